@@ -1,0 +1,54 @@
+# Debian packages the engine and the game link against (see scripts/setup.sh).
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+if(MORVA_BUILD_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(box2d CONFIG REQUIRED)
+
+pkg_check_modules(BDWGC REQUIRED IMPORTED_TARGET bdw-gc)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+
+# The collector with its thread-local allocation library; never gccpp (it takes over new/delete).
+add_library(morva_gc INTERFACE)
+target_link_libraries(morva_gc INTERFACE PkgConfig::BDWGC gctba)
+target_compile_definitions(morva_gc INTERFACE GC_THREADS)
+
+# EGL + GLES from Mesa, without a window.
+add_library(morva_gles INTERFACE)
+target_link_libraries(morva_gles INTERFACE PkgConfig::EGL PkgConfig::GLESV2)
+
+# The LZMA SDK ships C sources only: compile the decoder (and the encoder for test streams).
+find_path(MORVA_LZMA_SDK_DIR lzma/LzmaDec.h PATHS /usr/include REQUIRED)
+add_library(morva_lzma STATIC
+  ${MORVA_LZMA_SDK_DIR}/lzma/LzmaDec.c
+  ${MORVA_LZMA_SDK_DIR}/lzma/LzmaEnc.c
+  ${MORVA_LZMA_SDK_DIR}/lzma/LzFind.c)
+target_compile_definitions(morva_lzma PUBLIC _7ZIP_ST)
+target_compile_options(morva_lzma PRIVATE -w)
+set_target_properties(morva_lzma PROPERTIES C_COMPILER_LAUNCHER "${MORVA_CCACHE}")
+
+# Recast/Detour ship no CMake package.
+find_path(MORVA_RECAST_INCLUDE Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(MORVA_RECAST_LIB Recast REQUIRED)
+find_library(MORVA_DETOUR_LIB Detour REQUIRED)
+add_library(morva_recast INTERFACE)
+target_include_directories(morva_recast SYSTEM INTERFACE ${MORVA_RECAST_INCLUDE})
+target_link_libraries(morva_recast INTERFACE ${MORVA_RECAST_LIB} ${MORVA_DETOUR_LIB})
+
+# sparsehash is header-only.
+find_path(MORVA_SPARSEHASH_INCLUDE sparsehash/dense_hash_map REQUIRED)

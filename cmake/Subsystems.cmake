@@ -1,0 +1,83 @@
+# The subsystem libraries and their test executables. Targets follow subsystems, folders
+# follow the layout table in the design notes; a library links only what it uses, so this
+# file is the architecture's dependency graph.
+
+configure_file(${CMAKE_SOURCE_DIR}/cmake/MorvaBuildInfo.h.in ${MORVA_GENERATED_DIR}/MorvaBuildInfo.h @ONLY)
+
+# Engine core (subsystem 1) together with the parts of subsystem 2 the object model is built
+# on: transfers and serialized files, input and time. They call each other in both directions
+# (objects transfer themselves, delayed calls read the clock), so they form one library.
+morva_library(MorvaCore
+  DIRS Runtime/Core Runtime/Serialization Runtime/Input Runtime/Time
+  PUBLIC_LINKS Threads::Threads
+  PRIVATE_LINKS OpenSSL::Crypto
+  SYSTEM_INCLUDES ${MORVA_SPARSEHASH_INCLUDE})
+morva_tests(MorvaCoreTests LABEL subsystem1
+  DIRS Runtime/Core
+  LINKS MorvaCore)
+morva_tests(MorvaSerializationTests LABEL subsystem2
+  DIRS Runtime/Serialization Runtime/Input Runtime/Time
+  LINKS MorvaCore)
+
+# The managed-code runtime and its class library (stand-in for the platform's runtime).
+morva_library(MorvaManaged
+  DIRS platform/managed
+  PUBLIC_LINKS morva_gc Threads::Threads
+  PRIVATE_LINKS OpenSSL::Crypto PkgConfig::PUGIXML)
+morva_tests(MorvaManagedTests LABEL managed
+  DIRS platform/managed
+  LINKS MorvaManaged)
+
+# The headless shell layer (stand-in for the platform's application frameworks).
+morva_library(MorvaIOSPlatform
+  DIRS platform/ios
+  PUBLIC_LINKS MorvaCore
+  PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto)
+morva_tests(MorvaIOSPlatformTests LABEL platform
+  DIRS platform/ios
+  LINKS MorvaIOSPlatform PkgConfig::HTTPLIB)
+
+# Player loop, settings, bundles, resources (the rest of subsystem 2).
+morva_library(MorvaPlayer
+  DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources
+  PUBLIC_LINKS MorvaCore
+  PRIVATE_LINKS morva_lzma ZLIB::ZLIB OpenSSL::Crypto)
+morva_tests(MorvaPlayerTests LABEL subsystem2
+  DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources
+  LINKS MorvaPlayer morva_lzma)
+
+# Managed-code bridge (subsystem 3).
+morva_library(MorvaMono
+  DIRS Runtime/Mono
+  PUBLIC_LINKS MorvaPlayer MorvaManaged)
+morva_tests(MorvaMonoTests LABEL subsystem3
+  DIRS Runtime/Mono
+  LINKS MorvaMono)
+
+# Scripting API and internal-call bindings (subsystem 4).
+morva_library(MorvaScripting
+  DIRS scripting-api Runtime/ScriptingBindings
+  PUBLIC_LINKS MorvaMono MorvaIOSPlatform)
+morva_tests(MorvaScriptingTests LABEL subsystem4
+  DIRS scripting-api Runtime/ScriptingBindings
+  LINKS MorvaScripting PkgConfig::HTTPLIB)
+
+# Native plug-ins over the shell layer.
+morva_library(MorvaPluginsIOS
+  DIRS plugins/ios
+  PUBLIC_LINKS MorvaIOSPlatform)
+
+# Client framework core (subsystem 5) and bindable values (subsystem 6).
+morva_library(PinwaleCore
+  DIRS framework/core framework/localization
+  PUBLIC_LINKS MorvaScripting MorvaPluginsIOS
+  PRIVATE_LINKS OpenSSL::Crypto)
+morva_tests(PinwaleCoreTests LABEL subsystem5
+  DIRS framework/core framework/localization plugins/ios
+  LINKS PinwaleCore)
+morva_library(PinwaleBindings
+  DIRS framework/bindings
+  PUBLIC_LINKS PinwaleCore)
+morva_tests(PinwaleBindingsTests LABEL subsystem6
+  DIRS framework/bindings
+  LINKS PinwaleBindings)
