@@ -1,0 +1,170 @@
+#include "Runtime/Core/Utilities/LogReporter.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "Runtime/Core/Threads/Thread.h"
+
+namespace {
+
+// Installed at start-up and shut-down by the main thread; atomics keep readers on other
+// threads well defined without a lock.
+std::atomic<LogMessageCallback> gLogMessageCallback{nullptr};
+std::atomic<LogReceivedCallback> gLogReceivedCallback{nullptr};
+std::atomic<bool> gLogReceivedAnyThread{false};
+std::atomic<ConsoleFilterCallback> gConsoleFilterCallback{nullptr};
+std::atomic<FILE*> gConsoleStream{nullptr};
+
+// A report made while the same thread is already reporting (from a callback or the console
+// filter) is dropped, so a misbehaving callback cannot recurse forever.
+thread_local bool tReporting = false;
+
+constexpr size_t kMaxLongTextLine = 1023;
+
+}  // namespace
+
+LogType LogTypeFromMode(uint32_t mode) {
+    if (mode & kLogModeException) return LogType::Exception;
+    if (mode & 0x102951) return LogType::Error;
+    if (mode & kLogModeAssert) return LogType::Assert;
+    if (mode & 0x1280) return LogType::Warning;
+    return LogType::Log;
+}
+
+int ConsoleLevelFromMode(uint32_t mode) {
+    if (mode & 0x404) return 3;
+    if (mode & 0x280) return 2;
+    if (mode & kLogModeAssert) return 1;
+    return 0;
+}
+
+void SetLogMessageCallback(LogMessageCallback callback) { gLogMessageCallback.store(callback); }
+
+void SetLogReceivedCallback(LogReceivedCallback callback, bool anyThread) {
+    gLogReceivedAnyThread.store(anyThread);
+    gLogReceivedCallback.store(callback);
+}
+
+void SetConsoleFilterCallback(ConsoleFilterCallback callback) { gConsoleFilterCallback.store(callback); }
+
+void EmitLogMessage(const char* message, int errorNumber, const char* file, int line, uint32_t mode, int instanceID,
+                    int identifier) {
+    std::string fileString(file ? file : "");
+    std::string callbackStackTrace;
+    std::string consoleStackTrace;
+    if (LogMessageCallback callback = gLogMessageCallback.load()) {
+        std::string messageString(message ? message : "");
+        int callbackLine = line;
+        callback(messageString, &callbackStackTrace, &consoleStackTrace, errorNumber, &fileString, &callbackLine, mode,
+                 instanceID);
+        line = callbackLine;
+    }
+    EmitPreparedLogMessage(message, callbackStackTrace.c_str(), consoleStackTrace.c_str(), errorNumber,
+                           fileString.c_str(), line, mode, instanceID, identifier);
+}
+
+void EmitPreparedLogMessage(const char* message, const char* callbackStackTrace, const char* consoleStackTrace,
+                            int errorNumber, const char* file, int line, uint32_t mode, int /*instanceID*/,
+                            int /*identifier*/) {
+    const LogType type = LogTypeFromMode(mode);
+    if (tReporting) return;
+    tReporting = true;
+
+    if (!message) message = "";
+    if (!callbackStackTrace) callbackStackTrace = "";
+    if (!consoleStackTrace) consoleStackTrace = "";
+    if (!file) file = "";
+
+    if (LogReceivedCallback callback = gLogReceivedCallback.load()) {
+        if (gLogReceivedAnyThread.load() || Thread::CurrentThreadIsMainThread())
+            callback(std::string(message), std::string(callbackStackTrace), type);
+    }
+
+    std::string consoleText(message);
+    consoleText += '\n';
+    consoleText += consoleStackTrace;
+
+    int (*printer)(const char*, ...);
+    if (mode & 0x404)
+        printer = PrintConsoleLog;
+    else if (mode & 0x280)
+        printer = PrintConsoleWarning;
+    else if (mode & kLogModeAssert)
+        printer = PrintConsoleAssert;
+    else
+        printer = PrintConsoleError;
+
+    if (errorNumber == 0)
+        printer("%s \n(Filename: %s Line: %li)\n\n", consoleText.c_str(), file, static_cast<long>(line));
+    else
+        printer("%s \n(Error: %li Filename: %s Line: %li)\n\n", consoleText.c_str(), static_cast<long>(errorNumber),
+                file, static_cast<long>(line));
+
+    tReporting = false;
+}
+
+int WriteToConsole(int level, const char* format, va_list args) {
+    if (ConsoleFilterCallback filter = gConsoleFilterCallback.load()) {
+        va_list copy;
+        va_copy(copy, args);
+        const int pass = filter(level, format, copy);
+        va_end(copy);
+        if (pass == 0) return 0;
+    }
+    FILE* stream = gConsoleStream.load();
+    if (!stream) {
+        stream = stdout;
+        if (!stream) return 0;
+        gConsoleStream.store(stream);
+    }
+    vfprintf(stream, format, args);
+    return fflush(stream);
+}
+
+#define MORVA_CONSOLE_PRINTER(name, level)                      \
+    int name(const char* format, ...) {                         \
+        va_list args;                                           \
+        va_start(args, format);                                 \
+        const int result = WriteToConsole(level, format, args); \
+        va_end(args);                                           \
+        return result;                                          \
+    }
+
+MORVA_CONSOLE_PRINTER(PrintConsoleLog, 3)
+MORVA_CONSOLE_PRINTER(PrintConsoleWarning, 2)
+MORVA_CONSOLE_PRINTER(PrintConsoleAssert, 1)
+MORVA_CONSOLE_PRINTER(PrintConsoleError, 0)
+MORVA_CONSOLE_PRINTER(PrintToConsole, 5)
+
+#undef MORVA_CONSOLE_PRINTER
+
+void PrintLongTextByLines(const char* text, int maxLineLength) {
+    if (!text) return;
+    const size_t maximum = maxLineLength == -1 ? kMaxLongTextLine : static_cast<size_t>(maxLineLength);
+    if (maximum == 0) return;
+    auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+    const char* p = text;
+    while (isBreak(*p)) ++p;
+    char piece[kMaxLongTextLine + 1];
+    std::string longPiece;
+    while (*p) {
+        size_t length = 0;
+        while (p[length] && !isBreak(p[length])) ++length;
+        const bool cut = length > maximum;
+        if (cut) length = maximum;
+        const char* out;
+        if (length <= kMaxLongTextLine) {
+            memcpy(piece, p, length);
+            piece[length] = 0;
+            out = piece;
+        } else {
+            longPiece.assign(p, length);
+            out = longPiece.c_str();
+        }
+        PrintToConsole("%s\n", out);
+        p += length;
+        if (!cut)
+            while (isBreak(*p)) ++p;
+    }
+}

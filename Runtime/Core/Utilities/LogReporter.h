@@ -1,0 +1,83 @@
+#pragma once
+// The engine's one reporting path: errors, warnings, assertions, log lines and managed
+// exceptions all go through EmitLogMessage, which hands them to the installed callbacks and
+// writes them to the console.
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+
+// Mode bits given with each message. Severity only selects the log type and console level;
+// the reporter never stops the program.
+enum LogMode : uint32_t {
+    kLogModeError = 0x1,
+    kLogModeAssert = 0x2,
+    kLogModeLog = 0x4,
+    kLogModeFatal = 0x10,
+    kLogModeScriptingError = 0x100,
+    kLogModeWarning = 0x200,
+    kLogModeScriptingLog = 0x400,
+    kLogModeScriptCacheError = 0x800,
+    kLogModeFromManaged = 0x4000,
+    kLogModeSevere = 0x8000,
+    kLogModeException = 0x20000,
+    kLogModeNoStackTrace = 0x40000,
+};
+
+// Mirrors the managed LogType enumeration.
+enum class LogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+LogType LogTypeFromMode(uint32_t mode);
+// Level handed to the console filter: 3 log, 2 warning, 1 assert, 0 error; plain prints use 5.
+int ConsoleLevelFromMode(uint32_t mode);
+
+// message as a string; the stack traces may be filled; file and line may be replaced.
+typedef void (*LogMessageCallback)(const std::string& message, std::string* callbackStackTrace,
+                                   std::string* consoleStackTrace, int errorNumber, std::string* file, int* line,
+                                   uint32_t mode, int instanceID);
+typedef void (*LogReceivedCallback)(const std::string& message, const std::string& stackTrace, LogType type);
+// Returns 0 to swallow the console write.
+typedef int (*ConsoleFilterCallback)(int level, const char* format, va_list args);
+
+void EmitLogMessage(const char* message, int errorNumber, const char* file, int line, uint32_t mode, int instanceID,
+                    int identifier);
+void EmitPreparedLogMessage(const char* message, const char* callbackStackTrace, const char* consoleStackTrace,
+                            int errorNumber, const char* file, int line, uint32_t mode, int instanceID, int identifier);
+
+void SetLogMessageCallback(LogMessageCallback callback);
+void SetLogReceivedCallback(LogReceivedCallback callback, bool anyThread);
+void SetConsoleFilterCallback(ConsoleFilterCallback callback);
+
+int WriteToConsole(int level, const char* format, va_list args);
+int PrintConsoleLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int PrintConsoleWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int PrintConsoleAssert(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int PrintConsoleError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int PrintToConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// maxLineLength -1 means 1023.
+void PrintLongTextByLines(const char* text, int maxLineLength = -1);
+
+// Engine code reports with the source line and an empty file text.
+inline void ReportLogMessage(const char* message, int line, uint32_t mode, int instanceID = 0) {
+    EmitLogMessage(message, 0, "", line, mode, instanceID, 0);
+}
+inline void ReportLogMessage(const std::string& message, int line, uint32_t mode, int instanceID = 0) {
+    EmitLogMessage(message.c_str(), 0, "", line, mode, instanceID, 0);
+}
+
+#define ErrorString(message) ReportLogMessage((message), __LINE__, kLogModeError)
+#define ErrorStringObject(message, instanceID) ReportLogMessage((message), __LINE__, kLogModeError, (instanceID))
+#define WarningString(message) ReportLogMessage((message), __LINE__, kLogModeWarning)
+#define WarningStringObject(message, instanceID) ReportLogMessage((message), __LINE__, kLogModeWarning, (instanceID))
+#define LogString(message) ReportLogMessage((message), __LINE__, kLogModeLog)
+#define LogStringObject(message, instanceID) ReportLogMessage((message), __LINE__, kLogModeLog, (instanceID))
+#define AssertString(message) ReportLogMessage((message), __LINE__, kLogModeAssert)
+// Reports an assertion (it does not stop the program) when the condition is false.
+#define AssertMsg(condition, message)                                            \
+    do {                                                                         \
+        if (!(condition)) ReportLogMessage((message), __LINE__, kLogModeAssert); \
+    } while (0)
+#define AssertIf(condition)                                                                         \
+    do {                                                                                            \
+        if (condition) ReportLogMessage("Assertion failed: " #condition, __LINE__, kLogModeAssert); \
+    } while (0)
