@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 
@@ -13,14 +14,11 @@ namespace {
 
 pthread_t gMainThreadID = pthread_self();
 
-// Every engine thread gets its temporary stack from the memory manager while it runs.
-void AttachCurrentThreadToMemoryManager() {
-    // MEMORY-ATTACH: call the memory manager's thread attach (default temporary stack size) here.
-}
+// Every engine thread gets its temporary stack (the default size) from the memory manager
+// while it runs.
+void AttachCurrentThreadToMemoryManager() { GetMemoryManager().AttachThread(0); }
 
-void DetachCurrentThreadFromMemoryManager() {
-    // MEMORY-ATTACH: call the memory manager's thread detach here.
-}
+void DetachCurrentThreadFromMemoryManager() { GetMemoryManager().DetachThread(); }
 
 }  // namespace
 
