@@ -26,7 +26,7 @@ morva_library(MorvaManaged
   PRIVATE_LINKS OpenSSL::Crypto PkgConfig::PUGIXML)
 morva_tests(MorvaManagedTests LABEL managed
   DIRS platform/managed
-  LINKS MorvaManaged)
+  LINKS MorvaManaged OpenSSL::Crypto mcrypt)
 
 # The headless shell layer (stand-in for the platform's application frameworks).
 morva_library(MorvaIOSPlatform
