@@ -155,10 +155,8 @@ TEST(Hmac, ObjectRestartsUnderTheSameKeyAfterEachMac) {
 
 TEST(FixedTimeEquals, ComparesContentAndLength) {
     const Bytes a = Hex("00112233445566778899");
-    Bytes lastDiffers = a;
-    lastDiffers.back() ^= 1;
-    Bytes firstDiffers = a;
-    firstDiffers.front() ^= 0x80;
+    const Bytes lastDiffers = Hex("00112233445566778898");
+    const Bytes firstDiffers = Hex("80112233445566778899");
     EXPECT_TRUE(FixedTimeEquals(a, a));
     EXPECT_TRUE(FixedTimeEquals(Bytes{}, Bytes{}));
     EXPECT_FALSE(FixedTimeEquals(a, lastDiffers));
