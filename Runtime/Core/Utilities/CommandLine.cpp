@@ -1,0 +1,124 @@
+#include "Runtime/Core/Utilities/CommandLine.h"
+
+#include <algorithm>
+
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/StringUtilities.h"
+
+namespace {
+
+int gArgc = 0;
+const char* const* gArgv = nullptr;
+bool gBatchmode = false;
+bool gAutomated = false;
+
+// Constant-initialised so registrations from any static initialiser find it ready.
+constinit RuntimeCallbackTable gRuntimeCallbackTable;
+
+bool IsFlag(const char* argument, const std::string& name) {
+    return argument && argument[0] == '-' && StrICmp(argument + 1, name.c_str()) == 0;
+}
+
+Mutex& CopyBufferMutex() {
+    static Mutex mutex;
+    return mutex;
+}
+
+std::string& CopyBuffer() {
+    static std::string buffer;
+    return buffer;
+}
+
+UserAuthorizationState gUserAuthorization;
+
+}  // namespace
+
+void SetupArgv(int argc, const char* const* argv) {
+    gArgc = argv ? argc : 0;
+    gArgv = argv;
+    gBatchmode = HasARGV("batchmode");
+    gAutomated = HasARGV("automated");
+}
+
+int GetArgc() { return gArgc; }
+
+const char* const* GetArgv() { return gArgv; }
+
+bool HasARGV(const std::string& name) {
+    for (int i = 0; i < gArgc; ++i)
+        if (IsFlag(gArgv[i], name)) return true;
+    return false;
+}
+
+std::vector<std::string> GetValuesForARGV(const std::string& name) {
+    std::vector<std::string> values;
+    values.reserve(gArgc);
+    bool found = false;
+    for (int i = 0; i < gArgc; ++i) {
+        const char* argument = gArgv[i];
+        if (!found) {
+            found = IsFlag(argument, name);
+            continue;
+        }
+        if (!argument || argument[0] == '-') break;
+        values.emplace_back(argument);
+    }
+    return values;
+}
+
+std::string GetFirstValueForARGV(const std::string& name) {
+    std::vector<std::string> values = GetValuesForARGV(name);
+    return values.empty() ? std::string() : values.front();
+}
+
+bool IsBatchmode() { return gBatchmode; }
+
+bool IsAutomated() { return gAutomated; }
+
+bool IsInteractiveMode() { return !gBatchmode && !gAutomated; }
+
+RuntimeCallbackTable& GetRuntimeCallbackTable() { return gRuntimeCallbackTable; }
+
+bool RuntimeCallbackTable::Register(RuntimeInitializeFunction initialize, RuntimeCleanupFunction cleanup, int order) {
+    if (m_Count >= kCapacity) {
+        ErrorString(FormatString("Too many start-up callbacks: the table holds %d", int(kCapacity)));
+        return false;
+    }
+    Entry& entry = m_Entries[m_Count++];
+    entry.order = order;
+    entry.initialize = initialize;
+    entry.cleanup = cleanup;
+    return true;
+}
+
+void RuntimeCallbackTable::ExecuteInitializations() {
+    std::sort(m_Entries, m_Entries + m_Count, [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    // The count is read again after each call: an initialiser may register more.
+    for (int i = 0; i < m_Count; ++i)
+        if (m_Entries[i].initialize) m_Entries[i].initialize();
+}
+
+void RuntimeCallbackTable::ExecuteCleanups() {
+    for (int i = m_Count - 1; i >= 0; --i)
+        if (m_Entries[i].cleanup) m_Entries[i].cleanup();
+}
+
+std::string GetCopyBuffer() {
+    Mutex::AutoLock lock(CopyBufferMutex());
+    return CopyBuffer();
+}
+
+void SetCopyBuffer(const std::string& text) {
+    Mutex::AutoLock lock(CopyBufferMutex());
+    CopyBuffer() = text;
+}
+
+UserAuthorizationState& GetUserAuthorizationState() { return gUserAuthorization; }
+
+void ReplyToUserAuthorizationRequest(bool granted) {
+    if (granted) gUserAuthorization.authorizedModes |= gUserAuthorization.requestedModes;
+    gUserAuthorization.requestedModes = 0;
+}
+
+int GetUserAuthorizationRequestMode() { return gUserAuthorization.requestedModes; }

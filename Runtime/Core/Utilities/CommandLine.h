@@ -1,0 +1,70 @@
+#pragma once
+// The stored command line with its flag queries, and the process-wide start-up state: the table
+// of initialise/clean-up callbacks modules register from their static initialisers, the in-process
+// copy buffer and the user-authorization record.
+
+#include <string>
+#include <vector>
+
+// The vector is not copied; argv[0] is the program path.
+void SetupArgv(int argc, const char* const* argv);
+int GetArgc();
+const char* const* GetArgv();
+// True when some argument equals "-" + name, ignoring ASCII case.
+bool HasARGV(const std::string& name);
+// The arguments after the first "-name" up to the next argument starting with '-'.
+std::vector<std::string> GetValuesForARGV(const std::string& name);
+std::string GetFirstValueForARGV(const std::string& name);
+bool IsBatchmode();
+bool IsAutomated();
+// Neither "-batchmode" nor "-automated" was given.
+bool IsInteractiveMode();
+
+typedef void (*RuntimeInitializeFunction)();
+typedef void (*RuntimeCleanupFunction)();
+
+// A fixed table of (order, initialise, clean-up) entries. The process has one; tests make their own.
+class RuntimeCallbackTable {
+  public:
+    enum { kCapacity = 40 };
+    // Appends an entry; false (reported) when the table is full. Either function may be null.
+    bool Register(RuntimeInitializeFunction initialize, RuntimeCleanupFunction cleanup, int order);
+    // Sorts by ascending order, then calls each initialise function first to last.
+    void ExecuteInitializations();
+    // Calls each clean-up function last to first.
+    void ExecuteCleanups();
+    int GetCount() const { return m_Count; }
+
+  private:
+    struct Entry {
+        int order = 0;
+        RuntimeInitializeFunction initialize = nullptr;
+        RuntimeCleanupFunction cleanup = nullptr;
+    };
+    Entry m_Entries[kCapacity];
+    int m_Count = 0;
+};
+
+// The process-wide table, ready for registrations from any static initialiser.
+RuntimeCallbackTable& GetRuntimeCallbackTable();
+inline bool RegisterInitializeAndCleanupCallbacks(RuntimeInitializeFunction initialize, RuntimeCleanupFunction cleanup,
+                                                  int order) {
+    return GetRuntimeCallbackTable().Register(initialize, cleanup, order);
+}
+inline void ExecuteInitializations() { GetRuntimeCallbackTable().ExecuteInitializations(); }
+inline void ExecuteCleanups() { GetRuntimeCallbackTable().ExecuteCleanups(); }
+
+std::string GetCopyBuffer();
+void SetCopyBuffer(const std::string& text);
+
+// The managed UserAuthorization bits.
+enum UserAuthorization { kUserAuthorizationWebCam = 1, kUserAuthorizationMicrophone = 2 };
+struct UserAuthorizationState {
+    int authorizedModes = kUserAuthorizationWebCam | kUserAuthorizationMicrophone;
+    int requestedModes = 0;
+    int dialogInstanceID = 0;
+};
+UserAuthorizationState& GetUserAuthorizationState();
+// Grants the requested modes when granted; clears the request either way.
+void ReplyToUserAuthorizationRequest(bool granted);
+int GetUserAuthorizationRequestMode();
