@@ -112,6 +112,10 @@ public:
     uint64_t GetTotalAllocatedMemory();
     uint64_t GetTotalReservedMemory();
 
+    // Appends the overview text (one line per listed heap) at text[length], never past capacity - 1;
+    // returns the new length. The text stays NUL-terminated.
+    size_t AppendMemoryOverview(char* text, size_t capacity, size_t length);
+
     // Hooks around unloading unused assets; nothing to do with these heaps.
     void BeforeUnloadUnusedAssets() {}
     void AfterUnloadUnusedAssets() {}
@@ -123,6 +127,8 @@ public:
     TLSAllocator<StackAllocator>* GetTempAllocator() const { return m_TempAllocator; }
 
     static size_t AdjustAlignment(size_t alignment) { return ((alignment - 1) | 15) + 1; }
+    // Adds a heap to the list that owner searches and totals walk (false when the list is full).
+    bool AddAllocator(BaseAllocator* allocator);
 
 private:
     int m_AllocatorCount = 0;
@@ -136,3 +142,14 @@ private:
 
 // The manager, built on first use (safe during static construction).
 MemoryManager& GetMemoryManager();
+
+// The out-of-memory report: console text and an error through the log reporter. The failing call
+// then returns null to its caller.
+void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int line, const char* file);
+
+// Memory the engine does not take from its heaps but keeps on record (graphics buffers, textures).
+// Keys are addresses or tagged names. A second registration of a key is logged and ignored.
+void RegisterExternalAllocation(uintptr_t key, uint64_t size, uintptr_t owner, const char* file, int line);
+void UnregisterExternalAllocation(uintptr_t key, const char* file, int line);
+// Size on record for the key, or -1.
+int64_t GetExternalAllocationSize(uintptr_t key);
