@@ -155,17 +155,19 @@ typename DynamicHeapAllocator<LLAlloc>::PoolRecord* DynamicHeapAllocator<LLAlloc
     if (memory == nullptr) return nullptr;
     auto* pool = static_cast<PoolRecord*>(LLAlloc::Malloc(sizeof(PoolRecord)));
     tlsf_pool tlsf = pool != nullptr ? tlsf_create(memory, size) : nullptr;
+    if (tlsf != nullptr) {
+        pool->tlsf = tlsf;
+        pool->memory = memory;
+        pool->size = static_cast<uint32_t>(size);
+        pool->liveBlocks = 0;
+        pool->bytes = 0;
+        pool->small = small;
+    }
     if (tlsf == nullptr || !AddToIndex(pool)) {
         LLAlloc::Free(pool);
         LLAlloc::Free(memory);
         return nullptr;
     }
-    pool->tlsf = tlsf;
-    pool->memory = memory;
-    pool->size = static_cast<uint32_t>(size);
-    pool->liveBlocks = 0;
-    pool->bytes = 0;
-    pool->small = small;
     m_ReservedBytes += size;
     ListPushFront(small ? m_SmallPools : m_Pools, pool);
     return pool;

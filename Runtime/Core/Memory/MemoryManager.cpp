@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "Runtime/Core/Memory/DefaultAllocator.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/MemoryPlatform.h"
+#include "Runtime/Core/Memory/STLAllocator.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 
 namespace {
@@ -316,4 +318,61 @@ void DeallocateWithLabel(void* ptr, MemoryLabel label) { GetMemoryManager().Deal
 
 void* LabeledNew(size_t size, MemoryLabel label, bool, size_t alignment, const char* file, int line) {
     return GetMemoryManager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
+}
+
+// External allocations on record, keyed by address or tagged name; nodes live under MemoryProfiler.
+namespace {
+struct ExternalAllocation {
+    uint64_t size;
+    uintptr_t owner;
+    const char* file;
+    int line;
+};
+using ExternalRegistry =
+    std::map<uintptr_t, ExternalAllocation, std::less<uintptr_t>,
+             StlAllocator<std::pair<const uintptr_t, ExternalAllocation>, MemoryLabel::MemoryProfiler>>;
+
+MemoryPlatform::RecursiveLock& ExternalLock() {
+    static MemoryPlatform::RecursiveLock* lock = new (MORVA_MALLOC(MemoryLabel::MemoryProfiler,
+                                                                   sizeof(MemoryPlatform::RecursiveLock)))
+        MemoryPlatform::RecursiveLock();
+    return *lock;
+}
+ExternalRegistry* g_ExternalRegistry = nullptr;
+
+ExternalRegistry& Registry() {
+    if (g_ExternalRegistry == nullptr) {
+        g_ExternalRegistry = MORVA_NEW(ExternalRegistry, MemoryLabel::MemoryProfiler)();
+    }
+    return *g_ExternalRegistry;
+}
+}  // namespace
+
+void RegisterExternalAllocation(uintptr_t key, uint64_t size, uintptr_t owner, const char* file, int line) {
+    MemoryPlatform::ScopedLock lock(ExternalLock());
+    ExternalRegistry& registry = Registry();
+    auto found = registry.find(key);
+    if (found != registry.end()) {
+        char message[1024];
+        std::snprintf(message, sizeof(message),
+                      "allocation 0x%p already registered @ %s:l%d size %d; now calling from %s:l%d size %d?",
+                      reinterpret_cast<void*>(key), found->second.file, found->second.line,
+                      static_cast<int>(found->second.size), file, line, static_cast<int>(size));
+        MemoryPlatform::ReportError(message, 1151);
+        return;
+    }
+    registry.emplace(key, ExternalAllocation{size, owner != 0 ? owner : key, file != nullptr ? file : "", line});
+}
+
+void UnregisterExternalAllocation(uintptr_t key, const char*, int) {
+    if (key == 0) return;
+    MemoryPlatform::ScopedLock lock(ExternalLock());
+    Registry().erase(key);
+}
+
+int64_t GetExternalAllocationSize(uintptr_t key) {
+    MemoryPlatform::ScopedLock lock(ExternalLock());
+    ExternalRegistry& registry = Registry();
+    auto found = registry.find(key);
+    return found != registry.end() ? static_cast<int64_t>(found->second.size) : -1;
 }

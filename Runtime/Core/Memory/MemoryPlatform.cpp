@@ -1,49 +1,53 @@
 #include "Runtime/Core/Memory/MemoryPlatform.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+
 namespace MemoryPlatform {
-
-RecursiveLock::RecursiveLock() {
-    pthread_mutexattr_t attr;
-    pthread_mutexattr_init(&attr);
-    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
-    pthread_mutex_init(&m_Mutex, &attr);
-    pthread_mutexattr_destroy(&attr);
-}
-
-RecursiveLock::~RecursiveLock() { pthread_mutex_destroy(&m_Mutex); }
 
 namespace {
 std::atomic<ReportHook> g_ReportHook{nullptr};
+
+// The reporter builds texts on the heap; when even that fails, the console line must do.
+void Emit(const char* message, int line, uint32_t mode) {
+    try {
+        EmitLogMessage(message, 0, "", line, mode, 0, 0);
+    } catch (...) {
+        std::fputs(message, stderr);
+        std::fputc('\n', stderr);
+    }
 }
+}  // namespace
 
 void SetReportHook(ReportHook hook) { g_ReportHook.store(hook); }
 
-// The log reporter is built above the heaps; until it can be reached from here, reports go to the
-// standard error stream in its console form.
 void ReportError(const char* message, int line) {
-    if (ReportHook hook = g_ReportHook.load()) hook(message, line, 1);
-    std::fprintf(stderr, "%s\n(line %d)\n", message, line);
+    if (ReportHook hook = g_ReportHook.load()) hook(message, line, kLogModeError);
+    Emit(message, line, kLogModeError);
 }
 
 void ReportFatal(const char* message, int line) {
-    if (ReportHook hook = g_ReportHook.load()) hook(message, line, 0x8011);
-    std::fprintf(stdout, "%s", message);
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n(line %d)\n", message, line);
+    constexpr uint32_t kMode = kLogModeError | kLogModeFatal | kLogModeSevere;
+    if (ReportHook hook = g_ReportHook.load()) hook(message, line, static_cast<int>(kMode));
+    try {
+        ::PrintToConsole("%s", message);
+    } catch (...) {
+        std::fputs(message, stdout);
+    }
+    Emit(message, line, kMode);
 }
 
 void PrintToConsole(const char* message) {
-    std::fputs(message, stdout);
-    std::fputc('\n', stdout);
+    try {
+        ::PrintToConsole("%s\n", message);
+    } catch (...) {
+        std::fputs(message, stdout);
+    }
 }
 
-// On Linux the main thread's kernel thread ID equals the process ID.
-bool IsMainThread() { return static_cast<pid_t>(syscall(SYS_gettid)) == getpid(); }
+bool IsMainThread() { return Thread::CurrentThreadIsMainThread(); }
 
 }  // namespace MemoryPlatform

@@ -1,39 +1,18 @@
 #pragma once
-// The few platform services the heaps need, kept behind one seam: the heaps exist before any
-// other engine service (static construction time) and must not allocate through themselves.
-
-#include <pthread.h>
+// The few engine services the heaps need, kept behind one seam: the heaps exist before any other
+// engine service (static construction time) and must never fail because of one.
 
 #include <cstdint>
 
+#include "Runtime/Core/Threads/Mutex.h"
+
 namespace MemoryPlatform {
 
-// Recursive mutex that never allocates (safe inside the heaps).
-class RecursiveLock {
-public:
-    RecursiveLock();
-    ~RecursiveLock();
-    RecursiveLock(const RecursiveLock&) = delete;
-    RecursiveLock& operator=(const RecursiveLock&) = delete;
-    void Lock() { pthread_mutex_lock(&m_Mutex); }
-    void Unlock() { pthread_mutex_unlock(&m_Mutex); }
+// The engine's recursive mutex (it never allocates, so heaps may hold one).
+using RecursiveLock = Mutex;
+using ScopedLock = Mutex::AutoLock;
 
-private:
-    pthread_mutex_t m_Mutex;
-};
-
-class ScopedLock {
-public:
-    explicit ScopedLock(RecursiveLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
-    ~ScopedLock() { m_Lock.Unlock(); }
-    ScopedLock(const ScopedLock&) = delete;
-    ScopedLock& operator=(const ScopedLock&) = delete;
-
-private:
-    RecursiveLock& m_Lock;
-};
-
-// Error report through the log reporter (mode 1, the given source line, empty file name).
+// Error through the log reporter (mode 1, the given source line, empty file name).
 void ReportError(const char* message, int line);
 // The most severe failures (out of memory): console text, then the log reporter with mode 0x8011.
 void ReportFatal(const char* message, int line);

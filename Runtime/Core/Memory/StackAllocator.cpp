@@ -78,7 +78,10 @@ void StackAllocator::Deallocate(void* ptr) {
     }
     BaseAllocator* heap = OverflowHeap();
     if (heap == nullptr) return;
-    m_OverflowBytes -= static_cast<int64_t>(heap->GetBlockSize(ptr));
+    // A heap block that never overflowed from here (freed under TempAlloc by mistake) must not
+    // drive the count below zero, or the stack would never grow again.
+    const int64_t size = static_cast<int64_t>(heap->GetBlockSize(ptr));
+    m_OverflowBytes = m_OverflowBytes > size ? m_OverflowBytes - size : 0;
     heap->Deallocate(ptr);
 }
 
