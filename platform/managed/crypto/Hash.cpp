@@ -10,7 +10,7 @@
 
 #include "platform/managed/crypto/OpenSslContext.h"
 
-namespace Morva::Managed::Crypto {
+namespace managed::crypto {
 namespace {
 
 void SetError(std::string* error, std::string text) {
@@ -44,7 +44,7 @@ size_t HashSize(HashAlgorithm algorithm) {
 }
 
 bool ComputeHash(HashAlgorithm algorithm, ByteView data, Bytes& out, std::string* error) {
-    const EVP_MD* md = Detail::Digest(algorithm);
+    const EVP_MD* md = detail::Digest(algorithm);
     if (!md) {
         SetError(error, std::string("Hash algorithm not available: ") + DigestParamName(algorithm));
         return false;
@@ -52,7 +52,7 @@ bool ComputeHash(HashAlgorithm algorithm, ByteView data, Bytes& out, std::string
     out.resize(HashSize(algorithm));
     unsigned int length = 0;
     if (EVP_Digest(data.data(), data.size(), out.data(), &length, md, nullptr) != 1 || length != out.size()) {
-        SetError(error, Detail::LastError("Digest failed"));
+        SetError(error, detail::LastError("Digest failed"));
         out.clear();
         return false;
     }
@@ -60,11 +60,11 @@ bool ComputeHash(HashAlgorithm algorithm, ByteView data, Bytes& out, std::string
 }
 
 std::unique_ptr<HashContext> HashContext::Create(HashAlgorithm algorithm, std::string* error) {
-    const EVP_MD* md = Detail::Digest(algorithm);
+    const EVP_MD* md = detail::Digest(algorithm);
     EVP_MD_CTX* ctx = md ? EVP_MD_CTX_new() : nullptr;
     if (!ctx || EVP_DigestInit_ex2(ctx, md, nullptr) != 1) {
         EVP_MD_CTX_free(ctx);
-        SetError(error, Detail::LastError("Hash algorithm not available"));
+        SetError(error, detail::LastError("Hash algorithm not available"));
         return nullptr;
     }
     return std::unique_ptr<HashContext>(new HashContext(algorithm, ctx));
@@ -87,10 +87,10 @@ bool HashContext::Finish(Bytes& out) {
 }
 
 std::unique_ptr<Hmac> Hmac::Create(HashAlgorithm algorithm, ByteView key, std::string* error) {
-    EVP_MAC* mac = Detail::HmacMac();
+    EVP_MAC* mac = detail::HmacMac();
     EVP_MAC_CTX* ctx = mac ? EVP_MAC_CTX_new(mac) : nullptr;
     if (!ctx) {
-        SetError(error, Detail::LastError("HMAC not available"));
+        SetError(error, detail::LastError("HMAC not available"));
         return nullptr;
     }
     OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST,
@@ -101,7 +101,7 @@ std::unique_ptr<Hmac> Hmac::Create(HashAlgorithm algorithm, ByteView key, std::s
     const unsigned char* keyData = key.empty() ? &kEmpty : key.data();
     if (EVP_MAC_init(ctx, keyData, key.size(), params) != 1) {
         EVP_MAC_CTX_free(ctx);
-        SetError(error, Detail::LastError("HMAC initialisation failed"));
+        SetError(error, detail::LastError("HMAC initialisation failed"));
         return nullptr;
     }
     return std::unique_ptr<Hmac>(new Hmac(algorithm, ctx));
@@ -128,7 +128,7 @@ bool Hmac::Compute(HashAlgorithm algorithm, ByteView key, ByteView data, Bytes& 
     auto hmac = Create(algorithm, key, error);
     if (!hmac) return false;
     if (!hmac->Append(data) || !hmac->Finish(out)) {
-        SetError(error, Detail::LastError("HMAC failed"));
+        SetError(error, detail::LastError("HMAC failed"));
         return false;
     }
     return true;
@@ -178,4 +178,4 @@ void SecureZero(void* data, size_t size) {
     if (data && size) OPENSSL_cleanse(data, size);
 }
 
-}  // namespace Morva::Managed::Crypto
+}  // namespace managed::crypto

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Morva::Managed::Crypto {
+namespace managed::crypto {
 
 using Bytes = std::vector<uint8_t>;
 using ByteView = std::span<const uint8_t>;
@@ -83,4 +83,4 @@ Bytes RandomBytes(size_t count);
 // Overwrites secret bytes in a way the optimiser keeps.
 void SecureZero(void* data, size_t size);
 
-}  // namespace Morva::Managed::Crypto
+}  // namespace managed::crypto

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace Morva::Managed::Crypto::Detail {
+namespace managed::crypto::detail {
 namespace {
 
 const char* DigestName(HashAlgorithm algorithm) {
@@ -106,4 +106,4 @@ std::string LastError(const char* what) {
     return text;
 }
 
-}  // namespace Morva::Managed::Crypto::Detail
+}  // namespace managed::crypto::detail

@@ -4,7 +4,7 @@
 
 #include "platform/managed/crypto/Hash.h"
 
-namespace Morva::Managed::Crypto::Detail {
+namespace managed::crypto::detail {
 
 // The digest implementation, fetched once (implicit fetches cost a provider lookup per call).
 const EVP_MD* Digest(HashAlgorithm algorithm);
@@ -19,4 +19,4 @@ const EVP_CIPHER* AesCipher(size_t keyBytes, bool cbc);
 // The text of OpenSSL's most recent error on this thread, with `what` in front; clears the queue.
 std::string LastError(const char* what);
 
-}  // namespace Morva::Managed::Crypto::Detail
+}  // namespace managed::crypto::detail

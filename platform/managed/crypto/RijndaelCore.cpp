@@ -5,7 +5,7 @@
 
 #include "platform/managed/crypto/Hash.h"
 
-namespace Morva::Managed::Crypto {
+namespace managed::crypto {
 namespace {
 
 constexpr uint8_t XTime(uint8_t x) { return static_cast<uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1B : 0)); }
@@ -185,4 +185,4 @@ void RijndaelCore::DecryptBlock(const uint8_t* in, uint8_t* out) const {
     }
 }
 
-}  // namespace Morva::Managed::Crypto
+}  // namespace managed::crypto

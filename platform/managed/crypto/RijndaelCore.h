@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Morva::Managed::Crypto {
+namespace managed::crypto {
 
 class RijndaelCore {
 public:
@@ -26,4 +26,4 @@ private:
     int rounds_ = 0;
 };
 
-}  // namespace Morva::Managed::Crypto
+}  // namespace managed::crypto

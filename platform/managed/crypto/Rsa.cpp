@@ -10,7 +10,7 @@
 
 #include "platform/managed/crypto/OpenSslContext.h"
 
-namespace Morva::Managed::Crypto {
+namespace managed::crypto {
 namespace {
 
 void SetError(std::string* error, std::string text) {
@@ -131,7 +131,7 @@ std::unique_ptr<RsaPublicKey> RsaPublicKey::FromParameters(ByteView modulusIn, B
     const int bits = n ? BN_num_bits(n) : 0;
     std::unique_ptr<RsaPublicKey> key;
     if (!n || !e) {
-        SetError(error, Detail::LastError("RSA key import failed"));
+        SetError(error, detail::LastError("RSA key import failed"));
     } else if (bits < 384 || bits > 16384 || !BN_is_odd(n)) {
         SetError(error, "The RSA key's size is not supported.");
     } else if (!BN_is_odd(e) || BN_is_one(e)) {
@@ -148,7 +148,7 @@ std::unique_ptr<RsaPublicKey> RsaPublicKey::FromParameters(ByteView modulusIn, B
             key.reset(new RsaPublicKey(pkey, bits, Bytes(modulus.begin(), modulus.end()),
                                        Bytes(exponent.begin(), exponent.end())));
         } else {
-            SetError(error, Detail::LastError("RSA key import failed"));
+            SetError(error, detail::LastError("RSA key import failed"));
         }
         OSSL_PARAM_free(params);
         OSSL_PARAM_BLD_free(builder);
@@ -192,7 +192,7 @@ bool RsaPublicKey::Encrypt(ByteView plaintext, RsaPadding padding, Bytes& out, s
         ok = EVP_PKEY_encrypt(ctx, out.data(), &length, in, plaintext.size()) == 1;
         out.resize(ok ? length : 0);
     }
-    if (!ok) SetError(error, Detail::LastError("RSA encryption failed"));
+    if (!ok) SetError(error, detail::LastError("RSA encryption failed"));
     EVP_PKEY_CTX_free(ctx);
     return ok;
 }
@@ -202,4 +202,4 @@ std::string RsaPublicKey::ToXmlString() const {
            "</Exponent></RSAKeyValue>";
 }
 
-}  // namespace Morva::Managed::Crypto
+}  // namespace managed::crypto

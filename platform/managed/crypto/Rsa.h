@@ -8,7 +8,7 @@
 
 #include "platform/managed/crypto/Hash.h"
 
-namespace Morva::Managed::Crypto {
+namespace managed::crypto {
 
 enum class RsaPadding : uint8_t { Pkcs1, OaepSha1 };
 
@@ -43,4 +43,4 @@ private:
 bool DecodeBase64(std::string_view text, Bytes& out);
 std::string EncodeBase64(ByteView data);
 
-}  // namespace Morva::Managed::Crypto
+}  // namespace managed::crypto

@@ -9,7 +9,7 @@
 #include "platform/managed/crypto/OpenSslContext.h"
 #include "platform/managed/crypto/RijndaelCore.h"
 
-namespace Morva::Managed::Crypto {
+namespace managed::crypto {
 namespace {
 
 constexpr const char* kIncompleteBlock = "The input data is not a complete block.";
@@ -169,7 +169,7 @@ bool CryptoTransform::TransformBlock(ByteView input, Bytes& out, std::string* er
         ok = ProcessInto(input, out);
     }
     if (!ok) {
-        SetError(error, Detail::LastError("Cipher failed"));
+        SetError(error, detail::LastError("Cipher failed"));
         Finish();
     }
     return ok;
@@ -205,7 +205,7 @@ bool CryptoTransform::TransformFinalBlock(ByteView input, Bytes& out, std::strin
         }
         bool ok = ProcessInto(input.first(whole), out) && ProcessInto(ByteView(last, lastBytes), out);
         SecureZero(last, sizeof(last));
-        if (!ok) SetError(error, Detail::LastError("Cipher failed"));
+        if (!ok) SetError(error, detail::LastError("Cipher failed"));
         Finish();
         return ok;
     }
@@ -218,7 +218,7 @@ bool CryptoTransform::TransformFinalBlock(ByteView input, Bytes& out, std::strin
     const size_t start = out.size();
     bool ok = ProcessInto(held_, out) && ProcessInto(input, out);
     if (!ok) {
-        SetError(error, Detail::LastError("Cipher failed"));
+        SetError(error, detail::LastError("Cipher failed"));
         out.resize(start);
         Finish();
         return false;
@@ -360,23 +360,23 @@ std::unique_ptr<CryptoTransform> SymmetricAlgorithm::Make(bool encrypt, ByteView
             SetError(error, kWeakDesKey);
             return nullptr;
         }
-        const EVP_CIPHER* cipher = Detail::DesCipher(mode_ == CipherMode::CBC);
+        const EVP_CIPHER* cipher = detail::DesCipher(mode_ == CipherMode::CBC);
         if (!cipher) {
             SetError(error, "DES is not available: OpenSSL's legacy provider could not be loaded.");
             return nullptr;
         }
         auto transform = std::make_unique<EvpTransform>(encrypt, padding_, blockBytes);
         if (!transform->Init(cipher, key, iv)) {
-            SetError(error, Detail::LastError("DES set-up failed"));
+            SetError(error, detail::LastError("DES set-up failed"));
             return nullptr;
         }
         return transform;
     }
     if (blockBytes == 16) {
-        const EVP_CIPHER* cipher = Detail::AesCipher(key.size(), mode_ == CipherMode::CBC);
+        const EVP_CIPHER* cipher = detail::AesCipher(key.size(), mode_ == CipherMode::CBC);
         auto transform = std::make_unique<EvpTransform>(encrypt, padding_, blockBytes);
         if (!cipher || !transform->Init(cipher, key, iv)) {
-            SetError(error, Detail::LastError("AES set-up failed"));
+            SetError(error, detail::LastError("AES set-up failed"));
             return nullptr;
         }
         return transform;
@@ -429,4 +429,4 @@ bool SymmetricAlgorithm::Decrypt(ByteView input, Bytes& out, std::string* error)
     return transform && transform->TransformFinalBlock(input, out, error);
 }
 
-}  // namespace Morva::Managed::Crypto
+}  // namespace managed::crypto

@@ -6,7 +6,7 @@
 
 #include "platform/managed/crypto/Hash.h"
 
-namespace Morva::Managed::Crypto {
+namespace managed::crypto {
 
 enum class CipherAlgorithm : uint8_t { Rijndael, DES };
 enum class CipherMode : uint8_t { CBC, ECB };
@@ -102,4 +102,4 @@ private:
     Bytes iv_;
 };
 
-}  // namespace Morva::Managed::Crypto
+}  // namespace managed::crypto

@@ -6,7 +6,7 @@
 #include <limits>
 #include <pugixml.hpp>
 
-namespace Morva::Managed::Xml {
+namespace managed::xml {
 namespace {
 
 // Length of the valid UTF-8 sequence at `p` holding an XML character, or 0.
@@ -503,4 +503,4 @@ bool Deserialize(XmlReader& reader, bool& value) {
 
 }  // namespace XmlSerializer
 
-}  // namespace Morva::Managed::Xml
+}  // namespace managed::xml

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace Morva::Managed::Xml {
+namespace managed::xml {
 
 enum class XmlNodeType : uint8_t { None, Element, Text, EndElement };
 
@@ -115,4 +115,4 @@ bool Deserialize(XmlReader& reader, double& value);
 bool Deserialize(XmlReader& reader, float& value);
 }  // namespace XmlSerializer
 
-}  // namespace Morva::Managed::Xml
+}  // namespace managed::xml

@@ -6,13 +6,13 @@
 #include "platform/managed/crypto/Hash.h"
 #include "platform/managed/crypto/tests/TestBytes.h"
 
-namespace Morva::Managed::Crypto {
+namespace managed::crypto {
 namespace {
 
-using Testing::Counting;
-using Testing::Hex;
-using Testing::Repeat;
-using Testing::Text;
+using test::Counting;
+using test::Hex;
+using test::Repeat;
+using test::Text;
 
 struct DigestCase {
     HashAlgorithm algorithm;
@@ -183,4 +183,4 @@ TEST(RandomSource, DrawsDifferAndCoverTheByteRange) {
 }
 
 }  // namespace
-}  // namespace Morva::Managed::Crypto
+}  // namespace managed::crypto

@@ -8,10 +8,10 @@
 #include "platform/managed/crypto/Rsa.h"
 #include "platform/managed/crypto/tests/TestBytes.h"
 
-namespace Morva::Managed::Crypto {
+namespace managed::crypto {
 namespace {
 
-using Testing::Text;
+using test::Text;
 
 Bytes BigNumBytes(const EVP_PKEY* key, const char* name) {
     BIGNUM* bn = nullptr;
@@ -149,4 +149,4 @@ TEST(Base64, DecodesStrictlyAndSkipsWhiteSpace) {
 }
 
 }  // namespace
-}  // namespace Morva::Managed::Crypto
+}  // namespace managed::crypto

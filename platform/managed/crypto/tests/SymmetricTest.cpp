@@ -7,11 +7,11 @@
 #include "platform/managed/crypto/Symmetric.h"
 #include "platform/managed/crypto/tests/TestBytes.h"
 
-namespace Morva::Managed::Crypto {
+namespace managed::crypto {
 namespace {
 
-using Testing::Counting;
-using Testing::Hex;
+using test::Counting;
+using test::Hex;
 
 const Bytes kSpPlain = Hex(
     "6bc1bee22e409f96e93d7e117393172a ae2d8a571e03ac9c9eb76fac45af8e51 30c81c46a35ce411e5fbc1191a0a52ef "
@@ -315,7 +315,7 @@ TEST(Des, MatchesKnownVectorAndRoundTripsInCbcWithPkcs7) {
     // CBC with PKCS #7, the key bytes also serving as the IV as the bundle defaults do.
     des->SetMode(CipherMode::CBC);
     des->SetPadding(PaddingMode::PKCS7);
-    const Bytes key = Testing::Text("k3y-iv!8");
+    const Bytes key = test::Text("k3y-iv!8");
     ASSERT_TRUE(des->SetKey(key, &error)) << error;
     ASSERT_TRUE(des->SetIV(key, &error)) << error;
     Bytes plain = Counting(3, 100);
@@ -350,4 +350,4 @@ TEST(Des, RefusesWeakKeysAndWrongSizes) {
 }
 
 }  // namespace
-}  // namespace Morva::Managed::Crypto
+}  // namespace managed::crypto

@@ -5,7 +5,7 @@
 
 #include "platform/managed/crypto/Hash.h"
 
-namespace Morva::Managed::Crypto::Testing {
+namespace managed::crypto::test {
 
 inline Bytes Hex(std::string_view text) {
     Bytes out;
@@ -39,4 +39,4 @@ inline Bytes Counting(uint8_t first, size_t count) {
     return out;
 }
 
-}  // namespace Morva::Managed::Crypto::Testing
+}  // namespace managed::crypto::test

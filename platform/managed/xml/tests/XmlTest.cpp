@@ -8,7 +8,7 @@
 
 #include "platform/managed/xml/Xml.h"
 
-namespace Morva::Managed::Xml {
+namespace managed::xml {
 namespace {
 
 TEST(XmlWriter, WritesCompactDocumentWithEscapes) {
@@ -291,4 +291,4 @@ TEST(XmlSerializer, PlainValuesRoundTrip) {
 }
 
 }  // namespace
-}  // namespace Morva::Managed::Xml
+}  // namespace managed::xml
