@@ -1,0 +1,370 @@
+#include "Runtime/Core/Objects/Object.h"
+
+#include <algorithm>
+#include <new>
+
+#include <sparsehash/dense_hash_map>
+
+#include "Runtime/Core/Managers/EventManager.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Serialization/PersistentManagerInterface.h"
+
+namespace {
+
+// Robert Jenkins' 32-bit integer hash.
+struct InstanceIDHash {
+    size_t operator()(int32_t key) const {
+        uint32_t a = static_cast<uint32_t>(key);
+        a = (a + 0x7ed55d16) + (a << 12);
+        a = (a ^ 0xc761c23c) ^ (a >> 19);
+        a = (a + 0x165667b1) + (a << 5);
+        a = (a + 0xd3a2646c) ^ (a << 9);
+        a = (a + 0xfd7046c5) + (a << 3);
+        a = (a ^ 0xb55a4f09) ^ (a >> 16);
+        return a;
+    }
+};
+
+// The bucket array lives under the STL label.
+template <class T>
+struct STLLabelAllocator {
+    typedef T value_type;
+    typedef size_t size_type;
+    typedef ptrdiff_t difference_type;
+    typedef T* pointer;
+    typedef const T* const_pointer;
+    typedef T& reference;
+    typedef const T& const_reference;
+    template <class U>
+    struct rebind {
+        typedef STLLabelAllocator<U> other;
+    };
+    STLLabelAllocator() = default;
+    template <class U>
+    STLLabelAllocator(const STLLabelAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(ObjectAllocate(n * sizeof(T), alignof(T), MemoryLabel::STL)); }
+    void deallocate(T* p, size_t) { ObjectFree(p, MemoryLabel::STL); }
+    size_t max_size() const { return size_t(-1) / sizeof(T); }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        new (p) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    void destroy(U* p) {
+        p->~U();
+    }
+    bool operator==(const STLLabelAllocator&) const { return true; }
+    bool operator!=(const STLLabelAllocator&) const { return false; }
+};
+
+typedef google::dense_hash_map<int32_t, Object*, InstanceIDHash, std::equal_to<int32_t>,
+                               STLLabelAllocator<std::pair<const int32_t, Object*>>>
+    InstanceIDMap;
+
+constexpr size_t kInitialIDMapCapacity = 131072;
+
+InstanceIDMap* s_IDToPointer = nullptr;
+int32_t s_NextRuntimeInstanceID = -10;
+// Built on first use and never destroyed, so objects can be deleted during exit.
+Mutex& ObjectLock() {
+    static Mutex* lock = new Mutex();
+    return *lock;
+}
+
+ScriptingObjectHooks s_ScriptingHooks = {};
+
+}  // namespace
+
+void SetScriptingObjectHooks(const ScriptingObjectHooks& hooks) { s_ScriptingHooks = hooks; }
+const ScriptingObjectHooks& GetScriptingObjectHooks() { return s_ScriptingHooks; }
+
+// --- Object ----------------------------------------------------------------------------------------
+
+Object::Object(MemoryLabel label, int creationMode)
+    : m_InstanceID(0),
+      m_Flags(static_cast<uint32_t>(label) & kLabelMask),
+      m_EventIndex(nullptr),
+      m_ScriptingGCHandle(0),
+      m_CachedScriptingObject(nullptr) {
+    (void)creationMode;
+}
+
+Object::~Object() { SetCachedScriptingObject(nullptr); }
+
+void Object::RegisterClass() { AddClassToRegistry(0, -1, "Object", sizeof(Object), nullptr, true); }
+
+void Object::SetHideFlags(int flags) {
+    m_Flags = (m_Flags & ~(0xFu << kHideFlagsShift)) | ((static_cast<uint32_t>(flags) & 0xFu) << kHideFlagsShift);
+}
+
+void Object::TransferBinaryWrite(BinaryWriteTransfer&) {}
+void Object::TransferBinaryRead(BinaryReadTransfer&) {}
+void Object::TransferPPtrRemap(PPtrRemapTransfer&) {}
+void Object::TransferTypeTree(TypeTreeTransfer&) {}
+
+void Object::SetIsPersistent(bool persistent) {
+    m_Flags = persistent ? (m_Flags | kPersistentBit) : (m_Flags & ~kPersistentBit);
+}
+
+void Object::UpdateCachedClassID() {
+    uint32_t classID = static_cast<uint32_t>(GetClassID()) & 0xFFFu;
+    m_Flags = (m_Flags & ((1u << kClassIDShift) - 1)) | (classID << kClassIDShift);
+}
+
+void Object::SetCachedScriptingObject(ScriptingObjectPtr object) {
+    if (object != nullptr) {
+        if (s_ScriptingHooks.newStrongGCHandle == nullptr) {
+            CoreLogMessage("Can't bind a managed wrapper: the scripting runtime is not running", kCoreLogError,
+                           m_InstanceID);
+            return;
+        }
+        if (m_CachedScriptingObject != nullptr) SetCachedScriptingObject(nullptr);
+        m_ScriptingGCHandle = s_ScriptingHooks.newStrongGCHandle(object);
+        m_CachedScriptingObject = object;
+        return;
+    }
+    if (m_CachedScriptingObject == nullptr) return;
+    if (s_ScriptingHooks.setWrapperCachedPtr != nullptr)
+        s_ScriptingHooks.setWrapperCachedPtr(m_CachedScriptingObject, nullptr);
+    if (s_ScriptingHooks.freeGCHandle != nullptr) s_ScriptingHooks.freeGCHandle(m_ScriptingGCHandle);
+    m_ScriptingGCHandle = 0;
+    m_CachedScriptingObject = nullptr;
+}
+
+void Object::AddEventCallback(ObjectEventCallback callback, void* userData) {
+    m_EventIndex = GetEventManager().AddEvent(callback, userData, m_EventIndex);
+}
+
+void Object::RemoveEventCallback(ObjectEventCallback callback, void* userData) {
+    m_EventIndex = GetEventManager().RemoveEvent(m_EventIndex, callback, userData);
+}
+
+bool Object::HasEventCallback(ObjectEventCallback callback, void* userData) const {
+    return GetEventManager().HasEvent(m_EventIndex, callback, userData);
+}
+
+void Object::InvokeEventCallbacks(int32_t eventKind) { GetEventManager().InvokeEvents(m_EventIndex, this, eventKind); }
+
+Object* Object::AssignNewInstanceID() {
+    ObjectCreationLock lock;
+    s_NextRuntimeInstanceID -= 2;
+    m_InstanceID = s_NextRuntimeInstanceID;
+    UpdateCachedClassID();
+    RegisterObjectInIDMap(this);
+    return this;
+}
+
+void Object::SetInstanceIDNotRegistered(int32_t instanceID) {
+    m_InstanceID = instanceID;
+    UpdateCachedClassID();
+}
+
+void Object::ReleaseInstanceID() {
+    if (m_EventIndex != nullptr) {
+        EventManager& events = GetEventManager();
+        events.InvokeEvents(m_EventIndex, this, kObjectWillBeDestroyedEvent);
+        events.ClearEvents(m_EventIndex);
+        m_EventIndex = nullptr;
+    }
+    if (s_IDToPointer != nullptr && m_InstanceID != 0) {
+        auto it = s_IDToPointer->find(m_InstanceID);
+        // Only this object's own entry is erased.
+        if (it != s_IDToPointer->end() && it->second == this) s_IDToPointer->erase(it);
+    }
+    m_InstanceID = 0;
+}
+
+// --- EditorExtension -------------------------------------------------------------------------------
+
+EditorExtension::EditorExtension(MemoryLabel label, int creationMode) : Object(label, creationMode) {}
+EditorExtension::~EditorExtension() = default;
+MORVA_IMPLEMENT_OBJECT_CLASS(EditorExtension)
+
+// --- Registries ------------------------------------------------------------------------------------
+
+void InitializeObjectRegistries() {
+    CreateClassRegistryTables();
+    InitializeEventManager();
+    if (s_IDToPointer == nullptr) {
+        void* memory = ObjectAllocate(sizeof(InstanceIDMap), alignof(InstanceIDMap), MemoryLabel::BaseObject);
+        s_IDToPointer = new (memory) InstanceIDMap(kInitialIDMapCapacity);
+        s_IDToPointer->set_empty_key(-1);
+        s_IDToPointer->set_deleted_key(-2);
+    }
+}
+
+void CleanupObjectRegistries() {
+    if (s_IDToPointer != nullptr) {
+        s_IDToPointer->~InstanceIDMap();
+        ObjectFree(s_IDToPointer, MemoryLabel::BaseObject);
+        s_IDToPointer = nullptr;
+    }
+    DestroyClassRegistryTables();
+    CleanupEventManager();
+}
+
+void LockObjectCreation() { ObjectLock().Lock(); }
+void UnlockObjectCreation() { ObjectLock().Unlock(); }
+
+void RegisterObjectInIDMap(Object* object) {
+    if (s_IDToPointer == nullptr || object == nullptr || object->GetInstanceID() == 0) return;
+    s_IDToPointer->insert(std::make_pair(object->GetInstanceID(), object));  // an existing entry stays
+}
+
+void RegisterObjectInIDMapLocked(Object* object) {
+    ObjectCreationLock lock;
+    RegisterObjectInIDMap(object);
+}
+
+void RegisterObjectWithClassID(Object* object) {
+    if (object == nullptr) return;
+    object->UpdateCachedClassID();
+    RegisterObjectInIDMap(object);
+}
+
+void ReserveLowRuntimeInstanceIDs() {
+    if (s_NextRuntimeInstanceID > -10000) s_NextRuntimeInstanceID = -10000;
+}
+
+int32_t PeekNextRuntimeInstanceID() { return s_NextRuntimeInstanceID - 2; }
+
+Object* FindObjectFromInstanceIDUnlocked(int32_t instanceID) {
+    if (s_IDToPointer == nullptr || instanceID == 0) return nullptr;
+    auto it = s_IDToPointer->find(instanceID);
+    return it == s_IDToPointer->end() ? nullptr : it->second;
+}
+
+Object* FindObjectFromInstanceID(int32_t instanceID) {
+    ObjectCreationLock lock;
+    return FindObjectFromInstanceIDUnlocked(instanceID);
+}
+
+Object* LoadPersistentObject(int32_t instanceID) {
+    if (instanceID <= 0) return nullptr;
+    IPersistentManager* manager = GetPersistentManagerInterface();
+    return manager != nullptr ? manager->ReadObject(instanceID) : nullptr;
+}
+
+
+Object* ResolveInstanceReferenceThreaded(int32_t instanceID) {
+    if (instanceID == 0) return nullptr;
+    if (Thread::CurrentThreadIsMainThread()) {
+        Object* object = FindObjectFromInstanceIDUnlocked(instanceID);
+        return object != nullptr ? object : LoadPersistentObject(instanceID);
+    }
+    Object* object = FindObjectFromInstanceID(instanceID);
+    if (object != nullptr) return object;
+    IPersistentManager* manager = GetPersistentManagerInterface();
+    return manager != nullptr && instanceID > 0 ? manager->ReadObjectThreaded(instanceID) : nullptr;
+}
+
+bool IsObjectAvailable(int32_t instanceID) {
+    if (FindObjectFromInstanceIDUnlocked(instanceID) != nullptr) return true;
+    IPersistentManager* manager = GetPersistentManagerInterface();
+    return manager != nullptr && manager->IsInstanceIDLoadable(instanceID);
+}
+
+void ClearLoadedInstanceIDs(int32_t* instanceIDs, int count) {
+    for (int i = 0; i < count; ++i)
+        if (FindObjectFromInstanceIDUnlocked(instanceIDs[i]) != nullptr) instanceIDs[i] = 0;
+}
+
+int FindInstanceIDsOfClass(int classID, std::vector<int32_t>* out, bool sorted) {
+    if (s_IDToPointer == nullptr) return 0;
+    int count = 0;
+    for (auto& entry : *s_IDToPointer) {
+        Object* object = entry.second;
+        if (object == nullptr || !IsDerivedFrom(object->GetCachedClassID(), classID)) continue;
+        if (out != nullptr) out->push_back(entry.first);
+        ++count;
+    }
+    if (out != nullptr && sorted && count > 0) std::sort(out->begin(), out->end());
+    return count;
+}
+
+int FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sorted) {
+    if (s_IDToPointer == nullptr) return 0;
+    int count = 0;
+    for (auto& entry : *s_IDToPointer) {
+        Object* object = entry.second;
+        if (object == nullptr || !IsDerivedFrom(object->GetCachedClassID(), classID)) continue;
+        if (out != nullptr) out->push_back(object);
+        ++count;
+    }
+    if (out != nullptr && sorted && count > 0)
+        std::sort(out->begin(), out->end(),
+                  [](Object* a, Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return count;
+}
+
+size_t GetLiveObjectCount() { return s_IDToPointer != nullptr ? s_IDToPointer->size() : 0; }
+
+// --- Creation and deletion -------------------------------------------------------------------------
+
+Object* CreateObjectOfClass(int classID, int32_t instanceID, MemoryLabel label, int creationMode) {
+    RTTI* record = FindClassRecord(classID);
+    if (record == nullptr || record->factory == nullptr) return nullptr;
+    Object* object = record->factory(label, creationMode);
+    if (object == nullptr) {
+        if (IsPlaceholderClass(classID))
+            CoreLogFormat(kCoreLogError, "The class '%s' (%d) is not built into this engine", record->className,
+                          classID);
+        return nullptr;
+    }
+    if (instanceID != 0) {
+        object->SetInstanceIDNotRegistered(instanceID);
+        if (creationMode == kCreateObjectDefault) RegisterObjectInIDMapLocked(object);
+        return object;
+    }
+    return object->AssignNewInstanceID();
+}
+
+void DeleteObjectInternal(Object* object) {
+    if (object == nullptr) return;
+    MemoryLabel label = object->GetMemoryLabel();
+    object->ReleaseInstanceID();
+    object->~Object();
+    ObjectFree(object, label);
+}
+
+void LockedDeleteObject(Object* object) {
+    if (object == nullptr) return;
+    ObjectCreationLock lock;
+    DeleteObjectInternal(object);
+}
+
+void DestroySingleObject(Object* object) {
+    if (object == nullptr) return;
+    if (object->IsPersistent()) {
+        if (IPersistentManager* manager = GetPersistentManagerInterface())
+            manager->MakeObjectUnpersistent(object->GetInstanceID(), 1);
+    }
+    ObjectCreationLock lock;
+    DeleteObjectInternal(object);
+}
+
+void DestroyObjectByInstanceID(int32_t instanceID) {
+    if (IPersistentManager* manager = GetPersistentManagerInterface()) manager->MakeObjectUnpersistent(instanceID, 0);
+    ObjectCreationLock lock;
+    if (Object* object = FindObjectFromInstanceIDUnlocked(instanceID)) DeleteObjectInternal(object);
+}
+
+void DeleteObjectList(ObjectList& list) {
+    {
+        ObjectCreationLock lock;
+        for (size_t i = 0; i < list.count; ++i) DeleteObjectInternal(list.objects[i]);
+    }
+    ObjectFree(list.objects, MemoryLabel::GarbageCollector);
+    list.objects = nullptr;
+    list.count = 0;
+    list.capacity = 0;
+}
+
+void DestroyObjectsByInstanceID(const int32_t* instanceIDs, int count) {
+    // Each ID is looked up right before its deletion, so a repeated ID, or an object that an
+    // earlier destructor already deleted, is skipped instead of being freed twice.
+    ObjectCreationLock lock;
+    for (int i = 0; i < count; ++i) DeleteObjectInternal(FindObjectFromInstanceIDUnlocked(instanceIDs[i]));
+}

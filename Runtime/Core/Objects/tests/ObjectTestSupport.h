@@ -1,0 +1,51 @@
+#pragma once
+// Shared set-up for the object-model tests: the registries with the engine's class table and a
+// few test classes on class IDs the engine leaves free.
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Threads/Thread.h"
+
+// Captures the object model's reports while alive.
+class CapturedLog {
+public:
+    CapturedLog() { SetCoreLogObserver(&CapturedLog::Observe, this); }
+    ~CapturedLog() { SetCoreLogObserver(nullptr, nullptr); }
+    std::vector<std::string> messages;
+    std::vector<int> modes;
+    size_t Count(const std::string& fragment) const {
+        size_t count = 0;
+        for (const std::string& message : messages)
+            if (message.find(fragment) != std::string::npos) ++count;
+        return count;
+    }
+
+private:
+    static void Observe(const char* text, int mode, int, void* self) {
+        static_cast<CapturedLog*>(self)->messages.push_back(text);
+        static_cast<CapturedLog*>(self)->modes.push_back(mode);
+    }
+};
+
+// Brings the object registries up once per process with the class table registered.
+inline void EnsureObjectModelForTests() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Thread::SetMainThreadID();
+    InitializeObjectRegistries();
+    RegisterObjectModelClasses();
+    InitializeClassRegistry();
+    InitializeClasses();
+}
+
+// Registers a test class (on an ID the engine leaves free) and rebuilds the derived-class matrix.
+inline void RegisterTestClass(int classID, ClassLifetimeFunction registerClass) {
+    EnsureObjectModelForTests();
+    if (FindClassRecord(classID) != nullptr) return;
+    AddClassLifecycleCallbacks(classID, registerClass, nullptr, nullptr, nullptr);
+    InitializeClassRegistry();
+}

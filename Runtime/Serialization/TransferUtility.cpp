@@ -1,0 +1,63 @@
+#include "Runtime/Serialization/TransferUtility.h"
+
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+
+void BinaryWriteTransfer::TransferPPtr(int32_t& instanceID) {
+    int32_t fileID = instanceID;
+    int32_t pathID = 0;
+    if (NeedsInstanceIDRemapping()) InstanceIDToFileIDAndPathID(instanceID, fileID, pathID);
+    m_Cache->Write(fileID);
+    m_Cache->Write(pathID);
+}
+
+void BinaryReadTransfer::TransferPPtr(int32_t& instanceID) {
+    int32_t fileID = 0;
+    int32_t pathID = 0;
+    m_Cache->Read(fileID);
+    m_Cache->Read(pathID);
+    instanceID = NeedsInstanceIDRemapping() ? FileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
+}
+
+bool WriteObjectToVector(Object& object, std::vector<uint8_t>& out, uint32_t options) {
+    out.clear();
+    MemoryCacheWriter cache(out);
+    CachedWriter writer;
+    writer.InitWrite(cache);
+    BinaryWriteTransfer transfer(options);
+    transfer.SetWriter(writer);
+    object.TransferBinaryWrite(transfer);
+    return writer.CompleteWriting();
+}
+
+bool ReadObjectFromCache(Object& object, CacheReaderBase& cache, size_t position, size_t size, uint32_t options,
+                         size_t* endPosition) {
+    CachedReader reader;
+    reader.InitRead(cache, position, size);
+    BinaryReadTransfer transfer(options);
+    transfer.SetReader(reader);
+    object.TransferBinaryRead(transfer);
+    size_t end = reader.End();
+    if (endPosition != nullptr) *endPosition = end;
+    return !reader.IsOutOfBounds();
+}
+
+bool ReadObjectFromVector(Object& object, const std::vector<uint8_t>& data, uint32_t options) {
+    MemoryCacheReader cache(data);
+    return ReadObjectFromCache(object, cache, 0, data.size(), options);
+}
+
+void GenerateTypeTree(Object& object, TypeTree& tree, uint32_t options) {
+    tree = TypeTree();
+    RTTI* record = FindClassRecord(object.GetClassID());
+    size_t size = record != nullptr && record->size > 0 ? size_t(record->size) : 0;
+    TypeTreeTransfer transfer(tree, options, &object, size);
+    object.TransferTypeTree(transfer);
+}
+
+void RemapObjectReferences(Object& object, GenerateIDFunctor& functor, bool writeBack, uint32_t options) {
+    PPtrRemapTransfer transfer(options, writeBack);
+    transfer.SetGenerateIDFunctor(&functor);
+    object.TransferPPtrRemap(transfer);
+}
