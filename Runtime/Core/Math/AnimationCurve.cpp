@@ -185,7 +185,7 @@ void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, fl
 template <class T>
 float AnimationCurveTpl<T>::WrapTime(float t) const {
     if (m_Curve.empty()) return t;
-    const float begin = m_Curve.front().time, end = m_Curve.back().time;
+    const float begin = m_Curve[0].time, end = m_Curve.back().time;
     if (t >= begin && t <= end) return t;
     const int mode = t < begin ? m_PreInfinity : m_PostInfinity;
     const float len = end - begin;
@@ -224,7 +224,7 @@ T AnimationCurveTpl<T>::EvaluateWithoutCache(float t) const {
 
 template <class T>
 T AnimationCurveTpl<T>::EvaluateRepeat(float t) const {
-    const float begin = m_Curve.front().time, end = m_Curve.back().time, len = end - begin;
+    const float begin = m_Curve[0].time, end = m_Curve.back().time, len = end - begin;
     const float w = begin + (t - begin) - len * std::floor((t - begin) / len);
     int lhs, rhs;
     FindIndexForSampling(m_Cache, w, lhs, rhs);
@@ -240,7 +240,7 @@ T AnimationCurveTpl<T>::Evaluate(float t) const {
     const int count = (int)m_Curve.size();
     if (count == 0) return CurveValue<T>::Zero();
     if (count == 1) return m_Curve[0].value;
-    const Keyframe& first = m_Curve.front();
+    const Keyframe& first = m_Curve[0];
     const Keyframe& last = m_Curve.back();
     if (t >= last.time) {
         if (m_PostInfinity == kInternalRepeat) return EvaluateRepeat(t);
@@ -269,7 +269,7 @@ T AnimationCurveTpl<T>::EvaluateClamp(float t) const {
     if (m_ClampCache.time <= t && t < m_ClampCache.timeEnd) return EvaluateCache(m_ClampCache, t);
     const int count = (int)m_Curve.size();
     if (count == 0) return CurveValue<T>::Zero();
-    const Keyframe& first = m_Curve.front();
+    const Keyframe& first = m_Curve[0];
     const Keyframe& last = m_Curve.back();
     if (t > last.time) {
         SetConstantCache(m_ClampCache, last.time, kInfinity, count - 1, last.value);
@@ -290,7 +290,7 @@ void AnimationCurveTpl<T>::GetRange(float& first, float& second) const {
         second = -kInfinity;
         return;
     }
-    first = m_Curve.front().time;
+    first = m_Curve[0].time;
     second = m_Curve.back().time;
 }
 
@@ -300,8 +300,10 @@ int AnimationCurveTpl<T>::AddKey(const Keyframe& key) {
     auto it = std::lower_bound(m_Curve.begin(), m_Curve.end(), key.time,
                                [](const Keyframe& k, float time) { return k.time < time; });
     if (it != m_Curve.end() && it->time == key.time) return -1;
-    it = m_Curve.insert(it, key);
-    return (int)(it - m_Curve.begin());
+    const size_t index = size_t(it - m_Curve.begin());
+    if (m_Curve.push_back(key) == nullptr) return -1;
+    std::rotate(m_Curve.begin() + index, m_Curve.end() - 1, m_Curve.end());
+    return (int)index;
 }
 
 template <class T>
@@ -320,7 +322,7 @@ void AnimationCurveTpl<T>::Assign(const Keyframe* begin, const Keyframe* end) {
 template <class T>
 int AnimationCurveTpl<T>::FindSegmentIndex(float t) const {
     const int count = (int)m_Curve.size();
-    if (count < 2 || t <= m_Curve.front().time || t >= m_Curve.back().time) return -1;
+    if (count < 2 || t <= m_Curve[0].time || t >= m_Curve.back().time) return -1;
     auto it = std::lower_bound(m_Curve.begin(), m_Curve.end(), t,
                                [](const Keyframe& k, float time) { return k.time < time; });
     int i = (int)(it - m_Curve.begin()) - 1;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Memory/DynamicArray.h"
 
 // One key of a cubic Hermite curve. A slope component of +infinity marks a stepped segment.
 template <class T>
@@ -24,7 +23,7 @@ template <class T>
 class AnimationCurveTpl {
 public:
     typedef KeyframeTpl<T> Keyframe;
-    typedef std::vector<Keyframe> KeyframeContainer;
+    typedef DynamicArray<Keyframe> KeyframeContainer;
 
     // The polynomial of the last segment used: value(t) = c3 + dt*(c2 + dt*(c1 + dt*c0)), dt = t - time.
     struct Cache {
