@@ -4,7 +4,7 @@
 #include "platform/managed/corlib/EnumInfo.h"
 #include "platform/managed/corlib/NumberFormat.h"
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 namespace {
 
@@ -223,4 +223,4 @@ std::string FormatUtf8Composite(std::string_view format, std::span<const FormatA
     return out;
 }
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 class EnumInfo;
 
@@ -135,4 +135,4 @@ std::string FormatUtf8(std::string_view format, const Args&... args) {
     }
 }
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 enum class CorlibErrorKind {
     Argument,
@@ -53,4 +53,4 @@ MORVA_CORLIB_ERROR(ArithmeticError, Arithmetic)
 
 #undef MORVA_CORLIB_ERROR
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

@@ -11,7 +11,7 @@
 #include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/corlib/NumberParse.h"
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 namespace {
 
@@ -317,4 +317,4 @@ size_t Count() {
 }
 
 }  // namespace EnumRegistry
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

@@ -11,7 +11,7 @@
 
 #include "platform/managed/corlib/NumberFormat.h"
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 struct EnumMember {
     std::u16string_view name;
@@ -81,4 +81,4 @@ const EnumInfo& Get(std::u16string_view fullName);
 size_t Count();
 }  // namespace EnumRegistry
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

@@ -7,7 +7,7 @@
 #include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/corlib/NumberParse.h"
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 namespace {
 
@@ -172,4 +172,4 @@ int64_t CheckedToInt64(double value) {
     return static_cast<int64_t>(value);
 }
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 enum class MidpointRounding : int32_t { ToEven = 0, AwayFromZero = 1 };
 
@@ -58,4 +58,4 @@ bool ToBoolean(std::u16string_view value);
 int32_t CheckedToInt32(double value);
 int64_t CheckedToInt64(double value);
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

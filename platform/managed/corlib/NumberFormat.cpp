@@ -8,7 +8,7 @@
 #include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/corlib/NumberInternal.h"
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 namespace {
 
@@ -710,4 +710,4 @@ std::u16string ToString(float v, std::u16string_view f) {
 }
 std::u16string ToString(bool value) { return value ? u"True" : u"False"; }
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 // The integral managed types; the width decides the digits of "X" for negative values.
 enum class IntKind : uint8_t { SByte, Byte, Int16, UInt16, Int32, UInt32, Int64, UInt64 };
@@ -42,4 +42,4 @@ std::u16string ToString(float value, std::u16string_view format = {});
 // Boolean.ToString: "True" / "False".
 std::u16string ToString(bool value);
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

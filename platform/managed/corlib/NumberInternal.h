@@ -2,7 +2,7 @@
 // Internal: the decimal digit buffer that formatting and parsing share.
 #include <cstdint>
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 // Enough for the 50 significant digits that parsing keeps.
 constexpr int kNumberDigitsCap = 64;
@@ -24,4 +24,4 @@ void IntegerToNumber(uint64_t magnitude, bool negative, Number& n);
 // Correctly rounded; out-of-range magnitudes give infinity or zero.
 double NumberToDouble(const Number& n);
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

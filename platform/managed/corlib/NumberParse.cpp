@@ -6,7 +6,7 @@
 #include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/corlib/NumberInternal.h"
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 namespace {
 
@@ -409,4 +409,4 @@ bool ParseBoolean(std::u16string_view s) {
     return v;
 }
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

@@ -10,7 +10,7 @@
 
 #include "platform/managed/corlib/NumberFormat.h"
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 // The managed `NumberStyles` flags.
 enum class NumberStyles : uint32_t {
@@ -75,4 +75,4 @@ bool TryParseBoolean(std::u16string_view s, bool& result);
 bool IsManagedWhiteSpace(char16_t c);
 std::u16string_view TrimWhiteSpace(std::u16string_view s);
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

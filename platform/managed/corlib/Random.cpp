@@ -5,7 +5,7 @@
 
 #include "platform/managed/corlib/CorlibErrors.h"
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 namespace {
 
@@ -98,4 +98,4 @@ void Random::NextBytes(uint8_t* buffer, size_t count) {
     for (size_t i = 0; i < count; ++i) buffer[i] = static_cast<uint8_t>(InternalSample() % 256);
 }
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Morva::Corlib {
+namespace managed::corlib {
 
 class Random {
 public:
@@ -38,4 +38,4 @@ private:
     int32_t seedArray_[56] = {};
 };
 
-}  // namespace Morva::Corlib
+}  // namespace managed::corlib

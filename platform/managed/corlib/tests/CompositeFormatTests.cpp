@@ -6,7 +6,7 @@
 #include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/corlib/EnumInfo.h"
 
-using namespace Morva::Corlib;
+using namespace managed::corlib;
 
 namespace {
 

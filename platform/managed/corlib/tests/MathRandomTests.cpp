@@ -8,7 +8,7 @@
 #include "platform/managed/corlib/MathEx.h"
 #include "platform/managed/corlib/Random.h"
 
-using namespace Morva::Corlib;
+using namespace managed::corlib;
 
 namespace {
 

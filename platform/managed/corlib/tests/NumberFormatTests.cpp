@@ -7,7 +7,7 @@
 #include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/corlib/NumberFormat.h"
 
-using namespace Morva::Corlib;
+using namespace managed::corlib;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/managed/corlib/NumberFormat.h"
 #include "platform/managed/corlib/NumberParse.h"
 
-using namespace Morva::Corlib;
+using namespace managed::corlib;
 
 namespace {
 
