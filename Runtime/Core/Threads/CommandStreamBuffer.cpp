@@ -93,20 +93,16 @@ void CommandStreamBuffer::Reset() {
 }
 
 void CommandStreamBuffer::WakeWaiter(std::atomic<int>& waiting, Semaphore* semaphore) {
+    // Look before the compare-and-swap so a publisher does not take the flag's cache line from
+    // a side that is not asleep.
     int expected = 1;
-    if (waiting.compare_exchange_strong(expected, 0)) semaphore->Signal();
+    if (waiting.load() == 1 && waiting.compare_exchange_strong(expected, 0)) semaphore->Signal();
 }
 
 void CommandStreamBuffer::Publish(Block& block, std::atomic<int>& otherWaiting, Semaphore* otherSemaphore) {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (block.publishedLap.load(std::memory_order_relaxed) == block.lap) {
-        block.publishedPosition.store(block.position);
-    } else {
-        Mutex::AutoLock lock(*m_Mutex);
-        block.publishedPosition.store(block.position);
-        block.publishedLap.store(block.lap);
-    }
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Sequentially consistent: either the other side sees this word after announcing its wait,
+    // or this side sees the announcement and wakes it.
+    block.published.store((static_cast<uint64_t>(block.lap) << 32) | block.position);
     WakeWaiter(otherWaiting, otherSemaphore);
 }
 
@@ -157,6 +153,67 @@ const void* CommandStreamBuffer::ReadOverflowPointer(uint32_t start, uint32_t en
     return m_Buffer + start;
 }
 
+uint32_t CommandStreamBuffer::WriterLimitFor(uint64_t readerPublished) const {
+    const uint32_t readerLap = static_cast<uint32_t>(readerPublished >> 32);
+    if (m_Writer.lap == readerLap) return m_BufferSize;
+    if (m_Writer.lap == readerLap + 1) return static_cast<uint32_t>(readerPublished);
+    return 0;
+}
+
+uint32_t CommandStreamBuffer::ReaderLimitFor(uint64_t writerPublished) const {
+    const uint32_t writerLap = static_cast<uint32_t>(writerPublished >> 32);
+    if (m_Reader.lap == writerLap) return static_cast<uint32_t>(writerPublished);
+    if (writerLap == m_Reader.lap + 1) return m_BufferSize;
+    return 0;
+}
+
+namespace {
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// A side that catches up spins this many times before it sleeps: the other side usually
+// publishes again within a few hundred cycles, and a kernel wait costs far more.
+constexpr int kSpinsBeforeSleeping = 256;
+
+}  // namespace
+
+void CommandStreamBuffer::WaitForSpace(Block& self, const Block& other, uint32_t end, bool writer) {
+    auto limitFor = [&](uint64_t published) { return writer ? WriterLimitFor(published) : ReaderLimitFor(published); };
+    for (int spin = 0; spin < kSpinsBeforeSleeping; ++spin) {
+        self.limit = limitFor(other.published.load());
+        if (end <= self.limit) return;
+        CpuRelax();
+    }
+    std::atomic<int>& selfWaiting = writer ? m_WriterWaiting : m_ReaderWaiting;
+    std::atomic<int>& otherWaiting = writer ? m_ReaderWaiting : m_WriterWaiting;
+    Semaphore* selfSemaphore = writer ? m_WriteSpace : m_Data;
+    Semaphore* otherSemaphore = writer ? m_Data : m_WriteSpace;
+    double& waitTime = writer ? m_WriterWaitTime : m_ReaderWaitTime;
+
+    m_Mutex->Lock();
+    for (;;) {
+        const uint64_t seen = other.published.load();
+        self.limit = limitFor(seen);
+        if (end <= self.limit) break;
+        selfWaiting.fetch_add(1);
+        m_Mutex->Unlock();
+        // The other side may have published between the look and the announcement.
+        if (other.published.load() != seen) WakeWaiter(selfWaiting, selfSemaphore);
+        WakeWaiter(otherWaiting, otherSemaphore);
+        const double waitStart = GetTimeSinceStartup();
+        selfSemaphore->WaitForSignal();
+        waitTime += GetTimeSinceStartup() - waitStart;
+        m_Mutex->Lock();
+    }
+    m_Mutex->Unlock();
+}
+
 void CommandStreamBuffer::HandleWriteOverflow(uint32_t& start, uint32_t& end) {
     if (m_Mode == kModeGrowable) {
         uint64_t grow = std::max<uint64_t>(end - start, m_GrowStep);
@@ -175,73 +232,24 @@ void CommandStreamBuffer::HandleWriteOverflow(uint32_t& start, uint32_t& end) {
         return;
     }
     if (m_Mode != kModeThreaded) return;
-
-    m_Mutex->Lock();
     if (end > m_BufferSize) {
         end -= start;
         start = 0;
         m_Writer.position = 0;
         m_Writer.lap += 1;
     }
-    for (;;) {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        const uint32_t readerPosition = m_Reader.publishedPosition.load();
-        const uint32_t readerLap = m_Reader.publishedLap.load();
-        if (m_Writer.lap == readerLap)
-            m_Writer.limit = m_BufferSize;
-        else if (m_Writer.lap == readerLap + 1)
-            m_Writer.limit = readerPosition;
-        else
-            m_Writer.limit = 0;
-        if (end <= m_Writer.limit) break;
-
-        m_WriterWaiting.fetch_add(1);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        m_Mutex->Unlock();
-        if (m_Reader.publishedPosition.load() != readerPosition || m_Reader.publishedLap.load() != readerLap)
-            WakeWaiter(m_WriterWaiting, m_WriteSpace);
-        WakeWaiter(m_ReaderWaiting, m_Data);
-        const double waitStart = GetTimeSinceStartup();
-        m_WriteSpace->WaitForSignal();
-        m_WriterWaitTime += GetTimeSinceStartup() - waitStart;
-        m_Mutex->Lock();
-    }
-    m_Mutex->Unlock();
+    WaitForSpace(m_Writer, m_Reader, end, true);
 }
 
 void CommandStreamBuffer::HandleReadOverflow(uint32_t& start, uint32_t& end) {
     if (m_Mode != kModeThreaded) return;
-    m_Mutex->Lock();
     if (end > m_BufferSize) {
         end -= start;
         start = 0;
         m_Reader.position = 0;
         m_Reader.lap += 1;
     }
-    for (;;) {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        const uint32_t writerPosition = m_Writer.publishedPosition.load();
-        const uint32_t writerLap = m_Writer.publishedLap.load();
-        if (m_Reader.lap == writerLap)
-            m_Reader.limit = writerPosition;
-        else if (writerLap == m_Reader.lap + 1)
-            m_Reader.limit = m_BufferSize;
-        else
-            m_Reader.limit = 0;
-        if (end <= m_Reader.limit) break;
-
-        m_ReaderWaiting.fetch_add(1);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        m_Mutex->Unlock();
-        if (m_Writer.publishedPosition.load() != writerPosition || m_Writer.publishedLap.load() != writerLap)
-            WakeWaiter(m_ReaderWaiting, m_Data);
-        WakeWaiter(m_WriterWaiting, m_WriteSpace);
-        const double waitStart = GetTimeSinceStartup();
-        m_Data->WaitForSignal();
-        m_ReaderWaitTime += GetTimeSinceStartup() - waitStart;
-        m_Mutex->Lock();
-    }
-    m_Mutex->Unlock();
+    WaitForSpace(m_Reader, m_Writer, end, false);
 }
 
 void CommandStreamBuffer::WriteStreamingData(const void* data, uint32_t size, uint32_t alignment, uint32_t chunkSize) {

@@ -73,16 +73,16 @@ class CommandStreamBuffer {
     double GetWriterWaitTime() const { return m_WriterWaitTime; }
 
   private:
+    // One side's position. The published position and lap travel together in one word, so the
+    // other side always reads a matching pair without a lock.
     struct alignas(64) Block {
         uint32_t position = 0;
         uint32_t limit = 0;
         uint32_t lap = 0;
-        std::atomic<uint32_t> publishedPosition{0};
-        std::atomic<uint32_t> publishedLap{0};
+        std::atomic<uint64_t> published{0};
         void Clear() {
             position = limit = lap = 0;
-            publishedPosition.store(0);
-            publishedLap.store(0);
+            published.store(0);
         }
     };
 
@@ -94,10 +94,14 @@ class CommandStreamBuffer {
     // A placement no mode can serve (a read past the end of a finished buffer, a write into it)
     // is reported and served from zeroed scratch memory instead of running off the buffer.
     void* ScratchPointer(uint32_t size, const char* message);
+    // The limits each side may go to, given the other side's published word.
+    uint32_t WriterLimitFor(uint64_t readerPublished) const;
+    uint32_t ReaderLimitFor(uint64_t writerPublished) const;
+    void WaitForSpace(Block& self, const Block& other, uint32_t end, bool writer);
 
     static uint32_t Align(uint32_t value, uint32_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
     const void* ReadOverflowPointer(uint32_t start, uint32_t end);
-    void Publish(Block& block, std::atomic<int>& otherWaiting, Semaphore* otherSemaphore);
+    static void Publish(Block& block, std::atomic<int>& otherWaiting, Semaphore* otherSemaphore);
     static void WakeWaiter(std::atomic<int>& waiting, Semaphore* semaphore);
 
     Block m_Reader;

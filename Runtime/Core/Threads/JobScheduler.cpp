@@ -69,7 +69,6 @@ JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor)
 JobScheduler::~JobScheduler() {
     if (m_WorkerCount > 0) {
         m_Quit.store(true);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
         for (int i = 0; i < m_WorkerCount; ++i) m_Impl->wake.Signal();
         for (int i = 0; i < m_WorkerCount; ++i) m_Workers[i].WaitForExit(true);
         delete[] m_Workers;
@@ -176,10 +175,8 @@ bool JobScheduler::ClaimJob(JobGroup& group, Job& job) {
 
 void JobScheduler::RunJob(JobGroup& group, const Job& job) {
     void* result = job.function(job.userData);
-    if (job.resultSlot) {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        *job.resultSlot = result;
-    }
+    // The state decrement below publishes the result to the waiter.
+    if (job.resultSlot) *job.resultSlot = result;
     if (group.state.fetch_sub(1) - 1 == 0) group.done.Signal();
 }
 

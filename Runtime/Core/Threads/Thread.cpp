@@ -86,7 +86,6 @@ void* Thread::StartRoutine(void* argument) {
     AttachCurrentThreadToMemoryManager();
     void* result = thread->m_Entry(thread->m_UserData);
     thread->m_Running.store(false, std::memory_order_seq_cst);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     DetachCurrentThreadFromMemoryManager();
     return result;
 }
