@@ -41,7 +41,7 @@ uint64_t PositionCache::DeletedKey() {
     return HashCell(cell);
 }
 
-PositionCache::PositionCache() : m_Map(MORVA_NEW(Map, MemoryLabel::Particles)()), m_HasMarkerEntry{false, false} {
+PositionCache::PositionCache() : m_Map(MORVA_NEW(Map, MemoryLabel::Particles)()) {
     m_Map->map.set_empty_key(EmptyKey());
     m_Map->map.set_deleted_key(DeletedKey());
 }
@@ -59,49 +59,32 @@ uint64_t PositionCache::ComputeKey(const Vector3f& p, const Vector3f& d, float c
     // The vertical cell is four times as tall.
     const int32_t cell[3] = {FloorToInt32(p.x / cellSize), FloorToInt32(p.y / (4.0f * cellSize)),
                              FloorToInt32(p.z / cellSize)};
-    return HashCell(cell) ^ (uint64_t)DirectionCode(d);
+    uint64_t key = HashCell(cell) ^ (uint64_t)DirectionCode(d);
+    // The map cannot hold its marker keys.
+    const uint64_t emptyKey = EmptyKey(), deletedKey = DeletedKey();
+    for (uint64_t bit = 63; key == emptyKey || key == deletedKey; --bit) key ^= uint64_t(1) << bit;
+    return key;
 }
 
 bool PositionCache::Store(const Vector3f& position, const Vector3f& direction, const void* record16, int value1,
                           int value2, float cellSize) {
-    const uint64_t key = ComputeKey(position, direction, cellSize);
-    Entry entry;
+    Entry& entry = m_Map->map[ComputeKey(position, direction, cellSize)];
     std::memcpy(entry.record, record16, sizeof(entry.record));
     entry.value1 = value1;
     entry.value2 = value2;
-    const int marker = key == EmptyKey() ? 0 : (key == DeletedKey() ? 1 : -1);
-    if (marker >= 0) {
-        m_MarkerEntries[marker] = entry;
-        m_HasMarkerEntry[marker] = true;
-        return true;
-    }
-    m_Map->map[key] = entry;
     return true;
 }
 
 bool PositionCache::Find(const Vector3f& position, const Vector3f& direction, void* record16, int& value1, int& value2,
                          float cellSize) const {
-    const uint64_t key = ComputeKey(position, direction, cellSize);
-    const Entry* entry = nullptr;
-    const int marker = key == EmptyKey() ? 0 : (key == DeletedKey() ? 1 : -1);
-    if (marker >= 0) {
-        if (m_HasMarkerEntry[marker]) entry = &m_MarkerEntries[marker];
-    } else {
-        auto it = m_Map->map.find(key);
-        if (it != m_Map->map.end()) entry = &it->second;
-    }
-    if (entry == nullptr) return false;
-    std::memcpy(record16, entry->record, sizeof(entry->record));
-    value1 = entry->value1;
-    value2 = entry->value2;
+    auto it = m_Map->map.find(ComputeKey(position, direction, cellSize));
+    if (it == m_Map->map.end()) return false;
+    std::memcpy(record16, it->second.record, sizeof(it->second.record));
+    value1 = it->second.value1;
+    value2 = it->second.value2;
     return true;
 }
 
-void PositionCache::Clear() {
-    m_Map->map.clear();
-    m_HasMarkerEntry[0] = m_HasMarkerEntry[1] = false;
-}
+void PositionCache::Clear() { m_Map->map.clear(); }
 
-size_t PositionCache::GetCount() const {
-    return m_Map->map.size() + (m_HasMarkerEntry[0] ? 1 : 0) + (m_HasMarkerEntry[1] ? 1 : 0);
-}
+size_t PositionCache::GetCount() const { return m_Map->map.size(); }

@@ -31,6 +31,9 @@ public:
     void Clear();
     size_t GetCount() const;
 
+    // Hash of the cell XOR the direction code. A key that would equal one of the map's marker keys
+    // (cell (0, 0, 0) towards +x hashes to the deleted-slot marker) has its top bit flipped, which
+    // keeps it apart from the same cell's other directions.
     static uint64_t ComputeKey(const Vector3f& position, const Vector3f& direction, float cellSize);
     static int DirectionCode(const Vector3f& direction);
     static uint64_t EmptyKey();
@@ -39,8 +42,4 @@ public:
 private:
     struct Map;
     Map* m_Map;
-    // Keys equal to the map's two marker values (cell (0, 0, 0) towards +x is the deleted-slot
-    // marker) cannot live in the map; they get a slot of their own.
-    Entry m_MarkerEntries[2];
-    bool m_HasMarkerEntry[2];
 };

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Memory/DynamicArray.h"
 
 class Object;
-class MessageIdentifier;
+struct MessageIdentifier;
 class AssetUserList;
 
 class AssetUserNode {

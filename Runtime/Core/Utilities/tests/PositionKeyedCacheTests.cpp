@@ -56,7 +56,12 @@ TEST(PositionKeyedCache, StoreOverwriteAndFind) {
 TEST(PositionKeyedCache, OriginCellTowardsPlusXIsNotTheDeletedMarker) {
     PositionCache cache;
     const Vector3f origin(0.25f, 0.25f, 0.25f);
-    ASSERT_EQ(PositionCache::ComputeKey(origin, Vector3f(1, 0, 0), 1.0f), PositionCache::DeletedKey());
+    const uint64_t key = PositionCache::ComputeKey(origin, Vector3f(1, 0, 0), 1.0f);
+    EXPECT_NE(key, PositionCache::DeletedKey());
+    EXPECT_NE(key, PositionCache::EmptyKey());
+    for (const Vector3f& d : {Vector3f(-1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, -1, 0), Vector3f(0, 0, 1),
+                              Vector3f(0, 0, -1)})
+        EXPECT_NE(key, PositionCache::ComputeKey(origin, d, 1.0f));
     const uint32_t r[4] = {9, 8, 7, 6};
     ASSERT_TRUE(cache.Store(origin, Vector3f(1, 0, 0), r, 1, 2, 1.0f));
     Stored out;
