@@ -36,6 +36,8 @@ size_t SkipLeadingZeros(ByteView v) {
 
 }  // namespace
 
+namespace detail {
+
 bool DecodeBase64(std::string_view text, Bytes& out) {
     out.clear();
     out.reserve(text.size() / 4 * 3);
@@ -92,6 +94,8 @@ std::string EncodeBase64(ByteView data) {
     return text;
 }
 
+}  // namespace detail
+
 std::unique_ptr<RsaPublicKey> RsaPublicKey::FromXmlString(std::string_view xml, std::string* error) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -111,7 +115,7 @@ std::unique_ptr<RsaPublicKey> RsaPublicKey::FromXmlString(std::string_view xml, 
         return nullptr;
     }
     Bytes modulus, exponent;
-    if (!DecodeBase64(modulusNode.child_value(), modulus) || !DecodeBase64(exponentNode.child_value(), exponent)) {
+    if (!detail::DecodeBase64(modulusNode.child_value(), modulus) || !detail::DecodeBase64(exponentNode.child_value(), exponent)) {
         SetError(error, "The RSA key's Modulus or Exponent is not valid Base64.");
         return nullptr;
     }
@@ -198,7 +202,8 @@ bool RsaPublicKey::Encrypt(ByteView plaintext, RsaPadding padding, Bytes& out, s
 }
 
 std::string RsaPublicKey::ToXmlString() const {
-    return "<RSAKeyValue><Modulus>" + EncodeBase64(modulus_) + "</Modulus><Exponent>" + EncodeBase64(exponent_) +
+    return "<RSAKeyValue><Modulus>" + detail::EncodeBase64(modulus_) + "</Modulus><Exponent>" +
+           detail::EncodeBase64(exponent_) +
            "</Exponent></RSAKeyValue>";
 }
 

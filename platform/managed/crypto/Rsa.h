@@ -39,8 +39,11 @@ private:
     Bytes exponent_;
 };
 
-// Base64 (standard alphabet, "=" padding) as the key documents carry it; white space is skipped.
+namespace detail {
+// Base64 as the key documents carry it, without raising (the class library's Base64 raises managed
+// format errors); white space is skipped.
 bool DecodeBase64(std::string_view text, Bytes& out);
 std::string EncodeBase64(ByteView data);
+}  // namespace detail
 
 }  // namespace managed::crypto

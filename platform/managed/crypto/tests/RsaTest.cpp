@@ -12,6 +12,8 @@ namespace managed::crypto {
 namespace {
 
 using test::Text;
+using detail::DecodeBase64;
+using detail::EncodeBase64;
 
 Bytes BigNumBytes(const EVP_PKEY* key, const char* name) {
     BIGNUM* bn = nullptr;
