@@ -96,10 +96,12 @@ void Encrypt(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out) {
     for (int j = 0; j < NB; ++j) s[j] = Load(in + 4 * j) ^ rk[j];
     rk += NB;
     for (int round = 1; round < rounds; ++round, rk += NB) {
+#pragma GCC unroll 8
         for (int j = 0; j < NB; ++j) {
             t[j] = kT.te[0][s[j] >> 24] ^ kT.te[1][(s[(j + c1) % NB] >> 16) & 0xFF] ^
                    kT.te[2][(s[(j + c2) % NB] >> 8) & 0xFF] ^ kT.te[3][s[(j + c3) % NB] & 0xFF] ^ rk[j];
         }
+#pragma GCC unroll 8
         for (int j = 0; j < NB; ++j) s[j] = t[j];
     }
     for (int j = 0; j < NB; ++j) {
@@ -116,10 +118,12 @@ void Decrypt(const uint32_t* rk, int rounds, const uint8_t* in, uint8_t* out) {
     for (int j = 0; j < NB; ++j) s[j] = Load(in + 4 * j) ^ rk[j];
     rk += NB;
     for (int round = 1; round < rounds; ++round, rk += NB) {
+#pragma GCC unroll 8
         for (int j = 0; j < NB; ++j) {
             t[j] = kT.td[0][s[j] >> 24] ^ kT.td[1][(s[(j + c1) % NB] >> 16) & 0xFF] ^
                    kT.td[2][(s[(j + c2) % NB] >> 8) & 0xFF] ^ kT.td[3][s[(j + c3) % NB] & 0xFF] ^ rk[j];
         }
+#pragma GCC unroll 8
         for (int j = 0; j < NB; ++j) s[j] = t[j];
     }
     for (int j = 0; j < NB; ++j) {

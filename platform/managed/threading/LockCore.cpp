@@ -74,8 +74,7 @@ LockResult ReaderWriterLockCore::EnterRead(int32_t timeoutMs) {
     }
     std::unique_lock<std::mutex> lock(mutex_);
     // Inside upgradeable mode no writer can hold or take the lock, so reading needs no wait.
-    if (!(held & kUpgradeable) &&
-        !WaitFor(changed_, lock, timeoutMs, [this] { return !writer_ && writersWaiting_ == 0; })) {
+    if (!(held & kUpgradeable) && !Await(lock, timeoutMs, [this] { return !writer_ && writersWaiting_ == 0; })) {
         return Fail(LockStatus::Timeout, nullptr);
     }
     ++readers_;
@@ -86,12 +85,10 @@ LockResult ReaderWriterLockCore::EnterRead(int32_t timeoutMs) {
 LockResult ReaderWriterLockCore::ExitRead() {
     const uint8_t held = HeldFlags();
     if (!(held & kRead)) return Fail(LockStatus::NotHeld, "The read lock is being released without being held.");
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        --readers_;
-    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    --readers_;
+    NotifyLocked(lock);
     SetHeldFlags(held & ~kRead);
-    changed_.notify_all();
     return {};
 }
 
@@ -105,7 +102,7 @@ LockResult ReaderWriterLockCore::EnterUpgradeableRead(int32_t timeoutMs) {
         return Fail(LockStatus::Recursion, "Upgradeable lock may not be acquired with write lock held in this mode.");
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!WaitFor(changed_, lock, timeoutMs, [this] { return !writer_ && !upgrader_ && writersWaiting_ == 0; })) {
+    if (!Await(lock, timeoutMs, [this] { return !writer_ && !upgrader_ && writersWaiting_ == 0; })) {
         return Fail(LockStatus::Timeout, nullptr);
     }
     upgrader_ = true;
@@ -121,12 +118,10 @@ LockResult ReaderWriterLockCore::ExitUpgradeableRead() {
     if (held & kWrite) {
         return Fail(LockStatus::NotHeld, "The write lock taken through the upgradeable lock must be released first.");
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        upgrader_ = false;
-    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    upgrader_ = false;
+    NotifyLocked(lock);
     SetHeldFlags(held & ~kUpgradeable);
-    changed_.notify_all();
     return {};
 }
 
@@ -142,13 +137,12 @@ LockResult ReaderWriterLockCore::EnterWrite(int32_t timeoutMs) {
     const bool upgrading = (held & kUpgradeable) != 0;
     std::unique_lock<std::mutex> lock(mutex_);
     ++writersWaiting_;
-    bool ok = WaitFor(changed_, lock, timeoutMs, [this, upgrading] {
+    bool ok = Await(lock, timeoutMs, [this, upgrading] {
         return readers_ == 0 && !writer_ && (upgrading || !upgrader_);
     });
     --writersWaiting_;
     if (!ok) {
-        lock.unlock();
-        changed_.notify_all();  // readers held back by this writer may go on
+        NotifyLocked(lock);  // readers held back by this writer may go on
         return Fail(LockStatus::Timeout, nullptr);
     }
     writer_ = true;
@@ -159,13 +153,18 @@ LockResult ReaderWriterLockCore::EnterWrite(int32_t timeoutMs) {
 LockResult ReaderWriterLockCore::ExitWrite() {
     const uint8_t held = HeldFlags();
     if (!(held & kWrite)) return Fail(LockStatus::NotHeld, "The write lock is being released without being held.");
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        writer_ = false;
-    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    writer_ = false;
+    NotifyLocked(lock);
     SetHeldFlags(held & ~kWrite);
-    changed_.notify_all();
     return {};
+}
+
+void ReaderWriterLockCore::NotifyLocked(std::unique_lock<std::mutex>& lock) {
+    // Waking nobody is the common case; skip the system call then.
+    const bool anyone = waiting_ > 0;
+    lock.unlock();
+    if (anyone) changed_.notify_all();
 }
 
 bool ReaderWriterLockCore::IsReadLockHeld() const { return (HeldFlags() & kRead) != 0; }

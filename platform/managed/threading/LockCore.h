@@ -12,6 +12,11 @@ namespace managed::threading {
 // Milliseconds; -1 waits without limit.
 constexpr int32_t kInfinite = -1;
 
+// Deadline for a wait of `timeoutMs` (kInfinite: none).
+inline std::chrono::steady_clock::time_point Deadline(int32_t timeoutMs) {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+}
+
 enum class LockStatus : uint8_t {
     Ok,
     Timeout,
@@ -55,12 +60,23 @@ public:
 private:
     uint8_t HeldFlags() const;
     void SetHeldFlags(uint8_t flags);
+    template <class Ready>
+    bool Await(std::unique_lock<std::mutex>& lock, int32_t timeoutMs, Ready ready) {
+        if (ready()) return true;
+        ++waiting_;
+        bool ok = timeoutMs < 0 ? (changed_.wait(lock, ready), true) : changed_.wait_until(lock, Deadline(timeoutMs), ready);
+        --waiting_;
+        return ok;
+    }
+    // Releases the lock and wakes waiters, if any.
+    void NotifyLocked(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     uint64_t id_;
     int32_t readers_ = 0;
     int32_t writersWaiting_ = 0;
+    int32_t waiting_ = 0;
     bool writer_ = false;
     bool upgrader_ = false;
 };
@@ -90,10 +106,5 @@ private:
     bool signaled_;
     bool autoReset_;
 };
-
-// Deadline for a wait of `timeoutMs` (kInfinite: none).
-inline std::chrono::steady_clock::time_point Deadline(int32_t timeoutMs) {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-}
 
 }  // namespace managed::threading
