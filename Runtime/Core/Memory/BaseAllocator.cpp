@@ -11,6 +11,11 @@ std::atomic<int> g_NextAllocatorNumber{17};
 BaseAllocator::BaseAllocator(const char* name) : m_Name(name), m_Number(g_NextAllocatorNumber.fetch_add(1)) {}
 
 void* BaseAllocator::Reallocate(void*, size_t, size_t) { return nullptr; }
+bool BaseAllocator::DeallocateIfOwned(void* ptr) {
+    if (!OwnsPointer(ptr)) return false;
+    Deallocate(ptr);
+    return true;
+}
 void BaseAllocator::CountFreeBlocks(uint32_t*, int) {}
 void BaseAllocator::CountUsedBlocks(uint32_t*, int) {}
 uint64_t BaseAllocator::GetBlockSize(const void*) const { return 0; }

@@ -17,6 +17,9 @@ public:
     virtual void* Reallocate(void* ptr, size_t size, size_t alignment);
     virtual void Deallocate(void* ptr) = 0;
     virtual bool OwnsPointer(const void* ptr) = 0;
+    // Frees the block when it is this heap's and says whether it was: one step for heaps that can
+    // answer and free under a single lock.
+    virtual bool DeallocateIfOwned(void* ptr);
     virtual bool IsUsableOnThisThread() const { return true; }
     virtual bool CheckIntegrity() { return true; }
     virtual bool SelfCheck() { return true; }

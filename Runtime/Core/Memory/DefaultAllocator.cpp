@@ -46,13 +46,23 @@ void* MorvaDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment) {
 }
 
 template <class LLAlloc>
-void MorvaDefaultAllocator<LLAlloc>::Deallocate(void* ptr) {
-    if (ptr == nullptr) return;
+bool MorvaDefaultAllocator<LLAlloc>::DeallocateIfOwned(void* ptr) {
+    if (ptr == nullptr || (reinterpret_cast<uintptr_t>(ptr) & 15) != 0) return false;
     {
         MemoryPlatform::ScopedLock lock(m_Lock);
+        if (!m_Table.Test(ptr)) return false;
         RemoveFromBooks(ptr, SizeWord::Size(ptr));
     }
     LLAlloc::Free(SizeWord::RawStart(ptr));
+    return true;
+}
+
+template <class LLAlloc>
+void MorvaDefaultAllocator<LLAlloc>::Deallocate(void* ptr) {
+    // A block that is not ours must not touch the counters or reach the C library.
+    if (ptr != nullptr && !DeallocateIfOwned(ptr)) {
+        MemoryPlatform::ReportError("Deallocating a pointer this heap does not own", __LINE__);
+    }
 }
 
 template <class LLAlloc>

@@ -16,6 +16,7 @@ public:
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;
     void Deallocate(void* ptr) override;
     bool OwnsPointer(const void* ptr) override;
+    bool DeallocateIfOwned(void* ptr) override;
     uint64_t GetBlockSize(const void* ptr) const override { return SizeWord::Size(ptr); }
     void* GetBlockAddress(const void* ptr) const override { return const_cast<void*>(ptr); }
 

@@ -175,6 +175,7 @@ typename DynamicHeapAllocator<LLAlloc>::PoolRecord* DynamicHeapAllocator<LLAlloc
 
 template <class LLAlloc>
 void DynamicHeapAllocator<LLAlloc>::ReleasePool(PoolRecord* pool) {
+    if (pool == m_SparePool) m_SparePool = nullptr;
     ListUnlink(pool->small ? m_SmallPools : m_Pools, pool);
     RemoveFromIndex(pool);
     m_ReservedBytes -= pool->size;
@@ -224,6 +225,7 @@ void* DynamicHeapAllocator<LLAlloc>::AllocateLocked(size_t size, size_t alignmen
     void* raw = AllocateFromPools(search, size, small, &pool);
     void* block;
     if (raw != nullptr) {
+        if (pool == m_SparePool) m_SparePool = nullptr;
         ++pool->liveBlocks;
         pool->bytes += static_cast<uint32_t>(size);
         block = SizeWord::Place(raw, size, alignment);
@@ -263,7 +265,15 @@ void DynamicHeapAllocator<LLAlloc>::DeallocateLocked(void* ptr) {
         --pool->liveBlocks;
         pool->bytes -= static_cast<uint32_t>(size);
         tlsf_release(pool->tlsf, raw);
-        if (pool->liveBlocks == 0) ReleasePool(pool);
+        if (pool->liveBlocks == 0) {
+            // One empty pool is kept, so a heap that keeps emptying and refilling a pool does not
+            // map and unmap a whole pool for each block; any further empty pool goes at once.
+            if (m_SparePool == nullptr) {
+                m_SparePool = pool;
+            } else if (m_SparePool != pool) {
+                ReleasePool(pool);
+            }
+        }
         return;
     }
     for (LargeRecord** link = &m_LargeBlocks; *link != nullptr; link = &(*link)->next) {

@@ -50,6 +50,7 @@ private:
     bool m_ThreadSafe;
     uint32_t m_PoolSize;
     LargeRecord* m_LargeBlocks = nullptr;
+    PoolRecord* m_SparePool = nullptr;  // an empty pool kept for the next request
     // Pools sorted by address, so finding the pool of a block is a binary search.
     PoolRecord** m_PoolIndex = nullptr;
     int m_PoolCount = 0;

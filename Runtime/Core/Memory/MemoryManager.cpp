@@ -1,5 +1,6 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +33,13 @@ using DefaultHeap = MorvaDefaultAllocator<LowLevelAllocator>;
 using FallbackHeap = DynamicHeapAllocator<LowLevelAllocator>;
 using TempHeap = TLSAllocator<StackAllocator>;
 
-MemoryManager* BuildMemoryManager() { return ArenaNew<MemoryManager>(); }
+std::atomic<MemoryManager*> g_MemoryManager{nullptr};
+
+MemoryManager& BuildMemoryManagerOnce() {
+    static MemoryManager* manager = ArenaNew<MemoryManager>();
+    g_MemoryManager.store(manager, std::memory_order_release);
+    return *manager;
+}
 
 inline int LabelIndex(MemoryLabel label) { return static_cast<int>(label); }
 inline bool ValidLabel(MemoryLabel label) { return LabelIndex(label) >= 0 && LabelIndex(label) < kMemoryLabelCount; }
@@ -40,8 +47,8 @@ inline bool ValidLabel(MemoryLabel label) { return LabelIndex(label) >= 0 && Lab
 }  // namespace
 
 MemoryManager& GetMemoryManager() {
-    static MemoryManager* manager = BuildMemoryManager();
-    return *manager;
+    MemoryManager* manager = g_MemoryManager.load(std::memory_order_acquire);
+    return __builtin_expect(manager != nullptr, 1) ? *manager : BuildMemoryManagerOnce();
 }
 
 MemoryManager::MemoryManager() {
@@ -68,6 +75,11 @@ bool MemoryManager::AddAllocator(BaseAllocator* allocator) {
 void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
                               int line) {
     alignment = AdjustAlignment(alignment);
+    if (label == MemoryLabel::TempAlloc && alignment == 16 && m_RoutingActive) {
+        if (StackAllocator* stack = g_ThreadTempStack) {
+            if (void* p = stack->AllocateInBlock(size)) return p;
+        }
+    }
     for (;;) {
         if (!m_RoutingActive) return m_Fallback->Allocate(size, alignment);
         if (label == MemoryLabel::TempAlloc) {
@@ -86,6 +98,10 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, 
 
 void MemoryManager::Deallocate(void* ptr, MemoryLabel label) {
     if (ptr == nullptr) return;
+    if (label == MemoryLabel::TempAlloc && m_RoutingActive) {
+        StackAllocator* stack = g_ThreadTempStack;
+        if (stack != nullptr && stack->FreeTop(ptr)) return;
+    }
     for (;;) {
         if (!m_RoutingActive) {
             DeallocateAnywhere(ptr);
@@ -97,11 +113,7 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label) {
             continue;
         }
         BaseAllocator* allocator = GetAllocatorForLabel(label);
-        if (allocator != nullptr && allocator->OwnsPointer(ptr)) {
-            allocator->Deallocate(ptr);
-        } else {
-            DeallocateAnywhere(ptr);
-        }
+        if (allocator == nullptr || !allocator->DeallocateIfOwned(ptr)) DeallocateAnywhere(ptr);
         return;
     }
 }

@@ -47,6 +47,7 @@ PointerBitTable::~PointerBitTable() {
         LowLevelAllocator::Free(root);
     }
     LowLevelAllocator::Free(m_Windows);
+    LowLevelAllocator::Free(m_SpareLeaf);
 }
 
 void* PointerBitTable::NewTable(size_t bytes) {
@@ -95,7 +96,14 @@ bool PointerBitTable::Set(const void* ptr) {
     Level3*& l3 = l2->next[i.second];
     if (l3 == nullptr && (l3 = static_cast<Level3*>(NewTable(sizeof(Level3)))) == nullptr) return false;
     Leaf*& leaf = l3->leaves[i.third];
-    if (leaf == nullptr && (leaf = static_cast<Leaf*>(NewTable(sizeof(Leaf)))) == nullptr) return false;
+    if (leaf == nullptr) {
+        if (m_SpareLeaf != nullptr) {
+            leaf = m_SpareLeaf;
+            m_SpareLeaf = nullptr;
+        } else if ((leaf = static_cast<Leaf*>(NewTable(sizeof(Leaf)))) == nullptr) {
+            return false;
+        }
+    }
     const uint32_t mask = 1u << i.bit;
     if ((leaf->bits[i.word] & mask) == 0) {
         leaf->bits[i.word] |= mask;
@@ -118,8 +126,14 @@ void PointerBitTable::Clear(const void* ptr) {
     if ((leaf->bits[i.word] & mask) == 0) return;
     leaf->bits[i.word] &= ~mask;
     if (--leaf->count == 0) {
-        LowLevelAllocator::Free(leaf);
-        m_TableBytes -= sizeof(Leaf);
+        // One emptied leaf is kept for the next block start, so an allocate/free pair in a quiet
+        // region does not allocate and free a leaf each time.
+        if (m_SpareLeaf == nullptr) {
+            m_SpareLeaf = leaf;  // all its bits are clear again
+        } else {
+            LowLevelAllocator::Free(leaf);
+            m_TableBytes -= sizeof(Leaf);
+        }
         leaf = nullptr;
     }
 }

@@ -39,4 +39,5 @@ private:
     int m_WindowCapacity = 0;
     mutable int m_LastWindow = 0;
     size_t m_TableBytes = 0;
+    Leaf* m_SpareLeaf = nullptr;
 };

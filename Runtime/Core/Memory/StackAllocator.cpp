@@ -155,8 +155,9 @@ void StackAllocator::SetBlockSize(size_t size) {
     m_ReservedBytes = size;
 }
 
+__thread StackAllocator* g_ThreadTempStack = nullptr;
+
 namespace {
-thread_local StackAllocator* t_ThreadStack = nullptr;
 std::atomic<int> g_TLSAllocatorInstances{0};
 }  // namespace
 
@@ -176,7 +177,7 @@ TLSAllocator<T>::~TLSAllocator() {
 
 template <class T>
 T* TLSAllocator<T>::GetCurrentStack() {
-    return t_ThreadStack;
+    return g_ThreadTempStack;
 }
 
 template <class T>
@@ -190,13 +191,13 @@ bool TLSAllocator<T>::HoldsPointer(T* stack, const void* ptr) const {
 
 template <class T>
 void* TLSAllocator<T>::Allocate(size_t size, size_t alignment) {
-    T* stack = t_ThreadStack;
+    T* stack = g_ThreadTempStack;
     return stack != nullptr ? stack->Allocate(size, alignment) : nullptr;
 }
 
 template <class T>
 void* TLSAllocator<T>::Reallocate(void* ptr, size_t size, size_t alignment) {
-    T* stack = t_ThreadStack;
+    T* stack = g_ThreadTempStack;
     if (stack == nullptr) return nullptr;
     if (ptr != nullptr && !HoldsPointer(stack, ptr)) return nullptr;
     return stack->Reallocate(ptr, size, alignment);
@@ -204,12 +205,12 @@ void* TLSAllocator<T>::Reallocate(void* ptr, size_t size, size_t alignment) {
 
 template <class T>
 void TLSAllocator<T>::Deallocate(void* ptr) {
-    if (T* stack = t_ThreadStack) stack->Deallocate(ptr);
+    if (T* stack = g_ThreadTempStack) stack->Deallocate(ptr);
 }
 
 template <class T>
 bool TLSAllocator<T>::TryDeallocate(void* ptr) {
-    T* stack = t_ThreadStack;
+    T* stack = g_ThreadTempStack;
     if (stack == nullptr || !HoldsPointer(stack, ptr)) return false;
     stack->Deallocate(ptr);
     return true;
@@ -217,13 +218,13 @@ bool TLSAllocator<T>::TryDeallocate(void* ptr) {
 
 template <class T>
 bool TLSAllocator<T>::OwnsPointer(const void* ptr) {
-    T* stack = t_ThreadStack;
+    T* stack = g_ThreadTempStack;
     return stack != nullptr && stack->OwnsPointer(ptr);
 }
 
 template <class T>
 bool TLSAllocator<T>::IsUsableOnThisThread() const {
-    return t_ThreadStack != nullptr;
+    return g_ThreadTempStack != nullptr;
 }
 
 template <class T>
@@ -255,14 +256,14 @@ uint64_t TLSAllocator<T>::GetReservedBytes() const {
 
 template <class T>
 uint64_t TLSAllocator<T>::GetBlockSize(const void* ptr) const {
-    T* stack = t_ThreadStack;
+    T* stack = g_ThreadTempStack;
     return stack != nullptr ? stack->GetBlockSize(ptr) : 0;
 }
 
 template <class T>
 void TLSAllocator<T>::AttachThread(BaseAllocator* allocator) {
     T* stack = static_cast<T*>(allocator);
-    t_ThreadStack = stack;
+    g_ThreadTempStack = stack;
     // Two threads may attach at once: a slot is claimed only by the one whose exchange succeeds.
     for (auto& slot : m_Registry) {
         T* expected = nullptr;
@@ -273,9 +274,9 @@ void TLSAllocator<T>::AttachThread(BaseAllocator* allocator) {
 
 template <class T>
 void TLSAllocator<T>::DetachThread() {
-    T* stack = t_ThreadStack;
+    T* stack = g_ThreadTempStack;
     if (stack == nullptr) return;
-    t_ThreadStack = nullptr;
+    g_ThreadTempStack = nullptr;
     for (auto& slot : m_Registry) {
         T* expected = stack;
         if (slot.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel)) break;

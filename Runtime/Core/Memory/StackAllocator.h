@@ -6,7 +6,7 @@
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
 
-class StackAllocator : public BaseAllocator {
+class StackAllocator final : public BaseAllocator {
 public:
     StackAllocator(size_t blockSize, const char* name);
     ~StackAllocator() override;
@@ -23,6 +23,29 @@ public:
     // Meant for an empty stack (live entries would not follow the block).
     void SetBlockSize(size_t size);
 
+    // The common paths, inline for the memory manager: an entry of 16-byte alignment that fits in
+    // the block (null otherwise, nothing changed), and the free of the top entry (false otherwise).
+    void* AllocateInBlock(size_t size) {
+        if (m_Block == nullptr || size > 0x7fffffff) return nullptr;
+        // Entries are 16-byte aligned, so the rounded end of the top entry is the next start.
+        char* start = m_Top != nullptr ? m_Top + (((EntryWord(m_Top) >> 1) + 15) & ~size_t(15)) : m_Block;
+        const size_t need = (size + 16 + 15) & ~size_t(15);
+        if (static_cast<size_t>(m_Block + m_BlockSize - start) < need) return nullptr;
+        char* entry = start + 16;
+        *reinterpret_cast<char**>(start) = m_Top;
+        *reinterpret_cast<uint32_t*>(start + 8) = static_cast<uint32_t>(size * 2);
+        m_Top = entry;
+        RegisterAllocation(size, 16);
+        return entry;
+    }
+    bool FreeTop(void* ptr) {
+        if (ptr != m_Top || ptr == nullptr) return false;
+        RegisterDeallocation(EntryWord(m_Top) >> 1, 16);
+        m_Top = EntryPrevious(m_Top);
+        while (m_Top != nullptr && (EntryWord(m_Top) & 1) != 0) m_Top = EntryPrevious(m_Top);
+        return true;
+    }
+
     bool InBlock(const void* ptr) const {
         const char* p = static_cast<const char*>(ptr);
         return p >= m_Block && p < m_Block + m_BlockSize;
@@ -35,6 +58,8 @@ public:
 
 private:
     char* TopEnd() const;
+    static uint32_t EntryWord(const char* entry) { return *reinterpret_cast<const uint32_t*>(entry - 8); }
+    static char* EntryPrevious(const char* entry) { return *reinterpret_cast<char* const*>(entry - 16); }
 
     char* m_Block;
     size_t m_BlockSize;
@@ -77,3 +102,7 @@ private:
 };
 
 extern template class TLSAllocator<StackAllocator>;
+
+// The calling thread's stack (null when the thread is not attached). Plain thread storage with no
+// initialiser, so reading it is a single load.
+extern __thread StackAllocator* g_ThreadTempStack;

@@ -153,9 +153,21 @@ TEST(DynamicHeap, PoolsComeAndGo) {
     EXPECT_EQ(counts[19], 1u);  // the rest of the 1 MiB pool
 
     heap.Deallocate(a);
-    EXPECT_EQ(heap.GetPoolCount(), 0);
-    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+    EXPECT_EQ(heap.GetPoolCount(), 1);  // one empty pool is kept for the next request
+    EXPECT_EQ(heap.GetReservedBytes(), 1u << 20);
     EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
+    void* again = heap.Allocate(100, 16);
+    EXPECT_EQ(heap.GetPoolCount(), 1);
+    heap.Deallocate(again);
+}
+
+TEST(DynamicHeap, EmptyPoolsBeyondTheSpareAreReleasedAtOnce) {
+    DynamicHeap heap(64 * 1024, 0, true, "ALLOC_FALLBACK_TEST");
+    std::vector<void*> blocks;
+    while (heap.GetPoolCount() < 3) blocks.push_back(heap.Allocate(8000, 16));
+    for (void* p : blocks) heap.Deallocate(p);
+    EXPECT_EQ(heap.GetPoolCount(), 1);
+    EXPECT_EQ(heap.GetReservedBytes(), 64u * 1024u);
 }
 
 TEST(DynamicHeap, LargeBlocksBypassThePools) {
@@ -187,7 +199,7 @@ TEST(DynamicHeap, ReallocateWithinAndAcrossPools) {
     ASSERT_NE(p, nullptr);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(p[i], i);
     EXPECT_EQ(heap.GetLargeBlockCount(), 1);
-    EXPECT_EQ(heap.GetPoolCount(), 0);
+    EXPECT_EQ(heap.GetReservedBytes(), 2000000u + (1u << 20));  // the large block and the spare pool
     // A failed move keeps the old block.
     EXPECT_EQ(heap.Reallocate(p, size_t(1) << 31, 16), nullptr);
     EXPECT_TRUE(heap.OwnsPointer(p));
@@ -209,8 +221,8 @@ TEST(DynamicHeap, ManyBlocksAcrossPoolsStayConsistent) {
         EXPECT_TRUE(heap.OwnsPointer(blocks[i]));
         heap.Deallocate(blocks[i]);
     }
-    EXPECT_EQ(heap.GetPoolCount(), 0);
-    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+    EXPECT_EQ(heap.GetPoolCount(), 1);
+    EXPECT_EQ(heap.GetReservedBytes(), 64u * 1024u);
 }
 
 }  // namespace
