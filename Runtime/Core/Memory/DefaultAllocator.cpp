@@ -35,7 +35,7 @@ void* MorvaDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment) {
     void* block = SizeWord::Place(storage, size, alignment);
     bool booked;
     {
-        MemoryPlatform::ScopedLock lock(m_Lock);
+        MemoryPlatform::HeapScopedLock lock(m_Lock);
         booked = AddToBooks(block, size);
     }
     if (!booked) {
@@ -49,7 +49,7 @@ template <class LLAlloc>
 bool MorvaDefaultAllocator<LLAlloc>::DeallocateIfOwned(void* ptr) {
     if (ptr == nullptr || (reinterpret_cast<uintptr_t>(ptr) & 15) != 0) return false;
     {
-        MemoryPlatform::ScopedLock lock(m_Lock);
+        MemoryPlatform::HeapScopedLock lock(m_Lock);
         if (!m_Table.Test(ptr)) return false;
         RemoveFromBooks(ptr, SizeWord::Size(ptr));
     }
@@ -70,16 +70,19 @@ void* MorvaDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
     if (ptr == nullptr) return Allocate(size, alignment);
     const size_t raw = SizeWord::RawSize(size, alignment);
     if (raw == 0) return nullptr;
-    const size_t oldSize = SizeWord::Size(ptr);
-    const size_t oldGap = SizeWord::Gap(ptr);
+    if ((reinterpret_cast<uintptr_t>(ptr) & 15) != 0) return nullptr;
+    size_t oldSize, oldGap;
     {
-        MemoryPlatform::ScopedLock lock(m_Lock);
+        MemoryPlatform::HeapScopedLock lock(m_Lock);
+        if (!m_Table.Test(ptr)) return nullptr;  // not ours: nothing is read or moved
+        oldSize = SizeWord::Size(ptr);
+        oldGap = SizeWord::Gap(ptr);
         RemoveFromBooks(ptr, oldSize);
     }
     char* storage = static_cast<char*>(LLAlloc::Realloc(SizeWord::RawStart(ptr), raw));
     if (storage == nullptr) {
         // The old block is still valid: it goes back on the books so it can be freed later.
-        MemoryPlatform::ScopedLock lock(m_Lock);
+        MemoryPlatform::HeapScopedLock lock(m_Lock);
         AddToBooks(ptr, oldSize);
         return nullptr;
     }
@@ -88,7 +91,7 @@ void* MorvaDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
     void* block = SizeWord::Place(storage, size, alignment);
     bool booked;
     {
-        MemoryPlatform::ScopedLock lock(m_Lock);
+        MemoryPlatform::HeapScopedLock lock(m_Lock);
         booked = AddToBooks(block, size);
     }
     if (!booked) {
@@ -101,7 +104,7 @@ void* MorvaDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
 template <class LLAlloc>
 bool MorvaDefaultAllocator<LLAlloc>::OwnsPointer(const void* ptr) {
     if (ptr == nullptr || (reinterpret_cast<uintptr_t>(ptr) & 15) != 0) return false;
-    MemoryPlatform::ScopedLock lock(m_Lock);
+    MemoryPlatform::HeapScopedLock lock(m_Lock);
     return m_Table.Test(ptr);
 }
 

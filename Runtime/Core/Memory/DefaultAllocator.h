@@ -25,7 +25,8 @@ private:
     void RemoveFromBooks(void* block, size_t size);
 
     PointerBitTable m_Table;
-    MemoryPlatform::RecursiveLock m_Lock;
+    // Locked sections only touch the books and the C library, never a heap: no recursion needed.
+    MemoryPlatform::HeapLock m_Lock;
 };
 
 extern template class MorvaDefaultAllocator<LowLevelAllocator>;

@@ -258,9 +258,11 @@ void* DynamicHeapAllocator<LLAlloc>::Allocate(size_t size, size_t alignment) {
 
 template <class LLAlloc>
 void DynamicHeapAllocator<LLAlloc>::DeallocateLocked(void* ptr) {
-    const size_t size = SizeWord::Size(ptr);
-    char* raw = SizeWord::RawStart(ptr);
-    if (PoolRecord* pool = FindPool(raw)) {
+    // Ownership is settled from the pointer alone before its size word is read: a foreign pointer
+    // is neither read nor counted.
+    if (PoolRecord* pool = FindPool(ptr)) {
+        const size_t size = SizeWord::Size(ptr);
+        char* raw = SizeWord::RawStart(ptr);
         RegisterDeallocation(size, SizeWord::kOverhead);
         --pool->liveBlocks;
         pool->bytes -= static_cast<uint32_t>(size);
@@ -278,8 +280,8 @@ void DynamicHeapAllocator<LLAlloc>::DeallocateLocked(void* ptr) {
     }
     for (LargeRecord** link = &m_LargeBlocks; *link != nullptr; link = &(*link)->next) {
         LargeRecord* record = *link;
-        if (record->raw == raw) {
-            RegisterDeallocation(size, SizeWord::kOverhead);
+        if (record->block == ptr) {
+            RegisterDeallocation(record->size, SizeWord::kOverhead);
             m_ReservedBytes -= record->size;
             *link = record->next;
             LLAlloc::Free(record->raw);
@@ -303,10 +305,11 @@ void* DynamicHeapAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t a
     if (ptr == nullptr) return Allocate(size, alignment);
     if (SizeWord::RawSize(size, alignment) == 0) return nullptr;
     MaybeLock lock(m_Lock, m_ThreadSafe);
+    PoolRecord* pool = FindPool(ptr);
+    if (pool == nullptr && !OwnsPointer(ptr)) return nullptr;  // not ours: nothing is read or moved
     const size_t oldSize = SizeWord::Size(ptr);
     const size_t oldGap = SizeWord::Gap(ptr);
     char* raw = SizeWord::RawStart(ptr);
-    PoolRecord* pool = FindPool(raw);
     if (pool != nullptr) {
         char* resized = static_cast<char*>(tlsf_resize(pool->tlsf, raw, size + (alignment - 1) + 4));
         // A resize that moved the block within the pool released the old one; the pool keeps its count.

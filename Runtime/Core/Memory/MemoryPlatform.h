@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include <sched.h>
+
+#include <atomic>
+
 #include "Runtime/Core/Threads/Mutex.h"
 
 namespace MemoryPlatform {
@@ -11,6 +15,34 @@ namespace MemoryPlatform {
 // The engine's recursive mutex (it never allocates, so heaps may hold one).
 using RecursiveLock = Mutex;
 using ScopedLock = Mutex::AutoLock;
+// For heaps whose short locked sections never re-enter a heap: one atomic exchange to take it and
+// a plain store to give it back, so an uncontended allocate/free costs two atomic operations.
+class HeapLock {
+public:
+    void Lock() {
+        int spins = 0;
+        while (m_Taken.exchange(true, std::memory_order_acquire)) {
+            while (m_Taken.load(std::memory_order_relaxed)) {
+                if (++spins > 64) sched_yield();
+            }
+        }
+    }
+    void Unlock() { m_Taken.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_Taken{false};
+};
+
+class HeapScopedLock {
+public:
+    explicit HeapScopedLock(HeapLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
+    ~HeapScopedLock() { m_Lock.Unlock(); }
+    HeapScopedLock(const HeapScopedLock&) = delete;
+    HeapScopedLock& operator=(const HeapScopedLock&) = delete;
+
+private:
+    HeapLock& m_Lock;
+};
 
 // Error through the log reporter (mode 1, the given source line, empty file name).
 void ReportError(const char* message, int line);

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Memory/DefaultAllocator.h"
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/PointerBitTable.h"
+#include "Runtime/Core/Memory/tests/MemoryTestSupport.h"
 
 namespace {
 
@@ -207,6 +208,21 @@ TEST(DynamicHeap, ReallocateWithinAndAcrossPools) {
     heap.Deallocate(p);
     EXPECT_EQ(heap.GetAllocatedBytes(), 0u);
     EXPECT_EQ(heap.GetLiveBlockCount(), 0u);
+}
+
+TEST(DynamicHeap, ForeignPointerIsReportedAndNotCounted) {
+    DynamicHeap heap(1 << 20, 0, true, "ALLOC_FALLBACK_TEST");
+    void* mine = heap.Allocate(64, 16);
+    void* foreign = std::malloc(64);
+    ReportRecorder recorder;
+    heap.Deallocate(foreign);
+    EXPECT_EQ(heap.Reallocate(foreign, 128, 16), nullptr);
+    EXPECT_EQ(recorder.Count(1), 1);
+    EXPECT_EQ(recorder.Reports()[0].message, "Could not find reallocpointer in LargeAllocationlist");
+    EXPECT_EQ(heap.GetAllocatedBytes(), 64u);
+    EXPECT_EQ(heap.GetLiveBlockCount(), 1u);
+    std::free(foreign);
+    heap.Deallocate(mine);
 }
 
 TEST(DynamicHeap, ManyBlocksAcrossPoolsStayConsistent) {
