@@ -228,7 +228,6 @@ bool IsHostChar(char16_t c) {
 constexpr const char* kBadFormat = "Invalid URI: The format of the URI could not be determined.";
 constexpr const char* kBadHost = "Invalid URI: The hostname could not be parsed.";
 constexpr const char* kBadPort = "Invalid URI: Invalid port specified.";
-constexpr const char* kBadScheme = "Invalid URI: The URI scheme is not valid.";
 constexpr const char* kEmpty = "Invalid URI: The URI is empty.";
 
 }  // namespace
@@ -293,12 +292,8 @@ bool Uri::Parse(std::u16string_view text, const char** error) {
 
     size_t colon = 0;
     while (colon < text.size() && IsSchemeChar(text[colon], colon == 0)) ++colon;
-    if (colon == text.size() || text[colon] != ':') {
+    if (colon == 0 || colon == text.size() || text[colon] != ':') {
         *error = kBadFormat;
-        return false;
-    }
-    if (colon == 0) {
-        *error = kBadScheme;
         return false;
     }
     scheme_ = CharInfo::ToLowerInvariant(text.substr(0, colon));

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/managed/corlib/CorlibErrors.h"
+#include "platform/managed/corlib/Encoding.h"
+#include "platform/managed/corlib/Uri.h"
+
+using namespace managed::corlib;
+
+namespace {
+std::string U8(const std::u16string& s) { return Utf::ToUtf8(s); }
+}  // namespace
+
+TEST(UriEscape, DataStringKeepsOnlyTheUnreservedSet) {
+    struct Case {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
+        {u"", u""},
+        {u"AZaz09-_.!~*'()", u"AZaz09-_.!~*'()"},
+        {u"a b&c=d/e?f#g", u"a%20b%26c%3Dd%2Fe%3Ff%23g"},
+        {u"%+@:;,$[]", u"%25%2B%40%3A%3B%2C%24%5B%5D"},
+        {u"\u00e9\u3042", u"%C3%A9%E3%81%82"},
+        {u"\U0001F600", u"%F0%9F%98%80"},
+        {u"\xD800", u"%EF%BF%BD"},
+        {u"Thu, 01 Jan 2015 00:00:00 GMT", u"Thu%2C%2001%20Jan%202015%2000%3A00%3A00%20GMT"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(U8(UriEscape::EscapeDataString(c.in)), U8(c.out)) << U8(c.in);
+    EXPECT_EQ(U8(UriEscape::EscapeUriString(u"http://h/a b?x=1&y=\u00e9#f")), "http://h/a%20b?x=1&y=%C3%A9#f");
+
+    std::u16string longest(UriEscape::kMaxLength, u'a');
+    EXPECT_EQ(UriEscape::EscapeDataString(longest).size(), longest.size());
+    try {
+        UriEscape::EscapeDataString(longest + u"a");
+        FAIL();
+    } catch (const UriFormatError& e) {
+        EXPECT_STREQ(e.what(), "Uri is longer than the maximum 32766 characters.");
+    }
+}
+
+TEST(UriEscape, UnescapeDataStringTable) {
+    struct Case {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
+        {u"%41%42", u"AB"},
+        {u"a+b", u"a+b"},                          // plus stays
+        {u"%C3%A9%e3%81%82", u"\u00e9\u3042"},     // runs of bytes are UTF-8, either hex case
+        {u"%u3042%u00E9", u"\u3042\u00e9"},
+        {u"100%", u"100%"},
+        {u"%4", u"%4"},
+        {u"%zz", u"%zz"},
+        {u"%C3", u"%C3"},                          // ill-formed bytes keep their escapes
+        {u"%C3%28", u"%C3("},
+        {u"%FF%41", u"%FFA"},
+        {u"%F0%9F%98%80", u"\U0001F600"},
+        {u"%25%32%35", u"%25"},                    // unescaped once only
+    };
+    for (const auto& c : cases) EXPECT_EQ(U8(UriEscape::UnescapeDataString(c.in)), U8(c.out)) << U8(c.in);
+    std::u16string all;
+    for (char16_t c = 1; c < 0x300; ++c) all.push_back(c);
+    EXPECT_EQ(UriEscape::UnescapeDataString(UriEscape::EscapeDataString(all)), all);
+}
+
+TEST(Uri, ParseTable) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* scheme;
+        const char16_t* host;
+        int port;
+        const char16_t* path;
+        const char16_t* query;
+        const char16_t* fragment;
+        const char16_t* absolute;
+    } cases[] = {
+        {u"http://example.com", u"http", u"example.com", 80, u"/", u"", u"", u"http://example.com/"},
+        {u"HTTPS://Example.COM:443/A/b?x=1&y=2#Top", u"https", u"example.com", 443, u"/A/b", u"?x=1&y=2", u"#Top",
+         u"https://example.com/A/b?x=1&y=2#Top"},
+        {u"http://127.0.0.1:8080/api/v1/../v2/./login", u"http", u"127.0.0.1", 8080, u"/api/v2/login", u"", u"",
+         u"http://127.0.0.1:8080/api/v2/login"},
+        {u"http://h/a b/\u00e9?q=a b", u"http", u"h", 80, u"/a%20b/%C3%A9", u"?q=a%20b", u"",
+         u"http://h/a%20b/%C3%A9?q=a%20b"},
+        {u"http://h/a%2Fb?x=%41", u"http", u"h", 80, u"/a%2Fb", u"?x=%41", u"", u"http://h/a%2Fb?x=%41"},
+        {u"http://user:pw@h:81/", u"http", u"h", 81, u"/", u"", u"", u"http://user:pw@h:81/"},
+        {u"http://[::1]:9000/x", u"http", u"[::1]", 9000, u"/x", u"", u"", u"http://[::1]:9000/x"},
+        {u"http://h\\dir\\file", u"http", u"h", 80, u"/dir/file", u"", u"", u"http://h/dir/file"},
+        {u"file:///home/user/a%20b.txt", u"file", u"", -1, u"/home/user/a%20b.txt", u"", u"",
+         u"file:///home/user/a%20b.txt"},
+        {u"file://server/share/x", u"file", u"server", -1, u"/share/x", u"", u"", u"file://server/share/x"},
+        {u"/tmp/a b#1.txt", u"file", u"", -1, u"/tmp/a%20b%231.txt", u"", u"", u"file:///tmp/a%20b%231.txt"},
+        {u"mailto:someone@example.com", u"mailto", u"", -1, u"someone@example.com", u"", u"",
+         u"mailto:someone@example.com"},
+        {u"morva://com.example.app/call?x=1", u"morva", u"com.example.app", -1, u"/call", u"?x=1", u"",
+         u"morva://com.example.app/call?x=1"},
+        {u"  http://h/  ", u"http", u"h", 80, u"/", u"", u"", u"http://h/"},
+    };
+    for (const auto& c : cases) {
+        Uri u(c.text);
+        EXPECT_EQ(U8(u.Scheme()), U8(c.scheme)) << U8(c.text);
+        EXPECT_EQ(U8(u.Host()), U8(c.host)) << U8(c.text);
+        EXPECT_EQ(u.Port(), c.port) << U8(c.text);
+        EXPECT_EQ(U8(u.AbsolutePath()), U8(c.path)) << U8(c.text);
+        EXPECT_EQ(U8(u.Query()), U8(c.query)) << U8(c.text);
+        EXPECT_EQ(U8(u.Fragment()), U8(c.fragment)) << U8(c.text);
+        EXPECT_EQ(U8(u.AbsoluteUri()), U8(c.absolute)) << U8(c.text);
+        EXPECT_EQ(U8(Uri(u.AbsoluteUri()).AbsoluteUri()), U8(c.absolute)) << "canonical form is stable";
+    }
+}
+
+TEST(Uri, DerivedTexts) {
+    Uri u(u"http://Host:8080/a%20b/c?x=%41%2F#f");
+    EXPECT_EQ(U8(u.Authority()), "host:8080");
+    EXPECT_FALSE(u.IsDefaultPort());
+    EXPECT_EQ(U8(u.PathAndQuery()), "/a%20b/c?x=%41%2F");
+    EXPECT_EQ(U8(u.ToString()), "http://host:8080/a b/c?x=A%2F#f");
+    EXPECT_EQ(U8(u.LocalPath()), "/a b/c");
+    EXPECT_EQ(U8(u.OriginalString()), "http://Host:8080/a%20b/c?x=%41%2F#f");
+    EXPECT_TRUE(Uri(u"http://h:80/").IsDefaultPort());
+    EXPECT_EQ(U8(Uri(u"http://h:80/").AbsoluteUri()), "http://h/");
+
+    Uri file(u"file:///home/user/a%20b.txt");
+    EXPECT_TRUE(file.IsFile());
+    EXPECT_TRUE(file.IsLoopback());
+    EXPECT_EQ(U8(file.LocalPath()), "/home/user/a b.txt");
+    EXPECT_EQ(U8(Uri(u"/tmp/100%.txt").LocalPath()), "/tmp/100%.txt");
+    EXPECT_EQ(U8(Uri(u"file://server/share/x").LocalPath()), "//server/share/x");
+    EXPECT_TRUE(Uri(u"http://localhost/").IsLoopback());
+    EXPECT_FALSE(Uri(u"http://example.com/").IsLoopback());
+}
+
+TEST(Uri, MalformedTextsRaiseTheUriError) {
+    struct Case {
+        const char16_t* text;
+        const char* message;
+    } cases[] = {
+        {u"", "Invalid URI: The URI is empty."},
+        {u"   ", "Invalid URI: The URI is empty."},
+        {u"example.com/path", "Invalid URI: The format of the URI could not be determined."},
+        {u"relative/path", "Invalid URI: The format of the URI could not be determined."},
+        {u"http:example.com", "Invalid URI: The format of the URI could not be determined."},
+        {u"://x", "Invalid URI: The format of the URI could not be determined."},
+        {u"http://", "Invalid URI: The hostname could not be parsed."},
+        {u"http://a b/", "Invalid URI: The hostname could not be parsed."},
+        {u"http://h<x>/", "Invalid URI: The hostname could not be parsed."},
+        {u"http://[::1/", "Invalid URI: The hostname could not be parsed."},
+        {u"http://h:99999/", "Invalid URI: Invalid port specified."},
+        {u"http://h:8o/", "Invalid URI: Invalid port specified."},
+        {u"1http://h/", "Invalid URI: The format of the URI could not be determined."},
+    };
+    for (const auto& c : cases) {
+        try {
+            Uri u(c.text);
+            ADD_FAILURE() << "accepted " << U8(c.text);
+        } catch (const UriFormatError& e) {
+            EXPECT_STREQ(e.what(), c.message) << U8(c.text);
+        }
+        Uri out;
+        EXPECT_FALSE(Uri::TryCreate(c.text, out)) << U8(c.text);
+    }
+}
