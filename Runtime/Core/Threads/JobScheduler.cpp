@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/DynamicArray.h"
 #include "Runtime/Core/Threads/FastLock.h"
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -23,9 +23,8 @@ struct JobGroup {
     int users = 0;
     std::atomic<int> nextJob{0};
     std::atomic<int> jobCount{0};
-    JobScheduler::Job* jobs = nullptr;  // DynamicArray label
-    int jobCapacity = 0;
-    int maxJobs = 0;
+    // Sized to the reservation; the capacity grows in steps of 256 and never shrinks.
+    DynamicArray<JobScheduler::Job> jobs;
     Semaphore done;
 };
 
@@ -73,12 +72,13 @@ JobScheduler::~JobScheduler() {
         for (int i = 0; i < m_WorkerCount; ++i) m_Workers[i].WaitForExit(true);
         delete[] m_Workers;
     }
-    for (int i = 0; i < m_GroupCount; ++i) MORVA_FREE(MemoryLabel::DynamicArray, m_Groups[i].jobs);
     delete[] m_Groups;
     delete m_Impl;
 }
 
-int JobScheduler::GetGroupCapacity(int group) const { return IsValidGroup(group) ? m_Groups[group].jobCapacity : 0; }
+int JobScheduler::GetGroupCapacity(int group) const {
+    return IsValidGroup(group) ? static_cast<int>(m_Groups[group].jobs.capacity()) : 0;
+}
 
 int JobScheduler::BeginGroup(int maxJobs) {
     if (maxJobs < 0) maxJobs = 0;
@@ -108,14 +108,9 @@ int JobScheduler::BeginGroup(int maxJobs) {
     group.nextJob.store(0);
     group.jobCount.store(0);
     const int capacity = (maxJobs + kJobCapacityStep - 1) / kJobCapacityStep * kJobCapacityStep;
-    if (capacity > group.jobCapacity) {
-        Job* jobs = static_cast<Job*>(MORVA_REALLOC(MemoryLabel::DynamicArray, group.jobs, sizeof(Job) * capacity));
-        if (jobs) {
-            group.jobs = jobs;
-            group.jobCapacity = capacity;
-        }
-    }
-    group.maxJobs = std::min(maxJobs, group.jobCapacity);
+    group.jobs.reserve(capacity);
+    // Without the memory for all of them, the group takes what fits and refuses the rest.
+    group.jobs.resize(std::min<size_t>(maxJobs, group.jobs.capacity()));
     lock.Unlock();
     return chosen;
 }
@@ -124,7 +119,7 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
     if (m_WorkerCount < 1) {
         if (IsValidGroup(groupIndex)) {
             JobGroup& group = m_Groups[groupIndex];
-            if (group.jobCount.load() >= group.maxJobs) {
+            if (group.jobCount.load() >= static_cast<int>(group.jobs.size())) {
                 ErrorString("JobScheduler: more jobs submitted than the group was reserved for");
                 return false;
             }
@@ -141,7 +136,7 @@ bool JobScheduler::SubmitJob(int groupIndex, JobFunction function, void* userDat
     JobGroup& group = m_Groups[groupIndex];
     const int index = group.jobCount.load();
     // Only the group's owner submits, so the slot count cannot change under us.
-    if (index >= group.maxJobs) {
+    if (index >= static_cast<int>(group.jobs.size())) {
         ErrorString("JobScheduler: more jobs submitted than the group was reserved for");
         return false;
     }
