@@ -98,6 +98,7 @@ void FormatArg::AppendTo(std::u16string& out, std::u16string_view format) const 
         case Kind::Utf8: AppendUtf8AsUtf16(out, u_.s8.p, u_.s8.n); return;
         case Kind::Enum: u_.e.type->AppendFormatted(out, u_.e.value, format); return;
         case Kind::Custom: u_.custom->AppendFormatted(out, format); return;
+        case Kind::Thunk: u_.t.append(u_.t.object, out, format); return;
     }
 }
 

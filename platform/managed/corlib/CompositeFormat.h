@@ -8,6 +8,7 @@
 // Arguments are plain values (numbers, bool, char, strings), enumeration values of a registered
 // enumeration (EnumInfo.h), or any type that implements `IFormattable` — the hook through which
 // dates, time spans and managed objects with ToString format themselves.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -30,10 +31,20 @@ protected:
     ~IFormattable() = default;
 };
 
+// Value types that format themselves without deriving from IFormattable: either member works.
+template <class T>
+concept AppendsFormatted = requires(const T& v, std::u16string& out, std::u16string_view f) {
+    v.AppendFormatted(out, f);
+};
+template <class T>
+concept HasFormattedToString = requires(const T& v, std::u16string_view f) {
+    { v.ToString(f) } -> std::convertible_to<std::u16string_view>;
+};
+
 // One argument, held by value or by reference: it must outlive the Format call only.
 class FormatArg {
 public:
-    enum class Kind : uint8_t { Null, Bool, Char, Signed, Unsigned, Double, Single, String, Utf8, Enum, Custom };
+    enum class Kind : uint8_t { Null, Bool, Char, Signed, Unsigned, Double, Single, String, Utf8, Enum, Custom, Thunk };
 
     FormatArg() : kind_(Kind::Null) {}
     FormatArg(std::nullptr_t) : kind_(Kind::Null) {}
@@ -64,6 +75,14 @@ public:
         if (v) SetUtf8(v, std::char_traits<char>::length(v));
     }
     FormatArg(const IFormattable& v) : kind_(Kind::Custom) { u_.custom = &v; }
+    // DateTime, TimeSpan and other value types with AppendFormatted(out, format) or
+    // ToString(format).
+    template <class T>
+        requires(AppendsFormatted<T> || HasFormattedToString<T>) && (!std::derived_from<T, IFormattable>)
+    FormatArg(const T& v) : kind_(Kind::Thunk) {
+        u_.t.object = &v;
+        u_.t.append = &AppendThunk<T>;
+    }
     // A value of a registered enumeration, given by its underlying integer.
     FormatArg(const EnumInfo& type, int64_t value) : kind_(Kind::Enum) {
         u_.e.type = &type;
@@ -75,6 +94,17 @@ public:
     void AppendTo(std::u16string& out, std::u16string_view format) const;
 
 private:
+    using AppendFn = void (*)(const void* object, std::u16string& out, std::u16string_view format);
+    template <class T>
+    static void AppendThunk(const void* object, std::u16string& out, std::u16string_view format) {
+        const T& v = *static_cast<const T*>(object);
+        if constexpr (AppendsFormatted<T>) {
+            v.AppendFormatted(out, format);
+        } else {
+            out += v.ToString(format);
+        }
+    }
+
     void SetText(const char16_t* p, size_t n) {
         u_.s.p = p;
         u_.s.n = n;
@@ -106,6 +136,10 @@ private:
             const EnumInfo* type;
             int64_t value;
         } e;
+        struct {
+            const void* object;
+            AppendFn append;
+        } t;
     } u_{};
 };
 

@@ -93,6 +93,19 @@ TEST(CompositeFormat, MalformedFormatsRaiseFormatError) {
     EXPECT_THROW(Format(u"{0:Q}", 1), FormatError);  // the argument's own refusal passes through
 }
 
+// A value type shaped like the date and time types: formats itself through ToString(format).
+struct Stamp {
+    int minutes;
+    std::u16string ToString(std::u16string_view format) const {
+        return format == u"m" ? Format(u"{0}m", minutes) : Format(u"{0:D2}:{1:D2}", minutes / 60, minutes % 60);
+    }
+};
+
+TEST(CompositeFormat, ValueTypesFormatThroughTheirToString) {
+    Stamp s{125};
+    EXPECT_EQ(Format(u"[{0}] [{0:m}] [{0,7}]", s), u"[02:05] [125m] [  02:05]");
+}
+
 TEST(CompositeFormat, AppendKeepsWhatIsThere) {
     std::u16string out = u"x=";
     const FormatArg args[] = {FormatArg(1.5), FormatArg(u"!")};
