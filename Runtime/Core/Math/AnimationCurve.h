@@ -21,7 +21,7 @@ enum CurveWrapInternal { kInternalPingPong = 0, kInternalRepeat = 1, kInternalCl
 
 template <class T>
 class AnimationCurveTpl {
-public:
+  public:
     typedef KeyframeTpl<T> Keyframe;
     typedef DynamicArray<Keyframe> KeyframeContainer;
 
@@ -68,8 +68,14 @@ public:
     void SetPostInfinity(int wrapMode);
     int GetPreInfinityInternal() const { return m_PreInfinity; }
     int GetPostInfinityInternal() const { return m_PostInfinity; }
-    void SetPreInfinityInternal(int code) { m_PreInfinity = code; InvalidateCache(); }
-    void SetPostInfinityInternal(int code) { m_PostInfinity = code; InvalidateCache(); }
+    void SetPreInfinityInternal(int code) {
+        m_PreInfinity = code;
+        InvalidateCache();
+    }
+    void SetPostInfinityInternal(int code) {
+        m_PostInfinity = code;
+        InvalidateCache();
+    }
 
     mutable Cache m_Cache;
     mutable Cache m_ClampCache;
@@ -77,7 +83,7 @@ public:
     int m_PreInfinity;
     int m_PostInfinity;
 
-private:
+  private:
     T EvaluateCache(const Cache& cache, float t) const;
     void SetConstantCache(Cache& cache, float time, float timeEnd, int index, const T& value) const;
     T EvaluateRepeat(float t) const;

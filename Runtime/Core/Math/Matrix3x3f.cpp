@@ -6,9 +6,15 @@
 
 Matrix3x3f::Matrix3x3f(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
                        float m22) {
-    Get(0, 0) = m00; Get(0, 1) = m01; Get(0, 2) = m02;
-    Get(1, 0) = m10; Get(1, 1) = m11; Get(1, 2) = m12;
-    Get(2, 0) = m20; Get(2, 1) = m21; Get(2, 2) = m22;
+    Get(0, 0) = m00;
+    Get(0, 1) = m01;
+    Get(0, 2) = m02;
+    Get(1, 0) = m10;
+    Get(1, 1) = m11;
+    Get(1, 2) = m12;
+    Get(2, 0) = m20;
+    Get(2, 1) = m21;
+    Get(2, 2) = m22;
 }
 
 Matrix3x3f::Matrix3x3f(const Matrix4x4f& m) {
@@ -112,9 +118,15 @@ Matrix3x3f operator*(const Matrix3x3f& lhs, const Matrix3x3f& rhs) {
 
 Matrix3x3f& Matrix3x3f::Transpose() {
     float t;
-    t = Get(0, 1); Get(0, 1) = Get(1, 0); Get(1, 0) = t;
-    t = Get(0, 2); Get(0, 2) = Get(2, 0); Get(2, 0) = t;
-    t = Get(1, 2); Get(1, 2) = Get(2, 1); Get(2, 1) = t;
+    t = Get(0, 1);
+    Get(0, 1) = Get(1, 0);
+    Get(1, 0) = t;
+    t = Get(0, 2);
+    Get(0, 2) = Get(2, 0);
+    Get(2, 0) = t;
+    t = Get(1, 2);
+    Get(1, 2) = Get(2, 1);
+    Get(2, 1) = t;
     return *this;
 }
 

@@ -6,7 +6,7 @@ class Matrix4x4f;
 
 // Column-major: element (row, column) is m_Data[column * 3 + row]; column c is the image of axis c.
 class Matrix3x3f {
-public:
+  public:
     float m_Data[9];
 
     Matrix3x3f() { SetIdentity(); }

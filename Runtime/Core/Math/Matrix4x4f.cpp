@@ -133,7 +133,8 @@ Matrix4x4f& Matrix4x4f::operator*=(const Matrix4x4f& rhs) {
 void MultiplyMatrices3x4(const Matrix4x4f& lhs, const Matrix4x4f& rhs, Matrix4x4f& out) {
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c)
-            out.Get(r, c) = lhs.Get(r, 0) * rhs.Get(0, c) + lhs.Get(r, 1) * rhs.Get(1, c) + lhs.Get(r, 2) * rhs.Get(2, c);
+            out.Get(r, c) =
+                lhs.Get(r, 0) * rhs.Get(0, c) + lhs.Get(r, 1) * rhs.Get(1, c) + lhs.Get(r, 2) * rhs.Get(2, c);
         out.Get(r, 3) = lhs.Get(r, 0) * rhs.Get(0, 3) + lhs.Get(r, 1) * rhs.Get(1, 3) + lhs.Get(r, 2) * rhs.Get(2, 3) +
                         lhs.Get(r, 3);
     }
@@ -222,12 +223,18 @@ bool Matrix4x4f::Invert_General3D(Matrix4x4f& out) const {
     const float m20 = Get(2, 0), m21 = Get(2, 1), m22 = Get(2, 2);
     // Positive and negative triple products summed apart, which keeps the cancellation in one place.
     float pos = 0.0f, neg = 0.0f, t;
-    t = m00 * m11 * m22; (t >= 0.0f ? pos : neg) += t;
-    t = m10 * m21 * m02; (t >= 0.0f ? pos : neg) += t;
-    t = m20 * m01 * m12; (t >= 0.0f ? pos : neg) += t;
-    t = -m20 * m11 * m02; (t >= 0.0f ? pos : neg) += t;
-    t = -m10 * m01 * m22; (t >= 0.0f ? pos : neg) += t;
-    t = -m00 * m21 * m12; (t >= 0.0f ? pos : neg) += t;
+    t = m00 * m11 * m22;
+    (t >= 0.0f ? pos : neg) += t;
+    t = m10 * m21 * m02;
+    (t >= 0.0f ? pos : neg) += t;
+    t = m20 * m01 * m12;
+    (t >= 0.0f ? pos : neg) += t;
+    t = -m20 * m11 * m02;
+    (t >= 0.0f ? pos : neg) += t;
+    t = -m10 * m01 * m22;
+    (t >= 0.0f ? pos : neg) += t;
+    t = -m00 * m21 * m12;
+    (t >= 0.0f ? pos : neg) += t;
     float det = pos + neg;
     if ((double)det * (double)det < 1e-25) {
         std::memset(out.m_Data, 0, sizeof(out.m_Data));
@@ -325,9 +332,18 @@ namespace {
 struct Block3x4 {
     float m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23;
     explicit Block3x4(const Matrix4x4f& m)
-        : m00(m.Get(0, 0)), m01(m.Get(0, 1)), m02(m.Get(0, 2)), m03(m.Get(0, 3)),
-          m10(m.Get(1, 0)), m11(m.Get(1, 1)), m12(m.Get(1, 2)), m13(m.Get(1, 3)),
-          m20(m.Get(2, 0)), m21(m.Get(2, 1)), m22(m.Get(2, 2)), m23(m.Get(2, 3)) {}
+        : m00(m.Get(0, 0)),
+          m01(m.Get(0, 1)),
+          m02(m.Get(0, 2)),
+          m03(m.Get(0, 3)),
+          m10(m.Get(1, 0)),
+          m11(m.Get(1, 1)),
+          m12(m.Get(1, 2)),
+          m13(m.Get(1, 3)),
+          m20(m.Get(2, 0)),
+          m21(m.Get(2, 1)),
+          m22(m.Get(2, 2)),
+          m23(m.Get(2, 3)) {}
     template <bool kPoint>
     void Apply(const float* in, float* out) const {
         float x = in[0], y = in[1], z = in[2];
@@ -352,7 +368,12 @@ void TransformStrided(const Matrix4x4f& m, const void* in, size_t inStride, void
 }  // namespace
 
 void TransformVectorArray(const Matrix4x4f& m, const Vector3f* in, Vector3f* out, int count) {
-    TransformStrided<false>(m, in, sizeof(Vector3f), out, sizeof(Vector3f), count);
+    const Block3x4 b(m);
+    for (int i = 0; i < count; ++i) {
+        const Vector3f v = in[i];
+        out[i] = Vector3f(b.m00 * v.x + b.m01 * v.y + b.m02 * v.z, b.m10 * v.x + b.m11 * v.y + b.m12 * v.z,
+                          b.m20 * v.x + b.m21 * v.y + b.m22 * v.z);
+    }
 }
 
 void TransformVectorArrayStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride,
@@ -361,7 +382,13 @@ void TransformVectorArrayStrided(const Matrix4x4f& m, const void* in, size_t inS
 }
 
 void TransformPointArray(const Matrix4x4f& m, const Vector3f* in, Vector3f* out, int count) {
-    TransformStrided<true>(m, in, sizeof(Vector3f), out, sizeof(Vector3f), count);
+    const Block3x4 b(m);
+    for (int i = 0; i < count; ++i) {
+        const Vector3f v = in[i];
+        out[i] =
+            Vector3f(b.m00 * v.x + b.m01 * v.y + b.m02 * v.z + b.m03, b.m10 * v.x + b.m11 * v.y + b.m12 * v.z + b.m13,
+                     b.m20 * v.x + b.m21 * v.y + b.m22 * v.z + b.m23);
+    }
 }
 
 void TransformPointArrayStrided(const Matrix4x4f& m, const void* in, size_t inStride, void* out, size_t outStride,

@@ -10,7 +10,7 @@ struct Quaternionf;
 // Column-major: element (row, column) is m_Data[column * 4 + row]. The translation of an affine
 // matrix is column 3; points are column vectors multiplied from the right.
 class Matrix4x4f {
-public:
+  public:
     float m_Data[16];
 
     Matrix4x4f() { SetIdentity(); }

@@ -19,10 +19,19 @@ struct Quaternionf {
     const float* GetPtr() const { return &x; }
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
-    void Set(float inX, float inY, float inZ, float inW) { x = inX; y = inY; z = inZ; w = inW; }
+    void Set(float inX, float inY, float inZ, float inW) {
+        x = inX;
+        y = inY;
+        z = inZ;
+        w = inW;
+    }
 
-    constexpr Quaternionf operator+(const Quaternionf& q) const { return Quaternionf(x + q.x, y + q.y, z + q.z, w + q.w); }
-    constexpr Quaternionf operator-(const Quaternionf& q) const { return Quaternionf(x - q.x, y - q.y, z - q.z, w - q.w); }
+    constexpr Quaternionf operator+(const Quaternionf& q) const {
+        return Quaternionf(x + q.x, y + q.y, z + q.z, w + q.w);
+    }
+    constexpr Quaternionf operator-(const Quaternionf& q) const {
+        return Quaternionf(x - q.x, y - q.y, z - q.z, w - q.w);
+    }
     constexpr Quaternionf operator-() const { return Quaternionf(-x, -y, -z, -w); }
     constexpr Quaternionf operator*(float s) const { return Quaternionf(x * s, y * s, z * s, w * s); }
     constexpr Quaternionf operator/(float s) const { return Quaternionf(x / s, y / s, z / s, w / s); }

@@ -16,10 +16,26 @@ struct Vector2f {
     constexpr Vector2f operator-() const { return Vector2f(-x, -y); }
     constexpr Vector2f operator*(float s) const { return Vector2f(x * s, y * s); }
     constexpr Vector2f operator/(float s) const { return Vector2f(x / s, y / s); }
-    Vector2f& operator+=(const Vector2f& v) { x += v.x; y += v.y; return *this; }
-    Vector2f& operator-=(const Vector2f& v) { x -= v.x; y -= v.y; return *this; }
-    Vector2f& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vector2f& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vector2f& operator+=(const Vector2f& v) {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    Vector2f& operator-=(const Vector2f& v) {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
+    Vector2f& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vector2f& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2f& v) const { return x == v.x && y == v.y; }
     constexpr bool operator!=(const Vector2f& v) const { return !(*this == v); }
 

@@ -13,17 +13,41 @@ struct Vector3f {
     const float* GetPtr() const { return &x; }
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
-    void Set(float inX, float inY, float inZ) { x = inX; y = inY; z = inZ; }
+    void Set(float inX, float inY, float inZ) {
+        x = inX;
+        y = inY;
+        z = inZ;
+    }
 
     constexpr Vector3f operator+(const Vector3f& v) const { return Vector3f(x + v.x, y + v.y, z + v.z); }
     constexpr Vector3f operator-(const Vector3f& v) const { return Vector3f(x - v.x, y - v.y, z - v.z); }
     constexpr Vector3f operator-() const { return Vector3f(-x, -y, -z); }
     constexpr Vector3f operator*(float s) const { return Vector3f(x * s, y * s, z * s); }
     constexpr Vector3f operator/(float s) const { return Vector3f(x / s, y / s, z / s); }
-    Vector3f& operator+=(const Vector3f& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    Vector3f& operator-=(const Vector3f& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-    Vector3f& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vector3f& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vector3f& operator+=(const Vector3f& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    Vector3f& operator-=(const Vector3f& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    Vector3f& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vector3f& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector3f& v) const { return x == v.x && y == v.y && z == v.z; }
     constexpr bool operator!=(const Vector3f& v) const { return !(*this == v); }
 
@@ -77,8 +101,7 @@ Vector3f OrthoNormalVectorFast(const Vector3f& n);
 Vector3f NormalizeRobust(const Vector3f& v, float& invLength);
 Vector3f NormalizeRobust(const Vector3f& v);
 Vector3f MoveTowards(const Vector3f& current, const Vector3f& target, float maxDistance);
-Vector3f RotateTowards(const Vector3f& current, const Vector3f& target, float maxRadiansDelta,
-                       float maxMagnitudeDelta);
+Vector3f RotateTowards(const Vector3f& current, const Vector3f& target, float maxRadiansDelta, float maxMagnitudeDelta);
 Vector3f Slerp(const Vector3f& a, const Vector3f& b, float t);
 
 static_assert(sizeof(Vector3f) == 12, "Vector3f is three packed floats in vertex and serialized data");

@@ -50,7 +50,9 @@ struct Columns {
     explicit Columns(const float* m)
         : c0(Ops::Load4(m)), c1(Ops::Load4(m + 4)), c2(Ops::Load4(m + 8)), c3(Ops::Load4(m + 12)) {}
     Columns(typename Ops::V a, typename Ops::V b, typename Ops::V c, typename Ops::V d) : c0(a), c1(b), c2(c), c3(d) {}
-    typename Ops::V Point(const float* p) const { return Ops::MulAdd(c2, p[2], Ops::MulAdd(c1, p[1], Ops::MulAdd(c0, p[0], c3))); }
+    typename Ops::V Point(const float* p) const {
+        return Ops::MulAdd(c2, p[2], Ops::MulAdd(c1, p[1], Ops::MulAdd(c0, p[0], c3)));
+    }
     typename Ops::V Direction(const float* p) const {
         return Ops::MulAdd(c2, p[2], Ops::MulAdd(c1, p[1], Ops::Mul(c0, p[0])));
     }
@@ -87,7 +89,8 @@ void Multiply4x4(const float* lhs, const float* rhs, float* out) {
     Columns<Ops> l(lhs);
     for (int c = 0; c < 4; ++c) {
         const float* r = rhs + c * 4;
-        Ops::Store4(out + c * 4, Ops::MulAdd(l.c3, r[3], Ops::MulAdd(l.c2, r[2], Ops::MulAdd(l.c1, r[1], Ops::Mul(l.c0, r[0])))));
+        Ops::Store4(out + c * 4,
+                    Ops::MulAdd(l.c3, r[3], Ops::MulAdd(l.c2, r[2], Ops::MulAdd(l.c1, r[1], Ops::Mul(l.c0, r[0])))));
     }
 }
 
@@ -226,9 +229,9 @@ void SkinVerticesImpl(const Matrix4x4f* bones, const void* sourceBegin, const vo
     SkinOneVertex<Ops, kChannels, true>(SkinMatrix<Ops, kBones>(bones, influence), src, out);
 }
 
-#define MORVA_STREAM_GROUP(Ops, g)                                                                  \
-    &TransformVertexStreamImpl<Ops, g, 0>, &TransformVertexStreamImpl<Ops, g, 1>,                   \
-        &TransformVertexStreamImpl<Ops, g, 2>, &TransformVertexStreamImpl<Ops, g, 3>,               \
+#define MORVA_STREAM_GROUP(Ops, g)                                                    \
+    &TransformVertexStreamImpl<Ops, g, 0>, &TransformVertexStreamImpl<Ops, g, 1>,     \
+        &TransformVertexStreamImpl<Ops, g, 2>, &TransformVertexStreamImpl<Ops, g, 3>, \
         &TransformVertexStreamImpl<Ops, g, 4>, &TransformVertexStreamImpl<Ops, g, 5>
 #define MORVA_SKIN_BONES(Ops, b) \
     &SkinVerticesImpl<Ops, b, 0>, &SkinVerticesImpl<Ops, b, 1>, &SkinVerticesImpl<Ops, b, 2>

@@ -21,8 +21,7 @@ void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a,
 // `variant` extra 4-byte words copied from srcExtra; (group 2) tangent xyz transformed, w copied,
 // read from srcTangents. All three sources advance by `stride` bytes per vertex.
 typedef void (*TransformVertexStreamFunc)(const void* srcPositions, const void* srcEnd, const void* srcExtra,
-                                          const Matrix4x4f& matrix, void* output, int stride,
-                                          const void* srcTangents);
+                                          const Matrix4x4f& matrix, void* output, int stride, const void* srcTangents);
 enum { kVertexStreamGroupCount = 3, kVertexStreamVariantCount = 6 };
 // Index group * kVertexStreamVariantCount + variant (group 0 position, 1 + normal, 2 + tangent).
 extern const TransformVertexStreamFunc TransformVertexStream[kVertexStreamGroupCount * kVertexStreamVariantCount];

@@ -7,7 +7,7 @@
 // Hands out small integer IDs from 1 upwards; freed IDs come back last-freed first. Element k of
 // the array holds the next free ID after k. ID 0 is never handed out.
 class IDFreeList {
-public:
+  public:
     IDFreeList();
 
     // 0 when the array cannot grow (reported).
@@ -15,7 +15,7 @@ public:
     // Freeing 0 or an ID that was never handed out is reported and ignored.
     void Free(uint32_t id);
 
-private:
+  private:
     DynamicArray<uint32_t> m_Array;
     uint32_t m_Head;
 };

@@ -1,10 +1,9 @@
 #include "Runtime/Core/Utilities/PositionKeyedCache.h"
 
-#include <sparsehash/dense_hash_map>
-
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <sparsehash/dense_hash_map>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/Hash.h"

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Math/Vector3f.h"
 
 class PositionCache {
-public:
+  public:
     // The cached data: a 16-byte record opaque to the cache and two integers.
     struct Entry {
         uint32_t record[4];
@@ -39,7 +39,7 @@ public:
     static uint64_t EmptyKey();
     static uint64_t DeletedKey();
 
-private:
+  private:
     struct Map;
     Map* m_Map;
 };

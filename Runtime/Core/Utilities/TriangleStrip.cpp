@@ -189,10 +189,14 @@ uint32_t FindDirectedEdge(const AdjTriangle& t, uint32_t a, uint32_t b) {
 
 uint32_t OppositeVertex(const AdjTriangle& t, uint32_t a, uint32_t b) {
     switch (FindEdge(t, a, b)) {
-        case 0: return t.v[2];
-        case 1: return t.v[1];
-        case 2: return t.v[0];
-        default: return kNoLink;
+        case 0:
+            return t.v[2];
+        case 1:
+            return t.v[1];
+        case 2:
+            return t.v[0];
+        default:
+            return kNoLink;
     }
 }
 }  // namespace

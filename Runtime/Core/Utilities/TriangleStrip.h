@@ -9,7 +9,7 @@
 // Linked byte blocks: 4096 bytes first, each new block twice the size of the one before, so a
 // growing array never copies until it is collapsed.
 class BlockArray {
-public:
+  public:
     BlockArray() = default;
     ~BlockArray();
     BlockArray(const BlockArray&) = delete;
@@ -23,7 +23,7 @@ public:
     void* Collapse(void* buffer);
     void Clear();
 
-private:
+  private:
     struct Block;
     Block* m_First = nullptr;
     Block* m_Last = nullptr;
@@ -34,7 +34,7 @@ private:
 // Least-significant-byte-first radix sort producing a permutation. The ranks of one sort are the
 // starting order of the next sort of the same count, so chained sorts order by the last key first.
 class RadixSorter {
-public:
+  public:
     RadixSorter() = default;
     ~RadixSorter();
     RadixSorter(const RadixSorter&) = delete;
@@ -44,7 +44,7 @@ public:
     bool Sort(const uint32_t* keys, uint32_t count, bool isSigned);
     const uint32_t* GetRanks() const { return m_Ranks; }
 
-private:
+  private:
     uint32_t m_Histogram[4][256];
     uint32_t m_Offsets[256];
     uint32_t* m_Ranks = nullptr;
@@ -68,7 +68,7 @@ struct AdjEdge {
 };
 
 class Adjacencies {
-public:
+  public:
     Adjacencies() = default;
     ~Adjacencies();
     Adjacencies(const Adjacencies&) = delete;
@@ -81,7 +81,7 @@ public:
     AdjTriangle* m_Faces = nullptr;
     AdjEdge* m_Edges = nullptr;  // only while Init runs
 
-private:
+  private:
     bool CreateDatabase();
     bool UpdateLink(uint32_t firstFace, uint32_t secondFace, uint32_t ref0, uint32_t ref1);
 };
@@ -93,7 +93,7 @@ struct StripResult {
 };
 
 class Striper {
-public:
+  public:
     Striper() = default;
     ~Striper();
     Striper(const Striper&) = delete;
@@ -104,11 +104,11 @@ public:
     // After a success the result holds exactly one strip; its arrays live until the next Init.
     bool Compute(StripResult& result);
 
-private:
+  private:
     void FreeUsedRam();
     uint32_t ComputeBestStrip(uint32_t face);
-    uint32_t TrackStrip(uint32_t face, uint32_t oldest, uint32_t middle, bool parity, uint8_t* tags,
-                        uint32_t* vertices, uint32_t* faces);
+    uint32_t TrackStrip(uint32_t face, uint32_t oldest, uint32_t middle, bool parity, uint8_t* tags, uint32_t* vertices,
+                        uint32_t* faces);
     bool ConnectAllStrips(StripResult& result);
 
     Adjacencies* m_Adj = nullptr;

@@ -13,7 +13,7 @@ struct MessageIdentifier;
 class AssetUserList;
 
 class AssetUserNode {
-public:
+  public:
     explicit AssetUserNode(Object* owner = nullptr) : m_Owner(owner) {}
     ~AssetUserNode() { Detach(); }
     AssetUserNode(const AssetUserNode&) = delete;
@@ -25,7 +25,7 @@ public:
     AssetUserList* GetList() const { return m_List; }
     int GetIndex() const { return m_Index; }
 
-private:
+  private:
     friend class AssetUserList;
     Object* m_Owner;  // first member: entries reach the owner through it
     AssetUserList* m_List = nullptr;
@@ -37,7 +37,7 @@ private:
 typedef void (*AssetUserMessageSender)(Object* receiver, const MessageIdentifier& message);
 
 class AssetUserList {
-public:
+  public:
     struct Entry {
         void* target;    // an AssetUserNode (otherIndex -1) or another AssetUserList
         int otherIndex;  // index of the mirror entry in the other list
@@ -66,7 +66,7 @@ public:
     static void SetMessageSender(AssetUserMessageSender sender);
     static AssetUserMessageSender GetMessageSender();
 
-private:
+  private:
     friend class AssetUserNode;
     void RemoveEntry(int index);
 

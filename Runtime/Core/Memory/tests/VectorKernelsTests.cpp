@@ -58,7 +58,8 @@ TEST(VectorKernels, VertexStreamVariantsMatchReferenceWithinExactBuffers) {
             for (int group = 0; group < 3; ++group) {
                 for (int extra = 0; extra < 6; ++extra) {
                     std::vector<float> expected = ReferenceStream(m, src.get(), count, group, extra);
-                    for (const TransformVertexStreamFunc* table : {TransformVertexStream, TransformVertexStreamScalar}) {
+                    for (const TransformVertexStreamFunc* table :
+                         {TransformVertexStream, TransformVertexStreamScalar}) {
                         std::unique_ptr<float[]> out(new float[expected.size() + 1]);
                         out[expected.size()] = 12345.0f;
                         const unsigned char* base = reinterpret_cast<const unsigned char*>(src.get());

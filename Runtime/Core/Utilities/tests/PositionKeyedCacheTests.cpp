@@ -19,7 +19,8 @@ bool FindIn(const PositionCache& cache, const Vector3f& p, const Vector3f& d, St
 
 TEST(PositionKeyedCache, KeysFollowCellsAndDominantAxis) {
     const Vector3f p(0.5f, 0.5f, 0.5f);
-    EXPECT_NE(PositionCache::ComputeKey(p, Vector3f(0, 1, 0), 1.0f), PositionCache::ComputeKey(p, Vector3f(0, -1, 0), 1.0f));
+    EXPECT_NE(PositionCache::ComputeKey(p, Vector3f(0, 1, 0), 1.0f),
+              PositionCache::ComputeKey(p, Vector3f(0, -1, 0), 1.0f));
     // The vertical cell is four cells tall.
     EXPECT_EQ(PositionCache::ComputeKey(Vector3f(0.2f, 3.9f, 0.2f), Vector3f(1, 0, 0), 1.0f),
               PositionCache::ComputeKey(Vector3f(0.7f, 0.0f, 0.9f), Vector3f(1, 0, 0), 1.0f));
@@ -59,8 +60,8 @@ TEST(PositionKeyedCache, OriginCellTowardsPlusXIsNotTheDeletedMarker) {
     const uint64_t key = PositionCache::ComputeKey(origin, Vector3f(1, 0, 0), 1.0f);
     EXPECT_NE(key, PositionCache::DeletedKey());
     EXPECT_NE(key, PositionCache::EmptyKey());
-    for (const Vector3f& d : {Vector3f(-1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, -1, 0), Vector3f(0, 0, 1),
-                              Vector3f(0, 0, -1)})
+    for (const Vector3f& d :
+         {Vector3f(-1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, -1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, -1)})
         EXPECT_NE(key, PositionCache::ComputeKey(origin, d, 1.0f));
     const uint32_t r[4] = {9, 8, 7, 6};
     ASSERT_TRUE(cache.Store(origin, Vector3f(1, 0, 0), r, 1, 2, 1.0f));

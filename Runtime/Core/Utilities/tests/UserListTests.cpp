@@ -37,7 +37,7 @@ void DetachingSender(Object* receiver, const MessageIdentifier&) {
 }
 
 class UserListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_Delivered.clear();
         previous = AssetUserList::GetMessageSender();
