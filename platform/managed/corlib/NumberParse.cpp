@@ -258,7 +258,42 @@ std::u16string_view TrimWhiteSpace(std::u16string_view s) {
     return s.substr(b, e - b);
 }
 
+namespace {
+
+// The common case of the "Integer" style, [ws][sign]digits[ws], with at most 18 significant
+// digits: no digit buffer needed. Returns false to hand anything else to the full scanner.
+bool TryPlainInteger(std::u16string_view s, bool& negative, uint64_t& magnitude) {
+    size_t p = 0;
+    const size_t len = s.size();
+    while (p < len && IsParseWhite(s[p])) ++p;
+    negative = false;
+    if (p < len && (s[p] == '-' || s[p] == '+')) negative = s[p++] == '-';
+    while (p < len && s[p] == '0') ++p;
+    const size_t first = p;
+    uint64_t v = 0;
+    while (p < len && s[p] >= '0' && s[p] <= '9') v = v * 10 + (s[p++] - '0');
+    if (p - first > 18 || (p == first && (first == 0 || s[first - 1] != '0'))) return false;
+    while (p < len && IsParseWhite(s[p])) ++p;
+    if (p != len) return false;
+    magnitude = v;
+    if (v == 0) negative = false;
+    return true;
+}
+
+}  // namespace
+
 ParseStatus ParseIntegerCore(std::u16string_view s, NumberStyles style, IntKind kind, uint64_t& bits) {
+    if (style == NumberStyles::Integer && RangeOf(kind).isSigned) {
+        bool negative = false;
+        uint64_t magnitude = 0;
+        if (TryPlainInteger(s, negative, magnitude)) {
+            const int bitCount = RangeOf(kind).bytes * 8;
+            const uint64_t maxPositive = (uint64_t{1} << (bitCount - 1)) - 1;
+            if (magnitude > maxPositive + (negative ? 1 : 0)) return ParseStatus::Overflow;
+            bits = negative ? uint64_t{0} - magnitude : magnitude;
+            return ParseStatus::Ok;
+        }
+    }
     ValidateStyle(style);
     Number n;
     if (!ScanNumber(s, style, n)) return ParseStatus::Format;
