@@ -1,6 +1,7 @@
 #include "platform/managed/corlib/CompositeFormat.h"
 
 #include "platform/managed/corlib/CorlibErrors.h"
+#include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/corlib/EnumInfo.h"
 #include "platform/managed/corlib/NumberFormat.h"
 
@@ -12,76 +13,6 @@ namespace {
 
 // Item indexes and widths stop growing here, as the managed formatter's do.
 constexpr int kItemLimit = 1000000;
-
-void AppendUtf8AsUtf16(std::u16string& out, const char* p, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        const auto b0 = static_cast<unsigned char>(p[i]);
-        char32_t c = 0xFFFD;
-        size_t len = 1;
-        if (b0 < 0x80) {
-            c = b0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            len = 2;
-            c = b0 & 0x1F;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            len = 3;
-            c = b0 & 0x0F;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            len = 4;
-            c = b0 & 0x07;
-        } else {
-            len = 0;
-        }
-        bool ok = len != 0 && i + len <= n;
-        for (size_t k = 1; ok && k < len; ++k) {
-            const auto b = static_cast<unsigned char>(p[i + k]);
-            ok = (b & 0xC0) == 0x80;
-            c = (c << 6) | (b & 0x3F);
-        }
-        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
-        if (!ok) {
-            out += char16_t{0xFFFD};
-            ++i;
-            continue;
-        }
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += len;
-    }
-}
-
-void AppendUtf16AsUtf8(std::string& out, std::u16string_view s) {
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-}
 
 }  // namespace
 
@@ -95,7 +26,7 @@ void FormatArg::AppendTo(std::u16string& out, std::u16string_view format) const 
         case Kind::Double: AppendDouble(out, u_.d, format); return;
         case Kind::Single: AppendSingle(out, u_.f, format); return;
         case Kind::String: out.append(u_.s.p, u_.s.n); return;
-        case Kind::Utf8: AppendUtf8AsUtf16(out, u_.s8.p, u_.s8.n); return;
+        case Kind::Utf8: Utf::AppendUtf16(out, std::string_view(u_.s8.p, u_.s8.n)); return;
         case Kind::Enum: u_.e.type->AppendFormatted(out, u_.e.value, format); return;
         case Kind::Custom: u_.custom->AppendFormatted(out, format); return;
         case Kind::Thunk: u_.t.append(u_.t.object, out, format); return;
@@ -215,13 +146,7 @@ std::u16string FormatComposite(std::u16string_view format, std::span<const Forma
 }
 
 std::string FormatUtf8Composite(std::string_view format, std::span<const FormatArg> args) {
-    std::u16string wide;
-    AppendUtf8AsUtf16(wide, format.data(), format.size());
-    std::u16string text = FormatComposite(wide, args);
-    std::string out;
-    out.reserve(text.size());
-    AppendUtf16AsUtf8(out, text);
-    return out;
+    return Utf::ToUtf8(FormatComposite(Utf::ToUtf16(format), args));
 }
 
 }  // namespace managed::corlib

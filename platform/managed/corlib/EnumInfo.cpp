@@ -8,7 +8,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/managed/corlib/CharInfo.h"
 #include "platform/managed/corlib/CorlibErrors.h"
+#include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/corlib/NumberParse.h"
 
 namespace managed::corlib {
@@ -31,46 +33,6 @@ int BytesOf(IntKind kind) {
 
 bool IsSigned(IntKind kind) {
     return kind == IntKind::SByte || kind == IntKind::Int16 || kind == IntKind::Int32 || kind == IntKind::Int64;
-}
-
-char16_t FoldCase(char16_t c) {
-    // Enumeration names are identifiers; simple case folding of ASCII and Latin-1 letters covers them.
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 32);
-    return c;
-}
-
-bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-    }
-    return true;
-}
-
-std::string Narrow(std::u16string_view s) {
-    std::string r;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        }
-        if (c < 0x80) {
-            r += static_cast<char>(c);
-        } else if (c < 0x800) {
-            r += static_cast<char>(0xC0 | (c >> 6));
-            r += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            r += static_cast<char>(0xE0 | (c >> 12));
-            r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            r += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            r += static_cast<char>(0xF0 | (c >> 18));
-            r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            r += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return r;
 }
 
 }  // namespace
@@ -226,7 +188,7 @@ EnumInfo::ParseResult EnumInfo::ParseCore(std::u16string_view text, bool ignoreC
             }
         }
         for (size_t i = 0; ignoreCase && i < names_.size() && !found; ++i) {
-            if (EqualsIgnoreCase(names_[i], part)) {
+            if (CharInfo::EqualsOrdinalIgnoreCase(names_[i], part)) {
                 result |= static_cast<uint64_t>(values_[i]);
                 found = true;
             }
@@ -245,7 +207,7 @@ int64_t EnumInfo::Parse(std::u16string_view text, bool ignoreCase) const {
         case ParseResult::Ok: return value;
         case ParseResult::Empty: throw ArgumentError("Must specify valid information for parsing in the string.");
         case ParseResult::NotFound:
-            throw ArgumentError("Requested value '" + Narrow(TrimWhiteSpace(text)) + "' was not found.");
+            throw ArgumentError("Requested value '" + Utf::ToUtf8(TrimWhiteSpace(text)) + "' was not found.");
         case ParseResult::Overflow: break;
     }
     throw OverflowError(OverflowMessageFor(underlying_));
@@ -289,7 +251,7 @@ const EnumInfo& Register(std::u16string_view fullName, IntKind underlying, bool 
         for (size_t i = 0; same && i < old.Count(); ++i) {
             same = old.NameAt(i) == info->NameAt(i) && old.ValueAt(i) == info->ValueAt(i);
         }
-        if (!same) throw ArgumentError("The enumeration " + Narrow(fullName) + " is already registered differently.");
+        if (!same) throw ArgumentError("The enumeration " + Utf::ToUtf8(fullName) + " is already registered differently.");
         return old;
     }
     const EnumInfo* raw = info.get();

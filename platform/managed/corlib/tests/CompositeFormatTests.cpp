@@ -4,6 +4,7 @@
 
 #include "platform/managed/corlib/CompositeFormat.h"
 #include "platform/managed/corlib/CorlibErrors.h"
+#include "platform/managed/corlib/DateTime.h"
 #include "platform/managed/corlib/EnumInfo.h"
 
 using namespace managed::corlib;
@@ -104,6 +105,12 @@ struct Stamp {
 TEST(CompositeFormat, ValueTypesFormatThroughTheirToString) {
     Stamp s{125};
     EXPECT_EQ(Format(u"[{0}] [{0:m}] [{0,7}]", s), u"[02:05] [125m] [  02:05]");
+}
+
+TEST(CompositeFormat, DatesAndTimeSpansFormatThroughTheHook) {
+    const DateTime when(2026, 3, 7, 9, 5, 0);
+    EXPECT_EQ(Format(u"{0:yyyy-MM-dd HH:mm}|{1}", when, TimeSpan(1, 2, 3)), u"2026-03-07 09:05|01:02:03");
+    EXPECT_THROW(Format(u"{0:%}", when), FormatError);
 }
 
 TEST(CompositeFormat, AppendKeepsWhatIsThere) {

@@ -144,6 +144,12 @@ TEST(EnumInfo, ParseTable) {
     }
 }
 
+TEST(EnumInfo, IgnoreCaseFoldsBeyondAscii) {
+    const EnumInfo greek(u"Tests.Enums.Greek", IntKind::Int32, false, {{u"\u0391\u03bb\u03c6\u03b1", 1}});
+    EXPECT_EQ(greek.Parse(u"\u03b1\u039b\u03a6\u0391", true), 1);
+    EXPECT_THROW(greek.Parse(u"\u03b1\u039b\u03a6\u0391"), ArgumentError);
+}
+
 TEST(EnumInfo, RegistryFindsRegisteredTypes) {
     const EnumInfo& w = Weekday();
     EXPECT_EQ(EnumRegistry::Find(u"Tests.Enums.Weekday"), &w);
