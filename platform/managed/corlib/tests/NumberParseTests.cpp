@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -212,6 +214,50 @@ TEST(NumberParse, Booleans) {
     bool b = true;
     EXPECT_FALSE(TryParseBoolean(u"1", b));
     EXPECT_EQ(ToString(true), u"True");
+}
+
+}  // namespace
+
+namespace {
+
+// Random bit patterns across the whole double range: "R" always reads back, and the default
+// form carries the same 15 significant digits the C library rounds to.
+TEST(NumberParse, RandomDoublesRoundTripAndMatchFifteenDigits) {
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        uint64_t bits = next();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (!std::isfinite(d)) continue;
+        const std::u16string r = ToString(d, u"R");
+        ASSERT_EQ(ParseDouble(r), d) << std::string(r.begin(), r.end());
+        float f = static_cast<float>(d);
+        if (std::isfinite(f)) {
+            ASSERT_EQ(ParseSingle(ToString(f, u"R")), f);
+        }
+
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%.14e", std::fabs(d));
+        std::string digits;
+        for (const char* p = expected; *p != 'e'; ++p) {
+            if (*p != '.') digits += *p;
+        }
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        std::string got;
+        const std::u16string g = ToString(std::fabs(d), u"E14");
+        for (char16_t c : g) {
+            if (c == 'E') break;
+            if (c != '.') got += static_cast<char>(c);
+        }
+        while (got.size() > 1 && got.back() == '0') got.pop_back();
+        ASSERT_EQ(got, digits) << expected;
+    }
 }
 
 }  // namespace
