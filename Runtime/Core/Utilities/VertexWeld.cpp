@@ -69,3 +69,11 @@ bool WeldVertices(Vector3f* positions, size_t& positionCount, uint16_t* indices,
     for (size_t i = 0; i < indexCount; ++i) indices[i] = uint16_t(remap[indices[i]]);
     return true;
 }
+
+bool WeldVertices(DynamicArray<Vector3f>& positions, DynamicArray<uint16_t>& indices16, DynamicArray<int>& remap) {
+    if (!remap.resize(positions.size())) return false;
+    size_t count = positions.size();
+    if (!WeldVertices(positions.data(), count, indices16.data(), indices16.size(), remap.data())) return false;
+    positions.resize(count);
+    return true;
+}

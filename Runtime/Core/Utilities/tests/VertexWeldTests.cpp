@@ -20,6 +20,21 @@ TEST(VertexWeld, RemovesDuplicatesAndRewritesIndices) {
     EXPECT_EQ(indices, (std::vector<uint16_t>{0, 1, 0}));
 }
 
+TEST(VertexWeld, EngineArraysShrinkToKeptPositions) {
+    DynamicArray<Vector3f> positions;
+    DynamicArray<uint16_t> indices;
+    DynamicArray<int> remap;
+    for (const Vector3f& p : {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 0), Vector3f(1, 0, 0)})
+        positions.push_back(p);
+    for (uint16_t i : {3, 2, 1, 0}) indices.push_back(i);
+    ASSERT_TRUE(WeldVertices(positions, indices, remap));
+    EXPECT_EQ(positions.size(), 2u);
+    ASSERT_EQ(remap.size(), 4u);
+    EXPECT_EQ(remap[3], 1);
+    EXPECT_EQ(indices[0], 1);
+    EXPECT_EQ(indices[1], 0);
+}
+
 TEST(VertexWeld, NothingToWeldChangesNothing) {
     std::vector<Vector3f> positions = {Vector3f(1, 2, 3), Vector3f(4, 5, 6)};
     std::vector<uint16_t> indices = {1, 0, 1};
