@@ -191,7 +191,7 @@ bool CryptoTransform::TransformFinalBlock(ByteView input, Bytes& out, std::strin
                 }
                 break;
             case PaddingMode::PKCS7:
-                std::memcpy(last, input.data() + whole, rest);
+                if (rest != 0) std::memcpy(last, input.data() + whole, rest);
                 std::memset(last + rest, static_cast<int>(b - rest), b - rest);
                 lastBytes = b;
                 break;
