@@ -399,7 +399,9 @@ bool TryParseInt64(std::u16string_view s, int64_t& r, NumberStyles st) { return 
 bool TryParseUInt32(std::u16string_view s, uint32_t& r, NumberStyles st) { return TryParse(s, st, IntKind::UInt32, r); }
 bool TryParseUInt64(std::u16string_view s, uint64_t& r, NumberStyles st) { return TryParse(s, st, IntKind::UInt64, r); }
 bool TryParseInt16(std::u16string_view s, int16_t& r, NumberStyles st) { return TryParse(s, st, IntKind::Int16, r); }
+bool TryParseUInt16(std::u16string_view s, uint16_t& r, NumberStyles st) { return TryParse(s, st, IntKind::UInt16, r); }
 bool TryParseByte(std::u16string_view s, uint8_t& r, NumberStyles st) { return TryParse(s, st, IntKind::Byte, r); }
+bool TryParseSByte(std::u16string_view s, int8_t& r, NumberStyles st) { return TryParse(s, st, IntKind::SByte, r); }
 
 bool TryParseDouble(std::u16string_view s, double& result, NumberStyles style) {
     double v = 0;

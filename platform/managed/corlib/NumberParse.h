@@ -66,7 +66,9 @@ bool TryParseInt64(std::u16string_view s, int64_t& result, NumberStyles style = 
 bool TryParseUInt32(std::u16string_view s, uint32_t& result, NumberStyles style = NumberStyles::Integer);
 bool TryParseUInt64(std::u16string_view s, uint64_t& result, NumberStyles style = NumberStyles::Integer);
 bool TryParseInt16(std::u16string_view s, int16_t& result, NumberStyles style = NumberStyles::Integer);
+bool TryParseUInt16(std::u16string_view s, uint16_t& result, NumberStyles style = NumberStyles::Integer);
 bool TryParseByte(std::u16string_view s, uint8_t& result, NumberStyles style = NumberStyles::Integer);
+bool TryParseSByte(std::u16string_view s, int8_t& result, NumberStyles style = NumberStyles::Integer);
 bool TryParseDouble(std::u16string_view s, double& result, NumberStyles style = kDoubleStyles);
 bool TryParseSingle(std::u16string_view s, float& result, NumberStyles style = kDoubleStyles);
 bool TryParseBoolean(std::u16string_view s, bool& result);

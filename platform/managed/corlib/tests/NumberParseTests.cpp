@@ -116,6 +116,13 @@ TEST(NumberParse, WideAndNarrowIntegers) {
     EXPECT_EQ(ParseUInt32(u"-0"), 0u);
     EXPECT_THROW(ParseUInt32(u"-0.0", NumberStyles::Number), OverflowError);
     EXPECT_EQ(ParseByte(u"255"), 255);
+    int8_t sb = 0;
+    EXPECT_TRUE(TryParseSByte(u"-128", sb));
+    EXPECT_EQ(sb, -128);
+    EXPECT_FALSE(TryParseSByte(u"128", sb));
+    uint16_t us = 0;
+    EXPECT_TRUE(TryParseUInt16(u"65535", us));
+    EXPECT_FALSE(TryParseUInt16(u"65536", us));
     EXPECT_EQ(ParseSByte(u"FF", NumberStyles::HexNumber), -1);
     EXPECT_THROW(ParseByte(u"1FF", NumberStyles::HexNumber), OverflowError);
     EXPECT_EQ(ParseInt64(u"FFFFFFFFFFFFFFFF", NumberStyles::HexNumber), -1);
