@@ -98,7 +98,14 @@ public:
         }
     }
 
-    void TransferPPtr(int32_t& instanceID);
+    void TransferPPtr(int32_t& instanceID) {
+        int32_t fileID = 0;
+        int32_t pathID = 0;
+        m_Cache->Read(fileID);
+        m_Cache->Read(pathID);
+        instanceID = NeedsInstanceIDRemapping() ? TransferPPtrFromFile(fileID, pathID) : fileID;
+    }
+    static int32_t TransferPPtrFromFile(int32_t fileID, int32_t pathID);
 
     void TransferTypeless(uint32_t* byteSize, const char* name, uint32_t metaFlags = 0) {
         (void)name;
@@ -117,6 +124,8 @@ public:
     }
 
 private:
+    static void ResizeExactly(std::string& data, size_t count) { data.resize(count); }
+
     template <class Container>
     static void ResizeExactly(Container& data, size_t count) {
         if (data.capacity() == count) {

@@ -69,7 +69,15 @@ public:
     }
 
     // (m_FileID, m_PathID) relative to the written file, or (instance ID, 0) in memory.
-    void TransferPPtr(int32_t& instanceID);
+    void TransferPPtr(int32_t& instanceID) {
+        if (NeedsInstanceIDRemapping()) {
+            TransferPPtrToFile(instanceID);
+            return;
+        }
+        m_Cache->Write(instanceID);
+        m_Cache->Write(int32_t(0));
+    }
+    void TransferPPtrToFile(int32_t instanceID);
 
     void TransferTypeless(uint32_t* byteSize, const char* name, uint32_t metaFlags = 0) {
         (void)name;

@@ -40,6 +40,7 @@ CachedReader::CachedReader()
       m_CacheSize(0),
       m_MinimumPosition(0),
       m_MaximumPosition(0),
+      m_DataEnd(0),
       m_OutOfBoundsRead(false),
       m_ActiveResourceImage(nullptr),
       m_ResourceImages{} {}
@@ -72,11 +73,16 @@ void CachedReader::InitRead(CacheReaderBase& cache, size_t position, size_t size
     m_CacheSize = cache.GetCacheSize();
     m_MinimumPosition = position;
     m_MaximumPosition = position + size;
+    m_DataEnd = std::min(m_MaximumPosition, cache.GetFileLength());
     m_OutOfBoundsRead = false;
     size_t block = m_CacheSize == 0 ? 0 : position / m_CacheSize;
     LockBlock(block);
     m_CachePosition = m_CacheStart;
-    LoadBlock(position);
+    size_t offset = position - block * m_CacheSize;
+    if (m_CacheStart != nullptr && offset <= size_t(m_CacheEnd - m_CacheStart) && position <= m_DataEnd)
+        m_CachePosition = m_CacheStart + offset;
+    else
+        LoadBlock(position);
 }
 
 size_t CachedReader::GetAbsolutePosition() const {
@@ -87,8 +93,7 @@ size_t CachedReader::GetAbsolutePosition() const {
 size_t CachedReader::GetBytesLeft() const {
     if (m_OutOfBoundsRead) return 0;
     size_t position = GetAbsolutePosition();
-    size_t end = std::min(m_MaximumPosition, m_Cacher != nullptr ? m_Cacher->GetFileLength() : 0);
-    return end > position ? end - position : 0;
+    return m_DataEnd > position ? m_DataEnd - position : 0;
 }
 
 void CachedReader::OutOfBoundsCheck(size_t position, size_t size) {
@@ -106,18 +111,23 @@ void CachedReader::OutOfBoundsCheck(size_t position, size_t size) {
         relation = "<", value = position, limit = m_MinimumPosition;
     }
     if (relation == nullptr) return;
-    m_OutOfBoundsRead = true;
+    MarkOutOfBounds();
     CoreLogFormat(kCoreLogCorruptedData,
                   "The file '%s' is corrupted! Remove it and launch morva again!\n[Position out of bounds! %zu %s %zu]",
                   m_Cacher->GetPathName(), value, relation, limit);
 }
 
+void CachedReader::MarkOutOfBounds() {
+    m_OutOfBoundsRead = true;
+    // Every later value takes the slow path, which yields zeros now.
+    m_CacheEnd = m_CachePosition;
+}
+
 void CachedReader::ReportCorruptedCount(size_t claimedBytes) {
     size_t position = GetAbsolutePosition();
     OutOfBoundsCheck(position, claimedBytes);
-    // A count can be wrong while still inside the file (for example larger than the range but the
-    // check above already covers that); make sure the reader stops either way.
-    m_OutOfBoundsRead = true;
+    // A count can be wrong for a reason the range test does not see (a negative count): stop anyway.
+    MarkOutOfBounds();
 }
 
 void CachedReader::LoadBlock(size_t position) {
@@ -131,8 +141,7 @@ void CachedReader::LoadBlock(size_t position) {
     }
     size_t block = position / m_CacheSize;
     // A position at the very end of the data stays at the end of the last block.
-    size_t dataEnd = std::min(m_MaximumPosition, m_Cacher->GetFileLength());
-    if (position % m_CacheSize == 0 && block > 0 && position >= dataEnd) --block;
+    if (position % m_CacheSize == 0 && block > 0 && position >= m_DataEnd) --block;
     if (int64_t(block) != m_Block) {
         UnlockBlock();
         LockBlock(block);
@@ -156,7 +165,7 @@ void CachedReader::ReadAcrossBlocks(void* destination, size_t size) {
         if (available == 0) {
             // The data ended inside the range (a short block): treat as corrupted.
             OutOfBoundsCheck(m_Cacher->GetFileLength() + 1, 0);
-            m_OutOfBoundsRead = true;
+            MarkOutOfBounds();
             std::memset(out + done, 0, size - done);
             return;
         }
@@ -210,15 +219,10 @@ void CachedReader::Skip(size_t size) {
     LoadBlock(GetAbsolutePosition() + size);
 }
 
-void CachedReader::Align() {
-    size_t offset = size_t(m_CachePosition - m_CacheStart);
-    size_t pad = (4 - offset % 4) % 4;
-    if (pad != 0) Skip(pad);
-}
 
 size_t CachedReader::End() {
     size_t position = GetAbsolutePosition();
-    OutOfBoundsCheck(position, 0);
+    if (position > m_DataEnd || position < m_MinimumPosition) OutOfBoundsCheck(position, 0);
     UnlockBlock();
     m_CacheStart = m_CacheEnd = m_CachePosition = nullptr;
     return position;
@@ -304,10 +308,6 @@ void CachedWriter::Write(const void* source, size_t size) {
     }
 }
 
-void CachedWriter::Align() {
-    size_t pad = (4 - size_t(m_CachePosition - m_CacheStart) % 4) % 4;
-    for (size_t i = 0; i < pad; ++i) WriteByte(0);
-}
 
 bool CachedWriter::CompleteWriting() {
     size_t position = GetPosition();

@@ -56,12 +56,22 @@ public:
         }
     }
     inline void ReadByte(uint8_t& data) { Read(data); }
+    // The next size bytes when the current block holds them all (the reader does not move), else null.
+    inline const uint8_t* PeekContiguous(size_t size) const {
+        return m_CachePosition + size <= m_CacheEnd ? m_CachePosition : nullptr;
+    }
     // Any length.
     void Read(void* destination, size_t size);
     // At most one block.
     void ReadAcrossBlocks(void* destination, size_t size);
     void Skip(size_t size);
-    void Align();
+    inline void Align() {
+        size_t pad = (4 - size_t(m_CachePosition - m_CacheStart) % 4) % 4;
+        if (m_CachePosition + pad <= m_CacheEnd)
+            m_CachePosition += pad;
+        else
+            Skip(pad);
+    }
 
     size_t GetAbsolutePosition() const;
     // Bytes between the position and the end of the range; 0 once the reader found the data corrupted.
@@ -87,6 +97,7 @@ private:
     void LockBlock(size_t block);
     void UnlockBlock();
     void LoadBlock(size_t position);
+    void MarkOutOfBounds();
 
     uint8_t* m_CachePosition;
     uint8_t* m_CacheStart;
@@ -96,6 +107,7 @@ private:
     size_t m_CacheSize;
     size_t m_MinimumPosition;
     size_t m_MaximumPosition;
+    size_t m_DataEnd;  // the smaller of the range end and the data's length
     bool m_OutOfBoundsRead;
     ResourceImage* m_ActiveResourceImage;
     ResourceImage* m_ResourceImages[kResourceImageCount];
@@ -120,7 +132,16 @@ public:
     inline void WriteByte(uint8_t data) { Write(data); }
     void Write(const void* source, size_t size);
     void WriteAcrossBlocks(const void* source, size_t size);
-    void Align();
+    inline void Align() {
+        size_t pad = (4 - size_t(m_CachePosition - m_CacheStart) % 4) % 4;
+        if (pad == 0) return;
+        if (m_CachePosition + pad < m_CacheEnd) {
+            std::memset(m_CachePosition, 0, pad);
+            m_CachePosition += pad;
+        } else {
+            for (size_t i = 0; i < pad; ++i) WriteByte(0);
+        }
+    }
     size_t GetPosition() const;
     bool CompleteWriting();
     CacheWriterBase* GetCacheBase() const { return m_Cacher; }

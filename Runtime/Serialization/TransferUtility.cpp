@@ -4,20 +4,16 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
-void BinaryWriteTransfer::TransferPPtr(int32_t& instanceID) {
-    int32_t fileID = instanceID;
+void BinaryWriteTransfer::TransferPPtrToFile(int32_t instanceID) {
+    int32_t fileID = 0;
     int32_t pathID = 0;
-    if (NeedsInstanceIDRemapping()) InstanceIDToFileIDAndPathID(instanceID, fileID, pathID);
+    InstanceIDToFileIDAndPathID(instanceID, fileID, pathID);
     m_Cache->Write(fileID);
     m_Cache->Write(pathID);
 }
 
-void BinaryReadTransfer::TransferPPtr(int32_t& instanceID) {
-    int32_t fileID = 0;
-    int32_t pathID = 0;
-    m_Cache->Read(fileID);
-    m_Cache->Read(pathID);
-    instanceID = NeedsInstanceIDRemapping() ? FileIDAndPathIDToInstanceID(fileID, pathID) : fileID;
+int32_t BinaryReadTransfer::TransferPPtrFromFile(int32_t fileID, int32_t pathID) {
+    return FileIDAndPathIDToInstanceID(fileID, pathID);
 }
 
 bool WriteObjectToVector(Object& object, std::vector<uint8_t>& out, uint32_t options) {

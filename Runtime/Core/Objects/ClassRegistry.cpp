@@ -30,6 +30,8 @@ std::vector<uint64_t>* s_RegisteredBits = nullptr;
 std::vector<uint64_t>* s_DerivedClassBits = nullptr;
 int s_ClassIDSlotCount = 0;
 std::vector<ClassLifetimeEntry>* s_Lifetimes = nullptr;
+// Direct lookup for the IDs of the matrix; the map holds every record.
+RTTI* s_ClassArray[kClassIDSlotCount] = {};
 
 template <class T>
 T* NewTable() {
@@ -74,6 +76,7 @@ void DestroyClassRegistryTables() {
         for (auto& entry : *s_ClassMap) delete[] entry.second.className;
     }
     DeleteTable(s_ClassMap);
+    for (RTTI*& slot : s_ClassArray) slot = nullptr;
     DeleteTable(s_RegisteredBits);
     DeleteTable(s_DerivedClassBits);
     s_ClassIDSlotCount = 0;
@@ -96,10 +99,12 @@ void AddClassToRegistry(int classID, int baseClassID, const char* name, int size
     record.size = size;
     record.isAbstract = isAbstract;
     RTTI& stored = (*s_ClassMap)[classID] = record;
+    if (classID >= 0 && classID < kClassIDSlotCount) s_ClassArray[classID] = &stored;
     s_NameMap->emplace(stored.className, classID);
 }
 
 RTTI* FindClassRecord(int classID) {
+    if (classID >= 0 && classID < kClassIDSlotCount) return s_ClassArray[classID];
     if (s_ClassMap == nullptr) return nullptr;
     auto it = s_ClassMap->find(classID);
     return it == s_ClassMap->end() ? nullptr : &it->second;

@@ -8,12 +8,20 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 
 // Captures the object model's reports while alive.
 class CapturedLog {
 public:
-    CapturedLog() { SetCoreLogObserver(&CapturedLog::Observe, this); }
-    ~CapturedLog() { SetCoreLogObserver(nullptr, nullptr); }
+    // The expected reports stay off the console while captured.
+    CapturedLog() {
+        SetCoreLogObserver(&CapturedLog::Observe, this);
+        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+    }
+    ~CapturedLog() {
+        SetCoreLogObserver(nullptr, nullptr);
+        SetConsoleFilterCallback(nullptr);
+    }
     std::vector<std::string> messages;
     std::vector<int> modes;
     size_t Count(const std::string& fragment) const {
