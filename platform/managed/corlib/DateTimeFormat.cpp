@@ -395,16 +395,11 @@ int ParseTimeSpanText(std::u16string_view s, TimeSpan& out) {
         m = nums[k + 1].v;
         k += 2;
         if (k < count) {
-            if (nums[k].sepBefore == ':') {
-                sec = nums[k++].v;
-                if (k < count) {
-                    if (nums[k].sepBefore != '.' || !fracOf(nums[k])) return nums[k].digits > 7 ? 2 : 1;
-                    ++k;
-                }
-            } else if (nums[k].sepBefore == '.' && !leadingDays && false) {
-                return 1;
-            } else {
-                return 1;
+            if (nums[k].sepBefore != ':') return 1;
+            sec = nums[k++].v;
+            if (k < count) {
+                if (nums[k].sepBefore != '.' || !fracOf(nums[k])) return nums[k].digits > 7 ? 2 : 1;
+                ++k;
             }
         }
         if (k != count) return 1;

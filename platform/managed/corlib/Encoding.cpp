@@ -10,40 +10,66 @@ constexpr char16_t kReplacement = 0xFFFD;
 bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-// Writes UTF-8 through `put(byte)`; unpaired surrogates become U+FFFD.
-template <typename Out>
-void EncodeUtf8(std::u16string_view s, Out& out) {
+// Writes UTF-8 to `out` (which has room for Utf8Length bytes) and returns the end; unpaired
+// surrogates become U+FFFD.
+template <typename Byte>
+Byte* EncodeUtf8(std::u16string_view s, Byte* out) {
     const size_t n = s.size();
+    const char16_t* p = s.data();
     for (size_t i = 0; i < n; ++i) {
-        char32_t c = s[i];
+        char32_t c = p[i];
         if (c < 0x80) {
-            out.push_back(static_cast<typename Out::value_type>(c));
-            continue;
+            // Four ASCII units at a time while they last.
+            while (i + 4 <= n) {
+                uint64_t quad;
+                std::memcpy(&quad, p + i, 8);
+                if (quad & 0xFF80FF80FF80FF80ull) break;
+                out[0] = static_cast<Byte>(p[i]);
+                out[1] = static_cast<Byte>(p[i + 1]);
+                out[2] = static_cast<Byte>(p[i + 2]);
+                out[3] = static_cast<Byte>(p[i + 3]);
+                out += 4;
+                i += 4;
+            }
+            if (i >= n) break;
+            c = p[i];
+            if (c < 0x80) {
+                *out++ = static_cast<Byte>(c);
+                continue;
+            }
         }
-        if (IsHigh(s[i]) && i + 1 < n && IsLow(s[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+        if (IsHigh(p[i]) && i + 1 < n && IsLow(p[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacement;
         }
         if (c < 0x800) {
-            out.push_back(static_cast<typename Out::value_type>(0xC0 | (c >> 6)));
+            *out++ = static_cast<Byte>(0xC0 | (c >> 6));
         } else if (c < 0x10000) {
-            out.push_back(static_cast<typename Out::value_type>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<typename Out::value_type>(0x80 | ((c >> 6) & 0x3F)));
+            *out++ = static_cast<Byte>(0xE0 | (c >> 12));
+            *out++ = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
         } else {
-            out.push_back(static_cast<typename Out::value_type>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<typename Out::value_type>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<typename Out::value_type>(0x80 | ((c >> 6) & 0x3F)));
+            *out++ = static_cast<Byte>(0xF0 | (c >> 18));
+            *out++ = static_cast<Byte>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
         }
-        out.push_back(static_cast<typename Out::value_type>(0x80 | (c & 0x3F)));
+        *out++ = static_cast<Byte>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
 size_t Utf8Length(std::u16string_view s) {
     size_t len = 0;
     const size_t n = s.size();
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t quad;
+        std::memcpy(&quad, s.data() + i, 8);
+        if (quad & 0xFF80FF80FF80FF80ull) break;
+        len += 4;
+    }
+    for (; i < n; ++i) {
         char16_t c = s[i];
         if (c < 0x80) {
             len += 1;
@@ -61,15 +87,26 @@ size_t Utf8Length(std::u16string_view s) {
 
 // Decodes UTF-8, replacing each maximal ill-formed subpart with one U+FFFD (the Unicode
 // recommendation the managed decoder follows).
-void DecodeUtf8(const uint8_t* p, size_t n, std::u16string& out) {
-    out.reserve(out.size() + n);
+void DecodeUtf8(const uint8_t* p, size_t n, std::u16string& result) {
+    // At most one unit per byte; written through a pointer and trimmed at the end.
+    const size_t base = result.size();
+    result.resize(base + n);
+    char16_t* out = result.data() + base;
     size_t i = 0;
     while (i < n) {
         uint8_t b = p[i];
         if (b < 0x80) {
             // Runs of ASCII are the common case.
             size_t j = i;
-            while (j < n && p[j] < 0x80) out.push_back(static_cast<char16_t>(p[j++]));
+            while (j + 8 <= n) {
+                uint64_t octet;
+                std::memcpy(&octet, p + j, 8);
+                if (octet & 0x8080808080808080ull) break;
+                for (int k = 0; k < 8; ++k) out[k] = p[j + k];
+                out += 8;
+                j += 8;
+            }
+            while (j < n && p[j] < 0x80) *out++ = static_cast<char16_t>(p[j++]);
             i = j;
             continue;
         }
@@ -90,7 +127,7 @@ void DecodeUtf8(const uint8_t* p, size_t n, std::u16string& out) {
             if (b == 0xF0) lo = 0x90;
             if (b == 0xF4) hi = 0x8F;
         } else {
-            out.push_back(kReplacement);
+            *out++ = kReplacement;
             ++i;
             continue;
         }
@@ -111,18 +148,19 @@ void DecodeUtf8(const uint8_t* p, size_t n, std::u16string& out) {
             c = (c << 6) | (t & 0x3F);
         }
         if (!ok) {
-            out.push_back(kReplacement);
+            *out++ = kReplacement;
             i += k;
             continue;
         }
         if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(c));
+            *out++ = static_cast<char16_t>(c);
         }
         i += need + 1;
     }
+    result.resize(static_cast<size_t>(out - result.data()));
 }
 
 void EncodeUtf16(std::u16string_view s, bool bigEndian, std::vector<uint8_t>& out) {
@@ -198,8 +236,8 @@ std::vector<uint8_t> Encoding::GetBytes(std::u16string_view s) const {
     std::vector<uint8_t> out;
     switch (kind_) {
         case Kind::UTF8:
-            out.reserve(Utf8Length(s));
-            EncodeUtf8(s, out);
+            out.resize(Utf8Length(s));
+            EncodeUtf8(s, out.data());
             break;
         case Kind::Unicode:
         case Kind::BigEndianUnicode:
@@ -253,8 +291,9 @@ std::u16string Encoding::GetString(const uint8_t* data, size_t size) const {
 namespace Utf {
 
 void AppendUtf8(std::string& out, std::u16string_view s) {
-    out.reserve(out.size() + Utf8Length(s));
-    EncodeUtf8(s, out);
+    const size_t base = out.size();
+    out.resize(base + Utf8Length(s));
+    EncodeUtf8(s, out.data() + base);
 }
 
 std::string ToUtf8(std::u16string_view s) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,4 +67,27 @@ TEST(Encoding, AsciiReplacesWhatItCannotHold) {
     EXPECT_EQ(Encoding::ASCII().GetString(B({'a', 0x80, 'b'})), u"a\uFFFDb");
     EXPECT_STREQ(Encoding::ASCII().WebName(), "us-ascii");
     EXPECT_STREQ(Encoding::UTF8().WebName(), "utf-8");
+}
+
+// Long mixed texts cross the ASCII fast paths at every alignment.
+TEST(Encoding, LongMixedTextRoundTrips) {
+    std::mt19937 rng(7);
+    std::u16string text;
+    while (text.size() < 20000) {
+        switch (rng() % 6) {
+            case 0: text.push_back(static_cast<char16_t>(0x80 + rng() % 0x700)); break;
+            case 1: text.push_back(static_cast<char16_t>(0x3040 + rng() % 0x60)); break;
+            case 2: text += u"\U0001F600"; break;
+            default:
+                for (unsigned k = rng() % 13; k > 0; --k) text.push_back(static_cast<char16_t>(0x20 + rng() % 0x5F));
+        }
+    }
+    std::vector<uint8_t> bytes = Encoding::UTF8().GetBytes(text);
+    EXPECT_EQ(bytes.size(), Encoding::UTF8().GetByteCount(text));
+    EXPECT_EQ(Utf::ToUtf8(text), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(Encoding::UTF8().GetString(bytes), text);
+    // One stray byte in the middle costs exactly one replacement character.
+    bytes.insert(bytes.begin() + 9999, 0xFF);
+    std::u16string damaged = Encoding::UTF8().GetString(bytes);
+    EXPECT_EQ(damaged.size(), text.size() + 1);
 }
