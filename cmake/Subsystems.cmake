@@ -24,9 +24,15 @@ morva_library(MorvaManaged
   DIRS platform/managed
   PUBLIC_LINKS morva_gc Threads::Threads
   PRIVATE_LINKS OpenSSL::Crypto PkgConfig::PUGIXML)
+# Managed suites need the runtime started before any test: their main (also for later managed suites).
+if(MORVA_BUILD_TESTS)
+  add_library(morva_managed_test_main STATIC platform/managed/tests/main/ManagedTestMain.cpp)
+  target_link_libraries(morva_managed_test_main PUBLIC MorvaManaged GTest::gtest)
+endif()
 morva_tests(MorvaManagedTests LABEL managed
   DIRS platform/managed
-  LINKS MorvaManaged OpenSSL::Crypto mcrypt)
+  LINKS MorvaManaged OpenSSL::Crypto mcrypt
+  MAIN morva_managed_test_main)
 
 # The headless shell layer (stand-in for the platform's application frameworks).
 morva_library(MorvaIOSPlatform

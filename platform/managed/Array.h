@@ -1,0 +1,106 @@
+// Managed arrays (System.Array): a 32-bit length and the elements back to back from offset 32,
+// in their native layout and stride. Arrays whose elements hold no managed references are
+// allocated pointer-free (not scanned); the others are scanned.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/managed/Object.h"
+
+namespace managed {
+class ArrayBase : public System::Object {
+public:
+    static constexpr std::size_t kDataOffset = 32;
+
+    int32_t Length() const { return length_; }
+    int32_t GetRank() const { return rank_; }
+    int32_t GetLength(int dimension) const { return rank_ == 1 ? length_ : lengths_[dimension]; }
+    // Element class (from the array class).
+    Class* GetElementClass() const;
+    uint32_t GetElementSize() const;
+    void* Data() { return reinterpret_cast<char*>(this) + kDataOffset; }
+    const void* Data() const { return reinterpret_cast<const char*>(this) + kDataOffset; }
+    // Address of element i; the index is not checked (callers compute it from the length).
+    void* ElementAddress(int32_t i, uint32_t elementSize) {
+        return static_cast<char*>(Data()) + static_cast<std::size_t>(i) * elementSize;
+    }
+    // Throws IndexOutOfRangeException when i is outside [0, length).
+    void CheckIndex(int32_t i) const;
+
+protected:
+    friend ArrayBase* AllocateArray(Class*, int64_t);
+    friend ArrayBase* NewArray(Class*, int32_t);
+    friend ArrayBase* NewArray2D(Class*, int32_t, int32_t);
+    ArrayBase() = default;
+    int32_t length_ = 0;
+    int32_t rank_ = 1;
+    int32_t lengths_[2] = {0, 0};
+};
+static_assert(sizeof(ArrayBase) == ArrayBase::kDataOffset);
+
+ArrayBase* AllocateArray(Class* arrayClass, int64_t count);
+// One-dimensional array of an element class, elements zeroed. A negative length raises
+// System.OverflowException, as managed code does.
+ArrayBase* NewArray(Class* elementClass, int32_t length);
+// Two-dimensional array [length0, length1], row-major.
+ArrayBase* NewArray2D(Class* elementClass, int32_t length0, int32_t length1);
+
+template <class T>
+class Array : public ArrayBase {
+public:
+    static_assert(std::is_trivially_copyable_v<T>, "array elements are values or managed pointers");
+    static Array* New(int32_t length) { return static_cast<Array*>(NewArray(ClassOf<T>(), length)); }
+    T* begin() { return static_cast<T*>(Data()); }
+    T* end() { return begin() + length_; }
+    const T* begin() const { return static_cast<const T*>(Data()); }
+    const T* end() const { return begin() + length_; }
+    T& operator[](int32_t i) {
+        CheckIndex(i);
+        return begin()[i];
+    }
+    const T& operator[](int32_t i) const {
+        CheckIndex(i);
+        return begin()[i];
+    }
+    T* Get() { return begin(); }
+};
+
+template <class T>
+class Array2D : public ArrayBase {
+public:
+    static Array2D* New(int32_t length0, int32_t length1) {
+        return static_cast<Array2D*>(NewArray2D(ClassOf<T>(), length0, length1));
+    }
+    T& At(int32_t i0, int32_t i1);
+    T* Get() { return static_cast<T*>(Data()); }
+};
+[[noreturn]] void ThrowIndexOutOfRange();
+template <class T>
+T& Array2D<T>::At(int32_t i0, int32_t i1) {
+    if (i0 < 0 || i1 < 0 || i0 >= lengths_[0] || i1 >= lengths_[1]) ThrowIndexOutOfRange();
+    return Get()[static_cast<std::size_t>(i0) * static_cast<std::size_t>(lengths_[1]) + static_cast<std::size_t>(i1)];
+}
+
+template <class T>
+struct ClassResolver<Array<T>> {
+    static Class* Get();
+};
+template <class T>
+struct ClassResolver<Array2D<T>> {
+    static Class* Get();
+};
+Class* GetArrayClass(Class* element, int rank);
+template <class T>
+Class* ClassResolver<Array<T>>::Get() {
+    Class*& slot = ClassSlot<Array<T>>::value;
+    if (!slot) slot = GetArrayClass(ClassOf<T>(), 1);
+    return slot;
+}
+template <class T>
+Class* ClassResolver<Array2D<T>>::Get() {
+    Class*& slot = ClassSlot<Array2D<T>>::value;
+    if (!slot) slot = GetArrayClass(ClassOf<T>(), 2);
+    return slot;
+}
+}  // namespace managed

@@ -1,0 +1,7 @@
+// The class-library modules beyond the core. Each module has one registration function; the
+// runtime calls them here, in order, during Initialize. Add a module's call below.
+#include "platform/managed/Runtime.h"
+
+namespace managed {
+void RegisterClassLibrary() {}
+}  // namespace managed

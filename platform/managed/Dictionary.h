@@ -1,0 +1,203 @@
+// System.Collections.Generic.Dictionary<K,V>: a hash table whose entries sit in one array in
+// insertion order; while nothing is removed it iterates in insertion order (JSON objects and
+// form fields rely on it). A removed slot is reused by the next insertion.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/managed/Equality.h"
+#include "platform/managed/List.h"
+
+namespace managed {
+[[noreturn]] void ThrowDuplicateKey();
+[[noreturn]] void ThrowKeyNotFound();
+[[noreturn]] void ThrowArgumentNull(const char* parameter);
+Class* GetDictionaryDefinition();
+}  // namespace managed
+
+namespace System::Collections::Generic {
+template <class K, class V>
+class Dictionary : public Object {
+public:
+    struct Entry {
+        int32_t hash;  // -1: free slot
+        int32_t next;
+        K key;
+        V value;
+    };
+
+    Dictionary() = default;
+
+    int32_t Count() const { return count_ - freeCount_; }
+    int32_t get_Count() const { return Count(); }
+    void Add(const K& key, const V& value) { Insert(key, value, true); }
+    void set_Item(const K& key, const V& value) { Insert(key, value, false); }
+    V get_Item(const K& key) const {
+        int32_t i = Find(key);
+        if (i < 0) managed::ThrowKeyNotFound();
+        return entries_[i].value;
+    }
+    // The value slot of the key (KeyNotFoundException when absent).
+    V& operator[](const K& key) {
+        int32_t i = Find(key);
+        if (i < 0) managed::ThrowKeyNotFound();
+        return entries_[i].value;
+    }
+    bool TryGetValue(const K& key, V* value) const {
+        int32_t i = Find(key);
+        if (i < 0) {
+            *value = V{};
+            return false;
+        }
+        *value = entries_[i].value;
+        return true;
+    }
+    bool ContainsKey(const K& key) const { return Find(key) >= 0; }
+    bool Remove(const K& key) {
+        CheckKey(key);
+        if (buckets_ == nullptr) return false;
+        int32_t hash = managed::EqualityTraits<K>::Hash(key) & 0x7FFFFFFF;
+        int32_t b = hash % capacity_;
+        int32_t last = -1;
+        for (int32_t i = buckets_[b] - 1; i >= 0; last = i, i = entries_[i].next) {
+            if (entries_[i].hash == hash && managed::EqualityTraits<K>::Equal(entries_[i].key, key)) {
+                if (last < 0) {
+                    buckets_[b] = entries_[i].next + 1;
+                } else {
+                    entries_[last].next = entries_[i].next;
+                }
+                entries_[i].hash = -1;
+                entries_[i].next = freeList_;
+                entries_[i].key = K{};
+                entries_[i].value = V{};
+                freeList_ = i;
+                ++freeCount_;
+                ++version_;
+                return true;
+            }
+        }
+        return false;
+    }
+    void Clear() {
+        if (count_ > 0) {
+            for (int32_t i = 0; i < capacity_; ++i) buckets_[i] = 0;
+            for (int32_t i = 0; i < count_; ++i) entries_[i] = Entry{-1, -1, K{}, V{}};
+            count_ = 0;
+            freeList_ = -1;
+            freeCount_ = 0;
+        }
+        ++version_;
+    }
+
+    class Iterator {
+    public:
+        Iterator(Entry* e, int32_t i, int32_t n) : e_(e), i_(i), n_(n) { Skip(); }
+        Entry& operator*() const { return e_[i_]; }
+        Entry* operator->() const { return &e_[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            Skip();
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return i_ != o.i_; }
+
+    private:
+        void Skip() {
+            while (i_ < n_ && e_[i_].hash < 0) ++i_;
+        }
+        Entry* e_;
+        int32_t i_, n_;
+    };
+    // Entries (key, value) in slot order: insertion order while nothing was removed.
+    Iterator begin() { return Iterator(entries_, 0, count_); }
+    Iterator end() { return Iterator(entries_, count_, count_); }
+
+private:
+    static constexpr bool kEntriesPointerFree =
+        (std::is_arithmetic_v<K> || std::is_enum_v<K>) && (std::is_arithmetic_v<V> || std::is_enum_v<V>);
+    static void CheckKey(const K& key) {
+        if constexpr (std::is_pointer_v<K>) {
+            if (key == nullptr) managed::ThrowArgumentNull("key");
+        }
+    }
+    int32_t Find(const K& key) const {
+        CheckKey(key);
+        if (buckets_ == nullptr) return -1;
+        int32_t hash = managed::EqualityTraits<K>::Hash(key) & 0x7FFFFFFF;
+        for (int32_t i = buckets_[hash % capacity_] - 1; i >= 0; i = entries_[i].next) {
+            if (entries_[i].hash == hash && managed::EqualityTraits<K>::Equal(entries_[i].key, key)) return i;
+        }
+        return -1;
+    }
+    void Insert(const K& key, const V& value, bool add) {
+        int32_t found = Find(key);
+        if (found >= 0) {
+            if (add) managed::ThrowDuplicateKey();
+            entries_[found].value = value;
+            ++version_;
+            return;
+        }
+        if (buckets_ == nullptr) Resize(3);
+        int32_t hash = managed::EqualityTraits<K>::Hash(key) & 0x7FFFFFFF;
+        int32_t index;
+        if (freeCount_ > 0) {
+            index = freeList_;
+            freeList_ = entries_[index].next;
+            --freeCount_;
+        } else {
+            if (count_ == capacity_) Resize(capacity_ * 2 + 1);
+            index = count_++;
+        }
+        int32_t b = hash % capacity_;
+        entries_[index] = Entry{hash, buckets_[b] - 1, key, value};
+        buckets_[b] = index + 1;
+        ++version_;
+    }
+    void Resize(int32_t capacity) {
+        auto* buckets = static_cast<int32_t*>(managed::AllocObjectMemory(sizeof(int32_t) * capacity, true));
+        auto* entries = static_cast<Entry*>(managed::AllocObjectMemory(sizeof(Entry) * capacity, kEntriesPointerFree));
+        for (int32_t i = 0; i < count_; ++i) entries[i] = entries_[i];
+        for (int32_t i = count_; i < capacity; ++i) entries[i] = Entry{-1, -1, K{}, V{}};
+        for (int32_t i = 0; i < count_; ++i) {
+            if (entries[i].hash >= 0) {
+                int32_t b = entries[i].hash % capacity;
+                entries[i].next = buckets[b] - 1;
+                buckets[b] = i + 1;
+            }
+        }
+        buckets_ = buckets;
+        entries_ = entries;
+        capacity_ = capacity;
+    }
+
+    int32_t* buckets_ = nullptr;  // 1-based entry index per bucket, 0 = empty
+    Entry* entries_ = nullptr;
+    int32_t capacity_ = 0;
+    int32_t count_ = 0;
+    int32_t freeList_ = -1;
+    int32_t freeCount_ = 0;
+    int32_t version_ = 0;
+};
+}  // namespace System::Collections::Generic
+
+namespace managed {
+template <class K, class V>
+using Dictionary = System::Collections::Generic::Dictionary<K, V>;
+
+template <class K, class V>
+struct ClassResolver<System::Collections::Generic::Dictionary<K, V>> {
+    using D = System::Collections::Generic::Dictionary<K, V>;
+    static Class* Get() {
+        Class*& slot = ClassSlot<D>::value;
+        if (!slot) {
+            Class* key = ClassOf<K>();
+            Class* value = ClassOf<V>();
+            if (!key || !value) FatalUnregisteredClass(__PRETTY_FUNCTION__);
+            slot = GetOrCreateClosedGeneric(
+                GetDictionaryDefinition(), {key, value}, sizeof(D), [](void* mem) { ::new (mem) D(); }, nullptr);
+        }
+        return slot;
+    }
+};
+}  // namespace managed

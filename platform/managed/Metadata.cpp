@@ -1,0 +1,466 @@
+#include "platform/managed/Metadata.h"
+
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/managed/Array.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/Runtime.h"
+#include "platform/managed/String.h"
+#include "platform/managed/Type.h"
+
+namespace managed {
+namespace {
+struct Registry {
+    std::mutex mutex;
+    std::vector<Image*> images;
+    std::unordered_map<std::string, Class*> byName;  // per image: key "image\0ns.name"
+    std::map<std::pair<Class*, int>, Class*> arrays;
+    std::map<std::pair<Class*, std::vector<Class*>>, Class*> closed;
+    std::unordered_set<const Class*> all;
+};
+Registry& Reg() {
+    static Registry* r = new Registry;
+    return *r;
+}
+std::string Key(const Image* image, std::string_view ns, std::string_view name) {
+    std::string k = image->GetFileName();
+    k.push_back('\0');
+    k.append(ns);
+    k.push_back('.');
+    k.append(name);
+    return k;
+}
+Image* g_corlib = nullptr;
+Image* g_engine = nullptr;
+Image* g_game = nullptr;
+std::string StripExtension(std::string_view n) {
+    if (n.size() > 4 && (n.substr(n.size() - 4) == ".dll" || n.substr(n.size() - 4) == ".exe")) {
+        n = n.substr(0, n.size() - 4);
+    }
+    return std::string(n);
+}
+}  // namespace
+
+bool IsRegisteredClass(const Class* k) {
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.all.count(k) != 0;
+}
+
+Image::Image(std::string fileName, bool isCorlib)
+    : fileName_(std::move(fileName)), assemblyName_(StripExtension(fileName_)), isCorlib_(isCorlib) {}
+
+Class* Image::FindClass(std::string_view ns, std::string_view name) const {
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.byName.find(Key(this, ns, name));
+    return it == r.byName.end() ? nullptr : it->second;
+}
+
+void AddClassToImage(Image* image, Class* klass) {
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.all.insert(klass);
+    if (image == nullptr) return;
+    image->classes_.push_back(klass);
+    r.byName[Key(image, klass->GetNamespace(), klass->GetName())] = klass;
+}
+
+void CreateStandardImages() {
+    g_corlib = CreateImage("mscorlib.dll");
+    g_engine = CreateImage("MorvaEngine.dll");
+    g_game = CreateImage("Assembly-CSharp.dll");
+}
+
+Image* GetCorlibImage() { return g_corlib; }
+Image* GetEngineImage() { return g_engine; }
+Image* GetGameImage() { return g_game; }
+
+Image* CreateImage(const std::string& fileName) {
+    if (Image* existing = FindImage(fileName)) return existing;
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto* image = new Image(fileName, r.images.empty());
+    r.images.push_back(image);
+    return image;
+}
+
+Image* FindImage(std::string_view name) {
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    std::string wanted = StripExtension(name);
+    for (Image* i : r.images) {
+        if (i->GetFileName() == name || i->GetAssemblyName() == wanted) return i;
+    }
+    return nullptr;
+}
+
+std::vector<Image*> GetImages() {
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.images;
+}
+
+Class* FindClassAnywhere(std::string_view ns, std::string_view name) {
+    for (Image* i : GetImages()) {
+        if (Class* k = i->FindClass(ns, name)) return k;
+    }
+    return nullptr;
+}
+
+// ---- Field
+
+Field::Field(std::string name, uint32_t flags, Class* parent, ClassGetter type, int32_t offset, void* staticAddress)
+    : name_(std::move(name)), flags_(flags), parent_(parent), type_(type), offset_(offset),
+      staticAddress_(staticAddress) {}
+
+static const AttributeData* FindIn(const std::vector<AttributeData>& list, Class* attributeClass) {
+    for (const AttributeData& a : list) {
+        Class* k = a.klass ? a.klass() : nullptr;
+        if (k != nullptr && k->IsSubclassOf(attributeClass)) return &a;
+    }
+    return nullptr;
+}
+
+bool Field::HasAttribute(Class* attributeClass) const { return FindAttribute(attributeClass) != nullptr; }
+const AttributeData* Field::FindAttribute(Class* attributeClass) const {
+    return attributeClass ? FindIn(attributes_, attributeClass) : nullptr;
+}
+
+static uint32_t ValueSizeOf(Class* type) { return type && type->IsValueType() ? type->GetValueSize() : sizeof(void*); }
+
+void* Field::GetAddress(System::Object* obj) const {
+    if (IsStatic()) return staticAddress_;
+    if (obj == nullptr) ThrowNew<System::NullReferenceException>("field %s of a null object", name_.c_str());
+    return reinterpret_cast<char*>(obj) + offset_;
+}
+
+void Field::GetValue(System::Object* obj, void* out) const {
+    std::memcpy(out, GetAddress(obj), ValueSizeOf(GetType()));
+}
+
+void Field::SetValue(System::Object* obj, const void* in) const {
+    std::memcpy(GetAddress(obj), in, ValueSizeOf(GetType()));
+}
+
+System::Object* Field::GetValueObject(System::Object* obj) const {
+    Class* type = GetType();
+    void* address = GetAddress(obj);
+    if (type && type->IsValueType()) return Box(type, address);
+    return *static_cast<System::Object**>(address);
+}
+
+void Field::SetValueObject(System::Object* obj, System::Object* value) const {
+    Class* type = GetType();
+    void* address = GetAddress(obj);
+    if (type && type->IsValueType()) {
+        CheckUnbox(value, type);
+        std::memcpy(address, UnboxAddress(value), type->GetValueSize());
+        return;
+    }
+    if (value && type && !value->GetClass()->IsSubclassOf(type)) ThrowInvalidCast(value->GetClass(), type);
+    *static_cast<System::Object**>(address) = value;
+}
+
+// ---- Method
+
+Method::Method(std::string name, Class* klass, uint32_t flags, std::vector<ParamInfo> params, ClassGetter returnType,
+               MethodInvoker invoker, const void* invokerData)
+    : name_(std::move(name)), klass_(klass), flags_(flags), params_(std::move(params)), returnType_(returnType),
+      invoker_(invoker), invokerData_(invokerData) {}
+
+Class* Method::GetParamType(int i) const {
+    if (i < 0 || i >= GetParamCount()) return nullptr;
+    ClassGetter g = params_[static_cast<size_t>(i)].type;
+    return g ? g() : nullptr;
+}
+
+bool Method::IsParamEnum(int i) const {
+    Class* k = GetParamType(i);
+    return k != nullptr && k->IsEnum();
+}
+
+bool Method::HasAttribute(Class* attributeClass) const {
+    return attributeClass && FindIn(attributes_, attributeClass) != nullptr;
+}
+
+std::string Method::GetSignatureText() const {
+    std::string s = klass_->GetFullName() + "::" + name_ + "(";
+    for (int i = 0; i < GetParamCount(); ++i) {
+        if (i) s += ",";
+        Class* k = GetParamType(i);
+        s += k ? k->GetFullName() : std::string("?");
+        if (params_[static_cast<size_t>(i)].byRef) s += "&";
+    }
+    return s + ")";
+}
+
+bool Method::PassesFilter(uint32_t filter) const {
+    if ((filter & 7) == 0) return true;
+    if ((filter & MethodFilter::SkipInstance) && IsInstance()) return false;
+    if ((filter & MethodFilter::SkipStatic) && IsStatic()) return false;
+    return (filter & MethodFilter::SkipWithParameters) == 0 || params_.empty();
+}
+
+// ---- Class
+
+Class::Class(Image* image, std::string ns, std::string name, ClassKind kind, Class* parent)
+    : image_(image), namespace_(std::move(ns)), name_(std::move(name)), kind_(kind), parent_(parent) {
+    if (kind == ClassKind::Interface) flags_ |= TypeAttr::Interface | TypeAttr::Abstract;
+}
+
+std::string Class::GetFullName() const {
+    if (kind_ == ClassKind::Array && elementClass_) {
+        return elementClass_->GetFullName() + (rank_ == 2 ? "[,]" : "[]");
+    }
+    return namespace_.empty() ? name_ : namespace_ + "." + name_;
+}
+
+bool Class::IsPrimitive() const {
+    return (typeCode_ >= TypeCode::Boolean && typeCode_ <= TypeCode::R8) || typeCode_ == TypeCode::IntPtr;
+}
+
+uint32_t Class::GetArrayElementSize() const { return IsValueType() ? valueSize_ : sizeof(void*); }
+
+bool Class::Implements(const Class* iface) const {
+    for (const Class* c = this; c; c = c->parent_) {
+        for (ClassGetter g : c->interfaces_) {
+            Class* i = g ? g() : nullptr;
+            if (i == nullptr) continue;
+            if (i == iface || i->Implements(iface)) return true;
+        }
+    }
+    return false;
+}
+
+bool Class::IsSubclassOf(const Class* base) const {
+    if (base == nullptr) return false;
+    for (const Class* c = this; c; c = c->parent_) {
+        if (c == base) return true;
+    }
+    return base->IsInterface() && Implements(base);
+}
+
+bool Class::HasAttribute(Class* attributeClass) const {
+    return attributeClass && FindIn(attributes_, attributeClass) != nullptr;
+}
+
+Field* Class::FindField(std::string_view name) const {
+    for (const Class* c = this; c; c = c->parent_) {
+        for (Field* f : c->fields_) {
+            if (f->GetName() == name) return f;
+        }
+    }
+    return nullptr;
+}
+
+PropertyInfo* Class::FindProperty(std::string_view name) {
+    for (Class* c = this; c; c = c->parent_) {
+        for (PropertyInfo& p : c->properties_) {
+            if (p.name == name) return &p;
+        }
+    }
+    return nullptr;
+}
+
+void Class::SetLayout(uint32_t instanceSize, uint32_t valueSize, bool pointerFree) {
+    instanceSize_ = instanceSize;
+    valueSize_ = valueSize;
+    pointerFree_ = pointerFree;
+}
+
+Field* Class::AddField(Field* f) {
+    fields_.push_back(f);
+    return f;
+}
+
+Method* Class::AddMethod(Method* m) {
+    methods_.push_back(m);
+    return m;
+}
+
+System::Object* Class::CreateInstance() {
+    if (IsValueType()) {
+        std::vector<unsigned char> zero(valueSize_ ? valueSize_ : 1);
+        return Box(this, zero.data());
+    }
+    if (construct_ == nullptr || IsAbstract()) return nullptr;
+    void* mem = AllocObjectMemory(instanceSize_, pointerFree_);
+    {
+        detail::ConstructingScope scope(this);
+        construct_(mem);
+    }
+    if (finalize_) RegisterObjectFinalizer(mem, finalize_);
+    return static_cast<System::Object*>(mem);
+}
+
+System::Object* Class::Clone(System::Object* obj) {
+    if (obj == nullptr) return nullptr;
+    if (IsValueType()) return Box(this, UnboxAddress(obj));
+    if (typeCode_ == TypeCode::String) return obj;  // immutable
+    if (IsArray()) {
+        auto* a = static_cast<ArrayBase*>(obj);
+        ArrayBase* copy = rank_ == 2 ? NewArray2D(elementClass_, a->GetLength(0), a->GetLength(1))
+                                     : NewArray(elementClass_, a->Length());
+        std::memcpy(copy->Data(), a->Data(), static_cast<size_t>(a->Length()) * GetElementClass()->GetArrayElementSize());
+        return copy;
+    }
+    if (copy_ == nullptr) return nullptr;
+    void* mem = AllocObjectMemory(instanceSize_, pointerFree_);
+    {
+        detail::ConstructingScope scope(this);
+        copy_(mem, obj);
+    }
+    if (finalize_) RegisterObjectFinalizer(mem, finalize_);
+    return static_cast<System::Object*>(mem);
+}
+
+System::Object* Class::GetTypeObject() {
+    if (typeHandle_ == 0) {
+        Registry& r = Reg();
+        System::Object* type = New<System::Type>(this);
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (typeHandle_ == 0) typeHandle_ = NewGCHandle(type);
+    }
+    return GetGCHandleTarget(typeHandle_);
+}
+
+Class* ClassFromTypeObject(System::Object* type) {
+    if (type == nullptr || type->GetClass() != ClassOf<System::Type>()) return nullptr;
+    return static_cast<System::Type*>(type)->GetClassHandle();
+}
+
+// ---- Arrays, generics, value types
+
+Class* GetArrayClass(Class* element, int rank) {
+    if (element == nullptr || (rank != 1 && rank != 2)) return nullptr;
+    Registry& r = Reg();
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        auto it = r.arrays.find({element, rank});
+        if (it != r.arrays.end()) return it->second;
+    }
+    auto* k = new Class(element->GetImage(), element->GetNamespace(), element->GetName() + (rank == 2 ? "[,]" : "[]"),
+                        ClassKind::Array, ClassOf<ArrayBase>());
+    k->SetLayout(ArrayBase::kDataOffset, 0, element->IsValueType() && element->IsPointerFree());
+    k->SetTypeCode(rank == 1 ? TypeCode::SzArray : TypeCode::Array);
+    k->SetElementClass(element, rank);
+    k->SetFlags(TypeAttr::Public | TypeAttr::Sealed | TypeAttr::Serializable);
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto [it, inserted] = r.arrays.emplace(std::make_pair(element, rank), k);
+    if (inserted) r.all.insert(k);
+    return it->second;
+}
+
+Class* FindClosedGeneric(Class* definition, const std::vector<Class*>& args) {
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.closed.find({definition, args});
+    return it == r.closed.end() ? nullptr : it->second;
+}
+
+Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& args, uint32_t instanceSize,
+                                void (*construct)(void*), void (*build)(Class*)) {
+    if (Class* k = FindClosedGeneric(definition, args)) return k;
+    auto* k = new Class(definition->GetImage(), definition->GetNamespace(), definition->GetName(), ClassKind::Reference,
+                        definition->GetParent());
+    k->SetLayout(instanceSize, 0, false);
+    k->SetConstruct(construct, nullptr);
+    k->SetGeneric(definition, args);
+    k->SetTypeCode(TypeCode::GenericInst);
+    k->SetFlags(definition->GetFlags());
+    for (ClassGetter i : definition->GetInterfaces()) k->AddInterface(i);
+    if (build) build(k);
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto [it, inserted] = r.closed.emplace(std::make_pair(definition, args), k);
+    if (inserted) r.all.insert(k);
+    return it->second;
+}
+
+Class* RegisterGenericDefinition(Image* image, const char* ns, const char* name, int arity) {
+    auto* k = new Class(image, ns, name, ClassKind::Reference, ClassOf<System::Object>());
+    k->SetGenericDefinition(true);
+    k->SetTypeCode(TypeCode::Class);
+    (void)arity;
+    AddClassToImage(image, k);
+    return k;
+}
+
+void SetupValueType(Class* k, uint32_t size, bool pointerFree, TypeCode code) {
+    k->SetLayout(static_cast<uint32_t>(kObjectHeaderSize) + size, size, pointerFree);
+    k->SetTypeCode(code);
+    k->SetFlags(TypeAttr::Public | TypeAttr::Sealed | TypeAttr::Serializable);
+}
+
+Class* SetupEnum(Image* image, const char* ns, const char* name, uint32_t size, Class* underlying) {
+    auto* k = new Class(image, ns, name, ClassKind::Enum, GetEnumBaseClass());
+    k->SetLayout(static_cast<uint32_t>(kObjectHeaderSize) + size, size, true);
+    k->SetTypeCode(TypeCode::ValueType);
+    k->SetElementClass(underlying, 0);
+    k->SetFlags(TypeAttr::Public | TypeAttr::Sealed | TypeAttr::Serializable);
+    AddClassToImage(image, k);
+    return k;
+}
+
+Class* SetupInterface(Image* image, const char* ns, const char* name) {
+    auto* k = new Class(image, ns, name, ClassKind::Interface, nullptr);
+    AddClassToImage(image, k);
+    return k;
+}
+
+void AddAbstractMethod(Class* k, const char* name, int paramCount, ClassGetter returnType) {
+    std::vector<ParamInfo> params(static_cast<size_t>(paramCount));
+    k->AddMethod(new Method(name, k, MethodAttr::Public | MethodAttr::Virtual | MethodAttr::Abstract,
+                            std::move(params), returnType, &AbstractMethodInvoker, nullptr));
+}
+
+void FatalRegistration(const char* what, const char* name) {
+    Log(LogLevel::Error, "class registration failed: %s %s", what, name);
+    std::abort();
+}
+
+static bool SameParams(const Method* a, const Method* b) {
+    if (a->GetParamCount() != b->GetParamCount()) return false;
+    // Interface methods declare only a count; their parameters carry no classes.
+    for (int i = 0; i < a->GetParamCount(); ++i) {
+        Class* ka = a->GetParamType(i);
+        Class* kb = b->GetParamType(i);
+        if (ka && kb && ka != kb) return false;
+    }
+    return true;
+}
+
+const Method* ResolveVirtualMethod(System::Object* obj, const Method* method) {
+    if (obj == nullptr || method == nullptr) return method;
+    if (!method->IsVirtual() && !method->GetClass()->IsInterface()) return method;
+    for (const Class* c = obj->GetClass(); c; c = c->GetParent()) {
+        for (const Method* m : c->GetMethods()) {
+            if (m != method && !m->IsStatic() && (m->GetFlags() & MethodAttr::Abstract) == 0 &&
+                m->GetName() == method->GetName() && SameParams(m, method)) {
+                return m;
+            }
+            if (m == method) return method;
+        }
+    }
+    return method;
+}
+
+namespace detail {
+void AddListFields(Class* k, ClassGetter itemsType, int32_t itemsOffset, int32_t sizeOffset, int32_t versionOffset) {
+    static const int32_t kDefaultCapacity = 4;
+    k->AddField(new Field("DefaultCapacity", FieldAttr::Private | FieldAttr::Static | FieldAttr::Literal, k,
+                          &ClassOf<int32_t>, -1, const_cast<int32_t*>(&kDefaultCapacity)));
+    k->AddField(new Field("_items", FieldAttr::Private, k, itemsType, itemsOffset, nullptr));
+    k->AddField(new Field("_size", FieldAttr::Private, k, &ClassOf<int32_t>, sizeOffset, nullptr));
+    k->AddField(new Field("_version", FieldAttr::Private, k, &ClassOf<int32_t>, versionOffset, nullptr));
+}
+}  // namespace detail
+}  // namespace managed

@@ -1,0 +1,496 @@
+// Class registration: compile-checked metadata from member pointers. Include only in the units
+// that register classes (one registration function per image or module, called at start-up).
+//
+//   managed::ClassBuilder<Enemy, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "Vantor", "Enemy")
+//       .Field<&Enemy::health>("health")
+//       .Field<&Enemy::target_>("target_", managed::FieldAttr::Private).Attribute<SerializeField>()
+//       .Method<&Enemy::Update>("Update")
+//       .Method<&Enemy::Fire>("Fire", managed::Defaults(1.0f));   // Fire(int, float = 1) gives arities 2 and 1
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/managed/Box.h"
+#include "platform/managed/Enumerator.h"
+#include "platform/managed/Metadata.h"
+#include "platform/managed/Ref.h"
+#include "platform/managed/StaticRoot.h"
+
+namespace managed {
+// Constructor tag: a class whose default constructor has side effects gives a constructor
+// taking NoConstructor, used when the engine creates an instance without running the managed
+// constructor (Class::CreateInstance).
+struct NoConstructor {};
+
+void AddClassToImage(Image* image, Class* klass);
+[[noreturn]] void FatalRegistration(const char* what, const char* name);
+[[noreturn]] void ThrowNullSelf();
+System::Object* AbstractMethodInvoker(const Method* m, System::Object* self, void** args);
+System::Object* GenericDefinitionInvoker(const Method* m, System::Object* self, void** args);
+
+namespace reg {
+template <class T>
+constexpr bool kIsManaged = std::is_base_of_v<System::Object, T>;
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+// How one C++ parameter type travels in the args array.
+template <class A>
+struct Arg {
+    using V = std::remove_cvref_t<A>;
+    static constexpr bool kByRef = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
+    static constexpr bool kReference = false;
+    static ClassGetter Type() { return &ClassOf<V>; }
+    static V& Get(void* p) { return *static_cast<V*>(p); }
+};
+template <>
+struct Arg<bool> {
+    static constexpr bool kReference = false;
+    static constexpr bool kByRef = false;
+    static ClassGetter Type() { return &ClassOf<bool>; }
+    // Engine callers pass booleans in 32-bit slots; the first byte is the value on this target.
+    static bool Get(void* p) { return *static_cast<const unsigned char*>(p) != 0; }
+};
+template <class T>
+struct Arg<T*> {
+    static constexpr bool kReference = kIsManaged<T>;
+    static constexpr bool kByRef = !kIsManaged<T>;  // a pointer to a value is a ref/out parameter
+    static ClassGetter Type() { return &ClassOf<std::remove_cv_t<T>>; }
+    static T* Get(void* p) {
+        if constexpr (kIsManaged<T>) {
+            return static_cast<T*>(static_cast<System::Object*>(p));
+        } else {
+            return static_cast<T*>(p);
+        }
+    }
+};
+template <class T>
+struct Arg<Ref<T>> {
+    static constexpr bool kReference = true;
+    static constexpr bool kByRef = false;
+    static ClassGetter Type() { return &ClassOf<T>; }
+    static Ref<T> Get(void* p) { return Ref<T>(static_cast<T*>(static_cast<System::Object*>(p))); }
+};
+template <class T>
+struct Arg<const Ref<T>&> : Arg<Ref<T>> {};
+
+// How a C++ result becomes the invoke result.
+template <class R>
+struct Result {
+    static ClassGetter Type() { return &ClassOf<std::remove_cvref_t<R>>; }
+    static System::Object* ToObject(const R& r) {
+        using V = std::remove_cvref_t<R>;
+        return Box(ClassOf<V>(), &r);
+    }
+};
+template <>
+struct Result<void> {
+    static ClassGetter Type() { return nullptr; }
+};
+template <class T>
+struct Result<T*> {
+    static ClassGetter Type() { return &ClassOf<T>; }
+    static System::Object* ToObject(T* r) { return r; }
+};
+template <class T>
+struct Result<Ref<T>> {
+    static ClassGetter Type() { return &ClassOf<T>; }
+    static System::Object* ToObject(const Ref<T>& r) { return r.Get(); }
+};
+template <>
+struct Result<Enumerator> {
+    static ClassGetter Type() { return &ClassOf<System::Collections::IEnumerator>; }
+    static System::Object* ToObject(const Enumerator& e) { return e.Get(); }
+};
+
+template <class... A>
+struct TypeList {};
+
+template <class F>
+struct FnTraits;
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...)> {
+    using Ret = R;
+    using Cls = C;
+    using Args = std::tuple<A...>;
+    static constexpr bool kMember = true;
+    static constexpr size_t kArity = sizeof...(A);
+};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) noexcept> : FnTraits<R (C::*)(A...)> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) const noexcept> : FnTraits<R (C::*)(A...)> {};
+template <class R, class... A>
+struct FnTraits<R (*)(A...)> {
+    using Ret = R;
+    using Cls = void;
+    using Args = std::tuple<A...>;
+    static constexpr bool kMember = false;
+    static constexpr size_t kArity = sizeof...(A);
+};
+template <class R, class... A>
+struct FnTraits<R (*)(A...) noexcept> : FnTraits<R (*)(A...)> {};
+
+template <class T>
+T* SelfAs(System::Object* self) {
+    if (!self) ThrowNullSelf();
+    if constexpr (kIsManaged<T>) {
+        return static_cast<T*>(self);
+    } else {
+        return static_cast<T*>(UnboxAddress(self));  // a method of a value type runs on the boxed value
+    }
+}
+
+template <auto Fn, class T, class Tuple, size_t... I>
+System::Object* CallWith(System::Object* self, void** args, std::index_sequence<I...>) {
+    using Tr = FnTraits<decltype(Fn)>;
+    using R = typename Tr::Ret;
+    auto call = [&]() -> R {
+        if constexpr (Tr::kMember) {
+            return (SelfAs<T>(self)->*Fn)(Arg<std::tuple_element_t<I, Tuple>>::Get(args[I])...);
+        } else {
+            (void)self;
+            return Fn(Arg<std::tuple_element_t<I, Tuple>>::Get(args[I])...);
+        }
+    };
+    if constexpr (std::is_void_v<R>) {
+        call();
+        return nullptr;
+    } else {
+        return Result<R>::ToObject(call());
+    }
+}
+
+template <auto Fn, class T>
+System::Object* Invoker(const Method*, System::Object* self, void** args) {
+    using Tr = FnTraits<decltype(Fn)>;
+    return CallWith<Fn, T, typename Tr::Args>(self, args, std::make_index_sequence<Tr::kArity>{});
+}
+
+// The shorter arities of a method with default values: the missing trailing arguments come
+// from the stored defaults (values by address, references as they are).
+template <class P, class V>
+void* DefaultSlot(V& v) {
+    if constexpr (Arg<P>::kReference) {
+        return static_cast<System::Object*>(v);
+    } else {
+        return &v;
+    }
+}
+// The last parameters' types from Off on, and their values taken from Skip on in a source tuple.
+template <size_t Off, class Tuple, class Seq>
+struct TailTuple;
+template <size_t Off, class Tuple, size_t... K>
+struct TailTuple<Off, Tuple, std::index_sequence<K...>> {
+    using type = std::tuple<std::remove_cvref_t<std::tuple_element_t<Off + K, Tuple>>...>;
+    template <size_t Skip, class Src>
+    static type Make(const Src& src) {
+        return type(static_cast<std::tuple_element_t<K, type>>(std::get<Skip + K>(src))...);
+    }
+};
+
+template <auto Fn, class T, class Defaults, size_t Given>
+System::Object* DefaultsInvoker(const Method* m, System::Object* self, void** args) {
+    using Tr = FnTraits<decltype(Fn)>;
+    constexpr size_t N = Tr::kArity;
+    constexpr size_t D = std::tuple_size_v<Defaults>;
+    void* full[N];
+    for (size_t i = 0; i < Given; ++i) full[i] = args[i];
+    auto* defaults = static_cast<Defaults*>(const_cast<void*>(m->GetInvokerData()));
+    [&]<size_t... J>(std::index_sequence<J...>) {
+        ((full[N - D + J] = DefaultSlot<std::tuple_element_t<N - D + J, typename Tr::Args>>(std::get<J>(*defaults))),
+         ...);
+    }(std::make_index_sequence<N - Given>{});
+    return Invoker<Fn, T>(m, self, full);
+}
+
+template <class Tuple, size_t... I>
+std::vector<ParamInfo> MakeParams(std::index_sequence<I...>, size_t count) {
+    std::vector<ParamInfo> params;
+    ((I < count ? params.push_back(ParamInfo{"arg" + std::to_string(I),
+                                             Arg<std::tuple_element_t<I, Tuple>>::Type(),
+                                             Arg<std::tuple_element_t<I, Tuple>>::kByRef})
+                : void()),
+     ...);
+    return params;
+}
+
+
+template <class T>
+void Construct(void* mem) {
+    if constexpr (std::is_constructible_v<T, NoConstructor>) {
+        ::new (mem) T(NoConstructor{});
+    } else {
+        ::new (mem) T();
+    }
+}
+template <class T>
+void CopyConstruct(void* mem, const System::Object* from) {
+    ::new (mem) T(*static_cast<const T*>(from));
+}
+}  // namespace reg
+
+// Default values of a method's trailing parameters; each shorter arity is registered.
+template <class... V>
+struct DefaultValues {
+    std::tuple<V...> values;
+};
+template <class... V>
+DefaultValues<std::decay_t<V>...> Defaults(V&&... v) {
+    return {std::tuple<std::decay_t<V>...>(std::forward<V>(v)...)};
+}
+
+// Members common to classes and value types.
+template <class Self, class T>
+class MemberBuilder {
+public:
+    Class* GetClass() const { return klass_; }
+
+    template <auto Member>
+    Self& Field(const char* name, uint32_t flags = FieldAttr::Public) {
+        using M = std::remove_cvref_t<decltype(std::declval<T&>().*Member)>;
+        int32_t offset = MemberOffset(static_cast<M T::*>(Member));
+        if constexpr (!reg::kIsManaged<T>) offset += static_cast<int32_t>(kObjectHeaderSize);
+        ClassGetter type = reg::Arg<M>::Type();
+        last_ = LastKind::Field;
+        lastField_ = klass_->AddField(new managed::Field(name, flags & ~FieldAttr::Static, klass_, type, offset, nullptr));
+        return self();
+    }
+    // A static field: a plain static value or a StaticRoot<U>.
+    template <auto* Address>
+    Self& StaticField(const char* name, uint32_t flags = FieldAttr::Public) {
+        using S = std::remove_cvref_t<decltype(*Address)>;
+        ClassGetter type;
+        void* address;
+        if constexpr (std::is_base_of_v<StaticRootBase, S>) {
+            type = &ClassOf<std::remove_pointer_t<decltype(Address->Get())>>;
+            address = Address->Slot();
+        } else {
+            type = reg::Arg<S>::Type();
+            address = const_cast<void*>(static_cast<const void*>(Address));
+        }
+        last_ = LastKind::Field;
+        lastField_ = klass_->AddField(new managed::Field(name, flags | FieldAttr::Static, klass_, type, -1, address));
+        return self();
+    }
+    // A method (member function: instance; free function: static). At most 10 parameters.
+    template <auto Fn>
+    Self& Method(const char* name, uint32_t flags = MethodAttr::Public) {
+        return AddMethod<Fn>(name, flags, reg::FnTraits<decltype(Fn)>::kArity, &reg::Invoker<Fn, T>, nullptr);
+    }
+    template <auto Fn, class... V>
+    Self& Method(const char* name, DefaultValues<V...> defaults, uint32_t flags = MethodAttr::Public) {
+        using Tr = reg::FnTraits<decltype(Fn)>;
+        constexpr size_t N = Tr::kArity;
+        static_assert(sizeof...(V) <= N, "more default values than parameters");
+        Method<Fn>(name, flags);
+        AddShorter<Fn, N - sizeof...(V), V...>(name, flags, defaults, std::make_index_sequence<sizeof...(V)>{});
+        return self();
+    }
+    // A generic method definition (metadata only; invoking it raises InvalidOperationException).
+    Self& GenericMethodDefinition(const char* name, int paramCount, uint32_t flags = MethodAttr::Public) {
+        std::vector<ParamInfo> params(static_cast<size_t>(paramCount));
+        auto* m = new managed::Method(name, klass_, flags, std::move(params), nullptr, &GenericDefinitionInvoker, nullptr);
+        m->SetGenericDefinition(true);
+        last_ = LastKind::Method;
+        lastMethod_ = klass_->AddMethod(m);
+        return self();
+    }
+    // A property: "get_Name" and "set_Name" methods plus the property record.
+    template <auto Getter, auto Setter = nullptr>
+    Self& Property(const char* name, uint32_t flags = MethodAttr::Public) {
+        PropertyInfo p{name, nullptr, nullptr};
+        std::string getName = std::string("get_") + name;
+        Method<Getter>(getName.c_str(), flags | MethodAttr::SpecialName);
+        p.getter = lastMethod_;
+        if constexpr (!std::is_same_v<decltype(Setter), std::nullptr_t>) {
+            std::string setName = std::string("set_") + name;
+            Method<Setter>(setName.c_str(), flags | MethodAttr::SpecialName);
+            p.setter = lastMethod_;
+        }
+        klass_->AddProperty(std::move(p));
+        return self();
+    }
+    // An attribute on the last field or method registered, else on the class.
+    template <class A>
+    Self& Attribute(const char* text = "") {
+        AttributeData a{&ClassOf<A>, text};
+        if (last_ == LastKind::Field) {
+            lastField_->AddAttribute(std::move(a));
+        } else if (last_ == LastKind::Method) {
+            lastMethod_->AddAttribute(std::move(a));
+        } else {
+            klass_->AddAttribute(std::move(a));
+        }
+        return self();
+    }
+    template <class I>
+    Self& Interface() {
+        klass_->AddInterface(&ClassOf<I>);
+        return self();
+    }
+
+protected:
+    enum class LastKind { Class, Field, Method };
+    Self& self() { return static_cast<Self&>(*this); }
+    template <auto Fn>
+    Self& AddMethod(const char* name, uint32_t flags, size_t count, MethodInvoker invoker, const void* data) {
+        using Tr = reg::FnTraits<decltype(Fn)>;
+        static_assert(Tr::kArity <= kMaxInvokeArguments, "managed methods take at most 10 arguments");
+        if constexpr (Tr::kMember) {
+            static_assert(std::is_base_of_v<typename Tr::Cls, T>, "member of another class");
+        } else {
+            flags |= MethodAttr::Static;
+        }
+        auto params = reg::MakeParams<typename Tr::Args>(std::make_index_sequence<Tr::kArity>{}, count);
+        auto* m = new managed::Method(name, klass_, flags, std::move(params), reg::Result<typename Tr::Ret>::Type(),
+                                      invoker, data);
+        last_ = LastKind::Method;
+        lastMethod_ = klass_->AddMethod(m);
+        return self();
+    }
+    template <auto Fn, size_t First, class... V, size_t... J>
+    void AddShorter(const char* name, uint32_t flags, DefaultValues<V...>& d, std::index_sequence<J...>) {
+        using Tr = reg::FnTraits<decltype(Fn)>;
+        // Arity First + k keeps the last (D - k) defaults.
+        (AddArity<Fn, First + J, First, typename Tr::Args>(name, flags, d), ...);
+    }
+    template <auto Fn, size_t Given, size_t First, class Args, class... V>
+    void AddArity(const char* name, uint32_t flags, DefaultValues<V...>& d) {
+        constexpr size_t N = std::tuple_size_v<Args>;
+        using Tail = reg::TailTuple<Given, Args, std::make_index_sequence<N - Given>>;
+        using Stored = typename Tail::type;
+        auto* stored = new Stored(Tail::template Make<Given - First>(d.values));
+        AddMethod<Fn>(name, flags, Given, &reg::DefaultsInvoker<Fn, T, Stored, Given>, stored);
+    }
+
+    Class* klass_ = nullptr;
+    LastKind last_ = LastKind::Class;
+    managed::Field* lastField_ = nullptr;
+    managed::Method* lastMethod_ = nullptr;
+};
+
+// A managed reference class T whose managed base is Base (a registered C++ base of T).
+template <class T, class Base = System::Object>
+class ClassBuilder : public MemberBuilder<ClassBuilder<T, Base>, T> {
+    static_assert(std::is_base_of_v<System::Object, T>, "managed classes derive from System::Object");
+    static_assert(std::is_base_of_v<Base, T>, "the managed base must be a C++ base");
+
+public:
+    ClassBuilder(Image* image, const char* ns, const char* name, uint32_t flags = TypeAttr::Public) {
+        Class* parent = nullptr;
+        if constexpr (!std::is_same_v<T, System::Object>) {
+            parent = ClassOf<Base>();
+            if (!parent) FatalRegistration("base class not registered before", name);
+        }
+        this->klass_ = new Class(image, ns, name, ClassKind::Reference, parent);
+        if constexpr (std::is_abstract_v<T>) flags |= TypeAttr::Abstract;
+        this->klass_->SetFlags(flags);
+        this->klass_->SetLayout(sizeof(T), 0, detail::IsPointerFree<T>());
+        if constexpr (!std::is_abstract_v<T> &&
+                      (std::is_default_constructible_v<T> || std::is_constructible_v<T, NoConstructor>)) {
+            this->klass_->SetConstruct(&reg::Construct<T>,
+                                       detail::NeedsFinalizer<T> ? &detail::FinalizeThunk<T> : nullptr);
+        }
+        if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) {
+            this->klass_->SetCopy(&reg::CopyConstruct<T>);
+        }
+        ClassSlot<T>::value = this->klass_;
+        AddClassToImage(image, this->klass_);
+    }
+    // This class is a closed type of a generic definition ("Pool`1" with Enemy).
+    ClassBuilder& GenericInstanceOf(Class* definition, std::vector<Class*> args) {
+        this->klass_->SetGeneric(definition, std::move(args));
+        return *this;
+    }
+};
+
+// A value type (struct): plain C++ data, boxed when it travels as an object.
+template <class V>
+class ValueTypeBuilder : public MemberBuilder<ValueTypeBuilder<V>, V> {
+    static_assert(std::is_trivially_copyable_v<V>, "value types are plain data");
+
+public:
+    // pointerFree: false when the struct holds managed references (its boxes and arrays are scanned).
+    ValueTypeBuilder(Image* image, const char* ns, const char* name, bool pointerFree = true,
+                     TypeCode code = TypeCode::ValueType);
+};
+
+void SetupValueType(Class* k, uint32_t size, bool pointerFree, TypeCode code);
+Class* GetValueTypeBase();
+Class* GetEnumBaseClass();
+template <class V>
+ValueTypeBuilder<V>::ValueTypeBuilder(Image* image, const char* ns, const char* name, bool pointerFree, TypeCode code) {
+    this->klass_ = new Class(image, ns, name, ClassKind::ValueType, GetValueTypeBase());
+    SetupValueType(this->klass_, sizeof(V), pointerFree, code);
+    ClassSlot<V>::value = this->klass_;
+    AddClassToImage(image, this->klass_);
+}
+
+// An enumeration; its values box as the enumeration and read as the underlying type.
+template <class E>
+class EnumBuilder {
+    static_assert(std::is_enum_v<E>);
+
+public:
+    EnumBuilder(Image* image, const char* ns, const char* name);
+    EnumBuilder& Value(const char* name, E value) {
+        klass_->AddEnumValue(name, static_cast<int64_t>(value));
+        return *this;
+    }
+    template <class A>
+    EnumBuilder& Attribute(const char* text = "") {
+        klass_->AddAttribute(AttributeData{&ClassOf<A>, text});
+        return *this;
+    }
+    Class* GetClass() const { return klass_; }
+
+private:
+    Class* klass_;
+};
+Class* SetupEnum(Image* image, const char* ns, const char* name, uint32_t size, Class* underlying);
+template <class E>
+EnumBuilder<E>::EnumBuilder(Image* image, const char* ns, const char* name) {
+    klass_ = SetupEnum(image, ns, name, sizeof(E), ClassOf<std::underlying_type_t<E>>());
+    ClassSlot<E>::value = klass_;
+}
+
+// An interface. Its methods are abstract: invoking one runs the implementation that the
+// target's class (or a base) declares under the same name and parameter count.
+template <class I>
+class InterfaceBuilder {
+public:
+    InterfaceBuilder(Image* image, const char* ns, const char* name);
+    InterfaceBuilder& Method(const char* name, int paramCount, ClassGetter returnType = nullptr);
+    Class* GetClass() const { return klass_; }
+
+private:
+    Class* klass_;
+};
+Class* SetupInterface(Image* image, const char* ns, const char* name);
+void AddAbstractMethod(Class* k, const char* name, int paramCount, ClassGetter returnType);
+template <class I>
+InterfaceBuilder<I>::InterfaceBuilder(Image* image, const char* ns, const char* name) {
+    klass_ = SetupInterface(image, ns, name);
+    ClassSlot<I>::value = klass_;
+}
+template <class I>
+InterfaceBuilder<I>& InterfaceBuilder<I>::Method(const char* name, int paramCount, ClassGetter returnType) {
+    AddAbstractMethod(klass_, name, paramCount, returnType);
+    return *this;
+}
+
+// A generic type definition ("List`1"): the class that name lookups find; closed types name it
+// as their definition.
+Class* RegisterGenericDefinition(Image* image, const char* ns, const char* name, int arity);
+}  // namespace managed

@@ -1,0 +1,249 @@
+#include "platform/managed/Runtime.h"
+
+#include <gc/gc.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/managed/Exception.h"
+#include "platform/managed/Metadata.h"
+#include "platform/managed/Object.h"
+#include "platform/managed/String.h"
+
+namespace managed {
+namespace detail {
+thread_local Class* t_constructingClass = nullptr;
+}
+
+void CreateStandardImages();
+void RegisterCoreClasses();
+void RegisterClassLibrary();
+
+namespace {
+std::atomic<bool> g_initialized{false};
+std::mutex g_initMutex;
+std::atomic<uint32_t> g_stressEvery{0};
+std::atomic<uint64_t> g_allocations{0};
+thread_local uint32_t t_stressCounter = 0;
+pthread_t g_mainThread;
+const char* g_domainName = "Morva Root Domain";
+std::atomic<LogHandler> g_logHandler{nullptr};
+
+// The finalizer thread: the collector only queues finalizers (finalize on demand) and tells us;
+// the thread runs them. Tests wait for a pass with RunPendingFinalizers.
+thread_local bool t_isFinalizerThread = false;
+// Never destroyed: the finalizer thread still waits on them while the process exits.
+struct FinalizerSync {
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    uint64_t requested = 0, completed = 0;
+    bool started = false;
+};
+FinalizerSync& Fin() {
+    static FinalizerSync* f = new FinalizerSync;
+    return *f;
+}
+
+void FinalizerNotifier() {
+    FinalizerSync& f = Fin();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    ++f.requested;
+    f.wake.notify_one();
+}
+
+void FinalizerThreadMain() {
+    pthread_setname_np(pthread_self(), "GC Finalizer");
+    t_isFinalizerThread = true;
+    AttachThread();
+    FinalizerSync& f = Fin();
+    std::unique_lock<std::mutex> lock(f.mutex);
+    for (;;) {
+        f.wake.wait(lock, [&f] { return f.requested != f.completed; });
+        uint64_t target = f.requested;
+        lock.unlock();
+        while (GC_should_invoke_finalizers()) GC_invoke_finalizers();
+        lock.lock();
+        f.completed = target;
+        f.done.notify_all();
+    }
+}
+
+struct MainQueue {
+    std::mutex mutex;
+    std::vector<std::pair<void (*)(void*), void*>> items;
+};
+MainQueue& GetMainQueue() {
+    static MainQueue* q = new MainQueue;
+    return *q;
+}
+
+void DefaultLog(LogLevel level, const char* text) {
+    const char* tag = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info";
+    std::fprintf(stderr, "[managed %s] %s\n", tag, text);
+}
+
+void FinalizerTrampoline(void* obj, void* fn) { reinterpret_cast<void (*)(void*)>(fn)(obj); }
+}  // namespace
+
+struct ThreadRecord {
+    pthread_t thread;
+    bool registeredByUs = false;
+};
+namespace {
+thread_local ThreadRecord t_record;
+}
+
+bool Initialize(const RuntimeOptions& options) {
+    if (g_initialized.load(std::memory_order_acquire)) return true;
+    std::lock_guard<std::mutex> lock(g_initMutex);
+    if (g_initialized.load(std::memory_order_relaxed)) return true;
+    GC_set_finalize_on_demand(1);
+    GC_set_finalizer_notifier(&FinalizerNotifier);
+    GC_INIT();
+    GC_allow_register_threads();
+    g_mainThread = pthread_self();
+    t_record.thread = g_mainThread;
+    if (options.domainName) g_domainName = options.domainName;
+    uint32_t every = options.gcStressEvery;
+    if (every == 0) {
+        if (const char* env = std::getenv("MORVA_GC_STRESS")) every = static_cast<uint32_t>(std::strtoul(env, nullptr, 10));
+    }
+    g_stressEvery = every;
+    CreateStandardImages();
+    RegisterCoreClasses();
+    RegisterClassLibrary();
+    {
+        FinalizerSync& f = Fin();
+        std::lock_guard<std::mutex> finLock(f.mutex);
+        if (!f.started) {
+            f.started = true;
+            std::thread(FinalizerThreadMain).detach();
+        }
+    }
+    g_initialized.store(true, std::memory_order_release);
+    return true;
+}
+
+bool IsInitialized() { return g_initialized.load(std::memory_order_acquire); }
+const char* GetDomainName() { return g_domainName; }
+
+void* AllocObjectMemory(std::size_t bytes, bool pointerFree) {
+    uint32_t every = g_stressEvery.load(std::memory_order_relaxed);
+    if (every != 0 && ++t_stressCounter >= every) {
+        t_stressCounter = 0;
+        GC_gcollect();
+    }
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = pointerFree ? GC_MALLOC_ATOMIC(bytes) : GC_MALLOC(bytes);
+    if (p == nullptr) {
+        Log(LogLevel::Error, "out of managed memory (%zu bytes)", bytes);
+        std::abort();
+    }
+    if (pointerFree) std::memset(p, 0, bytes);
+    return p;
+}
+
+void RegisterObjectFinalizer(void* obj, void (*fn)(void* obj)) {
+    GC_REGISTER_FINALIZER_NO_ORDER(obj, &FinalizerTrampoline, reinterpret_cast<void*>(fn), nullptr, nullptr);
+}
+
+void FatalUnregisteredClass(const char* what) {
+    Log(LogLevel::Error, "managed class used before its registration: %s", what);
+    std::abort();
+}
+
+namespace detail {
+void ReportFinalizerException() {
+    System::Exception* ex = CurrentExceptionToManaged();
+    std::string text = ex ? ToUTF8(ex->ToString()) : std::string("unknown exception");
+    Log(LogLevel::Error, "exception in a finalizer: %s", text.c_str());
+}
+}  // namespace detail
+
+ThreadRecord* AttachThread() {
+    if (!GC_thread_is_registered()) {
+        GC_stack_base sb;
+        if (GC_get_stack_base(&sb) != GC_SUCCESS) {
+            Log(LogLevel::Error, "cannot attach thread: no stack base");
+            return nullptr;
+        }
+        GC_register_my_thread(&sb);
+        t_record.registeredByUs = true;
+    }
+    t_record.thread = pthread_self();
+    return &t_record;
+}
+
+void DetachThread(ThreadRecord* record) {
+    if (record == nullptr || record != &t_record) return;
+    if (IsMainThread() || !GC_thread_is_registered()) return;
+    GC_unregister_my_thread();
+    t_record.registeredByUs = false;
+}
+
+bool IsThreadAttached() { return GC_thread_is_registered() != 0; }
+bool IsMainThread() { return g_initialized && pthread_equal(pthread_self(), g_mainThread); }
+
+ThreadAttachScope::ThreadAttachScope() : record_(IsThreadAttached() ? nullptr : AttachThread()) {}
+ThreadAttachScope::~ThreadAttachScope() {
+    if (record_) DetachThread(record_);
+}
+
+void Collect() { GC_gcollect(); }
+
+void RunPendingFinalizers() {
+    GC_gcollect();
+    if (t_isFinalizerThread) {
+        while (GC_should_invoke_finalizers()) GC_invoke_finalizers();
+        return;
+    }
+    FinalizerSync& f = Fin();
+    std::unique_lock<std::mutex> lock(f.mutex);
+    uint64_t target = ++f.requested;
+    f.wake.notify_one();
+    f.done.wait(lock, [&f, target] { return f.completed >= target; });
+}
+
+bool IsFinalizerThread() { return t_isFinalizerThread; }
+uint32_t GetGCStressEvery() { return g_stressEvery.load(); }
+void SetGCStressEvery(uint32_t every) { g_stressEvery = every; }
+uint64_t GetAllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+void PostToMainThread(void (*fn)(void* data), void* data) {
+    MainQueue& q = GetMainQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.items.emplace_back(fn, data);
+}
+
+int RunMainThreadQueue() {
+    MainQueue& q = GetMainQueue();
+    std::vector<std::pair<void (*)(void*), void*>> items;
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        items.swap(q.items);
+    }
+    for (auto& [fn, data] : items) fn(data);
+    return static_cast<int>(items.size());
+}
+
+void SetLogHandler(LogHandler handler) { g_logHandler = handler; }
+
+void Log(LogLevel level, const char* format, ...) {
+    char buffer[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    LogHandler h = g_logHandler.load();
+    (h ? h : &DefaultLog)(level, buffer);
+}
+}  // namespace managed

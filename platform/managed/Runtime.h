@@ -1,0 +1,64 @@
+// Start-up, threads, collections, finalizers and the runtime's log output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace System {
+class Object;
+}
+
+namespace managed {
+struct RuntimeOptions {
+    // Collect on every Nth managed allocation; 0 reads MORVA_GC_STRESS (unset or 0: off).
+    uint32_t gcStressEvery = 0;
+    // Root domain name, kept for the bridge ("Kravix Root Domain").
+    const char* domainName = "Morva Root Domain";
+};
+
+// Starts the collector, registers the calling thread as the main thread, creates the images,
+// registers the core library (and every class-library module) and starts the "GC Finalizer"
+// thread. Idempotent: later calls return true at once.
+bool Initialize(const RuntimeOptions& options = {});
+bool IsInitialized();
+const char* GetDomainName();
+
+// Threads. A thread that touches managed objects is attached; attaching twice is harmless.
+struct ThreadRecord;
+ThreadRecord* AttachThread();
+void DetachThread(ThreadRecord* record);
+bool IsThreadAttached();
+bool IsMainThread();
+// Attaches for the scope when the thread was not attached already.
+class ThreadAttachScope {
+public:
+    ThreadAttachScope();
+    ~ThreadAttachScope();
+    ThreadAttachScope(const ThreadAttachScope&) = delete;
+    ThreadAttachScope& operator=(const ThreadAttachScope&) = delete;
+
+private:
+    ThreadRecord* record_;
+};
+
+// A full collection.
+void Collect();
+// Collects, lets the finalizer thread run everything pending and waits until it has.
+void RunPendingFinalizers();
+// True on the "GC Finalizer" thread.
+bool IsFinalizerThread();
+uint32_t GetGCStressEvery();
+void SetGCStressEvery(uint32_t every);  // tests
+uint64_t GetAllocationCount();
+
+// Work a finalizer hands to the main thread (what it releases that the main thread also uses).
+// Thread-safe; the main thread runs the queue with RunMainThreadQueue (the player loop, tests).
+void PostToMainThread(void (*fn)(void* data), void* data);
+int RunMainThreadQueue();
+
+// The runtime's log output; the bridge routes it into the engine's log reporter.
+enum class LogLevel { Info, Warning, Error };
+using LogHandler = void (*)(LogLevel level, const char* text);
+void SetLogHandler(LogHandler handler);  // null restores the default (stderr)
+void Log(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+}  // namespace managed

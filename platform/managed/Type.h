@@ -1,0 +1,23 @@
+// System.Type: the reflection object of a class (one per class, never collected).
+#pragma once
+
+#include "platform/managed/Object.h"
+
+namespace System {
+class Type final : public Object {
+public:
+    explicit Type(managed::Class* k) : class_(k) {}
+    managed::Class* GetClassHandle() const { return class_; }
+    String* get_Name();
+    String* get_FullName();
+    String* ToString() override { return get_FullName(); }
+
+private:
+    managed::Class* class_;
+};
+}  // namespace System
+
+namespace managed {
+// The class of a System.Type object; null for null.
+Class* ClassFromTypeObject(System::Object* type);
+}  // namespace managed

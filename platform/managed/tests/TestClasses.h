@@ -1,0 +1,99 @@
+// Classes the runtime's tests register in their own image ("ManagedTests.dll").
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "platform/managed/Array.h"
+#include "platform/managed/CoreTypes.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/Enumerator.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Metadata.h"
+#include "platform/managed/Ref.h"
+#include "platform/managed/StaticRoot.h"
+#include "platform/managed/String.h"
+
+namespace Tests {
+struct Vec3 {
+    float x, y, z;
+};
+enum class Color : int32_t { Red = 1, Green = 2 };
+enum class Small : uint8_t { A, B };
+
+class SerializeField : public System::Attribute {};
+
+class Node : public System::Object {
+public:
+    Node() = default;
+    explicit Node(int32_t v) : value(v) {}
+    int32_t value = 0;
+    Node* next = nullptr;
+    System::String* name = nullptr;
+};
+
+class Base : public System::Object {
+public:
+    virtual int32_t Speak() { return 1; }
+    int32_t OnlyBase() { return 10; }
+    int32_t Overloaded() { return 100; }
+    int32_t Get(int32_t x) { return x; }
+    static int32_t StaticHelper() { return 7; }
+    int32_t baseField = 5;
+};
+
+class Derived : public Base {
+public:
+    int32_t Speak() override { return 2; }
+    int32_t Overloaded(int32_t x) { return x * 2; }
+    int32_t Add(int32_t a, int32_t b) { return a + b; }
+    float Scale(float v, float factor) { return v * factor; }
+    void Throws() { throw std::runtime_error("native failure"); }
+    void ThrowsManaged();
+    Vec3 MakeVec(float x) { return {x, x + 1, x + 2}; }
+    float SumVec(Vec3 v) { return v.x + v.y + v.z; }
+    void Out(int32_t* result) { *result = 42; }
+    bool Flag(bool f) { return !f; }
+    int32_t Ten(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h, int32_t i,
+                int32_t j) {
+        return a + b + c + d + e + f + g + h + i + j;
+    }
+    Color Paint(Color c) { return c; }
+    System::String* Greet(System::String* who);
+    int32_t Fire(int32_t count, float delay, System::String* tag);
+    int32_t get_Level() { return level_; }
+    void set_Level(int32_t v) { level_ = v; }
+    managed::Enumerator Count(int32_t n);
+    managed::Enumerator Failing();
+
+    int32_t publicField = 3;
+    int32_t privateField = 4;
+    float floatField = 1.5f;
+    Vec3 position{1, 2, 3};
+    Color color = Color::Green;
+    managed::Ref<Node> ref;
+    managed::List<int32_t>* numbers = nullptr;
+    static int32_t s_counter;
+
+private:
+    int32_t level_ = 0;
+};
+
+// Records where its finalizer ran and hands its native resource to the main thread.
+class Finalizable : public System::Object {
+public:
+    static std::atomic<int> finalized;
+    static std::atomic<int> finalizedOnFinalizerThread;
+    static std::atomic<int> released;
+    void Finalize();
+    std::string payload = "a string that must be destroyed with the object";
+};
+
+class Callback : public managed::DelegateOf<int32_t(int32_t)> {};
+
+// Registers the classes above once.
+managed::Image* RegisterTestClasses();
+
+extern managed::StaticRoot<Node> s_root;
+}  // namespace Tests
