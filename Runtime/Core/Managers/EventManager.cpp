@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/Core/Objects/CoreSupport.h"
 
 namespace {
@@ -10,34 +11,26 @@ static_assert(sizeof(EventEntry) == 24, "event entries are 24-byte blocks");
 EventManager* s_EventManager = nullptr;
 }  // namespace
 
-EventManager::EventManager() : m_FreeList(nullptr), m_LiveBlocks(0), m_InvokeDepth(0) {}
+EventManager::EventManager() : m_LiveBlocks(0), m_InvokeDepth(0) {
+    void* memory = ObjectAllocate(sizeof(MemoryPool), alignof(MemoryPool), MemoryLabel::Manager);
+    m_Pool = new (memory) MemoryPool(false, "EventManager", int(sizeof(EventEntry)), int(kBubbleSize),
+                                     MemoryLabel::PoolAlloc);
+}
 
 EventManager::~EventManager() {
-    for (void* bubble : m_Bubbles) ObjectFree(bubble, MemoryLabel::PoolAlloc);
+    m_Pool->~MemoryPool();
+    ObjectFree(m_Pool, MemoryLabel::Manager);
 }
 
 EventEntry* EventManager::AllocateEntry() {
-    if (m_FreeList == nullptr) {
-        char* bubble = static_cast<char*>(ObjectAllocate(kBubbleSize, 16, MemoryLabel::PoolAlloc));
-        if (bubble == nullptr) return nullptr;
-        m_Bubbles.push_back(bubble);
-        for (size_t offset = 0; offset + sizeof(EventEntry) <= kBubbleSize; offset += sizeof(EventEntry)) {
-            EventEntry* entry = reinterpret_cast<EventEntry*>(bubble + offset);
-            entry->next = m_FreeList;
-            m_FreeList = entry;
-        }
-    }
-    EventEntry* entry = m_FreeList;
-    m_FreeList = entry->next;
-    ++m_LiveBlocks;
+    EventEntry* entry = static_cast<EventEntry*>(m_Pool->Allocate());
+    if (entry != nullptr) ++m_LiveBlocks;
     return entry;
 }
 
 void EventManager::FreeEntry(EventEntry* entry) {
     entry->callback = nullptr;
-    entry->userData = nullptr;
-    entry->next = m_FreeList;
-    m_FreeList = entry;
+    m_Pool->Deallocate(entry);
     --m_LiveBlocks;
 }
 

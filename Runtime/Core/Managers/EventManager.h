@@ -10,6 +10,7 @@
 #include <vector>
 
 class Object;
+class MemoryPool;
 typedef void (*ObjectEventCallback)(void* userData, Object* sender, int32_t eventKind);
 
 struct EventEntry {
@@ -41,8 +42,7 @@ private:
     void FreeEntry(EventEntry* entry);
     void FlushDeferred();
 
-    std::vector<void*> m_Bubbles;
-    EventEntry* m_FreeList;
+    MemoryPool* m_Pool;
     size_t m_LiveBlocks;
     int m_InvokeDepth;
     std::vector<EventEntry*> m_DeferredFree;

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Serialization/PersistentManagerInterface.h"
 
 namespace {
@@ -203,6 +204,13 @@ void CleanupObjectRegistries() {
     }
     DestroyClassRegistryTables();
     CleanupEventManager();
+}
+
+void RegisterObjectModelStartupCallbacks() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterInitializeAndCleanupCallbacks(&InitializeObjectRegistries, &CleanupObjectRegistries, 0);
 }
 
 void LockObjectCreation() { ObjectLock().Lock(); }

@@ -165,6 +165,9 @@ void InitializeObjectRegistries();
 void CleanupObjectRegistries();
 // Registers Object, EditorExtension and the manager base classes with the lifetime table.
 void RegisterObjectModelClasses();
+// Enters InitializeObjectRegistries / CleanupObjectRegistries (order 0) in the start-up table;
+// the player's start-up calls it before ExecuteInitializations.
+void RegisterObjectModelStartupCallbacks();
 
 // The object lock (recursive): guards the map's writes, the run-time ID counter and deletion.
 void LockObjectCreation();

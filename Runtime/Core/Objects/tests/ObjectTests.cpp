@@ -335,3 +335,38 @@ TEST_F(ObjectTest, ManagedWrappersAreBoundReleasedAndCompared) {
 }
 
 }  // namespace
+
+#include <thread>
+
+namespace {
+
+TEST_F(ObjectTest, ThreadsCreatingAndDestroyingObjectsGetUniqueIDs) {
+    size_t before = GetLiveObjectCount();
+    std::vector<std::thread> threads;
+    std::vector<std::vector<int32_t>> seen(4);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &seen] {
+            for (int i = 0; i < 2000; ++i) {
+                Object* object = CreateObjectOfClass(18, 0, MemoryLabel::BaseObject, 0);
+                seen[t].push_back(object->GetInstanceID());
+                if (FindObjectFromInstanceID(object->GetInstanceID()) != object) seen[t].push_back(0);
+                if (i % 2 == 0) DestroySingleObject(object);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::vector<int32_t> all;
+    for (auto& ids : seen) all.insert(all.end(), ids.begin(), ids.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+    EXPECT_EQ(all.size(), 8000u);
+    EXPECT_EQ(GetLiveObjectCount(), before + 4000);
+    std::vector<Object*> objects;
+    FindObjectsOfClass(18, &objects, false);
+    for (Object* object : objects)
+        if (object->GetInstanceID() < 0 && std::binary_search(all.begin(), all.end(), object->GetInstanceID()))
+            DestroySingleObject(object);
+    EXPECT_EQ(GetLiveObjectCount(), before);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/Objects/tests/ObjectTestSupport.h"
+#include "Runtime/Serialization/PersistentManagerInterface.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Serialization/TransferUtility.h"
+
+namespace {
+
+// A persistent manager with one file: path IDs map to instance IDs 2 * pathID + 1000.
+class FakePersistentManager : public IPersistentManager {
+public:
+    std::map<int32_t, Object*> onDisk;  // instance ID -> object handed out on first read
+    std::vector<std::pair<int32_t, int>> unpersisted;
+    std::vector<ManagerInFile> fileObjects;
+    int reads = 0;
+
+    Object* ReadObject(int32_t id) override {
+        ++reads;
+        auto it = onDisk.find(id);
+        if (it == onDisk.end()) return nullptr;
+        Object* object = it->second;
+        onDisk.erase(it);
+        RegisterObjectInIDMapLocked(object);
+        return object;
+    }
+    Object* ReadObjectThreaded(int32_t id) override { return ReadObject(id); }
+    bool IsInstanceIDLoadable(int32_t id) override { return onDisk.count(id) != 0; }
+    void MakeObjectUnpersistent(int32_t id, int mode) override { unpersisted.emplace_back(id, mode); }
+    int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int32_t pathID) override {
+        return fileID == 0 && pathID != 0 ? 2 * pathID + 1000 : 0;
+    }
+    FileIdentifierPair InstanceIDToFileIDAndPathID(int32_t id) override {
+        if (id > 1000) return FileIdentifierPair{0, (id - 1000) / 2};
+        return FileIdentifierPair{0, 0};
+    }
+    void Lock() override {}
+    void Unlock() override {}
+    bool CollectObjectsInFile(const char*, std::vector<ManagerInFile>& out) override {
+        out = fileObjects;
+        return true;
+    }
+    void ReserveInstanceIDsBelow(int32_t) override {}
+};
+
+struct Holder {
+    PPtr<Object> a;
+    PPtr<Object> b;
+    MORVA_DECLARE_SERIALIZE(Holder)
+};
+template <class TransferFunction>
+void Holder::Transfer(TransferFunction& transfer) {
+    transfer.Transfer(a, "a");
+    transfer.Transfer(b, "b");
+}
+
+class PersistentSeamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureObjectModelForTests();
+        SetPersistentManagerInterface(&fake);
+    }
+    void TearDown() override { SetPersistentManagerInterface(nullptr); }
+    FakePersistentManager fake;
+};
+
+TEST_F(PersistentSeamTest, ReferencesTravelAsFileAndPathIDsInSerializedFiles) {
+    Holder holder;
+    holder.a.SetInstanceID(1000 + 2 * 7);
+    holder.b.SetInstanceID(-12);  // a run-time object has no file identity
+    std::vector<uint8_t> bytes;
+    {
+        MemoryCacheWriter cache(bytes);
+        CachedWriter writer;
+        writer.InitWrite(cache);
+        BinaryWriteTransfer transfer(kReadWriteFromSerializedFile);
+        transfer.SetWriter(writer);
+        holder.Transfer(transfer);
+        writer.CompleteWriting();
+    }
+    int32_t words[4];
+    ASSERT_EQ(bytes.size(), sizeof(words));
+    std::memcpy(words, bytes.data(), sizeof(words));
+    EXPECT_EQ(words[0], 0);
+    EXPECT_EQ(words[1], 7);
+    EXPECT_EQ(words[2], 0);
+    EXPECT_EQ(words[3], 0);
+
+    Holder back;
+    MemoryCacheReader cache(bytes);
+    CachedReader reader;
+    reader.InitRead(cache, 0, bytes.size());
+    BinaryReadTransfer transfer(kReadWriteFromSerializedFile);
+    transfer.SetReader(reader);
+    back.Transfer(transfer);
+    reader.End();
+    EXPECT_EQ(back.a.GetInstanceID(), 1014);
+    EXPECT_EQ(back.b.GetInstanceID(), 0);
+}
+
+TEST_F(PersistentSeamTest, ReferencesLoadOnDemandAndPersistentObjectsAreDropped) {
+    Object* onDisk = CreateObjectOfClass(18, 2000, MemoryLabel::BaseObject, kCreateObjectFromNonMainThread);
+    fake.onDisk[2000] = onDisk;
+    EXPECT_TRUE(IsObjectAvailable(2000));
+    PPtr<EditorExtension> reference(2000);
+    EXPECT_EQ(reference.Get(), onDisk);
+    EXPECT_EQ(fake.reads, 1);
+    EXPECT_EQ(reference.Get(), onDisk);  // now in memory: no second read
+    EXPECT_EQ(fake.reads, 1);
+    EXPECT_EQ(ResolveObjectReference(-4), nullptr);  // run-time IDs never ask the files
+    EXPECT_EQ(fake.reads, 1);
+    onDisk->SetIsPersistent(true);
+    DestroySingleObject(onDisk);
+    ASSERT_EQ(fake.unpersisted.size(), 1u);
+    EXPECT_EQ(fake.unpersisted[0], std::make_pair(2000, 1));
+}
+
+TEST_F(PersistentSeamTest, ManagersOfADataFileAreFoundByClass) {
+    Object* first = CreateObjectOfClass(18, 3000, MemoryLabel::BaseObject, 0);
+    fake.fileObjects = {{129, 3000}, {18, 3002}, {13, 3004}, {5, 3006}};
+    ManagersInFile managers;
+    CollectGlobalManagersInFile("mainData", managers);
+    ASSERT_EQ(managers.size(), 3u);  // only classes derived from GlobalGameManager, sorted by class
+    EXPECT_EQ(managers[0].classID, 5);
+    EXPECT_EQ(managers[1].classID, 13);
+    EXPECT_EQ(managers[2].classID, 129);
+    EXPECT_EQ(FindManagerInFile(managers, 129), first);
+    EXPECT_EQ(FindManagerInFile(managers, 78), nullptr);
+    DestroySingleObject(first);
+}
+
+}  // namespace
