@@ -8,6 +8,7 @@
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
+#include "Runtime/Core/Memory/StackAllocator.h"
 
 namespace {
 
@@ -21,6 +22,13 @@ struct Malloc {
     static void* Alloc(size_t n) { return std::malloc(n); }
     static void Free(void* p) { std::free(p); }
 };
+// The loop alone: what every pattern costs without an allocator.
+struct NoAllocator {
+    static char s_Block[4096];
+    static void* Alloc(size_t) { return s_Block; }
+    static void Free(void* p) { benchmark::DoNotOptimize(p); }
+};
+char NoAllocator::s_Block[4096];
 template <MemoryLabel L>
 struct Labeled {
     static void* Alloc(size_t n) { return MORVA_MALLOC(L, n); }
@@ -37,6 +45,16 @@ DynamicHeapAllocator<LowLevelAllocator>& Fallback() {
 struct DynamicHeap {
     static void* Alloc(size_t n) { return Fallback().Allocate(n, 16); }
     static void Free(void* p) { Fallback().Deallocate(p); }
+};
+
+// A stack used directly, as the shader text parser does with its private one.
+StackAllocator& Stack() {
+    static StackAllocator stack(65536, "ALLOC_TEMP_STRINGS");
+    return stack;
+}
+struct DirectStack {
+    static void* Alloc(size_t n) { return Stack().Allocate(n, 16); }
+    static void Free(void* p) { Stack().Deallocate(p); }
 };
 
 template <class A>
@@ -111,11 +129,13 @@ void ScopedBatch(benchmark::State& state) {
 using Default = Labeled<MemoryLabel::Default>;
 using Temp = Labeled<MemoryLabel::TempAlloc>;
 
+BENCHMARK(Pairs<NoAllocator>);
 BENCHMARK(Pairs<Malloc>);
 BENCHMARK(Pairs<Default>);
 BENCHMARK(Pairs<GlobalNew>);
 BENCHMARK(Pairs<DynamicHeap>);
 BENCHMARK(Pairs<Temp>);
+BENCHMARK(Pairs<DirectStack>);
 BENCHMARK(Batch<Malloc>);
 BENCHMARK(Batch<Default>);
 BENCHMARK(Batch<GlobalNew>);
@@ -125,8 +145,10 @@ BENCHMARK(Page<Default>);
 BENCHMARK(Page<GlobalNew>);
 BENCHMARK(Page<DynamicHeap>);
 BENCHMARK(Page<Temp>);
+BENCHMARK(ScopedBatch<NoAllocator>);
 BENCHMARK(ScopedBatch<Malloc>);
 BENCHMARK(ScopedBatch<Temp>);
+BENCHMARK(ScopedBatch<DirectStack>);
 BENCHMARK(MallocFixedBatch);
 BENCHMARK(PoolBatch);
 

@@ -80,6 +80,11 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, 
             if (void* p = stack->AllocateInBlock(size)) return p;
         }
     }
+    return AllocateRouted(size, alignment, label, options, file, line);
+}
+
+void* MemoryManager::AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
+                                    int line) {
     for (;;) {
         if (!m_RoutingActive) return m_Fallback->Allocate(size, alignment);
         if (label == MemoryLabel::TempAlloc) {
@@ -102,6 +107,10 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label) {
         StackAllocator* stack = g_ThreadTempStack;
         if (stack != nullptr && stack->FreeTop(ptr)) return;
     }
+    DeallocateRouted(ptr, label);
+}
+
+void MemoryManager::DeallocateRouted(void* ptr, MemoryLabel label) {
     for (;;) {
         if (!m_RoutingActive) {
             DeallocateAnywhere(ptr);

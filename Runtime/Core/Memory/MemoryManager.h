@@ -131,6 +131,11 @@ public:
     bool AddAllocator(BaseAllocator* allocator);
 
 private:
+    // The routing steps behind the thread-stack fast path, kept out of line so it stays short.
+    __attribute__((noinline)) void* AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options,
+                                                   const char* file, int line);
+    __attribute__((noinline)) void DeallocateRouted(void* ptr, MemoryLabel label);
+
     int m_AllocatorCount = 0;
     bool m_BuiltinsCreated = false;
     bool m_RoutingActive = false;
