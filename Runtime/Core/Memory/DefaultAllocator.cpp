@@ -110,51 +110,20 @@ bool MorvaDefaultAllocator<LLAlloc>::OwnsPointer(const void* ptr) {
 
 template class MorvaDefaultAllocator<LowLevelAllocator>;
 
-namespace {
-constexpr uint64_t kNewDeleteTagKey = 0x6e65772b64656c21ull;
-
-// The tag: [scrambled address][size << 8 | log2 of the header length], just before the block.
-struct NewDeleteTag {
-    uint64_t check;
-    uint64_t sizeAndShift;
-};
-
-inline uint64_t CheckFor(const void* block) { return reinterpret_cast<uintptr_t>(block) ^ kNewDeleteTagKey; }
-
-inline NewDeleteTag* TagOf(const void* block) {
-    return reinterpret_cast<NewDeleteTag*>(const_cast<char*>(static_cast<const char*>(block)) - 16);
-}
-
-inline void WriteTag(void* block, size_t size, size_t header) {
-    NewDeleteTag* tag = TagOf(block);
-    tag->check = CheckFor(block);
-    tag->sizeAndShift = (static_cast<uint64_t>(size) << 8) | static_cast<uint64_t>(__builtin_ctzll(header));
-}
-
-inline size_t HeaderFor(size_t alignment) { return alignment > 16 ? alignment : 16; }
-inline size_t HeaderOf(const void* block) { return size_t(1) << (TagOf(block)->sizeAndShift & 0xff); }
-
-void* RawAllocate(size_t bytes, size_t alignment) {
-    if (alignment <= 16) return std::malloc(bytes);
-    void* p = nullptr;
-    return posix_memalign(&p, alignment, bytes) == 0 ? p : nullptr;
-}
-}  // namespace
-
-void* IphoneNewLabelAllocator::Allocate(size_t size, size_t alignment) {
-    const size_t header = HeaderFor(alignment);
-    if (size > (SIZE_MAX >> 8) - header) return nullptr;
-    char* raw = static_cast<char*>(RawAllocate(size + header, alignment));
-    if (raw == nullptr) return nullptr;
-    void* block = raw + header;
+void* IphoneNewLabelAllocator::AllocateAligned(size_t size, size_t alignment) {
+    const size_t header = alignment > 16 ? alignment : 16;
+    if (size > kMaxSize) return nullptr;
+    void* raw = nullptr;
+    if (posix_memalign(&raw, alignment, size + header) != 0) return nullptr;
+    void* block = static_cast<char*>(raw) + header;
     WriteTag(block, size, header);
     return block;
 }
 
 void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t alignment) {
     if (ptr == nullptr) return Allocate(size, alignment);
+    if (size > kMaxSize) return nullptr;
     const size_t header = HeaderOf(ptr);
-    if (size > (SIZE_MAX >> 8) - header) return nullptr;
     if (alignment <= 16 && header == 16) {
         char* raw = static_cast<char*>(std::realloc(static_cast<char*>(ptr) - header, size + header));
         if (raw == nullptr) return nullptr;
@@ -170,13 +139,6 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t alignme
     return block;
 }
 
-void IphoneNewLabelAllocator::Deallocate(void* ptr) {
-    if (ptr == nullptr) return;
-    const size_t header = HeaderOf(ptr);
-    TagOf(ptr)->check = 0;
-    std::free(static_cast<char*>(ptr) - header);
-}
-
 bool IphoneNewLabelAllocator::OwnsPointer(const void* ptr) {
     if (ptr == nullptr || (reinterpret_cast<uintptr_t>(ptr) & 15) != 0) return false;
 #if defined(MORVA_SANITIZE)
@@ -185,5 +147,3 @@ bool IphoneNewLabelAllocator::OwnsPointer(const void* ptr) {
 #endif
     return TagOf(ptr)->check == CheckFor(ptr);
 }
-
-uint64_t IphoneNewLabelAllocator::GetBlockSize(const void* ptr) const { return TagOf(ptr)->sizeAndShift >> 8; }

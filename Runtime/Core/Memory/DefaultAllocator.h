@@ -1,6 +1,9 @@
 #pragma once
 // The general heaps over the C library.
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryPlatform.h"
 #include "Runtime/Core/Memory/PointerBitTable.h"
@@ -33,14 +36,53 @@ extern template class MorvaDefaultAllocator<LowLevelAllocator>;
 
 // "IOS new_delete": the heap behind the global new and delete, straight over the C library with no
 // counters. Each block carries a 16-byte tag in front of it (its own address scrambled, and its
-// size) so that ownership can be answered without asking the C library about foreign pointers.
-class IphoneNewLabelAllocator : public BaseAllocator {
+// size) so that ownership is answered without asking the C library about foreign pointers.
+class IphoneNewLabelAllocator final : public BaseAllocator {
 public:
     explicit IphoneNewLabelAllocator(const char* name) : BaseAllocator(name) {}
 
-    void* Allocate(size_t size, size_t alignment) override;
+    void* Allocate(size_t size, size_t alignment) override {
+        if (alignment <= 16 && size <= kMaxSize) {
+            char* raw = static_cast<char*>(std::malloc(size + 16));
+            if (raw == nullptr) return nullptr;
+            WriteTag(raw + 16, size, 16);
+            return raw + 16;
+        }
+        return AllocateAligned(size, alignment);
+    }
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;
-    void Deallocate(void* ptr) override;
+    void Deallocate(void* ptr) override {
+        if (ptr == nullptr) return;
+        const size_t header = HeaderOf(ptr);
+        TagOf(ptr)->check = 0;
+        std::free(static_cast<char*>(ptr) - header);
+    }
     bool OwnsPointer(const void* ptr) override;
-    uint64_t GetBlockSize(const void* ptr) const override;
+    bool DeallocateIfOwned(void* ptr) override {
+        if (!OwnsPointer(ptr)) return false;
+        Deallocate(ptr);
+        return true;
+    }
+    uint64_t GetBlockSize(const void* ptr) const override { return TagOf(ptr)->sizeAndShift >> 8; }
+
+private:
+    static constexpr uint64_t kTagKey = 0x6e65772b64656c21ull;
+    static constexpr size_t kMaxSize = (SIZE_MAX >> 8) - 4096;
+
+    // [scrambled address][size << 8 | log2 of the header length], just before the block.
+    struct Tag {
+        uint64_t check;
+        uint64_t sizeAndShift;
+    };
+    static uint64_t CheckFor(const void* block) { return reinterpret_cast<uintptr_t>(block) ^ kTagKey; }
+    static Tag* TagOf(const void* block) {
+        return reinterpret_cast<Tag*>(const_cast<char*>(static_cast<const char*>(block)) - 16);
+    }
+    static void WriteTag(void* block, size_t size, size_t header) {
+        Tag* tag = TagOf(block);
+        tag->check = CheckFor(block);
+        tag->sizeAndShift = (static_cast<uint64_t>(size) << 8) | static_cast<uint64_t>(__builtin_ctzll(header));
+    }
+    static size_t HeaderOf(const void* block) { return size_t(1) << (TagOf(block)->sizeAndShift & 0xff); }
+    void* AllocateAligned(size_t size, size_t alignment);
 };

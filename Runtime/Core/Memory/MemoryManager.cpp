@@ -75,9 +75,13 @@ bool MemoryManager::AddAllocator(BaseAllocator* allocator) {
 void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
                               int line) {
     alignment = AdjustAlignment(alignment);
-    if (label == MemoryLabel::TempAlloc && alignment == 16 && m_RoutingActive) {
-        if (StackAllocator* stack = g_ThreadTempStack) {
-            if (void* p = stack->AllocateInBlock(size)) return p;
+    if (m_RoutingActive) {
+        if (label == MemoryLabel::NewDelete) {
+            if (void* p = m_NewDelete->IphoneNewLabelAllocator::Allocate(size, alignment)) return p;
+        } else if (label == MemoryLabel::TempAlloc && alignment == 16) {
+            if (StackAllocator* stack = g_ThreadTempStack) {
+                if (void* p = stack->AllocateInBlock(size)) return p;
+            }
         }
     }
     return AllocateRouted(size, alignment, label, options, file, line);
@@ -103,9 +107,13 @@ void* MemoryManager::AllocateRouted(size_t size, size_t alignment, MemoryLabel l
 
 void MemoryManager::Deallocate(void* ptr, MemoryLabel label) {
     if (ptr == nullptr) return;
-    if (label == MemoryLabel::TempAlloc && m_RoutingActive) {
-        StackAllocator* stack = g_ThreadTempStack;
-        if (stack != nullptr && stack->FreeTop(ptr)) return;
+    if (m_RoutingActive) {
+        if (label == MemoryLabel::NewDelete) {
+            if (m_NewDelete->IphoneNewLabelAllocator::DeallocateIfOwned(ptr)) return;
+        } else if (label == MemoryLabel::TempAlloc) {
+            StackAllocator* stack = g_ThreadTempStack;
+            if (stack != nullptr && stack->FreeTop(ptr)) return;
+        }
     }
     DeallocateRouted(ptr, label);
 }
@@ -196,9 +204,9 @@ void MemoryManager::CreateBuiltinAllocators() {
     m_LabelAllocators[LabelIndex(MemoryLabel::TempAlloc)] = m_TempAllocator;
     m_LabelAllocators[LabelIndex(MemoryLabel::StaticString)] = m_Fallback;
 
-    BaseAllocator* newDelete = ArenaNew<IphoneNewLabelAllocator>("IOS new_delete");
-    AddAllocator(newDelete);
-    m_LabelAllocators[LabelIndex(MemoryLabel::NewDelete)] = newDelete;
+    m_NewDelete = ArenaNew<IphoneNewLabelAllocator>("IOS new_delete");
+    AddAllocator(m_NewDelete);
+    m_LabelAllocators[LabelIndex(MemoryLabel::NewDelete)] = m_NewDelete;
 
     BaseAllocator* gameObject = ArenaNew<DefaultHeap>("ALLOC_GAMEOBJECT");
     BaseAllocator* gfx = ArenaNew<DefaultHeap>("ALLOC_GFX");

@@ -32,6 +32,7 @@ class TLSAllocator;
 template <class T>
 class DynamicHeapAllocator;
 class LowLevelAllocator;
+class IphoneNewLabelAllocator;
 
 enum AllocateOptions : int {
     kAllocateOptionNone = 0,
@@ -141,6 +142,7 @@ private:
     bool m_RoutingActive = false;
     TLSAllocator<StackAllocator>* m_TempAllocator = nullptr;
     BaseAllocator* m_Fallback = nullptr;
+    IphoneNewLabelAllocator* m_NewDelete = nullptr;  // the global new/delete heap, called directly
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     BaseAllocator* m_LabelAllocators[kMemoryLabelCount] = {};
 };
