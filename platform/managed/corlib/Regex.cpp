@@ -390,6 +390,7 @@ public:
         : p_(p), in_(in), ignoreCase_(p.options & RegexIgnoreCase), caps_(p.groupCount, {-1, -1}) {}
 
     bool MatchAt(size_t pos) {
+        stackBase_ = static_cast<const char*>(__builtin_frame_address(0));
         for (auto& c : caps_) c = {-1, -1};
         Cont accept{Cont::Accept};
         return RunSeq(p_.root, 0, pos, &accept);
@@ -449,6 +450,10 @@ private:
     }
 
     bool RunNode(const Node* n, size_t pos, const Cont* next) {
+        // Each nested step is a native frame: fail loudly before the stack runs out.
+        if (stackBase_ - static_cast<const char*>(__builtin_frame_address(0)) > kStackBudget)
+            throw InvalidOperationError(
+                "The regular expression needs more nested steps than the matcher allows for this input.");
         switch (n->kind) {
             case Kind::Char:
             case Kind::Any:
@@ -556,6 +561,12 @@ private:
     bool ignoreCase_;
     std::vector<std::pair<int, int>> caps_;
     size_t end_ = 0;
+    const char* stackBase_ = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr ptrdiff_t kStackBudget = 6 << 20;  // instrumented frames are several times larger
+#else
+    static constexpr ptrdiff_t kStackBudget = 2 << 20;
+#endif
 };
 
 RegexMatch MakeMatch(const Regex::Program& p, std::u16string_view in, const std::vector<std::pair<int, int>>& caps) {

@@ -145,6 +145,12 @@ TEST(Regex, LongInputsDoNotExhaustTheStack) {
     ASSERT_TRUE(m.success);
     EXPECT_EQ(m.groups[2].length, 200000);
     EXPECT_FALSE(span.IsMatch(u"[text]" + body));
+    // A repeated group nests a step per repetition: a modest input works, a huge one fails loudly.
+    std::u16string pairs;
+    for (int i = 0; i < 300; ++i) pairs += u"ab";
+    EXPECT_EQ(Regex(u"(ab)+").Match(pairs).length, 600);
+    for (int i = 0; i < 100000; ++i) pairs += u"ab";
+    EXPECT_THROW(Regex(u"(ab)+").Match(pairs), InvalidOperationError);
 }
 
 TEST(Regex, MalformedPatternsRaiseArgumentErrors) {
