@@ -15,7 +15,7 @@
 #include "Runtime/Serialization/TransferBase.h"
 
 class BinaryReadTransfer : public TransferBase {
-public:
+  public:
     static constexpr bool kIsReading = true;
     static constexpr bool kIsWriting = false;
     static constexpr bool kIsRemapping = false;
@@ -73,7 +73,7 @@ public:
         }
         int32_t count = 0;
         if (!ReadCount(count, SerializeTraits<Element>::kMinimumEncodedSize)) {
-            Container().swap(data);
+            ClearContainer(data);
             return;
         }
         ResizeExactly(data, size_t(count));
@@ -123,8 +123,29 @@ public:
         if (byteSize > 0) m_Cache->Align();
     }
 
-private:
+  private:
     static void ResizeExactly(std::string& data, size_t count) { data.resize(count); }
+
+    template <class T>
+    static void ResizeExactly(DynamicArray<T>& data, size_t count) {
+        if (data.capacity() == count && data.owns_data()) {
+            data.resize(count, T());
+            return;
+        }
+        DynamicArray<T> exact(data.label());
+        exact.reserve(count);
+        exact.resize(count, T());
+        data = std::move(exact);
+    }
+
+    template <class Container>
+    static void ClearContainer(Container& data) {
+        Container().swap(data);
+    }
+    template <class T>
+    static void ClearContainer(DynamicArray<T>& data) {
+        data.clear();
+    }
 
     template <class Container>
     static void ResizeExactly(Container& data, size_t count) {

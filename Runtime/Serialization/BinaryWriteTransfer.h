@@ -11,7 +11,7 @@
 #include "Runtime/Serialization/TransferBase.h"
 
 class BinaryWriteTransfer : public TransferBase {
-public:
+  public:
     static constexpr bool kIsReading = false;
     static constexpr bool kIsWriting = true;
     static constexpr bool kIsRemapping = false;
@@ -89,7 +89,7 @@ public:
         m_Cache->Align();
     }
 
-private:
+  private:
     CachedWriter* m_Cache = nullptr;
     int m_TargetPlatform;
 };

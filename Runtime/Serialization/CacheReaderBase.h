@@ -9,7 +9,7 @@
 #include <vector>
 
 class CacheReaderBase {
-public:
+  public:
     virtual ~CacheReaderBase() = default;
     // Copies bytes straight into the destination; the base copies block by block.
     virtual void DirectRead(void* destination, size_t position, size_t size);
@@ -25,7 +25,7 @@ public:
 
 // A file, read in whole blocks, with at most maxBlocks unlocked blocks kept in memory.
 class FileCacherRead : public CacheReaderBase {
-public:
+  public:
     FileCacherRead(const char* path, size_t blockSize, size_t maxBlocks);
     ~FileCacherRead() override;
     void DirectRead(void* destination, size_t position, size_t size) override;
@@ -38,7 +38,7 @@ public:
     size_t GetCachedBlockCount() const { return m_Blocks.size(); }
     bool IsBlockCached(size_t block) const { return m_Blocks.count(block) != 0; }
 
-private:
+  private:
     struct Block {
         uint8_t* data;
         int lockCount;
@@ -57,7 +57,7 @@ private:
 
 // An array of memory blocks of one size (not owned).
 class MemoryCacherReadBlocks : public CacheReaderBase {
-public:
+  public:
     MemoryCacherReadBlocks(uint8_t** blocks, size_t length, size_t blockSize);
     void LockCacheBlock(size_t block, uint8_t** start, uint8_t** end) override;
     void UnlockCacheBlock(size_t) override {}
@@ -66,7 +66,7 @@ public:
     size_t GetFileLength() const override { return m_Length; }
     const uint8_t* GetAddressOfMemory() override { return m_Blocks != nullptr ? m_Blocks[0] : nullptr; }
 
-private:
+  private:
     uint8_t** m_Blocks;
     size_t m_Length;
     size_t m_BlockSize;
@@ -74,7 +74,7 @@ private:
 
 // A byte buffer (not owned), in 256-byte blocks.
 class MemoryCacheReader : public CacheReaderBase {
-public:
+  public:
     static constexpr size_t kBlockSize = 256;
     explicit MemoryCacheReader(const std::vector<uint8_t>& buffer);
     MemoryCacheReader(const uint8_t* data, size_t size);
@@ -86,7 +86,7 @@ public:
     size_t GetFileLength() const override { return m_Size; }
     const uint8_t* GetAddressOfMemory() override { return m_Data; }
 
-private:
+  private:
     const uint8_t* m_Data;
     size_t m_Size;
     int m_LockCount;

@@ -5,7 +5,7 @@
 #include <vector>
 
 class CacheWriterBase {
-public:
+  public:
     virtual ~CacheWriterBase() = default;
     // Fixes the written size.
     virtual bool CompleteWriting(size_t size) = 0;
@@ -20,7 +20,7 @@ public:
 
 // Fills a byte buffer (not owned) in 256-byte blocks; locking block i makes it 256 (i + 1) long.
 class MemoryCacheWriter : public CacheWriterBase {
-public:
+  public:
     static constexpr size_t kBlockSize = 256;
     explicit MemoryCacheWriter(std::vector<uint8_t>& buffer) : m_Buffer(buffer), m_LockCount(0) {}
     bool CompleteWriting(size_t size) override;
@@ -30,14 +30,14 @@ public:
     const char* GetPathName() const override { return "MemoryStream"; }
     size_t GetFileLength() const override { return m_Buffer.size(); }
 
-private:
+  private:
     std::vector<uint8_t>& m_Buffer;
     int m_LockCount;
 };
 
 // A list of 256-byte memory blocks (object cloning); the blocks are owned and freed with the writer.
 class BlockMemoryCacheWriter : public CacheWriterBase {
-public:
+  public:
     static constexpr size_t kBlockSize = 256;
     BlockMemoryCacheWriter() : m_Size(0) {}
     ~BlockMemoryCacheWriter() override;
@@ -50,7 +50,7 @@ public:
     // The block table, for a MemoryCacherReadBlocks over the written data.
     uint8_t** GetBlocks() { return m_Blocks.empty() ? nullptr : m_Blocks.data(); }
 
-private:
+  private:
     std::vector<uint8_t*> m_Blocks;
     size_t m_Size;
 };

@@ -219,7 +219,6 @@ void CachedReader::Skip(size_t size) {
     LoadBlock(GetAbsolutePosition() + size);
 }
 
-
 size_t CachedReader::End() {
     size_t position = GetAbsolutePosition();
     if (position > m_DataEnd || position < m_MinimumPosition) OutOfBoundsCheck(position, 0);
@@ -238,8 +237,8 @@ void CachedReader::SetActiveResourceImage(int index) {
 
 const uint8_t* CachedReader::FetchResourceImageData(size_t offset, size_t size) {
     if (m_ActiveResourceImage == nullptr) {
-        std::string text = std::string("Resource image for '") + (m_Cacher ? m_Cacher->GetPathName() : "") +
-                           "' couldn't be loaded!";
+        std::string text =
+            std::string("Resource image for '") + (m_Cacher ? m_Cacher->GetPathName() : "") + "' couldn't be loaded!";
         CoreLogMessage(text.c_str(), kCoreLogError);
         return nullptr;
     }
@@ -307,7 +306,6 @@ void CachedWriter::Write(const void* source, size_t size) {
         size -= piece;
     }
 }
-
 
 bool CachedWriter::CompleteWriting() {
     size_t position = GetPosition();

@@ -14,13 +14,13 @@
 
 // A companion file of a serialized file, holding large data.
 class ResourceImage {
-public:
+  public:
     ResourceImage(const char* path, bool streamed);
     const uint8_t* GetData() const { return m_Data.data(); }
     size_t GetSize() const { return m_Size; }
     const std::string& GetPath() const { return m_Path; }
 
-private:
+  private:
     std::vector<uint8_t> m_Data;
     size_t m_Size;
     std::string m_Path;
@@ -33,7 +33,7 @@ struct StreamedResourceInfo {
 };
 
 class CachedReader {
-public:
+  public:
     static constexpr int kResourceImageCount = 3;
 
     CachedReader();
@@ -93,7 +93,7 @@ public:
 
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
-private:
+  private:
     void LockBlock(size_t block);
     void UnlockBlock();
     void LoadBlock(size_t position);
@@ -114,7 +114,7 @@ private:
 };
 
 class CachedWriter {
-public:
+  public:
     CachedWriter();
     void InitWrite(CacheWriterBase& cache);
 
@@ -146,7 +146,7 @@ public:
     bool CompleteWriting();
     CacheWriterBase* GetCacheBase() const { return m_Cacher; }
 
-private:
+  private:
     uint8_t* m_CachePosition;
     uint8_t* m_CacheStart;
     uint8_t* m_CacheEnd;

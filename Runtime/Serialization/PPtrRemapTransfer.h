@@ -11,7 +11,7 @@
 #include "Runtime/Serialization/TransferBase.h"
 
 class PPtrRemapTransfer : public TransferBase {
-public:
+  public:
     static constexpr bool kIsReading = false;
     static constexpr bool kIsWriting = false;
     static constexpr bool kIsRemapping = true;
@@ -88,7 +88,7 @@ public:
     void TransferTypeless(uint32_t*, const char*, uint32_t = 0) {}
     void TransferTypelessData(uint32_t, void*) {}
 
-private:
+  private:
     GenerateIDFunctor* m_Functor = nullptr;
     bool m_WriteBack;
     std::vector<uint32_t> m_MetaFlags;

@@ -21,7 +21,7 @@ struct ManagerInFile {
 };
 
 class IPersistentManager {
-public:
+  public:
     virtual ~IPersistentManager() = default;
 
     // Main thread: the object of the ID, read from its file when needed; null when not loadable.

@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Core/Memory/DynamicArray.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Serialization/TransferFlags.h"
 
 // A record (struct) with a member template Transfer and a static type name.
-#define MORVA_DECLARE_SERIALIZE(TypeName)                            \
-    static const char* GetTypeString() { return #TypeName; }         \
-    template <class TransferFunction>                                \
+#define MORVA_DECLARE_SERIALIZE(TypeName)                    \
+    static const char* GetTypeString() { return #TypeName; } \
+    template <class TransferFunction>                        \
     void Transfer(TransferFunction& transfer);
 
 // Records, by default.
@@ -31,17 +32,17 @@ struct SerializeTraits {
     }
 };
 
-#define MORVA_SERIALIZE_BASIC_TYPE(Type, Name)                          \
-    template <>                                                         \
-    struct SerializeTraits<Type> {                                      \
-        static constexpr bool kIsBasicType = true;                      \
-        static constexpr bool kMightContainPPtr = false;                \
-        static constexpr size_t kMinimumEncodedSize = sizeof(Type);     \
-        static const char* GetTypeString() { return Name; }             \
-        template <class TransferFunction>                               \
-        static void Transfer(Type& data, TransferFunction& transfer) {  \
-            transfer.TransferBasicData(data);                           \
-        }                                                               \
+#define MORVA_SERIALIZE_BASIC_TYPE(Type, Name)                         \
+    template <>                                                        \
+    struct SerializeTraits<Type> {                                     \
+        static constexpr bool kIsBasicType = true;                     \
+        static constexpr bool kMightContainPPtr = false;               \
+        static constexpr size_t kMinimumEncodedSize = sizeof(Type);    \
+        static const char* GetTypeString() { return Name; }            \
+        template <class TransferFunction>                              \
+        static void Transfer(Type& data, TransferFunction& transfer) { \
+            transfer.TransferBasicData(data);                          \
+        }                                                              \
     };
 
 MORVA_SERIALIZE_BASIC_TYPE(bool, "bool")
@@ -79,6 +80,19 @@ struct SerializeTraits<std::vector<T, A>> {
     static const char* GetTypeString() { return "vector"; }
     template <class TransferFunction>
     static void Transfer(std::vector<T, A>& data, TransferFunction& transfer) {
+        transfer.TransferSTLStyleArray(data, kNoTransferFlags);
+    }
+};
+
+// The engine's labelled array: the same "vector" layout.
+template <class T>
+struct SerializeTraits<DynamicArray<T>> {
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = SerializeTraits<T>::kMightContainPPtr;
+    static constexpr size_t kMinimumEncodedSize = 4;
+    static const char* GetTypeString() { return "vector"; }
+    template <class TransferFunction>
+    static void Transfer(DynamicArray<T>& data, TransferFunction& transfer) {
         transfer.TransferSTLStyleArray(data, kNoTransferFlags);
     }
 };

@@ -12,7 +12,7 @@ class Allocator;
 }  // namespace kinetra
 
 class TransferBase {
-public:
+  public:
     explicit TransferBase(uint32_t flags = 0) : m_Flags(flags), m_UserData(nullptr), m_Allocator(nullptr) {}
 
     uint32_t GetFlags() const { return m_Flags; }
@@ -30,7 +30,7 @@ public:
     // Versions matter only to the type tree.
     void SetVersion(int) {}
 
-protected:
+  protected:
     uint32_t m_Flags;
     void* m_UserData;
     kinetra::memory::Allocator* m_Allocator;

@@ -22,16 +22,16 @@
 
 // The type-tree slot opens the root node "Base" typed with the class name, then runs the same
 // description as the other three.
-#define MORVA_IMPLEMENT_OBJECT_SERIALIZE(ClassName)                                              \
-    void ClassName::TransferBinaryWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); }   \
-    void ClassName::TransferBinaryRead(BinaryReadTransfer& transfer) { Transfer(transfer); }     \
-    void ClassName::TransferPPtrRemap(PPtrRemapTransfer& transfer) { Transfer(transfer); }       \
-    void ClassName::TransferTypeTree(TypeTreeTransfer& transfer) {                               \
-        transfer.BeginTransfer("Base", ClassName::kClassName, this, 0);                          \
-        Transfer(transfer);                                                                      \
-        transfer.EndTransfer();                                                                  \
-    }                                                                                            \
-    template void ClassName::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);                \
-    template void ClassName::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);                  \
-    template void ClassName::Transfer<PPtrRemapTransfer>(PPtrRemapTransfer&);                    \
+#define MORVA_IMPLEMENT_OBJECT_SERIALIZE(ClassName)                                            \
+    void ClassName::TransferBinaryWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); } \
+    void ClassName::TransferBinaryRead(BinaryReadTransfer& transfer) { Transfer(transfer); }   \
+    void ClassName::TransferPPtrRemap(PPtrRemapTransfer& transfer) { Transfer(transfer); }     \
+    void ClassName::TransferTypeTree(TypeTreeTransfer& transfer) {                             \
+        transfer.BeginTransfer("Base", ClassName::kClassName, this, 0);                        \
+        Transfer(transfer);                                                                    \
+        transfer.EndTransfer();                                                                \
+    }                                                                                          \
+    template void ClassName::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);              \
+    template void ClassName::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);                \
+    template void ClassName::Transfer<PPtrRemapTransfer>(PPtrRemapTransfer&);                  \
     template void ClassName::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);

@@ -6,7 +6,7 @@
 #include <vector>
 
 class TypeTree {
-public:
+  public:
     TypeTree();
     TypeTree(const TypeTree& other);
     TypeTree& operator=(const TypeTree& other);

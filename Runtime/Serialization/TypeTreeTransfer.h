@@ -11,7 +11,7 @@
 #include "Runtime/Serialization/TypeTree.h"
 
 class TypeTreeTransfer : public TransferBase {
-public:
+  public:
     static constexpr bool kIsReading = false;
     static constexpr bool kIsWriting = false;
     static constexpr bool kIsRemapping = false;
@@ -73,7 +73,7 @@ public:
     void TransferTypeless(uint32_t* byteSize, const char* name, uint32_t metaFlags = 0);
     void TransferTypelessData(uint32_t, const void*) {}
 
-private:
+  private:
     TypeTree& m_Root;
     TypeTree* m_ActiveFather;
     const char* m_ObjectStart;

@@ -18,18 +18,18 @@ namespace {
 
 // A small asset: a name, a few values and a reference (about 40 bytes serialized).
 class SmallAsset : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 204;
     static constexpr const char* kClassName = "SmallAsset";
     typedef NamedObject Super;
     SmallAsset(MemoryLabel label, int mode) : NamedObject(label, mode) {}
     int GetClassID() const override { return kClassID; }
     static void RegisterClass() {
-        AddClassToRegistry(kClassID, NamedObject::kClassID, kClassName, sizeof(SmallAsset),
-                           &ProduceObject<SmallAsset>, false);
+        AddClassToRegistry(kClassID, NamedObject::kClassID, kClassName, sizeof(SmallAsset), &ProduceObject<SmallAsset>,
+                           false);
     }
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     int32_t m_Count = 3;
     float m_Speed = 1.5f;
     float m_Scale[3] = {1, 2, 3};

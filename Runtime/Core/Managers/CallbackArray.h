@@ -5,7 +5,7 @@
 typedef void (*GlobalCallbackFunction)();
 
 class CallbackArray {
-public:
+  public:
     static constexpr int kSlotCount = 6;
     // First free slot; a seventh registration is dropped.
     void Register(GlobalCallbackFunction function);
@@ -14,7 +14,7 @@ public:
     void Invoke();
     int GetRegisteredCount() const;
 
-private:
+  private:
     GlobalCallbackFunction m_Slots[kSlotCount] = {};
 };
 

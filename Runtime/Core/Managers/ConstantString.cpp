@@ -59,7 +59,8 @@ void ConstantString::Assign(const ConstantString& other) {
             AssignCString(other.c_str(), static_cast<MemoryLabel>(current >> 16));
             return;
         }
-        if (__atomic_compare_exchange_n(header, &current, current + 1, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST)) break;
+        if (__atomic_compare_exchange_n(header, &current, current + 1, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
+            break;
     }
     m_Word = other.m_Word;
 }

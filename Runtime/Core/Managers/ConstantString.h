@@ -9,7 +9,7 @@
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
 class ConstantString {
-public:
+  public:
     ConstantString();
     ConstantString(const ConstantString& other);
     ConstantString& operator=(const ConstantString& other);
@@ -30,7 +30,7 @@ public:
     // The largest number of strings that share one heap copy; the next assignment makes a copy.
     static constexpr uint32_t kMaxReferenceCount = 0xFFFF;
 
-private:
+  private:
     uint32_t* Header() const { return reinterpret_cast<uint32_t*>((m_Word & ~uintptr_t(1)) - 4); }
     uintptr_t m_Word;
 };

@@ -13,8 +13,8 @@ EventManager* s_EventManager = nullptr;
 
 EventManager::EventManager() : m_LiveBlocks(0), m_InvokeDepth(0) {
     void* memory = ObjectAllocate(sizeof(MemoryPool), alignof(MemoryPool), MemoryLabel::Manager);
-    m_Pool = new (memory) MemoryPool(false, "EventManager", int(sizeof(EventEntry)), int(kBubbleSize),
-                                     MemoryLabel::PoolAlloc);
+    m_Pool = new (memory)
+        MemoryPool(false, "EventManager", int(sizeof(EventEntry)), int(kBubbleSize), MemoryLabel::PoolAlloc);
 }
 
 EventManager::~EventManager() {

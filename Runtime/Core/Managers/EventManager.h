@@ -5,8 +5,8 @@
 // list is being walked: entries removed during a walk are only marked dead and their blocks are
 // returned to the pool once the outermost walk has finished.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class Object;
@@ -20,7 +20,7 @@ struct EventEntry {
 };
 
 class EventManager {
-public:
+  public:
     EventManager();
     ~EventManager();
     EventManager(const EventManager&) = delete;
@@ -37,7 +37,7 @@ public:
 
     size_t GetAllocatedEntryCount() const { return m_LiveBlocks; }
 
-private:
+  private:
     EventEntry* AllocateEntry();
     void FreeEntry(EventEntry* entry);
     void FlushDeferred();

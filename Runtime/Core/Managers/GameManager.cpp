@@ -14,10 +14,10 @@ namespace {
 GlobalManagerTable s_ManagerTable = {};
 
 const char* const kManagerSlotNames[kManagerCount] = {
-    "PlayerSettings", "InputManager",     "TagManager",     "AudioManager",          "ScriptMapper",
-    "MonoManager",    "GraphicsSettings", "TimeManager",    "DelayedCallManager",    "PhysicsManager",
-    "BuildSettings",  "QualitySettings",  "ResourceManager", "NetworkManager",       "MasterServerInterface",
-    "NavMeshLayers",  "Physics2DSettings", "SceneSettings", "RenderSettings",        "HaloManager",
+    "PlayerSettings",   "InputManager",      "TagManager",      "AudioManager",       "ScriptMapper",
+    "MonoManager",      "GraphicsSettings",  "TimeManager",     "DelayedCallManager", "PhysicsManager",
+    "BuildSettings",    "QualitySettings",   "ResourceManager", "NetworkManager",     "MasterServerInterface",
+    "NavMeshLayers",    "Physics2DSettings", "SceneSettings",   "RenderSettings",     "HaloManager",
     "LightmapSettings", "NavMeshSettings",
 };
 
@@ -64,8 +64,7 @@ MORVA_IMPLEMENT_OBJECT_SERIALIZE(GlobalGameManager)
 void RegisterObjectModelClasses() {
     AddClassLifecycleCallbacks(EditorExtension::kClassID, &EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(LevelGameManager::kClassID, &LevelGameManager::RegisterClass, nullptr, nullptr,
-                               nullptr);
+    AddClassLifecycleCallbacks(LevelGameManager::kClassID, &LevelGameManager::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
 }
 

@@ -10,7 +10,7 @@
 
 class GameManager : public Object {
     MORVA_DECLARE_OBJECT_CLASS(GameManager, 9)
-public:
+  public:
     typedef Object Super;
     // Clears every table slot that holds this manager.
     ~GameManager() override;
@@ -22,7 +22,7 @@ public:
 class LevelGameManager : public GameManager {
     MORVA_DECLARE_OBJECT_CLASS(LevelGameManager, 3)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef GameManager Super;
     ~LevelGameManager() override;
     const char* GetName() const override { return ClassNameForID(GetClassID()); }
@@ -31,7 +31,7 @@ public:
 class GlobalGameManager : public GameManager {
     MORVA_DECLARE_OBJECT_CLASS(GlobalGameManager, 6)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef GameManager Super;
     ~GlobalGameManager() override;
     const char* GetName() const override { return ClassNameForID(GetClassID()); }

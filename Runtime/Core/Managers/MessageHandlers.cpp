@@ -10,18 +10,17 @@
 // --- Identifiers -----------------------------------------------------------------------------------
 
 MessageIdentifier kOnTriggerEnter, kOnTriggerExit, kOnTriggerStay, kOnCollisionEnter, kOnCollisionExit,
-    kOnCollisionStay, kOnCollisionEnter2D, kOnCollisionExit2D, kOnCollisionStay2D, kOnTriggerEnter2D,
-    kOnTriggerExit2D, kOnTriggerStay2D, kOnJointBreak, kTransformChanged, kBeforeTransformParentChanged,
-    kTransformParentChanged, kTransformChildrenChanged, kOnParticleCollision, kDidModifyMeshValidity,
-    kDidDeleteMesh, kDidModifyBounds, kDidModifyMesh, kLayersChanged, kDestroyedComponent, kDidAddComponent,
-    kBecameVisible, kBecameInvisible, kOnWillRenderObject, kPreCull, kPostRender, kPreRender,
-    kControllerColliderHit, kAnimatorMove, kAnimatorMoveBuiltin, kAnimatorIK, kForceRecreateCollider,
-    kRecreateRigidBodyDependencies2D, kServerInitialized, kPlayerConnected, kConnectedToServer,
-    kPlayerDisconnected, kDisconnectedFromServer, kFailedToConnect, kFailedToConnectToMasterServer,
+    kOnCollisionStay, kOnCollisionEnter2D, kOnCollisionExit2D, kOnCollisionStay2D, kOnTriggerEnter2D, kOnTriggerExit2D,
+    kOnTriggerStay2D, kOnJointBreak, kTransformChanged, kBeforeTransformParentChanged, kTransformParentChanged,
+    kTransformChildrenChanged, kOnParticleCollision, kDidModifyMeshValidity, kDidDeleteMesh, kDidModifyBounds,
+    kDidModifyMesh, kLayersChanged, kDestroyedComponent, kDidAddComponent, kBecameVisible, kBecameInvisible,
+    kOnWillRenderObject, kPreCull, kPostRender, kPreRender, kControllerColliderHit, kAnimatorMove, kAnimatorMoveBuiltin,
+    kAnimatorIK, kForceRecreateCollider, kRecreateRigidBodyDependencies2D, kServerInitialized, kPlayerConnected,
+    kConnectedToServer, kPlayerDisconnected, kDisconnectedFromServer, kFailedToConnect, kFailedToConnectToMasterServer,
     kDisconnectedFromMasterServer, kMasterServerEvent, kLevelWasLoaded, kApplicationPause, kApplicationFocus,
     kApplicationQuit, kTerrainChanged, kSetLightmapIndex, kShiftLightmapIndex, kDidModifyAnimatorController,
-    kDidModifyMotion, kDidVelocityChange, kDidModifyAvatar, kOnRectTransformRemoved,
-    kOnRectTransformDimensionsChange, kOnCanvasGroupChanged, kOnCanvasHierarchyChanged;
+    kDidModifyMotion, kDidVelocityChange, kDidModifyAvatar, kOnRectTransformRemoved, kOnRectTransformDimensionsChange,
+    kOnCanvasGroupChanged, kOnCanvasHierarchyChanged;
 
 namespace {
 
@@ -60,8 +59,8 @@ void CollectMessageIdentifiers(int which, std::map<const char*, MessageIdentifie
 
 }  // namespace
 
-void RegisterMessageIdentifier(MessageIdentifier& identifier, const char* name, uint32_t options,
-                               int parameterClassID, const char* parameterTypeName) {
+void RegisterMessageIdentifier(MessageIdentifier& identifier, const char* name, uint32_t options, int parameterClassID,
+                               const char* parameterTypeName) {
     identifier.messageName = name;
     identifier.scriptParameterName = parameterTypeName;
     identifier.messageID = -1;

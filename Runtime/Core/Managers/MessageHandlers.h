@@ -58,7 +58,7 @@ typedef void (*MessageHandlerFunction)(Object* receiver, int messageIndex, Messa
 typedef bool (*CanHandleMessageFunction)(Object* receiver, int messageIndex, MessageData& data);
 
 class ClassMessageHandlers {
-public:
+  public:
     void SetHandler(int messageIndex, MessageHandlerFunction handler, int parameterClassID);
     void SetAllMessagesHandler(MessageHandlerFunction handler, CanHandleMessageFunction canHandle);
     void InheritFrom(const ClassMessageHandlers& base);
@@ -74,7 +74,7 @@ public:
 void CallMessageHandler(const ClassMessageHandlers& record, Object* receiver, int messageIndex, MessageData& data);
 
 class MessageHandlers {
-public:
+  public:
     void IndexMessageIdentifiers();
     void Initialize(const std::vector<ClassMessageHandlers>& perClass);
 
@@ -102,7 +102,7 @@ public:
         return classID >= 0 && classID < m_ClassCount ? &m_PerClass[classID] : nullptr;
     }
 
-private:
+  private:
     std::vector<uint64_t> m_SupportedMessages;
     std::vector<ClassMessageHandlers> m_PerClass;
     int m_ClassCount = 0;
@@ -112,8 +112,8 @@ private:
 };
 
 // The global list of identifiers, in registration order.
-void RegisterMessageIdentifier(MessageIdentifier& identifier, const char* name, uint32_t options,
-                               int parameterClassID, const char* parameterTypeName);
+void RegisterMessageIdentifier(MessageIdentifier& identifier, const char* name, uint32_t options, int parameterClassID,
+                               const char* parameterTypeName);
 const std::vector<MessageIdentifier*>& GetRegisteredMessageIdentifiers();
 // Registers the 61 built-in messages once (later calls do nothing).
 void RegisterAllMessageIdentifiers();
@@ -131,15 +131,14 @@ void CleanupMessageHandlers();
 
 // The built-in messages.
 extern MessageIdentifier kOnTriggerEnter, kOnTriggerExit, kOnTriggerStay, kOnCollisionEnter, kOnCollisionExit,
-    kOnCollisionStay, kOnCollisionEnter2D, kOnCollisionExit2D, kOnCollisionStay2D, kOnTriggerEnter2D,
-    kOnTriggerExit2D, kOnTriggerStay2D, kOnJointBreak, kTransformChanged, kBeforeTransformParentChanged,
-    kTransformParentChanged, kTransformChildrenChanged, kOnParticleCollision, kDidModifyMeshValidity,
-    kDidDeleteMesh, kDidModifyBounds, kDidModifyMesh, kLayersChanged, kDestroyedComponent, kDidAddComponent,
-    kBecameVisible, kBecameInvisible, kOnWillRenderObject, kPreCull, kPostRender, kPreRender,
-    kControllerColliderHit, kAnimatorMove, kAnimatorMoveBuiltin, kAnimatorIK, kForceRecreateCollider,
-    kRecreateRigidBodyDependencies2D, kServerInitialized, kPlayerConnected, kConnectedToServer,
-    kPlayerDisconnected, kDisconnectedFromServer, kFailedToConnect, kFailedToConnectToMasterServer,
+    kOnCollisionStay, kOnCollisionEnter2D, kOnCollisionExit2D, kOnCollisionStay2D, kOnTriggerEnter2D, kOnTriggerExit2D,
+    kOnTriggerStay2D, kOnJointBreak, kTransformChanged, kBeforeTransformParentChanged, kTransformParentChanged,
+    kTransformChildrenChanged, kOnParticleCollision, kDidModifyMeshValidity, kDidDeleteMesh, kDidModifyBounds,
+    kDidModifyMesh, kLayersChanged, kDestroyedComponent, kDidAddComponent, kBecameVisible, kBecameInvisible,
+    kOnWillRenderObject, kPreCull, kPostRender, kPreRender, kControllerColliderHit, kAnimatorMove, kAnimatorMoveBuiltin,
+    kAnimatorIK, kForceRecreateCollider, kRecreateRigidBodyDependencies2D, kServerInitialized, kPlayerConnected,
+    kConnectedToServer, kPlayerDisconnected, kDisconnectedFromServer, kFailedToConnect, kFailedToConnectToMasterServer,
     kDisconnectedFromMasterServer, kMasterServerEvent, kLevelWasLoaded, kApplicationPause, kApplicationFocus,
     kApplicationQuit, kTerrainChanged, kSetLightmapIndex, kShiftLightmapIndex, kDidModifyAnimatorController,
-    kDidModifyMotion, kDidVelocityChange, kDidModifyAvatar, kOnRectTransformRemoved,
-    kOnRectTransformDimensionsChange, kOnCanvasGroupChanged, kOnCanvasHierarchyChanged;
+    kDidModifyMotion, kDidVelocityChange, kDidModifyAvatar, kOnRectTransformRemoved, kOnRectTransformDimensionsChange,
+    kOnCanvasGroupChanged, kOnCanvasHierarchyChanged;

@@ -7,12 +7,12 @@
 class NamedObject : public EditorExtension {
     MORVA_DECLARE_OBJECT_CLASS(NamedObject, 130)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef EditorExtension Super;
     ~NamedObject() override;
     const char* GetName() const override { return m_Name.c_str(); }
     void SetName(const char* name) override;
 
-protected:
+  protected:
     ConstantString m_Name;
 };

@@ -186,8 +186,8 @@ void RegisterClassFromTable(int classID, int size, ObjectFactoryFunction factory
         return;
     }
     EnsureBaseRegistered(entry->baseClassID);
-    AddClassToRegistry(classID, entry->baseClassID, entry->name, size, entry->isAbstract ? AbstractClassFactory : factory,
-                       entry->isAbstract);
+    AddClassToRegistry(classID, entry->baseClassID, entry->name, size,
+                       entry->isAbstract ? AbstractClassFactory : factory, entry->isAbstract);
 }
 
 void RegisterClassTablePlaceholders() {

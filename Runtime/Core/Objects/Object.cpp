@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-
 #include <sparsehash/dense_hash_map>
 
 #include "Runtime/Core/Managers/EventManager.h"
@@ -254,7 +253,6 @@ Object* LoadPersistentObject(int32_t instanceID) {
     IPersistentManager* manager = GetPersistentManagerInterface();
     return manager != nullptr ? manager->ReadObject(instanceID) : nullptr;
 }
-
 
 Object* ResolveInstanceReferenceThreaded(int32_t instanceID) {
     if (instanceID == 0) return nullptr;

@@ -38,15 +38,15 @@ constexpr int32_t kObjectWillBeDestroyedEvent = 2;
 
 // Declares the class-identity members of an engine class. Use inside the class body; implement
 // with MORVA_IMPLEMENT_OBJECT_CLASS in the .cpp.
-#define MORVA_DECLARE_OBJECT_CLASS(ClassName, ID)                         \
-public:                                                                  \
-    static constexpr int kClassID = ID;                                  \
-    static constexpr const char* kClassName = #ClassName;                \
-    int GetClassID() const override { return ID; }                       \
-    static void RegisterClass();                                         \
-    ClassName(MemoryLabel label, int creationMode);                      \
-                                                                         \
-private:
+#define MORVA_DECLARE_OBJECT_CLASS(ClassName, ID)         \
+  public:                                                 \
+    static constexpr int kClassID = ID;                   \
+    static constexpr const char* kClassName = #ClassName; \
+    int GetClassID() const override { return ID; }        \
+    static void RegisterClass();                          \
+    ClassName(MemoryLabel label, int creationMode);       \
+                                                          \
+  private:
 
 // RegisterClass of a concrete class: registers its base first, then itself with its factory.
 #define MORVA_IMPLEMENT_OBJECT_CLASS(ClassName) \
@@ -57,7 +57,7 @@ private:
     void ClassName::RegisterClass() { RegisterClassFromTable(kClassID, sizeof(ClassName), nullptr); }
 
 class Object {
-public:
+  public:
     static constexpr int kClassID = 0;
     static constexpr const char* kClassName = "Object";
     static void RegisterClass();
@@ -137,7 +137,7 @@ public:
     static constexpr uint32_t kPersistentBit = 1u << 19;
     static constexpr int kClassIDShift = 20;
 
-private:
+  private:
     int32_t m_InstanceID;
     uint32_t m_Flags;
     EventEntry* m_EventIndex;
@@ -148,7 +148,7 @@ private:
 // EditorExtension: the trivial class between Object and the asset and scene classes.
 class EditorExtension : public Object {
     MORVA_DECLARE_OBJECT_CLASS(EditorExtension, 18)
-public:
+  public:
     ~EditorExtension() override;
 };
 
@@ -193,7 +193,6 @@ int FindInstanceIDsOfClass(int classID, std::vector<int32_t>* out, bool sorted);
 int FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sorted);
 size_t GetLiveObjectCount();
 
-
 // Creation and deletion.
 Object* CreateObjectOfClass(int classID, int32_t instanceID, MemoryLabel label, int creationMode);
 template <class T>
@@ -214,13 +213,13 @@ void DestroyObjectsByInstanceID(const int32_t* instanceIDs, int count);
 
 // Declares a class's transfer description and its four transfer slots; implement them with
 // MORVA_IMPLEMENT_OBJECT_SERIALIZE (Runtime/Serialization/TransferFunctions.h) in the .cpp.
-#define MORVA_DECLARE_OBJECT_SERIALIZE()                                   \
-public:                                                                    \
-    template <class TransferFunction>                                      \
-    void Transfer(TransferFunction& transfer);                             \
-    void TransferBinaryWrite(BinaryWriteTransfer& transfer) override;      \
-    void TransferBinaryRead(BinaryReadTransfer& transfer) override;        \
-    void TransferPPtrRemap(PPtrRemapTransfer& transfer) override;          \
-    void TransferTypeTree(TypeTreeTransfer& transfer) override;            \
-                                                                           \
-private:
+#define MORVA_DECLARE_OBJECT_SERIALIZE()                              \
+  public:                                                             \
+    template <class TransferFunction>                                 \
+    void Transfer(TransferFunction& transfer);                        \
+    void TransferBinaryWrite(BinaryWriteTransfer& transfer) override; \
+    void TransferBinaryRead(BinaryReadTransfer& transfer) override;   \
+    void TransferPPtrRemap(PPtrRemapTransfer& transfer) override;     \
+    void TransferTypeTree(TypeTreeTransfer& transfer) override;       \
+                                                                      \
+  private:

@@ -23,7 +23,7 @@ const char* ComposePPtrTypeName(const char* className, std::string& storage);
 
 template <class T>
 class PPtr {
-public:
+  public:
     PPtr() : m_InstanceID(0) {}
     explicit PPtr(int32_t instanceID) : m_InstanceID(instanceID) {}
     PPtr(const T* object) : m_InstanceID(object != nullptr ? object->GetInstanceID() : 0) {}
@@ -50,7 +50,7 @@ public:
         return ComposePPtrTypeName(T::kClassName, storage);
     }
 
-private:
+  private:
     int32_t m_InstanceID;
 };
 
@@ -58,7 +58,7 @@ private:
 // bit 0 set (instance IDs are even). Owners clear their slots when the object goes away.
 template <class T>
 class TaggedReference {
-public:
+  public:
     TaggedReference() : m_Slot(0) {}
 
     // A reference read from a file: ID 0 is stored as 1 and resolves to no object.
@@ -84,7 +84,7 @@ public:
         return object != nullptr ? object->GetInstanceID() : 0;
     }
 
-private:
+  private:
     uintptr_t m_Slot;
 };
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,7 +19,7 @@ std::vector<uint8_t> Sequence(size_t size) {
 
 // Counts the direct reads that bypass the locked blocks.
 class CountingReader : public MemoryCacheReader {
-public:
+  public:
     using MemoryCacheReader::MemoryCacheReader;
     void DirectRead(void* destination, size_t position, size_t size) override {
         ++directReads;
@@ -168,7 +167,7 @@ TEST(CachedWriterTest, BlockWriterOutputReadsBackThroughMemoryBlocks) {
 }
 
 class TempFile {
-public:
+  public:
     explicit TempFile(const std::vector<uint8_t>& data) {
         char pattern[] = "/tmp/morva-cache-XXXXXX";
         int fd = mkstemp(pattern);

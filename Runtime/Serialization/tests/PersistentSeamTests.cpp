@@ -13,7 +13,7 @@ namespace {
 
 // A persistent manager with one file: path IDs map to instance IDs 2 * pathID + 1000.
 class FakePersistentManager : public IPersistentManager {
-public:
+  public:
     std::map<int32_t, Object*> onDisk;  // instance ID -> object handed out on first read
     std::vector<std::pair<int32_t, int>> unpersisted;
     std::vector<ManagerInFile> fileObjects;
@@ -59,7 +59,7 @@ void Holder::Transfer(TransferFunction& transfer) {
 }
 
 class PersistentSeamTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsureObjectModelForTests();
         SetPersistentManagerInterface(&fake);

@@ -26,7 +26,7 @@ void TestRecord::Transfer(TransferFunction& transfer) {
 
 // A class that uses every common field type.
 class AllFieldsObject : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 203;
     static constexpr const char* kClassName = "AllFieldsObject";
     typedef NamedObject Super;
@@ -37,7 +37,7 @@ public:
                            &ProduceObject<AllFieldsObject>, false);
     }
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     int32_t m_Int = 0;
     float m_Float = 0;
     bool m_Bool = false;
@@ -90,7 +90,7 @@ MORVA_IMPLEMENT_OBJECT_SERIALIZE(AllFieldsObject)
 
 // The expected encoding, built independently of the transfers.
 class Bytes {
-public:
+  public:
     Bytes& I32(int32_t v) { return Raw(&v, 4); }
     Bytes& U16(uint16_t v) { return Raw(&v, 2); }
     Bytes& U8(uint8_t v) { return Raw(&v, 1); }
@@ -114,7 +114,7 @@ public:
 };
 
 class TransferTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterTestClass(AllFieldsObject::kClassID, &AllFieldsObject::RegisterClass); }
     AllFieldsObject* Make() {
         return static_cast<AllFieldsObject*>(
@@ -273,7 +273,7 @@ TEST_F(TransferTest, TheTypeTreeDescribesTheSameLayout) {
 }
 
 class CollectingFunctor : public GenerateIDFunctor {
-public:
+  public:
     std::vector<std::pair<int32_t, uint32_t>> seen;
     int32_t GenerateInstanceID(int32_t id, uint32_t flags) override {
         seen.emplace_back(id, flags);
@@ -285,8 +285,7 @@ TEST_F(TransferTest, RemappingVisitsEveryReferenceWithItsMetaFlags) {
     AllFieldsObject* object = MakeFilled(-12);
     CollectingFunctor functor;
     RemapObjectReferences(*object, functor, false, 0);
-    std::vector<std::pair<int32_t, uint32_t>> expected = {
-        {-12, 0x40}, {0, 0}, {-12, 0}, {-12, 0x10041}, {0, 0x10041}};
+    std::vector<std::pair<int32_t, uint32_t>> expected = {{-12, 0x40}, {0, 0}, {-12, 0}, {-12, 0x10041}, {0, 0x10041}};
     EXPECT_EQ(functor.seen, expected);
     EXPECT_EQ(object->m_Ref.GetInstanceID(), -12);
     RemapObjectReferences(*object, functor, true, 0);
@@ -322,9 +321,9 @@ TEST_F(TransferTest, HostileCountsAreRefusedBeforeAnythingIsResized) {
         size_t offset;
         int32_t value;
         const char* what;
-    } cases[] = {{0, 0x7FFFFFFF, "huge name length"}, {0, -1, "negative name length"},
+    } cases[] = {{0, 0x7FFFFFFF, "huge name length"},    {0, -1, "negative name length"},
                  {36, 0x40000000, "huge string length"}, {48, 0x3FFFFFFF, "huge int array"},
-                 {48, -100, "negative array count"}, {48, 100000, "count just past the data"}};
+                 {48, -100, "negative array count"},     {48, 100000, "count just past the data"}};
     for (const Case& c : cases) {
         std::vector<uint8_t> damaged = bytes;
         std::memcpy(damaged.data() + c.offset, &c.value, 4);
@@ -337,6 +336,63 @@ TEST_F(TransferTest, HostileCountsAreRefusedBeforeAnythingIsResized) {
         DestroySingleObject(copy);
     }
     DestroySingleObject(original);
+}
+
+}  // namespace
+
+namespace {
+
+struct ArrayHolder {
+    DynamicArray<int32_t> values{MemoryLabel::Animation};
+    DynamicArray<TestRecord> records;
+    MORVA_DECLARE_SERIALIZE(ArrayHolder)
+};
+template <class TransferFunction>
+void ArrayHolder::Transfer(TransferFunction& transfer) {
+    transfer.Transfer(values, "values");
+    transfer.Transfer(records, "records", kStrongPPtrMask);
+}
+
+TEST(DynamicArrayTransferTest, EngineArraysUseTheVectorLayoutAndKeepTheirLabel) {
+    EnsureObjectModelForTests();
+    ArrayHolder holder;
+    for (int32_t v : {4, 5, 6}) holder.values.emplace_back(v);
+    holder.records.emplace_back(TestRecord{1.0f, 2, PPtr<Object>(-12)});
+    std::vector<uint8_t> bytes;
+    {
+        MemoryCacheWriter cache(bytes);
+        CachedWriter writer;
+        writer.InitWrite(cache);
+        BinaryWriteTransfer transfer(0);
+        transfer.SetWriter(writer);
+        holder.Transfer(transfer);
+        writer.CompleteWriting();
+    }
+    EXPECT_EQ(bytes.size(), 4u + 12 + 4 + 16);
+    ArrayHolder back;
+    back.values.set_label(MemoryLabel::Animation);
+    for (int i = 0; i < 10; ++i) back.values.emplace_back(9);
+    MemoryCacheReader cache(bytes);
+    CachedReader reader;
+    reader.InitRead(cache, 0, bytes.size());
+    BinaryReadTransfer transfer(0);
+    transfer.SetReader(reader);
+    back.Transfer(transfer);
+    reader.End();
+    ASSERT_EQ(back.values.size(), 3u);
+    EXPECT_EQ(back.values.capacity(), 3u);
+    EXPECT_EQ(back.values.label(), MemoryLabel::Animation);
+    EXPECT_EQ(back.values[2], 6);
+    ASSERT_EQ(back.records.size(), 1u);
+    EXPECT_EQ(back.records[0].target.GetInstanceID(), -12);
+
+    TypeTree tree;
+    TypeTreeTransfer describe(tree, 0, nullptr, 0);
+    describe.BeginTransfer("Base", "ArrayHolder", nullptr, 0);
+    back.Transfer(describe);
+    describe.EndTransfer();
+    ASSERT_NE(FindTypeTreeChildByPath(tree, "records.Array.data.target"), nullptr);
+    EXPECT_EQ(FindTypeTreeChildByPath(tree, "values")->m_Type, "vector");
 }
 
 }  // namespace

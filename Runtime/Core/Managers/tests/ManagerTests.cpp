@@ -15,7 +15,7 @@ namespace {
 
 // A concrete manager and a concrete named object on class IDs the engine leaves free.
 class TestLevelManager : public LevelGameManager {
-public:
+  public:
     static constexpr int kClassID = 201;
     static constexpr const char* kClassName = "TestLevelManager";
     TestLevelManager(MemoryLabel label, int mode) : LevelGameManager(label, mode) {}
@@ -27,7 +27,7 @@ public:
 };
 
 class TestAsset : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 202;
     static constexpr const char* kClassName = "TestAsset";
     TestAsset(MemoryLabel label, int mode) : NamedObject(label, mode) {}
@@ -40,7 +40,7 @@ public:
 };
 
 class ManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterTestClass(TestLevelManager::kClassID, &TestLevelManager::RegisterClass);
         RegisterTestClass(TestAsset::kClassID, &TestAsset::RegisterClass);
@@ -154,9 +154,14 @@ TEST_F(ManagerTest, MessageIndicesFollowByteOrderOfTheNames) {
     struct Case {
         const MessageIdentifier* identifier;
         int index;
-    } cases[] = {{&kForceRecreateCollider, 0}, {&kAnimatorIK, 1},       {&kShiftLightmapIndex, 59},
-                 {&kDestroyedComponent, -1},   {&kTransformChanged, 47}, {&kOnTriggerEnter, 50},
-                 {&kBeforeTransformParentChanged, 9}, {&kRecreateRigidBodyDependencies2D, 57}};
+    } cases[] = {{&kForceRecreateCollider, 0},
+                 {&kAnimatorIK, 1},
+                 {&kShiftLightmapIndex, 59},
+                 {&kDestroyedComponent, -1},
+                 {&kTransformChanged, 47},
+                 {&kOnTriggerEnter, 50},
+                 {&kBeforeTransformParentChanged, 9},
+                 {&kRecreateRigidBodyDependencies2D, 57}};
     for (const Case& c : cases) EXPECT_EQ(c.identifier->messageID, c.index) << c.identifier->messageName;
     EXPECT_STREQ(handlers.GetMessageName(47), "OnTransformChanged");
     EXPECT_EQ(handlers.GetMessageParameterClassID(47), 100000);
@@ -172,9 +177,9 @@ TEST_F(ManagerTest, HandlersAreCheckedInheritedAndReadThroughTheLiveBit) {
     std::vector<ClassMessageHandlers> perClass(kClassIDSlotCount);
     MessageHandlers& handlers = GetMessageHandlers();
     int transformChanged = kTransformChanged.messageID;
-    perClass[2].SetHandler(transformChanged, CountingHandler, 0);            // Component: any argument
-    perClass[25].SetHandler(transformChanged, CountingHandler, 100001);      // Renderer: wrong parameter
-    perClass[114].SetAllMessagesHandler(ScriptHandler, nullptr);             // MonoBehaviour
+    perClass[2].SetHandler(transformChanged, CountingHandler, 0);        // Component: any argument
+    perClass[25].SetHandler(transformChanged, CountingHandler, 100001);  // Renderer: wrong parameter
+    perClass[114].SetAllMessagesHandler(ScriptHandler, nullptr);         // MonoBehaviour
     InheritMessageHandlers(perClass);
     MessageHandlers registry = handlers;
     registry.Initialize(perClass);
@@ -281,7 +286,7 @@ TEST_F(ManagerTest, ModuleSlotsAndSmallQueries) {
 
     CenterExtentBox boxes[] = {{{10, 10, 10}, {1, 1, 1}}, {{2, 0, 0}, {1, 1, 1}}};
     float a[3] = {0, -1, -1}, b[3] = {1, 1, 1};
-    EXPECT_TRUE(BoxOverlapsAny(a, b, boxes, 2));   // touches the second box at x = 1
+    EXPECT_TRUE(BoxOverlapsAny(a, b, boxes, 2));  // touches the second box at x = 1
     EXPECT_FALSE(BoxOverlapsAny(a, b, boxes, 1));
 }
 

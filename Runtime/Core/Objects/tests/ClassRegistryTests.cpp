@@ -5,7 +5,7 @@
 namespace {
 
 class ClassRegistryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { EnsureObjectModelForTests(); }
 };
 
@@ -28,10 +28,10 @@ TEST_F(ClassRegistryTest, DerivedClassTests) {
         int derived, base;
         bool expected;
     } cases[] = {
-        {4, 2, true},     {224, 4, true},  {224, 2, true},  {2, 4, false},   {114, 8, true},  {114, 18, true},
-        {60, 53, true},   {60, 69, true},  {89, 27, true},  {48, 130, true}, {115, 49, true}, {5, 6, true},
-        {5, 3, false},    {29, 3, true},   {1, 2, false},   {231, 230, true}, {74, 207, true}, {43, 2, false},
-        {7, 0, false},    {0, 7, false},   {-1, 0, false},  {300, 0, false},
+        {4, 2, true},   {224, 4, true}, {224, 2, true}, {2, 4, false},    {114, 8, true},  {114, 18, true},
+        {60, 53, true}, {60, 69, true}, {89, 27, true}, {48, 130, true},  {115, 49, true}, {5, 6, true},
+        {5, 3, false},  {29, 3, true},  {1, 2, false},  {231, 230, true}, {74, 207, true}, {43, 2, false},
+        {7, 0, false},  {0, 7, false},  {-1, 0, false}, {300, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsDerivedFrom(c.derived, c.base), c.expected) << c.derived << " from " << c.base;
@@ -53,7 +53,8 @@ TEST_F(ClassRegistryTest, FindAllDerivedClassesOfComponent) {
     FindAllDerivedClasses(2, concrete, true);
     EXPECT_EQ(concrete.size(), 66u);
     ASSERT_GE(concrete.size(), 6u);
-    EXPECT_EQ(std::vector<int32_t>(concrete.begin(), concrete.begin() + 6), (std::vector<int32_t>{2, 4, 20, 23, 33, 45}));
+    EXPECT_EQ(std::vector<int32_t>(concrete.begin(), concrete.begin() + 6),
+              (std::vector<int32_t>{2, 4, 20, 23, 33, 45}));
     std::vector<int32_t> all;
     FindAllDerivedClasses(2, all, false);
     EXPECT_EQ(all.size(), 79u);

@@ -12,7 +12,7 @@
 
 // Captures the object model's reports while alive.
 class CapturedLog {
-public:
+  public:
     // The expected reports stay off the console while captured.
     CapturedLog() {
         SetCoreLogObserver(&CapturedLog::Observe, this);
@@ -31,7 +31,7 @@ public:
         return count;
     }
 
-private:
+  private:
     static void Observe(const char* text, int mode, int, void* self) {
         static_cast<CapturedLog*>(self)->messages.push_back(text);
         static_cast<CapturedLog*>(self)->modes.push_back(mode);

@@ -19,7 +19,7 @@ struct CaptureFirstID {
 } g_CaptureFirstID;
 
 class ObjectTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { EnsureObjectModelForTests(); }
 };
 
@@ -52,8 +52,8 @@ TEST_F(ObjectTest, ClassesWithoutAFactoryGiveNullWithoutMovingTheCounter) {
     struct Case {
         int classID;
         const char* what;
-    } cases[] = {{0, "Object"}, {8, "abstract Behaviour"}, {130, "abstract NamedObject"}, {7, "unregistered ID"},
-                 {-5, "negative ID"}, {5000, "ID beyond the table"}};
+    } cases[] = {{0, "Object"},          {8, "abstract Behaviour"}, {130, "abstract NamedObject"},
+                 {7, "unregistered ID"}, {-5, "negative ID"},       {5000, "ID beyond the table"}};
     for (const Case& c : cases) {
         for (int32_t givenID : {0, 4242}) {
             int32_t before = PeekNextRuntimeInstanceID();
