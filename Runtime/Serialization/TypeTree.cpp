@@ -87,8 +87,8 @@ TypeTree& TypeTree::AddChild() {
 
 static void DumpNode(const TypeTree& node, int depth, std::string& out) {
     out.append(size_t(depth) * 2, ' ');
-    out += node.m_Type + " " + node.m_Name + " size " + std::to_string(node.m_ByteSize) + " index " +
-           std::to_string(node.m_Index) + " flags 0x";
+    out.append(node.m_Type.c_str()).append(" ").append(node.m_Name.c_str());
+    out += " size " + std::to_string(node.m_ByteSize) + " index " + std::to_string(node.m_Index) + " flags 0x";
     char hex[16];
     std::snprintf(hex, sizeof(hex), "%x", node.m_MetaFlag);
     out += hex;

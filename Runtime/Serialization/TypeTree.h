@@ -5,6 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Memory/STLAllocator.h"
+
+class TypeTree;
+// Type trees and their texts live under the TypeTree label.
+typedef std::basic_string<char, std::char_traits<char>, StlAllocator<char, MemoryLabel::TypeTree>> TypeTreeString;
+typedef std::vector<TypeTree, StlAllocator<TypeTree, MemoryLabel::TypeTree>> TypeTreeChildren;
+
 class TypeTree {
   public:
     TypeTree();
@@ -15,10 +22,10 @@ class TypeTree {
     ~TypeTree() = default;
 
     // Children are owned by value, in transfer order; their parent links are kept right.
-    std::vector<TypeTree> m_Children;
+    TypeTreeChildren m_Children;
     TypeTree* m_Father;
-    std::string m_Type;
-    std::string m_Name;
+    TypeTreeString m_Type;
+    TypeTreeString m_Name;
     int32_t m_ByteSize;
     int32_t m_Index;
     int32_t m_IsArray;

@@ -209,7 +209,7 @@ TEST_F(TransferTest, TheTypeTreeDescribesTheSameLayout) {
     EXPECT_EQ(tree.m_ByteOffset, 0);
     EXPECT_NE(tree.m_MetaFlag & kAnyChildUsesAlignBytesFlag, 0u);
     std::vector<std::string> names;
-    for (const TypeTree& child : tree.m_Children) names.push_back(child.m_Name);
+    for (const TypeTree& child : tree.m_Children) names.push_back(child.m_Name.c_str());
     EXPECT_EQ(names, (std::vector<std::string>{"m_Name", "m_Int", "m_Float", "m_Bool", "m_Byte", "m_Short", "m_Long",
                                                "m_Double", "m_Text", "m_Ints", "m_Bytes", "m_Names", "m_Table", "m_Ref",
                                                "m_Null", "m_Record", "m_Records", "m_Blob", "m_Debug"}));
