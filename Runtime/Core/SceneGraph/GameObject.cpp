@@ -1,0 +1,469 @@
+#include "Runtime/Core/SceneGraph/GameObject.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Managers/ConstantStringTransfer.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+
+namespace Morva {
+
+namespace {
+
+ActiveListNode* s_ActiveLists = nullptr;  // two sentinel heads, allocated together
+
+void InitializeHead(ActiveListNode& head) {
+    head.previous = &head;
+    head.next = &head;
+    head.owner = nullptr;
+}
+
+void AppendToList(ActiveListNode& head, ActiveListNode& node) {
+    node.previous = head.previous;
+    node.next = &head;
+    head.previous->next = &node;
+    head.previous = &node;
+}
+
+constexpr int kRigidbodyClassID = 54;
+constexpr int kRigidbody2DClassID = 50;
+constexpr int kCanvasClassID = 223;
+constexpr int kAnimatorClassID = 95;
+constexpr int kMonoBehaviourClassID = 114;
+
+}  // namespace
+
+// The components queued by an activation walk, awakened after it in class order.
+struct AwakeQueue {
+    enum { kRigidbodies, kCanvas, kOthers, kAnimators, kScripts, kBucketCount };
+    std::vector<int32_t> buckets[kBucketCount];
+
+    void Add(Component& component) {
+        int classID = component.GetCachedClassID();
+        int bucket = kOthers;
+        if (IsDerivedFrom(classID, kRigidbodyClassID) || IsDerivedFrom(classID, kRigidbody2DClassID))
+            bucket = kRigidbodies;
+        else if (IsDerivedFrom(classID, kCanvasClassID))
+            bucket = kCanvas;
+        else if (IsDerivedFrom(classID, kAnimatorClassID))
+            bucket = kAnimators;
+        else if (IsDerivedFrom(classID, kMonoBehaviourClassID))
+            bucket = kScripts;
+        buckets[bucket].push_back(component.GetInstanceID());
+    }
+
+    void AwakeAll() {
+        const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+        if (hooks.getExecutionOrder != nullptr && buckets[kScripts].size() > 1) {
+            std::vector<std::pair<int, int32_t>> ordered;
+            ordered.reserve(buckets[kScripts].size());
+            for (int32_t id : buckets[kScripts]) {
+                Object* object = FindObjectFromInstanceIDUnlocked(id);
+                int order = object != nullptr ? hooks.getExecutionOrder(static_cast<Component*>(object)) : 0;
+                ordered.emplace_back(order, id);
+            }
+            std::stable_sort(ordered.begin(), ordered.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (size_t i = 0; i < ordered.size(); ++i) buckets[kScripts][i] = ordered[i].second;
+        }
+        for (auto& bucket : buckets) {
+            for (int32_t id : bucket) {
+                if (Object* object = FindObjectFromInstanceIDUnlocked(id)) object->AwakeAfterLoad(kActivateAwakeFromLoad);
+            }
+        }
+    }
+};
+
+void ActiveListNode::Unlink() {
+    if (next == nullptr) return;
+    previous->next = next;
+    next->previous = previous;
+    previous = nullptr;
+    next = nullptr;
+}
+
+ActiveGameObjectLists GetActiveGameObjectLists() {
+    ActiveGameObjectLists lists;
+    lists.heads[0] = s_ActiveLists;
+    lists.heads[1] = s_ActiveLists != nullptr ? s_ActiveLists + 1 : nullptr;
+    return lists;
+}
+
+// --- Class ------------------------------------------------------------------------------------------
+
+GameObject::GameObject(MemoryLabel label, int creationMode)
+    : EditorExtension(label, creationMode),
+      m_Component(MemoryLabel::BaseObject),
+      m_Layer(0),
+      m_Tag(0),
+      m_IsActive(0),
+      m_IsActiveCached(255),
+      m_IsDestroying(0),
+      m_IsActivating(0),
+      m_SupportedMessages(0) {
+    m_ActiveListNode.owner = this;
+}
+
+GameObject::~GameObject() {
+    m_ActiveListNode.Unlink();
+    m_Name.Release();
+    m_Component.clear();
+}
+
+MORVA_IMPLEMENT_OBJECT_CLASS(GameObject)
+
+void GameObject::InitializeClass() {
+    if (s_ActiveLists != nullptr) return;
+    void* memory = ObjectAllocate(sizeof(ActiveListNode) * 2, 16, MemoryLabel::BaseObject);
+    s_ActiveLists = new (memory) ActiveListNode[2];
+    InitializeHead(s_ActiveLists[0]);
+    InitializeHead(s_ActiveLists[1]);
+}
+
+void GameObject::CleanupClass() {
+    if (s_ActiveLists != nullptr) {
+        for (int i = 0; i < 2; ++i) {
+            ActiveListNode& head = s_ActiveLists[i];
+            ActiveListNode* node = head.next;
+            while (node != &head) {
+                ActiveListNode* next = node->next;
+                node->previous = nullptr;
+                node->next = nullptr;
+                node = next;
+            }
+        }
+        ObjectFree(s_ActiveLists, MemoryLabel::BaseObject);
+        s_ActiveLists = nullptr;
+    }
+    CleanupMessageHandlers();
+}
+
+void GameObject::AwakeAfterLoad(int awakeMode) {
+    (void)awakeMode;
+    UpdateSupportedMessages();
+    UpdateActiveListMembership();
+}
+
+void GameObject::Reset() {
+    m_Layer = 0;
+    m_Tag = 0;
+}
+
+void GameObject::SetName(const char* name) {
+    if (name == nullptr) name = "";
+    m_Name.AssignCString(name, GetMemoryLabel());
+}
+
+void GameObject::SetHideFlags(int flags) {
+    Super::SetHideFlags(flags);
+    for (int i = 0; i < GetComponentCount(); ++i)
+        if (Component* component = GetComponentAtIndex(i)) component->SetHideFlags(flags);
+}
+
+// --- Component list ---------------------------------------------------------------------------------
+
+int GameObject::GetComponentIndex(Component* component) {
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (m_Component[i].second.Get() == component) return int(i);
+    return -1;
+}
+
+Transform* GameObject::GetTransform() {
+    for (ComponentPair& pair : m_Component)
+        if (IsTransformClassID(pair.first)) return static_cast<Transform*>(pair.second.Get());
+    return nullptr;
+}
+
+Component* GameObject::FindComponentOfExactClass(int classID) {
+    for (ComponentPair& pair : m_Component)
+        if (pair.first == classID) return pair.second.Get();
+    return nullptr;
+}
+
+Component* GameObject::FindComponentOfClass(int classID) {
+    for (ComponentPair& pair : m_Component)
+        if (::IsDerivedFrom(pair.first, classID)) return pair.second.Get();
+    return nullptr;
+}
+
+int GameObject::CountComponentsDerivedFrom(int classID) const {
+    int count = 0;
+    for (const ComponentPair& pair : m_Component)
+        if (::IsDerivedFrom(pair.first, classID)) ++count;
+    return count;
+}
+
+Component* GameObject::FindComponentDerivedFromAny(int classID) {
+    const std::vector<int32_t>& conflicts = GetConflictingComponentClasses(classID);
+    if (conflicts.empty()) return nullptr;
+    for (ComponentPair& pair : m_Component)
+        for (int32_t conflict : conflicts)
+            if (::IsDerivedFrom(pair.first, conflict)) return pair.second.Get();
+    return nullptr;
+}
+
+void GameObject::AddComponentInternal(Component* component) {
+    ComponentPair pair;
+    pair.first = component->GetCachedClassID();
+    pair.second.SetObject(component);
+    m_Component.push_back(pair);
+    component->SetHideFlags(GetHideFlags());
+    component->SetGameObjectInternal(this);
+    component->AwakeAfterLoad(IsActiveInHierarchy() ? kActivateAwakeFromLoad : kDefaultAwakeFromLoad);
+    MessageData data;
+    data.type = Component::kClassID;
+    data.data.pointer = reinterpret_cast<intptr_t>(component);
+    SendMessageToComponents(kDidAddComponent, data);
+    UpdateSupportedMessages();
+}
+
+void GameObject::AppendComponentEntry(Component* component) {
+    ComponentPair pair;
+    pair.first = component->GetCachedClassID();
+    pair.second.SetObject(component);
+    m_Component.push_back(pair);
+    component->SetGameObjectInternal(this);
+}
+
+void GameObject::RemoveComponentAtIndex(int index) {
+    Component* component = m_Component[size_t(index)].second.Get();
+    m_Component.erase(m_Component.begin() + index);
+    if (component != nullptr) component->SetGameObjectInternal(nullptr);
+    UpdateSupportedMessages();
+}
+
+void GameObject::SwapComponentEntries(int a, int b) { std::swap(m_Component[size_t(a)], m_Component[size_t(b)]); }
+
+// --- Activation -------------------------------------------------------------------------------------
+
+bool GameObject::IsActiveInHierarchy() {
+    if (m_IsActiveCached != 255) return m_IsActiveCached != 0;
+    m_IsActiveCached = (m_IsActive != 0 && !IsPersistent()) ? 1 : 0;
+    if (m_IsActiveCached != 0) {
+        Transform* transform = GetTransform();
+        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        GameObject* parentObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+        if (parentObject != nullptr) m_IsActiveCached = parentObject->IsActiveInHierarchy() ? 1 : 0;
+    }
+    return m_IsActiveCached != 0;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active)
+        Activate();
+    else
+        Deactivate(kNormalDeactivate);
+}
+
+void GameObject::Activate() {
+    if (IsActiveInHierarchy()) return;
+    m_IsActive = 1;
+    PropagateActivation(kNormalDeactivate);
+}
+
+void GameObject::Deactivate(int deactivateMode) {
+    if (!IsActiveInHierarchy()) {
+        m_IsActive = 0;
+        return;
+    }
+    m_IsActive = 0;
+    PropagateActivation(deactivateMode);
+}
+
+void GameObject::ReevaluateActivation() {
+    if (m_IsActiveCached != 255) PropagateActivation(kNormalDeactivate);
+}
+
+void GameObject::PropagateActivation(int deactivateMode) {
+    AwakeQueue queue;
+    PropagateActivationInternal(*this, deactivateMode, queue);
+    queue.AwakeAll();
+}
+
+void GameObject::PropagateActivationInternal(GameObject& gameObject, int deactivateMode, AwakeQueue& queue) {
+    if (gameObject.m_IsActivating) {
+        CoreLogMessage("GameObject is already being activated or deactivated.", kCoreLogError,
+                       gameObject.GetInstanceID());
+        return;
+    }
+    gameObject.m_IsActivating = 1;
+    uint8_t old = gameObject.m_IsActiveCached;
+    gameObject.m_IsActiveCached = 255;
+    bool now = gameObject.IsActiveInHierarchy();
+    bool changed = old == 255 || (old != 0) != now;
+
+    if (Transform* transform = gameObject.GetTransform()) {
+        for (int i = 0; i < transform->GetChildCount(); ++i) {
+            Transform* child = transform->GetChild(i);
+            GameObject* childObject = child != nullptr ? child->GetGameObjectPtr() : nullptr;
+            if (childObject != nullptr) PropagateActivationInternal(*childObject, deactivateMode, queue);
+        }
+    }
+    if (changed) {
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+            Component* component = gameObject.GetComponentAtIndex(i);
+            if (component == nullptr) continue;
+            if (now) {
+                component->SetGameObjectInternal(&gameObject);
+                queue.Add(*component);
+            } else {
+                component->Deactivate(deactivateMode);
+            }
+        }
+        if (now)
+            gameObject.UpdateActiveListMembership();
+        else
+            gameObject.m_ActiveListNode.Unlink();
+    }
+    gameObject.m_IsActivating = 0;
+}
+
+void GameObject::UpdateActiveListMembership() {
+    m_ActiveListNode.Unlink();
+    if (s_ActiveLists == nullptr || !IsActiveInHierarchy()) return;
+    AppendToList(s_ActiveLists[m_Tag != 0 ? 0 : 1], m_ActiveListNode);
+}
+
+void GameObject::SetLayer(uint32_t layer) {
+    if (layer > 31) {
+        CoreLogMessage("A game object can only be in one layer. The layer needs to be in the range [0...31]",
+                       kCoreLogError, 0);
+        return;
+    }
+    m_Layer = layer;
+    MessageData data;
+    SendMessageToComponents(kLayersChanged, data);
+}
+
+void GameObject::SetTag(uint32_t tag) {
+    m_Tag = uint16_t(tag);
+    UpdateActiveListMembership();
+    MessageData data;
+    SendMessageToComponents(kLayersChanged, data);
+}
+
+// --- Messages ---------------------------------------------------------------------------------------
+
+void GameObject::SendMessageToComponents(const MessageIdentifier& message, MessageData& data) {
+    int messageIndex = message.messageID;
+    if (messageIndex < 0) return;
+    const MessageHandlers& handlers = GetMessageHandlers();
+    for (size_t i = 0; i < m_Component.size(); ++i) {
+        int classID = m_Component[i].first;
+        if (!handlers.HasMessageCallback(classID, messageIndex)) continue;
+        Component* component = m_Component[i].second.Get();
+        if (component == nullptr) continue;
+        CallMessageHandler(*handlers.GetClassHandlers(classID), component, messageIndex, data);
+    }
+}
+
+void GameObject::DispatchMessageToComponent(Component* component, const MessageIdentifier& message,
+                                            MessageData& data) {
+    if (component == nullptr || message.messageID < 0) return;
+    const MessageHandlers& handlers = GetMessageHandlers();
+    int classID = component->GetCachedClassID();
+    if (!handlers.HasMessageCallback(classID, message.messageID)) return;
+    CallMessageHandler(*handlers.GetClassHandlers(classID), component, message.messageID, data);
+}
+
+bool GameObject::WillHandleMessage(const MessageIdentifier& message) {
+    int messageIndex = message.messageID;
+    if (messageIndex < 0) return false;
+    const MessageHandlers& handlers = GetMessageHandlers();
+    for (size_t i = 0; i < m_Component.size(); ++i) {
+        int classID = m_Component[i].first;
+        if (!handlers.HasMessageCallback(classID, messageIndex)) continue;
+        if (handlers.WillHandleMessage(m_Component[i].second.Get(), classID, messageIndex)) return true;
+    }
+    return false;
+}
+
+void GameObject::UpdateSupportedMessages() {
+    uint32_t old = m_SupportedMessages;
+    m_SupportedMessages = 0;
+    if (m_IsDestroying) return;
+    uint32_t mask = 0;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = m_Component[i].second.Get()) mask |= component->GetSupportedMessages();
+    m_SupportedMessages = mask;
+    if (mask == old) return;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = m_Component[i].second.Get()) component->SupportedMessagesDidChange(mask);
+}
+
+void GameObject::WillDestroyGameObject() {
+    m_IsDestroying = 1;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = m_Component[i].second.Get()) component->WillDestroyComponent();
+}
+
+void GameObject::InitializeMessageIdentifiers() {
+    ::GetMessageHandlers();
+    GetClassMessageHandlersTable();
+}
+
+void GameObject::RegisterMessageHandler(int classID, const MessageIdentifier& message, MessageHandlerFunction handler,
+                                        int parameterClassID) {
+    ::GetMessageHandlers();  // numbers the messages
+    std::vector<ClassMessageHandlers>& table = GetClassMessageHandlersTable();
+    if (classID < 0) return;
+    if (size_t(classID) >= table.size()) table.resize(size_t(classID) + 1);
+    table[size_t(classID)].SetHandler(message.messageID, handler, parameterClassID);
+}
+
+void GameObject::RegisterAllMessagesHandler(int classID, MessageHandlerFunction handler,
+                                            CanHandleMessageFunction canHandle) {
+    std::vector<ClassMessageHandlers>& table = GetClassMessageHandlersTable();
+    if (classID < 0) return;
+    if (size_t(classID) >= table.size()) table.resize(size_t(classID) + 1);
+    table[size_t(classID)].SetAllMessagesHandler(handler, canHandle);
+}
+
+void GameObject::InitializeMessageHandlers() { BuildMessageHandlers(); }
+
+MessageHandlers& GameObject::GetMessageHandlers() { return ::GetMessageHandlers(); }
+
+// --- Serialization ----------------------------------------------------------------------------------
+
+template <class TransferFunction>
+void GameObject::Transfer(TransferFunction& transfer) {
+    Super::Transfer(transfer);
+    transfer.SetVersion(4);
+    const uint32_t referenceFlags = kHideInEditorMask | kStrongPPtrMask | kIgnoreWithInspectorUndoMask;
+    if ((transfer.GetFlags() & kIsCloningObject) == 0) {
+        std::vector<std::pair<int32_t, PPtr<Component>>> components;
+        if constexpr (!TransferFunction::kIsReading) {
+            components.reserve(m_Component.size());
+            for (ComponentPair& pair : m_Component)
+                components.emplace_back(pair.first, PPtr<Component>(pair.second.GetInstanceID()));
+        }
+        transfer.Transfer(components, "m_Component", referenceFlags);
+        if constexpr (TransferFunction::kIsReading || TransferFunction::kIsRemapping) {
+            if constexpr (TransferFunction::kIsReading) m_Component.resize(components.size());
+            for (size_t i = 0; i < components.size() && i < m_Component.size(); ++i) {
+                if (TransferFunction::kIsReading) m_Component[i].first = components[i].first;
+                if (TransferFunction::kIsReading ||
+                    components[i].second.GetInstanceID() != m_Component[i].second.GetInstanceID())
+                    m_Component[i].second.SetInstanceID(components[i].second.GetInstanceID());
+            }
+        }
+    }
+    transfer.Transfer(m_Layer, "m_Layer");
+    TransferConstantString(m_Name, "m_Name", kNoTransferFlags, GetMemoryLabel(), transfer);
+    transfer.Transfer(m_Tag, "m_Tag");
+    bool isActive = m_IsActive != 0;
+    transfer.Transfer(isActive, "m_IsActive");
+    if constexpr (TransferFunction::kIsReading) m_IsActive = isActive ? 1 : 0;
+}
+
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(GameObject)
+
+}  // namespace Morva

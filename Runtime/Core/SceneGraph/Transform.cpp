@@ -1,0 +1,785 @@
+#include "Runtime/Core/SceneGraph/Transform.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Math/Matrix3x3f.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
+
+using Morva::GameObject;
+
+namespace {
+
+constexpr float kTypeEpsilon = 1e-4f;
+constexpr float kNormalizeEpsilon = 1e-5f;
+constexpr float kInverseScaleEpsilon = 1e-5f;
+constexpr float kDeferredEpsilonSq = 1e-10f;
+constexpr int kMaxChainLength = 31;
+constexpr int kMaxPathNesting = 2000;
+
+Quaternionf NormalizeSafeRotation(const Quaternionf& q) {
+    float length = Magnitude(q);
+    if (length < kNormalizeEpsilon) return Quaternionf::identity();
+    return q / length;
+}
+
+inline float InverseScaleComponent(float s) { return std::fabs(s) > kInverseScaleEpsilon ? 1.0f / s : 0.0f; }
+
+inline Vector3f ScaleComponents(const Vector3f& a, const Vector3f& b) { return Vector3f(a.x * b.x, a.y * b.y, a.z * b.z); }
+
+// Along a chain: bits 0x1 and 0x2 ORed, bit 0x4 by exclusive OR.
+inline uint32_t CombineTransformType(uint32_t bits, uint32_t type) {
+    return ((bits | type) & 0x3u) | ((bits ^ type) & 0x4u);
+}
+
+inline uint32_t ClearUniformWhenNonUniform(uint32_t bits) { return (bits & 0x2u) ? (bits & ~0x1u) : bits; }
+
+thread_local int t_PathNesting = 0;
+
+struct PathNestingScope {
+    PathNestingScope() { ++t_PathNesting; }
+    ~PathNestingScope() { --t_PathNesting; }
+};
+
+inline GameObject* GameObjectOf(Transform* transform) {
+    return transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
+}
+
+}  // namespace
+
+Transform::Transform(MemoryLabel label, int creationMode)
+    : Super(label, creationMode),
+      m_LocalPosition(0.0f, 0.0f, 0.0f),
+      m_LocalScale(0.0f, 0.0f, 0.0f),
+      m_CachedTransformType(0),
+      m_HasCachedMatrix(0),
+      m_HasChanged(0),
+      m_PendingChanges(11),
+      m_InternalTransformType(0),
+      m_SupportsTransformChanged(0),
+      m_Children(MemoryLabel::DynamicArray) {}
+
+Transform::~Transform() { m_Children.clear(); }
+
+MORVA_IMPLEMENT_OBJECT_CLASS(Transform)
+
+void Transform::AwakeAfterLoad(int awakeMode) {
+    Super::AwakeAfterLoad(awakeMode);
+    MarkMatricesDirty();
+    if ((awakeMode & 1) == 0) {
+        RecalculateTransformType();
+        SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged | kAwakeChanged);
+    }
+}
+
+void Transform::Reset() {
+    m_LocalRotation = Quaternionf::identity();
+    m_LocalPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
+    RecalculateTransformType();
+    m_HasCachedMatrix = 0;
+    m_HasChanged = 1;
+    if (GetGameObjectPtr() != nullptr) SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+uint32_t Transform::GetSupportedMessages() {
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->WillHandleMessage(kTransformChanged) ? Morva::kSupportsTransformChanged
+                                                                                      : 0u;
+}
+
+void Transform::SupportedMessagesDidChange(uint32_t mask) {
+    m_SupportsTransformChanged = uint8_t(mask & Morva::kSupportsTransformChanged);
+}
+
+void Transform::RecalculateTransformType() {
+    const Vector3f& s = m_LocalScale;
+    if (std::fabs(s.x - s.y) < kTypeEpsilon && std::fabs(s.y - s.z) < kTypeEpsilon) {
+        if (std::fabs(s.x - 1.0f) < kTypeEpsilon)
+            m_InternalTransformType = kNoScaleTransformType;
+        else
+            m_InternalTransformType = s.x < 0.0f ? 6 : kUniformScaleTransformType;
+    } else {
+        m_InternalTransformType = (s.x * s.y * s.z < 0.0f) ? 6 : kNonUniformScaleTransformType;
+    }
+}
+
+// --- Local values -----------------------------------------------------------------------------------
+
+void Transform::SetLocalPosition(const Vector3f& position) {
+    m_LocalPosition = position;
+    SendTransformChanged(kPositionChanged);
+}
+
+void Transform::SetLocalRotation(const Quaternionf& rotation) {
+    m_LocalRotation = NormalizeSafeRotation(rotation);
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetLocalEulerAngles(const Vector3f& degrees) {
+    SetLocalRotation(EulerToQuaternion(degrees * 0.017453294f));
+}
+
+Vector3f Transform::GetLocalEulerAngles() const {
+    return QuaternionToEuler(NormalizeSafeRotation(m_LocalRotation)) * 57.295776f;
+}
+
+void Transform::SetLocalScale(const Vector3f& scale) {
+    m_LocalScale = scale;
+    RecalculateTransformType();
+    SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+// --- World values -----------------------------------------------------------------------------------
+
+void Transform::SetPositionWithoutNotification(const Vector3f& position) {
+    Transform* parent = GetParent();
+    m_LocalPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+}
+
+void Transform::SetRotationWithoutNotification(const Quaternionf& rotation) {
+    Transform* parent = GetParent();
+    m_LocalRotation = parent != nullptr ? Conjugate(parent->GetRotation()) * rotation : rotation;
+}
+
+void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation) {
+    SetPositionWithoutNotification(position);
+    SetRotationWithoutNotification(rotation);
+    m_LocalRotation = NormalizeSafeRotation(m_LocalRotation);
+}
+
+void Transform::SetPosition(const Vector3f& position) {
+    SetPositionWithoutNotification(position);
+    SendTransformChanged(kPositionChanged);
+}
+
+void Transform::SetRotation(const Quaternionf& rotation) {
+    SetRotationWithoutNotification(rotation);
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetRotationNormalized(const Quaternionf& rotation) {
+    SetRotationWithoutNotification(rotation);
+    m_LocalRotation = NormalizeSafeRotation(m_LocalRotation);
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation) {
+    SetPositionAndRotationWithoutNotification(position, rotation);
+    SendTransformChanged(kPositionChanged | kRotationChanged);
+}
+
+Vector3f Transform::GetPositionForLocalOffset(const Vector3f& target, const Vector3f& localOffset) const {
+    return GetPosition() + (target - TransformPoint(localOffset));
+}
+
+void Transform::SetPositionWithLocalOffset(const Vector3f& target, const Vector3f& localOffset) {
+    SetPosition(GetPositionForLocalOffset(target, localOffset));
+}
+
+void Transform::RotateAround(const Vector3f& worldAxis, float radians) {
+    Vector3f localAxis = InverseTransformDirection(worldAxis);
+    float lengthSq = SqrMagnitude(localAxis);
+    if (lengthSq <= 1e-5f) return;
+    Vector3f unit = localAxis / std::sqrt(lengthSq);
+    float s = std::sin(radians * 0.5f);
+    Quaternionf q(unit.x * s, unit.y * s, unit.z * s, std::cos(radians * 0.5f));
+    m_LocalRotation = NormalizeSafeRotation(m_LocalRotation * q);
+    SendTransformChanged(kRotationChanged);
+}
+
+void Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale) {
+    Matrix3x3f inverseParent;
+    if (Transform* parent = GetParent()) {
+        inverseParent = parent->GetWorldRotationAndScale();
+        inverseParent.Invert();
+    }
+    Matrix3x3f inverseRotation;
+    QuaternionToMatrix(Conjugate(m_LocalRotation), inverseRotation);
+    Matrix3x3f scale = inverseRotation * inverseParent * worldRotationAndScale;
+    m_LocalScale = Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+    RecalculateTransformType();
+}
+
+Vector3f Transform::GetPosition() const {
+    Vector3f v = m_LocalPosition;
+    for (const Transform* p = GetParent(); p != nullptr; p = p->GetParent())
+        v = RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v)) + p->m_LocalPosition;
+    return v;
+}
+
+Quaternionf Transform::GetRotation() const {
+    Quaternionf q = m_LocalRotation;
+    for (const Transform* p = GetParent(); p != nullptr; p = p->GetParent()) q = p->m_LocalRotation * q;
+    return q;
+}
+
+void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const {
+    Vector3f v = m_LocalPosition;
+    Quaternionf q = m_LocalRotation;
+    for (const Transform* p = GetParent(); p != nullptr; p = p->GetParent()) {
+        v = RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v)) + p->m_LocalPosition;
+        q = p->m_LocalRotation * q;
+    }
+    position = v;
+    rotation = q;
+}
+
+int Transform::GetPositionRotationAndType(Vector3f& position, Quaternionf& rotation) const {
+    uint32_t type = m_InternalTransformType;
+    for (const Transform* p = GetParent(); p != nullptr; p = p->GetParent())
+        type = CombineTransformType(type, p->m_InternalTransformType);
+    GetPositionAndRotation(position, rotation);
+    return int(ClearUniformWhenNonUniform(type));
+}
+
+Matrix3x3f Transform::GetWorldRotationAndScale() const {
+    Matrix3x3f rotation;
+    QuaternionToMatrix(m_LocalRotation, rotation);
+    Matrix3x3f scale;
+    scale.SetScale(m_LocalScale);
+    Matrix3x3f local = rotation * scale;
+    if (const Transform* parent = GetParent()) return parent->GetWorldRotationAndScale() * local;
+    return local;
+}
+
+Vector3f Transform::GetWorldScaleLossy() const {
+    Matrix3x3f inverseRotation;
+    QuaternionToMatrix(Conjugate(GetRotation()), inverseRotation);
+    Matrix3x3f m = inverseRotation * GetWorldRotationAndScale();
+    return Vector3f(m.Get(0, 0), m.Get(1, 1), m.Get(2, 2));
+}
+
+Vector3f Transform::TransformPoint(const Vector3f& point) const {
+    Vector3f v = point;
+    for (const Transform* p = this; p != nullptr; p = p->GetParent())
+        v = RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v)) + p->m_LocalPosition;
+    return v;
+}
+
+Vector3f Transform::TransformDirection(const Vector3f& direction) const {
+    return RotateVectorByQuat(GetRotation(), direction);
+}
+
+Vector3f Transform::InverseTransformPoint(const Vector3f& point) const {
+    const Transform* parent = GetParent();
+    Vector3f v = parent != nullptr ? parent->InverseTransformPoint(point) : point;
+    v = RotateVectorByQuat(Conjugate(m_LocalRotation), v - m_LocalPosition);
+    if (m_InternalTransformType != 0)
+        v = Vector3f(v.x * InverseScaleComponent(m_LocalScale.x), v.y * InverseScaleComponent(m_LocalScale.y),
+                     v.z * InverseScaleComponent(m_LocalScale.z));
+    return v;
+}
+
+Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const {
+    return RotateVectorByQuat(Conjugate(GetRotation()), direction);
+}
+
+Vector3f Transform::InverseTransformVector(const Vector3f& vector) const {
+    const Transform* parent = GetParent();
+    Vector3f v = parent != nullptr ? parent->InverseTransformVector(vector) : vector;
+    v = RotateVectorByQuat(Conjugate(m_LocalRotation), v);
+    if (m_InternalTransformType != 0)
+        v = Vector3f(v.x * InverseScaleComponent(m_LocalScale.x), v.y * InverseScaleComponent(m_LocalScale.y),
+                     v.z * InverseScaleComponent(m_LocalScale.z));
+    return v;
+}
+
+// --- Matrices ---------------------------------------------------------------------------------------
+
+void Transform::GetLocalMatrix(Matrix4x4f& out) const {
+    if (m_InternalTransformType != 0)
+        out.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    else
+        out.SetTR(m_LocalPosition, m_LocalRotation);
+}
+
+namespace {
+
+// The world type of a raw bit set: bit 0x4 recomputed along the whole chain when it is set.
+uint32_t FinalizeTransformType(const Transform* transform, uint32_t bits) {
+    if (bits & 0x4u) {
+        bits &= ~0x4u;
+        for (const Transform* t = transform; t != nullptr; t = t->GetParent())
+            bits = CombineTransformType(bits, t->GetInternalTransformType());
+    }
+    return ClearUniformWhenNonUniform(bits);
+}
+
+}  // namespace
+
+Matrix4x4f Transform::GetLocalToWorldMatrix() {
+    Matrix4x4f out;
+    GetLocalToWorldMatrixWithType(out);
+    return out;
+}
+
+int Transform::GetLocalToWorldMatrixWithType(Matrix4x4f& out) {
+    if (m_HasCachedMatrix) {
+        out = m_CachedLocalToWorld;
+        return m_CachedTransformType;
+    }
+    Transform* chain[kMaxChainLength];
+    int count = 0;
+    Transform* base = this;
+    while (base != nullptr && !base->m_HasCachedMatrix && count < kMaxChainLength) {
+        chain[count++] = base;
+        base = base->GetParent();
+    }
+    uint32_t bits = 0;
+    if (base != nullptr && !base->m_HasCachedMatrix) {
+        // The chain was cut: compute the base in one pass, caching only the base itself.
+        Matrix4x4f m;
+        base->GetLocalMatrix(m);
+        uint32_t raw = base->m_InternalTransformType;
+        Matrix4x4f product;
+        for (Transform* p = base->GetParent(); p != nullptr; p = p->GetParent()) {
+            if (p->m_HasCachedMatrix) {
+                MultiplyMatrices3x4(p->m_CachedLocalToWorld, m, product);
+                m = product;
+                raw |= p->m_CachedTransformType;
+                break;
+            }
+            Matrix4x4f local;
+            p->GetLocalMatrix(local);
+            MultiplyMatrices3x4(local, m, product);
+            m = product;
+            raw |= p->m_InternalTransformType;
+        }
+        base->m_CachedLocalToWorld = m;
+        base->m_CachedTransformType = uint8_t(FinalizeTransformType(base, raw));
+        base->m_HasCachedMatrix = 1;
+        bits = raw;
+    }
+    Matrix4x4f local;
+    for (int i = count - 1; i >= 0; --i) {
+        Transform* member = chain[i];
+        Transform* parent = i == count - 1 ? base : chain[i + 1];
+        member->GetLocalMatrix(local);
+        if (parent != nullptr) {
+            MultiplyMatrices3x4(parent->m_CachedLocalToWorld, local, member->m_CachedLocalToWorld);
+            bits |= uint32_t(member->m_InternalTransformType) | uint32_t(parent->m_CachedTransformType);
+        } else {
+            member->m_CachedLocalToWorld = local;
+            bits |= member->m_InternalTransformType;
+        }
+        member->m_CachedTransformType = uint8_t(FinalizeTransformType(member, bits));
+        member->m_HasCachedMatrix = 1;
+    }
+    out = m_CachedLocalToWorld;
+    return m_CachedTransformType;
+}
+
+Matrix4x4f Transform::GetLocalToWorldMatrixNoScale() const {
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f m;
+    m.SetTR(position, rotation);
+    return m;
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrixNoScale() const {
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f m;
+    m.SetTRInverse(position, rotation);
+    return m;
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrix() const {
+    Matrix4x4f m;
+    m.SetTRInverse(m_LocalPosition, m_LocalRotation);
+    if (m_InternalTransformType != 0) {
+        Matrix4x4f inverseScale;
+        inverseScale.SetScale(Vector3f(InverseScaleComponent(m_LocalScale.x), InverseScaleComponent(m_LocalScale.y),
+                                       InverseScaleComponent(m_LocalScale.z)));
+        m = inverseScale * m;
+    }
+    if (const Transform* parent = GetParent()) return m * parent->GetWorldToLocalMatrix();
+    return m;
+}
+
+int Transform::ComputeLocalToWorldMatrix(Matrix4x4f& out, Matrix4x4f& scaleOut, float& uniformScale) const {
+    GetLocalMatrix(out);
+    uniformScale = m_LocalScale.x;
+    uint32_t type = m_InternalTransformType;
+    Matrix4x4f local, product;
+    for (const Transform* p = GetParent(); p != nullptr; p = p->GetParent()) {
+        p->GetLocalMatrix(local);
+        MultiplyMatrices3x4(local, out, product);
+        out = product;
+        uniformScale *= p->m_LocalScale.x;
+        type = CombineTransformType(type, p->m_InternalTransformType);
+    }
+    if (type & 0x2u) {
+        Vector3f position;
+        Quaternionf rotation;
+        GetPositionAndRotation(position, rotation);
+        Matrix4x4f inverse;
+        inverse.SetTRInverse(position, rotation);
+        MultiplyMatrices4x4(inverse, out, scaleOut);
+        scaleOut[12] = scaleOut[13] = scaleOut[14] = 0.0f;
+        out.SetTR(position, rotation);
+        uniformScale = 1.0f;
+    } else {
+        scaleOut.SetIdentity();
+    }
+    return int(ClearUniformWhenNonUniform(type));
+}
+
+int Transform::GetWorldScaleMatrix(Matrix4x4f& out) {
+    Matrix4x4f localToWorld;
+    int type = GetLocalToWorldMatrixWithType(localToWorld);
+    if ((type & 0x3) == 0) {
+        out.SetIdentity();
+        return type;
+    }
+    Vector3f position;
+    Quaternionf rotation;
+    GetPositionAndRotation(position, rotation);
+    Matrix4x4f inverse;
+    inverse.SetTRInverse(position, rotation);
+    MultiplyMatrices4x4(inverse, localToWorld, out);
+    out[12] = out[13] = out[14] = 0.0f;
+    return type;
+}
+
+// --- Notification -----------------------------------------------------------------------------------
+
+void Transform::SendTransformChanged(uint32_t mask) {
+    uint32_t pending = m_PendingChanges;
+    m_PendingChanges = 0;
+    uint32_t combined = mask | pending;
+    uint32_t own = pending != 0 ? (combined & ~uint32_t(kChangedByAncestor)) : combined;
+    uint32_t childMask = combined | kPositionChanged | kChangedByAncestor;
+    m_HasCachedMatrix = 0;
+    m_HasChanged = 1;
+    if (m_SupportsTransformChanged != 0 || (own & kParentingChanged) != 0) {
+        if (GameObject* gameObject = GetGameObjectPtr()) {
+            if (m_SupportsTransformChanged != 0) {
+                MessageData data;
+                data.type = kMessageIntParameter;
+                data.data.intValue = int32_t(own);
+                gameObject->SendMessageToComponents(kTransformChanged, data);
+            }
+            if ((own & (kParentingChanged | kSiblingOrderChanged)) != 0) {
+                gameObject->ReevaluateActivation();
+                MessageData empty;
+                gameObject->SendMessageToComponents(kTransformParentChanged, empty);
+            }
+        }
+    }
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (Transform* child = m_Children[i].Get()) child->SendTransformChanged(childMask);
+}
+
+void Transform::MarkMatricesDirty() {
+    m_HasCachedMatrix = 0;
+    m_HasChanged = 1;
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (Transform* child = m_Children[i].Get()) child->MarkMatricesDirty();
+}
+
+void Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data) {
+    if (GameObject* gameObject = GetGameObjectPtr()) gameObject->SendMessageToComponents(message, data);
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (Transform* child = m_Children[i].Get()) child->SendMessageToHierarchy(message, data);
+}
+
+void Transform::SendBeforeParentChangedToHierarchy() {
+    MessageData data;
+    SendMessageToHierarchy(kBeforeTransformParentChanged, data);
+}
+
+void Transform::SetLocalPositionDeferred(const Vector3f& position) {
+    if (SqrMagnitude(position - m_LocalPosition) < kDeferredEpsilonSq) return;
+    m_LocalPosition = position;
+    m_PendingChanges = uint8_t(m_PendingChanges | kPositionChanged);
+}
+
+void Transform::SetLocalRotationDeferred(const Quaternionf& rotation) {
+    if (SqrMagnitude(rotation - m_LocalRotation) < kDeferredEpsilonSq ||
+        SqrMagnitude(rotation + m_LocalRotation) < kDeferredEpsilonSq)
+        return;
+    m_LocalRotation = rotation;
+    uint8_t bits = kRotationChanged;
+    if (m_CachedTransformType & kOddNegativeScaleTransformType) bits |= kScaleChanged;
+    m_PendingChanges = uint8_t(m_PendingChanges | bits);
+}
+
+void Transform::SetLocalScaleDeferred(const Vector3f& scale) {
+    if (SqrMagnitude(scale - m_LocalScale) < kDeferredEpsilonSq) return;
+    m_LocalScale = scale;
+    m_PendingChanges = uint8_t(m_PendingChanges | kScaleChanged);
+    RecalculateTransformType();
+}
+
+void Transform::SendPendingTransformChanges() {
+    if (m_PendingChanges != 0) {
+        SendTransformChanged(m_PendingChanges);
+        return;
+    }
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (Transform* child = m_Children[i].Get()) child->SendPendingTransformChanges();
+}
+
+// --- Hierarchy --------------------------------------------------------------------------------------
+
+namespace {
+
+// Removes child from parent's list; the last entry is dropped without a search only when it is the
+// child itself.
+void RemoveChildEntry(Transform& parent, Transform* child) {
+    Transform::TransformComList& children = parent.GetChildrenInternal();
+    if (children.empty()) return;
+    if (children.back().Get() == child) {
+        children.pop_back();
+        return;
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (children[i].Get() == child) {
+            children.erase(children.begin() + i);
+            return;
+        }
+    }
+}
+
+void InsertChildEntry(Transform::TransformComList& children, size_t index, Transform* child) {
+    TaggedReference<Transform> reference;
+    reference.SetObject(child);
+    children.push_back(reference);
+    for (size_t i = children.size() - 1; i > index; --i) children[i] = children[i - 1];
+    children[index] = reference;
+}
+
+}  // namespace
+
+bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
+    GameObject* gameObject = GetGameObjectPtr();
+    GameObject* newParentObject = GameObjectOf(newParent);
+    if ((gameObject != nullptr && gameObject->IsDestroying()) ||
+        (newParentObject != nullptr && newParentObject->IsDestroying()))
+        return false;
+    Transform* oldParent = GetParent();
+    GameObject* oldParentObject = GameObjectOf(oldParent);
+    if ((oldParentObject != nullptr && oldParentObject->IsActivating()) ||
+        (newParentObject != nullptr && newParentObject->IsActivating())) {
+        CoreLogMessage("Cannot change GameObject hierarchy while activating or deactivating the parent.",
+                       kCoreLogError, GetInstanceID());
+        return false;
+    }
+    for (Transform* t = newParent; t != nullptr; t = t->GetParent())
+        if (t == this) return false;
+
+    SendBeforeParentChangedToHierarchy();
+    Vector3f worldPosition;
+    Quaternionf worldRotation;
+    GetPositionAndRotation(worldPosition, worldRotation);
+    Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
+    RecordLayoutStateBeforeReparent();
+
+    if (oldParent != nullptr) RemoveChildEntry(*oldParent, this);
+    if (newParent != nullptr) {
+        TaggedReference<Transform> reference;
+        reference.SetObject(this);
+        newParent->m_Children.push_back(reference);
+    }
+    m_Father.SetObject(newParent);
+
+    uint32_t mask;
+    if (keepWorldPose) {
+        SetPositionAndRotationWithoutNotification(worldPosition, worldRotation);
+        SetWorldRotationAndScale(worldRotationAndScale);
+        RestoreLayoutStateAfterReparent();
+        mask = kParentingChanged;
+    } else {
+        mask = kPositionChanged | kRotationChanged | kScaleChanged | kParentingChanged;
+    }
+    SendTransformChanged(mask);
+    MessageData data;
+    if (oldParentObject != nullptr) oldParentObject->SendMessageToComponents(kTransformChildrenChanged, data);
+    if (newParentObject != nullptr) newParentObject->SendMessageToComponents(kTransformChildrenChanged, data);
+    MarkMatricesDirty();
+    return true;
+}
+
+void Transform::RemoveFromParent(bool notify) {
+    Transform* parent = GetParent();
+    if (parent == nullptr) return;
+    GameObject* gameObject = GetGameObjectPtr();
+    bool sendMessages = notify && gameObject != nullptr;
+    if (sendMessages) SendBeforeParentChangedToHierarchy();
+    RemoveChildEntry(*parent, this);
+    // A detached transform must not keep pointing at a parent that may be deleted next.
+    m_Father.SetObject(nullptr);
+    if (sendMessages) {
+        SendTransformChanged(kParentingChanged);
+        MessageData data;
+        if (GameObject* parentObject = parent->GetGameObjectPtr())
+            parentObject->SendMessageToComponents(kTransformChildrenChanged, data);
+    }
+}
+
+int Transform::GetSiblingIndex() const {
+    Transform* parent = GetParent();
+    if (parent == nullptr) return 0;
+    for (size_t i = 0; i < parent->m_Children.size(); ++i)
+        if (parent->m_Children[i].Get() == this) return int(i);
+    return -1;
+}
+
+void Transform::SetAsFirstSibling() {
+    Transform* parent = GetParent();
+    if (parent == nullptr || parent->m_Children.size() < 2) return;
+    int index = GetSiblingIndex();
+    if (index <= 0) return;
+    parent->m_Children.erase(parent->m_Children.begin() + index);
+    InsertChildEntry(parent->m_Children, 0, this);
+    SendTransformChanged(kSiblingOrderChanged);
+}
+
+void Transform::SetAsLastSibling() {
+    Transform* parent = GetParent();
+    if (parent == nullptr || parent->m_Children.size() < 2) return;
+    int index = GetSiblingIndex();
+    if (index < 0 || size_t(index) == parent->m_Children.size() - 1) return;
+    parent->m_Children.erase(parent->m_Children.begin() + index);
+    InsertChildEntry(parent->m_Children, parent->m_Children.size(), this);
+    SendTransformChanged(kSiblingOrderChanged);
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (index <= 0) {
+        SetAsFirstSibling();
+        return;
+    }
+    Transform* parent = GetParent();
+    if (parent == nullptr) return;
+    int count = int(parent->m_Children.size());
+    if (index >= count - 1) {
+        SetAsLastSibling();
+        return;
+    }
+    if (count < 2) return;
+    int current = GetSiblingIndex();
+    if (current < 0) return;
+    parent->m_Children.erase(parent->m_Children.begin() + current);
+    InsertChildEntry(parent->m_Children, size_t(index), this);
+    SendTransformChanged(kSiblingOrderChanged);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t != nullptr; t = t->GetParent())
+        if (t == other) return true;
+    return false;
+}
+
+int Transform::CountAncestors() const {
+    int count = 0;
+    for (const Transform* t = GetParent(); t != nullptr; t = t->GetParent()) ++count;
+    return count;
+}
+
+// --- Paths ------------------------------------------------------------------------------------------
+
+Transform* Transform::FindRelativeTransformWithPath(const char* path) {
+    PathNestingScope nesting;
+    if (t_PathNesting > kMaxPathNesting) return nullptr;
+    if (path[0] == '\0') return this;
+    if (path[0] == '.' && path[1] == '.') {
+        if (path[2] == '\0') return GetParent();
+        if (path[2] == '/') {
+            Transform* parent = GetParent();
+            return parent != nullptr ? parent->FindRelativeTransformWithPath(path + 3) : nullptr;
+        }
+    }
+    if (path[0] == '/') return FindActiveTransformWithPath(path);
+
+    const char* end = std::strchr(path, '/');
+    size_t length = end != nullptr ? size_t(end - path) : std::strlen(path);
+    for (size_t i = 0; i < m_Children.size(); ++i) {
+        Transform* child = m_Children[i].Get();
+        GameObject* childObject = GameObjectOf(child);
+        if (childObject == nullptr) continue;
+        const char* name = childObject->GetName();
+        if (std::strlen(name) != length || std::memcmp(name, path, length) != 0) continue;
+        if (end == nullptr) return child;
+        if (Transform* found = child->FindRelativeTransformWithPath(end + 1)) return found;
+    }
+    return nullptr;
+}
+
+Transform* Transform::FindActiveTransformWithPath(const char* path) {
+    bool mustBeRoot = false;
+    if (path[0] == '/') {
+        mustBeRoot = true;
+        ++path;
+    }
+    if (path[0] == '\0') return nullptr;
+    Morva::ActiveGameObjectLists lists = Morva::GetActiveGameObjectLists();
+    for (Morva::ActiveListNode* head : lists.heads) {
+        if (head == nullptr) continue;
+        for (Morva::ActiveListNode* node = head->next; node != head; node = node->next) {
+            GameObject* candidate = node->owner;
+            const char* name = candidate->GetName();
+            size_t length = std::strlen(name);
+            if (std::strncmp(name, path, length) != 0) continue;
+            const char* rest = path + length;
+            if (*rest == '/') ++rest;
+            Transform* transform = candidate->GetTransform();
+            if (transform == nullptr) continue;
+            if (mustBeRoot && transform->GetParent() != nullptr) continue;
+            if (*rest == '\0' && candidate->IsActiveInHierarchy()) return transform;
+            Transform* found = transform->FindRelativeTransformWithPath(rest);
+            GameObject* foundObject = GameObjectOf(found);
+            if (foundObject != nullptr && foundObject->IsActiveInHierarchy()) return found;
+        }
+    }
+    return nullptr;
+}
+
+// --- Serialization ----------------------------------------------------------------------------------
+
+template <class TransferFunction>
+void Transform::Transfer(TransferFunction& transfer) {
+    Super::Transfer(transfer);
+    const uint32_t valueFlags = kSerializedScriptFieldMask | kScriptVectorMask;
+    transfer.Transfer(m_LocalRotation, "m_LocalRotation", valueFlags);
+    transfer.Transfer(m_LocalPosition, "m_LocalPosition", valueFlags);
+    transfer.Transfer(m_LocalScale, "m_LocalScale", valueFlags);
+    if constexpr (TransferFunction::kIsReading) RecalculateTransformType();
+    if ((transfer.GetFlags() & kIsCloningObject) != 0) return;
+
+    std::vector<PPtr<Transform>> children;
+    if constexpr (!TransferFunction::kIsReading) {
+        children.reserve(m_Children.size());
+        for (size_t i = 0; i < m_Children.size(); ++i) children.emplace_back(m_Children[i].GetInstanceID());
+    }
+    transfer.Transfer(children, "m_Children", kHideInEditorMask | kStrongPPtrMask | kIgnoreWithInspectorUndoMask);
+    PPtr<Transform> father(m_Father.GetInstanceID());
+    transfer.Transfer(father, "m_Father", kHideInEditorMask | kIgnoreWithInspectorUndoMask);
+    if constexpr (TransferFunction::kIsReading) {
+        m_Children.clear();
+        m_Children.reserve(children.size());
+        for (const PPtr<Transform>& child : children) {
+            TaggedReference<Transform> reference;
+            reference.SetInstanceID(child.GetInstanceID());
+            m_Children.push_back(reference);
+        }
+        m_Father.SetInstanceID(father.GetInstanceID());
+    } else if constexpr (TransferFunction::kIsRemapping) {
+        for (size_t i = 0; i < children.size() && i < m_Children.size(); ++i)
+            if (children[i].GetInstanceID() != m_Children[i].GetInstanceID())
+                m_Children[i].SetInstanceID(children[i].GetInstanceID());
+        if (father.GetInstanceID() != m_Father.GetInstanceID()) m_Father.SetInstanceID(father.GetInstanceID());
+    }
+}
+
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Transform)
