@@ -37,7 +37,7 @@ TEST_F(ObjectModel, ImagesHoldTheirRegisteredClasses) {
     EXPECT_EQ(FindImage("MorvaEngine.dll"), GetEngineImage());
     EXPECT_EQ(FindImage("Assembly-CSharp"), GetGameImage());
     EXPECT_EQ(FindImage("Missing.dll"), nullptr);
-    EXPECT_EQ(image_->GetClasses().size(), 9u);
+    EXPECT_EQ(image_->GetClasses().size(), 10u);
     EXPECT_GE(GetCorlibImage()->GetClasses().size(), 40u);
     EXPECT_EQ(image_->FindClass("Tests", "Derived"), ClassOf<Tests::Derived>());
     EXPECT_EQ(image_->FindClass("Tests", "derived"), nullptr);

@@ -85,6 +85,7 @@ managed::Image* RegisterTestClasses() {
         .Field<&Derived::numbers>("numbers")
         .StaticField<&Derived::s_counter>("s_counter");
     ClassBuilder<Finalizable>(image, "Tests", "Finalizable");
+    ClassBuilder<Recorder>(image, "Tests", "Recorder").Method<&Recorder::Call>("Call");
     ClassBuilder<Callback, System::MulticastDelegate>(image, "Tests", "Callback");
     return image;
 }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "platform/managed/Array.h"
 #include "platform/managed/CoreTypes.h"
@@ -88,6 +89,16 @@ public:
     static std::atomic<int> released;
     void Finalize();
     std::string payload = "a string that must be destroyed with the object";
+};
+
+class Recorder : public System::Object {
+public:
+    std::vector<int>* log = nullptr;  // native memory owned by the test
+    int32_t id = 0;
+    int32_t Call(int32_t x) {
+        log->push_back(id * 100 + x);
+        return id;
+    }
 };
 
 class Callback : public managed::DelegateOf<int32_t(int32_t)> {};

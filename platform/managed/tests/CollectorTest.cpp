@@ -1,0 +1,215 @@
+// What the collector keeps and frees: handles, statics, containers, delegate captures and
+// coroutine frames survive collections (run these with MORVA_GC_STRESS set too); weak handles
+// clear; finalizers run on the finalizer thread; the reachability walk finds what is reachable.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/managed/Exception.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/Liveness.h"
+#include "platform/managed/Runtime.h"
+#include "platform/managed/tests/TestClasses.h"
+
+using namespace managed;
+using Tests::Node;
+
+namespace {
+// Builds a chain of nodes and leaves no pointer to it in this frame.
+__attribute__((noinline)) Node* MakeChain(int n) {
+    Node* head = nullptr;
+    for (int i = n - 1; i >= 0; --i) {
+        Node* node = New<Node>(i);
+        node->name = System::String::New("node " + std::to_string(i));
+        node->next = head;
+        head = node;
+    }
+    return head;
+}
+
+__attribute__((noinline)) void ScrubStack() {
+    volatile char buffer[16384];
+    std::memset(const_cast<char*>(buffer), 0, sizeof(buffer));
+}
+
+// Churns the heap so a collection (and, in stress mode, many) happen.
+__attribute__((noinline)) void Churn(int n) {
+    for (int i = 0; i < n; ++i) New<Node>(i);
+    Collect();
+}
+
+int ChainLength(Node* head, bool checkNames) {
+    int n = 0;
+    for (Node* p = head; p; p = p->next, ++n) {
+        if (p->value != n) return -1;
+        if (checkNames && p->name->ToUTF8() != "node " + std::to_string(n)) return -1;
+    }
+    return n;
+}
+
+__attribute__((noinline)) uint32_t WeakToGarbage() { return NewWeakGCHandle(MakeChain(1)); }
+
+class Collector : public testing::Test {
+protected:
+    void SetUp() override { Tests::RegisterTestClasses(); }
+};
+}  // namespace
+
+TEST_F(Collector, StrongHandleStaticRootAndContainersKeepObjectsAlive) {
+    uint32_t strong = NewGCHandle(MakeChain(50));
+    Tests::s_root = MakeChain(40);
+    auto* list = New<List<Node*>>();
+    Handle<List<Node*>> listHandle(list);
+    for (int i = 0; i < 30; ++i) list->Add(MakeChain(3));
+    Handle<Dictionary<System::String*, Node*>> map(New<Dictionary<System::String*, Node*>>());
+    for (int i = 0; i < 30; ++i) map->Add(System::String::New("k" + std::to_string(i)), MakeChain(2));
+    Handle<Array<Node*>> array(Array<Node*>::New(10));
+    for (int i = 0; i < 10; ++i) (*array.Get())[i] = MakeChain(4);
+    list = nullptr;
+    ScrubStack();
+    Churn(2000);
+
+    EXPECT_EQ(ChainLength(static_cast<Node*>(GetGCHandleTarget(strong)), true), 50);
+    EXPECT_EQ(ChainLength(Tests::s_root.Get(), true), 40);
+    ASSERT_EQ(listHandle->Count(), 30);
+    for (Node* n : *listHandle.Get()) EXPECT_EQ(ChainLength(n, true), 3);
+    int seen = 0;
+    for (auto& e : *map.Get()) {
+        EXPECT_EQ(e.key->ToUTF8(), "k" + std::to_string(seen++));
+        EXPECT_EQ(ChainLength(e.value, true), 2);
+    }
+    EXPECT_EQ(seen, 30);
+    for (Node* n : *array.Get()) EXPECT_EQ(ChainLength(n, true), 4);
+    FreeGCHandle(strong);
+    EXPECT_EQ(GetGCHandleTarget(strong), nullptr);
+}
+
+TEST_F(Collector, DelegateCapturesAndCoroutineFramesSurvive) {
+    Handle<Tests::Callback> callback(NewDelegate<Tests::Callback>([chain = MakeChain(20)](int32_t k) {
+        return ChainLength(chain, true) + k;
+    }));
+    auto* d = New<Tests::Derived>();
+    Handle<Tests::Derived> owner(d);
+    Handle<System::Collections::IEnumerator> steps(d->Count(5));
+    auto walker = [](Node* chain) -> Enumerator {
+        System::String* label = System::String::New("frame local");
+        for (Node* p = chain; p; p = p->next) co_yield p->name;
+        co_yield label;
+    };
+    Handle<System::Collections::IEnumerator> walk(walker(MakeChain(6)));
+    d = nullptr;
+    ScrubStack();
+    Churn(2000);
+
+    EXPECT_EQ(callback->Invoke(1), 21);
+    int count = 0;
+    while (steps->MoveNext()) {
+        EXPECT_EQ(Unbox<int32_t>(steps->get_Current()), count++);
+        Churn(50);
+    }
+    EXPECT_EQ(count, 5);
+    std::vector<std::string> texts;
+    while (walk->MoveNext()) {
+        texts.push_back(ToUTF8(static_cast<System::String*>(walk->get_Current())));
+        Churn(50);
+    }
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[5], "node 5");
+    EXPECT_EQ(texts[6], "frame local");
+}
+
+TEST_F(Collector, WeakHandleClearsAfterCollection) {
+    Node* kept = MakeChain(1);
+    uint32_t weakKept = NewWeakGCHandle(kept);
+    uint32_t weakGone = WeakToGarbage();
+    ScrubStack();
+    for (int i = 0; i < 5 && GetGCHandleTarget(weakGone) != nullptr; ++i) Churn(100);
+    EXPECT_EQ(GetGCHandleTarget(weakGone), nullptr);
+    EXPECT_EQ(GetGCHandleTarget(weakKept), kept);
+    EXPECT_TRUE(IsWeakGCHandle(weakKept));
+    FreeGCHandle(weakKept);
+    FreeGCHandle(weakGone);
+    EXPECT_EQ(kept->value, 0);
+}
+
+TEST_F(Collector, ResetStaticsClearsOnlyThatImage) {
+    static StaticRoot<Node> gameRoot{StaticImage::Game};
+    Tests::s_root = MakeChain(1);
+    gameRoot = MakeChain(1);
+    ResetStatics(StaticImage::Game);
+    EXPECT_EQ(gameRoot.Get(), nullptr);
+    EXPECT_NE(Tests::s_root.Get(), nullptr);
+}
+
+namespace {
+__attribute__((noinline)) void MakeFinalizable(int n) {
+    for (int i = 0; i < n; ++i) New<Tests::Finalizable>();
+}
+}  // namespace
+
+TEST_F(Collector, FinalizersRunOnTheFinalizerThreadAndHandReleasesToTheMainThread) {
+    Tests::Finalizable::finalized = 0;
+    Tests::Finalizable::finalizedOnFinalizerThread = 0;
+    Tests::Finalizable::released = 0;
+    RunMainThreadQueue();
+    MakeFinalizable(100);
+    ScrubStack();
+    for (int i = 0; i < 10 && Tests::Finalizable::finalized < 50; ++i) RunPendingFinalizers();
+    RunPendingFinalizers();  // nothing allocates from here on, so no pass starts behind our back
+    int finalized = Tests::Finalizable::finalized;
+    EXPECT_GE(finalized, 50);
+    EXPECT_EQ(Tests::Finalizable::finalizedOnFinalizerThread.load(), finalized);
+    EXPECT_EQ(Tests::Finalizable::released.load(), 0) << "released before the main thread ran its queue";
+    EXPECT_EQ(RunMainThreadQueue(), finalized);
+    EXPECT_EQ(Tests::Finalizable::released.load(), finalized);
+}
+
+TEST_F(Collector, AttachedThreadAllocatesAndSharesThroughAHandle) {
+    uint32_t handle = 0;
+    std::thread worker([&] {
+        ThreadAttachScope attach;
+        EXPECT_TRUE(IsThreadAttached());
+        EXPECT_FALSE(IsMainThread());
+        Node* chain = MakeChain(30);
+        Churn(500);
+        handle = NewGCHandle(chain);
+    });
+    worker.join();
+    EXPECT_TRUE(IsMainThread());
+    Churn(500);
+    EXPECT_EQ(ChainLength(static_cast<Node*>(GetGCHandleTarget(handle)), true), 30);
+    FreeGCHandle(handle);
+}
+
+TEST_F(Collector, LivenessWalkReportsReachableObjectsOfTheClass) {
+    Node* chain = MakeChain(25);
+    auto* d = New<Tests::Derived>();
+    d->ref = chain;
+    Tests::s_root = MakeChain(5);
+    struct Seen {
+        std::vector<System::Object*> objects;
+        int batches = 0;
+    } seen;
+    auto record = [](System::Object** objects, int count, void* user) {
+        auto* s = static_cast<Seen*>(user);
+        s->objects.insert(s->objects.end(), objects, objects + count);
+        ++s->batches;
+    };
+    LivenessState* state = BeginLiveness(ClassOf<Node>(), 8, record, &seen);
+    LivenessFromRoot(d, state);
+    EndLiveness(state);
+    EXPECT_EQ(seen.objects.size(), 25u);
+    EXPECT_GE(seen.batches, 4);
+    for (System::Object* o : seen.objects) EXPECT_EQ(o->GetClass(), ClassOf<Node>());
+
+    Seen fromStatics;
+    state = BeginLiveness(ClassOf<Node>(), 100, record, &fromStatics);
+    LivenessFromStatics(state);
+    EndLiveness(state);
+    bool found = false;
+    for (System::Object* o : fromStatics.objects) found |= (o == Tests::s_root.Get());
+    EXPECT_TRUE(found);
+    EXPECT_GE(fromStatics.objects.size(), 5u);
+}

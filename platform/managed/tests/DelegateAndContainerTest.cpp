@@ -1,0 +1,224 @@
+// Delegates (identity, multicast combine/remove, snapshot invocation), the containers and Ref<T>.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/managed/Exception.h"
+#include "platform/managed/Invoke.h"
+#include "platform/managed/tests/TestClasses.h"
+
+using namespace managed;
+using Tests::Callback;
+using Tests::Recorder;
+
+namespace {
+class Delegates : public testing::Test {
+protected:
+    void SetUp() override { Tests::RegisterTestClasses(); }
+    Recorder* MakeRecorder(int32_t id) {
+        auto* r = New<Recorder>();
+        r->log = &log_;
+        r->id = id;
+        return r;
+    }
+    std::vector<int> log_;
+};
+
+TEST_F(Delegates, IdentityIsTargetAndMethod) {
+    Recorder* a = MakeRecorder(1);
+    Recorder* b = MakeRecorder(2);
+    Callback* d1 = NewDelegate<Callback>(a, &Recorder::Call);
+    Callback* d2 = NewDelegate<Callback>(a, &Recorder::Call);
+    Callback* d3 = NewDelegate<Callback>(b, &Recorder::Call);
+    EXPECT_NE(d1, d2);
+    EXPECT_TRUE(d1->Equals(d2));
+    EXPECT_FALSE(d1->Equals(d3));
+    EXPECT_EQ(d1->GetHashCode(), d2->GetHashCode());
+    EXPECT_EQ(d1->get_Target(), a);
+    EXPECT_EQ(d1->Invoke(5), 1);
+    EXPECT_EQ(log_, std::vector<int>{105});
+
+    Callback* byMethod = NewDelegateForMethod<Callback>(b, FindMethod(ClassOf<Recorder>(), "Call"));
+    EXPECT_EQ(byMethod->Invoke(7), 2);
+    EXPECT_EQ(log_.back(), 207);
+    Callback* byMethod2 = NewDelegateForMethod<Callback>(b, FindMethod(ClassOf<Recorder>(), "Call"));
+    EXPECT_TRUE(byMethod->Equals(byMethod2));
+
+    int calls = 0;
+    Callback* lambda = NewDelegate<Callback>([&calls](int32_t x) { return calls += x; });
+    Callback* lambda2 = NewDelegate<Callback>([&calls](int32_t x) { return calls += x; });
+    EXPECT_FALSE(lambda->Equals(lambda2));  // every lambda delegate is its own method
+    EXPECT_EQ(lambda->Invoke(3), 3);
+    Callback* fn = NewDelegate<Callback>(+[](int32_t x) { return x * 3; });
+    EXPECT_EQ(fn->Invoke(3), 9);
+}
+
+TEST_F(Delegates, CombineAndRemoveFollowTheMulticastRules) {
+    Recorder* a = MakeRecorder(1);
+    Recorder* b = MakeRecorder(2);
+    Recorder* c = MakeRecorder(3);
+    auto da = [&] { return NewDelegate<Callback>(a, &Recorder::Call); };
+    Callback* db = NewDelegate<Callback>(b, &Recorder::Call);
+    Callback* dc = NewDelegate<Callback>(c, &Recorder::Call);
+
+    EXPECT_EQ(Combine<Callback>(nullptr, db), db);
+    EXPECT_EQ(Combine<Callback>(db, nullptr), db);
+    Callback* all = Combine(Combine(Combine(da(), db), da()), dc);  // a b a c
+    EXPECT_EQ(all->GetInvocationList()->Length(), 4);
+    EXPECT_EQ(all->Invoke(1), 3);  // the last one's result
+    EXPECT_EQ(log_, (std::vector<int>{101, 201, 101, 301}));
+
+    log_.clear();
+    Callback* withoutLastA = Remove(all, da());  // removes the last matching entry
+    withoutLastA->Invoke(2);
+    EXPECT_EQ(log_, (std::vector<int>{102, 202, 302}));
+    EXPECT_EQ(Remove(all, NewDelegate<Callback>(MakeRecorder(9), &Recorder::Call)), all);  // no match: unchanged
+    Callback* bc = Combine(db, dc);
+    log_.clear();
+    Remove(all, bc)->Invoke(3);  // a sub-list is removed as a whole
+    EXPECT_EQ(log_, (std::vector<int>{103, 203, 103, 303}));  // "b c" is not contiguous in "a b a c"
+    Callback* ab = Combine(da(), db);
+    log_.clear();
+    Remove(all, ab)->Invoke(4);
+    EXPECT_EQ(log_, (std::vector<int>{104, 304}));
+    EXPECT_EQ(Remove(Remove(db, db), db), nullptr);
+    EXPECT_EQ(Remove(db, db), nullptr);
+    EXPECT_EQ(Remove<Callback>(nullptr, db), nullptr);
+    Callback* single = Remove(Combine(da(), db), da());
+    EXPECT_EQ(single, db);  // one left: that delegate itself
+    EXPECT_TRUE(Combine(da(), db)->Equals(Combine(da(), db)));
+
+    System::Exception* ex = CatchManaged([&] { System::Delegate::Combine(db, New<System::Action>()); });
+    ASSERT_NE(ex, nullptr);
+    EXPECT_EQ(ex->GetClass(), ClassOf<System::ArgumentException>());
+}
+
+TEST_F(Delegates, InvocationRunsOverASnapshotOfTheList) {
+    Callback* handlers = nullptr;
+    std::vector<int> order;
+    Callback* second = NewDelegate<Callback>([&order](int32_t) {
+        order.push_back(2);
+        return 2;
+    });
+    Callback* first = NewDelegate<Callback>([&order, &handlers, second](int32_t) {
+        order.push_back(1);
+        handlers = Remove(handlers, second);  // unsubscribing during the call does not skip the current pass
+        return 1;
+    });
+    handlers = Combine(first, second);
+    Callback* running = handlers;
+    running->Invoke(0);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    order.clear();
+    handlers->Invoke(0);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+}
+
+TEST(Containers, ListKeepsItsBackingArrayCountAndVersion) {
+    Tests::RegisterTestClasses();
+    auto* list = New<List<int32_t>>();
+    EXPECT_EQ(list->_items, nullptr);
+    for (int i = 0; i < 5; ++i) list->Add(i * 10);
+    EXPECT_EQ(list->Count(), 5);
+    EXPECT_EQ(list->Capacity(), 8);
+    EXPECT_EQ(list->_version, 5);
+    list->Insert(0, -1);
+    list->RemoveAt(1);
+    EXPECT_TRUE(list->Remove(40));
+    EXPECT_FALSE(list->Remove(99));
+    EXPECT_EQ(list->IndexOf(30), 3);
+    std::vector<int32_t> seen(list->begin(), list->end());
+    EXPECT_EQ(seen, (std::vector<int32_t>{-1, 10, 20, 30}));
+    System::Exception* ex = CatchManaged([&] { (*list)[4]; });
+    ASSERT_NE(ex, nullptr);
+    EXPECT_EQ(ex->GetClass(), ClassOf<System::ArgumentOutOfRangeException>());
+
+    // The engine fills a list in place: a new items array and a size.
+    auto* items = Array<int32_t>::New(3);
+    (*items)[2] = 7;
+    Class* k = list->GetClass();
+    EXPECT_EQ(k, ClassOf<List<int32_t>>());
+    EXPECT_EQ(k->GetGenericArguments()[0], ClassOf<int32_t>());
+    *static_cast<Array<int32_t>**>(k->FindField("_items")->GetAddress(list)) = items;
+    *static_cast<int32_t*>(k->FindField("_size")->GetAddress(list)) = 3;
+    EXPECT_EQ((*list)[2], 7);
+    EXPECT_EQ(list->ToArray()->Length(), 3);
+    list->Clear();
+    EXPECT_EQ(list->Count(), 0);
+    auto* strings = New<List<System::String*>>();
+    strings->Add(System::String::New("a"));
+    EXPECT_TRUE(strings->Contains(System::String::New("a")));  // default equality: by content
+}
+
+TEST(Containers, DictionaryIteratesInInsertionOrderWhileNothingIsRemoved) {
+    Tests::RegisterTestClasses();
+    auto* map = New<Dictionary<System::String*, int32_t>>();
+    const char* keys[] = {"zeta", "alpha", "mid", "beta", "omega", "k5", "k6", "k7", "k8", "k9"};
+    for (int i = 0; i < 10; ++i) map->Add(System::String::New(keys[i]), i);
+    int i = 0;
+    for (auto& e : *map) {
+        EXPECT_EQ(e.key->ToUTF8(), keys[i]);
+        EXPECT_EQ(e.value, i);
+        ++i;
+    }
+    EXPECT_EQ(i, 10);
+    int32_t v = -1;
+    EXPECT_TRUE(map->TryGetValue(System::String::New("mid"), &v));
+    EXPECT_EQ(v, 2);
+    EXPECT_FALSE(map->TryGetValue(System::String::New("none"), &v));
+    map->set_Item(System::String::New("alpha"), 100);
+    EXPECT_EQ(map->get_Item(System::String::New("alpha")), 100);
+    EXPECT_EQ(map->Count(), 10);
+
+    struct Case {
+        std::function<void()> call;
+        Class* expected;
+    };
+    const Case cases[] = {
+        {[&] { map->Add(System::String::New("zeta"), 1); }, ClassOf<System::ArgumentException>()},
+        {[&] { map->get_Item(System::String::New("none")); },
+         ClassOf<System::Collections::Generic::KeyNotFoundException>()},
+        {[&] { map->Add(nullptr, 1); }, ClassOf<System::ArgumentNullException>()},
+    };
+    for (const Case& c : cases) {
+        System::Exception* ex = CatchManaged(c.call);
+        ASSERT_NE(ex, nullptr);
+        EXPECT_EQ(ex->GetClass(), c.expected);
+    }
+
+    EXPECT_TRUE(map->Remove(System::String::New("mid")));
+    EXPECT_FALSE(map->ContainsKey(System::String::New("mid")));
+    map->Add(System::String::New("new"), 11);  // takes the freed slot
+    std::vector<std::string> order;
+    for (auto& e : *map) order.push_back(e.key->ToUTF8());
+    EXPECT_EQ(order[2], "new");
+    EXPECT_EQ(map->Count(), 10);
+    auto* ints = New<Dictionary<int32_t, Tests::Node*>>();
+    for (int k = 0; k < 1000; ++k) ints->Add(k * 7, New<Tests::Node>(k));
+    for (int k = 0; k < 1000; ++k) ASSERT_EQ((*ints)[k * 7]->value, k);
+    ints->Clear();
+    EXPECT_EQ(ints->Count(), 0);
+}
+
+TEST(References, RefAnswersNullOnceTheEngineObjectIsGone) {
+    Tests::RegisterTestClasses();
+    auto* alive = New<Tests::Node>(1);
+    auto* destroyed = New<Tests::Node>(0);  // value 0 plays "engine object destroyed"
+    Ref<Tests::Node> a(alive), d(destroyed), none;
+    EXPECT_TRUE(static_cast<bool>(d));  // no hook yet: a plain pointer test
+    SetLivenessHook(ClassOf<Tests::Node>(), [](System::Object* o) { return static_cast<Tests::Node*>(o)->value != 0; });
+    EXPECT_TRUE(static_cast<bool>(a));
+    EXPECT_FALSE(static_cast<bool>(d));
+    EXPECT_TRUE(d == nullptr);
+    EXPECT_TRUE(d == none);
+    EXPECT_FALSE(a == d);
+    EXPECT_TRUE(a == alive);
+    EXPECT_EQ(d.Get(), destroyed);  // the wrapper itself is still there
+    Ref<System::Object> other(New<Tests::Derived>());
+    EXPECT_TRUE(static_cast<bool>(other));  // not an engine object: always alive when not null
+    SetLivenessHook(nullptr, nullptr);
+    EXPECT_TRUE(static_cast<bool>(d));
+    static_assert(sizeof(Ref<Tests::Node>) == sizeof(void*));
+}
+}  // namespace
