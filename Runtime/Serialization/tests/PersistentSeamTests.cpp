@@ -134,3 +134,74 @@ TEST_F(PersistentSeamTest, ManagersOfADataFileAreFoundByClass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stands in for a global manager on the slot whose class the engine leaves unregistered.
+class TestNetworkManager : public GlobalGameManager {
+  public:
+    static constexpr int kClassID = 205;
+    static constexpr const char* kClassName = "NetworkManager";
+    TestNetworkManager(MemoryLabel label, int mode) : GlobalGameManager(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    void Reset() override { steps += "R"; }
+    void AwakeAfterLoad(int mode) override { steps += "A" + std::to_string(mode); }
+    void SetName(const char* name) override { steps += std::string("N") + name; }
+    static void RegisterClass() {
+        AddClassToRegistry(kClassID, GlobalGameManager::kClassID, kClassName, sizeof(TestNetworkManager),
+                           &ProduceObject<TestNetworkManager>, false);
+    }
+    std::string steps;
+};
+
+int g_Awakened = 0;
+void AwakenManagers(void* queue) { g_Awakened += *static_cast<int*>(queue); }
+
+class ManagerLoadingTest : public PersistentSeamTest {
+  protected:
+    void SetUp() override {
+        PersistentSeamTest::SetUp();
+        RegisterTestClass(TestNetworkManager::kClassID, &TestNetworkManager::RegisterClass);
+        InitializeManagerClassIDs();
+    }
+};
+
+TEST_F(ManagerLoadingTest, AManagerMissingFromTheDataFileIsCreatedFromCode) {
+    CapturedLog log;
+    std::string result = PlayerLoadGlobalManagers("mainData");
+    auto* created = dynamic_object_cast<TestNetworkManager>(GlobalManagerAt(kNetworkManager));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->steps, "RA0NNetworkManager");
+    // The engine's own manager classes are not built here: validation names them, in slot order.
+    EXPECT_EQ(result.rfind("PlayerLoadGlobalManagers:  Missing PlayerSettings Missing InputManager", 0), 0u);
+    EXPECT_EQ(result.find("NetworkManager"), std::string::npos);
+    DestroySingleObject(created);
+    EXPECT_EQ(GlobalManagerAt(kNetworkManager), nullptr);
+}
+
+TEST_F(ManagerLoadingTest, AManagerInTheDataFileIsTakenFromIt) {
+    Object* stored = CreateObjectOfClass(TestNetworkManager::kClassID, 4000, MemoryLabel::BaseObject,
+                                         kCreateObjectFromNonMainThread);
+    fake.onDisk[4000] = stored;
+    fake.fileObjects = {{TestNetworkManager::kClassID, 4000}};
+    PlayerLoadGlobalManagers("mainData");
+    EXPECT_EQ(GlobalManagerAt(kNetworkManager), stored);
+    EXPECT_EQ(static_cast<TestNetworkManager*>(stored)->steps, "");
+    DestroySingleObject(stored);
+}
+
+TEST_F(ManagerLoadingTest, RebuildingKeepsTheLowestAddressOfDuplicatesAndReports) {
+    Object* a = CreateObjectOfClass(TestNetworkManager::kClassID, 0, MemoryLabel::BaseObject, 0);
+    Object* b = CreateObjectOfClass(TestNetworkManager::kClassID, 0, MemoryLabel::BaseObject, 0);
+    CapturedLog log;
+    int queue = 3;
+    g_Awakened = 0;
+    RebuildGlobalManagerTable(AwakenManagers, &queue);
+    EXPECT_EQ(g_Awakened, 3);
+    EXPECT_EQ(GlobalManagerAt(kNetworkManager), std::min(a, b));
+    EXPECT_EQ(log.Count("Multiple managers are loaded of type: NetworkManager"), 1u);
+    DestroySingleObject(a);
+    DestroySingleObject(b);
+}
+
+}  // namespace
