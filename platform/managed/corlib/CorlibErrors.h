@@ -53,4 +53,21 @@ MORVA_CORLIB_ERROR(ArithmeticError, Arithmetic)
 
 #undef MORVA_CORLIB_ERROR
 
+// The managed exception class a failure becomes at the managed boundary ("System" namespace).
+inline const char* ManagedExceptionName(CorlibErrorKind kind) {
+    switch (kind) {
+        case CorlibErrorKind::Argument: return "ArgumentException";
+        case CorlibErrorKind::ArgumentNull: return "ArgumentNullException";
+        case CorlibErrorKind::ArgumentOutOfRange: return "ArgumentOutOfRangeException";
+        case CorlibErrorKind::Format: return "FormatException";
+        case CorlibErrorKind::Overflow: return "OverflowException";
+        case CorlibErrorKind::UriFormat: return "UriFormatException";
+        case CorlibErrorKind::InvalidOperation: return "InvalidOperationException";
+        case CorlibErrorKind::TimeZoneNotFound: return "TimeZoneNotFoundException";
+        case CorlibErrorKind::InvalidTimeZone: return "InvalidTimeZoneException";
+        case CorlibErrorKind::Arithmetic: return "ArithmeticException";
+    }
+    return "Exception";
+}
+
 }  // namespace managed::corlib

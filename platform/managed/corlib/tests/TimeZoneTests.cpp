@@ -170,3 +170,45 @@ TEST(TimeZone, DamagedZoneDataIsRejected) {
     EXPECT_EQ(TimeZoneInfo::FromTzif(u"x", bad.data(), bad.size(), &error), nullptr);
     EXPECT_FALSE(error.empty());
 }
+
+TEST(TimeZone, PosixRuleForms) {
+    // Southern hemisphere: daylight time spans the new year.
+    auto syd = TimeZoneInfo::FromPosixRule(u"S", "AEST-10AEDT,M10.1.0,M4.1.0/3");
+    ASSERT_NE(syd, nullptr);
+    EXPECT_EQ(syd->GetUtcOffset(DateTime(2030, 1, 15, 0, 0, 0, DateTimeKind::Utc)), TimeSpan(11, 0, 0));
+    EXPECT_EQ(syd->GetUtcOffset(DateTime(2030, 7, 15, 0, 0, 0, DateTimeKind::Utc)), TimeSpan(10, 0, 0));
+    // First Sunday of April 2030 is the 7th: 03:00 daylight time is 16:00 UTC the day before.
+    EXPECT_EQ(syd->GetUtcOffset(DateTime(2030, 4, 6, 15, 59, 59, DateTimeKind::Utc)), TimeSpan(11, 0, 0));
+    EXPECT_EQ(syd->GetUtcOffset(DateTime(2030, 4, 6, 16, 0, 0, DateTimeKind::Utc)), TimeSpan(10, 0, 0));
+    // Julian day forms, an explicit daylight offset and a quoted name.
+    auto j = TimeZoneInfo::FromPosixRule(u"J", "<+03>-3<+0430>-4:30,J60/0,J300/0");
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->GetUtcOffset(DateTime(2031, 6, 1, 0, 0, 0, DateTimeKind::Utc)), TimeSpan(4, 30, 0));
+    EXPECT_EQ(j->GetUtcOffset(DateTime(2031, 12, 1, 0, 0, 0, DateTimeKind::Utc)), TimeSpan(3, 0, 0));
+    auto d = TimeZoneInfo::FromPosixRule(u"D", "XST5XDT,59/2,300");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetUtcOffset(DateTime(2032, 3, 1, 12, 0, 0, DateTimeKind::Utc)), TimeSpan(-4, 0, 0));  // leap year: day 59 is Feb 29
+    for (const char* bad : {"", "X", "EST", "EST5EDT,M13.1.0,M11.1.0", "EST5EDT,M3.2.0", "EST5EDT,M3.6.0,M11.1.0",
+                            "EST25", "<+03-3", "EST5EDT,J0,J300", "EST5 junk"})
+        EXPECT_EQ(TimeZoneInfo::FromPosixRule(u"x", bad), nullptr) << bad;
+}
+
+TEST(TimeZone, MutatedZoneFilesNeverCrash) {
+    std::ifstream f("/usr/share/zoneinfo/Europe/London", std::ios::binary);
+    const std::vector<uint8_t> good((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 100u);
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> bytes = good;
+        for (int k = 0; k < 4; ++k) bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
+        auto z = TimeZoneInfo::FromTzif(u"x", bytes.data(), next() % 2 ? bytes.size() : next() % bytes.size());
+        if (z) {
+            // Whatever was accepted answers queries inside the offset limits.
+            for (int64_t t : {int64_t(-5000000000), int64_t(0), int64_t(1500000000), int64_t(4000000000)}) {
+                int32_t off = z->OffsetAtUtcSeconds(t);
+                EXPECT_LE(std::abs(off), 26 * 3600);
+            }
+        }
+    }
+}
