@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/managed/corlib/CorlibErrors.h"
@@ -211,4 +212,23 @@ TEST(TimeZone, MutatedZoneFilesNeverCrash) {
             }
         }
     }
+}
+
+TEST(TimeZone, FirstUseOfTheLocalZoneFromManyThreads) {
+    LocalZone tz("America/New_York");
+    std::vector<const TimeZoneInfo*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&seen, i] {
+            for (int k = 0; k < 200; ++k) {
+                DateTime local = DateTime(2015, 7, 1, 12, 0, 0, DateTimeKind::Utc).ToLocalTime();
+                if (local.Hour() != 8) return;
+                TimeZoneInfo::FindSystemTimeZoneById(u"Asia/Tokyo");
+            }
+            seen[i] = &TimeZoneInfo::Local();
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (const TimeZoneInfo* z : seen) EXPECT_EQ(z, seen[0]);
+    EXPECT_NE(seen[0], nullptr);
 }
