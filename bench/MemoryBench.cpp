@@ -12,8 +12,11 @@
 
 namespace {
 
+StackAllocator* g_Stack = nullptr;
+
 void Attach() {
     if (!GetMemoryManager().IsActive()) GetMemoryManager().AttachThread(0);
+    if (g_Stack == nullptr) g_Stack = new StackAllocator(65536, "ALLOC_TEMP_STRINGS");
 }
 
 inline size_t SmallSize(size_t i) { return 16 + (i * 37) % 241; }
@@ -48,13 +51,9 @@ struct DynamicHeap {
 };
 
 // A stack used directly, as the shader text parser does with its private one.
-StackAllocator& Stack() {
-    static StackAllocator stack(65536, "ALLOC_TEMP_STRINGS");
-    return stack;
-}
 struct DirectStack {
-    static void* Alloc(size_t n) { return Stack().Allocate(n, 16); }
-    static void Free(void* p) { Stack().Deallocate(p); }
+    static void* Alloc(size_t n) { return g_Stack->Allocate(n, 16); }
+    static void Free(void* p) { g_Stack->Deallocate(p); }
 };
 
 template <class A>
