@@ -345,6 +345,18 @@ bool DynamicHeapAllocator<LLAlloc>::OwnsPointer(const void* ptr) {
 }
 
 template <class LLAlloc>
+bool DynamicHeapAllocator<LLAlloc>::DeallocateIfOwned(void* ptr) {
+    if (ptr == nullptr) return false;
+    MaybeLock lock(m_Lock, m_ThreadSafe || !MemoryPlatform::IsMainThread());
+    bool owned = FindPool(ptr) != nullptr;
+    for (LargeRecord* record = m_LargeBlocks; !owned && record != nullptr; record = record->next) {
+        owned = record->block == ptr;
+    }
+    if (owned) DeallocateLocked(ptr);
+    return owned;
+}
+
+template <class LLAlloc>
 int DynamicHeapAllocator<LLAlloc>::GetLargeBlockCount() const {
     int count = 0;
     for (LargeRecord* record = m_LargeBlocks; record != nullptr; record = record->next) ++count;

@@ -16,6 +16,7 @@ public:
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;
     void Deallocate(void* ptr) override;
     bool OwnsPointer(const void* ptr) override;
+    bool DeallocateIfOwned(void* ptr) override;
     bool CheckIntegrity() override;
     void CountFreeBlocks(uint32_t* counts, int bucketCount) override;
     void CountUsedBlocks(uint32_t* counts, int bucketCount) override;

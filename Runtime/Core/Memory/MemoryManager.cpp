@@ -148,6 +148,8 @@ BaseAllocator* MemoryManager::GetAllocatorContainingPointer(const void* ptr) {
 
 void MemoryManager::DeallocateAnywhere(void* ptr) {
     if (ptr == nullptr) return;
+    // Before start-up and after exit nothing else is listed: one step under the heap's lock.
+    if (m_AllocatorCount == 0 && m_Fallback->DeallocateIfOwned(ptr)) return;
     if (BaseAllocator* owner = GetAllocatorContainingPointer(ptr)) {
         owner->Deallocate(ptr);
     } else if (m_RoutingActive) {
