@@ -6,7 +6,10 @@
 
 namespace {
 // Constant storage: the table is valid before any start-up code runs and after all clean-up.
-const char* const kCommonStrings[] = {"", "TextMesh"};
+// Bit 0 of a string's word marks a heap copy, so the table's texts must sit on even addresses.
+alignas(4) const char kEmptyText[] = "";
+alignas(4) const char kTextMeshText[] = "TextMesh";
+const char* const kCommonStrings[] = {kEmptyText, kTextMeshText};
 }  // namespace
 
 const char* FindCommonString(const char* text) {

@@ -1,0 +1,285 @@
+#include <cmath>
+#include <thread>
+
+#include "Runtime/Core/Math/Matrix3x3f.h"
+#include "Runtime/Core/SceneGraph/tests/SceneGraphTestSupport.h"
+
+namespace scenetest {
+namespace {
+
+class TransformTest : public SceneGraphTest {
+protected:
+    // A listener (Light) on the object, so "OnTransformChanged" is sent to it.
+    GameObject* Listening(const char* name, GameObject* parent = nullptr) {
+        GameObject* go = Make(name, parent);
+        Attach<108>(go);
+        return go;
+    }
+};
+
+TEST_F(TransformTest, ChangeMasksOnMoveRotateScaleAndReparent) {
+    GameObject* a = Listening("A");
+    GameObject* b = Listening("B");
+    GameObject* child = Listening("C", a);
+    Transform* ta = a->GetTransform();
+    Transform* tc = child->GetTransform();
+    struct Case {
+        const char* what;
+        void (*act)(Transform* a, Transform* b, Transform* c);
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"move", [](Transform* t, Transform*, Transform*) { t->SetLocalPosition(Vector3f(1, 2, 3)); },
+         {"OnTransformChanged:A:1", "OnTransformChanged:C:257"}},
+        {"rotate", [](Transform* t, Transform*, Transform*) { t->SetLocalRotation(Quaternionf(0, 1, 0, 1)); },
+         {"OnTransformChanged:A:2", "OnTransformChanged:C:259"}},
+        {"scale", [](Transform* t, Transform*, Transform*) { t->SetLocalScale(Vector3f(2, 2, 2)); },
+         {"OnTransformChanged:A:11", "OnTransformChanged:C:267"}},
+        {"world move", [](Transform*, Transform*, Transform* c) { c->SetPosition(Vector3f(0, 0, 0)); },
+         {"OnTransformChanged:C:1"}},
+        {"bit 16 passes through", [](Transform* t, Transform*, Transform*) { t->SendTransformChanged(0x10000); },
+         {"OnTransformChanged:A:65536", "OnTransformChanged:C:65793"}},
+        {"reparent keeping the world pose", [](Transform*, Transform* b, Transform* c) { c->SetParent(b, true); },
+         {"OnBeforeTransformParentChanged:C", "OnTransformChanged:C:32", "OnTransformParentChanged:C",
+          "OnTransformChildrenChanged:A", "OnTransformChildrenChanged:B"}},
+        {"reparent keeping local values", [](Transform* a, Transform*, Transform* c) { c->SetParent(a, false); },
+         {"OnBeforeTransformParentChanged:C", "OnTransformChanged:C:43", "OnTransformParentChanged:C",
+          "OnTransformChildrenChanged:B", "OnTransformChildrenChanged:A"}},
+    };
+    for (const Case& c : cases) {
+        Events().clear();
+        c.act(ta, b->GetTransform(), tc);
+        EXPECT_EQ(Events(), c.expected) << c.what;
+    }
+    // A silent object (no listener) still loses its cache and is marked changed.
+    GameObject* quiet = Make("Quiet");
+    Transform* tq = quiet->GetTransform();
+    tq->GetLocalToWorldMatrix();
+    tq->SetHasChanged(false);
+    Events().clear();
+    tq->SetLocalPosition(Vector3f(4, 0, 0));
+    EXPECT_TRUE(Events().empty());
+    EXPECT_FALSE(tq->HasCachedMatrix());
+    EXPECT_TRUE(tq->GetHasChanged());
+}
+
+TEST_F(TransformTest, ReparentingRefusalsAndSiblingOrder) {
+    CapturedLog log;
+    GameObject* root = Listening("Root");
+    GameObject* a = Make("A", root);
+    GameObject* b = Make("B", root);
+    GameObject* c = Make("C", root);
+    Transform* tr = root->GetTransform();
+    EXPECT_FALSE(tr->SetParent(tr));
+    EXPECT_FALSE(tr->SetParent(a->GetTransform()));
+    EXPECT_EQ(a->GetTransform()->GetParent(), tr);
+
+    auto order = [&] {
+        std::string names;
+        for (int i = 0; i < tr->GetChildCount(); ++i) names += tr->GetChild(i)->GetName();
+        return names;
+    };
+    EXPECT_EQ(order(), "ABC");
+    a->GetTransform()->SetParent(tr);  // same parent: moves to the end
+    EXPECT_EQ(order(), "BCA");
+    c->GetTransform()->SetSiblingIndex(1);  // already there: still announced
+    EXPECT_EQ(order(), "BCA");
+    b->GetTransform()->SetSiblingIndex(5);
+    EXPECT_EQ(order(), "CAB");
+    b->GetTransform()->SetAsFirstSibling();
+    EXPECT_EQ(order(), "BCA");
+
+    // Re-parenting while the parent is in an activation walk is refused with the report.
+    Hooks()[108].onDeactivate = [](Component* self) {
+        Transform* t = self->GetGameObjectPtr()->GetTransform();
+        Record(t->GetChild(0)->SetParent(nullptr) ? "moved" : "refused");
+    };
+    root->SetActive(false);
+    EXPECT_EQ(CountEvents("refused"), 1u);
+    EXPECT_EQ(log.Count("Cannot change GameObject hierarchy while activating or deactivating the parent."), 1u);
+}
+
+TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesTheSubtree) {
+    GameObject* inactive = Make("Off");
+    inactive->SetActive(false);
+    GameObject* mover = Make("Mover");
+    GameObject* leaf = Make("Leaf", mover);
+    Attach<108>(mover);
+    Attach<108>(leaf);
+    Events().clear();
+    mover->GetTransform()->SetParent(inactive->GetTransform());
+    EXPECT_EQ(EventsStartingWith("Deactivate"),
+              (std::vector<std::string>{"Deactivate:Leaf.Light:0", "Deactivate:Mover.Light:0"}));
+    EXPECT_FALSE(leaf->IsActiveInHierarchy());
+}
+
+TEST_F(TransformTest, KeepingTheWorldPoseUnderNonUniformScaleKeepsPositionAndRotation) {
+    GameObject* parent = Make("P");
+    GameObject* child = Make("C");
+    Transform* tp = parent->GetTransform();
+    Transform* tc = child->GetTransform();
+    tp->SetLocalPosition(Vector3f(1, 2, 3));
+    tp->SetLocalRotation(EulerToQuaternion(Vector3f(0.3f, 0.5f, 0.1f)));
+    tp->SetLocalScale(Vector3f(2, 1, 0.5f));
+    tc->SetLocalPosition(Vector3f(-4, 5, 6));
+    tc->SetLocalRotation(EulerToQuaternion(Vector3f(0.2f, -0.4f, 0.9f)));
+    Vector3f position = tc->GetPosition();
+    Quaternionf rotation = tc->GetRotation();
+    ASSERT_TRUE(tc->SetParent(tp, true));
+    EXPECT_TRUE(CompareApproximately(tc->GetPosition(), position, 1e-4f));
+    Quaternionf now = tc->GetRotation();
+    EXPECT_NEAR(std::fabs(Dot(now, rotation)), 1.0f, 1e-4f);
+}
+
+TEST_F(TransformTest, DeferredSettersWrittenFromWorkersAreAnnouncedOnceFromTheTopMostChange) {
+    GameObject* root = Listening("R");
+    GameObject* mid = Listening("M", root);
+    GameObject* leaf = Listening("L", mid);
+    Transform* tm = mid->GetTransform();
+    Transform* tl = leaf->GetTransform();
+    Events().clear();
+    std::thread worker([&] {
+        tm->SetLocalPositionDeferred(Vector3f(1, 0, 0));
+        tl->SetLocalScaleDeferred(Vector3f(3, 3, 3));
+        tl->SetLocalRotationDeferred(-tl->GetLocalRotation());  // the same rotation: nothing recorded
+    });
+    worker.join();
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(tm->GetPendingChanges(), 1);
+    EXPECT_EQ(tl->GetPendingChanges(), 8);
+    root->GetTransform()->SendPendingTransformChanges();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"OnTransformChanged:M:1", "OnTransformChanged:L:9"}));  // own pending bits: not "from an ancestor"
+    EXPECT_EQ(tl->GetPendingChanges(), 0);
+    EXPECT_EQ(tl->GetInternalTransformType(), kUniformScaleTransformType);
+}
+
+// Walks the chain with plain matrix products, root first.
+Matrix4x4f DirectProduct(Transform* t) {
+    std::vector<Transform*> chain;
+    for (; t != nullptr; t = t->GetParent()) chain.push_back(t);
+    Matrix4x4f m;
+    for (size_t i = chain.size(); i-- > 0;) {
+        Matrix4x4f local;
+        local.SetTRS(chain[i]->GetLocalPosition(), chain[i]->GetLocalRotation(), chain[i]->GetLocalScale());
+        m = m * local;
+    }
+    return m;
+}
+
+TEST_F(TransformTest, FortyDeepCachedMatricesMatchTheDirectProduct) {
+    std::vector<GameObject*> chain;
+    chain.push_back(Make("N0"));
+    for (int i = 1; i < 40; ++i) chain.push_back(Make("N", chain.back()));
+    for (int i = 0; i < 40; ++i) {
+        Transform* t = chain[size_t(i)]->GetTransform();
+        t->SetLocalPosition(Vector3f(0.1f * i, 0.2f, -0.05f * i));
+        t->SetLocalRotation(EulerToQuaternion(Vector3f(0.01f * i, 0.03f, -0.02f)));
+        float s = (i % 7 == 3) ? -1.01f : 1.0f + 0.002f * (i % 3);
+        t->SetLocalScale(Vector3f(s, 1.0f + 0.001f * i, s));
+    }
+    Transform* deepest = chain.back()->GetTransform();
+    Matrix4x4f cached;
+    deepest->GetLocalToWorldMatrixWithType(cached);
+    // The deepest 31 and the cut base (32nd from the bottom) are cached; the eight above stay uncached.
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(chain[size_t(i)]->GetTransform()->HasCachedMatrix(), i >= 8) << i;
+    for (int i = 0; i < 40; ++i) {
+        Transform* t = chain[size_t(i)]->GetTransform();
+        Matrix4x4f expected = DirectProduct(t);
+        Matrix4x4f got = t->GetLocalToWorldMatrix();
+        for (int e = 0; e < 16; ++e) EXPECT_NEAR(got[e], expected[e], 1e-3f) << "node " << i << " element " << e;
+    }
+    // After moving the root every cache is stale and recomputes to the new product.
+    chain.front()->GetTransform()->SetLocalPosition(Vector3f(10, 0, 0));
+    EXPECT_FALSE(deepest->HasCachedMatrix());
+    Matrix4x4f moved = deepest->GetLocalToWorldMatrix();
+    Matrix4x4f expected = DirectProduct(deepest);
+    for (int e = 0; e < 16; ++e) EXPECT_NEAR(moved[e], expected[e], 1e-3f);
+}
+
+TEST_F(TransformTest, WorldTypesAndInverseScale) {
+    GameObject* a = Make("A");
+    GameObject* b = Make("B", a);
+    Transform* ta = a->GetTransform();
+    Transform* tb = b->GetTransform();
+    ta->SetLocalScale(Vector3f(-1, -1, -1));
+    Matrix4x4f m;
+    EXPECT_EQ(ta->GetLocalToWorldMatrixWithType(m), 6);
+    EXPECT_EQ(tb->GetLocalToWorldMatrixWithType(m), 6);
+    tb->SetLocalScale(Vector3f(1, -1, 1));
+    EXPECT_EQ(tb->GetLocalToWorldMatrixWithType(m), 2);  // two mirrorings cancel
+    tb->SetLocalScale(Vector3f(0, 2, 1));
+    Vector3f local = tb->InverseTransformPoint(Vector3f(1, 1, 1));
+    EXPECT_EQ(local.x, 0.0f);
+    EXPECT_TRUE(std::isfinite(local.y));
+    EXPECT_EQ(tb->InverseTransformVector(Vector3f(3, 0, 0)).x, 0.0f);
+}
+
+TEST_F(TransformTest, RelativeAndActivePaths) {
+    GameObject* body = Make("Body");
+    GameObject* two = Make("2", body);
+    GameObject* arm = Make("Arm", body);
+    GameObject* hand = Make("Hand", arm);
+    Transform* tb = body->GetTransform();
+    EXPECT_EQ(tb->FindRelativeTransformWithPath(""), tb);
+    EXPECT_EQ(tb->FindRelativeTransformWithPath("Arm/Hand"), hand->GetTransform());
+    EXPECT_EQ(two->GetTransform()->FindRelativeTransformWithPath("../Arm"), arm->GetTransform());
+    EXPECT_EQ(tb->FindRelativeTransformWithPath(".."), nullptr);
+    EXPECT_EQ(tb->FindRelativeTransformWithPath("arm"), nullptr);
+    EXPECT_EQ(Transform::FindActiveTransformWithPath("Body2"), two->GetTransform());
+    EXPECT_EQ(Transform::FindActiveTransformWithPath("/Body/Arm/Hand"), hand->GetTransform());
+    EXPECT_EQ(Transform::FindActiveTransformWithPath("/Arm/Hand"), nullptr);  // Arm is no root
+    EXPECT_EQ(Transform::FindActiveTransformWithPath("Arm/Hand"), hand->GetTransform());
+    hand->SetActive(false);
+    EXPECT_EQ(Transform::FindActiveTransformWithPath("Arm/Hand"), nullptr);
+    EXPECT_EQ(tb->FindRelativeTransformWithPath("Arm/Hand"), hand->GetTransform());
+
+    // 2001 matching components nest past the limit.
+    std::vector<GameObject*> chain{Make("x")};
+    for (int i = 0; i < 2001; ++i) chain.push_back(Make("x", chain.back()));
+    std::string path = "x";
+    for (int i = 1; i < 2001; ++i) path += "/x";
+    EXPECT_EQ(chain.front()->GetTransform()->FindRelativeTransformWithPath(path.c_str()), nullptr);
+    std::string shorter = "x";
+    for (int i = 1; i < 1999; ++i) shorter += "/x";
+    EXPECT_NE(chain.front()->GetTransform()->FindRelativeTransformWithPath(shorter.c_str()), nullptr);
+}
+
+TEST_F(TransformTest, RemovingFromTheParentClearsTheParentAndDropsOnlyThatChild) {
+    GameObject* root = Make("Root");
+    GameObject* a = Make("A", root);
+    GameObject* b = Make("B", root);
+    Transform* tr = root->GetTransform();
+    a->GetTransform()->RemoveFromParent(true);
+    EXPECT_EQ(a->GetTransform()->GetParent(), nullptr);
+    ASSERT_EQ(tr->GetChildCount(), 1);
+    EXPECT_EQ(tr->GetChild(0), b->GetTransform());
+    // A stale transform that is not listed must not take the last child with it.
+    a->GetTransform()->SetParentInternal(tr);
+    a->GetTransform()->RemoveFromParent(false);
+    ASSERT_EQ(tr->GetChildCount(), 1);
+    EXPECT_EQ(tr->GetChild(0), b->GetTransform());
+    EXPECT_EQ(a->GetTransform()->GetParent(), nullptr);
+    m_Created.push_back(a->GetInstanceID());
+}
+
+TEST_F(TransformTest, SerializedFormKeepsValuesAndLinks) {
+    GameObject* root = Make("Root");
+    GameObject* child = Make("Child", root);
+    Transform* tr = root->GetTransform();
+    tr->SetLocalPosition(Vector3f(1, 2, 3));
+    tr->SetLocalScale(Vector3f(2, 2, 2));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*tr, bytes, 0));
+    EXPECT_EQ(bytes.size(), size_t(8 + 40 + 4 + 8 + 8));
+    auto* copy = static_cast<Transform*>(CreateObjectOfClass(4, 0, MemoryLabel::BaseObject, 0));
+    ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
+    EXPECT_EQ(copy->GetLocalPosition(), Vector3f(1, 2, 3));
+    EXPECT_EQ(copy->GetInternalTransformType(), kUniformScaleTransformType);
+    ASSERT_EQ(copy->GetChildCount(), 1);
+    EXPECT_EQ(copy->GetChild(0), child->GetTransform());
+    copy->GetChildrenInternal().clear();
+    DestroySingleObject(copy);
+}
+
+}  // namespace
+}  // namespace scenetest
