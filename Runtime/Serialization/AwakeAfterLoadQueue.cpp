@@ -1,0 +1,110 @@
+#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
+
+#include <algorithm>
+
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/PPtr.h"
+
+namespace {
+
+enum : int {
+    kGameObjectClassID = 1,
+    kComponentClassID = 2,
+    kGameManagerClassID = 9,
+    kRigidbody2DClassID = 50,
+    kRigidbodyClassID = 54,
+    kAnimatorClassID = 95,
+    kMonoBehaviourClassID = 114,
+    kTerrainDataClassID = 156,
+    kCanvasClassID = 223,
+};
+
+ScriptExecutionOrderFunction s_ExecutionOrder = nullptr;
+
+bool ByInstanceID(const AwakeAfterLoadQueue::Item& a, const AwakeAfterLoadQueue::Item& b) {
+    return a.instanceID < b.instanceID;
+}
+
+}  // namespace
+
+void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function) { s_ExecutionOrder = function; }
+
+int ScriptExecutionOrderOf(int32_t instanceID) {
+    Object* object = ResolveObjectReference(instanceID);
+    if (object == nullptr || !IsDerivedFrom(object->GetCachedClassID(), kMonoBehaviourClassID)) return 0;
+    return s_ExecutionOrder != nullptr ? s_ExecutionOrder(*object) : 0;
+}
+
+AwakeAfterLoadQueue::AwakeAfterLoadQueue(MemoryLabel label) : m_Label(label) {}
+
+int AwakeAfterLoadQueue::BucketForClass(int classID) {
+    if (classID == kAnimatorClassID) return 5;
+    if (classID == kMonoBehaviourClassID) return 7;
+    if (classID == kTerrainDataClassID) return 6;
+    if (classID == kRigidbody2DClassID || classID == kRigidbodyClassID) return 2;
+    if (classID == kGameObjectClassID) return 4;
+    if (classID == kCanvasClassID) return 3;
+    if (IsDerivedFrom(classID, kComponentClassID)) return 4;
+    if (IsDerivedFrom(classID, kGameManagerClassID)) return 0;
+    return 1;
+}
+
+void AwakeAfterLoadQueue::Reserve(size_t count) {
+    for (int bucket = 1; bucket < kBucketCount; ++bucket) m_Buckets[bucket].reserve(count);
+}
+
+void AwakeAfterLoadQueue::Add(Object& object) {
+    int classID = object.GetClassID();
+    m_Buckets[BucketForClass(classID)].push_back(Item{&object, object.GetInstanceID(), classID});
+}
+
+size_t AwakeAfterLoadQueue::GetItemCount() const {
+    size_t count = 0;
+    for (const std::vector<Item>& bucket : m_Buckets) count += bucket.size();
+    return count;
+}
+
+void AwakeAfterLoadQueue::RegisterAllInstanceIDs() {
+    ObjectCreationLock lock;
+    for (const std::vector<Item>& bucket : m_Buckets)
+        for (const Item& item : bucket) RegisterObjectWithClassID(item.object);
+}
+
+void AwakeAfterLoadQueue::AwakeItems(const std::vector<Item>& items, int awakeMode) {
+    // Look each object up again: an earlier awake call may have destroyed it.
+    for (const Item& item : items)
+        if (Object* object = ResolveObjectReference(item.instanceID)) object->AwakeAfterLoad(awakeMode);
+}
+
+void AwakeAfterLoadQueue::AwakeBucketSortedByID(int bucket, int awakeMode) {
+    std::vector<Item>& items = m_Buckets[bucket];
+    std::sort(items.begin(), items.end(), ByInstanceID);
+    AwakeItems(items, awakeMode);
+}
+
+void AwakeAfterLoadQueue::AwakeAllSortedByID(int awakeMode) {
+    for (int bucket = 0; bucket < kBucketCount; ++bucket) AwakeBucketSortedByID(bucket, awakeMode);
+}
+
+void AwakeAfterLoadQueue::AwakeInScriptOrder(int awakeMode) {
+    for (int bucket = 0; bucket < kBucketCount; ++bucket) {
+        std::vector<Item>& items = m_Buckets[bucket];
+        if (bucket == kScriptBucket) {
+            std::vector<std::pair<int, Item>> ordered;
+            ordered.reserve(items.size());
+            for (const Item& item : items) ordered.emplace_back(ScriptExecutionOrderOf(item.instanceID), item);
+            std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+                if (a.first != b.first) return a.first < b.first;
+                return a.second.instanceID > b.second.instanceID;
+            });
+            for (size_t i = 0; i < items.size(); ++i) items[i] = ordered[i].second;
+        }
+        AwakeItems(items, awakeMode);
+    }
+}
+
+void AwakeAfterLoadQueue::ClearBucket(int bucket) { std::vector<Item>().swap(m_Buckets[bucket]); }
+
+void AwakeAfterLoadQueue::Clear() {
+    for (int bucket = 0; bucket < kBucketCount; ++bucket) ClearBucket(bucket);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// AwakeAfterLoadQueue: objects loaded or activated together, awakened in a fixed class order:
+// managers, assets, rigid bodies, canvases, game objects and components, animators, terrain data,
+// script behaviours. Classes that are not registered yet fall into the asset bucket.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Memory/MemoryLabels.h"
+
+class Object;
+
+class AwakeAfterLoadQueue {
+public:
+    static constexpr int kBucketCount = 8;
+    static constexpr int kManagerBucket = 0;
+    static constexpr int kScriptBucket = 7;
+
+    struct Item {
+        Object* object;
+        int32_t instanceID;
+        int32_t classID;
+    };
+
+    explicit AwakeAfterLoadQueue(MemoryLabel label);
+    static int BucketForClass(int classID);
+
+    // Room in buckets 1 to 7 (the managers' bucket grows as needed).
+    void Reserve(size_t count);
+    void Add(Object& object);
+    // Publishes every object in the instance-ID map under one hold of the object lock.
+    void RegisterAllInstanceIDs();
+    void AwakeAllSortedByID(int awakeMode);
+    void AwakeBucketSortedByID(int bucket, int awakeMode);
+    // Insertion order, except the script bucket, which goes by script execution order.
+    void AwakeInScriptOrder(int awakeMode);
+    void ClearBucket(int bucket);
+    void Clear();
+
+    const std::vector<Item>& GetBucket(int bucket) const { return m_Buckets[bucket]; }
+    size_t GetItemCount() const;
+    MemoryLabel GetMemoryLabel() const { return m_Label; }
+
+private:
+    void AwakeItems(const std::vector<Item>& items, int awakeMode);
+
+    MemoryLabel m_Label;
+    std::vector<Item> m_Buckets[kBucketCount];
+};
+
+// The execution order of a script behaviour's script; installed by the scripting module (until then
+// every behaviour has order 0).
+typedef int (*ScriptExecutionOrderFunction)(Object& behaviour);
+void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
+int ScriptExecutionOrderOf(int32_t instanceID);

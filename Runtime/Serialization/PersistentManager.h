@@ -1,0 +1,140 @@
+#pragma once
+// PersistentManager: the one owner of the player's serialized files. It gives every file path a
+// file index, opens a file when something of it is first needed, maps persistent objects between
+// (file index, path ID) and instance IDs, translates references inside object data, and loads
+// objects on demand. PathNamePersistentManager is the player's concrete manager (files by path).
+//
+// Lock order: the main mutex, then the integration or loaded-path mutex, then the object mutex.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Serialization/PersistentManagerInterface.h"
+#include "Runtime/Serialization/Remapper.h"
+#include "Runtime/Serialization/SerializedFile.h"
+
+class Object;
+
+// True for the built-in resource files (compared ASCII case-insensitively).
+bool IsBuiltinResourcesPath(const std::string& path);
+// External-reference paths come from file content: only relative names without "..", and the
+// known built-in names, may name a file.
+bool IsAcceptableExternalPath(const std::string& path);
+
+class PersistentManager : public IPersistentManager {
+public:
+    static constexpr size_t kCacheBlockSize = 7168;
+
+    PersistentManager(int unused, int cacheBlockCount);
+    ~PersistentManager() override;
+
+    // The path table; the caller holds the main mutex.
+    virtual int FindOrAddFileReference(const ExternalReference& reference, bool create) = 0;
+    virtual int FindOrAddPath(const std::string& path, bool create) = 0;
+    virtual std::string PathOfFileIndex(int fileIndex) const = 0;
+    virtual ExternalReference FileReferenceOfFileIndex(int fileIndex) const = 0;
+
+    void Lock() override { m_MainMutex.Lock(); }
+    void Unlock() override { m_MainMutex.Unlock(); }
+
+    // Paths and files.
+    void SetPathRedirect(const std::string& path, const std::string& diskPath);
+    std::string ResolveDiskPath(const std::string& path) const;
+    // Caller holds the main mutex. Null when the file cannot be opened (retried on the next call).
+    SerializedFile* OpenStreamOfFileIndex(int fileIndex);
+    SerializedFile* SerializedFileOfPath(const std::string& path);
+    bool IsStreamOpen(const std::string& path);
+    // A path whose file is already open keeps that file: the call reports and fails.
+    bool LoadStreamFromDiskPath(const std::string& path, const std::string& diskPath);
+    // The blocks (102400 bytes each) stay the caller's and must outlive the file.
+    bool LoadStreamFromMemory(const std::string& path, uint8_t** blocks, uint32_t startOffset, size_t totalLength);
+    bool IsLoadedStreamPath(const std::string& path);
+    void UnloadStream(const std::string& path);
+    void UnloadUnusedStreams();
+
+    // Object identities.
+    int32_t InstanceIDForPathAndPathID(const std::string& path, int32_t pathID);
+    int ClassIDForPathAndPathID(const std::string& path, int32_t pathID);
+    bool ForgetPathIDsOfPath(const std::string& path);
+    void CollectLoadedInstanceIDsOfPath(const std::string& path, std::set<int32_t>& out);
+    bool IsObjectAvailable(int32_t instanceID);
+    void MakeObjectUnpersistent(int32_t instanceID, int mode) override;
+    void RaiseInstanceIDBases();
+    bool InstanceIDToFileIdentity(int32_t instanceID, ObjectFileIdentity& out);
+    InstanceIDRemapper& GetRemapper() { return m_Remapper; }
+
+    // References inside object data, relative to the active file (no lock: the caller reads or
+    // writes under the main mutex).
+    int32_t LocalReferenceToInstanceID(int32_t fileID, int32_t pathID);
+    int32_t LocalReferenceToInstanceID(int fileIndex, int32_t fileID, int32_t pathID);
+    FileIdentifierPair InstanceIDToLocalReference(int32_t instanceID);
+    void PushActiveFile(int fileIndex) { m_ActiveFiles.push_back(fileIndex); }
+    void PopActiveFile() { m_ActiveFiles.pop_back(); }
+
+    // Loading on the main thread.
+    Object* LoadObject(int32_t instanceID);
+    bool ReloadFromDisk(Object* object);
+    // Registers and awakens (in class order) every object read on another thread.
+    void IntegrateAllThreadedObjects();
+
+    // IPersistentManager.
+    Object* ReadObject(int32_t instanceID) override { return LoadObject(instanceID); }
+    Object* ReadObjectThreaded(int32_t instanceID) override;
+    bool IsInstanceIDLoadable(int32_t instanceID) override { return IsObjectAvailable(instanceID); }
+    int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int32_t pathID) override {
+        return LocalReferenceToInstanceID(fileID, pathID);
+    }
+    FileIdentifierPair InstanceIDToFileIDAndPathID(int32_t instanceID) override {
+        return InstanceIDToLocalReference(instanceID);
+    }
+    bool CollectObjectsInFile(const char* fileName, std::vector<ManagerInFile>& out) override;
+    void ReserveInstanceIDsBelow(int32_t value) override;
+
+protected:
+    // A new file index's empty slot and tables.
+    void AddFileSlot();
+
+private:
+    void RegisterFileReferences(int fileIndex);
+    void CloseFile(int fileIndex);
+    void DestroyInFile(int32_t instanceID);
+    Object* TakeThreadedObject(int32_t instanceID);
+
+    std::vector<SerializedFile*> m_Files;
+    std::vector<std::map<int32_t, int32_t>> m_LocalToGlobal;
+    std::vector<std::map<int32_t, int32_t>> m_GlobalToLocal;
+    InstanceIDRemapper m_Remapper;
+    std::vector<std::pair<std::string, std::string>> m_Redirects;
+    int m_CacheBlockCount;
+    std::deque<int32_t> m_ActiveFiles;
+    std::set<std::string> m_LoadedPaths;
+    Mutex m_MainMutex;
+    Mutex m_IntegrationMutex;
+    Mutex m_LoadedPathMutex;
+    // Objects read on another thread, waiting for the main thread.
+    std::map<int32_t, Object*> m_ThreadedObjects;
+};
+
+class PathNamePersistentManager : public PersistentManager {
+public:
+    PathNamePersistentManager(int unused, int cacheBlockCount) : PersistentManager(unused, cacheBlockCount) {}
+
+    int FindOrAddFileReference(const ExternalReference& reference, bool create) override;
+    int FindOrAddPath(const std::string& path, bool create) override;
+    std::string PathOfFileIndex(int fileIndex) const override;
+    ExternalReference FileReferenceOfFileIndex(int fileIndex) const override;
+
+private:
+    std::map<std::string, int> m_PathToIndex;  // keys in ASCII lower case
+    std::vector<std::string> m_Paths;          // as first registered
+};
+
+// The global instance (null before start-up and after shutdown).
+PersistentManager* GetPersistentManager();
+void CreatePathNamePersistentManager(int cacheBlockCount = 2);
+void DestroyPersistentManager();

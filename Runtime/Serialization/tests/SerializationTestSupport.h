@@ -1,0 +1,74 @@
+#pragma once
+// Test classes and helpers for the serialized-file, persistent-manager and loading tests.
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/NamedObject.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/Objects/tests/ObjectTestSupport.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+
+// Every awake call of the test classes, in order: (instance ID, mode).
+struct AwakeRecord {
+    int32_t instanceID;
+    int mode;
+};
+std::vector<AwakeRecord>& AwakeLog();
+
+// An asset with values, an array and references (one followed, one not).
+class TestNode : public NamedObject {
+public:
+    static constexpr int kClassID = 204;
+    static constexpr const char* kClassName = "TestNode";
+    typedef NamedObject Super;
+    TestNode(MemoryLabel label, int mode) : NamedObject(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass();
+    void AwakeAfterLoad(int mode) override { AwakeLog().push_back({GetInstanceID(), mode}); }
+    MORVA_DECLARE_OBJECT_SERIALIZE()
+public:
+    int32_t m_Value = 0;
+    std::vector<int32_t> m_Numbers;
+    PPtr<Object> m_Strong;
+    PPtr<Object> m_Weak;
+    std::vector<PPtr<Object>> m_Children;
+};
+
+// A global manager.
+class TestSettingsManager : public GlobalGameManager {
+public:
+    static constexpr int kClassID = 205;
+    static constexpr const char* kClassName = "TestSettingsManager";
+    TestSettingsManager(MemoryLabel label, int mode) : GlobalGameManager(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass();
+    void AwakeAfterLoad(int mode) override { AwakeLog().push_back({GetInstanceID(), mode}); }
+};
+
+// Registered under the component base class.
+class TestComponent : public NamedObject {
+public:
+    static constexpr int kClassID = 206;
+    static constexpr const char* kClassName = "TestComponent";
+    TestComponent(MemoryLabel label, int mode) : NamedObject(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass();
+    void AwakeAfterLoad(int mode) override { AwakeLog().push_back({GetInstanceID(), mode}); }
+};
+
+void EnsureSerializationTestClasses();
+TestNode* MakeTestNode(int32_t value);
+
+// A directory under the temporary folder, emptied at construction, removed with the object.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const char* name);
+    ~TemporaryFolder();
+    const std::string& Path() const { return m_Path; }
+    std::string File(const std::string& name) const { return m_Path + "/" + name; }
+
+private:
+    std::string m_Path;
+};
