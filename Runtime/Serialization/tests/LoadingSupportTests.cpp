@@ -66,7 +66,7 @@ TEST(AwakeAfterLoadQueueTest, BucketsFollowClassOrderEvenForUnbuiltClasses) {
         int classID;
         int bucket;
     } cases[] = {{95, 5},  {114, 7}, {156, 6}, {50, 2}, {54, 2}, {1, 4},   {223, 3},
-                 {4, 4},   {206, 4}, {205, 0}, {6, 0},  {204, 1}, {28, 1}, {1000, 1}};
+                 {4, 4},   {206, 4}, {209, 0}, {6, 0},  {204, 1}, {28, 1}, {1000, 1}};
     for (const Case& c : cases) EXPECT_EQ(AwakeAfterLoadQueue::BucketForClass(c.classID), c.bucket) << c.classID;
 }
 

@@ -39,7 +39,7 @@ public:
 // A global manager.
 class TestSettingsManager : public GlobalGameManager {
 public:
-    static constexpr int kClassID = 205;
+    static constexpr int kClassID = 209;
     static constexpr const char* kClassName = "TestSettingsManager";
     TestSettingsManager(MemoryLabel label, int mode) : GlobalGameManager(label, mode) {}
     int GetClassID() const override { return kClassID; }
