@@ -23,13 +23,28 @@ ArrayBase* AllocateArray(Class* arrayClass, int64_t count) {
     size_t bytes = ArrayBase::kDataOffset + static_cast<size_t>(count) * elementSize;
     void* mem = AllocObjectMemory(bytes, arrayClass->IsPointerFree());
     detail::ConstructingScope scope(arrayClass);
+    if (auto construct = arrayClass->GetArrayConstruct()) {
+        construct(mem);
+        return static_cast<ArrayBase*>(mem);
+    }
     return ::new (mem) ArrayBase();
 }
 
+void SetArrayConstruct(Class* arrayClass, void (*construct)(void*)) {
+    if (arrayClass->GetArrayConstruct() == nullptr) arrayClass->SetArrayConstructFn(construct);
+}
+
 ArrayBase* NewArray(Class* elementClass, int32_t length) {
+    return NewArrayOfClass(GetArrayClass(elementClass, 1), length);
+}
+
+ArrayBase* NewArray2D(Class* elementClass, int32_t length0, int32_t length1) {
+    return NewArray2DOfClass(GetArrayClass(elementClass, 2), length0, length1);
+}
+
+ArrayBase* NewArrayOfClass(Class* k, int32_t length) {
     if (length < 0) ThrowNew<System::OverflowException>("Arithmetic operation resulted in an overflow.");
-    Class* k = GetArrayClass(elementClass, 1);
-    if (k == nullptr) ThrowNew<System::ArgumentNullException>("elementClass");
+    if (k == nullptr || k->GetRank() != 1) ThrowNew<System::ArgumentException>("not a one-dimensional array class");
     ArrayBase* a = AllocateArray(k, length);
     a->length_ = length;
     a->rank_ = 1;
@@ -37,10 +52,9 @@ ArrayBase* NewArray(Class* elementClass, int32_t length) {
     return a;
 }
 
-ArrayBase* NewArray2D(Class* elementClass, int32_t length0, int32_t length1) {
+ArrayBase* NewArray2DOfClass(Class* k, int32_t length0, int32_t length1) {
     if (length0 < 0 || length1 < 0) ThrowNew<System::OverflowException>("Arithmetic operation resulted in an overflow.");
-    Class* k = GetArrayClass(elementClass, 2);
-    if (k == nullptr) ThrowNew<System::ArgumentNullException>("elementClass");
+    if (k == nullptr || k->GetRank() != 2) ThrowNew<System::ArgumentException>("not a two-dimensional array class");
     int64_t total = int64_t{length0} * length1;
     ArrayBase* a = AllocateArray(k, total);
     a->length_ = static_cast<int32_t>(total);

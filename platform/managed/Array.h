@@ -30,8 +30,8 @@ public:
 
 protected:
     friend ArrayBase* AllocateArray(Class*, int64_t);
-    friend ArrayBase* NewArray(Class*, int32_t);
-    friend ArrayBase* NewArray2D(Class*, int32_t, int32_t);
+    friend ArrayBase* NewArrayOfClass(Class*, int32_t);
+    friend ArrayBase* NewArray2DOfClass(Class*, int32_t, int32_t);
     ArrayBase() = default;
     int32_t length_ = 0;
     int32_t rank_ = 1;
@@ -40,6 +40,12 @@ protected:
 static_assert(sizeof(ArrayBase) == ArrayBase::kDataOffset);
 
 ArrayBase* AllocateArray(Class* arrayClass, int64_t count);
+// An array of an array class (from GetArrayClass or ClassOf<Array<T>>).
+ArrayBase* NewArrayOfClass(Class* arrayClass, int32_t length);
+ArrayBase* NewArray2DOfClass(Class* arrayClass, int32_t length0, int32_t length1);
+// The typed C++ object an array class's arrays are constructed as (set when typed code first
+// names the array type, so a cast to Array<T>* always meets an Array<T>).
+void SetArrayConstruct(Class* arrayClass, void (*construct)(void*));
 // One-dimensional array of an element class, elements zeroed. A negative length raises
 // System.OverflowException, as managed code does.
 ArrayBase* NewArray(Class* elementClass, int32_t length);
@@ -50,7 +56,7 @@ template <class T>
 class Array : public ArrayBase {
 public:
     static_assert(std::is_trivially_copyable_v<T>, "array elements are values or managed pointers");
-    static Array* New(int32_t length) { return static_cast<Array*>(NewArray(ClassOf<T>(), length)); }
+    static Array* New(int32_t length) { return static_cast<Array*>(NewArrayOfClass(ClassOf<Array>(), length)); }
     T* begin() { return static_cast<T*>(Data()); }
     T* end() { return begin() + length_; }
     const T* begin() const { return static_cast<const T*>(Data()); }
@@ -70,7 +76,7 @@ template <class T>
 class Array2D : public ArrayBase {
 public:
     static Array2D* New(int32_t length0, int32_t length1) {
-        return static_cast<Array2D*>(NewArray2D(ClassOf<T>(), length0, length1));
+        return static_cast<Array2D*>(NewArray2DOfClass(ClassOf<Array2D>(), length0, length1));
     }
     T& At(int32_t i0, int32_t i1);
     T* Get() { return static_cast<T*>(Data()); }
@@ -94,13 +100,23 @@ Class* GetArrayClass(Class* element, int rank);
 template <class T>
 Class* ClassResolver<Array<T>>::Get() {
     Class*& slot = ClassSlot<Array<T>>::value;
-    if (!slot) slot = GetArrayClass(ClassOf<T>(), 1);
+    if (!slot) {
+        Class* k = GetArrayClass(ClassOf<T>(), 1);
+        if (!k) FatalUnregisteredClass(__PRETTY_FUNCTION__);
+        SetArrayConstruct(k, [](void* mem) { ::new (mem) Array<T>(); });
+        slot = k;
+    }
     return slot;
 }
 template <class T>
 Class* ClassResolver<Array2D<T>>::Get() {
     Class*& slot = ClassSlot<Array2D<T>>::value;
-    if (!slot) slot = GetArrayClass(ClassOf<T>(), 2);
+    if (!slot) {
+        Class* k = GetArrayClass(ClassOf<T>(), 2);
+        if (!k) FatalUnregisteredClass(__PRETTY_FUNCTION__);
+        SetArrayConstruct(k, [](void* mem) { ::new (mem) Array2D<T>(); });
+        slot = k;
+    }
     return slot;
 }
 }  // namespace managed

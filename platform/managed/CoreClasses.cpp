@@ -145,6 +145,12 @@ void RegisterCoreClasses() {
         .Method<&Iterator::Reset>("Reset", MethodAttr::Public | MethodAttr::Virtual)
         .Method<&Iterator::Dispose>("Dispose", MethodAttr::Public | MethodAttr::Virtual);
 
+    // Typed array objects for the element types the engine creates by class.
+    ClassOf<Array<bool>>(), ClassOf<Array<char16_t>>(), ClassOf<Array<int8_t>>(), ClassOf<Array<uint8_t>>();
+    ClassOf<Array<int16_t>>(), ClassOf<Array<uint16_t>>(), ClassOf<Array<int32_t>>(), ClassOf<Array<uint32_t>>();
+    ClassOf<Array<int64_t>>(), ClassOf<Array<uint64_t>>(), ClassOf<Array<float>>(), ClassOf<Array<double>>();
+    ClassOf<Array<Object*>>(), ClassOf<Array<String*>>(), ClassOf<Array<Delegate*>>();
+
     g_listDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "List`1", 1);
     g_dictionaryDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "Dictionary`2", 2);
 }

@@ -64,7 +64,7 @@ System::Object* Invoke(const Method* m, System::Object* target, void** args, Sys
         if (m->IsInstance()) {
             if (target == nullptr) ThrowNullSelf();
             // A target of another class would be read at the wrong layout; refuse it.
-            if (!target->GetClass()->IsSubclassOf(m->GetClass())) {
+            if (target->GetClass() != m->GetClass() && !target->GetClass()->IsSubclassOf(m->GetClass())) {
                 ThrowNew<System::ArgumentException>("Object of type %s does not match the target type %s.",
                                                     target->GetClass()->GetFullName().c_str(),
                                                     m->GetClass()->GetFullName().c_str());

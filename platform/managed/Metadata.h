@@ -3,6 +3,7 @@
 // no managed pointers (the System.Type object of a class sits behind a GC handle).
 #pragma once
 
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -290,6 +291,8 @@ public:
         finalize_ = finalize;
     }
     void SetCopy(CopyFn copy) { copy_ = copy; }
+    ConstructFn GetArrayConstruct() const { return arrayConstruct_; }
+    void SetArrayConstructFn(ConstructFn fn) { arrayConstruct_ = fn; }
     void SetTypeCode(TypeCode code) { typeCode_ = code; }
     void SetFlags(uint32_t flags) { flags_ = flags; }
     void SetElementClass(Class* element, int rank) {
@@ -338,6 +341,7 @@ private:
     ConstructFn construct_ = nullptr;
     FinalizeFn finalize_ = nullptr;
     CopyFn copy_ = nullptr;
+    std::atomic<ConstructFn> arrayConstruct_{nullptr};
     BoxToStringFn boxToString_ = nullptr;
     uint32_t typeHandle_ = 0;
 };

@@ -32,8 +32,8 @@ namespace {
 std::atomic<bool> g_initialized{false};
 std::mutex g_initMutex;
 std::atomic<uint32_t> g_stressEvery{0};
-std::atomic<uint64_t> g_allocations{0};
 thread_local uint32_t t_stressCounter = 0;
+thread_local uint64_t t_allocations = 0;  // per thread: a shared counter would cost every allocation a locked add
 pthread_t g_mainThread;
 const char* g_domainName = "Morva Root Domain";
 std::atomic<LogHandler> g_logHandler{nullptr};
@@ -110,6 +110,8 @@ bool Initialize(const RuntimeOptions& options) {
     GC_set_finalizer_notifier(&FinalizerNotifier);
     GC_INIT();
     GC_allow_register_threads();
+    // Start with room for a scene's worth of objects so start-up does not collect every few allocations.
+    GC_expand_hp(32u << 20);
     g_mainThread = pthread_self();
     t_record.thread = g_mainThread;
     if (options.domainName) g_domainName = options.domainName;
@@ -142,7 +144,7 @@ void* AllocObjectMemory(std::size_t bytes, bool pointerFree) {
         t_stressCounter = 0;
         GC_gcollect();
     }
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     void* p = pointerFree ? GC_MALLOC_ATOMIC(bytes) : GC_MALLOC(bytes);
     if (p == nullptr) {
         Log(LogLevel::Error, "out of managed memory (%zu bytes)", bytes);
@@ -216,7 +218,7 @@ void RunPendingFinalizers() {
 bool IsFinalizerThread() { return t_isFinalizerThread; }
 uint32_t GetGCStressEvery() { return g_stressEvery.load(); }
 void SetGCStressEvery(uint32_t every) { g_stressEvery = every; }
-uint64_t GetAllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t GetAllocationCount() { return t_allocations; }
 
 void PostToMainThread(void (*fn)(void* data), void* data) {
     MainQueue& q = GetMainQueue();

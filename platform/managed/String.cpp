@@ -1,5 +1,6 @@
 #include "platform/managed/String.h"
 
+#include <climits>
 #include <cstring>
 
 #include "platform/managed/Exception.h"
@@ -105,6 +106,15 @@ String* String::NewUtf16(const char16_t* chars, int32_t length) {
 
 String* String::New(std::string_view utf8) {
     if (utf8.empty()) return Empty();
+    size_t n = utf8.size();
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
+    if (i == n && n <= INT32_MAX) {  // plain ASCII: widen in place, no temporary
+        String* s = Allocate(static_cast<int32_t>(n));
+        char16_t* out = s->MutableChars();
+        for (size_t k = 0; k < n; ++k) out[k] = static_cast<char16_t>(utf8[k]);
+        return s;
+    }
     std::u16string u = managed::Utf8ToUtf16(utf8);
     return NewUtf16(u.data(), static_cast<int32_t>(u.size()));
 }

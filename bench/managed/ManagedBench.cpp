@@ -1,0 +1,123 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/managed/Exception.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/Invoke.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/Runtime.h"
+#include "platform/managed/String.h"
+
+namespace {
+class Probe : public System::Object {
+public:
+    virtual void Tick() { ++ticks; }
+    int32_t ticks = 0;
+    Probe* next = nullptr;
+    int32_t pad[4] = {};
+};
+
+managed::Class* Setup() {
+    static managed::Class* k = nullptr;
+    if (!k) {
+        managed::Initialize();
+        managed::Image* image = managed::CreateImage("Bench.dll");
+        k = managed::ClassBuilder<Probe>(image, "Bench", "Probe")
+                .Method<&Probe::Tick>("Tick", managed::MethodAttr::Public | managed::MethodAttr::Virtual)
+                .GetClass();
+    }
+    return k;
+}
+
+void BM_MallocFree48(benchmark::State& state) {
+    for (auto _ : state) {
+        void* p = std::malloc(sizeof(Probe));
+        benchmark::DoNotOptimize(p);
+        std::free(p);
+    }
+}
+BENCHMARK(BM_MallocFree48);
+
+// Allocation rate, collections included (the collector reclaims what the loop drops).
+void BM_NewObject48(benchmark::State& state) {
+    Setup();
+    for (auto _ : state) benchmark::DoNotOptimize(managed::New<Probe>());
+}
+BENCHMARK(BM_NewObject48);
+
+void BM_StdString16(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string s("sixteen chars ok");
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+BENCHMARK(BM_StdString16);
+
+void BM_NewString16(benchmark::State& state) {
+    Setup();
+    for (auto _ : state) benchmark::DoNotOptimize(System::String::New("sixteen chars ok"));
+}
+BENCHMARK(BM_NewString16);
+
+// A full collection with a live heap of N linked objects held by a handle.
+void BM_FullCollection(benchmark::State& state) {
+    Setup();
+    Probe* head = nullptr;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        Probe* p = managed::New<Probe>();
+        p->next = head;
+        head = p;
+    }
+    managed::Handle<Probe> keep(head);
+    head = nullptr;
+    for (auto _ : state) managed::Collect();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FullCollection)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_DirectVirtualCall(benchmark::State& state) {
+    Setup();
+    Probe* p = managed::New<Probe>();
+    Probe* volatile target = p;
+    for (auto _ : state) {
+        target->Tick();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DirectVirtualCall);
+
+void BM_StdFunctionCall(benchmark::State& state) {
+    Setup();
+    Probe* p = managed::New<Probe>();
+    std::function<void()> f = [p] { p->Tick(); };
+    for (auto _ : state) {
+        f();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StdFunctionCall);
+
+void BM_InvokeByMethodHandle(benchmark::State& state) {
+    managed::Class* k = Setup();
+    const managed::Method* m = managed::FindMethod(k, "Tick", 0);
+    Probe* p = managed::New<Probe>();
+    System::Exception* ex = nullptr;
+    for (auto _ : state) benchmark::DoNotOptimize(managed::Invoke(m, p, nullptr, &ex));
+}
+BENCHMARK(BM_InvokeByMethodHandle);
+
+void BM_InvokeByName(benchmark::State& state) {
+    Setup();
+    Probe* p = managed::New<Probe>();
+    System::Exception* ex = nullptr;
+    for (auto _ : state) {
+        managed::ArgumentList args;
+        benchmark::DoNotOptimize(managed::InvokeByName(p, "Tick", args, &ex));
+    }
+}
+BENCHMARK(BM_InvokeByName);
+}  // namespace
