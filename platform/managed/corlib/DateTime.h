@@ -2,6 +2,7 @@
 // Time values of the class library: TimeSpan, DateTime (100 ns ticks from 0001-01-01 with a kind)
 // and DateTimeOffset (a clock time with its offset from UTC), with invariant formatting and
 // parsing, and the injectable clock that Now and UtcNow read.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -257,16 +258,16 @@ public:
     virtual int64_t UtcNowTicks() const = 0;
 };
 
-// A clock that only moves when told to.
+// A clock that only moves when told to; readable from any thread.
 class ManualClock : public IClock {
 public:
     explicit ManualClock(DateTime utc) : ticks_(utc.Ticks()) {}
-    int64_t UtcNowTicks() const override { return ticks_; }
-    void Set(DateTime utc) { ticks_ = utc.Ticks(); }
-    void Advance(TimeSpan by) { ticks_ += by.ticks; }
+    int64_t UtcNowTicks() const override { return ticks_.load(std::memory_order_relaxed); }
+    void Set(DateTime utc) { ticks_.store(utc.Ticks(), std::memory_order_relaxed); }
+    void Advance(TimeSpan by) { ticks_.fetch_add(by.ticks, std::memory_order_relaxed); }
 
 private:
-    int64_t ticks_;
+    std::atomic<int64_t> ticks_;
 };
 
 namespace Clock {

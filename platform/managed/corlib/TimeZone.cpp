@@ -449,6 +449,7 @@ std::unique_ptr<TimeZoneInfo> LoadLocal() {
         }
         return TimeZoneInfo::FromPosixRule(Widen(name), name);
     }
+    // The zone's name: the link's target under the zone folder, else Debian's /etc/timezone.
     std::string id = "Local";
     char link[512];
     ssize_t n = readlink("/etc/localtime", link, sizeof link - 1);
@@ -456,6 +457,10 @@ std::unique_ptr<TimeZoneInfo> LoadLocal() {
         std::string target(link, static_cast<size_t>(n));
         size_t at = target.find("zoneinfo/");
         if (at != std::string::npos) id = target.substr(at + 9);
+    } else {
+        std::ifstream f("/etc/timezone");
+        std::string line;
+        if (f && std::getline(f, line) && ValidZoneName(line)) id = line;
     }
     try {
         return LoadFile(Widen(id), "/etc/localtime");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,11 +21,13 @@ namespace {
 // Sets TZ for the test and makes the class library read it again; restores both afterwards.
 class LocalZone {
 public:
+    // nullptr leaves TZ unset, so the system's zone applies.
     explicit LocalZone(const char* tz) {
         const char* old = std::getenv("TZ");
         hadOld_ = old != nullptr;
         if (old) old_ = old;
-        setenv("TZ", tz, 1);
+        if (tz) setenv("TZ", tz, 1);
+        else unsetenv("TZ");
         tzset();
         TimeZoneInfo::SetLocal(nullptr);
     }
@@ -231,4 +234,25 @@ TEST(TimeZone, FirstUseOfTheLocalZoneFromManyThreads) {
     for (auto& t : threads) t.join();
     for (const TimeZoneInfo* z : seen) EXPECT_EQ(z, seen[0]);
     EXPECT_NE(seen[0], nullptr);
+}
+
+TEST(TimeZone, WithoutTzTheSystemZoneApplies) {
+    LocalZone tz(nullptr);
+    const TimeZoneInfo& zone = TimeZoneInfo::Local();
+    EXPECT_FALSE(zone.Id().empty());
+    char link[512];
+    ssize_t n = readlink("/etc/localtime", link, sizeof link - 1);
+    if (n > 0) {
+        std::string target(link, static_cast<size_t>(n));
+        size_t at = target.find("zoneinfo/");
+        if (at != std::string::npos) {
+            EXPECT_EQ(std::string(zone.Id().begin(), zone.Id().end()), target.substr(at + 9));
+        }
+    }
+    for (int64_t t = 0; t < 2000000000; t += 86400 * 37 + 3600) {
+        time_t tt = static_cast<time_t>(t);
+        tm parts{};
+        localtime_r(&tt, &parts);
+        ASSERT_EQ(zone.OffsetAtUtcSeconds(t), parts.tm_gmtoff) << t;
+    }
 }
