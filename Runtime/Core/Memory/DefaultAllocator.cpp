@@ -110,6 +110,8 @@ bool MorvaDefaultAllocator<LLAlloc>::OwnsPointer(const void* ptr) {
 
 template class MorvaDefaultAllocator<LowLevelAllocator>;
 
+IphoneNewLabelAllocator::~IphoneNewLabelAllocator() { LowLevelAllocator::Free(m_PageStarts); }
+
 void* IphoneNewLabelAllocator::AllocateAligned(size_t size, size_t alignment) {
     const size_t header = alignment > 16 ? alignment : 16;
     if (size > kMaxSize) return nullptr;
@@ -117,20 +119,15 @@ void* IphoneNewLabelAllocator::AllocateAligned(size_t size, size_t alignment) {
     if (posix_memalign(&raw, alignment, size + header) != 0) return nullptr;
     void* block = static_cast<char*>(raw) + header;
     WriteTag(block, size, header);
+    if (IsPageStart(block) && !AddPageStart(reinterpret_cast<uintptr_t>(block))) {
+        std::free(raw);
+        return nullptr;
+    }
     return block;
 }
 
 void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t alignment) {
     if (ptr == nullptr) return Allocate(size, alignment);
-    if (size > kMaxSize) return nullptr;
-    const size_t header = HeaderOf(ptr);
-    if (alignment <= 16 && header == 16) {
-        char* raw = static_cast<char*>(std::realloc(static_cast<char*>(ptr) - header, size + header));
-        if (raw == nullptr) return nullptr;
-        void* block = raw + header;
-        WriteTag(block, size, header);
-        return block;
-    }
     void* block = Allocate(size, alignment);
     if (block == nullptr) return nullptr;
     const size_t oldSize = GetBlockSize(ptr);
@@ -141,9 +138,59 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t alignme
 
 bool IphoneNewLabelAllocator::OwnsPointer(const void* ptr) {
     if (ptr == nullptr || (reinterpret_cast<uintptr_t>(ptr) & 15) != 0) return false;
+    // The bytes before a page-aligned pointer may be unmapped: ask the exact set instead.
+    if (IsPageStart(ptr)) return HasPageStart(reinterpret_cast<uintptr_t>(ptr));
 #if defined(MORVA_SANITIZE)
     // A foreign block's front is poisoned under the address sanitizer: it is not ours.
     if (__asan_region_is_poisoned(const_cast<char*>(static_cast<const char*>(ptr)) - 16, 16) != nullptr) return false;
 #endif
     return TagOf(ptr)->check == CheckFor(ptr);
+}
+
+namespace {
+// First index whose address is not below key.
+size_t LowerBound(const uintptr_t* a, size_t n, uintptr_t key) {
+    size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (a[mid] < key) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+}  // namespace
+
+bool IphoneNewLabelAllocator::AddPageStart(uintptr_t key) {
+    MemoryPlatform::HeapScopedLock lock(m_PageStartLock);
+    if (m_PageStartCount == m_PageStartCapacity) {
+        const size_t capacity = m_PageStartCapacity == 0 ? 64 : m_PageStartCapacity * 2;
+        auto* grown = static_cast<uintptr_t*>(LowLevelAllocator::Malloc(capacity * sizeof(uintptr_t)));
+        if (grown == nullptr) return false;
+        if (m_PageStarts != nullptr) std::memcpy(grown, m_PageStarts, m_PageStartCount * sizeof(uintptr_t));
+        LowLevelAllocator::Free(m_PageStarts);
+        m_PageStarts = grown;
+        m_PageStartCapacity = capacity;
+    }
+    const size_t at = LowerBound(m_PageStarts, m_PageStartCount, key);
+    std::memmove(m_PageStarts + at + 1, m_PageStarts + at, (m_PageStartCount - at) * sizeof(uintptr_t));
+    m_PageStarts[at] = key;
+    ++m_PageStartCount;
+    return true;
+}
+
+void IphoneNewLabelAllocator::RemovePageStart(uintptr_t key) {
+    MemoryPlatform::HeapScopedLock lock(m_PageStartLock);
+    const size_t at = LowerBound(m_PageStarts, m_PageStartCount, key);
+    if (at == m_PageStartCount || m_PageStarts[at] != key) return;
+    std::memmove(m_PageStarts + at, m_PageStarts + at + 1, (m_PageStartCount - at - 1) * sizeof(uintptr_t));
+    --m_PageStartCount;
+}
+
+bool IphoneNewLabelAllocator::HasPageStart(uintptr_t key) {
+    MemoryPlatform::HeapScopedLock lock(m_PageStartLock);
+    const size_t at = LowerBound(m_PageStarts, m_PageStartCount, key);
+    return at < m_PageStartCount && m_PageStarts[at] == key;
 }

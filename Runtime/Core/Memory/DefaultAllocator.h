@@ -36,23 +36,32 @@ extern template class MorvaDefaultAllocator<LowLevelAllocator>;
 
 // "IOS new_delete": the heap behind the global new and delete, straight over the C library with no
 // counters. Each block carries a 16-byte tag in front of it (its own address scrambled, and its
-// size) so that ownership is answered without asking the C library about foreign pointers.
+// size) so that ownership is answered without asking the C library about foreign pointers. The tag
+// of a pointer is only read when it lies on the pointer's own page (mapped, since the pointer is);
+// blocks that start a page are kept in a small exact set instead.
 class IphoneNewLabelAllocator final : public BaseAllocator {
 public:
     explicit IphoneNewLabelAllocator(const char* name) : BaseAllocator(name) {}
+    ~IphoneNewLabelAllocator() override;
 
     void* Allocate(size_t size, size_t alignment) override {
         if (alignment <= 16 && size <= kMaxSize) {
             char* raw = static_cast<char*>(std::malloc(size + 16));
             if (raw == nullptr) return nullptr;
             WriteTag(raw + 16, size, 16);
+            if (IsPageStart(raw + 16) && !AddPageStart(reinterpret_cast<uintptr_t>(raw + 16))) {
+                std::free(raw);
+                return nullptr;
+            }
             return raw + 16;
         }
         return AllocateAligned(size, alignment);
     }
+    // Always a new block and a copy, so a block never moves without its page-start record.
     void* Reallocate(void* ptr, size_t size, size_t alignment) override;
     void Deallocate(void* ptr) override {
         if (ptr == nullptr) return;
+        if (IsPageStart(ptr)) RemovePageStart(reinterpret_cast<uintptr_t>(ptr));
         const size_t header = HeaderOf(ptr);
         TagOf(ptr)->check = 0;
         std::free(static_cast<char*>(ptr) - header);
@@ -84,5 +93,15 @@ private:
         tag->sizeAndShift = (static_cast<uint64_t>(size) << 8) | static_cast<uint64_t>(__builtin_ctzll(header));
     }
     static size_t HeaderOf(const void* block) { return size_t(1) << (TagOf(block)->sizeAndShift & 0xff); }
+    static bool IsPageStart(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 4095) == 0; }
     void* AllocateAligned(size_t size, size_t alignment);
+    bool AddPageStart(uintptr_t key);
+    void RemovePageStart(uintptr_t key);
+    bool HasPageStart(uintptr_t key);
+
+    // Sorted addresses of live blocks that start a page.
+    MemoryPlatform::HeapLock m_PageStartLock;
+    uintptr_t* m_PageStarts = nullptr;
+    size_t m_PageStartCount = 0;
+    size_t m_PageStartCapacity = 0;
 };

@@ -112,10 +112,20 @@ TEST(NewDeleteHeap, OwnershipThroughItsTag) {
     EXPECT_FALSE(heap.OwnsPointer(nullptr));
     EXPECT_FALSE(heap.OwnsPointer(static_cast<char*>(p) + 32));
     EXPECT_EQ(heap.GetBlockSize(p), 100u);
-    // A block of the C library is not ours.
+    // A block of the C library is not ours, whether or not it starts a page.
     void* foreign = std::malloc(100);
     EXPECT_FALSE(heap.OwnsPointer(foreign));
     std::free(foreign);
+    void* pageStart = nullptr;
+    ASSERT_EQ(posix_memalign(&pageStart, 4096, 8192), 0);
+    EXPECT_FALSE(heap.OwnsPointer(pageStart));
+    std::free(pageStart);
+    // Our own page-aligned blocks are known exactly.
+    void* page = heap.Allocate(100, 4096);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(page) % 4096, 0u);
+    EXPECT_TRUE(heap.OwnsPointer(page));
+    heap.Deallocate(page);
+    EXPECT_FALSE(heap.OwnsPointer(page));
     std::memset(p, 3, 100);
     p = heap.Reallocate(p, 5000, 16);
     wide = heap.Reallocate(wide, 5000, 128);
