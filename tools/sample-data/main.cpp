@@ -1,0 +1,157 @@
+// Generates a data folder for the headless player's sample run: "mainData" with the global managers
+// and "sharedassets0.assets" for level 0; "level{N-1}" with game objects and transforms and
+// "sharedassets{N}.assets" for every level N >= 1. It writes what the built classes allow: a
+// manager whose class is not built yet is left out, and the player creates it from code.
+//
+//   morva-sample-data --out DIR [--levels N] [--objects K] [--tag NAME]... [--layer INDEX=NAME]...
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Serialization/SerializedFileWriter.h"
+
+namespace {
+
+struct Settings {
+    std::string out;
+    int levels = 2;
+    int objectsPerLevel = 3;
+    std::vector<std::string> tags;
+    std::vector<std::pair<int, std::string>> layers;
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: morva-sample-data --out DIR [--levels N] [--objects K] [--tag NAME]... "
+                 "[--layer INDEX=NAME]...\n");
+    return 2;
+}
+
+bool IsBuiltClass(int classID) {
+    RTTI* record = FindClassRecord(classID);
+    return record != nullptr && record->factory != nullptr && !record->isAbstract && !IsPlaceholderClass(classID);
+}
+
+bool WriteFile(SerializedFileWriter& writer, const std::string& path) {
+    if (!writer.WriteToFile(path, SerializedFileWriteOptions())) {
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", path.c_str());
+    return true;
+}
+
+bool WriteMainData(const Settings& settings) {
+    for (size_t i = 0; i < settings.tags.size(); ++i) RegisterTag(kFirstUserTag + int(i), settings.tags[i].c_str());
+    for (const auto& layer : settings.layers) RegisterLayerName(layer.first, layer.second.c_str());
+
+    SerializedFileWriter writer;
+    std::vector<Object*> managers;
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot) {
+        int classID = ClassIDForName(GetManagerSlotClassName(slot));
+        if (classID < 0 || !IsBuiltClass(classID)) {
+            std::printf("mainData: %s is not built yet; left out\n", GetManagerSlotClassName(slot));
+            continue;
+        }
+        Object* manager = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+        if (manager == nullptr) continue;
+        manager->Reset();
+        managers.push_back(manager);
+        writer.AddObject(*manager);
+    }
+    bool ok = WriteFile(writer, settings.out + "/mainData");
+    for (Object* manager : managers) DestroySingleObject(manager);
+    return ok;
+}
+
+bool WriteLevel(const Settings& settings, int level) {
+    SerializedFileWriter writer;
+    std::vector<Morva::GameObject*> roots;
+    if (IsBuiltClass(Morva::GameObject::kClassID) && IsBuiltClass(Transform::kClassID)) {
+        Transform* parent = nullptr;
+        for (int i = 0; i < settings.objectsPerLevel; ++i) {
+            std::string name = "Level" + std::to_string(level) + "Object" + std::to_string(i);
+            Morva::GameObject* gameObject = Morva::CreateGameObjectWithTransform(name.c_str());
+            if (gameObject == nullptr) return false;
+            Transform* transform = gameObject->GetTransform();
+            // The first object is the root; the rest hang below it.
+            if (parent != nullptr)
+                transform->SetParent(parent, false);
+            else
+                parent = transform;
+            if (i == 0) roots.push_back(gameObject);
+            writer.AddObject(*gameObject);
+            for (int c = 0; c < gameObject->GetComponentCount(); ++c)
+                writer.AddObject(*gameObject->GetComponentAtIndex(c));
+        }
+    }
+    char name[32];
+    std::snprintf(name, sizeof(name), "level%d", level - 1);
+    bool ok = WriteFile(writer, settings.out + "/" + name);
+    for (Morva::GameObject* root : roots) DestroySingleObject(root);
+    return ok;
+}
+
+bool WriteSharedAssets(const Settings& settings, int level) {
+    // No asset class is built yet: the file holds no objects.
+    SerializedFileWriter writer;
+    return WriteFile(writer, settings.out + "/sharedassets" + std::to_string(level) + ".assets");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--out" && hasValue) {
+            settings.out = argv[++i];
+        } else if (arg == "--levels" && hasValue) {
+            settings.levels = std::atoi(argv[++i]);
+        } else if (arg == "--objects" && hasValue) {
+            settings.objectsPerLevel = std::atoi(argv[++i]);
+        } else if (arg == "--tag" && hasValue) {
+            settings.tags.push_back(argv[++i]);
+        } else if (arg == "--layer" && hasValue) {
+            std::string value = argv[++i];
+            size_t equals = value.find('=');
+            int index = equals == std::string::npos ? -1 : std::atoi(value.substr(0, equals).c_str());
+            if (index < 8 || index > 31) {
+                std::fprintf(stderr, "layer %s: user layers are 8 to 31\n", value.c_str());
+                return 2;
+            }
+            settings.layers.emplace_back(index, value.substr(equals + 1));
+        } else {
+            return Usage();
+        }
+    }
+    if (settings.out.empty() || settings.levels < 1 || settings.objectsPerLevel < 0) return Usage();
+    if (!CreateDirectoryRecursive(settings.out)) {
+        std::fprintf(stderr, "could not create %s\n", settings.out.c_str());
+        return 1;
+    }
+
+    Thread::SetMainThreadID();
+    InitializeObjectRegistries();
+    RegisterObjectModelClasses();
+    RegisterSceneGraphClasses();
+    InitializeClassRegistry();
+    InitializeClasses();
+
+    bool ok = WriteMainData(settings) && WriteSharedAssets(settings, 0);
+    for (int level = 1; ok && level < settings.levels; ++level)
+        ok = WriteLevel(settings, level) && WriteSharedAssets(settings, level);
+    return ok ? 0 : 1;
+}
