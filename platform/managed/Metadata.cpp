@@ -70,7 +70,9 @@ void AddClassToImage(Image* image, Class* klass) {
     r.all.insert(klass);
     if (image == nullptr) return;
     image->classes_.push_back(klass);
-    r.byName[Key(image, klass->GetNamespace(), klass->GetName())] = klass;
+    // Closed types of a generic script class share their definition's name; lookups by name find the definition.
+    Class*& entry = r.byName[Key(image, klass->GetNamespace(), klass->GetName())];
+    if (entry == nullptr || !entry->IsGenericDefinition()) entry = klass;
 }
 
 void CreateStandardImages() {

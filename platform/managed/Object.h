@@ -17,6 +17,12 @@ class Class;
 template <class T, class... A>
 T* New(A&&... args);
 
+// Constructor tag: a class whose default constructor has side effects gives a constructor
+// taking NoConstructorTag, used when the engine creates an instance without running the
+// managed constructor (Class::CreateInstance).
+struct NoConstructorTag {};
+using NoConstructor = NoConstructorTag;
+
 // Size of the object header (vtable pointer + class pointer); field offsets count from the object's start.
 inline constexpr std::size_t kObjectHeaderSize = 16;
 

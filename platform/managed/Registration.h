@@ -23,10 +23,6 @@
 #include "platform/managed/StaticRoot.h"
 
 namespace managed {
-// Constructor tag: a class whose default constructor has side effects gives a constructor
-// taking NoConstructor, used when the engine creates an instance without running the managed
-// constructor (Class::CreateInstance).
-struct NoConstructor {};
 
 void AddClassToImage(Image* image, Class* klass);
 [[noreturn]] void FatalRegistration(const char* what, const char* name);

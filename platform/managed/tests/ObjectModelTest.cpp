@@ -37,7 +37,7 @@ TEST_F(ObjectModel, ImagesHoldTheirRegisteredClasses) {
     EXPECT_EQ(FindImage("MorvaEngine.dll"), GetEngineImage());
     EXPECT_EQ(FindImage("Assembly-CSharp"), GetGameImage());
     EXPECT_EQ(FindImage("Missing.dll"), nullptr);
-    EXPECT_EQ(image_->GetClasses().size(), 10u);
+    EXPECT_EQ(image_->GetClasses().size(), 13u);
     EXPECT_GE(GetCorlibImage()->GetClasses().size(), 40u);
     EXPECT_EQ(image_->FindClass("Tests", "Derived"), ClassOf<Tests::Derived>());
     EXPECT_EQ(image_->FindClass("Tests", "derived"), nullptr);
@@ -224,4 +224,22 @@ TEST_F(ObjectModel, BoxingKeepsTheValueAndTheClass) {
     EXPECT_NE(ThrownMessage<System::InvalidCastException>([&] { Unbox<float>(boxed); }).find("System.Int32"),
               std::string::npos);
     ThrownMessage<System::NullReferenceException>([] { Unbox<int32_t>(nullptr); });
+}
+
+TEST_F(ObjectModel, GenericScriptClassesRegisterOneClassPerClosedType) {
+    Class* nodes = ClassOf<Tests::Pool<Tests::Node>>();
+    Class* deriveds = ClassOf<Tests::Pool<Tests::Derived>>();
+    EXPECT_NE(nodes, deriveds);
+    EXPECT_EQ(nodes->GetName(), "Pool`1");
+    EXPECT_EQ(deriveds->GetName(), "Pool`1");
+    Class* definition = image_->FindClass("Tests", "Pool`1");
+    ASSERT_NE(definition, nullptr);
+    EXPECT_TRUE(definition->IsGenericDefinition());  // the name finds the definition
+    EXPECT_EQ(nodes->GetGenericDefinition(), definition);
+    EXPECT_EQ(nodes->GetGenericArguments(), std::vector<Class*>{ClassOf<Tests::Node>()});
+    EXPECT_EQ(nodes->FindField("items")->GetType()->GetGenericArguments()[0], ClassOf<Tests::Node>());
+    // Created by class, the NoConstructor constructor runs instead of the default one.
+    auto* pool = static_cast<Tests::Pool<Tests::Node>*>(nodes->CreateInstance());
+    EXPECT_FALSE(pool->constructed);
+    EXPECT_TRUE(New<Tests::Pool<Tests::Node>>()->constructed);
 }

@@ -85,6 +85,15 @@ managed::Image* RegisterTestClasses() {
         .Field<&Derived::numbers>("numbers")
         .StaticField<&Derived::s_counter>("s_counter");
     ClassBuilder<Finalizable>(image, "Tests", "Finalizable");
+    Class* poolDefinition = RegisterGenericDefinition(image, "Tests", "Pool`1", 1);
+    ClassBuilder<Pool<Node>>(image, "Tests", "Pool`1")
+        .GenericInstanceOf(poolDefinition, {ClassOf<Node>()})
+        .Field<&Pool<Node>::items>("items")
+        .Method<&Pool<Node>::Take>("Take");
+    ClassBuilder<Pool<Derived>>(image, "Tests", "Pool`1")
+        .GenericInstanceOf(poolDefinition, {ClassOf<Derived>()})
+        .Field<&Pool<Derived>::items>("items")
+        .Method<&Pool<Derived>::Take>("Take");
     ClassBuilder<Recorder>(image, "Tests", "Recorder").Method<&Recorder::Call>("Call");
     ClassBuilder<Callback, System::MulticastDelegate>(image, "Tests", "Callback");
     return image;

@@ -12,6 +12,7 @@
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Metadata.h"
+#include "platform/managed/Object.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
@@ -99,6 +100,17 @@ public:
         log->push_back(id * 100 + x);
         return id;
     }
+};
+
+// A generic script class: one registered class per closed type, all named "Pool`1".
+template <class T>
+class Pool : public System::Object {
+public:
+    Pool() = default;
+    explicit Pool(managed::NoConstructorTag) : constructed(false) {}
+    T* Take() { return items ? items->Count() ? (*items)[0] : nullptr : nullptr; }
+    managed::List<T*>* items = nullptr;
+    bool constructed = true;
 };
 
 class Callback : public managed::DelegateOf<int32_t(int32_t)> {};
