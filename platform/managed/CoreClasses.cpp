@@ -47,6 +47,10 @@ void Primitive(Image* corlib, const char* name, TypeCode code, Class::BoxToStrin
 }
 }  // namespace
 
+namespace reg {
+System::String* MakeDefaultString(const DefaultString& d) { return d.isNull ? nullptr : System::String::New(d.text); }
+}  // namespace reg
+
 Class* GetValueTypeBase() { return ClassOf<System::ValueType>(); }
 Class* GetEnumBaseClass() { return ClassOf<System::Enum>(); }
 Class* GetListDefinition() { return g_listDefinition; }

@@ -31,6 +31,18 @@ System::Object* AbstractMethodInvoker(const Method* m, System::Object* self, voi
 System::Object* GenericDefinitionInvoker(const Method* m, System::Object* self, void** args);
 
 namespace reg {
+// How a default value is kept in native memory: a string default keeps its text and becomes a
+// new managed string per call (a managed pointer may not live in the method's native data).
+struct DefaultString {
+    DefaultString(std::nullptr_t) {}
+    DefaultString(const char* t) : isNull(t == nullptr), text(t ? t : "") {}
+    bool isNull = true;
+    std::string text;
+};
+System::String* MakeDefaultString(const DefaultString& d);
+template <class P>
+using StoredDefault = std::conditional_t<std::is_same_v<P, System::String*>, DefaultString, P>;
+
 template <class T>
 constexpr bool kIsManaged = std::is_base_of_v<System::Object, T>;
 template <class T>
@@ -177,7 +189,9 @@ System::Object* Invoker(const Method*, System::Object* self, void** args) {
 // from the stored defaults (values by address, references as they are).
 template <class P, class V>
 void* DefaultSlot(V& v) {
-    if constexpr (Arg<P>::kReference) {
+    if constexpr (std::is_same_v<V, DefaultString>) {
+        return MakeDefaultString(v);
+    } else if constexpr (Arg<P>::kReference) {
         return static_cast<System::Object*>(v);
     } else {
         return &v;
@@ -188,10 +202,10 @@ template <size_t Off, class Tuple, class Seq>
 struct TailTuple;
 template <size_t Off, class Tuple, size_t... K>
 struct TailTuple<Off, Tuple, std::index_sequence<K...>> {
-    using type = std::tuple<std::remove_cvref_t<std::tuple_element_t<Off + K, Tuple>>...>;
+    using type = std::tuple<StoredDefault<std::remove_cvref_t<std::tuple_element_t<Off + K, Tuple>>>...>;
     template <size_t Skip, class Src>
     static type Make(const Src& src) {
-        return type(static_cast<std::tuple_element_t<K, type>>(std::get<Skip + K>(src))...);
+        return type(std::tuple_element_t<K, type>(std::get<Skip + K>(src))...);
     }
 };
 
@@ -236,7 +250,8 @@ void CopyConstruct(void* mem, const System::Object* from) {
 }
 }  // namespace reg
 
-// Default values of a method's trailing parameters; each shorter arity is registered.
+// Default values of a method's trailing parameters; each shorter arity is registered. Values of
+// reference parameters are null, except strings, which may be given as text.
 template <class... V>
 struct DefaultValues {
     std::tuple<V...> values;

@@ -207,11 +207,11 @@ TEST_F(Invocation, DefaultArgumentsRegisterEveryCallableArity) {
     System::Exception* ex = nullptr;
     ArgumentList one;
     one.AddInt(2);
-    EXPECT_EQ(Unbox<int32_t>(Invoke(FindMethod(derived(), "Fire", 1), d, one, &ex)), 200 + 5 - 1);
+    EXPECT_EQ(Unbox<int32_t>(Invoke(FindMethod(derived(), "Fire", 1), d, one, &ex)), 200 + 5 + 3);
     ArgumentList two;
     two.AddInt(2);
     two.AddFloat(1.0f);
-    EXPECT_EQ(Unbox<int32_t>(Invoke(FindMethod(derived(), "Fire", 2), d, two, &ex)), 200 + 10 - 1);
+    EXPECT_EQ(Unbox<int32_t>(Invoke(FindMethod(derived(), "Fire", 2), d, two, &ex)), 200 + 10 + 3);
     ArgumentList three;
     three.AddInt(2);
     three.AddFloat(1.0f);

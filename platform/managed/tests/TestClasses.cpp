@@ -71,7 +71,7 @@ managed::Image* RegisterTestClasses() {
         .Method<&Derived::Ten>("Ten")
         .Method<&Derived::Paint>("Paint")
         .Method<&Derived::Greet>("Greet")
-        .Method<&Derived::Fire>("Fire", Defaults(0.5f, static_cast<System::String*>(nullptr)))
+        .Method<&Derived::Fire>("Fire", Defaults(0.5f, "tag"))
         .Method<&Derived::Count>("Count")
         .Method<&Derived::Failing>("Failing")
         .Property<&Derived::get_Level, &Derived::set_Level>("Level")
