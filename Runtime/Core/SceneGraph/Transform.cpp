@@ -302,8 +302,8 @@ void Transform::GetLocalMatrix(Matrix4x4f& out) const {
 namespace {
 
 // The world type of a raw bit set: bit 0x4 recomputed along the whole chain when it is set.
-uint32_t FinalizeTransformType(const Transform* transform, uint32_t bits) {
-    if (bits & 0x4u) {
+inline uint32_t FinalizeTransformType(const Transform* transform, uint32_t bits) {
+    if (__builtin_expect((bits & 0x4u) != 0, 0)) {
         bits &= ~0x4u;
         for (const Transform* t = transform; t != nullptr; t = t->GetParent())
             bits = CombineTransformType(bits, t->GetInternalTransformType());
@@ -311,16 +311,88 @@ uint32_t FinalizeTransformType(const Transform* transform, uint32_t bits) {
     return ClearUniformWhenNonUniform(bits);
 }
 
+// The local rotation-scale block (three columns) and translation of a transform, without the
+// out-of-line matrix builders: this runs once per changed transform on every matrix query.
+struct LocalAffine {
+    float c[9];
+    Vector3f t;
+};
+
+inline void BuildLocalAffine(const Quaternionf& q, const Vector3f& t, const Vector3f& s, bool scaled,
+                             LocalAffine& out) {
+    float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+    float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    float sx = scaled ? s.x : 1.0f, sy = scaled ? s.y : 1.0f, sz = scaled ? s.z : 1.0f;
+    out.c[0] = (1.0f - (yy + zz)) * sx;
+    out.c[1] = (xy + wz) * sx;
+    out.c[2] = (xz - wy) * sx;
+    out.c[3] = (xy - wz) * sy;
+    out.c[4] = (1.0f - (xx + zz)) * sy;
+    out.c[5] = (yz + wx) * sy;
+    out.c[6] = (xz + wy) * sz;
+    out.c[7] = (yz - wx) * sz;
+    out.c[8] = (1.0f - (xx + yy)) * sz;
+    out.t = t;
+}
+
+inline void StoreLocalAffine(const LocalAffine& l, Matrix4x4f& out) {
+    float* o = out.m_Data;
+    for (int col = 0; col < 3; ++col) {
+        o[col * 4 + 0] = l.c[col * 3 + 0];
+        o[col * 4 + 1] = l.c[col * 3 + 1];
+        o[col * 4 + 2] = l.c[col * 3 + 2];
+        o[col * 4 + 3] = 0.0f;
+    }
+    o[12] = l.t.x;
+    o[13] = l.t.y;
+    o[14] = l.t.z;
+    o[15] = 1.0f;
+}
+
+// out = parent × local, both affine.
+inline void ComposeAffine(const Matrix4x4f& parent, const LocalAffine& l, Matrix4x4f& out) {
+    const float* p = parent.m_Data;
+    float* o = out.m_Data;
+    for (int col = 0; col < 3; ++col) {
+        float a = l.c[col * 3 + 0], b = l.c[col * 3 + 1], c = l.c[col * 3 + 2];
+        o[col * 4 + 0] = p[0] * a + p[4] * b + p[8] * c;
+        o[col * 4 + 1] = p[1] * a + p[5] * b + p[9] * c;
+        o[col * 4 + 2] = p[2] * a + p[6] * b + p[10] * c;
+        o[col * 4 + 3] = 0.0f;
+    }
+    o[12] = p[0] * l.t.x + p[4] * l.t.y + p[8] * l.t.z + p[12];
+    o[13] = p[1] * l.t.x + p[5] * l.t.y + p[9] * l.t.z + p[13];
+    o[14] = p[2] * l.t.x + p[6] * l.t.y + p[10] * l.t.z + p[14];
+    o[15] = 1.0f;
+}
+
 }  // namespace
 
 Matrix4x4f Transform::GetLocalToWorldMatrix() {
-    Matrix4x4f out;
-    GetLocalToWorldMatrixWithType(out);
-    return out;
+    if (!m_HasCachedMatrix) {
+        Matrix4x4f out;
+        GetLocalToWorldMatrixWithType(out);
+        return out;
+    }
+    return m_CachedLocalToWorld;
 }
 
 int Transform::GetLocalToWorldMatrixWithType(Matrix4x4f& out) {
     if (m_HasCachedMatrix) {
+        out = m_CachedLocalToWorld;
+        return m_CachedTransformType;
+    }
+    // The common case: the parent's matrix is valid (queries in hierarchy order).
+    Transform* father = GetParent();
+    if (father != nullptr && father->m_HasCachedMatrix) {
+        LocalAffine local;
+        BuildLocalAffine(m_LocalRotation, m_LocalPosition, m_LocalScale, m_InternalTransformType != 0, local);
+        ComposeAffine(father->m_CachedLocalToWorld, local, m_CachedLocalToWorld);
+        uint32_t bits = uint32_t(m_InternalTransformType) | uint32_t(father->m_CachedTransformType);
+        m_CachedTransformType = uint8_t(FinalizeTransformType(this, bits));
+        m_HasCachedMatrix = 1;
         out = m_CachedLocalToWorld;
         return m_CachedTransformType;
     }
@@ -356,16 +428,17 @@ int Transform::GetLocalToWorldMatrixWithType(Matrix4x4f& out) {
         base->m_HasCachedMatrix = 1;
         bits = raw;
     }
-    Matrix4x4f local;
+    LocalAffine local;
     for (int i = count - 1; i >= 0; --i) {
         Transform* member = chain[i];
         Transform* parent = i == count - 1 ? base : chain[i + 1];
-        member->GetLocalMatrix(local);
+        BuildLocalAffine(member->m_LocalRotation, member->m_LocalPosition, member->m_LocalScale,
+                         member->m_InternalTransformType != 0, local);
         if (parent != nullptr) {
-            MultiplyMatrices3x4(parent->m_CachedLocalToWorld, local, member->m_CachedLocalToWorld);
+            ComposeAffine(parent->m_CachedLocalToWorld, local, member->m_CachedLocalToWorld);
             bits |= uint32_t(member->m_InternalTransformType) | uint32_t(parent->m_CachedTransformType);
         } else {
-            member->m_CachedLocalToWorld = local;
+            StoreLocalAffine(local, member->m_CachedLocalToWorld);
             bits |= member->m_InternalTransformType;
         }
         member->m_CachedTransformType = uint8_t(FinalizeTransformType(member, bits));
