@@ -6,6 +6,7 @@
 #include "Runtime/Core/Managers/NamedObject.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
@@ -66,6 +67,7 @@ void RegisterObjectModelClasses() {
     AddClassLifecycleCallbacks(GameManager::kClassID, &GameManager::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(LevelGameManager::kClassID, &LevelGameManager::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(NamedObject::kClassID, &NamedObject::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterSceneGraphClasses();
 }
 
 // --- Table -----------------------------------------------------------------------------------------
