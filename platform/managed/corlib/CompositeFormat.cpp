@@ -3,6 +3,7 @@
 #include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/corlib/EnumInfo.h"
+#include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/NumberFormat.h"
 
 namespace managed::corlib {
@@ -30,6 +31,7 @@ void FormatArg::AppendTo(std::u16string& out, std::u16string_view format) const 
         case Kind::Enum: u_.e.type->AppendFormatted(out, u_.e.value, format); return;
         case Kind::Custom: u_.custom->AppendFormatted(out, format); return;
         case Kind::Thunk: u_.t.append(u_.t.object, out, format); return;
+        case Kind::Object: AppendObject(out, u_.object, format); return;
     }
 }
 

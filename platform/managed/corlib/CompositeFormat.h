@@ -6,8 +6,8 @@
 // size of the argument list.".
 //
 // Arguments are plain values (numbers, bool, char, strings), enumeration values of a registered
-// enumeration (EnumInfo.h), or any type that implements `IFormattable` — the hook through which
-// dates, time spans and managed objects with ToString format themselves.
+// enumeration (EnumInfo.h), managed objects, or any type that implements `IFormattable` or has
+// ToString(format) — the hooks through which dates, time spans and objects format themselves.
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+namespace System {
+class Object;
+}
 
 namespace managed::corlib {
 
@@ -44,7 +48,7 @@ concept HasFormattedToString = requires(const T& v, std::u16string_view f) {
 // One argument, held by value or by reference: it must outlive the Format call only.
 class FormatArg {
 public:
-    enum class Kind : uint8_t { Null, Bool, Char, Signed, Unsigned, Double, Single, String, Utf8, Enum, Custom, Thunk };
+    enum class Kind : uint8_t { Null, Bool, Char, Signed, Unsigned, Double, Single, String, Utf8, Enum, Custom, Thunk, Object };
 
     FormatArg() : kind_(Kind::Null) {}
     FormatArg(std::nullptr_t) : kind_(Kind::Null) {}
@@ -75,6 +79,9 @@ public:
         if (v) SetUtf8(v, std::char_traits<char>::length(v));
     }
     FormatArg(const IFormattable& v) : kind_(Kind::Custom) { u_.custom = &v; }
+    // A managed object (boxed value, string, any object): formatted as ManagedFormat.h's
+    // AppendObject says. Null formats as nothing.
+    FormatArg(System::Object* v) : kind_(v ? Kind::Object : Kind::Null) { u_.object = v; }
     // DateTime, TimeSpan and other value types with AppendFormatted(out, format) or
     // ToString(format).
     template <class T>
@@ -124,6 +131,7 @@ private:
         double d;
         float f;
         const IFormattable* custom;
+        System::Object* object;
         struct {
             const char16_t* p;
             size_t n;

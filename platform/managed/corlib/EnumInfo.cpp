@@ -37,7 +37,7 @@ bool IsSigned(IntKind kind) {
 
 }  // namespace
 
-EnumInfo::EnumInfo(std::u16string fullName, IntKind underlying, bool isFlags, std::initializer_list<EnumMember> members)
+EnumInfo::EnumInfo(std::u16string fullName, IntKind underlying, bool isFlags, std::span<const EnumMember> members)
     : fullName_(std::move(fullName)), underlying_(underlying), isFlags_(isFlags) {
     std::vector<size_t> order(members.size());
     std::iota(order.begin(), order.end(), size_t{0});

@@ -5,6 +5,7 @@
 // registers its enumerations once at start-up into the process-wide table.
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,9 @@ class EnumInfo {
 public:
     // `fullName` is the managed namespace-qualified name ("Vantor.Common.SeEvent"). Values are
     // given as the underlying integer (a UInt64 value as its bit pattern).
-    EnumInfo(std::u16string fullName, IntKind underlying, bool isFlags, std::initializer_list<EnumMember> members);
+    EnumInfo(std::u16string fullName, IntKind underlying, bool isFlags, std::span<const EnumMember> members);
+    EnumInfo(std::u16string fullName, IntKind underlying, bool isFlags, std::initializer_list<EnumMember> members)
+        : EnumInfo(std::move(fullName), underlying, isFlags, std::span<const EnumMember>(members.begin(), members.size())) {}
 
     const std::u16string& FullName() const { return fullName_; }
     std::u16string_view Name() const;
