@@ -12,6 +12,7 @@
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "platform/managed/Type.h"
+#include "platform/managed/WeakReference.h"
 
 namespace managed {
 namespace {
@@ -133,6 +134,10 @@ void RegisterCoreClasses() {
                                               TypeAttr::Public | TypeAttr::Abstract);
     ClassBuilder<Action, MulticastDelegate>(corlib, "System", "Action", TypeAttr::Public | TypeAttr::Sealed)
         .Method<&Action::Invoke>("Invoke");
+
+    ClassBuilder<WeakReference>(corlib, "System", "WeakReference")
+        .Property<&WeakReference::get_Target, &WeakReference::set_Target>("Target")
+        .Property<&WeakReference::get_IsAlive>("IsAlive");
 
     InterfaceBuilder<IDisposable>(corlib, "System", "IDisposable").Method("Dispose", 0);
     InterfaceBuilder<Collections::IEnumerator>(corlib, "System.Collections", "IEnumerator")

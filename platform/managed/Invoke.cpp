@@ -153,6 +153,14 @@ System::Object* InvokeStaticByName(const Class* k, std::string_view name, Argume
     return Invoke(m, nullptr, args, exception);
 }
 
+System::Object* RunDefaultConstructor(System::Object* obj, System::Exception** exception) {
+    if (exception) *exception = nullptr;
+    if (obj == nullptr) return nullptr;
+    const Method* ctor = FindMethod(obj->GetClass(), ".ctor", 0, MethodFilter::SkipStatic);
+    if (ctor == nullptr) return nullptr;
+    return Invoke(ctor, obj, nullptr, exception);
+}
+
 bool GetMemberByName(System::Object* target, std::string_view name, System::Object** value,
                      System::Exception** exception) {
     if (exception) *exception = nullptr;

@@ -59,6 +59,10 @@ System::Object* InvokeByName(System::Object* target, std::string_view name, Argu
 System::Object* InvokeStaticByName(const Class* k, std::string_view name, ArgumentList& args,
                                    System::Exception** exception);
 
+// Runs the managed default constructor: the nearest registered parameterless ".ctor" (the C++
+// field initialisers already ran when the object was created). Nothing to run is success.
+System::Object* RunDefaultConstructor(System::Object* obj, System::Exception** exception);
+
 // Member access by name (fields first, then properties), values boxed. False when there is no such member.
 bool GetMemberByName(System::Object* target, std::string_view name, System::Object** value,
                      System::Exception** exception);

@@ -10,7 +10,9 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Liveness.h"
+#include "platform/managed/Invoke.h"
 #include "platform/managed/Runtime.h"
+#include "platform/managed/WeakReference.h"
 #include "platform/managed/tests/TestClasses.h"
 
 using namespace managed;
@@ -132,6 +134,23 @@ TEST_F(Collector, WeakHandleClearsAfterCollection) {
     FreeGCHandle(weakKept);
     FreeGCHandle(weakGone);
     EXPECT_EQ(kept->value, 0);
+}
+
+TEST_F(Collector, WeakReferenceFollowsItsTargetUntilCollected) {
+    Node* kept = MakeChain(1);
+    auto* strongRef = New<System::WeakReference>(kept);
+    Handle<System::WeakReference> holder(strongRef);
+    Handle<System::WeakReference> gone(New<System::WeakReference>());
+    gone->set_Target(MakeChain(1));
+    strongRef = nullptr;
+    ScrubStack();
+    for (int i = 0; i < 5 && gone->get_IsAlive(); ++i) Churn(100);
+    EXPECT_FALSE(gone->get_IsAlive());
+    EXPECT_EQ(holder->get_Target(), kept);
+    System::Exception* ex = nullptr;
+    System::Object* alive = nullptr;
+    ASSERT_TRUE(GetMemberByName(holder.Get(), "IsAlive", &alive, &ex));
+    EXPECT_TRUE(Unbox<bool>(alive));
 }
 
 TEST_F(Collector, ResetStaticsClearsOnlyThatImage) {

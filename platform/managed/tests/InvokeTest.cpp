@@ -328,3 +328,18 @@ TEST_F(Invocation, InternalCallsResolveByWholeTextThenByNameBeforeTheParenthesis
     System::Exception* ex = CatchManaged([] { missing(1); });
     EXPECT_EQ(ClassNameOf(ex), "System.MissingMethodException");
 }
+
+TEST_F(Invocation, DefaultConstructorRunsSeparatelyFromCreation) {
+    int before = Tests::Counted::constructed;
+    auto* c = static_cast<Tests::Counted*>(ClassOf<Tests::Counted>()->CreateInstance());
+    EXPECT_FALSE(c->ready);
+    EXPECT_EQ(Tests::Counted::constructed, before);
+    System::Exception* ex = nullptr;
+    RunDefaultConstructor(c, &ex);
+    EXPECT_EQ(ex, nullptr);
+    EXPECT_TRUE(c->ready);
+    EXPECT_TRUE(New<Tests::Counted>()->ready);
+    EXPECT_EQ(Tests::Counted::constructed, before + 2);
+    RunDefaultConstructor(New<Tests::Node>(), &ex);  // no ".ctor" registered: nothing to run
+    EXPECT_EQ(ex, nullptr);
+}

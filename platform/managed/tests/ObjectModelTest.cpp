@@ -7,6 +7,7 @@
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 #include "platform/managed/Type.h"
+#include "platform/managed/WeakReference.h"
 #include "platform/managed/tests/TestClasses.h"
 
 using namespace managed;
@@ -37,7 +38,7 @@ TEST_F(ObjectModel, ImagesHoldTheirRegisteredClasses) {
     EXPECT_EQ(FindImage("MorvaEngine.dll"), GetEngineImage());
     EXPECT_EQ(FindImage("Assembly-CSharp"), GetGameImage());
     EXPECT_EQ(FindImage("Missing.dll"), nullptr);
-    EXPECT_EQ(image_->GetClasses().size(), 13u);
+    EXPECT_EQ(image_->GetClasses().size(), 14u);
     EXPECT_GE(GetCorlibImage()->GetClasses().size(), 40u);
     EXPECT_EQ(image_->FindClass("Tests", "Derived"), ClassOf<Tests::Derived>());
     EXPECT_EQ(image_->FindClass("Tests", "derived"), nullptr);
@@ -242,4 +243,26 @@ TEST_F(ObjectModel, GenericScriptClassesRegisterOneClassPerClosedType) {
     auto* pool = static_cast<Tests::Pool<Tests::Node>*>(nodes->CreateInstance());
     EXPECT_FALSE(pool->constructed);
     EXPECT_TRUE(New<Tests::Pool<Tests::Node>>()->constructed);
+}
+
+TEST_F(ObjectModel, TypesAreFoundByAssemblyQualifiedName) {
+    struct Case {
+        const char* name;
+        Class* expected;
+    };
+    const Case cases[] = {
+        {"System.Int32", ClassOf<int32_t>()},
+        {"System.String, mscorlib", ClassOf<System::String>()},
+        {"System.String, mscorlib, Version=2.0.0.0, Culture=neutral", ClassOf<System::String>()},
+        {"Tests.Node, ManagedTests", ClassOf<Tests::Node>()},
+        {"Tests.Node, ManagedTests.dll", ClassOf<Tests::Node>()},
+        {" Tests.Node ", ClassOf<Tests::Node>()},
+        {"Tests.Node[]", GetArrayClass(ClassOf<Tests::Node>(), 1)},
+        {"System.Single[,]", GetArrayClass(ClassOf<float>(), 2)},
+        {"Tests.Node, mscorlib", nullptr},
+        {"Tests.Missing", nullptr},
+        {"", nullptr},
+        {"Tests.", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindClassByTypeName(c.name), c.expected) << c.name;
 }

@@ -94,6 +94,7 @@ managed::Image* RegisterTestClasses() {
         .GenericInstanceOf(poolDefinition, {ClassOf<Derived>()})
         .Field<&Pool<Derived>::items>("items")
         .Method<&Pool<Derived>::Take>("Take");
+    ClassBuilder<Counted>(image, "Tests", "Counted").Method<&Counted::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName);
     ClassBuilder<Recorder>(image, "Tests", "Recorder").Method<&Recorder::Call>("Call");
     ClassBuilder<Callback, System::MulticastDelegate>(image, "Tests", "Callback");
     return image;

@@ -113,6 +113,20 @@ public:
     bool constructed = true;
 };
 
+// A class whose constructor has a side effect: created by class, only its fields are set up
+// until the engine runs ".ctor".
+class Counted : public System::Object {
+public:
+    static inline int constructed = 0;
+    Counted() : Counted(managed::NoConstructorTag{}) { Ctor(); }
+    explicit Counted(managed::NoConstructorTag) {}
+    void Ctor() {
+        ++constructed;
+        ready = true;
+    }
+    bool ready = false;
+};
+
 class Callback : public managed::DelegateOf<int32_t(int32_t)> {};
 
 // Registers the classes above once.
