@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Runtime/Core/Memory/MemoryPlatform.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 
 MemoryPool::MemoryPool(bool, const char*, int blockSize, int bubbleSize, MemoryLabel label)
     : m_BlockSize(blockSize < 8 ? 8 : blockSize),
@@ -64,6 +65,8 @@ void MemoryPool::DeallocateAll() {
 
 namespace {
 DynamicArray<MemoryPool*>* g_PoolRegistry = nullptr;
+const bool g_PoolRegistryCallbacks =
+    RegisterInitializeAndCleanupCallbacks(InitializeMemoryPoolRegistry, CleanupMemoryPoolRegistry, 0);
 }
 
 void InitializeMemoryPoolRegistry() {

@@ -38,7 +38,8 @@ private:
 };
 
 // Pools destroyed at shutdown. The registry is made by InitializeMemoryPoolRegistry and torn down
-// (destroying every registered pool, allocated under PoolAlloc) by CleanupMemoryPoolRegistry.
+// (destroying every registered pool, allocated under PoolAlloc) by CleanupMemoryPoolRegistry; both
+// are entered in the runtime's initialise/clean-up table.
 void InitializeMemoryPoolRegistry();
 void CleanupMemoryPoolRegistry();
 // The pool object must have been allocated under MemoryLabel::PoolAlloc (MORVA_NEW).
