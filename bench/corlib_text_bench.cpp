@@ -128,7 +128,8 @@ BENCHMARK(BM_DateFormatStrftime);
 
 void BM_DateParseExact(benchmark::State& st) {
     for (auto _ : st)
-        benchmark::DoNotOptimize(DateTime::ParseExact(u"2015-07-01 15:04:05", u"yyyy-MM-dd HH:mm:ss", NoCurrentDateDefault));
+        benchmark::DoNotOptimize(
+            DateTime::ParseExact(u"2015-07-01 15:04:05", u"yyyy-MM-dd HH:mm:ss", NoCurrentDateDefault));
 }
 BENCHMARK(BM_DateParseExact);
 

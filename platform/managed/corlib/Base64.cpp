@@ -66,7 +66,7 @@ bool Decode(const Char* s, size_t n, std::vector<uint8_t>& out) {
     out.resize(n / 4 * 3 + 3);
     uint8_t* w = out.data();
     uint32_t acc = 0;
-    int count = 0;   // sextets in the current quantum
+    int count = 0;  // sextets in the current quantum
     int padding = 0;
     auto lookup = [](Char ch) -> uint32_t {
         const uint32_t c = static_cast<uint32_t>(ch);

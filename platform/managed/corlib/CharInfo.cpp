@@ -30,8 +30,8 @@ const std::array<UnicodeCategory, 128>& AsciiCategories() {
 
 char32_t MapCase(char32_t c, const CaseRange* ranges, size_t count) {
     const CaseRange* end = ranges + count;
-    const CaseRange* it =
-        std::upper_bound(ranges, end, static_cast<uint32_t>(c), [](uint32_t v, const CaseRange& r) { return v < r.first; });
+    const CaseRange* it = std::upper_bound(ranges, end, static_cast<uint32_t>(c),
+                                           [](uint32_t v, const CaseRange& r) { return v < r.first; });
     if (it == ranges) return c;
     const CaseRange& r = it[-1];
     if (c > r.last || (c - r.first) % r.step != 0) return c;
@@ -107,8 +107,12 @@ char32_t ToLowerInvariant(char32_t c) {
     return MapCase(c, kLowerRanges, kLowerRangeCount);
 }
 
-std::u16string ToUpperInvariant(std::u16string_view s) { return MapString<static_cast<char32_t (*)(char32_t)>(ToUpperInvariant)>(s); }
-std::u16string ToLowerInvariant(std::u16string_view s) { return MapString<static_cast<char32_t (*)(char32_t)>(ToLowerInvariant)>(s); }
+std::u16string ToUpperInvariant(std::u16string_view s) {
+    return MapString<static_cast<char32_t (*)(char32_t)>(ToUpperInvariant)>(s);
+}
+std::u16string ToLowerInvariant(std::u16string_view s) {
+    return MapString<static_cast<char32_t (*)(char32_t)>(ToLowerInvariant)>(s);
+}
 
 int CompareOrdinalIgnoreCase(std::u16string_view a, std::u16string_view b) {
     const size_t n = std::min(a.size(), b.size());

@@ -70,7 +70,7 @@ TimeSpan Interval(double value, double scale) {
 }
 
 class SystemClock : public IClock {
-public:
+  public:
     int64_t UtcNowTicks() const override {
         timespec ts{};
         clock_gettime(CLOCK_REALTIME, &ts);
@@ -88,8 +88,8 @@ std::atomic<const IClock*> gClock{&kSystemClock};
 TimeSpan::TimeSpan(int hours, int minutes, int seconds) : TimeSpan(0, hours, minutes, seconds, 0) {}
 
 TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds) {
-    const int64_t totalMs = (int64_t(days) * 3600 * 24 + int64_t(hours) * 3600 + int64_t(minutes) * 60 + seconds) * 1000 +
-                            milliseconds;
+    const int64_t totalMs =
+        (int64_t(days) * 3600 * 24 + int64_t(hours) * 3600 + int64_t(minutes) * 60 + seconds) * 1000 + milliseconds;
     if (totalMs > INT64_MAX / TicksPerMillisecond || totalMs < INT64_MIN / TicksPerMillisecond)
         throw ArgumentOutOfRangeError(kTimeSpanTooLong);
     ticks = totalMs * TicksPerMillisecond;
@@ -127,7 +127,10 @@ TimeSpan TimeSpan::Negate() const {
 }
 
 TimeSpan TimeSpan::Duration() const {
-    if (ticks == INT64_MIN) throw OverflowError("The duration cannot be returned for TimeSpan.MinValue because the absolute value of TimeSpan.MinValue exceeds the value of TimeSpan.MaxValue.");
+    if (ticks == INT64_MIN)
+        throw OverflowError(
+            "The duration cannot be returned for TimeSpan.MinValue because the absolute value of TimeSpan.MinValue "
+            "exceeds the value of TimeSpan.MaxValue.");
     return TimeSpan(ticks < 0 ? -ticks : ticks);
 }
 
@@ -234,7 +237,8 @@ DateTime DateTime::AddMonths(int months) const {
 }
 
 DateTime DateTime::AddYears(int years) const {
-    if (years < -10000 || years > 10000) throw ArgumentOutOfRangeError("Years value must be between +/-10000.", "years");
+    if (years < -10000 || years > 10000)
+        throw ArgumentOutOfRangeError("Years value must be between +/-10000.", "years");
     return AddMonths(years * 12);
 }
 
@@ -246,7 +250,8 @@ DateTime DateTime::ToUniversalTime() const {
 DateTime DateTime::ToLocalTime() const {
     if (kind_ == DateTimeKind::Local) return *this;
     const TimeZoneInfo& local = TimeZoneInfo::Local();
-    int64_t offset = int64_t(local.OffsetAtUtcSeconds(ticks_ / TimeSpan::TicksPerSecond - UnixEpochTicks / TimeSpan::TicksPerSecond)) *
+    int64_t offset = int64_t(local.OffsetAtUtcSeconds(ticks_ / TimeSpan::TicksPerSecond -
+                                                      UnixEpochTicks / TimeSpan::TicksPerSecond)) *
                      TimeSpan::TicksPerSecond;
     int64_t t = ticks_ + offset;
     // The managed conversion clamps instead of failing at the ends of the range.
@@ -269,8 +274,8 @@ int16_t ValidateOffset(TimeSpan offset) {
 void ValidateUtc(int64_t clockTicks, int16_t offsetMinutes) {
     int64_t utc = clockTicks - int64_t(offsetMinutes) * TimeSpan::TicksPerMinute;
     if (utc < 0 || utc > DateTime::MaxTicks)
-        throw ArgumentOutOfRangeError("The UTC time represented when the offset is applied must be between year 0 and 10,000.",
-                                      "offset");
+        throw ArgumentOutOfRangeError(
+            "The UTC time represented when the offset is applied must be between year 0 and 10,000.", "offset");
 }
 }  // namespace
 

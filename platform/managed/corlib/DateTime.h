@@ -89,7 +89,7 @@ enum DateTimeStyles : uint32_t {
 };
 
 class DateTime {
-public:
+  public:
     static constexpr int64_t MinTicks = 0;
     static constexpr int64_t MaxTicks = 3155378975999999999;  // 9999-12-31 23:59:59.9999999
     static constexpr int64_t UnixEpochTicks = 621355968000000000;
@@ -159,18 +159,19 @@ public:
     std::u16string ToString(std::u16string_view format = {}) const;
     static DateTime Parse(std::u16string_view text, uint32_t styles = DateTimeStylesNone);
     static bool TryParse(std::u16string_view text, DateTime& out, uint32_t styles = DateTimeStylesNone);
-    static DateTime ParseExact(std::u16string_view text, std::u16string_view format, uint32_t styles = DateTimeStylesNone);
+    static DateTime ParseExact(std::u16string_view text, std::u16string_view format,
+                               uint32_t styles = DateTimeStylesNone);
     static DateTime ParseExact(std::u16string_view text, const std::vector<std::u16string>& formats,
                                uint32_t styles = DateTimeStylesNone);
     static bool TryParseExact(std::u16string_view text, std::u16string_view format, uint32_t styles, DateTime& out);
 
-private:
+  private:
     int64_t ticks_ = 0;
     DateTimeKind kind_ = DateTimeKind::Unspecified;
 };
 
 class DateTimeOffset {
-public:
+  public:
     constexpr DateTimeOffset() = default;
     // Utc values take offset 0; Local and Unspecified ones the local zone's offset at that time.
     explicit DateTimeOffset(DateTime dateTime);
@@ -190,7 +191,7 @@ public:
     // Whole seconds/milliseconds relative to 1970-01-01 UTC; ranges as the managed type checks.
     static DateTimeOffset FromUnixTimeSeconds(int64_t seconds);
     static DateTimeOffset FromUnixTimeMilliseconds(int64_t milliseconds);
-    int64_t ToUnixTimeSeconds() const;       // rounded toward negative infinity
+    int64_t ToUnixTimeSeconds() const;  // rounded toward negative infinity
     int64_t ToUnixTimeMilliseconds() const;
 
     DateTime ClockDateTime() const { return DateTime(clockTicks_); }  // the `DateTime` property (Unspecified)
@@ -217,7 +218,9 @@ public:
     // Arithmetic keeps the offset.
     DateTimeOffset Add(TimeSpan v) const { return DateTimeOffset(ClockDateTime().Add(v), Offset()); }
     DateTimeOffset AddTicks(int64_t v) const { return Add(TimeSpan(v)); }
-    DateTimeOffset AddMilliseconds(double v) const { return DateTimeOffset(ClockDateTime().AddMilliseconds(v), Offset()); }
+    DateTimeOffset AddMilliseconds(double v) const {
+        return DateTimeOffset(ClockDateTime().AddMilliseconds(v), Offset());
+    }
     DateTimeOffset AddSeconds(double v) const { return DateTimeOffset(ClockDateTime().AddSeconds(v), Offset()); }
     DateTimeOffset AddMinutes(double v) const { return DateTimeOffset(ClockDateTime().AddMinutes(v), Offset()); }
     DateTimeOffset AddHours(double v) const { return DateTimeOffset(ClockDateTime().AddHours(v), Offset()); }
@@ -230,7 +233,9 @@ public:
     // Equality and order are those of the instants; EqualsExact also compares the offsets.
     bool operator==(const DateTimeOffset& o) const { return UtcTicks() == o.UtcTicks(); }
     auto operator<=>(const DateTimeOffset& o) const { return UtcTicks() <=> o.UtcTicks(); }
-    bool EqualsExact(const DateTimeOffset& o) const { return clockTicks_ == o.clockTicks_ && offsetMinutes_ == o.offsetMinutes_; }
+    bool EqualsExact(const DateTimeOffset& o) const {
+        return clockTicks_ == o.clockTicks_ && offsetMinutes_ == o.offsetMinutes_;
+    }
     DateTimeOffset operator+(TimeSpan v) const { return Add(v); }
     DateTimeOffset operator-(TimeSpan v) const { return Subtract(v); }
     TimeSpan operator-(const DateTimeOffset& o) const { return Subtract(o); }
@@ -245,7 +250,7 @@ public:
     static bool TryParseExact(std::u16string_view text, std::u16string_view format, uint32_t styles,
                               DateTimeOffset& out);
 
-private:
+  private:
     int64_t clockTicks_ = 0;
     int16_t offsetMinutes_ = 0;
 };
@@ -253,20 +258,20 @@ private:
 // The source of the current time. Tests install their own; the default reads the system's
 // real-time clock.
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
     virtual int64_t UtcNowTicks() const = 0;
 };
 
 // A clock that only moves when told to; readable from any thread.
 class ManualClock : public IClock {
-public:
+  public:
     explicit ManualClock(DateTime utc) : ticks_(utc.Ticks()) {}
     int64_t UtcNowTicks() const override { return ticks_.load(std::memory_order_relaxed); }
     void Set(DateTime utc) { ticks_.store(utc.Ticks(), std::memory_order_relaxed); }
     void Advance(TimeSpan by) { ticks_.fetch_add(by.ticks, std::memory_order_relaxed); }
 
-private:
+  private:
     std::atomic<int64_t> ticks_;
 };
 

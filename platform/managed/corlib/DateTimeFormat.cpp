@@ -11,10 +11,11 @@
 namespace managed::corlib {
 namespace {
 
-constexpr const char16_t* kDayNames[7] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday",
+constexpr const char16_t* kDayNames[7] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
                                           u"Thursday", u"Friday", u"Saturday"};
-constexpr const char16_t* kMonthNames[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
-                                             u"July",    u"August",   u"September", u"October", u"November", u"December"};
+constexpr const char16_t* kMonthNames[12] = {u"January",   u"February", u"March",    u"April",
+                                             u"May",       u"June",     u"July",     u"August",
+                                             u"September", u"October",  u"November", u"December"};
 constexpr const char* kBadFormat = "Input string was not in a correct format.";
 
 void AppendInt(std::u16string& out, int64_t v, int minDigits) {
@@ -47,7 +48,8 @@ size_t AppendQuoted(std::u16string& out, std::u16string_view f, size_t i) {
         out.push_back(f[k++]);
     }
     if (k >= f.size())
-        throw FormatError("Cannot find a matching quote character for the character '" + std::string(1, char(q)) + "'.");
+        throw FormatError("Cannot find a matching quote character for the character '" + std::string(1, char(q)) +
+                          "'.");
     return k - i + 1;
 }
 
@@ -82,31 +84,41 @@ std::u16string FormatCustom(const DateTime& dt, std::u16string_view f, const Off
         size_t n = RepeatCount(f, i);
         switch (c) {
             case 'd':
-                if (n <= 2) AppendInt(out, day, static_cast<int>(n));
+                if (n <= 2)
+                    AppendInt(out, day, static_cast<int>(n));
                 else {
                     std::u16string_view name = kDayNames[static_cast<int>(dt.GetDayOfWeek())];
                     out += n == 3 ? name.substr(0, 3) : name;
                 }
                 break;
             case 'M':
-                if (n <= 2) AppendInt(out, month, static_cast<int>(n));
+                if (n <= 2)
+                    AppendInt(out, month, static_cast<int>(n));
                 else {
                     std::u16string_view name = kMonthNames[month - 1];
                     out += n == 3 ? name.substr(0, 3) : name;
                 }
                 break;
             case 'y':
-                if (n <= 2) AppendInt(out, year % 100, static_cast<int>(n));
-                else AppendInt(out, year, static_cast<int>(n));
+                if (n <= 2)
+                    AppendInt(out, year % 100, static_cast<int>(n));
+                else
+                    AppendInt(out, year, static_cast<int>(n));
                 break;
             case 'h': {
                 int h = dt.Hour() % 12;
                 AppendInt(out, h == 0 ? 12 : h, n >= 2 ? 2 : 1);
                 break;
             }
-            case 'H': AppendInt(out, dt.Hour(), n >= 2 ? 2 : 1); break;
-            case 'm': AppendInt(out, dt.Minute(), n >= 2 ? 2 : 1); break;
-            case 's': AppendInt(out, dt.Second(), n >= 2 ? 2 : 1); break;
+            case 'H':
+                AppendInt(out, dt.Hour(), n >= 2 ? 2 : 1);
+                break;
+            case 'm':
+                AppendInt(out, dt.Minute(), n >= 2 ? 2 : 1);
+                break;
+            case 's':
+                AppendInt(out, dt.Second(), n >= 2 ? 2 : 1);
+                break;
             case 'f':
             case 'F': {
                 if (n > 7) throw FormatError(kBadFormat);
@@ -127,14 +139,18 @@ std::u16string FormatCustom(const DateTime& dt, std::u16string_view f, const Off
                 out += n == 1 ? std::u16string_view(ampm, 1) : std::u16string_view(ampm);
                 break;
             }
-            case 'g': AppendAscii(out, "A.D."); break;
+            case 'g':
+                AppendAscii(out, "A.D.");
+                break;
             case 'z':
                 AppendOffset(out, off.utcKind ? 0 : off.ticks, n > 3 ? 3 : n);
                 break;
             case 'K':
                 n = 1;
-                if (off.utcKind) out.push_back('Z');
-                else if (off.hasOffset) AppendOffset(out, off.ticks, 3);
+                if (off.utcKind)
+                    out.push_back('Z');
+                else if (off.hasOffset)
+                    AppendOffset(out, off.ticks, 3);
                 break;
             case ':':
             case '/':
@@ -167,30 +183,49 @@ std::u16string FormatCustom(const DateTime& dt, std::u16string_view f, const Off
 // Standard single-letter patterns of the invariant culture.
 const char16_t* StandardPattern(char16_t c) {
     switch (c) {
-        case 'd': return u"MM/dd/yyyy";
-        case 'D': return u"dddd, dd MMMM yyyy";
-        case 'f': return u"dddd, dd MMMM yyyy HH:mm";
-        case 'F': return u"dddd, dd MMMM yyyy HH:mm:ss";
-        case 'g': return u"MM/dd/yyyy HH:mm";
-        case 'G': return u"MM/dd/yyyy HH:mm:ss";
-        case 'm': case 'M': return u"MMMM dd";
-        case 'o': case 'O': return u"yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
-        case 'r': case 'R': return u"ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-        case 's': return u"yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-        case 't': return u"HH:mm";
-        case 'T': return u"HH:mm:ss";
-        case 'u': return u"yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
-        case 'U': return u"dddd, dd MMMM yyyy HH:mm:ss";
-        case 'y': case 'Y': return u"yyyy MMMM";
-        default: return nullptr;
+        case 'd':
+            return u"MM/dd/yyyy";
+        case 'D':
+            return u"dddd, dd MMMM yyyy";
+        case 'f':
+            return u"dddd, dd MMMM yyyy HH:mm";
+        case 'F':
+            return u"dddd, dd MMMM yyyy HH:mm:ss";
+        case 'g':
+            return u"MM/dd/yyyy HH:mm";
+        case 'G':
+            return u"MM/dd/yyyy HH:mm:ss";
+        case 'm':
+        case 'M':
+            return u"MMMM dd";
+        case 'o':
+        case 'O':
+            return u"yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+        case 'r':
+        case 'R':
+            return u"ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+        case 's':
+            return u"yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        case 't':
+            return u"HH:mm";
+        case 'T':
+            return u"HH:mm:ss";
+        case 'u':
+            return u"yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        case 'U':
+            return u"dddd, dd MMMM yyyy HH:mm:ss";
+        case 'y':
+        case 'Y':
+            return u"yyyy MMMM";
+        default:
+            return nullptr;
     }
 }
 
 OffsetInfo DateTimeOffsetInfo(const DateTime& dt) {
     if (dt.Kind() == DateTimeKind::Utc) return {true, 0, true};
-    TimeSpan off = TimeZoneInfo::Local().GetUtcOffset(dt.Kind() == DateTimeKind::Unspecified
-                                                           ? DateTime::SpecifyKind(dt, DateTimeKind::Local)
-                                                           : dt);
+    TimeSpan off = TimeZoneInfo::Local().GetUtcOffset(
+        dt.Kind() == DateTimeKind::Unspecified ? DateTime::SpecifyKind(dt, DateTimeKind::Local) : dt);
     return {dt.Kind() == DateTimeKind::Local, off.ticks, false};
 }
 
@@ -825,9 +860,12 @@ bool ParseCustom(std::u16string_view s, std::u16string_view f, uint32_t styles, 
                 }
                 break;
             case 'g':
-                if (MatchNameCI(s, i, u"A.D.")) i += 4;
-                else if (MatchNameCI(s, i, u"AD")) i += 2;
-                else return false;
+                if (MatchNameCI(s, i, u"A.D."))
+                    i += 4;
+                else if (MatchNameCI(s, i, u"AD"))
+                    i += 2;
+                else
+                    return false;
                 break;
             case '\'':
             case '"': {
@@ -850,8 +888,10 @@ bool ParseCustom(std::u16string_view s, std::u16string_view f, uint32_t styles, 
             default:
                 n = 1;
                 if (IsWs(c)) {
-                    if (i < s.size() && IsWs(s[i])) ++i;
-                    else if (!(styles & AllowInnerWhite)) return false;
+                    if (i < s.size() && IsWs(s[i]))
+                        ++i;
+                    else if (!(styles & AllowInnerWhite))
+                        return false;
                 } else {
                     if (i >= s.size() || s[i] != c) return false;
                     ++i;
@@ -901,8 +941,10 @@ bool FinishDateTime(Parsed& p, uint32_t styles, DateTime& out) {
         int64_t utc = clock - p.offsetTicks;
         if (utc < 0 || utc > DateTime::MaxTicks) return false;
         DateTime u(utc, DateTimeKind::Utc);
-        if ((styles & AdjustToUniversal) || ((styles & RoundtripKind) && p.utcDesignator)) out = u;
-        else out = u.ToLocalTime();
+        if ((styles & AdjustToUniversal) || ((styles & RoundtripKind) && p.utcDesignator))
+            out = u;
+        else
+            out = u.ToLocalTime();
         return true;
     }
     DateTime d(clock);

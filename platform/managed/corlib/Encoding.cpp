@@ -214,20 +214,28 @@ const Encoding& Encoding::ASCII() {
 
 const char* Encoding::WebName() const {
     switch (kind_) {
-        case Kind::UTF8: return "utf-8";
-        case Kind::Unicode: return "utf-16";
-        case Kind::BigEndianUnicode: return "utf-16BE";
-        case Kind::ASCII: return "us-ascii";
+        case Kind::UTF8:
+            return "utf-8";
+        case Kind::Unicode:
+            return "utf-16";
+        case Kind::BigEndianUnicode:
+            return "utf-16BE";
+        case Kind::ASCII:
+            return "us-ascii";
     }
     return "";
 }
 
 std::vector<uint8_t> Encoding::GetPreamble() const {
     switch (kind_) {
-        case Kind::UTF8: return {0xEF, 0xBB, 0xBF};
-        case Kind::Unicode: return {0xFF, 0xFE};
-        case Kind::BigEndianUnicode: return {0xFE, 0xFF};
-        case Kind::ASCII: return {};
+        case Kind::UTF8:
+            return {0xEF, 0xBB, 0xBF};
+        case Kind::Unicode:
+            return {0xFF, 0xFE};
+        case Kind::BigEndianUnicode:
+            return {0xFE, 0xFF};
+        case Kind::ASCII:
+            return {};
     }
     return {};
 }
@@ -262,10 +270,13 @@ std::vector<uint8_t> Encoding::GetBytes(std::u16string_view s) const {
 
 size_t Encoding::GetByteCount(std::u16string_view s) const {
     switch (kind_) {
-        case Kind::UTF8: return Utf8Length(s);
+        case Kind::UTF8:
+            return Utf8Length(s);
         case Kind::Unicode:
-        case Kind::BigEndianUnicode: return s.size() * 2;
-        case Kind::ASCII: return GetBytes(s).size();
+        case Kind::BigEndianUnicode:
+            return s.size() * 2;
+        case Kind::ASCII:
+            return GetBytes(s).size();
     }
     return 0;
 }

@@ -11,7 +11,7 @@
 namespace managed::corlib {
 
 class Encoding {
-public:
+  public:
     enum class Kind { UTF8, Unicode, BigEndianUnicode, ASCII };
 
     static const Encoding& UTF8();
@@ -30,7 +30,7 @@ public:
     std::u16string GetString(const std::vector<uint8_t>& bytes) const { return GetString(bytes.data(), bytes.size()); }
     size_t GetCharCount(const uint8_t* data, size_t size) const { return GetString(data, size).size(); }
 
-private:
+  private:
     explicit Encoding(Kind kind) : kind_(kind) {}
     Kind kind_;
 };

@@ -59,18 +59,28 @@ std::string Guid::ToAscii(char format) const {
     std::string d = digits.substr(0, 8) + "-" + digits.substr(8, 4) + "-" + digits.substr(12, 4) + "-" +
                     digits.substr(16, 4) + "-" + digits.substr(20);
     switch (format) {
-        case 'D': case 'd': return d;
-        case 'B': case 'b': return "{" + d + "}";
-        case 'P': case 'p': return "(" + d + ")";
-        default: break;
+        case 'D':
+        case 'd':
+            return d;
+        case 'B':
+        case 'b':
+            return "{" + d + "}";
+        case 'P':
+        case 'p':
+            return "(" + d + ")";
+        default:
+            break;
     }
-    throw FormatError("Format string can be only \"D\", \"d\", \"N\", \"n\", \"P\", \"p\", \"B\", \"b\", \"X\" or \"x\".");
+    throw FormatError(
+        "Format string can be only \"D\", \"d\", \"N\", \"n\", \"P\", \"p\", \"B\", \"b\", \"X\" or \"x\".");
 }
 
 std::u16string Guid::ToString(std::u16string_view format) const {
     char f = 'D';
-    if (format.size() > 1) f = '?';
-    else if (format.size() == 1) f = format[0] < 0x80 ? static_cast<char>(format[0]) : '?';
+    if (format.size() > 1)
+        f = '?';
+    else if (format.size() == 1)
+        f = format[0] < 0x80 ? static_cast<char>(format[0]) : '?';
     std::string a = ToAscii(f);
     return std::u16string(a.begin(), a.end());
 }

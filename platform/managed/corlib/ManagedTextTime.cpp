@@ -20,9 +20,12 @@ namespace {
 // Where a failure's own class is not registered, the managed base it derives from.
 const char* FallbackName(CorlibErrorKind kind) {
     switch (kind) {
-        case CorlibErrorKind::UriFormat: return "FormatException";
-        case CorlibErrorKind::Arithmetic: return "SystemException";
-        default: return "Exception";
+        case CorlibErrorKind::UriFormat:
+            return "FormatException";
+        case CorlibErrorKind::Arithmetic:
+            return "SystemException";
+        default:
+            return "Exception";
     }
 }
 

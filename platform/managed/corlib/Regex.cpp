@@ -10,7 +10,21 @@ namespace managed::corlib {
 namespace {
 
 enum class Kind : uint8_t {
-    Char, Any, Set, Bol, Eol, StrStart, StrEnd, StrEndZ, WordB, NotWordB, Group, Repeat, BackRef, LookAhead, NegLookAhead
+    Char,
+    Any,
+    Set,
+    Bol,
+    Eol,
+    StrStart,
+    StrEnd,
+    StrEndZ,
+    WordB,
+    NotWordB,
+    Group,
+    Repeat,
+    BackRef,
+    LookAhead,
+    NegLookAhead
 };
 
 enum ClassBits : uint8_t { kDigit = 1, kNotDigit = 2, kWord = 4, kNotWord = 8, kSpace = 16, kNotSpace = 32 };
@@ -50,11 +64,11 @@ using Seq = std::vector<Node*>;
 struct Node {
     Kind kind;
     char16_t ch = 0;
-    int set = -1;                 // index into the program's sets
-    int group = -1;               // capture slot, -1 for a non-capturing group
-    std::vector<Seq> alts;        // Group, LookAhead
-    Node* child = nullptr;        // Repeat
-    int min = 0, max = -1;        // Repeat; max -1 is unbounded
+    int set = -1;           // index into the program's sets
+    int group = -1;         // capture slot, -1 for a non-capturing group
+    std::vector<Seq> alts;  // Group, LookAhead
+    Node* child = nullptr;  // Repeat
+    int min = 0, max = -1;  // Repeat; max -1 is unbounded
     bool greedy = true;
 };
 
@@ -67,8 +81,8 @@ struct Regex::Program {
     uint32_t options = 0;
     std::vector<std::unique_ptr<Node>> nodes;
     std::vector<CharSet> sets;
-    Seq root;              // alternatives folded into a group node
-    int groupCount = 1;    // including group 0
+    Seq root;            // alternatives folded into a group node
+    int groupCount = 1;  // including group 0
     std::vector<std::pair<std::u16string, int>> names;
 
     Node* Make(Kind k) {
@@ -83,7 +97,7 @@ namespace {
 // ---- Pattern parser ----
 
 class Parser {
-public:
+  public:
     Parser(Regex::Program& prog) : p_(prog), s_(prog.pattern) {}
 
     void Parse() {
@@ -100,7 +114,7 @@ public:
         p_.root.push_back(top);
     }
 
-private:
+  private:
     [[noreturn]] void Fail(const std::string& why) {
         throw ArgumentError("Invalid pattern '" + Utf::ToUtf8(s_) + "' at offset " + std::to_string(i_) + ". " + why,
                             "pattern");
@@ -125,9 +139,12 @@ private:
             int min, max;
             size_t save = i_;
             char16_t c = s_[i_];
-            if (c == '*') min = 0, max = -1, ++i_;
-            else if (c == '+') min = 1, max = -1, ++i_;
-            else if (c == '?') min = 0, max = 1, ++i_;
+            if (c == '*')
+                min = 0, max = -1, ++i_;
+            else if (c == '+')
+                min = 1, max = -1, ++i_;
+            else if (c == '?')
+                min = 0, max = 1, ++i_;
             else if (c == '{' && ParseBraces(min, max)) {
             } else {
                 i_ = save;
@@ -187,12 +204,20 @@ private:
                 set.negate = true;
                 return MakeSet(std::move(set));
             }
-            case '^': return p_.Make(multiline ? Kind::Bol : Kind::StrStart);
-            case '$': return p_.Make(multiline ? Kind::Eol : Kind::StrEndZ);
-            case '[': return MakeSet(ParseClass());
-            case '(': return ParseGroup();
-            case '*': case '+': case '?': Fail("Quantifier following nothing.");
-            case '\\': return ParseEscape();
+            case '^':
+                return p_.Make(multiline ? Kind::Bol : Kind::StrStart);
+            case '$':
+                return p_.Make(multiline ? Kind::Eol : Kind::StrEndZ);
+            case '[':
+                return MakeSet(ParseClass());
+            case '(':
+                return ParseGroup();
+            case '*':
+            case '+':
+            case '?':
+                Fail("Quantifier following nothing.");
+            case '\\':
+                return ParseEscape();
             default: {
                 Node* n = p_.Make(Kind::Char);
                 n->ch = c;
@@ -248,7 +273,9 @@ private:
         int v = 0;
         for (size_t k = 0; k < count; ++k) {
             char16_t h = s_[i_++];
-            int d = (h >= '0' && h <= '9') ? h - '0' : ((h | 0x20) >= 'a' && (h | 0x20) <= 'f') ? (h | 0x20) - 'a' + 10 : -1;
+            int d = (h >= '0' && h <= '9')                     ? h - '0'
+                    : ((h | 0x20) >= 'a' && (h | 0x20) <= 'f') ? (h | 0x20) - 'a' + 10
+                                                               : -1;
             if (d < 0) Fail("Insufficient hexadecimal digits.");
             v = v * 16 + d;
         }
@@ -258,21 +285,42 @@ private:
     // An escape that stands for one character, or -1 for a class escape filled into `classes`.
     int EscapedChar(char16_t e, uint8_t* classes) {
         switch (e) {
-            case 'd': *classes = kDigit; return -1;
-            case 'D': *classes = kNotDigit; return -1;
-            case 'w': *classes = kWord; return -1;
-            case 'W': *classes = kNotWord; return -1;
-            case 's': *classes = kSpace; return -1;
-            case 'S': *classes = kNotSpace; return -1;
-            case 't': return '\t';
-            case 'n': return '\n';
-            case 'r': return '\r';
-            case 'f': return '\f';
-            case 'v': return '\v';
-            case 'a': return 7;
-            case 'e': return 27;
-            case 'x': return Hex(2);
-            case 'u': return Hex(4);
+            case 'd':
+                *classes = kDigit;
+                return -1;
+            case 'D':
+                *classes = kNotDigit;
+                return -1;
+            case 'w':
+                *classes = kWord;
+                return -1;
+            case 'W':
+                *classes = kNotWord;
+                return -1;
+            case 's':
+                *classes = kSpace;
+                return -1;
+            case 'S':
+                *classes = kNotSpace;
+                return -1;
+            case 't':
+                return '\t';
+            case 'n':
+                return '\n';
+            case 'r':
+                return '\r';
+            case 'f':
+                return '\f';
+            case 'v':
+                return '\v';
+            case 'a':
+                return 7;
+            case 'e':
+                return 27;
+            case 'x':
+                return Hex(2);
+            case 'u':
+                return Hex(4);
             default:
                 if (CharInfo::IsLetterOrDigit(e) && e != '0')
                     Fail("Unrecognized escape sequence \\" + Utf::ToUtf8(std::u16string(1, e)) + ".");
@@ -284,12 +332,18 @@ private:
         if (i_ >= s_.size()) Fail("Illegal \\ at end of pattern.");
         const char16_t e = s_[i_++];
         switch (e) {
-            case 'b': return p_.Make(Kind::WordB);
-            case 'B': return p_.Make(Kind::NotWordB);
-            case 'A': return p_.Make(Kind::StrStart);
-            case 'z': return p_.Make(Kind::StrEnd);
-            case 'Z': return p_.Make(Kind::StrEndZ);
-            default: break;
+            case 'b':
+                return p_.Make(Kind::WordB);
+            case 'B':
+                return p_.Make(Kind::NotWordB);
+            case 'A':
+                return p_.Make(Kind::StrStart);
+            case 'z':
+                return p_.Make(Kind::StrEnd);
+            case 'Z':
+                return p_.Make(Kind::StrEndZ);
+            default:
+                break;
         }
         if (e >= '1' && e <= '9') {
             int n = e - '0';
@@ -358,13 +412,14 @@ private:
         return ch;
     }
 
-public:
+  public:
     void CheckBackRefs() {
         for (Node* b : backRefs_)
-            if (b->group >= p_.groupCount) Fail("Reference to undefined group number " + std::to_string(b->group) + ".");
+            if (b->group >= p_.groupCount)
+                Fail("Reference to undefined group number " + std::to_string(b->group) + ".");
     }
 
-private:
+  private:
     Regex::Program& p_;
     const std::u16string& s_;
     size_t i_ = 0;
@@ -385,7 +440,7 @@ struct Cont {
 };
 
 class Matcher {
-public:
+  public:
     Matcher(const Regex::Program& p, std::u16string_view in)
         : p_(p), in_(in), ignoreCase_(p.options & RegexIgnoreCase), caps_(p.groupCount, {-1, -1}) {}
 
@@ -398,7 +453,7 @@ public:
 
     const std::vector<std::pair<int, int>>& Captures() const { return caps_; }
 
-private:
+  private:
     bool CharEq(char16_t a, char16_t b) const {
         if (a == b) return true;
         return ignoreCase_ && CharInfo::ToLowerInvariant(a) == CharInfo::ToLowerInvariant(b);
@@ -407,10 +462,14 @@ private:
     bool SingleMatches(const Node* n, size_t pos) const {
         if (pos >= in_.size()) return false;
         switch (n->kind) {
-            case Kind::Char: return CharEq(in_[pos], n->ch);
-            case Kind::Any: return true;
-            case Kind::Set: return p_.sets[n->set].Contains(in_[pos], ignoreCase_);
-            default: return false;
+            case Kind::Char:
+                return CharEq(in_[pos], n->ch);
+            case Kind::Any:
+                return true;
+            case Kind::Set:
+                return p_.sets[n->set].Contains(in_[pos], ignoreCase_);
+            default:
+                return false;
         }
     }
 
@@ -422,7 +481,8 @@ private:
                 end_ = pos;
                 caps_[0] = {static_cast<int>(caps_[0].first), static_cast<int>(pos)};
                 return true;
-            case Cont::SeqRest: return RunSeq(*c->seq, c->k, pos, c->next);
+            case Cont::SeqRest:
+                return RunSeq(*c->seq, c->k, pos, c->next);
             case Cont::GroupEnd: {
                 const int g = c->node->group;
                 if (g < 0) return Continue(c->next, pos);
@@ -457,11 +517,16 @@ private:
         switch (n->kind) {
             case Kind::Char:
             case Kind::Any:
-            case Kind::Set: return SingleMatches(n, pos) && Continue(next, pos + 1);
-            case Kind::Bol: return (pos == 0 || in_[pos - 1] == '\n') && Continue(next, pos);
-            case Kind::Eol: return (pos == in_.size() || in_[pos] == '\n') && Continue(next, pos);
-            case Kind::StrStart: return pos == 0 && Continue(next, pos);
-            case Kind::StrEnd: return pos == in_.size() && Continue(next, pos);
+            case Kind::Set:
+                return SingleMatches(n, pos) && Continue(next, pos + 1);
+            case Kind::Bol:
+                return (pos == 0 || in_[pos - 1] == '\n') && Continue(next, pos);
+            case Kind::Eol:
+                return (pos == in_.size() || in_[pos] == '\n') && Continue(next, pos);
+            case Kind::StrStart:
+                return pos == 0 && Continue(next, pos);
+            case Kind::StrEnd:
+                return pos == in_.size() && Continue(next, pos);
             case Kind::StrEndZ:
                 return (pos == in_.size() || (pos + 1 == in_.size() && in_[pos] == '\n')) && Continue(next, pos);
             case Kind::WordB:
@@ -659,7 +724,8 @@ int Regex::GroupNumberFromName(std::u16string_view name) const {
     return -1;
 }
 
-std::u16string Regex::Replace(std::u16string_view input, const std::function<std::u16string(const RegexMatch&)>& evaluator) const {
+std::u16string Regex::Replace(std::u16string_view input,
+                              const std::function<std::u16string(const RegexMatch&)>& evaluator) const {
     std::u16string out;
     size_t last = 0;
     for (const RegexMatch& m : Matches(input)) {
@@ -704,7 +770,8 @@ std::u16string Regex::Replace(std::u16string_view input, std::u16string_view rep
                 // The longest group number that exists.
                 int g = n - '0';
                 size_t k = i + 2;
-                if (k < rep.size() && rep[k] >= '0' && rep[k] <= '9' && g * 10 + (rep[k] - '0') < program_->groupCount) {
+                if (k < rep.size() && rep[k] >= '0' && rep[k] <= '9' &&
+                    g * 10 + (rep[k] - '0') < program_->groupCount) {
                     g = g * 10 + (rep[k] - '0');
                     ++k;
                 }
@@ -742,16 +809,37 @@ std::u16string Regex::Escape(std::u16string_view text) {
     std::u16string out;
     for (char16_t c : text) {
         switch (c) {
-            case '\\': case '*': case '+': case '?': case '|': case '{': case '[': case '(': case ')': case '^':
-            case '$': case '.': case '#': case ' ':
+            case '\\':
+            case '*':
+            case '+':
+            case '?':
+            case '|':
+            case '{':
+            case '[':
+            case '(':
+            case ')':
+            case '^':
+            case '$':
+            case '.':
+            case '#':
+            case ' ':
                 out.push_back('\\');
                 out.push_back(c);
                 break;
-            case '\t': out += u"\\t"; break;
-            case '\n': out += u"\\n"; break;
-            case '\r': out += u"\\r"; break;
-            case '\f': out += u"\\f"; break;
-            default: out.push_back(c);
+            case '\t':
+                out += u"\\t";
+                break;
+            case '\n':
+                out += u"\\n";
+                break;
+            case '\r':
+                out += u"\\r";
+                break;
+            case '\f':
+                out += u"\\f";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     return out;

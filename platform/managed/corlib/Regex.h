@@ -37,7 +37,7 @@ struct RegexMatch {
 };
 
 class Regex {
-public:
+  public:
     // Raises ArgumentError for a malformed pattern.
     explicit Regex(std::u16string_view pattern, uint32_t options = RegexNone);
     ~Regex();
@@ -50,13 +50,17 @@ public:
     std::vector<RegexMatch> Matches(std::u16string_view input) const;
     // The replacement text may use $0..$99, ${name}, $& and $$. `count` < 0 replaces every match.
     std::u16string Replace(std::u16string_view input, std::u16string_view replacement, int count = -1) const;
-    std::u16string Replace(std::u16string_view input, const std::function<std::u16string(const RegexMatch&)>& evaluator) const;
+    std::u16string Replace(std::u16string_view input,
+                           const std::function<std::u16string(const RegexMatch&)>& evaluator) const;
     std::vector<std::u16string> Split(std::u16string_view input) const;
     int GroupNumberFromName(std::u16string_view name) const;  // -1 when absent
     const std::u16string& Pattern() const;
 
-    static bool IsMatch(std::u16string_view input, std::u16string_view pattern) { return Regex(pattern).IsMatch(input); }
-    static std::u16string Replace(std::u16string_view input, std::u16string_view pattern, std::u16string_view replacement) {
+    static bool IsMatch(std::u16string_view input, std::u16string_view pattern) {
+        return Regex(pattern).IsMatch(input);
+    }
+    static std::u16string Replace(std::u16string_view input, std::u16string_view pattern,
+                                  std::u16string_view replacement) {
         return Regex(pattern).Replace(input, replacement);
     }
     // Escapes the metacharacters \ * + ? | { [ ( ) ^ $ . # and white space.
@@ -64,7 +68,7 @@ public:
 
     struct Program;
 
-private:
+  private:
     std::unique_ptr<Program> program_;
 };
 

@@ -43,7 +43,9 @@ int32_t RoundToMinute(int32_t seconds) {
     return m * 60;
 }
 
-uint32_t Be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t Be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 int64_t Be64(const uint8_t* p) { return static_cast<int64_t>((uint64_t(Be32(p)) << 32) | Be32(p + 4)); }
 
 std::u16string Widen(std::string_view s) { return Utf::ToUtf16(s); }
@@ -320,7 +322,7 @@ int32_t TimeZoneInfo::LocalClockOffset(int64_t local) const {
     int n = CandidateOffsets(local, o, d);
     if (n == 1) return o[0];
     if (n == 2) return d[0] && !d[1] ? o[1] : o[0];  // twice-occurring time: standard time
-    return OffsetAtUtcSeconds(local - 86400);         // skipped time: the offset before the change
+    return OffsetAtUtcSeconds(local - 86400);        // skipped time: the offset before the change
 }
 
 namespace {
@@ -373,7 +375,9 @@ DateTime TimeZoneInfo::ConvertTimeToUtc(DateTime dt) const {
 
 DateTime TimeZoneInfo::ConvertTimeFromUtc(DateTime utc) const {
     int64_t off = int64_t(OffsetAtUtcSeconds(SecondsOf(utc.Ticks()))) * TimeSpan::TicksPerSecond;
-    DateTimeKind kind = this == &Local() ? DateTimeKind::Local : this == &Utc() ? DateTimeKind::Utc : DateTimeKind::Unspecified;
+    DateTimeKind kind = this == &Local() ? DateTimeKind::Local
+                        : this == &Utc() ? DateTimeKind::Utc
+                                         : DateTimeKind::Unspecified;
     return DateTime(Clamp(utc.Ticks() + off), kind);
 }
 

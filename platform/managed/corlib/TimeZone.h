@@ -14,7 +14,7 @@
 namespace managed::corlib {
 
 class TimeZoneInfo {
-public:
+  public:
     // The local zone: TZ (a zone name, ":name", a file path or a POSIX rule), else
     // /etc/localtime, else UTC. Read once; tests may replace it.
     static const TimeZoneInfo& Local();
@@ -55,7 +55,7 @@ public:
 
     struct Rule;  // internal: the POSIX rule for times past the table
 
-private:
+  private:
     struct Type {
         int32_t offset;
         bool isDst;

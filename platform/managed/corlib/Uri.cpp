@@ -24,16 +24,37 @@ bool IsAlnum(char16_t c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' &
 bool IsDataUnreserved(char16_t c) {
     if (IsAlnum(c)) return true;
     switch (c) {
-        case '-': case '_': case '.': case '!': case '~': case '*': case '\'': case '(': case ')': return true;
-        default: return false;
+        case '-':
+        case '_':
+        case '.':
+        case '!':
+        case '~':
+        case '*':
+        case '\'':
+        case '(':
+        case ')':
+            return true;
+        default:
+            return false;
     }
 }
 
 bool IsUriReserved(char16_t c) {
     switch (c) {
-        case ';': case '/': case '?': case ':': case '@': case '&': case '=': case '+': case '$': case ',': case '#':
+        case ';':
+        case '/':
+        case '?':
+        case ':':
+        case '@':
+        case '&':
+        case '=':
+        case '+':
+        case '$':
+        case ',':
+        case '#':
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -47,7 +68,8 @@ void AppendEscapedByte(std::u16string& out, uint8_t b) {
 template <typename Keep>
 std::u16string EscapeWith(std::u16string_view s, Keep keep) {
     if (s.size() > UriEscape::kMaxLength)
-        throw UriFormatError("Uri is longer than the maximum " + std::to_string(UriEscape::kMaxLength) + " characters.");
+        throw UriFormatError("Uri is longer than the maximum " + std::to_string(UriEscape::kMaxLength) +
+                             " characters.");
     std::u16string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
@@ -56,7 +78,8 @@ std::u16string EscapeWith(std::u16string_view s, Keep keep) {
             out.push_back(c);
             continue;
         }
-        size_t len = (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ? 2 : 1;
+        size_t len =
+            (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ? 2 : 1;
         std::string bytes = Utf::ToUtf8(s.substr(i, len));
         for (unsigned char b : bytes) AppendEscapedByte(out, b);
         i += len - 1;
@@ -71,7 +94,8 @@ size_t Utf8SequenceLength(const uint8_t* p, size_t n) {
     size_t need;
     uint8_t lo = 0x80, hi = 0xBF;
     if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) need = 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        need = 1;
     else if (b >= 0xE0 && b <= 0xEF) {
         need = 2;
         if (b == 0xE0) lo = 0xA0;
@@ -106,8 +130,8 @@ std::u16string Unescape(std::u16string_view s, bool percentU, KeepEscaped keepEs
             ++i;
             continue;
         }
-        if (percentU && i + 6 <= s.size() && (s[i + 1] == 'u' || s[i + 1] == 'U') &&
-            Hex(s[i + 2]) >= 0 && Hex(s[i + 3]) >= 0 && Hex(s[i + 4]) >= 0 && Hex(s[i + 5]) >= 0) {
+        if (percentU && i + 6 <= s.size() && (s[i + 1] == 'u' || s[i + 1] == 'U') && Hex(s[i + 2]) >= 0 &&
+            Hex(s[i + 3]) >= 0 && Hex(s[i + 4]) >= 0 && Hex(s[i + 5]) >= 0) {
             out.push_back(static_cast<char16_t>((Hex(s[i + 2]) << 12) | (Hex(s[i + 3]) << 8) | (Hex(s[i + 4]) << 4) |
                                                 Hex(s[i + 5])));
             i += 6;
@@ -165,10 +189,27 @@ bool SchemeTakesBackslash(std::u16string_view scheme) {
 bool IsPathChar(char16_t c) {
     if (IsAlnum(c)) return true;
     switch (c) {
-        case '-': case '.': case '_': case '~': case '!': case '$': case '&': case '\'': case '(': case ')':
-        case '*': case '+': case ',': case ';': case '=': case ':': case '@': case '/':
+        case '-':
+        case '.':
+        case '_':
+        case '~':
+        case '!':
+        case '$':
+        case '&':
+        case '\'':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case ',':
+        case ';':
+        case '=':
+        case ':':
+        case '@':
+        case '/':
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -186,7 +227,8 @@ std::u16string EscapeComponent(std::u16string_view s, bool allowQuestion, bool l
             out.push_back(c);
             continue;
         }
-        size_t len = (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ? 2 : 1;
+        size_t len =
+            (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ? 2 : 1;
         std::string bytes = Utf::ToUtf8(s.substr(i, len));
         for (unsigned char b : bytes) AppendEscapedByte(out, b);
         i += len - 1;
@@ -199,10 +241,14 @@ std::u16string RemoveDotSegments(std::u16string_view in) {
     std::u16string out;
     std::u16string_view s = in;
     while (!s.empty()) {
-        if (s.substr(0, 3) == u"../") s.remove_prefix(3);
-        else if (s.substr(0, 2) == u"./") s.remove_prefix(2);
-        else if (s.substr(0, 3) == u"/./") s.remove_prefix(2);
-        else if (s == u"/.") s = u"/";
+        if (s.substr(0, 3) == u"../")
+            s.remove_prefix(3);
+        else if (s.substr(0, 2) == u"./")
+            s.remove_prefix(2);
+        else if (s.substr(0, 3) == u"/./")
+            s.remove_prefix(2);
+        else if (s == u"/.")
+            s = u"/";
         else if (s.substr(0, 4) == u"/../" || s == u"/..") {
             s = s.size() == 3 ? std::u16string_view(u"/") : s.substr(3);
             size_t cut = out.rfind('/');
@@ -438,8 +484,7 @@ std::u16string Uri::ToString() const {
     // Characters that would change the meaning of the text stay escaped.
     return Unescape(AbsoluteUri(), false, [](char16_t c) {
         return c < 0x20 || c == 0x7F || c == '%' || c == '#' || c == '?' || c == '/' || c == '\\' || c == ';' ||
-               c == ':' || c == '@' || c == '&' || c == '=' || c == '+' || c == '$' || c == ',' || c == '[' ||
-               c == ']';
+               c == ':' || c == '@' || c == '&' || c == '=' || c == '+' || c == '$' || c == ',' || c == '[' || c == ']';
     });
 }
 

@@ -20,7 +20,7 @@ std::u16string UnescapeDataString(std::u16string_view s);
 }  // namespace UriEscape
 
 class Uri {
-public:
+  public:
     // Raises UriFormatError unless `text` is an absolute URI or an absolute file path.
     explicit Uri(std::u16string_view text);
     static bool TryCreate(std::u16string_view text, Uri& out);
@@ -29,8 +29,8 @@ public:
     const std::u16string& OriginalString() const { return original_; }
     const std::u16string& Scheme() const { return scheme_; }  // lower case
     const std::u16string& UserInfo() const { return userInfo_; }
-    const std::u16string& Host() const { return host_; }      // lower case; brackets kept for IPv6
-    int Port() const { return port_; }                       // the scheme's default when absent, -1 if none
+    const std::u16string& Host() const { return host_; }  // lower case; brackets kept for IPv6
+    int Port() const { return port_; }                    // the scheme's default when absent, -1 if none
     bool IsDefaultPort() const { return !explicitPort_ || port_ == DefaultPort(scheme_); }
     bool IsFile() const { return scheme_ == u"file"; }
     bool IsAbsoluteUri() const { return !scheme_.empty(); }
@@ -50,7 +50,7 @@ public:
 
     bool operator==(const Uri& o) const { return AbsoluteUri() == o.AbsoluteUri(); }
 
-private:
+  private:
     bool Parse(std::u16string_view text, const char** error);
 
     std::u16string original_;

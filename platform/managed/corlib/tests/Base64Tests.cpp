@@ -14,8 +14,13 @@ TEST(Base64, EncodesTheStandardVectors) {
     struct Case {
         const char* plain;
         const char16_t* text;
-    } cases[] = {{"", u""},         {"f", u"Zg=="},         {"fo", u"Zm8="},        {"foo", u"Zm9v"},
-                 {"foob", u"Zm9vYg=="}, {"fooba", u"Zm9vYmE="}, {"foobar", u"Zm9vYmFy"}};
+    } cases[] = {{"", u""},
+                 {"f", u"Zg=="},
+                 {"fo", u"Zm8="},
+                 {"foo", u"Zm9v"},
+                 {"foob", u"Zm9vYg=="},
+                 {"fooba", u"Zm9vYmE="},
+                 {"foobar", u"Zm9vYmFy"}};
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes(c.plain, c.plain + std::strlen(c.plain));
         EXPECT_EQ(Base64::ToBase64String(bytes), c.text);
@@ -41,15 +46,15 @@ TEST(Base64, DecodingSkipsWhiteSpaceAndRejectsBadInput) {
     EXPECT_EQ(Base64::FromBase64String(u" Zm9v\r\nYmFy\t"), (std::vector<uint8_t>{'f', 'o', 'o', 'b', 'a', 'r'}));
     EXPECT_EQ(Base64::FromBase64String(u"Zg= ="), std::vector<uint8_t>{'f'});
     const char16_t* bad[] = {
-        u"Zm9",       // not a multiple of four
-        u"Zm9v!",     // outside the alphabet
-        u"Zg===",     // three padding characters
-        u"Z===",      // padding too early
-        u"=Zm9",      // padding first
-        u"Zg==Zg==",  // data after padding
-        u"Zm=v",      // padding inside a quantum
-        u"Zm9v\u00e9", // non-ASCII
-        u"Zm9-",      // URL alphabet is not the standard one
+        u"Zm9",         // not a multiple of four
+        u"Zm9v!",       // outside the alphabet
+        u"Zg===",       // three padding characters
+        u"Z===",        // padding too early
+        u"=Zm9",        // padding first
+        u"Zg==Zg==",    // data after padding
+        u"Zm=v",        // padding inside a quantum
+        u"Zm9v\u00e9",  // non-ASCII
+        u"Zm9-",        // URL alphabet is not the standard one
     };
     for (const char16_t* b : bad) {
         EXPECT_THROW(Base64::FromBase64String(b), FormatError) << Utf::ToUtf8(b);

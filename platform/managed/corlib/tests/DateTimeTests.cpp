@@ -18,7 +18,7 @@ std::string U8(const std::u16string& s) { return Utf::ToUtf8(s); }
 
 // Pins the local zone (and a fixed clock) for a test.
 class ZoneFixture : public ::testing::Test {
-protected:
+  protected:
     void UseZone(const char16_t* id) { TimeZoneInfo::SetLocal(&TimeZoneInfo::FindSystemTimeZoneById(id)); }
     void SetUp() override {
         UseZone(u"Asia/Tokyo");
@@ -267,8 +267,9 @@ TEST_F(ZoneFixture, GeneralParsingOfDateTimeOffset) {
     EXPECT_TRUE(DateTimeOffset::Parse(t.ToString()).EqualsExact(t));
     EXPECT_TRUE(DateTimeOffset::Parse(t.ToString(u"o")).EqualsExact(t));
 
-    for (const char16_t* bad : {u"", u"   ", u"hello", u"2015-13-01", u"2015-02-30 00:00", u"25:00", u"2015-07-01 15:00:00+15:00",
-                                u"Thu, 01 Jul 2015 06:00:00 GMT", u"2015-07-01 15:00:00 junk", u"1/2/3/4"}) {
+    for (const char16_t* bad :
+         {u"", u"   ", u"hello", u"2015-13-01", u"2015-02-30 00:00", u"25:00", u"2015-07-01 15:00:00+15:00",
+          u"Thu, 01 Jul 2015 06:00:00 GMT", u"2015-07-01 15:00:00 junk", u"1/2/3/4"}) {
         DateTimeOffset out;
         EXPECT_FALSE(DateTimeOffset::TryParse(bad, out)) << U8(bad);
     }
@@ -286,7 +287,8 @@ TEST_F(ZoneFixture, OffsetlessTextsFollowTheLocalZone) {
     EXPECT_EQ(DateTimeOffset::Parse(u"2015-07-15 12:00:00").Offset(), TimeSpan(-4, 0, 0));
     EXPECT_EQ(DateTimeOffset::Parse(u"2015-07-15 12:00:00", AssumeUniversal).Offset(), TimeSpan());
     UseZone(u"UTC");
-    EXPECT_TRUE(DateTimeOffset::Parse(u"2015-07-01 15:00:00").EqualsExact(DateTimeOffset(2015, 7, 1, 15, 0, 0, TimeSpan())));
+    EXPECT_TRUE(
+        DateTimeOffset::Parse(u"2015-07-01 15:00:00").EqualsExact(DateTimeOffset(2015, 7, 1, 15, 0, 0, TimeSpan())));
 }
 
 TEST_F(ZoneFixture, DateTimeParseKinds) {
@@ -330,7 +332,8 @@ TEST_F(ZoneFixture, ExactParsingTable) {
         {u"01 July 2015", u"dd MMMM yyyy", 0, true, DateTime(2015, 7, 1)},
         {u"01 Jul 15", u"dd MMM yy", 0, true, DateTime(2015, 7, 1)},
         {u"20150701", u"yyyyMMdd", 0, true, DateTime(2015, 7, 1)},
-        {u"2015-07-01T15:04:05+09:00", u"yyyy-MM-ddTHH:mm:sszzz", AdjustToUniversal, true, DateTime(2015, 7, 1, 6, 4, 5)},
+        {u"2015-07-01T15:04:05+09:00", u"yyyy-MM-ddTHH:mm:sszzz", AdjustToUniversal, true,
+         DateTime(2015, 7, 1, 6, 4, 5)},
         {u"1.5", u"s.F", NoCurrentDateDefault, true, DateTime(1, 1, 1, 0, 0, 1, 500)},
         {u"", u"yyyy", 0, false, {}},
     };
@@ -343,7 +346,8 @@ TEST_F(ZoneFixture, ExactParsingTable) {
         }
     }
     EXPECT_THROW(DateTime::ParseExact(u"2015", u"yyyy-MM"), FormatError);
-    EXPECT_EQ(DateTime::ParseExact(u"2015-07", std::vector<std::u16string>{u"yyyy/MM", u"yyyy-MM"}), DateTime(2015, 7, 1));
+    EXPECT_EQ(DateTime::ParseExact(u"2015-07", std::vector<std::u16string>{u"yyyy/MM", u"yyyy-MM"}),
+              DateTime(2015, 7, 1));
     DateTimeOffset o = DateTimeOffset::ParseExact(u"2015-07-01 15:00:00 +09:00", u"yyyy-MM-dd HH:mm:ss zzz");
     EXPECT_TRUE(o.EqualsExact(DateTimeOffset(2015, 7, 1, 15, 0, 0, TimeSpan(9, 0, 0))));
 }

@@ -29,23 +29,25 @@ TEST(Encoding, Utf8InvalidSequencesAreReplaced) {
     } cases[] = {
         {B({0x80}), u"\uFFFD"},
         {B({'a', 0xFF, 'b'}), u"a\uFFFDb"},
-        {B({0xC3}), u"\uFFFD"},                            // truncated at the end
-        {B({0xC3, 'a'}), u"\uFFFDa"},                      // missing continuation
-        {B({0xC0, 0xAF}), u"\uFFFD\uFFFD"},                // overlong lead
-        {B({0xE0, 0x80, 0xAF}), u"\uFFFD\uFFFD\uFFFD"},    // overlong three-byte form
-        {B({0xED, 0xA0, 0x80}), u"\uFFFD\uFFFD\uFFFD"},    // encoded surrogate
-        {B({0xE3, 0x81}), u"\uFFFD"},                      // truncated three-byte form
+        {B({0xC3}), u"\uFFFD"},                          // truncated at the end
+        {B({0xC3, 'a'}), u"\uFFFDa"},                    // missing continuation
+        {B({0xC0, 0xAF}), u"\uFFFD\uFFFD"},              // overlong lead
+        {B({0xE0, 0x80, 0xAF}), u"\uFFFD\uFFFD\uFFFD"},  // overlong three-byte form
+        {B({0xED, 0xA0, 0x80}), u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+        {B({0xE3, 0x81}), u"\uFFFD"},                    // truncated three-byte form
         {B({0xE3, 0x81, 'x'}), u"\uFFFDx"},
         {B({0xF0, 0x9F, 0x98}), u"\uFFFD"},
         {B({0xF4, 0x90, 0x80, 0x80}), u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
         {B({0xF5, 'a'}), u"\uFFFDa"},
-        {B({0xEF, 0xBB, 0xBF, 'a'}), u"\uFEFFa"},          // a BOM is text, not skipped
+        {B({0xEF, 0xBB, 0xBF, 'a'}), u"\uFEFFa"},  // a BOM is text, not skipped
     };
     for (const auto& c : cases) EXPECT_EQ(Encoding::UTF8().GetString(c.bytes), c.text);
 }
 
 TEST(Encoding, LoneSurrogatesEncodeAsReplacement) {
-    EXPECT_EQ(Encoding::UTF8().GetBytes(u"a\xD800" u"b"), B({'a', 0xEF, 0xBF, 0xBD, 'b'}));
+    EXPECT_EQ(Encoding::UTF8().GetBytes(u"a\xD800"
+                                        u"b"),
+              B({'a', 0xEF, 0xBF, 0xBD, 'b'}));
     EXPECT_EQ(Encoding::UTF8().GetBytes(std::u16string(1, char16_t(0xDC00))), B({0xEF, 0xBF, 0xBD}));
     EXPECT_EQ(Encoding::UTF8().GetByteCount(std::u16string(1, char16_t(0xDC00))), 3u);
     EXPECT_EQ(Encoding::Unicode().GetBytes(std::u16string(1, char16_t(0xD800))), B({0xFD, 0xFF}));
@@ -75,9 +77,15 @@ TEST(Encoding, LongMixedTextRoundTrips) {
     std::u16string text;
     while (text.size() < 20000) {
         switch (rng() % 6) {
-            case 0: text.push_back(static_cast<char16_t>(0x80 + rng() % 0x700)); break;
-            case 1: text.push_back(static_cast<char16_t>(0x3040 + rng() % 0x60)); break;
-            case 2: text += u"\U0001F600"; break;
+            case 0:
+                text.push_back(static_cast<char16_t>(0x80 + rng() % 0x700));
+                break;
+            case 1:
+                text.push_back(static_cast<char16_t>(0x3040 + rng() % 0x60));
+                break;
+            case 2:
+                text += u"\U0001F600";
+                break;
             default:
                 for (unsigned k = rng() % 13; k > 0; --k) text.push_back(static_cast<char16_t>(0x20 + rng() % 0x5F));
         }

@@ -17,8 +17,9 @@ TEST(Guid, TextFormsFollowTheFieldLayout) {
     EXPECT_EQ(g.ToString(u"P"), u"(00112233-4455-6677-8899-aabbccddeeff)");
     EXPECT_THROW(g.ToString(u"Q"), FormatError);
     EXPECT_THROW(g.ToString(u"NN"), FormatError);
-    for (const char16_t* text : {u"00112233-4455-6677-8899-aabbccddeeff", u"00112233445566778899AABBCCDDEEFF",
-                                 u" {00112233-4455-6677-8899-aabbccddeeff} ", u"(00112233-4455-6677-8899-AABBCCDDEEFF)"})
+    for (const char16_t* text :
+         {u"00112233-4455-6677-8899-aabbccddeeff", u"00112233445566778899AABBCCDDEEFF",
+          u" {00112233-4455-6677-8899-aabbccddeeff} ", u"(00112233-4455-6677-8899-AABBCCDDEEFF)"})
         EXPECT_EQ(Guid::Parse(text), g);
     for (const char16_t* bad : {u"", u"0011223344556677889aabbccddeeff", u"00112233-4455-6677-8899_aabbccddeeff",
                                 u"{00112233-4455-6677-8899-aabbccddeeff)", u"0011223344556677889gaabbccddeeff"})

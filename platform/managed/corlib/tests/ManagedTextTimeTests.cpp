@@ -30,7 +30,8 @@ System::String* S(const char* utf8) { return System::String::New(utf8); }
 TEST(ManagedTextTime, FailuresBecomeTheirManagedExceptions) {
     RegisterTextAndTimeClasses();
     RegisterTextAndTimeClasses();  // a second call changes nothing
-    EXPECT_EQ(Raised([] { Managed::FromBase64String(S("abc")); }).rfind("System.FormatException: The input is not", 0), 0u);
+    EXPECT_EQ(Raised([] { Managed::FromBase64String(S("abc")); }).rfind("System.FormatException: The input is not", 0),
+              0u);
     EXPECT_EQ(Raised([] { Managed::FromBase64String(nullptr); }),
               "System.ArgumentNullException: Value cannot be null. (Parameter 's')");
     EXPECT_EQ(Raised([] { Managed::EscapeDataString(System::String::NewUtf16(std::u16string(40000, u'a'))); }),
@@ -38,10 +39,15 @@ TEST(ManagedTextTime, FailuresBecomeTheirManagedExceptions) {
     EXPECT_EQ(Raised([] { Managed::ParseDateTime(S("no date")); }),
               "System.FormatException: String 'no date' was not recognized as a valid DateTime.");
     EXPECT_EQ(Raised([] { Managed::ParseTimeSpan(S("25:00:00")); }).rfind("System.OverflowException: ", 0), 0u);
-    EXPECT_EQ(Raised([] { Managed::RegexIsMatch(S("x"), S("(")); }).rfind("System.ArgumentException: Invalid pattern", 0), 0u);
-    EXPECT_EQ(Raised([] { CallManaged([] { return DateTime(2015, 2, 30); }); }),
-              "System.ArgumentOutOfRangeException: Year, Month, and Day parameters describe an un-representable DateTime.");
-    EXPECT_EQ(Raised([] { ThrowManaged(TimeZoneNotFoundError("The time zone ID 'X' was not found on the local computer.")); }),
+    EXPECT_EQ(
+        Raised([] { Managed::RegexIsMatch(S("x"), S("(")); }).rfind("System.ArgumentException: Invalid pattern", 0),
+        0u);
+    EXPECT_EQ(
+        Raised([] { CallManaged([] { return DateTime(2015, 2, 30); }); }),
+        "System.ArgumentOutOfRangeException: Year, Month, and Day parameters describe an un-representable DateTime.");
+    EXPECT_EQ(Raised([] {
+                  ThrowManaged(TimeZoneNotFoundError("The time zone ID 'X' was not found on the local computer."));
+              }),
               "System.TimeZoneNotFoundException: The time zone ID 'X' was not found on the local computer.");
     // A managed handler sees UriFormatException as a FormatException.
     System::Exception* uri = ToManagedException(UriFormatError("bad"));
@@ -63,7 +69,8 @@ TEST(ManagedTextTime, HelpersTakeAndGiveManagedValues) {
     EXPECT_EQ(Managed::CompareOrdinalIgnoreCase(S("None"), S("NONE")), 0);
     EXPECT_LT(Managed::CompareOrdinalIgnoreCase(nullptr, S("")), 0);
     EXPECT_EQ(Managed::RegexReplace(S("0/3"), S("/\\d"), S("/1"))->ToUTF8(), "0/1");
-    EXPECT_EQ(Managed::ToString(DateTime(2015, 7, 1, 15, 4, 5), S("yyyy-MM-dd HH:mm:ss"))->ToUTF8(), "2015-07-01 15:04:05");
+    EXPECT_EQ(Managed::ToString(DateTime(2015, 7, 1, 15, 4, 5), S("yyyy-MM-dd HH:mm:ss"))->ToUTF8(),
+              "2015-07-01 15:04:05");
     EXPECT_EQ(Managed::ToString(TimeSpan(5, 0, 0), nullptr)->ToUTF8(), "05:00:00");
     EXPECT_EQ(Managed::ParseExactDateTime(S("2015-07-01 15:04:05"), S("yyyy-MM-dd HH:mm:ss"), NoCurrentDateDefault),
               DateTime(2015, 7, 1, 15, 4, 5));

@@ -24,8 +24,8 @@ TEST(Regex, MarkupSpansAndLoneTags) {
     // "[p]" has no closing "[-]" before the next "[", so it is not a span.
     EXPECT_EQ(U8(spans[1].value), "[blue]x[-]");
     EXPECT_EQ(U8(spans[2].groups[1].value), "名前_1");
-    EXPECT_FALSE(span.IsMatch(u"[red][-]"));       // the body needs a character
-    EXPECT_FALSE(span.IsMatch(u"[re d]x[-]"));     // a space is not a word character
+    EXPECT_FALSE(span.IsMatch(u"[red][-]"));    // the body needs a character
+    EXPECT_FALSE(span.IsMatch(u"[re d]x[-]"));  // a space is not a word character
     EXPECT_FALSE(span.IsMatch(u"[red]a[b[-]"));
     auto tags = lone.Matches(u"a[p]b[-]c[x_y]");
     ASSERT_EQ(tags.size(), 2u);
@@ -154,8 +154,8 @@ TEST(Regex, LongInputsDoNotExhaustTheStack) {
 }
 
 TEST(Regex, MalformedPatternsRaiseArgumentErrors) {
-    for (const char16_t* bad : {u"(", u"a)", u"[abc", u"*a", u"a**", u"\\", u"a{3,2}", u"[z-a]", u"\\q", u"(?<>a)",
-                                u"\\2(a)", u"(?x)"}) {
+    for (const char16_t* bad :
+         {u"(", u"a)", u"[abc", u"*a", u"a**", u"\\", u"a{3,2}", u"[z-a]", u"\\q", u"(?<>a)", u"\\2(a)", u"(?x)"}) {
         EXPECT_THROW(Regex r(bad), ArgumentError) << U8(bad);
     }
 }

@@ -20,25 +20,29 @@ namespace {
 
 // Sets TZ for the test and makes the class library read it again; restores both afterwards.
 class LocalZone {
-public:
+  public:
     // nullptr leaves TZ unset, so the system's zone applies.
     explicit LocalZone(const char* tz) {
         const char* old = std::getenv("TZ");
         hadOld_ = old != nullptr;
         if (old) old_ = old;
-        if (tz) setenv("TZ", tz, 1);
-        else unsetenv("TZ");
+        if (tz)
+            setenv("TZ", tz, 1);
+        else
+            unsetenv("TZ");
         tzset();
         TimeZoneInfo::SetLocal(nullptr);
     }
     ~LocalZone() {
-        if (hadOld_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
+        if (hadOld_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
         TimeZoneInfo::SetLocal(nullptr);
     }
 
-private:
+  private:
     bool hadOld_ = false;
     std::string old_;
 };
@@ -88,8 +92,7 @@ TEST(TimeZone, NewYorkAcrossTheSpringAndAutumnChanges) {
     EXPECT_FALSE(ny.IsInvalidTime(twice));
     // A twice-occurring clock time is taken as standard time.
     EXPECT_EQ(ny.GetUtcOffset(twice), TimeSpan(-5, 0, 0));
-    EXPECT_EQ(DateTime::SpecifyKind(twice, DateTimeKind::Local).ToUniversalTime(),
-              DateTime(2015, 11, 1, 6, 30, 0));
+    EXPECT_EQ(DateTime::SpecifyKind(twice, DateTimeKind::Local).ToUniversalTime(), DateTime(2015, 11, 1, 6, 30, 0));
 
     // Round trips on either side of the autumn change.
     for (int minutes = -120; minutes <= 120; minutes += 15) {
@@ -121,8 +124,10 @@ TEST(TimeZone, TokyoAndUtcHaveFixedOffsets) {
 TEST(TimeZone, LocalZoneFromPosixRuleAndUnknownNames) {
     {
         LocalZone tz("EST5EDT,M3.2.0,M11.1.0");
-        EXPECT_EQ(TimeZoneInfo::Local().GetUtcOffset(DateTime(2020, 7, 1, 12, 0, 0, DateTimeKind::Utc)), TimeSpan(-4, 0, 0));
-        EXPECT_EQ(TimeZoneInfo::Local().GetUtcOffset(DateTime(2020, 1, 1, 12, 0, 0, DateTimeKind::Utc)), TimeSpan(-5, 0, 0));
+        EXPECT_EQ(TimeZoneInfo::Local().GetUtcOffset(DateTime(2020, 7, 1, 12, 0, 0, DateTimeKind::Utc)),
+                  TimeSpan(-4, 0, 0));
+        EXPECT_EQ(TimeZoneInfo::Local().GetUtcOffset(DateTime(2020, 1, 1, 12, 0, 0, DateTimeKind::Utc)),
+                  TimeSpan(-5, 0, 0));
     }
     {
         LocalZone tz("JST-9");
@@ -135,7 +140,8 @@ TEST(TimeZone, LocalZoneFromPosixRuleAndUnknownNames) {
     }
     EXPECT_THROW(TimeZoneInfo::FindSystemTimeZoneById(u"Mars/Olympus_Mons"), TimeZoneNotFoundError);
     EXPECT_THROW(TimeZoneInfo::FindSystemTimeZoneById(u"../zoneinfo/UTC"), TimeZoneNotFoundError);
-    EXPECT_EQ(&TimeZoneInfo::FindSystemTimeZoneById(u"Asia/Tokyo"), &TimeZoneInfo::FindSystemTimeZoneById(u"Asia/Tokyo"));
+    EXPECT_EQ(&TimeZoneInfo::FindSystemTimeZoneById(u"Asia/Tokyo"),
+              &TimeZoneInfo::FindSystemTimeZoneById(u"Asia/Tokyo"));
 }
 
 TEST(TimeZone, ConvertTimeBetweenZones) {
@@ -146,7 +152,8 @@ TEST(TimeZone, ConvertTimeBetweenZones) {
     EXPECT_EQ(inNy.Hour(), 2);
     EXPECT_EQ(inNy.Offset(), TimeSpan(-4, 0, 0));
     EXPECT_EQ(inNy, t);
-    EXPECT_EQ(tokyo.ConvertTimeFromUtc(DateTime(2015, 12, 31, 20, 0, 0, DateTimeKind::Utc)), DateTime(2016, 1, 1, 5, 0, 0));
+    EXPECT_EQ(tokyo.ConvertTimeFromUtc(DateTime(2015, 12, 31, 20, 0, 0, DateTimeKind::Utc)),
+              DateTime(2016, 1, 1, 5, 0, 0));
     EXPECT_EQ(ny.ConvertTimeToUtc(DateTime(2015, 7, 1, 2, 0, 0)), DateTime(2015, 7, 1, 6, 0, 0));
 }
 
@@ -191,7 +198,8 @@ TEST(TimeZone, PosixRuleForms) {
     EXPECT_EQ(j->GetUtcOffset(DateTime(2031, 12, 1, 0, 0, 0, DateTimeKind::Utc)), TimeSpan(3, 0, 0));
     auto d = TimeZoneInfo::FromPosixRule(u"D", "XST5XDT,59/2,300");
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->GetUtcOffset(DateTime(2032, 3, 1, 12, 0, 0, DateTimeKind::Utc)), TimeSpan(-4, 0, 0));  // leap year: day 59 is Feb 29
+    EXPECT_EQ(d->GetUtcOffset(DateTime(2032, 3, 1, 12, 0, 0, DateTimeKind::Utc)),
+              TimeSpan(-4, 0, 0));  // leap year: day 59 is Feb 29
     for (const char* bad : {"", "X", "EST", "EST5EDT,M13.1.0,M11.1.0", "EST5EDT,M3.2.0", "EST5EDT,M3.6.0,M11.1.0",
                             "EST25", "<+03-3", "EST5EDT,J0,J300", "EST5 junk"})
         EXPECT_EQ(TimeZoneInfo::FromPosixRule(u"x", bad), nullptr) << bad;

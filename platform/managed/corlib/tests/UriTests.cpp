@@ -45,17 +45,17 @@ TEST(UriEscape, UnescapeDataStringTable) {
         const char16_t* out;
     } cases[] = {
         {u"%41%42", u"AB"},
-        {u"a+b", u"a+b"},                          // plus stays
-        {u"%C3%A9%e3%81%82", u"\u00e9\u3042"},     // runs of bytes are UTF-8, either hex case
+        {u"a+b", u"a+b"},                       // plus stays
+        {u"%C3%A9%e3%81%82", u"\u00e9\u3042"},  // runs of bytes are UTF-8, either hex case
         {u"%u3042%u00E9", u"\u3042\u00e9"},
         {u"100%", u"100%"},
         {u"%4", u"%4"},
         {u"%zz", u"%zz"},
-        {u"%C3", u"%C3"},                          // ill-formed bytes keep their escapes
+        {u"%C3", u"%C3"},  // ill-formed bytes keep their escapes
         {u"%C3%28", u"%C3("},
         {u"%FF%41", u"%FFA"},
         {u"%F0%9F%98%80", u"\U0001F600"},
-        {u"%25%32%35", u"%25"},                    // unescaped once only
+        {u"%25%32%35", u"%25"},  // unescaped once only
     };
     for (const auto& c : cases) EXPECT_EQ(U8(UriEscape::UnescapeDataString(c.in)), U8(c.out)) << U8(c.in);
     std::u16string all;
