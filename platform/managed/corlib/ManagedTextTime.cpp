@@ -1,6 +1,8 @@
 #include "platform/managed/corlib/ManagedTextTime.h"
 
+#include <climits>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "platform/managed/Array.h"
@@ -34,13 +36,18 @@ bool IsArgumentKind(CorlibErrorKind k) {
            k == CorlibErrorKind::ArgumentOutOfRange;
 }
 
-System::String* Text(std::u16string_view s) { return System::String::NewUtf16(s); }
+System::String* Text(std::u16string_view s) {
+    // A managed string holds at most 2^31 - 1 units; longer results are out of memory, as managed code sees it.
+    if (s.size() > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
+    return System::String::NewUtf16(s);
+}
 
 void RequireArgument(const void* p, const char* name) {
     if (p == nullptr) ThrowManaged(ArgumentNullError("Value cannot be null.", name));
 }
 
 managed::Array<uint8_t>* ByteArray(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
     auto* a = managed::Array<uint8_t>::New(static_cast<int32_t>(bytes.size()));
     if (!bytes.empty()) std::copy(bytes.begin(), bytes.end(), a->begin());
     return a;
