@@ -351,3 +351,29 @@ TEST_F(ZoneFixture, ExactParsingTable) {
     DateTimeOffset o = DateTimeOffset::ParseExact(u"2015-07-01 15:00:00 +09:00", u"yyyy-MM-dd HH:mm:ss zzz");
     EXPECT_TRUE(o.EqualsExact(DateTimeOffset(2015, 7, 1, 15, 0, 0, TimeSpan(9, 0, 0))));
 }
+
+// Every instant written in the round-trip form reads back to the same ticks and kind.
+TEST_F(ZoneFixture, RoundTripFormReadsBack) {
+    UseZone(u"America/New_York");
+    uint64_t seed = 99;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const int64_t ticks = static_cast<int64_t>((seed >> 1) % uint64_t(DateTime::MaxTicks - TimeSpan::TicksPerDay)) +
+                              TimeSpan::TicksPerDay;
+        for (DateTimeKind kind : {DateTimeKind::Utc, DateTimeKind::Unspecified}) {
+            const DateTime d(ticks, kind);
+            const std::u16string text = d.ToString(u"o");
+            DateTime back;
+            ASSERT_TRUE(DateTime::TryParseExact(text, u"o", RoundtripKind, back)) << U8(text);
+            EXPECT_EQ(back.Ticks(), ticks) << U8(text);
+            EXPECT_EQ(back.Kind(), kind) << U8(text);
+        }
+        const DateTimeOffset o(ticks, TimeSpan::FromMinutes(static_cast<double>(int64_t(seed % 1681) - 840)));
+        DateTimeOffset backOffset;
+        if (o.UtcTicks() < 0 || o.UtcTicks() > DateTime::MaxTicks) continue;
+        ASSERT_TRUE(DateTimeOffset::TryParse(o.ToString(u"o"), backOffset)) << U8(o.ToString(u"o"));
+        EXPECT_TRUE(backOffset.EqualsExact(o)) << U8(o.ToString(u"o"));
+        ASSERT_TRUE(DateTimeOffset::TryParse(o.ToString(), backOffset)) << U8(o.ToString());
+        EXPECT_EQ(backOffset.ToUnixTimeSeconds(), o.ToUnixTimeSeconds());
+    }
+}
