@@ -325,13 +325,12 @@ System::Object* Class::Clone(System::Object* obj) {
 }
 
 System::Object* Class::GetTypeObject() {
-    if (typeHandle_ == 0) {
-        Registry& r = Reg();
-        System::Object* type = New<System::Type>(this);
-        std::lock_guard<std::mutex> lock(r.mutex);
-        if (typeHandle_ == 0) typeHandle_ = NewGCHandle(type);
+    if (typeHandle_.load(std::memory_order_acquire) == 0) {
+        uint32_t handle = NewGCHandle(New<System::Type>(this));
+        uint32_t expected = 0;
+        if (!typeHandle_.compare_exchange_strong(expected, handle)) FreeGCHandle(handle);  // another thread won
     }
-    return GetGCHandleTarget(typeHandle_);
+    return GetGCHandleTarget(typeHandle_.load(std::memory_order_acquire));
 }
 
 Class* ClassFromTypeObject(System::Object* type) {

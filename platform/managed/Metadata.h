@@ -343,7 +343,7 @@ private:
     CopyFn copy_ = nullptr;
     std::atomic<ConstructFn> arrayConstruct_{nullptr};
     BoxToStringFn boxToString_ = nullptr;
-    uint32_t typeHandle_ = 0;
+    std::atomic<uint32_t> typeHandle_{0};
 };
 
 // Array class of an element class (rank 1 or 2), created on first use.

@@ -202,6 +202,33 @@ TEST_F(Collector, AttachedThreadAllocatesAndSharesThroughAHandle) {
     FreeGCHandle(handle);
 }
 
+TEST_F(Collector, ThreadsAllocateAndTradeHandlesConcurrently) {
+    constexpr int kThreads = 4;
+    std::vector<std::thread> threads;
+    std::atomic<int> bad{0};
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&bad, t] {
+            ThreadAttachScope attach;
+            std::vector<uint32_t> handles;
+            for (int i = 0; i < 300; ++i) {
+                handles.push_back(i % 3 ? NewGCHandle(MakeChain(3)) : NewWeakGCHandle(MakeChain(1)));
+                if (i % 7 == 0) Collect();
+                if (i % 5 == 0 && !handles.empty()) {
+                    FreeGCHandle(handles.front());
+                    handles.erase(handles.begin());
+                }
+            }
+            for (uint32_t h : handles) {
+                if (!IsWeakGCHandle(h) && ChainLength(static_cast<Node*>(GetGCHandleTarget(h)), true) != 3) ++bad;
+                FreeGCHandle(h);
+            }
+            (void)t;
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(bad.load(), 0);
+}
+
 TEST_F(Collector, LivenessWalkReportsReachableObjectsOfTheClass) {
     Node* chain = MakeChain(25);
     auto* d = New<Tests::Derived>();
