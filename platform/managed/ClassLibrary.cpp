@@ -3,5 +3,7 @@
 #include "platform/managed/Runtime.h"
 
 namespace managed {
-void RegisterClassLibrary() {}
+void RegisterThreadingClasses();
+
+void RegisterClassLibrary() { RegisterThreadingClasses(); }
 }  // namespace managed

@@ -1,0 +1,233 @@
+// Threading for managed code: weak references cleared by collection, pool work items allocating under
+// the collector's stress mode, timers that keep themselves alive only while armed, threads, and the
+// managed exceptions of lock misuse.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/managed/Array.h"
+#include "platform/managed/Runtime.h"
+#include "platform/managed/String.h"
+#include "platform/managed/threading/Threading.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace System::Threading;
+
+class ManagedThreading : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(managed::Initialize()); }
+};
+
+template <class E, class F>
+bool Raises(F&& fn) {
+    try {
+        fn();
+    } catch (const managed::ManagedException& e) {
+        return e.Get() && e.Get()->GetClass() == managed::ClassOf<E>();
+    }
+    return false;
+}
+
+// Made in a frame of its own so no stale copy of the pointer stays in the caller's frame.
+__attribute__((noinline)) System::WeakReference* WeakToGarbage() {
+    return managed::New<System::WeakReference>(System::String::New("short-lived"));
+}
+
+__attribute__((noinline)) void ScrubStack() {
+    volatile char scratch[4096];
+    for (auto& c : scratch) c = 0;
+}
+
+TEST_F(ManagedThreading, WeakReferenceClearsAfterCollectionAndKeepsLiveTargets) {
+    System::String* kept = System::String::New("kept");
+    auto* strongly = managed::New<System::WeakReference>(kept);
+    System::WeakReference* weak = WeakToGarbage();
+    for (int i = 0; i < 10 && weak->get_IsAlive(); ++i) {
+        ScrubStack();
+        System::GC::Collect();
+    }
+    EXPECT_FALSE(weak->get_IsAlive());
+    EXPECT_EQ(weak->get_Target(), nullptr);
+    EXPECT_EQ(strongly->get_Target(), kept);
+    strongly->set_Target(nullptr);
+    EXPECT_FALSE(strongly->get_IsAlive());
+    System::GC::KeepAlive(kept);
+}
+
+struct StressScope {
+    uint32_t previous = managed::GetGCStressEvery();
+    explicit StressScope(uint32_t every) {
+        if (previous == 0) managed::SetGCStressEvery(every);
+    }
+    ~StressScope() { managed::SetGCStressEvery(previous); }
+};
+
+// Every item builds strings in an array while the collector runs every few allocations; its state is
+// reachable only through the pool's handle. A pointer the collector missed shows up as wrong text.
+TEST_F(ManagedThreading, PoolItemsAllocateUnderCollectorStress) {
+    StressScope stress(5);
+    constexpr int kItems = 64;
+    std::atomic<int> done{0}, bad{0};
+    auto* work = managed::NewDelegate<WaitCallback>([&done, &bad](System::Object* state) {
+        auto* label = static_cast<System::String*>(state);
+        auto* array = managed::Array<System::String*>::New(40);
+        for (int32_t i = 0; i < array->Length(); ++i) {
+            (*array)[i] = System::String::New(managed::ToUTF8(label) + "/" + std::to_string(i));
+        }
+        for (int32_t i = 0; i < array->Length(); ++i) {
+            if (managed::ToUTF8((*array)[i]) != managed::ToUTF8(label) + "/" + std::to_string(i)) bad++;
+        }
+        done++;
+    });
+    for (int i = 0; i < kItems; ++i) {
+        ASSERT_TRUE(ThreadPool::QueueUserWorkItem(work, System::String::New("item" + std::to_string(i))));
+    }
+    work = nullptr;
+    for (int i = 0; i < 2000 && done.load() < kItems; ++i) {
+        System::GC::Collect();
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(done.load(), kItems);
+    EXPECT_EQ(bad.load(), 0);
+}
+
+TEST_F(ManagedThreading, PoolItemFailureIsContained) {
+    std::atomic<int> after{0};
+    ThreadPool::QueueUserWorkItem(managed::NewDelegate<WaitCallback>([](System::Object*) {
+        managed::ThrowNew<System::InvalidOperationException>("work item failed");
+    }));
+    ThreadPool::QueueUserWorkItem(managed::NewDelegate<WaitCallback>([&after](System::Object*) { after++; }));
+    for (int i = 0; i < 1000 && after.load() == 0; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(after.load(), 1);
+    EXPECT_TRUE(Raises<System::ArgumentNullException>([] { ThreadPool::QueueUserWorkItem(nullptr); }));
+}
+
+__attribute__((noinline)) System::WeakReference* StartOneShot(std::atomic<int>& fired) {
+    auto* timer = Timer::New(managed::NewDelegate<TimerCallback>([&fired](System::Object* state) {
+                                 if (managed::ToUTF8(static_cast<System::String*>(state)) == "tick") fired++;
+                             }),
+                             System::String::New("tick"), 20, -1);
+    return managed::New<System::WeakReference>(timer);
+}
+
+// Nothing references the timer but its own countdown: it fires, then it is garbage like any object.
+TEST_F(ManagedThreading, ArmedTimerKeepsItselfAliveUntilItFires) {
+    std::atomic<int> fired{0};
+    System::WeakReference* weak = StartOneShot(fired);
+    for (int i = 0; i < 3; ++i) {
+        ScrubStack();
+        System::GC::Collect();
+    }
+    for (int i = 0; i < 1000 && fired.load() == 0; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(fired.load(), 1);
+    for (int i = 0; i < 20 && weak->get_IsAlive(); ++i) {
+        std::this_thread::sleep_for(5ms);
+        ScrubStack();
+        System::GC::Collect();
+    }
+    EXPECT_FALSE(weak->get_IsAlive()) << "a fired one-shot timer must not leak";
+}
+
+TEST_F(ManagedThreading, TimerChangeAndDispose) {
+    std::atomic<int> fired{0};
+    auto* timer = Timer::New(managed::NewDelegate<TimerCallback>([&fired](System::Object*) { fired++; }), nullptr,
+                             -1, -1);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(fired.load(), 0) << "created stopped";
+    EXPECT_TRUE(timer->Change(0, 3));
+    for (int i = 0; i < 1000 && fired.load() < 3; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_GE(fired.load(), 3);
+    timer->Dispose();
+    std::this_thread::sleep_for(20ms);
+    int settled = fired.load();
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(fired.load(), settled);
+    EXPECT_FALSE(timer->Change(0, 0));
+    EXPECT_TRUE(Raises<System::ArgumentOutOfRangeException>([&] { timer->Change(-2, 0); }));
+    EXPECT_TRUE(Raises<System::ArgumentNullException>([] { Timer::New(nullptr, nullptr, 0, 0); }));
+}
+
+TEST_F(ManagedThreading, ReaderWriterLockMisuseRaisesManagedExceptions) {
+    auto* rw = managed::New<ReaderWriterLockSlim>();
+    rw->EnterReadLock();
+    EXPECT_TRUE(Raises<LockRecursionException>([&] { rw->EnterReadLock(); }));
+    EXPECT_TRUE(Raises<LockRecursionException>([&] { rw->EnterWriteLock(); }));
+    EXPECT_TRUE(Raises<SynchronizationLockException>([&] { rw->Dispose(); }));
+    rw->ExitReadLock();
+    EXPECT_TRUE(Raises<SynchronizationLockException>([&] { rw->ExitReadLock(); }));
+    rw->EnterUpgradeableReadLock();
+    rw->EnterWriteLock();
+    EXPECT_TRUE(rw->get_IsWriteLockHeld());
+    rw->ExitWriteLock();
+    rw->ExitUpgradeableReadLock();
+    EXPECT_FALSE(rw->TryEnterWriteLock(-1) == false);
+    rw->ExitWriteLock();
+    rw->Dispose();
+    EXPECT_TRUE(Raises<System::ObjectDisposedException>([&] { rw->EnterReadLock(); }));
+}
+
+TEST_F(ManagedThreading, ThreadsAndTheLockStatement) {
+    System::Object* gate = System::String::New("gate");
+    EXPECT_TRUE(Raises<SynchronizationLockException>([&] { Monitor::Exit(gate); }));
+    EXPECT_TRUE(Raises<System::ArgumentNullException>([] { Monitor::Enter(nullptr); }));
+
+    int64_t counter = 0;
+    std::atomic<int32_t> ids{0};
+    auto* body = managed::NewDelegate<ThreadStart>([gate, &counter, &ids] {
+        ids += Thread::get_CurrentThread()->get_ManagedThreadId() > 0 ? 1 : 0;
+        for (int i = 0; i < 20000; ++i) {
+            Lock hold(gate);
+            ++counter;
+        }
+    });
+    Thread* threads[4];
+    for (auto*& t : threads) {
+        t = managed::New<Thread>(body);
+        t->set_Name(System::String::New("counter"));
+        t->Start();
+    }
+    for (auto* t : threads) {
+        EXPECT_TRUE(t->Join(10000));
+        EXPECT_FALSE(t->get_IsAlive());
+    }
+    EXPECT_EQ(counter, 4 * 20000);
+    EXPECT_EQ(ids.load(), 4);
+    EXPECT_TRUE(Raises<ThreadStateException>([&] { threads[0]->Start(); }));
+    EXPECT_TRUE(Raises<System::InvalidOperationException>(
+        [&] { threads[0]->set_Name(System::String::New("again")); }));
+    EXPECT_NE(threads[0]->get_ManagedThreadId(), threads[1]->get_ManagedThreadId());
+    EXPECT_EQ(Thread::get_CurrentThread(), Thread::get_CurrentThread());
+}
+
+TEST_F(ManagedThreading, EventsAndThreadStaticSlots) {
+    auto* ready = managed::New<ManualResetEvent>(false);
+    auto* once = managed::New<AutoResetEvent>(false);
+    static managed::ThreadStaticSlot slot;
+    slot.Set(System::String::New("main"));
+    std::atomic<bool> sawOwn{false};
+    std::thread other([&] {
+        managed::ThreadAttachScope attach;
+        EXPECT_EQ(slot.Get(), nullptr) << "each thread has its own value";
+        slot.Set(System::String::New("worker"));
+        System::GC::Collect();
+        sawOwn = managed::ToUTF8(static_cast<System::String*>(slot.Get())) == "worker";
+        ready->Set();
+        EXPECT_TRUE(once->WaitOne(5000));
+        EXPECT_FALSE(once->WaitOne(0)) << "auto-reset consumed the signal";
+    });
+    EXPECT_TRUE(ready->WaitOne(5000));
+    once->Set();
+    other.join();
+    EXPECT_TRUE(sawOwn.load());
+    System::GC::Collect();
+    EXPECT_EQ(managed::ToUTF8(static_cast<System::String*>(slot.Get())), "main");
+    ready->Close();
+    EXPECT_TRUE(Raises<System::ObjectDisposedException>([&] { ready->Set(); }));
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The native thread pool and timers: growth past blocked items, failures contained, and timer
+// cancellation under stress (no callback starts after disposal).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/managed/threading/LockCore.h"
+#include "platform/managed/threading/ThreadPool.h"
+
+namespace managed::threading {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ThreadPool, RunsEveryItemQueuedFromManyThreads) {
+    ThreadPool pool(2, 8);
+    std::atomic<int> ran{0};
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 4; ++p) {
+        producers.emplace_back([&] {
+            for (int i = 0; i < 500; ++i) ASSERT_TRUE(pool.Queue([&ran] { ran++; }));
+        });
+    }
+    for (auto& t : producers) t.join();
+    ASSERT_TRUE(pool.WaitIdle(10000));
+    EXPECT_EQ(ran.load(), 2000);
+    EXPECT_LE(pool.ThreadCount(), 8);
+}
+
+TEST(ThreadPool, GrowsPastItemsThatBlock) {
+    ThreadPool pool(2, 16);
+    EventCore release(false, false);
+    std::atomic<int> started{0};
+    for (int i = 0; i < 6; ++i) {
+        pool.Queue([&] {
+            started++;
+            release.Wait(10000);
+        });
+    }
+    for (int i = 0; i < 500 && started.load() < 6; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(started.load(), 6) << "blocked items must not hold back later ones";
+    EXPECT_GE(pool.ThreadCount(), 6);
+    release.Set();
+    EXPECT_TRUE(pool.WaitIdle(10000));
+}
+
+TEST(ThreadPool, AFailingItemDoesNotStopTheWorkers) {
+    ThreadPool pool(1, 1);
+    std::atomic<bool> after{false};
+    pool.Queue([] { throw std::runtime_error("work failed"); });
+    pool.Queue([&] { after = true; });
+    ASSERT_TRUE(pool.WaitIdle(10000));
+    EXPECT_TRUE(after.load());
+    EXPECT_EQ(pool.ThreadCount(), 1);
+}
+
+TEST(Timer, OneShotPeriodicAndStopped) {
+    std::atomic<int> fired{0};
+    auto timer = TimerCore::Create([&] { fired++; });
+    ASSERT_TRUE(timer->Change(10, -1));
+    for (int i = 0; i < 500 && fired.load() == 0; ++i) std::this_thread::sleep_for(2ms);
+    std::this_thread::sleep_for(40ms);
+    EXPECT_EQ(fired.load(), 1) << "one-shot";
+
+    ASSERT_TRUE(timer->Change(0, 5));
+    for (int i = 0; i < 1000 && fired.load() < 5; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_GE(fired.load(), 5) << "periodic";
+    ASSERT_TRUE(timer->Change(-1, -1));
+    std::this_thread::sleep_for(20ms);
+    int stopped = fired.load();
+    std::this_thread::sleep_for(40ms);
+    EXPECT_EQ(fired.load(), stopped) << "a due time of -1 stops it";
+
+    EXPECT_FALSE(timer->Change(-2, 0));
+    timer->Dispose();
+    EXPECT_TRUE(timer->IsDisposed());
+    EXPECT_FALSE(timer->Change(0, 0)) << "disposed timers stay stopped";
+}
+
+TEST(Timer, RestartPushesTheDueTimeBack) {
+    std::atomic<int> fired{0};
+    auto timer = TimerCore::Create([&] { fired++; });
+    ASSERT_TRUE(timer->Change(60, -1));
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(timer->Change(60, -1));  // each store restarts the countdown
+    }
+    EXPECT_EQ(fired.load(), 0);
+    for (int i = 0; i < 500 && fired.load() == 0; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(fired.load(), 1);
+    timer->Dispose();
+}
+
+// Many short timers are changed and disposed from several threads while they fire. After
+// DisposeAndWait returns, the timer's callback must never run again.
+TEST(Timer, CancellationUnderStress) {
+    constexpr int kTimers = 200;
+    struct Slot {
+        std::shared_ptr<TimerCore> timer;
+        std::atomic<bool> gone{false};
+    };
+    std::vector<Slot> slots(kTimers);
+    std::atomic<int> violations{0}, calls{0};
+    for (int i = 0; i < kTimers; ++i) {
+        Slot* slot = &slots[i];
+        slot->timer = TimerCore::Create([slot, &violations, &calls] {
+            calls++;
+            if (slot->gone.load()) violations++;
+        });
+        slot->timer->Change(i % 3, 1 + i % 4);
+    }
+    std::vector<std::thread> threads;
+    const auto until = std::chrono::steady_clock::now() + 150ms;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            std::mt19937 rng(static_cast<unsigned>(t));
+            while (std::chrono::steady_clock::now() < until) {
+                Slot& slot = slots[rng() % kTimers];
+                slot.timer->Change(rng() % 3, rng() % 2 ? -1 : 1 + rng() % 3);
+                std::this_thread::yield();
+            }
+            for (int i = t; i < kTimers; i += 4) {
+                slots[i].timer->DisposeAndWait();
+                slots[i].gone = true;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(violations.load(), 0);
+    EXPECT_GT(calls.load(), kTimers);
+    int settled = calls.load();
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(calls.load(), settled);
+}
+
+TEST(Timer, DisposeStopsPeriodicCallbacksAndMayRunInsideOwnCallback) {
+    std::atomic<int> fired{0};
+    std::shared_ptr<TimerCore> timer;
+    EventCore done(false, false);
+    timer = TimerCore::Create([&] {
+        if (++fired == 3) {
+            timer->DisposeAndWait();  // must not wait for itself
+            done.Set();
+        }
+    });
+    ASSERT_TRUE(timer->Change(0, 2));
+    ASSERT_TRUE(done.Wait(10000));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(fired.load(), 3);
+    timer.reset();
+}
+
+}  // namespace
+}  // namespace managed::threading
