@@ -466,7 +466,13 @@ Component* AddComponentByClassID(GameObject& gameObject, int classID, ScriptingC
     }
     component->Reset();
     component->ResetInContext();
-    if (IsTransformClassID(classID)) Morva::EnsureUniqueTransform(gameObject, classID == kTransformClassID, true);
+    if (IsTransformClassID(classID)) {
+        int32_t instanceID = component->GetInstanceID();
+        Morva::EnsureUniqueTransform(gameObject, classID == kTransformClassID, true);
+        // A merge may keep the transform that was there before; hand back the survivor then.
+        if (FindObjectFromInstanceIDUnlocked(instanceID) != component) component = gameObject.GetTransform();
+        if (component == nullptr) return nullptr;
+    }
     component->AwakeAfterLoad(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad);
     return component;
 }
@@ -475,7 +481,7 @@ void AddComponentsByNameList(GameObject& gameObject, const std::vector<const cha
     for (const char* name : names) {
         std::string error;
         if (AddComponentByName(gameObject, name, &error) == nullptr)
-            EmitLogMessage(error.c_str(), 0, "", __LINE__, kLogModeError, 0, 0);
+            CoreLogMessage(error.c_str(), kCoreLogError, 0);
     }
 }
 
@@ -524,6 +530,33 @@ GameObject* CreateGameObjectWithHideFlags(const char* name, bool activate, int h
 namespace Morva {
 GameObject* CreateGameObjectWithTransform(const char* name) {
     return CreateGameObject(name != nullptr ? name : "New Game Object", "Transform", nullptr);
+}
+
+ScriptingObjectPtr AddComponentFromScriptType(GameObject* gameObject, ScriptingObjectPtr systemTypeObject) {
+    const ScriptComponentHooks& hooks = Hooks();
+    if (hooks.getClassFromSystemType == nullptr || systemTypeObject == nullptr) return nullptr;
+    ScriptingClassPtr klass = hooks.getClassFromSystemType(systemTypeObject);
+    if (klass == nullptr) return nullptr;
+    int32_t gameObjectID = gameObject != nullptr ? gameObject->GetInstanceID() : 0;
+    std::string error;
+    Component* component = nullptr;
+    if (gameObject != nullptr) {
+        ScriptingClassPtr base = hooks.getScriptComponentBaseClass != nullptr ? hooks.getScriptComponentBaseClass()
+                                                                              : nullptr;
+        if (base != nullptr && IsSubclassOrSame(klass, base)) {
+            if (hooks.findScriptForClass != nullptr && hooks.findScriptForClass(klass) == nullptr &&
+                hooks.createScriptForClass != nullptr)
+                hooks.createScriptForClass(klass);
+            component = AddComponentWithChecks(*gameObject, kMonoBehaviourClassID, klass, &error);
+        } else {
+            component = AddComponentWithChecks(*gameObject, ClassIDForName(ClassNameOf(klass).c_str()), nullptr, &error);
+        }
+    }
+    if (component != nullptr)
+        return hooks.getScriptingWrapper != nullptr ? hooks.getScriptingWrapper(component) : nullptr;
+    if (FindObjectFromInstanceIDUnlocked(gameObjectID) == nullptr) gameObjectID = 0;
+    CoreLogMessage(error.c_str(), kCoreLogMessage, gameObjectID);
+    return nullptr;
 }
 }  // namespace Morva
 

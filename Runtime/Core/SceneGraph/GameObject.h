@@ -149,5 +149,8 @@ ActiveGameObjectLists GetActiveGameObjectLists();
 
 // Script-facing glue.
 GameObject* CreateGameObjectWithTransform(const char* name);
+// Adds a component of a managed type (a script class or an engine class) and returns its managed
+// wrapper; a refusal is logged (log mode 0x4) and gives null.
+ScriptingObjectPtr AddComponentFromScriptType(GameObject* gameObject, ScriptingObjectPtr systemTypeObject);
 
 }  // namespace Morva

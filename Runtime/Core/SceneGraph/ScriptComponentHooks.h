@@ -39,6 +39,11 @@ struct ScriptComponentHooks {
     void (*getRequiredComponents)(ScriptingClassPtr klass, std::vector<ScriptingClassPtr>& out);
     // Throws the managed MorvaEngine.MorvaException; does not return.
     void (*raiseMorvaException)(const char* message);
+    // Adding a component by managed type.
+    ScriptingClassPtr (*getClassFromSystemType)(void* systemTypeObject);   // null for null
+    ScriptingClassPtr (*getScriptComponentBaseClass)();
+    Object* (*createScriptForClass)(ScriptingClassPtr klass);
+    void* (*getScriptingWrapper)(Object* object);
 };
 
 // Installs the hooks (null members leave those operations unavailable).

@@ -174,6 +174,10 @@ TEST_F(ComponentRulesTest, RectTransformsAndGuardedCallbacksRefuseImmediateDestr
     GameObject* go = Make("UI");
     AddComponentByClassID(*go, 224, nullptr, nullptr, nullptr);  // replaces the Transform
     ASSERT_EQ(ClassList(go), "RectTransform");
+    // Without the rule checks a second one merges into the first, and the survivor is handed back.
+    Component* first = go->GetComponentAtIndex(0);
+    EXPECT_EQ(AddComponentByClassID(*go, 224, nullptr, nullptr, nullptr), first);
+    ASSERT_EQ(ClassList(go), "RectTransform");
     DestroyObjectImmediate(go->GetComponentAtIndex(0), true);
     EXPECT_EQ(log.Count("Can't destroy RectTransform component of 'UI'."), 1u);
 

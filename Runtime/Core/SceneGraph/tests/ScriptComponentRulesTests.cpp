@@ -77,6 +77,10 @@ ScriptComponentHooks MakeHooks() {
     hooks.getRequiredComponents = [](ScriptingClassPtr klass, std::vector<ScriptingClassPtr>& out) {
         for (const FakeClass* r : AsClass(klass)->required) out.push_back(AsPtr(r));
     };
+    hooks.getClassFromSystemType = [](void* type) { return static_cast<ScriptingClassPtr>(type); };
+    hooks.getScriptComponentBaseClass = []() { return AsPtr(&kMoveBase); };
+    hooks.createScriptForClass = [](ScriptingClassPtr) -> Object* { return nullptr; };
+    hooks.getScriptingWrapper = [](Object* object) -> void* { return object; };
     return hooks;
 }
 
@@ -163,6 +167,24 @@ TEST_F(ScriptComponentRulesTest, SingleInstanceScriptsRequiredComponentsAndNames
     EXPECT_EQ(go->GetComponentAtIndex(3), lamp);
     std::string text;
     EXPECT_TRUE(CanRemoveComponent(lamp, text));
+}
+
+TEST_F(ScriptComponentRulesTest, AddingByManagedTypeReturnsTheWrapperOrLogsTheRefusal) {
+    CapturedLog log;
+    GameObject* go = Make("G");
+    EXPECT_EQ(Morva::AddComponentFromScriptType(go, nullptr), nullptr);
+    void* added = Morva::AddComponentFromScriptType(go, AsPtr(&kPlayerMove));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(m_Bridge.bound[static_cast<Component*>(added)], &kPlayerMove);
+    void* light = Morva::AddComponentFromScriptType(go, AsPtr(&kLightClass));
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(static_cast<Component*>(light)->GetCachedClassID(), 108);
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_EQ(Morva::AddComponentFromScriptType(go, AsPtr(&kLightClass)), nullptr);
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.modes[0], 0x4);
+    EXPECT_EQ(log.messages[0],
+              "Can't add component 'Light' to G because such a component is already added to the game object!");
 }
 
 }  // namespace
