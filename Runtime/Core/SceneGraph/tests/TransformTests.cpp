@@ -283,3 +283,50 @@ TEST_F(TransformTest, SerializedFormKeepsValuesAndLinks) {
 
 }  // namespace
 }  // namespace scenetest
+
+#include "Runtime/Serialization/TypeTree.h"
+
+namespace scenetest {
+namespace {
+
+std::string Describe(const TypeTree& node) {
+    std::string out = std::string(node.m_Type.c_str()) + " " + node.m_Name.c_str();
+    char flags[32];
+    std::snprintf(flags, sizeof(flags), " 0x%x", node.m_MetaFlag);
+    out += flags;
+    return out;
+}
+
+TEST_F(TransformTest, TypeTreesNameTheSerializedFields) {
+    GameObject* go = Make("Described");
+    TypeTree tree;
+    GenerateTypeTree(*go, tree, 0);
+    EXPECT_EQ(std::string(tree.m_Type.c_str()), "GameObject");
+    EXPECT_EQ(tree.m_Version, 4);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children) fields.push_back(Describe(child));
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields[0].substr(0, 18), "vector m_Component");
+    EXPECT_EQ(fields[1], "unsigned int m_Layer 0x0");
+    EXPECT_EQ(fields[2].substr(0, 13), "string m_Name");
+    EXPECT_EQ(fields[3], "UInt16 m_Tag 0x0");
+    EXPECT_EQ(fields[4], "bool m_IsActive 0x0");
+    const TypeTree& pair = tree.m_Children[0].m_Children[0].m_Children[1];
+    EXPECT_EQ(std::string(pair.m_Type.c_str()), "pair");
+    EXPECT_EQ(std::string(pair.m_Children[1].m_Type.c_str()), "PPtr<Component>");
+
+    TypeTree transform;
+    GenerateTypeTree(*go->GetTransform(), transform, 0);
+    fields.clear();
+    for (const TypeTree& child : transform.m_Children) fields.push_back(Describe(child));
+    ASSERT_EQ(fields.size(), 6u);
+    EXPECT_EQ(fields[0].substr(0, 28), "PPtr<GameObject> m_GameObjec");
+    EXPECT_EQ(fields[1], "Quaternionf m_LocalRotation 0x200800");
+    EXPECT_EQ(fields[2], "Vector3f m_LocalPosition 0x200800");
+    EXPECT_EQ(fields[3], "Vector3f m_LocalScale 0x200800");
+    EXPECT_EQ(fields[4].substr(0, 17), "vector m_Children");
+    EXPECT_EQ(fields[5], "PPtr<Transform> m_Father 0x10001");
+}
+
+}  // namespace
+}  // namespace scenetest
