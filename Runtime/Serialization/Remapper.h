@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 struct ObjectFileIdentity {
@@ -45,7 +46,8 @@ public:
 
 private:
     std::map<ObjectFileIdentity, int32_t> m_Forward;
-    std::map<int32_t, ObjectFileIdentity> m_Reverse;
+    // Looked up on every load by instance ID: hashed; the forward map keeps files contiguous.
+    std::unordered_map<int32_t, ObjectFileIdentity> m_Reverse;
     int32_t m_HighestInstanceID = 0;
     int32_t m_RangeStart = 0;
     int32_t m_RangeEnd = 0;

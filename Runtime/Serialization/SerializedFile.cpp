@@ -262,9 +262,16 @@ bool SerializedFile::ReadMetadata(uint32_t formatVersion, uint64_t dataOffset, c
 }
 
 const ObjectEntry* SerializedFile::FindEntry(int32_t pathID) const {
+    size_t next = m_LastFound + 1;
+    if (next < m_Objects.size() && m_Objects[next].pathID == pathID) {
+        m_LastFound = next;
+        return &m_Objects[next];
+    }
     auto it = std::lower_bound(m_Objects.begin(), m_Objects.end(), pathID,
                                [](const ObjectEntry& entry, int32_t id) { return entry.pathID < id; });
-    return it != m_Objects.end() && it->pathID == pathID ? &*it : nullptr;
+    if (it == m_Objects.end() || it->pathID != pathID) return nullptr;
+    m_LastFound = size_t(it - m_Objects.begin());
+    return &*it;
 }
 
 bool SerializedFile::IsAvailable(int32_t pathID) const {

@@ -93,6 +93,8 @@ private:
 
     uint32_t m_StartOffset;
     std::vector<ObjectEntry> m_Objects;
+    // Whole files are mostly read in path-ID order: the entry after the last one found is tried first.
+    mutable size_t m_LastFound = 0;
     uint8_t m_BigEndian;
     uint8_t m_MemoryStream;
     uint8_t m_ExternalStream;

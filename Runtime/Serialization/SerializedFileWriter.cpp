@@ -90,8 +90,7 @@ private:
 
 int32_t SerializedFileWriter::AddObject(Object& object, int32_t pathID) {
     if (pathID == 0) pathID = m_NextPathID;
-    for (const Item& item : m_Items)
-        if (item.pathID == pathID) return 0;
+    if (!m_UsedPathIDs.insert(pathID).second) return 0;
     m_Items.push_back(Item{&object, pathID, object.GetClassID(), {}});
     m_LocalPathIDs[object.GetInstanceID()] = pathID;
     if (pathID >= m_NextPathID && pathID < INT32_MAX) m_NextPathID = pathID + 1;
@@ -100,8 +99,7 @@ int32_t SerializedFileWriter::AddObject(Object& object, int32_t pathID) {
 
 int32_t SerializedFileWriter::AddRawObject(int classID, const std::vector<uint8_t>& bytes, int32_t pathID) {
     if (pathID == 0) pathID = m_NextPathID;
-    for (const Item& item : m_Items)
-        if (item.pathID == pathID) return 0;
+    if (!m_UsedPathIDs.insert(pathID).second) return 0;
     m_Items.push_back(Item{nullptr, pathID, classID, bytes});
     if (pathID >= m_NextPathID && pathID < INT32_MAX) m_NextPathID = pathID + 1;
     return pathID;

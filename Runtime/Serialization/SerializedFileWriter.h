@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ private:
         int32_t pathID;
     };
     std::vector<Item> m_Items;
+    std::set<int32_t> m_UsedPathIDs;
     std::map<int32_t, int32_t> m_LocalPathIDs;  // instance ID -> path ID
     std::map<int32_t, ExternalObject> m_ExternalObjects;
     std::vector<std::string> m_ExternalFiles;
