@@ -264,3 +264,22 @@ TEST_F(ComponentRulesTest, ASubtreeRefusedDuringDestructionSurvivesAsARootWithou
 
 }  // namespace
 }  // namespace scenetest
+
+namespace scenetest {
+namespace {
+
+TEST_F(ComponentRulesTest, AForcedTransformDestroyLeavesNoLinkToTheFreedTransform) {
+    GameObject* parent = Make("Parent");
+    GameObject* middle = Make("Middle", parent);
+    GameObject* leaf = Make("Leaf", middle);
+    Transform* tm = middle->GetTransform();
+    DestroyObjectImmediate(tm, true);
+    EXPECT_EQ(middle->GetTransform(), nullptr);
+    EXPECT_EQ(parent->GetTransform()->GetChildCount(), 0);
+    EXPECT_EQ(leaf->GetTransform()->GetParent(), nullptr);
+    m_Created.push_back(middle->GetInstanceID());
+    m_Created.push_back(leaf->GetInstanceID());
+}
+
+}  // namespace
+}  // namespace scenetest
