@@ -4,6 +4,10 @@
 
 namespace managed {
 void RegisterThreadingClasses();
+void RegisterCryptographyClasses();
 
-void RegisterClassLibrary() { RegisterThreadingClasses(); }
+void RegisterClassLibrary() {
+    RegisterThreadingClasses();
+    RegisterCryptographyClasses();
+}
 }  // namespace managed
