@@ -18,10 +18,16 @@ std::suspend_always Promise::yield_value(Enumerator value) noexcept {
 }
 
 bool Iterator::MoveNext() {
-    if (frame_ == nullptr || disposed_) return false;
+    if (frame_ == nullptr || disposed_ || running_) return false;  // a step cannot step itself
     HandleT h = HandleT::from_address(frame_);
     if (h.done()) return false;
+    running_ = true;
     h.resume();
+    running_ = false;
+    if (disposed_) {  // disposed during its own step
+        h.destroy();
+        return false;
+    }
     Promise& p = h.promise();
     if (p.exception) {
         std::exception_ptr e = p.exception;
@@ -43,7 +49,7 @@ bool Iterator::IsFinished() const { return frame_ == nullptr || disposed_ || Han
 void Iterator::Dispose() {
     if (disposed_ || frame_ == nullptr) return;
     disposed_ = true;
-    HandleT::from_address(frame_).destroy();
+    if (!running_) HandleT::from_address(frame_).destroy();
 }
 
 void Iterator::Finalize() { Dispose(); }

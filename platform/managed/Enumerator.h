@@ -40,6 +40,7 @@ public:
 private:
     void* frame_;  // the coroutine frame, on the collector's heap
     bool disposed_ = false;
+    bool running_ = false;  // a step is on the stack: Dispose defers destroying the frame
 };
 
 class Enumerator {

@@ -4,6 +4,7 @@
 
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/InternalCalls.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/Runtime.h"
@@ -273,6 +274,24 @@ TEST_F(Invocation, InterfaceMethodsDispatchToTheImplementationAndIteratorsRefuse
     EXPECT_EQ(Invoke(moveNext, failing, nullptr, &ex), nullptr);
     EXPECT_EQ(ClassNameOf(ex), "System.InvalidOperationException");
     EXPECT_FALSE(Unbox<bool>(Invoke(moveNext, failing, nullptr, &ex)));
+}
+
+TEST_F(Invocation, ACoroutineDisposedDuringItsOwnStepEndsAfterIt) {
+    Handle<Iterator> self;
+    auto body = [](Handle<Iterator>* me, int* after) -> Enumerator {
+        EXPECT_FALSE(me->Get()->MoveNext());  // no re-entry
+        me->Get()->Dispose();
+        ++*after;
+        co_yield nullptr;
+        ++*after;
+    };
+    int after = 0;
+    Enumerator e = body(&self, &after);
+    self.Reset(e.Get());
+    EXPECT_FALSE(e->MoveNext());
+    EXPECT_EQ(after, 1);
+    EXPECT_FALSE(e->MoveNext());
+    EXPECT_EQ(after, 1);
 }
 
 TEST_F(Invocation, CoroutinesStartSuspended) {
