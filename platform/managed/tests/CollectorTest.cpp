@@ -1,6 +1,7 @@
 // What the collector keeps and frees: handles, statics, containers, delegate captures and
 // coroutine frames survive collections (run these with MORVA_GC_STRESS set too); weak handles
 // clear; finalizers run on the finalizer thread; the reachability walk finds what is reachable.
+#include <gc/gc_allocator.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -120,6 +121,14 @@ TEST_F(Collector, DelegateCapturesAndCoroutineFramesSurvive) {
     ASSERT_EQ(texts.size(), 7u);
     EXPECT_EQ(texts[5], "node 5");
     EXPECT_EQ(texts[6], "frame local");
+}
+
+TEST_F(Collector, GcAllocatorContainersKeepTheirElementsAlive) {
+    std::vector<Node*, gc_allocator<Node*>> nodes;
+    for (int i = 0; i < 50; ++i) nodes.push_back(MakeChain(3));
+    ScrubStack();
+    Churn(2000);
+    for (Node* n : nodes) EXPECT_EQ(ChainLength(n, true), 3);
 }
 
 TEST_F(Collector, WeakHandleClearsAfterCollection) {
