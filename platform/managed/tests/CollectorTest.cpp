@@ -58,9 +58,21 @@ class Collector : public testing::Test {
 protected:
     void SetUp() override { Tests::RegisterTestClasses(); }
 };
+
+// The survival cases run in the stress mode even when the environment does not ask for it.
+class StressedCollector : public Collector {
+protected:
+    void SetUp() override {
+        Collector::SetUp();
+        saved_ = GetGCStressEvery();
+        if (saved_ == 0 || saved_ > 5) SetGCStressEvery(5);
+    }
+    void TearDown() override { SetGCStressEvery(saved_); }
+    uint32_t saved_ = 0;
+};
 }  // namespace
 
-TEST_F(Collector, StrongHandleStaticRootAndContainersKeepObjectsAlive) {
+TEST_F(StressedCollector, StrongHandleStaticRootAndContainersKeepObjectsAlive) {
     uint32_t strong = NewGCHandle(MakeChain(50));
     Tests::s_root = MakeChain(40);
     auto* list = New<List<Node*>>();
@@ -89,7 +101,7 @@ TEST_F(Collector, StrongHandleStaticRootAndContainersKeepObjectsAlive) {
     EXPECT_EQ(GetGCHandleTarget(strong), nullptr);
 }
 
-TEST_F(Collector, DelegateCapturesAndCoroutineFramesSurvive) {
+TEST_F(StressedCollector, DelegateCapturesAndCoroutineFramesSurvive) {
     Handle<Tests::Callback> callback(NewDelegate<Tests::Callback>([chain = MakeChain(20)](int32_t k) {
         return ChainLength(chain, true) + k;
     }));
@@ -123,7 +135,7 @@ TEST_F(Collector, DelegateCapturesAndCoroutineFramesSurvive) {
     EXPECT_EQ(texts[6], "frame local");
 }
 
-TEST_F(Collector, GcAllocatorContainersKeepTheirElementsAlive) {
+TEST_F(StressedCollector, GcAllocatorContainersKeepTheirElementsAlive) {
     std::vector<Node*, gc_allocator<Node*>> nodes;
     for (int i = 0; i < 50; ++i) nodes.push_back(MakeChain(3));
     ScrubStack();
