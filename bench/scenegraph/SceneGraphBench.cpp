@@ -36,10 +36,7 @@ Quaternionf NodeRotation(int i) { return EulerToQuaternion(Vector3f(0.01f * floa
 Vector3f NodeScale(int i) { return (i % 3 == 0) ? Vector3f(1.0f, 1.0f, 1.0f) : Vector3f(1.01f, 0.99f, 1.0f); }
 
 // Node i's parent is (i - 1) / kBranching: breadth-first order, parents before children.
-void BM_WorldMatricesAfterMovingTheRoot_Transform(benchmark::State& state) {
-    EnsureEngine();
-    std::vector<Transform*> transforms;
-    std::vector<Morva::GameObject*> objects;
+void BuildHierarchy(std::vector<Transform*>& transforms, std::vector<Morva::GameObject*>& objects) {
     for (int i = 0; i < kNodeCount; ++i) {
         Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Node");
         Transform* t = go->GetTransform();
@@ -50,6 +47,13 @@ void BM_WorldMatricesAfterMovingTheRoot_Transform(benchmark::State& state) {
         transforms.push_back(t);
         objects.push_back(go);
     }
+}
+
+void BM_WorldMatricesAfterMovingTheRoot_Transform(benchmark::State& state) {
+    EnsureEngine();
+    std::vector<Transform*> transforms;
+    std::vector<Morva::GameObject*> objects;
+    BuildHierarchy(transforms, objects);
     float x = 0.0f;
     float sink = 0.0f;
     for (auto _ : state) {
@@ -62,6 +66,22 @@ void BM_WorldMatricesAfterMovingTheRoot_Transform(benchmark::State& state) {
     DestroyObjectImmediate(objects[0]);
 }
 BENCHMARK(BM_WorldMatricesAfterMovingTheRoot_Transform);
+
+// The invalidation walk alone (no listeners): the share of the above spent telling the subtree.
+void BM_MovingTheRootInvalidatesTheSubtree(benchmark::State& state) {
+    EnsureEngine();
+    std::vector<Transform*> transforms;
+    std::vector<Morva::GameObject*> objects;
+    BuildHierarchy(transforms, objects);
+    float x = 0.0f;
+    for (auto _ : state) {
+        x += 0.001f;
+        transforms[0]->SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kNodeCount);
+    DestroyObjectImmediate(objects[0]);
+}
+BENCHMARK(BM_MovingTheRootInvalidatesTheSubtree);
 
 struct FlatNode {
     Vector3f position;

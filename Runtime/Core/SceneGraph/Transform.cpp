@@ -371,19 +371,17 @@ inline void ComposeAffine(const Matrix4x4f& parent, const LocalAffine& l, Matrix
 }  // namespace
 
 Matrix4x4f Transform::GetLocalToWorldMatrix() {
-    if (!m_HasCachedMatrix) {
-        Matrix4x4f out;
-        GetLocalToWorldMatrixWithType(out);
-        return out;
-    }
+    if (!m_HasCachedMatrix) UpdateCachedMatrix();
     return m_CachedLocalToWorld;
 }
 
 int Transform::GetLocalToWorldMatrixWithType(Matrix4x4f& out) {
-    if (m_HasCachedMatrix) {
-        out = m_CachedLocalToWorld;
-        return m_CachedTransformType;
-    }
+    if (!m_HasCachedMatrix) UpdateCachedMatrix();
+    out = m_CachedLocalToWorld;
+    return m_CachedTransformType;
+}
+
+void Transform::UpdateCachedMatrix() {
     // The common case: the parent's matrix is valid (queries in hierarchy order).
     Transform* father = GetParent();
     if (father != nullptr && father->m_HasCachedMatrix) {
@@ -393,8 +391,7 @@ int Transform::GetLocalToWorldMatrixWithType(Matrix4x4f& out) {
         uint32_t bits = uint32_t(m_InternalTransformType) | uint32_t(father->m_CachedTransformType);
         m_CachedTransformType = uint8_t(FinalizeTransformType(this, bits));
         m_HasCachedMatrix = 1;
-        out = m_CachedLocalToWorld;
-        return m_CachedTransformType;
+        return;
     }
     Transform* chain[kMaxChainLength];
     int count = 0;
@@ -444,8 +441,6 @@ int Transform::GetLocalToWorldMatrixWithType(Matrix4x4f& out) {
         member->m_CachedTransformType = uint8_t(FinalizeTransformType(member, bits));
         member->m_HasCachedMatrix = 1;
     }
-    out = m_CachedLocalToWorld;
-    return m_CachedTransformType;
 }
 
 Matrix4x4f Transform::GetLocalToWorldMatrixNoScale() const {

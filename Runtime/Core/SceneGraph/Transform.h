@@ -149,7 +149,8 @@ public:
     virtual void SetAnchoredPositionFromMerge(const Vector3f& position) { (void)position; }
 
 private:
-    Transform* ResolveFather() const { return m_Father.Get(); }
+    // Fills the cache of this transform and of the uncached ancestors it walks through.
+    void UpdateCachedMatrix();
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
