@@ -292,3 +292,25 @@ TEST(XmlSerializer, PlainValuesRoundTrip) {
 
 }  // namespace
 }  // namespace managed::xml
+
+namespace managed::xml {
+namespace {
+
+// Nesting as deep as a hostile document likes must not exhaust the stack.
+TEST(XmlReader, DeepNestingIsWalkedWithoutRecursion) {
+    constexpr int kDepth = 200000;
+    std::string text;
+    text.reserve(kDepth * 7);
+    for (int i = 0; i < kDepth; ++i) text += "<a>";
+    for (int i = 0; i < kDepth; ++i) text += "</a>";
+    std::string error;
+    auto reader = XmlReader::Create(text, &error);
+    ASSERT_TRUE(reader) << error;
+    int nodes = 0;
+    while (reader->Read()) ++nodes;
+    EXPECT_EQ(nodes, 2 * kDepth);
+    EXPECT_FALSE(XmlReader::Create(text.substr(0, text.size() - 4), &error)) << "one end tag short";
+}
+
+}  // namespace
+}  // namespace managed::xml
