@@ -1,0 +1,93 @@
+#pragma once
+// The interfaces of the optional modules the player reaches through the core's module slots
+// (GetIPhysics, GetIAudio, GetIAnimation), and their null back ends for headless runs and tests.
+// A real module installs its implementation when it starts; an empty slot skips the call.
+
+#include "Runtime/Core/Math/Vector3f.h"
+
+class Object;
+
+// Physics: the operations in slot order. Kit objects, streams and records are opaque here.
+class IPhysics {
+public:
+    virtual void SetRigidbodyState(Object* rigidbody, const void* state) = 0;
+    virtual void GetRigidbodyState(Object* rigidbody, void* state) = 0;
+    virtual Vector3f GetRigidbodyVelocity(Object* rigidbody) = 0;
+    virtual Vector3f GetGravity() = 0;
+    virtual void* CreateNxMeshFromNxStream(bool convex, void* stream) = 0;
+    virtual void ReleaseNxTriangleMesh(void* mesh) = 0;
+    virtual void ReleaseNxConvexMesh(void* mesh) = 0;
+    virtual void SetCapsuleColliderHeight(Object* collider, float height) = 0;
+    virtual void* ConvertCollisionToScripting(const void* collision) = 0;
+    virtual int GetColliderMaterial(Object* collider) = 0;
+    virtual int GetMeshColliderSharedMesh(Object* collider) = 0;
+    virtual bool CookMesh(Object* mesh, bool convex, const float* matrix, int transformFlags, void* stream) = 0;
+    virtual void* CreateNxMeshFromMesh(Object* mesh, bool convex, const float* matrix, int transformFlags) = 0;
+    virtual void* CookMeshToNewStream(Object* mesh, bool convex) = 0;
+    virtual void DeleteNxStream(void* stream) = 0;
+    virtual void ReleaseHeightField(void* heightField) = 0;
+    virtual void* CreateHeightField(const void* description) = 0;
+    virtual void SetSkinnedClothVertices(Object* cloth, const void* vertices, const void* normals, const void* tangents,
+                                         int stride) = 0;
+
+protected:
+    ~IPhysics() = default;
+};
+
+// Audio: the operations the player calls.
+class IAudio {
+public:
+    virtual void SetPause(bool pause) = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+    virtual void StopVideoTextures() = 0;
+    virtual void UpdateVideoTextures() = 0;
+    virtual void PauseVideoTextures() = 0;
+
+protected:
+    ~IAudio() = default;
+};
+
+// Null physics: no bodies, zero gravity, nothing cooked.
+class NullPhysics final : public IPhysics {
+public:
+    void SetRigidbodyState(Object*, const void*) override {}
+    void GetRigidbodyState(Object*, void*) override {}
+    Vector3f GetRigidbodyVelocity(Object*) override { return Vector3f(0, 0, 0); }
+    Vector3f GetGravity() override { return Vector3f(0, 0, 0); }
+    void* CreateNxMeshFromNxStream(bool, void*) override { return nullptr; }
+    void ReleaseNxTriangleMesh(void*) override {}
+    void ReleaseNxConvexMesh(void*) override {}
+    void SetCapsuleColliderHeight(Object*, float) override {}
+    void* ConvertCollisionToScripting(const void*) override { return nullptr; }
+    int GetColliderMaterial(Object*) override { return 0; }
+    int GetMeshColliderSharedMesh(Object*) override { return 0; }
+    bool CookMesh(Object*, bool, const float*, int, void*) override { return false; }
+    void* CreateNxMeshFromMesh(Object*, bool, const float*, int) override { return nullptr; }
+    void* CookMeshToNewStream(Object*, bool) override { return nullptr; }
+    void DeleteNxStream(void*) override {}
+    void ReleaseHeightField(void*) override {}
+    void* CreateHeightField(const void*) override { return nullptr; }
+    void SetSkinnedClothVertices(Object*, const void*, const void*, const void*, int) override {}
+};
+
+// Null audio: plays nothing and counts what it is asked (tests read the counts).
+class NullAudio final : public IAudio {
+public:
+    void SetPause(bool pause) override {
+        paused = pause;
+        ++pauseCalls;
+    }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void Update() override { ++updates; }
+    void StopVideoTextures() override { ++stopVideoCalls; }
+    void UpdateVideoTextures() override { ++videoUpdates; }
+    void PauseVideoTextures() override {}
+
+    bool paused = false;
+    int pauseCalls = 0;
+    int fixedUpdates = 0;
+    int updates = 0;
+    int stopVideoCalls = 0;
+    int videoUpdates = 0;
+};
