@@ -1,0 +1,151 @@
+#include "Runtime/Core/Managers/BehaviourManager.h"
+
+#include "Runtime/Core/SceneGraph/GameObject.h"
+
+namespace {
+
+BehaviourManager* s_BehaviourManager = nullptr;
+FixedBehaviourManager* s_FixedBehaviourManager = nullptr;
+LateBehaviourManager* s_LateBehaviourManager = nullptr;
+UpdateManager* s_UpdateManager = nullptr;
+
+ListNode* NewListHead() {
+    ListNode* head = new ListNode();
+    head->previous = head;
+    head->next = head;
+    return head;
+}
+
+// Unlinks every node of a list and frees its head, so that no behaviour keeps a link into freed
+// memory when the managers go before the behaviours.
+void FreeListHead(ListNode* head) {
+    ListNode* node = head->next;
+    while (node != head) {
+        ListNode* next = node->next;
+        node->previous = nullptr;
+        node->next = nullptr;
+        node = next;
+    }
+    head->previous = nullptr;
+    head->next = nullptr;
+    delete head;
+}
+
+void LinkAtEnd(ListNode& head, ListNode& node) {
+    node.previous = head.previous;
+    node.next = &head;
+    head.previous->next = &node;
+    head.previous = &node;
+}
+
+// Moves every node of `from` to the end of `to`, leaving `from` empty.
+void SpliceAtEnd(ListNode& to, ListNode& from) {
+    if (from.next == &from) return;
+    ListNode* first = from.next;
+    ListNode* last = from.previous;
+    first->previous = to.previous;
+    to.previous->next = first;
+    last->next = &to;
+    to.previous = last;
+    from.next = &from;
+    from.previous = &from;
+}
+
+// The walk of one bucket: the unvisited nodes sit in a private list on the stack, each visited node
+// goes back to the active list before its call. A node removed during a call is thus simply unlinked.
+class SafeIterator {
+public:
+    explicit SafeIterator(ListNode& source) : m_Source(source) {
+        m_Head.previous = &m_Head;
+        m_Head.next = &m_Head;
+        SpliceAtEnd(m_Head, source);
+    }
+    ~SafeIterator() {
+        while (m_Head.next != &m_Head) m_Head.next->RemoveFromList();
+        m_Head.previous = nullptr;
+        m_Head.next = nullptr;
+    }
+    SafeIterator(const SafeIterator&) = delete;
+    SafeIterator& operator=(const SafeIterator&) = delete;
+
+    Behaviour* Next() {
+        if (m_Head.next == &m_Head) return nullptr;
+        ListNode* node = m_Head.next;
+        node->RemoveFromList();
+        LinkAtEnd(m_Source, *node);
+        return node->owner;
+    }
+
+private:
+    ListNode m_Head;
+    ListNode& m_Source;
+};
+
+}  // namespace
+
+BaseBehaviourManager::~BaseBehaviourManager() {
+    for (auto& entry : m_Lists) {
+        FreeListHead(entry.second.active);
+        FreeListHead(entry.second.pending);
+    }
+    m_Lists.clear();
+}
+
+void BaseBehaviourManager::AddBehaviour(ListNode& node, int executionOrder) {
+    node.RemoveFromList();
+    auto found = m_Lists.find(executionOrder);
+    if (found == m_Lists.end()) found = m_Lists.emplace(executionOrder, Lists{NewListHead(), NewListHead()}).first;
+    LinkAtEnd(*found->second.pending, node);
+}
+
+void BaseBehaviourManager::IntegrateLists() {
+    for (auto& entry : m_Lists) SpliceAtEnd(*entry.second.active, *entry.second.pending);
+}
+
+size_t BaseBehaviourManager::CountBehaviours() const {
+    size_t count = 0;
+    for (const auto& entry : m_Lists) {
+        for (const ListNode* head : {entry.second.active, entry.second.pending})
+            for (const ListNode* node = head->next; node != head; node = node->next) ++count;
+    }
+    return count;
+}
+
+template <void (Behaviour::*Call)()>
+void BaseBehaviourManager::CommonUpdate() {
+    IntegrateLists();
+    // Map iterators survive insertions, so a bucket created by a call is met when it sorts later.
+    for (auto it = m_Lists.begin(); it != m_Lists.end(); ++it) {
+        SafeIterator walk(*it->second.active);
+        while (Behaviour* behaviour = walk.Next()) (behaviour->*Call)();
+    }
+}
+
+void BehaviourManager::Update() { CommonUpdate<&Behaviour::Update>(); }
+void FixedBehaviourManager::Update() { CommonUpdate<&Behaviour::FixedUpdate>(); }
+void LateBehaviourManager::Update() { CommonUpdate<&Behaviour::LateUpdate>(); }
+void UpdateManager::Update() { CommonUpdate<&Behaviour::Update>(); }
+
+BehaviourManager& GetBehaviourManager() { return *s_BehaviourManager; }
+FixedBehaviourManager& GetFixedBehaviourManager() { return *s_FixedBehaviourManager; }
+LateBehaviourManager& GetLateBehaviourManager() { return *s_LateBehaviourManager; }
+UpdateManager& GetUpdateManager() { return *s_UpdateManager; }
+bool AreBehaviourManagersCreated() { return s_BehaviourManager != nullptr; }
+
+void Behaviour::InitializeClass() {
+    s_BehaviourManager = new BehaviourManager();
+    s_FixedBehaviourManager = new FixedBehaviourManager();
+    s_LateBehaviourManager = new LateBehaviourManager();
+    s_UpdateManager = new UpdateManager();
+}
+
+void Behaviour::CleanupClass() {
+    delete s_BehaviourManager;
+    s_BehaviourManager = nullptr;
+    delete s_FixedBehaviourManager;
+    s_FixedBehaviourManager = nullptr;
+    delete s_LateBehaviourManager;
+    s_LateBehaviourManager = nullptr;
+    delete s_UpdateManager;
+    s_UpdateManager = nullptr;
+}

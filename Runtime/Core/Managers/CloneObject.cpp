@@ -1,0 +1,191 @@
+#include "Runtime/Core/Managers/CloneObject.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialization/CacheReaderBase.h"
+#include "Runtime/Serialization/CacheWriterBase.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+
+using Morva::Component;
+using Morva::GameObject;
+
+namespace {
+
+constexpr int kMonoBehaviourClassID = 114;
+constexpr int kRectTransformClassID = 224;
+constexpr int kInstantiateAwakeMode = Morva::kInstantiateOrCreateFromCodeAwakeFromLoad;
+
+PrepareScriptCloneFunction s_PrepareScriptClone = nullptr;
+
+bool ByOriginal(const TempRemapTable::Pair& pair, int32_t original) { return pair.first < original; }
+
+Object* CloneOf(const TempRemapTable& table, const Object& original) {
+    int32_t clone = table.Find(original.GetInstanceID());
+    return clone != 0 ? FindObjectFromInstanceIDUnlocked(clone) : nullptr;
+}
+
+void NameClone(Object& clone) {
+    std::string name = clone.GetName();
+    name += "(Clone)";
+    clone.SetName(name.c_str());
+}
+
+}  // namespace
+
+void SetPrepareScriptCloneFunction(PrepareScriptCloneFunction function) { s_PrepareScriptClone = function; }
+
+void TempRemapTable::Insert(int32_t original, int32_t clone) {
+    auto it = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), original, ByOriginal);
+    if (it != m_Pairs.end() && it->first == original) return;
+    m_Pairs.insert(it, Pair(original, clone));
+}
+
+int32_t TempRemapTable::Find(int32_t original) const {
+    auto it = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), original, ByOriginal);
+    return it != m_Pairs.end() && it->first == original ? it->second : 0;
+}
+
+int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) {
+    (void)metaFlags;
+    int32_t clone = m_Table.Find(instanceID);
+    return clone != 0 ? clone : instanceID;
+}
+
+Object* ProduceClone(Object& original) {
+    Object* clone =
+        CreateObjectOfClass(original.GetCachedClassID(), 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    if (clone == nullptr) return nullptr;
+    if (s_PrepareScriptClone != nullptr && ::IsDerivedFrom(clone->GetCachedClassID(), kMonoBehaviourClassID))
+        s_PrepareScriptClone(*clone, original);
+    return clone;
+}
+
+Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform, TempRemapTable& table) {
+    GameObject* cloneObject = static_cast<GameObject*>(ProduceClone(gameObject));
+    if (cloneObject == nullptr) return nullptr;
+    table.Insert(gameObject.GetInstanceID(), cloneObject->GetInstanceID());
+
+    GameObject::Container& components = cloneObject->GetComponentContainerInternal();
+    const int count = gameObject.GetComponentCount();
+    components.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Component* component = gameObject.GetComponentAtIndex(i);
+        GameObject::ComponentPair pair;
+        pair.first = gameObject.GetComponentClassIDAtIndex(i);
+        Component* cloneComponent = component != nullptr ? static_cast<Component*>(ProduceClone(*component)) : nullptr;
+        pair.second.SetObject(cloneComponent);
+        components.push_back(pair);
+        if (cloneComponent == nullptr) continue;
+        cloneComponent->SetGameObjectInternal(cloneObject);
+        table.Insert(component->GetInstanceID(), cloneComponent->GetInstanceID());
+    }
+
+    if (transform == nullptr) return nullptr;
+    Transform* cloneTransform = cloneObject->GetTransform();
+    if (cloneTransform == nullptr) return nullptr;
+    Transform::TransformComList& children = cloneTransform->GetChildrenInternal();
+    const int childCount = transform->GetChildCount();
+    children.reserve(size_t(childCount));
+    for (int i = 0; i < childCount; ++i) {
+        Transform* child = transform->GetChild(i);
+        GameObject* childObject = child != nullptr ? child->GetGameObjectPtr() : nullptr;
+        Transform* cloneChild =
+            childObject != nullptr ? CloneGameObjectHierarchy(*childObject, child, table) : nullptr;
+        if (cloneChild == nullptr) continue;
+        cloneChild->SetParentInternal(cloneTransform);
+        TaggedReference<Transform> reference;
+        reference.SetObject(cloneChild);
+        children.push_back(reference);
+    }
+    return cloneTransform;
+}
+
+void CollectAndProduceClones(Object& original, TempRemapTable& table) {
+    table.Reserve(64);
+    GameObject* gameObject = dynamic_object_cast<GameObject>(&original);
+    if (gameObject == nullptr) {
+        if (Component* component = dynamic_object_cast<Component>(&original))
+            gameObject = component->GetGameObjectPtr();
+    }
+    if (gameObject != nullptr) {
+        CloneGameObjectHierarchy(*gameObject, gameObject->GetTransform(), table);
+        return;
+    }
+    if (Object* clone = ProduceClone(original)) table.Insert(original.GetInstanceID(), clone->GetInstanceID());
+}
+
+Object* CloneObjectImpl(Object& original, TempRemapTable& table) {
+    CollectAndProduceClones(original, table);
+
+    BlockMemoryCacheWriter stream;
+    RemapFunctorTempRemapTable functor(table);
+    PPtrRemapTransfer remap(kIsCloningObject, true);
+    remap.SetGenerateIDFunctor(&functor);
+
+    for (const TempRemapTable::Pair& pair : table.Pairs()) {
+        Object* source = FindObjectFromInstanceIDUnlocked(pair.first);
+        Object* clone = FindObjectFromInstanceIDUnlocked(pair.second);
+        if (source == nullptr || clone == nullptr) continue;
+
+        CachedWriter writer;
+        writer.InitWrite(stream);
+        BinaryWriteTransfer write(kIsCloningObject);
+        write.SetWriter(writer);
+        source->TransferBinaryWrite(write);
+        writer.CompleteWriting();
+
+        MemoryCacherReadBlocks blocks(stream.GetBlocks(), stream.GetFileLength(), BlockMemoryCacheWriter::kBlockSize);
+        CachedReader reader;
+        reader.InitRead(blocks, 0, stream.GetFileLength());
+        BinaryReadTransfer read(kIsCloningObject);
+        read.SetReader(reader);
+        clone->TransferBinaryRead(read);
+        reader.End();
+
+        clone->TransferPPtrRemap(remap);
+    }
+    return CloneOf(table, original);
+}
+
+void AwakeAndActivateClonedObjects(const TempRemapTable& table) {
+    AwakeAfterLoadQueue queue(MemoryLabel::TempAlloc);
+    queue.Reserve(table.size());
+    for (const TempRemapTable::Pair& pair : table.Pairs()) {
+        Object* clone = FindObjectFromInstanceIDUnlocked(pair.second);
+        if (clone == nullptr) continue;
+        clone->SetHideFlags(kHideFlagsNone);
+        queue.Add(*clone);
+    }
+    queue.AwakeAllSortedByID(kInstantiateAwakeMode);
+}
+
+Object* CloneObject(Object& original) {
+    TempRemapTable table;
+    Object* clone = CloneObjectImpl(original, table);
+    if (clone != nullptr) NameClone(*clone);
+    AwakeAndActivateClonedObjects(table);
+    return clone;
+}
+
+Object* InstantiateObject(Object& original, const Vector3f& position, const Quaternionf& rotation) {
+    TempRemapTable table;
+    Object* clone = CloneObjectImpl(original, table);
+    if (clone == nullptr) return nullptr;
+    Transform* transform = nullptr;
+    if (GameObject* gameObject = dynamic_object_cast<GameObject>(clone))
+        transform = gameObject->GetTransform();
+    else if (Component* component = dynamic_object_cast<Component>(clone))
+        transform = component->GetGameObjectPtr() != nullptr ? component->GetGameObjectPtr()->GetTransform() : nullptr;
+    NameClone(*clone);
+    if (transform != nullptr) {
+        if (transform->GetCachedClassID() == kRectTransformClassID) transform->AwakeAfterLoad(0);
+        transform->SetPosition(position);
+        transform->SetRotationNormalized(rotation);
+    }
+    AwakeAndActivateClonedObjects(table);
+    return clone;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Instantiate: an independent copy of an object, or of a whole game-object hierarchy when the
+// original is a game object or a component. Copies are made by serialization (write the original,
+// read it into the clone with the cloning flag, which leaves the hierarchy links alone) and then every
+// reference a clone holds is remapped: references into the cloned set point to the clones, references
+// to anything else keep pointing to the originals. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Serialization/GenerateIDFunctor.h"
+
+class Object;
+class Transform;
+struct Vector3f;
+struct Quaternionf;
+namespace Morva {
+class GameObject;
+}
+
+// Original → clone instance IDs, sorted by original ID without duplicates.
+class TempRemapTable {
+public:
+    typedef std::pair<int32_t, int32_t> Pair;
+    TempRemapTable() { m_Pairs.reserve(64); }
+    // Does nothing when the original is already there.
+    void Insert(int32_t original, int32_t clone);
+    // 0 when the original is not in the table.
+    int32_t Find(int32_t original) const;
+    void Reserve(size_t count) { m_Pairs.reserve(count); }
+    const std::vector<Pair>& Pairs() const { return m_Pairs; }
+    size_t size() const { return m_Pairs.size(); }
+
+private:
+    std::vector<Pair> m_Pairs;
+};
+
+// The clone paired with an original, or the ID unchanged when it was not cloned.
+class RemapFunctorTempRemapTable : public GenerateIDFunctor {
+public:
+    explicit RemapFunctorTempRemapTable(const TempRemapTable& table) : m_Table(table) {}
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) override;
+
+private:
+    const TempRemapTable& m_Table;
+};
+
+// A new object of the original's class with a run-time ID; null when the class cannot be created.
+Object* ProduceClone(Object& original);
+// Copies the hierarchy below a game object (same component and child order) and fills the table;
+// the clone is a root. Returns the cloned transform, or null when transform is null.
+Transform* CloneGameObjectHierarchy(Morva::GameObject& gameObject, Transform* transform, TempRemapTable& table);
+void CollectAndProduceClones(Object& original, TempRemapTable& table);
+// Produces, copies and remaps every clone; returns the clone of the original.
+Object* CloneObjectImpl(Object& original, TempRemapTable& table);
+// Clears hide flags and awakens every clone (mode 4): behaviours register, game objects become active.
+void AwakeAndActivateClonedObjects(const TempRemapTable& table);
+
+// The copy without a placement, named "<name>(Clone)"; null when it cannot be made.
+Object* CloneObject(Object& original);
+// The copy placed at a world position and rotation (for game objects and components).
+Object* InstantiateObject(Object& original, const Vector3f& position, const Quaternionf& rotation);
+
+// Prepares a cloned script component from its original (same script, or the same managed class);
+// installed by the managed-code bridge. Until then script components are cloned without a script.
+typedef void (*PrepareScriptCloneFunction)(Object& clone, Object& original);
+void SetPrepareScriptCloneFunction(PrepareScriptCloneFunction function);

@@ -1,0 +1,80 @@
+#pragma once
+// DelayedCallManager: native callbacks run later on behalf of an object (invocations, coroutine
+// continuations, delayed destruction, download polling). Calls are kept ordered by due time on the
+// time manager's visible clock; the player loop asks several times per frame for the due calls of a
+// set of phases. A call whose object has gone is dropped and only its clean-up runs. Main thread only.
+
+#include <cstdint>
+#include <set>
+
+#include "Runtime/Core/Managers/GameManager.h"
+
+// Phase bits of a call's mode.
+enum DelayedCallMode : int {
+    kRunFixedFrameRate = 1,        // after each fixed step
+    kRunDynamicFrameRate = 2,      // after the Update pass and after the LateUpdate pass
+    kRunStartupFrame = 4,          // once per frame before the fixed steps
+    kWaitForNextFrame = 8,         // not before the frame after scheduling (or the last run)
+    kAfterLoadingCompleted = 16,   // after a level has been loaded
+    kEndOfFrame = 32,              // after the cameras of a frame that renders
+};
+
+typedef void (*DelayedCallFunction)(Object* object, void* userData);
+typedef void (*DelayedCallCleanupFunction)(void* userData);
+// Nonzero keeps the call for cancelling.
+typedef int (*DelayedCallPredicate)(void* userData, void* argument);
+
+class DelayedCallManager : public GlobalGameManager {
+    MORVA_DECLARE_OBJECT_CLASS(DelayedCallManager, 98)
+public:
+    typedef GlobalGameManager Super;
+    ~DelayedCallManager() override;
+
+    struct DelayedCall {
+        float m_Time;
+        int32_t m_TimeStamp;
+        float m_RepeatRate;
+        bool m_Repeat;
+        void* m_UserData;
+        DelayedCallFunction m_Call;
+        DelayedCallCleanupFunction m_Cleanup;
+        int32_t m_Object;
+        int32_t m_Mode;
+        int32_t m_Sequence;
+        bool operator<(const DelayedCall& other) const { return m_Time < other.m_Time; }
+    };
+    typedef std::multiset<DelayedCall> Container;
+
+    // Schedules on this manager; the clock is the time manager's visible time and frame count.
+    void CallDelayed(DelayedCallFunction call, int32_t objectInstanceID, void* userData,
+                     DelayedCallCleanupFunction cleanup, int mode, float delaySeconds, float repeatRate);
+    // Runs the due calls of the phases in the mask.
+    virtual void Update(int modeMask);
+    // Removes the object's calls of that callback (those the predicate accepts, or all).
+    void CancelCallDelayed(int32_t objectInstanceID, DelayedCallFunction call, DelayedCallPredicate predicate,
+                           void* predicateArgument);
+    void CancelCallDelayed2(int32_t objectInstanceID, DelayedCallFunction callA, DelayedCallFunction callB);
+    bool HasDelayedCall(int32_t objectInstanceID, DelayedCallFunction call, DelayedCallPredicate predicate,
+                        void* predicateArgument) const;
+    // Runs every clean-up in time order and empties the set.
+    void ClearAll();
+
+    size_t GetPendingCount() const { return m_CallObjects.size(); }
+    const Container& GetPendingCalls() const { return m_CallObjects; }
+
+private:
+    Container::iterator Remove(Container::iterator it);
+
+    Container m_CallObjects;
+    Container::iterator m_NextIterator;
+    int32_t m_CallSequence;
+};
+
+// The manager in global slot 8, or null.
+DelayedCallManager* GetDelayedCallManagerPtr();
+DelayedCallManager& GetDelayedCallManager();
+
+// Schedules on the manager in slot 8. Without one the failure is reported and the clean-up frees the
+// user data at once.
+void CallDelayed(DelayedCallFunction call, int32_t objectInstanceID, void* userData,
+                 DelayedCallCleanupFunction cleanup, int mode, float delaySeconds = 0.0f, float repeatRate = 0.0f);

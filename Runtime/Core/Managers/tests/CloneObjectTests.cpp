@@ -1,0 +1,130 @@
+#include "Runtime/Core/Managers/CloneObject.h"
+#include "Runtime/Core/Managers/tests/BehaviourTestSupport.h"
+
+namespace behaviourtest {
+namespace {
+
+using Morva::GameObject;
+
+class CloneObjectTest : public BehaviourTest {};
+
+std::vector<std::string> ChildNames(Transform* transform) {
+    std::vector<std::string> names;
+    for (int i = 0; i < transform->GetChildCount(); ++i) names.push_back(transform->GetChild(i)->GetName());
+    return names;
+}
+
+TEST_F(CloneObjectTest, HierarchyIsCopiedWithInternalReferencesRemappedAndExternalOnesKept) {
+    GameObject* parent = Make("Parent");
+    GameObject* outside = Make("Outside");
+    GameObject* root = Make("Root", parent);
+    TestBehaviour* rootBehaviour = AddBehaviour(root, 1);
+    TestBehaviour* second = AddBehaviour(root, 2);
+    GameObject* childA = Make("A", root);
+    GameObject* childB = Make("B", root);
+    GameObject* grand = Make("G", childA);
+    TestBehaviour* grandBehaviour = AddBehaviour(grand, 3);
+    TestBehaviour* disabled = AddBehaviour(childB, 4);
+    disabled->SetEnabled(false);
+    rootBehaviour->m_Target = childB->GetTransform();  // inside the hierarchy
+    second->m_Target = root;                            // the root itself
+    grandBehaviour->m_Target = outside;                 // outside
+    disabled->m_Target = parent->GetTransform();        // the original's parent is outside too
+
+    // Cloning a component clones its whole game object and answers the clone of that component.
+    Object* cloneObject = CloneObject(*second);
+    auto* secondClone = dynamic_cast<TestBehaviour*>(cloneObject);
+    ASSERT_NE(secondClone, nullptr);
+    ASSERT_NE(secondClone, second);
+    GameObject* rootClone = secondClone->GetGameObjectPtr();
+    m_Created.push_back(rootClone->GetInstanceID());
+    EXPECT_STREQ(rootClone->GetName(), "Root(Clone)");
+    EXPECT_STREQ(root->GetName(), "Root");
+    EXPECT_EQ(rootClone->GetTransform()->GetParent(), nullptr);
+    EXPECT_LT(rootClone->GetInstanceID(), 0);
+    EXPECT_EQ(rootClone->GetHideFlags(), 0);
+
+    // Same component order and child order.
+    ASSERT_EQ(rootClone->GetComponentCount(), root->GetComponentCount());
+    for (int i = 0; i < root->GetComponentCount(); ++i)
+        EXPECT_EQ(rootClone->GetComponentClassIDAtIndex(i), root->GetComponentClassIDAtIndex(i));
+    EXPECT_EQ(rootClone->GetComponentAtIndex(2), secondClone);
+    auto* rootBehaviourClone = static_cast<TestBehaviour*>(rootClone->GetComponentAtIndex(1));
+    Transform* rootTransform = rootClone->GetTransform();
+    EXPECT_EQ(ChildNames(rootTransform), (std::vector<std::string>{"A", "B"}));
+    Transform* childBClone = rootTransform->GetChild(1);
+    EXPECT_EQ(childBClone->GetParent(), rootTransform);
+    GameObject* grandClone = rootTransform->GetChild(0)->GetChild(0)->GetGameObjectPtr();
+    EXPECT_STREQ(grandClone->GetName(), "G");
+
+    // Values copied; references into the copy point to the clones, others stay.
+    EXPECT_EQ(rootBehaviourClone->m_Value, 1);
+    EXPECT_EQ(rootBehaviourClone->m_Target.GetInstanceID(), childBClone->GetInstanceID());
+    EXPECT_EQ(secondClone->m_Target.GetInstanceID(), rootClone->GetInstanceID());
+    auto* grandBehaviourClone = static_cast<TestBehaviour*>(grandClone->GetComponentAtIndex(1));
+    EXPECT_EQ(grandBehaviourClone->m_Target.GetInstanceID(), outside->GetInstanceID());
+    auto* disabledClone = static_cast<TestBehaviour*>(childBClone->GetGameObjectPtr()->GetComponentAtIndex(1));
+    EXPECT_EQ(disabledClone->m_Target.GetInstanceID(), parent->GetTransform()->GetInstanceID());
+
+    // Cloned behaviours are awakened: the enabled ones join their managers.
+    EXPECT_TRUE(rootBehaviourClone->IsAddedToManager());
+    EXPECT_TRUE(grandBehaviourClone->IsAddedToManager());
+    EXPECT_FALSE(disabledClone->GetEnabled());
+    EXPECT_FALSE(disabledClone->IsAddedToManager());
+    EXPECT_TRUE(rootClone->IsActiveInHierarchy());
+    // The originals are untouched.
+    EXPECT_EQ(rootBehaviour->m_Target.GetInstanceID(), childB->GetTransform()->GetInstanceID());
+    EXPECT_EQ(root->GetTransform()->GetParent(), parent->GetTransform());
+}
+
+TEST_F(CloneObjectTest, InstantiatePlacesARootCloneAndAssetsCloneAlone) {
+    GameObject* parent = Make("Parent");
+    parent->GetTransform()->SetPosition(Vector3f(10, 0, 0));
+    GameObject* root = Make("Root", parent);
+    AddBehaviour(root, 5);
+    Object* clone = InstantiateObject(*root, Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 2));  // normalised on the way
+    auto* rootClone = dynamic_cast<GameObject*>(clone);
+    ASSERT_NE(rootClone, nullptr);
+    m_Created.push_back(rootClone->GetInstanceID());
+    Transform* transform = rootClone->GetTransform();
+    EXPECT_EQ(transform->GetParent(), nullptr);
+    Vector3f position = transform->GetPosition();
+    EXPECT_FLOAT_EQ(position.x, 1);
+    EXPECT_FLOAT_EQ(position.y, 2);
+    EXPECT_FLOAT_EQ(position.z, 3);
+    EXPECT_FLOAT_EQ(transform->GetLocalRotation().w, 1);
+    EXPECT_STREQ(rootClone->GetName(), "Root(Clone)");
+
+    // A cloned clone is named once more.
+    Object* again = CloneObject(*rootClone);
+    ASSERT_NE(again, nullptr);
+    m_Created.push_back(again->GetInstanceID());
+    EXPECT_STREQ(again->GetName(), "Root(Clone)(Clone)");
+
+    auto* asset = CreateObject<TestAsset>();
+    asset->SetName("Material");
+    const size_t objectsBefore = GetLiveObjectCount();
+    Object* assetClone = CloneObject(*asset);
+    ASSERT_NE(assetClone, nullptr);
+    EXPECT_EQ(GetLiveObjectCount(), objectsBefore + 1);
+    EXPECT_EQ(assetClone->GetClassID(), TestAsset::kClassID);
+    EXPECT_STREQ(assetClone->GetName(), "Material(Clone)");
+    DestroySingleObject(assetClone);
+    DestroySingleObject(asset);
+}
+
+TEST(TempRemapTableTest, KeepsOriginalsSortedWithoutDuplicatesAndMapsOnlyKnownIDs) {
+    TempRemapTable table;
+    table.Insert(8, -2);
+    table.Insert(2, -4);
+    table.Insert(8, -6);  // already there
+    table.Insert(-10, -8);
+    EXPECT_EQ(table.Pairs(), (std::vector<TempRemapTable::Pair>{{-10, -8}, {2, -4}, {8, -2}}));
+    RemapFunctorTempRemapTable functor(table);
+    EXPECT_EQ(functor.GenerateInstanceID(8, 0), -2);
+    EXPECT_EQ(functor.GenerateInstanceID(4, 0), 4);
+    EXPECT_EQ(functor.GenerateInstanceID(0, 0), 0);
+}
+
+}  // namespace
+}  // namespace behaviourtest
