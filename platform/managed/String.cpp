@@ -2,8 +2,12 @@
 
 #include <climits>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "platform/managed/Exception.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/StaticRoot.h"
 
@@ -132,6 +136,21 @@ String* String::Empty() {
         s_empty = e;
     }
     return e;
+}
+
+String* String::Intern(std::string_view utf8) {
+    // Interned strings sit behind strong handles, so the table itself is plain native memory.
+    struct Table {
+        std::mutex mutex;
+        std::unordered_map<std::string, uint32_t> handles;
+    };
+    static Table* table = new Table;
+    std::lock_guard<std::mutex> lock(table->mutex);
+    auto it = table->handles.find(std::string(utf8));
+    if (it != table->handles.end()) return static_cast<String*>(managed::GetGCHandleTarget(it->second));
+    String* s = New(utf8);
+    table->handles.emplace(std::string(utf8), managed::NewGCHandle(s));
+    return s;
 }
 
 char16_t String::operator[](int32_t i) const {

@@ -24,6 +24,8 @@ public:
     // An uninitialised string of that many code units (filled by the caller before it escapes).
     static String* Allocate(int32_t length);
     static String* Empty();
+    // The one string of that text, kept for the process (String.Intern); literals use MORVA_LITERAL.
+    static String* Intern(std::string_view utf8);
 
     int32_t Length() const { return length_; }
     const char16_t* Chars() const {
@@ -51,6 +53,13 @@ private:
 };
 static_assert(sizeof(Object) == 16);
 }  // namespace System
+
+// A string literal made once and interned: MORVA_LITERAL("Update").
+#define MORVA_LITERAL(text)                                                     \
+    ([]() -> ::System::String* {                                                \
+        static ::System::String* s_literal = ::System::String::Intern(text);    \
+        return s_literal;                                                       \
+    }())
 
 namespace managed {
 // UTF-8 of a managed string; empty for null.

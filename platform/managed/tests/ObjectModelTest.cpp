@@ -164,6 +164,11 @@ TEST_F(ObjectModel, StringsConvertLenientlyBetweenUtf8AndUtf16) {
     EXPECT_TRUE(a->Equals(b));
     EXPECT_EQ(a->GetHashCode(), b->GetHashCode());
     EXPECT_EQ(System::String::Concat(a, b)->ToUTF8(), "keykey");
+    EXPECT_EQ(System::String::Intern("key"), System::String::Intern("key"));
+    EXPECT_NE(System::String::Intern("key"), a);
+    System::String* literal = MORVA_LITERAL("Update");
+    EXPECT_EQ(literal, System::String::Intern("Update"));
+    EXPECT_EQ(literal->ToUTF8(), "Update");
     EXPECT_EQ(ThrownMessage<System::IndexOutOfRangeException>([&] { (void)(*a)[3]; }),
               "Index was outside the bounds of the array.");
 }
