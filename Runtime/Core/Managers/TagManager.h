@@ -32,7 +32,7 @@ enum BuiltinTag {
 class TagManager : public GlobalGameManager {
     MORVA_DECLARE_OBJECT_CLASS(TagManager, 78)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef GlobalGameManager Super;
     ~TagManager() override;
     bool QueryFixedClassFlag() const override { return true; }
@@ -47,7 +47,7 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-private:
+  private:
     std::vector<SortingLayerEntry> m_SortingLayers;
     int32_t m_DefaultSortingLayerIndex;
 };

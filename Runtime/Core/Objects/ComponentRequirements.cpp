@@ -30,29 +30,53 @@ struct NamePair {
 };
 
 const NamePair kRequiredPairs[] = {
-    {"Renderer", "Transform"}, {"MeshFilter", "Transform"}, {"ParticleAnimator", "Transform"},
-    {"EllipsoidParticleEmitter", "Transform"}, {"WorldParticleCollider", "Transform"},
-    {"ParticleSystem", "Transform"}, {"ParticleSystemRenderer", "Transform"}, {"Camera", "Transform"},
-    {"Light", "Transform"}, {"SpriteRenderer", "Transform"}, {"Rigidbody", "Transform"},
-    {"Rigidbody2D", "Transform"}, {"Collider2D", "Transform"}, {"Joint2D", "Transform"},
-    {"Joint2D", "Rigidbody2D"}, {"GUIElement", "Transform"}, {"AudioSource", "Transform"},
-    {"AudioListener", "Transform"}, {"AudioReverbZone", "Transform"}, {"AudioLowPassFilter", "AudioBehaviour"},
-    {"AudioEchoFilter", "AudioBehaviour"}, {"AudioDistortionFilter", "AudioBehaviour"},
-    {"AudioReverbFilter", "AudioBehaviour"}, {"AudioHighPassFilter", "AudioBehaviour"},
-    {"AudioChorusFilter", "AudioBehaviour"}, {"TextMesh", "Transform"}, {"TextMesh", "MeshRenderer"},
-    {"Collider", "Transform"}, {"Joint", "Rigidbody"}, {"ConstantForce", "Rigidbody"}, {"FlareLayer", "Camera"},
-    {"GUILayer", "Camera"}, {"Halo", "Transform"}, {"Canvas", "RectTransform"}, {"Cloth", "Transform"},
-    {"ClothRenderer", "InteractiveCloth"}, {"SkinnedCloth", "SkinnedMeshRenderer"},
+    {"Renderer", "Transform"},
+    {"MeshFilter", "Transform"},
+    {"ParticleAnimator", "Transform"},
+    {"EllipsoidParticleEmitter", "Transform"},
+    {"WorldParticleCollider", "Transform"},
+    {"ParticleSystem", "Transform"},
+    {"ParticleSystemRenderer", "Transform"},
+    {"Camera", "Transform"},
+    {"Light", "Transform"},
+    {"SpriteRenderer", "Transform"},
+    {"Rigidbody", "Transform"},
+    {"Rigidbody2D", "Transform"},
+    {"Collider2D", "Transform"},
+    {"Joint2D", "Transform"},
+    {"Joint2D", "Rigidbody2D"},
+    {"GUIElement", "Transform"},
+    {"AudioSource", "Transform"},
+    {"AudioListener", "Transform"},
+    {"AudioReverbZone", "Transform"},
+    {"AudioLowPassFilter", "AudioBehaviour"},
+    {"AudioEchoFilter", "AudioBehaviour"},
+    {"AudioDistortionFilter", "AudioBehaviour"},
+    {"AudioReverbFilter", "AudioBehaviour"},
+    {"AudioHighPassFilter", "AudioBehaviour"},
+    {"AudioChorusFilter", "AudioBehaviour"},
+    {"TextMesh", "Transform"},
+    {"TextMesh", "MeshRenderer"},
+    {"Collider", "Transform"},
+    {"Joint", "Rigidbody"},
+    {"ConstantForce", "Rigidbody"},
+    {"FlareLayer", "Camera"},
+    {"GUILayer", "Camera"},
+    {"Halo", "Transform"},
+    {"Canvas", "RectTransform"},
+    {"Cloth", "Transform"},
+    {"ClothRenderer", "InteractiveCloth"},
+    {"SkinnedCloth", "SkinnedMeshRenderer"},
 };
 
 const char* const k3DPhysics[] = {"Rigidbody", "Collider", "Joint", "ConstantForce"};
 const char* const k2DPhysics[] = {"Rigidbody2D", "Collider2D", "Joint2D"};
 
 const char* const kMultipleAllowed[] = {
-    "SpringJoint2D", "DistanceJoint2D", "HingeJoint2D", "SliderJoint2D", "WheelJoint2D", "HingeJoint",
-    "FixedJoint", "CharacterJoint", "ConfigurableJoint", "SpringJoint", "AudioSource", "OffMeshLink",
-    "Skybox", "MonoBehaviour", "NetworkView", "BoxCollider", "SphereCollider", "CapsuleCollider",
-    "MeshCollider", "CircleCollider2D", "BoxCollider2D", "EdgeCollider2D", "PolygonCollider2D",
+    "SpringJoint2D", "DistanceJoint2D",  "HingeJoint2D",      "SliderJoint2D",  "WheelJoint2D",      "HingeJoint",
+    "FixedJoint",    "CharacterJoint",   "ConfigurableJoint", "SpringJoint",    "AudioSource",       "OffMeshLink",
+    "Skybox",        "MonoBehaviour",    "NetworkView",       "BoxCollider",    "SphereCollider",    "CapsuleCollider",
+    "MeshCollider",  "CircleCollider2D", "BoxCollider2D",     "EdgeCollider2D", "PolygonCollider2D",
 };
 
 struct RuleTables {
@@ -144,23 +168,29 @@ bool CollectScriptComponent(GameObject& gameObject, ScriptingClassPtr scriptClas
             const char* name = record->GetName();
             std::string text;
             if (state == -3)
-                text = FormatString("Can't add script behaviour %s. The scripts file name does not match the name of "
-                                    "the class defined in the script!", name);
+                text = FormatString(
+                    "Can't add script behaviour %s. The scripts file name does not match the name of "
+                    "the class defined in the script!",
+                    name);
             else if (hooks.isEditorScript != nullptr && hooks.isEditorScript(record))
-                text = FormatString("Can't add script behaviour %s because it is an editor script. To attach a script "
-                                    "it needs to be outside the 'Editor' folder.", name);
+                text = FormatString(
+                    "Can't add script behaviour %s because it is an editor script. To attach a script "
+                    "it needs to be outside the 'Editor' folder.",
+                    name);
             else if (state == -5)
                 text = FormatString("Can't add script behaviour %s. The script can't be an interface!", name);
             else if (state == -4)
                 text = FormatString("Can't add script behaviour %s. The script class can't be abstract!", name);
             else if (state == -1)
-                text = FormatString("Script %s has not finished compilation yet. Please wait until compilation of the "
-                                    "script has finished and try again.", name);
+                text = FormatString(
+                    "Script %s has not finished compilation yet. Please wait until compilation of the "
+                    "script has finished and try again.",
+                    name);
             else if (state == -6)
                 text = FormatString("Can't add script behaviour %s. Generic MonoBehaviours are not supported!", name);
             else
-                text = FormatString("Can't add script behaviour %s. The script needs to derive from MonoBehaviour!",
-                                    name);
+                text =
+                    FormatString("Can't add script behaviour %s. The script needs to derive from MonoBehaviour!", name);
             SetError(error, text);
             return false;
         }
@@ -175,11 +205,13 @@ bool CollectScriptComponent(GameObject& gameObject, ScriptingClassPtr scriptClas
                 std::string recorded = record != nullptr && hooks.getScriptRecordClassName != nullptr
                                            ? hooks.getScriptRecordClassName(record)
                                            : ClassNameOf(scriptClass);
-                std::string text = FormatString("Can't add '%s' to %s because a '%s' is already added to the game "
-                                                "object!", recorded.c_str(), gameObject.GetName(),
-                                                ClassNameOf(existing).c_str());
+                std::string text = FormatString(
+                    "Can't add '%s' to %s because a '%s' is already added to the game "
+                    "object!",
+                    recorded.c_str(), gameObject.GetName(), ClassNameOf(existing).c_str());
                 if (existing != single)
-                    text += FormatString("\nA GameObject can only contain one '%s' component", ClassNameOf(single).c_str());
+                    text +=
+                        FormatString("\nA GameObject can only contain one '%s' component", ClassNameOf(single).c_str());
                 SetError(error, text);
                 return false;
             }
@@ -193,15 +225,16 @@ bool CollectScriptComponent(GameObject& gameObject, ScriptingClassPtr scriptClas
             bool satisfied = false;
             for (const ComponentRequest& request : accepted) {
                 ScriptingClassPtr klass = request.scriptClass;
-                if (klass == nullptr && hooks.getClassForClassID != nullptr) klass = hooks.getClassForClassID(request.classID);
+                if (klass == nullptr && hooks.getClassForClassID != nullptr)
+                    klass = hooks.getClassForClassID(request.classID);
                 if (IsSubclassOrSame(klass, type)) satisfied = true;
             }
             for (int i = 0; i < gameObject.GetComponentCount() && !satisfied; ++i) {
                 int classID = gameObject.GetComponentClassIDAtIndex(i);
-                ScriptingClassPtr klass = IsDerivedFrom(classID, kMonoBehaviourClassID)
-                                              ? ScriptClassOf(gameObject.GetComponentAtIndex(i))
-                                              : (hooks.getClassForClassID != nullptr ? hooks.getClassForClassID(classID)
-                                                                                     : nullptr);
+                ScriptingClassPtr klass =
+                    IsDerivedFrom(classID, kMonoBehaviourClassID)
+                        ? ScriptClassOf(gameObject.GetComponentAtIndex(i))
+                        : (hooks.getClassForClassID != nullptr ? hooks.getClassForClassID(classID) : nullptr);
                 if (IsSubclassOrSame(klass, type)) satisfied = true;
             }
             if (satisfied) continue;
@@ -216,8 +249,8 @@ bool CollectScriptComponent(GameObject& gameObject, ScriptingClassPtr scriptClas
             } else {
                 Object* requiredRecord = hooks.findScriptForClass(type);
                 if (requiredRecord == nullptr) continue;
-                requiredScript = hooks.getScriptRecordClass != nullptr ? hooks.getScriptRecordClass(requiredRecord)
-                                                                       : type;
+                requiredScript =
+                    hooks.getScriptRecordClass != nullptr ? hooks.getScriptRecordClass(requiredRecord) : type;
             }
             if (!CheckRequiredClassNotAbstract(gameObject, requiredClassID, error)) return false;
             if (!CollectComponentsToAdd(gameObject, requiredClassID, requiredScript, toAdd, accepted, error))
@@ -237,8 +270,8 @@ void AppendDestroyList(ObjectList& list, Object* object) {
     if (list.count == list.capacity) {
         // A callback added objects after the counting pass: grow rather than write past the end.
         size_t capacity = list.capacity == 0 ? 8 : list.capacity * 2;
-        Object** grown = static_cast<Object**>(
-            ObjectAllocate(capacity * sizeof(Object*), 16, MemoryLabel::GarbageCollector));
+        Object** grown =
+            static_cast<Object**>(ObjectAllocate(capacity * sizeof(Object*), 16, MemoryLabel::GarbageCollector));
         if (list.count != 0) std::memcpy(grown, list.objects, list.count * sizeof(Object*));
         if (list.objects != nullptr) ObjectFree(list.objects, MemoryLabel::GarbageCollector);
         list.objects = grown;
@@ -330,7 +363,8 @@ Component* AddComponentByName(GameObject& gameObject, const char* className, std
     const ScriptComponentHooks& hooks = Hooks();
     if (hooks.findScriptByClassName != nullptr) {
         if (Object* record = hooks.findScriptByClassName(className)) {
-            ScriptingClassPtr klass = hooks.getScriptRecordClass != nullptr ? hooks.getScriptRecordClass(record) : nullptr;
+            ScriptingClassPtr klass =
+                hooks.getScriptRecordClass != nullptr ? hooks.getScriptRecordClass(record) : nullptr;
             return AddComponentWithChecks(gameObject, kMonoBehaviourClassID, klass, error);
         }
     }
@@ -387,7 +421,8 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
                                      className, gameObject.GetName()));
         return false;
     }
-    const uint32_t persistentAndNotEditable = Object::kPersistentBit | (uint32_t(kNotEditable) << Object::kHideFlagsShift);
+    const uint32_t persistentAndNotEditable =
+        Object::kPersistentBit | (uint32_t(kNotEditable) << Object::kHideFlagsShift);
     if ((gameObject.GetFlagsWord() & persistentAndNotEditable) == persistentAndNotEditable) {
         SetError(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab "
                                      "and can only be modified through an AssetPostprocessor.",
@@ -429,9 +464,10 @@ bool CheckRequiredClassNotAbstract(GameObject& gameObject, int requiredClassID, 
             if (!list.empty()) list += " or ";
             list += FormatString("'%s'", ClassNameForID(id));
         }
-        *error = FormatString("Adding component failed. Add required component of type %s to the game object '%s' "
-                              "first.",
-                              list.c_str(), gameObject.GetName());
+        *error = FormatString(
+            "Adding component failed. Add required component of type %s to the game object '%s' "
+            "first.",
+            list.c_str(), gameObject.GetName());
     }
     return false;
 }
@@ -439,7 +475,8 @@ bool CheckRequiredClassNotAbstract(GameObject& gameObject, int requiredClassID, 
 Component* AddComponentByClassIDWithScript(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
                                            std::string* error) {
     Object* record = nullptr;
-    if (scriptClass != nullptr && Hooks().findScriptForClass != nullptr) record = Hooks().findScriptForClass(scriptClass);
+    if (scriptClass != nullptr && Hooks().findScriptForClass != nullptr)
+        record = Hooks().findScriptForClass(scriptClass);
     return AddComponentByClassID(gameObject, classID, scriptClass, record, error);
 }
 
@@ -480,8 +517,7 @@ Component* AddComponentByClassID(GameObject& gameObject, int classID, ScriptingC
 void AddComponentsByNameList(GameObject& gameObject, const std::vector<const char*>& names) {
     for (const char* name : names) {
         std::string error;
-        if (AddComponentByName(gameObject, name, &error) == nullptr)
-            CoreLogMessage(error.c_str(), kCoreLogError, 0);
+        if (AddComponentByName(gameObject, name, &error) == nullptr) CoreLogMessage(error.c_str(), kCoreLogError, 0);
     }
 }
 
@@ -541,15 +577,16 @@ ScriptingObjectPtr AddComponentFromScriptType(GameObject* gameObject, ScriptingO
     std::string error;
     Component* component = nullptr;
     if (gameObject != nullptr) {
-        ScriptingClassPtr base = hooks.getScriptComponentBaseClass != nullptr ? hooks.getScriptComponentBaseClass()
-                                                                              : nullptr;
+        ScriptingClassPtr base =
+            hooks.getScriptComponentBaseClass != nullptr ? hooks.getScriptComponentBaseClass() : nullptr;
         if (base != nullptr && IsSubclassOrSame(klass, base)) {
             if (hooks.findScriptForClass != nullptr && hooks.findScriptForClass(klass) == nullptr &&
                 hooks.createScriptForClass != nullptr)
                 hooks.createScriptForClass(klass);
             component = AddComponentWithChecks(*gameObject, kMonoBehaviourClassID, klass, &error);
         } else {
-            component = AddComponentWithChecks(*gameObject, ClassIDForName(ClassNameOf(klass).c_str()), nullptr, &error);
+            component =
+                AddComponentWithChecks(*gameObject, ClassIDForName(ClassNameOf(klass).c_str()), nullptr, &error);
         }
     }
     if (component != nullptr)
@@ -567,10 +604,11 @@ bool CanRemoveComponent(Component* component, std::string& error) {
     if (gameObject == nullptr || gameObject->GetComponentIndex(component) == -1) return false;
     int classID = component->GetCachedClassID();
     if (classID == kTransformClassID) {
-        error = FormatString("Can't destroy Transform component of '%s'. If you want to destroy the game object, "
-                             "please call 'Destroy' on the game object instead. Destroying the transform component "
-                             "is not allowed.",
-                             gameObject->GetName());
+        error = FormatString(
+            "Can't destroy Transform component of '%s'. If you want to destroy the game object, "
+            "please call 'Destroy' on the game object instead. Destroying the transform component "
+            "is not allowed.",
+            gameObject->GetName());
         return false;
     }
     bool isScript = IsDerivedFrom(classID, kMonoBehaviourClassID);
@@ -610,9 +648,10 @@ void DestroyObjectImmediate(Object* object, bool force) {
         Component* component = static_cast<Component*>(object);
         if (IsDerivedFrom(classID, kMonoBehaviourClassID) && Hooks().hasRunDestroyNotification != nullptr &&
             Hooks().hasRunDestroyNotification(component)) {
-            CoreLogMessage("Destroying object multiple times. Don't use DestroyImmediate on the same object in "
-                           "OnDisable or OnDestroy.",
-                           kCoreLogError, 0);
+            CoreLogMessage(
+                "Destroying object multiple times. Don't use DestroyImmediate on the same object in "
+                "OnDisable or OnDestroy.",
+                kCoreLogError, 0);
             return;
         }
         GameObject* gameObject = component->GetGameObjectPtr();
@@ -623,15 +662,17 @@ void DestroyObjectImmediate(Object* object, bool force) {
             return;
         }
         if (s_ImmediateDestructionDisabled) {
-            CoreLogMessage("Destroying components immediately is not permitted during physics trigger/contact, "
-                           "animation event callbacks or OnValidate. You must use Destroy instead.",
-                           kCoreLogError, component->GetInstanceID());
+            CoreLogMessage(
+                "Destroying components immediately is not permitted during physics trigger/contact, "
+                "animation event callbacks or OnValidate. You must use Destroy instead.",
+                kCoreLogError, component->GetInstanceID());
             return;
         }
         if (gameObject->IsDestroying()) {
-            CoreLogMessage("Destroying object multiple times. Don't use DestroyImmediate on the same object in "
-                           "OnDisable or OnDestroy.",
-                           kCoreLogError, 0);
+            CoreLogMessage(
+                "Destroying object multiple times. Don't use DestroyImmediate on the same object in "
+                "OnDisable or OnDestroy.",
+                kCoreLogError, 0);
             return;
         }
         if (gameObject->IsActivating()) {
@@ -647,10 +688,11 @@ void DestroyObjectImmediate(Object* object, bool force) {
             }
         }
         if (classID == kRectTransformClassID) {
-            std::string text = FormatString("Can't destroy RectTransform component of '%s'. If you want to destroy the "
-                                            "game object, please call 'Destroy' on the game object instead. "
-                                            "Destroying the RectTransform component is not allowed.",
-                                            gameObject->GetName());
+            std::string text = FormatString(
+                "Can't destroy RectTransform component of '%s'. If you want to destroy the "
+                "game object, please call 'Destroy' on the game object instead. "
+                "Destroying the RectTransform component is not allowed.",
+                gameObject->GetName());
             CoreLogMessage(text.c_str(), kCoreLogError, component->GetInstanceID());
             return;
         }
@@ -673,15 +715,17 @@ void DestroyObjectImmediate(Object* object, bool force) {
     if (IsDerivedFrom(classID, GameObject::kClassID)) {
         GameObject* gameObject = static_cast<GameObject*>(object);
         if (s_ImmediateDestructionDisabled) {
-            CoreLogMessage("Destroying GameObjects immediately is not permitted during physics trigger/contact, "
-                           "animation event callbacks or OnValidate. You must use Destroy instead.",
-                           kCoreLogError, gameObject->GetInstanceID());
+            CoreLogMessage(
+                "Destroying GameObjects immediately is not permitted during physics trigger/contact, "
+                "animation event callbacks or OnValidate. You must use Destroy instead.",
+                kCoreLogError, gameObject->GetInstanceID());
             return;
         }
         if (gameObject->IsDestroying()) {
-            CoreLogMessage("Destroying object multiple times. Don't use DestroyImmediate on the same object in "
-                           "OnDisable or OnDestroy.",
-                           kCoreLogError, 0);
+            CoreLogMessage(
+                "Destroying object multiple times. Don't use DestroyImmediate on the same object in "
+                "OnDisable or OnDestroy.",
+                kCoreLogError, 0);
             return;
         }
         Transform* transform = gameObject->GetTransform();
@@ -696,9 +740,10 @@ void DestroyObjectImmediate(Object* object, bool force) {
         return;
     }
     if (IsDerivedFrom(classID, kAssetBundleClassID)) {
-        CoreLogMessage("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an "
-                       "asset bundle.",
-                       kCoreLogError, object->GetInstanceID());
+        CoreLogMessage(
+            "Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an "
+            "asset bundle.",
+            kCoreLogError, object->GetInstanceID());
         return;
     }
     DestroySingleObject(object);
@@ -712,9 +757,9 @@ void DestroyGameObjectHierarchy(GameObject& gameObject) {
     ObjectList list;
     list.capacity = count;
     list.count = 0;
-    list.objects = count != 0 ? static_cast<Object**>(
-                                    ObjectAllocate(count * sizeof(Object*), 16, MemoryLabel::GarbageCollector))
-                              : nullptr;
+    list.objects =
+        count != 0 ? static_cast<Object**>(ObjectAllocate(count * sizeof(Object*), 16, MemoryLabel::GarbageCollector))
+                   : nullptr;
     CollectForDestruction(gameObject, list);
     if (list.objects == nullptr) return;
     DeleteObjectList(list);

@@ -41,8 +41,8 @@ void Component::CheckConsistency() {
     GameObject* gameObject = m_GameObject.Get();
     if (gameObject == nullptr) return;
     if (gameObject->GetComponentIndex(this) != -1) return;
-    std::string text = std::string("CheckConsistency: GameObject does not reference component ") + GetClassName() +
-                       ". Fixing.";
+    std::string text =
+        std::string("CheckConsistency: GameObject does not reference component ") + GetClassName() + ". Fixing.";
     CoreLogMessage(text.c_str(), kCoreLogError, gameObject->GetInstanceID());
     gameObject->AddComponentInternal(this);
 }

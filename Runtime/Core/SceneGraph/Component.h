@@ -29,7 +29,7 @@ enum SupportedMessageBits : uint32_t {
 class Component : public EditorExtension {
     MORVA_DECLARE_OBJECT_CLASS(Component, 2)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef EditorExtension Super;
     ~Component() override;
 
@@ -53,7 +53,7 @@ public:
 
     void SendMessageToGameObject(const MessageIdentifier& message, MessageData& data);
 
-protected:
+  protected:
     mutable TaggedReference<GameObject> m_GameObject;
 };
 

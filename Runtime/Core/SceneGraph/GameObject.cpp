@@ -76,7 +76,8 @@ struct AwakeQueue {
         }
         for (auto& bucket : buckets) {
             for (int32_t id : bucket) {
-                if (Object* object = FindObjectFromInstanceIDUnlocked(id)) object->AwakeAfterLoad(kActivateAwakeFromLoad);
+                if (Object* object = FindObjectFromInstanceIDUnlocked(id))
+                    object->AwakeAfterLoad(kActivateAwakeFromLoad);
             }
         }
     }
@@ -365,8 +366,7 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
     }
 }
 
-void GameObject::DispatchMessageToComponent(Component* component, const MessageIdentifier& message,
-                                            MessageData& data) {
+void GameObject::DispatchMessageToComponent(Component* component, const MessageIdentifier& message, MessageData& data) {
     if (component == nullptr || message.messageID < 0) return;
     const MessageHandlers& handlers = GetMessageHandlers();
     int classID = component->GetCachedClassID();

@@ -24,12 +24,20 @@ class GameObject;
 struct AwakeQueue;
 
 // Deactivate modes handed to Component::Deactivate.
-enum DeactivateOperation { kNormalDeactivate = 0, kDeprecatedDeactivateToggleForLevelLoad = 1,
-                           kWillDestroySingleComponentDeactivate = 2, kWillDestroyGameObjectDeactivate = 3 };
+enum DeactivateOperation {
+    kNormalDeactivate = 0,
+    kDeprecatedDeactivateToggleForLevelLoad = 1,
+    kWillDestroySingleComponentDeactivate = 2,
+    kWillDestroyGameObjectDeactivate = 3
+};
 
 // Awake modes used by the scene graph.
-enum AwakeFromLoadMode { kDefaultAwakeFromLoad = 0, kAwakeFromLoadNoTransformChange = 1,
-                         kInstantiateOrCreateFromCodeAwakeFromLoad = 4, kActivateAwakeFromLoad = 8 };
+enum AwakeFromLoadMode {
+    kDefaultAwakeFromLoad = 0,
+    kAwakeFromLoadNoTransformChange = 1,
+    kInstantiateOrCreateFromCodeAwakeFromLoad = 4,
+    kActivateAwakeFromLoad = 8
+};
 
 struct ActiveListNode {
     ActiveListNode* previous = nullptr;
@@ -42,12 +50,12 @@ struct ActiveListNode {
 class GameObject : public EditorExtension {
     MORVA_DECLARE_OBJECT_CLASS(GameObject, 1)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef EditorExtension Super;
 
     struct ComponentPair {
-        int32_t first;                       // the component's class ID
-        TaggedReference<Component> second;   // the component
+        int32_t first;                      // the component's class ID
+        TaggedReference<Component> second;  // the component
     };
     typedef DynamicArray<ComponentPair> Container;
 
@@ -79,7 +87,9 @@ public:
     void SwapComponentEntries(int a, int b);
 
     template <class T>
-    T* QueryComponent() { return static_cast<T*>(FindComponentOfClass(T::kClassID)); }
+    T* QueryComponent() {
+        return static_cast<T*>(FindComponentOfClass(T::kClassID));
+    }
 
     // Activation.
     bool IsActive() const { return m_IsActive != 0; }
@@ -124,7 +134,7 @@ public:
     void UpdateActiveListMembership();
     void SetActiveCachedInternal(uint8_t value) { m_IsActiveCached = value; }
 
-private:
+  private:
     void PropagateActivation(int deactivateMode);
     static void PropagateActivationInternal(GameObject& gameObject, int deactivateMode, AwakeQueue& queue);
 

@@ -13,8 +13,8 @@ void RegisterSceneGraphClasses() {
                                &GameObject::CleanupClass);
     AddClassLifecycleCallbacks(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(TagManager::kClassID, &TagManager::RegisterClass, &TagManager::InitializeClass,
-                               nullptr, &TagManager::CleanupClass);
+    AddClassLifecycleCallbacks(TagManager::kClassID, &TagManager::RegisterClass, &TagManager::InitializeClass, nullptr,
+                               &TagManager::CleanupClass);
 }
 
 namespace {

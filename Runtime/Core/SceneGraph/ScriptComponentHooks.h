@@ -17,10 +17,10 @@ class Component;
 
 struct ScriptComponentHooks {
     // Script component queries.
-    ScriptingClassPtr (*getScriptClass)(Morva::Component* behaviour);      // null when none
-    std::string (*getScriptClassName)(Morva::Component* behaviour);        // empty when none
-    int (*getExecutionOrder)(Morva::Component* behaviour);                 // 0 when the script is missing
-    bool (*hasRunDestroyNotification)(Morva::Component* behaviour);        // WillDestroyComponent ran
+    ScriptingClassPtr (*getScriptClass)(Morva::Component* behaviour);  // null when none
+    std::string (*getScriptClassName)(Morva::Component* behaviour);    // empty when none
+    int (*getExecutionOrder)(Morva::Component* behaviour);             // 0 when the script is missing
+    bool (*hasRunDestroyNotification)(Morva::Component* behaviour);    // WillDestroyComponent ran
     // Binds a new component to a script record (when given) or to a managed class.
     void (*bindScript)(Morva::Component* behaviour, Object* scriptRecord, ScriptingClassPtr klass);
     // Script records.
@@ -40,7 +40,7 @@ struct ScriptComponentHooks {
     // Throws the managed MorvaEngine.MorvaException; does not return.
     void (*raiseMorvaException)(const char* message);
     // Adding a component by managed type.
-    ScriptingClassPtr (*getClassFromSystemType)(void* systemTypeObject);   // null for null
+    ScriptingClassPtr (*getClassFromSystemType)(void* systemTypeObject);  // null for null
     ScriptingClassPtr (*getScriptComponentBaseClass)();
     Object* (*createScriptForClass)(ScriptingClassPtr klass);
     void* (*getScriptingWrapper)(Object* object);

@@ -8,8 +8,8 @@
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
+#include "Runtime/Serialization/TransferFunctions.h"
 
 using Morva::GameObject;
 
@@ -30,7 +30,9 @@ Quaternionf NormalizeSafeRotation(const Quaternionf& q) {
 
 inline float InverseScaleComponent(float s) { return std::fabs(s) > kInverseScaleEpsilon ? 1.0f / s : 0.0f; }
 
-inline Vector3f ScaleComponents(const Vector3f& a, const Vector3f& b) { return Vector3f(a.x * b.x, a.y * b.y, a.z * b.z); }
+inline Vector3f ScaleComponents(const Vector3f& a, const Vector3f& b) {
+    return Vector3f(a.x * b.x, a.y * b.y, a.z * b.z);
+}
 
 // Along a chain: bits 0x1 and 0x2 ORed, bit 0x4 by exclusive OR.
 inline uint32_t CombineTransformType(uint32_t bits, uint32_t type) {
@@ -90,7 +92,7 @@ void Transform::Reset() {
 uint32_t Transform::GetSupportedMessages() {
     GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr && gameObject->WillHandleMessage(kTransformChanged) ? Morva::kSupportsTransformChanged
-                                                                                      : 0u;
+                                                                                     : 0u;
 }
 
 void Transform::SupportedMessagesDidChange(uint32_t mask) {
@@ -639,8 +641,8 @@ bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     GameObject* oldParentObject = GameObjectOf(oldParent);
     if ((oldParentObject != nullptr && oldParentObject->IsActivating()) ||
         (newParentObject != nullptr && newParentObject->IsActivating())) {
-        CoreLogMessage("Cannot change GameObject hierarchy while activating or deactivating the parent.",
-                       kCoreLogError, GetInstanceID());
+        CoreLogMessage("Cannot change GameObject hierarchy while activating or deactivating the parent.", kCoreLogError,
+                       GetInstanceID());
         return false;
     }
     for (Transform* t = newParent; t != nullptr; t = t->GetParent())

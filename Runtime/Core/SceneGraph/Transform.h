@@ -36,7 +36,7 @@ enum TransformTypeBits : uint8_t {
 class Transform : public Morva::Component {
     MORVA_DECLARE_OBJECT_CLASS(Transform, 4)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef Morva::Component Super;
     typedef DynamicArray<TaggedReference<Transform>> TransformComList;
 
@@ -148,7 +148,7 @@ public:
     virtual void RestoreLayoutStateAfterReparent() {}
     virtual void SetAnchoredPositionFromMerge(const Vector3f& position) { (void)position; }
 
-private:
+  private:
     // Fills the cache of this transform and of the uncached ancestors it walks through.
     void UpdateCachedMatrix();
 

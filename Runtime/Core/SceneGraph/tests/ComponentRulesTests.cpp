@@ -4,7 +4,7 @@ namespace scenetest {
 namespace {
 
 class ComponentRulesTest : public SceneGraphTest {
-protected:
+  protected:
     // A game object with no component at all.
     GameObject* Bare(const char* name) {
         auto* go = static_cast<GameObject*>(CreateObjectOfClass(1, 0, MemoryLabel::BaseObject, 0));
@@ -41,38 +41,59 @@ TEST_F(ComponentRulesTest, AddRulesTable) {
         const char* what;
         std::vector<const char*> before;  // added without checks first
         const char* add;
-        const char* error;                // "" = success
-        const char* after;                // component classes afterwards
+        const char* error;  // "" = success
+        const char* after;  // component classes afterwards
     } cases[] = {
         {"requirements come first", {}, "TextMesh", "", "Transform,MeshRenderer,TextMesh"},
-        {"existing conflict", {"SpriteRenderer"}, "MeshRenderer",
+        {"existing conflict",
+         {"SpriteRenderer"},
+         "MeshRenderer",
          "Can't add component 'MeshRenderer' to G because it conflicts with the existing 'SpriteRenderer' derived "
          "component!",
          "Transform,SpriteRenderer"},
         {"multiple allowed", {"BoxCollider"}, "BoxCollider", "", "Transform,BoxCollider,BoxCollider"},
-        {"single instance", {"Rigidbody"}, "Rigidbody",
+        {"single instance",
+         {"Rigidbody"},
+         "Rigidbody",
          "Can't add component 'Rigidbody' to G because such a component is already added to the game object!",
          "Transform,Rigidbody"},
-        {"conflict through a base class", {"Rigidbody2D"}, "HingeJoint",
+        {"conflict through a base class",
+         {"Rigidbody2D"},
+         "HingeJoint",
          "Can't add component 'HingeJoint' to G because it conflicts with the existing 'Rigidbody2D' derived "
          "component!",
          "Transform,Rigidbody2D"},
-        {"abstract requirement", {}, "AudioEchoFilter",
+        {"abstract requirement",
+         {},
+         "AudioEchoFilter",
          "Adding component failed. Add required component of type 'AudioListener' or 'AudioSource' to the game object "
          "'G' first.",
          "Transform"},
-        {"abstract class", {}, "Behaviour",
+        {"abstract class",
+         {},
+         "Behaviour",
          "Cannot add component of type 'Behaviour' because it is abstract. Add component of type that is derived from "
          "'Behaviour' instead.",
          "Transform"},
         {"prefixed name", {}, "MorvaEngine.Light", "", "Transform,Light"},
-        {"unknown name", {}, "NoSuchThing", "Can't add component because class 'NoSuchThing' doesn't exist!",
+        {"unknown name",
+         {},
+         "NoSuchThing",
+         "Can't add component because class 'NoSuchThing' doesn't exist!",
          "Transform"},
-        {"not a component", {}, "Material", "Can't add component because 'Material' is not derived from Component.",
+        {"not a component",
+         {},
+         "Material",
+         "Can't add component because 'Material' is not derived from Component.",
          "Transform"},
-        {"class not built", {}, "Tree", "Can't add component because the component 'Tree' can't be produced.",
+        {"class not built",
+         {},
+         "Tree",
+         "Can't add component because the component 'Tree' can't be produced.",
          "Transform"},
-        {"second transform", {}, "Transform",
+        {"second transform",
+         {},
+         "Transform",
          "Can't add component 'Transform' to G because such a component is already added to the game object!",
          "Transform"},
     };
@@ -136,12 +157,18 @@ TEST_F(ComponentRulesTest, DestroyRulesTable) {
         std::vector<const char*> components;  // after the transform
         const char* destroy;                  // class name of the component destroyed
         bool force;
-        const char* report;                   // "" = destroyed without report
+        const char* report;  // "" = destroyed without report
     } cases[] = {
-        {"depended on", {"MeshRenderer", "TextMesh"}, "MeshRenderer", false,
+        {"depended on",
+         {"MeshRenderer", "TextMesh"},
+         "MeshRenderer",
+         false,
          "Can't remove MeshRenderer because TextMesh depends on it"},
         {"a second one may go", {"MeshRenderer", "MeshRenderer", "TextMesh"}, "MeshRenderer", false, ""},
-        {"transform", {}, "Transform", false,
+        {"transform",
+         {},
+         "Transform",
+         false,
          "Can't destroy Transform component of 'G'. If you want to destroy the game object, please call 'Destroy' on "
          "the game object instead. Destroying the transform component is not allowed."},
         {"transform forced", {}, "Transform", true, ""},
@@ -214,10 +241,10 @@ TEST_F(ComponentRulesTest, HierarchiesAreDeactivatedThenPreparedThenDeletedInOne
     EXPECT_EQ(GetLiveObjectCount(), live - 12);
     EXPECT_EQ(outer->GetTransform()->GetChildCount(), 0);
     // Every deactivation (mode 3) comes before the first destroy notice, parents' notices first.
-    std::vector<std::string> expected{"Deactivate:A.Light:3",  "Deactivate:A.Animator:3",  "Deactivate:B.Light:3",
-                                      "Deactivate:B.Animator:3", "Deactivate:Root.Light:3", "Deactivate:Root.Animator:3",
-                                      "WillDestroy:Root.Light",  "WillDestroy:Root.Animator", "WillDestroy:A.Light",
-                                      "WillDestroy:A.Animator",  "WillDestroy:B.Light",       "WillDestroy:B.Animator"};
+    std::vector<std::string> expected{
+        "Deactivate:A.Light:3",    "Deactivate:A.Animator:3",    "Deactivate:B.Light:3",   "Deactivate:B.Animator:3",
+        "Deactivate:Root.Light:3", "Deactivate:Root.Animator:3", "WillDestroy:Root.Light", "WillDestroy:Root.Animator",
+        "WillDestroy:A.Light",     "WillDestroy:A.Animator",     "WillDestroy:B.Light",    "WillDestroy:B.Animator"};
     std::vector<std::string> got;
     for (const std::string& e : Events())
         if (e.rfind("Deactivate", 0) == 0 || e.rfind("WillDestroy", 0) == 0) got.push_back(e);
@@ -250,9 +277,7 @@ TEST_F(ComponentRulesTest, ASubtreeRefusedDuringDestructionSurvivesAsARootWithou
     Attach<108>(child);
     static int32_t s_RootID;
     s_RootID = root->GetInstanceID();
-    Hooks()[108].onDeactivate = [](Component*) {
-        DestroyObjectImmediate(FindObjectFromInstanceIDUnlocked(s_RootID));
-    };
+    Hooks()[108].onDeactivate = [](Component*) { DestroyObjectImmediate(FindObjectFromInstanceIDUnlocked(s_RootID)); };
     child->SetActive(false);  // the child's own walk destroys the root meanwhile
     EXPECT_EQ(FindObjectFromInstanceIDUnlocked(s_RootID), nullptr);
     EXPECT_EQ(log.Count("Cannot destroy GameObject while it is being activated or deactivated."), 2u);

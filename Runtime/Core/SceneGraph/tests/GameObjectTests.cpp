@@ -11,20 +11,20 @@ TEST_F(GameObjectTest, DeactivationIsPostOrderAndActivationAwakensByClassBucketA
     GameObject* grandchild = Make("Grand", child);
     GameObject* sibling = Make("Sibling", root);
     Attach<108>(root);
-    Attach<95>(root);    // Animator
+    Attach<95>(root);  // Animator
     Attach<108>(child);
-    Attach<54>(child);   // Rigidbody
+    Attach<54>(child);        // Rigidbody
     Attach<223>(grandchild);  // Canvas
     Attach<108>(grandchild);
     Attach<108>(sibling);
 
     Events().clear();
     root->SetActive(false);
-    EXPECT_EQ(EventsStartingWith("Deactivate:"),
-              (std::vector<std::string>{"Deactivate:Grand.Canvas:0", "Deactivate:Grand.Light:0",
-                                        "Deactivate:Child.Light:0", "Deactivate:Child.Rigidbody:0",
-                                        "Deactivate:Sibling.Light:0", "Deactivate:Root.Light:0",
-                                        "Deactivate:Root.Animator:0"}));
+    EXPECT_EQ(
+        EventsStartingWith("Deactivate:"),
+        (std::vector<std::string>{"Deactivate:Grand.Canvas:0", "Deactivate:Grand.Light:0", "Deactivate:Child.Light:0",
+                                  "Deactivate:Child.Rigidbody:0", "Deactivate:Sibling.Light:0",
+                                  "Deactivate:Root.Light:0", "Deactivate:Root.Animator:0"}));
     EXPECT_FALSE(grandchild->IsActiveInHierarchy());
     EXPECT_TRUE(grandchild->IsActive());
 

@@ -7,7 +7,7 @@ namespace scenetest {
 namespace {
 
 class RepairTest : public SceneGraphTest {
-protected:
+  protected:
     Component* Loose(int classID) {
         auto* component = static_cast<Component*>(CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, 0));
         component->Reset();
@@ -70,9 +70,9 @@ TEST_F(RepairTest, GameObjectListsAreCleanedAndAMissingTransformIsAdded) {
     missing.second.SetInstanceID(987654);  // never loaded
     go->GetComponentContainerInternal().push_back(missing);
     go->CheckConsistency();
-    EXPECT_EQ(log.messages, (std::vector<std::string>{
-                                "Component Light could not be loaded when loading game object. Cleaning up!",
-                                "Transform component could not be found on game object. Adding one!"}));
+    EXPECT_EQ(log.messages,
+              (std::vector<std::string>{"Component Light could not be loaded when loading game object. Cleaning up!",
+                                        "Transform component could not be found on game object. Adding one!"}));
     ASSERT_EQ(go->GetComponentCount(), 1);
     EXPECT_EQ(go->GetComponentClassIDAtIndex(0), 4);
 

@@ -46,7 +46,7 @@ inline std::map<int, StubHooks>& Hooks() {
 // A component standing in for a class of another subsystem; it records its lifetime calls.
 template <int ID>
 class StubComponent : public Component {
-public:
+  public:
     static constexpr int kClassID = ID;
     StubComponent(MemoryLabel label, int mode) : Component(label, mode) {}
     int GetClassID() const override { return ID; }
@@ -68,14 +68,14 @@ public:
 
 // A RectTransform stand-in: a transform that reports class 224.
 class StubRectTransform : public Transform {
-public:
+  public:
     StubRectTransform(MemoryLabel label, int mode) : Transform(label, mode) {}
     int GetClassID() const override { return 224; }
 };
 
 // Installs the stand-ins' factories on placeholder classes and puts the placeholders back after.
 class ScopedStubClasses {
-public:
+  public:
     ScopedStubClasses() {
         Install<23>();   // MeshRenderer
         Install<33>();   // MeshFilter
@@ -102,7 +102,7 @@ public:
         }
     }
 
-private:
+  private:
     template <int ID>
     void Install() {
         InstallFactory(ID, &ProduceObject<StubComponent<ID>>, int(sizeof(StubComponent<ID>)));
@@ -126,8 +126,9 @@ inline void EnsureSceneGraphForTests() {
     InstallSceneGraphClassesIntoRunningRegistry();
     GameObject::InitializeMessageIdentifiers();
     // Lights listen to everything the scene graph sends; cameras only to added components.
-    const MessageIdentifier* listened[] = {&kTransformChanged, &kTransformParentChanged, &kTransformChildrenChanged,
-                                           &kBeforeTransformParentChanged, &kLayersChanged, &kDidAddComponent};
+    const MessageIdentifier* listened[] = {
+        &kTransformChanged, &kTransformParentChanged, &kTransformChildrenChanged, &kBeforeTransformParentChanged,
+        &kLayersChanged,    &kDidAddComponent};
     for (const MessageIdentifier* message : listened)
         GameObject::RegisterMessageHandler(108, *message, RecordingHandler, 0);
     GameObject::RegisterMessageHandler(20, kDidAddComponent, RecordingHandler, 0);
@@ -135,14 +136,14 @@ inline void EnsureSceneGraphForTests() {
 }
 
 inline void RecordingHandler(Object* receiver, int messageIndex, MessageData& data) {
-    std::string text = std::string(GameObject::GetMessageHandlers().GetMessageName(messageIndex)) + ":" +
-                       receiver->GetName();
+    std::string text =
+        std::string(GameObject::GetMessageHandlers().GetMessageName(messageIndex)) + ":" + receiver->GetName();
     if (data.type == kMessageIntParameter) text += ":" + std::to_string(data.data.intValue);
     Record(text);
 }
 
 class SceneGraphTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsureSceneGraphForTests();
         m_Stubs = new ScopedStubClasses();
@@ -164,8 +165,8 @@ protected:
     }
     template <int ID>
     StubComponent<ID>* Attach(GameObject* go) {
-        auto* component = static_cast<StubComponent<ID>*>(
-            CreateObjectOfClass(ID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+        auto* component =
+            static_cast<StubComponent<ID>*>(CreateObjectOfClass(ID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
         component->Reset();
         go->AddComponentInternal(component);
         return component;

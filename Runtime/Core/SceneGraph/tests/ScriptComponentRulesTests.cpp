@@ -12,7 +12,7 @@ struct FakeClass {
     const char* name;
     const char* nameSpace;
     const FakeClass* base;
-    const FakeClass* single;                    // the class allowing one instance, or null
+    const FakeClass* single;  // the class allowing one instance, or null
     std::vector<const FakeClass*> required;
 };
 
@@ -85,7 +85,7 @@ ScriptComponentHooks MakeHooks() {
 }
 
 class ScriptComponentRulesTest : public SceneGraphTest {
-protected:
+  protected:
     void SetUp() override {
         SceneGraphTest::SetUp();
         RTTI* record = FindClassRecord(114);
@@ -117,14 +117,17 @@ TEST_F(ScriptComponentRulesTest, LoadStatesRefuseTheScriptWithTheirTexts) {
         bool editor;
         const char* error;
     } cases[] = {
-        {-3, false, "Can't add script behaviour Broken. The scripts file name does not match the name of the class "
-                    "defined in the script!"},
-        {-2, true, "Can't add script behaviour Broken because it is an editor script. To attach a script it needs to "
-                   "be outside the 'Editor' folder."},
+        {-3, false,
+         "Can't add script behaviour Broken. The scripts file name does not match the name of the class "
+         "defined in the script!"},
+        {-2, true,
+         "Can't add script behaviour Broken because it is an editor script. To attach a script it needs to "
+         "be outside the 'Editor' folder."},
         {-5, false, "Can't add script behaviour Broken. The script can't be an interface!"},
         {-4, false, "Can't add script behaviour Broken. The script class can't be abstract!"},
-        {-1, false, "Script Broken has not finished compilation yet. Please wait until compilation of the script has "
-                    "finished and try again."},
+        {-1, false,
+         "Script Broken has not finished compilation yet. Please wait until compilation of the script has "
+         "finished and try again."},
         {-6, false, "Can't add script behaviour Broken. Generic MonoBehaviours are not supported!"},
         {7, false, "Can't add script behaviour Broken. The script needs to derive from MonoBehaviour!"},
     };
@@ -148,11 +151,13 @@ TEST_F(ScriptComponentRulesTest, SingleInstanceScriptsRequiredComponentsAndNames
     EXPECT_EQ(FormatObjectDescription(move), "G (PlayerMove)");
 
     EXPECT_EQ(AddComponentWithChecks(*go, 114, AsPtr(&kPlayerMove), &error), nullptr);
-    EXPECT_EQ(error, "Can't add 'PlayerMove' to G because a 'PlayerMove' is already added to the game object!"
-                     "\nA GameObject can only contain one 'MoveBase' component");
+    EXPECT_EQ(error,
+              "Can't add 'PlayerMove' to G because a 'PlayerMove' is already added to the game object!"
+              "\nA GameObject can only contain one 'MoveBase' component");
     EXPECT_EQ(AddComponentWithChecks(*go, 114, AsPtr(&kEnemyMove), &error), nullptr);
-    EXPECT_EQ(error, "Can't add 'EnemyMove' to G because a 'PlayerMove' is already added to the game object!"
-                     "\nA GameObject can only contain one 'MoveBase' component");
+    EXPECT_EQ(error,
+              "Can't add 'EnemyMove' to G because a 'PlayerMove' is already added to the game object!"
+              "\nA GameObject can only contain one 'MoveBase' component");
 
     GameObject* other = Make("H");
     ASSERT_NE(AddComponentWithChecks(*other, 114, AsPtr(&kMoveBase), &error), nullptr);

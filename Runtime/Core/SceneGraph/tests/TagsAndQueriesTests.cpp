@@ -6,7 +6,7 @@ namespace scenetest {
 namespace {
 
 class TagsAndQueriesTest : public SceneGraphTest {
-protected:
+  protected:
     void TearDown() override {
         if (m_Manager != nullptr) {
             SetGlobalManagerAt(kTagManager, nullptr);
@@ -77,7 +77,9 @@ TEST_F(TagsAndQueriesTest, SortingLayerValuesCountFromTheDefaultLayer) {
     ASSERT_TRUE(WriteObjectToVector(*manager, bytes, 0));
     // Replace the sorting-layer list at the end of the stream: Back (7), Default (0), Front (9).
     bytes.resize(bytes.size() - (4 + 8 + 4 + 4 + 4));
-    auto put32 = [&](uint32_t v) { bytes.insert(bytes.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
+    auto put32 = [&](uint32_t v) {
+        bytes.insert(bytes.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    };
     auto putEntry = [&](const char* name, uint32_t user, uint32_t unique) {
         size_t length = std::strlen(name);
         put32(uint32_t(length));

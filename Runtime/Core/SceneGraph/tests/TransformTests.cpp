@@ -8,7 +8,7 @@ namespace scenetest {
 namespace {
 
 class TransformTest : public SceneGraphTest {
-protected:
+  protected:
     // A listener (Light) on the object, so "OnTransformChanged" is sent to it.
     GameObject* Listening(const char* name, GameObject* parent = nullptr) {
         GameObject* go = Make(name, parent);
@@ -28,20 +28,27 @@ TEST_F(TransformTest, ChangeMasksOnMoveRotateScaleAndReparent) {
         void (*act)(Transform* a, Transform* b, Transform* c);
         std::vector<std::string> expected;
     } cases[] = {
-        {"move", [](Transform* t, Transform*, Transform*) { t->SetLocalPosition(Vector3f(1, 2, 3)); },
+        {"move",
+         [](Transform* t, Transform*, Transform*) { t->SetLocalPosition(Vector3f(1, 2, 3)); },
          {"OnTransformChanged:A:1", "OnTransformChanged:C:257"}},
-        {"rotate", [](Transform* t, Transform*, Transform*) { t->SetLocalRotation(Quaternionf(0, 1, 0, 1)); },
+        {"rotate",
+         [](Transform* t, Transform*, Transform*) { t->SetLocalRotation(Quaternionf(0, 1, 0, 1)); },
          {"OnTransformChanged:A:2", "OnTransformChanged:C:259"}},
-        {"scale", [](Transform* t, Transform*, Transform*) { t->SetLocalScale(Vector3f(2, 2, 2)); },
+        {"scale",
+         [](Transform* t, Transform*, Transform*) { t->SetLocalScale(Vector3f(2, 2, 2)); },
          {"OnTransformChanged:A:11", "OnTransformChanged:C:267"}},
-        {"world move", [](Transform*, Transform*, Transform* c) { c->SetPosition(Vector3f(0, 0, 0)); },
+        {"world move",
+         [](Transform*, Transform*, Transform* c) { c->SetPosition(Vector3f(0, 0, 0)); },
          {"OnTransformChanged:C:1"}},
-        {"bit 16 passes through", [](Transform* t, Transform*, Transform*) { t->SendTransformChanged(0x10000); },
+        {"bit 16 passes through",
+         [](Transform* t, Transform*, Transform*) { t->SendTransformChanged(0x10000); },
          {"OnTransformChanged:A:65536", "OnTransformChanged:C:65793"}},
-        {"reparent keeping the world pose", [](Transform*, Transform* b, Transform* c) { c->SetParent(b, true); },
+        {"reparent keeping the world pose",
+         [](Transform*, Transform* b, Transform* c) { c->SetParent(b, true); },
          {"OnBeforeTransformParentChanged:C", "OnTransformChanged:C:32", "OnTransformParentChanged:C",
           "OnTransformChildrenChanged:A", "OnTransformChildrenChanged:B"}},
-        {"reparent keeping local values", [](Transform* a, Transform*, Transform* c) { c->SetParent(a, false); },
+        {"reparent keeping local values",
+         [](Transform* a, Transform*, Transform* c) { c->SetParent(a, false); },
          {"OnBeforeTransformParentChanged:C", "OnTransformChanged:C:43", "OnTransformParentChanged:C",
           "OnTransformChildrenChanged:B", "OnTransformChildrenChanged:A"}},
     };
@@ -147,7 +154,9 @@ TEST_F(TransformTest, DeferredSettersWrittenFromWorkersAreAnnouncedOnceFromTheTo
     EXPECT_EQ(tm->GetPendingChanges(), 1);
     EXPECT_EQ(tl->GetPendingChanges(), 8);
     root->GetTransform()->SendPendingTransformChanges();
-    EXPECT_EQ(Events(), (std::vector<std::string>{"OnTransformChanged:M:1", "OnTransformChanged:L:9"}));  // own pending bits: not "from an ancestor"
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"OnTransformChanged:M:1",
+                                        "OnTransformChanged:L:9"}));  // own pending bits: not "from an ancestor"
     EXPECT_EQ(tl->GetPendingChanges(), 0);
     EXPECT_EQ(tl->GetInternalTransformType(), kUniformScaleTransformType);
 }
@@ -180,8 +189,7 @@ TEST_F(TransformTest, FortyDeepCachedMatricesMatchTheDirectProduct) {
     Matrix4x4f cached;
     deepest->GetLocalToWorldMatrixWithType(cached);
     // The deepest 31 and the cut base (32nd from the bottom) are cached; the eight above stay uncached.
-    for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(chain[size_t(i)]->GetTransform()->HasCachedMatrix(), i >= 8) << i;
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(chain[size_t(i)]->GetTransform()->HasCachedMatrix(), i >= 8) << i;
     for (int i = 0; i < 40; ++i) {
         Transform* t = chain[size_t(i)]->GetTransform();
         Matrix4x4f expected = DirectProduct(t);
