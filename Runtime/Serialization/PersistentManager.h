@@ -49,8 +49,12 @@ public:
     SerializedFile* OpenStreamOfFileIndex(int fileIndex);
     SerializedFile* SerializedFileOfPath(const std::string& path);
     bool IsStreamOpen(const std::string& path);
+    bool IsStreamLoaded(const std::string& path) { return IsStreamOpen(path); }
     // A path whose file is already open keeps that file: the call reports and fails.
     bool LoadStreamFromDiskPath(const std::string& path, const std::string& diskPath);
+    bool LoadStreamFromFile(const std::string& path, const std::string& diskPath) {
+        return LoadStreamFromDiskPath(path, diskPath);
+    }
     // The blocks (102400 bytes each) stay the caller's and must outlive the file.
     bool LoadStreamFromMemory(const std::string& path, uint8_t** blocks, uint32_t startOffset, size_t totalLength);
     bool IsLoadedStreamPath(const std::string& path);

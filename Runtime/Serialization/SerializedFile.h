@@ -84,6 +84,7 @@ public:
     const std::string& GetVersionText() const { return m_VersionText; }
     uint32_t GetStartOffset() const { return m_StartOffset; }
     CacheReaderBase* GetCacheReader() const { return m_Cache; }
+    const ResourceImageGroup& GetResourceImages() const { return m_Images; }
     const char* GetPathName() const;
 
 private:

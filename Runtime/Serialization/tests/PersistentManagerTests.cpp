@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -330,6 +332,49 @@ TEST_F(PersistentManagerTest, ObjectsReadOnAnotherThreadWaitForIntegration) {
     manager.IntegrateAllThreadedObjects();
     EXPECT_NE(FindObjectFromInstanceID(second), nullptr);
     EXPECT_EQ(AwakeLog().size(), 2u);
+}
+
+TEST_F(PersistentManagerTest, ResourceImageRangesAreCheckedAgainstTheImage) {
+    // The image beside the file holds four ints.
+    std::vector<int32_t> image = {10, 20, 30, 40};
+    ASSERT_TRUE(WriteBytesToFile(image.data(), 16, m_Folder.File("sharedassets0.assets.resG")));
+    struct Case {
+        uint32_t count;
+        uint32_t offset;
+        std::vector<int32_t> expected;
+    } cases[] = {{4, 0, {10, 20, 30, 40}},
+                 {2, 8, {30, 40}},
+                 {3, 8, {}},
+                 {1, 16, {}},
+                 {1, 0xFFFFFFFFu, {}},
+                 {0xFFFFFFFFu, 0, {}},
+                 {0x40000001u, 0, {}}};
+    SerializedFileWriter writer;
+    int32_t pathID = 1;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> body(12, 0);  // empty name, then count and offset into the image
+        std::memcpy(&body[4], &c.count, 4);
+        std::memcpy(&body[8], &c.offset, 4);
+        writer.AddRawObject(TestImageUser::kClassID, body, pathID++);
+    }
+    ASSERT_TRUE(writer.WriteToFile(m_Folder.File("sharedassets0.assets"), SerializedFileWriteOptions()));
+
+    CapturedLog log;
+    pathID = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(pathID);
+        int32_t id = GetPersistentManager()->InstanceIDForPathAndPathID("sharedassets0.assets", pathID++);
+        TestImageUser* user = dynamic_object_cast<TestImageUser>(ResolveObjectReference(id));
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(user->m_Data, c.expected);
+    }
+    EXPECT_EQ(log.Count("Resource image data out of bounds"), 5u);
+    PersistentManager& manager = *GetPersistentManager();
+    manager.Lock();
+    SerializedFile* file = manager.SerializedFileOfPath("sharedassets0.assets");
+    manager.Unlock();
+    EXPECT_NE(file->GetResourceImages().images[0], nullptr);
+    EXPECT_EQ(file->GetResourceImages().images[2], nullptr);
 }
 
 }  // namespace

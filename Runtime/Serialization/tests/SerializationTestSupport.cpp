@@ -25,6 +25,20 @@ void TestNode::RegisterClass() {
     AddClassToRegistry(kClassID, NamedObject::kClassID, kClassName, sizeof(TestNode), &ProduceObject<TestNode>, false);
 }
 
+template <class TransferFunction>
+void TestImageUser::Transfer(TransferFunction& transfer) {
+    Super::Transfer(transfer);
+    if constexpr (TransferFunction::kIsReading) transfer.GetCachedReader().SetActiveResourceImage(0);
+    transfer.Transfer(m_Data, "m_Data");
+}
+
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(TestImageUser)
+
+void TestImageUser::RegisterClass() {
+    AddClassToRegistry(kClassID, NamedObject::kClassID, kClassName, sizeof(TestImageUser),
+                       &ProduceObject<TestImageUser>, false);
+}
+
 void TestSettingsManager::RegisterClass() {
     AddClassToRegistry(kClassID, GlobalGameManager::kClassID, kClassName, sizeof(TestSettingsManager),
                        &ProduceObject<TestSettingsManager>, false);
@@ -38,6 +52,7 @@ void EnsureSerializationTestClasses() {
     RegisterTestClass(TestNode::kClassID, &TestNode::RegisterClass);
     RegisterTestClass(TestSettingsManager::kClassID, &TestSettingsManager::RegisterClass);
     RegisterTestClass(TestComponent::kClassID, &TestComponent::RegisterClass);
+    RegisterTestClass(TestImageUser::kClassID, &TestImageUser::RegisterClass);
 }
 
 TestNode* MakeTestNode(int32_t value) {

@@ -58,6 +58,20 @@ public:
     void AwakeAfterLoad(int mode) override { AwakeLog().push_back({GetInstanceID(), mode}); }
 };
 
+// Reads its array from the file's first resource image.
+class TestImageUser : public NamedObject {
+public:
+    static constexpr int kClassID = 211;
+    static constexpr const char* kClassName = "TestImageUser";
+    typedef NamedObject Super;
+    TestImageUser(MemoryLabel label, int mode) : NamedObject(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass();
+    MORVA_DECLARE_OBJECT_SERIALIZE()
+public:
+    std::vector<int32_t> m_Data;
+};
+
 void EnsureSerializationTestClasses();
 TestNode* MakeTestNode(int32_t value);
 
