@@ -209,7 +209,9 @@ Timer::Timer(TimerCallback* callback, Object* state, int64_t dueTime, int64_t pe
 }
 
 Timer::~Timer() {
-    if (core_) core_->Dispose();
+    // Wait out a callback that is between its start check and its handle lookup, so the weak
+    // handle's number cannot be reused under it.
+    if (core_) core_->DisposeAndWait();
     if (strongSelf_) managed::FreeGCHandle(strongSelf_);
     if (weakSelf_) managed::FreeGCHandle(weakSelf_);
 }
@@ -228,6 +230,11 @@ void Timer::Dispose() {
     std::lock_guard<std::mutex> lock(mutex_);
     core_->Dispose();
     ReleaseSelfIfIdleLocked();
+}
+
+bool Timer::KeepsItselfAlive() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return strongSelf_ != 0;
 }
 
 void Timer::ReleaseSelfIfIdleLocked() {

@@ -147,6 +147,8 @@ public:
     // No callback starts after this returns.
     void Dispose();
     static Timer* New(TimerCallback* callback, Object* state, int64_t dueTime, int64_t period);
+    // Whether the timer currently roots itself (armed); for diagnostics and tests.
+    bool KeepsItselfAlive();
 
 private:
     void Fire();

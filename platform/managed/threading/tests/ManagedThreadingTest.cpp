@@ -107,30 +107,39 @@ TEST_F(ManagedThreading, PoolItemFailureIsContained) {
     EXPECT_TRUE(Raises<System::ArgumentNullException>([] { ThreadPool::QueueUserWorkItem(nullptr); }));
 }
 
-__attribute__((noinline)) System::WeakReference* StartOneShot(std::atomic<int>& fired) {
+__attribute__((noinline)) System::WeakReference* StartOneShot(std::atomic<int>& fired, bool& rooted) {
     auto* timer = Timer::New(managed::NewDelegate<TimerCallback>([&fired](System::Object* state) {
                                  if (managed::ToUTF8(static_cast<System::String*>(state)) == "tick") fired++;
                              }),
                              System::String::New("tick"), 20, -1);
+    rooted = timer->KeepsItselfAlive();
     return managed::New<System::WeakReference>(timer);
 }
 
 // Nothing references the timer but its own countdown: it fires, then it is garbage like any object.
 TEST_F(ManagedThreading, ArmedTimerKeepsItselfAliveUntilItFires) {
     std::atomic<int> fired{0};
-    System::WeakReference* weak = StartOneShot(fired);
+    bool rooted = false;
+    System::WeakReference* weak = StartOneShot(fired, rooted);
+    EXPECT_TRUE(rooted);
     for (int i = 0; i < 3; ++i) {
         ScrubStack();
         System::GC::Collect();
     }
     for (int i = 0; i < 1000 && fired.load() == 0; ++i) std::this_thread::sleep_for(2ms);
     EXPECT_EQ(fired.load(), 1);
+    if (auto* timer = static_cast<Timer*>(weak->get_Target())) {
+        EXPECT_FALSE(timer->KeepsItselfAlive()) << "a fired one-shot timer must not root itself";
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's fake stacks keep stale pointers the conservative scan then finds.
     for (int i = 0; i < 20 && weak->get_IsAlive(); ++i) {
         std::this_thread::sleep_for(5ms);
         ScrubStack();
         System::GC::Collect();
     }
-    EXPECT_FALSE(weak->get_IsAlive()) << "a fired one-shot timer must not leak";
+    EXPECT_FALSE(weak->get_IsAlive()) << "a fired one-shot timer must be collectable";
+#endif
 }
 
 TEST_F(ManagedThreading, TimerChangeAndDispose) {
