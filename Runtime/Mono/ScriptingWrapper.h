@@ -1,0 +1,52 @@
+#pragma once
+// Managed wrappers of engine objects. A wrapper is an object of the managed engine class that
+// matches the native class; its reference data names the native object. One wrapper per object:
+// made on first request, kept alive by the object's strong handle, and cleared (cached pointer null,
+// instance ID kept) when the object is destroyed, so Ref<T> answers null from then on.
+
+#include <cstdint>
+
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+class Object;
+
+// The value-type field m_MorvaRuntimeReferenceData of MorvaEngine.Object, in this layout.
+struct ScriptingReferenceData {
+    int32_t instanceID;
+    Object* cachedPtr;
+};
+
+ScriptingObject* GetScriptingWrapper(Object* object);
+inline ScriptingObject* GetScriptingWrapperForComponent(Object* object) { return GetScriptingWrapper(object); }
+ScriptingObject* GetScriptingWrapperForInstanceID(int32_t instanceID);
+// A new unbound object of the managed class of the ID or its nearest ancestor with one.
+ScriptingObject* NewScriptingWrapperForClassID(int classID);
+// Under the object lock: binds wrapper to object unless it has one already; returns the bound one.
+ScriptingObject* BindScriptingWrapper(ScriptingObject* wrapper, Object* object);
+
+// Accessors; reading tolerates a null wrapper.
+int32_t GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper);
+void SetScriptingWrapperInstanceID(ScriptingObject* wrapper, int32_t instanceID);
+Object* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper);
+void SetScriptingWrapperCachedPtr(ScriptingObject* wrapper, Object* object);
+// Where the reference data sits in a wrapper (found at start-up from the managed Object class).
+void SetScriptingReferenceDataOffset(int32_t offset);
+
+// The native class ID a managed class maps to, or -1 (a scriptable object counts as MonoBehaviour).
+int ScriptingClassToClassID(ScriptingClass* klass);
+// The object when its class derives from MonoBehaviour (114), else null.
+Object* CastToMonoBehaviour(Object* object);
+// The managed object of a native record tracked by pointer: made once (field m_Ptr = record) and
+// kept behind the record's handle slot.
+ScriptingObject* GetOrCreateTrackedScriptingObject(uint32_t* handleSlot, ScriptingClass* klass, void* record);
+
+// Internal-call bodies.
+void DestroyObjectImmediateFromScript(Object* object);
+// Deletes an asset without telling the persistent manager, so it can load again under the same ID.
+// Game objects, components and asset bundles are refused with an error.
+void UnloadAssetFromScript(Object* object);
+
+// Gives the object model the bridge's handle and reference-data functions, and Ref<T> its
+// liveness test for wrappers of the managed Object class.
+void InstallScriptingObjectHooks();
+void InstallScriptingLivenessHook(ScriptingClass* engineObjectClass);

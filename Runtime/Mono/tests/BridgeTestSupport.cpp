@@ -1,0 +1,94 @@
+#include "Runtime/Mono/tests/BridgeTestSupport.h"
+
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+
+namespace bridgetest {
+namespace {
+
+CapturedReports* s_Capture = nullptr;
+
+void WriteException(const char* message, const char* stackTrace, const char*, int, const char*, int, uint32_t mode,
+                    int instanceID) {
+    LoggedExceptions().push_back({message, stackTrace, mode, instanceID});
+}
+
+void RegisterStandInEngineClasses() {
+    using namespace managed;
+    Image* engine = GetEngineImage();
+    ValueTypeBuilder<ScriptingReferenceData>(engine, "MorvaEngine", "ReferenceData");
+    ClassBuilder<MorvaEngine::Object, System::Object>(engine, "MorvaEngine", "Object")
+        .Field<&MorvaEngine::Object::m_MorvaRuntimeReferenceData>("m_MorvaRuntimeReferenceData", FieldAttr::Private);
+    ClassBuilder<MorvaEngine::Component, MorvaEngine::Object>(engine, "MorvaEngine", "Component");
+    ClassBuilder<MorvaEngine::Behaviour, MorvaEngine::Component>(engine, "MorvaEngine", "Behaviour");
+    ClassBuilder<MorvaEngine::MonoBehaviour, MorvaEngine::Behaviour>(engine, "MorvaEngine", "MonoBehaviour");
+    ClassBuilder<MorvaEngine::ScriptableObject, MorvaEngine::Object>(engine, "MorvaEngine", "ScriptableObject");
+    ClassBuilder<MorvaEngine::Transform, MorvaEngine::Component>(engine, "MorvaEngine", "Transform");
+    ClassBuilder<MorvaEngine::TextAsset, MorvaEngine::Object>(engine, "MorvaEngine", "TextAsset");
+    ClassBuilder<MorvaEngine::GameObject, MorvaEngine::Object>(engine, "MorvaEngine", "GameObject");
+    ClassBuilder<MorvaEngine::MorvaException, System::Exception>(engine, "MorvaEngine", "MorvaException");
+}
+
+}  // namespace
+
+std::vector<LoggedException>& LoggedExceptions() {
+    static std::vector<LoggedException> entries;
+    return entries;
+}
+
+CapturedReports::CapturedReports() {
+    s_Capture = this;
+    SetLogReceivedCallback(
+        [](const std::string& message, const std::string&, LogType) {
+            if (s_Capture) s_Capture->messages.push_back(message);
+        },
+        true);
+    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+}
+
+CapturedReports::~CapturedReports() {
+    SetLogReceivedCallback(nullptr, false);
+    SetConsoleFilterCallback(nullptr);
+    s_Capture = nullptr;
+}
+
+size_t CapturedReports::Count(const std::string& fragment) const {
+    size_t count = 0;
+    for (const std::string& message : messages)
+        if (message.find(fragment) != std::string::npos) ++count;
+    return count;
+}
+
+void EnsureBridge() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Thread::SetMainThreadID();
+    InitializeObjectRegistries();
+    RegisterObjectModelClasses();
+    RegisterSceneGraphClasses();
+    RegisterMonoManagerClass();
+    RegisterTextAssetClass();
+    InitializeClassRegistry();
+    InitializeClasses();
+
+    ScriptingRegistrations registrations{};
+    registrations.registerEngineClasses = &RegisterStandInEngineClasses;
+    StartScriptingRuntime(registrations);
+    SetScriptingExceptionLogWriter(&WriteException);
+
+    CapturedReports quiet;  // the stand-in API lacks most common classes; their reports are expected
+    MonoManager* manager = CreateObject<MonoManager>();
+    manager->GetAssemblyNames() = {"MorvaEngine.dll", "", "Assembly-CSharp.dll"};
+    manager->AwakeAfterLoad(0);
+    SetLogMessageCallback(nullptr);  // no stack-trace helper in the stand-in API
+}
+
+MonoManager& Manager() { return GetMonoManager(); }
+
+}  // namespace bridgetest
