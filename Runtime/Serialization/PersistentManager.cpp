@@ -398,6 +398,7 @@ Object* PersistentManager::LoadObject(int32_t instanceID) {
     Mutex::AutoLock lock(m_MainMutex);
     if (Object* threaded = TakeThreadedObject(instanceID)) {
         RegisterObjectInIDMapLocked(threaded);
+        threaded->CheckConsistency();
         threaded->AwakeAfterLoad(kAwakeFromLoad);
         return threaded;
     }
@@ -435,10 +436,12 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID) {
     file->ReadObject(identity.pathID, instanceID, kCreateObjectFromNonMainThread, true, &object);
     PopActiveFile();
     if (object == nullptr) return nullptr;
-    object->CheckConsistency();
+    {
+        // Visible to lookups at once: reading its neighbours must find it, not read it again.
+        Mutex::AutoLock integration(m_IntegrationMutex);
+        m_ThreadedObjects[instanceID] = object;
+    }
     object->AwakeAfterLoadThreaded();
-    Mutex::AutoLock integration(m_IntegrationMutex);
-    m_ThreadedObjects[instanceID] = object;
     return object;
 }
 
@@ -449,7 +452,10 @@ void PersistentManager::IntegrateAllThreadedObjects() {
         for (auto& entry : m_ThreadedObjects) queue.Add(*entry.second);
         m_ThreadedObjects.clear();
     }
+    // Repairs look at neighbours: every object is published before the first one is checked.
     queue.RegisterAllInstanceIDs();
+    for (int bucket = 0; bucket < AwakeAfterLoadQueue::kBucketCount; ++bucket)
+        for (const AwakeAfterLoadQueue::Item& item : queue.GetBucket(bucket)) item.object->CheckConsistency();
     queue.AwakeAllSortedByID(kAwakeFromLoad);
 }
 
