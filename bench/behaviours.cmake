@@ -1,0 +1,5 @@
+# Behaviours and cloning: one Update pass over 10k behaviours against a plain vector of virtual
+# calls; cloning a 100-object hierarchy against building the same hierarchy from code.
+morva_benchmark(BehavioursBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/behaviours/BehavioursBench.cpp
+  LINKS MorvaCore)

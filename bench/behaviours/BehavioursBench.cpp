@@ -1,0 +1,152 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/Managers/BehaviourManager.h"
+#include "Runtime/Core/Managers/CloneObject.h"
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+
+namespace {
+
+using Morva::GameObject;
+
+// A behaviour with a counter and a reference, placed on a behaviour class of the table that this
+// program does not otherwise build.
+class BenchBehaviour : public Behaviour {
+public:
+    static constexpr int kClassID = 208;
+    static constexpr const char* kClassName = "NavMeshObstacle";
+    BenchBehaviour(MemoryLabel label, int mode) : Behaviour(label, mode), m_Node(this) {}
+    int GetClassID() const override { return kClassID; }
+    void Update() override { ++m_Counter; }
+    void AddToManager() override { GetBehaviourManager().AddBehaviour(m_Node, 0); }
+    void RemoveFromManager() override { m_Node.RemoveFromList(); }
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) {
+        Behaviour::Transfer(transfer);
+        transfer.Transfer(m_Counter, "m_Counter");
+        transfer.Transfer(m_Target, "m_Target");
+    }
+    void TransferBinaryWrite(BinaryWriteTransfer& transfer) override { Transfer(transfer); }
+    void TransferBinaryRead(BinaryReadTransfer& transfer) override { Transfer(transfer); }
+    void TransferPPtrRemap(PPtrRemapTransfer& transfer) override { Transfer(transfer); }
+
+    int32_t m_Counter = 0;
+    PPtr<Object> m_Target;
+    ListNode m_Node;
+};
+
+void EnsureEngine() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Thread::SetMainThreadID();
+    InitializeObjectRegistries();
+    RegisterObjectModelClasses();
+    RegisterBehaviourClasses();
+    InitializeClassRegistry();
+    InitializeClasses();
+    GameObject::InitializeMessageIdentifiers();
+    GameObject::InitializeMessageHandlers();
+    RTTI* record = FindClassRecord(BenchBehaviour::kClassID);
+    record->factory = &ProduceObject<BenchBehaviour>;
+    record->size = int(sizeof(BenchBehaviour));
+}
+
+BenchBehaviour* AddBenchBehaviour(GameObject* go) {
+    auto* behaviour = static_cast<BenchBehaviour*>(
+        CreateObjectOfClass(BenchBehaviour::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    go->AddComponentInternal(behaviour);
+    return behaviour;
+}
+
+// 100 game objects, branching 4, each with a transform and a behaviour pointing at its parent.
+GameObject* BuildHierarchy(int count) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = Morva::CreateGameObjectWithTransform("Node");
+        BenchBehaviour* behaviour = AddBenchBehaviour(go);
+        if (i > 0) {
+            GameObject* parent = objects[size_t((i - 1) / 4)];
+            go->GetTransform()->SetParent(parent->GetTransform(), false);
+            behaviour->m_Target = parent;
+        }
+        objects.push_back(go);
+    }
+    return objects[0];
+}
+
+void BM_Instantiate100ObjectHierarchy(benchmark::State& state) {
+    EnsureEngine();
+    GameObject* original = BuildHierarchy(100);
+    for (auto _ : state) {
+        Object* clone = CloneObject(*original);
+        benchmark::DoNotOptimize(clone);
+        state.PauseTiming();
+        DestroyObjectImmediate(clone, true);
+        state.ResumeTiming();
+    }
+    DestroyObjectImmediate(original, true);
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_Instantiate100ObjectHierarchy);
+
+// Baseline: the same hierarchy made from code.
+void BM_Build100ObjectHierarchyFromCode(benchmark::State& state) {
+    EnsureEngine();
+    for (auto _ : state) {
+        GameObject* root = BuildHierarchy(100);
+        benchmark::DoNotOptimize(root);
+        state.PauseTiming();
+        DestroyObjectImmediate(root, true);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_Build100ObjectHierarchyFromCode);
+
+constexpr int kBehaviourCount = 10000;
+
+void BM_UpdatePass10kBehaviours(benchmark::State& state) {
+    EnsureEngine();
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kBehaviourCount; ++i) {
+        GameObject* go = Morva::CreateGameObjectWithTransform("B");
+        AddBenchBehaviour(go);
+        objects.push_back(go);
+    }
+    for (auto _ : state) GetBehaviourManager().Update();
+    for (GameObject* go : objects) DestroyObjectImmediate(go, true);
+    state.SetItemsProcessed(state.iterations() * kBehaviourCount);
+}
+BENCHMARK(BM_UpdatePass10kBehaviours);
+
+// Baseline: a vector of the same behaviours, one virtual call each.
+void BM_VectorOfVirtualCalls10k(benchmark::State& state) {
+    EnsureEngine();
+    std::vector<GameObject*> objects;
+    std::vector<Behaviour*> behaviours;
+    for (int i = 0; i < kBehaviourCount; ++i) {
+        GameObject* go = Morva::CreateGameObjectWithTransform("B");
+        behaviours.push_back(AddBenchBehaviour(go));
+        objects.push_back(go);
+    }
+    for (auto _ : state) {
+        for (Behaviour* behaviour : behaviours) behaviour->Update();
+        benchmark::ClobberMemory();
+    }
+    for (GameObject* go : objects) DestroyObjectImmediate(go, true);
+    state.SetItemsProcessed(state.iterations() * kBehaviourCount);
+}
+BENCHMARK(BM_VectorOfVirtualCalls10k);
+
+}  // namespace
