@@ -227,6 +227,14 @@ TEST_F(PersistentManagerTest, LoadingAStreamTwiceFailsAndKeepsTheOpenFile) {
     manager.Lock();
     EXPECT_EQ(manager.SerializedFileOfPath("archive/bundle"), first);
     manager.Unlock();
+    std::vector<uint8_t> bytes(64, 0);
+    std::vector<std::vector<uint8_t>> storage;
+    std::vector<uint8_t*> blocks = MakeMemoryStreamBlocks(storage, bytes);
+    EXPECT_FALSE(manager.LoadStreamFromMemory("ARCHIVE/bundle", blocks.data(), 0, bytes.size()));
+    EXPECT_EQ(log.Count("Tryng to load a stream which is already loaded."), 2u);
+    manager.Lock();
+    EXPECT_EQ(manager.SerializedFileOfPath("archive/bundle"), first);
+    manager.Unlock();
     EXPECT_FALSE(manager.LoadStreamFromDiskPath("other", m_Folder.File("nothing-here")));
 
     // Disk-path and memory files survive the unused-stream sweep.

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Generates a small data folder and dumps every file of it: the player's sample data stays readable.
+set -e
+generator="$1"
+dumper="$2"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+"$generator" --out "$out" --levels 3 --objects 2 --tag Enemy --layer 8=Ground > /dev/null
+for name in mainData sharedassets0.assets level0 sharedassets1.assets level1 sharedassets2.assets; do
+    "$dumper" "$out/$name" > "$out/$name.txt"
+    grep -q '^objects: ' "$out/$name.txt"
+done
+grep -q 'data (string) "Enemy"' "$out/mainData.txt"
+grep -q 'User Layer 8 (string) "Ground"' "$out/mainData.txt"
+grep -q 'm_Name (string) "Level1Object1"' "$out/level0.txt"
+grep -q 'm_Father' "$out/level1.txt"
