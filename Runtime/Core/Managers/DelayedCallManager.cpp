@@ -83,6 +83,9 @@ void DelayedCallManager::Update(int modeMask) {
             DelayedCall next = call;
             next.m_Time = call.m_Time + call.m_RepeatRate;
             if ((next.m_Mode & kWaitForNextFrame) != 0) next.m_TimeStamp = clock.frameCount + 1;
+            // A rate too small to move the due time at this clock value would let two such calls
+            // take turns in this walk for ever; the unmoved copy waits for the next Update instead.
+            if (next.m_Time == call.m_Time && call.m_RepeatRate > 0.0f) next.m_Sequence = sequence;
             m_CallObjects.insert(next);
             m_CallObjects.erase(it);
             call.m_Call(object, call.m_UserData);

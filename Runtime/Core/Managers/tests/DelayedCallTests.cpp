@@ -104,6 +104,20 @@ TEST_F(DelayedCallTest, RepeatingCallThatFellBehindCatchesUpOncePerUpdate) {
     EXPECT_EQ(m_Calls->GetPendingCount(), 0u);
 }
 
+// Late in a long session a small rate no longer moves a float due time; two such calls must not keep
+// the walk going for ever.
+TEST_F(DelayedCallTest, RatesTooSmallForTheClockDoNotHangTheWalk) {
+    m_Time->SetTime(40000.0);
+    Schedule("a", kRunDynamicFrameRate, 0.0f, 0.001f);
+    Schedule("b", kRunDynamicFrameRate, 0.0f, 0.001f);
+    m_Calls->Update(kRunDynamicFrameRate);
+    EXPECT_EQ(Log(), (Texts{"a", "b"}));
+    Log().clear();
+    m_Calls->Update(kRunDynamicFrameRate);
+    EXPECT_EQ(Log(), (Texts{"a", "b"}));
+    m_Calls->ClearAll();
+}
+
 TEST_F(DelayedCallTest, PhasesFramesCancellingAndGoneObjects) {
     // Mode 10 waits for the next frame even when due.
     Schedule("next frame", kRunDynamicFrameRate | kWaitForNextFrame, 0.0f);
