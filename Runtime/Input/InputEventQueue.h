@@ -57,12 +57,12 @@ struct InputEvent {
     uint16_t character = 0;
     uint16_t keyCode = 0;
 
-private:
+  private:
     char* commandName = nullptr;
 };
 
 class InputEventQueue {
-public:
+  public:
     // Appends a copy; events of type Ignore are dropped.
     void Post(const InputEvent& event);
     // False (out untouched) when empty; otherwise the oldest event, removed.
@@ -74,7 +74,7 @@ public:
     void EraseAt(int index);
     void Clear() { m_Events.clear(); }
 
-private:
+  private:
     std::deque<InputEvent> m_Events;
 };
 
@@ -91,5 +91,4 @@ void RegisterInputEventQueueCallbacks();
 // whose copy came back with type Used are erased (from the highest index down), the others stay for
 // the rest of the frame.
 typedef void (*InputEventReceiver)(InputEvent& event, void* userData);
-void ProcessQueuedInputEvents(InputEventQueue& queue, InputEvent& current, InputEventReceiver receiver,
-                              void* userData);
+void ProcessQueuedInputEvents(InputEventQueue& queue, InputEvent& current, InputEventReceiver receiver, void* userData);

@@ -106,10 +106,18 @@ void InputAxis::Update(const InputManager& input, float dt) {
         case kMouseMovement: {
             float reading;
             switch (axis) {
-                case 0: reading = input.GetMouseDelta()[0]; break;
-                case 1: reading = input.GetMouseDelta()[1]; break;
-                case 3: reading = input.GetMouseScrollDelta()[0]; break;
-                default: reading = input.GetMouseScrollDelta()[1]; break;
+                case 0:
+                    reading = input.GetMouseDelta()[0];
+                    break;
+                case 1:
+                    reading = input.GetMouseDelta()[1];
+                    break;
+                case 3:
+                    reading = input.GetMouseScrollDelta()[0];
+                    break;
+                default:
+                    reading = input.GetMouseScrollDelta()[1];
+                    break;
             }
             rawValue = reading;
             value = sensitivity * reading;
@@ -298,8 +306,8 @@ float InputManager::GetAxisRaw(const std::string& name) const {
 bool InputManager::GetButtonDown(const std::string& name) const {
     for (const InputAxis& axis : m_Axes) {
         if (axis.type != InputAxis::kKeyOrMouseButton || axis.m_Name != name) continue;
-        if (GetKeyDown(axis.positiveButton) || GetKeyDown(axis.negativeButton) ||
-            GetKeyDown(axis.altPositiveButton) || GetKeyDown(axis.altNegativeButton))
+        if (GetKeyDown(axis.positiveButton) || GetKeyDown(axis.negativeButton) || GetKeyDown(axis.altPositiveButton) ||
+            GetKeyDown(axis.altNegativeButton))
             return true;
     }
     return false;
@@ -330,9 +338,12 @@ bool InputManager::GetKeyForScripting(int code, KeyQuery query, bool& invalidCod
         return false;
     }
     switch (query) {
-        case kKeyPressed: return GetKey(code);
-        case kKeyWentDown: return GetKeyDown(code);
-        case kKeyWentUp: return GetKeyUp(code);
+        case kKeyPressed:
+            return GetKey(code);
+        case kKeyWentDown:
+            return GetKeyDown(code);
+        case kKeyWentUp:
+            return GetKeyUp(code);
     }
     return false;
 }

@@ -66,7 +66,7 @@ struct KeyBitSet {
 class InputManager : public GlobalGameManager {
     MORVA_DECLARE_OBJECT_CLASS(InputManager, 13)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef GlobalGameManager Super;
     static constexpr int kJoystickCount = 12;  // 0 is any joystick, 1-11 the joysticks
     static constexpr int kJoystickAxisCount = 20;
@@ -131,7 +131,7 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-private:
+  private:
     void MergeJoysticks();
     static bool InRange(int code) { return code >= 0 && code < kKeyCodeCount; }
 

@@ -19,14 +19,12 @@ struct NamedRange {
 };
 
 const char* const kControlKeys[] = {"backspace", "tab"};
-const char* const kKeypadAndNavigation[] = {"[.]",    "[/]",  "[*]",    "[-]",    "[+]",     "enter",  "equals",
-                                            "up",     "down", "right",  "left",   "insert",  "home",   "end",
-                                            "page up", "page down"};
-const char* const kModifierKeys[] = {"numlock",    "caps lock",  "scroll lock", "right shift", "left shift",
-                                     "right ctrl", "left ctrl",  "right alt",   "left alt",    "right cmd",
-                                     "left cmd",   "left super", "right super", "alt gr",      "compose",
-                                     "help",       "print screen", "sys req",   "break",       "menu",
-                                     "power",      "euro",       "undo"};
+const char* const kKeypadAndNavigation[] = {"[.]",  "[/]",   "[*]",  "[-]",    "[+]",  "enter", "equals",  "up",
+                                            "down", "right", "left", "insert", "home", "end",   "page up", "page down"};
+const char* const kModifierKeys[] = {
+    "numlock",      "caps lock", "scroll lock", "right shift", "left shift",  "right ctrl", "left ctrl", "right alt",
+    "left alt",     "right cmd", "left cmd",    "left super",  "right super", "alt gr",     "compose",   "help",
+    "print screen", "sys req",   "break",       "menu",        "power",       "euro",       "undo"};
 
 void AddName(int code, const std::string& name) { (*s_KeyCodeToName)[code] = name; }
 

@@ -28,7 +28,7 @@ double ReadTimeManagerClock();
 class TimeManager : public GlobalGameManager {
     MORVA_DECLARE_OBJECT_CLASS(TimeManager, 5)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef GlobalGameManager Super;
     ~TimeManager() override;
 
@@ -70,7 +70,7 @@ public:
     const ClockState& GetFixedClock() const { return m_FixedClock; }
     const ClockState& GetVisibleClock() const { return m_VisibleClock; }
 
-private:
+  private:
     void AdvanceFrameClock();
 
     ClockState m_FixedClock;

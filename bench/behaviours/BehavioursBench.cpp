@@ -21,7 +21,7 @@ using Morva::GameObject;
 // A behaviour with a counter and a reference, placed on a behaviour class of the table that this
 // program does not otherwise build.
 class BenchBehaviour : public Behaviour {
-public:
+  public:
     static constexpr int kClassID = 208;
     static constexpr const char* kClassName = "NavMeshObstacle";
     BenchBehaviour(MemoryLabel label, int mode) : Behaviour(label, mode), m_Node(this) {}

@@ -34,7 +34,7 @@ struct ListNode {
 class Behaviour : public Morva::Component {
     MORVA_DECLARE_OBJECT_CLASS(Behaviour, 8)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef Morva::Component Super;
     ~Behaviour() override;
 
@@ -61,7 +61,7 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-protected:
+  protected:
     uint8_t m_Enabled;
     uint8_t m_IsAddedToManager;
 };

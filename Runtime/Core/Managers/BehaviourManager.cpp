@@ -54,7 +54,7 @@ void SpliceAtEnd(ListNode& to, ListNode& from) {
 // The walk of one bucket: the unvisited nodes sit in a private list on the stack, each visited node
 // goes back to the active list before its call. A node removed during a call is thus simply unlinked.
 class SafeIterator {
-public:
+  public:
     explicit SafeIterator(ListNode& source) : m_Source(source) {
         m_Head.previous = &m_Head;
         m_Head.next = &m_Head;
@@ -76,7 +76,7 @@ public:
         return node->owner;
     }
 
-private:
+  private:
     ListNode m_Head;
     ListNode& m_Source;
 };

@@ -10,7 +10,7 @@
 #include "Runtime/Core/Managers/Behaviour.h"
 
 class BaseBehaviourManager {
-public:
+  public:
     BaseBehaviourManager() = default;
     BaseBehaviourManager(const BaseBehaviourManager&) = delete;
     BaseBehaviourManager& operator=(const BaseBehaviourManager&) = delete;
@@ -29,7 +29,7 @@ public:
     size_t CountBehaviours() const;
     size_t GetBucketCount() const { return m_Lists.size(); }
 
-protected:
+  protected:
     struct Lists {
         ListNode* active;
         ListNode* pending;
@@ -42,20 +42,20 @@ protected:
 };
 
 class BehaviourManager : public BaseBehaviourManager {
-public:
+  public:
     void Update() override;
 };
 class FixedBehaviourManager : public BaseBehaviourManager {
-public:
+  public:
     void Update() override;
 };
 class LateBehaviourManager : public BaseBehaviourManager {
-public:
+  public:
     void Update() override;
 };
 // A second Update list; no engine class adds itself, it is run with the others.
 class UpdateManager : public BaseBehaviourManager {
-public:
+  public:
     void Update() override;
 };
 

@@ -56,8 +56,7 @@ int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, uint3
 }
 
 Object* ProduceClone(Object& original) {
-    Object* clone =
-        CreateObjectOfClass(original.GetCachedClassID(), 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    Object* clone = CreateObjectOfClass(original.GetCachedClassID(), 0, MemoryLabel::BaseObject, kCreateObjectDefault);
     if (clone == nullptr) return nullptr;
     if (s_PrepareScriptClone != nullptr && ::IsDerivedFrom(clone->GetCachedClassID(), kMonoBehaviourClassID))
         s_PrepareScriptClone(*clone, original);
@@ -93,8 +92,7 @@ Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform
     for (int i = 0; i < childCount; ++i) {
         Transform* child = transform->GetChild(i);
         GameObject* childObject = child != nullptr ? child->GetGameObjectPtr() : nullptr;
-        Transform* cloneChild =
-            childObject != nullptr ? CloneGameObjectHierarchy(*childObject, child, table) : nullptr;
+        Transform* cloneChild = childObject != nullptr ? CloneGameObjectHierarchy(*childObject, child, table) : nullptr;
         if (cloneChild == nullptr) continue;
         cloneChild->SetParentInternal(cloneTransform);
         TaggedReference<Transform> reference;

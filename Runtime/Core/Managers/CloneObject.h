@@ -21,7 +21,7 @@ class GameObject;
 
 // Original → clone instance IDs, sorted by original ID without duplicates.
 class TempRemapTable {
-public:
+  public:
     typedef std::pair<int32_t, int32_t> Pair;
     TempRemapTable() { m_Pairs.reserve(64); }
     // Does nothing when the original is already there.
@@ -32,17 +32,17 @@ public:
     const std::vector<Pair>& Pairs() const { return m_Pairs; }
     size_t size() const { return m_Pairs.size(); }
 
-private:
+  private:
     std::vector<Pair> m_Pairs;
 };
 
 // The clone paired with an original, or the ID unchanged when it was not cloned.
 class RemapFunctorTempRemapTable : public GenerateIDFunctor {
-public:
+  public:
     explicit RemapFunctorTempRemapTable(const TempRemapTable& table) : m_Table(table) {}
     int32_t GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) override;
 
-private:
+  private:
     const TempRemapTable& m_Table;
 };
 

@@ -147,8 +147,8 @@ DelayedCallManager* GetDelayedCallManagerPtr() {
 }
 DelayedCallManager& GetDelayedCallManager() { return *GetDelayedCallManagerPtr(); }
 
-void CallDelayed(DelayedCallFunction call, int32_t objectInstanceID, void* userData,
-                 DelayedCallCleanupFunction cleanup, int mode, float delaySeconds, float repeatRate) {
+void CallDelayed(DelayedCallFunction call, int32_t objectInstanceID, void* userData, DelayedCallCleanupFunction cleanup,
+                 int mode, float delaySeconds, float repeatRate) {
     DelayedCallManager* manager = GetDelayedCallManagerPtr();
     if (manager == nullptr) {
         ErrorString("CallDelayed: there is no DelayedCallManager; the call is dropped.");

@@ -11,12 +11,12 @@
 
 // Phase bits of a call's mode.
 enum DelayedCallMode : int {
-    kRunFixedFrameRate = 1,        // after each fixed step
-    kRunDynamicFrameRate = 2,      // after the Update pass and after the LateUpdate pass
-    kRunStartupFrame = 4,          // once per frame before the fixed steps
-    kWaitForNextFrame = 8,         // not before the frame after scheduling (or the last run)
-    kAfterLoadingCompleted = 16,   // after a level has been loaded
-    kEndOfFrame = 32,              // after the cameras of a frame that renders
+    kRunFixedFrameRate = 1,       // after each fixed step
+    kRunDynamicFrameRate = 2,     // after the Update pass and after the LateUpdate pass
+    kRunStartupFrame = 4,         // once per frame before the fixed steps
+    kWaitForNextFrame = 8,        // not before the frame after scheduling (or the last run)
+    kAfterLoadingCompleted = 16,  // after a level has been loaded
+    kEndOfFrame = 32,             // after the cameras of a frame that renders
 };
 
 typedef void (*DelayedCallFunction)(Object* object, void* userData);
@@ -26,7 +26,7 @@ typedef int (*DelayedCallPredicate)(void* userData, void* argument);
 
 class DelayedCallManager : public GlobalGameManager {
     MORVA_DECLARE_OBJECT_CLASS(DelayedCallManager, 98)
-public:
+  public:
     typedef GlobalGameManager Super;
     ~DelayedCallManager() override;
 
@@ -62,7 +62,7 @@ public:
     size_t GetPendingCount() const { return m_CallObjects.size(); }
     const Container& GetPendingCalls() const { return m_CallObjects; }
 
-private:
+  private:
     Container::iterator Remove(Container::iterator it);
 
     Container m_CallObjects;
@@ -76,5 +76,5 @@ DelayedCallManager& GetDelayedCallManager();
 
 // Schedules on the manager in slot 8. Without one the failure is reported and the clean-up frees the
 // user data at once.
-void CallDelayed(DelayedCallFunction call, int32_t objectInstanceID, void* userData,
-                 DelayedCallCleanupFunction cleanup, int mode, float delaySeconds = 0.0f, float repeatRate = 0.0f);
+void CallDelayed(DelayedCallFunction call, int32_t objectInstanceID, void* userData, DelayedCallCleanupFunction cleanup,
+                 int mode, float delaySeconds = 0.0f, float repeatRate = 0.0f);

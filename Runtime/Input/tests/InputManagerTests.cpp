@@ -13,7 +13,7 @@
 namespace {
 
 class InputManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsureObjectModelForTests();
         BuildKeyNameTables();
@@ -41,12 +41,33 @@ TEST_F(InputManagerTest, KeyNamesMapBothWays) {
     const struct {
         int code;
         const char* name;
-    } names[] = {{306, "left ctrl"}, {350, "joystick 1 button 0"}, {330, "joystick button 0"},
-                 {569, "joystick 11 button 19"}, {13, "return"}, {32, "space"}, {33, "!"}, {64, "@"},
-                 {92, "\\"}, {96, "`"}, {97, "a"}, {122, "z"}, {127, "delete"}, {160, "world 0"},
-                 {255, "world 95"}, {256, "[0]"}, {266, "[.]"}, {271, "enter"}, {272, "equals"},
-                 {273, "up"}, {281, "page down"}, {282, "f1"}, {296, "f15"}, {300, "numlock"},
-                 {322, "undo"}, {323, "mouse 0"}, {329, "mouse 6"}};
+    } names[] = {{306, "left ctrl"},
+                 {350, "joystick 1 button 0"},
+                 {330, "joystick button 0"},
+                 {569, "joystick 11 button 19"},
+                 {13, "return"},
+                 {32, "space"},
+                 {33, "!"},
+                 {64, "@"},
+                 {92, "\\"},
+                 {96, "`"},
+                 {97, "a"},
+                 {122, "z"},
+                 {127, "delete"},
+                 {160, "world 0"},
+                 {255, "world 95"},
+                 {256, "[0]"},
+                 {266, "[.]"},
+                 {271, "enter"},
+                 {272, "equals"},
+                 {273, "up"},
+                 {281, "page down"},
+                 {282, "f1"},
+                 {296, "f15"},
+                 {300, "numlock"},
+                 {322, "undo"},
+                 {323, "mouse 0"},
+                 {329, "mouse 6"}};
     for (const auto& n : names) {
         EXPECT_EQ(KeyNameFromCode(n.code), n.name) << n.code;
         EXPECT_EQ(KeyCodeFromName(n.name), n.code) << n.name;
@@ -170,9 +191,7 @@ TEST_F(InputManagerTest, JoystickAxesUseTheDeadZoneAndTheStrongestJoystick) {
         EXPECT_NEAR(m_Input->GetAxis("Vertical"), c.vertical, 1e-6) << c.reading;
     }
     // The any-joystick array: largest magnitude, the lower joystick wins ties; direct writes are replaced.
-    const struct {
-        float first, second, merged;
-    } merges[] = {{0.4f, -0.7f, -0.7f}, {0.5f, -0.5f, 0.5f}, {0, 0, 0}};
+    const struct { float first, second, merged; } merges[] = {{0.4f, -0.7f, -0.7f}, {0.5f, -0.5f, 0.5f}, {0, 0, 0}};
     m_Input->SetJoystickAxis(3, 0, 0);
     for (const auto& m : merges) {
         m_Input->SetJoystickAxis(1, 0, m.first);
@@ -247,10 +266,10 @@ TEST_F(InputManagerTest, AxesAreStoredWithKeyNames) {
     EXPECT_EQ(data->m_Type, "InputAxis");
     std::vector<std::string> fields;
     for (const TypeTree& child : data->m_Children) fields.push_back(child.m_Name.c_str());
-    EXPECT_EQ(fields, (std::vector<std::string>{"m_Name", "descriptiveName", "descriptiveNegativeName",
-                                                "negativeButton", "positiveButton", "altNegativeButton",
-                                                "altPositiveButton", "gravity", "dead", "sensitivity", "snap",
-                                                "invert", "type", "axis", "joyNum"}));
+    EXPECT_EQ(fields,
+              (std::vector<std::string>{"m_Name", "descriptiveName", "descriptiveNegativeName", "negativeButton",
+                                        "positiveButton", "altNegativeButton", "altPositiveButton", "gravity", "dead",
+                                        "sensitivity", "snap", "invert", "type", "axis", "joyNum"}));
     loaded->Reset();
     EXPECT_EQ(loaded->GetAxes().size(), 18u);
     DestroySingleObject(loaded);
@@ -316,8 +335,8 @@ TEST(InputEventQueueTest, TheGuiStepErasesOnlyTheEventsItUsed) {
             if (event.button != 1) event.type = InputEvent::kUsed;
         },
         &context);
-    EXPECT_EQ(current.button, 3);                       // the newest event
-    EXPECT_EQ(handed, (std::vector<int>{0, 1, 2}));     // never the mouse move
+    EXPECT_EQ(current.button, 3);                    // the newest event
+    EXPECT_EQ(handed, (std::vector<int>{0, 1, 2}));  // never the mouse move
     ASSERT_EQ(queue.Count(), 2);
     EXPECT_EQ(queue.At(0).button, 1);
     EXPECT_EQ(queue.At(1).type, InputEvent::kMouseMove);

@@ -26,7 +26,9 @@ struct ReportedLog {
     ReportedLog() {
         Entries().clear();
         SetLogMessageCallback([](const std::string& message, std::string*, std::string*, int, std::string* file,
-                                 int* line, uint32_t mode, int) { Entries().push_back({message, *file, *line, mode}); });
+                                 int* line, uint32_t mode, int) {
+            Entries().push_back({message, *file, *line, mode});
+        });
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
     }
     ~ReportedLog() {
@@ -37,7 +39,7 @@ struct ReportedLog {
 
 // A time manager on a stepped clock: real time moves only when a test moves it.
 class TimeManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsureObjectModelForTests();
         m_Factory = std::make_unique<ScopedClassFactory>(ScopedClassFactory::For<TimeManager>());

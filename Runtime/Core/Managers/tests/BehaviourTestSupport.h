@@ -20,7 +20,7 @@ namespace behaviourtest {
 // Lives on a behaviour class of the table that no module builds in these tests (no new class ID, so
 // the registry's class counts stay as other tests expect).
 class TestBehaviour : public Behaviour {
-public:
+  public:
     static constexpr int kClassID = 208;
     static constexpr const char* kClassName = "NavMeshObstacle";
     TestBehaviour(MemoryLabel label, int mode) : Behaviour(label, mode), m_UpdateNode(this), m_FixedNode(this) {}
@@ -61,7 +61,7 @@ public:
 };
 
 class TestAsset : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 215;
     static constexpr const char* kClassName = "TestCloneAsset";
     TestAsset(MemoryLabel label, int mode) : NamedObject(label, mode) {}
@@ -75,7 +75,7 @@ public:
 void EnsureBehaviourTestClasses();
 
 class BehaviourTest : public scenetest::SceneGraphTest {
-protected:
+  protected:
     void SetUp() override {
         SceneGraphTest::SetUp();
         EnsureBehaviourTestClasses();

@@ -1,7 +1,6 @@
-#include "Runtime/Core/Managers/tests/BehaviourTestSupport.h"
-
 #include <algorithm>
 
+#include "Runtime/Core/Managers/tests/BehaviourTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 
 namespace behaviourtest {

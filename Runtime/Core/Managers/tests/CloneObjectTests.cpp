@@ -27,9 +27,9 @@ TEST_F(CloneObjectTest, HierarchyIsCopiedWithInternalReferencesRemappedAndExtern
     TestBehaviour* disabled = AddBehaviour(childB, 4);
     disabled->SetEnabled(false);
     rootBehaviour->m_Target = childB->GetTransform();  // inside the hierarchy
-    second->m_Target = root;                            // the root itself
-    grandBehaviour->m_Target = outside;                 // outside
-    disabled->m_Target = parent->GetTransform();        // the original's parent is outside too
+    second->m_Target = root;                           // the root itself
+    grandBehaviour->m_Target = outside;                // outside
+    disabled->m_Target = parent->GetTransform();       // the original's parent is outside too
 
     // Cloning a component clones its whole game object and answers the clone of that component.
     Object* cloneObject = CloneObject(*second);

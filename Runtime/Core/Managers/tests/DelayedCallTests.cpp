@@ -11,7 +11,7 @@ typedef std::vector<std::string> Texts;
 
 // A delayed-call manager and a time manager in their slots, driven by a stepped clock.
 class DelayedCallTest : public BehaviourTest {
-public:
+  public:
     void SetUp() override {
         BehaviourTest::SetUp();
         m_Factories.push_back(ScopedClassFactory::For<TimeManager>());
@@ -137,9 +137,9 @@ TEST_F(DelayedCallTest, PhasesFramesCancellingAndGoneObjects) {
     Log().clear();
     Schedule("canceller", kRunDynamicFrameRate, 0.0f, 0.0f, [](Object* object, void* userData) {
         Call(object, userData);
-        s_Test->m_Calls->CancelCallDelayed(object->GetInstanceID(), &Call,
-                                           [](void* data, void*) { return int(*static_cast<std::string*>(data) == "victim"); },
-                                           nullptr);
+        s_Test->m_Calls->CancelCallDelayed(
+            object->GetInstanceID(), &Call,
+            [](void* data, void*) { return int(*static_cast<std::string*>(data) == "victim"); }, nullptr);
     });
     Schedule("victim", kRunDynamicFrameRate, 0.0f);
     Schedule("survivor", kRunDynamicFrameRate, 0.0f);

@@ -8,7 +8,7 @@
 #include "Runtime/Core/Objects/Object.h"
 
 class ScopedClassFactory {
-public:
+  public:
     ScopedClassFactory(int classID, ObjectFactoryFunction factory, int size) : m_Record(FindClassRecord(classID)) {
         if (m_Record == nullptr) return;
         m_Factory = m_Record->factory;
@@ -32,7 +32,7 @@ public:
         m_Record->size = m_Size;
     }
 
-private:
+  private:
     RTTI* m_Record;
     ObjectFactoryFunction m_Factory = nullptr;
     int m_Size = 0;
