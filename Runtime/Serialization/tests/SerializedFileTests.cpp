@@ -27,9 +27,9 @@ struct OpenedFile {
     std::vector<uint8_t*> blocks;
     SerializedFile file;
     bool ok = false;
-    OpenedFile(const std::vector<uint8_t>& bytes, uint32_t options = 0) {
+    OpenedFile(const std::vector<uint8_t>& bytes, uint32_t options = 0, uint32_t startOffset = 0) {
         blocks = MakeMemoryStreamBlocks(storage, bytes);
-        ok = file.InitializeMemoryBlocks(blocks.data(), bytes.size(), 0, options);
+        ok = file.InitializeMemoryBlocks(blocks.data(), bytes.size(), startOffset, options);
     }
 };
 
@@ -282,6 +282,23 @@ TEST_F(SerializedFileTest, ReadingReportsLayoutMismatchAndSkipsDestroyedEntries)
     std::vector<int32_t> creatable;
     opened.file.CollectCreatablePathIDs(creatable);
     EXPECT_EQ(creatable, (std::vector<int32_t>{1}));
+}
+
+TEST_F(SerializedFileTest, FileInsideALargerImageIsReadFromItsStartOffset) {
+    std::vector<uint8_t> bytes = TwoNodes(SerializedFileWriteOptions());
+    std::vector<uint8_t> image(100 + bytes.size(), 0xEE);
+    std::memcpy(image.data() + 100, bytes.data(), bytes.size());
+    OpenedFile opened(image, 0, 100);
+    ASSERT_TRUE(opened.ok);
+    Object* object = nullptr;
+    opened.file.ReadObject(1, 0, kCreateObjectDefault, true, &object);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(static_cast<TestNode*>(object)->m_Numbers, (std::vector<int32_t>{1, 2, 3}));
+    DestroySingleObject(object);
+    // The same file claimed one byte further into the image runs past its end.
+    image.pop_back();
+    EXPECT_FALSE(OpenedFile(image, 0, 100).ok);
+    EXPECT_FALSE(OpenedFile(image, 0, 0xFFFFFFF0u).ok);
 }
 
 TEST_F(SerializedFileTest, DamagedObjectBodyGivesNoObject) {
