@@ -3,10 +3,12 @@
 
 #include <cstring>
 #include <shared_mutex>
+#include <thread>
 
 #include "platform/managed/crypto/Hash.h"
 #include "platform/managed/crypto/Symmetric.h"
 #include "platform/managed/threading/LockCore.h"
+#include "platform/managed/threading/ThreadPool.h"
 
 namespace {
 
@@ -114,5 +116,23 @@ void BM_StdMutexRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StdMutexRoundTrip);
+
+void BM_PoolItemRoundTrip(benchmark::State& state) {
+    auto& pool = managed::threading::ThreadPool::Default();
+    managed::threading::EventCore done(false, true);
+    for (auto _ : state) {
+        pool.Queue([&done] { done.Set(); });
+        done.Wait();
+    }
+}
+BENCHMARK(BM_PoolItemRoundTrip);
+
+void BM_ThreadSpawnJoin(benchmark::State& state) {
+    for (auto _ : state) {
+        std::thread t([] {});
+        t.join();
+    }
+}
+BENCHMARK(BM_ThreadSpawnJoin);
 
 }  // namespace

@@ -222,10 +222,15 @@ CryptoTransform* SymmetricAlgorithm::Make(bool encrypt, ByteArray* key, ByteArra
 
 CryptoTransform* SymmetricAlgorithm::CreateEncryptor() { return Make(true, nullptr, nullptr, true); }
 CryptoTransform* SymmetricAlgorithm::CreateDecryptor() { return Make(false, nullptr, nullptr, true); }
-CryptoTransform* SymmetricAlgorithm::CreateEncryptor(ByteArray* key, ByteArray* iv) { return Make(true, key, iv, false); }
-CryptoTransform* SymmetricAlgorithm::CreateDecryptor(ByteArray* key, ByteArray* iv) { return Make(false, key, iv, false); }
+CryptoTransform* SymmetricAlgorithm::CreateEncryptor(ByteArray* key, ByteArray* iv) {
+    return Make(true, key, iv, false);
+}
+CryptoTransform* SymmetricAlgorithm::CreateDecryptor(ByteArray* key, ByteArray* iv) {
+    return Make(false, key, iv, false);
+}
 
-RijndaelManaged::RijndaelManaged() : SymmetricAlgorithm(mc::SymmetricAlgorithm::Create(mc::CipherAlgorithm::Rijndael)) {}
+RijndaelManaged::RijndaelManaged()
+    : SymmetricAlgorithm(mc::SymmetricAlgorithm::Create(mc::CipherAlgorithm::Rijndael)) {}
 AesManaged::AesManaged() : SymmetricAlgorithm(mc::SymmetricAlgorithm::CreateAes()) {}
 DESCryptoServiceProvider::DESCryptoServiceProvider()
     : SymmetricAlgorithm(mc::SymmetricAlgorithm::Create(mc::CipherAlgorithm::DES)) {}

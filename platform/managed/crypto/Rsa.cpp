@@ -115,7 +115,8 @@ std::unique_ptr<RsaPublicKey> RsaPublicKey::FromXmlString(std::string_view xml, 
         return nullptr;
     }
     Bytes modulus, exponent;
-    if (!detail::DecodeBase64(modulusNode.child_value(), modulus) || !detail::DecodeBase64(exponentNode.child_value(), exponent)) {
+    if (!detail::DecodeBase64(modulusNode.child_value(), modulus) ||
+        !detail::DecodeBase64(exponentNode.child_value(), exponent)) {
         SetError(error, "The RSA key's Modulus or Exponent is not valid Base64.");
         return nullptr;
     }

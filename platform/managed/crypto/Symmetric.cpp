@@ -16,7 +16,8 @@ constexpr const char* kIncompleteBlock = "The input data is not a complete block
 constexpr const char* kBadEncryptLength = "Length of the data to encrypt is invalid.";
 constexpr const char* kBadPadding = "Padding is invalid and cannot be removed.";
 constexpr const char* kBadKeySize = "Specified key is not a valid size for this algorithm.";
-constexpr const char* kBadIVSize = "Specified initialization vector (IV) does not match the block size for this algorithm.";
+constexpr const char* kBadIVSize =
+    "Specified initialization vector (IV) does not match the block size for this algorithm.";
 constexpr const char* kBadBlockSize = "Specified block size is not valid for this algorithm.";
 constexpr const char* kWeakDesKey = "Specified key is a known weak key for 'DES' and cannot be used.";
 

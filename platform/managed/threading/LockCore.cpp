@@ -127,7 +127,8 @@ LockResult ReaderWriterLockCore::ExitUpgradeableRead() {
 
 LockResult ReaderWriterLockCore::EnterWrite(int32_t timeoutMs) {
     const uint8_t held = HeldFlags();
-    if (held & kWrite) return Fail(LockStatus::Recursion, "Recursive write lock acquisitions not allowed in this mode.");
+    if (held & kWrite)
+        return Fail(LockStatus::Recursion, "Recursive write lock acquisitions not allowed in this mode.");
     if (held & kRead) {
         return Fail(LockStatus::Recursion,
                     "Write lock may not be acquired with read lock held. This pattern is prone to deadlocks. Please "

@@ -64,7 +64,8 @@ private:
     bool Await(std::unique_lock<std::mutex>& lock, int32_t timeoutMs, Ready ready) {
         if (ready()) return true;
         ++waiting_;
-        bool ok = timeoutMs < 0 ? (changed_.wait(lock, ready), true) : changed_.wait_until(lock, Deadline(timeoutMs), ready);
+        bool ok =
+            timeoutMs < 0 ? (changed_.wait(lock, ready), true) : changed_.wait_until(lock, Deadline(timeoutMs), ready);
         --waiting_;
         return ok;
     }

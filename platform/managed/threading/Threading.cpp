@@ -86,7 +86,8 @@ void Monitor::Enter(Object* obj) {
 }
 
 void Monitor::Enter(Object* obj, bool& lockTaken) {
-    if (lockTaken) managed::ThrowNew<ArgumentException>("The lockTaken argument must be set to false before calling this method.");
+    if (lockTaken)
+        managed::ThrowNew<ArgumentException>("The lockTaken argument must be set to false before calling this method.");
     if (!obj) ThrowNullArgument("obj");
     managed::threading::MonitorEnter(obj);
     lockTaken = true;
@@ -316,7 +317,9 @@ void Thread::Start() { Start(nullptr); }
 void Thread::Start(Object* parameter) {
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
-        if (state_->started) managed::ThrowNew<ThreadStateException>("Thread is running or terminated; it cannot restart.");
+        if (state_->started) {
+            managed::ThrowNew<ThreadStateException>("Thread is running or terminated; it cannot restart.");
+        }
         state_->started = true;
     }
     parameter_ = parameter;
@@ -384,7 +387,9 @@ Thread* Thread::get_CurrentThread() {
 }
 
 void Thread::set_Name(String* name) {
-    if (name_) managed::ThrowNew<InvalidOperationException>("This property has already been set and cannot be modified.");
+    if (name_) {
+        managed::ThrowNew<InvalidOperationException>("This property has already been set and cannot be modified.");
+    }
     name_ = name;
 }
 

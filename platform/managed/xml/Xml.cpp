@@ -250,9 +250,9 @@ std::unique_ptr<XmlReader> XmlReader::Create(std::string_view text, std::string*
         if (error) *error = "The XML is not well-formed: " + problem;
         return nullptr;
     }
-    pugi::xml_parse_result result =
-        reader->state_->doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
-                                          pugi::encoding_utf8);
+    pugi::xml_parse_result result = reader->state_->doc.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
+        pugi::encoding_utf8);
     std::string problem;
     if (!result) {
         size_t offset = result.offset > 0 ? static_cast<size_t>(result.offset) : 0;

@@ -47,7 +47,8 @@ protected:
 TEST_F(ManagedCrypto, DigestsAndHmacsOverByteArrays) {
     EXPECT_EQ(mc::ToHexLower(Bytes(MD5::Create()->ComputeHash(Array("abc")))), "900150983cd24fb0d6963f7d28e17f72");
     auto* sha = SHA1::Create();
-    EXPECT_EQ(mc::ToHexLower(Bytes(sha->ComputeHash(Array("xabcx"), 1, 3))), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(mc::ToHexLower(Bytes(sha->ComputeHash(Array("xabcx"), 1, 3))),
+              "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(sha->get_HashSize(), 160);
     EXPECT_EQ(sha->get_Hash()->Length(), 20);
     EXPECT_TRUE(Raises<System::ArgumentException>([&] { sha->ComputeHash(Array("abc"), 2, 2); }));

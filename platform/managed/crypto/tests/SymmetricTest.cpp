@@ -143,7 +143,8 @@ TEST(Rijndael, WideBlocksMatchLibmcrypt) {
                 ASSERT_TRUE(alg->Encrypt(plain, ours, &error)) << error;
                 Bytes theirs = McryptEncrypt(block.name, mode == CipherMode::ECB ? "ecb" : "cbc", key,
                                              mode == CipherMode::ECB ? Bytes{} : iv, plain);
-                EXPECT_EQ(ours, theirs) << block.name << " key " << keyBytes << (mode == CipherMode::ECB ? " ecb" : " cbc");
+                EXPECT_EQ(ours, theirs) << block.name << " key " << keyBytes
+                                        << (mode == CipherMode::ECB ? " ecb" : " cbc");
                 ASSERT_TRUE(alg->Decrypt(ours, back, &error)) << error;
                 EXPECT_EQ(back, plain);
             }

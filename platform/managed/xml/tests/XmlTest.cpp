@@ -141,7 +141,8 @@ TEST(XmlReader, HostileOrBrokenDocumentsAreRefused) {
         EXPECT_NE(error.find("not well-formed"), std::string::npos) << error;
     }
     // Entities are never defined, so a document built to expand them stays small text.
-    std::string bomb = "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><x>&b;</x>";
+    std::string bomb =
+        "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><x>&b;</x>";
     std::string error;
     auto reader = XmlReader::Create(bomb, &error);
     if (reader) {
