@@ -1,3 +1,4 @@
+#include <atomic>
 #include "platform/managed/Box.h"
 
 #include <cstring>
@@ -47,6 +48,12 @@ void CheckUnbox(System::Object* obj, Class* k) {
     ThrowInvalidCast(from, k);
 }
 
+namespace {
+std::atomic<EnumToStringFn> g_enumToString{nullptr};
+}
+
+void SetEnumToString(EnumToStringFn fn) { g_enumToString.store(fn, std::memory_order_release); }
+
 System::String* BoxedValue::ToString() {
     Class* k = GetClass();
     if (k->IsEnum()) {
@@ -56,6 +63,7 @@ System::String* BoxedValue::ToString() {
         if (size == 2) v = *static_cast<const int16_t*>(Value());
         if (size == 4) v = *static_cast<const int32_t*>(Value());
         if (size == 8) v = *static_cast<const int64_t*>(Value());
+        if (auto fn = g_enumToString.load(std::memory_order_acquire)) return fn(k, v);
         for (auto& [name, value] : k->GetEnumValues()) {
             if (value == v) return System::String::New(name);
         }

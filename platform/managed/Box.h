@@ -33,6 +33,11 @@ System::Object* Box(const T& value) {
 template <class T>
 T Unbox(System::Object* obj);
 void CheckUnbox(System::Object* obj, Class* k);
+
+// Text of a boxed enumeration value. The class library installs its formatter (flag names
+// joined with ", ", numbers for unnamed values); without one the member name or the number.
+using EnumToStringFn = System::String* (*)(Class* enumClass, int64_t value);
+void SetEnumToString(EnumToStringFn fn);
 template <class T>
 T Unbox(System::Object* obj) {
     CheckUnbox(obj, ClassOf<T>());

@@ -5,8 +5,14 @@
 namespace managed {
 void RegisterThreadingClasses();
 void RegisterCryptographyClasses();
+namespace corlib {
+void RegisterNumberFormatting();
+void RegisterTextAndTimeClasses();
+}  // namespace corlib
 
 void RegisterClassLibrary() {
+    corlib::RegisterNumberFormatting();
+    corlib::RegisterTextAndTimeClasses();
     RegisterThreadingClasses();
     RegisterCryptographyClasses();
 }

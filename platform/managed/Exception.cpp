@@ -8,6 +8,7 @@
 
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Runtime.h"
+#include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/String.h"
 
 namespace managed {
@@ -96,6 +97,8 @@ System::Exception* CurrentExceptionToManaged() {
         throw;
     } catch (const ManagedException& e) {
         return e.Get();
+    } catch (const corlib::CorlibError& e) {
+        return corlib::ToManagedException(e);
     } catch (const std::bad_alloc&) {
         auto* ex = New<System::OutOfMemoryException>();
         ex->CaptureStackTrace();

@@ -53,6 +53,29 @@ MORVA_CORLIB_ERROR(ArithmeticError, Arithmetic)
 
 #undef MORVA_CORLIB_ERROR
 
+// Raises `error` as the managed exception its kind names (System.FormatException, …) with the
+// same message; argument failures add "\nParameter name: x" as the managed text does.
+[[noreturn]] void ThrowManaged(const CorlibError& error);
+}  // namespace managed::corlib
+
+namespace System {
+class Exception;
+}
+
+namespace managed::corlib {
+// The managed exception object for a failure (its nearest registered class).
+System::Exception* ToManagedException(const CorlibError& error);
+
+// Runs fn and raises any class-library failure it throws as the managed exception.
+template <class F>
+decltype(auto) CallManaged(F&& fn) {
+    try {
+        return fn();
+    } catch (const CorlibError& e) {
+        ThrowManaged(e);
+    }
+}
+
 // The managed exception class a failure becomes at the managed boundary ("System" namespace).
 inline const char* ManagedExceptionName(CorlibErrorKind kind) {
     switch (kind) {

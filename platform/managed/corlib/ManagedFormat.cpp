@@ -109,17 +109,11 @@ void RegisterNumberFormatting() {
     ClassOf<uint64_t>()->SetBoxToString(&BoxedNumberToString<uint64_t>);
     ClassOf<float>()->SetBoxToString(&BoxedNumberToString<float>);
     ClassOf<double>()->SetBoxToString(&BoxedNumberToString<double>);
+    SetEnumToString([](Class* enumClass, int64_t value) -> System::String* {
+        return System::String::NewUtf16(EnumInfoOf(enumClass).ToString(value));
+    });
 }
 
-void RaiseManaged(const CorlibError& e) {
-    std::string message = e.what();
-    const CorlibErrorKind kind = e.kind();
-    if (!e.paramName().empty() && (kind == CorlibErrorKind::Argument || kind == CorlibErrorKind::ArgumentNull ||
-                                   kind == CorlibErrorKind::ArgumentOutOfRange)) {
-        message += "\nParameter name: " + e.paramName();
-    }
-    RaiseException("System", ManagedExceptionName(kind), "%s", message.c_str());
-}
 
 void RegisterBoxedFormatter(Class* valueClass, BoxedFormatFn fn) {
     BoxedFormatters& t = Formatters();

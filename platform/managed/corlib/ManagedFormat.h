@@ -27,18 +27,8 @@ class EnumInfo;
 // the class library's formatter, so a boxed 2.0 reads "2" and 1e21 "1E+21". Idempotent.
 void RegisterNumberFormatting();
 
-// Raises `e` as the managed exception its kind names (System.FormatException, …) with the same
-// message; "\nParameter name: x" follows when it names a parameter, as the managed text does.
-[[noreturn]] void RaiseManaged(const CorlibError& e);
-// Runs `fn`, raising a class-library failure as its managed exception.
-template <class Fn>
-decltype(auto) CallManaged(Fn&& fn) {
-    try {
-        return fn();
-    } catch (const CorlibError& e) {
-        RaiseManaged(e);
-    }
-}
+// Raises `e` as its managed exception (ThrowManaged in CorlibErrors.h).
+[[noreturn]] inline void RaiseManaged(const CorlibError& e) { ThrowManaged(e); }
 
 // Formatting for boxed value types the number formatter does not know (DateTime, TimeSpan, …),
 // registered per class by their module; `value` points at the unboxed value.

@@ -28,19 +28,8 @@ class Encoding;
 void RegisterTextAndTimeClasses();
 
 // The managed exception for a failure: the class ManagedExceptionName gives when registered,
-// else its nearest registered base. Argument failures carry " (Parameter 'name')" in the message.
+// else its nearest registered base. Argument failures carry "\nParameter name: name" in the message.
 System::Exception* ToManagedException(const CorlibError& error);
-[[noreturn]] void ThrowManaged(const CorlibError& error);
-
-// Runs fn and raises any class-library failure it throws as the managed exception.
-template <class F>
-decltype(auto) CallManaged(F&& fn) {
-    try {
-        return fn();
-    } catch (const CorlibError& e) {
-        ThrowManaged(e);
-    }
-}
 
 // Managed-type forms of the helpers. An absent (null) argument raises ArgumentNullException
 // with the parameter name the managed method uses.

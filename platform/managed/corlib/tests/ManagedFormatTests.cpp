@@ -129,4 +129,25 @@ TEST(ManagedFormat, EnumerationsOfManagedClasses) {
     EXPECT_EQ(result, nullptr);
 }
 
+// A boxed enumeration's ToString goes through the enumeration table: flag names for flags,
+// the member name otherwise, the number for a value with no name.
+TEST(ManagedFormat, BoxedEnumerationsPrintThroughTheTable) {
+    const Classes& c = TestClasses();
+    EXPECT_EQ(Text(EnumParse(c.slots, System::String::New("Head, Feet"))->ToString()), "Head, Feet");
+    EXPECT_EQ(Text(EnumParse(c.rarity, System::String::New("Epic"))->ToString()), "Epic");
+    EXPECT_EQ(Text(EnumParse(c.rarity, System::String::New("7"))->ToString()), "7");
+}
+
+// Class-library failures that escape into a runtime boundary arrive as their managed class.
+TEST(ManagedFormat, ClassLibraryFailuresCrossBoundariesAsManagedExceptions) {
+    System::Exception* ex = nullptr;
+    try {
+        throw FormatError("Input string was not in a correct format.");
+    } catch (...) {
+        ex = CurrentExceptionToManaged();
+    }
+    ASSERT_NE(ex, nullptr);
+    EXPECT_EQ(ex->GetClass()->GetFullName(), "System.FormatException");
+}
+
 }  // namespace

@@ -33,7 +33,7 @@ TEST(ManagedTextTime, FailuresBecomeTheirManagedExceptions) {
     EXPECT_EQ(Raised([] { Managed::FromBase64String(S("abc")); }).rfind("System.FormatException: The input is not", 0),
               0u);
     EXPECT_EQ(Raised([] { Managed::FromBase64String(nullptr); }),
-              "System.ArgumentNullException: Value cannot be null. (Parameter 's')");
+              "System.ArgumentNullException: Value cannot be null.\nParameter name: s");
     EXPECT_EQ(Raised([] { Managed::EscapeDataString(System::String::NewUtf16(std::u16string(40000, u'a'))); }),
               "System.UriFormatException: Uri is longer than the maximum 32766 characters.");
     EXPECT_EQ(Raised([] { Managed::ParseDateTime(S("no date")); }),
