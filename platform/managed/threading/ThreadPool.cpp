@@ -63,9 +63,9 @@ void ThreadPool::StartWorkerLocked() {
 
 void ThreadPool::WorkerMain() {
     pthread_setname_np(pthread_self(), "Pool Worker");
-    // Work items touch managed objects, so the collector must know the thread.
+    // Work items touch managed objects, so the collector must know the thread; a worker started
+    // before the runtime attaches at its first item after start-up.
     std::optional<ThreadAttachScope> attach;
-    if (IsInitialized()) attach.emplace();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (queue_.empty()) {
@@ -80,6 +80,7 @@ void ThreadPool::WorkerMain() {
         queue_.pop_front();
         ++busy_;
         lock.unlock();
+        if (!attach && IsInitialized()) attach.emplace();
         try {
             work();
         } catch (...) {
