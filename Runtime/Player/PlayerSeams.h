@@ -5,6 +5,8 @@
 // an empty seam does nothing (a query answers its documented default). The subsystem that owns the
 // service installs its function when it starts and never clears it.
 
+#include <cstdint>
+
 struct PlayerSeams {
     // Application shell.
     void (*presentFrame)() = nullptr;                           // the shell shows the back buffer
@@ -25,7 +27,16 @@ struct PlayerSeams {
     // Null: supported. Otherwise the reason the GPU cannot run the player.
     const char* (*checkGraphicsCapabilities)() = nullptr;
 
-    // Rendering and the modules the loop calls by name.
+    // Per-frame work of modules the loop calls by name.
+    void (*updateWebStreams)() = nullptr;
+    // Invisible-renderer notifications, render textures unused for 15 frames, text-mesh generators.
+    void (*releaseUnusedFrameResources)() = nullptr;
+    // The managed mouse-event dispatch (called only when the build settings ask for mouse events).
+    void (*sendMouseEvents)() = nullptr;
+    void (*updateParticleEmitters)() = nullptr;
+    void (*clearIntermediateRenderers)() = nullptr;
+
+    // Rendering.
     void (*renderCameras)() = nullptr;                          // offscreen cameras, then the others
     void (*guiRepaint)() = nullptr;
     void (*guiDispatchInputEvents)() = nullptr;
@@ -33,7 +44,9 @@ struct PlayerSeams {
     void (*particlesEndUpdate)() = nullptr;
     void (*finishParticlesAndUpdateRenderers)() = nullptr;
     void (*updateSkinnedMeshes)() = nullptr;
-    void (*frameEndCleanup)() = nullptr;                        // text meshes, shaders, glyph frame counter
+    void (*frameEndCleanup)() = nullptr;
+    // Text-mesh generators, temporary render textures and the interned property cache, at clean-up.
+    void (*cleanupFrameCaches)() = nullptr;                        // text meshes, shaders, glyph frame counter
 
     // Loading (preload queue and level loading).
     void (*updatePreloading)() = nullptr;

@@ -11,6 +11,7 @@
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 
 namespace {
@@ -235,6 +236,9 @@ void RegisterSettingsClasses() {
     AddClassLifecycleCallbacks(PlayerSettings::kClassID, &PlayerSettings::RegisterClass,
                                &PlayerSettings::InitializeClass, &PlayerSettings::PostInitializeClass,
                                &PlayerSettings::CleanupClass);
+    AddClassLifecycleCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, nullptr, nullptr,
+                               nullptr);
     AddClassLifecycleCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr,
                                nullptr);
     AddClassLifecycleCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr,

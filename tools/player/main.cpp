@@ -1,9 +1,111 @@
-// The headless player: starts the engine from a data folder and runs the player loop.
+// The headless player: starts the engine from a data folder with the null graphics device and runs
+// the player loop for a number of frames on a stepped clock, printing the engine's log and one line
+// per frame. Exit status 1 when the data folder is missing or cannot be read.
+//
+//   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N]
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
-#include "MorvaBuildInfo.h"
+#include "Runtime/Core/Managers/CallbackArray.h"
+#include "Runtime/Core/Utilities/File.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Time/TimeManager.h"
+#include "tools/player/StandInLevelLoader.h"
+#include "tools/sample-behaviours/SampleBehaviours.h"
 
-int main(int, char**) {
-    std::printf("Initialize engine version: %s (%s)\n", MORVA_ENGINE_VERSION, MORVA_BUILD_REVISION);
+namespace {
+
+struct Options {
+    std::string data = "Data";
+    int frames = 10;
+    double dt = 0.02;
+    int level = 1;
+};
+
+// The stepped clock: frame k reads k * dt seconds.
+struct SteppedClock {
+    double dt = 0.02;
+    long frame = 0;
+};
+SteppedClock s_Clock;
+double ReadSteppedClock(void* userData) {
+    const SteppedClock& clock = *static_cast<SteppedClock*>(userData);
+    return double(clock.frame) * clock.dt;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N]\n");
+    return 2;
+}
+
+bool ParseNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+// The shell reads the timing record when a frame is presented, before the loop resets it.
+FrameTimingRecord s_PresentedTiming = {};
+void CapturePresentedTiming() { s_PresentedTiming = GetFrameTimingRecord(); }
+
+void ProvideSampleModule() { AddModuleInitializer(RuntimeModuleEntry{&RegisterSampleBehaviourClasses, nullptr}); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        double value = 0;
+        if (i + 1 >= argc) return Usage();
+        if (arg == "--data") {
+            options.data = argv[++i];
+        } else if (arg == "--frames" && ParseNumber(argv[++i], value) && value >= 0 && value <= 1e9) {
+            options.frames = int(value);
+        } else if (arg == "--dt" && ParseNumber(argv[++i], value) && value > 0 && value <= 10) {
+            options.dt = value;
+        } else if (arg == "--level" && ParseNumber(argv[++i], value) && value >= 0 && value < 100000) {
+            options.level = int(value);
+        } else {
+            return Usage();
+        }
+    }
+    if (!DirectoryExists(options.data)) {
+        std::fprintf(stderr, "The data folder %s does not exist\n", options.data.c_str());
+        return 1;
+    }
+
+    s_Clock.dt = options.dt;
+    SetTimeManagerClock(&ReadSteppedClock, &s_Clock);
+    SetRuntimeModuleProvider(&ProvideSampleModule);
+    GetPlayerSeams().loadFirstLevel = &StandInLoadFirstLevel;
+    GetPlayerSeams().presentFrame = &CapturePresentedTiming;
+
+    PlayerInitRuntime();
+    if (!PlayerInitEngineNoGraphics(options.data, options.data + "/..")) return 1;
+    InstallNullGfxDevice();
+    if (!PlayerInitEngineGraphics()) return 1;
+    PlayerStartFirstLevel();
+    if (options.level > 0 && !StandInLoadLevel(options.level)) {
+        std::fprintf(stderr, "Level %d could not be loaded from %s\n", options.level, options.data.c_str());
+        PlayerShutdown(true, true);
+        return 1;
+    }
+
+    for (int frame = 1; frame <= options.frames; ++frame) {
+        s_Clock.frame = frame;
+        SampleBehaviour::s_UpdateCalls = 0;
+        PlayerLoop();
+        const TimeManager* time = GetTimeManagerPtr();
+        std::printf("frame %d time %.3f fixed %d behaviours %lld\n", frame, time ? time->GetCurTime() : 0.0,
+                    s_PresentedTiming.fixedStepCount, static_cast<long long>(SampleBehaviour::s_UpdateCalls));
+    }
+    std::fflush(stdout);
+    PlayerShutdown(true, true);
+    DestroyGfxDevice();
+    PlayerCleanupAtExit();
     return 0;
 }

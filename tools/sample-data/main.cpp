@@ -3,7 +3,10 @@
 // "sharedassets{N}.assets" for every level N >= 1. It writes what the built classes allow: a
 // manager whose class is not built yet is left out, and the player creates it from code.
 //
-//   morva-sample-data --out DIR [--levels N] [--objects K] [--tag NAME]... [--layer INDEX=NAME]...
+// Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour.
+//
+//   morva-sample-data --out DIR [--levels N] [--objects K] [--behaviour-every B] [--tag NAME]...
+//                     [--layer INDEX=NAME]...
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +14,9 @@
 #include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Player/Player.h"
+#include "tools/sample-behaviours/SampleBehaviours.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -27,13 +33,14 @@ struct Settings {
     std::string out;
     int levels = 2;
     int objectsPerLevel = 3;
+    int behaviourEvery = 2;
     std::vector<std::string> tags;
     std::vector<std::pair<int, std::string>> layers;
 };
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: morva-sample-data --out DIR [--levels N] [--objects K] [--tag NAME]... "
+                 "usage: morva-sample-data --out DIR [--levels N] [--objects K] [--behaviour-every B] [--tag NAME]... "
                  "[--layer INDEX=NAME]...\n");
     return 2;
 }
@@ -91,6 +98,13 @@ bool WriteLevel(const Settings& settings, int level) {
             else
                 parent = transform;
             if (i == 0) roots.push_back(gameObject);
+            if (settings.behaviourEvery > 0 && i % settings.behaviourEvery == 0) {
+                std::string error;
+                if (AddComponentByName(*gameObject, SampleBehaviour::kClassName, &error) == nullptr) {
+                    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+                    return false;
+                }
+            }
             writer.AddObject(*gameObject);
             for (int c = 0; c < gameObject->GetComponentCount(); ++c)
                 writer.AddObject(*gameObject->GetComponentAtIndex(c));
@@ -122,6 +136,8 @@ int main(int argc, char** argv) {
             settings.levels = std::atoi(argv[++i]);
         } else if (arg == "--objects" && hasValue) {
             settings.objectsPerLevel = std::atoi(argv[++i]);
+        } else if (arg == "--behaviour-every" && hasValue) {
+            settings.behaviourEvery = std::atoi(argv[++i]);
         } else if (arg == "--tag" && hasValue) {
             settings.tags.push_back(argv[++i]);
         } else if (arg == "--layer" && hasValue) {
@@ -145,9 +161,10 @@ int main(int argc, char** argv) {
 
     Thread::SetMainThreadID();
     InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
+    RegisterPlayerClasses();
+    RegisterSampleBehaviourClasses();
     InitializeClassRegistry();
+    InitializeManagerClassIDs();
     InitializeClasses();
 
     bool ok = WriteMainData(settings) && WriteSharedAssets(settings, 0);

@@ -1,6 +1,7 @@
 #include "Runtime/Player/tests/PlayerTestSupport.h"
 
-#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Player/Player.h"
 
 void EnsurePlayerObjectModelForTests() {
     static bool done = false;
@@ -8,11 +9,12 @@ void EnsurePlayerObjectModelForTests() {
     done = true;
     Thread::SetMainThreadID();
     InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSettingsClasses();
+    RegisterPlayerClasses();
     InitializeClassRegistry();
+    RegisterAllMessageIdentifiers();
     InitializeManagerClassIDs();
     InitializeClasses();
+    BuildMessageHandlers();
 }
 
 namespace {

@@ -1,0 +1,331 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "MorvaBuildInfo.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"  // before the behaviour header, which needs it complete
+#include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/Managers/CallbackArray.h"
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/HierarchyQueries.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Utilities/StringUtilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerModules.h"
+#include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Resources/ResourceManager.h"
+#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Time/TimeManager.h"
+
+namespace {
+PlayerState s_PlayerState;
+constexpr int kAwakeFromLoad = 1;
+
+constexpr int kDontSaveHideFlag = 4;
+
+bool HasDontSave(const Object* object) { return (object->GetHideFlags() & kDontSaveHideFlag) != 0; }
+
+// Every live object's instance ID at the moment of the call.
+std::vector<int32_t> LiveInstanceIDs() {
+    std::vector<int32_t> ids;
+    FindInstanceIDsOfClass(Object::kClassID, &ids, false);
+    return ids;
+}
+
+void SendToActiveGameObjects(const MessageIdentifier& message, bool hasArgument, bool argument) {
+    MessageData data;
+    if (hasArgument) {
+        data.type = 1;  // a bool argument
+        data.data.boolValue = argument;
+    }
+    Morva::SendMessageToActiveGameObjects(message, data);
+}
+
+bool BuildSettingsLoaded() { return GetBuildSettingsPtr() != nullptr; }
+
+// While some manager classes are not built into this engine yet, their slots stay empty and the
+// player runs without them. Any other failure (a built manager missing, or duplicated) stays fatal.
+bool AcceptUnbuiltManagers(const std::string& error) {
+    if (error.find("Too many") != std::string::npos) return false;
+    std::string unbuilt;
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot) {
+        if (IsGlobalManagerSet(slot)) continue;
+        int classID = GetGlobalManagerTable().m_ManagerClassIDs[slot];
+        if (classID != -1 && !IsPlaceholderClass(classID)) return false;
+        unbuilt += std::string(" ") + GetManagerSlotClassName(slot);
+    }
+    std::printf("PlayerInitEngineGraphics: running without the managers not built into this engine:%s\n",
+                unbuilt.c_str());
+    if (IPersistentManager* persistent = GetPersistentManagerInterface()) persistent->ReserveInstanceIDsBelow(10000);
+    ReserveLowRuntimeInstanceIDs();
+    return true;
+}
+
+void AwakenManagers(void* queue) {
+    AwakeAfterLoadQueue& awake = *static_cast<AwakeAfterLoadQueue*>(queue);
+    awake.AwakeBucketSortedByID(AwakeAfterLoadQueue::kManagerBucket, kAwakeFromLoad);
+    awake.ClearBucket(AwakeAfterLoadQueue::kManagerBucket);
+}
+}  // namespace
+
+PlayerState& GetPlayerState() { return s_PlayerState; }
+int GetRuntimePlatform() { return 8; }
+
+void RegisterPlayerClasses() {
+    RegisterObjectModelClasses();
+    RegisterBehaviourClasses();
+    RegisterTimeClasses();
+    RegisterInputClasses();
+    RegisterSettingsClasses();
+}
+
+// --- Start-up -----------------------------------------------------------------------------------
+
+void PlayerInitRuntime() {
+    PlayerState& state = s_PlayerState;
+    if (state.runtimeInitialized) return;
+    Thread::SetMainThreadID();
+    state.runtimeInitialized = true;
+    GetMemoryManager().AttachThread(0);
+    RegisterObjectModelStartupCallbacks();
+    RegisterBuiltinResourceCallbacks();
+    ExecuteInitializations();
+    std::atexit(&PlayerCleanupAtExit);
+}
+
+void RedirectDefaultResourcePaths(const std::string& applicationFolder) {
+    PersistentManager* persistent = GetPersistentManager();
+    if (persistent == nullptr) return;
+    persistent->SetPathRedirect("library/morva default resources",
+                                AppendPathComponent(applicationFolder, "Data/morva default resources"));
+    persistent->SetPathRedirect(ToLower(std::string("Resources/morva_builtin_extra")), "Resources/morva_builtin_extra");
+}
+
+bool InitializeEngine() {
+    Thread::SetMainThreadID();
+    RegisterPlayerClasses();
+    // The optional modules, through the provider the program installed.
+    RegisterModuleClasses();
+    InitializeClassRegistry();
+    RegisterAllMessageIdentifiers();
+    InitializeManagerClassIDs();
+    InitializeClasses();
+    PostInitializeClasses();
+    return true;
+}
+
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder) {
+    std::string folder = dataFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (!FileExists(folder + "/mainData")) {
+        std::printf("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    CreatePathNamePersistentManager();
+    SetBaseFolder(folder);
+    RedirectDefaultResourcePaths(applicationFolder);
+    if (!InitializeEngine()) {
+        std::printf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    std::string error = PreloadGlobalManagers("mainData");
+    if (!error.empty()) {
+        std::printf("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool InitializeEngineGraphics() {
+    PlayerState& state = s_PlayerState;
+    if (state.engineGraphicsInitialized) return true;
+    std::printf("Initialize engine version: %s (%s)\n", MORVA_ENGINE_VERSION, MORVA_BUILD_REVISION);
+    BuildMessageHandlers();
+    InitializeBuiltinResources();
+    state.engineGraphicsInitialized = true;
+    GetGlobalCallbacks()[kGraphicsInitialized].Invoke();
+    return true;
+}
+
+bool PlayerInitEngineGraphics() {
+    if (!InitializeEngineGraphics()) {
+        std::printf("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    if (const char* (*check)() = GetPlayerSeams().checkGraphicsCapabilities) {
+        if (const char* error = check()) {
+            std::printf("PlayerInitEngineGraphics: GPU not supported; %s\n", error);
+            return false;
+        }
+    }
+    std::string error = PlayerLoadGlobalManagers("mainData");
+    if (!error.empty() && !AcceptUnbuiltManagers(error)) {
+        std::printf("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void PlayerStartFirstLevel() {
+    AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);
+    RebuildGlobalManagerTable(&AwakenManagers, &queue);
+    if (bool (*load)() = GetPlayerSeams().loadFirstLevel) {
+        if (!load()) ErrorString("The first level could not be loaded");
+    } else {
+        ErrorString("Level loading is not built into this player: level 0 was not loaded");
+    }
+    if (TimeManager* time = GetTimeManagerPtr()) time->RestartClocks();
+}
+
+// --- Application state --------------------------------------------------------------------------
+
+int GetPlayerPause() { return s_PlayerState.pauseState; }
+
+void SetPlayerPause(int state) {
+    PlayerState& player = s_PlayerState;
+    if (state == player.pauseState || (player.pauseState == 2 && state == 1) || !BuildSettingsLoaded()) return;
+    if (IAudio* audio = GetIAudio()) audio->SetPause(state != 0);
+    if (TimeManager* time = GetTimeManagerPtr()) time->ResetTimeAfterPause();
+    const PlayerSeams& seams = GetPlayerSeams();
+    if (state == 2) {
+        if (seams.setCursorInsideWindow) seams.setCursorInsideWindow(false);
+        if (seams.setPausedFlagAndResume) seams.setPausedFlagAndResume(false);
+        player.pauseState = 2;
+    } else if (state == 1) {
+        player.pauseState = 1;
+        return;
+    } else {
+        player.pauseState = 0;
+    }
+    SendToActiveGameObjects(kApplicationPause, true, state == 2);
+}
+
+void SetPlayerFocus(bool focused) {
+    if (!BuildSettingsLoaded()) return;
+    static std::once_flag s_Once;
+    std::call_once(s_Once, [] {
+        s_PlayerState.focusGate = GetBuildSettings().versionNumber > VersionStringToNumber("2.6.1f3");
+        s_PlayerState.focusGateComputed = true;
+    });
+    if (s_PlayerState.focusGate) SendToActiveGameObjects(kApplicationFocus, true, focused);
+}
+
+void SetRunInBackground(bool value) {
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr || settings->runInBackground == value) return;
+    settings->runInBackground = value;
+    if (value) SetPlayerPause(0);
+}
+
+bool NotifyPlayerQuit(bool force) {
+    if (GetPlayerSettingsPtr() == nullptr) return true;
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr) input->RequestQuit();
+    SendToActiveGameObjects(kApplicationQuit, false, false);
+    if (!force && input != nullptr && !input->IsQuitRequested()) return false;
+    if (IAudio* audio = GetIAudio()) audio->StopVideoTextures();
+    const PlayerSeams& seams = GetPlayerSeams();
+    if (seams.setCursorInsideWindow) seams.setCursorInsideWindow(false);
+    if (seams.setPausedFlagAndResume) seams.setPausedFlagAndResume(false);
+    if (seams.stopPreloadManager) seams.stopPreloadManager();
+    return true;
+}
+
+// --- Shutdown -----------------------------------------------------------------------------------
+
+bool PlayerShutdown(bool cleanupEngine, bool force) {
+    s_PlayerState.pauseState = 2;
+    if (!NotifyPlayerQuit(force)) {
+        s_PlayerState.pauseState = 0;
+        return false;
+    }
+    const PlayerSeams& seams = GetPlayerSeams();
+    if (seams.destroyPreloadManager) seams.destroyPreloadManager();
+    if (seams.playerPrefsSync) seams.playerPrefsSync();
+    if (cleanupEngine) CleanupEngine();
+    DestroyPersistentManager();
+    s_PlayerState.hardwareStatisticsRequest = nullptr;
+    return true;
+}
+
+void CleanupEngine() {
+    if (IsGfxDevice()) GetGfxDevice().FinishRendering();
+    CleanupAllObjects(false);
+    CleanupMessageHandlers();
+    CleanupClasses();
+}
+
+void CleanupAllObjects(bool keepDontSave) {
+    // Each pass walks the IDs live at its start and looks each one up again; nothing is loaded.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int32_t id : LiveInstanceIDs()) {
+            Object* object = FindObjectFromInstanceID(id);
+            if (object == nullptr || !object->IsDerivedFrom<Morva::GameObject>() || object->IsPersistent()) continue;
+            if (pass == 0 && HasDontSave(object)) continue;
+            DestroyObjectImmediate(object, true);
+        }
+    }
+    ObjectCreationLock lock;
+    if (void (*cleanup)() = GetPlayerSeams().cleanupFrameCaches) cleanup();
+    for (int32_t id : LiveInstanceIDs()) {
+        Object* object = FindObjectFromInstanceIDUnlocked(id);
+        if (object == nullptr || object->IsDerivedFrom<GameManager>() || HasDontSave(object)) continue;
+        DeleteObjectInternal(object);
+    }
+    for (int32_t id : LiveInstanceIDs()) {
+        Object* object = FindObjectFromInstanceIDUnlocked(id);
+        if (object == nullptr || object->IsDerivedFrom<GameManager>()) continue;
+        // Script components, script assets and bundles never survive, DontSave or not.
+        static const int kMonoBehaviour = ClassIDForName("MonoBehaviour");
+        static const int kMonoScript = ClassIDForName("MonoScript");
+        static const int kAssetBundle = ClassIDForName("AssetBundle");
+        int classID = object->GetCachedClassID();
+        bool alwaysDeleted = classID == kMonoBehaviour || classID == kMonoScript || classID == kAssetBundle;
+        if (!HasDontSave(object) || !keepDontSave || alwaysDeleted) DeleteObjectInternal(object);
+    }
+    for (int slot = kManagerCount - 1; slot >= 1; --slot) {
+        Object* manager = GlobalManagerAt(slot);
+        if (manager == nullptr) continue;
+        if (PersistentManager* persistent = GetPersistentManager())
+            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+        DeleteObjectInternal(manager);
+        SetGlobalManagerAt(slot, nullptr);
+    }
+    for (int32_t id : LiveInstanceIDs()) {
+        Object* object = FindObjectFromInstanceIDUnlocked(id);
+        if (object == nullptr || (keepDontSave && HasDontSave(object))) continue;
+        // The player settings stay in slot 0.
+        if (object == GlobalManagerAt(kPlayerSettings)) continue;
+        DeleteObjectInternal(object);
+    }
+}
+
+void PlayerCleanupAtExit() {
+    PlayerState& state = s_PlayerState;
+    if (!state.runtimeInitialized) return;
+    state.runtimeInitialized = false;
+    ExecuteCleanups();
+    ClearBaseFolder();
+    GetMemoryManager().FrameTick(true);
+}
