@@ -71,6 +71,8 @@ private:
 // Compares without an early exit, so the time taken does not reveal where a forged MAC or signature
 // first differs. Lengths are not secret: different lengths are unequal at once.
 bool FixedTimeEquals(ByteView a, ByteView b);
+// The same over texts (signature headers travel as Base64 or hexadecimal text).
+inline bool FixedTimeEquals(std::string_view a, std::string_view b) { return FixedTimeEquals(AsBytes(a), AsBytes(b)); }
 
 // Lower-case hexadecimal, two digits per byte, no separators.
 std::string ToHexLower(ByteView data);

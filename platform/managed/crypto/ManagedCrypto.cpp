@@ -285,6 +285,18 @@ void RandomNumberGenerator::GetNonZeroBytes(ByteArray* data) {
     }
 }
 
+bool CryptographicOperations::FixedTimeEquals(ByteArray* left, ByteArray* right) {
+    return left && right && mc::FixedTimeEquals(View(left), View(right));
+}
+
+bool CryptographicOperations::FixedTimeEquals(String* left, String* right) {
+    if (!left || !right) return false;
+    auto bytes = [](String* s) {
+        return mc::ByteView(reinterpret_cast<const uint8_t*>(s->Chars()), static_cast<size_t>(s->Length()) * 2);
+    };
+    return mc::FixedTimeEquals(bytes(left), bytes(right));
+}
+
 }  // namespace System::Security::Cryptography
 
 namespace managed {

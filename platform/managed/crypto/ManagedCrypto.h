@@ -191,6 +191,14 @@ public:
 };
 class RNGCryptoServiceProvider final : public RandomNumberGenerator {};
 
+// Comparisons of MACs and signatures that take the same time wherever the inputs differ.
+struct CryptographicOperations {
+    // False when either is null or the lengths differ.
+    static bool FixedTimeEquals(ByteArray* left, ByteArray* right);
+    // Over the UTF-16 code units of two texts (a received signature header against the expected one).
+    static bool FixedTimeEquals(String* left, String* right);
+};
+
 }  // namespace Security::Cryptography
 }  // namespace System
 

@@ -172,4 +172,17 @@ TEST_F(ManagedCrypto, RandomSourceFillsArrays) {
     for (uint8_t byte : *nonZero) ASSERT_NE(byte, 0);
 }
 
+TEST_F(ManagedCrypto, SignaturesCompareInFixedTime) {
+    using Ops = CryptographicOperations;
+    EXPECT_TRUE(Ops::FixedTimeEquals(Array("sig"), Array("sig")));
+    EXPECT_FALSE(Ops::FixedTimeEquals(Array("sig"), Array("sih")));
+    EXPECT_FALSE(Ops::FixedTimeEquals(Array("sig"), Array("sig2")));
+    EXPECT_FALSE(Ops::FixedTimeEquals(Array("sig"), nullptr));
+    auto* expected = System::String::New("NDBjaGFyYWN0ZXJz");
+    EXPECT_TRUE(Ops::FixedTimeEquals(expected, System::String::New("NDBjaGFyYWN0ZXJz")));
+    EXPECT_FALSE(Ops::FixedTimeEquals(expected, System::String::New("NDBjaGFyYWN0ZXJ6")));
+    EXPECT_FALSE(Ops::FixedTimeEquals(expected, nullptr));
+    EXPECT_TRUE(mc::FixedTimeEquals(std::string_view("abc"), std::string_view("abc")));
+}
+
 }  // namespace
