@@ -238,3 +238,36 @@ TEST_F(SettingsTest, QualityListReadsToExactlyTheStoredCount) {
 }
 
 }  // namespace
+
+#include "Runtime/Core/Utilities/StringUtilities.h"
+#include "Runtime/Settings/BuildSettings.h"
+
+namespace {
+
+TEST_F(SettingsTest, BuildSettingsLevelFilesNamesAndHashes) {
+    Owned<BuildSettings> empty;
+    empty->AwakeAfterLoad(1);
+    ASSERT_EQ(empty->levelFiles, std::vector<std::string>{"mainData"});
+    EXPECT_EQ(empty->GetLevelCount(), 1);
+    EXPECT_EQ(empty->GetLevelName(0), "");
+
+    Owned<BuildSettings> build;
+    build->levels = {"Assets/Scenes/Start.unity", "Assets/Scenes/Town.unity", "Assets/Dungeon/"};
+    build->runtimeClassHashes = {{4, 40u}, {8, 80u}};
+    build->m_Version = "4.6.5p4";
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*build.object, bytes, 0));
+    Owned<BuildSettings> read;
+    ASSERT_TRUE(ReadObjectFromVector(*read.object, bytes, 0));
+    read->AwakeAfterLoad(1);
+    EXPECT_EQ(read->levelFiles, (std::vector<std::string>{"mainData", "level0", "level1"}));
+    EXPECT_EQ(read->versionNumber, VersionStringToNumber("4.6.5p4"));
+    EXPECT_EQ(read->GetLevelIndexByName("TOWN"), 1);
+    EXPECT_EQ(read->GetLevelIndexByName("Town.unity"), -1);
+    EXPECT_EQ(read->GetLevelName(-1), "");
+    EXPECT_EQ(read->GetLevelName(3), "");
+    EXPECT_EQ(read->GetClassHash(8), 80u);
+    EXPECT_EQ(read->GetClassHash(6), 0u);
+}
+
+}  // namespace
