@@ -6,6 +6,8 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/CoreSupport.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Utilities/UserList.h"
 
 // --- Identifiers -----------------------------------------------------------------------------------
 
@@ -323,11 +325,22 @@ MessageHandlers& GetMessageHandlers() {
     return *s_MessageHandlers;
 }
 
+namespace {
+// Asset user lists notify their users (renderers of a changed mesh, …) through the same dispatch
+// test every sender uses; the message carries no data.
+void SendAssetUserMessage(Object* receiver, const MessageIdentifier& message) {
+    if (receiver == nullptr || message.messageID < 0) return;
+    MessageData data;
+    GetMessageHandlers().DispatchMessage(receiver, receiver->GetCachedClassID(), message.messageID, data);
+}
+}  // namespace
+
 void BuildMessageHandlers() {
     MessageHandlers& handlers = GetMessageHandlers();
     std::vector<ClassMessageHandlers>& perClass = GetClassMessageHandlersTable();
     InheritMessageHandlers(perClass);
     handlers.Initialize(perClass);
+    AssetUserList::SetMessageSender(&SendAssetUserMessage);
 }
 
 void CleanupMessageHandlers() {

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Managers/NamedObject.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/tests/ObjectTestSupport.h"
+#include "Runtime/Core/Utilities/UserList.h"
 
 namespace {
 
@@ -203,6 +204,32 @@ TEST_F(ManagerTest, HandlersAreCheckedInheritedAndReadThroughTheLiveBit) {
     registry.SetMessageSupported(4, transformChanged, true);
     EXPECT_TRUE(registry.DispatchMessage(nullptr, 114, kApplicationQuit.messageID, data));
     EXPECT_EQ(g_Calls, 101);
+}
+
+// Once the registry is built, asset user lists reach their users through the component dispatch:
+// only users whose class handles the message are called.
+TEST_F(ManagerTest, AssetUserListsNotifyThroughTheBuiltRegistry) {
+    std::vector<ClassMessageHandlers>& perClass = GetClassMessageHandlersTable();
+    const ClassMessageHandlers saved = perClass[TestAsset::kClassID];
+    perClass[TestAsset::kClassID].SetHandler(kDidModifyMesh.messageID, CountingHandler, 0);
+    BuildMessageHandlers();
+
+    TestAsset* handles = CreateObject<TestAsset>();
+    TestLevelManager* ignores = CreateObject<TestLevelManager>();
+    {
+        AssetUserList list;
+        AssetUserNode a(handles), b(ignores), c(handles);
+        list.AddUser(a);
+        list.AddUser(b);
+        list.AddUser(c);
+        g_Calls = 0;
+        list.NotifyUsers(kDidModifyMesh);
+        EXPECT_EQ(g_Calls, 2);
+    }
+    DestroySingleObject(handles);
+    DestroySingleObject(ignores);
+    perClass[TestAsset::kClassID] = saved;
+    BuildMessageHandlers();
 }
 
 TEST_F(ManagerTest, ConflictingDuplicateMessagesAreReportedAndShareTheFirstIndex) {
