@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -143,7 +144,10 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         return false;
     }
     CreatePathNamePersistentManager();
-    SetBaseFolder(folder);
+    // Relative file paths resolve against the base folder, so it must not be relative itself.
+    std::error_code pathError;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, pathError);
+    SetBaseFolder(pathError ? folder : absolute.lexically_normal().string());
     RedirectDefaultResourcePaths(applicationFolder);
     if (!InitializeEngine()) {
         std::printf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");

@@ -10,3 +10,17 @@ trap 'rm -rf "$work"' EXIT
 sed -e "s|$work|DATA|g" -e 's/^\(Initialize engine version: [^ ]*\) (.*)$/\1 (REV)/' "$work/out.txt" >"$work/masked.txt"
 if [[ "${UPDATE_GOLDEN:-}" == 1 ]]; then cp "$work/masked.txt" "$golden"; exit 0; fi
 diff -u "$golden" "$work/masked.txt"
+
+# A relative data folder works; a missing or corrupt one ends the player with status 1.
+(cd "$work" && "$player" --data Data --frames 1 >/dev/null 2>&1)
+expect_failure() {
+    local status=0
+    "$player" --data "$1" --frames 1 >"$work/fail.txt" 2>&1 || status=$?
+    if [[ $status -ne 1 ]]; then echo "expected status 1 for $1, got $status"; cat "$work/fail.txt"; exit 1; fi
+    grep -q "$2" "$work/fail.txt" || { echo "missing '$2' for $1"; cat "$work/fail.txt"; exit 1; }
+}
+expect_failure "$work/none" "does not exist"
+mkdir "$work/empty"
+expect_failure "$work/empty" "No mainData file was found, quitting player!"
+head -c 600 "$work/Data/mainData" >"$work/cut" && mv "$work/cut" "$work/Data/mainData"
+expect_failure "$work/Data" "PlayerInitEngineNoGraphics settings"
