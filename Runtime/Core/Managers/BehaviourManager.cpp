@@ -1,5 +1,6 @@
 #include "Runtime/Core/Managers/BehaviourManager.h"
 
+#include "Runtime/Core/Objects/HierarchyQueries.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 
 namespace {
@@ -137,6 +138,9 @@ void Behaviour::InitializeClass() {
     s_FixedBehaviourManager = new FixedBehaviourManager();
     s_LateBehaviourManager = new LateBehaviourManager();
     s_UpdateManager = new UpdateManager();
+    // Queries over the hierarchy (the main camera) ask whether a behaviour is enabled.
+    Morva::SetBehaviourEnabledQuery(
+        [](Component* behaviour) { return static_cast<Behaviour*>(behaviour)->GetEnabled(); });
 }
 
 void Behaviour::CleanupClass() {
