@@ -27,6 +27,7 @@
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/Player.h"
@@ -83,6 +84,12 @@ bool AcceptUnbuiltManagers(const std::string& error) {
     return true;
 }
 
+// Interned property names and shader tags live until the process cleans up.
+void CleanupShaderNameTables() {
+    CleanupPropertyNames();
+    CleanupShaderTags();
+}
+
 void AwakenManagers(void* queue) {
     AwakeAfterLoadQueue& awake = *static_cast<AwakeAfterLoadQueue*>(queue);
     awake.AwakeBucketSortedByID(AwakeAfterLoadQueue::kManagerBucket, kAwakeFromLoad);
@@ -111,6 +118,7 @@ void PlayerInitRuntime() {
     GetMemoryManager().AttachThread(0);
     RegisterObjectModelStartupCallbacks();
     RegisterBuiltinResourceCallbacks();
+    RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupShaderNameTables, 0);
     ExecuteInitializations();
     std::atexit(&PlayerCleanupAtExit);
 }
@@ -165,6 +173,7 @@ bool InitializeEngineGraphics() {
     PlayerState& state = s_PlayerState;
     if (state.engineGraphicsInitialized) return true;
     std::printf("Initialize engine version: %s (%s)\n", MORVA_ENGINE_VERSION, MORVA_BUILD_REVISION);
+    CreateJobScheduler();
     BuildMessageHandlers();
     InitializeBuiltinResources();
     state.engineGraphicsInitialized = true;
@@ -278,6 +287,7 @@ void CleanupEngine() {
     CleanupAllObjects(false);
     CleanupMessageHandlers();
     CleanupClasses();
+    DestroyJobScheduler();
 }
 
 void CleanupAllObjects(bool keepDontSave) {
