@@ -67,7 +67,8 @@ morva_library(MorvaScripting
   PUBLIC_LINKS MorvaMono MorvaIOSPlatform)
 morva_tests(MorvaScriptingTests LABEL subsystem4
   DIRS scripting-api Runtime/ScriptingBindings
-  LINKS MorvaScripting PkgConfig::HTTPLIB)
+  LINKS MorvaScripting PkgConfig::HTTPLIB
+  MAIN morva_managed_test_main)
 
 # Native plug-ins over the shell layer.
 morva_library(MorvaPluginsIOS

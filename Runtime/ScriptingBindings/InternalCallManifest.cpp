@@ -1,0 +1,175 @@
+#include "Runtime/ScriptingBindings/InternalCallManifest.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+
+namespace MorvaEngine {
+namespace {
+// Every class with internal calls and how many it has; 106 classes, 920 calls.
+const ICallClassEntry kClassTable[] = {
+    {"MorvaEngine.Animation", 13, "Animation"},
+    {"MorvaEngine.AnimationClip", 2, "AnimationClip"},
+    {"MorvaEngine.AnimationCurve", 6, "AnimationCurve"},
+    {"MorvaEngine.AnimationEvent", 19, "AnimationEvent"},
+    {"MorvaEngine.AnimationInfo", 1, "AnimationInfo"},
+    {"MorvaEngine.AnimationState", 13, "AnimationState"},
+    {"MorvaEngine.Animator", 27, "Animator"},
+    {"MorvaEngine.Application", 22, "application and device API"},
+    {"MorvaEngine.AssetBundle", 5, "asset bundles API"},
+    {"MorvaEngine.AssetBundleCreateRequest", 2, "asset bundles API"},
+    {"MorvaEngine.AsyncOperation", 2, "asynchronous operations"},
+    {"MorvaEngine.AudioClip", 1, "AudioClip"},
+    {"MorvaEngine.AudioSource", 13, "AudioSource"},
+    {"MorvaEngine.Behaviour", 3, "managed wrappers of engine objects"},
+    {"MorvaEngine.Bounds", 3, ""},
+    {"MorvaEngine.BoxCollider", 4, "BoxCollider"},
+    {"MorvaEngine.BoxCollider2D", 2, "BoxCollider2D"},
+    {"MorvaEngine.Caching", 1, "download cache API"},
+    {"MorvaEngine.Camera", 50, "Camera"},
+    {"MorvaEngine.Canvas", 13, "Canvas"},
+    {"MorvaEngine.CanvasGroup", 3, "CanvasGroup"},
+    {"MorvaEngine.CanvasRenderer", 8, "CanvasRenderer"},
+    {"MorvaEngine.CapsuleCollider", 6, "CapsuleCollider"},
+    {"MorvaEngine.CharacterController", 4, "CharacterController"},
+    {"MorvaEngine.Collider", 8, "Collider"},
+    {"MorvaEngine.Collider2D", 2, "Collider2D"},
+    {"MorvaEngine.Component", 20, "managed wrappers of engine objects"},
+    {"MorvaEngine.ComputeBuffer", 4, "ComputeBuffer"},
+    {"MorvaEngine.Coroutine", 1, "managed wrappers of engine objects"},
+    {"MorvaEngine.Debug", 3, "logging API"},
+    {"MorvaEngine.Display", 5, "Display"},
+    {"MorvaEngine.Event", 14, "immediate-mode GUI"},
+    {"MorvaEngine.Font", 7, "Font"},
+    {"MorvaEngine.GameObject", 26, "managed wrappers of engine objects"},
+    {"MorvaEngine.GeometryUtility", 2, "GeometryUtility"},
+    {"MorvaEngine.Gizmos", 9, ""},
+    {"MorvaEngine.GL", 13, "GL"},
+    {"MorvaEngine.Gradient", 3, ""},
+    {"MorvaEngine.Graphics", 8, "Graphics"},
+    {"MorvaEngine.GUI", 16, "immediate-mode GUI"},
+    {"MorvaEngine.GUIClip", 2, "immediate-mode GUI"},
+    {"MorvaEngine.GUIElement", 1, "GUIElement"},
+    {"MorvaEngine.GUILayer", 1, "GUILayer"},
+    {"MorvaEngine.GUILayoutUtility", 2, "immediate-mode GUI"},
+    {"MorvaEngine.GUIStyle", 34, "immediate-mode GUI"},
+    {"MorvaEngine.GUIStyleState", 5, "immediate-mode GUI"},
+    {"MorvaEngine.GUIText", 1, "GUIText"},
+    {"MorvaEngine.GUITexture", 6, "GUITexture"},
+    {"MorvaEngine.GUIUtility", 13, "immediate-mode GUI"},
+    {"MorvaEngine.Handheld", 1, "application and device API"},
+    {"MorvaEngine.Input", 17, "input API"},
+    {"MorvaEngine.iPhone", 1, "application and device API"},
+    {"MorvaEngine.LayerMask", 2, "LayerMask"},
+    {"MorvaEngine.Light", 4, "Light"},
+    {"MorvaEngine.LightmapSettings", 2, "LightmapSettings"},
+    {"MorvaEngine.LineRenderer", 3, "LineRenderer"},
+    {"MorvaEngine.Material", 23, "Material"},
+    {"MorvaEngine.Matrix4x4", 7, ""},
+    {"MorvaEngine.Mesh", 18, "Mesh"},
+    {"MorvaEngine.MeshCollider", 1, "MeshCollider"},
+    {"MorvaEngine.MeshFilter", 3, "MeshFilter"},
+    {"MorvaEngine.MonoBehaviour", 12, "managed wrappers of engine objects"},
+    {"MorvaEngine.Object", 13, ""},
+    {"MorvaEngine.ParticleEmitter", 4, "ParticleEmitter"},
+    {"MorvaEngine.ParticleSystem", 14, "ParticleSystem"},
+    {"MorvaEngine.Physics", 7, "physics"},
+    {"MorvaEngine.Physics2D", 8, "2D physics"},
+    {"MorvaEngine.PlayerPrefs", 10, ""},
+    {"MorvaEngine.Profiler", 2, "profiler API"},
+    {"MorvaEngine.QualitySettings", 2, "QualitySettings"},
+    {"MorvaEngine.Quaternion", 9, ""},
+    {"MorvaEngine.Random", 6, ""},
+    {"MorvaEngine.RectOffset", 14, "immediate-mode GUI"},
+    {"MorvaEngine.RectTransform", 11, "RectTransform"},
+    {"MorvaEngine.RectTransformUtility", 3, "RectTransformUtility"},
+    {"MorvaEngine.Renderer", 17, "Renderer"},
+    {"MorvaEngine.RenderSettings", 4, "RenderSettings"},
+    {"MorvaEngine.RenderTexture", 15, "RenderTexture"},
+    {"MorvaEngine.Resources", 8, "resource loading API"},
+    {"MorvaEngine.Rigidbody", 22, "Rigidbody"},
+    {"MorvaEngine.Rigidbody2D", 5, "Rigidbody2D"},
+    {"MorvaEngine.Screen", 6, "screen API"},
+    {"MorvaEngine.ScriptableObject", 3, "managed wrappers of engine objects"},
+    {"MorvaEngine.Shader", 3, "Shader"},
+    {"MorvaEngine.SkinnedMeshRenderer", 1, "SkinnedMeshRenderer"},
+    {"MorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform", 18, "Game Center service"},
+    {"MorvaEngine.SocialPlatforms.GameCenter.GcLeaderboard", 4, "Game Center service"},
+    {"MorvaEngine.SphereCollider", 3, "SphereCollider"},
+    {"MorvaEngine.Sprite", 6, "Sprite"},
+    {"MorvaEngine.SpriteRenderer", 3, "SpriteRenderer"},
+    {"MorvaEngine.Sprites.DataUtility", 4, "Sprite"},
+    {"MorvaEngine.SystemInfo", 11, "device info"},
+    {"MorvaEngine.Terrain", 49, "Terrain"},
+    {"MorvaEngine.TerrainCollider", 1, "TerrainCollider"},
+    {"MorvaEngine.TerrainData", 8, "TerrainData"},
+    {"MorvaEngine.TextAsset", 2, "TextAsset"},
+    {"MorvaEngine.TextGenerator", 14, "text generator"},
+    {"MorvaEngine.TextMesh", 4, "TextMesh"},
+    {"MorvaEngine.Texture", 6, "Texture"},
+    {"MorvaEngine.Texture2D", 10, "Texture2D"},
+    {"MorvaEngine.Texture3D", 3, "Texture3D"},
+    {"MorvaEngine.Time", 10, ""},
+    {"MorvaEngine.TouchScreenKeyboard", 9, "on-screen keyboard"},
+    {"MorvaEngine.Transform", 32, "managed wrappers of engine objects"},
+    {"MorvaEngine.Vector3", 2, ""},
+    {"MorvaEngine.WWW", 11, "web requests"},
+};
+
+const PendingICall kPendingCalls[] = {
+    {"MorvaEngine.Object::CompareBaseObjectsInternal(MorvaEngine.Object,MorvaEngine.Object)", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::Internal_CloneSingle(MorvaEngine.Object)", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(MorvaEngine.Object,MorvaEngine.Vector3&,MorvaEngine.Quaternion&)", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::Destroy(MorvaEngine.Object,System.Single)", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::DestroyImmediate(MorvaEngine.Object,System.Boolean)", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::FindObjectsOfType(System.Type)", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::get_name()", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::set_name(System.String)", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::DontDestroyOnLoad(MorvaEngine.Object)", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::get_hideFlags()", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::set_hideFlags(MorvaEngine.HideFlags)", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::DestroyObject(MorvaEngine.Object,System.Single)", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::ToString()", "managed wrappers of engine objects"},
+    {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", "geometry box tests"},
+    {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", "geometry box tests"},
+    {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(MorvaEngine.Ray&,MorvaEngine.Bounds&,System.Single&)", "geometry box tests"},
+    {"MorvaEngine.Gradient::Init()", "engine gradient type"},
+    {"MorvaEngine.Gradient::Cleanup()", "engine gradient type"},
+    {"MorvaEngine.Gradient::Evaluate(System.Single)", "engine gradient type"},
+};
+
+const PendingHelper kPendingHelpers[] = {
+    {"CreateMeshFromCode", "mesh subsystem"},
+};
+}  // namespace
+
+std::span<const ICallClassEntry> GetICallClassTable() { return kClassTable; }
+std::span<const PendingICall> GetPendingICalls() { return kPendingCalls; }
+std::span<const PendingHelper> GetPendingHelpers() { return kPendingHelpers; }
+
+int32_t CountTableICalls() {
+    int32_t n = 0;
+    for (const ICallClassEntry& c : kClassTable) n += c.callCount;
+    return n;
+}
+
+int32_t CountPendingICalls() {
+    int32_t pending = static_cast<int32_t>(std::size(kPendingCalls));
+    // A pending class counts its calls beyond those named in the lists.
+    for (const ICallClassEntry& c : kClassTable) {
+        if (c.pendingFor[0] == '\0') continue;
+        std::string_view prefix = c.className;
+        int32_t named = 0;
+        auto sameClass = [&](std::string_view sig) {
+            return sig.size() > prefix.size() + 2 && sig.substr(0, prefix.size()) == prefix &&
+                   sig.substr(prefix.size(), 2) == "::";
+        };
+        for (const char* sig : kICallSignatures) named += sameClass(sig) ? 1 : 0;
+        for (const PendingICall& p : kPendingCalls) named += sameClass(p.signature) ? 1 : 0;
+        pending += c.callCount - named;
+    }
+    return pending;
+}
+
+}  // namespace MorvaEngine

@@ -1,0 +1,15 @@
+#pragma once
+// Start-up entry points of the binding units.
+
+namespace MorvaEngine {
+// Enters every written internal call into the runtime's table. Runs once, before managed code
+// runs; pending calls stay unregistered (InternalCallManifest.h).
+void RegisterAllInternalCalls();
+
+// Per class family; RegisterAllInternalCalls calls them all.
+void RegisterGizmosBindings();
+void RegisterMathBindings();
+void RegisterPlayerPrefsBindings();
+void RegisterRandomBindings();
+void RegisterTimeBindings();
+}  // namespace MorvaEngine

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "Runtime/ScriptingBindings/InternalCallManifest.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/String.h"
+#include "scripting-api/ScriptingApi.h"
+#include "scripting-api/math/Random.h"
+
+using namespace MorvaEngine;
+
+namespace {
+
+std::string_view NameOf(std::string_view signature) { return signature.substr(0, signature.find('(')); }
+std::string_view ClassOf(std::string_view signature) { return signature.substr(0, signature.find("::")); }
+
+class InternalCallFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterAllInternalCalls();
+        RegisterScriptingApiClasses();
+    }
+};
+
+int32_t ProbeBody() { return 7; }
+int32_t OtherBody() { return 9; }
+
+TEST_F(InternalCallFrameTest, SignatureTextsResolveByWholeTextThenByNameBeforeTheArguments) {
+    managed::AddInternalCall("MorvaEngine.FrameProbe::INTERNAL_get_position", &ProbeBody);
+    // A runtime-style registration under a full signature text wins over the name alone.
+    managed::AddInternalCall("MorvaEngine.FrameProbe::Other(System.Int32)", &OtherBody);
+    auto probe = reinterpret_cast<managed::InternalCallFn>(&ProbeBody);
+    auto other = reinterpret_cast<managed::InternalCallFn>(&OtherBody);
+    struct Case {
+        const char* text;
+        managed::InternalCallFn expected;
+    } cases[] = {
+        {"MorvaEngine.FrameProbe::INTERNAL_get_position(MorvaEngine.Vector3&)", probe},
+        {"MorvaEngine.FrameProbe::INTERNAL_get_position()", probe},
+        {"MorvaEngine.FrameProbe::INTERNAL_get_position", probe},
+        {"MorvaEngine.FrameProbe::Other(System.Int32)", other},
+        {"MorvaEngine.FrameProbe::Other(System.Single)", nullptr},  // only the full text was registered
+        {"MorvaEngine.FrameProbe::INTERNAL_get_Position(MorvaEngine.Vector3&)", nullptr},  // case matters
+        {"MorvaEngine.frameProbe::INTERNAL_get_position", nullptr},
+        {"MorvaEngine.FrameProbe::INTERNAL_get_positio", nullptr},
+        {"MorvaEngine.FrameProbe::Unregistered", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(managed::ResolveInternalCall(c.text), c.expected) << c.text;
+}
+
+TEST_F(InternalCallFrameTest, ManifestAccountsForEveryCallOfTheTable) {
+    std::span<const ICallClassEntry> table = GetICallClassTable();
+    EXPECT_EQ(table.size(), 106u);
+    EXPECT_EQ(CountTableICalls(), 920);
+
+    std::map<std::string_view, int32_t> perClass;
+    std::set<std::string_view> classNames;
+    for (const ICallClassEntry& c : table) {
+        EXPECT_TRUE(classNames.insert(c.className).second) << "class listed twice: " << c.className;
+        EXPECT_GT(c.callCount, 0) << c.className;
+    }
+    std::set<std::string_view> names;
+    auto checkForm = [&](std::string_view sig) {
+        EXPECT_TRUE(classNames.count(ClassOf(sig))) << "class not in the table: " << sig;
+        EXPECT_TRUE(names.insert(NameOf(sig)).second) << "name listed twice: " << sig;
+        EXPECT_NE(sig.find('('), std::string_view::npos) << sig;
+        EXPECT_EQ(sig.back(), ')') << sig;
+        EXPECT_EQ(sig.find(' '), std::string_view::npos) << sig;
+        ++perClass[ClassOf(sig)];
+    };
+
+    int32_t registered = 0;
+    for (int32_t i = 0; i < kICallCount; ++i) {
+        ICall id = static_cast<ICall>(i);
+        const char* sig = kICallSignatures[i];
+        checkForm(sig);
+        // Written calls are registered with a body and reached by a managed member.
+        EXPECT_TRUE(ICallIsRegistered(id)) << sig;
+        EXPECT_NE(managed::ResolveInternalCall(sig), nullptr) << sig;
+        EXPECT_TRUE(ICallHasManagedMember(id)) << "registered without a managed member: " << sig;
+        ++registered;
+    }
+    int32_t pendingNamed = 0;
+    for (const PendingICall& p : GetPendingICalls()) {
+        checkForm(p.signature);
+        EXPECT_NE(p.waitsFor[0], '\0') << p.signature;
+        // Pending calls stay unregistered, so reaching one raises instead of doing nothing.
+        EXPECT_EQ(managed::ResolveInternalCall(p.signature), nullptr) << p.signature;
+        ++pendingNamed;
+    }
+    int32_t pendingWhole = 0;
+    for (const ICallClassEntry& c : table) {
+        int32_t named = perClass[c.className];
+        EXPECT_LE(named, c.callCount) << c.className;
+        if (named < c.callCount) {
+            EXPECT_NE(c.pendingFor[0], '\0') << c.className << " has unaccounted calls";
+        } else {
+            EXPECT_EQ(c.pendingFor[0], '\0') << c.className << " is complete but marked pending";
+        }
+        pendingWhole += c.callCount - named;
+    }
+    EXPECT_EQ(registered + pendingNamed + pendingWhole, 920);
+    EXPECT_EQ(CountPendingICalls(), pendingNamed + pendingWhole);
+    std::printf("internal calls: %d registered, %d pending of %d\n", registered, CountPendingICalls(),
+                CountTableICalls());
+    for (const PendingHelper& h : GetPendingHelpers()) std::printf("engine helper pending: %s (%s)\n", h.name, h.waitsFor);
+}
+
+TEST_F(InternalCallFrameTest, EmptyBodiesAreMarkedAndGizmosColourReadsWhite) {
+    int32_t empty = 0;
+    for (int32_t i = 0; i < kICallCount; ++i) {
+        if (kICallKinds[i] != ICallKind::Empty) continue;
+        ++empty;
+        EXPECT_EQ(ClassOf(kICallSignatures[i]), "MorvaEngine.Gizmos") << kICallSignatures[i];
+    }
+    EXPECT_EQ(empty, 8);
+    Gizmos::set_color(Color{1.0f, 0.0f, 0.0f, 1.0f});
+    Color c = Gizmos::get_color();
+    EXPECT_EQ(c.r, 1.0f);
+    EXPECT_EQ(c.g, 1.0f);
+    EXPECT_EQ(c.b, 1.0f);
+    EXPECT_EQ(c.a, 1.0f);
+    Gizmos::DrawIcon(Vector3{0, 0, 0}, nullptr, true);
+    Gizmos::DrawWireSphere(Vector3{NAN, 0, 0}, -1.0f);
+}
+
+TEST_F(InternalCallFrameTest, PendingCallRaisesMissingMethodWhenReached) {
+    ASSERT_FALSE(GetPendingICalls().empty());
+    const char* signature = GetPendingICalls()[0].signature;
+    managed::InternalCall<void()> cell{signature};
+    System::Exception* ex = managed::CatchManaged([&] { cell(); });
+    ASSERT_NE(ex, nullptr);
+    EXPECT_NE(dynamic_cast<System::MissingMethodException*>(ex), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+#include "platform/ios/UserDefaults.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+
+namespace ios {
+namespace {
+// A store larger than this is not ours (user defaults are meant for small settings).
+constexpr size_t kMaxStoreBytes = 64u << 20;
+constexpr const char kHeader[] = "morva-user-defaults 1";
+
+std::string Hex(const std::string& s) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (unsigned char c : s) {
+        out.push_back(kDigits[c >> 4]);
+        out.push_back(kDigits[c & 15]);
+    }
+    return out;
+}
+
+bool Unhex(const std::string& s, std::string* out) {
+    if (s.size() % 2 != 0) return false;
+    out->clear();
+    out->reserve(s.size() / 2);
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < s.size(); i += 2) {
+        int hi = digit(s[i]), lo = digit(s[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out->push_back(static_cast<char>(hi * 16 + lo));
+    }
+    return true;
+}
+
+std::vector<std::string> SplitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start <= line.size()) {
+        size_t end = line.find(' ', start);
+        if (end == std::string::npos) end = line.size();
+        fields.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+// One entry per line: kind, hex key, value (numbers in decimal, texts in hex).
+std::string EncodeEntry(const std::string& key, const DefaultsValue& v) {
+    char number[64];
+    switch (v.kind) {
+        case DefaultsKind::Integer:
+            std::snprintf(number, sizeof(number), "%lld", static_cast<long long>(v.integer));
+            return "i " + Hex(key) + " " + number;
+        case DefaultsKind::Boolean:
+            return "b " + Hex(key) + (v.integer != 0 ? " 1" : " 0");
+        case DefaultsKind::Float:
+        case DefaultsKind::Double:
+            std::snprintf(number, sizeof(number), "%.17g", v.number);
+            return "d " + Hex(key) + " " + number;
+        case DefaultsKind::String:
+            return "s " + Hex(key) + " " + Hex(v.text);
+        case DefaultsKind::StringArray: {
+            std::string line = "a " + Hex(key);
+            for (const std::string& t : v.texts) line += " " + Hex(t);
+            return line;
+        }
+    }
+    return std::string();
+}
+
+bool DecodeEntry(const std::string& line, std::string* key, DefaultsValue* v) {
+    std::vector<std::string> f = SplitFields(line);
+    if (f.size() < 2 || f[0].size() != 1 || !Unhex(f[1], key)) return false;
+    char* end = nullptr;
+    switch (f[0][0]) {
+        case 'i':
+            if (f.size() != 3) return false;
+            errno = 0;
+            v->kind = DefaultsKind::Integer;
+            v->integer = std::strtoll(f[2].c_str(), &end, 10);
+            return errno == 0 && end != f[2].c_str() && *end == '\0';
+        case 'b':
+            if (f.size() != 3 || (f[2] != "0" && f[2] != "1")) return false;
+            v->kind = DefaultsKind::Boolean;
+            v->integer = f[2] == "1";
+            return true;
+        case 'd':
+            if (f.size() != 3) return false;
+            v->kind = DefaultsKind::Double;
+            v->number = std::strtod(f[2].c_str(), &end);
+            return end != f[2].c_str() && *end == '\0';
+        case 's':
+            if (f.size() != 3) return false;
+            v->kind = DefaultsKind::String;
+            return Unhex(f[2], &v->text);
+        case 'a':
+            v->kind = DefaultsKind::StringArray;
+            v->texts.resize(f.size() - 2);
+            for (size_t i = 2; i < f.size(); ++i) {
+                if (!Unhex(f[i], &v->texts[i - 2])) return false;
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string DefaultStorePath() {
+    if (const char* p = std::getenv("MORVA_USER_DEFAULTS"); p != nullptr && *p != '\0') return p;
+    const char* home = std::getenv("HOME");
+    std::string dir = std::string(home != nullptr && *home != '\0' ? home : "/tmp") + "/.morva";
+    ::mkdir(dir.c_str(), 0700);
+    return dir + "/UserDefaults.prefs";
+}
+
+// The system's languages as the global domain lists them: from LANG ("de_DE.UTF-8" -> "de"), else "en".
+std::vector<std::string> SystemLanguages() {
+    const char* lang = std::getenv("LANG");
+    std::string code = lang != nullptr ? std::string(lang).substr(0, 2) : std::string();
+    if (code.size() != 2 || code == "C" || code == "PO") code = "en";
+    return {code};
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+struct UserDefaults::Impl {
+    std::string path;
+    std::map<std::string, DefaultsValue> app;
+    std::map<std::string, DefaultsValue> global;
+    bool dirty = false;
+};
+
+UserDefaults::UserDefaults() : impl_(new Impl) {
+    DefaultsValue languages;
+    languages.kind = DefaultsKind::StringArray;
+    languages.texts = SystemLanguages();
+    impl_->global["AppleLanguages"] = languages;
+}
+
+UserDefaults::~UserDefaults() = default;
+
+UserDefaults& UserDefaults::Standard() {
+    static UserDefaults* s_standard = [] {
+        auto* d = new UserDefaults;
+        d->Open(DefaultStorePath());
+        return d;
+    }();
+    return *s_standard;
+}
+
+void SetStandardUserDefaultsPath(const std::string& path) { UserDefaults::Standard().Open(path); }
+
+bool UserDefaults::Open(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    impl_->path = path;
+    impl_->app.clear();
+    impl_->dirty = false;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return errno == ENOENT;
+    std::string data;
+    char buffer[16384];
+    size_t n;
+    bool ok = true;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
+        if (data.size() + n > kMaxStoreBytes) {
+            ok = false;
+            break;
+        }
+        data.append(buffer, n);
+    }
+    std::fclose(file);
+    if (!ok) {
+        ErrorString("User defaults store is too large and was not read: " + path);
+        return false;
+    }
+    size_t start = 0;
+    bool first = true;
+    while (start < data.size()) {
+        size_t end = data.find('\n', start);
+        if (end == std::string::npos) end = data.size();
+        std::string line = data.substr(start, end - start);
+        start = end + 1;
+        if (first) {
+            first = false;
+            if (line != kHeader) {
+                ErrorString("User defaults store has an unknown format and was not read: " + path);
+                return false;
+            }
+            continue;
+        }
+        std::string key;
+        DefaultsValue value;
+        if (line.empty()) continue;
+        if (DecodeEntry(line, &key, &value)) {
+            impl_->app[key] = std::move(value);
+        } else {
+            ok = false;  // skip the damaged line, keep the rest
+        }
+    }
+    if (!ok) ErrorString("User defaults store has damaged entries that were skipped: " + path);
+    return ok;
+}
+
+const std::string& UserDefaults::GetPath() const { return impl_->path; }
+
+void UserDefaults::SetInteger(const std::string& key, int64_t value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DefaultsValue& v = impl_->app[key] = DefaultsValue();
+    v.kind = DefaultsKind::Integer;
+    v.integer = value;
+    impl_->dirty = true;
+}
+
+void UserDefaults::SetBool(const std::string& key, bool value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DefaultsValue& v = impl_->app[key] = DefaultsValue();
+    v.kind = DefaultsKind::Boolean;
+    v.integer = value ? 1 : 0;
+    impl_->dirty = true;
+}
+
+void UserDefaults::SetFloat(const std::string& key, float value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DefaultsValue& v = impl_->app[key] = DefaultsValue();
+    v.kind = DefaultsKind::Float;
+    v.number = value;
+    impl_->dirty = true;
+}
+
+void UserDefaults::SetString(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DefaultsValue& v = impl_->app[key] = DefaultsValue();
+    v.kind = DefaultsKind::String;
+    v.text = value;
+    impl_->dirty = true;
+}
+
+void UserDefaults::Remove(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (impl_->app.erase(key) != 0) impl_->dirty = true;
+}
+
+std::optional<DefaultsValue> UserDefaults::ValueForKey(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = impl_->app.find(key);
+    if (it != impl_->app.end()) return it->second;
+    it = impl_->global.find(key);
+    if (it != impl_->global.end()) return it->second;
+    return std::nullopt;
+}
+
+std::vector<std::string> UserDefaults::DictionaryRepresentationKeys() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : impl_->app) keys.push_back(key);
+    for (const auto& [key, value] : impl_->global) {
+        if (impl_->app.count(key) == 0) keys.push_back(key);
+    }
+    return keys;
+}
+
+void UserDefaults::SetGlobalValue(const std::string& key, const DefaultsValue& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    impl_->global[key] = value;
+}
+
+bool UserDefaults::Synchronize() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!impl_->dirty) return true;
+    std::string data = std::string(kHeader) + "\n";
+    for (const auto& [key, value] : impl_->app) data += EncodeEntry(key, value) + "\n";
+    // A temporary file beside the store, renamed over it: a crash leaves the old or the new store.
+    std::string temp = impl_->path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        ErrorString("Could not write the user defaults store: " + temp + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), impl_->path.c_str()) == 0;
+    if (!ok) {
+        ErrorString("Could not write the user defaults store: " + impl_->path + ": " + std::strerror(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    impl_->dirty = false;
+    return true;
+}
+
+}  // namespace ios

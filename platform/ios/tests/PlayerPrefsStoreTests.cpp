@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/ios/PlayerPrefs.h"
+#include "platform/ios/UserDefaults.h"
+
+namespace {
+
+// Each test gets its own store file in a fresh folder.
+class PlayerPrefsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/morva-prefs-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        path_ = dir_ + "/UserDefaults.prefs";
+        ios::SetStandardUserDefaultsPath(path_);
+    }
+    void TearDown() override {
+        std::remove(path_.c_str());
+        std::remove((path_ + ".tmp").c_str());
+        ::rmdir(dir_.c_str());
+    }
+    void Reopen() { ios::SetStandardUserDefaultsPath(path_); }
+    std::string dir_, path_;
+};
+
+TEST_F(PlayerPrefsStoreTest, ReadsAcceptOnlyTheirOwnKind) {
+    PlayerPrefs::SetInt("i", 42);
+    PlayerPrefs::SetFloat("f", 1.5f);
+    PlayerPrefs::SetString("s", "héllo");
+    struct Case {
+        const char* key;
+        int32_t asInt;
+        float asFloat;
+        const char* asString;
+    } cases[] = {
+        {"i", 42, -1.0f, "dflt"},
+        {"f", 7, 1.5f, "dflt"},
+        {"s", 7, -1.0f, "héllo"},
+        {"missing", 7, -1.0f, "dflt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, 7), c.asInt) << c.key;
+        EXPECT_EQ(PlayerPrefs::GetFloat(c.key, -1.0f), c.asFloat) << c.key;
+        EXPECT_EQ(PlayerPrefs::GetString(c.key, "dflt"), c.asString) << c.key;
+    }
+    EXPECT_TRUE(PlayerPrefs::HasKey("i"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
+    // A boolean number reads as an integer; a 64-bit number is cut to 32 bits.
+    ios::UserDefaults::Standard().SetBool("flag", true);
+    ios::UserDefaults::Standard().SetInteger("wide", (int64_t(1) << 32) + 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("flag", 9), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("wide", 9), 5);
+}
+
+TEST_F(PlayerPrefsStoreTest, AtSignsInKeysNameTheSameEntryAsUnderscores) {
+    PlayerPrefs::SetString("user@host", "v");
+    EXPECT_EQ(PlayerPrefs::GetString("user_host", ""), "v");
+    EXPECT_TRUE(PlayerPrefs::HasKey("user@host"));
+    PlayerPrefs::DeleteKey("user_host");
+    EXPECT_FALSE(PlayerPrefs::HasKey("user@host"));
+}
+
+TEST_F(PlayerPrefsStoreTest, ValuesPersistAcrossAReopenWithTheirKinds) {
+    PlayerPrefs::SetInt("count", -3);
+    PlayerPrefs::SetFloat("volume", 0.1f);
+    PlayerPrefs::SetString("name", std::string("line\nbreak \x01 and spaces", 23));
+    PlayerPrefs::SetString("", "empty key");
+    PlayerPrefs::Sync();
+    // Unsaved changes are dropped by a reopen.
+    PlayerPrefs::SetInt("unsaved", 1);
+    Reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
+    EXPECT_EQ(PlayerPrefs::GetInt("count", 0), -3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume", 0.0f), 0.1f);  // back as a double, still a float read
+    EXPECT_EQ(PlayerPrefs::GetInt("volume", 9), 9);
+    EXPECT_EQ(PlayerPrefs::GetString("name", ""), std::string("line\nbreak \x01 and spaces", 23));
+    EXPECT_EQ(PlayerPrefs::GetString("", ""), "empty key");
+    auto v = ios::UserDefaults::Standard().ValueForKey("volume");
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(v->kind, ios::DefaultsKind::Double);
+}
+
+TEST_F(PlayerPrefsStoreTest, TheStoreIsReadableByItsOwnerOnlyAndNoTemporaryFileRemains) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::Sync();
+    struct stat st {};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(::access((path_ + ".tmp").c_str(), F_OK), 0);
+}
+
+TEST_F(PlayerPrefsStoreTest, DeleteAllLeavesTheGlobalDomainVisible) {
+    auto languages = ios::UserDefaults::Standard().ValueForKey("AppleLanguages");
+    ASSERT_TRUE(languages.has_value());
+    EXPECT_EQ(languages->kind, ios::DefaultsKind::StringArray);
+    EXPECT_FALSE(languages->texts.empty());
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetString("b", "x");
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("AppleLanguages"));
+    EXPECT_EQ(PlayerPrefs::GetString("AppleLanguages", "d"), "d");  // an array is no string
+}
+
+TEST_F(PlayerPrefsStoreTest, DamagedStoreLinesAreSkippedAndForeignFilesRefused) {
+    {
+        std::ofstream out(path_, std::ios::binary);
+        out << "morva-user-defaults 1\n"
+            << "i 6b 12\n"                 // k = 12
+            << "i 6c notanumber\n"         // damaged
+            << "s 6d 6\n"                  // odd hex length
+            << "z 6e 1\n"                  // unknown kind
+            << "s 6f 6869\n";              // o = "hi"
+    }
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("k", 0), 12);
+    EXPECT_EQ(PlayerPrefs::GetString("o", ""), "hi");
+    EXPECT_FALSE(PlayerPrefs::HasKey("l"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("m"));
+    {
+        std::ofstream out(path_, std::ios::binary);
+        out << "something else\ni 6b 12\n";
+    }
+    Reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+}
+
+TEST_F(PlayerPrefsStoreTest, YesNoPreferencesAreCaseSensitive) {
+    WriteBoolPreference("StatsDone", true);
+    EXPECT_EQ(ReadStringPreference("StatsDone"), "yes");
+    EXPECT_TRUE(ReadBoolPreference("StatsDone", false));
+    WriteStringPreference("StatsDone", "YES");
+    EXPECT_FALSE(ReadBoolPreference("StatsDone", false));
+    PlayerPrefs::SetInt("StatsDone", 1);
+    EXPECT_TRUE(ReadBoolPreference("StatsDone", true));
+}
+
+}  // namespace
