@@ -8,11 +8,13 @@ void RegisterCryptographyClasses();
 namespace corlib {
 void RegisterNumberFormatting();
 void RegisterTextAndTimeClasses();
+void RegisterCollectionClasses();
 }  // namespace corlib
 
 void RegisterClassLibrary() {
     corlib::RegisterNumberFormatting();
     corlib::RegisterTextAndTimeClasses();
+    corlib::RegisterCollectionClasses();
     RegisterThreadingClasses();
     RegisterCryptographyClasses();
 }

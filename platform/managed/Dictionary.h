@@ -90,28 +90,56 @@ public:
         ++version_;
     }
 
+    // Entries (key, value) in slot order: insertion order while nothing was removed. A change of
+    // the dictionary while enumerating raises InvalidOperationException at the next step.
     class Iterator {
     public:
-        Iterator(Entry* e, int32_t i, int32_t n) : e_(e), i_(i), n_(n) { Skip(); }
-        Entry& operator*() const { return e_[i_]; }
-        Entry* operator->() const { return &e_[i_]; }
+        Iterator(Dictionary* d, int32_t i) : d_(d), i_(i), version_(d->version_) { Skip(); }
+        Entry& operator*() const { return d_->entries_[i_]; }
+        Entry* operator->() const { return &d_->entries_[i_]; }
         Iterator& operator++() {
+            if (d_->version_ != version_) managed::ThrowCollectionModified();
             ++i_;
             Skip();
             return *this;
         }
-        bool operator!=(const Iterator& o) const { return i_ != o.i_; }
+        bool operator!=(const Iterator& o) const {
+            if (d_->version_ != version_) managed::ThrowCollectionModified();
+            return i_ != o.i_;
+        }
 
     private:
         void Skip() {
-            while (i_ < n_ && e_[i_].hash < 0) ++i_;
+            while (i_ < d_->count_ && d_->entries_[i_].hash < 0) ++i_;
         }
-        Entry* e_;
-        int32_t i_, n_;
+        Dictionary* d_;
+        int32_t i_;
+        int32_t version_;
     };
-    // Entries (key, value) in slot order: insertion order while nothing was removed.
-    Iterator begin() { return Iterator(entries_, 0, count_); }
-    Iterator end() { return Iterator(entries_, count_, count_); }
+    Iterator begin() { return Iterator(this, 0); }
+    Iterator end() { return Iterator(this, count_); }
+
+    // Keys and values in enumeration order, as new lists (the C++ side has no live views).
+    System::Collections::Generic::List<K>* get_Keys() {
+        auto* r = managed::New<System::Collections::Generic::List<K>>(Count());
+        for (int32_t i = 0; i < count_; ++i) {
+            if (entries_[i].hash >= 0) r->Add(entries_[i].key);
+        }
+        return r;
+    }
+    System::Collections::Generic::List<V>* get_Values() {
+        auto* r = managed::New<System::Collections::Generic::List<V>>(Count());
+        for (int32_t i = 0; i < count_; ++i) {
+            if (entries_[i].hash >= 0) r->Add(entries_[i].value);
+        }
+        return r;
+    }
+    bool ContainsValue(const V& value) const {
+        for (int32_t i = 0; i < count_; ++i) {
+            if (entries_[i].hash >= 0 && managed::EqualityTraits<V>::Equal(entries_[i].value, value)) return true;
+        }
+        return false;
+    }
 
 private:
     static constexpr bool kEntriesPointerFree =

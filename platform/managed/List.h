@@ -2,7 +2,9 @@
 // engine's serializer reads and writes the three fields directly (_items, _size, _version).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/managed/Array.h"
 #include "platform/managed/Equality.h"
@@ -11,6 +13,20 @@
 namespace managed {
 [[noreturn]] void ThrowArgumentOutOfRange(const char* parameter);
 [[noreturn]] void ThrowInvalidOperation(const char* message);
+[[noreturn]] void ThrowCollectionModified();
+[[noreturn]] void ThrowArgumentNull(const char* parameter);
+// Default ordering of list elements (Comparer<T>.Default): numbers by value, strings ordinally,
+// other objects by identity-free equality only (they must be sorted with a comparison).
+int32_t CompareStringsOrdinal(System::String* a, System::String* b);
+template <class T>
+int32_t DefaultCompare(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, System::String*>) {
+        return CompareStringsOrdinal(a, b);
+    } else {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "sort objects with a comparison");
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+}
 Class* GetListDefinition();
 // Closed generic class of a definition, built once (under a lock) by build().
 Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& args, uint32_t instanceSize,
@@ -87,8 +103,139 @@ public:
         for (int32_t i = 0; i < _size; ++i) a->Get()[i] = _items->Get()[i];
         return a;
     }
-    T* begin() { return _items ? _items->Get() : nullptr; }
-    T* end() { return _items ? _items->Get() + _size : nullptr; }
+    void AddRange(List* other) {
+        if (other == nullptr) managed::ThrowArgumentNull("collection");
+        int32_t n = other->_size;
+        if (n == 0) return;
+        if (Capacity() < _size + n) Grow(_size + n);
+        T* d = _items->Get();
+        const T* s = other->_items->Get();  // may be this list: copy before the count moves
+        for (int32_t i = 0; i < n; ++i) d[_size + i] = s[i];
+        _size += n;
+        ++_version;
+    }
+    void AddRange(managed::Array<T>* other) {
+        if (other == nullptr) managed::ThrowArgumentNull("collection");
+        for (int32_t i = 0, n = other->Length(); i < n; ++i) Add(other->Get()[i]);
+    }
+    int32_t LastIndexOf(const T& v) const {
+        for (int32_t i = _size - 1; i >= 0; --i) {
+            if (managed::EqualityTraits<T>::Equal(_items->Get()[i], v)) return i;
+        }
+        return -1;
+    }
+    // Predicates and comparisons are C++ callables (lambdas, delegate invokers).
+    template <class P>
+    int32_t FindIndex(P&& match) const {
+        for (int32_t i = 0; i < _size; ++i) {
+            if (match(_items->Get()[i])) return i;
+        }
+        return -1;
+    }
+    template <class P>
+    T Find(P&& match) const {
+        int32_t i = FindIndex(match);
+        return i < 0 ? T{} : _items->Get()[i];
+    }
+    template <class P>
+    bool Exists(P&& match) const {
+        return FindIndex(match) >= 0;
+    }
+    template <class P>
+    List* FindAll(P&& match) const {
+        auto* r = managed::New<List>();
+        for (int32_t i = 0; i < _size; ++i) {
+            if (match(_items->Get()[i])) r->Add(_items->Get()[i]);
+        }
+        return r;
+    }
+    // Removes every element the predicate accepts, keeping the others in order; returns how many went.
+    template <class P>
+    int32_t RemoveAll(P&& match) {
+        T* d = _size > 0 ? _items->Get() : nullptr;
+        int32_t kept = 0;
+        for (int32_t i = 0; i < _size; ++i) {
+            if (!match(d[i])) d[kept++] = d[i];
+        }
+        int32_t removed = _size - kept;
+        for (int32_t i = kept; i < _size; ++i) d[i] = T{};
+        _size = kept;
+        if (removed > 0) ++_version;
+        return removed;
+    }
+    void RemoveRange(int32_t index, int32_t count) {
+        if (index < 0) managed::ThrowArgumentOutOfRange("index");
+        if (count < 0) managed::ThrowArgumentOutOfRange("count");
+        if (_size - index < count) managed::ThrowArgumentOutOfRange("count");
+        if (count == 0) return;
+        T* d = _items->Get();
+        for (int32_t i = index; i + count < _size; ++i) d[i] = d[i + count];
+        for (int32_t i = _size - count; i < _size; ++i) d[i] = T{};
+        _size -= count;
+        ++_version;
+    }
+    List* GetRange(int32_t index, int32_t count) const {
+        if (index < 0) managed::ThrowArgumentOutOfRange("index");
+        if (count < 0) managed::ThrowArgumentOutOfRange("count");
+        if (_size - index < count) managed::ThrowArgumentOutOfRange("count");
+        auto* r = managed::New<List>(count);
+        for (int32_t i = 0; i < count; ++i) r->Add(_items->Get()[index + i]);
+        return r;
+    }
+    void Reverse() {
+        if (_size > 1) std::reverse(_items->Get(), _items->Get() + _size);
+        ++_version;
+    }
+    // Sort with the default order, or with comparison(a, b) returning <0, 0 or >0. Not stable,
+    // like the reference sort; a comparison that throws leaves the list permuted but whole.
+    void Sort() {
+        Sort([](const T& a, const T& b) { return managed::DefaultCompare<T>(a, b); });
+    }
+    template <class C>
+    void Sort(C&& comparison) {
+        if (_size > 1) {
+            std::sort(_items->Get(), _items->Get() + _size,
+                      [&](const T& a, const T& b) { return comparison(a, b) < 0; });
+        }
+        ++_version;
+    }
+
+    // for-each over the list: a change of the list while enumerating raises
+    // InvalidOperationException at the next step, as the managed enumerator does.
+    class Enumerator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T*;
+        using reference = T&;
+        Enumerator() = default;
+        Enumerator(List* list, int32_t index) : list_(list), index_(index), version_(list->_version) {}
+        T& operator*() const { return list_->_items->Get()[index_]; }
+        T* operator->() const { return &list_->_items->Get()[index_]; }
+        Enumerator& operator++() {
+            if (list_->_version != version_) managed::ThrowCollectionModified();
+            ++index_;
+            return *this;
+        }
+        Enumerator operator++(int) {
+            Enumerator e = *this;
+            ++*this;
+            return e;
+        }
+        bool operator==(const Enumerator& o) const {
+            if (list_ != nullptr && list_->_version != version_) managed::ThrowCollectionModified();
+            return index_ == o.index_;
+        }
+        bool operator!=(const Enumerator& o) const { return !(*this == o); }
+
+    private:
+        List* list_ = nullptr;
+        int32_t index_ = 0;
+        int32_t version_ = 0;
+    };
+    Enumerator begin() { return Enumerator(this, 0); }
+    Enumerator end() { return Enumerator(this, _size); }
 
     // The engine writes these directly (the serializer fills lists in place).
     managed::Array<T>* _items = nullptr;

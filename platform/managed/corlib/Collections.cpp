@@ -1,0 +1,52 @@
+// Class registration and the shared failures of the collections.
+#include "platform/managed/corlib/Collections.h"
+
+#include "platform/managed/Exception.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/CharInfo.h"
+
+namespace managed {
+namespace {
+Class* g_queueDefinition = nullptr;
+Class* g_stackDefinition = nullptr;
+Class* g_hashSetDefinition = nullptr;
+}  // namespace
+
+Class* GetQueueDefinition() { return g_queueDefinition; }
+Class* GetStackDefinition() { return g_stackDefinition; }
+Class* GetHashSetDefinition() { return g_hashSetDefinition; }
+
+void ThrowCollectionModified() {
+    ThrowNew<System::InvalidOperationException>("Collection was modified; enumeration operation may not execute.");
+}
+void ThrowEmptyCollection(const char* message) { ThrowNew<System::InvalidOperationException>("%s", message); }
+void ThrowNullableWithoutValue() {
+    ThrowNew<System::InvalidOperationException>("Nullable object must have a value.");
+}
+
+int32_t CompareStringsOrdinal(System::String* a, System::String* b) {
+    if (a == b) return 0;
+    if (a == nullptr) return -1;
+    if (b == nullptr) return 1;
+    return corlib::CharInfo::CompareOrdinal(a->View(), b->View());
+}
+
+namespace corlib {
+void RegisterCollectionClasses() {
+    Image* corlib = GetCorlibImage();
+    g_queueDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "Queue`1", 1);
+    g_stackDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "Stack`1", 1);
+    g_hashSetDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "HashSet`1", 1);
+    using System::Collections::Hashtable;
+    ClassBuilder<Hashtable>(corlib, "System.Collections", "Hashtable")
+        .Method<&Hashtable::get_Item>("get_Item")
+        .Method<&Hashtable::set_Item>("set_Item")
+        .Method<&Hashtable::Add>("Add")
+        .Method<&Hashtable::ContainsKey>("ContainsKey")
+        .Method<&Hashtable::Remove>("Remove")
+        .Method<&Hashtable::Clear>("Clear")
+        .Property<&Hashtable::get_Count>("Count");
+}
+}  // namespace corlib
+}  // namespace managed
