@@ -217,7 +217,9 @@ constexpr size_t kStripes = 64;
 constexpr size_t kSweepAbove = 512;
 
 Stripe& StripeOf(const void* object) {
-    static Stripe stripes[kStripes];
+    // Never destroyed: a thread may still wait on a monitor while the process exits, and destroying a
+    // condition variable with a waiter blocks for ever.
+    static Stripe* const stripes = new Stripe[kStripes];
     auto key = reinterpret_cast<uintptr_t>(object);
     return stripes[((key >> 4) ^ (key >> 10)) & (kStripes - 1)];
 }
