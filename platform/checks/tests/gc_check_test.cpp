@@ -35,9 +35,9 @@ TEST(GarbageCollector, KeepsReachableAndCollectsUnreachable) {
     EnsureGC();
     int* volatile kept = static_cast<int*>(GC_MALLOC(sizeof(int) * 4));
     kept[0] = 1234;
-    bool keptFinalized = false;
-    GC_REGISTER_FINALIZER(kept, [](void*, void* flag) { *static_cast<bool*>(flag) = true; }, &keptFinalized,
-                          nullptr, nullptr);
+    // The flag outlives the test: the finalizer may run during a later test's collection.
+    static std::atomic<bool> keptFinalized{false};
+    GC_REGISTER_FINALIZER(kept, [](void*, void*) { keptFinalized = true; }, nullptr, nullptr, nullptr);
 
     g_finalized = 0;
     AllocateUnreachable(1000);
@@ -46,8 +46,9 @@ TEST(GarbageCollector, KeepsReachableAndCollectsUnreachable) {
         GC_invoke_finalizers();
     }
     EXPECT_GT(g_finalized.load(), 0) << "nothing unreachable was collected";
-    EXPECT_FALSE(keptFinalized);
+    EXPECT_FALSE(keptFinalized.load());
     EXPECT_EQ(kept[0], 1234);
+    GC_REGISTER_FINALIZER(kept, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST(GarbageCollector, RegisteredWorkerThreadAllocates) {
