@@ -23,22 +23,28 @@ void AppendText(std::vector<uint8_t>* out, const std::string& text) {
 
 }  // namespace
 
+// Files start at 16-byte offsets: readers align fields relative to the decoded data.
 std::vector<uint8_t> BuildBundleDecodedData(const std::vector<BundleStreamFile>& files,
                                             std::vector<uint32_t>* fileEnds) {
     size_t directorySize = 4;
     for (const BundleStreamFile& file : files) directorySize += file.name.size() + 1 + 8;
+    std::vector<uint32_t> offsets;
+    size_t offset = (directorySize + 15) & ~size_t(15);
+    for (const BundleStreamFile& file : files) {
+        offsets.push_back(uint32_t(offset));
+        offset = (offset + file.data.size() + 15) & ~size_t(15);
+    }
     std::vector<uint8_t> decoded;
     AppendU32(&decoded, uint32_t(files.size()));
-    uint32_t offset = uint32_t(directorySize);
-    for (const BundleStreamFile& file : files) {
-        AppendText(&decoded, file.name);
-        AppendU32(&decoded, offset);
-        AppendU32(&decoded, uint32_t(file.data.size()));
-        offset += uint32_t(file.data.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        AppendText(&decoded, files[i].name);
+        AppendU32(&decoded, offsets[i]);
+        AppendU32(&decoded, uint32_t(files[i].data.size()));
     }
     if (fileEnds != nullptr) fileEnds->clear();
-    for (const BundleStreamFile& file : files) {
-        decoded.insert(decoded.end(), file.data.begin(), file.data.end());
+    for (size_t i = 0; i < files.size(); ++i) {
+        decoded.resize(offsets[i], 0);
+        decoded.insert(decoded.end(), files[i].data.begin(), files[i].data.end());
         if (fileEnds != nullptr) fileEnds->push_back(uint32_t(decoded.size()));
     }
     return decoded;
@@ -134,6 +140,7 @@ bool WriteBundleStream(const std::vector<BundleStreamFile>& files, const BundleS
             // A level of no files ends where the directory does.
             const uint32_t directoryEnd =
                 fileEnds.empty() ? uint32_t(decoded.size()) : fileEnds[0] - uint32_t(files[0].data.size());
+            // (the first file's start; the padding before it belongs to the directory)
             levelDataEnds.push_back(count == 0 ? directoryEnd : fileEnds[count - 1]);
         }
     }

@@ -26,7 +26,7 @@ struct BundleStreamOptions {
     uint32_t headerPadding = 0;
 };
 
-// Directory then file bytes, files in order right after the directory.
+// Directory then file bytes, each file at the next 16-byte offset.
 std::vector<uint8_t> BuildBundleDecodedData(const std::vector<BundleStreamFile>& files,
                                             std::vector<uint32_t>* fileEnds = nullptr);
 

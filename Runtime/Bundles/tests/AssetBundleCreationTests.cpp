@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Bundles/AssetBundle.h"
+#include "Runtime/Bundles/AssetBundleCreation.h"
+#include "Runtime/Bundles/AsyncOperation.h"
+#include "Runtime/Bundles/BundleCache.h"
+#include "Runtime/Bundles/FileStream.h"
+#include "Runtime/Bundles/WebStream.h"
+#include "Runtime/Bundles/tests/BundleTestSupport.h"
+#include "Runtime/Core/Utilities/ApplicationFolders.h"
+#include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Player/tests/PlayerTestSupport.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/SerializedFileWriter.h"
+
+using namespace bundletest;
+
+namespace {
+
+// Stands in for the preload manager: performs and integrates at once, then lets go.
+void RunOperationNow(PreloadManagerOperation* operation) {
+    operation->Perform();
+    operation->IntegrateMainThread();
+    operation->InvokeCoroutine();
+    operation->Release();
+}
+
+int gFileCounter = 0;
+
+class BundleCreationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EnsurePlayerObjectModelForTests();
+        if (GetPersistentManager() == nullptr) CreatePathNamePersistentManager(2);
+        SetPreloadQueueFunction(&RunOperationNow);
+        m_Prefix = "CAB-creation-" + std::to_string(++gFileCounter);
+    }
+    void TearDown() override {
+        for (int32_t id : m_Bundles)
+            if (AssetBundle* bundle = dynamic_object_cast<AssetBundle>(FindObjectFromInstanceID(id)))
+                UnloadRejectedAssetBundle(bundle);
+        for (AsyncOperation* operation : m_Operations) operation->Release();
+        SetPreloadQueueFunction(nullptr);
+        SetScriptClassHashLookup(nullptr);
+    }
+
+    // A serialized file holding an AssetBundle at path ID 1 whose container names one asset
+    // (another named object of the file) "hero".
+    std::vector<uint8_t> BundleFile(uint32_t runtimeCompatibility = 1, bool withBundle = true,
+                                    uint32_t scriptHash = 0) {
+        AssetBundle* bundle = CreateObject<AssetBundle>();
+        AssetBundle* asset = CreateObject<AssetBundle>();
+        asset->SetName("hero asset");
+        AssetInfo info;
+        info.asset = asset;
+        info.preloadIndex = 0;
+        info.preloadSize = 1;
+        bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
+        bundle->m_Container.emplace("hero", info);
+        bundle->m_MainAsset = info;
+        bundle->m_RuntimeCompatibility = runtimeCompatibility;
+        if (scriptHash != 0) {
+            AssetBundleScriptInfo script;
+            script.className = "HeroController";
+            script.hash = scriptHash;
+            bundle->m_ScriptCompatibility.push_back(script);
+        }
+        SerializedFileWriter writer;
+        if (withBundle) writer.AddObject(*bundle, 1);
+        // Without a bundle object the stand-in asset (itself of the bundle class) sits where no
+        // bundle is looked for.
+        writer.AddObject(*asset, withBundle ? 2 : 3);
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(writer.Write(bytes, SerializedFileWriteOptions()));
+        DestroySingleObject(bundle);
+        DestroySingleObject(asset);
+        return bytes;
+    }
+    std::vector<uint8_t> Stream(const std::vector<uint8_t>& file, const std::string& name, bool compressed = true) {
+        std::vector<BundleStreamFile> files(1);
+        files[0].name = name;
+        files[0].data = file;
+        BundleStreamOptions options;
+        options.compressed = compressed;
+        return MakeStream(files, options);
+    }
+    AssetBundleCreateRequest* Request(const std::vector<uint8_t>& bytes) {
+        AssetBundleCreateRequest* request = new AssetBundleCreateRequest(bytes.data(), bytes.size());
+        m_Operations.push_back(request);
+        if (AssetBundle* bundle = request->GetAssetBundle()) m_Bundles.push_back(bundle->GetInstanceID());
+        return request;
+    }
+
+    std::string m_Prefix;
+    std::vector<int32_t> m_Bundles;
+    std::vector<AsyncOperation*> m_Operations;
+};
+
+}  // namespace
+
+// CreateFromMemory: the stream's file is registered, the bundle object is read from it, and a
+// lookup loads the asset from the stream's blocks.
+TEST_F(BundleCreationTest, CreateFromMemoryFindsTheBundleAndItsAssets) {
+    for (bool compressed : {true, false}) {
+        const std::string name = m_Prefix + (compressed ? "-lzma" : "-raw");
+        AssetBundleCreateRequest* request = Request(Stream(BundleFile(), name, compressed));
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_FLOAT_EQ(1.0f, request->GetProgress());
+        AssetBundle* bundle = request->GetAssetBundle();
+        ASSERT_NE(nullptr, bundle);
+        EXPECT_EQ(request->GetStream(), bundle->GetStream());
+        AssetTypeQuery anyObject;
+        Object* hero = bundle->LoadAsset("HERO", anyObject);
+        ASSERT_NE(nullptr, hero);
+        EXPECT_STREQ("hero asset", hero->GetName());
+        EXPECT_EQ(hero, bundle->GetMainAsset());
+        // One stream gives one bundle.
+        EXPECT_EQ(bundle, CreateAssetBundleFromWebStream(request->GetStream(), "<unknown>", true));
+    }
+}
+
+TEST_F(BundleCreationTest, RefusalsAndTheirTexts) {
+    CapturedReports reports;
+    AssetBundleCreateRequest* first = Request(Stream(BundleFile(), m_Prefix));
+    ASSERT_NE(nullptr, first->GetAssetBundle());
+    EXPECT_EQ(nullptr, Request(Stream(BundleFile(), m_Prefix))->GetAssetBundle());
+    EXPECT_EQ(1u, reports.Count("The asset bundle '<unknown>' can't be loaded because another asset bundle with the "
+                                "same files are already loaded"));
+
+    EXPECT_EQ(nullptr, Request(Stream(BundleFile(), "level0"))->GetAssetBundle());
+    EXPECT_EQ(nullptr, Request(Stream(BundleFile(), "xCAB-" + m_Prefix))->GetAssetBundle());
+    EXPECT_EQ(2u, reports.Count("The morva3d file is not a valid asset bundle."));
+
+    EXPECT_EQ(nullptr, Request(Stream({1, 2, 3, 4, 5, 6, 7, 8}, m_Prefix + "-junk"))->GetAssetBundle());
+    EXPECT_EQ(1u, reports.Count("can't be loaded because it was not built with the right version or build target."));
+
+    std::vector<uint8_t> bytes = Stream(BundleFile(), m_Prefix + "-head");
+    AssetBundleCreateRequest* incomplete = Request(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10));
+    EXPECT_TRUE(incomplete->IsDone());
+    EXPECT_FLOAT_EQ(1.0f, incomplete->GetProgress());
+    EXPECT_EQ(nullptr, incomplete->GetAssetBundle());
+    EXPECT_EQ(1u, reports.Count("Asset bundle is incomplete"));
+    std::vector<uint8_t> notAStream(100, 'x');
+    notAStream[6] = 0;
+    EXPECT_EQ(nullptr, Request(notAStream)->GetAssetBundle());
+    EXPECT_EQ(1u, reports.Count("Error parsing asset bundle"));
+
+    // A stream that failed (here cut short) never registers its files.
+    bytes.resize(bytes.size() - 20);
+    bytes[bytes.size() - 1] ^= 0xFF;
+    AssetBundleCreateRequest* broken = Request(bytes);
+    EXPECT_TRUE(broken->GetStream()->HasFailed());
+    EXPECT_EQ(nullptr, broken->GetAssetBundle());
+    EXPECT_FALSE(GetPersistentManager()->IsLoadedStreamPath(m_Prefix + "-head"));
+}
+
+TEST_F(BundleCreationTest, CompatibilityChecks) {
+    CapturedReports reports;
+    EXPECT_EQ(nullptr, Request(Stream(BundleFile(0), m_Prefix + "-old"))->GetAssetBundle());
+    EXPECT_EQ(1u, reports.Count("could not be loaded because it is not compatible with this newer version of the "
+                                "Morva runtime. Rebuild the AssetBundle to fix this error."));
+    EXPECT_FALSE(GetPersistentManager()->IsLoadedStreamPath(m_Prefix + "-old")) << "a rejected bundle is unloaded";
+
+    // Without an AssetBundle object: rejected when checked, an empty bundle when not.
+    EXPECT_EQ(nullptr, Request(Stream(BundleFile(1, false), m_Prefix + "-none"))->GetAssetBundle());
+    EXPECT_EQ(2u, reports.Count("newer version of the Morva runtime"));
+    const std::vector<uint8_t> none = Stream(BundleFile(1, false), m_Prefix + "-unchecked");
+    WebStream* stream = new WebStream(nullptr, 0, 0);
+    stream->Retain();
+    stream->FeedData(none.data(), none.size(), true);
+    stream->WaitForCompletion();
+    AssetBundle* empty = CreateAssetBundleFromWebStream(stream, "<unknown>", false);
+    ASSERT_NE(nullptr, empty);
+    m_Bundles.push_back(empty->GetInstanceID());
+    EXPECT_TRUE(empty->m_Container.empty());
+    stream->Release();
+
+    // Scripts: a known class with another hash fails; an unknown one does not.
+    SetScriptClassHashLookup([](const AssetBundleScriptInfo& script, std::string* name, uint32_t* hash) {
+        if (script.className != "HeroController") return false;
+        *name = script.className;
+        *hash = 0x1234;
+        return true;
+    });
+    EXPECT_EQ(nullptr, Request(Stream(BundleFile(1, true, 0x9999), m_Prefix + "-script"))->GetAssetBundle());
+    EXPECT_EQ(1u, reports.Count("AssetBundle loading failed because the HeroController script serialization hash "
+                                "does not match. Supported: 00001234, loading: 00009999"));
+    EXPECT_EQ(1u, reports.Count("references scripts that are not compatible with the currently loaded ones."));
+    EXPECT_NE(nullptr, Request(Stream(BundleFile(1, true, 0x1234), m_Prefix + "-script2"))->GetAssetBundle());
+}
+
+TEST_F(BundleCreationTest, OperationsCountReferencesAndResumeCoroutines) {
+    struct Probe {
+        int resumed = 0;
+        int cleaned = 0;
+    } probe;
+    AssetBundle* behaviour = CreateObject<AssetBundle>();
+    AssetBundleCreateRequest* request = new AssetBundleCreateRequest(nullptr, 0);
+    EXPECT_TRUE(request->IsDone());
+    request->SetCoroutineCallback([](Object*, void* p) { ++static_cast<Probe*>(p)->resumed; }, behaviour, &probe,
+                                  [](void* p) { ++static_cast<Probe*>(p)->cleaned; });
+    request->Retain();
+    EXPECT_EQ(2, request->GetReferenceCount());
+    request->InvokeCoroutine();
+    request->InvokeCoroutine();
+    EXPECT_EQ(1, probe.resumed);
+    EXPECT_EQ(1, probe.cleaned);
+
+    // A behaviour that is gone is not resumed; the clean-up still runs.
+    request->SetCoroutineCallback([](Object*, void* p) { ++static_cast<Probe*>(p)->resumed; }, behaviour, &probe,
+                                  [](void* p) { ++static_cast<Probe*>(p)->cleaned; });
+    DestroySingleObject(behaviour);
+    request->InvokeCoroutine();
+    EXPECT_EQ(1, probe.resumed);
+    EXPECT_EQ(2, probe.cleaned);
+    request->Release();
+    request->Release();
+
+    // Without a preload queue the request fails loudly and finishes without a bundle.
+    SetPreloadQueueFunction(nullptr);
+    CapturedReports reports;
+    AssetBundleCreateRequest* orphan = Request(Stream(BundleFile(), m_Prefix + "-orphan"));
+    EXPECT_TRUE(orphan->IsDone());
+    EXPECT_EQ(nullptr, orphan->GetAssetBundle());
+    EXPECT_EQ(1u, reports.Count("No preload queue is running"));
+}
+
+// A bundle in the download cache loads through the cached operation; a second bundle holding a
+// file of the same name reports the clash.
+TEST_F(BundleCreationTest, CachedBundlesLoadAndClash) {
+    const std::string root = MakeTempFolder("cached");
+    SetUserCachesPath(root);
+    GetBundleCacheRegistry().Setup();
+    const std::string url = "http://cdn.example/packs/" + m_Prefix + ".morva3d?sig=1";
+    const std::vector<uint8_t> bytes = Stream(BundleFile(), m_Prefix + "-cached");
+    WebStream* stream = new WebStream(url.c_str(), 1, 0);
+    stream->Retain();
+    stream->FeedData(bytes.data(), bytes.size(), true);
+    stream->WaitForCompletion();
+    ASSERT_FALSE(stream->HasFailed()) << stream->GetError();
+    stream->Release();
+    ASSERT_TRUE(IsVersionCached(url, 1));
+
+    AsyncCachedMorvaWebStream* cached = new AsyncCachedMorvaWebStream(url, 1, 0);
+    m_Operations.push_back(cached);
+    ASSERT_TRUE(QueuePreloadOperation(cached));
+    ASSERT_TRUE(cached->IsDone());
+    EXPECT_EQ("", cached->GetError());
+    AssetBundle* bundle = cached->GetAssetBundle();
+    ASSERT_NE(nullptr, bundle);
+    m_Bundles.push_back(bundle->GetInstanceID());
+    ASSERT_NE(nullptr, bundle->GetCachedFiles());
+    EXPECT_EQ((std::vector<std::string>{m_Prefix + "-cached"}), bundle->GetCachedFiles()->names);
+    AssetTypeQuery anyObject;
+    EXPECT_NE(nullptr, bundle->LoadAsset("hero", anyObject));
+
+    AsyncCachedMorvaWebStream* again = new AsyncCachedMorvaWebStream(url, 1, 0);
+    m_Operations.push_back(again);
+    ASSERT_TRUE(QueuePreloadOperation(again));
+    EXPECT_TRUE(again->IsNameClash());
+    EXPECT_EQ("Cannot load cached AssetBundle. A file of the same name is already loaded from another AssetBundle.",
+              again->GetError());
+    EXPECT_EQ(nullptr, again->GetAssetBundle());
+    GetBundleCacheRegistry().GetFolder()->WaitForScan();
+    DeleteFileOrDirectory(root);
+}
