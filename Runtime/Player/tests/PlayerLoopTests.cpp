@@ -206,3 +206,54 @@ TEST_F(PlayerLoopTest, CleanupKeepsPlayerSettingsAndDontSaveAssets) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_MouseDispatches = 0;
+int g_ZeroSteps = 0;
+int g_Renders = 0;
+
+TEST_F(PlayerLoopTest, MouseEventsFollowTheBuildSettingAndTimeScaleZeroStepsPhysics) {
+    GetPlayerSeams().sendMouseEvents = [] { ++g_MouseDispatches; };
+    GetPlayerLoopCallbacks().PhysicsZeroTimeStep = [] { ++g_ZeroSteps; };
+    g_MouseDispatches = 0;
+    g_ZeroSteps = 0;
+    PlayerLoop();
+    EXPECT_EQ(g_MouseDispatches, 1);
+    EXPECT_EQ(g_ZeroSteps, 0);
+    GetBuildSettings().usesOnMouseEvents = false;
+    GetTimeManager().SetTimeScale(0);
+    for (int frame = 0; frame < 3; ++frame) {
+        g_Clock += 0.05;
+        PlayerLoop();
+    }
+    EXPECT_EQ(g_MouseDispatches, 1);
+    EXPECT_EQ(g_ZeroSteps, 3);
+}
+
+TEST_F(PlayerLoopTest, RenderingWaitsForAValidDeviceAndAResolutionChangeDropsTheBegunFrame) {
+    GetPlayerSeams().renderCameras = [] { ++g_Renders; };
+    g_Renders = 0;
+    // Lost while rendering: nothing is drawn, the frame is still presented.
+    device->SetDeviceLost(false, false);
+    RenderPlayerFrame(false);
+    EXPECT_EQ(g_Renders, 1);
+    EXPECT_TRUE(GetPlayerState().frameBegun);
+    PlayerPresentFrame();
+    EXPECT_FALSE(GetPlayerState().frameBegun);
+    device->SetDeviceLost(true, false);
+    CapturedReports log;
+    RenderPlayerFrame(true);
+    EXPECT_EQ(g_Renders, 1);
+    EXPECT_EQ(log.Count("Skipped rendering frame because GfxDevice is in invalid state (device lost)"), 1u);
+    device->SetDeviceLost(false, false);
+
+    GetPlayerSeams().applyPendingResolution = [] { return true; };
+    PlayerLoop();
+    EXPECT_FALSE(GetPlayerState().frameBegun);
+    RenderPlayerFrame(true);
+    EXPECT_FALSE(GetPlayerState().frameBegun);
+    EXPECT_GE(g_Presents, 2);
+}
+
+}  // namespace
