@@ -1,0 +1,1095 @@
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+#include "platform/managed/Metadata.h"
+#include "platform/managed/Object.h"
+
+namespace {
+
+// What a field or an array element is written as.
+enum ValueKind : uint8_t {
+    kVKBool,
+    kVKChar,
+    kVKSInt8,
+    kVKUInt8,
+    kVKSInt16,
+    kVKUInt16,
+    kVKInt,
+    kVKUInt,
+    kVKSInt64,
+    kVKUInt64,
+    kVKFloat,
+    kVKDouble,
+    kVKString,
+    kVKVector2,
+    kVKVector3,
+    kVKVector4,
+    kVKQuaternion,
+    kVKRect,
+    kVKMatrix,
+    kVKBounds,
+    kVKColor,
+    kVKColor32,
+    kVKLayerMask,
+    kVKReference,
+    kVKNestedClass,  // array elements run the sub-commands
+    kVKNone,
+};
+
+struct ValueKindInfo {
+    const char* typeName;
+    int size;  // bytes in the stream and in managed memory; 0 when not a raw copy
+};
+const ValueKindInfo kValueKinds[] = {
+    {"UInt8", 1},      {"UInt16", 2},       {"SInt8", 1},      {"UInt8", 1},     {"SInt16", 2},       {"UInt16", 2},
+    {"int", 4},        {"unsigned int", 4}, {"SInt64", 8},     {"UInt64", 8},    {"float", 4},        {"double", 8},
+    {"string", 0},     {"Vector2f", 8},     {"Vector3f", 12},  {"Vector4f", 16}, {"Quaternionf", 16}, {"Rectf", 16},
+    {"Matrix4x4f", 0}, {"AABB", 24},        {"ColorRGBA", 16}, {"ColorRGBA", 4}, {"BitField", 4},     {"PPtr", 0},
+};
+
+bool IsNarrow(ValueKind kind) { return kind <= kVKUInt16; }
+
+constexpr uint32_t kFieldStatic = 0x10;
+constexpr uint32_t kFieldInitOnly = 0x20;
+constexpr uint32_t kFieldNotSerialized = 0x80;
+constexpr uint32_t kTypeSerializable = 0x2000;
+constexpr uint32_t kUnserializedCodeMask = 0xEC8;  // char, short, ushort, uint, long, ulong
+constexpr int kMaxScriptSerializationDepth = 8;
+constexpr int kCodeValueType = 17;
+constexpr int kCodeClass = 18;
+constexpr int kCodeSzArray = 29;
+
+// The managed classes the serializer recognises by identity, looked up when a list is built.
+struct KnownClasses {
+    ScriptingClass* vector3;
+    ScriptingClass* vector2;
+    ScriptingClass* vector4;
+    ScriptingClass* rect;
+    ScriptingClass* quaternion;
+    ScriptingClass* matrix;
+    ScriptingClass* bounds;
+    ScriptingClass* color;
+    ScriptingClass* color32;
+    ScriptingClass* layerMask;
+    ScriptingClass* engineObject;
+    ScriptingClass* monoBehaviour;
+    ScriptingClass* scriptableObject;
+    ScriptingClass* systemObject;
+    ScriptingClass* multicastDelegate;
+    ScriptingClass* serializeField;
+    ScriptingClass* serializePrivateVariables;
+    ScriptingClass* callbackReceiver;
+};
+
+KnownClasses LookUpKnownClasses() {
+    managed::Image* engine = managed::GetEngineImage();
+    managed::Image* corlib = GetScriptingCorlibImage();
+    auto find = [engine](const char* name) { return FindScriptingClassInImage(engine, "MorvaEngine", name); };
+    KnownClasses known{};
+    known.vector3 = find("Vector3");
+    known.vector2 = find("Vector2");
+    known.vector4 = find("Vector4");
+    known.rect = find("Rect");
+    known.quaternion = find("Quaternion");
+    known.matrix = find("Matrix4x4");
+    known.bounds = find("Bounds");
+    known.color = find("Color");
+    known.color32 = find("Color32");
+    known.layerMask = find("LayerMask");
+    known.engineObject = find("Object");
+    known.monoBehaviour = find("MonoBehaviour");
+    known.scriptableObject = find("ScriptableObject");
+    known.serializeField = find("SerializeField");
+    known.serializePrivateVariables = find("SerializePrivateVariables");
+    known.callbackReceiver = find("ISerializationCallbackReceiver");
+    known.systemObject = FindScriptingClassInImage(corlib, "System", "Object");
+    known.multicastDelegate = FindScriptingClassInImage(corlib, "System", "MulticastDelegate");
+    return known;
+}
+
+}  // namespace
+
+struct ScriptCommandCursor;
+
+struct ScriptTransferContext {
+    bool heap;
+    void* target;
+    ScriptingClass* klass;
+    ScriptCommandCursor* cursor;
+    void* transfer;
+};
+
+struct ScriptFieldDescriptor {
+    const char* name;
+    ScriptingClass* klass;  // the field's class (array commands: the array or list class)
+    int offset;
+    int typeCode;
+    uint32_t metaFlags;
+    // Array and list fields.
+    ScriptingClass* elementClass;
+    int elementSize;
+    bool isList;
+    int listItemsOffset;
+    int listSizeOffset;
+};
+
+typedef void (*ScriptCommandFunction)(const ScriptTransferCommand& command, ScriptTransferContext& context);
+
+struct ScriptTransferCommand {
+    ScriptCommandFunction function;
+    ScriptFieldDescriptor descriptor;
+    uint8_t valueKind;
+    bool isBefore;
+    bool isAfter;
+    int subCommandCount;
+    const ScriptingMethod* callback;
+};
+
+struct ScriptCommandCursor {
+    const ScriptTransferCommand* first;
+    const ScriptTransferCommand* next;
+    const ScriptTransferCommand* end;
+};
+
+struct ScriptTransferCommandCache {
+    struct Slot {
+        uint16_t kind;
+        ScriptTransferCommandList list;
+    };
+    Slot slots[7];
+    int count;
+};
+
+namespace {
+
+void (*s_BuildHook)() = nullptr;
+
+ScriptTransferCommand& AppendCommand(ScriptTransferCommandList& list) {
+    if (list.size + 1 > list.capacity) {
+        int capacity = list.capacity == 0 ? 1 : list.capacity * 2;
+        auto* data = static_cast<ScriptTransferCommand*>(std::malloc(sizeof(ScriptTransferCommand) * size_t(capacity)));
+        if (list.size > 0) std::memcpy(data, list.data, sizeof(ScriptTransferCommand) * size_t(list.size));
+        std::free(list.data);
+        list.data = data;
+        list.capacity = capacity;
+    }
+    ScriptTransferCommand& command = list.data[list.size++];
+    std::memset(&command, 0, sizeof(command));
+    return command;
+}
+
+// --- Field storage and array slots --------------------------------------------------------------
+
+char* FieldStorage(const ScriptTransferContext& context, int offset) {
+    if (context.target == nullptr) return nullptr;
+    return static_cast<char*>(context.target) + offset - (context.heap ? 0 : int(managed::kObjectHeaderSize));
+}
+
+template <class T>
+T LoadAt(const char* address) {
+    T value;
+    std::memcpy(&value, address, sizeof(T));
+    return value;
+}
+template <class T>
+void StoreAt(char* address, T value) {
+    std::memcpy(address, &value, sizeof(T));
+}
+
+struct ArraySlot {
+    ScriptingArray* array;
+    int count;
+};
+
+// The list object of a list field, made (not stored) when the field is null.
+ScriptingObject* ListOfField(const ScriptFieldDescriptor& descriptor, char* storage) {
+    auto* list = LoadAt<ScriptingObject*>(storage);
+    if (list == nullptr) {
+        list = NewScriptingObject(descriptor.klass);
+        if (list != nullptr) InvokeScriptingDefaultConstructor(list);
+    }
+    return list;
+}
+
+ArraySlot GetArraySlot(const ScriptFieldDescriptor& descriptor, char* storage, ScriptingObject*& list) {
+    if (!descriptor.isList) {
+        auto* array = LoadAt<ScriptingArray*>(storage);
+        return {array, array ? GetScriptingArrayLength(array) : -1};
+    }
+    list = ListOfField(descriptor, storage);
+    if (list == nullptr) return {nullptr, -1};
+    char* listBytes = reinterpret_cast<char*>(list);
+    auto* items = LoadAt<ScriptingArray*>(listBytes + descriptor.listItemsOffset);
+    return {items, items ? LoadAt<int32_t>(listBytes + descriptor.listSizeOffset) : -1};
+}
+
+void SetArraySlot(const ScriptFieldDescriptor& descriptor, char* storage, ScriptingObject* list, ArraySlot slot) {
+    if (!descriptor.isList) {
+        StoreAt(storage, slot.array);
+        return;
+    }
+    if (list == nullptr) return;
+    char* listBytes = reinterpret_cast<char*>(list);
+    StoreAt(listBytes + descriptor.listItemsOffset, slot.array);
+    StoreAt(listBytes + descriptor.listSizeOffset, int32_t(slot.count));
+    StoreAt(storage, list);
+}
+
+ScriptingArray* NewElementArray(const ScriptFieldDescriptor& descriptor, int length) {
+    return CreateScriptingArray(descriptor.elementClass, descriptor.elementSize, length);
+}
+
+// --- References ---------------------------------------------------------------------------------
+
+int32_t InstanceIDOf(ScriptingObject* object) { return object ? GetInstanceIDFromScriptingWrapper(object) : 0; }
+
+// The wrapper of instanceID when it is of the expected class; a reference of another class reads as
+// null rather than putting a wrapper of the wrong type into the field.
+ScriptingObject* ReferenceFromInstanceID(int32_t instanceID, ScriptingClass* expected) {
+    if (instanceID == 0) return nullptr;
+    ScriptingObject* wrapper = GetScriptingWrapperForInstanceID(instanceID);
+    if (wrapper == nullptr) return nullptr;
+    if (expected != nullptr && !IsScriptingSubclassOf(GetScriptingObjectClass(wrapper), expected)) return nullptr;
+    return wrapper;
+}
+
+// --- Single values, per transfer kind ------------------------------------------------------------
+
+void LeafNode(TypeTreeTransfer& transfer, const char* name, const char* typeName, const void* address, int size,
+              uint32_t metaFlags) {
+    transfer.BeginTransfer(name, typeName, address, metaFlags);
+    transfer.GetActiveNode()->m_ByteSize = size;
+    transfer.EndTransfer();
+}
+
+void FloatChildren(TypeTreeTransfer& transfer, const char* const* names, int count, const char* address) {
+    for (int i = 0; i < count; ++i) LeafNode(transfer, names[i], "float", address ? address + 4 * i : nullptr, 4, 0);
+}
+
+void DescribeValue(TypeTreeTransfer& transfer, const char* name, uint32_t metaFlags, ValueKind kind,
+                   ScriptingClass* klass, char* storage) {
+    static const char* const kXYZW[] = {"x", "y", "z", "w"};
+    static const char* const kRect[] = {"x", "y", "width", "height"};
+    static const char* const kRGBA[] = {"r", "g", "b", "a"};
+    const ValueKindInfo& info = kValueKinds[kind];
+    switch (kind) {
+        case kVKString: {
+            int32_t size = 0;
+            transfer.BeginTransfer(name, "string", storage, metaFlags);
+            transfer.BeginArrayTransfer("Array", "Array", &size, kHideInEditorMask);
+            LeafNode(transfer, "data", "char", nullptr, 1, 0);
+            transfer.EndArrayTransfer();
+            transfer.Align();
+            transfer.EndTransfer();
+            return;
+        }
+        case kVKVector2:
+        case kVKVector3:
+        case kVKVector4:
+        case kVKQuaternion:
+            transfer.BeginTransfer(name, info.typeName, storage, metaFlags | kScriptVectorMask);
+            FloatChildren(transfer, kXYZW, info.size / 4, storage);
+            transfer.EndTransfer();
+            return;
+        case kVKRect:
+            transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
+            transfer.SetVersion(2);
+            FloatChildren(transfer, kRect, 4, storage);
+            transfer.EndTransfer();
+            return;
+        case kVKMatrix: {
+            transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
+            char element[4] = {'e', '0', '0', 0};
+            for (int row = 0; row < 4; ++row) {
+                for (int column = 0; column < 4; ++column) {
+                    element[1] = char('0' + row);
+                    element[2] = char('0' + column);
+                    LeafNode(transfer, element, "float", storage ? storage + 4 * (column * 4 + row) : nullptr, 4, 0);
+                }
+            }
+            transfer.EndTransfer();
+            return;
+        }
+        case kVKBounds:
+            transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
+            transfer.BeginTransfer("m_Center", "Vector3f", storage, kScriptVectorMask);
+            FloatChildren(transfer, kXYZW, 3, storage);
+            transfer.EndTransfer();
+            transfer.BeginTransfer("m_Extent", "Vector3f", storage ? storage + 12 : nullptr, kScriptVectorMask);
+            FloatChildren(transfer, kXYZW, 3, storage ? storage + 12 : nullptr);
+            transfer.EndTransfer();
+            transfer.EndTransfer();
+            return;
+        case kVKColor:
+            transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
+            FloatChildren(transfer, kRGBA, 4, storage);
+            transfer.EndTransfer();
+            return;
+        case kVKColor32:
+            transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
+            LeafNode(transfer, "rgba", "unsigned int", storage, 4, 0);
+            transfer.EndTransfer();
+            return;
+        case kVKLayerMask:
+            transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
+            LeafNode(transfer, "m_Bits", "unsigned int", storage, 4, 0);
+            transfer.EndTransfer();
+            return;
+        case kVKReference: {
+            std::string typeName = "PPtr<$" + (klass ? klass->GetName() : std::string()) + ">";
+            int32_t instanceID = 0;
+            transfer.BeginTransfer(name, typeName.c_str(), storage, metaFlags);
+            transfer.TransferPPtr(instanceID);
+            transfer.EndTransfer();
+            return;
+        }
+        default:
+            LeafNode(transfer, name, info.typeName, storage, info.size, metaFlags);
+            return;
+    }
+}
+
+void WriteMatrix(CachedWriter& writer, const char* storage) {
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) writer.Write(storage + 4 * (column * 4 + row), 4);
+}
+void ReadMatrix(CachedReader& reader, char* storage) {
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) reader.Read(storage + 4 * (column * 4 + row), 4);
+}
+
+void WriteString(BinaryWriteTransfer& transfer, ScriptingString* string) {
+    std::string utf8 = string ? ScriptingStringToUTF8(string) : std::string();
+    CachedWriter& writer = transfer.GetCachedWriter();
+    writer.Write(int32_t(utf8.size()));
+    if (!utf8.empty()) writer.Write(utf8.data(), utf8.size());
+    transfer.Align();
+}
+
+// A length the bytes left cannot hold reads as the empty string (the reader reports it).
+ScriptingString* ReadString(BinaryReadTransfer& transfer) {
+    int32_t length = 0;
+    std::string utf8;
+    if (transfer.ReadCount(length, 1) && length > 0) {
+        utf8.resize(size_t(length));
+        transfer.ReadDirect(utf8.data(), utf8.size());
+    }
+    transfer.Align();
+    return CreateScriptingStringWithLength(utf8.data(), int(utf8.size()));
+}
+
+void WriteValue(BinaryWriteTransfer& transfer, ValueKind kind, char* storage) {
+    CachedWriter& writer = transfer.GetCachedWriter();
+    switch (kind) {
+        case kVKString:
+            WriteString(transfer, LoadAt<ScriptingString*>(storage));
+            return;
+        case kVKMatrix:
+            WriteMatrix(writer, storage);
+            return;
+        case kVKReference: {
+            int32_t instanceID = InstanceIDOf(LoadAt<ScriptingObject*>(storage));
+            transfer.TransferPPtr(instanceID);
+            return;
+        }
+        default:
+            writer.Write(storage, size_t(kValueKinds[kind].size));
+            return;
+    }
+}
+
+void ReadValue(BinaryReadTransfer& transfer, ValueKind kind, ScriptingClass* klass, char* storage) {
+    switch (kind) {
+        case kVKString:
+            StoreAt(storage, ReadString(transfer));
+            return;
+        case kVKMatrix:
+            ReadMatrix(transfer.GetCachedReader(), storage);
+            return;
+        case kVKReference: {
+            int32_t instanceID = 0;
+            transfer.TransferPPtr(instanceID);
+            StoreAt(storage, ReferenceFromInstanceID(instanceID, klass));
+            return;
+        }
+        default:
+            transfer.ReadDirect(storage, size_t(kValueKinds[kind].size));
+            return;
+    }
+}
+
+int32_t RemapInstanceID(PPtrRemapTransfer& transfer, int32_t instanceID) {
+    GenerateIDFunctor* functor = transfer.GetGenerateIDFunctor();
+    if (functor == nullptr) return instanceID;
+    int32_t result = functor->GenerateInstanceID(instanceID, transfer.GetMetaFlags());
+    return transfer.IsWritingBack() ? result : instanceID;
+}
+
+// --- Running lists ------------------------------------------------------------------------------
+
+void RunCommands(const ScriptTransferCommand* begin, const ScriptTransferCommand* end, void* transfer, void* target,
+                 bool heap, ScriptingClass* klass) {
+    ScriptCommandCursor cursor{begin, begin, end};
+    ScriptTransferContext context{heap, target, klass, &cursor, transfer};
+    while (cursor.next != cursor.end) {
+        const ScriptTransferCommand* command = cursor.next;
+        cursor.next = command + 1;
+        command->function(*command, context);
+    }
+}
+
+template <class Transfer>
+void RunFieldCommand(const ScriptTransferCommand& command, ScriptTransferContext& context) {
+    Transfer& transfer = *static_cast<Transfer*>(context.transfer);
+    const ScriptFieldDescriptor& descriptor = command.descriptor;
+    char* storage = FieldStorage(context, descriptor.offset);
+    ValueKind kind = ValueKind(command.valueKind);
+    if constexpr (Transfer::kIsTypeTree) {
+        DescribeValue(transfer, descriptor.name, descriptor.metaFlags, kind, descriptor.klass, storage);
+        if (IsNarrow(kind)) transfer.Align();
+    } else {
+        if (storage == nullptr) return;
+        if constexpr (Transfer::kIsReading) {
+            ReadValue(transfer, kind, descriptor.klass, storage);
+            if (IsNarrow(kind)) transfer.Align();
+        } else if constexpr (Transfer::kIsWriting) {
+            WriteValue(transfer, kind, storage);
+            if (IsNarrow(kind)) transfer.Align();
+        } else if (kind == kVKReference) {
+            auto* object = LoadAt<ScriptingObject*>(storage);
+            if (descriptor.metaFlags != 0) transfer.PushMetaFlag(descriptor.metaFlags);
+            int32_t oldID = InstanceIDOf(object);
+            int32_t newID = RemapInstanceID(transfer, oldID);
+            if (descriptor.metaFlags != 0) transfer.PopMetaFlag();
+            if (newID != oldID) StoreAt(storage, ReferenceFromInstanceID(newID, descriptor.klass));
+        }
+    }
+}
+
+// Target of a nested class's commands: a struct in place, or the object in the field (made and
+// stored when null); without a target a struct has none and a class a temporary object.
+bool NestedTarget(const ScriptFieldDescriptor& descriptor, const ScriptTransferContext& context, void*& target,
+                  bool& heap) {
+    char* storage = FieldStorage(context, descriptor.offset);
+    if (descriptor.typeCode == kCodeValueType) {
+        target = storage;
+        heap = false;
+        return target != nullptr;
+    }
+    heap = true;
+    if (storage == nullptr) {
+        target = NewScriptingObject(descriptor.klass);
+        return target != nullptr;
+    }
+    auto* object = LoadAt<ScriptingObject*>(storage);
+    if (object == nullptr) {
+        object = NewScriptingObject(descriptor.klass);
+        if (object != nullptr) {
+            InvokeScriptingDefaultConstructor(object);
+            StoreAt(storage, object);
+        }
+    }
+    target = object;
+    return object != nullptr;
+}
+
+template <class Transfer>
+void RunNestedClassCommand(const ScriptTransferCommand& command, ScriptTransferContext& context) {
+    Transfer& transfer = *static_cast<Transfer*>(context.transfer);
+    const ScriptFieldDescriptor& descriptor = command.descriptor;
+    const ScriptTransferCommand* first = context.cursor->next;
+    const ScriptTransferCommand* end = first + command.subCommandCount;
+    context.cursor->next = end;
+    void* target = nullptr;
+    bool heap = true;
+    bool hasTarget = NestedTarget(descriptor, context, target, heap);
+    if constexpr (Transfer::kIsTypeTree) {
+        transfer.BeginTransfer(descriptor.name, descriptor.klass->GetName().c_str(),
+                               FieldStorage(context, descriptor.offset), descriptor.metaFlags);
+        RunCommands(first, end, &transfer, hasTarget ? target : nullptr, heap, descriptor.klass);
+        transfer.EndTransfer();
+    } else if constexpr (Transfer::kIsRemapping) {
+        if (!hasTarget) return;
+        if (descriptor.metaFlags != 0) transfer.PushMetaFlag(descriptor.metaFlags);
+        RunCommands(first, end, &transfer, target, heap, descriptor.klass);
+        if (descriptor.metaFlags != 0) transfer.PopMetaFlag();
+    } else {
+        if (!hasTarget) return;
+        RunCommands(first, end, &transfer, target, heap, descriptor.klass);
+    }
+}
+
+// Elements of a nested-class array: a struct in place, or the object there (made when null).
+void RunNestedElements(const ScriptTransferCommand& command, const ScriptTransferCommand* first,
+                       const ScriptTransferCommand* end, void* transfer, ArraySlot slot) {
+    const ScriptFieldDescriptor& descriptor = command.descriptor;
+    bool valueType = IsScriptingClassValueType(descriptor.elementClass);
+    for (int i = 0; i < slot.count; ++i) {
+        if (valueType) {
+            void* element = GetScriptingArrayElementAddress(slot.array, i, descriptor.elementSize);
+            RunCommands(first, end, transfer, element, false, descriptor.elementClass);
+            continue;
+        }
+        ScriptingObject* element = GetScriptingArrayObjectElement(slot.array, i);
+        if (element == nullptr) {
+            element = NewScriptingObject(descriptor.elementClass);
+            if (element == nullptr) continue;
+            InvokeScriptingDefaultConstructor(element);
+            SetScriptingArrayObjectElement(slot.array, i, element);
+        }
+        RunCommands(first, end, transfer, element, true, descriptor.elementClass);
+    }
+}
+
+void DescribeArray(TypeTreeTransfer& transfer, const ScriptTransferCommand& command, const ScriptTransferCommand* first,
+                   const ScriptTransferCommand* end) {
+    const ScriptFieldDescriptor& descriptor = command.descriptor;
+    ValueKind kind = ValueKind(command.valueKind);
+    int32_t size = 0;
+    if (kind == kVKNestedClass) {
+        transfer.BeginTransfer(descriptor.name, descriptor.elementClass->GetName().c_str(), nullptr,
+                               descriptor.metaFlags);
+        transfer.BeginArrayTransfer("Array", "Array", &size, 0);
+        transfer.BeginTransfer("data", "Generic Mono", nullptr, 0);
+        void* temporary = nullptr;
+        if (!IsScriptingClassValueType(descriptor.elementClass))
+            temporary = NewScriptingObject(descriptor.elementClass);
+        RunCommands(first, end, &transfer, temporary, true, descriptor.elementClass);
+        transfer.EndTransfer();
+        transfer.EndArrayTransfer();
+        transfer.EndTransfer();
+        return;
+    }
+    transfer.BeginTransfer(descriptor.name, "vector", nullptr, descriptor.metaFlags);
+    transfer.BeginArrayTransfer("Array", "Array", &size, 0);
+    DescribeValue(transfer, "data", 0, kind, descriptor.elementClass, nullptr);
+    transfer.EndArrayTransfer();
+    if (kind == kVKBool || kind == kVKUInt8) transfer.Align();
+    transfer.EndTransfer();
+    if (IsNarrow(kind)) transfer.Align();
+}
+
+void WriteArray(BinaryWriteTransfer& transfer, const ScriptTransferCommand& command, ArraySlot slot,
+                const ScriptTransferCommand* first, const ScriptTransferCommand* end) {
+    ValueKind kind = ValueKind(command.valueKind);
+    CachedWriter& writer = transfer.GetCachedWriter();
+    writer.Write(int32_t(slot.count));
+    if (kind == kVKNestedClass) {
+        RunNestedElements(command, first, end, &transfer, slot);
+        return;
+    }
+    int elementSize = command.descriptor.elementSize;
+    int rawSize = kValueKinds[kind].size;
+    if (rawSize != 0 && kind != kVKReference) {
+        if (slot.count > 0)
+            writer.Write(GetScriptingArrayElementAddress(slot.array, 0, elementSize),
+                         size_t(rawSize) * size_t(slot.count));
+    } else {
+        for (int i = 0; i < slot.count; ++i)
+            WriteValue(transfer, kind, static_cast<char*>(GetScriptingArrayElementAddress(slot.array, i, elementSize)));
+    }
+    if (IsNarrow(kind)) transfer.Align();
+}
+
+// The smallest number of bytes one element takes in the stream, for checking stored counts.
+size_t MinimumEncodedSize(ValueKind kind) {
+    switch (kind) {
+        case kVKString:
+            return 4;
+        case kVKMatrix:
+            return 64;
+        case kVKReference:
+            return 8;
+        case kVKNestedClass:
+            return 1;
+        default:
+            return size_t(kValueKinds[kind].size);
+    }
+}
+
+// Reuses the slot's array when the stored count equals its count, else gives it a new one. A count
+// the bytes left cannot hold leaves the field with an empty array (the reader reports corruption).
+void ReadArray(BinaryReadTransfer& transfer, const ScriptTransferCommand& command, ArraySlot& slot,
+               const ScriptTransferCommand* first, const ScriptTransferCommand* end) {
+    const ScriptFieldDescriptor& descriptor = command.descriptor;
+    ValueKind kind = ValueKind(command.valueKind);
+    int32_t count = 0;
+    CachedReader& reader = transfer.GetCachedReader();
+    if (reader.GetActiveResourceImage() != nullptr) {
+        // Script fields keep no data in resource images: take the reference, leave the field empty.
+        uint32_t imageCount = 0;
+        uint32_t imageOffset = 0;
+        reader.Read(imageCount);
+        reader.Read(imageOffset);
+        reader.ClearActiveResourceImage();
+    } else {
+        transfer.ReadCount(count, MinimumEncodedSize(kind));
+    }
+    if (slot.count != count || slot.array == nullptr) {
+        slot.array = NewElementArray(descriptor, count);
+        slot.count = slot.array ? count : -1;
+        if (slot.array == nullptr) return;
+    }
+    if (kind == kVKNestedClass) {
+        RunNestedElements(command, first, end, &transfer, slot);
+        return;
+    }
+    int rawSize = kValueKinds[kind].size;
+    if (rawSize != 0 && kind != kVKReference) {
+        if (count > 0)
+            transfer.ReadDirect(GetScriptingArrayElementAddress(slot.array, 0, descriptor.elementSize),
+                                size_t(rawSize) * size_t(count));
+    } else if (kind == kVKString || kind == kVKReference) {
+        for (int i = 0; i < count; ++i) {
+            ScriptingObject* element;
+            if (kind == kVKString) {
+                element = reinterpret_cast<ScriptingObject*>(ReadString(transfer));
+            } else {
+                int32_t instanceID = 0;
+                transfer.TransferPPtr(instanceID);
+                element = ReferenceFromInstanceID(instanceID, descriptor.elementClass);
+            }
+            SetScriptingArrayObjectElement(slot.array, i, element);
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            ReadValue(transfer, kind, descriptor.elementClass,
+                      static_cast<char*>(GetScriptingArrayElementAddress(slot.array, i, descriptor.elementSize)));
+    }
+    if (IsNarrow(kind)) transfer.Align();
+}
+
+void RemapArray(PPtrRemapTransfer& transfer, const ScriptTransferCommand& command, ArraySlot slot,
+                const ScriptTransferCommand* first, const ScriptTransferCommand* end) {
+    const ScriptFieldDescriptor& descriptor = command.descriptor;
+    if (descriptor.metaFlags != 0) transfer.PushMetaFlag(descriptor.metaFlags);
+    if (command.valueKind == kVKNestedClass) {
+        RunNestedElements(command, first, end, &transfer, slot);
+    } else if (command.valueKind == kVKReference) {
+        for (int i = 0; i < slot.count; ++i) {
+            ScriptingObject* element = GetScriptingArrayObjectElement(slot.array, i);
+            int32_t oldID = InstanceIDOf(element);
+            int32_t newID = RemapInstanceID(transfer, oldID);
+            if (newID != oldID)
+                SetScriptingArrayObjectElement(slot.array, i, ReferenceFromInstanceID(newID, descriptor.elementClass));
+        }
+    }
+    if (descriptor.metaFlags != 0) transfer.PopMetaFlag();
+}
+
+template <class Transfer>
+void RunArrayCommand(const ScriptTransferCommand& command, ScriptTransferContext& context) {
+    Transfer& transfer = *static_cast<Transfer*>(context.transfer);
+    const ScriptFieldDescriptor& descriptor = command.descriptor;
+    const ScriptTransferCommand* first = context.cursor->next;
+    const ScriptTransferCommand* end = first + command.subCommandCount;
+    context.cursor->next = end;
+    if constexpr (Transfer::kIsTypeTree) {
+        DescribeArray(transfer, command, first, end);
+    } else {
+        char* storage = FieldStorage(context, descriptor.offset);
+        ScriptingObject* list = nullptr;
+        ArraySlot slot = storage ? GetArraySlot(descriptor, storage, list) : ArraySlot{nullptr, -1};
+        if constexpr (Transfer::kIsWriting) {
+            // A null field writes as an empty array and stays null.
+            if (slot.count == -1) slot = {NewElementArray(descriptor, 0), 0};
+            WriteArray(transfer, command, slot, first, end);
+        } else if constexpr (Transfer::kIsReading) {
+            if (storage == nullptr) return;
+            ReadArray(transfer, command, slot, first, end);
+            if (slot.count != -1) SetArraySlot(descriptor, storage, list, slot);
+        } else {
+            if (storage == nullptr) return;
+            if (slot.count == -1) slot = {NewElementArray(descriptor, 0), 0};
+            RemapArray(transfer, command, slot, first, end);
+            if (transfer.IsWritingBack() && slot.count != -1) SetArraySlot(descriptor, storage, list, slot);
+        }
+    }
+}
+
+template <class Transfer>
+void RunCallbackCommand(const ScriptTransferCommand& command, ScriptTransferContext& context) {
+    bool run = false;
+    if constexpr (Transfer::kIsWriting) {
+        run = command.isBefore;
+    } else if constexpr (Transfer::kIsReading) {
+        run = command.isAfter;
+    } else if constexpr (Transfer::kIsRemapping) {
+        run = command.isBefore || static_cast<Transfer*>(context.transfer)->IsWritingBack();
+    }
+    // A struct held in place has no object to call the method on.
+    if (!run || context.target == nullptr || !context.heap) return;
+    ScriptingInvocationNoArgs invocation(command.callback);
+    invocation.object = static_cast<ScriptingObject*>(context.target);
+    invocation.Invoke();
+}
+
+// --- Building lists -----------------------------------------------------------------------------
+
+struct KindFunctions {
+    ScriptCommandFunction field;
+    ScriptCommandFunction array;
+    ScriptCommandFunction nestedClass;
+    ScriptCommandFunction callback;
+};
+template <class Transfer>
+constexpr KindFunctions kKindFunctions = {&RunFieldCommand<Transfer>, &RunArrayCommand<Transfer>,
+                                          &RunNestedClassCommand<Transfer>, &RunCallbackCommand<Transfer>};
+
+const KindFunctions& FunctionsForKind(uint16_t kind) {
+    switch (kind) {
+        case kScriptTransferBinaryRead:
+            return kKindFunctions<BinaryReadTransfer>;
+        case kScriptTransferBinaryWrite:
+            return kKindFunctions<BinaryWriteTransfer>;
+        case kScriptTransferPPtrRemap:
+            return kKindFunctions<PPtrRemapTransfer>;
+        default:
+            return kKindFunctions<TypeTreeTransfer>;
+    }
+}
+
+bool ReferencesOnly(uint16_t kind) { return (kind >> 8) != 0; }
+
+struct BuildState {
+    ScriptingClass* klass;
+    const KnownClasses* known;
+    int depth;
+    uint16_t kind;
+};
+
+void BuildClassCommands(const BuildState& state, ScriptTransferCommandList& list, bool baseCall);
+
+// The operation of a field or element type, or kVKNone. Enumerations of other underlying types
+// than int and byte are reported (once per build of each kind).
+ValueKind ChooseValueKind(ScriptingClass* klass, int code, const KnownClasses& known, ScriptingField* field,
+                          bool& holdsReferences, uint32_t& metaFlags) {
+    holdsReferences = false;
+    static const ValueKind kByCode[] = {kVKBool, kVKChar,   kVKSInt8,  kVKUInt8, kVKSInt16, kVKUInt16, kVKInt,
+                                        kVKUInt, kVKSInt64, kVKUInt64, kVKFloat, kVKDouble, kVKString};
+    if (code >= 2 && code <= 14) {
+        if (code == 2) metaFlags |= kTreatIntegerValueAsBoolean;
+        return kByCode[code - 2];
+    }
+    if (klass == nullptr) return kVKNone;
+    const std::pair<ScriptingClass*, ValueKind> identities[] = {
+        {known.vector3, kVKVector3},    {known.vector2, kVKVector2},       {known.vector4, kVKVector4},
+        {known.rect, kVKRect},          {known.quaternion, kVKQuaternion}, {known.matrix, kVKMatrix},
+        {known.bounds, kVKBounds},      {known.color, kVKColor},           {known.color32, kVKColor32},
+        {known.layerMask, kVKLayerMask}};
+    for (const auto& identity : identities)
+        if (identity.first != nullptr && identity.first == klass) return identity.second;
+    if (IsScriptingClassEnum(klass)) {
+        int underlying = GetScriptingTypeCode(GetScriptingClassElementType(klass));
+        if (underlying == 8) return kVKInt;
+        if (underlying == 5) return kVKUInt8;
+        ReportLogMessage(UnsupportedEnumTypeMessage(field), __LINE__, 1);
+        return kVKNone;
+    }
+    if (code == kCodeClass && known.engineObject != nullptr && IsScriptingSubclassOf(klass, known.engineObject)) {
+        holdsReferences = true;
+        return kVKReference;
+    }
+    return kVKNone;
+}
+
+bool PassesNestedClassTest(ScriptingClass* klass) {
+    if (klass == nullptr || (GetScriptingClassFlags(klass) & kTypeSerializable) == 0) return false;
+    if (IsScriptingClassAbstract(klass) || IsScriptingClassInterface(klass) || IsScriptingClassEnum(klass))
+        return false;
+    ScriptingImage* image = GetScriptingClassImage(klass);
+    if (image == nullptr || image == GetScriptingCorlibImage()) return false;
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr && manager->GetAssemblyIndex(image) != -1;
+}
+
+// Builds klass into a temporary list carrying the depth-message flag both ways; false when the
+// class is not nested-serializable or (references-only kinds) yields nothing.
+bool BuildNested(const BuildState& state, ScriptingClass* klass, ScriptTransferCommandList& list,
+                 ScriptTransferCommandList& nested) {
+    if (!PassesNestedClassTest(klass)) return false;
+    nested.depthMessageLogged = list.depthMessageLogged;
+    BuildClassCommands({klass, state.known, state.depth + 1, state.kind}, nested, false);
+    if (nested.depthMessageLogged) list.depthMessageLogged = true;
+    return !ReferencesOnly(state.kind) || nested.size > 0;
+}
+
+void AppendAll(ScriptTransferCommandList& list, const ScriptTransferCommandList& nested) {
+    for (int i = 0; i < nested.size; ++i) {
+        ScriptTransferCommand copy = nested.data[i];
+        AppendCommand(list) = copy;
+    }
+}
+
+void FillDescriptor(ScriptFieldDescriptor& descriptor, ScriptingField* field, ScriptingClass* klass, int code,
+                    uint32_t metaFlags) {
+    descriptor.name = field->GetName().c_str();
+    descriptor.klass = klass;
+    descriptor.offset = GetScriptingFieldOffset(field);
+    descriptor.typeCode = code;
+    descriptor.metaFlags = metaFlags;
+}
+
+void AddArrayFieldCommand(const BuildState& state, ScriptTransferCommandList& list, ScriptingField* field,
+                          ScriptingClass* fieldClass, uint32_t metaFlags) {
+    ScriptFieldDescriptor descriptor{};
+    FillDescriptor(descriptor, field, fieldClass, GetScriptingTypeCode(fieldClass), metaFlags);
+    ScriptingClass* arrayClass = fieldClass;
+    if (GetScriptingTypeCode(fieldClass) != kCodeSzArray) {
+        ScriptingField* items = GetListItemsField(fieldClass);
+        ScriptingField* size = FindScriptingField(fieldClass, "_size");
+        if (items == nullptr || size == nullptr) return;
+        descriptor.isList = true;
+        descriptor.listItemsOffset = GetScriptingFieldOffset(items);
+        descriptor.listSizeOffset = GetScriptingFieldOffset(size);
+        arrayClass = GetScriptingFieldType(items);
+    }
+    ScriptingClass* elementClass = GetScriptingClassElementType(arrayClass);
+    if (elementClass == nullptr) return;
+    int elementCode = GetScriptingTypeCode(elementClass);
+    descriptor.elementClass = elementClass;
+    descriptor.elementSize = GetScriptingClassArrayElementSize(elementClass);
+
+    const KindFunctions& functions = FunctionsForKind(state.kind);
+    bool holdsReferences = false;
+    uint32_t flags = descriptor.metaFlags;
+    ValueKind kind = ChooseValueKind(elementClass, elementCode, *state.known, field, holdsReferences, flags);
+    descriptor.metaFlags = flags;
+    if (kind != kVKNone) {
+        if (ReferencesOnly(state.kind) && !holdsReferences) return;
+        ScriptTransferCommand& command = AppendCommand(list);
+        command.function = functions.array;
+        command.descriptor = descriptor;
+        command.valueKind = kind;
+        return;
+    }
+    if ((elementCode != kCodeValueType && elementCode != kCodeClass) || IsScriptingClassEnum(elementClass)) return;
+    BuildState elementState = state;  // the element list is built one level deeper
+    ScriptTransferCommandList nested;
+    if (BuildNested(elementState, elementClass, list, nested)) {
+        ScriptTransferCommand& command = AppendCommand(list);
+        command.function = functions.array;
+        command.descriptor = descriptor;
+        command.valueKind = kVKNestedClass;
+        command.subCommandCount = nested.size;
+        AppendAll(list, nested);
+    }
+    FreeScriptTransferCommandList(nested);
+}
+
+void AddFieldCommand(const BuildState& state, ScriptTransferCommandList& list, ScriptingField* field,
+                     ScriptingClass* fieldClass, int code, uint32_t metaFlags) {
+    if (IsScriptArrayOrListClass(fieldClass)) {
+        AddArrayFieldCommand(state, list, field, fieldClass, metaFlags);
+        return;
+    }
+    ScriptFieldDescriptor descriptor{};
+    FillDescriptor(descriptor, field, fieldClass, code, metaFlags);
+    const KindFunctions& functions = FunctionsForKind(state.kind);
+    bool holdsReferences = false;
+    ValueKind kind = ChooseValueKind(fieldClass, code, *state.known, field, holdsReferences, descriptor.metaFlags);
+    if (kind != kVKNone) {
+        if (ReferencesOnly(state.kind) && !holdsReferences) return;
+        ScriptTransferCommand& command = AppendCommand(list);
+        command.function = functions.field;
+        command.descriptor = descriptor;
+        command.valueKind = kind;
+        return;
+    }
+    if ((code != kCodeValueType && code != kCodeClass) || IsScriptingClassEnum(fieldClass)) return;
+    ScriptTransferCommandList nested;
+    if (BuildNested(state, fieldClass, list, nested)) {
+        ScriptTransferCommand& command = AppendCommand(list);
+        command.function = functions.nestedClass;
+        command.descriptor = descriptor;
+        command.valueKind = kVKNestedClass;
+        command.subCommandCount = nested.size;
+        AppendAll(list, nested);
+    }
+    FreeScriptTransferCommandList(nested);
+}
+
+void AddCallbackCommand(const BuildState& state, ScriptTransferCommandList& list, const char* methodName,
+                        bool isBefore) {
+    ScriptingClass* receiver = state.known->callbackReceiver;
+    if (receiver == nullptr || !IsScriptingSubclassOf(state.klass, receiver)) return;
+    if (IsScriptingClassValueType(state.klass)) return;
+    const ScriptingMethod* method = nullptr;
+    ScriptingObject* temporary = NewScriptingObject(state.klass);
+    const ScriptingMethod* interfaceMethod = FindScriptingMethod(receiver, methodName, 0);
+    if (temporary != nullptr && interfaceMethod != nullptr)
+        method = ResolveScriptingVirtualMethod(temporary, interfaceMethod);
+    if (method == nullptr || method == interfaceMethod) method = FindScriptingMethod(state.klass, methodName, 0);
+    if (method == nullptr) return;
+    ScriptTransferCommand& command = AppendCommand(list);
+    command.function = FunctionsForKind(state.kind).callback;
+    command.callback = method;
+    command.isBefore = isBefore;
+    command.isAfter = !isBefore;
+}
+
+std::string ClassDisplayName(ScriptingClass* klass) {
+    std::string ns = GetScriptingClassNamespace(klass);
+    std::string name = GetScriptingClassName(klass);
+    return ns.empty() ? name : ns + "::" + name;
+}
+
+bool ShouldSerializeField(ScriptTransferCommandList& list, ScriptingClass* klass, int depth, ScriptingField* field,
+                          const KnownClasses& known, uint32_t& metaFlags) {
+    metaFlags = kSerializedScriptFieldMask;
+    uint32_t attributes = GetScriptingFieldFlags(field);
+    if ((attributes & (kFieldStatic | kFieldInitOnly | kFieldNotSerialized)) != 0) return false;
+    ScriptingClass* fieldClass = GetScriptingFieldType(field);
+    int code = GetScriptingTypeCode(fieldClass);
+    if (code < 32 && ((1u << code) & kUnserializedCodeMask) != 0) return false;
+    if (code == kCodeSzArray) {
+        int elementCode = GetScriptingTypeCode(GetScriptingClassElementType(fieldClass));
+        if (elementCode < 32 && ((1u << elementCode) & kUnserializedCodeMask) != 0) return false;
+    }
+    if (code == kCodeClass) {
+        if (known.multicastDelegate != nullptr && IsScriptingSubclassOf(fieldClass, known.multicastDelegate))
+            return false;
+        if (fieldClass == klass && !(known.engineObject && IsScriptingSubclassOf(klass, known.engineObject)))
+            return false;
+    }
+    if (depth >= kMaxScriptSerializationDepth && (code == kCodeClass || IsScriptArrayOrListClass(fieldClass))) {
+        if (!list.depthMessageLogged) {
+            list.depthMessageLogged = true;
+            std::string message = "Serialization depth limit exceeded at '" + ClassDisplayName(klass) +
+                                  "'. There may be an object composition cycle in one or more of your serialized "
+                                  "classes.";
+            ReportLogMessage(message, __LINE__, 1, 0);
+        }
+        return false;
+    }
+    if (GetScriptingFieldName(field).find('.') != std::string::npos) return false;
+    if (IsPublicFieldAccess(attributes)) return true;
+    if (known.serializePrivateVariables != nullptr &&
+        ScriptingClassHasAttribute(klass, known.serializePrivateVariables))
+        return true;
+    return known.serializeField != nullptr && ScriptingFieldHasAttribute(field, known.serializeField);
+}
+
+void BuildClassCommands(const BuildState& state, ScriptTransferCommandList& list, bool baseCall) {
+    const KnownClasses& known = *state.known;
+    if (!baseCall) AddCallbackCommand(state, list, "OnBeforeSerialize", true);
+    ScriptingClass* parent = GetScriptingClassParent(state.klass);
+    if (parent != nullptr && parent != known.monoBehaviour && parent != known.scriptableObject &&
+        parent != known.systemObject) {
+        BuildState base = state;
+        base.klass = parent;
+        BuildClassCommands(base, list, true);
+    }
+    std::vector<ScriptingField*> fields;
+    GetScriptingClassFields(state.klass, fields);
+    for (ScriptingField* field : fields) {
+        uint32_t metaFlags = 0;
+        if (!ShouldSerializeField(list, state.klass, state.depth, field, known, metaFlags)) continue;
+        ScriptingClass* fieldClass = GetScriptingFieldType(field);
+        AddFieldCommand(state, list, field, fieldClass, GetScriptingTypeCode(fieldClass), metaFlags);
+    }
+    if (!baseCall) AddCallbackCommand(state, list, "OnAfterDeserialize", false);
+}
+
+void BuildList(ScriptingClass* klass, uint16_t kind, const KnownClasses& known, ScriptTransferCommandList& list) {
+    BuildClassCommands({klass, &known, 0, kind}, list, false);
+}
+
+template <class Transfer>
+void TransferScriptFields(Transfer& transfer, uint16_t kind, ScriptingObject* instance, ScriptingClass* klass,
+                          ScriptTransferCommandCacheSlot* cacheSlot) {
+    if (klass == nullptr) return;
+    bool logged = false;
+    const ScriptTransferCommandList* list = GetScriptTransferCommands(cacheSlot, klass, kind, logged);
+    ScriptTransferCommandList temporary;
+    if (list == nullptr) {
+        KnownClasses known = LookUpKnownClasses();
+        BuildList(klass, kind, known, temporary);
+        list = &temporary;
+    }
+    RunCommands(list->data, list->data + list->size, &transfer, instance, true, klass);
+    FreeScriptTransferCommandList(temporary);
+}
+
+}  // namespace
+
+void FreeScriptTransferCommandList(ScriptTransferCommandList& list) {
+    std::free(list.data);
+    list.data = nullptr;
+    list.size = 0;
+    list.capacity = 0;
+}
+
+void FreeScriptTransferCommandCache(ScriptTransferCommandCache* cache) {
+    if (cache == nullptr) return;
+    for (int i = 0; i < cache->count; ++i) FreeScriptTransferCommandList(cache->slots[i].list);
+    delete cache;
+}
+
+void SetScriptTransferCommandCacheBuildHook(void (*hook)()) { s_BuildHook = hook; }
+
+bool IsScriptArrayOrListClass(ScriptingClass* klass) {
+    return klass != nullptr && (GetScriptingTypeCode(klass) == kCodeSzArray || IsGenericListClass(klass));
+}
+
+bool ShouldSerializeScriptField(ScriptTransferCommandList& list, ScriptingClass* klass, int depth,
+                                ScriptingField* field, uint32_t& metaFlags) {
+    KnownClasses known = LookUpKnownClasses();
+    return ShouldSerializeField(list, klass, depth, field, known, metaFlags);
+}
+
+const ScriptTransferCommandList* GetScriptTransferCommands(ScriptTransferCommandCacheSlot* cacheSlot,
+                                                           ScriptingClass* klass, uint16_t kind,
+                                                           bool& depthMessageLogged) {
+    if (cacheSlot == nullptr) return nullptr;
+    ScriptTransferCommandCache* cache = cacheSlot->load(std::memory_order_acquire);
+    while (cache == nullptr) {
+        static const uint16_t kOrder[] = {kScriptTransferBinaryRead, kScriptTransferBinaryWrite,
+                                          kScriptTransferTypeTree, kScriptTransferPPtrRemap};
+        KnownClasses known = LookUpKnownClasses();
+        auto* built = new ScriptTransferCommandCache();
+        for (uint16_t each : kOrder) {
+            ScriptTransferCommandCache::Slot& slot = built->slots[built->count++];
+            slot.kind = each;
+            slot.list.depthMessageLogged = depthMessageLogged;
+            BuildList(klass, each, known, slot.list);
+            if (slot.list.depthMessageLogged) depthMessageLogged = true;
+        }
+        if (s_BuildHook != nullptr) s_BuildHook();
+        ScriptTransferCommandCache* expected = nullptr;
+        if (cacheSlot->compare_exchange_strong(expected, built, std::memory_order_acq_rel)) {
+            cache = built;
+        } else {
+            FreeScriptTransferCommandCache(built);
+            cache = expected;
+        }
+    }
+    for (int i = 0; i < cache->count; ++i)
+        if (cache->slots[i].kind == kind) return &cache->slots[i].list;
+    return nullptr;
+}
+
+void TransferScriptFieldsBinaryRead(BinaryReadTransfer& transfer, ScriptingObject* instance, ScriptingClass* klass,
+                                    ScriptTransferCommandCacheSlot* cacheSlot) {
+    TransferScriptFields(transfer, kScriptTransferBinaryRead, instance, klass, cacheSlot);
+}
+void TransferScriptFieldsBinaryWrite(BinaryWriteTransfer& transfer, ScriptingObject* instance, ScriptingClass* klass,
+                                     ScriptTransferCommandCacheSlot* cacheSlot) {
+    TransferScriptFields(transfer, kScriptTransferBinaryWrite, instance, klass, cacheSlot);
+}
+void TransferScriptFieldsPPtrRemap(PPtrRemapTransfer& transfer, ScriptingObject* instance, ScriptingClass* klass,
+                                   ScriptTransferCommandCacheSlot* cacheSlot) {
+    TransferScriptFields(transfer, kScriptTransferPPtrRemap, instance, klass, cacheSlot);
+}
+void TransferScriptFieldsTypeTree(TypeTreeTransfer& transfer, ScriptingObject* instance, ScriptingClass* klass,
+                                  ScriptTransferCommandCacheSlot* cacheSlot) {
+    TransferScriptFields(transfer, kScriptTransferTypeTree, instance, klass, cacheSlot);
+}

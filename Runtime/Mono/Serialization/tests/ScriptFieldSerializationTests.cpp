@@ -1,0 +1,750 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <barrier>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
+#include "Runtime/Mono/tests/BridgeTestSupport.h"
+#include "Runtime/Serialization/CacheReaderBase.h"
+#include "Runtime/Serialization/CacheWriterBase.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+
+namespace fieldtest {
+
+// Stand-ins of the engine API's value types and attributes, registered in "MorvaEngine.dll".
+struct Vector3 {
+    float x, y, z;
+};
+struct Matrix4x4 {
+    float m[16];  // column-major
+};
+struct Color32 {
+    uint8_t r, g, b, a;
+};
+struct Rect {
+    float x, y, width, height;
+};
+class SerializeField : public System::Object {};
+class SerializePrivateVariables : public System::Object {};
+class ISerializationCallbackReceiver : public System::Object {};
+class Handler : public managed::DelegateOf<void()> {};
+enum class Mode : int32_t { A = 0, B = 7 };
+enum class Small : uint8_t { X = 0, Y = 200 };
+enum class Wide : int64_t { P = 0 };
+
+template <class T>
+using Arr = managed::Array<T>;
+template <class T>
+using List = System::Collections::Generic::List<T>;
+
+int32_t s_StaticValue = 0;
+
+class Choice : public MorvaEngine::MonoBehaviour {
+  public:
+    int32_t publicInt = 0;
+    int32_t readonlyInt = 0;
+    int32_t notSerialized = 0;
+    int32_t privateInt = 0;
+    int32_t privateMarked = 0;
+    int16_t shortField = 0;
+    uint16_t ushortField = 0;
+    uint32_t uintField = 0;
+    int64_t longField = 0;
+    uint64_t ulongField = 0;
+    Arr<int16_t>* shortArray = nullptr;
+    List<int16_t>* shortList = nullptr;
+    Handler* handler = nullptr;
+    int32_t dotted = 0;
+    Choice* self = nullptr;
+    Wide wide = Wide::P;
+};
+
+class Node : public System::Object {
+  public:
+    Node* next = nullptr;
+    int32_t value = 0;
+};
+
+class PrivateBase : public MorvaEngine::MonoBehaviour {
+  public:
+    int32_t basePrivate = 0;
+};
+class PrivateDerived : public PrivateBase {
+  public:
+    int32_t derivedPrivate = 0;
+};
+
+class Layout : public MorvaEngine::MonoBehaviour {
+  public:
+    bool a = false;
+    bool b = false;
+    Arr<uint8_t>* bytes = nullptr;
+    Arr<int8_t>* sbytes = nullptr;
+    Arr<System::String*>* strings = nullptr;
+    System::String* nullString = nullptr;
+    Matrix4x4 matrix{};
+    Color32 color{};
+    List<int16_t>* shorts = nullptr;
+};
+
+struct Point {
+    int32_t x, y;
+};
+class Item : public System::Object {
+  public:
+    int32_t weight = 5;
+    System::String* label = nullptr;
+};
+
+class Round : public MorvaEngine::MonoBehaviour {
+  public:
+    Vector3 position{};
+    Rect area{};
+    Mode mode = Mode::A;
+    Small small = Small::X;
+    System::String* name = nullptr;
+    List<System::String*>* tags = nullptr;
+    Point point{};
+    Item* item = nullptr;
+    Arr<Item*>* items = nullptr;
+    Arr<Point>* points = nullptr;
+    Arr<int32_t>* numbers = nullptr;
+    List<int32_t>* counts = nullptr;
+    double ratio = 0;
+};
+
+class Refs : public MorvaEngine::MonoBehaviour {
+  public:
+    MorvaEngine::TextAsset* asset = nullptr;
+    Arr<MorvaEngine::TextAsset*>* assets = nullptr;
+    Arr<MorvaEngine::TextAsset*>* none = nullptr;
+    int32_t plain = 3;
+};
+
+class CycleB;
+class CycleA : public System::Object {
+  public:
+    CycleB* b = nullptr;
+};
+class CycleB : public System::Object {
+  public:
+    CycleA* a = nullptr;
+};
+class Deep : public MorvaEngine::MonoBehaviour {
+  public:
+    CycleA* a = nullptr;
+};
+
+class Callbacks : public MorvaEngine::MonoBehaviour {
+  public:
+    int32_t value = 0;
+    int32_t before = 0;
+    int32_t after = 0;
+    void OnBeforeSerialize() { before++; }
+    void OnAfterDeserialize() { after++; }
+};
+
+void RegisterClasses() {
+    using namespace managed;
+    Image* engine = GetEngineImage();
+    ValueTypeBuilder<Vector3>(engine, "MorvaEngine", "Vector3")
+        .Field<&Vector3::x>("x")
+        .Field<&Vector3::y>("y")
+        .Field<&Vector3::z>("z");
+    ValueTypeBuilder<Matrix4x4>(engine, "MorvaEngine", "Matrix4x4");
+    ValueTypeBuilder<Color32>(engine, "MorvaEngine", "Color32");
+    ValueTypeBuilder<Rect>(engine, "MorvaEngine", "Rect");
+    ClassBuilder<SerializeField>(engine, "MorvaEngine", "SerializeField");
+    ClassBuilder<SerializePrivateVariables>(engine, "MorvaEngine", "SerializePrivateVariables");
+    InterfaceBuilder<ISerializationCallbackReceiver>(engine, "MorvaEngine", "ISerializationCallbackReceiver")
+        .Method("OnBeforeSerialize", 0)
+        .Method("OnAfterDeserialize", 0);
+
+    Image* game = GetGameImage();
+    ClassBuilder<Handler, System::MulticastDelegate>(game, "FieldTests", "Handler");
+    EnumBuilder<Mode>(game, "FieldTests", "Mode").Value("A", Mode::A).Value("B", Mode::B);
+    EnumBuilder<Small>(game, "FieldTests", "Small").Value("X", Small::X).Value("Y", Small::Y);
+    EnumBuilder<Wide>(game, "FieldTests", "Wide").Value("P", Wide::P);
+    constexpr uint32_t kSerializable = TypeAttr::Public | TypeAttr::Serializable;
+
+    ClassBuilder<Choice, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Choice")
+        .Field<&Choice::publicInt>("publicInt")
+        .StaticField<&s_StaticValue>("staticInt")
+        .Field<&Choice::readonlyInt>("readonlyInt", FieldAttr::Public | FieldAttr::InitOnly)
+        .Field<&Choice::notSerialized>("notSerialized", FieldAttr::Public | FieldAttr::NotSerialized)
+        .Field<&Choice::privateInt>("privateInt", FieldAttr::Private)
+        .Field<&Choice::privateMarked>("privateMarked", FieldAttr::Private)
+        .Attribute<SerializeField>()
+        .Field<&Choice::shortField>("shortField")
+        .Field<&Choice::ushortField>("ushortField")
+        .Field<&Choice::uintField>("uintField")
+        .Field<&Choice::longField>("longField")
+        .Field<&Choice::ulongField>("ulongField")
+        .Field<&Choice::shortArray>("shortArray")
+        .Field<&Choice::shortList>("shortList")
+        .Field<&Choice::handler>("handler")
+        .Field<&Choice::dotted>("<dotted>k__BackingField.x")
+        .Field<&Choice::self>("self")
+        .Field<&Choice::wide>("wide");
+    ClassBuilder<Node>(game, "FieldTests", "Node", kSerializable)
+        .Field<&Node::next>("next")
+        .Field<&Node::value>("value");
+    ClassBuilder<PrivateBase, MorvaEngine::MonoBehaviour>(game, "FieldTests", "PrivateBase")
+        .Field<&PrivateBase::basePrivate>("basePrivate", FieldAttr::Private);
+    ClassBuilder<PrivateDerived, PrivateBase>(game, "FieldTests", "PrivateDerived")
+        .Attribute<SerializePrivateVariables>()
+        .Field<&PrivateDerived::derivedPrivate>("derivedPrivate", FieldAttr::Private);
+
+    ClassBuilder<Layout, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Layout")
+        .Field<&Layout::a>("a")
+        .Field<&Layout::b>("b")
+        .Field<&Layout::bytes>("bytes")
+        .Field<&Layout::sbytes>("sbytes")
+        .Field<&Layout::strings>("strings")
+        .Field<&Layout::nullString>("nullString")
+        .Field<&Layout::matrix>("matrix")
+        .Field<&Layout::color>("color")
+        .Field<&Layout::shorts>("shorts");
+
+    ValueTypeBuilder<Point>(game, "FieldTests", "Point").Field<&Point::x>("x").Field<&Point::y>("y");
+    ClassOf<Point>()->SetFlags(ClassOf<Point>()->GetFlags() | TypeAttr::Serializable);
+    ClassBuilder<Item>(game, "FieldTests", "Item", kSerializable)
+        .Field<&Item::weight>("weight")
+        .Field<&Item::label>("label");
+    ClassBuilder<Round, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Round")
+        .Field<&Round::position>("position")
+        .Field<&Round::area>("area")
+        .Field<&Round::mode>("mode")
+        .Field<&Round::small>("small")
+        .Field<&Round::name>("name")
+        .Field<&Round::tags>("tags")
+        .Field<&Round::point>("point")
+        .Field<&Round::item>("item")
+        .Field<&Round::items>("items")
+        .Field<&Round::points>("points")
+        .Field<&Round::numbers>("numbers")
+        .Field<&Round::counts>("counts")
+        .Field<&Round::ratio>("ratio");
+
+    ClassBuilder<Refs, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Refs")
+        .Field<&Refs::asset>("asset")
+        .Field<&Refs::assets>("assets")
+        .Field<&Refs::none>("none")
+        .Field<&Refs::plain>("plain");
+
+    ClassBuilder<CycleA>(game, "FieldTests", "CycleA", kSerializable);
+    ClassBuilder<CycleB>(game, "FieldTests", "CycleB", kSerializable).Field<&CycleB::a>("a");
+    ClassOf<CycleA>()->AddField(new managed::Field("b", FieldAttr::Public, ClassOf<CycleA>(), &ClassOf<CycleB>,
+                                                   MemberOffset(&CycleA::b), nullptr));
+    ClassBuilder<Deep, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Deep").Field<&Deep::a>("a");
+
+    ClassBuilder<Callbacks, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Callbacks")
+        .Interface<ISerializationCallbackReceiver>()
+        .Field<&Callbacks::value>("value")
+        .Method<&Callbacks::OnBeforeSerialize>("OnBeforeSerialize")
+        .Method<&Callbacks::OnAfterDeserialize>("OnAfterDeserialize");
+}
+
+class ScriptFieldTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        bridgetest::EnsureBridge();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            RegisterClasses();
+        }
+    }
+
+    template <class T>
+    static ScriptingClass* Klass() {
+        return managed::ClassOf<T>();
+    }
+
+    template <class T>
+    static std::vector<uint8_t> Write(T* instance, ScriptTransferCommandCacheSlot* slot = nullptr, uint32_t flags = 0) {
+        std::vector<uint8_t> bytes;
+        MemoryCacheWriter cache(bytes);
+        CachedWriter writer;
+        writer.InitWrite(cache);
+        BinaryWriteTransfer transfer(flags);
+        transfer.SetWriter(writer);
+        TransferScriptFieldsBinaryWrite(transfer, instance, Klass<T>(), slot);
+        writer.CompleteWriting();
+        return bytes;
+    }
+
+    // False when the reader ran out of data or met a damaged count.
+    template <class T>
+    static bool Read(T* instance, const std::vector<uint8_t>& bytes, ScriptTransferCommandCacheSlot* slot = nullptr) {
+        MemoryCacheReader cache(bytes);
+        CachedReader reader;
+        reader.InitRead(cache, 0, bytes.size());
+        BinaryReadTransfer transfer(0);
+        transfer.SetReader(reader);
+        TransferScriptFieldsBinaryRead(transfer, instance, Klass<T>(), slot);
+        bool ok = !reader.IsOutOfBounds();
+        reader.End();
+        return ok;
+    }
+
+    static void Put32(std::vector<uint8_t>& bytes, uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(value >> (8 * i)));
+    }
+};
+
+bool Chosen(ScriptingClass* klass, const char* name) {
+    ScriptTransferCommandList list;
+    uint32_t meta = 0;
+    ScriptingField* field = nullptr;
+    for (ScriptingField* each : klass->GetFields())
+        if (each->GetName() == name) field = each;
+    EXPECT_NE(field, nullptr) << name;
+    bool result = field && ShouldSerializeScriptField(list, klass, 0, field, meta);
+    if (result) {
+        EXPECT_EQ(meta, 0x800u);
+    }
+    FreeScriptTransferCommandList(list);
+    return result;
+}
+
+TEST_F(ScriptFieldTest, FieldChoiceTable) {
+    struct Case {
+        ScriptingClass* klass;
+        const char* field;
+        bool serialized;
+    };
+    const Case cases[] = {
+        {Klass<Choice>(), "publicInt", true},
+        {Klass<Choice>(), "staticInt", false},
+        {Klass<Choice>(), "readonlyInt", false},
+        {Klass<Choice>(), "notSerialized", false},
+        {Klass<Choice>(), "privateInt", false},
+        {Klass<Choice>(), "privateMarked", true},
+        {Klass<Choice>(), "shortField", false},
+        {Klass<Choice>(), "ushortField", false},
+        {Klass<Choice>(), "uintField", false},
+        {Klass<Choice>(), "longField", false},
+        {Klass<Choice>(), "ulongField", false},
+        {Klass<Choice>(), "shortArray", false},
+        {Klass<Choice>(), "shortList", true},
+        {Klass<Choice>(), "handler", false},
+        {Klass<Choice>(), "<dotted>k__BackingField.x", false},
+        // A script (an engine object) may hold a reference to its own class; a plain class may not.
+        {Klass<Choice>(), "self", true},
+        {Klass<Node>(), "next", false},
+        {Klass<Node>(), "value", true},
+        {Klass<PrivateDerived>(), "derivedPrivate", true},
+        {Klass<PrivateBase>(), "basePrivate", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Chosen(c.klass, c.field), c.serialized) << c.field;
+}
+
+TEST_F(ScriptFieldTest, UnsupportedEnumLeftOutAndReported) {
+    bridgetest::CapturedReports reports;
+    managed::Handle<Choice> choice(managed::New<Choice>());
+    choice->publicInt = 9;
+    choice->shortList = managed::New<List<int16_t>>();
+    choice->shortList->Add(-2);
+    std::vector<uint8_t> bytes = Write(choice.Get());
+    // publicInt, privateMarked, then the short list (count, 2 bytes, padding), then self (a null reference).
+    std::vector<uint8_t> expected;
+    Put32(expected, 9);
+    Put32(expected, 0);
+    Put32(expected, 1);
+    expected.insert(expected.end(), {0xFE, 0xFF, 0, 0});
+    Put32(expected, 0);
+    Put32(expected, 0);
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(reports.Count("Unsupported enum type 'Wide' used for field 'wide' in class 'Choice'"), 1u);
+}
+
+TEST_F(ScriptFieldTest, ExactByteLayouts) {
+    managed::Handle<Layout> layout(managed::New<Layout>());
+    layout->a = true;
+    layout->b = true;
+    layout->bytes = Arr<uint8_t>::New(5);
+    layout->sbytes = Arr<int8_t>::New(5);
+    for (int i = 0; i < 5; ++i) {
+        layout->bytes->Get()[i] = uint8_t(i + 1);
+        layout->sbytes->Get()[i] = int8_t(-i - 1);
+    }
+    layout->strings = Arr<System::String*>::New(2);
+    layout->strings->Get()[0] = System::String::New("hi");
+    layout->strings->Get()[1] = nullptr;
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) layout->matrix.m[column * 4 + row] = float(row * 10 + column);
+    layout->color = {1, 2, 3, 4};
+
+    std::vector<uint8_t> bytes = Write(layout.Get());
+    std::vector<uint8_t> expected = {1, 0, 0, 0, 1, 0, 0, 0};  // two bools, 4 bytes each
+    Put32(expected, 5);
+    expected.insert(expected.end(), {1, 2, 3, 4, 5, 0, 0, 0});  // byte array padded
+    Put32(expected, 5);
+    expected.insert(expected.end(), {0xFF, 0xFE, 0xFD, 0xFC, 0xFB, 0, 0, 0});
+    Put32(expected, 2);  // string array
+    Put32(expected, 2);
+    expected.insert(expected.end(), {'h', 'i', 0, 0});
+    Put32(expected, 0);                  // a null element
+    Put32(expected, 0);                  // the null string field
+    for (int row = 0; row < 4; ++row) {  // matrix row by row
+        for (int column = 0; column < 4; ++column) {
+            float value = float(row * 10 + column);
+            uint32_t word;
+            std::memcpy(&word, &value, 4);
+            Put32(expected, word);
+        }
+    }
+    expected.insert(expected.end(), {1, 2, 3, 4});  // Color32 r, g, b, a
+    Put32(expected, 0);                             // a null list writes as empty
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(layout->shorts, nullptr);
+
+    // Read back: the null string becomes empty, the matrix lands column-major again.
+    managed::Handle<Layout> copy(managed::New<Layout>());
+    ASSERT_TRUE(Read(copy.Get(), bytes));
+    EXPECT_TRUE(copy->a && copy->b);
+    EXPECT_EQ(copy->bytes->Length(), 5);
+    EXPECT_EQ(copy->sbytes->Get()[4], -5);
+    EXPECT_EQ(copy->strings->Get()[0]->ToUTF8(), "hi");
+    EXPECT_EQ(copy->strings->Get()[1]->ToUTF8(), "");
+    ASSERT_NE(copy->nullString, nullptr);
+    EXPECT_EQ(copy->nullString->ToUTF8(), "");
+    EXPECT_EQ(std::memcmp(&copy->matrix, &layout->matrix, sizeof(Matrix4x4)), 0);
+    EXPECT_EQ(copy->color.b, 3);
+    ASSERT_NE(copy->shorts, nullptr);
+    EXPECT_EQ(copy->shorts->Count(), 0);
+}
+
+const TypeTree* Child(const TypeTree& node, const char* name) {
+    for (const TypeTree& child : node.m_Children)
+        if (child.m_Name == name) return &child;
+    return nullptr;
+}
+
+TEST_F(ScriptFieldTest, TypeTreeNodes) {
+    TypeTree root;
+    TypeTreeTransfer transfer(root, 0, nullptr, 0);
+    transfer.BeginTransfer("Base", "MonoBehaviour", nullptr, 0);
+    TransferScriptFieldsTypeTree(transfer, nullptr, Klass<Layout>(), nullptr);
+    transfer.EndTransfer();
+
+    const TypeTree* a = Child(root, "a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->m_Type, "UInt8");
+    EXPECT_EQ(a->m_MetaFlag & 0x900u, 0x900u);
+    EXPECT_NE(a->m_MetaFlag & kAlignBytesFlag, 0u);
+
+    const TypeTree* bytes = Child(root, "bytes");
+    const TypeTree* sbytes = Child(root, "sbytes");
+    ASSERT_TRUE(bytes && sbytes);
+    EXPECT_EQ(bytes->m_Type, "vector");
+    EXPECT_NE(bytes->m_MetaFlag & kAlignBytesFlag, 0u);
+    EXPECT_NE(Child(*bytes, "Array")->m_MetaFlag & kAlignBytesFlag, 0u);  // byte arrays align twice
+    EXPECT_NE(sbytes->m_MetaFlag & kAlignBytesFlag, 0u);
+    EXPECT_EQ(Child(*sbytes, "Array")->m_MetaFlag & kAlignBytesFlag, 0u);  // sbyte arrays once
+    EXPECT_EQ(Child(*Child(*sbytes, "Array"), "data")->m_Type, "SInt8");
+
+    const TypeTree* strings = Child(root, "strings");
+    ASSERT_NE(strings, nullptr);
+    EXPECT_EQ(strings->m_MetaFlag & kAlignBytesFlag, 0u);
+    const TypeTree* element = Child(*Child(*strings, "Array"), "data");
+    EXPECT_EQ(element->m_Type, "string");
+    EXPECT_EQ(Child(*element, "Array")->m_IsArray, 1);
+    EXPECT_EQ(Child(*Child(*element, "Array"), "data")->m_Type, "char");
+
+    const TypeTree* matrix = Child(root, "matrix");
+    ASSERT_EQ(matrix->m_Children.size(), 16u);
+    EXPECT_EQ(matrix->m_Children[1].m_Name, "e01");
+    EXPECT_EQ(matrix->m_ByteSize, 64);
+    const TypeTree* color = Child(root, "color");
+    EXPECT_EQ(color->m_Type, "ColorRGBA");
+    EXPECT_EQ(color->m_Children[0].m_Name, "rgba");
+    EXPECT_EQ(color->m_Children[0].m_Type, "unsigned int");
+    EXPECT_EQ(Child(*Child(*Child(root, "shorts"), "Array"), "data")->m_Type, "SInt16");
+}
+
+TEST_F(ScriptFieldTest, RoundTripOfNestedClassesStructsAndLists) {
+    ScriptTransferCommandCacheSlot slot{nullptr};
+    managed::Handle<Round> source(managed::New<Round>());
+    source->position = {1, 2, 3};
+    source->area = {4, 5, 6, 7};
+    source->mode = Mode::B;
+    source->small = Small::Y;
+    source->name = System::String::New("héllo");
+    source->tags = managed::New<List<System::String*>>();
+    source->tags->Add(System::String::New("x"));
+    source->tags->Add(System::String::New("yz"));
+    source->point = {8, 9};
+    source->items = Arr<Item*>::New(2);
+    source->items->Get()[1] = managed::New<Item>();
+    source->items->Get()[1]->weight = 42;
+    source->points = Arr<Point>::New(2);
+    source->points->Get()[1] = {10, 11};
+    source->numbers = Arr<int32_t>::New(3);
+    source->numbers->Get()[2] = -1;
+    source->ratio = 0.25;
+
+    std::vector<uint8_t> bytes = Write(source.Get(), &slot);
+    // Writing fills null nested instances: the item field and the null array entry.
+    ASSERT_NE(source->item, nullptr);
+    ASSERT_NE(source->items->Get()[0], nullptr);
+    EXPECT_EQ(source->items->Get()[0]->weight, 5);
+    EXPECT_EQ(source->counts, nullptr);
+
+    managed::Handle<Round> copy(managed::New<Round>());
+    ASSERT_TRUE(Read(copy.Get(), bytes, &slot));
+    EXPECT_EQ(copy->position.z, 3);
+    EXPECT_EQ(copy->area.height, 7);
+    EXPECT_EQ(copy->mode, Mode::B);
+    EXPECT_EQ(copy->small, Small::Y);
+    EXPECT_EQ(copy->name->ToUTF8(), "héllo");
+    ASSERT_NE(copy->tags, nullptr);
+    EXPECT_EQ(copy->tags->Count(), 2);
+    EXPECT_EQ((*copy->tags)[1]->ToUTF8(), "yz");
+    EXPECT_EQ(copy->point.y, 9);
+    ASSERT_NE(copy->item, nullptr);
+    ASSERT_EQ(copy->items->Length(), 2);
+    EXPECT_EQ(copy->items->Get()[1]->weight, 42);
+    EXPECT_EQ(copy->points->Get()[1].x, 10);
+    EXPECT_EQ(copy->numbers->Get()[2], -1);
+    ASSERT_NE(copy->counts, nullptr);  // a null list reads as a new empty list
+    EXPECT_EQ(copy->counts->Count(), 0);
+    EXPECT_EQ(copy->ratio, 0.25);
+    EXPECT_EQ(Write(copy.Get(), &slot), bytes);
+    FreeScriptTransferCommandCache(slot.load());
+}
+
+TEST_F(ScriptFieldTest, ArraysReusedWhenTheStoredCountMatches) {
+    managed::Handle<Round> source(managed::New<Round>());
+    source->numbers = Arr<int32_t>::New(4);
+    source->numbers->Get()[3] = 77;
+    source->counts = managed::New<List<int32_t>>(8);
+    for (int i = 0; i < 3; ++i) source->counts->Add(i);
+    source->items = Arr<Item*>::New(2);
+    std::vector<uint8_t> four = Write(source.Get());
+
+    managed::Handle<Round> target(managed::New<Round>());
+    target->numbers = Arr<int32_t>::New(4);
+    target->counts = managed::New<List<int32_t>>(8);
+    for (int i = 0; i < 3; ++i) target->counts->Add(9);
+    target->items = Arr<Item*>::New(2);
+    Item* kept = managed::New<Item>();
+    target->items->Get()[0] = kept;
+    Arr<int32_t>* numbers = target->numbers;
+    Arr<int32_t>* items = target->counts->_items;
+    Arr<Item*>* itemArray = target->items;
+    ASSERT_TRUE(Read(target.Get(), four));
+    EXPECT_EQ(target->numbers, numbers);
+    EXPECT_EQ(target->numbers->Get()[3], 77);
+    EXPECT_EQ(target->counts->_items, items);  // capacity 8, size 3: kept
+    EXPECT_EQ(target->counts->Count(), 3);
+    EXPECT_EQ((*target->counts)[2], 2);
+    EXPECT_EQ(target->items, itemArray);
+    EXPECT_EQ(target->items->Get()[0], kept);
+    ASSERT_NE(target->items->Get()[1], nullptr);  // a null entry gets a new instance
+
+    source->numbers = Arr<int32_t>::New(2);
+    ASSERT_TRUE(Read(target.Get(), Write(source.Get())));
+    EXPECT_NE(target->numbers, numbers);
+    EXPECT_EQ(target->numbers->Length(), 2);
+}
+
+TEST_F(ScriptFieldTest, DamagedCountsLeaveFieldsEmpty) {
+    // The Layout fields up to the byte array: two bools, then a byte array whose count claims far
+    // more bytes than are left.
+    struct Case {
+        const char* what;
+        uint32_t count;
+    };
+    for (const Case& c : {Case{"huge", 0x7FFFFFF0u}, Case{"negative", 0xFFFFFFFFu}, Case{"one too many", 9u}}) {
+        bridgetest::CapturedReports reports;
+        std::vector<uint8_t> bytes = {1, 0, 0, 0, 0, 0, 0, 0};
+        Put32(bytes, c.count);
+        bytes.insert(bytes.end(), {1, 2, 3, 4, 5, 6, 7, 8});
+        managed::Handle<Layout> layout(managed::New<Layout>());
+        layout->bytes = Arr<uint8_t>::New(3);
+        EXPECT_FALSE(Read(layout.Get(), bytes)) << c.what;
+        ASSERT_NE(layout->bytes, nullptr) << c.what;
+        EXPECT_EQ(layout->bytes->Length(), 0) << c.what;
+        EXPECT_GE(reports.messages.size(), 1u) << c.what;
+    }
+    // The same for a list of structs and an array of classes.
+    for (uint32_t count : {0x40000000u, 0xFFFFFFFEu}) {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < 3; ++i) Put32(bytes, 0);  // position
+        for (int i = 0; i < 4; ++i) Put32(bytes, 0);  // area
+        Put32(bytes, 0);                              // mode
+        bytes.insert(bytes.end(), {0, 0, 0, 0});      // small
+        Put32(bytes, 0);                              // name
+        Put32(bytes, count);                          // tags
+        bridgetest::CapturedReports reports;
+        managed::Handle<Round> round(managed::New<Round>());
+        EXPECT_FALSE(Read(round.Get(), bytes));
+        ASSERT_NE(round->tags, nullptr);
+        EXPECT_EQ(round->tags->Count(), 0);
+    }
+}
+
+class RecordingFunctor : public GenerateIDFunctor {
+  public:
+    int32_t GenerateInstanceID(int32_t oldInstanceID, uint32_t metaFlags) override {
+        seen.push_back(oldInstanceID);
+        flags.push_back(metaFlags);
+        return oldInstanceID == from ? to : oldInstanceID;
+    }
+    std::vector<int32_t> seen;
+    std::vector<uint32_t> flags;
+    int32_t from = 0;
+    int32_t to = 0;
+};
+
+TEST_F(ScriptFieldTest, RemappingWithAndWithoutWriteBack) {
+    TextAsset* first = CreateObject<TextAsset>();
+    TextAsset* second = CreateObject<TextAsset>();
+    managed::Handle<Refs> refs(managed::New<Refs>());
+    refs->asset = static_cast<MorvaEngine::TextAsset*>(GetScriptingWrapper(first));
+    refs->assets = Arr<MorvaEngine::TextAsset*>::New(2);
+    refs->assets->Get()[1] = static_cast<MorvaEngine::TextAsset*>(GetScriptingWrapper(first));
+
+    for (bool writeBack : {false, true}) {
+        RecordingFunctor functor;
+        functor.from = first->GetInstanceID();
+        functor.to = second->GetInstanceID();
+        PPtrRemapTransfer transfer(0, writeBack);
+        transfer.SetGenerateIDFunctor(&functor);
+        TransferScriptFieldsPPtrRemap(transfer, refs.Get(), Klass<Refs>(), nullptr);
+        std::vector<int32_t> expected = {first->GetInstanceID(), 0, first->GetInstanceID()};
+        EXPECT_EQ(functor.seen, expected);
+        for (uint32_t flags : functor.flags) EXPECT_EQ(flags & 0x800u, 0x800u);
+        ScriptingObject* want = GetScriptingWrapper(writeBack ? second : first);
+        EXPECT_EQ(refs->asset, want);
+        EXPECT_EQ(refs->assets->Get()[1], want);
+        EXPECT_EQ(refs->assets->Get()[0], nullptr);
+        EXPECT_EQ(refs->plain, 3);
+        if (writeBack) {
+            ASSERT_NE(refs->none, nullptr);  // a null reference array becomes an empty one
+            EXPECT_EQ(refs->none->Length(), 0);
+        } else {
+            EXPECT_EQ(refs->none, nullptr);
+        }
+    }
+
+    // Writing maps the wrapper to its instance ID; reading finds the wrapper again.
+    std::vector<uint8_t> bytes = Write(refs.Get());
+    std::vector<uint8_t> expected;
+    Put32(expected, uint32_t(second->GetInstanceID()));
+    Put32(expected, 0);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin()));
+    managed::Handle<Refs> copy(managed::New<Refs>());
+    ASSERT_TRUE(Read(copy.Get(), bytes));
+    EXPECT_EQ(copy->asset, GetScriptingWrapper(second));
+    DestroySingleObject(first);
+    DestroySingleObject(second);
+}
+
+TEST_F(ScriptFieldTest, RemapListOfValueOnlyClassIsEmpty) {
+    ScriptTransferCommandCacheSlot slot{nullptr};
+    bool logged = false;
+    const ScriptTransferCommandList* list =
+        GetScriptTransferCommands(&slot, Klass<Round>(), kScriptTransferPPtrRemap, logged);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->size, 0);
+    EXPECT_GT(GetScriptTransferCommands(&slot, Klass<Round>(), kScriptTransferBinaryRead, logged)->size, 0);
+    FreeScriptTransferCommandCache(slot.load());
+}
+
+TEST_F(ScriptFieldTest, DepthLimitReportedOncePerClass) {
+    bridgetest::CapturedReports reports;
+    ScriptTransferCommandCacheSlot slot{nullptr};
+    bool logged = false;
+    GetScriptTransferCommands(&slot, Klass<Deep>(), kScriptTransferBinaryWrite, logged);
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(reports.Count("Serialization depth limit exceeded at 'FieldTests::"), 1u);
+
+    // Writing a fresh instance fills the chain down to the cut: four levels of A and B each.
+    managed::Handle<Deep> deep(managed::New<Deep>());
+    std::vector<uint8_t> bytes = Write(deep.Get(), &slot);
+    EXPECT_TRUE(bytes.empty());
+    int depth = 0;
+    System::Object* cursor = deep->a;
+    while (cursor != nullptr) {
+        ++depth;
+        cursor = depth % 2 ? static_cast<System::Object*>(static_cast<CycleA*>(cursor)->b)
+                           : static_cast<System::Object*>(static_cast<CycleB*>(cursor)->a);
+    }
+    EXPECT_EQ(depth, 8);
+    FreeScriptTransferCommandCache(slot.load());
+}
+
+TEST_F(ScriptFieldTest, SerializationCallbacksPerKind) {
+    managed::Handle<Callbacks> script(managed::New<Callbacks>());
+    script->value = 4;
+    std::vector<uint8_t> bytes = Write(script.Get());
+    EXPECT_EQ(bytes.size(), 4u);
+    EXPECT_EQ(script->before, 1);
+    EXPECT_EQ(script->after, 0);
+    ASSERT_TRUE(Read(script.Get(), bytes));
+    EXPECT_EQ(script->after, 1);
+    TypeTree root;
+    TypeTreeTransfer tree(root, 0, nullptr, 0);
+    tree.BeginTransfer("Base", "MonoBehaviour", nullptr, 0);
+    TransferScriptFieldsTypeTree(tree, script.Get(), Klass<Callbacks>(), nullptr);
+    tree.EndTransfer();
+    EXPECT_EQ(script->before, 1);
+    EXPECT_EQ(script->after, 1);
+    PPtrRemapTransfer remap(0, false);
+    TransferScriptFieldsPPtrRemap(remap, script.Get(), Klass<Callbacks>(), nullptr);
+    EXPECT_EQ(script->before, 2);
+    EXPECT_EQ(script->after, 1);
+}
+
+std::barrier<>* s_Barrier = nullptr;
+std::atomic<int> s_Builds{0};
+void LineUp() {
+    s_Builds++;
+    s_Barrier->arrive_and_wait();
+}
+
+TEST_F(ScriptFieldTest, TwoThreadsPublishOneCache) {
+    ScriptTransferCommandCacheSlot slot{nullptr};
+    std::barrier<> barrier(2);
+    s_Barrier = &barrier;
+    s_Builds = 0;
+    SetScriptTransferCommandCacheBuildHook(&LineUp);
+    const ScriptTransferCommandList* lists[2] = {};
+    ScriptingClass* klass = Klass<Round>();
+    auto run = [&](int index) {
+        ScriptingThread* thread = AttachScriptingThread();
+        bool logged = false;
+        lists[index] = GetScriptTransferCommands(&slot, klass, kScriptTransferBinaryRead, logged);
+        DetachScriptingThread(thread);
+    };
+    std::thread one(run, 0);
+    std::thread two(run, 1);
+    one.join();
+    two.join();
+    SetScriptTransferCommandCacheBuildHook(nullptr);
+    EXPECT_EQ(s_Builds.load(), 2);
+    ASSERT_NE(lists[0], nullptr);
+    EXPECT_EQ(lists[0], lists[1]);
+    bool logged = false;
+    EXPECT_EQ(GetScriptTransferCommands(&slot, klass, kScriptTransferBinaryRead, logged), lists[0]);
+
+    // The published list runs like a fresh one.
+    managed::Handle<Round> source(managed::New<Round>());
+    source->ratio = 2.5;
+    ScriptTransferCommandCacheSlot none{nullptr};
+    EXPECT_EQ(Write(source.Get(), &slot), Write(source.Get(), &none));
+    FreeScriptTransferCommandCache(slot.load());
+}
+
+}  // namespace fieldtest
