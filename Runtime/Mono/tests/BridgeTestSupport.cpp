@@ -2,11 +2,17 @@
 
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Time/TimeManager.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+
+using Morva::GameObject;
 
 namespace bridgetest {
 namespace {
@@ -31,6 +37,15 @@ void RegisterStandInEngineClasses() {
     ClassBuilder<MorvaEngine::Transform, MorvaEngine::Component>(engine, "MorvaEngine", "Transform");
     ClassBuilder<MorvaEngine::TextAsset, MorvaEngine::Object>(engine, "MorvaEngine", "TextAsset");
     ClassBuilder<MorvaEngine::GameObject, MorvaEngine::Object>(engine, "MorvaEngine", "GameObject");
+    ClassBuilder<MorvaEngine::YieldInstruction, System::Object>(engine, "MorvaEngine", "YieldInstruction");
+    ClassBuilder<MorvaEngine::WaitForSeconds, MorvaEngine::YieldInstruction>(engine, "MorvaEngine", "WaitForSeconds")
+        .Field<&MorvaEngine::WaitForSeconds::m_Seconds>("m_Seconds");
+    ClassBuilder<MorvaEngine::WaitForFixedUpdate, MorvaEngine::YieldInstruction>(engine, "MorvaEngine",
+                                                                                 "WaitForFixedUpdate");
+    ClassBuilder<MorvaEngine::WaitForEndOfFrame, MorvaEngine::YieldInstruction>(engine, "MorvaEngine",
+                                                                                "WaitForEndOfFrame");
+    ClassBuilder<MorvaEngine::Coroutine, MorvaEngine::YieldInstruction>(engine, "MorvaEngine", "Coroutine")
+        .Field<&MorvaEngine::Coroutine::m_Ptr>("m_Ptr");
     ClassBuilder<MorvaEngine::MorvaException, System::Exception>(engine, "MorvaEngine", "MorvaException");
 }
 
@@ -74,8 +89,13 @@ void EnsureBridge() {
     RegisterSceneGraphClasses();
     RegisterMonoManagerClass();
     RegisterTextAssetClass();
+    RegisterBehaviourClasses();
+    RegisterTimeClasses();
+    RegisterMonoBehaviourClass();
     InitializeClassRegistry();
     InitializeClasses();
+    GameObject::InitializeMessageIdentifiers();
+    GameObject::InitializeMessageHandlers();
 
     ScriptingRegistrations registrations{};
     registrations.registerEngineClasses = &RegisterStandInEngineClasses;

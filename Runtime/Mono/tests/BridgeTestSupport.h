@@ -27,6 +27,18 @@ class ScriptableObject : public Object {};
 class Transform : public Component {};
 class TextAsset : public Object {};
 class GameObject : public Object {};
+// Yield instructions and the coroutine handle, as the bridge reads them.
+class YieldInstruction : public System::Object {};
+class WaitForSeconds : public YieldInstruction {
+public:
+    float m_Seconds = 0;
+};
+class WaitForFixedUpdate : public YieldInstruction {};
+class WaitForEndOfFrame : public YieldInstruction {};
+class Coroutine : public YieldInstruction {
+public:
+    intptr_t m_Ptr = 0;
+};
 class MorvaException : public System::Exception {
 public:
     using System::Exception::Exception;

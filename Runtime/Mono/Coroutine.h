@@ -1,0 +1,40 @@
+#pragma once
+// A running coroutine: the enumerator it steps, its owner behaviour and what it waits for. Counted:
+// each running step and each pending continuation holds one reference; the last release finishes
+// the record and deletes it unless a managed Coroutine object still points to it.
+
+#include <cstdint>
+
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+class MonoBehaviour;
+class Object;
+
+struct Coroutine {
+    Coroutine* next = this;  // the owner's circular list
+    Coroutine* previous = this;
+    uint32_t enumeratorHandle = 0;
+    ScriptingObject* enumerator = nullptr;
+    const ScriptingMethod* startMethod = nullptr;
+    const ScriptingMethod* moveNext = nullptr;
+    const ScriptingMethod* current = nullptr;
+    MonoBehaviour* owner = nullptr;
+    Coroutine* waiter = nullptr;   // the coroutine waiting for this one to end
+    Coroutine* awaited = nullptr;  // the coroutine this one waits for
+    int32_t refCount = 1;
+    bool scriptReference = false;  // a managed Coroutine object holds the record
+    bool finished = false;
+
+    void Run();
+    bool InvokeMoveNext(ScriptingException** exception);
+    void ProcessCurrent();
+    void HandleYieldValue(ScriptingObject* value);
+    void Stop();
+    void Unlink();
+    bool IsInList() const { return next != this; }
+    static void Release(void* record);
+    static void Continue(Object* object, void* record);
+};
+
+void ReleaseCoroutineFromScript(Coroutine* record);
+ScriptingObject* NewScriptingCoroutineObject(Coroutine* record);

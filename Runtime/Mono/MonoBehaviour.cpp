@@ -1,0 +1,885 @@
+#include "Runtime/Mono/MonoBehaviour.h"
+
+#include <cstring>
+
+#include "Runtime/Core/Managers/BehaviourManager.h"
+#include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "platform/managed/Box.h"
+
+using Morva::GameObject;
+
+namespace {
+
+constexpr int kStartCallModes = kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame;
+constexpr int kNextFrameAfterUpdate = kRunDynamicFrameRate | kWaitForNextFrame;
+constexpr int kInvokeModes = kRunFixedFrameRate | kRunDynamicFrameRate;
+
+ScriptingClass* Common(const char* name) { return FindCommonScriptingClass(name); }
+
+bool IsOrDerives(ScriptingClass* klass, ScriptingClass* base) {
+    return klass != nullptr && base != nullptr && (klass == base || IsScriptingSubclassOf(klass, base));
+}
+
+bool IsActiveGameObject(const MonoBehaviour& behaviour) {
+    GameObject* gameObject = behaviour.GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
+void DelayedStartCall(Object* object, void*) {
+    if (MonoBehaviour* behaviour = AsMonoBehaviour(object)) behaviour->CallDelayedStart();
+}
+
+// --- Invoke by name ---
+
+void CallInvokedMethod(Object* object, void* userData) {
+    MonoBehaviour* behaviour = AsMonoBehaviour(object);
+    if (behaviour != nullptr && behaviour->GetInstance() != nullptr)
+        behaviour->CallMethodByName(static_cast<const char*>(userData));
+}
+void FreeInvokedName(void* userData) { delete[] static_cast<char*>(userData); }
+int MatchInvokedName(void* userData, void* name) {
+    return name == nullptr || std::strcmp(static_cast<const char*>(userData), static_cast<const char*>(name)) == 0;
+}
+
+// --- Managed Coroutine objects ---
+
+int FieldOffset(const char* className, const char* fieldName) {
+    ScriptingClass* klass = Common(className);
+    ScriptingField* field = klass ? FindScriptingField(klass, fieldName) : nullptr;
+    return field ? GetScriptingFieldOffset(field) : -1;
+}
+
+template <class T>
+T* FieldAddress(ScriptingObject* object, const char* className, const char* fieldName) {
+    const int offset = FieldOffset(className, fieldName);
+    return offset < 0 ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset);
+}
+
+int MatchCoroutineName(void* userData, void* name) {
+    auto* record = static_cast<Coroutine*>(userData);
+    return record->startMethod != nullptr &&
+           GetScriptingMethodName(record->startMethod) == static_cast<const char*>(name);
+}
+int MatchCoroutineEnumerator(void* userData, void* enumerator) {
+    return static_cast<Coroutine*>(userData)->enumerator == enumerator;
+}
+int MatchCoroutineRecord(void* userData, void* record) { return userData == record; }
+
+}  // namespace
+
+// ================================================================================================
+// Coroutine records
+
+void Coroutine::Unlink() {
+    next->previous = previous;
+    previous->next = next;
+    next = previous = this;
+}
+
+bool Coroutine::InvokeMoveNext(ScriptingException** exception) {
+    ScriptingInvocationNoArgs invocation(moveNext);
+    invocation.object = enumerator;
+    invocation.contextInstanceID = owner ? owner->GetInstanceID() : 0;
+    return invocation.InvokeBoolean(exception) && *exception == nullptr;
+}
+
+void Coroutine::Run() {
+    ++refCount;
+    ScriptingException* exception = nullptr;
+    const bool more = InvokeMoveNext(&exception);
+    const int32_t count = refCount;
+    Release(this);
+    if (count == 1 || exception != nullptr) return;
+    if (more) {
+        if (owner != nullptr) ProcessCurrent();
+        return;
+    }
+    if (Coroutine* waiting = waiter) {
+        waiting->awaited = nullptr;
+        waiter = nullptr;
+        if (waiting->owner != nullptr) waiting->Run();
+        Release(waiting);
+    }
+}
+
+void Coroutine::ProcessCurrent() {
+    ScriptingInvocationNoArgs invocation(current);
+    invocation.object = enumerator;
+    invocation.contextInstanceID = owner->GetInstanceID();
+    ScriptingException* exception = nullptr;
+    ScriptingObject* value = invocation.Invoke(&exception);
+    if (exception != nullptr) return;
+    if (value == nullptr) {
+        ++refCount;
+        CallDelayed(&Continue, owner->GetInstanceID(), this, &Release, kNextFrameAfterUpdate, 0.0f, 0.0f);
+        return;
+    }
+    HandleYieldValue(value);
+}
+
+void Coroutine::HandleYieldValue(ScriptingObject* value) {
+    ScriptingClass* klass = GetScriptingObjectClass(value);
+    const int32_t ownerID = owner->GetInstanceID();
+    if (IsOrDerives(klass, Common("WaitForSeconds"))) {
+        float* seconds = FieldAddress<float>(value, "WaitForSeconds", "m_Seconds");
+        ++refCount;
+        CallDelayed(&Continue, ownerID, this, &Release, kNextFrameAfterUpdate, seconds ? *seconds : 0.0f, 0.0f);
+        return;
+    }
+    if (IsOrDerives(klass, Common("WaitForFixedUpdate"))) {
+        ++refCount;
+        CallDelayed(&Continue, ownerID, this, &Release, kRunFixedFrameRate, 0.0f, 0.0f);
+        return;
+    }
+    if (IsOrDerives(klass, Common("WaitForEndOfFrame"))) {
+        ++refCount;
+        CallDelayed(&Continue, ownerID, this, &Release, kEndOfFrame, -1.0f, 0.0f);
+        return;
+    }
+    if (IsOrDerives(klass, Common("Coroutine"))) {
+        Coroutine** slot = FieldAddress<Coroutine*>(value, "Coroutine", "m_Ptr");
+        Coroutine* other = slot ? *slot : nullptr;
+        if (other == nullptr || other->finished) {
+            // Through a delayed call, not by calling Run here: a loop yielding finished coroutines
+            // must not deepen the native stack.
+            ++refCount;
+            CallDelayed(&Continue, ownerID, this, &Release, kNextFrameAfterUpdate, 0.0f, 0.0f);
+            return;
+        }
+        if (other->waiter != nullptr) {
+            LogStringObject(
+                "Another coroutine is already waiting for this coroutine!\n"
+                "Currently only one coroutine can wait for another coroutine!",
+                ownerID);
+            return;
+        }
+        ++refCount;
+        other->waiter = this;
+        awaited = other;
+        return;
+    }
+    // Web requests and asynchronous operations wait on subsystems that are not part of the bridge;
+    // until they install their waits, such values continue like any other value, next frame.
+    ++refCount;
+    CallDelayed(&Continue, ownerID, this, &Release, kNextFrameAfterUpdate, 0.0f, 0.0f);
+}
+
+void Coroutine::Continue(Object* object, void* userData) {
+    auto* record = static_cast<Coroutine*>(userData);
+    if (record->owner != nullptr && static_cast<Object*>(record->owner) == object) {
+        record->Run();
+        return;
+    }
+    ErrorString("Coroutine continue failure");
+}
+
+void Coroutine::Release(void* userData) {
+    auto* record = static_cast<Coroutine*>(userData);
+    if (--record->refCount > 0) return;
+    record->finished = true;
+    if (Coroutine* waiting = record->waiter) {
+        record->waiter = nullptr;
+        waiting->awaited = nullptr;
+        Release(waiting);
+    }
+    if (record->awaited != nullptr) {
+        record->awaited->waiter = nullptr;
+        record->awaited = nullptr;
+    }
+    record->Unlink();
+    if (record->enumeratorHandle != 0) FreeScriptingGCHandle(record->enumeratorHandle);
+    record->enumeratorHandle = 0;
+    record->enumerator = nullptr;
+    if (!record->scriptReference) delete record;
+}
+
+void Coroutine::Stop() {
+    Unlink();
+    owner = nullptr;
+    if (Coroutine* other = awaited) {
+        awaited = nullptr;
+        other->waiter = nullptr;
+        Release(this);
+    }
+}
+
+void ReleaseCoroutineFromScript(Coroutine* record) {
+    if (record == nullptr) return;
+    if (record->finished)
+        delete record;
+    else
+        record->scriptReference = false;
+}
+
+ScriptingObject* NewScriptingCoroutineObject(Coroutine* record) {
+    if (record == nullptr) return nullptr;
+    ScriptingClass* klass = Common("Coroutine");
+    ScriptingObject* object = klass ? NewScriptingObject(klass) : nullptr;
+    Coroutine** slot = object ? FieldAddress<Coroutine*>(object, "Coroutine", "m_Ptr") : nullptr;
+    if (slot == nullptr) return nullptr;
+    record->scriptReference = true;
+    *slot = record;
+    return object;
+}
+
+// ================================================================================================
+// MonoBehaviour
+
+MORVA_IMPLEMENT_OBJECT_CLASS(MonoBehaviour)
+
+MonoBehaviour::MonoBehaviour(MemoryLabel label, int creationMode)
+    : Behaviour(label, creationMode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this) {}
+
+MonoBehaviour::~MonoBehaviour() {
+    {
+        ObjectCreationLock lock;
+        ReleaseScriptInstance();
+    }
+    StopAllCoroutines();
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    // Records still listed (held by pending continuations) lose their owner; the continuation's
+    // clean-up frees them.
+    while (m_CoroutinesHead != nullptr && m_CoroutinesHead->next != m_CoroutinesHead) {
+        Coroutine* record = m_CoroutinesHead->previous;
+        record->Unlink();
+        record->owner = nullptr;
+    }
+    delete m_CoroutinesHead;
+}
+
+MonoBehaviour* AsMonoBehaviour(Object* object) {
+    return object != nullptr && object->IsDerivedFrom<MonoBehaviour>() ? static_cast<MonoBehaviour*>(object) : nullptr;
+}
+
+bool MonoBehaviour::ReleaseMainThreadResources() {
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    if (m_ScriptCache != nullptr) m_ScriptCache->Release();
+    m_ScriptCache = nullptr;
+    m_Methods = nullptr;
+    return true;
+}
+
+const char* MonoBehaviour::GetName() const {
+    if (GameObject* gameObject = GetGameObjectPtr()) return gameObject->GetName();
+    return m_Name.c_str();
+}
+
+void MonoBehaviour::SetName(const char* name) {
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SetName(name);
+    else
+        m_Name = name ? name : "";
+}
+
+bool MonoBehaviour::IsInstanceAlive() const {
+    ScriptingObject* instance = GetInstance();
+    return instance != nullptr && GetCachedPtrFromScriptingWrapper(instance) != nullptr;
+}
+
+// --- Binding ---
+
+void MonoBehaviour::CheckScriptMissing() {
+    if (m_ScriptCache == nullptr || m_ScriptCache->klass == nullptr)
+        WarningStringObject("The referenced script on this Behaviour is missing!", GetInstanceID());
+}
+
+void MonoBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject* managedObject) {
+    if (klass == nullptr) {
+        CheckScriptMissing();
+        return;
+    }
+    RebuildScriptInstance(klass, managedObject);
+}
+
+void MonoBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject) {
+    const bool added = IsAddedToManager();
+    if (added) RemoveFromManager();
+    CreateScriptInstance(klass, managedObject);
+    if (added) AddToManager();
+}
+
+void MonoBehaviour::AcquireScriptCache(ScriptingClass* klass) {
+    if (m_ScriptCache == nullptr) m_ScriptCache = BuildMonoScriptCache(klass, this);
+}
+
+void MonoBehaviour::ReleaseScriptInstance() {
+    if (GetCachedScriptingObject() != nullptr) SetCachedScriptingObject(nullptr);
+    m_Methods = nullptr;
+    if (m_ScriptCache != nullptr) m_ScriptCache->Release();
+    m_ScriptCache = nullptr;
+}
+
+bool MonoBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject) {
+    ReleaseScriptInstance();
+    AcquireScriptCache(klass);
+    if (!IsValidScriptKind(m_ScriptCache->scriptKind)) {
+        WarningStringObject(ScriptKindErrorMessage(m_ScriptCache->scriptKind, GetScriptFullClassName()),
+                            GetInstanceID());
+        return false;
+    }
+    m_Methods = &m_ScriptCache->methods;
+    if (managedObject != nullptr) {
+        BindScriptingWrapper(managedObject, this);
+        return true;
+    }
+    ScriptingObject* instance = NewScriptingObject(m_ScriptCache->klass);
+    if (instance == nullptr) {
+        WarningStringObject("The script behaviour '" + GetScriptFullClassName() + "' could not be instantiated!",
+                            GetInstanceID());
+        return false;
+    }
+    BindScriptingWrapper(instance, this);
+    ScriptingException* exception = nullptr;
+    RunScriptingDefaultConstructor(instance, &exception);
+    if (exception != nullptr) LogScriptingException(exception, GetInstanceIDFromScriptingWrapper(instance), nullptr);
+    return true;
+}
+
+std::string MonoBehaviour::GetScriptClassName() const {
+    return m_ScriptCache && m_ScriptCache->klass ? GetScriptingClassName(m_ScriptCache->klass) : std::string();
+}
+
+std::string MonoBehaviour::GetScriptFullClassName() const {
+    if (m_ScriptCache == nullptr || m_ScriptCache->klass == nullptr) return std::string();
+    const std::string ns = GetScriptingClassNamespace(m_ScriptCache->klass);
+    const std::string name = GetScriptingClassName(m_ScriptCache->klass);
+    return ns.empty() ? name : ns + "." + name;
+}
+
+// --- Lifecycle ---
+
+void MonoBehaviour::AwakeAfterLoad(int awakeMode) {
+    if (GetInstance() == nullptr) {
+        Super::AwakeAfterLoad(awakeMode);
+        return;
+    }
+    const bool active = IsActiveGameObject(*this);
+    if ((awakeMode & 16) != 0 && active && GetMethod(kScriptDidApplyAnimationProperties) != nullptr) {
+        CallMethod(GetMethod(kScriptDidApplyAnimationProperties));
+        if (!IsInstanceAlive()) return;
+    }
+    if (m_Enabled != 0 && active) {
+        Super::AwakeAfterLoad(awakeMode);
+        return;
+    }
+    const bool scriptable =
+        GetScriptKind() == kScriptKindScriptableObject || GetScriptKind() == kScriptKindOtherScriptableObject;
+    if (!m_DidAwake && (active || scriptable)) {
+        CallAwake();
+        if (!IsInstanceAlive()) return;
+        if (scriptable && GetMethod(kScriptOnEnable) != nullptr) {
+            CallMethod(GetMethod(kScriptOnEnable));
+            if (!IsInstanceAlive()) return;
+        }
+    }
+    Super::AwakeAfterLoad(awakeMode);
+}
+
+void MonoBehaviour::CallAwake() {
+    m_DidAwake = true;
+    if (const ScriptingMethod* awake = GetMethod(kScriptAwake)) {
+        if (!CallMethod(awake)) SetEnabled(false);
+    }
+}
+
+void MonoBehaviour::AddToManager() {
+    if (GetInstance() == nullptr) return;
+    if (GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr)
+        CallDelayed(&DelayedStartCall, GetInstanceID(), nullptr, nullptr, kStartCallModes, -10.0f, 0.0f);
+    AddToUpdateLists();
+    if (!m_DidAwake) {
+        CallAwake();
+        if (!IsInstanceAlive() || m_Enabled == 0) return;
+    }
+    if (GetMethod(kScriptOnEnable) != nullptr && IsActiveGameObject(*this)) {
+        CallMethod(GetMethod(kScriptOnEnable));
+        if (!IsInstanceAlive() || m_Enabled == 0) return;
+    }
+}
+
+void MonoBehaviour::AddToUpdateLists() {
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const int order = hooks.getExecutionOrder ? hooks.getExecutionOrder(this) : 0;
+    if (GetMethod(kScriptUpdate) != nullptr) GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
+    if (GetMethod(kScriptFixedUpdate) != nullptr) GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
+    if (GetMethod(kScriptLateUpdate) != nullptr) GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+}
+
+void MonoBehaviour::RemoveFromManager() {
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    if (GetInstance() == nullptr) return;
+    if (IsInstanceAlive() && m_DidAwake && GetMethod(kScriptOnDisable) != nullptr)
+        CallMethod(GetMethod(kScriptOnDisable));
+    if (IsInstanceAlive() && m_DidAwake && GetMethod(kScriptOnDisableInternal) != nullptr)
+        CallMethod(GetMethod(kScriptOnDisableInternal));
+    if (IsInstanceAlive() && (GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr)) {
+        if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+            calls->CancelCallDelayed(GetInstanceID(), &DelayedStartCall, nullptr, nullptr);
+    }
+}
+
+void MonoBehaviour::CallDelayedStart() {
+    if (m_DidStart) return;
+    m_DidStart = true;
+    if (const ScriptingMethod* main = GetMethod(kScriptMain)) CallMethodOrStartCoroutine(main, nullptr);
+    if (const ScriptingMethod* start = GetMethod(kScriptStart))
+        if (IsInstanceAlive()) CallMethodOrStartCoroutine(start, nullptr);
+}
+
+void MonoBehaviour::Update() {
+    CallDelayedStart();
+    if (const ScriptingMethod* method = GetMethod(kScriptUpdate))
+        if (IsInstanceAlive()) CallMethod(method);
+}
+
+void MonoBehaviour::FixedUpdate() {
+    CallDelayedStart();
+    if (const ScriptingMethod* method = GetMethod(kScriptFixedUpdate))
+        if (IsInstanceAlive()) CallMethod(method);
+}
+
+void MonoBehaviour::LateUpdate() {
+    CallDelayedStart();
+    if (const ScriptingMethod* method = GetMethod(kScriptLateUpdate))
+        if (IsInstanceAlive()) CallMethod(method);
+}
+
+void MonoBehaviour::WillDestroyComponent() {
+    if (m_IsDestroying) {
+        ErrorString("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour");
+        return;
+    }
+    m_IsDestroying = true;
+    if (GetInstance() == nullptr || !m_DidAwake) return;
+    const bool scriptable =
+        GetScriptKind() == kScriptKindScriptableObject || GetScriptKind() == kScriptKindOtherScriptableObject;
+    if (scriptable) {
+        if (GetMethod(kScriptOnDisable) != nullptr) CallMethod(GetMethod(kScriptOnDisable));
+        if (IsInstanceAlive() && GetMethod(kScriptOnDisableInternal) != nullptr)
+            CallMethod(GetMethod(kScriptOnDisableInternal));
+    }
+    if (IsInstanceAlive() && GetMethod(kScriptOnDestroy) != nullptr) CallMethod(GetMethod(kScriptOnDestroy));
+}
+
+void MonoBehaviour::Deactivate(int deactivateMode) {
+    StopAllCoroutines();
+    Super::Deactivate(deactivateMode);
+}
+
+uint32_t MonoBehaviour::GetSupportedMessages() { return 0; }
+
+// --- Calling script methods ---
+
+bool MonoBehaviour::CallMethod(const ScriptingMethod* method) {
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.object = GetInstance();
+    invocation.contextInstanceID = GetInstanceIDFromScriptingWrapper(invocation.object);
+    ScriptingException* exception = nullptr;
+    invocation.Invoke(&exception);
+    return exception == nullptr;
+}
+
+bool MonoBehaviour::CallMethodByName(const char* name) {
+    const ScriptingMethod* method = FindScriptingMethodByName(GetClass(), name, 4);
+    return method != nullptr && CallMethod(method);
+}
+
+const ScriptingMethod* MonoBehaviour::FindMethod(const char* name) const {
+    if (GetInstance() == nullptr) return nullptr;
+    return FindScriptingMethodWithFlags(GetClass(), name, -1, 1);
+}
+
+ScriptingObject* MonoBehaviour::InvokeMethodWithMessageData(const ScriptingMethod* method, ScriptingObject* argument,
+                                                            ScriptingException** exception) {
+    ScriptingInvocation invocation(method);
+    invocation.object = GetInstance();
+    invocation.contextInstanceID = GetInstanceID();
+    invocation.reportException = false;
+    const int parameters = GetScriptingMethodParameterCount(method);
+    if (parameters == 0) return invocation.Invoke(exception);
+    const std::string methodName = GetScriptingMethodName(method);
+    if (argument == nullptr || parameters > 1) {
+        ErrorStringObject("Failed to call function " + methodName + " of class " + GetScriptClassName() +
+                              "\nCalling function " + methodName + " with " +
+                              (argument == nullptr ? "no parameters" : "1 parameter") + " but the function requires " +
+                              std::to_string(parameters) + ".",
+                          GetInstanceID());
+        return nullptr;
+    }
+    ScriptingClass* parameter = GetScriptingMethodParameterType(method, 0);
+    ScriptingClass* argumentClass = GetScriptingObjectClass(argument);
+    const int parameterCode = GetScriptingTypeCode(parameter);
+    const int argumentCode = GetScriptingTypeCode(argumentClass);
+    ScriptingObject* converted = nullptr;
+    bool added = false;
+    if (parameterCode >= 2 && parameterCode <= 13) {
+        const void* data = managed::IsBoxed(argument) ? managed::UnboxAddress(argument) : nullptr;
+        if (data != nullptr && argumentCode == parameterCode) {
+            added = invocation.arguments.AddStruct(const_cast<void*>(data));
+        } else if (data != nullptr) {
+            double value = 0;
+            bool numeric = true;
+            if (argumentCode == 8)
+                value = *static_cast<const int32_t*>(data);
+            else if (argumentCode == 12)
+                value = *static_cast<const float*>(data);
+            else if (argumentCode == 13)
+                value = *static_cast<const double*>(data);
+            else
+                numeric = false;
+            if (numeric && parameterCode == 13 && (argumentCode == 12 || argumentCode == 8))
+                converted = managed::Box(value);
+            else if (numeric && parameterCode == 12 && (argumentCode == 13 || argumentCode == 8))
+                converted = managed::Box(static_cast<float>(value));
+            else if (numeric && parameterCode == 8 && (argumentCode == 13 || argumentCode == 12))
+                converted = managed::Box(static_cast<int32_t>(value));
+            if (converted != nullptr) added = invocation.arguments.AddStruct(managed::UnboxAddress(converted));
+        }
+    } else if (parameterCode == 14) {
+        if (argumentCode == 14) added = invocation.arguments.AddObject(argument);
+    } else if (IsScriptingClassValueType(parameter)) {
+        if (argumentClass == parameter) added = invocation.arguments.AddStruct(managed::UnboxAddress(argument));
+    } else if (parameter != nullptr) {
+        if (IsOrDerives(argumentClass, parameter) || parameter == Common("System.Object"))
+            added = invocation.arguments.AddObject(argument);
+    }
+    if (added) return invocation.Invoke(exception);
+    ScriptingInvocation fallback(GetCommonScriptingClasses().setupCoroutineInvokeMember);
+    fallback.reportException = false;
+    fallback.contextInstanceID = GetInstanceID();
+    fallback.arguments.AddObject(GetInstance());
+    fallback.arguments.AddString(methodName.c_str());
+    fallback.arguments.AddObject(argument);
+    if (fallback.method == nullptr) {
+        ErrorStringObject("Failed to call function " + methodName + " of class " + GetScriptClassName() +
+                              "\nThe argument could not be converted.",
+                          GetInstanceID());
+        return nullptr;
+    }
+    return fallback.Invoke(exception);
+}
+
+Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod* method, ScriptingObject* argument) {
+    ScriptingException* exception = nullptr;
+    ScriptingObject* result = InvokeMethodWithMessageData(method, argument, &exception);
+    if (exception != nullptr) {
+        LogScriptingException(exception, GetInstanceIDFromScriptingWrapper(GetInstance()), nullptr);
+        return nullptr;
+    }
+    return result != nullptr ? StartCoroutineIfEnumerator(method, result) : nullptr;
+}
+
+// --- Coroutines ---
+
+Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObject* enumerator, const ScriptingMethod* startMethod) {
+    const CommonScriptingClasses& common = GetCommonScriptingClasses();
+    const ScriptingMethod* moveNext = ResolveScriptingVirtualMethod(enumerator, common.enumeratorMoveNext);
+    const ScriptingMethod* current = ResolveScriptingVirtualMethod(enumerator, common.enumeratorCurrent);
+    if (moveNext == nullptr || current == nullptr) {
+        if (startMethod != nullptr)
+            LogStringObject("Coroutine '" + GetScriptingMethodName(startMethod) + "' couldn't be started!",
+                            GetInstanceID());
+        else
+            LogStringObject("Coroutine couldn't be started!", GetInstanceID());
+        return nullptr;
+    }
+    auto* record = new Coroutine();
+    record->enumerator = enumerator;
+    record->enumeratorHandle = NewScriptingGCHandle(enumerator);
+    record->startMethod = startMethod;
+    record->moveNext = moveNext;
+    record->current = current;
+    record->owner = this;
+    if (m_CoroutinesHead == nullptr) m_CoroutinesHead = new Coroutine();  // sentinel
+    record->next = m_CoroutinesHead->next;
+    record->previous = m_CoroutinesHead;
+    m_CoroutinesHead->next->previous = record;
+    m_CoroutinesHead->next = record;
+    record->Run();
+    const int32_t count = record->refCount;
+    Coroutine::Release(record);
+    return count < 2 ? nullptr : record;
+}
+
+Coroutine* MonoBehaviour::StartCoroutineIfEnumerator(const ScriptingMethod* method, ScriptingObject* result) {
+    ScriptingClass* enumerator = Common("System.Collections.IEnumerator");
+    if (enumerator == nullptr || GetScriptingMethodReturnType(method) != enumerator) return nullptr;
+    return CreateCoroutine(result, method);
+}
+
+Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, ScriptingObject* argument) {
+    if (!IsActiveGameObject(*this)) {
+        ErrorStringObject(std::string("Coroutine '") + name + "' couldn't be started because the the game object '" +
+                              GetName() + "' is inactive!",
+                          GetInstanceID());
+        return nullptr;
+    }
+    const ScriptingMethod* method = FindMethod(name);
+    if (method == nullptr) {
+        ErrorStringObject(std::string("Coroutine '") + name + "' couldn't be started!", GetInstanceID());
+        return nullptr;
+    }
+    return CallMethodOrStartCoroutine(method, argument);
+}
+
+ScriptingObject* MonoBehaviour::StartCoroutineByNameManaged(const char* name, ScriptingObject* argument) {
+    return NewScriptingCoroutineObject(StartCoroutineByName(name, argument));
+}
+
+ScriptingObject* MonoBehaviour::StartCoroutineWithEnumerator(ScriptingObject* enumerator) {
+    if (!IsActiveGameObject(*this)) {
+        ErrorStringObject(
+            std::string("Coroutine couldn't be started because the the game object '") + GetName() + "' is inactive!",
+            GetInstanceID());
+        return nullptr;
+    }
+    return NewScriptingCoroutineObject(CreateCoroutine(enumerator, nullptr));
+}
+
+void MonoBehaviour::StopAllCoroutines() {
+    if (m_CoroutinesHead == nullptr || !m_CoroutinesHead->IsInList()) return;
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayed(GetInstanceID(), &Coroutine::Continue, nullptr, nullptr);
+    while (m_CoroutinesHead->IsInList()) m_CoroutinesHead->previous->Stop();
+}
+
+void MonoBehaviour::StopCoroutineByName(const char* name) {
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayed(GetInstanceID(), &Coroutine::Continue, &MatchCoroutineName, const_cast<char*>(name));
+    if (m_CoroutinesHead == nullptr) return;
+    for (Coroutine* record = m_CoroutinesHead->previous; record != m_CoroutinesHead; record = record->previous) {
+        if (record->startMethod != nullptr && GetScriptingMethodName(record->startMethod) == name) {
+            record->Stop();
+            return;
+        }
+    }
+}
+
+void MonoBehaviour::StopCoroutineByEnumerator(ScriptingObject* enumerator) {
+    if (enumerator == nullptr) return;
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayed(GetInstanceID(), &Coroutine::Continue, &MatchCoroutineEnumerator, enumerator);
+    if (m_CoroutinesHead == nullptr) return;
+    for (Coroutine* record = m_CoroutinesHead->previous; record != m_CoroutinesHead; record = record->previous) {
+        if (record->enumerator == enumerator) {
+            record->Stop();
+            return;
+        }
+    }
+}
+
+void MonoBehaviour::StopCoroutineByRecord(Coroutine* record) {
+    if (record == nullptr) return;
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayed(GetInstanceID(), &Coroutine::Continue, &MatchCoroutineRecord, record);
+    record->Stop();
+}
+
+size_t MonoBehaviour::GetCoroutineCount() const {
+    size_t count = 0;
+    if (m_CoroutinesHead == nullptr) return 0;
+    for (const Coroutine* record = m_CoroutinesHead->next; record != m_CoroutinesHead; record = record->next) ++count;
+    return count;
+}
+
+// --- Invoke by name ---
+
+bool MonoBehaviour::InvokeDelayed(MonoBehaviour* behaviour, const char* name, float delay, float repeatRate) {
+    if (repeatRate != 0.0f && !(repeatRate > 0.00001f)) {
+        ErrorString("Invoke repeat rate has to be larger than 0.00001F)");
+        return false;
+    }
+    const size_t length = std::strlen(name);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, name, length + 1);
+    CallDelayed(&CallInvokedMethod, behaviour->GetInstanceID(), copy, &FreeInvokedName, kInvokeModes, delay,
+                repeatRate);
+    return true;
+}
+
+void MonoBehaviour::CancelInvokeByName(const char* name) {
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayed(GetInstanceID(), &CallInvokedMethod, &MatchInvokedName, const_cast<char*>(name));
+}
+
+void MonoBehaviour::CancelAllInvokes() {
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayed(GetInstanceID(), &CallInvokedMethod, nullptr, nullptr);
+}
+
+bool MonoBehaviour::IsInvokingByName(const char* name) const {
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    return calls != nullptr &&
+           calls->HasDelayedCall(GetInstanceID(), &CallInvokedMethod, &MatchInvokedName, const_cast<char*>(name));
+}
+
+bool MonoBehaviour::IsInvokingAny() const {
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    return calls != nullptr && calls->HasDelayedCall(GetInstanceID(), &CallInvokedMethod, nullptr, nullptr);
+}
+
+// --- Native messages ---
+
+bool MonoBehaviour::CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData&) {
+    MonoBehaviour* behaviour = AsMonoBehaviour(receiver);
+    return behaviour != nullptr && behaviour->GetMethod(kScriptMessageBase + messageIndex) != nullptr;
+}
+
+void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data) {
+    MonoBehaviour* behaviour = AsMonoBehaviour(receiver);
+    if (behaviour == nullptr || behaviour->GetInstance() == nullptr) return;
+    const ScriptingMethod* method = behaviour->GetMethod(kScriptMessageBase + messageIndex);
+    if (method == nullptr) return;
+    const MessageIdentifier message = GetMessageHandlers().GetMessageIdentifier(messageIndex);
+    if ((message.options & kDontSendToDisabled) != 0 && behaviour->m_Enabled == 0) return;
+    ScriptingObject* argument = nullptr;
+    if (GetScriptingMethodParameterCount(method) == 1) {
+        switch (data.type) {
+            case kMessageIntParameter:
+                argument = managed::Box(data.data.intValue);
+                break;
+            case kMessageBoolParameter:
+                argument = managed::Box(data.data.boolValue);
+                break;
+            case kMessageFloatParameter:
+                argument = managed::Box(data.data.floatValue);
+                break;
+            case kMessageNoParameter:
+                break;
+            default:
+                if (data.scriptingObject != nullptr)
+                    argument = static_cast<ScriptingObject*>(data.scriptingObject);
+                else if (data.data.pointer != 0)
+                    argument = GetScriptingWrapper(reinterpret_cast<Object*>(data.data.pointer));
+                break;
+        }
+        if (argument == nullptr && data.type >= kMessageIntParameter && data.type <= kMessageFloatParameter) return;
+    }
+    behaviour->CallMethodOrStartCoroutine(method, argument);
+}
+
+void MonoBehaviour::InitializeClass() {
+    GameObject::RegisterAllMessagesHandler(kClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
+}
+
+void MonoBehaviour::CleanupClass() {}
+
+// --- Messages by name ---
+
+bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {
+    if (!gameObject.IsActiveInHierarchy()) return false;
+    const int32_t gameObjectID = gameObject.GetInstanceID();
+    bool called = false;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        if (gameObject.GetComponentClassIDAtIndex(i) != MonoBehaviour::kClassID) continue;
+        MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
+        if (behaviour == nullptr || behaviour->GetInstance() == nullptr) continue;
+        const ScriptingMethod* method = behaviour->FindMethod(name);
+        if (method == nullptr) continue;
+        behaviour->CallMethodOrStartCoroutine(method, argument);
+        called = true;
+        if (FindObjectFromInstanceID(gameObjectID) == nullptr) return true;
+    }
+    return called;
+}
+
+bool BroadcastScriptMessage(GameObject& gameObject, const char* name, ScriptingObject* argument) {
+    const int32_t gameObjectID = gameObject.GetInstanceID();
+    bool called = SendScriptMessage(gameObject, name, argument);
+    auto* self = dynamic_cast<GameObject*>(FindObjectFromInstanceID(gameObjectID));
+    if (self == nullptr) return called;
+    Transform* transform = self->GetTransform();
+    if (transform == nullptr) return called;
+    std::vector<int32_t> children;
+    for (int i = 0; i < transform->GetChildCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            if (GameObject* childObject = child->GetGameObjectPtr()) children.push_back(childObject->GetInstanceID());
+    for (int32_t id : children)
+        if (auto* child = dynamic_cast<GameObject*>(FindObjectFromInstanceID(id)))
+            called = BroadcastScriptMessage(*child, name, argument) || called;
+    return called;
+}
+
+// --- Registration ---
+
+namespace {
+
+MonoBehaviour* AsScriptComponent(Morva::Component* component) { return AsMonoBehaviour(component); }
+
+ScriptingClassPtr HookGetScriptClass(Morva::Component* component) {
+    MonoBehaviour* behaviour = AsScriptComponent(component);
+    return behaviour ? behaviour->GetClass() : nullptr;
+}
+std::string HookGetScriptClassName(Morva::Component* component) {
+    MonoBehaviour* behaviour = AsScriptComponent(component);
+    return behaviour ? behaviour->GetScriptClassName() : std::string();
+}
+int HookGetExecutionOrder(Morva::Component*) { return 0; }  // script assets carry the order
+bool HookHasRunDestroyNotification(Morva::Component* component) {
+    MonoBehaviour* behaviour = AsScriptComponent(component);
+    return behaviour != nullptr && behaviour->IsBeingDestroyed();
+}
+void HookBindScript(Morva::Component* component, Object*, ScriptingClassPtr klass) {
+    if (MonoBehaviour* behaviour = AsScriptComponent(component))
+        behaviour->SetScriptClass(static_cast<ScriptingClass*>(klass));
+}
+bool HookIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) {
+    return IsOrDerives(static_cast<ScriptingClass*>(klass), static_cast<ScriptingClass*>(base));
+}
+std::string HookGetClassName(ScriptingClassPtr klass) {
+    return GetScriptingClassName(static_cast<ScriptingClass*>(klass));
+}
+std::string HookGetClassNamespace(ScriptingClassPtr klass) {
+    return GetScriptingClassNamespace(static_cast<ScriptingClass*>(klass));
+}
+ScriptingClassPtr HookGetClassForClassID(int classID) { return ClassIDToScriptingClass(classID); }
+[[noreturn]] void HookRaiseMorvaException(const char* message) { RaiseMorvaException("%s", message); }
+ScriptingClassPtr HookGetClassFromSystemType(void* type) {
+    return type ? SystemTypeToScriptingClass(static_cast<ScriptingObject*>(type)) : nullptr;
+}
+ScriptingClassPtr HookGetScriptComponentBaseClass() { return GetCommonScriptingClasses().monoBehaviour; }
+void* HookGetScriptingWrapper(Object* object) { return GetScriptingWrapper(object); }
+
+void InstallScriptComponentHooks() {
+    ScriptComponentHooks hooks = GetScriptComponentHooks();
+    hooks.getScriptClass = &HookGetScriptClass;
+    hooks.getScriptClassName = &HookGetScriptClassName;
+    if (hooks.getExecutionOrder == nullptr) hooks.getExecutionOrder = &HookGetExecutionOrder;
+    hooks.hasRunDestroyNotification = &HookHasRunDestroyNotification;
+    hooks.bindScript = &HookBindScript;
+    hooks.isSubclassOf = &HookIsSubclassOf;
+    hooks.getClassName = &HookGetClassName;
+    hooks.getClassNamespace = &HookGetClassNamespace;
+    hooks.getClassForClassID = &HookGetClassForClassID;
+    hooks.raiseMorvaException = &HookRaiseMorvaException;
+    hooks.getClassFromSystemType = &HookGetClassFromSystemType;
+    hooks.getScriptComponentBaseClass = &HookGetScriptComponentBaseClass;
+    hooks.getScriptingWrapper = &HookGetScriptingWrapper;
+    SetScriptComponentHooks(hooks);
+}
+
+}  // namespace
+
+void RegisterMonoBehaviourClass() {
+    AddClassLifecycleCallbacks(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass, &MonoBehaviour::InitializeClass,
+                               nullptr, &MonoBehaviour::CleanupClass);
+    InstallScriptComponentHooks();
+}

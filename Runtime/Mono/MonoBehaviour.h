@@ -1,0 +1,123 @@
+#pragma once
+// The script component (class 114): hosts one instance of a managed script class, dispatches the
+// engine callbacks found in its class's method table, runs its coroutines and its delayed
+// invocations by name. Awake runs once, Start once before the first per-frame callback, OnDisable
+// and OnDestroy only after Awake. Main thread, except script binding during loading.
+
+#include <cstdint>
+#include <string>
+
+#include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
+
+struct Coroutine;
+struct MessageData;
+
+class MonoBehaviour : public Behaviour {
+    MORVA_DECLARE_OBJECT_CLASS(MonoBehaviour, 114)
+  public:
+    typedef Behaviour Super;
+    ~MonoBehaviour() override;
+
+    bool ReleaseMainThreadResources() override;
+    void AwakeAfterLoad(int awakeMode) override;
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+    void WillDestroyComponent() override;
+    void Deactivate(int deactivateMode) override;
+    uint32_t GetSupportedMessages() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+    // Binding.
+    void SetScriptClass(ScriptingClass* klass, ScriptingObject* managedObject = nullptr);
+    void RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject);
+    bool CreateScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject);
+    void ReleaseScriptInstance();
+    void CheckScriptMissing();
+    ScriptingClass* GetClass() const { return m_ScriptCache ? m_ScriptCache->klass : nullptr; }
+    int GetScriptKind() const { return m_ScriptCache ? m_ScriptCache->scriptKind : -1; }
+    const MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
+    std::string GetScriptClassName() const;
+    std::string GetScriptFullClassName() const;
+    ScriptingObject* GetInstance() const { return static_cast<ScriptingObject*>(GetCachedScriptingObject()); }
+    // The managed instance still has its native object (a script may destroy its own behaviour).
+    bool IsInstanceAlive() const;
+    bool HasAwakeBeenCalled() const { return m_DidAwake; }
+    bool HasStartBeenCalled() const { return m_DidStart; }
+    bool IsBeingDestroyed() const { return m_IsDestroying; }
+    const ScriptingMethod* GetMethod(int index) const { return m_Methods ? m_ScriptCache->GetMethod(index) : nullptr; }
+
+    // Calling script methods.
+    bool CallMethod(const ScriptingMethod* method);
+    bool CallMethodByName(const char* name);
+    const ScriptingMethod* FindMethod(const char* name) const;
+    ScriptingObject* InvokeMethodWithMessageData(const ScriptingMethod* method, ScriptingObject* argument,
+                                                 ScriptingException** exception);
+    Coroutine* CallMethodOrStartCoroutine(const ScriptingMethod* method, ScriptingObject* argument);
+
+    // Coroutines.
+    Coroutine* CreateCoroutine(ScriptingObject* enumerator, const ScriptingMethod* startMethod);
+    Coroutine* StartCoroutineIfEnumerator(const ScriptingMethod* method, ScriptingObject* result);
+    Coroutine* StartCoroutineByName(const char* name, ScriptingObject* argument);
+    ScriptingObject* StartCoroutineByNameManaged(const char* name, ScriptingObject* argument);
+    ScriptingObject* StartCoroutineWithEnumerator(ScriptingObject* enumerator);
+    void StopCoroutineByName(const char* name);
+    void StopCoroutineByEnumerator(ScriptingObject* enumerator);
+    void StopCoroutineByRecord(Coroutine* record);
+    void StopAllCoroutines();
+    size_t GetCoroutineCount() const;
+
+    // Delayed calls by name. A repeat rate must be 0 or above 0.00001; otherwise a managed
+    // exception is raised (from internal calls) and nothing is scheduled.
+    static bool InvokeDelayed(MonoBehaviour* behaviour, const char* name, float delay, float repeatRate);
+    void CancelInvokeByName(const char* name);
+    void CancelAllInvokes();
+    bool IsInvokingByName(const char* name) const;
+    bool IsInvokingAny() const;
+
+    // Native messages.
+    static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
+    static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
+
+    // The start step (also run first by each per-frame callback).
+    void CallDelayedStart();
+
+  private:
+    friend struct Coroutine;
+    void CallAwake();
+    void AddToUpdateLists();
+    void AcquireScriptCache(ScriptingClass* klass);
+
+    int32_t m_Script = 0;
+    std::string m_Name;
+    MonoScriptCache* m_ScriptCache = nullptr;
+    const ScriptMethodTable* m_Methods = nullptr;
+    Coroutine* m_CoroutinesHead = nullptr;  // circular list, oldest last
+    ListNode m_UpdateNode;
+    ListNode m_FixedUpdateNode;
+    ListNode m_LateUpdateNode;
+    bool m_DidAwake = false;
+    bool m_DidStart = false;
+    bool m_UseGUILayout = true;
+    bool m_IsDestroying = false;
+};
+
+// The object itself when it is a script component, else null.
+MonoBehaviour* AsMonoBehaviour(Object* object);
+
+// Messages by method name to the script components of a game object (and its children).
+namespace Morva {
+class GameObject;
+}
+bool SendScriptMessage(Morva::GameObject& gameObject, const char* name, ScriptingObject* argument);
+bool BroadcastScriptMessage(Morva::GameObject& gameObject, const char* name, ScriptingObject* argument);
+
+// Enters class 114 into the lifetime table and installs the scene graph's script-component hooks.
+void RegisterMonoBehaviourClass();

@@ -1,0 +1,530 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Managers/BehaviourManager.h"
+#include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
+#include "Runtime/Mono/tests/BridgeTestSupport.h"
+#include "Runtime/Time/TimeManager.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/Enumerator.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+
+using namespace bridgetest;
+using Morva::GameObject;
+
+namespace Play {
+
+std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+std::string& Phase() {
+    static std::string phase;
+    return phase;
+}
+void Note(const std::string& text) { Log().push_back(text); }
+void NoteInPhase(const std::string& text) { Log().push_back(text + "@" + Phase()); }
+
+::MonoBehaviour* Native(MorvaEngine::Object* self) {
+    return static_cast<::MonoBehaviour*>(self->m_MorvaRuntimeReferenceData.cachedPtr);
+}
+
+class Life : public MorvaEngine::MonoBehaviour {
+  public:
+    static inline bool throwInAwake = false;
+    void Awake() {
+        Note("Awake");
+        if (throwInAwake) managed::ThrowNew<System::InvalidOperationException>("awake failed");
+    }
+    void OnEnable() { Note("OnEnable"); }
+    void Start() { Note("Start"); }
+    void Update() { Note("Update"); }
+    void OnDisable() { Note("OnDisable"); }
+    void OnDestroy() { Note("OnDestroy"); }
+};
+
+// A base and a derived class with a private handler of the same name: the derived one wins.
+class Base : public MorvaEngine::MonoBehaviour {
+  public:
+    void Update() { Note("Base.Update"); }
+    void OnApplicationPause(bool paused) { Note(std::string("Base.Pause:") + (paused ? "1" : "0")); }
+};
+class Derived : public Base {
+  public:
+    void Update() { Note("Derived.Update"); }
+};
+
+// Handlers with one typed parameter, and wrong signatures that the class cache refuses.
+class Receiver : public MorvaEngine::MonoBehaviour {
+  public:
+    void TakeFloat(float v) { Note("float:" + std::to_string(int(v * 10))); }
+    void TakeInt(int32_t v) { Note("int:" + std::to_string(v)); }
+    void TakeBool(bool v) { Note(std::string("bool:") + (v ? "1" : "0")); }
+    void TakeString(System::String* s) { Note("string:" + (s ? s->ToUTF8() : std::string("null"))); }
+    void TakeObject(System::Object* o) { Note(std::string("object:") + (o ? "set" : "null")); }
+    void TakeTwo(int32_t, int32_t) { Note("two"); }
+    void NoArgs() { Note("noargs"); }
+    void OnLevelWasLoaded(int32_t level) { Note("level:" + std::to_string(level)); }
+    void OnApplicationQuit() { Note("quit"); }
+    void OnApplicationFocus(bool focus) { Note(std::string("focus:") + (focus ? "1" : "0")); }
+    void Update(int32_t) {}                     // parameters are refused for callbacks
+    managed::Enumerator Awake() { co_return; }  // so is a coroutine Awake
+    void OnTransformParentChanged(int32_t) {}   // a message that takes no parameter
+};
+
+class Killer : public MorvaEngine::MonoBehaviour {
+  public:
+    void Hit() {
+        Note("Killer.Hit");
+        DestroyObjectImmediate(Native(this)->GetGameObjectPtr());
+    }
+};
+class Victim : public MorvaEngine::MonoBehaviour {
+  public:
+    void Hit() { Note("Victim.Hit"); }
+    void Ping() { Note("Ping"); }
+};
+
+class Routines : public MorvaEngine::MonoBehaviour {
+  public:
+    managed::Enumerator Table() {
+        NoteInPhase("begin");
+        co_yield static_cast<System::Object*>(nullptr);
+        NoteInPhase("null");
+        co_yield managed::New<MorvaEngine::WaitForFixedUpdate>();
+        NoteInPhase("fixed");
+        co_yield managed::New<MorvaEngine::WaitForEndOfFrame>();
+        NoteInPhase("endOfFrame");
+        auto* wait = managed::New<MorvaEngine::WaitForSeconds>();
+        wait->m_Seconds = 0.25f;
+        co_yield wait;
+        NoteInPhase("seconds");
+        co_yield Native(this)->StartCoroutineByNameManaged("Inner", nullptr);
+        NoteInPhase("afterInner");
+    }
+    managed::Enumerator Inner() {
+        NoteInPhase("inner");
+        co_yield static_cast<System::Object*>(nullptr);
+        NoteInPhase("innerDone");
+    }
+    managed::Enumerator Forever() {
+        for (;;) {
+            NoteInPhase("tick");
+            co_yield static_cast<System::Object*>(nullptr);
+        }
+    }
+    // Yields one finished coroutine over and over.
+    managed::Enumerator YieldFinished(System::Object* finished) {
+        for (int32_t i = 0; i < 50; ++i) {
+            NoteInPhase("again");
+            co_yield finished;
+        }
+    }
+    int32_t invoked = 0;
+    void Count() { ++invoked; }
+};
+
+void RegisterPlayClasses() {
+    using namespace managed;
+    Image* game = GetGameImage();
+    ClassBuilder<Life, MorvaEngine::MonoBehaviour>(game, "Play", "Life")
+        .Method<&Life::Awake>("Awake")
+        .Method<&Life::OnEnable>("OnEnable")
+        .Method<&Life::Start>("Start")
+        .Method<&Life::Update>("Update")
+        .Method<&Life::OnDisable>("OnDisable")
+        .Method<&Life::OnDestroy>("OnDestroy");
+    ClassBuilder<Base, MorvaEngine::MonoBehaviour>(game, "Play", "Base")
+        .Method<&Base::Update>("Update")
+        .Method<&Base::OnApplicationPause>("OnApplicationPause", MethodAttr::Private);
+    ClassBuilder<Derived, Base>(game, "Play", "Derived").Method<&Derived::Update>("Update", MethodAttr::Private);
+    ClassBuilder<Receiver, MorvaEngine::MonoBehaviour>(game, "Play", "Receiver")
+        .Method<&Receiver::TakeFloat>("TakeFloat")
+        .Method<&Receiver::TakeInt>("TakeInt")
+        .Method<&Receiver::TakeBool>("TakeBool")
+        .Method<&Receiver::TakeString>("TakeString")
+        .Method<&Receiver::TakeObject>("TakeObject")
+        .Method<&Receiver::TakeTwo>("TakeTwo")
+        .Method<&Receiver::NoArgs>("NoArgs")
+        .Method<&Receiver::OnLevelWasLoaded>("OnLevelWasLoaded")
+        .Method<&Receiver::OnApplicationQuit>("OnApplicationQuit")
+        .Method<&Receiver::OnApplicationFocus>("OnApplicationFocus")
+        .Method<&Receiver::Update>("Update")
+        .Method<&Receiver::Awake>("Awake")
+        .Method<&Receiver::OnTransformParentChanged>("OnTransformParentChanged");
+    ClassBuilder<Killer, MorvaEngine::MonoBehaviour>(game, "Play", "Killer").Method<&Killer::Hit>("Hit");
+    ClassBuilder<Victim, MorvaEngine::MonoBehaviour>(game, "Play", "Victim")
+        .Method<&Victim::Hit>("Hit")
+        .Method<&Victim::Ping>("Ping");
+    ClassBuilder<Routines, MorvaEngine::MonoBehaviour>(game, "Play", "Routines")
+        .Method<&Routines::Table>("Table")
+        .Method<&Routines::Inner>("Inner")
+        .Method<&Routines::Forever>("Forever")
+        .Method<&Routines::YieldFinished>("YieldFinished")
+        .Method<&Routines::Count>("Count");
+}
+
+}  // namespace Play
+
+namespace {
+
+double s_Clock = 100.0;
+
+// A world with time, delayed calls and the behaviour managers, driven frame by frame in the player
+// loop's order of passes.
+class ScriptTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        EnsureBridge();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            Play::RegisterPlayClasses();
+        }
+        s_Clock = 100.0;
+        SetTimeManagerClock([](void*) { return s_Clock; }, nullptr);
+        m_Time = static_cast<TimeManager*>(
+            CreateObjectOfClass(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+        m_Time->SetMaximumTimestep(10.0f);
+        SetGlobalManagerAt(kTimeManager, m_Time);
+        m_Calls = static_cast<DelayedCallManager*>(
+            CreateObjectOfClass(DelayedCallManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+        SetGlobalManagerAt(kDelayedCallManager, m_Calls);
+        m_Time->Update();
+        m_Time->Update();
+        Play::Log().clear();
+        Play::Phase() = "setup";
+        Play::Life::throwInAwake = false;
+        m_Frame = 0;
+        LoggedExceptions().clear();
+    }
+    void TearDown() override {
+        for (int32_t id : m_Objects)
+            if (Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
+        m_Calls->ClearAll();
+        SetGlobalManagerAt(kDelayedCallManager, nullptr);
+        SetGlobalManagerAt(kTimeManager, nullptr);
+        DestroySingleObject(m_Calls);
+        DestroySingleObject(m_Time);
+        SetTimeManagerClock(nullptr, nullptr);
+    }
+
+    ScriptingClass* Play(const char* name) { return FindScriptingClass("", "Play", name); }
+
+    GameObject* MakeObject(const char* name) {
+        GameObject* go = Morva::CreateGameObjectWithTransform(name);
+        m_Objects.push_back(go->GetInstanceID());
+        return go;
+    }
+    ::MonoBehaviour* Add(GameObject* go, const char* scriptName) {
+        std::string error;
+        return static_cast<::MonoBehaviour*>(
+            AddComponentByClassID(*go, ::MonoBehaviour::kClassID, Play(scriptName), nullptr, &error));
+    }
+    // One frame, 0.1 s after the last, with five fixed steps.
+    void Frame() {
+        ++m_Frame;
+        const std::string f = "f" + std::to_string(m_Frame);
+        s_Clock += 0.1;
+        m_Time->Update();
+        Play::Phase() = f + ":start";
+        m_Calls->Update(kRunStartupFrame);
+        bool firstStep = true;
+        while (m_Time->StepFixedTime()) {
+            Play::Phase() = f + ":fixed";
+            GetFixedBehaviourManager().Update();
+            m_Calls->Update(kRunFixedFrameRate);
+            if (!firstStep) continue;
+            firstStep = false;
+        }
+        Play::Phase() = f + ":update";
+        GetBehaviourManager().Update();
+        m_Calls->Update(kRunDynamicFrameRate);
+        Play::Phase() = f + ":late";
+        GetLateBehaviourManager().Update();
+        m_Calls->Update(kRunDynamicFrameRate);
+        Play::Phase() = f + ":end";
+        m_Calls->Update(kEndOfFrame);
+        Play::Phase() = f + ":after";
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> log = Play::Log();
+        Play::Log().clear();
+        return log;
+    }
+
+    TimeManager* m_Time = nullptr;
+    DelayedCallManager* m_Calls = nullptr;
+    std::vector<int32_t> m_Objects;
+    int m_Frame = 0;
+};
+
+typedef std::vector<std::string> Texts;
+
+// --- Class cache ---
+
+TEST_F(ScriptTest, ClassCacheKindsAndValidatedTable) {
+    CapturedReports reports;
+    MonoScriptCache* cache = BuildMonoScriptCache(Play("Receiver"), nullptr);
+    EXPECT_EQ(cache->scriptKind, kScriptKindBehaviour);
+    EXPECT_EQ(cache->GetMethod(kScriptUpdate), nullptr);  // takes a parameter
+    EXPECT_EQ(cache->GetMethod(kScriptAwake), nullptr);   // a coroutine
+    EXPECT_EQ(reports.Count("Script error (Receiver): Update() can not take parameters."), 1u);
+    EXPECT_EQ(reports.Count("Script error (Receiver): Awake() can not be a coroutine."), 1u);
+    EXPECT_EQ(reports.Count("Script error: OnTransformParentChanged\nThe message may not have any parameters."), 1u);
+    const int level = GetMessageHandlers().GetMessageIndex("OnLevelWasLoaded");
+    ASSERT_GE(level, 0);
+    EXPECT_NE(cache->GetMethod(kScriptMessageBase + level), nullptr);
+
+    // The same class gives the same record, built (and reported) once.
+    MonoScriptCache* again = BuildMonoScriptCache(Play("Receiver"), nullptr);
+    EXPECT_EQ(again, cache);
+    EXPECT_EQ(reports.Count("can not take parameters"), 1u);
+    EXPECT_EQ(cache->GetRefCount(), 3);
+    again->Release();
+    cache->Release();  // only the registry's share is left: it goes too
+    EXPECT_EQ(FindScriptCache(cache->key, MakeScriptClassKey(Play("Receiver"))), nullptr);
+
+    struct KindCase {
+        ScriptingClass* klass;
+        int kind;
+        const char* message;
+    };
+    const KindCase cases[] = {
+        {nullptr, kScriptKindNoClass, "The referenced script on this Behaviour is missing!"},
+        {FindScriptingClass("", "MorvaEngine", "GameObject"), kScriptKindWrongBase,
+         "The class named 'GameObject' is not derived from MonoBehaviour or ScriptableObject!"},
+        {FindScriptingClass("", "Vantor", "Settings"), kScriptKindScriptableObject, ""},
+    };
+    for (const KindCase& c : cases) {
+        MonoScriptCache* record = BuildMonoScriptCache(c.klass, nullptr);
+        EXPECT_EQ(record->scriptKind, c.kind);
+        EXPECT_EQ(ScriptKindErrorMessage(record->scriptKind, c.klass ? GetScriptingClassName(c.klass) : ""), c.message);
+        record->Release();
+    }
+    EXPECT_EQ(ScriptKindErrorMessage(kScriptKindAbstract, ""),
+              "The class named 'Unknown' is abstract. The script class can't be abstract!");
+}
+
+TEST_F(ScriptTest, MostDerivedHandlerWinsPrivateIncluded) {
+    GameObject* go = MakeObject("derived");
+    ::MonoBehaviour* behaviour = Add(go, "Derived");
+    ASSERT_NE(behaviour, nullptr);
+    Frame();
+    Texts log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Derived.Update"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Base.Update"), 0);
+    // A base class's private message handler still reaches the derived script.
+    MessageData data;
+    data.type = kMessageBoolParameter;
+    data.data.boolValue = true;
+    go->SendMessageToComponents(kApplicationPause, data);
+    EXPECT_EQ(Take(), Texts{"Base.Pause:1"});
+}
+
+// --- Lifecycle ---
+
+TEST_F(ScriptTest, LifecycleOrderStartOnceAndDestroy) {
+    GameObject* go = MakeObject("life");
+    ::MonoBehaviour* behaviour = Add(go, "Life");
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(Take(), (Texts{"Awake", "OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Texts{"Start", "Update"}));
+    behaviour->SetEnabled(false);
+    behaviour->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Take(), (Texts{"OnDisable", "OnEnable", "Update"}));  // no second Awake or Start
+    DestroyObjectImmediate(behaviour);
+    EXPECT_EQ(Take(), (Texts{"OnDisable", "OnDestroy"}));
+    Frame();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(ScriptTest, DisabledBehaviourOnActiveObjectGetsAwakeOnly) {
+    GameObject* go = MakeObject("disabled");
+    auto* behaviour =
+        static_cast<::MonoBehaviour*>(CreateObjectOfClass(::MonoBehaviour::kClassID, 0, MemoryLabel::BaseObject, 0));
+    behaviour->SetEnabled(false);
+    behaviour->SetScriptClass(Play("Life"));
+    go->AddComponentInternal(behaviour);  // awakens it on the active game object
+    Frame();
+    EXPECT_EQ(Take(), Texts{"Awake"});
+    behaviour->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Take(), (Texts{"OnEnable", "Start", "Update"}));
+}
+
+TEST_F(ScriptTest, AwakeExceptionDisablesTheBehaviour) {
+    Play::Life::throwInAwake = true;
+    GameObject* go = MakeObject("thrower");
+    ::MonoBehaviour* behaviour = Add(go, "Life");
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_FALSE(behaviour->GetEnabled());
+    EXPECT_EQ(Take(), (Texts{"Awake", "OnDisable"}));
+    ASSERT_EQ(LoggedExceptions().size(), 1u);
+    EXPECT_EQ(LoggedExceptions()[0].instanceID, behaviour->GetInstanceID());
+    Frame();
+    EXPECT_TRUE(Take().empty());  // neither Start nor Update
+}
+
+TEST_F(ScriptTest, MissingOrInvalidScriptLeavesNoInstance) {
+    CapturedReports reports;
+    GameObject* go = MakeObject("invalid");
+    ::MonoBehaviour* behaviour = Add(go, "Life");
+    behaviour->SetScriptClass(FindScriptingClass("", "MorvaEngine", "GameObject"));
+    EXPECT_EQ(behaviour->GetInstance(), nullptr);
+    EXPECT_EQ(reports.Count(
+                  "The class named 'MorvaEngine.GameObject' is not derived from MonoBehaviour or ScriptableObject!"),
+              1u);
+}
+
+// --- Coroutines ---
+
+TEST_F(ScriptTest, YieldScheduleTable) {
+    GameObject* go = MakeObject("routines");
+    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    ASSERT_NE(behaviour->StartCoroutineByName("Table", nullptr), nullptr);
+    for (int i = 0; i < 7; ++i) Frame();
+    EXPECT_EQ(Take(), (Texts{"begin@setup", "null@f1:update", "fixed@f2:fixed", "endOfFrame@f2:end",
+                             "seconds@f5:update", "inner@f5:update", "innerDone@f6:update", "afterInner@f6:update"}));
+    EXPECT_EQ(behaviour->GetCoroutineCount(), 0u);
+}
+
+TEST_F(ScriptTest, DeactivatingStopsCoroutinesDisablingDoesNot) {
+    GameObject* go = MakeObject("ticker");
+    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    behaviour->StartCoroutineByName("Forever", nullptr);
+    behaviour->SetEnabled(false);
+    Frame();
+    Frame();
+    EXPECT_EQ(Take(), (Texts{"tick@setup", "tick@f1:update", "tick@f2:update"}));
+    behaviour->SetEnabled(true);
+    go->SetActive(false);
+    EXPECT_EQ(behaviour->GetCoroutineCount(), 0u);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(m_Calls->GetPendingCount(), 0u);
+}
+
+// A finished coroutine yielded again continues through a delayed call: one step per frame, no
+// nested steps on the native stack.
+TEST_F(ScriptTest, YieldingFinishedCoroutineDoesNotRecurse) {
+    GameObject* go = MakeObject("finished");
+    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    ScriptingObject* inner = behaviour->StartCoroutineByNameManaged("Inner", nullptr);
+    ASSERT_NE(inner, nullptr);
+    Frame();
+    Take();
+    ASSERT_EQ(behaviour->GetCoroutineCount(), 0u);  // the inner one has ended
+    ScriptingInvocation start(Play("Routines"), "YieldFinished");
+    start.object = behaviour->GetInstance();
+    start.arguments.AddObject(inner);
+    behaviour->CreateCoroutine(start.Invoke(), FindScriptingMethod(Play("Routines"), "YieldFinished"));
+    EXPECT_EQ(Take(), Texts{"again@f1:after"});
+    Frame();
+    EXPECT_EQ(Take(), Texts{"again@f2:update"});
+    Frame();
+    EXPECT_EQ(Take(), Texts{"again@f3:update"});
+}
+
+// --- Messages by name ---
+
+TEST_F(ScriptTest, SendMessageStopsWhenTheObjectIsDestroyed) {
+    GameObject* go = MakeObject("target");
+    Add(go, "Killer");
+    Add(go, "Victim");
+    EXPECT_TRUE(SendScriptMessage(*go, "Hit", nullptr));
+    EXPECT_EQ(Take(), Texts{"Killer.Hit"});
+}
+
+TEST_F(ScriptTest, BroadcastReachesChildrenAndConvertsArguments) {
+    CapturedReports reports;  // the receiver's refused signatures
+    GameObject* root = MakeObject("root");
+    GameObject* child = Morva::CreateGameObjectWithTransform("child");
+    child->GetTransform()->SetParent(root->GetTransform(), false);
+    Add(root, "Receiver");
+    Add(child, "Receiver");
+    EXPECT_TRUE(BroadcastScriptMessage(*root, "TakeFloat", managed::Box(int32_t(3))));
+    EXPECT_EQ(Take(), (Texts{"float:30", "float:30"}));
+
+    struct Case {
+        const char* method;
+        ScriptingObject* argument;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"TakeInt", managed::Box(2.75f), "int:2"},
+        {"TakeBool", managed::Box(true), "bool:1"},
+        {"TakeString", System::String::New("hi"), "string:hi"},
+        {"TakeObject", managed::Box(int32_t(1)), "object:set"},
+        {"NoArgs", managed::Box(int32_t(1)), "noargs"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(SendScriptMessage(*child, c.method, c.argument)) << c.method;
+        EXPECT_EQ(Take(), Texts{c.expected}) << c.method;
+    }
+    SendScriptMessage(*child, "TakeTwo", managed::Box(int32_t(1)));
+    EXPECT_EQ(reports.Count("Failed to call function TakeTwo of class Receiver\nCalling function TakeTwo with 1 "
+                            "parameter but the function requires 2."),
+              1u);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(ScriptTest, ApplicationAndLevelMessagesReachScripts) {
+    CapturedReports quiet;
+    GameObject* go = MakeObject("app");
+    Add(go, "Receiver");
+    MessageData level;
+    level.type = kMessageIntParameter;
+    level.data.intValue = 3;
+    go->SendMessageToComponents(kLevelWasLoaded, level);
+    MessageData focus;
+    focus.type = kMessageBoolParameter;
+    focus.data.boolValue = false;
+    go->SendMessageToComponents(kApplicationFocus, focus);
+    MessageData none;
+    go->SendMessageToComponents(kApplicationQuit, none);
+    EXPECT_EQ(Take(), (Texts{"level:3", "focus:0", "quit"}));
+}
+
+// --- Invoke ---
+
+TEST_F(ScriptTest, InvokeRateValidationRepeatAndCancel) {
+    GameObject* go = MakeObject("invoker");
+    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    auto* script = static_cast<Play::Routines*>(behaviour->GetInstance());
+    {
+        CapturedReports reports;
+        EXPECT_FALSE(::MonoBehaviour::InvokeDelayed(behaviour, "Count", 0.0f, -1.0f));
+        EXPECT_FALSE(::MonoBehaviour::InvokeDelayed(behaviour, "Count", 0.0f, 0.000001f));
+        EXPECT_EQ(reports.Count("Invoke repeat rate has to be larger than 0.00001F)"), 2u);
+        EXPECT_FALSE(behaviour->IsInvokingAny());
+    }
+    EXPECT_TRUE(::MonoBehaviour::InvokeDelayed(behaviour, "Count", 0.0f, 0.0f));
+    EXPECT_TRUE(::MonoBehaviour::InvokeDelayed(behaviour, "Count", 0.15f, 0.1f));
+    EXPECT_TRUE(behaviour->IsInvokingByName("Count"));
+    Frame();
+    EXPECT_EQ(script->invoked, 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(script->invoked, 3);
+    behaviour->CancelInvokeByName("Count");
+    EXPECT_FALSE(behaviour->IsInvokingAny());
+    Frame();
+    EXPECT_EQ(script->invoked, 3);
+}
+
+}  // namespace
