@@ -18,7 +18,6 @@ constexpr uint32_t kLogModeScriptError = 0x804;
 
 std::mutex s_RegistryMutex;
 std::unordered_multimap<uint32_t, MonoScriptCache*> s_Registry;
-void (*s_TransferCacheDeleter)(ScriptTransferCommandCache*) = nullptr;
 
 MonoScriptCache* FindUnlocked(uint32_t key, const std::string& keyText) {
     auto range = s_Registry.equal_range(key);
@@ -28,8 +27,8 @@ MonoScriptCache* FindUnlocked(uint32_t key, const std::string& keyText) {
 }
 
 void DestroyCache(MonoScriptCache* cache) {
-    if (cache->transferCommandCache != nullptr && s_TransferCacheDeleter != nullptr)
-        s_TransferCacheDeleter(cache->transferCommandCache);
+    if (ScriptTransferCommandCache* commands = cache->transferCommandCache.load())
+        FreeScriptTransferCommandCache(commands);
     delete cache;
 }
 
@@ -225,10 +224,6 @@ MonoScriptCache* NewCache(ScriptingClass* klass, const std::string& keyText, uin
 }
 
 }  // namespace
-
-void SetScriptTransferCommandCacheDeleter(void (*deleter)(ScriptTransferCommandCache*)) {
-    s_TransferCacheDeleter = deleter;
-}
 
 std::string MakeScriptClassKey(ScriptingClass* klass) {
     if (klass == nullptr) return "ClassNotFound";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 
 class Object;
 
@@ -51,8 +52,6 @@ enum ScriptMethodIndex {
 };
 
 typedef std::vector<const ScriptingMethod*> ScriptMethodTable;
-struct ScriptTransferCommandCache;
-
 struct MonoScriptCache {
     std::atomic<int32_t> refCount{1};
     ScriptingClass* klass = nullptr;
@@ -61,7 +60,7 @@ struct MonoScriptCache {
     ScriptKind scriptKind = ScriptKind(-1);
     uint32_t key = 0;
     std::string keyText;  // the registry compares it too: two classes may share a hash
-    ScriptTransferCommandCache* transferCommandCache = nullptr;
+    ScriptTransferCommandCacheSlot transferCommandCache{nullptr};  // published by the field serializer
 
     const ScriptingMethod* GetMethod(int index) const {
         return index >= 0 && size_t(index) < methods.size() ? methods[size_t(index)] : nullptr;
@@ -70,9 +69,6 @@ struct MonoScriptCache {
     void Release();
     int GetRefCount() const { return refCount.load(); }
 };
-
-// Frees the serializer's command cache with the record (installed by the serializer).
-void SetScriptTransferCommandCacheDeleter(void (*deleter)(ScriptTransferCommandCache*));
 
 // The registered record of the class (count unchanged) or a new one (count 1: the registry's share).
 // Messages of the build go out with the context object's instance ID.
