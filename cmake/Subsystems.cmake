@@ -45,11 +45,11 @@ morva_tests(MorvaIOSPlatformTests LABEL platform
 
 # Player loop, settings, bundles, resources (the rest of subsystem 2).
 morva_library(MorvaPlayer
-  DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources Runtime/GfxDevice
+  DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources Runtime/GfxDevice Runtime/Textures
   PUBLIC_LINKS MorvaCore
   PRIVATE_LINKS morva_lzma ZLIB::ZLIB OpenSSL::Crypto)
 morva_tests(MorvaPlayerTests LABEL subsystem2
-  DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources Runtime/GfxDevice
+  DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources Runtime/GfxDevice Runtime/Textures
   LINKS MorvaPlayer morva_lzma)
 
 # Managed-code bridge (subsystem 3).

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Player/tests/PlayerTestSupport.h"
+#include "Runtime/Textures/VideoTexture.h"
+
+namespace {
+
+// A movie-like texture: only the per-frame update and image extraction of its own.
+class SlotVideoTexture : public BaseVideoTexture {
+  public:
+    static constexpr int kClassID = 216;
+    static constexpr const char* kClassName = "SlotVideoTexture";
+    SlotVideoTexture(MemoryLabel label, int mode) : BaseVideoTexture(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() {
+        AddClassToRegistry(kClassID, Texture::kClassID, kClassName, sizeof(SlotVideoTexture),
+                           &ProduceObject<SlotVideoTexture>, false);
+    }
+    bool ExtractImage(Image*) const override { return false; }
+    void Update() override {}
+    // The frame size and the device size the textures subsystem would pick.
+    void SetSizes(int dataWidth, int dataHeight, int textureWidth, int textureHeight) {
+        m_DataWidth = dataWidth;
+        m_DataHeight = dataHeight;
+        m_TextureWidth = textureWidth;
+        m_TextureHeight = textureHeight;
+    }
+};
+
+// A camera texture answering its own format and capture state.
+class SlotCameraTexture : public BaseWebCamTexture {
+  public:
+    static constexpr int kClassID = 218;
+    static constexpr const char* kClassName = "SlotCameraTexture";
+    SlotCameraTexture(MemoryLabel label, int mode) : BaseWebCamTexture(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() {
+        AddClassToRegistry(kClassID, Texture::kClassID, kClassName, sizeof(SlotCameraTexture),
+                           &ProduceObject<SlotCameraTexture>, false);
+    }
+    bool ExtractImage(Image*) const override { return false; }
+    void Update() override {}
+    bool IsCaptureOpen() const override { return captureOpen; }
+    int GetPixelBufferFormat() const override { return kTexFormatBGRA32; }
+    bool captureOpen = false;
+};
+
+// A still texture that overrides only its data size: the device size follows through the slot.
+class SlotWideTexture : public Texture {
+  public:
+    static constexpr int kClassID = 219;
+    static constexpr const char* kClassName = "SlotWideTexture";
+    SlotWideTexture(MemoryLabel label, int mode) : Texture(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() {
+        AddClassToRegistry(kClassID, Texture::kClassID, kClassName, sizeof(SlotWideTexture),
+                           &ProduceObject<SlotWideTexture>, false);
+    }
+    int GetDimension() const override { return kTexDim2D; }
+    bool ExtractImage(Image*) const override { return false; }
+    int GetDataWidth() const override { return 300; }
+    int GetDataHeight() const override { return 20; }
+    bool HasMipMap() const override { return true; }
+    int CountGLMipmaps() const override { return 9; }
+    void UnloadFromDevice(bool) override {}
+    void ReloadToDevice() override {}
+};
+
+template <class T>
+struct Owned {
+    T* object;
+    Owned() {
+        EnsurePlayerObjectModelForTests();
+        object = CreateObject<T>();
+    }
+    ~Owned() { DestroySingleObject(object); }
+    T* operator->() { return object; }
+};
+
+}  // namespace
+
+void RegisterTextureTestClasses() {
+    RegisterTextureClasses();
+    AddClassLifecycleCallbacks(SlotVideoTexture::kClassID, &SlotVideoTexture::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(SlotCameraTexture::kClassID, &SlotCameraTexture::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    AddClassLifecycleCallbacks(SlotWideTexture::kClassID, &SlotWideTexture::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+TEST(TextureSlots, FreshVideoTexture) {
+    Owned<SlotVideoTexture> video;
+    ASSERT_NE(nullptr, video.object);
+    Texture* texture = video.object;
+    EXPECT_TRUE(texture->IsDerivedFrom<Texture>());
+    EXPECT_EQ(1024, texture->GetMemorySizeBytes());
+    EXPECT_EQ(16, texture->GetDataWidth());
+    EXPECT_EQ(16, texture->GetGLWidth());
+    EXPECT_EQ(kTexDim2D, texture->GetDimension());
+    EXPECT_EQ(1, texture->CountGLMipmaps());
+    EXPECT_FALSE(texture->HasMipMap());
+    EXPECT_FALSE(texture->IsNonPowerOfTwoAllowed());
+    EXPECT_EQ(texture->GetTextureID(), texture->GetUnscaledTextureID());
+    EXPECT_FALSE(video->IsPlaying());
+    EXPECT_EQ(nullptr, video->GetPixelBuffer());
+    EXPECT_EQ(kTexFormatARGB32, video->GetPixelBufferFormat());
+    EXPECT_EQ(0, video->GetVideoRotationDegrees());
+    EXPECT_FALSE(video->IsVideoFlipped());
+    EXPECT_TRUE(video->SetReadableState(true));
+    EXPECT_FALSE(video->SetReadableState(false));
+    video->Play();
+    EXPECT_TRUE(video->IsPlaying());
+    video->Pause();
+    EXPECT_FALSE(video->IsPlaying());
+    video->Play();
+    video->Stop();
+    EXPECT_FALSE(video->IsPlaying());
+}
+
+// The memory size follows the padded device texture; the GL sizes follow the data size.
+TEST(TextureSlots, PaddedVideoFrame) {
+    Owned<SlotVideoTexture> video;
+    video->SetSizes(1280, 720, 2048, 1024);
+    video->UnloadFromDevice(true);
+    video->ReloadToDevice();
+    EXPECT_EQ(8388608, video->GetMemorySizeBytes());
+    EXPECT_EQ(1280, video->GetGLWidth());
+    EXPECT_EQ(720, video->GetGLHeight());
+    video->SetSizes(65536, 65536, 65536, 65536);
+    EXPECT_EQ(0, video->GetMemorySizeBytes()) << "32-bit arithmetic";
+}
+
+TEST(TextureSlots, CameraAndOverriddenSizes) {
+    Owned<SlotCameraTexture> camera;
+    EXPECT_EQ(kTexFormatBGRA32, camera->GetPixelBufferFormat());
+    EXPECT_FALSE(camera->IsCaptureOpen());
+    camera->SetDeviceName("Front Camera");
+    EXPECT_EQ("Front Camera", camera->GetDeviceName());
+    EXPECT_EQ(1024, camera->GetMemorySizeBytes());
+
+    Owned<SlotWideTexture> wide;
+    Texture* texture = wide.object;
+    EXPECT_EQ(300, texture->GetGLWidth());
+    EXPECT_EQ(20, texture->GetGLHeight());
+}
