@@ -5,15 +5,16 @@
 
 namespace {
 
-// Set at start-up and cleared at exit, but the loading thread resolves paths too.
+// Set at start-up and cleared at exit, but the loading thread resolves paths too. Never destroyed:
+// the exit-time clean-up clears the folder after static destruction may have begun.
 Mutex& BaseFolderMutex() {
-    static Mutex mutex;
-    return mutex;
+    static Mutex* mutex = new Mutex();
+    return *mutex;
 }
 
 std::string& BaseFolder() {
-    static std::string folder;
-    return folder;
+    static std::string* folder = new std::string();
+    return *folder;
 }
 
 }  // namespace
