@@ -34,6 +34,7 @@
 #include "Runtime/Player/PlayerModules.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Resources/ResourceManager.h"
+#include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -118,6 +119,7 @@ void PlayerInitRuntime() {
     GetMemoryManager().AttachThread(0);
     RegisterObjectModelStartupCallbacks();
     RegisterBuiltinResourceCallbacks();
+    RegisterAllowNameConversionCallbacks();
     RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupShaderNameTables, 0);
     ExecuteInitializations();
     std::atexit(&PlayerCleanupAtExit);
