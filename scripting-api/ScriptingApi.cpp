@@ -4,7 +4,6 @@
 
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/math/Random.h"
-#include "scripting-api/object/Object.h"
 
 namespace MorvaEngine {
 
@@ -12,7 +11,6 @@ void RegisterScriptingApiClasses() {
     static std::once_flag s_once;
     std::call_once(s_once, [] {
         RegisterMathApiClasses();
-        RegisterObjectApiClasses();
         RegisterApplicationApiClasses();
     });
 }

@@ -31,10 +31,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/PlayerModules.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Resources/ResourceManager.h"
-#include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -119,8 +119,8 @@ void PlayerInitRuntime() {
     GetMemoryManager().AttachThread(0);
     RegisterObjectModelStartupCallbacks();
     RegisterBuiltinResourceCallbacks();
-    RegisterAllowNameConversionCallbacks();
     RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupShaderNameTables, 0);
+    InstallLoadingSeams();
     ExecuteInitializations();
     std::atexit(&PlayerCleanupAtExit);
 }

@@ -27,7 +27,6 @@ void RegisterICallRaw(ICall id, managed::InternalCallFn fn) {
 void RegisterAllInternalCalls() {
     RegisterGizmosBindings();
     RegisterMathBindings();
-    RegisterObjectBindings();
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterTimeBindings();

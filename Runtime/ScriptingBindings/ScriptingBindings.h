@@ -9,7 +9,6 @@ void RegisterAllInternalCalls();
 // Per class family; RegisterAllInternalCalls calls them all.
 void RegisterGizmosBindings();
 void RegisterMathBindings();
-void RegisterObjectBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();
 void RegisterTimeBindings();

@@ -31,10 +31,8 @@ const char* const kEngineRenames[][3] = {
     {"PhysicsManager", "m_BounceTreshold", "m_BounceThreshold"},
 };
 
-void CreateTableWithEngineRenames() {
-    CreateAllowNameConversionTable();
-    RegisterEngineFieldRenames();
-}
+const bool s_Registered =
+    RegisterInitializeAndCleanupCallbacks(&CreateAllowNameConversionTable, &DestroyAllowNameConversionTable, 0);
 
 }  // namespace
 
@@ -51,6 +49,7 @@ const std::set<const char*, NameConversionLess>* FindAllowedNameConversions(cons
 }
 
 void CreateAllowNameConversionTable() {
+    (void)s_Registered;
     if (s_Table == nullptr) s_Table = new AllowNameConversionTable();
 }
 
@@ -60,10 +59,6 @@ void DestroyAllowNameConversionTable() {
 }
 
 AllowNameConversionTable* GetAllowNameConversionTable() { return s_Table; }
-
-void RegisterAllowNameConversionCallbacks() {
-    RegisterInitializeAndCleanupCallbacks(&CreateTableWithEngineRenames, &DestroyAllowNameConversionTable, 0);
-}
 
 void RegisterEngineFieldRenames() {
     for (const auto& rename : kEngineRenames) RegisterAllowNameConversion(rename[0], rename[1], rename[2]);

@@ -67,8 +67,10 @@ PersistentManager::~PersistentManager() {
     }
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
-        for (auto& entry : m_ThreadedObjects) LockedDeleteObject(entry.second);
-        m_ThreadedObjects.clear();
+        for (ActivationEntry& entry : m_ActivationQueue)
+            if (entry.object != nullptr) LockedDeleteObject(entry.object);
+        m_ActivationQueue.clear();
+        m_QueueIndex.clear();
     }
     if (s_PersistentManager == this) {
         s_PersistentManager = nullptr;
@@ -289,7 +291,7 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID) {
     Mutex::AutoLock lock(m_MainMutex);
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
-        if (m_ThreadedObjects.count(instanceID) != 0) return true;
+        if (FindQueuedObject(instanceID) != nullptr) return true;
     }
     ObjectFileIdentity identity;
     if (!m_Remapper.InstanceIDToFileAndPathID(instanceID, identity)) return false;
@@ -385,23 +387,9 @@ FileIdentifierPair PersistentManager::InstanceIDToLocalReference(int32_t instanc
 
 // --- Loading ----------------------------------------------------------------------------------------
 
-Object* PersistentManager::TakeThreadedObject(int32_t instanceID) {
-    Mutex::AutoLock integration(m_IntegrationMutex);
-    auto it = m_ThreadedObjects.find(instanceID);
-    if (it == m_ThreadedObjects.end()) return nullptr;
-    Object* object = it->second;
-    m_ThreadedObjects.erase(it);
-    return object;
-}
-
 Object* PersistentManager::LoadObject(int32_t instanceID) {
     Mutex::AutoLock lock(m_MainMutex);
-    if (Object* threaded = TakeThreadedObject(instanceID)) {
-        RegisterObjectInIDMapLocked(threaded);
-        threaded->CheckConsistency();
-        threaded->AwakeAfterLoad(kAwakeFromLoad);
-        return threaded;
-    }
+    if (Object* threaded = TakeCompletedEntry(instanceID)) return threaded;
     if (Object* live = FindObjectFromInstanceID(instanceID)) return live;
     ObjectFileIdentity identity;
     if (!m_Remapper.InstanceIDToFileAndPathID(instanceID, identity) || identity.serializedFileIndex == -1)
@@ -417,46 +405,6 @@ Object* PersistentManager::LoadObject(int32_t instanceID) {
         object->AwakeAfterLoad(kAwakeFromLoad);
     }
     return object;
-}
-
-Object* PersistentManager::ReadObjectThreaded(int32_t instanceID) {
-    Mutex::AutoLock lock(m_MainMutex);
-    {
-        Mutex::AutoLock integration(m_IntegrationMutex);
-        auto it = m_ThreadedObjects.find(instanceID);
-        if (it != m_ThreadedObjects.end()) return it->second;
-    }
-    ObjectFileIdentity identity;
-    if (!m_Remapper.InstanceIDToFileAndPathID(instanceID, identity) || identity.serializedFileIndex == -1)
-        return nullptr;
-    SerializedFile* file = OpenStreamOfFileIndex(identity.serializedFileIndex);
-    if (file == nullptr) return nullptr;
-    Object* object = nullptr;
-    PushActiveFile(identity.serializedFileIndex);
-    file->ReadObject(identity.pathID, instanceID, kCreateObjectFromNonMainThread, true, &object);
-    PopActiveFile();
-    if (object == nullptr) return nullptr;
-    {
-        // Visible to lookups at once: reading its neighbours must find it, not read it again.
-        Mutex::AutoLock integration(m_IntegrationMutex);
-        m_ThreadedObjects[instanceID] = object;
-    }
-    object->AwakeAfterLoadThreaded();
-    return object;
-}
-
-void PersistentManager::IntegrateAllThreadedObjects() {
-    AwakeAfterLoadQueue queue(MemoryLabel::Serialization);
-    {
-        Mutex::AutoLock integration(m_IntegrationMutex);
-        for (auto& entry : m_ThreadedObjects) queue.Add(*entry.second);
-        m_ThreadedObjects.clear();
-    }
-    // Repairs look at neighbours: every object is published before the first one is checked.
-    queue.RegisterAllInstanceIDs();
-    for (int bucket = 0; bucket < AwakeAfterLoadQueue::kBucketCount; ++bucket)
-        for (const AwakeAfterLoadQueue::Item& item : queue.GetBucket(bucket)) item.object->CheckConsistency();
-    queue.AwakeAllSortedByID(kAwakeFromLoad);
 }
 
 bool PersistentManager::ReloadFromDisk(Object* object) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -18,7 +19,17 @@
 #include "Runtime/Serialization/Remapper.h"
 #include "Runtime/Serialization/SerializedFile.h"
 
+class AwakeAfterLoadQueue;
 class Object;
+
+// Counts the items of a batch load into an optional progress output (scaled, never above scale).
+struct LoadProgressCounter {
+    float* output = nullptr;
+    float scale = 1.0f;
+    float total = 0.0f;
+    float processed = 0.0f;
+    void ItemProcessed();
+};
 
 // True for the built-in resource files (compared ASCII case-insensitively).
 bool IsBuiltinResourcesPath(const std::string& path);
@@ -83,8 +94,34 @@ public:
     // Loading on the main thread.
     Object* LoadObject(int32_t instanceID);
     bool ReloadFromDisk(Object* object);
-    // Registers and awakens (in class order) every object read on another thread.
+    // Registers and awakens (in class order) every object read on another thread; only while no
+    // load runs on the loading thread.
     void IntegrateAllThreadedObjects();
+
+    // Loading thread. Objects are read unregistered into the activation queue; the main thread
+    // publishes them (time-sliced, all at once, or through an awake-after-load queue).
+    void LoadObjectsThreaded(const int32_t* instanceIDs, int count, LoadProgressCounter* progress);
+    // True on failure (path not registrable, file not openable). pathIDs null with count -1: every
+    // creatable object of the file. With sceneOption the instance IDs follow arithmetically from
+    // the path IDs and get no remapper entries.
+    bool LoadWholeFileThreaded(const std::string& path, const int32_t* pathIDs, int32_t* instanceIDsOut, int count,
+                               bool sceneOption, LoadProgressCounter* progress);
+    // Allows integration and waits until the main thread has emptied the activation queue.
+    void WaitForIntegration();
+    // Hands every queued object to the awake queue (entries without an object are dropped).
+    void MoveQueueToAwakeQueue(AwakeAfterLoadQueue& queue);
+
+    // Main thread.
+    // Activates queued objects until the budget has passed (at least one per call); never waits.
+    void IntegrateThreadedObjects(float budgetSeconds);
+    static void AwakeQueue(AwakeAfterLoadQueue& queue);
+    Object* TakeCompletedEntry(int32_t instanceID);
+    Object* FindQueuedObject(int32_t instanceID);
+    bool IsQueuedOrBeingLoaded(int32_t instanceID);
+    bool HasObjectsToIntegrate();
+    bool IsIntegrationAllowed();
+    // Sets to 0 every ID that is queued or alive, so a batch does not read it again.
+    void ClearQueuedAndLiveIDs(int32_t* instanceIDs, int count);
 
     // IPersistentManager.
     Object* ReadObject(int32_t instanceID) override { return LoadObject(instanceID); }
@@ -107,7 +144,21 @@ private:
     void RegisterFileReferences(int fileIndex);
     void CloseFile(int fileIndex);
     void DestroyInFile(int32_t instanceID);
-    Object* TakeThreadedObject(int32_t instanceID);
+    struct ActivationEntry {
+        int32_t instanceID;
+        Object* object;
+        bool completed;
+    };
+    typedef std::list<ActivationEntry> ActivationQueue;
+    // Caller holds the integration mutex.
+    ActivationQueue::iterator AddQueueEntry(int32_t instanceID);
+    void RemoveQueueEntry(ActivationQueue::iterator entry);
+    // Releases the integration mutex (held on entry) before the awake call.
+    void ActivateEntry(const ActivationEntry& entry);
+    // The common core of the loading-thread readers; caller holds the main mutex, the file is open
+    // and its index active.
+    Object* ReadQueuedEntry(SerializedFile& file, int32_t pathID, int32_t instanceID, bool persistent,
+                            LoadProgressCounter* progress);
 
     std::vector<SerializedFile*> m_Files;
     std::vector<std::map<int32_t, int32_t>> m_LocalToGlobal;
@@ -120,8 +171,11 @@ private:
     Mutex m_MainMutex;
     Mutex m_IntegrationMutex;
     Mutex m_LoadedPathMutex;
-    // Objects read on another thread, waiting for the main thread.
-    std::map<int32_t, Object*> m_ThreadedObjects;
+    // Objects read on another thread, waiting for the main thread (all under the integration mutex).
+    ActivationQueue m_ActivationQueue;
+    std::map<int32_t, ActivationQueue::iterator> m_QueueIndex;
+    std::set<int32_t> m_BeingLoaded;
+    bool m_IntegrationAllowed = false;
 };
 
 class PathNamePersistentManager : public PersistentManager {

@@ -1,13 +1,10 @@
 #include "Runtime/Core/Objects/PPtr.h"
 
-#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Serialization/PersistentManagerInterface.h"
 
 Object* ResolveObjectReference(int32_t instanceID) {
     if (instanceID == 0) return nullptr;
-    // Other threads (loading, finalizers) read the map under the object lock; the main thread is its writer.
-    Object* object = Thread::CurrentThreadIsMainThread() ? FindObjectFromInstanceIDUnlocked(instanceID)
-                                                         : FindObjectFromInstanceID(instanceID);
+    Object* object = FindObjectFromInstanceIDUnlocked(instanceID);
     return object != nullptr ? object : LoadPersistentObject(instanceID);
 }
 

@@ -1,0 +1,243 @@
+#include "Runtime/Player/LevelLoading.h"
+
+#include <time.h>
+
+#include <set>
+
+#include "Runtime/Core/Managers/CallbackArray.h"
+#include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/CoreSupport.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Objects/HierarchyQueries.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Core/Utilities/StringUtilities.h"
+#include "Runtime/Player/UnloadUnusedAssets.h"
+#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialization/ObjectCopy.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Time/TimeManager.h"
+
+namespace {
+LevelState s_LevelState;
+LevelLoadingHooks s_Hooks;
+constexpr int kDontSaveFlag = kDontSave;
+
+void Call(void (*hook)()) {
+    if (hook != nullptr) hook();
+}
+
+// The level managers of the queue's manager bucket take the level slots.
+void AwakeManagerBucket(void* queue) {
+    AwakeAfterLoadQueue& awake = *static_cast<AwakeAfterLoadQueue*>(queue);
+    awake.AwakeBucketSortedByID(AwakeAfterLoadQueue::kManagerBucket, 3);
+    awake.ClearBucket(AwakeAfterLoadQueue::kManagerBucket);
+}
+
+void AfterLoadCommon() {
+    Call(s_Hooks.reawakePhysics);
+    if (DelayedCallManager* delayed = GetDelayedCallManagerPtr()) delayed->Update(kAfterLoadingCompleted);
+    if (QualitySettings* quality = GetQualitySettingsPtr()) quality->ApplySettings();
+}
+}  // namespace
+
+LevelState& GetLevelState() { return s_LevelState; }
+LevelLoadingHooks& GetLevelLoadingHooks() { return s_Hooks; }
+
+double MonotonicMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) * 1e-6;
+}
+
+void LevelState::Reset(int index) {
+    keepList.clear();
+    loadedLevelIndex = index;
+    streamedLevel = false;
+    loadedLevelName.clear();
+    pendingLevelName.clear();
+}
+
+void AddToKeepList(Object* object) { s_LevelState.keepList.push_back(object != nullptr ? object->GetInstanceID() : 0); }
+
+int GetLoadedLevelIndex() { return s_LevelState.loadedLevelIndex; }
+
+int GetLevelCount() {
+    BuildSettings* settings = GetBuildSettingsPtr();
+    return settings != nullptr ? settings->GetLevelCount() : 0;
+}
+
+std::string GetLoadedLevelName() {
+    if (s_LevelState.loadedLevelIndex >= 0) {
+        BuildSettings* settings = GetBuildSettingsPtr();
+        return settings != nullptr ? settings->GetLevelShortName(s_LevelState.loadedLevelIndex) : std::string();
+    }
+    return s_LevelState.streamedLevel ? s_LevelState.loadedLevelName : std::string();
+}
+
+bool IsStreamedLevel(const std::string& name) {
+    PersistentManager* manager = GetPersistentManager();
+    return manager != nullptr && manager->IsLoadedStreamPath("BuildPlayer-" + name);
+}
+
+bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, std::string& sharedAssetsPath,
+                   int& outIndex) {
+    levelPath.clear();
+    sharedAssetsPath.clear();
+    outIndex = -1;
+    BuildSettings* settings = GetBuildSettingsPtr();
+    if (index == -1) {
+        if (IsStreamedLevel(name)) {
+            levelPath = "BuildPlayer-" + name;
+            sharedAssetsPath = FormatString("BuildPlayer-%s.sharedAssets", name.c_str());
+            s_LevelState.pendingLevelName = name;
+            return true;
+        }
+        index = settings != nullptr ? settings->GetLevelIndexByName(name) : -1;
+    }
+    std::string path;
+    if (settings != nullptr && index >= 0 && size_t(index) < settings->levelFiles.size())
+        path = settings->levelFiles[size_t(index)];
+    PersistentManager* manager = GetPersistentManager();
+    if (!path.empty() && manager != nullptr && FileExists(manager->ResolveDiskPath(path))) {
+        levelPath = path;
+        outIndex = index;
+        sharedAssetsPath = FormatString("sharedassets%d.assets", index);
+        return true;
+    }
+    ErrorString(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                             "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
+                             name.c_str(), index));
+    return false;
+}
+
+void LevelState::LoadLevel(int levelIndex, const std::string& levelPath, AwakeAfterLoadQueue& queue) {
+    Call(s_Hooks.hideKeyboard);
+    // Kept objects and everything they reference survive the unload.
+    std::set<int32_t> keep;
+    for (size_t i = 0; i < keepList.size();) {
+        Object* object = ResolveObjectReference(keepList[i]);
+        if (object == nullptr) {
+            keepList[i] = keepList.back();
+            keepList.pop_back();
+            continue;
+        }
+        // Inserts the kept object itself; a prior insert would stop its traversal.
+        CollectReferencedIDs(*object, keep);
+        ++i;
+    }
+    std::vector<int32_t> marked;
+    for (int32_t id : keep) {
+        Object* object = ResolveObjectReference(id);
+        if (object == nullptr || (object->GetHideFlags() & kDontSaveFlag) != 0) continue;
+        object->SetHideFlags(object->GetHideFlags() | kDontSaveFlag);
+        marked.push_back(id);
+    }
+    Call(s_Hooks.pauseVideoTextures);
+    UnloadLevel();
+    // Flags the game set itself stay; only the ones set above are cleared.
+    for (int32_t id : marked)
+        if (Object* object = FindObjectFromInstanceID(id)) object->SetHideFlags(object->GetHideFlags() & ~kDontSaveFlag);
+
+    loadedLevelIndex = levelIndex;
+    streamedLevel = false;
+    if (levelIndex < 0) {
+        streamedLevel = true;
+        loadedLevelName = pendingLevelName;
+        pendingLevelName.clear();
+    }
+    IntegrateLevelObjects(levelPath, queue);
+    MessageData data;
+    data.type = kMessageIntParameter;
+    data.data.intValue = levelIndex;
+    Morva::SendMessageToActiveGameObjects(kLevelWasLoaded, data);
+    GetGlobalCallbacks()[kAfterLevelLoaded].Invoke();
+    if (Object* time = GlobalManagerAt(kTimeManager)) static_cast<TimeManager*>(time)->MarkLevelLoaded();
+}
+
+void UnloadLevel() {
+    double start = MonotonicMilliseconds();
+    std::vector<int32_t> all;
+    FindInstanceIDsOfClass(Morva::GameObject::kClassID, &all, false);
+    std::vector<int32_t> ids;
+    for (int32_t id : all) {
+        Object* object = FindObjectFromInstanceID(id);
+        uint32_t flags = object != nullptr ? object->GetFlagsWord() : 0;
+        bool dontSave = ((flags >> Object::kHideFlagsShift) & kDontSaveFlag) != 0;
+        if (object != nullptr && !dontSave && (flags & Object::kPersistentBit) == 0) ids.push_back(id);
+    }
+    for (int32_t id : ids) {
+        Morva::GameObject* go = dynamic_object_cast<Morva::GameObject>(FindObjectFromInstanceID(id));
+        if (go == nullptr) continue;
+        Transform* transform = go->GetTransform();
+        if (transform == nullptr || transform->GetParent() == nullptr) DestroyObjectImmediate(go);
+    }
+    for (int32_t id : ids)
+        if (Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object);
+    std::vector<int32_t> managers;
+    CollectLevelManagerIDs(managers);
+    for (int32_t id : managers)
+        if (Object* manager = FindObjectFromInstanceID(id)) DestroyObjectImmediate(manager);
+    GetGlobalCallbacks()[kAfterLevelUnloaded].Invoke();
+    PrintToConsole("UnloadTime: %f ms\n", double(float(MonotonicMilliseconds() - start)));
+}
+
+void IntegrateLevelObjects(const std::string& levelPath, AwakeAfterLoadQueue& queue) {
+    queue.RegisterAllInstanceIDs();
+    RebuildGlobalManagerTable(&AwakeManagerBucket, &queue);
+    AwakeLevelObjects(levelPath, queue);
+    AfterLevelLoaded();
+}
+
+void AwakeLevelObjects(const std::string& levelPath, AwakeAfterLoadQueue& queue) {
+    PersistentManager* manager = GetPersistentManager();
+    // A level file's objects are all in memory now and are never read again.
+    if (manager != nullptr && !manager->IsLoadedStreamPath(levelPath)) manager->UnloadStream(levelPath);
+    PersistentManager::AwakeQueue(queue);
+}
+
+void AfterLevelLoaded() {
+    UnloadUnusedAssets(true);
+    Call(s_Hooks.afterLevelLoadedCaches);
+    Call(s_Hooks.collectScriptingGarbage);
+    Call(s_Hooks.updateParticles);
+    AfterLoadCommon();
+}
+
+void LoadLevelAdditive(const std::string& levelPath, AwakeAfterLoadQueue& queue) {
+    queue.RegisterAllInstanceIDs();
+    AwakeLevelObjects(levelPath, queue);
+    if (s_Hooks.mergeLightmapSettings != nullptr) s_Hooks.mergeLightmapSettings(queue);
+}
+
+void LoadFirstLevelObjects(AwakeAfterLoadQueue& queue) {
+    std::vector<int32_t> managers;
+    CollectLevelManagerIDs(managers);
+    for (int32_t id : managers)
+        if (Object* manager = FindObjectFromInstanceID(id)) DestroyObjectImmediate(manager);
+    queue.RegisterAllInstanceIDs();
+    RebuildGlobalManagerTable(&AwakeManagerBucket, &queue);
+    AwakeLevelObjects("mainData", queue);
+    AfterLoadCommon();
+}
+
+void DestroyObjectsOfFile(const std::string& path) {
+    PersistentManager* manager = GetPersistentManager();
+    if (manager == nullptr) return;
+    std::set<int32_t> ids;
+    manager->CollectLoadedInstanceIDsOfPath(path, ids);
+    {
+        ObjectCreationLock lock;
+        for (int32_t id : ids)
+            if (Object* object = FindObjectFromInstanceIDUnlocked(id)) DeleteObjectInternal(object);
+    }
+    manager->ForgetPathIDsOfPath(path);
+}

@@ -1,0 +1,368 @@
+#include "Runtime/Player/PreloadManager.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <set>
+
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Player/UnloadUnusedAssets.h"
+#include "Runtime/Resources/ResourceManager.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/StringUtilities.h"
+
+namespace {
+PreloadManager* s_PreloadManager = nullptr;
+PreloadThreadHooks s_ThreadHooks;
+constexpr size_t kLoadingThreadStackSize = 524288;
+constexpr int kLightmapSettingsClassID = 157;
+}  // namespace
+
+PreloadThreadHooks& GetPreloadThreadHooks() { return s_ThreadHooks; }
+
+// --- PreloadManager ---------------------------------------------------------------------------------
+
+PreloadManager& PreloadQueueInstance() {
+    if (s_PreloadManager == nullptr) s_PreloadManager = new PreloadManager();
+    return *s_PreloadManager;
+}
+
+void DestroyPreloadManager() {
+    delete s_PreloadManager;
+    s_PreloadManager = nullptr;
+}
+
+void StopPreloadManager() {
+    if (s_PreloadManager != nullptr) s_PreloadManager->Stop();
+}
+
+PreloadManager::PreloadManager() { m_Thread.SetName("MorvaPreload"); }
+
+PreloadManager::~PreloadManager() { Stop(); }
+
+int PreloadManager::IntegrationBudgetMs(int threadPriority) {
+    switch (threadPriority) {
+        case Thread::kLowPriority: return 2;
+        case Thread::kBelowNormalPriority: return 4;
+        case Thread::kNormalPriority: return 10;
+        case Thread::kHighPriority: return 50;
+        default: return 4;
+    }
+}
+
+void PreloadManager::AddToQueue(PreloadManagerOperation* operation) {
+    operation->Retain();
+    AddRetainedToQueue(operation);
+}
+
+void PreloadManager::AddRetainedToQueue(PreloadManagerOperation* operation) {
+    std::lock_guard<std::mutex> lock(m_QueueMutex);
+    m_Queue.push_back(operation);
+    m_QueueWake.notify_one();
+}
+
+void PreloadManager::UpdatePreloading() {
+    bool mustComplete = false;
+    {
+        std::lock_guard<std::mutex> lock(m_QueueMutex);
+        for (PreloadManagerOperation* operation : m_Queue) mustComplete |= operation->MustCompleteNextFrame();
+        if (m_Current != nullptr) mustComplete |= m_Current->MustCompleteNextFrame();
+    }
+    if (mustComplete)
+        WaitForAllOperations();
+    else
+        UpdateStep(false);
+}
+
+void PreloadManager::UpdateStep(bool force) {
+    bool start = false;
+    {
+        std::lock_guard<std::mutex> lock(m_QueueMutex);
+        start = !m_Thread.IsRunning() && !m_Queue.empty() && !m_QuitRequested;
+    }
+    if (start) {
+        if (s_ThreadHooks.captureDomain != nullptr) s_ThreadHooks.captureDomain();
+        if (m_Thread.Run(&PreloadManager::ThreadEntry, this, kLoadingThreadStackSize))
+            m_Thread.SetPriority(Thread::kBelowNormalPriority);
+    }
+    if (PersistentManager* manager = GetPersistentManager()) {
+        float budget = float(IntegrationBudgetMs(Thread::kBelowNormalPriority)) / 1000.0f;
+        manager->IntegrateThreadedObjects(budget);
+    }
+    PreloadManagerOperation* integrating = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_QueueMutex);
+        if (m_Integrating != nullptr && (m_Integrating->GetAllowSceneActivation() || force)) integrating = m_Integrating;
+    }
+    if (integrating != nullptr) {
+        integrating->IntegrateMainThread();
+        std::lock_guard<std::mutex> lock(m_QueueMutex);
+        m_Integrating = nullptr;
+        m_IntegrationDone.notify_one();
+    }
+    FinishCompletedOperations();
+}
+
+void PreloadManager::FinishCompletedOperations() {
+    std::vector<PreloadManagerOperation*> completed;
+    {
+        std::lock_guard<std::mutex> lock(m_QueueMutex);
+        completed.swap(m_Completed);
+    }
+    for (PreloadManagerOperation* operation : completed) {
+        operation->InvokeCoroutine();
+        operation->Release();
+    }
+}
+
+void* PreloadManager::ThreadEntry(void* self) {
+    pthread_setname_np(pthread_self(), "MorvaPreload");
+    static_cast<PreloadManager*>(self)->ThreadLoop();
+    return nullptr;
+}
+
+void PreloadManager::ThreadLoop() {
+    if (s_ThreadHooks.attachThread != nullptr) s_ThreadHooks.attachThread();
+    for (;;) {
+        std::unique_lock<std::mutex> lock(m_QueueMutex);
+        // The wake-up is a condition: a signal sent before the wait is never lost.
+        m_QueueWake.wait(lock, [this] { return m_QuitRequested || !m_Queue.empty(); });
+        if (m_QuitRequested) break;
+        auto best = m_Queue.begin();
+        for (auto it = m_Queue.begin(); it != m_Queue.end(); ++it)
+            if ((*it)->GetPriority() > (*best)->GetPriority()) best = it;
+        PreloadManagerOperation* operation = *best;
+        m_Queue.erase(best);
+        m_Current = operation;
+        lock.unlock();
+
+        m_PreloadingLock.Lock();
+        operation->Perform();
+        if (operation->HasIntegrateMainThread()) {
+            lock.lock();
+            m_Integrating = operation;
+            m_PreloadingLock.Unlock();
+            // Stop clears m_Integrating itself after integrating with force.
+            m_IntegrationDone.wait(lock, [this] { return m_Integrating == nullptr; });
+            lock.unlock();
+            m_PreloadingLock.Lock();
+        }
+        lock.lock();
+        m_Completed.push_back(operation);
+        m_Current = nullptr;
+        lock.unlock();
+        m_PreloadingLock.Unlock();
+    }
+    if (s_ThreadHooks.detachThread != nullptr) s_ThreadHooks.detachThread();
+}
+
+bool PreloadManager::IsLoadingOrQueued() {
+    if (m_PreloadingLock.IsLocked()) return true;
+    std::lock_guard<std::mutex> lock(m_QueueMutex);
+    return m_Current != nullptr || !m_Queue.empty();
+}
+
+void PreloadManager::LockPreloading() {
+    while (!m_PreloadingLock.TryLock()) {
+        UpdateStep(false);
+        Thread::Sleep(0.004);
+    }
+}
+
+void PreloadManager::WaitForAllOperations() {
+    while (IsLoadingOrQueued()) {
+        UpdateStep(false);
+        PersistentManager* manager = GetPersistentManager();
+        if (manager == nullptr || !manager->HasObjectsToIntegrate()) Thread::Sleep(0.001);
+    }
+    // The last operation's completion is handed over after the thread left it.
+    FinishCompletedOperations();
+}
+
+void PreloadManager::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_QueueMutex);
+        m_QuitRequested = true;
+        m_QueueWake.notify_one();
+    }
+    while (m_Thread.IsRunning()) {
+        UpdateStep(true);
+        {
+            std::lock_guard<std::mutex> lock(m_QueueMutex);
+            m_QueueWake.notify_one();
+        }
+        Thread::Sleep(0.001);
+    }
+    m_Thread.WaitForExit(true);
+    FinishCompletedOperations();
+    std::vector<PreloadManagerOperation*> queued;
+    {
+        std::lock_guard<std::mutex> lock(m_QueueMutex);
+        queued.swap(m_Queue);
+        m_Completed.clear();
+        // A stopped queue starts its thread again on the next queued operation.
+        m_QuitRequested = false;
+    }
+    for (PreloadManagerOperation* operation : queued) {
+        operation->CleanCoroutine();
+        operation->Release();
+    }
+}
+
+// --- Operations -------------------------------------------------------------------------------------
+
+PreloadLevelOperation::PreloadLevelOperation() = default;
+
+PreloadLevelOperation* PreloadLevelOperation::LoadLevel(const std::string& levelPath,
+                                                        const std::string& sharedAssetsPath, int levelIndex,
+                                                        int loadMode, bool mustCompleteNextFrame) {
+    PreloadLevelOperation* operation = new PreloadLevelOperation();
+    operation->m_LevelPath = levelPath;
+    operation->m_SharedAssetsPath = sharedAssetsPath;
+    operation->m_LevelIndex = levelIndex;
+    operation->m_LoadMode = loadMode;
+    operation->m_MustCompleteNextFrame = mustCompleteNextFrame;
+    PreloadQueueInstance().AddToQueue(operation);
+    return operation;
+}
+
+void PreloadLevelOperation::Perform() {
+    PersistentManager* manager = GetPersistentManager();
+    if (manager == nullptr) {
+        ErrorString("The preload queue ran an operation without a persistent manager");
+        Complete();
+        return;
+    }
+    std::vector<int32_t> pathIDs;
+    if (!m_LevelPath.empty()) {
+        manager->Lock();
+        if (SerializedFile* file = manager->SerializedFileOfPath(m_LevelPath)) {
+            std::vector<int32_t> all;
+            file->CollectCreatablePathIDs(all);
+            bool additive = m_LoadMode == kLoadLevelAdditive || m_LoadMode == kLoadAdditiveStream;
+            for (int32_t pathID : all) {
+                int classID = file->GetClassID(pathID);
+                // A level file's copies of global managers are never loaded.
+                if (IsDerivedFrom(classID, GlobalGameManager::kClassID)) continue;
+                if (additive && IsDerivedFrom(classID, LevelGameManager::kClassID) &&
+                    !IsDerivedFrom(classID, kLightmapSettingsClassID))
+                    continue;
+                pathIDs.push_back(pathID);
+            }
+        }
+        manager->Unlock();
+    }
+
+    float progress = 0.0f;
+    LoadProgressCounter counter;
+    counter.output = &progress;
+    counter.scale = 0.9f;
+    counter.total = float(m_PreloadList.size() + pathIDs.size());
+    auto publish = [&]() { SetProgress(progress); };
+
+    manager->LoadObjectsThreaded(m_PreloadList.data(), int(m_PreloadList.size()), &counter);
+    publish();
+    if (!m_LevelPath.empty()) {
+        if (!m_SharedAssetsPath.empty()) {
+            manager->LoadWholeFileThreaded(m_SharedAssetsPath, nullptr, nullptr, -1, false, &counter);
+            publish();
+        }
+        // The shared objects are integrated before the level's objects are read.
+        manager->WaitForIntegration();
+        manager->Lock();
+        std::vector<int32_t> instanceIDs(pathIDs.size(), 0);
+        if (!pathIDs.empty())
+            manager->LoadWholeFileThreaded(m_LevelPath, pathIDs.data(), instanceIDs.data(), int(pathIDs.size()), true,
+                                           &counter);
+        manager->MoveQueueToAwakeQueue(m_AwakeQueue);
+        manager->Unlock();
+        SetProgress(0.9f);
+    } else {
+        manager->WaitForIntegration();
+        Complete();
+    }
+}
+
+void PreloadLevelOperation::IntegrateMainThread() {
+    switch (m_LoadMode) {
+        case kLoadLevel: GetLevelState().LoadLevel(m_LevelIndex, m_LevelPath, m_AwakeQueue); break;
+        case kLoadLevelAdditive:
+        case kLoadAdditiveStream: LoadLevelAdditive(m_LevelPath, m_AwakeQueue); break;
+        case kLoadMainData: LoadFirstLevelObjects(m_AwakeQueue); break;
+        default: break;
+    }
+    m_PreloadList.clear();
+    m_PreloadList.shrink_to_fit();
+    m_AwakeQueue.Clear();
+    Complete();
+}
+
+void UnloadUnusedAssetsOperation::IntegrateMainThread() {
+    UnloadUnusedAssets(true);
+    SetProgress(1.0f);
+    MarkDone();
+}
+
+PreloadLevelOperation* CreateCompletedLevelOperation() {
+    PreloadLevelOperation* operation = new PreloadLevelOperation();
+    operation->Complete();
+    return operation;
+}
+
+PreloadManagerOperation* UnloadUnusedAssetsAsync() {
+    UnloadUnusedAssetsOperation* operation = new UnloadUnusedAssetsOperation();
+    PreloadQueueInstance().AddToQueue(operation);
+    return operation;
+}
+
+PreloadManagerOperation* LoadResourceAsync(const std::string& path) {
+    ResourceManager* resources = GetResourceManagerPtr();
+    if (resources == nullptr) return CreateCompletedLevelOperation();
+    ResourceManager::Range range = path.empty() ? resources->GetAllEntries() : resources->GetPathRange(ToLower(path));
+    if (range.first == range.second) return CreateCompletedLevelOperation();
+    std::set<int32_t> ids;
+    for (auto it = range.first; it != range.second; ++it) {
+        int32_t id = it->second.GetInstanceID();
+        if (ids.insert(id).second) resources->CollectDependencies(id, ids);
+    }
+    PreloadLevelOperation* operation = new PreloadLevelOperation();
+    operation->SetLoadMode(PreloadLevelOperation::kLoadResources);
+    operation->GetPreloadList().assign(ids.begin(), ids.end());
+    PreloadQueueInstance().AddToQueue(operation);
+    return operation;
+}
+
+// --- Player seams -----------------------------------------------------------------------------------
+
+namespace {
+void UpdatePreloadingSeam() {
+    if (s_PreloadManager != nullptr) s_PreloadManager->UpdatePreloading();
+}
+
+// Level 0 is read from the main data file with its shared assets, through the queue, and waited for.
+bool LoadFirstLevelSeam() {
+    PreloadLevelOperation* operation =
+        PreloadLevelOperation::LoadLevel("mainData", "sharedassets0.assets", 0, PreloadLevelOperation::kLoadMainData,
+                                         true);
+    PreloadQueueInstance().WaitForAllOperations();
+    bool done = operation->IsDone();
+    operation->Release();
+    return done;
+}
+}  // namespace
+
+static void QueueFromBundles(PreloadManagerOperation* operation) { PreloadQueueInstance().AddRetainedToQueue(operation); }
+
+void InstallLoadingSeams() {
+    SetPreloadQueueFunction(&QueueFromBundles);
+    PlayerSeams& seams = GetPlayerSeams();
+    if (seams.updatePreloading == nullptr) seams.updatePreloading = &UpdatePreloadingSeam;
+    if (seams.loadFirstLevel == nullptr) seams.loadFirstLevel = &LoadFirstLevelSeam;
+    if (seams.stopPreloadManager == nullptr) seams.stopPreloadManager = &StopPreloadManager;
+    if (seams.destroyPreloadManager == nullptr) seams.destroyPreloadManager = &DestroyPreloadManager;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Unused-asset collection: a stop-the-world mark-and-sweep over the instance-ID map on the main
+// thread. Roots are the scene's components, DontSave objects, asset bundles, the global managers
+// and (with includeManaged) every engine object the managed heap reaches from its statics and from
+// script behaviours. Unreached assets are deleted; game objects and transforms of the scene never are.
+
+#include <cstddef>
+#include <cstdint>
+
+class Object;
+
+// The managed half, installed by the scripting bridge; without it the managed heap is not followed.
+struct UnusedAssetsScriptingHooks {
+    typedef void (*MarkFunction)(const int32_t* instanceIDs, int count, void* userData);
+    // Starts a walk that reports every reached engine object by instance ID; null when not possible.
+    void* (*beginWalk)(size_t capacity, MarkFunction mark, void* userData) = nullptr;
+    void (*walkStatics)(void* walk) = nullptr;
+    // The behaviour's managed instance and its coroutines.
+    void (*walkBehaviour)(void* walk, Object& behaviour) = nullptr;
+    void (*endWalk)(void* walk) = nullptr;
+    // A scriptable object about to be deleted gets OnDisable.
+    void (*disableForAssetUnload)(Object& behaviour) = nullptr;
+};
+UnusedAssetsScriptingHooks& GetUnusedAssetsScriptingHooks();
+
+struct UnusedAssetsResult {
+    int unloadedCount = 0;
+    int loadedAfter = 0;
+};
+UnusedAssetsResult UnloadUnusedAssets(bool includeManaged);

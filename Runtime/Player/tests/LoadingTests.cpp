@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/NamedObject.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/UnloadUnusedAssets.h"
+#include "Runtime/Player/tests/PlayerTestSupport.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+
+namespace {
+
+std::vector<int32_t>& AwakenedIDs() {
+    static std::vector<int32_t> ids;
+    return ids;
+}
+
+// An asset with one followed reference, on an ID the engine leaves free.
+class LoadTestAsset : public NamedObject {
+public:
+    static constexpr int kClassID = 227;
+    typedef NamedObject Super;
+    LoadTestAsset(MemoryLabel label, int mode) : NamedObject(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    void AwakeAfterLoad(int mode) override {
+        (void)mode;
+        AwakenedIDs().push_back(GetInstanceID());
+    }
+    static void RegisterClass() {
+        AddClassToRegistry(kClassID, NamedObject::kClassID, "LoadTestAsset", sizeof(LoadTestAsset),
+                           &ProduceObject<LoadTestAsset>, false);
+    }
+    MORVA_DECLARE_OBJECT_SERIALIZE()
+public:
+    int32_t m_Value = 0;
+    PPtr<Object> m_Ref;
+};
+
+template <class TransferFunction>
+void LoadTestAsset::Transfer(TransferFunction& transfer) {
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Value, "m_Value");
+    transfer.Transfer(m_Ref, "m_Ref", kStrongPPtrMask);
+}
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(LoadTestAsset)
+
+LoadTestAsset* MakeAsset(int32_t value, Object* ref = nullptr) {
+    LoadTestAsset* asset = CreateObject<LoadTestAsset>();
+    asset->m_Value = value;
+    asset->m_Ref = PPtr<Object>(ref != nullptr ? ref->GetInstanceID() : 0);
+    return asset;
+}
+
+class LoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsurePlayerObjectModelForTests();
+        RegisterTestClass(LoadTestAsset::kClassID, &LoadTestAsset::RegisterClass);
+        char pattern[] = "/tmp/morva-loading-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Folder = pattern;
+        SetBaseFolder(m_Folder);
+        CreatePathNamePersistentManager(2);
+        // Objects other suites left alive must not share IDs with this test's files.
+        std::vector<int32_t> live;
+        FindInstanceIDsOfClass(Object::kClassID, &live, true);
+        if (!live.empty() && live.back() > 0) GetPersistentManager()->ReserveInstanceIDsBelow(live.back() + 2);
+        AwakenedIDs().clear();
+    }
+    void TearDown() override {
+        DestroyPreloadManager();
+        std::vector<int32_t> ids;
+        FindInstanceIDsOfClass(LoadTestAsset::kClassID, &ids, false);
+        DestroyObjectsByInstanceID(ids.data(), int(ids.size()));
+        for (int slot = 0; slot < kManagerCount; ++slot)
+            if (Object* manager = GlobalManagerAt(slot)) DestroySingleObject(manager);
+        DestroyPersistentManager();
+        DeleteFileOrDirectory(m_Folder);
+    }
+    // Writes the objects to a file of the folder and deletes the originals.
+    void WriteFile(const std::string& name, const std::vector<Object*>& objects) {
+        SerializedFileWriter writer;
+        for (Object* object : objects) writer.AddObject(*object);
+        ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + name, SerializedFileWriteOptions()));
+        for (Object* object : objects) DestroySingleObject(object);
+    }
+    std::string m_Folder;
+};
+
+// Records the order in which the loading thread performs operations.
+std::vector<int>& PerformOrder() {
+    static std::vector<int> order;
+    return order;
+}
+
+class RecordingOperation : public PreloadManagerOperation {
+public:
+    explicit RecordingOperation(int tag) : m_Tag(tag) {}
+    void Perform() override {
+        PerformOrder().push_back(m_Tag);
+        SetProgress(1.0f);
+        MarkDone();
+    }
+    void IntegrateMainThread() override {}
+    bool HasIntegrateMainThread() const override { return false; }
+
+private:
+    int m_Tag;
+};
+
+TEST_F(LoadingTest, HigherPriorityRunsFirstThenQueueOrder) {
+    PerformOrder().clear();
+    PreloadManager& queue = PreloadQueueInstance();
+    struct Item {
+        int tag;
+        int priority;
+    };
+    const Item items[] = {{1, 0}, {2, 0}, {3, 5}, {4, 0}, {5, 5}, {6, 2}};
+    std::vector<RecordingOperation*> operations;
+    for (const Item& item : items) {
+        RecordingOperation* operation = new RecordingOperation(item.tag);
+        operation->SetPriority(item.priority);
+        queue.AddToQueue(operation);
+        operations.push_back(operation);
+    }
+    int completions = 0;
+    for (RecordingOperation* operation : operations)
+        operation->SetCoroutineCallback([](Object*, void* count) { ++*static_cast<int*>(count); }, nullptr,
+                                        &completions, nullptr);
+    queue.WaitForAllOperations();
+    EXPECT_EQ(PerformOrder(), (std::vector<int>{3, 5, 6, 1, 2, 4}));
+    // No behaviour waits (instance ID 0), so no callback runs; every continuation is consumed.
+    EXPECT_EQ(completions, 0);
+    for (RecordingOperation* operation : operations) {
+        EXPECT_TRUE(operation->IsDone());
+        EXPECT_FALSE(operation->HasCoroutineCallback());
+        EXPECT_EQ(operation->GetReferenceCount(), 1);
+        operation->Release();
+    }
+    EXPECT_FALSE(queue.IsLoadingOrQueued());
+}
+
+TEST_F(LoadingTest, StopReleasesQueuedOperationsWithoutCallingThem) {
+    PreloadManager& queue = PreloadQueueInstance();
+    RecordingOperation* operation = new RecordingOperation(7);
+    queue.AddToQueue(operation);  // never stepped: the thread has not started
+    int released = 0;
+    int called = 0;
+    struct Counts {
+        int* released;
+        int* called;
+    } counts{&released, &called};
+    operation->SetCoroutineCallback([](Object*, void* c) { ++*static_cast<Counts*>(c)->called; }, nullptr, &counts,
+                                    [](void* c) { ++*static_cast<Counts*>(c)->released; });
+    queue.Stop();
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    operation->Release();
+}
+
+TEST_F(LoadingTest, SceneActivationHoldsTheLoadAtNineTenthsUntilAllowed) {
+    WriteFile("level1", {MakeAsset(1), MakeAsset(2), MakeAsset(3)});
+    PreloadLevelOperation* operation =
+        PreloadLevelOperation::LoadLevel("level1", "", 1, PreloadLevelOperation::kLoadLevelAdditive, false);
+    operation->SetAllowSceneActivation(false);
+    PreloadManager& queue = PreloadQueueInstance();
+    for (int i = 0; i < 2000 && operation->GetProgress() < 0.9f; ++i) {
+        queue.UpdatePreloading();
+        Thread::Sleep(0.001);
+    }
+    ASSERT_FLOAT_EQ(operation->GetProgress(), 0.9f);
+    for (int i = 0; i < 20; ++i) queue.UpdatePreloading();
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 0.9f);
+    EXPECT_TRUE(AwakenedIDs().empty());
+    EXPECT_TRUE(queue.IsLoadingOrQueued());
+
+    operation->SetAllowSceneActivation(true);
+    queue.WaitForAllOperations();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
+    EXPECT_EQ(AwakenedIDs().size(), 3u);
+    for (int32_t id : AwakenedIDs()) EXPECT_NE(FindObjectFromInstanceID(id), nullptr);
+    operation->Release();
+}
+
+TEST_F(LoadingTest, StopIntegratesALoadThatWaitsForActivation) {
+    WriteFile("level1", {MakeAsset(1)});
+    PreloadLevelOperation* operation =
+        PreloadLevelOperation::LoadLevel("level1", "", 1, PreloadLevelOperation::kLoadLevelAdditive, false);
+    operation->SetAllowSceneActivation(false);
+    PreloadManager& queue = PreloadQueueInstance();
+    for (int i = 0; i < 2000 && operation->GetProgress() < 0.9f; ++i) {
+        queue.UpdatePreloading();
+        Thread::Sleep(0.001);
+    }
+    queue.Stop();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(AwakenedIDs().size(), 1u);
+    operation->Release();
+}
+
+TEST_F(LoadingTest, IsLoadingWhileAnotherThreadHoldsThePreloadingLock) {
+    PreloadManager& queue = PreloadQueueInstance();
+    EXPECT_FALSE(queue.IsLoadingOrQueued());
+    std::atomic<int> stage{0};
+    Thread holder;
+    struct Args {
+        PreloadManager* queue;
+        std::atomic<int>* stage;
+    } args{&queue, &stage};
+    holder.Run(
+        [](void* data) -> void* {
+            Args& a = *static_cast<Args*>(data);
+            a.queue->LockPreloading();
+            *a.stage = 1;
+            while (*a.stage != 2) Thread::Sleep(0.001);
+            a.queue->UnlockPreloading();
+            return nullptr;
+        },
+        &args);
+    while (stage != 1) Thread::Sleep(0.001);
+    EXPECT_TRUE(queue.IsLoadingOrQueued());
+    stage = 2;
+    holder.WaitForExit();
+    EXPECT_FALSE(queue.IsLoadingOrQueued());
+}
+
+// --- Level loading ----------------------------------------------------------------------------------
+
+TEST_F(LoadingTest, ReplacingLoadKeepsObjectsMarkedToSurviveAndWhatTheyReference) {
+    CapturedReports reports;
+    Morva::GameObject* kept = Morva::CreateGameObjectWithTransform("Kept");
+    Morva::GameObject* child = Morva::CreateGameObjectWithTransform("KeptChild");
+    child->GetTransform()->SetParent(kept->GetTransform());
+    Morva::GameObject* dropped = Morva::CreateGameObjectWithTransform("Dropped");
+    Morva::GameObject* gameDontSave = Morva::CreateGameObjectWithTransform("GameDontSave");
+    gameDontSave->SetHideFlags(kDontSave);
+    Morva::GameObject* deadKept = Morva::CreateGameObjectWithTransform("DeadKept");
+    int32_t keptID = kept->GetInstanceID(), childID = child->GetInstanceID();
+    int32_t droppedID = dropped->GetInstanceID(), deadID = deadKept->GetInstanceID();
+    AddToKeepList(kept);
+    AddToKeepList(nullptr);
+    AddToKeepList(gameDontSave);
+    AddToKeepList(deadKept);
+    DestroyObjectImmediate(deadKept);
+
+    AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);
+    GetLevelState().LoadLevel(2, "level2", queue);
+
+    EXPECT_NE(FindObjectFromInstanceID(keptID), nullptr);
+    EXPECT_NE(FindObjectFromInstanceID(childID), nullptr);
+    EXPECT_EQ(FindObjectFromInstanceID(droppedID), nullptr);
+    EXPECT_EQ(FindObjectFromInstanceID(deadID), nullptr);
+    EXPECT_EQ(kept->GetHideFlags() & kDontSave, 0);        // the load's own mark is taken back
+    EXPECT_NE(gameDontSave->GetHideFlags() & kDontSave, 0);  // the game's own flag stays
+    EXPECT_EQ(GetLevelState().keepList.size(), 2u);          // the dead and null entries are dropped
+    EXPECT_EQ(GetLoadedLevelIndex(), 2);
+    EXPECT_EQ(reports.Count("UnloadTime:"), 0u);  // a console line, not a report
+    DestroyObjectImmediate(kept);
+    DestroyObjectImmediate(gameDontSave);
+    GetLevelState().Reset(-1);
+}
+
+// --- Unused-asset collection ------------------------------------------------------------------------
+
+TEST_F(LoadingTest, UnusedAssetsAreCollectedAndReferencedOnesKept) {
+    // Run twice over fresh objects: the tables of one collection leave nothing behind.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        LoadTestAsset* texture = MakeAsset(1);
+        LoadTestAsset* material = MakeAsset(2, texture);  // orphan: it and its texture go
+        LoadTestAsset* keptLeaf = MakeAsset(3);
+        LoadTestAsset* kept = MakeAsset(4, keptLeaf);
+        kept->SetHideFlags(kDontSave);  // a root
+        Morva::GameObject* scene = Morva::CreateGameObjectWithTransform("Scene");
+        int32_t textureID = texture->GetInstanceID(), materialID = material->GetInstanceID();
+        int32_t keptLeafID = keptLeaf->GetInstanceID(), keptID = kept->GetInstanceID();
+        int32_t sceneID = scene->GetInstanceID();
+
+        UnusedAssetsResult first = UnloadUnusedAssets(true);
+        EXPECT_EQ(first.unloadedCount, 2);
+        EXPECT_EQ(FindObjectFromInstanceID(textureID), nullptr);
+        EXPECT_EQ(FindObjectFromInstanceID(materialID), nullptr);
+        EXPECT_NE(FindObjectFromInstanceID(keptLeafID), nullptr);
+        EXPECT_NE(FindObjectFromInstanceID(keptID), nullptr);
+        EXPECT_NE(FindObjectFromInstanceID(sceneID), nullptr);  // scene objects are never candidates
+
+        UnusedAssetsResult second = UnloadUnusedAssets(true);
+        EXPECT_EQ(second.unloadedCount, 0);
+        DestroyObjectImmediate(scene);
+        DestroySingleObject(kept);
+        DestroySingleObject(keptLeaf);
+    }
+}
+
+TEST_F(LoadingTest, ManagedWalkKeepsWhatItReaches) {
+    LoadTestAsset* held = MakeAsset(1);
+    LoadTestAsset* heldRef = MakeAsset(2);
+    held->m_Ref = PPtr<Object>(heldRef->GetInstanceID());
+    int32_t heldID = held->GetInstanceID(), heldRefID = heldRef->GetInstanceID();
+    static int32_t s_StaticTarget;
+    s_StaticTarget = heldID;
+    UnusedAssetsScriptingHooks& hooks = GetUnusedAssetsScriptingHooks();
+    UnusedAssetsScriptingHooks saved = hooks;
+    struct Walk {
+        UnusedAssetsScriptingHooks::MarkFunction mark;
+        void* user;
+    };
+    static Walk s_Walk;
+    hooks.beginWalk = [](size_t, UnusedAssetsScriptingHooks::MarkFunction mark, void* user) -> void* {
+        s_Walk = Walk{mark, user};
+        return &s_Walk;
+    };
+    hooks.walkStatics = [](void* walk) {
+        Walk& w = *static_cast<Walk*>(walk);
+        w.mark(&s_StaticTarget, 1, w.user);
+    };
+    hooks.endWalk = [](void*) {};
+    UnloadUnusedAssets(true);
+    EXPECT_NE(FindObjectFromInstanceID(heldID), nullptr);
+    EXPECT_NE(FindObjectFromInstanceID(heldRefID), nullptr);
+    // Without the managed heap the same assets are unused.
+    UnloadUnusedAssets(false);
+    EXPECT_EQ(FindObjectFromInstanceID(heldID), nullptr);
+    EXPECT_EQ(FindObjectFromInstanceID(heldRefID), nullptr);
+    hooks = saved;
+}
+
+}  // namespace
