@@ -78,11 +78,12 @@ morva_library(MorvaPluginsIOS
 # Client framework core (subsystem 5) and bindable values (subsystem 6).
 morva_library(PinwaleCore
   DIRS framework/core framework/localization
-  PUBLIC_LINKS MorvaScripting MorvaPluginsIOS
+  PUBLIC_LINKS MorvaManaged MorvaPlayer MorvaPluginsIOS
   PRIVATE_LINKS OpenSSL::Crypto)
 morva_tests(PinwaleCoreTests LABEL subsystem5
   DIRS framework/core framework/localization plugins/ios
-  LINKS PinwaleCore)
+  LINKS PinwaleCore
+  MAIN morva_managed_test_main)
 morva_library(PinwaleBindings
   DIRS framework/bindings
   PUBLIC_LINKS PinwaleCore)

@@ -1,0 +1,275 @@
+#include "framework/core/logging/Logger.h"
+
+#include <atomic>
+#include <mutex>
+#include <span>
+
+#include "framework/core/logging/DebugFacade.h"
+#include "framework/core/platform/Platform.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Metadata.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/StaticRoot.h"
+#include "platform/managed/String.h"
+#include "platform/managed/Type.h"
+#include "platform/managed/corlib/ManagedFormat.h"
+
+namespace Pinwale {
+namespace {
+
+using LoggerMap = managed::Dictionary<System::String*, ILogger*>;
+using HandlerList = managed::List<ILoggerHandler*>;
+
+// Workers log and make loggers, so the registry and the handler list are guarded.
+std::mutex g_stateMutex;
+managed::StaticRoot<LoggerMap> s_loggers{managed::StaticImage::Game};
+managed::StaticRoot<HandlerList> s_handlers{managed::StaticImage::Game};
+std::atomic<int32_t> g_logLevel{static_cast<int32_t>(LogLevel::All)};
+
+// The bootstrap registers a handler, which runs "a pending bootstrap" again: the recursive lock
+// lets that inner call through, while other threads wait until the bootstrap has finished.
+std::recursive_mutex g_bootMutex;
+std::atomic<bool> g_bootDone{false};
+bool g_bootStarted = false;
+
+LoggerMap* Loggers() {
+    if (!s_loggers.Get()) s_loggers = managed::New<LoggerMap>();
+    return s_loggers.Get();
+}
+HandlerList* Handlers() {
+    if (!s_handlers.Get()) s_handlers = managed::New<HandlerList>();
+    return s_handlers.Get();
+}
+
+void BootStrapCore() {
+    g_logLevel.store(static_cast<int32_t>(Debug::get_isDebugBuild() ? LogLevel::All : LogLevel::Fatal));
+    DebugLogHandler::Initialize();
+}
+
+void RunPendingBootstrap() {
+    if (g_bootDone.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::recursive_mutex> lock(g_bootMutex);
+    if (g_bootStarted) return;
+    g_bootStarted = true;
+    BootStrapCore();
+    g_bootDone.store(true, std::memory_order_release);
+}
+
+System::String* Text(const char* utf8) { return System::String::New(utf8); }
+
+}  // namespace
+
+const char16_t* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::All: return u"All";
+        case LogLevel::Debug: return u"Debug";
+        case LogLevel::Info: return u"Info";
+        case LogLevel::Warn: return u"Warn";
+        case LogLevel::Error: return u"Error";
+        case LogLevel::Fatal: return u"Fatal";
+        case LogLevel::Off: return u"Off";
+    }
+    return u"";
+}
+
+LoggerReport::LoggerReport(LogLevel level, System::String* callerName, System::String* message)
+    : date_(managed::corlib::DateTime::Now()), level_(level), callerName_(callerName), message_(message) {}
+
+System::String* LoggerReport::ToString() {
+    // Built by concatenation: the caller name and the message are never read as formats.
+    std::u16string text = u"[";
+    text += date_.ToString();
+    text += u"][";
+    text += LogLevelName(level_);
+    text += u"][";
+    if (callerName_) text += callerName_->View();
+    text += u"]";
+    if (message_) text += message_->View();
+    return System::String::NewUtf16(text);
+}
+
+ILogger* Logger::Get(System::String* callerName) {
+    System::String* name = System::String::IsNullOrEmpty(callerName) ? Text("Default") : callerName;
+    std::lock_guard<std::mutex> lock(g_stateMutex);
+    LoggerMap* map = Loggers();
+    ILogger* logger = nullptr;
+    if (map->TryGetValue(name, &logger)) return logger;
+    logger = managed::New<Logger>(name);
+    map->Add(name, logger);
+    return logger;
+}
+
+ILogger* Logger::Get(const char* callerName) { return Get(callerName ? Text(callerName) : nullptr); }
+
+ILogger* Logger::Get(System::Type* type) {
+    if (!type) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    return Get(type->get_FullName());
+}
+
+ILogger* Logger::GetByClass(managed::Class* klass) { return Get(klass ? klass->GetFullName().c_str() : nullptr); }
+
+void Logger::AddHandler(ILoggerHandler* handler) {
+    RunPendingBootstrap();
+    std::lock_guard<std::mutex> lock(g_stateMutex);
+    HandlerList* list = Handlers();
+    if (!list->Contains(handler)) list->Add(handler);
+}
+
+bool Logger::ContainsHandler(ILoggerHandler* handler) {
+    RunPendingBootstrap();
+    std::lock_guard<std::mutex> lock(g_stateMutex);
+    return Handlers()->Contains(handler);
+}
+
+void Logger::RemoveHandler(ILoggerHandler* handler) {
+    RunPendingBootstrap();
+    std::lock_guard<std::mutex> lock(g_stateMutex);
+    Handlers()->Remove(handler);
+}
+
+void Logger::RemoveAllHandlers() {
+    RunPendingBootstrap();
+    std::lock_guard<std::mutex> lock(g_stateMutex);
+    Handlers()->Clear();
+}
+
+void Logger::SetLogLevel(LogLevel level) {
+    RunPendingBootstrap();
+    g_logLevel.store(static_cast<int32_t>(level));
+}
+
+void Logger::BootStrap() { RunPendingBootstrap(); }
+
+void Logger::ResetForTests() {
+    std::lock_guard<std::recursive_mutex> boot(g_bootMutex);
+    {
+        std::lock_guard<std::mutex> lock(g_stateMutex);
+        Handlers()->Clear();
+    }
+    g_logLevel.store(static_cast<int32_t>(LogLevel::All));
+    g_bootStarted = false;
+    g_bootDone.store(false);
+}
+
+void Logger::Log(LogLevel level, System::String* callerName, System::String* message) {
+    RunPendingBootstrap();
+    // Handlers run outside the lock on a snapshot, so a handler may log or change the list.
+    managed::Array<ILoggerHandler*>* snapshot;
+    {
+        std::lock_guard<std::mutex> lock(g_stateMutex);
+        HandlerList* list = Handlers();
+        if (list->get_Count() == 0) return;
+        snapshot = list->ToArray();
+    }
+    if ((static_cast<int32_t>(level) & g_logLevel.load()) == 0) return;
+    auto* report = managed::New<LoggerReport>(level, callerName, message);
+    for (int32_t i = 0, n = snapshot->Length(); i < n; ++i) snapshot->Get()[i]->HandleLog(report);
+}
+
+System::String* Logger::FormatMessage(System::String* message) {
+    if (!message) return Text(NullStringMessage);
+    if (message->Length() == 0) return Text(EmptyStringMessage);
+    return message;
+}
+
+System::String* Logger::FormatObject(System::Object* obj) {
+    if (!obj) return Text(NullObjectMessage);
+    if (obj->GetClass() == managed::ClassOf<System::String>()) return FormatMessage(static_cast<System::String*>(obj));
+    System::String* text = obj->ToString();
+    return text ? text : Text("");
+}
+
+System::String* Logger::FormatObjects(System::Object* obj, managed::Array<System::Object*>* moreObjects) {
+    if (!moreObjects || moreObjects->Length() == 0) return FormatObject(obj);
+    if (obj && obj->GetClass() == managed::ClassOf<System::String>()) {
+        auto* format = static_cast<System::String*>(obj);
+        if (format->View().find(u"{0}") != std::u16string_view::npos) {
+            // A malformed format (or a placeholder past the objects) is logged as plain text
+            // below: a log call never fails because of its own message.
+            System::String* formatted = nullptr;
+            System::Exception* failure = managed::CatchManaged([&] {
+                formatted = managed::corlib::StringFormat(
+                    format, std::span<System::Object* const>(moreObjects->Get(), static_cast<size_t>(moreObjects->Length())));
+            });
+            if (!failure && formatted) return formatted;
+        }
+    }
+    std::u16string text(FormatObject(obj)->View());
+    for (int32_t i = 0, n = moreObjects->Length(); i < n; ++i) {
+        text += u", ";
+        text += FormatObject(moreObjects->Get()[i])->View();
+    }
+    return System::String::NewUtf16(text);
+}
+
+#define PINWALE_LOG_LEVEL_OPS(Name)                                                                 \
+    void Logger::Name(System::String* message) { Log(LogLevel::Name, callerName_, FormatMessage(message)); } \
+    void Logger::Name(System::Object* obj, managed::Array<System::Object*>* moreObjects) {            \
+        Log(LogLevel::Name, callerName_, FormatObjects(obj, moreObjects));                           \
+    }
+PINWALE_LOG_LEVEL_OPS(Debug)
+PINWALE_LOG_LEVEL_OPS(Info)
+PINWALE_LOG_LEVEL_OPS(Warn)
+PINWALE_LOG_LEVEL_OPS(Error)
+PINWALE_LOG_LEVEL_OPS(Fatal)
+#undef PINWALE_LOG_LEVEL_OPS
+
+void DebugLogHandler::Initialize() {
+    if (!Debug::get_isDebugBuild()) return;
+    Logger::AddHandler(managed::New<DebugLogHandler>(Debug::get_isDebugBuild()));
+}
+
+void DebugLogHandler::HandleLog(LoggerReport* report) {
+    if (!isDebugBuild_) return;
+    System::Exception* failure = managed::CatchManaged([&] { Platform::Log(report); });
+    if (failure) {
+        // The facade discards both lines; the device log's failure never reaches the logger.
+        Debug::Log(System::String::Concat(Text("DebugLogHandler Error: "), failure->ToString()));
+        Debug::Log(report->ToString());
+    }
+}
+
+void RegisterLoggingClasses() {
+    using namespace managed;
+    Image* image = GetGameImage();
+    EnumBuilder<LogLevel>(image, "Pinwale", "LogLevel")
+        .Value("All", LogLevel::All)
+        .Value("Debug", LogLevel::Debug)
+        .Value("Info", LogLevel::Info)
+        .Value("Warn", LogLevel::Warn)
+        .Value("Error", LogLevel::Error)
+        .Value("Fatal", LogLevel::Fatal)
+        .Value("Off", LogLevel::Off);
+    InterfaceBuilder<ILoggerHandler>(image, "Pinwale", "ILoggerHandler").Method("HandleLog", 1);
+    InterfaceBuilder<ILogger>(image, "Pinwale", "ILogger")
+        .Method("Debug", 1).Method("Debug", 2)
+        .Method("Info", 1).Method("Info", 2)
+        .Method("Warn", 1).Method("Warn", 2)
+        .Method("Error", 1).Method("Error", 2)
+        .Method("Fatal", 1).Method("Fatal", 2);
+    ClassBuilder<LoggerReport>(image, "Pinwale", "LoggerReport")
+        .Property<&LoggerReport::get_CallerName>("CallerName")
+        .Property<&LoggerReport::get_Message>("Message")
+        .Method<&LoggerReport::ToString>("ToString", MethodAttr::Public | MethodAttr::Virtual);
+    ClassBuilder<Logger>(image, "Pinwale", "Logger")
+        .Interface<ILogger>()
+        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Debug)>("Debug", MethodAttr::Public | MethodAttr::Virtual)
+        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Info)>("Info", MethodAttr::Public | MethodAttr::Virtual)
+        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Warn)>("Warn", MethodAttr::Public | MethodAttr::Virtual)
+        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Error)>("Error", MethodAttr::Public | MethodAttr::Virtual)
+        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Fatal)>("Fatal", MethodAttr::Public | MethodAttr::Virtual)
+        .Method<static_cast<ILogger* (*)(System::String*)>(&Logger::Get)>("Get")
+        .Method<&Logger::AddHandler>("AddHandler")
+        .Method<&Logger::ContainsHandler>("ContainsHandler")
+        .Method<&Logger::RemoveHandler>("RemoveHandler")
+        .Method<&Logger::RemoveAllHandlers>("RemoveAllHandlers")
+        .Method<&Logger::BootStrap>("BootStrap");
+    ClassBuilder<DebugLogHandler>(image, "Pinwale", "DebugLogHandler")
+        .Interface<ILoggerHandler>()
+        .Method<&DebugLogHandler::HandleLog>("HandleLog", MethodAttr::Public | MethodAttr::Virtual)
+        .Method<&DebugLogHandler::Initialize>("Initialize");
+}
+
+}  // namespace Pinwale
