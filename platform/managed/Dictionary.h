@@ -19,7 +19,7 @@ Class* GetDictionaryDefinition();
 namespace System::Collections::Generic {
 template <class K, class V>
 class Dictionary : public Object {
-public:
+  public:
     struct Entry {
         int32_t hash;  // -1: free slot
         int32_t next;
@@ -93,7 +93,7 @@ public:
     // Entries (key, value) in slot order: insertion order while nothing was removed. A change of
     // the dictionary while enumerating raises InvalidOperationException at the next step.
     class Iterator {
-    public:
+      public:
         Iterator(Dictionary* d, int32_t i) : d_(d), i_(i), version_(d->version_) { Skip(); }
         Entry& operator*() const { return d_->entries_[i_]; }
         Entry* operator->() const { return &d_->entries_[i_]; }
@@ -108,7 +108,7 @@ public:
             return i_ != o.i_;
         }
 
-    private:
+      private:
         void Skip() {
             while (i_ < d_->count_ && d_->entries_[i_].hash < 0) ++i_;
         }
@@ -141,9 +141,9 @@ public:
         return false;
     }
 
-private:
+  private:
     static constexpr bool kEntriesPointerFree =
-        (std::is_arithmetic_v<K> || std::is_enum_v<K>) && (std::is_arithmetic_v<V> || std::is_enum_v<V>);
+        (std::is_arithmetic_v<K> || std::is_enum_v<K>)&&(std::is_arithmetic_v<V> || std::is_enum_v<V>);
     static void CheckKey(const K& key) {
         if constexpr (std::is_pointer_v<K>) {
             if (key == nullptr) managed::ThrowArgumentNull("key");

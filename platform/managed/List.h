@@ -36,7 +36,7 @@ Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& ar
 namespace System::Collections::Generic {
 template <class T>
 class List : public Object {
-public:
+  public:
     List() = default;
     explicit List(int32_t capacity) {
         if (capacity < 0) managed::ThrowArgumentOutOfRange("capacity");
@@ -203,7 +203,7 @@ public:
     // for-each over the list: a change of the list while enumerating raises
     // InvalidOperationException at the next step, as the managed enumerator does.
     class Enumerator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = T;
         using difference_type = std::ptrdiff_t;
@@ -229,7 +229,7 @@ public:
         }
         bool operator!=(const Enumerator& o) const { return !(*this == o); }
 
-    private:
+      private:
         List* list_ = nullptr;
         int32_t index_ = 0;
         int32_t version_ = 0;
@@ -242,7 +242,7 @@ public:
     int32_t _size = 0;
     int32_t _version = 0;
 
-private:
+  private:
     void Grow(int32_t min) {
         int32_t cap = Capacity() == 0 ? 4 : Capacity() * 2;
         if (cap < min) cap = min;
@@ -271,8 +271,7 @@ struct ClassResolver<System::Collections::Generic::List<T>> {
             slot = GetOrCreateClosedGeneric(
                 GetListDefinition(), {element}, sizeof(L), [](void* mem) { ::new (mem) L(); },
                 [](Class* k) {
-                    detail::AddListFields(k, &ClassOf<Array<T>>, MemberOffset(&L::_items),
-                                          MemberOffset(&L::_size),
+                    detail::AddListFields(k, &ClassOf<Array<T>>, MemberOffset(&L::_items), MemberOffset(&L::_size),
                                           MemberOffset(&L::_version));
                 });
         }

@@ -21,9 +21,7 @@ void ThrowCollectionModified() {
     ThrowNew<System::InvalidOperationException>("Collection was modified; enumeration operation may not execute.");
 }
 void ThrowEmptyCollection(const char* message) { ThrowNew<System::InvalidOperationException>("%s", message); }
-void ThrowNullableWithoutValue() {
-    ThrowNew<System::InvalidOperationException>("Nullable object must have a value.");
-}
+void ThrowNullableWithoutValue() { ThrowNew<System::InvalidOperationException>("Nullable object must have a value."); }
 
 int32_t CompareStringsOrdinal(System::String* a, System::String* b) {
     if (a == b) return 0;
@@ -33,6 +31,9 @@ int32_t CompareStringsOrdinal(System::String* a, System::String* b) {
 }
 
 namespace corlib {
+void RegisterStringBuilder();
+
+// The collections, StringBuilder and the types their registration needs.
 void RegisterCollectionClasses() {
     Image* corlib = GetCorlibImage();
     g_queueDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "Queue`1", 1);
@@ -47,6 +48,7 @@ void RegisterCollectionClasses() {
         .Method<&Hashtable::Remove>("Remove")
         .Method<&Hashtable::Clear>("Clear")
         .Property<&Hashtable::get_Count>("Count");
+    RegisterStringBuilder();
 }
 }  // namespace corlib
 }  // namespace managed

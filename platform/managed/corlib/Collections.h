@@ -29,7 +29,7 @@ struct KeyValuePair {
 // First in, first out over a ring of slots.
 template <class T>
 class Queue : public Object {
-public:
+  public:
     Queue() = default;
     explicit Queue(int32_t capacity) {
         if (capacity < 0) managed::ThrowArgumentOutOfRange("capacity");
@@ -75,7 +75,7 @@ public:
     }
     // Oldest first.
     class Enumerator {
-    public:
+      public:
         Enumerator(Queue* q, int32_t i) : q_(q), i_(i), version_(q->_version) {}
         T& operator*() const { return q_->At(i_); }
         Enumerator& operator++() {
@@ -88,14 +88,14 @@ public:
             return i_ != o.i_;
         }
 
-    private:
+      private:
         Queue* q_;
         int32_t i_, version_;
     };
     Enumerator begin() { return Enumerator(this, 0); }
     Enumerator end() { return Enumerator(this, _size); }
 
-private:
+  private:
     T& At(int32_t i) const { return _array->Get()[(_head + i) % _array->Length()]; }
     void SetCapacity(int32_t capacity) {
         auto* a = managed::Array<T>::New(capacity);
@@ -111,7 +111,7 @@ private:
 // Last in, first out; enumerates from the top.
 template <class T>
 class Stack : public Object {
-public:
+  public:
     int32_t get_Count() const { return list_->Count(); }
     int32_t Count() const { return list_->Count(); }
     void Push(const T& v) { list_->Add(v); }
@@ -134,7 +134,7 @@ public:
         return a;
     }
     class Enumerator {
-    public:
+      public:
         Enumerator(List<T>* l, int32_t i) : l_(l), i_(i), version_(l->_version) {}
         T& operator*() const { return (*l_)[i_]; }
         Enumerator& operator++() {
@@ -147,21 +147,21 @@ public:
             return i_ != o.i_;
         }
 
-    private:
+      private:
         List<T>* l_;
         int32_t i_, version_;
     };
     Enumerator begin() { return Enumerator(list_, list_->Count() - 1); }
     Enumerator end() { return Enumerator(list_, -1); }
 
-private:
+  private:
     List<T>* list_ = managed::New<List<T>>();
 };
 
 // A set over a dictionary of its elements (enumerates in insertion order while nothing was removed).
 template <class T>
 class HashSet : public Object {
-public:
+  public:
     int32_t get_Count() const { return Count(); }
     int32_t Count() const { return map_->Count() + (hasNull_ ? 1 : 0); }
     bool Add(const T& v) {
@@ -189,7 +189,7 @@ public:
         for (const T& v : *other) Add(v);
     }
     class Enumerator {
-    public:
+      public:
         explicit Enumerator(typename Dictionary<T, bool>::Iterator it) : it_(it) {}
         const T& operator*() const { return it_->key; }
         Enumerator& operator++() {
@@ -198,13 +198,13 @@ public:
         }
         bool operator!=(const Enumerator& o) const { return it_ != o.it_; }
 
-    private:
+      private:
         typename Dictionary<T, bool>::Iterator it_;
     };
     Enumerator begin() { return Enumerator(map_->begin()); }
     Enumerator end() { return Enumerator(map_->end()); }
 
-private:
+  private:
     // The dictionary refuses null keys; sets of references keep null beside it. (Null is not enumerated.)
     static bool NullKey(const T& v) {
         if constexpr (std::is_pointer_v<T>) {
@@ -244,7 +244,7 @@ struct Nullable {
 namespace System::Collections {
 // The untyped table of objects: a missing key reads as null, null keys are refused.
 class Hashtable : public Object {
-public:
+  public:
     int32_t get_Count() const { return map_->Count(); }
     Object* get_Item(Object* key) {
         Object* v = nullptr;
@@ -262,7 +262,7 @@ public:
     Generic::Dictionary<Object*, Object*>::Iterator begin() { return map_->begin(); }
     Generic::Dictionary<Object*, Object*>::Iterator end() { return map_->end(); }
 
-private:
+  private:
     Generic::Dictionary<Object*, Object*>* map_ = managed::New<Generic::Dictionary<Object*, Object*>>();
 };
 }  // namespace System::Collections
@@ -296,7 +296,8 @@ Class* ClosedCollectionClass(Class* definition) {
     if (!slot) {
         Class* element = ClassOf<T>();
         if (!element) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-        slot = GetOrCreateClosedGeneric(definition, {element}, sizeof(C), [](void* mem) { ::new (mem) C(); }, nullptr);
+        slot = GetOrCreateClosedGeneric(
+            definition, {element}, sizeof(C), [](void* mem) { ::new (mem) C(); }, nullptr);
     }
     return slot;
 }

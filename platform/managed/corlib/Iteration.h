@@ -50,16 +50,18 @@ void ForEach(System::Collections::IEnumerator* e, F&& body) {
 // Disposes an enumerator at the end of a scope (for hand-written loops). It swallows nothing:
 // use ForEach where Dispose itself may throw.
 class EnumeratorScope {
-public:
+  public:
     explicit EnumeratorScope(System::Collections::IEnumerator* e) : e_(e) {}
     ~EnumeratorScope() noexcept(false) {
-        if (e_ != nullptr && std::uncaught_exceptions() == uncaught_) DisposeEnumerator(e_);
-        else if (e_ != nullptr) DisposeQuietly();
+        if (e_ != nullptr && std::uncaught_exceptions() == uncaught_)
+            DisposeEnumerator(e_);
+        else if (e_ != nullptr)
+            DisposeQuietly();
     }
     EnumeratorScope(const EnumeratorScope&) = delete;
     EnumeratorScope& operator=(const EnumeratorScope&) = delete;
 
-private:
+  private:
     void DisposeQuietly() noexcept;
     System::Collections::IEnumerator* e_;
     int uncaught_ = std::uncaught_exceptions();

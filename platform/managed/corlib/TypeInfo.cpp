@@ -7,7 +7,8 @@ namespace managed {
 System::Type* TypeOfClass(Class* k) { return k ? static_cast<System::Type*>(k->GetTypeObject()) : nullptr; }
 
 System::Type* GetType(System::Object* obj) {
-    if (obj == nullptr) ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    if (obj == nullptr)
+        ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
     return TypeOfClass(obj->GetClass());
 }
 

@@ -34,10 +34,7 @@ bool Is(System::Object* obj) {
     return IsInstanceOfClass(obj, ClassOf<std::remove_pointer_t<T>>());
 }
 template <class T>
-    requires std::is_pointer_v<T>
-T As(System::Object* obj) {
-    return Is<T>(obj) ? static_cast<T>(obj) : nullptr;
-}
+requires std::is_pointer_v<T> T As(System::Object* obj) { return Is<T>(obj) ? static_cast<T>(obj) : nullptr; }
 template <class T>
 T Cast(System::Object* obj) {
     if constexpr (std::is_pointer_v<T>) {

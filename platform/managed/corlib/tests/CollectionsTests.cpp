@@ -21,7 +21,8 @@ template <class F>
 std::string Failure(F&& fn) {
     return ExceptionText(CatchManaged(fn));
 }
-const char* kModified = "System.InvalidOperationException: Collection was modified; enumeration operation may not execute.";
+const char* kModified =
+    "System.InvalidOperationException: Collection was modified; enumeration operation may not execute.";
 const char* kOutOfRange =
     "System.ArgumentOutOfRangeException: Index was out of range. Must be non-negative and less than the size of the "
     "collection.\nParameter name: index";
@@ -86,14 +87,39 @@ TEST(Collections, ModificationDuringEnumerationFailsAtTheNextStep) {
     set->Add(1);
     set->Add(2);
     std::vector<Case> cases = {
-        {"list add", [&] { for (int32_t x : *list) list->Add(x); }},
-        {"list remove on the last element", [&] { for (int32_t x : *list) if (x == 3) list->Remove(x); }},
-        {"list set item", [&] { for (int32_t x : *list) list->set_Item(0, x); }},
-        {"list clear", [&] { for (int32_t x : *list) (void)x, list->Clear(); }},
-        {"dictionary set existing key", [&] { for (auto& e : *map) map->set_Item(e.key, 5); }},
-        {"dictionary remove", [&] { for (auto& e : *map) map->Remove(e.key); }},
-        {"queue enqueue", [&] { for (int32_t x : *queue) queue->Enqueue(x); }},
-        {"set add", [&] { for (int32_t x : *set) set->Add(x + 10); }},
+        {"list add",
+         [&] {
+             for (int32_t x : *list) list->Add(x);
+         }},
+        {"list remove on the last element",
+         [&] {
+             for (int32_t x : *list)
+                 if (x == 3) list->Remove(x);
+         }},
+        {"list set item",
+         [&] {
+             for (int32_t x : *list) list->set_Item(0, x);
+         }},
+        {"list clear",
+         [&] {
+             for (int32_t x : *list) (void)x, list->Clear();
+         }},
+        {"dictionary set existing key",
+         [&] {
+             for (auto& e : *map) map->set_Item(e.key, 5);
+         }},
+        {"dictionary remove",
+         [&] {
+             for (auto& e : *map) map->Remove(e.key);
+         }},
+        {"queue enqueue",
+         [&] {
+             for (int32_t x : *queue) queue->Enqueue(x);
+         }},
+        {"set add",
+         [&] {
+             for (int32_t x : *set) set->Add(x + 10);
+         }},
     };
     for (auto& c : cases) EXPECT_EQ(Failure(c.call), kModified) << c.what;
 

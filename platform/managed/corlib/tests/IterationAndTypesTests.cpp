@@ -22,7 +22,7 @@ class Cat : public Animal {};
 
 // A hand-written enumerator class that the runtime only knows through IDisposable's Dispose.
 class Countdown : public System::Collections::IEnumerator {
-public:
+  public:
     bool MoveNext() override { return n-- > 0; }
     System::Object* get_Current() override { return Box(n); }
     void Reset() override {}
@@ -92,9 +92,11 @@ TEST(Iteration, ForEachDisposesTheIteratorOnEveryWayOut) {
     EXPECT_EQ(g_open, 0) << "break releases the statement without waiting for the finalizer";
     EXPECT_FALSE(it->MoveNext());
 
-    System::Exception* ex = CatchManaged([] { ForEach<int32_t>(Rows(5, false), [](int32_t v) {
-                                                  if (v == 3) ThrowNew<System::ArgumentException>("stop");
-                                              }); });
+    System::Exception* ex = CatchManaged([] {
+        ForEach<int32_t>(Rows(5, false), [](int32_t v) {
+            if (v == 3) ThrowNew<System::ArgumentException>("stop");
+        });
+    });
     EXPECT_EQ(ExceptionText(ex), "System.ArgumentException: stop");
     EXPECT_EQ(g_open, 0) << "a throwing body";
 
@@ -125,9 +127,8 @@ TEST(Iteration, ForEachDisposesOtherEnumeratorsThroughIDisposable) {
 
     auto* failing = New<Countdown>();
     failing->throwOnDispose = true;
-    System::Exception* ex = CatchManaged([&] {
-        ForEach<int32_t>(failing, [](int32_t) { ThrowNew<System::ArgumentException>("body"); });
-    });
+    System::Exception* ex =
+        CatchManaged([&] { ForEach<int32_t>(failing, [](int32_t) { ThrowNew<System::ArgumentException>("body"); }); });
     EXPECT_EQ(ExceptionText(ex), "System.ObjectDisposedException: dispose failed") << "as a finally would";
     EXPECT_EQ(failing->disposed, 1);
 }
