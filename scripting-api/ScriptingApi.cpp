@@ -4,6 +4,7 @@
 
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/math/Random.h"
+#include "scripting-api/object/Object.h"
 
 namespace MorvaEngine {
 
@@ -11,6 +12,7 @@ void RegisterScriptingApiClasses() {
     static std::once_flag s_once;
     std::call_once(s_once, [] {
         RegisterMathApiClasses();
+        RegisterObjectApiClasses();
         RegisterApplicationApiClasses();
     });
 }

@@ -35,6 +35,7 @@
 #include "Runtime/Player/PlayerModules.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Resources/ResourceManager.h"
+#include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -119,6 +120,7 @@ void PlayerInitRuntime() {
     GetMemoryManager().AttachThread(0);
     RegisterObjectModelStartupCallbacks();
     RegisterBuiltinResourceCallbacks();
+    RegisterAllowNameConversionCallbacks();
     RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupShaderNameTables, 0);
     InstallLoadingSeams();
     ExecuteInitializations();

@@ -27,6 +27,7 @@ void RegisterICallRaw(ICall id, managed::InternalCallFn fn) {
 void RegisterAllInternalCalls() {
     RegisterGizmosBindings();
     RegisterMathBindings();
+    RegisterObjectBindings();
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterTimeBindings();

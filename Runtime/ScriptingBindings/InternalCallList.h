@@ -11,7 +11,14 @@
 #include "scripting-api/math/ValueTypes.h"
 
 namespace System {
+class Object;
 class String;
+}  // namespace System
+namespace managed {
+class ArrayBase;
+}
+namespace MorvaEngine {
+class Object;
 }
 
 #define MORVA_INTERNAL_CALLS(X)                                                                              \
@@ -55,6 +62,30 @@ class String;
       Bound, MorvaEngine::Matrix4x4(float, float, float, float, float, float))                               \
     X(Matrix4x4_Perspective, "MorvaEngine.Matrix4x4::Perspective(System.Single,System.Single,System.Single,System.Single)", \
       Bound, MorvaEngine::Matrix4x4(float, float, float, float))                                             \
+    /* Object: liveness-aware handles of engine objects. */                                                  \
+    X(Object_CompareBaseObjectsInternal,                                                                     \
+      "MorvaEngine.Object::CompareBaseObjectsInternal(MorvaEngine.Object,MorvaEngine.Object)", Bound,         \
+      int32_t(MorvaEngine::Object*, MorvaEngine::Object*))                                                   \
+    X(Object_Internal_CloneSingle, "MorvaEngine.Object::Internal_CloneSingle(MorvaEngine.Object)", Bound,    \
+      MorvaEngine::Object*(MorvaEngine::Object*))                                                            \
+    X(Object_INTERNAL_CALL_Internal_InstantiateSingle,                                                       \
+      "MorvaEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(MorvaEngine.Object,MorvaEngine.Vector3&,MorvaEngine.Quaternion&)", \
+      Bound, MorvaEngine::Object*(MorvaEngine::Object*, MorvaEngine::Vector3*, MorvaEngine::Quaternion*))    \
+    X(Object_Destroy, "MorvaEngine.Object::Destroy(MorvaEngine.Object,System.Single)", Bound,                \
+      void(MorvaEngine::Object*, float))                                                                     \
+    X(Object_DestroyImmediate, "MorvaEngine.Object::DestroyImmediate(MorvaEngine.Object,System.Boolean)",    \
+      Bound, void(MorvaEngine::Object*, int32_t))                                                            \
+    X(Object_FindObjectsOfType, "MorvaEngine.Object::FindObjectsOfType(System.Type)", Bound,                 \
+      managed::ArrayBase*(System::Object*))                                                                  \
+    X(Object_get_name, "MorvaEngine.Object::get_name()", Bound, System::String*(MorvaEngine::Object*))       \
+    X(Object_set_name, "MorvaEngine.Object::set_name(System.String)", Bound,                                 \
+      void(MorvaEngine::Object*, System::String*))                                                           \
+    X(Object_get_hideFlags, "MorvaEngine.Object::get_hideFlags()", Bound, int32_t(MorvaEngine::Object*))     \
+    X(Object_set_hideFlags, "MorvaEngine.Object::set_hideFlags(MorvaEngine.HideFlags)", Bound,               \
+      void(MorvaEngine::Object*, int32_t))                                                                   \
+    X(Object_DestroyObject, "MorvaEngine.Object::DestroyObject(MorvaEngine.Object,System.Single)", Bound,    \
+      void(MorvaEngine::Object*, float))                                                                     \
+    X(Object_ToString, "MorvaEngine.Object::ToString()", Bound, System::String*(MorvaEngine::Object*))       \
     /* PlayerPrefs: over the shell layer's user-defaults store. */                                           \
     X(PlayerPrefs_TrySetInt, "MorvaEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)", Bound,        \
       int32_t(System::String*, int32_t))                                                                     \

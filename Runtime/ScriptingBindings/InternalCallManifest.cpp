@@ -118,19 +118,7 @@ const ICallClassEntry kClassTable[] = {
 };
 
 const PendingICall kPendingCalls[] = {
-    {"MorvaEngine.Object::CompareBaseObjectsInternal(MorvaEngine.Object,MorvaEngine.Object)", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::Internal_CloneSingle(MorvaEngine.Object)", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(MorvaEngine.Object,MorvaEngine.Vector3&,MorvaEngine.Quaternion&)", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::Destroy(MorvaEngine.Object,System.Single)", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::DestroyImmediate(MorvaEngine.Object,System.Boolean)", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::FindObjectsOfType(System.Type)", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::get_name()", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::set_name(System.String)", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::DontDestroyOnLoad(MorvaEngine.Object)", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::get_hideFlags()", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::set_hideFlags(MorvaEngine.HideFlags)", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::DestroyObject(MorvaEngine.Object,System.Single)", "managed wrappers of engine objects"},
-    {"MorvaEngine.Object::ToString()", "managed wrappers of engine objects"},
+    {"MorvaEngine.Object::DontDestroyOnLoad(MorvaEngine.Object)", "level loading (objects kept across loads)"},
     {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", "geometry box tests"},
     {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", "geometry box tests"},
     {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(MorvaEngine.Ray&,MorvaEngine.Bounds&,System.Single&)", "geometry box tests"},

@@ -9,6 +9,7 @@ void RegisterAllInternalCalls();
 // Per class family; RegisterAllInternalCalls calls them all.
 void RegisterGizmosBindings();
 void RegisterMathBindings();
+void RegisterObjectBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();
 void RegisterTimeBindings();

@@ -31,8 +31,10 @@ const char* const kEngineRenames[][3] = {
     {"PhysicsManager", "m_BounceTreshold", "m_BounceThreshold"},
 };
 
-const bool s_Registered =
-    RegisterInitializeAndCleanupCallbacks(&CreateAllowNameConversionTable, &DestroyAllowNameConversionTable, 0);
+void CreateTableWithEngineRenames() {
+    CreateAllowNameConversionTable();
+    RegisterEngineFieldRenames();
+}
 
 }  // namespace
 
@@ -49,7 +51,6 @@ const std::set<const char*, NameConversionLess>* FindAllowedNameConversions(cons
 }
 
 void CreateAllowNameConversionTable() {
-    (void)s_Registered;
     if (s_Table == nullptr) s_Table = new AllowNameConversionTable();
 }
 
@@ -59,6 +60,10 @@ void DestroyAllowNameConversionTable() {
 }
 
 AllowNameConversionTable* GetAllowNameConversionTable() { return s_Table; }
+
+void RegisterAllowNameConversionCallbacks() {
+    RegisterInitializeAndCleanupCallbacks(&CreateTableWithEngineRenames, &DestroyAllowNameConversionTable, 0);
+}
 
 void RegisterEngineFieldRenames() {
     for (const auto& rename : kEngineRenames) RegisterAllowNameConversion(rename[0], rename[1], rename[2]);

@@ -23,6 +23,8 @@ void RegisterAllowNameConversion(const char* typeName, const char* oldName, cons
 // The old names of (typeName, newName), or null.
 const std::set<const char*, NameConversionLess>* FindAllowedNameConversions(const char* typeName,
                                                                             const char* newName);
+// Enters the table's creation (with the engine's renames) and destruction in the start-up table.
+void RegisterAllowNameConversionCallbacks();
 void CreateAllowNameConversionTable();
 void DestroyAllowNameConversionTable();
 AllowNameConversionTable* GetAllowNameConversionTable();

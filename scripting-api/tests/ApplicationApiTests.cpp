@@ -10,7 +10,7 @@
 
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
-#include "Runtime/Core/Objects/tests/ObjectTestSupport.h"
+#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Time/TimeManager.h"
@@ -18,6 +18,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/tests/ScriptingWorld.h"
 
 using namespace MorvaEngine;
 
@@ -74,8 +75,7 @@ TEST_F(PlayerPrefsApiTest, NullKeysAndValuesBecomeEmptyTextAndSaveReachesStorage
 class TimeApiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterAllInternalCalls();
-        EnsureObjectModelForTests();
+        scriptingtest::EnsureScriptingWorld();
         factory_ = std::make_unique<ScopedClassFactory>(ScopedClassFactory::For<TimeManager>());
         s_clock = 10.0;
         SetTimeManagerClock([](void*) { return s_clock; }, nullptr);

@@ -1,10 +1,13 @@
 #include "Runtime/Core/Objects/PPtr.h"
 
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Serialization/PersistentManagerInterface.h"
 
 Object* ResolveObjectReference(int32_t instanceID) {
     if (instanceID == 0) return nullptr;
-    Object* object = FindObjectFromInstanceIDUnlocked(instanceID);
+    // Other threads (loading, finalizers) read the map under the object lock; the main thread is its writer.
+    Object* object = Thread::CurrentThreadIsMainThread() ? FindObjectFromInstanceIDUnlocked(instanceID)
+                                                         : FindObjectFromInstanceID(instanceID);
     return object != nullptr ? object : LoadPersistentObject(instanceID);
 }
 

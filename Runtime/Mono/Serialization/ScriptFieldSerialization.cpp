@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -40,6 +43,7 @@ enum ValueKind : uint8_t {
     kVKColor32,
     kVKLayerMask,
     kVKReference,
+    kVKAnimationCurve,
     kVKNestedClass,  // array elements run the sub-commands
     kVKNone,
 };
@@ -49,10 +53,11 @@ struct ValueKindInfo {
     int size;  // bytes in the stream and in managed memory; 0 when not a raw copy
 };
 const ValueKindInfo kValueKinds[] = {
-    {"UInt8", 1},      {"UInt16", 2},       {"SInt8", 1},      {"UInt8", 1},     {"SInt16", 2},       {"UInt16", 2},
-    {"int", 4},        {"unsigned int", 4}, {"SInt64", 8},     {"UInt64", 8},    {"float", 4},        {"double", 8},
-    {"string", 0},     {"Vector2f", 8},     {"Vector3f", 12},  {"Vector4f", 16}, {"Quaternionf", 16}, {"Rectf", 16},
-    {"Matrix4x4f", 0}, {"AABB", 24},        {"ColorRGBA", 16}, {"ColorRGBA", 4}, {"BitField", 4},     {"PPtr", 0},
+    {"UInt8", 1},      {"UInt16", 2},       {"SInt8", 1},        {"UInt8", 1},      {"SInt16", 2},
+    {"UInt16", 2},     {"int", 4},          {"unsigned int", 4}, {"SInt64", 8},     {"UInt64", 8},
+    {"float", 4},      {"double", 8},       {"string", 0},       {"Vector2f", 8},   {"Vector3f", 12},
+    {"Vector4f", 16},  {"Quaternionf", 16}, {"Rectf", 16},       {"Matrix4x4f", 0}, {"AABB", 24},
+    {"ColorRGBA", 16}, {"ColorRGBA", 4},    {"BitField", 4},     {"PPtr", 0},       {"AnimationCurve", 0},
 };
 
 bool IsNarrow(ValueKind kind) { return kind <= kVKUInt16; }
@@ -79,6 +84,7 @@ struct KnownClasses {
     ScriptingClass* color;
     ScriptingClass* color32;
     ScriptingClass* layerMask;
+    ScriptingClass* animationCurve;
     ScriptingClass* engineObject;
     ScriptingClass* monoBehaviour;
     ScriptingClass* scriptableObject;
@@ -104,6 +110,7 @@ KnownClasses LookUpKnownClasses() {
     known.color = find("Color");
     known.color32 = find("Color32");
     known.layerMask = find("LayerMask");
+    known.animationCurve = find("AnimationCurve");
     known.engineObject = find("Object");
     known.monoBehaviour = find("MonoBehaviour");
     known.scriptableObject = find("ScriptableObject");
@@ -139,6 +146,8 @@ struct ScriptFieldDescriptor {
     bool isList;
     int listItemsOffset;
     int listSizeOffset;
+    // Classes that keep their data in a native value: the offset of the pointer to it.
+    int twinOffset;
 };
 
 typedef void (*ScriptCommandFunction)(const ScriptTransferCommand& command, ScriptTransferContext& context);
@@ -253,9 +262,12 @@ int32_t InstanceIDOf(ScriptingObject* object) { return object ? GetInstanceIDFro
 
 // The wrapper of instanceID when it is of the expected class; a reference of another class reads as
 // null rather than putting a wrapper of the wrong type into the field.
-ScriptingObject* ReferenceFromInstanceID(int32_t instanceID, ScriptingClass* expected) {
+ScriptingObject* ReferenceFromInstanceID(int32_t instanceID, ScriptingClass* expected, uint32_t transferFlags) {
     if (instanceID == 0) return nullptr;
-    ScriptingObject* wrapper = GetScriptingWrapperForInstanceID(instanceID);
+    // The loading thread never loads through the ordinary path: the ID map, or its own threaded read.
+    Object* object = (transferFlags & kLoadingOnLoadingThread) != 0 ? ResolveInstanceReferenceThreaded(instanceID)
+                                                                    : ResolveObjectReference(instanceID);
+    ScriptingObject* wrapper = object ? GetScriptingWrapper(object) : nullptr;
     if (wrapper == nullptr) return nullptr;
     if (expected != nullptr && !IsScriptingSubclassOf(GetScriptingObjectClass(wrapper), expected)) return nullptr;
     return wrapper;
@@ -272,6 +284,66 @@ void LeafNode(TypeTreeTransfer& transfer, const char* name, const char* typeName
 
 void FloatChildren(TypeTreeTransfer& transfer, const char* const* names, int count, const char* address) {
     for (int i = 0; i < count; ++i) LeafNode(transfer, names[i], "float", address ? address + 4 * i : nullptr, 4, 0);
+}
+
+// --- Curves: managed objects whose data is a native curve ----------------------------------------
+
+AnimationCurve* CurveTwin(ScriptingObject* object, int twinOffset) {
+    return object ? LoadAt<AnimationCurve*>(reinterpret_cast<char*>(object) + twinOffset) : nullptr;
+}
+
+// The curve object at storage; a null one is replaced by a new default-constructed object, which is
+// stored only when reading (writing a null curve writes a fresh one and leaves the field null).
+ScriptingObject* CurveObject(ScriptingClass* klass, char* storage, bool store) {
+    auto* object = LoadAt<ScriptingObject*>(storage);
+    if (object != nullptr) return object;
+    object = NewScriptingObject(klass);
+    if (object == nullptr) return nullptr;
+    InvokeScriptingDefaultConstructor(object);
+    if (store) StoreAt(storage, object);
+    return object;
+}
+
+void ResetCurve(AnimationCurve& curve) {
+    curve.GetKeysForWriting().clear();
+    curve.m_PreInfinity = kInternalClamp;
+    curve.m_PostInfinity = kInternalClamp;
+    curve.InvalidateCache();
+}
+
+void WriteCurve(CachedWriter& writer, const AnimationCurve& curve) {
+    writer.Write(int32_t(curve.GetKeyCount()));
+    for (const Keyframe& key : curve.GetKeys()) {
+        writer.Write(key.time);
+        writer.Write(key.value);
+        writer.Write(key.inSlope);
+        writer.Write(key.outSlope);
+    }
+    writer.Write(int32_t(curve.m_PreInfinity));
+    writer.Write(int32_t(curve.m_PostInfinity));
+}
+
+void ReadCurve(BinaryReadTransfer& transfer, AnimationCurve& curve) {
+    ResetCurve(curve);
+    int32_t count = 0;
+    if (transfer.ReadCount(count, sizeof(float) * 4)) {
+        AnimationCurve::KeyframeContainer& keys = curve.GetKeysForWriting();
+        keys.resize(size_t(count), Keyframe());
+        CachedReader& reader = transfer.GetCachedReader();
+        for (Keyframe& key : keys) {
+            reader.Read(key.time);
+            reader.Read(key.value);
+            reader.Read(key.inSlope);
+            reader.Read(key.outSlope);
+        }
+    }
+    int32_t pre = 0;
+    int32_t post = 0;
+    transfer.GetCachedReader().Read(pre);
+    transfer.GetCachedReader().Read(post);
+    curve.m_PreInfinity = pre;
+    curve.m_PostInfinity = post;
+    curve.InvalidateCache();
 }
 
 void DescribeValue(TypeTreeTransfer& transfer, const char* name, uint32_t metaFlags, ValueKind kind,
@@ -351,6 +423,22 @@ void DescribeValue(TypeTreeTransfer& transfer, const char* name, uint32_t metaFl
             transfer.EndTransfer();
             return;
         }
+        case kVKAnimationCurve: {
+            static const char* const kKey[] = {"time", "value", "inSlope", "outSlope"};
+            int32_t size = 0;
+            transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
+            transfer.BeginTransfer("m_Curve", "vector", nullptr, 0);
+            transfer.BeginArrayTransfer("Array", "Array", &size, 0);
+            transfer.BeginTransfer("data", "Keyframe", nullptr, 0);
+            FloatChildren(transfer, kKey, 4, nullptr);
+            transfer.EndTransfer();
+            transfer.EndArrayTransfer();
+            transfer.EndTransfer();
+            LeafNode(transfer, "m_PreInfinity", "int", nullptr, 4, 0);
+            LeafNode(transfer, "m_PostInfinity", "int", nullptr, 4, 0);
+            transfer.EndTransfer();
+            return;
+        }
         default:
             LeafNode(transfer, name, info.typeName, storage, info.size, metaFlags);
             return;
@@ -386,7 +474,7 @@ ScriptingString* ReadString(BinaryReadTransfer& transfer) {
     return CreateScriptingStringWithLength(utf8.data(), int(utf8.size()));
 }
 
-void WriteValue(BinaryWriteTransfer& transfer, ValueKind kind, char* storage) {
+void WriteValue(BinaryWriteTransfer& transfer, ValueKind kind, ScriptingClass* klass, int twinOffset, char* storage) {
     CachedWriter& writer = transfer.GetCachedWriter();
     switch (kind) {
         case kVKString:
@@ -400,13 +488,24 @@ void WriteValue(BinaryWriteTransfer& transfer, ValueKind kind, char* storage) {
             transfer.TransferPPtr(instanceID);
             return;
         }
+        case kVKAnimationCurve: {
+            AnimationCurve* twin = CurveTwin(CurveObject(klass, storage, false), twinOffset);
+            if (twin != nullptr) {
+                WriteCurve(writer, *twin);
+            } else {
+                AnimationCurve empty;
+                ResetCurve(empty);
+                WriteCurve(writer, empty);
+            }
+            return;
+        }
         default:
             writer.Write(storage, size_t(kValueKinds[kind].size));
             return;
     }
 }
 
-void ReadValue(BinaryReadTransfer& transfer, ValueKind kind, ScriptingClass* klass, char* storage) {
+void ReadValue(BinaryReadTransfer& transfer, ValueKind kind, ScriptingClass* klass, int twinOffset, char* storage) {
     switch (kind) {
         case kVKString:
             StoreAt(storage, ReadString(transfer));
@@ -417,7 +516,13 @@ void ReadValue(BinaryReadTransfer& transfer, ValueKind kind, ScriptingClass* kla
         case kVKReference: {
             int32_t instanceID = 0;
             transfer.TransferPPtr(instanceID);
-            StoreAt(storage, ReferenceFromInstanceID(instanceID, klass));
+            StoreAt(storage, ReferenceFromInstanceID(instanceID, klass, transfer.GetFlags()));
+            return;
+        }
+        case kVKAnimationCurve: {
+            AnimationCurve curve;
+            ReadCurve(transfer, curve);
+            if (AnimationCurve* twin = CurveTwin(CurveObject(klass, storage, true), twinOffset)) *twin = curve;
             return;
         }
         default:
@@ -458,10 +563,10 @@ void RunFieldCommand(const ScriptTransferCommand& command, ScriptTransferContext
     } else {
         if (storage == nullptr) return;
         if constexpr (Transfer::kIsReading) {
-            ReadValue(transfer, kind, descriptor.klass, storage);
+            ReadValue(transfer, kind, descriptor.klass, descriptor.twinOffset, storage);
             if (IsNarrow(kind)) transfer.Align();
         } else if constexpr (Transfer::kIsWriting) {
-            WriteValue(transfer, kind, storage);
+            WriteValue(transfer, kind, descriptor.klass, descriptor.twinOffset, storage);
             if (IsNarrow(kind)) transfer.Align();
         } else if (kind == kVKReference) {
             auto* object = LoadAt<ScriptingObject*>(storage);
@@ -469,7 +574,7 @@ void RunFieldCommand(const ScriptTransferCommand& command, ScriptTransferContext
             int32_t oldID = InstanceIDOf(object);
             int32_t newID = RemapInstanceID(transfer, oldID);
             if (descriptor.metaFlags != 0) transfer.PopMetaFlag();
-            if (newID != oldID) StoreAt(storage, ReferenceFromInstanceID(newID, descriptor.klass));
+            if (newID != oldID) StoreAt(storage, ReferenceFromInstanceID(newID, descriptor.klass, transfer.GetFlags()));
         }
     }
 }
@@ -594,7 +699,8 @@ void WriteArray(BinaryWriteTransfer& transfer, const ScriptTransferCommand& comm
                          size_t(rawSize) * size_t(slot.count));
     } else {
         for (int i = 0; i < slot.count; ++i)
-            WriteValue(transfer, kind, static_cast<char*>(GetScriptingArrayElementAddress(slot.array, i, elementSize)));
+            WriteValue(transfer, kind, command.descriptor.elementClass, command.descriptor.twinOffset,
+                       static_cast<char*>(GetScriptingArrayElementAddress(slot.array, i, elementSize)));
     }
     if (IsNarrow(kind)) transfer.Align();
 }
@@ -610,6 +716,8 @@ size_t MinimumEncodedSize(ValueKind kind) {
             return 8;
         case kVKNestedClass:
             return 1;
+        case kVKAnimationCurve:
+            return 12;
         default:
             return size_t(kValueKinds[kind].size);
     }
@@ -655,13 +763,13 @@ void ReadArray(BinaryReadTransfer& transfer, const ScriptTransferCommand& comman
             } else {
                 int32_t instanceID = 0;
                 transfer.TransferPPtr(instanceID);
-                element = ReferenceFromInstanceID(instanceID, descriptor.elementClass);
+                element = ReferenceFromInstanceID(instanceID, descriptor.elementClass, transfer.GetFlags());
             }
             SetScriptingArrayObjectElement(slot.array, i, element);
         }
     } else {
         for (int i = 0; i < count; ++i)
-            ReadValue(transfer, kind, descriptor.elementClass,
+            ReadValue(transfer, kind, descriptor.elementClass, descriptor.twinOffset,
                       static_cast<char*>(GetScriptingArrayElementAddress(slot.array, i, descriptor.elementSize)));
     }
     if (IsNarrow(kind)) transfer.Align();
@@ -679,7 +787,8 @@ void RemapArray(PPtrRemapTransfer& transfer, const ScriptTransferCommand& comman
             int32_t oldID = InstanceIDOf(element);
             int32_t newID = RemapInstanceID(transfer, oldID);
             if (newID != oldID)
-                SetScriptingArrayObjectElement(slot.array, i, ReferenceFromInstanceID(newID, descriptor.elementClass));
+                SetScriptingArrayObjectElement(
+                    slot.array, i, ReferenceFromInstanceID(newID, descriptor.elementClass, transfer.GetFlags()));
         }
     }
     if (descriptor.metaFlags != 0) transfer.PopMetaFlag();
@@ -791,14 +900,25 @@ ValueKind ChooseValueKind(ScriptingClass* klass, int code, const KnownClasses& k
         int underlying = GetScriptingTypeCode(GetScriptingClassElementType(klass));
         if (underlying == 8) return kVKInt;
         if (underlying == 5) return kVKUInt8;
-        ReportLogMessage(UnsupportedEnumTypeMessage(field), __LINE__, 1);
+        std::string message = "Unsupported enum type '" + GetScriptingClassName(klass) + "' used for field '" +
+                              GetScriptingFieldName(field) + "' in class '" +
+                              GetScriptingClassName(GetScriptingFieldParent(field)) + "'";
+        ReportLogMessage(message, __LINE__, 1);
         return kVKNone;
     }
+    if (known.animationCurve != nullptr && klass == known.animationCurve) return kVKAnimationCurve;
     if (code == kCodeClass && known.engineObject != nullptr && IsScriptingSubclassOf(klass, known.engineObject)) {
         holdsReferences = true;
         return kVKReference;
     }
     return kVKNone;
+}
+
+// The native value of a curve object hangs from its first field.
+int TwinOffset(ScriptingClass* klass) {
+    std::vector<ScriptingField*> fields;
+    GetScriptingClassFields(klass, fields);
+    return fields.empty() ? -1 : GetScriptingFieldOffset(fields[0]);
 }
 
 bool PassesNestedClassTest(ScriptingClass* klass) {
@@ -863,6 +983,7 @@ void AddArrayFieldCommand(const BuildState& state, ScriptTransferCommandList& li
     uint32_t flags = descriptor.metaFlags;
     ValueKind kind = ChooseValueKind(elementClass, elementCode, *state.known, field, holdsReferences, flags);
     descriptor.metaFlags = flags;
+    if (kind == kVKAnimationCurve && (descriptor.twinOffset = TwinOffset(elementClass)) < 0) return;
     if (kind != kVKNone) {
         if (ReferencesOnly(state.kind) && !holdsReferences) return;
         ScriptTransferCommand& command = AppendCommand(list);
@@ -896,6 +1017,7 @@ void AddFieldCommand(const BuildState& state, ScriptTransferCommandList& list, S
     const KindFunctions& functions = FunctionsForKind(state.kind);
     bool holdsReferences = false;
     ValueKind kind = ChooseValueKind(fieldClass, code, *state.known, field, holdsReferences, descriptor.metaFlags);
+    if (kind == kVKAnimationCurve && (descriptor.twinOffset = TwinOffset(fieldClass)) < 0) return;
     if (kind != kVKNone) {
         if (ReferencesOnly(state.kind) && !holdsReferences) return;
         ScriptTransferCommand& command = AppendCommand(list);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 #include "Runtime/Serialization/CacheReaderBase.h"
@@ -152,6 +153,29 @@ class Callbacks : public MorvaEngine::MonoBehaviour {
     void OnAfterDeserialize() { after++; }
 };
 
+// The engine API's curve: its data is a native curve that its first field points to.
+class Curve : public System::Object {
+  public:
+    Curve() : Curve(managed::NoConstructorTag{}) { Ctor(); }
+    explicit Curve(managed::NoConstructorTag) {}
+    void Ctor() {
+        if (m_Ptr == 0) m_Ptr = reinterpret_cast<intptr_t>(new AnimationCurve());
+    }
+    void Finalize() {
+        delete Native();
+        m_Ptr = 0;
+    }
+    AnimationCurve* Native() const { return reinterpret_cast<AnimationCurve*>(m_Ptr); }
+    intptr_t m_Ptr = 0;
+};
+
+class Curves : public MorvaEngine::MonoBehaviour {
+  public:
+    Curve* curve = nullptr;
+    Arr<Curve*>* curves = nullptr;
+    Curve* nullCurve = nullptr;
+};
+
 void RegisterClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
@@ -167,6 +191,10 @@ void RegisterClasses() {
     InterfaceBuilder<ISerializationCallbackReceiver>(engine, "MorvaEngine", "ISerializationCallbackReceiver")
         .Method("OnBeforeSerialize", 0)
         .Method("OnAfterDeserialize", 0);
+
+    ClassBuilder<Curve>(engine, "MorvaEngine", "AnimationCurve", TypeAttr::Public | TypeAttr::Serializable)
+        .Field<&Curve::m_Ptr>("m_Ptr", FieldAttr::Assembly)
+        .Method<&Curve::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName);
 
     Image* game = GetGameImage();
     ClassBuilder<Handler, System::MulticastDelegate>(game, "FieldTests", "Handler");
@@ -246,6 +274,11 @@ void RegisterClasses() {
                                                    MemberOffset(&CycleA::b), nullptr));
     ClassBuilder<Deep, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Deep").Field<&Deep::a>("a");
 
+    ClassBuilder<Curves, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Curves")
+        .Field<&Curves::curve>("curve")
+        .Field<&Curves::curves>("curves")
+        .Field<&Curves::nullCurve>("nullCurve");
+
     ClassBuilder<Callbacks, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Callbacks")
         .Interface<ISerializationCallbackReceiver>()
         .Field<&Callbacks::value>("value")
@@ -284,11 +317,12 @@ class ScriptFieldTest : public ::testing::Test {
 
     // False when the reader ran out of data or met a damaged count.
     template <class T>
-    static bool Read(T* instance, const std::vector<uint8_t>& bytes, ScriptTransferCommandCacheSlot* slot = nullptr) {
+    static bool Read(T* instance, const std::vector<uint8_t>& bytes, ScriptTransferCommandCacheSlot* slot = nullptr,
+                     uint32_t flags = 0) {
         MemoryCacheReader cache(bytes);
         CachedReader reader;
         reader.InitRead(cache, 0, bytes.size());
-        BinaryReadTransfer transfer(0);
+        BinaryReadTransfer transfer(flags);
         transfer.SetReader(reader);
         TransferScriptFieldsBinaryRead(transfer, instance, Klass<T>(), slot);
         bool ok = !reader.IsOutOfBounds();
@@ -422,6 +456,79 @@ TEST_F(ScriptFieldTest, ExactByteLayouts) {
     EXPECT_EQ(copy->color.b, 3);
     ASSERT_NE(copy->shorts, nullptr);
     EXPECT_EQ(copy->shorts->Count(), 0);
+}
+
+void PutFloat(std::vector<uint8_t>& bytes, float value) {
+    uint8_t raw[4];
+    std::memcpy(raw, &value, 4);
+    bytes.insert(bytes.end(), raw, raw + 4);
+}
+
+TEST_F(ScriptFieldTest, CurvesThroughTheirNativeValue) {
+    managed::Handle<Curves> source(managed::New<Curves>());
+    source->curve = managed::New<Curve>();
+    source->curve->Native()->AddKey(Keyframe(0.0f, 1.0f));
+    source->curve->Native()->AddKey(Keyframe(2.0f, 3.0f));
+    source->curve->Native()->SetPreInfinityInternal(kInternalPingPong);
+    source->curve->Native()->SetPostInfinityInternal(kInternalRepeat);
+    source->curves = Arr<Curve*>::New(2);
+    source->curves->Get()[0] = managed::New<Curve>();
+    source->curves->Get()[0]->Native()->AddKey(Keyframe(5.0f, 6.0f));
+    source->curves->Get()[0]->Native()->SetPreInfinityInternal(kInternalClamp);
+    source->curves->Get()[0]->Native()->SetPostInfinityInternal(kInternalClamp);
+
+    std::vector<uint8_t> bytes = Write(source.Get());
+    auto key = [](std::vector<uint8_t>& out, float time, float value) {
+        PutFloat(out, time);
+        PutFloat(out, value);
+        PutFloat(out, 0);
+        PutFloat(out, 0);
+    };
+    std::vector<uint8_t> expected;
+    Put32(expected, 2);
+    key(expected, 0, 1);
+    key(expected, 2, 3);
+    Put32(expected, 0);
+    Put32(expected, 1);
+    Put32(expected, 2);  // the array
+    Put32(expected, 1);
+    key(expected, 5, 6);
+    Put32(expected, 2);
+    Put32(expected, 2);
+    for (int i = 0; i < 2; ++i) {  // a null element, then the null field: empty clamped curves
+        Put32(expected, 0);
+        Put32(expected, 2);
+        Put32(expected, 2);
+    }
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(source->nullCurve, nullptr);  // writing a null curve leaves it null
+    EXPECT_EQ(source->curves->Get()[1], nullptr);
+
+    managed::Handle<Curves> copy(managed::New<Curves>());
+    ASSERT_TRUE(Read(copy.Get(), bytes));
+    ASSERT_NE(copy->curve, nullptr);
+    ASSERT_EQ(copy->curve->Native()->GetKeyCount(), 2);
+    EXPECT_EQ(copy->curve->Native()->GetKey(1).value, 3.0f);
+    EXPECT_EQ(copy->curve->Native()->m_PreInfinity, kInternalPingPong);
+    EXPECT_EQ(copy->curve->Native()->Evaluate(1.0f), source->curve->Native()->Evaluate(1.0f));
+    ASSERT_NE(copy->curves->Get()[1], nullptr);
+    EXPECT_EQ(copy->curves->Get()[0]->Native()->GetKey(0).time, 5.0f);
+    ASSERT_NE(copy->nullCurve, nullptr);
+    EXPECT_EQ(copy->nullCurve->Native()->GetKeyCount(), 0);
+
+    TypeTree root;
+    TypeTreeTransfer tree(root, 0, nullptr, 0);
+    tree.BeginTransfer("Base", "MonoBehaviour", nullptr, 0);
+    TransferScriptFieldsTypeTree(tree, nullptr, Klass<Curves>(), nullptr);
+    tree.EndTransfer();
+    ASSERT_EQ(root.m_Children.size(), 3u);
+    const TypeTree& curve = root.m_Children[0];
+    EXPECT_EQ(curve.m_Type, "AnimationCurve");
+    ASSERT_EQ(curve.m_Children.size(), 3u);
+    EXPECT_EQ(curve.m_Children[0].m_Name, "m_Curve");
+    EXPECT_EQ(curve.m_Children[0].m_Children[0].m_Children[1].m_Type, "Keyframe");
+    EXPECT_EQ(curve.m_Children[2].m_Name, "m_PostInfinity");
+    EXPECT_EQ(root.m_Children[1].m_Children[0].m_Children[1].m_Type, "AnimationCurve");
 }
 
 const TypeTree* Child(const TypeTree& node, const char* name) {
@@ -644,9 +751,11 @@ TEST_F(ScriptFieldTest, RemappingWithAndWithoutWriteBack) {
     Put32(expected, uint32_t(second->GetInstanceID()));
     Put32(expected, 0);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin()));
-    managed::Handle<Refs> copy(managed::New<Refs>());
-    ASSERT_TRUE(Read(copy.Get(), bytes));
-    EXPECT_EQ(copy->asset, GetScriptingWrapper(second));
+    for (uint32_t flags : {0u, uint32_t(kLoadingOnLoadingThread)}) {
+        managed::Handle<Refs> copy(managed::New<Refs>());
+        ASSERT_TRUE(Read(copy.Get(), bytes, nullptr, flags));
+        EXPECT_EQ(copy->asset, GetScriptingWrapper(second));
+    }
     DestroySingleObject(first);
     DestroySingleObject(second);
 }

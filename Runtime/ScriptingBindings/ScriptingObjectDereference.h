@@ -1,0 +1,18 @@
+#pragma once
+// The dereference family: from a managed engine-object wrapper to the native object. A null
+// wrapper or instance ID 0 gives none; a cached pointer is used as it is; otherwise the instance ID
+// is resolved (the map, else the serialized file) and accepted only when its class derives from the
+// expected one. The result is never written back into the wrapper.
+
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+class Object;
+
+Object* ScriptingWrapperToObject(ScriptingObject* wrapper, int expectedClassID);
+// NullReferenceException with an empty message when none.
+Object* ScriptingWrapperToObjectOrThrow(ScriptingObject* wrapper, int expectedClassID);
+
+inline Object* ScriptingObjectToObject(ScriptingObject* wrapper) { return ScriptingWrapperToObject(wrapper, 0); }
+inline Object* ScriptingObjectToObjectOrThrow(ScriptingObject* wrapper) {
+    return ScriptingWrapperToObjectOrThrow(wrapper, 0);
+}

@@ -1,0 +1,106 @@
+#include "scripting-api/object/Object.h"
+
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+
+namespace MorvaEngine {
+namespace {
+Object* AsEngineObject(System::Object* o) {
+    return o != nullptr && o->GetClass()->IsSubclassOf(managed::ClassOf<Object>()) ? static_cast<Object*>(o) : nullptr;
+}
+}  // namespace
+
+bool Object::Equals(System::Object* other) {
+    return ICallCell<ICall::Object_CompareBaseObjectsInternal>::Invoke(this, AsEngineObject(other)) != 0;
+}
+
+System::String* Object::ToString() { return ICallCell<ICall::Object_ToString>::Invoke(this); }
+
+bool Object::op_Equality(Object* x, Object* y) {
+    return ICallCell<ICall::Object_CompareBaseObjectsInternal>::Invoke(x, y) != 0;
+}
+
+bool Object::op_Implicit(Object* exists) {
+    return ICallCell<ICall::Object_CompareBaseObjectsInternal>::Invoke(exists, nullptr) == 0;
+}
+
+void Object::CheckNullArgument(System::Object* arg, const char* message) {
+    // A reference test, not liveness: a destroyed object passes and fails in the internal call.
+    if (arg == nullptr) managed::ThrowNew<System::ArgumentException>("%s", message);
+}
+
+Object* Object::Instantiate(Object* original) {
+    CheckNullArgument(original, "The thing you want to instantiate is null.");
+    return ICallCell<ICall::Object_Internal_CloneSingle>::Invoke(original);
+}
+
+Object* Object::Instantiate(Object* original, Vector3 position, Quaternion rotation) {
+    CheckNullArgument(original, "The prefab you want to instantiate is null.");
+    return ICallCell<ICall::Object_INTERNAL_CALL_Internal_InstantiateSingle>::Invoke(original, &position, &rotation);
+}
+
+void Object::Destroy(Object* obj, float t) { ICallCell<ICall::Object_Destroy>::Invoke(obj, t); }
+void Object::DestroyObject(Object* obj, float t) { ICallCell<ICall::Object_DestroyObject>::Invoke(obj, t); }
+void Object::DestroyImmediate(Object* obj, bool allowDestroyingAssets) {
+    ICallCell<ICall::Object_DestroyImmediate>::Invoke(obj, int32_t(allowDestroyingAssets ? 1 : 0));
+}
+
+managed::Array<Object*>* Object::FindObjectsOfType(System::Object* type) {
+    return static_cast<managed::Array<Object*>*>(ICallCell<ICall::Object_FindObjectsOfType>::Invoke(type));
+}
+
+Object* Object::FindObjectOfType(System::Object* type) {
+    managed::Array<Object*>* all = FindObjectsOfType(type);
+    if (all == nullptr) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    return all->Length() > 0 ? (*all)[0] : nullptr;
+}
+
+void Object::DontDestroyOnLoad(Object* target) {
+    // Pending until level loading keeps objects across loads: the unregistered call raises.
+    static managed::InternalCall<void(Object*)> s_call{"MorvaEngine.Object::DontDestroyOnLoad(MorvaEngine.Object)"};
+    s_call(target);
+}
+
+System::String* Object::get_name() { return ICallCell<ICall::Object_get_name>::Invoke(this); }
+void Object::set_name(System::String* value) { ICallCell<ICall::Object_set_name>::Invoke(this, value); }
+HideFlags Object::get_hideFlags() { return static_cast<HideFlags>(ICallCell<ICall::Object_get_hideFlags>::Invoke(this)); }
+void Object::set_hideFlags(HideFlags value) {
+    ICallCell<ICall::Object_set_hideFlags>::Invoke(this, static_cast<int32_t>(value));
+}
+
+void RegisterObjectApiClasses() {
+    using namespace managed;
+    Image* engine = GetEngineImage();
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    ValueTypeBuilder<ScriptingReferenceData>(engine, "MorvaEngine", "ReferenceData");
+    EnumBuilder<HideFlags>(engine, "MorvaEngine", "HideFlags")
+        .Value("None", HideFlags::None)
+        .Value("HideInHierarchy", HideFlags::HideInHierarchy)
+        .Value("HideInInspector", HideFlags::HideInInspector)
+        .Value("DontSave", HideFlags::DontSave)
+        .Value("NotEditable", HideFlags::NotEditable)
+        .Value("HideAndDontSave", HideFlags::HideAndDontSave);
+    ClassBuilder<Object, System::Object>(engine, "MorvaEngine", "Object")
+        .Field<&Object::m_MorvaRuntimeReferenceData>("m_MorvaRuntimeReferenceData", FieldAttr::Private)
+        .Method<&Object::GetInstanceID>("GetInstanceID")
+        .Method<&Object::op_Equality>("op_Equality", kStatic | MethodAttr::SpecialName)
+        .Method<&Object::op_Inequality>("op_Inequality", kStatic | MethodAttr::SpecialName)
+        .Method<&Object::op_Implicit>("op_Implicit", kStatic | MethodAttr::SpecialName)
+        .Method<static_cast<Object* (*)(Object*)>(&Object::Instantiate)>("Instantiate", kStatic)
+        .Method<static_cast<Object* (*)(Object*, Vector3, Quaternion)>(&Object::Instantiate)>("Instantiate", kStatic)
+        .Method<static_cast<void (*)(Object*, float)>(&Object::Destroy)>("Destroy", kStatic)
+        .Method<static_cast<void (*)(Object*)>(&Object::Destroy)>("Destroy", kStatic)
+        .Method<static_cast<void (*)(Object*, float)>(&Object::DestroyObject)>("DestroyObject", kStatic)
+        .Method<static_cast<void (*)(Object*)>(&Object::DestroyObject)>("DestroyObject", kStatic)
+        .Method<static_cast<void (*)(Object*, bool)>(&Object::DestroyImmediate)>("DestroyImmediate", kStatic)
+        .Method<static_cast<void (*)(Object*)>(&Object::DestroyImmediate)>("DestroyImmediate", kStatic)
+        .Method<&Object::FindObjectsOfType>("FindObjectsOfType", kStatic)
+        .Method<&Object::FindObjectOfType>("FindObjectOfType", kStatic)
+        .Method<&Object::DontDestroyOnLoad>("DontDestroyOnLoad", kStatic)
+        .Property<&Object::get_name, &Object::set_name>("name")
+        .Property<&Object::get_hideFlags, &Object::set_hideFlags>("hideFlags");
+}
+
+}  // namespace MorvaEngine
