@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/math/Gradient.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/object/Object.h"
 
@@ -12,6 +13,7 @@ void RegisterScriptingApiClasses() {
     static std::once_flag s_once;
     std::call_once(s_once, [] {
         RegisterMathApiClasses();
+        RegisterGradientClass();
         RegisterObjectApiClasses();
         RegisterApplicationApiClasses();
     });

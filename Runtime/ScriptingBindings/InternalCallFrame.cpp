@@ -26,6 +26,7 @@ void RegisterICallRaw(ICall id, managed::InternalCallFn fn) {
 
 void RegisterAllInternalCalls() {
     RegisterGizmosBindings();
+    RegisterGradientBindings();
     RegisterMathBindings();
     RegisterObjectBindings();
     RegisterPlayerPrefsBindings();

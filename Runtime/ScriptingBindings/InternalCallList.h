@@ -18,8 +18,9 @@ namespace managed {
 class ArrayBase;
 }
 namespace MorvaEngine {
+class Gradient;
 class Object;
-}
+}  // namespace MorvaEngine
 
 #define MORVA_INTERNAL_CALLS(X)                                                                              \
     /* Gizmos: drawing does nothing in the player; the colour reads white. */                                \
@@ -44,6 +45,11 @@ class Object;
       void(MorvaEngine::Color*))                                                                             \
     X(Gizmos_INTERNAL_set_matrix, "MorvaEngine.Gizmos::INTERNAL_set_matrix(MorvaEngine.Matrix4x4&)", Empty, \
       void(MorvaEngine::Matrix4x4*))                                                                         \
+    /* Gradient: the managed object owns one native gradient value. */                                      \
+    X(Gradient_Init, "MorvaEngine.Gradient::Init()", Bound, void(MorvaEngine::Gradient*))                    \
+    X(Gradient_Cleanup, "MorvaEngine.Gradient::Cleanup()", Bound, void(MorvaEngine::Gradient*))              \
+    X(Gradient_Evaluate, "MorvaEngine.Gradient::Evaluate(System.Single)", Bound,                             \
+      MorvaEngine::Color(MorvaEngine::Gradient*, float))                                                     \
     /* Matrix4x4 */                                                                                          \
     X(Matrix4x4_INTERNAL_CALL_Inverse, "MorvaEngine.Matrix4x4::INTERNAL_CALL_Inverse(MorvaEngine.Matrix4x4&)", Bound, \
       MorvaEngine::Matrix4x4(MorvaEngine::Matrix4x4*))                                                       \

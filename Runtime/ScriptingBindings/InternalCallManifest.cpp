@@ -122,9 +122,6 @@ const PendingICall kPendingCalls[] = {
     {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", "geometry box tests"},
     {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", "geometry box tests"},
     {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(MorvaEngine.Ray&,MorvaEngine.Bounds&,System.Single&)", "geometry box tests"},
-    {"MorvaEngine.Gradient::Init()", "engine gradient type"},
-    {"MorvaEngine.Gradient::Cleanup()", "engine gradient type"},
-    {"MorvaEngine.Gradient::Evaluate(System.Single)", "engine gradient type"},
 };
 
 const PendingHelper kPendingHelpers[] = {

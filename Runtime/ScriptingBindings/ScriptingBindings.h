@@ -8,6 +8,7 @@ void RegisterAllInternalCalls();
 
 // Per class family; RegisterAllInternalCalls calls them all.
 void RegisterGizmosBindings();
+void RegisterGradientBindings();
 void RegisterMathBindings();
 void RegisterObjectBindings();
 void RegisterPlayerPrefsBindings();

@@ -1,0 +1,24 @@
+#include "scripting-api/math/Gradient.h"
+
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Registration.h"
+
+namespace MorvaEngine {
+
+void Gradient::Ctor() { Init(); }
+void Gradient::Init() { ICallCell<ICall::Gradient_Init>::Invoke(this); }
+void Gradient::Cleanup() { ICallCell<ICall::Gradient_Cleanup>::Invoke(this); }
+void Gradient::Finalize() { Cleanup(); }
+Color Gradient::Evaluate(float time) { return ICallCell<ICall::Gradient_Evaluate>::Invoke(this, time); }
+
+void RegisterGradientClass() {
+    using namespace managed;
+    ClassBuilder<Gradient, System::Object>(GetEngineImage(), "MorvaEngine", "Gradient")
+        .Field<&Gradient::m_Ptr>("m_Ptr", FieldAttr::Private)
+        .Method<&Gradient::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName)
+        .Method<&Gradient::Init>("Init", MethodAttr::Private)
+        .Method<&Gradient::Cleanup>("Cleanup", MethodAttr::Private)
+        .Method<&Gradient::Evaluate>("Evaluate");
+}
+
+}  // namespace MorvaEngine

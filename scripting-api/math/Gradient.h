@@ -1,0 +1,30 @@
+#pragma once
+// MorvaEngine.Gradient: a managed handle that owns one native gradient value from its constructor
+// to its finalizer.
+
+#include "platform/managed/Object.h"
+#include "scripting-api/math/ValueTypes.h"
+
+namespace MorvaEngine {
+
+class Gradient : public System::Object {
+public:
+    Gradient() : Gradient(managed::NoConstructorTag{}) { Ctor(); }
+    explicit Gradient(managed::NoConstructorTag) {}
+    void Ctor();
+    // Runs on the finalizer thread; the native value is reachable from this object only.
+    void Finalize();
+    // NullReferenceException "GetRef" without a native value.
+    Color Evaluate(float time);
+
+    void* m_Ptr = nullptr;
+
+private:
+    friend void RegisterGradientClass();
+    void Init();
+    void Cleanup();
+};
+
+void RegisterGradientClass();
+
+}  // namespace MorvaEngine
