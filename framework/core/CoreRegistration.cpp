@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "framework/core/lang/Tuple.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/mapping/Mappers.h"
 
@@ -11,6 +12,7 @@ void RegisterFrameworkCoreClasses() {
     std::call_once(once, [] {
         RegisterLoggingClasses();
         RegisterMappingClasses();
+        RegisterTupleClasses();
     });
 }
 }  // namespace Pinwale
