@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Mono/LoadingScriptingHooks.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "platform/managed/Array.h"
@@ -63,6 +64,7 @@ bool StartScriptingRuntime(const ScriptingRegistrations& registrations) {
     if (registrations.registerEngineClasses) registrations.registerEngineClasses();
     if (registrations.registerGameClasses) registrations.registerGameClasses();
     InstallScriptingObjectHooks();
+    InstallLoadingScriptingHooks();
     s_Started = true;
     return true;
 }
