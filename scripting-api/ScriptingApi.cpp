@@ -4,6 +4,7 @@
 
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/math/Gradient.h"
+#include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/object/Object.h"
 
@@ -14,6 +15,7 @@ void RegisterScriptingApiClasses() {
     std::call_once(s_once, [] {
         RegisterMathApiClasses();
         RegisterGradientClass();
+        RegisterMathfClass();
         RegisterObjectApiClasses();
         RegisterApplicationApiClasses();
     });
