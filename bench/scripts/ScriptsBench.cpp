@@ -1,0 +1,126 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/Managers/BehaviourManager.h"
+#include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Time/TimeManager.h"
+#include "platform/managed/Object.h"
+#include "platform/managed/Registration.h"
+
+namespace MorvaEngine {
+class Object : public System::Object {
+public:
+    ScriptingReferenceData m_MorvaRuntimeReferenceData{};
+};
+class Component : public Object {};
+class Behaviour : public Component {};
+class MonoBehaviour : public Behaviour {};
+class ScriptableObject : public Object {};
+}  // namespace MorvaEngine
+
+namespace {
+
+using Morva::GameObject;
+
+class Spinner : public MorvaEngine::MonoBehaviour {
+public:
+    void Update() { ++frames; }
+    int32_t frames = 0;
+};
+
+void RegisterEngineClasses() {
+    using namespace managed;
+    Image* engine = GetEngineImage();
+    ValueTypeBuilder<ScriptingReferenceData>(engine, "MorvaEngine", "ReferenceData");
+    ClassBuilder<MorvaEngine::Object, System::Object>(engine, "MorvaEngine", "Object")
+        .Field<&MorvaEngine::Object::m_MorvaRuntimeReferenceData>("m_MorvaRuntimeReferenceData", FieldAttr::Private);
+    ClassBuilder<MorvaEngine::Component, MorvaEngine::Object>(engine, "MorvaEngine", "Component");
+    ClassBuilder<MorvaEngine::Behaviour, MorvaEngine::Component>(engine, "MorvaEngine", "Behaviour");
+    ClassBuilder<MorvaEngine::MonoBehaviour, MorvaEngine::Behaviour>(engine, "MorvaEngine", "MonoBehaviour");
+    ClassBuilder<MorvaEngine::ScriptableObject, MorvaEngine::Object>(engine, "MorvaEngine", "ScriptableObject");
+}
+
+void RegisterGameClasses() {
+    managed::ClassBuilder<Spinner, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "Bench", "Spinner")
+        .Method<&Spinner::Update>("Update");
+}
+
+void EnsureBridge() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Thread::SetMainThreadID();
+    InitializeObjectRegistries();
+    RegisterObjectModelClasses();
+    RegisterSceneGraphClasses();
+    RegisterMonoManagerClass();
+    RegisterBehaviourClasses();
+    RegisterTimeClasses();
+    RegisterMonoBehaviourClass();
+    InitializeClassRegistry();
+    InitializeClasses();
+    GameObject::InitializeMessageIdentifiers();
+    GameObject::InitializeMessageHandlers();
+    ScriptingRegistrations registrations{};
+    registrations.registerEngineClasses = &RegisterEngineClasses;
+    registrations.registerGameClasses = &RegisterGameClasses;
+    StartScriptingRuntime(registrations);
+    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });  // the stand-in API lacks most classes
+    MonoManager* manager = CreateObject<MonoManager>();
+    manager->GetAssemblyNames() = {"MorvaEngine.dll", "", "Assembly-CSharp.dll"};
+    manager->AwakeAfterLoad(0);
+    SetConsoleFilterCallback(nullptr);
+    auto* calls = static_cast<DelayedCallManager*>(
+        CreateObjectOfClass(DelayedCallManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    SetGlobalManagerAt(kDelayedCallManager, calls);
+}
+
+constexpr int kCount = 10000;
+
+void BM_ScriptUpdatePass10k(benchmark::State& state) {
+    EnsureBridge();
+    ScriptingClass* spinner = FindScriptingClass("", "Bench", "Spinner");
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject* go = Morva::CreateGameObjectWithTransform("Spinner");
+        AddComponentByClassID(*go, MonoBehaviour::kClassID, spinner, nullptr, nullptr);
+        objects.push_back(go);
+    }
+    GetBehaviourManager().Update();  // joins the pending behaviours and runs Start once
+    for (auto _ : state) GetBehaviourManager().Update();
+    for (GameObject* go : objects) DestroyObjectImmediate(go, true);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_ScriptUpdatePass10k);
+
+// Baseline: native objects in a vector, one virtual Update each.
+struct NativeUpdatable {
+    virtual ~NativeUpdatable() = default;
+    virtual void Update() { ++frames; }
+    int32_t frames = 0;
+};
+
+void BM_DirectVirtualUpdate10k(benchmark::State& state) {
+    std::vector<std::unique_ptr<NativeUpdatable>> objects;
+    for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<NativeUpdatable>());
+    for (auto _ : state) {
+        for (auto& object : objects) object->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_DirectVirtualUpdate10k);
+
+}  // namespace
