@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Managers/BehaviourManager.h"
+#include "Runtime/Core/Managers/CloneObject.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ClassTable.h"
@@ -12,10 +13,14 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
+#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialization/TransferFunctions.h"
 #include "platform/managed/Box.h"
 
 using Morva::GameObject;
@@ -299,23 +304,58 @@ void MonoBehaviour::CheckScriptMissing() {
         WarningStringObject("The referenced script on this Behaviour is missing!", GetInstanceID());
 }
 
+MonoScript* MonoBehaviour::ResolveScript() const {
+    return AsMonoScript(FindObjectFromInstanceID(m_Script.GetInstanceID()));
+}
+
+void MonoBehaviour::SetScript(PPtr<MonoScript> script, ScriptingObject* managedObject) {
+    if (script == m_Script) {
+        CheckScriptMissing();
+        return;
+    }
+    m_Script = script;
+    MonoScript* resolved = AsMonoScript(m_Script.Get());
+    RebuildScriptInstance(resolved ? resolved->GetClass() : nullptr, managedObject);
+}
+
 void MonoBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject* managedObject) {
     if (klass == nullptr) {
         CheckScriptMissing();
         return;
     }
+    MonoManager* manager = GetMonoManagerPtr();
+    if (MonoScript* script = manager ? manager->FindScriptForClass(klass) : nullptr) {
+        const std::string name = GetScriptingClassName(klass);
+        if (IsValidScriptKind(script->GetScriptKind()) && script->GetClass() != nullptr) {
+            SetScript(PPtr<MonoScript>(script), managedObject);
+            return;
+        }
+        if (IsValidScriptKind(script->GetScriptKind()))
+            ErrorString("Instance of " + name +
+                        " couldn't be created. All script needs to successfully compile first!");
+        else
+            ErrorString("Instance of " + name +
+                        " couldn't be created. The the script class needs to derive from ScriptableObject.");
+    }
     RebuildScriptInstance(klass, managedObject);
+}
+
+void MonoBehaviour::CopyScriptFrom(const MonoBehaviour& source) {
+    if (MonoScript* script = source.ResolveScript())
+        SetScript(PPtr<MonoScript>(script), nullptr);
+    else
+        SetScriptClass(source.GetClass(), nullptr);
 }
 
 void MonoBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject) {
     const bool added = IsAddedToManager();
     if (added) RemoveFromManager();
-    CreateScriptInstance(klass, managedObject);
+    CreateScriptInstance(klass, managedObject, ResolveScript());
     if (added) AddToManager();
 }
 
-void MonoBehaviour::AcquireScriptCache(ScriptingClass* klass) {
-    if (m_ScriptCache == nullptr) m_ScriptCache = BuildMonoScriptCache(klass, this);
+void MonoBehaviour::AcquireScriptCache(ScriptingClass* klass, MonoScript* script) {
+    if (m_ScriptCache == nullptr) m_ScriptCache = BuildMonoScriptCache(script ? script->GetClass() : klass, this);
 }
 
 void MonoBehaviour::ReleaseScriptInstance() {
@@ -325,9 +365,9 @@ void MonoBehaviour::ReleaseScriptInstance() {
     m_ScriptCache = nullptr;
 }
 
-bool MonoBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject) {
+bool MonoBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject, MonoScript* script) {
     ReleaseScriptInstance();
-    AcquireScriptCache(klass);
+    AcquireScriptCache(klass, script);
     if (!IsValidScriptKind(m_ScriptCache->scriptKind)) {
         WarningStringObject(ScriptKindErrorMessage(m_ScriptCache->scriptKind, GetScriptFullClassName()),
                             GetInstanceID());
@@ -352,10 +392,12 @@ bool MonoBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject*
 }
 
 std::string MonoBehaviour::GetScriptClassName() const {
+    if (MonoScript* script = ResolveScript()) return script->GetScriptClassName();
     return m_ScriptCache && m_ScriptCache->klass ? GetScriptingClassName(m_ScriptCache->klass) : std::string();
 }
 
 std::string MonoBehaviour::GetScriptFullClassName() const {
+    if (MonoScript* script = ResolveScript()) return script->GetScriptFullClassName();
     if (m_ScriptCache == nullptr || m_ScriptCache->klass == nullptr) return std::string();
     const std::string ns = GetScriptingClassNamespace(m_ScriptCache->klass);
     const std::string name = GetScriptingClassName(m_ScriptCache->klass);
@@ -414,8 +456,8 @@ void MonoBehaviour::AddToManager() {
 }
 
 void MonoBehaviour::AddToUpdateLists() {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    const int order = hooks.getExecutionOrder ? hooks.getExecutionOrder(this) : 0;
+    MonoScript* script = AsMonoScript(m_Script.Get());
+    const int order = script ? script->GetExecutionOrder() : 0;
     if (GetMethod(kScriptUpdate) != nullptr) GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
     if (GetMethod(kScriptFixedUpdate) != nullptr) GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (GetMethod(kScriptLateUpdate) != nullptr) GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
@@ -485,6 +527,48 @@ void MonoBehaviour::Deactivate(int deactivateMode) {
 }
 
 uint32_t MonoBehaviour::GetSupportedMessages() { return 0; }
+
+// --- Serialized form ---
+
+template <class TransferFunction>
+void MonoBehaviour::Transfer(TransferFunction& transfer) {
+    Behaviour::Transfer(transfer);
+    transfer.Transfer(m_Script, "m_Script");
+    transfer.Transfer(m_Name, "m_Name", kHideInEditorMask);
+}
+
+void MonoBehaviour::TransferBinaryWrite(BinaryWriteTransfer& transfer) {
+    Transfer(transfer);
+    if (GetInstance() != nullptr)
+        TransferScriptFieldsBinaryWrite(transfer, GetInstance(), GetClass(), &m_ScriptCache->transferCommandCache);
+}
+
+void MonoBehaviour::TransferBinaryRead(BinaryReadTransfer& transfer) {
+    Behaviour::Transfer(transfer);
+    PPtr<MonoScript> script;
+    transfer.Transfer(script, "m_Script");
+    transfer.Transfer(m_Name, "m_Name", kHideInEditorMask);
+    SetScript(script, nullptr);  // the same reference keeps the instance
+    if (GetInstance() != nullptr)
+        TransferScriptFieldsBinaryRead(transfer, GetInstance(), GetClass(), &m_ScriptCache->transferCommandCache);
+}
+
+void MonoBehaviour::TransferPPtrRemap(PPtrRemapTransfer& transfer) {
+    Behaviour::Transfer(transfer);
+    PPtr<MonoScript> script = m_Script;
+    transfer.Transfer(script, "m_Script");
+    if (!(script == m_Script)) SetScript(script, nullptr);
+    if (GetInstance() != nullptr)
+        TransferScriptFieldsPPtrRemap(transfer, GetInstance(), GetClass(), &m_ScriptCache->transferCommandCache);
+}
+
+void MonoBehaviour::TransferTypeTree(TypeTreeTransfer& transfer) {
+    transfer.BeginTransfer("Base", kClassName, this, 0);
+    Transfer(transfer);
+    if (GetInstance() != nullptr)
+        TransferScriptFieldsTypeTree(transfer, GetInstance(), GetClass(), &m_ScriptCache->transferCommandCache);
+    transfer.EndTransfer();
+}
 
 // --- Calling script methods ---
 
@@ -832,14 +916,49 @@ std::string HookGetScriptClassName(Morva::Component* component) {
     MonoBehaviour* behaviour = AsScriptComponent(component);
     return behaviour ? behaviour->GetScriptClassName() : std::string();
 }
-int HookGetExecutionOrder(Morva::Component*) { return 0; }  // script assets carry the order
+int HookGetExecutionOrder(Morva::Component* component) {
+    MonoBehaviour* behaviour = AsScriptComponent(component);
+    MonoScript* script = behaviour ? AsMonoScript(behaviour->GetScript().Get()) : nullptr;
+    return script ? script->GetExecutionOrder() : 0;
+}
 bool HookHasRunDestroyNotification(Morva::Component* component) {
     MonoBehaviour* behaviour = AsScriptComponent(component);
     return behaviour != nullptr && behaviour->IsBeingDestroyed();
 }
-void HookBindScript(Morva::Component* component, Object*, ScriptingClassPtr klass) {
-    if (MonoBehaviour* behaviour = AsScriptComponent(component))
+void HookBindScript(Morva::Component* component, Object* scriptRecord, ScriptingClassPtr klass) {
+    MonoBehaviour* behaviour = AsScriptComponent(component);
+    if (behaviour == nullptr) return;
+    if (MonoScript* script = AsMonoScript(scriptRecord))
+        behaviour->SetScript(PPtr<MonoScript>(script));
+    else
         behaviour->SetScriptClass(static_cast<ScriptingClass*>(klass));
+}
+Object* HookFindScriptForClass(ScriptingClassPtr klass) {
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager ? manager->FindScriptForClass(static_cast<ScriptingClass*>(klass)) : nullptr;
+}
+Object* HookFindScriptByClassName(const char* name) {
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager && name ? manager->FindScriptByClassName(name) : nullptr;
+}
+ScriptingClassPtr HookGetScriptRecordClass(Object* record) {
+    MonoScript* script = AsMonoScript(record);
+    return script ? script->GetClass() : nullptr;
+}
+int HookGetScriptLoadState(Object* record) {
+    MonoScript* script = AsMonoScript(record);
+    return script ? script->GetScriptKind() : -1;
+}
+bool HookIsEditorScript(Object* record) {
+    MonoScript* script = AsMonoScript(record);
+    return script != nullptr && script->IsEditorScript();
+}
+std::string HookGetScriptRecordClassName(Object* record) {
+    MonoScript* script = AsMonoScript(record);
+    return script ? script->GetScriptClassName() : std::string();
+}
+Object* HookCreateScriptForClass(ScriptingClassPtr klass) {
+    return CreateMonoScriptForClass(static_cast<ScriptingClass*>(klass));
 }
 bool HookIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) {
     return IsOrDerives(static_cast<ScriptingClass*>(klass), static_cast<ScriptingClass*>(base));
@@ -858,13 +977,34 @@ ScriptingClassPtr HookGetClassFromSystemType(void* type) {
 ScriptingClassPtr HookGetScriptComponentBaseClass() { return GetCommonScriptingClasses().monoBehaviour; }
 void* HookGetScriptingWrapper(Object* object) { return GetScriptingWrapper(object); }
 
+void PrepareScriptClone(Object& clone, Object& original) {
+    MonoBehaviour* target = AsMonoBehaviour(&clone);
+    MonoBehaviour* source = AsMonoBehaviour(&original);
+    if (target != nullptr && source != nullptr) target->CopyScriptFrom(*source);
+}
+
+int ScriptExecutionOrder(Object& object) {
+    MonoBehaviour* behaviour = AsMonoBehaviour(&object);
+    MonoScript* script = behaviour ? AsMonoScript(behaviour->GetScript().Get()) : nullptr;
+    return script ? script->GetExecutionOrder() : 0;
+}
+
 void InstallScriptComponentHooks() {
+    SetPrepareScriptCloneFunction(&PrepareScriptClone);
+    SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     ScriptComponentHooks hooks = GetScriptComponentHooks();
     hooks.getScriptClass = &HookGetScriptClass;
     hooks.getScriptClassName = &HookGetScriptClassName;
-    if (hooks.getExecutionOrder == nullptr) hooks.getExecutionOrder = &HookGetExecutionOrder;
+    hooks.getExecutionOrder = &HookGetExecutionOrder;
     hooks.hasRunDestroyNotification = &HookHasRunDestroyNotification;
     hooks.bindScript = &HookBindScript;
+    hooks.findScriptForClass = &HookFindScriptForClass;
+    hooks.findScriptByClassName = &HookFindScriptByClassName;
+    hooks.getScriptRecordClass = &HookGetScriptRecordClass;
+    hooks.getScriptLoadState = &HookGetScriptLoadState;
+    hooks.isEditorScript = &HookIsEditorScript;
+    hooks.getScriptRecordClassName = &HookGetScriptRecordClassName;
+    hooks.createScriptForClass = &HookCreateScriptForClass;
     hooks.isSubclassOf = &HookIsSubclassOf;
     hooks.getClassName = &HookGetClassName;
     hooks.getClassNamespace = &HookGetClassNamespace;
@@ -879,6 +1019,7 @@ void InstallScriptComponentHooks() {
 }  // namespace
 
 void RegisterMonoBehaviourClass() {
+    RegisterMonoScriptClass();
     AddClassLifecycleCallbacks(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass, &MonoBehaviour::InitializeClass,
                                nullptr, &MonoBehaviour::CleanupClass);
     InstallScriptComponentHooks();

@@ -8,13 +8,16 @@
 #include <string>
 
 #include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 
 struct Coroutine;
+class MonoScript;
 struct MessageData;
 
 class MonoBehaviour : public Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(MonoBehaviour, 114)
+    MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
     typedef Behaviour Super;
     ~MonoBehaviour() override;
@@ -36,9 +39,12 @@ class MonoBehaviour : public Behaviour {
     static void CleanupClass();
 
     // Binding.
+    void SetScript(PPtr<MonoScript> script, ScriptingObject* managedObject = nullptr);
+    PPtr<MonoScript> GetScript() const { return m_Script; }
+    void CopyScriptFrom(const MonoBehaviour& source);
     void SetScriptClass(ScriptingClass* klass, ScriptingObject* managedObject = nullptr);
     void RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject);
-    bool CreateScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject);
+    bool CreateScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject, MonoScript* script);
     void ReleaseScriptInstance();
     void CheckScriptMissing();
     ScriptingClass* GetClass() const { return m_ScriptCache ? m_ScriptCache->klass : nullptr; }
@@ -93,9 +99,10 @@ class MonoBehaviour : public Behaviour {
     friend struct Coroutine;
     void CallAwake();
     void AddToUpdateLists();
-    void AcquireScriptCache(ScriptingClass* klass);
+    void AcquireScriptCache(ScriptingClass* klass, MonoScript* script);
+    MonoScript* ResolveScript() const;
 
-    int32_t m_Script = 0;
+    PPtr<MonoScript> m_Script;
     std::string m_Name;
     MonoScriptCache* m_ScriptCache = nullptr;
     const ScriptMethodTable* m_Methods = nullptr;

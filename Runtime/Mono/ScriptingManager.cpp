@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -267,9 +268,9 @@ int ScriptingManager::FindClassIDForScriptingClass(ScriptingClass* klass) const 
 
 void ScriptingManager::NormalizeScripts() {
     std::stable_sort(m_Scripts.begin(), m_Scripts.end(),
-                     [](const PPtr<Object>& a, const PPtr<Object>& b) { return a.GetInstanceID() < b.GetInstanceID(); });
+                     [](const PPtr<MonoScript>& a, const PPtr<MonoScript>& b) { return a.GetInstanceID() < b.GetInstanceID(); });
     m_Scripts.erase(std::unique(m_Scripts.begin(), m_Scripts.end(),
-                                [](const PPtr<Object>& a, const PPtr<Object>& b) {
+                                [](const PPtr<MonoScript>& a, const PPtr<MonoScript>& b) {
                                     return a.GetInstanceID() == b.GetInstanceID();
                                 }),
                     m_Scripts.end());

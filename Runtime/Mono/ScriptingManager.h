@@ -12,6 +12,8 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+class MonoScript;
+
 // The common classes and methods the bridge itself calls; the full looked-up table is reachable
 // by name through FindCommonScriptingClass / FindCommonScriptingMethod.
 struct CommonScriptingClasses {
@@ -63,11 +65,11 @@ public:
     size_t GetReverseTableSize() const { return m_ReverseTable.size(); }
 
     // Script references ordered by instance ID, no duplicates.
-    std::vector<PPtr<Object>>& GetScripts() { return m_Scripts; }
+    std::vector<PPtr<MonoScript>>& GetScripts() { return m_Scripts; }
     void AddScript(int32_t instanceID);
 
 protected:
-    std::vector<PPtr<Object>> m_Scripts;
+    std::vector<PPtr<MonoScript>> m_Scripts;
     std::vector<ScriptingClass*> m_ClassTable;
     std::vector<std::pair<ScriptingClass*, int>> m_ReverseTable;
     void NormalizeScripts();
@@ -90,6 +92,13 @@ public:
     ScriptingClass* GetClass(const char* name, const char* ns, bool optional = false);
     ScriptingClass* GetEngineClass(const char* name, bool optional = false) { return GetClass(name, "MorvaEngine", optional); }
     ScriptingClass* FindClassInAssemblies(const char* ns, const char* name) const;
+
+    // The script set: searches walk it by instance ID and erase entries that no longer load.
+    void RegisterScript(MonoScript* script);
+    MonoScript* FindScriptForClass(ScriptingClass* klass);
+    MonoScript* FindScriptByClassName(const std::string& name);
+    MonoScript* FindScriptByFullName(const std::string& className, const std::string& ns,
+                                     const std::string& assemblyName);
 
 private:
     std::vector<std::string> m_AssemblyNames;

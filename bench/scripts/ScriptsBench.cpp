@@ -21,7 +21,7 @@
 
 namespace MorvaEngine {
 class Object : public System::Object {
-public:
+  public:
     ScriptingReferenceData m_MorvaRuntimeReferenceData{};
 };
 class Component : public Object {};
@@ -35,7 +35,7 @@ namespace {
 using Morva::GameObject;
 
 class Spinner : public MorvaEngine::MonoBehaviour {
-public:
+  public:
     void Update() { ++frames; }
     int32_t frames = 0;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Core/Managers/BehaviourManager.h"
+#include "Runtime/Core/Managers/CloneObject.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 #include "Runtime/Time/TimeManager.h"
@@ -82,6 +84,8 @@ class Receiver : public MorvaEngine::MonoBehaviour {
     managed::Enumerator Awake() { co_return; }  // so is a coroutine Awake
     void OnTransformParentChanged(int32_t) {}   // a message that takes no parameter
 };
+
+class Preferences : public MorvaEngine::ScriptableObject {};
 
 class Killer : public MorvaEngine::MonoBehaviour {
   public:
@@ -163,6 +167,7 @@ void RegisterPlayClasses() {
         .Method<&Receiver::Update>("Update")
         .Method<&Receiver::Awake>("Awake")
         .Method<&Receiver::OnTransformParentChanged>("OnTransformParentChanged");
+    ClassBuilder<Preferences, MorvaEngine::ScriptableObject>(game, "Play", "Preferences");
     ClassBuilder<Killer, MorvaEngine::MonoBehaviour>(game, "Play", "Killer").Method<&Killer::Hit>("Hit");
     ClassBuilder<Victim, MorvaEngine::MonoBehaviour>(game, "Play", "Victim")
         .Method<&Victim::Hit>("Hit")
@@ -292,9 +297,10 @@ TEST_F(ScriptTest, ClassCacheKindsAndValidatedTable) {
     EXPECT_EQ(again, cache);
     EXPECT_EQ(reports.Count("can not take parameters"), 1u);
     EXPECT_EQ(cache->GetRefCount(), 3);
+    const uint32_t key = cache->key;
     again->Release();
     cache->Release();  // only the registry's share is left: it goes too
-    EXPECT_EQ(FindScriptCache(cache->key, MakeScriptClassKey(Play("Receiver"))), nullptr);
+    EXPECT_EQ(FindScriptCache(key, MakeScriptClassKey(Play("Receiver"))), nullptr);
 
     struct KindCase {
         ScriptingClass* klass;
@@ -305,7 +311,7 @@ TEST_F(ScriptTest, ClassCacheKindsAndValidatedTable) {
         {nullptr, kScriptKindNoClass, "The referenced script on this Behaviour is missing!"},
         {FindScriptingClass("", "MorvaEngine", "GameObject"), kScriptKindWrongBase,
          "The class named 'GameObject' is not derived from MonoBehaviour or ScriptableObject!"},
-        {FindScriptingClass("", "Vantor", "Settings"), kScriptKindScriptableObject, ""},
+        {Play("Preferences"), kScriptKindScriptableObject, ""},
     };
     for (const KindCase& c : cases) {
         MonoScriptCache* record = BuildMonoScriptCache(c.klass, nullptr);
@@ -525,6 +531,76 @@ TEST_F(ScriptTest, InvokeRateValidationRepeatAndCancel) {
     EXPECT_FALSE(behaviour->IsInvokingAny());
     Frame();
     EXPECT_EQ(script->invoked, 3);
+}
+
+// --- Script assets ---
+
+TEST_F(ScriptTest, RunTimeScriptIsRegisteredAndBindsBehaviours) {
+    MonoScript* script = Manager().FindScriptForClass(Play("Victim"));
+    if (script == nullptr) script = CreateMonoScriptForClass(Play("Victim"));
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetClass(), Play("Victim"));
+    EXPECT_EQ(script->GetScriptFullClassName(), "Play.Victim");
+    const std::string& assembly = script->GetAssemblyName();
+    EXPECT_EQ(assembly.substr(assembly.size() - 4), ".dll");
+    EXPECT_EQ(Manager().FindScriptForClass(Play("Victim")), script);
+    EXPECT_EQ(Manager().FindScriptByClassName("Victim"), script);
+    EXPECT_EQ(Manager().FindScriptByFullName("Victim", "Play", assembly), script);
+    EXPECT_EQ(Manager().FindScriptByFullName("Victim", "", assembly), nullptr);
+
+    GameObject* go = MakeObject("bound");
+    ::MonoBehaviour* behaviour = Add(go, "Victim");
+    EXPECT_EQ(behaviour->GetScript().GetInstanceID(), script->GetInstanceID());
+    EXPECT_EQ(behaviour->GetScriptCache(), script->GetScriptCache());  // one shared record
+
+    // Entries that no longer resolve are dropped by the next search.
+    const size_t before = Manager().GetScripts().size();
+    Manager().AddScript(-999999);
+    EXPECT_EQ(Manager().GetScripts().size(), before + 1);
+    EXPECT_EQ(Manager().FindScriptByClassName("Victim"), script);
+    EXPECT_EQ(Manager().GetScripts().size(), before);
+
+    MonoScript* bare = CreateObject<MonoScript>();
+    bare->Init("", "Loose", "", "Assembly-CSharp.dll", false);
+    EXPECT_EQ(bare->GetScriptFullClassName(), "Loose");
+    bare->AwakeAfterLoad(0);
+    EXPECT_EQ(bare->GetScriptKind(), kScriptKindNoClass);  // no such class
+    DestroySingleObject(bare);
+}
+
+TEST_F(ScriptTest, ExecutionOrderOrdersTheUpdatePass) {
+    MonoScript* life = Manager().FindScriptForClass(Play("Life"));
+    if (life == nullptr) life = CreateMonoScriptForClass(Play("Life"));
+    MonoScript* derived = Manager().FindScriptForClass(Play("Derived"));
+    if (derived == nullptr) derived = CreateMonoScriptForClass(Play("Derived"));
+    life->SetExecutionOrder(10);
+    derived->SetExecutionOrder(-10);
+    Add(MakeObject("late"), "Life");
+    Add(MakeObject("early"), "Derived");
+    Frame();
+    Texts log = Take();
+    auto updateOfLife = std::find(log.begin(), log.end(), "Update");
+    auto updateOfDerived = std::find(log.begin(), log.end(), "Derived.Update");
+    ASSERT_NE(updateOfLife, log.end());
+    ASSERT_NE(updateOfDerived, log.end());
+    EXPECT_LT(updateOfDerived, updateOfLife);
+    life->SetExecutionOrder(0);
+    derived->SetExecutionOrder(0);
+}
+
+TEST_F(ScriptTest, CloneKeepsTheScriptAndMakesANewInstance) {
+    GameObject* go = MakeObject("original");
+    ::MonoBehaviour* behaviour = Add(go, "Life");
+    Take();
+    auto* clone = static_cast<GameObject*>(CloneObject(*go));
+    ASSERT_NE(clone, nullptr);
+    m_Objects.push_back(clone->GetInstanceID());
+    auto* copy = static_cast<::MonoBehaviour*>(clone->QueryComponent<::MonoBehaviour>());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetClass(), Play("Life"));
+    EXPECT_NE(copy->GetInstance(), behaviour->GetInstance());
+    EXPECT_EQ(copy->GetScript().GetInstanceID(), behaviour->GetScript().GetInstanceID());
+    EXPECT_EQ(Take(), (Texts{"Awake", "OnEnable"}));
 }
 
 }  // namespace
