@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "framework/core/lang/Case.h"
 #include "framework/core/lang/Tuple.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/mapping/Mappers.h"
@@ -13,6 +14,7 @@ void RegisterFrameworkCoreClasses() {
         RegisterLoggingClasses();
         RegisterMappingClasses();
         RegisterTupleClasses();
+        RegisterCaseClasses();
     });
 }
 }  // namespace Pinwale
