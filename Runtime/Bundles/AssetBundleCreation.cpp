@@ -29,8 +29,7 @@ bool IsBundleKind(const std::vector<StreamFileEntry>& entries) {
 
 void SetScriptClassHashLookup(ScriptClassHashLookup lookup) { gScriptClassHashLookup.store(lookup); }
 
-AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string& bundleName,
-                                            bool checkCompatibility) {
+AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string& bundleName, bool checkCompatibility) {
     if (stream == nullptr || stream->GetDecoder() == nullptr) return nullptr;
     // A failed stream's files are never registered.
     if (stream->HasFailed()) return nullptr;
@@ -59,9 +58,10 @@ AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string
     for (const StreamFileEntry& entry : entries) {
         if (manager->IsLoadedStreamPath(entry.name) || manager->IsStreamOpen(entry.name)) {
             manager->Unlock();
-            ErrorString(FormatString("The asset bundle '%s' can't be loaded because another asset bundle with the "
-                                     "same files are already loaded",
-                                     bundleName.c_str()));
+            ErrorString(
+                FormatString("The asset bundle '%s' can't be loaded because another asset bundle with the "
+                             "same files are already loaded",
+                             bundleName.c_str()));
             return nullptr;
         }
     }
@@ -71,9 +71,10 @@ AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string
             !manager->LoadStreamFromMemory(entry.name, entry.blocks, uint32_t(entry.startOffset),
                                            size_t(entry.endOffset))) {
             manager->Unlock();
-            ErrorString(FormatString("The asset bundle '%s' can't be loaded because it was not built with the right "
-                                     "version or build target.",
-                                     bundleName.c_str()));
+            ErrorString(
+                FormatString("The asset bundle '%s' can't be loaded because it was not built with the right "
+                             "version or build target.",
+                             bundleName.c_str()));
             return nullptr;
         }
     }
@@ -127,16 +128,18 @@ bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& bundl
         uint32_t hash = 0;
         if (lookup == nullptr || !lookup(script, &className, &hash)) continue;
         if (hash != script.hash) {
-            WarningString(FormatString("AssetBundle loading failed because the %s script serialization hash does not "
-                                       "match. Supported: %08x, loading: %08x\n",
-                                       className.c_str(), hash, script.hash));
+            WarningString(
+                FormatString("AssetBundle loading failed because the %s script serialization hash does not "
+                             "match. Supported: %08x, loading: %08x\n",
+                             className.c_str(), hash, script.hash));
             failed = true;
         }
     }
     if (failed) {
-        *error = FormatString("The asset bundle '%s' could not be loaded because it references scripts that are not "
-                              "compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error.",
-                              bundleName.c_str());
+        *error = FormatString(
+            "The asset bundle '%s' could not be loaded because it references scripts that are not "
+            "compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error.",
+            bundleName.c_str());
         return false;
     }
     const BuildSettings* settings = GetBuildSettingsPtr();
@@ -144,22 +147,25 @@ bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& bundl
         const uint32_t running = settings != nullptr ? settings->GetClassHash(entry.first) : 0;
         if (running != 0 && running != entry.second) {
             const char* name = ClassNameForID(entry.first);
-            WarningString(FormatString("AssetBundle loading failed because the %s class serialization hash does not "
-                                       "match. Supported: %08x, loading: %08x\n",
-                                       name != nullptr ? name : "", running, entry.second));
+            WarningString(
+                FormatString("AssetBundle loading failed because the %s class serialization hash does not "
+                             "match. Supported: %08x, loading: %08x\n",
+                             name != nullptr ? name : "", running, entry.second));
             failed = true;
         }
     }
     if (failed) {
-        *error = FormatString("The asset bundle '%s' could not be loaded because it contains run-time classes of "
-                              "incompatible version. Rebuild the AssetBundle to fix this error.",
-                              bundleName.c_str());
+        *error = FormatString(
+            "The asset bundle '%s' could not be loaded because it contains run-time classes of "
+            "incompatible version. Rebuild the AssetBundle to fix this error.",
+            bundleName.c_str());
         return false;
     }
     if (bundle.m_RuntimeCompatibility == 0) {
-        *error = FormatString("The asset bundle '%s' could not be loaded because it is not compatible with this newer "
-                              "version of the Morva runtime. Rebuild the AssetBundle to fix this error.",
-                              bundleName.c_str());
+        *error = FormatString(
+            "The asset bundle '%s' could not be loaded because it is not compatible with this newer "
+            "version of the Morva runtime. Rebuild the AssetBundle to fix this error.",
+            bundleName.c_str());
         return false;
     }
     return true;

@@ -16,8 +16,7 @@ typedef bool (*ScriptClassHashLookup)(const AssetBundleScriptInfo& script, std::
 void SetScriptClassHashLookup(ScriptClassHashLookup lookup);
 
 // Main thread, after the stream's worker has ended. The name is used in messages only.
-AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string& bundleName,
-                                            bool checkCompatibility);
+AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string& bundleName, bool checkCompatibility);
 // Finds or makes the AssetBundle object of a registered bundle file; list (owned afterwards) may
 // be null.
 AssetBundle* ProduceAssetBundle(const std::string& bundleName, const std::string& fileName,

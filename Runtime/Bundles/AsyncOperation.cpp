@@ -106,8 +106,8 @@ void AssetBundleCreateRequest::IntegrateMainThread() {
 }
 
 AssetBundle* AssetBundleCreateRequest::GetAssetBundle() const {
-    return m_BundleInstanceID == 0 ? nullptr : dynamic_object_cast<AssetBundle>(
-                                                    FindObjectFromInstanceID(m_BundleInstanceID));
+    return m_BundleInstanceID == 0 ? nullptr
+                                   : dynamic_object_cast<AssetBundle>(FindObjectFromInstanceID(m_BundleInstanceID));
 }
 
 // ---- AsyncCachedMorvaWebStream -----------------------------------------------------------
@@ -135,7 +135,8 @@ void AsyncCachedMorvaWebStream::Perform() {
     if (m_Bundle == nullptr) {
         RTTI* record = FindClassRecord(AssetBundle::kClassID);
         if (record != nullptr && record->factory != nullptr)
-            m_Bundle = static_cast<AssetBundle*>(record->factory(MemoryLabel::BaseObject, kCreateObjectFromNonMainThread));
+            m_Bundle =
+                static_cast<AssetBundle*>(record->factory(MemoryLabel::BaseObject, kCreateObjectFromNonMainThread));
         if (m_Bundle != nullptr) {
             m_Bundle->Reset();
             m_Bundle->AwakeAfterLoadThreaded();
@@ -166,6 +167,6 @@ void AsyncCachedMorvaWebStream::IntegrateMainThread() {
 }
 
 AssetBundle* AsyncCachedMorvaWebStream::GetAssetBundle() const {
-    return m_BundleInstanceID == 0 ? nullptr : dynamic_object_cast<AssetBundle>(
-                                                    FindObjectFromInstanceID(m_BundleInstanceID));
+    return m_BundleInstanceID == 0 ? nullptr
+                                   : dynamic_object_cast<AssetBundle>(FindObjectFromInstanceID(m_BundleInstanceID));
 }

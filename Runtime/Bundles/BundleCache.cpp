@@ -400,7 +400,8 @@ bool LoadCachedBundleFiles(const std::string& url, int version, uint32_t crc, st
     for (const std::string& name : listed) {
         if (manager->IsLoadedStreamPath(name) || manager->IsStreamOpen(name)) {
             manager->Unlock();
-            *error = "Cannot load cached AssetBundle. A file of the same name is already loaded from another AssetBundle.";
+            *error =
+                "Cannot load cached AssetBundle. A file of the same name is already loaded from another AssetBundle.";
             if (nameClash != nullptr) *nameClash = true;
             return false;
         }

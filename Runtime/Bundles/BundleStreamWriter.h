@@ -33,8 +33,7 @@ std::vector<uint8_t> BuildBundleDecodedData(const std::vector<BundleStreamFile>&
 // Wraps already decoded data (which may be deliberately malformed) with a header; levelDataEnds
 // gives each level's decoded end. False with a message when the encoder fails.
 bool WriteBundleStreamFromDecoded(const std::vector<uint8_t>& decoded, const std::vector<uint32_t>& levelDataEnds,
-                                  const BundleStreamOptions& options, std::vector<uint8_t>* stream,
-                                  std::string* error);
+                                  const BundleStreamOptions& options, std::vector<uint8_t>* stream, std::string* error);
 
 bool WriteBundleStream(const std::vector<BundleStreamFile>& files, const BundleStreamOptions& options,
                        std::vector<uint8_t>* stream, std::string* error);

@@ -36,8 +36,8 @@ void* LzmaAllocate(void*, size_t size) {
         Mutex::AutoLock lock(SharedLzmaMutex());
         if (!gSharedLzmaBlockInUse) {
             if (gSharedLzmaBlock == nullptr)
-                gSharedLzmaBlock = AllocateLabeled(size, 16, MemoryLabel::File, kAllocateOptionReturnNullIfOutOfMemory,
-                                                   "", __LINE__);
+                gSharedLzmaBlock =
+                    AllocateLabeled(size, 16, MemoryLabel::File, kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__);
             if (gSharedLzmaBlock != nullptr) {
                 gSharedLzmaBlockInUse = true;
                 return gSharedLzmaBlock;
@@ -163,9 +163,9 @@ bool FileStream::CheckCrc() {
     }
     const uint32_t computed = Crc32End(crc);
     if (computed != m_ExpectedCrc) {
-        SetError(FormatString(
-            "CRC Mismatch. Provided %x, calculated %x from downloaded data. Will not load AssetBundle", m_ExpectedCrc,
-            computed));
+        SetError(
+            FormatString("CRC Mismatch. Provided %x, calculated %x from downloaded data. Will not load AssetBundle",
+                         m_ExpectedCrc, computed));
         return false;
     }
     return true;
@@ -250,18 +250,18 @@ bool CompressedFileStream::ReadLzmaHeader(const uint8_t* data, size_t length, si
     const SRes result = LzmaDec_Allocate(state, data, LZMA_PROPS_SIZE, &gLzmaAllocator);
     if (result != SZ_OK) {
         delete state;
-        SetError(FormatString(
-            "Invalid Morva Web File (Couldn't Decode LZMA Header, Error %d, props: %02x%02x%02x%02x%02x)", int(result),
-            data[0], data[1], data[2], data[3], data[4]));
+        SetError(
+            FormatString("Invalid Morva Web File (Couldn't Decode LZMA Header, Error %d, props: %02x%02x%02x%02x%02x)",
+                         int(result), data[0], data[1], data[2], data[3], data[4]));
         return false;
     }
     LzmaDec_Init(state);
     m_LzmaState = state;
     // Only the low 4 bytes of the size count.
-    m_UncompressedSize = uint64_t(data[5]) | (uint64_t(data[6]) << 8) | (uint64_t(data[7]) << 16) |
-                         (uint64_t(data[8]) << 24);
-    m_Window = static_cast<uint8_t*>(AllocateLabeled(kLzmaWindowSize, 16, MemoryLabel::File,
-                                                     kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__));
+    m_UncompressedSize =
+        uint64_t(data[5]) | (uint64_t(data[6]) << 8) | (uint64_t(data[7]) << 16) | (uint64_t(data[8]) << 24);
+    m_Window = static_cast<uint8_t*>(
+        AllocateLabeled(kLzmaWindowSize, 16, MemoryLabel::File, kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__));
     if (m_Window == nullptr) {
         LzmaDec_Free(state, &gLzmaAllocator);
         delete state;
@@ -305,8 +305,8 @@ void CompressedFileStream::Decode(const uint8_t* input, size_t length) {
         }
         SizeT inputSize = length - used;
         ELzmaStatus status;
-        const SRes result = LzmaDec_DecodeToBuf(state, m_Window, &outputSize, input + used, &inputSize, finishMode,
-                                                &status);
+        const SRes result =
+            LzmaDec_DecodeToBuf(state, m_Window, &outputSize, input + used, &inputSize, finishMode, &status);
         if (result != SZ_OK) {
             SetError("Invalid Morva Web File (Decompression Failure).");
             return;
@@ -389,7 +389,8 @@ void UncompressedFileStream::Feed(const uint8_t* data, size_t length) {
         ErrorString(FormatString("Processing more than expected, %d < %d", int(processed), int(m_ExpectedSize)));
         return;
     }
-    if (!m_Blocks.Write(position, data, length)) SetError("Invalid Morva Web File (Out of memory for a decoded block).");
+    if (!m_Blocks.Write(position, data, length))
+        SetError("Invalid Morva Web File (Out of memory for a decoded block).");
     m_Processed.store(processed, std::memory_order_release);
 }
 

@@ -18,7 +18,9 @@ enum StreamStorageKind {
     kStreamUncompressedDiskCache = 3,
 };
 
-inline bool IsDiskCacheStorage(int kind) { return kind == kStreamCompressedDiskCache || kind == kStreamUncompressedDiskCache; }
+inline bool IsDiskCacheStorage(int kind) {
+    return kind == kStreamCompressedDiskCache || kind == kStreamUncompressedDiskCache;
+}
 
 constexpr size_t kStreamBlockSize = 102400;
 constexpr size_t kLzmaWindowSize = 262144;

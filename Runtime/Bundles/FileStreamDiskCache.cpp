@@ -27,7 +27,8 @@ BundleCacheDownload::BundleCacheDownload(const std::string& cacheKey, int cacheV
     m_DownloadFolder = CreateTempDownloadFolder();
     if (m_DownloadFolder.empty()) return;
     // Held locked until the commit, so no start-up cleaning removes a download in progress.
-    m_LockDescriptor = open(JoinPath(m_DownloadFolder, "__lock").c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    m_LockDescriptor =
+        open(JoinPath(m_DownloadFolder, "__lock").c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
     if (m_LockDescriptor >= 0 && flock(m_LockDescriptor, LOCK_EX | LOCK_NB) != 0) {
         close(m_LockDescriptor);
         m_LockDescriptor = -1;
@@ -204,7 +205,8 @@ void UncompressedFileStreamDiskCache::Feed(const uint8_t* data, size_t length) {
         const uint64_t position = m_Processed.load(std::memory_order_relaxed);
         if (position + part > m_ExpectedSize) {
             m_Processed.store(position + part, std::memory_order_release);
-            ErrorString(FormatString("Processing more than expected, %d < %d", int(position + part), int(m_ExpectedSize)));
+            ErrorString(
+                FormatString("Processing more than expected, %d < %d", int(position + part), int(m_ExpectedSize)));
             return;
         }
         if (!m_SpaceReserved) {

@@ -17,8 +17,8 @@ class BundleCacheDownload {
     bool IsValid() const { return !m_DownloadFolder.empty() && m_LockDescriptor >= 0; }
     // Writes the overlap of the decoded piece at position with each entry; false with the text
     // in *failure when a file cannot be written.
-    bool WritePiece(const std::vector<StreamFileEntry>& entries, uint64_t position, const uint8_t* data,
-                    size_t length, std::string* failure);
+    bool WritePiece(const std::vector<StreamFileEntry>& entries, uint64_t position, const uint8_t* data, size_t length,
+                    std::string* failure);
     // Moves the folder into place; the older copy is replaced only once the new one is there.
     bool Commit(const std::vector<StreamFileEntry>& entries, std::string* failure);
     bool SpaceAvailable(uint64_t bytes);

@@ -64,8 +64,9 @@ int ParseWebStreamHeader(WebStreamHeader& header, const uint8_t* begin, const ui
 
     // The level table lies inside the header: a count that does not fit in the header bytes
     // still left is refused before anything is allocated for it.
-    const size_t headerBytesLeft =
-        header.headerSize > size_t(cursor.Position() - begin) ? header.headerSize - size_t(cursor.Position() - begin) : 0;
+    const size_t headerBytesLeft = header.headerSize > size_t(cursor.Position() - begin)
+                                       ? header.headerSize - size_t(cursor.Position() - begin)
+                                       : 0;
     if (uint64_t(levelCount) * 8 > headerBytesLeft) return kWebStreamHeaderInvalid;
 
     header.levels.resize(levelCount);

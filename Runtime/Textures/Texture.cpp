@@ -16,7 +16,9 @@ Texture::~Texture() {
         if (GfxDevice* device = GetUncheckedGfxDevice()) device->FreeTextureID(int(m_TexID));
 }
 
-void Texture::ApplySettings() { ErrorString("Texture sampling settings need the textures subsystem, which is not built."); }
+void Texture::ApplySettings() {
+    ErrorString("Texture sampling settings need the textures subsystem, which is not built.");
+}
 
 void RegisterTextureClasses() {
     AddClassLifecycleCallbacks(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -92,7 +91,8 @@ TEST(BundleCacheNaming, FolderNames) {
     EXPECT_EQ(MakeBundleCacheFolderName("https://cdn.other/y/z/hero.morva3d?sig=abc&t=1", 3),
               MakeBundleCacheFolderName("http://a.example/x/hero.morva3d", 3))
         << "host, folders and query do not count";
-    EXPECT_NE(MakeBundleCacheFolderName("http://a/hero.morva3d", 1), MakeBundleCacheFolderName("http://a/hero.morva3d", 2));
+    EXPECT_NE(MakeBundleCacheFolderName("http://a/hero.morva3d", 1),
+              MakeBundleCacheFolderName("http://a/hero.morva3d", 2));
     EXPECT_EQ(Sha1Hex("plain", 5), MakeBundleCacheFolderName("plain", 0));
     EXPECT_EQ("http://a/b/c.morva3d", StripUrlQuery("http://a/b/c.morva3d?token=SECRET"));
 }
@@ -228,7 +228,8 @@ TEST_F(BundleCache, HostileNamesNeverBecomePaths) {
         BundleStreamOptions options;
         options.compressed = compressed;
         ASSERT_TRUE(WriteBundleStreamFromDecoded(decoded, {200}, options, &bytes, &error));
-        EXPECT_EQ("Invalid Morva Web File (Bad Directory Entry).", Download("http://h/evil", 1, bytes, bytes.size(), true));
+        EXPECT_EQ("Invalid Morva Web File (Bad Directory Entry).",
+                  Download("http://h/evil", 1, bytes, bytes.size(), true));
         EXPECT_FALSE(FileExists(GetBundleCacheRoot() + "/escape"));
         EXPECT_FALSE(FileExists(m_Root + "/escape"));
         EXPECT_FALSE(IsVersionCached("http://h/evil", 1));

@@ -101,8 +101,8 @@ TEST(FileStream, CrcIsCheckedOverTheFilesOnly) {
             if (crc == (FilesCrc(files) ^ 1u)) {
                 char expected[160];
                 snprintf(expected, sizeof(expected),
-                         "CRC Mismatch. Provided %x, calculated %x from downloaded data. Will not load AssetBundle", crc,
-                         FilesCrc(files));
+                         "CRC Mismatch. Provided %x, calculated %x from downloaded data. Will not load AssetBundle",
+                         crc, FilesCrc(files));
                 EXPECT_EQ(expected, decoder->GetError());
             } else {
                 EXPECT_EQ("", decoder->GetError()) << "crc " << crc;

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <thread>
 
+#include "Runtime/Bundles/BundleModule.h"
 #include "Runtime/Bundles/FileStream.h"
 #include "Runtime/Bundles/WebStream.h"
 #include "Runtime/Bundles/tests/BundleTestSupport.h"
+#include "Runtime/Player/PlayerSeams.h"
 
 using namespace bundletest;
 
@@ -112,15 +114,18 @@ TEST(WebStream, FailuresYieldTheirText) {
     const std::vector<Case> cases = {
         {"not a stream", true, 0, [](std::vector<uint8_t>& b) { memcpy(b.data(), "GIF89a", 6); },
          "Invalid Morva Web File (Can't parse header)."},
-        {"truncated LZMA", true, 0, [](std::vector<uint8_t>& b) { b.resize(b.size() - 100); }, "Bad file length."},
-        {"truncated stored", false, 0, [](std::vector<uint8_t>& b) { b.resize(b.size() - 1); }, "Bad file length."},
+        {"truncated LZMA", true, 0, [](std::vector<uint8_t>& b) { b.erase(b.end() - 100, b.end()); },
+         "Bad file length."},
+        {"truncated stored", false, 0, [](std::vector<uint8_t>& b) { b.pop_back(); }, "Bad file length."},
         {"stored with extra bytes", false, 0, [](std::vector<uint8_t>& b) { b.push_back(0); }, "Bad file length."},
         {"CRC mismatch", false, 1234, [](std::vector<uint8_t>&) {},
-         "CRC Mismatch. Provided 4d2, calculated " + [&] {
-             char hex[16];
-             snprintf(hex, sizeof(hex), "%x", FilesCrc(files));
-             return std::string(hex);
-         }() + " from downloaded data. Will not load AssetBundle"},
+         "CRC Mismatch. Provided 4d2, calculated " +
+             [&] {
+                 char hex[16];
+                 snprintf(hex, sizeof(hex), "%x", FilesCrc(files));
+                 return std::string(hex);
+             }() +
+             " from downloaded data. Will not load AssetBundle"},
     };
     for (const Case& c : cases) {
         BundleStreamOptions options;
@@ -176,4 +181,20 @@ TEST(WebStream, ProducerIsBoundedByChunkBuffers) {
     stream->WaitForCompletion();
     EXPECT_TRUE(stream->HasFailed());
     EXPECT_LE(stream->GetOutstandingChunks(), kWebStreamMaxChunks);
+}
+
+// The player loop's per-frame hook counts levels of every listed stream.
+TEST(WebStream, PlayerLoopUpdatesListedStreams) {
+    RegisterBundleModule();
+    ASSERT_EQ(&UpdateAllWebStreams, GetPlayerSeams().updateWebStreams);
+    const std::vector<BundleStreamFile> files = MakeFiles({1000});
+    const std::vector<uint8_t> bytes = MakeStream(files, BundleStreamOptions());
+    StreamHolder stream(new WebStream(nullptr, 0, 0));
+    stream->FeedData(bytes.data(), bytes.size(), true);
+    for (int i = 0; i < 500 && stream->GetLevelsCompleted() == 0; ++i) {
+        GetPlayerSeams().updateWebStreams();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(1, stream->GetLevelsCompleted());
+    EXPECT_FALSE(stream->IsInStreamList());
 }
