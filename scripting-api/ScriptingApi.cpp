@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/Gradient.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/Random.h"
@@ -14,6 +15,7 @@ void RegisterScriptingApiClasses() {
     static std::once_flag s_once;
     std::call_once(s_once, [] {
         RegisterMathApiClasses();
+        RegisterBoundsClasses();
         RegisterGradientClass();
         RegisterMathfClass();
         RegisterObjectApiClasses();

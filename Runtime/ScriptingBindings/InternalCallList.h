@@ -18,11 +18,23 @@ namespace managed {
 class ArrayBase;
 }
 namespace MorvaEngine {
+struct Bounds;
+struct Ray;
 class Gradient;
 class Object;
 }  // namespace MorvaEngine
 
 #define MORVA_INTERNAL_CALLS(X)                                                                              \
+    /* Bounds: box tests. */                                                                                 \
+    X(Bounds_INTERNAL_CALL_Internal_Contains,                                                                \
+      "MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", Bound,  \
+      int32_t(MorvaEngine::Bounds*, MorvaEngine::Vector3*))                                                  \
+    X(Bounds_INTERNAL_CALL_Internal_SqrDistance,                                                             \
+      "MorvaEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", Bound, \
+      float(MorvaEngine::Bounds*, MorvaEngine::Vector3*))                                                    \
+    X(Bounds_INTERNAL_CALL_Internal_IntersectRay,                                                            \
+      "MorvaEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(MorvaEngine.Ray&,MorvaEngine.Bounds&,System.Single&)", \
+      Bound, int32_t(MorvaEngine::Ray*, MorvaEngine::Bounds*, float*))                                       \
     /* Gizmos: drawing does nothing in the player; the colour reads white. */                                \
     X(Gizmos_INTERNAL_CALL_DrawLine,                                                                         \
       "MorvaEngine.Gizmos::INTERNAL_CALL_DrawLine(MorvaEngine.Vector3&,MorvaEngine.Vector3&)", Empty,         \

@@ -119,9 +119,6 @@ const ICallClassEntry kClassTable[] = {
 
 const PendingICall kPendingCalls[] = {
     {"MorvaEngine.Object::DontDestroyOnLoad(MorvaEngine.Object)", "level loading (objects kept across loads)"},
-    {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", "geometry box tests"},
-    {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", "geometry box tests"},
-    {"MorvaEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(MorvaEngine.Ray&,MorvaEngine.Bounds&,System.Single&)", "geometry box tests"},
 };
 
 const PendingHelper kPendingHelpers[] = {

@@ -7,6 +7,7 @@ namespace MorvaEngine {
 void RegisterAllInternalCalls();
 
 // Per class family; RegisterAllInternalCalls calls them all.
+void RegisterBoundsBindings();
 void RegisterGizmosBindings();
 void RegisterGradientBindings();
 void RegisterMathBindings();
