@@ -1,0 +1,8 @@
+#pragma once
+// The file part of unloading an asset bundle: its files leave the persistent manager, and with
+// unloadAllLoadedObjects the objects read from them are deleted too (otherwise they stay alive but
+// lose their file identity). Holds the preloading lock so that no load is inside those files.
+
+class AssetBundle;
+
+void UnloadAssetBundleFiles(AssetBundle* bundle, bool unloadAllLoadedObjects);
