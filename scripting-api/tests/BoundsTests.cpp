@@ -30,7 +30,9 @@ TEST(BoundsTest, ContainsDistanceAndRayTable) {
     for (const Case& c : cases) {
         float distance = 0.0f;
         EXPECT_EQ(box.IntersectRay(Ray::Make(c.origin, c.direction), distance), c.hit) << c.origin.x << c.origin.y;
-        if (c.hit) EXPECT_NEAR(distance, c.distance, 1e-5f);
+        if (c.hit) {
+            EXPECT_NEAR(distance, c.distance, 1e-5f);
+        }
     }
     Bounds grown = box;
     grown.Encapsulate(Vector3{0.5f, 0.5f, 0.5f});
