@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "Runtime/Bundles/AssetBundle.h"
+#include "Runtime/Bundles/BundleCache.h"
 #include "Runtime/Bundles/FileStream.h"
 #include "Runtime/Bundles/WebStream.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -51,7 +52,7 @@ AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string
     PersistentManager* manager = GetPersistentManager();
     if (manager == nullptr) {
         ErrorString(FormatString("The asset bundle '%s' can't be loaded because no persistent manager exists.",
-                                 bundleName.c_str()));
+                                 StripUrlQuery(bundleName).c_str()));
         return nullptr;
     }
     manager->Lock();
@@ -61,7 +62,7 @@ AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string
             ErrorString(
                 FormatString("The asset bundle '%s' can't be loaded because another asset bundle with the "
                              "same files are already loaded",
-                             bundleName.c_str()));
+                             StripUrlQuery(bundleName).c_str()));
             return nullptr;
         }
     }
@@ -74,7 +75,7 @@ AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string
             ErrorString(
                 FormatString("The asset bundle '%s' can't be loaded because it was not built with the right "
                              "version or build target.",
-                             bundleName.c_str()));
+                             StripUrlQuery(bundleName).c_str()));
             return nullptr;
         }
     }
@@ -139,7 +140,7 @@ bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& bundl
         *error = FormatString(
             "The asset bundle '%s' could not be loaded because it references scripts that are not "
             "compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error.",
-            bundleName.c_str());
+            StripUrlQuery(bundleName).c_str());
         return false;
     }
     const BuildSettings* settings = GetBuildSettingsPtr();
@@ -158,14 +159,14 @@ bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& bundl
         *error = FormatString(
             "The asset bundle '%s' could not be loaded because it contains run-time classes of "
             "incompatible version. Rebuild the AssetBundle to fix this error.",
-            bundleName.c_str());
+            StripUrlQuery(bundleName).c_str());
         return false;
     }
     if (bundle.m_RuntimeCompatibility == 0) {
         *error = FormatString(
             "The asset bundle '%s' could not be loaded because it is not compatible with this newer "
             "version of the Morva runtime. Rebuild the AssetBundle to fix this error.",
-            bundleName.c_str());
+            StripUrlQuery(bundleName).c_str());
         return false;
     }
     return true;

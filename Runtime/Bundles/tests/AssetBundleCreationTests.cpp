@@ -264,3 +264,17 @@ TEST_F(BundleCreationTest, CachedBundlesLoadAndClash) {
     GetBundleCacheRegistry().GetFolder()->WaitForScan();
     DeleteFileOrDirectory(root);
 }
+
+// Bundle names are download URLs: messages carry them without their query strings.
+TEST_F(BundleCreationTest, MessagesDropTheUrlQuery) {
+    CapturedReports reports;
+    const std::vector<uint8_t> bytes = Stream(BundleFile(0), m_Prefix + "-url");
+    WebStream* stream = new WebStream(nullptr, 0, 0);
+    stream->Retain();
+    stream->FeedData(bytes.data(), bytes.size(), true);
+    stream->WaitForCompletion();
+    EXPECT_EQ(nullptr, CreateAssetBundleFromWebStream(stream, "http://cdn.example/hero.morva3d?token=SECRET", true));
+    stream->Release();
+    EXPECT_EQ(1u, reports.Count("The asset bundle 'http://cdn.example/hero.morva3d' could not be loaded"));
+    EXPECT_EQ(0u, reports.Count("SECRET"));
+}
