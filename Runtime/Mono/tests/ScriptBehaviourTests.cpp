@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptComponentQueries.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Box.h"
@@ -601,6 +602,56 @@ TEST_F(ScriptTest, CloneKeepsTheScriptAndMakesANewInstance) {
     EXPECT_NE(copy->GetInstance(), behaviour->GetInstance());
     EXPECT_EQ(copy->GetScript().GetInstanceID(), behaviour->GetScript().GetInstanceID());
     EXPECT_EQ(Take(), (Texts{"Awake", "OnEnable"}));
+}
+
+// --- Queries by managed type ---
+
+TEST_F(ScriptTest, ComponentQueriesByManagedType) {
+    GameObject* root = MakeObject("root");
+    GameObject* child = Morva::CreateGameObjectWithTransform("child");
+    child->GetTransform()->SetParent(root->GetTransform(), false);
+    ::MonoBehaviour* life = Add(root, "Life");
+    ::MonoBehaviour* victim = Add(root, "Victim");
+    ::MonoBehaviour* derived = Add(child, "Derived");
+    child->SetActive(false);
+
+    ScriptingClass* base = Play("Base");
+    ScriptingClass* monoBehaviour = FindScriptingClass("", "MorvaEngine", "MonoBehaviour");
+    EXPECT_EQ(FindComponentByScriptingTypeUnchecked(*root, Play("Victim")), victim->GetInstance());
+    EXPECT_EQ(FindComponentByScriptingTypeUnchecked(*child, base), derived->GetInstance());  // a base class matches
+    EXPECT_EQ(FindComponentByScriptingTypeUnchecked(*root, base), nullptr);
+    EXPECT_EQ(FindComponentByScriptingTypeUnchecked(*root, monoBehaviour), life->GetInstance());
+
+    struct Case {
+        ScriptingClass* klass;
+        bool recursive;
+        bool includeInactive;
+        bool towardsParents;
+        GameObject* from;
+        std::vector<ScriptingObject*> expected;
+    };
+    const Case cases[] = {
+        {monoBehaviour, false, true, false, root, {life->GetInstance(), victim->GetInstance()}},
+        {monoBehaviour, true, false, false, root, {life->GetInstance(), victim->GetInstance()}},
+        {monoBehaviour, true, true, false, root, {life->GetInstance(), victim->GetInstance(), derived->GetInstance()}},
+        {base, true, true, false, root, {derived->GetInstance()}},
+        {Play("Life"), true, true, true, child, {life->GetInstance()}},
+        {monoBehaviour, true, false, true, child, {life->GetInstance(), victim->GetInstance()}},
+    };
+    for (const Case& c : cases) {
+        ScriptingArray* array =
+            GetComponentsOfScriptingType(*c.from, c.klass, true, c.recursive, c.includeInactive, c.towardsParents);
+        ASSERT_NE(array, nullptr);
+        std::vector<ScriptingObject*> got;
+        for (int i = 0; i < GetScriptingArrayLength(array); ++i)
+            got.push_back(GetScriptingArrayObjectElement(array, i));
+        EXPECT_EQ(got, c.expected);
+    }
+
+    EXPECT_EQ(GetComponentByName(*root, "Transform"), GetScriptingWrapper(root->GetTransform()));
+    EXPECT_EQ(GetComponentByName(*root, "Play.Life"), life->GetInstance());
+    EXPECT_EQ(GetComponentByName(*root, "Missing"), nullptr);
+    EXPECT_EQ(GetComponentByName(*root, ""), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#include "Runtime/Mono/ScriptComponentQueries.h"
+
+#include <string>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+
+using Morva::Component;
+using Morva::GameObject;
+
+namespace {
+
+constexpr int kCameraClassID = 20;
+constexpr int kAnimationClassID = 111;
+constexpr int kComponentClassID = 2;
+
+bool IsOrDerives(ScriptingClass* klass, ScriptingClass* base) {
+    return klass != nullptr && base != nullptr && (klass == base || IsScriptingSubclassOf(klass, base));
+}
+
+void CollectFrom(GameObject& gameObject, const ComponentSearchClass& search, bool includeInactive,
+                 std::vector<Component*>& out) {
+    if (!includeInactive && !gameObject.IsActiveInHierarchy()) return;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        Component* component = gameObject.GetComponentAtIndex(i);
+        if (component != nullptr &&
+            ComponentMatchesSearch(*component, gameObject.GetComponentClassIDAtIndex(i), search))
+            out.push_back(component);
+    }
+}
+
+void CollectSubtree(GameObject& gameObject, const ComponentSearchClass& search, bool includeInactive,
+                    std::vector<Component*>& out) {
+    CollectFrom(gameObject, search, includeInactive, out);
+    Transform* transform = gameObject.GetTransform();
+    if (transform == nullptr) return;
+    for (int i = 0; i < transform->GetChildCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            if (GameObject* childObject = child->GetGameObjectPtr())
+                CollectSubtree(*childObject, search, includeInactive, out);
+}
+
+}  // namespace
+
+ComponentSearchClass GetComponentSearchClass(ScriptingClass* klass) {
+    ComponentSearchClass search;
+    search.klass = klass;
+    if (ScriptingManager* manager = GetScriptingManagerPtr())
+        search.classID = manager->FindClassIDForScriptingClass(klass);
+    return search;
+}
+
+bool ComponentMatchesSearch(Component& component, int componentClassID, const ComponentSearchClass& search) {
+    if (search.classID >= 0) {
+        if (componentClassID == search.classID) return true;
+        if (search.classID == kCameraClassID || search.classID == kAnimationClassID) return false;
+        return IsDerivedFrom(componentClassID, search.classID);
+    }
+    if (componentClassID != MonoBehaviour::kClassID) return false;
+    return IsOrDerives(static_cast<MonoBehaviour&>(component).GetClass(), search.klass);
+}
+
+ScriptingObject* FindComponentByScriptingTypeUnchecked(GameObject& gameObject, ScriptingClass* klass) {
+    if (klass == nullptr) return nullptr;
+    const ComponentSearchClass search = GetComponentSearchClass(klass);
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        Component* component = gameObject.GetComponentAtIndex(i);
+        if (component != nullptr &&
+            ComponentMatchesSearch(*component, gameObject.GetComponentClassIDAtIndex(i), search))
+            return GetScriptingWrapper(component);
+    }
+    return nullptr;
+}
+
+ScriptingObject* FindComponentByScriptingType(GameObject& gameObject, ScriptingObject* systemType) {
+    if (systemType == nullptr) RaiseArgumentException("Type cannot be null.");
+    return FindComponentByScriptingTypeUnchecked(gameObject, GetScriptingClassFromSystemType(systemType));
+}
+
+ScriptingClass* CollectComponentsOfScriptingType(GameObject& gameObject, ScriptingClass* klass,
+                                                 bool useSearchTypeAsArrayType, bool recursive, bool includeInactive,
+                                                 bool towardsParents, std::vector<Component*>& out) {
+    ScriptingClass* elementClass = useSearchTypeAsArrayType ? klass : ClassIDToScriptingClass(kComponentClassID);
+    if (klass == nullptr) return elementClass;
+    const ComponentSearchClass search = GetComponentSearchClass(klass);
+    if (!recursive) {
+        CollectFrom(gameObject, search, includeInactive, out);
+    } else if (!towardsParents) {
+        CollectSubtree(gameObject, search, includeInactive, out);
+    } else {
+        for (GameObject* current = &gameObject; current != nullptr;) {
+            CollectFrom(*current, search, includeInactive, out);
+            Transform* transform = current->GetTransform();
+            Transform* parent = transform ? transform->GetParent() : nullptr;
+            current = parent ? parent->GetGameObjectPtr() : nullptr;
+        }
+    }
+    return elementClass;
+}
+
+ScriptingArray* GetComponentsOfScriptingType(GameObject& gameObject, ScriptingClass* klass,
+                                             bool useSearchTypeAsArrayType, bool recursive, bool includeInactive,
+                                             bool towardsParents) {
+    std::vector<Component*> found;
+    ScriptingClass* elementClass = CollectComponentsOfScriptingType(gameObject, klass, useSearchTypeAsArrayType,
+                                                                    recursive, includeInactive, towardsParents, found);
+    if (elementClass == nullptr) return nullptr;
+    ScriptingArray* array = CreateScriptingArray(elementClass, sizeof(void*), int(found.size()));
+    for (size_t i = 0; i < found.size(); ++i)
+        SetScriptingArrayObjectElement(array, int(i), GetScriptingWrapper(found[i]));
+    return array;
+}
+
+ScriptingObject* GetComponentByName(GameObject& gameObject, const char* name) {
+    if (name == nullptr) return nullptr;
+    const int classID = ClassIDForName(name);
+    if (classID >= 0 && IsDerivedFrom(classID, kComponentClassID)) {
+        Component* component = gameObject.FindComponentOfClass(classID);
+        return component ? GetScriptingWrapper(component) : nullptr;
+    }
+    ScriptingClass* klass = nullptr;
+    MonoManager* manager = GetMonoManagerPtr();
+    if (MonoScript* script = manager ? manager->FindScriptByClassName(name) : nullptr) {
+        klass = script->GetClass();
+    } else {
+        if (*name == '\0') return nullptr;
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+            MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
+            if (behaviour != nullptr && behaviour->GetClass() != nullptr && behaviour->GetScriptFullClassName() == name)
+                klass = behaviour->GetClass();
+        }
+    }
+    if (klass == nullptr) return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
+        MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
+        ScriptingObject* instance = behaviour ? behaviour->GetInstance() : nullptr;
+        if (instance != nullptr && IsOrDerives(GetScriptingObjectClass(instance), klass)) return instance;
+    }
+    return nullptr;
+}
