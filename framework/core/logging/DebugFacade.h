@@ -2,6 +2,8 @@
 // The game-wide debug facade: game code calls these instead of the engine's debug operations.
 // Every operation discards its arguments, except isDebugBuild.
 
+#include "scripting-api/math/ValueTypes.h"
+
 namespace System {
 class Object;
 class Exception;
@@ -18,6 +20,14 @@ public:
     static void LogError(System::Object*, System::Object*) {}
     static void LogException(System::Exception*) {}
     static void LogException(System::Exception*, System::Object*) {}
+    static void DrawLine(MorvaEngine::Vector3, MorvaEngine::Vector3) {}
+    static void DrawLine(MorvaEngine::Vector3, MorvaEngine::Vector3, MorvaEngine::Color) {}
+    static void DrawLine(MorvaEngine::Vector3, MorvaEngine::Vector3, MorvaEngine::Color, float) {}
+    static void DrawLine(MorvaEngine::Vector3, MorvaEngine::Vector3, MorvaEngine::Color, float, bool) {}
+    static void DrawRay(MorvaEngine::Vector3, MorvaEngine::Vector3) {}
+    static void DrawRay(MorvaEngine::Vector3, MorvaEngine::Vector3, MorvaEngine::Color) {}
+    static void DrawRay(MorvaEngine::Vector3, MorvaEngine::Vector3, MorvaEngine::Color, float) {}
+    static void DrawRay(MorvaEngine::Vector3, MorvaEngine::Vector3, MorvaEngine::Color, float, bool) {}
     // True in a development build (the build settings' flag).
     static bool get_isDebugBuild();
 };

@@ -155,6 +155,8 @@ void Logger::ResetForTests() {
 
 void Logger::Log(LogLevel level, System::String* callerName, System::String* message) {
     RunPendingBootstrap();
+    // A masked level stops before the lock (the same outcome as testing the handlers first).
+    if ((static_cast<int32_t>(level) & g_logLevel.load()) == 0) return;
     // Handlers run outside the lock on a snapshot, so a handler may log or change the list.
     managed::Array<ILoggerHandler*>* snapshot;
     {
@@ -163,7 +165,6 @@ void Logger::Log(LogLevel level, System::String* callerName, System::String* mes
         if (list->get_Count() == 0) return;
         snapshot = list->ToArray();
     }
-    if ((static_cast<int32_t>(level) & g_logLevel.load()) == 0) return;
     auto* report = managed::New<LoggerReport>(level, callerName, message);
     for (int32_t i = 0, n = snapshot->Length(); i < n; ++i) snapshot->Get()[i]->HandleLog(report);
 }
