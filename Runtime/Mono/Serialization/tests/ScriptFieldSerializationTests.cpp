@@ -122,6 +122,22 @@ class Round : public MorvaEngine::MonoBehaviour {
     double ratio = 0;
 };
 
+class Foreign : public System::Object {
+  public:
+    int32_t value = 1;
+};
+class Plain : public System::Object {
+  public:
+    int32_t value = 2;
+};
+class Holder : public MorvaEngine::MonoBehaviour {
+  public:
+    Foreign* foreign = nullptr;  // serializable, but from an image the scripting manager does not list
+    Plain* plain = nullptr;      // not marked serializable
+    Item* item = nullptr;
+    Arr<Foreign*>* foreigners = nullptr;
+};
+
 class Refs : public MorvaEngine::MonoBehaviour {
   public:
     MorvaEngine::TextAsset* asset = nullptr;
@@ -261,6 +277,15 @@ void RegisterClasses() {
         .Field<&Round::numbers>("numbers")
         .Field<&Round::counts>("counts")
         .Field<&Round::ratio>("ratio");
+
+    Image* other = CreateImage("Other.dll");
+    ClassBuilder<Foreign>(other, "Other", "Foreign", kSerializable).Field<&Foreign::value>("value");
+    ClassBuilder<Plain>(game, "FieldTests", "Plain").Field<&Plain::value>("value");
+    ClassBuilder<Holder, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Holder")
+        .Field<&Holder::foreign>("foreign")
+        .Field<&Holder::plain>("plain")
+        .Field<&Holder::item>("item")
+        .Field<&Holder::foreigners>("foreigners");
 
     ClassBuilder<Refs, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Refs")
         .Field<&Refs::asset>("asset")
@@ -628,6 +653,19 @@ TEST_F(ScriptFieldTest, RoundTripOfNestedClassesStructsAndLists) {
     EXPECT_EQ(copy->ratio, 0.25);
     EXPECT_EQ(Write(copy.Get(), &slot), bytes);
     FreeScriptTransferCommandCache(slot.load());
+}
+
+TEST_F(ScriptFieldTest, OnlyListedSerializableClassesNest) {
+    managed::Handle<Holder> holder(managed::New<Holder>());
+    std::vector<uint8_t> bytes = Write(holder.Get());
+    std::vector<uint8_t> expected;
+    Put32(expected, 5);  // item.weight
+    Put32(expected, 0);  // item.label
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(holder->foreign, nullptr);
+    EXPECT_EQ(holder->plain, nullptr);
+    EXPECT_NE(holder->item, nullptr);
+    EXPECT_EQ(holder->foreigners, nullptr);
 }
 
 TEST_F(ScriptFieldTest, ArraysReusedWhenTheStoredCountMatches) {
