@@ -215,6 +215,22 @@ TEST_F(LoggerTest, DevelopmentBuildWritesReportLinesToTheDeviceLog) {
     EXPECT_EQ(line.substr(close), "][Warn][Pinwale.Net]slow %s {0}");
 }
 
+void FailingDeviceLine(const char*) { managed::ThrowNew<System::InvalidOperationException>("device log closed"); }
+
+TEST_F(LoggerTest, DeviceLogFailureNeverReachesTheLoggingCall) {
+    SetDebugBuildForTests(1);
+    morva::plugins::SetDeviceLogWriter(&FailingDeviceLine);
+    RecordingHandler* later = nullptr;
+    System::Exception* failure = managed::CatchManaged([&] {
+        Logger::BootStrap();  // registers the device-log handler first
+        later = Record();
+        Logger::Get("D")->Error(S("still delivered"));
+    });
+    EXPECT_EQ(failure, nullptr);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->lines, (std::vector<std::string>{"D|still delivered"}));
+}
+
 TEST_F(LoggerTest, SetLogLevelBeforeFirstLogIsNotUndoneByTheBootstrap) {
     SetDebugBuildForTests(1);
     Logger::SetLogLevel(LogLevel::Off);  // runs the bootstrap first
