@@ -7,6 +7,7 @@
 #include "scripting-api/math/Gradient.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/Random.h"
+#include "scripting-api/math/Shapes.h"
 #include "scripting-api/object/Object.h"
 
 namespace MorvaEngine {
@@ -18,6 +19,7 @@ void RegisterScriptingApiClasses() {
         RegisterBoundsClasses();
         RegisterGradientClass();
         RegisterMathfClass();
+        RegisterShapeClasses();
         RegisterObjectApiClasses();
         RegisterApplicationApiClasses();
     });

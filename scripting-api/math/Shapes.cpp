@@ -1,0 +1,88 @@
+#include "scripting-api/math/Shapes.h"
+
+#include <cmath>
+
+#include "platform/managed/Registration.h"
+#include "scripting-api/math/Mathf.h"
+
+namespace MorvaEngine {
+
+Vector3 Normalize(Vector3 v) {
+    float m = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (m > 1e-5f) return Vector3{v.x / m, v.y / m, v.z / m};
+    return Vector3{0.0f, 0.0f, 0.0f};
+}
+float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vector3 Cross(Vector3 a, Vector3 b) {
+    return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Angle(Vector3 from, Vector3 to) {
+    float d = Dot(Normalize(from), Normalize(to));
+    d = d < -1.0f ? -1.0f : (d > 1.0f ? 1.0f : d);
+    return std::acos(d) * 57.29578f;
+}
+
+void Rect::set_xMin(float value) {
+    m_Width = (m_Width + m_XMin) - value;
+    m_XMin = value;
+}
+void Rect::set_yMin(float value) {
+    m_Height = (m_Height + m_YMin) - value;
+    m_YMin = value;
+}
+bool Rect::Contains(Vector2 p) const {
+    return p.x >= m_XMin && p.x < m_XMin + m_Width && p.y >= m_YMin && p.y < m_YMin + m_Height;
+}
+bool operator==(const Rect& a, const Rect& b) {
+    return a.m_XMin == b.m_XMin && a.m_YMin == b.m_YMin && a.m_Width == b.m_Width && a.m_Height == b.m_Height;
+}
+bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
+
+Plane Plane::FromNormalAndPoint(Vector3 inNormal, Vector3 inPoint) {
+    return Plane{Normalize(inNormal), -(inNormal.x * inPoint.x + inNormal.y * inPoint.y + inNormal.z * inPoint.z)};
+}
+Plane Plane::FromNormalAndDistance(Vector3 inNormal, float d) { return Plane{Normalize(inNormal), d}; }
+Plane Plane::FromPoints(Vector3 a, Vector3 b, Vector3 c) {
+    Vector3 n = Normalize(Cross(Vector3{b.x - a.x, b.y - a.y, b.z - a.z}, Vector3{c.x - a.x, c.y - a.y, c.z - a.z}));
+    return Plane{n, -Dot(n, a)};
+}
+bool Plane::Raycast(Ray ray, float& enter) const {
+    float v = Dot(ray.m_Direction, m_Normal);
+    if (Mathf::Approximately(v, 0.0f)) {
+        enter = 0.0f;
+        return false;
+    }
+    enter = (-Dot(ray.m_Origin, m_Normal) - m_Distance) / v;
+    return enter > 0.0f;
+}
+
+Color32 Color32::FromColor(Color c) {
+    auto channel = [](float v) -> uint8_t {
+        if (v < 0.0f) return 0;
+        if (v > 1.0f) return 255;
+        if (v != v) return 0;
+        return static_cast<uint8_t>(v * 255.0f);  // truncated toward zero
+    };
+    return Color32{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+Color Color32::ToColor() const { return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+
+void RegisterShapeClasses() {
+    using namespace managed;
+    Image* engine = GetEngineImage();
+    ValueTypeBuilder<Rect>(engine, "MorvaEngine", "Rect")
+        .Field<&Rect::m_XMin>("m_XMin", FieldAttr::Private)
+        .Field<&Rect::m_YMin>("m_YMin", FieldAttr::Private)
+        .Field<&Rect::m_Width>("m_Width", FieldAttr::Private)
+        .Field<&Rect::m_Height>("m_Height", FieldAttr::Private);
+    ValueTypeBuilder<Plane>(engine, "MorvaEngine", "Plane")
+        .Field<&Plane::m_Normal>("m_Normal", FieldAttr::Private)
+        .Field<&Plane::m_Distance>("m_Distance", FieldAttr::Private);
+    ValueTypeBuilder<Color32>(engine, "MorvaEngine", "Color32")
+        .Field<&Color32::r>("r")
+        .Field<&Color32::g>("g")
+        .Field<&Color32::b>("b")
+        .Field<&Color32::a>("a");
+}
+
+}  // namespace MorvaEngine
