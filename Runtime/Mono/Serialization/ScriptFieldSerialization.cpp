@@ -7,7 +7,9 @@
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -1088,7 +1090,13 @@ bool ShouldSerializeField(ScriptTransferCommandList& list, ScriptingClass* klass
             std::string message = "Serialization depth limit exceeded at '" + ClassDisplayName(klass) +
                                   "'. There may be an object composition cycle in one or more of your serialized "
                                   "classes.";
-            ReportLogMessage(message, __LINE__, 1, 0);
+            // The script's asset gives the message its context; the table is only read on the main thread.
+            int contextID = 0;
+            MonoManager* manager = GetMonoManagerPtr();
+            if (manager != nullptr && Thread::CurrentThreadIsMainThread()) {
+                if (MonoScript* script = manager->FindScriptForClass(klass)) contextID = script->GetInstanceID();
+            }
+            ReportLogMessage(message, __LINE__, 1, contextID);
         }
         return false;
     }
