@@ -30,6 +30,7 @@ int32_t CompareStringsOrdinal(System::String* a, System::String* b) {
     return corlib::CharInfo::CompareOrdinal(a->View(), b->View());
 }
 
+void RegisterIterationClasses();
 namespace corlib {
 void RegisterStringBuilder();
 
@@ -49,6 +50,7 @@ void RegisterCollectionClasses() {
         .Method<&Hashtable::Clear>("Clear")
         .Property<&Hashtable::get_Count>("Count");
     RegisterStringBuilder();
+    RegisterIterationClasses();
 }
 }  // namespace corlib
 }  // namespace managed

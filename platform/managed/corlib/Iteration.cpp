@@ -4,8 +4,14 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/Metadata.h"
+#include "platform/managed/Registration.h"
 
 namespace managed {
+namespace {
+// The untyped System.Collections.IEnumerable interface (interfaces are metadata only).
+struct IEnumerableMarker {};
+}  // namespace
+
 void DisposeEnumerator(System::Collections::IEnumerator* e) {
     if (e == nullptr) return;
     if (auto* it = dynamic_cast<Iterator*>(e)) {
@@ -19,6 +25,25 @@ void DisposeEnumerator(System::Collections::IEnumerator* e) {
     System::Exception* ex = nullptr;
     Invoke(ResolveVirtualMethod(e, m), e, nullptr, &ex);
     if (ex != nullptr) Throw(ex);
+}
+
+System::Collections::IEnumerator* Sequence::GetEnumerator() {
+    System::Collections::IEnumerator* e = factory_ ? factory_->Invoke() : nullptr;
+    if (e == nullptr) ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    return e;
+}
+
+void RegisterIterationClasses() {
+    Image* corlib = GetCorlibImage();
+    InterfaceBuilder<IEnumerableMarker>(corlib, "System.Collections", "IEnumerable")
+        .Method("GetEnumerator", 0, &ClassOf<System::Collections::IEnumerator>);
+    ClassBuilder<IteratorFactory, System::MulticastDelegate>(corlib, "System.Runtime.CompilerServices",
+                                                             "IteratorFactory", TypeAttr::Public | TypeAttr::Sealed)
+        .Method<&IteratorFactory::Invoke>("Invoke");
+    ClassBuilder<Sequence>(corlib, "System.Runtime.CompilerServices", "IteratorSequence",
+                           TypeAttr::Public | TypeAttr::Sealed)
+        .Interface<IEnumerableMarker>()
+        .Method<&Sequence::GetEnumerator>("GetEnumerator", MethodAttr::Public | MethodAttr::Virtual);
 }
 
 void EnumeratorScope::DisposeQuietly() noexcept {

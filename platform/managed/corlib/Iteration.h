@@ -5,6 +5,7 @@
 // once instead of waiting for the finalizer.
 #include <type_traits>
 
+#include "platform/managed/Delegate.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/corlib/TypeInfo.h"
@@ -45,6 +46,34 @@ void ForEach(System::Collections::IEnumerator* e, F&& body) {
         throw;
     }
     DisposeEnumerator(e);
+}
+
+// Makes the enumerator of a sequence (a fresh iterator coroutine each time).
+class IteratorFactory : public DelegateOf<System::Collections::IEnumerator*()> {};
+
+// A sequence (IEnumerable) over an iterator coroutine: every GetEnumerator starts the coroutine
+// anew with the same arguments, as a compiler-made iterator method's result does.
+//   Sequence* rows = MakeSequence([table] { return Rows(table); });
+//   ForEach<Row*>(rows, [&](Row* r) { ... });   // disposed on break and throw
+class Sequence final : public System::Object {
+  public:
+    explicit Sequence(IteratorFactory* factory) : factory_(factory) {}
+    System::Collections::IEnumerator* GetEnumerator();  // NullReferenceException when the factory gives null
+
+  private:
+    IteratorFactory* factory_;
+};
+template <class F>
+Sequence* MakeSequence(F make) {
+    return New<Sequence>(NewDelegate<IteratorFactory>([make]() -> System::Collections::IEnumerator* {
+        return static_cast<System::Collections::IEnumerator*>(make());
+    }));
+}
+template <class T, class F>
+void ForEach(Sequence* sequence, F&& body) {
+    if (sequence == nullptr)
+        ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    ForEach<T>(sequence->GetEnumerator(), body);
 }
 
 // Disposes an enumerator at the end of a scope (for hand-written loops). It swallows nothing:

@@ -7,6 +7,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/CoreTypes.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Collections.h"
@@ -131,6 +132,27 @@ TEST(Iteration, ForEachDisposesOtherEnumeratorsThroughIDisposable) {
         CatchManaged([&] { ForEach<int32_t>(failing, [](int32_t) { ThrowNew<System::ArgumentException>("body"); }); });
     EXPECT_EQ(ExceptionText(ex), "System.ObjectDisposedException: dispose failed") << "as a finally would";
     EXPECT_EQ(failing->disposed, 1);
+}
+
+TEST(Iteration, SequenceStartsAFreshIteratorPerEnumeration) {
+    Register();
+    g_open = 0;
+    auto* limit = Box(int32_t{4});  // a managed capture: lives in the delegate's GC memory
+    Sequence* rows = MakeSequence([limit] { return Rows(Unbox<int32_t>(limit), false); });
+    std::string first, second;
+    ForEach<int32_t>(rows, [&](int32_t v) {
+        first += std::to_string(v);
+        return v < 1;
+    });
+    Collect();
+    ForEach<int32_t>(rows, [&](int32_t v) { second += std::to_string(v); });
+    EXPECT_EQ(first, "01");
+    EXPECT_EQ(second, "0123");
+    EXPECT_EQ(g_open, 0);
+    EXPECT_TRUE(rows->GetClass()->Implements(FindClassAnywhere("System.Collections", "IEnumerable")));
+    Sequence* broken = MakeSequence([] { return static_cast<System::Collections::IEnumerator*>(nullptr); });
+    EXPECT_EQ(ExceptionText(CatchManaged([&] { ForEach<int32_t>(broken, [](int32_t) {}); })),
+              "System.NullReferenceException: Object reference not set to an instance of an object");
 }
 
 TEST(TypeInfo, TypeObjectsBaseWalkAndCasts) {
