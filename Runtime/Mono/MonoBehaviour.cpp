@@ -786,17 +786,15 @@ size_t MonoBehaviour::GetCoroutineCount() const {
 
 // --- Invoke by name ---
 
-bool MonoBehaviour::InvokeDelayed(MonoBehaviour* behaviour, const char* name, float delay, float repeatRate) {
-    if (repeatRate != 0.0f && !(repeatRate > 0.00001f)) {
-        ErrorString("Invoke repeat rate has to be larger than 0.00001F)");
-        return false;
-    }
+bool MonoBehaviour::IsValidInvokeRate(float repeatRate) { return repeatRate == 0.0f || repeatRate > 0.00001f; }
+
+void MonoBehaviour::InvokeDelayed(MonoBehaviour* behaviour, const char* name, float delay, float repeatRate) {
+    if (!IsValidInvokeRate(repeatRate)) RaiseMorvaException("Invoke repeat rate has to be larger than 0.00001F)");
     const size_t length = std::strlen(name);
     char* copy = new char[length + 1];
     std::memcpy(copy, name, length + 1);
     CallDelayed(&CallInvokedMethod, behaviour->GetInstanceID(), copy, &FreeInvokedName, kInvokeModes, delay,
                 repeatRate);
-    return true;
 }
 
 void MonoBehaviour::CancelInvokeByName(const char* name) {

@@ -80,9 +80,10 @@ class MonoBehaviour : public Behaviour {
     void StopAllCoroutines();
     size_t GetCoroutineCount() const;
 
-    // Delayed calls by name. A repeat rate must be 0 or above 0.00001; otherwise a managed
-    // exception is raised (from internal calls) and nothing is scheduled.
-    static bool InvokeDelayed(MonoBehaviour* behaviour, const char* name, float delay, float repeatRate);
+    // Delayed calls by name (internal-call bodies). A repeat rate must be 0 or above 0.00001;
+    // otherwise MorvaEngine.MorvaException is raised into the calling script and nothing is scheduled.
+    static bool IsValidInvokeRate(float repeatRate);
+    static void InvokeDelayed(MonoBehaviour* behaviour, const char* name, float delay, float repeatRate);
     void CancelInvokeByName(const char* name);
     void CancelAllInvokes();
     bool IsInvokingByName(const char* name) const;

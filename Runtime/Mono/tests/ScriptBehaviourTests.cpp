@@ -16,6 +16,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptComponentQueries.h"
+#include "Runtime/Mono/ScriptObjectCreation.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Box.h"
@@ -86,7 +87,13 @@ class Receiver : public MorvaEngine::MonoBehaviour {
     void OnTransformParentChanged(int32_t) {}   // a message that takes no parameter
 };
 
-class Preferences : public MorvaEngine::ScriptableObject {};
+class Preferences : public MorvaEngine::ScriptableObject {
+  public:
+    void Awake() { Note("Prefs.Awake"); }
+    void OnEnable() { Note("Prefs.OnEnable"); }
+    void OnDisable() { Note("Prefs.OnDisable"); }
+    void OnDestroy() { Note("Prefs.OnDestroy"); }
+};
 
 class Killer : public MorvaEngine::MonoBehaviour {
   public:
@@ -138,6 +145,8 @@ class Routines : public MorvaEngine::MonoBehaviour {
     }
     int32_t invoked = 0;
     void Count() { ++invoked; }
+    // Invoke as the managed API calls it, with the rate given.
+    void InvokeCount(float delay, float rate) { ::MonoBehaviour::InvokeDelayed(Native(this), "Count", delay, rate); }
 };
 
 void RegisterPlayClasses() {
@@ -168,7 +177,11 @@ void RegisterPlayClasses() {
         .Method<&Receiver::Update>("Update")
         .Method<&Receiver::Awake>("Awake")
         .Method<&Receiver::OnTransformParentChanged>("OnTransformParentChanged");
-    ClassBuilder<Preferences, MorvaEngine::ScriptableObject>(game, "Play", "Preferences");
+    ClassBuilder<Preferences, MorvaEngine::ScriptableObject>(game, "Play", "Preferences")
+        .Method<&Preferences::Awake>("Awake")
+        .Method<&Preferences::OnEnable>("OnEnable")
+        .Method<&Preferences::OnDisable>("OnDisable")
+        .Method<&Preferences::OnDestroy>("OnDestroy");
     ClassBuilder<Killer, MorvaEngine::MonoBehaviour>(game, "Play", "Killer").Method<&Killer::Hit>("Hit");
     ClassBuilder<Victim, MorvaEngine::MonoBehaviour>(game, "Play", "Victim")
         .Method<&Victim::Hit>("Hit")
@@ -178,7 +191,8 @@ void RegisterPlayClasses() {
         .Method<&Routines::Inner>("Inner")
         .Method<&Routines::Forever>("Forever")
         .Method<&Routines::YieldFinished>("YieldFinished")
-        .Method<&Routines::Count>("Count");
+        .Method<&Routines::Count>("Count")
+        .Method<&Routines::InvokeCount>("InvokeCount");
 }
 
 }  // namespace Play
@@ -513,15 +527,28 @@ TEST_F(ScriptTest, InvokeRateValidationRepeatAndCancel) {
     GameObject* go = MakeObject("invoker");
     ::MonoBehaviour* behaviour = Add(go, "Routines");
     auto* script = static_cast<Play::Routines*>(behaviour->GetInstance());
-    {
-        CapturedReports reports;
-        EXPECT_FALSE(::MonoBehaviour::InvokeDelayed(behaviour, "Count", 0.0f, -1.0f));
-        EXPECT_FALSE(::MonoBehaviour::InvokeDelayed(behaviour, "Count", 0.0f, 0.000001f));
-        EXPECT_EQ(reports.Count("Invoke repeat rate has to be larger than 0.00001F)"), 2u);
-        EXPECT_FALSE(behaviour->IsInvokingAny());
+    auto invoke = [&](float delay, float rate) {
+        ScriptingInvocation call(Play("Routines"), "InvokeCount");
+        call.object = script;
+        call.arguments.AddFloat(delay);
+        call.arguments.AddFloat(rate);
+        call.reportException = false;
+        ScriptingException* exception = nullptr;
+        call.Invoke(&exception);
+        return exception;
+    };
+    const float refused[] = {-1.0f, 0.000001f, -0.0001f};
+    for (float rate : refused) {
+        ScriptingException* exception = invoke(0.0f, rate);
+        ASSERT_NE(exception, nullptr) << rate;
+        EXPECT_EQ(GetScriptingClassName(GetScriptingObjectClass(exception)), "MorvaException");
+        ScriptingExceptionText text;
+        ExtractScriptingExceptionString(exception, text);
+        EXPECT_NE(text.message.find("Invoke repeat rate has to be larger than 0.00001F)"), std::string::npos);
     }
-    EXPECT_TRUE(::MonoBehaviour::InvokeDelayed(behaviour, "Count", 0.0f, 0.0f));
-    EXPECT_TRUE(::MonoBehaviour::InvokeDelayed(behaviour, "Count", 0.15f, 0.1f));
+    EXPECT_FALSE(behaviour->IsInvokingAny());
+    EXPECT_EQ(invoke(0.0f, 0.0f), nullptr);
+    EXPECT_EQ(invoke(0.15f, 0.1f), nullptr);
     EXPECT_TRUE(behaviour->IsInvokingByName("Count"));
     Frame();
     EXPECT_EQ(script->invoked, 1);
@@ -652,6 +679,54 @@ TEST_F(ScriptTest, ComponentQueriesByManagedType) {
     EXPECT_EQ(GetComponentByName(*root, "Play.Life"), life->GetInstance());
     EXPECT_EQ(GetComponentByName(*root, "Missing"), nullptr);
     EXPECT_EQ(GetComponentByName(*root, ""), nullptr);
+}
+
+// --- Script objects made and destroyed from scripts ---
+
+TEST_F(ScriptTest, ScriptableObjectsAwakeAtCreationAndDisableBeforeDestroy) {
+    ScriptingObject* instance = CreateScriptableObjectFromClass(Play("Preferences"));
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(Take(), (Texts{"Prefs.Awake", "Prefs.OnEnable"}));
+    const int32_t id = GetInstanceIDFromScriptingWrapper(instance);
+    DestroyObjectImmediate(FindObjectFromInstanceID(id));
+    EXPECT_EQ(Take(), (Texts{"Prefs.OnDisable", "Prefs.OnDestroy"}));
+
+    CapturedReports reports;
+    EXPECT_EQ(CreateScriptableObjectByName("Nowhere"), nullptr);
+    EXPECT_EQ(reports.Count("Instance of Nowhere couldn't be created because there is no script with that name."), 1u);
+    if (Manager().FindScriptForClass(Play("Preferences")) == nullptr) CreateMonoScriptForClass(Play("Preferences"));
+    ScriptingObject* byName = CreateScriptableObjectByName("Preferences");
+    ASSERT_NE(byName, nullptr);
+    Object* native = FindObjectFromInstanceID(GetInstanceIDFromScriptingWrapper(byName));
+    EXPECT_EQ(static_cast<::MonoBehaviour*>(native)->GetScript().GetInstanceID(),
+              Manager().FindScriptForClass(Play("Preferences"))->GetInstanceID());
+    DestroyObjectImmediate(native);
+
+    // Made with `new`: warned about, and still given its native object.
+    auto* made = managed::New<Play::Preferences>();
+    CheckScriptableObjectConstruction(made);
+    EXPECT_EQ(reports.Count("Play.Preferences must be instantiated using the ScriptableObject.CreateInstance method "
+                            "instead of new Preferences."),
+              1u);
+    const int32_t madeID = GetInstanceIDFromScriptingWrapper(made);
+    ASSERT_NE(madeID, 0);
+    DestroyObjectImmediate(FindObjectFromInstanceID(madeID));
+    Take();
+}
+
+TEST_F(ScriptTest, DestroyFromScriptStopsCallbacksAtOnceAndDestroysAtFrameEnd) {
+    GameObject* go = MakeObject("doomed");
+    ::MonoBehaviour* behaviour = Add(go, "Life");
+    Frame();
+    Take();
+    const int32_t id = go->GetInstanceID();
+    DestroyObjectFromScript(id, 0.0f);
+    EXPECT_FALSE(behaviour->GetEnabled());
+    EXPECT_EQ(Take(), Texts{"OnDisable"});
+    EXPECT_NE(FindObjectFromInstanceID(id), nullptr);
+    Frame();
+    EXPECT_EQ(FindObjectFromInstanceID(id), nullptr);
+    EXPECT_EQ(Take(), Texts{"OnDestroy"});  // no Update in between
 }
 
 }  // namespace
