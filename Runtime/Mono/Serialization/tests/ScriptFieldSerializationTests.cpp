@@ -794,6 +794,15 @@ TEST_F(ScriptFieldTest, RemappingWithAndWithoutWriteBack) {
         ASSERT_TRUE(Read(copy.Get(), bytes, nullptr, flags));
         EXPECT_EQ(copy->asset, GetScriptingWrapper(second));
     }
+    // On the loading thread the reference comes from the instance-ID map.
+    managed::Handle<Refs> threaded(managed::New<Refs>());
+    std::thread loader([&] {
+        ScriptingThread* thread = AttachScriptingThread();
+        EXPECT_TRUE(Read(threaded.Get(), bytes, nullptr, kLoadingOnLoadingThread));
+        DetachScriptingThread(thread);
+    });
+    loader.join();
+    EXPECT_EQ(threaded->asset, GetScriptingWrapper(second));
     DestroySingleObject(first);
     DestroySingleObject(second);
 }
