@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -365,4 +366,41 @@ void InstallLoadingSeams() {
     if (seams.loadFirstLevel == nullptr) seams.loadFirstLevel = &LoadFirstLevelSeam;
     if (seams.stopPreloadManager == nullptr) seams.stopPreloadManager = &StopPreloadManager;
     if (seams.destroyPreloadManager == nullptr) seams.destroyPreloadManager = &DestroyPreloadManager;
+}
+
+// --- Asset-bundle assets ----------------------------------------------------------------------------
+
+namespace {
+const AssetInfo* FindBundleEntry(AssetBundle& bundle, const std::string& assetName) {
+    if (assetName.empty()) return &bundle.m_MainAsset;
+    auto range = bundle.GetPathRange(assetName);
+    return range.first == range.second ? nullptr : &range.first->second;
+}
+
+// The preload range clipped to the table: counts come from the bundle's file.
+void CollectPreloadRange(const AssetBundle& bundle, const AssetInfo& info, std::vector<int32_t>& out) {
+    int64_t size = int64_t(bundle.m_PreloadTable.size());
+    int64_t first = std::max<int64_t>(0, info.preloadIndex);
+    int64_t last = std::min<int64_t>(size, int64_t(info.preloadIndex) + std::max<int32_t>(0, info.preloadSize));
+    for (int64_t i = first; i < last; ++i) out.push_back(bundle.m_PreloadTable[size_t(i)].GetInstanceID());
+}
+}  // namespace
+
+PreloadManagerOperation* LoadAssetBundleAssetAsync(AssetBundle& bundle, const std::string& assetName) {
+    const AssetInfo* info = FindBundleEntry(bundle, assetName);
+    if (info == nullptr || FindObjectFromInstanceID(info->asset.GetInstanceID()) != nullptr || info->preloadSize == 0)
+        return CreateCompletedLevelOperation();
+    PreloadLevelOperation* operation = new PreloadLevelOperation();
+    operation->SetLoadMode(PreloadLevelOperation::kLoadAssetBundle);
+    CollectPreloadRange(bundle, *info, operation->GetPreloadList());
+    PreloadQueueInstance().AddToQueue(operation);
+    return operation;
+}
+
+void LoadAssetBundleAssetDependencies(AssetBundle& bundle, const std::string& assetName) {
+    const AssetInfo* info = FindBundleEntry(bundle, assetName);
+    if (info == nullptr || FindObjectFromInstanceID(info->asset.GetInstanceID()) != nullptr) return;
+    std::vector<int32_t> ids;
+    CollectPreloadRange(bundle, *info, ids);
+    for (int32_t id : ids) ResolveObjectReference(id);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/NamedObject.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
@@ -238,6 +239,37 @@ TEST_F(LoadingTest, IsLoadingWhileAnotherThreadHoldsThePreloadingLock) {
     EXPECT_FALSE(queue.IsLoadingOrQueued());
 }
 
+TEST_F(LoadingTest, BundleAssetsLoadInTheBackgroundUnlessAlreadyLoaded) {
+    WriteFile("CAB-assets", {MakeAsset(1), MakeAsset(2)});
+    PersistentManager& manager = *GetPersistentManager();
+    int32_t hero = manager.InstanceIDForPathAndPathID("CAB-assets", 1);
+    int32_t dependency = manager.InstanceIDForPathAndPathID("CAB-assets", 2);
+    AssetBundle* bundle = CreateObject<AssetBundle>();
+    bundle->m_PreloadTable = {PPtr<Object>(hero), PPtr<Object>(dependency)};
+    AssetInfo info;
+    info.asset = PPtr<Object>(hero);
+    info.preloadIndex = 0;
+    info.preloadSize = 5;  // past the table: clipped
+    bundle->m_Container.emplace("hero", info);
+
+    PreloadManagerOperation* missing = LoadAssetBundleAssetAsync(*bundle, "nobody");
+    EXPECT_TRUE(missing->IsDone());
+    missing->Release();
+    PreloadManagerOperation* operation = LoadAssetBundleAssetAsync(*bundle, "hero");
+    EXPECT_FALSE(operation->IsDone());
+    PreloadQueueInstance().WaitForAllOperations();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_NE(FindObjectFromInstanceID(hero), nullptr);
+    EXPECT_NE(FindObjectFromInstanceID(dependency), nullptr);
+    operation->Release();
+    // Loaded now: done at once, nothing queued.
+    PreloadManagerOperation* again = LoadAssetBundleAssetAsync(*bundle, "hero");
+    EXPECT_TRUE(again->IsDone());
+    EXPECT_FALSE(PreloadQueueInstance().IsLoadingOrQueued());
+    again->Release();
+    DestroySingleObject(bundle);
+}
+
 // --- Level loading ----------------------------------------------------------------------------------
 
 TEST_F(LoadingTest, ReplacingLoadKeepsObjectsMarkedToSurviveAndWhatTheyReference) {
@@ -272,6 +304,19 @@ TEST_F(LoadingTest, ReplacingLoadKeepsObjectsMarkedToSurviveAndWhatTheyReference
     DestroyObjectImmediate(kept);
     DestroyObjectImmediate(gameDontSave);
     GetLevelState().Reset(-1);
+}
+
+TEST_F(LoadingTest, AnUnknownLevelReportsAndLoadsNothing) {
+    CapturedReports reports;
+    std::string levelPath, sharedPath;
+    int index = 7;
+    EXPECT_FALSE(GetLevelPaths("Nowhere", -1, levelPath, sharedPath, index));
+    EXPECT_TRUE(levelPath.empty());
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(reports.Count("Level 'Nowhere' (-1) couldn't be loaded because it has not been added to the build "
+                            "settings."),
+              1u);
+    EXPECT_EQ(GetLoadedLevelName(), "");
 }
 
 // --- Unused-asset collection ------------------------------------------------------------------------
