@@ -47,14 +47,19 @@ void Object::DestroyImmediate(Object* obj, bool allowDestroyingAssets) {
     ICallCell<ICall::Object_DestroyImmediate>::Invoke(obj, int32_t(allowDestroyingAssets ? 1 : 0));
 }
 
-managed::Array<Object*>* Object::FindObjectsOfType(System::Object* type) {
-    return static_cast<managed::Array<Object*>*>(ICallCell<ICall::Object_FindObjectsOfType>::Invoke(type));
+managed::ArrayBase* Object::FindObjectsOfType(System::Object* type) {
+    return ICallCell<ICall::Object_FindObjectsOfType>::Invoke(type);
+}
+
+Object* Object::ElementAt(managed::ArrayBase* objects, int32_t index) {
+    objects->CheckIndex(index);
+    return *static_cast<Object**>(objects->ElementAddress(index, sizeof(Object*)));
 }
 
 Object* Object::FindObjectOfType(System::Object* type) {
-    managed::Array<Object*>* all = FindObjectsOfType(type);
+    managed::ArrayBase* all = FindObjectsOfType(type);
     if (all == nullptr) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
-    return all->Length() > 0 ? (*all)[0] : nullptr;
+    return all->Length() > 0 ? ElementAt(all, 0) : nullptr;
 }
 
 void Object::DontDestroyOnLoad(Object* target) {

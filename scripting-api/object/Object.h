@@ -50,7 +50,9 @@ public:
     static void DestroyImmediate(Object* obj, bool allowDestroyingAssets);
     static void DestroyImmediate(Object* obj) { DestroyImmediate(obj, false); }
     // Live, active, non-asset objects of the type in instance-ID order; null for a non-engine type.
-    static managed::Array<Object*>* FindObjectsOfType(System::Object* type);
+    // An array whose element class is the type; read it with ElementAt.
+    static managed::ArrayBase* FindObjectsOfType(System::Object* type);
+    static Object* ElementAt(managed::ArrayBase* objects, int32_t index);
     static Object* FindObjectOfType(System::Object* type);
     static void DontDestroyOnLoad(Object* target);
 

@@ -203,10 +203,10 @@ TEST_F(ObjectApiTest, FindObjectsOfTypeKeepsActiveObjectsInInstanceIDOrder) {
     Morva::GameObject* noSave = Make("nosave");
     noSave->SetHideFlags(kDontSave);
     System::Object* type = GetScriptingTypeObject(managed::ClassOf<MObject>());
-    managed::Array<MObject*>* found = MObject::FindObjectsOfType(type);
+    managed::ArrayBase* found = MObject::FindObjectsOfType(type);
     ASSERT_NE(found, nullptr);
     std::vector<int32_t> ids;
-    for (int32_t i = 0; i < found->Length(); ++i) ids.push_back((*found)[i]->GetInstanceID());
+    for (int32_t i = 0; i < found->Length(); ++i) ids.push_back(MObject::ElementAt(found, i)->GetInstanceID());
     for (size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i - 1], ids[i]);
     auto has = [&](::Object* o) { return std::find(ids.begin(), ids.end(), o->GetInstanceID()) != ids.end(); };
     EXPECT_TRUE(has(a));
