@@ -82,6 +82,8 @@ int MatchCoroutineEnumerator(void* userData, void* enumerator) {
 }
 int MatchCoroutineRecord(void* userData, void* record) { return userData == record; }
 
+ScriptCollisionConverter s_CollisionConverter = nullptr;
+
 }  // namespace
 
 // ================================================================================================
@@ -407,6 +409,7 @@ std::string MonoBehaviour::GetScriptFullClassName() const {
 // --- Lifecycle ---
 
 void MonoBehaviour::AwakeAfterLoad(int awakeMode) {
+    if (GameObject* gameObject = GetGameObjectPtr()) gameObject->UpdateSupportedMessages();
     if (GetInstance() == nullptr) {
         Super::AwakeAfterLoad(awakeMode);
         return;
@@ -486,22 +489,38 @@ void MonoBehaviour::CallDelayedStart() {
         if (IsInstanceAlive()) CallMethodOrStartCoroutine(start, nullptr);
 }
 
-void MonoBehaviour::Update() {
+void MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
+    if (GetInstance() == nullptr) return;
     CallDelayedStart();
-    if (const ScriptingMethod* method = GetMethod(kScriptUpdate))
-        if (IsInstanceAlive()) CallMethod(method);
+    const ScriptingMethod* method = GetMethod(index);
+    if (method == nullptr || !IsInstanceAlive() || !IsActiveGameObject(*this)) return;
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.object = GetInstance();
+    invocation.contextInstanceID = GetInstanceID();
+    invocation.Invoke();
 }
 
-void MonoBehaviour::FixedUpdate() {
+void MonoBehaviour::Update() { InvokeBehaviourUpdateSlot(kScriptUpdate); }
+void MonoBehaviour::FixedUpdate() { InvokeBehaviourUpdateSlot(kScriptFixedUpdate); }
+void MonoBehaviour::LateUpdate() { InvokeBehaviourUpdateSlot(kScriptLateUpdate); }
+
+void MonoBehaviour::CallOnRenderObject() {
+    if (GetInstance() == nullptr) return;
     CallDelayedStart();
-    if (const ScriptingMethod* method = GetMethod(kScriptFixedUpdate))
-        if (IsInstanceAlive()) CallMethod(method);
+    InvokeBehaviourUpdateSlot(kScriptRenderObject);
 }
 
-void MonoBehaviour::LateUpdate() {
+void MonoBehaviour::RenderImageFilter(Object* source, Object* destination) {
+    if (GetInstance() == nullptr) return;
     CallDelayedStart();
-    if (const ScriptingMethod* method = GetMethod(kScriptLateUpdate))
-        if (IsInstanceAlive()) CallMethod(method);
+    const ScriptingMethod* method = GetMethod(kScriptRenderImageFilter);
+    if (method == nullptr || !IsInstanceAlive()) return;
+    ScriptingInvocation invocation(method);
+    invocation.object = GetInstance();
+    invocation.contextInstanceID = GetInstanceID();
+    invocation.arguments.AddObject(source ? GetScriptingWrapper(source) : nullptr);
+    invocation.arguments.AddObject(destination ? GetScriptingWrapper(destination) : nullptr);
+    invocation.Invoke();
 }
 
 void MonoBehaviour::WillDestroyComponent() {
@@ -526,7 +545,22 @@ void MonoBehaviour::Deactivate(int deactivateMode) {
     Super::Deactivate(deactivateMode);
 }
 
-uint32_t MonoBehaviour::GetSupportedMessages() { return 0; }
+uint32_t MonoBehaviour::GetSupportedMessages() {
+    if (GetInstance() == nullptr) return 0;
+    MessageHandlers& handlers = GetMessageHandlers();
+    auto has = [&](const char* name) {
+        const int index = handlers.GetMessageIndex(name);
+        return index >= 0 && GetMethod(kScriptMessageBase + index) != nullptr;
+    };
+    uint32_t mask = 0;
+    if (has("OnCollisionStay")) mask |= 1;
+    if (has("OnCollisionEnter") || has("OnCollisionExit")) mask |= 2;
+    if (has("OnWillRenderObject")) mask |= 16;
+    if (has("OnAnimatorMove")) mask |= 64;
+    if (has("OnAnimatorIK")) mask |= 128;
+    if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D")) mask |= 256;
+    return mask;
+}
 
 // --- Serialized form ---
 
@@ -825,6 +859,8 @@ bool MonoBehaviour::CanHandleNotifyMessage(Object* receiver, int messageIndex, M
     return behaviour != nullptr && behaviour->GetMethod(kScriptMessageBase + messageIndex) != nullptr;
 }
 
+void SetScriptCollisionConverter(ScriptCollisionConverter converter) { s_CollisionConverter = converter; }
+
 void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data) {
     MonoBehaviour* behaviour = AsMonoBehaviour(receiver);
     if (behaviour == nullptr || behaviour->GetInstance() == nullptr) return;
@@ -832,30 +868,55 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
     if (method == nullptr) return;
     const MessageIdentifier message = GetMessageHandlers().GetMessageIdentifier(messageIndex);
     if ((message.options & kDontSendToDisabled) != 0 && behaviour->m_Enabled == 0) return;
-    ScriptingObject* argument = nullptr;
+
+    ScriptingInvocation invocation(method);
+    invocation.object = behaviour->GetInstance();
+    invocation.contextInstanceID = behaviour->GetInstanceID();
     if (GetScriptingMethodParameterCount(method) == 1) {
         switch (data.type) {
-            case kMessageIntParameter:
-                argument = managed::Box(data.data.intValue);
-                break;
-            case kMessageBoolParameter:
-                argument = managed::Box(data.data.boolValue);
-                break;
-            case kMessageFloatParameter:
-                argument = managed::Box(data.data.floatValue);
-                break;
             case kMessageNoParameter:
                 break;
+            case kMessageIntParameter:
+                invocation.arguments.AddInt(data.data.intValue);
+                break;
+            case kMessageBoolParameter:
+                invocation.arguments.AddBoolean(data.data.intValue != 0);
+                break;
+            case kMessageFloatParameter:
+                invocation.arguments.AddFloat(data.data.floatValue);
+                break;
+            case kMessageScriptingObjectParameter: {
+                auto* object = static_cast<ScriptingObject*>(data.scriptingObject);
+                ScriptingClass* expected = GetScriptingMethodParameterType(method, 0);
+                ScriptingClass* actual = object ? GetScriptingObjectClass(object) : nullptr;
+                if (object != nullptr && expected != nullptr && !IsOrDerives(actual, expected)) {
+                    ErrorStringObject(
+                        GetScriptingMethodName(method) + " couldn't be called because the expected parameter " +
+                            GetScriptingClassName(expected) + " doesn't match " + GetScriptingClassName(actual) + ".",
+                        behaviour->GetInstanceID());
+                    return;
+                }
+                invocation.arguments.AddObject(object);
+                break;
+            }
+            case kMessageCollisionParameter:
+            case kMessageCollision2DParameter:
+                // The physics modules turn their native records into managed collision objects.
+                invocation.arguments.AddObject(
+                    s_CollisionConverter ? s_CollisionConverter(data.type, reinterpret_cast<void*>(data.data.pointer))
+                                         : static_cast<ScriptingObject*>(data.scriptingObject));
+                break;
             default:
-                if (data.scriptingObject != nullptr)
-                    argument = static_cast<ScriptingObject*>(data.scriptingObject);
-                else if (data.data.pointer != 0)
-                    argument = GetScriptingWrapper(reinterpret_cast<Object*>(data.data.pointer));
+                invocation.arguments.AddObject(data.data.pointer != 0
+                                                   ? GetScriptingWrapper(reinterpret_cast<Object*>(data.data.pointer))
+                                                   : nullptr);
                 break;
         }
-        if (argument == nullptr && data.type >= kMessageIntParameter && data.type <= kMessageFloatParameter) return;
     }
-    behaviour->CallMethodOrStartCoroutine(method, argument);
+    ScriptingException* exception = nullptr;
+    ScriptingObject* result = invocation.Invoke(&exception);
+    if (exception == nullptr && result != nullptr && behaviour->IsInstanceAlive())
+        behaviour->StartCoroutineIfEnumerator(method, result);
 }
 
 void MonoBehaviour::InitializeClass() {

@@ -93,12 +93,17 @@ class MonoBehaviour : public Behaviour {
     static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
     static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
 
+    // Render callbacks for the camera module: the OnRenderObject pass and the image filter.
+    void CallOnRenderObject();
+    void RenderImageFilter(Object* source, Object* destination);
+
     // The start step (also run first by each per-frame callback).
     void CallDelayedStart();
 
   private:
     friend struct Coroutine;
     void CallAwake();
+    void InvokeBehaviourUpdateSlot(int index);
     void AddToUpdateLists();
     void AcquireScriptCache(ScriptingClass* klass, MonoScript* script);
     MonoScript* ResolveScript() const;
@@ -116,6 +121,11 @@ class MonoBehaviour : public Behaviour {
     bool m_UseGUILayout = true;
     bool m_IsDestroying = false;
 };
+
+// Turns a physics module's native collision record (message codes 100004 and 100007) into the
+// managed collision object a script handler receives; installed by the physics modules.
+typedef ScriptingObject* (*ScriptCollisionConverter)(int parameterType, void* nativeCollision);
+void SetScriptCollisionConverter(ScriptCollisionConverter converter);
 
 // The object itself when it is a script component, else null.
 MonoBehaviour* AsMonoBehaviour(Object* object);

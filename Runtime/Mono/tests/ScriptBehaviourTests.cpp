@@ -82,6 +82,15 @@ class Receiver : public MorvaEngine::MonoBehaviour {
     void OnLevelWasLoaded(int32_t level) { Note("level:" + std::to_string(level)); }
     void OnApplicationQuit() { Note("quit"); }
     void OnApplicationFocus(bool focus) { Note(std::string("focus:") + (focus ? "1" : "0")); }
+    void OnWillRenderObject() { Note("willRender"); }
+    managed::Enumerator OnBecameVisible() {
+        NoteInPhase("visible");
+        co_yield static_cast<System::Object*>(nullptr);
+        NoteInPhase("visibleAgain");
+    }
+    void OnControllerColliderHit(MorvaEngine::GameObject* hit) {
+        Note(std::string("hit:") + (hit ? "object" : "null"));
+    }
     void Update(int32_t) {}                     // parameters are refused for callbacks
     managed::Enumerator Awake() { co_return; }  // so is a coroutine Awake
     void OnTransformParentChanged(int32_t) {}   // a message that takes no parameter
@@ -174,6 +183,9 @@ void RegisterPlayClasses() {
         .Method<&Receiver::OnLevelWasLoaded>("OnLevelWasLoaded")
         .Method<&Receiver::OnApplicationQuit>("OnApplicationQuit")
         .Method<&Receiver::OnApplicationFocus>("OnApplicationFocus")
+        .Method<&Receiver::OnWillRenderObject>("OnWillRenderObject")
+        .Method<&Receiver::OnBecameVisible>("OnBecameVisible")
+        .Method<&Receiver::OnControllerColliderHit>("OnControllerColliderHit")
         .Method<&Receiver::Update>("Update")
         .Method<&Receiver::Awake>("Awake")
         .Method<&Receiver::OnTransformParentChanged>("OnTransformParentChanged");
@@ -727,6 +739,39 @@ TEST_F(ScriptTest, DestroyFromScriptStopsCallbacksAtOnceAndDestroysAtFrameEnd) {
     Frame();
     EXPECT_EQ(FindObjectFromInstanceID(id), nullptr);
     EXPECT_EQ(Take(), Texts{"OnDestroy"});  // no Update in between
+}
+
+// --- Native messages ---
+
+TEST_F(ScriptTest, NativeMessagesToDisabledBehavioursCoroutinesAndObjectArguments) {
+    CapturedReports reports;
+    GameObject* go = MakeObject("messages");
+    ::MonoBehaviour* receiver = Add(go, "Receiver");
+    EXPECT_EQ(receiver->GetSupportedMessages(), 16u);  // OnWillRenderObject
+    receiver->SetEnabled(false);
+    MessageData none;
+    go->SendMessageToComponents(kOnWillRenderObject, none);  // not for disabled behaviours
+    MessageData focus;
+    focus.type = kMessageBoolParameter;
+    focus.data.intValue = 1;
+    go->SendMessageToComponents(kApplicationFocus, focus);  // reaches disabled ones too
+    EXPECT_EQ(Take(), Texts{"focus:1"});
+
+    go->SendMessageToComponents(kBecameVisible, none);  // a handler returning an enumerator runs as a coroutine
+    Frame();
+    EXPECT_EQ(Take(), (Texts{"visible@setup", "visibleAgain@f1:update"}));
+
+    MessageData hit;
+    hit.type = kMessageScriptingObjectParameter;
+    hit.scriptingObject = System::String::New("not a game object");
+    go->SendMessageToComponents(kControllerColliderHit, hit);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(reports.Count("OnControllerColliderHit couldn't be called because the expected parameter GameObject "
+                            "doesn't match String."),
+              1u);
+    hit.scriptingObject = GetScriptingWrapper(go);
+    go->SendMessageToComponents(kControllerColliderHit, hit);
+    EXPECT_EQ(Take(), Texts{"hit:object"});
 }
 
 }  // namespace
