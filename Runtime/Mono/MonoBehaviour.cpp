@@ -19,6 +19,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
+#include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "platform/managed/Box.h"
@@ -921,6 +922,8 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
 
 void MonoBehaviour::InitializeClass() {
     GameObject::RegisterAllMessagesHandler(kClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
+    RegisterAllowNameConversion("GUISkin", "customStyles", "m_CustomStyles");
+    RegisterAllowNameConversion("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
 }
 
 void MonoBehaviour::CleanupClass() {}

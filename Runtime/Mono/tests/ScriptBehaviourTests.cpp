@@ -13,6 +13,7 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptComponentQueries.h"
@@ -772,6 +773,23 @@ TEST_F(ScriptTest, NativeMessagesToDisabledBehavioursCoroutinesAndObjectArgument
     hit.scriptingObject = GetScriptingWrapper(go);
     go->SendMessageToComponents(kControllerColliderHit, hit);
     EXPECT_EQ(Take(), Texts{"hit:object"});
+}
+
+TEST_F(ScriptTest, EnabledStateAnimationBinding) {
+    GameObject* go = MakeObject("animated");
+    ::MonoBehaviour* behaviour = Add(go, "Life");
+    const MonoBehaviourPropertyBinding& binding = GetMonoBehaviourPropertyBinding();
+    EXPECT_TRUE(binding.GenerateBinding("m_Enabled", false));
+    EXPECT_FALSE(binding.GenerateBinding("m_Enabled", true));
+    EXPECT_FALSE(binding.GenerateBinding("m_Name", false));
+    EXPECT_EQ(binding.GetFloatValue(behaviour), 1.0f);
+    const std::pair<float, bool> writes[] = {{0.0005f, false}, {-0.5f, true}, {0.001f, false}, {0.0011f, true}};
+    for (const auto& [value, enabled] : writes) {
+        binding.SetFloatValue(behaviour, value);
+        EXPECT_EQ(behaviour->GetEnabled(), enabled) << value;
+        EXPECT_EQ(binding.GetFloatValue(behaviour), enabled ? 1.0f : 0.0f);
+    }
+    Take();
 }
 
 }  // namespace
