@@ -31,6 +31,68 @@ Class* GetListDefinition();
 // Closed generic class of a definition, built once (under a lock) by build().
 Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& args, uint32_t instanceSize,
                                 void (*construct)(void*), void (*build)(Class*));
+namespace detail {
+// Introsort that stays inside the range whatever the comparison answers (a comparison that is
+// not a consistent order must not make the sort read or write past the list). Elements stay in
+// the list's array or in locals, where the collector sees them.
+template <class T, class C>
+void SafeHeapSort(T* a, int32_t n, C& cmp) {
+    auto sift = [&](int32_t root, int32_t end) {
+        while (2 * root + 1 < end) {
+            int32_t child = 2 * root + 1;
+            if (child + 1 < end && cmp(a[child], a[child + 1]) < 0) ++child;
+            if (cmp(a[root], a[child]) >= 0) return;
+            std::swap(a[root], a[child]);
+            root = child;
+        }
+    };
+    for (int32_t i = n / 2 - 1; i >= 0; --i) sift(i, n);
+    for (int32_t end = n - 1; end > 0; --end) {
+        std::swap(a[0], a[end]);
+        sift(0, end);
+    }
+}
+template <class T, class C>
+void SafeSortRange(T* a, int32_t lo, int32_t hi, C& cmp, int32_t depth) {
+    while (hi - lo > 16) {
+        if (depth-- <= 0) {
+            SafeHeapSort(a + lo, hi - lo, cmp);
+            return;
+        }
+        int32_t mid = lo + (hi - lo) / 2;
+        if (cmp(a[mid], a[lo]) < 0) std::swap(a[mid], a[lo]);
+        if (cmp(a[hi - 1], a[lo]) < 0) std::swap(a[hi - 1], a[lo]);
+        if (cmp(a[hi - 1], a[mid]) < 0) std::swap(a[hi - 1], a[mid]);
+        T pivot = a[mid];
+        int32_t i = lo, j = hi - 1;
+        while (i <= j) {
+            while (i < hi && cmp(a[i], pivot) < 0) ++i;
+            while (j >= lo && cmp(pivot, a[j]) < 0) --j;
+            if (i <= j) std::swap(a[i++], a[j--]);
+        }
+        // Recurse into the smaller part; the depth bound ends even a degenerate partition.
+        if (j + 1 - lo < hi - i) {
+            SafeSortRange(a, lo, j + 1, cmp, depth);
+            lo = i;
+        } else {
+            SafeSortRange(a, i, hi, cmp, depth);
+            hi = j + 1;
+        }
+    }
+    for (int32_t i = lo + 1; i < hi; ++i) {
+        T v = a[i];
+        int32_t j = i - 1;
+        for (; j >= lo && cmp(v, a[j]) < 0; --j) a[j + 1] = a[j];
+        a[j + 1] = v;
+    }
+}
+template <class T, class C>
+void SafeSort(T* a, int32_t n, C& cmp) {
+    int32_t depth = 0;
+    for (int32_t m = n; m > 1; m >>= 1) depth += 2;
+    SafeSortRange(a, 0, n, cmp, depth);
+}
+}  // namespace detail
 }  // namespace managed
 
 namespace System::Collections::Generic {
@@ -193,10 +255,7 @@ class List : public Object {
     }
     template <class C>
     void Sort(C&& comparison) {
-        if (_size > 1) {
-            std::sort(_items->Get(), _items->Get() + _size,
-                      [&](const T& a, const T& b) { return comparison(a, b) < 0; });
-        }
+        if (_size > 1) managed::detail::SafeSort(_items->Get(), _size, comparison);
         ++_version;
     }
 

@@ -164,6 +164,28 @@ TEST(Collections, ListMembers) {
     EXPECT_TRUE(names->Contains(String::New("ab")));  // by content
 }
 
+TEST(Collections, SortStaysInsideTheListWithAnInconsistentComparison) {
+    for (int32_t n : {2, 17, 100, 1000}) {
+        auto* list = New<List<String*>>();
+        for (int32_t i = 0; i < n; ++i) list->Add(String::New(std::to_string(i % 7)));
+        uint32_t state = 12345;
+        // Answers "less" both ways and at random: no order at all.
+        list->Sort([&](String*, String*) {
+            state = state * 1103515245u + 12345u;
+            return static_cast<int32_t>(state >> 16) % 3 - 1;
+        });
+        list->Sort([](String*, String*) { return -1; });
+        std::vector<int> counts(7);
+        for (String* s : *list) {
+            ASSERT_NE(s, nullptr);
+            ++counts[static_cast<size_t>(std::stoi(s->ToUTF8()))];
+        }
+        for (int32_t k = 0; k < 7; ++k) EXPECT_EQ(counts[static_cast<size_t>(k)], n / 7 + (k < n % 7 ? 1 : 0)) << n;
+        list->Sort([](String* a, String* b) { return CompareStringsOrdinal(a, b); });
+        for (int32_t i = 1; i < n; ++i) EXPECT_LE(CompareStringsOrdinal((*list)[i - 1], (*list)[i]), 0);
+    }
+}
+
 TEST(Collections, DictionaryKeysValuesAndOrder) {
     auto* map = New<Dictionary<String*, int32_t>>();
     for (int i = 0; i < 50; ++i) map->Add(String::New("k" + std::to_string(i)), i);
