@@ -35,6 +35,7 @@
 #include "Runtime/Player/PlayerModules.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Resources/ResourceManager.h"
+#include "Runtime/Bundles/BundleModule.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -108,6 +109,7 @@ void RegisterPlayerClasses() {
     RegisterTimeClasses();
     RegisterInputClasses();
     RegisterSettingsClasses();
+    RegisterBundleModule();
 }
 
 // --- Start-up -----------------------------------------------------------------------------------
