@@ -31,6 +31,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/PlayerModules.h"
 #include "Runtime/Player/PlayerSeams.h"
@@ -110,6 +111,7 @@ void RegisterPlayerClasses() {
     RegisterInputClasses();
     RegisterSettingsClasses();
     RegisterBundleModule();
+    RegisterPreloadDataClass();
 }
 
 // --- Start-up -----------------------------------------------------------------------------------

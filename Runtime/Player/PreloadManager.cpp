@@ -11,6 +11,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -238,6 +239,16 @@ void PreloadLevelOperation::Perform() {
         ErrorString("The preload queue ran an operation without a persistent manager");
         Complete();
         return;
+    }
+    if (!m_SharedAssetsPath.empty()) {
+        // The shared-assets file's first object lists what must be read before the level.
+        int32_t id = manager->InstanceIDForPathAndPathID(m_SharedAssetsPath, 1);
+        Object* object = FindObjectFromInstanceID(id);
+        if (object == nullptr) object = manager->ReadObjectThreaded(id);
+        if (PreloadData* preload = dynamic_object_cast<PreloadData>(object)) {
+            m_PreloadList.clear();
+            for (const PPtr<Object>& asset : preload->m_Assets) m_PreloadList.push_back(asset.GetInstanceID());
+        }
     }
     std::vector<int32_t> pathIDs;
     if (!m_LevelPath.empty()) {

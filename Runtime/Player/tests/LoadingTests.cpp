@@ -13,6 +13,7 @@
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
 #include "Runtime/Player/tests/PlayerTestSupport.h"
@@ -195,6 +196,27 @@ TEST_F(LoadingTest, SceneActivationHoldsTheLoadAtNineTenthsUntilAllowed) {
     EXPECT_EQ(AwakenedIDs().size(), 3u);
     for (int32_t id : AwakenedIDs()) EXPECT_NE(FindObjectFromInstanceID(id), nullptr);
     operation->Release();
+}
+
+TEST_F(LoadingTest, TheSharedAssetsPreloadListIsReadBeforeTheLevel) {
+    WriteFile("extra", {MakeAsset(9)});
+    int32_t extra = GetPersistentManager()->InstanceIDForPathAndPathID("extra", 1);
+    PreloadData* preload = CreateObject<PreloadData>();
+    preload->m_Assets.push_back(PPtr<Object>(extra));
+    WriteFile("sharedassets1.assets", {preload, MakeAsset(2)});
+    WriteFile("level1", {MakeAsset(1)});
+    PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(
+        "level1", "sharedassets1.assets", 1, PreloadLevelOperation::kLoadLevelAdditive, false);
+    PreloadQueueInstance().WaitForAllOperations();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_NE(FindObjectFromInstanceID(extra), nullptr);  // only the preload list names it
+    int32_t shared = GetPersistentManager()->InstanceIDForPathAndPathID("sharedassets1.assets", 2);
+    EXPECT_NE(FindObjectFromInstanceID(shared), nullptr);
+    EXPECT_EQ(AwakenedIDs().size(), 3u);
+    operation->Release();
+    std::vector<int32_t> ids;
+    FindInstanceIDsOfClass(PreloadData::kClassID, &ids, false);
+    DestroyObjectsByInstanceID(ids.data(), int(ids.size()));
 }
 
 TEST_F(LoadingTest, StopIntegratesALoadThatWaitsForActivation) {
