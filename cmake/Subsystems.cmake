@@ -89,4 +89,5 @@ morva_library(PinwaleBindings
   PUBLIC_LINKS PinwaleCore)
 morva_tests(PinwaleBindingsTests LABEL subsystem6
   DIRS framework/bindings
-  LINKS PinwaleBindings)
+  LINKS PinwaleBindings
+  MAIN morva_managed_test_main)

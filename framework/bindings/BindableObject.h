@@ -1,0 +1,181 @@
+#pragma once
+// An observable value: every counted change of it goes to the handlers bound to it.
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+#include "framework/bindings/EventDispatcher.h"
+#include "framework/core/lang/Callables.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/String.h"
+
+namespace Pinwale {
+
+enum class PropertyChangedEventKind : int32_t { ForceUpdate = 0, Update = 1 };
+
+template <class T>
+class PropertyChangedEventArgs : public EventArgs {
+public:
+    PropertyChangedEventArgs() = default;
+    static PropertyChangedEventArgs* Update(T oldValue, T newValue) {
+        return managed::New<PropertyChangedEventArgs>(PropertyChangedEventKind::Update, oldValue, newValue);
+    }
+    static PropertyChangedEventArgs* ForceUpdate(T value) {
+        return managed::New<PropertyChangedEventArgs>(PropertyChangedEventKind::ForceUpdate, value, value);
+    }
+    PropertyChangedEventKind get_Kind() const { return kind_; }
+    T get_OldValue() const { return oldValue_; }
+    T get_NewValue() const { return newValue_; }
+
+    PropertyChangedEventArgs(PropertyChangedEventKind kind, T oldValue, T newValue)
+        : kind_(kind), oldValue_(oldValue), newValue_(newValue) {}
+
+private:
+    PropertyChangedEventKind kind_ = PropertyChangedEventKind::ForceUpdate;
+    T oldValue_{};
+    T newValue_{};
+};
+
+// Values that can copy themselves for snapshots and copies (the cloning protocol).
+class ICloneableValue {
+public:
+    virtual System::Object* Clone() = 0;
+
+protected:
+    ~ICloneableValue() = default;
+};
+
+namespace detail {
+template <class T>
+constexpr bool kIsManagedPointer =
+    std::is_pointer_v<T> && std::is_base_of_v<System::Object, std::remove_pointer_t<T>>;
+[[noreturn]] void ThrowDeprecated();
+[[noreturn]] void ThrowCloneNotOfType();
+System::String* EmptyString();
+
+// The value's own equality: identity or Equals for objects, exact comparison for numbers
+// (NaN equals NaN, 0 equals -0).
+template <class T>
+bool ValuesEqual(const T& a, const T& b) {
+    if constexpr (kIsManagedPointer<T>) {
+        if (a == nullptr || b == nullptr) return a == b;
+        return a == b || a->Equals(b);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return a == b || (std::isnan(a) && std::isnan(b));
+    } else {
+        return a == b;
+    }
+}
+
+// A clone of v when it can clone itself, else v.
+template <class T>
+T CloneIfCloneable(T v) {
+    if constexpr (kIsManagedPointer<T>) {
+        if (auto* c = dynamic_cast<ICloneableValue*>(static_cast<System::Object*>(v))) {
+            System::Object* copy = c->Clone();
+            if (copy == nullptr) return nullptr;
+            auto* typed = dynamic_cast<std::remove_pointer_t<T>*>(copy);
+            if (typed == nullptr) ThrowCloneNotOfType();
+            return typed;
+        }
+    }
+    return v;
+}
+}  // namespace detail
+
+template <class T>
+class BindableObject : public System::Object {
+public:
+    using Args = PropertyChangedEventArgs<T>;
+    using Dispatcher = EventDispatcher<Args>;
+    using Handler = EventHandler<Args>;
+    using ChangesPolicy = Func<T, T, bool>;
+
+    BindableObject() : BindableObject(T{}, BindableRules::NotAllowCallStackChanging) {}
+    explicit BindableObject(T value) : BindableObject(value, BindableRules::NotAllowCallStackChanging) {}
+    BindableObject(T value, BindableRules rule)
+        : value_(value), dispatcher_(managed::New<Dispatcher>()), changesPolicy_(DefaultChangesPolicy()), rule_(rule) {}
+    // Copies that: its value (or the value's clone), rule and policy; with the binding, its registrations too.
+    BindableObject(BindableObject* that, bool withCopyBinding, bool withCopyValue = false)
+        : value_(CopiedValue(that, withCopyValue)),
+          dispatcher_(withCopyBinding ? managed::New<Dispatcher>(that->dispatcher_) : managed::New<Dispatcher>()),
+          changesPolicy_(that->changesPolicy_),
+          rule_(that->rule_) {}
+
+    // Counts a change unless both are no object or the value's own equality says they are equal.
+    static ChangesPolicy* DefaultChangesPolicy() {
+        return managed::NewDelegate<ChangesPolicy>([](T oldValue, T newValue) {
+            return !detail::ValuesEqual(oldValue, newValue);
+        });
+    }
+
+    T get_Value() const { return value_; }
+    void set_Value(T newValue) {
+        ValidateCallStackChanging();
+        T oldValue = value_;
+        value_ = newValue;
+        if (changesPolicy_ != nullptr && !changesPolicy_->Invoke(oldValue, newValue)) return;
+        if (!IsDispatchable()) return;
+        dispatcher_->Dispatch(this, Args::Update(oldValue, newValue));
+    }
+    BindableRules get_Rule() const { return rule_; }
+    void set_Rule(BindableRules rule) { rule_ = rule; }
+    void SetChangesPolicy(ChangesPolicy* changesPolicy) { changesPolicy_ = changesPolicy; }
+    void ForceUpdate() {
+        ValidateCallStackChanging();
+        if (!IsDispatchable()) return;
+        dispatcher_->Dispatch(this, Args::ForceUpdate(value_));
+    }
+
+    void Bind(Handler* binder) { dispatcher_->AddHandler(binder, false); }
+    void Bind(System::Object* target, Handler* binder) { dispatcher_->AddHandler(target, binder, false); }
+    void BindOnce(Handler* binder) { dispatcher_->AddHandler(binder, true); }
+    void BindOnce(System::Object* target, Handler* binder) { dispatcher_->AddHandler(target, binder, true); }
+    bool IsBinding() const { return !dispatcher_->get_HandlerIsEmpty(); }
+    bool IsBinding(Handler* binder) { return dispatcher_->ContainsHandler(binder, false); }
+    bool IsBindingOnce() const { return !dispatcher_->get_OnceHandlerIsEmpty(); }
+    bool IsBindingOnce(Handler* binder) { return dispatcher_->ContainsHandler(binder, true); }
+    void Unbind(Handler* binder) { dispatcher_->RemoveHandler(binder); }
+    void UnBindAll() { dispatcher_->RemoveAllHandlers(); }
+
+    virtual System::Object* Clone() { return Clone(true, false); }
+    virtual System::Object* Clone(bool withCopyBinding) { return Clone(withCopyBinding, false); }
+    virtual System::Object* Clone(bool withCopyBinding, bool withCopyValue) {
+        return managed::New<BindableObject>(this, withCopyBinding, withCopyValue);
+    }
+
+    System::String* ToString() override {
+        if constexpr (detail::kIsManagedPointer<T>) {
+            return value_ == nullptr ? detail::EmptyString() : value_->ToString();
+        } else {
+            return managed::Box<T>(value_)->ToString();
+        }
+    }
+
+    // Retired comparison members.
+    bool Equals(System::Object*, System::Object*) { detail::ThrowDeprecated(); }
+    int32_t GetHashCode(System::Object*) { detail::ThrowDeprecated(); }
+    using System::Object::Equals;
+    using System::Object::GetHashCode;
+
+protected:
+    virtual void ValidateCallStackChanging() { Pinwale::ValidateCallStackChanging(rule_, dispatcher_); }
+    bool IsDispatchable() const { return IsDispatchableUnder(rule_, dispatcher_); }
+
+private:
+    static T CopiedValue(BindableObject* that, bool withCopyValue) {
+        if (that == nullptr) managed::ThrowNew<System::NullReferenceException>("that");
+        return withCopyValue ? detail::CloneIfCloneable(that->value_) : that->value_;
+    }
+
+    T value_{};
+    Dispatcher* dispatcher_ = nullptr;
+    ChangesPolicy* changesPolicy_ = nullptr;
+    BindableRules rule_ = BindableRules::NotAllowCallStackChanging;
+};
+
+}  // namespace Pinwale
+
+PINWALE_BINDINGS_CLOSED_GENERIC(PropertyChangedEventArgs, PropertyChangedEventArgs)
+PINWALE_BINDINGS_CLOSED_GENERIC(BindableObject, BindableObject)

@@ -1,0 +1,93 @@
+#include "framework/bindings/BindingsRegistration.h"
+
+#include <mutex>
+#include <string>
+
+#include "framework/bindings/BindableObject.h"
+#include "framework/bindings/EventDispatcher.h"
+#include "framework/core/CoreRegistration.h"
+#include "framework/core/logging/Logger.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Ref.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+
+namespace Pinwale {
+namespace {
+managed::Class* g_definitions[static_cast<int>(detail::BindingsGeneric::Count)] = {};
+
+managed::Class* DelegateDefinition(managed::Image* image, const char* name) {
+    auto* k = new managed::Class(image, "Pinwale", name, managed::ClassKind::Reference,
+                                 managed::ClassOf<System::MulticastDelegate>());
+    k->SetGenericDefinition(true);
+    k->SetTypeCode(managed::TypeCode::Class);
+    managed::AddClassToImage(image, k);
+    return k;
+}
+}  // namespace
+
+namespace detail {
+managed::Class* BindingsDefinition(BindingsGeneric which) {
+    managed::Class* k = g_definitions[static_cast<int>(which)];
+    if (k == nullptr) managed::FatalUnregisteredClass("Pinwale bindings: RegisterBindingsClasses was not called");
+    return k;
+}
+
+bool IsTargetAlive(System::WeakReference* targetReference) {
+    // managed::IsAlive also answers false for an engine object that has been destroyed.
+    return managed::IsAlive(targetReference->get_Target());
+}
+
+bool IsMissingReference(System::Exception* ex) {
+    for (managed::Class* k = ex ? ex->GetClass() : nullptr; k != nullptr; k = k->GetParent()) {
+        if (k->GetName() == "MissingReferenceException" && k->GetNamespace() == "MorvaEngine") return true;
+    }
+    return false;
+}
+
+void LogSkippedHandlerFailure(managed::Class* dispatcherClass, System::Exception* ex) {
+    ILogger* logger = Logger::GetByClass(dispatcherClass);
+    logger->Debug(ex, managed::Array<System::Object*>::New(0));
+}
+
+void ThrowDispatchingChange() {
+    managed::ThrowNew<System::InvalidOperationException>("A value cannot be changed while dispatching data.");
+}
+}  // namespace detail
+
+void RegisterBindingsClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using namespace managed;
+        using detail::BindingsGeneric;
+        RegisterFrameworkCoreClasses();
+        Image* image = GetGameImage();
+        ClassBuilder<EventArgs>(image, "Pinwale", "EventArgs");
+        EnumBuilder<BindableRules>(image, "Pinwale", "BindableRules")
+            .Value("NotAllowCallStackChanging", BindableRules::NotAllowCallStackChanging)
+            .Value("AllowCallStackChanging", BindableRules::AllowCallStackChanging)
+            .Value("ThroughCallStackChanging", BindableRules::ThroughCallStackChanging);
+        EnumBuilder<PropertyChangedEventKind>(image, "Pinwale", "PropertyChangedEventKind")
+            .Value("ForceUpdate", PropertyChangedEventKind::ForceUpdate)
+            .Value("Update", PropertyChangedEventKind::Update);
+        auto set = [](BindingsGeneric which, Class* k) { g_definitions[static_cast<int>(which)] = k; };
+        set(BindingsGeneric::EventHandler, DelegateDefinition(image, "EventHandler`1"));
+        set(BindingsGeneric::Reference, RegisterGenericDefinition(image, "Pinwale", "EventHandlerReference`1", 1));
+        set(BindingsGeneric::HardReference,
+            RegisterGenericDefinition(image, "Pinwale", "HardEventHandlerReference`1", 1));
+        set(BindingsGeneric::WeakReference,
+            RegisterGenericDefinition(image, "Pinwale", "WeakEventHandlerReference`1", 1));
+        set(BindingsGeneric::Dispatcher, RegisterGenericDefinition(image, "Pinwale", "EventDispatcher`1", 1));
+        set(BindingsGeneric::PropertyChangedEventArgs,
+            RegisterGenericDefinition(image, "Pinwale", "PropertyChangedEventArgs`1", 1));
+        set(BindingsGeneric::BindableObject, RegisterGenericDefinition(image, "Pinwale", "BindableObject`1", 1));
+    });
+}
+
+}  // namespace Pinwale
+
+namespace Pinwale::detail {
+void ThrowDeprecated() { managed::ThrowNew<System::InvalidOperationException>("deprecated"); }
+void ThrowCloneNotOfType() { managed::ThrowNew<System::InvalidCastException>("clone is not of the value's type"); }
+System::String* EmptyString() { return System::String::New(""); }
+}  // namespace Pinwale::detail
