@@ -14,6 +14,15 @@ float Dot(Vector3 a, Vector3 b);
 Vector3 Cross(Vector3 a, Vector3 b);
 // Degrees; a zero or very short input gives 90.
 float Angle(Vector3 from, Vector3 to);
+Vector3 ClampMagnitude(Vector3 vector, float maxLength);
+Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
+// Zero when onNormal is (nearly) zero.
+Vector3 Project(Vector3 vector, Vector3 onNormal);
+// Never passes the target handed in; the velocity is written once.
+Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime, float maxSpeed,
+                   float deltaTime);
+// h(x) ^ (h(y) << 2) ^ (h(z) >> 2) over the bit patterns.
+int32_t GetHashCode(Vector3 v);
 
 struct Rect {
     float m_XMin, m_YMin, m_Width, m_Height;

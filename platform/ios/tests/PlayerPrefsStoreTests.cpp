@@ -97,6 +97,14 @@ TEST_F(PlayerPrefsStoreTest, TheStoreIsReadableByItsOwnerOnlyAndNoTemporaryFileR
     EXPECT_NE(::access((path_ + ".tmp").c_str(), F_OK), 0);
 }
 
+TEST_F(PlayerPrefsStoreTest, AFailedWriteReportsFailureAndKeepsTheValues) {
+    ios::UserDefaults store;
+    ASSERT_TRUE(store.Open(dir_ + "/missing-folder/UserDefaults.prefs"));  // a missing file is an empty store
+    store.SetInteger("a", 1);
+    EXPECT_FALSE(store.Synchronize());
+    EXPECT_TRUE(store.ValueForKey("a").has_value());
+}
+
 TEST_F(PlayerPrefsStoreTest, DeleteAllLeavesTheGlobalDomainVisible) {
     auto languages = ios::UserDefaults::Standard().ValueForKey("AppleLanguages");
     ASSERT_TRUE(languages.has_value());
