@@ -164,6 +164,18 @@ TEST_F(ThreadedLoadingTest, SceneFileIDsFollowFromPathIDsWithoutRemapperEntries)
     EXPECT_TRUE(manager.LoadWholeFileThreaded("missing", nullptr, nullptr, -1, false, nullptr));
 }
 
+TEST_F(ThreadedLoadingTest, SceneFilePathIDsBeyondTheInstanceIDRangeAreRefused) {
+    WriteFile("level2", 1, {0x40000000});
+    PersistentManager& manager = *GetPersistentManager();
+    int32_t highest = manager.GetRemapper().GetHighestInstanceID();
+    int32_t pathIDs[] = {0x40000000};
+    int32_t ids[1] = {};
+    EXPECT_TRUE(manager.LoadWholeFileThreaded("level2", pathIDs, ids, 1, true, nullptr));
+    EXPECT_FALSE(manager.HasObjectsToIntegrate());
+    EXPECT_EQ(manager.GetRemapper().GetHighestInstanceID(), highest);
+    EXPECT_EQ(manager.GetRemapper().GetRangeFile(), -1);
+}
+
 TEST_F(ThreadedLoadingTest, TakingAQueuedObjectOnTheMainThreadActivatesItOnce) {
     WriteFile("sharedassets0.assets", 2);
     PersistentManager& manager = *GetPersistentManager();
