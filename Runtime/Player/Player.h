@@ -61,6 +61,8 @@ struct PlayerLoopCallbacks {
     PlayerLoopFunction CanvasFitToScreen;
     PlayerLoopFunction CanvasFollowCameras;
     PlayerLoopFunction CanvasSendWillRender;
+    // The client framework's main-thread work, run right after the behaviours' Update.
+    PlayerLoopFunction MainThreadDispatcherUpdate;
 };
 PlayerLoopCallbacks& GetPlayerLoopCallbacks();
 

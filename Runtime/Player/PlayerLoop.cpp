@@ -175,6 +175,7 @@ bool PlayerLoop() {
         ScopedTicks ticks(s_Timing.behaviourTicks);
         GetBehaviourManager().Update();
     }
+    Call(cb.MainThreadDispatcherUpdate);
     DelayedCallPass(kRunDynamicFrameRate);
     {
         ScopedTicks ticks(s_Timing.animationTicks);

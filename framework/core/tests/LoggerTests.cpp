@@ -10,6 +10,7 @@
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "framework/core/threading/MainThreadDispatcher.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
@@ -39,15 +40,13 @@ public:
     bool fail = false;
 };
 
-class MainThreadDispatcher : public System::Object {};
-
 void RegisterTestClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterFrameworkCoreClasses();
         managed::ClassBuilder<RecordingHandler>(managed::GetGameImage(), "PinwaleTests", "RecordingHandler")
             .Interface<ILoggerHandler>();
-        managed::ClassBuilder<MainThreadDispatcher>(managed::GetGameImage(), "Pinwale", "MainThreadDispatcher");
+        RegisterFrameworkThreadingClasses();  // the real class gives the by-type logger name
     });
 }
 
