@@ -82,6 +82,13 @@ T CloneIfCloneable(T v) {
     }
     return v;
 }
+// A clone of v, which must be able to clone itself (a snapshot whose first item could).
+template <class T>
+T CloneRequired(T v) {
+    if (v == nullptr) managed::ThrowNew<System::NullReferenceException>("item");
+    if (dynamic_cast<ICloneableValue*>(static_cast<System::Object*>(v)) == nullptr) ThrowCloneNotOfType();
+    return CloneIfCloneable(v);
+}
 }  // namespace detail
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "framework/bindings/EventDispatcher.h"
 #include "framework/core/CoreRegistration.h"
@@ -81,6 +82,15 @@ void RegisterBindingsClasses() {
         set(BindingsGeneric::PropertyChangedEventArgs,
             RegisterGenericDefinition(image, "Pinwale", "PropertyChangedEventArgs`1", 1));
         set(BindingsGeneric::BindableObject, RegisterGenericDefinition(image, "Pinwale", "BindableObject`1", 1));
+        EnumBuilder<ListChangedEventKind>(image, "Pinwale", "ListChangedEventKind")
+            .Value("ForceUpdate", ListChangedEventKind::ForceUpdate)
+            .Value("Update", ListChangedEventKind::Update)
+            .Value("Add", ListChangedEventKind::Add)
+            .Value("Remove", ListChangedEventKind::Remove)
+            .Value("Edit", ListChangedEventKind::Edit);
+        set(BindingsGeneric::ListChangedEventArgs,
+            RegisterGenericDefinition(image, "Pinwale", "ListChangedEventArgs`1", 1));
+        set(BindingsGeneric::BindableList, RegisterGenericDefinition(image, "Pinwale", "BindableList`1", 1));
     });
 }
 
@@ -90,4 +100,14 @@ namespace Pinwale::detail {
 void ThrowDeprecated() { managed::ThrowNew<System::InvalidOperationException>("deprecated"); }
 void ThrowCloneNotOfType() { managed::ThrowNew<System::InvalidCastException>("clone is not of the value's type"); }
 System::String* EmptyString() { return System::String::New(""); }
+void ThrowMissingListOldValue() {
+    managed::ThrowNew<System::InvalidOperationException>(
+        "Missing OldValue. Did you set BindableList`1 OldValueEnabled to true?");
+}
+void ThrowStillEditting(const char* type) {
+    managed::ThrowNew<System::InvalidOperationException>("Still Editting. type: %s", type);
+}
+void ThrowArgumentNull(const char* name) { managed::ThrowNew<System::ArgumentNullException>("%s", name); }
+void ThrowEditorReturnedNothing() { managed::ThrowNew<System::InvalidOperationException>("return value of editor"); }
+void ThrowUnexpectedEditType() { managed::ThrowNew<System::ArgumentException>("unexpected parameter"); }
 }  // namespace Pinwale::detail

@@ -29,7 +29,8 @@ enum class BindableRules : int32_t {
 
 namespace detail {
 enum class BindingsGeneric { EventHandler, Reference, HardReference, WeakReference, Dispatcher,
-                             PropertyChangedEventArgs, BindableObject, Count };
+                             PropertyChangedEventArgs, BindableObject, ListChangedEventArgs, BindableList,
+                             Count };
 managed::Class* BindingsDefinition(BindingsGeneric which);
 // Weak target probe: false once the target is collected or, for an engine object, destroyed.
 bool IsTargetAlive(System::WeakReference* targetReference);

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/bindings/BindableList.h"
+#include "framework/bindings/BindingsRegistration.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/String.h"
+
+namespace Pinwale {
+namespace {
+
+using IntList = BindableList<int32_t>;
+using IntArgs = ListChangedEventArgs<int32_t>;
+using Ints = managed::List<int32_t>;
+
+std::string Text(Ints* v) {
+    std::string s;
+    for (int32_t i = 0; i < v->Count(); ++i) s += (i ? "," : "") + std::to_string((*v)[i]);
+    return s;
+}
+std::string Text(IntList* l) {
+    std::string s;
+    for (int32_t i = 0; i < l->get_Count(); ++i) s += (i ? "," : "") + std::to_string(l->get_Item(i));
+    return s;
+}
+Ints* Of(std::initializer_list<int32_t> v) {
+    auto* l = managed::New<Ints>();
+    for (int32_t x : v) l->Add(x);
+    return l;
+}
+template <class F>
+std::string MessageOf(F&& fn) {
+    try {
+        fn();
+    } catch (const managed::ManagedException& e) {
+        return e.Get()->get_Message()->ToUTF8();
+    }
+    return "(no failure)";
+}
+
+class BindableListTest : public testing::Test {
+protected:
+    void SetUp() override {
+        RegisterBindingsClasses();
+        events_.Reset(managed::New<managed::List<IntArgs*>>());
+    }
+    IntList* Make(std::initializer_list<int32_t> v, bool oldValueEnabled = false,
+                  BindableRules rule = BindableRules::NotAllowCallStackChanging) {
+        auto* l = managed::New<IntList>(Of(v), rule, oldValueEnabled);
+        auto* events = events_.Get();
+        l->Bind(managed::NewDelegate<EventHandler<IntArgs>>([events](System::Object*, IntArgs* e) { events->Add(e); }));
+        return l;
+    }
+    managed::List<IntArgs*>* Events() { return events_.Get(); }
+    managed::Handle<managed::List<IntArgs*>> events_;
+};
+
+TEST_F(BindableListTest, RemoveAllReportsRemovedPositionsAndOldValues) {
+    auto* l = Make({10, 20, 30, 20}, true);
+    l->RemoveAll(managed::NewDelegate<Func<int32_t, bool>>([](int32_t v) { return v == 20; }));
+    EXPECT_EQ(Text(l), "10,30");
+    ASSERT_EQ(Events()->Count(), 1);
+    IntArgs* e = (*Events())[0];
+    EXPECT_EQ(e->get_Kind(), ListChangedEventKind::Remove);
+    EXPECT_EQ(Text(e->get_Indexes()), "1,3");
+    EXPECT_EQ(Text(e->get_OldValue()), "10,20,30,20");
+
+    // Equal items elsewhere: the removed ones are the reported ones.
+    auto* dup = Make({5, 7, 5}, true);
+    auto* seen = managed::New<Ints>();
+    dup->RemoveAll(managed::NewDelegate<Func<int32_t, bool>>([seen](int32_t v) {
+        seen->Add(v);
+        return seen->Count() == 3;  // only the last 5
+    }));
+    EXPECT_EQ(Text(dup), "5,7");
+    EXPECT_EQ(Text((*Events())[1]->get_Indexes()), "2");
+
+    l->RemoveAll(managed::NewDelegate<Func<int32_t, bool>>([](int32_t) { return false; }));
+    l->Clear();
+    EXPECT_EQ(Events()->Count(), 3);
+    EXPECT_EQ(Text((*Events())[2]->get_Indexes()), "0,1");
+}
+
+TEST_F(BindableListTest, AddAndInsertPositions) {
+    auto* l = Make({}, false);
+    l->Add(1, {2, 3});
+    EXPECT_EQ(Text((*Events())[0]->get_Indexes()), "0,1,2");
+    EXPECT_EQ(MessageOf([&] { (*Events())[0]->get_OldValue(); }),
+              "Missing OldValue. Did you set BindableList`1 OldValueEnabled to true?");
+    l->AddUnique(Of({1, 4, 4}));
+    EXPECT_EQ(Text((*Events())[1]->get_Indexes()), "3");
+    l->AddUnique(Of({1}));
+    EXPECT_EQ(Events()->Count(), 2);
+    l->InsertUnique(1, Of({8, 9, 2}));
+    EXPECT_EQ(Text(l), "1,8,9,2,3,4");
+    EXPECT_EQ(Text((*Events())[2]->get_Indexes()), "1,2");
+    l->AddRange(Of({}));
+    EXPECT_EQ((*Events())[3]->get_Count(), 0);
+    l->Swap(0, 5);
+    EXPECT_EQ(Text(l), "4,8,9,2,3,1");
+    EXPECT_EQ((*Events())[4]->get_Kind(), ListChangedEventKind::Update);
+    EXPECT_FALSE(l->Remove(77));
+    EXPECT_EQ(Events()->Count(), 5);
+    l->RemoveAt(-1);
+    EXPECT_THROW(l->RemoveAt(l->get_Count()), managed::ManagedException);
+}
+
+TEST_F(BindableListTest, EditSectionsRefuseChangesAndAlwaysEnd) {
+    auto* l = Make({1, 2, 3});
+    EXPECT_EQ(MessageOf([&] {
+                  l->UpdateAll(managed::NewDelegate<Func<int32_t, int32_t>>([l](int32_t v) {
+                      l->Add(9);
+                      return v;
+                  }));
+              }),
+              "Still Editting. type: Update");
+    EXPECT_FALSE(l->get_Editting());
+    EXPECT_EQ(MessageOf([&] {
+                  l->RemoveAll(managed::NewDelegate<Func<int32_t, bool>>([l](int32_t) {
+                      l->Clear();
+                      return true;
+                  }));
+              }),
+              "Still Editting. type: Remove");
+    EXPECT_FALSE(l->get_Editting());
+    EXPECT_EQ(Events()->Count(), 0);
+    l->Add(4);
+    EXPECT_EQ(Events()->Count(), 1);
+
+    EXPECT_EQ(MessageOf([&] { l->Edit(managed::NewDelegate<Func<Ints*, Ints*>>([](Ints*) { return nullptr; })); }),
+              "return value of editor");
+    EXPECT_EQ(Text(l), "1,2,3,4");
+    l->Edit(Of({7, 8}));
+    EXPECT_EQ(Text(l), "7,8");
+    EXPECT_EQ((*Events())[1]->get_Kind(), ListChangedEventKind::Edit);
+    EXPECT_EQ((*Events())[1]->get_Index(), -1);
+}
+
+TEST_F(BindableListTest, PolicyDecidesWhichUpdatesCount) {
+    auto* l = Make({1, 2, 3});
+    l->set_Item(1, 2);  // no policy: counts
+    EXPECT_EQ(Events()->Count(), 1);
+    l->SetChangesPolicy(managed::NewDelegate<Func<int32_t, int32_t, bool>>([](int32_t a, int32_t b) { return a != b; }));
+    l->set_Item(1, 2);
+    EXPECT_EQ(Events()->Count(), 1);
+    l->UpdateAll(managed::NewDelegate<Func<int32_t, int32_t>>([](int32_t v) { return v == 2 ? 20 : v; }));
+    ASSERT_EQ(Events()->Count(), 2);
+    EXPECT_EQ(Text((*Events())[1]->get_Indexes()), "1");
+    l->UpdateAll(managed::NewDelegate<Func<int32_t, int32_t>>([](int32_t v) { return v; }));
+    EXPECT_EQ(Events()->Count(), 2);
+    EXPECT_THROW(l->set_Item(3, 0), managed::ManagedException);
+}
+
+TEST_F(BindableListTest, EnumeratingAfterAChangeFails) {
+    auto* l = Make({1, 2, 3});
+    EXPECT_THROW(
+        {
+            for (int32_t v : *l) {
+                if (v == 1) l->Add(4);
+            }
+        },
+        managed::ManagedException);
+    EXPECT_THROW(
+        {
+            for (int32_t v : *l) {
+                if (v == 1) l->set_Item(0, 5);
+            }
+        },
+        managed::ManagedException);
+}
+
+TEST_F(BindableListTest, ChangesFromItsOwnHandlerFollowTheRule) {
+    struct Case {
+        BindableRules rule;
+        const char* message;
+        const char* list;
+        int32_t events;
+    };
+    const Case cases[] = {
+        {BindableRules::NotAllowCallStackChanging, "A value cannot be changed while dispatching data.", "1", 1},
+        {BindableRules::AllowCallStackChanging, "(no failure)", "1,2", 2},
+        {BindableRules::ThroughCallStackChanging, "(no failure)", "1,2", 1},
+    };
+    for (const Case& c : cases) {
+        Events()->Clear();
+        auto* l = managed::New<IntList>(c.rule, false);
+        l->Bind(managed::NewDelegate<EventHandler<IntArgs>>([l](System::Object*, IntArgs*) {
+            if (l->get_Count() == 1) l->Add(2);
+        }));
+        auto* events = Events();
+        l->Bind(managed::NewDelegate<EventHandler<IntArgs>>([events](System::Object*, IntArgs* e) { events->Add(e); }));
+        EXPECT_EQ(MessageOf([&] { l->Add(1); }), c.message);
+        EXPECT_EQ(Text(l), c.list);
+        EXPECT_EQ(Events()->Count(), c.message[0] == '(' ? c.events : 0);
+        l->Add(3);  // the list is at rest again
+        EXPECT_EQ(l->get_Item(l->get_Count() - 1), 3);
+    }
+}
+
+TEST_F(BindableListTest, CopiesAndFind) {
+    auto* l = Make({1, 2, 3});
+    auto* clone = static_cast<IntList*>(l->Clone());
+    clone->Add(4);  // the clone shares the handlers
+    EXPECT_EQ(Events()->Count(), 1);
+    EXPECT_EQ(l->get_Count(), 3);
+    auto* bare = static_cast<IntList*>(l->Clone(false, false));
+    EXPECT_FALSE(bare->IsBinding());
+    auto* copy = l->AsList();
+    copy->Add(9);
+    EXPECT_EQ(l->get_Count(), 3);
+    EXPECT_EQ(l->Find(managed::NewDelegate<Func<int32_t, bool>>([](int32_t v) { return v > 1; })), 2);
+    EXPECT_EQ(l->Find(managed::NewDelegate<Func<int32_t, bool>>([](int32_t v) { return v > 5; }), 7), 0);
+    EXPECT_EQ(l->FindLast(managed::NewDelegate<Func<int32_t, bool>>([](int32_t v) { return v > 1; })), 3);
+}
+
+}  // namespace
+}  // namespace Pinwale
