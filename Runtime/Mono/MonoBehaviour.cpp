@@ -317,7 +317,8 @@ void MonoBehaviour::SetScript(PPtr<MonoScript> script, ScriptingObject* managedO
         return;
     }
     m_Script = script;
-    MonoScript* resolved = AsMonoScript(m_Script.Get());
+    // Reading on the loading thread binds the script too.
+    MonoScript* resolved = AsMonoScript(ResolveInstanceReferenceThreaded(m_Script.GetInstanceID()));
     RebuildScriptInstance(resolved ? resolved->GetClass() : nullptr, managedObject);
 }
 
@@ -353,7 +354,8 @@ void MonoBehaviour::CopyScriptFrom(const MonoBehaviour& source) {
 void MonoBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject) {
     const bool added = IsAddedToManager();
     if (added) RemoveFromManager();
-    CreateScriptInstance(klass, managedObject, ResolveScript());
+    CreateScriptInstance(klass, managedObject,
+                         AsMonoScript(ResolveInstanceReferenceThreaded(m_Script.GetInstanceID())));
     if (added) AddToManager();
 }
 
