@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "framework/bindings/BindableDictionary.h"
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "framework/bindings/EventDispatcher.h"
@@ -91,6 +92,16 @@ void RegisterBindingsClasses() {
         set(BindingsGeneric::ListChangedEventArgs,
             RegisterGenericDefinition(image, "Pinwale", "ListChangedEventArgs`1", 1));
         set(BindingsGeneric::BindableList, RegisterGenericDefinition(image, "Pinwale", "BindableList`1", 1));
+        EnumBuilder<DictionaryChangedEventKind>(image, "Pinwale", "DictionaryChangedEventKind")
+            .Value("ForceUpdate", DictionaryChangedEventKind::ForceUpdate)
+            .Value("Update", DictionaryChangedEventKind::Update)
+            .Value("Add", DictionaryChangedEventKind::Add)
+            .Value("Remove", DictionaryChangedEventKind::Remove)
+            .Value("Edit", DictionaryChangedEventKind::Edit);
+        set(BindingsGeneric::DictionaryChangedEventArgs,
+            RegisterGenericDefinition(image, "Pinwale", "DictionaryChangedEventArgs`2", 2));
+        set(BindingsGeneric::BindableDictionary,
+            RegisterGenericDefinition(image, "Pinwale", "BindableDictionary`2", 2));
     });
 }
 
@@ -108,6 +119,13 @@ void ThrowStillEditting(const char* type) {
     managed::ThrowNew<System::InvalidOperationException>("Still Editting. type: %s", type);
 }
 void ThrowArgumentNull(const char* name) { managed::ThrowNew<System::ArgumentNullException>("%s", name); }
+void ThrowMissingDictionaryOldValue() {
+    managed::ThrowNew<System::InvalidOperationException>(
+        "Missing OldValue. Did you set BindableDictionary`1 OldValueEnabled to true?");
+}
+void ThrowKeyNotFound() {
+    managed::ThrowNew<System::Collections::Generic::KeyNotFoundException>("The given key was not present.");
+}
 void ThrowEditorReturnedNothing() { managed::ThrowNew<System::InvalidOperationException>("return value of editor"); }
 void ThrowUnexpectedEditType() { managed::ThrowNew<System::ArgumentException>("unexpected parameter"); }
 }  // namespace Pinwale::detail

@@ -30,7 +30,7 @@ enum class BindableRules : int32_t {
 namespace detail {
 enum class BindingsGeneric { EventHandler, Reference, HardReference, WeakReference, Dispatcher,
                              PropertyChangedEventArgs, BindableObject, ListChangedEventArgs, BindableList,
-                             Count };
+                             DictionaryChangedEventArgs, BindableDictionary, Count };
 managed::Class* BindingsDefinition(BindingsGeneric which);
 // Weak target probe: false once the target is collected or, for an engine object, destroyed.
 bool IsTargetAlive(System::WeakReference* targetReference);
