@@ -1,5 +1,7 @@
 #include "Runtime/Player/LevelLoading.h"
 
+#include "Runtime/Core/Utilities/PlatformInfo.h"
+
 #include <time.h>
 
 #include <set>
@@ -52,11 +54,8 @@ void AfterLoadCommon() {
 LevelState& GetLevelState() { return s_LevelState; }
 LevelLoadingHooks& GetLevelLoadingHooks() { return s_Hooks; }
 
-double MonotonicMilliseconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) * 1e-6;
-}
+// The engine clock, so a run on a stepped clock prints the same timings every time.
+double MonotonicMilliseconds() { return GetTimeSinceStartup() * 1000.0; }
 
 void LevelState::Reset(int index) {
     keepList.clear();

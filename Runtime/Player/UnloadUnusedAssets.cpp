@@ -1,5 +1,7 @@
 #include "Runtime/Player/UnloadUnusedAssets.h"
 
+#include "Runtime/Core/Utilities/PlatformInfo.h"
+
 #include <time.h>
 
 #include <unordered_map>
@@ -41,11 +43,8 @@ bool IsLeafClass(int classID) {
     }
 }
 
-double NowMs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) * 1e-6;
-}
+// The engine clock, so a run on a stepped clock prints the same timings every time.
+double NowMs() { return GetTimeSinceStartup() * 1000.0; }
 
 float ElapsedMs(double from, double to) { return float(to - from); }
 

@@ -9,11 +9,13 @@
 
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Time/TimeManager.h"
-#include "tools/player/StandInLevelLoader.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 
 namespace {
@@ -36,6 +38,9 @@ double ReadSteppedClock(void* userData) {
     return double(clock.frame) * clock.dt;
 }
 
+// The engine's monotonic clock follows the stepped clock too: timings it prints are deterministic.
+uint64_t ReadSteppedNanoseconds() { return uint64_t(ReadSteppedClock(&s_Clock) * 1e9 + 0.5); }
+
 int Usage() {
     std::fprintf(stderr, "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N]\n");
     return 2;
@@ -54,6 +59,19 @@ void CapturePresentedTiming() { s_PresentedTiming = GetFrameTimingRecord(); }
 void ProvideSampleModule() { AddModuleInitializer(RuntimeModuleEntry{&RegisterSampleBehaviourClasses, nullptr}); }
 
 }  // namespace
+
+// Loads a level through the preload queue and waits for it, as a script's LoadLevel would.
+static bool LoadLevelNow(int index) {
+    std::string levelPath, sharedPath;
+    int resolved = -1;
+    if (!GetLevelPaths(std::string(), index, levelPath, sharedPath, resolved)) return false;
+    PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(
+        levelPath, sharedPath, resolved, PreloadLevelOperation::kLoadLevel, true);
+    PreloadQueueInstance().WaitForAllOperations();
+    bool done = operation->IsDone();
+    operation->Release();
+    return done;
+}
 
 int main(int argc, char** argv) {
     Options options;
@@ -80,8 +98,8 @@ int main(int argc, char** argv) {
 
     s_Clock.dt = options.dt;
     SetTimeManagerClock(&ReadSteppedClock, &s_Clock);
+    SetMonotonicClock(&ReadSteppedNanoseconds);
     SetRuntimeModuleProvider(&ProvideSampleModule);
-    GetPlayerSeams().loadFirstLevel = &StandInLoadFirstLevel;
     GetPlayerSeams().presentFrame = &CapturePresentedTiming;
 
     PlayerInitRuntime();
@@ -89,7 +107,7 @@ int main(int argc, char** argv) {
     InstallNullGfxDevice();
     if (!PlayerInitEngineGraphics()) return 1;
     PlayerStartFirstLevel();
-    if (options.level > 0 && !StandInLoadLevel(options.level)) {
+    if (options.level > 0 && !LoadLevelNow(options.level)) {
         std::fprintf(stderr, "Level %d could not be loaded from %s\n", options.level, options.data.c_str());
         PlayerShutdown(true, true);
         return 1;

@@ -25,6 +25,7 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 
 namespace {
@@ -74,6 +75,11 @@ bool WriteMainData(const Settings& settings) {
         Object* manager = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
         if (manager == nullptr) continue;
         manager->Reset();
+        // The build lists every generated level, so the player can load them by index or name.
+        if (BuildSettings* build = dynamic_object_cast<BuildSettings>(manager)) {
+            for (int level = 0; level < settings.levels; ++level)
+                build->levels.push_back("Assets/Level" + std::to_string(level) + ".unity");
+        }
         managers.push_back(manager);
         writer.AddObject(*manager);
     }
