@@ -146,6 +146,10 @@ class Routines : public MorvaEngine::MonoBehaviour {
             co_yield static_cast<System::Object*>(nullptr);
         }
     }
+    managed::Enumerator WaitForForever() {
+        co_yield Native(this)->StartCoroutineByNameManaged("Forever", nullptr);
+        NoteInPhase("never");
+    }
     // Yields one finished coroutine over and over.
     managed::Enumerator YieldFinished(System::Object* finished) {
         for (int32_t i = 0; i < 50; ++i) {
@@ -203,6 +207,7 @@ void RegisterPlayClasses() {
         .Method<&Routines::Table>("Table")
         .Method<&Routines::Inner>("Inner")
         .Method<&Routines::Forever>("Forever")
+        .Method<&Routines::WaitForForever>("WaitForForever")
         .Method<&Routines::YieldFinished>("YieldFinished")
         .Method<&Routines::Count>("Count")
         .Method<&Routines::InvokeCount>("InvokeCount");
@@ -446,6 +451,36 @@ TEST_F(ScriptTest, DeactivatingStopsCoroutinesDisablingDoesNot) {
     EXPECT_EQ(Take(), (Texts{"tick@setup", "tick@f1:update", "tick@f2:update"}));
     behaviour->SetEnabled(true);
     go->SetActive(false);
+    EXPECT_EQ(behaviour->GetCoroutineCount(), 0u);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(m_Calls->GetPendingCount(), 0u);
+}
+
+TEST_F(ScriptTest, DestroyingTheOwnerEndsItsCoroutines) {
+    GameObject* go = MakeObject("owner");
+    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    ScriptingObject* handle = behaviour->StartCoroutineByNameManaged("Forever", nullptr);
+    ASSERT_NE(handle, nullptr);
+    DestroyObjectImmediate(go);
+    Frame();
+    EXPECT_EQ(Take(), Texts{"tick@setup"});
+    EXPECT_EQ(m_Calls->GetPendingCount(), 0u);
+    // The managed handle keeps the finished record until it is collected.
+    auto* slot = reinterpret_cast<MorvaEngine::Coroutine*>(handle);
+    ReleaseCoroutineFromScript(reinterpret_cast<Coroutine*>(slot->m_Ptr));
+}
+
+// Stopping a coroutine by name drops the coroutine waiting for it as well.
+TEST_F(ScriptTest, StoppingAnAwaitedCoroutineDropsItsWaiter) {
+    GameObject* go = MakeObject("waiter");
+    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    ASSERT_NE(behaviour->StartCoroutineByName("WaitForForever", nullptr), nullptr);
+    EXPECT_EQ(behaviour->GetCoroutineCount(), 2u);
+    Frame();
+    EXPECT_EQ(Take(), (Texts{"tick@setup", "tick@f1:update"}));
+    behaviour->StopCoroutineByName("Forever");
     EXPECT_EQ(behaviour->GetCoroutineCount(), 0u);
     Frame();
     Frame();
