@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindingsRegistration.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 
 namespace Pinwale {
@@ -40,10 +42,23 @@ std::string MessageOf(F&& fn) {
     return "(no failure)";
 }
 
+// An item that copies itself for snapshots and copies.
+class Item : public System::Object, public ICloneableValue {
+public:
+    int32_t n = 0;
+    System::Object* Clone() override {
+        auto* c = managed::New<Item>();
+        c->n = n;
+        return c;
+    }
+};
+
 class BindableListTest : public testing::Test {
 protected:
     void SetUp() override {
         RegisterBindingsClasses();
+        static std::once_flag once;
+        std::call_once(once, [] { managed::ClassBuilder<Item>(managed::GetGameImage(), "PinwaleTests", "Item"); });
         events_.Reset(managed::New<managed::List<IntArgs*>>());
     }
     IntList* Make(std::initializer_list<int32_t> v, bool oldValueEnabled = false,
@@ -213,6 +228,33 @@ TEST_F(BindableListTest, CopiesAndFind) {
     EXPECT_EQ(l->Find(managed::NewDelegate<Func<int32_t, bool>>([](int32_t v) { return v > 1; })), 2);
     EXPECT_EQ(l->Find(managed::NewDelegate<Func<int32_t, bool>>([](int32_t v) { return v > 5; }), 7), 0);
     EXPECT_EQ(l->FindLast(managed::NewDelegate<Func<int32_t, bool>>([](int32_t v) { return v > 1; })), 3);
+}
+
+TEST_F(BindableListTest, CloneableItemsAreClonedForOldValuesAndCopies) {
+    auto* l = managed::New<BindableList<Item*>>(true);
+    auto* first = managed::New<Item>();
+    first->n = 1;
+    l->Add(first);
+    auto* events = managed::New<managed::List<ListChangedEventArgs<Item*>*>>();
+    l->Bind(managed::NewDelegate<EventHandler<ListChangedEventArgs<Item*>>>(
+        [events](System::Object*, ListChangedEventArgs<Item*>* e) { events->Add(e); }));
+    l->Add(managed::New<Item>());
+    ASSERT_EQ(events->Count(), 1);
+    Item* old = (*events)[0]->get_OldValue()->get_Item(0);
+    EXPECT_NE(old, first);
+    EXPECT_EQ(old->n, 1);
+    auto* clone = static_cast<BindableList<Item*>*>(l->Clone());
+    EXPECT_NE(clone->get_Item(0), first);
+    auto* same = managed::New<BindableList<Item*>>(l, true, false);
+    EXPECT_EQ(same->get_Item(0), first);
+    // The updater works on a clone; the policy sees the stored item untouched.
+    l->Update(0, managed::NewDelegate<Func<Item*, Item*>>([first](Item* v) {
+        EXPECT_NE(v, first);
+        v->n = 5;
+        return v;
+    }));
+    EXPECT_EQ(l->get_Item(0)->n, 5);
+    EXPECT_EQ(first->n, 1);
 }
 
 }  // namespace
