@@ -1041,6 +1041,27 @@ ScriptingClassPtr HookGetClassFromSystemType(void* type) {
 ScriptingClassPtr HookGetScriptComponentBaseClass() { return GetCommonScriptingClasses().monoBehaviour; }
 void* HookGetScriptingWrapper(Object* object) { return GetScriptingWrapper(object); }
 
+// The attribute helpers of the managed API answer with System.Type objects.
+ScriptingObject* CallAttributeHelper(const ScriptingMethod* method, ScriptingClass* klass) {
+    if (method == nullptr || klass == nullptr) return nullptr;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddObject(GetScriptingTypeObject(klass));
+    return invocation.Invoke();
+}
+void HookGetRequiredComponents(ScriptingClassPtr klass, std::vector<ScriptingClassPtr>& out) {
+    auto* types = reinterpret_cast<ScriptingArray*>(
+        CallAttributeHelper(GetCommonScriptingClasses().getRequiredComponents, static_cast<ScriptingClass*>(klass)));
+    if (types == nullptr) return;
+    for (int i = 0; i < GetScriptingArrayLength(types); ++i)
+        if (ScriptingObject* type = GetScriptingArrayObjectElement(types, i))
+            if (ScriptingClass* required = SystemTypeToScriptingClass(type)) out.push_back(required);
+}
+ScriptingClassPtr HookGetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass) {
+    ScriptingObject* type = CallAttributeHelper(GetCommonScriptingClasses().getParentTypeDisallowingMultipleInclusion,
+                                                static_cast<ScriptingClass*>(klass));
+    return type ? SystemTypeToScriptingClass(type) : nullptr;
+}
+
 void PrepareScriptClone(Object& clone, Object& original) {
     MonoBehaviour* target = AsMonoBehaviour(&clone);
     MonoBehaviour* source = AsMonoBehaviour(&original);
@@ -1077,6 +1098,8 @@ void InstallScriptComponentHooks() {
     hooks.getClassFromSystemType = &HookGetClassFromSystemType;
     hooks.getScriptComponentBaseClass = &HookGetScriptComponentBaseClass;
     hooks.getScriptingWrapper = &HookGetScriptingWrapper;
+    hooks.getRequiredComponents = &HookGetRequiredComponents;
+    hooks.getParentTypeDisallowingMultipleInclusion = &HookGetParentTypeDisallowingMultipleInclusion;
     SetScriptComponentHooks(hooks);
 }
 

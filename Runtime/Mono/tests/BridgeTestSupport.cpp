@@ -9,7 +9,9 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Registration.h"
+#include "platform/managed/Type.h"
 #include "platform/managed/String.h"
 
 using Morva::GameObject;
@@ -23,6 +25,23 @@ void WriteException(const char* message, const char* stackTrace, const char*, in
                     int instanceID) {
     LoggedExceptions().push_back({message, stackTrace, mode, instanceID});
 }
+
+// Script classes named "Needy..." require a GameObject; those named "Single..." allow one instance.
+class AttributeHelperEngine : public System::Object {
+public:
+    static managed::Array<System::Type*>* GetRequiredComponents(System::Type* type) {
+        managed::Class* klass = managed::ClassFromTypeObject(type);
+        if (klass == nullptr || GetScriptingClassName(klass).rfind("Needy", 0) != 0) return nullptr;
+        auto* types = managed::Array<System::Type*>::New(1);
+        (*types)[0] = static_cast<System::Type*>(FindScriptingClass("", "MorvaEngine", "GameObject")->GetTypeObject());
+        return types;
+    }
+    static System::Type* GetParentTypeDisallowingMultipleInclusion(System::Type* type) {
+        managed::Class* klass = managed::ClassFromTypeObject(type);
+        if (klass == nullptr || GetScriptingClassName(klass).rfind("Single", 0) != 0) return nullptr;
+        return type;
+    }
+};
 
 void RegisterStandInEngineClasses() {
     using namespace managed;
@@ -46,6 +65,11 @@ void RegisterStandInEngineClasses() {
                                                                                 "WaitForEndOfFrame");
     ClassBuilder<MorvaEngine::Coroutine, MorvaEngine::YieldInstruction>(engine, "MorvaEngine", "Coroutine")
         .Field<&MorvaEngine::Coroutine::m_Ptr>("m_Ptr");
+    ClassBuilder<AttributeHelperEngine, System::Object>(engine, "MorvaEngine", "AttributeHelperEngine")
+        .Method<&AttributeHelperEngine::GetRequiredComponents>("GetRequiredComponents",
+                                                               MethodAttr::Public | MethodAttr::Static)
+        .Method<&AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion>(
+            "GetParentTypeDisallowingMultipleInclusion", MethodAttr::Public | MethodAttr::Static);
     ClassBuilder<MorvaEngine::MorvaException, System::Exception>(engine, "MorvaEngine", "MorvaException");
 }
 

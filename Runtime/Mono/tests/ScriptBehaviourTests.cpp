@@ -10,6 +10,7 @@
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -96,6 +97,9 @@ class Receiver : public MorvaEngine::MonoBehaviour {
     managed::Enumerator Awake() { co_return; }  // so is a coroutine Awake
     void OnTransformParentChanged(int32_t) {}   // a message that takes no parameter
 };
+
+class NeedyScript : public MorvaEngine::MonoBehaviour {};
+class SingleScript : public MorvaEngine::MonoBehaviour {};
 
 class Preferences : public MorvaEngine::ScriptableObject {
   public:
@@ -194,6 +198,8 @@ void RegisterPlayClasses() {
         .Method<&Receiver::Update>("Update")
         .Method<&Receiver::Awake>("Awake")
         .Method<&Receiver::OnTransformParentChanged>("OnTransformParentChanged");
+    ClassBuilder<NeedyScript, MorvaEngine::MonoBehaviour>(game, "Play", "NeedyScript");
+    ClassBuilder<SingleScript, MorvaEngine::MonoBehaviour>(game, "Play", "SingleScript");
     ClassBuilder<Preferences, MorvaEngine::ScriptableObject>(game, "Play", "Preferences")
         .Method<&Preferences::Awake>("Awake")
         .Method<&Preferences::OnEnable>("OnEnable")
@@ -825,6 +831,20 @@ TEST_F(ScriptTest, EnabledStateAnimationBinding) {
         EXPECT_EQ(binding.GetFloatValue(behaviour), enabled ? 1.0f : 0.0f);
     }
     Take();
+}
+
+// The component rules ask the managed attribute helpers about script classes.
+TEST_F(ScriptTest, RequiredAndSingleComponentAttributesOfScripts) {
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    ASSERT_NE(hooks.getRequiredComponents, nullptr);
+    std::vector<ScriptingClassPtr> required;
+    hooks.getRequiredComponents(Play("NeedyScript"), required);
+    EXPECT_EQ(required, std::vector<ScriptingClassPtr>{FindScriptingClass("", "MorvaEngine", "GameObject")});
+    required.clear();
+    hooks.getRequiredComponents(Play("Life"), required);
+    EXPECT_TRUE(required.empty());
+    EXPECT_EQ(hooks.getParentTypeDisallowingMultipleInclusion(Play("SingleScript")), Play("SingleScript"));
+    EXPECT_EQ(hooks.getParentTypeDisallowingMultipleInclusion(Play("Life")), nullptr);
 }
 
 }  // namespace
