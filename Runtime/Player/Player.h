@@ -63,6 +63,8 @@ struct PlayerLoopCallbacks {
     PlayerLoopFunction CanvasSendWillRender;
     // The client framework's main-thread work, run right after the behaviours' Update.
     PlayerLoopFunction MainThreadDispatcherUpdate;
+    // The client framework's frame and time schedulers, right after the dispatcher.
+    PlayerLoopFunction SchedulersUpdate;
 };
 PlayerLoopCallbacks& GetPlayerLoopCallbacks();
 

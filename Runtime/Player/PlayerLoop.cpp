@@ -176,6 +176,7 @@ bool PlayerLoop() {
         GetBehaviourManager().Update();
     }
     Call(cb.MainThreadDispatcherUpdate);
+    Call(cb.SchedulersUpdate);
     DelayedCallPass(kRunDynamicFrameRate);
     {
         ScopedTicks ticks(s_Timing.animationTicks);

@@ -1,0 +1,238 @@
+#include "framework/core/scheduling/Schedulers.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Time/TimeManager.h"
+#include "framework/core/CoreRegistration.h"
+#include "framework/core/logging/Logger.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/StaticRoot.h"
+
+namespace Pinwale {
+namespace {
+managed::StaticRoot<managed::List<SchedulerBase*>> s_live{managed::StaticImage::Game};
+
+managed::List<SchedulerBase*>* Live() {
+    if (!s_live.Get()) s_live = managed::New<managed::List<SchedulerBase*>>();
+    return s_live.Get();
+}
+}  // namespace
+
+int32_t SecondsToMilliseconds(float seconds) {
+    float milliSeconds = seconds * 1000.0f;
+    if (std::isnan(milliSeconds)) return 0;
+    if (milliSeconds >= 2147483647.0f) return INT32_MAX;
+    if (milliSeconds <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(milliSeconds);
+}
+
+managed::corlib::TimeSpan SecondsToTimeSpan(double seconds) {
+    using managed::corlib::TimeSpan;
+    if (std::isnan(seconds)) return TimeSpan::Zero();
+    double ticks = seconds * double(TimeSpan::TicksPerSecond);
+    if (ticks >= 9.2e18) return TimeSpan::MaxValue();
+    if (ticks <= -9.2e18) return TimeSpan::MinValue();
+    return TimeSpan(static_cast<int64_t>(ticks));
+}
+
+float SchedulerBase::get_DeltaTime() {
+    TimeManager* time = GetTimeManagerPtr();
+    if (!time) return 0;
+    return followTimeScale_ ? time->GetDeltaTime() : time->GetUnscaledDeltaTime();
+}
+
+void SchedulerBase::Pause() {
+    if (state_ != SchedulerState::Done) state_ = SchedulerState::Waiting;
+}
+void SchedulerBase::Resume() {
+    if (state_ != SchedulerState::Done) state_ = SchedulerState::Working;
+}
+void SchedulerBase::Restart() {
+    if (state_ == SchedulerState::Done) return;
+    Reset();
+    state_ = SchedulerState::Working;
+}
+void SchedulerBase::Finish() { state_ = SchedulerState::Done; }
+
+void SchedulerBase::Reset() { managed::ThrowNew<System::NotImplementedException>("The method or operation is not implemented."); }
+void SchedulerBase::Work() { managed::ThrowNew<System::NotImplementedException>("The method or operation is not implemented."); }
+
+void SchedulerBase::Init(SchedulerAction* action) {
+    state_ = SchedulerState::Working;
+    action_ = action;
+}
+
+bool SchedulerBase::RunAction() {
+    SchedulerAction* action = action_;
+    System::Exception* error = managed::CatchManaged([this, action] {
+        if (!action) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+        action->Invoke(this);
+    });
+    if (!error) return true;
+    Logger::GetByClass(GetClass())->Error(error, nullptr);
+    return false;
+}
+
+void SchedulerBase::Update() {
+    switch (state_) {
+        case SchedulerState::Working:
+            Work();
+            break;
+        case SchedulerState::Done:
+            action_ = nullptr;
+            break;
+        case SchedulerState::Waiting:
+            break;
+    }
+}
+
+void SchedulerBase::UpdateAll() {
+    managed::List<SchedulerBase*>* live = s_live.Get();
+    if (!live || live->get_Count() == 0) return;
+    // Schedulers made during this pass get their first update in the next frame.
+    managed::List<SchedulerBase*>* batch = managed::New<managed::List<SchedulerBase*>>();
+    batch->AddRange(live);
+    for (int32_t i = 0, n = batch->get_Count(); i < n; ++i) {
+        SchedulerBase* scheduler = (*batch)[i];
+        bool wasDone = scheduler->state_ == SchedulerState::Done;
+        scheduler->Update();
+        if (wasDone) live->Remove(scheduler);  // its game object's destruction
+    }
+}
+
+int32_t SchedulerBase::LiveCount() { return s_live.Get() ? s_live->get_Count() : 0; }
+
+void SchedulerBase::DestroyAll() {
+    if (s_live.Get()) s_live->Clear();
+}
+
+void SchedulerBase::Attach(SchedulerBase* scheduler, const char* name, SchedulerAction* action) {
+    scheduler->name_ = name;
+    scheduler->Init(action);
+    Live()->Add(scheduler);
+    GetPlayerLoopCallbacks().SchedulersUpdate = &SchedulerBase::UpdateAll;
+}
+
+SchedulerAction* SchedulerBase::Wrap(System::Action* action) {
+    return managed::NewDelegate<SchedulerAction>([action](IScheduler*) {
+        if (!action) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+        action->Invoke();
+    });
+}
+
+namespace {
+// Schedulers are engine-side objects of the main thread; anywhere else nothing is made.
+void RequireMainThread(const char* name) {
+    RegisterSchedulerClasses();
+    if (!Thread::CurrentThreadIsMainThread())
+        managed::ThrowNew<System::InvalidOperationException>("%s must be created on the main thread.", name);
+}
+}  // namespace
+
+void DelayFrameScheduler::Work() {
+    frames_ += 1;
+    if (frames_ < delay_) return;
+    RunAction();
+    // Finished whether or not the action failed: a failing one-shot must not run every frame.
+    Finish();
+}
+
+IScheduler* DelayFrameScheduler::Create(const char* name, int32_t frameCount, SchedulerAction* action) {
+    RequireMainThread("DelayFrameScheduler");
+    DelayFrameScheduler* scheduler = managed::New<DelayFrameScheduler>();
+    Attach(scheduler, name ? name : DefaultName, action);
+    scheduler->delay_ = frameCount;
+    return scheduler;
+}
+IScheduler* DelayFrameScheduler::Create(const char* name, int32_t frameCount, System::Action* action) {
+    return Create(name, frameCount, Wrap(action));
+}
+
+void IntervalScheduler::Work() {
+    stackTime_ += get_DeltaTime();
+    float seconds = get_Seconds();
+    if (stackTime_ < seconds) return;
+    // A failing action keeps its time and is called again in the next update.
+    if (RunAction()) stackTime_ -= seconds;
+}
+
+IScheduler* IntervalScheduler::Create(const char* name, managed::corlib::TimeSpan interval, SchedulerAction* action) {
+    RequireMainThread("IntervalScheduler");
+    IntervalScheduler* scheduler = managed::New<IntervalScheduler>();
+    Attach(scheduler, name ? name : DefaultName, action);
+    scheduler->interval_ = interval;
+    return scheduler;
+}
+IScheduler* IntervalScheduler::Create(const char* name, managed::corlib::TimeSpan interval, System::Action* action) {
+    return Create(name, interval, Wrap(action));
+}
+IScheduler* IntervalScheduler::Create(const char* name, float seconds, SchedulerAction* action) {
+    return Create(name, SecondsToTimeSpan(seconds), action);
+}
+IScheduler* IntervalScheduler::Create(const char* name, float seconds, System::Action* action) {
+    return Create(name, SecondsToTimeSpan(seconds), Wrap(action));
+}
+
+void TimeoutScheduler::Work() {
+    totalDeltaTime_ += get_DeltaTime();
+    if (totalDeltaTime_ < float(delay_) / 1000.0f) return;
+    RunAction();
+    Finish();  // as for frames: a failure does not make it fire again every frame
+}
+
+IScheduler* TimeoutScheduler::Create(const char* name, int32_t milliSeconds, SchedulerAction* action) {
+    RequireMainThread("TimeoutScheduler");
+    TimeoutScheduler* scheduler = managed::New<TimeoutScheduler>();
+    Attach(scheduler, name ? name : DefaltName, action);
+    scheduler->delay_ = milliSeconds;
+    return scheduler;
+}
+IScheduler* TimeoutScheduler::Create(const char* name, int32_t milliSeconds, System::Action* action) {
+    return Create(name, milliSeconds, Wrap(action));
+}
+IScheduler* TimeoutScheduler::Create(const char* name, float seconds, SchedulerAction* action) {
+    return Create(name, SecondsToMilliseconds(seconds), action);
+}
+IScheduler* TimeoutScheduler::Create(const char* name, float seconds, System::Action* action) {
+    return Create(name, SecondsToMilliseconds(seconds), Wrap(action));
+}
+
+void RegisterSchedulerClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using namespace managed;
+        RegisterFrameworkCoreClasses();
+        Image* image = GetGameImage();
+        EnumBuilder<SchedulerState>(image, "Pinwale", "SchedulerState")
+            .Value("Waiting", SchedulerState::Waiting)
+            .Value("Working", SchedulerState::Working)
+            .Value("Done", SchedulerState::Done);
+        InterfaceBuilder<IScheduler>(image, "Pinwale", "IScheduler")
+            .Method("get_State", 0).Method("get_IsFollowTimeScale", 0).Method("get_DeltaTime", 0)
+            .Method("Pause", 0).Method("Resume", 0).Method("Restart", 0).Method("Finish", 0);
+        constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+        ClassBuilder<SchedulerBase>(image, "Pinwale", "SchedulerBase", TypeAttr::Public | TypeAttr::Abstract)
+            .Interface<IScheduler>()
+            .Method<&SchedulerBase::get_State>("get_State", kVirtual)
+            .Method<&SchedulerBase::get_IsFollowTimeScale>("get_IsFollowTimeScale", kVirtual)
+            .Method<&SchedulerBase::get_DeltaTime>("get_DeltaTime", kVirtual)
+            .Method<&SchedulerBase::Pause>("Pause", kVirtual)
+            .Method<&SchedulerBase::Resume>("Resume", kVirtual)
+            .Method<&SchedulerBase::Restart>("Restart", kVirtual)
+            .Method<&SchedulerBase::Finish>("Finish", kVirtual);
+        ClassBuilder<DelayFrameScheduler, SchedulerBase>(image, "Pinwale", "DelayFrameScheduler")
+            .Method<&DelayFrameScheduler::get_Delay>("get_Delay");
+        ClassBuilder<IntervalScheduler, SchedulerBase>(image, "Pinwale", "IntervalScheduler")
+            .Method<&IntervalScheduler::get_Seconds>("get_Seconds");
+        ClassBuilder<TimeoutScheduler, SchedulerBase>(image, "Pinwale", "TimeoutScheduler")
+            .Method<&TimeoutScheduler::get_Delay>("get_Delay");
+    });
+}
+
+}  // namespace Pinwale

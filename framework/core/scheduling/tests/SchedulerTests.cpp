@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Time/TimeManager.h"
+#include "framework/core/scheduling/Schedulers.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/Exception.h"
+
+namespace Pinwale {
+namespace {
+
+double g_clock = 0;
+
+void EnsureEngineObjectModel() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    InitializeObjectRegistries();
+    RegisterPlayerClasses();
+    InitializeClassRegistry();
+    RegisterAllMessageIdentifiers();
+    InitializeManagerClassIDs();
+    InitializeClasses();
+    BuildMessageHandlers();
+}
+
+// A real time manager on a stepped clock; each Frame advances it and runs the schedulers' entry.
+class SchedulerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureEngineObjectModel();
+        RegisterSchedulerClasses();
+        g_clock = 0;
+        SetTimeManagerClock([](void*) { return g_clock; }, nullptr);
+        Object* manager = CreateObjectOfClass(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+        ASSERT_NE(manager, nullptr);
+        manager->Reset();
+        manager->AwakeAfterLoad(0);
+        SetGlobalManagerAt(kTimeManager, manager);
+        GetTimeManager().Update();  // the first frame carries no time
+        SchedulerBase::DestroyAll();
+    }
+    void TearDown() override {
+        SchedulerBase::DestroyAll();
+        if (Object* manager = GlobalManagerAt(kTimeManager)) {
+            SetGlobalManagerAt(kTimeManager, nullptr);
+            DestroySingleObject(manager);
+        }
+        SetTimeManagerClock(nullptr, nullptr);
+    }
+    void Frame(double seconds) {
+        g_clock += seconds;
+        GetTimeManager().Update();
+        PlayerLoopFunction hook = GetPlayerLoopCallbacks().SchedulersUpdate;
+        ASSERT_NE(hook, nullptr);
+        hook();
+    }
+    System::Action* Count(const char* name) {
+        std::vector<std::string>* ran = &ran_;
+        std::string text = name;
+        return managed::NewDelegate<System::Action>([ran, text] { ran->push_back(text); });
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> out;
+        out.swap(ran_);
+        return out;
+    }
+    std::vector<std::string> ran_;
+};
+
+TEST_F(SchedulerTest, FrameDelaysCountOnlyWorkingUpdatesAndFinishedOnesAreDropped) {
+    IScheduler* once = Scheduler::DelayFrame(Count("once"));
+    IScheduler* third = Scheduler::DelayFrame(3, Count("third"));
+    EXPECT_EQ(static_cast<SchedulerBase*>(once)->GetName(), "Scheduler Delay by FrameCount");
+    Frame(0.016);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"once"}));
+    EXPECT_EQ(once->get_State(), SchedulerState::Done);
+    third->Pause();
+    Frame(0.016);  // drops the finished one; the paused one counts nothing
+    Frame(0.016);
+    EXPECT_EQ(SchedulerBase::LiveCount(), 1);
+    third->Resume();
+    Frame(0.016);
+    EXPECT_TRUE(Take().empty());
+    Frame(0.016);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"third"}));
+    once->Restart();
+    once->Resume();
+    EXPECT_EQ(once->get_State(), SchedulerState::Done);  // final
+}
+
+TEST_F(SchedulerTest, ATimeoutFiresOnUnscaledTimeEvenAtTimeScaleZero) {
+    GetTimeManager().SetTimeScale(0);
+    IScheduler* timeout = Scheduler::DelaySeconds(0.3f, Count("timeout"));
+    EXPECT_EQ(static_cast<TimeoutScheduler*>(timeout)->get_Delay(), 300);
+    Frame(0.1);
+    Frame(0.1);
+    EXPECT_TRUE(Take().empty());
+    Frame(0.15);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"timeout"}));
+    EXPECT_EQ(timeout->get_State(), SchedulerState::Done);
+    EXPECT_FLOAT_EQ(GetTimeManager().GetDeltaTime(), 0.0f);  // scaled time stood still throughout
+
+    Scheduler::DelayMilliSeconds(0, Count("zero"));
+    Frame(0);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"zero"}));
+}
+
+TEST_F(SchedulerTest, SecondsToMillisecondsDropsTheFractionAndIsClamped) {
+    struct Case {
+        float seconds;
+        int32_t milliSeconds;
+    } cases[] = {
+        {0.3f, 300},
+        {1.7f, 1700},
+        {0.0004f, 0},
+        {-0.5f, -500},
+        {3.0e9f, INT32_MAX},
+        {-3.0e9f, INT32_MIN},
+        {std::numeric_limits<float>::infinity(), INT32_MAX},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SecondsToMilliseconds(c.seconds), c.milliSeconds) << c.seconds;
+    EXPECT_EQ(SecondsToTimeSpan(1e300).Ticks(), INT64_MAX);
+    EXPECT_EQ(SecondsToTimeSpan(std::nan("")).Ticks(), 0);
+    EXPECT_EQ(SecondsToTimeSpan(1.5).Ticks(), 15000000);
+}
+
+TEST_F(SchedulerTest, IntervalsCatchUpOneRunPerUpdateAndRestartClearsTheAccumulatedTime) {
+    IScheduler* interval = Scheduler::Schedule(1.0f, Count("tick"));
+    Frame(0.5);
+    Frame(0.5);
+    EXPECT_EQ(Take().size(), 1u);
+    Frame(3.0);  // three intervals in one frame: once now, then once per following update
+    Frame(0);
+    Frame(0);
+    EXPECT_EQ(Take().size(), 3u);
+    Frame(0);
+    EXPECT_TRUE(Take().empty());
+
+    Frame(0.9);
+    interval->Pause();
+    interval->Restart();  // clears the 0.9 s and resumes
+    EXPECT_EQ(interval->get_State(), SchedulerState::Working);
+    Frame(0.5);
+    EXPECT_TRUE(Take().empty());
+    interval->Finish();
+    Frame(5.0);
+    EXPECT_TRUE(Take().empty());  // Finish never runs the action
+}
+
+TEST_F(SchedulerTest, AFailingOneShotActionIsReportedAndDoesNotRunAgain) {
+    int calls = 0;
+    int* counter = &calls;
+    Scheduler::DelayFrame(managed::NewDelegate<System::Action>([counter] {
+        ++*counter;
+        managed::ThrowNew<System::InvalidOperationException>("scheduled work failed");
+    }));
+    Scheduler::DelaySeconds(0.0f, static_cast<System::Action*>(nullptr));  // absent: fails when due
+    for (int i = 0; i < 5; ++i) Frame(0.016);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(SchedulerBase::LiveCount(), 0);
+}
+
+}  // namespace
+}  // namespace Pinwale
