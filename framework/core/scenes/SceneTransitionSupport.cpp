@@ -1,0 +1,111 @@
+#include "framework/core/scenes/SceneTransitionSupport.h"
+
+#include <mutex>
+
+#include "Runtime/Bundles/AsyncOperation.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "framework/core/caching/Caches.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+
+namespace Pinwale {
+namespace {
+SceneLevelOperations s_operations;
+
+PreloadLevelOperation* QueueLevel(const std::string& name, bool mustCompleteNextFrame) {
+    std::string levelPath, sharedPath;
+    int index = -1;
+    if (!GetLevelPaths(name, -1, levelPath, sharedPath, index)) return nullptr;
+    return PreloadLevelOperation::LoadLevel(levelPath, sharedPath, index, PreloadLevelOperation::kLoadLevel,
+                                            mustCompleteNextFrame);
+}
+
+int32_t LoadedLevel() { return s_operations.loadedLevel ? s_operations.loadedLevel() : GetLoadedLevelIndex(); }
+std::string LoadedLevelName() {
+    return s_operations.loadedLevelName ? s_operations.loadedLevelName() : GetLoadedLevelName();
+}
+System::String* CurrentSceneName() { return System::String::New(LoadedLevelName().c_str()); }
+
+bool IsMissing(System::String* name) { return !name || name->ToUTF8().empty(); }
+
+System::String* SceneParameterKey(System::String* sceneName) {
+    std::string name = sceneName ? sceneName->ToUTF8() : std::string();
+    if (name.find_first_not_of(" \t\n\v\f\r") == std::string::npos)
+        managed::ThrowNew<System::ArgumentException>("%s", SceneTransitionSupport::InvalidNameMessage);
+    return System::String::New((std::string(SceneTransitionSupport::SceneKeyPrefix) + name).c_str());
+}
+
+IMemory* GetSceneParameterCore(System::String* sceneName) {
+    if (IsMissing(sceneName)) sceneName = CurrentSceneName();
+    System::String* key = SceneParameterKey(sceneName);
+    IMemory* bag = ApplicationCache::get_Instance()->Get<IMemory*>(key);
+    return bag ? bag : managed::New<Memory>();
+}
+
+void StoreSceneParameterCore(System::String* sceneName, IMemory* parameter) {
+    if (!parameter) parameter = GetSceneParameterCore(sceneName);
+    parameter->Set<int32_t>(System::String::New(SceneTransitionSupport::PrevSceneKey), LoadedLevel());
+    parameter->Set<System::String*>(System::String::New(SceneTransitionSupport::PrevSceneNameKey), CurrentSceneName());
+    ApplicationCache::get_Instance()->Set<IMemory*>(SceneParameterKey(sceneName), parameter);
+}
+}  // namespace
+
+SceneLevelOperations& GetSceneLevelOperations() { return s_operations; }
+
+void SceneTransitionSupport::ChangeScene(ISceneTransitionSupport*, System::String* sceneName, IMemory* parameter) {
+    StoreSceneParameterCore(sceneName, parameter);
+    std::string name = sceneName->ToUTF8();
+    if (s_operations.loadLevel) {
+        s_operations.loadLevel(name);
+        return;
+    }
+    // The engine reports an unknown name; the bag is stored by then.
+    if (PreloadLevelOperation* operation = QueueLevel(name, true)) operation->Release();
+}
+
+AsyncOperation* SceneTransitionSupport::ChangeSceneAsync(ISceneTransitionSupport*, System::String* sceneName,
+                                                         IMemory* parameter) {
+    StoreSceneParameterCore(sceneName, parameter);
+    std::string name = sceneName->ToUTF8();
+    if (s_operations.loadLevelAsync) return s_operations.loadLevelAsync(name);
+    return QueueLevel(name, false);
+}
+
+void SceneTransitionSupport::StoreSceneParameter(ISceneTransitionSupport*, System::String* sceneName, IMemory* parameter) {
+    StoreSceneParameterCore(sceneName, parameter);
+}
+
+IMemory* SceneTransitionSupport::GetSceneParameter(ISceneTransitionSupport*, System::String* sceneName) {
+    return GetSceneParameterCore(sceneName);
+}
+
+IMemory* SceneTransitionSupport::CastBag(IMemory* bag, managed::Class* type) {
+    if (!IsReadableAs(bag, type)) managed::ThrowInvalidCast(managed::GetObjectClass(bag), type);
+    return bag;
+}
+
+void SceneTransitionSupport::DeleteSceneParameter(ISceneTransitionSupport*, System::String* sceneName) {
+    if (IsMissing(sceneName)) sceneName = CurrentSceneName();
+    ApplicationCache::get_Instance()->Remove(SceneParameterKey(sceneName));
+}
+
+System::String* SceneTransitionSupport::GetPrevSceneName(ISceneTransitionSupport*) {
+    return GetSceneParameterCore(nullptr)->Get<System::String*>(System::String::New(PrevSceneNameKey), CurrentSceneName());
+}
+
+int32_t SceneTransitionSupport::GetPrevScene(ISceneTransitionSupport*) {
+    return GetSceneParameterCore(nullptr)->Get<int32_t>(System::String::New(PrevSceneKey), LoadedLevel());
+}
+
+void RegisterSceneTransitionClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using namespace managed;
+        RegisterFrameworkCachingClasses();
+        InterfaceBuilder<ISceneTransitionSupport>(GetGameImage(), "Pinwale", "ISceneTransitionSupport");
+    });
+}
+
+}  // namespace Pinwale
