@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Threads/Thread.h"
 #include "framework/core/logging/Logger.h"
+#include "framework/core/scenes/LevelLifetime.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
@@ -31,6 +32,7 @@ IMemory* MakeApplicationCache() {
     return cache;
 }
 IMemory* MakeSceneCache() {
+    InstallFrameworkLevelHooks();  // the scene cache ends with its level
     SceneCache* cache = managed::New<SceneCache>();
     cache->memory = managed::New<ConcurrentMemory>();
     return cache;

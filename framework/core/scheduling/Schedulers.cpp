@@ -8,6 +8,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/Logger.h"
+#include "framework/core/scenes/LevelLifetime.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
@@ -117,6 +118,7 @@ void SchedulerBase::Attach(SchedulerBase* scheduler, const char* name, Scheduler
     scheduler->Init(action);
     Live()->Add(scheduler);
     GetPlayerLoopCallbacks().SchedulersUpdate = &SchedulerBase::UpdateAll;
+    InstallFrameworkLevelHooks();  // schedulers end with their level
 }
 
 SchedulerAction* SchedulerBase::Wrap(System::Action* action) {

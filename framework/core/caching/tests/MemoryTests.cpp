@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Player/LevelLoading.h"
 #include "framework/core/caching/Caches.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
 #include "platform/managed/Dictionary.h"
@@ -127,7 +128,9 @@ TEST_F(CacheTest, MadeOnceOnFirstAccessAndFreshAfterDestruction) {
     cache->Set<int32_t>(Key("kept"), 1);
     SceneCache::get_Instance()->Set<int32_t>(Key("scene"), 2);
 
-    SceneCache::OnDestroy();  // a level loaded in place of the current one
+    auto unloaded = GetLevelLoadingHooks().levelObjectsUnloaded;  // a level loaded in place of the current one
+    ASSERT_NE(unloaded, nullptr);
+    unloaded();
     EXPECT_FALSE(SceneCache::get_IsAlive());
     EXPECT_FALSE(SceneCache::get_Instance()->ContainsKey(Key("scene")));
     EXPECT_EQ(ApplicationCache::get_Instance()->Get<int32_t>(Key("kept")), 1);

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/scheduling/Schedulers.h"
@@ -170,6 +171,17 @@ TEST_F(SchedulerTest, AFailingOneShotActionIsReportedAndDoesNotRunAgain) {
     for (int i = 0; i < 5; ++i) Frame(0.016);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(SchedulerBase::LiveCount(), 0);
+}
+
+TEST_F(SchedulerTest, ALevelLoadedInPlaceDropsPendingSchedulersWithoutRunningThem) {
+    Scheduler::DelayFrame(2, Count("never"));
+    auto unloaded = GetLevelLoadingHooks().levelObjectsUnloaded;
+    ASSERT_NE(unloaded, nullptr);
+    unloaded();
+    EXPECT_EQ(SchedulerBase::LiveCount(), 0);
+    Frame(0.016);
+    Frame(0.016);
+    EXPECT_TRUE(Take().empty());
 }
 
 }  // namespace
