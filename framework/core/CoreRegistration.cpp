@@ -2,10 +2,15 @@
 
 #include <mutex>
 
+#include "framework/core/caching/Caches.h"
+#include "framework/core/contexts/Context.h"
 #include "framework/core/lang/Case.h"
 #include "framework/core/lang/Tuple.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/mapping/Mappers.h"
+#include "framework/core/scenes/SceneTransitionSupport.h"
+#include "framework/core/scheduling/Schedulers.h"
+#include "framework/core/threading/MainThreadDispatcher.h"
 
 namespace Pinwale {
 void RegisterFrameworkCoreClasses() {
@@ -16,5 +21,13 @@ void RegisterFrameworkCoreClasses() {
         RegisterTupleClasses();
         RegisterCaseClasses();
     });
+}
+
+void RegisterFrameworkClientClasses() {
+    RegisterFrameworkThreadingClasses();
+    RegisterFrameworkCachingClasses();
+    RegisterContextClasses();
+    RegisterSchedulerClasses();
+    RegisterSceneTransitionClasses();
 }
 }  // namespace Pinwale

@@ -3,4 +3,7 @@
 
 namespace Pinwale {
 void RegisterFrameworkCoreClasses();
+// The dispatcher, contexts, schedulers, memory stores, caches and scene transition; also safe to
+// call more than once (each first use registers its own module as well).
+void RegisterFrameworkClientClasses();
 }
