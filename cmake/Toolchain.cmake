@@ -24,7 +24,9 @@ add_compile_options(-Wall -Wextra -fno-strict-aliasing)
 
 if(MORVA_SANITIZE)
   set(MORVA_REPLACE_GLOBAL_NEW OFF CACHE BOOL "" FORCE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O0 (placed after the build type's -O2, so it wins): the sanitized build is the second full
+  # build CI pays for on two cores, and unoptimised it compiles in about 70% of the -O1 time.
+  add_compile_options(-O0 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(MORVA_SANITIZE=1)
 endif()
