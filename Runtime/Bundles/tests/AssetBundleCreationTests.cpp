@@ -17,14 +17,6 @@ using namespace bundletest;
 
 namespace {
 
-// Stands in for the preload manager: performs and integrates at once, then lets go.
-void RunOperationNow(PreloadManagerOperation* operation) {
-    operation->Perform();
-    operation->IntegrateMainThread();
-    operation->InvokeCoroutine();
-    operation->Release();
-}
-
 int gFileCounter = 0;
 
 class BundleCreationTest : public ::testing::Test {

@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Bundles/Crc32.h"
 
 namespace bundletest {
+
+void RunOperationNow(PreloadManagerOperation* operation) {
+    operation->Perform();
+    operation->IntegrateMainThread();
+    operation->InvokeCoroutine();
+    operation->Release();
+}
+
 
 std::vector<uint8_t> MakeBytes(size_t size, uint32_t seed) {
     std::vector<uint8_t> bytes(size);

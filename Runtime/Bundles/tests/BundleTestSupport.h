@@ -7,7 +7,12 @@
 
 #include "Runtime/Bundles/BundleStreamWriter.h"
 
+class PreloadManagerOperation;
+
 namespace bundletest {
+
+// Stands in for the preload queue: performs and integrates an operation at once, then lets go.
+void RunOperationNow(PreloadManagerOperation* operation);
 
 // Bytes that are partly compressible, different per seed.
 std::vector<uint8_t> MakeBytes(size_t size, uint32_t seed);

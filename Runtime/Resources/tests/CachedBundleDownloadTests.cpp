@@ -17,13 +17,6 @@ using namespace bundletest;
 
 namespace {
 
-void RunOperationNow(PreloadManagerOperation* operation) {
-    operation->Perform();
-    operation->IntegrateMainThread();
-    operation->InvokeCoroutine();
-    operation->Release();
-}
-
 // A serialized file holding a bundle at path ID 1 with one asset, inside a bundle stream.
 std::vector<uint8_t> BundleStream(const std::string& fileName) {
     AssetBundle* bundle = CreateObject<AssetBundle>();
