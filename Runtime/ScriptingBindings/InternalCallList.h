@@ -104,6 +104,8 @@ class Object;
     X(Object_DestroyObject, "MorvaEngine.Object::DestroyObject(MorvaEngine.Object,System.Single)", Bound,    \
       void(MorvaEngine::Object*, float))                                                                     \
     X(Object_ToString, "MorvaEngine.Object::ToString()", Bound, System::String*(MorvaEngine::Object*))       \
+    X(Object_DontDestroyOnLoad, "MorvaEngine.Object::DontDestroyOnLoad(MorvaEngine.Object)", Bound,           \
+      void(MorvaEngine::Object*))                                                                            \
     /* PlayerPrefs: over the shell layer's user-defaults store. */                                           \
     X(PlayerPrefs_TrySetInt, "MorvaEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)", Bound,        \
       int32_t(System::String*, int32_t))                                                                     \

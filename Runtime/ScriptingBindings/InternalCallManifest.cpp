@@ -1,5 +1,6 @@
 #include "Runtime/ScriptingBindings/InternalCallManifest.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -117,9 +118,9 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.WWW", 11, "web requests"},
 };
 
-const PendingICall kPendingCalls[] = {
-    {"MorvaEngine.Object::DontDestroyOnLoad(MorvaEngine.Object)", "level loading (objects kept across loads)"},
-};
+// Single calls of otherwise written classes still waiting for a subsystem (none at present); a
+// std::array so the list may be empty.
+constexpr std::array<PendingICall, 0> kPendingCalls{};
 
 const PendingHelper kPendingHelpers[] = {
     {"CreateMeshFromCode", "mesh subsystem"},

@@ -15,6 +15,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
@@ -166,6 +167,11 @@ System::String* Object_ToString(MorvaEngine::Object* self) {
     }
     return System::String::New(std::string(object->GetName()) + " (" + typeName + ")");
 }
+
+// Never raises: a dead or null target is ignored.
+void Object_DontDestroyOnLoad(MorvaEngine::Object* target) {
+    if (::Object* object = ScriptingObjectToObject(target)) AddToKeepList(object);
+}
 }  // namespace
 
 void RegisterObjectBindings() {
@@ -181,6 +187,7 @@ void RegisterObjectBindings() {
     RegisterICall<ICall::Object_set_hideFlags>(&Object_set_hideFlags);
     RegisterICall<ICall::Object_DestroyObject>(&Object_Destroy);
     RegisterICall<ICall::Object_ToString>(&Object_ToString);
+    RegisterICall<ICall::Object_DontDestroyOnLoad>(&Object_DontDestroyOnLoad);
 }
 
 }  // namespace MorvaEngine

@@ -63,9 +63,7 @@ Object* Object::FindObjectOfType(System::Object* type) {
 }
 
 void Object::DontDestroyOnLoad(Object* target) {
-    // Pending until level loading keeps objects across loads: the unregistered call raises.
-    static managed::InternalCall<void(Object*)> s_call{"MorvaEngine.Object::DontDestroyOnLoad(MorvaEngine.Object)"};
-    s_call(target);
+    ICallCell<ICall::Object_DontDestroyOnLoad>::Invoke(target);
 }
 
 System::String* Object::get_name() { return ICallCell<ICall::Object_get_name>::Invoke(this); }

@@ -17,6 +17,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Exception.h"
@@ -222,11 +223,19 @@ TEST_F(ObjectApiTest, FindObjectsOfTypeKeepsActiveObjectsInInstanceIDOrder) {
     EXPECT_EQ(MObject::FindObjectsOfType(nullptr), nullptr);
 }
 
-TEST_F(ObjectApiTest, PendingDontDestroyOnLoadRaisesMissingMethod) {
-    MObject* a = Wrap(Make("keep"));
-    System::Exception* ex = managed::CatchManaged([&] { MObject::DontDestroyOnLoad(a); });
-    ASSERT_NE(ex, nullptr);
-    EXPECT_NE(dynamic_cast<System::MissingMethodException*>(ex), nullptr);
+TEST_F(ObjectApiTest, DontDestroyOnLoadKeepsLiveObjectsAndIgnoresDeadOrNull) {
+    GetLevelState().Reset(-1);
+    Morva::GameObject* kept = Make("keep");
+    MObject* live = Wrap(kept);
+    MObject* dead = Wrap(Make("gone"));
+    MObject::DestroyImmediate(dead);
+    MObject* unbound = managed::New<MObject>();  // never bound: instance ID 0
+
+    for (MObject* target : {live, dead, unbound, static_cast<MObject*>(nullptr)}) {
+        EXPECT_EQ(managed::CatchManaged([&] { MObject::DontDestroyOnLoad(target); }), nullptr);
+    }
+    EXPECT_EQ(GetLevelState().keepList, std::vector<int32_t>{kept->GetInstanceID()});
+    GetLevelState().Reset(-1);
 }
 
 TEST_F(ObjectApiTest, DereferenceTestsTheExpectedClassWhenResolvingByInstanceID) {
