@@ -21,6 +21,7 @@ namespace detail {
 [[noreturn]] void ThrowStillEditting(const char* type);
 [[noreturn]] void ThrowArgumentNull(const char* name);
 [[noreturn]] void ThrowEditorReturnedNothing();
+[[noreturn]] void ThrowNullCallable();
 template <class K>
 void ValidateNotNullKey(const K& key) {
     if constexpr (std::is_pointer_v<K>) {
@@ -92,6 +93,8 @@ public:
     using Match = Func<TKey, TValue, bool>;
     using Iterator = Action<TKey, TValue>;
     using Editor = Func<Map*, Map*>;
+    using ValueAction = Action<TValue>;
+    using MapAction = Action<Map*>;
 
     BindableDictionary() : BindableDictionary(nullptr, BindableRules::NotAllowCallStackChanging, false) {}
     explicit BindableDictionary(BindableRules rule) : BindableDictionary(nullptr, rule, false) {}
@@ -202,6 +205,14 @@ public:
         });
         DispatchIfNeeded(Args::Update(key, old), changed);
     }
+    // The updater acts on the value in place; the value it was given is stored back.
+    void Update(const TKey& key, ValueAction* updater) {
+        Update(key, managed::NewDelegate<Updater>([updater](TValue value) {
+            if (updater == nullptr) detail::ThrowNullCallable();
+            updater->Invoke(value);
+            return value;
+        }));
+    }
     void UpdateAll(Match* match, Updater* updater) {
         if (match == nullptr) detail::ThrowArgumentNull("match");
         if (updater == nullptr) detail::ThrowArgumentNull("updater");
@@ -233,6 +244,14 @@ public:
             return true;
         });
         DispatchIfNeeded(Args::Edit(old), changed);
+    }
+    // The editor changes the snapshot it is given; that snapshot becomes the entries.
+    void Edit(MapAction* editor) {
+        if (editor == nullptr) detail::ThrowArgumentNull("editor");
+        Edit(managed::NewDelegate<Editor>([editor](Map* forEdit) {
+            editor->Invoke(forEdit);
+            return forEdit;
+        }));
     }
     void Edit(Map* alternate) {
         if (alternate == nullptr) detail::ThrowArgumentNull("alternate");

@@ -8,6 +8,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/bindings/EventDispatcher.h"
 #include "framework/core/lang/Callables.h"
+#include "framework/core/lang/ListExtensions.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/List.h"
 
@@ -21,6 +22,8 @@ namespace detail {
 [[noreturn]] void ThrowArgumentNull(const char* name);
 [[noreturn]] void ThrowEditorReturnedNothing();
 [[noreturn]] void ThrowUnexpectedEditType();
+[[noreturn]] void ThrowNullCallable();
+[[noreturn]] void ThrowInvalidArgument(const char* message);
 }  // namespace detail
 
 template <class T>
@@ -92,6 +95,8 @@ public:
     using Updater = Func<T, T>;
     using Match = Func<T, bool>;
     using Editor = Func<Items*, Items*>;
+    using ItemAction = Action<T>;
+    using ListAction = Action<Items*>;
 
     BindableList() : BindableList(nullptr, BindableRules::NotAllowCallStackChanging, false) {}
     explicit BindableList(BindableRules rule) : BindableList(nullptr, rule, false) {}
@@ -138,6 +143,21 @@ public:
         }
         return PickFound(i, defaultValue);
     }
+    bool Contains(Match* predicate) const { return Extensions::ListExtensions::Contains(items_, predicate); }
+    int32_t CountBy(Match* match) const { return Extensions::ListExtensions::CountBy(items_, match); }
+    Items* Filter(Match* match) const { return Extensions::ListExtensions::Filter(items_, match); }
+    Items* Reject(Match* match) const { return Extensions::ListExtensions::Reject(items_, match); }
+    Tuple<Indexes*, Items*>* FindAllIndexAndItem(Match* match) const {
+        return Extensions::ListExtensions::FindAllIndexAndItem(items_, match);
+    }
+    template <class U>
+    managed::List<U>* Map(Func<T, U>* callback) const {
+        return Extensions::ListExtensions::Map(items_, callback);
+    }
+    template <class U>
+    managed::List<U>* FlatMap(Func<T, managed::List<U>*>* callback) const {
+        return Extensions::ListExtensions::FlatMap(items_, callback);
+    }
     // Versioned: a change of the list during an enumeration fails at the next step.
     typename Items::Enumerator begin() { return items_->begin(); }
     typename Items::Enumerator end() { return items_->end(); }
@@ -178,6 +198,21 @@ public:
         }
         DispatchIfNeeded(Args::Add(indexes, old), true);
     }
+    void Add(const T& item, Items* moreItems) { AddRange(FirstAnd(item, moreItems)); }
+    void AddUnique(const T& item, std::initializer_list<T> moreItems = {}) {
+        auto* all = managed::New<Items>();
+        all->Add(item);
+        for (const T& more : moreItems) all->Add(more);
+        AddUnique(all);
+    }
+    void AddUnique(const T& item, Items* moreItems) { AddUnique(FirstAnd(item, moreItems)); }
+    void InsertUnique(int32_t index, const T& item, std::initializer_list<T> moreItems = {}) {
+        auto* all = managed::New<Items>();
+        all->Add(item);
+        for (const T& more : moreItems) all->Add(more);
+        InsertUnique(index, all);
+    }
+    void InsertUnique(int32_t index, const T& item, Items* moreItems) { InsertUnique(index, FirstAnd(item, moreItems)); }
     void AddRange(Items* items) {
         CheckChange();
         if (items == nullptr) detail::ThrowArgumentNull("items");
@@ -244,6 +279,16 @@ public:
         indexes->Add(bIndex);
         DispatchIfNeeded(Args::Update(indexes, old), true);
     }
+    // A predicate that matches nothing leaves the list alone, without checks or event.
+    void Swap(Match* aFindFirst, Match* bFindFirst) {
+        if (aFindFirst == nullptr) detail::ThrowArgumentNull("aFindFirst");
+        if (bFindFirst == nullptr) detail::ThrowArgumentNull("bFindFirst");
+        int32_t a = items_->FindIndex([aFindFirst](const T& v) { return aFindFirst->Invoke(v); });
+        if (a < 0) return;
+        int32_t b = items_->FindIndex([bFindFirst](const T& v) { return bFindFirst->Invoke(v); });
+        if (b < 0) return;
+        Swap(a, b);
+    }
     void set_Item(int32_t index, const T& value) {
         if (index < 0 || index >= items_->Count()) managed::ThrowArgumentOutOfRange("index");
         SetItem(index, value);
@@ -290,6 +335,13 @@ public:
     void UpdateAll(Updater* updater) {
         UpdateAll(managed::NewDelegate<Match>([](T) { return true; }), updater);
     }
+    // The forms whose updater acts on the item in place: the item it was given is stored back.
+    void Update(int32_t index, ItemAction* updater) { Update(index, InPlace(updater)); }
+    void Update(Match* match, ItemAction* updater) {
+        if (match == nullptr) detail::ThrowInvalidArgument("match");
+        Update(match, InPlace(updater));
+    }
+    void UpdateAll(ItemAction* updater) { UpdateAll(InPlace(updater)); }
     void Edit(Editor* editor) {
         CheckChange();
         if (editor == nullptr) detail::ThrowArgumentNull("editor");
@@ -304,6 +356,14 @@ public:
             return true;
         });
         DispatchIfNeeded(Args::Edit(old), changed);
+    }
+    // The editor changes the copy it is given; that copy becomes the list.
+    void Edit(ListAction* editor) {
+        Edit(managed::NewDelegate<Editor>([editor](Items* forEdit) {
+            if (editor == nullptr) detail::ThrowNullCallable();
+            editor->Invoke(forEdit);
+            return forEdit;
+        }));
     }
     void Edit(Items* newValue) {
         if (newValue == nullptr) detail::ThrowArgumentNull("newValue");
@@ -413,6 +473,19 @@ private:
         (*items_)[position] = next;
         ++items_->_version;
         return changesPolicy_ == nullptr || changesPolicy_->Invoke(oldItem, next);
+    }
+    static Updater* InPlace(ItemAction* updater) {
+        return managed::NewDelegate<Updater>([updater](T item) {
+            if (updater == nullptr) detail::ThrowNullCallable();
+            updater->Invoke(item);
+            return item;
+        });
+    }
+    static Items* FirstAnd(const T& item, Items* moreItems) {
+        auto* all = managed::New<Items>();
+        all->Add(item);
+        if (moreItems != nullptr) all->AddRange(moreItems);
+        return all;
     }
     T PickFound(int32_t i, T defaultValue) const {
         if constexpr (detail::kIsManagedPointer<T>) {

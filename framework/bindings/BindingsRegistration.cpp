@@ -128,4 +128,6 @@ void ThrowKeyNotFound() {
 }
 void ThrowEditorReturnedNothing() { managed::ThrowNew<System::InvalidOperationException>("return value of editor"); }
 void ThrowUnexpectedEditType() { managed::ThrowNew<System::ArgumentException>("unexpected parameter"); }
+void ThrowNullCallable() { managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object"); }
+void ThrowInvalidArgument(const char* message) { managed::ThrowNew<System::ArgumentException>("%s", message); }
 }  // namespace Pinwale::detail

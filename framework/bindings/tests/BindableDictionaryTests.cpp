@@ -141,5 +141,71 @@ TEST_F(BindableDictionaryTest, ChangesFromItsOwnHandlerFollowTheRule) {
     }
 }
 
+TEST_F(BindableDictionaryTest, InPlaceUpdaterAndEditor) {
+    using ValueAct = Action<int32_t>;
+    using MapAct = Action<Map*>;
+    struct Case {
+        const char* name;
+        bool policy;  // counts only a changed value
+        void (*change)(Dict*);
+        const char* entries;
+        const char* failure;  // nullptr: none
+        DictionaryChangedEventKind kind;
+        const char* keys;  // nullptr: no event
+    };
+    const Case cases[] = {
+        {"update in place", false, [](Dict* d) { d->Update(1, managed::NewDelegate<ValueAct>([](int32_t) {})); },
+         "1=10,2=20", nullptr, DictionaryChangedEventKind::Update, "1"},
+        {"unchanged value under a policy", true,
+         [](Dict* d) { d->Update(1, managed::NewDelegate<ValueAct>([](int32_t) {})); }, "1=10,2=20", nullptr, {},
+         nullptr},
+        {"absent in-place updater", false, [](Dict* d) { d->Update(1, static_cast<ValueAct*>(nullptr)); }, "1=10,2=20",
+         "Object reference", {}, nullptr},
+        {"missing key", false, [](Dict* d) { d->Update(7, managed::NewDelegate<ValueAct>([](int32_t) {})); },
+         "1=10,2=20", "The given key was not present.", {}, nullptr},
+        {"change from the updater", false,
+         [](Dict* d) { d->Update(1, managed::NewDelegate<ValueAct>([d](int32_t) { d->Add(3, 30); })); }, "1=10,2=20",
+         "Still Editting. type: Update", {}, nullptr},
+        {"edit in place", false,
+         [](Dict* d) {
+             d->Edit(managed::NewDelegate<MapAct>([](Map* m) {
+                 m->Remove(1);
+                 m->Add(5, 50);
+             }));
+         },
+         "5=50,2=20", nullptr, DictionaryChangedEventKind::Edit, ""},  // the freed slot is reused
+        {"absent in-place editor", false, [](Dict* d) { d->Edit(static_cast<MapAct*>(nullptr)); }, "1=10,2=20",
+         "editor", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events()->Clear();
+        auto* d = Make({{1, 10}, {2, 20}}, true);
+        if (c.policy) {
+            d->SetChangesPolicy(
+                managed::NewDelegate<Func<int32_t, int32_t, bool>>([](int32_t a, int32_t b) { return a != b; }));
+        }
+        std::string failure = MessageOf([&] { c.change(d); });
+        if (c.failure == nullptr) {
+            EXPECT_EQ(failure, "(no failure)");
+        } else {
+            EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
+        }
+        EXPECT_FALSE(d->get_Editting());
+        std::string entries;
+        for (auto& e : *d) entries += (entries.empty() ? "" : ",") + std::to_string(e.key) + "=" + std::to_string(e.value);
+        EXPECT_EQ(entries, c.entries);
+        if (c.keys == nullptr) {
+            EXPECT_EQ(Events()->Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(Events()->Count(), 1);
+        Args* e = (*Events())[0];
+        EXPECT_EQ(e->get_Kind(), c.kind);
+        EXPECT_EQ(Text(e->get_Keys()), c.keys);
+        EXPECT_EQ(Text(e->get_OldValue()), "1=10,2=20");
+    }
+}
+
 }  // namespace
 }  // namespace Pinwale

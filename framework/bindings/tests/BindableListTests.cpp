@@ -7,6 +7,7 @@
 #include "framework/bindings/BindingsRegistration.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 
@@ -255,6 +256,195 @@ TEST_F(BindableListTest, CloneableItemsAreClonedForOldValuesAndCopies) {
     }));
     EXPECT_EQ(l->get_Item(0)->n, 5);
     EXPECT_EQ(first->n, 1);
+}
+
+using ItemList = BindableList<Item*>;
+using ItemArgs = ListChangedEventArgs<Item*>;
+using Match = Func<Item*, bool>;
+using ItemAct = Action<Item*>;
+
+std::string Text(ItemList* l) {
+    std::string s;
+    for (int32_t i = 0; i < l->get_Count(); ++i) s += (i ? "," : "") + std::to_string(l->get_Item(i)->n);
+    return s;
+}
+Match* Is(int32_t n) {
+    return managed::NewDelegate<Match>([n](Item* it) { return it->n == n; });
+}
+ItemAct* AddTo(int32_t delta) {
+    return managed::NewDelegate<ItemAct>([delta](Item* it) { it->n += delta; });
+}
+
+TEST_F(BindableListTest, InPlaceUpdatersSwapByPredicateAndEditInPlace) {
+    struct Case {
+        const char* name;
+        void (*change)(ItemList*);
+        const char* items;
+        int32_t events;
+        ListChangedEventKind kind;
+        const char* indexes;
+    };
+    const Case cases[] = {
+        {"update at", [](ItemList* l) { l->Update(1, AddTo(10)); }, "1,12,3", 1, ListChangedEventKind::Update, "1"},
+        {"update first match", [](ItemList* l) { l->Update(Is(3), AddTo(3)); }, "1,2,6", 1,
+         ListChangedEventKind::Update, "2"},
+        {"update no match", [](ItemList* l) { l->Update(Is(9), AddTo(3)); }, "1,2,3", 0, {}, ""},
+        {"update negative", [](ItemList* l) { l->Update(-1, AddTo(3)); }, "1,2,3", 0, {}, ""},
+        {"update all", [](ItemList* l) { l->UpdateAll(AddTo(1)); }, "2,3,4", 1, ListChangedEventKind::Update, "0,1,2"},
+        {"swap found", [](ItemList* l) { l->Swap(Is(3), Is(1)); }, "3,2,1", 1, ListChangedEventKind::Update, "2,0"},
+        {"swap same", [](ItemList* l) { l->Swap(Is(2), Is(2)); }, "1,2,3", 1, ListChangedEventKind::Update, "1,1"},
+        {"swap b missing", [](ItemList* l) { l->Swap(Is(1), Is(9)); }, "1,2,3", 0, {}, ""},
+        {"swap a missing", [](ItemList* l) { l->Swap(Is(9), Is(1)); }, "1,2,3", 0, {}, ""},
+        {"edit in place",
+         [](ItemList* l) {
+             l->Edit(managed::NewDelegate<Action<managed::List<Item*>*>>([](managed::List<Item*>* items) {
+                 items->RemoveAt(0);
+                 auto* nine = managed::New<Item>();
+                 nine->n = 9;
+                 items->Add(nine);
+             }));
+         },
+         "2,3,9", 1, ListChangedEventKind::Edit, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* l = managed::New<ItemList>(true);
+        for (int32_t n : {1, 2, 3}) {
+            auto* it = managed::New<Item>();
+            it->n = n;
+            l->Add(it);
+        }
+        Item* second = l->get_Item(1);
+        auto* events = managed::New<managed::List<ItemArgs*>>();
+        l->Bind(managed::NewDelegate<EventHandler<ItemArgs>>([events](System::Object*, ItemArgs* e) { events->Add(e); }));
+        c.change(l);
+        EXPECT_EQ(Text(l), c.items);
+        EXPECT_FALSE(l->get_Editting());
+        ASSERT_EQ(events->Count(), c.events);
+        if (c.events == 0) continue;
+        ItemArgs* e = (*events)[0];
+        EXPECT_EQ(e->get_Kind(), c.kind);
+        std::string indexes;
+        for (int32_t i = 0; i < e->get_Indexes()->Count(); ++i) indexes += (i ? "," : "") + std::to_string((*e->get_Indexes())[i]);
+        EXPECT_EQ(indexes, c.indexes);
+        std::string old;
+        for (Item* it : *e->get_OldValue()) old += (old.empty() ? "" : ",") + std::to_string(it->n);
+        EXPECT_EQ(old, "1,2,3");
+        // Updaters act on a clone of a cloneable item; the stored original is never touched.
+        EXPECT_EQ(second->n, 2);
+    }
+}
+
+TEST_F(BindableListTest, InPlaceFormsFailWithoutChangeOrEvent) {
+    auto* l = managed::New<ItemList>();
+    auto* first = managed::New<Item>();
+    first->n = 1;
+    l->Add(first);
+    auto* events = managed::New<managed::List<ItemArgs*>>();
+    l->Bind(managed::NewDelegate<EventHandler<ItemArgs>>([events](System::Object*, ItemArgs* e) { events->Add(e); }));
+    struct Case {
+        const char* name;
+        void (*change)(ItemList*);
+        const char* type;  // exception class
+        const char* message;
+    };
+    const Case cases[] = {
+        {"absent updater at index", [](ItemList* l) { l->Update(0, static_cast<ItemAct*>(nullptr)); },
+         "NullReferenceException", ""},
+        {"absent updater for a match", [](ItemList* l) { l->Update(Is(1), static_cast<ItemAct*>(nullptr)); },
+         "NullReferenceException", ""},
+        {"absent match of the in-place form", [](ItemList* l) { l->Update(static_cast<Match*>(nullptr), AddTo(1)); },
+         "ArgumentException", "match"},
+        {"absent updater for all", [](ItemList* l) { l->UpdateAll(static_cast<ItemAct*>(nullptr)); },
+         "NullReferenceException", ""},
+        {"absent in-place editor", [](ItemList* l) { l->Edit(static_cast<Action<managed::List<Item*>*>*>(nullptr)); },
+         "NullReferenceException", ""},
+        {"absent first predicate", [](ItemList* l) { l->Swap(nullptr, Is(1)); }, "ArgumentNullException",
+         "aFindFirst"},
+        {"absent second predicate", [](ItemList* l) { l->Swap(Is(1), nullptr); }, "ArgumentNullException",
+         "bFindFirst"},
+        {"change from an in-place updater",
+         [](ItemList* l) {
+             l->Update(0, managed::NewDelegate<ItemAct>([l](Item*) { l->Add(managed::New<Item>()); }));
+         },
+         "InvalidOperationException", "Still Editting. type: Update"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string type, message = "(no failure)";
+        try {
+            c.change(l);
+        } catch (const managed::ManagedException& e) {
+            type = e.Get()->GetClass()->GetName();
+            message = e.Get()->get_Message()->ToUTF8();
+        }
+        EXPECT_EQ(type, c.type);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_FALSE(l->get_Editting());
+        EXPECT_EQ(Text(l), "1");
+        EXPECT_EQ(events->Count(), 0);
+    }
+}
+
+TEST_F(BindableListTest, FurtherItemsAsAListAndUniqueItemForms) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int32_t> start;
+        void (*change)(IntList*);
+        const char* items;
+        const char* indexes;  // nullptr: no event
+    };
+    const Case cases[] = {
+        {"add with a list", {}, [](IntList* l) { l->Add(1, Of({2, 3})); }, "1,2,3", "0,1,2"},
+        {"add with an absent list", {5}, [](IntList* l) { l->Add(1, static_cast<Ints*>(nullptr)); }, "5,1", "1"},
+        {"add unique with more", {2}, [](IntList* l) { l->AddUnique(1, {1, 2}); }, "2,1", "1"},
+        {"add unique with a list", {2}, [](IntList* l) { l->AddUnique(1, Of({1, 2, 4})); }, "2,1,4", "1,2"},
+        {"add unique already there", {2, 1}, [](IntList* l) { l->AddUnique(2); }, "2,1", nullptr},
+        {"insert unique with more", {1, 2}, [](IntList* l) { l->InsertUnique(1, 8, {9}); }, "1,8,9,2", "1,2"},
+        {"insert unique with a list", {1, 2}, [](IntList* l) { l->InsertUnique(1, 8, Of({1, 9, 8})); }, "1,8,9,2",
+         "1,2"},
+        {"insert unique nothing new", {1, 2}, [](IntList* l) { l->InsertUnique(0, 2, Of({1})); }, "1,2", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events()->Clear();
+        auto* l = Make(c.start, true);
+        c.change(l);
+        EXPECT_EQ(Text(l), c.items);
+        if (c.indexes == nullptr) {
+            EXPECT_EQ(Events()->Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(Events()->Count(), 1);
+        IntArgs* e = (*Events())[0];
+        EXPECT_EQ(e->get_Kind(), ListChangedEventKind::Add);
+        EXPECT_EQ(Text(e->get_Indexes()), c.indexes);
+        EXPECT_EQ(Text(e->get_OldValue()), Text(Of(c.start)));
+    }
+}
+
+TEST_F(BindableListTest, QueriesReturnIndependentCopiesWithoutEvents) {
+    auto* l = Make({1, 2, 3, 4});
+    auto* even = managed::NewDelegate<Func<int32_t, bool>>([](int32_t v) { return v % 2 == 0; });
+    auto* none = managed::NewDelegate<Func<int32_t, bool>>([](int32_t v) { return v > 10; });
+    EXPECT_TRUE(l->Contains(even));
+    EXPECT_FALSE(l->Contains(none));
+    EXPECT_EQ(l->CountBy(even), 2);
+    Ints* kept = l->Filter(even);
+    EXPECT_EQ(Text(kept), "2,4");
+    EXPECT_EQ(Text(l->Reject(even)), "1,3");
+    auto* found = l->FindAllIndexAndItem(even);
+    EXPECT_EQ(Text(found->get_Item1()), "1,3");
+    EXPECT_EQ(Text(found->get_Item2()), "2,4");
+    EXPECT_EQ(Text(l->Map(managed::NewDelegate<Func<int32_t, int32_t>>([](int32_t v) { return v * 10; }))),
+              "10,20,30,40");
+    EXPECT_EQ(Text(l->FlatMap(managed::NewDelegate<Func<int32_t, Ints*>>([](int32_t v) {
+                  return v % 2 ? Of({v, v}) : Of({});
+              }))),
+              "1,1,3,3");
+    kept->Add(99);
+    EXPECT_EQ(Text(l), "1,2,3,4");
+    EXPECT_EQ(Events()->Count(), 0);
 }
 
 }  // namespace
