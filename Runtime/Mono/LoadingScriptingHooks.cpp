@@ -56,11 +56,21 @@ void* BeginWalk(size_t capacity, UnusedAssetsScriptingHooks::MarkFunction mark, 
 
 void WalkStatics(void* walk) { CalculateScriptingLivenessFromStatics(static_cast<Walk*>(walk)->state); }
 
+void WalkFromRoot(ScriptingObject* root, void* walk) {
+    CalculateScriptingLivenessFromRoot(root, static_cast<Walk*>(walk)->state);
+}
+
+// The instance, and each running coroutine's enumerator: its frame's locals may be the only
+// holders of an engine object.
 void WalkBehaviour(void* walk, Object& object) {
     MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(&object);
     if (behaviour == nullptr) return;
-    if (ScriptingObject* instance = behaviour->GetInstance())
-        CalculateScriptingLivenessFromRoot(instance, static_cast<Walk*>(walk)->state);
+    if (ScriptingObject* instance = behaviour->GetInstance()) WalkFromRoot(instance, walk);
+    behaviour->ForEachCoroutineEnumerator(&WalkFromRoot, walk);
+}
+
+void DisableForAssetUnload(Object& object) {
+    if (MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(&object)) behaviour->DisableForAssetUnload();
 }
 
 void EndWalk(void* walk) {
@@ -80,4 +90,5 @@ void InstallLoadingScriptingHooks() {
     hooks.walkStatics = &WalkStatics;
     hooks.walkBehaviour = &WalkBehaviour;
     hooks.endWalk = &EndWalk;
+    hooks.disableForAssetUnload = &DisableForAssetUnload;
 }

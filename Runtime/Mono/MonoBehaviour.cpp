@@ -543,6 +543,17 @@ void MonoBehaviour::WillDestroyComponent() {
     if (IsInstanceAlive() && GetMethod(kScriptOnDestroy) != nullptr) CallMethod(GetMethod(kScriptOnDestroy));
 }
 
+bool MonoBehaviour::DisableForAssetUnload() {
+    if (ResolveScript() == nullptr || GetInstance() == nullptr) return true;
+    const int kind = GetScriptKind();
+    if (kind != kScriptKindScriptableObject && kind != kScriptKindOtherScriptableObject) return IsInstanceAlive();
+    // Exceptions are reported by the invocation; the caller deletes the object either way.
+    if (GetMethod(kScriptOnDisable) != nullptr) CallMethod(GetMethod(kScriptOnDisable));
+    if (IsInstanceAlive() && GetMethod(kScriptOnDisableInternal) != nullptr)
+        CallMethod(GetMethod(kScriptOnDisableInternal));
+    return IsInstanceAlive();
+}
+
 void MonoBehaviour::Deactivate(int deactivateMode) {
     StopAllCoroutines();
     Super::Deactivate(deactivateMode);
@@ -812,6 +823,15 @@ void MonoBehaviour::StopCoroutineByRecord(Coroutine* record) {
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->CancelCallDelayed(GetInstanceID(), &Coroutine::Continue, &MatchCoroutineRecord, record);
     record->Stop();
+}
+
+void MonoBehaviour::ForEachCoroutineEnumerator(void (*visit)(ScriptingObject*, void*), void* userData) const {
+    if (m_CoroutinesHead == nullptr) return;
+    for (const Coroutine* record = m_CoroutinesHead->next; record != m_CoroutinesHead; record = record->next) {
+        ScriptingObject* enumerator =
+            record->enumeratorHandle != 0 ? GetScriptingGCHandleTarget(record->enumeratorHandle) : record->enumerator;
+        if (enumerator != nullptr) visit(enumerator, userData);
+    }
 }
 
 size_t MonoBehaviour::GetCoroutineCount() const {

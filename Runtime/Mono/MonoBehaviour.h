@@ -79,6 +79,12 @@ class MonoBehaviour : public Behaviour {
     void StopCoroutineByRecord(Coroutine* record);
     void StopAllCoroutines();
     size_t GetCoroutineCount() const;
+    // Calls visit with the enumerator of each coroutine on the list (for reachability walks).
+    void ForEachCoroutineEnumerator(void (*visit)(ScriptingObject* enumerator, void* userData), void* userData) const;
+
+    // Before the unused-asset collection deletes a scriptable object: OnDisable. False when the
+    // script destroyed the managed instance's native object meanwhile.
+    bool DisableForAssetUnload();
 
     // Delayed calls by name (internal-call bodies). A repeat rate must be 0 or above 0.00001;
     // otherwise MorvaEngine.MorvaException is raised into the calling script and nothing is scheduled.

@@ -1,11 +1,70 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptObjectCreation.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
+#include "platform/managed/Enumerator.h"
+#include "platform/managed/Ref.h"
+#include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 
 using namespace bridgetest;
+
+namespace Unload {
+
+std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+// Holds an asset only in a local of its running coroutine.
+class Holder : public MorvaEngine::MonoBehaviour {
+  public:
+    static inline int32_t assetID = 0;
+    managed::Enumerator Hold() {
+        managed::Ref<MorvaEngine::Object> asset(
+            static_cast<MorvaEngine::Object*>(GetScriptingWrapper(FindObjectFromInstanceID(assetID))));
+        for (;;) {
+            co_yield static_cast<System::Object*>(nullptr);
+            Log().push_back(asset ? "held" : "lost");
+        }
+    }
+};
+
+class Settings : public MorvaEngine::ScriptableObject {
+  public:
+    static inline bool throwInDisable = false;
+    void OnDisable() {
+        Log().push_back("OnDisable");
+        if (throwInDisable) managed::ThrowNew<System::InvalidOperationException>("disable failed");
+    }
+};
+
+ScriptingClass* Class(const char* name) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        managed::Image* game = managed::GetGameImage();
+        managed::ClassBuilder<Holder, MorvaEngine::MonoBehaviour>(game, "Unload", "Holder")
+            .Method<&Holder::Hold>("Hold");
+        managed::ClassBuilder<Settings, MorvaEngine::ScriptableObject>(game, "Unload", "Settings")
+            .Method<&Settings::OnDisable>("OnDisable");
+    }
+    ScriptingClass* klass = FindScriptingClass("", "Unload", name);
+    if (Manager().FindScriptForClass(klass) == nullptr) CreateMonoScriptForClass(klass);
+    return klass;
+}
+
+}  // namespace Unload
 
 namespace {
 
@@ -30,6 +89,58 @@ TEST(UnusedAssetsManagedTest, AnAssetHeldByAManagedStaticIsKept) {
     s_HeldAsset = nullptr;
     UnloadUnusedAssets(true);
     EXPECT_EQ(FindObjectFromInstanceID(heldID), nullptr);
+}
+
+TEST(UnusedAssetsManagedTest, AnAssetHeldOnlyByARunningCoroutineIsKept) {
+    EnsureBridge();
+    ScriptingClass* holderClass = Unload::Class("Holder");
+    // A yielding coroutine waits for its next step through the delayed calls.
+    auto* calls = static_cast<DelayedCallManager*>(
+        CreateObjectOfClass(DelayedCallManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    SetGlobalManagerAt(kDelayedCallManager, calls);
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform("holder");
+    std::string error;
+    auto* behaviour = static_cast<::MonoBehaviour*>(
+        AddComponentByClassID(*go, ::MonoBehaviour::kClassID, holderClass, nullptr, &error));
+    ASSERT_NE(behaviour, nullptr) << error;
+    TextAsset* asset = CreateObject<TextAsset>();
+    const int32_t assetID = asset->GetInstanceID();
+    Unload::Holder::assetID = assetID;
+    ASSERT_NE(behaviour->StartCoroutineByName("Hold", nullptr), nullptr);
+    Unload::Holder::assetID = 0;
+
+    UnloadUnusedAssets(true);
+    EXPECT_EQ(FindObjectFromInstanceID(assetID), asset);
+
+    behaviour->StopAllCoroutines();
+    UnloadUnusedAssets(true);
+    EXPECT_EQ(FindObjectFromInstanceID(assetID), nullptr);
+    DestroyObjectImmediate(go, true);
+    calls->ClearAll();
+    SetGlobalManagerAt(kDelayedCallManager, nullptr);
+    DestroySingleObject(calls);
+}
+
+// OnDisable runs before the deletion; one that throws is reported and the deletion goes on.
+TEST(UnusedAssetsManagedTest, AnUnreferencedScriptableObjectIsDisabledThenDeleted) {
+    EnsureBridge();
+    ScriptingClass* settingsClass = Unload::Class("Settings");
+    for (bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "throwing OnDisable" : "plain OnDisable");
+        Unload::Settings::throwInDisable = throws;
+        LoggedExceptions().clear();
+        ScriptingObject* instance = CreateScriptableObjectFromClass(settingsClass);
+        ASSERT_NE(instance, nullptr);
+        const int32_t id = GetInstanceIDFromScriptingWrapper(instance);
+        ASSERT_NE(FindObjectFromInstanceID(id), nullptr);
+        Unload::Log().clear();
+
+        UnloadUnusedAssets(true);
+        EXPECT_EQ(FindObjectFromInstanceID(id), nullptr);
+        EXPECT_EQ(Unload::Log(), std::vector<std::string>{"OnDisable"});
+        EXPECT_EQ(LoggedExceptions().size(), throws ? 1u : 0u);
+    }
+    Unload::Settings::throwInDisable = false;
 }
 
 }  // namespace
