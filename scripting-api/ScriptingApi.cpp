@@ -6,6 +6,7 @@
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/Gradient.h"
 #include "scripting-api/math/Mathf.h"
+#include "scripting-api/math/MorvaString.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/object/Object.h"
@@ -19,6 +20,7 @@ void RegisterScriptingApiClasses() {
         RegisterBoundsClasses();
         RegisterGradientClass();
         RegisterMathfClass();
+        RegisterMorvaStringClass();
         RegisterShapeClasses();
         RegisterObjectApiClasses();
         RegisterApplicationApiClasses();

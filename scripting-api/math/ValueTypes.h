@@ -5,10 +5,17 @@
 
 #include <cstdint>
 
+namespace System {
+class String;
+}
+
 namespace MorvaEngine {
 
+// ToString texts: "(x, y)" with one decimal per component (MorvaString.cpp).
 struct Vector2 {
     float x, y;
+
+    System::String* ToString() const;
 };
 
 struct Vector3 {
@@ -17,10 +24,16 @@ struct Vector3 {
     // Direction turned towards to by the fraction t (clamped) of the angle, length interpolated.
     static Vector3 Slerp(Vector3 from, Vector3 to, float t);
     static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta);
+
+    System::String* ToString() const;
+    // Each component in the single's `format`.
+    System::String* ToString(System::String* format) const;
 };
 
 struct Vector4 {
     float x, y, z, w;
+
+    System::String* ToString() const;
 };
 
 struct Quaternion {

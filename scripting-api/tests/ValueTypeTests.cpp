@@ -2,9 +2,15 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "scripting-api/math/MorvaString.h"
 #include "scripting-api/math/ValueTypes.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/String.h"
 
 using namespace MorvaEngine;
 
@@ -135,4 +141,37 @@ TEST_F(ValueTypeTest, VectorSlerpClampsAndRotateTowardsLimitsTheTurn) {
     EXPECT_NEAR(std::sqrt(step.x * step.x + step.y * step.y), 1.0f, 1e-5f);
 }
 
+}  // namespace
+
+namespace {
+std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
+
+TEST_F(ValueTypeTest, VectorTextsUseOneDecimalOrTheGivenComponentFormat) {
+    struct Case {
+        std::string text, expected;
+    } cases[] = {
+        {Text(Vector2{1, 2}.ToString()), "(1.0, 2.0)"},
+        {Text(Vector2{-0.25f, 1000.06f}.ToString()), "(-0.3, 1000.1)"},
+        {Text(Vector3{0, 0.5f, -1.5f}.ToString()), "(0.0, 0.5, -1.5)"},
+        {Text(Vector3{1234567.0f, 2, 3}.ToString()), "(1234567.0, 2.0, 3.0)"},
+        {Text(Vector4{1, 2, 3, 4}.ToString()), "(1.0, 2.0, 3.0, 4.0)"},
+        {Text(Vector3{1, 2.5f, 3}.ToString(System::String::New("F3"))), "(1.000, 2.500, 3.000)"},
+        {Text(Vector3{1, 2.5f, 3}.ToString(nullptr)), "(1, 2.5, 3)"},
+        {Text(Vector3{0.1f, 2, 3}.ToString(System::String::New("0.00"))), "(0.10, 2.00, 3.00)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+TEST_F(ValueTypeTest, MorvaStringFormatIsTheCompositeFormatter) {
+    auto* args = managed::Array<System::Object*>::New(2);
+    (*args)[0] = managed::Box(1.5f);
+    (*args)[1] = System::String::New("x");
+    EXPECT_EQ(Text(MorvaString::Format(System::String::New("{0:F2}|{1}|{0}"), args)), "1.50|x|1.5");
+
+    System::Exception* nullFormat = managed::CatchManaged([&] { MorvaString::Format(nullptr, args); });
+    EXPECT_NE(dynamic_cast<System::ArgumentNullException*>(nullFormat), nullptr);
+    System::Exception* badIndex =
+        managed::CatchManaged([&] { MorvaString::Format(System::String::New("{2}"), args); });
+    EXPECT_NE(dynamic_cast<System::FormatException*>(badIndex), nullptr);
+}
 }  // namespace

@@ -1,0 +1,46 @@
+#include "scripting-api/math/MorvaString.h"
+
+#include <span>
+
+#include "platform/managed/Array.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/ManagedFormat.h"
+#include "scripting-api/math/ValueTypes.h"
+
+namespace MorvaEngine {
+namespace {
+// Boxes each component as a single and formats `pattern` with them.
+System::String* FormatSingles(const char* pattern, const float* values, int32_t count) {
+    auto* args = managed::Array<System::Object*>::New(count);
+    for (int32_t i = 0; i < count; ++i) (*args)[i] = managed::Box(values[i]);
+    return MorvaString::Format(System::String::New(pattern), args);
+}
+}  // namespace
+
+System::String* MorvaString::Format(System::String* format, managed::Array<System::Object*>* args) {
+    std::span<System::Object* const> list;
+    if (args != nullptr) list = std::span<System::Object* const>(args->begin(), static_cast<size_t>(args->Length()));
+    return managed::corlib::StringFormat(format, list);
+}
+
+System::String* Vector2::ToString() const { return FormatSingles("({0:F1}, {1:F1})", &x, 2); }
+System::String* Vector3::ToString() const { return FormatSingles("({0:F1}, {1:F1}, {2:F1})", &x, 3); }
+System::String* Vector4::ToString() const { return FormatSingles("({0:F1}, {1:F1}, {2:F1}, {3:F1})", &x, 4); }
+
+System::String* Vector3::ToString(System::String* format) const {
+    // Each component through the single's own ToString(format), then the texts inserted.
+    auto* args = managed::Array<System::Object*>::New(3);
+    const float* v = &x;
+    for (int32_t i = 0; i < 3; ++i) (*args)[i] = managed::corlib::ObjectToString(managed::Box(v[i]), format);
+    return MorvaString::Format(System::String::New("({0}, {1}, {2})"), args);
+}
+
+void RegisterMorvaStringClass() {
+    using namespace managed;
+    ClassBuilder<MorvaString>(GetEngineImage(), "MorvaEngine", "MorvaString")
+        .Method<&MorvaString::Format>("Format", MethodAttr::Public | MethodAttr::Static);
+}
+
+}  // namespace MorvaEngine
