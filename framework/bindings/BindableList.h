@@ -129,6 +129,14 @@ public:
         return copy;
     }
     managed::Array<T>* ToArray() const { return items_->ToArray(); }
+    void CopyTo(managed::Array<T>* array, int32_t arrayIndex) const {
+        if (array == nullptr) detail::ThrowArgumentNull("array");
+        if (arrayIndex < 0) managed::ThrowArgumentOutOfRange("arrayIndex");
+        if (array->Length() - arrayIndex < items_->Count()) {
+            detail::ThrowInvalidArgument("Destination array was not long enough.");
+        }
+        for (int32_t i = 0; i < items_->Count(); ++i) (*array)[arrayIndex + i] = (*items_)[i];
+    }
     bool Contains(const T& item) const { return items_->Contains(item); }
     int32_t IndexOf(const T& item) const { return items_->IndexOf(item); }
     int32_t LastIndexOf(const T& item) const { return items_->LastIndexOf(item); }

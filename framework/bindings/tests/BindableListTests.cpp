@@ -444,6 +444,17 @@ TEST_F(BindableListTest, QueriesReturnIndependentCopiesWithoutEvents) {
               "1,1,3,3");
     kept->Add(99);
     EXPECT_EQ(Text(l), "1,2,3,4");
+
+    auto* array = managed::Array<int32_t>::New(6);
+    l->CopyTo(array, 2);
+    EXPECT_EQ((*array)[1], 0);
+    EXPECT_EQ((*array)[2], 1);
+    EXPECT_EQ((*array)[5], 4);
+    for (int32_t at : {-1, 3}) {
+        SCOPED_TRACE(at);
+        EXPECT_THROW(l->CopyTo(array, at), managed::ManagedException);
+    }
+    EXPECT_THROW(l->CopyTo(nullptr, 0), managed::ManagedException);
     EXPECT_EQ(Events()->Count(), 0);
 }
 
