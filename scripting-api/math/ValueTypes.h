@@ -6,14 +6,44 @@
 #include <cstdint>
 
 namespace System {
+class Object;
 class String;
 }
 
 namespace MorvaEngine {
 
+struct Vector3;
+struct Vector4;
+
 // ToString texts: "(x, y)" with one decimal per component (MorvaString.cpp).
 struct Vector2 {
     float x, y;
+
+    static constexpr float kEpsilon = 1e-5f;
+
+    // Index 0 is x, 1 is y; any other raises IndexOutOfRangeException and leaves the vector as it is.
+    float get_Item(int32_t index) const;
+    void set_Item(int32_t index, float value);
+    static Vector2 get_zero() { return Vector2{0.0f, 0.0f}; }
+    static Vector2 get_one() { return Vector2{1.0f, 1.0f}; }
+    static Vector2 get_up() { return Vector2{0.0f, 1.0f}; }
+    float get_magnitude() const;
+    float get_sqrMagnitude() const { return x * x + y * y; }
+    static float SqrMagnitude(Vector2 a) { return a.x * a.x + a.y * a.y; }
+    // Zero for a length of at most kEpsilon (or NaN).
+    Vector2 get_normalized() const;
+    void Normalize() { *this = get_normalized(); }
+    static Vector2 Lerp(Vector2 a, Vector2 b, float t);
+    static Vector2 Scale(Vector2 a, Vector2 b) { return Vector2{a.x * b.x, a.y * b.y}; }
+    static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+    // Degrees; 90 for a zero or very short input.
+    static float Angle(Vector2 from, Vector2 to);
+    static Vector2 ClampMagnitude(Vector2 vector, float maxLength);
+    operator Vector3() const;  // z = 0
+    operator Vector4() const;  // z = w = 0
+    // Exact per component, NaN equal to NaN; false for null or another type.
+    bool Equals(System::Object* other) const;
+    int32_t GetHashCode() const;
 
     System::String* ToString() const;
 };
@@ -25,6 +55,9 @@ struct Vector3 {
     static Vector3 Slerp(Vector3 from, Vector3 to, float t);
     static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta);
 
+    operator Vector2() const { return Vector2{x, y}; }  // drops z
+    operator Vector4() const;                          // w = 0
+
     System::String* ToString() const;
     // Each component in the single's `format`.
     System::String* ToString(System::String* format) const;
@@ -33,8 +66,33 @@ struct Vector3 {
 struct Vector4 {
     float x, y, z, w;
 
+    static constexpr float kEpsilon = 1e-5f;
+
+    // Indices 0 to 3; any other raises IndexOutOfRangeException and leaves the vector as it is.
+    float get_Item(int32_t index) const;
+    void set_Item(int32_t index, float value);
+    static Vector4 get_zero() { return Vector4{0.0f, 0.0f, 0.0f, 0.0f}; }
+    static Vector4 get_one() { return Vector4{1.0f, 1.0f, 1.0f, 1.0f}; }
+    static float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    float get_magnitude() const;
+    float get_sqrMagnitude() const { return Dot(*this, *this); }
+    static float SqrMagnitude(Vector4 a) { return Dot(a, a); }
+    bool Equals(System::Object* other) const;
+    int32_t GetHashCode() const;
+
     System::String* ToString() const;
 };
+
+inline Vector2 operator+(Vector2 a, Vector2 b) { return Vector2{a.x + b.x, a.y + b.y}; }
+inline Vector2 operator-(Vector2 a, Vector2 b) { return Vector2{a.x - b.x, a.y - b.y}; }
+inline Vector2 operator-(Vector2 a) { return Vector2{-a.x, -a.y}; }
+inline Vector2 operator*(Vector2 a, float d) { return Vector2{a.x * d, a.y * d}; }
+inline Vector2 operator*(float d, Vector2 a) { return Vector2{a.x * d, a.y * d}; }
+inline Vector2 operator/(Vector2 a, float d) { return Vector2{a.x / d, a.y / d}; }
+inline Vector4 operator-(Vector4 a, Vector4 b) { return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
+inline Vector4 operator*(Vector4 a, float d) { return Vector4{a.x * d, a.y * d, a.z * d, a.w * d}; }
+inline Vector4 operator*(float d, Vector4 a) { return Vector4{a.x * d, a.y * d, a.z * d, a.w * d}; }
+inline Vector4 operator/(Vector4 a, float d) { return Vector4{a.x / d, a.y / d, a.z / d, a.w / d}; }
 
 struct Quaternion {
     float x, y, z, w;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "scripting-api/ScriptingApi.h"
 #include "scripting-api/math/MorvaString.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "platform/managed/Array.h"
@@ -173,5 +175,70 @@ TEST_F(ValueTypeTest, MorvaStringFormatIsTheCompositeFormatter) {
     System::Exception* badIndex =
         managed::CatchManaged([&] { MorvaString::Format(System::String::New("{2}"), args); });
     EXPECT_NE(dynamic_cast<System::FormatException*>(badIndex), nullptr);
+}
+}  // namespace
+
+namespace {
+TEST_F(ValueTypeTest, Vector2AndVector4MembersFollowTheVectorRules) {
+    RegisterScriptingApiClasses();  // the boxes below need the value classes
+    Vector2 v{3, 4};
+    EXPECT_FLOAT_EQ(v.get_magnitude(), 5.0f);
+    EXPECT_FLOAT_EQ(Vector2::SqrMagnitude(v), 25.0f);
+    EXPECT_TRUE((v.get_normalized() == Vector2{0.6f, 0.8f}));
+    EXPECT_TRUE((Vector2{1e-6f, 0}.get_normalized() == Vector2::get_zero()));
+    EXPECT_TRUE((Vector2::Lerp(Vector2{0, 0}, Vector2{2, 4}, 2.0f) == Vector2{2, 4}));   // t clamped
+    EXPECT_TRUE((Vector2::Lerp(Vector2{0, 0}, Vector2{2, 4}, 0.5f) == Vector2{1, 2}));
+    EXPECT_FLOAT_EQ(Vector2::Angle(Vector2::get_zero(), Vector2::get_up()), 90.0f);
+    EXPECT_TRUE((Vector2::ClampMagnitude(v, 1.0f) == Vector2{0.6f, 0.8f}));
+    EXPECT_TRUE((Vector2::ClampMagnitude(v, 6.0f) == v));
+    EXPECT_TRUE((Vector2{1, 2} == Vector2{1.000001f, 2}));
+    EXPECT_FALSE((Vector2{1, 2} == Vector2{1.00002f, 2}));
+    Vector3 widened = Vector2{1, 2};
+    Vector2 narrowed = Vector3{1, 2, 3};
+    Vector4 fromV3 = Vector3{1, 2, 3};
+    Vector4 fromV2 = Vector2{1, 2};
+    EXPECT_EQ(widened.z, 0.0f);
+    EXPECT_TRUE((narrowed == Vector2{1, 2}));
+    EXPECT_TRUE((fromV3 == Vector4{1, 2, 3, 0}));
+    EXPECT_TRUE((fromV2 == Vector4{1, 2, 0, 0}));
+    EXPECT_FLOAT_EQ(Vector4::Dot(Vector4{1, 2, 3, 4}, Vector4::get_one()), 10.0f);
+    EXPECT_FLOAT_EQ((Vector4{2, 2, 2, 2} / 2.0f - Vector4::get_one()).get_magnitude(), 0.0f);
+
+    // Equals is exact with NaN equal to NaN; the hashes mix the bit patterns as specified.
+    const Vector2 nan2{kNaN, 1};
+    const Vector2 v12{1, 2};
+    const Vector4 v1234{1, 2, 3, 4};
+    EXPECT_TRUE(nan2.Equals(managed::Box(nan2)));
+    EXPECT_FALSE(v12.Equals(managed::Box(Vector4{1, 2, 0, 0})));
+    EXPECT_FALSE(v12.Equals(nullptr));
+    EXPECT_TRUE(v1234.Equals(managed::Box(v1234)));
+    EXPECT_EQ(v12.GetHashCode(), 0x3F800000);  // 2.0's bits 0x40000000 shift out entirely
+    const Vector4 hashed{0, 0, -2, 1};  // (0xC0000000 >> 2) ^ (0x3F800000 >> 1), arithmetic shifts
+    EXPECT_EQ(hashed.GetHashCode(), static_cast<int32_t>(0xEFC00000u));
+}
+
+TEST_F(ValueTypeTest, VectorIndexersRaiseOutsideTheirComponents) {
+    Vector2 v2{1, 2};
+    Vector4 v4{1, 2, 3, 4};
+    v2.set_Item(1, 5);
+    v4.set_Item(3, 7);
+    EXPECT_EQ(v2.get_Item(1), 5.0f);
+    EXPECT_EQ(v4.get_Item(3), 7.0f);
+    struct Case {
+        std::function<void()> call;
+        const char* message;
+    } cases[] = {
+        {[&] { v2.get_Item(2); }, "Invalid Vector2 index!"},
+        {[&] { v2.set_Item(-1, 9); }, "Invalid Vector2 index!"},
+        {[&] { v4.get_Item(4); }, "Invalid Vector4 index!"},
+        {[&] { v4.set_Item(-1, 9); }, "Invalid Vector4 index!"},
+    };
+    for (const Case& c : cases) {
+        System::Exception* ex = managed::CatchManaged(c.call);
+        ASSERT_NE(dynamic_cast<System::IndexOutOfRangeException*>(ex), nullptr) << c.message;
+        EXPECT_EQ(Text(ex->get_Message()), c.message);
+    }
+    EXPECT_TRUE((v2 == Vector2{1, 5}));  // a failing set changes nothing
+    EXPECT_TRUE((v4 == Vector4{1, 2, 3, 7}));
 }
 }  // namespace
