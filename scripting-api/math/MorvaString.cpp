@@ -1,6 +1,8 @@
 #include "scripting-api/math/MorvaString.h"
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/managed/Array.h"
 #include "platform/managed/Box.h"
@@ -37,8 +39,29 @@ System::String* Vector3::ToString(System::String* format) const {
     return MorvaString::Format(System::String::New("({0}, {1}, {2})"), args);
 }
 
+namespace {
+void AppendText(std::u16string& out, System::String* text) {
+    if (text != nullptr) out += text->View();
+}
+// Boxed vectors inside a composite format (log lines, "{0}") read as their ToString; only
+// Vector3 has a ToString(format).
+void AppendVector2(const void* v, std::u16string& out, std::u16string_view) {
+    AppendText(out, static_cast<const Vector2*>(v)->ToString());
+}
+void AppendVector3(const void* v, std::u16string& out, std::u16string_view format) {
+    const Vector3& vector = *static_cast<const Vector3*>(v);
+    AppendText(out, format.empty() ? vector.ToString() : vector.ToString(System::String::NewUtf16(format)));
+}
+void AppendVector4(const void* v, std::u16string& out, std::u16string_view) {
+    AppendText(out, static_cast<const Vector4*>(v)->ToString());
+}
+}  // namespace
+
 void RegisterMorvaStringClass() {
     using namespace managed;
+    corlib::RegisterBoxedFormatter(ClassOf<Vector2>(), &AppendVector2);
+    corlib::RegisterBoxedFormatter(ClassOf<Vector3>(), &AppendVector3);
+    corlib::RegisterBoxedFormatter(ClassOf<Vector4>(), &AppendVector4);
     ClassBuilder<MorvaString>(GetEngineImage(), "MorvaEngine", "MorvaString")
         .Method<&MorvaString::Format>("Format", MethodAttr::Public | MethodAttr::Static);
 }

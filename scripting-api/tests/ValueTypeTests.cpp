@@ -170,6 +170,15 @@ TEST_F(ValueTypeTest, MorvaStringFormatIsTheCompositeFormatter) {
     (*args)[1] = System::String::New("x");
     EXPECT_EQ(Text(MorvaString::Format(System::String::New("{0:F2}|{1}|{0}"), args)), "1.50|x|1.5");
 
+    // Boxed vectors format as their texts, Vector3 also with a component format.
+    RegisterScriptingApiClasses();
+    auto* vectors = managed::Array<System::Object*>::New(3);
+    (*vectors)[0] = managed::Box(Vector2{1, 2});
+    (*vectors)[1] = managed::Box(Vector3{1, 2, 3});
+    (*vectors)[2] = managed::Box(Vector4{1, 2, 3, 4});
+    EXPECT_EQ(Text(MorvaString::Format(System::String::New("{0} {1} {1:F2} {2}"), vectors)),
+              "(1.0, 2.0) (1.0, 2.0, 3.0) (1.00, 2.00, 3.00) (1.0, 2.0, 3.0, 4.0)");
+
     System::Exception* nullFormat = managed::CatchManaged([&] { MorvaString::Format(nullptr, args); });
     EXPECT_NE(dynamic_cast<System::ArgumentNullException*>(nullFormat), nullptr);
     System::Exception* badIndex =
