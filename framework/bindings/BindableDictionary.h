@@ -335,15 +335,7 @@ protected:
     }
     template <class F>
     bool EditSection(EditType type, F&& section) {
-        editType_ = type;
-        try {
-            bool result = section();
-            editType_ = EditType::None;
-            return result;
-        } catch (...) {
-            editType_ = EditType::None;
-            throw;
-        }
+        return detail::RunEditSection(editType_, type, std::forward<F>(section));
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "framework/bindings/EventDispatcher.h"
 #include "framework/core/lang/Callables.h"
@@ -88,6 +89,21 @@ T CloneRequired(T v) {
     if (v == nullptr) managed::ThrowNew<System::NullReferenceException>("item");
     if (dynamic_cast<ICloneableValue*>(static_cast<System::Object*>(v)) == nullptr) ThrowCloneNotOfType();
     return CloneIfCloneable(v);
+}
+
+// Runs an edit section of a bindable collection: the edit kind is set for its duration and
+// cleared however it ends, so a failing section never leaves the collection marked as editing.
+template <class EditKind, class F>
+bool RunEditSection(EditKind& current, EditKind type, F&& section) {
+    current = type;
+    try {
+        bool result = section();
+        current = EditKind::None;
+        return result;
+    } catch (...) {
+        current = EditKind::None;
+        throw;
+    }
 }
 }  // namespace detail
 
