@@ -53,6 +53,26 @@ size_t AppendQuoted(std::u16string& out, std::u16string_view f, size_t i) {
     return k - i + 1;
 }
 
+// The literal forms both custom-format writers share: a quoted text, an escaped character, and
+// the "%" that makes a one-letter pattern custom. Returns the length taken from the format, or 0
+// when f[i] is none of them.
+size_t AppendFormatLiteral(std::u16string& out, std::u16string_view f, size_t i) {
+    switch (f[i]) {
+        case '\'':
+        case '"':
+            return AppendQuoted(out, f, i);
+        case '\\':
+            if (i + 1 >= f.size()) throw FormatError(kBadFormat);
+            out.push_back(f[i + 1]);
+            return 2;
+        case '%':
+            if (i + 1 >= f.size() || f[i + 1] == '%') throw FormatError(kBadFormat);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
 void AppendOffset(std::u16string& out, int64_t offsetTicks, size_t len) {
     int64_t minutes = offsetTicks / TimeSpan::TicksPerMinute;
     out.push_back(minutes < 0 ? '-' : '+');
@@ -159,16 +179,9 @@ std::u16string FormatCustom(const DateTime& dt, std::u16string_view f, const Off
                 break;
             case '\'':
             case '"':
-                n = AppendQuoted(out, f, i);
-                break;
             case '\\':
-                if (i + 1 >= f.size()) throw FormatError(kBadFormat);
-                out.push_back(f[i + 1]);
-                n = 2;
-                break;
             case '%':
-                if (i + 1 >= f.size() || f[i + 1] == '%') throw FormatError(kBadFormat);
-                n = 1;
+                n = AppendFormatLiteral(out, f, i);
                 break;
             default:
                 n = 1;
@@ -312,16 +325,9 @@ std::u16string FormatTimeSpanCustom(const TimeSpan& ts, std::u16string_view f) {
             }
             case '\'':
             case '"':
-                n = AppendQuoted(out, f, i);
-                break;
             case '\\':
-                if (i + 1 >= f.size()) throw FormatError(kBadFormat);
-                out.push_back(f[i + 1]);
-                n = 2;
-                break;
             case '%':
-                if (i + 1 >= f.size() || f[i + 1] == '%') throw FormatError(kBadFormat);
-                n = 1;
+                n = AppendFormatLiteral(out, f, i);
                 break;
             default:
                 throw FormatError(kBadFormat);
