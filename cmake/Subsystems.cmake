@@ -58,7 +58,7 @@ morva_library(MorvaMono
   PUBLIC_LINKS MorvaPlayer MorvaManaged)
 morva_tests(MorvaMonoTests LABEL subsystem3
   DIRS Runtime/Mono
-  LINKS MorvaMono
+  LINKS MorvaMono MorvaScripting
   MAIN morva_managed_test_main)
 
 # Scripting API and internal-call bindings (subsystem 4).

@@ -3,12 +3,14 @@
 #include <mutex>
 
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/Gradient.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/MorvaString.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/math/Shapes.h"
+#include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Object.h"
 
 namespace MorvaEngine {
@@ -23,6 +25,8 @@ void RegisterScriptingApiClasses() {
         RegisterMorvaStringClass();
         RegisterShapeClasses();
         RegisterObjectApiClasses();
+        RegisterSceneObjectApiClasses();
+        RegisterBehaviourApiClasses();
         RegisterApplicationApiClasses();
     });
 }

@@ -18,17 +18,8 @@
 #include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/Registration.h"
-
-namespace MorvaEngine {
-class Object : public System::Object {
-  public:
-    ScriptingReferenceData m_MorvaRuntimeReferenceData{};
-};
-class Component : public Object {};
-class Behaviour : public Component {};
-class MonoBehaviour : public Behaviour {};
-class ScriptableObject : public Object {};
-}  // namespace MorvaEngine
+#include "scripting-api/ScriptingApi.h"
+#include "scripting-api/behaviours/Behaviour.h"
 
 namespace {
 
@@ -39,18 +30,6 @@ class Spinner : public MorvaEngine::MonoBehaviour {
     void Update() { ++frames; }
     int32_t frames = 0;
 };
-
-void RegisterEngineClasses() {
-    using namespace managed;
-    Image* engine = GetEngineImage();
-    ValueTypeBuilder<ScriptingReferenceData>(engine, "MorvaEngine", "ReferenceData");
-    ClassBuilder<MorvaEngine::Object, System::Object>(engine, "MorvaEngine", "Object")
-        .Field<&MorvaEngine::Object::m_MorvaRuntimeReferenceData>("m_MorvaRuntimeReferenceData", FieldAttr::Private);
-    ClassBuilder<MorvaEngine::Component, MorvaEngine::Object>(engine, "MorvaEngine", "Component");
-    ClassBuilder<MorvaEngine::Behaviour, MorvaEngine::Component>(engine, "MorvaEngine", "Behaviour");
-    ClassBuilder<MorvaEngine::MonoBehaviour, MorvaEngine::Behaviour>(engine, "MorvaEngine", "MonoBehaviour");
-    ClassBuilder<MorvaEngine::ScriptableObject, MorvaEngine::Object>(engine, "MorvaEngine", "ScriptableObject");
-}
 
 void RegisterGameClasses() {
     managed::ClassBuilder<Spinner, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "Bench", "Spinner")
@@ -74,10 +53,10 @@ void EnsureBridge() {
     GameObject::InitializeMessageIdentifiers();
     GameObject::InitializeMessageHandlers();
     ScriptingRegistrations registrations{};
-    registrations.registerEngineClasses = &RegisterEngineClasses;
+    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
     registrations.registerGameClasses = &RegisterGameClasses;
     StartScriptingRuntime(registrations);
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });  // the stand-in API lacks most classes
+    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });  // the API lacks some common classes
     MonoManager* manager = CreateObject<MonoManager>();
     manager->GetAssemblyNames() = {"MorvaEngine.dll", "", "Assembly-CSharp.dll"};
     manager->AwakeAfterLoad(0);

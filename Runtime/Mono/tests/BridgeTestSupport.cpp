@@ -13,6 +13,7 @@
 #include "platform/managed/Registration.h"
 #include "platform/managed/Type.h"
 #include "platform/managed/String.h"
+#include "scripting-api/ScriptingApi.h"
 
 using Morva::GameObject;
 
@@ -45,26 +46,9 @@ public:
 
 void RegisterStandInEngineClasses() {
     using namespace managed;
+    MorvaEngine::RegisterScriptingApiClasses();
     Image* engine = GetEngineImage();
-    ValueTypeBuilder<ScriptingReferenceData>(engine, "MorvaEngine", "ReferenceData");
-    ClassBuilder<MorvaEngine::Object, System::Object>(engine, "MorvaEngine", "Object")
-        .Field<&MorvaEngine::Object::m_MorvaRuntimeReferenceData>("m_MorvaRuntimeReferenceData", FieldAttr::Private);
-    ClassBuilder<MorvaEngine::Component, MorvaEngine::Object>(engine, "MorvaEngine", "Component");
-    ClassBuilder<MorvaEngine::Behaviour, MorvaEngine::Component>(engine, "MorvaEngine", "Behaviour");
-    ClassBuilder<MorvaEngine::MonoBehaviour, MorvaEngine::Behaviour>(engine, "MorvaEngine", "MonoBehaviour");
-    ClassBuilder<MorvaEngine::ScriptableObject, MorvaEngine::Object>(engine, "MorvaEngine", "ScriptableObject");
-    ClassBuilder<MorvaEngine::Transform, MorvaEngine::Component>(engine, "MorvaEngine", "Transform");
     ClassBuilder<MorvaEngine::TextAsset, MorvaEngine::Object>(engine, "MorvaEngine", "TextAsset");
-    ClassBuilder<MorvaEngine::GameObject, MorvaEngine::Object>(engine, "MorvaEngine", "GameObject");
-    ClassBuilder<MorvaEngine::YieldInstruction, System::Object>(engine, "MorvaEngine", "YieldInstruction");
-    ClassBuilder<MorvaEngine::WaitForSeconds, MorvaEngine::YieldInstruction>(engine, "MorvaEngine", "WaitForSeconds")
-        .Field<&MorvaEngine::WaitForSeconds::m_Seconds>("m_Seconds");
-    ClassBuilder<MorvaEngine::WaitForFixedUpdate, MorvaEngine::YieldInstruction>(engine, "MorvaEngine",
-                                                                                 "WaitForFixedUpdate");
-    ClassBuilder<MorvaEngine::WaitForEndOfFrame, MorvaEngine::YieldInstruction>(engine, "MorvaEngine",
-                                                                                "WaitForEndOfFrame");
-    ClassBuilder<MorvaEngine::Coroutine, MorvaEngine::YieldInstruction>(engine, "MorvaEngine", "Coroutine")
-        .Field<&MorvaEngine::Coroutine::m_Ptr>("m_Ptr");
     ClassBuilder<AttributeHelperEngine, System::Object>(engine, "MorvaEngine", "AttributeHelperEngine")
         .Method<&AttributeHelperEngine::GetRequiredComponents>("GetRequiredComponents",
                                                                MethodAttr::Public | MethodAttr::Static)

@@ -1,7 +1,7 @@
 #pragma once
-// The bridge's test world: the object model with the scripting manager and text assets, a small
-// stand-in of the managed engine API in "MorvaEngine.dll", a game script image, and the bridge
-// started and awakened once per process.
+// The bridge's test world: the object model with the scripting manager and text assets, the managed
+// engine API's classes in "MorvaEngine.dll" (with stand-ins for the few it lacks), a game script
+// image, and the bridge started and awakened once per process.
 
 #include <string>
 #include <vector>
@@ -14,31 +14,15 @@
 #include "Runtime/Mono/TextAsset.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Object.h"
+#include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/behaviours/ScriptableObject.h"
+#include "scripting-api/behaviours/YieldInstructions.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
 
 namespace MorvaEngine {
-class Object : public System::Object {
-public:
-    ScriptingReferenceData m_MorvaRuntimeReferenceData{};
-};
-class Component : public Object {};
-class Behaviour : public Component {};
-class MonoBehaviour : public Behaviour {};
-class ScriptableObject : public Object {};
-class Transform : public Component {};
+// Stand-ins for the classes the engine API does not define yet.
 class TextAsset : public Object {};
-class GameObject : public Object {};
-// Yield instructions and the coroutine handle, as the bridge reads them.
-class YieldInstruction : public System::Object {};
-class WaitForSeconds : public YieldInstruction {
-public:
-    float m_Seconds = 0;
-};
-class WaitForFixedUpdate : public YieldInstruction {};
-class WaitForEndOfFrame : public YieldInstruction {};
-class Coroutine : public YieldInstruction {
-public:
-    intptr_t m_Ptr = 0;
-};
 class MorvaException : public System::Exception {
 public:
     using System::Exception::Exception;
