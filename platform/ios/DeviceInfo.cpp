@@ -1,0 +1,197 @@
+#include "platform/ios/DeviceInfo.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/ios/UserDefaults.h"
+
+namespace ios {
+namespace {
+
+struct DeviceValues {
+    bool modelRead = false;
+    std::string model;
+    bool systemRead = false;
+    std::string systemName;
+    std::string systemVersion;
+    int32_t generation = 0;
+    int32_t memoryMB = 0;
+    bool languageRead = false;
+    int32_t language = 40;
+};
+
+DeviceValues& Values() {
+    static DeviceValues values;
+    return values;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The decimal number after a prefix, read like atoi (0 when none).
+int NumberAfter(const std::string& text, size_t prefixLength) {
+    return std::atoi(text.c_str() + prefixLength);
+}
+
+void ReadSystem() {
+    DeviceValues& v = Values();
+    if (v.systemRead) return;
+    struct utsname name{};
+    if (::uname(&name) == 0) {
+        v.systemName = name.sysname;
+        v.systemVersion = name.release;
+        v.systemRead = true;
+    }
+}
+
+struct LanguageCode {
+    const char* code;
+    int32_t language;
+};
+constexpr LanguageCode kLanguages[] = {
+    {"af", 0},  {"ar", 1},  {"eu", 2},  {"be", 3},  {"bg", 4},  {"ca", 5},  {"zh", 6},  {"hr", 31}, {"cs", 7},
+    {"da", 8},  {"nl", 9},  {"en", 10}, {"et", 11}, {"fo", 12}, {"fi", 13}, {"fr", 14}, {"de", 15}, {"el", 16},
+    {"he", 17}, {"iw", 17}, {"hu", 18}, {"is", 19}, {"id", 20}, {"in", 20}, {"it", 21}, {"ja", 22}, {"ko", 23},
+    {"lv", 24}, {"lt", 25}, {"no", 26}, {"nb", 26}, {"pl", 27}, {"pt", 28}, {"ro", 29}, {"ru", 30}, {"sr", 31},
+    {"sk", 32}, {"sl", 33}, {"es", 34}, {"sv", 35}, {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39},
+};
+constexpr int32_t kUnknownLanguage = 40;
+
+}  // namespace
+
+const std::string& HardwareModel() {
+    DeviceValues& v = Values();
+    if (!v.modelRead) {
+        if (const char* model = std::getenv("MORVA_DEVICE_MODEL"); model != nullptr && model[0] != '\0') {
+            v.model = model;
+            v.modelRead = true;
+        } else {
+            struct utsname name{};
+            if (::uname(&name) == 0) {
+                v.model = name.machine;
+                v.modelRead = true;
+            }
+        }
+    }
+    return v.model;
+}
+
+void SetHardwareModel(const std::string& model) {
+    DeviceValues& v = Values();
+    v.model = model;
+    v.modelRead = true;
+    v.generation = 0;
+}
+
+const std::string& SystemName() {
+    ReadSystem();
+    return Values().systemName;
+}
+
+const std::string& SystemVersion() {
+    ReadSystem();
+    return Values().systemVersion;
+}
+
+void SetSystemNameAndVersion(const std::string& name, const std::string& version) {
+    DeviceValues& v = Values();
+    v.systemName = name;
+    v.systemVersion = version;
+    v.systemRead = true;
+}
+
+std::string OperatingSystemText() { return SystemName() + " " + SystemVersion(); }
+
+int32_t DeviceGenerationFromModel(const std::string& m) {
+    if (m == "iPhone2,1") return 3;
+    if (StartsWith(m, "iPhone3,")) return 8;
+    if (StartsWith(m, "iPhone4,")) return 11;
+    if (StartsWith(m, "iPhone5,")) return NumberAfter(m, 8) < 3 ? 13 : 17;
+    if (StartsWith(m, "iPhone6,")) return 18;
+    if (StartsWith(m, "iPhone7,2")) return 21;
+    if (StartsWith(m, "iPhone7,1")) return 22;
+    if (m == "iPod1,1") return 4;
+    if (m == "iPod2,1") return 5;
+    if (m == "iPod3,1") return 6;
+    if (m == "iPod4,1") return 9;
+    if (StartsWith(m, "iPod5,")) return 14;
+    if (m == "iPad1,1") return 7;
+    if (StartsWith(m, "iPad2,")) return NumberAfter(m, 6) < 5 ? 10 : 15;
+    if (StartsWith(m, "iPad3,")) return NumberAfter(m, 6) < 4 ? 12 : 16;
+    if (StartsWith(m, "iPad4,")) {
+        const int n = NumberAfter(m, 6);
+        return n < 4 ? 19 : (n <= 6 ? 20 : 23);
+    }
+    if (StartsWith(m, "iPad5,") && NumberAfter(m, 6) >= 3) return 24;
+    if (StartsWith(m, "iPhone")) return 10001;
+    if (StartsWith(m, "iPad")) return 10002;
+    if (StartsWith(m, "iPod")) return 10003;
+    return 0;
+}
+
+int32_t DeviceGeneration() {
+    DeviceValues& v = Values();
+    if (v.generation == 0) v.generation = DeviceGenerationFromModel(HardwareModel());
+    return v.generation;
+}
+
+float DeviceDpiForGeneration(int32_t g) {
+    switch (g) {
+        case 1: case 2: case 3: case 4: case 5: case 6: case 15:
+            return 163.0f;
+        case 7: case 10:
+            return 132.0f;
+        case 8: case 9: case 11: case 13: case 14: case 17: case 18: case 20: case 21: case 23: case 10001:
+        case 10003:
+            return 326.0f;
+        case 12: case 16: case 19: case 24: case 10002:
+            return 264.0f;
+        case 22:
+            return 401.0f;
+        default:
+            return -1.0f;
+    }
+}
+
+float DeviceDpi() { return DeviceDpiForGeneration(DeviceGeneration()); }
+
+int32_t ProcessorCount() {
+    const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? static_cast<int32_t>(count) : 1;
+}
+
+int32_t PhysicalMemoryMB() {
+    DeviceValues& v = Values();
+    if (v.memoryMB == 0) {
+        const long pages = ::sysconf(_SC_PHYS_PAGES);
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        if (pages > 0 && pageSize > 0)
+            v.memoryMB = static_cast<int32_t>((static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)) >> 20);
+    }
+    return v.memoryMB;
+}
+
+int32_t SystemLanguageFromCode(const std::string& code) {
+    if (code.size() < 2) return kUnknownLanguage;
+    for (const LanguageCode& entry : kLanguages)
+        if (code.compare(0, 2, entry.code) == 0) return entry.language;
+    return kUnknownLanguage;
+}
+
+int32_t SystemLanguage() {
+    DeviceValues& v = Values();
+    if (!v.languageRead) {
+        v.languageRead = true;
+        v.language = kUnknownLanguage;
+        std::optional<DefaultsValue> languages = UserDefaults::Standard().ValueForKey("AppleLanguages");
+        if (languages && languages->kind == DefaultsKind::StringArray && !languages->texts.empty())
+            v.language = SystemLanguageFromCode(languages->texts.front());
+    }
+    return v.language;
+}
+
+void ResetSystemLanguageForTests() { Values().languageRead = false; }
+
+}  // namespace ios

@@ -1,0 +1,39 @@
+#pragma once
+// Device identity and system facts as the shell reports them: the hardware model ("hw.machine"), the
+// system name and version, the device generation and pixel density derived from the model, processor
+// count, physical memory and the preferred language. Headless, the model and system texts come from
+// uname unless the shell (or a test) sets them; each value is read once and kept.
+
+#include <cstdint>
+#include <string>
+
+namespace ios {
+
+// The hardware model text (for example "iPhone7,2"); MORVA_DEVICE_MODEL overrides uname's machine.
+const std::string& HardwareModel();
+void SetHardwareModel(const std::string& model);  // also forgets the kept generation
+const std::string& SystemName();
+const std::string& SystemVersion();
+void SetSystemNameAndVersion(const std::string& name, const std::string& version);
+// "<name> <version>".
+std::string OperatingSystemText();
+
+// The generation code of a model text (the values of the managed iPhoneGeneration); 0 when unknown.
+int32_t DeviceGenerationFromModel(const std::string& model);
+// Of HardwareModel(); kept once a code other than 0 was found.
+int32_t DeviceGeneration();
+// Dots per inch of a generation; -1 when none is known.
+float DeviceDpiForGeneration(int32_t generation);
+float DeviceDpi();
+
+int32_t ProcessorCount();
+// Physical memory in megabytes; kept once it is not 0.
+int32_t PhysicalMemoryMB();
+
+// The SystemLanguage value of a language code by its first two letters; 40 (Unknown) when none.
+int32_t SystemLanguageFromCode(const std::string& code);
+// Of the first "AppleLanguages" entry of the standard user defaults; computed once.
+int32_t SystemLanguage();
+void ResetSystemLanguageForTests();
+
+}  // namespace ios

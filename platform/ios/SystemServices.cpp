@@ -1,0 +1,150 @@
+#include "platform/ios/SystemServices.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+
+namespace ios {
+namespace {
+
+struct Services {
+    std::mutex mutex;
+    std::string documents;
+    std::string bundle;
+    OpenURLHandler handler = nullptr;
+    std::vector<std::string> opened;
+};
+
+Services& State() {
+    static Services services;
+    return services;
+}
+
+std::atomic<int32_t> s_ReachState{-1};
+
+std::string StripTrailingSlashes(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+bool HasScheme(const std::string& url, const char* scheme) {
+    size_t i = 0;
+    for (; scheme[i] != '\0'; ++i) {
+        if (i >= url.size()) return false;
+        char c = url[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != scheme[i]) return false;
+    }
+    return url.compare(i, 3, "://") == 0 && url.size() > i + 3;
+}
+
+}  // namespace
+
+std::string DocumentsFolder() {
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        if (!State().documents.empty()) return State().documents;
+    }
+    if (const char* env = std::getenv("MORVA_DOCUMENTS"); env != nullptr && env[0] != '\0')
+        return StripTrailingSlashes(env);
+    const char* home = std::getenv("HOME");
+    return StripTrailingSlashes(std::string(home != nullptr && home[0] != '\0' ? home : "/tmp")) + "/Documents";
+}
+
+void SetDocumentsFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().documents = folder.empty() ? folder : StripTrailingSlashes(folder);
+}
+
+std::string BundleFolder() {
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        if (!State().bundle.empty()) return State().bundle;
+    }
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) return ".";
+    std::string program(path, size_t(length));
+    const size_t slash = program.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : program.substr(0, slash);
+}
+
+void SetBundleFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().bundle = folder.empty() ? folder : StripTrailingSlashes(folder);
+}
+
+bool JoinBelowFolder(const std::string& folder, const std::string& name, std::string& out) {
+    out.clear();
+    if (name.empty() || name[0] == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    if (name.find('\0') != std::string::npos) return false;
+    std::string base = StripTrailingSlashes(folder);
+    out = base == "/" ? "/" + name : base + "/" + name;
+    return true;
+}
+
+bool OpenURLWithSystem(const std::string& url) {
+    bool plain = true;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) plain = false;
+    if (!plain || !(HasScheme(url, "http") || HasScheme(url, "https"))) {
+        ErrorString("OpenURL refused: only http and https addresses can be opened: " + url);
+        return false;
+    }
+    OpenURLHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        State().opened.push_back(url);
+        handler = State().handler;
+    }
+    if (handler != nullptr) handler(url);
+    return true;
+}
+
+void SetOpenURLHandler(OpenURLHandler handler) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().handler = handler;
+}
+
+std::vector<std::string> TakeOpenedURLs() {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    std::vector<std::string> urls;
+    urls.swap(State().opened);
+    return urls;
+}
+
+int32_t NetworkReachState() {
+    const int32_t set = s_ReachState.load();
+    if (set >= 0) return set;
+    struct ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return 0;
+    int32_t state = 0;
+    for (struct ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr) continue;
+        const unsigned flags = entry->ifa_flags;
+        if ((flags & IFF_UP) != 0 && (flags & IFF_RUNNING) != 0 && (flags & IFF_LOOPBACK) == 0) {
+            state = 2;
+            break;
+        }
+    }
+    ::freeifaddrs(list);
+    return state;
+}
+
+void SetNetworkReachState(int32_t state) { s_ReachState.store(state < 0 ? -1 : (state > 2 ? 2 : state)); }
+
+}  // namespace ios

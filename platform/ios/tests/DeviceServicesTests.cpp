@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "platform/ios/DeviceInfo.h"
+#include "platform/ios/Screen.h"
+#include "platform/ios/SystemServices.h"
+#include "platform/ios/UserDefaults.h"
+
+namespace {
+
+TEST(DeviceInfoTest, GenerationAndDensityFollowTheModelText) {
+    struct Case {
+        const char* model;
+        int32_t generation;
+        float dpi;
+    };
+    const Case cases[] = {
+        {"iPhone2,1", 3, 163},     {"iPhone3,3", 8, 326},     {"iPhone5,2", 13, 326},  {"iPhone5,3", 17, 326},
+        {"iPhone7,2", 21, 326},    {"iPhone7,1", 22, 401},    {"iPhone1,2", 10001, 326}, {"iPod4,1", 9, 326},
+        {"iPod5,1", 14, 326},      {"iPod7,1", 10003, 326},   {"iPad1,1", 7, 132},     {"iPad2,4", 10, 132},
+        {"iPad2,5", 15, 163},      {"iPad3,4", 16, 264},      {"iPad4,1", 19, 264},    {"iPad4,4", 20, 326},
+        {"iPad4,7", 23, 326},      {"iPad5,1", 10002, 264},   {"iPad5,2", 10002, 264}, {"iPad5,3", 24, 264},
+        {"x86_64", 0, -1},         {"", 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        EXPECT_EQ(ios::DeviceGenerationFromModel(c.model), c.generation);
+        EXPECT_EQ(ios::DeviceDpiForGeneration(c.generation), c.dpi);
+    }
+    ios::SetHardwareModel("iPad4,4");
+    EXPECT_EQ(ios::HardwareModel(), "iPad4,4");
+    EXPECT_EQ(ios::DeviceGeneration(), 20);
+    EXPECT_EQ(ios::DeviceDpi(), 326.0f);
+    EXPECT_GE(ios::ProcessorCount(), 1);
+    EXPECT_GT(ios::PhysicalMemoryMB(), 0);
+    ios::SetSystemNameAndVersion("iPhone OS", "8.1.3");
+    EXPECT_EQ(ios::OperatingSystemText(), "iPhone OS 8.1.3");
+}
+
+TEST(DeviceInfoTest, LanguageComesFromTheFirstPreferredLanguageOnce) {
+    struct Case {
+        const char* code;
+        int32_t language;
+    };
+    const Case cases[] = {{"zh-Hans", 6}, {"pt-BR", 28}, {"iw", 17}, {"hr", 31}, {"nb", 26}, {"ja", 22},
+                          {"xx", 40},     {"e", 40},     {"", 40}};
+    for (const Case& c : cases) EXPECT_EQ(ios::SystemLanguageFromCode(c.code), c.language) << c.code;
+
+    char pattern[] = "/tmp/morva-lang-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    ios::SetStandardUserDefaultsPath(std::string(pattern) + "/UserDefaults.prefs");
+    ios::DefaultsValue list;
+    list.kind = ios::DefaultsKind::StringArray;
+    list.texts = {"ja-JP", "en"};
+    ios::UserDefaults::Standard().SetGlobalValue("AppleLanguages", list);
+    ios::ResetSystemLanguageForTests();
+    EXPECT_EQ(ios::SystemLanguage(), 22);
+    list.texts = {"fr"};
+    ios::UserDefaults::Standard().SetGlobalValue("AppleLanguages", list);
+    EXPECT_EQ(ios::SystemLanguage(), 22);  // computed once
+    list.texts.clear();
+    ios::UserDefaults::Standard().SetGlobalValue("AppleLanguages", list);
+    ios::ResetSystemLanguageForTests();
+    EXPECT_EQ(ios::SystemLanguage(), 40);
+    ::rmdir(pattern);
+}
+
+// Quiets and counts the log reporter's errors.
+struct QuietErrors {
+    QuietErrors() {
+        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+    }
+    ~QuietErrors() { SetConsoleFilterCallback(nullptr); }
+};
+
+TEST(SystemServicesTest, OpenURLAcceptsOnlyPlainHttpAndHttps) {
+    QuietErrors quiet;
+    ios::TakeOpenedURLs();
+    struct Case {
+        const char* url;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"http://example.com/a?b=c", true},
+        {"HTTPS://example.com/", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:a@example.com", false},
+        {"http:/example.com", false},
+        {"https://", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n; rm -rf /", false},
+        {"$(reboot)", false},
+        {"", false},
+        {" http://example.com", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ios::OpenURLWithSystem(c.url), c.accepted) << c.url;
+    const std::vector<std::string> opened = ios::TakeOpenedURLs();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], "http://example.com/a?b=c");
+    EXPECT_EQ(opened[1], "HTTPS://example.com/");
+}
+
+TEST(SystemServicesTest, FileNamesJoinedToAFolderNeverLeaveIt) {
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* joined;  // null: refused
+    };
+    const Case cases[] = {
+        {"/docs", "shot.png", "/docs/shot.png"},
+        {"/docs/", "a/b.png", "/docs/a/b.png"},
+        {"/docs//", "..png", "/docs/..png"},
+        {"/docs", "a..b/c", "/docs/a..b/c"},
+        {"/docs", "../etc/passwd", nullptr},
+        {"/docs", "a/../../x", nullptr},
+        {"/docs", "a/..", nullptr},
+        {"/docs", "/etc/passwd", nullptr},
+        {"/docs", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string out = "stale";
+        const bool ok = ios::JoinBelowFolder(c.folder, c.name, out);
+        EXPECT_EQ(ok, c.joined != nullptr) << c.name;
+        EXPECT_EQ(out, c.joined != nullptr ? c.joined : "") << c.name;
+    }
+}
+
+TEST(SystemServicesTest, ReachabilityCanBeSetAndReturnsToTheInterfaceCheck) {
+    ios::SetNetworkReachState(1);
+    EXPECT_EQ(ios::NetworkReachState(), 1);
+    ios::SetNetworkReachState(0);
+    EXPECT_EQ(ios::NetworkReachState(), 0);
+    ios::SetNetworkReachState(-1);
+    const int32_t state = ios::NetworkReachState();
+    EXPECT_TRUE(state == 0 || state == 2);
+}
+
+TEST(ScreenTest, CaptureRequestsClampTheSuperSizeAndRefuseEscapingNames) {
+    QuietErrors quiet;
+    ios::SetDocumentsFolder("/home/player/Documents/");
+    std::string path;
+    int32_t superSize = -1;
+    EXPECT_TRUE(ios::RequestScreenCapture("first.png", 40));
+    EXPECT_TRUE(ios::RequestScreenCapture("second.png", 40));  // replaces the first
+    ASSERT_TRUE(ios::TakePendingScreenCapture(path, superSize));
+    EXPECT_EQ(path, "/home/player/Documents/second.png");
+    EXPECT_EQ(superSize, 16);
+    EXPECT_FALSE(ios::IsScreenCapturePending());
+    EXPECT_TRUE(ios::RequestScreenCapture("third.png", -3));
+    ASSERT_TRUE(ios::TakePendingScreenCapture(path, superSize));
+    EXPECT_EQ(superSize, 0);
+    EXPECT_FALSE(ios::RequestScreenCapture("../../.profile", 1));
+    EXPECT_FALSE(ios::RequestScreenCapture("/tmp/x.png", 1));
+    EXPECT_FALSE(ios::IsScreenCapturePending());
+    ios::SetDocumentsFolder("");
+}
+
+TEST(ScreenTest, DisplayLinkIntervals) {
+    struct Case {
+        int32_t fps;
+        int32_t atCreation;
+        int32_t onChange;
+    };
+    const Case cases[] = {{60, 1, 1}, {30, 2, 2}, {45, 1, 1}, {20, 3, 3}, {0, 2, 1}, {-1, 2, 1}, {120, 1, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ios::DisplayLinkIntervalAtCreation(c.fps), c.atCreation) << c.fps;
+        EXPECT_EQ(ios::DisplayLinkIntervalForChange(c.fps), c.onChange) << c.fps;
+    }
+    ios::CreateDisplayLink(-1);
+    EXPECT_EQ(ios::DisplayLinkFrameInterval(), 2);
+    ios::DisplayLinkFramerateChange(20);
+    EXPECT_EQ(ios::DisplayLinkFrameInterval(), 3);
+}
+
+TEST(ScreenTest, RequestedResolutionFollowsTheOrientation) {
+    ios::ScreenManager& screen = ios::GetScreenManager();
+    screen.Reset();
+    screen.RequestOrientation(1);
+    screen.RequestResolution(1024, 768);
+    EXPECT_EQ(screen.GetRequestedWidth(), 768);
+    EXPECT_EQ(screen.GetRequestedHeight(), 1024);
+    screen.RequestOrientation(3);
+    EXPECT_EQ(screen.GetRequestedWidth(), 1024);
+    screen.RequestResolution(0, 0);
+    screen.UpdateSurfaceSize(768, 1024, 3);
+    EXPECT_EQ(screen.GetScreenOrientation(), 2);
+    EXPECT_EQ(screen.GetWidth(), 768);
+    screen.RequestOrientation(1);
+    screen.RequestResolution(640, 960);
+    screen.UpdateSurfaceSize(1536, 2048, 1);
+    EXPECT_EQ(screen.GetWidth(), 640);
+    EXPECT_EQ(screen.GetHeight(), 960);
+    screen.SetSleepTimeout(-1);
+    EXPECT_TRUE(screen.IsIdleTimerDisabled());
+    screen.SetSleepTimeout(-2);
+    EXPECT_FALSE(screen.IsIdleTimerDisabled());
+    EXPECT_EQ(screen.GetSleepTimeout(), 15);
+    screen.Reset();
+}
+
+}  // namespace
