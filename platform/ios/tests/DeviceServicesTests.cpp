@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -52,6 +53,8 @@ TEST(DeviceInfoTest, LanguageComesFromTheFirstPreferredLanguageOnce) {
     char pattern[] = "/tmp/morva-lang-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     ios::SetStandardUserDefaultsPath(std::string(pattern) + "/UserDefaults.prefs");
+    // The global domain is process-wide: the test puts its languages back.
+    const std::optional<ios::DefaultsValue> saved = ios::UserDefaults::Standard().ValueForKey("AppleLanguages");
     ios::DefaultsValue list;
     list.kind = ios::DefaultsKind::StringArray;
     list.texts = {"ja-JP", "en"};
@@ -65,6 +68,8 @@ TEST(DeviceInfoTest, LanguageComesFromTheFirstPreferredLanguageOnce) {
     ios::UserDefaults::Standard().SetGlobalValue("AppleLanguages", list);
     ios::ResetSystemLanguageForTests();
     EXPECT_EQ(ios::SystemLanguage(), 40);
+    if (saved) ios::UserDefaults::Standard().SetGlobalValue("AppleLanguages", *saved);
+    ios::ResetSystemLanguageForTests();
     ::rmdir(pattern);
 }
 
