@@ -78,7 +78,7 @@ morva_library(MorvaPluginsIOS
 # Client framework core (subsystem 5) and bindable values (subsystem 6).
 morva_library(PinwaleCore
   DIRS framework/core framework/localization
-  PUBLIC_LINKS MorvaManaged MorvaPlayer MorvaPluginsIOS
+  PUBLIC_LINKS MorvaManaged MorvaPlayer MorvaPluginsIOS MorvaScripting
   PRIVATE_LINKS OpenSSL::Crypto)
 morva_tests(PinwaleCoreTests LABEL subsystem5
   DIRS framework/core framework/localization plugins/ios

@@ -10,6 +10,7 @@
 #include "framework/core/mapping/Mappers.h"
 #include "framework/core/scenes/SceneTransitionSupport.h"
 #include "framework/core/scheduling/Schedulers.h"
+#include "framework/core/text/QueryParameter.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
 
 namespace Pinwale {
@@ -20,6 +21,7 @@ void RegisterFrameworkCoreClasses() {
         RegisterMappingClasses();
         RegisterTupleClasses();
         RegisterCaseClasses();
+        RegisterQueryParameterClasses();
     });
 }
 
