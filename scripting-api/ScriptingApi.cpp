@@ -4,6 +4,7 @@
 
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/input/Input.h"
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/Gradient.h"
 #include "scripting-api/math/Mathf.h"
@@ -28,6 +29,7 @@ void RegisterScriptingApiClasses() {
         RegisterSceneObjectApiClasses();
         RegisterBehaviourApiClasses();
         RegisterApplicationApiClasses();
+        RegisterInputApiClasses();
     });
 }
 

@@ -116,8 +116,12 @@ class InputManager : public GlobalGameManager {
 
     // Text input and the application's quit request.
     const std::string& GetInputString() const { return m_InputString; }
+    // The platform layer appends what was typed this frame; the end of the frame clears it.
+    void AppendInputString(const std::string& text) { m_InputString += text; }
     const std::string& GetCompositionString() const { return m_CompositionString; }
+    void SetCompositionString(const std::string& text) { m_CompositionString = text; }
     void SetCompositionCursorPos(float x, float y) { m_CompositionCursorPos[0] = x, m_CompositionCursorPos[1] = y; }
+    const float* GetCompositionCursorPos() const { return m_CompositionCursorPos; }
     void SetIMECompositionMode(int mode) { m_IMECompositionMode = mode; }
     int GetIMECompositionMode() const { return m_IMECompositionMode; }
     void RequestQuit() { m_QuitRequested = true; }

@@ -28,6 +28,7 @@ void RegisterAllInternalCalls() {
     RegisterBoundsBindings();
     RegisterGizmosBindings();
     RegisterGradientBindings();
+    RegisterInputBindings();
     RegisterMathBindings();
     RegisterObjectBindings();
     RegisterPlayerPrefsBindings();

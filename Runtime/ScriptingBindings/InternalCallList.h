@@ -8,6 +8,7 @@
 // X(id, signature text, kind, C++ function type)
 //   kind Bound: a real body; kind Empty: the specified body does nothing (still registered).
 
+#include "Runtime/ScriptingBindings/InternalCallListInput.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace System {
@@ -174,4 +175,5 @@ class Object;
       MorvaEngine::Vector3(MorvaEngine::Vector3*, MorvaEngine::Vector3*, float))                             \
     X(Vector3_INTERNAL_CALL_RotateTowards,                                                                   \
       "MorvaEngine.Vector3::INTERNAL_CALL_RotateTowards(MorvaEngine.Vector3&,MorvaEngine.Vector3&,System.Single,System.Single)", \
-      Bound, MorvaEngine::Vector3(MorvaEngine::Vector3*, MorvaEngine::Vector3*, float, float))
+      Bound, MorvaEngine::Vector3(MorvaEngine::Vector3*, MorvaEngine::Vector3*, float, float))  \
+    MORVA_INTERNAL_CALLS_INPUT(X)

@@ -60,7 +60,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.GUITexture", 6, "GUITexture"},
     {"MorvaEngine.GUIUtility", 13, "immediate-mode GUI"},
     {"MorvaEngine.Handheld", 1, "application and device API"},
-    {"MorvaEngine.Input", 17, "input API"},
+    {"MorvaEngine.Input", 17, ""},
     {"MorvaEngine.iPhone", 1, "application and device API"},
     {"MorvaEngine.LayerMask", 2, "LayerMask"},
     {"MorvaEngine.Light", 4, "Light"},

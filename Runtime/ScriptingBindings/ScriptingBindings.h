@@ -10,6 +10,7 @@ void RegisterAllInternalCalls();
 void RegisterBoundsBindings();
 void RegisterGizmosBindings();
 void RegisterGradientBindings();
+void RegisterInputBindings();
 void RegisterMathBindings();
 void RegisterObjectBindings();
 void RegisterPlayerPrefsBindings();
