@@ -25,6 +25,7 @@ void RegisterScriptingApiClasses() {
         RegisterMathfClass();
         RegisterMorvaStringClass();
         RegisterShapeClasses();
+        RegisterValueTypeMembers();
         RegisterObjectApiClasses();
         RegisterSceneObjectApiClasses();
         RegisterBehaviourApiClasses();

@@ -74,11 +74,15 @@ System::String* BoxedValue::ToString() {
 }
 
 bool BoxedValue::Equals(System::Object* other) {
+    if (auto fn = GetClass()->GetBoxEquals()) return fn(Value(), other);
     if (other == nullptr || other->GetClass() != GetClass()) return false;
     return std::memcmp(Value(), static_cast<BoxedValue*>(other)->Value(), GetClass()->GetValueSize()) == 0;
 }
 
-int32_t BoxedValue::GetHashCode() { return HashBytes(Value(), GetClass()->GetValueSize()); }
+int32_t BoxedValue::GetHashCode() {
+    if (auto fn = GetClass()->GetBoxHash()) return fn(Value());
+    return HashBytes(Value(), GetClass()->GetValueSize());
+}
 
 int32_t HashBytes(const void* data, std::size_t size) {
     uint32_t h = 2166136261u;

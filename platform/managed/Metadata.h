@@ -314,6 +314,15 @@ public:
     using BoxToStringFn = System::String* (*)(const void* value);
     void SetBoxToString(BoxToStringFn fn) { boxToString_ = fn; }
     BoxToStringFn GetBoxToString() const { return boxToString_; }
+    // A value type's own Equals(object) and GetHashCode() for its boxes (default: the bytes).
+    using BoxEqualsFn = bool (*)(const void* value, System::Object* other);
+    using BoxHashFn = int32_t (*)(const void* value);
+    void SetBoxEquality(BoxEqualsFn equals, BoxHashFn hash) {
+        boxEquals_ = equals;
+        boxHash_ = hash;
+    }
+    BoxEqualsFn GetBoxEquals() const { return boxEquals_; }
+    BoxHashFn GetBoxHash() const { return boxHash_; }
     // The liveness hook's cached answer for this class (0 unknown, 1 engine object, 2 not).
     mutable uint8_t engineObjectState = 0;
 
@@ -343,6 +352,8 @@ private:
     CopyFn copy_ = nullptr;
     std::atomic<ConstructFn> arrayConstruct_{nullptr};
     BoxToStringFn boxToString_ = nullptr;
+    BoxEqualsFn boxEquals_ = nullptr;
+    BoxHashFn boxHash_ = nullptr;
     std::atomic<uint32_t> typeHandle_{0};
 };
 

@@ -437,6 +437,13 @@ public:
                      TypeCode code = TypeCode::ValueType);
 };
 
+// More members on a value type registered elsewhere (members defined in another unit).
+template <class V>
+class ExtendValueType : public MemberBuilder<ExtendValueType<V>, V> {
+public:
+    explicit ExtendValueType(Class* k) { this->klass_ = k; }
+};
+
 void SetupValueType(Class* k, uint32_t size, bool pointerFree, TypeCode code);
 Class* GetValueTypeBase();
 Class* GetEnumBaseClass();

@@ -36,6 +36,15 @@ void Bounds::Encapsulate(Vector3 p) {
     SetMinMax(Vector3{mn.x < p.x ? mn.x : p.x, mn.y < p.y ? mn.y : p.y, mn.z < p.z ? mn.z : p.z},
               Vector3{mx.x > p.x ? mx.x : p.x, mx.y > p.y ? mx.y : p.y, mx.z > p.z ? mx.z : p.z});
 }
+void Bounds::Encapsulate(Bounds bounds) {
+    Encapsulate(bounds.m_Center - bounds.m_Extents);
+    Encapsulate(bounds.m_Center + bounds.m_Extents);
+}
+void Bounds::Expand(float amount) {
+    amount *= 0.5f;
+    m_Extents = Vector3{m_Extents.x + amount, m_Extents.y + amount, m_Extents.z + amount};
+}
+void Bounds::Expand(Vector3 amount) { m_Extents = m_Extents + amount * 0.5f; }
 bool Bounds::Intersects(const Bounds& o) const {
     Vector3 a0 = get_min(), a1 = get_max(), b0 = o.get_min(), b1 = o.get_max();
     return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;

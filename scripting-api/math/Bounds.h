@@ -12,6 +12,10 @@ struct Ray {
     // The direction is stored normalised (zero when shorter than 1e-5).
     static Ray Make(Vector3 origin, Vector3 direction);
     Vector3 GetPoint(float distance) const;
+    Vector3 get_origin() const { return m_Origin; }
+    Vector3 get_direction() const { return m_Direction; }
+    // "Origin: (x, y, z), Dir: (x, y, z)"
+    System::String* ToString() const;
 };
 
 struct Bounds {
@@ -19,10 +23,21 @@ struct Bounds {
     Vector3 m_Extents;
 
     static Bounds Make(Vector3 center, Vector3 size);
+    Vector3 get_center() const { return m_Center; }
+    void set_center(Vector3 value) { m_Center = value; }
+    Vector3 get_extents() const { return m_Extents; }
+    void set_extents(Vector3 value) { m_Extents = value; }
+    Vector3 get_size() const { return m_Extents * 2.0f; }
+    void set_size(Vector3 value) { m_Extents = value * 0.5f; }
+    void set_min(Vector3 value) { SetMinMax(value, get_max()); }
+    void set_max(Vector3 value) { SetMinMax(get_min(), value); }
     Vector3 get_min() const;
     Vector3 get_max() const;
     void SetMinMax(Vector3 min, Vector3 max);
     void Encapsulate(Vector3 point);
+    void Encapsulate(Bounds bounds);
+    void Expand(float amount);
+    void Expand(Vector3 amount);
     bool Intersects(const Bounds& other) const;
 
     // Faces inclusive.
@@ -32,6 +47,13 @@ struct Bounds {
     // Slab test; distance is the entry parameter (negative when the origin is inside).
     bool IntersectRay(Ray ray, float& distance) const;
     bool IntersectRay(Ray ray) const;
+
+    // Centre and extents exact (NaN equal to NaN).
+    bool Equals(System::Object* other) const;
+    int32_t GetHashCode() const;
+    // "Center: {0}, Extents: {1}" with the vectors' own texts.
+    System::String* ToString() const;
+    System::String* ToString(System::String* format) const;
 };
 
 bool operator==(const Bounds& a, const Bounds& b);

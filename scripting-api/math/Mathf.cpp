@@ -6,6 +6,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/application/PlayerPrefs.h"
 
 namespace MorvaEngine {
 namespace {
@@ -125,6 +126,19 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
     }
     currentVelocity = velocity;
     return output;
+}
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime) {
+    return SmoothDamp(current, target, currentVelocity, smoothTime, std::numeric_limits<float>::infinity(),
+                      Time::get_deltaTime());
+}
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime) {
+    return SmoothDampAngle(current, target, currentVelocity, smoothTime, std::numeric_limits<float>::infinity(),
+                           Time::get_deltaTime());
+}
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                             float deltaTime) {
+    target = current + DeltaAngle(current, target);
+    return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 bool Mathf::Approximately(float a, float b) {
     float scale = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);

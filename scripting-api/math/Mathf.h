@@ -53,8 +53,14 @@ public:
     static float MoveTowardsAngle(float current, float target, float maxDelta);
     static float SmoothStep(float from, float to, float t);
     static float InverseLerp(float from, float to, float value);
+    // Reads Time.deltaTime; no speed limit.
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime);
     static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                             float deltaTime);
+    // The target taken as current + DeltaAngle(current, target), then SmoothDamp.
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime);
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
+                                 float maxSpeed, float deltaTime);
     static bool Approximately(float a, float b);
 };
 

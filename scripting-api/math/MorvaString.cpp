@@ -1,5 +1,6 @@
 #include "scripting-api/math/MorvaString.h"
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
+#include "scripting-api/math/Bounds.h"
+#include "scripting-api/math/Shapes.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace MorvaEngine {
@@ -37,6 +40,59 @@ System::String* Vector3::ToString(System::String* format) const {
     const float* v = &x;
     for (int32_t i = 0; i < 3; ++i) (*args)[i] = managed::corlib::ObjectToString(managed::Box(v[i]), format);
     return MorvaString::Format(System::String::New("({0}, {1}, {2})"), args);
+}
+
+System::String* Quaternion::ToString() const {
+    return FormatSingles("({0:F1}, {1:F1}, {2:F1}, {3:F1})", &x, 4);
+}
+System::String* Color::ToString() const { return FormatSingles("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})", &r, 4); }
+System::String* Rect::ToString() const {
+    return FormatSingles("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})", &m_XMin, 4);
+}
+
+namespace {
+// The elements row by row (m00, m01, m02, m03, m10, ...).
+void RowOrder(const float* m, float* out) {
+    for (int32_t r = 0; r < 4; ++r) {
+        for (int32_t c = 0; c < 4; ++c) out[r * 4 + c] = m[r + c * 4];
+    }
+}
+System::String* FormatObjects(const char* pattern, std::initializer_list<System::Object*> values) {
+    auto* args = managed::Array<System::Object*>::New(static_cast<int32_t>(values.size()));
+    int32_t i = 0;
+    for (System::Object* v : values) (*args)[i++] = v;
+    return MorvaString::Format(System::String::New(pattern), args);
+}
+}  // namespace
+
+System::String* Matrix4x4::ToString() const {
+    float rows[16];
+    RowOrder(m, rows);
+    return FormatSingles("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n{4:F5}\t{5:F5}\t{6:F5}\t{7:F5}\n"
+                         "{8:F5}\t{9:F5}\t{10:F5}\t{11:F5}\n{12:F5}\t{13:F5}\t{14:F5}\t{15:F5}\n",
+                         rows, 16);
+}
+System::String* Matrix4x4::ToString(System::String* format) const {
+    float rows[16];
+    RowOrder(m, rows);
+    auto* args = managed::Array<System::Object*>::New(16);
+    for (int32_t i = 0; i < 16; ++i) (*args)[i] = managed::corlib::ObjectToString(managed::Box(rows[i]), format);
+    return MorvaString::Format(System::String::New("{0}\t{1}\t{2}\t{3}\n{4}\t{5}\t{6}\t{7}\n"
+                                                   "{8}\t{9}\t{10}\t{11}\n{12}\t{13}\t{14}\t{15}\n"),
+                               args);
+}
+System::String* Bounds::ToString() const {
+    return FormatObjects("Center: {0}, Extents: {1}", {m_Center.ToString(), m_Extents.ToString()});
+}
+System::String* Bounds::ToString(System::String* format) const {
+    return FormatObjects("Center: {0}, Extents: {1}", {m_Center.ToString(format), m_Extents.ToString(format)});
+}
+System::String* Ray::ToString() const {
+    return FormatObjects("Origin: {0}, Dir: {1}", {m_Origin.ToString(), m_Direction.ToString()});
+}
+System::String* Color32::ToString() const {
+    return FormatObjects("RGBA({0}, {1}, {2}, {3})",
+                         {managed::Box(r), managed::Box(g), managed::Box(b), managed::Box(a)});
 }
 
 namespace {

@@ -8,28 +8,27 @@
 
 namespace MorvaEngine {
 
-// Vector3 helpers: the normalisation threshold is 1e-5 (shorter vectors become zero, NaN too).
-Vector3 Normalize(Vector3 v);
-float Dot(Vector3 a, Vector3 b);
-Vector3 Cross(Vector3 a, Vector3 b);
-// Degrees; a zero or very short input gives 90.
-float Angle(Vector3 from, Vector3 to);
-Vector3 ClampMagnitude(Vector3 vector, float maxLength);
-Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
-// Zero when onNormal is (nearly) zero.
-Vector3 Project(Vector3 vector, Vector3 onNormal);
-// Never passes the target handed in; the velocity is written once.
-Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime, float maxSpeed,
-                   float deltaTime);
-// h(x) ^ (h(y) << 2) ^ (h(z) >> 2) over the bit patterns.
-int32_t GetHashCode(Vector3 v);
-
 struct Rect {
     float m_XMin, m_YMin, m_Width, m_Height;
 
     static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
         return Rect{xmin, ymin, xmax - xmin, ymax - ymin};
     }
+    float get_x() const { return m_XMin; }
+    void set_x(float value) { m_XMin = value; }
+    float get_y() const { return m_YMin; }
+    void set_y(float value) { m_YMin = value; }
+    float get_width() const { return m_Width; }
+    void set_width(float value) { m_Width = value; }
+    float get_height() const { return m_Height; }
+    void set_height(float value) { m_Height = value; }
+    float get_xMin() const { return m_XMin; }
+    float get_yMin() const { return m_YMin; }
+    void set_xMax(float value) { m_Width = value - m_XMin; }
+    void set_yMax(float value) { m_Height = value - m_YMin; }
+    Vector2 get_position() const { return Vector2{m_XMin, m_YMin}; }
+    Vector2 get_size() const { return Vector2{m_Width, m_Height}; }
+    Vector2 get_center() const { return Vector2{m_XMin + m_Width * 0.5f, m_YMin + m_Height * 0.5f}; }
     float get_xMax() const { return m_XMin + m_Width; }
     float get_yMax() const { return m_YMin + m_Height; }
     void set_xMin(float value);  // the right edge stays
@@ -37,6 +36,12 @@ struct Rect {
     // Left and top edges inside, right and bottom outside; negative sizes contain nothing.
     bool Contains(Vector2 point) const;
     bool Contains(Vector3 point) const { return Contains(Vector2{point.x, point.y}); }
+
+    // x, y, width, height exact (NaN equal to NaN).
+    bool Equals(System::Object* other) const;
+    int32_t GetHashCode() const;
+    // "(x:0.00, y:0.00, width:0.00, height:0.00)"
+    System::String* ToString() const;
 };
 // Exact per field (NaN never equal).
 bool operator==(const Rect& a, const Rect& b);
@@ -60,6 +65,8 @@ struct Color32 {
     // Per channel: below 0 gives 0, above 1 gives 255, else the integer part of c * 255 (NaN gives 0).
     static Color32 FromColor(Color c);
     Color ToColor() const;
+    // "RGBA(r, g, b, a)" with the byte values.
+    System::String* ToString() const;
 };
 
 void RegisterShapeClasses();

@@ -51,13 +51,63 @@ struct Vector2 {
 struct Vector3 {
     float x, y, z;
 
+    static constexpr float kEpsilon = 1e-5f;
+
+    // Indices 0 to 2; any other raises IndexOutOfRangeException and leaves the vector as it is.
+    float get_Item(int32_t index) const;
+    void set_Item(int32_t index, float value);
+    static Vector3 get_zero() { return Vector3{0.0f, 0.0f, 0.0f}; }
+    static Vector3 get_one() { return Vector3{1.0f, 1.0f, 1.0f}; }
+    static Vector3 get_forward() { return Vector3{0.0f, 0.0f, 1.0f}; }
+    static Vector3 get_back() { return Vector3{0.0f, 0.0f, -1.0f}; }
+    static Vector3 get_up() { return Vector3{0.0f, 1.0f, 0.0f}; }
+    static Vector3 get_down() { return Vector3{0.0f, -1.0f, 0.0f}; }
+    static Vector3 get_left() { return Vector3{-1.0f, 0.0f, 0.0f}; }
+    static Vector3 get_right() { return Vector3{1.0f, 0.0f, 0.0f}; }
+    float get_magnitude() const { return Magnitude(*this); }
+    static float Magnitude(Vector3 a);
+    float get_sqrMagnitude() const { return x * x + y * y + z * z; }
+    static float SqrMagnitude(Vector3 a) { return a.x * a.x + a.y * a.y + a.z * a.z; }
+    // Zero for a length of at most kEpsilon (or NaN).
+    static Vector3 Normalize(Vector3 v);
+    Vector3 get_normalized() const { return Normalize(*this); }
+    void Normalize() { *this = Normalize(*this); }
+    static Vector3 Lerp(Vector3 from, Vector3 to, float t);
     // Direction turned towards to by the fraction t (clamped) of the angle, length interpolated.
     static Vector3 Slerp(Vector3 from, Vector3 to, float t);
     static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta);
+    static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
+    // Reads Time.deltaTime; no speed limit.
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime);
+    // Never passes the target handed in; the velocity is written once.
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
+    static Vector3 Scale(Vector3 a, Vector3 b) { return Vector3{a.x * b.x, a.y * b.y, a.z * b.z}; }
+    void Scale(Vector3 scale) { *this = Scale(*this, scale); }
+    static Vector3 Cross(Vector3 a, Vector3 b) {
+        return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
+    static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    // Zero when onNormal is (nearly) zero.
+    static Vector3 Project(Vector3 vector, Vector3 onNormal);
+    // Degrees; a zero or very short input gives 90.
+    static float Angle(Vector3 from, Vector3 to);
+    static float Distance(Vector3 a, Vector3 b);
+    static Vector3 ClampMagnitude(Vector3 vector, float maxLength);
+    static Vector3 Min(Vector3 a, Vector3 b) {
+        return Vector3{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+    }
+    static Vector3 Max(Vector3 a, Vector3 b) {
+        return Vector3{a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
+    }
 
     operator Vector2() const { return Vector2{x, y}; }  // drops z
     operator Vector4() const;                          // w = 0
 
+    // Exact per component, NaN equal to NaN; false for null or another type.
+    bool Equals(System::Object* other) const;
+    // h(x) ^ (h(y) << 2) ^ (h(z) >> 2) over the bit patterns.
+    int32_t GetHashCode() const;
     System::String* ToString() const;
     // Each component in the single's `format`.
     System::String* ToString(System::String* format) const;
@@ -89,6 +139,12 @@ inline Vector2 operator-(Vector2 a) { return Vector2{-a.x, -a.y}; }
 inline Vector2 operator*(Vector2 a, float d) { return Vector2{a.x * d, a.y * d}; }
 inline Vector2 operator*(float d, Vector2 a) { return Vector2{a.x * d, a.y * d}; }
 inline Vector2 operator/(Vector2 a, float d) { return Vector2{a.x / d, a.y / d}; }
+inline Vector3 operator+(Vector3 a, Vector3 b) { return Vector3{a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vector3 operator-(Vector3 a, Vector3 b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vector3 operator-(Vector3 a) { return Vector3{-a.x, -a.y, -a.z}; }
+inline Vector3 operator*(Vector3 a, float d) { return Vector3{a.x * d, a.y * d, a.z * d}; }
+inline Vector3 operator*(float d, Vector3 a) { return Vector3{a.x * d, a.y * d, a.z * d}; }
+inline Vector3 operator/(Vector3 a, float d) { return Vector3{a.x / d, a.y / d, a.z / d}; }
 inline Vector4 operator-(Vector4 a, Vector4 b) { return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
 inline Vector4 operator*(Vector4 a, float d) { return Vector4{a.x * d, a.y * d, a.z * d, a.w * d}; }
 inline Vector4 operator*(float d, Vector4 a) { return Vector4{a.x * d, a.y * d, a.z * d, a.w * d}; }
@@ -96,6 +152,8 @@ inline Vector4 operator/(Vector4 a, float d) { return Vector4{a.x / d, a.y / d, 
 
 struct Quaternion {
     float x, y, z, w;
+
+    static constexpr float kEpsilon = 1e-6f;
 
     static Quaternion get_identity() { return Quaternion{0.0f, 0.0f, 0.0f, 1.0f}; }
     static Quaternion AngleAxis(float angle, Vector3 axis);
@@ -113,6 +171,14 @@ struct Quaternion {
     Vector3 get_eulerAngles() const;
     void set_eulerAngles(Vector3 value) { *this = Euler(value); }
     static float Dot(Quaternion a, Quaternion b) { return ((a.x * b.x + a.y * b.y) + a.z * b.z) + a.w * b.w; }
+    // Degrees between the two; 0 for identical or opposite quaternions.
+    static float Angle(Quaternion a, Quaternion b);
+    // At most maxDegreesDelta towards to (unclamped slerp; a negative delta turns away).
+    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
+
+    bool Equals(System::Object* other) const;
+    int32_t GetHashCode() const;
+    System::String* ToString() const;
 
     static Vector3 Internal_ToEulerRad(Quaternion rotation);
     static Quaternion Internal_FromEulerRad(Vector3 euler);
@@ -120,7 +186,31 @@ struct Quaternion {
 
 struct Color {
     float r, g, b, a;
+
+    static Color get_white() { return Color{1.0f, 1.0f, 1.0f, 1.0f}; }
+    static Color get_black() { return Color{0.0f, 0.0f, 0.0f, 1.0f}; }
+    static Color get_red() { return Color{1.0f, 0.0f, 0.0f, 1.0f}; }
+    static Color get_green() { return Color{0.0f, 1.0f, 0.0f, 1.0f}; }
+    static Color get_blue() { return Color{0.0f, 0.0f, 1.0f, 1.0f}; }
+    static Color get_yellow() { return Color{1.0f, 0.92156863f, 0.015686275f, 1.0f}; }
+    static Color get_cyan() { return Color{0.0f, 1.0f, 1.0f, 1.0f}; }
+    static Color get_magenta() { return Color{1.0f, 0.0f, 1.0f, 1.0f}; }
+    static Color get_gray() { return Color{0.5f, 0.5f, 0.5f, 1.0f}; }
+    static Color get_grey() { return get_gray(); }
+    static Color Lerp(Color a, Color b, float t);
+    operator Vector4() const { return Vector4{r, g, b, a}; }
+
+    bool Equals(System::Object* other) const;
+    int32_t GetHashCode() const;  // the Vector4 hash of (r, g, b, a)
+    System::String* ToString() const;
 };
+
+inline Color operator+(Color a, Color b) { return Color{a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+inline Color operator-(Color a, Color b) { return Color{a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+inline Color operator*(Color a, Color b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color operator*(Color a, float d) { return Color{a.r * d, a.g * d, a.b * d, a.a * d}; }
+inline Color operator*(float d, Color a) { return Color{a.r * d, a.g * d, a.b * d, a.a * d}; }
+inline Color operator/(Color a, float d) { return Color{a.r / d, a.g / d, a.b / d, a.a / d}; }
 
 struct Matrix4x4 {
     float m[16];  // column-major: element (row, column) at row + column * 4
@@ -135,7 +225,41 @@ struct Matrix4x4 {
     bool get_isIdentity() const;
     Matrix4x4 get_inverse() const { return Inverse(*this); }
     Matrix4x4 get_transpose() const { return Transpose(*this); }
+    void SetTRS(Vector3 pos, Quaternion q, Vector3 s) { *this = TRS(pos, q, s); }
+
+    // Storage order 0 to 15; any other index raises IndexOutOfRangeException ("Invalid matrix index!").
+    // The two-index form is row + column * 4 with no separate bound on either.
+    float get_Item(int32_t index) const;
+    void set_Item(int32_t index, float value);
+    float get_Item(int32_t row, int32_t column) const { return get_Item(row + column * 4); }
+    void set_Item(int32_t row, int32_t column, float value) { set_Item(row + column * 4, value); }
+    Vector4 GetColumn(int32_t i) const;
+    Vector4 GetRow(int32_t i) const;
+    void SetColumn(int32_t i, Vector4 v);
+    void SetRow(int32_t i, Vector4 v);
+    static Matrix4x4 get_zero() { return Matrix4x4{}; }
+    static Matrix4x4 get_identity();
+    static Matrix4x4 Scale(Vector3 v);
+    // Divides by the projected w.
+    Vector3 MultiplyPoint(Vector3 v) const;
+    Vector3 MultiplyPoint3x4(Vector3 v) const;
+    Vector3 MultiplyVector(Vector3 v) const;
+
+    bool Equals(System::Object* other) const;
+    int32_t GetHashCode() const;
+    // Row by row, five decimals, tab separated, one line per row.
+    System::String* ToString() const;
+    System::String* ToString(System::String* format) const;
 };
+
+Quaternion operator*(Quaternion lhs, Quaternion rhs);
+// Rotates the point; the quaternion is not normalised first.
+Vector3 operator*(Quaternion rotation, Vector3 point);
+Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs);
+Vector4 operator*(const Matrix4x4& lhs, Vector4 v);
+// Column by column, the Vector4 tolerance.
+bool operator==(const Matrix4x4& a, const Matrix4x4& b);
+bool operator!=(const Matrix4x4& a, const Matrix4x4& b);
 
 // Squared-distance tolerance of the vector and colour equality operators.
 inline constexpr float kVectorEqualityEpsilon = 9.9999994e-11f;
@@ -157,5 +281,9 @@ bool operator!=(const Color& a, const Color& b);
 // Exact per component with NaN equal to NaN (the Equals(object) rule).
 bool ExactlyEquals(const Vector3& a, const Vector3& b);
 bool ExactlyEquals(const Quaternion& a, const Quaternion& b);
+
+// Installs the value types' Equals(object), GetHashCode() and ToString() on their boxes and as
+// managed methods (after the types are registered).
+void RegisterValueTypeMembers();
 
 }  // namespace MorvaEngine

@@ -1,8 +1,10 @@
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace MorvaEngine {
@@ -52,7 +54,69 @@ int32_t Vector2::GetHashCode() const {
     return Bits(x) ^ static_cast<int32_t>(static_cast<uint32_t>(Bits(y)) << 2);
 }
 
+float Vector3::get_Item(int32_t index) const {
+    return *Component(const_cast<float*>(&x), 3, index, "Invalid Vector3 index!");
+}
+void Vector3::set_Item(int32_t index, float value) { *Component(&x, 3, index, "Invalid Vector3 index!") = value; }
+float Vector3::Magnitude(Vector3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+Vector3 Vector3::Normalize(Vector3 v) {
+    float m = Magnitude(v);
+    return m > kEpsilon ? v / m : get_zero();
+}
+Vector3 Vector3::Lerp(Vector3 from, Vector3 to, float t) {
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return Vector3{(to.x - from.x) * t + from.x, (to.y - from.y) * t + from.y, (to.z - from.z) * t + from.z};
+}
+Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
+    Vector3 d = target - current;
+    float m = Magnitude(d);
+    if (m <= maxDistanceDelta || m == 0.0f) return target;
+    return d / m * maxDistanceDelta + current;
+}
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime) {
+    return SmoothDamp(current, target, currentVelocity, smoothTime, std::numeric_limits<float>::infinity(),
+                      Time::get_deltaTime());
+}
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
+    if (smoothTime < 0.0001f) smoothTime = 0.0001f;
+    float omega = 2.0f / smoothTime;
+    float x = omega * deltaTime;
+    float k = 1.0f / (x + 1.0f + x * (x * 0.48f) + x * (x * (x * 0.235f)));
+    Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
+    Vector3 goal = current - change;
+    Vector3 temp = (currentVelocity + omega * change) * deltaTime;
+    currentVelocity = (currentVelocity - omega * temp) * k;
+    Vector3 output = goal + (change + temp) * k;
+    if (Dot(target - current, output - target) > 0.0f) {
+        output = target;
+        currentVelocity = (target - target) / deltaTime;
+    }
+    return output;
+}
+Vector3 Vector3::Project(Vector3 vector, Vector3 onNormal) {
+    float n = Dot(onNormal, onNormal);
+    if (n < 1.1754944e-38f) return get_zero();
+    float d = Dot(vector, onNormal);
+    return Vector3{d * onNormal.x / n, d * onNormal.y / n, d * onNormal.z / n};
+}
+float Vector3::Angle(Vector3 from, Vector3 to) {
+    float d = Dot(Normalize(from), Normalize(to));
+    d = d < -1.0f ? -1.0f : (d > 1.0f ? 1.0f : d);
+    return std::acos(d) * 57.29578f;
+}
+float Vector3::Distance(Vector3 a, Vector3 b) { return Magnitude(a - b); }
+Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength) {
+    return vector.get_sqrMagnitude() > maxLength * maxLength ? Normalize(vector) * maxLength : vector;
+}
 Vector3::operator Vector4() const { return Vector4{x, y, z, 0.0f}; }
+bool Vector3::Equals(System::Object* other) const {
+    if (other == nullptr || managed::GetObjectClass(other) != managed::ClassOf<Vector3>()) return false;
+    return ExactlyEquals(*this, managed::Unbox<Vector3>(other));
+}
+int32_t Vector3::GetHashCode() const {
+    return Bits(x) ^ static_cast<int32_t>(static_cast<uint32_t>(Bits(y)) << 2) ^ (Bits(z) >> 2);
+}
 
 float Vector4::get_Item(int32_t index) const {
     return *Component(const_cast<float*>(&x), 4, index, "Invalid Vector4 index!");

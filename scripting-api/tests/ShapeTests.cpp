@@ -59,25 +59,25 @@ TEST(ShapeTest, ColourConversionsAndVectorHelpers) {
     EXPECT_EQ(Color32::FromColor(Color{0.999f, kNaN, 0, 0}).g, 0);
     Color back = (Color32{255, 0, 128, 255}).ToColor();
     EXPECT_EQ(back.b, 128.0f / 255.0f);
-    Vector3 zero = Normalize(Vector3{1e-6f, 0, 0});
+    Vector3 zero = Vector3::Normalize(Vector3{1e-6f, 0, 0});
     EXPECT_EQ(zero.x, 0.0f);
-    EXPECT_EQ(Angle(Vector3{0, 0, 0}, Vector3{0, 1, 0}), 90.0f);
+    EXPECT_EQ(Vector3::Angle(Vector3{0, 0, 0}, Vector3{0, 1, 0}), 90.0f);
 
-    Vector3 clamped = ClampMagnitude(Vector3{3, 4, 0}, 1.0f);
+    Vector3 clamped = Vector3::ClampMagnitude(Vector3{3, 4, 0}, 1.0f);
     EXPECT_NEAR(clamped.x, 0.6f, 1e-6f);
-    EXPECT_EQ(ClampMagnitude(Vector3{0.1f, 0, 0}, 1.0f).x, 0.1f);
-    EXPECT_TRUE((MoveTowards(Vector3{0, 0, 0}, Vector3{1, 0, 0}, 5.0f) == Vector3{1, 0, 0}));
-    EXPECT_TRUE((MoveTowards(Vector3{0, 0, 0}, Vector3{10, 0, 0}, 2.0f) == Vector3{2, 0, 0}));
-    EXPECT_TRUE((Project(Vector3{1, 1, 0}, Vector3{0, 0, 0}) == Vector3{0, 0, 0}));
-    EXPECT_TRUE((Project(Vector3{1, 1, 0}, Vector3{2, 0, 0}) == Vector3{1, 0, 0}));
+    EXPECT_EQ(Vector3::ClampMagnitude(Vector3{0.1f, 0, 0}, 1.0f).x, 0.1f);
+    EXPECT_TRUE((Vector3::MoveTowards(Vector3{0, 0, 0}, Vector3{1, 0, 0}, 5.0f) == Vector3{1, 0, 0}));
+    EXPECT_TRUE((Vector3::MoveTowards(Vector3{0, 0, 0}, Vector3{10, 0, 0}, 2.0f) == Vector3{2, 0, 0}));
+    EXPECT_TRUE((Vector3::Project(Vector3{1, 1, 0}, Vector3{0, 0, 0}) == Vector3{0, 0, 0}));
+    EXPECT_TRUE((Vector3::Project(Vector3{1, 1, 0}, Vector3{2, 0, 0}) == Vector3{1, 0, 0}));
     Vector3 velocity{0, 0, 0}, position{0, 0, 0};
     for (int i = 0; i < 300; ++i) {
-        position = SmoothDamp(position, Vector3{1, 0, 0}, velocity, 0.2f, std::numeric_limits<float>::infinity(), 0.02f);
+        position = Vector3::SmoothDamp(position, Vector3{1, 0, 0}, velocity, 0.2f, std::numeric_limits<float>::infinity(), 0.02f);
         EXPECT_LE(position.x, 1.0f);
     }
     EXPECT_NEAR(position.x, 1.0f, 1e-3f);
-    EXPECT_EQ(GetHashCode(Vector3{1, 0, 0}), 0x3F800000);
-    EXPECT_EQ(GetHashCode(Vector3{0, 0, 1}), 0x3F800000 >> 2);
+    EXPECT_EQ((Vector3{1, 0, 0}).GetHashCode(), 0x3F800000);
+    EXPECT_EQ((Vector3{0, 0, 1}).GetHashCode(), 0x3F800000 >> 2);
 }
 
 }  // namespace

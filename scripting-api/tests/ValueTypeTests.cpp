@@ -2,16 +2,21 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "scripting-api/ScriptingApi.h"
+#include "scripting-api/math/Bounds.h"
+#include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/MorvaString.h"
+#include "scripting-api/math/Shapes.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 
 using namespace MorvaEngine;
@@ -249,5 +254,150 @@ TEST_F(ValueTypeTest, VectorIndexersRaiseOutsideTheirComponents) {
     }
     EXPECT_TRUE((v2 == Vector2{1, 5}));  // a failing set changes nothing
     EXPECT_TRUE((v4 == Vector4{1, 2, 3, 7}));
+
+    Vector3 v3{1, 2, 3};
+    System::Exception* ex = managed::CatchManaged([&] { v3.set_Item(3, 9); });
+    ASSERT_NE(dynamic_cast<System::IndexOutOfRangeException*>(ex), nullptr);
+    EXPECT_EQ(Text(ex->get_Message()), "Invalid Vector3 index!");
+    Matrix4x4 m = Matrix4x4::get_identity();
+    EXPECT_EQ(m.get_Item(4, 0), m.get_Item(4));  // no separate row bound: element 4 is m01
+    for (auto call : std::initializer_list<std::function<void()>>{[&] { m.get_Item(16); },
+                                                                    [&] { m.GetColumn(4); },
+                                                                    [&] { m.SetRow(-1, Vector4{}); }}) {
+        System::Exception* bad = managed::CatchManaged(call);
+        ASSERT_NE(dynamic_cast<System::IndexOutOfRangeException*>(bad), nullptr);
+        EXPECT_EQ(Text(bad->get_Message()), "Invalid matrix index!");
+    }
+}
+
+TEST_F(ValueTypeTest, Vector3MembersFollowTheVectorRules) {
+    struct Case {
+        Vector3 got, expected;
+    } cases[] = {
+        {Vector3::Lerp(Vector3{0, 0, 0}, Vector3{2, 4, 6}, 2.0f), Vector3{2, 4, 6}},
+        {Vector3::Lerp(Vector3{0, 0, 0}, Vector3{2, 4, 6}, -1.0f), Vector3{0, 0, 0}},
+        {Vector3::Normalize(Vector3{0, 0, 0}), Vector3::get_zero()},
+        {Vector3{0, 3, 4}.get_normalized(), Vector3{0, 0.6f, 0.8f}},
+        {Vector3::Cross(Vector3::get_right(), Vector3::get_up()), Vector3::get_forward()},
+        {Vector3::Min(Vector3{1, 5, -1}, Vector3{2, 0, -3}), Vector3{1, 0, -3}},
+        {Vector3::Max(Vector3{1, 5, -1}, Vector3{2, 0, -3}), Vector3{2, 5, -1}},
+        {Vector3::Scale(Vector3{1, 2, 3}, Vector3{2, 2, -1}), Vector3{2, 4, -3}},
+        {Vector3::MoveTowards(Vector3{0, 0, 0}, Vector3{0, 0, 10}, 2.5f), Vector3{0, 0, 2.5f}},
+        {Vector3::Project(Vector3{3, 4, 0}, Vector3{0, 2, 0}), Vector3{0, 4, 0}},
+        {-Vector3::get_left() * 2.0f / 2.0f, Vector3::get_right()},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.got == c.expected) << Text(c.got.ToString());
+    EXPECT_FLOAT_EQ(Vector3::Distance(Vector3{1, 1, 1}, Vector3{1, 4, 5}), 5.0f);
+    EXPECT_FLOAT_EQ(Vector3::Angle(Vector3::get_zero(), Vector3::get_up()), 90.0f);
+    EXPECT_FLOAT_EQ(Vector3::Angle(Vector3::get_forward(), Vector3::get_back()), 180.0f);
+
+    // The overshoot rule stops exactly at the target with a zero velocity.
+    Vector3 velocity{100, 0, 0};
+    Vector3 out = Vector3::SmoothDamp(Vector3{0, 0, 0}, Vector3{1, 0, 0}, velocity, 1.0f, INFINITY, 1.0f);
+    EXPECT_TRUE(ExactlyEquals(out, Vector3{1, 0, 0}));
+    EXPECT_TRUE(ExactlyEquals(velocity, Vector3{0, 0, 0}));
+    float angularVelocity = 0.0f;
+    // Angles take the short way round: from 350 towards 10 the value rises past 360.
+    float angle = Mathf::SmoothDampAngle(350.0f, 10.0f, angularVelocity, 0.1f, INFINITY, 0.02f);
+    EXPECT_GT(angle, 350.0f);
+    EXPECT_GT(angularVelocity, 0.0f);
+}
+
+TEST_F(ValueTypeTest, QuaternionAndMatrixArithmeticFollowTheirFormulas) {
+    Vector3 turned = Quaternion::Euler(0, 90, 0) * Vector3::get_forward();
+    EXPECT_TRUE((turned == Vector3{1, 0, 0})) << Text(turned.ToString());
+    Quaternion a = Quaternion::AngleAxis(30, Vector3::get_up());
+    Quaternion b = Quaternion::AngleAxis(60, Vector3::get_up());
+    EXPECT_TRUE((a * a == b));
+    EXPECT_NEAR(Quaternion::Angle(a, b), 30.0f, 1e-3f);
+    EXPECT_EQ(Quaternion::Angle(Quaternion::get_identity(), Quaternion{0, 0, 0, -1}), 0.0f);  // same rotation
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::get_identity(), Quaternion::RotateTowards(Quaternion::get_identity(), b, 10.0f)),
+                10.0f, 1e-2f);
+    EXPECT_TRUE(ExactlyEquals(Quaternion::RotateTowards(b, b, 10.0f), b));
+
+    Matrix4x4 trs = Matrix4x4::TRS(Vector3{1, 2, 3}, Quaternion::get_identity(), Vector3{2, 2, 2});
+    EXPECT_TRUE((trs.MultiplyPoint(Vector3{1, 1, 1}) == Vector3{3, 4, 5}));
+    EXPECT_TRUE((trs.MultiplyPoint3x4(Vector3{1, 1, 1}) == Vector3{3, 4, 5}));
+    EXPECT_TRUE((trs.MultiplyVector(Vector3{1, 1, 1}) == Vector3{2, 2, 2}));  // translation ignored
+    EXPECT_TRUE((trs.GetColumn(3) == Vector4{1, 2, 3, 1}));
+    EXPECT_TRUE((trs.GetRow(0) == Vector4{2, 0, 0, 1}));
+    EXPECT_TRUE((trs * trs.get_inverse() == Matrix4x4::get_identity()));
+    EXPECT_TRUE((trs * Vector4{1, 1, 1, 0} == Vector4{2, 2, 2, 0}));
+    EXPECT_TRUE((Matrix4x4::Scale(Vector3{2, 3, 4}).MultiplyPoint(Vector3{1, 1, 1}) == Vector3{2, 3, 4}));
+    Matrix4x4 rows{};
+    rows.SetRow(1, Vector4{5, 6, 7, 8});
+    EXPECT_EQ(rows.m[1 + 2 * 4], 7.0f);  // element (1, 2)
+    EXPECT_FALSE((rows == Matrix4x4::get_zero()));
+}
+
+TEST_F(ValueTypeTest, ValueTypeTextsEqualityAndHashesHoldOnTheirBoxes) {
+    RegisterScriptingApiClasses();
+    Matrix4x4 m = Matrix4x4::get_identity();
+    m.set_Item(0, 3, 2.5f);
+    struct Case {
+        std::string text, expected;
+    } cases[] = {
+        {Text(Quaternion::get_identity().ToString()), "(0.0, 0.0, 0.0, 1.0)"},
+        {Text(Color::get_yellow().ToString()), "RGBA(1.000, 0.922, 0.016, 1.000)"},
+        {Text((Color32{255, 0, 7, 128}).ToString()), "RGBA(255, 0, 7, 128)"},
+        {Text((Rect{1, 2, 3.125f, 4}).ToString()), "(x:1.00, y:2.00, width:3.13, height:4.00)"},
+        {Text(Ray::Make(Vector3{1, 0, 0}, Vector3{0, 0, 5}).ToString()), "Origin: (1.0, 0.0, 0.0), Dir: (0.0, 0.0, 1.0)"},
+        {Text(Bounds::Make(Vector3{0, 1, 0}, Vector3{2, 2, 2}).ToString()),
+         "Center: (0.0, 1.0, 0.0), Extents: (1.0, 1.0, 1.0)"},
+        {Text(Bounds::Make(Vector3{0, 1, 0}, Vector3{2, 2, 2}).ToString(System::String::New("F2"))),
+         "Center: (0.00, 1.00, 0.00), Extents: (1.00, 1.00, 1.00)"},
+        {Text(m.ToString()),
+         "1.00000\t0.00000\t0.00000\t2.50000\n0.00000\t1.00000\t0.00000\t0.00000\n"
+         "0.00000\t0.00000\t1.00000\t0.00000\n0.00000\t0.00000\t0.00000\t1.00000\n"},
+        // A boxed value's virtual ToString is the type's own.
+        {Text(managed::Box(Vector3{1, 2, 3})->ToString()), "(1.0, 2.0, 3.0)"},
+        {Text(managed::Box(Color::get_red())->ToString()), "RGBA(1.000, 0.000, 0.000, 1.000)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+
+    // Boxes compare and hash by the types' rules: -0 equals 0 (bytes differ), NaN equals NaN.
+    System::Object* zero = managed::Box(Vector3{0, 0, 0});
+    System::Object* negativeZero = managed::Box(Vector3{-0.0f, 0, 0});
+    EXPECT_TRUE(zero->Equals(negativeZero));
+    EXPECT_EQ(zero->GetHashCode(), (Vector3{0, 0, 0}).GetHashCode());
+    EXPECT_TRUE(managed::Box(Quaternion{kNaN, 0, 0, 1})->Equals(managed::Box(Quaternion{kNaN, 0, 0, 1})));
+    EXPECT_FALSE(managed::Box(Color{1, 1, 1, 1})->Equals(managed::Box(Vector4{1, 1, 1, 1})));
+    EXPECT_EQ(managed::Box(Color{0, 0, -2, 1})->GetHashCode(), static_cast<int32_t>(0xEFC00000u));
+    EXPECT_EQ((Rect{1, 0, 0, 0}).GetHashCode(), 0x3F800000);
+    EXPECT_EQ((Quaternion{0, 0, 0, 1}).GetHashCode(), 0x3F800000 >> 1);
+    Bounds box = Bounds::Make(Vector3{1, 0, 0}, Vector3{0, 0, 0});
+    EXPECT_EQ(box.GetHashCode(), 0x3F800000);
+    EXPECT_TRUE(m.Equals(managed::Box(m)));
+    EXPECT_EQ(m.GetHashCode(), managed::Box(m)->GetHashCode());
+    // The methods are reachable by name on the managed classes too.
+    int named = 0;
+    for (const managed::Method* method : managed::ClassOf<Vector3>()->GetMethods()) {
+        std::string name = method->GetName();
+        named += name == "ToString" || name == "Equals" || name == "GetHashCode";
+    }
+    EXPECT_EQ(named, 3);
+}
+
+TEST_F(ValueTypeTest, BoundsRectAndColourMembers) {
+    Bounds b = Bounds::Make(Vector3{0, 0, 0}, Vector3{2, 2, 2});
+    b.Encapsulate(Bounds::Make(Vector3{3, 0, 0}, Vector3{2, 2, 2}));
+    EXPECT_TRUE((b.get_min() == Vector3{-1, -1, -1}));
+    EXPECT_TRUE((b.get_max() == Vector3{4, 1, 1}));
+    b.Expand(2.0f);
+    EXPECT_TRUE((b.get_size() == Vector3{7, 4, 4}));
+    b.set_max(Vector3{10, 10, 10});
+    EXPECT_TRUE((b.get_min() == Vector3{-2, -2, -2}));
+
+    Rect r{1, 2, 3, 4};
+    r.set_xMax(10);
+    r.set_yMin(0);
+    EXPECT_TRUE((r == Rect{1, 0, 9, 6}));
+    EXPECT_TRUE((r.get_center() == Vector2{5.5f, 3}));
+
+    EXPECT_TRUE((Color::Lerp(Color::get_black(), Color::get_white(), 3.0f) == Color::get_white()));
+    EXPECT_TRUE((Color::get_red() + Color::get_blue() == Color{1, 0, 1, 2}));
+    EXPECT_TRUE((Color::get_gray() * 2.0f == Color{1, 1, 1, 2}));
+    Vector4 asVector = Color::get_cyan();
+    EXPECT_TRUE((asVector == Vector4{0, 1, 1, 1}));
 }
 }  // namespace
