@@ -37,7 +37,7 @@ morva_tests(MorvaManagedTests LABEL managed
 # The headless shell layer (stand-in for the platform's application frameworks).
 morva_library(MorvaIOSPlatform
   DIRS platform/ios
-  PUBLIC_LINKS MorvaCore
+  PUBLIC_LINKS MorvaCore MorvaPlayer
   PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto)
 morva_tests(MorvaIOSPlatformTests LABEL platform
   DIRS platform/ios

@@ -130,6 +130,7 @@ bool PlayerLoop() {
     UpdatePointerInsideScreen();
     TimeManager* time = GetTimeManagerPtr();
     if (time != nullptr) time->Update();
+    CallSeam(seams.updateWebRequests);
     CallSeam(seams.updateWebStreams);
     CallSeam(seams.updatePreloading);
     CallSeam(seams.releaseUnusedFrameResources);

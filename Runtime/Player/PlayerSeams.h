@@ -28,6 +28,7 @@ struct PlayerSeams {
     const char* (*checkGraphicsCapabilities)() = nullptr;
 
     // Per-frame work of modules the loop calls by name.
+    void (*updateWebRequests)() = nullptr;  // the shell's transfers deliver their callbacks
     void (*updateWebStreams)() = nullptr;
     // Invisible-renderer notifications, render textures unused for 15 frames, text-mesh generators.
     void (*releaseUnusedFrameResources)() = nullptr;

@@ -78,7 +78,7 @@ void WWWCached::StartCacheLoad() {
 
 void WWWCached::StartDownload(bool storeInCache) {
     ReleaseDownload();
-    PrintToConsole("starting www download: %s\n", m_Url.c_str());
+    PrintToConsole("starting www download: %s\n", StripUrlQuery(m_Url).c_str());
     if (s_DownloadFactory != nullptr) m_Download = s_DownloadFactory(m_Url, storeInCache, m_Version, m_Crc);
     if (m_Download == nullptr)
         m_Download = new FailedDownload("Downloading is not available in this player: " + m_Url);
@@ -93,7 +93,7 @@ bool WWWCached::Poll() {
         const char* error = m_Download->GetError();
         if (stored && error == nullptr) {
             m_LoadingFromCache = true;
-            PrintToConsole("loading from cache: %s\n", m_Url.c_str());
+            PrintToConsole("loading from cache: %s\n", StripUrlQuery(m_Url).c_str());
             StartCacheLoad();
             ReleaseDownload();
             return false;
