@@ -1,0 +1,145 @@
+#include "framework/core/lang/Enumeration.h"
+
+#include <mutex>
+#include <string>
+
+#include "framework/core/caching/Caches.h"
+#include "framework/core/caching/Memory.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+
+namespace Pinwale {
+namespace {
+
+// Guards the check-then-store of the cache stores and of each class's value list, so that every
+// thread sees one list per class. Never held while the application cache is being made.
+std::mutex s_cacheLock;
+
+System::String* FullName(managed::Class* enumClass) { return System::String::New(enumClass->GetFullName()); }
+
+bool IsEnumeration(System::Object* that) {
+    return that != nullptr && managed::GetObjectClass(that)->IsSubclassOf(managed::ClassOf<Enumeration>());
+}
+
+}  // namespace
+
+IMemory* Enumeration::Cache(System::String* cacheKey) {
+    RegisterEnumerationClasses();
+    IMemory* application = ApplicationCache::get_Instance();
+    std::lock_guard<std::mutex> lock(s_cacheLock);
+    if (!application->Contains(cacheKey)) application->Set<IMemory*>(cacheKey, managed::New<ConcurrentMemory>());
+    return application->Get<IMemory*>(cacheKey);
+}
+
+managed::List<Enumeration*>* Enumeration::Values(managed::Class* enumClass) {
+    IMemory* memory = Cache(MORVA_LITERAL(EnumerationsCacheKey));
+    System::String* key = FullName(enumClass);
+    std::lock_guard<std::mutex> lock(s_cacheLock);
+    if (auto* values = memory->Get<managed::List<Enumeration*>*>(key)) return values;
+    auto* values = managed::New<managed::List<Enumeration*>>();
+    for (const managed::Field* field : enumClass->GetFields()) {  // the class's own, in declaration order
+        if (!field->IsStatic() || !field->IsPublic()) continue;
+        managed::Class* type = field->GetType();
+        if (type == nullptr || type->IsValueType()) continue;
+        System::Object* content = field->GetValueObject(nullptr);
+        if (content == nullptr || !managed::GetObjectClass(content)->IsSubclassOf(enumClass)) continue;
+        values->Add(static_cast<Enumeration*>(content));
+    }
+    memory->Set<managed::List<Enumeration*>*>(key, values);
+    return values;
+}
+
+Enumeration* Enumeration::DefaultOf(managed::Class* enumClass) {
+    IMemory* memory = Cache(MORVA_LITERAL(DefaultValueCacheKey));
+    System::String* key = FullName(enumClass);
+    if (auto* found = memory->Get<Enumeration*>(key)) return found;
+    managed::List<Enumeration*>* values = Values(enumClass);
+    Enumeration* result = nullptr;
+    for (int32_t i = 0; i < values->Count() && result == nullptr; ++i) {
+        if ((*values)[i]->isDefault_) result = (*values)[i];
+    }
+    memory->Set<Enumeration*>(key, result);  // a stored null is looked for again next time
+    return result;
+}
+
+Enumeration* Enumeration::FindByValue(managed::Class* enumClass, int32_t value) {
+    managed::List<Enumeration*>* values = Values(enumClass);
+    for (int32_t i = 0; i < values->Count(); ++i) {
+        if ((*values)[i]->value_ == value) return (*values)[i];
+    }
+    return nullptr;
+}
+
+Enumeration* Enumeration::FindByValueStrictly(managed::Class* enumClass, int32_t value) {
+    if (Enumeration* found = FindByValue(enumClass, value)) return found;
+    managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The value was %d", enumClass->GetFullName().c_str(),
+                                                 value);
+}
+
+Enumeration* Enumeration::FindByName(managed::Class* enumClass, System::String* name) {
+    managed::List<Enumeration*>* values = Values(enumClass);
+    for (int32_t i = 0; i < values->Count(); ++i) {
+        if (System::String::Equals((*values)[i]->name_, name)) return (*values)[i];
+    }
+    return nullptr;
+}
+
+Enumeration* Enumeration::FindByNameStrictly(managed::Class* enumClass, System::String* name) {
+    if (Enumeration* found = FindByName(enumClass, name)) return found;
+    managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The name was %s", enumClass->GetFullName().c_str(),
+                                                 managed::ToUTF8(name).c_str());
+}
+
+bool Enumeration::IsAnyOf(Enumeration* enumeration, managed::Array<Enumeration*>* moreEnumerations) {
+    if (enumeration != nullptr && Equals(enumeration)) return true;
+    if (moreEnumerations == nullptr) return false;
+    for (int32_t i = 0; i < moreEnumerations->Length(); ++i) {
+        Enumeration* candidate = moreEnumerations->Get()[i];
+        if (candidate != nullptr && Equals(candidate)) return true;
+    }
+    return false;
+}
+
+bool Enumeration::Equals(System::Object* that) {
+    if (that == this) return true;
+    if (!IsEnumeration(that)) return false;
+    if (static_cast<Enumeration*>(that)->value_ != value_) return false;
+    return managed::GetObjectClass(that) == managed::GetObjectClass(this);
+}
+
+int32_t Enumeration::CompareTo(System::Object* that) {
+    if (that == this) return 0;
+    if (!IsEnumeration(that)) return 1;
+    int32_t other = static_cast<Enumeration*>(that)->value_;
+    return value_ < other ? -1 : (value_ > other ? 1 : 0);
+}
+
+int32_t Enumeration::op_Implicit(Enumeration* enumeration) {
+    if (enumeration == nullptr) {
+        managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    }
+    return enumeration->value_;
+}
+
+void RegisterEnumerationClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using namespace managed;
+        RegisterFrameworkCachingClasses();
+        constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+        ClassBuilder<Enumeration>(GetGameImage(), "Pinwale", "Enumeration", TypeAttr::Public | TypeAttr::Abstract)
+            .Property<&Enumeration::get_Value>("Value")
+            .Property<&Enumeration::get_Name>("Name")
+            .Property<&Enumeration::get_IsDefault>("IsDefault")
+            .Method<&Enumeration::IsAnyOf>("IsAnyOf")
+            .Method<&Enumeration::Equals>("Equals", kVirtual)
+            .Method<&Enumeration::GetHashCode>("GetHashCode", kVirtual)
+            .Method<&Enumeration::ToString>("ToString", kVirtual)
+            .Method<&Enumeration::CompareTo>("CompareTo", kVirtual)
+            .Method<&Enumeration::op_Implicit>("op_Implicit", MethodAttr::Public | MethodAttr::SpecialName);
+    });
+}
+
+}  // namespace Pinwale
