@@ -26,6 +26,8 @@ void RegisterICallRaw(ICall id, managed::InternalCallFn fn) {
 
 void RegisterAllInternalCalls() {
     RegisterBoundsBindings();
+    RegisterComponentBindings();
+    RegisterGameObjectBindings();
     RegisterGizmosBindings();
     RegisterGradientBindings();
     RegisterInputBindings();
@@ -34,6 +36,7 @@ void RegisterAllInternalCalls() {
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterTimeBindings();
+    RegisterTransformBindings();
 }
 
 }  // namespace MorvaEngine

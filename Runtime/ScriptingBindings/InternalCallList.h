@@ -9,6 +9,8 @@
 //   kind Bound: a real body; kind Empty: the specified body does nothing (still registered).
 
 #include "Runtime/ScriptingBindings/InternalCallListInput.h"
+#include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
+#include "Runtime/ScriptingBindings/InternalCallListTransform.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace System {
@@ -26,6 +28,8 @@ class Object;
 }  // namespace MorvaEngine
 
 #define MORVA_INTERNAL_CALLS(X)                                                                              \
+    MORVA_INTERNAL_CALLS_GAMEOBJECT(X)                                                                       \
+    MORVA_INTERNAL_CALLS_TRANSFORM(X)                                                                        \
     /* Bounds: box tests. */                                                                                 \
     X(Bounds_INTERNAL_CALL_Internal_Contains,                                                                \
       "MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", Bound,  \

@@ -36,14 +36,14 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.CharacterController", 4, "CharacterController"},
     {"MorvaEngine.Collider", 8, "Collider"},
     {"MorvaEngine.Collider2D", 2, "Collider2D"},
-    {"MorvaEngine.Component", 20, "managed wrappers of engine objects"},
+    {"MorvaEngine.Component", 20, ""},
     {"MorvaEngine.ComputeBuffer", 4, "ComputeBuffer"},
     {"MorvaEngine.Coroutine", 1, "managed wrappers of engine objects"},
     {"MorvaEngine.Debug", 3, "logging API"},
     {"MorvaEngine.Display", 5, "Display"},
     {"MorvaEngine.Event", 14, "immediate-mode GUI"},
     {"MorvaEngine.Font", 7, "Font"},
-    {"MorvaEngine.GameObject", 26, "managed wrappers of engine objects"},
+    {"MorvaEngine.GameObject", 26, ""},
     {"MorvaEngine.GeometryUtility", 2, "GeometryUtility"},
     {"MorvaEngine.Gizmos", 9, ""},
     {"MorvaEngine.GL", 13, "GL"},
@@ -113,14 +113,33 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.Texture3D", 3, "Texture3D"},
     {"MorvaEngine.Time", 10, ""},
     {"MorvaEngine.TouchScreenKeyboard", 9, "on-screen keyboard"},
-    {"MorvaEngine.Transform", 32, "managed wrappers of engine objects"},
+    {"MorvaEngine.Transform", 32, ""},
     {"MorvaEngine.Vector3", 2, ""},
     {"MorvaEngine.WWW", 11, "web requests"},
 };
 
-// Single calls of otherwise written classes still waiting for a subsystem (none at present); a
-// std::array so the list may be empty.
-constexpr std::array<PendingICall, 0> kPendingCalls{};
+// Single calls of otherwise written classes still waiting for a subsystem.
+constexpr std::array<PendingICall, 19> kPendingCalls{{
+    {"MorvaEngine.Component::get_rigidbody()", "the managed Rigidbody class"},
+    {"MorvaEngine.Component::get_rigidbody2D()", "the managed Rigidbody2D class"},
+    {"MorvaEngine.Component::get_camera()", "the managed Camera class"},
+    {"MorvaEngine.Component::get_light()", "the managed Light class"},
+    {"MorvaEngine.Component::get_animation()", "the managed Animation class"},
+    {"MorvaEngine.Component::get_renderer()", "the managed Renderer class"},
+    {"MorvaEngine.Component::get_audio()", "the managed AudioSource class"},
+    {"MorvaEngine.Component::get_guiText()", "the managed GUIText class"},
+    {"MorvaEngine.Component::get_guiTexture()", "the managed GUITexture class"},
+    {"MorvaEngine.Component::get_collider()", "the managed Collider class"},
+    {"MorvaEngine.Component::get_collider2D()", "the managed Collider2D class"},
+    {"MorvaEngine.GameObject::get_rigidbody()", "the managed Rigidbody class"},
+    {"MorvaEngine.GameObject::get_camera()", "the managed Camera class"},
+    {"MorvaEngine.GameObject::get_light()", "the managed Light class"},
+    {"MorvaEngine.GameObject::get_renderer()", "the managed Renderer class"},
+    {"MorvaEngine.GameObject::get_audio()", "the managed AudioSource class"},
+    {"MorvaEngine.GameObject::get_guiText()", "the managed GUIText class"},
+    {"MorvaEngine.GameObject::get_guiTexture()", "the managed GUITexture class"},
+    {"MorvaEngine.GameObject::get_collider()", "the managed Collider class"},
+}};
 
 const PendingHelper kPendingHelpers[] = {
     {"CreateMeshFromCode", "mesh subsystem"},

@@ -73,9 +73,9 @@ void DestroyObjectFromScript(int32_t instanceID, float t) {
             behaviour->SetEnabled(false);
         } else if (Morva::GameObject* gameObject = dynamic_object_cast<Morva::GameObject>(object)) {
             DisableBehavioursOf(*gameObject);
-            if (Transform* transform = gameObject->GetTransform()) {
+            if (::Transform* transform = gameObject->GetTransform()) {
                 for (int i = 0; i < transform->GetChildCount(); ++i) {
-                    Transform* child = transform->GetChild(i);
+                    ::Transform* child = transform->GetChild(i);
                     if (child != nullptr && child->GetGameObjectPtr() != nullptr)
                         DisableBehavioursOf(*child->GetGameObjectPtr());
                 }

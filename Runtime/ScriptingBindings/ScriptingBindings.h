@@ -8,6 +8,8 @@ void RegisterAllInternalCalls();
 
 // Per class family; RegisterAllInternalCalls calls them all.
 void RegisterBoundsBindings();
+void RegisterComponentBindings();
+void RegisterGameObjectBindings();
 void RegisterGizmosBindings();
 void RegisterGradientBindings();
 void RegisterInputBindings();
@@ -16,4 +18,5 @@ void RegisterObjectBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();
 void RegisterTimeBindings();
+void RegisterTransformBindings();
 }  // namespace MorvaEngine
