@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "framework/core/caching/CacheAdapter.h"
 #include "framework/core/caching/Caches.h"
 #include "framework/core/contexts/Context.h"
 #include "framework/core/lang/Case.h"
@@ -32,6 +33,7 @@ void RegisterFrameworkClientClasses() {
     RegisterFrameworkThreadingClasses();
     RegisterFrameworkCachingClasses();
     RegisterEnumerationClasses();
+    RegisterCacheAdapterClasses();
     RegisterContextClasses();
     RegisterSchedulerClasses();
     RegisterSceneTransitionClasses();
