@@ -80,6 +80,9 @@ void RedirectDefaultResourcePaths(const std::string& applicationFolder);
 int GetRuntimePlatform();
 // Registers every class the player builds (before InitializeClassRegistry).
 void RegisterPlayerClasses();
+// The engine's class registration at start-up: RegisterPlayerClasses unless the program installs
+// the full list (the scripting bindings' RegisterAllEngineClasses) before PlayerInitEngineNoGraphics.
+void SetEngineClassRegistration(void (*registerClasses)());
 
 // One frame. True when it ran (or a recursive call was refused); false when skipped for a lost device.
 bool PlayerLoop();

@@ -104,6 +104,13 @@ void AwakenManagers(void* queue) {
 PlayerState& GetPlayerState() { return s_PlayerState; }
 int GetRuntimePlatform() { return 8; }
 
+namespace {
+void (*s_RegisterEngineClasses)() = &RegisterPlayerClasses;
+}
+void SetEngineClassRegistration(void (*registerClasses)()) {
+    s_RegisterEngineClasses = registerClasses ? registerClasses : &RegisterPlayerClasses;
+}
+
 void RegisterPlayerClasses() {
     RegisterObjectModelClasses();
     RegisterBehaviourClasses();
@@ -141,7 +148,7 @@ void RedirectDefaultResourcePaths(const std::string& applicationFolder) {
 
 bool InitializeEngine() {
     Thread::SetMainThreadID();
-    RegisterPlayerClasses();
+    s_RegisterEngineClasses();
     // The optional modules, through the provider the program installed.
     RegisterModuleClasses();
     InitializeClassRegistry();

@@ -2,7 +2,10 @@
 // the player loop for a number of frames on a stepped clock, printing the engine's log and one line
 // per frame. Exit status 1 when the data folder is missing or cannot be read.
 //
-//   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N]
+// With --switch LEVEL@FRAME the player loads another level before that frame, as a script's
+// LoadLevel would, so a run covers a level switch with its unloading.
+//
+//   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N] [--switch LEVEL@FRAME]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,12 +14,17 @@
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/ScriptingBindings/EngineClassList.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Time/TimeManager.h"
+#include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
+#include "tools/sample-behaviours/SampleScripts.h"
 
 namespace {
 
@@ -25,6 +33,8 @@ struct Options {
     int frames = 10;
     double dt = 0.02;
     int level = 1;
+    int switchLevel = -1;
+    int switchFrame = -1;
 };
 
 // The stepped clock: frame k reads k * dt seconds.
@@ -42,7 +52,8 @@ double ReadSteppedClock(void* userData) {
 uint64_t ReadSteppedNanoseconds() { return uint64_t(ReadSteppedClock(&s_Clock) * 1e9 + 0.5); }
 
 int Usage() {
-    std::fprintf(stderr, "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N]\n");
+    std::fprintf(stderr,
+                 "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N] [--switch LEVEL@FRAME]\n");
     return 2;
 }
 
@@ -87,6 +98,16 @@ int main(int argc, char** argv) {
             options.dt = value;
         } else if (arg == "--level" && ParseNumber(argv[++i], value) && value >= 0 && value < 100000) {
             options.level = int(value);
+        } else if (arg == "--switch") {
+            std::string value = argv[++i];
+            size_t at = value.find('@');
+            double level = 0, frame = 0;
+            if (at == std::string::npos || !ParseNumber(value.substr(0, at).c_str(), level) ||
+                !ParseNumber(value.substr(at + 1).c_str(), frame) || level < 0 || level >= 100000 || frame < 1 ||
+                frame > 1e9)
+                return Usage();
+            options.switchLevel = int(level);
+            options.switchFrame = int(frame);
         } else {
             return Usage();
         }
@@ -103,6 +124,18 @@ int main(int argc, char** argv) {
     GetPlayerSeams().presentFrame = &CapturePresentedTiming;
 
     PlayerInitRuntime();
+    // The managed runtime starts between the first two start-up calls: internal calls and module
+    // classes first, then the engine API and the sample assembly.
+    ScriptingRegistrations registrations{};
+    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
+    registrations.registerModuleClasses = &RegisterModuleClasses;
+    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
+    registrations.registerGameClasses = &Sample::RegisterSampleScriptClasses;
+    if (!StartScriptingRuntime(registrations)) {
+        std::fprintf(stderr, "The scripting runtime did not start\n");
+        return 1;
+    }
+    SetEngineClassRegistration(&RegisterAllEngineClasses);
     if (!PlayerInitEngineNoGraphics(options.data, options.data + "/..")) return 1;
     InstallNullGfxDevice();
     if (!PlayerInitEngineGraphics()) return 1;
@@ -115,11 +148,25 @@ int main(int argc, char** argv) {
 
     for (int frame = 1; frame <= options.frames; ++frame) {
         s_Clock.frame = frame;
+        if (frame == options.switchFrame) {
+            std::printf("switching to level %d\n", options.switchLevel);
+            if (!LoadLevelNow(options.switchLevel)) {
+                std::fprintf(stderr, "Level %d could not be loaded from %s\n", options.switchLevel,
+                             options.data.c_str());
+                PlayerShutdown(true, true);
+                return 1;
+            }
+        }
         SampleBehaviour::s_UpdateCalls = 0;
+        Sample::Spinner::s_UpdateCalls = 0;
+        Sample::Spinner::s_StartCalls = 0;
         PlayerLoop();
         const TimeManager* time = GetTimeManagerPtr();
-        std::printf("frame %d time %.3f fixed %d behaviours %lld\n", frame, time ? time->GetCurTime() : 0.0,
-                    s_PresentedTiming.fixedStepCount, static_cast<long long>(SampleBehaviour::s_UpdateCalls));
+        std::printf("frame %d time %.3f fixed %d behaviours %lld scripts %lld started %lld\n", frame,
+                    time ? time->GetCurTime() : 0.0, s_PresentedTiming.fixedStepCount,
+                    static_cast<long long>(SampleBehaviour::s_UpdateCalls),
+                    static_cast<long long>(Sample::Spinner::s_UpdateCalls),
+                    static_cast<long long>(Sample::Spinner::s_StartCalls));
     }
     std::fflush(stdout);
     PlayerShutdown(true, true);

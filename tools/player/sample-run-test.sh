@@ -5,9 +5,13 @@ set -euo pipefail
 generator="$1"; player="$2"; golden="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-"$generator" --out "$work/Data" --levels 2 --objects 6 --behaviour-every 2 >/dev/null
-"$player" --data "$work/Data" --frames 12 --dt 0.0333333333 >"$work/out.txt" 2>&1
-sed -e "s|$work|DATA|g" -e 's/^\(Initialize engine version: [^ ]*\) (.*)$/\1 (REV)/' "$work/out.txt" >"$work/masked.txt"
+"$generator" --out "$work/Data" --levels 3 --objects 6 --behaviour-every 2 --script-every 2 >/dev/null
+"$player" --data "$work/Data" --frames 12 --dt 0.0333333333 --switch 2@7 >"$work/out.txt" 2>&1
+# The scripting manager's reports of engine API classes and members not written yet are left out:
+# they shrink as the API grows (each is a message line and three lines of report tail).
+awk '/^(Unable to find (type|method|field) |Mono Class .* couldn.t be found!)/ { skip = 4 } skip > 0 { skip--; next } { print }' \
+    "$work/out.txt" |
+    sed -e "s|$work|DATA|g" -e 's/^\(Initialize engine version: [^ ]*\) (.*)$/\1 (REV)/' >"$work/masked.txt"
 if [[ "${UPDATE_GOLDEN:-}" == 1 ]]; then cp "$work/masked.txt" "$golden"; exit 0; fi
 diff -u "$golden" "$work/masked.txt"
 

@@ -3,17 +3,30 @@
 // "sharedassets{N}.assets" for every level N >= 1. It writes what the built classes allow: a
 // manager whose class is not built yet is left out, and the player creates it from code.
 //
-// Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour.
+// Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour,
+// and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
+// assembly's Sample.Spinner script; each level file holds the script asset its spinners use.
 //
-//   morva-sample-data --out DIR [--levels N] [--objects K] [--behaviour-every B] [--tag NAME]...
+//   morva-sample-data --out DIR [--levels N] [--objects K] [--behaviour-every B] [--script-every S]
+//                     [--tag NAME]...
 //                     [--layer INDEX=NAME]...
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/ScriptingBindings/EngineClassList.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "scripting-api/ScriptingApi.h"
+#include "tools/sample-behaviours/SampleScripts.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Player/Player.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
@@ -35,13 +48,15 @@ struct Settings {
     int levels = 2;
     int objectsPerLevel = 3;
     int behaviourEvery = 2;
+    int scriptEvery = 2;
     std::vector<std::string> tags;
     std::vector<std::pair<int, std::string>> layers;
 };
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: morva-sample-data --out DIR [--levels N] [--objects K] [--behaviour-every B] [--tag NAME]... "
+                 "usage: morva-sample-data --out DIR [--levels N] [--objects K] [--behaviour-every B] [--script-every S] "
+                 "[--tag NAME]... "
                  "[--layer INDEX=NAME]...\n");
     return 2;
 }
@@ -75,6 +90,11 @@ bool WriteMainData(const Settings& settings) {
         Object* manager = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
         if (manager == nullptr) continue;
         manager->Reset();
+        // The scripting manager loads the engine API and the sample assembly.
+        if (MonoManager* scripting = dynamic_object_cast<MonoManager>(manager)) {
+            scripting->GetAssemblyNames() = {"MorvaEngine.dll", "Assembly-CSharp.dll"};
+            scripting->AwakeAfterLoad(0);
+        }
         // The build lists every generated level, so the player can load them by index or name.
         if (BuildSettings* build = dynamic_object_cast<BuildSettings>(manager)) {
             for (int level = 0; level < settings.levels; ++level)
@@ -84,13 +104,47 @@ bool WriteMainData(const Settings& settings) {
         writer.AddObject(*manager);
     }
     bool ok = WriteFile(writer, settings.out + "/mainData");
-    for (Object* manager : managers) DestroySingleObject(manager);
+    // The scripting manager stays: the levels' script components need it.
+    for (Object* manager : managers) {
+        if (dynamic_object_cast<MonoManager>(manager) == nullptr) DestroySingleObject(manager);
+    }
     return ok;
+}
+
+// Adds a Sample.Spinner; the script asset it binds is collected once for the level file.
+bool AddSpinner(Morva::GameObject& gameObject, std::vector<MonoScript*>& scripts) {
+    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingClass* klass = manager ? manager->FindClassInAssemblies("Sample", "Spinner") : nullptr;
+    if (klass == nullptr) {
+        std::fprintf(stderr, "the sample assembly's Sample.Spinner is not loaded\n");
+        return false;
+    }
+    // The script asset comes first, so the component binds it rather than the bare class.
+    MonoScript* script = manager->FindScriptForClass(klass);
+    if (script == nullptr) {
+        script = CreateMonoScriptForClass(klass);
+        manager->RegisterScript(script);
+    }
+    std::string error;
+    Morva::Component* component = AddComponentByClassIDWithScript(gameObject, MonoBehaviour::kClassID, klass, &error);
+    MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(component);
+    if (behaviour == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", gameObject.GetName(), error.c_str());
+        return false;
+    }
+    if (behaviour->GetScript().GetInstanceID() != script->GetInstanceID()) {
+        std::fprintf(stderr, "%s: the spinner did not bind its script asset\n", gameObject.GetName());
+        return false;
+    }
+    if (std::find(scripts.begin(), scripts.end(), script) == scripts.end())
+        scripts.push_back(script);
+    return true;
 }
 
 bool WriteLevel(const Settings& settings, int level) {
     SerializedFileWriter writer;
     std::vector<Morva::GameObject*> roots;
+    std::vector<MonoScript*> scripts;
     if (IsBuiltClass(Morva::GameObject::kClassID) && IsBuiltClass(Transform::kClassID)) {
         Transform* parent = nullptr;
         for (int i = 0; i < settings.objectsPerLevel; ++i) {
@@ -111,11 +165,15 @@ bool WriteLevel(const Settings& settings, int level) {
                     return false;
                 }
             }
+            if (settings.scriptEvery > 0 && i % settings.scriptEvery == 1 % settings.scriptEvery) {
+                if (!AddSpinner(*gameObject, scripts)) return false;
+            }
             writer.AddObject(*gameObject);
             for (int c = 0; c < gameObject->GetComponentCount(); ++c)
                 writer.AddObject(*gameObject->GetComponentAtIndex(c));
         }
     }
+    for (MonoScript* script : scripts) writer.AddObject(*script);
     char name[32];
     std::snprintf(name, sizeof(name), "level%d", level - 1);
     bool ok = WriteFile(writer, settings.out + "/" + name);
@@ -144,6 +202,8 @@ int main(int argc, char** argv) {
             settings.objectsPerLevel = std::atoi(argv[++i]);
         } else if (arg == "--behaviour-every" && hasValue) {
             settings.behaviourEvery = std::atoi(argv[++i]);
+        } else if (arg == "--script-every" && hasValue) {
+            settings.scriptEvery = std::atoi(argv[++i]);
         } else if (arg == "--tag" && hasValue) {
             settings.tags.push_back(argv[++i]);
         } else if (arg == "--layer" && hasValue) {
@@ -167,7 +227,15 @@ int main(int argc, char** argv) {
 
     Thread::SetMainThreadID();
     InitializeObjectRegistries();
-    RegisterPlayerClasses();
+    ScriptingRegistrations registrations{};
+    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
+    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
+    registrations.registerGameClasses = &Sample::RegisterSampleScriptClasses;
+    if (!StartScriptingRuntime(registrations)) {
+        std::fprintf(stderr, "the scripting runtime did not start\n");
+        return 1;
+    }
+    RegisterAllEngineClasses();
     RegisterSampleBehaviourClasses();
     InitializeClassRegistry();
     InitializeManagerClassIDs();

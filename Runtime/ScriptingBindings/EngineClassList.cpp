@@ -1,0 +1,123 @@
+#include "Runtime/ScriptingBindings/EngineClassList.h"
+
+#include <mutex>
+
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Player/Player.h"
+
+namespace MorvaEngine {
+namespace {
+// Recording order of the lifecycle list; the registry later registers in class-ID order, so the
+// order carries no meaning beyond being fixed.
+const EngineClassEntry kEngineClasses[] = {
+    {54, "Rigidbody", "physics"},
+    {56, "Collider", "physics"},
+    {65, "BoxCollider", "physics"},
+    {135, "SphereCollider", "physics"},
+    {64, "MeshCollider", "physics"},
+    {136, "CapsuleCollider", "physics"},
+    {143, "CharacterController", "physics"},
+    {154, "TerrainCollider", "terrain"},
+    {50, "Rigidbody2D", "2D physics"},
+    {53, "Collider2D", "2D physics"},
+    {61, "BoxCollider2D", "2D physics"},
+    {83, "AudioClip", "audio"},
+    {82, "AudioSource", "audio"},
+    {74, "AnimationClip", "animation"},
+    {111, "Animation", "animation"},
+    {1, "GameObject", ""},
+    {95, "Animator", "animation"},
+    {156, "TerrainData", "terrain"},
+    {224, "RectTransform", "canvas UI"},
+    {223, "Canvas", "canvas UI"},
+    {225, "CanvasGroup", "canvas UI"},
+    {222, "CanvasRenderer", "canvas UI"},
+    {142, "AssetBundle", ""},
+    {104, "RenderSettings", "rendering"},
+    {47, "QualitySettings", ""},
+    {33, "MeshFilter", "mesh subsystem"},
+    {43, "Mesh", "mesh subsystem"},
+    {137, "SkinnedMeshRenderer", "rendering"},
+    {25, "Renderer", "rendering"},
+    {102, "TextMesh", "text rendering"},
+    {88, "ParticleEmitter", "particles"},
+    {120, "LineRenderer", "rendering"},
+    {157, "LightmapSettings", "rendering"},
+    {27, "Texture", ""},
+    {28, "Texture2D", "textures"},
+    {117, "Texture3D", "textures"},
+    {84, "RenderTexture", "textures"},
+    {133, "GUIElement", "immediate-mode GUI"},
+    {131, "GUITexture", "immediate-mode GUI"},
+    {132, "GUIText", "immediate-mode GUI"},
+    {128, "Font", "text rendering"},
+    {92, "GUILayer", "immediate-mode GUI"},
+    {198, "ParticleSystem", "particles"},
+    {49, "TextAsset", ""},
+    {48, "Shader", "shaders"},
+    {21, "Material", "shaders"},
+    {213, "Sprite", "sprites"},
+    {212, "SpriteRenderer", "sprites"},
+    {8, "Behaviour", ""},
+    {20, "Camera", "rendering"},
+    {114, "MonoBehaviour", ""},
+    {2, "Component", ""},
+    {108, "Light", "rendering"},
+    {4, "Transform", ""},
+    {23, "MeshRenderer", "rendering"},
+    {93, "RuntimeAnimatorController", "animation"},
+    {96, "TrailRenderer", "rendering"},
+    {45, "Skybox", "rendering"},
+    {81, "AudioListener", "audio"},
+    {134, "PhysicMaterial", "physics"},
+    {150, "PreloadData", ""},
+    {89, "Cubemap", "textures"},
+    {3, "LevelGameManager", ""},
+    {9, "GameManager", ""},
+    {18, "EditorExtension", ""},
+    {29, "SceneSettings", "rendering"},
+    {90, "Avatar", "animation"},
+    {91, "AnimatorController", "animation"},
+    {115, "MonoScript", ""},
+    {124, "FlareLayer", "rendering"},
+    {127, "HaloManager", "rendering"},
+    {130, "NamedObject", ""},
+    {180, "AudioBehaviour", "audio"},
+    {196, "NavMeshSettings", "navigation"},
+    {199, "ParticleSystemRenderer", "particles"},
+    {207, "Motion", "animation"},
+    {5, "TimeManager", ""},
+    {11, "AudioManager", "audio"},
+    {13, "InputManager", ""},
+    {19, "Physics2DSettings", "2D physics"},
+    {30, "GraphicsSettings", ""},
+    {55, "PhysicsManager", "physics"},
+    {78, "TagManager", ""},
+    {94, "ScriptMapper", "shaders"},
+    {98, "DelayedCallManager", ""},
+    {116, "MonoManager", ""},
+    {126, "NavMeshLayers", "navigation"},
+    {129, "PlayerSettings", ""},
+    {141, "BuildSettings", ""},
+    {147, "ResourceManager", ""},
+};
+}  // namespace
+
+std::span<const EngineClassEntry> GetEngineClassList() { return kEngineClasses; }
+
+}  // namespace MorvaEngine
+
+void RegisterAllEngineClasses() {
+    static std::once_flag s_once;
+    std::call_once(s_once, [] {
+        // Each module records its own classes (and the bases it needs); together they cover the
+        // built entries of the list above.
+        RegisterPlayerClasses();
+        RegisterMonoManagerClass();
+        RegisterTextAssetClass();
+        RegisterMonoBehaviourClass();
+    });
+}
