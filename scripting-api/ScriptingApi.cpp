@@ -3,8 +3,10 @@
 #include <mutex>
 
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/input/Input.h"
+#include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/Gradient.h"
 #include "scripting-api/math/Mathf.h"
@@ -31,6 +33,8 @@ void RegisterScriptingApiClasses() {
         RegisterBehaviourApiClasses();
         RegisterApplicationApiClasses();
         RegisterInputApiClasses();
+        RegisterLoggingApiClasses();
+        RegisterScriptAttributeClasses();
     });
 }
 

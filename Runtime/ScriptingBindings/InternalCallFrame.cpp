@@ -28,6 +28,7 @@ void RegisterAllInternalCalls() {
     RegisterBoundsBindings();
     RegisterComponentBindings();
     RegisterGameObjectBindings();
+    RegisterDebugBindings();
     RegisterGizmosBindings();
     RegisterGradientBindings();
     RegisterInputBindings();

@@ -8,6 +8,7 @@
 // X(id, signature text, kind, C++ function type)
 //   kind Bound: a real body; kind Empty: the specified body does nothing (still registered).
 
+#include "Runtime/ScriptingBindings/InternalCallListDebug.h"
 #include "Runtime/ScriptingBindings/InternalCallListInput.h"
 #include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
 #include "Runtime/ScriptingBindings/InternalCallListTransform.h"
@@ -30,6 +31,7 @@ class Object;
 #define MORVA_INTERNAL_CALLS(X)                                                                              \
     MORVA_INTERNAL_CALLS_GAMEOBJECT(X)                                                                       \
     MORVA_INTERNAL_CALLS_TRANSFORM(X)                                                                        \
+    MORVA_INTERNAL_CALLS_DEBUG(X)                                                                            \
     /* Bounds: box tests. */                                                                                 \
     X(Bounds_INTERNAL_CALL_Internal_Contains,                                                                \
       "MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", Bound,  \

@@ -39,7 +39,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.Component", 20, ""},
     {"MorvaEngine.ComputeBuffer", 4, "ComputeBuffer"},
     {"MorvaEngine.Coroutine", 1, "managed wrappers of engine objects"},
-    {"MorvaEngine.Debug", 3, "logging API"},
+    {"MorvaEngine.Debug", 3, ""},
     {"MorvaEngine.Display", 5, "Display"},
     {"MorvaEngine.Event", 14, "immediate-mode GUI"},
     {"MorvaEngine.Font", 7, "Font"},

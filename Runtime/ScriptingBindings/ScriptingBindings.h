@@ -10,6 +10,7 @@ void RegisterAllInternalCalls();
 void RegisterBoundsBindings();
 void RegisterComponentBindings();
 void RegisterGameObjectBindings();
+void RegisterDebugBindings();
 void RegisterGizmosBindings();
 void RegisterGradientBindings();
 void RegisterInputBindings();

@@ -54,7 +54,6 @@ void RegisterStandInEngineClasses() {
                                                                MethodAttr::Public | MethodAttr::Static)
         .Method<&AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion>(
             "GetParentTypeDisallowingMultipleInclusion", MethodAttr::Public | MethodAttr::Static);
-    ClassBuilder<MorvaEngine::MorvaException, System::Exception>(engine, "MorvaEngine", "MorvaException");
 }
 
 }  // namespace

@@ -17,16 +17,13 @@
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/behaviours/ScriptableObject.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
+#include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 
 namespace MorvaEngine {
 // Stand-ins for the classes the engine API does not define yet.
 class TextAsset : public Object {};
-class MorvaException : public System::Exception {
-public:
-    using System::Exception::Exception;
-};
 }  // namespace MorvaEngine
 
 namespace bridgetest {

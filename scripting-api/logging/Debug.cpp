@@ -1,0 +1,89 @@
+#include "scripting-api/logging/Debug.h"
+
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+#include "scripting-api/logging/StackTraceUtility.h"
+#include "scripting-api/object/Object.h"
+
+namespace MorvaEngine {
+namespace {
+
+constexpr int32_t kLevelLog = 0;
+constexpr int32_t kLevelWarning = 1;
+constexpr int32_t kLevelError = 2;
+
+System::String* TextOf(System::Object* message) {
+    if (message == nullptr)
+        managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    return message->ToString();
+}
+
+System::String* TextOrNull(System::Object* message) {
+    return message != nullptr ? message->ToString() : System::String::New("Null");
+}
+
+}  // namespace
+
+MorvaException::MorvaException() : System::Exception(System::String::New("A Morva Runtime error occurred!")) {}
+
+MissingReferenceException::MissingReferenceException()
+    : System::Exception(System::String::New("A Morva Runtime error occurred!")) {}
+
+void Debug::Log(System::Object* message) { Internal_Log(kLevelLog, TextOrNull(message), nullptr); }
+void Debug::LogWarning(System::Object* message) { Internal_Log(kLevelWarning, TextOf(message), nullptr); }
+void Debug::LogWarning(System::Object* message, MorvaEngine::Object* context) {
+    Internal_Log(kLevelWarning, TextOf(message), context);
+}
+void Debug::LogError(System::Object* message) { Internal_Log(kLevelError, TextOrNull(message), nullptr); }
+void Debug::LogError(System::Object* message, MorvaEngine::Object* context) {
+    Internal_Log(kLevelError, TextOf(message), context);
+}
+void Debug::LogException(System::Exception* exception) { Internal_LogException(exception, nullptr); }
+void Debug::LogException(System::Exception* exception, MorvaEngine::Object* context) {
+    Internal_LogException(exception, context);
+}
+
+bool Debug::get_isDebugBuild() { return ICallCell<ICall::Debug_get_isDebugBuild>::Invoke() != 0; }
+
+void Debug::Internal_Log(int32_t level, System::String* msg, MorvaEngine::Object* obj) {
+    ICallCell<ICall::Debug_Internal_Log>::Invoke(level, msg, obj);
+}
+
+void Debug::Internal_LogException(System::Exception* exception, MorvaEngine::Object* obj) {
+    ICallCell<ICall::Debug_Internal_LogException>::Invoke(exception, obj);
+}
+
+void RegisterLoggingApiClasses() {
+    using namespace managed;
+    Image* engine = GetEngineImage();
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
+    EnumBuilder<LogType>(engine, "MorvaEngine", "LogType")
+        .Value("Error", LogType::Error)
+        .Value("Assert", LogType::Assert)
+        .Value("Warning", LogType::Warning)
+        .Value("Log", LogType::Log)
+        .Value("Exception", LogType::Exception);
+    using ObjectMessage = void (*)(System::Object*);
+    using ContextMessage = void (*)(System::Object*, MorvaEngine::Object*);
+    ClassBuilder<Debug>(engine, "MorvaEngine", "Debug", TypeAttr::Public | TypeAttr::Sealed)
+        .Method<static_cast<ObjectMessage>(&Debug::Log)>("Log", kStatic)
+        .Method<static_cast<ObjectMessage>(&Debug::LogWarning)>("LogWarning", kStatic)
+        .Method<static_cast<ContextMessage>(&Debug::LogWarning)>("LogWarning", kStatic)
+        .Method<static_cast<ObjectMessage>(&Debug::LogError)>("LogError", kStatic)
+        .Method<static_cast<ContextMessage>(&Debug::LogError)>("LogError", kStatic)
+        .Method<static_cast<void (*)(System::Exception*)>(&Debug::LogException)>("LogException", kStatic)
+        .Method<static_cast<void (*)(System::Exception*, MorvaEngine::Object*)>(&Debug::LogException)>("LogException",
+                                                                                                       kStatic)
+        .Method<&Debug::Internal_Log>("Internal_Log", kPrivateStatic)
+        .Method<&Debug::Internal_LogException>("Internal_LogException", kPrivateStatic)
+        .Property<&Debug::get_isDebugBuild>("isDebugBuild", kStatic);
+    ClassBuilder<MorvaException, System::Exception>(engine, "MorvaEngine", "MorvaException")
+        .Property<&MorvaException::get_HResult>("HResult");
+    ClassBuilder<MissingReferenceException, System::Exception>(engine, "MorvaEngine", "MissingReferenceException")
+        .Property<&MissingReferenceException::get_HResult>("HResult");
+    RegisterStackTraceUtilityClass();
+}
+
+}  // namespace MorvaEngine
