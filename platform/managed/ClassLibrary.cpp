@@ -5,7 +5,9 @@
 namespace managed {
 void RegisterThreadingClasses();
 void RegisterCryptographyClasses();
+void RegisterXmlClasses();
 namespace corlib {
+void RegisterIOClasses();
 void RegisterNumberFormatting();
 void RegisterTextAndTimeClasses();
 void RegisterCollectionClasses();
@@ -17,5 +19,7 @@ void RegisterClassLibrary() {
     corlib::RegisterCollectionClasses();
     RegisterThreadingClasses();
     RegisterCryptographyClasses();
+    RegisterXmlClasses();
+    corlib::RegisterIOClasses();
 }
 }  // namespace managed

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 
 namespace managed::xml {
@@ -41,3 +42,9 @@ bool Deserialize(XmlReader& reader, System::String*& value) {
 }
 
 }  // namespace managed::xml
+
+namespace managed {
+void RegisterXmlClasses() {
+    ClassBuilder<System::Xml::XmlException, System::SystemException>(GetCorlibImage(), "System.Xml", "XmlException");
+}
+}  // namespace managed

@@ -4,11 +4,16 @@
 #include <string>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/xml/Xml.h"
 
 namespace System {
 class String;
-}
+namespace Xml {
+// A document that is not well-formed, or an element out of place for its reader.
+MORVA_DECLARE_EXCEPTION(XmlException, SystemException)
+}  // namespace Xml
+}  // namespace System
 
 namespace managed::xml {
 

@@ -1,0 +1,7 @@
+#pragma once
+// The input-output failures of the class library.
+#include "platform/managed/Exception.h"
+
+namespace System::IO {
+MORVA_DECLARE_EXCEPTION(IOException, SystemException)
+}  // namespace System::IO
