@@ -10,6 +10,7 @@
 #include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
@@ -29,6 +30,7 @@ void EnsureScriptingWorld() {
     RegisterBehaviourClasses();
     RegisterTimeClasses();
     RegisterMonoManagerClass();
+    RegisterMonoBehaviourClass();
     InitializeClassRegistry();
     InitializeClasses();
 

@@ -1,0 +1,513 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+#include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/tests/ScriptingWorld.h"
+
+using MorvaEngine::Quaternion;
+using MorvaEngine::Space;
+using MorvaEngine::Vector3;
+using MGameObject = MorvaEngine::GameObject;
+using MTransform = MorvaEngine::Transform;
+using MComponent = MorvaEngine::Component;
+
+namespace {
+
+System::String* S(const char* text) { return System::String::New(text); }
+
+class Mover : public MorvaEngine::MonoBehaviour {
+public:
+    void Ping(System::Object* value) {
+        ++pings;
+        last = value;
+    }
+    void Hit() { ++hits; }
+    int32_t pings = 0;
+    int32_t hits = 0;
+    System::Object* last = nullptr;
+};
+class Idle : public MorvaEngine::MonoBehaviour {};
+
+constexpr int kEnemyTag = 20001;
+
+// The engine exception class arrives with the logging API; until then the runtime raises a plain
+// exception whose message names it. Either form carries the text.
+void ExpectMorvaException(System::Exception* ex, const std::string& message) {
+    ASSERT_NE(ex, nullptr) << "expected: " << message;
+    const std::string text = ex->get_Message()->ToUTF8();
+    if (ex->GetClass()->GetName() == std::string("MorvaException")) {
+        EXPECT_EQ(text, message);
+    } else {
+        EXPECT_EQ(text, "MorvaEngine.MorvaException: " + message);
+    }
+}
+
+void ExpectNear(Vector3 actual, Vector3 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+
+std::vector<std::string>* s_Reports = nullptr;
+
+class SceneObjectApiTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        scriptingtest::EnsureScriptingWorld();
+        static bool registered = false;
+        if (registered) return;
+        registered = true;
+        managed::ClassBuilder<Mover, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "SceneObjectTests", "Mover")
+            .Method<&Mover::Ping>("Ping")
+            .Method<&Mover::Hit>("Hit");
+        managed::ClassBuilder<Idle, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "SceneObjectTests", "Idle");
+        if (StringToTag("Untagged") == -1) RegisterDefaultTagsAndLayers();
+        if (StringToTag("SceneObjectEnemy") == -1) RegisterTag(kEnemyTag, "SceneObjectEnemy");
+    }
+    void SetUp() override {
+        s_Reports = &reports_;
+        SetLogReceivedCallback(
+            [](const std::string& message, const std::string&, LogType) {
+                if (s_Reports != nullptr) s_Reports->push_back(message);
+            },
+            true);
+        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+    }
+    void TearDown() override {
+        for (int32_t id : created_)
+            if (::Object* o = FindObjectFromInstanceID(id)) DestroyObjectImmediate(o, true);
+        SetLogReceivedCallback(nullptr, false);
+        SetConsoleFilterCallback(nullptr);
+        s_Reports = nullptr;
+    }
+    MGameObject* Go(const char* name, MGameObject* parent = nullptr) {
+        auto* go = managed::New<MGameObject>(S(name));
+        created_.push_back(go->GetInstanceID());
+        if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform());
+        return go;
+    }
+    static Morva::GameObject* Native(MGameObject* go) {
+        return static_cast<Morva::GameObject*>(go->m_MorvaRuntimeReferenceData.cachedPtr);
+    }
+    size_t Reported(const std::string& fragment) const {
+        size_t n = 0;
+        for (const std::string& r : reports_) n += r.find(fragment) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    std::vector<int32_t> created_;
+    std::vector<std::string> reports_;
+};
+
+TEST_F(SceneObjectApiTest, ConstructorsCreateBoundGameObjectsWithATransform) {
+    auto* unnamed = managed::New<MGameObject>();
+    created_.push_back(unnamed->GetInstanceID());
+    EXPECT_EQ(unnamed->get_name()->ToUTF8(), "New Game Object");
+    MTransform* transform = unnamed->get_transform();
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->get_gameObject(), unnamed);
+    EXPECT_EQ(unnamed->get_gameObject(), unnamed);
+
+    auto* types = managed::Array<System::Type*>::New(2);
+    (*types)[0] = managed::TypeOf<Mover>();
+    (*types)[1] = managed::TypeOf<Idle>();
+    auto* withScripts = managed::New<MGameObject>(S("WithScripts"), types);
+    created_.push_back(withScripts->GetInstanceID());
+    EXPECT_NE(withScripts->GetComponent<Mover>(), nullptr);
+    EXPECT_NE(withScripts->GetComponent<Idle>(), nullptr);
+
+    // A null list of types fails after the game object exists.
+    MGameObject* partial = nullptr;
+    System::Exception* ex = managed::CatchManaged([&] {
+        partial = managed::New<MGameObject>(managed::NoConstructorTag{});
+        partial->Ctor(S("Partial"), nullptr);
+    });
+    EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
+    ASSERT_NE(partial, nullptr);
+    created_.push_back(partial->GetInstanceID());
+    EXPECT_TRUE(MorvaEngine::Object::op_Implicit(partial));
+}
+
+TEST_F(SceneObjectApiTest, AddAndGetComponentsByTypeAndName) {
+    MGameObject* go = Go("Adder");
+    Mover* mover = go->AddComponent<Mover>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_EQ(go->GetComponent<Mover>(), mover);
+    EXPECT_EQ(go->GetComponent<Idle>(), nullptr);  // absent: null, never a cast failure
+    EXPECT_EQ(go->GetComponent<MorvaEngine::MonoBehaviour>(), mover);
+    EXPECT_EQ(go->GetComponent<MTransform>(), go->get_transform());
+    EXPECT_EQ(go->GetComponent(S("Transform")), go->get_transform());
+    EXPECT_EQ(go->GetComponent(S("Mover")), mover);
+    EXPECT_EQ(go->GetComponent(S("")), nullptr);
+    EXPECT_EQ(mover->GetComponent<MTransform>(), go->get_transform());
+    EXPECT_EQ(mover->GetComponent(S("Mover")), mover);
+
+    System::Exception* ex = managed::CatchManaged([&] { go->GetComponent(static_cast<System::Type*>(nullptr)); });
+    ASSERT_NE(dynamic_cast<System::ArgumentException*>(ex), nullptr);
+    EXPECT_EQ(ex->get_Message()->ToUTF8(), "Type cannot be null.");
+    EXPECT_EQ(go->AddComponent(static_cast<System::Type*>(nullptr)), nullptr);
+
+    // A second transform is refused with a logged reason.
+    EXPECT_EQ(go->AddComponent<MTransform>(), nullptr);
+    EXPECT_EQ(reports_.size(), 1u);
+    managed::ArrayBase* all = mover->GetComponents(managed::TypeOf<MComponent>());
+    EXPECT_EQ(all->Length(), 2);
+}
+
+TEST_F(SceneObjectApiTest, ComponentListsReuseTheirArrayWhenLongEnoughAndAdvanceTheirVersion) {
+    using MoverList = System::Collections::Generic::List<Mover*>;
+    MGameObject* root = Go("ListRoot");
+    for (int i = 0; i < 10; ++i) Go("ListChild", root)->AddComponent<Mover>();
+    MGameObject* few = Go("ListFew");
+    for (int i = 0; i < 3; ++i) Go("ListFewChild", few)->AddComponent<Mover>();
+
+    struct Case {
+        MGameObject* searched;
+        int32_t found;
+        bool keepsArray;
+    };
+    for (const Case& c : {Case{few, 3, true}, Case{root, 10, false}}) {
+        auto* list = managed::New<MoverList>(8);
+        list->Add(nullptr);
+        managed::Array<Mover*>* before = list->_items;
+        const int32_t version = list->_version;
+        c.searched->GetComponentsInChildren<Mover>(false, list);
+        EXPECT_EQ(list->Count(), c.found);
+        EXPECT_GT(list->_version, version);
+        EXPECT_EQ(list->_items == before, c.keepsArray);
+        EXPECT_EQ(list->_items->Length(), c.keepsArray ? 8 : c.found);
+        for (int32_t i = 0; i < list->_items->Length(); ++i)
+            EXPECT_EQ((*list->_items)[i] == nullptr, i >= c.found) << "element " << i;
+    }
+
+    // A running enumeration fails at its next step.
+    auto* list = managed::New<MoverList>();
+    list->Add(nullptr);
+    System::Exception* ex = managed::CatchManaged([&] {
+        for (Mover* m : *list) {
+            (void)m;
+            few->GetComponentsInChildren<Mover>(false, list);
+        }
+    });
+    EXPECT_NE(dynamic_cast<System::InvalidOperationException*>(ex), nullptr);
+
+    ex = managed::CatchManaged([&] { few->GetComponents<Mover>(static_cast<MoverList*>(nullptr)); });
+    ASSERT_NE(dynamic_cast<System::ArgumentException*>(ex), nullptr);
+    EXPECT_EQ(ex->get_Message()->ToUTF8(), "The results list cannot be null");
+
+    // The component's own list form counts only its game object.
+    auto* components = managed::New<System::Collections::Generic::List<MComponent*>>();
+    few->get_transform()->GetComponents(managed::TypeOf<MComponent>(), components);
+    EXPECT_EQ(components->Count(), 1);
+}
+
+TEST_F(SceneObjectApiTest, SearchesInChildrenAndParentsSkipInactiveGameObjects) {
+    // top (Mover) > middle (inactive, Mover) > leaf (Mover); top > side (Idle)
+    MGameObject* top = Go("Top");
+    MGameObject* middle = Go("Middle", top);
+    MGameObject* leaf = Go("Leaf", middle);
+    MGameObject* side = Go("Side", top);
+    Mover* topMover = top->AddComponent<Mover>();
+    Mover* middleMover = middle->AddComponent<Mover>();
+    Mover* leafMover = leaf->AddComponent<Mover>();
+    side->AddComponent<Idle>();
+    middle->SetActive(false);
+    EXPECT_TRUE(leaf->get_activeSelf());
+    EXPECT_FALSE(leaf->get_activeInHierarchy());
+
+    EXPECT_EQ(leaf->GetComponentInParent(managed::TypeOf<Mover>()), topMover);
+    EXPECT_EQ(leafMover->GetComponentInParent<Mover>(), topMover);
+    EXPECT_EQ(middle->GetComponentInChildren(managed::TypeOf<Mover>()), nullptr);
+    EXPECT_EQ(top->GetComponentInChildren<Idle>(), side->GetComponent<Idle>());
+    EXPECT_EQ(top->GetComponentInChildren<Mover>(), topMover);
+
+    EXPECT_EQ(top->GetComponentsInChildren<Mover>()->Length(), 1);
+    EXPECT_EQ(top->GetComponentsInChildren<Mover>(true)->Length(), 3);
+    EXPECT_EQ(top->GetComponentsInChildren(managed::TypeOf<Mover>(), true)->Length(), 3);
+    managed::Array<Mover*>* activeUpward = leaf->GetComponentsInParent<Mover>();
+    ASSERT_EQ(activeUpward->Length(), 1);
+    EXPECT_EQ((*activeUpward)[0], topMover);
+    managed::Array<Mover*>* upward = leaf->GetComponentsInParent<Mover>(true);
+    ASSERT_EQ(upward->Length(), 3);
+    EXPECT_EQ((*upward)[0], leafMover);
+    EXPECT_EQ((*upward)[1], middleMover);
+    EXPECT_EQ((*upward)[2], topMover);
+}
+
+TEST_F(SceneObjectApiTest, TagsAndLayers) {
+    MGameObject* go = Go("Tagged");
+    MTransform* transform = go->get_transform();
+    EXPECT_EQ(go->get_tag()->ToUTF8(), "Untagged");
+    ExpectMorvaException(managed::CatchManaged([&] { go->set_tag(S("NoSuchTag")); }), "Tag: NoSuchTag is not defined!");
+    ExpectMorvaException(managed::CatchManaged([&] { MGameObject::FindWithTag(S("NoSuchTag")); }),
+                         "Tag: NoSuchTag is not defined!");
+
+    transform->set_tag(S("SceneObjectEnemy"));
+    EXPECT_EQ(go->get_tag()->ToUTF8(), "SceneObjectEnemy");
+    EXPECT_EQ(MGameObject::FindGameObjectWithTag(S("SceneObjectEnemy")), go);
+    MGameObject* second = Go("Tagged2");
+    second->set_tag(S("SceneObjectEnemy"));
+    managed::Array<MGameObject*>* both = MGameObject::FindGameObjectsWithTag(S("SceneObjectEnemy"));
+    EXPECT_EQ(both->Length(), 2);
+    EXPECT_EQ(MGameObject::FindGameObjectWithTag(S("Untagged")), nullptr);  // tag 0 is never listed
+    second->SetActive(false);
+    EXPECT_EQ(MGameObject::FindGameObjectsWithTag(S("SceneObjectEnemy"))->Length(), 1);
+
+    Native(go)->SetTag(29999);  // a number without a name
+    ExpectMorvaException(managed::CatchManaged([&] { transform->get_tag(); }), "GameObject has undefined tag!");
+
+    go->set_layer(5);
+    for (int32_t bad : {32, -1}) {
+        go->set_layer(bad);
+        EXPECT_EQ(go->get_layer(), 5);
+    }
+    EXPECT_EQ(Reported("The layer needs to be in the range [0...31]"), 2u);
+    go->set_isStatic(true);
+}
+
+TEST_F(SceneObjectApiTest, FindFollowsNamePathsOverActiveGameObjects) {
+    MGameObject* root = Go("PathRoot");
+    MGameObject* arm = Go("PathArm", root);
+    MGameObject* hand = Go("PathHand", arm);
+    MGameObject* leg = Go("PathLeg", root);
+    MGameObject* off = Go("PathOff", root);
+    off->SetActive(false);
+    struct Case {
+        const char* path;
+        MGameObject* expected;
+    };
+    const Case cases[] = {
+        {"PathRoot", root},
+        {"/PathRoot", root},
+        {"PathRoot/PathArm/PathHand", hand},
+        {"/PathRoot/PathArm", arm},
+        {"PathArm/PathHand", hand},   // a child path from a non-root start
+        {"/PathArm", nullptr},        // a leading "/" only finds roots
+        {"PathRoot/PathMissing", nullptr},
+        {"PathRoot/PathOff", nullptr},  // inactive
+        {"PathOff", nullptr},
+        {"", nullptr},
+        {"/", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MGameObject::Find(S(c.path)), c.expected) << c.path;
+
+    MTransform* t = root->get_transform();
+    const struct {
+        const char* path;
+        MGameObject* expected;
+    } relative[] = {
+        {"PathArm/PathHand", hand}, {"PathArm/../PathLeg", leg}, {"", root}, {"PathOff", off},  // no activity test
+        {"..", nullptr},            {"../PathArm", nullptr},     {"PathHand", nullptr},
+    };
+    for (const auto& c : relative) {
+        MTransform* found = t->Find(S(c.path));
+        EXPECT_EQ(found != nullptr ? found->get_gameObject() : nullptr, c.expected) << c.path;
+    }
+    EXPECT_EQ(hand->get_transform()->FindChild(S("..")), arm->get_transform());
+}
+
+TEST_F(SceneObjectApiTest, MessagesReachScriptsOfActiveGameObjectsOnly) {
+    MGameObject* root = Go("Messages");
+    MGameObject* child = Go("MessagesChild", root);
+    Mover* rootMover = root->AddComponent<Mover>();
+    Mover* childMover = child->AddComponent<Mover>();
+    System::String* value = S("payload");
+
+    root->SendMessage(S("Ping"), value);
+    EXPECT_EQ(rootMover->pings, 1);
+    EXPECT_EQ(rootMover->last, value);
+    EXPECT_EQ(childMover->pings, 0);
+
+    rootMover->BroadcastMessage(S("Hit"), MorvaEngine::SendMessageOptions::RequireReceiver);
+    EXPECT_EQ(rootMover->hits, 1);
+    EXPECT_EQ(childMover->hits, 1);
+    rootMover->BroadcastMessage(S("Ping"), value, MorvaEngine::SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(childMover->pings, 1);
+    EXPECT_EQ(childMover->last, value);
+
+    // No receiver: dropped silently whatever the options.
+    root->SendMessage(S("NoSuchMethod"), MorvaEngine::SendMessageOptions::RequireReceiver);
+    childMover->SendMessage(S("NoSuchMethod"));
+    EXPECT_TRUE(reports_.empty()) << (reports_.empty() ? "" : reports_[0]);
+
+    child->SetActive(false);
+    childMover->SendMessage(S("Hit"));
+    EXPECT_EQ(childMover->hits, 1);
+}
+
+TEST_F(SceneObjectApiTest, DetachedComponentHasNoGameObjectAndRaisesWhereItNeedsOne) {
+    ::Transform* loose = CreateObject<::Transform>();
+    auto* component = static_cast<MComponent*>(GetScriptingWrapper(loose));
+    EXPECT_EQ(component->get_gameObject(), nullptr);
+    const char* detached = "The component is not attached to any game object!";
+    ExpectMorvaException(managed::CatchManaged([&] { component->get_transform(); }), detached);
+    ExpectMorvaException(managed::CatchManaged([&] { component->get_tag(); }), detached);
+    ExpectMorvaException(managed::CatchManaged([&] { component->GetComponent<MTransform>(); }), detached);
+    EXPECT_NE(dynamic_cast<System::NullReferenceException*>(
+                  managed::CatchManaged([&] { component->GetComponentInChildren(managed::TypeOf<Mover>()); })),
+              nullptr);
+    DestroyObjectImmediate(loose, true);
+    System::Exception* ex = managed::CatchManaged([&] { component->get_gameObject(); });
+    ASSERT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
+    EXPECT_EQ(ex->get_Message()->ToUTF8(), "");
+}
+
+Quaternion AxisAngle(Vector3 axis, float degrees) { return Quaternion::AngleAxis(degrees, axis); }
+
+TEST_F(SceneObjectApiTest, RotateTurnsAboutLocalAxesForSelfAndWorldAxesOtherwise) {
+    const Vector3 up{0, 1, 0}, right{1, 0, 0}, forward{0, 0, 1};
+    struct Case {
+        Space relativeTo;
+        Vector3 expectedForward;  // after a 90 degree turn of a transform first tipped 90 degrees about X
+    };
+    // Tipped about X, forward points down (0,-1,0) and local Y points forward (0,0,1). A turn
+    // about local Y spins forward about world Z; a turn about world Y swings it... nowhere (it is
+    // parallel to world Y) but moves right onto -Z.
+    const Case cases[] = {{Space::Self, Vector3{1, 0, 0}}, {Space::World, Vector3{0, -1, 0}},
+                          {static_cast<Space>(7), Vector3{0, -1, 0}}};
+    for (const Case& c : cases) {
+        MTransform* t = Go("Spinner")->get_transform();
+        t->set_rotation(AxisAngle(right, 90));
+        ExpectNear(t->get_forward(), Vector3{0, -1, 0}, "tipped");
+        t->Rotate(0, 90, 0, c.relativeTo);
+        ExpectNear(t->get_forward(), c.expectedForward, "forward");
+        if (c.relativeTo != Space::Self) ExpectNear(t->get_right(), Vector3{0, 0, -1}, "right after a world turn");
+    }
+
+    // The axis forms: a local axis follows the rotation, a zero axis changes nothing.
+    MTransform* t = Go("AxisSpinner")->get_transform();
+    t->set_rotation(AxisAngle(right, 90));
+    t->Rotate(up, 90);  // local Y, which is world Z
+    ExpectNear(t->get_forward(), Vector3{1, 0, 0}, "axis form, self");
+    Quaternion before = t->get_localRotation();
+    t->Rotate(Vector3{0, 0, 0}, 30, Space::Self);
+    Quaternion after = t->get_localRotation();
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    t->Rotate(up, 90, Space::World);
+    ExpectNear(t->get_forward(), Vector3{0, 0, -1}, "axis form, world");
+    (void)forward;
+}
+
+TEST_F(SceneObjectApiTest, LookAtTurnsForwardOntoTheTargetAndIgnoresDegenerateTargets) {
+    MTransform* t = Go("Looker")->get_transform();
+    t->set_position(Vector3{1, 2, 3});
+    t->set_rotation(AxisAngle(Vector3{0, 1, 0}, 30));
+    Quaternion before = t->get_rotation();
+
+    t->LookAt(Vector3{1, 2, 3});  // its own position: unchanged
+    Quaternion same = t->get_rotation();
+    EXPECT_EQ(std::memcmp(&before, &same, sizeof before), 0);
+
+    t->LookAt(Vector3{1, 12, 3});  // straight above, parallel to the up vector
+    ExpectNear(t->get_forward(), Vector3{0, 1, 0}, "above");
+    t->LookAt(Vector3{4, 2, 7}, Vector3{0, 1, 0});
+    ExpectNear(t->get_forward(), Vector3{0.6f, 0, 0.8f}, "ahead");
+    ExpectNear(t->get_up(), Vector3{0, 1, 0}, "up kept");
+
+    MGameObject* target = Go("LookTarget");
+    target->get_transform()->set_position(Vector3{1, 2, 10});
+    MTransform* targetTransform = target->get_transform();
+    t->LookAt(targetTransform, Vector3{0, 1, 0});
+    ExpectNear(t->get_forward(), Vector3{0, 0, 1}, "at a transform");
+    DestroyObjectImmediate(Native(target), true);
+    Quaternion kept = t->get_rotation();
+    EXPECT_EQ(managed::CatchManaged([&] { t->LookAt(targetTransform, Vector3{1, 0, 0}); }), nullptr);
+    Quaternion still = t->get_rotation();
+    EXPECT_EQ(std::memcmp(&kept, &still, sizeof kept), 0);
+}
+
+TEST_F(SceneObjectApiTest, PoseConversionsAndEulerAnglesFollowTheParentChain) {
+    MGameObject* parent = Go("PoseParent");
+    MTransform* p = parent->get_transform();
+    p->set_position(Vector3{10, 0, 0});
+    p->set_localScale(Vector3{2, 2, 2});
+    p->set_eulerAngles(Vector3{0, 90, 0});
+    MTransform* c = Go("PoseChild", parent)->get_transform();
+    c->set_localPosition(Vector3{1, 0, 0});
+    c->set_localRotation(Quaternion::get_identity());  // parenting kept the world pose; start from local identity
+    c->set_localScale(Vector3{1, 1, 1});
+    ExpectNear(c->get_position(), Vector3{10, 0, -2}, "world position through a scaled, turned parent");
+    ExpectNear(p->TransformPoint(1, 0, 0), Vector3{10, 0, -2}, "TransformPoint");
+    ExpectNear(p->InverseTransformPoint(Vector3{10, 0, -2}), Vector3{1, 0, 0}, "InverseTransformPoint");
+    ExpectNear(p->TransformDirection(Vector3{1, 0, 0}), Vector3{0, 0, -1}, "TransformDirection ignores scale");
+    ExpectNear(p->InverseTransformDirection(Vector3{0, 0, -1}), Vector3{1, 0, 0}, "InverseTransformDirection");
+    ExpectNear(c->InverseTransformVector(Vector3{0, 0, -2}), Vector3{1, 0, 0}, "InverseTransformVector");
+    ExpectNear(c->get_right(), Vector3{0, 0, -1}, "right");
+    ExpectNear(c->get_lossyScale(), Vector3{2, 2, 2}, "lossyScale");
+    ExpectNear(p->get_eulerAngles(), Vector3{0, 90, 0}, "eulerAngles");
+    c->set_localEulerAngles(Vector3{0, 0, 45});
+    ExpectNear(c->get_localEulerAngles(), Vector3{0, 0, 45}, "localEulerAngles");
+    MorvaEngine::Matrix4x4 m = c->get_localToWorldMatrix();
+    ExpectNear(Vector3{m.m[12], m.m[13], m.m[14]}, Vector3{10, 0, -2}, "matrix translation");
+    MorvaEngine::Matrix4x4 inv = c->get_worldToLocalMatrix();
+    Vector3 back{inv.m[0] * 10 + inv.m[8] * -2 + inv.m[12], inv.m[1] * 10 + inv.m[9] * -2 + inv.m[13],
+                 inv.m[2] * 10 + inv.m[10] * -2 + inv.m[14]};
+    ExpectNear(back, Vector3{0, 0, 0}, "inverse matrix");
+
+    c->Translate(Vector3{0, 1, 0}, Space::World);
+    ExpectNear(c->get_position(), Vector3{10, 1, -2}, "Translate, world");
+    c->set_hasChanged(false);
+    EXPECT_FALSE(c->get_hasChanged());
+    c->set_position(Vector3{0, 0, 0});
+    EXPECT_TRUE(c->get_hasChanged());
+}
+
+TEST_F(SceneObjectApiTest, ParentsSiblingsAndTheChildEnumerator) {
+    MGameObject* root = Go("Family");
+    MTransform* r = root->get_transform();
+    r->set_position(Vector3{5, 0, 0});
+    MTransform* kids[3];
+    for (MTransform*& k : kids) k = Go("Kid", root)->get_transform();
+    EXPECT_EQ(r->get_childCount(), 3);
+    System::Collections::IEnumerator* e = r->GetEnumerator();
+    for (MTransform* k : kids) {
+        ASSERT_TRUE(e->MoveNext());
+        EXPECT_EQ(e->get_Current(), k);
+    }
+    EXPECT_FALSE(e->MoveNext());
+    EXPECT_FALSE(kids[0]->GetEnumerator()->MoveNext());
+    for (int32_t bad : {-1, 3})
+        ExpectMorvaException(managed::CatchManaged([&] { r->GetChild(bad); }), "Transform child out of bounds");
+
+    kids[0]->SetSiblingIndex(100);
+    EXPECT_EQ(r->GetChild(2), kids[0]);
+    kids[0]->SetAsFirstSibling();
+    EXPECT_EQ(r->GetChild(0), kids[0]);
+
+    // Re-parenting under a descendant (or itself) is refused without a message.
+    MTransform* grandchild = Go("Grandchild", kids[1]->get_gameObject())->get_transform();
+    r->set_parent(grandchild);
+    r->SetParent(r);
+    EXPECT_EQ(r->get_parent(), nullptr);
+    EXPECT_EQ(grandchild->get_parent(), kids[1]);
+    EXPECT_TRUE(reports_.empty());
+
+    MTransform* mover = Go("Mover")->get_transform();
+    mover->set_localPosition(Vector3{1, 0, 0});
+    mover->SetParent(r, false);  // local values kept
+    ExpectNear(mover->get_localPosition(), Vector3{1, 0, 0}, "SetParent(p, false)");
+    ExpectNear(mover->get_position(), Vector3{6, 0, 0}, "SetParent(p, false) world");
+    mover->SetParent(nullptr);  // world position kept
+    ExpectNear(mover->get_position(), Vector3{6, 0, 0}, "SetParent(null)");
+    mover->set_parent(r);
+    ExpectNear(mover->get_localPosition(), Vector3{1, 0, 0}, "parent property keeps world");
+    EXPECT_EQ(mover->get_parent(), r);
+}
+
+}  // namespace
