@@ -7,6 +7,7 @@
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/input/Input.h"
 #include "scripting-api/logging/Debug.h"
+#include "scripting-api/input/TouchScreenKeyboard.h"
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/Gradient.h"
 #include "scripting-api/math/Mathf.h"
@@ -35,6 +36,7 @@ void RegisterScriptingApiClasses() {
         RegisterInputApiClasses();
         RegisterLoggingApiClasses();
         RegisterScriptAttributeClasses();
+        RegisterKeyboardApiClasses();
     });
 }
 

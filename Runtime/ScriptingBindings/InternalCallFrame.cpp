@@ -32,6 +32,7 @@ void RegisterAllInternalCalls() {
     RegisterGizmosBindings();
     RegisterGradientBindings();
     RegisterInputBindings();
+    RegisterKeyboardBindings();
     RegisterMathBindings();
     RegisterObjectBindings();
     RegisterPlayerPrefsBindings();

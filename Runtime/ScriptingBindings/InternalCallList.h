@@ -12,6 +12,7 @@
 #include "Runtime/ScriptingBindings/InternalCallListInput.h"
 #include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
 #include "Runtime/ScriptingBindings/InternalCallListTransform.h"
+#include "Runtime/ScriptingBindings/InternalCallListKeyboard.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace System {
@@ -182,4 +183,5 @@ class Object;
     X(Vector3_INTERNAL_CALL_RotateTowards,                                                                   \
       "MorvaEngine.Vector3::INTERNAL_CALL_RotateTowards(MorvaEngine.Vector3&,MorvaEngine.Vector3&,System.Single,System.Single)", \
       Bound, MorvaEngine::Vector3(MorvaEngine::Vector3*, MorvaEngine::Vector3*, float, float))  \
-    MORVA_INTERNAL_CALLS_INPUT(X)
+    MORVA_INTERNAL_CALLS_INPUT(X)                                                                            \
+    MORVA_INTERNAL_CALLS_KEYBOARD(X)

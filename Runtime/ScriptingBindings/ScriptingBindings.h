@@ -14,6 +14,7 @@ void RegisterDebugBindings();
 void RegisterGizmosBindings();
 void RegisterGradientBindings();
 void RegisterInputBindings();
+void RegisterKeyboardBindings();
 void RegisterMathBindings();
 void RegisterObjectBindings();
 void RegisterPlayerPrefsBindings();
