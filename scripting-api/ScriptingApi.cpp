@@ -2,8 +2,10 @@
 
 #include <mutex>
 
+#include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/input/Input.h"
 #include "scripting-api/input/TouchScreenKeyboard.h"
@@ -37,6 +39,8 @@ void RegisterScriptingApiClasses() {
         RegisterLoggingApiClasses();
         RegisterScriptAttributeClasses();
         RegisterKeyboardApiClasses();
+        RegisterApplicationDeviceClasses();
+        RegisterAssetApiClasses();
     });
 }
 

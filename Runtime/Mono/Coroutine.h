@@ -34,6 +34,7 @@ struct Coroutine {
     bool IsInList() const { return next != this; }
     static void Release(void* record);
     static void Continue(Object* object, void* record);
+    static void ContinueAfterOperation(Object* object, void* record);
 };
 
 void ReleaseCoroutineFromScript(Coroutine* record);

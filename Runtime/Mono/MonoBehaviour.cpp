@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Core/Managers/BehaviourManager.h"
 #include "Runtime/Core/Managers/CloneObject.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
@@ -178,8 +179,23 @@ void Coroutine::HandleYieldValue(ScriptingObject* value) {
         awaited = other;
         return;
     }
-    // Web requests and asynchronous operations wait on subsystems that are not part of the bridge;
-    // until they install their waits, such values continue like any other value, next frame.
+    if (IsOrDerives(klass, Common("AsyncOperation"))) {
+        ::AsyncOperation** slot = FieldAddress<::AsyncOperation*>(value, "AsyncOperation", "m_Ptr");
+        ::AsyncOperation* operation = slot ? *slot : nullptr;
+        if (operation != nullptr && !operation->IsDone()) {
+            if (!operation->HasCoroutineCallback()) {
+                // The loading queue resumes the coroutine on the main thread once the operation is
+                // done and integrated; the reference taken here is dropped by its clean-up.
+                ++refCount;
+                operation->SetCoroutineCallback(&ContinueAfterOperation, owner, this, &Release);
+                return;
+            }
+            LogStringObject("Another coroutine is already waiting for this operation: this one continues next frame.",
+                            ownerID);
+        }
+    }
+    // Web requests wait on a subsystem that is not part of the bridge; until it installs its wait,
+    // such values continue like any other value, next frame.
     ++refCount;
     CallDelayed(&Continue, ownerID, this, &Release, kNextFrameAfterUpdate, 0.0f, 0.0f);
 }
@@ -191,6 +207,12 @@ void Coroutine::Continue(Object* object, void* userData) {
         return;
     }
     ErrorString("Coroutine continue failure");
+}
+
+// A stopped coroutine (owner cleared) stays silent: an operation's continuation cannot be cancelled.
+void Coroutine::ContinueAfterOperation(Object* object, void* userData) {
+    auto* record = static_cast<Coroutine*>(userData);
+    if (record->owner != nullptr && static_cast<Object*>(record->owner) == object) record->Run();
 }
 
 void Coroutine::Release(void* userData) {

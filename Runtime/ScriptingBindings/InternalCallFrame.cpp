@@ -25,6 +25,8 @@ void RegisterICallRaw(ICall id, managed::InternalCallFn fn) {
 }
 
 void RegisterAllInternalCalls() {
+    RegisterApplicationBindings();
+    RegisterAssetBindings();
     RegisterBoundsBindings();
     RegisterComponentBindings();
     RegisterGameObjectBindings();

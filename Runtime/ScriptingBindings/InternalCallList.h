@@ -13,6 +13,8 @@
 #include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
 #include "Runtime/ScriptingBindings/InternalCallListTransform.h"
 #include "Runtime/ScriptingBindings/InternalCallListKeyboard.h"
+#include "Runtime/ScriptingBindings/InternalCallListApplication.h"
+#include "Runtime/ScriptingBindings/InternalCallListAssets.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace System {
@@ -33,6 +35,8 @@ class Object;
     MORVA_INTERNAL_CALLS_GAMEOBJECT(X)                                                                       \
     MORVA_INTERNAL_CALLS_TRANSFORM(X)                                                                        \
     MORVA_INTERNAL_CALLS_DEBUG(X)                                                                            \
+    MORVA_INTERNAL_CALLS_APPLICATION(X)                                                                      \
+    MORVA_INTERNAL_CALLS_ASSETS(X)                                                                           \
     /* Bounds: box tests. */                                                                                 \
     X(Bounds_INTERNAL_CALL_Internal_Contains,                                                                \
       "MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", Bound,  \

@@ -7,6 +7,8 @@ namespace MorvaEngine {
 void RegisterAllInternalCalls();
 
 // Per class family; RegisterAllInternalCalls calls them all.
+void RegisterApplicationBindings();
+void RegisterAssetBindings();
 void RegisterBoundsBindings();
 void RegisterComponentBindings();
 void RegisterGameObjectBindings();

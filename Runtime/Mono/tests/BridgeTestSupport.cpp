@@ -48,7 +48,6 @@ void RegisterStandInEngineClasses() {
     using namespace managed;
     MorvaEngine::RegisterScriptingApiClasses();
     Image* engine = GetEngineImage();
-    ClassBuilder<MorvaEngine::TextAsset, MorvaEngine::Object>(engine, "MorvaEngine", "TextAsset");
     ClassBuilder<AttributeHelperEngine, System::Object>(engine, "MorvaEngine", "AttributeHelperEngine")
         .Method<&AttributeHelperEngine::GetRequiredComponents>("GetRequiredComponents",
                                                                MethodAttr::Public | MethodAttr::Static)

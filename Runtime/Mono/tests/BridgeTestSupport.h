@@ -14,17 +14,13 @@
 #include "Runtime/Mono/TextAsset.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Object.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/behaviours/ScriptableObject.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
-
-namespace MorvaEngine {
-// Stand-ins for the classes the engine API does not define yet.
-class TextAsset : public Object {};
-}  // namespace MorvaEngine
 
 namespace bridgetest {
 

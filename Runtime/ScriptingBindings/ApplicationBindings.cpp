@@ -1,0 +1,182 @@
+// Application, iPhone, Screen, SystemInfo and Profiler: the player's state and level loading, and the
+// shell's folders, services and device values.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+#include "Runtime/Bundles/AsyncOperation.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/ScriptingBindings/AsyncOperationHandle.h"
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/UserAuthorization.h"
+#include "Runtime/Serialization/SerializedFile.h"
+#include "platform/ios/DeviceInfo.h"
+#include "platform/ios/Screen.h"
+#include "platform/ios/SystemServices.h"
+#include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
+#include "scripting-api/assets/Assets.h"
+
+namespace MorvaEngine {
+
+namespace {
+struct AuthorizationState {
+    int32_t pendingBits = 0;
+    int32_t authorized = 0;
+    ::AsyncOperation* pending = nullptr;
+};
+AuthorizationState s_Authorization;
+}  // namespace
+
+void SetPendingUserAuthorizationRequest(int32_t bits, ::AsyncOperation* operation) {
+    if (s_Authorization.pending != nullptr) s_Authorization.pending->Release();
+    s_Authorization.pendingBits = bits;
+    s_Authorization.pending = operation;
+}
+int32_t GetPendingUserAuthorizationBits() { return s_Authorization.pendingBits; }
+int32_t GetAuthorizedUserModes() { return s_Authorization.authorized; }
+
+void ReplyToUserAuthorizationRequest(bool reply) {
+    if (reply) s_Authorization.authorized |= s_Authorization.pendingBits;
+    s_Authorization.pendingBits = 0;
+    if (::AsyncOperation* operation = s_Authorization.pending) {
+        s_Authorization.pending = nullptr;
+        operation->InvokeCoroutine();
+        operation->Release();
+    }
+}
+
+void ResetUserAuthorizationForTests() {
+    SetPendingUserAuthorizationRequest(0, nullptr);
+    s_Authorization.authorized = 0;
+}
+
+namespace {
+System::String* NewString(const std::string& text) { return System::String::New(std::string_view(text)); }
+
+void Application_Quit() {
+    if (InputManager* input = GetInputManagerPtr()) input->RequestQuit();
+}
+int32_t Application_get_loadedLevel() { return GetLoadedLevelIndex(); }
+System::String* Application_get_loadedLevelName() { return NewString(GetLoadedLevelName()); }
+
+MorvaEngine::AsyncOperation* Application_LoadLevelAsync(System::String* monoLevelName, int32_t index, int32_t additive,
+                                                        int32_t mustCompleteNextFrame) {
+    const std::string name = managed::ToUTF8(monoLevelName);
+    std::string levelPath, sharedAssetsPath;
+    int resolved = -1;
+    if (!GetLevelPaths(name, index, levelPath, sharedAssetsPath, resolved)) return nullptr;
+    PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(
+        levelPath, sharedAssetsPath, resolved,
+        additive != 0 ? PreloadLevelOperation::kLoadLevelAdditive : PreloadLevelOperation::kLoadLevel,
+        mustCompleteNextFrame != 0);
+    return NewManagedAsyncOperation(operation);
+}
+
+int32_t Application_get_isLoadingLevel() { return PreloadQueueInstance().IsLoadingOrQueued() ? 1 : 0; }
+int32_t Application_get_levelCount() { return GetLevelCount(); }
+int32_t Application_get_isPlaying() { return 1; }
+int32_t Application_get_isEditor() { return 0; }
+int32_t Application_get_platform() { return GetRuntimePlatform(); }
+
+void Application_CaptureScreenshot(System::String* filename, int32_t superSize) {
+    ios::RequestScreenCapture(managed::ToUTF8(filename), superSize);
+}
+
+void Application_set_runInBackground(int32_t value) { SetRunInBackground(value != 0); }
+
+std::string DataPath() { return AppendPathComponent(ios::BundleFolder(), "Data"); }
+System::String* Application_get_dataPath() { return NewString(DataPath()); }
+System::String* Application_get_streamingAssetsPath() { return NewString(AppendPathComponent(DataPath(), "Raw")); }
+
+// Created when missing (with its parents); empty when it cannot be made.
+System::String* Application_get_persistentDataPath() {
+    const std::string folder = ios::DocumentsFolder();
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return NewString(std::string());
+        if (slash == std::string::npos) break;
+    }
+    struct stat info{};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return NewString(std::string());
+    return NewString(folder);
+}
+
+System::String* Application_get_morvaVersion() { return NewString(kSerializedFileEngineVersion); }
+void Application_OpenURL(System::String* url) { ios::OpenURLWithSystem(managed::ToUTF8(url)); }
+void Application_set_targetFrameRate(int32_t value) { SetTargetFrameRate(value); }
+int32_t Application_get_systemLanguage() { return ios::SystemLanguage(); }
+int32_t Application_get_internetReachability() { return ios::NetworkReachState(); }
+void Application_ReplyToUserAuthorizationRequest(int32_t reply, int32_t) { ReplyToUserAuthorizationRequest(reply != 0); }
+int32_t Application_GetUserAuthorizationRequestMode_Internal() { return GetPendingUserAuthorizationBits(); }
+
+int32_t iPhone_get_generation() { return ios::DeviceGeneration(); }
+
+int32_t Screen_get_width() { return ios::GetScreenManager().GetWidth(); }
+int32_t Screen_get_height() { return ios::GetScreenManager().GetHeight(); }
+float Screen_get_dpi() { return ios::GetScreenManager().GetDPI(); }
+int32_t Screen_get_orientation() { return ios::GetScreenManager().GetScreenOrientation(); }
+void Screen_set_showCursor(int32_t value) { ios::GetScreenManager().SetShowCursor(value != 0); }
+void Screen_set_sleepTimeout(int32_t value) { ios::GetScreenManager().SetSleepTimeout(value); }
+
+System::String* SystemInfo_get_operatingSystem() { return NewString(ios::OperatingSystemText()); }
+System::String* SystemInfo_get_deviceModel() { return NewString(ios::HardwareModel()); }
+int32_t SystemInfo_get_processorCount() { return ios::ProcessorCount(); }
+int32_t SystemInfo_get_systemMemorySize() { return ios::PhysicalMemoryMB(); }
+
+uint32_t Profiler_GetTotalAllocatedMemory() { return static_cast<uint32_t>(GetMemoryManager().GetTotalAllocatedMemory()); }
+uint32_t Profiler_GetTotalReservedMemory() { return static_cast<uint32_t>(GetMemoryManager().GetTotalReservedMemory()); }
+}  // namespace
+
+void RegisterApplicationBindings() {
+    // The display link hears target frame-rate changes unless the shell installed its own.
+    PlayerSeams& seams = GetPlayerSeams();
+    if (seams.targetFrameRateChanged == nullptr) seams.targetFrameRateChanged = [](int fps) { ios::DisplayLinkFramerateChange(fps); };
+
+    RegisterICall<ICall::Application_Quit>(&Application_Quit);
+    RegisterICall<ICall::Application_get_loadedLevel>(&Application_get_loadedLevel);
+    RegisterICall<ICall::Application_get_loadedLevelName>(&Application_get_loadedLevelName);
+    RegisterICall<ICall::Application_LoadLevelAsync>(&Application_LoadLevelAsync);
+    RegisterICall<ICall::Application_get_isLoadingLevel>(&Application_get_isLoadingLevel);
+    RegisterICall<ICall::Application_get_levelCount>(&Application_get_levelCount);
+    RegisterICall<ICall::Application_get_isPlaying>(&Application_get_isPlaying);
+    RegisterICall<ICall::Application_get_isEditor>(&Application_get_isEditor);
+    RegisterICall<ICall::Application_get_platform>(&Application_get_platform);
+    RegisterICall<ICall::Application_CaptureScreenshot>(&Application_CaptureScreenshot);
+    RegisterICall<ICall::Application_set_runInBackground>(&Application_set_runInBackground);
+    RegisterICall<ICall::Application_get_dataPath>(&Application_get_dataPath);
+    RegisterICall<ICall::Application_get_streamingAssetsPath>(&Application_get_streamingAssetsPath);
+    RegisterICall<ICall::Application_get_persistentDataPath>(&Application_get_persistentDataPath);
+    RegisterICall<ICall::Application_get_morvaVersion>(&Application_get_morvaVersion);
+    RegisterICall<ICall::Application_OpenURL>(&Application_OpenURL);
+    RegisterICall<ICall::Application_set_targetFrameRate>(&Application_set_targetFrameRate);
+    RegisterICall<ICall::Application_get_systemLanguage>(&Application_get_systemLanguage);
+    RegisterICall<ICall::Application_get_internetReachability>(&Application_get_internetReachability);
+    RegisterICall<ICall::Application_ReplyToUserAuthorizationRequest>(&Application_ReplyToUserAuthorizationRequest);
+    RegisterICall<ICall::Application_GetUserAuthorizationRequestMode_Internal>(
+        &Application_GetUserAuthorizationRequestMode_Internal);
+    RegisterICall<ICall::iPhone_get_generation>(&iPhone_get_generation);
+    RegisterICall<ICall::Screen_get_width>(&Screen_get_width);
+    RegisterICall<ICall::Screen_get_height>(&Screen_get_height);
+    RegisterICall<ICall::Screen_get_dpi>(&Screen_get_dpi);
+    RegisterICall<ICall::Screen_get_orientation>(&Screen_get_orientation);
+    RegisterICall<ICall::Screen_set_showCursor>(&Screen_set_showCursor);
+    RegisterICall<ICall::Screen_set_sleepTimeout>(&Screen_set_sleepTimeout);
+    RegisterICall<ICall::SystemInfo_get_operatingSystem>(&SystemInfo_get_operatingSystem);
+    RegisterICall<ICall::SystemInfo_get_deviceModel>(&SystemInfo_get_deviceModel);
+    RegisterICall<ICall::SystemInfo_get_processorCount>(&SystemInfo_get_processorCount);
+    RegisterICall<ICall::SystemInfo_get_systemMemorySize>(&SystemInfo_get_systemMemorySize);
+    RegisterICall<ICall::Profiler_GetTotalAllocatedMemory>(&Profiler_GetTotalAllocatedMemory);
+    RegisterICall<ICall::Profiler_GetTotalReservedMemory>(&Profiler_GetTotalReservedMemory);
+}
+
+}  // namespace MorvaEngine

@@ -1,0 +1,101 @@
+#pragma once
+// MorvaEngine.Application (the player's state, levels, folders, platform services), iPhone (the
+// device generation), Screen (the shell's screen), SystemInfo (device facts) and Profiler (memory).
+
+#include <cstdint>
+
+#include "platform/managed/Object.h"
+
+namespace System {
+class String;
+}
+
+namespace MorvaEngine {
+
+class AsyncOperation;
+
+enum class RuntimePlatform : int32_t {
+    OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, OSXWebPlayer = 3, OSXDashboardPlayer = 4,
+    WindowsWebPlayer = 5, WindowsEditor = 7, IPhonePlayer = 8, PS3 = 9, XBOX360 = 10, Android = 11, NaCl = 12,
+    LinuxPlayer = 13, FlashPlayer = 15, MetroPlayerX86 = 18, MetroPlayerX64 = 19, MetroPlayerARM = 20,
+    WP8Player = 21, BB10Player = 22, BlackBerryPlayer = 22, TizenPlayer = 23, PSP2 = 24, PS4 = 25, PSMPlayer = 26,
+    XboxOne = 27, SamsungTVPlayer = 28,
+};
+enum class SystemLanguage : int32_t { English = 10, Japanese = 22, Unknown = 40 };  // every name registered
+enum class NetworkReachability : int32_t {
+    NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2,
+};
+enum class UserAuthorization : int32_t { WebCam = 1, Microphone = 2 };
+enum class ScreenOrientation : int32_t {
+    Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5,
+};
+
+class Application : public System::Object {
+public:
+    static void Quit();
+    static int32_t get_loadedLevel();
+    static System::String* get_loadedLevelName();
+    // By build-settings index or by name (last path component without extension, any case). An
+    // unknown level is reported and nothing loads; LoadLevelAsync then returns null.
+    static void LoadLevel(int32_t index);
+    static void LoadLevel(System::String* name);
+    static AsyncOperation* LoadLevelAsync(System::String* levelName);
+    static AsyncOperation* LoadLevelAsync(System::String* monoLevelName, int32_t index, bool additive,
+                                          bool mustCompleteNextFrame);
+    static bool get_isLoadingLevel();
+    static int32_t get_levelCount();
+    static bool get_isPlaying();
+    static bool get_isEditor();
+    static RuntimePlatform get_platform();
+    // Saved below the documents folder with the next frame; names leaving that folder are refused.
+    static void CaptureScreenshot(System::String* filename);
+    static void CaptureScreenshot(System::String* filename, int32_t superSize);
+    static void set_runInBackground(bool value);
+    static System::String* get_dataPath();
+    static System::String* get_streamingAssetsPath();
+    static System::String* get_persistentDataPath();
+    static System::String* get_morvaVersion();
+    // Only http and https URLs are handed to the system.
+    static void OpenURL(System::String* url);
+    static void set_targetFrameRate(int32_t value);
+    static SystemLanguage get_systemLanguage();
+    static NetworkReachability get_internetReachability();
+    static void ReplyToUserAuthorizationRequest(bool reply, bool remember);
+    static void ReplyToUserAuthorizationRequest(bool reply) { ReplyToUserAuthorizationRequest(reply, false); }
+    static int32_t GetUserAuthorizationRequestMode();
+};
+
+class iPhone : public System::Object {
+public:
+    static int32_t get_generation();  // an iPhoneGeneration value
+};
+
+class Screen : public System::Object {
+public:
+    static int32_t get_width();
+    static int32_t get_height();
+    static float get_dpi();
+    static ScreenOrientation get_orientation();
+    static void set_showCursor(bool value);  // no cursor on this platform
+    // -1 keeps the device awake; any other value lets it sleep.
+    static void set_sleepTimeout(int32_t value);
+};
+
+class SystemInfo : public System::Object {
+public:
+    static System::String* get_operatingSystem();
+    static System::String* get_deviceModel();
+    static int32_t get_processorCount();
+    static int32_t get_systemMemorySize();
+};
+
+class Profiler : public System::Object {
+public:
+    static uint32_t GetTotalAllocatedMemory();
+    static uint32_t GetTotalReservedMemory();
+};
+
+// Application, iPhone, Screen, SystemInfo, Profiler and their enumerations.
+void RegisterApplicationDeviceClasses();
+
+}  // namespace MorvaEngine

@@ -1,0 +1,161 @@
+#include "scripting-api/assets/Assets.h"
+
+#include "Runtime/Bundles/AsyncOperation.h"
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+
+namespace MorvaEngine {
+namespace {
+
+// progress, priority and allowSceneActivation are read from the native operation directly: they
+// are not internal calls of this engine's table.
+::AsyncOperation* NativeOperation(const AsyncOperation* self) {
+    if (self->m_Ptr == 0) managed::ThrowNew<System::NullReferenceException>("GetRef");
+    return reinterpret_cast<::AsyncOperation*>(self->m_Ptr);
+}
+
+}  // namespace
+
+bool AsyncOperation::get_isDone() { return ICallCell<ICall::AsyncOperation_get_isDone>::Invoke(this) != 0; }
+float AsyncOperation::get_progress() { return NativeOperation(this)->GetProgress(); }
+int32_t AsyncOperation::get_priority() { return NativeOperation(this)->GetPriority(); }
+void AsyncOperation::set_priority(int32_t value) { NativeOperation(this)->SetPriority(value); }
+bool AsyncOperation::get_allowSceneActivation() { return NativeOperation(this)->GetAllowSceneActivation(); }
+void AsyncOperation::set_allowSceneActivation(bool value) { NativeOperation(this)->SetAllowSceneActivation(value); }
+void AsyncOperation::InternalDestroy() { ICallCell<ICall::AsyncOperation_InternalDestroy>::Invoke(this); }
+void AsyncOperation::Finalize() {
+    // An operation made by script code owns nothing.
+    if (m_Ptr != 0) InternalDestroy();
+}
+
+AssetBundle* AssetBundleCreateRequest::get_assetBundle() {
+    return ICallCell<ICall::AssetBundleCreateRequest_get_assetBundle>::Invoke(this);
+}
+void AssetBundleCreateRequest::DisableCompatibilityChecks() {
+    ICallCell<ICall::AssetBundleCreateRequest_DisableCompatibilityChecks>::Invoke(this);
+}
+
+Object* AssetBundleRequest::get_asset() {
+    if (m_AssetBundle == nullptr) managed::ThrowNew<System::NullReferenceException>("%s", "");
+    return m_AssetBundle->Load(m_Path, m_Type);
+}
+
+Object* ResourceRequest::get_asset() { return Resources::Load(m_Path, m_Type); }
+
+AssetBundleCreateRequest* AssetBundle::CreateFromMemory(managed::Array<uint8_t>* binary) {
+    return ICallCell<ICall::AssetBundle_CreateFromMemory>::Invoke(binary);
+}
+Object* AssetBundle::get_mainAsset() { return ICallCell<ICall::AssetBundle_get_mainAsset>::Invoke(this); }
+Object* AssetBundle::Load(System::String* name) { return Load(name, managed::TypeOf<Object>()); }
+Object* AssetBundle::Load(System::String* name, System::Type* type) {
+    return ICallCell<ICall::AssetBundle_Load>::Invoke(this, name, type);
+}
+AssetBundleRequest* AssetBundle::LoadAsync(System::String* name, System::Type* type) {
+    return ICallCell<ICall::AssetBundle_LoadAsync>::Invoke(this, name, type);
+}
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    ICallCell<ICall::AssetBundle_Unload>::Invoke(this, unloadAllLoadedObjects ? 1 : 0);
+}
+
+Object* Resources::Load(System::String* path) { return Load(path, managed::TypeOf<Object>()); }
+Object* Resources::Load(System::String* path, System::Type* systemTypeInstance) {
+    return ICallCell<ICall::Resources_Load>::Invoke(path, systemTypeInstance);
+}
+ResourceRequest* Resources::LoadAsync(System::String* path) { return LoadAsync(path, managed::TypeOf<Object>()); }
+ResourceRequest* Resources::LoadAsync(System::String* path, System::Type* type) {
+    return ICallCell<ICall::Resources_LoadAsync>::Invoke(path, type);
+}
+managed::ArrayBase* Resources::LoadAll(System::String* path, System::Type* systemTypeInstance) {
+    return ICallCell<ICall::Resources_LoadAll>::Invoke(path, systemTypeInstance);
+}
+managed::ArrayBase* Resources::FindObjectsOfTypeAll(System::Type* type) {
+    return ICallCell<ICall::Resources_FindObjectsOfTypeAll>::Invoke(type);
+}
+Object* Resources::GetBuiltinResource(System::Type* type, System::String* path) {
+    return ICallCell<ICall::Resources_GetBuiltinResource>::Invoke(type, path);
+}
+Object* Resources::LoadAssetAtPath(System::String* assetPath, System::Type* type) {
+    return ICallCell<ICall::Resources_LoadAssetAtPath>::Invoke(assetPath, type);
+}
+void Resources::UnloadAsset(MorvaEngine::Object* assetToUnload) { ICallCell<ICall::Resources_UnloadAsset>::Invoke(assetToUnload); }
+AsyncOperation* Resources::UnloadUnusedAssets() { return ICallCell<ICall::Resources_UnloadUnusedAssets>::Invoke(); }
+
+System::String* TextAsset::get_text() { return ICallCell<ICall::TextAsset_get_text>::Invoke(this); }
+managed::Array<uint8_t>* TextAsset::get_bytes() {
+    return static_cast<managed::Array<uint8_t>*>(ICallCell<ICall::TextAsset_get_bytes>::Invoke(this));
+}
+
+System::String* LayerMask::LayerToName(int32_t layer) { return ICallCell<ICall::LayerMask_LayerToName>::Invoke(layer); }
+int32_t LayerMask::NameToLayer(System::String* layerName) {
+    return ICallCell<ICall::LayerMask_NameToLayer>::Invoke(layerName);
+}
+int32_t LayerMask::GetMask(managed::Array<System::String*>* layerNames) {
+    if (layerNames == nullptr) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    int32_t mask = 0;
+    for (int32_t i = 0; i < layerNames->Length(); ++i) {
+        const int32_t layer = NameToLayer((*layerNames)[i]);
+        if (layer != -1) mask |= 1 << layer;
+    }
+    return mask;
+}
+
+void RegisterAssetApiClasses() {
+    using namespace managed;
+    Image* engine = GetEngineImage();
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    ClassBuilder<AsyncOperation, YieldInstruction>(engine, "MorvaEngine", "AsyncOperation")
+        .Field<&AsyncOperation::m_Ptr>("m_Ptr", FieldAttr::Private)
+        .Method<&AsyncOperation::InternalDestroy>("InternalDestroy", MethodAttr::Private)
+        .Property<&AsyncOperation::get_isDone>("isDone")
+        .Property<&AsyncOperation::get_progress>("progress")
+        .Property<&AsyncOperation::get_priority, &AsyncOperation::set_priority>("priority")
+        .Property<&AsyncOperation::get_allowSceneActivation, &AsyncOperation::set_allowSceneActivation>(
+            "allowSceneActivation");
+    ClassBuilder<AssetBundleCreateRequest, AsyncOperation>(engine, "MorvaEngine", "AssetBundleCreateRequest")
+        .Property<&AssetBundleCreateRequest::get_assetBundle>("assetBundle")
+        .Method<&AssetBundleCreateRequest::DisableCompatibilityChecks>("DisableCompatibilityChecks");
+    ClassBuilder<AssetBundleRequest, AsyncOperation>(engine, "MorvaEngine", "AssetBundleRequest")
+        .Field<&AssetBundleRequest::m_AssetBundle>("m_AssetBundle", FieldAttr::Private)
+        .Field<&AssetBundleRequest::m_Path>("m_Path", FieldAttr::Private)
+        .Field<&AssetBundleRequest::m_Type>("m_Type", FieldAttr::Private)
+        .Property<&AssetBundleRequest::get_asset>("asset");
+    ClassBuilder<ResourceRequest, AsyncOperation>(engine, "MorvaEngine", "ResourceRequest")
+        .Field<&ResourceRequest::m_Path>("m_Path", FieldAttr::Private)
+        .Field<&ResourceRequest::m_Type>("m_Type", FieldAttr::Private)
+        .Property<&ResourceRequest::get_asset>("asset");
+    ClassBuilder<AssetBundle, Object>(engine, "MorvaEngine", "AssetBundle")
+        .Method<&AssetBundle::CreateFromMemory>("CreateFromMemory", kStatic)
+        .Property<&AssetBundle::get_mainAsset>("mainAsset")
+        .Method<static_cast<Object* (AssetBundle::*)(System::String*)>(&AssetBundle::Load)>("Load")
+        .Method<static_cast<Object* (AssetBundle::*)(System::String*, System::Type*)>(&AssetBundle::Load)>("Load")
+        .Method<&AssetBundle::LoadAsync>("LoadAsync")
+        .Method<&AssetBundle::Unload>("Unload");
+    ClassBuilder<Resources>(engine, "MorvaEngine", "Resources")
+        .Method<static_cast<Object* (*)(System::String*)>(&Resources::Load)>("Load", kStatic)
+        .Method<static_cast<Object* (*)(System::String*, System::Type*)>(&Resources::Load)>("Load", kStatic)
+        .Method<static_cast<ResourceRequest* (*)(System::String*)>(&Resources::LoadAsync)>("LoadAsync", kStatic)
+        .Method<static_cast<ResourceRequest* (*)(System::String*, System::Type*)>(&Resources::LoadAsync)>("LoadAsync",
+                                                                                                       kStatic)
+        .Method<static_cast<managed::ArrayBase* (*)(System::String*, System::Type*)>(&Resources::LoadAll)>("LoadAll",
+                                                                                                        kStatic)
+        .Method<&Resources::FindObjectsOfTypeAll>("FindObjectsOfTypeAll", kStatic)
+        .Method<&Resources::GetBuiltinResource>("GetBuiltinResource", kStatic)
+        .Method<&Resources::LoadAssetAtPath>("LoadAssetAtPath", kStatic)
+        .Method<&Resources::UnloadAsset>("UnloadAsset", kStatic)
+        .Method<&Resources::UnloadUnusedAssets>("UnloadUnusedAssets", kStatic);
+    ClassBuilder<TextAsset, Object>(engine, "MorvaEngine", "TextAsset")
+        .Property<&TextAsset::get_text>("text")
+        .Property<&TextAsset::get_bytes>("bytes");
+    ValueTypeBuilder<LayerMask>(engine, "MorvaEngine", "LayerMask")
+        .Field<&LayerMask::m_Mask>("m_Mask", FieldAttr::Private)
+        .Property<&LayerMask::get_value, &LayerMask::set_value>("value")
+        .Method<static_cast<int32_t (*)(LayerMask)>(&LayerMask::op_Implicit)>("op_Implicit", kStatic | MethodAttr::SpecialName)
+        .Method<static_cast<LayerMask (*)(int32_t)>(&LayerMask::op_Implicit)>("op_Implicit", kStatic | MethodAttr::SpecialName)
+        .Method<&LayerMask::LayerToName>("LayerToName", kStatic)
+        .Method<&LayerMask::NameToLayer>("NameToLayer", kStatic)
+        .Method<&LayerMask::GetMask>("GetMask", kStatic);
+}
+
+}  // namespace MorvaEngine
