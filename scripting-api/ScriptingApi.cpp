@@ -7,6 +7,7 @@
 #include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/events/MorvaEvent.h"
 #include "scripting-api/input/Input.h"
 #include "scripting-api/input/TouchScreenKeyboard.h"
 #include "scripting-api/logging/Debug.h"
@@ -18,6 +19,8 @@
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Object.h"
+#include "scripting-api/serialization/SerializationCallbackReceiver.h"
+#include "scripting-api/ui/UiGenerics.h"
 
 namespace MorvaEngine {
 
@@ -41,6 +44,9 @@ void RegisterScriptingApiClasses() {
         RegisterKeyboardApiClasses();
         RegisterApplicationDeviceClasses();
         RegisterAssetApiClasses();
+        RegisterSerializationCallbackReceiver();
+        Events::RegisterEventClasses();
+        UI::RegisterUiGenericClasses();
     });
 }
 

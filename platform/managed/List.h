@@ -31,6 +31,9 @@ Class* GetListDefinition();
 // Closed generic class of a definition, built once (under a lock) by build().
 Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& args, uint32_t instanceSize,
                                 void (*construct)(void*), void (*build)(Class*));
+// The same with an explicit base class, for closed types whose base is itself a closed type.
+Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& args, Class* parent,
+                                uint32_t instanceSize, void (*construct)(void*), void (*build)(Class*));
 namespace detail {
 // Introsort that stays inside the range whatever the comparison answers (a comparison that is
 // not a consistent order must not make the sort read or write past the list). Elements stay in

@@ -369,9 +369,14 @@ Class* FindClosedGeneric(Class* definition, const std::vector<Class*>& args) {
 
 Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& args, uint32_t instanceSize,
                                 void (*construct)(void*), void (*build)(Class*)) {
+    return GetOrCreateClosedGeneric(definition, args, definition->GetParent(), instanceSize, construct, build);
+}
+
+Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& args, Class* parent,
+                                uint32_t instanceSize, void (*construct)(void*), void (*build)(Class*)) {
     if (Class* k = FindClosedGeneric(definition, args)) return k;
     auto* k = new Class(definition->GetImage(), definition->GetNamespace(), definition->GetName(), ClassKind::Reference,
-                        definition->GetParent());
+                        parent);
     k->SetLayout(instanceSize, 0, false);
     k->SetConstruct(construct, nullptr);
     k->SetGeneric(definition, args);

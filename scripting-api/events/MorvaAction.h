@@ -1,0 +1,61 @@
+#pragma once
+// MorvaEngine.Events.MorvaAction and MorvaAction`1..`4: the listener delegates of persistent
+// events. Reference type arguments are written as pointers (MorvaAction<System::String*>).
+
+#include <cstddef>
+
+#include "platform/managed/CoreTypes.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Metadata.h"
+
+namespace MorvaEngine::Events {
+
+template <class... T>
+class MorvaAction : public managed::DelegateOf<void(T...)> {
+    static_assert(sizeof...(T) <= 4, "MorvaAction takes at most four arguments");
+};
+
+// Marks a registered method as one that serialized event data may name:
+// .Method<&Door::Open>("Open").Attribute<MorvaEngine::Events::EventCallable>().
+// Persistent calls resolve only to methods carrying it.
+class EventCallable : public System::Attribute {};
+
+namespace detail {
+enum class GenericKind { Action, InvokableCall, CachedInvokableCall, Event };
+// The open definitions ("MorvaAction`2", "InvokableCall`1", ...), registered with the event classes.
+managed::Class* EventsGenericDefinition(GenericKind kind, size_t arity);
+[[noreturn]] void FatalUnregisteredTypeArgument(const char* what);
+
+template <class C, class... T>
+managed::Class* ClosedEventsClass(GenericKind kind, managed::Class* parent) {
+    managed::Class*& slot = managed::ClassSlot<C>::value;
+    if (!slot) {
+        if constexpr (sizeof...(T) == 0) {
+            FatalUnregisteredTypeArgument(__PRETTY_FUNCTION__);  // the non-generic classes are registered
+        } else {
+            std::vector<managed::Class*> args{managed::ClassOf<T>()...};
+            for (managed::Class* a : args) {
+                if (!a) FatalUnregisteredTypeArgument(__PRETTY_FUNCTION__);
+            }
+            managed::Class* definition = EventsGenericDefinition(kind, sizeof...(T));
+            slot = managed::GetOrCreateClosedGeneric(
+                definition, args, parent ? parent : definition->GetParent(), sizeof(C),
+                [](void* mem) { ::new (mem) C(); }, nullptr);
+        }
+    }
+    return slot;
+}
+}  // namespace detail
+}  // namespace MorvaEngine::Events
+
+namespace managed {
+template <class... T>
+struct ClassResolver<MorvaEngine::Events::MorvaAction<T...>> {
+    static Class* Get() {
+        using MorvaEngine::Events::detail::GenericKind;
+        return MorvaEngine::Events::detail::ClosedEventsClass<MorvaEngine::Events::MorvaAction<T...>, T...>(
+            GenericKind::Action, nullptr);
+    }
+};
+}  // namespace managed
