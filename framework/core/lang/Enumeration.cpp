@@ -9,6 +9,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/ManagedFormat.h"
 
 namespace Pinwale {
 namespace {
@@ -123,6 +124,30 @@ int32_t Enumeration::op_Implicit(Enumeration* enumeration) {
     return enumeration->value_;
 }
 
+namespace detail {
+namespace {
+managed::Class* s_typedDefinition = nullptr;
+}
+managed::Class* TypedEnumerationDefinition() {
+    RegisterEnumerationClasses();
+    return s_typedDefinition;
+}
+void ThrowTypedValueNotFound(managed::Class* enumClass, const std::string& valueText) {
+    managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The value was %s", enumClass->GetFullName().c_str(),
+                                                 valueText.c_str());
+}
+void ThrowNotComparable() {
+    managed::ThrowNew<System::ArgumentException>("At least one object must implement IComparable.");
+}
+void ThrowNullTypedValue() {
+    managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+}
+std::string ObjectText(System::Object* value) { return value ? managed::ToUTF8(value->ToString()) : std::string(); }
+std::string NumberText(double value) { return managed::ToUTF8(managed::corlib::FormatString(u"{0}", value)); }
+std::string NumberText(int64_t value) { return std::to_string(value); }
+std::string NumberText(uint64_t value) { return std::to_string(value); }
+}  // namespace detail
+
 void RegisterEnumerationClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -139,6 +164,12 @@ void RegisterEnumerationClasses() {
             .Method<&Enumeration::ToString>("ToString", kVirtual)
             .Method<&Enumeration::CompareTo>("CompareTo", kVirtual)
             .Method<&Enumeration::op_Implicit>("op_Implicit", MethodAttr::Public | MethodAttr::SpecialName);
+        auto* typed = new Class(GetGameImage(), "Pinwale", "Enumeration`1", ClassKind::Reference, ClassOf<Enumeration>());
+        typed->SetGenericDefinition(true);
+        typed->SetTypeCode(TypeCode::Class);
+        typed->SetFlags(TypeAttr::Public | TypeAttr::Abstract);
+        AddClassToImage(GetGameImage(), typed);
+        detail::s_typedDefinition = typed;
     });
 }
 

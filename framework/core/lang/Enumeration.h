@@ -12,8 +12,12 @@
 //   };
 
 #include <cstdint>
+#include <string>
+#include <type_traits>
 
+#include "framework/core/lang/Callables.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/Equality.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Metadata.h"
 
@@ -140,6 +144,167 @@ private:
     bool isDefault_ = false;
 };
 
+namespace detail {
+managed::Class* TypedEnumerationDefinition();
+[[noreturn]] void ThrowTypedValueNotFound(managed::Class* enumClass, const std::string& valueText);
+[[noreturn]] void ThrowNotComparable();
+[[noreturn]] void ThrowNullTypedValue();
+std::string ObjectText(System::Object* value);  // empty for null
+std::string NumberText(double value);
+std::string NumberText(int64_t value);
+std::string NumberText(uint64_t value);
+
+template <class T>
+constexpr bool kIsObject = std::is_pointer_v<T> && std::is_base_of_v<System::Object, std::remove_pointer_t<T>>;
+
+// The class library's hash of a value: small integers are their own hash.
+template <class T>
+int32_t HashOf(const T& v) {
+    if constexpr (kIsObject<T>) {
+        return v->GetHashCode();
+    } else if constexpr ((std::is_integral_v<T> || std::is_enum_v<T>) && sizeof(T) <= 4) {
+        return static_cast<int32_t>(v);
+    } else if constexpr (std::is_integral_v<T> && sizeof(T) == 8) {
+        auto bits = static_cast<uint64_t>(v);
+        return static_cast<int32_t>(static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32));
+    } else {
+        return managed::EqualityTraits<T>::Hash(v);
+    }
+}
+template <class T>
+std::string TextOf(const T& v) {
+    if constexpr (kIsObject<T>) {
+        return ObjectText(v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return NumberText(static_cast<double>(v));
+    } else if constexpr (std::is_signed_v<T> || std::is_enum_v<T>) {
+        return NumberText(static_cast<int64_t>(v));
+    } else {
+        return NumberText(static_cast<uint64_t>(v));
+    }
+}
+}  // namespace detail
+
+// An enumeration whose values also carry a typed value (managed name "Enumeration`1"); the base
+// number of each value is the typed value's hash code.
+template <class TValue>
+class EnumerationOf : public Enumeration {
+public:
+    // (sought value, candidate's typed value) -> match.
+    using EqualityComparer = Func<TValue, TValue, bool>;
+
+    TValue get_Value() const { return typed_; }
+
+    bool Equals(System::Object* that) override {
+        if (that == this) return true;
+        if (that == nullptr || !managed::GetObjectClass(that)->IsSubclassOf(managed::ClassOf<EnumerationOf>())) {
+            return false;
+        }
+        auto* other = static_cast<EnumerationOf*>(that);
+        if (!TypedEquals(typed_, other->typed_)) return false;
+        return managed::GetObjectClass(that) == managed::GetObjectClass(this);
+    }
+    int32_t GetHashCode() override { return detail::HashOf(typed_); }
+    int32_t CompareTo(System::Object* that) override {
+        if (that == this) return 0;
+        if (that == nullptr || !managed::GetObjectClass(that)->IsSubclassOf(managed::ClassOf<EnumerationOf>())) return 1;
+        const TValue& other = static_cast<EnumerationOf*>(that)->typed_;
+        if constexpr (std::is_arithmetic_v<TValue> || std::is_enum_v<TValue>) {
+            return typed_ < other ? -1 : (other < typed_ ? 1 : 0);
+        } else if constexpr (std::is_same_v<TValue, System::String*>) {
+            if (other == nullptr) return 1;
+            int c = typed_->View().compare(other->View());
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        } else if constexpr (std::is_pointer_v<TValue> &&
+                             std::is_base_of_v<Enumeration, std::remove_pointer_t<TValue>>) {
+            return typed_->CompareTo(other);
+        } else {
+            detail::ThrowNotComparable();
+        }
+    }
+
+    // The typed lookups of TEnum (a class derived from EnumerationOf<TValue>).
+    template <class TEnum>
+    static TEnum* FromValue(TValue value) {
+        return FromValue<TEnum>(value, Default<TEnum>());
+    }
+    template <class TEnum>
+    static TEnum* FromValue(TValue value, TEnum* defaultValue) {
+        TEnum* found = Find<TEnum>([&](TEnum* e) { return DefaultMatch(value, e->typed_); });
+        return found ? found : defaultValue;
+    }
+    template <class TEnum>
+    static TEnum* FromValue(TValue value, TEnum* defaultValue, EqualityComparer* equalityComparer) {
+        TEnum* found = Find<TEnum>([&](TEnum* e) { return equalityComparer->Invoke(value, e->typed_); });
+        return found ? found : defaultValue;
+    }
+    template <class TEnum>
+    static TEnum* FromValueStrictly(TValue value) {
+        TEnum* found = Find<TEnum>([&](TEnum* e) { return DefaultMatch(value, e->typed_); });
+        if (found == nullptr) detail::ThrowTypedValueNotFound(managed::ClassOf<TEnum>(), detail::TextOf(value));
+        return found;
+    }
+    template <class TEnum>
+    static TEnum* FromValueStrictly(TValue value, EqualityComparer* equalityComparer) {
+        TEnum* found = Find<TEnum>([&](TEnum* e) { return equalityComparer->Invoke(value, e->typed_); });
+        if (found == nullptr) detail::ThrowTypedValueNotFound(managed::ClassOf<TEnum>(), detail::TextOf(value));
+        return found;
+    }
+
+protected:
+    EnumerationOf(TValue value, System::String* name) : EnumerationOf(value, name, false) {}
+    EnumerationOf(TValue value, System::String* name, bool isDefault)
+        : Enumeration(HashRequired(value), name, isDefault), typed_(value) {}
+
+private:
+    static int32_t HashRequired(const TValue& value) {
+        if constexpr (detail::kIsObject<TValue>) {
+            if (value == nullptr) detail::ThrowNullTypedValue();
+        }
+        return detail::HashOf(value);
+    }
+    static bool TypedEquals(const TValue& a, const TValue& b) {
+        if constexpr (detail::kIsObject<TValue>) {
+            return a == b || (a != nullptr && a->Equals(b));
+        } else {
+            return managed::EqualityTraits<TValue>::Equal(a, b);
+        }
+    }
+    // No match for an absent sought value; else the sought value's own equality.
+    static bool DefaultMatch(const TValue& sought, const TValue& candidate) {
+        if constexpr (detail::kIsObject<TValue>) {
+            return sought != nullptr && sought->Equals(candidate);
+        } else {
+            return managed::EqualityTraits<TValue>::Equal(sought, candidate);
+        }
+    }
+    template <class TEnum, class Predicate>
+    static TEnum* Find(Predicate&& predicate) {
+        managed::List<Enumeration*>* values = Values(managed::ClassOf<TEnum>());
+        for (int32_t i = 0; i < values->Count(); ++i) {
+            auto* candidate = static_cast<TEnum*>((*values)[i]);
+            if (predicate(candidate)) return candidate;
+        }
+        return nullptr;
+    }
+
+    TValue typed_{};
+};
+
 void RegisterEnumerationClasses();
 
 }  // namespace Pinwale
+
+namespace managed {
+template <class TValue>
+struct ClassResolver<Pinwale::EnumerationOf<TValue>> {
+    static Class* Get() {
+        Class*& slot = ClassSlot<Pinwale::EnumerationOf<TValue>>::value;
+        if (!slot) {
+            slot = GetOrCreateClosedGeneric(Pinwale::detail::TypedEnumerationDefinition(), {ClassOf<TValue>()},
+                                            sizeof(Pinwale::EnumerationOf<TValue>), nullptr, nullptr);
+        }
+        return slot;
+    }
+};
+}  // namespace managed

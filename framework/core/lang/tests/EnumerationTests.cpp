@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <thread>
@@ -200,6 +201,94 @@ TEST_F(EnumerationTest, ConcurrentFirstLookupsShareOneKeptList) {
         EXPECT_EQ(seen[t], seen[0]);
         EXPECT_EQ(hits[t], 200);
     }
+}
+
+}  // namespace
+}  // namespace Pinwale
+
+namespace Pinwale {
+namespace {
+
+class Paint : public EnumerationOf<System::String*> {
+public:
+    Paint(const char* value, const char* name, bool isDefault = false)
+        : EnumerationOf(value ? S(value) : nullptr, S(name), isDefault) {}
+    static managed::StaticRoot<Paint> Red, Green, Crimson;
+};
+managed::StaticRoot<Paint> Paint::Red, Paint::Green, Paint::Crimson;
+
+class Level : public EnumerationOf<int64_t> {
+public:
+    Level(int64_t value, const char* name) : EnumerationOf(value, S(name)) {}
+    static managed::StaticRoot<Level> Low, High;
+};
+managed::StaticRoot<Level> Level::Low, Level::High;
+
+class TypedEnumerationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        using namespace managed;
+        RegisterFrameworkClientClasses();
+        ClassBuilder<Paint, EnumerationOf<System::String*>>(GetGameImage(), "Tests.Paint", "Paint")
+            .StaticField<&Paint::Red>("Red")
+            .StaticField<&Paint::Green>("Green")
+            .StaticField<&Paint::Crimson>("Crimson");
+        ClassBuilder<Level, EnumerationOf<int64_t>>(GetGameImage(), "Tests.Paint", "Level")
+            .StaticField<&Level::Low>("Low")
+            .StaticField<&Level::High>("High");
+        Paint::Red = managed::New<Paint>("red", "Red");
+        Paint::Green = managed::New<Paint>("green", "Green", true);
+        Paint::Crimson = managed::New<Paint>("red", "Crimson");
+        Level::Low = managed::New<Level>(int64_t{1} << 33, "Low");
+        Level::High = managed::New<Level>(7, "High");
+    }
+};
+
+TEST_F(TypedEnumerationTest, LookupsByTypedValue) {
+    using P = EnumerationOf<System::String*>;
+    EXPECT_EQ(P::FromValue<Paint>(S("red")), Paint::Red.Get());  // the first declared of two
+    EXPECT_EQ(P::FromValue<Paint>(S("blue")), Paint::Green.Get());
+    EXPECT_EQ(P::FromValue<Paint>(nullptr), Paint::Green.Get());  // an absent value matches nothing
+    EXPECT_EQ(P::FromValue<Paint>(S("blue"), Paint::Crimson.Get()), Paint::Crimson.Get());
+    auto* caseless = managed::NewDelegate<P::EqualityComparer>([](System::String* sought, System::String* candidate) {
+        std::string a = U(sought), b = U(candidate);
+        for (auto& c : a) c = static_cast<char>(std::tolower(c));
+        return a == b;
+    });
+    EXPECT_EQ(P::FromValue<Paint>(S("GREEN"), nullptr, caseless), Paint::Green.Get());
+    EXPECT_EQ(P::FromValueStrictly<Paint>(S("RED"), caseless), Paint::Red.Get());
+    EXPECT_EQ(EnumerationOf<int64_t>::FromValueStrictly<Level>(7), Level::High.Get());
+
+    struct Case {
+        std::function<void()> lookup;
+        const char* message;
+    } cases[] = {
+        {[] { P::FromValueStrictly<Paint>(S("blue")); }, "Failed to parse Tests.Paint.Paint. The value was blue"},
+        {[] { P::FromValueStrictly<Paint>(nullptr); }, "Failed to parse Tests.Paint.Paint. The value was "},
+        {[] { EnumerationOf<int64_t>::FromValueStrictly<Level>(-3); }, "Failed to parse Tests.Paint.Level. The value was -3"},
+    };
+    for (const Case& c : cases) {
+        System::Exception* error = managed::CatchManaged(c.lookup);
+        ASSERT_NE(error, nullptr) << c.message;
+        EXPECT_EQ(U(error->get_Message()), c.message);
+    }
+}
+
+TEST_F(TypedEnumerationTest, EqualityHashAndOrderFollowTheTypedValue) {
+    EXPECT_TRUE(Paint::Red->Equals(Paint::Crimson.Get()));
+    EXPECT_FALSE(Paint::Red->Equals(Paint::Green.Get()));
+    EXPECT_EQ(Paint::Red->GetHashCode(), S("red")->GetHashCode());
+    EXPECT_EQ(static_cast<Enumeration*>(Paint::Red.Get())->get_Value(), S("red")->GetHashCode());
+    EXPECT_EQ(U(Paint::Green->get_Value()), "green");
+    EXPECT_EQ(Paint::Green->CompareTo(Paint::Red.Get()), -1);  // ordinal: "green" < "red"
+    EXPECT_EQ(Paint::Red->CompareTo(nullptr), 1);
+    EXPECT_EQ(Level::High->CompareTo(Level::Low.Get()), -1);
+    EXPECT_EQ(static_cast<Enumeration*>(Level::Low.Get())->get_Value(), 2);  // the hash of 2^33
+    EXPECT_EQ(Enumeration::All<Paint>()->Count(), 3);
+    EXPECT_NE(managed::CatchManaged([] { managed::New<Paint>(nullptr, "Nothing"); }), nullptr);
 }
 
 }  // namespace
