@@ -6,9 +6,11 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
+#include "scripting-api/math/ValueTypes.h"
+#include "scripting-api/tests/ScriptingWorld.h"
 #include "scripting-api/ui/IndexedSet.h"
 #include "scripting-api/ui/ObjectPool.h"
-#include "scripting-api/tests/ScriptingWorld.h"
+#include "scripting-api/ui/SetPropertyUtility.h"
 
 namespace UiGenericsTests {
 using managed::List;
@@ -145,6 +147,31 @@ TEST(IndexedSetTest, RemoveAllTestsTheMovedElementAgainAndInsertionIsRefused) {
     set->Clear();
     EXPECT_EQ(set->Count(), 0);
     EXPECT_FALSE(set->Contains(System::String::New("k1")));
+}
+
+TEST(SetPropertyUtilityTest, StoresOnlyRealChangesByTheTypesOwnEquality) {
+    scriptingtest::EnsureScriptingWorld();
+    using MorvaEngine::UI::SetPropertyUtility;
+    System::String* current = nullptr;
+    EXPECT_FALSE(SetPropertyUtility::SetClass(current, static_cast<System::String*>(nullptr)));
+    EXPECT_TRUE(SetPropertyUtility::SetClass(current, System::String::New("a")));
+    System::String* first = current;
+    EXPECT_FALSE(SetPropertyUtility::SetClass(current, System::String::New("a")));  // equal text
+    EXPECT_EQ(current, first);
+    EXPECT_TRUE(SetPropertyUtility::SetClass(current, static_cast<System::String*>(nullptr)));
+    EXPECT_EQ(current, nullptr);
+
+    float amount = 0.5f;
+    EXPECT_FALSE(SetPropertyUtility::SetStruct(amount, 0.5f));
+    EXPECT_TRUE(SetPropertyUtility::SetStruct(amount, NAN));
+    EXPECT_FALSE(SetPropertyUtility::SetStruct(amount, NAN));  // NaN equals NaN, as on the box
+    bool flag = false;
+    EXPECT_FALSE(SetPropertyUtility::SetStruct(flag, false));
+    EXPECT_TRUE(SetPropertyUtility::SetStruct(flag, true));
+    MorvaEngine::Vector2 size{1, 2};
+    EXPECT_FALSE(SetPropertyUtility::SetStruct(size, MorvaEngine::Vector2{1, 2}));
+    EXPECT_TRUE(SetPropertyUtility::SetStruct(size, MorvaEngine::Vector2{1, 3}));
+    EXPECT_EQ(size.y, 3.0f);
 }
 
 }  // namespace UiGenericsTests
