@@ -21,6 +21,7 @@
 #include "scripting-api/object/Object.h"
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
 #include "scripting-api/ui/UiGenerics.h"
+#include "scripting-api/web/WWW.h"
 
 namespace MorvaEngine {
 
@@ -47,6 +48,7 @@ void RegisterScriptingApiClasses() {
         RegisterSerializationCallbackReceiver();
         Events::RegisterEventClasses();
         UI::RegisterUiGenericClasses();
+        RegisterWebApiClasses();
     });
 }
 

@@ -41,6 +41,7 @@ void RegisterAllInternalCalls() {
     RegisterRandomBindings();
     RegisterTimeBindings();
     RegisterTransformBindings();
+    RegisterWWWBindings();
 }
 
 }  // namespace MorvaEngine

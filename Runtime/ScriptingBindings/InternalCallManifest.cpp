@@ -27,7 +27,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.Bounds", 3, ""},
     {"MorvaEngine.BoxCollider", 4, "BoxCollider"},
     {"MorvaEngine.BoxCollider2D", 2, "BoxCollider2D"},
-    {"MorvaEngine.Caching", 1, "download cache API"},
+    {"MorvaEngine.Caching", 1, ""},
     {"MorvaEngine.Camera", 50, "Camera"},
     {"MorvaEngine.Canvas", 13, "Canvas"},
     {"MorvaEngine.CanvasGroup", 3, "CanvasGroup"},
@@ -115,11 +115,11 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.TouchScreenKeyboard", 9, ""},
     {"MorvaEngine.Transform", 32, ""},
     {"MorvaEngine.Vector3", 2, ""},
-    {"MorvaEngine.WWW", 11, "web requests"},
+    {"MorvaEngine.WWW", 11, ""},
 };
 
 // Single calls of otherwise written classes still waiting for a subsystem.
-constexpr std::array<PendingICall, 27> kPendingCalls{{
+constexpr std::array<PendingICall, 29> kPendingCalls{{
     {"MorvaEngine.Component::get_rigidbody()", "the managed Rigidbody class"},
     {"MorvaEngine.Component::get_rigidbody2D()", "the managed Rigidbody2D class"},
     {"MorvaEngine.Component::get_camera()", "the managed Camera class"},
@@ -147,6 +147,8 @@ constexpr std::array<PendingICall, 27> kPendingCalls{{
     {"MorvaEngine.SystemInfo::get_supports3DTextures()", "graphics device capabilities"},
     {"MorvaEngine.SystemInfo::get_supportsComputeShaders()", "graphics device capabilities"},
     {"MorvaEngine.SystemInfo::SupportsRenderTextureFormat(MorvaEngine.RenderTextureFormat)", "graphics device capabilities"},
+    {"MorvaEngine.WWW::GetTexture(System.Boolean)", "Texture2D and LoadMemoryBufferIntoTexture (textures subsystem)"},
+    {"MorvaEngine.WWW::get_assetBundle()", "the managed AssetBundle class (asset bundles API)"},
 }};
 
 const PendingHelper kPendingHelpers[] = {

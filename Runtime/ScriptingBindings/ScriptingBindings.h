@@ -23,4 +23,5 @@ void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();
 void RegisterTimeBindings();
 void RegisterTransformBindings();
+void RegisterWWWBindings();
 }  // namespace MorvaEngine

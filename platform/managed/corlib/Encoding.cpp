@@ -212,6 +212,47 @@ const Encoding& Encoding::ASCII() {
     return e;
 }
 
+const Encoding* Encoding::GetEncoding(std::string_view name) {
+    struct Alias {
+        const char* name;
+        Kind kind;
+    };
+    static const Alias kAliases[] = {
+        {"utf-8", Kind::UTF8},          {"utf8", Kind::UTF8},
+        {"unicode-1-1-utf-8", Kind::UTF8}, {"unicode-2-0-utf-8", Kind::UTF8},
+        {"x-unicode20utf8", Kind::UTF8}, {"utf-16", Kind::Unicode},
+        {"utf-16le", Kind::Unicode},    {"unicode", Kind::Unicode},
+        {"ucs-2", Kind::Unicode},       {"iso-10646-ucs-2", Kind::Unicode},
+        {"utf-16be", Kind::BigEndianUnicode}, {"unicodefffe", Kind::BigEndianUnicode},
+        {"us-ascii", Kind::ASCII},      {"ascii", Kind::ASCII},
+        {"us", Kind::ASCII},            {"ansi_x3.4-1968", Kind::ASCII},
+        {"ansi_x3.4-1986", Kind::ASCII}, {"cp367", Kind::ASCII},
+        {"csascii", Kind::ASCII},       {"ibm367", Kind::ASCII},
+        {"iso-ir-6", Kind::ASCII},      {"iso646-us", Kind::ASCII},
+        {"iso_646.irv:1991", Kind::ASCII},
+    };
+    auto same = [](std::string_view a, const char* b) {
+        size_t n = std::char_traits<char>::length(b);
+        if (a.size() != n) return false;
+        for (size_t i = 0; i < n; ++i) {
+            char c = a[i];
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+            if (c != b[i]) return false;
+        }
+        return true;
+    };
+    for (const Alias& alias : kAliases) {
+        if (!same(name, alias.name)) continue;
+        switch (alias.kind) {
+            case Kind::UTF8: return &UTF8();
+            case Kind::Unicode: return &Unicode();
+            case Kind::BigEndianUnicode: return &BigEndianUnicode();
+            case Kind::ASCII: return &ASCII();
+        }
+    }
+    return nullptr;
+}
+
 const char* Encoding::WebName() const {
     switch (kind_) {
         case Kind::UTF8:

@@ -18,6 +18,9 @@ class Encoding {
     static const Encoding& Unicode();  // UTF-16 little-endian
     static const Encoding& BigEndianUnicode();
     static const Encoding& ASCII();
+    // Encoding.GetEncoding(name): the web names and the usual aliases, compared ignoring case;
+    // null for a name the class library does not know.
+    static const Encoding* GetEncoding(std::string_view name);
 
     Kind kind() const { return kind_; }
     // "utf-8", "utf-16", "utf-16BE", "us-ascii".
