@@ -2,8 +2,6 @@
 
 #include <atomic>
 
-#include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Player/PlayerSeams.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
@@ -12,6 +10,7 @@
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "scripting-api/ScriptingApi.h"
+#include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 
@@ -128,12 +127,8 @@ void GuiLogHandler::Step(const MorvaEngine::Touch* touches, int32_t touchCount, 
 }
 
 void GuiLogHandler::OnGUI() {
-    MemoryManager& memory = GetMemoryManager();
-    // The engine's figures as 32-bit counts, as scripts read them.
-    auto allocated = static_cast<uint32_t>(memory.GetTotalAllocatedMemory());
-    auto reserved = static_cast<uint32_t>(memory.GetTotalReservedMemory());
-    const PlayerSeams& seams = GetPlayerSeams();
-    Draw(allocated, reserved, MorvaEngine::Time::get_deltaTime(), seams.screenWidth, seams.screenHeight);
+    Draw(MorvaEngine::Profiler::GetTotalAllocatedMemory(), MorvaEngine::Profiler::GetTotalReservedMemory(),
+         MorvaEngine::Time::get_deltaTime(), MorvaEngine::Screen::get_width(), MorvaEngine::Screen::get_height());
 }
 
 System::String* GuiLogHandler::StatusText(uint32_t allocated, uint32_t reserved, float deltaTime) {

@@ -51,13 +51,17 @@ System::String* Sub(System::String* s, int32_t start, int32_t end) {
     managed::ThrowNew<System::FormatException>("Invalid Format: %s", format->ToUTF8().c_str());
 }
 
-// The tokenizer: hands each token to `sink` as soon as it is found, so a fault is raised only
-// after the tokens before it were evaluated.
-template <class Sink>
-void Expressions(System::String* format, Sink&& sink) {
-    auto* cachedResult = managed::New<TextMap>();
+// The tokenizer: hands each literal run (as a view into the template) and each placeholder to
+// the sinks as soon as it is found, so a fault is raised only after the tokens before it were
+// evaluated.
+template <class LiteralSink, class FormatSink>
+void Expressions(System::String* format, LiteralSink&& literal, FormatSink&& placeholder) {
+    TextMap* cachedResult = nullptr;  // made with the first placeholder
     std::u16string_view s = format->View();
     const int32_t n = static_cast<int32_t>(s.size());
+    auto run = [&](int32_t start, int32_t end) {
+        return s.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+    };
     int32_t yieldIndex = 0;
     int32_t expressionStartIndex = -1;
     bool expressionHasBeenStarted = false;
@@ -67,7 +71,8 @@ void Expressions(System::String* format, Sink&& sink) {
         const char16_t nextChar = hasNext ? s[i + 1] : u'\0';
         if (expressionHasBeenStarted) {
             if (currentChar == u'}') {
-                sink(managed::New<FormatExpression>(Sub(format, expressionStartIndex, i + 1), cachedResult));
+                if (cachedResult == nullptr) cachedResult = managed::New<TextMap>();
+                placeholder(managed::New<FormatExpression>(Sub(format, expressionStartIndex, i + 1), cachedResult));
                 expressionHasBeenStarted = false;
                 if (!hasNext) return;
                 yieldIndex = i + 1;
@@ -78,25 +83,37 @@ void Expressions(System::String* format, Sink&& sink) {
         }
         if (currentChar == u'}') {
             if (!hasNext || nextChar != u'}') ThrowInvalidFormat(format);
-            sink(managed::New<LiteralExpression>(Sub(format, yieldIndex, i + 1)));
+            literal(run(yieldIndex, i + 1));
             ++i;
             yieldIndex = i + 1;
         } else if (currentChar == u'{') {
             if (!hasNext) ThrowInvalidFormat(format);
             if (nextChar == u'{') {
-                sink(managed::New<LiteralExpression>(Sub(format, yieldIndex, i + 1)));
+                literal(run(yieldIndex, i + 1));
                 ++i;
                 yieldIndex = i + 1;
             } else {
-                sink(managed::New<LiteralExpression>(Sub(format, yieldIndex, i)));
+                literal(run(yieldIndex, i));
                 expressionHasBeenStarted = true;
                 expressionStartIndex = i;
             }
         } else if (!hasNext) {
-            sink(managed::New<LiteralExpression>(Sub(format, yieldIndex, n)));
+            literal(run(yieldIndex, n));
             return;
         }
     }
+}
+
+// A literal run as LiteralExpression.Eval gives it: escaped braces written once.
+void AppendLiteral(std::u16string& out, std::u16string_view text) {
+    if (text.find(u"{{") == std::u16string_view::npos && text.find(u"}}") == std::u16string_view::npos) {
+        out += text;
+        return;
+    }
+    std::u16string unescaped(text);
+    for (size_t at = 0; (at = unescaped.find(u"{{", at)) != std::u16string::npos; ++at) unescaped.erase(at, 1);
+    for (size_t at = 0; (at = unescaped.find(u"}}", at)) != std::u16string::npos; ++at) unescaped.erase(at, 1);
+    out += unescaped;
 }
 
 bool IsBlank(System::String* s) {
@@ -142,9 +159,12 @@ TextMap* PropertyMap(System::Object* source) {
 System::String* NamedFormatExtension::NamedFormat(System::String* self, TextMap* source) {
     if (System::String::IsNullOrEmpty(self)) return System::String::Empty();
     std::u16string out;
-    Expressions(self, [&](ITextExpression* expression) {
-        if (System::String* text = expression->Eval(source)) out += text->View();
-    });
+    out.reserve(static_cast<size_t>(self->Length()) + 16);
+    Expressions(
+        self, [&](std::u16string_view literal) { AppendLiteral(out, literal); },
+        [&](ITextExpression* expression) {
+            if (System::String* text = expression->Eval(source)) out += text->View();
+        });
     return System::String::NewUtf16(out);
 }
 
@@ -163,9 +183,8 @@ void NamedFormatExtension::RemoveAllHandlers() { FormatExpression::RemoveAllHand
 System::String* NamedFormatExtension::LiteralExpression::Eval(TextMap*) {
     std::u16string_view s = expression_->View();
     if (s.find(u"{{") == std::u16string_view::npos && s.find(u"}}") == std::u16string_view::npos) return expression_;
-    std::u16string text(s);
-    for (size_t at = 0; (at = text.find(u"{{", at)) != std::u16string::npos; ++at) text.erase(at, 1);
-    for (size_t at = 0; (at = text.find(u"}}", at)) != std::u16string::npos; ++at) text.erase(at, 1);
+    std::u16string text;
+    AppendLiteral(text, s);
     return System::String::NewUtf16(text);
 }
 
