@@ -8,11 +8,16 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
+#include "Runtime/Serialization/CacheReaderBase.h"
+#include "Runtime/Serialization/CacheWriterBase.h"
+#include "Runtime/Serialization/TransferFunctions.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
+#include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/events/MorvaEvent.h"
 #include "scripting-api/events/TrackedReference.h"
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
@@ -47,6 +52,13 @@ public:
 };
 class OtherProbe : public MObject {};
 
+// A widget-like script holding an event subclass as a serialized field.
+class ClickEvent : public MorvaEvent<> {};
+class Clicker : public MorvaEngine::MonoBehaviour {
+public:
+    ClickEvent* m_OnClick = managed::New<ClickEvent>();
+};
+
 void RegisterProbes() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -65,6 +77,11 @@ void RegisterProbes() {
             .Method<&Probe::StaticPing>("StaticPing").Attribute<EventCallable>()
             .Method<&Probe::Unmarked>("Unmarked");
         ClassBuilder<OtherProbe, MObject>(image, "EventTests", "OtherProbe");
+        // Serialized classes must come from an image the scripting manager lists.
+        ClassBuilder<ClickEvent, MorvaEvent<>>(GetGameImage(), "EventTests", "ClickEvent",
+                                               TypeAttr::Public | TypeAttr::Serializable);
+        ClassBuilder<Clicker, MorvaEngine::MonoBehaviour>(GetGameImage(), "EventTests", "Clicker")
+            .Field<&Clicker::m_OnClick>("m_OnClick");
     });
 }
 
@@ -249,6 +266,54 @@ TEST_F(EventTest, DeserializationRebuildsThePersistentCallsAtTheNextInvocation) 
     EXPECT_NE(ev->m_TypeName, nullptr);
     EXPECT_EQ(ev->m_TypeName->ToUTF8().rfind("MorvaEngine.Events.MorvaEvent, MorvaEngine,", 0), 0u);
     EXPECT_EQ(ev->ToString()->ToUTF8(), "MorvaEngine.Events.MorvaEvent MorvaEngine.Events.MorvaEvent");
+}
+
+TEST_F(EventTest, SerializedPersistentCallsComeBackAndAreResolvedAgain) {
+    Probe* first = MakeProbe("first");
+    Probe* second = MakeProbe("second");
+    managed::Handle<Clicker> source(managed::New<Clicker>());
+    AddPersistent(source->m_OnClick, first, "Ping", PersistentListenerMode::Void);
+    PersistentCall* withArgument = AddPersistent(source->m_OnClick, second, "TakeInt", PersistentListenerMode::Int);
+    withArgument->m_Arguments->m_IntArgument = 12;
+    withArgument->m_CallState = MorvaEventCallState::EditorAndRuntime;
+
+    std::vector<uint8_t> bytes;
+    {
+        MemoryCacheWriter cache(bytes);
+        CachedWriter writer;
+        writer.InitWrite(cache);
+        BinaryWriteTransfer transfer(0);
+        transfer.SetWriter(writer);
+        TransferScriptFieldsBinaryWrite(transfer, source.Get(), managed::ClassOf<Clicker>(), nullptr);
+        writer.CompleteWriting();
+    }
+
+    // The copy already ran once (its calls are resolved) and has a runtime listener.
+    managed::Handle<Clicker> copy(managed::New<Clicker>());
+    copy->m_OnClick->AddListener(Logger("runtime"));
+    copy->m_OnClick->Invoke();
+    EXPECT_FALSE(copy->m_OnClick->m_CallsDirty);
+    {
+        MemoryCacheReader cache(bytes);
+        CachedReader reader;
+        reader.InitRead(cache, 0, bytes.size());
+        BinaryReadTransfer transfer(0);
+        transfer.SetReader(reader);
+        TransferScriptFieldsBinaryRead(transfer, copy.Get(), managed::ClassOf<Clicker>(), nullptr);
+        EXPECT_FALSE(reader.IsOutOfBounds());
+        reader.End();
+    }
+    EXPECT_TRUE(copy->m_OnClick->m_CallsDirty);  // OnAfterDeserialize ran
+    ASSERT_EQ(copy->m_OnClick->m_PersistentCalls->m_Calls->Count(), 2);
+    PersistentCall* read = (*copy->m_OnClick->m_PersistentCalls->m_Calls)[1];
+    EXPECT_EQ(read->get_target(), second);
+    EXPECT_EQ(read->get_mode(), PersistentListenerMode::Int);
+    EXPECT_EQ(read->m_CallState, MorvaEventCallState::EditorAndRuntime);
+    EXPECT_EQ(read->get_arguments()->get_intArgument(), 12);
+    EXPECT_EQ(copy->m_OnClick->m_TypeName->ToUTF8().rfind("EventTests.ClickEvent, Assembly-CSharp,", 0), 0u);
+    g_log.clear();
+    copy->m_OnClick->Invoke();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"first.Ping", "second.TakeInt(12)", "runtime"}));
 }
 
 TEST_F(EventTest, AThrowingListenerLeavesNoSnapshotAndANestedInvocationKeepsTheOuterWalk) {
