@@ -38,4 +38,12 @@ struct Coroutine {
 };
 
 void ReleaseCoroutineFromScript(Coroutine* record);
+
+// The web layer's wait for a yielded web request (a managed WWW). It takes over the continuation:
+// it calls continuation(owner, record) once the request is done and cleanup(record) exactly once
+// when its wait ends. Answering false leaves the value to the next-frame continuation.
+typedef bool (*CoroutineWebRequestWait)(ScriptingObject* request, Object* owner,
+                                        void (*continuation)(Object* owner, void* record),
+                                        void (*cleanup)(void* record), void* record);
+void SetCoroutineWebRequestWait(CoroutineWebRequestWait wait);
 ScriptingObject* NewScriptingCoroutineObject(Coroutine* record);

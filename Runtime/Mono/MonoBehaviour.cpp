@@ -85,6 +85,7 @@ int MatchCoroutineEnumerator(void* userData, void* enumerator) {
 int MatchCoroutineRecord(void* userData, void* record) { return userData == record; }
 
 ScriptCollisionConverter s_CollisionConverter = nullptr;
+CoroutineWebRequestWait s_WebRequestWait = nullptr;
 
 }  // namespace
 
@@ -194,8 +195,12 @@ void Coroutine::HandleYieldValue(ScriptingObject* value) {
                             ownerID);
         }
     }
-    // Web requests wait on a subsystem that is not part of the bridge; until it installs its wait,
-    // such values continue like any other value, next frame.
+    if (s_WebRequestWait != nullptr && IsOrDerives(klass, Common("WWW"))) {
+        ++refCount;  // held by the wait until its clean-up
+        if (s_WebRequestWait(value, owner, &Continue, &Release, this)) return;
+        --refCount;
+    }
+    // Anything else (and a web request while no web layer is installed) continues next frame.
     ++refCount;
     CallDelayed(&Continue, ownerID, this, &Release, kNextFrameAfterUpdate, 0.0f, 0.0f);
 }
@@ -244,6 +249,8 @@ void Coroutine::Stop() {
         Release(this);
     }
 }
+
+void SetCoroutineWebRequestWait(CoroutineWebRequestWait wait) { s_WebRequestWait = wait; }
 
 void ReleaseCoroutineFromScript(Coroutine* record) {
     if (record == nullptr) return;

@@ -5,6 +5,7 @@
 #include "Runtime/Bundles/BundleCache.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
@@ -85,6 +86,14 @@ int32_t WWW_get_isDone(MorvaEngine::WWW* self) { return Request(self)->IsDone() 
 float WWW_get_progress(MorvaEngine::WWW* self) { return Request(self)->GetProgress(); }
 float WWW_get_uploadProgress(MorvaEngine::WWW* self) { return Request(self)->GetUploadProgress(); }
 
+// A coroutine yielding a managed WWW waits for its request (a disposed one continues at once).
+bool WaitForWebRequest(ScriptingObject* value, ::Object* owner, void (*continuation)(::Object*, void*),
+                       void (*cleanup)(void*), void* record) {
+    auto* www = static_cast<MorvaEngine::WWW*>(value);
+    ContinueCoroutineWhenWWWDone(reinterpret_cast<::WWW*>(www->m_Ptr), continuation, owner, record, cleanup);
+    return true;
+}
+
 int32_t Caching_IsVersionCached(System::String* url, int32_t version) {
     return IsVersionCached(Utf8(url), version) ? 1 : 0;
 }
@@ -93,6 +102,7 @@ int32_t Caching_IsVersionCached(System::String* url, int32_t version) {
 
 void RegisterWWWBindings() {
     InstallWebBundleDownloads();
+    SetCoroutineWebRequestWait(&WaitForWebRequest);
     RegisterICall<ICall::WWW_InitWWW>(&WWW_InitWWW);
     RegisterICall<ICall::WWW_ctor>(&WWW_ctor);
     RegisterICall<ICall::WWW_DestroyWWW>(&WWW_DestroyWWW);

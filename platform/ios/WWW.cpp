@@ -13,6 +13,8 @@
 #include "MorvaBuildInfo.h"
 #include "Runtime/Bundles/WebStream.h"
 #include "Runtime/Bundles/WebStreamHeader.h"
+#include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
@@ -595,6 +597,43 @@ void WWW::FeedWebStream(bool downloadComplete) {
             m_BytesFed = size;
         }
     }
+}
+
+namespace {
+struct CoroutineWait {
+    WWW* request;
+    void (*continuation)(Object*, void*);
+    void* coroutine;
+    void (*cleanup)(void*);
+};
+
+int MatchCoroutineWait(void* userData, void* wait) { return userData == wait; }
+
+void CheckCoroutineWait(Object* behaviour, void* userData) {
+    auto* wait = static_cast<CoroutineWait*>(userData);
+    if (wait->request != nullptr && !wait->request->IsDone()) return;
+    // Read first: the continuation may destroy the behaviour.
+    const int32_t behaviourID = behaviour->GetInstanceID();
+    wait->continuation(behaviour, wait->coroutine);
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->CancelCallDelayed(behaviourID, &CheckCoroutineWait, &MatchCoroutineWait, wait);
+}
+
+void EndCoroutineWait(void* userData) {
+    auto* wait = static_cast<CoroutineWait*>(userData);
+    if (wait->request != nullptr) wait->request->Release();
+    wait->cleanup(wait->coroutine);
+    delete wait;
+}
+}  // namespace
+
+void ContinueCoroutineWhenWWWDone(WWW* request, void (*continuation)(Object*, void*), Object* behaviour,
+                                  void* coroutine, void (*cleanup)(void*)) {
+    if (request != nullptr) request->Retain();
+    auto* wait = new CoroutineWait{request, continuation, coroutine, cleanup};
+    // A negative rate keeps the check due on every pass; the next-frame bit makes it once a pass.
+    CallDelayed(&CheckCoroutineWait, behaviour != nullptr ? behaviour->GetInstanceID() : 0, wait, &EndCoroutineWait,
+                kRunDynamicFrameRate | kWaitForNextFrame, 0.0f, -1.0f);
 }
 
 void UpdateWebRequests() { WebRequestEngine::Get().Pump(); }
