@@ -16,6 +16,7 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/ScriptingBindings/AsyncOperationHandle.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "Runtime/ScriptingBindings/LogForwarding.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/ScriptingBindings/UserAuthorization.h"
 #include "Runtime/Serialization/SerializedFile.h"
@@ -119,6 +120,10 @@ int32_t Application_get_internetReachability() { return ios::NetworkReachState()
 void Application_ReplyToUserAuthorizationRequest(int32_t reply, int32_t) { ReplyToUserAuthorizationRequest(reply != 0); }
 int32_t Application_GetUserAuthorizationRequestMode_Internal() { return GetPendingUserAuthorizationBits(); }
 
+void Application_SetLogCallbackDefined(int32_t defined, int32_t threaded) {
+    SetManagedLogForwarding(defined != 0, threaded != 0);
+}
+
 int32_t iPhone_get_generation() { return ios::DeviceGeneration(); }
 
 int32_t Screen_get_width() { return ios::GetScreenManager().GetWidth(); }
@@ -164,6 +169,7 @@ void RegisterApplicationBindings() {
     RegisterICall<ICall::Application_ReplyToUserAuthorizationRequest>(&Application_ReplyToUserAuthorizationRequest);
     RegisterICall<ICall::Application_GetUserAuthorizationRequestMode_Internal>(
         &Application_GetUserAuthorizationRequestMode_Internal);
+    RegisterICall<ICall::Application_SetLogCallbackDefined>(&Application_SetLogCallbackDefined);
     RegisterICall<ICall::iPhone_get_generation>(&iPhone_get_generation);
     RegisterICall<ICall::Screen_get_width>(&Screen_get_width);
     RegisterICall<ICall::Screen_get_height>(&Screen_get_height);

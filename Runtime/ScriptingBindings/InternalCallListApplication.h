@@ -45,6 +45,8 @@ class AsyncOperation;
       void(int32_t, int32_t))                                                                                \
     X(Application_GetUserAuthorizationRequestMode_Internal,                                                  \
       "MorvaEngine.Application::GetUserAuthorizationRequestMode_Internal()", Bound, int32_t())               \
+    X(Application_SetLogCallbackDefined, "MorvaEngine.Application::SetLogCallbackDefined(System.Boolean,System.Boolean)", \
+      Bound, void(int32_t, int32_t))                                                                         \
     /* iPhone: the device generation. */                                                                     \
     X(iPhone_get_generation, "MorvaEngine.iPhone::get_generation()", Bound, int32_t())                       \
     /* Screen: the shell's screen manager. */                                                                \

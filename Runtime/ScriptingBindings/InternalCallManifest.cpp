@@ -119,7 +119,7 @@ const ICallClassEntry kClassTable[] = {
 };
 
 // Single calls of otherwise written classes still waiting for a subsystem.
-constexpr std::array<PendingICall, 29> kPendingCalls{{
+constexpr std::array<PendingICall, 28> kPendingCalls{{
     {"MorvaEngine.Component::get_rigidbody()", "the managed Rigidbody class"},
     {"MorvaEngine.Component::get_rigidbody2D()", "the managed Rigidbody2D class"},
     {"MorvaEngine.Component::get_camera()", "the managed Camera class"},
@@ -139,7 +139,6 @@ constexpr std::array<PendingICall, 29> kPendingCalls{{
     {"MorvaEngine.GameObject::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.GameObject::get_guiTexture()", "the managed GUITexture class"},
     {"MorvaEngine.GameObject::get_collider()", "the managed Collider class"},
-    {"MorvaEngine.Application::SetLogCallbackDefined(System.Boolean,System.Boolean)", "logging API"},
     {"MorvaEngine.SystemInfo::get_graphicsDeviceVersion()", "graphics device capabilities"},
     {"MorvaEngine.SystemInfo::get_graphicsShaderLevel()", "graphics device capabilities"},
     {"MorvaEngine.SystemInfo::get_supportsRenderTextures()", "graphics device capabilities"},

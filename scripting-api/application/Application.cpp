@@ -1,13 +1,34 @@
 #include "scripting-api/application/Application.h"
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include <atomic>
+
 #include "platform/managed/Registration.h"
+#include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "scripting-api/assets/Assets.h"
 
 namespace MorvaEngine {
 
 enum class iPhoneGeneration : int32_t {};
+
+namespace {
+managed::StaticRoot<LogCallback> s_LogCallback{managed::StaticImage::Engine};
+}  // namespace
+
+void Application::RegisterLogCallback(LogCallback* handler) {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    s_LogCallback = handler;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    ICallCell<ICall::Application_SetLogCallbackDefined>::Invoke(handler != nullptr ? 1 : 0, 0);
+}
+
+void Application::CallLogCallback(System::String* logString, System::String* stackTrace, LogType type) {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    LogCallback* callback = s_LogCallback.Get();
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (callback != nullptr) callback->Invoke(logString, stackTrace, type);
+}
 
 void Application::Quit() { ICallCell<ICall::Application_Quit>::Invoke(); }
 int32_t Application::get_loadedLevel() { return ICallCell<ICall::Application_get_loadedLevel>::Invoke(); }
@@ -147,7 +168,11 @@ void RegisterApplicationDeviceClasses() {
         .Value("AutoRotation", ScreenOrientation::AutoRotation);
 
     using LevelAsync4 = AsyncOperation* (*)(System::String*, int32_t, bool, bool);
+    ClassBuilder<LogCallback, System::MulticastDelegate>(engine, "MorvaEngine", "Application/LogCallback");
     ClassBuilder<Application>(engine, "MorvaEngine", "Application")
+        .StaticField<&s_LogCallback>("s_LogCallback", FieldAttr::Private)
+        .Method<&Application::RegisterLogCallback>("RegisterLogCallback", kStatic)
+        .Method<&Application::CallLogCallback>("CallLogCallback", kStatic)
         .Method<&Application::Quit>("Quit", kStatic)
         .Property<&Application::get_loadedLevel>("loadedLevel", kStatic)
         .Property<&Application::get_loadedLevelName>("loadedLevelName", kStatic)

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "platform/managed/Delegate.h"
 #include "platform/managed/Object.h"
+#include "scripting-api/logging/Debug.h"
 
 namespace System {
 class String;
@@ -30,8 +32,15 @@ enum class ScreenOrientation : int32_t {
     Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5,
 };
 
+// Application.LogCallback: (condition, stackTrace, type).
+class LogCallback : public managed::DelegateOf<void(System::String*, System::String*, LogType)> {};
+
 class Application : public System::Object {
 public:
+    // Replaces the callback (null removes it) and switches the engine's forwarding on or off.
+    static void RegisterLogCallback(LogCallback* handler);
+    // The engine's forwarding calls this for every message while a callback is registered.
+    static void CallLogCallback(System::String* logString, System::String* stackTrace, LogType type);
     static void Quit();
     static int32_t get_loadedLevel();
     static System::String* get_loadedLevelName();

@@ -10,7 +10,11 @@
 #include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Player/PreloadData.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
@@ -31,6 +35,11 @@ void EnsureScriptingWorld() {
     RegisterTimeClasses();
     RegisterMonoManagerClass();
     RegisterMonoBehaviourClass();
+    // Assets: settings and the resource manager, bundles, preload data and text assets.
+    RegisterSettingsClasses();
+    RegisterAssetBundleClass();
+    RegisterPreloadDataClass();
+    RegisterTextAssetClass();
     InitializeClassRegistry();
     InitializeClasses();
 

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+
+#include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Core/Managers/BehaviourManager.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Core/Managers/CloneObject.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
@@ -161,6 +166,11 @@ class Routines : public MorvaEngine::MonoBehaviour {
             co_yield finished;
         }
     }
+    managed::Enumerator WaitForOperation(System::Object* operation) {
+        NoteInPhase("before");
+        co_yield operation;
+        NoteInPhase("after");
+    }
     int32_t invoked = 0;
     void Count() { ++invoked; }
     // Invoke as the managed API calls it, with the rate given.
@@ -215,6 +225,7 @@ void RegisterPlayClasses() {
         .Method<&Routines::Forever>("Forever")
         .Method<&Routines::WaitForForever>("WaitForForever")
         .Method<&Routines::YieldFinished>("YieldFinished")
+        .Method<&Routines::WaitForOperation>("WaitForOperation")
         .Method<&Routines::Count>("Count")
         .Method<&Routines::InvokeCount>("InvokeCount");
 }
@@ -513,6 +524,104 @@ TEST_F(ScriptTest, YieldingFinishedCoroutineDoesNotRecurse) {
     EXPECT_EQ(Take(), Texts{"again@f2:update"});
     Frame();
     EXPECT_EQ(Take(), Texts{"again@f3:update"});
+}
+
+// --- Yielded asynchronous operations ---
+
+// Finishes on the loading thread once its gate opens.
+class GatedOperation : public PreloadManagerOperation {
+  public:
+    std::atomic<bool> gate{false};
+    void Perform() override {
+        while (!gate.load()) Thread::Sleep(0.001);
+        SetProgress(1.0f);
+        MarkDone();
+    }
+    void IntegrateMainThread() override {}
+    bool HasIntegrateMainThread() const override { return false; }
+};
+
+class AsyncYieldTest : public ScriptTest {
+  protected:
+    void TearDown() override {
+        DestroyPreloadManager();
+        ScriptTest::TearDown();
+    }
+    // The managed handle owns one reference, as the engine's handles do.
+    ScriptingObject* Handle(::AsyncOperation* operation) {
+        operation->Retain();
+        auto* handle =
+            static_cast<MorvaEngine::AsyncOperation*>(NewScriptingObject(managed::ClassOf<MorvaEngine::AsyncOperation>()));
+        handle->m_Ptr = reinterpret_cast<intptr_t>(operation);
+        return handle;
+    }
+    void WaitUntilDone(::AsyncOperation* operation) {
+        for (int i = 0; i < 5000 && !operation->IsDone(); ++i) Thread::Sleep(0.001);
+        ASSERT_TRUE(operation->IsDone());
+    }
+};
+
+// The coroutine sleeps through frames while the operation runs and wakes when the loading queue
+// hands the finished operation back on the main thread, not a frame earlier.
+TEST_F(AsyncYieldTest, ACoroutineResumesWhenItsOperationCompletes) {
+    ::MonoBehaviour* behaviour = Add(MakeObject("loader"), "Routines");
+    GatedOperation* operation = new GatedOperation();
+    PreloadQueueInstance().AddToQueue(operation);
+    ASSERT_NE(behaviour->StartCoroutineByName("WaitForOperation", Handle(operation)), nullptr);
+    EXPECT_EQ(Take(), Texts{"before@setup"});
+    Frame();
+    Frame();
+    PreloadQueueInstance().UpdatePreloading();
+    EXPECT_TRUE(Take().empty());
+
+    operation->gate = true;
+    WaitUntilDone(operation);
+    Frame();  // done, but not yet handed back by the queue
+    EXPECT_TRUE(Take().empty());
+    Play::Phase() = "integrate";
+    PreloadQueueInstance().UpdatePreloading();
+    EXPECT_EQ(Take(), Texts{"after@integrate"});
+    EXPECT_EQ(behaviour->GetCoroutineCount(), 0u);
+    EXPECT_EQ(operation->GetReferenceCount(), 2);  // the handle's and the test's
+    operation->Release();
+}
+
+TEST_F(AsyncYieldTest, AFinishedOperationContinuesNextFrame) {
+    ::MonoBehaviour* behaviour = Add(MakeObject("loader"), "Routines");
+    PreloadLevelOperation* operation = CreateCompletedLevelOperation();
+    ASSERT_NE(behaviour->StartCoroutineByName("WaitForOperation", Handle(operation)), nullptr);
+    Frame();
+    EXPECT_EQ(Take(), (Texts{"before@setup", "after@f1:update"}));
+    operation->Release();
+}
+
+// A stopped coroutine or a destroyed owner is not resumed, and its record is released.
+TEST_F(AsyncYieldTest, AStoppedWaiterIsNotResumed) {
+    CapturedReports reports;
+    GameObject* go = MakeObject("loader");
+    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    GatedOperation* first = new GatedOperation();
+    GatedOperation* second = new GatedOperation();
+    PreloadQueueInstance().AddToQueue(first);
+    PreloadQueueInstance().AddToQueue(second);
+    PreloadQueueInstance().UpdatePreloading();  // starts the loading thread
+    ASSERT_NE(behaviour->StartCoroutineByName("WaitForOperation", Handle(first)), nullptr);
+    ::MonoBehaviour* other = Add(MakeObject("other"), "Routines");
+    ASSERT_NE(other->StartCoroutineByName("WaitForOperation", Handle(second)), nullptr);
+    Take();
+    behaviour->StopAllCoroutines();
+    DestroyObjectImmediate(other->GetGameObjectPtr());
+    first->gate = true;
+    second->gate = true;
+    WaitUntilDone(first);
+    WaitUntilDone(second);
+    PreloadQueueInstance().WaitForAllOperations();
+    PreloadQueueInstance().UpdatePreloading();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(reports.Count("Coroutine continue failure"), 0u);
+    EXPECT_FALSE(first->HasCoroutineCallback());
+    first->Release();
+    second->Release();
 }
 
 // --- Messages by name ---
