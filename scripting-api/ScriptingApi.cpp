@@ -20,6 +20,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Object.h"
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
+#include "scripting-api/social/Social.h"
 #include "scripting-api/ui/UiGenerics.h"
 #include "scripting-api/web/WWW.h"
 
@@ -49,6 +50,7 @@ void RegisterScriptingApiClasses() {
         Events::RegisterEventClasses();
         UI::RegisterUiGenericClasses();
         RegisterWebApiClasses();
+        RegisterSocialApiClasses();
     });
 }
 

@@ -33,6 +33,7 @@ void RegisterAllInternalCalls() {
     RegisterDebugBindings();
     RegisterGizmosBindings();
     RegisterGradientBindings();
+    RegisterGameCenterBindings();
     RegisterInputBindings();
     RegisterKeyboardBindings();
     RegisterMathBindings();

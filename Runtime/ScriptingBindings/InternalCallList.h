@@ -16,6 +16,7 @@
 #include "Runtime/ScriptingBindings/InternalCallListApplication.h"
 #include "Runtime/ScriptingBindings/InternalCallListAssets.h"
 #include "Runtime/ScriptingBindings/InternalCallListWWW.h"
+#include "Runtime/ScriptingBindings/InternalCallListSocial.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace System {
@@ -189,5 +190,6 @@ class Object;
       "MorvaEngine.Vector3::INTERNAL_CALL_RotateTowards(MorvaEngine.Vector3&,MorvaEngine.Vector3&,System.Single,System.Single)", \
       Bound, MorvaEngine::Vector3(MorvaEngine::Vector3*, MorvaEngine::Vector3*, float, float))  \
     MORVA_INTERNAL_CALLS_INPUT(X)                                                                            \
-    MORVA_INTERNAL_CALLS_KEYBOARD(X) \
-    MORVA_INTERNAL_CALLS_WWW(X)
+    MORVA_INTERNAL_CALLS_KEYBOARD(X)                                                                         \
+    MORVA_INTERNAL_CALLS_WWW(X)                                                                              \
+    MORVA_INTERNAL_CALLS_SOCIAL(X)

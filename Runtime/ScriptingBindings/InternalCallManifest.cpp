@@ -95,8 +95,8 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.ScriptableObject", 3, "managed wrappers of engine objects"},
     {"MorvaEngine.Shader", 3, "Shader"},
     {"MorvaEngine.SkinnedMeshRenderer", 1, "SkinnedMeshRenderer"},
-    {"MorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform", 18, "Game Center service"},
-    {"MorvaEngine.SocialPlatforms.GameCenter.GcLeaderboard", 4, "Game Center service"},
+    {"MorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform", 18, ""},
+    {"MorvaEngine.SocialPlatforms.GameCenter.GcLeaderboard", 4, ""},
     {"MorvaEngine.SphereCollider", 3, "SphereCollider"},
     {"MorvaEngine.Sprite", 6, "Sprite"},
     {"MorvaEngine.SpriteRenderer", 3, "SpriteRenderer"},
@@ -152,6 +152,7 @@ constexpr std::array<PendingICall, 28> kPendingCalls{{
 
 const PendingHelper kPendingHelpers[] = {
     {"CreateMeshFromCode", "mesh subsystem"},
+    {"CreateTexture2DFromCode", "texture subsystem (Game Center photos and achievement images)"},
 };
 }  // namespace
 

@@ -15,6 +15,7 @@ void RegisterGameObjectBindings();
 void RegisterDebugBindings();
 void RegisterGizmosBindings();
 void RegisterGradientBindings();
+void RegisterGameCenterBindings();
 void RegisterInputBindings();
 void RegisterKeyboardBindings();
 void RegisterMathBindings();

@@ -1,0 +1,581 @@
+#include "platform/ios/GameCenter.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+
+namespace ios {
+namespace {
+
+struct QueuedAnswer {
+    const char* method;  // static text
+    int32_t value;
+};
+
+struct GameCenterState {
+    bool available = true;
+    GameCenterPlayer localPlayer;
+    bool underage = false;
+    bool signInSucceeds = true;
+    bool signedIn = false;
+    bool hasUserImage = false;
+    GameCenterImage userImage;
+    std::vector<std::string> friends;
+    std::map<std::string, GameCenterPlayer> players;
+    bool playerLoadFails = false;
+    std::vector<GameCenterAchievementDescription> descriptions;
+    bool descriptionsFail = false;
+    std::vector<GameCenterAchievement> achievements;  // the platform's store
+    bool achievementsFail = false;
+    bool hasCache = false;
+    std::map<std::string, GameCenterAchievement> cache;  // the engine side's cache, by identifier
+    bool reportsFail = false;
+    bool showBanner = false;
+    std::map<std::string, GameCenterLeaderboardData> leaderboards;
+    std::vector<GameCenterScore> reportedScores;
+    std::vector<GameCenterScreen> screens;
+    std::vector<GameCenterLeaderboard> leaderboardLoads;
+    bool deferred = false;
+    std::deque<std::function<void()>> completions;
+};
+
+std::recursive_mutex& Mutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+GameCenterState& State() {
+    static GameCenterState state;
+    return state;
+}
+std::deque<QueuedAnswer>& Queue() {
+    static std::deque<QueuedAnswer> queue;
+    return queue;
+}
+GameCenterDelegate* s_Delegate = nullptr;
+
+typedef std::lock_guard<std::recursive_mutex> Lock;
+
+// Runs a platform completion now, or keeps it for RunGameCenterCompletions.
+void Complete(std::function<void()> completion) {
+    GameCenterState& state = State();
+    if (state.deferred) {
+        state.completions.push_back(std::move(completion));
+    } else {
+        completion();
+    }
+}
+
+GameCenterDelegate* Delegate() { return s_Delegate; }
+
+void TriggerPlayers(bool friends) {
+    if (friends) {
+        QueueGameCenterCallback("TriggerFriendsCallbackWrapper", 1);
+    } else {
+        QueueGameCenterCallback("TriggerUsersCallbackWrapper");
+    }
+}
+
+// The players of these identifiers, in order: Clear(n), Set(record, i) each, then each photo, then
+// the trigger (queued).
+void LoadPlayers(const std::vector<std::string>& playerIDs, bool friends) {
+    if (playerIDs.empty()) {
+        TriggerPlayers(friends);
+        return;
+    }
+    Complete([playerIDs, friends] {
+        GameCenterState& state = State();
+        std::vector<GameCenterPlayer> found;
+        if (!state.playerLoadFails) {
+            for (const std::string& id : playerIDs) {
+                auto it = state.players.find(id);
+                if (it != state.players.end()) found.push_back(it->second);
+            }
+        }
+        if (found.empty()) {
+            TriggerPlayers(friends);
+            return;
+        }
+        const int32_t n = int32_t(found.size());
+        GameCenterDelegate* delegate = Delegate();
+        if (delegate != nullptr) delegate->Call(friends ? "ClearFriends" : "ClearUsers", n);
+        for (int32_t i = 0; i < n; ++i) {
+            if (delegate != nullptr) delegate->CallWithPlayer(friends ? "SetFriends" : "SetUser", found[i], friends, i);
+        }
+        // Every photo answers (a placeholder when the load fails); the last one triggers.
+        for (int32_t i = 0; i < n; ++i) {
+            Complete([found, friends, i, n] {
+                const GameCenterImage photo = found[i].hasPhoto ? found[i].photo : GameCenterImage();
+                if (GameCenterDelegate* d = Delegate())
+                    d->CallWithImage(friends ? "SetFriendImage" : "SetUserImage", photo, i);
+                if (i == n - 1) TriggerPlayers(friends);
+            });
+        }
+    });
+}
+
+void ReportAchievement(const GameCenterAchievement& achievement) {
+    Complete([achievement] {
+        GameCenterState& state = State();
+        if (state.reportsFail) {
+            QueueGameCenterCallback("ProgressCallbackWrapper", 0);
+            return;
+        }
+        bool stored = false;
+        for (GameCenterAchievement& a : state.achievements) {
+            if (a.identifier == achievement.identifier) {
+                a = achievement;
+                stored = true;
+            }
+        }
+        if (!stored) state.achievements.push_back(achievement);
+        QueueGameCenterCallback("ProgressCallbackWrapper", 1);
+    });
+}
+
+void ReportFromCache(const std::string& identifier, double percent) {
+    GameCenterState& state = State();
+    auto it = state.cache.find(identifier);
+    if (it != state.cache.end()) {
+        GameCenterAchievement& cached = it->second;
+        if (cached.percentComplete >= 100.0 || cached.percentComplete >= percent) {
+            QueueGameCenterCallback("ProgressCallbackWrapper", 0);
+            return;
+        }
+        cached.percentComplete = percent;
+        cached.completed = percent >= 100.0;
+        ReportAchievement(cached);
+        return;
+    }
+    GameCenterAchievement created;
+    created.identifier = identifier;
+    created.percentComplete = percent;
+    created.completed = percent >= 100.0;
+    created.showsCompletionBanner = state.showBanner;
+    state.cache[identifier] = created;
+    ReportAchievement(created);
+}
+
+void BuildCache(const std::vector<GameCenterAchievement>& achievements) {
+    GameCenterState& state = State();
+    state.cache.clear();
+    for (const GameCenterAchievement& a : achievements) state.cache[a.identifier] = a;
+    state.hasCache = true;
+}
+
+// The scores a board shows: its players' scores, else its range of the ranking (friends and the
+// local player only for the friends scope).
+std::vector<GameCenterScore> SelectScores(const GameCenterLeaderboardData& data, const GameCenterLeaderboard& board) {
+    const GameCenterState& state = State();
+    std::vector<GameCenterScore> pool;
+    for (const GameCenterScore& score : data.scores) {
+        if (!board.playerIDs.empty()) {
+            bool wanted = false;
+            for (const std::string& id : board.playerIDs) wanted = wanted || id == score.playerID;
+            if (wanted) pool.push_back(score);
+            continue;
+        }
+        if (board.playerScope == 1) {
+            bool isFriend = score.playerID == state.localPlayer.playerID;
+            for (const std::string& id : state.friends) isFriend = isFriend || id == score.playerID;
+            if (!isFriend) continue;
+        }
+        pool.push_back(score);
+    }
+    if (!board.playerIDs.empty()) return pool;
+    std::vector<GameCenterScore> range;
+    const int64_t first = int64_t(board.rangeFrom) - 1;
+    for (int64_t i = first < 0 ? 0 : first; i < int64_t(pool.size()) && i < first + board.rangeCount; ++i) {
+        range.push_back(pool[size_t(i)]);
+    }
+    return range;
+}
+
+void LogScores(const std::vector<GameCenterScore>& scores) {
+    for (size_t i = 0; i < scores.size(); ++i) {
+        PrintConsoleLog("Nr %d: %s - %s - %lld\n", int(i), scores[i].playerID.c_str(), scores[i].formattedValue.c_str(),
+                        static_cast<long long>(scores[i].date));
+    }
+}
+
+}  // namespace
+
+void SetGameCenterDelegate(GameCenterDelegate* delegate) {
+    Lock lock(Mutex());
+    s_Delegate = delegate;
+}
+
+void ResetGameCenter() {
+    Lock lock(Mutex());
+    State() = GameCenterState();
+    Queue().clear();
+}
+
+void SetGameCenterAvailable(bool available) {
+    Lock lock(Mutex());
+    State().available = available;
+}
+void SetGameCenterLocalPlayer(const GameCenterPlayer& player, bool underage) {
+    Lock lock(Mutex());
+    State().localPlayer = player;
+    State().underage = underage;
+}
+void SetGameCenterSignInSucceeds(bool succeeds) {
+    Lock lock(Mutex());
+    State().signInSucceeds = succeeds;
+}
+void SetGameCenterFriends(const std::vector<std::string>& playerIDs) {
+    Lock lock(Mutex());
+    State().friends = playerIDs;
+}
+void AddGameCenterPlayer(const GameCenterPlayer& player) {
+    Lock lock(Mutex());
+    State().players[player.playerID] = player;
+}
+void SetGameCenterPlayerLoadFails(bool fails) {
+    Lock lock(Mutex());
+    State().playerLoadFails = fails;
+}
+void SetGameCenterAchievementDescriptions(const std::vector<GameCenterAchievementDescription>& descriptions,
+                                          bool loadFails) {
+    Lock lock(Mutex());
+    State().descriptions = descriptions;
+    State().descriptionsFail = loadFails;
+}
+void SetGameCenterAchievements(const std::vector<GameCenterAchievement>& achievements, bool loadFails) {
+    Lock lock(Mutex());
+    State().achievements = achievements;
+    State().achievementsFail = loadFails;
+}
+std::vector<GameCenterAchievement> GetGameCenterAchievements() {
+    Lock lock(Mutex());
+    return State().achievements;
+}
+void SetGameCenterReportsFail(bool fail) {
+    Lock lock(Mutex());
+    State().reportsFail = fail;
+}
+void SetGameCenterLeaderboard(const std::string& category, const GameCenterLeaderboardData& data) {
+    Lock lock(Mutex());
+    State().leaderboards[category] = data;
+}
+std::vector<GameCenterScore> GetGameCenterReportedScores() {
+    Lock lock(Mutex());
+    return State().reportedScores;
+}
+void SetGameCenterCompletionsDeferred(bool deferred) {
+    Lock lock(Mutex());
+    State().deferred = deferred;
+}
+int RunGameCenterCompletions() {
+    Lock lock(Mutex());
+    int ran = 0;
+    // Completions may start further ones; those run in this call too.
+    while (!State().completions.empty()) {
+        std::function<void()> completion = std::move(State().completions.front());
+        State().completions.pop_front();
+        completion();
+        ++ran;
+    }
+    return ran;
+}
+bool GetGameCenterShowsCompletionBanner() {
+    Lock lock(Mutex());
+    return State().showBanner;
+}
+std::vector<GameCenterScreen> GetGameCenterScreens() {
+    Lock lock(Mutex());
+    return State().screens;
+}
+std::vector<GameCenterLeaderboard> GetGameCenterLeaderboardLoads() {
+    Lock lock(Mutex());
+    return State().leaderboardLoads;
+}
+
+void GameCenterAuthenticate() {
+    Lock lock(Mutex());
+    GameCenterState& state = State();
+    if (!state.available || state.signedIn) {
+        if (GameCenterDelegate* d = Delegate()) d->Call("AuthenticateCallbackWrapper", state.available ? 1 : 0);
+        return;
+    }
+    Complete([] {
+        GameCenterState& s = State();
+        if (!s.signInSucceeds) {
+            QueueGameCenterCallback("AuthenticateCallbackWrapper", 0);
+            return;
+        }
+        s.signedIn = true;
+        // The photo, or a placeholder when it cannot be had, becomes the user image.
+        s.userImage = s.localPlayer.hasPhoto ? s.localPlayer.photo : GameCenterImage();
+        s.hasUserImage = true;
+        QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
+    });
+}
+
+bool GameCenterIsAuthenticated() {
+    Lock lock(Mutex());
+    return State().available && State().signedIn;
+}
+std::string GameCenterUserName() {
+    Lock lock(Mutex());
+    return GameCenterIsAuthenticated() ? State().localPlayer.alias : std::string();
+}
+std::string GameCenterUserID() {
+    Lock lock(Mutex());
+    return GameCenterIsAuthenticated() ? State().localPlayer.playerID : std::string();
+}
+bool GameCenterIsUnderage() {
+    Lock lock(Mutex());
+    return GameCenterIsAuthenticated() && State().underage;
+}
+GameCenterImage GameCenterUserImage() {
+    Lock lock(Mutex());
+    GameCenterState& state = State();
+    if (GameCenterIsAuthenticated() && state.hasUserImage) return state.userImage;
+    state.userImage = GameCenterImage();
+    state.hasUserImage = true;
+    return state.userImage;
+}
+
+void GameCenterLoadFriends() {
+    Lock lock(Mutex());
+    if (!GameCenterIsAuthenticated()) {
+        if (GameCenterDelegate* d = Delegate()) d->Call("FriendsCallbackWrapper", 0);
+        return;
+    }
+    Complete([] { LoadPlayers(State().friends, true); });
+}
+
+void GameCenterLoadUsers(const std::vector<std::string>& playerIDs) {
+    Lock lock(Mutex());
+    if (!State().available) return;  // the platform classes are missing: no answer
+    LoadPlayers(playerIDs, false);
+}
+
+void GameCenterLoadAchievementDescriptions() {
+    Lock lock(Mutex());
+    if (!State().available) return;
+    Complete([] {
+        GameCenterState& state = State();
+        if (state.descriptionsFail) {
+            PrintConsoleLog("Failed to load achievement descriptions %s\n",
+                            "The requested operation could not be completed.");
+            QueueGameCenterCallback("ClearAchievementDescriptions", 0);
+            QueueGameCenterCallback("TriggerAchievementDescriptionCallback");
+            return;
+        }
+        const std::vector<GameCenterAchievementDescription> descriptions = state.descriptions;
+        const int32_t n = int32_t(descriptions.size());
+        GameCenterDelegate* delegate = Delegate();
+        if (delegate != nullptr) delegate->Call("ClearAchievementDescriptions", n);
+        if (n == 0) {
+            QueueGameCenterCallback("TriggerAchievementDescriptionCallback");
+            return;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            if (delegate != nullptr) delegate->CallWithDescription(descriptions[i], i);
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            Complete([descriptions, i, n] {
+                if (descriptions[i].imageLoads) {
+                    if (GameCenterDelegate* d = Delegate())
+                        d->CallWithImage("SetAchievementDescriptionImage", descriptions[i].image, i);
+                }
+                if (i == n - 1) QueueGameCenterCallback("TriggerAchievementDescriptionCallback");
+            });
+        }
+    });
+}
+
+void GameCenterLoadAchievements() {
+    Lock lock(Mutex());
+    if (!State().available) return;
+    Complete([] {
+        GameCenterState& state = State();
+        std::vector<GameCenterAchievement> result;
+        if (state.achievementsFail) {
+            PrintConsoleLog("Failed to load achievements %s\n", "The requested operation could not be completed.");
+        } else {
+            result = state.achievements;
+            BuildCache(result);
+            for (size_t i = 0; i < result.size(); ++i) {
+                PrintConsoleLog("Nr %d: %s - %d - %lld\n", int(i), result[i].identifier.c_str(),
+                                result[i].completed ? 1 : 0, static_cast<long long>(result[i].lastReportedDate));
+            }
+        }
+        if (GameCenterDelegate* d = Delegate()) d->CallWithAchievements(result);
+    });
+}
+
+void GameCenterReportProgress(const std::string& identifier, double percent) {
+    Lock lock(Mutex());
+    if (!State().available) return;
+    if (State().hasCache) {
+        ReportFromCache(identifier, percent);
+        return;
+    }
+    // Without a cache the achievements load first; a failed load ends the report without an answer.
+    Complete([identifier, percent] {
+        GameCenterState& state = State();
+        if (state.achievementsFail) return;
+        if (!state.hasCache) BuildCache(state.achievements);
+        ReportFromCache(identifier, percent);
+    });
+}
+
+void GameCenterReportScore(int64_t score, const std::string& category) {
+    Lock lock(Mutex());
+    if (!State().available) return;
+    Complete([score, category] {
+        GameCenterState& state = State();
+        if (state.reportsFail) {
+            QueueGameCenterCallback("ScoreCallbackWrapper", 0);
+            return;
+        }
+        GameCenterScore reported;
+        reported.category = category;
+        reported.playerID = state.localPlayer.playerID;
+        reported.value = score;
+        reported.formattedValue = std::to_string(score);
+        state.reportedScores.push_back(reported);
+        QueueGameCenterCallback("ScoreCallbackWrapper", 1);
+    });
+}
+
+void GameCenterLoadScores(const std::string& category) {
+    Lock lock(Mutex());
+    if (!State().available) return;
+    GameCenterLeaderboard board;
+    board.category = category;
+    board.timeScope = 2;
+    board.rangeFrom = 1;
+    board.rangeCount = 1;
+    Complete([board] {
+        GameCenterState& state = State();
+        std::vector<GameCenterScore> scores;
+        auto it = state.leaderboards.find(board.category);
+        if (it == state.leaderboards.end() || it->second.fails) {
+            PrintConsoleLog("Failed to load scores %s\n", "The requested operation could not be completed.");
+        } else {
+            scores = SelectScores(it->second, board);
+            LogScores(scores);
+        }
+        if (GameCenterDelegate* d = Delegate()) d->CallWithScores(scores);
+    });
+}
+
+void GameCenterResetAllAchievements() {
+    Lock lock(Mutex());
+    if (!State().available) return;
+    Complete([] {
+        GameCenterState& state = State();
+        if (state.reportsFail) {
+            QueueGameCenterCallback("TriggerResetAchievementCallback", 0);
+            return;
+        }
+        state.achievements.clear();
+        QueueGameCenterCallback("TriggerResetAchievementCallback", 1);
+    });
+}
+
+void GameCenterShowAchievementsUI() {
+    Lock lock(Mutex());
+    if (!State().available) return;
+    State().screens.push_back(GameCenterScreen{"achievements", std::string(), -1});
+}
+
+void GameCenterShowLeaderboardUI(const std::string* category, int32_t timeScope) {
+    Lock lock(Mutex());
+    if (!State().available) return;
+    // Without a category the time scope is not applied.
+    if (category != nullptr) {
+        State().screens.push_back(GameCenterScreen{"leaderboard", *category, timeScope});
+    } else {
+        State().screens.push_back(GameCenterScreen{"leaderboard", std::string(), -1});
+    }
+}
+
+void GameCenterSetShowCompletionBanner(bool show) {
+    Lock lock(Mutex());
+    State().showBanner = show;
+}
+
+std::shared_ptr<GameCenterLeaderboard> GameCenterCreateLeaderboard(const std::vector<std::string>& playerIDs) {
+    auto board = std::make_shared<GameCenterLeaderboard>();
+    board->playerIDs = playerIDs;
+    return board;
+}
+
+void GameCenterLoadLeaderboard(const std::shared_ptr<GameCenterLeaderboard>& board) {
+    Lock lock(Mutex());
+    if (board == nullptr || !State().available) return;
+    board->loading = true;
+    State().leaderboardLoads.push_back(*board);
+    Complete([board] {
+        GameCenterState& state = State();
+        board->loading = false;
+        if (board->owner == 0) return;  // released before the platform answered
+        auto it = state.leaderboards.find(board->category);
+        if (it == state.leaderboards.end() || it->second.fails) {
+            PrintConsoleLog("Failed to load scores %s\n", "The requested operation could not be completed.");
+            QueueGameCenterCallback("LeaderboardCallbackWrapper", 0);
+            return;
+        }
+        GameCenterLeaderboardResult result;
+        result.scores = SelectScores(it->second, *board);
+        LogScores(result.scores);
+        for (const GameCenterScore& score : it->second.scores) {
+            if (score.playerID == state.localPlayer.playerID && !score.playerID.empty()) {
+                result.hasLocalScore = true;
+                result.localScore = score;
+                break;
+            }
+        }
+        result.maxRange = it->second.maxRange;
+        result.title = it->second.title;
+        if (GameCenterDelegate* d = Delegate()) d->LeaderboardLoaded(board->owner, result);
+        QueueGameCenterCallback("LeaderboardCallbackWrapper", 1);
+    });
+}
+
+bool GameCenterLeaderboardLoading(const std::shared_ptr<GameCenterLeaderboard>& board) {
+    Lock lock(Mutex());
+    return board != nullptr && board->loading;
+}
+
+void GameCenterReleaseLeaderboard(const std::shared_ptr<GameCenterLeaderboard>& board) {
+    Lock lock(Mutex());
+    if (board != nullptr) board->owner = 0;
+}
+
+void QueueGameCenterCallback(const char* method, int32_t value) {
+    Lock lock(Mutex());
+    Queue().push_back(QueuedAnswer{method, value});
+}
+
+bool PumpGameCenterCallbacks() {
+    Lock lock(Mutex());
+    if (Queue().empty()) return false;
+    QueuedAnswer answer = Queue().front();
+    Queue().pop_front();
+    if (answer.method != nullptr) {
+        if (GameCenterDelegate* d = Delegate()) {
+            if (answer.value == kGameCenterNoArgument) {
+                d->Call(answer.method);
+            } else {
+                d->Call(answer.method, answer.value);
+            }
+        }
+    }
+    return true;
+}
+
+size_t GetQueuedGameCenterCallbackCount() {
+    Lock lock(Mutex());
+    return Queue().size();
+}
+
+}  // namespace ios
