@@ -48,8 +48,8 @@ managed::ArrayBase* Component_GetComponentsWithCorrectReturnType(MorvaEngine::Co
 void Component_GetComponentsForListInternal(MorvaEngine::Component* self, System::Type* searchType,
                                             System::Type* listElementType, int32_t recursive, int32_t includeInactive,
                                             System::Object* resultList) {
-    FillComponentListForScripting(GameObjectOf(self), searchType, listElementType, recursive != 0,
-                                  includeInactive != 0, false, resultList);
+    FillComponentListForScripting(GameObjectOf(self), searchType, listElementType, recursive != 0, includeInactive != 0,
+                                  false, resultList);
 }
 
 System::String* Component_get_tag(MorvaEngine::Component* self) {
@@ -66,8 +66,7 @@ void Component_set_tag(MorvaEngine::Component* self, System::String* value) {
     gameObject.SetTag(uint32_t(tag));
 }
 
-void Component_SendMessage(MorvaEngine::Component* self, System::String* methodName, System::Object* value,
-                           int32_t) {
+void Component_SendMessage(MorvaEngine::Component* self, System::String* methodName, System::Object* value, int32_t) {
     Morva::GameObject& gameObject = GameObjectOf(self);
     SendScriptMessage(gameObject, managed::ToUTF8(methodName).c_str(), value);
 }

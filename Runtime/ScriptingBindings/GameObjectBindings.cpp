@@ -154,8 +154,7 @@ managed::ArrayBase* GameObject_FindGameObjectsWithTag(System::String* tag) {
     return array;
 }
 
-void GameObject_SendMessage(MorvaEngine::GameObject* self, System::String* methodName, System::Object* value,
-                            int32_t) {
+void GameObject_SendMessage(MorvaEngine::GameObject* self, System::String* methodName, System::Object* value, int32_t) {
     Morva::GameObject& gameObject = Self(self);
     SendScriptMessage(gameObject, managed::ToUTF8(methodName).c_str(), value);
 }

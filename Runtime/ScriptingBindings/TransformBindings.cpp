@@ -63,9 +63,7 @@ void Transform_get_localRotation(MorvaEngine::Transform* self, Quaternion* out) 
 void Transform_set_localRotation(MorvaEngine::Transform* self, Quaternion* value) {
     Self(self).SetLocalRotation(In(value));
 }
-void Transform_get_lossyScale(MorvaEngine::Transform* self, Vector3* out) {
-    Out(Self(self).GetWorldScaleLossy(), out);
-}
+void Transform_get_lossyScale(MorvaEngine::Transform* self, Vector3* out) { Out(Self(self).GetWorldScaleLossy(), out); }
 void Transform_get_worldToLocalMatrix(MorvaEngine::Transform* self, Matrix4x4* out) {
     Out(Self(self).GetWorldToLocalMatrix(), out);
 }

@@ -51,9 +51,8 @@ managed::ArrayBase* Component::GetComponentsWithCorrectReturnType(System::Type* 
 }
 void Component::GetComponentsForListInternal(System::Type* searchType, System::Type* listElementType, bool recursive,
                                              bool includeInactive, System::Object* resultList) {
-    ICallCell<ICall::Component_GetComponentsForListInternal>::Invoke(this, searchType, listElementType,
-                                                                     int32_t(recursive), int32_t(includeInactive),
-                                                                     resultList);
+    ICallCell<ICall::Component_GetComponentsForListInternal>::Invoke(
+        this, searchType, listElementType, int32_t(recursive), int32_t(includeInactive), resultList);
 }
 
 }  // namespace MorvaEngine

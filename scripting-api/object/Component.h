@@ -22,7 +22,7 @@ class Transform;
 enum class SendMessageOptions : int32_t { RequireReceiver = 0, DontRequireReceiver = 1 };
 
 class Component : public Object {
-public:
+  public:
     // NullReferenceException-free: null when the component has no game object.
     GameObject* get_gameObject();
     // MorvaException when the component has no game object.
@@ -44,7 +44,9 @@ public:
     void SendMessage(System::String* methodName, System::Object* value) {
         SendMessage(methodName, value, SendMessageOptions::RequireReceiver);
     }
-    void SendMessage(System::String* methodName) { SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver); }
+    void SendMessage(System::String* methodName) {
+        SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
+    }
     void BroadcastMessage(System::String* methodName, System::Object* parameter, SendMessageOptions options);
     void BroadcastMessage(System::String* methodName, SendMessageOptions options) {
         BroadcastMessage(methodName, nullptr, options);
@@ -91,7 +93,7 @@ public:
     void GetComponentsForListInternal(System::Type* searchType, System::Type* listElementType, bool recursive,
                                       bool includeInactive, System::Object* resultList);
 
-protected:
+  protected:
     // The game object, or NullReferenceException (the forwarding members of a detached component).
     GameObject* GameObjectOrThrow();
 };

@@ -74,12 +74,8 @@ bool GameObject::get_activeInHierarchy() {
     return ICallCell<ICall::GameObject_get_activeInHierarchy>::Invoke(this) != 0;
 }
 void GameObject::set_tag(System::String* value) { ICallCell<ICall::GameObject_set_tag>::Invoke(this, value); }
-System::String* GameObject::get_tag() {
-    return NotNull(get_transform())->get_tag();
-}
-void GameObject::set_isStatic(bool value) {
-    ICallCell<ICall::GameObject_set_isStatic>::Invoke(this, int32_t(value));
-}
+System::String* GameObject::get_tag() { return NotNull(get_transform())->get_tag(); }
+void GameObject::set_isStatic(bool value) { ICallCell<ICall::GameObject_set_isStatic>::Invoke(this, int32_t(value)); }
 
 GameObject* GameObject::FindGameObjectWithTag(System::String* tag) {
     return ICallCell<ICall::GameObject_FindGameObjectWithTag>::Invoke(tag);

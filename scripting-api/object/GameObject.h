@@ -14,7 +14,7 @@ namespace MorvaEngine {
 class Transform;
 
 class GameObject : public Object {
-public:
+  public:
     // Each constructor creates the native game object (with a Transform) and binds it to this
     // object; a null name gives "New Game Object".
     GameObject() : GameObject(managed::NoConstructorTag{}) { Ctor(); }
@@ -65,8 +65,12 @@ public:
     void SendMessage(System::String* methodName, System::Object* value) {
         SendMessage(methodName, value, SendMessageOptions::RequireReceiver);
     }
-    void SendMessage(System::String* methodName) { SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver); }
-    void SendMessage(System::String* methodName, SendMessageOptions options) { SendMessage(methodName, nullptr, options); }
+    void SendMessage(System::String* methodName) {
+        SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
+    }
+    void SendMessage(System::String* methodName, SendMessageOptions options) {
+        SendMessage(methodName, nullptr, options);
+    }
 
     // Generic forms: one body per form; T is a managed reference class.
     template <class T>
@@ -115,7 +119,7 @@ public:
     void GetComponentsForListInternal(System::Type* searchType, System::Type* listElementType, bool recursive,
                                       bool includeInactive, bool reverse, System::Object* resultList);
 
-private:
+  private:
     template <class T>
     managed::Array<T*>* TypedComponents(bool recursive, bool includeInactive, bool reverse) {
         managed::ClassOf<managed::Array<T*>>();  // the array made by class is then an Array<T*>

@@ -32,7 +32,8 @@ void RegisterSceneObjectApiClasses() {
         .Property<&Component::get_gameObject>("gameObject")
         .Method<static_cast<Component* (Component::*)(Type*)>(&Component::GetComponent)>("GetComponent")
         .Method<static_cast<Component* (Component::*)(String*)>(&Component::GetComponent)>("GetComponent")
-        .Method<static_cast<Component* (Component::*)(Type*)>(&Component::GetComponentInChildren)>("GetComponentInChildren")
+        .Method<static_cast<Component* (Component::*)(Type*)>(&Component::GetComponentInChildren)>(
+            "GetComponentInChildren")
         .Method<static_cast<Component* (Component::*)(Type*)>(&Component::GetComponentInParent)>("GetComponentInParent")
         .Method<static_cast<ArrayBase* (Component::*)(Type*)>(&Component::GetComponents)>("GetComponents")
         .Method<static_cast<void (Component::*)(Type*, ComponentList*)>(&Component::GetComponents)>("GetComponents")
@@ -57,7 +58,8 @@ void RegisterSceneObjectApiClasses() {
         .Method<static_cast<Component* (GameObject::*)(Type*)>(&GameObject::AddComponent)>("AddComponent")
         .Method<static_cast<Component* (GameObject::*)(Type*)>(&GameObject::GetComponent)>("GetComponent")
         .Method<static_cast<Component* (GameObject::*)(String*)>(&GameObject::GetComponent)>("GetComponent")
-        .Method<static_cast<Component* (GameObject::*)(Type*)>(&GameObject::GetComponentInChildren)>("GetComponentInChildren")
+        .Method<static_cast<Component* (GameObject::*)(Type*)>(&GameObject::GetComponentInChildren)>(
+            "GetComponentInChildren")
         .Method<&GameObject::GetComponentInParent>("GetComponentInParent")
         .Method<static_cast<Array<Component*>* (GameObject::*)(Type*, bool)>(&GameObject::GetComponentsInChildren)>(
             "GetComponentsInChildren")
@@ -77,8 +79,7 @@ void RegisterSceneObjectApiClasses() {
             &GameObject::SendMessage)>("SendMessage")
         .Method<static_cast<void (GameObject::*)(String*, System::Object*)>(&GameObject::SendMessage)>("SendMessage")
         .Method<static_cast<void (GameObject::*)(String*)>(&GameObject::SendMessage)>("SendMessage")
-        .Method<static_cast<void (GameObject::*)(String*, SendMessageOptions)>(&GameObject::SendMessage)>(
-            "SendMessage")
+        .Method<static_cast<void (GameObject::*)(String*, SendMessageOptions)>(&GameObject::SendMessage)>("SendMessage")
         .Method<&GameObject::GetComponentByName>("GetComponentByName", kPrivate)
         .Method<&GameObject::Internal_AddComponentWithType>("Internal_AddComponentWithType", kPrivate)
         .Method<&GameObject::Internal_CreateGameObject>("Internal_CreateGameObject", kPrivate | MethodAttr::Static)

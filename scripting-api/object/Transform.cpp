@@ -1,9 +1,10 @@
 #include "scripting-api/object/Transform.h"
 
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
+#include "platform/managed/String.h"
+#include "scripting-api/logging/Debug.h"
 
 namespace MorvaEngine {
 namespace {
@@ -63,7 +64,9 @@ Quaternion Transform::get_rotation() {
     ICallCell<ICall::Transform_INTERNAL_get_rotation>::Invoke(this, &q);
     return q;
 }
-void Transform::set_rotation(Quaternion value) { ICallCell<ICall::Transform_INTERNAL_set_rotation>::Invoke(this, &value); }
+void Transform::set_rotation(Quaternion value) {
+    ICallCell<ICall::Transform_INTERNAL_set_rotation>::Invoke(this, &value);
+}
 Quaternion Transform::get_localRotation() {
     Quaternion q;
     ICallCell<ICall::Transform_INTERNAL_get_localRotation>::Invoke(this, &q);
@@ -97,18 +100,13 @@ Matrix4x4 Transform::get_localToWorldMatrix() {
 }
 
 Vector3 Transform::get_right() { return Rotated(get_rotation(), Vector3{1.0f, 0.0f, 0.0f}); }
-void Transform::set_right(Vector3 value) {
-    set_rotation(Quaternion::FromToRotation(Vector3{1.0f, 0.0f, 0.0f}, value));
-}
+void Transform::set_right(Vector3 value) { set_rotation(Quaternion::FromToRotation(Vector3{1.0f, 0.0f, 0.0f}, value)); }
 Vector3 Transform::get_up() { return Rotated(get_rotation(), Vector3{0.0f, 1.0f, 0.0f}); }
 Vector3 Transform::get_forward() { return Rotated(get_rotation(), Vector3{0.0f, 0.0f, 1.0f}); }
-void Transform::set_forward(Vector3 value) {
-    set_rotation(Quaternion::LookRotation(value, Vector3{0.0f, 1.0f, 0.0f}));
-}
+void Transform::set_forward(Vector3 value) { set_rotation(Quaternion::LookRotation(value, Vector3{0.0f, 1.0f, 0.0f})); }
 
 void Transform::set_parent(Transform* value) {
-    if (IsRectTransform(this))
-        ReportLogMessage(kRectTransformParentWarning, __LINE__, kLogModeWarning, GetInstanceID());
+    if (IsRectTransform(this)) Debug::LogWarning(System::String::New(kRectTransformParentWarning), this);
     set_parentInternal(value);
 }
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -173,9 +171,7 @@ void Transform::SetAsFirstSibling() { ICallCell<ICall::Transform_SetAsFirstSibli
 void Transform::SetSiblingIndex(int32_t index) { ICallCell<ICall::Transform_SetSiblingIndex>::Invoke(this, index); }
 Transform* Transform::Find(System::String* name) { return ICallCell<ICall::Transform_Find>::Invoke(this, name); }
 bool Transform::get_hasChanged() { return ICallCell<ICall::Transform_get_hasChanged>::Invoke(this) != 0; }
-void Transform::set_hasChanged(bool value) {
-    ICallCell<ICall::Transform_set_hasChanged>::Invoke(this, int32_t(value));
-}
+void Transform::set_hasChanged(bool value) { ICallCell<ICall::Transform_set_hasChanged>::Invoke(this, int32_t(value)); }
 
 System::Collections::IEnumerator* Transform::GetEnumerator() { return managed::New<TransformEnumerator>(this); }
 

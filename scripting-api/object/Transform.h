@@ -13,7 +13,7 @@ namespace MorvaEngine {
 enum class Space : int32_t { World = 0, Self = 1 };
 
 class Transform : public Component {
-public:
+  public:
     Vector3 get_position();
     void set_position(Vector3 value);
     Vector3 get_localPosition();
@@ -87,7 +87,7 @@ public:
 
 // Transform/Enumerator: the children of outer by index.
 class TransformEnumerator : public System::Collections::IEnumerator {
-public:
+  public:
     TransformEnumerator() = default;
     explicit TransformEnumerator(Transform* enumerated) : outer(enumerated) {}
     bool MoveNext() override;

@@ -33,7 +33,7 @@ namespace {
 System::String* S(const char* text) { return System::String::New(text); }
 
 class Mover : public MorvaEngine::MonoBehaviour {
-public:
+  public:
     void Ping(System::Object* value) {
         ++pings;
         last = value;
@@ -68,7 +68,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, const char* what) {
 std::vector<std::string>* s_Reports = nullptr;
 
 class SceneObjectApiTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         scriptingtest::EnsureScriptingWorld();
         static bool registered = false;
@@ -297,8 +297,8 @@ TEST_F(SceneObjectApiTest, FindFollowsNamePathsOverActiveGameObjects) {
         {"/PathRoot", root},
         {"PathRoot/PathArm/PathHand", hand},
         {"/PathRoot/PathArm", arm},
-        {"PathArm/PathHand", hand},   // a child path from a non-root start
-        {"/PathArm", nullptr},        // a leading "/" only finds roots
+        {"PathArm/PathHand", hand},  // a child path from a non-root start
+        {"/PathArm", nullptr},       // a leading "/" only finds roots
         {"PathRoot/PathMissing", nullptr},
         {"PathRoot/PathOff", nullptr},  // inactive
         {"PathOff", nullptr},
@@ -312,8 +312,13 @@ TEST_F(SceneObjectApiTest, FindFollowsNamePathsOverActiveGameObjects) {
         const char* path;
         MGameObject* expected;
     } relative[] = {
-        {"PathArm/PathHand", hand}, {"PathArm/../PathLeg", leg}, {"", root}, {"PathOff", off},  // no activity test
-        {"..", nullptr},            {"../PathArm", nullptr},     {"PathHand", nullptr},
+        {"PathArm/PathHand", hand},
+        {"PathArm/../PathLeg", leg},
+        {"", root},
+        {"PathOff", off},  // no activity test
+        {"..", nullptr},
+        {"../PathArm", nullptr},
+        {"PathHand", nullptr},
     };
     for (const auto& c : relative) {
         MTransform* found = t->Find(S(c.path));
@@ -379,8 +384,8 @@ TEST_F(SceneObjectApiTest, RotateTurnsAboutLocalAxesForSelfAndWorldAxesOtherwise
     // Tipped about X, forward points down (0,-1,0) and local Y points forward (0,0,1). A turn
     // about local Y spins forward about world Z; a turn about world Y swings it... nowhere (it is
     // parallel to world Y) but moves right onto -Z.
-    const Case cases[] = {{Space::Self, Vector3{1, 0, 0}}, {Space::World, Vector3{0, -1, 0}},
-                          {static_cast<Space>(7), Vector3{0, -1, 0}}};
+    const Case cases[] = {
+        {Space::Self, Vector3{1, 0, 0}}, {Space::World, Vector3{0, -1, 0}}, {static_cast<Space>(7), Vector3{0, -1, 0}}};
     for (const Case& c : cases) {
         MTransform* t = Go("Spinner")->get_transform();
         t->set_rotation(AxisAngle(right, 90));
