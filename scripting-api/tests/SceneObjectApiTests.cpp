@@ -132,6 +132,16 @@ TEST_F(SceneObjectApiTest, ConstructorsCreateBoundGameObjectsWithATransform) {
     EXPECT_NE(withScripts->GetComponent<Mover>(), nullptr);
     EXPECT_NE(withScripts->GetComponent<Idle>(), nullptr);
 
+    // The wrapper of a game object made by the engine is bound without making another one.
+    std::vector<::Object*> before, after;
+    Morva::GameObject* engineMade = CreateGameObject("EngineMade", "Transform", nullptr);
+    created_.push_back(engineMade->GetInstanceID());
+    FindObjectsOfClass(Morva::GameObject::kClassID, &before, false);
+    auto* wrapper = static_cast<MGameObject*>(GetScriptingWrapper(engineMade));
+    EXPECT_EQ(wrapper->get_transform()->get_gameObject(), wrapper);
+    FindObjectsOfClass(Morva::GameObject::kClassID, &after, false);
+    EXPECT_EQ(after.size(), before.size());
+
     // A null list of types fails after the game object exists.
     MGameObject* partial = nullptr;
     System::Exception* ex = managed::CatchManaged([&] {
