@@ -131,6 +131,9 @@ class WebRequestEngine {
     // Waits up to the given time for socket activity.
     void Wait(int milliseconds) { curl_multi_poll(m_Multi, nullptr, 0, milliseconds, nullptr); }
     size_t GetRunning() const { return m_Running; }
+    // When pumping resumed after a pause (a suspended application, a long load): time before it
+    // does not count as a stalled transfer.
+    double GetResumeTime() const { return m_ResumeTime; }
 
   private:
     WebRequestEngine() {
@@ -140,6 +143,8 @@ class WebRequestEngine {
     CURLM* m_Multi = nullptr;
     size_t m_Running = 0;
     bool m_Pumping = false;
+    double m_LastPump = 0.0;
+    double m_ResumeTime = 0.0;
 };
 
 class iPhoneWWW : public WWW {
@@ -211,6 +216,9 @@ class iPhoneWWW : public WWW {
 void WebRequestEngine::Pump() {
     if (m_Pumping || m_Running == 0 || !IsMainThread()) return;
     m_Pumping = true;
+    const double now = Now();
+    if (now - m_LastPump > 1.0) m_ResumeTime = now;
+    m_LastPump = now;
     int stillRunning = 0;
     curl_multi_perform(m_Multi, &stillRunning);
     int queued = 0;
@@ -411,7 +419,8 @@ int iPhoneWWW::ProgressCallback(void* user, curl_off_t, curl_off_t, curl_off_t u
         self->m_LastUploaded = ulNow;
         self->m_LastActivity = now;
     }
-    if (now - self->m_LastActivity > self->m_IdleTimeout) {
+    const double since = std::max(self->m_LastActivity, WebRequestEngine::Get().GetResumeTime());
+    if (now - since > self->m_IdleTimeout) {
         self->m_TimedOut = true;
         return 1;
     }
@@ -531,7 +540,10 @@ void WWW::Release() {
 bool WWW::IsDone() {
     // Asked first in every case: the query moves the transfer (and the decoder's input) along.
     const bool requestDone = IsRequestDone();
-    return m_WebStream != nullptr ? m_WebStream->IsDone() : requestDone;
+    if (m_WebStream == nullptr) return requestDone;
+    // Counted here too, so a wait that runs outside the frame loop (BlockUntilDone) ends.
+    m_WebStream->UpdateLoadedLevels();
+    return m_WebStream->IsDone();
 }
 
 void WWW::BlockUntilDone() {

@@ -380,15 +380,16 @@ TEST_F(WebRequestApiTest, FailuresDisposalAndFinalization) {
               "WWW class has already been disposed.");
     EXPECT_EQ(managed::CatchManaged([&] { slow->Dispose(); }), nullptr) << "a second dispose does nothing";
 
-    // The finalizer hands the release to the main thread.
-    {
-        WWW* dropped = managed::New<WWW>(Url("/slow"));
-        dropped->get_isDone();
-    }
-    for (int i = 0; i < 5 && GetRunningWebRequestCount() != 0; ++i) {
-        managed::RunPendingFinalizers();
-        managed::RunMainThreadQueue();
-    }
+    // The finalizer (its own thread) hands the release to the main thread.
+    WWW* dropped = managed::New<WWW>(Url("/slow"));
+    dropped->get_isDone();
+    std::thread([dropped] {
+        managed::ThreadAttachScope attach;
+        dropped->Finalize();
+    }).join();
+    EXPECT_EQ(dropped->m_Ptr, 0);
+    EXPECT_EQ(GetRunningWebRequestCount(), 1u) << "not released on the finalizer thread";
+    managed::RunMainThreadQueue();
     EXPECT_EQ(GetRunningWebRequestCount(), 0u);
     missing->Dispose();
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "Runtime/Bundles/BundleStreamWriter.h"
+#include "Runtime/Bundles/WebStream.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "platform/ios/WWW.h"
 
@@ -38,7 +40,7 @@ public:
             res.set_content("not here", "text/plain");
         });
         server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
             res.set_content("late", "text/plain");
         });
         server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
@@ -49,6 +51,15 @@ public:
             }
             res.status = 401;
             res.set_header("WWW-Authenticate", "Basic realm=\"test\"");
+        });
+        server_.Get("/bundle", [](const httplib::Request& req, httplib::Response& res) {
+            std::vector<uint8_t> stream;
+            std::string error;
+            BundleStreamOptions options;
+            options.compressed = false;
+            WriteBundleStream({{"CAB-www", std::vector<uint8_t>(5000, 7)}}, options, &stream, &error);
+            size_t size = req.has_param("cut") ? stream.size() / 2 : stream.size();
+            res.set_content(std::string(stream.begin(), stream.begin() + long(size)), "application/octet-stream");
         });
         server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(200000, 'z'), "application/octet-stream");
@@ -218,6 +229,23 @@ TEST_F(WWWTest, ProgressReachesOneAndFileUrlsHaveNoHeaders) {
     ASSERT_TRUE(Wait(*missing));
     EXPECT_NE(missing->GetError(), nullptr);
     std::remove(path);
+}
+
+TEST_F(WWWTest, BundleStreamsAreDecodedWhileTheyArrive) {
+    Request whole = Get(server_.Url("/bundle"));
+    Request cut = Get(server_.Url("/bundle?cut=1"));
+    Request plain = Get(server_.Url("/text"));
+    ASSERT_TRUE(Wait(*whole));
+    ASSERT_TRUE(Wait(*cut));
+    ASSERT_TRUE(Wait(*plain));
+    ASSERT_NE(whole->GetWebStream(), nullptr);
+    EXPECT_TRUE(whole->GetWebStream()->IsFinished());
+    EXPECT_FALSE(whole->GetWebStream()->HasFailed());
+    EXPECT_EQ(whole->FinishWebStream(), 0);
+    ASSERT_NE(cut->GetWebStream(), nullptr);
+    EXPECT_TRUE(cut->GetWebStream()->HasFailed()) << "a stream that ends early fails in its decoder";
+    EXPECT_EQ(plain->GetWebStream(), nullptr);
+    EXPECT_FALSE(whole->UsesCache());
 }
 
 TEST_F(WWWTest, UnsafeRequestHeadersAreRefused) {
