@@ -92,7 +92,10 @@ void GuiLogHandler::Awake() {
     Reports()->SetLogSize(DefaultLogSize);
     isDisplay_ = false;
     scrollPosition_ = MorvaEngine::Vector2{0.0f, 0.0f};
-    if (const GuiLogDrawing* drawing = s_drawing.load(std::memory_order_acquire)) drawing->makeStatusStyle();
+    if (const GuiLogDrawing* drawing = s_drawing.load(std::memory_order_acquire)) {
+        drawing->makeStatusStyle();
+        madeStatusStyle_ = true;
+    }
 }
 
 void GuiLogHandler::Update() {
@@ -149,6 +152,10 @@ bool GuiLogHandler::Draw(uint32_t allocated, uint32_t reserved, float deltaTime,
                 MORVA_LITERAL("The on-screen log has no immediate-mode GUI to draw with; nothing is drawn."));
         }
         return false;
+    }
+    if (!madeStatusStyle_) {  // the GUI came after Awake
+        drawing->makeStatusStyle();
+        madeStatusStyle_ = true;
     }
     auto width = static_cast<float>(screenWidth);
     auto height = static_cast<float>(screenHeight);

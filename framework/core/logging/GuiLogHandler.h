@@ -91,6 +91,7 @@ private:
     bool isDisplay_ = false;
     bool logHasBeenStarted_ = false;
     bool reportedMissingGui_ = false;
+    bool madeStatusStyle_ = false;
     MorvaEngine::Vector2 scrollPosition_{0.0f, 0.0f};
     float tripleToucheTime_ = 0.0f;
 };

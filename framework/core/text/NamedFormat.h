@@ -21,6 +21,7 @@ class NamedFormatDelegate : public managed::DelegateOf<System::String*(System::S
 
 class NamedFormatExtension : public System::Object {
 public:
+    static constexpr char16_t Literals[] = {u'{', u'}'};
     static constexpr char16_t LeftLiteralChar = u'{';
     static constexpr char16_t RightLiteralChar = u'}';
     static constexpr const char* LeftLiteral = "{";

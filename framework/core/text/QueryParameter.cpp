@@ -7,7 +7,7 @@
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Uri.h"
-#include "scripting-api/network/UrlEscaping.h"
+#include "scripting-api/web/WWW.h"
 
 namespace Pinwale {
 namespace {
@@ -126,9 +126,9 @@ System::String* QueryParameter::CreateQueryString(ParameterMap* parameters) {
         ValueList* values = entry.value;
         Required(values);
         for (int32_t i = 0; i < values->Count(); ++i) {
-            MorvaEngine::AppendEscapedURL(text, entry.key->View());
+            text += MorvaEngine::WWW::EscapeURL(entry.key)->View();
             text.push_back(u'=');
-            if (System::String* value = (*values)[i]) MorvaEngine::AppendEscapedURL(text, value->View());
+            if (System::String* value = MorvaEngine::WWW::EscapeURL((*values)[i])) text += value->View();
             text.push_back(u'&');
         }
     }

@@ -197,7 +197,7 @@ TEST_F(GuiLogHandlerTest, DrawsTheStatusAlwaysAndTheReportsNewestFirstWhenShown)
     handler->HandleLog(Report("first"));
     handler->HandleLog(Report("second"));
     EXPECT_TRUE(handler->Draw(1u << 20, 4u << 20, 0.1f, 640, 480));
-    EXPECT_EQ(g_drawn, (std::vector<std::string>{"status(0,0,640,20) 1.0 MB(25%) 10 fps"}));
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"style", "status(0,0,640,20) 1.0 MB(25%) 10 fps"}));
     g_drawn.clear();
     handler->Show();
     EXPECT_TRUE(handler->Draw(1u << 20, 4u << 20, 0.1f, 640, 480));

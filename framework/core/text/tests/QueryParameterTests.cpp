@@ -8,7 +8,7 @@
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
-#include "scripting-api/network/UrlEscaping.h"
+#include "scripting-api/web/WWW.h"
 
 namespace Pinwale {
 namespace {
@@ -90,15 +90,15 @@ TEST_F(QueryParameterTest, WritesEscapedQueryAndFormTextsInAddedOrder) {
 }
 
 TEST_F(QueryParameterTest, EscapesEveryReservedAndNonPrintableByte) {
-    EXPECT_EQ(MorvaEngine::EscapeURL(nullptr), nullptr);
-    EXPECT_EQ(U(MorvaEngine::EscapeURL(S(""))), "");
-    EXPECT_EQ(U(MorvaEngine::EscapeURL(S("AZaz09-_.~*()"))), "AZaz09-_.~*()");
-    EXPECT_EQ(U(MorvaEngine::EscapeURL(S("@&;:<>=?\"'/\\!#%+$,{}|^[]`"))),
+    EXPECT_EQ(MorvaEngine::WWW::EscapeURL(nullptr), nullptr);
+    EXPECT_EQ(U(MorvaEngine::WWW::EscapeURL(S(""))), "");
+    EXPECT_EQ(U(MorvaEngine::WWW::EscapeURL(S("AZaz09-_.~*()"))), "AZaz09-_.~*()");
+    EXPECT_EQ(U(MorvaEngine::WWW::EscapeURL(S("@&;:<>=?\"'/\\!#%+$,{}|^[]`"))),
               "%40%26%3b%3a%3c%3e%3d%3f%22%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%60");
-    EXPECT_EQ(U(MorvaEngine::EscapeURL(S(" \t\n\x7f"))), "+%09%0a%7f");
-    EXPECT_EQ(U(MorvaEngine::EscapeURL(S("日😀"))), "%e6%97%a5%f0%9f%98%80");
+    EXPECT_EQ(U(MorvaEngine::WWW::EscapeURL(S(" \t\n\x7f"))), "+%09%0a%7f");
+    EXPECT_EQ(U(MorvaEngine::WWW::EscapeURL(S("日😀"))), "%e6%97%a5%f0%9f%98%80");
     const char16_t lone[] = {u'a', 0xD800, u'b'};
-    EXPECT_EQ(U(MorvaEngine::EscapeURL(System::String::NewUtf16(lone, 3))), "a%ef%bf%bdb");
+    EXPECT_EQ(U(MorvaEngine::WWW::EscapeURL(System::String::NewUtf16(lone, 3))), "a%ef%bf%bdb");
 }
 
 TEST_F(QueryParameterTest, ReadsAndCopiesAsDocumented) {
