@@ -116,6 +116,16 @@ TEST_F(GuiLogHandlerTest, ReportsFromManyThreadsWhileTheQueueIsCopied) {
     handler->SetLogSize(50);
     GuiLogReports* reports = handler->Reports();
     std::atomic<bool> done{false};
+    std::atomic<int> copies{0};
+    std::thread reader([&] {
+        managed::ThreadAttachScope attach;
+        do {
+            managed::Array<LoggerReport*>* snapshot = reports->Snapshot();
+            for (int32_t i = 0; i < snapshot->Length(); ++i) EXPECT_NE(snapshot->Get()[i], nullptr);
+            copies.fetch_add(1);
+        } while (!done.load());
+    });
+    while (copies.load() == 0) std::this_thread::yield();  // the reader is copying before the writers start
     std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t) {
         writers.emplace_back([reports, t] {
@@ -123,20 +133,11 @@ TEST_F(GuiLogHandlerTest, ReportsFromManyThreadsWhileTheQueueIsCopied) {
             for (int i = 0; i < 500; ++i) reports->HandleLog(Report(std::to_string(t) + ":" + std::to_string(i)));
         });
     }
-    int copies = 0;
-    std::thread reader([&] {
-        managed::ThreadAttachScope attach;
-        while (!done.load()) {
-            managed::Array<LoggerReport*>* snapshot = reports->Snapshot();
-            for (int32_t i = 0; i < snapshot->Length(); ++i) EXPECT_NE(snapshot->Get()[i], nullptr);
-            ++copies;
-        }
-    });
     for (auto& w : writers) w.join();
     done = true;
     reader.join();
     EXPECT_EQ(reports->Snapshot()->Length(), 50);
-    EXPECT_GT(copies, 0);
+    EXPECT_GT(copies.load(), 0);
 }
 
 TEST_F(GuiLogHandlerTest, ThreeFingerHoldTogglesTheView) {
