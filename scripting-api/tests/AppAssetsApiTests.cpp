@@ -304,7 +304,9 @@ std::vector<uint8_t> BundleStream(const std::string& fileName) {
     files[0].data = file;
     std::vector<uint8_t> stream;
     std::string error;
-    EXPECT_TRUE(WriteBundleStream(files, BundleStreamOptions(), &stream, &error)) << error;
+    BundleStreamOptions options;
+    options.compressed = false;  // stored: the test is about the API, not the decoder
+    EXPECT_TRUE(WriteBundleStream(files, options, &stream, &error)) << error;
     return stream;
 }
 
@@ -357,6 +359,29 @@ TEST_F(AssetsApiTest, BadBundleBytesCompleteAtOnceWithoutABundle) {
     EXPECT_EQ(reports.Count("Error parsing asset bundle"), 1u);
 }
 
+TEST_F(AssetsApiTest, AnOperationHandleWithoutANativeOperationRaisesGetRef) {
+    auto* handle = managed::New<MorvaEngine::AsyncOperation>();
+    for (auto call : {+[](MorvaEngine::AsyncOperation* h) { h->get_isDone(); },
+                      +[](MorvaEngine::AsyncOperation* h) { h->get_progress(); },
+                      +[](MorvaEngine::AsyncOperation* h) { h->set_allowSceneActivation(false); }}) {
+        System::Exception* raised = managed::CatchManaged([&] { call(handle); });
+        ASSERT_NE(dynamic_cast<System::NullReferenceException*>(raised), nullptr);
+        EXPECT_EQ(U(raised->get_Message()), "GetRef");
+    }
+    // The handle's reference goes with its finalizer.
+    PreloadLevelOperation* operation = CreateCompletedLevelOperation();
+    operation->Retain();
+    {
+        auto* owner = managed::New<MorvaEngine::AsyncOperation>();
+        owner->m_Ptr = reinterpret_cast<intptr_t>(static_cast<::AsyncOperation*>(operation));
+        EXPECT_TRUE(owner->get_isDone());
+        owner->Finalize();
+        EXPECT_EQ(owner->m_Ptr, 0);
+    }
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    operation->Release();
+}
+
 // --- Text assets and layers ------------------------------------------------------------------------
 
 TEST_F(AssetsApiTest, TextStopsAtAZeroByteAndBytesKeepEverything) {
@@ -368,6 +393,13 @@ TEST_F(AssetsApiTest, TextStopsAtAZeroByteAndBytesKeepEverything) {
     ASSERT_EQ(bytes->Length(), 5);
     EXPECT_EQ((*bytes)[2], 0);
     EXPECT_EQ((*bytes)[4], 'd');
+    // Hidden objects and assets are found too.
+    native->SetHideFlags(kHideAndDontSave);
+    managed::ArrayBase* all = Resources::FindObjectsOfTypeAll(managed::TypeOf<MorvaEngine::TextAsset>());
+    ASSERT_NE(all, nullptr);
+    bool found = false;
+    for (int32_t i = 0; i < all->Length(); ++i) found |= static_cast<System::Object**>(all->Data())[i] == asset;
+    EXPECT_TRUE(found);
     ::TextAsset* empty = Own(MakeText("empty", ""));
     ASSERT_NE(static_cast<MorvaEngine::TextAsset*>(Wrapper(empty))->get_bytes(), nullptr);
     EXPECT_EQ(static_cast<MorvaEngine::TextAsset*>(Wrapper(empty))->get_bytes()->Length(), 0);
