@@ -1,7 +1,6 @@
 // Game Center: the platform's social service (the shell layer's Game Center) behind the managed
-// GameCenterPlatform. Answers reach managed code by method name: at once on the thread that completes
-// the platform operation (attached to the runtime for the call when it is not the main thread), or
-// queued and delivered one per frame by the player loop on the main thread.
+// GameCenterPlatform. Answers reach managed code by method name, always on the main thread: at once,
+// or queued and delivered one per frame by the player loop.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +14,6 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "platform/ios/GameCenter.h"
 #include "platform/managed/GCHandle.h"
-#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/Object.h"
 #include "scripting-api/social/GameCenterPlatform.h"
@@ -62,38 +60,19 @@ managed::Array<GcScoreData>* ToRecords(const std::vector<ios::GameCenterScore>& 
     return array;
 }
 
-// Attaches a thread the runtime does not know for the length of one answer.
-class AnswerScope {
-  public:
-    AnswerScope() {
-        if (!managed::IsMainThread() && !managed::IsThreadAttached()) record_ = managed::AttachThread();
-    }
-    ~AnswerScope() {
-        if (record_ != nullptr) managed::DetachThread(record_);
-    }
-    AnswerScope(const AnswerScope&) = delete;
-    AnswerScope& operator=(const AnswerScope&) = delete;
-
-  private:
-    managed::ThreadRecord* record_ = nullptr;
-};
-
 class ManagedAnswers : public ios::GameCenterDelegate {
   public:
     void Call(const char* method) override {
-        AnswerScope scope;
         ScriptingInvocation invocation(Find(method, 0));
         Invoke(invocation);
     }
     void Call(const char* method, int32_t value) override {
-        AnswerScope scope;
         ScriptingInvocation invocation(Find(method, 1));
         invocation.arguments.AddInt(value);
         Invoke(invocation);
     }
     void CallWithPlayer(const char* method, const ios::GameCenterPlayer& player, bool isFriend,
                         int32_t index) override {
-        AnswerScope scope;
         GcUserProfileData record{Managed(player.alias), Managed(player.playerID), isFriend ? 1 : 0, nullptr};
         ScriptingInvocation invocation(Find(method, 2));
         invocation.arguments.AddStruct(&record);
@@ -101,14 +80,12 @@ class ManagedAnswers : public ios::GameCenterDelegate {
         Invoke(invocation);
     }
     void CallWithImage(const char* method, const ios::GameCenterImage& image, int32_t index) override {
-        AnswerScope scope;
         ScriptingInvocation invocation(Find(method, 2));
         invocation.arguments.AddObject(reinterpret_cast<ScriptingObject*>(CreateTexture2DFromCode(image)));
         invocation.arguments.AddInt(index);
         Invoke(invocation);
     }
     void CallWithDescription(const ios::GameCenterAchievementDescription& d, int32_t index) override {
-        AnswerScope scope;
         GcAchievementDescriptionData record{Managed(d.identifier),
                                             Managed(d.title),
                                             nullptr,
@@ -122,7 +99,6 @@ class ManagedAnswers : public ios::GameCenterDelegate {
         Invoke(invocation);
     }
     void CallWithAchievements(const std::vector<ios::GameCenterAchievement>& achievements) override {
-        AnswerScope scope;
         auto* array = managed::Array<GcAchievementData>::New(int32_t(achievements.size()));
         for (size_t i = 0; i < achievements.size(); ++i) {
             const ios::GameCenterAchievement& a = achievements[i];
@@ -134,14 +110,12 @@ class ManagedAnswers : public ios::GameCenterDelegate {
         Invoke(invocation);
     }
     void CallWithScores(const std::vector<ios::GameCenterScore>& scores) override {
-        AnswerScope scope;
         ScriptingInvocation invocation(Find("ScoreLoaderCallbackWrapper", 1));
         invocation.arguments.AddArray(
             reinterpret_cast<ScriptingArray*>(static_cast<managed::ArrayBase*>(ToRecords(scores))));
         Invoke(invocation);
     }
     void LeaderboardLoaded(uint32_t owner, const ios::GameCenterLeaderboardResult& result) override {
-        AnswerScope scope;
         auto* board = static_cast<GcLeaderboard*>(managed::GetGCHandleTarget(owner));
         if (board == nullptr) return;  // collected: nobody waits for these scores
         ScriptingClass* klass = managed::ClassOf<GcLeaderboard>();

@@ -5,14 +5,17 @@
 #include <map>
 #include <mutex>
 
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 
 namespace ios {
 namespace {
 
+// A queued answer by name, or a direct answer that was produced off the main thread.
 struct QueuedAnswer {
     const char* method;  // static text
     int32_t value;
+    std::function<void()> direct;
 };
 
 struct GameCenterState {
@@ -70,6 +73,19 @@ void Complete(std::function<void()> completion) {
 
 GameCenterDelegate* Delegate() { return s_Delegate; }
 
+// A direct answer runs at once on the main thread. Produced on another thread, it waits in the
+// queue for the main thread instead (the managed side's static state is not locked); waiting
+// direct answers do not count towards the one queued answer per frame and keep their order.
+void Direct(std::function<void(GameCenterDelegate&)> answer) {
+    if (Thread::CurrentThreadIsMainThread()) {
+        if (GameCenterDelegate* d = Delegate()) answer(*d);
+        return;
+    }
+    Queue().push_back(QueuedAnswer{nullptr, kGameCenterNoArgument, [answer] {
+                                       if (GameCenterDelegate* d = Delegate()) answer(*d);
+                                   }});
+}
+
 void TriggerPlayers(bool friends) {
     if (friends) {
         QueueGameCenterCallback("TriggerFriendsCallbackWrapper", 1);
@@ -99,17 +115,20 @@ void LoadPlayers(const std::vector<std::string>& playerIDs, bool friends) {
             return;
         }
         const int32_t n = int32_t(found.size());
-        GameCenterDelegate* delegate = Delegate();
-        if (delegate != nullptr) delegate->Call(friends ? "ClearFriends" : "ClearUsers", n);
+        Direct([friends, n](GameCenterDelegate& d) { d.Call(friends ? "ClearFriends" : "ClearUsers", n); });
         for (int32_t i = 0; i < n; ++i) {
-            if (delegate != nullptr) delegate->CallWithPlayer(friends ? "SetFriends" : "SetUser", found[i], friends, i);
+            const GameCenterPlayer player = found[i];
+            Direct([player, friends, i](GameCenterDelegate& d) {
+                d.CallWithPlayer(friends ? "SetFriends" : "SetUser", player, friends, i);
+            });
         }
         // Every photo answers (a placeholder when the load fails); the last one triggers.
         for (int32_t i = 0; i < n; ++i) {
             Complete([found, friends, i, n] {
                 const GameCenterImage photo = found[i].hasPhoto ? found[i].photo : GameCenterImage();
-                if (GameCenterDelegate* d = Delegate())
-                    d->CallWithImage(friends ? "SetFriendImage" : "SetUserImage", photo, i);
+                Direct([photo, friends, i](GameCenterDelegate& d) {
+                    d.CallWithImage(friends ? "SetFriendImage" : "SetUserImage", photo, i);
+                });
                 if (i == n - 1) TriggerPlayers(friends);
             });
         }
@@ -298,7 +317,8 @@ void GameCenterAuthenticate() {
     Lock lock(Mutex());
     GameCenterState& state = State();
     if (!state.available || state.signedIn) {
-        if (GameCenterDelegate* d = Delegate()) d->Call("AuthenticateCallbackWrapper", state.available ? 1 : 0);
+        const int32_t result = state.available ? 1 : 0;
+        Direct([result](GameCenterDelegate& d) { d.Call("AuthenticateCallbackWrapper", result); });
         return;
     }
     Complete([] {
@@ -343,7 +363,7 @@ GameCenterImage GameCenterUserImage() {
 void GameCenterLoadFriends() {
     Lock lock(Mutex());
     if (!GameCenterIsAuthenticated()) {
-        if (GameCenterDelegate* d = Delegate()) d->Call("FriendsCallbackWrapper", 0);
+        Direct([](GameCenterDelegate& d) { d.Call("FriendsCallbackWrapper", 0); });
         return;
     }
     Complete([] { LoadPlayers(State().friends, true); });
@@ -369,20 +389,22 @@ void GameCenterLoadAchievementDescriptions() {
         }
         const std::vector<GameCenterAchievementDescription> descriptions = state.descriptions;
         const int32_t n = int32_t(descriptions.size());
-        GameCenterDelegate* delegate = Delegate();
-        if (delegate != nullptr) delegate->Call("ClearAchievementDescriptions", n);
+        Direct([n](GameCenterDelegate& d) { d.Call("ClearAchievementDescriptions", n); });
         if (n == 0) {
             QueueGameCenterCallback("TriggerAchievementDescriptionCallback");
             return;
         }
         for (int32_t i = 0; i < n; ++i) {
-            if (delegate != nullptr) delegate->CallWithDescription(descriptions[i], i);
+            const GameCenterAchievementDescription description = descriptions[i];
+            Direct([description, i](GameCenterDelegate& d) { d.CallWithDescription(description, i); });
         }
         for (int32_t i = 0; i < n; ++i) {
             Complete([descriptions, i, n] {
                 if (descriptions[i].imageLoads) {
-                    if (GameCenterDelegate* d = Delegate())
-                        d->CallWithImage("SetAchievementDescriptionImage", descriptions[i].image, i);
+                    const GameCenterImage image = descriptions[i].image;
+                    Direct([image, i](GameCenterDelegate& d) {
+                        d.CallWithImage("SetAchievementDescriptionImage", image, i);
+                    });
                 }
                 if (i == n - 1) QueueGameCenterCallback("TriggerAchievementDescriptionCallback");
             });
@@ -406,7 +428,7 @@ void GameCenterLoadAchievements() {
                                 result[i].completed ? 1 : 0, static_cast<long long>(result[i].lastReportedDate));
             }
         }
-        if (GameCenterDelegate* d = Delegate()) d->CallWithAchievements(result);
+        Direct([result](GameCenterDelegate& d) { d.CallWithAchievements(result); });
     });
 }
 
@@ -463,7 +485,7 @@ void GameCenterLoadScores(const std::string& category) {
             scores = SelectScores(it->second, board);
             LogScores(scores);
         }
-        if (GameCenterDelegate* d = Delegate()) d->CallWithScores(scores);
+        Direct([scores](GameCenterDelegate& d) { d.CallWithScores(scores); });
     });
 }
 
@@ -536,7 +558,10 @@ void GameCenterLoadLeaderboard(const std::shared_ptr<GameCenterLeaderboard>& boa
         }
         result.maxRange = it->second.maxRange;
         result.title = it->second.title;
-        if (GameCenterDelegate* d = Delegate()) d->LeaderboardLoaded(board->owner, result);
+        // A board released before the answer reaches the main thread gets nothing.
+        Direct([board, result](GameCenterDelegate& d) {
+            if (board->owner != 0) d.LeaderboardLoaded(board->owner, result);
+        });
         QueueGameCenterCallback("LeaderboardCallbackWrapper", 1);
     });
 }
@@ -553,11 +578,17 @@ void GameCenterReleaseLeaderboard(const std::shared_ptr<GameCenterLeaderboard>& 
 
 void QueueGameCenterCallback(const char* method, int32_t value) {
     Lock lock(Mutex());
-    Queue().push_back(QueuedAnswer{method, value});
+    Queue().push_back(QueuedAnswer{method, value, nullptr});
 }
 
 bool PumpGameCenterCallbacks() {
     Lock lock(Mutex());
+    // Direct answers waiting for the main thread go first, up to the next queued answer.
+    while (!Queue().empty() && Queue().front().direct) {
+        std::function<void()> direct = std::move(Queue().front().direct);
+        Queue().pop_front();
+        direct();
+    }
     if (Queue().empty()) return false;
     QueuedAnswer answer = Queue().front();
     Queue().pop_front();

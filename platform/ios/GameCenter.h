@@ -6,9 +6,12 @@
 // installed delegate. Platform completions run at once inside the request, or, when deferred, on
 // the thread that calls RunGameCenterCompletions (as the platform's own threads would).
 //
-// Queued answers are {method name, value} entries under one recursive lock; the player loop
-// delivers at most one per frame on the main thread (PumpGameCenterCallbacks). All functions are
-// thread-safe; the lock is held while an answer runs, so answers may call back into the service.
+// Answers reach the delegate only on the main thread. Queued answers are {method name, value}
+// entries under one recursive lock; the player loop delivers at most one per frame
+// (PumpGameCenterCallbacks). A direct answer runs at once on the main thread; produced on another
+// thread it waits in the same queue and goes out with the next pump, ahead of the queued answer
+// behind it. All functions are thread-safe; the lock is held while an answer runs, so answers may
+// call back into the service.
 
 #include <cstdint>
 #include <memory>
@@ -90,8 +93,7 @@ struct GameCenterLeaderboardResult {
     std::string title;
 };
 
-// Where answers go; the engine's social bindings implement it. Direct answers run on the thread
-// that completes the platform operation.
+// Where answers go; the engine's social bindings implement it. Called on the main thread only.
 class GameCenterDelegate {
   public:
     virtual ~GameCenterDelegate() = default;
@@ -169,7 +171,8 @@ void GameCenterReleaseLeaderboard(const std::shared_ptr<GameCenterLeaderboard>& 
 
 // --- The callback queue ---------------------------------------------------------------------------
 void QueueGameCenterCallback(const char* method, int32_t value = kGameCenterNoArgument);
-// Delivers the oldest queued answer, if any; true when one was delivered.
+// Delivers the direct answers waiting at the front, then the oldest queued answer, if any; true
+// when a queued answer was delivered.
 bool PumpGameCenterCallbacks();
 size_t GetQueuedGameCenterCallbackCount();
 

@@ -101,6 +101,7 @@ void RegisterKeyboardApiClasses() {
     ClassBuilder<K>(engine, "MorvaEngine", "TouchScreenKeyboard", TypeAttr::Public | TypeAttr::Sealed)
         .Field<&K::m_Ptr>("m_Ptr", FieldAttr::Private)
         .Method<&K::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName)
+        .Method<&K::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName)
         .Method<static_cast<K* (*)(System::String*, T, bool, bool, bool, bool, System::String*)>(&K::Open)>("Open",
                                                                                                             kStatic)
         .Method<static_cast<K* (*)(System::String*, T, bool, bool, bool)>(&K::Open)>("Open", kStatic)

@@ -421,7 +421,7 @@ TEST_F(SocialApiTest, LeaderboardsLoadByRangeOrByUserFilterAndFillTheBoard) {
     EXPECT_FALSE(gcBoard->Loading());
 }
 
-TEST_F(SocialApiTest, AnswersCompletedOnAnotherThreadReachTheCallbackAttached) {
+TEST_F(SocialApiTest, AnswersCompletedOnAnotherThreadWaitForTheMainThread) {
     SignIn();
     ios::GameCenterAchievement a;
     a.identifier = "first";
@@ -431,15 +431,26 @@ TEST_F(SocialApiTest, AnswersCompletedOnAnotherThreadReachTheCallbackAttached) {
     ios::SetGameCenterCompletionsDeferred(true);
     static int32_t s_length;
     static double s_percent;
+    static std::thread::id s_thread;
     s_length = -1;
+    // A score answer queued before: the direct answer produced after it must not overtake it.
+    Platform()->ReportScore(1, S("board"), BoolAnswer());
     Platform()->LoadAchievements(managed::NewDelegate<AchievementsCallback>(+[](managed::Array<IAchievement*>* list) {
         s_length = list->Length();
         s_percent = static_cast<Achievement*>(list->Get()[0])->get_percentCompleted();
+        s_thread = std::this_thread::get_id();
     }));
     std::thread platformThread([] { ios::RunGameCenterCompletions(); });
     platformThread.join();
+    EXPECT_EQ(s_length, -1) << "nothing ran on the platform's thread";
+    EXPECT_EQ(ios::GetQueuedGameCenterCallbackCount(), 2u);
+    EXPECT_TRUE(ios::PumpGameCenterCallbacks());
+    EXPECT_EQ(g_Answers.bools.size(), 1u) << "the score answer, queued first";
+    EXPECT_EQ(s_length, -1);
+    EXPECT_FALSE(ios::PumpGameCenterCallbacks()) << "the direct answer does not count as the frame's answer";
     EXPECT_EQ(s_length, 1);
     EXPECT_EQ(s_percent, 30);
+    EXPECT_EQ(s_thread, std::this_thread::get_id());
 
     ios::SetGameCenterAchievements({}, true);
     Platform()->LoadAchievements(ArrayAnswer<AchievementsCallback, IAchievement>());
