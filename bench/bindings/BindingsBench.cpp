@@ -11,7 +11,7 @@
 #include "platform/managed/Runtime.h"
 
 namespace {
-class BenchArgs : public Pinwale::EventArgs {
+class BenchArgs : public System::EventArgs {
 public:
     int32_t value = 0;
 };
@@ -26,7 +26,7 @@ void Setup() {
     done = true;
     managed::Initialize();
     Pinwale::RegisterBindingsClasses();
-    managed::ClassBuilder<BenchArgs, Pinwale::EventArgs>(managed::GetGameImage(), "Bench", "BenchArgs");
+    managed::ClassBuilder<BenchArgs, System::EventArgs>(managed::GetGameImage(), "Bench", "BenchArgs");
 }
 
 constexpr int kHandlers = 1000;

@@ -10,6 +10,8 @@
 #include "framework/core/lang/Callables.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
+#include "platform/managed/corlib/Iteration.h"
+#include "platform/managed/corlib/NonGenericCollections.h"
 
 namespace Pinwale {
 
@@ -31,7 +33,7 @@ void ValidateNotNullKey(const K& key) {
 }  // namespace detail
 
 template <class TKey, class TValue>
-class DictionaryChangedEventArgs : public EventArgs {
+class DictionaryChangedEventArgs : public System::EventArgs {
 public:
     using Keys = managed::List<TKey>;
     using Map = managed::Dictionary<TKey, TValue>;
@@ -79,8 +81,9 @@ private:
     Keys* keys_ = nullptr;
 };
 
+// Also offered through the untyped dictionary protocol (System.Collections.IDictionary).
 template <class TKey, class TValue>
-class BindableDictionary : public System::Object {
+class BindableDictionary : public System::Object, public System::Collections::IDictionary {
 public:
     enum class EditType : int32_t { None = 0, Update = 1, Remove = 2, Edit = 3 };
     using Args = DictionaryChangedEventArgs<TKey, TValue>;
@@ -146,6 +149,56 @@ public:
     bool get_OldValueEnabled() const { return oldValueEnabled_; }
     void set_OldValueEnabled(bool enabled) { oldValueEnabled_ = enabled; }
     bool get_Editting() const { return editType_ != EditType::None; }
+
+    // ---- the untyped dictionary protocol (keys and values checked, then as the typed forms) ----
+    bool get_IsSynchronized() override { return false; }
+    System::Object* get_SyncRoot() override { return this; }
+    bool get_IsReadOnly() override { return false; }
+    bool get_IsFixedSize() override { return false; }
+    System::Object* GetItemObject(System::Object* key) override {
+        ValidateObjectEnableAsKey(key);
+        return managed::ToObject(get_Item(managed::ElementAs<TKey>(key)));
+    }
+    void SetItemObject(System::Object* key, System::Object* value) override {
+        ValidateObjectEnableAsKey(key);
+        ValidateObjectEnableAsValue(value);
+        set_Item(managed::ElementAs<TKey>(key), managed::ElementAs<TValue>(value));
+    }
+    void AddObject(System::Object* key, System::Object* value) override {
+        ValidateObjectEnableAsKey(key);
+        ValidateObjectEnableAsValue(value);
+        Add(managed::ElementAs<TKey>(key), managed::ElementAs<TValue>(value));
+    }
+    bool ContainsObject(System::Object* key) override {
+        ValidateObjectEnableAsKey(key);
+        return ContainsKey(managed::ElementAs<TKey>(key));
+    }
+    void RemoveObject(System::Object* key) override {
+        ValidateObjectEnableAsKey(key);
+        Remove(managed::ElementAs<TKey>(key));
+    }
+    // The entries as DictionaryEntry values (into an array of them, or of objects).
+    void CopyToArray(managed::ArrayBase* array, int32_t index) override {
+        managed::CheckUntypedCopy(array, index, entries_->Count(), managed::ClassOf<System::Collections::DictionaryEntry>());
+        int32_t i = index;
+        for (auto& e : *entries_) {
+            managed::SetArrayElement(array, i++, managed::Box(System::Collections::DictionaryEntry{
+                                                         managed::ToObject(e.key), managed::ToObject(e.value)}));
+        }
+    }
+    System::Collections::IDictionaryEnumerator* GetEnumerator() override {
+        return managed::New<managed::DictionaryObjectEnumerator<TKey, TValue>>(entries_);
+    }
+    System::Collections::ICollection* GetKeysObject() override {
+        auto* keys = managed::New<managed::List<System::Object*>>(entries_->Count());
+        for (auto& e : *entries_) keys->Add(managed::ToObject(e.key));
+        return managed::New<managed::ObjectCollection>(keys);
+    }
+    System::Collections::ICollection* GetValuesObject() override {
+        auto* values = managed::New<managed::List<System::Object*>>(entries_->Count());
+        for (auto& e : *entries_) values->Add(managed::ToObject(e.value));
+        return managed::New<managed::ObjectCollection>(values);
+    }
 
     // ---- binding ----
     void Bind(Handler* handler) { dispatcher_->AddHandler(handler, false); }
@@ -308,6 +361,17 @@ public:
     }
 
 protected:
+    // A null key fails with ArgumentNullException, a key or value that is not a TKey or TValue (a
+    // null value included) with ArgumentException "not of type: …".
+    static void ValidateObjectEnableAsKey(System::Object* key) {
+        if (key == nullptr) detail::ThrowArgumentNull("key");
+        if (!detail::IsObjectOfType<TKey>(key)) detail::ThrowNotOfType(managed::ClassOf<std::remove_pointer_t<TKey>>(), "key");
+    }
+    static void ValidateObjectEnableAsValue(System::Object* value) {
+        if (value == nullptr || !detail::IsObjectOfType<TValue>(value)) {
+            detail::ThrowNotOfType(managed::ClassOf<std::remove_pointer_t<TValue>>(), "value");
+        }
+    }
     virtual void ValidateContainsKey(const TKey& key) {
         detail::ValidateNotNullKey(key);
         if (!entries_->ContainsKey(key)) detail::ThrowKeyNotFound();
@@ -355,7 +419,7 @@ private:
         bool clone = false;
         for (auto& e : *source) {
             if constexpr (detail::kIsManagedPointer<TValue>) {
-                if (copy->Count() == 0) clone = dynamic_cast<ICloneableValue*>(static_cast<System::Object*>(e.value));
+                if (copy->Count() == 0) clone = dynamic_cast<System::ICloneable*>(static_cast<System::Object*>(e.value));
                 copy->Add(e.key, clone ? detail::CloneRequired(e.value) : e.value);
             } else {
                 copy->Add(e.key, e.value);

@@ -11,6 +11,8 @@
 #include "framework/core/lang/ListExtensions.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/List.h"
+#include "platform/managed/corlib/Iteration.h"
+#include "platform/managed/corlib/NonGenericCollections.h"
 
 namespace Pinwale {
 
@@ -27,7 +29,7 @@ namespace detail {
 }  // namespace detail
 
 template <class T>
-class ListChangedEventArgs : public EventArgs {
+class ListChangedEventArgs : public System::EventArgs {
 public:
     using Indexes = managed::List<int32_t>;
     using Items = managed::List<T>;
@@ -82,8 +84,9 @@ private:
     Indexes* indexes_ = nullptr;
 };
 
+// Also offered through the untyped list protocol (System.Collections.IList) and the cloning protocol.
 template <class T>
-class BindableList : public System::Object {
+class BindableList : public System::Object, public System::Collections::IList, public System::ICloneable {
 public:
     enum class EditType : int32_t { None = 0, Update = 1, Remove = 2, Edit = 3 };
     using Args = ListChangedEventArgs<T>;
@@ -421,8 +424,42 @@ public:
         DispatchIfNeeded(Args::Remove(indexes, old), true);
     }
 
+    // ---- the untyped list protocol ----
+    bool get_IsSynchronized() override { return false; }
+    System::Object* get_SyncRoot() override { return this; }
+    bool get_IsReadOnly() override { return false; }
+    bool get_IsFixedSize() override { return false; }
+    System::Object* GetItemObject(int32_t index) override { return managed::ToObject(get_Item(index)); }
+    void SetItemObject(int32_t index, System::Object* value) override {
+        ValidateNotEditting();
+        if (value == nullptr) detail::ThrowArgumentNullUnnamed();
+        set_Item(index, managed::ElementAs<T>(value));
+    }
+    int32_t AddObject(System::Object* value) override {
+        ValidateNullAndNullsAreIllegal(value);
+        Add(managed::ElementAs<T>(value));
+        return get_Count() - 1;
+    }
+    void InsertObject(int32_t index, System::Object* value) override {
+        ValidateNullAndNullsAreIllegal(value);
+        Insert(index, managed::ElementAs<T>(value));
+    }
+    bool ContainsObject(System::Object* value) override {
+        return IsCompatibleObject(value) && Contains(managed::ElementAs<T>(value));
+    }
+    int32_t IndexOfObject(System::Object* value) override {
+        return IsCompatibleObject(value) ? IndexOf(managed::ElementAs<T>(value)) : -1;
+    }
+    void RemoveObject(System::Object* value) override {
+        if (IsCompatibleObject(value)) Remove(managed::ElementAs<T>(value));
+    }
+    void CopyToArray(managed::ArrayBase* array, int32_t index) override { managed::CopyToUntypedArray(items_, array, index); }
+    System::Collections::IEnumerator* GetEnumerator() override {
+        return managed::New<managed::ListObjectEnumerator<T>>(items_);
+    }
+
     // ---- copies ----
-    virtual System::Object* Clone() { return Clone(true, true); }
+    System::Object* Clone() override { return Clone(true, true); }
     virtual System::Object* Clone(bool withTakeOverHandler) { return Clone(withTakeOverHandler, true); }
     virtual System::Object* Clone(bool withTakeOverHandler, bool withCopyItem) {
         ValidateNotEditting();
@@ -451,6 +488,11 @@ protected:
         ++items_->_version;
         if (changesPolicy_ != nullptr && !changesPolicy_->Invoke(before, item)) return;
         DispatchIfNeeded(Args::Update(index, old), true);
+    }
+    static bool IsCompatibleObject(System::Object* value) { return detail::IsObjectOfType<T>(value); }
+    // Null passes where T is an object type.
+    static void ValidateNullAndNullsAreIllegal(System::Object* value) {
+        if (value == nullptr && !detail::kIsManagedPointer<T>) detail::ThrowArgumentNullUnnamed();
     }
     void DispatchIfNeeded(Args* eventArgs, bool moreOptions) {
         if (moreOptions && IsDispatchable()) dispatcher_->Dispatch(this, eventArgs);
@@ -505,7 +547,7 @@ private:
         auto* copy = managed::New<Items>(source->Count());
         bool clone = false;
         if constexpr (detail::kIsManagedPointer<T>) {
-            clone = source->Count() > 0 && dynamic_cast<ICloneableValue*>(static_cast<System::Object*>((*source)[0]));
+            clone = source->Count() > 0 && dynamic_cast<System::ICloneable*>(static_cast<System::Object*>((*source)[0]));
         }
         for (int32_t i = 0; i < source->Count(); ++i) {
             T v = (*source)[i];

@@ -16,7 +16,7 @@ namespace Pinwale {
 enum class PropertyChangedEventKind : int32_t { ForceUpdate = 0, Update = 1 };
 
 template <class T>
-class PropertyChangedEventArgs : public EventArgs {
+class PropertyChangedEventArgs : public System::EventArgs {
 public:
     PropertyChangedEventArgs() = default;
     static PropertyChangedEventArgs* Update(T oldValue, T newValue) {
@@ -38,19 +38,25 @@ private:
     T newValue_{};
 };
 
-// Values that can copy themselves for snapshots and copies (the cloning protocol).
-class ICloneableValue {
-public:
-    virtual System::Object* Clone() = 0;
-
-protected:
-    ~ICloneableValue() = default;
-};
-
 namespace detail {
 template <class T>
 constexpr bool kIsManagedPointer =
     std::is_pointer_v<T> && std::is_base_of_v<System::Object, std::remove_pointer_t<T>>;
+[[noreturn]] void ThrowArgumentNullUnnamed();
+// ArgumentException "not of type: <full name>" for the parameter `param`.
+[[noreturn]] void ThrowNotOfType(managed::Class* type, const char* param);
+
+// Whether an untyped value can stand for a T: a T, or null when T is an object type.
+template <class T>
+bool IsObjectOfType(System::Object* value) {
+    if constexpr (kIsManagedPointer<T>) {
+        return value == nullptr ||
+               managed::GetObjectClass(value)->IsSubclassOf(managed::ClassOf<std::remove_pointer_t<T>>());
+    } else {
+        return value != nullptr && managed::GetObjectClass(value) == managed::ClassOf<T>();
+    }
+}
+
 [[noreturn]] void ThrowDeprecated();
 [[noreturn]] void ThrowCloneNotOfType();
 System::String* EmptyString();
@@ -73,7 +79,7 @@ bool ValuesEqual(const T& a, const T& b) {
 template <class T>
 T CloneIfCloneable(T v) {
     if constexpr (kIsManagedPointer<T>) {
-        if (auto* c = dynamic_cast<ICloneableValue*>(static_cast<System::Object*>(v))) {
+        if (auto* c = dynamic_cast<System::ICloneable*>(static_cast<System::Object*>(v))) {
             System::Object* copy = c->Clone();
             if (copy == nullptr) return nullptr;
             auto* typed = dynamic_cast<std::remove_pointer_t<T>*>(copy);
@@ -87,7 +93,7 @@ T CloneIfCloneable(T v) {
 template <class T>
 T CloneRequired(T v) {
     if (v == nullptr) managed::ThrowNew<System::NullReferenceException>("item");
-    if (dynamic_cast<ICloneableValue*>(static_cast<System::Object*>(v)) == nullptr) ThrowCloneNotOfType();
+    if (dynamic_cast<System::ICloneable*>(static_cast<System::Object*>(v)) == nullptr) ThrowCloneNotOfType();
     return CloneIfCloneable(v);
 }
 

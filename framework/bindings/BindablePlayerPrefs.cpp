@@ -256,7 +256,7 @@ void RegisterBindablePlayerPrefsClasses() {
             .Value("Delete", PlayerPrefsChangedEventKind::Delete)
             .Value("DeletedAll", PlayerPrefsChangedEventKind::DeletedAll);
         using A = PlayerPrefsChangedEventArgs;
-        ClassBuilder<A, EventArgs>(image, "Pinwale", "PlayerPrefsChangedEventArgs")
+        ClassBuilder<A, System::EventArgs>(image, "Pinwale", "PlayerPrefsChangedEventArgs")
             .Property<&A::get_Kind>("Kind")
             .Property<&A::get_Key>("Key")
             .Property<&A::get_ValueType>("ValueType")

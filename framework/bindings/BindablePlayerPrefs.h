@@ -18,7 +18,7 @@ enum class PlayerPrefsValueType : int32_t { Undefined = 0, IntValue = 1, FloatVa
 
 enum class PlayerPrefsChangedEventKind : int32_t { Update = 0, Delete = 1, DeletedAll = 2 };
 
-class PlayerPrefsChangedEventArgs : public EventArgs {
+class PlayerPrefsChangedEventArgs : public System::EventArgs {
 public:
     static PlayerPrefsChangedEventArgs* Update(System::String* key, int32_t oldValue, int32_t newValue);
     static PlayerPrefsChangedEventArgs* Update(System::String* key, float oldValue, float newValue);

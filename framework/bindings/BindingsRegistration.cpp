@@ -18,13 +18,18 @@ namespace Pinwale {
 namespace {
 managed::Class* g_definitions[static_cast<int>(detail::BindingsGeneric::Count)] = {};
 
-managed::Class* DelegateDefinition(managed::Image* image, const char* name) {
-    auto* k = new managed::Class(image, "Pinwale", name, managed::ClassKind::Reference,
-                                 managed::ClassOf<System::MulticastDelegate>());
+managed::Class* DefinitionWithParent(managed::Image* image, const char* name, managed::Class* parent) {
+    auto* k = new managed::Class(image, "Pinwale", name, managed::ClassKind::Reference, parent);
     k->SetGenericDefinition(true);
     k->SetTypeCode(managed::TypeCode::Class);
     managed::AddClassToImage(image, k);
     return k;
+}
+managed::Class* DelegateDefinition(managed::Image* image, const char* name) {
+    return DefinitionWithParent(image, name, managed::ClassOf<System::MulticastDelegate>());
+}
+managed::Class* EventArgsDefinition(managed::Image* image, const char* name) {
+    return DefinitionWithParent(image, name, managed::ClassOf<System::EventArgs>());
 }
 }  // namespace
 
@@ -64,7 +69,6 @@ void RegisterBindingsClasses() {
         using detail::BindingsGeneric;
         RegisterFrameworkCoreClasses();
         Image* image = GetGameImage();
-        ClassBuilder<EventArgs>(image, "Pinwale", "EventArgs");
         EnumBuilder<BindableRules>(image, "Pinwale", "BindableRules")
             .Value("NotAllowCallStackChanging", BindableRules::NotAllowCallStackChanging)
             .Value("AllowCallStackChanging", BindableRules::AllowCallStackChanging)
@@ -81,7 +85,7 @@ void RegisterBindingsClasses() {
             RegisterGenericDefinition(image, "Pinwale", "WeakEventHandlerReference`1", 1));
         set(BindingsGeneric::Dispatcher, RegisterGenericDefinition(image, "Pinwale", "EventDispatcher`1", 1));
         set(BindingsGeneric::PropertyChangedEventArgs,
-            RegisterGenericDefinition(image, "Pinwale", "PropertyChangedEventArgs`1", 1));
+            EventArgsDefinition(image, "PropertyChangedEventArgs`1"));
         set(BindingsGeneric::BindableObject, RegisterGenericDefinition(image, "Pinwale", "BindableObject`1", 1));
         EnumBuilder<ListChangedEventKind>(image, "Pinwale", "ListChangedEventKind")
             .Value("ForceUpdate", ListChangedEventKind::ForceUpdate)
@@ -90,8 +94,13 @@ void RegisterBindingsClasses() {
             .Value("Remove", ListChangedEventKind::Remove)
             .Value("Edit", ListChangedEventKind::Edit);
         set(BindingsGeneric::ListChangedEventArgs,
-            RegisterGenericDefinition(image, "Pinwale", "ListChangedEventArgs`1", 1));
-        set(BindingsGeneric::BindableList, RegisterGenericDefinition(image, "Pinwale", "BindableList`1", 1));
+            EventArgsDefinition(image, "ListChangedEventArgs`1"));
+        Class* list = RegisterGenericDefinition(image, "Pinwale", "BindableList`1", 1);
+        for (ClassGetter i : {&ClassOf<System::Collections::IList>, &ClassOf<System::Collections::ICollection>,
+                              &ClassOf<System::Collections::IEnumerable>, &ClassOf<System::ICloneable>}) {
+            list->AddInterface(i);
+        }
+        set(BindingsGeneric::BindableList, list);
         EnumBuilder<DictionaryChangedEventKind>(image, "Pinwale", "DictionaryChangedEventKind")
             .Value("ForceUpdate", DictionaryChangedEventKind::ForceUpdate)
             .Value("Update", DictionaryChangedEventKind::Update)
@@ -99,9 +108,13 @@ void RegisterBindingsClasses() {
             .Value("Remove", DictionaryChangedEventKind::Remove)
             .Value("Edit", DictionaryChangedEventKind::Edit);
         set(BindingsGeneric::DictionaryChangedEventArgs,
-            RegisterGenericDefinition(image, "Pinwale", "DictionaryChangedEventArgs`2", 2));
-        set(BindingsGeneric::BindableDictionary,
-            RegisterGenericDefinition(image, "Pinwale", "BindableDictionary`2", 2));
+            EventArgsDefinition(image, "DictionaryChangedEventArgs`2"));
+        Class* dictionary = RegisterGenericDefinition(image, "Pinwale", "BindableDictionary`2", 2);
+        for (ClassGetter i : {&ClassOf<System::Collections::IDictionary>, &ClassOf<System::Collections::ICollection>,
+                              &ClassOf<System::Collections::IEnumerable>}) {
+            dictionary->AddInterface(i);
+        }
+        set(BindingsGeneric::BindableDictionary, dictionary);
     });
 }
 
@@ -130,4 +143,8 @@ void ThrowEditorReturnedNothing() { managed::ThrowNew<System::InvalidOperationEx
 void ThrowUnexpectedEditType() { managed::ThrowNew<System::ArgumentException>("unexpected parameter"); }
 void ThrowNullCallable() { managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object"); }
 void ThrowInvalidArgument(const char* message) { managed::ThrowNew<System::ArgumentException>("%s", message); }
+void ThrowArgumentNullUnnamed() { managed::ThrowNew<System::ArgumentNullException>("Argument cannot be null."); }
+void ThrowNotOfType(managed::Class* type, const char* param) {
+    managed::ThrowNew<System::ArgumentException>("not of type: %s\nParameter name: %s", type->GetFullName().c_str(), param);
+}
 }  // namespace Pinwale::detail

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/managed/CoreTypes.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Equality.h"
 #include "platform/managed/Exception.h"
@@ -13,10 +14,7 @@
 
 namespace Pinwale {
 
-// Base of every event-argument type used with a dispatcher.
-class EventArgs : public System::Object {};
-
-// (sender, eventArgs) -> nothing. Equal when they call the same functions on the same targets.
+// (sender, eventArgs) -> nothing; the event arguments derive from System::EventArgs. Equal when they call the same functions on the same targets.
 template <class TEventArgs>
 class EventHandler : public managed::DelegateOf<void(System::Object*, TEventArgs*)> {};
 

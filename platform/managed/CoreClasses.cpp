@@ -140,6 +140,8 @@ void RegisterCoreClasses() {
         .Property<&WeakReference::get_IsAlive>("IsAlive");
 
     InterfaceBuilder<IDisposable>(corlib, "System", "IDisposable").Method("Dispose", 0);
+    InterfaceBuilder<ICloneable>(corlib, "System", "ICloneable").Method("Clone", 0, &ClassOf<Object>);
+    ClassBuilder<EventArgs>(corlib, "System", "EventArgs");
     InterfaceBuilder<Collections::IEnumerator>(corlib, "System.Collections", "IEnumerator")
         .Method("MoveNext", 0, &ClassOf<bool>)
         .Method("get_Current", 0, &ClassOf<Object>)

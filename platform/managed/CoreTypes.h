@@ -11,4 +11,17 @@ class Attribute : public Object {};
 // Marker types for interface registration (interfaces are metadata; C++ code calls the
 // implementing class's methods).
 struct IDisposable {};
+
+// The base of event-argument types (System.EventArgs).
+class EventArgs : public Object {};
+
+// The cloning protocol (System.ICloneable): a copy of the object as a plain object. A mixin beside
+// the class's own base; C++ callers reach it with dynamic_cast.
+class ICloneable {
+public:
+    virtual Object* Clone() = 0;
+
+protected:
+    ~ICloneable() = default;
+};
 }  // namespace System

@@ -19,6 +19,17 @@ public:
     virtual Object* get_Current() = 0;
     virtual void Reset() = 0;
 };
+
+// System.Collections.IEnumerable: a mixin beside a class's own base (a managed class has one C++
+// base); C++ callers reach it with dynamic_cast. The other untyped collection protocols are in
+// corlib/NonGenericCollections.h.
+class IEnumerable {
+public:
+    virtual IEnumerator* GetEnumerator() = 0;
+
+protected:
+    ~IEnumerable() = default;
+};
 }  // namespace System::Collections
 
 namespace managed {

@@ -44,7 +44,7 @@ std::string MessageOf(F&& fn) {
 }
 
 // An item that copies itself for snapshots and copies.
-class Item : public System::Object, public ICloneableValue {
+class Item : public System::Object, public System::ICloneable {
 public:
     int32_t n = 0;
     System::Object* Clone() override {

@@ -17,7 +17,7 @@
 namespace Pinwale {
 namespace {
 
-class TestArgs : public EventArgs {
+class TestArgs : public System::EventArgs {
 public:
     int32_t n = 0;
 };
@@ -59,7 +59,7 @@ protected:
         static std::once_flag once;
         std::call_once(once, [] {
             using namespace managed;
-            ClassBuilder<TestArgs, EventArgs>(GetGameImage(), "PinwaleTests", "TestArgs");
+            ClassBuilder<TestArgs, System::EventArgs>(GetGameImage(), "PinwaleTests", "TestArgs");
             ClassBuilder<FakeEngineObject>(GetGameImage(), "PinwaleTests", "FakeEngineObject");
             ClassBuilder<Listener>(GetGameImage(), "PinwaleTests", "Listener");
             ClassBuilder<MorvaEngine::MissingReferenceException, System::SystemException>(

@@ -31,6 +31,7 @@ int32_t CompareStringsOrdinal(System::String* a, System::String* b) {
 }
 
 void RegisterIterationClasses();
+void RegisterNonGenericCollectionClasses();
 namespace corlib {
 void RegisterStringBuilder();
 
@@ -51,6 +52,7 @@ void RegisterCollectionClasses() {
         .Property<&Hashtable::get_Count>("Count");
     RegisterStringBuilder();
     RegisterIterationClasses();
+    RegisterNonGenericCollectionClasses();
 }
 }  // namespace corlib
 }  // namespace managed

@@ -7,10 +7,6 @@
 #include "platform/managed/Registration.h"
 
 namespace managed {
-namespace {
-// The untyped System.Collections.IEnumerable interface (interfaces are metadata only).
-struct IEnumerableMarker {};
-}  // namespace
 
 void DisposeEnumerator(System::Collections::IEnumerator* e) {
     if (e == nullptr) return;
@@ -35,14 +31,14 @@ System::Collections::IEnumerator* Sequence::GetEnumerator() {
 
 void RegisterIterationClasses() {
     Image* corlib = GetCorlibImage();
-    InterfaceBuilder<IEnumerableMarker>(corlib, "System.Collections", "IEnumerable")
+    InterfaceBuilder<System::Collections::IEnumerable>(corlib, "System.Collections", "IEnumerable")
         .Method("GetEnumerator", 0, &ClassOf<System::Collections::IEnumerator>);
     ClassBuilder<IteratorFactory, System::MulticastDelegate>(corlib, "System.Runtime.CompilerServices",
                                                              "IteratorFactory", TypeAttr::Public | TypeAttr::Sealed)
         .Method<&IteratorFactory::Invoke>("Invoke");
     ClassBuilder<Sequence>(corlib, "System.Runtime.CompilerServices", "IteratorSequence",
                            TypeAttr::Public | TypeAttr::Sealed)
-        .Interface<IEnumerableMarker>()
+        .Interface<System::Collections::IEnumerable>()
         .Method<&Sequence::GetEnumerator>("GetEnumerator", MethodAttr::Public | MethodAttr::Virtual);
 }
 

@@ -55,10 +55,10 @@ class IteratorFactory : public DelegateOf<System::Collections::IEnumerator*()> {
 // anew with the same arguments, as a compiler-made iterator method's result does.
 //   Sequence* rows = MakeSequence([table] { return Rows(table); });
 //   ForEach<Row*>(rows, [&](Row* r) { ... });   // disposed on break and throw
-class Sequence final : public System::Object {
+class Sequence final : public System::Object, public System::Collections::IEnumerable {
   public:
     explicit Sequence(IteratorFactory* factory) : factory_(factory) {}
-    System::Collections::IEnumerator* GetEnumerator();  // NullReferenceException when the factory gives null
+    System::Collections::IEnumerator* GetEnumerator() override;  // NullReferenceException when the factory gives null
 
   private:
     IteratorFactory* factory_;
