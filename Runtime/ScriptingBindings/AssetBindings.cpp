@@ -52,12 +52,14 @@ ScriptingClass* RequestedClass(System::Object* type) {
     return klass;
 }
 
-bool WrapperMatches(::Object* object, void* klass) {
-    ScriptingObject* wrapper = object != nullptr ? GetScriptingWrapper(object) : nullptr;
+bool ClassMatches(ScriptingObject* wrapper, ScriptingClass* wanted) {
     if (wrapper == nullptr) return false;
-    ScriptingClass* wanted = static_cast<ScriptingClass*>(klass);
     ScriptingClass* actual = GetScriptingObjectClass(wrapper);
     return actual == wanted || IsScriptingSubclassOf(actual, wanted);
+}
+
+bool WrapperMatches(::Object* object, void* klass) {
+    return object != nullptr && ClassMatches(GetScriptingWrapper(object), static_cast<ScriptingClass*>(klass));
 }
 
 AssetTypeQuery QueryFor(ScriptingClass* klass) {
@@ -68,13 +70,15 @@ AssetTypeQuery QueryFor(ScriptingClass* klass) {
     return query;
 }
 
-// The object itself, or the first matching component of a game object; null when neither matches.
-::Object* MatchingObject(::Object* object, ScriptingClass* klass) {
-    if (WrapperMatches(object, klass)) return object;
+// The wrapper of the object itself, or of the first matching component of a game object; null when
+// neither matches.
+MorvaEngine::Object* MatchingWrapper(::Object* object, ScriptingClass* klass) {
+    ScriptingObject* wrapper = GetScriptingWrapper(object);
+    if (ClassMatches(wrapper, klass)) return static_cast<MorvaEngine::Object*>(wrapper);
     if (Morva::GameObject* gameObject = dynamic_object_cast<Morva::GameObject>(object)) {
         for (int i = 0; i < gameObject->GetComponentCount(); ++i) {
-            Morva::Component* component = gameObject->GetComponentAtIndex(i);
-            if (WrapperMatches(component, klass)) return component;
+            ScriptingObject* component = GetScriptingWrapper(gameObject->GetComponentAtIndex(i));
+            if (ClassMatches(component, klass)) return static_cast<MorvaEngine::Object*>(component);
         }
     }
     return nullptr;
@@ -179,11 +183,12 @@ MorvaEngine::Object* Resources_Load(System::String* path, System::Object* type) 
     ScriptingClass* klass = RequestedClass(type);
     ResourceManager* resources = GetResourceManagerPtr();
     if (resources == nullptr) return nullptr;
-    ResourceManager::Range range = resources->GetPathRange(ToLower(managed::ToUTF8(path)));
+    // The range lower-cases the path.
+    ResourceManager::Range range = resources->GetPathRange(managed::ToUTF8(path));
     for (auto it = range.first; it != range.second; ++it) {
         ::Object* object = LoadEntry(*resources, it->second);
         if (object == nullptr) continue;
-        if (::Object* match = MatchingObject(object, klass)) return WrapperOf(match);
+        if (MorvaEngine::Object* match = MatchingWrapper(object, klass)) return match;
     }
     return nullptr;
 }
@@ -198,7 +203,7 @@ managed::ArrayBase* Resources_LoadAll(System::String* path, System::Object* type
             if (!IsPathUnder(it->first, folder)) continue;
             ::Object* object = LoadEntry(*resources, it->second);
             if (object == nullptr) continue;
-            if (::Object* match = MatchingObject(object, klass)) found.push_back(match->GetInstanceID());
+            if (MorvaEngine::Object* match = MatchingWrapper(object, klass)) found.push_back(match->GetInstanceID());
         }
     }
     ScriptingArray* result = CreateScriptingArray(managed::ClassOf<MorvaEngine::Object>(), sizeof(void*),
