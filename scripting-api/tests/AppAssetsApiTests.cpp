@@ -20,6 +20,7 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
@@ -504,6 +505,27 @@ TEST_F(AssetsApiTest, PlayerFactsAndDeviceValues) {
     EXPECT_EQ(ios::DisplayLinkFrameInterval(), 3);
     Application::set_targetFrameRate(-1);
     EXPECT_EQ(ios::DisplayLinkFrameInterval(), 1);
+}
+
+TEST_F(AssetsApiTest, RunInBackgroundResumesThePlayerOnlyWhenItChangesToTrue) {
+    BuildSettings* build = CreateObject<BuildSettings>();
+    build->AwakeAfterLoad(0);
+    SetGlobalManagerAt(kBuildSettings, build);
+    PlayerSettings* settings = CreateObject<PlayerSettings>();
+    settings->runInBackground = false;
+    ::Object* previous = GlobalManagerAt(kPlayerSettings);
+    SetGlobalManagerAt(kPlayerSettings, settings);
+    SetPlayerPause(1);
+    ASSERT_EQ(GetPlayerPause(), 1);
+    Application::set_runInBackground(true);
+    EXPECT_TRUE(settings->runInBackground);
+    EXPECT_EQ(GetPlayerPause(), 0);
+    SetPlayerPause(1);
+    Application::set_runInBackground(true);  // no change: stays paused
+    EXPECT_EQ(GetPlayerPause(), 1);
+    SetPlayerPause(0);
+    SetGlobalManagerAt(kPlayerSettings, previous);
+    DestroySingleObject(settings);
 }
 
 TEST_F(AssetsApiTest, AuthorizationRepliesGrantOnlyWhatWasAskedAndClearTheRequest) {
