@@ -111,7 +111,8 @@ PlayerPrefsChangedEventArgs* PlayerPrefsChangedEventArgs::Make(PlayerPrefsChange
     return args;
 }
 
-PlayerPrefsChangedEventArgs* PlayerPrefsChangedEventArgs::Update(System::String* key, int32_t oldValue, int32_t newValue) {
+PlayerPrefsChangedEventArgs* PlayerPrefsChangedEventArgs::Update(System::String* key, int32_t oldValue,
+                                                                 int32_t newValue) {
     Args* args = Make(PlayerPrefsChangedEventKind::Update, key, PlayerPrefsValueType::IntValue);
     args->oldIntValue_ = oldValue;
     args->newIntValue_ = newValue;
@@ -150,8 +151,7 @@ PlayerPrefsChangedEventArgs* PlayerPrefsChangedEventArgs::Delete(System::String*
     return args;
 }
 PlayerPrefsChangedEventArgs* PlayerPrefsChangedEventArgs::DeleteAll() {
-    return Make(PlayerPrefsChangedEventKind::DeletedAll, nullptr,
-                                                   PlayerPrefsValueType::Undefined);
+    return Make(PlayerPrefsChangedEventKind::DeletedAll, nullptr, PlayerPrefsValueType::Undefined);
 }
 
 bool BindablePlayerPrefs::HasKey(System::String* key) { return Store::HasKey(key); }
@@ -162,21 +162,23 @@ void BindablePlayerPrefs::Save() { Store::Save(); }
 
 void BindablePlayerPrefs::SetInt(System::String* key, int32_t value) {
     GetDispatcher();
-    WriteValue<int32_t>(key, value, PlayerPrefsValueType::IntValue, s_intPolicy.Get(),
-                   [](System::String* k) { return Store::GetInt(k); },
-                   [](System::String* k, int32_t v) { Store::SetInt(k, v); });
+    WriteValue<int32_t>(
+        key, value, PlayerPrefsValueType::IntValue, s_intPolicy.Get(),
+        [](System::String* k) { return Store::GetInt(k); }, [](System::String* k, int32_t v) { Store::SetInt(k, v); });
 }
 void BindablePlayerPrefs::SetFloat(System::String* key, float value) {
     GetDispatcher();
-    WriteValue<float>(key, value, PlayerPrefsValueType::FloatValue, s_floatPolicy.Get(),
-                 [](System::String* k) { return Store::GetFloat(k); },
-                 [](System::String* k, float v) { Store::SetFloat(k, v); });
+    WriteValue<float>(
+        key, value, PlayerPrefsValueType::FloatValue, s_floatPolicy.Get(),
+        [](System::String* k) { return Store::GetFloat(k); },
+        [](System::String* k, float v) { Store::SetFloat(k, v); });
 }
 void BindablePlayerPrefs::SetString(System::String* key, System::String* value) {
     GetDispatcher();
-    WriteValue<System::String*>(key, value, PlayerPrefsValueType::StringValue, s_stringPolicy.Get(),
-                           [](System::String* k) { return Store::GetString(k); },
-                           [](System::String* k, System::String* v) { Store::SetString(k, v); });
+    WriteValue<System::String*>(
+        key, value, PlayerPrefsValueType::StringValue, s_stringPolicy.Get(),
+        [](System::String* k) { return Store::GetString(k); },
+        [](System::String* k, System::String* v) { Store::SetString(k, v); });
 }
 
 void BindablePlayerPrefs::DeleteKey(System::String* key) {
@@ -228,9 +230,13 @@ void BindablePlayerPrefs::set_Rule(BindableRules rule) {
 }
 
 void BindablePlayerPrefs::Bind(Handler* handler) { GetDispatcher()->AddHandler(handler, false); }
-void BindablePlayerPrefs::Bind(System::Object* target, Handler* handler) { GetDispatcher()->AddHandler(target, handler, false); }
+void BindablePlayerPrefs::Bind(System::Object* target, Handler* handler) {
+    GetDispatcher()->AddHandler(target, handler, false);
+}
 void BindablePlayerPrefs::BindOnce(Handler* handler) { GetDispatcher()->AddHandler(handler, true); }
-void BindablePlayerPrefs::BindOnce(System::Object* target, Handler* handler) { GetDispatcher()->AddHandler(target, handler, true); }
+void BindablePlayerPrefs::BindOnce(System::Object* target, Handler* handler) {
+    GetDispatcher()->AddHandler(target, handler, true);
+}
 bool BindablePlayerPrefs::IsBinding() { return !GetDispatcher()->get_HandlerIsEmpty(); }
 bool BindablePlayerPrefs::IsBinding(Handler* handler) { return GetDispatcher()->ContainsHandler(handler, false); }
 bool BindablePlayerPrefs::IsBindingOnce() { return !GetDispatcher()->get_OnceHandlerIsEmpty(); }

@@ -19,7 +19,7 @@ enum class PlayerPrefsValueType : int32_t { Undefined = 0, IntValue = 1, FloatVa
 enum class PlayerPrefsChangedEventKind : int32_t { Update = 0, Delete = 1, DeletedAll = 2 };
 
 class PlayerPrefsChangedEventArgs : public System::EventArgs {
-public:
+  public:
     static PlayerPrefsChangedEventArgs* Update(System::String* key, int32_t oldValue, int32_t newValue);
     static PlayerPrefsChangedEventArgs* Update(System::String* key, float oldValue, float newValue);
     static PlayerPrefsChangedEventArgs* Update(System::String* key, System::String* oldValue, System::String* newValue);
@@ -42,7 +42,7 @@ public:
     // Events are made by the factories above; the runtime needs a public constructor.
     PlayerPrefsChangedEventArgs() = default;
 
-private:
+  private:
     static PlayerPrefsChangedEventArgs* Make(PlayerPrefsChangedEventKind kind, System::String* key,
                                              PlayerPrefsValueType type);
 
@@ -58,7 +58,7 @@ private:
 };
 
 class BindablePlayerPrefs : public System::Object {
-public:
+  public:
     using Handler = EventHandler<PlayerPrefsChangedEventArgs>;
     using IntValueChangesPolicy = Func<int32_t, int32_t, bool>;
     using FloatValueChangesPolicy = Func<float, float, bool>;

@@ -75,15 +75,16 @@ void LocalizedMessage::Initialize(System::String* prefix, LangpackDelegate* lang
     bool duplicate = !samePrefix && NamedFormatExtension::HandlerContains(prefix);
     // The new registration comes first: a prefix that named format refuses fails here, before
     // anything of the current state has changed.
-    NamedFormatExtension::AddHandler(prefix,
-                                     managed::NewDelegate<NamedFormatDelegate>(&LocalizedMessage::HandleLocalizedFormat));
+    NamedFormatExtension::AddHandler(
+        prefix, managed::NewDelegate<NamedFormatDelegate>(&LocalizedMessage::HandleLocalizedFormat));
     if (previous != nullptr && !samePrefix) NamedFormatExtension::RemoveHandler(previous);
     if (s_logger.Get() == nullptr) s_logger = Logger::Get("Pinwale.Localization.LocalizedMessage");
     s_currentLangpackDelegate = langpackDelegate;
     if (duplicate) {
         auto* more = managed::Array<System::Object*>::New(1);
         more->Get()[0] = prefix;
-        s_logger->Warn(MORVA_LITERAL("Duplicate NamedFormat prefix: {0}. It will overwritten by LocalizedMessage."), more);
+        s_logger->Warn(MORVA_LITERAL("Duplicate NamedFormat prefix: {0}. It will overwritten by LocalizedMessage."),
+                       more);
     }
     s_currentPrefix = prefix;
     s_isInitialized = true;
@@ -94,11 +95,13 @@ System::String* LocalizedMessage::ResolveWith(System::String* key, Source* sourc
     Validate(s_isInitialized, "should be initialize", nullptr);
     System::String* templateText = s_currentLangpackDelegate->Invoke(key);
     System::String* result = nullptr;
-    System::Exception* failure = managed::CatchManaged([&] { result = NamedFormatExtension::NamedFormat(templateText, source); });
+    System::Exception* failure =
+        managed::CatchManaged([&] { result = NamedFormatExtension::NamedFormat(templateText, source); });
     if (failure == nullptr) return result;
     // Pack texts are data: a template with malformed braces shows as it stands instead of failing
     // the screen that asked for it.
-    if (!managed::GetObjectClass(failure)->IsSubclassOf(managed::ClassOf<System::FormatException>())) managed::Throw(failure);
+    if (!managed::GetObjectClass(failure)->IsSubclassOf(managed::ClassOf<System::FormatException>()))
+        managed::Throw(failure);
     s_logger->Error(failure, managed::Array<System::Object*>::New(0));
     return templateText;
 }

@@ -17,8 +17,8 @@ namespace Pinwale::Localization {
 class LangpackDelegate : public managed::DelegateOf<System::String*(System::String*)> {};
 
 class Gender : public Enumeration {
-public:
-    static managed::StaticRoot<Gender> Male;  // 1, the default
+  public:
+    static managed::StaticRoot<Gender> Male;    // 1, the default
     static managed::StaticRoot<Gender> Female;  // 2
     static managed::StaticRoot<Gender> Neuter;  // 3
 
@@ -27,7 +27,7 @@ public:
 };
 
 class LocalizedMessage : public System::Object {
-public:
+  public:
     static constexpr const char* DefaultNamedFormatPrefix = "@";
     static constexpr char16_t PluralPrefix = u'#';
     static constexpr char16_t GenderPrefix = u'%';
@@ -43,7 +43,7 @@ public:
     static System::String* Resolve(System::String* key, Extensions::TextMap* source);
     static System::String* Resolve(System::String* key, System::Object* source);
 
-private:
+  private:
     static System::String* HandleLocalizedFormat(System::String* prefix, System::String* format,
                                                  Extensions::TextMap* source);
     static System::String* FormatAsPlural(System::String* format, Extensions::TextMap* source);

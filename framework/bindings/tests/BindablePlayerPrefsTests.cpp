@@ -54,7 +54,7 @@ std::string Describe(System::Object* sender, Args* e) {
 }
 
 class BindablePlayerPrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MorvaEngine::RegisterAllInternalCalls();
         MorvaEngine::RegisterScriptingApiClasses();
@@ -93,12 +93,12 @@ protected:
 
 TEST_F(BindablePlayerPrefsTest, WritesDispatchOnlyCountedChanges) {
     BindablePlayerPrefs::SetInt(S("k"), 5);
-    BindablePlayerPrefs::SetInt(S("k"), 5);  // written again, no event
+    BindablePlayerPrefs::SetInt(S("k"), 5);     // written again, no event
     BindablePlayerPrefs::SetInt(S("zero"), 0);  // created, no event
     EXPECT_TRUE(BindablePlayerPrefs::HasKey(S("zero")));
     BindablePlayerPrefs::SetFloat(S("f"), 1.0f);
     BindablePlayerPrefs::SetFloat(S("f"), 1.000005f);  // within the tolerance
-    BindablePlayerPrefs::SetFloat(S("f"), -1.0f);     // equal magnitude
+    BindablePlayerPrefs::SetFloat(S("f"), -1.0f);      // equal magnitude
     EXPECT_EQ(BindablePlayerPrefs::GetFloat(S("f")), -1.0f);
     BindablePlayerPrefs::SetFloat(S("f"), std::numeric_limits<float>::quiet_NaN());  // NaN always counts
     BindablePlayerPrefs::SetString(S("s"), S("a"));
@@ -144,7 +144,8 @@ TEST_F(BindablePlayerPrefsTest, TypeMismatchIsRefusedAndLeavesTheStoredValue) {
 TEST_F(BindablePlayerPrefsTest, KeysAreChecked) {
     EXPECT_EQ(Failure([] { BindablePlayerPrefs::SetInt(nullptr, 1); }).rfind("ArgumentNullException", 0), 0u);
     EXPECT_NE(Failure([] { BindablePlayerPrefs::SetInt(nullptr, 1); }).find("key"), std::string::npos);
-    EXPECT_EQ(Failure([] { BindablePlayerPrefs::SetString(S(""), S("v")); }), "ArgumentException: key must not be empty");
+    EXPECT_EQ(Failure([] { BindablePlayerPrefs::SetString(S(""), S("v")); }),
+              "ArgumentException: key must not be empty");
     EXPECT_FALSE(Store::HasKey(S("")));
 }
 
@@ -161,9 +162,9 @@ TEST_F(BindablePlayerPrefsTest, DeletionsReportWhatTheKeyHeld) {
     BindablePlayerPrefs::DeleteKey(S("missing"));
     BindablePlayerPrefs::DeleteAll();
     BindablePlayerPrefs::DeleteAll();  // dispatched even for an empty store
-    EXPECT_EQ(*events, (std::vector<std::string>{"Delete s string text->", "Delete i int 4->0", "Delete z void",
-                                                 "Delete f float 2.5->0", "DeletedAll <null> void",
-                                                 "DeletedAll <null> void"}));
+    EXPECT_EQ(*events,
+              (std::vector<std::string>{"Delete s string text->", "Delete i int 4->0", "Delete z void",
+                                        "Delete f float 2.5->0", "DeletedAll <null> void", "DeletedAll <null> void"}));
     EXPECT_FALSE(Store::HasKey(S("f")));
 }
 

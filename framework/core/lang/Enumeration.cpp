@@ -75,8 +75,8 @@ Enumeration* Enumeration::FindByValue(managed::Class* enumClass, int32_t value) 
 
 Enumeration* Enumeration::FindByValueStrictly(managed::Class* enumClass, int32_t value) {
     if (Enumeration* found = FindByValue(enumClass, value)) return found;
-    managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The value was %d", enumClass->GetFullName().c_str(),
-                                                 value);
+    managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The value was %d",
+                                                 enumClass->GetFullName().c_str(), value);
 }
 
 Enumeration* Enumeration::FindByName(managed::Class* enumClass, System::String* name) {
@@ -89,8 +89,8 @@ Enumeration* Enumeration::FindByName(managed::Class* enumClass, System::String* 
 
 Enumeration* Enumeration::FindByNameStrictly(managed::Class* enumClass, System::String* name) {
     if (Enumeration* found = FindByName(enumClass, name)) return found;
-    managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The name was %s", enumClass->GetFullName().c_str(),
-                                                 managed::ToUTF8(name).c_str());
+    managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The name was %s",
+                                                 enumClass->GetFullName().c_str(), managed::ToUTF8(name).c_str());
 }
 
 bool Enumeration::IsAnyOf(Enumeration* enumeration, managed::Array<Enumeration*>* moreEnumerations) {
@@ -133,8 +133,8 @@ managed::Class* TypedEnumerationDefinition() {
     return s_typedDefinition;
 }
 void ThrowTypedValueNotFound(managed::Class* enumClass, const std::string& valueText) {
-    managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The value was %s", enumClass->GetFullName().c_str(),
-                                                 valueText.c_str());
+    managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The value was %s",
+                                                 enumClass->GetFullName().c_str(), valueText.c_str());
 }
 void ThrowNotComparable() {
     managed::ThrowNew<System::ArgumentException>("At least one object must implement IComparable.");
@@ -164,7 +164,8 @@ void RegisterEnumerationClasses() {
             .Method<&Enumeration::ToString>("ToString", kVirtual)
             .Method<&Enumeration::CompareTo>("CompareTo", kVirtual)
             .Method<&Enumeration::op_Implicit>("op_Implicit", MethodAttr::Public | MethodAttr::SpecialName);
-        auto* typed = new Class(GetGameImage(), "Pinwale", "Enumeration`1", ClassKind::Reference, ClassOf<Enumeration>());
+        auto* typed =
+            new Class(GetGameImage(), "Pinwale", "Enumeration`1", ClassKind::Reference, ClassOf<Enumeration>());
         typed->SetGenericDefinition(true);
         typed->SetTypeCode(TypeCode::Class);
         typed->SetFlags(TypeAttr::Public | TypeAttr::Abstract);

@@ -30,7 +30,7 @@ namespace Pinwale {
 class IMemory;
 
 class Enumeration : public System::Object {
-public:
+  public:
     int32_t get_Value() const { return value_; }
     System::String* get_Name() const { return name_; }
     bool get_IsDefault() const { return isDefault_; }
@@ -103,12 +103,13 @@ public:
     static Enumeration* FindByNameStrictly(managed::Class* enumClass, System::String* name);
     static Enumeration* DefaultOf(managed::Class* enumClass);
 
-protected:
+  protected:
     static constexpr const char* EnumerationsCacheKey = "Pinwale.Enumeration.ValuesCache";
     static constexpr const char* DefaultValueCacheKey = "Pinwale.Enumeration.DefaultValueCache";
 
     Enumeration(int32_t value, System::String* name) : Enumeration(value, name, false) {}
-    Enumeration(int32_t value, System::String* name, bool isDefault) : value_(value), name_(name), isDefault_(isDefault) {}
+    Enumeration(int32_t value, System::String* name, bool isDefault)
+        : value_(value), name_(name), isDefault_(isDefault) {}
 
     // The first value flagged default; null when none is.
     template <class TEnum>
@@ -131,7 +132,7 @@ protected:
     // The kept list of the class's values (not a copy: callers must not change it).
     static managed::List<Enumeration*>* Values(managed::Class* enumClass);
 
-private:
+  private:
     template <class TEnum>
     static managed::List<TEnum*>* CopyAs(managed::List<Enumeration*>* values) {
         auto* copy = managed::New<managed::List<TEnum*>>(values->Count());
@@ -155,14 +156,14 @@ std::string NumberText(int64_t value);
 std::string NumberText(uint64_t value);
 
 template <class T>
-constexpr bool kIsObject = std::is_pointer_v<T> && std::is_base_of_v<System::Object, std::remove_pointer_t<T>>;
+constexpr bool kIsObject = std::is_pointer_v<T>&& std::is_base_of_v<System::Object, std::remove_pointer_t<T>>;
 
 // The class library's hash of a value: small integers are their own hash.
 template <class T>
 int32_t HashOf(const T& v) {
     if constexpr (kIsObject<T>) {
         return v->GetHashCode();
-    } else if constexpr ((std::is_integral_v<T> || std::is_enum_v<T>) && sizeof(T) <= 4) {
+    } else if constexpr ((std::is_integral_v<T> || std::is_enum_v<T>)&&sizeof(T) <= 4) {
         return static_cast<int32_t>(v);
     } else if constexpr (std::is_integral_v<T> && sizeof(T) == 8) {
         auto bits = static_cast<uint64_t>(v);
@@ -189,7 +190,7 @@ std::string TextOf(const T& v) {
 // number of each value is the typed value's hash code.
 template <class TValue>
 class EnumerationOf : public Enumeration {
-public:
+  public:
     // (sought value, candidate's typed value) -> match.
     using EqualityComparer = Func<TValue, TValue, bool>;
 
@@ -207,7 +208,8 @@ public:
     int32_t GetHashCode() override { return detail::HashOf(typed_); }
     int32_t CompareTo(System::Object* that) override {
         if (that == this) return 0;
-        if (that == nullptr || !managed::GetObjectClass(that)->IsSubclassOf(managed::ClassOf<EnumerationOf>())) return 1;
+        if (that == nullptr || !managed::GetObjectClass(that)->IsSubclassOf(managed::ClassOf<EnumerationOf>()))
+            return 1;
         const TValue& other = static_cast<EnumerationOf*>(that)->typed_;
         if constexpr (std::is_arithmetic_v<TValue> || std::is_enum_v<TValue>) {
             return typed_ < other ? -1 : (other < typed_ ? 1 : 0);
@@ -251,12 +253,12 @@ public:
         return found;
     }
 
-protected:
+  protected:
     EnumerationOf(TValue value, System::String* name) : EnumerationOf(value, name, false) {}
     EnumerationOf(TValue value, System::String* name, bool isDefault)
         : Enumeration(HashRequired(value), name, isDefault), typed_(value) {}
 
-private:
+  private:
     static int32_t HashRequired(const TValue& value) {
         if constexpr (detail::kIsObject<TValue>) {
             if (value == nullptr) detail::ThrowNullTypedValue();

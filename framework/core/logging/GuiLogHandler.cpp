@@ -68,7 +68,8 @@ GuiLogHandler* GuiLogHandler::get_Instance() {
         auto* gameObject = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("GuiLogHandler"));
         auto* handler = gameObject->AddComponent<GuiLogHandler>();
         if (handler == nullptr) {
-            managed::ThrowNew<System::InvalidOperationException>("The on-screen log could not be added to its game object.");
+            managed::ThrowNew<System::InvalidOperationException>(
+                "The on-screen log could not be added to its game object.");
         }
         s_instance = handler;
     }
@@ -148,8 +149,8 @@ bool GuiLogHandler::Draw(uint32_t allocated, uint32_t reserved, float deltaTime,
     if (drawing == nullptr) {
         if (!reportedMissingGui_) {
             reportedMissingGui_ = true;
-            Pinwale::Logger::Get("GuiLogHandler")->Error(
-                MORVA_LITERAL("The on-screen log has no immediate-mode GUI to draw with; nothing is drawn."));
+            Pinwale::Logger::Get("GuiLogHandler")
+                ->Error(MORVA_LITERAL("The on-screen log has no immediate-mode GUI to draw with; nothing is drawn."));
         }
         return false;
     }
@@ -164,8 +165,9 @@ bool GuiLogHandler::Draw(uint32_t allocated, uint32_t reserved, float deltaTime,
     drawing->box(MorvaEngine::Rect{0.0f, 0.0f, width, height}, System::String::Empty());
     managed::Array<LoggerReport*>* reports = Reports()->Snapshot();
     int32_t count = reports->Length();
-    scrollPosition_ = drawing->beginScrollView(MorvaEngine::Rect{0.0f, 0.0f, width, height}, scrollPosition_,
-                                               MorvaEngine::Rect{0.0f, 0.0f, kRowWidth, static_cast<float>(count) * kRowHeight});
+    scrollPosition_ =
+        drawing->beginScrollView(MorvaEngine::Rect{0.0f, 0.0f, width, height}, scrollPosition_,
+                                 MorvaEngine::Rect{0.0f, 0.0f, kRowWidth, static_cast<float>(count) * kRowHeight});
     for (int32_t i = 0; i < count; ++i) {
         LoggerReport* report = reports->Get()[count - 1 - i];
         drawing->label(MorvaEngine::Rect{0.0f, static_cast<float>(i) * kRowHeight, kRowWidth, kRowHeight},
@@ -186,7 +188,8 @@ void RegisterGuiLogHandlerClasses() {
             .Interface<Pinwale::ILoggerHandler>()
             .Method<&GuiLogReports::HandleLog>("HandleLog", MethodAttr::Public | MethodAttr::Virtual);
         ClassBuilder<GuiLogHandler, MorvaEngine::MonoBehaviour>(image, "", "GuiLogHandler")
-            .Method<&GuiLogHandler::get_Instance>("get_Instance", MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
+            .Method<&GuiLogHandler::get_Instance>("get_Instance",
+                                                  MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
             .Method<&GuiLogHandler::StartLog>("StartLog")
             .Method<&GuiLogHandler::SetLogSize>("SetLogSize")
             .Method<&GuiLogHandler::Show>("Show")

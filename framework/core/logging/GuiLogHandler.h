@@ -37,7 +37,7 @@ void SetGuiLogDrawing(const GuiLogDrawing* drawing);
 
 // Keeps the reports; the handler the logger calls (on the logging thread).
 class GuiLogReports : public Pinwale::ILoggerHandler {
-public:
+  public:
     static constexpr int32_t DefaultLogSize = 1000;
 
     void HandleLog(Pinwale::LoggerReport* report) override;
@@ -47,7 +47,7 @@ public:
     // The kept reports, oldest first (a copy taken under the lock).
     managed::Array<Pinwale::LoggerReport*>* Snapshot();
 
-private:
+  private:
     void Dequeue();  // under lock_
 
     std::mutex lock_;
@@ -56,7 +56,7 @@ private:
 };
 
 class GuiLogHandler : public MorvaEngine::MonoBehaviour {
-public:
+  public:
     static constexpr int32_t DefaultLogSize = GuiLogReports::DefaultLogSize;
     // Seconds three fingers must be held to toggle the view.
     static constexpr float ToggleHoldSeconds = 1.25f;
@@ -86,7 +86,7 @@ public:
     // "12.3 MB(45%) 60 fps": megabytes allocated, allocated as a share of reserved, frames per second.
     static System::String* StatusText(uint32_t allocated, uint32_t reserved, float deltaTime);
 
-private:
+  private:
     GuiLogReports* reports_ = nullptr;
     bool isDisplay_ = false;
     bool logHasBeenStarted_ = false;

@@ -23,7 +23,7 @@ using LiteralExpression = NamedFormatExtension::LiteralExpression;
 
 // Prefixes in registration order with their handlers; a re-added prefix goes to the end.
 class HandlerRegistry : public System::Object {
-public:
+  public:
     managed::List<System::String*>* prefixes = managed::New<managed::List<System::String*>>();
     managed::List<NamedFormatDelegate*>* handlers = managed::New<managed::List<NamedFormatDelegate*>>();
 
@@ -217,8 +217,8 @@ System::String* NamedFormatExtension::FormatExpression::Eval(TextMap* source) {
             handlerText = System::String::NewUtf16(format_->View().substr(static_cast<size_t>(candidate->Length())));
             handler = candidateHandler;
         }
-        System::String* result = handler ? handler->Invoke(prefix, handlerText, source)
-                                         : DefaultHandler(prefix, handlerText, source);
+        System::String* result =
+            handler ? handler->Invoke(prefix, handlerText, source) : DefaultHandler(prefix, handlerText, source);
         cachedResult_->set_Item(format_, result);
     });
     if (failure != nullptr) {
@@ -278,7 +278,8 @@ void RegisterNamedFormatClasses() {
         using E = NamedFormatExtension;
         Image* image = GetGameImage();
         constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-        ClassBuilder<NamedFormatDelegate, System::MulticastDelegate>(image, "Pinwale.Extensions", "NamedFormatDelegate");
+        ClassBuilder<NamedFormatDelegate, System::MulticastDelegate>(image, "Pinwale.Extensions",
+                                                                     "NamedFormatDelegate");
         ClassBuilder<E>(image, "Pinwale.Extensions", "NamedFormatExtension")
             .Method<static_cast<System::String* (*)(System::String*, TextMap*)>(&E::NamedFormat)>("NamedFormat")
             .Method<static_cast<System::String* (*)(System::String*, System::Object*)>(&E::NamedFormat)>("NamedFormat")

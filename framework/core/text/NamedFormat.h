@@ -20,7 +20,7 @@ using TextMap = managed::Dictionary<System::String*, System::String*>;
 class NamedFormatDelegate : public managed::DelegateOf<System::String*(System::String*, System::String*, TextMap*)> {};
 
 class NamedFormatExtension : public System::Object {
-public:
+  public:
     static constexpr char16_t Literals[] = {u'{', u'}'};
     static constexpr char16_t LeftLiteralChar = u'{';
     static constexpr char16_t RightLiteralChar = u'}';
@@ -43,21 +43,21 @@ public:
     static void RemoveAllHandlers();
 
     class ITextExpression : public System::Object {
-    public:
+      public:
         virtual System::String* Eval(TextMap* source) = 0;
     };
 
     class LiteralExpression : public ITextExpression {
-    public:
+      public:
         explicit LiteralExpression(System::String* expression) : expression_(expression) {}
         System::String* Eval(TextMap* source) override;
 
-    private:
+      private:
         System::String* expression_;
     };
 
     class FormatExpression : public ITextExpression {
-    public:
+      public:
         // `cachedResult` is shared by the placeholders of one formatting call.
         FormatExpression(System::String* expression, TextMap* cachedResult);
         System::String* Eval(TextMap* source) override;
@@ -67,7 +67,7 @@ public:
         static void RemoveHandler(System::String* prefix);
         static void RemoveAllHandlers();
 
-    private:
+      private:
         static System::String* DefaultHandler(System::String* prefix, System::String* format, TextMap* source);
 
         bool invalidExpression_ = false;

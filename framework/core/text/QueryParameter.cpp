@@ -67,7 +67,8 @@ void QueryParameter::AddOne(System::String* name, System::String* value) {
 
 void QueryParameter::AddParam(System::String* name, System::String* value) { AddOne(name, value); }
 
-void QueryParameter::AddParam(System::String* name, System::String* value, managed::Array<System::String*>* moreValues) {
+void QueryParameter::AddParam(System::String* name, System::String* value,
+                              managed::Array<System::String*>* moreValues) {
     AddOne(name, value);
     if (moreValues == nullptr) return;
     for (int32_t i = 0; i < moreValues->Length(); ++i) AddOne(name, moreValues->Get()[i]);
@@ -152,8 +153,8 @@ void RegisterQueryParameterClasses() {
         using P = QueryParameter;
         ClassBuilder<P>(GetGameImage(), "Pinwale", "QueryParameter")
             .Method<&P::ParseQuery>("ParseQuery")
-            .Method<static_cast<void (P::*)(System::String*, System::String*, managed::Array<System::String*>*)>(&P::AddParam)>(
-                "AddParam")
+            .Method<static_cast<void (P::*)(System::String*, System::String*, managed::Array<System::String*>*)>(
+                &P::AddParam)>("AddParam")
             .Method<static_cast<void (P::*)(P*)>(&P::AddParam)>("AddParam")
             .Method<static_cast<void (P::*)(P::SingleValueMap*)>(&P::AddParam)>("AddParam")
             .Method<static_cast<void (P::*)(P::ParameterMap*)>(&P::AddParam)>("AddParam")

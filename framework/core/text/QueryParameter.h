@@ -13,7 +13,7 @@ class String;
 namespace Pinwale {
 
 class QueryParameter : public System::Object {
-public:
+  public:
     using ValueList = managed::List<System::String*>;
     using ParameterMap = managed::Dictionary<System::String*, ValueList*>;
     using SingleValueMap = managed::Dictionary<System::String*, System::String*>;
@@ -45,7 +45,7 @@ public:
     // "?" followed by ToString().
     System::String* ToQuery();
 
-private:
+  private:
     void AddOne(System::String* name, System::String* value);
     static System::String* CreateQueryString(ParameterMap* parameters);
 

@@ -21,7 +21,7 @@ System::String* S(const char* text) { return System::String::New(text); }
 std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
 
 class LocalizationLog : public ILoggerHandler {
-public:
+  public:
     void HandleLog(LoggerReport* report) override { lines.push_back(U(report->get_Message())); }
     std::vector<std::string> lines;
 };
@@ -34,7 +34,7 @@ LangpackDelegate* Pack(std::map<std::string, std::string> texts) {
 }
 
 class LocalizedMessageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterLocalizationClasses();
         static bool registered = false;
@@ -75,8 +75,8 @@ TEST_F(LocalizedMessageTest, PluralTemplates) {
     struct Case {
         const char* count;
         const char* result;
-    } cases[] = {{"1", "apple"}, {"0", "apple"}, {"-1", "apple"}, {" 2 ", "apples"}, {"-5", "apples"},
-                 {"2147483647", "apples"}, {"-2147483648", "apples"}};
+    } cases[] = {{"1", "apple"},   {"0", "apple"},           {"-1", "apple"},          {" 2 ", "apples"},
+                 {"-5", "apples"}, {"2147483647", "apples"}, {"-2147483648", "apples"}};
     for (const Case& c : cases) EXPECT_EQ(Fill("{@#count/@item/@items}", {{"count", c.count}}), c.result) << c.count;
     EXPECT_TRUE(log->lines.empty());
     // Forms that are plain words read the source, and fall back to the word with an error.
@@ -91,9 +91,9 @@ TEST_F(LocalizedMessageTest, GenderTemplates) {
         const char* gender;
         const char* result;
     } cases[] = {
-        {"{@%g/@he/@she}", "1", "him"},  {"{@%g/@he/@she}", "2", "her"},
+        {"{@%g/@he/@she}", "1", "him"},           {"{@%g/@he/@she}", "2", "her"},
         {"{@%g/@he/@she}", "3", "him"},  // no neuter form: the male one
-        {"{@%g/@he/@she/@it}", "3", "it"}, {"{@%g/@he}", "2", "him"},
+        {"{@%g/@he/@she/@it}", "3", "it"},        {"{@%g/@he}", "2", "him"},
         {"{@%g/@he/@she/@it/extra}", "2", "her"},
     };
     for (const Case& c : cases) {
@@ -175,8 +175,9 @@ TEST_F(LocalizedMessageTest, InitializeChecksAndRegistration) {
     }
 
     // Moving to another prefix drops the old registration; a prefix already taken is warned about.
-    NamedFormatExtension::AddHandler(S("$"), managed::NewDelegate<Extensions::NamedFormatDelegate>(
-                                                 [](System::String*, System::String*, TextMap*) { return S("other"); }));
+    NamedFormatExtension::AddHandler(S("$"),
+                                     managed::NewDelegate<Extensions::NamedFormatDelegate>(
+                                         [](System::String*, System::String*, TextMap*) { return S("other"); }));
     LocalizedMessage::Initialize(S("$"), Pack({{"item", "plum"}}));
     EXPECT_FALSE(NamedFormatExtension::HandlerContains(S("@")));
     EXPECT_EQ(Fill("{$item}", {}), "plum");

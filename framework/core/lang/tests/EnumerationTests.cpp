@@ -25,7 +25,7 @@ std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"
 // Two values share a number, two share a name, two are flagged default; a null field, a field
 // of another class and a private field are not values.
 class Tone : public Enumeration {
-public:
+  public:
     Tone(int32_t value, const char* name, bool isDefault = false) : Enumeration(value, S(name), isDefault) {}
     static managed::StaticRoot<Tone> Low, Middle, Alias, High, Echo, Empty, Stray, Hidden;
     static managed::StaticRoot<System::Object> Foreign;
@@ -37,14 +37,14 @@ managed::StaticRoot<System::Object> Tone::Foreign;
 
 // No default; derives from Tone, so Tone's fields are inherited, not its own.
 class Pitch : public Tone {
-public:
+  public:
     Pitch(int32_t value, const char* name) : Tone(value, name) {}
     static managed::StaticRoot<Pitch> One;
 };
 managed::StaticRoot<Pitch> Pitch::One;
 
 class Other : public Enumeration {
-public:
+  public:
     Other(int32_t value, const char* name) : Enumeration(value, S(name)) {}
     static managed::StaticRoot<Other> Two;
 };
@@ -83,7 +83,7 @@ void RegisterTestEnumerations() {
 }
 
 class EnumerationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterTestEnumerations(); }
 };
 
@@ -210,7 +210,7 @@ namespace Pinwale {
 namespace {
 
 class Paint : public EnumerationOf<System::String*> {
-public:
+  public:
     Paint(const char* value, const char* name, bool isDefault = false)
         : EnumerationOf(value ? S(value) : nullptr, S(name), isDefault) {}
     static managed::StaticRoot<Paint> Red, Green, Crimson;
@@ -218,14 +218,14 @@ public:
 managed::StaticRoot<Paint> Paint::Red, Paint::Green, Paint::Crimson;
 
 class Level : public EnumerationOf<int64_t> {
-public:
+  public:
     Level(int64_t value, const char* name) : EnumerationOf(value, S(name)) {}
     static managed::StaticRoot<Level> Low, High;
 };
 managed::StaticRoot<Level> Level::Low, Level::High;
 
 class TypedEnumerationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static bool done = false;
         if (done) return;
@@ -268,7 +268,8 @@ TEST_F(TypedEnumerationTest, LookupsByTypedValue) {
     } cases[] = {
         {[] { P::FromValueStrictly<Paint>(S("blue")); }, "Failed to parse Tests.Paint.Paint. The value was blue"},
         {[] { P::FromValueStrictly<Paint>(nullptr); }, "Failed to parse Tests.Paint.Paint. The value was "},
-        {[] { EnumerationOf<int64_t>::FromValueStrictly<Level>(-3); }, "Failed to parse Tests.Paint.Level. The value was -3"},
+        {[] { EnumerationOf<int64_t>::FromValueStrictly<Level>(-3); },
+         "Failed to parse Tests.Paint.Level. The value was -3"},
     };
     for (const Case& c : cases) {
         System::Exception* error = managed::CatchManaged(c.lookup);

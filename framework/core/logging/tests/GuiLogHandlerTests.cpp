@@ -47,7 +47,7 @@ const GuiLogDrawing kFakeGui = {
 };
 
 class ErrorLog : public Pinwale::ILoggerHandler {
-public:
+  public:
     void HandleLog(LoggerReport* report) override {
         if (report->get_LogLevel() == LogLevel::Error) errors.push_back(U(report->get_Message()));
     }
@@ -55,7 +55,7 @@ public:
 };
 
 class GuiLogHandlerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterGuiLogHandlerClasses();
         static bool registered = false;
@@ -147,7 +147,7 @@ TEST_F(GuiLogHandlerTest, ThreeFingerHoldTogglesTheView) {
     EXPECT_EQ(Hold(three, 13), 1);  // 1.3 s
     EXPECT_TRUE(handler->get_IsDisplay());
     handler->Hide();
-    EXPECT_EQ(Hold(three, 12), 0);      // 1.2 s: not yet
+    EXPECT_EQ(Hold(three, 12), 0);                                                       // 1.2 s: not yet
     EXPECT_EQ(Hold({Finger(TouchPhase::Stationary), Finger(TouchPhase::Ended)}, 5), 0);  // lifting resets
     EXPECT_EQ(Hold(three, 12), 0);
     EXPECT_EQ(Hold(three, 26), 2);  // a hold of more than 2.5 s toggles twice
@@ -180,7 +180,7 @@ TEST_F(GuiLogHandlerTest, StatusLinePercentagesNeitherWrapNorDivideByZero) {
         {10u << 20, 40u << 20, 1.0f / 60.0f, "10.0 MB(25%) 60 fps"},
         {100u << 20, 200u << 20, 0.05f, "100.0 MB(50%) 20 fps"},  // allocated × 100 is past 32 bits
         {4000000000u, 4294967295u, 0.5f, "3814.7 MB(93%) 2 fps"},
-        {1536u << 10, 0u, 0.25f, "1.5 MB(0%) 4 fps"},             // nothing reserved
+        {1536u << 10, 0u, 0.25f, "1.5 MB(0%) 4 fps"},  // nothing reserved
     };
     for (const Case& c : cases) EXPECT_EQ(U(GuiLogHandler::StatusText(c.allocated, c.reserved, c.deltaTime)), c.text);
 }

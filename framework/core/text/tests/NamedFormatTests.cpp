@@ -18,7 +18,7 @@ System::String* S(const char* text) { return System::String::New(text); }
 std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
 
 class RecordingHandler : public ILoggerHandler {
-public:
+  public:
     void HandleLog(LoggerReport* report) override {
         lines.push_back(U(report->get_Message()));
         levels.push_back(report->get_LogLevel());
@@ -28,7 +28,7 @@ public:
 };
 
 class Greeting : public System::Object {
-public:
+  public:
     System::String* get_Name() { return S("World"); }
     System::String* get_Nothing() { return nullptr; }
     int32_t get_Count() { return 3; }
@@ -36,7 +36,7 @@ public:
 };
 
 class NamedFormatTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterFrameworkCoreClasses();
         static bool registered = false;
@@ -127,10 +127,9 @@ TEST_F(NamedFormatTest, UnresolvedPlaceholdersBecomeTheirNamesAndAreLogged) {
     ASSERT_EQ(log->lines.size(), 2u);
     EXPECT_NE(log->lines[1].find("boom"), std::string::npos);
     // An absent result adds nothing.
-    NamedFormatExtension::AddHandler(S("~"), managed::NewDelegate<NamedFormatDelegate>(
-                                                 [](System::String*, System::String*, TextMap*) -> System::String* {
-                                                     return nullptr;
-                                                 }));
+    NamedFormatExtension::AddHandler(
+        S("~"), managed::NewDelegate<NamedFormatDelegate>(
+                    [](System::String*, System::String*, TextMap*) -> System::String* { return nullptr; }));
     EXPECT_EQ(U(NamedFormatExtension::NamedFormat(S("<{~x}>"), Map({}))), "<>");
 }
 
@@ -168,7 +167,8 @@ TEST_F(NamedFormatTest, InvalidPrefixesAreRefused) {
         {S("}"), "cannot set literal string to prefix, but was }"},
     };
     for (const Case& c : cases) {
-        System::Exception* error = managed::CatchManaged([&] { NamedFormatExtension::AddHandler(c.prefix, Handler("h")); });
+        System::Exception* error =
+            managed::CatchManaged([&] { NamedFormatExtension::AddHandler(c.prefix, Handler("h")); });
         ASSERT_NE(error, nullptr) << c.message;
         EXPECT_TRUE(managed::GetObjectClass(error)->IsSubclassOf(managed::ClassOf<System::ArgumentException>()));
         EXPECT_EQ(U(error->get_Message()), c.message);

@@ -29,7 +29,7 @@ std::string Dump(QueryParameter* q) {
 }
 
 class QueryParameterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterFrameworkCoreClasses(); }
 };
 
@@ -41,11 +41,11 @@ TEST_F(QueryParameterTest, ParseTable) {
         {"?a=1&b=&c=%41%42&=z", "a=[1];b=[];c=[AB]"},
         {"a=1=2", "a=[1]"},
         {"a=1&a=2", "a=[1,2]"},
-        {"a=x+y", "a=[x+y]"},                          // "+" stays a plus sign
-        {"n=%E3%81%82%u3044", "n=[あい]"},             // UTF-8 runs and %u units
-        {"n=%zz%4", "n=[%zz%4]"},                      // a "%" that starts no escape is kept
-        {"%61=%62", "a=[b]"},                          // names are unescaped too
-        {"??a=1", "?a=[1]"},                           // only one leading "?" is dropped
+        {"a=x+y", "a=[x+y]"},               // "+" stays a plus sign
+        {"n=%E3%81%82%u3044", "n=[あい]"},  // UTF-8 runs and %u units
+        {"n=%zz%4", "n=[%zz%4]"},           // a "%" that starts no escape is kept
+        {"%61=%62", "a=[b]"},               // names are unescaped too
+        {"??a=1", "?a=[1]"},                // only one leading "?" is dropped
         {"", ""},
         // Parts without "=" are names with empty values, and empty parts are skipped.
         {"?", ""},
@@ -142,12 +142,14 @@ TEST_F(QueryParameterTest, SharedMapAndFailuresOfAbsentArguments) {
                     managed::ClassOf<System::ArgumentOutOfRangeException>()));
     EXPECT_TRUE(isA(managed::CatchManaged([&] { q->AddParam(nullptr, S("v")); }),
                     managed::ClassOf<System::ArgumentNullException>()));
-    EXPECT_TRUE(isA(managed::CatchManaged([&] { q->GetParam(nullptr); }),
-                    managed::ClassOf<System::ArgumentNullException>()));
+    EXPECT_TRUE(
+        isA(managed::CatchManaged([&] { q->GetParam(nullptr); }), managed::ClassOf<System::ArgumentNullException>()));
 
     auto* absent = managed::New<QueryParameter>(static_cast<QueryParameter::ParameterMap*>(nullptr));
-    EXPECT_TRUE(isA(managed::CatchManaged([&] { absent->IsEmpty(); }), managed::ClassOf<System::NullReferenceException>()));
-    EXPECT_TRUE(isA(managed::CatchManaged([&] { absent->ToString(); }), managed::ClassOf<System::NullReferenceException>()));
+    EXPECT_TRUE(
+        isA(managed::CatchManaged([&] { absent->IsEmpty(); }), managed::ClassOf<System::NullReferenceException>()));
+    EXPECT_TRUE(
+        isA(managed::CatchManaged([&] { absent->ToString(); }), managed::ClassOf<System::NullReferenceException>()));
     auto* withNullList = managed::New<QueryParameter::ParameterMap>();
     withNullList->Add(S("n"), nullptr);
     EXPECT_TRUE(isA(managed::CatchManaged([&] { q->AddParam(withNullList); }),
