@@ -22,16 +22,10 @@ namespace {
 
 System::String* S(const char* text) { return System::String::New(text); }
 
-// The engine exception class arrives with the logging API; until then the runtime raises a plain
-// exception whose message names it. Either form carries the text.
 void ExpectMorvaException(System::Exception* ex, const std::string& message) {
     ASSERT_NE(ex, nullptr) << "expected: " << message;
-    const std::string text = ex->get_Message()->ToUTF8();
-    if (ex->GetClass()->GetName() == std::string("MorvaException")) {
-        EXPECT_EQ(text, message);
-    } else {
-        EXPECT_EQ(text, "MorvaEngine.MorvaException: " + message);
-    }
+    EXPECT_EQ(ex->GetClass()->GetName(), "MorvaException");
+    EXPECT_EQ(ex->get_Message()->ToUTF8(), message);
 }
 
 class InputApiTest : public ::testing::Test {

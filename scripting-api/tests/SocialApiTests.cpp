@@ -421,6 +421,35 @@ TEST_F(SocialApiTest, LeaderboardsLoadByRangeOrByUserFilterAndFillTheBoard) {
     EXPECT_FALSE(gcBoard->Loading());
 }
 
+TEST_F(SocialApiTest, ALeaderboardDisposedBeforeThePlatformAnswersGetsNothing) {
+    SignIn();
+    ios::GameCenterLeaderboardData data;
+    data.title = "Late";
+    data.scores.resize(3);
+    ios::SetGameCenterLeaderboard("board", data);
+    ios::SetGameCenterCompletionsDeferred(true);
+    auto* board = static_cast<Leaderboard*>(Platform()->CreateLeaderboard());
+    board->set_id(S("board"));
+    Platform()->LoadScores(board, BoolAnswer());
+    GcLeaderboard* gcBoard = GameCenterPlatform::m_GcBoards->get_Item(0);
+    gcBoard->Dispose();
+    gcBoard->Dispose();  // twice is harmless
+    EXPECT_EQ(ios::RunGameCenterCompletions(), 1);
+    EXPECT_EQ(ios::GetQueuedGameCenterCallbackCount(), 0u);
+    EXPECT_TRUE(g_Answers.bools.empty());
+    EXPECT_EQ(U(board->m_Title), "Invalid");
+
+    // Disposed between the platform's answer and its delivery on the main thread.
+    Platform()->LoadScores(board, BoolAnswer());
+    gcBoard = GameCenterPlatform::m_GcBoards->get_Item(1);
+    std::thread platformThread([] { ios::RunGameCenterCompletions(); });
+    platformThread.join();
+    gcBoard->Dispose();
+    while (ios::PumpGameCenterCallbacks()) {
+    }
+    EXPECT_EQ(U(board->m_Title), "Invalid");
+}
+
 TEST_F(SocialApiTest, AnswersCompletedOnAnotherThreadWaitForTheMainThread) {
     SignIn();
     ios::GameCenterAchievement a;
