@@ -10,6 +10,7 @@ namespace managed {
 class ArrayBase;
 }
 namespace MorvaEngine {
+class AssetBundle;
 class WWW;
 }  // namespace MorvaEngine
 
@@ -27,6 +28,8 @@ class WWW;
     X(WWW_get_isDone, "MorvaEngine.WWW::get_isDone()", Bound, int32_t(MorvaEngine::WWW*))                    \
     X(WWW_get_progress, "MorvaEngine.WWW::get_progress()", Bound, float(MorvaEngine::WWW*))                  \
     X(WWW_get_uploadProgress, "MorvaEngine.WWW::get_uploadProgress()", Bound, float(MorvaEngine::WWW*))      \
+    X(WWW_get_assetBundle, "MorvaEngine.WWW::get_assetBundle()", Bound,                                      \
+      MorvaEngine::AssetBundle*(MorvaEngine::WWW*))                                                          \
     /* Caching: the bundle download cache. */                                                               \
     X(Caching_IsVersionCached, "MorvaEngine.Caching::IsVersionCached(System.String,System.Int32)", Bound,    \
       int32_t(System::String*, int32_t))

@@ -119,7 +119,7 @@ const ICallClassEntry kClassTable[] = {
 };
 
 // Single calls of otherwise written classes still waiting for a subsystem.
-constexpr std::array<PendingICall, 28> kPendingCalls{{
+constexpr std::array<PendingICall, 27> kPendingCalls{{
     {"MorvaEngine.Component::get_rigidbody()", "the managed Rigidbody class"},
     {"MorvaEngine.Component::get_rigidbody2D()", "the managed Rigidbody2D class"},
     {"MorvaEngine.Component::get_camera()", "the managed Camera class"},
@@ -147,7 +147,6 @@ constexpr std::array<PendingICall, 28> kPendingCalls{{
     {"MorvaEngine.SystemInfo::get_supportsComputeShaders()", "graphics device capabilities"},
     {"MorvaEngine.SystemInfo::SupportsRenderTextureFormat(MorvaEngine.RenderTextureFormat)", "graphics device capabilities"},
     {"MorvaEngine.WWW::GetTexture(System.Boolean)", "Texture2D and LoadMemoryBufferIntoTexture (textures subsystem)"},
-    {"MorvaEngine.WWW::get_assetBundle()", "the managed AssetBundle class (asset bundles API)"},
 }};
 
 const PendingHelper kPendingHelpers[] = {

@@ -2,11 +2,13 @@
 // UTF-8; a disposed handle raises "WWW class has already been disposed.".
 #include <cstring>
 
+#include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Bundles/BundleCache.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "platform/ios/WWW.h"
@@ -14,6 +16,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/web/WWW.h"
 
 namespace MorvaEngine {
@@ -82,6 +85,12 @@ System::String* WWW_get_error(MorvaEngine::WWW* self) {
     return error != nullptr ? System::String::New(error) : nullptr;
 }
 
+// Null while the request runs, when it failed or when its data is no bundle (each logged).
+MorvaEngine::AssetBundle* WWW_get_assetBundle(MorvaEngine::WWW* self) {
+    ::AssetBundle* bundle = GetAssetBundleFromWWW(*Request(self));
+    return bundle != nullptr ? static_cast<MorvaEngine::AssetBundle*>(GetScriptingWrapper(bundle)) : nullptr;
+}
+
 int32_t WWW_get_isDone(MorvaEngine::WWW* self) { return Request(self)->IsDone() ? 1 : 0; }
 float WWW_get_progress(MorvaEngine::WWW* self) { return Request(self)->GetProgress(); }
 float WWW_get_uploadProgress(MorvaEngine::WWW* self) { return Request(self)->GetUploadProgress(); }
@@ -112,6 +121,7 @@ void RegisterWWWBindings() {
     RegisterICall<ICall::WWW_get_isDone>(&WWW_get_isDone);
     RegisterICall<ICall::WWW_get_progress>(&WWW_get_progress);
     RegisterICall<ICall::WWW_get_uploadProgress>(&WWW_get_uploadProgress);
+    RegisterICall<ICall::WWW_get_assetBundle>(&WWW_get_assetBundle);
     RegisterICall<ICall::Caching_IsVersionCached>(&Caching_IsVersionCached);
 }
 

@@ -310,6 +310,9 @@ TEST_F(WebRequestApiTest, GetDeliversTextHeadersAndBytes) {
                 ::testing::EndsWith("WWW is not ready downloading yet"));
     EXPECT_EQ(slow->get_bytes()->Length(), 0) << "empty before the download finished";
     EXPECT_EQ(slow->get_progress(), 0.0f);
+    g_Logs.clear();
+    EXPECT_EQ(slow->get_assetBundle(), nullptr) << "no bundle while the download runs";
+    EXPECT_TRUE(g_Logs.empty());
     Wait(slow);
     EXPECT_EQ(U(slow->get_text()), "late");
     slow->Dispose();
@@ -327,6 +330,9 @@ TEST_F(WebRequestApiTest, GetDeliversTextHeadersAndBytes) {
     EXPECT_FALSE(headers->ContainsKey(S("STATUS")));
     EXPECT_EQ(www->get_progress(), 1.0f);
     EXPECT_EQ(www->get_uploadProgress(), 1.0f);
+    g_Logs.clear();
+    EXPECT_EQ(www->get_assetBundle(), nullptr);
+    EXPECT_EQ(g_Logs, std::vector<std::string>{"The morva3d file is not a valid asset bundle."});
 
     WWW* utf16 = managed::New<WWW>(Url("/utf16"));
     Wait(utf16);
@@ -370,6 +376,10 @@ TEST_F(WebRequestApiTest, FailuresDisposalAndFinalization) {
     Wait(missing);
     EXPECT_EQ(U(missing->get_error()), "404: not found");
     EXPECT_EQ(U(missing->get_text()), "");
+    g_Logs.clear();
+    EXPECT_EQ(missing->get_assetBundle(), nullptr);
+    EXPECT_EQ(g_Logs, std::vector<std::string>{"You are trying to load data from a www stream which had the "
+                                               "following error when downloading.\n404: not found"});
 
     WWW* slow = managed::New<WWW>(Url("/slow"));
     EXPECT_FALSE(slow->get_isDone());

@@ -17,6 +17,7 @@
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/corlib/StringOps.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Random.h"
 
@@ -218,6 +219,7 @@ String* WWW::get_error() { return ICallCell<ICall::WWW_get_error>::Invoke(this);
 bool WWW::get_isDone() { return ICallCell<ICall::WWW_get_isDone>::Invoke(this) != 0; }
 float WWW::get_progress() { return ICallCell<ICall::WWW_get_progress>::Invoke(this); }
 float WWW::get_uploadProgress() { return ICallCell<ICall::WWW_get_uploadProgress>::Invoke(this); }
+AssetBundle* WWW::get_assetBundle() { return ICallCell<ICall::WWW_get_assetBundle>::Invoke(this); }
 
 StringDictionary* WWW::get_responseHeaders() {
     if (!get_isDone()) RaiseMorvaException("WWW is not finished downloading yet");
@@ -532,6 +534,7 @@ void RegisterWebApiClasses() {
         .Method<&WWW::get_isDone>("get_isDone", kProperty)
         .Method<&WWW::get_progress>("get_progress", kProperty)
         .Method<&WWW::get_uploadProgress>("get_uploadProgress", kProperty)
+        .Method<&WWW::get_assetBundle>("get_assetBundle", kProperty)
         .Method<static_cast<StringDictionary* (*)(String*)>(&WWW::ParseHTTPHeaderString)>("ParseHTTPHeaderString",
                                                                                             kPrivate | MethodAttr::Static);
     ClassBuilder<WWWForm>(engine, "MorvaEngine", "WWWForm")

@@ -34,6 +34,7 @@ using StringArray = managed::Array<System::String*>;
 using StringDictionary = System::Collections::Generic::Dictionary<System::String*, System::String*>;
 using TextEncoding = managed::corlib::Encoding;
 
+class AssetBundle;
 class WWWForm;
 
 class WWW : public System::Object {
@@ -70,6 +71,8 @@ public:
     bool get_isDone();
     float get_progress();
     float get_uploadProgress();
+    // The bundle the download yields; null while it runs or when the data is no bundle.
+    AssetBundle* get_assetBundle();
 
     static System::String* EscapeURL(System::String* s);
     static System::String* EscapeURL(System::String* s, const TextEncoding* e);
