@@ -127,13 +127,9 @@ void CacheAdapter::Set(System::String* key, int32_t expireSeconds, System::Objec
     if (expireSeconds > 0) {
         const int64_t due = int64_t{expireSeconds} * 1000;
         std::shared_ptr<managed::WeakHandle<CacheAdapter>> self = self_;
-        // The id is known only after Start; the callback reads it from the shared slot.
-        auto timer = std::make_shared<uint64_t>(0);
-        const uint64_t id = ExpiryTimers::Start(due, [self, name, timer] {
-            if (CacheAdapter* adapter = self->Get()) adapter->Expire(name, *timer);
+        expireTimers_[name] = ExpiryTimers::Start(due, [self, name](ExpiryTimers::TimerId timer) {
+            if (CacheAdapter* adapter = self->Get()) adapter->Expire(name, timer);
         });
-        *timer = id;  // still under the write lock, which the callback takes before reading it
-        expireTimers_[name] = id;
     }
 }
 

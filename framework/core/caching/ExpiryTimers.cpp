@@ -1,6 +1,7 @@
 #include "framework/core/caching/ExpiryTimers.h"
 
 #include <chrono>
+#include <limits>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -29,12 +30,14 @@ struct TimerQueue {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::map<QueueKey, std::function<void()>> waiting;
+    std::map<QueueKey, std::function<void(ExpiryTimers::TimerId)>> waiting;
     std::unordered_map<ExpiryTimers::TimerId, int64_t> dueById;
     ExpiryTimers::TimerId lastId = 0;
     ExpiryClock* clock = nullptr;
     SteadyClock steady;
     std::function<void()> firingHook;
+    // The due time the thread sleeps until (max: until woken); a timer due later needs no wake-up.
+    int64_t sleepingUntil = std::numeric_limits<int64_t>::min();
     bool running = false;
     bool threadStarted = false;
 
@@ -50,28 +53,33 @@ struct TimerQueue {
         for (;;) {
             if (waiting.empty()) {
                 idle.notify_all();
+                sleepingUntil = std::numeric_limits<int64_t>::max();
                 wake.wait(lock);
+                sleepingUntil = std::numeric_limits<int64_t>::min();
                 continue;
             }
             auto first = waiting.begin();
             const int64_t now = Clock()->NowMilliseconds();
             if (first->first.first > now) {
                 idle.notify_all();
+                sleepingUntil = first->first.first;
                 if (Clock()->IsManual()) {
                     wake.wait(lock);
                 } else {
                     wake.wait_for(lock, std::chrono::milliseconds(first->first.first - now));
                 }
+                sleepingUntil = std::numeric_limits<int64_t>::min();
                 continue;
             }
-            std::function<void()> callback = std::move(first->second);
+            std::function<void(ExpiryTimers::TimerId)> callback = std::move(first->second);
+            const ExpiryTimers::TimerId id = first->first.second;
             dueById.erase(first->first.second);
             waiting.erase(first);
             running = true;
             std::function<void()> hook = firingHook;
             lock.unlock();
             if (hook) hook();
-            System::Exception* error = managed::CatchManaged([&callback] { callback(); });
+            System::Exception* error = managed::CatchManaged([&callback, id] { callback(id); });
             if (error) Logger::Get("Pinwale.ExpiryTimers")->Error(error, nullptr);
             callback = nullptr;  // its captures go before the next wait
             lock.lock();
@@ -97,7 +105,7 @@ void ManualExpiryClock::Advance(int64_t milliseconds) {
 
 namespace ExpiryTimers {
 
-TimerId Start(int64_t dueMilliseconds, std::function<void()> callback) {
+TimerId Start(int64_t dueMilliseconds, std::function<void(TimerId)> callback) {
     TimerQueue& q = Queue();
     std::lock_guard<std::mutex> lock(q.mutex);
     if (!q.threadStarted) {
@@ -106,16 +114,15 @@ TimerId Start(int64_t dueMilliseconds, std::function<void()> callback) {
     }
     const TimerId id = ++q.lastId;
     const int64_t due = q.Clock()->NowMilliseconds() + (dueMilliseconds > 0 ? dueMilliseconds : 0);
-    const bool first = q.waiting.empty() || QueueKey{due, id} < q.waiting.begin()->first;
     q.waiting.emplace(QueueKey{due, id}, std::move(callback));
     q.dueById.emplace(id, due);
-    if (first) q.wake.notify_one();
+    if (due < q.sleepingUntil) q.wake.notify_one();
     return id;
 }
 
 bool Cancel(TimerId id) {
     TimerQueue& q = Queue();
-    std::function<void()> dropped;  // destroyed outside the lock
+    std::function<void(TimerId)> dropped;  // destroyed outside the lock
     std::lock_guard<std::mutex> lock(q.mutex);
     auto it = q.dueById.find(id);
     if (it == q.dueById.end()) return false;

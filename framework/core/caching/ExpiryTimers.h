@@ -32,9 +32,10 @@ private:
 namespace ExpiryTimers {
 using TimerId = uint64_t;
 
-// Runs `callback` once on the timer thread (attached to the managed runtime) `dueMilliseconds` from
-// now. The callback must reach managed objects only through GC handles; what it throws is logged.
-TimerId Start(int64_t dueMilliseconds, std::function<void()> callback);
+// Runs `callback` once, with the timer's id, on the timer thread (attached to the managed runtime)
+// `dueMilliseconds` from now. The callback must reach managed objects only through GC handles; what
+// it throws is logged.
+TimerId Start(int64_t dueMilliseconds, std::function<void(TimerId)> callback);
 // True when the timer was still waiting and now never runs; false when it has run, is running or
 // was unknown. A callback already running is not waited for.
 bool Cancel(TimerId id);
