@@ -41,7 +41,7 @@ morva_library(MorvaIOSPlatform
   PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto)
 morva_tests(MorvaIOSPlatformTests LABEL platform
   DIRS platform/ios
-  LINKS MorvaIOSPlatform PkgConfig::HTTPLIB)
+  LINKS MorvaIOSPlatform PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
 
 # Player loop, settings, bundles, resources (the rest of subsystem 2).
 morva_library(MorvaPlayer

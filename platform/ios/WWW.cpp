@@ -30,6 +30,7 @@ constexpr size_t kMaxDownloadBytes = 0x7fffffff;
 constexpr size_t kMaxHeaderBytes = 256u << 10;
 constexpr long kMaxRedirects = 10;
 
+std::string g_CertificateAuthorities;
 double g_ConnectTimeout = 60.0;
 double g_IdleTimeout = 60.0;
 
@@ -312,6 +313,7 @@ void iPhoneWWW::Start(const WWWHeaders& headers, const void* postData, int postL
     // Certificate and host checks stay on (curl's defaults), stated so no later change drops them.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!g_CertificateAuthorities.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, g_CertificateAuthorities.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(g_ConnectTimeout * 1000.0));
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HeaderCallback);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
@@ -654,6 +656,8 @@ void SetWebRequestTimeouts(double connectSeconds, double idleSeconds) {
     g_ConnectTimeout = connectSeconds;
     g_IdleTimeout = idleSeconds;
 }
+
+void SetWebRequestCertificateAuthorities(const std::string& pemFile) { g_CertificateAuthorities = pemFile; }
 
 size_t GetRunningWebRequestCount() { return WebRequestEngine::Get().GetRunning(); }
 

@@ -110,6 +110,10 @@ void UpdateWebRequests();
 // Timeouts of new requests, in seconds: connecting, and the longest pause without data.
 // Defaults 60 and 60.
 void SetWebRequestTimeouts(double connectSeconds, double idleSeconds);
+// A PEM file of certificate authorities that new requests trust instead of the system's (for
+// servers signed by the application's own authority); empty goes back to the system's. Peer and
+// host verification stay on either way.
+void SetWebRequestCertificateAuthorities(const std::string& pemFile);
 // Number of transfers still attached to the engine (for tests).
 size_t GetRunningWebRequestCount();
 
