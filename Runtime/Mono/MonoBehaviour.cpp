@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Core/Managers/BehaviourManager.h"
@@ -86,6 +87,9 @@ int MatchCoroutineRecord(void* userData, void* record) { return userData == reco
 
 ScriptCollisionConverter s_CollisionConverter = nullptr;
 CoroutineWebRequestWait s_WebRequestWait = nullptr;
+// Guards the hand-over of a coroutine record between the main thread (finishing it) and the
+// finalizer thread (releasing its managed handle).
+std::mutex s_CoroutineReleaseMutex;
 
 }  // namespace
 
@@ -223,7 +227,6 @@ void Coroutine::ContinueAfterOperation(Object* object, void* userData) {
 void Coroutine::Release(void* userData) {
     auto* record = static_cast<Coroutine*>(userData);
     if (--record->refCount > 0) return;
-    record->finished = true;
     if (Coroutine* waiting = record->waiter) {
         record->waiter = nullptr;
         waiting->awaited = nullptr;
@@ -237,7 +240,14 @@ void Coroutine::Release(void* userData) {
     if (record->enumeratorHandle != 0) FreeScriptingGCHandle(record->enumeratorHandle);
     record->enumeratorHandle = 0;
     record->enumerator = nullptr;
-    if (!record->scriptReference) delete record;
+    // Published last: once finished, the managed handle's finalizer may free the record.
+    bool orphaned;
+    {
+        std::lock_guard<std::mutex> lock(s_CoroutineReleaseMutex);
+        record->finished = true;
+        orphaned = !record->scriptReference;
+    }
+    if (orphaned) delete record;
 }
 
 void Coroutine::Stop() {
@@ -252,12 +262,16 @@ void Coroutine::Stop() {
 
 void SetCoroutineWebRequestWait(CoroutineWebRequestWait wait) { s_WebRequestWait = wait; }
 
+// Runs on the finalizer thread: decides under the lock whether the main thread still owns the record.
 void ReleaseCoroutineFromScript(Coroutine* record) {
     if (record == nullptr) return;
-    if (record->finished)
-        delete record;
-    else
-        record->scriptReference = false;
+    bool finished;
+    {
+        std::lock_guard<std::mutex> lock(s_CoroutineReleaseMutex);
+        finished = record->finished;
+        if (!finished) record->scriptReference = false;
+    }
+    if (finished) delete record;
 }
 
 ScriptingObject* NewScriptingCoroutineObject(Coroutine* record) {

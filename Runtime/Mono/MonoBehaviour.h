@@ -56,6 +56,8 @@ class MonoBehaviour : public Behaviour {
     // The managed instance still has its native object (a script may destroy its own behaviour).
     bool IsInstanceAlive() const;
     bool HasAwakeBeenCalled() const { return m_DidAwake; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
+    bool GetUseGUILayout() const { return m_UseGUILayout; }
     bool HasStartBeenCalled() const { return m_DidStart; }
     bool IsBeingDestroyed() const { return m_IsDestroying; }
     const ScriptingMethod* GetMethod(int index) const { return m_Methods ? m_ScriptCache->GetMethod(index) : nullptr; }

@@ -27,6 +27,7 @@ void RegisterICallRaw(ICall id, managed::InternalCallFn fn) {
 void RegisterAllInternalCalls() {
     RegisterApplicationBindings();
     RegisterAssetBindings();
+    RegisterBehaviourBindings();
     RegisterBoundsBindings();
     RegisterComponentBindings();
     RegisterGameObjectBindings();

@@ -8,6 +8,7 @@
 // X(id, signature text, kind, C++ function type)
 //   kind Bound: a real body; kind Empty: the specified body does nothing (still registered).
 
+#include "Runtime/ScriptingBindings/InternalCallListBehaviour.h"
 #include "Runtime/ScriptingBindings/InternalCallListDebug.h"
 #include "Runtime/ScriptingBindings/InternalCallListInput.h"
 #include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
@@ -36,6 +37,7 @@ class Object;
 #define MORVA_INTERNAL_CALLS(X)                                                                              \
     MORVA_INTERNAL_CALLS_GAMEOBJECT(X)                                                                       \
     MORVA_INTERNAL_CALLS_TRANSFORM(X)                                                                        \
+    MORVA_INTERNAL_CALLS_BEHAVIOUR(X)                                                                        \
     MORVA_INTERNAL_CALLS_DEBUG(X)                                                                            \
     MORVA_INTERNAL_CALLS_APPLICATION(X)                                                                      \
     MORVA_INTERNAL_CALLS_ASSETS(X)                                                                           \

@@ -54,7 +54,7 @@ MorvaEngine::Object* Object_InstantiateSingle(MorvaEngine::Object* data, Vector3
 
 void DisableBehavioursOf(Morva::GameObject& gameObject) {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
-        if (Behaviour* behaviour = dynamic_object_cast<Behaviour>(gameObject.GetComponentAtIndex(i)))
+        if (::Behaviour* behaviour = dynamic_object_cast<::Behaviour>(gameObject.GetComponentAtIndex(i)))
             behaviour->SetEnabled(false);
     }
 }
@@ -69,7 +69,7 @@ void DestroyObjectFromScript(int32_t instanceID, float t) {
     ::Object* object = FindObjectFromInstanceIDUnlocked(instanceID);
     if (object == nullptr) return;
     if (t <= 0.0f) {
-        if (Behaviour* behaviour = dynamic_object_cast<Behaviour>(object)) {
+        if (::Behaviour* behaviour = dynamic_object_cast<::Behaviour>(object)) {
             behaviour->SetEnabled(false);
         } else if (Morva::GameObject* gameObject = dynamic_object_cast<Morva::GameObject>(object)) {
             DisableBehavioursOf(*gameObject);

@@ -9,6 +9,7 @@ void RegisterAllInternalCalls();
 // Per class family; RegisterAllInternalCalls calls them all.
 void RegisterApplicationBindings();
 void RegisterAssetBindings();
+void RegisterBehaviourBindings();
 void RegisterBoundsBindings();
 void RegisterComponentBindings();
 void RegisterGameObjectBindings();

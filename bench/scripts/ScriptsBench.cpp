@@ -18,6 +18,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/Registration.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/behaviours/Behaviour.h"
 
@@ -53,6 +54,7 @@ void EnsureBridge() {
     GameObject::InitializeMessageIdentifiers();
     GameObject::InitializeMessageHandlers();
     ScriptingRegistrations registrations{};
+    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
     registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
     registrations.registerGameClasses = &RegisterGameClasses;
     StartScriptingRuntime(registrations);

@@ -1,22 +1,202 @@
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/Enumerator.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/Invoke.h"
 #include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
+#include "platform/managed/Type.h"
+#include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/behaviours/AttributeHelperEngine.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/behaviours/ScriptableObject.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
+#include "scripting-api/logging/Debug.h"
 
 namespace MorvaEngine {
+
+// --- Behaviour ---
+
+bool Behaviour::get_enabled() { return ICallCell<ICall::Behaviour_get_enabled>::Invoke(this) != 0; }
+void Behaviour::set_enabled(bool value) { ICallCell<ICall::Behaviour_set_enabled>::Invoke(this, int32_t(value)); }
+bool Behaviour::get_isActiveAndEnabled() {
+    return ICallCell<ICall::Behaviour_get_isActiveAndEnabled>::Invoke(this) != 0;
+}
+
+// --- MonoBehaviour ---
+
+void MonoBehaviour::Ctor() { ICallCell<ICall::MonoBehaviour_ctor>::Invoke(this); }
+
+void MonoBehaviour::Invoke(System::String* methodName, float time) {
+    ICallCell<ICall::MonoBehaviour_Invoke>::Invoke(this, methodName, time);
+}
+void MonoBehaviour::InvokeRepeating(System::String* methodName, float time, float repeatRate) {
+    ICallCell<ICall::MonoBehaviour_InvokeRepeating>::Invoke(this, methodName, time, repeatRate);
+}
+void MonoBehaviour::CancelInvoke() { Internal_CancelInvokeAll(); }
+void MonoBehaviour::Internal_CancelInvokeAll() {
+    ICallCell<ICall::MonoBehaviour_Internal_CancelInvokeAll>::Invoke(this);
+}
+void MonoBehaviour::CancelInvoke(System::String* methodName) {
+    ICallCell<ICall::MonoBehaviour_CancelInvoke>::Invoke(this, methodName);
+}
+
+Coroutine* MonoBehaviour::StartCoroutine_Auto(System::Collections::IEnumerator* routine) {
+    return ICallCell<ICall::MonoBehaviour_StartCoroutine_Auto>::Invoke(this, routine);
+}
+Coroutine* MonoBehaviour::StartCoroutine(System::String* methodName, System::Object* value) {
+    return ICallCell<ICall::MonoBehaviour_StartCoroutine>::Invoke(this, methodName, value);
+}
+void MonoBehaviour::StopCoroutine(System::String* methodName) {
+    ICallCell<ICall::MonoBehaviour_StopCoroutine>::Invoke(this, methodName);
+}
+void MonoBehaviour::StopCoroutineViaEnumerator_Auto(System::Collections::IEnumerator* routine) {
+    ICallCell<ICall::MonoBehaviour_StopCoroutineViaEnumerator_Auto>::Invoke(this, routine);
+}
+void MonoBehaviour::StopCoroutine_Auto(Coroutine* routine) {
+    ICallCell<ICall::MonoBehaviour_StopCoroutine_Auto>::Invoke(this, routine);
+}
+void MonoBehaviour::StopAllCoroutines() { ICallCell<ICall::MonoBehaviour_StopAllCoroutines>::Invoke(this); }
+void MonoBehaviour::set_useGUILayout(bool value) {
+    ICallCell<ICall::MonoBehaviour_set_useGUILayout>::Invoke(this, int32_t(value));
+}
+void MonoBehaviour::print(System::Object* message) { Debug::Log(message); }
+
+// --- ScriptableObject ---
+
+ScriptableObject* ScriptableObject::CreateInstance(System::String* className) {
+    return ICallCell<ICall::ScriptableObject_CreateInstance>::Invoke(className);
+}
+ScriptableObject* ScriptableObject::CreateInstance(System::Type* type) { return CreateInstanceFromType(type); }
+ScriptableObject* ScriptableObject::CreateInstanceFromType(System::Type* type) {
+    return ICallCell<ICall::ScriptableObject_CreateInstanceFromType>::Invoke(type);
+}
+void ScriptableObject::Internal_CreateScriptableObject(ScriptableObject* self) {
+    ICallCell<ICall::ScriptableObject_Internal_CreateScriptableObject>::Invoke(self);
+}
+System::Type* ScriptableObject::TypeOfClassForCreate(managed::Class* klass) { return managed::TypeOfClass(klass); }
+
+// --- Coroutines ---
+
+void Coroutine::ReleaseCoroutine() { ICallCell<ICall::Coroutine_ReleaseCoroutine>::Invoke(this); }
+void Coroutine::Finalize() { ReleaseCoroutine(); }
+
+namespace {
+
+constexpr int32_t kBindingInstance = 308;  // InvokeMethod | Public | NonPublic | Instance
+constexpr int32_t kBindingStatic = 312;    // InvokeMethod | Public | NonPublic | Static
+
+// Type.InvokeMember under the default binder: the method of that name taking the given arguments,
+// a boxed argument unboxed for a value parameter; an argument that fits no parameter is no match.
+System::Object* InvokeMemberByName(managed::Class* klass, System::Object* target, System::String* name,
+                                   System::Object* variable, int32_t bindingFlags) {
+    const std::string methodName = managed::ToUTF8(name);
+    const int count = variable != nullptr ? 1 : 0;
+    const uint32_t filter =
+        bindingFlags == kBindingStatic ? managed::MethodFilter::SkipInstance : managed::MethodFilter::SkipStatic;
+    const managed::Method* method = managed::FindMethod(klass, methodName, count, filter);
+    managed::ArgumentList args;
+    if (method != nullptr && variable != nullptr) {
+        managed::Class* parameter = method->GetParamType(0);
+        if (parameter != nullptr && parameter->IsValueType()) {
+            if (variable->GetClass() == parameter)
+                args.AddStruct(managed::UnboxAddress(variable));
+            else
+                method = nullptr;
+        } else if (parameter == nullptr || managed::IsInstanceOfClass(variable, parameter)) {
+            args.AddObject(variable);
+        } else {
+            method = nullptr;
+        }
+    }
+    if (method == nullptr)
+        managed::ThrowNew<System::MissingMethodException>("Method not found: '%s.%s'.", klass->GetFullName().c_str(),
+                                                          methodName.c_str());
+    System::Exception* thrown = nullptr;
+    System::Object* result = managed::Invoke(method, target, args, &thrown);
+    if (thrown != nullptr) managed::Throw(thrown);
+    return result;
+}
+
+}  // namespace
+
+System::Object* SetupCoroutine::InvokeMember(System::Object* behaviour, System::String* name,
+                                             System::Object* variable) {
+    if (behaviour == nullptr)
+        managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    return InvokeMemberByName(behaviour->GetClass(), behaviour, name, variable, kBindingInstance);
+}
+
+System::Object* SetupCoroutine::InvokeStatic(System::Type* klass, System::String* name, System::Object* variable) {
+    managed::Class* type = klass != nullptr ? managed::ClassFromTypeObject(klass) : nullptr;
+    if (type == nullptr)
+        managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    return InvokeMemberByName(type, nullptr, name, variable, kBindingStatic);
+}
 
 void RegisterBehaviourApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    ClassBuilder<Behaviour, Component>(engine, "MorvaEngine", "Behaviour");
-    ClassBuilder<MonoBehaviour, Behaviour>(engine, "MorvaEngine", "MonoBehaviour");
-    ClassBuilder<ScriptableObject, Object>(engine, "MorvaEngine", "ScriptableObject");
+    constexpr uint32_t kPublic = MethodAttr::Public;
+    constexpr uint32_t kPrivate = MethodAttr::Private;
+    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    using IEnumerator = System::Collections::IEnumerator;
+    ClassBuilder<Behaviour, Component>(engine, "MorvaEngine", "Behaviour")
+        .Property<&Behaviour::get_enabled, &Behaviour::set_enabled>("enabled")
+        .Property<&Behaviour::get_isActiveAndEnabled>("isActiveAndEnabled");
+    ClassBuilder<MonoBehaviour, Behaviour>(engine, "MorvaEngine", "MonoBehaviour")
+        .Method<&MonoBehaviour::Ctor>(".ctor", kCtor)
+        .Method<&MonoBehaviour::Invoke>("Invoke", kPublic)
+        .Method<&MonoBehaviour::InvokeRepeating>("InvokeRepeating", kPublic)
+        .Method<static_cast<void (MonoBehaviour::*)()>(&MonoBehaviour::CancelInvoke)>("CancelInvoke", kPublic)
+        .Method<static_cast<void (MonoBehaviour::*)(System::String*)>(&MonoBehaviour::CancelInvoke)>("CancelInvoke",
+                                                                                                     kPublic)
+        .Method<&MonoBehaviour::Internal_CancelInvokeAll>("Internal_CancelInvokeAll", kPrivate)
+        .Method<static_cast<Coroutine* (MonoBehaviour::*)(IEnumerator*)>(&MonoBehaviour::StartCoroutine)>(
+            "StartCoroutine", kPublic)
+        .Method<static_cast<Coroutine* (MonoBehaviour::*)(System::String*, System::Object*)>(
+            &MonoBehaviour::StartCoroutine)>("StartCoroutine", kPublic)
+        .Method<static_cast<Coroutine* (MonoBehaviour::*)(System::String*)>(&MonoBehaviour::StartCoroutine)>(
+            "StartCoroutine", kPublic)
+        .Method<&MonoBehaviour::StartCoroutine_Auto>("StartCoroutine_Auto", kPublic)
+        .Method<static_cast<void (MonoBehaviour::*)(System::String*)>(&MonoBehaviour::StopCoroutine)>("StopCoroutine",
+                                                                                                      kPublic)
+        .Method<static_cast<void (MonoBehaviour::*)(IEnumerator*)>(&MonoBehaviour::StopCoroutine)>("StopCoroutine",
+                                                                                                   kPublic)
+        .Method<static_cast<void (MonoBehaviour::*)(Coroutine*)>(&MonoBehaviour::StopCoroutine)>("StopCoroutine",
+                                                                                                 kPublic)
+        .Method<&MonoBehaviour::StopCoroutineViaEnumerator_Auto>("StopCoroutineViaEnumerator_Auto", kPrivate)
+        .Method<&MonoBehaviour::StopCoroutine_Auto>("StopCoroutine_Auto", kPrivate)
+        .Method<&MonoBehaviour::StopAllCoroutines>("StopAllCoroutines", kPublic)
+        .Method<&MonoBehaviour::set_useGUILayout>("set_useGUILayout", kPublic | MethodAttr::SpecialName)
+        .Method<&MonoBehaviour::print>("print", kStatic);
+    ClassBuilder<ScriptableObject, Object>(engine, "MorvaEngine", "ScriptableObject")
+        .Method<&ScriptableObject::Ctor>(".ctor", kCtor)
+        .Method<static_cast<ScriptableObject* (*)(System::String*)>(&ScriptableObject::CreateInstance)>(
+            "CreateInstance", kStatic)
+        .Method<static_cast<ScriptableObject* (*)(System::Type*)>(&ScriptableObject::CreateInstance)>("CreateInstance",
+                                                                                                      kStatic)
+        .Method<&ScriptableObject::CreateInstanceFromType>("CreateInstanceFromType",
+                                                           MethodAttr::Private | MethodAttr::Static)
+        .Method<&ScriptableObject::Internal_CreateScriptableObject>("Internal_CreateScriptableObject",
+                                                                    MethodAttr::Private | MethodAttr::Static);
     ClassBuilder<YieldInstruction, System::Object>(engine, "MorvaEngine", "YieldInstruction");
-    ClassBuilder<WaitForSeconds, YieldInstruction>(engine, "MorvaEngine", "WaitForSeconds")
-        .Field<&WaitForSeconds::m_Seconds>("m_Seconds");
-    ClassBuilder<WaitForFixedUpdate, YieldInstruction>(engine, "MorvaEngine", "WaitForFixedUpdate");
-    ClassBuilder<WaitForEndOfFrame, YieldInstruction>(engine, "MorvaEngine", "WaitForEndOfFrame");
-    ClassBuilder<Coroutine, YieldInstruction>(engine, "MorvaEngine", "Coroutine").Field<&Coroutine::m_Ptr>("m_Ptr");
+    ClassBuilder<WaitForSeconds, YieldInstruction>(engine, "MorvaEngine", "WaitForSeconds",
+                                                   TypeAttr::Public | TypeAttr::Sealed)
+        .Field<&WaitForSeconds::m_Seconds>("m_Seconds", FieldAttr::Assembly)
+        .Method<&WaitForSeconds::Ctor>(".ctor", kCtor);
+    ClassBuilder<WaitForFixedUpdate, YieldInstruction>(engine, "MorvaEngine", "WaitForFixedUpdate",
+                                                       TypeAttr::Public | TypeAttr::Sealed);
+    ClassBuilder<WaitForEndOfFrame, YieldInstruction>(engine, "MorvaEngine", "WaitForEndOfFrame",
+                                                      TypeAttr::Public | TypeAttr::Sealed);
+    ClassBuilder<Coroutine, YieldInstruction>(engine, "MorvaEngine", "Coroutine", TypeAttr::Public | TypeAttr::Sealed)
+        .Field<&Coroutine::m_Ptr>("m_Ptr", FieldAttr::Assembly)
+        .Method<&Coroutine::ReleaseCoroutine>("ReleaseCoroutine", kPrivate);
+    ClassBuilder<SetupCoroutine>(engine, "MorvaEngine", "SetupCoroutine")
+        .Method<&SetupCoroutine::InvokeMember>("InvokeMember", kStatic)
+        .Method<&SetupCoroutine::InvokeStatic>("InvokeStatic", kStatic);
+    RegisterAttributeHelperEngineClass();
 }
 
 }  // namespace MorvaEngine

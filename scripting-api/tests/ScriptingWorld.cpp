@@ -42,6 +42,8 @@ void EnsureScriptingWorld() {
     RegisterTextAssetClass();
     InitializeClassRegistry();
     InitializeClasses();
+    Morva::GameObject::InitializeMessageIdentifiers();
+    Morva::GameObject::InitializeMessageHandlers();
 
     ScriptingRegistrations registrations{};
     registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;

@@ -13,6 +13,7 @@
 #include "platform/managed/Registration.h"
 #include "platform/managed/Type.h"
 #include "platform/managed/String.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "scripting-api/ScriptingApi.h"
 
 using Morva::GameObject;
@@ -25,34 +26,6 @@ CapturedReports* s_Capture = nullptr;
 void WriteException(const char* message, const char* stackTrace, const char*, int, const char*, int, uint32_t mode,
                     int instanceID) {
     LoggedExceptions().push_back({message, stackTrace, mode, instanceID});
-}
-
-// Script classes named "Needy..." require a GameObject; those named "Single..." allow one instance.
-class AttributeHelperEngine : public System::Object {
-public:
-    static managed::Array<System::Type*>* GetRequiredComponents(System::Type* type) {
-        managed::Class* klass = managed::ClassFromTypeObject(type);
-        if (klass == nullptr || GetScriptingClassName(klass).rfind("Needy", 0) != 0) return nullptr;
-        auto* types = managed::Array<System::Type*>::New(1);
-        (*types)[0] = static_cast<System::Type*>(FindScriptingClass("", "MorvaEngine", "GameObject")->GetTypeObject());
-        return types;
-    }
-    static System::Type* GetParentTypeDisallowingMultipleInclusion(System::Type* type) {
-        managed::Class* klass = managed::ClassFromTypeObject(type);
-        if (klass == nullptr || GetScriptingClassName(klass).rfind("Single", 0) != 0) return nullptr;
-        return type;
-    }
-};
-
-void RegisterStandInEngineClasses() {
-    using namespace managed;
-    MorvaEngine::RegisterScriptingApiClasses();
-    Image* engine = GetEngineImage();
-    ClassBuilder<AttributeHelperEngine, System::Object>(engine, "MorvaEngine", "AttributeHelperEngine")
-        .Method<&AttributeHelperEngine::GetRequiredComponents>("GetRequiredComponents",
-                                                               MethodAttr::Public | MethodAttr::Static)
-        .Method<&AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion>(
-            "GetParentTypeDisallowingMultipleInclusion", MethodAttr::Public | MethodAttr::Static);
 }
 
 }  // namespace
@@ -104,7 +77,8 @@ void EnsureBridge() {
     GameObject::InitializeMessageHandlers();
 
     ScriptingRegistrations registrations{};
-    registrations.registerEngineClasses = &RegisterStandInEngineClasses;
+    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
+    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
     StartScriptingRuntime(registrations);
     SetScriptingExceptionLogWriter(&WriteException);
 

@@ -30,6 +30,7 @@
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/attributes/ScriptAttributes.h"
 
 using namespace bridgetest;
 using Morva::GameObject;
@@ -208,8 +209,10 @@ void RegisterPlayClasses() {
         .Method<&Receiver::Update>("Update")
         .Method<&Receiver::Awake>("Awake")
         .Method<&Receiver::OnTransformParentChanged>("OnTransformParentChanged");
-    ClassBuilder<NeedyScript, MorvaEngine::MonoBehaviour>(game, "Play", "NeedyScript");
-    ClassBuilder<SingleScript, MorvaEngine::MonoBehaviour>(game, "Play", "SingleScript");
+    ClassBuilder<NeedyScript, MorvaEngine::MonoBehaviour>(game, "Play", "NeedyScript")
+        .Attribute<MorvaEngine::RequireComponent>("MorvaEngine.GameObject");
+    ClassBuilder<SingleScript, MorvaEngine::MonoBehaviour>(game, "Play", "SingleScript")
+        .Attribute<MorvaEngine::DisallowMultipleComponent>();
     ClassBuilder<Preferences, MorvaEngine::ScriptableObject>(game, "Play", "Preferences")
         .Method<&Preferences::Awake>("Awake")
         .Method<&Preferences::OnEnable>("OnEnable")

@@ -120,9 +120,11 @@ TEST_F(InternalCallFrameTest, EmptyBodiesAreMarkedAndGizmosColourReadsWhite) {
     for (int32_t i = 0; i < kICallCount; ++i) {
         if (kICallKinds[i] != ICallKind::Empty) continue;
         ++empty;
+        // Gizmos draw nothing in the player; the script component's constructor has nothing to do.
+        if (std::string_view(kICallSignatures[i]) == "MorvaEngine.MonoBehaviour::.ctor()") continue;
         EXPECT_EQ(ClassOf(kICallSignatures[i]), "MorvaEngine.Gizmos") << kICallSignatures[i];
     }
-    EXPECT_EQ(empty, 8);
+    EXPECT_EQ(empty, 9);
     Gizmos::set_color(Color{1.0f, 0.0f, 0.0f, 1.0f});
     Color c = Gizmos::get_color();
     EXPECT_EQ(c.r, 1.0f);
