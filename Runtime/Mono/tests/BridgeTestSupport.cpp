@@ -82,11 +82,11 @@ void EnsureBridge() {
     StartScriptingRuntime(registrations);
     SetScriptingExceptionLogWriter(&WriteException);
 
-    CapturedReports quiet;  // the stand-in API lacks most common classes; their reports are expected
+    CapturedReports quiet;  // the API lacks some common classes; their reports are expected
     MonoManager* manager = CreateObject<MonoManager>();
     manager->GetAssemblyNames() = {"MorvaEngine.dll", "", "Assembly-CSharp.dll"};
     manager->AwakeAfterLoad(0);
-    SetLogMessageCallback(nullptr);  // no stack-trace helper in the stand-in API
+    SetLogMessageCallback(nullptr);  // log entries here carry no managed stack trace
 }
 
 MonoManager& Manager() { return GetMonoManager(); }

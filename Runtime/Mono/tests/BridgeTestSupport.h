@@ -1,6 +1,6 @@
 #pragma once
 // The bridge's test world: the object model with the scripting manager and text assets, the managed
-// engine API's classes in "MorvaEngine.dll" (with stand-ins for the few it lacks), a game script
+// engine API's classes in "MorvaEngine.dll" with its internal calls, a game script
 // image, and the bridge started and awakened once per process.
 
 #include <string>
