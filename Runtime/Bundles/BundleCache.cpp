@@ -344,6 +344,7 @@ BundleCacheRegistry& GetBundleCacheRegistry() {
 
 bool IsVersionCached(const std::string& url, int version) {
     BundleCacheFolder* folder = GetBundleCacheRegistry().GetFolder();
+    if (folder == nullptr) return false;  // no cache folder could be set up: nothing is cached
     const std::string path = folder->GetPath(MakeBundleCacheFolderName(url, version), false);
     if (path.empty() || !DirectoryExists(path)) return false;
     std::vector<std::string> names;

@@ -73,6 +73,8 @@ void WWWCached::StartCacheLoad() {
     if (!QueuePreloadOperation(m_CacheLoad)) {
         m_Error = "The bundle cache cannot be read: no preload queue is running";
         m_Done = true;
+        // Never queued, it would never finish: Cancel and ExtractAssetBundle must not wait for it.
+        ReleaseCacheLoad();
     }
 }
 

@@ -1,12 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Runtime/Bundles/AsyncOperation.h"
+#include "Runtime/Bundles/BundleCache.h"
+#include "Runtime/Core/Utilities/ApplicationFolders.h"
+#include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "Runtime/ScriptingBindings/RandomBindings.h"
@@ -250,6 +255,27 @@ TEST_F(WebApiTest, CharsetChoice) {
             EXPECT_TRUE(g_Logs.empty()) << c.contentType;
         }
     }
+}
+
+// --- Cached bundle downloads ---
+
+TEST_F(WebApiTest, CachedDownloadsOnlyGiveTheirBundle) {
+    char pattern[] = "/tmp/morva-www-cache-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    SetUserCachesPath(pattern);
+    EXPECT_FALSE(Caching::IsVersionCached(S("http://127.0.0.1:1/packs/a.morva3d"), 1));
+    // Without a preload queue the cache cannot be read and the download ends with that error.
+    SetPreloadQueueFunction(nullptr);
+    WWW* cached = WWW::LoadFromCacheOrDownload(S("http://127.0.0.1:1/packs/a.morva3d?token=x"), 1);
+    EXPECT_TRUE(cached->get_isDone());
+    EXPECT_NE(cached->get_error(), nullptr);
+    g_Logs.clear();
+    EXPECT_EQ(cached->get_bytes(), nullptr);
+    EXPECT_EQ(g_Logs, std::vector<std::string>{"WWWCached data can only be accessed using the assetBundle property!"});
+    EXPECT_EQ(cached->get_assetBundle(), nullptr);
+    cached->Dispose();
+    if (BundleCacheFolder* folder = GetBundleCacheRegistry().GetFolder()) folder->WaitForScan();
+    DeleteFileOrDirectory(pattern);
 }
 
 // --- The request's lifecycle against a loopback server ---
