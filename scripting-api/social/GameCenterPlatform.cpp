@@ -32,6 +32,14 @@ void SafeSetUserImage(Array<IUserProfile*>* array, MorvaEngine::Object* texture,
     if (auto* profile = dynamic_cast<Impl::UserProfile*>(array->Get()[number])) profile->SetImage(texture);
 }
 
+// The static initializer's list; made again when an image's statics were reset.
+managed::List<GcLeaderboard*>* Boards() {
+    if (GameCenterPlatform::m_GcBoards.Get() == nullptr) {
+        GameCenterPlatform::m_GcBoards = managed::New<managed::List<GcLeaderboard*>>();
+    }
+    return GameCenterPlatform::m_GcBoards.Get();
+}
+
 void Answer(BoolCallback* callback, bool value) {
     if (callback != nullptr) callback->Invoke(value);
 }
@@ -220,7 +228,7 @@ void GameCenterPlatform::LoadScores(ILeaderboard* board, BoolCallback* callback)
     s_LeaderboardCallback = callback;
     auto* generic = dynamic_cast<Impl::Leaderboard*>(board);
     auto* gcBoard = managed::New<GcLeaderboard>(generic);
-    m_GcBoards->Add(gcBoard);
+    Boards()->Add(gcBoard);
     // A board of another class has no user filter and reads through the interface.
     Array<System::String*>* filter = generic != nullptr ? generic->GetUserFilter() : nullptr;
     if (filter == nullptr || filter->Length() == 0) {
@@ -235,7 +243,7 @@ void GameCenterPlatform::LoadScores(ILeaderboard* board, BoolCallback* callback)
 bool GameCenterPlatform::GetLoading(ILeaderboard* board) {
     if (!VerifyAuthentication()) return false;
     auto* generic = dynamic_cast<Impl::Leaderboard*>(board);
-    managed::List<GcLeaderboard*>* boards = m_GcBoards.Get();
+    managed::List<GcLeaderboard*>* boards = Boards();
     for (int32_t i = 0; i < boards->get_Count(); ++i) {
         GcLeaderboard* gcBoard = boards->get_Item(i);
         if (gcBoard->Contains(generic)) return gcBoard->Loading();
