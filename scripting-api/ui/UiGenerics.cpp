@@ -4,8 +4,10 @@
 
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/ui/EventSystemHandler.h"
 #include "scripting-api/ui/IndexedSet.h"
 #include "scripting-api/ui/ObjectPool.h"
+#include "scripting-api/ui/TweenRunner.h"
 
 namespace MorvaEngine::UI {
 namespace {
@@ -17,6 +19,8 @@ void RegisterOnce() {
     Image* image = GetEngineImage();
     g_objectPool = RegisterGenericDefinition(image, "MorvaEngine.UI", "ObjectPool`1", 1);
     g_indexedSet = RegisterGenericDefinition(image, "MorvaEngine.UI.Collections", "IndexedSet`1", 1);
+    CoroutineTween::detail::RegisterTweenRunnerClasses();
+    EventSystems::RegisterEventSystemHandlerClasses();
 }
 
 managed::Class* Checked(managed::Class* definition) {
