@@ -195,8 +195,10 @@ void Coroutine::HandleYieldValue(ScriptingObject* value) {
                 operation->SetCoroutineCallback(&ContinueAfterOperation, owner, this, &Release);
                 return;
             }
-            LogStringObject("Another coroutine is already waiting for this operation: this one continues next frame.",
-                            ownerID);
+            LogStringObject(
+                "This asynchronous operation is already being yielded from another coroutine. An asynchronous "
+                "operation can only be yielded once.",
+                ownerID);
         }
     }
     if (s_WebRequestWait != nullptr && IsOrDerives(klass, Common("WWW"))) {

@@ -598,6 +598,31 @@ TEST_F(AsyncYieldTest, AFinishedOperationContinuesNextFrame) {
     operation->Release();
 }
 
+// An operation that another coroutine already waits for: the second is told so and continues next
+// frame; the first still wakes on completion.
+TEST_F(AsyncYieldTest, AnOperationYieldedTwiceContinuesTheSecondNextFrame) {
+    CapturedReports reports;
+    ::MonoBehaviour* behaviour = Add(MakeObject("loader"), "Routines");
+    GatedOperation* operation = new GatedOperation();
+    PreloadQueueInstance().AddToQueue(operation);
+    ScriptingObject* handle = Handle(operation);
+    ASSERT_NE(behaviour->StartCoroutineByName("WaitForOperation", handle), nullptr);
+    ASSERT_NE(behaviour->StartCoroutineByName("WaitForOperation", handle), nullptr);
+    EXPECT_EQ(reports.Count("This asynchronous operation is already being yielded from another coroutine. An "
+                            "asynchronous operation can only be yielded once."),
+              1u);
+    Frame();
+    EXPECT_EQ(Take(), (Texts{"before@setup", "before@setup", "after@f1:update"}));
+    PreloadQueueInstance().UpdatePreloading();
+    operation->gate = true;
+    WaitUntilDone(operation);
+    Play::Phase() = "integrate";
+    PreloadQueueInstance().UpdatePreloading();
+    EXPECT_EQ(Take(), Texts{"after@integrate"});
+    EXPECT_EQ(behaviour->GetCoroutineCount(), 0u);
+    operation->Release();
+}
+
 // A stopped coroutine or a destroyed owner is not resumed, and its record is released.
 TEST_F(AsyncYieldTest, AStoppedWaiterIsNotResumed) {
     CapturedReports reports;
