@@ -137,6 +137,11 @@ TEST_F(WWWTest, PostSendsBodyAndHeadersAndAnEmptyBodyBecomesGet) {
     Request post = Post(server_.Url("/echo"), "a=1&b=2", {{"X-Custom", "v"}, {"X-Morva-Version", "mine"}});
     Request empty = Post(server_.Url("/echo"), "");
     Request none = Get(server_.Url("/echo?q=1"));
+    std::string upper = server_.Url("/echo");
+    upper.replace(0, 4, "HTTP");
+    Request upperScheme = Get(upper);
+    ASSERT_TRUE(Wait(*upperScheme));
+    EXPECT_EQ(Body(*upperScheme), "GET|||||/echo") << "the version header goes with a lower-case scheme only";
     ASSERT_TRUE(Wait(*post));
     ASSERT_TRUE(Wait(*empty));
     ASSERT_TRUE(Wait(*none));
