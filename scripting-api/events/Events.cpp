@@ -31,8 +31,8 @@ bool IsNullOrEmpty(System::String* s) { return s == nullptr || s->Length() == 0;
 
 [[noreturn]] void ThrowNotBindable(const Method* method, const char* why) {
     managed::ThrowNew<System::ArgumentException>("Cannot bind a listener to %s::%s: %s",
-                                                 method->GetClass()->GetFullName().c_str(),
-                                                 method->GetName().c_str(), why);
+                                                 method->GetClass()->GetFullName().c_str(), method->GetName().c_str(),
+                                                 why);
 }
 
 // A delegate made from a member function keeps the member pointer as its identity; one made from
@@ -110,9 +110,9 @@ bool BaseInvokableCall::AllowInvoke(System::Delegate* d) {
 void BaseInvokableCall::ThrowOnInvalidArg(System::Object* arg, Class* expected) {
     if (arg == nullptr || expected == nullptr) return;
     if (expected == managed::ClassOf<System::Object>() || arg->GetClass()->IsSubclassOf(expected)) return;
-    managed::ThrowNew<System::ArgumentException>(
-        "Passed argument 'args[0]' is of the wrong type. Type:%s Expected:%s",
-        arg->GetClass()->GetFullName().c_str(), expected->GetFullName().c_str());
+    managed::ThrowNew<System::ArgumentException>("Passed argument 'args[0]' is of the wrong type. Type:%s Expected:%s",
+                                                 arg->GetClass()->GetFullName().c_str(),
+                                                 expected->GetFullName().c_str());
 }
 
 bool BaseInvokableCall::DelegateMatches(System::Delegate* d, System::Object* targetObj, System::Delegate* method) {
@@ -195,7 +195,8 @@ InvokableCallList::InvokableCallList()
       m_ExecutingCalls(managed::New<managed::List<BaseInvokableCall*>>()) {}
 
 void InvokableCallList::RemoveListener(System::Object* targetObj, System::Delegate* method) {
-    m_RuntimeCalls->RemoveAll([&](BaseInvokableCall* call) { return call != nullptr && call->Find(targetObj, method); });
+    m_RuntimeCalls->RemoveAll(
+        [&](BaseInvokableCall* call) { return call != nullptr && call->Find(targetObj, method); });
 }
 
 void InvokableCallList::Invoke(managed::Array<System::Object*>* parameters) {
@@ -418,7 +419,8 @@ void RegisterOnce() {
 
     // Delegates.
     Class* multicast = ClassOf<System::MulticastDelegate>();
-    ClassBuilder<MorvaAction<>, System::MulticastDelegate>(image, ns, "MorvaAction", TypeAttr::Public | TypeAttr::Sealed);
+    ClassBuilder<MorvaAction<>, System::MulticastDelegate>(image, ns, "MorvaAction",
+                                                           TypeAttr::Public | TypeAttr::Sealed);
     auto& defs = g_definitions;
     const int action = static_cast<int>(detail::GenericKind::Action);
     const int call = static_cast<int>(detail::GenericKind::InvokableCall);

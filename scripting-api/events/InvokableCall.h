@@ -13,7 +13,7 @@
 namespace MorvaEngine::Events {
 
 class BaseInvokableCall : public System::Object {
-public:
+  public:
     virtual void Invoke(managed::Array<System::Object*>* args) = 0;
     // True when the call's delegate targets targetObj and calls the method that `method` names
     // (a delegate stands for the method: C++ members have no method objects of their own).
@@ -27,7 +27,7 @@ public:
     }
     static void ThrowOnInvalidArg(System::Object* arg, managed::Class* expected);
 
-protected:
+  protected:
     BaseInvokableCall() = default;
     // ArgumentNullException for a null target ("target") or method ("function").
     BaseInvokableCall(System::Object* target, const managed::Method* function);
@@ -68,7 +68,7 @@ System::Object* BoxArg(const T& value) {
 
 template <class... T>
 class InvokableCall : public BaseInvokableCall {
-public:
+  public:
     static constexpr int kArity = static_cast<int>(sizeof...(T));
 
     MorvaAction<T...>* Delegate = nullptr;
@@ -93,14 +93,14 @@ public:
         return DelegateMatches(Delegate, targetObj, method);
     }
 
-protected:
+  protected:
     // Binds to a method over explicit parameter classes (an Object argument closed at run time).
     InvokableCall(System::Object* target, const managed::Method* theFunction, managed::Class* const* params)
         : BaseInvokableCall(target, theFunction) {
         Delegate = detail::BindListener<MorvaAction<T...>>(target, theFunction, params, kArity);
     }
 
-private:
+  private:
     template <size_t... I>
     void InvokeWith(managed::Array<System::Object*>* args, std::index_sequence<I...>) {
         if (args == nullptr || args->Length() != kArity) {
@@ -116,7 +116,7 @@ private:
 // A listener with a fixed argument: whatever the event passes, it receives m_Arg1[0].
 template <class T>
 class CachedInvokableCall : public InvokableCall<T> {
-public:
+  public:
     managed::Array<System::Object*>* m_Arg1 = nullptr;
 
     CachedInvokableCall() = default;
@@ -128,8 +128,7 @@ public:
     // An engine-object argument whose declared class is known only at run time (the method's
     // parameter class): the method is bound over that class.
     CachedInvokableCall(System::Object* target, const managed::Method* theFunction, T argument,
-                        managed::Class* argumentClass)
-        requires std::is_pointer_v<T>
+                        managed::Class* argumentClass) requires std::is_pointer_v<T>
         : InvokableCall<T>(target, theFunction, &argumentClass) {
         m_Arg1 = managed::Array<System::Object*>::New(1);
         m_Arg1->Get()[0] = argument;

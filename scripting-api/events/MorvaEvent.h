@@ -13,7 +13,7 @@
 namespace MorvaEngine::Events {
 
 class InvokableCallList : public System::Object {
-public:
+  public:
     InvokableCallList();
 
     void AddPersistentInvokableCall(BaseInvokableCall* call) { m_PersistentCalls->Add(call); }
@@ -32,7 +32,7 @@ public:
 };
 
 class MorvaEventBase : public System::Object {
-public:
+  public:
     MorvaEventBase();
 
     virtual void OnBeforeSerialize() {}
@@ -64,11 +64,11 @@ public:
     System::String* m_TypeName = nullptr;
     bool m_CallsDirty = true;
 
-protected:
+  protected:
     // True while this event is running its listeners (a nested invocation gets its own arguments).
     bool IsInvoking() const { return m_InvokeDepth > 0; }
 
-private:
+  private:
     int32_t m_InvokeDepth = 0;
 };
 
@@ -78,7 +78,7 @@ System::String* AssemblyQualifiedName(managed::Class* k);
 
 template <class... T>
 class MorvaEvent : public MorvaEventBase {
-public:
+  public:
     static constexpr int kArity = static_cast<int>(sizeof...(T));
 
     managed::Array<System::Object*>* m_InvokeArray = managed::Array<System::Object*>::New(kArity);
@@ -108,7 +108,7 @@ public:
         return managed::New<InvokableCall<T...>>(action);
     }
 
-private:
+  private:
     template <size_t... I>
     static void Store(managed::Array<System::Object*>* array, std::index_sequence<I...>, const T&... args) {
         ((array->Get()[I] = detail::BoxArg<T>(args)), ...);

@@ -31,7 +31,7 @@ enum class MorvaEventCallState : int32_t {
 };
 
 class ArgumentCache : public System::Object {
-public:
+  public:
     MorvaEngine::Object* get_morvaObjectArgument() const { return m_ObjectArgument; }
     System::String* get_morvaObjectArgumentAssemblyTypeName() const { return m_ObjectArgumentAssemblyTypeName; }
     int32_t get_intArgument() const { return m_IntArgument; }
@@ -48,7 +48,7 @@ public:
 };
 
 class PersistentCall : public System::Object {
-public:
+  public:
     PersistentCall();
 
     MorvaEngine::Object* get_target() const { return m_Target.Get(); }
@@ -71,7 +71,7 @@ public:
 };
 
 class PersistentCallGroup : public System::Object {
-public:
+  public:
     PersistentCallGroup();
     // Resolves the records in order into the list's persistent calls; failures are skipped quietly.
     void Initialize(InvokableCallList* invokableList, MorvaEventBase* theEvent);

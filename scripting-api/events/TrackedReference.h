@@ -9,7 +9,7 @@
 namespace MorvaEngine {
 
 class TrackedReference : public System::Object {
-public:
+  public:
     static bool op_Equality(TrackedReference* x, TrackedReference* y);
     static bool op_Inequality(TrackedReference* x, TrackedReference* y) { return !op_Equality(x, y); }
     // Another type counts as null.

@@ -34,19 +34,19 @@ std::vector<std::string> g_log;
 std::vector<std::string> g_reports;
 
 class IProbeHandler : public IEventSystemHandler {
-public:
+  public:
     virtual void OnProbe(BaseEventData* eventData) = 0;
 
-protected:
+  protected:
     ~IProbeHandler() = default;
 };
 
 class ProbeHandler : public MorvaEngine::MonoBehaviour, public IProbeHandler {
-public:
+  public:
     void OnProbe(BaseEventData*) override { g_log.push_back(get_gameObject()->get_name()->ToUTF8()); }
 };
 class FailingHandler : public MorvaEngine::MonoBehaviour, public IProbeHandler {
-public:
+  public:
     void OnProbe(BaseEventData*) override {
         g_log.push_back("failing");
         managed::ThrowNew<System::InvalidOperationException>("handler failed");
@@ -74,7 +74,7 @@ struct ProbeTween {
 using Runner = MorvaEngine::UI::CoroutineTween::TweenRunner<ProbeTween>;
 
 class EventDispatchTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         scriptingtest::EnsureScriptingWorld();
         static bool registered = false;
@@ -95,10 +95,11 @@ protected:
     void SetUp() override {
         g_log.clear();
         g_reports.clear();
-        SetLogReceivedCallback([](const std::string& message, const std::string&, LogType) { g_reports.push_back(message); },
-                               true);
+        SetLogReceivedCallback(
+            [](const std::string& message, const std::string&, LogType) { g_reports.push_back(message); }, true);
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-        callHandle_.Reset(managed::NewDelegate<ProbeFunction>([](IProbeHandler* h, BaseEventData* d) { h->OnProbe(d); }));
+        callHandle_.Reset(
+            managed::NewDelegate<ProbeFunction>([](IProbeHandler* h, BaseEventData* d) { h->OnProbe(d); }));
         dataHandle_.Reset(managed::New<BaseEventData>());
         call_ = callHandle_.Get();
         data_ = dataHandle_.Get();
@@ -206,7 +207,7 @@ TEST_F(EventDispatchTest, EventDataIsValidatedByClass) {
 
 // Frames of a stepped clock, so Time.deltaTime is what the test says.
 class TweenTest : public EventDispatchTest {
-protected:
+  protected:
     void SetUp() override {
         EventDispatchTest::SetUp();
         factories_.push_back(ScopedClassFactory::For<TimeManager>());

@@ -31,7 +31,7 @@ std::vector<std::string> g_log;
 
 // A script-like target: its methods write "<tag>.<method>(<argument>)" to the log.
 class Probe : public MObject {
-public:
+  public:
     std::string tag;
     void Note(const std::string& what) { g_log.push_back(tag + "." + what); }
     void Ping() { Note("Ping"); }
@@ -55,7 +55,7 @@ class OtherProbe : public MObject {};
 // A widget-like script holding an event subclass as a serialized field.
 class ClickEvent : public MorvaEvent<> {};
 class Clicker : public MorvaEngine::MonoBehaviour {
-public:
+  public:
     ClickEvent* m_OnClick = managed::New<ClickEvent>();
 };
 
@@ -65,16 +65,26 @@ void RegisterProbes() {
         using namespace managed;
         Image* image = CreateImage("EventTests.dll");
         ClassBuilder<Probe, MObject>(image, "EventTests", "Probe")
-            .Method<&Probe::Ping>("Ping").Attribute<EventCallable>()
-            .Method<&Probe::TakeInt>("TakeInt").Attribute<EventCallable>()
-            .Method<&Probe::TakeFloat>("TakeFloat").Attribute<EventCallable>()
-            .Method<&Probe::TakeString>("TakeString").Attribute<EventCallable>()
-            .Method<&Probe::TakeBool>("TakeBool").Attribute<EventCallable>()
-            .Method<&Probe::TakeProbe>("TakeProbe").Attribute<EventCallable>()
-            .Method<&Probe::TakeObject>("TakeObject").Attribute<EventCallable>()
-            .Method<&Probe::Fail>("Fail").Attribute<EventCallable>()
-            .Method<&Probe::Answer>("Answer").Attribute<EventCallable>()
-            .Method<&Probe::StaticPing>("StaticPing").Attribute<EventCallable>()
+            .Method<&Probe::Ping>("Ping")
+            .Attribute<EventCallable>()
+            .Method<&Probe::TakeInt>("TakeInt")
+            .Attribute<EventCallable>()
+            .Method<&Probe::TakeFloat>("TakeFloat")
+            .Attribute<EventCallable>()
+            .Method<&Probe::TakeString>("TakeString")
+            .Attribute<EventCallable>()
+            .Method<&Probe::TakeBool>("TakeBool")
+            .Attribute<EventCallable>()
+            .Method<&Probe::TakeProbe>("TakeProbe")
+            .Attribute<EventCallable>()
+            .Method<&Probe::TakeObject>("TakeObject")
+            .Attribute<EventCallable>()
+            .Method<&Probe::Fail>("Fail")
+            .Attribute<EventCallable>()
+            .Method<&Probe::Answer>("Answer")
+            .Attribute<EventCallable>()
+            .Method<&Probe::StaticPing>("StaticPing")
+            .Attribute<EventCallable>()
             .Method<&Probe::Unmarked>("Unmarked");
         ClassBuilder<OtherProbe, MObject>(image, "EventTests", "OtherProbe");
         // Serialized classes must come from an image the scripting manager lists.
@@ -86,7 +96,7 @@ void RegisterProbes() {
 }
 
 class EventTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scriptingtest::EnsureScriptingWorld();
         RegisterProbes();
@@ -146,7 +156,8 @@ TEST_F(EventTest, DuplicateListenersRunTwiceAndOneRemovalTakesBoth) {
     AddPersistent(ev, target, "TakeInt", PersistentListenerMode::EventDefined);
     auto* twice = managed::NewDelegate<MorvaAction<int32_t>>(target, &Probe::TakeInt);
     auto* sameMember = managed::NewDelegate<MorvaAction<int32_t>>(target, &Probe::TakeInt);
-    auto* other = managed::NewDelegate<MorvaAction<int32_t>>([](int32_t v) { g_log.push_back("other" + std::to_string(v)); });
+    auto* other =
+        managed::NewDelegate<MorvaAction<int32_t>>([](int32_t v) { g_log.push_back("other" + std::to_string(v)); });
     ev->AddListener(twice);
     ev->AddListener(other);
     ev->AddListener(twice);
@@ -199,10 +210,10 @@ TEST_F(EventTest, ArgumentModesPassTheStoredArgumentWhateverTheEventPasses) {
         args->m_ObjectArgument = value;
         args->m_ObjectArgumentAssemblyTypeName = typeName ? System::String::New(typeName) : nullptr;
     };
-    objectCall(friendProbe, "EventTests.Probe, EventTests", "TakeProbe");  // accepted
-    objectCall(stranger, "EventTests.Probe, EventTests", "TakeProbe");     // another class: null
+    objectCall(friendProbe, "EventTests.Probe, EventTests", "TakeProbe");   // accepted
+    objectCall(stranger, "EventTests.Probe, EventTests", "TakeProbe");      // another class: null
     objectCall(deadStranger, "EventTests.Probe, EventTests", "TakeProbe");  // destroyed, another class: null
-    objectCall(stranger, nullptr, "TakeObject");                           // declared MorvaEngine.Object
+    objectCall(stranger, nullptr, "TakeObject");                            // declared MorvaEngine.Object
     objectCall(friendProbe, "No.Such.Type, Nowhere", "TakeObject");         // unknown name: MorvaEngine.Object
     Kill(deadStranger);
     ev->Invoke(9.0f);
@@ -232,8 +243,7 @@ TEST_F(EventTest, PersistentCallsResolveOnlyToEventCallableInstanceMethods) {
         {"empty name", "", PersistentListenerMode::Void, MorvaEventCallState::RuntimeOnly, false},
         {"null name", nullptr, PersistentListenerMode::Void, MorvaEventCallState::RuntimeOnly, false},
         {"wrong parameter type", "TakeInt", PersistentListenerMode::Float, MorvaEventCallState::RuntimeOnly, false},
-        {"mode out of range", "Ping", static_cast<PersistentListenerMode>(9), MorvaEventCallState::RuntimeOnly,
-         false},
+        {"mode out of range", "Ping", static_cast<PersistentListenerMode>(9), MorvaEventCallState::RuntimeOnly, false},
     };
     for (const Case& c : cases) {
         auto* ev = managed::New<MorvaEvent<>>();
@@ -333,7 +343,8 @@ TEST_F(EventTest, AThrowingListenerLeavesNoSnapshotAndANestedInvocationKeepsTheO
         g_log.push_back("a" + std::to_string(v));
         if (depth++ == 0) ev->Invoke(v + 1);
     }));
-    ev->AddListener(managed::NewDelegate<MorvaAction<int32_t>>([](int32_t v) { g_log.push_back("b" + std::to_string(v)); }));
+    ev->AddListener(
+        managed::NewDelegate<MorvaAction<int32_t>>([](int32_t v) { g_log.push_back("b" + std::to_string(v)); }));
     g_log.clear();
     ev->Invoke(1);
     EXPECT_EQ(g_log, (std::vector<std::string>{"a1", "a2", "b2", "b1"}));
@@ -363,8 +374,7 @@ TEST_F(EventTest, InvokableCallsCheckTheirArguments) {
     EXPECT_NE(managed::CatchManaged([&] { managed::New<InvokableCall<>>(target, nullptr); }), nullptr);
     // A method over other parameters is refused rather than bound.
     EXPECT_NE(managed::CatchManaged([&] { managed::New<InvokableCall<float>>(target, ping); }), nullptr);
-    EXPECT_NE(managed::CatchManaged([&] { managed::New<InvokableCall<>>(MakeProbe<OtherProbe>("o"), ping); }),
-              nullptr);
+    EXPECT_NE(managed::CatchManaged([&] { managed::New<InvokableCall<>>(MakeProbe<OtherProbe>("o"), ping); }), nullptr);
     // A bound call keeps running on a destroyed target's wrapper: the test is a reference test.
     auto* bound = managed::New<InvokableCall<>>(target, ping);
     Kill(target);
@@ -403,8 +413,9 @@ TEST(TrackedReferenceTest, ComparesRecordPointersAndAZeroPointerEqualsNull) {
         TrackedReference* x;
         TrackedReference* y;
         bool equal;
-    } cases[] = {{a, b, true}, {a, c, false}, {empty, nullptr, true}, {nullptr, empty, true},
-                 {a, nullptr, false}, {nullptr, nullptr, true}, {empty, make(0), true}};
+    } cases[] = {{a, b, true},           {a, c, false},       {empty, nullptr, true},
+                 {nullptr, empty, true}, {a, nullptr, false}, {nullptr, nullptr, true},
+                 {empty, make(0), true}};
     for (const Case& k : cases) {
         EXPECT_EQ(TrackedReference::op_Equality(k.x, k.y), k.equal);
         EXPECT_EQ(TrackedReference::op_Inequality(k.x, k.y), !k.equal);

@@ -20,7 +20,7 @@ std::vector<std::string> g_messages;
 
 // Collects what reaches the log reporter, and keeps it off the console.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         g_messages.clear();
         SetLogMessageCallback([](const std::string& message, std::string*, std::string*, int, std::string*, int*,
@@ -65,15 +65,17 @@ TEST(ObjectPoolTest, ADoubleReleaseIsReportedAndRefused) {
     scriptingtest::EnsureScriptingWorld();
     LogCapture capture;
     int releases = 0;
-    auto* pool = managed::New<Pool>(nullptr, managed::NewDelegate<MorvaAction<IntList*>>([&](IntList*) { ++releases; }));
+    auto* pool =
+        managed::New<Pool>(nullptr, managed::NewDelegate<MorvaAction<IntList*>>([&](IntList*) { ++releases; }));
     IntList* a = pool->Get();
     IntList* b = pool->Get();
     pool->Release(a);
     pool->Release(a);  // at the top of the stack
     pool->Release(b);
     pool->Release(a);  // deeper in the stack
-    EXPECT_EQ(g_messages, (std::vector<std::string>(2, "Internal error. Trying to destroy object that is already "
-                                                       "released to pool.")));
+    EXPECT_EQ(g_messages, (std::vector<std::string>(2,
+                                                    "Internal error. Trying to destroy object that is already "
+                                                    "released to pool.")));
     EXPECT_EQ(releases, 2);
     EXPECT_EQ(pool->get_countInactive(), 2);
     // Each element is handed out once.

@@ -11,7 +11,7 @@ class Component;
 namespace MorvaEngine::UI {
 
 class ComponentListPool {
-public:
+  public:
     static managed::List<Component*>* Get();
     static void Release(managed::List<Component*>* toRelease);
 };

@@ -12,14 +12,14 @@
 namespace MorvaEngine::EventSystems {
 
 class IEventSystemHandler {
-protected:
+  protected:
     ~IEventSystemHandler() = default;
 };
 
 // The base of all event data passed to handlers. The canvas UI's event system adds the members
 // that reach the event system (selection, input module).
 class BaseEventData : public System::Object {
-public:
+  public:
     void Reset() { m_Used = false; }
     void Use() { m_Used = true; }
     bool get_used() const { return m_Used; }

@@ -116,10 +116,10 @@ void RegisterEventSystemHandlerClasses() {
         .Method<&BaseEventData::Reset>("Reset")
         .Method<&BaseEventData::Use>("Use")
         .Property<&BaseEventData::get_used>("used");
-    ClassBuilder<ExecuteEvents>(image, "MorvaEngine.EventSystems", "ExecuteEvents", TypeAttr::Public | TypeAttr::Abstract |
-                                                                                        TypeAttr::Sealed);
-    auto* definition = new Class(image, "MorvaEngine.EventSystems", "ExecuteEvents/EventFunction`1", ClassKind::Reference,
-                                 ClassOf<System::MulticastDelegate>());
+    ClassBuilder<ExecuteEvents>(image, "MorvaEngine.EventSystems", "ExecuteEvents",
+                                TypeAttr::Public | TypeAttr::Abstract | TypeAttr::Sealed);
+    auto* definition = new Class(image, "MorvaEngine.EventSystems", "ExecuteEvents/EventFunction`1",
+                                 ClassKind::Reference, ClassOf<System::MulticastDelegate>());
     definition->SetGenericDefinition(true);
     definition->SetFlags(TypeAttr::Public | TypeAttr::Sealed);
     AddClassToImage(image, definition);

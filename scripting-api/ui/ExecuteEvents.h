@@ -37,7 +37,7 @@ void ReportHandlerException(System::Exception* exception);
 [[noreturn]] void ThrowInvalidEventData(BaseEventData* data, managed::Class* expected);
 managed::List<MorvaEngine::Transform*>* InternalTransformList();
 MorvaEngine::GameObject* GameObjectOf(MorvaEngine::Transform* transform);
-MorvaEngine::Transform* TransformOf(MorvaEngine::GameObject* go);  // null for null or destroyed
+MorvaEngine::Transform* TransformOf(MorvaEngine::GameObject* go);       // null for null or destroyed
 MorvaEngine::Transform* LiveParent(MorvaEngine::Transform* transform);  // null when none or destroyed
 managed::Class* EventFunctionDefinition();
 
@@ -48,7 +48,7 @@ T* AsHandler(MorvaEngine::Component* component) {
 }  // namespace detail
 
 class ExecuteEvents : public System::Object {
-public:
+  public:
     // (handler, eventData) -> nothing; one static function per handler interface in the canvas UI.
     template <class T1>
     class EventFunction : public managed::DelegateOf<void(T1*, BaseEventData*)> {};
@@ -131,7 +131,7 @@ public:
     // null or destroyed root.
     static void GetEventChain(MorvaEngine::GameObject* root, managed::List<MorvaEngine::Transform*>* eventChain);
 
-private:
+  private:
     template <class T>
     static void Call(EventFunction<T>* functor, T* handler, BaseEventData* eventData) {
         if (functor == nullptr) detail::ThrowNullFunctor();
@@ -150,8 +150,9 @@ struct ClassResolver<MorvaEngine::EventSystems::ExecuteEvents::EventFunction<T1>
         if (!slot) {
             Class* handler = ClassOf<T1>();
             if (!handler) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-            slot = GetOrCreateClosedGeneric(MorvaEngine::EventSystems::detail::EventFunctionDefinition(), {handler},
-                                            sizeof(D), [](void* mem) { ::new (mem) D(); }, nullptr);
+            slot = GetOrCreateClosedGeneric(
+                MorvaEngine::EventSystems::detail::EventFunctionDefinition(), {handler}, sizeof(D),
+                [](void* mem) { ::new (mem) D(); }, nullptr);
         }
         return slot;
     }

@@ -21,7 +21,7 @@ template <class T>
 class IndexedSet : public System::Object {
     static_assert(std::is_pointer_v<T>, "indexed sets hold references");
 
-public:
+  public:
     void Add(T item) {
         if (m_Dictionary->ContainsKey(item)) return;
         m_List->Add(item);
@@ -108,8 +108,9 @@ struct ClassResolver<MorvaEngine::UI::Collections::IndexedSet<T>> {
         if (!slot) {
             Class* element = ClassOf<T>();
             if (!element) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-            slot = GetOrCreateClosedGeneric(MorvaEngine::UI::Collections::detail::IndexedSetDefinition(), {element},
-                                            sizeof(S), [](void* mem) { ::new (mem) S(); }, nullptr);
+            slot = GetOrCreateClosedGeneric(
+                MorvaEngine::UI::Collections::detail::IndexedSetDefinition(), {element}, sizeof(S),
+                [](void* mem) { ::new (mem) S(); }, nullptr);
         }
         return slot;
     }

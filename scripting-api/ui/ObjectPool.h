@@ -22,7 +22,7 @@ class ObjectPool : public System::Object {
     static_assert(std::is_pointer_v<T>, "pooled elements are references");
     using Element = std::remove_pointer_t<T>;
 
-public:
+  public:
     ObjectPool() = default;
     ObjectPool(Events::MorvaAction<T>* actionOnGet, Events::MorvaAction<T>* actionOnRelease)
         : m_ActionOnGet(actionOnGet), m_ActionOnRelease(actionOnRelease) {}
@@ -59,7 +59,7 @@ public:
     Events::MorvaAction<T>* m_ActionOnRelease = nullptr;
     int32_t countAll = 0;
 
-private:
+  private:
     bool IsPooled(T element) {
         for (T& pooled : *m_Stack) {
             if (pooled == element) return true;
@@ -79,8 +79,9 @@ struct ClassResolver<MorvaEngine::UI::ObjectPool<T>> {
         if (!slot) {
             Class* element = ClassOf<T>();
             if (!element) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-            slot = GetOrCreateClosedGeneric(MorvaEngine::UI::detail::ObjectPoolDefinition(), {element}, sizeof(P),
-                                            [](void* mem) { ::new (mem) P(); }, nullptr);
+            slot = GetOrCreateClosedGeneric(
+                MorvaEngine::UI::detail::ObjectPoolDefinition(), {element}, sizeof(P),
+                [](void* mem) { ::new (mem) P(); }, nullptr);
         }
         return slot;
     }

@@ -11,7 +11,7 @@
 namespace MorvaEngine::UI {
 
 class SetPropertyUtility {
-public:
+  public:
     // Reference values: the element type's own Equals (engine objects: destroyed equals null).
     template <class T>
     static bool SetClass(T*& currentValue, T* newValue) {
@@ -29,7 +29,7 @@ public:
         return true;
     }
 
-private:
+  private:
     template <class T>
     static bool ValueEquals(const T& a, const T& b) {
         if constexpr (std::is_floating_point_v<T>) {

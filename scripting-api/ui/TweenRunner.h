@@ -4,8 +4,8 @@
 // TweenValue(float), get_ignoreTimeScale(), get_duration() and ValidTarget().
 
 #include "platform/managed/Enumerator.h"
-#include "platform/managed/Metadata.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/Ref.h"
 
 namespace MorvaEngine {
@@ -31,7 +31,7 @@ void RegisterTweenRunnerClasses();
 
 template <class T>
 class TweenRunner : public System::Object {
-public:
+  public:
     // Steps once per frame: TweenValue with the elapsed share of the duration (clamped), then
     // TweenValue(1) once the duration has passed. An invalid target ends it before any call.
     static managed::Enumerator Start(T tweenInfo) {
@@ -79,8 +79,9 @@ struct ClassResolver<MorvaEngine::UI::CoroutineTween::TweenRunner<T>> {
         if (!slot) {
             Class* value = ClassOf<T>();
             if (!value) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-            slot = GetOrCreateClosedGeneric(MorvaEngine::UI::CoroutineTween::detail::TweenRunnerDefinition(), {value},
-                                            sizeof(R), [](void* mem) { ::new (mem) R(); }, nullptr);
+            slot = GetOrCreateClosedGeneric(
+                MorvaEngine::UI::CoroutineTween::detail::TweenRunnerDefinition(), {value}, sizeof(R),
+                [](void* mem) { ::new (mem) R(); }, nullptr);
         }
         return slot;
     }
