@@ -21,8 +21,7 @@ std::mutex s_lifecycleLock;  // Create and Delete
 std::mutex s_defaultLock;
 managed::StaticRoot<CacheAdapter> s_default{managed::StaticImage::Game};
 
-CacheAdapterPool* GetCacheAdapterPool() {
-    ApplicationCache* cache = ApplicationCache::get_Instance();
+CacheAdapterPool* GetCacheAdapterPool(ApplicationCache* cache) {
     System::String* key = MORVA_LITERAL(CacheAdapter::CacheAdapterPoolKey);
     if (!cache->Contains(key)) cache->Set<CacheAdapterPool*>(key, managed::New<CacheAdapterPool>());
     return cache->Get<CacheAdapterPool*>(key);
@@ -77,9 +76,12 @@ ICacheAdapter* CacheAdapter::get_Default() {
 
 ICacheAdapter* CacheAdapter::Create(System::String* id) {
     RegisterCacheAdapterClasses();
-    std::lock_guard<std::mutex> lock(s_lifecycleLock);
     if (IsDefaultId(id)) return get_Default();
-    CacheAdapterPool* pool = GetCacheAdapterPool();
+    // Made first, without our lock: a worker's first access waits for the main thread, which may
+    // itself be about to take the lock.
+    ApplicationCache* cache = ApplicationCache::get_Instance();
+    std::lock_guard<std::mutex> lock(s_lifecycleLock);
+    CacheAdapterPool* pool = GetCacheAdapterPool(cache);
     ICacheAdapter* adapter = nullptr;
     if (pool->TryGetValue(id, &adapter) && adapter) return adapter;
     pool->set_Item(id, managed::New<CacheAdapter>(id, DefaultExpireSeconds));
@@ -88,12 +90,13 @@ ICacheAdapter* CacheAdapter::Create(System::String* id) {
 
 void CacheAdapter::Delete(System::String* id) {
     RegisterCacheAdapterClasses();
-    std::lock_guard<std::mutex> lock(s_lifecycleLock);
     if (IsDefaultId(id)) {
         get_Default()->Clear();
         return;
     }
-    CacheAdapterPool* pool = GetCacheAdapterPool();
+    ApplicationCache* cache = ApplicationCache::get_Instance();
+    std::lock_guard<std::mutex> lock(s_lifecycleLock);
+    CacheAdapterPool* pool = GetCacheAdapterPool(cache);
     ICacheAdapter* adapter = nullptr;
     if (!pool->TryGetValue(id, &adapter)) return;
     if (adapter) adapter->Clear();
