@@ -61,9 +61,7 @@ struct PlayerLoopCallbacks {
     PlayerLoopFunction CanvasFitToScreen;
     PlayerLoopFunction CanvasFollowCameras;
     PlayerLoopFunction CanvasSendWillRender;
-    // The client framework's main-thread work, run right after the behaviours' Update.
-    PlayerLoopFunction MainThreadDispatcherUpdate;
-    // The client framework's frame and time schedulers, right after the dispatcher.
+    // The client framework's frame and time schedulers, right after the behaviours' Update.
     PlayerLoopFunction SchedulersUpdate;
 };
 PlayerLoopCallbacks& GetPlayerLoopCallbacks();

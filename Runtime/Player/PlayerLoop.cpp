@@ -176,7 +176,6 @@ bool PlayerLoop() {
         ScopedTicks ticks(s_Timing.behaviourTicks);
         GetBehaviourManager().Update();
     }
-    Call(cb.MainThreadDispatcherUpdate);
     Call(cb.SchedulersUpdate);
     DelayedCallPass(kRunDynamicFrameRate);
     {

@@ -4,7 +4,8 @@
 #include <mutex>
 
 #include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Player/Player.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/Logger.h"
 #include "platform/managed/Delegate.h"
@@ -12,9 +13,11 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
-#include "platform/managed/String.h"
 #include "platform/managed/StaticRoot.h"
+#include "platform/managed/String.h"
 #include "platform/managed/threading/Threading.h"
+#include "scripting-api/behaviours/YieldInstructions.h"
+#include "scripting-api/object/GameObject.h"
 
 namespace Pinwale {
 namespace {
@@ -25,38 +28,67 @@ public:
     bool failed = false;
 };
 
-std::mutex s_lifecycleLock;    // serialises making and destroying; nothing waits under it
-std::mutex s_callbackLock;     // the callback is swapped from any thread
+// Serialises making and destroying. Recursive: destroying a half-made dispatcher on the main
+// thread delivers OnDestroy while Initialize still holds it. Nothing waits for a worker under it.
+std::recursive_mutex s_lifecycleLock;
+std::mutex s_callbackLock;  // the callback is swapped from any thread
 std::atomic<bool> s_initialized{false};
 managed::StaticRoot<MainThreadDispatcher> s_instance{managed::StaticImage::Game};
 managed::StaticRoot<ExceptionCallback> s_defaultCallback{managed::StaticImage::Game};
 managed::StaticRoot<ExceptionCallback> s_exceptionCallback{managed::StaticImage::Game};
 
 void LogDispatcherError(System::Exception* error) { Logger::Get<MainThreadDispatcher>()->Error(error, nullptr); }
+
+[[noreturn]] void FailCreation() {
+    System::Exception* error =
+        managed::CreateException("System", "InvalidOperationException", MainThreadDispatcher::RequireMainThreadMessage);
+    Logger::Get<MainThreadDispatcher>()->Fatal(error, nullptr);
+    managed::Throw(error);
+}
+
+// Main thread, under the lifecycle lock: the game object, kept across level loads, and the behaviour.
+MainThreadDispatcher* MakeDispatcher() {
+    MorvaEngine::GameObject* gameObject = nullptr;
+    MainThreadDispatcher* dispatcher = nullptr;
+    System::Exception* error = managed::CatchManaged([&gameObject, &dispatcher] {
+        gameObject = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("MainThreadDispatcher"));
+        MorvaEngine::Object::DontDestroyOnLoad(gameObject);
+        dispatcher = gameObject->AddComponent<MainThreadDispatcher>();
+    });
+    if (error == nullptr && MorvaEngine::Object::op_Implicit(dispatcher)) return dispatcher;
+    if (gameObject != nullptr && MorvaEngine::Object::op_Implicit(gameObject))
+        managed::CatchManaged([gameObject] { MorvaEngine::Object::DestroyImmediate(gameObject); });
+    return nullptr;
+}
 }  // namespace
 
 void MainThreadDispatcher::Initialize() {
     if (s_initialized.load(std::memory_order_acquire)) return;
     RegisterFrameworkThreadingClasses();
-    bool onMainThread = Thread::CurrentThreadIsMainThread();
-    if (onMainThread) {
-        std::lock_guard<std::mutex> lock(s_lifecycleLock);
+    // A first use elsewhere would mark the wrong thread as the main one, and game objects belong
+    // to the main thread: make nothing.
+    if (!Thread::CurrentThreadIsMainThread()) FailCreation();
+    {
+        std::lock_guard<std::recursive_mutex> lock(s_lifecycleLock);
         if (s_initialized.load(std::memory_order_relaxed)) return;
-        MainThreadDispatcher* dispatcher = managed::New<MainThreadDispatcher>();
-        dispatcher->queue_ = managed::New<ActionQueue>();
-        dispatcher->coroutines_ = managed::New<managed::List<System::Collections::IEnumerator*>>();
-        s_instance = dispatcher;
-        GetPlayerLoopCallbacks().MainThreadDispatcherUpdate = &MainThreadDispatcher::FrameUpdate;
-        s_initialized.store(true, std::memory_order_release);
-        return;
+        MainThreadDispatcher* dispatcher = MakeDispatcher();
+        if (dispatcher != nullptr) {
+            dispatcher->queue_ = managed::New<ActionQueue>();
+            s_instance = dispatcher;
+            s_initialized.store(true, std::memory_order_release);
+            return;
+        }
+        s_instance = nullptr;
     }
-    // A first use elsewhere would mark the wrong thread as the main one: make nothing.
-    System::Exception* error = managed::CreateException("System", "InvalidOperationException", RequireMainThreadMessage);
-    Logger::Get<MainThreadDispatcher>()->Fatal(error, nullptr);
-    managed::Throw(error);
+    FailCreation();
 }
 
 bool MainThreadDispatcher::IsInitialized() { return s_initialized.load(std::memory_order_acquire); }
+
+MainThreadDispatcher* MainThreadDispatcher::GetCurrent() {
+    std::lock_guard<std::recursive_mutex> lock(s_lifecycleLock);
+    return s_instance.Get();
+}
 
 bool MainThreadDispatcher::get_IsMainThread() {
     Initialize();
@@ -83,21 +115,18 @@ void MainThreadDispatcher::set_ExceptionCallback(ExceptionCallback* callback) {
 
 MainThreadDispatcher* MainThreadDispatcher::get_Instance() {
     Initialize();
-    std::lock_guard<std::mutex> lock(s_lifecycleLock);
-    return s_instance.Get();
+    return GetCurrent();
 }
 
 void MainThreadDispatcher::Post(System::Action* action) {
     MainThreadDispatcher* dispatcher = get_Instance();
-    if (action && dispatcher) dispatcher->queue_->Enqueue(action);
+    if (action && dispatcher && dispatcher->queue_) dispatcher->queue_->Enqueue(action);
 }
 
 void MainThreadDispatcher::Post(System::Collections::IEnumerator* enumerator) {
     Post(managed::NewDelegate<System::Action>([enumerator] {
-        if (!enumerator)
-            managed::ThrowNew<System::NullReferenceException>("routine is null");
         MainThreadDispatcher* dispatcher = s_instance.Get();
-        if (dispatcher) dispatcher->StartCoroutine(enumerator);
+        if (dispatcher) dispatcher->StartRoutine(enumerator);
     }));
 }
 
@@ -110,13 +139,13 @@ void MainThreadDispatcher::Send(System::Action* action) {
     ActionQueue::RunGuarded(action, get_ExceptionCallback(), s_defaultCallback.Get());
 }
 
-bool MainThreadDispatcher::Send(System::Collections::IEnumerator* enumerator) {
-    if (!enumerator) return false;
+MorvaEngine::Coroutine* MainThreadDispatcher::Send(System::Collections::IEnumerator* enumerator) {
+    if (!enumerator) return nullptr;
     if (!get_IsMainThread()) {
         Post(enumerator);
-        return false;
+        return nullptr;
     }
-    return get_Instance()->StartCoroutine(enumerator);
+    return get_Instance()->StartRoutine(enumerator);
 }
 
 bool MainThreadDispatcher::SendAndWait(System::Action* action, int32_t millisecondsTimeout) {
@@ -146,54 +175,37 @@ bool MainThreadDispatcher::SendAndWait(System::Action* action, int32_t milliseco
     return !state->failed;
 }
 
-void MainThreadDispatcher::FrameUpdate() {
-    if (!s_initialized.load(std::memory_order_acquire)) return;
-    MainThreadDispatcher* dispatcher = s_instance.Get();
-    if (dispatcher) dispatcher->Update();
-}
-
 void MainThreadDispatcher::Update() {
-    // Coroutines started by this frame's actions have taken their first step already.
-    managed::List<System::Collections::IEnumerator*>* running = coroutines_;
-    coroutines_ = managed::New<managed::List<System::Collections::IEnumerator*>>();
     if (queue_) queue_->ProcessAll(get_ExceptionCallback());
-    StepCoroutines(running);
 }
 
-bool MainThreadDispatcher::StartCoroutine(System::Collections::IEnumerator* enumerator) {
-    // The first step runs at once, as an engine coroutine's does.
-    if (StepCoroutine(enumerator)) coroutines_->Add(enumerator);
-    return true;
-}
-
-bool MainThreadDispatcher::StepCoroutine(System::Collections::IEnumerator* enumerator) {
-    bool more = false;
-    System::Exception* error = managed::CatchManaged([enumerator, &more] { more = enumerator->MoveNext(); });
-    if (!error) return more;
-    ActionQueue::RunGuarded(managed::NewDelegate<System::Action>([error] { managed::Throw(error); }),
-                            get_ExceptionCallback(), s_defaultCallback.Get());
-    return false;
-}
-
-void MainThreadDispatcher::StepCoroutines(managed::List<System::Collections::IEnumerator*>* running) {
-    managed::List<System::Collections::IEnumerator*>* survivors = managed::New<managed::List<System::Collections::IEnumerator*>>();
-    for (int32_t i = 0, n = running->get_Count(); i < n; ++i) {
-        System::Collections::IEnumerator* enumerator = (*running)[i];
-        if (StepCoroutine(enumerator)) survivors->Add(enumerator);
-    }
-    if (s_instance.Get() != this) return;  // destroyed by a step: its coroutines end with it
-    survivors->AddRange(coroutines_);  // started during this frame, after the older ones
-    coroutines_ = survivors;
-}
-
-int32_t MainThreadDispatcher::get_RunningCoroutineCount() { return coroutines_ ? coroutines_->get_Count() : 0; }
-
-void MainThreadDispatcher::Destroy() {
-    std::lock_guard<std::mutex> lock(s_lifecycleLock);
+void MainThreadDispatcher::OnDestroy() {
+    std::lock_guard<std::recursive_mutex> lock(s_lifecycleLock);
+    // Another dispatcher behaviour added by hand ends without touching the current one.
+    if (s_instance.Get() != this && s_instance.Get() != nullptr) return;
     s_instance = nullptr;
     s_initialized.store(false, std::memory_order_release);
-    if (GetPlayerLoopCallbacks().MainThreadDispatcherUpdate == &MainThreadDispatcher::FrameUpdate)
-        GetPlayerLoopCallbacks().MainThreadDispatcherUpdate = nullptr;
+}
+
+MorvaEngine::Coroutine* MainThreadDispatcher::StartRoutine(System::Collections::IEnumerator* enumerator) {
+    if (!enumerator) managed::ThrowNew<System::NullReferenceException>("routine is null");
+    auto* native = static_cast<::MonoBehaviour*>(m_MorvaRuntimeReferenceData.cachedPtr);
+    if (native == nullptr || !MorvaEngine::Object::op_Implicit(this))
+        managed::ThrowNew<System::NullReferenceException>("The MainThreadDispatcher has been destroyed.");
+    // An engine coroutine of this behaviour: its first step runs now, and it ends with the dispatcher.
+    return static_cast<MorvaEngine::Coroutine*>(native->StartCoroutineWithEnumerator(enumerator));
+}
+
+void MainThreadDispatcher::Destroy() {
+    std::lock_guard<std::recursive_mutex> lock(s_lifecycleLock);
+    MainThreadDispatcher* dispatcher = s_instance.Get();
+    if (dispatcher != nullptr && MorvaEngine::Object::op_Implicit(dispatcher)) {
+        MorvaEngine::GameObject* gameObject = dispatcher->get_gameObject();
+        managed::CatchManaged([gameObject] { MorvaEngine::Object::DestroyImmediate(gameObject); });
+    }
+    // Also when the engine object was gone already without the message.
+    s_instance = nullptr;
+    s_initialized.store(false, std::memory_order_release);
 }
 
 void RegisterFrameworkThreadingClasses() {
@@ -203,13 +215,14 @@ void RegisterFrameworkThreadingClasses() {
         RegisterFrameworkCoreClasses();
         RegisterActionQueueClasses();
         ClassBuilder<SendAndWaitState>(GetGameImage(), "Pinwale", "MainThreadDispatcher/SendAndWaitState");
-        ClassBuilder<MainThreadDispatcher>(GetGameImage(), "Pinwale", "MainThreadDispatcher")
+        ClassBuilder<MainThreadDispatcher, MorvaEngine::MonoBehaviour>(GetGameImage(), "Pinwale", "MainThreadDispatcher")
             .Method<&MainThreadDispatcher::Initialize>("Initialize")
             .Method<&MainThreadDispatcher::get_IsMainThread>("get_IsMainThread")
             .Method<&MainThreadDispatcher::set_ExceptionCallback>("set_ExceptionCallback")
             .Method<static_cast<void (*)(System::Action*)>(&MainThreadDispatcher::Post)>("Post")
             .Method<static_cast<void (*)(System::Action*)>(&MainThreadDispatcher::Send)>("Send")
-            .Method<&MainThreadDispatcher::FrameUpdate>("Update");
+            .Method<&MainThreadDispatcher::Update>("Update", MethodAttr::Private)
+            .Method<&MainThreadDispatcher::OnDestroy>("OnDestroy", MethodAttr::Private);
         s_defaultCallback = NewDelegate<ExceptionCallback>(&LogDispatcherError);
         s_exceptionCallback = s_defaultCallback.Get();
     });

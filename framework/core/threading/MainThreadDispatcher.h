@@ -1,23 +1,29 @@
 #pragma once
 // Carries work from any thread to the engine's main thread (the one the engine recorded at
-// start-up). Posted actions and coroutines run in the next frame, in posting order, from the
-// player loop's MainThreadDispatcherUpdate entry. Everything is class-wide; callers never hold the
-// dispatcher itself. Failures of posted work go to one replaceable exception callback.
+// start-up). The dispatcher is a behaviour on a game object of its own, "MainThreadDispatcher",
+// made on first use and kept across level loads; posted actions run in its next Update, in posting
+// order, and posted coroutines run as its engine coroutines. Everything is class-wide; callers
+// never hold the dispatcher itself. Failures of posted actions go to one replaceable callback.
 
 #include <cstdint>
 
 #include "framework/core/threading/ActionQueue.h"
+#include "scripting-api/behaviours/Behaviour.h"
 
 namespace System::Collections {
 class IEnumerator;
 }
+namespace MorvaEngine {
+class Coroutine;
+}
 
 namespace Pinwale {
 
-class MainThreadDispatcher : public System::Object {
+class MainThreadDispatcher : public MorvaEngine::MonoBehaviour {
 public:
     static constexpr const char* RequireMainThreadMessage =
         "Require a MainThreadDispatcher component create on main thread.";
+    static constexpr const char* GameObjectName = "MainThreadDispatcher";
     // How long a worker waits in SendAndWait unless told otherwise.
     static constexpr int32_t DefaultSendTimeoutMilliseconds = 30000;
 
@@ -29,31 +35,34 @@ public:
     static ExceptionCallback* get_DefaultExceptionCallback();
 
     static void Post(System::Action* action);
+    // On the main thread the coroutine starts as an engine coroutine of the dispatcher, so it
+    // honours what it yields (waits, nested coroutines, operations, downloads).
     static void Post(System::Collections::IEnumerator* enumerator);
     static void Send(System::Action* action);
-    // Starts the coroutine now on the main thread (true); elsewhere posts it and answers false.
-    static bool Send(System::Collections::IEnumerator* enumerator);
+    // Starts the coroutine now on the main thread and answers its handle (null once it ended in
+    // its first step); elsewhere posts it and answers null.
+    static MorvaEngine::Coroutine* Send(System::Collections::IEnumerator* enumerator);
     // True once the action has run without failing; false when it failed (the error also goes to
     // the exception callback) or did not run within the time-out (negative: no limit).
     static bool SendAndWait(System::Action* action, int32_t millisecondsTimeout = DefaultSendTimeoutMilliseconds);
 
-    // The per-frame step the player loop calls on the main thread.
-    static void FrameUpdate();
-    // Destroys the dispatcher (main thread): its pending actions and coroutines are dropped.
+    // Destroys the dispatcher's game object now (main thread): pending actions and coroutines are
+    // dropped and the next use makes a fresh dispatcher.
     static void Destroy();
     static bool IsInitialized();
-    int32_t get_RunningCoroutineCount();
+    // The behaviour currently dispatching, or null.
+    static MainThreadDispatcher* GetCurrent();
+
+    // Engine messages.
+    void Update();
+    void OnDestroy();
 
 private:
     static ExceptionCallback* get_ExceptionCallback();
     static MainThreadDispatcher* get_Instance();
-    void Update();
-    void StepCoroutines(managed::List<System::Collections::IEnumerator*>* running);
-    bool StartCoroutine(System::Collections::IEnumerator* enumerator);
-    bool StepCoroutine(System::Collections::IEnumerator* enumerator);
+    MorvaEngine::Coroutine* StartRoutine(System::Collections::IEnumerator* enumerator);
 
     ActionQueue* queue_ = nullptr;
-    managed::List<System::Collections::IEnumerator*>* coroutines_ = nullptr;
 };
 
 // Registers the dispatcher's classes in the game image; safe to call more than once.

@@ -6,6 +6,7 @@
 
 #include "Runtime/Player/LevelLoading.h"
 #include "framework/core/caching/Caches.h"
+#include "framework/core/tests/FrameworkWorld.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
@@ -103,9 +104,12 @@ TEST(ConcurrentMemoryTest, AdoptsTheCallersMapAndStaysConsistentUnderConcurrentW
     EXPECT_EQ(memory->Get<int32_t>(Key("3000")), 0);
 }
 
+frameworktest::EngineFrames g_frames;
+
 class CacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        g_frames.Start();
         RegisterFrameworkCachingClasses();
         ApplicationCache::OnDestroy();
         SceneCache::OnDestroy();
@@ -115,8 +119,9 @@ protected:
         ApplicationCache::OnDestroy();
         SceneCache::OnDestroy();
         MainThreadDispatcher::Destroy();
+        g_frames.Stop();
     }
-    static void RunFrame() { MainThreadDispatcher::FrameUpdate(); }
+    static void RunFrame() { g_frames.Frame(0.016); }
 };
 
 TEST_F(CacheTest, MadeOnceOnFirstAccessAndFreshAfterDestruction) {

@@ -14,6 +14,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/scheduling/Schedulers.h"
+#include "framework/core/tests/FrameworkWorld.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 
@@ -22,24 +23,11 @@ namespace {
 
 double g_clock = 0;
 
-void EnsureEngineObjectModel() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    InitializeObjectRegistries();
-    RegisterPlayerClasses();
-    InitializeClassRegistry();
-    RegisterAllMessageIdentifiers();
-    InitializeManagerClassIDs();
-    InitializeClasses();
-    BuildMessageHandlers();
-}
-
 // A real time manager on a stepped clock; each Frame advances it and runs the schedulers' entry.
 class SchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureEngineObjectModel();
+        frameworktest::EnsureFrameworkWorld();
         RegisterSchedulerClasses();
         g_clock = 0;
         SetTimeManagerClock([](void*) { return g_clock; }, nullptr);

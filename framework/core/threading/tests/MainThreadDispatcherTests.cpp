@@ -7,14 +7,18 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Player/Player.h"
+#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "framework/core/logging/Logger.h"
+#include "framework/core/tests/FrameworkWorld.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "scripting-api/behaviours/YieldInstructions.h"
+#include "scripting-api/object/GameObject.h"
 
 namespace Pinwale {
 namespace {
@@ -58,21 +62,26 @@ void OnWorker(F fn) {
     worker.join();
 }
 
-void RunFrame() {
-    PlayerLoopFunction hook = GetPlayerLoopCallbacks().MainThreadDispatcherUpdate;
-    ASSERT_NE(hook, nullptr);
-    hook();
+frameworktest::EngineFrames g_frames;
+
+// One engine frame of 0.1 s: the dispatcher's work runs from its behaviour's Update.
+void RunFrame() { g_frames.Frame(0.1); }
+
+MorvaEngine::GameObject* FindDispatcherObject() {
+    return MorvaEngine::GameObject::Find(MORVA_LITERAL("MainThreadDispatcher"));
 }
 
 class MainThreadDispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        g_frames.Start();
         RegisterFrameworkThreadingClasses();
         MainThreadDispatcher::Destroy();
     }
     void TearDown() override {
         if (MainThreadDispatcher::IsInitialized()) MainThreadDispatcher::set_ExceptionCallback(nullptr);
         MainThreadDispatcher::Destroy();
+        g_frames.Stop();
     }
     // Collects errors handed to the exception callback as text.
     void CaptureErrors() {
@@ -83,6 +92,33 @@ protected:
     Journal journal_;
     Journal errors_;
 };
+
+TEST_F(MainThreadDispatcherTest, TheFirstUseMakesOneKeptGameObjectWhoseUpdateRunsTheWork) {
+    EXPECT_EQ(FindDispatcherObject(), nullptr);
+    Journal* journal = &journal_;
+    MainThreadDispatcher::Post(Record(journal, "first"));
+    MorvaEngine::GameObject* gameObject = FindDispatcherObject();
+    ASSERT_NE(gameObject, nullptr);
+    MainThreadDispatcher* dispatcher = MainThreadDispatcher::GetCurrent();
+    ASSERT_NE(dispatcher, nullptr);
+    EXPECT_EQ(dispatcher->get_gameObject(), gameObject);
+    EXPECT_EQ(gameObject->GetComponent<MainThreadDispatcher>(), dispatcher);
+    EXPECT_TRUE(journal_.Take().empty());  // not during Post
+    MainThreadDispatcher::Post(Record(journal, "second"));
+    EXPECT_EQ(FindDispatcherObject(), gameObject);  // one game object for every use
+    RunFrame();
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"first@main", "second@main"}));
+
+    // A level loaded in place of the current one keeps the dispatcher and its pending work.
+    MainThreadDispatcher::Post(Record(journal, "across"));
+    AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);
+    GetLevelState().LoadLevel(-1, "", queue);
+    EXPECT_TRUE(MorvaEngine::Object::op_Implicit(gameObject));
+    EXPECT_EQ(MainThreadDispatcher::GetCurrent(), dispatcher);
+    RunFrame();
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"across@main"}));
+    GetLevelState().Reset(-1);
+}
 
 TEST_F(MainThreadDispatcherTest, WorkPostedFromWorkersRunsInOrderInTheNextFrameOnTheMainThread) {
     MainThreadDispatcher::Initialize();
@@ -244,9 +280,18 @@ TEST_F(MainThreadDispatcherTest, AFirstUseFromAnotherThreadMakesNothingAndFailsC
 TEST_F(MainThreadDispatcherTest, DestroyingTheDispatcherDropsItsPendingWork) {
     Journal* journal = &journal_;
     MainThreadDispatcher::Post(Record(journal, "dropped"));
-    MainThreadDispatcher::Destroy();
-    EXPECT_EQ(GetPlayerLoopCallbacks().MainThreadDispatcherUpdate, nullptr);
+    MorvaEngine::GameObject* first = FindDispatcherObject();
+    ASSERT_NE(first, nullptr);
+    // The engine's destruction of the game object delivers OnDestroy, which resets the class state.
+    MorvaEngine::Object::DestroyImmediate(first);
+    EXPECT_FALSE(MainThreadDispatcher::IsInitialized());
+    EXPECT_EQ(MainThreadDispatcher::GetCurrent(), nullptr);
+    EXPECT_EQ(FindDispatcherObject(), nullptr);
+    RunFrame();
     MainThreadDispatcher::Post(Record(journal, "fresh"));
+    MorvaEngine::GameObject* second = FindDispatcherObject();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
     RunFrame();
     EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"fresh@main"}));
 }
@@ -264,7 +309,21 @@ managed::Enumerator FailingSteps(Journal* journal) {
     managed::ThrowNew<System::InvalidOperationException>("coroutine failed");
 }
 
-TEST_F(MainThreadDispatcherTest, PostedCoroutinesStepOncePerFrameAndAFailureEndsOnlyThatOne) {
+managed::Enumerator Waits(Journal* journal, float seconds) {
+    journal->Add("waiting");
+    auto* wait = managed::New<MorvaEngine::WaitForSeconds>();
+    wait->m_Seconds = seconds;
+    co_yield wait;
+    journal->Add("resumed");
+}
+
+managed::Enumerator Outer(Journal* journal) {
+    journal->Add("outer");
+    co_yield MainThreadDispatcher::Send(Steps(journal, 2).Get());
+    journal->Add("outer-done");
+}
+
+TEST_F(MainThreadDispatcherTest, PostedCoroutinesRunAsEngineCoroutinesOfTheDispatcher) {
     MainThreadDispatcher::Initialize();
     CaptureErrors();
     Journal* journal = &journal_;
@@ -275,17 +334,50 @@ TEST_F(MainThreadDispatcherTest, PostedCoroutinesStepOncePerFrameAndAFailureEnds
     EXPECT_TRUE(journal_.Take().empty());
     RunFrame();  // started: each runs its first step
     EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"step0", "before"}));
-    RunFrame();
+    RunFrame();  // the failure goes to the engine's report and ends only that coroutine
     EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"step1"}));
-    EXPECT_EQ(errors_.Take(), (std::vector<std::string>{"coroutine failed"}));
     RunFrame();
     RunFrame();
     RunFrame();
     EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"step2"}));
+    EXPECT_TRUE(errors_.Take().empty());
 
-    EXPECT_TRUE(MainThreadDispatcher::Send(Steps(journal, 1).Get()));  // main thread: first step now
+    // A wait yielded by a posted coroutine is honoured: 0.25 s after the start at frame times of 0.1 s.
+    OnWorker([journal] { MainThreadDispatcher::Post(Waits(journal, 0.25f).Get()); });
+    RunFrame();
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"waiting"}));
+    RunFrame();
+    RunFrame();
+    EXPECT_TRUE(journal_.Take().empty());
+    RunFrame();
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"resumed"}));
+
+    // A nested coroutine: the outer one waits for the inner one to end.
+    MainThreadDispatcher::Send(Outer(journal).Get());
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"outer", "step0"}));
+    RunFrame();
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"step1"}));
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"outer-done"}));
+
+    EXPECT_NE(MainThreadDispatcher::Send(Steps(journal, 2).Get()), nullptr);  // main thread: first step now
     EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"step0"}));
-    EXPECT_FALSE(MainThreadDispatcher::Send(static_cast<System::Collections::IEnumerator*>(nullptr)));
+    EXPECT_EQ(MainThreadDispatcher::Send(static_cast<System::Collections::IEnumerator*>(nullptr)), nullptr);
+
+    // Coroutines end with the dispatcher.
+    MainThreadDispatcher::Destroy();
+    RunFrame();
+    RunFrame();
+    EXPECT_TRUE(journal_.Take().empty());
+}
+
+TEST_F(MainThreadDispatcherTest, PostingAnAbsentCoroutineFailsOnTheMainThreadThroughTheCallback) {
+    MainThreadDispatcher::Initialize();
+    CaptureErrors();
+    MainThreadDispatcher::Post(static_cast<System::Collections::IEnumerator*>(nullptr));
+    RunFrame();
+    EXPECT_EQ(errors_.Take(), (std::vector<std::string>{"routine is null"}));
 }
 
 TEST(ActionQueueTest, ProcessVariantsRunOldestFirstAndZeroTimeRunsNothing) {
