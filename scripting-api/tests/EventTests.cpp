@@ -251,11 +251,19 @@ TEST_F(EventTest, PersistentCallsResolveOnlyToEventCallableInstanceMethods) {
         ev->Invoke();
         EXPECT_EQ(ev->m_Calls->m_PersistentCalls->Count(), c.resolves ? 1 : 0) << c.what;
     }
-    // A method with a result cannot become a listener: binding it raises from the invocation.
+    // A method with a result cannot become a listener: binding it raises from the invocation. The
+    // rebuild it cut short starts over next time without doubling the calls it had resolved.
+    g_log.clear();
     auto* ev = managed::New<MorvaEvent<>>();
+    AddPersistent(ev, target, "Ping", PersistentListenerMode::Void);
     AddPersistent(ev, target, "Answer", PersistentListenerMode::Void);
-    System::Exception* ex = managed::CatchManaged([&] { ev->Invoke(); });
-    EXPECT_NE(dynamic_cast<System::ArgumentException*>(ex), nullptr);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        System::Exception* ex = managed::CatchManaged([&] { ev->Invoke(); });
+        EXPECT_NE(dynamic_cast<System::ArgumentException*>(ex), nullptr);
+        EXPECT_TRUE(ev->m_CallsDirty);
+        EXPECT_EQ(ev->m_Calls->m_PersistentCalls->Count(), 1);
+    }
+    EXPECT_TRUE(g_log.empty());
 }
 
 TEST_F(EventTest, DeserializationRebuildsThePersistentCallsAtTheNextInvocation) {
