@@ -13,6 +13,13 @@ Color Gradient::Evaluate(float time) { return ICallCell<ICall::Gradient_Evaluate
 
 void RegisterGradientClass() {
     using namespace managed;
+    ValueTypeBuilder<GradientColorKey>(GetEngineImage(), "MorvaEngine", "GradientColorKey")
+        .Field<&GradientColorKey::color>("color")
+        .Field<&GradientColorKey::time>("time");
+    ValueTypeBuilder<GradientAlphaKey>(GetEngineImage(), "MorvaEngine", "GradientAlphaKey")
+        .Field<&GradientAlphaKey::alpha>("alpha")
+        .Field<&GradientAlphaKey::time>("time");
+    ClassBuilder<RPC, System::Attribute>(GetEngineImage(), "MorvaEngine", "RPC");
     ClassBuilder<Gradient, System::Object>(GetEngineImage(), "MorvaEngine", "Gradient")
         .Field<&Gradient::m_Ptr>("m_Ptr", FieldAttr::Private)
         .Method<&Gradient::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName)

@@ -2,10 +2,24 @@
 // MorvaEngine.Gradient: a managed handle that owns one native gradient value from its constructor
 // to its finalizer.
 
+#include "platform/managed/CoreTypes.h"
 #include "platform/managed/Object.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace MorvaEngine {
+
+// Keys as scripts build them; no member of the API reads or writes a gradient's keys.
+struct GradientColorKey {
+    Color color;
+    float time;
+};
+struct GradientAlphaKey {
+    float alpha;
+    float time;
+};
+
+// A marker attribute nothing in the player reads.
+class RPC : public System::Attribute {};
 
 class Gradient : public System::Object {
 public:

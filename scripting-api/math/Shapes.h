@@ -55,6 +55,11 @@ struct Plane {
     static Plane FromNormalAndPoint(Vector3 inNormal, Vector3 inPoint);
     static Plane FromNormalAndDistance(Vector3 inNormal, float d);
     static Plane FromPoints(Vector3 a, Vector3 b, Vector3 c);
+    // Stored as given, without normalising.
+    Vector3 get_normal() const { return m_Normal; }
+    void set_normal(Vector3 value) { m_Normal = value; }
+    float get_distance() const { return m_Distance; }
+    void set_distance(float value) { m_Distance = value; }
     // False with enter 0 for a parallel ray; false with a negative enter for a plane behind.
     bool Raycast(Ray ray, float& enter) const;
 };
