@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder. Usage: scripts/build.sh BUILD_DIR [cmake options...]
+# MORVA_BUILD_TARGETS (space-separated) builds only those targets instead of everything.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$1"; shift
@@ -11,4 +12,6 @@ if [ ! -f "$build_dir/build.ninja" ]; then
 else
   cmake "$build_dir" "$@" >/dev/null
 fi
-cmake --build "$build_dir" -- -k 0 ${MORVA_NINJA_FLAGS:-}
+targets=()
+for t in ${MORVA_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build_dir" "${targets[@]}" -- -k 0 ${MORVA_NINJA_FLAGS:-}
