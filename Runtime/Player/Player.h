@@ -61,8 +61,6 @@ struct PlayerLoopCallbacks {
     PlayerLoopFunction CanvasFitToScreen;
     PlayerLoopFunction CanvasFollowCameras;
     PlayerLoopFunction CanvasSendWillRender;
-    // The client framework's frame and time schedulers, right after the behaviours' Update.
-    PlayerLoopFunction SchedulersUpdate;
 };
 PlayerLoopCallbacks& GetPlayerLoopCallbacks();
 

@@ -176,7 +176,6 @@ bool PlayerLoop() {
         ScopedTicks ticks(s_Timing.behaviourTicks);
         GetBehaviourManager().Update();
     }
-    Call(cb.SchedulersUpdate);
     DelayedCallPass(kRunDynamicFrameRate);
     {
         ScopedTicks ticks(s_Timing.animationTicks);

@@ -2,14 +2,10 @@
 
 #include "Runtime/Player/LevelLoading.h"
 #include "framework/core/caching/Caches.h"
-#include "framework/core/scheduling/Schedulers.h"
 
 namespace Pinwale {
 
-void OnFrameworkLevelUnloaded() {
-    SceneCache::OnDestroy();
-    SchedulerBase::DestroyAll();
-}
+void OnFrameworkLevelUnloaded() { SceneCache::OnDestroy(); }
 
 void InstallFrameworkLevelHooks() { GetLevelLoadingHooks().levelObjectsUnloaded = &OnFrameworkLevelUnloaded; }
 

@@ -4,26 +4,17 @@
 #include <mutex>
 
 #include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Player/Player.h"
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/Logger.h"
-#include "framework/core/scenes/LevelLifetime.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
-#include "platform/managed/List.h"
 #include "platform/managed/Registration.h"
-#include "platform/managed/StaticRoot.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/object/GameObject.h"
 
 namespace Pinwale {
-namespace {
-managed::StaticRoot<managed::List<SchedulerBase*>> s_live{managed::StaticImage::Game};
-
-managed::List<SchedulerBase*>* Live() {
-    if (!s_live.Get()) s_live = managed::New<managed::List<SchedulerBase*>>();
-    return s_live.Get();
-}
-}  // namespace
 
 int32_t SecondsToMilliseconds(float seconds) {
     float milliSeconds = seconds * 1000.0f;
@@ -87,38 +78,27 @@ void SchedulerBase::Update() {
             break;
         case SchedulerState::Done:
             action_ = nullptr;
+            MorvaEngine::Object::Destroy(get_gameObject());
             break;
         case SchedulerState::Waiting:
             break;
     }
 }
 
-void SchedulerBase::UpdateAll() {
-    managed::List<SchedulerBase*>* live = s_live.Get();
-    if (!live || live->get_Count() == 0) return;
-    // Schedulers made during this pass get their first update in the next frame.
-    managed::List<SchedulerBase*>* batch = managed::New<managed::List<SchedulerBase*>>();
-    batch->AddRange(live);
-    for (int32_t i = 0, n = batch->get_Count(); i < n; ++i) {
-        SchedulerBase* scheduler = (*batch)[i];
-        bool wasDone = scheduler->state_ == SchedulerState::Done;
-        scheduler->Update();
-        if (wasDone) live->Remove(scheduler);  // its game object's destruction
+std::string SchedulerBase::GetName() {
+    MorvaEngine::GameObject* gameObject = get_gameObject();
+    System::String* name = gameObject ? gameObject->get_name() : nullptr;
+    return name ? name->ToUTF8() : std::string();
+}
+
+SchedulerBase* SchedulerBase::AddToNewGameObject(const char* name, managed::Class* klass) {
+    auto* gameObject = managed::New<MorvaEngine::GameObject>(System::String::New(name));
+    auto* scheduler = dynamic_cast<SchedulerBase*>(gameObject->AddComponent(managed::TypeOfClass(klass)));
+    if (scheduler == nullptr) {
+        MorvaEngine::Object::DestroyImmediate(gameObject);
+        managed::ThrowNew<System::InvalidOperationException>("The scheduler could not be added to its game object.");
     }
-}
-
-int32_t SchedulerBase::LiveCount() { return s_live.Get() ? s_live->get_Count() : 0; }
-
-void SchedulerBase::DestroyAll() {
-    if (s_live.Get()) s_live->Clear();
-}
-
-void SchedulerBase::Attach(SchedulerBase* scheduler, const char* name, SchedulerAction* action) {
-    scheduler->name_ = name;
-    scheduler->Init(action);
-    Live()->Add(scheduler);
-    GetPlayerLoopCallbacks().SchedulersUpdate = &SchedulerBase::UpdateAll;
-    InstallFrameworkLevelHooks();  // schedulers end with their level
+    return scheduler;
 }
 
 SchedulerAction* SchedulerBase::Wrap(System::Action* action) {
@@ -147,8 +127,8 @@ void DelayFrameScheduler::Work() {
 
 IScheduler* DelayFrameScheduler::Create(const char* name, int32_t frameCount, SchedulerAction* action) {
     RequireMainThread("DelayFrameScheduler");
-    DelayFrameScheduler* scheduler = managed::New<DelayFrameScheduler>();
-    Attach(scheduler, name ? name : DefaultName, action);
+    DelayFrameScheduler* scheduler = Make<DelayFrameScheduler>(name ? name : DefaultName);
+    scheduler->Init(action);
     scheduler->delay_ = frameCount;
     return scheduler;
 }
@@ -166,8 +146,8 @@ void IntervalScheduler::Work() {
 
 IScheduler* IntervalScheduler::Create(const char* name, managed::corlib::TimeSpan interval, SchedulerAction* action) {
     RequireMainThread("IntervalScheduler");
-    IntervalScheduler* scheduler = managed::New<IntervalScheduler>();
-    Attach(scheduler, name ? name : DefaultName, action);
+    IntervalScheduler* scheduler = Make<IntervalScheduler>(name ? name : DefaultName);
+    scheduler->Init(action);
     scheduler->interval_ = interval;
     return scheduler;
 }
@@ -190,8 +170,8 @@ void TimeoutScheduler::Work() {
 
 IScheduler* TimeoutScheduler::Create(const char* name, int32_t milliSeconds, SchedulerAction* action) {
     RequireMainThread("TimeoutScheduler");
-    TimeoutScheduler* scheduler = managed::New<TimeoutScheduler>();
-    Attach(scheduler, name ? name : DefaltName, action);
+    TimeoutScheduler* scheduler = Make<TimeoutScheduler>(name ? name : DefaltName);
+    scheduler->Init(action);
     scheduler->delay_ = milliSeconds;
     return scheduler;
 }
@@ -219,8 +199,11 @@ void RegisterSchedulerClasses() {
             .Method("get_State", 0).Method("get_IsFollowTimeScale", 0).Method("get_DeltaTime", 0)
             .Method("Pause", 0).Method("Resume", 0).Method("Restart", 0).Method("Finish", 0);
         constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-        ClassBuilder<SchedulerBase>(image, "Pinwale", "SchedulerBase", TypeAttr::Public | TypeAttr::Abstract)
+        ClassBuilder<SchedulerBase, MorvaEngine::MonoBehaviour>(image, "Pinwale", "SchedulerBase",
+                                                                TypeAttr::Public | TypeAttr::Abstract)
             .Interface<IScheduler>()
+            .Method<&SchedulerBase::Start>("Start")
+            .Method<&SchedulerBase::Update>("Update")
             .Method<&SchedulerBase::get_State>("get_State", kVirtual)
             .Method<&SchedulerBase::get_IsFollowTimeScale>("get_IsFollowTimeScale", kVirtual)
             .Method<&SchedulerBase::get_DeltaTime>("get_DeltaTime", kVirtual)

@@ -1,8 +1,9 @@
 #pragma once
 // Run a callable later on the main thread: after a number of frames, after a time, or at an
 // interval until finished. Time is the engine's unscaled frame time, so the game's time scale
-// (0 included) does not change them. Every live scheduler is stepped once per frame from the
-// player loop's SchedulersUpdate entry; a finished one is dropped in the update after it finished.
+// (0 included) does not change them. Each scheduler is a behaviour on a game object of its own,
+// stepped by its Update; a finished one destroys its game object in the update after it finished,
+// and a level loaded in place of the current one takes unfinished ones with it.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "framework/core/lang/Callables.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/corlib/DateTime.h"
+#include "scripting-api/behaviours/Behaviour.h"
 
 namespace System {
 class Action;
@@ -19,7 +21,8 @@ namespace Pinwale {
 
 enum class SchedulerState : int32_t { Waiting = 0, Working = 1, Done = 2 };
 
-class IScheduler : public System::Object {
+// The caller's handle of a scheduler; a mixin beside the behaviour base.
+class IScheduler {
 public:
     virtual SchedulerState get_State() = 0;
     virtual bool get_IsFollowTimeScale() = 0;
@@ -28,11 +31,14 @@ public:
     virtual void Resume() = 0;
     virtual void Restart() = 0;
     virtual void Finish() = 0;
+
+protected:
+    ~IScheduler() = default;
 };
 
 using SchedulerAction = Action<IScheduler*>;
 
-class SchedulerBase : public IScheduler {
+class SchedulerBase : public MorvaEngine::MonoBehaviour, public IScheduler {
 public:
     SchedulerState get_State() override { return state_; }
     bool get_IsFollowTimeScale() override { return followTimeScale_; }
@@ -41,13 +47,12 @@ public:
     void Resume() override;
     void Restart() override;
     void Finish() override;
-    const std::string& GetName() const { return name_; }
+    // The name of the scheduler's game object.
+    std::string GetName();
 
-    // Once per frame, main thread: every live scheduler's Update.
-    static void UpdateAll();
-    static int32_t LiveCount();
-    // Drops every scheduler without running it (a level loaded in place of the current one).
-    static void DestroyAll();
+    // Engine messages, main thread.
+    void Start() {}
+    void Update();
 
 protected:
     virtual void Init(SchedulerAction* action);
@@ -56,7 +61,11 @@ protected:
     virtual void Work();
     // Runs the action; true when it returned normally (a failure is logged).
     bool RunAction();
-    static void Attach(SchedulerBase* scheduler, const char* name, SchedulerAction* action);
+    // Makes the game object named `name` (not kept across level loads) with a behaviour of T on it.
+    template <class T>
+    static T* Make(const char* name) {
+        return static_cast<T*>(AddToNewGameObject(name, managed::ClassOf<T>()));
+    }
     static SchedulerAction* Wrap(System::Action* action);
 
     SchedulerAction* action_ = nullptr;
@@ -64,8 +73,7 @@ protected:
     bool followTimeScale_ = false;
 
 private:
-    void Update();
-    std::string name_;
+    static SchedulerBase* AddToNewGameObject(const char* name, managed::Class* klass);
 };
 
 class DelayFrameScheduler : public SchedulerBase {

@@ -13,7 +13,9 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "framework/core/scheduling/Schedulers.h"
+#include "scripting-api/object/GameObject.h"
 #include "framework/core/tests/FrameworkWorld.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
@@ -21,38 +23,26 @@
 namespace Pinwale {
 namespace {
 
-double g_clock = 0;
+frameworktest::EngineFrames g_frames;
 
-// A real time manager on a stepped clock; each Frame advances it and runs the schedulers' entry.
+bool Alive(IScheduler* scheduler) { return MorvaEngine::Object::op_Implicit(static_cast<SchedulerBase*>(scheduler)); }
+
+// A real time manager on a stepped clock; each Frame advances it and runs the behaviours' Update.
 class SchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        frameworktest::EnsureFrameworkWorld();
+        g_frames.Start();
         RegisterSchedulerClasses();
-        g_clock = 0;
-        SetTimeManagerClock([](void*) { return g_clock; }, nullptr);
-        Object* manager = CreateObjectOfClass(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
-        ASSERT_NE(manager, nullptr);
-        manager->Reset();
-        manager->AwakeAfterLoad(0);
-        SetGlobalManagerAt(kTimeManager, manager);
-        GetTimeManager().Update();  // the first frame carries no time
-        SchedulerBase::DestroyAll();
     }
     void TearDown() override {
-        SchedulerBase::DestroyAll();
-        if (Object* manager = GlobalManagerAt(kTimeManager)) {
-            SetGlobalManagerAt(kTimeManager, nullptr);
-            DestroySingleObject(manager);
-        }
-        SetTimeManagerClock(nullptr, nullptr);
+        ReplaceLevel();  // takes every scheduler still alive with it
+        g_frames.Stop();
     }
-    void Frame(double seconds) {
-        g_clock += seconds;
-        GetTimeManager().Update();
-        PlayerLoopFunction hook = GetPlayerLoopCallbacks().SchedulersUpdate;
-        ASSERT_NE(hook, nullptr);
-        hook();
+    void Frame(double seconds) { g_frames.Frame(seconds); }
+    static void ReplaceLevel() {
+        AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);
+        GetLevelState().LoadLevel(-1, "", queue);
+        GetLevelState().Reset(-1);
     }
     System::Action* Count(const char* name) {
         std::vector<std::string>* ran = &ran_;
@@ -71,13 +61,18 @@ TEST_F(SchedulerTest, FrameDelaysCountOnlyWorkingUpdatesAndFinishedOnesAreDroppe
     IScheduler* once = Scheduler::DelayFrame(Count("once"));
     IScheduler* third = Scheduler::DelayFrame(3, Count("third"));
     EXPECT_EQ(static_cast<SchedulerBase*>(once)->GetName(), "Scheduler Delay by FrameCount");
+    MorvaEngine::GameObject* onceObject = static_cast<SchedulerBase*>(once)->get_gameObject();
+    EXPECT_EQ(onceObject->GetComponent<DelayFrameScheduler>(), static_cast<SchedulerBase*>(once));
     Frame(0.016);
     EXPECT_EQ(Take(), (std::vector<std::string>{"once"}));
     EXPECT_EQ(once->get_State(), SchedulerState::Done);
+    EXPECT_TRUE(Alive(once));
     third->Pause();
-    Frame(0.016);  // drops the finished one; the paused one counts nothing
+    Frame(0.016);  // the finished one destroys its game object; the paused one counts nothing
+    EXPECT_FALSE(Alive(once));
+    EXPECT_FALSE(MorvaEngine::Object::op_Implicit(onceObject));
     Frame(0.016);
-    EXPECT_EQ(SchedulerBase::LiveCount(), 1);
+    EXPECT_TRUE(Alive(third));
     third->Resume();
     Frame(0.016);
     EXPECT_TRUE(Take().empty());
@@ -92,6 +87,7 @@ TEST_F(SchedulerTest, ATimeoutFiresOnUnscaledTimeEvenAtTimeScaleZero) {
     GetTimeManager().SetTimeScale(0);
     IScheduler* timeout = Scheduler::DelaySeconds(0.3f, Count("timeout"));
     EXPECT_EQ(static_cast<TimeoutScheduler*>(timeout)->get_Delay(), 300);
+    EXPECT_EQ(static_cast<SchedulerBase*>(timeout)->GetName(), "Scheduler Delay by Time");
     Frame(0.1);
     Frame(0.1);
     EXPECT_TRUE(Take().empty());
@@ -156,17 +152,19 @@ TEST_F(SchedulerTest, AFailingOneShotActionIsReportedAndDoesNotRunAgain) {
         managed::ThrowNew<System::InvalidOperationException>("scheduled work failed");
     }));
     Scheduler::DelaySeconds(0.0f, static_cast<System::Action*>(nullptr));  // absent: fails when due
+    IScheduler* absent = Scheduler::DelayMilliSeconds(0, static_cast<SchedulerAction*>(nullptr));
     for (int i = 0; i < 5; ++i) Frame(0.016);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(SchedulerBase::LiveCount(), 0);
+    EXPECT_FALSE(Alive(absent));
 }
 
 TEST_F(SchedulerTest, ALevelLoadedInPlaceDropsPendingSchedulersWithoutRunningThem) {
-    Scheduler::DelayFrame(2, Count("never"));
-    auto unloaded = GetLevelLoadingHooks().levelObjectsUnloaded;
-    ASSERT_NE(unloaded, nullptr);
-    unloaded();
-    EXPECT_EQ(SchedulerBase::LiveCount(), 0);
+    IScheduler* pending = Scheduler::DelayFrame(2, Count("never"));
+    IScheduler* named = Scheduler::Schedule(1.0f, Count("never"));
+    EXPECT_EQ(static_cast<SchedulerBase*>(named)->GetName(), "Scheduler Schedule");
+    ReplaceLevel();
+    EXPECT_FALSE(Alive(pending));
+    EXPECT_FALSE(Alive(named));
     Frame(0.016);
     Frame(0.016);
     EXPECT_TRUE(Take().empty());
