@@ -18,6 +18,7 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptingBindings/ICallString.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
@@ -143,7 +144,7 @@ System::String* Object_get_name(MorvaEngine::Object* self) {
 
 void Object_set_name(MorvaEngine::Object* self, System::String* value) {
     ::Object* object = ScriptingObjectToObjectOrThrow(self);
-    object->SetName(managed::ToUTF8(value).c_str());
+    object->SetName(ICallString::ToUTF8(value).c_str());
 }
 
 int32_t Object_get_hideFlags(MorvaEngine::Object* self) { return ScriptingObjectToObjectOrThrow(self)->GetHideFlags(); }

@@ -1,5 +1,6 @@
 // PlayerPrefs: keys and string values cross as UTF-8 (null becomes the empty string) into the
 // shell layer's preferences store.
+#include "Runtime/ScriptingBindings/ICallString.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "platform/ios/PlayerPrefs.h"
@@ -7,7 +8,7 @@
 
 namespace MorvaEngine {
 namespace {
-std::string Utf8(System::String* s) { return s == nullptr ? std::string() : s->ToUTF8(); }
+std::string Utf8(System::String* s) { return ICallString::ToUTF8(s); }
 
 int32_t PlayerPrefs_TrySetInt(System::String* key, int32_t value) { return PlayerPrefs::SetInt(Utf8(key), value); }
 int32_t PlayerPrefs_TrySetFloat(System::String* key, float value) { return PlayerPrefs::SetFloat(Utf8(key), value); }

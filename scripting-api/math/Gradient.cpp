@@ -19,7 +19,8 @@ void RegisterGradientClass() {
     ValueTypeBuilder<GradientAlphaKey>(GetEngineImage(), "MorvaEngine", "GradientAlphaKey")
         .Field<&GradientAlphaKey::alpha>("alpha")
         .Field<&GradientAlphaKey::time>("time");
-    ClassBuilder<RPC, System::Attribute>(GetEngineImage(), "MorvaEngine", "RPC");
+    ClassBuilder<RPC, System::Attribute>(GetEngineImage(), "MorvaEngine", "RPC")
+        .Method<&RPC::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName);
     ClassBuilder<Gradient, System::Object>(GetEngineImage(), "MorvaEngine", "Gradient")
         .Field<&Gradient::m_Ptr>("m_Ptr", FieldAttr::Private)
         .Method<&Gradient::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName)

@@ -18,8 +18,11 @@ struct GradientAlphaKey {
     float time;
 };
 
-// A marker attribute nothing in the player reads.
-class RPC : public System::Attribute {};
+// A marker attribute nothing in the player reads; its only member is the constructor.
+class RPC : public System::Attribute {
+public:
+    void Ctor() {}
+};
 
 class Gradient : public System::Object {
 public:

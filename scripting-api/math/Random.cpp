@@ -1,6 +1,9 @@
 #include "scripting-api/math/Random.h"
 
+#include <cstddef>
+
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 
@@ -42,6 +45,19 @@ Color Gizmos::get_color() {
 void Gizmos::set_color(Color value) { ICallCell<ICall::Gizmos_INTERNAL_set_color>::Invoke(&value); }
 void Gizmos::set_matrix(Matrix4x4 value) { ICallCell<ICall::Gizmos_INTERNAL_set_matrix>::Invoke(&value); }
 
+namespace {
+// The matrix is one float array natively; the managed type names each element, column by column.
+void AddMatrixElementFields(managed::Class* matrix) {
+    static const char* const kNames[16] = {"m00", "m10", "m20", "m30", "m01", "m11", "m21", "m31",
+                                           "m02", "m12", "m22", "m32", "m03", "m13", "m23", "m33"};
+    for (int i = 0; i < 16; ++i) {
+        auto offset = static_cast<int32_t>(managed::kObjectHeaderSize + offsetof(Matrix4x4, m) + i * sizeof(float));
+        matrix->AddField(new managed::Field(kNames[i], managed::FieldAttr::Public, matrix, &managed::ClassOf<float>,
+                                            offset, nullptr));
+    }
+}
+}  // namespace
+
 void RegisterMathApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
@@ -67,7 +83,7 @@ void RegisterMathApiClasses() {
         .Field<&Color::g>("g")
         .Field<&Color::b>("b")
         .Field<&Color::a>("a");
-    ValueTypeBuilder<Matrix4x4>(engine, "MorvaEngine", "Matrix4x4");
+    AddMatrixElementFields(ValueTypeBuilder<Matrix4x4>(engine, "MorvaEngine", "Matrix4x4").GetClass());
 
     ClassBuilder<Random>(engine, "MorvaEngine", "Random")
         .Method<&Random::get_value>("get_value", MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)

@@ -187,6 +187,9 @@ struct Quaternion {
 struct Color {
     float r, g, b, a;
 
+    // The three-channel constructor: opaque.
+    static Color Make(float r, float g, float b) { return Color{r, g, b, 1.0f}; }
+
     static Color get_white() { return Color{1.0f, 1.0f, 1.0f, 1.0f}; }
     static Color get_black() { return Color{0.0f, 0.0f, 0.0f, 1.0f}; }
     static Color get_red() { return Color{1.0f, 0.0f, 0.0f, 1.0f}; }

@@ -1,7 +1,10 @@
 #include "scripting-api/object/Object.h"
 
+#include <cstddef>
+
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 
@@ -30,6 +33,9 @@ void Object::CheckNullArgument(System::Object* arg, const char* message) {
     // A reference test, not liveness: a destroyed object passes and fails in the internal call.
     if (arg == nullptr) managed::ThrowNew<System::ArgumentException>("%s", message);
 }
+void Object::CheckNullArgument(System::Object* arg, System::String* message) {
+    if (arg == nullptr) managed::ThrowNew<System::ArgumentException>("%s", managed::ToUTF8(message).c_str());
+}
 
 Object* Object::Instantiate(Object* original) {
     CheckNullArgument(original, "The thing you want to instantiate is null.");
@@ -38,7 +44,11 @@ Object* Object::Instantiate(Object* original) {
 
 Object* Object::Instantiate(Object* original, Vector3 position, Quaternion rotation) {
     CheckNullArgument(original, "The prefab you want to instantiate is null.");
-    return ICallCell<ICall::Object_INTERNAL_CALL_Internal_InstantiateSingle>::Invoke(original, &position, &rotation);
+    return Internal_InstantiateSingle(original, position, rotation);
+}
+
+Object* Object::Internal_InstantiateSingle(Object* data, Vector3 pos, Quaternion rot) {
+    return ICallCell<ICall::Object_INTERNAL_CALL_Internal_InstantiateSingle>::Invoke(data, &pos, &rot);
 }
 
 void Object::Destroy(Object* obj, float t) { ICallCell<ICall::Object_Destroy>::Invoke(obj, t); }
@@ -77,7 +87,15 @@ void RegisterObjectApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    ValueTypeBuilder<ScriptingReferenceData>(engine, "MorvaEngine", "ReferenceData");
+    constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    Class* referenceData = ValueTypeBuilder<ScriptingReferenceData>(engine, "MorvaEngine", "ReferenceData")
+                               .Field<&ScriptingReferenceData::instanceID>("instanceID")
+                               .GetClass();
+    // The cached pointer is a native address: an IntPtr to managed code.
+    referenceData->AddField(new Field("cachedPtr", FieldAttr::Public, referenceData, &ClassOf<void*>,
+                                      static_cast<int32_t>(kObjectHeaderSize + offsetof(ScriptingReferenceData, cachedPtr)),
+                                      nullptr));
     EnumBuilder<HideFlags>(engine, "MorvaEngine", "HideFlags")
         .Value("None", HideFlags::None)
         .Value("HideInHierarchy", HideFlags::HideInHierarchy)
@@ -87,6 +105,14 @@ void RegisterObjectApiClasses() {
         .Value("HideAndDontSave", HideFlags::HideAndDontSave);
     ClassBuilder<Object, System::Object>(engine, "MorvaEngine", "Object")
         .Field<&Object::m_MorvaRuntimeReferenceData>("m_MorvaRuntimeReferenceData", FieldAttr::Private)
+        .Method<&Object::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName)
+        .Method<&Object::Equals>("Equals", kVirtual)
+        .Method<&Object::GetHashCode>("GetHashCode", kVirtual)
+        .Method<&Object::ToString>("ToString", kVirtual)
+        .Method<&Object::CompareBaseObjects>("CompareBaseObjects", kPrivateStatic)
+        .Method<&Object::Internal_InstantiateSingle>("Internal_InstantiateSingle", kPrivateStatic)
+        .Method<static_cast<void (*)(System::Object*, System::String*)>(&Object::CheckNullArgument)>(
+            "CheckNullArgument", kPrivateStatic)
         .Method<&Object::GetInstanceID>("GetInstanceID")
         .Method<&Object::op_Equality>("op_Equality", kStatic | MethodAttr::SpecialName)
         .Method<&Object::op_Inequality>("op_Inequality", kStatic | MethodAttr::SpecialName)

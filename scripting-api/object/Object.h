@@ -28,6 +28,9 @@ class Object : public System::Object {
 public:
     ScriptingReferenceData m_MorvaRuntimeReferenceData{};
 
+    // The managed constructor binds nothing: such a handle has instance ID 0 and is never alive.
+    void Ctor() {}
+
     // Liveness-aware: an argument that is not an engine object counts as null.
     bool Equals(System::Object* other) override;
     // The instance ID, read in managed code; valid after destruction.
@@ -62,7 +65,11 @@ public:
     void set_hideFlags(HideFlags value);
 
 private:
+    friend void RegisterObjectApiClasses();
+    static bool CompareBaseObjects(Object* lhs, Object* rhs) { return op_Equality(lhs, rhs); }
+    static Object* Internal_InstantiateSingle(Object* data, Vector3 pos, Quaternion rot);
     static void CheckNullArgument(System::Object* arg, const char* message);
+    static void CheckNullArgument(System::Object* arg, System::String* message);
 };
 
 void RegisterObjectApiClasses();

@@ -36,4 +36,36 @@ TEST(GradientApiTest, ANewGradientIsWhiteAndAMissingValueRaisesGetRef) {
     managed::RunPendingFinalizers();
 }
 
+// Fixed-point interpolation: the floor of a negative difference rounds down, so falling and rising
+// keys meet at the same middle value.
+TEST(GradientApiTest, FixedPointEvaluationRoundsFallingAndRisingKeysAlike) {
+    scriptingtest::EnsureScriptingWorld();
+    struct Case {
+        const char* what;
+        ColorRGBA32 first, last;  // colour keys at 0 and 65535
+        uint8_t alphaFirst, alphaLast;
+        float time;
+        float r, a;
+    } cases[] = {
+        {"rising colour", {0, 0, 0, 255}, {255, 255, 255, 255}, 255, 255, 0.5f, 127.0f / 255.0f, 1.0f},
+        {"falling colour", {255, 255, 255, 255}, {0, 0, 0, 255}, 255, 255, 0.5f, 127.0f / 255.0f, 1.0f},
+        {"falling alpha", {255, 255, 255, 255}, {255, 255, 255, 255}, 255, 0, 0.5f, 1.0f, 127.0f / 255.0f},
+        {"time below 0", {0, 0, 0, 255}, {255, 255, 255, 255}, 255, 0, -3.0f, 0.0f, 1.0f},
+        {"time above 1", {0, 0, 0, 255}, {255, 255, 255, 255}, 255, 0, 7.0f, 1.0f, 0.0f},
+        {"a quarter", {0, 0, 0, 255}, {255, 255, 255, 255}, 0, 255, 0.25f, 63.0f / 255.0f, 63.0f / 255.0f},
+    };
+    for (const Case& c : cases) {
+        Gradient* g = managed::New<Gradient>();
+        auto* native = static_cast<GradientNEW*>(g->m_Ptr);
+        ColorRGBA32 colors[] = {c.first, c.last};
+        uint8_t alphas[] = {c.alphaFirst, c.alphaLast};
+        uint16_t times[] = {0, 65535};
+        native->SetColorKeys(colors, times, 2);
+        native->SetAlphaKeys(alphas, times, 2);
+        Color result = g->Evaluate(c.time);
+        EXPECT_EQ(result.r, c.r) << c.what;
+        EXPECT_EQ(result.a, c.a) << c.what;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,25 @@
+#include "Runtime/ScriptingBindings/EngineObjectDereference.h"
+
+#include "Runtime/Bundles/AssetBundle.h"
+#include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
+#include "Runtime/Textures/Texture.h"
+
+#define MORVA_DEREFERENCE_PAIR(ClassName)                                                                  \
+    ClassName* ClassName##FromScriptingWrapper(ScriptingObject* wrapper) {                               \
+        return static_cast<ClassName*>(ScriptingWrapperToObject(wrapper, ClassName::kClassID));          \
+    }                                                                                                     \
+    ClassName& ScriptingObjectTo##ClassName##OrThrow(ScriptingObject* wrapper) {                          \
+        return *static_cast<ClassName*>(ScriptingWrapperToObjectOrThrow(wrapper, ClassName::kClassID));  \
+    }
+
+MORVA_DEREFERENCE_PAIR(Behaviour)
+MORVA_DEREFERENCE_PAIR(Texture)
+MORVA_DEREFERENCE_PAIR(TextAsset)
+MORVA_DEREFERENCE_PAIR(MonoBehaviour)
+MORVA_DEREFERENCE_PAIR(AssetBundle)
+
+#undef MORVA_DEREFERENCE_PAIR

@@ -1,0 +1,24 @@
+#pragma once
+// The dereference pairs of the built engine classes that serve as the instance of internal calls
+// (the scene classes' pairs are in SceneObjectBindings.h). The plain form gives null for a null or
+// dead wrapper or an object of another class; the OrThrow form raises NullReferenceException with
+// an empty message instead.
+
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+class AssetBundle;
+class Behaviour;
+class MonoBehaviour;
+class TextAsset;
+class Texture;
+
+Behaviour* BehaviourFromScriptingWrapper(ScriptingObject* wrapper);
+Behaviour& ScriptingObjectToBehaviourOrThrow(ScriptingObject* wrapper);
+Texture* TextureFromScriptingWrapper(ScriptingObject* wrapper);
+Texture& ScriptingObjectToTextureOrThrow(ScriptingObject* wrapper);
+TextAsset* TextAssetFromScriptingWrapper(ScriptingObject* wrapper);
+TextAsset& ScriptingObjectToTextAssetOrThrow(ScriptingObject* wrapper);
+MonoBehaviour* MonoBehaviourFromScriptingWrapper(ScriptingObject* wrapper);
+MonoBehaviour& ScriptingObjectToMonoBehaviourOrThrow(ScriptingObject* wrapper);
+AssetBundle* AssetBundleFromScriptingWrapper(ScriptingObject* wrapper);
+AssetBundle& ScriptingObjectToAssetBundleOrThrow(ScriptingObject* wrapper);
