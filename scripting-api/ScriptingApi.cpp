@@ -18,6 +18,7 @@
 #include "scripting-api/math/Random.h"
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/InternalCallMarks.h"
 #include "scripting-api/object/Object.h"
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
 #include "scripting-api/social/Social.h"
@@ -29,6 +30,7 @@ namespace MorvaEngine {
 void RegisterScriptingApiClasses() {
     static std::once_flag s_once;
     std::call_once(s_once, [] {
+        RegisterInternalCallMarks();
         RegisterMathApiClasses();
         RegisterBoundsClasses();
         RegisterGradientClass();

@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Registration.h"
+#include "scripting-api/object/InternalCallMarks.h"
 
 namespace MorvaEngine {
 
@@ -25,8 +26,11 @@ void RegisterGradientClass() {
         .Field<&Gradient::m_Ptr>("m_Ptr", FieldAttr::Private)
         .Method<&Gradient::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName)
         .Method<&Gradient::Init>("Init", MethodAttr::Private)
+        .Attribute<WrapperlessIcall>()
         .Method<&Gradient::Cleanup>("Cleanup", MethodAttr::Private)
-        .Method<&Gradient::Evaluate>("Evaluate");
+        .Attribute<WrapperlessIcall>()
+        .Method<&Gradient::Evaluate>("Evaluate")
+        .Attribute<WrapperlessIcall>();
 }
 
 }  // namespace MorvaEngine

@@ -6,6 +6,7 @@
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/object/InternalCallMarks.h"
 
 namespace MorvaEngine {
 
@@ -87,16 +88,22 @@ void RegisterMathApiClasses() {
 
     ClassBuilder<Random>(engine, "MorvaEngine", "Random")
         .Method<&Random::get_value>("get_value", MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
+        .Attribute<WrapperlessIcall>()
         .Method<static_cast<float (*)(float, float)>(&Random::Range)>("Range", MethodAttr::Public | MethodAttr::Static)
+        .Attribute<WrapperlessIcall>()
         .Method<static_cast<int32_t (*)(int32_t, int32_t)>(&Random::Range)>("Range",
                                                                          MethodAttr::Public | MethodAttr::Static)
         .Method<&Random::RandomRange>("RandomRange", MethodAttr::Public | MethodAttr::Static)
         .Method<&Random::RandomRangeInt>("RandomRangeInt", MethodAttr::Private | MethodAttr::Static)
+        .Attribute<WrapperlessIcall>()
         .Method<&Random::get_insideUnitSphere>("get_insideUnitSphere",
                                                MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
+        .Attribute<WrapperlessIcall>()
         .Method<&Random::get_onUnitSphere>("get_onUnitSphere",
                                            MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
-        .Method<&Random::get_rotation>("get_rotation", MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName);
+        .Attribute<WrapperlessIcall>()
+        .Method<&Random::get_rotation>("get_rotation", MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
+        .Attribute<WrapperlessIcall>();
 
     ClassBuilder<Gizmos>(engine, "MorvaEngine", "Gizmos")
         .Method<&Gizmos::DrawLine>("DrawLine", MethodAttr::Public | MethodAttr::Static)

@@ -1,5 +1,7 @@
 #include "scripting-api/object/Object.h"
 
+#include "scripting-api/object/InternalCallMarks.h"
+
 #include <cstddef>
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
@@ -109,6 +111,7 @@ void RegisterObjectApiClasses() {
         .Method<&Object::Equals>("Equals", kVirtual)
         .Method<&Object::GetHashCode>("GetHashCode", kVirtual)
         .Method<&Object::ToString>("ToString", kVirtual)
+        .Attribute<WrapperlessIcall>()
         .Method<&Object::CompareBaseObjects>("CompareBaseObjects", kPrivateStatic)
         .Method<&Object::Internal_InstantiateSingle>("Internal_InstantiateSingle", kPrivateStatic)
         .Method<static_cast<void (*)(System::Object*, System::String*)>(&Object::CheckNullArgument)>(
@@ -120,14 +123,19 @@ void RegisterObjectApiClasses() {
         .Method<static_cast<Object* (*)(Object*)>(&Object::Instantiate)>("Instantiate", kStatic)
         .Method<static_cast<Object* (*)(Object*, Vector3, Quaternion)>(&Object::Instantiate)>("Instantiate", kStatic)
         .Method<static_cast<void (*)(Object*, float)>(&Object::Destroy)>("Destroy", kStatic)
+        .Attribute<WrapperlessIcall>()
         .Method<static_cast<void (*)(Object*)>(&Object::Destroy)>("Destroy", kStatic)
         .Method<static_cast<void (*)(Object*, float)>(&Object::DestroyObject)>("DestroyObject", kStatic)
+        .Attribute<WrapperlessIcall>()
         .Method<static_cast<void (*)(Object*)>(&Object::DestroyObject)>("DestroyObject", kStatic)
         .Method<static_cast<void (*)(Object*, bool)>(&Object::DestroyImmediate)>("DestroyImmediate", kStatic)
+        .Attribute<WrapperlessIcall>()
         .Method<static_cast<void (*)(Object*)>(&Object::DestroyImmediate)>("DestroyImmediate", kStatic)
         .Method<&Object::FindObjectsOfType>("FindObjectsOfType", kStatic)
+        .Attribute<WrapperlessIcall>()
         .Method<&Object::FindObjectOfType>("FindObjectOfType", kStatic)
         .Method<&Object::DontDestroyOnLoad>("DontDestroyOnLoad", kStatic)
+        .Attribute<WrapperlessIcall>()
         .Property<&Object::get_name, &Object::set_name>("name")
         .Property<&Object::get_hideFlags, &Object::set_hideFlags>("hideFlags");
 }

@@ -239,3 +239,34 @@ TEST(EngineApiSurfaceTest, PlaneFieldsStoreAsGivenAndTheThreeChannelColourIsOpaq
     EXPECT_EQ(c.b, 0.75f);
 }
 }  // namespace
+
+namespace {
+// Only methods whose body is an internal call carry the mark; their managed wrappers do not.
+TEST(EngineApiSurfaceTest, InternalCallMethodsCarryTheWrapperlessMark) {
+    scriptingtest::EnsureScriptingWorld();
+    managed::Class* mark = EngineClass("WrapperlessIcall");
+    ASSERT_NE(mark, nullptr);
+    for (const char* name : {"WrapperlessIcall", "WritableAttribute", "AssemblyIsEditorAssembly"})
+        EXPECT_TRUE(EngineClass(name)->IsSubclassOf(managed::ClassOf<System::Attribute>())) << name;
+    struct Case {
+        const char* type;
+        const char* method;
+        int params;
+        bool marked;
+    } cases[] = {
+        {"Object", "ToString", 0, true},          {"Object", "Destroy", 2, true},
+        {"Object", "Destroy", 1, false},          {"Object", "DestroyImmediate", 2, true},
+        {"Object", "FindObjectsOfType", 1, true}, {"Object", "FindObjectOfType", 1, false},
+        {"Object", "Instantiate", 1, false},      {"Object", "DontDestroyOnLoad", 1, true},
+        {"Gradient", "Evaluate", 1, true},        {"Gradient", "Init", 0, true},
+        {"Random", "get_value", 0, true},         {"Random", "RandomRangeInt", 2, true},
+        {"Random", "RandomRange", 2, false},
+    };
+    for (const Case& c : cases) {
+        const managed::Method* m =
+            managed::FindMethod(EngineClass(c.type), c.method, c.params, managed::MethodFilter::OwnClassOnly);
+        ASSERT_NE(m, nullptr) << c.type << "." << c.method;
+        EXPECT_EQ(m->HasAttribute(mark), c.marked) << c.type << "." << c.method << "/" << c.params;
+    }
+}
+}  // namespace
