@@ -3,4 +3,4 @@
 # plain lookup in a std::multimap of the same keys.
 morva_benchmark(AssetsApiBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/assetsapi/AssetsApiBench.cpp
-  LINKS MorvaScripting)
+  LINKS MorvaScripting morva_scripting_setup)

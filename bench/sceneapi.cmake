@@ -2,4 +2,4 @@
 # members and their internal calls, against the direct native calls they end in.
 morva_benchmark(SceneApiBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/sceneapi/SceneApiBench.cpp
-  LINKS MorvaScripting)
+  LINKS MorvaScripting morva_scripting_setup)

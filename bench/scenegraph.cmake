@@ -2,4 +2,4 @@
 # of matrices; creating and destroying 10k game objects with transforms, against malloc/free.
 morva_benchmark(SceneGraphBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/scenegraph/SceneGraphBench.cpp
-  LINKS MorvaCore)
+  LINKS MorvaCore morva_engine_setup)

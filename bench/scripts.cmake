@@ -2,4 +2,4 @@
 # through the managed runtime, against a plain vector of virtual Update calls on native objects.
 morva_benchmark(ScriptsBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/scripts/ScriptsBench.cpp
-  LINKS MorvaScripting)
+  LINKS MorvaScripting morva_scripting_setup)

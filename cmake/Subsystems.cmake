@@ -58,16 +58,23 @@ morva_library(MorvaMono
   PUBLIC_LINKS MorvaPlayer MorvaManaged)
 morva_tests(MorvaMonoTests LABEL subsystem3
   DIRS Runtime/Mono
-  LINKS MorvaMono MorvaScripting
+  LINKS MorvaMono MorvaScripting morva_scripting_setup
   MAIN morva_managed_test_main)
 
 # Scripting API and internal-call bindings (subsystem 4).
 morva_library(MorvaScripting
   DIRS scripting-api Runtime/ScriptingBindings
   PUBLIC_LINKS MorvaMono MorvaIOSPlatform)
+# Engine and scripting-world set-up shared by test suites and benchmarks.
+if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
+  add_library(morva_engine_setup STATIC testsupport/EngineSetup.cpp)
+  target_link_libraries(morva_engine_setup PUBLIC MorvaCore)
+  add_library(morva_scripting_setup STATIC testsupport/ScriptingSetup.cpp)
+  target_link_libraries(morva_scripting_setup PUBLIC morva_engine_setup MorvaScripting)
+endif()
 morva_tests(MorvaScriptingTests LABEL subsystem4
   DIRS scripting-api Runtime/ScriptingBindings
-  LINKS MorvaScripting PkgConfig::HTTPLIB
+  LINKS MorvaScripting morva_scripting_setup PkgConfig::HTTPLIB
   MAIN morva_managed_test_main)
 
 # Native plug-ins over the shell layer.
@@ -82,7 +89,7 @@ morva_library(PinwaleCore
   PRIVATE_LINKS OpenSSL::Crypto)
 morva_tests(PinwaleCoreTests LABEL subsystem5
   DIRS framework/core framework/localization plugins/ios
-  LINKS PinwaleCore
+  LINKS PinwaleCore morva_scripting_setup
   MAIN morva_managed_test_main)
 morva_library(PinwaleBindings
   DIRS framework/bindings

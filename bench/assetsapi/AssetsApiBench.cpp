@@ -1,29 +1,17 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdarg>
 #include <map>
 #include <string>
 
-#include "Runtime/Bundles/AssetBundle.h"
-#include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/TextAsset.h"
-#include "Runtime/Player/PreloadData.h"
 #include "Runtime/Resources/ResourceManager.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "Runtime/Settings/PlayerSettings.h"
-#include "Runtime/Time/TimeManager.h"
 #include "platform/managed/String.h"
-#include "scripting-api/ScriptingApi.h"
 #include "scripting-api/assets/Assets.h"
+#include "testsupport/ScriptingSetup.h"
 
 namespace {
 
@@ -37,29 +25,11 @@ void EnsureWorld() {
     static bool done = false;
     if (done) return;
     done = true;
-    Thread::SetMainThreadID();
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    RegisterMonoManagerClass();
-    RegisterBehaviourClasses();
-    RegisterTimeClasses();
-    RegisterMonoBehaviourClass();
-    RegisterSettingsClasses();
-    RegisterAssetBundleClass();
-    RegisterPreloadDataClass();
-    RegisterTextAssetClass();
-    InitializeClassRegistry();
-    InitializeClasses();
-    ScriptingRegistrations registrations{};
-    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
-    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
-    StartScriptingRuntime(registrations);
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });  // the API lacks some common classes
-    MonoManager* manager = CreateObject<MonoManager>();
-    manager->GetAssemblyNames() = {"MorvaEngine.dll", "", "Assembly-CSharp.dll"};
-    manager->AwakeAfterLoad(0);
-    SetConsoleFilterCallback(nullptr);
+    testsupport::ScriptingSetup setup;
+    setup.assetClasses = true;
+    setup.messageHandlers = false;
+    setup.keepManagedStackTraces = true;
+    testsupport::StartScriptingWorld(setup);
     ResourceManager* resources = CreateObject<ResourceManager>();
     SetGlobalManagerAt(kResourceManager, resources);
     for (int i = 0; i < kResources; ++i) {

@@ -1,50 +1,23 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdarg>
 
-#include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "Runtime/Time/TimeManager.h"
 #include "platform/managed/String.h"
-#include "scripting-api/ScriptingApi.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "testsupport/ScriptingSetup.h"
 
 namespace {
 
 void EnsureBridge() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Thread::SetMainThreadID();
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    RegisterMonoManagerClass();
-    RegisterBehaviourClasses();
-    RegisterTimeClasses();
-    RegisterMonoBehaviourClass();
-    InitializeClassRegistry();
-    InitializeClasses();
-    ScriptingRegistrations registrations{};
-    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
-    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
-    StartScriptingRuntime(registrations);
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });  // the API lacks some common classes
-    MonoManager* manager = CreateObject<MonoManager>();
-    manager->GetAssemblyNames() = {"MorvaEngine.dll", "", "Assembly-CSharp.dll"};
-    manager->AwakeAfterLoad(0);
-    SetConsoleFilterCallback(nullptr);
+    testsupport::ScriptingSetup setup;
+    setup.messageHandlers = false;
+    setup.keepManagedStackTraces = true;
+    testsupport::StartScriptingWorld(setup);
 }
 
 // A game object with a transform and one more component, so the search passes an entry.

@@ -8,28 +8,15 @@
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Threads/Thread.h"
+#include "testsupport/EngineSetup.h"
 
 namespace {
 
 constexpr int kNodeCount = 10000;
 constexpr int kBranching = 10;
 
-void EnsureEngine() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Thread::SetMainThreadID();
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    InitializeClassRegistry();
-    InitializeClasses();
-    Morva::GameObject::InitializeMessageIdentifiers();
-    Morva::GameObject::InitializeMessageHandlers();
-}
+void EnsureEngine() { testsupport::StartEngine(testsupport::EngineSetup{}); }
 
 Vector3f NodePosition(int i) { return Vector3f(0.01f * float(i % 17), 0.5f, -0.02f * float(i % 5)); }
 Quaternionf NodeRotation(int i) { return EulerToQuaternion(Vector3f(0.01f * float(i % 7), 0.02f, 0.0f)); }

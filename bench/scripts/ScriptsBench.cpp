@@ -9,18 +9,14 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/Registration.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "scripting-api/ScriptingApi.h"
 #include "scripting-api/behaviours/Behaviour.h"
+#include "testsupport/ScriptingSetup.h"
 
 namespace {
 
@@ -41,28 +37,10 @@ void EnsureBridge() {
     static bool done = false;
     if (done) return;
     done = true;
-    Thread::SetMainThreadID();
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    RegisterMonoManagerClass();
-    RegisterBehaviourClasses();
-    RegisterTimeClasses();
-    RegisterMonoBehaviourClass();
-    InitializeClassRegistry();
-    InitializeClasses();
-    GameObject::InitializeMessageIdentifiers();
-    GameObject::InitializeMessageHandlers();
-    ScriptingRegistrations registrations{};
-    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
-    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
-    registrations.registerGameClasses = &RegisterGameClasses;
-    StartScriptingRuntime(registrations);
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });  // the API lacks some common classes
-    MonoManager* manager = CreateObject<MonoManager>();
-    manager->GetAssemblyNames() = {"MorvaEngine.dll", "", "Assembly-CSharp.dll"};
-    manager->AwakeAfterLoad(0);
-    SetConsoleFilterCallback(nullptr);
+    testsupport::ScriptingSetup setup;
+    setup.keepManagedStackTraces = true;
+    setup.registerGameClasses = &RegisterGameClasses;
+    testsupport::StartScriptingWorld(setup);
     auto* calls = static_cast<DelayedCallManager*>(
         CreateObjectOfClass(DelayedCallManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     SetGlobalManagerAt(kDelayedCallManager, calls);

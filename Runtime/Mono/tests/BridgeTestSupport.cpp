@@ -1,22 +1,9 @@
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 
-#include "Runtime/Core/Objects/ClassTable.h"
-#include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/Managers/Behaviour.h"
-#include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Time/TimeManager.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
-#include "platform/managed/Array.h"
-#include "platform/managed/Registration.h"
-#include "platform/managed/Type.h"
-#include "platform/managed/String.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "scripting-api/ScriptingApi.h"
+#include <cstdarg>
 
-using Morva::GameObject;
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "testsupport/ScriptingSetup.h"
 
 namespace bridgetest {
 namespace {
@@ -59,34 +46,11 @@ size_t CapturedReports::Count(const std::string& fragment) const {
 }
 
 void EnsureBridge() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Thread::SetMainThreadID();
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    RegisterMonoManagerClass();
-    RegisterTextAssetClass();
-    RegisterBehaviourClasses();
-    RegisterTimeClasses();
-    RegisterMonoBehaviourClass();
-    InitializeClassRegistry();
-    InitializeClasses();
-    GameObject::InitializeMessageIdentifiers();
-    GameObject::InitializeMessageHandlers();
-
-    ScriptingRegistrations registrations{};
-    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
-    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
-    StartScriptingRuntime(registrations);
-    SetScriptingExceptionLogWriter(&WriteException);
-
-    CapturedReports quiet;  // the API lacks some common classes; their reports are expected
-    MonoManager* manager = CreateObject<MonoManager>();
-    manager->GetAssemblyNames() = {"MorvaEngine.dll", "", "Assembly-CSharp.dll"};
-    manager->AwakeAfterLoad(0);
-    SetLogMessageCallback(nullptr);  // log entries here carry no managed stack trace
+    testsupport::ScriptingSetup setup;
+    setup.textAssetClass = true;
+    // Log entries here carry no managed stack trace; exceptions go to LoggedExceptions().
+    setup.afterRuntimeStart = [] { SetScriptingExceptionLogWriter(&WriteException); };
+    testsupport::StartScriptingWorld(setup);
 }
 
 MonoManager& Manager() { return GetMonoManager(); }

@@ -1,0 +1,69 @@
+#include "testsupport/ScriptingSetup.h"
+
+#include <cstdarg>
+
+#include "Runtime/Bundles/AssetBundle.h"
+#include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Player/PreloadData.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Time/TimeManager.h"
+#include "scripting-api/ScriptingApi.h"
+#include "testsupport/EngineSetup.h"
+
+namespace testsupport {
+namespace {
+
+// Read by the registration callback, which cannot carry state.
+ScriptingSetup s_Setup;
+
+void RegisterWorldClasses() {
+    RegisterBehaviourClasses();
+    RegisterTimeClasses();
+    RegisterMonoManagerClass();
+    RegisterMonoBehaviourClass();
+    if (s_Setup.assetClasses) {
+        RegisterSettingsClasses();
+        RegisterAssetBundleClass();
+        RegisterPreloadDataClass();
+    }
+    if (s_Setup.assetClasses || s_Setup.textAssetClass) RegisterTextAssetClass();
+}
+
+}  // namespace
+
+void StartScriptingWorld(const ScriptingSetup& setup) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    s_Setup = setup;
+    EngineSetup engine;
+    engine.registerClasses = &RegisterWorldClasses;
+    engine.managerClassIDs = setup.managerClassIDs;
+    engine.messageHandlers = setup.messageHandlers;
+    StartEngine(engine);
+
+    ScriptingRegistrations registrations{};
+    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
+    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
+    registrations.registerGameClasses = setup.registerGameClasses;
+    StartScriptingRuntime(registrations);
+    if (setup.afterRuntimeStart != nullptr) setup.afterRuntimeStart();
+
+    // The API is not complete yet: reports about missing common classes are expected here.
+    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+    MonoManager* manager = CreateObject<MonoManager>();
+    manager->GetAssemblyNames() = {"MorvaEngine.dll", "", "Assembly-CSharp.dll"};
+    manager->AwakeAfterLoad(0);
+    if (!setup.keepManagedStackTraces) SetLogMessageCallback(nullptr);
+    SetConsoleFilterCallback(nullptr);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,21 @@
+#pragma once
+
+// The engine with the managed runtime, the scripting API and a MonoManager that has loaded the
+// engine and game assemblies: the world the scripting, bridge and framework suites run in.
+namespace testsupport {
+
+struct ScriptingSetup {
+    bool assetClasses = false;             // settings, asset bundles, preload data (and text assets)
+    bool textAssetClass = false;           // text assets without the other asset classes
+    bool managerClassIDs = false;          // resolve the manager table's class IDs
+    bool messageHandlers = true;           // game object message identifiers and handlers
+    bool keepManagedStackTraces = false;   // leave the manager's log hook that adds managed stack traces
+    void (*registerGameClasses)() = nullptr;  // managed classes of the game assembly
+    void (*afterRuntimeStart)() = nullptr;    // runs once the runtime is up, before the assemblies load
+};
+
+// Once per process. Reports the assemblies raise about common classes the API lacks are expected
+// and kept off the console.
+void StartScriptingWorld(const ScriptingSetup& setup);
+
+}  // namespace testsupport
