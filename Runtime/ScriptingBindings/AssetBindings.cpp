@@ -22,6 +22,7 @@
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/ScriptingBindings/AsyncOperationHandle.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "Runtime/ScriptingBindings/ObjectSearch.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
 #include "platform/managed/Array.h"
@@ -225,28 +226,7 @@ MorvaEngine::ResourceRequest* Resources_LoadAsync(System::String* path, System::
 
 // Every loaded object of the type, hidden objects and assets included.
 managed::ArrayBase* Resources_FindObjectsOfTypeAll(System::Object* type) {
-    ScriptingClass* klass = type != nullptr ? GetScriptingClassFromSystemType(type) : nullptr;
-    if (klass == nullptr) {
-        ErrorString("FindAllObjectsOfType: Invalid Type");
-        return nullptr;
-    }
-    const int classID = ScriptingClassToClassID(klass);
-    if (classID == -1) {
-        std::string name = GetScriptingClassNamespace(klass);
-        name += name.empty() ? "" : ".";
-        name += GetScriptingClassName(klass);
-        ErrorString("FindAllObjectsOfType: The type has to be derived from MorvaEngine.Object. Type is " + name + ".");
-        return nullptr;
-    }
-    std::vector<::Object*> objects;
-    FindObjectsOfClass(classID, &objects, true);
-    std::vector<int32_t> kept;
-    for (::Object* object : objects)
-        if (WrapperMatches(object, klass)) kept.push_back(object->GetInstanceID());
-    ScriptingArray* result = CreateScriptingArray(klass, sizeof(void*), static_cast<int>(kept.size()));
-    for (size_t i = 0; i < kept.size(); ++i)
-        SetScriptingArrayObjectElement(result, static_cast<int>(i), GetScriptingWrapperForInstanceID(kept[i]));
-    return result;
+    return FindObjectsOfScriptingType(type, nullptr);
 }
 
 MorvaEngine::Object* Resources_GetBuiltinResource(System::Object* type, System::String* path) {

@@ -1,7 +1,6 @@
 // Object: equality by liveness, names, hide flags, cloning, destruction and the search by type.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Managers/CloneObject.h"
@@ -20,6 +19,7 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/ScriptingBindings/ICallString.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "Runtime/ScriptingBindings/ObjectSearch.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
 #include "platform/managed/Array.h"
@@ -109,33 +109,7 @@ bool KeptBySearch(::Object* object) {
 }
 
 managed::ArrayBase* Object_FindObjectsOfType(System::Object* type) {
-    ScriptingClass* klass = type != nullptr ? GetScriptingClassFromSystemType(type) : nullptr;
-    if (klass == nullptr) {
-        ErrorString("FindAllObjectsOfType: Invalid Type");
-        return nullptr;
-    }
-    int classID = ScriptingClassToClassID(klass);
-    if (classID == -1) {
-        std::string name = GetScriptingClassNamespace(klass);
-        name += name.empty() ? "" : ".";
-        name += GetScriptingClassName(klass);
-        ErrorString("FindAllObjectsOfType: The type has to be derived from MorvaEngine.Object. Type is " + name + ".");
-        return nullptr;
-    }
-    std::vector<::Object*> objects;
-    FindObjectsOfClass(classID, &objects, true);
-    std::vector<int32_t> kept;
-    for (::Object* object : objects) {
-        if (!KeptBySearch(object)) continue;
-        ScriptingObject* wrapper = GetScriptingWrapper(object);
-        if (wrapper == nullptr) continue;
-        ScriptingClass* wrapperClass = GetScriptingObjectClass(wrapper);
-        if (wrapperClass == klass || IsScriptingSubclassOf(wrapperClass, klass)) kept.push_back(object->GetInstanceID());
-    }
-    ScriptingArray* result = CreateScriptingArray(klass, sizeof(void*), static_cast<int>(kept.size()));
-    for (size_t i = 0; i < kept.size(); ++i)
-        SetScriptingArrayObjectElement(result, static_cast<int>(i), GetScriptingWrapperForInstanceID(kept[i]));
-    return result;
+    return FindObjectsOfScriptingType(type, &KeptBySearch);
 }
 
 System::String* Object_get_name(MorvaEngine::Object* self) {
