@@ -171,6 +171,28 @@ bool FileStream::CheckCrc() {
     return true;
 }
 
+void FileStream::AddFileInBlocks(const StreamBlockTable& blocks, const std::string& name, uint64_t start,
+                                 uint64_t end) {
+    if (end > GetProcessedSize()) return;
+    StreamFileEntry entry;
+    entry.name = name;
+    entry.startOffset = start;
+    entry.endOffset = end;
+    entry.blocks = blocks.GetTable();
+    m_Entries.push_back(std::move(entry));
+}
+
+bool FileStream::ReadDirectoryFromFirstBlockOf(const StreamBlockTable& blocks, bool forgetError) {
+    // The produced count is read first: its release store follows the block's allocation.
+    const size_t length = size_t(std::min<uint64_t>(GetProcessedSize(), kStreamBlockSize));
+    uint8_t** table = blocks.GetTable();
+    if (length == 0 || table == nullptr || table[0] == nullptr) return true;
+    std::string failure;
+    const bool read = ReadDirectory(table[0], length, &failure);
+    if (!read && !forgetError) SetError(failure);
+    return read;
+}
+
 // ---- blocks ------------------------------------------------------------------------------
 
 bool StreamBlockTable::Allocate(uint64_t size) {
@@ -322,13 +344,7 @@ void CompressedFileStream::Decode(const uint8_t* input, size_t length) {
 // ---- CompressedFileStreamMemory ----------------------------------------------------------
 
 void CompressedFileStreamMemory::AddFile(const std::string& name, uint64_t start, uint64_t end) {
-    if (end > GetProcessedSize()) return;
-    StreamFileEntry entry;
-    entry.name = name;
-    entry.startOffset = start;
-    entry.endOffset = end;
-    entry.blocks = m_Blocks.GetTable();
-    m_Entries.push_back(std::move(entry));
+    AddFileInBlocks(m_Blocks, name, start, end);
 }
 
 void CompressedFileStreamMemory::WriteDecompressed(size_t count) {
@@ -341,14 +357,7 @@ void CompressedFileStreamMemory::WriteDecompressed(size_t count) {
 }
 
 bool CompressedFileStreamMemory::ReadDirectoryFromFirstBlock(bool forgetError) {
-    // The produced count is read first: its release store follows the block's allocation.
-    const size_t length = size_t(std::min<uint64_t>(GetProcessedSize(), kStreamBlockSize));
-    uint8_t** table = m_Blocks.GetTable();
-    if (length == 0 || table == nullptr || table[0] == nullptr) return true;
-    std::string failure;
-    const bool read = ReadDirectory(table[0], length, &failure);
-    if (!read && !forgetError) SetError(failure);
-    return read;
+    return ReadDirectoryFromFirstBlockOf(m_Blocks, forgetError);
 }
 
 void CompressedFileStreamMemory::Finish() {
@@ -360,13 +369,7 @@ void CompressedFileStreamMemory::Finish() {
 // ---- UncompressedFileStream --------------------------------------------------------------
 
 void UncompressedFileStream::AddFile(const std::string& name, uint64_t start, uint64_t end) {
-    if (end > GetProcessedSize()) return;
-    StreamFileEntry entry;
-    entry.name = name;
-    entry.startOffset = start;
-    entry.endOffset = end;
-    entry.blocks = m_Blocks.GetTable();
-    m_Entries.push_back(std::move(entry));
+    AddFileInBlocks(m_Blocks, name, start, end);
 }
 
 void UncompressedFileStream::Feed(const uint8_t* data, size_t length) {
@@ -395,14 +398,7 @@ void UncompressedFileStream::Feed(const uint8_t* data, size_t length) {
 }
 
 bool UncompressedFileStream::ReadDirectoryFromFirstBlock(bool forgetError) {
-    // The produced count is read first: its release store follows the block's allocation.
-    const size_t length = size_t(std::min<uint64_t>(GetProcessedSize(), kStreamBlockSize));
-    uint8_t** table = m_Blocks.GetTable();
-    if (length == 0 || table == nullptr || table[0] == nullptr) return true;
-    std::string failure;
-    const bool read = ReadDirectory(table[0], length, &failure);
-    if (!read && !forgetError) SetError(failure);
-    return read;
+    return ReadDirectoryFromFirstBlockOf(m_Blocks, forgetError);
 }
 
 void UncompressedFileStream::Finish() {

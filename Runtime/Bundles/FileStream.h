@@ -38,6 +38,8 @@ struct StreamFileEntry {
 // "." or "..", no control characters and none of the cache's own file names.
 bool IsValidStreamFileName(const std::string& name);
 
+class StreamBlockTable;
+
 class FileStream {
   public:
     FileStream();
@@ -78,6 +80,9 @@ class FileStream {
     void SetError(const std::string& text) {
         if (m_Error.empty()) m_Error = text;
     }
+    // The memory decoders' AddFile and ReadDirectoryFromFirstBlock over their block table.
+    void AddFileInBlocks(const StreamBlockTable& blocks, const std::string& name, uint64_t start, uint64_t end);
+    bool ReadDirectoryFromFirstBlockOf(const StreamBlockTable& blocks, bool forgetError);
 
     std::vector<StreamFileEntry> m_Entries;
     Mutex m_Mutex;
