@@ -131,7 +131,8 @@ void RegisterObjectApiClasses() {
         .Method<static_cast<void (*)(Object*, bool)>(&Object::DestroyImmediate)>("DestroyImmediate", kStatic)
         .Attribute<WrapperlessIcall>()
         .Method<static_cast<void (*)(Object*)>(&Object::DestroyImmediate)>("DestroyImmediate", kStatic)
-        .Method<&Object::FindObjectsOfType>("FindObjectsOfType", kStatic)
+        .Method<static_cast<managed::ArrayBase* (*)(System::Object*)>(&Object::FindObjectsOfType)>("FindObjectsOfType",
+                                                                                      kStatic)
         .Attribute<WrapperlessIcall>()
         .Method<&Object::FindObjectOfType>("FindObjectOfType", kStatic)
         .Method<&Object::DontDestroyOnLoad>("DontDestroyOnLoad", kStatic)

@@ -55,6 +55,10 @@ public:
     // Live, active, non-asset objects of the type in instance-ID order; null for a non-engine type.
     // An array whose element class is the type; read it with ElementAt.
     static managed::ArrayBase* FindObjectsOfType(System::Object* type);
+    // The same search as an array of T (InvalidCastException when an element is not a T); defined in
+    // scripting-api/object/ObjectGenerics.h.
+    template <class T>
+    static managed::Array<T*>* FindObjectsOfType();
     static Object* ElementAt(managed::ArrayBase* objects, int32_t index);
     static Object* FindObjectOfType(System::Object* type);
     static void DontDestroyOnLoad(Object* target);

@@ -24,6 +24,8 @@
 #include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/Object.h"
+#include "scripting-api/object/ObjectGenerics.h"
+#include "scripting-api/object/Transform.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
 using MObject = MorvaEngine::Object;
@@ -221,6 +223,23 @@ TEST_F(ObjectApiTest, FindObjectsOfTypeKeepsActiveObjectsInInstanceIDOrder) {
     // A type outside the engine objects: logged, null.
     EXPECT_EQ(MObject::FindObjectsOfType(GetScriptingTypeObject(managed::ClassOf<System::String>())), nullptr);
     EXPECT_EQ(MObject::FindObjectsOfType(nullptr), nullptr);
+}
+
+TEST_F(ObjectApiTest, GenericFindObjectsOfTypeGivesATypedArrayOfTheSameSearch) {
+    Morva::GameObject* a = Make("typed a");
+    Morva::GameObject* hidden = Make("typed hidden");
+    hidden->SetActive(false);
+    managed::Array<MorvaEngine::Transform*>* typed = MObject::FindObjectsOfType<MorvaEngine::Transform>();
+    managed::ArrayBase* plain = MObject::FindObjectsOfType(managed::TypeOf<MorvaEngine::Transform>());
+    ASSERT_NE(typed, nullptr);
+    ASSERT_EQ(typed->Length(), plain->Length());
+    bool sawA = false;
+    for (int32_t i = 0; i < typed->Length(); ++i) {
+        EXPECT_EQ(static_cast<MObject*>((*typed)[i]), MObject::ElementAt(plain, i));
+        sawA |= (*typed)[i]->GetInstanceID() == a->GetTransform()->GetInstanceID();
+        EXPECT_NE((*typed)[i]->GetInstanceID(), hidden->GetTransform()->GetInstanceID());
+    }
+    EXPECT_TRUE(sawA);
 }
 
 TEST_F(ObjectApiTest, DontDestroyOnLoadKeepsLiveObjectsAndIgnoresDeadOrNull) {
