@@ -114,14 +114,7 @@ size_t File::ReadAt(int64_t position, void* buffer, size_t count) {
         return 0;
     }
     if (!SeekTo(position)) return 0;
-    const size_t read = fread(buffer, 1, count, m_Stream);
-    if (read != count && ferror(m_Stream)) {
-        clearerr(m_Stream);
-        m_Position = -1;
-        return 0;
-    }
-    m_Position += static_cast<int64_t>(read);
-    return read;
+    return Read(buffer, count);
 }
 
 bool File::Write(const void* data, size_t count) {

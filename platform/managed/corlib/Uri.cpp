@@ -64,6 +64,16 @@ void AppendEscapedByte(std::u16string& out, uint8_t b) {
     out.push_back(kHexUpper[b & 15]);
 }
 
+// Escapes the character at s[i] (with its low surrogate when it opens a pair) as UTF-8 bytes;
+// returns the number of UTF-16 units it took.
+size_t AppendEscapedChar(std::u16string& out, std::u16string_view s, size_t i) {
+    const char16_t c = s[i];
+    const size_t len =
+        (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ? 2 : 1;
+    for (unsigned char b : Utf::ToUtf8(s.substr(i, len))) AppendEscapedByte(out, b);
+    return len;
+}
+
 // Escapes every character for which `keep` is false as UTF-8 bytes.
 template <typename Keep>
 std::u16string EscapeWith(std::u16string_view s, Keep keep) {
@@ -78,11 +88,7 @@ std::u16string EscapeWith(std::u16string_view s, Keep keep) {
             out.push_back(c);
             continue;
         }
-        size_t len =
-            (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ? 2 : 1;
-        std::string bytes = Utf::ToUtf8(s.substr(i, len));
-        for (unsigned char b : bytes) AppendEscapedByte(out, b);
-        i += len - 1;
+        i += AppendEscapedChar(out, s, i) - 1;
     }
     return out;
 }
@@ -227,11 +233,7 @@ std::u16string EscapeComponent(std::u16string_view s, bool allowQuestion, bool l
             out.push_back(c);
             continue;
         }
-        size_t len =
-            (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ? 2 : 1;
-        std::string bytes = Utf::ToUtf8(s.substr(i, len));
-        for (unsigned char b : bytes) AppendEscapedByte(out, b);
-        i += len - 1;
+        i += AppendEscapedChar(out, s, i) - 1;
     }
     return out;
 }

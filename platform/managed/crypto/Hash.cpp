@@ -17,18 +17,6 @@ void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
-const char* DigestParamName(HashAlgorithm algorithm) {
-    switch (algorithm) {
-        case HashAlgorithm::MD5: return "MD5";
-        case HashAlgorithm::RIPEMD160: return "RIPEMD160";
-        case HashAlgorithm::SHA1: return "SHA1";
-        case HashAlgorithm::SHA256: return "SHA256";
-        case HashAlgorithm::SHA384: return "SHA384";
-        case HashAlgorithm::SHA512: return "SHA512";
-    }
-    return "SHA256";
-}
-
 }  // namespace
 
 size_t HashSize(HashAlgorithm algorithm) {
@@ -46,7 +34,7 @@ size_t HashSize(HashAlgorithm algorithm) {
 bool ComputeHash(HashAlgorithm algorithm, ByteView data, Bytes& out, std::string* error) {
     const EVP_MD* md = detail::Digest(algorithm);
     if (!md) {
-        SetError(error, std::string("Hash algorithm not available: ") + DigestParamName(algorithm));
+        SetError(error, std::string("Hash algorithm not available: ") + detail::DigestName(algorithm));
         return false;
     }
     out.resize(HashSize(algorithm));
@@ -94,7 +82,7 @@ std::unique_ptr<Hmac> Hmac::Create(HashAlgorithm algorithm, ByteView key, std::s
         return nullptr;
     }
     OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST,
-                                                            const_cast<char*>(DigestParamName(algorithm)), 0),
+                                                            const_cast<char*>(detail::DigestName(algorithm)), 0),
                            OSSL_PARAM_construct_end()};
     // OpenSSL refuses a null key pointer, so an empty key points at a dummy byte with length 0.
     static const unsigned char kEmpty = 0;

@@ -8,18 +8,6 @@
 namespace managed::crypto::detail {
 namespace {
 
-const char* DigestName(HashAlgorithm algorithm) {
-    switch (algorithm) {
-        case HashAlgorithm::MD5: return "MD5";
-        case HashAlgorithm::RIPEMD160: return "RIPEMD160";
-        case HashAlgorithm::SHA1: return "SHA1";
-        case HashAlgorithm::SHA256: return "SHA256";
-        case HashAlgorithm::SHA384: return "SHA384";
-        case HashAlgorithm::SHA512: return "SHA512";
-    }
-    return "SHA256";
-}
-
 struct Digests {
     std::array<EVP_MD*, 6> md{};
     Digests() {
@@ -64,6 +52,18 @@ struct AesCiphers {
 };
 
 }  // namespace
+
+const char* DigestName(HashAlgorithm algorithm) {
+    switch (algorithm) {
+        case HashAlgorithm::MD5: return "MD5";
+        case HashAlgorithm::RIPEMD160: return "RIPEMD160";
+        case HashAlgorithm::SHA1: return "SHA1";
+        case HashAlgorithm::SHA256: return "SHA256";
+        case HashAlgorithm::SHA384: return "SHA384";
+        case HashAlgorithm::SHA512: return "SHA512";
+    }
+    return "SHA256";
+}
 
 const EVP_MD* Digest(HashAlgorithm algorithm) {
     static const Digests digests;

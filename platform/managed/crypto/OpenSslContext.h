@@ -6,6 +6,8 @@
 
 namespace managed::crypto::detail {
 
+// OpenSSL's name of the digest (also its HMAC "digest" parameter).
+const char* DigestName(HashAlgorithm algorithm);
 // The digest implementation, fetched once (implicit fetches cost a provider lookup per call).
 const EVP_MD* Digest(HashAlgorithm algorithm);
 // The HMAC implementation of the default provider.
