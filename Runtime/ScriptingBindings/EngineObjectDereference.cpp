@@ -8,12 +8,12 @@
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
 #include "Runtime/Textures/Texture.h"
 
-#define MORVA_DEREFERENCE_PAIR(ClassName)                                                                  \
-    ClassName* ClassName##FromScriptingWrapper(ScriptingObject* wrapper) {                               \
-        return static_cast<ClassName*>(ScriptingWrapperToObject(wrapper, ClassName::kClassID));          \
-    }                                                                                                     \
-    ClassName& ScriptingObjectTo##ClassName##OrThrow(ScriptingObject* wrapper) {                          \
-        return *static_cast<ClassName*>(ScriptingWrapperToObjectOrThrow(wrapper, ClassName::kClassID));  \
+#define MORVA_DEREFERENCE_PAIR(ClassName)                                                               \
+    ClassName* ClassName##FromScriptingWrapper(ScriptingObject* wrapper) {                              \
+        return static_cast<ClassName*>(ScriptingWrapperToObject(wrapper, ClassName::kClassID));         \
+    }                                                                                                   \
+    ClassName& ScriptingObjectTo##ClassName##OrThrow(ScriptingObject* wrapper) {                        \
+        return *static_cast<ClassName*>(ScriptingWrapperToObjectOrThrow(wrapper, ClassName::kClassID)); \
     }
 
 MORVA_DEREFERENCE_PAIR(Behaviour)

@@ -10,7 +10,8 @@ void RegisterInternalCallMarks() {
     constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
     ClassBuilder<WrapperlessIcall, System::Attribute>(engine, "MorvaEngine", "WrapperlessIcall", kSealed);
     ClassBuilder<WritableAttribute, System::Attribute>(engine, "MorvaEngine", "WritableAttribute", kSealed);
-    ClassBuilder<AssemblyIsEditorAssembly, System::Attribute>(engine, "MorvaEngine", "AssemblyIsEditorAssembly", kSealed);
+    ClassBuilder<AssemblyIsEditorAssembly, System::Attribute>(engine, "MorvaEngine", "AssemblyIsEditorAssembly",
+                                                              kSealed);
 }
 
 }  // namespace MorvaEngine

@@ -36,9 +36,7 @@ namespace {
 
 std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 
-managed::Class* EngineClass(const char* name) {
-    return managed::GetEngineImage()->FindClass("MorvaEngine", name);
-}
+managed::Class* EngineClass(const char* name) { return managed::GetEngineImage()->FindClass("MorvaEngine", name); }
 
 std::vector<std::string> InstanceFieldNames(managed::Class* k) {
     std::vector<std::string> names;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
@@ -23,12 +27,16 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
+#include "platform/managed/Registration.h"
+#include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/object/Object.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
 using MObject = MorvaEngine::Object;
+
+class DestroyProbe : public MorvaEngine::MonoBehaviour {};
 
 namespace {
 
@@ -196,6 +204,53 @@ TEST_F(ObjectApiTest, DestroyWaitsForTheDelayedCallsAndItsDelay) {
         }
     }
     EXPECT_FALSE(MObject::op_Implicit(later));
+}
+
+// Destroy without a delay takes the object out of the frame at once: a behaviour is disabled, a game
+// object disables its own behaviours and those of its direct children only.
+TEST_F(ObjectApiTest, ImmediateDestroyDisablesBehavioursOfTheObjectAndItsDirectChildren) {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        managed::ClassBuilder<DestroyProbe, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "OTests",
+                                                                        "DestroyProbe");
+    });
+    managed::Class* probe = managed::GetGameImage()->FindClass("OTests", "DestroyProbe");
+    auto withBehaviour = [&](const char* name, Morva::GameObject* parent) {
+        Morva::GameObject* go = Make(name);
+        if (parent != nullptr) go->GetTransform()->SetParent(parent->GetTransform());
+        std::string error;
+        auto* behaviour = static_cast<Behaviour*>(
+            AddComponentByClassID(*go, ::MonoBehaviour::kClassID, probe, nullptr, &error));
+        EXPECT_NE(behaviour, nullptr) << error;
+        return std::make_pair(go, behaviour);
+    };
+    auto [root, rootBehaviour] = withBehaviour("root", nullptr);
+    auto [child, childBehaviour] = withBehaviour("child", root);
+    auto [grandchild, grandchildBehaviour] = withBehaviour("grandchild", child);
+    auto [delayed, delayedBehaviour] = withBehaviour("delayed", nullptr);
+    auto [lone, loneBehaviour] = withBehaviour("lone", nullptr);
+    ASSERT_TRUE(rootBehaviour && childBehaviour && grandchildBehaviour && delayedBehaviour && loneBehaviour);
+
+    MObject::Destroy(Wrap(root));
+    MObject::Destroy(Wrap(delayed), 2.5f);
+    MObject::Destroy(Wrap(loneBehaviour), -1.0f);  // a negative delay counts as none
+    struct Case {
+        const char* what;
+        Behaviour* behaviour;
+        bool enabled;
+    } cases[] = {
+        {"destroyed object", rootBehaviour, false},
+        {"direct child", childBehaviour, false},
+        {"deeper descendant", grandchildBehaviour, true},
+        {"delayed destruction", delayedBehaviour, true},
+        {"destroyed behaviour", loneBehaviour, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.behaviour->GetEnabled(), c.enabled) << c.what;
+    EXPECT_TRUE(MObject::op_Implicit(Wrap(root)));  // still alive for the rest of the pass
+    Frame(0.1);
+    EXPECT_FALSE(MObject::op_Implicit(Wrap(root)));
+    EXPECT_TRUE(MObject::op_Implicit(Wrap(delayed)));
+    EXPECT_EQ(lone->GetComponentCount(), 1);  // only the transform is left
 }
 
 TEST_F(ObjectApiTest, FindObjectsOfTypeKeepsActiveObjectsInInstanceIDOrder) {
