@@ -268,3 +268,46 @@ TEST(EngineApiSurfaceTest, InternalCallMethodsCarryTheWrapperlessMark) {
     }
 }
 }  // namespace
+
+namespace {
+// Reflection reads and writes value-type properties on a box, and finds the formatted texts.
+TEST(EngineApiSurfaceTest, ValueTypePropertiesAndFormattedTextsAreReachableByName) {
+    scriptingtest::EnsureScriptingWorld();
+    using namespace MorvaEngine;
+    auto get = [](System::Object* box, const char* name) {
+        System::Object* value = nullptr;
+        System::Exception* ex = nullptr;
+        EXPECT_TRUE(managed::GetMemberByName(box, name, &value, &ex)) << name;
+        EXPECT_EQ(ex, nullptr) << name;
+        return value;
+    };
+    System::Object* rect = managed::Box(Rect{1, 2, 3, 4});
+    EXPECT_EQ(managed::Unbox<float>(get(rect, "xMax")), 4.0f);
+    EXPECT_EQ(managed::Unbox<Vector2>(get(rect, "center")).y, 4.0f);
+    System::Exception* ex = nullptr;
+    ASSERT_TRUE(managed::SetMemberByName(rect, "xMin", managed::Box(0.0f), &ex));
+    EXPECT_TRUE((managed::Unbox<Rect>(rect) == Rect{0, 2, 4, 4}));  // the right edge stays
+
+    System::Object* bounds = managed::Box(Bounds::Make(Vector3{0, 0, 0}, Vector3{2, 2, 2}));
+    ASSERT_TRUE(managed::SetMemberByName(bounds, "size", managed::Box(Vector3{4, 4, 4}), &ex));
+    EXPECT_EQ(managed::Unbox<Vector3>(get(bounds, "max")).x, 2.0f);
+    EXPECT_EQ(managed::Unbox<float>(get(managed::Box(Vector3{3, 4, 0}), "magnitude")), 5.0f);
+    EXPECT_EQ(managed::Unbox<Vector3>(get(managed::Box(Plane{Vector3{0, 1, 0}, -6}), "normal")).y, 1.0f);
+
+    struct Case {
+        System::Object* box;
+        const char* expected;
+    } cases[] = {
+        {managed::Box(Vector3{1.25f, 2, 3}), "(1.25, 2.00, 3.00)"},
+        {managed::Box(Bounds::Make(Vector3{1, 0, 0}, Vector3{0, 0, 0})),
+         "Center: (1.00, 0.00, 0.00), Extents: (0.00, 0.00, 0.00)"},
+    };
+    for (const Case& c : cases) {
+        managed::ArgumentList args;
+        args.AddObject(System::String::New("F2"));
+        System::Object* text = managed::InvokeByName(c.box, "ToString", args, &ex);
+        EXPECT_EQ(ex, nullptr);
+        EXPECT_EQ(Text(static_cast<System::String*>(text)), c.expected);
+    }
+}
+}  // namespace

@@ -375,7 +375,7 @@ TEST_F(ValueTypeTest, ValueTypeTextsEqualityAndHashesHoldOnTheirBoxes) {
         std::string name = method->GetName();
         named += name == "ToString" || name == "Equals" || name == "GetHashCode";
     }
-    EXPECT_EQ(named, 3);
+    EXPECT_EQ(named, 4);  // ToString() and ToString(format), Equals, GetHashCode
 }
 
 TEST_F(ValueTypeTest, BoundsRectAndColourMembers) {
