@@ -36,46 +36,6 @@ class BundleCreationTest : public ::testing::Test {
         SetScriptClassHashLookup(nullptr);
     }
 
-    // A serialized file holding an AssetBundle at path ID 1 whose container names one asset
-    // (another named object of the file) "hero".
-    std::vector<uint8_t> BundleFile(uint32_t runtimeCompatibility = 1, bool withBundle = true,
-                                    uint32_t scriptHash = 0) {
-        AssetBundle* bundle = CreateObject<AssetBundle>();
-        AssetBundle* asset = CreateObject<AssetBundle>();
-        asset->SetName("hero asset");
-        AssetInfo info;
-        info.asset = asset;
-        info.preloadIndex = 0;
-        info.preloadSize = 1;
-        bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
-        bundle->m_Container.emplace("hero", info);
-        bundle->m_MainAsset = info;
-        bundle->m_RuntimeCompatibility = runtimeCompatibility;
-        if (scriptHash != 0) {
-            AssetBundleScriptInfo script;
-            script.className = "HeroController";
-            script.hash = scriptHash;
-            bundle->m_ScriptCompatibility.push_back(script);
-        }
-        SerializedFileWriter writer;
-        if (withBundle) writer.AddObject(*bundle, 1);
-        // Without a bundle object the stand-in asset (itself of the bundle class) sits where no
-        // bundle is looked for.
-        writer.AddObject(*asset, withBundle ? 2 : 3);
-        std::vector<uint8_t> bytes;
-        EXPECT_TRUE(writer.Write(bytes, SerializedFileWriteOptions()));
-        DestroySingleObject(bundle);
-        DestroySingleObject(asset);
-        return bytes;
-    }
-    std::vector<uint8_t> Stream(const std::vector<uint8_t>& file, const std::string& name, bool compressed = true) {
-        std::vector<BundleStreamFile> files(1);
-        files[0].name = name;
-        files[0].data = file;
-        BundleStreamOptions options;
-        options.compressed = compressed;
-        return MakeStream(files, options);
-    }
     AssetBundleCreateRequest* Request(const std::vector<uint8_t>& bytes) {
         AssetBundleCreateRequest* request = new AssetBundleCreateRequest(bytes.data(), bytes.size());
         m_Operations.push_back(request);
@@ -95,7 +55,7 @@ class BundleCreationTest : public ::testing::Test {
 TEST_F(BundleCreationTest, CreateFromMemoryFindsTheBundleAndItsAssets) {
     for (bool compressed : {true, false}) {
         const std::string name = m_Prefix + (compressed ? "-lzma" : "-raw");
-        AssetBundleCreateRequest* request = Request(Stream(BundleFile(), name, compressed));
+        AssetBundleCreateRequest* request = Request(SingleFileStream(HeroBundleFile(), name, compressed));
         ASSERT_TRUE(request->IsDone());
         EXPECT_FLOAT_EQ(1.0f, request->GetProgress());
         AssetBundle* bundle = request->GetAssetBundle();
@@ -113,20 +73,20 @@ TEST_F(BundleCreationTest, CreateFromMemoryFindsTheBundleAndItsAssets) {
 
 TEST_F(BundleCreationTest, RefusalsAndTheirTexts) {
     CapturedReports reports;
-    AssetBundleCreateRequest* first = Request(Stream(BundleFile(), m_Prefix));
+    AssetBundleCreateRequest* first = Request(SingleFileStream(HeroBundleFile(), m_Prefix));
     ASSERT_NE(nullptr, first->GetAssetBundle());
-    EXPECT_EQ(nullptr, Request(Stream(BundleFile(), m_Prefix))->GetAssetBundle());
+    EXPECT_EQ(nullptr, Request(SingleFileStream(HeroBundleFile(), m_Prefix))->GetAssetBundle());
     EXPECT_EQ(1u, reports.Count("The asset bundle '<unknown>' can't be loaded because another asset bundle with the "
                                 "same files are already loaded"));
 
-    EXPECT_EQ(nullptr, Request(Stream(BundleFile(), "level0"))->GetAssetBundle());
-    EXPECT_EQ(nullptr, Request(Stream(BundleFile(), "xCAB-" + m_Prefix))->GetAssetBundle());
+    EXPECT_EQ(nullptr, Request(SingleFileStream(HeroBundleFile(), "level0"))->GetAssetBundle());
+    EXPECT_EQ(nullptr, Request(SingleFileStream(HeroBundleFile(), "xCAB-" + m_Prefix))->GetAssetBundle());
     EXPECT_EQ(2u, reports.Count("The morva3d file is not a valid asset bundle."));
 
-    EXPECT_EQ(nullptr, Request(Stream({1, 2, 3, 4, 5, 6, 7, 8}, m_Prefix + "-junk"))->GetAssetBundle());
+    EXPECT_EQ(nullptr, Request(SingleFileStream({1, 2, 3, 4, 5, 6, 7, 8}, m_Prefix + "-junk"))->GetAssetBundle());
     EXPECT_EQ(1u, reports.Count("can't be loaded because it was not built with the right version or build target."));
 
-    std::vector<uint8_t> bytes = Stream(BundleFile(), m_Prefix + "-head");
+    std::vector<uint8_t> bytes = SingleFileStream(HeroBundleFile(), m_Prefix + "-head");
     AssetBundleCreateRequest* incomplete = Request(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10));
     EXPECT_TRUE(incomplete->IsDone());
     EXPECT_FLOAT_EQ(1.0f, incomplete->GetProgress());
@@ -148,15 +108,15 @@ TEST_F(BundleCreationTest, RefusalsAndTheirTexts) {
 
 TEST_F(BundleCreationTest, CompatibilityChecks) {
     CapturedReports reports;
-    EXPECT_EQ(nullptr, Request(Stream(BundleFile(0), m_Prefix + "-old"))->GetAssetBundle());
+    EXPECT_EQ(nullptr, Request(SingleFileStream(HeroBundleFile(0), m_Prefix + "-old"))->GetAssetBundle());
     EXPECT_EQ(1u, reports.Count("could not be loaded because it is not compatible with this newer version of the "
                                 "Morva runtime. Rebuild the AssetBundle to fix this error."));
     EXPECT_FALSE(GetPersistentManager()->IsLoadedStreamPath(m_Prefix + "-old")) << "a rejected bundle is unloaded";
 
     // Without an AssetBundle object: rejected when checked, an empty bundle when not.
-    EXPECT_EQ(nullptr, Request(Stream(BundleFile(1, false), m_Prefix + "-none"))->GetAssetBundle());
+    EXPECT_EQ(nullptr, Request(SingleFileStream(HeroBundleFile(1, false), m_Prefix + "-none"))->GetAssetBundle());
     EXPECT_EQ(2u, reports.Count("newer version of the Morva runtime"));
-    const std::vector<uint8_t> none = Stream(BundleFile(1, false), m_Prefix + "-unchecked");
+    const std::vector<uint8_t> none = SingleFileStream(HeroBundleFile(1, false), m_Prefix + "-unchecked");
     WebStream* stream = new WebStream(nullptr, 0, 0);
     stream->Retain();
     stream->FeedData(none.data(), none.size(), true);
@@ -174,11 +134,13 @@ TEST_F(BundleCreationTest, CompatibilityChecks) {
         *hash = 0x1234;
         return true;
     });
-    EXPECT_EQ(nullptr, Request(Stream(BundleFile(1, true, 0x9999), m_Prefix + "-script"))->GetAssetBundle());
+    EXPECT_EQ(nullptr,
+              Request(SingleFileStream(HeroBundleFile(1, true, 0x9999), m_Prefix + "-script"))->GetAssetBundle());
     EXPECT_EQ(1u, reports.Count("AssetBundle loading failed because the HeroController script serialization hash "
                                 "does not match. Supported: 00001234, loading: 00009999"));
     EXPECT_EQ(1u, reports.Count("references scripts that are not compatible with the currently loaded ones."));
-    EXPECT_NE(nullptr, Request(Stream(BundleFile(1, true, 0x1234), m_Prefix + "-script2"))->GetAssetBundle());
+    EXPECT_NE(nullptr,
+              Request(SingleFileStream(HeroBundleFile(1, true, 0x1234), m_Prefix + "-script2"))->GetAssetBundle());
 }
 
 TEST_F(BundleCreationTest, OperationsCountReferencesAndResumeCoroutines) {
@@ -211,7 +173,7 @@ TEST_F(BundleCreationTest, OperationsCountReferencesAndResumeCoroutines) {
     // Without a preload queue the request fails loudly and finishes without a bundle.
     SetPreloadQueueFunction(nullptr);
     CapturedReports reports;
-    AssetBundleCreateRequest* orphan = Request(Stream(BundleFile(), m_Prefix + "-orphan"));
+    AssetBundleCreateRequest* orphan = Request(SingleFileStream(HeroBundleFile(), m_Prefix + "-orphan"));
     EXPECT_TRUE(orphan->IsDone());
     EXPECT_EQ(nullptr, orphan->GetAssetBundle());
     EXPECT_EQ(1u, reports.Count("No preload queue is running"));
@@ -224,7 +186,7 @@ TEST_F(BundleCreationTest, CachedBundlesLoadAndClash) {
     SetUserCachesPath(root);
     GetBundleCacheRegistry().Setup();
     const std::string url = "http://cdn.example/packs/" + m_Prefix + ".morva3d?sig=1";
-    const std::vector<uint8_t> bytes = Stream(BundleFile(), m_Prefix + "-cached");
+    const std::vector<uint8_t> bytes = SingleFileStream(HeroBundleFile(), m_Prefix + "-cached");
     WebStream* stream = new WebStream(url.c_str(), 1, 0);
     stream->Retain();
     stream->FeedData(bytes.data(), bytes.size(), true);
@@ -260,7 +222,7 @@ TEST_F(BundleCreationTest, CachedBundlesLoadAndClash) {
 // Bundle names are download URLs: messages carry them without their query strings.
 TEST_F(BundleCreationTest, MessagesDropTheUrlQuery) {
     CapturedReports reports;
-    const std::vector<uint8_t> bytes = Stream(BundleFile(0), m_Prefix + "-url");
+    const std::vector<uint8_t> bytes = SingleFileStream(HeroBundleFile(0), m_Prefix + "-url");
     WebStream* stream = new WebStream(nullptr, 0, 0);
     stream->Retain();
     stream->FeedData(bytes.data(), bytes.size(), true);

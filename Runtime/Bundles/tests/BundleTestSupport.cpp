@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Bundles/Crc32.h"
+#include "Runtime/Serialization/SerializedFileWriter.h"
 
 namespace bundletest {
 
@@ -14,7 +16,6 @@ void RunOperationNow(PreloadManagerOperation* operation) {
     operation->InvokeCoroutine();
     operation->Release();
 }
-
 
 std::vector<uint8_t> MakeBytes(size_t size, uint32_t seed) {
     std::vector<uint8_t> bytes(size);
@@ -43,6 +44,45 @@ std::vector<uint8_t> MakeStream(const std::vector<BundleStreamFile>& files, cons
     std::string error;
     EXPECT_TRUE(WriteBundleStream(files, options, &stream, &error)) << error;
     return stream;
+}
+
+std::vector<uint8_t> SingleFileStream(const std::vector<uint8_t>& file, const std::string& name, bool compressed) {
+    std::vector<BundleStreamFile> files(1);
+    files[0].name = name;
+    files[0].data = file;
+    BundleStreamOptions options;
+    options.compressed = compressed;
+    return MakeStream(files, options);
+}
+
+std::vector<uint8_t> HeroBundleFile(uint32_t runtimeCompatibility, bool withBundle, uint32_t scriptHash) {
+    AssetBundle* bundle = CreateObject<AssetBundle>();
+    AssetBundle* asset = CreateObject<AssetBundle>();
+    asset->SetName("hero asset");
+    AssetInfo info;
+    info.asset = asset;
+    info.preloadIndex = 0;
+    info.preloadSize = 1;
+    bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
+    bundle->m_Container.emplace("hero", info);
+    bundle->m_MainAsset = info;
+    bundle->m_RuntimeCompatibility = runtimeCompatibility;
+    if (scriptHash != 0) {
+        AssetBundleScriptInfo script;
+        script.className = "HeroController";
+        script.hash = scriptHash;
+        bundle->m_ScriptCompatibility.push_back(script);
+    }
+    SerializedFileWriter writer;
+    if (withBundle) writer.AddObject(*bundle, 1);
+    // Without a bundle object the stand-in asset (itself of the bundle class) sits where no bundle
+    // is looked for.
+    writer.AddObject(*asset, withBundle ? 2 : 3);
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(writer.Write(bytes, SerializedFileWriteOptions()));
+    DestroySingleObject(bundle);
+    DestroySingleObject(asset);
+    return bytes;
 }
 
 uint32_t FilesCrc(const std::vector<BundleStreamFile>& files) {

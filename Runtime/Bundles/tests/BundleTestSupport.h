@@ -22,6 +22,15 @@ std::vector<BundleStreamFile> MakeFiles(const std::vector<size_t>& sizes, const 
 
 std::vector<uint8_t> MakeStream(const std::vector<BundleStreamFile>& files, const BundleStreamOptions& options);
 
+// A stream of one file with the given name.
+std::vector<uint8_t> SingleFileStream(const std::vector<uint8_t>& file, const std::string& name,
+                                      bool compressed = true);
+
+// A serialized file holding an AssetBundle at path ID 1 whose container names one asset (another
+// named object of the file) "hero". Without the bundle object the asset sits at path ID 3, where
+// no bundle is looked for; a script hash adds a script compatibility entry for "HeroController".
+std::vector<uint8_t> HeroBundleFile(uint32_t runtimeCompatibility = 1, bool withBundle = true, uint32_t scriptHash = 0);
+
 // CRC-32 of the files' bytes in order (what a producer supplies).
 uint32_t FilesCrc(const std::vector<BundleStreamFile>& files);
 

@@ -11,39 +11,10 @@
 #include "Runtime/Player/tests/PlayerTestSupport.h"
 #include "Runtime/Resources/CachedBundleDownload.h"
 #include "Runtime/Serialization/PersistentManager.h"
-#include "Runtime/Serialization/SerializedFileWriter.h"
 
 using namespace bundletest;
 
 namespace {
-
-// A serialized file holding a bundle at path ID 1 with one asset, inside a bundle stream.
-std::vector<uint8_t> BundleStream(const std::string& fileName) {
-    AssetBundle* bundle = CreateObject<AssetBundle>();
-    AssetBundle* asset = CreateObject<AssetBundle>();
-    asset->SetName("hero asset");
-    AssetInfo info;
-    info.asset = asset;
-    info.preloadIndex = 0;
-    info.preloadSize = 1;
-    bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
-    bundle->m_Container.emplace("hero", info);
-    bundle->m_MainAsset = info;
-    bundle->m_RuntimeCompatibility = 1;
-    SerializedFileWriter writer;
-    writer.AddObject(*bundle, 1);
-    writer.AddObject(*asset, 2);
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(writer.Write(bytes, SerializedFileWriteOptions()));
-    DestroySingleObject(bundle);
-    DestroySingleObject(asset);
-    std::vector<BundleStreamFile> files(1);
-    files[0].name = fileName;
-    files[0].data = bytes;
-    BundleStreamOptions options;
-    options.compressed = false;
-    return MakeStream(files, options);
-}
 
 // Stores the bytes in the download cache, as a finished download does.
 void StoreInCache(const std::string& url, int version, const std::vector<uint8_t>& bytes) {
@@ -105,7 +76,7 @@ class CachedBundleDownloadTest : public ::testing::Test {
         m_Name = "CAB-wwwcached-" + std::to_string(++g_Counter);
         m_Url = "http://cdn.example/packs/" + m_Name + ".morva3d";
         g_Downloads = FakeDownloads();
-        g_Downloads.bytes = BundleStream(m_Name);
+        g_Downloads.bytes = SingleFileStream(HeroBundleFile(), m_Name, false);
         SetBundleDownloadFactory([](const std::string& url, bool store, int version, uint32_t) -> BundleDownloadRequest* {
             ++g_Downloads.started;
             if (store) ++g_Downloads.storedRequests;
