@@ -3,4 +3,4 @@
 # memcpy of the file's bytes.
 morva_benchmark(LoadingBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/loading/LoadingBench.cpp
-  LINKS MorvaPlayer)
+  LINKS MorvaPlayer morva_player_setup)

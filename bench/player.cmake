@@ -2,4 +2,4 @@
 # against a plain loop that makes the same 1k virtual Update calls.
 morva_benchmark(PlayerBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/player/PlayerBench.cpp
-  LINKS MorvaPlayer morva_sample_behaviours)
+  LINKS MorvaPlayer morva_player_setup morva_sample_behaviours)

@@ -48,9 +48,13 @@ morva_library(MorvaPlayer
   DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources Runtime/GfxDevice Runtime/Textures
   PUBLIC_LINKS MorvaCore
   PRIVATE_LINKS morva_lzma ZLIB::ZLIB OpenSSL::Crypto)
+if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
+  add_library(morva_player_setup STATIC testsupport/PlayerSetup.cpp)
+  target_link_libraries(morva_player_setup PUBLIC MorvaPlayer)
+endif()
 morva_tests(MorvaPlayerTests LABEL subsystem2
   DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources Runtime/GfxDevice Runtime/Textures
-  LINKS MorvaPlayer morva_lzma)
+  LINKS MorvaPlayer morva_player_setup morva_lzma)
 
 # Managed-code bridge (subsystem 3).
 morva_library(MorvaMono
@@ -65,7 +69,7 @@ morva_tests(MorvaMonoTests LABEL subsystem3
 morva_library(MorvaScripting
   DIRS scripting-api Runtime/ScriptingBindings
   PUBLIC_LINKS MorvaMono MorvaIOSPlatform)
-# Engine and scripting-world set-up shared by test suites and benchmarks.
+# Engine and scripting-world set-up shared by test suites and benchmarks (the player's is above).
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_engine_setup STATIC testsupport/EngineSetup.cpp)
   target_link_libraries(morva_engine_setup PUBLIC MorvaCore)

@@ -10,20 +10,18 @@
 #include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/Managers/MessageHandlers.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
+#include "testsupport/PlayerSetup.h"
 
 namespace {
 
@@ -38,14 +36,7 @@ struct LevelFile {
 const LevelFile& GetLevelFile() {
     static LevelFile file;
     if (!file.folder.empty()) return file;
-    Thread::SetMainThreadID();
-    InitializeObjectRegistries();
-    RegisterPlayerClasses();
-    InitializeClassRegistry();
-    RegisterAllMessageIdentifiers();
-    InitializeManagerClassIDs();
-    InitializeClasses();
-    BuildMessageHandlers();
+    testsupport::StartPlayerObjectModel();
     char pattern[] = "/tmp/morva-loading-bench-XXXXXX";
     file.folder = mkdtemp(pattern);
     SetBaseFolder(file.folder);

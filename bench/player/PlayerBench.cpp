@@ -5,18 +5,16 @@
 #include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/Managers/MessageHandlers.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Time/TimeManager.h"
+#include "testsupport/PlayerSetup.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 
 namespace {
@@ -30,15 +28,7 @@ void SetUpPlayer() {
     if (done) return;
     done = true;
     SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    Thread::SetMainThreadID();
-    InitializeObjectRegistries();
-    RegisterPlayerClasses();
-    RegisterSampleBehaviourClasses();
-    InitializeClassRegistry();
-    RegisterAllMessageIdentifiers();
-    InitializeManagerClassIDs();
-    InitializeClasses();
-    BuildMessageHandlers();
+    testsupport::StartPlayerObjectModel(&RegisterSampleBehaviourClasses);
     SetTimeManagerClock([](void*) { return g_Clock; }, nullptr);
     const int slots[] = {kTimeManager, kInputManager, kDelayedCallManager, kBuildSettings, kPlayerSettings};
     for (int slot : slots) {

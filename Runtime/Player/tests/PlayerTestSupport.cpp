@@ -1,20 +1,9 @@
 #include "Runtime/Player/tests/PlayerTestSupport.h"
 
-#include "Runtime/Core/Managers/MessageHandlers.h"
-#include "Runtime/Player/Player.h"
+#include "testsupport/PlayerSetup.h"
 
 void EnsurePlayerObjectModelForTests() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Thread::SetMainThreadID();
-    InitializeObjectRegistries();
-    RegisterPlayerClasses();
-    InitializeClassRegistry();
-    RegisterAllMessageIdentifiers();
-    InitializeManagerClassIDs();
-    InitializeClasses();
-    BuildMessageHandlers();
+    testsupport::StartPlayerObjectModel();
 }
 
 namespace {
