@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -299,8 +301,10 @@ protected:
         server_.Get("/echo", echo);
         server_.Post("/echo", echo);
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-        server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Answers only once the test lets it, so "still running" never depends on the machine's speed.
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock<std::mutex> lock(slowLock_);
+            slowReleased_.wait_for(lock, std::chrono::seconds(30), [this] { return slowAnswers_; });
             res.set_content("late", "text/plain");
         });
         server_.set_keep_alive_max_count(1);
@@ -309,15 +313,23 @@ protected:
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void TearDown() override {
+        AnswerSlow();
         server_.stop();
         thread_.join();
         WebApiTest::TearDown();
+    }
+    void AnswerSlow() {
+        {
+            std::lock_guard<std::mutex> lock(slowLock_);
+            slowAnswers_ = true;
+        }
+        slowReleased_.notify_all();
     }
     System::String* Url(const std::string& path) {
         return S(("http://127.0.0.1:" + std::to_string(port_) + path).c_str());
     }
     static void Wait(WWW* www) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!www->get_isDone() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -325,6 +337,9 @@ protected:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
+    std::mutex slowLock_;
+    std::condition_variable slowReleased_;
+    bool slowAnswers_ = false;
 };
 
 TEST_F(WebRequestApiTest, GetDeliversTextHeadersAndBytes) {
@@ -339,6 +354,7 @@ TEST_F(WebRequestApiTest, GetDeliversTextHeadersAndBytes) {
     g_Logs.clear();
     EXPECT_EQ(slow->get_assetBundle(), nullptr) << "no bundle while the download runs";
     EXPECT_TRUE(g_Logs.empty());
+    AnswerSlow();
     Wait(slow);
     EXPECT_EQ(U(slow->get_text()), "late");
     slow->Dispose();

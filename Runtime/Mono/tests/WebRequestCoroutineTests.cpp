@@ -97,7 +97,8 @@ protected:
         m_Time->Update();
         WebPlay::Log().clear();
         WebPlay::FrameNumber() = 0;
-        SetWebRequestTimeouts(5.0, 0.3);
+        // The idle time-out must outlast a few frames even on a loaded machine.
+        SetWebRequestTimeouts(5.0, 1.0);
     }
     void TearDown() override {
         SetWebRequestTimeouts(60.0, 60.0);
@@ -138,7 +139,7 @@ TEST_F(WebRequestCoroutineTest, YieldedRequestResumesTheCoroutineWhenDone) {
     ::MonoBehaviour* behaviour = AddFetcher();
     auto* www = managed::New<MorvaEngine::WWW>(System::String::New(silent.Url()));
     ASSERT_NE(behaviour->StartCoroutineByName("Fetch", www), nullptr);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (WebPlay::Log().size() < 2 && std::chrono::steady_clock::now() < end) {
         Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -99,10 +99,20 @@ protected:
     static Request Post(const std::string& url, const std::string& body, const WWWHeaders& headers = {}) {
         return Request(WWW::Create(url.c_str(), body.data(), int(body.size()), headers));
     }
-    static bool Wait(WWW& request, double seconds = 5.0) {
+    static bool Wait(WWW& request, double seconds = 20.0) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!request.IsDone()) {
             if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // A bundle request is done once its levels are; its decoder thread ends a little later.
+    static bool WaitForStreamEnd(WWW& request, double seconds = 20.0) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!request.GetWebStream()->IsFinished() && !request.GetWebStream()->HasFailed()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            request.IsDone();  // moves the transfer along
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
@@ -244,10 +254,12 @@ TEST_F(WWWTest, BundleStreamsAreDecodedWhileTheyArrive) {
     ASSERT_TRUE(Wait(*cut));
     ASSERT_TRUE(Wait(*plain));
     ASSERT_NE(whole->GetWebStream(), nullptr);
+    ASSERT_TRUE(WaitForStreamEnd(*whole));
     EXPECT_TRUE(whole->GetWebStream()->IsFinished());
     EXPECT_FALSE(whole->GetWebStream()->HasFailed());
     EXPECT_EQ(whole->FinishWebStream(), 0);
     ASSERT_NE(cut->GetWebStream(), nullptr);
+    ASSERT_TRUE(WaitForStreamEnd(*cut));
     EXPECT_TRUE(cut->GetWebStream()->HasFailed()) << "a stream that ends early fails in its decoder";
     EXPECT_EQ(plain->GetWebStream(), nullptr);
     EXPECT_FALSE(whole->UsesCache());

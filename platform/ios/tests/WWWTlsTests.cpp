@@ -66,7 +66,8 @@ protected:
         dir_ = pattern;
         ASSERT_TRUE(WriteSelfSignedCertificate("IP:127.0.0.1", dir_ + "/ip.pem", dir_ + "/ip.key"));
         ASSERT_TRUE(WriteSelfSignedCertificate("DNS:elsewhere.example", dir_ + "/other.pem", dir_ + "/other.key"));
-        SetWebRequestTimeouts(5.0, 5.0);
+        // Long enough for a handshake on a loaded machine under the sanitizers; the refusals are immediate.
+        SetWebRequestTimeouts(30.0, 30.0);
     }
     void TearDown() override {
         SetWebRequestCertificateAuthorities("");
@@ -91,7 +92,7 @@ protected:
     }
     static std::string Fetch(const std::string& url, std::string* body) {
         WWW* request = WWW::Create(url.c_str(), nullptr, -1, WWWHeaders());
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!request->IsDone() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::string error = request->GetError() != nullptr ? request->GetError() : "";

@@ -11,6 +11,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "platform/managed/threading/ThreadPool.h"
 #include "platform/managed/threading/Threading.h"
 
 namespace {
@@ -22,6 +23,17 @@ class ManagedThreading : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(managed::Initialize()); }
 };
+
+// Waits for `done`, polling; long enough for a loaded two-core machine.
+template <class F>
+bool WaitFor(F done, std::chrono::milliseconds limit = 10s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
 
 template <class E, class F>
 bool Raises(F&& fn) {
@@ -102,7 +114,7 @@ TEST_F(ManagedThreading, PoolItemFailureIsContained) {
         managed::ThrowNew<System::InvalidOperationException>("work item failed");
     }));
     ThreadPool::QueueUserWorkItem(managed::NewDelegate<WaitCallback>([&after](System::Object*) { after++; }));
-    for (int i = 0; i < 1000 && after.load() == 0; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(WaitFor([&] { return after.load() > 0; }));
     EXPECT_EQ(after.load(), 1);
     EXPECT_TRUE(Raises<System::ArgumentNullException>([] { ThreadPool::QueueUserWorkItem(nullptr); }));
 }
@@ -126,7 +138,7 @@ TEST_F(ManagedThreading, ArmedTimerKeepsItselfAliveUntilItFires) {
         ScrubStack();
         System::GC::Collect();
     }
-    for (int i = 0; i < 1000 && fired.load() == 0; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(WaitFor([&] { return fired.load() > 0; }));
     EXPECT_EQ(fired.load(), 1);
     if (auto* timer = static_cast<Timer*>(weak->get_Target())) {
         EXPECT_FALSE(timer->KeepsItselfAlive()) << "a fired one-shot timer must not root itself";
@@ -149,10 +161,11 @@ TEST_F(ManagedThreading, TimerChangeAndDispose) {
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(fired.load(), 0) << "created stopped";
     EXPECT_TRUE(timer->Change(0, 3));
-    for (int i = 0; i < 1000 && fired.load() < 3; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(WaitFor([&] { return fired.load() >= 3; }));
     EXPECT_GE(fired.load(), 3);
     timer->Dispose();
-    std::this_thread::sleep_for(20ms);
+    // Callbacks that started before the dispose run on the pool; once it is idle none is left.
+    EXPECT_TRUE(managed::threading::ThreadPool::Default().WaitIdle(10000));
     int settled = fired.load();
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(fired.load(), settled);

@@ -42,7 +42,7 @@ TEST(ThreadPool, GrowsPastItemsThatBlock) {
             release.Wait(10000);
         });
     }
-    for (int i = 0; i < 500 && started.load() < 6; ++i) std::this_thread::sleep_for(2ms);
+    for (int i = 0; i < 5000 && started.load() < 6; ++i) std::this_thread::sleep_for(2ms);
     EXPECT_EQ(started.load(), 6) << "blocked items must not hold back later ones";
     EXPECT_GE(pool.ThreadCount(), 6);
     release.Set();
@@ -59,22 +59,34 @@ TEST(ThreadPool, AFailingItemDoesNotStopTheWorkers) {
     EXPECT_EQ(pool.ThreadCount(), 1);
 }
 
+// Waits for `done`, polling; long enough for a loaded two-core machine.
+template <class F>
+bool WaitFor(F done, std::chrono::milliseconds limit = 10s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
 TEST(Timer, OneShotPeriodicAndStopped) {
     std::atomic<int> fired{0};
     auto timer = TimerCore::Create([&] { fired++; });
     ASSERT_TRUE(timer->Change(10, -1));
-    for (int i = 0; i < 500 && fired.load() == 0; ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(WaitFor([&] { return fired.load() > 0; }));
     std::this_thread::sleep_for(40ms);
     EXPECT_EQ(fired.load(), 1) << "one-shot";
 
     ASSERT_TRUE(timer->Change(0, 5));
-    for (int i = 0; i < 1000 && fired.load() < 5; ++i) std::this_thread::sleep_for(2ms);
-    EXPECT_GE(fired.load(), 5) << "periodic";
+    EXPECT_TRUE(WaitFor([&] { return fired.load() >= 5; })) << "periodic";
     ASSERT_TRUE(timer->Change(-1, -1));
-    std::this_thread::sleep_for(20ms);
-    int stopped = fired.load();
+    // A callback that started before the stop may still be finishing; none starts after it.
+    const uint64_t stopped = timer->FiredCount();
+    EXPECT_TRUE(WaitFor([&] { return static_cast<uint64_t>(fired.load()) == stopped; }));
     std::this_thread::sleep_for(40ms);
-    EXPECT_EQ(fired.load(), stopped) << "a due time of -1 stops it";
+    EXPECT_EQ(timer->FiredCount(), stopped) << "a due time of -1 stops it";
+    EXPECT_EQ(static_cast<uint64_t>(fired.load()), stopped);
 
     EXPECT_FALSE(timer->Change(-2, 0));
     timer->Dispose();
@@ -83,16 +95,42 @@ TEST(Timer, OneShotPeriodicAndStopped) {
 }
 
 TEST(Timer, RestartPushesTheDueTimeBack) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kDue = 100ms;
     std::atomic<int> fired{0};
-    auto timer = TimerCore::Create([&] { fired++; });
-    ASSERT_TRUE(timer->Change(60, -1));
-    for (int i = 0; i < 5; ++i) {
-        std::this_thread::sleep_for(20ms);
-        ASSERT_TRUE(timer->Change(60, -1));  // each store restarts the countdown
+    std::atomic<Clock::rep> firedAt{0};
+    auto timer = TimerCore::Create([&] {
+        firedAt = Clock::now().time_since_epoch().count();
+        fired++;
+    });
+    // Each restart must land before the previous due time; a stalled machine that misses one
+    // proves nothing, so that attempt is repeated.
+    bool restartedInTime = false;
+    Clock::time_point lastStart;
+    int before = 0;  // fired by attempts that were repeated
+    for (int attempt = 0; attempt < 20 && !restartedInTime; ++attempt) {
+        lastStart = Clock::now();
+        ASSERT_TRUE(timer->Change(kDue.count(), -1));
+        restartedInTime = true;
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(20ms);
+            const Clock::time_point start = Clock::now();
+            ASSERT_TRUE(timer->Change(kDue.count(), -1));  // each store restarts the countdown
+            restartedInTime = restartedInTime && Clock::now() < lastStart + kDue;
+            lastStart = start;
+        }
+        if (restartedInTime) {
+            EXPECT_EQ(fired.load(), before);
+        } else {
+            ASSERT_TRUE(timer->Change(-1, -1));
+            EXPECT_TRUE(WaitFor([&] { return static_cast<uint64_t>(fired.load()) == timer->FiredCount(); }));
+            before = fired.load();
+        }
     }
-    EXPECT_EQ(fired.load(), 0);
-    for (int i = 0; i < 500 && fired.load() == 0; ++i) std::this_thread::sleep_for(2ms);
-    EXPECT_EQ(fired.load(), 1);
+    ASSERT_TRUE(restartedInTime) << "the machine never let five restarts land in time";
+    EXPECT_TRUE(WaitFor([&] { return fired.load() > before; }));
+    EXPECT_EQ(fired.load(), before + 1);
+    EXPECT_GE(Clock::time_point(Clock::duration(firedAt.load())), lastStart + kDue) << "fired before its due time";
     timer->Dispose();
 }
 
