@@ -2,4 +2,4 @@
 # calls; cloning a 100-object hierarchy against building the same hierarchy from code.
 morva_benchmark(BehavioursBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/behaviours/BehavioursBench.cpp
-  LINKS MorvaCore)
+  LINKS MorvaCore morva_engine_setup)

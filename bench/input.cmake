@@ -2,4 +2,4 @@
 # the input manager called directly and an axis table in a std::unordered_map.
 morva_benchmark(InputBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/input/InputBench.cpp
-  LINKS MorvaScripting)
+  LINKS MorvaScripting morva_engine_setup)

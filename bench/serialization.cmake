@@ -2,4 +2,4 @@
 # same bytes.
 morva_benchmark(SerializationBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/serialization/SerializationBench.cpp
-  LINKS MorvaCore)
+  LINKS MorvaCore morva_engine_setup)

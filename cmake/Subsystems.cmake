@@ -12,12 +12,17 @@ morva_library(MorvaCore
   PUBLIC_LINKS Threads::Threads
   PRIVATE_LINKS OpenSSL::Crypto
   SYSTEM_INCLUDES ${MORVA_SPARSEHASH_INCLUDE})
+# Engine set-up shared by test suites and benchmarks (testsupport/), one library per layer.
+if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
+  add_library(morva_engine_setup STATIC testsupport/EngineSetup.cpp)
+  target_link_libraries(morva_engine_setup PUBLIC MorvaCore)
+endif()
 morva_tests(MorvaCoreTests LABEL subsystem1
   DIRS Runtime/Core
-  LINKS MorvaCore)
+  LINKS MorvaCore morva_engine_setup)
 morva_tests(MorvaSerializationTests LABEL subsystem2
   DIRS Runtime/Serialization Runtime/Input Runtime/Time
-  LINKS MorvaCore)
+  LINKS MorvaCore morva_engine_setup)
 
 # The managed-code runtime and its class library (stand-in for the platform's runtime).
 morva_library(MorvaManaged
@@ -54,7 +59,7 @@ if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
 endif()
 morva_tests(MorvaPlayerTests LABEL subsystem2
   DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources Runtime/GfxDevice Runtime/Textures
-  LINKS MorvaPlayer morva_player_setup morva_lzma)
+  LINKS MorvaPlayer morva_player_setup morva_engine_setup morva_lzma)
 
 # Managed-code bridge (subsystem 3).
 morva_library(MorvaMono
@@ -69,10 +74,8 @@ morva_tests(MorvaMonoTests LABEL subsystem3
 morva_library(MorvaScripting
   DIRS scripting-api Runtime/ScriptingBindings
   PUBLIC_LINKS MorvaMono MorvaIOSPlatform)
-# Engine and scripting-world set-up shared by test suites and benchmarks (the player's is above).
+# The scripting world's set-up for test suites and benchmarks.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
-  add_library(morva_engine_setup STATIC testsupport/EngineSetup.cpp)
-  target_link_libraries(morva_engine_setup PUBLIC MorvaCore)
   add_library(morva_scripting_setup STATIC testsupport/ScriptingSetup.cpp)
   target_link_libraries(morva_scripting_setup PUBLIC morva_engine_setup MorvaScripting)
 endif()

@@ -16,7 +16,7 @@ void StartEngine(const EngineSetup& setup) {
     Thread::SetMainThreadID();
     InitializeObjectRegistries();
     RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
+    if (setup.sceneGraph) RegisterSceneGraphClasses();
     if (setup.registerClasses != nullptr) setup.registerClasses();
     InitializeClassRegistry();
     if (setup.managerClassIDs) InitializeManagerClassIDs();

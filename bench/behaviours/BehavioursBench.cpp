@@ -9,10 +9,9 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "testsupport/EngineSetup.h"
 
 namespace {
 
@@ -49,14 +48,10 @@ void EnsureEngine() {
     static bool done = false;
     if (done) return;
     done = true;
-    Thread::SetMainThreadID();
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterBehaviourClasses();
-    InitializeClassRegistry();
-    InitializeClasses();
-    GameObject::InitializeMessageIdentifiers();
-    GameObject::InitializeMessageHandlers();
+    testsupport::EngineSetup setup;
+    setup.sceneGraph = false;
+    setup.registerClasses = &RegisterBehaviourClasses;
+    testsupport::StartEngine(setup);
     RTTI* record = FindClassRecord(BenchBehaviour::kClassID);
     record->factory = &ProduceObject<BenchBehaviour>;
     record->size = int(sizeof(BenchBehaviour));

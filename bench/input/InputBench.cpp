@@ -4,17 +4,15 @@
 #include <unordered_map>
 
 #include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
-#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/input/Input.h"
+#include "testsupport/EngineSetup.h"
 
 namespace {
 
@@ -22,11 +20,10 @@ InputManager* EnsureInput() {
     static InputManager* input = nullptr;
     if (input != nullptr) return input;
     managed::Initialize();
-    Thread::SetMainThreadID();
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    InitializeClassRegistry();
-    InitializeClasses();
+    testsupport::EngineSetup setup;
+    setup.sceneGraph = false;
+    setup.messageHandlers = false;
+    testsupport::StartEngine(setup);
     RTTI* record = FindClassRecord(InputManager::kClassID);
     record->factory = &ProduceObject<InputManager>;
     record->size = int(sizeof(InputManager));

@@ -15,12 +15,12 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
-#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Serialization/TransferUtility.h"
+#include "testsupport/EngineSetup.h"
 
 namespace {
 
@@ -67,16 +67,13 @@ const BenchFile& GetBenchFile(size_t objectBytes) {
     static std::map<size_t, BenchFile> files;
     BenchFile& file = files[objectBytes];
     if (!file.path.empty()) return file;
-    static bool started = false;
-    if (!started) {
-        started = true;
-        Thread::SetMainThreadID();
-        InitializeObjectRegistries();
-        RegisterObjectModelClasses();
+    testsupport::EngineSetup setup;
+    setup.sceneGraph = false;
+    setup.messageHandlers = false;
+    setup.registerClasses = [] {
         AddClassLifecycleCallbacks(SmallAsset::kClassID, &SmallAsset::RegisterClass, nullptr, nullptr, nullptr);
-        InitializeClassRegistry();
-        InitializeClasses();
-    }
+    };
+    testsupport::StartEngine(setup);
 
     SmallAsset* prototype = CreateObject<SmallAsset>();
     prototype->SetName("asset");

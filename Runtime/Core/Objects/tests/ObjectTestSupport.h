@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "testsupport/EngineSetup.h"
 
 // Captures the object model's reports while alive.
 class CapturedLog {
@@ -40,14 +41,10 @@ class CapturedLog {
 
 // Brings the object registries up once per process with the class table registered.
 inline void EnsureObjectModelForTests() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Thread::SetMainThreadID();
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    InitializeClassRegistry();
-    InitializeClasses();
+    testsupport::EngineSetup setup;
+    setup.sceneGraph = false;
+    setup.messageHandlers = false;
+    testsupport::StartEngine(setup);
 }
 
 // Registers a test class (on an ID the engine leaves free) and rebuilds the derived-class matrix.
