@@ -27,11 +27,7 @@ void MorvaDefaultAllocator<LLAlloc>::RemoveFromBooks(void* block, size_t size) {
 }
 
 template <class LLAlloc>
-void* MorvaDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment) {
-    const size_t raw = SizeWord::RawSize(size, alignment);
-    if (raw == 0) return nullptr;
-    void* storage = LLAlloc::Malloc(raw);
-    if (storage == nullptr) return nullptr;
+void* MorvaDefaultAllocator<LLAlloc>::PlaceAndBook(void* storage, size_t size, size_t alignment) {
     void* block = SizeWord::Place(storage, size, alignment);
     bool booked;
     {
@@ -43,6 +39,15 @@ void* MorvaDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment) {
         return nullptr;
     }
     return block;
+}
+
+template <class LLAlloc>
+void* MorvaDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment) {
+    const size_t raw = SizeWord::RawSize(size, alignment);
+    if (raw == 0) return nullptr;
+    void* storage = LLAlloc::Malloc(raw);
+    if (storage == nullptr) return nullptr;
+    return PlaceAndBook(storage, size, alignment);
 }
 
 template <class LLAlloc>
@@ -88,17 +93,7 @@ void* MorvaDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t 
     }
     const size_t newGap = SizeWord::GapFor(storage, alignment);
     if (newGap != oldGap) std::memmove(storage + 4 + newGap, storage + 4 + oldGap, oldSize < size ? oldSize : size);
-    void* block = SizeWord::Place(storage, size, alignment);
-    bool booked;
-    {
-        MemoryPlatform::HeapScopedLock lock(m_Lock);
-        booked = AddToBooks(block, size);
-    }
-    if (!booked) {
-        LLAlloc::Free(storage);
-        return nullptr;
-    }
-    return block;
+    return PlaceAndBook(storage, size, alignment);
 }
 
 template <class LLAlloc>

@@ -24,6 +24,8 @@ public:
     void* GetBlockAddress(const void* ptr) const override { return const_cast<void*>(ptr); }
 
 private:
+    // Places the block in fresh storage and books it; frees the storage when it cannot be booked.
+    void* PlaceAndBook(void* storage, size_t size, size_t alignment);
     bool AddToBooks(void* block, size_t size);
     void RemoveFromBooks(void* block, size_t size);
 
