@@ -142,7 +142,6 @@ void LevelState::LoadLevel(int levelIndex, const std::string& levelPath, AwakeAf
     }
     Call(s_Hooks.pauseVideoTextures);
     UnloadLevel();
-    Call(s_Hooks.levelObjectsUnloaded);
     // Flags the game set itself stay; only the ones set above are cleared.
     for (int32_t id : marked)
         if (Object* object = FindObjectFromInstanceID(id)) object->SetHideFlags(object->GetHideFlags() & ~kDontSaveFlag);

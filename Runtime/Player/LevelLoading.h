@@ -52,9 +52,6 @@ struct LevelLoadingHooks {
     void (*updateParticles)() = nullptr;
     void (*reawakePhysics)() = nullptr;
     void (*mergeLightmapSettings)(AwakeAfterLoadQueue& queue) = nullptr;
-    // After the replaced level's objects are gone (not for additive loads): level-lifetime state
-    // kept outside game objects (the client framework's scene cache and schedulers).
-    void (*levelObjectsUnloaded)() = nullptr;
 };
 LevelLoadingHooks& GetLevelLoadingHooks();
 

@@ -106,7 +106,13 @@ struct Result<void> {
 template <class T>
 struct Result<T*> {
     static ClassGetter Type() { return &ClassOf<T>; }
-    static System::Object* ToObject(T* r) { return r; }
+    static System::Object* ToObject(T* r) {
+        if constexpr (std::is_convertible_v<T*, System::Object*>) {
+            return r;
+        } else {
+            return dynamic_cast<System::Object*>(r);  // an interface mixin: the object implementing it
+        }
+    }
 };
 template <class T>
 struct Result<Ref<T>> {

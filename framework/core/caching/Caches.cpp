@@ -5,89 +5,113 @@
 
 #include "Runtime/Core/Threads/Thread.h"
 #include "framework/core/logging/Logger.h"
-#include "framework/core/scenes/LevelLifetime.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
 
 namespace Pinwale {
 namespace {
 
 struct CacheSlot {
-    CacheSlot(const char* n, IMemory* (*m)(), managed::Class* (*k)()) : name(n), make(m), klass(k) {}
+    CacheSlot(const char* n, bool k, managed::Class* (*c)()) : name(n), keptAcrossLevels(k), klass(c) {}
     const char* name;
-    IMemory* (*make)();
+    bool keptAcrossLevels;
     managed::Class* (*klass)();
-    std::mutex lifecycleLock;
+    // Serialises making and destroying. Recursive: a failed making destroys its half-made object on
+    // this thread, which delivers OnDestroy under the lock. No thread waits for another under it.
+    std::recursive_mutex lifecycleLock;
     std::atomic<bool> isAlive{false};
-    managed::StaticRoot<IMemory> instance{managed::StaticImage::Game};
+    managed::StaticRoot<System::Object> instance{managed::StaticImage::Game};
 };
 
-IMemory* MakeApplicationCache() {
-    ApplicationCache* cache = managed::New<ApplicationCache>();
-    cache->memory = managed::New<ConcurrentMemory>();
-    return cache;
-}
-IMemory* MakeSceneCache() {
-    InstallFrameworkLevelHooks();  // the scene cache ends with its level
-    SceneCache* cache = managed::New<SceneCache>();
-    cache->memory = managed::New<ConcurrentMemory>();
-    return cache;
+CacheSlot s_application{"ApplicationCache", true, [] { return managed::ClassOf<ApplicationCache>(); }};
+CacheSlot s_scene{"SceneCache", false, [] { return managed::ClassOf<SceneCache>(); }};
+
+template <class C>
+C* InstanceOf(CacheSlot& slot) {
+    return static_cast<C*>(slot.instance.Get());
 }
 
-CacheSlot s_application{"ApplicationCache", &MakeApplicationCache, [] { return managed::ClassOf<ApplicationCache>(); }};
-CacheSlot s_scene{"SceneCache", &MakeSceneCache, [] { return managed::ClassOf<SceneCache>(); }};
-
-// Main thread, under the slot's lock.
+// Main thread, under the slot's lock: the game object, the behaviour and its empty store.
+template <class C>
 void CreateLocked(CacheSlot& slot) {
     if (slot.isAlive.load(std::memory_order_relaxed)) return;
-    slot.instance = slot.make();
+    auto* gameObject = managed::New<MorvaEngine::GameObject>(System::String::New(slot.name));
+    C* cache = gameObject->AddComponent<C>();
+    if (cache == nullptr) {
+        MorvaEngine::Object::DestroyImmediate(gameObject);
+        managed::ThrowNew<System::InvalidOperationException>("%s could not be added to its game object.", slot.name);
+    }
+    if (slot.keptAcrossLevels) MorvaEngine::Object::DontDestroyOnLoad(gameObject);
+    cache->memory = managed::New<ConcurrentMemory>();
+    slot.instance = cache;
     slot.isAlive.store(true, std::memory_order_release);
 }
 
-[[noreturn]] void FailCreation(CacheSlot& slot) {
-    System::Exception* error = managed::CreateException("System", "InvalidOperationException",
-                                                        (std::string(slot.name) + " could not be made on the main thread.").c_str());
+[[noreturn]] void FailCreation(CacheSlot& slot, System::Exception* cause) {
+    std::string message = std::string(slot.name) + " could not be made on the main thread.";
+    if (cause != nullptr) message = cause->get_Message()->ToUTF8();
+    System::Exception* error = managed::CreateException("System", "InvalidOperationException", message.c_str());
     Logger::GetByClass(slot.klass())->Fatal(error, nullptr);
     managed::Throw(error);
 }
 
-IMemory* AcquireInstance(CacheSlot& slot) {
+template <class C>
+C* AcquireInstance(CacheSlot& slot) {
     RegisterFrameworkCachingClasses();
     // A destruction between the creation and the read sends us round again; a few rounds suffice.
     for (int round = 0; round < 3; ++round) {
+        if (Thread::CurrentThreadIsMainThread()) {
+            std::lock_guard<std::recursive_mutex> lock(slot.lifecycleLock);
+            if (slot.isAlive.load(std::memory_order_acquire)) return InstanceOf<C>(slot);
+            System::Exception* error = managed::CatchManaged([&slot] { CreateLocked<C>(slot); });
+            if (error != nullptr) FailCreation(slot, error);
+            return InstanceOf<C>(slot);
+        }
         {
-            std::lock_guard<std::mutex> lock(slot.lifecycleLock);
-            if (slot.isAlive.load(std::memory_order_acquire)) return slot.instance.Get();
-            if (Thread::CurrentThreadIsMainThread()) {
-                CreateLocked(slot);
-                return slot.instance.Get();
-            }
+            std::lock_guard<std::recursive_mutex> lock(slot.lifecycleLock);
+            if (slot.isAlive.load(std::memory_order_acquire)) return InstanceOf<C>(slot);
         }
         // The lock is not held here: the main thread may itself be waiting for it.
         CacheSlot* target = &slot;
         bool made = MainThreadDispatcher::SendAndWait(managed::NewDelegate<System::Action>([target] {
-            std::lock_guard<std::mutex> lock(target->lifecycleLock);
-            CreateLocked(*target);
+            std::lock_guard<std::recursive_mutex> lock(target->lifecycleLock);
+            CreateLocked<C>(*target);
         }));
-        if (!made) FailCreation(slot);
+        if (!made) FailCreation(slot, nullptr);
     }
-    FailCreation(slot);
+    FailCreation(slot, nullptr);
 }
 
-void Destroy(CacheSlot& slot) {
-    std::lock_guard<std::mutex> lock(slot.lifecycleLock);
+// The engine's destruction of a cache behaviour. Only the current one resets the class state: a
+// stale behaviour's late destruction must not orphan the live cache.
+void OnCacheDestroyed(CacheSlot& slot, System::Object* cache) {
+    std::lock_guard<std::recursive_mutex> lock(slot.lifecycleLock);
+    if (slot.instance.Get() != cache) return;
+    slot.instance = nullptr;
+    slot.isAlive.store(false, std::memory_order_release);
+}
+
+void DestroyNow(CacheSlot& slot) {
+    std::lock_guard<std::recursive_mutex> lock(slot.lifecycleLock);
+    auto* cache = static_cast<MorvaEngine::MonoBehaviour*>(slot.instance.Get());
+    if (cache != nullptr && MorvaEngine::Object::op_Implicit(cache)) {
+        MorvaEngine::GameObject* gameObject = cache->get_gameObject();
+        managed::CatchManaged([gameObject] { MorvaEngine::Object::DestroyImmediate(gameObject); });
+    }
     slot.instance = nullptr;
     slot.isAlive.store(false, std::memory_order_release);
 }
 }  // namespace
 
-ApplicationCache* ApplicationCache::get_Instance() { return static_cast<ApplicationCache*>(AcquireInstance(s_application)); }
+ApplicationCache* ApplicationCache::get_Instance() { return AcquireInstance<ApplicationCache>(s_application); }
 bool ApplicationCache::get_IsAlive() { return s_application.isAlive.load(std::memory_order_acquire); }
-void ApplicationCache::OnDestroy() { Destroy(s_application); }
+void ApplicationCache::DestroyInstance() { DestroyNow(s_application); }
+void ApplicationCache::OnDestroy() { OnCacheDestroyed(s_application, this); }
 bool ApplicationCache::Contains(System::String* key) { return memory->Contains(key); }
 bool ApplicationCache::ContainsKey(System::String* key) { return memory->ContainsKey(key); }
 void ApplicationCache::Remove(System::String* key) { memory->Remove(key); }
@@ -98,9 +122,10 @@ bool ApplicationCache::TryGetObject(System::String* key, managed::Class* type, S
 }
 void ApplicationCache::SetObject(System::String* key, System::Object* value) { memory->SetObject(key, value); }
 
-IMemory* SceneCache::get_Instance() { return AcquireInstance(s_scene); }
+IMemory* SceneCache::get_Instance() { return AcquireInstance<SceneCache>(s_scene); }
 bool SceneCache::get_IsAlive() { return s_scene.isAlive.load(std::memory_order_acquire); }
-void SceneCache::OnDestroy() { Destroy(s_scene); }
+void SceneCache::DestroyInstance() { DestroyNow(s_scene); }
+void SceneCache::OnDestroy() { OnCacheDestroyed(s_scene, this); }
 bool SceneCache::Contains(System::String* key) { return memory->Contains(key); }
 bool SceneCache::ContainsKey(System::String* key) { return memory->ContainsKey(key); }
 void SceneCache::Remove(System::String* key) { memory->Remove(key); }
@@ -117,18 +142,18 @@ void RegisterFrameworkCachingClasses() {
         using namespace managed;
         RegisterFrameworkThreadingClasses();
         RegisterMemoryClasses();
-        ClassBuilder<ApplicationCache>(GetGameImage(), "Pinwale", "ApplicationCache")
+        ClassBuilder<ApplicationCache, MorvaEngine::MonoBehaviour>(GetGameImage(), "Pinwale", "ApplicationCache")
             .Interface<IMemory>()
             .Field<&ApplicationCache::memory>("memory", FieldAttr::Private)
             .Method<&ApplicationCache::get_Instance>("get_Instance")
             .Method<&ApplicationCache::get_IsAlive>("get_IsAlive")
-            .Method<&ApplicationCache::OnDestroy>("OnDestroy");
-        ClassBuilder<SceneCache>(GetGameImage(), "Pinwale", "SceneCache")
+            .Method<&ApplicationCache::OnDestroy>("OnDestroy", MethodAttr::Private);
+        ClassBuilder<SceneCache, MorvaEngine::MonoBehaviour>(GetGameImage(), "Pinwale", "SceneCache")
             .Interface<IMemory>()
             .Field<&SceneCache::memory>("memory", FieldAttr::Private)
             .Method<&SceneCache::get_Instance>("get_Instance")
             .Method<&SceneCache::get_IsAlive>("get_IsAlive")
-            .Method<&SceneCache::OnDestroy>("OnDestroy");
+            .Method<&SceneCache::OnDestroy>("OnDestroy", MethodAttr::Private);
     });
 }
 

@@ -1,19 +1,22 @@
 #pragma once
-// Process-wide stores reached through a class-wide Instance. The application cache lives for the
-// whole run; the scene cache is thrown away with the level it belongs to and made afresh on the
-// next access. The cache objects are made on the engine's main thread: a worker's first access has
-// the dispatcher make it there and waits without holding the cache's lock.
+// Process-wide stores reached through a class-wide Instance. Each is a behaviour on a game object
+// of its own, made on the engine's main thread on first access: "ApplicationCache" is kept across
+// level loads, "SceneCache" goes with the level it was made in, and the next access makes a fresh,
+// empty one. A worker's first access has the dispatcher make it there and waits without holding
+// the cache's lock.
 
 #include "framework/core/caching/Memory.h"
+#include "scripting-api/behaviours/Behaviour.h"
 
 namespace Pinwale {
 
-class ApplicationCache : public IMemory {
+class ApplicationCache : public MorvaEngine::MonoBehaviour, public IMemory {
 public:
+    static constexpr const char* GameObjectName = "ApplicationCache";
     static ApplicationCache* get_Instance();
     static bool get_IsAlive();
-    // The engine's destruction of the cache (main thread): the next Instance is a new, empty one.
-    static void OnDestroy();
+    // Destroys the cache's game object now (main thread); the next Instance is a new, empty one.
+    static void DestroyInstance();
 
     bool Contains(System::String* key) override;
     bool ContainsKey(System::String* key) override;
@@ -23,15 +26,18 @@ public:
     bool TryGetObject(System::String* key, managed::Class* type, System::Object** value) override;
     void SetObject(System::String* key, System::Object* value) override;
 
-    IMemory* memory = nullptr;
+    // Engine message: the cache is gone for everyone who asks Instance.
+    void OnDestroy();
+
+    ConcurrentMemory* memory = nullptr;
 };
 
-class SceneCache : public IMemory {
+class SceneCache : public MorvaEngine::MonoBehaviour, public IMemory {
 public:
+    static constexpr const char* GameObjectName = "SceneCache";
     static IMemory* get_Instance();
     static bool get_IsAlive();
-    // Called when a level is loaded in place of the current one (main thread).
-    static void OnDestroy();
+    static void DestroyInstance();
 
     bool Contains(System::String* key) override;
     bool ContainsKey(System::String* key) override;
@@ -41,7 +47,9 @@ public:
     bool TryGetObject(System::String* key, managed::Class* type, System::Object** value) override;
     void SetObject(System::String* key, System::Object* value) override;
 
-    IMemory* memory = nullptr;
+    void OnDestroy();
+
+    ConcurrentMemory* memory = nullptr;
 };
 
 // Registers the stores' and caches' classes in the game image; safe to call more than once.

@@ -20,7 +20,8 @@ namespace Pinwale {
 
 using MemoryMap = managed::Dictionary<System::String*, System::Object*>;
 
-class IMemory : public System::Object {
+// The store interface: a mixin beside a class's managed base (every store is a managed object).
+class IMemory {
 public:
     virtual bool Contains(System::String* key) = 0;      // present and not null
     virtual bool ContainsKey(System::String* key) = 0;   // present, null included
@@ -48,19 +49,35 @@ public:
     template <class T>
     void Set(System::String* key, T value) {
         if constexpr (std::is_pointer_v<T>) {
-            SetObject(key, value);
+            SetObject(key, ToObject(value));
         } else {
             SetObject(key, managed::Box(value));
         }
     }
+    // This store as the managed object it is.
+    System::Object* AsObject() { return dynamic_cast<System::Object*>(this); }
+
+protected:
+    ~IMemory() = default;
 
 private:
+    // Interfaces (such as IMemory itself) are mixins: they reach the object by a cross cast.
+    template <class P>
+    static System::Object* ToObject(P value) {
+        if constexpr (std::is_convertible_v<P, System::Object*>) {
+            return value;
+        } else {
+            return value ? dynamic_cast<System::Object*>(value) : nullptr;
+        }
+    }
     template <class T>
     using Stored = std::conditional_t<std::is_pointer_v<T>, std::remove_pointer_t<T>, T>;
     template <class T>
     static T FromObject(System::Object* value) {
-        if constexpr (std::is_pointer_v<T>) {
+        if constexpr (std::is_pointer_v<T> && std::is_base_of_v<System::Object, std::remove_pointer_t<T>>) {
             return static_cast<T>(value);
+        } else if constexpr (std::is_pointer_v<T>) {
+            return dynamic_cast<T>(value);
         } else {
             return managed::Unbox<T>(value);
         }
@@ -71,7 +88,7 @@ private:
 // match for objects; null is readable as any object type and no value type.
 bool IsReadableAs(System::Object* value, managed::Class* type);
 
-class Memory : public IMemory {
+class Memory : public System::Object, public IMemory {
 public:
     Memory();
     explicit Memory(MemoryMap* dict);  // adopts the map, without copying
@@ -88,7 +105,7 @@ private:
     MemoryMap* dict_ = nullptr;
 };
 
-class ConcurrentMemory : public IMemory {
+class ConcurrentMemory : public System::Object, public IMemory {
 public:
     ConcurrentMemory();
     explicit ConcurrentMemory(MemoryMap* dict);

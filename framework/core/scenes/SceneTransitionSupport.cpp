@@ -82,7 +82,8 @@ IMemory* SceneTransitionSupport::GetSceneParameter(ISceneTransitionSupport*, Sys
 }
 
 IMemory* SceneTransitionSupport::CastBag(IMemory* bag, managed::Class* type) {
-    if (!IsReadableAs(bag, type)) managed::ThrowInvalidCast(managed::GetObjectClass(bag), type);
+    System::Object* object = bag ? bag->AsObject() : nullptr;
+    if (!IsReadableAs(object, type)) managed::ThrowInvalidCast(managed::GetObjectClass(object), type);
     return bag;
 }
 

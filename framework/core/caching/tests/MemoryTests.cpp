@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
+#include "scripting-api/object/GameObject.h"
 #include "framework/core/caching/Caches.h"
 #include "framework/core/tests/FrameworkWorld.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
@@ -111,13 +113,13 @@ protected:
     void SetUp() override {
         g_frames.Start();
         RegisterFrameworkCachingClasses();
-        ApplicationCache::OnDestroy();
-        SceneCache::OnDestroy();
+        ApplicationCache::DestroyInstance();
+        SceneCache::DestroyInstance();
         MainThreadDispatcher::Destroy();
     }
     void TearDown() override {
-        ApplicationCache::OnDestroy();
-        SceneCache::OnDestroy();
+        ApplicationCache::DestroyInstance();
+        SceneCache::DestroyInstance();
         MainThreadDispatcher::Destroy();
         g_frames.Stop();
     }
@@ -133,14 +135,20 @@ TEST_F(CacheTest, MadeOnceOnFirstAccessAndFreshAfterDestruction) {
     cache->Set<int32_t>(Key("kept"), 1);
     SceneCache::get_Instance()->Set<int32_t>(Key("scene"), 2);
 
-    auto unloaded = GetLevelLoadingHooks().levelObjectsUnloaded;  // a level loaded in place of the current one
-    ASSERT_NE(unloaded, nullptr);
-    unloaded();
+    MorvaEngine::GameObject* sceneObject = static_cast<SceneCache*>(SceneCache::get_Instance())->get_gameObject();
+    MorvaEngine::GameObject* applicationObject = cache->get_gameObject();
+    EXPECT_EQ(applicationObject->get_name()->ToUTF8(), "ApplicationCache");
+    EXPECT_EQ(sceneObject->get_name()->ToUTF8(), "SceneCache");
+    AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);  // a level loaded in place of the current one
+    GetLevelState().LoadLevel(-1, "", queue);
+    GetLevelState().Reset(-1);
+    EXPECT_FALSE(MorvaEngine::Object::op_Implicit(sceneObject));
+    EXPECT_TRUE(MorvaEngine::Object::op_Implicit(applicationObject));
     EXPECT_FALSE(SceneCache::get_IsAlive());
     EXPECT_FALSE(SceneCache::get_Instance()->ContainsKey(Key("scene")));
     EXPECT_EQ(ApplicationCache::get_Instance()->Get<int32_t>(Key("kept")), 1);
 
-    ApplicationCache::OnDestroy();
+    MorvaEngine::Object::DestroyImmediate(applicationObject);  // OnDestroy resets the class state
     EXPECT_FALSE(ApplicationCache::get_IsAlive());
     EXPECT_NE(ApplicationCache::get_Instance(), cache);
     EXPECT_FALSE(ApplicationCache::get_Instance()->ContainsKey(Key("kept")));

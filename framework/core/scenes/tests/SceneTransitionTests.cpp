@@ -35,7 +35,7 @@ protected:
             managed::ClassBuilder<Screen>(managed::GetGameImage(), "PinwaleSceneTests", "Screen")
                 .Interface<ISceneTransitionSupport>();
         });
-        ApplicationCache::OnDestroy();
+        ApplicationCache::DestroyInstance();
         g_levels = FakeLevels();
         SceneLevelOperations& ops = GetSceneLevelOperations();
         ops.loadedLevel = [] { return g_levels.index; };
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         GetSceneLevelOperations() = SceneLevelOperations();
-        ApplicationCache::OnDestroy();
+        ApplicationCache::DestroyInstance();
     }
     void Enter(const char* name, int32_t index) {
         g_levels.name = name;
