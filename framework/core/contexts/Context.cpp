@@ -29,23 +29,26 @@ bool Context::Equals(System::Object* that) {
     return static_cast<Context*>(that)->id_ == id_;
 }
 
-ContextQueue::ContextQueue(IContextExecutor* executor)
-    : executor_(executor), queue_(managed::New<managed::List<Context*>>()) {}
-
-void ContextQueue::Enqueue(Context* context) { queue_->Add(context); }
-
-int32_t ContextQueue::get_Count() { return queue_->get_Count(); }
-
-void ContextQueue::ProcessQueue() {
-    if (queue_->get_Count() == 0) return;
-    Context* context = (*queue_)[0];
-    if (!executor_->CanExecute(context)) return;
-    queue_->RemoveAt(0);
-    auto* args = managed::Array<System::Object*>::New(1);
-    args->Get()[0] = managed::Box<int32_t>(context->get_Id());
-    Logger::Get("Pinwale.ContextQueue")->Debug(System::String::New("Execute context: {0}"), args);
-    executor_->Execute(context);
+namespace {
+managed::Class* s_queueDefinition = nullptr;
 }
+
+namespace detail {
+managed::Class* ContextQueueDefinition() {
+    RegisterContextClasses();
+    return s_queueDefinition;
+}
+
+void LogExecutedContext(int32_t id) {
+    auto* args = managed::Array<System::Object*>::New(1);
+    args->Get()[0] = managed::Box<int32_t>(id);
+    Logger::Get("Pinwale.ContextQueue")->Debug(System::String::New("Execute context: {0}"), args);
+}
+
+void ThrowNoExecutor() {
+    managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+}
+}  // namespace detail
 
 void RegisterContextClasses() {
     static std::once_flag once;
@@ -58,11 +61,8 @@ void RegisterContextClasses() {
             .Method<&Context::Equals>("Equals", MethodAttr::Public | MethodAttr::Virtual)
             .Method<&Context::GetHashCode>("GetHashCode", MethodAttr::Public | MethodAttr::Virtual)
             .Method<&Context::Execute>("Execute", MethodAttr::Public | MethodAttr::Virtual);
-        InterfaceBuilder<IContextExecutor>(image, "Pinwale", "IContextExecutor")
-            .Method("CanExecute", 1).Method("Execute", 1);
-        ClassBuilder<ContextQueue>(image, "Pinwale", "ContextQueue")
-            .Method<&ContextQueue::Enqueue>("Enqueue")
-            .Method<&ContextQueue::ProcessQueue>("ProcessQueue");
+        RegisterGenericDefinition(image, "Pinwale", "IContextExecutor`1", 1);
+        s_queueDefinition = RegisterGenericDefinition(image, "Pinwale", "ContextQueue`1", 1);
     });
 }
 

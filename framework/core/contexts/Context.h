@@ -1,10 +1,11 @@
 #pragma once
 // Units of deferred work carrying a process-wide id. Contexts with the same id are equal whatever
 // their concrete kind, so a follow-up made with an earlier id matches the request it answers.
-// A context queue hands its contexts, oldest first and one per call, to an executor that says when
-// it can take one (back ends that serve one request at a time).
+// A context queue holds contexts of one kind and hands them, oldest first and one per call, to an
+// executor that says when it can take one (back ends that serve one request at a time).
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/managed/List.h"
 #include "platform/managed/Object.h"
@@ -28,27 +29,69 @@ private:
     int32_t id_ = 0;
 };
 
-class IContextExecutor : public System::Object {
+// Takes contexts of one kind from a queue: a mixin beside the implementing class's managed base
+// (a service behaviour, say).
+template <class T>
+class IContextExecutor {
 public:
-    virtual bool CanExecute(Context* context) = 0;
-    virtual void Execute(Context* context) = 0;
+    virtual bool CanExecute(T* context) = 0;
+    virtual void Execute(T* context) = 0;
+
+protected:
+    ~IContextExecutor() = default;
 };
 
-// Main thread only (its users step it from their per-frame update); no lock.
+namespace detail {
+managed::Class* ContextQueueDefinition();
+void LogExecutedContext(int32_t id);
+[[noreturn]] void ThrowNoExecutor();
+}  // namespace detail
+
+// Contexts of one kind, handed to the executor oldest first. Main thread only (its users step it
+// from their per-frame update); no lock.
+template <class T>
 class ContextQueue : public System::Object {
+    static_assert(std::is_base_of_v<Context, T>, "a context queue holds contexts");
+
 public:
-    explicit ContextQueue(IContextExecutor* executor);
-    void Enqueue(Context* context);
+    explicit ContextQueue(IContextExecutor<T>* executor)
+        : executorObject_(executor ? dynamic_cast<System::Object*>(executor) : nullptr),
+          executor_(executor),
+          queue_(managed::New<managed::List<T*>>()) {}
+    void Enqueue(T* context) { queue_->Add(context); }
     // Hands at most one context to the executor. A failing CanExecute leaves it queued; a failing
     // Execute has already removed it. Both failures pass to the caller.
-    void ProcessQueue();
-    int32_t get_Count();
+    void ProcessQueue() {
+        if (queue_->get_Count() == 0) return;
+        if (executor_ == nullptr) detail::ThrowNoExecutor();
+        T* context = (*queue_)[0];
+        if (!executor_->CanExecute(context)) return;
+        queue_->RemoveAt(0);
+        detail::LogExecutedContext(context->get_Id());
+        executor_->Execute(context);
+    }
+    int32_t get_Count() { return queue_->get_Count(); }
 
 private:
-    IContextExecutor* executor_ = nullptr;
-    managed::List<Context*>* queue_ = nullptr;
+    System::Object* executorObject_ = nullptr;  // the executor as the collector sees it
+    IContextExecutor<T>* executor_ = nullptr;
+    managed::List<T*>* queue_ = nullptr;
 };
 
 void RegisterContextClasses();
 
 }  // namespace Pinwale
+
+namespace managed {
+template <class T>
+struct ClassResolver<Pinwale::ContextQueue<T>> {
+    static Class* Get() {
+        Class*& slot = ClassSlot<Pinwale::ContextQueue<T>>::value;
+        if (!slot) {
+            slot = GetOrCreateClosedGeneric(Pinwale::detail::ContextQueueDefinition(), {ClassOf<T>()},
+                                            sizeof(Pinwale::ContextQueue<T>), nullptr, nullptr);
+        }
+        return slot;
+    }
+};
+}  // namespace managed

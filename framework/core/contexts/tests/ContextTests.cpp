@@ -30,7 +30,7 @@ public:
 };
 
 // Takes a context only while none is in progress; can be told to fail.
-class OneAtATime : public IContextExecutor {
+class OneAtATime : public System::Object, public IContextExecutor<Context> {
 public:
     bool CanExecute(Context*) override { return !busy; }
     void Execute(Context* context) override {
@@ -39,6 +39,14 @@ public:
     }
     bool busy = false;
     bool failExecute = false;
+    std::vector<int32_t> handed;
+};
+
+// A back end for queries only: the queue hands it queries, typed.
+class QueryDesk : public System::Object, public IContextExecutor<Query> {
+public:
+    bool CanExecute(Query*) override { return true; }
+    void Execute(Query* query) override { handed.push_back(query->get_Id()); }
     std::vector<int32_t> handed;
 };
 
@@ -55,7 +63,8 @@ void RegisterTestClasses() {
         managed::Image* image = managed::GetGameImage();
         managed::ClassBuilder<Query, Context>(image, "PinwaleContextTests", "Query");
         managed::ClassBuilder<Purchase, Context>(image, "PinwaleContextTests", "Purchase");
-        managed::ClassBuilder<OneAtATime>(image, "PinwaleContextTests", "OneAtATime").Interface<IContextExecutor>();
+        managed::ClassBuilder<OneAtATime>(image, "PinwaleContextTests", "OneAtATime");
+        managed::ClassBuilder<QueryDesk>(image, "PinwaleContextTests", "QueryDesk");
         managed::ClassBuilder<DebugLines>(image, "PinwaleContextTests", "DebugLines").Interface<ILoggerHandler>();
     });
 }
@@ -99,7 +108,7 @@ TEST(ContextQueueTest, HandsOverOneContextPerCallInOrderWhenTheExecutorIsFree) {
     Logger::AddHandler(lines);
     Logger::SetLogLevel(LogLevel::Debug);
     OneAtATime* executor = managed::New<OneAtATime>();
-    ContextQueue* queue = managed::New<ContextQueue>(executor);
+    ContextQueue<Context>* queue = managed::New<ContextQueue<Context>>(executor);
     queue->ProcessQueue();  // empty: the executor is not asked
     Query* a = managed::New<Query>(7);
     Query* b = managed::New<Query>(8);
@@ -118,6 +127,24 @@ TEST(ContextQueueTest, HandsOverOneContextPerCallInOrderWhenTheExecutorIsFree) {
     EXPECT_EQ(queue->get_Count(), 0);
     EXPECT_NE(std::find(lines->lines.begin(), lines->lines.end(), "Execute context: 7"), lines->lines.end());
     Logger::ResetForTests();
+}
+
+TEST(ContextQueueTest, AQueueOfOneKindHandsItsExecutorThatKindAndAMissingExecutorFailsClearly) {
+    RegisterTestClasses();
+    QueryDesk* desk = managed::New<QueryDesk>();
+    ContextQueue<Query>* queue = managed::New<ContextQueue<Query>>(desk);
+    EXPECT_EQ(managed::GetObjectClass(queue)->GetGenericArguments().at(0), managed::ClassOf<Query>());
+    queue->Enqueue(managed::New<Query>(5));
+    managed::Collect();  // the queue keeps its executor and contexts alive
+    queue->ProcessQueue();
+    EXPECT_EQ(desk->handed, (std::vector<int32_t>{5}));
+
+    ContextQueue<Query>* orphan = managed::New<ContextQueue<Query>>(nullptr);
+    orphan->ProcessQueue();  // empty: nothing to hand over, nothing fails
+    orphan->Enqueue(managed::New<Query>(6));
+    System::Exception* error = managed::CatchManaged([orphan] { orphan->ProcessQueue(); });
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(orphan->get_Count(), 1);  // the context stays queued
 }
 
 }  // namespace
