@@ -4,8 +4,6 @@
 #include <mutex>
 
 #include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/Logger.h"
 #include "platform/managed/Delegate.h"
@@ -188,12 +186,9 @@ void MainThreadDispatcher::OnDestroy() {
 }
 
 MorvaEngine::Coroutine* MainThreadDispatcher::StartRoutine(System::Collections::IEnumerator* enumerator) {
-    if (!enumerator) managed::ThrowNew<System::NullReferenceException>("routine is null");
-    auto* native = static_cast<::MonoBehaviour*>(m_MorvaRuntimeReferenceData.cachedPtr);
-    if (native == nullptr || !MorvaEngine::Object::op_Implicit(this))
-        managed::ThrowNew<System::NullReferenceException>("The MainThreadDispatcher has been destroyed.");
-    // An engine coroutine of this behaviour: its first step runs now, and it ends with the dispatcher.
-    return static_cast<MorvaEngine::Coroutine*>(native->StartCoroutineWithEnumerator(enumerator));
+    // An engine coroutine of this behaviour: its first step runs now, and it ends with the
+    // dispatcher. The engine refuses an absent routine or a destroyed behaviour with an error.
+    return StartCoroutine(enumerator);
 }
 
 void MainThreadDispatcher::Destroy() {
