@@ -2,31 +2,24 @@
 
 #include <mutex>
 
-#include "Runtime/Bundles/AsyncOperation.h"
-#include "Runtime/Player/LevelLoading.h"
-#include "Runtime/Player/PreloadManager.h"
 #include "framework/core/caching/Caches.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
 
 namespace Pinwale {
 namespace {
 SceneLevelOperations s_operations;
 
-PreloadLevelOperation* QueueLevel(const std::string& name, bool mustCompleteNextFrame) {
-    std::string levelPath, sharedPath;
-    int index = -1;
-    if (!GetLevelPaths(name, -1, levelPath, sharedPath, index)) return nullptr;
-    return PreloadLevelOperation::LoadLevel(levelPath, sharedPath, index, PreloadLevelOperation::kLoadLevel,
-                                            mustCompleteNextFrame);
+int32_t LoadedLevel() {
+    return s_operations.loadedLevel ? s_operations.loadedLevel() : MorvaEngine::Application::get_loadedLevel();
 }
-
-int32_t LoadedLevel() { return s_operations.loadedLevel ? s_operations.loadedLevel() : GetLoadedLevelIndex(); }
-std::string LoadedLevelName() {
-    return s_operations.loadedLevelName ? s_operations.loadedLevelName() : GetLoadedLevelName();
+System::String* CurrentSceneName() {
+    if (s_operations.loadedLevelName) return System::String::New(s_operations.loadedLevelName().c_str());
+    System::String* name = MorvaEngine::Application::get_loadedLevelName();
+    return name ? name : System::String::New("");
 }
-System::String* CurrentSceneName() { return System::String::New(LoadedLevelName().c_str()); }
 
 bool IsMissing(System::String* name) { return !name || name->ToUTF8().empty(); }
 
@@ -56,21 +49,19 @@ SceneLevelOperations& GetSceneLevelOperations() { return s_operations; }
 
 void SceneTransitionSupport::ChangeScene(ISceneTransitionSupport*, System::String* sceneName, IMemory* parameter) {
     StoreSceneParameterCore(sceneName, parameter);
-    std::string name = sceneName->ToUTF8();
     if (s_operations.loadLevel) {
-        s_operations.loadLevel(name);
+        s_operations.loadLevel(sceneName->ToUTF8());
         return;
     }
     // The engine reports an unknown name; the bag is stored by then.
-    if (PreloadLevelOperation* operation = QueueLevel(name, true)) operation->Release();
+    MorvaEngine::Application::LoadLevel(sceneName);
 }
 
-AsyncOperation* SceneTransitionSupport::ChangeSceneAsync(ISceneTransitionSupport*, System::String* sceneName,
-                                                         IMemory* parameter) {
+MorvaEngine::AsyncOperation* SceneTransitionSupport::ChangeSceneAsync(ISceneTransitionSupport*,
+                                                                      System::String* sceneName, IMemory* parameter) {
     StoreSceneParameterCore(sceneName, parameter);
-    std::string name = sceneName->ToUTF8();
-    if (s_operations.loadLevelAsync) return s_operations.loadLevelAsync(name);
-    return QueueLevel(name, false);
+    if (s_operations.loadLevelAsync) return s_operations.loadLevelAsync(sceneName->ToUTF8());
+    return MorvaEngine::Application::LoadLevelAsync(sceneName);
 }
 
 void SceneTransitionSupport::StoreSceneParameter(ISceneTransitionSupport*, System::String* sceneName, IMemory* parameter) {

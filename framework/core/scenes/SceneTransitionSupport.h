@@ -8,23 +8,29 @@
 
 #include "framework/core/caching/Memory.h"
 
+namespace MorvaEngine {
 class AsyncOperation;
+}
 
 namespace Pinwale {
 
-// Marks a class that uses the scene transition operations.
-class ISceneTransitionSupport : public System::Object {};
+// Marks a class that uses the scene transition operations: a mixin beside its managed base (a
+// screen behaviour, say).
+class ISceneTransitionSupport {
+protected:
+    ~ISceneTransitionSupport() = default;
+};
 
 // The engine's level operations the transitions use; tests install their own.
 struct SceneLevelOperations {
     int32_t (*loadedLevel)() = nullptr;
     std::string (*loadedLevelName)() = nullptr;
-    // Replaces the current level (completed by the next frame); false when the name is unknown.
+    // Replaces the current level; false when the name is unknown.
     bool (*loadLevel)(const std::string& name) = nullptr;
-    // The engine's handle (the caller owns one reference), or null when the name is unknown.
-    AsyncOperation* (*loadLevelAsync)(const std::string& name) = nullptr;
+    // The engine's handle, or null when the name is unknown.
+    MorvaEngine::AsyncOperation* (*loadLevelAsync)(const std::string& name) = nullptr;
 };
-// The installed operations; empty entries use the engine's level loading.
+// The installed operations; empty entries use the engine's Application level operations.
 SceneLevelOperations& GetSceneLevelOperations();
 
 class SceneTransitionSupport {
@@ -35,7 +41,7 @@ public:
     static constexpr const char* InvalidNameMessage = "scene name is not valid";
 
     static void ChangeScene(ISceneTransitionSupport* self, System::String* sceneName, IMemory* parameter);
-    static AsyncOperation* ChangeSceneAsync(ISceneTransitionSupport* self, System::String* sceneName, IMemory* parameter);
+    static MorvaEngine::AsyncOperation* ChangeSceneAsync(ISceneTransitionSupport* self, System::String* sceneName, IMemory* parameter);
     static void StoreSceneParameter(ISceneTransitionSupport* self, System::String* sceneName, IMemory* parameter);
     static IMemory* GetSceneParameter(ISceneTransitionSupport* self, System::String* sceneName);
     // The bag as M; InvalidCastException when the stored bag is of another class.

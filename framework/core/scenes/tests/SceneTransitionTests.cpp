@@ -14,7 +14,7 @@
 namespace Pinwale {
 namespace {
 
-class Screen : public ISceneTransitionSupport {};
+class Screen : public System::Object, public ISceneTransitionSupport {};
 
 // A fake engine: the current level and the loads asked for.
 struct FakeLevels {
@@ -97,6 +97,18 @@ TEST_F(SceneTransitionTest, InvalidSceneNamesFailAndLoadNothing) {
     }
     EXPECT_NE(managed::CatchManaged([this] { SceneTransitionSupport::ChangeScene(self, nullptr, nullptr); }), nullptr);
     EXPECT_TRUE(g_levels.loads.empty());
+}
+
+TEST_F(SceneTransitionTest, WithoutFakesTheEngineRefusesAnUnknownLevelAfterTheBagIsStored) {
+    GetSceneLevelOperations() = SceneLevelOperations();  // the engine's Application operations
+    Memory* bag = managed::New<Memory>();
+    MorvaEngine::AsyncOperation* operation = nullptr;
+    System::Exception* error = managed::CatchManaged(
+        [this, bag, &operation] { operation = SceneTransitionSupport::ChangeSceneAsync(self, S("Nowhere"), bag); });
+    EXPECT_EQ(error, nullptr);
+    EXPECT_EQ(operation, nullptr);  // not in the build settings: reported, nothing loads
+    EXPECT_EQ(ApplicationCache::get_Instance()->Get<IMemory*>(S("SceneTransitionSupport.Scene.Nowhere")), bag);
+    EXPECT_TRUE(bag->ContainsKey(S("SceneTransitionSupport.PrevSceneName")));
 }
 
 }  // namespace
