@@ -231,8 +231,10 @@ TEST_F(ObjectApiTest, ImmediateDestroyDisablesBehavioursOfTheObjectAndItsDirectC
     auto [lone, loneBehaviour] = withBehaviour("lone", nullptr);
     ASSERT_TRUE(rootBehaviour && childBehaviour && grandchildBehaviour && delayedBehaviour && loneBehaviour);
 
-    MObject::Destroy(Wrap(root));
-    MObject::Destroy(Wrap(delayed), 2.5f);
+    MObject* rootHandle = Wrap(root);
+    MObject* delayedHandle = Wrap(delayed);
+    MObject::Destroy(rootHandle);
+    MObject::Destroy(delayedHandle, 2.5f);
     MObject::Destroy(Wrap(loneBehaviour), -1.0f);  // a negative delay counts as none
     struct Case {
         const char* what;
@@ -246,10 +248,10 @@ TEST_F(ObjectApiTest, ImmediateDestroyDisablesBehavioursOfTheObjectAndItsDirectC
         {"destroyed behaviour", loneBehaviour, false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.behaviour->GetEnabled(), c.enabled) << c.what;
-    EXPECT_TRUE(MObject::op_Implicit(Wrap(root)));  // still alive for the rest of the pass
+    EXPECT_TRUE(MObject::op_Implicit(rootHandle));  // still alive for the rest of the pass
     Frame(0.1);
-    EXPECT_FALSE(MObject::op_Implicit(Wrap(root)));
-    EXPECT_TRUE(MObject::op_Implicit(Wrap(delayed)));
+    EXPECT_FALSE(MObject::op_Implicit(rootHandle));
+    EXPECT_TRUE(MObject::op_Implicit(delayedHandle));
     EXPECT_EQ(lone->GetComponentCount(), 1);  // only the transform is left
 }
 
