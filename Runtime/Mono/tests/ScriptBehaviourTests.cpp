@@ -488,8 +488,11 @@ TEST_F(ScriptTest, DestroyingTheOwnerEndsItsCoroutines) {
     EXPECT_EQ(Take(), Texts{"tick@setup"});
     EXPECT_EQ(m_Calls->GetPendingCount(), 0u);
     // The managed handle keeps the finished record until it is collected.
+    // Released as the handle's finalizer does, clearing the field so the real finalizer later finds nothing.
     auto* slot = reinterpret_cast<MorvaEngine::Coroutine*>(handle);
-    ReleaseCoroutineFromScript(reinterpret_cast<Coroutine*>(slot->m_Ptr));
+    auto* record = reinterpret_cast<Coroutine*>(slot->m_Ptr);
+    slot->m_Ptr = 0;
+    ReleaseCoroutineFromScript(record);
 }
 
 // Stopping a coroutine by name drops the coroutine waiting for it as well.

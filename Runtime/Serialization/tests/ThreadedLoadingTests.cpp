@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "Runtime/Core/Threads/Thread.h"
@@ -97,15 +98,17 @@ TEST_F(ThreadedLoadingTest, IntegrationNeedsPermissionAndAZeroBudgetStillActivat
     EXPECT_TRUE(AwakeLog().empty());
 
     IntegrationWaiter waiter(manager);
-    size_t calls = 0;
-    size_t before = AwakeLog().size();
-    while (manager.HasObjectsToIntegrate() && calls < 100) {
+    // A call that finds the loading thread polling the queue (holding its lock) leaves the work to
+    // the next one; every call that gets in activates at least one object despite the zero budget.
+    size_t productive = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (manager.HasObjectsToIntegrate() && std::chrono::steady_clock::now() < until) {
+        const size_t before = AwakeLog().size();
         manager.IntegrateThreadedObjects(0.0f);
-        ++calls;
-        EXPECT_GT(AwakeLog().size(), before) << "call " << calls;
-        before = AwakeLog().size();
+        if (AwakeLog().size() > before) ++productive;
     }
-    EXPECT_LE(calls, 4u);
+    EXPECT_GE(productive, 1u);
+    EXPECT_LE(productive, 4u);
     ASSERT_EQ(AwakeLog().size(), 4u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(AwakeLog()[size_t(i)].instanceID, ids[size_t(i)]);  // queue order
