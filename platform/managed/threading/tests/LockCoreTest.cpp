@@ -119,10 +119,16 @@ TEST(ReaderWriterLock, UpgradeStress) {
     int64_t a = 0, b = 0;
     std::atomic<int> readersInside{0}, writersInside{0}, violations{0};
     std::atomic<int64_t> increments{0};
+    // At least 300 ms, and on a loaded machine until enough writes went through to prove something.
     const auto until = std::chrono::steady_clock::now() + 300ms;
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    auto running = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        return now < until || (increments.load() <= 100 && now < limit);
+    };
 
     auto reader = [&] {
-        while (std::chrono::steady_clock::now() < until) {
+        while (running()) {
             ASSERT_TRUE(lock.EnterRead().Ok());
             readersInside++;
             if (writersInside.load() != 0 || a != b) violations++;
@@ -140,7 +146,7 @@ TEST(ReaderWriterLock, UpgradeStress) {
         writersInside--;
     };
     auto writer = [&] {
-        while (std::chrono::steady_clock::now() < until) {
+        while (running()) {
             ASSERT_TRUE(lock.EnterWrite().Ok());
             write();
             ASSERT_TRUE(lock.ExitWrite().Ok());
@@ -148,7 +154,7 @@ TEST(ReaderWriterLock, UpgradeStress) {
     };
     auto upgrader = [&] {
         int round = 0;
-        while (std::chrono::steady_clock::now() < until) {
+        while (running()) {
             LockResult entered = lock.EnterUpgradeableRead(50);
             if (entered.status == LockStatus::Timeout) continue;
             ASSERT_TRUE(entered.Ok());
