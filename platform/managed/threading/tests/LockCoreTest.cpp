@@ -303,9 +303,11 @@ TEST(WaitEvents, ManualReleasesAllAutoReleasesOnePerSet) {
 
     EventCore automatic(false, true);
     passed = 0;
-    for (int i = 0; i < 3; ++i) threads.emplace_back([&] { passed += automatic.Wait(300) ? 1 : 0; });
+    // Long enough for the second Set to reach a waiter on a loaded machine; the third one times out.
+    for (int i = 0; i < 3; ++i) threads.emplace_back([&] { passed += automatic.Wait(1000) ? 1 : 0; });
     automatic.Set();
-    std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 900 && passed.load() == 0; ++i) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(20ms);
     EXPECT_EQ(passed.load(), 1);
     automatic.Set();
     for (auto& t : threads) t.join();
