@@ -48,6 +48,13 @@ function(morva_library name)
   endif()
 endfunction()
 
+# The headers the test suites share, precompiled per suite (ccache caches them too; see the
+# sloppiness scripts/build.sh sets).
+set(MORVA_TEST_PCH_HEADERS
+  <gtest/gtest.h>
+  <algorithm> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+  <limits> <map> <memory> <mutex> <set> <string> <thread> <unordered_map> <vector>)
+
 # morva_tests(NAME LABEL label DIRS dir... LINKS ... [MAIN target])
 # One GoogleTest executable, registered with ctest as one test carrying the label.
 # The runner's main comes from MAIN (default GTest::gtest_main).
@@ -66,6 +73,9 @@ function(morva_tests name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} ${ARG_MAIN} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  # Every suite's sources parse GoogleTest and much of the standard library before their own
+  # code: precompiled once per suite, that front-end work is not repeated in each test source.
+  target_precompile_headers(${name} PRIVATE ${MORVA_TEST_PCH_HEADERS})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}")
   if(ARG_ENVIRONMENT)
