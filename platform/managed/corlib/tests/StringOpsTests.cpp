@@ -158,24 +158,27 @@ TEST(StringOps, ReferenceFailures) {
     };
     const Case cases[] = {
         {[] { Substring(S("abc"), 4); },
-         std::string(range) + "startIndex cannot be larger than length of string.\nParameter name: startIndex"},
+         std::string(range).append("startIndex cannot be larger than length of string.\nParameter name: startIndex")},
         {[] { Substring(S("abc"), -1); },
-         std::string(range) + "StartIndex cannot be less than zero.\nParameter name: startIndex"},
+         std::string(range).append("StartIndex cannot be less than zero.\nParameter name: startIndex")},
         {[] { Substring(S("abc"), 1, -1); },
-         std::string(range) + "Length cannot be less than zero.\nParameter name: length"},
+         std::string(range).append("Length cannot be less than zero.\nParameter name: length")},
         {[] { Substring(S("abc"), 2, 2); },
-         std::string(range) + "Index and length must refer to a location within the string.\nParameter name: length"},
+         std::string(range).append(
+             "Index and length must refer to a location within the string.\nParameter name: length")},
         {[] { Remove(S("abc"), 3); },
-         std::string(range) + "startIndex must be less than length of string.\nParameter name: startIndex"},
+         std::string(range).append("startIndex must be less than length of string.\nParameter name: startIndex")},
         {[] { Remove(S("abc"), 1, 3); },
-         std::string(range) + "Index and count must refer to a location within the string.\nParameter name: count"},
-        {[] { PadLeft(S("a"), -1); }, std::string(range) + "Non-negative number required.\nParameter name: totalWidth"},
+         std::string(range).append(
+             "Index and count must refer to a location within the string.\nParameter name: count")},
+        {[] { PadLeft(S("a"), -1); },
+         std::string(range).append("Non-negative number required.\nParameter name: totalWidth")},
         {[] { IndexOf(S("abc"), u'a', 4); },
-         std::string(range) +
+         std::string(range).append(
              "Index was out of range. Must be non-negative and less than the size of the collection.\nParameter name: "
-             "startIndex"},
+             "startIndex")},
         {[] { Split(S("a"), u",", StringSplitOptions::None, -1); },
-         std::string(range) + "Count cannot be less than zero.\nParameter name: count"},
+         std::string(range).append("Count cannot be less than zero.\nParameter name: count")},
         {[] { Replace(S("abc"), S(""), S("x")); },
          "System.ArgumentException: String cannot be of zero length.\nParameter name: oldValue"},
         {[] { Replace(S("abc"), nullptr, S("x")); },
