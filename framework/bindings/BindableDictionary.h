@@ -60,11 +60,7 @@ public:
         return oldValue_;
     }
     bool KindIsAnyOf(Kind kind, std::initializer_list<Kind> more = {}) const {
-        if (kind_ == kind) return true;
-        for (Kind k : more) {
-            if (kind_ == k) return true;
-        }
-        return false;
+        return detail::KindIsAnyOf(kind_, kind, more);
     }
 
 private:

@@ -62,11 +62,7 @@ public:
         return oldValue_;
     }
     bool KindIsAnyOf(ListChangedEventKind kind, std::initializer_list<ListChangedEventKind> moreKinds = {}) const {
-        if (kind_ == kind) return true;
-        for (ListChangedEventKind k : moreKinds) {
-            if (kind_ == k) return true;
-        }
-        return false;
+        return detail::KindIsAnyOf(kind_, kind, moreKinds);
     }
 
 private:

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -39,6 +40,16 @@ private:
 };
 
 namespace detail {
+
+// The change-event kind test the bindable collections share: kind is one of first or more.
+template <class Kind>
+bool KindIsAnyOf(Kind kind, Kind first, std::initializer_list<Kind> more) {
+    if (kind == first) return true;
+    for (Kind k : more) {
+        if (kind == k) return true;
+    }
+    return false;
+}
 template <class T>
 constexpr bool kIsManagedPointer =
     std::is_pointer_v<T> && std::is_base_of_v<System::Object, std::remove_pointer_t<T>>;
