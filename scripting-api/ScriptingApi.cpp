@@ -4,8 +4,8 @@
 
 #include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
-#include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/assets/Assets.h"
+#include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/events/MorvaEvent.h"
 #include "scripting-api/input/Input.h"

@@ -5,11 +5,11 @@
 namespace testsupport {
 
 struct ScriptingSetup {
-    bool assetClasses = false;             // settings, asset bundles, preload data (and text assets)
-    bool textAssetClass = false;           // text assets without the other asset classes
-    bool managerClassIDs = false;          // resolve the manager table's class IDs
-    bool messageHandlers = true;           // game object message identifiers and handlers
-    bool keepManagedStackTraces = false;   // leave the manager's log hook that adds managed stack traces
+    bool assetClasses = false;                // settings, asset bundles, preload data (and text assets)
+    bool textAssetClass = false;              // text assets without the other asset classes
+    bool managerClassIDs = false;             // resolve the manager table's class IDs
+    bool messageHandlers = true;              // game object message identifiers and handlers
+    bool keepManagedStackTraces = false;      // leave the manager's log hook that adds managed stack traces
     void (*registerGameClasses)() = nullptr;  // managed classes of the game assembly
     void (*afterRuntimeStart)() = nullptr;    // runs once the runtime is up, before the assemblies load
 };

@@ -69,10 +69,12 @@ const char* FastPropertyName::GetName() const {
     if (IsBuiltin()) {
         int slot = int(uint32_t(index) & 0x3FFFFFFFu);
         uint32_t kind = uint32_t(index) >> 30;
-        const char* const* names = kind == 1 ? s_BuiltinNames.vectorNames
-                                   : kind == 2 ? s_BuiltinNames.matrixNames : s_BuiltinNames.textureNames;
-        int count = kind == 1 ? s_BuiltinNames.vectorCount
-                    : kind == 2 ? s_BuiltinNames.matrixCount : s_BuiltinNames.textureCount;
+        const char* const* names = kind == 1   ? s_BuiltinNames.vectorNames
+                                   : kind == 2 ? s_BuiltinNames.matrixNames
+                                               : s_BuiltinNames.textureNames;
+        int count = kind == 1   ? s_BuiltinNames.vectorCount
+                    : kind == 2 ? s_BuiltinNames.matrixCount
+                                : s_BuiltinNames.textureCount;
         return names != nullptr && slot < count ? names[slot] : "<noninit>";
     }
     if (s_PropertyNames != nullptr)

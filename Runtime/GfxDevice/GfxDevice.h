@@ -21,7 +21,7 @@ struct GfxDeviceStats {
 };
 
 class GfxDevice {
-public:
+  public:
     GfxDevice() = default;
     GfxDevice(const GfxDevice&) = delete;
     GfxDevice& operator=(const GfxDevice&) = delete;
@@ -74,7 +74,7 @@ public:
     int GetRenderer() const { return m_Renderer; }
     bool IsThreadable() const { return m_IsThreadable; }
 
-protected:
+  protected:
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
@@ -88,7 +88,7 @@ protected:
 };
 
 class GfxThreadableDevice : public GfxDevice {
-public:
+  public:
     virtual void OnDeviceCreated(bool calledOnRenderThread) { (void)calledOnRenderThread; }
 };
 

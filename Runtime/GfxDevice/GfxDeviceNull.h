@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 class NullGfxDevice : public GfxThreadableDevice {
-public:
+  public:
     struct TextureUpload {
         int textureID;
         int width;
@@ -51,7 +51,7 @@ public:
     int GetPresentCount() const { return m_PresentCount; }
     int GetInvalidateCount() const { return m_InvalidateCount; }
 
-private:
+  private:
     std::vector<TextureUpload> m_Uploads;
     std::map<int, size_t> m_Textures;
     int m_Viewport[4] = {0, 0, 0, 0};

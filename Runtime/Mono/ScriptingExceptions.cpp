@@ -35,10 +35,10 @@ void RaiseScriptingException(const char* ns, const char* name, const char* forma
     managed::RaiseExceptionV(ns, name, format, args);
 }
 
-#define MORVA_RAISE_NAMED(Function, Namespace, Name)          \
-    void Function(const char* format, ...) {                  \
-        va_list args;                                         \
-        va_start(args, format);                               \
+#define MORVA_RAISE_NAMED(Function, Namespace, Name)             \
+    void Function(const char* format, ...) {                     \
+        va_list args;                                            \
+        va_start(args, format);                                  \
         managed::RaiseExceptionV(Namespace, Name, format, args); \
     }
 
@@ -137,11 +137,10 @@ void PostprocessScriptingStackTrace(const std::string& raw, std::string& out) {
     out = ScriptingStringToUTF8(reinterpret_cast<ScriptingString*>(result));
 }
 
-void AppendScriptingStackTraceToLog(const std::string& /*message*/, std::string* stackTrace,
-                                    std::string* rawStackTrace, int /*errorNumber*/, std::string* file, int* line,
-                                    uint32_t mode, int /*instanceID*/) {
-    if (!Thread::CurrentThreadIsMainThread() || !managed::IsThreadAttached() || (mode & kLogModeNoStackTrace))
-        return;
+void AppendScriptingStackTraceToLog(const std::string& /*message*/, std::string* stackTrace, std::string* rawStackTrace,
+                                    int /*errorNumber*/, std::string* file, int* line, uint32_t mode,
+                                    int /*instanceID*/) {
+    if (!Thread::CurrentThreadIsMainThread() || !managed::IsThreadAttached() || (mode & kLogModeNoStackTrace)) return;
     ScriptingClass* utility = FindScriptingClass("MorvaEngine.dll", "MorvaEngine", "StackTraceUtility");
     const ScriptingMethod* extract = FindScriptingMethod(utility, "ExtractStackTrace", 0);
     if (!extract) return;

@@ -49,6 +49,5 @@ constexpr uint32_t kScriptingExceptionLogMode = 0x20104;
 // Where exception entries are written; the log reporter's prepared-message writer by default.
 // Tests install their own to see the instance ID.
 typedef void (*ScriptingExceptionLogWriter)(const char* message, const char* stackTrace, const char* rawStackTrace,
-                                            int errorNumber, const char* file, int line, uint32_t mode,
-                                            int instanceID);
+                                            int errorNumber, const char* file, int line, uint32_t mode, int instanceID);
 void SetScriptingExceptionLogWriter(ScriptingExceptionLogWriter writer);  // null restores the default

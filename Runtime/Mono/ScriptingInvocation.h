@@ -21,7 +21,7 @@ enum ScriptingArgumentType {
 };
 
 class ScriptingArguments {
-public:
+  public:
     ScriptingArguments() = default;
     ScriptingArguments(const ScriptingArguments&) = delete;
     ScriptingArguments& operator=(const ScriptingArguments&) = delete;
@@ -43,7 +43,7 @@ public:
     void AdjustArgumentCount(const ScriptingMethod* method);
     bool MatchesParameterCount(const ScriptingMethod* method) const;
 
-private:
+  private:
     bool Reserve(int type);
     uint64_t m_Values[kMaxScriptingArguments] = {};
     void* m_Entries[kMaxScriptingArguments] = {};
@@ -52,7 +52,7 @@ private:
 };
 
 class ScriptingInvocationNoArgs {
-public:
+  public:
     ScriptingInvocationNoArgs() = default;
     explicit ScriptingInvocationNoArgs(const ScriptingMethod* method) : method(method) {}
     virtual ~ScriptingInvocationNoArgs() = default;
@@ -72,12 +72,12 @@ public:
     bool reportException = true;
     ScriptingException* exception = nullptr;
 
-protected:
+  protected:
     ScriptingObject* InvokeWith(void** entries, int count, ScriptingException** exception);
 };
 
 class ScriptingInvocation : public ScriptingInvocationNoArgs {
-public:
+  public:
     ScriptingInvocation() = default;
     explicit ScriptingInvocation(const ScriptingMethod* method) : ScriptingInvocationNoArgs(method) {}
     // Method by name in the class or its bases, any parameter count.

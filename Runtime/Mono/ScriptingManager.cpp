@@ -31,42 +31,104 @@ struct CommonEntry {
     bool optional;
 };
 
-#define ENGINE(name) {kEngineDll, "MorvaEngine", name, nullptr, false}
-#define ENGINE_OPT(name) {kEngineDll, "MorvaEngine", name, nullptr, true}
-#define ENGINE_METHOD(name, method) {kEngineDll, "MorvaEngine", name, method, false}
-#define CORLIB(ns, name) {kCorlib, ns, name, nullptr, false}
+#define ENGINE(name) \
+    { kEngineDll, "MorvaEngine", name, nullptr, false }
+#define ENGINE_OPT(name) \
+    { kEngineDll, "MorvaEngine", name, nullptr, true }
+#define ENGINE_METHOD(name, method) \
+    { kEngineDll, "MorvaEngine", name, method, false }
+#define CORLIB(ns, name) \
+    { kCorlib, ns, name, nullptr, false }
 
 const CommonEntry kFirstEntries[] = {
-    ENGINE("MonoBehaviour"), ENGINE("Component"), ENGINE("ScriptableObject"), ENGINE("Vector2"), ENGINE("Vector3"),
-    ENGINE("Vector4"), ENGINE("Rect"), ENGINE("RectOffset"), ENGINE("Quaternion"), ENGINE("Matrix4x4"),
-    ENGINE("Bounds"), ENGINE("Resolution"), ENGINE("Particle"), ENGINE("Color"), ENGINE("Color32"),
-    ENGINE_OPT("RaycastHit"), ENGINE_OPT("RaycastHit2D"), ENGINE_OPT("AnimationState"), ENGINE_OPT("Collider"),
-    ENGINE("Camera"), ENGINE("RenderTexture"), ENGINE("LayerMask"), ENGINE("WaitForSeconds"),
-    ENGINE("WaitForFixedUpdate"), ENGINE("WaitForEndOfFrame"), ENGINE("CharacterInfo"),
-    ENGINE_METHOD("Font", "InvokeTextureRebuilt_Internal"), ENGINE_OPT("WWW"), ENGINE_OPT("Mesh"), ENGINE("Coroutine"),
-    ENGINE_OPT("Collision"), ENGINE_OPT("ContactPoint"), ENGINE_OPT("ControllerColliderHit"),
-    ENGINE_OPT("Collision2D"), ENGINE_OPT("ContactPoint2D"), ENGINE("Object"), ENGINE("Event"),
+    ENGINE("MonoBehaviour"),
+    ENGINE("Component"),
+    ENGINE("ScriptableObject"),
+    ENGINE("Vector2"),
+    ENGINE("Vector3"),
+    ENGINE("Vector4"),
+    ENGINE("Rect"),
+    ENGINE("RectOffset"),
+    ENGINE("Quaternion"),
+    ENGINE("Matrix4x4"),
+    ENGINE("Bounds"),
+    ENGINE("Resolution"),
+    ENGINE("Particle"),
+    ENGINE("Color"),
+    ENGINE("Color32"),
+    ENGINE_OPT("RaycastHit"),
+    ENGINE_OPT("RaycastHit2D"),
+    ENGINE_OPT("AnimationState"),
+    ENGINE_OPT("Collider"),
+    ENGINE("Camera"),
+    ENGINE("RenderTexture"),
+    ENGINE("LayerMask"),
+    ENGINE("WaitForSeconds"),
+    ENGINE("WaitForFixedUpdate"),
+    ENGINE("WaitForEndOfFrame"),
+    ENGINE("CharacterInfo"),
+    ENGINE_METHOD("Font", "InvokeTextureRebuilt_Internal"),
+    ENGINE_OPT("WWW"),
+    ENGINE_OPT("Mesh"),
+    ENGINE("Coroutine"),
+    ENGINE_OPT("Collision"),
+    ENGINE_OPT("ContactPoint"),
+    ENGINE_OPT("ControllerColliderHit"),
+    ENGINE_OPT("Collision2D"),
+    ENGINE_OPT("ContactPoint2D"),
+    ENGINE("Object"),
+    ENGINE("Event"),
     ENGINE("SerializeField"),
 };
 
 const CommonEntry kSecondEntries[] = {
     ENGINE("ISerializationCallbackReceiver"),
     ENGINE_METHOD("ISerializationCallbackReceiver", "OnBeforeSerialize"),
-    ENGINE_METHOD("ISerializationCallbackReceiver", "OnAfterDeserialize"), ENGINE_OPT("RPC"), ENGINE_OPT("HostData"),
-    ENGINE_OPT("BitStream"), ENGINE_OPT("NetworkPlayer"), ENGINE_OPT("NetworkViewID"),
-    ENGINE_OPT("NetworkMessageInfo"), ENGINE("GUIStyle"), ENGINE("TextGenerator"), ENGINE("AnimationCurve"),
-    ENGINE("BoneWeight"), ENGINE_OPT("Terrain"), ENGINE_OPT("DetailPrototype"), ENGINE_OPT("TreePrototype"),
-    ENGINE_OPT("TreeInstance"), ENGINE_OPT("SplatPrototype"), ENGINE("AnimationEvent"), ENGINE("AssetBundleRequest"),
-    ENGINE_OPT("ResourceRequest"), ENGINE("AsyncOperation"), ENGINE("AssetBundleCreateRequest"), ENGINE("CacheIndex"),
-    ENGINE_OPT("CachedFile"), ENGINE("Keyframe"), ENGINE("Event"), ENGINE_OPT("ImageEffectOpaque"),
+    ENGINE_METHOD("ISerializationCallbackReceiver", "OnAfterDeserialize"),
+    ENGINE_OPT("RPC"),
+    ENGINE_OPT("HostData"),
+    ENGINE_OPT("BitStream"),
+    ENGINE_OPT("NetworkPlayer"),
+    ENGINE_OPT("NetworkViewID"),
+    ENGINE_OPT("NetworkMessageInfo"),
+    ENGINE("GUIStyle"),
+    ENGINE("TextGenerator"),
+    ENGINE("AnimationCurve"),
+    ENGINE("BoneWeight"),
+    ENGINE_OPT("Terrain"),
+    ENGINE_OPT("DetailPrototype"),
+    ENGINE_OPT("TreePrototype"),
+    ENGINE_OPT("TreeInstance"),
+    ENGINE_OPT("SplatPrototype"),
+    ENGINE("AnimationEvent"),
+    ENGINE("AssetBundleRequest"),
+    ENGINE_OPT("ResourceRequest"),
+    ENGINE("AsyncOperation"),
+    ENGINE("AssetBundleCreateRequest"),
+    ENGINE("CacheIndex"),
+    ENGINE_OPT("CachedFile"),
+    ENGINE("Keyframe"),
+    ENGINE("Event"),
+    ENGINE_OPT("ImageEffectOpaque"),
     ENGINE_OPT("ImageEffectTransformsToLDR"),
-    CORLIB("System.Collections", "IEnumerator"), CORLIB("System", "Object"), CORLIB("System", "String"),
-    CORLIB("System", "Int32"), CORLIB("System", "Int64"), CORLIB("System", "Single"), CORLIB("System", "Double"),
-    CORLIB("System", "Byte"), CORLIB("System", "IntPtr"), CORLIB("System", "UInt16"), CORLIB("System", "UInt32"),
-    CORLIB("System", "Int16"), CORLIB("System", "Boolean"), CORLIB("System", "MulticastDelegate"),
+    CORLIB("System.Collections", "IEnumerator"),
+    CORLIB("System", "Object"),
+    CORLIB("System", "String"),
+    CORLIB("System", "Int32"),
+    CORLIB("System", "Int64"),
+    CORLIB("System", "Single"),
+    CORLIB("System", "Double"),
+    CORLIB("System", "Byte"),
+    CORLIB("System", "IntPtr"),
+    CORLIB("System", "UInt16"),
+    CORLIB("System", "UInt32"),
+    CORLIB("System", "Int16"),
+    CORLIB("System", "Boolean"),
+    CORLIB("System", "MulticastDelegate"),
     ENGINE_METHOD("AttributeHelperEngine", "GetRequiredComponents"),
     ENGINE_METHOD("AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion"),
-    ENGINE_METHOD("SetupCoroutine", "InvokeMember"), ENGINE_METHOD("SetupCoroutine", "InvokeStatic"),
+    ENGINE_METHOD("SetupCoroutine", "InvokeMember"),
+    ENGINE_METHOD("SetupCoroutine", "InvokeStatic"),
     ENGINE_METHOD("AttributeHelperEngine", "CheckIsEditorScript"),
     ENGINE_METHOD("StackTraceUtility", "ExtractStackTrace"),
     ENGINE_METHOD("StackTraceUtility", "ExtractStringFromExceptionInternal"),
@@ -75,28 +137,44 @@ const CommonEntry kSecondEntries[] = {
     ENGINE_METHOD("Application", "CallLogCallback"),
     {kCorlib, "System.Collections", "IEnumerator", "get_Current", false},
     {kCorlib, "System", "IDisposable", "Dispose", false},
-    ENGINE_METHOD("GUIUtility", "BeginGUI"), ENGINE_METHOD("GUIUtility", "EndGUI"),
-    ENGINE_METHOD("GUI", "CallWindowDelegate"), ENGINE_METHOD("Event", "Internal_MakeMasterEventCurrent"),
-    ENGINE_METHOD("SendMouseEvents", "DoSendMouseEvents"), ENGINE_METHOD("StackTraceUtility", "SetProjectFolder"),
+    ENGINE_METHOD("GUIUtility", "BeginGUI"),
+    ENGINE_METHOD("GUIUtility", "EndGUI"),
+    ENGINE_METHOD("GUI", "CallWindowDelegate"),
+    ENGINE_METHOD("Event", "Internal_MakeMasterEventCurrent"),
+    ENGINE_METHOD("SendMouseEvents", "DoSendMouseEvents"),
+    ENGINE_METHOD("StackTraceUtility", "SetProjectFolder"),
     CORLIB("System", "Enum"),
 };
 
 const CommonEntry kThirdEntries[] = {
-    ENGINE("Gradient"), ENGINE("GradientColorKey"), ENGINE("GradientAlphaKey"),
-    ENGINE_OPT("ProceduralPropertyDescription"), ENGINE("AnimatorStateInfo"), ENGINE("AnimatorTransitionInfo"),
-    ENGINE_OPT("AnimationInfo"), ENGINE("SkeletonBone"), ENGINE("HumanBone"), ENGINE("UIVertex"), ENGINE("UICharInfo"),
+    ENGINE("Gradient"),
+    ENGINE("GradientColorKey"),
+    ENGINE("GradientAlphaKey"),
+    ENGINE_OPT("ProceduralPropertyDescription"),
+    ENGINE("AnimatorStateInfo"),
+    ENGINE("AnimatorTransitionInfo"),
+    ENGINE_OPT("AnimationInfo"),
+    ENGINE("SkeletonBone"),
+    ENGINE("HumanBone"),
+    ENGINE("UIVertex"),
+    ENGINE("UICharInfo"),
     ENGINE("UILineInfo"),
     {kEngineDll, "MorvaEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", nullptr, false},
     {kEngineDll, "MorvaEngine.SocialPlatforms.GameCenter", "GcAchievementData", nullptr, false},
     {kEngineDll, "MorvaEngine.SocialPlatforms.GameCenter", "GcAchievementDescriptionData", nullptr, false},
     {kEngineDll, "MorvaEngine.SocialPlatforms.GameCenter", "GcScoreData", nullptr, false},
     {kEngineDll, "MorvaEngine.SocialPlatforms.GameCenter", "GcUserProfileData", nullptr, false},
-    ENGINE_OPT("WebCamDevice"), ENGINE("Display"), ENGINE_METHOD("Display", "RecreateDisplayList"),
-    ENGINE_METHOD("Display", "FireDisplaysUpdated"), ENGINE_OPT("ADBannerView"), ENGINE_OPT("ADInterstitialAd"),
+    ENGINE_OPT("WebCamDevice"),
+    ENGINE("Display"),
+    ENGINE_METHOD("Display", "RecreateDisplayList"),
+    ENGINE_METHOD("Display", "FireDisplaysUpdated"),
+    ENGINE_OPT("ADBannerView"),
+    ENGINE_OPT("ADInterstitialAd"),
     {kEngineDll, "MorvaEngine", "ADBannerView", "FireBannerWasClicked", true},
     {kEngineDll, "MorvaEngine", "ADBannerView", "FireBannerWasLoaded", true},
     {kEngineDll, "MorvaEngine", "ADInterstitialAd", "FireInterstitialWasLoaded", true},
-    ENGINE_OPT("LocalNotification"), ENGINE_OPT("RemoteNotification"),
+    ENGINE_OPT("LocalNotification"),
+    ENGINE_OPT("RemoteNotification"),
 };
 
 #undef ENGINE
@@ -137,7 +215,6 @@ void SetCommonClass(const char* name, ScriptingClass* klass) {
     if (!s_CommonClassTable) s_CommonClassTable = new std::vector<std::pair<std::string, ScriptingClass*>>();
     s_CommonClassTable->emplace_back(name, klass);
 }
-
 
 }  // namespace
 
@@ -267,8 +344,9 @@ int ScriptingManager::FindClassIDForScriptingClass(ScriptingClass* klass) const 
 }
 
 void ScriptingManager::NormalizeScripts() {
-    std::stable_sort(m_Scripts.begin(), m_Scripts.end(),
-                     [](const PPtr<MonoScript>& a, const PPtr<MonoScript>& b) { return a.GetInstanceID() < b.GetInstanceID(); });
+    std::stable_sort(m_Scripts.begin(), m_Scripts.end(), [](const PPtr<MonoScript>& a, const PPtr<MonoScript>& b) {
+        return a.GetInstanceID() < b.GetInstanceID();
+    });
     m_Scripts.erase(std::unique(m_Scripts.begin(), m_Scripts.end(),
                                 [](const PPtr<MonoScript>& a, const PPtr<MonoScript>& b) {
                                     return a.GetInstanceID() == b.GetInstanceID();
@@ -329,8 +407,8 @@ ScriptingClass* MonoManager::GetClass(const char* name, const char* ns, bool opt
     ScriptingClass* klass = FindScriptingClassInImage(GetAssemblyImage(0), ns, name);
     if (!klass && !optional) {
         char text[512];
-        std::snprintf(text, sizeof(text), "Mono Class %s couldn't be found! This might lead to random crashes later on!",
-                      name);
+        std::snprintf(text, sizeof(text),
+                      "Mono Class %s couldn't be found! This might lead to random crashes later on!", name);
         ErrorString(text);
     }
     return klass;

@@ -48,7 +48,7 @@ const ScriptingMethod* FindCommonScriptingMethod(const char* name);
 ScriptingClass* FindScriptingClass(const char* assemblyName, const char* ns, const char* name);
 
 class ScriptingManager : public GlobalGameManager {
-public:
+  public:
     typedef GlobalGameManager Super;
     ScriptingManager(MemoryLabel label, int creationMode);
     ~ScriptingManager() override;
@@ -68,7 +68,7 @@ public:
     std::vector<PPtr<MonoScript>>& GetScripts() { return m_Scripts; }
     void AddScript(int32_t instanceID);
 
-protected:
+  protected:
     std::vector<PPtr<MonoScript>> m_Scripts;
     std::vector<ScriptingClass*> m_ClassTable;
     std::vector<std::pair<ScriptingClass*, int>> m_ReverseTable;
@@ -78,7 +78,7 @@ protected:
 class MonoManager : public ScriptingManager {
     MORVA_DECLARE_OBJECT_CLASS(MonoManager, 116)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef ScriptingManager Super;
     ~MonoManager() override;
     void AwakeAfterLoad(int awakeMode) override;
@@ -90,7 +90,9 @@ public:
     std::vector<std::string>& GetAssemblyNames() { return m_AssemblyNames; }
     // First image only; a missing class is logged unless optional.
     ScriptingClass* GetClass(const char* name, const char* ns, bool optional = false);
-    ScriptingClass* GetEngineClass(const char* name, bool optional = false) { return GetClass(name, "MorvaEngine", optional); }
+    ScriptingClass* GetEngineClass(const char* name, bool optional = false) {
+        return GetClass(name, "MorvaEngine", optional);
+    }
     ScriptingClass* FindClassInAssemblies(const char* ns, const char* name) const;
 
     // The script set: searches walk it by instance ID and erase entries that no longer load.
@@ -100,7 +102,7 @@ public:
     MonoScript* FindScriptByFullName(const std::string& className, const std::string& ns,
                                      const std::string& assemblyName);
 
-private:
+  private:
     std::vector<std::string> m_AssemblyNames;
     std::vector<ScriptingImage*> m_AssemblyImages;
 };

@@ -41,10 +41,10 @@ extern const char* const kScriptingRootDomainName;
 // The registration functions of the subsystems built on the bridge. The program entry passes them,
 // so this is the one place that calls them; null members are skipped.
 struct ScriptingRegistrations {
-    void (*registerAllInternalCalls)();   // the scripting API's internal calls
-    void (*registerModuleClasses)();      // engine classes of the optional runtime modules
-    void (*registerEngineClasses)();      // managed classes of "MorvaEngine.dll"
-    void (*registerGameClasses)();        // managed classes of "Assembly-CSharp.dll"
+    void (*registerAllInternalCalls)();  // the scripting API's internal calls
+    void (*registerModuleClasses)();     // engine classes of the optional runtime modules
+    void (*registerEngineClasses)();     // managed classes of "MorvaEngine.dll"
+    void (*registerGameClasses)();       // managed classes of "Assembly-CSharp.dll"
 };
 
 // Registers every internal call, then the module classes (both before the runtime starts), starts
@@ -138,7 +138,9 @@ bool IsScriptingClassGenericDefinition(ScriptingClass* klass);
 bool IsScriptingSubclassOf(ScriptingClass* klass, ScriptingClass* base);
 bool ScriptingClassHasAttribute(ScriptingClass* klass, ScriptingClass* attribute);
 ScriptingClass* SystemTypeToScriptingClass(ScriptingObject* type);
-inline ScriptingClass* GetScriptingClassFromSystemType(ScriptingObject* type) { return SystemTypeToScriptingClass(type); }
+inline ScriptingClass* GetScriptingClassFromSystemType(ScriptingObject* type) {
+    return SystemTypeToScriptingClass(type);
+}
 int GetScriptingTypeCode(ScriptingClass* klass);
 // The backing array "_items" of the core library's List`1 classes; null for every other class.
 ScriptingField* GetListItemsField(ScriptingClass* klass);

@@ -69,7 +69,8 @@ ScriptingObject* NewScriptingWrapperForClassID(int classID) {
 ScriptingObject* BindScriptingWrapper(ScriptingObject* wrapper, Object* object) {
     if (!object) return nullptr;
     ObjectCreationLock lock;
-    if (ScriptingObjectPtr existing = object->GetCachedScriptingObject()) return static_cast<ScriptingObject*>(existing);
+    if (ScriptingObjectPtr existing = object->GetCachedScriptingObject())
+        return static_cast<ScriptingObject*>(existing);
     if (!wrapper) return nullptr;
     ScriptingReferenceData* data = ReferenceData(wrapper);
     data->cachedPtr = object;
@@ -80,7 +81,8 @@ ScriptingObject* BindScriptingWrapper(ScriptingObject* wrapper, Object* object) 
 
 ScriptingObject* GetScriptingWrapper(Object* object) {
     if (!object) return nullptr;
-    if (ScriptingObjectPtr existing = object->GetCachedScriptingObject()) return static_cast<ScriptingObject*>(existing);
+    if (ScriptingObjectPtr existing = object->GetCachedScriptingObject())
+        return static_cast<ScriptingObject*>(existing);
     if (object->GetCachedClassID() == kMonoBehaviourClassID) return nullptr;  // the script system owns it
     ScriptingObject* wrapper = NewScriptingWrapperForClassID(object->GetCachedClassID());
     if (!wrapper) return nullptr;
@@ -140,9 +142,10 @@ void UnloadAssetFromScript(Object* object) {
     int classID = object->GetCachedClassID();
     if (classID == kGameObjectClassID || IsDerivedFrom(classID, kComponentClassID) ||
         IsDerivedFrom(classID, kAssetBundleClassID)) {
-        ErrorStringObject("UnloadAsset may only be used on individual assets; game objects, components and asset "
-                          "bundles are not unloaded this way",
-                          object->GetInstanceID());
+        ErrorStringObject(
+            "UnloadAsset may only be used on individual assets; game objects, components and asset "
+            "bundles are not unloaded this way",
+            object->GetInstanceID());
         return;
     }
     ObjectCreationLock lock;

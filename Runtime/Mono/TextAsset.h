@@ -10,7 +10,7 @@
 class TextAsset : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(TextAsset, 49)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef NamedObject Super;
     ~TextAsset() override;
     void AwakeAfterLoad(int /*awakeMode*/) override {}
@@ -27,7 +27,7 @@ public:
     const std::string& GetPathName() const { return m_PathName; }
     void SetPathName(const std::string& path) { m_PathName = path; }
 
-protected:
+  protected:
     std::string m_Script;
     std::string m_PathName;
 };

@@ -1,7 +1,5 @@
 #include "Runtime/Player/LevelLoading.h"
 
-#include "Runtime/Core/Utilities/PlatformInfo.h"
-
 #include <time.h>
 
 #include <set>
@@ -12,13 +10,14 @@
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/CoreSupport.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Objects/HierarchyQueries.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
@@ -112,9 +111,10 @@ bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, s
         sharedAssetsPath = FormatString("sharedassets%d.assets", index);
         return true;
     }
-    ErrorString(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
-                             "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
-                             name.c_str(), index));
+    ErrorString(
+        FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                     "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
+                     name.c_str(), index));
     return false;
 }
 
@@ -144,7 +144,8 @@ void LevelState::LoadLevel(int levelIndex, const std::string& levelPath, AwakeAf
     UnloadLevel();
     // Flags the game set itself stay; only the ones set above are cleared.
     for (int32_t id : marked)
-        if (Object* object = FindObjectFromInstanceID(id)) object->SetHideFlags(object->GetHideFlags() & ~kDontSaveFlag);
+        if (Object* object = FindObjectFromInstanceID(id))
+            object->SetHideFlags(object->GetHideFlags() & ~kDontSaveFlag);
 
     loadedLevelIndex = levelIndex;
     streamedLevel = false;

@@ -1,11 +1,11 @@
 #include <chrono>
 #include <cmath>
 
-#include "Runtime/Core/SceneGraph/GameObject.h"  // before the behaviour headers, which need it complete
 #include "Runtime/Core/Managers/BehaviourManager.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"  // before the behaviour headers, which need it complete
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputEventQueue.h"

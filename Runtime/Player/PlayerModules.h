@@ -9,7 +9,7 @@ class Object;
 
 // Physics: the operations in slot order. Kit objects, streams and records are opaque here.
 class IPhysics {
-public:
+  public:
     virtual void SetRigidbodyState(Object* rigidbody, const void* state) = 0;
     virtual void GetRigidbodyState(Object* rigidbody, void* state) = 0;
     virtual Vector3f GetRigidbodyVelocity(Object* rigidbody) = 0;
@@ -30,13 +30,13 @@ public:
     virtual void SetSkinnedClothVertices(Object* cloth, const void* vertices, const void* normals, const void* tangents,
                                          int stride) = 0;
 
-protected:
+  protected:
     ~IPhysics() = default;
 };
 
 // Audio: the operations the player calls.
 class IAudio {
-public:
+  public:
     virtual void SetPause(bool pause) = 0;
     virtual void FixedUpdate() = 0;
     virtual void Update() = 0;
@@ -44,13 +44,13 @@ public:
     virtual void UpdateVideoTextures() = 0;
     virtual void PauseVideoTextures() = 0;
 
-protected:
+  protected:
     ~IAudio() = default;
 };
 
 // Null physics: no bodies, zero gravity, nothing cooked.
 class NullPhysics final : public IPhysics {
-public:
+  public:
     void SetRigidbodyState(Object*, const void*) override {}
     void GetRigidbodyState(Object*, void*) override {}
     Vector3f GetRigidbodyVelocity(Object*) override { return Vector3f(0, 0, 0); }
@@ -73,7 +73,7 @@ public:
 
 // Null audio: plays nothing and counts what it is asked (tests read the counts).
 class NullAudio final : public IAudio {
-public:
+  public:
     void SetPause(bool pause) override {
         paused = pause;
         ++pauseCalls;

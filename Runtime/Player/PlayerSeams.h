@@ -9,12 +9,12 @@
 
 struct PlayerSeams {
     // Application shell.
-    void (*presentFrame)() = nullptr;                           // the shell shows the back buffer
+    void (*presentFrame)() = nullptr;  // the shell shows the back buffer
     void (*targetFrameRateChanged)(int framesPerSecond) = nullptr;
     int (*playerPrefsGetInt)(const char* key, int fallback) = nullptr;  // empty: fallback
     void (*setCursorInsideWindow)(bool inside) = nullptr;
     void (*setPausedFlagAndResume)(bool paused) = nullptr;
-    bool (*applyPendingResolution)() = nullptr;                 // true when a change was applied
+    bool (*applyPendingResolution)() = nullptr;  // true when a change was applied
     void (*deliverPendingApplicationEvents)() = nullptr;
     void (*deliverPluginMessages)() = nullptr;
     void (*deliverGameCenterCallback)() = nullptr;
@@ -23,7 +23,7 @@ struct PlayerSeams {
     int screenHeight = 0;
 
     // Graphics capabilities.
-    bool (*supportsLinearColorSpace)() = nullptr;               // empty: false
+    bool (*supportsLinearColorSpace)() = nullptr;  // empty: false
     // Null: supported. Otherwise the reason the GPU cannot run the player.
     const char* (*checkGraphicsCapabilities)() = nullptr;
 
@@ -38,7 +38,7 @@ struct PlayerSeams {
     void (*clearIntermediateRenderers)() = nullptr;
 
     // Rendering.
-    void (*renderCameras)() = nullptr;                          // offscreen cameras, then the others
+    void (*renderCameras)() = nullptr;  // offscreen cameras, then the others
     void (*guiRepaint)() = nullptr;
     void (*guiDispatchInputEvents)() = nullptr;
     void (*particlesBeginUpdate)() = nullptr;
@@ -47,7 +47,7 @@ struct PlayerSeams {
     void (*updateSkinnedMeshes)() = nullptr;
     void (*frameEndCleanup)() = nullptr;
     // Text-mesh generators, temporary render textures and the interned property cache, at clean-up.
-    void (*cleanupFrameCaches)() = nullptr;                        // text meshes, shaders, glyph frame counter
+    void (*cleanupFrameCaches)() = nullptr;  // text meshes, shaders, glyph frame counter
 
     // Loading (preload queue and level loading).
     void (*updatePreloading)() = nullptr;

@@ -9,14 +9,14 @@
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/StringUtilities.h"
 
 namespace {
 PreloadManager* s_PreloadManager = nullptr;
@@ -49,11 +49,16 @@ PreloadManager::~PreloadManager() { Stop(); }
 
 int PreloadManager::IntegrationBudgetMs(int threadPriority) {
     switch (threadPriority) {
-        case Thread::kLowPriority: return 2;
-        case Thread::kBelowNormalPriority: return 4;
-        case Thread::kNormalPriority: return 10;
-        case Thread::kHighPriority: return 50;
-        default: return 4;
+        case Thread::kLowPriority:
+            return 2;
+        case Thread::kBelowNormalPriority:
+            return 4;
+        case Thread::kNormalPriority:
+            return 10;
+        case Thread::kHighPriority:
+            return 50;
+        default:
+            return 4;
     }
 }
 
@@ -99,7 +104,8 @@ void PreloadManager::UpdateStep(bool force) {
     PreloadManagerOperation* integrating = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_QueueMutex);
-        if (m_Integrating != nullptr && (m_Integrating->GetAllowSceneActivation() || force)) integrating = m_Integrating;
+        if (m_Integrating != nullptr && (m_Integrating->GetAllowSceneActivation() || force))
+            integrating = m_Integrating;
     }
     if (integrating != nullptr) {
         integrating->IntegrateMainThread();
@@ -302,11 +308,18 @@ void PreloadLevelOperation::Perform() {
 
 void PreloadLevelOperation::IntegrateMainThread() {
     switch (m_LoadMode) {
-        case kLoadLevel: GetLevelState().LoadLevel(m_LevelIndex, m_LevelPath, m_AwakeQueue); break;
+        case kLoadLevel:
+            GetLevelState().LoadLevel(m_LevelIndex, m_LevelPath, m_AwakeQueue);
+            break;
         case kLoadLevelAdditive:
-        case kLoadAdditiveStream: LoadLevelAdditive(m_LevelPath, m_AwakeQueue); break;
-        case kLoadMainData: LoadFirstLevelObjects(m_AwakeQueue); break;
-        default: break;
+        case kLoadAdditiveStream:
+            LoadLevelAdditive(m_LevelPath, m_AwakeQueue);
+            break;
+        case kLoadMainData:
+            LoadFirstLevelObjects(m_AwakeQueue);
+            break;
+        default:
+            break;
     }
     m_PreloadList.clear();
     m_PreloadList.shrink_to_fit();
@@ -358,9 +371,8 @@ void UpdatePreloadingSeam() {
 
 // Level 0 is read from the main data file with its shared assets, through the queue, and waited for.
 bool LoadFirstLevelSeam() {
-    PreloadLevelOperation* operation =
-        PreloadLevelOperation::LoadLevel("mainData", "sharedassets0.assets", 0, PreloadLevelOperation::kLoadMainData,
-                                         true);
+    PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel("mainData", "sharedassets0.assets", 0,
+                                                                        PreloadLevelOperation::kLoadMainData, true);
     PreloadQueueInstance().WaitForAllOperations();
     bool done = operation->IsDone();
     operation->Release();
@@ -368,7 +380,9 @@ bool LoadFirstLevelSeam() {
 }
 }  // namespace
 
-static void QueueFromBundles(PreloadManagerOperation* operation) { PreloadQueueInstance().AddRetainedToQueue(operation); }
+static void QueueFromBundles(PreloadManagerOperation* operation) {
+    PreloadQueueInstance().AddRetainedToQueue(operation);
+}
 
 void InstallLoadingSeams() {
     SetPreloadQueueFunction(&QueueFromBundles);

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 
 // Filled by the managed bridge: the loading thread attaches itself to the runtime while it runs.
 struct PreloadThreadHooks {
-    void (*captureDomain)() = nullptr;   // main thread, before the thread starts
-    void (*attachThread)() = nullptr;    // loading thread, at its start
-    void (*detachThread)() = nullptr;    // loading thread, at its end
+    void (*captureDomain)() = nullptr;  // main thread, before the thread starts
+    void (*attachThread)() = nullptr;   // loading thread, at its start
+    void (*detachThread)() = nullptr;   // loading thread, at its end
 };
 PreloadThreadHooks& GetPreloadThreadHooks();
 

@@ -1,7 +1,5 @@
 #include "Runtime/Player/UnloadUnusedAssets.h"
 
-#include "Runtime/Core/Utilities/PlatformInfo.h"
-
 #include <time.h>
 
 #include <unordered_map>
@@ -14,6 +12,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
@@ -35,8 +34,21 @@ constexpr uint32_t kRemapOptions = 0x2002000;
 // Reached but never traversed: their references keep nothing alive.
 bool IsLeafClass(int classID) {
     switch (classID) {
-        case 27: case 28: case 43: case 78: case 84: case 89: case 94: case 115: case 117: case 142:
-        case 147: case 149: case 150: case 158: case 171:
+        case 27:
+        case 28:
+        case 43:
+        case 78:
+        case 84:
+        case 89:
+        case 94:
+        case 115:
+        case 117:
+        case 142:
+        case 147:
+        case 149:
+        case 150:
+        case 158:
+        case 171:
             return true;
         default:
             return false;
@@ -233,8 +245,9 @@ UnusedAssetsResult UnloadUnusedAssets(bool includeManaged) {
     collector.EndManagedWalk();
     double t3 = NowMs();
     if (GetLiveObjectCount() != count0)
-        ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or "
-                    "crashes.");
+        ErrorString(
+            "UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or "
+            "crashes.");
     std::vector<int32_t> unmarked;
     std::vector<int32_t> behaviours;
     collector.CollectUnmarked(unmarked, behaviours);
@@ -250,9 +263,10 @@ UnusedAssetsResult UnloadUnusedAssets(bool includeManaged) {
     result.loadedAfter = int(GetLiveObjectCount());
     PrintToConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
                    result.unloadedCount, result.loadedAfter);
-    PrintToConsole("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  "
-                   "DeleteObjects: %f ms)\n\n",
-                   double(ElapsedMs(t0, t5)), double(ElapsedMs(t0, t1)), double(ElapsedMs(t1, t2)),
-                   double(ElapsedMs(t2, t3)), double(ElapsedMs(t3, t4)));
+    PrintToConsole(
+        "Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  "
+        "DeleteObjects: %f ms)\n\n",
+        double(ElapsedMs(t0, t5)), double(ElapsedMs(t0, t1)), double(ElapsedMs(t1, t2)), double(ElapsedMs(t2, t3)),
+        double(ElapsedMs(t3, t4)));
     return result;
 }

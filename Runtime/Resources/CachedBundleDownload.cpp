@@ -82,8 +82,7 @@ void WWWCached::StartDownload(bool storeInCache) {
     ReleaseDownload();
     PrintToConsole("starting www download: %s\n", StripUrlQuery(m_Url).c_str());
     if (s_DownloadFactory != nullptr) m_Download = s_DownloadFactory(m_Url, storeInCache, m_Version, m_Crc);
-    if (m_Download == nullptr)
-        m_Download = new FailedDownload("Downloading is not available in this player: " + m_Url);
+    if (m_Download == nullptr) m_Download = new FailedDownload("Downloading is not available in this player: " + m_Url);
     m_Download->SetThreadPriority(m_ThreadPriority);
 }
 
@@ -126,8 +125,8 @@ bool WWWCached::Poll() {
         }
         // A version missing from the cache also comes back with a text; only a cached version that
         // could not be loaded (or a name clash) is a failure.
-        bool failed = !m_CacheLoad->GetError().empty() &&
-                      (m_CacheLoad->IsNameClash() || IsVersionCached(m_Url, m_Version));
+        bool failed =
+            !m_CacheLoad->GetError().empty() && (m_CacheLoad->IsNameClash() || IsVersionCached(m_Url, m_Version));
         if (failed) {
             m_Error = m_CacheLoad->GetError();
             m_Done = true;
@@ -160,9 +159,10 @@ const char* WWWCached::GetError() const {
 
 bool WWWCached::IsDataAccessible() {
     if (const char* error = GetError()) {
-        ErrorString(FormatString("You are trying to load data from a www stream which had the following error when "
-                                 "downloading.\n%s",
-                                 error));
+        ErrorString(
+            FormatString("You are trying to load data from a www stream which had the following error when "
+                         "downloading.\n%s",
+                         error));
         return false;
     }
     return m_Download != nullptr ? m_Download->IsDataAccessible() : true;

@@ -30,7 +30,7 @@ class BundleDownloadRequest {
     virtual void Release() = 0;
 };
 typedef BundleDownloadRequest* (*BundleDownloadFactory)(const std::string& url, bool storeInCache, int version,
-                                                         uint32_t crc);
+                                                        uint32_t crc);
 // Installed by the shell's web layer; without it a download fails with an error text.
 void SetBundleDownloadFactory(BundleDownloadFactory factory);
 

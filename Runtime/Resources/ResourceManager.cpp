@@ -69,10 +69,9 @@ void ResourceManager::SortDependencies() {
 }
 
 const ResourceManager_Dependency* ResourceManager::FindDependencyRecord(int32_t instanceID) const {
-    auto it = std::lower_bound(m_DependentAssets.begin(), m_DependentAssets.end(), instanceID,
-                               [](const ResourceManager_Dependency& record, int32_t id) {
-                                   return record.m_Object.GetInstanceID() < id;
-                               });
+    auto it = std::lower_bound(
+        m_DependentAssets.begin(), m_DependentAssets.end(), instanceID,
+        [](const ResourceManager_Dependency& record, int32_t id) { return record.m_Object.GetInstanceID() < id; });
     if (it == m_DependentAssets.end() || it->m_Object.GetInstanceID() != instanceID) return nullptr;
     return &*it;
 }
@@ -168,9 +167,7 @@ bool ResourceLess(const BuiltinResourceManager::Resource& a, const BuiltinResour
 }
 }  // namespace
 
-void BuiltinResourceManager::SortResources() {
-    std::stable_sort(m_Resources.begin(), m_Resources.end(), ResourceLess);
-}
+void BuiltinResourceManager::SortResources() { std::stable_sort(m_Resources.begin(), m_Resources.end(), ResourceLess); }
 
 const BuiltinResourceManager::Resource* BuiltinResourceManager::FindResource(int classID, const char* name) const {
     Resource key{name, classID, 0, 0};

@@ -22,7 +22,7 @@ struct ResourceManager_Dependency {
 class ResourceManager : public GlobalGameManager {
     MORVA_DECLARE_OBJECT_CLASS(ResourceManager, 147)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef GlobalGameManager Super;
     // Keys ordered byte-wise; equal keys keep insertion order.
     typedef std::multimap<std::string, PPtr<Object>> Container;
@@ -42,7 +42,7 @@ public:
     void AddDependencies(int32_t instanceID, const std::vector<int32_t>& dependencies);
     void SortDependencies();
 
-private:
+  private:
     const ResourceManager_Dependency* FindDependencyRecord(int32_t instanceID) const;
     void PreloadDependencies(int32_t instanceID, std::set<int32_t>& visited);
 
@@ -63,7 +63,7 @@ bool IsPathUnder(const std::string& key, const std::string& prefix);
 
 // The engine's own assets in "Library/morva default resources", found by name and class.
 class BuiltinResourceManager {
-public:
+  public:
     struct Resource {
         const char* name;
         int classID;
@@ -80,7 +80,7 @@ public:
     const Resource* FindResource(int classID, const char* name) const;
     const std::vector<Resource>& GetResources() const { return m_Resources; }
 
-private:
+  private:
     std::string m_ResourcePath;
     std::vector<Resource> m_Resources;
 };

@@ -107,7 +107,7 @@ System::String* Application_get_persistentDataPath() {
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return NewString(std::string());
         if (slash == std::string::npos) break;
     }
-    struct stat info{};
+    struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return NewString(std::string());
     return NewString(folder);
 }
@@ -117,7 +117,9 @@ void Application_OpenURL(System::String* url) { ios::OpenURLWithSystem(managed::
 void Application_set_targetFrameRate(int32_t value) { SetTargetFrameRate(value); }
 int32_t Application_get_systemLanguage() { return ios::SystemLanguage(); }
 int32_t Application_get_internetReachability() { return ios::NetworkReachState(); }
-void Application_ReplyToUserAuthorizationRequest(int32_t reply, int32_t) { ReplyToUserAuthorizationRequest(reply != 0); }
+void Application_ReplyToUserAuthorizationRequest(int32_t reply, int32_t) {
+    ReplyToUserAuthorizationRequest(reply != 0);
+}
 int32_t Application_GetUserAuthorizationRequestMode_Internal() { return GetPendingUserAuthorizationBits(); }
 
 void Application_SetLogCallbackDefined(int32_t defined, int32_t threaded) {
@@ -138,14 +140,19 @@ System::String* SystemInfo_get_deviceModel() { return NewString(ios::HardwareMod
 int32_t SystemInfo_get_processorCount() { return ios::ProcessorCount(); }
 int32_t SystemInfo_get_systemMemorySize() { return ios::PhysicalMemoryMB(); }
 
-uint32_t Profiler_GetTotalAllocatedMemory() { return static_cast<uint32_t>(GetMemoryManager().GetTotalAllocatedMemory()); }
-uint32_t Profiler_GetTotalReservedMemory() { return static_cast<uint32_t>(GetMemoryManager().GetTotalReservedMemory()); }
+uint32_t Profiler_GetTotalAllocatedMemory() {
+    return static_cast<uint32_t>(GetMemoryManager().GetTotalAllocatedMemory());
+}
+uint32_t Profiler_GetTotalReservedMemory() {
+    return static_cast<uint32_t>(GetMemoryManager().GetTotalReservedMemory());
+}
 }  // namespace
 
 void RegisterApplicationBindings() {
     // The display link hears target frame-rate changes unless the shell installed its own.
     PlayerSeams& seams = GetPlayerSeams();
-    if (seams.targetFrameRateChanged == nullptr) seams.targetFrameRateChanged = [](int fps) { ios::DisplayLinkFramerateChange(fps); };
+    if (seams.targetFrameRateChanged == nullptr)
+        seams.targetFrameRateChanged = [](int fps) { ios::DisplayLinkFramerateChange(fps); };
 
     RegisterICall<ICall::Application_Quit>(&Application_Quit);
     RegisterICall<ICall::Application_get_loadedLevel>(&Application_get_loadedLevel);

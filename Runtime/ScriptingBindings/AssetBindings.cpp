@@ -33,8 +33,8 @@ namespace MorvaEngine {
 
 MorvaEngine::AsyncOperation* NewManagedAsyncOperation(::AsyncOperation* operation) {
     if (operation == nullptr) return nullptr;
-    auto* handle = static_cast<MorvaEngine::AsyncOperation*>(
-        NewScriptingObject(managed::ClassOf<MorvaEngine::AsyncOperation>()));
+    auto* handle =
+        static_cast<MorvaEngine::AsyncOperation*>(NewScriptingObject(managed::ClassOf<MorvaEngine::AsyncOperation>()));
     handle->m_Ptr = reinterpret_cast<intptr_t>(operation);
     return handle;
 }
@@ -207,8 +207,8 @@ managed::ArrayBase* Resources_LoadAll(System::String* path, System::Object* type
             if (MorvaEngine::Object* match = MatchingWrapper(object, klass)) found.push_back(match->GetInstanceID());
         }
     }
-    ScriptingArray* result = CreateScriptingArray(managed::ClassOf<MorvaEngine::Object>(), sizeof(void*),
-                                                  static_cast<int>(found.size()));
+    ScriptingArray* result =
+        CreateScriptingArray(managed::ClassOf<MorvaEngine::Object>(), sizeof(void*), static_cast<int>(found.size()));
     for (size_t i = 0; i < found.size(); ++i)
         SetScriptingArrayObjectElement(result, static_cast<int>(i), GetScriptingWrapperForInstanceID(found[i]));
     return result;
@@ -245,7 +245,9 @@ void Resources_UnloadAsset(MorvaEngine::Object* assetToUnload) {
     if (::Object* object = ScriptingObjectToObject(assetToUnload)) UnloadAssetFromScript(object);
 }
 
-MorvaEngine::AsyncOperation* Resources_UnloadUnusedAssets() { return NewManagedAsyncOperation(UnloadUnusedAssetsAsync()); }
+MorvaEngine::AsyncOperation* Resources_UnloadUnusedAssets() {
+    return NewManagedAsyncOperation(UnloadUnusedAssetsAsync());
+}
 
 // --- TextAsset ---
 

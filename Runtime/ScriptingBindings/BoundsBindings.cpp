@@ -26,8 +26,10 @@ float Bounds_SqrDistance(Bounds* b, Vector3* p) {
     float sum = 0.0f;
     for (int i = 0; i < 3; ++i) {
         float outside = 0.0f;
-        if (v[i] < c[i] - e[i]) outside = (c[i] - e[i]) - v[i];
-        else if (v[i] > c[i] + e[i]) outside = v[i] - (c[i] + e[i]);
+        if (v[i] < c[i] - e[i])
+            outside = (c[i] - e[i]) - v[i];
+        else if (v[i] > c[i] + e[i])
+            outside = v[i] - (c[i] + e[i]);
         sum += outside * outside;
     }
     return sum;

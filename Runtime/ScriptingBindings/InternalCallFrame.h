@@ -67,14 +67,14 @@ class ICallCell {
         }
     };
 
-public:
+  public:
     using Fn = typename ICallTraits<id>::Fn;
     template <class... A>
     static decltype(auto) Invoke(A&&... args) {
         return Call<Fn>::Do(static_cast<A&&>(args)...);
     }
 
-private:
+  private:
     static inline ICallManagedMark<id> s_mark;
     static inline managed::InternalCall<Fn> s_cell{kICallSignatures[static_cast<int32_t>(id)]};
 };

@@ -145,7 +145,8 @@ constexpr std::array<PendingICall, 27> kPendingCalls{{
     {"MorvaEngine.SystemInfo::get_supportsImageEffects()", "graphics device capabilities"},
     {"MorvaEngine.SystemInfo::get_supports3DTextures()", "graphics device capabilities"},
     {"MorvaEngine.SystemInfo::get_supportsComputeShaders()", "graphics device capabilities"},
-    {"MorvaEngine.SystemInfo::SupportsRenderTextureFormat(MorvaEngine.RenderTextureFormat)", "graphics device capabilities"},
+    {"MorvaEngine.SystemInfo::SupportsRenderTextureFormat(MorvaEngine.RenderTextureFormat)",
+     "graphics device capabilities"},
     {"MorvaEngine.WWW::GetTexture(System.Boolean)", "Texture2D and LoadMemoryBufferIntoTexture (textures subsystem)"},
 }};
 

@@ -38,9 +38,7 @@ Quaternion Quaternion_AngleAxis(float angle, Vector3* axis) {
     return Quaternion{a.x * k, a.y * k, a.z * k, std::cos(h)};
 }
 
-Quaternion Quaternion_FromToRotation(Vector3* from, Vector3* to) {
-    return Out(FromToQuaternionSafe(In(from), In(to)));
-}
+Quaternion Quaternion_FromToRotation(Vector3* from, Vector3* to) { return Out(FromToQuaternionSafe(In(from), In(to))); }
 
 Quaternion Quaternion_LookRotation(Vector3* forward, Vector3* upwards) {
     Vector3f f = In(forward);

@@ -19,7 +19,7 @@ RandomState GetRandomState();
 void SetRandomState(const RandomState& state);  // tests and start-up only
 
 uint32_t RandomNextUInt();
-float RandomValue();                    // [0, 1], both ends reachable
+float RandomValue();  // [0, 1], both ends reachable
 float RandomRange(float min, float max);
 int32_t RandomRangeInt(int32_t min, int32_t max);
 Vector3 RandomInsideUnitSphere();

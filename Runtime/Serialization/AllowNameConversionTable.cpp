@@ -43,8 +43,7 @@ void RegisterAllowNameConversion(const char* typeName, const char* oldName, cons
     (*s_Table)[std::make_pair(typeName, newName)].insert(oldName);
 }
 
-const std::set<const char*, NameConversionLess>* FindAllowedNameConversions(const char* typeName,
-                                                                            const char* newName) {
+const std::set<const char*, NameConversionLess>* FindAllowedNameConversions(const char* typeName, const char* newName) {
     if (s_Table == nullptr) return nullptr;
     auto it = s_Table->find(std::make_pair(typeName, newName));
     return it != s_Table->end() ? &it->second : nullptr;

@@ -21,8 +21,7 @@ typedef std::map<std::pair<const char*, const char*>, std::set<const char*, Name
 // Adds oldName under (typeName, newName); nothing happens before the table exists.
 void RegisterAllowNameConversion(const char* typeName, const char* oldName, const char* newName);
 // The old names of (typeName, newName), or null.
-const std::set<const char*, NameConversionLess>* FindAllowedNameConversions(const char* typeName,
-                                                                            const char* newName);
+const std::set<const char*, NameConversionLess>* FindAllowedNameConversions(const char* typeName, const char* newName);
 // Enters the table's creation (with the engine's renames) and destruction in the start-up table.
 void RegisterAllowNameConversionCallbacks();
 void CreateAllowNameConversionTable();

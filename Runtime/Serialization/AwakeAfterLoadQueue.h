@@ -12,7 +12,7 @@
 class Object;
 
 class AwakeAfterLoadQueue {
-public:
+  public:
     static constexpr int kBucketCount = 8;
     static constexpr int kManagerBucket = 0;
     static constexpr int kScriptBucket = 7;
@@ -42,7 +42,7 @@ public:
     size_t GetItemCount() const;
     MemoryLabel GetMemoryLabel() const { return m_Label; }
 
-private:
+  private:
     void AwakeItems(const std::vector<Item>& items, int awakeMode);
 
     MemoryLabel m_Label;

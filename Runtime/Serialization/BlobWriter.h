@@ -13,7 +13,7 @@
 #include <vector>
 
 class BlobWriter {
-public:
+  public:
     BlobWriter(std::vector<uint8_t>& buffer, uint32_t options, int targetPlatform);
 
     void Push(size_t size, const void* source, size_t alignment);
@@ -32,7 +32,7 @@ public:
         WriteValue(bytes, sizeof(T), alignof(T));
     }
 
-private:
+  private:
     struct Context {
         size_t start;
         size_t cursor;

@@ -21,10 +21,10 @@ bool CopySerializedObject(Object& source, Object& destination);
 void CollectReferencedIDs(Object& object, std::set<int32_t>& ids);
 
 class IDCollectorFunctor : public GenerateIDFunctor {
-public:
+  public:
     explicit IDCollectorFunctor(std::set<int32_t>& ids) : m_IDs(ids) {}
     int32_t GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) override;
 
-private:
+  private:
     std::set<int32_t>& m_IDs;
 };

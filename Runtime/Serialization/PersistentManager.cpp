@@ -203,7 +203,8 @@ bool PersistentManager::LoadStreamFromMemory(const std::string& path, uint8_t** 
         CoreLogMessage("Tryng to load a stream which is already loaded.", kCoreLogError);
         return false;
     }
-    uint32_t options = IsBuiltinResourcesPath(path) ? (kBuiltinResourceFile | kSerializedFileRead) : kSerializedFileRead;
+    uint32_t options =
+        IsBuiltinResourcesPath(path) ? (kBuiltinResourceFile | kSerializedFileRead) : kSerializedFileRead;
     SerializedFile* file = new SerializedFile();
     m_Files[size_t(fileIndex)] = file;
     if (!file->InitializeMemoryBlocks(blocks, totalLength, startOffset, options)) {
@@ -248,8 +249,9 @@ void PersistentManager::UnloadUnusedStreams() {
         m_GlobalToLocal[i].clear();
         ++unloaded;
     }
-    PrintConsoleLog("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n",
-                    unloaded, kept, 0);
+    PrintConsoleLog(
+        "Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n",
+        unloaded, kept, 0);
 }
 
 // --- Object identities ------------------------------------------------------------------------------

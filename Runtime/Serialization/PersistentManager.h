@@ -38,7 +38,7 @@ bool IsBuiltinResourcesPath(const std::string& path);
 bool IsAcceptableExternalPath(const std::string& path);
 
 class PersistentManager : public IPersistentManager {
-public:
+  public:
     static constexpr size_t kCacheBlockSize = 7168;
 
     PersistentManager(int unused, int cacheBlockCount);
@@ -136,11 +136,11 @@ public:
     bool CollectObjectsInFile(const char* fileName, std::vector<ManagerInFile>& out) override;
     void ReserveInstanceIDsBelow(int32_t value) override;
 
-protected:
+  protected:
     // A new file index's empty slot and tables.
     void AddFileSlot();
 
-private:
+  private:
     void RegisterFileReferences(int fileIndex);
     void CloseFile(int fileIndex);
     void DestroyInFile(int32_t instanceID);
@@ -179,7 +179,7 @@ private:
 };
 
 class PathNamePersistentManager : public PersistentManager {
-public:
+  public:
     PathNamePersistentManager(int unused, int cacheBlockCount) : PersistentManager(unused, cacheBlockCount) {}
 
     int FindOrAddFileReference(const ExternalReference& reference, bool create) override;
@@ -187,7 +187,7 @@ public:
     std::string PathOfFileIndex(int fileIndex) const override;
     ExternalReference FileReferenceOfFileIndex(int fileIndex) const override;
 
-private:
+  private:
     std::map<std::string, int> m_PathToIndex;  // keys in ASCII lower case
     std::vector<std::string> m_Paths;          // as first registered
 };

@@ -158,9 +158,8 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
     m_BeingLoaded.clear();
 }
 
-bool PersistentManager::LoadWholeFileThreaded(const std::string& path, const int32_t* pathIDs,
-                                              int32_t* instanceIDsOut, int count, bool sceneOption,
-                                              LoadProgressCounter* progress) {
+bool PersistentManager::LoadWholeFileThreaded(const std::string& path, const int32_t* pathIDs, int32_t* instanceIDsOut,
+                                              int count, bool sceneOption, LoadProgressCounter* progress) {
     Mutex::AutoLock lock(m_MainMutex);
     int fileIndex = FindOrAddPath(path, true);
     if (fileIndex == -1) return true;
@@ -188,8 +187,7 @@ bool PersistentManager::LoadWholeFileThreaded(const std::string& path, const int
         }
         m_Remapper.SetPreallocatedRange(fileIndex, int32_t(start), int32_t(end));
         m_Remapper.SetHighestInstanceID(int32_t(end));
-        for (int i = 0; i < count; ++i)
-            ids[size_t(i)] = pathIDs[i] < 0 ? 0 : int32_t(start + 2 * int64_t(pathIDs[i]));
+        for (int i = 0; i < count; ++i) ids[size_t(i)] = pathIDs[i] < 0 ? 0 : int32_t(start + 2 * int64_t(pathIDs[i]));
     } else {
         for (int i = 0; i < count; ++i)
             ids[size_t(i)] = m_Remapper.InstanceIDForFileAndPathID(ObjectFileIdentity{fileIndex, pathIDs[i]});

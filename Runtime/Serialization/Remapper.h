@@ -22,7 +22,7 @@ struct ObjectFileIdentity {
 };
 
 class InstanceIDRemapper {
-public:
+  public:
     // 0 for file index -1, and for a scene path ID outside the preassigned range.
     int32_t InstanceIDForFileAndPathID(const ObjectFileIdentity& identity);
     bool InstanceIDToFileAndPathID(int32_t instanceID, ObjectFileIdentity& out) const;
@@ -44,7 +44,7 @@ public:
     int32_t GetRangeFile() const { return m_RangeFile; }
     size_t GetMappingCount() const { return m_Forward.size(); }
 
-private:
+  private:
     std::map<ObjectFileIdentity, int32_t> m_Forward;
     // Looked up on every load by instance ID: hashed; the forward map keeps files contiguous.
     std::unordered_map<int32_t, ObjectFileIdentity> m_Reverse;

@@ -22,7 +22,7 @@ uint32_t BigEndian32(const uint8_t* p) {
 
 // Bounded reads over the metadata buffer; any read past the end marks the cursor failed.
 class MetadataCursor {
-public:
+  public:
     MetadataCursor(const uint8_t* data, size_t length, bool swap) : m_Data(data), m_Length(length), m_Swap(swap) {}
 
     bool Failed() const { return m_Failed; }
@@ -54,7 +54,7 @@ public:
         return text;
     }
 
-private:
+  private:
     bool Take(void* out, size_t size) {
         if (m_Failed || m_Length - m_Position < size) {
             m_Failed = true;

@@ -44,7 +44,7 @@ constexpr uint32_t kSerializedFileHeaderSize = 20;
 constexpr uint32_t kSerializedFileMaxFormat = 9;
 
 class SerializedFile {
-public:
+  public:
     SerializedFile();
     ~SerializedFile();
     SerializedFile(const SerializedFile&) = delete;
@@ -87,7 +87,7 @@ public:
     const ResourceImageGroup& GetResourceImages() const { return m_Images; }
     const char* GetPathName() const;
 
-private:
+  private:
     bool ReadHeader();
     bool ReadMetadata(uint32_t formatVersion, uint64_t dataOffset, const uint8_t* buffer, size_t length,
                       uint64_t endOfObjectData);

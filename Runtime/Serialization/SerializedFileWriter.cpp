@@ -17,7 +17,7 @@ constexpr size_t kMemoryStreamBlockSize = 102400;
 size_t Align16(size_t value) { return (value + kObjectAlignment - 1) / kObjectAlignment * kObjectAlignment; }
 
 class MetadataWriter {
-public:
+  public:
     explicit MetadataWriter(bool bigEndian) : m_BigEndian(bigEndian) {}
     void U32(uint32_t value) { Put(value, 4); }
     void U16(uint16_t value) { Put(value, 2); }
@@ -27,7 +27,7 @@ public:
     }
     std::vector<uint8_t> bytes;
 
-private:
+  private:
     void Put(uint32_t value, int size) {
         for (int i = 0; i < size; ++i) {
             int shift = m_BigEndian ? (size - 1 - i) * 8 : i * 8;
@@ -47,7 +47,7 @@ void PutBigEndian32(std::vector<uint8_t>& out, size_t position, uint32_t value) 
 // Stands in for the persistent manager while object bodies are written: references are translated
 // against the file being written; everything else goes to the manager that was installed.
 class WriterReferenceTranslation : public IPersistentManager {
-public:
+  public:
     explicit WriterReferenceTranslation(SerializedFileWriter& writer)
         : m_Writer(writer), m_Previous(GetPersistentManagerInterface()) {
         SetPersistentManagerInterface(this);
@@ -81,7 +81,7 @@ public:
         if (m_Previous) m_Previous->ReserveInstanceIDsBelow(value);
     }
 
-private:
+  private:
     SerializedFileWriter& m_Writer;
     IPersistentManager* m_Previous;
 };
@@ -166,7 +166,8 @@ bool SerializedFileWriter::Write(std::vector<uint8_t>& out, const SerializedFile
     std::vector<const Item*> order;
     for (const Item& item : m_Items) order.push_back(&item);
     if (!options.keepObjectOrder)
-        std::stable_sort(order.begin(), order.end(), [](const Item* a, const Item* b) { return a->pathID < b->pathID; });
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Item* a, const Item* b) { return a->pathID < b->pathID; });
 
     // Object positions relative to the start of the object data.
     std::vector<size_t> relative;
@@ -192,8 +193,8 @@ bool SerializedFileWriter::Write(std::vector<uint8_t>& out, const SerializedFile
         recordOffsetsInMeta.push_back(meta.bytes.size());
         uint32_t pathID = uint32_t(order[i]->pathID);
         if (longIDs) {
-            uint32_t high = options.longPathIDHighWord != 0 ? options.longPathIDHighWord
-                                                            : (order[i]->pathID < 0 ? 0xFFFFFFFFu : 0);
+            uint32_t high =
+                options.longPathIDHighWord != 0 ? options.longPathIDHighWord : (order[i]->pathID < 0 ? 0xFFFFFFFFu : 0);
             if (options.endianness != 0) {
                 meta.U32(high);
                 meta.U32(pathID);

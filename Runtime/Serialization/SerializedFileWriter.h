@@ -43,7 +43,7 @@ struct SerializedFileLayout {
 };
 
 class SerializedFileWriter {
-public:
+  public:
     // pathID 0 takes the next free path ID (from 1). Returns the path ID; 0 when it is taken.
     int32_t AddObject(Object& object, int32_t pathID = 0);
     // An object record with given bytes (for damaged or hand-made data).
@@ -61,7 +61,7 @@ public:
     // Used by the reference translation while writing.
     bool TranslateReference(int32_t instanceID, int32_t& fileID, int32_t& pathID);
 
-private:
+  private:
     struct Item {
         Object* object;
         int32_t pathID;

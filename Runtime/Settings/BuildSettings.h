@@ -13,7 +13,7 @@
 class BuildSettings : public GlobalGameManager {
     MORVA_DECLARE_OBJECT_CLASS(BuildSettings, 141)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef GlobalGameManager Super;
     ~BuildSettings() override;
     void AwakeAfterLoad(int awakeMode) override;
@@ -48,7 +48,7 @@ BuildSettings* GetBuildSettingsPtr();
 class GraphicsSettings : public GlobalGameManager {
     MORVA_DECLARE_OBJECT_CLASS(GraphicsSettings, 30)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef GlobalGameManager Super;
     ~GraphicsSettings() override;
     void Reset() override {}

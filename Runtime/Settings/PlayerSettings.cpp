@@ -96,8 +96,7 @@ PlayerSettings::PlayerSettings(MemoryLabel label, int creationMode)
       videoMemoryForVertexBuffers(0),
       iPhoneBundleIdentifier("com.Company.ProductName"),
       metroEnableIndependentInputSource(false),
-      metroEnableLowLatencyPresentationAPI(false) {
-}
+      metroEnableLowLatencyPresentationAPI(false) {}
 
 PlayerSettings::~PlayerSettings() = default;
 
@@ -199,10 +198,14 @@ void PlayerSettings::CheckConsistency() {
 
 bool PlayerSettings::GetAutoRotationAllowed(int orientation) const {
     switch (orientation) {
-        case 0: return allowedAutorotateToPortrait;
-        case 1: return allowedAutorotateToPortraitUpsideDown;
-        case 2: return allowedAutorotateToLandscapeRight;
-        case 3: return allowedAutorotateToLandscapeLeft;
+        case 0:
+            return allowedAutorotateToPortrait;
+        case 1:
+            return allowedAutorotateToPortraitUpsideDown;
+        case 2:
+            return allowedAutorotateToLandscapeRight;
+        case 3:
+            return allowedAutorotateToLandscapeLeft;
         default:
             EmitLogMessage("orientation out of range", 0, "", 199, kLogModeError, 0, 0);
             return false;
@@ -237,10 +240,7 @@ void RegisterSettingsClasses() {
                                &PlayerSettings::InitializeClass, &PlayerSettings::PostInitializeClass,
                                &PlayerSettings::CleanupClass);
     AddClassLifecycleCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, nullptr, nullptr,
-                               nullptr);
-    AddClassLifecycleCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr,
-                               nullptr);
-    AddClassLifecycleCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr,
-                               nullptr);
+    AddClassLifecycleCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Serialization/SerializeTraits.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Serialization/SerializeTraits.h"
 
 // The five supported-aspect flags, indexed 0 "Others", 1 "4:3", 2 "5:4", 3 "16:10", 4 "16:9".
 struct AspectRatios {
@@ -27,7 +27,7 @@ struct SerializedVector2f {
 class PlayerSettings : public GlobalGameManager {
     MORVA_DECLARE_OBJECT_CLASS(PlayerSettings, 129)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef GlobalGameManager Super;
     ~PlayerSettings() override;
 

@@ -45,7 +45,7 @@ QualityEffectSeams& GetQualityEffectSeams();
 class QualitySettings : public GlobalGameManager {
     MORVA_DECLARE_OBJECT_CLASS(QualitySettings, 47)
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     typedef GlobalGameManager Super;
     ~QualitySettings() override;
 
@@ -65,7 +65,7 @@ public:
     static QualitySetting DefaultLevel(int index);
     static constexpr int kDefaultLevelCount = 6;
 
-private:
+  private:
     std::vector<QualitySetting> m_QualitySettings;
     int32_t m_StrippedMaximumLODLevel;
     int32_t m_CurrentQuality;

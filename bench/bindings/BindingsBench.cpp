@@ -12,7 +12,7 @@
 
 namespace {
 class BenchArgs : public System::EventArgs {
-public:
+  public:
     int32_t value = 0;
 };
 using Dispatcher = Pinwale::EventDispatcher<BenchArgs>;
@@ -38,7 +38,8 @@ void BM_DispatchTo1kHandlers(benchmark::State& state) {
     int64_t sum = 0;
     int64_t* s = &sum;
     for (int i = 0; i < kHandlers; ++i) {
-        d->AddHandler(managed::NewDelegate<Handler>([s, i](System::Object*, BenchArgs* e) { *s += e->value + i; }), false);
+        d->AddHandler(managed::NewDelegate<Handler>([s, i](System::Object*, BenchArgs* e) { *s += e->value + i; }),
+                      false);
     }
     managed::Handle<BenchArgs> args(managed::New<BenchArgs>());
     for (auto _ : state) {

@@ -16,7 +16,7 @@
 
 namespace {
 class CountingHandler : public Pinwale::ILoggerHandler {
-public:
+  public:
     void HandleLog(Pinwale::LoggerReport* report) override { benchmark::DoNotOptimize(report); }
 };
 

@@ -2,7 +2,6 @@
 // additive load (read on the loading thread, integrated and awakened on the main thread) against
 // reading every object on demand on the main thread, and a memcpy of the file's bytes.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <cstring>

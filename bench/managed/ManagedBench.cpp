@@ -14,7 +14,7 @@
 
 namespace {
 class Probe : public System::Object {
-public:
+  public:
     virtual void Tick() { ++ticks; }
     int32_t ticks = 0;
     Probe* next = nullptr;

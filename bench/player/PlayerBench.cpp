@@ -18,9 +18,9 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/ScriptingBindings/EngineClassList.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "Runtime/Player/Player.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "scripting-api/ScriptingApi.h"
@@ -56,8 +56,8 @@ void SetUpPlayer() {
     const int slots[] = {kTimeManager,   kInputManager,   kDelayedCallManager,
                          kBuildSettings, kPlayerSettings, kMonoManager};
     for (int slot : slots) {
-        Object* manager = CreateObjectOfClass(ClassIDForName(GetManagerSlotClassName(slot)), 0,
-                                              MemoryLabel::BaseObject, kCreateObjectDefault);
+        Object* manager = CreateObjectOfClass(ClassIDForName(GetManagerSlotClassName(slot)), 0, MemoryLabel::BaseObject,
+                                              kCreateObjectDefault);
         manager->Reset();
         if (MonoManager* scripting = dynamic_object_cast<MonoManager>(manager))
             scripting->GetAssemblyNames() = {"MorvaEngine.dll", "Assembly-CSharp.dll"};

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"

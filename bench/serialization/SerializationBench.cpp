@@ -2,7 +2,6 @@
 // persistent manager (open, table lookup, creation, binary read, awake), and re-read into live
 // objects; the baseline copies the file's bytes with memcpy.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -25,18 +24,18 @@
 namespace {
 
 class SmallAsset : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 210;
     static constexpr const char* kClassName = "SmallAsset";
     typedef NamedObject Super;
     SmallAsset(MemoryLabel label, int mode) : NamedObject(label, mode) {}
     int GetClassID() const override { return kClassID; }
     static void RegisterClass() {
-        AddClassToRegistry(kClassID, NamedObject::kClassID, kClassName, sizeof(SmallAsset),
-                           &ProduceObject<SmallAsset>, false);
+        AddClassToRegistry(kClassID, NamedObject::kClassID, kClassName, sizeof(SmallAsset), &ProduceObject<SmallAsset>,
+                           false);
     }
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     int32_t m_Value = 0;
     float m_Weight = 0;
     std::vector<int32_t> m_Values;
@@ -108,7 +107,8 @@ void BM_LoadEveryObject(benchmark::State& state) {
         CreatePathNamePersistentManager(2);
         PersistentManager& manager = *GetPersistentManager();
         std::vector<int32_t> ids(size_t(file.objectCount));
-        for (int i = 0; i < file.objectCount; ++i) ids[size_t(i)] = manager.InstanceIDForPathAndPathID(file.path, i + 1);
+        for (int i = 0; i < file.objectCount; ++i)
+            ids[size_t(i)] = manager.InstanceIDForPathAndPathID(file.path, i + 1);
         state.ResumeTiming();
         for (int32_t id : ids) benchmark::DoNotOptimize(ResolveObjectReference(id));
         state.PauseTiming();

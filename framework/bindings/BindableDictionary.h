@@ -34,27 +34,33 @@ void ValidateNotNullKey(const K& key) {
 
 template <class TKey, class TValue>
 class DictionaryChangedEventArgs : public System::EventArgs {
-public:
+  public:
     using Keys = managed::List<TKey>;
     using Map = managed::Dictionary<TKey, TValue>;
     using Kind = DictionaryChangedEventKind;
     DictionaryChangedEventArgs() = default;
     DictionaryChangedEventArgs(Kind kind, Keys* keys, Map* oldValue) : oldValue_(oldValue), kind_(kind), keys_(keys) {}
 
-    static DictionaryChangedEventArgs* ForceUpdate(Map* oldValue) { return Make(Kind::ForceUpdate, managed::New<Keys>(), oldValue); }
+    static DictionaryChangedEventArgs* ForceUpdate(Map* oldValue) {
+        return Make(Kind::ForceUpdate, managed::New<Keys>(), oldValue);
+    }
     static DictionaryChangedEventArgs* Edit(Map* oldValue) { return Make(Kind::Edit, managed::New<Keys>(), oldValue); }
-    static DictionaryChangedEventArgs* Update(const TKey& key, Map* oldValue) { return Make(Kind::Update, One(key), oldValue); }
+    static DictionaryChangedEventArgs* Update(const TKey& key, Map* oldValue) {
+        return Make(Kind::Update, One(key), oldValue);
+    }
     static DictionaryChangedEventArgs* Update(Keys* keys, Map* oldValue) { return Make(Kind::Update, keys, oldValue); }
-    static DictionaryChangedEventArgs* Add(const TKey& key, Map* oldValue) { return Make(Kind::Add, One(key), oldValue); }
+    static DictionaryChangedEventArgs* Add(const TKey& key, Map* oldValue) {
+        return Make(Kind::Add, One(key), oldValue);
+    }
     static DictionaryChangedEventArgs* Add(Keys* keys, Map* oldValue) { return Make(Kind::Add, keys, oldValue); }
-    static DictionaryChangedEventArgs* Remove(const TKey& key, Map* oldValue) { return Make(Kind::Remove, One(key), oldValue); }
+    static DictionaryChangedEventArgs* Remove(const TKey& key, Map* oldValue) {
+        return Make(Kind::Remove, One(key), oldValue);
+    }
     static DictionaryChangedEventArgs* Remove(Keys* keys, Map* oldValue) { return Make(Kind::Remove, keys, oldValue); }
 
     Kind get_Kind() const { return kind_; }
     Keys* get_Keys() const { return keys_; }
-    int32_t get_Count() const {
-        return kind_ == Kind::ForceUpdate || kind_ == Kind::Edit ? -1 : keys_->Count();
-    }
+    int32_t get_Count() const { return kind_ == Kind::ForceUpdate || kind_ == Kind::Edit ? -1 : keys_->Count(); }
     Map* get_OldValue() const {
         if (oldValue_ == nullptr) detail::ThrowMissingDictionaryOldValue();
         return oldValue_;
@@ -63,7 +69,7 @@ public:
         return detail::KindIsAnyOf(kind_, kind, more);
     }
 
-private:
+  private:
     static DictionaryChangedEventArgs* Make(Kind kind, Keys* keys, Map* oldValue) {
         return managed::New<DictionaryChangedEventArgs>(kind, keys, oldValue);
     }
@@ -80,7 +86,7 @@ private:
 // Also offered through the untyped dictionary protocol (System.Collections.IDictionary).
 template <class TKey, class TValue>
 class BindableDictionary : public System::Object, public System::Collections::IDictionary {
-public:
+  public:
     enum class EditType : int32_t { None = 0, Update = 1, Remove = 2, Edit = 3 };
     using Args = DictionaryChangedEventArgs<TKey, TValue>;
     using Dispatcher = EventDispatcher<Args>;
@@ -100,7 +106,10 @@ public:
     explicit BindableDictionary(bool oldValueEnabled)
         : BindableDictionary(nullptr, BindableRules::NotAllowCallStackChanging, oldValueEnabled) {}
     BindableDictionary(Map* dictionary, BindableRules rule, bool oldValueEnabled)
-        : entries_(Copy(dictionary)), dispatcher_(managed::New<Dispatcher>()), rule_(rule), oldValueEnabled_(oldValueEnabled) {}
+        : entries_(Copy(dictionary)),
+          dispatcher_(managed::New<Dispatcher>()),
+          rule_(rule),
+          oldValueEnabled_(oldValueEnabled) {}
     BindableDictionary(BindableDictionary* that, bool withTakeOverHandler, bool withCopyItem)
         : entries_(CopiedEntries(that, withCopyItem)),
           dispatcher_(withTakeOverHandler ? managed::New<Dispatcher>(that->dispatcher_) : managed::New<Dispatcher>()),
@@ -175,11 +184,13 @@ public:
     }
     // The entries as DictionaryEntry values (into an array of them, or of objects).
     void CopyToArray(managed::ArrayBase* array, int32_t index) override {
-        managed::CheckUntypedCopy(array, index, entries_->Count(), managed::ClassOf<System::Collections::DictionaryEntry>());
+        managed::CheckUntypedCopy(array, index, entries_->Count(),
+                                  managed::ClassOf<System::Collections::DictionaryEntry>());
         int32_t i = index;
         for (auto& e : *entries_) {
-            managed::SetArrayElement(array, i++, managed::Box(System::Collections::DictionaryEntry{
-                                                         managed::ToObject(e.key), managed::ToObject(e.value)}));
+            managed::SetArrayElement(array, i++,
+                                     managed::Box(System::Collections::DictionaryEntry{managed::ToObject(e.key),
+                                                                                       managed::ToObject(e.value)}));
         }
     }
     System::Collections::IDictionaryEnumerator* GetEnumerator() override {
@@ -257,10 +268,10 @@ public:
     // The updater acts on the value in place; the value it was given is stored back.
     void Update(const TKey& key, ValueAction* updater) {
         Update(key, managed::NewDelegate<Updater>([updater](TValue value) {
-            if (updater == nullptr) detail::ThrowNullCallable();
-            updater->Invoke(value);
-            return value;
-        }));
+                   if (updater == nullptr) detail::ThrowNullCallable();
+                   updater->Invoke(value);
+                   return value;
+               }));
     }
     void UpdateAll(Match* match, Updater* updater) {
         if (match == nullptr) detail::ThrowArgumentNull("match");
@@ -356,12 +367,13 @@ public:
         }
     }
 
-protected:
+  protected:
     // A null key fails with ArgumentNullException, a key or value that is not a TKey or TValue (a
     // null value included) with ArgumentException "not of type: …".
     static void ValidateObjectEnableAsKey(System::Object* key) {
         if (key == nullptr) detail::ThrowArgumentNull("key");
-        if (!detail::IsObjectOfType<TKey>(key)) detail::ThrowNotOfType(managed::ClassOf<std::remove_pointer_t<TKey>>(), "key");
+        if (!detail::IsObjectOfType<TKey>(key))
+            detail::ThrowNotOfType(managed::ClassOf<std::remove_pointer_t<TKey>>(), "key");
     }
     static void ValidateObjectEnableAsValue(System::Object* value) {
         if (value == nullptr || !detail::IsObjectOfType<TValue>(value)) {
@@ -375,10 +387,14 @@ protected:
     virtual void ValidateCallStackChanging() { Pinwale::ValidateCallStackChanging(rule_, dispatcher_); }
     virtual void ValidateNotEditting() {
         switch (editType_) {
-            case EditType::None: return;
-            case EditType::Update: detail::ThrowStillEditting("Update");
-            case EditType::Remove: detail::ThrowStillEditting("Remove");
-            case EditType::Edit: detail::ThrowStillEditting("Edit");
+            case EditType::None:
+                return;
+            case EditType::Update:
+                detail::ThrowStillEditting("Update");
+            case EditType::Remove:
+                detail::ThrowStillEditting("Remove");
+            case EditType::Edit:
+                detail::ThrowStillEditting("Edit");
         }
     }
     virtual bool IsDispatchable() { return editType_ == EditType::None && IsDispatchableUnder(rule_, dispatcher_); }
@@ -398,7 +414,7 @@ protected:
         return detail::RunEditSection(editType_, type, std::forward<F>(section));
     }
 
-private:
+  private:
     void CheckChange() {
         ValidateCallStackChanging();
         ValidateNotEditting();
@@ -415,7 +431,8 @@ private:
         bool clone = false;
         for (auto& e : *source) {
             if constexpr (detail::kIsManagedPointer<TValue>) {
-                if (copy->Count() == 0) clone = dynamic_cast<System::ICloneable*>(static_cast<System::Object*>(e.value));
+                if (copy->Count() == 0)
+                    clone = dynamic_cast<System::ICloneable*>(static_cast<System::Object*>(e.value));
                 copy->Add(e.key, clone ? detail::CloneRequired(e.value) : e.value);
             } else {
                 copy->Add(e.key, e.value);

@@ -30,31 +30,41 @@ namespace detail {
 
 template <class T>
 class ListChangedEventArgs : public System::EventArgs {
-public:
+  public:
     using Indexes = managed::List<int32_t>;
     using Items = managed::List<T>;
     ListChangedEventArgs() = default;
     ListChangedEventArgs(ListChangedEventKind kind, Indexes* indexes, Items* oldValue)
         : oldValue_(oldValue), kind_(kind), indexes_(indexes) {}
 
-    static ListChangedEventArgs* ForceUpdate(Items* oldValue) { return Make(ListChangedEventKind::ForceUpdate, oldValue); }
+    static ListChangedEventArgs* ForceUpdate(Items* oldValue) {
+        return Make(ListChangedEventKind::ForceUpdate, oldValue);
+    }
     static ListChangedEventArgs* Edit(Items* oldValue) { return Make(ListChangedEventKind::Edit, oldValue); }
-    static ListChangedEventArgs* Update(int32_t index, Items* oldValue) { return Make(ListChangedEventKind::Update, index, oldValue); }
+    static ListChangedEventArgs* Update(int32_t index, Items* oldValue) {
+        return Make(ListChangedEventKind::Update, index, oldValue);
+    }
     static ListChangedEventArgs* Update(Indexes* indexes, Items* oldValue) {
         return managed::New<ListChangedEventArgs>(ListChangedEventKind::Update, indexes, oldValue);
     }
-    static ListChangedEventArgs* Add(int32_t index, Items* oldValue) { return Make(ListChangedEventKind::Add, index, oldValue); }
+    static ListChangedEventArgs* Add(int32_t index, Items* oldValue) {
+        return Make(ListChangedEventKind::Add, index, oldValue);
+    }
     static ListChangedEventArgs* Add(Indexes* indexes, Items* oldValue) {
         return managed::New<ListChangedEventArgs>(ListChangedEventKind::Add, indexes, oldValue);
     }
-    static ListChangedEventArgs* Remove(int32_t index, Items* oldValue) { return Make(ListChangedEventKind::Remove, index, oldValue); }
+    static ListChangedEventArgs* Remove(int32_t index, Items* oldValue) {
+        return Make(ListChangedEventKind::Remove, index, oldValue);
+    }
     static ListChangedEventArgs* Remove(Indexes* indexes, Items* oldValue) {
         return managed::New<ListChangedEventArgs>(ListChangedEventKind::Remove, indexes, oldValue);
     }
 
     ListChangedEventKind get_Kind() const { return kind_; }
     Indexes* get_Indexes() const { return indexes_; }
-    bool IsWholeList() const { return kind_ == ListChangedEventKind::ForceUpdate || kind_ == ListChangedEventKind::Edit; }
+    bool IsWholeList() const {
+        return kind_ == ListChangedEventKind::ForceUpdate || kind_ == ListChangedEventKind::Edit;
+    }
     int32_t get_Index() const { return IsWholeList() ? -1 : (*indexes_)[0]; }
     int32_t get_Count() const { return IsWholeList() ? -1 : indexes_->Count(); }
     Items* get_OldValue() const {
@@ -65,7 +75,7 @@ public:
         return detail::KindIsAnyOf(kind_, kind, moreKinds);
     }
 
-private:
+  private:
     static ListChangedEventArgs* Make(ListChangedEventKind kind, Items* oldValue) {
         return managed::New<ListChangedEventArgs>(kind, managed::New<Indexes>(), oldValue);
     }
@@ -83,7 +93,7 @@ private:
 // Also offered through the untyped list protocol (System.Collections.IList) and the cloning protocol.
 template <class T>
 class BindableList : public System::Object, public System::Collections::IList, public System::ICloneable {
-public:
+  public:
     enum class EditType : int32_t { None = 0, Update = 1, Remove = 2, Edit = 3 };
     using Args = ListChangedEventArgs<T>;
     using Dispatcher = EventDispatcher<Args>;
@@ -219,7 +229,9 @@ public:
         for (const T& more : moreItems) all->Add(more);
         InsertUnique(index, all);
     }
-    void InsertUnique(int32_t index, const T& item, Items* moreItems) { InsertUnique(index, FirstAnd(item, moreItems)); }
+    void InsertUnique(int32_t index, const T& item, Items* moreItems) {
+        InsertUnique(index, FirstAnd(item, moreItems));
+    }
     void AddRange(Items* items) {
         CheckChange();
         if (items == nullptr) detail::ThrowArgumentNull("items");
@@ -449,7 +461,9 @@ public:
     void RemoveObject(System::Object* value) override {
         if (IsCompatibleObject(value)) Remove(managed::ElementAs<T>(value));
     }
-    void CopyToArray(managed::ArrayBase* array, int32_t index) override { managed::CopyToUntypedArray(items_, array, index); }
+    void CopyToArray(managed::ArrayBase* array, int32_t index) override {
+        managed::CopyToUntypedArray(items_, array, index);
+    }
     System::Collections::IEnumerator* GetEnumerator() override {
         return managed::New<managed::ListObjectEnumerator<T>>(items_);
     }
@@ -462,18 +476,24 @@ public:
         return managed::New<BindableList>(this, withTakeOverHandler, withCopyItem);
     }
 
-protected:
+  protected:
     virtual void ValidateNotEditting() {
         switch (editType_) {
-            case EditType::None: return;
-            case EditType::Update: detail::ThrowStillEditting("Update");
-            case EditType::Remove: detail::ThrowStillEditting("Remove");
-            case EditType::Edit: detail::ThrowStillEditting("Edit");
+            case EditType::None:
+                return;
+            case EditType::Update:
+                detail::ThrowStillEditting("Update");
+            case EditType::Remove:
+                detail::ThrowStillEditting("Remove");
+            case EditType::Edit:
+                detail::ThrowStillEditting("Edit");
         }
     }
     virtual void ValidateCallStackChanging() { Pinwale::ValidateCallStackChanging(rule_, dispatcher_); }
     bool IsDispatchable() const { return editType_ == EditType::None && IsDispatchableUnder(rule_, dispatcher_); }
-    virtual Items* ResolveOldValueIfNeeded() { return IsDispatchable() && oldValueEnabled_ ? ResolveOldValue() : nullptr; }
+    virtual Items* ResolveOldValueIfNeeded() {
+        return IsDispatchable() && oldValueEnabled_ ? ResolveOldValue() : nullptr;
+    }
     virtual Items* ResolveOldValue() { return CloneAll(items_); }
     virtual T ResolveOldItem(int32_t index) { return detail::CloneIfCloneable((*items_)[index]); }
     virtual void SetItem(int32_t index, const T& item) {
@@ -499,7 +519,7 @@ protected:
         return detail::RunEditSection(editType_, type, std::forward<F>(section));
     }
 
-private:
+  private:
     void CheckChange() {
         ValidateCallStackChanging();
         ValidateNotEditting();
@@ -543,7 +563,8 @@ private:
         auto* copy = managed::New<Items>(source->Count());
         bool clone = false;
         if constexpr (detail::kIsManagedPointer<T>) {
-            clone = source->Count() > 0 && dynamic_cast<System::ICloneable*>(static_cast<System::Object*>((*source)[0]));
+            clone =
+                source->Count() > 0 && dynamic_cast<System::ICloneable*>(static_cast<System::Object*>((*source)[0]));
         }
         for (int32_t i = 0; i < source->Count(); ++i) {
             T v = (*source)[i];

@@ -18,7 +18,7 @@ enum class PropertyChangedEventKind : int32_t { ForceUpdate = 0, Update = 1 };
 
 template <class T>
 class PropertyChangedEventArgs : public System::EventArgs {
-public:
+  public:
     PropertyChangedEventArgs() = default;
     static PropertyChangedEventArgs* Update(T oldValue, T newValue) {
         return managed::New<PropertyChangedEventArgs>(PropertyChangedEventKind::Update, oldValue, newValue);
@@ -33,7 +33,7 @@ public:
     PropertyChangedEventArgs(PropertyChangedEventKind kind, T oldValue, T newValue)
         : kind_(kind), oldValue_(oldValue), newValue_(newValue) {}
 
-private:
+  private:
     PropertyChangedEventKind kind_ = PropertyChangedEventKind::ForceUpdate;
     T oldValue_{};
     T newValue_{};
@@ -51,8 +51,7 @@ bool KindIsAnyOf(Kind kind, Kind first, std::initializer_list<Kind> more) {
     return false;
 }
 template <class T>
-constexpr bool kIsManagedPointer =
-    std::is_pointer_v<T> && std::is_base_of_v<System::Object, std::remove_pointer_t<T>>;
+constexpr bool kIsManagedPointer = std::is_pointer_v<T>&& std::is_base_of_v<System::Object, std::remove_pointer_t<T>>;
 [[noreturn]] void ThrowArgumentNullUnnamed();
 // ArgumentException "not of type: <full name>" for the parameter `param`.
 [[noreturn]] void ThrowNotOfType(managed::Class* type, const char* param);
@@ -126,7 +125,7 @@ bool RunEditSection(EditKind& current, EditKind type, F&& section) {
 
 template <class T>
 class BindableObject : public System::Object {
-public:
+  public:
     using Args = PropertyChangedEventArgs<T>;
     using Dispatcher = EventDispatcher<Args>;
     using Handler = EventHandler<Args>;
@@ -145,9 +144,8 @@ public:
 
     // Counts a change unless both are no object or the value's own equality says they are equal.
     static ChangesPolicy* DefaultChangesPolicy() {
-        return managed::NewDelegate<ChangesPolicy>([](T oldValue, T newValue) {
-            return !detail::ValuesEqual(oldValue, newValue);
-        });
+        return managed::NewDelegate<ChangesPolicy>(
+            [](T oldValue, T newValue) { return !detail::ValuesEqual(oldValue, newValue); });
     }
 
     T get_Value() const { return value_; }
@@ -199,11 +197,11 @@ public:
     using System::Object::Equals;
     using System::Object::GetHashCode;
 
-protected:
+  protected:
     virtual void ValidateCallStackChanging() { Pinwale::ValidateCallStackChanging(rule_, dispatcher_); }
     bool IsDispatchable() const { return IsDispatchableUnder(rule_, dispatcher_); }
 
-private:
+  private:
     static T CopiedValue(BindableObject* that, bool withCopyValue) {
         if (that == nullptr) managed::ThrowNew<System::NullReferenceException>("that");
         return withCopyValue ? detail::CloneIfCloneable(that->value_) : that->value_;

@@ -84,8 +84,7 @@ void RegisterBindingsClasses() {
         set(BindingsGeneric::WeakReference,
             RegisterGenericDefinition(image, "Pinwale", "WeakEventHandlerReference`1", 1));
         set(BindingsGeneric::Dispatcher, RegisterGenericDefinition(image, "Pinwale", "EventDispatcher`1", 1));
-        set(BindingsGeneric::PropertyChangedEventArgs,
-            EventArgsDefinition(image, "PropertyChangedEventArgs`1"));
+        set(BindingsGeneric::PropertyChangedEventArgs, EventArgsDefinition(image, "PropertyChangedEventArgs`1"));
         set(BindingsGeneric::BindableObject, RegisterGenericDefinition(image, "Pinwale", "BindableObject`1", 1));
         EnumBuilder<ListChangedEventKind>(image, "Pinwale", "ListChangedEventKind")
             .Value("ForceUpdate", ListChangedEventKind::ForceUpdate)
@@ -93,8 +92,7 @@ void RegisterBindingsClasses() {
             .Value("Add", ListChangedEventKind::Add)
             .Value("Remove", ListChangedEventKind::Remove)
             .Value("Edit", ListChangedEventKind::Edit);
-        set(BindingsGeneric::ListChangedEventArgs,
-            EventArgsDefinition(image, "ListChangedEventArgs`1"));
+        set(BindingsGeneric::ListChangedEventArgs, EventArgsDefinition(image, "ListChangedEventArgs`1"));
         Class* list = RegisterGenericDefinition(image, "Pinwale", "BindableList`1", 1);
         for (ClassGetter i : {&ClassOf<System::Collections::IList>, &ClassOf<System::Collections::ICollection>,
                               &ClassOf<System::Collections::IEnumerable>, &ClassOf<System::ICloneable>}) {
@@ -107,8 +105,7 @@ void RegisterBindingsClasses() {
             .Value("Add", DictionaryChangedEventKind::Add)
             .Value("Remove", DictionaryChangedEventKind::Remove)
             .Value("Edit", DictionaryChangedEventKind::Edit);
-        set(BindingsGeneric::DictionaryChangedEventArgs,
-            EventArgsDefinition(image, "DictionaryChangedEventArgs`2"));
+        set(BindingsGeneric::DictionaryChangedEventArgs, EventArgsDefinition(image, "DictionaryChangedEventArgs`2"));
         Class* dictionary = RegisterGenericDefinition(image, "Pinwale", "BindableDictionary`2", 2);
         for (ClassGetter i : {&ClassOf<System::Collections::IDictionary>, &ClassOf<System::Collections::ICollection>,
                               &ClassOf<System::Collections::IEnumerable>}) {
@@ -141,10 +138,13 @@ void ThrowKeyNotFound() {
 }
 void ThrowEditorReturnedNothing() { managed::ThrowNew<System::InvalidOperationException>("return value of editor"); }
 void ThrowUnexpectedEditType() { managed::ThrowNew<System::ArgumentException>("unexpected parameter"); }
-void ThrowNullCallable() { managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object"); }
+void ThrowNullCallable() {
+    managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+}
 void ThrowInvalidArgument(const char* message) { managed::ThrowNew<System::ArgumentException>("%s", message); }
 void ThrowArgumentNullUnnamed() { managed::ThrowNew<System::ArgumentNullException>("Argument cannot be null."); }
 void ThrowNotOfType(managed::Class* type, const char* param) {
-    managed::ThrowNew<System::ArgumentException>("not of type: %s\nParameter name: %s", type->GetFullName().c_str(), param);
+    managed::ThrowNew<System::ArgumentException>("not of type: %s\nParameter name: %s", type->GetFullName().c_str(),
+                                                 param);
 }
 }  // namespace Pinwale::detail

@@ -14,7 +14,8 @@
 
 namespace Pinwale {
 
-// (sender, eventArgs) -> nothing; the event arguments derive from System::EventArgs. Equal when they call the same functions on the same targets.
+// (sender, eventArgs) -> nothing; the event arguments derive from System::EventArgs. Equal when they call the same
+// functions on the same targets.
 template <class TEventArgs>
 class EventHandler : public managed::DelegateOf<void(System::Object*, TEventArgs*)> {};
 
@@ -26,9 +27,20 @@ enum class BindableRules : int32_t {
 };
 
 namespace detail {
-enum class BindingsGeneric { EventHandler, Reference, HardReference, WeakReference, Dispatcher,
-                             PropertyChangedEventArgs, BindableObject, ListChangedEventArgs, BindableList,
-                             DictionaryChangedEventArgs, BindableDictionary, Count };
+enum class BindingsGeneric {
+    EventHandler,
+    Reference,
+    HardReference,
+    WeakReference,
+    Dispatcher,
+    PropertyChangedEventArgs,
+    BindableObject,
+    ListChangedEventArgs,
+    BindableList,
+    DictionaryChangedEventArgs,
+    BindableDictionary,
+    Count
+};
 managed::Class* BindingsDefinition(BindingsGeneric which);
 // Weak target probe: false once the target is collected or, for an engine object, destroyed.
 bool IsTargetAlive(System::WeakReference* targetReference);
@@ -40,23 +52,23 @@ void LogSkippedHandlerFailure(managed::Class* dispatcherClass, System::Exception
 
 template <class TEventArgs>
 class EventHandlerReference : public System::Object {
-public:
+  public:
     using Handler = EventHandler<TEventArgs>;
     bool get_IsHandleOnce() const { return isHandleOnce_; }
     virtual bool get_IsAlive() = 0;
     virtual Handler* get_Handler() = 0;
 
-protected:
+  protected:
     explicit EventHandlerReference(bool isHandleOnce) : isHandleOnce_(isHandleOnce) {}
     virtual void set_Handler(Handler* handler) = 0;
 
-private:
+  private:
     bool isHandleOnce_ = false;
 };
 
 template <class TEventArgs>
 class HardEventHandlerReference : public EventHandlerReference<TEventArgs> {
-public:
+  public:
     using Handler = EventHandler<TEventArgs>;
     HardEventHandlerReference() : HardEventHandlerReference(nullptr, false) {}
     HardEventHandlerReference(Handler* handler, bool isHandleOnce) : EventHandlerReference<TEventArgs>(isHandleOnce) {
@@ -65,16 +77,16 @@ public:
     bool get_IsAlive() override { return handler_ != nullptr; }
     Handler* get_Handler() override { return handler_; }
 
-protected:
+  protected:
     void set_Handler(Handler* handler) override { handler_ = handler; }
 
-private:
+  private:
     Handler* handler_ = nullptr;
 };
 
 template <class TEventArgs>
 class WeakEventHandlerReference : public EventHandlerReference<TEventArgs> {
-public:
+  public:
     using Handler = EventHandler<TEventArgs>;
     WeakEventHandlerReference() : WeakEventHandlerReference(nullptr, nullptr, false) {}
     WeakEventHandlerReference(System::Object* target, Handler* handler, bool isHandleOnce)
@@ -87,17 +99,17 @@ public:
     }
     Handler* get_Handler() override { return static_cast<Handler*>(handlerReference_->get_Target()); }
 
-protected:
+  protected:
     void set_Handler(Handler* handler) override { handlerReference_ = managed::New<System::WeakReference>(handler); }
 
-private:
+  private:
     System::WeakReference* handlerReference_ = nullptr;
     System::WeakReference* targetReference_ = nullptr;
 };
 
 template <class TEventArgs>
 class EventDispatcher : public System::Object {
-public:
+  public:
     using Handler = EventHandler<TEventArgs>;
     using Reference = EventHandlerReference<TEventArgs>;
     using References = managed::List<Reference*>;
@@ -177,7 +189,7 @@ public:
         --dispatchingCount_;
     }
 
-private:
+  private:
     explicit EventDispatcher(References* references) : references_(references) {}
     static References* SharedList(EventDispatcher* that) {
         if (that == nullptr) managed::ThrowNew<System::NullReferenceException>("that");
@@ -218,27 +230,28 @@ bool IsDispatchableUnder(BindableRules rule, EventDispatcher<TEventArgs>* dispat
 
 }  // namespace Pinwale
 
-#define PINWALE_BINDINGS_CLOSED_GENERIC(Template, Which)                                                        \
-    namespace managed {                                                                                        \
-    template <class... T>                                                                                      \
-    struct ClassResolver<Pinwale::Template<T...>> {                                                            \
-        using C = Pinwale::Template<T...>;                                                                     \
-        static Class* Get() {                                                                                  \
-            Class*& slot = ClassSlot<C>::value;                                                                \
-            if (!slot) {                                                                                       \
-                slot = GetOrCreateClosedGeneric(Pinwale::detail::BindingsDefinition(Pinwale::detail::BindingsGeneric::Which), \
-                                                {ClassOf<T>()...}, sizeof(C), Construct, nullptr);             \
-            }                                                                                                  \
-            return slot;                                                                                       \
-        }                                                                                                      \
-        static void Construct(void* mem) {                                                                     \
-            if constexpr (std::is_abstract_v<C>) {                                                             \
-                managed::ThrowNew<System::MissingMethodException>("abstract class");                           \
-            } else {                                                                                           \
-                ::new (mem) C();                                                                               \
-            }                                                                                                  \
-        }                                                                                                      \
-    };                                                                                                         \
+#define PINWALE_BINDINGS_CLOSED_GENERIC(Template, Which)                                                             \
+    namespace managed {                                                                                              \
+    template <class... T>                                                                                            \
+    struct ClassResolver<Pinwale::Template<T...>> {                                                                  \
+        using C = Pinwale::Template<T...>;                                                                           \
+        static Class* Get() {                                                                                        \
+            Class*& slot = ClassSlot<C>::value;                                                                      \
+            if (!slot) {                                                                                             \
+                slot = GetOrCreateClosedGeneric(                                                                     \
+                    Pinwale::detail::BindingsDefinition(Pinwale::detail::BindingsGeneric::Which), {ClassOf<T>()...}, \
+                    sizeof(C), Construct, nullptr);                                                                  \
+            }                                                                                                        \
+            return slot;                                                                                             \
+        }                                                                                                            \
+        static void Construct(void* mem) {                                                                           \
+            if constexpr (std::is_abstract_v<C>) {                                                                   \
+                managed::ThrowNew<System::MissingMethodException>("abstract class");                                 \
+            } else {                                                                                                 \
+                ::new (mem) C();                                                                                     \
+            }                                                                                                        \
+        }                                                                                                            \
+    };                                                                                                               \
     }
 
 PINWALE_BINDINGS_CLOSED_GENERIC(EventHandler, EventHandler)

@@ -6,4 +6,4 @@ void RegisterFrameworkCoreClasses();
 // The dispatcher, contexts, schedulers, memory stores, caches and scene transition; also safe to
 // call more than once (each first use registers its own module as well).
 void RegisterFrameworkClientClasses();
-}
+}  // namespace Pinwale

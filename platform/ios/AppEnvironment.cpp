@@ -38,7 +38,7 @@ std::string ZoneNameFromPath(const std::string& path) {
 }
 
 class SystemAppEnvironment final : public AppEnvironment {
-public:
+  public:
     std::string MainBundleInfo(const std::string& key) override {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = info_.find(key);
@@ -106,7 +106,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::map<std::string, std::string> info_;
 };
@@ -182,7 +182,7 @@ BackupMark RecordingAppEnvironment::ReadBackupMark(const std::string& path, std:
         return BackupMark::Unreadable;
     }
     return std::find(marked_.begin(), marked_.end(), path) != marked_.end() ? BackupMark::Excluded
-                                                                           : BackupMark::NotExcluded;
+                                                                            : BackupMark::NotExcluded;
 }
 
 bool RecordingAppEnvironment::SetBackupMark(const std::string& path, std::string& errorDomain) {

@@ -21,7 +21,7 @@ namespace ios {
 enum class BackupMark : uint8_t { Excluded, NotExcluded, Unreadable };
 
 class AppEnvironment {
-public:
+  public:
     virtual ~AppEnvironment() = default;
     // The text value of `key` in the main bundle's information dictionary; empty when absent.
     virtual std::string MainBundleInfo(const std::string& key) = 0;
@@ -57,7 +57,7 @@ std::string CountryCodeOf(const std::string& identifier);
 
 // A settable environment that records the backup-mark requests it is given (tests).
 class RecordingAppEnvironment final : public AppEnvironment {
-public:
+  public:
     std::string MainBundleInfo(const std::string& key) override;
     std::string HomeDirectory() override;
     bool FreeBytes(const std::string& path, uint64_t& bytes) override;
@@ -84,7 +84,7 @@ public:
     Calls TakeCalls();
     bool IsMarked(const std::string& path);
 
-private:
+  private:
     std::mutex mutex_;
     std::map<std::string, std::string> bundleInfo_;
     std::string home_ = "/tmp";

@@ -31,14 +31,12 @@ DeviceValues& Values() {
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // The decimal number after a prefix, read like atoi (0 when none).
-int NumberAfter(const std::string& text, size_t prefixLength) {
-    return std::atoi(text.c_str() + prefixLength);
-}
+int NumberAfter(const std::string& text, size_t prefixLength) { return std::atoi(text.c_str() + prefixLength); }
 
 void ReadSystem() {
     DeviceValues& v = Values();
     if (v.systemRead) return;
-    struct utsname name{};
+    struct utsname name {};
     if (::uname(&name) == 0) {
         v.systemName = name.sysname;
         v.systemVersion = name.release;
@@ -68,7 +66,7 @@ const std::string& HardwareModel() {
             v.model = model;
             v.modelRead = true;
         } else {
-            struct utsname name{};
+            struct utsname name {};
             if (::uname(&name) == 0) {
                 v.model = name.machine;
                 v.modelRead = true;
@@ -139,14 +137,35 @@ int32_t DeviceGeneration() {
 
 float DeviceDpiForGeneration(int32_t g) {
     switch (g) {
-        case 1: case 2: case 3: case 4: case 5: case 6: case 15:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 15:
             return 163.0f;
-        case 7: case 10:
+        case 7:
+        case 10:
             return 132.0f;
-        case 8: case 9: case 11: case 13: case 14: case 17: case 18: case 20: case 21: case 23: case 10001:
+        case 8:
+        case 9:
+        case 11:
+        case 13:
+        case 14:
+        case 17:
+        case 18:
+        case 20:
+        case 21:
+        case 23:
+        case 10001:
         case 10003:
             return 326.0f;
-        case 12: case 16: case 19: case 24: case 10002:
+        case 12:
+        case 16:
+        case 19:
+        case 24:
+        case 10002:
             return 264.0f;
         case 22:
             return 401.0f;

@@ -45,7 +45,9 @@ std::string GetString(const std::string& key, const std::string& defaultValue) {
     return v->text;
 }
 
-bool HasKey(const std::string& key) { return ios::UserDefaults::Standard().ValueForKey(KeyToStoreKey(key)).has_value(); }
+bool HasKey(const std::string& key) {
+    return ios::UserDefaults::Standard().ValueForKey(KeyToStoreKey(key)).has_value();
+}
 
 void DeleteKey(const std::string& key) { ios::UserDefaults::Standard().Remove(KeyToStoreKey(key)); }
 

@@ -45,8 +45,10 @@ void ScreenManager::RequestOrientation(int32_t orientation) {
 void ScreenManager::UpdateSurfaceSize(int32_t width, int32_t height, int32_t orientation) {
     m_SurfaceWidth = width;
     m_SurfaceHeight = height;
-    if (LandscapeLike(orientation) && width < height) orientation = orientation == 3 ? 2 : 1;
-    else if (PortraitLike(orientation) && height < width) orientation = orientation == 1 ? 3 : 4;
+    if (LandscapeLike(orientation) && width < height)
+        orientation = orientation == 3 ? 2 : 1;
+    else if (PortraitLike(orientation) && height < width)
+        orientation = orientation == 1 ? 3 : 4;
     m_Orientation = orientation;
     TurnRequestToFit(orientation);
     m_ScreenWidth = m_RequestedWidth > 0 ? m_RequestedWidth : width;

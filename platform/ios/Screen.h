@@ -10,7 +10,7 @@ namespace ios {
 // Engine orientations: 0 unknown, 1 portrait, 2 portrait upside down, 3 landscape left,
 // 4 landscape right, 5 auto-rotation (requests only).
 class ScreenManager {
-public:
+  public:
     int32_t GetWidth() const { return m_ScreenWidth; }
     int32_t GetHeight() const { return m_ScreenHeight; }
     float GetDPI() const;
@@ -32,7 +32,7 @@ public:
     void UpdateSurfaceSize(int32_t width, int32_t height, int32_t orientation);
     void Reset();
 
-private:
+  private:
     void TurnRequestToFit(int32_t orientation);
     int32_t m_SurfaceWidth = 0;
     int32_t m_SurfaceHeight = 0;

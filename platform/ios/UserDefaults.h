@@ -31,7 +31,7 @@ struct DefaultsValue {
 };
 
 class UserDefaults {
-public:
+  public:
     // The application's store; its file comes from SetStandardUserDefaultsPath or, by default,
     // MORVA_USER_DEFAULTS or "$HOME/.morva/UserDefaults.prefs".
     static UserDefaults& Standard();
@@ -63,7 +63,7 @@ public:
     // The read-only global domain (what the system provides); tests and the shell set it.
     void SetGlobalValue(const std::string& key, const DefaultsValue& value);
 
-private:
+  private:
     struct Impl;
     mutable std::mutex mutex_;
     std::unique_ptr<Impl> impl_;

@@ -81,28 +81,50 @@ std::string DescribeFailure(CURLcode code) {
 // The platform's localized status texts (lower case, as it words them).
 const char* StatusText(long status) {
     switch (status) {
-        case 400: return "bad request";
-        case 401: return "unauthorized";
-        case 402: return "payment required";
-        case 403: return "forbidden";
-        case 404: return "not found";
-        case 405: return "method not allowed";
-        case 406: return "unacceptable";
-        case 408: return "request timed out";
-        case 409: return "conflict";
-        case 410: return "no longer exists";
-        case 411: return "length required";
-        case 413: return "request too large";
-        case 414: return "requested URL too long";
-        case 415: return "unsupported media type";
-        case 429: return "too many requests";
-        case 500: return "internal server error";
-        case 501: return "unimplemented";
-        case 502: return "bad gateway";
-        case 503: return "service unavailable";
-        case 504: return "gateway timed out";
-        case 505: return "HTTP version not supported";
-        default: break;
+        case 400:
+            return "bad request";
+        case 401:
+            return "unauthorized";
+        case 402:
+            return "payment required";
+        case 403:
+            return "forbidden";
+        case 404:
+            return "not found";
+        case 405:
+            return "method not allowed";
+        case 406:
+            return "unacceptable";
+        case 408:
+            return "request timed out";
+        case 409:
+            return "conflict";
+        case 410:
+            return "no longer exists";
+        case 411:
+            return "length required";
+        case 413:
+            return "request too large";
+        case 414:
+            return "requested URL too long";
+        case 415:
+            return "unsupported media type";
+        case 429:
+            return "too many requests";
+        case 500:
+            return "internal server error";
+        case 501:
+            return "unimplemented";
+        case 502:
+            return "bad gateway";
+        case 503:
+            return "service unavailable";
+        case 504:
+            return "gateway timed out";
+        case 505:
+            return "HTTP version not supported";
+        default:
+            break;
     }
     if (status >= 100 && status < 200) return "informational";
     if (status >= 300 && status < 400) return "redirected";
@@ -290,9 +312,10 @@ iPhoneWWW::~iPhoneWWW() {
 void iPhoneWWW::Start(const WWWHeaders& headers, const void* postData, int postLength) {
     for (const auto& [name, value] : headers) {
         if (IsSafeRequestHeader(name, value)) continue;
-        std::string text = FormatString("Refused request header '%s' for %s: a header name may hold no control "
-                                        "character or ':', a value no CR, LF or NUL",
-                                        PrintableHeaderName(name).c_str(), RedactUrlForLog(m_Url).c_str());
+        std::string text = FormatString(
+            "Refused request header '%s' for %s: a header name may hold no control "
+            "character or ':', a value no CR, LF or NUL",
+            PrintableHeaderName(name).c_str(), RedactUrlForLog(m_Url).c_str());
         ErrorString(text);
         Fail(text);
         return;
@@ -517,7 +540,8 @@ void InstallWebRequestPump() {
 
 // ------------------------------------------------------------------------------------------------
 
-WWW::WWW(bool useCache, int cacheVersion, uint32_t crc) : m_UseCache(useCache), m_CacheVersion(cacheVersion), m_Crc(crc) {}
+WWW::WWW(bool useCache, int cacheVersion, uint32_t crc)
+    : m_UseCache(useCache), m_CacheVersion(cacheVersion), m_Crc(crc) {}
 
 WWW::~WWW() {
     if (m_WebStream != nullptr) m_WebStream->Release();
@@ -667,7 +691,8 @@ std::string RedactUrlForLog(const std::string& url) {
     size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
     size_t pathStart = out.find('/', authority);
     size_t at = out.rfind('@', pathStart == std::string::npos ? std::string::npos : pathStart);
-    if (scheme != std::string::npos && at != std::string::npos && at >= authority) out.erase(authority, at + 1 - authority);
+    if (scheme != std::string::npos && at != std::string::npos && at >= authority)
+        out.erase(authority, at + 1 - authority);
     return out;
 }
 

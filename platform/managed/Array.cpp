@@ -9,7 +9,9 @@ namespace managed {
 Class* ArrayBase::GetElementClass() const { return GetClass()->GetElementClass(); }
 uint32_t ArrayBase::GetElementSize() const { return GetClass()->GetElementClass()->GetArrayElementSize(); }
 
-void ThrowIndexOutOfRange() { ThrowNew<System::IndexOutOfRangeException>("Index was outside the bounds of the array."); }
+void ThrowIndexOutOfRange() {
+    ThrowNew<System::IndexOutOfRangeException>("Index was outside the bounds of the array.");
+}
 
 void ArrayBase::CheckIndex(int32_t i) const {
     if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(length_)) ThrowIndexOutOfRange();
@@ -53,7 +55,8 @@ ArrayBase* NewArrayOfClass(Class* k, int32_t length) {
 }
 
 ArrayBase* NewArray2DOfClass(Class* k, int32_t length0, int32_t length1) {
-    if (length0 < 0 || length1 < 0) ThrowNew<System::OverflowException>("Arithmetic operation resulted in an overflow.");
+    if (length0 < 0 || length1 < 0)
+        ThrowNew<System::OverflowException>("Arithmetic operation resulted in an overflow.");
     if (k == nullptr || k->GetRank() != 2) ThrowNew<System::ArgumentException>("not a two-dimensional array class");
     int64_t total = int64_t{length0} * length1;
     ArrayBase* a = AllocateArray(k, total);

@@ -10,7 +10,7 @@
 
 namespace managed {
 class ArrayBase : public System::Object {
-public:
+  public:
     static constexpr std::size_t kDataOffset = 32;
 
     int32_t Length() const { return length_; }
@@ -28,7 +28,7 @@ public:
     // Throws IndexOutOfRangeException when i is outside [0, length).
     void CheckIndex(int32_t i) const;
 
-protected:
+  protected:
     friend ArrayBase* AllocateArray(Class*, int64_t);
     friend ArrayBase* NewArrayOfClass(Class*, int32_t);
     friend ArrayBase* NewArray2DOfClass(Class*, int32_t, int32_t);
@@ -54,7 +54,7 @@ ArrayBase* NewArray2D(Class* elementClass, int32_t length0, int32_t length1);
 
 template <class T>
 class Array : public ArrayBase {
-public:
+  public:
     static_assert(std::is_trivially_copyable_v<T>, "array elements are values or managed pointers");
     static Array* New(int32_t length) { return static_cast<Array*>(NewArrayOfClass(ClassOf<Array>(), length)); }
     T* begin() { return static_cast<T*>(Data()); }
@@ -74,7 +74,7 @@ public:
 
 template <class T>
 class Array2D : public ArrayBase {
-public:
+  public:
     static Array2D* New(int32_t length0, int32_t length1) {
         return static_cast<Array2D*>(NewArray2DOfClass(ClassOf<Array2D>(), length0, length1));
     }

@@ -1,6 +1,6 @@
-#include <atomic>
 #include "platform/managed/Box.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/managed/Equality.h"
@@ -39,7 +39,8 @@ void ThrowInvalidCast(Class* from, Class* to) {
 }
 
 void CheckUnbox(System::Object* obj, Class* k) {
-    if (obj == nullptr) ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    if (obj == nullptr)
+        ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
     Class* from = obj->GetClass();
     if (from == k) return;
     // Enumerations and their underlying type unbox into each other, as in the reference runtime.

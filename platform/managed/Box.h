@@ -8,7 +8,7 @@
 namespace managed {
 // The C++ object behind every boxed value; the value follows the header.
 class BoxedValue final : public System::Object {
-public:
+  public:
     void* Value() { return reinterpret_cast<char*>(this) + kObjectHeaderSize; }
     const void* Value() const { return reinterpret_cast<const char*>(this) + kObjectHeaderSize; }
     System::String* ToString() override;

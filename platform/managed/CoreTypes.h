@@ -18,10 +18,10 @@ class EventArgs : public Object {};
 // The cloning protocol (System.ICloneable): a copy of the object as a plain object. A mixin beside
 // the class's own base; C++ callers reach it with dynamic_cast.
 class ICloneable {
-public:
+  public:
     virtual Object* Clone() = 0;
 
-protected:
+  protected:
     ~ICloneable() = default;
 };
 }  // namespace System

@@ -22,7 +22,7 @@ class Method;
 
 namespace System {
 class Delegate : public Object {
-public:
+  public:
     Object* get_Target() const { return target_; }
     // The registered method, when the delegate was made from method metadata.
     const managed::Method* GetMethod() const { return method_; }
@@ -43,12 +43,12 @@ public:
     // Internal representation, filled by managed::NewDelegate.
     Object* target_ = nullptr;
     const managed::Method* method_ = nullptr;
-    void* closure_ = nullptr;  // collector memory: the lambda, or the stored member pointer
+    void* closure_ = nullptr;   // collector memory: the lambda, or the stored member pointer
     void (*call_)() = nullptr;  // the typed trampoline of DelegateOf
     uintptr_t identity_[2] = {0, 0};
     managed::Array<Delegate*>* invocationList_ = nullptr;
 
-protected:
+  protected:
     void CopyFrom(const Delegate* d);
 };
 
@@ -64,7 +64,7 @@ class DelegateOf;
 
 template <class R, class... A>
 class DelegateOf<R(A...)> : public System::MulticastDelegate {
-public:
+  public:
     using Trampoline = R (*)(System::Delegate* self, A... args);
 
     // Calls every delegate of the invocation list (a snapshot: delegates are immutable); the
@@ -80,10 +80,8 @@ public:
     }
     R operator()(A... args) { return Invoke(args...); }
 
-private:
-    static R CallSingle(System::Delegate* d, A... args) {
-        return reinterpret_cast<Trampoline>(d->call_)(d, args...);
-    }
+  private:
+    static R CallSingle(System::Delegate* d, A... args) { return reinterpret_cast<Trampoline>(d->call_)(d, args...); }
 };
 
 namespace detail {
@@ -102,9 +100,7 @@ struct DelegateSig<DelegateOf<R(A...)>> {
     static R Lambda(System::Delegate* d, A... a) {
         return (*static_cast<F*>(d->closure_))(a...);
     }
-    static R Static(System::Delegate* d, A... a) {
-        return reinterpret_cast<R (*)(A...)>(d->identity_[0])(a...);
-    }
+    static R Static(System::Delegate* d, A... a) { return reinterpret_cast<R (*)(A...)>(d->identity_[0])(a...); }
     template <class X>
     static void* Slot(X& x) {
         if constexpr (std::is_pointer_v<X> && std::is_base_of_v<System::Object, std::remove_pointer_t<X>>) {

@@ -14,7 +14,7 @@
 namespace System::Collections {
 // The C++ view of System.Collections.IEnumerator, for C++ callers stepping an enumerator.
 class IEnumerator : public Object {
-public:
+  public:
     virtual bool MoveNext() = 0;
     virtual Object* get_Current() = 0;
     virtual void Reset() = 0;
@@ -24,10 +24,10 @@ public:
 // base); C++ callers reach it with dynamic_cast. The other untyped collection protocols are in
 // corlib/NonGenericCollections.h.
 class IEnumerable {
-public:
+  public:
     virtual IEnumerator* GetEnumerator() = 0;
 
-protected:
+  protected:
     ~IEnumerable() = default;
 };
 }  // namespace System::Collections
@@ -37,7 +37,7 @@ template <class T>
 class Ref;
 
 class Iterator final : public System::Collections::IEnumerator {
-public:
+  public:
     explicit Iterator(void* frame) : frame_(frame) {}
     // Runs the next step; an exception thrown inside the step ends the coroutine and propagates.
     bool MoveNext() override;
@@ -48,14 +48,14 @@ public:
     // Destroys the frame (its locals' destructors run) when the iterator is collected.
     void Finalize();
 
-private:
+  private:
     void* frame_;  // the coroutine frame, on the collector's heap
     bool disposed_ = false;
     bool running_ = false;  // a step is on the stack: Dispose defers destroying the frame
 };
 
 class Enumerator {
-public:
+  public:
     struct promise_type {
         System::Object* current = nullptr;
         std::exception_ptr exception;
@@ -73,8 +73,8 @@ public:
             return {};
         }
         template <class T>
-            requires std::is_base_of_v<System::Object, T>
-        std::suspend_always yield_value(T* value) noexcept {
+        requires std::is_base_of_v<System::Object, T> std::suspend_always yield_value(T* value)
+        noexcept {
             current = value;
             return {};
         }
@@ -85,8 +85,7 @@ public:
         }
         std::suspend_always yield_value(Enumerator value) noexcept;
         template <class V>
-            requires std::is_arithmetic_v<V>
-        std::suspend_always yield_value(V value) {
+        requires std::is_arithmetic_v<V> std::suspend_always yield_value(V value) {
             current = Box(value);
             return {};
         }
@@ -98,7 +97,7 @@ public:
     operator System::Collections::IEnumerator*() const { return it_; }
     Iterator* operator->() const { return it_; }
 
-private:
+  private:
     Iterator* it_ = nullptr;
 };
 }  // namespace managed

@@ -8,8 +8,8 @@
 
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Runtime.h"
-#include "platform/managed/corlib/CorlibErrors.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/CorlibErrors.h"
 
 namespace managed {
 namespace {
@@ -143,7 +143,8 @@ String* Exception::get_StackTrace() {
         std::string text;
         for (const managed::Method* m : GetFrames()) {
             if (!text.empty()) text += "\n";
-            text += "  at " + m->GetClass()->GetFullName() + "." + m->GetName() + " (" + managed::ParamListText(m) + ")";
+            text +=
+                "  at " + m->GetClass()->GetFullName() + "." + m->GetName() + " (" + managed::ParamListText(m) + ")";
         }
         stackTraceText_ = String::New(text);
     }

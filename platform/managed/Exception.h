@@ -21,7 +21,7 @@ namespace System {
 class String;
 
 class Exception : public Object {
-public:
+  public:
     Exception() = default;
     explicit Exception(String* message, Exception* inner = nullptr) : message_(message), inner_(inner) {}
 
@@ -39,7 +39,7 @@ public:
     bool HasStackTrace() const { return frameCount_ >= 0; }
     std::vector<const managed::Method*> GetFrames() const;
 
-private:
+  private:
     String* message_ = nullptr;
     Exception* inner_ = nullptr;
     // Method records of the captured frames: native metadata pointers, so pointer-free memory.
@@ -51,7 +51,7 @@ private:
 // The exception classes the runtime itself raises; the class library adds the rest.
 #define MORVA_DECLARE_EXCEPTION(Name, Base) \
     class Name : public Base {              \
-    public:                                 \
+      public:                               \
         using Base::Base;                   \
     };
 MORVA_DECLARE_EXCEPTION(SystemException, Exception)
@@ -83,7 +83,7 @@ MORVA_DECLARE_EXCEPTION(SecurityException, SystemException)
 namespace managed {
 // What a C++ throw of a managed exception carries. Copies take their own handle.
 class ManagedException {
-public:
+  public:
     explicit ManagedException(System::Exception* ex) : handle_(ex) {}
     ManagedException(const ManagedException& o) : handle_(o.Get()) {}
     ManagedException& operator=(const ManagedException& o) {
@@ -92,7 +92,7 @@ public:
     }
     System::Exception* Get() const { return handle_.Get(); }
 
-private:
+  private:
     Handle<System::Exception> handle_;
 };
 
@@ -142,7 +142,7 @@ std::string FormatStackFrames(const std::vector<const Method*>& frames);
 std::string ParamListText(const Method* m);
 // Pushes a frame for the scope (Invoke does this for every call).
 class ManagedFrame {
-public:
+  public:
     explicit ManagedFrame(const Method* m);
     ~ManagedFrame();
     ManagedFrame(const ManagedFrame&) = delete;

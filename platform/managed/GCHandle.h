@@ -17,7 +17,7 @@ size_t GetLiveGCHandleCount();
 // A strong handle owned by a native object (move-only).
 template <class T = System::Object>
 class Handle {
-public:
+  public:
     Handle() = default;
     explicit Handle(T* obj) : handle_(obj ? NewGCHandle(obj) : 0) {}
     Handle(const Handle&) = delete;
@@ -41,14 +41,14 @@ public:
     explicit operator bool() const { return handle_ != 0; }
     uint32_t Value() const { return handle_; }
 
-private:
+  private:
     uint32_t handle_ = 0;
 };
 
 // A weak handle owned by a native object (move-only).
 template <class T = System::Object>
 class WeakHandle {
-public:
+  public:
     WeakHandle() = default;
     explicit WeakHandle(T* obj) : handle_(obj ? NewWeakGCHandle(obj) : 0) {}
     WeakHandle(const WeakHandle&) = delete;
@@ -59,7 +59,7 @@ public:
     }
     T* Get() const { return static_cast<T*>(GetGCHandleTarget(handle_)); }
 
-private:
+  private:
     uint32_t handle_ = 0;
 };
 }  // namespace managed

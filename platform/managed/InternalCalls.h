@@ -31,7 +31,7 @@ template <class Sig>
 class InternalCall;
 template <class R, class... A>
 class InternalCall<R(A...)> {
-public:
+  public:
     constexpr explicit InternalCall(const char* signature) : signature_(signature) {}
     R operator()(A... args) {
         using Fn = R (*)(A...);
@@ -44,7 +44,7 @@ public:
         return reinterpret_cast<Fn>(fn)(args...);
     }
 
-private:
+  private:
     const char* signature_;
     std::atomic<InternalCallFn> cell_{nullptr};
 };

@@ -81,19 +81,18 @@ System::Object* Invoke(const Method* m, System::Object* target, void** args, Sys
 
 bool ArgumentList::Reserve() {
     if (count_ >= kMaxInvokeArguments) {
-        Log(LogLevel::Error, "an invocation takes at most %d arguments; the argument was refused",
-            kMaxInvokeArguments);
+        Log(LogLevel::Error, "an invocation takes at most %d arguments; the argument was refused", kMaxInvokeArguments);
         return false;
     }
     return true;
 }
 
-#define MORVA_ADD_VALUE(type, v)                         \
-    if (!Reserve()) return false;                        \
-    values_[count_] = 0;                                 \
-    std::memcpy(&values_[count_], &v, sizeof(type));     \
-    args_[count_] = &values_[count_];                    \
-    ++count_;                                            \
+#define MORVA_ADD_VALUE(type, v)                     \
+    if (!Reserve()) return false;                    \
+    values_[count_] = 0;                             \
+    std::memcpy(&values_[count_], &v, sizeof(type)); \
+    args_[count_] = &values_[count_];                \
+    ++count_;                                        \
     return true;
 
 bool ArgumentList::AddBoolean(bool v) {
@@ -120,8 +119,8 @@ bool ArgumentList::AddStruct(void* address) {
 
 System::Object* Invoke(const Method* m, System::Object* target, ArgumentList& args, System::Exception** exception) {
     if (m != nullptr && args.Count() != m->GetParamCount()) {
-        auto* ex = New<System::Reflection::TargetParameterCountException>(
-            System::String::New("Parameter count mismatch."));
+        auto* ex =
+            New<System::Reflection::TargetParameterCountException>(System::String::New("Parameter count mismatch."));
         if (exception) *exception = Fail(ex);
         return nullptr;
     }
@@ -129,8 +128,8 @@ System::Object* Invoke(const Method* m, System::Object* target, ArgumentList& ar
 }
 
 static System::Object* MissingMethod(const Class* k, std::string_view name, System::Exception** exception) {
-    std::string text = "Method not found: '" + (k ? k->GetFullName() : std::string("null")) + "." + std::string(name) +
-                       "'.";
+    std::string text =
+        "Method not found: '" + (k ? k->GetFullName() : std::string("null")) + "." + std::string(name) + "'.";
     if (exception) *exception = Fail(New<System::MissingMethodException>(System::String::New(text)));
     return nullptr;
 }

@@ -26,7 +26,7 @@ System::Object* Invoke(const Method* m, System::Object* target, void** args, Sys
 
 // An argument list of at most 10 arguments; the 11th Add is refused (returns false, logs an error).
 class ArgumentList {
-public:
+  public:
     ArgumentList() = default;
     ArgumentList(const ArgumentList&) = delete;
     ArgumentList& operator=(const ArgumentList&) = delete;
@@ -42,7 +42,7 @@ public:
     void** Data() { return args_; }
     void SetCount(int n) { count_ = n; }  // cut surplus arguments
 
-private:
+  private:
     bool Reserve();
     void* args_[kMaxInvokeArguments] = {};
     uint64_t values_[kMaxInvokeArguments] = {};

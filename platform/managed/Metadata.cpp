@@ -120,7 +120,11 @@ Class* FindClassAnywhere(std::string_view ns, std::string_view name) {
 // ---- Field
 
 Field::Field(std::string name, uint32_t flags, Class* parent, ClassGetter type, int32_t offset, void* staticAddress)
-    : name_(std::move(name)), flags_(flags), parent_(parent), type_(type), offset_(offset),
+    : name_(std::move(name)),
+      flags_(flags),
+      parent_(parent),
+      type_(type),
+      offset_(offset),
       staticAddress_(staticAddress) {}
 
 static const AttributeData* FindIn(const std::vector<AttributeData>& list, Class* attributeClass) {
@@ -175,8 +179,13 @@ void Field::SetValueObject(System::Object* obj, System::Object* value) const {
 
 Method::Method(std::string name, Class* klass, uint32_t flags, std::vector<ParamInfo> params, ClassGetter returnType,
                MethodInvoker invoker, const void* invokerData)
-    : name_(std::move(name)), klass_(klass), flags_(flags), params_(std::move(params)), returnType_(returnType),
-      invoker_(invoker), invokerData_(invokerData) {}
+    : name_(std::move(name)),
+      klass_(klass),
+      flags_(flags),
+      params_(std::move(params)),
+      returnType_(returnType),
+      invoker_(invoker),
+      invokerData_(invokerData) {}
 
 Class* Method::GetParamType(int i) const {
     if (i < 0 || i >= GetParamCount()) return nullptr;
@@ -311,7 +320,8 @@ System::Object* Class::Clone(System::Object* obj) {
         auto* a = static_cast<ArrayBase*>(obj);
         ArrayBase* copy = rank_ == 2 ? NewArray2D(elementClass_, a->GetLength(0), a->GetLength(1))
                                      : NewArray(elementClass_, a->Length());
-        std::memcpy(copy->Data(), a->Data(), static_cast<size_t>(a->Length()) * GetElementClass()->GetArrayElementSize());
+        std::memcpy(copy->Data(), a->Data(),
+                    static_cast<size_t>(a->Length()) * GetElementClass()->GetArrayElementSize());
         return copy;
     }
     if (copy_ == nullptr) return nullptr;
@@ -424,8 +434,8 @@ Class* SetupInterface(Image* image, const char* ns, const char* name) {
 
 void AddAbstractMethod(Class* k, const char* name, int paramCount, ClassGetter returnType) {
     std::vector<ParamInfo> params(static_cast<size_t>(paramCount));
-    k->AddMethod(new Method(name, k, MethodAttr::Public | MethodAttr::Virtual | MethodAttr::Abstract,
-                            std::move(params), returnType, &AbstractMethodInvoker, nullptr));
+    k->AddMethod(new Method(name, k, MethodAttr::Public | MethodAttr::Virtual | MethodAttr::Abstract, std::move(params),
+                            returnType, &AbstractMethodInvoker, nullptr));
 }
 
 void FatalRegistration(const char* what, const char* name) {

@@ -100,16 +100,16 @@ struct AttributeData {
 };
 
 class Image {
-public:
+  public:
     Image(std::string fileName, bool isCorlib);
-    const std::string& GetFileName() const { return fileName_; }  // "MorvaEngine.dll"
+    const std::string& GetFileName() const { return fileName_; }          // "MorvaEngine.dll"
     const std::string& GetAssemblyName() const { return assemblyName_; }  // "MorvaEngine"
     bool IsCorlib() const { return isCorlib_; }
     // Class by namespace and name; null when missing. Generic classes answer with their definition.
     Class* FindClass(std::string_view ns, std::string_view name) const;
     const std::vector<Class*>& GetClasses() const { return classes_; }
 
-private:
+  private:
     friend class Class;
     friend void AddClassToImage(Image*, Class*);
     std::string fileName_, assemblyName_;
@@ -135,7 +135,7 @@ struct ParamInfo {
 };
 
 class Field {
-public:
+  public:
     const std::string& GetName() const { return name_; }
     uint32_t GetFlags() const { return flags_; }
     bool IsStatic() const { return (flags_ & FieldAttr::Static) != 0; }
@@ -159,7 +159,7 @@ public:
     Field(std::string name, uint32_t flags, Class* parent, ClassGetter type, int32_t offset, void* staticAddress);
     void AddAttribute(AttributeData a) { attributes_.push_back(std::move(a)); }
 
-private:
+  private:
     std::string name_;
     uint32_t flags_;
     Class* parent_;
@@ -174,7 +174,7 @@ private:
 using MethodInvoker = System::Object* (*)(const Method* method, System::Object* self, void** args);
 
 class Method {
-public:
+  public:
     const std::string& GetName() const { return name_; }
     Class* GetClass() const { return klass_; }
     uint32_t GetFlags() const { return flags_; }
@@ -203,7 +203,7 @@ public:
     void AddAttribute(AttributeData a) { attributes_.push_back(std::move(a)); }
     void SetGenericDefinition(bool v) { genericDefinition_ = v; }
 
-private:
+  private:
     std::string name_;
     Class* klass_;
     uint32_t flags_;
@@ -224,7 +224,7 @@ struct PropertyInfo {
 enum class ClassKind : uint8_t { Reference, ValueType, Enum, Interface, Array };
 
 class Class {
-public:
+  public:
     const std::string& GetName() const { return name_; }
     const std::string& GetNamespace() const { return namespace_; }
     std::string GetFullName() const;  // "Namespace.Name"
@@ -326,7 +326,7 @@ public:
     // The liveness hook's cached answer for this class (0 unknown, 1 engine object, 2 not).
     mutable uint8_t engineObjectState = 0;
 
-private:
+  private:
     Image* image_;
     std::string namespace_, name_;
     ClassKind kind_;

@@ -49,7 +49,9 @@ constexpr bool IsPointerFree() {
     }
 }
 template <class T>
-concept HasFinalize = requires(T& t) { t.Finalize(); };
+concept HasFinalize = requires(T& t) {
+    t.Finalize();
+};
 template <class T>
 constexpr bool NeedsFinalizer = HasFinalize<T> || !std::is_trivially_destructible_v<T>;
 void ReportFinalizerException();
@@ -87,7 +89,7 @@ namespace System {
 class String;
 
 class Object {
-public:
+  public:
     Object() : klass_(managed::detail::t_constructingClass) {}
     Object& operator=(const Object&) = delete;
 
@@ -97,13 +99,13 @@ public:
     virtual bool Equals(Object* other);
     virtual int32_t GetHashCode();
 
-protected:
+  protected:
     // Copies keep the class: MemberwiseClone goes through the class's registered copy.
     Object(const Object& other) : klass_(other.klass_) {}
     // Managed objects are never deleted; the collector reclaims them (finalizers run destructors).
     ~Object() = default;
 
-private:
+  private:
     friend class managed::Class;
     managed::Class* klass_;
 };

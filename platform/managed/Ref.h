@@ -23,7 +23,7 @@ inline bool IsAlive(const System::Object* obj) {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {}
@@ -46,7 +46,7 @@ public:
         return Equal(a.ptr_, b);
     }
 
-private:
+  private:
     static bool Equal(const System::Object* a, const System::Object* b) {
         bool la = IsAlive(a), lb = IsAlive(b);
         if (!la || !lb) return la == lb;

@@ -226,21 +226,20 @@ System::Object* DefaultsInvoker(const Method* m, System::Object* self, void** ar
     [&]<size_t... J>(std::index_sequence<J...>) {
         ((full[N - D + J] = DefaultSlot<std::tuple_element_t<N - D + J, typename Tr::Args>>(std::get<J>(*defaults))),
          ...);
-    }(std::make_index_sequence<N - Given>{});
+    }
+    (std::make_index_sequence<N - Given>{});
     return Invoker<Fn, T>(m, self, full);
 }
 
 template <class Tuple, size_t... I>
 std::vector<ParamInfo> MakeParams(std::index_sequence<I...>, size_t count) {
     std::vector<ParamInfo> params;
-    ((I < count ? params.push_back(ParamInfo{"arg" + std::to_string(I),
-                                             Arg<std::tuple_element_t<I, Tuple>>::Type(),
+    ((I < count ? params.push_back(ParamInfo{"arg" + std::to_string(I), Arg<std::tuple_element_t<I, Tuple>>::Type(),
                                              Arg<std::tuple_element_t<I, Tuple>>::kByRef})
                 : void()),
      ...);
     return params;
 }
-
 
 template <class T>
 void Construct(void* mem) {
@@ -270,7 +269,7 @@ DefaultValues<std::decay_t<V>...> Defaults(V&&... v) {
 // Members common to classes and value types.
 template <class Self, class T>
 class MemberBuilder {
-public:
+  public:
     Class* GetClass() const { return klass_; }
 
     template <auto Member>
@@ -280,7 +279,8 @@ public:
         if constexpr (!reg::kIsManaged<T>) offset += static_cast<int32_t>(kObjectHeaderSize);
         ClassGetter type = reg::Arg<M>::Type();
         last_ = LastKind::Field;
-        lastField_ = klass_->AddField(new managed::Field(name, flags & ~FieldAttr::Static, klass_, type, offset, nullptr));
+        lastField_ =
+            klass_->AddField(new managed::Field(name, flags & ~FieldAttr::Static, klass_, type, offset, nullptr));
         return self();
     }
     // A static field: a plain static value or a StaticRoot<U>.
@@ -317,7 +317,8 @@ public:
     // A generic method definition (metadata only; invoking it raises InvalidOperationException).
     Self& GenericMethodDefinition(const char* name, int paramCount, uint32_t flags = MethodAttr::Public) {
         std::vector<ParamInfo> params(static_cast<size_t>(paramCount));
-        auto* m = new managed::Method(name, klass_, flags, std::move(params), nullptr, &GenericDefinitionInvoker, nullptr);
+        auto* m =
+            new managed::Method(name, klass_, flags, std::move(params), nullptr, &GenericDefinitionInvoker, nullptr);
         m->SetGenericDefinition(true);
         last_ = LastKind::Method;
         lastMethod_ = klass_->AddMethod(m);
@@ -357,7 +358,7 @@ public:
         return self();
     }
 
-protected:
+  protected:
     enum class LastKind { Class, Field, Method };
     Self& self() { return static_cast<Self&>(*this); }
     template <auto Fn>
@@ -403,7 +404,7 @@ class ClassBuilder : public MemberBuilder<ClassBuilder<T, Base>, T> {
     static_assert(std::is_base_of_v<System::Object, T>, "managed classes derive from System::Object");
     static_assert(std::is_base_of_v<Base, T>, "the managed base must be a C++ base");
 
-public:
+  public:
     ClassBuilder(Image* image, const char* ns, const char* name, uint32_t flags = TypeAttr::Public) {
         Class* parent = nullptr;
         if constexpr (!std::is_same_v<T, System::Object>) {
@@ -437,7 +438,7 @@ template <class V>
 class ValueTypeBuilder : public MemberBuilder<ValueTypeBuilder<V>, V> {
     static_assert(std::is_trivially_copyable_v<V>, "value types are plain data");
 
-public:
+  public:
     // pointerFree: false when the struct holds managed references (its boxes and arrays are scanned).
     ValueTypeBuilder(Image* image, const char* ns, const char* name, bool pointerFree = true,
                      TypeCode code = TypeCode::ValueType);
@@ -446,7 +447,7 @@ public:
 // More members on a value type registered elsewhere (members defined in another unit).
 template <class V>
 class ExtendValueType : public MemberBuilder<ExtendValueType<V>, V> {
-public:
+  public:
     explicit ExtendValueType(Class* k) { this->klass_ = k; }
 };
 
@@ -466,7 +467,7 @@ template <class E>
 class EnumBuilder {
     static_assert(std::is_enum_v<E>);
 
-public:
+  public:
     EnumBuilder(Image* image, const char* ns, const char* name);
     EnumBuilder& Value(const char* name, E value) {
         klass_->AddEnumValue(name, static_cast<int64_t>(value));
@@ -479,7 +480,7 @@ public:
     }
     Class* GetClass() const { return klass_; }
 
-private:
+  private:
     Class* klass_;
 };
 Class* SetupEnum(Image* image, const char* ns, const char* name, uint32_t size, Class* underlying);
@@ -493,12 +494,12 @@ EnumBuilder<E>::EnumBuilder(Image* image, const char* ns, const char* name) {
 // target's class (or a base) declares under the same name and parameter count.
 template <class I>
 class InterfaceBuilder {
-public:
+  public:
     InterfaceBuilder(Image* image, const char* ns, const char* name);
     InterfaceBuilder& Method(const char* name, int paramCount, ClassGetter returnType = nullptr);
     Class* GetClass() const { return klass_; }
 
-private:
+  private:
     Class* klass_;
 };
 Class* SetupInterface(Image* image, const char* ns, const char* name);

@@ -117,7 +117,8 @@ bool Initialize(const RuntimeOptions& options) {
     if (options.domainName) g_domainName = options.domainName;
     uint32_t every = options.gcStressEvery;
     if (every == 0) {
-        if (const char* env = std::getenv("MORVA_GC_STRESS")) every = static_cast<uint32_t>(std::strtoul(env, nullptr, 10));
+        if (const char* env = std::getenv("MORVA_GC_STRESS"))
+            every = static_cast<uint32_t>(std::strtoul(env, nullptr, 10));
     }
     g_stressEvery = every;
     CreateStandardImages();

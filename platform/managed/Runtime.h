@@ -31,13 +31,13 @@ bool IsThreadAttached();
 bool IsMainThread();
 // Attaches for the scope when the thread was not attached already.
 class ThreadAttachScope {
-public:
+  public:
     ThreadAttachScope();
     ~ThreadAttachScope();
     ThreadAttachScope(const ThreadAttachScope&) = delete;
     ThreadAttachScope& operator=(const ThreadAttachScope&) = delete;
 
-private:
+  private:
     ThreadRecord* record_;
 };
 
@@ -49,7 +49,7 @@ void RunPendingFinalizers();
 bool IsFinalizerThread();
 uint32_t GetGCStressEvery();
 void SetGCStressEvery(uint32_t every);  // tests
-uint64_t GetAllocationCount();  // managed allocations made by the calling thread
+uint64_t GetAllocationCount();          // managed allocations made by the calling thread
 
 // Work a finalizer hands to the main thread (what it releases that the main thread also uses).
 // Thread-safe; the main thread runs the queue with RunMainThreadQueue (the player loop, tests).

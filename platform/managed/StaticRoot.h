@@ -11,7 +11,7 @@ class Image;
 enum class StaticImage : uint8_t { Corlib, Engine, Game, Other };
 
 class StaticRootBase {
-public:
+  public:
     constexpr explicit StaticRootBase(StaticImage image) : image_(image) {}
     System::Object* GetObject() const { return value_; }
     StaticImage GetImage() const { return image_; }
@@ -22,14 +22,14 @@ public:
         return &value_;
     }
 
-protected:
+  protected:
     void Store(System::Object* v) {
         value_ = v;
         if (!linked_) Link();
     }
     System::Object* value_ = nullptr;  // in the data segment, which the collector scans
 
-private:
+  private:
     void Link();
     friend void ResetStatics(StaticImage);
     StaticImage image_;
@@ -39,7 +39,7 @@ private:
 
 template <class T>
 class StaticRoot : public StaticRootBase {
-public:
+  public:
     constexpr explicit StaticRoot(StaticImage image = StaticImage::Game) : StaticRootBase(image) {}
     T* Get() const { return static_cast<T*>(value_); }
     void Set(T* v) { Store(v); }

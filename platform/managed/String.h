@@ -9,7 +9,7 @@
 
 namespace System {
 class String final : public Object {
-public:
+  public:
     static constexpr bool kPointerFree = true;
     // Offset of the first code unit from the object's start (the length sits just before it).
     static constexpr std::size_t kCharsOffset = 20;
@@ -46,7 +46,7 @@ public:
     static String* Concat(String* a, String* b);
     static bool IsNullOrEmpty(const String* s) { return s == nullptr || s->length_ == 0; }
 
-private:
+  private:
     friend class managed::Class;
     String() = default;
     int32_t length_ = 0;
@@ -55,10 +55,10 @@ static_assert(sizeof(Object) == 16);
 }  // namespace System
 
 // A string literal made once and interned: MORVA_LITERAL("Update").
-#define MORVA_LITERAL(text)                                                     \
-    ([]() -> ::System::String* {                                                \
-        static ::System::String* s_literal = ::System::String::Intern(text);    \
-        return s_literal;                                                       \
+#define MORVA_LITERAL(text)                                                  \
+    ([]() -> ::System::String* {                                             \
+        static ::System::String* s_literal = ::System::String::Intern(text); \
+        return s_literal;                                                    \
     }())
 
 namespace managed {

@@ -5,14 +5,14 @@
 
 namespace System {
 class Type final : public Object {
-public:
+  public:
     explicit Type(managed::Class* k) : class_(k) {}
     managed::Class* GetClassHandle() const { return class_; }
     String* get_Name();
     String* get_FullName();
     String* ToString() override { return get_FullName(); }
 
-private:
+  private:
     managed::Class* class_;
 };
 }  // namespace System

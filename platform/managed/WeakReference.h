@@ -8,7 +8,7 @@
 
 namespace System {
 class WeakReference : public Object {
-public:
+  public:
     WeakReference() = default;
     explicit WeakReference(Object* target);
     Object* get_Target() const;
@@ -16,7 +16,7 @@ public:
     bool get_IsAlive() const { return get_Target() != nullptr; }
     void Finalize();  // frees the weak handle
 
-private:
+  private:
     uint32_t handle_ = 0;
 };
 }  // namespace System

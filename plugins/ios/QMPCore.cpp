@@ -49,7 +49,9 @@ extern "C" int32_t _QMPCore_GetFreeSpace() {
     return static_cast<int32_t>(kib);
 }
 
-extern "C" char* _QMPCore_GetCurrentLocaleIdentifier() { return CopyOut(ios::CurrentAppEnvironment().LocaleIdentifier()); }
+extern "C" char* _QMPCore_GetCurrentLocaleIdentifier() {
+    return CopyOut(ios::CurrentAppEnvironment().LocaleIdentifier());
+}
 
 extern "C" char* _QMPCore_GetCurrentLocaleCountryCode() {
     return CopyOut(ios::CountryCodeOf(ios::CurrentAppEnvironment().LocaleIdentifier()));

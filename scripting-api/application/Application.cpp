@@ -1,8 +1,8 @@
 #include "scripting-api/application/Application.h"
 
-#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include <atomic>
 
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
@@ -43,7 +43,7 @@ AsyncOperation* Application::LoadLevelAsync(System::String* levelName) {
 AsyncOperation* Application::LoadLevelAsync(System::String* monoLevelName, int32_t index, bool additive,
                                             bool mustCompleteNextFrame) {
     return ICallCell<ICall::Application_LoadLevelAsync>::Invoke(monoLevelName, index, additive ? 1 : 0,
-                                                                 mustCompleteNextFrame ? 1 : 0);
+                                                                mustCompleteNextFrame ? 1 : 0);
 }
 bool Application::get_isLoadingLevel() { return ICallCell<ICall::Application_get_isLoadingLevel>::Invoke() != 0; }
 int32_t Application::get_levelCount() { return ICallCell<ICall::Application_get_levelCount>::Invoke(); }
@@ -68,7 +68,9 @@ System::String* Application::get_persistentDataPath() {
 }
 System::String* Application::get_morvaVersion() { return ICallCell<ICall::Application_get_morvaVersion>::Invoke(); }
 void Application::OpenURL(System::String* url) { ICallCell<ICall::Application_OpenURL>::Invoke(url); }
-void Application::set_targetFrameRate(int32_t value) { ICallCell<ICall::Application_set_targetFrameRate>::Invoke(value); }
+void Application::set_targetFrameRate(int32_t value) {
+    ICallCell<ICall::Application_set_targetFrameRate>::Invoke(value);
+}
 SystemLanguage Application::get_systemLanguage() {
     return static_cast<SystemLanguage>(ICallCell<ICall::Application_get_systemLanguage>::Invoke());
 }
@@ -103,25 +105,32 @@ uint32_t Profiler::GetTotalReservedMemory() { return ICallCell<ICall::Profiler_G
 
 namespace {
 const char* const kLanguageNames[] = {
-    "Afrikaans", "Arabic",     "Basque",   "Belarusian", "Bulgarian",  "Catalan",    "Chinese",   "Czech",
-    "Danish",    "Dutch",      "English",  "Estonian",   "Faroese",    "Finnish",    "French",    "German",
-    "Greek",     "Hebrew",     "Hugarian", "Icelandic",  "Indonesian", "Italian",    "Japanese",  "Korean",
-    "Latvian",   "Lithuanian", "Norwegian", "Polish",    "Portuguese", "Romanian",   "Russian",   "SerboCroatian",
-    "Slovak",    "Slovenian",  "Spanish",  "Swedish",    "Thai",       "Turkish",    "Ukrainian", "Vietnamese",
-    "Unknown",
+    "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",   "Chinese",
+    "Czech",      "Danish",   "Dutch",   "English",       "Estonian",   "Faroese",   "Finnish",
+    "French",     "German",   "Greek",   "Hebrew",        "Hugarian",   "Icelandic", "Indonesian",
+    "Italian",    "Japanese", "Korean",  "Latvian",       "Lithuanian", "Norwegian", "Polish",
+    "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak",     "Slovenian", "Spanish",
+    "Swedish",    "Thai",     "Turkish", "Ukrainian",     "Vietnamese", "Unknown",
 };
 struct GenerationName {
     const char* name;
     int32_t value;
 };
 const GenerationName kGenerations[] = {
-    {"Unknown", 0},           {"iPhone", 1},         {"iPhone3G", 2},        {"iPhone3GS", 3},
-    {"iPodTouch1Gen", 4},     {"iPodTouch2Gen", 5},  {"iPodTouch3Gen", 6},   {"iPad1Gen", 7},
-    {"iPhone4", 8},           {"iPodTouch4Gen", 9},  {"iPad2Gen", 10},       {"iPhone4S", 11},
-    {"iPad3Gen", 12},         {"iPhone5", 13},       {"iPodTouch5Gen", 14},  {"iPadMini1Gen", 15},
-    {"iPad4Gen", 16},         {"iPhone5C", 17},      {"iPhone5S", 18},       {"iPad5Gen", 19},
-    {"iPadMini2Gen", 20},     {"iPhone6", 21},       {"iPhone6Plus", 22},    {"iPadMini3Gen", 23},
-    {"iPadAir2", 24},         {"iPhoneUnknown", 10001}, {"iPadUnknown", 10002}, {"iPodTouchUnknown", 10003},
+    {"Unknown", 0},         {"iPhone", 1},
+    {"iPhone3G", 2},        {"iPhone3GS", 3},
+    {"iPodTouch1Gen", 4},   {"iPodTouch2Gen", 5},
+    {"iPodTouch3Gen", 6},   {"iPad1Gen", 7},
+    {"iPhone4", 8},         {"iPodTouch4Gen", 9},
+    {"iPad2Gen", 10},       {"iPhone4S", 11},
+    {"iPad3Gen", 12},       {"iPhone5", 13},
+    {"iPodTouch5Gen", 14},  {"iPadMini1Gen", 15},
+    {"iPad4Gen", 16},       {"iPhone5C", 17},
+    {"iPhone5S", 18},       {"iPad5Gen", 19},
+    {"iPadMini2Gen", 20},   {"iPhone6", 21},
+    {"iPhone6Plus", 22},    {"iPadMini3Gen", 23},
+    {"iPadAir2", 24},       {"iPhoneUnknown", 10001},
+    {"iPadUnknown", 10002}, {"iPodTouchUnknown", 10003},
 };
 }  // namespace
 
@@ -132,13 +141,32 @@ void RegisterApplicationDeviceClasses() {
     {
         auto platforms = EnumBuilder<RuntimePlatform>(engine, "MorvaEngine", "RuntimePlatform");
         const GenerationName names[] = {
-            {"OSXEditor", 0},      {"OSXPlayer", 1},      {"WindowsPlayer", 2},  {"OSXWebPlayer", 3},
-            {"OSXDashboardPlayer", 4}, {"WindowsWebPlayer", 5}, {"WindowsEditor", 7}, {"IPhonePlayer", 8},
-            {"PS3", 9},            {"XBOX360", 10},       {"Android", 11},       {"NaCl", 12},
-            {"LinuxPlayer", 13},   {"FlashPlayer", 15},   {"MetroPlayerX86", 18}, {"MetroPlayerX64", 19},
-            {"MetroPlayerARM", 20}, {"WP8Player", 21},    {"BB10Player", 22},    {"BlackBerryPlayer", 22},
-            {"TizenPlayer", 23},   {"PSP2", 24},          {"PS4", 25},           {"PSMPlayer", 26},
-            {"XboxOne", 27},       {"SamsungTVPlayer", 28},
+            {"OSXEditor", 0},
+            {"OSXPlayer", 1},
+            {"WindowsPlayer", 2},
+            {"OSXWebPlayer", 3},
+            {"OSXDashboardPlayer", 4},
+            {"WindowsWebPlayer", 5},
+            {"WindowsEditor", 7},
+            {"IPhonePlayer", 8},
+            {"PS3", 9},
+            {"XBOX360", 10},
+            {"Android", 11},
+            {"NaCl", 12},
+            {"LinuxPlayer", 13},
+            {"FlashPlayer", 15},
+            {"MetroPlayerX86", 18},
+            {"MetroPlayerX64", 19},
+            {"MetroPlayerARM", 20},
+            {"WP8Player", 21},
+            {"BB10Player", 22},
+            {"BlackBerryPlayer", 22},
+            {"TizenPlayer", 23},
+            {"PSP2", 24},
+            {"PS4", 25},
+            {"PSMPlayer", 26},
+            {"XboxOne", 27},
+            {"SamsungTVPlayer", 28},
         };
         for (const GenerationName& n : names) platforms.Value(n.name, static_cast<RuntimePlatform>(n.value));
     }

@@ -17,26 +17,54 @@ namespace MorvaEngine {
 class AsyncOperation;
 
 enum class RuntimePlatform : int32_t {
-    OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, OSXWebPlayer = 3, OSXDashboardPlayer = 4,
-    WindowsWebPlayer = 5, WindowsEditor = 7, IPhonePlayer = 8, PS3 = 9, XBOX360 = 10, Android = 11, NaCl = 12,
-    LinuxPlayer = 13, FlashPlayer = 15, MetroPlayerX86 = 18, MetroPlayerX64 = 19, MetroPlayerARM = 20,
-    WP8Player = 21, BB10Player = 22, BlackBerryPlayer = 22, TizenPlayer = 23, PSP2 = 24, PS4 = 25, PSMPlayer = 26,
-    XboxOne = 27, SamsungTVPlayer = 28,
+    OSXEditor = 0,
+    OSXPlayer = 1,
+    WindowsPlayer = 2,
+    OSXWebPlayer = 3,
+    OSXDashboardPlayer = 4,
+    WindowsWebPlayer = 5,
+    WindowsEditor = 7,
+    IPhonePlayer = 8,
+    PS3 = 9,
+    XBOX360 = 10,
+    Android = 11,
+    NaCl = 12,
+    LinuxPlayer = 13,
+    FlashPlayer = 15,
+    MetroPlayerX86 = 18,
+    MetroPlayerX64 = 19,
+    MetroPlayerARM = 20,
+    WP8Player = 21,
+    BB10Player = 22,
+    BlackBerryPlayer = 22,
+    TizenPlayer = 23,
+    PSP2 = 24,
+    PS4 = 25,
+    PSMPlayer = 26,
+    XboxOne = 27,
+    SamsungTVPlayer = 28,
 };
 enum class SystemLanguage : int32_t { English = 10, Japanese = 22, Unknown = 40 };  // every name registered
 enum class NetworkReachability : int32_t {
-    NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2,
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2,
 };
 enum class UserAuthorization : int32_t { WebCam = 1, Microphone = 2 };
 enum class ScreenOrientation : int32_t {
-    Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5,
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
+    AutoRotation = 5,
 };
 
 // Application.LogCallback: (condition, stackTrace, type).
 class LogCallback : public managed::DelegateOf<void(System::String*, System::String*, LogType)> {};
 
 class Application : public System::Object {
-public:
+  public:
     // Replaces the callback (null removes it) and switches the engine's forwarding on or off.
     static void RegisterLogCallback(LogCallback* handler);
     // The engine's forwarding calls this for every message while a callback is registered.
@@ -75,12 +103,12 @@ public:
 };
 
 class iPhone : public System::Object {
-public:
+  public:
     static int32_t get_generation();  // an iPhoneGeneration value
 };
 
 class Screen : public System::Object {
-public:
+  public:
     static int32_t get_width();
     static int32_t get_height();
     static float get_dpi();
@@ -91,7 +119,7 @@ public:
 };
 
 class SystemInfo : public System::Object {
-public:
+  public:
     static System::String* get_operatingSystem();
     static System::String* get_deviceModel();
     static int32_t get_processorCount();
@@ -99,7 +127,7 @@ public:
 };
 
 class Profiler : public System::Object {
-public:
+  public:
     static uint32_t GetTotalAllocatedMemory();
     static uint32_t GetTotalReservedMemory();
 };

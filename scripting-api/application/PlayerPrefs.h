@@ -10,12 +10,12 @@
 namespace MorvaEngine {
 
 class PlayerPrefsException : public System::Exception {
-public:
+  public:
     using System::Exception::Exception;
 };
 
 class PlayerPrefs : public System::Object {
-public:
+  public:
     // A refused store raises PlayerPrefsException "Could not store preference value".
     static void SetInt(System::String* key, int32_t value);
     static void SetFloat(System::String* key, float value);
@@ -33,7 +33,7 @@ public:
 };
 
 class Time : public System::Object {
-public:
+  public:
     static float get_time();
     static float get_timeSinceLevelLoad();
     static float get_deltaTime();

@@ -79,7 +79,9 @@ Object* Resources::GetBuiltinResource(System::Type* type, System::String* path) 
 Object* Resources::LoadAssetAtPath(System::String* assetPath, System::Type* type) {
     return ICallCell<ICall::Resources_LoadAssetAtPath>::Invoke(assetPath, type);
 }
-void Resources::UnloadAsset(MorvaEngine::Object* assetToUnload) { ICallCell<ICall::Resources_UnloadAsset>::Invoke(assetToUnload); }
+void Resources::UnloadAsset(MorvaEngine::Object* assetToUnload) {
+    ICallCell<ICall::Resources_UnloadAsset>::Invoke(assetToUnload);
+}
 AsyncOperation* Resources::UnloadUnusedAssets() { return ICallCell<ICall::Resources_UnloadUnusedAssets>::Invoke(); }
 
 System::String* TextAsset::get_text() { return ICallCell<ICall::TextAsset_get_text>::Invoke(this); }
@@ -92,7 +94,8 @@ int32_t LayerMask::NameToLayer(System::String* layerName) {
     return ICallCell<ICall::LayerMask_NameToLayer>::Invoke(layerName);
 }
 int32_t LayerMask::GetMask(managed::Array<System::String*>* layerNames) {
-    if (layerNames == nullptr) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    if (layerNames == nullptr)
+        managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
     int32_t mask = 0;
     for (int32_t i = 0; i < layerNames->Length(); ++i) {
         const int32_t layer = NameToLayer((*layerNames)[i]);
@@ -137,9 +140,9 @@ void RegisterAssetApiClasses() {
         .Method<static_cast<Object* (*)(System::String*, System::Type*)>(&Resources::Load)>("Load", kStatic)
         .Method<static_cast<ResourceRequest* (*)(System::String*)>(&Resources::LoadAsync)>("LoadAsync", kStatic)
         .Method<static_cast<ResourceRequest* (*)(System::String*, System::Type*)>(&Resources::LoadAsync)>("LoadAsync",
-                                                                                                       kStatic)
+                                                                                                          kStatic)
         .Method<static_cast<managed::ArrayBase* (*)(System::String*, System::Type*)>(&Resources::LoadAll)>("LoadAll",
-                                                                                                        kStatic)
+                                                                                                           kStatic)
         .Method<&Resources::FindObjectsOfTypeAll>("FindObjectsOfTypeAll", kStatic)
         .Method<&Resources::GetBuiltinResource>("GetBuiltinResource", kStatic)
         .Method<&Resources::LoadAssetAtPath>("LoadAssetAtPath", kStatic)
@@ -151,8 +154,10 @@ void RegisterAssetApiClasses() {
     ValueTypeBuilder<LayerMask>(engine, "MorvaEngine", "LayerMask")
         .Field<&LayerMask::m_Mask>("m_Mask", FieldAttr::Private)
         .Property<&LayerMask::get_value, &LayerMask::set_value>("value")
-        .Method<static_cast<int32_t (*)(LayerMask)>(&LayerMask::op_Implicit)>("op_Implicit", kStatic | MethodAttr::SpecialName)
-        .Method<static_cast<LayerMask (*)(int32_t)>(&LayerMask::op_Implicit)>("op_Implicit", kStatic | MethodAttr::SpecialName)
+        .Method<static_cast<int32_t (*)(LayerMask)>(&LayerMask::op_Implicit)>("op_Implicit",
+                                                                              kStatic | MethodAttr::SpecialName)
+        .Method<static_cast<LayerMask (*)(int32_t)>(&LayerMask::op_Implicit)>("op_Implicit",
+                                                                              kStatic | MethodAttr::SpecialName)
         .Method<&LayerMask::LayerToName>("LayerToName", kStatic)
         .Method<&LayerMask::NameToLayer>("NameToLayer", kStatic)
         .Method<&LayerMask::GetMask>("GetMask", kStatic);

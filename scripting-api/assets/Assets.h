@@ -21,7 +21,7 @@ class AssetBundle;
 // The handle of a native operation a coroutine can wait on; it owns one reference to it. The engine
 // makes these objects itself, without running a constructor, and fills m_Ptr.
 class AsyncOperation : public YieldInstruction {
-public:
+  public:
     intptr_t m_Ptr = 0;
 
     // Each raises NullReferenceException "GetRef" without a native operation.
@@ -35,13 +35,13 @@ public:
     // Runs on the finalizer thread: drops the reference exactly once.
     void Finalize();
 
-private:
+  private:
     friend void RegisterAssetApiClasses();
     void InternalDestroy();
 };
 
 class AssetBundleCreateRequest : public AsyncOperation {
-public:
+  public:
     // Null until the operation has made the bundle, or when it failed.
     AssetBundle* get_assetBundle();
     // Before completion: the bundle is made without comparing its class and script versions.
@@ -49,7 +49,7 @@ public:
 };
 
 class AssetBundleRequest : public AsyncOperation {
-public:
+  public:
     AssetBundle* m_AssetBundle = nullptr;
     System::String* m_Path = nullptr;
     System::Type* m_Type = nullptr;
@@ -58,14 +58,14 @@ public:
 };
 
 class ResourceRequest : public AsyncOperation {
-public:
+  public:
     System::String* m_Path = nullptr;
     System::Type* m_Type = nullptr;
     MorvaEngine::Object* get_asset();  // Resources.Load(m_Path, m_Type)
 };
 
 class AssetBundle : public Object {
-public:
+  public:
     // Null for null bytes; bad data completes at once with no bundle and a logged error.
     static AssetBundleCreateRequest* CreateFromMemory(managed::Array<uint8_t>* binary);
     MorvaEngine::Object* get_mainAsset();
@@ -77,7 +77,7 @@ public:
 };
 
 class Resources : public System::Object {
-public:
+  public:
     static MorvaEngine::Object* Load(System::String* path);
     // Path without regard to ASCII case; the first object matching the type (a component of a prefab
     // for a component type); null when nothing matches.
@@ -112,7 +112,7 @@ public:
 };
 
 class TextAsset : public Object {
-public:
+  public:
     // Up to the first zero byte.
     System::String* get_text();
     // Every byte, zero bytes included; empty for an empty asset.

@@ -20,12 +20,12 @@ struct GradientAlphaKey {
 
 // A marker attribute nothing in the player reads; its only member is the constructor.
 class RPC : public System::Attribute {
-public:
+  public:
     void Ctor() {}
 };
 
 class Gradient : public System::Object {
-public:
+  public:
     Gradient() : Gradient(managed::NoConstructorTag{}) { Ctor(); }
     explicit Gradient(managed::NoConstructorTag) {}
     void Ctor();
@@ -36,7 +36,7 @@ public:
 
     void* m_Ptr = nullptr;
 
-private:
+  private:
     friend void RegisterGradientClass();
     void Init();
     void Cleanup();

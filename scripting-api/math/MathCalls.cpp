@@ -52,9 +52,7 @@ Vector3 Quaternion::get_eulerAngles() const {
 }
 
 Matrix4x4 Matrix4x4::Inverse(Matrix4x4 m) { return ICallCell<ICall::Matrix4x4_INTERNAL_CALL_Inverse>::Invoke(&m); }
-Matrix4x4 Matrix4x4::Transpose(Matrix4x4 m) {
-    return ICallCell<ICall::Matrix4x4_INTERNAL_CALL_Transpose>::Invoke(&m);
-}
+Matrix4x4 Matrix4x4::Transpose(Matrix4x4 m) { return ICallCell<ICall::Matrix4x4_INTERNAL_CALL_Transpose>::Invoke(&m); }
 bool Matrix4x4::Invert(Matrix4x4 inMatrix, Matrix4x4& dest) {
     return ICallCell<ICall::Matrix4x4_INTERNAL_CALL_Invert>::Invoke(&inMatrix, &dest) != 0;
 }

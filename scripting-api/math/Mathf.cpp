@@ -17,7 +17,8 @@ int32_t ToIntSaturated(float f) {
     return static_cast<int32_t>(f);
 }
 managed::Array<float>* CheckArray(managed::Array<float>* values) {
-    if (values == nullptr) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    if (values == nullptr)
+        managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
     return values;
 }
 }  // namespace

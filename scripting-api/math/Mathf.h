@@ -13,7 +13,7 @@ class Array;
 namespace MorvaEngine {
 
 class Mathf : public System::Object {
-public:
+  public:
     static float Sin(float f);
     static float Cos(float f);
     static float Tan(float f);
@@ -59,8 +59,8 @@ public:
                             float deltaTime);
     // The target taken as current + DeltaAngle(current, target), then SmoothDamp.
     static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime);
-    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                                 float maxSpeed, float deltaTime);
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                                 float deltaTime);
     static bool Approximately(float a, float b);
 };
 

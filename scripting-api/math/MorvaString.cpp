@@ -42,9 +42,7 @@ System::String* Vector3::ToString(System::String* format) const {
     return MorvaString::Format(System::String::New("({0}, {1}, {2})"), args);
 }
 
-System::String* Quaternion::ToString() const {
-    return FormatSingles("({0:F1}, {1:F1}, {2:F1}, {3:F1})", &x, 4);
-}
+System::String* Quaternion::ToString() const { return FormatSingles("({0:F1}, {1:F1}, {2:F1}, {3:F1})", &x, 4); }
 System::String* Color::ToString() const { return FormatSingles("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})", &r, 4); }
 System::String* Rect::ToString() const {
     return FormatSingles("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})", &m_XMin, 4);
@@ -68,9 +66,10 @@ System::String* FormatObjects(const char* pattern, std::initializer_list<System:
 System::String* Matrix4x4::ToString() const {
     float rows[16];
     RowOrder(m, rows);
-    return FormatSingles("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n{4:F5}\t{5:F5}\t{6:F5}\t{7:F5}\n"
-                         "{8:F5}\t{9:F5}\t{10:F5}\t{11:F5}\n{12:F5}\t{13:F5}\t{14:F5}\t{15:F5}\n",
-                         rows, 16);
+    return FormatSingles(
+        "{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n{4:F5}\t{5:F5}\t{6:F5}\t{7:F5}\n"
+        "{8:F5}\t{9:F5}\t{10:F5}\t{11:F5}\n{12:F5}\t{13:F5}\t{14:F5}\t{15:F5}\n",
+        rows, 16);
 }
 System::String* Matrix4x4::ToString(System::String* format) const {
     float rows[16];

@@ -14,7 +14,7 @@ class Array;
 namespace MorvaEngine {
 
 class MorvaString : public System::Object {
-public:
+  public:
     // String.Format(format, args): a null format raises ArgumentNullException, a malformed one
     // FormatException; a null argument list counts as empty.
     static System::String* Format(System::String* format, managed::Array<System::Object*>* args);

@@ -20,9 +20,7 @@ Vector3 Random::get_insideUnitSphere() { return ICallCell<ICall::Random_get_insi
 Vector3 Random::get_onUnitSphere() { return ICallCell<ICall::Random_get_onUnitSphere>::Invoke(); }
 Quaternion Random::get_rotation() { return ICallCell<ICall::Random_get_rotation>::Invoke(); }
 
-void Gizmos::DrawLine(Vector3 from, Vector3 to) {
-    ICallCell<ICall::Gizmos_INTERNAL_CALL_DrawLine>::Invoke(&from, &to);
-}
+void Gizmos::DrawLine(Vector3 from, Vector3 to) { ICallCell<ICall::Gizmos_INTERNAL_CALL_DrawLine>::Invoke(&from, &to); }
 void Gizmos::DrawWireSphere(Vector3 center, float radius) {
     ICallCell<ICall::Gizmos_INTERNAL_CALL_DrawWireSphere>::Invoke(&center, radius);
 }
@@ -92,7 +90,7 @@ void RegisterMathApiClasses() {
         .Method<static_cast<float (*)(float, float)>(&Random::Range)>("Range", MethodAttr::Public | MethodAttr::Static)
         .Attribute<WrapperlessIcall>()
         .Method<static_cast<int32_t (*)(int32_t, int32_t)>(&Random::Range)>("Range",
-                                                                         MethodAttr::Public | MethodAttr::Static)
+                                                                            MethodAttr::Public | MethodAttr::Static)
         .Method<&Random::RandomRange>("RandomRange", MethodAttr::Public | MethodAttr::Static)
         .Method<&Random::RandomRangeInt>("RandomRangeInt", MethodAttr::Private | MethodAttr::Static)
         .Attribute<WrapperlessIcall>()
@@ -102,7 +100,8 @@ void RegisterMathApiClasses() {
         .Method<&Random::get_onUnitSphere>("get_onUnitSphere",
                                            MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
         .Attribute<WrapperlessIcall>()
-        .Method<&Random::get_rotation>("get_rotation", MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
+        .Method<&Random::get_rotation>("get_rotation",
+                                       MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
         .Attribute<WrapperlessIcall>();
 
     ClassBuilder<Gizmos>(engine, "MorvaEngine", "Gizmos")

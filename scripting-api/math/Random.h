@@ -9,23 +9,23 @@
 namespace MorvaEngine {
 
 class Random : public System::Object {
-public:
-    static float get_value();                       // [0, 1], both ends reachable
-    static float Range(float min, float max);       // both ends included; min > max allowed
+  public:
+    static float get_value();                        // [0, 1], both ends reachable
+    static float Range(float min, float max);        // both ends included; min > max allowed
     static int32_t Range(int32_t min, int32_t max);  // [min, max); (max, min] when min > max
     static float RandomRange(float min, float max) { return Range(min, max); }
     static Vector3 get_insideUnitSphere();
     static Vector3 get_onUnitSphere();
     static Quaternion get_rotation();  // w never negative
 
-private:
+  private:
     friend void RegisterMathApiClasses();
     static int32_t RandomRangeInt(int32_t min, int32_t max);
 };
 
 // MorvaEngine.Gizmos: debugging shapes; the player draws nothing and the colour reads white.
 class Gizmos : public System::Object {
-public:
+  public:
     static void DrawLine(Vector3 from, Vector3 to);
     static void DrawWireSphere(Vector3 center, float radius);
     static void DrawSphere(Vector3 center, float radius);

@@ -24,10 +24,9 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 }
 
 Quaternion operator*(Quaternion l, Quaternion r) {
-    return Quaternion{((l.w * r.x + l.x * r.w) + l.y * r.z) - l.z * r.y,
-                      ((l.w * r.y + l.y * r.w) + l.z * r.x) - l.x * r.z,
-                      ((l.w * r.z + l.z * r.w) + l.x * r.y) - l.y * r.x,
-                      ((l.w * r.w - l.x * r.x) - l.y * r.y) - l.z * r.z};
+    return Quaternion{
+        ((l.w * r.x + l.x * r.w) + l.y * r.z) - l.z * r.y, ((l.w * r.y + l.y * r.w) + l.z * r.x) - l.x * r.z,
+        ((l.w * r.z + l.z * r.w) + l.x * r.y) - l.y * r.x, ((l.w * r.w - l.x * r.x) - l.y * r.y) - l.z * r.z};
 }
 
 Vector3 operator*(Quaternion q, Vector3 p) {
@@ -80,7 +79,7 @@ Matrix4x4 Matrix4x4::Scale(Vector3 v) {
     return r;
 }
 // Element (row, column) of the column-major storage.
-#define M(r, c) m[(r) + (c) * 4]
+#define M(r, c) m[(r) + (c)*4]
 Vector3 Matrix4x4::MultiplyPoint(Vector3 v) const {
     Vector3 p{((M(0, 0) * v.x + M(0, 1) * v.y) + M(0, 2) * v.z) + M(0, 3),
               ((M(1, 0) * v.x + M(1, 1) * v.y) + M(1, 2) * v.z) + M(1, 3),
@@ -112,9 +111,9 @@ Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs) {
 }
 Vector4 operator*(const Matrix4x4& a, Vector4 v) {
     const float* m = a.m;
-    return Vector4{m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-                   m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
-                   m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+    return Vector4{
+        m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+        m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
     for (int i = 0; i < 4; ++i) {

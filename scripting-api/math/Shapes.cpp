@@ -25,11 +25,13 @@ bool operator==(const Rect& a, const Rect& b) {
 bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
 
 Plane Plane::FromNormalAndPoint(Vector3 inNormal, Vector3 inPoint) {
-    return Plane{Vector3::Normalize(inNormal), -(inNormal.x * inPoint.x + inNormal.y * inPoint.y + inNormal.z * inPoint.z)};
+    return Plane{Vector3::Normalize(inNormal),
+                 -(inNormal.x * inPoint.x + inNormal.y * inPoint.y + inNormal.z * inPoint.z)};
 }
 Plane Plane::FromNormalAndDistance(Vector3 inNormal, float d) { return Plane{Vector3::Normalize(inNormal), d}; }
 Plane Plane::FromPoints(Vector3 a, Vector3 b, Vector3 c) {
-    Vector3 n = Vector3::Normalize(Vector3::Cross(Vector3{b.x - a.x, b.y - a.y, b.z - a.z}, Vector3{c.x - a.x, c.y - a.y, c.z - a.z}));
+    Vector3 n = Vector3::Normalize(
+        Vector3::Cross(Vector3{b.x - a.x, b.y - a.y, b.z - a.z}, Vector3{c.x - a.x, c.y - a.y, c.z - a.z}));
     return Plane{n, -Vector3::Dot(n, a)};
 }
 bool Plane::Raycast(Ray ray, float& enter) const {

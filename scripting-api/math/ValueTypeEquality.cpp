@@ -109,7 +109,7 @@ void InstallProperties() {
         .Property<&Vector3::get_sqrMagnitude>("sqrMagnitude")
         .Property<&Vector3::get_normalized>("normalized")
         .Method<static_cast<System::String* (Vector3::*)(System::String*) const>(&Vector3::ToString)>("ToString",
-                                                                                                    kVirtual);
+                                                                                                      kVirtual);
     ExtendValueType<Vector4>(ClassOf<Vector4>())
         .Property<&Vector4::get_magnitude>("magnitude")
         .Property<&Vector4::get_sqrMagnitude>("sqrMagnitude");
@@ -119,7 +119,7 @@ void InstallProperties() {
         .Property<&Matrix4x4::get_inverse>("inverse")
         .Property<&Matrix4x4::get_transpose>("transpose")
         .Method<static_cast<System::String* (Matrix4x4::*)(System::String*) const>(&Matrix4x4::ToString)>("ToString",
-                                                                                                        kVirtual);
+                                                                                                          kVirtual);
     ExtendValueType<Bounds>(ClassOf<Bounds>())
         .Property<&Bounds::get_center, &Bounds::set_center>("center")
         .Property<&Bounds::get_extents, &Bounds::set_extents>("extents")
@@ -127,7 +127,7 @@ void InstallProperties() {
         .Property<&Bounds::get_min, &Bounds::set_min>("min")
         .Property<&Bounds::get_max, &Bounds::set_max>("max")
         .Method<static_cast<System::String* (Bounds::*)(System::String*) const>(&Bounds::ToString)>("ToString",
-                                                                                                  kVirtual);
+                                                                                                    kVirtual);
     ExtendValueType<Rect>(ClassOf<Rect>())
         .Property<&Rect::get_x, &Rect::set_x>("x")
         .Property<&Rect::get_y, &Rect::set_y>("y")

@@ -8,7 +8,7 @@
 namespace System {
 class Object;
 class String;
-}
+}  // namespace System
 
 namespace MorvaEngine {
 
@@ -102,7 +102,7 @@ struct Vector3 {
     }
 
     operator Vector2() const { return Vector2{x, y}; }  // drops z
-    operator Vector4() const;                          // w = 0
+    operator Vector4() const;                           // w = 0
 
     // Exact per component, NaN equal to NaN; false for null or another type.
     bool Equals(System::Object* other) const;

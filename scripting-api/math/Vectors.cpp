@@ -50,9 +50,7 @@ bool Vector2::Equals(System::Object* other) const {
     Vector2 v = managed::Unbox<Vector2>(other);
     return SameSingle(x, v.x) && SameSingle(y, v.y);
 }
-int32_t Vector2::GetHashCode() const {
-    return Bits(x) ^ static_cast<int32_t>(static_cast<uint32_t>(Bits(y)) << 2);
-}
+int32_t Vector2::GetHashCode() const { return Bits(x) ^ static_cast<int32_t>(static_cast<uint32_t>(Bits(y)) << 2); }
 
 float Vector3::get_Item(int32_t index) const {
     return *Component(const_cast<float*>(&x), 3, index, "Invalid Vector3 index!");
@@ -77,8 +75,8 @@ Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVel
     return SmoothDamp(current, target, currentVelocity, smoothTime, std::numeric_limits<float>::infinity(),
                       Time::get_deltaTime());
 }
-Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime) {
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime, float maxSpeed,
+                            float deltaTime) {
     if (smoothTime < 0.0001f) smoothTime = 0.0001f;
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;

@@ -1,7 +1,5 @@
 #include "scripting-api/object/Object.h"
 
-#include "scripting-api/object/InternalCallMarks.h"
-
 #include <cstddef>
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
@@ -9,6 +7,7 @@
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/object/InternalCallMarks.h"
 
 namespace MorvaEngine {
 namespace {
@@ -70,17 +69,18 @@ Object* Object::ElementAt(managed::ArrayBase* objects, int32_t index) {
 
 Object* Object::FindObjectOfType(System::Object* type) {
     managed::ArrayBase* all = FindObjectsOfType(type);
-    if (all == nullptr) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    if (all == nullptr)
+        managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
     return all->Length() > 0 ? ElementAt(all, 0) : nullptr;
 }
 
-void Object::DontDestroyOnLoad(Object* target) {
-    ICallCell<ICall::Object_DontDestroyOnLoad>::Invoke(target);
-}
+void Object::DontDestroyOnLoad(Object* target) { ICallCell<ICall::Object_DontDestroyOnLoad>::Invoke(target); }
 
 System::String* Object::get_name() { return ICallCell<ICall::Object_get_name>::Invoke(this); }
 void Object::set_name(System::String* value) { ICallCell<ICall::Object_set_name>::Invoke(this, value); }
-HideFlags Object::get_hideFlags() { return static_cast<HideFlags>(ICallCell<ICall::Object_get_hideFlags>::Invoke(this)); }
+HideFlags Object::get_hideFlags() {
+    return static_cast<HideFlags>(ICallCell<ICall::Object_get_hideFlags>::Invoke(this));
+}
 void Object::set_hideFlags(HideFlags value) {
     ICallCell<ICall::Object_set_hideFlags>::Invoke(this, static_cast<int32_t>(value));
 }
@@ -95,9 +95,9 @@ void RegisterObjectApiClasses() {
                                .Field<&ScriptingReferenceData::instanceID>("instanceID")
                                .GetClass();
     // The cached pointer is a native address: an IntPtr to managed code.
-    referenceData->AddField(new Field("cachedPtr", FieldAttr::Public, referenceData, &ClassOf<void*>,
-                                      static_cast<int32_t>(kObjectHeaderSize + offsetof(ScriptingReferenceData, cachedPtr)),
-                                      nullptr));
+    referenceData->AddField(
+        new Field("cachedPtr", FieldAttr::Public, referenceData, &ClassOf<void*>,
+                  static_cast<int32_t>(kObjectHeaderSize + offsetof(ScriptingReferenceData, cachedPtr)), nullptr));
     EnumBuilder<HideFlags>(engine, "MorvaEngine", "HideFlags")
         .Value("None", HideFlags::None)
         .Value("HideInHierarchy", HideFlags::HideInHierarchy)
@@ -132,7 +132,7 @@ void RegisterObjectApiClasses() {
         .Attribute<WrapperlessIcall>()
         .Method<static_cast<void (*)(Object*)>(&Object::DestroyImmediate)>("DestroyImmediate", kStatic)
         .Method<static_cast<managed::ArrayBase* (*)(System::Object*)>(&Object::FindObjectsOfType)>("FindObjectsOfType",
-                                                                                      kStatic)
+                                                                                                   kStatic)
         .Attribute<WrapperlessIcall>()
         .Method<&Object::FindObjectOfType>("FindObjectOfType", kStatic)
         .Method<&Object::DontDestroyOnLoad>("DontDestroyOnLoad", kStatic)

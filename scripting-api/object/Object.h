@@ -25,7 +25,7 @@ enum class HideFlags : int32_t {
 };
 
 class Object : public System::Object {
-public:
+  public:
     ScriptingReferenceData m_MorvaRuntimeReferenceData{};
 
     // The managed constructor binds nothing: such a handle has instance ID 0 and is never alive.
@@ -68,7 +68,7 @@ public:
     HideFlags get_hideFlags();
     void set_hideFlags(HideFlags value);
 
-private:
+  private:
     friend void RegisterObjectApiClasses();
     static bool CompareBaseObjects(Object* lhs, Object* rhs) { return op_Equality(lhs, rhs); }
     static Object* Internal_InstantiateSingle(Object* data, Vector3 pos, Quaternion rot);

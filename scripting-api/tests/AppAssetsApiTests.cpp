@@ -76,11 +76,13 @@ struct Reports {
     return asset;
 }
 
-MorvaEngine::Object* Wrapper(::Object* object) { return static_cast<MorvaEngine::Object*>(GetScriptingWrapper(object)); }
+MorvaEngine::Object* Wrapper(::Object* object) {
+    return static_cast<MorvaEngine::Object*>(GetScriptingWrapper(object));
+}
 
 // A data folder with a persistent manager and the loading queue.
 class AssetsApiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scriptingtest::EnsureScriptingWorld();
         InstallLoadingSeams();
@@ -126,7 +128,7 @@ protected:
 // roots: for the test the table knows its classes (as in the player), and afterwards the world's
 // table comes back as it was; managers the loads made from code are destroyed.
 class LevelApiTest : public AssetsApiTest {
-protected:
+  protected:
     void SetUp() override {
         AssetsApiTest::SetUp();
         m_Saved = GetGlobalManagerTable();
@@ -198,7 +200,7 @@ TEST_F(LevelApiTest, LevelsLoadByIndexAndByNameInAnyCase) {
 // --- Resources ----------------------------------------------------------------------------------
 
 class ResourcesApiTest : public AssetsApiTest {
-protected:
+  protected:
     void SetUp() override {
         AssetsApiTest::SetUp();
         m_Resources = CreateObject<ResourceManager>();
@@ -222,7 +224,8 @@ protected:
 TEST_F(ResourcesApiTest, LoadIgnoresCaseAndAnswersAComponentOfAPrefabForAComponentType) {
     EXPECT_EQ(Resources::Load(S("Prefabs/Player")), Wrapper(m_Player));
     EXPECT_EQ(Resources::Load(S("prefabs/PLAYER")), Wrapper(m_Player));
-    EXPECT_EQ(Resources::Load(S("prefabs/player"), managed::TypeOf<MorvaEngine::Transform>()), Wrapper(m_Player->GetTransform()));
+    EXPECT_EQ(Resources::Load(S("prefabs/player"), managed::TypeOf<MorvaEngine::Transform>()),
+              Wrapper(m_Player->GetTransform()));
     EXPECT_EQ(Resources::Load<MorvaEngine::Transform>(S("PREFABS/player")), Wrapper(m_Player->GetTransform()));
     EXPECT_EQ(Resources::Load(S("ui"), managed::TypeOf<MorvaEngine::Transform>()), nullptr);  // a text asset only
     EXPECT_EQ(Resources::Load(S("UI"), managed::TypeOf<MorvaEngine::TextAsset>()), Wrapper(m_Ui));
@@ -247,11 +250,8 @@ TEST_F(ResourcesApiTest, LoadAllCoversTheFolderAndWhatIsBelowItOnly) {
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {"ui", {"ui", "button"}},
-        {"UI/", {"button"}},  // below the folder only
-        {"ui/button", {"button"}},
-        {"uip", {}},
-        {"", {"ui", "button", "parts"}},
+        {"ui", {"ui", "button"}},  {"UI/", {"button"}},  // below the folder only
+        {"ui/button", {"button"}}, {"uip", {}},         {"", {"ui", "button", "parts"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -274,7 +274,8 @@ TEST_F(ResourcesApiTest, LoadAsyncOfAMissingPathIsDoneAtOnceAndOfAPathFindsItsAs
     EXPECT_FLOAT_EQ(missing->get_progress(), 1.0f);
     EXPECT_EQ(missing->get_asset(), nullptr);
 
-    MorvaEngine::ResourceRequest* request = Resources::LoadAsync(S("UI/Button"), managed::TypeOf<MorvaEngine::TextAsset>());
+    MorvaEngine::ResourceRequest* request =
+        Resources::LoadAsync(S("UI/Button"), managed::TypeOf<MorvaEngine::TextAsset>());
     PreloadQueueInstance().WaitForAllOperations();
     EXPECT_TRUE(request->get_isDone());
     EXPECT_EQ(request->get_asset(), Wrapper(m_Button));
@@ -319,14 +320,16 @@ managed::Array<uint8_t>* Bytes(const std::vector<uint8_t>& data) {
 
 TEST_F(AssetsApiTest, BundleFromMemoryLoadsAssetsThatOutliveUnloadWithoutObjects) {
     EXPECT_EQ(MorvaEngine::AssetBundle::CreateFromMemory(nullptr), nullptr);
-    MorvaEngine::AssetBundleCreateRequest* request = MorvaEngine::AssetBundle::CreateFromMemory(Bytes(BundleStream("CAB-api-hero")));
+    MorvaEngine::AssetBundleCreateRequest* request =
+        MorvaEngine::AssetBundle::CreateFromMemory(Bytes(BundleStream("CAB-api-hero")));
     ASSERT_NE(request, nullptr);
     PreloadQueueInstance().WaitForAllOperations();
     ASSERT_TRUE(request->get_isDone());
     MorvaEngine::AssetBundle* bundle = request->get_assetBundle();
     ASSERT_NE(bundle, nullptr);
 
-    MorvaEngine::TextAsset* hero = static_cast<MorvaEngine::TextAsset*>(bundle->Load(S("HERO"), managed::TypeOf<MorvaEngine::TextAsset>()));
+    MorvaEngine::TextAsset* hero =
+        static_cast<MorvaEngine::TextAsset*>(bundle->Load(S("HERO"), managed::TypeOf<MorvaEngine::TextAsset>()));
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(bundle->get_mainAsset(), hero);
     EXPECT_EQ(bundle->Load(S("hero"), managed::TypeOf<MorvaEngine::Transform>()), nullptr);
@@ -446,7 +449,7 @@ TEST_F(AssetsApiTest, ScreenshotsAndPersistentDataStayInTheDocumentsFolder) {
     const std::string documents = m_Folder + "/home/Documents";
     ios::SetDocumentsFolder(documents);
     EXPECT_EQ(U(Application::get_persistentDataPath()), documents);  // made when missing
-    struct stat info{};
+    struct stat info {};
     EXPECT_EQ(::stat(documents.c_str(), &info), 0);
 
     Application::CaptureScreenshot(S("shot.png"), 40);

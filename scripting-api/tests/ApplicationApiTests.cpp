@@ -27,7 +27,7 @@ namespace {
 System::String* S(const char* text) { return System::String::New(text); }
 
 class PlayerPrefsApiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterAllInternalCalls();
         RegisterScriptingApiClasses();
@@ -73,7 +73,7 @@ TEST_F(PlayerPrefsApiTest, NullKeysAndValuesBecomeEmptyTextAndSaveReachesStorage
 
 // The time manager on a stepped clock, in its global slot.
 class TimeApiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scriptingtest::EnsureScriptingWorld();
         factory_ = std::make_unique<ScopedClassFactory>(ScopedClassFactory::For<TimeManager>());
@@ -110,9 +110,15 @@ TEST_F(TimeApiTest, TimeScaleAcceptsZeroToHundredAndRefusesTheRest) {
         float value;
         bool accepted;
     } cases[] = {
-        {0.5f, true}, {0.0f, true}, {100.0f, true}, {150.0f, false}, {-0.01f, false},
-        {100.00001f, false}, {std::numeric_limits<float>::quiet_NaN(), false},
-        {std::numeric_limits<float>::infinity(), false}, {2.0f, true},
+        {0.5f, true},
+        {0.0f, true},
+        {100.0f, true},
+        {150.0f, false},
+        {-0.01f, false},
+        {100.00001f, false},
+        {std::numeric_limits<float>::quiet_NaN(), false},
+        {std::numeric_limits<float>::infinity(), false},
+        {2.0f, true},
     };
     for (const Case& c : cases) {
         float before = Time::get_timeScale();

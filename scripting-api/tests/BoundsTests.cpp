@@ -20,12 +20,11 @@ TEST(BoundsTest, ContainsDistanceAndRayTable) {
         bool hit;
         float distance;
     } cases[] = {
-        {{-5, 0, 0}, {1, 0, 0}, true, 4.0f},
-        {{0, 0, 0}, {1, 0, 0}, true, -1.0f},     // inside: negative entry
-        {{5, 0, 0}, {1, 0, 0}, false, 0.0f},     // box behind the origin
-        {{-5, 3, 0}, {1, 0, 0}, false, 0.0f},    // parallel, outside the slab
-        {{-5, 1, 0}, {1, 0, 0}, true, 4.0f},     // grazing a face
-        {{0, 0, 0}, {0, 0, 0}, true, 0.0f},      // zero direction inside: hits where it stands
+        {{-5, 0, 0}, {1, 0, 0}, true, 4.0f},  {{0, 0, 0}, {1, 0, 0}, true, -1.0f},  // inside: negative entry
+        {{5, 0, 0}, {1, 0, 0}, false, 0.0f},                                        // box behind the origin
+        {{-5, 3, 0}, {1, 0, 0}, false, 0.0f},                                       // parallel, outside the slab
+        {{-5, 1, 0}, {1, 0, 0}, true, 4.0f},                                        // grazing a face
+        {{0, 0, 0}, {0, 0, 0}, true, 0.0f},  // zero direction inside: hits where it stands
     };
     for (const Case& c : cases) {
         float distance = 0.0f;

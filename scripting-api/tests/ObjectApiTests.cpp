@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <utility>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Managers/Behaviour.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -26,8 +26,8 @@
 #include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Ref.h"
-#include "platform/managed/String.h"
 #include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/object/Object.h"
 #include "scripting-api/object/ObjectGenerics.h"
@@ -44,7 +44,7 @@ std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::s
 
 // Game objects made by the test, with the time and delayed-call managers in their slots.
 class ObjectApiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scriptingtest::EnsureScriptingWorld();
         factories_.push_back(ScopedClassFactory::For<TimeManager>());
@@ -100,14 +100,10 @@ TEST_F(ObjectApiTest, DestroyedHandlesCompareEqualToNull) {
         MObject* rhs;
         bool equal;
     } cases[] = {
-        {"live == null", liveA, nullptr, false},
-        {"null == live", nullptr, liveA, false},
-        {"live == itself", liveA, liveA, true},
-        {"dead == null", deadB, nullptr, true},
-        {"null == dead", nullptr, deadB, true},
-        {"dead == other dead", deadB, deadC, true},
-        {"live == dead", liveA, deadB, false},
-        {"unbound == null", unbound, nullptr, true},
+        {"live == null", liveA, nullptr, false},  {"null == live", nullptr, liveA, false},
+        {"live == itself", liveA, liveA, true},   {"dead == null", deadB, nullptr, true},
+        {"null == dead", nullptr, deadB, true},   {"dead == other dead", deadB, deadC, true},
+        {"live == dead", liveA, deadB, false},    {"unbound == null", unbound, nullptr, true},
         {"null == null", nullptr, nullptr, true},
     };
     for (const Case& c : cases) {
@@ -156,7 +152,8 @@ TEST_F(ObjectApiTest, InstantiateChecksItsArgumentAndNamesTheClone) {
     ASSERT_NE(ex, nullptr);
     EXPECT_NE(dynamic_cast<System::ArgumentException*>(ex), nullptr);
     EXPECT_EQ(Text(ex->get_Message()), "The thing you want to instantiate is null.");
-    ex = managed::CatchManaged([] { MObject::Instantiate(nullptr, MorvaEngine::Vector3{}, MorvaEngine::Quaternion{}); });
+    ex =
+        managed::CatchManaged([] { MObject::Instantiate(nullptr, MorvaEngine::Vector3{}, MorvaEngine::Quaternion{}); });
     ASSERT_NE(ex, nullptr);
     EXPECT_EQ(Text(ex->get_Message()), "The prefab you want to instantiate is null.");
 
@@ -219,8 +216,8 @@ TEST_F(ObjectApiTest, ImmediateDestroyDisablesBehavioursOfTheObjectAndItsDirectC
         Morva::GameObject* go = Make(name);
         if (parent != nullptr) go->GetTransform()->SetParent(parent->GetTransform());
         std::string error;
-        auto* behaviour = static_cast<Behaviour*>(
-            AddComponentByClassID(*go, ::MonoBehaviour::kClassID, probe, nullptr, &error));
+        auto* behaviour =
+            static_cast<Behaviour*>(AddComponentByClassID(*go, ::MonoBehaviour::kClassID, probe, nullptr, &error));
         EXPECT_NE(behaviour, nullptr) << error;
         return std::make_pair(go, behaviour);
     };
@@ -241,10 +238,8 @@ TEST_F(ObjectApiTest, ImmediateDestroyDisablesBehavioursOfTheObjectAndItsDirectC
         Behaviour* behaviour;
         bool enabled;
     } cases[] = {
-        {"destroyed object", rootBehaviour, false},
-        {"direct child", childBehaviour, false},
-        {"deeper descendant", grandchildBehaviour, true},
-        {"delayed destruction", delayedBehaviour, true},
+        {"destroyed object", rootBehaviour, false},       {"direct child", childBehaviour, false},
+        {"deeper descendant", grandchildBehaviour, true}, {"delayed destruction", delayedBehaviour, true},
         {"destroyed behaviour", loneBehaviour, false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.behaviour->GetEnabled(), c.enabled) << c.what;

@@ -17,8 +17,8 @@ TEST(ShapeTest, RectContainsLeftAndTopEdgesOnly) {
         Vector2 p;
         bool inside;
     } cases[] = {
-        {{0, 0}, true}, {{10, 5}, false}, {{5, 10}, false}, {{9.999f, 9.999f}, true}, {{-0.001f, 5}, false},
-        {{kNaN, 5}, false},
+        {{0, 0}, true},           {{10, 5}, false},      {{5, 10}, false},
+        {{9.999f, 9.999f}, true}, {{-0.001f, 5}, false}, {{kNaN, 5}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
     EXPECT_FALSE((Rect{0, 0, -10, 10}).Contains(Vector2{-5, 5}));  // negative sizes contain nothing
@@ -72,7 +72,8 @@ TEST(ShapeTest, ColourConversionsAndVectorHelpers) {
     EXPECT_TRUE((Vector3::Project(Vector3{1, 1, 0}, Vector3{2, 0, 0}) == Vector3{1, 0, 0}));
     Vector3 velocity{0, 0, 0}, position{0, 0, 0};
     for (int i = 0; i < 300; ++i) {
-        position = Vector3::SmoothDamp(position, Vector3{1, 0, 0}, velocity, 0.2f, std::numeric_limits<float>::infinity(), 0.02f);
+        position = Vector3::SmoothDamp(position, Vector3{1, 0, 0}, velocity, 0.2f,
+                                       std::numeric_limits<float>::infinity(), 0.02f);
         EXPECT_LE(position.x, 1.0f);
     }
     EXPECT_NEAR(position.x, 1.0f, 1e-3f);

@@ -7,17 +7,17 @@
 #include <string>
 
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/Metadata.h"
+#include "platform/managed/String.h"
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/MorvaString.h"
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/math/ValueTypes.h"
-#include "platform/managed/Array.h"
-#include "platform/managed/Box.h"
-#include "platform/managed/Exception.h"
-#include "platform/managed/Metadata.h"
-#include "platform/managed/String.h"
 
 using namespace MorvaEngine;
 
@@ -26,7 +26,7 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 class ValueTypeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterAllInternalCalls(); }
 };
 
@@ -36,8 +36,8 @@ TEST_F(ValueTypeTest, VectorEqualityUsesTheSquaredDistanceToleranceAndNaNIsNeith
         bool equal, unequal;
     } cases[] = {
         {{1, 2, 3}, {1, 2, 3}, true, false},
-        {{0, 0, 0}, {9e-6f, 0, 0}, true, false},    // 8.1e-11 below the tolerance
-        {{0, 0, 0}, {1.1e-5f, 0, 0}, false, true},  // 1.21e-10 above it
+        {{0, 0, 0}, {9e-6f, 0, 0}, true, false},          // 8.1e-11 below the tolerance
+        {{0, 0, 0}, {1.1e-5f, 0, 0}, false, true},        // 1.21e-10 above it
         {{0, 0, 0}, {6e-6f, 6e-6f, 6e-6f}, false, true},  // the components add up
         {{kNaN, 0, 0}, {kNaN, 0, 0}, false, false},
         {{kNaN, 0, 0}, {0, 0, 0}, false, false},
@@ -63,16 +63,16 @@ TEST_F(ValueTypeTest, QuaternionEqualityUsesTheDotThreshold) {
     Quaternion nan{kNaN, 0, 0, 1};
     EXPECT_FALSE(nan == id);
     EXPECT_FALSE(nan != id);
-    EXPECT_TRUE(Quaternion::AngleAxis(0.05f, Vector3{0, 1, 0}) == id);   // dot ~0.9999999
-    EXPECT_FALSE(Quaternion::AngleAxis(1.0f, Vector3{0, 1, 0}) == id);   // dot ~0.99996
+    EXPECT_TRUE(Quaternion::AngleAxis(0.05f, Vector3{0, 1, 0}) == id);  // dot ~0.9999999
+    EXPECT_FALSE(Quaternion::AngleAxis(1.0f, Vector3{0, 1, 0}) == id);  // dot ~0.99996
 }
 
 TEST_F(ValueTypeTest, EulerAnglesRoundTripInTheZeroTo360Range) {
     struct Case {
         Vector3 in, out;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},          {{30, 45, 60}, {30, 45, 60}},    {{-10, 0, 0}, {350, 0, 0}},
-        {{0, -90, 0}, {0, 270, 0}},      {{10, 370, 0}, {10, 10, 0}},     {{80, 200, 300}, {80, 200, 300}},
+        {{0, 0, 0}, {0, 0, 0}},     {{30, 45, 60}, {30, 45, 60}}, {{-10, 0, 0}, {350, 0, 0}},
+        {{0, -90, 0}, {0, 270, 0}}, {{10, 370, 0}, {10, 10, 0}},  {{80, 200, 300}, {80, 200, 300}},
         {{0, 0, 359}, {0, 0, 359}},
     };
     for (const Case& c : cases) {
@@ -186,8 +186,7 @@ TEST_F(ValueTypeTest, MorvaStringFormatIsTheCompositeFormatter) {
 
     System::Exception* nullFormat = managed::CatchManaged([&] { MorvaString::Format(nullptr, args); });
     EXPECT_NE(dynamic_cast<System::ArgumentNullException*>(nullFormat), nullptr);
-    System::Exception* badIndex =
-        managed::CatchManaged([&] { MorvaString::Format(System::String::New("{2}"), args); });
+    System::Exception* badIndex = managed::CatchManaged([&] { MorvaString::Format(System::String::New("{2}"), args); });
     EXPECT_NE(dynamic_cast<System::FormatException*>(badIndex), nullptr);
 }
 }  // namespace
@@ -200,7 +199,7 @@ TEST_F(ValueTypeTest, Vector2AndVector4MembersFollowTheVectorRules) {
     EXPECT_FLOAT_EQ(Vector2::SqrMagnitude(v), 25.0f);
     EXPECT_TRUE((v.get_normalized() == Vector2{0.6f, 0.8f}));
     EXPECT_TRUE((Vector2{1e-6f, 0}.get_normalized() == Vector2::get_zero()));
-    EXPECT_TRUE((Vector2::Lerp(Vector2{0, 0}, Vector2{2, 4}, 2.0f) == Vector2{2, 4}));   // t clamped
+    EXPECT_TRUE((Vector2::Lerp(Vector2{0, 0}, Vector2{2, 4}, 2.0f) == Vector2{2, 4}));  // t clamped
     EXPECT_TRUE((Vector2::Lerp(Vector2{0, 0}, Vector2{2, 4}, 0.5f) == Vector2{1, 2}));
     EXPECT_FLOAT_EQ(Vector2::Angle(Vector2::get_zero(), Vector2::get_up()), 90.0f);
     EXPECT_TRUE((Vector2::ClampMagnitude(v, 1.0f) == Vector2{0.6f, 0.8f}));
@@ -227,7 +226,7 @@ TEST_F(ValueTypeTest, Vector2AndVector4MembersFollowTheVectorRules) {
     EXPECT_FALSE(v12.Equals(nullptr));
     EXPECT_TRUE(v1234.Equals(managed::Box(v1234)));
     EXPECT_EQ(v12.GetHashCode(), 0x3F800000);  // 2.0's bits 0x40000000 shift out entirely
-    const Vector4 hashed{0, 0, -2, 1};  // (0xC0000000 >> 2) ^ (0x3F800000 >> 1), arithmetic shifts
+    const Vector4 hashed{0, 0, -2, 1};         // (0xC0000000 >> 2) ^ (0x3F800000 >> 1), arithmetic shifts
     EXPECT_EQ(hashed.GetHashCode(), static_cast<int32_t>(0xEFC00000u));
 }
 
@@ -261,9 +260,8 @@ TEST_F(ValueTypeTest, VectorIndexersRaiseOutsideTheirComponents) {
     EXPECT_EQ(Text(ex->get_Message()), "Invalid Vector3 index!");
     Matrix4x4 m = Matrix4x4::get_identity();
     EXPECT_EQ(m.get_Item(4, 0), m.get_Item(4));  // no separate row bound: element 4 is m01
-    for (auto call : std::initializer_list<std::function<void()>>{[&] { m.get_Item(16); },
-                                                                    [&] { m.GetColumn(4); },
-                                                                    [&] { m.SetRow(-1, Vector4{}); }}) {
+    for (auto call : std::initializer_list<std::function<void()>>{[&] { m.get_Item(16); }, [&] { m.GetColumn(4); },
+                                                                  [&] { m.SetRow(-1, Vector4{}); }}) {
         System::Exception* bad = managed::CatchManaged(call);
         ASSERT_NE(dynamic_cast<System::IndexOutOfRangeException*>(bad), nullptr);
         EXPECT_EQ(Text(bad->get_Message()), "Invalid matrix index!");
@@ -311,8 +309,9 @@ TEST_F(ValueTypeTest, QuaternionAndMatrixArithmeticFollowTheirFormulas) {
     EXPECT_TRUE((a * a == b));
     EXPECT_NEAR(Quaternion::Angle(a, b), 30.0f, 1e-3f);
     EXPECT_EQ(Quaternion::Angle(Quaternion::get_identity(), Quaternion{0, 0, 0, -1}), 0.0f);  // same rotation
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::get_identity(), Quaternion::RotateTowards(Quaternion::get_identity(), b, 10.0f)),
-                10.0f, 1e-2f);
+    EXPECT_NEAR(
+        Quaternion::Angle(Quaternion::get_identity(), Quaternion::RotateTowards(Quaternion::get_identity(), b, 10.0f)),
+        10.0f, 1e-2f);
     EXPECT_TRUE(ExactlyEquals(Quaternion::RotateTowards(b, b, 10.0f), b));
 
     Matrix4x4 trs = Matrix4x4::TRS(Vector3{1, 2, 3}, Quaternion::get_identity(), Vector3{2, 2, 2});
@@ -341,7 +340,8 @@ TEST_F(ValueTypeTest, ValueTypeTextsEqualityAndHashesHoldOnTheirBoxes) {
         {Text(Color::get_yellow().ToString()), "RGBA(1.000, 0.922, 0.016, 1.000)"},
         {Text((Color32{255, 0, 7, 128}).ToString()), "RGBA(255, 0, 7, 128)"},
         {Text((Rect{1, 2, 3.125f, 4}).ToString()), "(x:1.00, y:2.00, width:3.13, height:4.00)"},
-        {Text(Ray::Make(Vector3{1, 0, 0}, Vector3{0, 0, 5}).ToString()), "Origin: (1.0, 0.0, 0.0), Dir: (0.0, 0.0, 1.0)"},
+        {Text(Ray::Make(Vector3{1, 0, 0}, Vector3{0, 0, 5}).ToString()),
+         "Origin: (1.0, 0.0, 0.0), Dir: (0.0, 0.0, 1.0)"},
         {Text(Bounds::Make(Vector3{0, 1, 0}, Vector3{2, 2, 2}).ToString()),
          "Center: (0.0, 1.0, 0.0), Extents: (1.0, 1.0, 1.0)"},
         {Text(Bounds::Make(Vector3{0, 1, 0}, Vector3{2, 2, 2}).ToString(System::String::New("F2"))),

@@ -51,7 +51,7 @@ void CaptureLog(const std::string& message, std::string*, std::string*, int, std
 }
 
 class WebApiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scriptingtest::EnsureScriptingWorld();
         g_Logs.clear();
@@ -99,7 +99,8 @@ TEST_F(WebApiTest, MultipartBodyIsWrittenExactly) {
     std::string expected = "\r\n--" + boundary +
                            "\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n"
                            "Content-disposition: form-data; name=\"n\"\r\n\r\nv"
-                           "\r\n--" + boundary +
+                           "\r\n--" +
+                           boundary +
                            "\r\nContent-Type: image/png\r\n"
                            "Content-disposition: form-data; name=\"file\"; filename=\"file.png\"\r\n\r\n" +
                            std::string("\x89PNG\r\n\x1a\nX", 9) + "\r\n--" + boundary +
@@ -108,7 +109,8 @@ TEST_F(WebApiTest, MultipartBodyIsWrittenExactly) {
                            std::string("\x89PNG\r\n\x1a\n", 8) + "\r\n--" + boundary +
                            "\r\nContent-Type: application/json\r\n"
                            "Content-disposition: form-data; name=\"doc\"; filename=\"d.json\"\r\n\r\n{}"
-                           "\r\n--" + boundary + "--\r\n";
+                           "\r\n--" +
+                           boundary + "--\r\n";
     EXPECT_EQ(Text(form->get_data()), expected);
     EXPECT_EQ(form->formData->get_Item(1), png) << "the contents array itself is kept";
     EXPECT_EQ(U(static_cast<System::String*>(form->get_headers()->get_Item(S("Content-Type")))),
@@ -283,7 +285,7 @@ TEST_F(WebApiTest, CachedDownloadsOnlyGiveTheirBundle) {
 // --- The request's lifecycle against a loopback server ---
 
 class WebRequestApiTest : public WebApiTest {
-protected:
+  protected:
     void SetUp() override {
         WebApiTest::SetUp();
         server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
@@ -399,8 +401,7 @@ TEST_F(WebRequestApiTest, FormsAndHeadersArePostedAndEmptyBodiesAreGets) {
     EXPECT_EQ(U(posted->get_text()), "POST|application/x-www-form-urlencoded||a=1+2");
     EXPECT_EQ(U(empty->get_text()), "GET||second|");
     EXPECT_EQ(U(none->get_text()), "GET|||");
-    EXPECT_NE(managed::CatchManaged([&] { managed::New<WWW>(Url("/echo"), static_cast<WWWForm*>(nullptr)); }),
-              nullptr);
+    EXPECT_NE(managed::CatchManaged([&] { managed::New<WWW>(Url("/echo"), static_cast<WWWForm*>(nullptr)); }), nullptr);
 
     // An odd header array drops its last element; later pairs replace earlier ones.
     StringArray* flat = StringArray::New(5);

@@ -24,8 +24,8 @@
 namespace MorvaEngine {
 namespace {
 
-using System::String;
 using managed::corlib::Encoding;
+using System::String;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint8_t kUrlForbidden[] = {0x40, 0x26, 0x3B, 0x3A, 0x3C, 0x3E, 0x3D, 0x3F, 0x22, 0x27, 0x2F, 0x5C, 0x21,
@@ -429,7 +429,9 @@ ByteArray* WWWTranscoder::get_ucHexChars() {
 ByteArray* WWWTranscoder::get_lcHexChars() {
     return StaticBytes(s_LcHexChars, reinterpret_cast<const uint8_t*>(kLcHex), 16);
 }
-ByteArray* WWWTranscoder::get_urlForbidden() { return StaticBytes(s_UrlForbidden, kUrlForbidden, sizeof(kUrlForbidden)); }
+ByteArray* WWWTranscoder::get_urlForbidden() {
+    return StaticBytes(s_UrlForbidden, kUrlForbidden, sizeof(kUrlForbidden));
+}
 ByteArray* WWWTranscoder::get_qpForbidden() { return StaticBytes(s_QpForbidden, kQpForbidden, sizeof(kQpForbidden)); }
 
 ByteArray* WWWTranscoder::Encode(ByteArray* input, uint8_t escapeChar, uint8_t space, ByteArray* forbidden,
@@ -479,7 +481,8 @@ bool WWWTranscoder::SevenBitClean(String* s, const TextEncoding* e) {
 
 ByteArray* WWWTranscoder::Byte2Hex(uint8_t b, ByteArray* hexChars) {
     Bytes hex = ToVector(hexChars);
-    if (hex.size() < 16) managed::ThrowNew<System::IndexOutOfRangeException>("Index was outside the bounds of the array.");
+    if (hex.size() < 16)
+        managed::ThrowNew<System::IndexOutOfRangeException>("Index was outside the bounds of the array.");
     const uint8_t pair[2] = {hex[b >> 4], hex[b & 15]};
     return NewBytes(pair, 2);
 }
@@ -521,7 +524,7 @@ void RegisterWebApiClasses() {
         .Method<&WWW::DestroyWWW>("DestroyWWW", kPrivate)
         .Method<&WWW::Dispose>("Dispose")
         .Method<static_cast<WWW* (*)(String*, int32_t)>(&WWW::LoadFromCacheOrDownload)>("LoadFromCacheOrDownload",
-                                                                                          kStatic)
+                                                                                        kStatic)
         .Method<static_cast<WWW* (*)(String*, int32_t, uint32_t)>(&WWW::LoadFromCacheOrDownload)>(
             "LoadFromCacheOrDownload", kStatic)
         .Method<static_cast<String* (*)(String*)>(&WWW::EscapeURL)>("EscapeURL", kStatic)
@@ -535,8 +538,8 @@ void RegisterWebApiClasses() {
         .Method<&WWW::get_progress>("get_progress", kProperty)
         .Method<&WWW::get_uploadProgress>("get_uploadProgress", kProperty)
         .Method<&WWW::get_assetBundle>("get_assetBundle", kProperty)
-        .Method<static_cast<StringDictionary* (*)(String*)>(&WWW::ParseHTTPHeaderString)>("ParseHTTPHeaderString",
-                                                                                            kPrivate | MethodAttr::Static);
+        .Method<static_cast<StringDictionary* (*)(String*)>(&WWW::ParseHTTPHeaderString)>(
+            "ParseHTTPHeaderString", kPrivate | MethodAttr::Static);
     ClassBuilder<WWWForm>(engine, "MorvaEngine", "WWWForm")
         .Field<&WWWForm::formData>("formData", FieldAttr::Private)
         .Field<&WWWForm::fieldNames>("fieldNames", FieldAttr::Private)
@@ -559,7 +562,8 @@ void RegisterWebApiClasses() {
         .Method<&WWWTranscoder::Byte2Hex>("Byte2Hex", kStatic)
         .Method<&WWWTranscoder::Hex2Byte>("Hex2Byte", kStatic)
         .Method<&WWWTranscoder::ByteArrayContains>("ByteArrayContains", kStatic);
-    ClassBuilder<Caching>(engine, "MorvaEngine", "Caching").Method<&Caching::IsVersionCached>("IsVersionCached", kStatic);
+    ClassBuilder<Caching>(engine, "MorvaEngine", "Caching")
+        .Method<&Caching::IsVersionCached>("IsVersionCached", kStatic);
 }
 
 }  // namespace MorvaEngine

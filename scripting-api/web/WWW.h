@@ -38,7 +38,7 @@ class AssetBundle;
 class WWWForm;
 
 class WWW : public System::Object {
-public:
+  public:
     explicit WWW(managed::NoConstructorTag) {}
     // A GET of url.
     explicit WWW(System::String* url);
@@ -92,7 +92,7 @@ public:
     // The charset of a Content-Type value, or null to use UTF-8 (logs an unknown name).
     static const TextEncoding* EncodingForContentType(System::String* contentType);
 
-private:
+  private:
     friend void RegisterWebApiClasses();
     void Ctor(System::String* url) { InitWWW(url, nullptr, nullptr); }
     void InitWWW(System::String* url, ByteArray* postData, StringArray* headers);
@@ -102,7 +102,7 @@ private:
 };
 
 class WWWForm : public System::Object {
-public:
+  public:
     explicit WWWForm(managed::NoConstructorTag) {}
     WWWForm() { Ctor(); }
     void Ctor();
@@ -129,7 +129,7 @@ public:
 };
 
 class WWWTranscoder : public System::Object {
-public:
+  public:
     static ByteArray* get_ucHexChars();
     static ByteArray* get_lcHexChars();
     static ByteArray* get_urlForbidden();
@@ -139,8 +139,7 @@ public:
     static constexpr uint8_t qpEscapeChar = 0x3D;
     static constexpr uint8_t qpSpace = 0x5F;
 
-    static ByteArray* Encode(ByteArray* input, uint8_t escapeChar, uint8_t space, ByteArray* forbidden,
-                             bool uppercase);
+    static ByteArray* Encode(ByteArray* input, uint8_t escapeChar, uint8_t space, ByteArray* forbidden, bool uppercase);
     static ByteArray* Decode(ByteArray* input, uint8_t escapeChar, uint8_t space);
     static ByteArray* URLEncode(ByteArray* toEncode);
     static System::String* URLEncode(System::String* toEncode, const TextEncoding* e);
@@ -154,7 +153,7 @@ public:
 };
 
 class Caching : public System::Object {
-public:
+  public:
     static bool IsVersionCached(System::String* url, int32_t version);
 };
 

@@ -28,7 +28,7 @@ constexpr size_t kMaxPrintedElements = 16;
 
 // Bounded reads over one object's bytes.
 class FieldReader {
-public:
+  public:
     explicit FieldReader(const std::vector<uint8_t>& bytes) : m_Bytes(bytes) {}
     bool Read(void* out, size_t size) {
         if (m_Failed || m_Bytes.size() - m_Position < size) {
@@ -45,7 +45,7 @@ public:
     size_t Position() const { return m_Position; }
     size_t Left() const { return m_Bytes.size() - m_Position; }
 
-private:
+  private:
     const std::vector<uint8_t>& m_Bytes;
     size_t m_Position = 0;
     bool m_Failed = false;
@@ -172,7 +172,8 @@ void DumpFields(PersistentManager& manager, const std::string& name, SerializedF
     TypeTree tree;
     GenerateTypeTree(*object, tree, 0);
     std::vector<uint8_t> bytes(entry.byteSize);
-    if (!bytes.empty()) file.GetCacheReader()->DirectRead(bytes.data(), file.GetStartOffset() + entry.byteStart, bytes.size());
+    if (!bytes.empty())
+        file.GetCacheReader()->DirectRead(bytes.data(), file.GetStartOffset() + entry.byteStart, bytes.size());
     FieldReader reader(bytes);
     for (const TypeTree& child : tree.m_Children) Walk(child, reader, 2);
     if (reader.Failed() || reader.Position() != bytes.size())

@@ -15,12 +15,12 @@
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/ScriptingBindings/EngineClassList.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
-#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/ScriptingBindings/EngineClassList.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
@@ -76,8 +76,8 @@ static bool LoadLevelNow(int index) {
     std::string levelPath, sharedPath;
     int resolved = -1;
     if (!GetLevelPaths(std::string(), index, levelPath, sharedPath, resolved)) return false;
-    PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(
-        levelPath, sharedPath, resolved, PreloadLevelOperation::kLoadLevel, true);
+    PreloadLevelOperation* operation =
+        PreloadLevelOperation::LoadLevel(levelPath, sharedPath, resolved, PreloadLevelOperation::kLoadLevel, true);
     PreloadQueueInstance().WaitForAllOperations();
     bool done = operation->IsDone();
     operation->Release();

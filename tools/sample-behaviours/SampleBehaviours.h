@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "Runtime/Core/SceneGraph/GameObject.h"  // before the behaviour header, which needs it complete
 #include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"  // before the behaviour header, which needs it complete
 
 class SampleBehaviour : public Behaviour {
-public:
+  public:
     static constexpr int kClassID = 7;  // an ID the engine leaves free
     static constexpr const char* kClassName = "SampleBehaviour";
     SampleBehaviour(MemoryLabel label, int creationMode);
@@ -38,7 +38,7 @@ public:
     static int64_t s_UpdateCalls;
     static int64_t s_FixedUpdateCalls;
 
-private:
+  private:
     bool m_Started = false;
     ListNode m_UpdateNode;
     ListNode m_FixedNode;

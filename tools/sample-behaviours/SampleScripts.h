@@ -10,7 +10,7 @@
 namespace Sample {
 
 class Spinner : public MorvaEngine::MonoBehaviour {
-public:
+  public:
     void Start();
     void Update();
 

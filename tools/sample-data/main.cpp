@@ -10,36 +10,36 @@
 //   morva-sample-data --out DIR [--levels N] [--objects K] [--behaviour-every B] [--script-every S]
 //                     [--tag NAME]...
 //                     [--layer INDEX=NAME]...
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/ScriptingBindings/EngineClassList.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "scripting-api/ScriptingApi.h"
-#include "tools/sample-behaviours/SampleScripts.h"
-#include "Runtime/Core/Objects/ComponentRequirements.h"
-#include "Runtime/Player/Player.h"
-#include "tools/sample-behaviours/SampleBehaviours.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/File.h"
-#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/ScriptingBindings/EngineClassList.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "scripting-api/ScriptingApi.h"
+#include "tools/sample-behaviours/SampleBehaviours.h"
+#include "tools/sample-behaviours/SampleScripts.h"
 
 namespace {
 
@@ -54,10 +54,11 @@ struct Settings {
 };
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: morva-sample-data --out DIR [--levels N] [--objects K] [--behaviour-every B] [--script-every S] "
-                 "[--tag NAME]... "
-                 "[--layer INDEX=NAME]...\n");
+    std::fprintf(
+        stderr,
+        "usage: morva-sample-data --out DIR [--levels N] [--objects K] [--behaviour-every B] [--script-every S] "
+        "[--tag NAME]... "
+        "[--layer INDEX=NAME]...\n");
     return 2;
 }
 
@@ -136,8 +137,7 @@ bool AddSpinner(Morva::GameObject& gameObject, std::vector<MonoScript*>& scripts
         std::fprintf(stderr, "%s: the spinner did not bind its script asset\n", gameObject.GetName());
         return false;
     }
-    if (std::find(scripts.begin(), scripts.end(), script) == scripts.end())
-        scripts.push_back(script);
+    if (std::find(scripts.begin(), scripts.end(), script) == scripts.end()) scripts.push_back(script);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "Runtime/Core/Math/ColorRGBA.h"
 
 class GradientNEW {
-public:
+  public:
     static constexpr int kMaxKeys = 8;
 
     // Two colour and two alpha keys, white and opaque, at times 0 and 65535.

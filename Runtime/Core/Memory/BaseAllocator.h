@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class BaseAllocator {
-public:
+  public:
     explicit BaseAllocator(const char* name);
     virtual ~BaseAllocator() = default;
     BaseAllocator(const BaseAllocator&) = delete;
@@ -40,7 +40,7 @@ public:
     uint32_t GetLiveBlockCount() const { return m_LiveBlocks; }
     uint64_t GetOverheadBytes() const { return m_OverheadBytes; }
 
-protected:
+  protected:
     void RegisterAllocation(size_t size, size_t overhead) {
         m_AllocatedBytes += size;
         m_OverheadBytes += overhead;
@@ -64,7 +64,7 @@ protected:
 
 // Thin layer over the C library: each block carries a 16-byte header whose first word is its size.
 class LowLevelAllocator {
-public:
+  public:
     static void* Malloc(size_t size);
     static void* Realloc(void* ptr, size_t size);
     static void Free(void* ptr);
@@ -95,9 +95,7 @@ inline size_t Gap(const void* block) {
     __builtin_memcpy(&gap, static_cast<const char*>(block) - 8, 4);
     return gap;
 }
-inline char* RawStart(const void* block) {
-    return const_cast<char*>(static_cast<const char*>(block)) - 4 - Gap(block);
-}
+inline char* RawStart(const void* block) { return const_cast<char*>(static_cast<const char*>(block)) - 4 - Gap(block); }
 inline size_t GapFor(const void* raw, size_t alignment) {
     const uintptr_t r = reinterpret_cast<uintptr_t>(raw);
     return (alignment - 1) - ((r + 3) % alignment);

@@ -12,7 +12,7 @@
 // size word, and a bit table of the block starts so ownership is answered exactly.
 template <class LLAlloc>
 class MorvaDefaultAllocator : public BaseAllocator {
-public:
+  public:
     explicit MorvaDefaultAllocator(const char* name) : BaseAllocator(name) {}
 
     void* Allocate(size_t size, size_t alignment) override;
@@ -23,7 +23,7 @@ public:
     uint64_t GetBlockSize(const void* ptr) const override { return SizeWord::Size(ptr); }
     void* GetBlockAddress(const void* ptr) const override { return const_cast<void*>(ptr); }
 
-private:
+  private:
     // Places the block in fresh storage and books it; frees the storage when it cannot be booked.
     void* PlaceAndBook(void* storage, size_t size, size_t alignment);
     bool AddToBooks(void* block, size_t size);
@@ -42,7 +42,7 @@ extern template class MorvaDefaultAllocator<LowLevelAllocator>;
 // of a pointer is only read when it lies on the pointer's own page (mapped, since the pointer is);
 // blocks that start a page are kept in a small exact set instead.
 class IphoneNewLabelAllocator final : public BaseAllocator {
-public:
+  public:
     explicit IphoneNewLabelAllocator(const char* name) : BaseAllocator(name) {}
     ~IphoneNewLabelAllocator() override;
 
@@ -76,7 +76,7 @@ public:
     }
     uint64_t GetBlockSize(const void* ptr) const override { return TagOf(ptr)->sizeAndShift >> 8; }
 
-private:
+  private:
     static constexpr uint64_t kTagKey = 0x6e65772b64656c21ull;
     static constexpr size_t kMaxSize = (SIZE_MAX >> 8) - 4096;
 

@@ -15,7 +15,7 @@
 
 template <class T>
 class DynamicArray {
-public:
+  public:
     using value_type = T;
     using iterator = T*;
     using const_iterator = const T*;
@@ -90,8 +90,7 @@ public:
         if (count <= capacity()) return true;
         if (count > kMaxCount) return false;
         if (!owns_data() || !std::is_trivially_copyable_v<T>) return MoveTo(count);
-        void* p = ReallocateLabeled(m_Data, count * sizeof(T), Alignment(), m_Label, kAllocateOptionNone, "",
-                                    __LINE__);
+        void* p = ReallocateLabeled(m_Data, count * sizeof(T), Alignment(), m_Label, kAllocateOptionNone, "", __LINE__);
         if (p == nullptr) return false;
         m_Data = static_cast<T*>(p);
         m_Capacity = count;
@@ -144,7 +143,7 @@ public:
         return position;
     }
 
-private:
+  private:
     static constexpr size_t kNotOwnedBit = size_t(1) << (sizeof(size_t) * 8 - 1);
     static constexpr size_t kMaxCount = (size_t(0x7fffffff)) / sizeof(T);
     static constexpr size_t Alignment() { return alignof(T) > 16 ? alignof(T) : 16; }

@@ -26,7 +26,7 @@ struct DynamicHeapAllocator<LLAlloc>::LargeRecord {
 
 namespace {
 class MaybeLock {
-public:
+  public:
     MaybeLock(MemoryPlatform::RecursiveLock& lock, bool take) : m_Lock(take ? &lock : nullptr) {
         if (m_Lock) m_Lock->Lock();
     }
@@ -36,7 +36,7 @@ public:
     MaybeLock(const MaybeLock&) = delete;
     MaybeLock& operator=(const MaybeLock&) = delete;
 
-private:
+  private:
     MemoryPlatform::RecursiveLock* m_Lock;
 };
 
@@ -145,7 +145,7 @@ void DynamicHeapAllocator<LLAlloc>::RemoveFromIndex(PoolRecord* pool) {
 
 template <class LLAlloc>
 typename DynamicHeapAllocator<LLAlloc>::PoolRecord* DynamicHeapAllocator<LLAlloc>::CreatePool(size_t minimum,
-                                                                                             bool small) {
+                                                                                              bool small) {
     size_t size = m_PoolSize;
     char* memory = static_cast<char*>(LLAlloc::Malloc(size));
     while (memory == nullptr && size / 2 > minimum && size / 2 >= kTlsfMinimumPoolSize) {
@@ -376,7 +376,8 @@ bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity() {
     MemoryPlatform::ScopedLock lock(m_Lock);
     for (int i = 0; i < m_PoolCount; ++i) {
         tlsf_verify(m_PoolIndex[i]->tlsf);
-        tlsf_walk(m_PoolIndex[i]->tlsf, [](void*, size_t, int, void*) {}, nullptr);
+        tlsf_walk(
+            m_PoolIndex[i]->tlsf, [](void*, size_t, int, void*) {}, nullptr);
     }
     return true;
 }

@@ -7,7 +7,7 @@
 
 template <class LLAlloc>
 class DynamicHeapAllocator : public BaseAllocator {
-public:
+  public:
     DynamicHeapAllocator(uint32_t poolSize, size_t smallPoolThreshold, bool threadSafe, const char* name);
     ~DynamicHeapAllocator() override;
 
@@ -33,7 +33,7 @@ public:
     struct PoolRecord;
     struct LargeRecord;
 
-private:
+  private:
     PoolRecord* FindPool(const void* raw) const;
     PoolRecord* CreatePool(size_t minimum, bool small);
     void ReleasePool(PoolRecord* pool);

@@ -216,9 +216,9 @@ void MemoryManager::CreateBuiltinAllocators() {
     AddAllocator(gameObject);
     AddAllocator(gfx);
     AddAllocator(profiler);
-    const MemoryLabel gfxLabels[] = {MemoryLabel::DynamicGeometry, MemoryLabel::VertexData,
+    const MemoryLabel gfxLabels[] = {MemoryLabel::DynamicGeometry,   MemoryLabel::VertexData,
                                      MemoryLabel::ImmediateGeometry, MemoryLabel::Geometry,
-                                     MemoryLabel::BatchedGeometry, MemoryLabel::Texture};
+                                     MemoryLabel::BatchedGeometry,   MemoryLabel::Texture};
     for (MemoryLabel label : gfxLabels) m_LabelAllocators[LabelIndex(label)] = gfx;
     m_LabelAllocators[LabelIndex(MemoryLabel::BaseObject)] = gameObject;
     m_LabelAllocators[LabelIndex(MemoryLabel::Profiler)] = profiler;
@@ -296,10 +296,10 @@ size_t MemoryManager::AppendMemoryOverview(char* text, size_t capacity, size_t l
     length = AppendFormat(text, capacity, length, "Memory overview\n\n");
     for (int i = 0; i < m_AllocatorCount; ++i) {
         BaseAllocator* a = m_Allocators[i];
-        length = AppendFormat(text, capacity, length, "\n[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n",
-                              a->GetName(), static_cast<size_t>(a->GetAllocatedBytes()),
-                              static_cast<size_t>(a->GetPeakAllocatedBytes()),
-                              static_cast<size_t>(a->GetReservedBytes()));
+        length =
+            AppendFormat(text, capacity, length, "\n[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n", a->GetName(),
+                         static_cast<size_t>(a->GetAllocatedBytes()), static_cast<size_t>(a->GetPeakAllocatedBytes()),
+                         static_cast<size_t>(a->GetReservedBytes()));
     }
     return length;
 }
@@ -313,9 +313,9 @@ void ReportOutOfMemory(size_t size, size_t alignment, MemoryLabel label, int lin
     size_t length = 0;
     s_Text[0] = '\0';
     length = AppendFormat(s_Text, sizeof(s_Text), length, "Could not allocate memory: System out of memory!\n");
-    length = AppendFormat(s_Text, sizeof(s_Text), length,
-                          "Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n", size,
-                          static_cast<int>(alignment), name != nullptr ? name : "Custom");
+    length =
+        AppendFormat(s_Text, sizeof(s_Text), length, "Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n",
+                     size, static_cast<int>(alignment), name != nullptr ? name : "Custom");
     length = AppendFormat(s_Text, sizeof(s_Text), length, "Allocation happend at: Line:%d in %s\n", line,
                           file != nullptr ? file : "");
     GetMemoryManager().AppendMemoryOverview(s_Text, sizeof(s_Text), length);
@@ -364,9 +364,9 @@ using ExternalRegistry =
              StlAllocator<std::pair<const uintptr_t, ExternalAllocation>, MemoryLabel::MemoryProfiler>>;
 
 MemoryPlatform::RecursiveLock& ExternalLock() {
-    static MemoryPlatform::RecursiveLock* lock = new (MORVA_MALLOC(MemoryLabel::MemoryProfiler,
-                                                                   sizeof(MemoryPlatform::RecursiveLock)))
-        MemoryPlatform::RecursiveLock();
+    static MemoryPlatform::RecursiveLock* lock =
+        new (MORVA_MALLOC(MemoryLabel::MemoryProfiler, sizeof(MemoryPlatform::RecursiveLock)))
+            MemoryPlatform::RecursiveLock();
     return *lock;
 }
 ExternalRegistry* g_ExternalRegistry = nullptr;

@@ -79,7 +79,7 @@ inline void DeleteLabeled(T* ptr, MemoryLabel label) {
 
 // The process-wide router from labels to heaps.
 class MemoryManager {
-public:
+  public:
     static constexpr int kMaxAllocators = 16;
     static constexpr size_t kMainThreadTempBlockSize = 512 * 1024;
     static constexpr size_t kThreadTempBlockSize = 64 * 1024;
@@ -131,7 +131,7 @@ public:
     // Adds a heap to the list that owner searches and totals walk (false when the list is full).
     bool AddAllocator(BaseAllocator* allocator);
 
-private:
+  private:
     // The routing steps behind the thread-stack fast path, kept out of line so it stays short.
     __attribute__((noinline)) void* AllocateRouted(size_t size, size_t alignment, MemoryLabel label, int options,
                                                    const char* file, int line);

@@ -2,11 +2,10 @@
 // The few engine services the heaps need, kept behind one seam: the heaps exist before any other
 // engine service (static construction time) and must never fail because of one.
 
-#include <cstdint>
-
 #include <sched.h>
 
 #include <atomic>
+#include <cstdint>
 
 #include "Runtime/Core/Threads/Mutex.h"
 
@@ -18,7 +17,7 @@ using ScopedLock = Mutex::AutoLock;
 // For heaps whose short locked sections never re-enter a heap: one atomic exchange to take it and
 // a plain store to give it back, so an uncontended allocate/free costs two atomic operations.
 class HeapLock {
-public:
+  public:
     void Lock() {
         int spins = 0;
         while (m_Taken.exchange(true, std::memory_order_acquire)) {
@@ -29,18 +28,18 @@ public:
     }
     void Unlock() { m_Taken.store(false, std::memory_order_release); }
 
-private:
+  private:
     std::atomic<bool> m_Taken{false};
 };
 
 class HeapScopedLock {
-public:
+  public:
     explicit HeapScopedLock(HeapLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
     ~HeapScopedLock() { m_Lock.Unlock(); }
     HeapScopedLock(const HeapScopedLock&) = delete;
     HeapScopedLock& operator=(const HeapScopedLock&) = delete;
 
-private:
+  private:
     HeapLock& m_Lock;
 };
 

@@ -21,8 +21,8 @@ MemoryPool::MemoryPool(bool, const char*, int blockSize, int bubbleSize, MemoryL
 MemoryPool::~MemoryPool() { DeallocateAll(); }
 
 void MemoryPool::AllocNewBubble() {
-    char* bubble = static_cast<char*>(AllocateLabeled(static_cast<size_t>(m_BubbleSize), 16, m_Label,
-                                                      kAllocateOptionNone, "", 102));
+    char* bubble = static_cast<char*>(
+        AllocateLabeled(static_cast<size_t>(m_BubbleSize), 16, m_Label, kAllocateOptionNone, "", 102));
     if (bubble == nullptr || m_Bubbles.push_back(bubble) == nullptr) {
         if (bubble != nullptr) FreeWithLabel(bubble, m_Label);
         MemoryPlatform::ReportError("out of memory!", 125);
@@ -67,7 +67,7 @@ namespace {
 DynamicArray<MemoryPool*>* g_PoolRegistry = nullptr;
 const bool g_PoolRegistryCallbacks =
     RegisterInitializeAndCleanupCallbacks(InitializeMemoryPoolRegistry, CleanupMemoryPoolRegistry, 0);
-}
+}  // namespace
 
 void InitializeMemoryPoolRegistry() {
     if (g_PoolRegistry == nullptr) {

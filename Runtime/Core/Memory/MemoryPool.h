@@ -8,7 +8,7 @@
 #include "Runtime/Core/Memory/DynamicArray.h"
 
 class MemoryPool {
-public:
+  public:
     MemoryPool(bool threadCheck, const char* name, int blockSize, int bubbleSize,
                MemoryLabel label = MemoryLabel::PoolAlloc);
     ~MemoryPool();
@@ -26,7 +26,7 @@ public:
     int GetBlocksPerBubble() const { return m_BlocksPerBubble; }
     size_t GetBubbleCount() const { return m_Bubbles.size(); }
 
-private:
+  private:
     void AllocNewBubble();
 
     int m_BlockSize;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class PointerBitTable {
-public:
+  public:
     PointerBitTable() = default;
     ~PointerBitTable();
     PointerBitTable(const PointerBitTable&) = delete;
@@ -25,7 +25,7 @@ public:
     struct Level2;
     struct Root;
 
-private:
+  private:
     struct Window {
         uint32_t key;
         Root* root;

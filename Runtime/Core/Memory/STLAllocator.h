@@ -11,7 +11,7 @@
 
 template <class T, MemoryLabel Label>
 class StlAllocator {
-public:
+  public:
     using value_type = T;
     template <class U>
     struct rebind {
@@ -24,8 +24,8 @@ public:
 
     T* allocate(size_t count) {
         if (count > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-        void* p = AllocateLabeled(count * sizeof(T), alignof(T) > 16 ? alignof(T) : 16, Label, kAllocateOptionNone,
-                                  "", __LINE__);
+        void* p = AllocateLabeled(count * sizeof(T), alignof(T) > 16 ? alignof(T) : 16, Label, kAllocateOptionNone, "",
+                                  __LINE__);
         if (p == nullptr) throw std::bad_alloc();
         return static_cast<T*>(p);
     }

@@ -100,7 +100,8 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment) {
         return block;
     }
     const size_t oldSize = EntrySize(ptr);
-    const uintptr_t used = AlignUp(reinterpret_cast<uintptr_t>(TopEnd()), alignment) - reinterpret_cast<uintptr_t>(m_Block);
+    const uintptr_t used =
+        AlignUp(reinterpret_cast<uintptr_t>(TopEnd()), alignment) - reinterpret_cast<uintptr_t>(m_Block);
     const size_t freeTail = used < m_BlockSize ? m_BlockSize - used : 0;
     const bool aligned = (reinterpret_cast<uintptr_t>(ptr) & (alignment - 1)) == 0;
     if ((ptr == m_Top || size <= oldSize) && aligned && oldSize + freeTail > size && size <= SizeWord::kMaxSize) {

@@ -7,7 +7,7 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
 
 class StackAllocator final : public BaseAllocator {
-public:
+  public:
     StackAllocator(size_t blockSize, const char* name);
     ~StackAllocator() override;
 
@@ -56,7 +56,7 @@ public:
     int64_t GetOverflowBytes() const { return m_OverflowBytes; }
     int64_t GetPeakOverflowBytes() const { return m_PeakOverflowBytes; }
 
-private:
+  private:
     char* TopEnd() const;
     static uint32_t EntryWord(const char* entry) { return *reinterpret_cast<const uint32_t*>(entry - 8); }
     static char* EntryPrevious(const char* entry) { return *reinterpret_cast<char* const*>(entry - 16); }
@@ -71,7 +71,7 @@ private:
 // "ALLOC_TEMP_THREAD": forwards each request to the calling thread's StackAllocator.
 template <class T>
 class TLSAllocator : public BaseAllocator {
-public:
+  public:
     static constexpr int kMaxThreads = 128;
 
     explicit TLSAllocator(const char* name);
@@ -96,7 +96,7 @@ public:
 
     static T* GetCurrentStack();
 
-private:
+  private:
     bool HoldsPointer(T* stack, const void* ptr) const;
     std::atomic<T*> m_Registry[kMaxThreads];
 };

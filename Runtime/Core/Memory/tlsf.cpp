@@ -268,7 +268,8 @@ tlsf_pool tlsf_create(void* mem, size_t bytes) {
     ControlConstruct(control);
     // The first block's previous-block field overlaps the control's last word; a first block never
     // reads it.
-    BlockHeader* b = OffsetToBlock(static_cast<char*>(mem) + sizeof(Control), -static_cast<ptrdiff_t>(kBlockHeaderOverhead));
+    BlockHeader* b =
+        OffsetToBlock(static_cast<char*>(mem) + sizeof(Control), -static_cast<ptrdiff_t>(kBlockHeaderOverhead));
     b->size = 0;
     SetBlockSize(b, poolBytes);
     SetFree(b);
@@ -331,7 +332,8 @@ void* tlsf_resize(tlsf_pool pool, void* ptr, size_t size) {
 
 void tlsf_walk(tlsf_pool pool, tlsf_walker walker, void* user) {
     if (walker == nullptr) walker = DefaultWalker;
-    BlockHeader* b = OffsetToBlock(static_cast<char*>(pool) + sizeof(Control), -static_cast<ptrdiff_t>(kBlockHeaderOverhead));
+    BlockHeader* b =
+        OffsetToBlock(static_cast<char*>(pool) + sizeof(Control), -static_cast<ptrdiff_t>(kBlockHeaderOverhead));
     while (b != nullptr && !IsLast(b)) {
         walker(ToPtr(b), BlockSize(b), !IsFree(b), user);
         b = BlockNext(b);
@@ -371,7 +373,8 @@ int tlsf_verify(tlsf_pool pool) {
         }
     }
     // Physical walk: status bits agree with the neighbours and no two free blocks touch.
-    BlockHeader* b = OffsetToBlock(static_cast<char*>(pool) + sizeof(Control), -static_cast<ptrdiff_t>(kBlockHeaderOverhead));
+    BlockHeader* b =
+        OffsetToBlock(static_cast<char*>(pool) + sizeof(Control), -static_cast<ptrdiff_t>(kBlockHeaderOverhead));
     bool prevFree = false;
     while (!IsLast(b)) {
         check(IsPrevFree(b) == prevFree);

@@ -10,9 +10,9 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/InternalCalls.h"
 #include "platform/managed/Invoke.h"
-#include "platform/managed/Runtime.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/Registration.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 
 using namespace bridgetest;
@@ -24,7 +24,7 @@ class Settings : public MorvaEngine::ScriptableObject {};
 class Camera : public MorvaEngine::MonoBehaviour {};
 
 class Calls : public System::Object {
-public:
+  public:
     int32_t Sum(int32_t a, float b, bool c) { return a + static_cast<int32_t>(b) + (c ? 100 : 0); }
     int32_t Length(System::String* s) { return s ? s->Length() : -1; }
     int32_t Fail() { managed::ThrowNew<System::InvalidOperationException>("broken on purpose"); }
@@ -38,7 +38,7 @@ public:
     int32_t Probe(int32_t) { return 2; }
 };
 class DerivedCalls : public Calls {
-public:
+  public:
     int32_t Own() { return 3; }
 };
 
@@ -82,7 +82,7 @@ void RegisterGameClasses() {
 namespace {
 
 class BridgeTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsureBridge();
         static bool registered = false;
@@ -122,8 +122,20 @@ TEST_F(BridgeTest, InvocationTable) {
         bool throws;
         int32_t expected;
     } cases[] = {
-        {"Sum", [](ScriptingArguments& a) { a.AddInt(5); a.AddFloat(2.9f); a.AddBoolean(true); }, false, 107},
-        {"Sum", [](ScriptingArguments& a) { a.AddInt(-1); a.AddFloat(0); a.AddBoolean(false); }, false, -1},
+        {"Sum",
+         [](ScriptingArguments& a) {
+             a.AddInt(5);
+             a.AddFloat(2.9f);
+             a.AddBoolean(true);
+         },
+         false, 107},
+        {"Sum",
+         [](ScriptingArguments& a) {
+             a.AddInt(-1);
+             a.AddFloat(0);
+             a.AddBoolean(false);
+         },
+         false, -1},
         {"Length", [](ScriptingArguments& a) { a.AddString(""); }, false, 0},  // "" is an empty string, not null
         {"Length", [](ScriptingArguments& a) { a.AddString("h\xC3\xA9llo"); }, false, 5},
         {"Length", [](ScriptingArguments& a) { a.AddObject(nullptr); }, false, -1},
@@ -312,7 +324,8 @@ TEST_F(BridgeTest, ManagedClassToClassID) {
         {FindScriptingClass("", "System", "String"), -1},
         {nullptr, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(ScriptingClassToClassID(c.klass), c.expected) << GetScriptingClassName(c.klass);
+    for (const Case& c : cases)
+        EXPECT_EQ(ScriptingClassToClassID(c.klass), c.expected) << GetScriptingClassName(c.klass);
 }
 
 TEST_F(BridgeTest, UnloadFromScriptRefusesNonAssets) {

@@ -35,7 +35,7 @@ std::vector<LoggedException>& LoggedExceptions();
 
 // Plain log reports (errors and warnings) while alive; they stay off the console.
 class CapturedReports {
-public:
+  public:
     CapturedReports();
     ~CapturedReports();
     std::vector<std::string> messages;

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
-#include <atomic>
-
 #include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Core/Managers/BehaviourManager.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Core/Managers/CloneObject.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
@@ -17,6 +14,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
@@ -25,6 +23,7 @@
 #include "Runtime/Mono/ScriptComponentQueries.h"
 #include "Runtime/Mono/ScriptObjectCreation.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Enumerator.h"
@@ -556,8 +555,8 @@ class AsyncYieldTest : public ScriptTest {
     // The managed handle owns one reference, as the engine's handles do.
     ScriptingObject* Handle(::AsyncOperation* operation) {
         operation->Retain();
-        auto* handle =
-            static_cast<MorvaEngine::AsyncOperation*>(NewScriptingObject(managed::ClassOf<MorvaEngine::AsyncOperation>()));
+        auto* handle = static_cast<MorvaEngine::AsyncOperation*>(
+            NewScriptingObject(managed::ClassOf<MorvaEngine::AsyncOperation>()));
         handle->m_Ptr = reinterpret_cast<intptr_t>(operation);
         return handle;
     }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"

@@ -37,7 +37,7 @@ int& FrameNumber() {
 }
 
 class Fetcher : public MorvaEngine::MonoBehaviour {
-public:
+  public:
     managed::Enumerator Fetch(System::Object* www) {
         Log().push_back("asked@" + std::to_string(FrameNumber()));
         co_yield www;
@@ -55,7 +55,7 @@ double s_Clock = 500.0;
 
 // A local port that accepts connections into its backlog and never answers.
 class SilentListener {
-public:
+  public:
     SilentListener() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -70,13 +70,13 @@ public:
     ~SilentListener() { ::close(fd_); }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };
 
 class WebRequestCoroutineTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         bridgetest::EnsureBridge();
         static bool registered = false;
@@ -84,7 +84,7 @@ protected:
             registered = true;
             MorvaEngine::RegisterWWWBindings();
             managed::ClassBuilder<WebPlay::Fetcher, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "WebPlay",
-                                                                               "Fetcher")
+                                                                                "Fetcher")
                 .Method<&WebPlay::Fetcher::Fetch>("Fetch");
         }
         SetTimeManagerClock([](void*) { return s_Clock; }, nullptr);

@@ -30,7 +30,7 @@ std::vector<int32_t>& AwakenedIDs() {
 
 // An asset with one followed reference, on an ID the engine leaves free.
 class LoadTestAsset : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 227;
     typedef NamedObject Super;
     LoadTestAsset(MemoryLabel label, int mode) : NamedObject(label, mode) {}
@@ -44,7 +44,7 @@ public:
                            &ProduceObject<LoadTestAsset>, false);
     }
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     int32_t m_Value = 0;
     PPtr<Object> m_Ref;
 };
@@ -65,7 +65,7 @@ LoadTestAsset* MakeAsset(int32_t value, Object* ref = nullptr) {
 }
 
 class LoadingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsurePlayerObjectModelForTests();
         RegisterTestClass(LoadTestAsset::kClassID, &LoadTestAsset::RegisterClass);
@@ -107,7 +107,7 @@ std::vector<int>& PerformOrder() {
 }
 
 class RecordingOperation : public PreloadManagerOperation {
-public:
+  public:
     explicit RecordingOperation(int tag) : m_Tag(tag) {}
     void Perform() override {
         PerformOrder().push_back(m_Tag);
@@ -117,7 +117,7 @@ public:
     void IntegrateMainThread() override {}
     bool HasIntegrateMainThread() const override { return false; }
 
-private:
+  private:
     int m_Tag;
 };
 
@@ -318,7 +318,7 @@ TEST_F(LoadingTest, ReplacingLoadKeepsObjectsMarkedToSurviveAndWhatTheyReference
     EXPECT_NE(FindObjectFromInstanceID(childID), nullptr);
     EXPECT_EQ(FindObjectFromInstanceID(droppedID), nullptr);
     EXPECT_EQ(FindObjectFromInstanceID(deadID), nullptr);
-    EXPECT_EQ(kept->GetHideFlags() & kDontSave, 0);        // the load's own mark is taken back
+    EXPECT_EQ(kept->GetHideFlags() & kDontSave, 0);          // the load's own mark is taken back
     EXPECT_NE(gameDontSave->GetHideFlags() & kDontSave, 0);  // the game's own flag stays
     EXPECT_EQ(GetLevelState().keepList.size(), 2u);          // the dead and null entries are dropped
     EXPECT_EQ(GetLoadedLevelIndex(), 2);

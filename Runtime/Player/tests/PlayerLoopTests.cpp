@@ -18,7 +18,7 @@ namespace {
 
 // An asset class on an ID the engine leaves free.
 class CleanupTestAsset : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 10;
     CleanupTestAsset(MemoryLabel label, int mode) : NamedObject(label, mode) {}
     int GetClassID() const override { return kClassID; }
@@ -36,7 +36,7 @@ int g_RecursiveResults = 0;
 
 // The player's managers made from code, the null device, a stepped clock and counting seams.
 class PlayerLoopTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsurePlayerObjectModelForTests();
         g_Clock = 0;
@@ -157,7 +157,7 @@ TEST_F(PlayerLoopTest, PauseRules) {
 }
 
 class PlayerLoopWithoutBuildSettingsTest : public PlayerLoopTest {
-protected:
+  protected:
     void SetUp() override {
         withBuildSettings = false;
         PlayerLoopTest::SetUp();

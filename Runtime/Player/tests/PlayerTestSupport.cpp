@@ -2,9 +2,7 @@
 
 #include "testsupport/PlayerSetup.h"
 
-void EnsurePlayerObjectModelForTests() {
-    testsupport::StartPlayerObjectModel();
-}
+void EnsurePlayerObjectModelForTests() { testsupport::StartPlayerObjectModel(); }
 
 namespace {
 CapturedReports* s_Capture = nullptr;

@@ -36,7 +36,8 @@ FakeDownloads g_Downloads;
 
 class FakeDownload : public BundleDownloadRequest {
   public:
-    FakeDownload(std::string url, bool store, int version) : m_Url(std::move(url)), m_Store(store), m_Version(version) {}
+    FakeDownload(std::string url, bool store, int version)
+        : m_Url(std::move(url)), m_Store(store), m_Version(version) {}
     bool IsDone() override {
         if (!m_Finished && m_Store && g_Downloads.error.empty()) StoreInCache(m_Url, m_Version, g_Downloads.bytes);
         m_Finished = true;
@@ -77,11 +78,12 @@ class CachedBundleDownloadTest : public ::testing::Test {
         m_Url = "http://cdn.example/packs/" + m_Name + ".morva3d";
         g_Downloads = FakeDownloads();
         g_Downloads.bytes = SingleFileStream(HeroBundleFile(), m_Name, false);
-        SetBundleDownloadFactory([](const std::string& url, bool store, int version, uint32_t) -> BundleDownloadRequest* {
-            ++g_Downloads.started;
-            if (store) ++g_Downloads.storedRequests;
-            return new FakeDownload(url, store, version);
-        });
+        SetBundleDownloadFactory(
+            [](const std::string& url, bool store, int version, uint32_t) -> BundleDownloadRequest* {
+                ++g_Downloads.started;
+                if (store) ++g_Downloads.storedRequests;
+                return new FakeDownload(url, store, version);
+            });
     }
     void TearDown() override {
         std::vector<Object*> bundles;

@@ -14,7 +14,7 @@ namespace {
 
 // Two asset classes on IDs the engine leaves free.
 class TestTextureAsset : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 201;
     TestTextureAsset(MemoryLabel label, int mode) : NamedObject(label, mode) {}
     int GetClassID() const override { return kClassID; }
@@ -24,7 +24,7 @@ public:
     }
 };
 class TestMaterialAsset : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 202;
     TestMaterialAsset(MemoryLabel label, int mode) : NamedObject(label, mode) {}
     int GetClassID() const override { return kClassID; }
@@ -35,7 +35,7 @@ public:
 };
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsurePlayerObjectModelForTests();
         RegisterTestClass(TestTextureAsset::kClassID, &TestTextureAsset::RegisterClass);
@@ -88,7 +88,8 @@ TEST_F(ResourcesTest, LoadOfAGameObjectAnswersItsComponentOfTheType) {
 
 TEST_F(ResourcesTest, LoadAllKeepsThePathAndWhatLiesUnderIt) {
     TestTextureAsset* texture = Make<TestTextureAsset>();
-    for (const char* path : {"ui", "ui/a", "ui/b/c", "uiextra", "other"}) manager->AddResource(path, texture->GetInstanceID());
+    for (const char* path : {"ui", "ui/a", "ui/b/c", "uiextra", "other"})
+        manager->AddResource(path, texture->GetInstanceID());
     EXPECT_EQ(LoadAllResources("UI", TestTextureAsset::kClassID).size(), 3u);
     EXPECT_EQ(LoadAllResources("", TestTextureAsset::kClassID).size(), 5u);
     EXPECT_EQ(LoadAllResources("ui/", TestTextureAsset::kClassID).size(), 2u);
@@ -97,9 +98,8 @@ TEST_F(ResourcesTest, LoadAllKeepsThePathAndWhatLiesUnderIt) {
     struct Case {
         const char *key, *prefix;
         bool under;
-    } cases[] = {{"ui", "ui", true},      {"ui/a", "UI", true},   {"uiextra", "ui", false},
-                 {"u", "ui", false},      {"abc", "", true},      {"uix", "ui/", false},
-                 {"ui/x", "ui/", true},   {"Ui", "uI", true}};
+    } cases[] = {{"ui", "ui", true}, {"ui/a", "UI", true},  {"uiextra", "ui", false}, {"u", "ui", false},
+                 {"abc", "", true},  {"uix", "ui/", false}, {"ui/x", "ui/", true},    {"Ui", "uI", true}};
     for (const Case& c : cases) EXPECT_EQ(IsPathUnder(c.key, c.prefix), c.under) << c.key << " " << c.prefix;
 }
 

@@ -23,7 +23,7 @@ std::string_view NameOf(std::string_view signature) { return signature.substr(0,
 std::string_view ClassOf(std::string_view signature) { return signature.substr(0, signature.find("::")); }
 
 class InternalCallFrameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterAllInternalCalls();
         RegisterScriptingApiClasses();
@@ -112,7 +112,8 @@ TEST_F(InternalCallFrameTest, ManifestAccountsForEveryCallOfTheTable) {
     EXPECT_EQ(CountPendingICalls(), pendingNamed + pendingWhole);
     std::printf("internal calls: %d registered, %d pending of %d\n", registered, CountPendingICalls(),
                 CountTableICalls());
-    for (const PendingHelper& h : GetPendingHelpers()) std::printf("engine helper pending: %s (%s)\n", h.name, h.waitsFor);
+    for (const PendingHelper& h : GetPendingHelpers())
+        std::printf("engine helper pending: %s (%s)\n", h.name, h.waitsFor);
 }
 
 TEST_F(InternalCallFrameTest, EmptyBodiesAreMarkedAndGizmosColourReadsWhite) {

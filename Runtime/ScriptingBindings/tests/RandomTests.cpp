@@ -11,7 +11,7 @@ using namespace MorvaEngine;
 namespace {
 
 class RandomTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterAllInternalCalls();
         saved_ = GetRandomState();

@@ -65,8 +65,8 @@ TEST(AwakeAfterLoadQueueTest, BucketsFollowClassOrderEvenForUnbuiltClasses) {
     struct Case {
         int classID;
         int bucket;
-    } cases[] = {{95, 5},  {114, 7}, {156, 6}, {50, 2}, {54, 2}, {1, 4},   {223, 3},
-                 {4, 4},   {206, 4}, {209, 0}, {6, 0},  {204, 1}, {28, 1}, {1000, 1}};
+    } cases[] = {{95, 5}, {114, 7}, {156, 6}, {50, 2}, {54, 2},  {1, 4},  {223, 3},
+                 {4, 4},  {206, 4}, {209, 0}, {6, 0},  {204, 1}, {28, 1}, {1000, 1}};
     for (const Case& c : cases) EXPECT_EQ(AwakeAfterLoadQueue::BucketForClass(c.classID), c.bucket) << c.classID;
 }
 
@@ -86,8 +86,8 @@ TEST(AwakeAfterLoadQueueTest, AwakensManagersThenAssetsThenComponentsAndSkipsDes
     // Run-time IDs count down: within a bucket the lower ID (made later) comes first.
     std::vector<int32_t> order;
     for (const AwakeRecord& record : AwakeLog()) order.push_back(record.instanceID);
-    EXPECT_EQ(order, (std::vector<int32_t>{manager->GetInstanceID(), assetA->GetInstanceID(),
-                                           assetB->GetInstanceID(), component->GetInstanceID()}));
+    EXPECT_EQ(order, (std::vector<int32_t>{manager->GetInstanceID(), assetA->GetInstanceID(), assetB->GetInstanceID(),
+                                           component->GetInstanceID()}));
     for (const AwakeRecord& record : AwakeLog()) EXPECT_EQ(record.mode, 3);
 
     AwakeLog().clear();
@@ -101,8 +101,8 @@ TEST(AwakeAfterLoadQueueTest, AwakensManagersThenAssetsThenComponentsAndSkipsDes
 
 TEST(AwakeAfterLoadQueueTest, PublishesUnregisteredObjectsInOneStep) {
     EnsureSerializationTestClasses();
-    Object* object = CreateObjectOfClass(TestNode::kClassID, 77770, MemoryLabel::BaseObject,
-                                         kCreateObjectFromNonMainThread);
+    Object* object =
+        CreateObjectOfClass(TestNode::kClassID, 77770, MemoryLabel::BaseObject, kCreateObjectFromNonMainThread);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(FindObjectFromInstanceID(77770), nullptr);
     AwakeAfterLoadQueue queue(MemoryLabel::Serialization);

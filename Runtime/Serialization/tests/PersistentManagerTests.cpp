@@ -11,7 +11,7 @@
 namespace {
 
 class PersistentManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsureSerializationTestClasses();
         AwakeLog().clear();
@@ -132,8 +132,12 @@ TEST_F(PersistentManagerTest, WritingThroughTheManagerAddsExternalReferences) {
 }
 
 TEST_F(PersistentManagerTest, ExternalPathsOutsideTheDataFolderAreUnknownFiles) {
-    const char* accepted[] = {"sharedassets0.assets", "sub/dir/x.assets", "library/morva default resources",
-                              "Resources/morva_builtin_extra", "a..b", "CAB-1234"};
+    const char* accepted[] = {"sharedassets0.assets",
+                              "sub/dir/x.assets",
+                              "library/morva default resources",
+                              "Resources/morva_builtin_extra",
+                              "a..b",
+                              "CAB-1234"};
     const char* refused[] = {"", "../x.assets", "sub/../../x", "/etc/passwd", "..", "sub\\..\\x", "a/.."};
     for (const char* path : accepted) EXPECT_TRUE(IsAcceptableExternalPath(path)) << path;
     for (const char* path : refused) EXPECT_FALSE(IsAcceptableExternalPath(path)) << path;
@@ -350,13 +354,8 @@ TEST_F(PersistentManagerTest, ResourceImageRangesAreCheckedAgainstTheImage) {
         uint32_t count;
         uint32_t offset;
         std::vector<int32_t> expected;
-    } cases[] = {{4, 0, {10, 20, 30, 40}},
-                 {2, 8, {30, 40}},
-                 {3, 8, {}},
-                 {1, 16, {}},
-                 {1, 0xFFFFFFFFu, {}},
-                 {0xFFFFFFFFu, 0, {}},
-                 {0x40000001u, 0, {}}};
+    } cases[] = {{4, 0, {10, 20, 30, 40}}, {2, 8, {30, 40}},     {3, 8, {}},          {1, 16, {}},
+                 {1, 0xFFFFFFFFu, {}},     {0xFFFFFFFFu, 0, {}}, {0x40000001u, 0, {}}};
     SerializedFileWriter writer;
     int32_t pathID = 1;
     for (const Case& c : cases) {

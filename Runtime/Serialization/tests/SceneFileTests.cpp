@@ -45,7 +45,8 @@ TEST(SceneFileTest, GameObjectHierarchyRoundTripsThroughALevelFile) {
     manager.IntegrateAllThreadedObjects();
     EXPECT_EQ(GetLiveObjectCount(), liveBefore + 4);  // each object read once, repairs included
 
-    Morva::GameObject* loadedRoot = dynamic_object_cast<Morva::GameObject>(FindObjectFromInstanceID(objects[0].instanceID));
+    Morva::GameObject* loadedRoot =
+        dynamic_object_cast<Morva::GameObject>(FindObjectFromInstanceID(objects[0].instanceID));
     ASSERT_NE(loadedRoot, nullptr);
     EXPECT_STREQ(loadedRoot->GetName(), "Root");
     Transform* rootTransform = loadedRoot->GetTransform();

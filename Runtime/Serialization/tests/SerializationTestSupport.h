@@ -19,7 +19,7 @@ std::vector<AwakeRecord>& AwakeLog();
 
 // An asset with values, an array and references (one followed, one not).
 class TestNode : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 204;
     static constexpr const char* kClassName = "TestNode";
     typedef NamedObject Super;
@@ -28,7 +28,7 @@ public:
     static void RegisterClass();
     void AwakeAfterLoad(int mode) override { AwakeLog().push_back({GetInstanceID(), mode}); }
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     int32_t m_Value = 0;
     std::vector<int32_t> m_Numbers;
     PPtr<Object> m_Strong;
@@ -38,7 +38,7 @@ public:
 
 // A global manager.
 class TestSettingsManager : public GlobalGameManager {
-public:
+  public:
     static constexpr int kClassID = 209;
     static constexpr const char* kClassName = "TestSettingsManager";
     TestSettingsManager(MemoryLabel label, int mode) : GlobalGameManager(label, mode) {}
@@ -49,7 +49,7 @@ public:
 
 // Registered under the component base class.
 class TestComponent : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 206;
     static constexpr const char* kClassName = "TestComponent";
     TestComponent(MemoryLabel label, int mode) : NamedObject(label, mode) {}
@@ -60,7 +60,7 @@ public:
 
 // Reads its array from the file's first resource image.
 class TestImageUser : public NamedObject {
-public:
+  public:
     static constexpr int kClassID = 211;
     static constexpr const char* kClassName = "TestImageUser";
     typedef NamedObject Super;
@@ -68,7 +68,7 @@ public:
     int GetClassID() const override { return kClassID; }
     static void RegisterClass();
     MORVA_DECLARE_OBJECT_SERIALIZE()
-public:
+  public:
     std::vector<int32_t> m_Data;
 };
 
@@ -77,12 +77,12 @@ TestNode* MakeTestNode(int32_t value);
 
 // A directory under the temporary folder, emptied at construction, removed with the object.
 class TemporaryFolder {
-public:
+  public:
     explicit TemporaryFolder(const char* name);
     ~TemporaryFolder();
     const std::string& Path() const { return m_Path; }
     std::string File(const std::string& name) const { return m_Path + "/" + name; }
 
-private:
+  private:
     std::string m_Path;
 };

@@ -34,7 +34,7 @@ struct OpenedFile {
 };
 
 class SerializedFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { EnsureSerializationTestClasses(); }
 
     // Two nodes (path IDs 1 and 2) written with the options.
@@ -117,10 +117,10 @@ TEST_F(SerializedFileTest, HeaderAndMetadataRejectionTable) {
          false, corrupted},
         {"huge object count", none, [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[0] - 4, 0x7FFFFFFF); }, false,
          corrupted},
-        {"negative object count", none, [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[0] - 4, 0xFFFFFFFF); },
-         false, corrupted},
-        {"huge external count", none,
-         [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[1] + 20, 0x7FFFFFFF); }, false, corrupted},
+        {"negative object count", none, [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[0] - 4, 0xFFFFFFFF); }, false,
+         corrupted},
+        {"huge external count", none, [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[1] + 20, 0x7FFFFFFF); }, false,
+         corrupted},
         {"metadata cut inside the records", none,
          [](auto& b, auto& l) { PutBE32(b, 0, uint32_t(l.recordOffsets[1] + 6 - l.metadataOffset)); }, false,
          corrupted},

@@ -15,7 +15,7 @@
 namespace {
 
 class ThreadedLoadingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EnsureSerializationTestClasses();
         AwakeLog().clear();
@@ -67,7 +67,7 @@ TEST(LoadProgressCounterTest, CountsScaledAndNeverPastTheTotal) {
 
 // Runs WaitForIntegration on a second thread, as the loading thread does, until the queue is empty.
 class IntegrationWaiter {
-public:
+  public:
     explicit IntegrationWaiter(PersistentManager& manager)
         : m_Thread([&manager, this] {
               manager.WaitForIntegration();
@@ -78,7 +78,7 @@ public:
     ~IntegrationWaiter() { m_Thread.join(); }
     bool Finished() const { return m_Finished; }
 
-private:
+  private:
     std::atomic<bool> m_Finished{false};
     std::thread m_Thread;
 };

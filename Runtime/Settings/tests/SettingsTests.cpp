@@ -23,7 +23,7 @@ struct Owned {
 };
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { EnsurePlayerObjectModelForTests(); }
     void TearDown() override {
         GetPlayerSeams().playerPrefsGetInt = nullptr;
@@ -133,8 +133,10 @@ TEST_F(SettingsTest, QualityConsistencyTable) {
         int expectCascades, expectBlend, expectAA;
         float expectLodBias;
     } cases[] = {
-        {3, 3, 3, 1.0f, 2, 2, 2, 1.0f},   {0, 0, 1, -1.0f, 1, 1, 0, 0.0f},
-        {9, 9, 5, 0.5f, 4, 4, 4, 0.5f},   {2, 4, 16, std::numeric_limits<float>::quiet_NaN(), 2, 4, 8, 0.0f},
+        {3, 3, 3, 1.0f, 2, 2, 2, 1.0f},
+        {0, 0, 1, -1.0f, 1, 1, 0, 0.0f},
+        {9, 9, 5, 0.5f, 4, 4, 4, 0.5f},
+        {2, 4, 16, std::numeric_limits<float>::quiet_NaN(), 2, 4, 8, 0.0f},
     };
     for (const Case& c : cases) {
         Owned<QualitySettings> quality;

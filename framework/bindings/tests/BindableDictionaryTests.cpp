@@ -41,7 +41,7 @@ std::string MessageOf(F&& fn) {
 }
 
 class BindableDictionaryTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterBindingsClasses();
         events_.Reset(managed::New<managed::List<Args*>>());
@@ -70,7 +70,8 @@ TEST_F(BindableDictionaryTest, ChangesReportKindKeysAndOldEntries) {
     d->set_Item(7, 70);
     EXPECT_EQ((*Events())[2]->get_Kind(), DictionaryChangedEventKind::Add);
     EXPECT_EQ(MessageOf([&] { d->Update(99, 1); }), "The given key was not present.");
-    d->SetChangesPolicy(managed::NewDelegate<Func<int32_t, int32_t, bool>>([](int32_t a, int32_t b) { return a != b; }));
+    d->SetChangesPolicy(
+        managed::NewDelegate<Func<int32_t, int32_t, bool>>([](int32_t a, int32_t b) { return a != b; }));
     d->Update(1, 10);
     EXPECT_EQ(Events()->Count(), 3);
     d->UpdateAll(managed::NewDelegate<Func<int32_t, int32_t, bool>>([](int32_t k, int32_t) { return k != 3; }),
@@ -97,18 +98,18 @@ TEST_F(BindableDictionaryTest, EditSectionsKeepTheirGuard) {
     auto* d = Make({{1, 10}});
     EXPECT_EQ(MessageOf([&] {
                   d->Update(1, managed::NewDelegate<Func<int32_t, int32_t>>([d](int32_t v) {
-                      d->Add(2, 20);
-                      return v;
-                  }));
+                                d->Add(2, 20);
+                                return v;
+                            }));
               }),
               "Still Editting. type: Update");
     EXPECT_FALSE(d->get_Editting());
     // An edit inside an updater is refused too, so the outer section stays guarded to its end.
     EXPECT_EQ(MessageOf([&] {
                   d->Update(1, managed::NewDelegate<Func<int32_t, int32_t>>([d](int32_t v) {
-                      d->Edit(Of({{5, 50}}));
-                      return v;
-                  }));
+                                d->Edit(Of({{5, 50}}));
+                                return v;
+                            }));
               }),
               "Still Editting. type: Update");
     EXPECT_FALSE(d->get_Editting());
@@ -156,16 +157,34 @@ TEST_F(BindableDictionaryTest, InPlaceUpdaterAndEditor) {
     const Case cases[] = {
         {"update in place", false, [](Dict* d) { d->Update(1, managed::NewDelegate<ValueAct>([](int32_t) {})); },
          "1=10,2=20", nullptr, DictionaryChangedEventKind::Update, "1"},
-        {"unchanged value under a policy", true,
-         [](Dict* d) { d->Update(1, managed::NewDelegate<ValueAct>([](int32_t) {})); }, "1=10,2=20", nullptr, {},
+        {"unchanged value under a policy",
+         true,
+         [](Dict* d) { d->Update(1, managed::NewDelegate<ValueAct>([](int32_t) {})); },
+         "1=10,2=20",
+         nullptr,
+         {},
          nullptr},
-        {"absent in-place updater", false, [](Dict* d) { d->Update(1, static_cast<ValueAct*>(nullptr)); }, "1=10,2=20",
-         "Object reference", {}, nullptr},
-        {"missing key", false, [](Dict* d) { d->Update(7, managed::NewDelegate<ValueAct>([](int32_t) {})); },
-         "1=10,2=20", "The given key was not present.", {}, nullptr},
-        {"change from the updater", false,
-         [](Dict* d) { d->Update(1, managed::NewDelegate<ValueAct>([d](int32_t) { d->Add(3, 30); })); }, "1=10,2=20",
-         "Still Editting. type: Update", {}, nullptr},
+        {"absent in-place updater",
+         false,
+         [](Dict* d) { d->Update(1, static_cast<ValueAct*>(nullptr)); },
+         "1=10,2=20",
+         "Object reference",
+         {},
+         nullptr},
+        {"missing key",
+         false,
+         [](Dict* d) { d->Update(7, managed::NewDelegate<ValueAct>([](int32_t) {})); },
+         "1=10,2=20",
+         "The given key was not present.",
+         {},
+         nullptr},
+        {"change from the updater",
+         false,
+         [](Dict* d) { d->Update(1, managed::NewDelegate<ValueAct>([d](int32_t) { d->Add(3, 30); })); },
+         "1=10,2=20",
+         "Still Editting. type: Update",
+         {},
+         nullptr},
         {"edit in place", false,
          [](Dict* d) {
              d->Edit(managed::NewDelegate<MapAct>([](Map* m) {
@@ -174,8 +193,13 @@ TEST_F(BindableDictionaryTest, InPlaceUpdaterAndEditor) {
              }));
          },
          "5=50,2=20", nullptr, DictionaryChangedEventKind::Edit, ""},  // the freed slot is reused
-        {"absent in-place editor", false, [](Dict* d) { d->Edit(static_cast<MapAct*>(nullptr)); }, "1=10,2=20",
-         "editor", {}, nullptr},
+        {"absent in-place editor",
+         false,
+         [](Dict* d) { d->Edit(static_cast<MapAct*>(nullptr)); },
+         "1=10,2=20",
+         "editor",
+         {},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +217,8 @@ TEST_F(BindableDictionaryTest, InPlaceUpdaterAndEditor) {
         }
         EXPECT_FALSE(d->get_Editting());
         std::string entries;
-        for (auto& e : *d) entries += (entries.empty() ? "" : ",") + std::to_string(e.key) + "=" + std::to_string(e.value);
+        for (auto& e : *d)
+            entries += (entries.empty() ? "" : ",") + std::to_string(e.key) + "=" + std::to_string(e.value);
         EXPECT_EQ(entries, c.entries);
         if (c.keys == nullptr) {
             EXPECT_EQ(Events()->Count(), 0);

@@ -45,7 +45,7 @@ std::string MessageOf(F&& fn) {
 
 // An item that copies itself for snapshots and copies.
 class Item : public System::Object, public System::ICloneable {
-public:
+  public:
     int32_t n = 0;
     System::Object* Clone() override {
         auto* c = managed::New<Item>();
@@ -55,7 +55,7 @@ public:
 };
 
 class BindableListTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterBindingsClasses();
         static std::once_flag once;
@@ -158,7 +158,8 @@ TEST_F(BindableListTest, PolicyDecidesWhichUpdatesCount) {
     auto* l = Make({1, 2, 3});
     l->set_Item(1, 2);  // no policy: counts
     EXPECT_EQ(Events()->Count(), 1);
-    l->SetChangesPolicy(managed::NewDelegate<Func<int32_t, int32_t, bool>>([](int32_t a, int32_t b) { return a != b; }));
+    l->SetChangesPolicy(
+        managed::NewDelegate<Func<int32_t, int32_t, bool>>([](int32_t a, int32_t b) { return a != b; }));
     l->set_Item(1, 2);
     EXPECT_EQ(Events()->Count(), 1);
     l->UpdateAll(managed::NewDelegate<Func<int32_t, int32_t>>([](int32_t v) { return v == 2 ? 20 : v; }));
@@ -250,10 +251,10 @@ TEST_F(BindableListTest, CloneableItemsAreClonedForOldValuesAndCopies) {
     EXPECT_EQ(same->get_Item(0), first);
     // The updater works on a clone; the policy sees the stored item untouched.
     l->Update(0, managed::NewDelegate<Func<Item*, Item*>>([first](Item* v) {
-        EXPECT_NE(v, first);
-        v->n = 5;
-        return v;
-    }));
+                  EXPECT_NE(v, first);
+                  v->n = 5;
+                  return v;
+              }));
     EXPECT_EQ(l->get_Item(0)->n, 5);
     EXPECT_EQ(first->n, 1);
 }
@@ -316,7 +317,8 @@ TEST_F(BindableListTest, InPlaceUpdatersSwapByPredicateAndEditInPlace) {
         }
         Item* second = l->get_Item(1);
         auto* events = managed::New<managed::List<ItemArgs*>>();
-        l->Bind(managed::NewDelegate<EventHandler<ItemArgs>>([events](System::Object*, ItemArgs* e) { events->Add(e); }));
+        l->Bind(
+            managed::NewDelegate<EventHandler<ItemArgs>>([events](System::Object*, ItemArgs* e) { events->Add(e); }));
         c.change(l);
         EXPECT_EQ(Text(l), c.items);
         EXPECT_FALSE(l->get_Editting());
@@ -325,7 +327,8 @@ TEST_F(BindableListTest, InPlaceUpdatersSwapByPredicateAndEditInPlace) {
         ItemArgs* e = (*events)[0];
         EXPECT_EQ(e->get_Kind(), c.kind);
         std::string indexes;
-        for (int32_t i = 0; i < e->get_Indexes()->Count(); ++i) indexes += (i ? "," : "") + std::to_string((*e->get_Indexes())[i]);
+        for (int32_t i = 0; i < e->get_Indexes()->Count(); ++i)
+            indexes += (i ? "," : "") + std::to_string((*e->get_Indexes())[i]);
         EXPECT_EQ(indexes, c.indexes);
         std::string old;
         for (Item* it : *e->get_OldValue()) old += (old.empty() ? "" : ",") + std::to_string(it->n);
@@ -359,14 +362,11 @@ TEST_F(BindableListTest, InPlaceFormsFailWithoutChangeOrEvent) {
          "NullReferenceException", ""},
         {"absent in-place editor", [](ItemList* l) { l->Edit(static_cast<Action<managed::List<Item*>*>*>(nullptr)); },
          "NullReferenceException", ""},
-        {"absent first predicate", [](ItemList* l) { l->Swap(nullptr, Is(1)); }, "ArgumentNullException",
-         "aFindFirst"},
+        {"absent first predicate", [](ItemList* l) { l->Swap(nullptr, Is(1)); }, "ArgumentNullException", "aFindFirst"},
         {"absent second predicate", [](ItemList* l) { l->Swap(Is(1), nullptr); }, "ArgumentNullException",
          "bFindFirst"},
         {"change from an in-place updater",
-         [](ItemList* l) {
-             l->Update(0, managed::NewDelegate<ItemAct>([l](Item*) { l->Add(managed::New<Item>()); }));
-         },
+         [](ItemList* l) { l->Update(0, managed::NewDelegate<ItemAct>([l](Item*) { l->Add(managed::New<Item>()); })); },
          "InvalidOperationException", "Still Editting. type: Update"},
     };
     for (const Case& c : cases) {
@@ -395,13 +395,36 @@ TEST_F(BindableListTest, FurtherItemsAsAListAndUniqueItemForms) {
         const char* indexes;  // nullptr: no event
     };
     const Case cases[] = {
-        {"add with a list", {}, [](IntList* l) { l->Add(1, Of({2, 3})); }, "1,2,3", "0,1,2"},
+        {"add with a list",
+         {},
+         [](IntList* l) {
+             l->Add(1, Of({2, 3}));
+         },
+         "1,2,3",
+         "0,1,2"},
         {"add with an absent list", {5}, [](IntList* l) { l->Add(1, static_cast<Ints*>(nullptr)); }, "5,1", "1"},
-        {"add unique with more", {2}, [](IntList* l) { l->AddUnique(1, {1, 2}); }, "2,1", "1"},
-        {"add unique with a list", {2}, [](IntList* l) { l->AddUnique(1, Of({1, 2, 4})); }, "2,1,4", "1,2"},
+        {"add unique with more",
+         {2},
+         [](IntList* l) {
+             l->AddUnique(1, {1, 2});
+         },
+         "2,1",
+         "1"},
+        {"add unique with a list",
+         {2},
+         [](IntList* l) {
+             l->AddUnique(1, Of({1, 2, 4}));
+         },
+         "2,1,4",
+         "1,2"},
         {"add unique already there", {2, 1}, [](IntList* l) { l->AddUnique(2); }, "2,1", nullptr},
         {"insert unique with more", {1, 2}, [](IntList* l) { l->InsertUnique(1, 8, {9}); }, "1,8,9,2", "1,2"},
-        {"insert unique with a list", {1, 2}, [](IntList* l) { l->InsertUnique(1, 8, Of({1, 9, 8})); }, "1,8,9,2",
+        {"insert unique with a list",
+         {1, 2},
+         [](IntList* l) {
+             l->InsertUnique(1, 8, Of({1, 9, 8}));
+         },
+         "1,8,9,2",
          "1,2"},
         {"insert unique nothing new", {1, 2}, [](IntList* l) { l->InsertUnique(0, 2, Of({1})); }, "1,2", nullptr},
     };

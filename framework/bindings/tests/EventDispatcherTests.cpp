@@ -18,7 +18,7 @@ namespace Pinwale {
 namespace {
 
 class TestArgs : public System::EventArgs {
-public:
+  public:
     int32_t n = 0;
 };
 using Dispatcher = EventDispatcher<TestArgs>;
@@ -26,11 +26,11 @@ using Handler = EventHandler<TestArgs>;
 
 // Stands in for an engine object: the test liveness hook reports it destroyed when flagged.
 class FakeEngineObject : public System::Object {
-public:
+  public:
     bool destroyed = false;
 };
 class Listener : public System::Object {
-public:
+  public:
     int32_t calls = 0;
     void OnEvent(System::Object*, TestArgs*) { ++calls; }
 };
@@ -39,10 +39,10 @@ public:
 
 namespace MorvaEngine {
 class MissingReferenceException : public System::SystemException {
-public:
+  public:
     using SystemException::SystemException;
 };
-}
+}  // namespace MorvaEngine
 
 namespace Pinwale {
 namespace {
@@ -53,7 +53,7 @@ bool FakeLiveness(System::Object* obj) {
 }
 
 class BindingsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterBindingsClasses();
         static std::once_flag once;
@@ -62,8 +62,8 @@ protected:
             ClassBuilder<TestArgs, System::EventArgs>(GetGameImage(), "PinwaleTests", "TestArgs");
             ClassBuilder<FakeEngineObject>(GetGameImage(), "PinwaleTests", "FakeEngineObject");
             ClassBuilder<Listener>(GetGameImage(), "PinwaleTests", "Listener");
-            ClassBuilder<MorvaEngine::MissingReferenceException, System::SystemException>(
-                GetGameImage(), "MorvaEngine", "MissingReferenceException");
+            ClassBuilder<MorvaEngine::MissingReferenceException, System::SystemException>(GetGameImage(), "MorvaEngine",
+                                                                                          "MissingReferenceException");
             SetLivenessHook(ClassOf<FakeEngineObject>(), &FakeLiveness);
         });
         logHandle_.Reset(managed::New<managed::List<System::String*>>());
@@ -243,8 +243,9 @@ TEST_F(BindingsTest, SharedDispatchersSeeEachOthersRegistrations) {
     Dispatcher* outer = a;
     bool bDispatching = true;
     bool* seen = &bDispatching;
-    a->AddHandler(managed::NewDelegate<Handler>([b, seen](System::Object*, TestArgs*) { *seen = b->get_IsDispatching(); }),
-                  false);
+    a->AddHandler(
+        managed::NewDelegate<Handler>([b, seen](System::Object*, TestArgs*) { *seen = b->get_IsDispatching(); }),
+        false);
     outer->Dispatch(managed::New<TestArgs>());
     EXPECT_EQ(Log(), "B");
     EXPECT_FALSE(bDispatching);
@@ -254,7 +255,8 @@ TEST_F(BindingsTest, SharedDispatchersSeeEachOthersRegistrations) {
 TEST_F(BindingsTest, DroppingASharingDispatcherKeepsTheList) {
     auto* a = managed::New<Dispatcher>();
     a->AddHandler(Recorder("A"), false);
-    [a]() __attribute__((noinline)) { managed::New<Dispatcher>(a); }();
+    [a]() __attribute__((noinline)) { managed::New<Dispatcher>(a); }
+    ();
     for (int i = 0; i < 3; ++i) managed::RunPendingFinalizers();
     EXPECT_EQ(a->get_HandlersCount(), 1);
     a->Dispatch(managed::New<TestArgs>());
@@ -350,7 +352,8 @@ TEST_F(BindingsTest, BindableValueRulesForChangesFromItsOwnHandler) {
         v->Bind(managed::NewDelegate<EventHandler<IntArgs>>([v](System::Object*, IntArgs* e) {
             if (e->get_NewValue() == 1) v->set_Value(2);
         }));
-        v->Bind(managed::NewDelegate<EventHandler<IntArgs>>([log](System::Object*, IntArgs* e) { log->Add(e->get_NewValue()); }));
+        v->Bind(managed::NewDelegate<EventHandler<IntArgs>>(
+            [log](System::Object*, IntArgs* e) { log->Add(e->get_NewValue()); }));
         if (c.throws) {
             EXPECT_THROW(v->set_Value(1), managed::ManagedException);
         } else {

@@ -43,7 +43,7 @@ std::string Walk(IEnumerator* e) {
 }
 
 class UntypedProtocolTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterBindingsClasses(); }
 };
 
@@ -99,8 +99,9 @@ TEST_F(UntypedProtocolTest, ListOfObjectsTakesNullButNotAsAnUntypedSet) {
 
     // An untyped set inside an edit section fails its edit check first.
     std::string inside;
-    list->Edit(managed::NewDelegate<TextList::ListAction>(
-        [&inside, untyped](managed::List<System::String*>*) { inside = Failure([untyped] { untyped->SetItemObject(0, S("b")); }); }));
+    list->Edit(managed::NewDelegate<TextList::ListAction>([&inside, untyped](managed::List<System::String*>*) {
+        inside = Failure([untyped] { untyped->SetItemObject(0, S("b")); });
+    }));
     EXPECT_EQ(inside, "InvalidOperationException: Still Editting. type: Edit");
 }
 
@@ -208,8 +209,9 @@ TEST_F(UntypedProtocolTest, TheProtocolsAreTheClassLibrarys) {
     auto* list = managed::New<TextList>();
     list->Add(S("a"));
     managed::Class* listClass = managed::GetObjectClass(list);
-    for (managed::Class* i : {managed::ClassOf<IList>(), managed::ClassOf<System::Collections::ICollection>(),
-                              managed::ClassOf<System::Collections::IEnumerable>(), managed::ClassOf<System::ICloneable>()}) {
+    for (managed::Class* i :
+         {managed::ClassOf<IList>(), managed::ClassOf<System::Collections::ICollection>(),
+          managed::ClassOf<System::Collections::IEnumerable>(), managed::ClassOf<System::ICloneable>()}) {
         EXPECT_TRUE(listClass->IsSubclassOf(i)) << i->GetFullName();
     }
     EXPECT_TRUE(managed::GetObjectClass(managed::New<TextToInt>())->IsSubclassOf(managed::ClassOf<IDictionary>()));

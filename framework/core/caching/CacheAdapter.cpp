@@ -27,9 +27,7 @@ CacheAdapterPool* GetCacheAdapterPool(ApplicationCache* cache) {
     return cache->Get<CacheAdapterPool*>(key);
 }
 
-bool IsDefaultId(System::String* id) {
-    return id && id->EqualsText(u"Pinwale.CacheAdapter.Default");
-}
+bool IsDefaultId(System::String* id) { return id && id->EqualsText(u"Pinwale.CacheAdapter.Default"); }
 
 void CheckExpireSeconds(int32_t expireSeconds) {
     if (expireSeconds < -1) detail::ThrowExpireSecondsOutOfRange(expireSeconds);
@@ -59,9 +57,7 @@ void CheckGetArguments(System::String* key, System::Object* fallback) {
 }  // namespace detail
 
 CacheAdapter::CacheAdapter(System::String* id, int32_t expireSeconds)
-    : memory_(managed::New<Memory>()),
-      id_(id),
-      self_(std::make_shared<managed::WeakHandle<CacheAdapter>>(this)) {
+    : memory_(managed::New<Memory>()), id_(id), self_(std::make_shared<managed::WeakHandle<CacheAdapter>>(this)) {
     set_ExpireSeconds(expireSeconds);
 }
 
@@ -69,7 +65,8 @@ ICacheAdapter* CacheAdapter::get_Default() {
     RegisterCacheAdapterClasses();
     std::lock_guard<std::mutex> lock(s_defaultLock);
     if (!s_default.Get()) {
-        s_default = managed::New<CacheAdapter>(MORVA_LITERAL(CacheAdapter::DefaultCacheAdapterId), DefaultExpireSeconds);
+        s_default =
+            managed::New<CacheAdapter>(MORVA_LITERAL(CacheAdapter::DefaultCacheAdapterId), DefaultExpireSeconds);
     }
     return s_default.Get();
 }

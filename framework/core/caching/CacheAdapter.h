@@ -63,7 +63,7 @@ void CheckGetArguments(System::String* key, System::Object* fallback);
 }  // namespace detail
 
 class ICacheAdapter : public System::Object {
-public:
+  public:
     virtual System::String* get_Id() = 0;
     virtual int32_t get_ExpireSeconds() = 0;
     // Below -1 fails with ArgumentException and keeps the old value. Only later GetAsync(key, fallback)
@@ -119,7 +119,7 @@ public:
 };
 
 class CacheAdapter final : public ICacheAdapter {
-public:
+  public:
     static constexpr const char* CacheAdapterPoolKey = "Pinwale.CacheAdapterPool";
     static constexpr const char* DefaultCacheAdapterId = "Pinwale.CacheAdapter.Default";
     static constexpr int32_t DefaultExpireSeconds = 30;
@@ -145,7 +145,7 @@ public:
     // Countdowns still waiting (tests and diagnostics).
     int32_t PendingExpiryCount();
 
-private:
+  private:
     template <class T, class... A>
     friend T* managed::New(A&&... args);
     CacheAdapter(System::String* id, int32_t expireSeconds);
@@ -170,7 +170,7 @@ private:
 // run where the value or error is reported.
 template <class TValue>
 class CacheAdapterAsync final : public Context {
-public:
+  public:
     using SuccessCallback = Action<TValue>;
     using FailureCallback = Action<System::Object*>;
 
@@ -202,7 +202,7 @@ public:
         InvokeFallback();
     }
 
-private:
+  private:
     struct KeepId {
         int32_t id;
     };
@@ -237,8 +237,8 @@ private:
                 self->cache_->Set(self->key_, self->expireSeconds_, detail::ToCacheObject<TValue>(cacheValue));
                 self->InvokeSuccessCallback(cacheValue);
             });
-            auto* onFailure =
-                managed::NewDelegate<FailureCallback>([self](System::Object* failure) { self->InvokeFailureCallback(failure); });
+            auto* onFailure = managed::NewDelegate<FailureCallback>(
+                [self](System::Object* failure) { self->InvokeFailureCallback(failure); });
             self->fallback_->Invoke(onSuccess, onFailure);
         });
         if (error) InvokeFailureCallback(error);

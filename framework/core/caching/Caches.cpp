@@ -116,7 +116,9 @@ bool ApplicationCache::Contains(System::String* key) { return memory->Contains(k
 bool ApplicationCache::ContainsKey(System::String* key) { return memory->ContainsKey(key); }
 void ApplicationCache::Remove(System::String* key) { memory->Remove(key); }
 void ApplicationCache::RemoveAll() { memory->RemoveAll(); }
-System::Object* ApplicationCache::GetObject(System::String* key, managed::Class* type) { return memory->GetObject(key, type); }
+System::Object* ApplicationCache::GetObject(System::String* key, managed::Class* type) {
+    return memory->GetObject(key, type);
+}
 bool ApplicationCache::TryGetObject(System::String* key, managed::Class* type, System::Object** value) {
     return memory->TryGetObject(key, type, value);
 }
@@ -130,7 +132,9 @@ bool SceneCache::Contains(System::String* key) { return memory->Contains(key); }
 bool SceneCache::ContainsKey(System::String* key) { return memory->ContainsKey(key); }
 void SceneCache::Remove(System::String* key) { memory->Remove(key); }
 void SceneCache::RemoveAll() { memory->RemoveAll(); }
-System::Object* SceneCache::GetObject(System::String* key, managed::Class* type) { return memory->GetObject(key, type); }
+System::Object* SceneCache::GetObject(System::String* key, managed::Class* type) {
+    return memory->GetObject(key, type);
+}
 bool SceneCache::TryGetObject(System::String* key, managed::Class* type, System::Object** value) {
     return memory->TryGetObject(key, type, value);
 }

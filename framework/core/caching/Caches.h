@@ -11,7 +11,7 @@
 namespace Pinwale {
 
 class ApplicationCache : public MorvaEngine::MonoBehaviour, public IMemory {
-public:
+  public:
     static constexpr const char* GameObjectName = "ApplicationCache";
     static ApplicationCache* get_Instance();
     static bool get_IsAlive();
@@ -33,7 +33,7 @@ public:
 };
 
 class SceneCache : public MorvaEngine::MonoBehaviour, public IMemory {
-public:
+  public:
     static constexpr const char* GameObjectName = "SceneCache";
     static IMemory* get_Instance();
     static bool get_IsAlive();

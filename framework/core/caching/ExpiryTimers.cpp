@@ -1,8 +1,8 @@
 #include "framework/core/caching/ExpiryTimers.h"
 
 #include <chrono>
-#include <limits>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -17,9 +17,10 @@ namespace Pinwale {
 namespace {
 
 class SteadyClock final : public ExpiryClock {
-public:
+  public:
     int64_t NowMilliseconds() override {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
 };

@@ -10,7 +10,7 @@
 namespace Pinwale {
 
 class ExpiryClock {
-public:
+  public:
     virtual ~ExpiryClock() = default;
     virtual int64_t NowMilliseconds() = 0;
     // A manual clock only moves when told; the timer thread then waits for Wake, not for time.
@@ -19,13 +19,13 @@ public:
 
 // Moves only through Advance (tests). Install it with ExpiryTimers::SetClock before starting timers.
 class ManualExpiryClock final : public ExpiryClock {
-public:
+  public:
     int64_t NowMilliseconds() override { return now_.load(std::memory_order_acquire); }
     bool IsManual() const override { return true; }
     // Moves time forward and returns once every timer due by then has run.
     void Advance(int64_t milliseconds);
 
-private:
+  private:
     std::atomic<int64_t> now_{0};
 };
 

@@ -122,7 +122,10 @@ void ConcurrentMemory::SetObject(System::String* key, System::Object* value) {
 void RegisterMemoryClasses() {
     using namespace managed;
     InterfaceBuilder<IMemory>(GetGameImage(), "Pinwale", "IMemory")
-        .Method("Contains", 1).Method("ContainsKey", 1).Method("Remove", 1).Method("RemoveAll", 0);
+        .Method("Contains", 1)
+        .Method("ContainsKey", 1)
+        .Method("Remove", 1)
+        .Method("RemoveAll", 0);
     ClassBuilder<Memory>(GetGameImage(), "Pinwale", "Memory")
         .Interface<IMemory>()
         .Method<&Memory::Contains>("Contains", MethodAttr::Public | MethodAttr::Virtual)

@@ -22,9 +22,9 @@ using MemoryMap = managed::Dictionary<System::String*, System::Object*>;
 
 // The store interface: a mixin beside a class's managed base (every store is a managed object).
 class IMemory {
-public:
-    virtual bool Contains(System::String* key) = 0;      // present and not null
-    virtual bool ContainsKey(System::String* key) = 0;   // present, null included
+  public:
+    virtual bool Contains(System::String* key) = 0;     // present and not null
+    virtual bool ContainsKey(System::String* key) = 0;  // present, null included
     virtual void Remove(System::String* key) = 0;
     virtual void RemoveAll() = 0;
     // The untyped halves of the typed operations below. GetObject: null when absent or null,
@@ -57,10 +57,10 @@ public:
     // This store as the managed object it is.
     System::Object* AsObject() { return dynamic_cast<System::Object*>(this); }
 
-protected:
+  protected:
     ~IMemory() = default;
 
-private:
+  private:
     // Interfaces (such as IMemory itself) are mixins: they reach the object by a cross cast.
     template <class P>
     static System::Object* ToObject(P value) {
@@ -89,7 +89,7 @@ private:
 bool IsReadableAs(System::Object* value, managed::Class* type);
 
 class Memory : public System::Object, public IMemory {
-public:
+  public:
     Memory();
     explicit Memory(MemoryMap* dict);  // adopts the map, without copying
 
@@ -101,12 +101,12 @@ public:
     bool TryGetObject(System::String* key, managed::Class* type, System::Object** value) override;
     void SetObject(System::String* key, System::Object* value) override;
 
-private:
+  private:
     MemoryMap* dict_ = nullptr;
 };
 
 class ConcurrentMemory : public System::Object, public IMemory {
-public:
+  public:
     ConcurrentMemory();
     explicit ConcurrentMemory(MemoryMap* dict);
 
@@ -118,7 +118,7 @@ public:
     bool TryGetObject(System::String* key, managed::Class* type, System::Object** value) override;
     void SetObject(System::String* key, System::Object* value) override;
 
-private:
+  private:
     MemoryMap* dict_ = nullptr;
     System::Threading::ReaderWriterLockSlim* slim_ = nullptr;
 };

@@ -22,7 +22,9 @@ Context::Context() : id_(s_serial.fetch_add(1, std::memory_order_relaxed) + 1) {
 
 int32_t Context::LastSerial() { return s_serial.load(std::memory_order_relaxed); }
 
-void Context::Execute() { managed::ThrowNew<System::NotImplementedException>("The method or operation is not implemented."); }
+void Context::Execute() {
+    managed::ThrowNew<System::NotImplementedException>("The method or operation is not implemented.");
+}
 
 bool Context::Equals(System::Object* that) {
     if (!that || !managed::GetObjectClass(that)->IsSubclassOf(managed::ClassOf<Context>())) return false;

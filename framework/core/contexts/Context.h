@@ -13,7 +13,7 @@
 namespace Pinwale {
 
 class Context : public System::Object {
-public:
+  public:
     int32_t get_Id() const { return id_; }
     virtual void Execute();  // every concrete context overrides it
     bool Equals(System::Object* that);
@@ -21,11 +21,11 @@ public:
     // The last id handed out (0 before the first).
     static int32_t LastSerial();
 
-protected:
-    Context();                         // the next id; ids are handed out atomically
+  protected:
+    Context();                                 // the next id; ids are handed out atomically
     explicit Context(int32_t id) : id_(id) {}  // keeps an earlier context's id
 
-private:
+  private:
     int32_t id_ = 0;
 };
 
@@ -33,11 +33,11 @@ private:
 // (a service behaviour, say).
 template <class T>
 class IContextExecutor {
-public:
+  public:
     virtual bool CanExecute(T* context) = 0;
     virtual void Execute(T* context) = 0;
 
-protected:
+  protected:
     ~IContextExecutor() = default;
 };
 
@@ -53,7 +53,7 @@ template <class T>
 class ContextQueue : public System::Object {
     static_assert(std::is_base_of_v<Context, T>, "a context queue holds contexts");
 
-public:
+  public:
     explicit ContextQueue(IContextExecutor<T>* executor)
         : executorObject_(executor ? dynamic_cast<System::Object*>(executor) : nullptr),
           executor_(executor),
@@ -72,7 +72,7 @@ public:
     }
     int32_t get_Count() { return queue_->get_Count(); }
 
-private:
+  private:
     System::Object* executorObject_ = nullptr;  // the executor as the collector sees it
     IContextExecutor<T>* executor_ = nullptr;
     managed::List<T*>* queue_ = nullptr;

@@ -15,8 +15,10 @@ class CaseClass : public System::Object {};
 }  // namespace
 
 void Case::ValidateWhenArguments(System::Object* predicate, System::Object* callback) {
-    if (!predicate) managed::ThrowNew<System::ArgumentNullException>("Argument cannot be null.\nParameter name: predicate");
-    if (!callback) managed::ThrowNew<System::ArgumentNullException>("Argument cannot be null.\nParameter name: callback");
+    if (!predicate)
+        managed::ThrowNew<System::ArgumentNullException>("Argument cannot be null.\nParameter name: predicate");
+    if (!callback)
+        managed::ThrowNew<System::ArgumentNullException>("Argument cannot be null.\nParameter name: callback");
 }
 
 CasePairs* Case::Append(CasePairs* pairs, System::Delegate* predicate, System::Delegate* callback) {

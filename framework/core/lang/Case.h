@@ -18,12 +18,12 @@ namespace Pinwale {
 // The pair record shared by every matcher: an untyped predicate and reaction, each a delegate
 // of the matcher's own callable type.
 class CasePair : public System::Object {
-public:
+  public:
     CasePair(System::Delegate* predicate, System::Delegate* callback) : predicate_(predicate), callback_(callback) {}
     System::Delegate* get_Predicate() const { return predicate_; }
     System::Delegate* get_Callback() const { return callback_; }
 
-private:
+  private:
     System::Delegate* predicate_;
     System::Delegate* callback_;
 };
@@ -54,7 +54,7 @@ template <class... T>
 class ActionMatcher final : public System::Object {
     static_assert(sizeof...(T) >= 1 && sizeof...(T) <= 4, "matchers take one to four values");
 
-public:
+  public:
     using Predicate = Func<T..., bool>;
     using Reaction = Action<T...>;
 
@@ -88,7 +88,7 @@ public:
 
     int32_t PairCount() const { return pairs_->get_Count(); }
 
-private:
+  private:
     // An empty Action stays empty: no reaction, and for Default no fallback.
     static Reaction* Wrap(System::Action* action) {
         if (!action) return nullptr;
@@ -103,7 +103,7 @@ template <class TResult, class... T>
 class ResultMatcher final : public System::Object {
     static_assert(sizeof...(T) >= 1 && sizeof...(T) <= 4, "matchers take one to four values");
 
-public:
+  public:
     using Predicate = Func<T..., bool>;
     using Reaction = Func<T..., TResult>;
     using Producer = Func<TResult>;
@@ -142,7 +142,7 @@ public:
         return TResult{};
     }
 
-private:
+  private:
     static Reaction* Fixed(const TResult& result) {
         return managed::NewDelegate<Reaction>([result](T...) { return result; });
     }
@@ -194,7 +194,7 @@ struct CaseAction {
     }
     template <class T1, class T2, class T3, class T4>
     static ActionMatcher<T1, T2, T3, T4>* When(const T1& v1, const T2& v2, const T3& v3, const T4& v4,
-                                                System::Action* cb) {
+                                               System::Action* cb) {
         return managed::New<ActionMatcher<T1, T2, T3, T4>>()->When(v1, v2, v3, v4, cb);
     }
     template <class T1>
@@ -207,7 +207,7 @@ struct CaseAction {
     }
     template <class T1, class T2, class T3>
     static ActionMatcher<T1, T2, T3>* When(const T1& v1, const T2& v2, const T3& v3,
-                                            Action<detail::Same<T1>, detail::Same<T2>, detail::Same<T3>>* cb) {
+                                           Action<detail::Same<T1>, detail::Same<T2>, detail::Same<T3>>* cb) {
         return managed::New<ActionMatcher<T1, T2, T3>>()->When(v1, v2, v3, cb);
     }
     template <class T1, class T2, class T3, class T4>
@@ -221,8 +221,8 @@ struct CaseAction {
         return managed::New<detail::ActionMatcherFor<Func<A...>>>()->When(predicate, cb);
     }
     template <class... A>
-    static detail::ActionMatcherFor<Func<A...>>* When(
-        Func<A...>* predicate, typename detail::ActionMatcherFor<Func<A...>>::Reaction* cb) {
+    static detail::ActionMatcherFor<Func<A...>>* When(Func<A...>* predicate,
+                                                      typename detail::ActionMatcherFor<Func<A...>>::Reaction* cb) {
         return managed::New<detail::ActionMatcherFor<Func<A...>>>()->When(predicate, cb);
     }
 };
@@ -248,13 +248,13 @@ struct CaseReturns {
     }
     template <class T1, class T2, class T3, class T4, class C>
     static ResultMatcher<TResult, T1, T2, T3, T4>* When(const T1& v1, const T2& v2, const T3& v3, const T4& v4,
-                                                         const C& last) {
+                                                        const C& last) {
         return managed::New<ResultMatcher<TResult, T1, T2, T3, T4>>()->When(v1, v2, v3, v4, last);
     }
     // Predicate forms.
     template <class... A, class C>
-        requires std::is_same_v<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>, bool>
-    static M<A...>* When(Func<A...>* predicate, const C& last) {
+    requires std::is_same_v < std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>,
+    bool > static M<A...>* When(Func<A...>* predicate, const C& last) {
         return managed::New<M<A...>>()->When(predicate, last);
     }
 };
@@ -274,8 +274,9 @@ struct ClassResolver<Pinwale::ActionMatcher<T...>> {
     static Class* Get() {
         Class*& slot = ClassSlot<M>::value;
         if (!slot) {
-            slot = GetOrCreateClosedGeneric(detail::ActionMatcherDefinition(sizeof...(T)), {ClassOf<T>()...},
-                                            sizeof(M), [](void* mem) { ::new (mem) M(); }, nullptr);
+            slot = GetOrCreateClosedGeneric(
+                detail::ActionMatcherDefinition(sizeof...(T)), {ClassOf<T>()...}, sizeof(M),
+                [](void* mem) { ::new (mem) M(); }, nullptr);
         }
         return slot;
     }
@@ -286,9 +287,9 @@ struct ClassResolver<Pinwale::ResultMatcher<R, T...>> {
     static Class* Get() {
         Class*& slot = ClassSlot<M>::value;
         if (!slot) {
-            slot = GetOrCreateClosedGeneric(detail::ResultMatcherDefinition(sizeof...(T) + 1),
-                                            {ClassOf<T>()..., ClassOf<R>()}, sizeof(M),
-                                            [](void* mem) { ::new (mem) M(); }, nullptr);
+            slot = GetOrCreateClosedGeneric(
+                detail::ResultMatcherDefinition(sizeof...(T) + 1), {ClassOf<T>()..., ClassOf<R>()}, sizeof(M),
+                [](void* mem) { ::new (mem) M(); }, nullptr);
         }
         return slot;
     }

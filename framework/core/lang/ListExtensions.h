@@ -138,7 +138,7 @@ struct ListExtensions {
         return result;
     }
 
-private:
+  private:
     template <class T>
     static List<T>* Select(List<T>* self, Func<T, bool>* predicate, bool keep) {
         detail::Need(self);

@@ -10,13 +10,13 @@ namespace Pinwale {
 namespace {
 
 class ObjectEqualityComparer final : public IEqualityComparer {
-public:
+  public:
     bool Equals(System::Object* x, System::Object* y) override { return managed::ObjectEquals(x, y); }
     int32_t GetHashCode(System::Object* x) override { return managed::ObjectHash(x); }
 };
 
 class ObjectComparer final : public IComparer {
-public:
+  public:
     int32_t Compare(System::Object* x, System::Object* y) override { return detail::CompareObjects(x, y); }
 };
 
@@ -113,8 +113,7 @@ void RegisterTupleClasses() {
         .Method("Equals", 2)
         .Method("GetHashCode", 1);
     InterfaceBuilder<IComparer>(image, "Pinwale", "IComparer").Method("Compare", 2);
-    ClassBuilder<ObjectEqualityComparer>(image, "Pinwale", "ObjectEqualityComparer", 0)
-        .Interface<IEqualityComparer>();
+    ClassBuilder<ObjectEqualityComparer>(image, "Pinwale", "ObjectEqualityComparer", 0).Interface<IEqualityComparer>();
     ClassBuilder<ObjectComparer>(image, "Pinwale", "ObjectComparer", 0).Interface<IComparer>();
     ClassBuilder<TupleClass>(image, "Pinwale", "Tuple", TypeAttr::Public | TypeAttr::Abstract | TypeAttr::Sealed);
 

@@ -22,14 +22,14 @@ namespace Pinwale {
 
 // Untyped comparers handed to the structural operations.
 class IEqualityComparer : public System::Object {
-public:
+  public:
     using System::Object::Equals;
     using System::Object::GetHashCode;
     virtual bool Equals(System::Object* x, System::Object* y) = 0;
     virtual int32_t GetHashCode(System::Object* x) = 0;
 };
 class IComparer : public System::Object {
-public:
+  public:
     virtual int32_t Compare(System::Object* x, System::Object* y) = 0;
 };
 // The defaults: null-aware own Equals/GetHashCode, and null-first own ordering.
@@ -43,7 +43,7 @@ class IStructuralComparable : public System::Object {};
 class IComparable : public System::Object {};
 
 class TupleBase : public System::Object {
-public:
+  public:
     // ITuple
     virtual int32_t get_Size() = 0;
     virtual std::u16string InnerText() = 0;  // ITuple's ToString: the items without brackets
@@ -88,7 +88,7 @@ void AppendNumberText(std::u16string& out, System::Object* boxed);
 int32_t CompareObjects(System::Object* a, System::Object* b);  // the default ordering
 
 template <class T>
-constexpr bool kIsObjectPointer = std::is_pointer_v<T> && std::is_base_of_v<System::Object, std::remove_pointer_t<T>>;
+constexpr bool kIsObjectPointer = std::is_pointer_v<T>&& std::is_base_of_v<System::Object, std::remove_pointer_t<T>>;
 
 template <class T>
 System::Object* AsObject(const T& v) {
@@ -145,7 +145,7 @@ class Tuple final : public TupleBase {
     // The eighth slot is always a tuple, compared through the comparer and hashed structurally.
     static constexpr size_t kPlain = N == 8 ? 7 : N;
 
-public:
+  public:
     Tuple() = default;  // for creation by class only
     explicit Tuple(const T&... items) : items_(items...) {
         if constexpr (N == 8) {
@@ -215,7 +215,7 @@ public:
         }
     }
 
-private:
+  private:
     TupleBase* RestTuple() const { return static_cast<TupleBase*>(static_cast<System::Object*>(std::get<7>(items_))); }
 
     // A tuple of exactly this class: same arity and the same type arguments.
@@ -296,8 +296,9 @@ struct ClassResolver<Pinwale::Tuple<T...>> {
     static Class* Get() {
         Class*& slot = ClassSlot<Tp>::value;
         if (!slot) {
-            slot = GetOrCreateClosedGeneric(detail::TupleDefinition(sizeof...(T)), {ClassOf<T>()...}, sizeof(Tp),
-                                            [](void* mem) { ::new (mem) Tp(); }, nullptr);
+            slot = GetOrCreateClosedGeneric(
+                detail::TupleDefinition(sizeof...(T)), {ClassOf<T>()...}, sizeof(Tp),
+                [](void* mem) { ::new (mem) Tp(); }, nullptr);
         }
         return slot;
     }

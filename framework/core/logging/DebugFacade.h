@@ -10,7 +10,7 @@ class Exception;
 }  // namespace System
 
 class Debug {
-public:
+  public:
     static void Break() {}
     static void Log(System::Object*) {}
     static void Log(System::Object*, System::Object*) {}

@@ -63,13 +63,20 @@ System::String* Text(const char* utf8) { return System::String::New(utf8); }
 
 const char16_t* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::All: return u"All";
-        case LogLevel::Debug: return u"Debug";
-        case LogLevel::Info: return u"Info";
-        case LogLevel::Warn: return u"Warn";
-        case LogLevel::Error: return u"Error";
-        case LogLevel::Fatal: return u"Fatal";
-        case LogLevel::Off: return u"Off";
+        case LogLevel::All:
+            return u"All";
+        case LogLevel::Debug:
+            return u"Debug";
+        case LogLevel::Info:
+            return u"Info";
+        case LogLevel::Warn:
+            return u"Warn";
+        case LogLevel::Error:
+            return u"Error";
+        case LogLevel::Fatal:
+            return u"Fatal";
+        case LogLevel::Off:
+            return u"Off";
     }
     return u"";
 }
@@ -104,7 +111,8 @@ ILogger* Logger::Get(System::String* callerName) {
 ILogger* Logger::Get(const char* callerName) { return Get(callerName ? Text(callerName) : nullptr); }
 
 ILogger* Logger::Get(System::Type* type) {
-    if (!type) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    if (!type)
+        managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
     return Get(type->get_FullName());
 }
 
@@ -192,7 +200,8 @@ System::String* Logger::FormatObjects(System::Object* obj, managed::Array<System
             System::String* formatted = nullptr;
             System::Exception* failure = managed::CatchManaged([&] {
                 formatted = managed::corlib::StringFormat(
-                    format, std::span<System::Object* const>(moreObjects->Get(), static_cast<size_t>(moreObjects->Length())));
+                    format,
+                    std::span<System::Object* const>(moreObjects->Get(), static_cast<size_t>(moreObjects->Length())));
             });
             if (!failure && formatted) return formatted;
         }
@@ -205,10 +214,10 @@ System::String* Logger::FormatObjects(System::Object* obj, managed::Array<System
     return System::String::NewUtf16(text);
 }
 
-#define PINWALE_LOG_LEVEL_OPS(Name)                                                                 \
+#define PINWALE_LOG_LEVEL_OPS(Name)                                                                          \
     void Logger::Name(System::String* message) { Log(LogLevel::Name, callerName_, FormatMessage(message)); } \
-    void Logger::Name(System::Object* obj, managed::Array<System::Object*>* moreObjects) {            \
-        Log(LogLevel::Name, callerName_, FormatObjects(obj, moreObjects));                           \
+    void Logger::Name(System::Object* obj, managed::Array<System::Object*>* moreObjects) {                   \
+        Log(LogLevel::Name, callerName_, FormatObjects(obj, moreObjects));                                   \
     }
 PINWALE_LOG_LEVEL_OPS(Debug)
 PINWALE_LOG_LEVEL_OPS(Info)
@@ -245,22 +254,32 @@ void RegisterLoggingClasses() {
         .Value("Off", LogLevel::Off);
     InterfaceBuilder<ILoggerHandler>(image, "Pinwale", "ILoggerHandler").Method("HandleLog", 1);
     InterfaceBuilder<ILogger>(image, "Pinwale", "ILogger")
-        .Method("Debug", 1).Method("Debug", 2)
-        .Method("Info", 1).Method("Info", 2)
-        .Method("Warn", 1).Method("Warn", 2)
-        .Method("Error", 1).Method("Error", 2)
-        .Method("Fatal", 1).Method("Fatal", 2);
+        .Method("Debug", 1)
+        .Method("Debug", 2)
+        .Method("Info", 1)
+        .Method("Info", 2)
+        .Method("Warn", 1)
+        .Method("Warn", 2)
+        .Method("Error", 1)
+        .Method("Error", 2)
+        .Method("Fatal", 1)
+        .Method("Fatal", 2);
     ClassBuilder<LoggerReport>(image, "Pinwale", "LoggerReport")
         .Property<&LoggerReport::get_CallerName>("CallerName")
         .Property<&LoggerReport::get_Message>("Message")
         .Method<&LoggerReport::ToString>("ToString", MethodAttr::Public | MethodAttr::Virtual);
     ClassBuilder<Logger>(image, "Pinwale", "Logger")
         .Interface<ILogger>()
-        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Debug)>("Debug", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Info)>("Info", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Warn)>("Warn", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Error)>("Error", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Fatal)>("Fatal", MethodAttr::Public | MethodAttr::Virtual)
+        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Debug)>(
+            "Debug", MethodAttr::Public | MethodAttr::Virtual)
+        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Info)>("Info",
+                                                                               MethodAttr::Public | MethodAttr::Virtual)
+        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Warn)>("Warn",
+                                                                               MethodAttr::Public | MethodAttr::Virtual)
+        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Error)>(
+            "Error", MethodAttr::Public | MethodAttr::Virtual)
+        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Fatal)>(
+            "Fatal", MethodAttr::Public | MethodAttr::Virtual)
         .Method<static_cast<ILogger* (*)(System::String*)>(&Logger::Get)>("Get")
         .Method<&Logger::AddHandler>("AddHandler")
         .Method<&Logger::ContainsHandler>("ContainsHandler")

@@ -24,7 +24,7 @@ inline LogLevel operator|(LogLevel a, LogLevel b) {
 const char16_t* LogLevelName(LogLevel level);
 
 class LoggerReport : public System::Object {
-public:
+  public:
     // Dated now, in local time.
     LoggerReport(LogLevel level, System::String* callerName, System::String* message);
 
@@ -35,7 +35,7 @@ public:
     // "[date][level][caller]message"
     System::String* ToString() override;
 
-private:
+  private:
     managed::corlib::DateTime date_;
     LogLevel level_;
     System::String* callerName_;
@@ -43,12 +43,12 @@ private:
 };
 
 class ILoggerHandler : public System::Object {
-public:
+  public:
     virtual void HandleLog(LoggerReport* report) = 0;
 };
 
 class ILogger : public System::Object {
-public:
+  public:
     virtual void Debug(System::String* message) = 0;
     virtual void Debug(System::Object* obj, managed::Array<System::Object*>* moreObjects) = 0;
     virtual void Info(System::String* message) = 0;
@@ -62,7 +62,7 @@ public:
 };
 
 class Logger : public ILogger {
-public:
+  public:
     static constexpr const char* NullStringMessage = "(Null string)";
     static constexpr const char* EmptyStringMessage = "(Empty string)";
     static constexpr const char* NullObjectMessage = "(Null object)";
@@ -109,7 +109,7 @@ public:
 
     explicit Logger(System::String* callerName) : callerName_(callerName) {}
 
-private:
+  private:
     static void Log(LogLevel level, System::String* callerName, System::String* message);
 
     System::String* callerName_;
@@ -117,13 +117,13 @@ private:
 
 // Writes each report to the device log in a development build.
 class DebugLogHandler : public ILoggerHandler {
-public:
+  public:
     explicit DebugLogHandler(bool isDebugBuild) : isDebugBuild_(isDebugBuild) {}
     // Registers a handler when the build is a development build.
     static void Initialize();
     void HandleLog(LoggerReport* report) override;
 
-private:
+  private:
     const bool isDebugBuild_;
 };
 

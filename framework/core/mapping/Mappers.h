@@ -14,7 +14,7 @@ class String;
 namespace Pinwale {
 
 class CountryCodeMapper : public System::Object {
-public:
+  public:
     // The table in filling order (no operation of the class reads it; exposed for checks).
     static int32_t EntryCount();
     static std::string_view KeyAt(int32_t index);
@@ -22,7 +22,7 @@ public:
 };
 
 class OlsonMapper : public System::Object {
-public:
+  public:
     // The tz-database name; ArgumentNullException for a null or empty id, KeyNotFoundException
     // for an unknown one (exact, case-sensitive match).
     static System::String* Find(System::String* timeZoneId);

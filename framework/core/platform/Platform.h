@@ -13,7 +13,7 @@ namespace Pinwale {
 class LoggerReport;
 
 class Platform {
-public:
+  public:
     static System::String* GetBundleIdentifier();
     static System::String* GetBundleVersion();
     // One device-log line: the message, or "[tag] message" when the tag is not empty.
@@ -39,7 +39,7 @@ public:
 // The iOS back end. The bundle identifier and version and the two base folders are asked once per
 // run and kept in the application cache; the rest is asked on every call.
 class IosPlatform {
-public:
+  public:
     static constexpr const char* BundleIdentifierKey = "Pinwale.Ios.BundleIdentifier";
     static constexpr const char* BundleVersionKey = "Pinwale.Ios.BundleVersion";
     static constexpr const char* PersistentDirectoryPathKey = "Pinwale.Ios.PersistentDirectoryPath";
@@ -64,7 +64,7 @@ public:
     // home folder then takes effect, and the persistent folder's backup mark is checked again).
     static void ResetCachedValues();
 
-private:
+  private:
     static void CreateDirectoryIfNeeded(const char* directoryPath);
 };
 }  // namespace Pinwale

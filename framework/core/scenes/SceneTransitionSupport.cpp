@@ -64,7 +64,8 @@ MorvaEngine::AsyncOperation* SceneTransitionSupport::ChangeSceneAsync(ISceneTran
     return MorvaEngine::Application::LoadLevelAsync(sceneName);
 }
 
-void SceneTransitionSupport::StoreSceneParameter(ISceneTransitionSupport*, System::String* sceneName, IMemory* parameter) {
+void SceneTransitionSupport::StoreSceneParameter(ISceneTransitionSupport*, System::String* sceneName,
+                                                 IMemory* parameter) {
     StoreSceneParameterCore(sceneName, parameter);
 }
 
@@ -84,7 +85,8 @@ void SceneTransitionSupport::DeleteSceneParameter(ISceneTransitionSupport*, Syst
 }
 
 System::String* SceneTransitionSupport::GetPrevSceneName(ISceneTransitionSupport*) {
-    return GetSceneParameterCore(nullptr)->Get<System::String*>(System::String::New(PrevSceneNameKey), CurrentSceneName());
+    return GetSceneParameterCore(nullptr)->Get<System::String*>(System::String::New(PrevSceneNameKey),
+                                                                CurrentSceneName());
 }
 
 int32_t SceneTransitionSupport::GetPrevScene(ISceneTransitionSupport*) {

@@ -17,7 +17,7 @@ namespace Pinwale {
 // Marks a class that uses the scene transition operations: a mixin beside its managed base (a
 // screen behaviour, say).
 class ISceneTransitionSupport {
-protected:
+  protected:
     ~ISceneTransitionSupport() = default;
 };
 
@@ -34,14 +34,15 @@ struct SceneLevelOperations {
 SceneLevelOperations& GetSceneLevelOperations();
 
 class SceneTransitionSupport {
-public:
+  public:
     static constexpr const char* SceneKeyPrefix = "SceneTransitionSupport.Scene.";
     static constexpr const char* PrevSceneKey = "SceneTransitionSupport.PrevScene";
     static constexpr const char* PrevSceneNameKey = "SceneTransitionSupport.PrevSceneName";
     static constexpr const char* InvalidNameMessage = "scene name is not valid";
 
     static void ChangeScene(ISceneTransitionSupport* self, System::String* sceneName, IMemory* parameter);
-    static MorvaEngine::AsyncOperation* ChangeSceneAsync(ISceneTransitionSupport* self, System::String* sceneName, IMemory* parameter);
+    static MorvaEngine::AsyncOperation* ChangeSceneAsync(ISceneTransitionSupport* self, System::String* sceneName,
+                                                         IMemory* parameter);
     static void StoreSceneParameter(ISceneTransitionSupport* self, System::String* sceneName, IMemory* parameter);
     static IMemory* GetSceneParameter(ISceneTransitionSupport* self, System::String* sceneName);
     // The bag as M; InvalidCastException when the stored bag is of another class.
@@ -53,7 +54,7 @@ public:
     static System::String* GetPrevSceneName(ISceneTransitionSupport* self);
     static int32_t GetPrevScene(ISceneTransitionSupport* self);
 
-private:
+  private:
     static IMemory* CastBag(IMemory* bag, managed::Class* type);
 };
 

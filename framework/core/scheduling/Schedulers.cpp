@@ -52,8 +52,12 @@ void SchedulerBase::Restart() {
 }
 void SchedulerBase::Finish() { state_ = SchedulerState::Done; }
 
-void SchedulerBase::Reset() { managed::ThrowNew<System::NotImplementedException>("The method or operation is not implemented."); }
-void SchedulerBase::Work() { managed::ThrowNew<System::NotImplementedException>("The method or operation is not implemented."); }
+void SchedulerBase::Reset() {
+    managed::ThrowNew<System::NotImplementedException>("The method or operation is not implemented.");
+}
+void SchedulerBase::Work() {
+    managed::ThrowNew<System::NotImplementedException>("The method or operation is not implemented.");
+}
 
 void SchedulerBase::Init(SchedulerAction* action) {
     state_ = SchedulerState::Working;
@@ -63,7 +67,8 @@ void SchedulerBase::Init(SchedulerAction* action) {
 bool SchedulerBase::RunAction() {
     SchedulerAction* action = action_;
     System::Exception* error = managed::CatchManaged([this, action] {
-        if (!action) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+        if (!action)
+            managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
         action->Invoke(this);
     });
     if (!error) return true;
@@ -103,7 +108,8 @@ SchedulerBase* SchedulerBase::AddToNewGameObject(const char* name, managed::Clas
 
 SchedulerAction* SchedulerBase::Wrap(System::Action* action) {
     return managed::NewDelegate<SchedulerAction>([action](IScheduler*) {
-        if (!action) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+        if (!action)
+            managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
         action->Invoke();
     });
 }
@@ -196,8 +202,13 @@ void RegisterSchedulerClasses() {
             .Value("Working", SchedulerState::Working)
             .Value("Done", SchedulerState::Done);
         InterfaceBuilder<IScheduler>(image, "Pinwale", "IScheduler")
-            .Method("get_State", 0).Method("get_IsFollowTimeScale", 0).Method("get_DeltaTime", 0)
-            .Method("Pause", 0).Method("Resume", 0).Method("Restart", 0).Method("Finish", 0);
+            .Method("get_State", 0)
+            .Method("get_IsFollowTimeScale", 0)
+            .Method("get_DeltaTime", 0)
+            .Method("Pause", 0)
+            .Method("Resume", 0)
+            .Method("Restart", 0)
+            .Method("Finish", 0);
         constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
         ClassBuilder<SchedulerBase, MorvaEngine::MonoBehaviour>(image, "Pinwale", "SchedulerBase",
                                                                 TypeAttr::Public | TypeAttr::Abstract)

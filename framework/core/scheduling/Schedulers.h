@@ -23,7 +23,7 @@ enum class SchedulerState : int32_t { Waiting = 0, Working = 1, Done = 2 };
 
 // The caller's handle of a scheduler; a mixin beside the behaviour base.
 class IScheduler {
-public:
+  public:
     virtual SchedulerState get_State() = 0;
     virtual bool get_IsFollowTimeScale() = 0;
     virtual float get_DeltaTime() = 0;
@@ -32,14 +32,14 @@ public:
     virtual void Restart() = 0;
     virtual void Finish() = 0;
 
-protected:
+  protected:
     ~IScheduler() = default;
 };
 
 using SchedulerAction = Action<IScheduler*>;
 
 class SchedulerBase : public MorvaEngine::MonoBehaviour, public IScheduler {
-public:
+  public:
     SchedulerState get_State() override { return state_; }
     bool get_IsFollowTimeScale() override { return followTimeScale_; }
     float get_DeltaTime() override;
@@ -54,7 +54,7 @@ public:
     void Start() {}
     void Update();
 
-protected:
+  protected:
     virtual void Init(SchedulerAction* action);
     // Every concrete scheduler overrides both; the base ones raise NotImplementedException.
     virtual void Reset();
@@ -72,28 +72,28 @@ protected:
     SchedulerState state_ = SchedulerState::Waiting;
     bool followTimeScale_ = false;
 
-private:
+  private:
     static SchedulerBase* AddToNewGameObject(const char* name, managed::Class* klass);
 };
 
 class DelayFrameScheduler : public SchedulerBase {
-public:
+  public:
     static constexpr const char* DefaultName = "Scheduler Delay by FrameCount";
     static IScheduler* Create(const char* name, int32_t frameCount, SchedulerAction* action);
     static IScheduler* Create(const char* name, int32_t frameCount, System::Action* action);
     int32_t get_Delay() const { return delay_; }
 
-protected:
+  protected:
     void Reset() override { frames_ = 0; }
     void Work() override;
 
-private:
+  private:
     int32_t frames_ = 0;
     int32_t delay_ = 1;
 };
 
 class IntervalScheduler : public SchedulerBase {
-public:
+  public:
     static constexpr const char* DefaultName = "Scheduler Schedule";
     static IScheduler* Create(const char* name, float seconds, SchedulerAction* action);
     static IScheduler* Create(const char* name, float seconds, System::Action* action);
@@ -102,17 +102,17 @@ public:
     managed::corlib::TimeSpan get_Interval() const { return interval_; }
     float get_Seconds() const { return float(interval_.TotalSeconds()); }
 
-protected:
+  protected:
     void Reset() override { stackTime_ = 0; }
     void Work() override;
 
-private:
+  private:
     float stackTime_ = 0;
     managed::corlib::TimeSpan interval_;
 };
 
 class TimeoutScheduler : public SchedulerBase {
-public:
+  public:
     static constexpr const char* DefaltName = "Scheduler Delay by Time";
     static IScheduler* Create(const char* name, int32_t milliSeconds, SchedulerAction* action);
     static IScheduler* Create(const char* name, int32_t milliSeconds, System::Action* action);
@@ -120,30 +120,38 @@ public:
     static IScheduler* Create(const char* name, float seconds, System::Action* action);
     int32_t get_Delay() const { return delay_; }
 
-protected:
+  protected:
     void Reset() override { totalDeltaTime_ = 0; }
     void Work() override;
 
-private:
+  private:
     float totalDeltaTime_ = 0;
     int32_t delay_ = 0;
 };
 
 // The short names game code uses. A null name is the scheduler's default name.
 class Scheduler {
-public:
+  public:
     template <class A>
-    static IScheduler* DelayFrame(A* action) { return DelayFrameScheduler::Create(nullptr, 1, action); }
+    static IScheduler* DelayFrame(A* action) {
+        return DelayFrameScheduler::Create(nullptr, 1, action);
+    }
     template <class A>
-    static IScheduler* DelayFrame(int32_t frameCount, A* action) { return DelayFrameScheduler::Create(nullptr, frameCount, action); }
+    static IScheduler* DelayFrame(int32_t frameCount, A* action) {
+        return DelayFrameScheduler::Create(nullptr, frameCount, action);
+    }
     template <class A>
-    static IScheduler* DelaySeconds(float seconds, A* action) { return TimeoutScheduler::Create(nullptr, seconds, action); }
+    static IScheduler* DelaySeconds(float seconds, A* action) {
+        return TimeoutScheduler::Create(nullptr, seconds, action);
+    }
     template <class A>
     static IScheduler* DelayMilliSeconds(int32_t milliSeconds, A* action) {
         return TimeoutScheduler::Create(nullptr, milliSeconds, action);
     }
     template <class A>
-    static IScheduler* Schedule(float interval, A* action) { return IntervalScheduler::Create(nullptr, interval, action); }
+    static IScheduler* Schedule(float interval, A* action) {
+        return IntervalScheduler::Create(nullptr, interval, action);
+    }
     template <class A>
     static IScheduler* Schedule(managed::corlib::TimeSpan interval, A* action) {
         return IntervalScheduler::Create(nullptr, interval, action);

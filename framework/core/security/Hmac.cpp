@@ -20,13 +20,14 @@ System::String* HashWith(HMAC* (*factory)(Hmac::ByteArray*), Hmac::ByteArray* ke
 System::String* Hmac::Hash(HmacFactory* hmacFactory, ByteArray* key, ByteArray* data) {
     if (!hmacFactory) managed::ThrowArgumentNull("hmacFactory");
     HMAC* hmac = hmacFactory->Invoke(key);
-    if (!hmac) managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    if (!hmac)
+        managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
     ByteArray* digest = nullptr;
     System::Exception* error = managed::CatchManaged([&] { digest = hmac->ComputeHash(data); });
     hmac->Dispose();  // also when hashing failed
     if (error) managed::Throw(error);
-    return System::String::New(managed::crypto::ToHexLower(
-        std::span<const uint8_t>(digest->begin(), static_cast<size_t>(digest->Length()))));
+    return System::String::New(
+        managed::crypto::ToHexLower(std::span<const uint8_t>(digest->begin(), static_cast<size_t>(digest->Length()))));
 }
 
 System::String* Hmac::Md5Hash(ByteArray* key, ByteArray* data) { return HashWith(&Md5Factory, key, data); }

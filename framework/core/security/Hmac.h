@@ -18,7 +18,7 @@ class HMAC;
 namespace Pinwale {
 
 class Hmac {
-public:
+  public:
     using ByteArray = managed::Array<uint8_t>;
     // Makes an HMAC object keyed with its argument.
     using HmacFactory = Func<ByteArray*, System::Security::Cryptography::HMAC*>;
@@ -32,7 +32,7 @@ public:
     static System::String* Sha384Hash(ByteArray* key, ByteArray* data);     // 96
     static System::String* Sha512Hash(ByteArray* key, ByteArray* data);     // 128
 
-private:
+  private:
     static System::Security::Cryptography::HMAC* Md5Factory(ByteArray* key);
     static System::Security::Cryptography::HMAC* Ripemd160Factory(ByteArray* key);
     static System::Security::Cryptography::HMAC* Sha1Factory(ByteArray* key);

@@ -16,7 +16,7 @@ using System::Object;
 using System::String;
 
 class CaseTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterFrameworkCoreClasses();
         trace_.clear();
@@ -37,9 +37,8 @@ TEST_F(CaseTest, OnlyTheFirstMatchingReactionRunsAndLaterPredicatesAreNotAsked) 
         ++secondAsked;
         return true;
     });
-    auto* m = CaseAction::When(isDisconnect, Mark("disconnect"))
-                  ->When(alsoMatches, Mark("error"))
-                  ->Default(Mark("response"));
+    auto* m =
+        CaseAction::When(isDisconnect, Mark("disconnect"))->When(alsoMatches, Mark("error"))->Default(Mark("response"));
     m->Apply(3, String::New("client"));
     EXPECT_EQ(trace_, (std::vector<std::string>{"disconnect"}));
     EXPECT_EQ(secondAsked, 0);
@@ -95,8 +94,10 @@ TEST_F(CaseTest, ResultFormsCallProducersOnlyWhenChosen) {
     int produced = 0;
     auto* producer = managed::NewDelegate<Func<int32_t>>([&produced] { return ++produced * 100; });
     String* fixed = String::New("fixed");
-    auto* m = CaseReturns<Object*>::When(1, static_cast<Object*>(fixed))
-                  ->When(2, managed::NewDelegate<Func<Object*>>([] { return static_cast<Object*>(nullptr); }));
+    auto* m =
+        CaseReturns<Object*>::When(1, static_cast<Object*>(fixed))->When(2, managed::NewDelegate<Func<Object*>>([] {
+                                                                             return static_cast<Object*>(nullptr);
+                                                                         }));
     EXPECT_EQ(m->Apply(1), fixed);
     EXPECT_EQ(m->Apply(1), fixed);  // the very same value every time
 
@@ -113,7 +114,8 @@ TEST_F(CaseTest, ResultFormsCallProducersOnlyWhenChosen) {
 TEST_F(CaseTest, TheGeneralWhenNamesTheAbsentArgumentAndLeavesTheReceiverUsable) {
     auto* m = CaseAction::When(1, Mark("one"));
     using P = Func<int32_t, bool>;
-    System::Exception* both = managed::CatchManaged([&] { m->When(static_cast<P*>(nullptr), static_cast<Action<int32_t>*>(nullptr)); });
+    System::Exception* both =
+        managed::CatchManaged([&] { m->When(static_cast<P*>(nullptr), static_cast<Action<int32_t>*>(nullptr)); });
     ASSERT_NE(both, nullptr);
     EXPECT_NE(both->get_Message()->ToUTF8().find("predicate"), std::string::npos);
     auto* any = managed::NewDelegate<P>([](int32_t) { return true; });

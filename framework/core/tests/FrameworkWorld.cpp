@@ -74,7 +74,7 @@ namespace {
 // Every suite of this executable shares one engine world: the framework's behaviours (dispatcher,
 // caches, schedulers) need it, and the class registry can be made only once per process.
 class FrameworkWorldEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { frameworktest::EnsureFrameworkWorld(); }
 };
 [[maybe_unused]] ::testing::Environment* const g_worldEnvironment =

@@ -14,14 +14,14 @@ void EnsureFrameworkWorld();
 
 // A time manager and a delayed-call manager on a stepped clock, made by Start and destroyed by Stop.
 class EngineFrames {
-public:
+  public:
     void Start();
     void Stop();
     // Advances the clock by seconds and runs one frame: time, delayed calls, Update, LateUpdate.
     void Frame(double seconds);
     TimeManager& Time() { return *time_; }
 
-private:
+  private:
     TimeManager* time_ = nullptr;
     DelayedCallManager* calls_ = nullptr;
 };

@@ -18,7 +18,7 @@ using Strings = managed::List<String*>;
 using Pred = Func<String*, bool>;
 
 class ListExtensionsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterFrameworkCoreClasses(); }
     static Strings* Make(std::initializer_list<const char*> items) {
         auto* list = managed::New<Strings>();

@@ -27,7 +27,7 @@ using System::String;
 
 // Keeps what it was handed as plain text (reports are managed, the test's vector is not).
 class RecordingHandler : public ILoggerHandler {
-public:
+  public:
     void HandleLog(LoggerReport* report) override {
         std::lock_guard<std::mutex> lock(mutex);
         lines.push_back(report->get_CallerName()->ToUTF8() + "|" + report->get_Message()->ToUTF8());
@@ -58,7 +58,7 @@ void CaptureDeviceLine(const char* line) {
 }
 
 class LoggerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterTestClasses();
         SetDebugBuildForTests(0);  // release: the bootstrap registers nothing
@@ -102,7 +102,8 @@ TEST_F(LoggerTest, GetGivesOneLoggerPerNameAndDefaultForAbsentOrEmpty) {
     ILogger* byType = Logger::Get<MainThreadDispatcher>();
     EXPECT_TRUE(static_cast<Logger*>(byType)->get_CallerName()->EqualsUtf8("Pinwale.MainThreadDispatcher"));
     EXPECT_EQ(byType, Logger::Get("Pinwale.MainThreadDispatcher"));
-    EXPECT_EQ(byType, Logger::Get(static_cast<System::Type*>(managed::ClassOf<MainThreadDispatcher>()->GetTypeObject())));
+    EXPECT_EQ(byType,
+              Logger::Get(static_cast<System::Type*>(managed::ClassOf<MainThreadDispatcher>()->GetTypeObject())));
 }
 
 TEST_F(LoggerTest, MessagesAreFormattedAsTheTableSays) {

@@ -47,8 +47,8 @@ TEST(Mappers, OlsonFindIsExactAndFailsAsTyped) {
                           {"", "ArgumentNullException"},
                           {"tokyo standard time", "KeyNotFoundException"}};
     for (const Case& c : cases) {
-        System::Exception* e = managed::CatchManaged(
-            [&] { OlsonMapper::Find(c.id ? System::String::New(c.id) : nullptr); });
+        System::Exception* e =
+            managed::CatchManaged([&] { OlsonMapper::Find(c.id ? System::String::New(c.id) : nullptr); });
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->GetClass()->GetName(), std::string(c.exceptionClass));
         if (std::string(c.exceptionClass) == "ArgumentNullException") {

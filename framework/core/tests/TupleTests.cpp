@@ -22,7 +22,7 @@ using T = TupleFactory;
 class Opaque : public System::Object {};
 
 class TupleTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterFrameworkCoreClasses();
         static std::once_flag once;

@@ -20,7 +20,7 @@ namespace Pinwale {
 using ExceptionCallback = Action<System::Exception*>;
 
 class ActionQueue : public System::Object {
-public:
+  public:
     ActionQueue();
     // Logs the error at level Error under "Pinwale.ActionQueue".
     static ExceptionCallback* get_DefaultExceptionCallback();
@@ -32,10 +32,9 @@ public:
     void ProcessWhile(uint32_t milliSeconds, ExceptionCallback* exceptionCallback);
 
     // Runs the action; a failure goes to the callback (or the default) and no further.
-    static void RunGuarded(System::Action* action, ExceptionCallback* exceptionCallback,
-                           ExceptionCallback* fallback);
+    static void RunGuarded(System::Action* action, ExceptionCallback* exceptionCallback, ExceptionCallback* fallback);
 
-private:
+  private:
     System::Threading::ReaderWriterLockSlim* queueLock_ = nullptr;
     managed::List<System::Action*>* waitings_ = nullptr;
 };

@@ -21,7 +21,7 @@ namespace Pinwale {
 namespace {
 // What a worker in SendAndWait shares with the wrapper that runs on the main thread.
 class SendAndWaitState : public System::Object {
-public:
+  public:
     System::Threading::ManualResetEvent* done = nullptr;
     bool failed = false;
 };
@@ -151,8 +151,9 @@ bool MainThreadDispatcher::SendAndWait(System::Action* action, int32_t milliseco
     if (get_IsMainThread()) {
         // On the main thread the action runs now; waiting for the next frame would never end.
         System::Exception* error = managed::CatchManaged([action] { action->Invoke(); });
-        if (error) ActionQueue::RunGuarded(managed::NewDelegate<System::Action>([error] { managed::Throw(error); }),
-                                           get_ExceptionCallback(), s_defaultCallback.Get());
+        if (error)
+            ActionQueue::RunGuarded(managed::NewDelegate<System::Action>([error] { managed::Throw(error); }),
+                                    get_ExceptionCallback(), s_defaultCallback.Get());
         return error == nullptr;
     }
     SendAndWaitState* state = managed::New<SendAndWaitState>();
@@ -163,8 +164,8 @@ bool MainThreadDispatcher::SendAndWait(System::Action* action, int32_t milliseco
         state->done->Set();
         if (error) managed::Throw(error);  // the frame's drain hands it to the exception callback
     }));
-    bool signalled = state->done->WaitOne(millisecondsTimeout < 0 ? System::Threading::Timeout_Infinite
-                                                                  : millisecondsTimeout);
+    bool signalled =
+        state->done->WaitOne(millisecondsTimeout < 0 ? System::Threading::Timeout_Infinite : millisecondsTimeout);
     if (!signalled) {
         Logger::Get<MainThreadDispatcher>()->Error(
             System::String::New("SendAndWait timed out before the main thread ran the action."));
@@ -210,7 +211,8 @@ void RegisterFrameworkThreadingClasses() {
         RegisterFrameworkCoreClasses();
         RegisterActionQueueClasses();
         ClassBuilder<SendAndWaitState>(GetGameImage(), "Pinwale", "MainThreadDispatcher/SendAndWaitState");
-        ClassBuilder<MainThreadDispatcher, MorvaEngine::MonoBehaviour>(GetGameImage(), "Pinwale", "MainThreadDispatcher")
+        ClassBuilder<MainThreadDispatcher, MorvaEngine::MonoBehaviour>(GetGameImage(), "Pinwale",
+                                                                       "MainThreadDispatcher")
             .Method<&MainThreadDispatcher::Initialize>("Initialize")
             .Method<&MainThreadDispatcher::get_IsMainThread>("get_IsMainThread")
             .Method<&MainThreadDispatcher::set_ExceptionCallback>("set_ExceptionCallback")

@@ -20,7 +20,7 @@ class Coroutine;
 namespace Pinwale {
 
 class MainThreadDispatcher : public MorvaEngine::MonoBehaviour {
-public:
+  public:
     static constexpr const char* RequireMainThreadMessage =
         "Require a MainThreadDispatcher component create on main thread.";
     static constexpr const char* GameObjectName = "MainThreadDispatcher";
@@ -57,7 +57,7 @@ public:
     void Update();
     void OnDestroy();
 
-private:
+  private:
     static ExceptionCallback* get_ExceptionCallback();
     static MainThreadDispatcher* get_Instance();
     MorvaEngine::Coroutine* StartRoutine(System::Collections::IEnumerator* enumerator);

@@ -21,7 +21,7 @@ namespace detail {
 }  // namespace detail
 
 class XmlSerializeSupport {
-public:
+  public:
     template <class TKey, class TValue>
     static managed::Array<uint8_t>* ToXml(managed::Dictionary<TKey, TValue>* dictionary) {
         if (!dictionary) detail::ThrowXmlArgumentNull("dictionary");
@@ -71,11 +71,13 @@ public:
         Check(r, r.ReadEndElement());
     }
 
-private:
+  private:
     static void Check(managed::xml::XmlReader& reader, bool ok) {
         if (!ok) detail::ThrowXml(reader.LastError());
     }
-    static void Serialize(managed::xml::XmlWriter& writer, System::String* value) { managed::xml::Serialize(writer, value); }
+    static void Serialize(managed::xml::XmlWriter& writer, System::String* value) {
+        managed::xml::Serialize(writer, value);
+    }
     static bool Deserialize(managed::xml::XmlReader& reader, System::String*& value) {
         return managed::xml::Deserialize(reader, value);
     }

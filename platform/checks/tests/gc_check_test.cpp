@@ -37,7 +37,8 @@ TEST(GarbageCollector, KeepsReachableAndCollectsUnreachable) {
     kept[0] = 1234;
     // The flag outlives the test: the finalizer may run during a later test's collection.
     static std::atomic<bool> keptFinalized{false};
-    GC_REGISTER_FINALIZER(kept, [](void*, void*) { keptFinalized = true; }, nullptr, nullptr, nullptr);
+    GC_REGISTER_FINALIZER(
+        kept, [](void*, void*) { keptFinalized = true; }, nullptr, nullptr, nullptr);
 
     g_finalized = 0;
     AllocateUnreachable(1000);

@@ -19,11 +19,16 @@ TEST(DeviceInfoTest, GenerationAndDensityFollowTheModelText) {
         float dpi;
     };
     const Case cases[] = {
-        {"iPhone2,1", 3, 163},     {"iPhone3,3", 8, 326},     {"iPhone5,2", 13, 326},  {"iPhone5,3", 17, 326},
-        {"iPhone7,2", 21, 326},    {"iPhone7,1", 22, 401},    {"iPhone1,2", 10001, 326}, {"iPod4,1", 9, 326},
-        {"iPod5,1", 14, 326},      {"iPod7,1", 10003, 326},   {"iPad1,1", 7, 132},     {"iPad2,4", 10, 132},
-        {"iPad2,5", 15, 163},      {"iPad3,4", 16, 264},      {"iPad4,1", 19, 264},    {"iPad4,4", 20, 326},
-        {"iPad4,7", 23, 326},      {"iPad5,1", 10002, 264},   {"iPad5,2", 10002, 264}, {"iPad5,3", 24, 264},
+        {"iPhone2,1", 3, 163},     {"iPhone3,3", 8, 326},
+        {"iPhone5,2", 13, 326},    {"iPhone5,3", 17, 326},
+        {"iPhone7,2", 21, 326},    {"iPhone7,1", 22, 401},
+        {"iPhone1,2", 10001, 326}, {"iPod4,1", 9, 326},
+        {"iPod5,1", 14, 326},      {"iPod7,1", 10003, 326},
+        {"iPad1,1", 7, 132},       {"iPad2,4", 10, 132},
+        {"iPad2,5", 15, 163},      {"iPad3,4", 16, 264},
+        {"iPad4,1", 19, 264},      {"iPad4,4", 20, 326},
+        {"iPad4,7", 23, 326},      {"iPad5,1", 10002, 264},
+        {"iPad5,2", 10002, 264},   {"iPad5,3", 24, 264},
         {"x86_64", 0, -1},         {"", 0, -1},
     };
     for (const Case& c : cases) {
@@ -46,8 +51,8 @@ TEST(DeviceInfoTest, LanguageComesFromTheFirstPreferredLanguageOnce) {
         const char* code;
         int32_t language;
     };
-    const Case cases[] = {{"zh-Hans", 6}, {"pt-BR", 28}, {"iw", 17}, {"hr", 31}, {"nb", 26}, {"ja", 22},
-                          {"xx", 40},     {"e", 40},     {"", 40}};
+    const Case cases[] = {{"zh-Hans", 6}, {"pt-BR", 28}, {"iw", 17}, {"hr", 31}, {"nb", 26},
+                          {"ja", 22},     {"xx", 40},    {"e", 40},  {"", 40}};
     for (const Case& c : cases) EXPECT_EQ(ios::SystemLanguageFromCode(c.code), c.language) << c.code;
 
     char pattern[] = "/tmp/morva-lang-XXXXXX";

@@ -14,7 +14,7 @@ namespace {
 
 // Each test gets its own store file in a fresh folder.
 class PlayerPrefsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/morva-prefs-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -123,11 +123,11 @@ TEST_F(PlayerPrefsStoreTest, DamagedStoreLinesAreSkippedAndForeignFilesRefused) 
     {
         std::ofstream out(path_, std::ios::binary);
         out << "morva-user-defaults 1\n"
-            << "i 6b 12\n"                 // k = 12
-            << "i 6c notanumber\n"         // damaged
-            << "s 6d 6\n"                  // odd hex length
-            << "z 6e 1\n"                  // unknown kind
-            << "s 6f 6869\n";              // o = "hi"
+            << "i 6b 12\n"          // k = 12
+            << "i 6c notanumber\n"  // damaged
+            << "s 6d 6\n"           // odd hex length
+            << "z 6e 1\n"           // unknown kind
+            << "s 6f 6869\n";       // o = "hi"
     }
     Reopen();
     EXPECT_EQ(PlayerPrefs::GetInt("k", 0), 12);

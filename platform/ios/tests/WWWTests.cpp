@@ -1,6 +1,6 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,7 +21,7 @@ namespace {
 
 // A loopback server playing the asset host and the game server.
 class LoopbackServer {
-public:
+  public:
     LoopbackServer() {
         server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Test", "a");
@@ -76,7 +76,7 @@ public:
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-private:
+  private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
@@ -88,7 +88,7 @@ struct Released {
 using Request = std::unique_ptr<WWW, Released>;
 
 class WWWTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { Thread::SetMainThreadID(); }
     void SetUp() override { SetWebRequestTimeouts(5.0, 5.0); }
     void TearDown() override { SetWebRequestTimeouts(60.0, 60.0); }
@@ -268,8 +268,12 @@ TEST_F(WWWTest, BundleStreamsAreDecodedWhileTheyArrive) {
 TEST_F(WWWTest, UnsafeRequestHeadersAreRefused) {
     struct Case {
         std::string name, value;
-    } cases[] = {{"X-A", "v\r\nX-Injected: 1"}, {"X-A", "v\nb"}, {std::string("X-A\0B", 5), "v"},
-                 {"X-A:B", "v"},            {"X A", "v"},       {"", "v"},
+    } cases[] = {{"X-A", "v\r\nX-Injected: 1"},
+                 {"X-A", "v\nb"},
+                 {std::string("X-A\0B", 5), "v"},
+                 {"X-A:B", "v"},
+                 {"X A", "v"},
+                 {"", "v"},
                  {"X-A", std::string("v\0w", 3)}};
     for (const Case& c : cases) {
         EXPECT_FALSE(IsSafeRequestHeader(c.name, c.value)) << c.name << " / " << c.value;
@@ -298,12 +302,9 @@ TEST(WWWLogText, UrlsInLogLinesLoseCredentialsQueryAndFragment) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"http://h/p?token=SECRET", "http://h/p"},
-        {"https://u:pw@h:8080/p/q?a=1#f", "https://h:8080/p/q"},
-        {"http://h/p#frag", "http://h/p"},
-        {"file:///tmp/a?b", "file:///tmp/a"},
-        {"http://h/a@b", "http://h/a@b"},
-        {"no scheme?x", "no scheme"},
+        {"http://h/p?token=SECRET", "http://h/p"}, {"https://u:pw@h:8080/p/q?a=1#f", "https://h:8080/p/q"},
+        {"http://h/p#frag", "http://h/p"},         {"file:///tmp/a?b", "file:///tmp/a"},
+        {"http://h/a@b", "http://h/a@b"},          {"no scheme?x", "no scheme"},
     };
     for (const Case& c : cases) EXPECT_EQ(RedactUrlForLog(c.in), c.out) << c.in;
 }

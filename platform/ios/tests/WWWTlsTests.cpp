@@ -58,7 +58,7 @@ bool WriteSelfSignedCertificate(const std::string& altName, const std::string& c
 }
 
 class WWWTlsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Thread::SetMainThreadID();
         char pattern[] = "/tmp/morva-tls-XXXXXX";
@@ -79,7 +79,8 @@ protected:
     std::string Serve(const std::string& certName) {
         server_ = std::make_unique<httplib::SSLServer>((dir_ + "/" + certName + ".pem").c_str(),
                                                        (dir_ + "/" + certName + ".key").c_str());
-        server_->Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+        server_->Get("/",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
         server_->set_keep_alive_max_count(1);
         int port = server_->bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_->listen_after_bind(); });

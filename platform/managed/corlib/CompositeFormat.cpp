@@ -19,19 +19,44 @@ constexpr int kItemLimit = 1000000;
 
 void FormatArg::AppendTo(std::u16string& out, std::u16string_view format) const {
     switch (kind_) {
-        case Kind::Null: return;
-        case Kind::Bool: out += u_.b ? u"True" : u"False"; return;
-        case Kind::Char: out += u_.c; return;
-        case Kind::Signed: AppendInteger(out, u_.i, static_cast<IntKind>(intKind_), format); return;
-        case Kind::Unsigned: AppendUnsigned(out, u_.u, static_cast<IntKind>(intKind_), format); return;
-        case Kind::Double: AppendDouble(out, u_.d, format); return;
-        case Kind::Single: AppendSingle(out, u_.f, format); return;
-        case Kind::String: out.append(u_.s.p, u_.s.n); return;
-        case Kind::Utf8: Utf::AppendUtf16(out, std::string_view(u_.s8.p, u_.s8.n)); return;
-        case Kind::Enum: u_.e.type->AppendFormatted(out, u_.e.value, format); return;
-        case Kind::Custom: u_.custom->AppendFormatted(out, format); return;
-        case Kind::Thunk: u_.t.append(u_.t.object, out, format); return;
-        case Kind::Object: AppendObject(out, u_.object, format); return;
+        case Kind::Null:
+            return;
+        case Kind::Bool:
+            out += u_.b ? u"True" : u"False";
+            return;
+        case Kind::Char:
+            out += u_.c;
+            return;
+        case Kind::Signed:
+            AppendInteger(out, u_.i, static_cast<IntKind>(intKind_), format);
+            return;
+        case Kind::Unsigned:
+            AppendUnsigned(out, u_.u, static_cast<IntKind>(intKind_), format);
+            return;
+        case Kind::Double:
+            AppendDouble(out, u_.d, format);
+            return;
+        case Kind::Single:
+            AppendSingle(out, u_.f, format);
+            return;
+        case Kind::String:
+            out.append(u_.s.p, u_.s.n);
+            return;
+        case Kind::Utf8:
+            Utf::AppendUtf16(out, std::string_view(u_.s8.p, u_.s8.n));
+            return;
+        case Kind::Enum:
+            u_.e.type->AppendFormatted(out, u_.e.value, format);
+            return;
+        case Kind::Custom:
+            u_.custom->AppendFormatted(out, format);
+            return;
+        case Kind::Thunk:
+            u_.t.append(u_.t.object, out, format);
+            return;
+        case Kind::Object:
+            AppendObject(out, u_.object, format);
+            return;
     }
 }
 
@@ -127,7 +152,8 @@ void AppendFormat(std::u16string& out, std::u16string_view format, std::span<con
         ++pos;
 
         const size_t start = out.size();
-        args[static_cast<size_t>(index)].AppendTo(out, hasFormat ? std::u16string_view(itemFormat) : std::u16string_view());
+        args[static_cast<size_t>(index)].AppendTo(out,
+                                                  hasFormat ? std::u16string_view(itemFormat) : std::u16string_view());
         const size_t written = out.size() - start;
         if (static_cast<size_t>(width) > written) {
             const size_t pad = static_cast<size_t>(width) - written;

@@ -28,10 +28,10 @@ class EnumInfo;
 // in the item (empty when there is none); the implementation raises FormatError for a format it
 // does not accept.
 class IFormattable {
-public:
+  public:
     virtual void AppendFormatted(std::u16string& out, std::u16string_view format) const = 0;
 
-protected:
+  protected:
     ~IFormattable() = default;
 };
 
@@ -47,8 +47,22 @@ concept HasFormattedToString = requires(const T& v, std::u16string_view f) {
 
 // One argument, held by value or by reference: it must outlive the Format call only.
 class FormatArg {
-public:
-    enum class Kind : uint8_t { Null, Bool, Char, Signed, Unsigned, Double, Single, String, Utf8, Enum, Custom, Thunk, Object };
+  public:
+    enum class Kind : uint8_t {
+        Null,
+        Bool,
+        Char,
+        Signed,
+        Unsigned,
+        Double,
+        Single,
+        String,
+        Utf8,
+        Enum,
+        Custom,
+        Thunk,
+        Object
+    };
 
     FormatArg() : kind_(Kind::Null) {}
     FormatArg(std::nullptr_t) : kind_(Kind::Null) {}
@@ -85,8 +99,8 @@ public:
     // DateTime, TimeSpan and other value types with AppendFormatted(out, format) or
     // ToString(format).
     template <class T>
-        requires(AppendsFormatted<T> || HasFormattedToString<T>) && (!std::derived_from<T, IFormattable>)
-    FormatArg(const T& v) : kind_(Kind::Thunk) {
+    requires(AppendsFormatted<T> || HasFormattedToString<T>) &&
+        (!std::derived_from<T, IFormattable>)FormatArg(const T& v) : kind_(Kind::Thunk) {
         u_.t.object = &v;
         u_.t.append = &AppendThunk<T>;
     }
@@ -100,7 +114,7 @@ public:
     // Appends the argument's text for `format`, as its managed ToString(format) would.
     void AppendTo(std::u16string& out, std::u16string_view format) const;
 
-private:
+  private:
     using AppendFn = void (*)(const void* object, std::u16string& out, std::u16string_view format);
     template <class T>
     static void AppendThunk(const void* object, std::u16string& out, std::u16string_view format) {

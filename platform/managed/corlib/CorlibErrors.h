@@ -21,23 +21,23 @@ enum class CorlibErrorKind {
 };
 
 class CorlibError : public std::runtime_error {
-public:
+  public:
     CorlibError(CorlibErrorKind kind, const std::string& message, std::string paramName = {})
         : std::runtime_error(message), kind_(kind), paramName_(std::move(paramName)) {}
     CorlibErrorKind kind() const { return kind_; }
     // Empty when the failure names no parameter.
     const std::string& paramName() const { return paramName_; }
 
-private:
+  private:
     CorlibErrorKind kind_;
     std::string paramName_;
 };
 
-#define MORVA_CORLIB_ERROR(Name, Kind)                                                           \
-    class Name : public CorlibError {                                                            \
-    public:                                                                                      \
-        explicit Name(const std::string& message, std::string paramName = {})                    \
-            : CorlibError(CorlibErrorKind::Kind, message, std::move(paramName)) {}               \
+#define MORVA_CORLIB_ERROR(Name, Kind)                                             \
+    class Name : public CorlibError {                                              \
+      public:                                                                      \
+        explicit Name(const std::string& message, std::string paramName = {})      \
+            : CorlibError(CorlibErrorKind::Kind, message, std::move(paramName)) {} \
     };
 
 MORVA_CORLIB_ERROR(ArgumentError, Argument)
@@ -79,16 +79,26 @@ decltype(auto) CallManaged(F&& fn) {
 // The managed exception class a failure becomes at the managed boundary ("System" namespace).
 inline const char* ManagedExceptionName(CorlibErrorKind kind) {
     switch (kind) {
-        case CorlibErrorKind::Argument: return "ArgumentException";
-        case CorlibErrorKind::ArgumentNull: return "ArgumentNullException";
-        case CorlibErrorKind::ArgumentOutOfRange: return "ArgumentOutOfRangeException";
-        case CorlibErrorKind::Format: return "FormatException";
-        case CorlibErrorKind::Overflow: return "OverflowException";
-        case CorlibErrorKind::UriFormat: return "UriFormatException";
-        case CorlibErrorKind::InvalidOperation: return "InvalidOperationException";
-        case CorlibErrorKind::TimeZoneNotFound: return "TimeZoneNotFoundException";
-        case CorlibErrorKind::InvalidTimeZone: return "InvalidTimeZoneException";
-        case CorlibErrorKind::Arithmetic: return "ArithmeticException";
+        case CorlibErrorKind::Argument:
+            return "ArgumentException";
+        case CorlibErrorKind::ArgumentNull:
+            return "ArgumentNullException";
+        case CorlibErrorKind::ArgumentOutOfRange:
+            return "ArgumentOutOfRangeException";
+        case CorlibErrorKind::Format:
+            return "FormatException";
+        case CorlibErrorKind::Overflow:
+            return "OverflowException";
+        case CorlibErrorKind::UriFormat:
+            return "UriFormatException";
+        case CorlibErrorKind::InvalidOperation:
+            return "InvalidOperationException";
+        case CorlibErrorKind::TimeZoneNotFound:
+            return "TimeZoneNotFoundException";
+        case CorlibErrorKind::InvalidTimeZone:
+            return "InvalidTimeZoneException";
+        case CorlibErrorKind::Arithmetic:
+            return "ArithmeticException";
     }
     return "Exception";
 }

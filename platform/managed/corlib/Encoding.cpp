@@ -218,17 +218,28 @@ const Encoding* Encoding::GetEncoding(std::string_view name) {
         Kind kind;
     };
     static const Alias kAliases[] = {
-        {"utf-8", Kind::UTF8},          {"utf8", Kind::UTF8},
-        {"unicode-1-1-utf-8", Kind::UTF8}, {"unicode-2-0-utf-8", Kind::UTF8},
-        {"x-unicode20utf8", Kind::UTF8}, {"utf-16", Kind::Unicode},
-        {"utf-16le", Kind::Unicode},    {"unicode", Kind::Unicode},
-        {"ucs-2", Kind::Unicode},       {"iso-10646-ucs-2", Kind::Unicode},
-        {"utf-16be", Kind::BigEndianUnicode}, {"unicodefffe", Kind::BigEndianUnicode},
-        {"us-ascii", Kind::ASCII},      {"ascii", Kind::ASCII},
-        {"us", Kind::ASCII},            {"ansi_x3.4-1968", Kind::ASCII},
-        {"ansi_x3.4-1986", Kind::ASCII}, {"cp367", Kind::ASCII},
-        {"csascii", Kind::ASCII},       {"ibm367", Kind::ASCII},
-        {"iso-ir-6", Kind::ASCII},      {"iso646-us", Kind::ASCII},
+        {"utf-8", Kind::UTF8},
+        {"utf8", Kind::UTF8},
+        {"unicode-1-1-utf-8", Kind::UTF8},
+        {"unicode-2-0-utf-8", Kind::UTF8},
+        {"x-unicode20utf8", Kind::UTF8},
+        {"utf-16", Kind::Unicode},
+        {"utf-16le", Kind::Unicode},
+        {"unicode", Kind::Unicode},
+        {"ucs-2", Kind::Unicode},
+        {"iso-10646-ucs-2", Kind::Unicode},
+        {"utf-16be", Kind::BigEndianUnicode},
+        {"unicodefffe", Kind::BigEndianUnicode},
+        {"us-ascii", Kind::ASCII},
+        {"ascii", Kind::ASCII},
+        {"us", Kind::ASCII},
+        {"ansi_x3.4-1968", Kind::ASCII},
+        {"ansi_x3.4-1986", Kind::ASCII},
+        {"cp367", Kind::ASCII},
+        {"csascii", Kind::ASCII},
+        {"ibm367", Kind::ASCII},
+        {"iso-ir-6", Kind::ASCII},
+        {"iso646-us", Kind::ASCII},
         {"iso_646.irv:1991", Kind::ASCII},
     };
     auto same = [](std::string_view a, const char* b) {
@@ -244,10 +255,14 @@ const Encoding* Encoding::GetEncoding(std::string_view name) {
     for (const Alias& alias : kAliases) {
         if (!same(name, alias.name)) continue;
         switch (alias.kind) {
-            case Kind::UTF8: return &UTF8();
-            case Kind::Unicode: return &Unicode();
-            case Kind::BigEndianUnicode: return &BigEndianUnicode();
-            case Kind::ASCII: return &ASCII();
+            case Kind::UTF8:
+                return &UTF8();
+            case Kind::Unicode:
+                return &Unicode();
+            case Kind::BigEndianUnicode:
+                return &BigEndianUnicode();
+            case Kind::ASCII:
+                return &ASCII();
         }
     }
     return nullptr;

@@ -20,13 +20,17 @@ namespace {
 int BytesOf(IntKind kind) {
     switch (kind) {
         case IntKind::SByte:
-        case IntKind::Byte: return 1;
+        case IntKind::Byte:
+            return 1;
         case IntKind::Int16:
-        case IntKind::UInt16: return 2;
+        case IntKind::UInt16:
+            return 2;
         case IntKind::Int32:
-        case IntKind::UInt32: return 4;
+        case IntKind::UInt32:
+            return 4;
         case IntKind::Int64:
-        case IntKind::UInt64: return 8;
+        case IntKind::UInt64:
+            return 8;
     }
     return 8;
 }
@@ -44,9 +48,8 @@ EnumInfo::EnumInfo(std::u16string fullName, IntKind underlying, bool isFlags, st
     std::vector<int64_t> raw;
     raw.reserve(members.size());
     for (const EnumMember& m : members) raw.push_back(Normalize(m.value));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return static_cast<uint64_t>(raw[a]) < static_cast<uint64_t>(raw[b]);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return static_cast<uint64_t>(raw[a]) < static_cast<uint64_t>(raw[b]); });
     for (size_t i : order) {
         names_.emplace_back((members.begin() + i)->name);
         values_.push_back(raw[i]);
@@ -55,7 +58,8 @@ EnumInfo::EnumInfo(std::u16string fullName, IntKind underlying, bool isFlags, st
 
 std::u16string_view EnumInfo::Name() const {
     size_t dot = fullName_.find_last_of(u".+");
-    return dot == std::u16string::npos ? std::u16string_view(fullName_) : std::u16string_view(fullName_).substr(dot + 1);
+    return dot == std::u16string::npos ? std::u16string_view(fullName_)
+                                       : std::u16string_view(fullName_).substr(dot + 1);
 }
 
 int64_t EnumInfo::Normalize(int64_t value) const {
@@ -171,15 +175,18 @@ EnumInfo::ParseResult EnumInfo::ParseCore(std::u16string_view text, bool ignoreC
             case ParseStatus::Ok:
                 value = Normalize(static_cast<int64_t>(bits));
                 return ParseResult::Ok;
-            case ParseStatus::Overflow: return ParseResult::Overflow;
-            case ParseStatus::Format: break;  // not a number after all: try the names
+            case ParseStatus::Overflow:
+                return ParseResult::Overflow;
+            case ParseStatus::Format:
+                break;  // not a number after all: try the names
         }
     }
     uint64_t result = 0;
     size_t start = 0;
     for (;;) {
         size_t comma = t.find(u',', start);
-        std::u16string_view part = TrimWhiteSpace(t.substr(start, comma == std::u16string_view::npos ? t.npos : comma - start));
+        std::u16string_view part =
+            TrimWhiteSpace(t.substr(start, comma == std::u16string_view::npos ? t.npos : comma - start));
         bool found = false;
         for (size_t i = 0; i < names_.size() && !found; ++i) {
             if (names_[i] == part) {
@@ -204,11 +211,14 @@ EnumInfo::ParseResult EnumInfo::ParseCore(std::u16string_view text, bool ignoreC
 int64_t EnumInfo::Parse(std::u16string_view text, bool ignoreCase) const {
     int64_t value = 0;
     switch (ParseCore(text, ignoreCase, value)) {
-        case ParseResult::Ok: return value;
-        case ParseResult::Empty: throw ArgumentError("Must specify valid information for parsing in the string.");
+        case ParseResult::Ok:
+            return value;
+        case ParseResult::Empty:
+            throw ArgumentError("Must specify valid information for parsing in the string.");
         case ParseResult::NotFound:
             throw ArgumentError("Requested value '" + Utf::ToUtf8(TrimWhiteSpace(text)) + "' was not found.");
-        case ParseResult::Overflow: break;
+        case ParseResult::Overflow:
+            break;
     }
     throw OverflowError(OverflowMessageFor(underlying_));
 }
@@ -251,7 +261,8 @@ const EnumInfo& Register(std::u16string_view fullName, IntKind underlying, bool 
         for (size_t i = 0; same && i < old.Count(); ++i) {
             same = old.NameAt(i) == info->NameAt(i) && old.ValueAt(i) == info->ValueAt(i);
         }
-        if (!same) throw ArgumentError("The enumeration " + Utf::ToUtf8(fullName) + " is already registered differently.");
+        if (!same)
+            throw ArgumentError("The enumeration " + Utf::ToUtf8(fullName) + " is already registered differently.");
         return old;
     }
     const EnumInfo* raw = info.get();

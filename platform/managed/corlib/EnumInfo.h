@@ -20,12 +20,13 @@ struct EnumMember {
 };
 
 class EnumInfo {
-public:
+  public:
     // `fullName` is the managed namespace-qualified name ("Vantor.Common.SeEvent"). Values are
     // given as the underlying integer (a UInt64 value as its bit pattern).
     EnumInfo(std::u16string fullName, IntKind underlying, bool isFlags, std::span<const EnumMember> members);
     EnumInfo(std::u16string fullName, IntKind underlying, bool isFlags, std::initializer_list<EnumMember> members)
-        : EnumInfo(std::move(fullName), underlying, isFlags, std::span<const EnumMember>(members.begin(), members.size())) {}
+        : EnumInfo(std::move(fullName), underlying, isFlags,
+                   std::span<const EnumMember>(members.begin(), members.size())) {}
 
     const std::u16string& FullName() const { return fullName_; }
     std::u16string_view Name() const;
@@ -58,7 +59,7 @@ public:
     // The value cut to the underlying width (sign- or zero-extended back to 64 bits).
     int64_t Normalize(int64_t value) const;
 
-private:
+  private:
     enum class ParseResult { Ok, Empty, NotFound, Overflow };
     ParseResult ParseCore(std::u16string_view text, bool ignoreCase, int64_t& value) const;
     void AppendNumber(std::u16string& out, int64_t value) const;

@@ -24,15 +24,32 @@ namespace {
 
 bool IntKindOf(TypeCode code, IntKind& kind) {
     switch (code) {
-        case TypeCode::I1: kind = IntKind::SByte; return true;
-        case TypeCode::U1: kind = IntKind::Byte; return true;
-        case TypeCode::I2: kind = IntKind::Int16; return true;
-        case TypeCode::U2: kind = IntKind::UInt16; return true;
-        case TypeCode::I4: kind = IntKind::Int32; return true;
-        case TypeCode::U4: kind = IntKind::UInt32; return true;
-        case TypeCode::I8: kind = IntKind::Int64; return true;
-        case TypeCode::U8: kind = IntKind::UInt64; return true;
-        default: return false;
+        case TypeCode::I1:
+            kind = IntKind::SByte;
+            return true;
+        case TypeCode::U1:
+            kind = IntKind::Byte;
+            return true;
+        case TypeCode::I2:
+            kind = IntKind::Int16;
+            return true;
+        case TypeCode::U2:
+            kind = IntKind::UInt16;
+            return true;
+        case TypeCode::I4:
+            kind = IntKind::Int32;
+            return true;
+        case TypeCode::U4:
+            kind = IntKind::UInt32;
+            return true;
+        case TypeCode::I8:
+            kind = IntKind::Int64;
+            return true;
+        case TypeCode::U8:
+            kind = IntKind::UInt64;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -113,7 +130,6 @@ void RegisterNumberFormatting() {
         return System::String::NewUtf16(EnumInfoOf(enumClass).ToString(value));
     });
 }
-
 
 void RegisterBoxedFormatter(Class* valueClass, BoxedFormatFn fn) {
     BoxedFormatters& t = Formatters();

@@ -72,8 +72,7 @@ void RegisterTextAndTimeClasses() {
 
 System::Exception* ToManagedException(const CorlibError& error) {
     std::string message = error.what();
-    if (IsArgumentKind(error.kind()) && !error.paramName().empty())
-        message += "\nParameter name: " + error.paramName();
+    if (IsArgumentKind(error.kind()) && !error.paramName().empty()) message += "\nParameter name: " + error.paramName();
     System::Exception* ex = CreateException("System", ManagedExceptionName(error.kind()), message.c_str());
     if (ex == nullptr) ex = CreateException("System", FallbackName(error.kind()), message.c_str());
     if (ex == nullptr) ex = New<System::Exception>(System::String::New(message));

@@ -12,8 +12,7 @@ namespace managed::corlib {
 namespace {
 
 constexpr double kRoundLimit = 1e16;  // above this a double has no fraction worth rounding
-constexpr double kPower10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kPower10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 [[noreturn]] void Overflow(const char* message) { throw OverflowError(message); }
 
@@ -47,7 +46,6 @@ double RoundScaled(double value, int32_t digits, MidpointRounding mode) {
     }
     return value;
 }
-
 
 }  // namespace
 

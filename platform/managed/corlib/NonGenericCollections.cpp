@@ -34,7 +34,8 @@ void CheckUntypedCopy(ArrayBase* array, int32_t index, int32_t count, Class* ele
     }
     Class* target = array->GetElementClass();
     if (!target->IsSubclassOf(elementClass) && !elementClass->IsSubclassOf(target)) {
-        ThrowNew<System::ArgumentException>("Target array type is not compatible with the type of items in the collection.");
+        ThrowNew<System::ArgumentException>(
+            "Target array type is not compatible with the type of items in the collection.");
     }
 }
 
@@ -49,7 +50,8 @@ void SetArrayElement(ArrayBase* array, int32_t i, System::Object* value) {
         std::memcpy(array->ElementAddress(i, size), UnboxAddress(value), size);
         return;
     }
-    if (value != nullptr && !GetObjectClass(value)->IsSubclassOf(target)) ThrowInvalidCast(GetObjectClass(value), target);
+    if (value != nullptr && !GetObjectClass(value)->IsSubclassOf(target))
+        ThrowInvalidCast(GetObjectClass(value), target);
     *static_cast<System::Object**>(array->ElementAddress(i, sizeof(System::Object*))) = value;
 }
 

@@ -20,22 +20,22 @@
 namespace System::Collections {
 
 class ICollection : public IEnumerable {
-public:
+  public:
     virtual int32_t get_Count() const = 0;
     virtual bool get_IsSynchronized() = 0;
     virtual Object* get_SyncRoot() = 0;
     // ICollection.CopyTo: the elements into a one-dimensional array from `index` (see CheckUntypedCopy).
     virtual void CopyToArray(managed::ArrayBase* array, int32_t index) = 0;
 
-protected:
+  protected:
     ~ICollection() = default;
 };
 
 class IList : public ICollection {
-public:
-    virtual Object* GetItemObject(int32_t index) = 0;                  // this[index] get
-    virtual void SetItemObject(int32_t index, Object* value) = 0;      // this[index] set
-    virtual int32_t AddObject(Object* value) = 0;                      // the new element's position
+  public:
+    virtual Object* GetItemObject(int32_t index) = 0;              // this[index] get
+    virtual void SetItemObject(int32_t index, Object* value) = 0;  // this[index] set
+    virtual int32_t AddObject(Object* value) = 0;                  // the new element's position
     virtual bool ContainsObject(Object* value) = 0;
     virtual int32_t IndexOfObject(Object* value) = 0;
     virtual void InsertObject(int32_t index, Object* value) = 0;
@@ -45,7 +45,7 @@ public:
     virtual bool get_IsReadOnly() = 0;
     virtual bool get_IsFixedSize() = 0;
 
-protected:
+  protected:
     ~IList() = default;
 };
 
@@ -58,17 +58,17 @@ struct DictionaryEntry {
 
 // Current is the boxed DictionaryEntry.
 class IDictionaryEnumerator : public IEnumerator {
-public:
+  public:
     virtual Object* get_Key() = 0;
     virtual Object* get_Value() = 0;
     virtual DictionaryEntry get_Entry() = 0;
 };
 
 class IDictionary : public ICollection {
-public:
+  public:
     IDictionaryEnumerator* GetEnumerator() override = 0;
-    virtual Object* GetItemObject(Object* key) = 0;                    // this[key] get
-    virtual void SetItemObject(Object* key, Object* value) = 0;        // this[key] set
+    virtual Object* GetItemObject(Object* key) = 0;              // this[key] get
+    virtual void SetItemObject(Object* key, Object* value) = 0;  // this[key] set
     virtual void AddObject(Object* key, Object* value) = 0;
     virtual bool ContainsObject(Object* key) = 0;
     virtual void RemoveObject(Object* key) = 0;
@@ -78,7 +78,7 @@ public:
     virtual bool get_IsReadOnly() = 0;
     virtual bool get_IsFixedSize() = 0;
 
-protected:
+  protected:
     ~IDictionary() = default;
 };
 
@@ -121,7 +121,7 @@ Class* DictionaryObjectEnumeratorDefinition();
 // IEnumerator over a List<T>.
 template <class T>
 class ListObjectEnumerator final : public System::Collections::IEnumerator {
-public:
+  public:
     ListObjectEnumerator() = default;
     explicit ListObjectEnumerator(List<T>* list) : list_(list) {}
     bool MoveNext() override {
@@ -141,7 +141,7 @@ public:
     }
     void Reset() override { started_ = false; }
 
-private:
+  private:
     List<T>* list_ = nullptr;
     typename List<T>::Enumerator at_, end_;
     bool started_ = false;
@@ -150,7 +150,7 @@ private:
 // IDictionaryEnumerator over a Dictionary<K, V>, in its enumeration order.
 template <class K, class V>
 class DictionaryObjectEnumerator final : public System::Collections::IDictionaryEnumerator {
-public:
+  public:
     DictionaryObjectEnumerator() = default;
     explicit DictionaryObjectEnumerator(Dictionary<K, V>* map) : map_(map) {}
     bool MoveNext() override {
@@ -171,7 +171,7 @@ public:
         end_.reset();
     }
 
-private:
+  private:
     typename Dictionary<K, V>::Entry& Current() {
         if (!at_) detail::ThrowEnumerationNotStarted();
         if (!(*at_ != *end_)) detail::ThrowEnumerationFinished();
@@ -184,16 +184,18 @@ private:
 // An untyped read-only collection over a list of objects (the untyped Keys and Values of a map:
 // a snapshot, like the typed ones).
 class ObjectCollection final : public System::Object, public System::Collections::ICollection {
-public:
+  public:
     ObjectCollection() : items_(New<List<System::Object*>>()) {}
     explicit ObjectCollection(List<System::Object*>* items) : items_(items) {}
     int32_t get_Count() const override { return items_->Count(); }
     bool get_IsSynchronized() override { return false; }
     System::Object* get_SyncRoot() override { return this; }
     void CopyToArray(ArrayBase* array, int32_t index) override { CopyToUntypedArray(items_, array, index); }
-    System::Collections::IEnumerator* GetEnumerator() override { return New<ListObjectEnumerator<System::Object*>>(items_); }
+    System::Collections::IEnumerator* GetEnumerator() override {
+        return New<ListObjectEnumerator<System::Object*>>(items_);
+    }
 
-private:
+  private:
     List<System::Object*>* items_ = nullptr;
 };
 
@@ -203,8 +205,9 @@ struct ClassResolver<ListObjectEnumerator<T>> {
     static Class* Get() {
         Class*& slot = ClassSlot<C>::value;
         if (!slot) {
-            slot = GetOrCreateClosedGeneric(detail::ListObjectEnumeratorDefinition(), {ClassOf<T>()}, sizeof(C),
-                                            [](void* mem) { ::new (mem) C(); }, nullptr);
+            slot = GetOrCreateClosedGeneric(
+                detail::ListObjectEnumeratorDefinition(), {ClassOf<T>()}, sizeof(C), [](void* mem) { ::new (mem) C(); },
+                nullptr);
         }
         return slot;
     }
@@ -215,8 +218,9 @@ struct ClassResolver<DictionaryObjectEnumerator<K, V>> {
     static Class* Get() {
         Class*& slot = ClassSlot<C>::value;
         if (!slot) {
-            slot = GetOrCreateClosedGeneric(detail::DictionaryObjectEnumeratorDefinition(), {ClassOf<K>(), ClassOf<V>()},
-                                            sizeof(C), [](void* mem) { ::new (mem) C(); }, nullptr);
+            slot = GetOrCreateClosedGeneric(
+                detail::DictionaryObjectEnumeratorDefinition(), {ClassOf<K>(), ClassOf<V>()}, sizeof(C),
+                [](void* mem) { ::new (mem) C(); }, nullptr);
         }
         return slot;
     }

@@ -517,14 +517,22 @@ struct IntTraits {
 
 IntTraits TraitsOf(IntKind kind) {
     switch (kind) {
-        case IntKind::SByte: return {1, true, 3};
-        case IntKind::Byte: return {1, false, 3};
-        case IntKind::Int16: return {2, true, 5};
-        case IntKind::UInt16: return {2, false, 5};
-        case IntKind::Int32: return {4, true, 10};
-        case IntKind::UInt32: return {4, false, 10};
-        case IntKind::Int64: return {8, true, 19};
-        case IntKind::UInt64: return {8, false, 20};
+        case IntKind::SByte:
+            return {1, true, 3};
+        case IntKind::Byte:
+            return {1, false, 3};
+        case IntKind::Int16:
+            return {2, true, 5};
+        case IntKind::UInt16:
+            return {2, false, 5};
+        case IntKind::Int32:
+            return {4, true, 10};
+        case IntKind::UInt32:
+            return {4, false, 10};
+        case IntKind::Int64:
+            return {8, true, 19};
+        case IntKind::UInt64:
+            return {8, false, 20};
     }
     return {8, true, 19};
 }

@@ -37,14 +37,22 @@ void ValidateStyle(NumberStyles style) {
 
 const char* OverflowMessageFor(IntKind kind) {
     switch (kind) {
-        case IntKind::SByte: return "Value was either too large or too small for a signed byte.";
-        case IntKind::Byte: return "Value was either too large or too small for an unsigned byte.";
-        case IntKind::Int16: return "Value was either too large or too small for an Int16.";
-        case IntKind::UInt16: return "Value was either too large or too small for a UInt16.";
-        case IntKind::Int32: return "Value was either too large or too small for an Int32.";
-        case IntKind::UInt32: return "Value was either too large or too small for a UInt32.";
-        case IntKind::Int64: return "Value was either too large or too small for an Int64.";
-        case IntKind::UInt64: return "Value was either too large or too small for a UInt64.";
+        case IntKind::SByte:
+            return "Value was either too large or too small for a signed byte.";
+        case IntKind::Byte:
+            return "Value was either too large or too small for an unsigned byte.";
+        case IntKind::Int16:
+            return "Value was either too large or too small for an Int16.";
+        case IntKind::UInt16:
+            return "Value was either too large or too small for a UInt16.";
+        case IntKind::Int32:
+            return "Value was either too large or too small for an Int32.";
+        case IntKind::UInt32:
+            return "Value was either too large or too small for a UInt32.";
+        case IntKind::Int64:
+            return "Value was either too large or too small for an Int64.";
+        case IntKind::UInt64:
+            return "Value was either too large or too small for a UInt64.";
     }
     return "Arithmetic operation resulted in an overflow.";
 }
@@ -195,14 +203,22 @@ struct Range {
 
 Range RangeOf(IntKind kind) {
     switch (kind) {
-        case IntKind::SByte: return {1, true};
-        case IntKind::Byte: return {1, false};
-        case IntKind::Int16: return {2, true};
-        case IntKind::UInt16: return {2, false};
-        case IntKind::Int32: return {4, true};
-        case IntKind::UInt32: return {4, false};
-        case IntKind::Int64: return {8, true};
-        case IntKind::UInt64: return {8, false};
+        case IntKind::SByte:
+            return {1, true};
+        case IntKind::Byte:
+            return {1, false};
+        case IntKind::Int16:
+            return {2, true};
+        case IntKind::UInt16:
+            return {2, false};
+        case IntKind::Int32:
+            return {4, true};
+        case IntKind::UInt32:
+            return {4, false};
+        case IntKind::Int64:
+            return {8, true};
+        case IntKind::UInt64:
+            return {8, false};
     }
     return {8, true};
 }
@@ -211,9 +227,12 @@ template <class T>
 T ParseOrThrow(std::u16string_view s, NumberStyles style, IntKind kind) {
     uint64_t bits = 0;
     switch (ParseIntegerCore(s, style, kind, bits)) {
-        case ParseStatus::Ok: return static_cast<T>(bits);
-        case ParseStatus::Format: ThrowFormat();
-        case ParseStatus::Overflow: break;
+        case ParseStatus::Ok:
+            return static_cast<T>(bits);
+        case ParseStatus::Format:
+            ThrowFormat();
+        case ParseStatus::Overflow:
+            break;
     }
     throw OverflowError(OverflowMessageFor(kind));
 }
@@ -247,8 +266,8 @@ bool EqualsIgnoreAsciiCase(std::u16string_view a, std::u16string_view b) {
 bool IsManagedWhiteSpace(char16_t c) {
     if (c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0) return true;
     if (c < 0x1680) return false;
-    return c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
+    return c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
 }
 
 std::u16string_view TrimWhiteSpace(std::u16string_view s) {
@@ -357,15 +376,21 @@ ParseStatus ParseDoubleCore(std::u16string_view s, NumberStyles style, double& v
     return std::isinf(value) ? ParseStatus::Overflow : ParseStatus::Ok;
 }
 
-int32_t ParseInt32(std::u16string_view s, NumberStyles style) { return ParseOrThrow<int32_t>(s, style, IntKind::Int32); }
-int64_t ParseInt64(std::u16string_view s, NumberStyles style) { return ParseOrThrow<int64_t>(s, style, IntKind::Int64); }
+int32_t ParseInt32(std::u16string_view s, NumberStyles style) {
+    return ParseOrThrow<int32_t>(s, style, IntKind::Int32);
+}
+int64_t ParseInt64(std::u16string_view s, NumberStyles style) {
+    return ParseOrThrow<int64_t>(s, style, IntKind::Int64);
+}
 uint32_t ParseUInt32(std::u16string_view s, NumberStyles style) {
     return ParseOrThrow<uint32_t>(s, style, IntKind::UInt32);
 }
 uint64_t ParseUInt64(std::u16string_view s, NumberStyles style) {
     return ParseOrThrow<uint64_t>(s, style, IntKind::UInt64);
 }
-int16_t ParseInt16(std::u16string_view s, NumberStyles style) { return ParseOrThrow<int16_t>(s, style, IntKind::Int16); }
+int16_t ParseInt16(std::u16string_view s, NumberStyles style) {
+    return ParseOrThrow<int16_t>(s, style, IntKind::Int16);
+}
 uint16_t ParseUInt16(std::u16string_view s, NumberStyles style) {
     return ParseOrThrow<uint16_t>(s, style, IntKind::UInt16);
 }
@@ -375,9 +400,12 @@ int8_t ParseSByte(std::u16string_view s, NumberStyles style) { return ParseOrThr
 double ParseDouble(std::u16string_view s, NumberStyles style) {
     double v = 0;
     switch (ParseDoubleCore(s, style, v)) {
-        case ParseStatus::Ok: return v;
-        case ParseStatus::Format: ThrowFormat();
-        case ParseStatus::Overflow: break;
+        case ParseStatus::Ok:
+            return v;
+        case ParseStatus::Format:
+            ThrowFormat();
+        case ParseStatus::Overflow:
+            break;
     }
     throw OverflowError("Value was either too large or too small for a Double.");
 }
@@ -385,9 +413,12 @@ double ParseDouble(std::u16string_view s, NumberStyles style) {
 float ParseSingle(std::u16string_view s, NumberStyles style) {
     double v = 0;
     switch (ParseDoubleCore(s, style, v)) {
-        case ParseStatus::Ok: break;
-        case ParseStatus::Format: ThrowFormat();
-        case ParseStatus::Overflow: throw OverflowError("Value was either too large or too small for a Single.");
+        case ParseStatus::Ok:
+            break;
+        case ParseStatus::Format:
+            ThrowFormat();
+        case ParseStatus::Overflow:
+            throw OverflowError("Value was either too large or too small for a Single.");
     }
     float f = static_cast<float>(v);
     if (std::isinf(f) && !std::isinf(v)) throw OverflowError("Value was either too large or too small for a Single.");

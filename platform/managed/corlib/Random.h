@@ -7,7 +7,7 @@
 namespace managed::corlib {
 
 class Random {
-public:
+  public:
     // Seeded from the millisecond tick count, as the managed parameterless constructor.
     Random();
     explicit Random(int32_t seed);
@@ -25,11 +25,11 @@ public:
     virtual double NextDouble();
     virtual void NextBytes(uint8_t* buffer, size_t count);
 
-protected:
+  protected:
     // Subclasses may replace the sample as managed code may; Next(max) and Next(min, max) use it.
     virtual double Sample();
 
-private:
+  private:
     int32_t InternalSample();
     double GetSampleForLargeRange();
 

@@ -21,12 +21,18 @@ void SetError(std::string* error, std::string text) {
 
 size_t HashSize(HashAlgorithm algorithm) {
     switch (algorithm) {
-        case HashAlgorithm::MD5: return 16;
-        case HashAlgorithm::RIPEMD160: return 20;
-        case HashAlgorithm::SHA1: return 20;
-        case HashAlgorithm::SHA256: return 32;
-        case HashAlgorithm::SHA384: return 48;
-        case HashAlgorithm::SHA512: return 64;
+        case HashAlgorithm::MD5:
+            return 16;
+        case HashAlgorithm::RIPEMD160:
+            return 20;
+        case HashAlgorithm::SHA1:
+            return 20;
+        case HashAlgorithm::SHA256:
+            return 32;
+        case HashAlgorithm::SHA384:
+            return 48;
+        case HashAlgorithm::SHA512:
+            return 64;
     }
     return 0;
 }
@@ -81,9 +87,9 @@ std::unique_ptr<Hmac> Hmac::Create(HashAlgorithm algorithm, ByteView key, std::s
         SetError(error, detail::LastError("HMAC not available"));
         return nullptr;
     }
-    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST,
-                                                            const_cast<char*>(detail::DigestName(algorithm)), 0),
-                           OSSL_PARAM_construct_end()};
+    OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>(detail::DigestName(algorithm)), 0),
+        OSSL_PARAM_construct_end()};
     // OpenSSL refuses a null key pointer, so an empty key points at a dummy byte with length 0.
     static const unsigned char kEmpty = 0;
     const unsigned char* keyData = key.empty() ? &kEmpty : key.data();

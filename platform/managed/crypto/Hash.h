@@ -28,7 +28,7 @@ bool ComputeHash(HashAlgorithm algorithm, ByteView data, Bytes& out, std::string
 
 // Incremental digest for data that arrives in pieces (files, streams).
 class HashContext {
-public:
+  public:
     static std::unique_ptr<HashContext> Create(HashAlgorithm algorithm, std::string* error = nullptr);
     ~HashContext();
     HashContext(const HashContext&) = delete;
@@ -39,7 +39,7 @@ public:
     bool Finish(Bytes& out);
     HashAlgorithm Algorithm() const { return algorithm_; }
 
-private:
+  private:
     HashContext(HashAlgorithm algorithm, void* ctx) : algorithm_(algorithm), ctx_(ctx) {}
     HashAlgorithm algorithm_;
     void* ctx_;
@@ -48,7 +48,7 @@ private:
 // HMAC (RFC 2104). A key is always required: there is deliberately no keyless form that would make up a
 // random key, since a MAC under a key nobody knows cannot be checked. An empty key is an ordinary key.
 class Hmac {
-public:
+  public:
     static std::unique_ptr<Hmac> Create(HashAlgorithm algorithm, ByteView key, std::string* error = nullptr);
     ~Hmac();
     Hmac(const Hmac&) = delete;
@@ -59,10 +59,9 @@ public:
     bool Finish(Bytes& out);
     HashAlgorithm Algorithm() const { return algorithm_; }
 
-    static bool Compute(HashAlgorithm algorithm, ByteView key, ByteView data, Bytes& out,
-                        std::string* error = nullptr);
+    static bool Compute(HashAlgorithm algorithm, ByteView key, ByteView data, Bytes& out, std::string* error = nullptr);
 
-private:
+  private:
     Hmac(HashAlgorithm algorithm, void* ctx) : algorithm_(algorithm), ctx_(ctx) {}
     HashAlgorithm algorithm_;
     void* ctx_;

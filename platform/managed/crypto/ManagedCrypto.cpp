@@ -12,9 +12,7 @@ namespace {
 
 namespace mc = managed::crypto;
 
-[[noreturn]] void Fail(const std::string& message) {
-    managed::ThrowNew<CryptographicException>("%s", message.c_str());
-}
+[[noreturn]] void Fail(const std::string& message) { managed::ThrowNew<CryptographicException>("%s", message.c_str()); }
 
 [[noreturn]] void NullArgument(const char* name) {
     managed::Throw(managed::New<ArgumentNullException>(String::New(name)));
@@ -173,26 +171,39 @@ CipherMode SymmetricAlgorithm::get_Mode() const {
 
 void SymmetricAlgorithm::set_Mode(CipherMode mode) {
     switch (mode) {
-        case CipherMode::CBC: algorithm_->SetMode(mc::CipherMode::CBC); return;
-        case CipherMode::ECB: algorithm_->SetMode(mc::CipherMode::ECB); return;
+        case CipherMode::CBC:
+            algorithm_->SetMode(mc::CipherMode::CBC);
+            return;
+        case CipherMode::ECB:
+            algorithm_->SetMode(mc::CipherMode::ECB);
+            return;
     }
     managed::ThrowNew<CryptographicException>("Specified cipher mode is not valid for this algorithm.");
 }
 
 PaddingMode SymmetricAlgorithm::get_Padding() const {
     switch (algorithm_->Padding()) {
-        case mc::PaddingMode::None: return PaddingMode::None;
-        case mc::PaddingMode::Zeros: return PaddingMode::Zeros;
-        case mc::PaddingMode::PKCS7: break;
+        case mc::PaddingMode::None:
+            return PaddingMode::None;
+        case mc::PaddingMode::Zeros:
+            return PaddingMode::Zeros;
+        case mc::PaddingMode::PKCS7:
+            break;
     }
     return PaddingMode::PKCS7;
 }
 
 void SymmetricAlgorithm::set_Padding(PaddingMode padding) {
     switch (padding) {
-        case PaddingMode::None: algorithm_->SetPadding(mc::PaddingMode::None); return;
-        case PaddingMode::PKCS7: algorithm_->SetPadding(mc::PaddingMode::PKCS7); return;
-        case PaddingMode::Zeros: algorithm_->SetPadding(mc::PaddingMode::Zeros); return;
+        case PaddingMode::None:
+            algorithm_->SetPadding(mc::PaddingMode::None);
+            return;
+        case PaddingMode::PKCS7:
+            algorithm_->SetPadding(mc::PaddingMode::PKCS7);
+            return;
+        case PaddingMode::Zeros:
+            algorithm_->SetPadding(mc::PaddingMode::Zeros);
+            return;
     }
     managed::ThrowNew<CryptographicException>("Specified padding mode is not valid for this algorithm.");
 }

@@ -34,7 +34,7 @@ enum class CipherMode : int32_t { CBC = 1, ECB = 2 };
 enum class PaddingMode : int32_t { None = 1, PKCS7 = 2, Zeros = 3 };
 
 class HashAlgorithm : public Object {
-public:
+  public:
     ByteArray* ComputeHash(ByteArray* buffer);
     ByteArray* ComputeHash(ByteArray* buffer, int32_t offset, int32_t count);
     // The last digest computed (a copy).
@@ -43,27 +43,27 @@ public:
     void Clear() {}
     void Dispose() {}
 
-protected:
+  protected:
     explicit HashAlgorithm(managed::crypto::HashAlgorithm algorithm) : algorithm_(algorithm) {}
     virtual bool Compute(managed::crypto::ByteView data, managed::crypto::Bytes& out, std::string& error);
     managed::crypto::HashAlgorithm algorithm_;
 
-private:
+  private:
     ByteArray* hash_ = nullptr;
 };
 
 class MD5 final : public HashAlgorithm {
-public:
+  public:
     MD5() : HashAlgorithm(managed::crypto::HashAlgorithm::MD5) {}
     static MD5* Create();
 };
 class SHA1 final : public HashAlgorithm {
-public:
+  public:
     SHA1() : HashAlgorithm(managed::crypto::HashAlgorithm::SHA1) {}
     static SHA1* Create();
 };
 class SHA256 final : public HashAlgorithm {
-public:
+  public:
     SHA256() : HashAlgorithm(managed::crypto::HashAlgorithm::SHA256) {}
     static SHA256* Create();
 };
@@ -71,21 +71,21 @@ public:
 // HMAC over one of the digests. There is no keyless constructor: a MAC under a key made up on the
 // spot could never be checked, so a null key is refused with ArgumentNullException.
 class HMAC : public HashAlgorithm {
-public:
+  public:
     ByteArray* get_Key() const;  // a copy
     void set_Key(ByteArray* key);
 
-protected:
+  protected:
     HMAC(managed::crypto::HashAlgorithm algorithm, ByteArray* key);
     bool Compute(managed::crypto::ByteView data, managed::crypto::Bytes& out, std::string& error) override;
 
-private:
+  private:
     ByteArray* key_ = nullptr;
 };
 
-#define MORVA_DECLARE_HMAC(Name, Algorithm)                                                \
-    class Name final : public HMAC {                                                       \
-    public:                                                                                \
+#define MORVA_DECLARE_HMAC(Name, Algorithm)                                                     \
+    class Name final : public HMAC {                                                            \
+      public:                                                                                   \
         explicit Name(ByteArray* key) : HMAC(managed::crypto::HashAlgorithm::Algorithm, key) {} \
     };
 MORVA_DECLARE_HMAC(HMACMD5, MD5)
@@ -98,7 +98,7 @@ MORVA_DECLARE_HMAC(HMACSHA512, SHA512)
 
 // An encryptor or decryptor (ICryptoTransform).
 class CryptoTransform final : public Object {
-public:
+  public:
     explicit CryptoTransform(std::unique_ptr<managed::crypto::CryptoTransform> transform);
     ~CryptoTransform();
     int32_t get_InputBlockSize() const;
@@ -109,14 +109,14 @@ public:
     ByteArray* TransformFinalBlock(ByteArray* inputBuffer, int32_t inputOffset, int32_t inputCount);
     void Dispose();
 
-private:
+  private:
     std::unique_ptr<managed::crypto::CryptoTransform> transform_;
 };
 
 // Settings and key material of a block cipher. A key or IV asked for before being set is made from
 // the cryptographic random source.
 class SymmetricAlgorithm : public Object {
-public:
+  public:
     ~SymmetricAlgorithm();
     int32_t get_BlockSize() const;
     void set_BlockSize(int32_t bits);
@@ -140,33 +140,33 @@ public:
     void Clear() {}
     void Dispose() {}
 
-protected:
+  protected:
     explicit SymmetricAlgorithm(std::unique_ptr<managed::crypto::SymmetricAlgorithm> algorithm);
 
-private:
+  private:
     CryptoTransform* Make(bool encrypt, ByteArray* key, ByteArray* iv, bool current);
     std::unique_ptr<managed::crypto::SymmetricAlgorithm> algorithm_;
 };
 
 // Rijndael with 128-, 192- or 256-bit blocks.
 class RijndaelManaged final : public SymmetricAlgorithm {
-public:
+  public:
     RijndaelManaged();
 };
 // AES: Rijndael with the block fixed at 128 bits.
 class AesManaged final : public SymmetricAlgorithm {
-public:
+  public:
     AesManaged();
 };
 class DESCryptoServiceProvider final : public SymmetricAlgorithm {
-public:
+  public:
     DESCryptoServiceProvider();
 };
 
 // RSA encryption under a public key loaded from its XML form. The client holds no key pair of its
 // own, so encrypting before FromXmlString raises CryptographicException instead of making one up.
 class RSACryptoServiceProvider final : public Object {
-public:
+  public:
     explicit RSACryptoServiceProvider(int32_t dwKeySize = 1024);
     ~RSACryptoServiceProvider();
     void FromXmlString(String* xmlString);
@@ -177,13 +177,13 @@ public:
     void Clear() {}
     void Dispose() {}
 
-private:
+  private:
     int32_t requestedKeySize_;
     std::unique_ptr<managed::crypto::RsaPublicKey> key_;
 };
 
 class RandomNumberGenerator : public Object {
-public:
+  public:
     static RandomNumberGenerator* Create();
     void GetBytes(ByteArray* data);
     void GetNonZeroBytes(ByteArray* data);

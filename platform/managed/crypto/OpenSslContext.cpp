@@ -55,12 +55,18 @@ struct AesCiphers {
 
 const char* DigestName(HashAlgorithm algorithm) {
     switch (algorithm) {
-        case HashAlgorithm::MD5: return "MD5";
-        case HashAlgorithm::RIPEMD160: return "RIPEMD160";
-        case HashAlgorithm::SHA1: return "SHA1";
-        case HashAlgorithm::SHA256: return "SHA256";
-        case HashAlgorithm::SHA384: return "SHA384";
-        case HashAlgorithm::SHA512: return "SHA512";
+        case HashAlgorithm::MD5:
+            return "MD5";
+        case HashAlgorithm::RIPEMD160:
+            return "RIPEMD160";
+        case HashAlgorithm::SHA1:
+            return "SHA1";
+        case HashAlgorithm::SHA256:
+            return "SHA256";
+        case HashAlgorithm::SHA384:
+            return "SHA384";
+        case HashAlgorithm::SHA512:
+            return "SHA512";
     }
     return "SHA256";
 }
@@ -85,10 +91,17 @@ const EVP_CIPHER* AesCipher(size_t keyBytes, bool cbc) {
     static const AesCiphers aes;
     size_t index;
     switch (keyBytes) {
-        case 16: index = 0; break;
-        case 24: index = 1; break;
-        case 32: index = 2; break;
-        default: return nullptr;
+        case 16:
+            index = 0;
+            break;
+        case 24:
+            index = 1;
+            break;
+        case 32:
+            index = 2;
+            break;
+        default:
+            return nullptr;
     }
     return aes.cipher[index + (cbc ? 3 : 0)];
 }

@@ -49,8 +49,8 @@ constexpr Tables MakeTables() {
         uint8_t s = t.s[i];
         uint32_t e = (uint32_t(Mul(s, 2)) << 24) | (uint32_t(s) << 16) | (uint32_t(s) << 8) | Mul(s, 3);
         uint8_t si = t.si[i];
-        uint32_t d = (uint32_t(Mul(si, 14)) << 24) | (uint32_t(Mul(si, 9)) << 16) | (uint32_t(Mul(si, 13)) << 8) |
-                     Mul(si, 11);
+        uint32_t d =
+            (uint32_t(Mul(si, 14)) << 24) | (uint32_t(Mul(si, 9)) << 16) | (uint32_t(Mul(si, 13)) << 8) | Mul(si, 11);
         for (int k = 0; k < 4; ++k) {
             t.te[k][i] = std::rotr(e, 8 * k);
             t.td[k][i] = std::rotr(d, 8 * k);
@@ -173,19 +173,33 @@ RijndaelCore::~RijndaelCore() {
 
 void RijndaelCore::EncryptBlock(const uint8_t* in, uint8_t* out) const {
     switch (nb_) {
-        case 4: Encrypt<4>(enc_, rounds_, in, out); break;
-        case 6: Encrypt<6>(enc_, rounds_, in, out); break;
-        case 8: Encrypt<8>(enc_, rounds_, in, out); break;
-        default: break;
+        case 4:
+            Encrypt<4>(enc_, rounds_, in, out);
+            break;
+        case 6:
+            Encrypt<6>(enc_, rounds_, in, out);
+            break;
+        case 8:
+            Encrypt<8>(enc_, rounds_, in, out);
+            break;
+        default:
+            break;
     }
 }
 
 void RijndaelCore::DecryptBlock(const uint8_t* in, uint8_t* out) const {
     switch (nb_) {
-        case 4: Decrypt<4>(dec_, rounds_, in, out); break;
-        case 6: Decrypt<6>(dec_, rounds_, in, out); break;
-        case 8: Decrypt<8>(dec_, rounds_, in, out); break;
-        default: break;
+        case 4:
+            Decrypt<4>(dec_, rounds_, in, out);
+            break;
+        case 6:
+            Decrypt<6>(dec_, rounds_, in, out);
+            break;
+        case 8:
+            Decrypt<8>(dec_, rounds_, in, out);
+            break;
+        default:
+            break;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace managed::crypto {
 
 class RijndaelCore {
-public:
+  public:
     // Block and key lengths in bytes: 16, 24 or 32 each. False for any other length.
     bool Init(const uint8_t* key, size_t keyBytes, size_t blockBytes);
     ~RijndaelCore();
@@ -19,7 +19,7 @@ public:
     void EncryptBlock(const uint8_t* in, uint8_t* out) const;
     void DecryptBlock(const uint8_t* in, uint8_t* out) const;
 
-private:
+  private:
     uint32_t enc_[120] = {};  // (rounds + 1) * Nb words, at most 15 * 8
     uint32_t dec_[120] = {};
     int nb_ = 0;

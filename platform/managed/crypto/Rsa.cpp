@@ -204,8 +204,7 @@ bool RsaPublicKey::Encrypt(ByteView plaintext, RsaPadding padding, Bytes& out, s
 
 std::string RsaPublicKey::ToXmlString() const {
     return "<RSAKeyValue><Modulus>" + detail::EncodeBase64(modulus_) + "</Modulus><Exponent>" +
-           detail::EncodeBase64(exponent_) +
-           "</Exponent></RSAKeyValue>";
+           detail::EncodeBase64(exponent_) + "</Exponent></RSAKeyValue>";
 }
 
 }  // namespace managed::crypto

@@ -13,7 +13,7 @@ namespace managed::crypto {
 enum class RsaPadding : uint8_t { Pkcs1, OaepSha1 };
 
 class RsaPublicKey {
-public:
+  public:
     // Moduli from 384 to 16384 bits; the exponent must be odd and above 1.
     static std::unique_ptr<RsaPublicKey> FromXmlString(std::string_view xml, std::string* error = nullptr);
     static std::unique_ptr<RsaPublicKey> FromParameters(ByteView modulus, ByteView exponent,
@@ -30,7 +30,7 @@ public:
     bool Encrypt(ByteView plaintext, RsaPadding padding, Bytes& out, std::string* error = nullptr) const;
     std::string ToXmlString() const;
 
-private:
+  private:
     RsaPublicKey(void* pkey, int bits, Bytes modulus, Bytes exponent)
         : pkey_(pkey), bits_(bits), modulus_(std::move(modulus)), exponent_(std::move(exponent)) {}
     void* pkey_;

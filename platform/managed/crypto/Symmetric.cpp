@@ -27,7 +27,7 @@ void SetError(std::string* error, const std::string& text) {
 
 // The general Rijndael, for the 192- and 256-bit blocks.
 class RijndaelTransform final : public CryptoTransform {
-public:
+  public:
     RijndaelTransform(bool encrypt, CipherMode mode, PaddingMode padding, size_t blockBytes)
         : CryptoTransform(blockBytes, encrypt, padding), mode_(mode), block_(blockBytes) {}
     ~RijndaelTransform() override { SecureZero(chain_, sizeof(chain_)); }
@@ -39,7 +39,7 @@ public:
         return true;
     }
 
-protected:
+  protected:
     bool Process(const uint8_t* in, uint8_t* out, size_t blocks) override {
         const size_t b = block_;
         if (mode_ == CipherMode::ECB) {
@@ -71,7 +71,7 @@ protected:
     }
     void Restart() override { std::memcpy(chain_, iv_, sizeof(chain_)); }
 
-private:
+  private:
     RijndaelCore core_;
     CipherMode mode_;
     size_t block_;
@@ -82,7 +82,7 @@ private:
 // OpenSSL's AES (128-bit block) and DES, with OpenSSL's own padding off: padding is done above so that
 // every cipher pads alike.
 class EvpTransform final : public CryptoTransform {
-public:
+  public:
     EvpTransform(bool encrypt, PaddingMode padding, size_t blockBytes)
         : CryptoTransform(blockBytes, encrypt, padding) {}
     ~EvpTransform() override { EVP_CIPHER_CTX_free(ctx_); }
@@ -98,7 +98,7 @@ public:
         return true;
     }
 
-protected:
+  protected:
     bool Process(const uint8_t* in, uint8_t* out, size_t blocks) override {
         size_t total = blocks * BlockBytes();
         while (total > 0) {
@@ -113,7 +113,7 @@ protected:
     }
     void Restart() override { EVP_CipherInit_ex(ctx_, nullptr, nullptr, nullptr, iv_, -1); }
 
-private:
+  private:
     EVP_CIPHER_CTX* ctx_ = nullptr;
     uint8_t iv_[16] = {};
 };
@@ -344,8 +344,7 @@ const Bytes& SymmetricAlgorithm::IV() {
     return iv_;
 }
 
-std::unique_ptr<CryptoTransform> SymmetricAlgorithm::Make(bool encrypt, ByteView key, ByteView iv,
-                                                         std::string* error) {
+std::unique_ptr<CryptoTransform> SymmetricAlgorithm::Make(bool encrypt, ByteView key, ByteView iv, std::string* error) {
     if (key.size() > 64 || !IsLegalKeySize(static_cast<int>(key.size() * 8))) {
         SetError(error, kBadKeySize);
         return nullptr;

@@ -15,7 +15,7 @@ enum class PaddingMode : uint8_t { None, PKCS7, Zeros };
 // An encryptor or decryptor with fixed settings. Whole blocks go through TransformBlock; the rest, and
 // the padding, through TransformFinalBlock, after which the transform starts again from the IV.
 class CryptoTransform {
-public:
+  public:
     virtual ~CryptoTransform();
     size_t BlockBytes() const { return blockBytes_; }
     bool Encrypting() const { return encrypt_; }
@@ -27,7 +27,7 @@ public:
     // decryption. Appends to `out`.
     bool TransformFinalBlock(ByteView input, Bytes& out, std::string* error = nullptr);
 
-protected:
+  protected:
     CryptoTransform(size_t blockBytes, bool encrypt, PaddingMode padding)
         : blockBytes_(blockBytes), encrypt_(encrypt), padding_(padding) {}
     // Whole blocks in the transform's mode, chaining across calls; `in` may equal `out`.
@@ -35,7 +35,7 @@ protected:
     // Back to the IV for the next message.
     virtual void Restart() = 0;
 
-private:
+  private:
     bool ProcessInto(ByteView input, Bytes& out);
     void Finish();
 
@@ -48,7 +48,7 @@ private:
 // Settings and key material, with key and IV made from the cryptographic random source when asked for
 // before being set. Defaults: CBC, PKCS #7; Rijndael 128-bit block and 256-bit key; DES 64/64.
 class SymmetricAlgorithm {
-public:
+  public:
     static std::unique_ptr<SymmetricAlgorithm> Create(CipherAlgorithm algorithm);
     // AES: Rijndael whose block size is fixed at 128 bits.
     static std::unique_ptr<SymmetricAlgorithm> CreateAes();
@@ -88,7 +88,7 @@ public:
     bool IsLegalKeySize(int bits) const;
     bool IsLegalBlockSize(int bits) const;
 
-private:
+  private:
     SymmetricAlgorithm(CipherAlgorithm algorithm, bool fixedBlock);
     std::unique_ptr<CryptoTransform> Make(bool encrypt, ByteView key, ByteView iv, std::string* error);
 

@@ -10,8 +10,8 @@
 
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
-#include "platform/managed/Liveness.h"
 #include "platform/managed/Invoke.h"
+#include "platform/managed/Liveness.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/WeakReference.h"
 #include "platform/managed/tests/TestClasses.h"
@@ -55,13 +55,13 @@ int ChainLength(Node* head, bool checkNames) {
 __attribute__((noinline)) uint32_t WeakToGarbage() { return NewWeakGCHandle(MakeChain(1)); }
 
 class Collector : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Tests::RegisterTestClasses(); }
 };
 
 // The survival cases run in the stress mode even when the environment does not ask for it.
 class StressedCollector : public Collector {
-protected:
+  protected:
     void SetUp() override {
         Collector::SetUp();
         saved_ = GetGCStressEvery();
@@ -102,9 +102,8 @@ TEST_F(StressedCollector, StrongHandleStaticRootAndContainersKeepObjectsAlive) {
 }
 
 TEST_F(StressedCollector, DelegateCapturesAndCoroutineFramesSurvive) {
-    Handle<Tests::Callback> callback(NewDelegate<Tests::Callback>([chain = MakeChain(20)](int32_t k) {
-        return ChainLength(chain, true) + k;
-    }));
+    Handle<Tests::Callback> callback(
+        NewDelegate<Tests::Callback>([chain = MakeChain(20)](int32_t k) { return ChainLength(chain, true) + k; }));
     auto* d = New<Tests::Derived>();
     Handle<Tests::Derived> owner(d);
     Handle<System::Collections::IEnumerator> steps(d->Count(5));

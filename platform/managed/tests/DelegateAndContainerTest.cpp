@@ -14,7 +14,7 @@ using Tests::Recorder;
 
 namespace {
 class Delegates : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Tests::RegisterTestClasses(); }
     Recorder* MakeRecorder(int32_t id) {
         auto* r = New<Recorder>();
@@ -76,7 +76,7 @@ TEST_F(Delegates, CombineAndRemoveFollowTheMulticastRules) {
     EXPECT_EQ(Remove(all, NewDelegate<Callback>(MakeRecorder(9), &Recorder::Call)), all);  // no match: unchanged
     Callback* bc = Combine(db, dc);
     log_.clear();
-    Remove(all, bc)->Invoke(3);  // a sub-list is removed as a whole
+    Remove(all, bc)->Invoke(3);                               // a sub-list is removed as a whole
     EXPECT_EQ(log_, (std::vector<int>{103, 203, 103, 303}));  // "b c" is not contiguous in "a b a c"
     Callback* ab = Combine(da(), db);
     log_.clear();

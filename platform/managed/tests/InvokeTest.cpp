@@ -16,7 +16,7 @@ using Tests::Derived;
 
 namespace {
 class Invocation : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Tests::RegisterTestClasses(); }
     Class* derived() { return ClassOf<Derived>(); }
 };
@@ -35,18 +35,18 @@ TEST_F(Invocation, MethodSearchFindsOwnBeforeBaseAndHonoursFilters) {
     Class* d = ClassOf<Derived>();
     Class* b = ClassOf<Base>();
     const Case cases[] = {
-        {"Speak", -1, 0, d, 0},                            // own override hides the base method
-        {"OnlyBase", -1, 0, b, 0},                         // found in the base
+        {"Speak", -1, 0, d, 0},     // own override hides the base method
+        {"OnlyBase", -1, 0, b, 0},  // found in the base
         {"OnlyBase", -1, MethodFilter::OwnClassOnly, nullptr, 0},
-        {"Overloaded", -1, 0, d, 1},                       // first of the name in the class itself
-        {"Overloaded", 0, 0, b, 0},                        // by count: the base's parameterless one
+        {"Overloaded", -1, 0, d, 1},  // first of the name in the class itself
+        {"Overloaded", 0, 0, b, 0},   // by count: the base's parameterless one
         {"Overloaded", -1, MethodFilter::SkipWithParameters, b, 0},
-        {"Get", -1, 0, b, 1},                              // the generic definition "Get" is skipped
-        {"Generic", -1, 0, nullptr, 0},                    // only a generic definition: none
+        {"Get", -1, 0, b, 1},            // the generic definition "Get" is skipped
+        {"Generic", -1, 0, nullptr, 0},  // only a generic definition: none
         {"StaticHelper", -1, MethodFilter::SkipStatic, nullptr, 0},
         {"StaticHelper", -1, MethodFilter::SkipInstance, b, 0},
         {"Speak", -1, MethodFilter::SkipInstance, nullptr, 0},
-        {"speak", -1, 0, nullptr, 0},                      // case matters
+        {"speak", -1, 0, nullptr, 0},  // case matters
         {"Missing", -1, 0, nullptr, 0},
     };
     for (const Case& c : cases) {
@@ -103,8 +103,7 @@ TEST_F(Invocation, InvokePassesValuesReferencesAndStructsAndBoxesResults) {
 
     ArgumentList greet;
     greet.AddObject(System::String::New("you"));
-    EXPECT_EQ(ToUTF8(static_cast<System::String*>(Invoke(FindMethod(derived(), "Greet"), d, greet, &ex))),
-              "hello you");
+    EXPECT_EQ(ToUTF8(static_cast<System::String*>(Invoke(FindMethod(derived(), "Greet"), d, greet, &ex))), "hello you");
 
     Tests::Vec3 v{1, 2, 3};
     ArgumentList sum;

@@ -14,7 +14,7 @@ using namespace managed;
 
 namespace {
 class ObjectModel : public testing::Test {
-protected:
+  protected:
     void SetUp() override { image_ = Tests::RegisterTestClasses(); }
     Image* image_ = nullptr;
 };
@@ -105,11 +105,11 @@ TEST_F(ObjectModel, ValueTypesEnumsAndPrimitivesDescribeTheirLayout) {
         TypeCode code;
         uint32_t size;
     };
-    for (const Row& r : {Row{ClassOf<bool>(), TypeCode::Boolean, 1}, Row{ClassOf<int32_t>(), TypeCode::I4, 4},
-                         Row{ClassOf<int64_t>(), TypeCode::I8, 8}, Row{ClassOf<float>(), TypeCode::R4, 4},
-                         Row{ClassOf<double>(), TypeCode::R8, 8}, Row{ClassOf<char16_t>(), TypeCode::Char, 2},
-                         Row{ClassOf<System::String>(), TypeCode::String, 8},
-                         Row{ClassOf<Tests::Node>(), TypeCode::Class, 8}}) {
+    for (const Row& r :
+         {Row{ClassOf<bool>(), TypeCode::Boolean, 1}, Row{ClassOf<int32_t>(), TypeCode::I4, 4},
+          Row{ClassOf<int64_t>(), TypeCode::I8, 8}, Row{ClassOf<float>(), TypeCode::R4, 4},
+          Row{ClassOf<double>(), TypeCode::R8, 8}, Row{ClassOf<char16_t>(), TypeCode::Char, 2},
+          Row{ClassOf<System::String>(), TypeCode::String, 8}, Row{ClassOf<Tests::Node>(), TypeCode::Class, 8}}) {
         EXPECT_EQ(r.k->GetTypeCode(), r.code) << r.k->GetFullName();
         EXPECT_EQ(r.k->GetArrayElementSize(), r.size) << r.k->GetFullName();
     }
@@ -143,9 +143,12 @@ TEST_F(ObjectModel, StringsConvertLenientlyBetweenUtf8AndUtf16) {
         {"abc", u"abc"},
         {"\xC3\xA9", u"\u00E9"},
         {"\xF0\x9F\x98\x80", u"\U0001F600"},  // a surrogate pair
-        {"a\xFF" "b", u"a\uFFFD" "b"},        // invalid byte
-        {"\xE2\x82", u"\uFFFD"},              // truncated sequence
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},        // overlong lead byte, stray continuation
+        {"a\xFF"
+         "b",
+         u"a\uFFFD"
+         "b"},                          // invalid byte
+        {"\xE2\x82", u"\uFFFD"},        // truncated sequence
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},  // overlong lead byte, stray continuation
     };
     for (const Case& c : cases) {
         System::String* s = System::String::New(c.utf8);
@@ -153,7 +156,9 @@ TEST_F(ObjectModel, StringsConvertLenientlyBetweenUtf8AndUtf16) {
     }
     EXPECT_EQ(System::String::New("\xF0\x9F\x98\x80")->ToUTF8(), "\xF0\x9F\x98\x80");
     const char16_t unpaired[] = {u'a', 0xD800, u'b'};
-    EXPECT_EQ(System::String::NewUtf16(unpaired, 3)->ToUTF8(), "a\xED\xA0\x80" "b");
+    EXPECT_EQ(System::String::NewUtf16(unpaired, 3)->ToUTF8(),
+              "a\xED\xA0\x80"
+              "b");
     EXPECT_EQ(ToUTF8(nullptr), "");
     EXPECT_EQ(System::String::New("")->Length(), 0);
     EXPECT_EQ(System::String::New(nullptr), System::String::Empty());

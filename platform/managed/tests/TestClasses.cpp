@@ -14,9 +14,7 @@ std::atomic<int> Finalizable::released{0};
 managed::StaticRoot<Node> s_root{managed::StaticImage::Other};
 
 void Derived::ThrowsManaged() { managed::ThrowNew<System::InvalidOperationException>("bad state %d", 7); }
-System::String* Derived::Greet(System::String* who) {
-    return System::String::New("hello " + managed::ToUTF8(who));
-}
+System::String* Derived::Greet(System::String* who) { return System::String::New("hello " + managed::ToUTF8(who)); }
 int32_t Derived::Fire(int32_t count, float delay, System::String* tag) {
     return count * 100 + static_cast<int32_t>(delay * 10) + (tag ? tag->Length() : -1);
 }
@@ -94,7 +92,8 @@ managed::Image* RegisterTestClasses() {
         .GenericInstanceOf(poolDefinition, {ClassOf<Derived>()})
         .Field<&Pool<Derived>::items>("items")
         .Method<&Pool<Derived>::Take>("Take");
-    ClassBuilder<Counted>(image, "Tests", "Counted").Method<&Counted::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName);
+    ClassBuilder<Counted>(image, "Tests", "Counted")
+        .Method<&Counted::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName);
     ClassBuilder<Recorder>(image, "Tests", "Recorder").Method<&Recorder::Call>("Call");
     ClassBuilder<Callback, System::MulticastDelegate>(image, "Tests", "Callback");
     return image;

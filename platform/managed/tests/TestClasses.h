@@ -27,7 +27,7 @@ enum class Small : uint8_t { A, B };
 class SerializeField : public System::Attribute {};
 
 class Node : public System::Object {
-public:
+  public:
     Node() = default;
     explicit Node(int32_t v) : value(v) {}
     int32_t value = 0;
@@ -36,7 +36,7 @@ public:
 };
 
 class Base : public System::Object {
-public:
+  public:
     virtual int32_t Speak() { return 1; }
     int32_t OnlyBase() { return 10; }
     int32_t Overloaded() { return 100; }
@@ -46,7 +46,7 @@ public:
 };
 
 class Derived : public Base {
-public:
+  public:
     int32_t Speak() override { return 2; }
     int32_t Overloaded(int32_t x) { return x * 2; }
     int32_t Add(int32_t a, int32_t b) { return a + b; }
@@ -78,13 +78,13 @@ public:
     managed::List<int32_t>* numbers = nullptr;
     static int32_t s_counter;
 
-private:
+  private:
     int32_t level_ = 0;
 };
 
 // Records where its finalizer ran and hands its native resource to the main thread.
 class Finalizable : public System::Object {
-public:
+  public:
     static std::atomic<int> finalized;
     static std::atomic<int> finalizedOnFinalizerThread;
     static std::atomic<int> released;
@@ -93,7 +93,7 @@ public:
 };
 
 class Recorder : public System::Object {
-public:
+  public:
     std::vector<int>* log = nullptr;  // native memory owned by the test
     int32_t id = 0;
     int32_t Call(int32_t x) {
@@ -105,7 +105,7 @@ public:
 // A generic script class: one registered class per closed type, all named "Pool`1".
 template <class T>
 class Pool : public System::Object {
-public:
+  public:
     Pool() = default;
     explicit Pool(managed::NoConstructorTag) : constructed(false) {}
     T* Take() { return items ? items->Count() ? (*items)[0] : nullptr : nullptr; }
@@ -116,7 +116,7 @@ public:
 // A class whose constructor has a side effect: created by class, only its fields are set up
 // until the engine runs ".ctor".
 class Counted : public System::Object {
-public:
+  public:
     static inline int constructed = 0;
     Counted() : Counted(managed::NoConstructorTag{}) { Ctor(); }
     explicit Counted(managed::NoConstructorTag) {}

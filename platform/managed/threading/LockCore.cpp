@@ -138,9 +138,8 @@ LockResult ReaderWriterLockCore::EnterWrite(int32_t timeoutMs) {
     const bool upgrading = (held & kUpgradeable) != 0;
     std::unique_lock<std::mutex> lock(mutex_);
     ++writersWaiting_;
-    bool ok = Await(lock, timeoutMs, [this, upgrading] {
-        return readers_ == 0 && !writer_ && (upgrading || !upgrader_);
-    });
+    bool ok =
+        Await(lock, timeoutMs, [this, upgrading] { return readers_ == 0 && !writer_ && (upgrading || !upgrader_); });
     --writersWaiting_;
     if (!ok) {
         NotifyLocked(lock);  // readers held back by this writer may go on

@@ -34,7 +34,7 @@ struct LockResult {
 // only go from upgradeable to write (and back), or take read inside upgradeable. Waiting writers hold
 // back new readers, so a steady stream of readers cannot starve an upgrade.
 class ReaderWriterLockCore {
-public:
+  public:
     ReaderWriterLockCore();
     ~ReaderWriterLockCore();
     ReaderWriterLockCore(const ReaderWriterLockCore&) = delete;
@@ -57,7 +57,7 @@ public:
     // True while any thread holds the lock in any mode.
     bool IsHeld() const;
 
-private:
+  private:
     uint8_t HeldFlags() const;
     void SetHeldFlags(uint8_t flags);
     template <class Ready>
@@ -85,7 +85,7 @@ private:
 // Monitors keyed by an object's address (the collector never moves objects). Re-entrant; Wait
 // releases every level and takes them back.
 bool MonitorEnter(const void* object, int32_t timeoutMs = kInfinite);  // false on time-out
-bool MonitorExit(const void* object);                                   // false when not the owner
+bool MonitorExit(const void* object);                                  // false when not the owner
 bool MonitorIsEntered(const void* object);
 enum class MonitorWaitResult : uint8_t { Pulsed, Timeout, NotOwner };
 MonitorWaitResult MonitorWait(const void* object, int32_t timeoutMs = kInfinite);
@@ -93,7 +93,7 @@ bool MonitorPulse(const void* object, bool all);  // false when not the owner
 
 // A manual- or auto-reset event. Auto-reset: Set releases one waiter (or the next to come) and resets.
 class EventCore {
-public:
+  public:
     EventCore(bool initialState, bool autoReset) : signaled_(initialState), autoReset_(autoReset) {}
     void Set();
     void Reset();
@@ -101,7 +101,7 @@ public:
     bool Wait(int32_t timeoutMs = kInfinite);
     bool IsSet() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     bool signaled_;

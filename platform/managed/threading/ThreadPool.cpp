@@ -137,7 +137,7 @@ bool ThreadPool::WaitIdle(int32_t timeoutMs) {
 
 // One thread keeps the due times and hands due timers to the pool; callbacks never run on it.
 class TimerScheduler {
-public:
+  public:
     static TimerScheduler& Instance() {
         static TimerScheduler* scheduler = new TimerScheduler();
         return *scheduler;
@@ -170,7 +170,7 @@ public:
         EraseLocked(timer);
     }
 
-private:
+  private:
     using Key = std::pair<int64_t, uint64_t>;
     struct Entry {
         std::shared_ptr<TimerCore> timer;

@@ -12,7 +12,7 @@
 namespace managed::threading {
 
 class ThreadPool {
-public:
+  public:
     // The process-wide pool: at least as many workers as cores, growing while items wait and no worker
     // is free (work items may block for long, a chat connection's read loop for one), up to the maximum.
     static ThreadPool& Default();
@@ -34,7 +34,7 @@ public:
     // Waits until nothing is queued or running; false on time-out.
     bool WaitIdle(int32_t timeoutMs);
 
-private:
+  private:
     void StartWorkerLocked();
     void WorkerMain();
 
@@ -53,7 +53,7 @@ private:
 // A timer whose callback runs on a pool worker. Due and period are in milliseconds; a due time of -1
 // stops it, a period of -1 or 0 makes it one-shot.
 class TimerCore : public std::enable_shared_from_this<TimerCore> {
-public:
+  public:
     static std::shared_ptr<TimerCore> Create(std::function<void()> callback, ThreadPool* pool = nullptr);
     ~TimerCore();
 
@@ -71,7 +71,7 @@ public:
     // Callbacks started so far.
     uint64_t FiredCount() const;
 
-private:
+  private:
     friend class TimerScheduler;
     TimerCore(std::function<void()> callback, ThreadPool* pool) : callback_(std::move(callback)), pool_(pool) {}
     void Due(uint64_t generation);

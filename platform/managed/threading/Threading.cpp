@@ -33,8 +33,9 @@ using managed::threading::LockStatus;
 }
 
 void CheckTimeout(int64_t value, const char* name) {
-    if (value < -1) managed::ThrowNew<System::ArgumentOutOfRangeException>("%s must be -1 or more: %lld", name,
-                                                                          static_cast<long long>(value));
+    if (value < -1)
+        managed::ThrowNew<System::ArgumentOutOfRangeException>("%s must be -1 or more: %lld", name,
+                                                               static_cast<long long>(value));
 }
 
 [[noreturn]] void ThrowUnsynchronized() {
@@ -155,24 +156,28 @@ bool EventWaitHandle::WaitOne(int32_t millisecondsTimeout) {
 
 bool ReaderWriterLockSlim::Check(managed::threading::LockResult result) {
     switch (result.status) {
-        case LockStatus::Ok: return true;
-        case LockStatus::Timeout: return false;
-        case LockStatus::Recursion: managed::ThrowNew<LockRecursionException>("%s", result.message);
-        case LockStatus::NotHeld: managed::ThrowNew<SynchronizationLockException>("%s", result.message);
+        case LockStatus::Ok:
+            return true;
+        case LockStatus::Timeout:
+            return false;
+        case LockStatus::Recursion:
+            managed::ThrowNew<LockRecursionException>("%s", result.message);
+        case LockStatus::NotHeld:
+            managed::ThrowNew<SynchronizationLockException>("%s", result.message);
     }
     return false;
 }
 
-#define MORVA_RWLOCK_ENTER(Name, Core)                                                          \
-    void ReaderWriterLockSlim::Enter##Name() {                                                  \
+#define MORVA_RWLOCK_ENTER(Name, Core)                                                            \
+    void ReaderWriterLockSlim::Enter##Name() {                                                    \
         if (disposed_) managed::ThrowNew<ObjectDisposedException>("The lock has been disposed."); \
-        Check(core_.Enter##Core(managed::threading::kInfinite));                                \
-    }                                                                                           \
-    bool ReaderWriterLockSlim::TryEnter##Name(int32_t millisecondsTimeout) {                    \
+        Check(core_.Enter##Core(managed::threading::kInfinite));                                  \
+    }                                                                                             \
+    bool ReaderWriterLockSlim::TryEnter##Name(int32_t millisecondsTimeout) {                      \
         if (disposed_) managed::ThrowNew<ObjectDisposedException>("The lock has been disposed."); \
-        CheckTimeout(millisecondsTimeout, "millisecondsTimeout");                               \
-        return Check(core_.Enter##Core(millisecondsTimeout));                                   \
-    }                                                                                           \
+        CheckTimeout(millisecondsTimeout, "millisecondsTimeout");                                 \
+        return Check(core_.Enter##Core(millisecondsTimeout));                                     \
+    }                                                                                             \
     void ReaderWriterLockSlim::Exit##Name() { Check(core_.Exit##Core()); }
 
 MORVA_RWLOCK_ENTER(ReadLock, Read)

@@ -67,7 +67,7 @@ struct Monitor {
 
 // The `lock` statement: holds the monitor of `obj` for the scope.
 class Lock {
-public:
+  public:
     explicit Lock(Object* obj) : obj_(obj) { Monitor::Enter(obj, taken_); }
     ~Lock() {
         if (taken_) Monitor::Exit(obj_);
@@ -75,42 +75,42 @@ public:
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
-private:
+  private:
     Object* obj_;
     bool taken_ = false;
 };
 
 class EventWaitHandle : public Object {
-public:
+  public:
     bool Set();
     bool Reset();
     bool WaitOne(int32_t millisecondsTimeout = Timeout_Infinite);
     void Close() { disposed_ = true; }
     void Dispose() { disposed_ = true; }
 
-protected:
+  protected:
     EventWaitHandle(bool initialState, bool autoReset) : core_(initialState, autoReset) {}
 
-private:
+  private:
     void CheckDisposed() const;
     managed::threading::EventCore core_;
     bool disposed_ = false;
 };
 
 class ManualResetEvent final : public EventWaitHandle {
-public:
+  public:
     explicit ManualResetEvent(bool initialState = false) : EventWaitHandle(initialState, false) {}
 };
 
 class AutoResetEvent final : public EventWaitHandle {
-public:
+  public:
     explicit AutoResetEvent(bool initialState = false) : EventWaitHandle(initialState, true) {}
 };
 
 // No recursion: a thread holding the lock may only take write inside upgradeable, or read inside
 // upgradeable. One thread at a time holds the upgradeable mode.
 class ReaderWriterLockSlim final : public Object {
-public:
+  public:
     void EnterReadLock();
     bool TryEnterReadLock(int32_t millisecondsTimeout);
     void ExitReadLock();
@@ -129,7 +129,7 @@ public:
     // Fails while any thread holds the lock.
     void Dispose();
 
-private:
+  private:
     bool Check(managed::threading::LockResult result);
     managed::threading::ReaderWriterLockCore core_;
     bool disposed_ = false;
@@ -139,7 +139,7 @@ private:
 // countdown or a period running) the timer keeps itself, its callback and its state alive; a stopped
 // or fired one-shot timer is collected like any object, and a collected timer never fires.
 class Timer final : public Object {
-public:
+  public:
     Timer(TimerCallback* callback, Object* state, int64_t dueTime, int64_t period);
     ~Timer();
     // False once disposed.
@@ -150,7 +150,7 @@ public:
     // Whether the timer currently roots itself (armed); for diagnostics and tests.
     bool KeepsItselfAlive();
 
-private:
+  private:
     void Fire();
     void ReleaseSelfIfIdleLocked();
 
@@ -171,7 +171,7 @@ struct ThreadPool {
 };
 
 class Thread final : public Object {
-public:
+  public:
     explicit Thread(ThreadStart* start);
     explicit Thread(ParameterizedThreadStart* start);
     ~Thread();
@@ -192,7 +192,7 @@ public:
     // The record of a thread the runtime did not start (the main thread, pool workers).
     Thread();
 
-private:
+  private:
     void Run();
 
     ThreadStart* start_ = nullptr;
@@ -211,12 +211,12 @@ namespace managed {
 // One managed reference per thread (a thread-static field): each thread sees its own value, kept
 // alive for the collector until the thread ends or the value is replaced.
 class ThreadStaticSlot {
-public:
+  public:
     ThreadStaticSlot();
     System::Object* Get() const;
     void Set(System::Object* value);
 
-private:
+  private:
     uint64_t id_;
 };
 

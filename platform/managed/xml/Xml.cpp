@@ -33,9 +33,9 @@ size_t XmlCharLength(const unsigned char* p, size_t left) {
         code = (code << 6) | (p[i] & 0x3F);
     }
     static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kMin[length] || code > 0x10FFFF) return 0;           // overlong or out of range
-    if (code >= 0xD800 && code <= 0xDFFF) return 0;                 // surrogates
-    if (code == 0xFFFE || code == 0xFFFF) return 0;                 // not characters in XML
+    if (code < kMin[length] || code > 0x10FFFF) return 0;  // overlong or out of range
+    if (code >= 0xD800 && code <= 0xDFFF) return 0;        // surrogates
+    if (code == 0xFFFE || code == 0xFFFF) return 0;        // not characters in XML
     return length;
 }
 
@@ -267,7 +267,7 @@ std::unique_ptr<XmlReader> XmlReader::Create(std::string_view text, std::string*
             }
         }
         problem = result.status == pugi::status_no_document_element ? std::string("Root element is missing.")
-                                                                      : std::string(result.description()) + ".";
+                                                                    : std::string(result.description()) + ".";
         problem += " Line " + std::to_string(line) + ", position " + std::to_string(column) + ".";
     } else {
         // pugixml tolerates several roots and text beside the root; a document has one root only.
@@ -300,10 +300,14 @@ std::string XmlReader::Where() const {
     if (s.eof) return " (at the end of the document)";
     if (!s.started) return " (at the start of the document)";
     switch (NodeType()) {
-        case XmlNodeType::Element: return " (at element '" + std::string(Name()) + "')";
-        case XmlNodeType::EndElement: return " (at the end of element '" + std::string(Name()) + "')";
-        case XmlNodeType::Text: return " (at text)";
-        case XmlNodeType::None: break;
+        case XmlNodeType::Element:
+            return " (at element '" + std::string(Name()) + "')";
+        case XmlNodeType::EndElement:
+            return " (at the end of element '" + std::string(Name()) + "')";
+        case XmlNodeType::Text:
+            return " (at text)";
+        case XmlNodeType::None:
+            break;
     }
     return {};
 }

@@ -19,7 +19,7 @@ struct XmlWriterSettings {
 };
 
 class XmlWriter {
-public:
+  public:
     explicit XmlWriter(XmlWriterSettings settings = {});
     ~XmlWriter();
     XmlWriter(const XmlWriter&) = delete;
@@ -38,7 +38,7 @@ public:
     const std::string& LastError() const { return error_; }
     int OpenElements() const { return depth_; }
 
-private:
+  private:
     bool Fail(std::string text);
     struct State;
     std::unique_ptr<State> state_;
@@ -51,7 +51,7 @@ private:
 // content, then an EndElement node, also when it has no content (`<a/>` and `<a></a>` read alike).
 // White space between elements, comments and processing instructions are skipped.
 class XmlReader {
-public:
+  public:
     // UTF-8 (a byte-order mark is allowed); zero bytes after the document are ignored.
     static std::unique_ptr<XmlReader> Create(std::string_view text, std::string* error = nullptr);
     static std::unique_ptr<XmlReader> Create(std::span<const uint8_t> bytes, std::string* error = nullptr);
@@ -87,7 +87,7 @@ public:
     // Records a failure found by a caller reading through this reader (with the position); returns false.
     bool Fail(std::string text);
 
-private:
+  private:
     XmlReader();
     std::string Where() const;
     struct State;

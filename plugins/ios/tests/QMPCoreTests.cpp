@@ -37,7 +37,7 @@ std::string Take(char* text) {
 }
 
 class QMPCoreEnvironment : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ios::SetAppEnvironment(&environment); }
     void TearDown() override { ios::SetAppEnvironment(nullptr); }
     ios::RecordingAppEnvironment environment;
@@ -48,8 +48,10 @@ TEST_F(QMPCoreEnvironment, FreeSpaceIsInKibAndNeverWraps) {
         int64_t bytes;
         int32_t kib;
     } cases[] = {
-        {int64_t{1} << 30, 1048576}, {1023, 0}, {-1, 0},  // -1: attributes unreadable
-        {int64_t{1} << 45, INT32_MAX},                     // 32 TiB
+        {int64_t{1} << 30, 1048576},
+        {1023, 0},
+        {-1, 0},                        // -1: attributes unreadable
+        {int64_t{1} << 45, INT32_MAX},  // 32 TiB
     };
     for (const auto& c : cases) {
         environment.SetFreeBytes(c.bytes);

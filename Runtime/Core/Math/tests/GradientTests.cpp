@@ -26,10 +26,15 @@ TEST(GradientTest, FixedPointEvaluationTable) {
         float time;
         uint8_t expected;
     } cases[] = {
-        {&white, 0.0f, 255}, {&white, 0.5f, 255}, {&white, 1.0f, 255},
+        {&white, 0.0f, 255},
+        {&white, 0.5f, 255},
+        {&white, 1.0f, 255},
         {&up, 0.5f, 127},    // T 32768, f 128: 0 + floor(255 * 128 / 256)
         {&down, 0.5f, 127},  // 255 + floor(-255 * 128 / 256) = 255 - 128
-        {&up, 0.0f, 0},      {&up, 1.0f, 255},  {&up, -3.0f, 0}, {&up, 7.0f, 255},
+        {&up, 0.0f, 0},
+        {&up, 1.0f, 255},
+        {&up, -3.0f, 0},
+        {&up, 7.0f, 255},
         {&up, std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,7 @@ BaseAllocator* HeapNamed(const char* name) {
 }
 
 class MemoryRouting : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { EnsureMainThreadAttached(); }
 };
 
@@ -63,15 +63,15 @@ TEST_F(MemoryRouting, LabelsReachTheirHeaps) {
     };
     const Case cases[] = {
         {MemoryLabel::Default, "ALLOC_DEFAULT"},         {MemoryLabel::Permanent, "ALLOC_DEFAULT"},
-        {MemoryLabel::NewDelete, "IOS new_delete"},       {MemoryLabel::Manager, "ALLOC_DEFAULT"},
-        {MemoryLabel::DynamicGeometry, "ALLOC_GFX"},      {MemoryLabel::VertexData, "ALLOC_GFX"},
-        {MemoryLabel::ImmediateGeometry, "ALLOC_GFX"},    {MemoryLabel::Geometry, "ALLOC_GFX"},
-        {MemoryLabel::BatchedGeometry, "ALLOC_GFX"},      {MemoryLabel::Texture, "ALLOC_GFX"},
-        {MemoryLabel::Shader, "ALLOC_DEFAULT"},           {MemoryLabel::BaseObject, "ALLOC_GAMEOBJECT"},
-        {MemoryLabel::TempOverflow, "ALLOC_DEFAULT"},     {MemoryLabel::Profiler, "ALLOC_PROFILER"},
+        {MemoryLabel::NewDelete, "IOS new_delete"},      {MemoryLabel::Manager, "ALLOC_DEFAULT"},
+        {MemoryLabel::DynamicGeometry, "ALLOC_GFX"},     {MemoryLabel::VertexData, "ALLOC_GFX"},
+        {MemoryLabel::ImmediateGeometry, "ALLOC_GFX"},   {MemoryLabel::Geometry, "ALLOC_GFX"},
+        {MemoryLabel::BatchedGeometry, "ALLOC_GFX"},     {MemoryLabel::Texture, "ALLOC_GFX"},
+        {MemoryLabel::Shader, "ALLOC_DEFAULT"},          {MemoryLabel::BaseObject, "ALLOC_GAMEOBJECT"},
+        {MemoryLabel::TempOverflow, "ALLOC_DEFAULT"},    {MemoryLabel::Profiler, "ALLOC_PROFILER"},
         {MemoryLabel::MemoryProfiler, "ALLOC_PROFILER"}, {MemoryLabel::MemoryProfilerString, "ALLOC_PROFILER"},
-        {MemoryLabel::StaticString, "ALLOC_FALLBACK"},    {MemoryLabel::PoolAlloc, "ALLOC_DEFAULT"},
-        {MemoryLabel::TempAlloc, "ALLOC_TEMP_THREAD"},    {MemoryLabel::WinRTTLS, "ALLOC_DEFAULT"},
+        {MemoryLabel::StaticString, "ALLOC_FALLBACK"},   {MemoryLabel::PoolAlloc, "ALLOC_DEFAULT"},
+        {MemoryLabel::TempAlloc, "ALLOC_TEMP_THREAD"},   {MemoryLabel::WinRTTLS, "ALLOC_DEFAULT"},
     };
     for (const Case& c : cases) {
         BaseAllocator* slot = GetMemoryManager().GetAllocatorForLabel(c.label);
@@ -94,10 +94,10 @@ TEST_F(MemoryRouting, FreeUnderAnotherLabelFindsTheOwner) {
         MemoryLabel freedAs;
     };
     const Case cases[] = {
-        {MemoryLabel::BaseObject, MemoryLabel::Default},  {MemoryLabel::Default, MemoryLabel::BaseObject},
-        {MemoryLabel::Texture, MemoryLabel::NewDelete},   {MemoryLabel::NewDelete, MemoryLabel::Texture},
+        {MemoryLabel::BaseObject, MemoryLabel::Default},   {MemoryLabel::Default, MemoryLabel::BaseObject},
+        {MemoryLabel::Texture, MemoryLabel::NewDelete},    {MemoryLabel::NewDelete, MemoryLabel::Texture},
         {MemoryLabel::StaticString, MemoryLabel::Default}, {MemoryLabel::Profiler, MemoryLabel::StaticString},
-        {MemoryLabel::TempAlloc, MemoryLabel::Default},   {MemoryLabel::Default, MemoryLabel::TempAlloc},
+        {MemoryLabel::TempAlloc, MemoryLabel::Default},    {MemoryLabel::Default, MemoryLabel::TempAlloc},
         {MemoryLabel::TempAlloc, MemoryLabel::Texture},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,7 @@ void EnsureMainThreadAttached();
 
 // Records reports while alive.
 class ReportRecorder {
-public:
+  public:
     ReportRecorder();
     ~ReportRecorder();
     const std::vector<RecordedReport>& Reports() const;

@@ -13,7 +13,7 @@
 namespace {
 
 class Stack : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { EnsureMainThreadAttached(); }
     StackAllocator m_Stack{65536, "ALLOC_TEMP_THREAD"};
 };

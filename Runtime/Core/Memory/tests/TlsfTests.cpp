@@ -29,12 +29,14 @@ std::vector<Block> Walk(tlsf_pool pool) {
 }
 
 class TlsfPool : public ::testing::Test {
-protected:
+  protected:
     void Make(size_t bytes) {
         m_Memory.assign(bytes + 16, 0);
         m_Pool = tlsf_create(Aligned(), bytes);
     }
-    void* Aligned() { return reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(m_Memory.data()) + 15) & ~uintptr_t(15)); }
+    void* Aligned() {
+        return reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(m_Memory.data()) + 15) & ~uintptr_t(15));
+    }
 
     std::vector<unsigned char> m_Memory;
     tlsf_pool m_Pool = nullptr;

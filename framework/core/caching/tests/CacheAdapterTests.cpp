@@ -27,7 +27,7 @@ bool Is(System::Exception* e) {
 }
 
 class CacheAdapterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterCacheAdapterClasses();
         ExpiryTimers::SetClock(&clock);
@@ -80,11 +80,12 @@ TEST_F(CacheAdapterTest, ExpiryValuesMinusOneZeroAndBelow) {
     cache->Set(S("forever"), 30, S("a"));
     cache->Set(S("forever"), -1, S("b"));  // ends the countdown
     cache->Set(S("kept"), 10, S("v"));
-    cache->Set(S("kept"), 0, S("w"));      // stores nothing and leaves the countdown
+    cache->Set(S("kept"), 0, S("w"));  // stores nothing and leaves the countdown
     cache->Set(S("absent"), 0, S("x"));
     System::Exception* error = managed::CatchManaged([this] { cache->Set(S("bad"), -2, S("y")); });
     EXPECT_TRUE(Is<System::ArgumentException>(error));
-    EXPECT_EQ(Message(error), "Expected argument expireSeconds was greater than -1(-1 means Timeout.Infinite), but was -2");
+    EXPECT_EQ(Message(error),
+              "Expected argument expireSeconds was greater than -1(-1 means Timeout.Infinite), but was -2");
     EXPECT_FALSE(cache->ContainsKey(S("bad")));
     EXPECT_FALSE(cache->ContainsKey(S("absent")));
     EXPECT_EQ(Text(Held("kept")), "v");
@@ -176,10 +177,10 @@ TEST_F(CacheAdapterTest, HitsDoNotRenewTheCountdownAndFailingFallbacksStoreNothi
     At(30);
     EXPECT_FALSE(cache->ContainsKey(S("k")));
 
-    auto* failing = managed::NewDelegate<Func<int32_t>>([]() -> int32_t {
-        managed::ThrowNew<System::InvalidOperationException>("no value");
-    });
-    EXPECT_TRUE(Is<System::InvalidOperationException>(managed::CatchManaged([&] { cache->Get<int32_t>(S("k"), failing); })));
+    auto* failing = managed::NewDelegate<Func<int32_t>>(
+        []() -> int32_t { managed::ThrowNew<System::InvalidOperationException>("no value"); });
+    EXPECT_TRUE(
+        Is<System::InvalidOperationException>(managed::CatchManaged([&] { cache->Get<int32_t>(S("k"), failing); })));
     EXPECT_FALSE(cache->ContainsKey(S("k")));
 }
 
@@ -284,7 +285,7 @@ TEST_F(CacheAdapterTest, ConcurrentStoresAndExpiriesKeepTheAdapterConsistent) {
 
 // The asynchronous lookup.
 class CacheAdapterAsyncTest : public CacheAdapterTest {
-protected:
+  protected:
     using Lookup = CacheAdapterAsync<System::String*>;
     using Fallback = AsyncFallbackDelegate<System::String*>;
     Lookup::SuccessCallback* RecordSuccess() {
@@ -353,7 +354,8 @@ TEST_F(CacheAdapterAsyncTest, AFailingSuccessCallbackEvictsTheKey) {
         [](System::String*) { managed::ThrowNew<System::InvalidOperationException>("consumer failed"); });
     // Hit: the failure leaves Execute and the failure callback is not called.
     cache->Set(S("k"), S("v"));
-    Lookup* hit = cache->GetAsync<System::String*>(S("k"), Produce("x"))->OnSuccess(failingSuccess)->OnFailure(RecordFailure());
+    Lookup* hit =
+        cache->GetAsync<System::String*>(S("k"), Produce("x"))->OnSuccess(failingSuccess)->OnFailure(RecordFailure());
     EXPECT_TRUE(Is<System::InvalidOperationException>(managed::CatchManaged([hit] { hit->Execute(); })));
     EXPECT_FALSE(cache->ContainsKey(S("k")));
     EXPECT_EQ(failures, 0);
@@ -375,7 +377,8 @@ TEST_F(CacheAdapterAsyncTest, CopiesKeepTheIdAndTheOriginalKeepsItsCallbacks) {
 
     Lookup* badExpiry = cache->GetAsync<System::String*>(S("e"), -5, Produce("v"));  // constructs
     System::Exception* error = managed::CatchManaged([&] { badExpiry->OnSuccess(RecordSuccess()); });
-    EXPECT_EQ(Message(error), "Expected argument expireSeconds was greater than -1(-1 means Timeout.Infinite), but was -5");
+    EXPECT_EQ(Message(error),
+              "Expected argument expireSeconds was greater than -1(-1 means Timeout.Infinite), but was -5");
     EXPECT_TRUE(Is<System::ArgumentException>(managed::CatchManaged([&] { badExpiry->OnFailure(nullptr); })));
 
     EXPECT_TRUE(Is<System::ArgumentNullException>(

@@ -6,7 +6,6 @@
 
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
-#include "scripting-api/object/GameObject.h"
 #include "framework/core/caching/Caches.h"
 #include "framework/core/tests/FrameworkWorld.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
@@ -14,6 +13,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
 
 namespace Pinwale {
 namespace {
@@ -22,7 +22,7 @@ System::String* Key(const char* text) { return System::String::New(text); }
 
 template <class M>
 class MemoryContractTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterFrameworkCachingClasses();
         memory = managed::New<M>();
@@ -109,7 +109,7 @@ TEST(ConcurrentMemoryTest, AdoptsTheCallersMapAndStaysConsistentUnderConcurrentW
 frameworktest::EngineFrames g_frames;
 
 class CacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_frames.Start();
         RegisterFrameworkCachingClasses();

@@ -18,20 +18,20 @@ namespace Pinwale {
 namespace {
 
 class Query : public Context {
-public:
+  public:
     Query() = default;
     explicit Query(int32_t id) : Context(id) {}
     void Execute() override {}
 };
 class Purchase : public Context {
-public:
+  public:
     explicit Purchase(int32_t id) : Context(id) {}
     void Execute() override {}
 };
 
 // Takes a context only while none is in progress; can be told to fail.
 class OneAtATime : public System::Object, public IContextExecutor<Context> {
-public:
+  public:
     bool CanExecute(Context*) override { return !busy; }
     void Execute(Context* context) override {
         handed.push_back(context->get_Id());
@@ -44,14 +44,14 @@ public:
 
 // A back end for queries only: the queue hands it queries, typed.
 class QueryDesk : public System::Object, public IContextExecutor<Query> {
-public:
+  public:
     bool CanExecute(Query*) override { return true; }
     void Execute(Query* query) override { handed.push_back(query->get_Id()); }
     std::vector<int32_t> handed;
 };
 
 class DebugLines : public ILoggerHandler {
-public:
+  public:
     void HandleLog(LoggerReport* report) override { lines.push_back(report->get_Message()->ToUTF8()); }
     std::vector<std::string> lines;
 };

@@ -26,7 +26,7 @@ std::string Text(System::String* s) { return s ? s->ToUTF8() : std::string("<nul
 System::String* S(const char* text) { return System::String::New(text); }
 
 class ErrorLines : public ILoggerHandler {
-public:
+  public:
     void HandleLog(LoggerReport* report) override {
         if (report->get_LogLevel() != LogLevel::Error) return;
         std::lock_guard<std::mutex> lock(mutex);
@@ -37,7 +37,7 @@ public:
 };
 
 class PlatformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static std::once_flag once;
         std::call_once(once, [] {
@@ -46,7 +46,8 @@ protected:
             managed::ClassBuilder<ErrorLines>(managed::GetGameImage(), "PinwaleTests", "PlatformErrorLines")
                 .Interface<ILoggerHandler>();
         });
-        home = fs::temp_directory_path() / ("platform-home-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        home = fs::temp_directory_path() /
+               ("platform-home-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
         fs::create_directories(home);
         environment.SetHomeDirectory(home.string());
         ios::SetAppEnvironment(&environment);
@@ -70,7 +71,7 @@ TEST_F(PlatformTest, SuffixesAreTrimmedAndTheirFoldersMade) {
         const char* expected;
     };
     const Case cases[] = {
-        {nullptr, ""}, {"", ""}, {"/", ""}, {"  \t", ""}, {"/sub/dir/", "/sub/dir"},
+        {nullptr, ""},     {"", ""},           {"/", ""},         {"  \t", ""}, {"/sub/dir/", "/sub/dir"},
         {" sub ", "/sub"}, {"/ sub", "/ sub"}, {"a..b", "/a..b"},
     };
     for (const Case& c : cases) {

@@ -27,7 +27,7 @@ FakeLevels g_levels;
 System::String* S(const char* text) { return System::String::New(text); }
 
 class SceneTransitionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static std::once_flag once;
         std::call_once(once, [] {
@@ -70,8 +70,9 @@ TEST_F(SceneTransitionTest, TheEnteredSceneSeesTheBagAndWhereTheChangeCameFrom) 
     EXPECT_EQ(SceneTransitionSupport::GetSceneParameter<Memory>(self, S(""))->Get<int32_t>(S("stage")), 12);
     EXPECT_EQ(SceneTransitionSupport::GetPrevSceneName(self)->ToUTF8(), "Title");
     EXPECT_EQ(SceneTransitionSupport::GetPrevScene(self), 0);
-    EXPECT_NE(managed::CatchManaged([this] { SceneTransitionSupport::GetSceneParameter<ConcurrentMemory>(self, nullptr); }),
-              nullptr);
+    EXPECT_NE(
+        managed::CatchManaged([this] { SceneTransitionSupport::GetSceneParameter<ConcurrentMemory>(self, nullptr); }),
+        nullptr);
 
     // A second change without a bag keeps the entries and refreshes where it came from.
     Enter("Map", 5);

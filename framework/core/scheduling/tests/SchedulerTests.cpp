@@ -12,13 +12,13 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
-#include "Runtime/Time/TimeManager.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
+#include "Runtime/Time/TimeManager.h"
 #include "framework/core/scheduling/Schedulers.h"
-#include "scripting-api/object/GameObject.h"
 #include "framework/core/tests/FrameworkWorld.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
+#include "scripting-api/object/GameObject.h"
 
 namespace Pinwale {
 namespace {
@@ -29,7 +29,7 @@ bool Alive(IScheduler* scheduler) { return MorvaEngine::Object::op_Implicit(stat
 
 // A real time manager on a stepped clock; each Frame advances it and runs the behaviours' Update.
 class SchedulerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_frames.Start();
         RegisterSchedulerClasses();

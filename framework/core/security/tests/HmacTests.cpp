@@ -21,7 +21,7 @@ ByteArray* Bytes(const std::string& text) {
 }
 
 class HmacTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterFrameworkCoreClasses(); }
 };
 
@@ -50,9 +50,11 @@ TEST_F(HmacTest, PublishedVectors) {
         {"sha384 2", &Hmac::Sha384Hash, jefe, jefeData,
          "af45d2e376484031617f78d2b58a6b1b9c7ef464f5a01b47e42ec3736322445e8e2240ca5e69e2c78b3239ecfab21649"},
         {"sha512 1", &Hmac::Sha512Hash, std::string(20, '\x0b'), hiThere,
-         "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cdedaa833b7d6b8a702038b274eaea3f4e4be9d914eeb61f1702e696c203a126854"},
+         "87aa7cdea5ef619d4ff0b4241a1d6cb02379f4e2ce4ec2787ad0b30545e17cdedaa833b7d6b8a702038b274eaea3f4e4be9d914eeb61f"
+         "1702e696c203a126854"},
         {"sha512 2", &Hmac::Sha512Hash, jefe, jefeData,
-         "164b7a7bfcf819e2e395fbe73b56e0a387bd64222e831fd610270cd7ea2505549758bf75c05a994a6d034f65f8f0e6fdcaeab1a34d4a6b4b636e070a38bce737"},
+         "164b7a7bfcf819e2e395fbe73b56e0a387bd64222e831fd610270cd7ea2505549758bf75c05a994a6d034f65f8f0e6fdcaeab1a34d4a6"
+         "b4b636e070a38bce737"},
         {"empty key and data", &Hmac::Sha256Hash, "", "",
          "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},
     };

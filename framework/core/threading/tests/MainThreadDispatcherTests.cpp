@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/tests/FrameworkWorld.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
@@ -41,9 +41,8 @@ struct Journal {
 
 System::Action* Record(Journal* journal, const char* name) {
     std::string text = name;
-    return managed::NewDelegate<System::Action>([journal, text] {
-        journal->Add(text + (MainThreadDispatcher::get_IsMainThread() ? "@main" : "@worker"));
-    });
+    return managed::NewDelegate<System::Action>(
+        [journal, text] { journal->Add(text + (MainThreadDispatcher::get_IsMainThread() ? "@main" : "@worker")); });
 }
 
 System::Action* Failing(const char* message) {
@@ -72,7 +71,7 @@ MorvaEngine::GameObject* FindDispatcherObject() {
 }
 
 class MainThreadDispatcherTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_frames.Start();
         RegisterFrameworkThreadingClasses();
@@ -123,14 +122,15 @@ TEST_F(MainThreadDispatcherTest, TheFirstUseMakesOneKeptGameObjectWhoseUpdateRun
 TEST_F(MainThreadDispatcherTest, WorkPostedFromWorkersRunsInOrderInTheNextFrameOnTheMainThread) {
     MainThreadDispatcher::Initialize();
     Journal* journal = &journal_;
-    for (const char* name : {"A", "B", "C"}) OnWorker([journal, name] { MainThreadDispatcher::Post(Record(journal, name)); });
+    for (const char* name : {"A", "B", "C"})
+        OnWorker([journal, name] { MainThreadDispatcher::Post(Record(journal, name)); });
     EXPECT_TRUE(journal_.Take().empty());  // nothing runs during Post
     RunFrame();
     EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"A@main", "B@main", "C@main"}));
 
     // Work posted by running work waits for the following frame.
-    MainThreadDispatcher::Post(managed::NewDelegate<System::Action>(
-        [journal] { MainThreadDispatcher::Post(Record(journal, "child")); }));
+    MainThreadDispatcher::Post(
+        managed::NewDelegate<System::Action>([journal] { MainThreadDispatcher::Post(Record(journal, "child")); }));
     RunFrame();
     EXPECT_TRUE(journal_.Take().empty());
     RunFrame();
@@ -147,7 +147,8 @@ TEST_F(MainThreadDispatcherTest, ManyWorkersPostingConcurrentlyLoseNothingAndKee
             managed::ThreadAttachScope attach;
             for (int i = 0; i < 200; ++i) {
                 std::string name = std::to_string(w) + ":" + std::to_string(i);
-                MainThreadDispatcher::Post(managed::NewDelegate<System::Action>([journal, name] { journal->Add(name); }));
+                MainThreadDispatcher::Post(
+                    managed::NewDelegate<System::Action>([journal, name] { journal->Add(name); }));
             }
             ++finished;
         });
@@ -200,7 +201,7 @@ TEST_F(MainThreadDispatcherTest, SendAndWaitReturnsAfterItsActionAndReportsFailu
     }
     worker.join();
     EXPECT_EQ(journal_.Take(), (std::vector<std::string>{"waited@main", "returned-ok"}));
-    EXPECT_EQ(results.load(), 0);  // a failed action is reported as failed
+    EXPECT_EQ(results.load(), 0);                                   // a failed action is reported as failed
     EXPECT_EQ(errors_.Take(), (std::vector<std::string>{"boom"}));  // and its error reached the callback once
 
     // No frame runs: the worker gives up after its time-out instead of blocking for ever.
@@ -265,7 +266,8 @@ TEST_F(MainThreadDispatcherTest, AFirstUseFromAnotherThreadMakesNothingAndFailsC
     OnWorker([&message, &isMain] {
         System::Exception* error = managed::CatchManaged([] { MainThreadDispatcher::Post(Failing("never")); });
         message = error ? error->get_Message()->ToUTF8() : "";
-        System::Exception* again = managed::CatchManaged([&isMain] { isMain = MainThreadDispatcher::get_IsMainThread(); });
+        System::Exception* again =
+            managed::CatchManaged([&isMain] { isMain = MainThreadDispatcher::get_IsMainThread(); });
         EXPECT_NE(again, nullptr);
     });
     EXPECT_EQ(message, MainThreadDispatcher::RequireMainThreadMessage);

@@ -5,8 +5,8 @@
 
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/xml/XmlSerializeSupport.h"
-#include "platform/managed/Exception.h"
 #include "platform/managed/Box.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 
@@ -32,7 +32,7 @@ std::string Get(StringMap* map, const char* key) {
 }
 
 class XmlSerializeSupportTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterFrameworkCoreClasses(); }
 };
 
@@ -77,8 +77,9 @@ TEST_F(XmlSerializeSupportTest, MalformedDocumentsFailAndKeepWhatWasRead) {
         {"missing value",
          "<Dictionary><KeyValuePair><Key><string>a</string></Key><Value><string>1</string></Value></KeyValuePair>"
          "<KeyValuePair><Key><string>b</string></Key></KeyValuePair></Dictionary>"},
-        {"wrong value type", "<Dictionary><KeyValuePair><Key><string>c</string></Key><Value><int>1</int></Value>"
-                             "</KeyValuePair></Dictionary>"},
+        {"wrong value type",
+         "<Dictionary><KeyValuePair><Key><string>c</string></Key><Value><int>1</int></Value>"
+         "</KeyValuePair></Dictionary>"},
         {"not well-formed", "<Dictionary><KeyValuePair>"},
         {"entity expansion", "<!DOCTYPE d [<!ENTITY x \"xxxxxxxx\">]><Dictionary>&x;</Dictionary>"},
         {"empty", ""},
@@ -94,7 +95,8 @@ TEST_F(XmlSerializeSupportTest, MalformedDocumentsFailAndKeepWhatWasRead) {
             EXPECT_EQ(Get(map, "a"), "1");
         }
     }
-    System::Exception* error = managed::CatchManaged([] { XmlSerializeSupport::WriteFromXml<System::String*, System::String*>(nullptr, Bytes("")); });
+    System::Exception* error = managed::CatchManaged(
+        [] { XmlSerializeSupport::WriteFromXml<System::String*, System::String*>(nullptr, Bytes("")); });
     EXPECT_TRUE(managed::GetObjectClass(error)->IsSubclassOf(managed::ClassOf<System::ArgumentNullException>()));
 }
 

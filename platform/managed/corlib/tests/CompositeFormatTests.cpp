@@ -20,7 +20,7 @@ std::string Narrow(const std::u16string& s) {
 // A stand-in for a date or a managed object: echoes the item's format so the test sees what the
 // formatter handed over.
 class Echo : public IFormattable {
-public:
+  public:
     void AppendFormatted(std::u16string& out, std::u16string_view format) const override {
         out += u"<";
         out += format;
@@ -66,13 +66,14 @@ TEST(CompositeFormat, ItemsAlignmentAndEscapes) {
         {Format(u"no items"), "no items"},
     };
     for (const auto& c : cases) EXPECT_EQ(Narrow(c.got), c.expected);
-    EXPECT_EQ(FormatUtf8("{0} \xC3\x97{1:0}", "gold", 3), "gold \xC3\x97" "3");
+    EXPECT_EQ(FormatUtf8("{0} \xC3\x97{1:0}", "gold", 3),
+              "gold \xC3\x97"
+              "3");
 }
 
 TEST(CompositeFormat, MalformedFormatsRaiseFormatError) {
-    const char16_t* malformed[] = {u"{",      u"}",        u"{0",    u"{0,",   u"{0,}",  u"{0,-}", u"{a}",
-                                   u"{-1}",   u"{0:x{y}",  u"{ 0}",  u"{0 1}", u"a}b",   u"{0,5",  u"{0:F2",
-                                   u"{0,x}",  u"x{",       u"{}",    u"{0:{}"};
+    const char16_t* malformed[] = {u"{",    u"}",     u"{0",  u"{0,",  u"{0,}",  u"{0,-}", u"{a}", u"{-1}", u"{0:x{y}",
+                                   u"{ 0}", u"{0 1}", u"a}b", u"{0,5", u"{0:F2", u"{0,x}", u"x{",  u"{}",   u"{0:{}"};
     for (const char16_t* f : malformed) {
         std::u16string_view text = f;
         SCOPED_TRACE(std::string(text.begin(), text.end()));

@@ -10,16 +10,16 @@ using namespace managed::corlib;
 namespace {
 
 const EnumInfo& Weekday() {
-    static const EnumInfo& info = EnumRegistry::Register(
-        u"Tests.Enums.Weekday", IntKind::Int32, false,
-        {{u"Monday", 1}, {u"Tuesday", 2}, {u"Wednesday", 3}, {u"Unknown", -1}, {u"None", 0}});
+    static const EnumInfo& info =
+        EnumRegistry::Register(u"Tests.Enums.Weekday", IntKind::Int32, false,
+                               {{u"Monday", 1}, {u"Tuesday", 2}, {u"Wednesday", 3}, {u"Unknown", -1}, {u"None", 0}});
     return info;
 }
 
 const EnumInfo& Access() {
-    static const EnumInfo& info = EnumRegistry::Register(
-        u"Tests.Enums.Access", IntKind::Byte, true,
-        {{u"None", 0}, {u"Read", 1}, {u"Write", 2}, {u"ReadWrite", 3}, {u"Execute", 4}});
+    static const EnumInfo& info =
+        EnumRegistry::Register(u"Tests.Enums.Access", IntKind::Byte, true,
+                               {{u"None", 0}, {u"Read", 1}, {u"Write", 2}, {u"ReadWrite", 3}, {u"Execute", 4}});
     return info;
 }
 
@@ -98,7 +98,7 @@ TEST(EnumInfo, ParseTable) {
         {w, u"monday", true, 1},
         {w, u"WEDNESDAY", true, 3},
         {w, u"2", false, 2},
-        {w, u"42", false, 42},   // numbers need not be defined
+        {w, u"42", false, 42},  // numbers need not be defined
         {w, u"-1", false, -1},
         {w, u"+7", false, 7},
         {w, u"Monday, Tuesday", false, 3},
@@ -163,10 +163,10 @@ TEST(EnumInfo, RegistryFindsRegisteredTypes) {
     }
     // An image registering again gets the same entry; a different shape is refused.
     const size_t before = EnumRegistry::Count();
-    EXPECT_EQ(&EnumRegistry::Register(u"Tests.Enums.Weekday", IntKind::Int32, false,
-                                      {{u"None", 0}, {u"Monday", 1}, {u"Tuesday", 2}, {u"Wednesday", 3},
-                                       {u"Unknown", -1}}),
-              &w);
+    EXPECT_EQ(
+        &EnumRegistry::Register(u"Tests.Enums.Weekday", IntKind::Int32, false,
+                                {{u"None", 0}, {u"Monday", 1}, {u"Tuesday", 2}, {u"Wednesday", 3}, {u"Unknown", -1}}),
+        &w);
     EXPECT_EQ(EnumRegistry::Count(), before);
     EXPECT_THROW(EnumRegistry::Register(u"Tests.Enums.Weekday", IntKind::Int32, false, {{u"None", 0}}), ArgumentError);
 }

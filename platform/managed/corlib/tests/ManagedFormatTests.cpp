@@ -74,8 +74,8 @@ TEST(ManagedFormat, StringFormatOverBoxedArguments) {
     const Classes& c = TestClasses();
     const Rarity epic = Rarity::Epic;
     const Slots feet = Slots::Feet;
-    System::Object* args[] = {Box(1.25), System::String::New("gold"), Box(int32_t{255}), nullptr,
-                              Box(c.rarity, &epic), Box(c.slots, &feet)};
+    System::Object* args[] = {Box(1.25), System::String::New("gold"), Box(int32_t{255}),
+                              nullptr,   Box(c.rarity, &epic),        Box(c.slots, &feet)};
     System::String* s = StringFormat(System::String::New("{0:F1} {1,-5}|{2:X4}|{3}|{4}|{4:D}|{5}"), args);
     EXPECT_EQ(Text(s), "1.3 gold |00FF||Epic|2|Feet");
     EXPECT_EQ(Text(FormatString(u"{0:#,0} / {1}", 1234567, System::String::New("x"))), "1,234,567 / x");

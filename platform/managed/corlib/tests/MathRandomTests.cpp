@@ -47,18 +47,15 @@ TEST(MathRound, DigitsScaleAsTheManagedRuntimeDoes) {
         double toEven;
         double awayFromZero;
     };
-    const Case cases[] = {
-        {1.25, 1, 1.2, 1.3},
-        {1.35, 1, 1.4, 1.4},
-        {2.675, 2, 2.68, 2.68},  // scaling by 100 lands exactly on 267.5
-        {1.015, 2, 1.01, 1.01},  // 101.49999999999999 after scaling
-        {1.005, 2, 1.0, 1.0},
-        {-1.25, 1, -1.2, -1.3},
-        {3.14159, 3, 3.142, 3.142},
-        {0.125, 2, 0.12, 0.13},
-        {12345.6789, 0, 12346, 12346},
-        {1e17 + 0.0, 2, 1e17, 1e17},
-    };
+    const Case cases[] =
+        {
+            {1.25, 1, 1.2, 1.3},           {1.35, 1, 1.4, 1.4},
+            {2.675, 2, 2.68, 2.68},  // scaling by 100 lands exactly on 267.5
+            {1.015, 2, 1.01, 1.01},  // 101.49999999999999 after scaling
+            {1.005, 2, 1.0, 1.0},          {-1.25, 1, -1.2, -1.3},
+            {3.14159, 3, 3.142, 3.142},    {0.125, 2, 0.12, 0.13},
+            {12345.6789, 0, 12346, 12346}, {1e17 + 0.0, 2, 1e17, 1e17},
+        };
     for (const auto& c : cases) {
         EXPECT_EQ(Math::Round(c.value, c.digits), c.toEven) << c.value << " " << c.digits;
         EXPECT_EQ(Math::Round(c.value, c.digits, MidpointRounding::AwayFromZero), c.awayFromZero) << c.value;
@@ -91,8 +88,15 @@ TEST(Convert, DoubleToIntegerRoundsToEvenAndChecks) {
         double value;
         int32_t expected;
     };
-    const Case cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},          {-2.5, -2},         {-3.5, -4},
-                          {2.6, 3},   {-2.6, -3}, {2147483647.4, 2147483647}, {-2147483648.5, -2147483648},
+    const Case cases[] = {{0.5, 0},
+                          {1.5, 2},
+                          {2.5, 2},
+                          {-2.5, -2},
+                          {-3.5, -4},
+                          {2.6, 3},
+                          {-2.6, -3},
+                          {2147483647.4, 2147483647},
+                          {-2147483648.5, -2147483648},
                           {1e-300, 0}};
     for (const auto& c : cases) EXPECT_EQ(Convert::ToInt32(c.value), c.expected) << c.value;
     const double overflow[] = {2147483647.5, -2147483648.6, std::nan(""), INFINITY, -INFINITY};

@@ -65,9 +65,9 @@ TEST(NumberFormat, DoubleStandardSpecifiers) {
     const DoubleCase cases[] = {
         {1234.5678, u"F", "1234.57"},
         {1234.5678, u"F1", "1234.6"},
-        {1.005, u"F2", "1.01"},   // rounds the 15-digit decimal form, not the binary value
+        {1.005, u"F2", "1.01"},  // rounds the 15-digit decimal form, not the binary value
         {2.675, u"F2", "2.68"},
-        {0.125, u"F2", "0.13"},   // half away from zero
+        {0.125, u"F2", "0.13"},  // half away from zero
         {0.5, u"F0", "1"},
         {-0.0001, u"F2", "0.00"},  // never "-0.00"
         {0.1, u"F20", "0.10000000000000000000"},

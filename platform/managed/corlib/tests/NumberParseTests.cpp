@@ -99,8 +99,7 @@ TEST(NumberParse, ErrorTextsAreTheManagedOnes) {
     EXPECT_EQ(overflowText([] { ParseInt64(u"9223372036854775808"); }),
               "Value was either too large or too small for an Int64.");
     EXPECT_EQ(overflowText([] { ParseUInt32(u"-1"); }), "Value was either too large or too small for a UInt32.");
-    EXPECT_EQ(overflowText([] { ParseByte(u"256"); }),
-              "Value was either too large or too small for an unsigned byte.");
+    EXPECT_EQ(overflowText([] { ParseByte(u"256"); }), "Value was either too large or too small for an unsigned byte.");
     EXPECT_EQ(overflowText([] { ParseSByte(u"-129"); }), "Value was either too large or too small for a signed byte.");
     EXPECT_EQ(overflowText([] { ParseInt16(u"40000"); }), "Value was either too large or too small for an Int16.");
     EXPECT_EQ(overflowText([] { ParseDouble(u"1e400"); }), "Value was either too large or too small for a Double.");
@@ -183,8 +182,16 @@ TEST(NumberParse, DoubleTable) {
 
 TEST(NumberParse, FormattedTextReadsBack) {
     // "R" text of doubles and floats reads back to the same value.
-    const double doubles[] = {0.1, 1.0 / 3.0, 2.0 / 3.0, 1e-300, 123456.789e200, 5e-324, -7.0e-10,
-                              std::numeric_limits<double>::max(), 0.1 + 0.2, 9007199254740993.0};
+    const double doubles[] = {0.1,
+                              1.0 / 3.0,
+                              2.0 / 3.0,
+                              1e-300,
+                              123456.789e200,
+                              5e-324,
+                              -7.0e-10,
+                              std::numeric_limits<double>::max(),
+                              0.1 + 0.2,
+                              9007199254740993.0};
     for (double d : doubles) {
         EXPECT_EQ(ParseDouble(ToString(d, u"R")), d) << d;
         std::u16string s;

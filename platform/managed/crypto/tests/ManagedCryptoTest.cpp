@@ -40,7 +40,7 @@ bool Raises(F&& fn) {
 }
 
 class ManagedCrypto : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(managed::Initialize()); }
 };
 
@@ -118,8 +118,7 @@ TEST_F(ManagedCrypto, DesWithKeyAsIV) {
     ByteArray* key = Array("k3y-iv!8");
     ByteArray* cipher = des->CreateEncryptor(key, key)->TransformFinalBlock(Array("bundle bytes"), 0, 12);
     EXPECT_EQ(cipher->Length(), 16);
-    EXPECT_EQ(Bytes(des->CreateDecryptor(key, key)->TransformFinalBlock(cipher, 0, 16)),
-              Bytes(Array("bundle bytes")));
+    EXPECT_EQ(Bytes(des->CreateDecryptor(key, key)->TransformFinalBlock(cipher, 0, 16)), Bytes(Array("bundle bytes")));
 }
 
 TEST_F(ManagedCrypto, RsaEncryptsUnderAnXmlKeyOnly) {
@@ -137,8 +136,7 @@ TEST_F(ManagedCrypto, RsaEncryptsUnderAnXmlKeyOnly) {
                       mc::detail::EncodeBase64(eb) + "</Exponent></RSAKeyValue>";
 
     auto* rsa = managed::New<RSACryptoServiceProvider>(1024);
-    EXPECT_TRUE(Raises<CryptographicException>([&] { rsa->Encrypt(Array("x"), false); }))
-        << "no key pair is made up";
+    EXPECT_TRUE(Raises<CryptographicException>([&] { rsa->Encrypt(Array("x"), false); })) << "no key pair is made up";
     rsa->FromXmlString(System::String::New(xml));
     ByteArray* secret = Array("0123456789abcdefghijklmnopqrstuv");
     ByteArray* cipher = rsa->Encrypt(secret, false);

@@ -11,9 +11,9 @@
 namespace managed::crypto {
 namespace {
 
-using test::Text;
 using detail::DecodeBase64;
 using detail::EncodeBase64;
+using test::Text;
 
 Bytes BigNumBytes(const EVP_PKEY* key, const char* name) {
     BIGNUM* bn = nullptr;
@@ -25,7 +25,7 @@ Bytes BigNumBytes(const EVP_PKEY* key, const char* name) {
 }
 
 class RsaRoundTrip : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { key_ = EVP_RSA_gen(1024); }
     static void TearDownTestSuite() {
         EVP_PKEY_free(key_);
@@ -131,9 +131,10 @@ TEST(Base64, DecodesStrictlyAndSkipsWhiteSpace) {
         bool ok;
         const char* decoded;
     } cases[] = {
-        {"", true, ""},          {"TWFu", true, "Man"},   {"TWE=", true, "Ma"},   {"TQ==", true, "M"},
-        {" T W\nF u ", true, "Man"}, {"TQ== ", true, "M"}, {"TQ", false, ""},     {"TQ=", false, ""},
-        {"T===", false, ""},     {"TQ==TQ==", false, ""}, {"TW!u", false, ""},    {"TQ=a", false, ""},
+        {"", true, ""},          {"TWFu", true, "Man"},       {"TWE=", true, "Ma"},
+        {"TQ==", true, "M"},     {" T W\nF u ", true, "Man"}, {"TQ== ", true, "M"},
+        {"TQ", false, ""},       {"TQ=", false, ""},          {"T===", false, ""},
+        {"TQ==TQ==", false, ""}, {"TW!u", false, ""},         {"TQ=a", false, ""},
     };
     for (const auto& c : cases) {
         Bytes out;

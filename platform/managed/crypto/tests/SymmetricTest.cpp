@@ -13,9 +13,9 @@ namespace {
 using test::Counting;
 using test::Hex;
 
-const Bytes kSpPlain = Hex(
-    "6bc1bee22e409f96e93d7e117393172a ae2d8a571e03ac9c9eb76fac45af8e51 30c81c46a35ce411e5fbc1191a0a52ef "
-    "f69f2445df4f9b17ad2b417be66c3710");
+const Bytes kSpPlain =
+    Hex("6bc1bee22e409f96e93d7e117393172a ae2d8a571e03ac9c9eb76fac45af8e51 30c81c46a35ce411e5fbc1191a0a52ef "
+        "f69f2445df4f9b17ad2b417be66c3710");
 const Bytes kSpIV = Counting(0, 16);
 
 struct SpCase {

@@ -19,12 +19,18 @@ enum Op { R, XR, U, XU, W, XW };
 
 LockResult Apply(ReaderWriterLockCore& lock, Op op) {
     switch (op) {
-        case R: return lock.EnterRead(0);
-        case XR: return lock.ExitRead();
-        case U: return lock.EnterUpgradeableRead(0);
-        case XU: return lock.ExitUpgradeableRead();
-        case W: return lock.EnterWrite(0);
-        case XW: return lock.ExitWrite();
+        case R:
+            return lock.EnterRead(0);
+        case XR:
+            return lock.ExitRead();
+        case U:
+            return lock.EnterUpgradeableRead(0);
+        case XU:
+            return lock.ExitUpgradeableRead();
+        case W:
+            return lock.EnterWrite(0);
+        case XW:
+            return lock.ExitWrite();
     }
     return {};
 }
@@ -34,12 +40,23 @@ TEST(ReaderWriterLock, ModeRulesWithoutRecursion) {
         std::vector<Op> ops;
         LockStatus last;
     } cases[] = {
-        {{R, R}, LockStatus::Recursion},   {{W, W}, LockStatus::Recursion},   {{U, U}, LockStatus::Recursion},
-        {{R, W}, LockStatus::Recursion},   {{R, U}, LockStatus::Recursion},   {{W, R}, LockStatus::Recursion},
-        {{W, U}, LockStatus::Recursion},   {{XR}, LockStatus::NotHeld},       {{XW}, LockStatus::NotHeld},
-        {{XU}, LockStatus::NotHeld},       {{R, XW}, LockStatus::NotHeld},    {{U, W, XU}, LockStatus::NotHeld},
-        {{U, W}, LockStatus::Ok},          {{U, R}, LockStatus::Ok},          {{U, W, XW, XU}, LockStatus::Ok},
-        {{U, R, XR, W}, LockStatus::Ok},   {{R, XR, W, XW, R}, LockStatus::Ok},
+        {{R, R}, LockStatus::Recursion},
+        {{W, W}, LockStatus::Recursion},
+        {{U, U}, LockStatus::Recursion},
+        {{R, W}, LockStatus::Recursion},
+        {{R, U}, LockStatus::Recursion},
+        {{W, R}, LockStatus::Recursion},
+        {{W, U}, LockStatus::Recursion},
+        {{XR}, LockStatus::NotHeld},
+        {{XW}, LockStatus::NotHeld},
+        {{XU}, LockStatus::NotHeld},
+        {{R, XW}, LockStatus::NotHeld},
+        {{U, W, XU}, LockStatus::NotHeld},
+        {{U, W}, LockStatus::Ok},
+        {{U, R}, LockStatus::Ok},
+        {{U, W, XW, XU}, LockStatus::Ok},
+        {{U, R, XR, W}, LockStatus::Ok},
+        {{R, XR, W, XW, R}, LockStatus::Ok},
     };
     for (const auto& c : cases) {
         ReaderWriterLockCore lock;

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 using namespace System::Threading;
 
 class ManagedThreading : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(managed::Initialize()); }
 };
 
@@ -110,9 +110,8 @@ TEST_F(ManagedThreading, PoolItemsAllocateUnderCollectorStress) {
 
 TEST_F(ManagedThreading, PoolItemFailureIsContained) {
     std::atomic<int> after{0};
-    ThreadPool::QueueUserWorkItem(managed::NewDelegate<WaitCallback>([](System::Object*) {
-        managed::ThrowNew<System::InvalidOperationException>("work item failed");
-    }));
+    ThreadPool::QueueUserWorkItem(managed::NewDelegate<WaitCallback>(
+        [](System::Object*) { managed::ThrowNew<System::InvalidOperationException>("work item failed"); }));
     ThreadPool::QueueUserWorkItem(managed::NewDelegate<WaitCallback>([&after](System::Object*) { after++; }));
     EXPECT_TRUE(WaitFor([&] { return after.load() > 0; }));
     EXPECT_EQ(after.load(), 1);
@@ -156,8 +155,8 @@ TEST_F(ManagedThreading, ArmedTimerKeepsItselfAliveUntilItFires) {
 
 TEST_F(ManagedThreading, TimerChangeAndDispose) {
     std::atomic<int> fired{0};
-    auto* timer = Timer::New(managed::NewDelegate<TimerCallback>([&fired](System::Object*) { fired++; }), nullptr,
-                             -1, -1);
+    auto* timer =
+        Timer::New(managed::NewDelegate<TimerCallback>([&fired](System::Object*) { fired++; }), nullptr, -1, -1);
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(fired.load(), 0) << "created stopped";
     EXPECT_TRUE(timer->Change(0, 3));
@@ -220,8 +219,7 @@ TEST_F(ManagedThreading, ThreadsAndTheLockStatement) {
     EXPECT_EQ(counter, 4 * 20000);
     EXPECT_EQ(ids.load(), 4);
     EXPECT_TRUE(Raises<ThreadStateException>([&] { threads[0]->Start(); }));
-    EXPECT_TRUE(Raises<System::InvalidOperationException>(
-        [&] { threads[0]->set_Name(System::String::New("again")); }));
+    EXPECT_TRUE(Raises<System::InvalidOperationException>([&] { threads[0]->set_Name(System::String::New("again")); }));
     EXPECT_NE(threads[0]->get_ManagedThreadId(), threads[1]->get_ManagedThreadId());
     EXPECT_EQ(Thread::get_CurrentThread(), Thread::get_CurrentThread());
 }

@@ -46,8 +46,7 @@ TEST(XmlWriter, MisuseFailsAndTheFailureSticks) {
         {"name with space", [](XmlWriter& w) { return w.WriteStartElement("a b"); }},
         {"end without start", [](XmlWriter& w) { return w.WriteEndElement(); }},
         {"text outside root", [](XmlWriter& w) { return w.WriteString("x"); }},
-        {"second root",
-         [](XmlWriter& w) { return w.WriteElementString("a", "") && w.WriteStartElement("b"); }},
+        {"second root", [](XmlWriter& w) { return w.WriteElementString("a", "") && w.WriteStartElement("b"); }},
         {"control character",
          [](XmlWriter& w) { return w.WriteStartElement("a") && w.WriteString(std::string("x\x01y", 3)); }},
         {"broken UTF-8", [](XmlWriter& w) { return w.WriteStartElement("a") && w.WriteString("\xC3("); }},
@@ -105,9 +104,9 @@ TEST(XmlReader, WalksElementsTextAndEndTagsInDocumentOrder) {
     std::vector<Seen> seen = Walk(*reader);
     using T = XmlNodeType;
     const std::vector<std::tuple<T, std::string, int, bool>> expected = {
-        {T::Element, "b", 1, false}, {T::Text, "t<u", 2, false},     {T::EndElement, "b", 1, false},
-        {T::Element, "c", 1, true},  {T::EndElement, "c", 1, false}, {T::Element, "d", 1, true},
-        {T::EndElement, "d", 1, false}, {T::Text, "<raw>", 1, false}, {T::EndElement, "a", 0, false},
+        {T::Element, "b", 1, false},    {T::Text, "t<u", 2, false},     {T::EndElement, "b", 1, false},
+        {T::Element, "c", 1, true},     {T::EndElement, "c", 1, false}, {T::Element, "d", 1, true},
+        {T::EndElement, "d", 1, false}, {T::Text, "<raw>", 1, false},   {T::EndElement, "a", 0, false},
     };
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < seen.size(); ++i) {
@@ -122,18 +121,8 @@ TEST(XmlReader, WalksElementsTextAndEndTagsInDocumentOrder) {
 
 TEST(XmlReader, HostileOrBrokenDocumentsAreRefused) {
     const std::string cases[] = {
-        "",
-        std::string(16, '\0'),
-        "   ",
-        "<a>",
-        "<a></b>",
-        "<a x='1' x='2'/>",
-        "<a/><b/>",
-        "text<a/>",
-        "<a/>trailing",
-        "<a><b></a>",
-        "<a>&#0;</a>",
-        "<",
+        "",         std::string(16, '\0'), "   ",        "<a>",         "<a></b>", "<a x='1' x='2'/>", "<a/><b/>",
+        "text<a/>", "<a/>trailing",        "<a><b></a>", "<a>&#0;</a>", "<",
     };
     for (const auto& text : cases) {
         std::string error;
@@ -240,8 +229,9 @@ TEST(XmlDictionaryDocument, MisplacedOrMistypedContentFailsKeepingEarlierEntries
     std::string text = WriteDictionary({{"first", 1}});
     text.insert(text.size() - std::string("</Dictionary>").size(), "<KeyValuePair><Key>");
     EXPECT_FALSE(ReadDictionary(text, dict, error));  // not well-formed: nothing read
-    text = "<Dictionary><KeyValuePair><Key><string>first</string></Key><Value><int>1</int></Value></KeyValuePair>"
-           "<KeyValuePair><Key><string>second</string></Key></KeyValuePair></Dictionary>";
+    text =
+        "<Dictionary><KeyValuePair><Key><string>first</string></Key><Value><int>1</int></Value></KeyValuePair>"
+        "<KeyValuePair><Key><string>second</string></Key></KeyValuePair></Dictionary>";
     EXPECT_FALSE(ReadDictionary(text, dict, error));
     EXPECT_EQ(dict, (std::map<std::string, int32_t>{{"first", 1}}));
 }
