@@ -10,6 +10,7 @@ PACKAGES=(
   libsparsehash-dev libsqlite3-dev libgc-dev libbullet-dev
   libcurl4-openssl-dev libssl-dev rapidjson-dev libpugixml-dev libcpp-httplib-dev libopenal-dev
   libegl-dev libgles-dev libgl1-mesa-dri
+  libvorbis-dev libmpg123-dev libopenmpt-dev
   libmcrypt-dev
   tzdata git
 )
