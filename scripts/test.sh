@@ -24,6 +24,9 @@ echo "== build (optimised, assertions on)"
 bash scripts/build.sh build
 echo "== tests"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+# What is still open: internal calls without a body and hooks waiting for a module that is not built.
+(build/MorvaScriptingTests --gtest_filter='*ManifestAccountsForEveryCallOfTheTable' | grep '^internal calls:') || true
+(build/MorvaCoreTests --gtest_filter='PendingHooksTest.LedgerPrints*' | grep '^pending hooks:') || true
 
 if [ "$full" = 1 ]; then
   echo "== managed suites under the collector's stress mode"

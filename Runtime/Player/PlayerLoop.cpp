@@ -133,7 +133,7 @@ bool PlayerLoop() {
     CallSeam(seams.updateWebRequests);
     CallSeam(seams.updateWebStreams);
     CallSeam(seams.updatePreloading);
-    CallSeam(seams.releaseUnusedFrameResources);
+    seams.releaseUnusedFrameResources();
     Call(cb.CanvasFitToScreen);
     if (InputManager* input = GetInputManagerPtr()) input->UpdateAxes();
     DelayedCallPass(kRunStartupFrame);
@@ -193,7 +193,7 @@ bool PlayerLoop() {
     CallSeam(seams.updateParticleEmitters);
     if (DeviceValid()) Call(cb.ClothUpdate);
     CallSeam(seams.particlesEndUpdate);
-    CallSeam(seams.finishParticlesAndUpdateRenderers);
+    seams.finishParticlesAndUpdateRenderers();
     if (DeviceValid()) {
         ScopedTicks ticks(s_Timing.skinningTicks);
         CallSeam(seams.updateSkinnedMeshes);
@@ -221,7 +221,7 @@ bool PlayerLoop() {
 
     if (InputManager* input = GetInputManagerPtr()) input->ClearFrameInput();
     if (InputEventQueue* queue = GetInputEventQueuePtr()) queue->Clear();
-    CallSeam(seams.frameEndCleanup);
+    seams.frameEndCleanup();
     GetMemoryManager().FrameTick(false);
     CallSeam(seams.deliverGameCenterCallback);
     if (IsGfxDevice()) GetGfxDevice().ResetFrameStats();

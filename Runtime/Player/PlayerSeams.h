@@ -1,11 +1,82 @@
 #pragma once
 // The one place where the player meets services that later subsystems fill: the application shell
 // (present, frame rate, preferences, screen), the graphics capabilities, and the per-frame passes of
-// rendering, particles, GUI and level loading. Each seam is a function pointer that starts empty;
-// an empty seam does nothing (a query answers its documented default). The subsystem that owns the
-// service installs its function when it starts and never clears it.
+// rendering, particles, GUI and level loading.
+//
+// Which mechanism a module uses:
+// - A per-frame step the loop already names in PlayerLoopCallbacks (physics, animation, canvas,
+//   navigation, cloth): install it there (Runtime/Player/Player.h).
+// - An optional module the core and other modules query (physics, raycasts, terrain, audio,
+//   animation): its interface slot in Runtime/Core/Objects/ModuleInterfaces.h, set when its class is
+//   initialised.
+// - A service one owner provides (the shell, the preload queue): the plain pointers below. An empty
+//   pointer does nothing (a query answers its documented default); the owner installs it when it
+//   starts and never clears it.
+// - A step several modules share: the PlayerSeamList members below. Each module installs its own
+//   named step; the loop runs the steps in their fixed order whatever the order of installation.
+// Work whose module does not exist yet is listed in Runtime/Core/Utilities/PendingHooks.h.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+
+// Steps of the shared seams, in the order the loop runs them.
+enum class FinishParticlesStep : uint8_t {
+    kWaitForParticleJobs,  // the particle systems' update jobs complete
+    kUpdateRenderers,      // the per-frame renderer updates drain
+    kCount
+};
+enum class ReleaseUnusedStep : uint8_t {
+    kNotifyInvisibleRenderers,         // renderers that left every camera hear about it
+    kReleaseUnusedRenderTextures,      // temporary render textures unused for 15 frames
+    kReleaseUnusedTextMeshGenerators,  // cached text-mesh generators unused for more than 5 frames
+    kCount
+};
+enum class FrameEndCleanupStep : uint8_t {
+    kAdvanceGlyphFrameCounter,  // dynamic fonts date glyph use by this counter
+    kUnloadShadersWithFailedPrograms,
+    kCount
+};
+enum class CleanupFrameCachesStep : uint8_t {
+    kClearTextMeshGeneratorCache,
+    kReleaseRenderTexturePool,  // the temporary render-texture pool frees all its textures
+    kClearShaderPropertyCache,  // the interned shader property names
+    kCount
+};
+
+const char* GetPlayerSeamStepName(FinishParticlesStep step);
+const char* GetPlayerSeamStepName(ReleaseUnusedStep step);
+const char* GetPlayerSeamStepName(FrameEndCleanupStep step);
+const char* GetPlayerSeamStepName(CleanupFrameCachesStep step);
+
+// A seam several modules fill: one function per named step, run in the steps' order.
+template <class Step>
+class PlayerSeamList {
+  public:
+    typedef void (*Function)();
+    static constexpr size_t kStepCount = static_cast<size_t>(Step::kCount);
+
+    // Installs (or, with null, removes) the function of one step; other steps are untouched.
+    void Install(Step step, Function function) {
+        if (static_cast<size_t>(step) < kStepCount) m_Functions[static_cast<size_t>(step)] = function;
+    }
+    Function Get(Step step) const {
+        return static_cast<size_t>(step) < kStepCount ? m_Functions[static_cast<size_t>(step)] : nullptr;
+    }
+    bool IsEmpty() const {
+        for (Function function : m_Functions)
+            if (function != nullptr) return false;
+        return true;
+    }
+    // Runs the installed steps in order; empty steps are skipped.
+    void operator()() const {
+        for (Function function : m_Functions)
+            if (function != nullptr) function();
+    }
+
+  private:
+    std::array<Function, kStepCount> m_Functions{};
+};
 
 struct PlayerSeams {
     // Application shell.
@@ -31,7 +102,7 @@ struct PlayerSeams {
     void (*updateWebRequests)() = nullptr;  // the shell's transfers deliver their callbacks
     void (*updateWebStreams)() = nullptr;
     // Invisible-renderer notifications, render textures unused for 15 frames, text-mesh generators.
-    void (*releaseUnusedFrameResources)() = nullptr;
+    PlayerSeamList<ReleaseUnusedStep> releaseUnusedFrameResources;
     // The managed mouse-event dispatch (called only when the build settings ask for mouse events).
     void (*sendMouseEvents)() = nullptr;
     void (*updateParticleEmitters)() = nullptr;
@@ -43,11 +114,13 @@ struct PlayerSeams {
     void (*guiDispatchInputEvents)() = nullptr;
     void (*particlesBeginUpdate)() = nullptr;
     void (*particlesEndUpdate)() = nullptr;
-    void (*finishParticlesAndUpdateRenderers)() = nullptr;
+    PlayerSeamList<FinishParticlesStep> finishParticlesAndUpdateRenderers;
     void (*updateSkinnedMeshes)() = nullptr;
-    void (*frameEndCleanup)() = nullptr;
-    // Text-mesh generators, temporary render textures and the interned property cache, at clean-up.
-    void (*cleanupFrameCaches)() = nullptr;  // text meshes, shaders, glyph frame counter
+    // After the frame's input is cleared: the glyph frame counter, shaders with failed programs.
+    PlayerSeamList<FrameEndCleanupStep> frameEndCleanup;
+    // Text-mesh generators, temporary render textures and the interned property cache, when every
+    // object is cleaned up.
+    PlayerSeamList<CleanupFrameCachesStep> cleanupFrameCaches;
 
     // Loading (preload queue and level loading).
     void (*updatePreloading)() = nullptr;

@@ -316,7 +316,7 @@ void CleanupAllObjects(bool keepDontSave) {
         }
     }
     ObjectCreationLock lock;
-    if (void (*cleanup)() = GetPlayerSeams().cleanupFrameCaches) cleanup();
+    GetPlayerSeams().cleanupFrameCaches();
     for (int32_t id : LiveInstanceIDs()) {
         Object* object = FindObjectFromInstanceIDUnlocked(id);
         if (object == nullptr || object->IsDerivedFrom<GameManager>() || HasDontSave(object)) continue;

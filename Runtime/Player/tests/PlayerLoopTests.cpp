@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Runtime/Core/Managers/NamedObject.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -257,3 +259,33 @@ TEST_F(PlayerLoopTest, RenderingWaitsForAValidDeviceAndAResolutionChangeDropsThe
 }
 
 }  // namespace
+
+std::string g_SeamSteps;
+
+TEST_F(PlayerLoopTest, SharedSeamsRunTheirStepsInOrderWhateverTheOrderOfInstallation) {
+    g_SeamSteps.clear();
+    PlayerSeams& seams = GetPlayerSeams();
+    // Installed backwards, as modules that start in another order would.
+    seams.frameEndCleanup.Install(FrameEndCleanupStep::kUnloadShadersWithFailedPrograms, [] { g_SeamSteps += "S"; });
+    seams.frameEndCleanup.Install(FrameEndCleanupStep::kAdvanceGlyphFrameCounter, [] { g_SeamSteps += "G"; });
+    seams.finishParticlesAndUpdateRenderers.Install(FinishParticlesStep::kUpdateRenderers, [] { g_SeamSteps += "R"; });
+    seams.finishParticlesAndUpdateRenderers.Install(FinishParticlesStep::kWaitForParticleJobs,
+                                                    [] { g_SeamSteps += "P"; });
+    seams.releaseUnusedFrameResources.Install(ReleaseUnusedStep::kReleaseUnusedTextMeshGenerators,
+                                              [] { g_SeamSteps += "t"; });
+    seams.releaseUnusedFrameResources.Install(ReleaseUnusedStep::kNotifyInvisibleRenderers, [] { g_SeamSteps += "i"; });
+    EXPECT_TRUE(PlayerLoop());
+    // Release at the frame start; particles before the renderer drain; glyphs before shaders at the end.
+    EXPECT_EQ(g_SeamSteps, "itPRGS");
+
+    // Replacing one step keeps its place; removing one leaves the others.
+    g_SeamSteps.clear();
+    seams.finishParticlesAndUpdateRenderers.Install(FinishParticlesStep::kWaitForParticleJobs,
+                                                    [] { g_SeamSteps += "Q"; });
+    seams.releaseUnusedFrameResources.Install(ReleaseUnusedStep::kNotifyInvisibleRenderers, nullptr);
+    EXPECT_TRUE(PlayerLoop());
+    EXPECT_EQ(g_SeamSteps, "tQRGS");
+    EXPECT_FALSE(seams.releaseUnusedFrameResources.IsEmpty());
+    EXPECT_TRUE(seams.cleanupFrameCaches.IsEmpty());
+    EXPECT_STREQ(GetPlayerSeamStepName(CleanupFrameCachesStep::kReleaseRenderTexturePool), "render-texture pool");
+}

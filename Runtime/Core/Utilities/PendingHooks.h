@@ -1,0 +1,133 @@
+#pragma once
+// The ledger of pending hooks: every place where built engine code hands work to a module that does
+// not exist yet. Each entry says what waits, where its caller sits, and which module fills it. The
+// caller stays in place and either reports once that the work was skipped (ReportPendingHook) or
+// does nothing, as documented here; it never pretends the work was done.
+//
+// To fill a hook: build the module, make the caller call it, and delete the entry's line below
+// (the compiler then points at every caller that still names it). A module that is only present in
+// some runs (installed at start-up) marks its hook filled at run time with FillPendingHook instead.
+//
+// The sibling list for internal calls is Runtime/ScriptingBindings/InternalCallManifest.cpp.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// X(identifier, what waits, where its caller is, which module fills it)
+#define MORVA_PENDING_HOOKS(X)                                                                                         \
+    /* Immediate-mode GUI and input events. */                                                                         \
+    X(ImmediateModeGUI, "OnGUI of script components and the GUI pass over the queued input events",                    \
+      "Runtime/Player/PlayerLoop.cpp: seams guiRepaint and guiDispatchInputEvents (empty)",                            \
+      "immediate-mode GUI (MorvaText, Runtime/IMGUI)")                                                                 \
+    X(UserAuthorizationDialog, "UpdateUserAuthorizationDialog on every GUI pass",                                      \
+      "Runtime/Core/Utilities/CommandLine.cpp: UpdateUserAuthorizationDialog (reports, makes no dialog)",              \
+      "immediate-mode GUI manager (MorvaText, Runtime/IMGUI)")                                                         \
+    X(EventPopEvent, "Event.PopEvent and Event.Use reading the input event queue",                                     \
+      "Runtime/Input/InputEventQueue.cpp: InputEventQueue::PopFront (no managed caller)",                              \
+      "managed Event class of the immediate-mode GUI (scripting-api, MorvaText)")                                      \
+    X(InputEventProducers, "mouse events emulated from touches, posted to the input event queue",                      \
+      "Runtime/Input/InputEventQueue.cpp: InputEventQueue::Post (no producer; the queue stays empty)",                 \
+      "application shell's touch input (Classes/, platform/ios)")                                                      \
+    /* Rendering. */                                                                                                   \
+    X(CameraImageFilters, "OnRenderImage of script components as camera image filters (Camera::AddImageFilter)",       \
+      "Runtime/Mono/MonoBehaviour.cpp: MonoBehaviour::AddImageFilterToCamera (reports once)",                          \
+      "cameras (MorvaGraphics, Runtime/Camera)")                                                                       \
+    X(PreloadTextureUpload, "UploadPendingTexturesFromLoadingThread, textures read on the loading thread",             \
+      "Runtime/Player/PreloadManager.cpp: PreloadManager::UpdateStep, PreloadLevelOperation::IntegrateMainThread",     \
+      "textures (MorvaGraphics, Runtime/Textures)")                                                                    \
+    X(UnusedAssetsRendererFastPaths, "unused-asset collector's fast paths for MeshRenderer and MeshFilter",            \
+      "Runtime/Player/UnloadUnusedAssets.cpp: fast-path switch (the generic transfer path serves them)",               \
+      "meshes and renderers (MorvaGraphics, Runtime/Meshes)")                                                          \
+    X(MessageHandlersRendering,                                                                                        \
+      "native message handlers of Camera, Light, Renderer, MeshRenderer, MeshFilter, TrailRenderer, "                  \
+      "SkinnedMeshRenderer, ParticleSystem, ParticleSystemRenderer, TextMesh",                                         \
+      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
+      "graphics and text (MorvaGraphics, MorvaText)")                                                                  \
+    /* Audio. */                                                                                                       \
+    X(ScriptAudioFilter, "OnAudioFilterRead of script components as audio filters",                                    \
+      "Runtime/Mono/MonoBehaviour.cpp: MonoBehaviour::AddAudioFilter (reports once)",                                  \
+      "audio (MorvaAudio, Runtime/Audio)")                                                                             \
+    X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",        \
+      "audio (MorvaAudio, Runtime/Audio)")                                                                             \
+    X(MessageHandlersAudio, "native message handlers of AudioListener and AudioSource",                                \
+      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
+      "audio (MorvaAudio, Runtime/Audio)")                                                                             \
+    /* Physics. */                                                                                                     \
+    X(CollisionConversion, "managed Collision and Collision2D arguments of collision messages",                        \
+      "Runtime/Mono/MonoBehaviour.cpp: script message delivery, SetScriptCollisionConverter (reports once)",           \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
+    X(PhysicsModuleSlot, "the IPhysics module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIPhysics (null)",  \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
+    X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)",  \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
+    X(Physics2DModuleSlot, "the IPhysics2D module slot",                                                               \
+      "Runtime/Core/Objects/ModuleInterfaces.cpp: SetPhysics2DManager (never called)",                                 \
+      "2D physics (MorvaPhysics, Runtime/Physics2D)")                                                                  \
+    X(UnusedAssetsColliderFastPaths, "unused-asset collector's fast paths for BoxCollider and MeshCollider",           \
+      "Runtime/Player/UnloadUnusedAssets.cpp: fast-path switch (the generic transfer path serves them)",               \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
+    X(MessageHandlersPhysics,                                                                                          \
+      "native message handlers of Rigidbody, Rigidbody2D, Collider, Collider2D, MeshCollider, "                        \
+      "CharacterController, RaycastCollider, WheelCollider",                                                           \
+      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
+    /* Animation. */                                                                                                   \
+    X(EnabledStateAnimationBinding, "animation curves driving a script component's m_Enabled",                         \
+      "Runtime/Mono/MonoBehaviourPropertyBinding.cpp: RegisterMonoBehaviourPropertyBinding (reports once)",            \
+      "animation binding cache (MorvaAnimation, Runtime/Animator)")                                                    \
+    X(AnimationModuleSlot, "the IAnimation module slot",                                                               \
+      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAnimation (null)",                                               \
+      "animation (MorvaAnimation, Runtime/Animator)")                                                                  \
+    X(AnimationStateNetworkSlot, "the AnimationStateNetworkProvider module slot",                                      \
+      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                            \
+      "legacy animation (MorvaAnimation, Runtime/Animation)")                                                          \
+    X(MessageHandlersAnimation, "native message handlers of Animator, AnimatorController, AnimatorOverrideController", \
+      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
+      "animation (MorvaAnimation, Runtime/Animator)")                                                                  \
+    /* Terrain, navigation and UI. */                                                                                  \
+    X(TerrainModuleSlot, "the ITerrainManager module slot",                                                            \
+      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetITerrainManager (null)",                                          \
+      "terrain (MorvaTerrain, Runtime/Terrain)")                                                                       \
+    X(MessageHandlersTerrainNavigation,                                                                                \
+      "native message handlers of TerrainCollider, Tree, NavMeshAgent, NavMeshObstacle",                               \
+      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
+      "terrain and navigation (MorvaTerrain)")                                                                         \
+    X(MessageHandlersUI, "native message handlers of RectTransform, CanvasRenderer, Canvas, CanvasGroup",              \
+      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)", "UI (MorvaUI)")
+
+enum class PendingHook : int32_t {
+#define MORVA_PENDING_HOOK_ENUM(id, waiting, caller, filledBy) id,
+    MORVA_PENDING_HOOKS(MORVA_PENDING_HOOK_ENUM)
+#undef MORVA_PENDING_HOOK_ENUM
+        kCount
+};
+
+struct PendingHookEntry {
+    PendingHook hook;
+    const char* name;      // the identifier, for printouts
+    const char* waiting;   // what waits
+    const char* caller;    // where the caller that skips the work sits
+    const char* filledBy;  // the module that fills it
+};
+
+// Every entry of the ledger, in declaration order.
+std::span<const PendingHookEntry> GetPendingHookLedger();
+const PendingHookEntry& GetPendingHookEntry(PendingHook hook);
+// The number of entries in the ledger (what CI prints).
+int32_t CountPendingHooks();
+
+// True until a module marks the hook filled in this run.
+bool IsPendingHook(PendingHook hook);
+// A module whose presence is decided at run time marks its hook filled when it installs itself.
+void FillPendingHook(PendingHook hook);
+
+// Reports once per run, as a warning, that the hook's work was skipped: "<waiting> skipped: waits
+// for <filledBy>". Nothing when the hook was filled. Returns true when the hook is still pending.
+bool ReportPendingHook(PendingHook hook);
+
+// One line per entry: "name: waiting | caller: ... | filled by: ...", then the count line.
+std::string FormatPendingHookLedger();
+
+// Tests only: forget run-time fills and the once-per-run reports.
+void ResetPendingHooksForTests();
