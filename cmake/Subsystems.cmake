@@ -38,6 +38,16 @@ morva_tests(MorvaManagedTests LABEL managed
   DIRS platform/managed
   LINKS MorvaManaged OpenSSL::Crypto mcrypt
   MAIN morva_managed_test_main)
+# A managed class's Bind names its members through member pointers: a misspelt member must not
+# compile. The same source compiles without the misspelling, so the failure is the name's.
+if(MORVA_BUILD_TESTS)
+  set(_morva_misspelt ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -I${CMAKE_SOURCE_DIR}
+      ${CMAKE_SOURCE_DIR}/platform/managed/tests/compile/MisspeltMember.cpp)
+  add_test(NAME managed.misspelt_member_control COMMAND ${_morva_misspelt})
+  add_test(NAME managed.misspelt_member_fails COMMAND ${_morva_misspelt} -DMORVA_MISSPELT)
+  set_tests_properties(managed.misspelt_member_fails PROPERTIES WILL_FAIL TRUE)
+  set_tests_properties(managed.misspelt_member_control managed.misspelt_member_fails PROPERTIES LABELS managed)
+endif()
 
 # The headless shell layer (stand-in for the platform's application frameworks).
 morva_library(MorvaIOSPlatform

@@ -8,6 +8,7 @@
 
 #include "platform/managed/Array.h"
 #include "platform/managed/Equality.h"
+#include "platform/managed/Generic.h"
 #include "platform/managed/Metadata.h"
 
 namespace managed {
@@ -28,12 +29,6 @@ int32_t DefaultCompare(const T& a, const T& b) {
     }
 }
 Class* GetListDefinition();
-// Closed generic class of a definition, built once (under a lock) by build().
-Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& args, uint32_t instanceSize,
-                                void (*construct)(void*), void (*build)(Class*));
-// The same with an explicit base class, for closed types whose base is itself a closed type.
-Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& args, Class* parent,
-                                uint32_t instanceSize, void (*construct)(void*), void (*build)(Class*));
 namespace detail {
 // Introsort that stays inside the range whatever the comparison answers (a comparison that is
 // not a consistent order must not make the sort read or write past the list). Elements stay in
@@ -325,19 +320,10 @@ void AddListFields(Class* k, ClassGetter itemsType, int32_t itemsOffset, int32_t
 template <class T>
 struct ClassResolver<System::Collections::Generic::List<T>> {
     using L = System::Collections::Generic::List<T>;
-    static Class* Get() {
-        Class*& slot = ClassSlot<L>::value;
-        if (!slot) {
-            Class* element = ClassOf<T>();
-            if (!element) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-            slot = GetOrCreateClosedGeneric(
-                GetListDefinition(), {element}, sizeof(L), [](void* mem) { ::new (mem) L(); },
-                [](Class* k) {
-                    detail::AddListFields(k, &ClassOf<Array<T>>, MemberOffset(&L::_items), MemberOffset(&L::_size),
-                                          MemberOffset(&L::_version));
-                });
-        }
-        return slot;
+    static Class* Get() { return CloseGeneric<L, T>(GetListDefinition(), &AddFields); }
+    static void AddFields(Class* k) {
+        detail::AddListFields(k, &ClassOf<Array<T>>, MemberOffset(&L::_items), MemberOffset(&L::_size),
+                              MemberOffset(&L::_version));
     }
 };
 }  // namespace managed

@@ -1,11 +1,13 @@
 #include "platform/managed/Metadata.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
@@ -402,10 +404,14 @@ Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& ar
 }
 
 Class* RegisterGenericDefinition(Image* image, const char* ns, const char* name, int arity) {
-    auto* k = new Class(image, ns, name, ClassKind::Reference, ClassOf<System::Object>());
+    return RegisterGenericDefinition(image, ns, name, arity, ClassOf<System::Object>());
+}
+
+Class* RegisterGenericDefinition(Image* image, const char* ns, const char* name, int arity, Class* parent) {
+    auto* k = new Class(image, ns, name, ClassKind::Reference, parent);
     k->SetGenericDefinition(true);
     k->SetTypeCode(TypeCode::Class);
-    (void)arity;
+    k->SetGenericArity(arity);
     AddClassToImage(image, k);
     return k;
 }
@@ -436,6 +442,51 @@ void AddAbstractMethod(Class* k, const char* name, int paramCount, ClassGetter r
     std::vector<ParamInfo> params(static_cast<size_t>(paramCount));
     k->AddMethod(new Method(name, k, MethodAttr::Public | MethodAttr::Virtual | MethodAttr::Abstract, std::move(params),
                             returnType, &AbstractMethodInvoker, nullptr));
+}
+
+void CheckClosedGeneric(Class* definition, Class* const* args, size_t count, const char* closedType) {
+    if (definition == nullptr) FatalRegistration("generic definition not registered at start-up for", closedType);
+    if (!definition->IsGenericDefinition()) FatalRegistration("not a generic definition:", closedType);
+    if (definition->GetGenericArity() != 0 && static_cast<size_t>(definition->GetGenericArity()) != count) {
+        Log(LogLevel::Error, "class registration failed: %s takes %d type arguments, %s gives %zu",
+            definition->GetFullName().c_str(), definition->GetGenericArity(), closedType, count);
+        std::abort();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (args[i] == nullptr) {
+            Log(LogLevel::Error, "class registration failed: type argument %zu of %s is not a registered class", i,
+                closedType);
+            std::abort();
+        }
+    }
+}
+
+void SetParameterNames(Class* k, size_t first, std::string_view names) {
+    std::vector<std::string> split;
+    while (!names.empty()) {
+        size_t comma = names.find(',');
+        std::string_view one = names.substr(0, comma);
+        while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+        while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+        split.emplace_back(one);
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+    }
+    const std::vector<Method*>& methods = k->GetMethods();
+    size_t longest = 0;
+    for (size_t i = first; i < methods.size(); ++i) {
+        longest = std::max(longest, static_cast<size_t>(methods[i]->GetParamCount()));
+    }
+    if (first >= methods.size() || longest != split.size()) {
+        FatalRegistration("parameter names do not match the parameters of a method of", k->GetFullName().c_str());
+    }
+    for (size_t i = first; i < methods.size(); ++i) {
+        for (int p = 0; p < methods[i]->GetParamCount(); ++p)
+            methods[i]->SetParamName(p, split[static_cast<size_t>(p)]);
+    }
+}
+
+void ThrowAbstractGenericInstance(const char* closedType) {
+    ThrowNew<System::MissingMethodException>("cannot create an instance of the abstract class %s", closedType);
 }
 
 void FatalRegistration(const char* what, const char* name) {

@@ -202,6 +202,7 @@ class Method {
            MethodInvoker invoker, const void* invokerData);
     void AddAttribute(AttributeData a) { attributes_.push_back(std::move(a)); }
     void SetGenericDefinition(bool v) { genericDefinition_ = v; }
+    void SetParamName(int i, std::string name) { params_[static_cast<size_t>(i)].name = std::move(name); }
 
   private:
     std::string name_;
@@ -304,6 +305,9 @@ class Class {
         genericArgs_ = std::move(args);
     }
     void SetGenericDefinition(bool v) { genericDefinition_ = v; }
+    // Type parameters of a generic definition (0: not declared).
+    int GetGenericArity() const { return genericArity_; }
+    void SetGenericArity(int arity) { genericArity_ = arity; }
     void AddInterface(ClassGetter iface) { interfaces_.push_back(iface); }
     void AddAttribute(AttributeData a) { attributes_.push_back(std::move(a)); }
     Field* AddField(Field* f);
@@ -337,6 +341,7 @@ class Class {
     uint32_t valueSize_ = 0;
     bool pointerFree_ = false;
     bool genericDefinition_ = false;
+    int genericArity_ = 0;
     int rank_ = 0;
     Class* elementClass_ = nullptr;
     Class* genericDefinitionClass_ = nullptr;

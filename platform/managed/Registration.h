@@ -518,4 +518,5 @@ InterfaceBuilder<I>& InterfaceBuilder<I>::Method(const char* name, int paramCoun
 // A generic type definition ("List`1"): the class that name lookups find; closed types name it
 // as their definition.
 Class* RegisterGenericDefinition(Image* image, const char* ns, const char* name, int arity);
+Class* RegisterGenericDefinition(Image* image, const char* ns, const char* name, int arity, Class* parent);
 }  // namespace managed

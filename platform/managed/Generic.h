@@ -1,0 +1,55 @@
+// Closed generic classes: one helper makes the class of a closed C++ type (List<T>, Pool<A, B>)
+// from its registered generic definition, after checking the type arguments.
+//
+//   template <class T>
+//   struct managed::ClassResolver<Pool<T>> {
+//       static Class* Get() { return CloseGeneric<Pool<T>, T>(ClassOf<PoolDefinition>()); }
+//   };
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+#include "platform/managed/Metadata.h"
+
+namespace managed {
+// Closed generic class of a definition, built once (under a lock) by build().
+Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& args, uint32_t instanceSize,
+                                void (*construct)(void*), void (*build)(Class*));
+// The same with an explicit base class, for closed types whose base is itself a closed type.
+Class* GetOrCreateClosedGeneric(Class* definition, const std::vector<Class*>& args, Class* parent,
+                                uint32_t instanceSize, void (*construct)(void*), void (*build)(Class*));
+// Stops start-up with a message naming the closed type when the definition is missing or not
+// generic, its arity differs from the argument count, or an argument's class is not registered.
+void CheckClosedGeneric(Class* definition, Class* const* args, size_t count, const char* closedType);
+[[noreturn]] void ThrowAbstractGenericInstance(const char* closedType);
+
+namespace detail {
+template <class C>
+void ConstructClosed(void* mem) {
+    if constexpr (std::is_abstract_v<C>) {
+        ThrowAbstractGenericInstance(__PRETTY_FUNCTION__);
+    } else if constexpr (std::is_constructible_v<C, NoConstructor>) {
+        ::new (mem) C(NoConstructor{});  // created by class: the managed constructor runs later
+    } else {
+        ::new (mem) C();
+    }
+}
+}  // namespace detail
+
+// The class of C, the closed type of `definition` over Args, made on first use. `parent`
+// replaces the definition's base (a closed base such as InvokableCall<T>); `build` adds members.
+template <class C, class... Args>
+Class* CloseGeneric(Class* definition, void (*build)(Class*) = nullptr, Class* parent = nullptr) {
+    Class*& slot = ClassSlot<C>::value;
+    if (slot) return slot;
+    std::array<Class*, sizeof...(Args)> args{ClassOf<Args>()...};
+    CheckClosedGeneric(definition, args.data(), args.size(), __PRETTY_FUNCTION__);
+    slot = GetOrCreateClosedGeneric(definition, std::vector<Class*>(args.begin(), args.end()),
+                                    parent ? parent : definition->GetParent(), static_cast<uint32_t>(sizeof(C)),
+                                    &detail::ConstructClosed<C>, build);
+    return slot;
+}
+}  // namespace managed
