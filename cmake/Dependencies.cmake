@@ -22,6 +22,10 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+# Audio clip decoders: Ogg Vorbis, MP3 and tracker modules.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
 
 # The collector with its thread-local allocation library; never gccpp (it takes over new/delete).
 add_library(morva_gc INTERFACE)

@@ -80,6 +80,16 @@ morva_tests(MorvaMonoTests LABEL subsystem3
   LINKS MorvaMono MorvaScripting morva_scripting_setup
   MAIN morva_managed_test_main)
 
+# The audio kit layer over OpenAL Soft and the audio components (subsystem 31).
+morva_library(MorvaAudioKit
+  DIRS platform/audio
+  PUBLIC_LINKS Threads::Threads
+  PRIVATE_LINKS PkgConfig::OPENAL PkgConfig::VORBISFILE PkgConfig::MPG123 PkgConfig::OPENMPT)
+morva_tests(MorvaAudioKitTests LABEL platform
+  DIRS platform/audio
+  LINKS MorvaAudioKit PkgConfig::OPENAL
+  ENVIRONMENT ALSOFT_DRIVERS=null)
+
 # Scripting API and internal-call bindings (subsystem 4).
 morva_library(MorvaScripting
   DIRS scripting-api Runtime/ScriptingBindings
