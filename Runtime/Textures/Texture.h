@@ -8,12 +8,11 @@
 #include <string>
 
 #include "Runtime/Core/Managers/NamedObject.h"
+#include "Runtime/Textures/TextureFormat.h"
 
 class Image;
 
 enum TextureDimension { kTexDim2D = 2, kTexDim3D = 3, kTexDimCube = 4 };
-// Values of the managed TextureFormat enumeration used here.
-enum TextureFormatValue { kTexFormatARGB32 = 5, kTexFormatBGRA32 = 14 };
 
 class Texture : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(Texture, 27)
