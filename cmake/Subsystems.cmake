@@ -58,18 +58,24 @@ morva_tests(MorvaIOSPlatformTests LABEL platform
   DIRS platform/ios
   LINKS MorvaIOSPlatform PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
 
-# Player loop, settings, bundles, resources (the rest of subsystem 2).
+# Player loop, settings, bundles, resources (the rest of subsystem 2). The graphics device's
+# interface, its accessors and the property-name table are the player's too, so the loop reaches
+# the device through the interface and links no device code.
+set(MORVA_PLAYER_GFX_SOURCES
+  ${CMAKE_SOURCE_DIR}/Runtime/GfxDevice/GfxDevice.cpp
+  ${CMAKE_SOURCE_DIR}/Runtime/GfxDevice/FastPropertyName.cpp)
 morva_library(MorvaPlayer
-  DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources Runtime/GfxDevice Runtime/Textures
+  DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources
   PUBLIC_LINKS MorvaCore
   PRIVATE_LINKS morva_lzma ZLIB::ZLIB OpenSSL::Crypto)
+target_sources(MorvaPlayer PRIVATE ${MORVA_PLAYER_GFX_SOURCES})
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_player_setup STATIC testsupport/PlayerSetup.cpp)
   target_link_libraries(morva_player_setup PUBLIC MorvaPlayer)
 endif()
 morva_tests(MorvaPlayerTests LABEL subsystem2
-  DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources Runtime/GfxDevice Runtime/Textures
-  LINKS MorvaPlayer morva_player_setup morva_engine_setup morva_lzma)
+  DIRS Runtime/Bundles Runtime/Settings Runtime/Player Runtime/Resources
+  LINKS MorvaPlayer MorvaGraphics morva_player_setup morva_engine_setup morva_lzma)
 
 # Managed-code bridge (subsystem 3).
 morva_library(MorvaMono
@@ -80,6 +86,19 @@ morva_tests(MorvaMonoTests LABEL subsystem3
   LINKS MorvaMono MorvaScripting morva_scripting_setup
   MAIN morva_managed_test_main)
 
+# Graphics devices, shaders and materials, textures (subsystems 19-24). Devices own texture
+# environments and shaders create device programs, so they share one library, above the player
+# and the bridge (shader assets are text assets).
+morva_library(MorvaGraphics
+  DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures
+  PUBLIC_LINKS MorvaMono)
+get_target_property(_morva_graphics_sources MorvaGraphics SOURCES)
+list(REMOVE_ITEM _morva_graphics_sources ${MORVA_PLAYER_GFX_SOURCES})
+set_property(TARGET MorvaGraphics PROPERTY SOURCES ${_morva_graphics_sources})
+morva_tests(MorvaGraphicsTests LABEL subsystem19
+  DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures
+  LINKS MorvaGraphics morva_player_setup morva_engine_setup)
+
 # The audio kit layer over OpenAL Soft and the audio components (subsystem 31).
 morva_library(MorvaAudioKit
   DIRS platform/audio
@@ -89,11 +108,19 @@ morva_tests(MorvaAudioKitTests LABEL platform
   DIRS platform/audio
   LINKS MorvaAudioKit PkgConfig::OPENAL
   ENVIRONMENT ALSOFT_DRIVERS=null)
+morva_library(MorvaAudio
+  DIRS Runtime/Audio
+  PUBLIC_LINKS MorvaMono MorvaAudioKit)
+morva_tests(MorvaAudioTests LABEL subsystem31
+  DIRS Runtime/Audio
+  LINKS MorvaAudio MorvaScripting morva_scripting_setup
+  MAIN morva_managed_test_main
+  ENVIRONMENT ALSOFT_DRIVERS=null)
 
 # Scripting API and internal-call bindings (subsystem 4).
 morva_library(MorvaScripting
   DIRS scripting-api Runtime/ScriptingBindings
-  PUBLIC_LINKS MorvaMono MorvaIOSPlatform)
+  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform)
 # The scripting world's set-up for test suites and benchmarks.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_scripting_setup STATIC testsupport/ScriptingSetup.cpp)
@@ -125,3 +152,32 @@ morva_tests(PinwaleBindingsTests LABEL subsystem6
   DIRS framework/bindings
   LINKS PinwaleBindings
   MAIN morva_managed_test_main)
+
+# Animation (subsystems 27 and 28): the assets and components in Runtime/Animator, the runtime's
+# data and evaluation in its kinetra/ folder.
+morva_library(MorvaAnimation
+  DIRS Runtime/Animator
+  PUBLIC_LINKS MorvaCore)
+# Builds animation constants from small tables for test suites, benchmarks and fuzzers.
+if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
+  add_library(morva_animation_builder STATIC testsupport/AnimationConstantBuilder.cpp)
+  target_link_libraries(morva_animation_builder PUBLIC MorvaAnimation)
+endif()
+morva_tests(MorvaAnimationTests LABEL subsystem28
+  DIRS Runtime/Animator
+  LINKS MorvaAnimation morva_animation_builder morva_engine_setup)
+
+# 3D physics (subsystem 29): the physics-kit layer over Bullet, and the components over it. The 2D
+# physics shares the components' library (Runtime/Physics2D).
+morva_library(MorvaPhysicsKit
+  DIRS platform/physics
+  PRIVATE_LINKS PkgConfig::BULLET)
+morva_tests(MorvaPhysicsKitTests LABEL platform
+  DIRS platform/physics
+  LINKS MorvaPhysicsKit)
+morva_library(MorvaPhysics
+  DIRS Runtime/Physics Runtime/Physics2D
+  PUBLIC_LINKS MorvaPlayer MorvaPhysicsKit)
+morva_tests(MorvaPhysicsTests LABEL subsystem29
+  DIRS Runtime/Physics Runtime/Physics2D
+  LINKS MorvaPhysics morva_engine_setup)

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -116,6 +117,7 @@ void RegisterAllEngineClasses() {
         // Each module records its own classes (and the bases it needs); together they cover the
         // built entries of the list above.
         RegisterPlayerClasses();
+        RegisterGraphicsClasses();
         RegisterMonoManagerClass();
         RegisterTextAssetClass();
         RegisterMonoBehaviourClass();

@@ -3,18 +3,15 @@
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
 
-void RegisterTextureTestClasses();
-
 namespace {
 
-// The bundle classes, the texture classes (and the scene graph the lookups walk) join the class registry before any
+// The bundle classes (and the scene graph the lookups walk) join the class registry before any
 // suite brings the object model up.
 class BundleClassesEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         RegisterAssetBundleClass();
         RegisterSceneGraphClasses();
-        RegisterTextureTestClasses();
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ClassTable.h"
-#include "Runtime/Player/tests/PlayerTestSupport.h"
+#include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
 #include "Runtime/Textures/VideoTexture.h"
 
 namespace {
@@ -72,7 +72,7 @@ template <class T>
 struct Owned {
     T* object;
     Owned() {
-        EnsurePlayerObjectModelForTests();
+        EnsureGraphicsObjectModelForTests();
         object = CreateObject<T>();
     }
     ~Owned() { DestroySingleObject(object); }
@@ -82,7 +82,6 @@ struct Owned {
 }  // namespace
 
 void RegisterTextureTestClasses() {
-    RegisterTextureClasses();
     AddClassLifecycleCallbacks(SlotVideoTexture::kClassID, &SlotVideoTexture::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(SlotCameraTexture::kClassID, &SlotCameraTexture::RegisterClass, nullptr, nullptr,
                                nullptr);

@@ -1,0 +1,5 @@
+#include "Runtime/GfxDevice/GraphicsModule.h"
+
+#include "Runtime/Textures/Texture.h"
+
+void RegisterGraphicsClasses() { RegisterTextureClasses(); }
