@@ -9,11 +9,13 @@
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -21,6 +23,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
+#include "Runtime/Player/PlayerModules.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -86,6 +89,8 @@ int MatchCoroutineEnumerator(void* userData, void* enumerator) {
 int MatchCoroutineRecord(void* userData, void* record) { return userData == record; }
 
 ScriptCollisionConverter s_CollisionConverter = nullptr;
+// The camera class, whose components take script image filters.
+constexpr int kBehaviourCameraClassID = 20;
 CoroutineWebRequestWait s_WebRequestWait = nullptr;
 // Guards the hand-over of a coroutine record between the main thread (finishing it) and the
 // finalizer thread (releasing its managed handle).
@@ -504,6 +509,30 @@ void MonoBehaviour::AddToManager() {
         CallMethod(GetMethod(kScriptOnEnable));
         if (!IsInstanceAlive() || m_Enabled == 0) return;
     }
+    AddExternalFilters();
+}
+
+void MonoBehaviour::AddExternalFilters() {
+    // The camera keeps image filters; its class (20) is not built, so a camera component here can
+    // only come from data, and the filter is reported as skipped.
+    if (GetMethod(kScriptRenderImageFilter) != nullptr) {
+        if (Morva::GameObject* go = GetGameObjectPtr()) {
+            for (int i = 0; i < go->GetComponentCount(); ++i)
+                if (go->GetComponentClassIDAtIndex(i) == kBehaviourCameraClassID) {
+                    ReportPendingHook(PendingHook::CameraImageFilters);
+                    break;
+                }
+        }
+    }
+    SetAudioFilterBypass(false);
+}
+
+void MonoBehaviour::SetAudioFilterBypass(bool bypass) {
+    // Without an audio module there is no filter to bypass. With one, the script filter's DSP unit
+    // is the audio module's to create, which it does not offer yet.
+    (void)bypass;
+    if (GetIAudio() == nullptr || GetInstance() == nullptr || GetMethod(kScriptAudioFilterRead) == nullptr) return;
+    ReportPendingHook(PendingHook::ScriptAudioFilter);
 }
 
 void MonoBehaviour::AddToUpdateLists() {
@@ -527,6 +556,7 @@ void MonoBehaviour::RemoveFromManager() {
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
             calls->CancelCallDelayed(GetInstanceID(), &DelayedStartCall, nullptr, nullptr);
     }
+    if (IsInstanceAlive()) SetAudioFilterBypass(true);
 }
 
 void MonoBehaviour::CallDelayedStart() {
@@ -968,12 +998,20 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
                 break;
             }
             case kMessageCollisionParameter:
-            case kMessageCollision2DParameter:
+            case kMessageCollision2DParameter: {
                 // The physics modules turn their native records into managed collision objects.
-                invocation.arguments.AddObject(
-                    s_CollisionConverter ? s_CollisionConverter(data.type, reinterpret_cast<void*>(data.data.pointer))
-                                         : static_cast<ScriptingObject*>(data.scriptingObject));
+                void* record = reinterpret_cast<void*>(data.data.pointer);
+                ScriptingObject* collision = nullptr;
+                IPhysics* physics = GetIPhysics();
+                if (data.type == kMessageCollisionParameter && physics != nullptr)
+                    collision = static_cast<ScriptingObject*>(physics->ConvertCollisionToScripting(record));
+                else if (s_CollisionConverter != nullptr)
+                    collision = s_CollisionConverter(data.type, record);
+                else
+                    ReportPendingHook(PendingHook::CollisionConversion);
+                invocation.arguments.AddObject(collision);
                 break;
+            }
             default:
                 invocation.arguments.AddObject(data.data.pointer != 0
                                                    ? GetScriptingWrapper(reinterpret_cast<Object*>(data.data.pointer))

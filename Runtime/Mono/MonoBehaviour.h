@@ -104,6 +104,10 @@ class MonoBehaviour : public Behaviour {
     // Render callbacks for the camera module: the OnRenderObject pass and the image filter.
     void CallOnRenderObject();
     void RenderImageFilter(Object* source, Object* destination);
+    // Once enabled: the camera image filter and the script audio filter's bypass (cleared).
+    void AddExternalFilters();
+    // The script audio filter's DSP unit is bypassed while the behaviour is disabled.
+    void SetAudioFilterBypass(bool bypass);
 
     // The start step (also run first by each per-frame callback).
     void CallDelayedStart();

@@ -7,6 +7,7 @@
 
 #include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -30,35 +31,18 @@
 namespace MorvaEngine {
 
 namespace {
-struct AuthorizationState {
-    int32_t pendingBits = 0;
-    int32_t authorized = 0;
-    ::AsyncOperation* pending = nullptr;
-};
-AuthorizationState s_Authorization;
+// The request holds one reference to its operation; completing it resumes the waiting coroutine.
+void FinishUserAuthorizationOperation(::AsyncOperation* operation, bool complete) {
+    if (complete)
+        operation->InvokeCoroutine();
+    else
+        operation->CleanCoroutine();
+    operation->Release();
+}
 }  // namespace
 
 void SetPendingUserAuthorizationRequest(int32_t bits, ::AsyncOperation* operation) {
-    if (s_Authorization.pending != nullptr) s_Authorization.pending->Release();
-    s_Authorization.pendingBits = bits;
-    s_Authorization.pending = operation;
-}
-int32_t GetPendingUserAuthorizationBits() { return s_Authorization.pendingBits; }
-int32_t GetAuthorizedUserModes() { return s_Authorization.authorized; }
-
-void ReplyToUserAuthorizationRequest(bool reply) {
-    if (reply) s_Authorization.authorized |= s_Authorization.pendingBits;
-    s_Authorization.pendingBits = 0;
-    if (::AsyncOperation* operation = s_Authorization.pending) {
-        s_Authorization.pending = nullptr;
-        operation->InvokeCoroutine();
-        operation->Release();
-    }
-}
-
-void ResetUserAuthorizationForTests() {
-    SetPendingUserAuthorizationRequest(0, nullptr);
-    s_Authorization.authorized = 0;
+    RequestUserAuthorization(bits, operation, &FinishUserAuthorizationOperation);
 }
 
 namespace {
@@ -117,10 +101,11 @@ void Application_OpenURL(System::String* url) { ios::OpenURLWithSystem(managed::
 void Application_set_targetFrameRate(int32_t value) { SetTargetFrameRate(value); }
 int32_t Application_get_systemLanguage() { return ios::SystemLanguage(); }
 int32_t Application_get_internetReachability() { return ios::NetworkReachState(); }
+// The remember flag has no store on this platform.
 void Application_ReplyToUserAuthorizationRequest(int32_t reply, int32_t) {
-    ReplyToUserAuthorizationRequest(reply != 0);
+    ::ReplyToUserAuthorizationRequest(reply != 0);
 }
-int32_t Application_GetUserAuthorizationRequestMode_Internal() { return GetPendingUserAuthorizationBits(); }
+int32_t Application_GetUserAuthorizationRequestMode_Internal() { return ::GetUserAuthorizationRequestMode(); }
 
 void Application_SetLogCallbackDefined(int32_t defined, int32_t threaded) {
     SetManagedLogForwarding(defined != 0, threaded != 0);

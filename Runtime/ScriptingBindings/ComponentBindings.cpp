@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Objects/HierarchyQueries.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -60,10 +61,8 @@ System::String* Component_get_tag(MorvaEngine::Component* self) {
 
 void Component_set_tag(MorvaEngine::Component* self, System::String* value) {
     Morva::GameObject& gameObject = GameObjectOf(self);
-    std::string utf8 = managed::ToUTF8(value);
-    int tag = StringToTag(utf8.c_str());
-    if (tag == -1) RaiseMorvaException("Tag: %s is not defined!", utf8.c_str());
-    gameObject.SetTag(uint32_t(tag));
+    const int tag = ::TagFromScriptingString(managed::ToUTF8(value).c_str());
+    if (tag >= 0) gameObject.SetTag(uint32_t(tag));
 }
 
 void Component_SendMessage(MorvaEngine::Component* self, System::String* methodName, System::Object* value, int32_t) {

@@ -88,12 +88,8 @@ T* WrapperAs(::Object* object) {
 
 Morva::GameObject& Self(MorvaEngine::GameObject* self) { return ScriptingObjectToGameObjectOrThrow(self); }
 
-int TagOrRaise(System::String* name) {
-    std::string utf8 = managed::ToUTF8(name);
-    int tag = StringToTag(utf8.c_str());
-    if (tag == -1) RaiseMorvaException("Tag: %s is not defined!", utf8.c_str());
-    return tag;
-}
+// The core's conversion raises the managed exception for an unknown tag.
+int TagOrRaise(System::String* name) { return ::TagFromScriptingString(managed::ToUTF8(name).c_str()); }
 
 MorvaEngine::Component* GameObject_GetComponent(MorvaEngine::GameObject* self, System::Type* type) {
     return static_cast<MorvaEngine::Component*>(FindComponentByScriptingType(Self(self), type));
@@ -134,7 +130,8 @@ int32_t GameObject_get_activeInHierarchy(MorvaEngine::GameObject* self) {
 
 void GameObject_set_tag(MorvaEngine::GameObject* self, System::String* value) {
     Morva::GameObject& gameObject = Self(self);
-    gameObject.SetTag(uint32_t(TagOrRaise(value)));
+    const int tag = TagOrRaise(value);
+    if (tag >= 0) gameObject.SetTag(uint32_t(tag));
 }
 
 MorvaEngine::GameObject* GameObject_FindGameObjectWithTag(System::String* tag) {

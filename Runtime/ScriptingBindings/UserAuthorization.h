@@ -1,7 +1,7 @@
 #pragma once
-// The pending user-authorization request (camera, microphone) that Application's reply answers. The
-// dialog that raises a request sets it; the reply adds the granted bits and resumes the waiting
-// coroutine.
+// Raising a user-authorization request (camera, microphone) with an operation that the reply
+// completes. The state itself is the core's one record (Runtime/Core/Utilities/CommandLine.h), which
+// Application's managed calls read and answer.
 
 #include <cstdint>
 
@@ -9,11 +9,8 @@ class AsyncOperation;
 
 namespace MorvaEngine {
 
-// bits: UserAuthorization values. The operation (may be null) is owned by the request from now on.
+// bits: UserAuthorization values. The request takes over the caller's reference to the operation
+// (may be null); the reply resumes its waiting coroutine and releases it.
 void SetPendingUserAuthorizationRequest(int32_t bits, ::AsyncOperation* operation);
-int32_t GetPendingUserAuthorizationBits();
-int32_t GetAuthorizedUserModes();
-void ReplyToUserAuthorizationRequest(bool reply);
-void ResetUserAuthorizationForTests();
 
 }  // namespace MorvaEngine

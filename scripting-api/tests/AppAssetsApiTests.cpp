@@ -14,6 +14,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
@@ -531,19 +532,55 @@ TEST_F(AssetsApiTest, RunInBackgroundResumesThePlayerOnlyWhenItChangesToTrue) {
     DestroySingleObject(settings);
 }
 
-TEST_F(AssetsApiTest, AuthorizationRepliesGrantOnlyWhatWasAskedAndClearTheRequest) {
-    ResetUserAuthorizationForTests();
+int g_AuthorizationResumes = 0;
+int g_AuthorizationCleanups = 0;
+
+TEST_F(AssetsApiTest, AuthorizationRoundTripThroughTheManagedCallsUsesTheCoreRecord) {
+    ResetUserAuthorizationStateForTests();
+    // Both modes count as granted from the start; nothing is requested.
+    EXPECT_EQ(GetUserAuthorizationState().authorizedModes, 3);
+    EXPECT_EQ(Application::GetUserAuthorizationRequestMode(), 0);
+    Application::ReplyToUserAuthorizationRequest(false);
+    EXPECT_EQ(GetUserAuthorizationState().authorizedModes, 3);
+
+    // A refused request grants nothing and clears the request.
+    GetUserAuthorizationState().authorizedModes = 0;
     SetPendingUserAuthorizationRequest(1 | 2, nullptr);
     EXPECT_EQ(Application::GetUserAuthorizationRequestMode(), 3);
     Application::ReplyToUserAuthorizationRequest(false);
     EXPECT_EQ(Application::GetUserAuthorizationRequestMode(), 0);
-    EXPECT_EQ(GetAuthorizedUserModes(), 0);
+    EXPECT_EQ(GetUserAuthorizationState().authorizedModes, 0);
+
+    // A granted request adds only what was asked and resumes the coroutine that waits for it.
+    Morva::GameObject* waiter = Own(Morva::CreateGameObjectWithTransform("waiter"));
+    g_AuthorizationResumes = g_AuthorizationCleanups = 0;
     PreloadLevelOperation* operation = CreateCompletedLevelOperation();
+    operation->Retain();  // the test's own look after the request lets go
+    operation->SetCoroutineCallback([](::Object*, void*) { ++g_AuthorizationResumes; }, waiter, nullptr,
+                                    [](void*) { ++g_AuthorizationCleanups; });
     SetPendingUserAuthorizationRequest(2, operation);
+    EXPECT_EQ(operation->GetReferenceCount(), 2);
     Application::ReplyToUserAuthorizationRequest(true, true);
-    EXPECT_EQ(GetAuthorizedUserModes(), 2);
+    EXPECT_EQ(GetUserAuthorizationState().authorizedModes, 2);
     EXPECT_EQ(Application::GetUserAuthorizationRequestMode(), 0);
-    ResetUserAuthorizationForTests();
+    EXPECT_EQ(g_AuthorizationResumes, 1);
+    EXPECT_EQ(g_AuthorizationCleanups, 1);
+    EXPECT_EQ(GetUserAuthorizationState().pendingRequest, nullptr);
+    EXPECT_EQ(operation->GetReferenceCount(), 1);
+    operation->Release();
+
+    // A request replaced before the reply is dropped without resuming its waiter.
+    PreloadLevelOperation* first = CreateCompletedLevelOperation();
+    first->Retain();
+    first->SetCoroutineCallback([](::Object*, void*) { ++g_AuthorizationResumes; }, waiter, nullptr,
+                                [](void*) { ++g_AuthorizationCleanups; });
+    SetPendingUserAuthorizationRequest(1, first);
+    SetPendingUserAuthorizationRequest(2, nullptr);
+    EXPECT_EQ(g_AuthorizationResumes, 1);
+    EXPECT_EQ(g_AuthorizationCleanups, 2);
+    EXPECT_EQ(first->GetReferenceCount(), 1);
+    first->Release();
+    ResetUserAuthorizationStateForTests();
 }
 
 }  // namespace

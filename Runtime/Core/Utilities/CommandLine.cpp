@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 
 namespace {
@@ -116,9 +119,44 @@ void SetCopyBuffer(const std::string& text) {
 
 UserAuthorizationState& GetUserAuthorizationState() { return gUserAuthorization; }
 
+void RequestUserAuthorization(int modes, AsyncOperation* operation, UserAuthorizationRequestFinisher finish) {
+    UserAuthorizationState& state = gUserAuthorization;
+    AsyncOperation* previous = state.pendingRequest;
+    UserAuthorizationRequestFinisher finishPrevious = state.finishRequest;
+    state.requestedModes = modes;
+    state.pendingRequest = operation;
+    state.finishRequest = operation != nullptr ? finish : nullptr;
+    if (previous != nullptr && previous != operation && finishPrevious != nullptr) finishPrevious(previous, false);
+}
+
 void ReplyToUserAuthorizationRequest(bool granted) {
-    if (granted) gUserAuthorization.authorizedModes |= gUserAuthorization.requestedModes;
-    gUserAuthorization.requestedModes = 0;
+    UserAuthorizationState& state = gUserAuthorization;
+    if (granted) state.authorizedModes |= state.requestedModes;
+    state.requestedModes = 0;
+    // Cleared before completing: the resumed coroutine may ask again.
+    AsyncOperation* operation = state.pendingRequest;
+    UserAuthorizationRequestFinisher finish = state.finishRequest;
+    state.pendingRequest = nullptr;
+    state.finishRequest = nullptr;
+    if (operation != nullptr && finish != nullptr) finish(operation, true);
 }
 
 int GetUserAuthorizationRequestMode() { return gUserAuthorization.requestedModes; }
+
+MonoBehaviour* UpdateUserAuthorizationDialog() {
+    UserAuthorizationState& state = gUserAuthorization;
+    if (state.requestedModes == 0) {
+        if (state.dialogInstanceID != 0) {
+            if (Object* dialog = FindObjectFromInstanceID(state.dialogInstanceID)) DestroyObjectImmediate(dialog);
+            state.dialogInstanceID = 0;
+        }
+        return nullptr;
+    }
+    ReportPendingHook(PendingHook::UserAuthorizationDialog);
+    return nullptr;
+}
+
+void ResetUserAuthorizationStateForTests() {
+    RequestUserAuthorization(0, nullptr, nullptr);
+    gUserAuthorization = UserAuthorizationState();
+}
