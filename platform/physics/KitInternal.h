@@ -1,0 +1,97 @@
+#pragma once
+// The Bullet side of the physics kit, shared by the kit's own sources only.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/PhysicsKit.h"
+
+// Collision objects carry what they stand for: a body (a dynamic actor's compound of solid shapes)
+// or one shape of its own (static shapes and triggers).
+enum KitObjectKind : int { kKitObjectShape = 1, kKitObjectBody = 2 };
+
+struct NxKitShapeBinding {
+    btCollisionShape* geometry = nullptr;  // null for wheels
+    btCollisionObject* object = nullptr;   // a separate object: static shapes and triggers
+    bool inCompound = false;
+    uint64_t serial = 0;
+};
+
+struct NxKitActorBinding {
+    btRigidBody* body = nullptr;  // dynamic actors
+    btCompoundShape* compound = nullptr;
+    NxPose staticPose;  // static actors
+    uint64_t serial = 0;
+    bool inWorld = false;
+    // Smooth impulses and velocity changes wait for the next step.
+    btVector3 pendingImpulse{0, 0, 0};
+    btVector3 pendingAngularImpulse{0, 0, 0};
+    bool hasPending = false;
+};
+
+// Ordered keys keep report order deterministic.
+typedef std::pair<uint64_t, uint64_t> KitPairKey;
+
+struct KitTouchingPair {
+    NxActor* actors[2];
+};
+struct KitTriggerPair {
+    NxShape* trigger;
+    NxShape* other;
+};
+
+struct NxKitSceneWorld;
+
+struct KitPairFilter : public btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+struct NxKitSceneWorld {
+    explicit NxKitSceneWorld(NxScene& owner);
+    ~NxKitSceneWorld();
+    NxScene* scene;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    KitPairFilter filter;
+    float currentStep = 0;
+    // Pairs touching after the last step (only those some report may want).
+    std::map<KitPairKey, KitTouchingPair> touching;
+    std::map<KitPairKey, KitTriggerPair> triggers;
+    // Dynamic actors, for the per-step work (damping, wheels, trigger objects, limits).
+    std::vector<NxActor*> dynamicActors;
+};
+
+// Conversions.
+inline btVector3 ToBt(const NxVec3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion ToBt(const NxQuat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btTransform ToBt(const NxPose& p) { return btTransform(ToBt(p.q), ToBt(p.t)); }
+inline NxVec3 ToNx(const btVector3& v) { return NxVec3{v.x(), v.y(), v.z()}; }
+inline NxQuat ToNx(const btQuaternion& q) { return NxQuat{q.x(), q.y(), q.z(), q.w()}; }
+inline NxPose ToNx(const btTransform& t) {
+    NxPose pose;
+    pose.q = ToNx(t.getRotation());
+    pose.t = ToNx(t.getOrigin());
+    return pose;
+}
+
+// The world transform of a shape (actor pose times local pose).
+btTransform KitShapeWorldTransform(const NxShape& shape);
+// The shape a collision object stands for at a contact's child index; null for unknown objects.
+NxShape* KitShapeOfObject(const btCollisionObject* object, int childIndex);
+NxActor* KitActorOfObject(const btCollisionObject* object);
+// Reports a kit error through the SDK's stream.
+void KitReport(NxErrorCode code, const char* message, int line);
+// Allocation through the SDK's allocator (Bullet's allocations included).
+void* KitAllocate(size_t size);
+void KitFree(void* memory);
+uint64_t KitNextSerial();
+// Wheels and other per-step work; the scene calls it before each internal step.
+void KitPreStep(NxKitSceneWorld& world, float dt);
+void KitPostStep(NxKitSceneWorld& world, float dt);

@@ -1,0 +1,734 @@
+#pragma once
+// The physics kit: the SDK, scenes, actors, shapes, materials, reports and queries that the 3D
+// physics components call, implemented over Bullet (see README.md for where Bullet departs from the
+// kit's model). Main thread only; reports run on the calling thread inside fetchResults and the
+// queries. Nothing here includes Bullet: its objects stay inside the kit's sources.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct NxVec3 {
+    float x, y, z;
+};
+struct NxQuat {
+    float x, y, z, w;  // identity (0, 0, 0, 1)
+};
+// A rigid pose: rotation, then translation.
+struct NxPose {
+    NxQuat q = {0, 0, 0, 1};
+    NxVec3 t = {0, 0, 0};
+};
+struct NxBounds3 {
+    NxVec3 min, max;
+};
+struct NxRay {
+    NxVec3 orig, dir;  // dir is a unit vector
+};
+struct NxSphere {
+    NxVec3 center;
+    float radius;
+};
+struct NxCapsule {
+    NxVec3 p0, p1;  // the end points of the inner segment
+    float radius;
+};
+
+constexpr uint32_t NX_PHYSICS_SDK_VERSION = 0x2080300;
+
+enum NxErrorCode {
+    NXE_NO_ERROR = 0,
+    NXE_INVALID_PARAMETER = 1,
+    NXE_INVALID_OPERATION = 2,
+    NXE_OUT_OF_MEMORY = 3,
+    NXE_INTERNAL_ERROR = 4,
+    NXE_ASSERTION = 5,
+    NXE_DB_INFO = 205,
+    NXE_DB_WARNING = 206,
+    NXE_DB_PRINT = 208,
+};
+enum NxAssertResponse { NX_AR_CONTINUE = 0, NX_AR_IGNORE = 1, NX_AR_BREAKPOINT = 2 };
+
+// What the engine hands the kit: memory (every byte the kit and Bullet allocate comes from here) and
+// its error stream.
+class NxUserAllocator {
+  public:
+    virtual void* mallocDEBUG(size_t size, const char* fileName, int line) = 0;
+    virtual void* mallocDEBUG(size_t size, const char* fileName, int line, const char* className, int type) = 0;
+    virtual void* malloc(size_t size) = 0;
+    virtual void* malloc(size_t size, int type) = 0;
+    virtual void* realloc(void* memory, size_t size) = 0;
+    virtual void free(void* memory) = 0;
+    virtual void check() = 0;
+
+  protected:
+    ~NxUserAllocator() = default;
+};
+class NxUserOutputStream {
+  public:
+    virtual void reportError(NxErrorCode code, const char* message, const char* file, int line) = 0;
+    virtual NxAssertResponse reportAssertViolation(const char* message, const char* file, int line) = 0;
+    virtual void print(const char* message) = 0;
+
+  protected:
+    ~NxUserOutputStream() = default;
+};
+
+// SDK parameters (numbers as the engine writes them).
+enum NxParameter {
+    NX_PENALTY_FORCE = 0,
+    NX_SKIN_WIDTH = 1,
+    NX_DEFAULT_SLEEP_LIN_VEL_SQUARED = 2,
+    NX_DEFAULT_SLEEP_ANG_VEL_SQUARED = 3,
+    NX_BOUNCE_THRESHOLD = 4,
+    NX_DYN_FRICT_SCALING = 5,
+    NX_STA_FRICT_SCALING = 6,
+    NX_MAX_ANGULAR_VELOCITY = 7,
+    NX_CONTINUOUS_CD = 8,
+    NX_CCD_EPSILON = 91,
+    NX_PARAMS_NUM_VALUES = 128,
+};
+
+struct NxPhysicsSDKDesc {
+    uint32_t hwPageSize = 65536;
+    uint32_t hwPageMax = 256;
+    uint32_t hwConvexMax = 2048;
+    uint32_t flags = 0;
+    uint32_t cookerThreadMask = 0x80000000u;
+    uint32_t gpuHeapSize = 128;
+    uint32_t meshCacheSize = 0xffffffffu;
+};
+
+// Force modes, passed through from the engine unchanged.
+enum NxForceMode {
+    NX_FORCE = 0,
+    NX_IMPULSE = 1,
+    NX_VELOCITY_CHANGE = 2,
+    NX_SMOOTH_IMPULSE = 3,
+    NX_SMOOTH_VELOCITY_CHANGE = 4,
+    NX_ACCELERATION = 5,
+};
+
+// Body flags.
+enum NxBodyFlag : uint32_t {
+    NX_BF_DISABLE_GRAVITY = 1u << 0,
+    NX_BF_FROZEN_POS_X = 1u << 1,
+    NX_BF_FROZEN_POS_Y = 1u << 2,
+    NX_BF_FROZEN_POS_Z = 1u << 3,
+    NX_BF_FROZEN_ROT_X = 1u << 4,
+    NX_BF_FROZEN_ROT_Y = 1u << 5,
+    NX_BF_FROZEN_ROT_Z = 1u << 6,
+    NX_BF_FROZEN = 0x7eu,
+    NX_BF_KINEMATIC = 1u << 7,
+    NX_BF_VISUALIZATION = 1u << 8,
+    NX_BF_ENERGY_SLEEP_TEST = 1u << 11,
+};
+
+// Shape flags.
+enum NxShapeFlag : uint32_t {
+    NX_TRIGGER_ON_ENTER = 1u << 0,
+    NX_TRIGGER_ON_LEAVE = 1u << 1,
+    NX_TRIGGER_ON_STAY = 1u << 2,
+    NX_TRIGGER_ENABLE = 7u,
+    NX_SF_VISUALIZATION = 1u << 3,
+    NX_SF_DISABLE_COLLISION = 1u << 4,
+    NX_SF_DISABLE_RAYCASTING = 1u << 6,
+    NX_SF_DYNAMIC_DYNAMIC_CCD = 1u << 13,
+};
+
+// Contact pair events (actor-group pair flags and reported events).
+enum NxContactPairFlag : uint32_t {
+    NX_IGNORE_PAIR = 1u << 0,
+    NX_NOTIFY_ON_START_TOUCH = 1u << 1,
+    NX_NOTIFY_ON_END_TOUCH = 1u << 2,
+    NX_NOTIFY_ON_TOUCH = 1u << 3,
+};
+// Trigger status.
+enum NxTriggerFlag : uint32_t { NX_TRIGGER_STATUS_ENTER = 1, NX_TRIGGER_STATUS_LEAVE = 2, NX_TRIGGER_STATUS_STAY = 4 };
+
+enum NxCombineMode { NX_CM_AVERAGE = 0, NX_CM_MIN = 1, NX_CM_MULTIPLY = 2, NX_CM_MAX = 3 };
+enum NxMaterialFlag : uint32_t { NX_MF_ANISOTROPIC = 1u << 0, NX_MF_DISABLE_FRICTION = 1u << 4 };
+
+enum NxShapeType { NX_SHAPE_SPHERE = 1, NX_SHAPE_BOX = 2, NX_SHAPE_CAPSULE = 3, NX_SHAPE_WHEEL = 4 };
+enum NxShapesType { NX_STATIC_SHAPES = 1, NX_DYNAMIC_SHAPES = 2, NX_ALL_SHAPES = 3 };
+enum NxTimeStepMethod { NX_TIMESTEP_FIXED = 0, NX_TIMESTEP_VARIABLE = 1 };
+enum NxSimulationStatus { NX_RIGID_BODY_FINISHED = 1 };
+enum NxCapsuleShapeFlag { NX_SWEPT_SHAPE = 1 };
+enum NxWheelShapeFlags {
+    NX_WF_WHEEL_AXIS_CONTACT_NORMAL = 1,
+    NX_WF_INPUT_LAT_SLIPVELOCITY = 2,
+    NX_WF_INPUT_LNG_SLIPVELOCITY = 4,
+};
+
+class NxActor;
+class NxShape;
+class NxScene;
+class NxMaterial;
+class NxPhysicsSDK;
+class NxCCDSkeleton;
+
+struct NxMaterialDesc {
+    float dynamicFriction = 0;
+    float staticFriction = 0;
+    float restitution = 0;
+    float dynamicFrictionV = 0;
+    float staticFrictionV = 0;
+    NxVec3 dirOfAnisotropy = {1, 0, 0};
+    uint32_t flags = 0;
+    NxCombineMode frictionCombineMode = NX_CM_AVERAGE;
+    NxCombineMode restitutionCombineMode = NX_CM_AVERAGE;
+    void setToDefault() { *this = NxMaterialDesc(); }
+    // Finite, frictions not negative, restitution within 0..1, combine modes known.
+    bool isValid() const;
+};
+
+struct NxSpringDesc {
+    float spring = 0, damper = 0, targetValue = 0;
+};
+// The tire force curve: rises to the extremum, falls to the asymptote, scaled by the stiffness.
+struct NxTireFunctionDesc {
+    float extremumSlip = 1, extremumValue = 0.02f, asymptoteSlip = 2, asymptoteValue = 0.01f, stiffnessFactor = 1000000;
+    float hermiteEval(float slip) const;
+    bool isValid() const;
+};
+
+// One shape description for every shape type; the fields a type does not use are ignored.
+struct NxShapeDesc {
+    explicit NxShapeDesc(NxShapeType shapeType = NX_SHAPE_BOX) : type(shapeType) {}
+    NxShapeType type;
+    NxPose localPose;
+    uint32_t shapeFlags = NX_SF_VISUALIZATION;
+    uint16_t group = 0;
+    uint16_t materialIndex = 0;
+    float density = 1;
+    float mass = -1;
+    float skinWidth = -1;
+    void* userData = nullptr;
+    NxCCDSkeleton* ccdSkeleton = nullptr;
+    // Box half extents.
+    NxVec3 dimensions = {1, 1, 1};
+    // Sphere, capsule and wheel radius; capsule height (between the cap centres).
+    float radius = 1;
+    float height = 1;
+    uint32_t capsuleFlags = 0;
+    // Wheel: a ray-cast suspension along the shape's local -y.
+    float suspensionTravel = 1;
+    NxSpringDesc suspension;
+    NxTireFunctionDesc longitudalTireForceFunction;
+    NxTireFunctionDesc lateralTireForceFunction;
+    float inverseWheelMass = 1;
+    uint32_t wheelFlags = 0;
+    float motorTorque = 0, brakeTorque = 0, steerAngle = 0;
+    // Finite pose and sizes, no negative size, group below 32, material not 0xFFFF, skin width -1 or
+    // not negative.
+    bool isValid() const;
+};
+
+struct NxBodyDesc {
+    NxPose massLocalPose;
+    NxVec3 massSpaceInertia = {0, 0, 0};
+    float mass = 0;
+    NxVec3 linearVelocity = {0, 0, 0};
+    NxVec3 angularVelocity = {0, 0, 0};
+    float wakeUpCounter = 0.4f;
+    float linearDamping = 0;
+    float angularDamping = 0.05f;
+    float maxAngularVelocity = -1;  // -1: the SDK's value
+    float sleepLinearVelocity = -1;
+    float sleepAngularVelocity = -1;
+    uint32_t solverIterationCount = 4;
+    uint32_t flags = NX_BF_VISUALIZATION;
+    bool isValid() const;
+};
+
+struct NxActorDesc {
+    NxPose globalPose;
+    const NxBodyDesc* body = nullptr;  // null: a static actor
+    std::vector<const NxShapeDesc*> shapes;
+    void* userData = nullptr;
+    uint16_t group = 0;
+    float density = 0;
+    bool isValid() const;
+};
+
+struct NxSceneDesc {
+    NxVec3 gravity = {0, 0, 0};
+    float maxTimestep = 1.0f / 60.0f;
+    uint32_t maxIter = 8;
+    NxTimeStepMethod timeStepMethod = NX_TIMESTEP_FIXED;
+};
+
+// A simple triangle mesh (continuous-collision skeletons).
+struct NxSimpleTriangleMesh {
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 12;
+    uint32_t triangleStrideBytes = 12;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0;
+};
+
+// Reports.
+struct NxContactPair {
+    NxActor* actors[2];
+    NxShape* shapes[2];  // the first touching shape pair
+    NxVec3 sumNormalForce;
+    NxVec3 sumFrictionForce;
+    // The contact points of every touching shape pair: shapes, point, normal (from actor 1 to actor 0).
+    struct Point {
+        NxShape* shapes[2];
+        NxVec3 point;
+        NxVec3 normal;
+        float separation;
+    };
+    std::vector<Point> points;
+};
+class NxUserContactReport {
+  public:
+    virtual void onContactNotify(NxContactPair& pair, uint32_t events) = 0;
+
+  protected:
+    ~NxUserContactReport() = default;
+};
+class NxUserTriggerReport {
+  public:
+    virtual void onTrigger(NxShape& triggerShape, NxShape& otherShape, NxTriggerFlag status) = 0;
+
+  protected:
+    ~NxUserTriggerReport() = default;
+};
+class NxJoint;
+class NxUserNotify {
+  public:
+    virtual bool onJointBreak(float breakingImpulse, NxJoint& brokenJoint) = 0;
+    virtual void onWake(NxActor** actors, uint32_t count) = 0;
+    virtual void onSleep(NxActor** actors, uint32_t count) = 0;
+
+  protected:
+    ~NxUserNotify() = default;
+};
+
+struct NxRaycastHit {
+    NxShape* shape = nullptr;
+    NxVec3 worldImpact = {0, 0, 0};
+    NxVec3 worldNormal = {0, 0, 0};
+    uint32_t faceID = 0;
+    float distance = 0;
+    float u = 0, v = 0;
+};
+class NxUserRaycastReport {
+  public:
+    // False stops the query.
+    virtual bool onHit(const NxRaycastHit& hit) = 0;
+
+  protected:
+    ~NxUserRaycastReport() = default;
+};
+class NxUserEntityReport {
+  public:
+    // Called with batches of the shapes found; false stops the query.
+    virtual bool onEvent(uint32_t count, NxShape** shapes) = 0;
+
+  protected:
+    ~NxUserEntityReport() = default;
+};
+
+// Every kit object is allocated through the SDK's allocator.
+class NxKitObject {
+  public:
+    static void* operator new(size_t size);
+    static void operator delete(void* memory);
+};
+
+class NxMaterial : public NxKitObject {
+  public:
+    uint16_t getMaterialIndex() const { return m_Index; }
+    void loadFromDesc(const NxMaterialDesc& desc);
+    void saveToDesc(NxMaterialDesc& desc) const { desc = m_Desc; }
+    void setDirOfAnisotropy(const NxVec3& dir) { m_Desc.dirOfAnisotropy = dir; }
+    NxVec3 getDirOfAnisotropy() const { return m_Desc.dirOfAnisotropy; }
+    void setFlags(uint32_t flags) { m_Desc.flags = flags; }
+    uint32_t getFlags() const { return m_Desc.flags; }
+    void setDynamicFriction(float value);
+    void setStaticFriction(float value);
+    void setRestitution(float value);
+    float getDynamicFriction() const { return m_Desc.dynamicFriction; }
+    float getStaticFriction() const { return m_Desc.staticFriction; }
+    float getRestitution() const { return m_Desc.restitution; }
+    NxScene& getScene() const { return *m_Scene; }
+    const NxMaterialDesc& desc() const { return m_Desc; }
+
+  private:
+    friend class NxScene;
+    NxMaterial(NxScene& scene, uint16_t index) : m_Scene(&scene), m_Index(index) {}
+    NxScene* m_Scene;
+    uint16_t m_Index;
+    NxMaterialDesc m_Desc;
+};
+
+class NxCCDSkeleton : public NxKitObject {
+  public:
+    uint32_t getNumVertices() const { return uint32_t(m_Points.size() / 3); }
+    uint32_t getNumTriangles() const { return uint32_t(m_Triangles.size() / 3); }
+    const std::vector<float>& points() const { return m_Points; }
+    const std::vector<uint32_t>& triangles() const { return m_Triangles; }
+
+  private:
+    friend class NxPhysicsSDK;
+    std::vector<float> m_Points;
+    std::vector<uint32_t> m_Triangles;
+};
+
+struct NxKitShapeBinding;  // the Bullet side of a shape
+struct NxKitActorBinding;  // the Bullet side of an actor
+struct NxKitSceneWorld;    // the Bullet world of a scene
+
+class NxShape : public NxKitObject {
+  public:
+    virtual ~NxShape();
+    NxShapeType getType() const { return m_Type; }
+    NxActor& getActor() const { return *m_Actor; }
+    bool getFlag(uint32_t flag) const { return (m_Flags & flag) != 0; }
+    uint32_t getFlags() const { return m_Flags; }
+    void setFlag(uint32_t flag, bool value);
+    uint16_t getGroup() const { return m_Group; }
+    void setGroup(uint16_t group);
+    uint16_t getMaterial() const { return m_Material; }
+    void setMaterial(uint16_t index);
+    void getWorldBounds(NxBounds3& bounds) const;
+    NxPose getLocalPose() const { return m_LocalPose; }
+    void setLocalPose(const NxPose& pose);
+    NxPose getGlobalPose() const;
+    void setGlobalPose(const NxPose& pose);
+    bool raycast(const NxRay& ray, float maxDist, NxRaycastHit& hit) const;
+    bool checkOverlapSphere(const NxSphere& sphere) const;
+    void setCCDSkeleton(NxCCDSkeleton* skeleton) { m_CCDSkeleton = skeleton; }
+    NxCCDSkeleton* getCCDSkeleton() const { return m_CCDSkeleton; }
+    void* userData = nullptr;
+
+    bool isTrigger() const { return (m_Flags & NX_TRIGGER_ENABLE) != 0; }
+    NxKitShapeBinding& binding() const { return *m_Binding; }
+
+  protected:
+    NxShape(NxActor& actor, const NxShapeDesc& desc);
+    // Builds or rebuilds the Bullet geometry after a size change.
+    void geometryChanged();
+
+  private:
+    friend class NxActor;
+    NxShapeType m_Type;
+    NxActor* m_Actor;
+    uint32_t m_Flags;
+    uint16_t m_Group;
+    uint16_t m_Material;
+    float m_Density;
+    float m_Mass;
+    NxPose m_LocalPose;
+    NxCCDSkeleton* m_CCDSkeleton;
+    NxKitShapeBinding* m_Binding;
+
+  public:
+    float getDensity() const { return m_Density; }
+    float getMassOverride() const { return m_Mass; }
+};
+
+class NxBoxShape : public NxShape {
+  public:
+    NxBoxShape(NxActor& actor, const NxShapeDesc& desc) : NxShape(actor, desc), m_Dimensions(desc.dimensions) {}
+    void setDimensions(const NxVec3& halfExtents);
+    NxVec3 getDimensions() const { return m_Dimensions; }
+
+  private:
+    NxVec3 m_Dimensions;
+};
+class NxSphereShape : public NxShape {
+  public:
+    NxSphereShape(NxActor& actor, const NxShapeDesc& desc) : NxShape(actor, desc), m_Radius(desc.radius) {}
+    void setRadius(float radius);
+    float getRadius() const { return m_Radius; }
+
+  private:
+    float m_Radius;
+};
+class NxCapsuleShape : public NxShape {
+  public:
+    NxCapsuleShape(NxActor& actor, const NxShapeDesc& desc)
+        : NxShape(actor, desc), m_Radius(desc.radius), m_Height(desc.height), m_CapsuleFlags(desc.capsuleFlags) {}
+    void setRadius(float radius);
+    void setHeight(float height);
+    void setDimensions(float radius, float height);
+    float getRadius() const { return m_Radius; }
+    float getHeight() const { return m_Height; }
+    uint32_t getCapsuleFlags() const { return m_CapsuleFlags; }
+
+  private:
+    float m_Radius, m_Height;
+    uint32_t m_CapsuleFlags;
+};
+// A wheel: no collision geometry of its own; each step a ray along the shape's local -y finds the
+// ground, the suspension spring pushes the actor and the two tire curves give the friction forces.
+class NxWheelShape : public NxShape {
+  public:
+    NxWheelShape(NxActor& actor, const NxShapeDesc& desc);
+    void setRadius(float radius);
+    float getRadius() const { return m_Radius; }
+    void setSuspensionTravel(float travel);
+    float getSuspensionTravel() const { return m_SuspensionTravel; }
+    void setSuspension(const NxSpringDesc& spring);
+    NxSpringDesc getSuspension() const { return m_Suspension; }
+    void setLongitudalTireForceFunction(const NxTireFunctionDesc& curve);
+    NxTireFunctionDesc getLongitudalTireForceFunction() const { return m_Longitudal; }
+    void setLateralTireForceFunction(const NxTireFunctionDesc& curve);
+    NxTireFunctionDesc getLateralTireForceFunction() const { return m_Lateral; }
+    void setInverseWheelMass(float inverseMass);
+    float getInverseWheelMass() const { return m_InverseWheelMass; }
+    void setMotorTorque(float torque) { m_MotorTorque = torque; }
+    void setBrakeTorque(float torque) { m_BrakeTorque = torque; }
+    void setSteerAngle(float angle) { m_SteerAngle = angle; }
+    uint32_t getWheelFlags() const { return m_WheelFlags; }
+    // The suspension's contact in the last step: whether it touches, its compression (0 = fully out).
+    bool hasContact() const { return m_Contact; }
+    float getSuspensionCompression() const { return m_Compression; }
+    float getAxleSpeed() const { return m_AxleSpeed; }
+    // One suspension and tire update over dt (the scene calls it before each step).
+    void applySuspension(float dt);
+
+  private:
+    float m_Radius, m_SuspensionTravel;
+    NxSpringDesc m_Suspension;
+    NxTireFunctionDesc m_Longitudal, m_Lateral;
+    float m_InverseWheelMass;
+    uint32_t m_WheelFlags;
+    float m_MotorTorque, m_BrakeTorque, m_SteerAngle;
+    bool m_Contact = false;
+    float m_Compression = 0;
+    float m_LastCompression = 0;
+    float m_AxleSpeed = 0;
+};
+
+class NxActor : public NxKitObject {
+  public:
+    ~NxActor();
+    NxScene& getScene() const { return *m_Scene; }
+    bool isDynamic() const { return m_Dynamic; }
+    void* userData = nullptr;
+
+    // Pose of the actor frame (not of the centre of mass).
+    NxPose getGlobalPose() const;
+    NxVec3 getGlobalPosition() const { return getGlobalPose().t; }
+    NxQuat getGlobalOrientationQuat() const { return getGlobalPose().q; }
+    void setGlobalPose(const NxPose& pose);
+    void setGlobalPosition(const NxVec3& position);
+    void setGlobalOrientationQuat(const NxQuat& orientation);
+    // Kinematic moves: the body reaches the target in the next step, with the matching velocity.
+    void moveGlobalPose(const NxPose& pose);
+    void moveGlobalPosition(const NxVec3& position);
+    void moveGlobalOrientationQuat(const NxQuat& orientation);
+
+    const std::vector<NxShape*>& getShapes() const { return m_Shapes; }
+    uint32_t getNbShapes() const { return uint32_t(m_Shapes.size()); }
+    NxShape* createShape(const NxShapeDesc& desc);
+    void releaseShape(NxShape& shape);
+    void setGroup(uint16_t group) { m_Group = group; }
+    uint16_t getGroup() const { return m_Group; }
+
+    // Dynamic actors only (a static actor reports misuse through the error stream).
+    bool isSleeping() const;
+    void wakeUp(float wakeCounter = 0.4f);
+    void putToSleep();
+    void raiseBodyFlag(uint32_t flag);
+    void clearBodyFlag(uint32_t flag);
+    bool readBodyFlag(uint32_t flag) const { return (m_BodyFlags & flag) != 0; }
+    void setMass(float mass);
+    float getMass() const { return m_Mass; }
+    void setCMassOffsetLocalPosition(const NxVec3& position);
+    NxVec3 getCMassLocalPosition() const { return m_CMassLocal.t; }
+    NxPose getCMassLocalPose() const { return m_CMassLocal; }
+    NxVec3 getCMassGlobalPosition() const;
+    void setMassSpaceInertiaTensor(const NxVec3& inertia);
+    NxVec3 getMassSpaceInertiaTensor() const { return m_Inertia; }
+    // Mass, centre of mass and inertia from the solid shapes; totalMass > 0 scales the shapes'
+    // density-based masses to it. False (nothing changed) without a solid shape of positive volume.
+    bool updateMassFromShapes(float density, float totalMass);
+    void setLinearDamping(float damping);
+    float getLinearDamping() const { return m_LinearDamping; }
+    void setAngularDamping(float damping);
+    float getAngularDamping() const { return m_AngularDamping; }
+    void setLinearVelocity(const NxVec3& velocity);
+    NxVec3 getLinearVelocity() const;
+    void setAngularVelocity(const NxVec3& velocity);
+    NxVec3 getAngularVelocity() const;
+    void setMaxAngularVelocity(float value);
+    float getMaxAngularVelocity() const;
+    void setSleepLinearVelocity(float value);
+    void setSleepAngularVelocity(float value);
+    void setSolverIterationCount(uint32_t count);
+    uint32_t getSolverIterationCount() const { return m_SolverIterations; }
+    void addForce(const NxVec3& force, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    void addLocalForce(const NxVec3& force, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    void addTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    void addLocalTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    void addForceAtPos(const NxVec3& force, const NxVec3& position, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    // The body's current state as a description (velocities and sleep state included); false for a
+    // static actor.
+    bool saveBodyToDesc(NxBodyDesc& desc) const;
+
+    NxKitActorBinding& binding() const { return *m_Binding; }
+
+  private:
+    friend class NxScene;
+    friend class NxShape;
+    NxActor(NxScene& scene, const NxActorDesc& desc);
+    bool checkDynamic(const char* operation) const;
+    void applyMassProperties();
+
+    NxScene* m_Scene;
+    bool m_Dynamic;
+    uint16_t m_Group;
+    uint32_t m_BodyFlags;
+    float m_Mass;
+    NxVec3 m_Inertia;
+    NxPose m_CMassLocal;
+    float m_LinearDamping, m_AngularDamping;
+    float m_MaxAngularVelocity;
+    float m_SleepLinear, m_SleepAngular;
+    uint32_t m_SolverIterations;
+    std::vector<NxShape*> m_Shapes;
+    NxKitActorBinding* m_Binding;
+};
+
+class NxScene : public NxKitObject {
+  public:
+    ~NxScene();
+    NxPhysicsSDK& getPhysicsSDK() const { return *m_SDK; }
+    void setGravity(const NxVec3& gravity);
+    void getGravity(NxVec3& gravity) const { gravity = m_Gravity; }
+    void setTiming(float maxTimestep, uint32_t maxIter, NxTimeStepMethod method);
+    float getMaxTimestep() const { return m_MaxTimestep; }
+    uint32_t getMaxIter() const { return m_MaxIter; }
+    NxTimeStepMethod getTimeStepMethod() const { return m_Method; }
+
+    // The step: simulate stores the time, fetchResults runs it (reports on this thread) and answers
+    // true. A step of 0 runs collision detection and reports without moving anything.
+    void simulate(float elapsedTime);
+    void flushStream() {}
+    bool fetchResults(NxSimulationStatus status, bool block);
+    void flushCaches() {}
+
+    NxActor* createActor(const NxActorDesc& desc);
+    void releaseActor(NxActor& actor);
+    NxMaterial* createMaterial(const NxMaterialDesc& desc);
+    void releaseMaterial(NxMaterial& material);
+    NxMaterial* getMaterialFromIndex(uint16_t index) const;
+    uint32_t getNbMaterials() const;
+
+    // The 32 x 32 group table, symmetric.
+    void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool enable);
+    bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const;
+    void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags);
+    uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const;
+
+    void setUserTriggerReport(NxUserTriggerReport* report) { m_TriggerReport = report; }
+    NxUserTriggerReport* getUserTriggerReport() const { return m_TriggerReport; }
+    void setUserContactReport(NxUserContactReport* report) { m_ContactReport = report; }
+    NxUserContactReport* getUserContactReport() const { return m_ContactReport; }
+    void setUserNotify(NxUserNotify* notify) { m_Notify = notify; }
+    NxUserNotify* getUserNotify() const { return m_Notify; }
+
+    uint32_t getNbActors() const { return uint32_t(m_Actors.size()); }
+    const std::vector<NxActor*>& getActors() const { return m_Actors; }
+    uint32_t getNbStaticShapes() const;
+    uint32_t getNbDynamicShapes() const;
+    uint32_t getNbJoints() const { return 0; }
+    uint32_t getNbCloths() const { return 0; }
+
+    // Queries. groups: a mask of collision groups; shapes with the disable-raycasting flag are skipped
+    // by the ray queries.
+    NxShape* raycastClosestShape(const NxRay& ray, NxShapesType type, NxRaycastHit& hit, uint32_t groups = 0xffffffff,
+                                 float maxDist = 3.4028235e38f) const;
+    bool raycastAnyShape(const NxRay& ray, NxShapesType type, uint32_t groups = 0xffffffff,
+                         float maxDist = 3.4028235e38f) const;
+    uint32_t raycastAllShapes(const NxRay& ray, NxUserRaycastReport& report, NxShapesType type,
+                              uint32_t groups = 0xffffffff, float maxDist = 3.4028235e38f) const;
+    uint32_t overlapSphereShapes(const NxSphere& sphere, NxShapesType type, uint32_t maxShapes, NxShape** shapes,
+                                 NxUserEntityReport* report, uint32_t groups = 0xffffffff) const;
+    uint32_t overlapAABBShapes(const NxBounds3& bounds, NxShapesType type, uint32_t maxShapes, NxShape** shapes,
+                               NxUserEntityReport* report, uint32_t groups = 0xffffffff) const;
+    bool checkOverlapSphere(const NxSphere& sphere, NxShapesType type = NX_ALL_SHAPES,
+                            uint32_t groups = 0xffffffff) const;
+    bool checkOverlapCapsule(const NxCapsule& capsule, NxShapesType type = NX_ALL_SHAPES,
+                             uint32_t groups = 0xffffffff) const;
+
+    // How many steps ran (a zero-length step counts); for tests.
+    uint64_t getStepCount() const { return m_StepCount; }
+    NxKitSceneWorld& world() const { return *m_World; }
+
+  private:
+    friend class NxPhysicsSDK;
+    friend class NxActor;
+    friend class NxShape;
+    NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
+    void runStep(float dt);
+    void detectOnly();
+    void deliverReports();
+
+    NxPhysicsSDK* m_SDK;
+    NxVec3 m_Gravity;
+    float m_MaxTimestep;
+    uint32_t m_MaxIter;
+    NxTimeStepMethod m_Method;
+    float m_PendingTime = 0;
+    bool m_Pending = false;
+    uint64_t m_StepCount = 0;
+    std::vector<NxActor*> m_Actors;
+    std::vector<NxMaterial*> m_Materials;  // by index; released indices hold null
+    uint32_t m_GroupTable[32];
+    uint32_t m_ActorGroupPairs[3 * 3];  // groups beyond 2 answer 0
+    NxUserTriggerReport* m_TriggerReport = nullptr;
+    NxUserContactReport* m_ContactReport = nullptr;
+    NxUserNotify* m_Notify = nullptr;
+    NxKitSceneWorld* m_World;
+};
+
+class NxPhysicsSDK : public NxKitObject {
+  public:
+    bool setParameter(NxParameter parameter, float value);
+    float getParameter(NxParameter parameter) const;
+    NxScene* createScene(const NxSceneDesc& desc);
+    void releaseScene(NxScene& scene);
+    uint32_t getNbScenes() const { return uint32_t(m_Scenes.size()); }
+    NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh);
+    void releaseCCDSkeleton(NxCCDSkeleton& skeleton);
+    uint32_t getNbCCDSkeletons() const { return m_SkeletonCount; }
+    NxUserOutputStream* getOutputStream() const { return m_Output; }
+    // Releases the SDK (its scenes must be released first; any left are released here).
+    void release();
+
+    // Reports through the error stream (the kit's own checks use it).
+    void reportError(NxErrorCode code, const char* message, const char* file, int line) const;
+
+  private:
+    friend NxPhysicsSDK* NxCreatePhysicsSDK(uint32_t, NxUserAllocator*, NxUserOutputStream*, const NxPhysicsSDKDesc&);
+    NxPhysicsSDK(NxUserOutputStream* output);
+    ~NxPhysicsSDK();
+    NxUserOutputStream* m_Output;
+    float m_Parameters[NX_PARAMS_NUM_VALUES];
+    std::vector<NxScene*> m_Scenes;
+    uint32_t m_SkeletonCount = 0;
+};
+
+// One SDK per process at a time: a second create while one exists answers null. A version other than
+// NX_PHYSICS_SDK_VERSION answers null.
+NxPhysicsSDK* NxCreatePhysicsSDK(uint32_t sdkVersion, NxUserAllocator* allocator, NxUserOutputStream* output,
+                                 const NxPhysicsSDKDesc& desc);
+NxPhysicsSDK* NxGetPhysicsSDK();
+// Cooking needs nothing of its own here; answers true.
+bool NxInitCooking(NxUserAllocator* allocator, NxUserOutputStream* output);
+void NxCloseCooking();
+
+// Finite-value helpers shared by the kit's checks.
+bool NxIsFinite(float value);
+bool NxIsFinite(const NxVec3& v);
+bool NxIsFinite(const NxQuat& q);
+bool NxIsFinite(const NxPose& pose);

@@ -1,0 +1,385 @@
+// The physics kit over Bullet: resting and sleeping, group filtering of single shapes and compound
+// children, material combining, descriptions the kit refuses, reports and queries.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/physics/PhysicsKit.h"
+
+namespace {
+
+struct RecordingStream : NxUserOutputStream {
+    void reportError(NxErrorCode code, const char* message, const char*, int) override {
+        codes.push_back(code);
+        messages.push_back(message);
+    }
+    NxAssertResponse reportAssertViolation(const char*, const char*, int) override { return NX_AR_CONTINUE; }
+    void print(const char*) override {}
+    std::vector<NxErrorCode> codes;
+    std::vector<std::string> messages;
+};
+
+struct CountingAllocator : NxUserAllocator {
+    void* mallocDEBUG(size_t size, const char*, int) override { return malloc(size); }
+    void* mallocDEBUG(size_t size, const char*, int, const char*, int) override { return malloc(size); }
+    void* malloc(size_t size) override {
+        ++allocations;
+        return std::aligned_alloc(16, (size + 15) & ~size_t(15));
+    }
+    void* malloc(size_t size, int) override { return malloc(size); }
+    void* realloc(void*, size_t) override { return nullptr; }
+    void free(void* memory) override {
+        ++frees;
+        std::free(memory);
+    }
+    void check() override {}
+    long allocations = 0;
+    long frees = 0;
+};
+
+class KitFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &allocator, &stream, NxPhysicsSDKDesc());
+        ASSERT_NE(sdk, nullptr);
+        NxSceneDesc desc;
+        scene = sdk->createScene(desc);
+        scene->setGravity(NxVec3{0, -9.81f, 0});
+        scene->setTiming(1.0f, 8, NX_TIMESTEP_VARIABLE);
+    }
+    void TearDown() override { sdk->release(); }
+
+    NxActor* Floor(uint16_t group = 0) {
+        NxShapeDesc box(NX_SHAPE_BOX);
+        box.dimensions = NxVec3{50, 0.5f, 50};
+        box.group = group;
+        NxActorDesc desc;
+        desc.globalPose.t = NxVec3{0, -0.5f, 0};
+        desc.shapes.push_back(&box);
+        return scene->createActor(desc);
+    }
+    NxActor* Box(NxVec3 at, uint16_t group = 0, float half = 0.5f) {
+        NxShapeDesc box(NX_SHAPE_BOX);
+        box.dimensions = NxVec3{half, half, half};
+        box.group = group;
+        NxBodyDesc body;
+        body.mass = 1;
+        body.massSpaceInertia = NxVec3{1, 1, 1};
+        NxActorDesc desc;
+        desc.globalPose.t = at;
+        desc.body = &body;
+        desc.shapes.push_back(&box);
+        NxActor* actor = scene->createActor(desc);
+        if (actor != nullptr) actor->updateMassFromShapes(0, 1);
+        return actor;
+    }
+    void Step(int count, float dt = 0.02f) {
+        for (int i = 0; i < count; ++i) {
+            scene->simulate(dt);
+            scene->flushStream();
+            scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+        }
+    }
+
+    CountingAllocator allocator;
+    RecordingStream stream;
+    NxPhysicsSDK* sdk = nullptr;
+    NxScene* scene = nullptr;
+};
+
+TEST_F(KitFixture, DroppedBoxRestsOnTheFloorThenSleeps) {
+    Floor();
+    NxActor* box = Box(NxVec3{0, 3, 0});
+    ASSERT_NE(box, nullptr);
+    Step(150);
+    EXPECT_NEAR(box->getGlobalPosition().y, 0.5f, 0.03f);
+    Step(150);
+    EXPECT_TRUE(box->isSleeping());
+    EXPECT_GT(allocator.allocations, 0) << "Bullet's memory comes through the engine's allocator";
+}
+
+TEST_F(KitFixture, ClearedGroupPairPassesThroughForSingleShapesAndCompoundChildren) {
+    Floor(3);
+    scene->setGroupCollisionFlag(3, 5, false);
+    EXPECT_FALSE(scene->getGroupCollisionFlag(5, 3)) << "the table is symmetric";
+    NxActor* single = Box(NxVec3{-3, 2, 0}, 5);
+    NxActor* solid = Box(NxVec3{3, 2, 0}, 0);
+    // A compound: one child of group 0 held high, one of group 5 below it; only the first collides.
+    NxShapeDesc a(NX_SHAPE_BOX), b(NX_SHAPE_BOX);
+    a.dimensions = b.dimensions = NxVec3{0.5f, 0.5f, 0.5f};
+    b.group = 5;
+    a.localPose.t = NxVec3{0, 2, 0};
+    NxBodyDesc body;
+    body.mass = 1;
+    NxActorDesc desc;
+    desc.globalPose.t = NxVec3{0, 1, 0};
+    desc.body = &body;
+    desc.shapes = {&a, &b};
+    NxActor* compound = scene->createActor(desc);
+    ASSERT_NE(compound, nullptr);
+    compound->updateMassFromShapes(0, 1);
+    Step(100);
+    EXPECT_LT(single->getGlobalPosition().y, -2.0f);
+    EXPECT_NEAR(solid->getGlobalPosition().y, 0.5f, 0.05f);
+    // The group-0 child rests on the floor at y 0.5, so the actor frame sits 2 below it.
+    EXPECT_NEAR(compound->getGlobalPosition().y, -1.5f, 0.1f);
+}
+
+TEST_F(KitFixture, MaterialCombineModesDecideBounceAndFriction) {
+    NxMaterialDesc bouncy;
+    bouncy.restitution = 1.0f;
+    bouncy.restitutionCombineMode = NX_CM_MAX;
+    NxMaterial* bounce = scene->createMaterial(bouncy);
+    ASSERT_NE(bounce, nullptr);
+    EXPECT_EQ(bounce->getMaterialIndex(), 1);
+    Floor();
+    NxActor* ball = Box(NxVec3{0, 3, 0});
+    ball->getShapes()[0]->setMaterial(bounce->getMaterialIndex());
+    NxActor* dull = Box(NxVec3{3, 3, 0});
+    float highest = 0;
+    bool landed = false;
+    for (int i = 0; i < 150; ++i) {
+        Step(1);
+        float y = ball->getGlobalPosition().y;
+        if (y < 0.6f) landed = true;
+        if (landed) highest = std::max(highest, y);
+    }
+    EXPECT_GT(highest, 2.0f) << "the maximum of the two restitutions (1) applies";
+    EXPECT_LT(dull->getGlobalPosition().y, 0.6f);
+
+    // Friction disabled on the floor: a pushed box keeps sliding; with friction it stops.
+    NxMaterialDesc slippery;
+    slippery.flags = NX_MF_DISABLE_FRICTION;
+    NxMaterial* ice = scene->createMaterial(slippery);
+    NxActor* slider = Box(NxVec3{10, 0.5f, 0});
+    NxActor* sticker = Box(NxVec3{10, 0.5f, 5});
+    slider->getShapes()[0]->setMaterial(ice->getMaterialIndex());
+    Step(5);
+    slider->setLinearVelocity(NxVec3{2, 0, 0});
+    sticker->setLinearVelocity(NxVec3{2, 0, 0});
+    Step(50);
+    EXPECT_GT(slider->getLinearVelocity().x, 1.5f);
+    EXPECT_LT(sticker->getLinearVelocity().x, 0.5f);
+}
+
+TEST_F(KitFixture, InvalidDescriptionsGiveNull) {
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        void (*edit)(NxShapeDesc&);
+    } cases[] = {
+        {"NaN position", [](NxShapeDesc& d) { d.localPose.t.x = std::nanf(""); }},
+        {"negative size", [](NxShapeDesc& d) { d.dimensions.y = -1; }},
+        {"group 32", [](NxShapeDesc& d) { d.group = 32; }},
+        {"material 0xFFFF", [](NxShapeDesc& d) { d.materialIndex = 0xFFFF; }},
+        {"negative skin width", [](NxShapeDesc& d) { d.skinWidth = -0.5f; }},
+        {"infinite size", [](NxShapeDesc& d) { d.dimensions.x = INFINITY; }},
+    };
+    for (const Case& c : cases) {
+        NxShapeDesc shape(NX_SHAPE_BOX);
+        c.edit(shape);
+        EXPECT_FALSE(shape.isValid()) << c.name;
+        NxActorDesc desc;
+        desc.shapes.push_back(&shape);
+        EXPECT_EQ(scene->createActor(desc), nullptr) << c.name;
+    }
+    NxShapeDesc good(NX_SHAPE_BOX);
+    NxBodyDesc body;
+    body.mass = nan;
+    NxActorDesc desc;
+    desc.body = &body;
+    desc.shapes.push_back(&good);
+    EXPECT_EQ(scene->createActor(desc), nullptr) << "a NaN mass";
+    EXPECT_EQ(scene->getNbActors(), 0u);
+    EXPECT_FALSE(stream.codes.empty());
+}
+
+TEST_F(KitFixture, NonFiniteValuesNeverReachTheWorld) {
+    Floor();
+    NxActor* box = Box(NxVec3{0, 0.5f, 0});
+    NxVec3 before = box->getGlobalPosition();
+    size_t errors = stream.codes.size();
+    const float nan = std::nanf("");
+    box->setGlobalPosition(NxVec3{nan, 0, 0});
+    box->setLinearVelocity(NxVec3{0, INFINITY, 0});
+    box->addForce(NxVec3{nan, 0, 0});
+    box->addTorque(NxVec3{0, 0, nan});
+    box->setMass(nan);
+    box->getShapes()[0]->setLocalPose(NxPose{{nan, 0, 0, 1}, {0, 0, 0}});
+    static_cast<NxBoxShape*>(box->getShapes()[0])->setDimensions(NxVec3{nan, 1, 1});
+    EXPECT_EQ(stream.codes.size(), errors + 7);
+    Step(10);
+    NxVec3 after = box->getGlobalPosition();
+    EXPECT_TRUE(std::isfinite(after.x) && std::isfinite(after.y) && std::isfinite(after.z));
+    EXPECT_NEAR(after.x, before.x, 1e-3f);
+    EXPECT_EQ(box->getMass(), 1.0f);
+}
+
+struct TriggerLog : NxUserTriggerReport {
+    void onTrigger(NxShape&, NxShape&, NxTriggerFlag status) override { statuses.push_back(status); }
+    std::vector<int> statuses;
+};
+struct ContactLog : NxUserContactReport {
+    void onContactNotify(NxContactPair& pair, uint32_t events) override {
+        this->events.push_back(events);
+        lastPoints = pair.points.size();
+    }
+    std::vector<uint32_t> events;
+    size_t lastPoints = 0;
+};
+
+TEST_F(KitFixture, ReportsComeFromComparingTouchingPairsBetweenSteps) {
+    TriggerLog triggers;
+    ContactLog contacts;
+    scene->setUserTriggerReport(&triggers);
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(1, 0, NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_END_TOUCH);
+    NxActor* floor = Floor();
+    (void)floor;
+    NxShapeDesc zone(NX_SHAPE_BOX);
+    zone.dimensions = NxVec3{1, 1, 1};
+    zone.shapeFlags |= NX_TRIGGER_ENABLE;
+    NxActorDesc zoneDesc;
+    zoneDesc.globalPose.t = NxVec3{0, 5, 0};
+    zoneDesc.shapes.push_back(&zone);
+    ASSERT_NE(scene->createActor(zoneDesc), nullptr);
+    NxActor* box = Box(NxVec3{0, 8, 0});
+    box->setGroup(1);
+    Step(150);
+    ASSERT_GE(triggers.statuses.size(), 3u);
+    EXPECT_EQ(triggers.statuses.front(), NX_TRIGGER_STATUS_ENTER);
+    EXPECT_EQ(triggers.statuses.back(), NX_TRIGGER_STATUS_LEAVE);
+    ASSERT_FALSE(contacts.events.empty());
+    EXPECT_EQ(contacts.events.front(), uint32_t(NX_NOTIFY_ON_START_TOUCH));
+    EXPECT_EQ(contacts.events.size(), 1u) << "group 1 asks only for start and end";
+    EXPECT_GT(contacts.lastPoints, 0u);
+    box->setGlobalPosition(NxVec3{0, 20, 0});
+    Step(1);
+    EXPECT_EQ(contacts.events.back(), uint32_t(NX_NOTIFY_ON_END_TOUCH));
+}
+
+TEST_F(KitFixture, ZeroLengthStepFindsTriggersWithoutMovingBodies) {
+    TriggerLog triggers;
+    scene->setUserTriggerReport(&triggers);
+    NxShapeDesc zone(NX_SHAPE_SPHERE);
+    zone.radius = 1;
+    zone.shapeFlags |= NX_TRIGGER_ENABLE;
+    NxActorDesc zoneDesc;
+    zoneDesc.shapes.push_back(&zone);
+    scene->createActor(zoneDesc);
+    NxActor* box = Box(NxVec3{10, 0, 0});
+    Step(1, 0);
+    EXPECT_TRUE(triggers.statuses.empty());
+    box->setGlobalPosition(NxVec3{0, 0, 0});
+    Step(1, 0);
+    ASSERT_EQ(triggers.statuses.size(), 1u);
+    EXPECT_EQ(triggers.statuses[0], NX_TRIGGER_STATUS_ENTER);
+    EXPECT_EQ(box->getGlobalPosition().y, 0.0f) << "no integration in a zero-length step";
+}
+
+TEST_F(KitFixture, PoseWritesAreSeenByQueriesAtOnce) {
+    NxShapeDesc box(NX_SHAPE_BOX);
+    box.dimensions = NxVec3{0.5f, 0.5f, 0.5f};
+    NxActorDesc desc;
+    desc.shapes.push_back(&box);
+    NxActor* wall = scene->createActor(desc);
+    NxRay ray{{20, 10, 0}, {0, -1, 0}};
+    NxRaycastHit hit;
+    EXPECT_EQ(scene->raycastClosestShape(ray, NX_ALL_SHAPES, hit), nullptr);
+    wall->setGlobalPosition(NxVec3{20, 0, 0});
+    ASSERT_EQ(scene->raycastClosestShape(ray, NX_ALL_SHAPES, hit), wall->getShapes()[0]);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit.worldNormal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(scene->raycastClosestShape(ray, NX_DYNAMIC_SHAPES, hit), nullptr);
+    EXPECT_EQ(scene->raycastClosestShape(ray, NX_ALL_SHAPES, hit, 0xfffffffe), nullptr) << "group 0 masked out";
+    wall->getShapes()[0]->setFlag(NX_SF_DISABLE_RAYCASTING, true);
+    EXPECT_FALSE(scene->raycastAnyShape(ray, NX_ALL_SHAPES));
+    EXPECT_TRUE(scene->checkOverlapSphere(NxSphere{{20, 0.9f, 0}, 0.5f}));
+    EXPECT_FALSE(scene->checkOverlapSphere(NxSphere{{20, 2, 0}, 0.5f}));
+}
+
+TEST_F(KitFixture, ParametersReadBackExactlyAndForceModesMatchTheirDefinitions) {
+    EXPECT_TRUE(sdk->setParameter(NX_SKIN_WIDTH, 0.0123f));
+    EXPECT_EQ(sdk->getParameter(NX_SKIN_WIDTH), 0.0123f);
+    EXPECT_TRUE(sdk->setParameter(NX_BOUNCE_THRESHOLD, -1.75f));
+    EXPECT_EQ(sdk->getParameter(NX_BOUNCE_THRESHOLD), -1.75f);
+    EXPECT_FALSE(sdk->setParameter(NX_SKIN_WIDTH, NAN));
+    EXPECT_EQ(sdk->getParameter(NX_SKIN_WIDTH), 0.0123f);
+
+    scene->setGravity(NxVec3{0, 0, 0});
+    struct Case {
+        NxForceMode mode;
+        float expected;  // velocity after one 0.5 s step for a 2 kg body pushed by 4
+    } cases[] = {{NX_FORCE, 1.0f},
+                 {NX_IMPULSE, 2.0f},
+                 {NX_VELOCITY_CHANGE, 4.0f},
+                 {NX_SMOOTH_IMPULSE, 2.0f},
+                 {NX_SMOOTH_VELOCITY_CHANGE, 4.0f},
+                 {NX_ACCELERATION, 2.0f}};
+    for (const Case& c : cases) {
+        NxActor* body = Box(NxVec3{float(c.mode) * 5, 0, 0});
+        body->setMass(2);
+        body->addForce(NxVec3{4, 0, 0}, c.mode);
+        Step(1, 0.5f);
+        EXPECT_NEAR(body->getLinearVelocity().x, c.expected, 1e-3f) << "mode " << c.mode;
+        scene->releaseActor(*body);
+    }
+}
+
+TEST_F(KitFixture, KinematicMovesCarryVelocityAndTriggersLeaveMassAlone) {
+    NxActor* body = Box(NxVec3{0, 0, 0});
+    body->raiseBodyFlag(NX_BF_KINEMATIC);
+    body->moveGlobalPosition(NxVec3{1, 0, 0});
+    Step(1, 0.5f);
+    EXPECT_NEAR(body->getGlobalPosition().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(body->getGlobalPosition().y, 0.0f, 1e-5f) << "no gravity on a kinematic body";
+
+    NxActor* other = Box(NxVec3{0, 10, 0});
+    NxShapeDesc trigger(NX_SHAPE_BOX);
+    trigger.shapeFlags |= NX_TRIGGER_ENABLE;
+    trigger.localPose.t = NxVec3{5, 0, 0};
+    other->createShape(trigger);
+    other->updateMassFromShapes(0, 1);
+    EXPECT_NEAR(other->getCMassLocalPosition().x, 0.0f, 1e-5f) << "a trigger shape has no mass";
+
+    NxBodyDesc saved;
+    ASSERT_TRUE(other->saveBodyToDesc(saved));
+    EXPECT_EQ(saved.mass, 1.0f);
+}
+
+TEST_F(KitFixture, WheelSuspensionHoldsABodyAboveTheGround) {
+    Floor();
+    NxShapeDesc chassis(NX_SHAPE_BOX);
+    chassis.dimensions = NxVec3{1, 0.2f, 2};
+    NxBodyDesc body;
+    body.mass = 100;
+    NxActorDesc desc;
+    desc.globalPose.t = NxVec3{0, 0.9f, 0};
+    desc.body = &body;
+    desc.shapes.push_back(&chassis);
+    NxActor* car = scene->createActor(desc);
+    ASSERT_NE(car, nullptr);
+    car->updateMassFromShapes(0, 100);
+    for (float x : {-1.0f, 1.0f})
+        for (float z : {-1.5f, 1.5f}) {
+            NxShapeDesc wheel(NX_SHAPE_WHEEL);
+            wheel.radius = 0.4f;
+            wheel.suspensionTravel = 0.3f;
+            wheel.suspension = NxSpringDesc{5000, 300, 0};
+            wheel.materialIndex = 0;
+            wheel.localPose.t = NxVec3{x, -0.2f, z};
+            wheel.longitudalTireForceFunction = NxTireFunctionDesc{1, 20000, 2, 10000, 1};
+            wheel.lateralTireForceFunction = NxTireFunctionDesc{1, 20000, 2, 10000, 1};
+            ASSERT_NE(car->createShape(wheel), nullptr);
+        }
+    Step(200);
+    float y = car->getGlobalPosition().y;
+    EXPECT_GT(y, 0.45f) << "the chassis (bottom 0.2 below its centre) stays off the ground";
+    EXPECT_LT(y, 1.0f);
+    EXPECT_TRUE(static_cast<NxWheelShape*>(car->getShapes()[1])->hasContact());
+}
+
+}  // namespace
