@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Core/Math/AnimationCurveTransfer.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -313,39 +314,12 @@ void ResetCurve(AnimationCurve& curve) {
     curve.InvalidateCache();
 }
 
-void WriteCurve(CachedWriter& writer, const AnimationCurve& curve) {
-    writer.Write(int32_t(curve.GetKeyCount()));
-    for (const Keyframe& key : curve.GetKeys()) {
-        writer.Write(key.time);
-        writer.Write(key.value);
-        writer.Write(key.inSlope);
-        writer.Write(key.outSlope);
-    }
-    writer.Write(int32_t(curve.m_PreInfinity));
-    writer.Write(int32_t(curve.m_PostInfinity));
-}
+// Curves use the engine's one curve transfer.
+void WriteCurve(BinaryWriteTransfer& transfer, AnimationCurve& curve) { TransferAnimationCurve(transfer, curve); }
 
 void ReadCurve(BinaryReadTransfer& transfer, AnimationCurve& curve) {
     ResetCurve(curve);
-    int32_t count = 0;
-    if (transfer.ReadCount(count, sizeof(float) * 4)) {
-        AnimationCurve::KeyframeContainer& keys = curve.GetKeysForWriting();
-        keys.resize(size_t(count), Keyframe());
-        CachedReader& reader = transfer.GetCachedReader();
-        for (Keyframe& key : keys) {
-            reader.Read(key.time);
-            reader.Read(key.value);
-            reader.Read(key.inSlope);
-            reader.Read(key.outSlope);
-        }
-    }
-    int32_t pre = 0;
-    int32_t post = 0;
-    transfer.GetCachedReader().Read(pre);
-    transfer.GetCachedReader().Read(post);
-    curve.m_PreInfinity = pre;
-    curve.m_PostInfinity = post;
-    curve.InvalidateCache();
+    TransferAnimationCurve(transfer, curve);
 }
 
 void DescribeValue(TypeTreeTransfer& transfer, const char* name, uint32_t metaFlags, ValueKind kind,
@@ -426,18 +400,9 @@ void DescribeValue(TypeTreeTransfer& transfer, const char* name, uint32_t metaFl
             return;
         }
         case kVKAnimationCurve: {
-            static const char* const kKey[] = {"time", "value", "inSlope", "outSlope"};
-            int32_t size = 0;
+            AnimationCurve shape;
             transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
-            transfer.BeginTransfer("m_Curve", "vector", nullptr, 0);
-            transfer.BeginArrayTransfer("Array", "Array", &size, 0);
-            transfer.BeginTransfer("data", "Keyframe", nullptr, 0);
-            FloatChildren(transfer, kKey, 4, nullptr);
-            transfer.EndTransfer();
-            transfer.EndArrayTransfer();
-            transfer.EndTransfer();
-            LeafNode(transfer, "m_PreInfinity", "int", nullptr, 4, 0);
-            LeafNode(transfer, "m_PostInfinity", "int", nullptr, 4, 0);
+            TransferAnimationCurve(transfer, shape);
             transfer.EndTransfer();
             return;
         }
@@ -493,11 +458,11 @@ void WriteValue(BinaryWriteTransfer& transfer, ValueKind kind, ScriptingClass* k
         case kVKAnimationCurve: {
             AnimationCurve* twin = CurveTwin(CurveObject(klass, storage, false), twinOffset);
             if (twin != nullptr) {
-                WriteCurve(writer, *twin);
+                WriteCurve(transfer, *twin);
             } else {
                 AnimationCurve empty;
                 ResetCurve(empty);
-                WriteCurve(writer, empty);
+                WriteCurve(transfer, empty);
             }
             return;
         }
