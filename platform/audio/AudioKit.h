@@ -3,7 +3,7 @@
 // listener, over OpenAL Soft. See platform/audio/README.md for what it stands in for and where it
 // departs from the kit the engine was written against.
 //
-// Every call answers a Result: 0 is success, other codes have a text (ErrorString). Sounds, groups,
+// Every call answers a Result: 0 is success, other codes have a text (GetErrorString). Sounds, groups,
 // DSP units and reverbs are objects owned by their system and released explicitly; channels are
 // values (a system and a handle) so a channel whose sound has ended answers kErrInvalidHandle
 // instead of touching a reused voice.
@@ -34,7 +34,7 @@ enum ResultCode : int {
     kErrUnsupported = 86,
 };
 // The text of a code: codes 0-95 have their own, any other answers "Unknown error.".
-const char* ErrorString(Result result);
+const char* GetErrorString(Result result);
 
 // Mode bits of sounds and channels.
 enum ModeBits : uint32_t {

@@ -27,7 +27,7 @@ namespace AudioKit {
 
 // --- Results, memory, debug level --------------------------------------------------------------------
 
-const char* ErrorString(Result result) {
+const char* GetErrorString(Result result) {
     switch (result) {
         case kOK:
             return "No errors.";

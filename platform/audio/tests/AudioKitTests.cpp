@@ -28,7 +28,7 @@ class KitFixture : public ::testing::Test {
         Sound* sound = nullptr;
         Result r = system->createSound(reinterpret_cast<const char*>(file.data()),
                                        kOpenMemory | kSoftware | kMode2D | extraMode, &info, &sound);
-        EXPECT_EQ(r, kOK) << ErrorString(r);
+        EXPECT_EQ(r, kOK) << GetErrorString(r);
         return sound;
     }
 
@@ -150,10 +150,10 @@ TEST_F(KitFixture, SpeakerModesTheLayerCannotRenderAreRefused) {
 }
 
 TEST(AudioKitErrors, EveryCodeHasAText) {
-    EXPECT_STREQ(ErrorString(kErrFormat), "Unsupported file or audio format.");
-    EXPECT_STREQ(ErrorString(96), "Unknown error.");
-    EXPECT_STREQ(ErrorString(-1), "Unknown error.");
-    for (int code = 0; code <= 95; ++code) EXPECT_STRNE(ErrorString(code), "Unknown error.") << code;
+    EXPECT_STREQ(GetErrorString(kErrFormat), "Unsupported file or audio format.");
+    EXPECT_STREQ(GetErrorString(96), "Unknown error.");
+    EXPECT_STREQ(GetErrorString(-1), "Unknown error.");
+    for (int code = 0; code <= 95; ++code) EXPECT_STRNE(GetErrorString(code), "Unknown error.") << code;
 }
 
 // Hostile WAV headers: each is refused with a reason, never read past its bytes.
