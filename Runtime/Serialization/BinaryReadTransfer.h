@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Runtime/Serialization/CachedReader.h"
@@ -40,7 +41,14 @@ class BinaryReadTransfer : public TransferBase {
 
     template <class T>
     void TransferBasicData(T& data) {
-        m_Cache->Read(data);
+        if constexpr (std::is_same_v<T, bool>) {
+            // A stored byte other than 0 and 1 is not a valid bool: any non-zero byte reads as true.
+            uint8_t byte = 0;
+            m_Cache->Read(byte);
+            data = byte != 0;
+        } else {
+            m_Cache->Read(data);
+        }
     }
 
     void Align() { m_Cache->Align(); }
@@ -79,6 +87,7 @@ class BinaryReadTransfer : public TransferBase {
         ResizeExactly(data, size_t(count));
         if constexpr (SerializeTraits<Element>::kIsBasicType) {
             if (count > 0) m_Cache->Read(&data[0], sizeof(Element) * size_t(count));
+            NormalizeBools(data);
         } else {
             for (Element& element : data) SerializeTraits<Element>::Transfer(element, *this);
         }
@@ -162,6 +171,16 @@ class BinaryReadTransfer : public TransferBase {
         data.swap(exact);
     }
 
+    // Bool arrays are read as raw bytes: every byte is made 0 or 1 before it is read as a bool.
+    template <class Container>
+    static void NormalizeBools(Container& data) {
+        if constexpr (std::is_same_v<typename Container::value_type, bool>) {
+            if (data.size() == 0) return;
+            unsigned char* bytes = reinterpret_cast<unsigned char*>(&data[0]);
+            for (size_t i = 0; i < data.size(); ++i) bytes[i] = bytes[i] != 0 ? 1 : 0;
+        }
+    }
+
     template <class Container>
     void ReadFromResourceImage(Container& data) {
         typedef typename Container::value_type Element;
@@ -174,6 +193,7 @@ class BinaryReadTransfer : public TransferBase {
             if (bytes != nullptr) {
                 ResizeExactly(data, count);
                 if (count > 0) std::memcpy(&data[0], bytes, size_t(count) * sizeof(Element));
+                NormalizeBools(data);
             }
         }
         m_Cache->ClearActiveResourceImage();

@@ -132,11 +132,22 @@ SerializedFile* PersistentManager::OpenStreamOfFileIndex(int fileIndex) {
     SerializedFile* file = new SerializedFile();
     m_Files[size_t(fileIndex)] = file;
     if (!file->InitializeRead(diskPath, images, kCacheBlockSize, size_t(m_CacheBlockCount), options, 0)) {
+        ReportRefusedFile(path, *file);
         CloseFile(fileIndex);
         return nullptr;
     }
+    m_ReportedRefusals.erase(path);
     RegisterFileReferences(fileIndex);
     return file;
+}
+
+void PersistentManager::ReportRefusedFile(const std::string& path, const SerializedFile& file) {
+    const std::string& reason = file.GetReadError();
+    if (reason.empty() || !m_ReportedRefusals.insert(path).second) return;
+    if (reason == kSerializedFileCorruptedReason)
+        CoreLogFormat(kCoreLogError, "Failed to read file '%s' because it is corrupted.", path.c_str());
+    else
+        CoreLogFormat(kCoreLogError, "The file '%s' could not be read: %s.", path.c_str(), reason.c_str());
 }
 
 void PersistentManager::RegisterFileReferences(int fileIndex) {
@@ -184,9 +195,11 @@ bool PersistentManager::LoadStreamFromDiskPath(const std::string& path, const st
     m_Files[size_t(fileIndex)] = file;
     if (!file->InitializeRead(diskPath, ResourceImageGroup(), kCacheBlockSize, size_t(m_CacheBlockCount),
                               kSerializedFileRead, 0)) {
+        ReportRefusedFile(path, *file);
         CloseFile(fileIndex);
         return false;
     }
+    m_ReportedRefusals.erase(path);
     file->SetExternalStream(true);
     RegisterFileReferences(fileIndex);
     Mutex::AutoLock pathLock(m_LoadedPathMutex);
@@ -208,9 +221,11 @@ bool PersistentManager::LoadStreamFromMemory(const std::string& path, uint8_t** 
     SerializedFile* file = new SerializedFile();
     m_Files[size_t(fileIndex)] = file;
     if (!file->InitializeMemoryBlocks(blocks, totalLength, startOffset, options)) {
+        ReportRefusedFile(path, *file);
         CloseFile(fileIndex);
         return false;
     }
+    m_ReportedRefusals.erase(path);
     RegisterFileReferences(fileIndex);
     Mutex::AutoLock pathLock(m_LoadedPathMutex);
     m_LoadedPaths.insert(path);
@@ -275,13 +290,28 @@ bool PersistentManager::ForgetPathIDsOfPath(const std::string& path) {
     if (fileIndex < 0) return false;
     std::vector<int32_t> removed;
     m_Remapper.RemoveFile(fileIndex, removed);
+    m_AdoptedObjects.erase(fileIndex);
     return true;
 }
 
 void PersistentManager::CollectLoadedInstanceIDsOfPath(const std::string& path, std::set<int32_t>& out) {
     Mutex::AutoLock lock(m_MainMutex);
     int fileIndex = FindOrAddPath(path, false);
-    if (fileIndex >= 0) m_Remapper.CollectLoadedInstanceIDs(fileIndex, out);
+    if (fileIndex < 0) return;
+    m_Remapper.CollectLoadedInstanceIDs(fileIndex, out);
+    auto adopted = m_AdoptedObjects.find(fileIndex);
+    if (adopted == m_AdoptedObjects.end()) return;
+    for (int32_t id : adopted->second)
+        if (FindObjectFromInstanceID(id) != nullptr) out.insert(id);
+}
+
+void PersistentManager::AdoptObjectIntoFileOf(int32_t ownerInstanceID, int32_t addedInstanceID) {
+    Mutex::AutoLock lock(m_MainMutex);
+    ObjectFileIdentity identity;
+    if (addedInstanceID == 0 || !m_Remapper.InstanceIDToFileAndPathID(ownerInstanceID, identity) ||
+        identity.serializedFileIndex < 0)
+        return;
+    m_AdoptedObjects[identity.serializedFileIndex].insert(addedInstanceID);
 }
 
 bool PersistentManager::InstanceIDToFileIdentity(int32_t instanceID, ObjectFileIdentity& out) {

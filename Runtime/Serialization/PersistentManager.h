@@ -135,6 +135,7 @@ class PersistentManager : public IPersistentManager {
     }
     bool CollectObjectsInFile(const char* fileName, std::vector<ManagerInFile>& out) override;
     void ReserveInstanceIDsBelow(int32_t value) override;
+    void AdoptObjectIntoFileOf(int32_t ownerInstanceID, int32_t addedInstanceID) override;
 
   protected:
     // A new file index's empty slot and tables.
@@ -143,6 +144,9 @@ class PersistentManager : public IPersistentManager {
   private:
     void RegisterFileReferences(int fileIndex);
     void CloseFile(int fileIndex);
+    // Logs why the reader refused a file, once per path until the path opens again (a file that
+    // is asked for every frame must not flood the log). Caller holds the main mutex.
+    void ReportRefusedFile(const std::string& path, const SerializedFile& file);
     void DestroyInFile(int32_t instanceID);
     struct ActivationEntry {
         int32_t instanceID;
@@ -168,6 +172,9 @@ class PersistentManager : public IPersistentManager {
     int m_CacheBlockCount;
     std::deque<int32_t> m_ActiveFiles;
     std::set<std::string> m_LoadedPaths;
+    std::set<std::string> m_ReportedRefusals;
+    // Per file index: run-time objects that repairs added to the file's objects.
+    std::map<int32_t, std::set<int32_t>> m_AdoptedObjects;
     Mutex m_MainMutex;
     Mutex m_IntegrationMutex;
     Mutex m_LoadedPathMutex;

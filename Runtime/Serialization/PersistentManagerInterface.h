@@ -42,6 +42,12 @@ class IPersistentManager {
     virtual bool CollectObjectsInFile(const char* fileName, std::vector<ManagerInFile>& out) = 0;
     // Raises the next positive instance ID to at least the value.
     virtual void ReserveInstanceIDsBelow(int32_t value) = 0;
+    // A run-time object that a repair added to a loaded object becomes part of that object's file:
+    // destroying the file's objects destroys it too. Managers without files keep nothing.
+    virtual void AdoptObjectIntoFileOf(int32_t ownerInstanceID, int32_t addedInstanceID) {
+        (void)ownerInstanceID;
+        (void)addedInstanceID;
+    }
 };
 
 // Null when no persistent manager is installed.

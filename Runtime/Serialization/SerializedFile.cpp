@@ -45,6 +45,8 @@ class MetadataCursor {
     }
     // Stops at the first NUL or at the end of the buffer; never fails.
     std::string ReadString() {
+        // Empty metadata has no buffer at all: nothing to search.
+        if (m_Position >= m_Length) return std::string();
         const uint8_t* begin = m_Data + m_Position;
         const void* nul = std::memchr(begin, 0, m_Length - m_Position);
         size_t count = nul != nullptr ? size_t(static_cast<const uint8_t*>(nul) - begin) : m_Length - m_Position;
@@ -122,10 +124,17 @@ bool SerializedFile::InitializeMemoryBlocks(uint8_t** blocks, size_t totalLength
     return ReadHeader();
 }
 
+bool SerializedFile::Refuse(const char* reason) {
+    m_ReadError = reason;
+    return false;
+}
+
 bool SerializedFile::ReadHeader() {
+    m_ReadError.clear();
     const uint64_t sourceLength = m_Cache->GetFileLength();
     const uint64_t start = m_StartOffset;
-    if (sourceLength < kSerializedFileHeaderSize || start > sourceLength - kSerializedFileHeaderSize) return false;
+    if (sourceLength < kSerializedFileHeaderSize || start > sourceLength - kSerializedFileHeaderSize)
+        return Refuse("the file is too short to hold a header");
 
     uint8_t header[kSerializedFileHeaderSize];
     m_Cache->DirectRead(header, size_t(start), sizeof(header));
@@ -134,8 +143,13 @@ bool SerializedFile::ReadHeader() {
     const uint32_t formatVersion = BigEndian32(header + 8);
     const uint64_t headerDataOffset = BigEndian32(header + 12);
 
-    if (metadataSize == 0xFFFFFFFFu || formatVersion == 1 || formatVersion > kSerializedFileMaxFormat) return false;
-    if (fileSize < kSerializedFileHeaderSize || start + fileSize > sourceLength) return false;
+    if (metadataSize == 0xFFFFFFFFu) return Refuse("the sizes in its header run past the end of the file");
+    if (formatVersion == 1 || formatVersion > kSerializedFileMaxFormat) {
+        m_ReadError = "its format version " + std::to_string(formatVersion) + " is not supported";
+        return false;
+    }
+    if (fileSize < kSerializedFileHeaderSize) return Refuse("the file size in its header is too small");
+    if (start + fileSize > sourceLength) return Refuse("the sizes in its header run past the end of the file");
 
     uint8_t endianness = 0;
     uint64_t metadataStart = 0;
@@ -143,16 +157,18 @@ bool SerializedFile::ReadHeader() {
     uint64_t dataOffset = 0;
     uint64_t endOfObjectData = 0;
     if (formatVersion >= 9) {
-        if (headerDataOffset > fileSize) return false;
+        if (headerDataOffset > fileSize) return Refuse("the sizes in its header run past the end of the file");
         // The metadata must lie between the header and the end of the file.
-        if (uint64_t(kSerializedFileHeaderSize) + metadataSize > fileSize) return false;
+        if (uint64_t(kSerializedFileHeaderSize) + metadataSize > fileSize)
+            return Refuse("the sizes in its header run past the end of the file");
         endianness = header[16];
         metadataStart = kSerializedFileHeaderSize;
         metadataLength = metadataSize;
         dataOffset = headerDataOffset;
         endOfObjectData = fileSize;
     } else {
-        if (metadataSize == 0 || metadataSize > fileSize - kSerializedFileHeaderSize) return false;
+        if (metadataSize == 0 || metadataSize > fileSize - kSerializedFileHeaderSize)
+            return Refuse("the sizes in its header run past the end of the file");
         m_Cache->DirectRead(&endianness, size_t(start + fileSize - metadataSize), 1);
         metadataStart = fileSize - metadataSize + 1;
         metadataLength = metadataSize - 1;
@@ -160,15 +176,17 @@ bool SerializedFile::ReadHeader() {
         endOfObjectData = fileSize - metadataSize;
     }
     // Big-endian files (another device's byte order) are not read.
-    if (endianness != 0) return false;
+    if (endianness != 0) return Refuse("it is stored in another byte order");
     m_BigEndian = endianness;
     m_FormatVersion = formatVersion;
 
     std::vector<uint8_t> metadata(static_cast<size_t>(metadataLength));
     if (metadataLength > 0) m_Cache->DirectRead(metadata.data(), size_t(start + metadataStart), metadata.size());
-    bool ok = ReadMetadata(formatVersion, dataOffset, metadata.data(), metadata.size(), endOfObjectData);
+    bool reportedHere = false;
+    bool ok = ReadMetadata(formatVersion, dataOffset, metadata.data(), metadata.size(), endOfObjectData, reportedHere);
     if (!ok) {
-        CoreLogFormat(kCoreLogError, "Failed to read file '%s' because it is corrupted.", GetPathName());
+        // Refusals with a message of their own (build target, engine version) are not reported twice.
+        m_ReadError = reportedHere ? "" : kSerializedFileCorruptedReason;
         m_Objects.clear();
         m_Externals.clear();
     }
@@ -176,7 +194,7 @@ bool SerializedFile::ReadHeader() {
 }
 
 bool SerializedFile::ReadMetadata(uint32_t formatVersion, uint64_t dataOffset, const uint8_t* buffer, size_t length,
-                                  uint64_t endOfObjectData) {
+                                  uint64_t endOfObjectData, bool& reported) {
     MetadataCursor cursor(buffer, length, m_BigEndian != 0);
     if (formatVersion >= 7) m_VersionText = cursor.ReadString();
     if (formatVersion >= 8) {
@@ -189,6 +207,7 @@ bool SerializedFile::ReadMetadata(uint32_t formatVersion, uint64_t dataOffset, c
                           "compatible with this platform.\nPlease make sure to build asset bundles using the build "
                           "target platform that it is used by.\nFile's Build target is: %d\n",
                           int(platform));
+            reported = true;
             return false;
         }
     }
@@ -198,6 +217,7 @@ bool SerializedFile::ReadMetadata(uint32_t formatVersion, uint64_t dataOffset, c
         // Type-tree data is not parsed: the object table behind it cannot be located safely.
         CoreLogMessage("Serialized file contains typetrees but the target can't use them. Will ignore typetrees.",
                        kCoreLogError);
+        reported = true;
         return false;
     }
     int32_t longPathIDs = formatVersion >= 7 ? int32_t(cursor.Read32()) : 0;
@@ -239,6 +259,7 @@ bool SerializedFile::ReadMetadata(uint32_t formatVersion, uint64_t dataOffset, c
         CoreLogFormat(kCoreLogError,
                       "Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
                       GetPathName(), kSerializedFileEngineVersion, m_VersionText.c_str());
+        reported = true;
         return false;
     }
 

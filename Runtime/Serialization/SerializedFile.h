@@ -42,6 +42,8 @@ constexpr const char* kSerializedFileEngineVersion = "4.6.5p4";
 constexpr uint32_t kSerializedFileTargetPlatform = 9;
 constexpr uint32_t kSerializedFileHeaderSize = 20;
 constexpr uint32_t kSerializedFileMaxFormat = 9;
+// The refusal reason of a file whose object table or references are damaged.
+constexpr const char* kSerializedFileCorruptedReason = "it is corrupted";
 
 class SerializedFile {
   public:
@@ -86,11 +88,15 @@ class SerializedFile {
     CacheReaderBase* GetCacheReader() const { return m_Cache; }
     const ResourceImageGroup& GetResourceImages() const { return m_Images; }
     const char* GetPathName() const;
+    // Why InitializeRead / InitializeMemoryBlocks refused the file ("" when it was read, or when
+    // the refusal was already reported with its own message). The opener reports it with the path.
+    const std::string& GetReadError() const { return m_ReadError; }
 
   private:
+    bool Refuse(const char* reason);
     bool ReadHeader();
     bool ReadMetadata(uint32_t formatVersion, uint64_t dataOffset, const uint8_t* buffer, size_t length,
-                      uint64_t endOfObjectData);
+                      uint64_t endOfObjectData, bool& reported);
 
     uint32_t m_StartOffset;
     std::vector<ObjectEntry> m_Objects;
@@ -103,6 +109,7 @@ class SerializedFile {
     int32_t m_TargetPlatform;
     uint32_t m_FormatVersion;
     std::string m_VersionText;
+    std::string m_ReadError;
     // A deque: entries never move while the list grows.
     std::deque<ExternalReference> m_Externals;
     CacheReaderBase* m_Cache;

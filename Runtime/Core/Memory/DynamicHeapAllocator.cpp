@@ -374,12 +374,13 @@ int DynamicHeapAllocator<LLAlloc>::VerifyPools() {
 template <class LLAlloc>
 bool DynamicHeapAllocator<LLAlloc>::CheckIntegrity() {
     MemoryPlatform::ScopedLock lock(m_Lock);
+    bool intact = true;
     for (int i = 0; i < m_PoolCount; ++i) {
-        tlsf_verify(m_PoolIndex[i]->tlsf);
+        if (tlsf_verify(m_PoolIndex[i]->tlsf) != 0) intact = false;
         tlsf_walk(
             m_PoolIndex[i]->tlsf, [](void*, size_t, int, void*) {}, nullptr);
     }
-    return true;
+    return intact;
 }
 
 namespace {

@@ -177,21 +177,34 @@ int GameObject::GetComponentIndex(Component* component) {
     return -1;
 }
 
+// An entry's recorded class is read from data before the repair checks it: a lookup confirms it on
+// the object itself, so a caller that casts by class never gets an object of another class.
+static Component* ConfirmedComponentOfEntry(GameObject::ComponentPair& pair, int classID) {
+    Component* component = pair.second.Get();
+    return component != nullptr && ::IsDerivedFrom(component->GetCachedClassID(), classID) ? component : nullptr;
+}
+
 Transform* GameObject::GetTransform() {
     for (ComponentPair& pair : m_Component)
-        if (IsTransformClassID(pair.first)) return static_cast<Transform*>(pair.second.Get());
+        if (IsTransformClassID(pair.first))
+            if (Component* component = ConfirmedComponentOfEntry(pair, Transform::kClassID))
+                return static_cast<Transform*>(component);
     return nullptr;
 }
 
 Component* GameObject::FindComponentOfExactClass(int classID) {
     for (ComponentPair& pair : m_Component)
-        if (pair.first == classID) return pair.second.Get();
+        if (pair.first == classID) {
+            Component* component = pair.second.Get();
+            if (component != nullptr && component->GetCachedClassID() == classID) return component;
+        }
     return nullptr;
 }
 
 Component* GameObject::FindComponentOfClass(int classID) {
     for (ComponentPair& pair : m_Component)
-        if (::IsDerivedFrom(pair.first, classID)) return pair.second.Get();
+        if (::IsDerivedFrom(pair.first, classID))
+            if (Component* component = ConfirmedComponentOfEntry(pair, classID)) return component;
     return nullptr;
 }
 
@@ -207,7 +220,8 @@ Component* GameObject::FindComponentDerivedFromAny(int classID) {
     if (conflicts.empty()) return nullptr;
     for (ComponentPair& pair : m_Component)
         for (int32_t conflict : conflicts)
-            if (::IsDerivedFrom(pair.first, conflict)) return pair.second.Get();
+            if (::IsDerivedFrom(pair.first, conflict))
+                if (Component* component = ConfirmedComponentOfEntry(pair, conflict)) return component;
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Serialization/PersistentManagerInterface.h"
 
 namespace Morva {
 
@@ -28,7 +29,39 @@ void RemoveAndDestroy(GameObject& gameObject, int index) {
 
 void AddTransformAfterReport(GameObject& gameObject) {
     CoreLogMessage(kNoTransformText, kCoreLogError, gameObject.GetInstanceID());
-    AddComponentByClassID(gameObject, kTransformClassID, nullptr, nullptr, nullptr);
+    Component* added = AddComponentByClassID(gameObject, kTransformClassID, nullptr, nullptr, nullptr);
+    // A loaded game object's file owns what its repair added: unloading the file destroys it too,
+    // so it never outlives the game object it points at.
+    if (added != nullptr && gameObject.IsPersistent())
+        if (IPersistentManager* manager = GetPersistentManagerInterface())
+            manager->AdoptObjectIntoFileOf(gameObject.GetInstanceID(), added->GetInstanceID());
+}
+
+// The transform of a component entry, judged by the object's own class (the entry's recorded class
+// comes from data and may lie).
+Transform* SceneRepairTransformOf(Component* component) { return dynamic_object_cast<Transform>(component); }
+
+// True when following the father links from the transform comes back to it. Floyd's walk: a cycle
+// further up that does not include the transform ends the walk too (its members cut themselves).
+bool SceneRepairIsOnFatherCycle(Transform& transform) {
+    Transform* slow = &transform;
+    Transform* fast = &transform;
+    while (fast != nullptr) {
+        fast = fast->GetParent();
+        if (fast == nullptr) return false;
+        fast = fast->GetParent();
+        slow = slow->GetParent();
+        if (fast == nullptr || slow == nullptr) return false;
+        if (fast == slow) {
+            Transform* member = slow;
+            do {
+                if (member == &transform) return true;
+                member = member->GetParent();
+            } while (member != nullptr && member != slow);
+            return false;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -88,13 +121,12 @@ void EnsureUniqueTransform(GameObject& gameObject, bool keepNewest, bool force) 
     Transform* kept = nullptr;
     bool mergedKinds = false;
     for (int i = 0; i < gameObject.GetComponentCount();) {
-        int classID = gameObject.GetComponentClassIDAtIndex(i);
-        Component* component = gameObject.GetComponentAtIndex(i);
-        if (component == nullptr || !IsTransformClassID(classID)) {
+        Transform* newer = SceneRepairTransformOf(gameObject.GetComponentAtIndex(i));
+        if (newer == nullptr) {
             ++i;
             continue;
         }
-        Transform* newer = static_cast<Transform*>(component);
+        const int classID = newer->GetCachedClassID();
         if (kept == nullptr) {
             kept = newer;
             keptIndex = i;
@@ -121,7 +153,7 @@ void EnsureUniqueTransform(GameObject& gameObject, bool keepNewest, bool force) 
     if (kept == nullptr) {
         AddTransformAfterReport(gameObject);
         keptIndex = gameObject.GetComponentCount() - 1;
-        if (keptIndex < 0 || !IsTransformClassID(gameObject.GetComponentClassIDAtIndex(keptIndex))) return;
+        if (keptIndex < 0 || SceneRepairTransformOf(gameObject.GetComponentAtIndex(keptIndex)) == nullptr) return;
     }
     if (keptIndex > 0) gameObject.SwapComponentEntries(0, keptIndex);
 }
@@ -148,6 +180,15 @@ void GameObject::CheckConsistency() {
             CoreLogMessage(text.c_str(), kCoreLogError, GetInstanceID());
             m_Component.erase(m_Component.begin() + i);
             continue;
+        }
+        // The entry's class is what lookups and casts trust: it must be the object's own class.
+        const int realClassID = component->GetCachedClassID();
+        if (m_Component[size_t(i)].first != realClassID) {
+            std::string text = std::string("Component entry recorded as ") +
+                               ClassNameForID(m_Component[size_t(i)].first) + " holds a " + component->GetClassName() +
+                               ". Fixing!";
+            CoreLogMessage(text.c_str(), kCoreLogError, GetInstanceID());
+            m_Component[size_t(i)].first = realClassID;
         }
         GameObject* owner = component->GetGameObjectPtr();
         if (owner == this) {
@@ -182,6 +223,23 @@ void Transform::CheckConsistency() {
     float length = Magnitude(m_LocalRotation);
     m_LocalRotation = length < 1e-5f ? Quaternionf::identity() : m_LocalRotation / length;
 
+    // A father chain from data that leads back here would make every walk of the hierarchy
+    // endless: this transform leaves its father (one error per cycle, from the member checked first).
+    if (Morva::SceneRepairIsOnFatherCycle(*this)) {
+        Transform* parent = GetParent();
+        Transform::TransformComList& siblings = parent->m_Children;
+        for (size_t i = 0; i < siblings.size();) {
+            if (siblings[i].Get() == this) {
+                siblings.erase(siblings.begin() + i);
+                continue;
+            }
+            ++i;
+        }
+        SetParentInternal(nullptr);
+        CoreLogMessage("CheckConsistency: Transform hierarchy forms a cycle; cut the link to the parent", kCoreLogError,
+                       GetInstanceID());
+    }
+
     if (Transform* parent = GetParent()) {
         bool listed = false;
         for (size_t i = 0; i < parent->m_Children.size(); ++i)
@@ -193,7 +251,10 @@ void Transform::CheckConsistency() {
         }
     }
     for (size_t i = 0; i < m_Children.size();) {
-        Transform* child = m_Children[i].Get();
+        Transform* child = ResolveChildAt(i);
+        // Loading the child may have edited this list: look again at what slot i holds now.
+        if (i >= m_Children.size()) break;
+        if (m_Children[i].IsResolved() && m_Children[i].Get() != child) continue;
         if (child == nullptr) {
             CoreLogMessage("CheckConsistency: Transform child can't be loaded", kCoreLogError, GetInstanceID());
             m_Children.erase(m_Children.begin() + i);

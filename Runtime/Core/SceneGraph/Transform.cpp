@@ -64,6 +64,7 @@ Transform::Transform(MemoryLabel label, int creationMode)
       m_PendingChanges(11),
       m_InternalTransformType(0),
       m_SupportsTransformChanged(0),
+      m_InDownwardWalk(0),
       m_Children(MemoryLabel::DynamicArray) {}
 
 Transform::~Transform() { m_Children.clear(); }
@@ -546,15 +547,31 @@ void Transform::SendTransformChanged(uint32_t mask) {
             }
         }
     }
+    if (m_InDownwardWalk != 0) return;
+    m_InDownwardWalk = 1;
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get()) child->SendTransformChanged(childMask);
+        if (Transform* child = ResolveChildAt(i)) child->SendTransformChanged(childMask);
+    m_InDownwardWalk = 0;
 }
 
 void Transform::MarkMatricesDirty() {
     m_HasCachedMatrix = 0;
     m_HasChanged = 1;
+    if (m_InDownwardWalk != 0) return;
+    m_InDownwardWalk = 1;
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get()) child->MarkMatricesDirty();
+        if (Transform* child = ResolveChildAt(i)) child->MarkMatricesDirty();
+    m_InDownwardWalk = 0;
+}
+
+Transform* Transform::ResolveChildAt(size_t i) {
+    TaggedReference<Transform>& slot = m_Children[i];
+    if (slot.IsResolved()) return slot.Get();
+    TaggedReference<Transform> copy = slot;
+    const uintptr_t raw = copy.GetRawSlot();
+    Transform* child = copy.Get();
+    if (i < m_Children.size() && m_Children[i].GetRawSlot() == raw) m_Children[i].SetObject(child);
+    return child;
 }
 
 void Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data) {

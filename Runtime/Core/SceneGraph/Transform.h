@@ -151,6 +151,9 @@ class Transform : public Morva::Component {
   private:
     // Fills the cache of this transform and of the uncached ancestors it walks through.
     void UpdateCachedMatrix();
+    // Child i, loaded when needed. Loading a child runs its repair, which may edit this list: the
+    // slot is written back only while it still holds the reference that was resolved.
+    Transform* ResolveChildAt(size_t i);
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
@@ -162,6 +165,9 @@ class Transform : public Morva::Component {
     uint8_t m_PendingChanges;
     uint8_t m_InternalTransformType;
     uint8_t m_SupportsTransformChanged;
+    // Set while a downward walk is inside this transform: a child list from damaged data that leads
+    // back here (before the repair has cut it) ends the walk instead of recursing without end.
+    uint8_t m_InDownwardWalk;
     TransformComList m_Children;
     mutable TaggedReference<Transform> m_Father;
 };

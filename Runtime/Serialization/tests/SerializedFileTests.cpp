@@ -59,71 +59,82 @@ struct RejectionCase {
     std::function<void(SerializedFileWriteOptions&)> configure;
     std::function<void(std::vector<uint8_t>&, const SerializedFileLayout&)> damage;
     bool opens;
-    const char* message;  // a fragment of the expected report, or null for none
+    const char* message;  // a fragment of the reader's own report, or null for none
+    const char* reason;   // a fragment of the refusal reason the opener reports ("" when none)
 };
 
 TEST_F(SerializedFileTest, HeaderAndMetadataRejectionTable) {
     auto none = [](SerializedFileWriteOptions&) {};
     auto intact = [](std::vector<uint8_t>&, const SerializedFileLayout&) {};
-    const char* corrupted = "because it is corrupted";
+    const char* corrupted = nullptr;
+    const char* kCorrupt = "it is corrupted";
+    const char* kShort = "too short to hold a header";
+    const char* kPast = "run past the end of the file";
+    const char* kOrder = "another byte order";
     const RejectionCase cases[] = {
-        {"intact", none, intact, true, nullptr},
-        {"19 bytes", none, [](auto& b, auto&) { b.resize(19); }, false, nullptr},
-        {"metadata size all ones", none, [](auto& b, auto&) { PutBE32(b, 0, 0xFFFFFFFF); }, false, nullptr},
-        {"format 1", none, [](auto& b, auto&) { PutBE32(b, 8, 1); }, false, nullptr},
-        {"format 10", none, [](auto& b, auto&) { PutBE32(b, 8, 10); }, false, nullptr},
-        {"file size beyond source", none, [](auto& b, auto&) { PutBE32(b, 4, uint32_t(b.size() + 1)); }, false,
-         nullptr},
-        {"file size 0xFFFFFFFF", none, [](auto& b, auto&) { PutBE32(b, 4, 0xFFFFFFFF); }, false, nullptr},
+        {"intact", none, intact, true, nullptr, ""},
+        {"19 bytes", none, [](auto& b, auto&) { b.resize(19); }, false, nullptr, kShort},
+        {"metadata size all ones", none, [](auto& b, auto&) { PutBE32(b, 0, 0xFFFFFFFF); }, false, nullptr, kPast},
+        {"format 1", none, [](auto& b, auto&) { PutBE32(b, 8, 1); }, false, nullptr,
+         "format version 1 is not supported"},
+        {"format 10", none, [](auto& b, auto&) { PutBE32(b, 8, 10); }, false, nullptr,
+         "format version 10 is not supported"},
+        {"file size beyond source", none, [](auto& b, auto&) { PutBE32(b, 4, uint32_t(b.size() + 1)); }, false, nullptr,
+         kPast},
+        {"file size 0xFFFFFFFF", none, [](auto& b, auto&) { PutBE32(b, 4, 0xFFFFFFFF); }, false, nullptr, kPast},
         {"data offset beyond file", none, [](auto& b, auto&) { PutBE32(b, 12, uint32_t(b.size() + 1)); }, false,
-         nullptr},
-        {"metadata beyond file", none, [](auto& b, auto&) { PutBE32(b, 0, uint32_t(b.size())); }, false, nullptr},
-        {"big-endian", [](auto& o) { o.endianness = 1; }, intact, false, nullptr},
-        {"endianness 2", none, [](auto& b, auto&) { b[16] = 2; }, false, nullptr},
-        {"another build target", [](auto& o) { o.targetPlatform = 13; }, intact, false, "Build target is: 13"},
-        {"type trees present", [](auto& o) { o.typeTreeField = 1; }, intact, false, "contains typetrees"},
+         nullptr, kPast},
+        {"metadata beyond file", none, [](auto& b, auto&) { PutBE32(b, 0, uint32_t(b.size())); }, false, nullptr,
+         kPast},
+        {"big-endian", [](auto& o) { o.endianness = 1; }, intact, false, nullptr, kOrder},
+        {"endianness 2", none, [](auto& b, auto&) { b[16] = 2; }, false, nullptr, kOrder},
+        {"another build target", [](auto& o) { o.targetPlatform = 13; }, intact, false, "Build target is: 13", ""},
+        {"type trees present", [](auto& o) { o.typeTreeField = 1; }, intact, false, "contains typetrees", ""},
         {"other engine version", [](auto& o) { o.versionText = "4.6.5p3"; }, intact, false,
-         "Invalid serialized file version"},
-        {"version with newline and 1", [](auto& o) { o.versionText = "anything\n1"; }, intact, true, nullptr},
+         "Invalid serialized file version", ""},
+        {"version with newline and 1", [](auto& o) { o.versionText = "anything\n1"; }, intact, true, nullptr, ""},
         {"version with newline and 2", [](auto& o) { o.versionText = "4.6.5p4\n2"; }, intact, false,
-         "Invalid serialized file version"},
+         "Invalid serialized file version", ""},
         {"records out of order", [](auto& o) { o.keepObjectOrder = true; },
-         [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[0], 5); }, false, corrupted},
-        {"duplicate path IDs", none, [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[1], 1); }, false, corrupted},
+         [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[0], 5); }, false, corrupted, kCorrupt},
+        {"duplicate path IDs", none, [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[1], 1); }, false, corrupted,
+         kCorrupt},
         {"long path ID beyond 32 bits",
          [](auto& o) {
              o.longPathIDs = true;
              o.longPathIDHighWord = 5;
          },
-         intact, false, corrupted},
-        {"long path IDs in range", [](auto& o) { o.longPathIDs = true; }, intact, true, nullptr},
+         intact, false, corrupted, kCorrupt},
+        {"long path IDs in range", [](auto& o) { o.longPathIDs = true; }, intact, true, nullptr, ""},
         {"record one byte past the end", none,
          [](auto& b, auto& l) {
              uint32_t start = uint32_t(l.objectOffsets[1] - l.dataOffset);
              PutLE32(b, l.recordOffsets[1] + 8, uint32_t(b.size() - l.dataOffset - start + 1));
          },
-         false, corrupted},
+         false, corrupted, kCorrupt},
         {"record ending exactly at the end", none,
          [](auto& b, auto& l) {
              uint32_t start = uint32_t(l.objectOffsets[1] - l.dataOffset);
              PutLE32(b, l.recordOffsets[1] + 8, uint32_t(b.size() - l.dataOffset - start));
          },
-         true, nullptr},
+         true, nullptr, ""},
         {"record start wraps 32 bits", none,
          [](auto& b, auto& l) {
              PutLE32(b, l.recordOffsets[1] + 4, 0xFFFFFFF0u);
              PutLE32(b, l.recordOffsets[1] + 8, 0x20);
          },
-         false, corrupted},
+         false, corrupted, kCorrupt},
         {"huge object count", none, [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[0] - 4, 0x7FFFFFFF); }, false,
-         corrupted},
+         corrupted, kCorrupt},
         {"negative object count", none, [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[0] - 4, 0xFFFFFFFF); }, false,
-         corrupted},
+         corrupted, kCorrupt},
         {"huge external count", none, [](auto& b, auto& l) { PutLE32(b, l.recordOffsets[1] + 20, 0x7FFFFFFF); }, false,
-         corrupted},
+         corrupted, kCorrupt},
+        // No metadata at all: the reader must not search a buffer that does not exist.
+        {"empty metadata", none, [](auto& b, auto&) { PutBE32(b, 0, 0); }, false, corrupted, kCorrupt},
         {"metadata cut inside the records", none,
-         [](auto& b, auto& l) { PutBE32(b, 0, uint32_t(l.recordOffsets[1] + 6 - l.metadataOffset)); }, false,
-         corrupted},
+         [](auto& b, auto& l) { PutBE32(b, 0, uint32_t(l.recordOffsets[1] + 6 - l.metadataOffset)); }, false, corrupted,
+         kCorrupt},
     };
     for (const RejectionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +150,10 @@ TEST_F(SerializedFileTest, HeaderAndMetadataRejectionTable) {
             EXPECT_EQ(log.Count(c.message), 1u);
         } else {
             EXPECT_TRUE(log.messages.empty()) << log.messages[0];
+        }
+        EXPECT_NE(opened.file.GetReadError().find(c.reason), std::string::npos) << opened.file.GetReadError();
+        if (c.reason[0] == '\0') {
+            EXPECT_EQ(opened.file.GetReadError(), "");
         }
         if (!c.opens) {
             EXPECT_TRUE(opened.file.GetObjects().empty());

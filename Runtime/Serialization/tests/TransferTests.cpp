@@ -396,3 +396,53 @@ TEST(DynamicArrayTransferTest, EngineArraysUseTheVectorLayoutAndKeepTheirLabel) 
 }
 
 }  // namespace
+
+namespace {
+
+struct StoredFlags {
+    bool single = false;
+    DynamicArray<bool> many;
+    int32_t after = 0;
+    MORVA_DECLARE_SERIALIZE(StoredFlags)
+};
+template <class TransferFunction>
+void StoredFlags::Transfer(TransferFunction& transfer) {
+    transfer.Transfer(single, "single");
+    transfer.Align();
+    transfer.Transfer(many, "many");
+    transfer.Align();
+    transfer.Transfer(after, "after");
+}
+
+unsigned char StoredByteOf(const bool& value) {
+    unsigned char raw;
+    std::memcpy(&raw, &value, 1);
+    return raw;
+}
+
+// Any stored byte other than 0 reads as a proper true (byte 1); 0 stays false.
+TEST(StoredBoolTest, StoredBoolBytesAreNormalisedOnRead) {
+    EnsureObjectModelForTests();
+    for (uint8_t stored : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(0x7F), uint8_t(0xFF)}) {
+        SCOPED_TRACE(int(stored));
+        std::vector<uint8_t> bytes = {stored, 0, 0, 0, 3, 0, 0, 0, stored, 1, stored, 0, 42, 0, 0, 0};
+        StoredFlags flags;
+        MemoryCacheReader cache(bytes);
+        CachedReader reader;
+        reader.InitRead(cache, 0, bytes.size());
+        BinaryReadTransfer transfer(0);
+        transfer.SetReader(reader);
+        flags.Transfer(transfer);
+        reader.End();
+        ASSERT_FALSE(reader.IsOutOfBounds());
+        const unsigned char expected = stored != 0 ? 1 : 0;
+        EXPECT_EQ(StoredByteOf(flags.single), expected);
+        ASSERT_EQ(flags.many.size(), 3u);
+        EXPECT_EQ(StoredByteOf(flags.many[0]), expected);
+        EXPECT_EQ(StoredByteOf(flags.many[1]), 1);
+        EXPECT_EQ(StoredByteOf(flags.many[2]), expected);
+        EXPECT_EQ(flags.after, 42);
+    }
+}
+
+}  // namespace
