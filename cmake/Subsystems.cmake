@@ -91,7 +91,8 @@ morva_tests(MorvaMonoTests LABEL subsystem3
 # and the bridge (shader assets are text assets).
 morva_library(MorvaGraphics
   DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures
-  PUBLIC_LINKS MorvaMono)
+  PUBLIC_LINKS MorvaMono
+  PRIVATE_LINKS PNG::PNG JPEG::JPEG)
 get_target_property(_morva_graphics_sources MorvaGraphics SOURCES)
 list(REMOVE_ITEM _morva_graphics_sources ${MORVA_PLAYER_GFX_SOURCES})
 set_property(TARGET MorvaGraphics PROPERTY SOURCES ${_morva_graphics_sources})
