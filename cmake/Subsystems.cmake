@@ -162,7 +162,7 @@ morva_library(MorvaAnimation
 # Builds animation constants from small tables for test suites, benchmarks and fuzzers.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_animation_builder STATIC testsupport/AnimationConstantBuilder.cpp)
-  target_link_libraries(morva_animation_builder PUBLIC MorvaAnimation)
+  target_link_libraries(morva_animation_builder PUBLIC MorvaAnimation morva_engine_setup)
 endif()
 morva_tests(MorvaAnimationTests LABEL subsystem28
   DIRS Runtime/Animator

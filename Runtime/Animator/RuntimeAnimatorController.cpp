@@ -1,0 +1,46 @@
+#include "Runtime/Animator/RuntimeAnimatorController.h"
+
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+
+RuntimeAnimatorController::RuntimeAnimatorController(MemoryLabel label, int creationMode)
+    : NamedObject(label, creationMode), m_UserList(this), m_DependencyList(this) {}
+
+RuntimeAnimatorController::~RuntimeAnimatorController() { ReleaseUserLists(); }
+
+MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(RuntimeAnimatorController)
+
+void RegisterRuntimeAnimatorControllerClass() {
+    AddClassLifecycleCallbacks(RuntimeAnimatorController::kClassID, &RuntimeAnimatorController::RegisterClass, nullptr,
+                               nullptr, nullptr);
+}
+
+void RuntimeAnimatorController::ReleaseUserLists() {
+    m_UserList.NotifyUsers(kDidModifyAnimatorController);
+    m_DependencyList.Clear();
+    m_UserList.Clear();
+}
+
+void RuntimeAnimatorController::NotifyUsersOfChange() { m_UserList.NotifyUsers(kDidModifyAnimatorController); }
+
+void RuntimeAnimatorController::UpdateClipDependencies() {
+    AnimationClipReferences clips = GetDependentClips();
+    m_DependencyList.Clear();
+    m_DependencyList.Reserve(clips.size());
+    // A clip's user list belongs to the clip class of the legacy animation module; until it is
+    // built no clip resolves, so nothing is linked.
+    for (const AnimationClipReference& clip : clips)
+        if (clip.instanceID != 0) {
+            ReportPendingHook(PendingHook::AnimatorClipDependencies);
+            break;
+        }
+}
+
+template <class TransferFunction>
+void RuntimeAnimatorController::Transfer(TransferFunction& transfer) {
+    Super::Transfer(transfer);
+}
+
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(RuntimeAnimatorController)

@@ -1,0 +1,118 @@
+#pragma once
+// The per-animator runtime records: persistent memories carried from frame to frame, and the
+// human pose, motion and request records the evaluation writes. Plain records linked by offset
+// pointers, allocated by the animator's runtime allocator with the alignments noted.
+
+#include "Runtime/Animator/kinetra/ControllerConstant.h"
+
+namespace kinetra {
+
+namespace memory {
+class Allocator;
+}
+
+constexpr int kHumanGoalCount = 4;
+constexpr int kHandDoFCount = 20;
+constexpr int kHumanDoFCount = 52;
+
+struct HumanGoal {
+    xform m_X;
+    float m_WeightT = 0;
+    float m_WeightR = 0;
+};
+
+struct HandPose {
+    xform m_GrabX;
+    float m_DoFArray[kHandDoFCount] = {};
+    float m_Override = 0;
+    float m_CloseOpen = 0;
+    float m_InOut = 0;
+    float m_Grab = 0;
+};
+
+// Created neutral: identity transforms, every weight and degree of freedom 0 (alignment 16).
+struct HumanPose {
+    xform m_RootX;
+    float4 m_LookAtPosition;
+    float4 m_LookAtWeight;
+    HumanGoal m_GoalArray[kHumanGoalCount];
+    HandPose m_LeftHandPose;
+    HandPose m_RightHandPose;
+    float m_DoFArray[kHumanDoFCount] = {};
+};
+
+// Alignment 16; identity transforms, no gravity weight.
+struct MotionOutput {
+    xform m_DX;
+    xform m_MotionX;
+    xform m_MotionStartX;
+    xform m_MotionStopX;
+    xform m_PrevRootX;
+    xform m_PrevLeftFootX;
+    xform m_PrevRightFootX;
+    xform m_TargetX;
+    float m_GravityWeight = 0;
+};
+
+// One per layer: a jump or cross-fade a script asked for.
+struct StateRequest {
+    uint32_t m_StateID = 0;
+    float m_NormalizedTime = 0;
+    float m_TransitionDuration = 0;
+    float m_TransitionTime = 0;
+    float m_TimeOffset = 0;
+};
+
+struct StateMachineMemory {
+    uint32_t m_MotionSetCount = 0;
+    OffsetPtr<float> m_MotionSetAutoWeightArray;
+    uint32_t m_CurrentStateIndex = 0;
+    uint32_t m_NextStateIndex = 0;
+    uint32_t m_TransitionId = 0;
+    float m_CurrentStatePreviousTime = 0;
+    float m_NextStatePreviousTime = 0;
+    float m_CurrentStateDuration = 0;
+    float m_NextStateDuration = 0;
+    float m_ExitStateDuration = 0;
+    float m_TransitionTime = 0;
+    float m_TransitionDuration = 0;
+    float m_TransitionOffset = 0;
+    bool m_InInterruptedTransition = false;
+    bool m_InTransition = false;
+    bool m_ActiveGotoState = false;
+};
+
+struct BlendingState {
+    OffsetPtr<ValueArray> m_DynamicValuesBlending;
+    OffsetPtr<ValueArrayMask> m_DynamicValuesBlendingMask;
+    OffsetPtr<MotionOutput> m_MotionBlending;
+    OffsetPtr<HumanPose> m_HumanPoseBlending;
+    float m_BlendFactor = 0;
+};
+
+struct ControllerMemory {
+    uint32_t m_StateMachineCount = 0;
+    OffsetPtr<OffsetPtr<StateMachineMemory>> m_StateMachineMemory;
+    uint32_t m_LayerCount = 0;
+    OffsetPtr<BlendingState> m_InteruptedTransitionsBlendingStateArray;
+    OffsetPtr<float> m_LayerWeights;
+    OffsetPtr<ValueArray> m_Values;
+};
+
+struct alignas(16) AvatarMemory {
+    OffsetPtr<ControllerMemory> m_ControllerMemory;
+    xform m_AvatarX;
+    xform m_LeftFootX;
+    xform m_RightFootX;
+    float4 m_Pivot;
+    float m_PivotWeight = 0.5f;
+    bool m_FirstEval = true;
+    bool m_SkeletonPoseOutputReady = false;
+};
+
+// A skeleton pose sized for the skeleton, every transform identity; released with
+// DestroySkeletonPose.
+SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator);
+void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator);
+
+}  // namespace kinetra
