@@ -255,7 +255,10 @@ class Parser {
             g = p_.Make(Kind::Group);
             if (!(p_.options & RegexExplicitCapture)) g->group = p_.groupCount++;
         }
+        // Each open group is a native frame of this parser (and of every later walk of the tree).
+        if (++depth_ > kMaxGroupDepth) Fail("The pattern nests groups more deeply than the parser allows.");
         ParseAlternatives(g);
+        --depth_;
         if (i_ >= s_.size() || s_[i_] != ')') Fail("Not enough )'s.");
         ++i_;
         return g;
@@ -420,9 +423,12 @@ class Parser {
     }
 
   private:
+    static constexpr int kMaxGroupDepth = 1000;
+
     Regex::Program& p_;
     const std::u16string& s_;
     size_t i_ = 0;
+    int depth_ = 0;
     std::vector<std::pair<std::u16string, Node*>> named_;
     std::vector<Node*> backRefs_;
 };
@@ -446,6 +452,8 @@ class Matcher {
 
     bool MatchAt(size_t pos) {
         stackBase_ = static_cast<const char*>(__builtin_frame_address(0));
+        // The budget covers the whole search (every start position), like a match time-out.
+        if (stepsLeft_ == 0) stepsLeft_ = kStepBudgetBase + kStepBudgetPerChar * uint64_t(in_.size());
         for (auto& c : caps_) c = {-1, -1};
         Cont accept{Cont::Accept};
         return RunSeq(p_.root, 0, pos, &accept);
@@ -510,6 +518,11 @@ class Matcher {
     }
 
     bool RunNode(const Node* n, size_t pos, const Cont* next) {
+        // Backtracking can take exponential time on a short input: stop as a match time-out would.
+        if (--stepsLeft_ == 0)
+            throw RegexMatchTimeoutError(
+                "The regular expression match took more steps than the matcher allows for this input "
+                "(a match time-out).");
         // Each nested step is a native frame: fail loudly before the stack runs out.
         if (stackBase_ - static_cast<const char*>(__builtin_frame_address(0)) > kStackBudget)
             throw InvalidOperationError(
@@ -627,6 +640,9 @@ class Matcher {
     std::vector<std::pair<int, int>> caps_;
     size_t end_ = 0;
     const char* stackBase_ = nullptr;
+    static constexpr uint64_t kStepBudgetBase = 20'000'000;
+    static constexpr uint64_t kStepBudgetPerChar = 200;
+    uint64_t stepsLeft_ = 0;
 #if defined(__SANITIZE_ADDRESS__)
     static constexpr ptrdiff_t kStackBudget = 6 << 20;  // instrumented frames are several times larger
 #else

@@ -10,7 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/managed/corlib/CorlibErrors.h"
+
 namespace managed::corlib {
+
+// A match that needs more steps than the matcher's budget (some patterns backtrack exponentially):
+// raised as an invalid-operation failure with a message naming the time-out.
+class RegexMatchTimeoutError : public InvalidOperationError {
+  public:
+    using InvalidOperationError::InvalidOperationError;
+};
 
 enum RegexOptions : uint32_t {
     RegexNone = 0,
@@ -38,7 +47,9 @@ struct RegexMatch {
 
 class Regex {
   public:
-    // Raises ArgumentError for a malformed pattern.
+    // Raises ArgumentError for a malformed pattern or one whose groups nest more than 1000 deep.
+    // Matching raises RegexMatchTimeoutError when a search takes more than 20 million steps plus
+    // 200 per input character.
     explicit Regex(std::u16string_view pattern, uint32_t options = RegexNone);
     ~Regex();
     Regex(Regex&&) noexcept;

@@ -159,3 +159,36 @@ TEST(Regex, MalformedPatternsRaiseArgumentErrors) {
         EXPECT_THROW(Regex r(bad), ArgumentError) << U8(bad);
     }
 }
+
+// Deep nesting is refused while parsing, before it can exhaust the parser's stack; nesting within
+// the limit still parses and matches.
+TEST(Regex, GroupNestingIsBoundedInThePatternParser) {
+    auto nested = [](int depth) {
+        return std::u16string(size_t(depth), u'(') + u"a" + std::u16string(size_t(depth), u')');
+    };
+    EXPECT_TRUE(Regex(nested(1000)).IsMatch(u"a"));
+    EXPECT_THROW(Regex r(nested(1001)), ArgumentError);
+    EXPECT_THROW(Regex r(std::u16string(50000, u'(')), ArgumentError);
+    EXPECT_THROW(Regex r(nested(50000)), ArgumentError);
+}
+
+// Exponential backtracking ends with the time-out failure instead of running for seconds; linear
+// work on long inputs stays well inside the budget.
+TEST(Regex, MatchingIsBoundedInStepsLikeAMatchTimeOut) {
+    for (const char16_t* pattern : {u"(a+)+b", u"(a|aa)+b", u"(a*)*b"}) {
+        SCOPED_TRACE(U8(pattern));
+        Regex r(pattern);
+        try {
+            r.IsMatch(std::u16string(40, u'a'));
+            ADD_FAILURE() << "no time-out";
+        } catch (const RegexMatchTimeoutError& e) {
+            EXPECT_NE(std::string(e.what()).find("time-out"), std::string::npos);
+            EXPECT_EQ(e.kind(), CorlibErrorKind::InvalidOperation);
+        }
+        EXPECT_TRUE(r.IsMatch(std::u16string(12, u'a') + u"b"));
+    }
+    std::u16string text;
+    for (int i = 0; i < 20000; ++i) text += u"word" + std::u16string(1, char16_t(u'0' + i % 10)) + u" ";
+    EXPECT_EQ(Regex(u"\\w+\\d ").Matches(text).size(), 20000u);
+    EXPECT_FALSE(Regex(u"\\d{3}z").IsMatch(text));
+}
