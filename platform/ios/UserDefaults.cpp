@@ -9,13 +9,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
 
 namespace ios {
 namespace {
-// A store larger than this is not ours (user defaults are meant for small settings).
-constexpr size_t kMaxStoreBytes = 64u << 20;
+// A store larger than this is not ours (user defaults are meant for small settings). Reading keeps
+// memory proportional to the file: fields are views into the read text, never one object each, and
+// every entry costs at least a few bytes of the file.
+constexpr size_t kMaxStoreBytes = 16u << 20;
+// String lists come from the system's global domain and are short; a longer one is damage.
+constexpr size_t kMaxStoredListItems = 256;
 constexpr const char kHeader[] = "morva-user-defaults 1";
 
 std::string Hex(const std::string& s) {
@@ -29,7 +34,7 @@ std::string Hex(const std::string& s) {
     return out;
 }
 
-bool Unhex(const std::string& s, std::string* out) {
+bool Unhex(std::string_view s, std::string* out) {
     if (s.size() % 2 != 0) return false;
     out->clear();
     out->reserve(s.size() / 2);
@@ -46,17 +51,28 @@ bool Unhex(const std::string& s, std::string* out) {
     return true;
 }
 
-std::vector<std::string> SplitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    while (start <= line.size()) {
-        size_t end = line.find(' ', start);
-        if (end == std::string::npos) end = line.size();
-        fields.push_back(line.substr(start, end - start));
-        start = end + 1;
+// The space-separated fields of a line, one at a time, as views into the line.
+class StoreFieldCursor {
+  public:
+    explicit StoreFieldCursor(std::string_view line) : line_(line) {}
+    bool Next(std::string_view* field) {
+        if (done_) return false;
+        size_t end = line_.find(' ', start_);
+        if (end == std::string_view::npos) {
+            end = line_.size();
+            done_ = true;
+        }
+        *field = line_.substr(start_, end - start_);
+        start_ = end + 1;
+        return true;
     }
-    return fields;
-}
+    bool AtEnd() const { return done_; }
+
+  private:
+    std::string_view line_;
+    size_t start_ = 0;
+    bool done_ = false;
+};
 
 // One entry per line: kind, hex key, value (numbers in decimal, texts in hex).
 std::string EncodeEntry(const std::string& key, const DefaultsValue& v) {
@@ -82,38 +98,48 @@ std::string EncodeEntry(const std::string& key, const DefaultsValue& v) {
     return std::string();
 }
 
-bool DecodeEntry(const std::string& line, std::string* key, DefaultsValue* v) {
-    std::vector<std::string> f = SplitFields(line);
-    if (f.size() < 2 || f[0].size() != 1 || !Unhex(f[1], key)) return false;
+bool ParseStoredNumber(std::string_view field, bool integer, DefaultsValue* v) {
+    std::string text(field);  // strtoll / strtod need a terminated copy; one field is small
     char* end = nullptr;
-    switch (f[0][0]) {
+    errno = 0;
+    if (integer)
+        v->integer = std::strtoll(text.c_str(), &end, 10);
+    else
+        v->number = std::strtod(text.c_str(), &end);
+    return (!integer || errno == 0) && end != text.c_str() && *end == '\0';
+}
+
+bool DecodeEntry(std::string_view line, std::string* key, DefaultsValue* v) {
+    StoreFieldCursor fields(line);
+    std::string_view kind, hexKey, value;
+    if (!fields.Next(&kind) || kind.size() != 1 || !fields.Next(&hexKey) || !Unhex(hexKey, key)) return false;
+    if (kind[0] == 'a') {
+        v->kind = DefaultsKind::StringArray;
+        v->texts.clear();
+        while (fields.Next(&value)) {
+            if (v->texts.size() >= kMaxStoredListItems) return false;
+            v->texts.emplace_back();
+            if (!Unhex(value, &v->texts.back())) return false;
+        }
+        return true;
+    }
+    // Every other kind has exactly one value field.
+    if (!fields.Next(&value) || !fields.AtEnd()) return false;
+    switch (kind[0]) {
         case 'i':
-            if (f.size() != 3) return false;
-            errno = 0;
             v->kind = DefaultsKind::Integer;
-            v->integer = std::strtoll(f[2].c_str(), &end, 10);
-            return errno == 0 && end != f[2].c_str() && *end == '\0';
+            return ParseStoredNumber(value, true, v);
         case 'b':
-            if (f.size() != 3 || (f[2] != "0" && f[2] != "1")) return false;
+            if (value != "0" && value != "1") return false;
             v->kind = DefaultsKind::Boolean;
-            v->integer = f[2] == "1";
+            v->integer = value == "1";
             return true;
         case 'd':
-            if (f.size() != 3) return false;
             v->kind = DefaultsKind::Double;
-            v->number = std::strtod(f[2].c_str(), &end);
-            return end != f[2].c_str() && *end == '\0';
+            return ParseStoredNumber(value, false, v);
         case 's':
-            if (f.size() != 3) return false;
             v->kind = DefaultsKind::String;
-            return Unhex(f[2], &v->text);
-        case 'a':
-            v->kind = DefaultsKind::StringArray;
-            v->texts.resize(f.size() - 2);
-            for (size_t i = 2; i < f.size(); ++i) {
-                if (!Unhex(f[i], &v->texts[i - 2])) return false;
-            }
-            return true;
+            return Unhex(value, &v->text);
         default:
             return false;
     }
@@ -197,12 +223,13 @@ bool UserDefaults::Open(const std::string& path) {
         ErrorString("User defaults store is too large and was not read: " + path);
         return false;
     }
+    const std::string_view text(data);
     size_t start = 0;
     bool first = true;
-    while (start < data.size()) {
-        size_t end = data.find('\n', start);
-        if (end == std::string::npos) end = data.size();
-        std::string line = data.substr(start, end - start);
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
         start = end + 1;
         if (first) {
             first = false;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/ios/PlayerPrefs.h"
@@ -140,6 +143,77 @@ TEST_F(PlayerPrefsStoreTest, DamagedStoreLinesAreSkippedAndForeignFilesRefused) 
     }
     Reopen();
     EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+}
+
+// Reads a store file in a child process whose address space is limited to what it uses now plus
+// `headroom` bytes; true when the read finished (the store refused or kept what it should).
+bool ReadsWithinAddressSpace(const std::string& path, size_t headroom, const std::string& keptKey) {
+    size_t used = 0;
+    {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmSize:", 0) == 0) used = size_t(std::strtoull(line.c_str() + 7, nullptr, 10)) << 10;
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        rlimit limit{used + headroom, used + headroom};
+        ::setrlimit(RLIMIT_AS, &limit);
+        ios::UserDefaults store;
+        store.Open(path);
+        ::_exit(keptKey.empty() || store.ValueForKey(keptKey).has_value() ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Damaged stores near the size cap are read in memory proportional to the file (an array of empty
+// items, endless empty fields) and a store over the cap is refused unread.
+TEST_F(PlayerPrefsStoreTest, StoresAreReadInMemoryProportionalToTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    const size_t nearCap = (16u << 20) - 4096;
+    struct Shape {
+        const char* name;
+        std::function<std::string()> body;
+    } shapes[] = {
+        {"a list of empty items", [&] { return "a 6b" + std::string(nearCap, ' ') + "\n"; }},
+        {"a text entry with endless empty fields", [&] { return "s 6b 6869" + std::string(nearCap, ' ') + "\n"; }},
+        {"the same entry on every line",
+         [&] {
+             std::string text;
+             while (text.size() < nearCap) text += "s 6b \n";
+             return text;
+         }},
+        {"many small entries",
+         [&] {
+             std::string text;
+             char line[32];
+             for (unsigned i = 0; text.size() < (4u << 20); ++i) {
+                 std::snprintf(line, sizeof(line), "i %06x 1\n", i);
+                 text += line;
+             }
+             return text;
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        {
+            std::ofstream out(path_, std::ios::binary);
+            out << "morva-user-defaults 1\n" << shape.body() << "i 7a 5\n";
+        }
+        EXPECT_TRUE(ReadsWithinAddressSpace(path_, size_t(512) << 20, "z"));
+    }
+    {
+        std::ofstream out(path_, std::ios::binary);
+        out << "morva-user-defaults 1\ni 7a 5\n" << std::string((16u << 20) + 1, '\n');
+    }
+    ios::UserDefaults store;
+    EXPECT_FALSE(store.Open(path_));
+    EXPECT_FALSE(store.ValueForKey("z").has_value());
+#endif
 }
 
 TEST_F(PlayerPrefsStoreTest, YesNoPreferencesAreCaseSensitive) {
