@@ -7,6 +7,29 @@
 set(MORVA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${MORVA_GENERATED_DIR})
 
+# Unity batches: the standard library is most of every translation unit, so compiling a few
+# sources together pays for it once per batch instead of once per file. Batches stay small so an
+# edit rebuilds a handful of files, not the whole target.
+option(MORVA_UNITY "Compile libraries and test executables in unity batches" ON)
+set(MORVA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# Targets still compiled file by file: their sources share file-local helper names or put using-
+# directives at file scope, which clash when batched. A target leaves this list once it is clean.
+set(MORVA_UNITY_PENDING
+  MorvaManagedTests MorvaMonoTests MorvaScripting MorvaScriptingTests PinwaleCore PinwaleCoreTests
+  PinwaleBindings PinwaleBindingsTests)
+
+# Standard headers nearly every engine source includes, precompiled once per library.
+set(MORVA_LIB_PCH_HEADERS
+  <algorithm> <atomic> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+  <limits> <map> <memory> <mutex> <string> <unordered_map> <utility> <vector>)
+
+function(_morva_speedups target)
+  if(MORVA_UNITY AND NOT target IN_LIST MORVA_UNITY_PENDING)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MORVA_UNITY_BATCH}
+                                               UNITY_BUILD_MODE BATCH)
+  endif()
+endfunction()
+
 function(_morva_collect out_var kind)
   set(result)
   foreach(dir IN LISTS ARGN)
@@ -34,6 +57,9 @@ function(morva_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${MORVA_GENERATED_DIR})
+    _morva_speedups(${name})
+    # Libraries hold C++ sources only (C libraries such as the LZMA decoder are targets of their own).
+    target_precompile_headers(${name} PRIVATE ${MORVA_LIB_PCH_HEADERS})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     if(ARG_SYSTEM_INCLUDES)
       target_include_directories(${name} SYSTEM PUBLIC ${ARG_SYSTEM_INCLUDES})
@@ -76,6 +102,7 @@ function(morva_tests name)
   # Every suite's sources parse GoogleTest and much of the standard library before their own
   # code: precompiled once per suite, that front-end work is not repeated in each test source.
   target_precompile_headers(${name} PRIVATE ${MORVA_TEST_PCH_HEADERS})
+  _morva_speedups(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}")
   if(ARG_ENVIRONMENT)

@@ -5,6 +5,7 @@
 #include "Runtime/Bundles/BundleCache.h"
 #include "Runtime/Bundles/WebStream.h"
 #include "Runtime/Bundles/WebStreamHeader.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
@@ -14,8 +15,6 @@
 namespace {
 
 std::atomic<PreloadQueueFunction> gPreloadQueue{nullptr};
-
-constexpr int kPreloadDataClassID = 150;
 
 }  // namespace
 

@@ -37,12 +37,6 @@ constexpr int kStartCallModes = kRunFixedFrameRate | kRunDynamicFrameRate | kRun
 constexpr int kNextFrameAfterUpdate = kRunDynamicFrameRate | kWaitForNextFrame;
 constexpr int kInvokeModes = kRunFixedFrameRate | kRunDynamicFrameRate;
 
-ScriptingClass* Common(const char* name) { return FindCommonScriptingClass(name); }
-
-bool IsOrDerives(ScriptingClass* klass, ScriptingClass* base) {
-    return klass != nullptr && base != nullptr && (klass == base || IsScriptingSubclassOf(klass, base));
-}
-
 bool IsActiveGameObject(const MonoBehaviour& behaviour) {
     GameObject* gameObject = behaviour.GetGameObjectPtr();
     return gameObject != nullptr && gameObject->IsActiveInHierarchy();
@@ -67,7 +61,7 @@ int MatchInvokedName(void* userData, void* name) {
 // --- Managed Coroutine objects ---
 
 int FieldOffset(const char* className, const char* fieldName) {
-    ScriptingClass* klass = Common(className);
+    ScriptingClass* klass = FindCommonScriptingClass(className);
     ScriptingField* field = klass ? FindScriptingField(klass, fieldName) : nullptr;
     return field ? GetScriptingFieldOffset(field) : -1;
 }
@@ -151,23 +145,23 @@ void Coroutine::ProcessCurrent() {
 void Coroutine::HandleYieldValue(ScriptingObject* value) {
     ScriptingClass* klass = GetScriptingObjectClass(value);
     const int32_t ownerID = owner->GetInstanceID();
-    if (IsOrDerives(klass, Common("WaitForSeconds"))) {
+    if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("WaitForSeconds"))) {
         float* seconds = FieldAddress<float>(value, "WaitForSeconds", "m_Seconds");
         ++refCount;
         CallDelayed(&Continue, ownerID, this, &Release, kNextFrameAfterUpdate, seconds ? *seconds : 0.0f, 0.0f);
         return;
     }
-    if (IsOrDerives(klass, Common("WaitForFixedUpdate"))) {
+    if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("WaitForFixedUpdate"))) {
         ++refCount;
         CallDelayed(&Continue, ownerID, this, &Release, kRunFixedFrameRate, 0.0f, 0.0f);
         return;
     }
-    if (IsOrDerives(klass, Common("WaitForEndOfFrame"))) {
+    if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("WaitForEndOfFrame"))) {
         ++refCount;
         CallDelayed(&Continue, ownerID, this, &Release, kEndOfFrame, -1.0f, 0.0f);
         return;
     }
-    if (IsOrDerives(klass, Common("Coroutine"))) {
+    if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("Coroutine"))) {
         Coroutine** slot = FieldAddress<Coroutine*>(value, "Coroutine", "m_Ptr");
         Coroutine* other = slot ? *slot : nullptr;
         if (other == nullptr || other->finished) {
@@ -189,7 +183,7 @@ void Coroutine::HandleYieldValue(ScriptingObject* value) {
         awaited = other;
         return;
     }
-    if (IsOrDerives(klass, Common("AsyncOperation"))) {
+    if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("AsyncOperation"))) {
         ::AsyncOperation** slot = FieldAddress<::AsyncOperation*>(value, "AsyncOperation", "m_Ptr");
         ::AsyncOperation* operation = slot ? *slot : nullptr;
         if (operation != nullptr && !operation->IsDone()) {
@@ -206,7 +200,7 @@ void Coroutine::HandleYieldValue(ScriptingObject* value) {
                 ownerID);
         }
     }
-    if (s_WebRequestWait != nullptr && IsOrDerives(klass, Common("WWW"))) {
+    if (s_WebRequestWait != nullptr && IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("WWW"))) {
         ++refCount;  // held by the wait until its clean-up
         if (s_WebRequestWait(value, owner, &Continue, &Release, this)) return;
         --refCount;
@@ -283,7 +277,7 @@ void ReleaseCoroutineFromScript(Coroutine* record) {
 
 ScriptingObject* NewScriptingCoroutineObject(Coroutine* record) {
     if (record == nullptr) return nullptr;
-    ScriptingClass* klass = Common("Coroutine");
+    ScriptingClass* klass = FindCommonScriptingClass("Coroutine");
     ScriptingObject* object = klass ? NewScriptingObject(klass) : nullptr;
     Coroutine** slot = object ? FieldAddress<Coroutine*>(object, "Coroutine", "m_Ptr") : nullptr;
     if (slot == nullptr) return nullptr;
@@ -765,7 +759,8 @@ ScriptingObject* MonoBehaviour::InvokeMethodWithMessageData(const ScriptingMetho
     } else if (IsScriptingClassValueType(parameter)) {
         if (argumentClass == parameter) added = invocation.arguments.AddStruct(managed::UnboxAddress(argument));
     } else if (parameter != nullptr) {
-        if (IsOrDerives(argumentClass, parameter) || parameter == Common("System.Object"))
+        if (IsScriptingClassOrSubclass(argumentClass, parameter) ||
+            parameter == FindCommonScriptingClass("System.Object"))
             added = invocation.arguments.AddObject(argument);
     }
     if (added) return invocation.Invoke(exception);
@@ -827,7 +822,7 @@ Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObject* enumerator, const Scr
 }
 
 Coroutine* MonoBehaviour::StartCoroutineIfEnumerator(const ScriptingMethod* method, ScriptingObject* result) {
-    ScriptingClass* enumerator = Common("System.Collections.IEnumerator");
+    ScriptingClass* enumerator = FindCommonScriptingClass("System.Collections.IEnumerator");
     if (enumerator == nullptr || GetScriptingMethodReturnType(method) != enumerator) return nullptr;
     return CreateCoroutine(result, method);
 }
@@ -987,7 +982,7 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
                 auto* object = static_cast<ScriptingObject*>(data.scriptingObject);
                 ScriptingClass* expected = GetScriptingMethodParameterType(method, 0);
                 ScriptingClass* actual = object ? GetScriptingObjectClass(object) : nullptr;
-                if (object != nullptr && expected != nullptr && !IsOrDerives(actual, expected)) {
+                if (object != nullptr && expected != nullptr && !IsScriptingClassOrSubclass(actual, expected)) {
                     ErrorStringObject(
                         GetScriptingMethodName(method) + " couldn't be called because the expected parameter " +
                             GetScriptingClassName(expected) + " doesn't match " + GetScriptingClassName(actual) + ".",
@@ -1128,7 +1123,7 @@ Object* HookCreateScriptForClass(ScriptingClassPtr klass) {
     return CreateMonoScriptForClass(static_cast<ScriptingClass*>(klass));
 }
 bool HookIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) {
-    return IsOrDerives(static_cast<ScriptingClass*>(klass), static_cast<ScriptingClass*>(base));
+    return IsScriptingClassOrSubclass(static_cast<ScriptingClass*>(klass), static_cast<ScriptingClass*>(base));
 }
 std::string HookGetClassName(ScriptingClassPtr klass) {
     return GetScriptingClassName(static_cast<ScriptingClass*>(klass));

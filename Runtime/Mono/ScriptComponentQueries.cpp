@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -15,14 +16,6 @@ using Morva::Component;
 using Morva::GameObject;
 
 namespace {
-
-constexpr int kCameraClassID = 20;
-constexpr int kAnimationClassID = 111;
-constexpr int kComponentClassID = 2;
-
-bool IsOrDerives(ScriptingClass* klass, ScriptingClass* base) {
-    return klass != nullptr && base != nullptr && (klass == base || IsScriptingSubclassOf(klass, base));
-}
 
 void CollectFrom(GameObject& gameObject, const ComponentSearchClass& search, bool includeInactive,
                  std::vector<Component*>& out) {
@@ -63,7 +56,7 @@ bool ComponentMatchesSearch(Component& component, int componentClassID, const Co
         return IsDerivedFrom(componentClassID, search.classID);
     }
     if (componentClassID != MonoBehaviour::kClassID) return false;
-    return IsOrDerives(static_cast<MonoBehaviour&>(component).GetClass(), search.klass);
+    return IsScriptingClassOrSubclass(static_cast<MonoBehaviour&>(component).GetClass(), search.klass);
 }
 
 ScriptingObject* FindComponentByScriptingTypeUnchecked(GameObject& gameObject, ScriptingClass* klass) {
@@ -140,7 +133,8 @@ ScriptingObject* GetComponentByName(GameObject& gameObject, const char* name) {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
         MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
         ScriptingObject* instance = behaviour ? behaviour->GetInstance() : nullptr;
-        if (instance != nullptr && IsOrDerives(GetScriptingObjectClass(instance), klass)) return instance;
+        if (instance != nullptr && IsScriptingClassOrSubclass(GetScriptingObjectClass(instance), klass))
+            return instance;
     }
     return nullptr;
 }

@@ -136,6 +136,10 @@ bool IsScriptingClassAbstract(ScriptingClass* klass);
 bool IsScriptingClassInterface(ScriptingClass* klass);
 bool IsScriptingClassGenericDefinition(ScriptingClass* klass);
 bool IsScriptingSubclassOf(ScriptingClass* klass, ScriptingClass* base);
+// The class itself or one derived from it; false when either is null.
+inline bool IsScriptingClassOrSubclass(ScriptingClass* klass, ScriptingClass* base) {
+    return klass != nullptr && base != nullptr && (klass == base || IsScriptingSubclassOf(klass, base));
+}
 bool ScriptingClassHasAttribute(ScriptingClass* klass, ScriptingClass* attribute);
 ScriptingClass* SystemTypeToScriptingClass(ScriptingObject* type);
 inline ScriptingClass* GetScriptingClassFromSystemType(ScriptingObject* type) {

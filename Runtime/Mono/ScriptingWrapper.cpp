@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
@@ -17,11 +18,6 @@ int32_t s_ReferenceDataOffset = static_cast<int32_t>(managed::kObjectHeaderSize)
 ScriptingReferenceData* ReferenceData(ScriptingObject* wrapper) {
     return reinterpret_cast<ScriptingReferenceData*>(reinterpret_cast<char*>(wrapper) + s_ReferenceDataOffset);
 }
-
-constexpr int kGameObjectClassID = 1;
-constexpr int kComponentClassID = 2;
-constexpr int kMonoBehaviourClassID = 114;
-constexpr int kAssetBundleClassID = 142;
 
 // Hooks for the object model (its pointers are untyped).
 uint32_t HookNewHandle(ScriptingObjectPtr object) {

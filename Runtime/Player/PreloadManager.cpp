@@ -7,6 +7,7 @@
 
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -22,7 +23,6 @@ namespace {
 PreloadManager* s_PreloadManager = nullptr;
 PreloadThreadHooks s_ThreadHooks;
 constexpr size_t kLoadingThreadStackSize = 524288;
-constexpr int kLightmapSettingsClassID = 157;
 }  // namespace
 
 PreloadThreadHooks& GetPreloadThreadHooks() { return s_ThreadHooks; }

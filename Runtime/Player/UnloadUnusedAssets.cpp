@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/Component.h"
@@ -20,11 +21,6 @@ namespace {
 
 UnusedAssetsScriptingHooks s_Hooks;
 
-constexpr int kGameObjectClassID = 1;
-constexpr int kComponentClassID = 2;
-constexpr int kTransformClassID = 4;
-constexpr int kMonoBehaviourClassID = 114;
-constexpr int kAssetBundleClassID = 142;
 constexpr uint32_t kClassIDMask = (1u << 29) - 1;
 constexpr uint32_t kMarkedBit = 1u << 29;
 constexpr uint32_t kPersistentBit = 1u << 30;

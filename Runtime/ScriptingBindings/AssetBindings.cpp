@@ -7,6 +7,7 @@
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/Component.h"
@@ -40,7 +41,6 @@ MorvaEngine::AsyncOperation* NewManagedAsyncOperation(::AsyncOperation* operatio
 }
 
 namespace {
-constexpr int kTextAssetClassID = 49;
 
 MorvaEngine::Object* WrapperOf(::Object* object) {
     return object != nullptr ? static_cast<MorvaEngine::Object*>(GetScriptingWrapper(object)) : nullptr;

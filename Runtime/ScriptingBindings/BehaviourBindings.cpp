@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Mono/Coroutine.h"
@@ -21,9 +22,6 @@
 
 namespace MorvaEngine {
 namespace {
-
-constexpr int kBehaviourClassID = 8;
-constexpr int kMonoBehaviourClassID = 114;
 
 ::Behaviour& BehaviourOrThrow(MorvaEngine::Behaviour* self) {
     return *static_cast<::Behaviour*>(ScriptingWrapperToObjectOrThrow(self, kBehaviourClassID));

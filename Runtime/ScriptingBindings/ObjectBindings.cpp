@@ -7,6 +7,7 @@
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
@@ -28,7 +29,6 @@
 
 namespace MorvaEngine {
 namespace {
-constexpr int kMonoBehaviourClassID = 114;
 // The fixed-step pass and the passes after Update and LateUpdate.
 constexpr int kDestroyDelayedCallModes = 1 | 2;
 

@@ -2,22 +2,11 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
 
 namespace {
-
-enum : int {
-    kGameObjectClassID = 1,
-    kComponentClassID = 2,
-    kGameManagerClassID = 9,
-    kRigidbody2DClassID = 50,
-    kRigidbodyClassID = 54,
-    kAnimatorClassID = 95,
-    kMonoBehaviourClassID = 114,
-    kTerrainDataClassID = 156,
-    kCanvasClassID = 223,
-};
 
 ScriptExecutionOrderFunction s_ExecutionOrder = nullptr;
 

@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/ObjectCopy.h"
 
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -7,7 +8,6 @@
 #include "Runtime/Serialization/TypeTree.h"
 
 namespace {
-constexpr int kMonoBehaviourClassID = 114;
 constexpr int kAwakeFromCopy = 4;
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Serialization/CacheReaderBase.h"
 #include "Runtime/Serialization/CachedReader.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr size_t kMemoryBlockSize = 102400;
 constexpr uint32_t kReadOptionAlways = kSerializedFileRead;
-constexpr int kMonoBehaviourClassID = 114;
 
 uint32_t BigEndian32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);

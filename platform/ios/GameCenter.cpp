@@ -49,7 +49,7 @@ std::recursive_mutex& Mutex() {
     static std::recursive_mutex mutex;
     return mutex;
 }
-GameCenterState& State() {
+GameCenterState& GameCenterStore() {
     static GameCenterState state;
     return state;
 }
@@ -63,7 +63,7 @@ typedef std::lock_guard<std::recursive_mutex> Lock;
 
 // Runs a platform completion now, or keeps it for RunGameCenterCompletions.
 void Complete(std::function<void()> completion) {
-    GameCenterState& state = State();
+    GameCenterState& state = GameCenterStore();
     if (state.deferred) {
         state.completions.push_back(std::move(completion));
     } else {
@@ -102,7 +102,7 @@ void LoadPlayers(const std::vector<std::string>& playerIDs, bool friends) {
         return;
     }
     Complete([playerIDs, friends] {
-        GameCenterState& state = State();
+        GameCenterState& state = GameCenterStore();
         std::vector<GameCenterPlayer> found;
         if (!state.playerLoadFails) {
             for (const std::string& id : playerIDs) {
@@ -137,7 +137,7 @@ void LoadPlayers(const std::vector<std::string>& playerIDs, bool friends) {
 
 void ReportAchievement(const GameCenterAchievement& achievement) {
     Complete([achievement] {
-        GameCenterState& state = State();
+        GameCenterState& state = GameCenterStore();
         if (state.reportsFail) {
             QueueGameCenterCallback("ProgressCallbackWrapper", 0);
             return;
@@ -155,7 +155,7 @@ void ReportAchievement(const GameCenterAchievement& achievement) {
 }
 
 void ReportFromCache(const std::string& identifier, double percent) {
-    GameCenterState& state = State();
+    GameCenterState& state = GameCenterStore();
     auto it = state.cache.find(identifier);
     if (it != state.cache.end()) {
         GameCenterAchievement& cached = it->second;
@@ -178,7 +178,7 @@ void ReportFromCache(const std::string& identifier, double percent) {
 }
 
 void BuildCache(const std::vector<GameCenterAchievement>& achievements) {
-    GameCenterState& state = State();
+    GameCenterState& state = GameCenterStore();
     state.cache.clear();
     for (const GameCenterAchievement& a : achievements) state.cache[a.identifier] = a;
     state.hasCache = true;
@@ -187,7 +187,7 @@ void BuildCache(const std::vector<GameCenterAchievement>& achievements) {
 // The scores a board shows: its players' scores, else its range of the ranking (friends and the
 // local player only for the friends scope).
 std::vector<GameCenterScore> SelectScores(const GameCenterLeaderboardData& data, const GameCenterLeaderboard& board) {
-    const GameCenterState& state = State();
+    const GameCenterState& state = GameCenterStore();
     std::vector<GameCenterScore> pool;
     for (const GameCenterScore& score : data.scores) {
         if (!board.playerIDs.empty()) {
@@ -228,73 +228,73 @@ void SetGameCenterDelegate(GameCenterDelegate* delegate) {
 
 void ResetGameCenter() {
     Lock lock(Mutex());
-    State() = GameCenterState();
+    GameCenterStore() = GameCenterState();
     Queue().clear();
 }
 
 void SetGameCenterAvailable(bool available) {
     Lock lock(Mutex());
-    State().available = available;
+    GameCenterStore().available = available;
 }
 void SetGameCenterLocalPlayer(const GameCenterPlayer& player, bool underage) {
     Lock lock(Mutex());
-    State().localPlayer = player;
-    State().underage = underage;
+    GameCenterStore().localPlayer = player;
+    GameCenterStore().underage = underage;
 }
 void SetGameCenterSignInSucceeds(bool succeeds) {
     Lock lock(Mutex());
-    State().signInSucceeds = succeeds;
+    GameCenterStore().signInSucceeds = succeeds;
 }
 void SetGameCenterFriends(const std::vector<std::string>& playerIDs) {
     Lock lock(Mutex());
-    State().friends = playerIDs;
+    GameCenterStore().friends = playerIDs;
 }
 void AddGameCenterPlayer(const GameCenterPlayer& player) {
     Lock lock(Mutex());
-    State().players[player.playerID] = player;
+    GameCenterStore().players[player.playerID] = player;
 }
 void SetGameCenterPlayerLoadFails(bool fails) {
     Lock lock(Mutex());
-    State().playerLoadFails = fails;
+    GameCenterStore().playerLoadFails = fails;
 }
 void SetGameCenterAchievementDescriptions(const std::vector<GameCenterAchievementDescription>& descriptions,
                                           bool loadFails) {
     Lock lock(Mutex());
-    State().descriptions = descriptions;
-    State().descriptionsFail = loadFails;
+    GameCenterStore().descriptions = descriptions;
+    GameCenterStore().descriptionsFail = loadFails;
 }
 void SetGameCenterAchievements(const std::vector<GameCenterAchievement>& achievements, bool loadFails) {
     Lock lock(Mutex());
-    State().achievements = achievements;
-    State().achievementsFail = loadFails;
+    GameCenterStore().achievements = achievements;
+    GameCenterStore().achievementsFail = loadFails;
 }
 std::vector<GameCenterAchievement> GetGameCenterAchievements() {
     Lock lock(Mutex());
-    return State().achievements;
+    return GameCenterStore().achievements;
 }
 void SetGameCenterReportsFail(bool fail) {
     Lock lock(Mutex());
-    State().reportsFail = fail;
+    GameCenterStore().reportsFail = fail;
 }
 void SetGameCenterLeaderboard(const std::string& category, const GameCenterLeaderboardData& data) {
     Lock lock(Mutex());
-    State().leaderboards[category] = data;
+    GameCenterStore().leaderboards[category] = data;
 }
 std::vector<GameCenterScore> GetGameCenterReportedScores() {
     Lock lock(Mutex());
-    return State().reportedScores;
+    return GameCenterStore().reportedScores;
 }
 void SetGameCenterCompletionsDeferred(bool deferred) {
     Lock lock(Mutex());
-    State().deferred = deferred;
+    GameCenterStore().deferred = deferred;
 }
 int RunGameCenterCompletions() {
     Lock lock(Mutex());
     int ran = 0;
     // Completions may start further ones; those run in this call too.
-    while (!State().completions.empty()) {
-        std::function<void()> completion = std::move(State().completions.front());
-        State().completions.pop_front();
+    while (!GameCenterStore().completions.empty()) {
+        std::function<void()> completion = std::move(GameCenterStore().completions.front());
+        GameCenterStore().completions.pop_front();
         completion();
         ++ran;
     }
@@ -302,27 +302,27 @@ int RunGameCenterCompletions() {
 }
 bool GetGameCenterShowsCompletionBanner() {
     Lock lock(Mutex());
-    return State().showBanner;
+    return GameCenterStore().showBanner;
 }
 std::vector<GameCenterScreen> GetGameCenterScreens() {
     Lock lock(Mutex());
-    return State().screens;
+    return GameCenterStore().screens;
 }
 std::vector<GameCenterLeaderboard> GetGameCenterLeaderboardLoads() {
     Lock lock(Mutex());
-    return State().leaderboardLoads;
+    return GameCenterStore().leaderboardLoads;
 }
 
 void GameCenterAuthenticate() {
     Lock lock(Mutex());
-    GameCenterState& state = State();
+    GameCenterState& state = GameCenterStore();
     if (!state.available || state.signedIn) {
         const int32_t result = state.available ? 1 : 0;
         Direct([result](GameCenterDelegate& d) { d.Call("AuthenticateCallbackWrapper", result); });
         return;
     }
     Complete([] {
-        GameCenterState& s = State();
+        GameCenterState& s = GameCenterStore();
         if (!s.signInSucceeds) {
             QueueGameCenterCallback("AuthenticateCallbackWrapper", 0);
             return;
@@ -337,23 +337,23 @@ void GameCenterAuthenticate() {
 
 bool GameCenterIsAuthenticated() {
     Lock lock(Mutex());
-    return State().available && State().signedIn;
+    return GameCenterStore().available && GameCenterStore().signedIn;
 }
 std::string GameCenterUserName() {
     Lock lock(Mutex());
-    return GameCenterIsAuthenticated() ? State().localPlayer.alias : std::string();
+    return GameCenterIsAuthenticated() ? GameCenterStore().localPlayer.alias : std::string();
 }
 std::string GameCenterUserID() {
     Lock lock(Mutex());
-    return GameCenterIsAuthenticated() ? State().localPlayer.playerID : std::string();
+    return GameCenterIsAuthenticated() ? GameCenterStore().localPlayer.playerID : std::string();
 }
 bool GameCenterIsUnderage() {
     Lock lock(Mutex());
-    return GameCenterIsAuthenticated() && State().underage;
+    return GameCenterIsAuthenticated() && GameCenterStore().underage;
 }
 GameCenterImage GameCenterUserImage() {
     Lock lock(Mutex());
-    GameCenterState& state = State();
+    GameCenterState& state = GameCenterStore();
     if (GameCenterIsAuthenticated() && state.hasUserImage) return state.userImage;
     state.userImage = GameCenterImage();
     state.hasUserImage = true;
@@ -366,20 +366,20 @@ void GameCenterLoadFriends() {
         Direct([](GameCenterDelegate& d) { d.Call("FriendsCallbackWrapper", 0); });
         return;
     }
-    Complete([] { LoadPlayers(State().friends, true); });
+    Complete([] { LoadPlayers(GameCenterStore().friends, true); });
 }
 
 void GameCenterLoadUsers(const std::vector<std::string>& playerIDs) {
     Lock lock(Mutex());
-    if (!State().available) return;  // the platform classes are missing: no answer
+    if (!GameCenterStore().available) return;  // the platform classes are missing: no answer
     LoadPlayers(playerIDs, false);
 }
 
 void GameCenterLoadAchievementDescriptions() {
     Lock lock(Mutex());
-    if (!State().available) return;
+    if (!GameCenterStore().available) return;
     Complete([] {
-        GameCenterState& state = State();
+        GameCenterState& state = GameCenterStore();
         if (state.descriptionsFail) {
             PrintConsoleLog("Failed to load achievement descriptions %s\n",
                             "The requested operation could not be completed.");
@@ -414,9 +414,9 @@ void GameCenterLoadAchievementDescriptions() {
 
 void GameCenterLoadAchievements() {
     Lock lock(Mutex());
-    if (!State().available) return;
+    if (!GameCenterStore().available) return;
     Complete([] {
-        GameCenterState& state = State();
+        GameCenterState& state = GameCenterStore();
         std::vector<GameCenterAchievement> result;
         if (state.achievementsFail) {
             PrintConsoleLog("Failed to load achievements %s\n", "The requested operation could not be completed.");
@@ -434,14 +434,14 @@ void GameCenterLoadAchievements() {
 
 void GameCenterReportProgress(const std::string& identifier, double percent) {
     Lock lock(Mutex());
-    if (!State().available) return;
-    if (State().hasCache) {
+    if (!GameCenterStore().available) return;
+    if (GameCenterStore().hasCache) {
         ReportFromCache(identifier, percent);
         return;
     }
     // Without a cache the achievements load first; a failed load ends the report without an answer.
     Complete([identifier, percent] {
-        GameCenterState& state = State();
+        GameCenterState& state = GameCenterStore();
         if (state.achievementsFail) return;
         if (!state.hasCache) BuildCache(state.achievements);
         ReportFromCache(identifier, percent);
@@ -450,9 +450,9 @@ void GameCenterReportProgress(const std::string& identifier, double percent) {
 
 void GameCenterReportScore(int64_t score, const std::string& category) {
     Lock lock(Mutex());
-    if (!State().available) return;
+    if (!GameCenterStore().available) return;
     Complete([score, category] {
-        GameCenterState& state = State();
+        GameCenterState& state = GameCenterStore();
         if (state.reportsFail) {
             QueueGameCenterCallback("ScoreCallbackWrapper", 0);
             return;
@@ -469,14 +469,14 @@ void GameCenterReportScore(int64_t score, const std::string& category) {
 
 void GameCenterLoadScores(const std::string& category) {
     Lock lock(Mutex());
-    if (!State().available) return;
+    if (!GameCenterStore().available) return;
     GameCenterLeaderboard board;
     board.category = category;
     board.timeScope = 2;
     board.rangeFrom = 1;
     board.rangeCount = 1;
     Complete([board] {
-        GameCenterState& state = State();
+        GameCenterState& state = GameCenterStore();
         std::vector<GameCenterScore> scores;
         auto it = state.leaderboards.find(board.category);
         if (it == state.leaderboards.end() || it->second.fails) {
@@ -491,9 +491,9 @@ void GameCenterLoadScores(const std::string& category) {
 
 void GameCenterResetAllAchievements() {
     Lock lock(Mutex());
-    if (!State().available) return;
+    if (!GameCenterStore().available) return;
     Complete([] {
-        GameCenterState& state = State();
+        GameCenterState& state = GameCenterStore();
         if (state.reportsFail) {
             QueueGameCenterCallback("TriggerResetAchievementCallback", 0);
             return;
@@ -505,24 +505,24 @@ void GameCenterResetAllAchievements() {
 
 void GameCenterShowAchievementsUI() {
     Lock lock(Mutex());
-    if (!State().available) return;
-    State().screens.push_back(GameCenterScreen{"achievements", std::string(), -1});
+    if (!GameCenterStore().available) return;
+    GameCenterStore().screens.push_back(GameCenterScreen{"achievements", std::string(), -1});
 }
 
 void GameCenterShowLeaderboardUI(const std::string* category, int32_t timeScope) {
     Lock lock(Mutex());
-    if (!State().available) return;
+    if (!GameCenterStore().available) return;
     // Without a category the time scope is not applied.
     if (category != nullptr) {
-        State().screens.push_back(GameCenterScreen{"leaderboard", *category, timeScope});
+        GameCenterStore().screens.push_back(GameCenterScreen{"leaderboard", *category, timeScope});
     } else {
-        State().screens.push_back(GameCenterScreen{"leaderboard", std::string(), -1});
+        GameCenterStore().screens.push_back(GameCenterScreen{"leaderboard", std::string(), -1});
     }
 }
 
 void GameCenterSetShowCompletionBanner(bool show) {
     Lock lock(Mutex());
-    State().showBanner = show;
+    GameCenterStore().showBanner = show;
 }
 
 std::shared_ptr<GameCenterLeaderboard> GameCenterCreateLeaderboard(const std::vector<std::string>& playerIDs) {
@@ -533,11 +533,11 @@ std::shared_ptr<GameCenterLeaderboard> GameCenterCreateLeaderboard(const std::ve
 
 void GameCenterLoadLeaderboard(const std::shared_ptr<GameCenterLeaderboard>& board) {
     Lock lock(Mutex());
-    if (board == nullptr || !State().available) return;
+    if (board == nullptr || !GameCenterStore().available) return;
     board->loading = true;
-    State().leaderboardLoads.push_back(*board);
+    GameCenterStore().leaderboardLoads.push_back(*board);
     Complete([board] {
-        GameCenterState& state = State();
+        GameCenterState& state = GameCenterStore();
         board->loading = false;
         if (board->owner == 0) return;  // released before the platform answered
         auto it = state.leaderboards.find(board->category);

@@ -22,7 +22,7 @@ struct Services {
     std::vector<std::string> opened;
 };
 
-Services& State() {
+Services& ServicesState() {
     static Services services;
     return services;
 }
@@ -49,8 +49,8 @@ bool HasScheme(const std::string& url, const char* scheme) {
 
 std::string DocumentsFolder() {
     {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        if (!State().documents.empty()) return State().documents;
+        std::lock_guard<std::mutex> lock(ServicesState().mutex);
+        if (!ServicesState().documents.empty()) return ServicesState().documents;
     }
     if (const char* env = std::getenv("MORVA_DOCUMENTS"); env != nullptr && env[0] != '\0')
         return StripTrailingSlashes(env);
@@ -59,14 +59,14 @@ std::string DocumentsFolder() {
 }
 
 void SetDocumentsFolder(const std::string& folder) {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    State().documents = folder.empty() ? folder : StripTrailingSlashes(folder);
+    std::lock_guard<std::mutex> lock(ServicesState().mutex);
+    ServicesState().documents = folder.empty() ? folder : StripTrailingSlashes(folder);
 }
 
 std::string BundleFolder() {
     {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        if (!State().bundle.empty()) return State().bundle;
+        std::lock_guard<std::mutex> lock(ServicesState().mutex);
+        if (!ServicesState().bundle.empty()) return ServicesState().bundle;
     }
     char path[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
@@ -77,8 +77,8 @@ std::string BundleFolder() {
 }
 
 void SetBundleFolder(const std::string& folder) {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    State().bundle = folder.empty() ? folder : StripTrailingSlashes(folder);
+    std::lock_guard<std::mutex> lock(ServicesState().mutex);
+    ServicesState().bundle = folder.empty() ? folder : StripTrailingSlashes(folder);
 }
 
 bool JoinBelowFolder(const std::string& folder, const std::string& name, std::string& out) {
@@ -107,23 +107,23 @@ bool OpenURLWithSystem(const std::string& url) {
     }
     OpenURLHandler handler;
     {
-        std::lock_guard<std::mutex> lock(State().mutex);
-        State().opened.push_back(url);
-        handler = State().handler;
+        std::lock_guard<std::mutex> lock(ServicesState().mutex);
+        ServicesState().opened.push_back(url);
+        handler = ServicesState().handler;
     }
     if (handler != nullptr) handler(url);
     return true;
 }
 
 void SetOpenURLHandler(OpenURLHandler handler) {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    State().handler = handler;
+    std::lock_guard<std::mutex> lock(ServicesState().mutex);
+    ServicesState().handler = handler;
 }
 
 std::vector<std::string> TakeOpenedURLs() {
-    std::lock_guard<std::mutex> lock(State().mutex);
+    std::lock_guard<std::mutex> lock(ServicesState().mutex);
     std::vector<std::string> urls;
-    urls.swap(State().opened);
+    urls.swap(ServicesState().opened);
     return urls;
 }
 

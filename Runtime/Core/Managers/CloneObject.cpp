@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
@@ -15,8 +16,6 @@ using Morva::GameObject;
 
 namespace {
 
-constexpr int kMonoBehaviourClassID = 114;
-constexpr int kRectTransformClassID = 224;
 constexpr int kInstantiateAwakeMode = Morva::kInstantiateOrCreateFromCodeAwakeFromLoad;
 
 PrepareScriptCloneFunction s_PrepareScriptClone = nullptr;

@@ -81,13 +81,13 @@ inline void MarkAsUsed(BlockHeader* b) {
     SetUsed(b);
 }
 
-inline size_t AlignUp(size_t x, size_t align) { return (x + (align - 1)) & ~(align - 1); }
+inline size_t TlsfAlignUp(size_t x, size_t align) { return (x + (align - 1)) & ~(align - 1); }
 inline size_t AlignDown(size_t x, size_t align) { return x - (x & (align - 1)); }
 
 // 0 for sizes that cannot be served (0 and 2^32 or more).
 inline size_t AdjustRequestSize(size_t size) {
     if (size == 0 || size >= kBlockSizeMax) return 0;
-    const size_t aligned = AlignUp(size, kAlignSize);
+    const size_t aligned = TlsfAlignUp(size, kAlignSize);
     return aligned < kBlockSizeMin ? kBlockSizeMin : aligned;
 }
 

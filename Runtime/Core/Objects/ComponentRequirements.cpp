@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -17,12 +18,6 @@ using Morva::Component;
 using Morva::GameObject;
 
 namespace {
-
-constexpr int kComponentClassID = 2;
-constexpr int kTransformClassID = 4;
-constexpr int kRectTransformClassID = 224;
-constexpr int kMonoBehaviourClassID = 114;
-constexpr int kAssetBundleClassID = 142;
 
 struct NamePair {
     const char* klass;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
@@ -13,8 +14,6 @@
 namespace Morva {
 
 namespace {
-constexpr int kCameraClassID = 20;
-constexpr int kMonoBehaviourClassID = 114;
 BehaviourEnabledQuery s_BehaviourEnabled = nullptr;
 
 void CollectInChildren(GameObject& gameObject, bool includeInactive, int classID, DynamicArray<Component*>& out) {

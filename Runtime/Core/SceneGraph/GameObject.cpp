@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Managers/ConstantStringTransfer.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
@@ -32,12 +33,6 @@ void AppendToList(ActiveListNode& head, ActiveListNode& node) {
     head.previous->next = &node;
     head.previous = &node;
 }
-
-constexpr int kRigidbodyClassID = 54;
-constexpr int kRigidbody2DClassID = 50;
-constexpr int kCanvasClassID = 223;
-constexpr int kAnimatorClassID = 95;
-constexpr int kMonoBehaviourClassID = 114;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -15,8 +16,6 @@ namespace Morva {
 
 namespace {
 
-constexpr int kTransformClassID = 4;
-constexpr int kRectTransformClassID = 224;
 const char kNoTransformText[] = "Transform component could not be found on game object. Adding one!";
 
 int32_t EntryInstanceID(GameObject::ComponentPair& pair) { return pair.second.GetInstanceID(); }

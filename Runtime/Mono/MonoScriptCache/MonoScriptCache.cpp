@@ -38,12 +38,6 @@ void LogBuildError(const std::string& text, Object* context) {
                    context ? context->GetInstanceID() : 0, manager ? manager->GetInstanceID() : 0);
 }
 
-ScriptingClass* Common(const char* name) { return FindCommonScriptingClass(name); }
-
-bool IsOrDerives(ScriptingClass* klass, ScriptingClass* base) {
-    return klass != nullptr && base != nullptr && (klass == base || IsScriptingSubclassOf(klass, base));
-}
-
 ScriptKind ComputeKind(ScriptingClass* klass) {
     if (klass == nullptr) return kScriptKindNoClass;
     if (IsScriptingClassAbstract(klass)) return kScriptKindAbstract;
@@ -53,8 +47,8 @@ ScriptKind ComputeKind(ScriptingClass* klass) {
         common.monoBehaviour ? common.monoBehaviour : FindScriptingClass("", "MorvaEngine", "MonoBehaviour");
     ScriptingClass* scriptable =
         common.scriptableObject ? common.scriptableObject : FindScriptingClass("", "MorvaEngine", "ScriptableObject");
-    if (IsOrDerives(klass, behaviour)) return kScriptKindBehaviour;
-    if (IsOrDerives(klass, scriptable)) return kScriptKindScriptableObject;
+    if (IsScriptingClassOrSubclass(klass, behaviour)) return kScriptKindBehaviour;
+    if (IsScriptingClassOrSubclass(klass, scriptable)) return kScriptKindScriptableObject;
     return kScriptKindWrongBase;
 }
 
@@ -91,21 +85,21 @@ bool CheckSignatureEntry(int index, const ScriptingMethod* method, ScriptingClas
     int count = 0;
     switch (index) {
         case kScriptRenderImageFilter:
-            expected[0] = expected[1] = Common("RenderTexture");
+            expected[0] = expected[1] = FindCommonScriptingClass("RenderTexture");
             count = 2;
             break;
         case kScriptSerializeNetView:
-            expected[0] = Common("BitStream");
-            expected[1] = Common("NetworkMessageInfo");
+            expected[0] = FindCommonScriptingClass("BitStream");
+            expected[1] = FindCommonScriptingClass("NetworkMessageInfo");
             count = GetScriptingMethodParameterCount(method) == 1 ? 1 : 2;
             break;
         case kScriptNetworkInstantiate:
-            expected[0] = Common("NetworkMessageInfo");
+            expected[0] = FindCommonScriptingClass("NetworkMessageInfo");
             count = 1;
             break;
         case kScriptAudioFilterRead:
-            expected[0] = Common("System.Single[]");
-            expected[1] = Common("System.Int32");
+            expected[0] = FindCommonScriptingClass("System.Single[]");
+            expected[1] = FindCommonScriptingClass("System.Int32");
             count = 2;
             break;
         default:
@@ -116,7 +110,7 @@ bool CheckSignatureEntry(int index, const ScriptingMethod* method, ScriptingClas
 
 void FillBuiltins(MonoScriptCache& cache, Object* context) {
     const std::string className = GetScriptingClassName(cache.klass);
-    ScriptingClass* enumerator = Common("System.Collections.IEnumerator");
+    ScriptingClass* enumerator = FindCommonScriptingClass("System.Collections.IEnumerator");
     for (int i = 0; i < kScriptMessageBase; ++i) {
         auto found = cache.methodMap.find(kBuiltins[i].name);
         if (found == cache.methodMap.end()) continue;
@@ -143,7 +137,7 @@ void FillBuiltins(MonoScriptCache& cache, Object* context) {
 }
 
 bool AcceptsMessageParameter(const MessageIdentifier& message, ScriptingClass* parameter, std::string& expectedName) {
-    ScriptingClass* systemObject = Common("System.Object");
+    ScriptingClass* systemObject = FindCommonScriptingClass("System.Object");
     if (message.scriptParameterName != nullptr) {
         ScriptingClass* named = FindScriptingClassInImage(GetScriptingAssemblyImage("MorvaEngine.dll"), "MorvaEngine",
                                                           message.scriptParameterName);
@@ -153,10 +147,10 @@ bool AcceptsMessageParameter(const MessageIdentifier& message, ScriptingClass* p
     expectedName = message.scriptParameterName ? message.scriptParameterName : "";
     const int code = message.parameterClassId;
     if (code == kMessageCollision2DParameter) {
-        if (parameter == Common("Collision2D")) return true;
+        if (parameter == FindCommonScriptingClass("Collision2D")) return true;
         expectedName = "Collision2D";
     } else if (code == kMessageCollisionParameter) {
-        if (parameter == Common("Collision")) return true;
+        if (parameter == FindCommonScriptingClass("Collision")) return true;
         expectedName = "Collision";
     } else if (code >= 0 && code < kMessageIntParameter) {
         // The parameter's native class must be the message's class or derive from it.
@@ -166,9 +160,9 @@ bool AcceptsMessageParameter(const MessageIdentifier& message, ScriptingClass* p
     } else if (code == kMessageScriptingObjectParameter) {
         return true;
     }
-    if (code == kMessageBoolParameter && parameter == Common("System.Boolean")) return true;
-    if (code == kMessageIntParameter && parameter == Common("System.Int32")) return true;
-    if (code == kMessageFloatParameter && parameter == Common("System.Single")) return true;
+    if (code == kMessageBoolParameter && parameter == FindCommonScriptingClass("System.Boolean")) return true;
+    if (code == kMessageIntParameter && parameter == FindCommonScriptingClass("System.Int32")) return true;
+    if (code == kMessageFloatParameter && parameter == FindCommonScriptingClass("System.Single")) return true;
     return false;
 }
 
@@ -262,7 +256,7 @@ bool CheckScriptMethodSignature(const ScriptingMethod* method, ScriptingClass* k
     for (int i = 0; i < count; ++i) {
         ScriptingClass* parameter = GetScriptingMethodParameterType(method, i);
         if (parameter != nullptr && parameter == systemObject) continue;
-        if (IsOrDerives(parameter, expected[i])) continue;
+        if (IsScriptingClassOrSubclass(parameter, expected[i])) continue;
         std::string names;
         for (int j = 0; j < count; ++j) {
             if (j > 0) names += " and ";

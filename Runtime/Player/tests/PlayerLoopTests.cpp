@@ -32,7 +32,7 @@ class CleanupTestAsset : public NamedObject {
 
 double g_Clock = 0;
 int g_PhysicsSteps = 0;
-int g_Presents = 0;
+int g_LoopPresents = 0;
 FrameTimingRecord g_Presented = {};
 int g_RecursiveResults = 0;
 
@@ -43,7 +43,7 @@ class PlayerLoopTest : public ::testing::Test {
         EnsurePlayerObjectModelForTests();
         g_Clock = 0;
         g_PhysicsSteps = 0;
-        g_Presents = 0;
+        g_LoopPresents = 0;
         SetTimeManagerClock([](void*) { return g_Clock; }, nullptr);
         Make(kTimeManager, TimeManager::kClassID);
         Make(kInputManager, InputManager::kClassID);
@@ -54,7 +54,7 @@ class PlayerLoopTest : public ::testing::Test {
         SetGfxDevice(device);
         GetPlayerLoopCallbacks().PhysicsFixedUpdate = [] { ++g_PhysicsSteps; };
         GetPlayerSeams().presentFrame = [] {
-            ++g_Presents;
+            ++g_LoopPresents;
             g_Presented = GetFrameTimingRecord();
         };
         SetIAudio(&audio);
@@ -87,7 +87,7 @@ TEST_F(PlayerLoopTest, ARecursiveCallIsRefusedAndTheOuterFrameGoesOn) {
     EXPECT_TRUE(PlayerLoop());
     EXPECT_EQ(g_RecursiveResults, 1);
     EXPECT_EQ(log.Count("PlayerLoop called recursively!"), 1u);
-    EXPECT_EQ(g_Presents, 1);
+    EXPECT_EQ(g_LoopPresents, 1);
     EXPECT_FALSE(GetPlayerState().inLoop);
     EXPECT_EQ(audio.updates, 1);
 }
@@ -118,10 +118,10 @@ TEST_F(PlayerLoopTest, ALostDeviceSkipsTheFrameUnlessItRecovers) {
     device->SetDeviceLost(true, false);
     EXPECT_FALSE(PlayerLoop());
     EXPECT_EQ(log.Count("Skipped frame because GfxDevice is in invalid state (device lost)"), 1u);
-    EXPECT_EQ(g_Presents, 0);
+    EXPECT_EQ(g_LoopPresents, 0);
     device->SetDeviceLost(true, true);
     EXPECT_TRUE(PlayerLoop());
-    EXPECT_EQ(g_Presents, 1);
+    EXPECT_EQ(g_LoopPresents, 1);
     EXPECT_FALSE(GetPlayerState().frameBegun);
 }
 
@@ -255,7 +255,7 @@ TEST_F(PlayerLoopTest, RenderingWaitsForAValidDeviceAndAResolutionChangeDropsThe
     EXPECT_FALSE(GetPlayerState().frameBegun);
     RenderPlayerFrame(true);
     EXPECT_FALSE(GetPlayerState().frameBegun);
-    EXPECT_GE(g_Presents, 2);
+    EXPECT_GE(g_LoopPresents, 2);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ namespace managed::corlib {
 namespace {
 
 constexpr char16_t kPerMille = 0x2030;
-constexpr char16_t kCurrencySign = 0x00A4;
 constexpr int kDoublePrecision = 15;
 constexpr int kSinglePrecision = 7;
 

@@ -7,6 +7,9 @@ namespace managed::corlib {
 // Enough for the 50 significant digits that parsing keeps.
 constexpr int kNumberDigitsCap = 64;
 
+// The generic currency sign that number patterns use as the currency placeholder.
+constexpr char16_t kCurrencySign = 0x00A4;
+
 // value = 0.d1d2d3... x 10^scale; `digits` is NUL-terminated with no trailing zeros, and empty
 // for zero.
 struct Number {

@@ -11,7 +11,6 @@ namespace managed::corlib {
 namespace {
 
 constexpr int kMaxParsedDigits = 50;
-constexpr char16_t kCurrencySign = 0x00A4;
 
 constexpr uint32_t Bits(NumberStyles s) { return static_cast<uint32_t>(s); }
 bool Has(NumberStyles style, NumberStyles flag) { return (Bits(style) & Bits(flag)) != 0; }

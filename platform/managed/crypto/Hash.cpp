@@ -11,13 +11,8 @@
 #include "platform/managed/crypto/OpenSslContext.h"
 
 namespace managed::crypto {
-namespace {
-
-void SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-}
-
-}  // namespace
+using detail::SetError;
+namespace {}  // namespace
 
 size_t HashSize(HashAlgorithm algorithm) {
     switch (algorithm) {

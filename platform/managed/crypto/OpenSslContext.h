@@ -21,4 +21,9 @@ const EVP_CIPHER* AesCipher(size_t keyBytes, bool cbc);
 // The text of OpenSSL's most recent error on this thread, with `what` in front; clears the queue.
 std::string LastError(const char* what);
 
+// Stores `text` in the caller's error slot when it gave one.
+inline void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
 }  // namespace managed::crypto::detail

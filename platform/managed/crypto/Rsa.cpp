@@ -11,11 +11,8 @@
 #include "platform/managed/crypto/OpenSslContext.h"
 
 namespace managed::crypto {
+using detail::SetError;
 namespace {
-
-void SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-}
 
 int Base64Value(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';

@@ -10,6 +10,7 @@
 #include "platform/managed/crypto/RijndaelCore.h"
 
 namespace managed::crypto {
+using detail::SetError;
 namespace {
 
 constexpr const char* kIncompleteBlock = "The input data is not a complete block.";
@@ -20,10 +21,6 @@ constexpr const char* kBadIVSize =
     "Specified initialization vector (IV) does not match the block size for this algorithm.";
 constexpr const char* kBadBlockSize = "Specified block size is not valid for this algorithm.";
 constexpr const char* kWeakDesKey = "Specified key is a known weak key for 'DES' and cannot be used.";
-
-void SetError(std::string* error, const std::string& text) {
-    if (error) *error = text;
-}
 
 // The general Rijndael, for the 192- and 256-bit blocks.
 class RijndaelTransform final : public CryptoTransform {

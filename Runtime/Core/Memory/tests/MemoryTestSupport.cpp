@@ -8,7 +8,7 @@ namespace {
 std::vector<RecordedReport>* g_Reports = nullptr;
 std::mutex g_ReportsMutex;
 
-void Record(const char* message, int line, int mode) {
+void RecordMemoryReport(const char* message, int line, int mode) {
     std::lock_guard<std::mutex> lock(g_ReportsMutex);
     if (g_Reports != nullptr) g_Reports->push_back(RecordedReport{message, line, mode});
 }
@@ -22,7 +22,7 @@ void EnsureMainThreadAttached() {
 ReportRecorder::ReportRecorder() {
     std::lock_guard<std::mutex> lock(g_ReportsMutex);
     g_Reports = new std::vector<RecordedReport>();
-    MemoryPlatform::SetReportHook(Record);
+    MemoryPlatform::SetReportHook(RecordMemoryReport);
 }
 
 ReportRecorder::~ReportRecorder() {

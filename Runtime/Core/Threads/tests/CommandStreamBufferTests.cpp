@@ -6,10 +6,9 @@
 
 #include "Runtime/Core/Threads/CommandStreamBuffer.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "testsupport/ConsoleSilencer.h"
 
 namespace {
-
-int SwallowConsole(int, const char*, va_list) { return 0; }
 
 TEST(CommandStreamBuffer, GrowableModeGrowsByStepOrRequest) {
     CommandStreamBuffer stream;

@@ -5,10 +5,9 @@
 
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "testsupport/ConsoleSilencer.h"
 
 namespace {
-
-int SwallowConsole(int, const char*, va_list) { return 0; }
 
 // Restores an empty command line after each case.
 class CommandLineTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "testsupport/ConsoleSilencer.h"
 
 namespace {
 
@@ -64,7 +65,6 @@ TEST(PathNames, JoinSplitAndExtensions) {
     EXPECT_EQ(SplitString("", '/'), std::vector<std::string>{});
 }
 
-int SwallowConsole(int, const char*, va_list) { return 0; }
 int gOpenFailures = 0;
 int CountOpenFailures(int, const char* format, va_list args) {
     char buffer[512];
