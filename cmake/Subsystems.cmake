@@ -111,7 +111,7 @@ morva_tests(MorvaAudioKitTests LABEL platform
   ENVIRONMENT ALSOFT_DRIVERS=null)
 morva_library(MorvaAudio
   DIRS Runtime/Audio
-  PUBLIC_LINKS MorvaMono MorvaAudioKit)
+  PUBLIC_LINKS MorvaMono MorvaAudioKit MorvaIOSPlatform)
 morva_tests(MorvaAudioTests LABEL subsystem31
   DIRS Runtime/Audio
   LINKS MorvaAudio MorvaScripting morva_scripting_setup
@@ -121,7 +121,7 @@ morva_tests(MorvaAudioTests LABEL subsystem31
 # Scripting API and internal-call bindings (subsystem 4).
 morva_library(MorvaScripting
   DIRS scripting-api Runtime/ScriptingBindings
-  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform)
+  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform MorvaAudio)
 # The scripting world's set-up for test suites and benchmarks.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_scripting_setup STATIC testsupport/ScriptingSetup.cpp)

@@ -522,11 +522,12 @@ void MonoBehaviour::AddExternalFilters() {
 }
 
 void MonoBehaviour::SetAudioFilterBypass(bool bypass) {
-    // Without an audio module there is no filter to bypass. With one, the script filter's DSP unit
-    // is the audio module's to create, which it does not offer yet.
-    (void)bypass;
-    if (GetIAudio() == nullptr || GetInstance() == nullptr || GetMethod(kScriptAudioFilterRead) == nullptr) return;
-    ReportPendingHook(PendingHook::ScriptAudioFilter);
+    // Without an audio module there is no filter to bypass; with one, the module makes the script
+    // filter (when the script has OnAudioFilterRead) and switches its unit.
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr || GetInstance() == nullptr || GetMethod(kScriptAudioFilterRead) == nullptr) return;
+    if (AudioCustomFilter* filter = audio->CreateAudioCustomFilter(this))
+        audio->SetDSPBypass(audio->GetOrCreateDSPFromCustomFilter(filter), bypass);
 }
 
 void MonoBehaviour::AddToUpdateLists() {

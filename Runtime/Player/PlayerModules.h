@@ -6,6 +6,8 @@
 #include "Runtime/Core/Math/Vector3f.h"
 
 class Object;
+class WWW;
+class AudioCustomFilter;
 
 // Physics: the operations in slot order. Kit objects, streams and records are opaque here.
 class IPhysics {
@@ -43,6 +45,16 @@ class IAudio {
     virtual void StopVideoTextures() = 0;
     virtual void UpdateVideoTextures() = 0;
     virtual void PauseVideoTextures() = 0;
+    // Clips over web requests; null (and no clip left behind) when the request cannot become one.
+    virtual Object* CreateAudioClipFromWWW(WWW* request, bool threeD, bool stream, bool compressed, int type) = 0;
+    virtual Object* CreateAudioClipOGGFromWWW(WWW* request) = 0;
+    virtual bool IsFormatSupportedByPlatform(const char* url) = 0;
+    // Script audio filters of script components; kit DSP units are opaque here.
+    virtual void* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) = 0;
+    virtual AudioCustomFilter* CreateAudioCustomFilter(Object* behaviour) = 0;
+    virtual void* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) = 0;
+    virtual void SetDSPBypass(void* dsp, bool bypass) = 0;
+    virtual void ApplyAudioSettings(int awakeMode) = 0;
 
   protected:
     ~IAudio() = default;
@@ -83,6 +95,14 @@ class NullAudio final : public IAudio {
     void StopVideoTextures() override { ++stopVideoCalls; }
     void UpdateVideoTextures() override { ++videoUpdates; }
     void PauseVideoTextures() override {}
+    Object* CreateAudioClipFromWWW(WWW*, bool, bool, bool, int) override { return nullptr; }
+    Object* CreateAudioClipOGGFromWWW(WWW*) override { return nullptr; }
+    bool IsFormatSupportedByPlatform(const char*) override { return false; }
+    void* GetOrCreateDSPFromCustomFilter(AudioCustomFilter*) override { return nullptr; }
+    AudioCustomFilter* CreateAudioCustomFilter(Object*) override { return nullptr; }
+    void* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return nullptr; }
+    void SetDSPBypass(void*, bool) override {}
+    void ApplyAudioSettings(int) override {}
 
     bool paused = false;
     int pauseCalls = 0;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -25,8 +26,8 @@ const EngineClassEntry kEngineClasses[] = {
     {50, "Rigidbody2D", "2D physics"},
     {53, "Collider2D", "2D physics"},
     {61, "BoxCollider2D", "2D physics"},
-    {83, "AudioClip", "audio"},
-    {82, "AudioSource", "audio"},
+    {83, "AudioClip", ""},
+    {82, "AudioSource", ""},
     {74, "AnimationClip", "animation"},
     {111, "Animation", "animation"},
     {1, "GameObject", ""},
@@ -72,7 +73,7 @@ const EngineClassEntry kEngineClasses[] = {
     {93, "RuntimeAnimatorController", "animation"},
     {96, "TrailRenderer", "rendering"},
     {45, "Skybox", "rendering"},
-    {81, "AudioListener", "audio"},
+    {81, "AudioListener", ""},
     {134, "PhysicMaterial", "physics"},
     {150, "PreloadData", ""},
     {89, "Cubemap", "textures"},
@@ -86,12 +87,12 @@ const EngineClassEntry kEngineClasses[] = {
     {124, "FlareLayer", "rendering"},
     {127, "HaloManager", "rendering"},
     {130, "NamedObject", ""},
-    {180, "AudioBehaviour", "audio"},
+    {180, "AudioBehaviour", ""},
     {196, "NavMeshSettings", "navigation"},
     {199, "ParticleSystemRenderer", "particles"},
     {207, "Motion", "animation"},
     {5, "TimeManager", ""},
-    {11, "AudioManager", "audio"},
+    {11, "AudioManager", ""},
     {13, "InputManager", ""},
     {19, "Physics2DSettings", "2D physics"},
     {30, "GraphicsSettings", ""},
@@ -121,5 +122,6 @@ void RegisterAllEngineClasses() {
         RegisterMonoManagerClass();
         RegisterTextAssetClass();
         RegisterMonoBehaviourClass();
+        RegisterAudioClasses();
     });
 }

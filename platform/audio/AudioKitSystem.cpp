@@ -89,6 +89,8 @@ void KitFree(void* pointer, uint32_t type) {
         std::free(pointer);
 }
 
+}  // namespace
+
 // A float block from the kit allocator, tagged with the memory type it came from.
 struct KitFloatBlock {
     float* data = nullptr;
@@ -106,7 +108,6 @@ struct KitFloatBlock {
         return data != nullptr || n == 0;
     }
 };
-}  // namespace
 
 Result Memory_Initialize(MemoryAllocCallback alloc, MemoryReallocCallback realloc, MemoryFreeCallback free) {
     s_KitAlloc = alloc;
@@ -176,11 +177,10 @@ struct ReverbImpl final : Reverb {
     bool hasAttributes = false;
 };
 
-namespace {
 constexpr int kBuffersPerVoice = 4;
 constexpr int kMaxEffectSends = 3;  // send 0 carries the 3D reverb zones
 
-struct Voice {
+struct KitVoice {
     uint32_t generation = 1;
     bool inUse = false;
     SoundImpl* sound = nullptr;
@@ -207,7 +207,6 @@ struct Voice {
     void* userData = nullptr;
     ALuint directFilter = 0;
 };
-}  // namespace
 
 struct SystemImpl {
     System facade{this};
@@ -234,7 +233,7 @@ struct SystemImpl {
     std::vector<SoundImpl*> sounds;
     std::vector<DSPImpl*> dsps;
     std::vector<ReverbImpl*> reverbs;
-    std::vector<Voice> voices;
+    std::vector<KitVoice> voices;
     uint64_t clock = 0;
     uint8_t session[8] = {};
     bool hasSession = false;
@@ -260,18 +259,20 @@ inline SystemImpl* SystemOf(const Sound* s) { return static_cast<const SoundImpl
 inline float MillibelsToGain(float mb) { return std::pow(10.0f, mb / 2000.0f); }
 inline float Clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-Voice* FindVoice(SystemImpl* s, uint32_t handle) {
+KitVoice* FindVoice(SystemImpl* s, uint32_t handle) {
     if (s == nullptr || handle == 0) return nullptr;
     uint32_t index = (handle & 0xFFF) - 1;
     if (index >= s->voices.size()) return nullptr;
-    Voice& v = s->voices[index];
+    KitVoice& v = s->voices[index];
     if (!v.inUse || v.generation != (handle >> 12)) return nullptr;
     return &v;
 }
 
-uint32_t HandleOf(SystemImpl* s, const Voice& v) { return (v.generation << 12) | uint32_t(&v - s->voices.data() + 1); }
+uint32_t HandleOf(SystemImpl* s, const KitVoice& v) {
+    return (v.generation << 12) | uint32_t(&v - s->voices.data() + 1);
+}
 
-void ResetSourceQueue(Voice& v) {
+void ResetSourceQueue(KitVoice& v) {
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, 0);
     v.queued.clear();
@@ -280,7 +281,7 @@ void ResetSourceQueue(Voice& v) {
 }
 
 // Ends a channel: its handle stops naming anything.
-void EndVoice(SystemImpl* s, Voice& v) {
+void EndVoice(SystemImpl* s, KitVoice& v) {
     (void)s;
     ResetSourceQueue(v);
     if (v.sound) --v.sound->voiceCount;
@@ -296,7 +297,7 @@ void EndVoice(SystemImpl* s, Voice& v) {
 bool IsTopLevel(const SystemImpl* s, const ChannelGroupImpl* g) { return g == s->master || g->parent == s->master; }
 
 // The channel's groups from its own up to the master.
-void GroupChain(SystemImpl* s, const Voice& v, std::vector<ChannelGroupImpl*>& chain) {
+void GroupChain(SystemImpl* s, const KitVoice& v, std::vector<ChannelGroupImpl*>& chain) {
     chain.clear();
     for (ChannelGroupImpl* g = v.group ? v.group : s->master; g != nullptr && chain.size() < 64; g = g->parent)
         chain.push_back(g);
@@ -313,7 +314,7 @@ void RunCustomDSP(DSPImpl* dsp, float* samples, size_t frames, int channels, std
 
 // Source frames for the channel, interleaved in the sound's channel count. Pads with silence past
 // the end of a non-looping sound and reports the end.
-size_t ProduceSoundFrames(SystemImpl* s, Voice& v, float* out, size_t frames) {
+size_t ProduceSoundFrames(SystemImpl* s, KitVoice& v, float* out, size_t frames) {
     SoundImpl* sound = v.sound;
     const int ch = sound->channels;
     const bool loop = (v.mode & kLoopNormal) != 0;
@@ -358,7 +359,7 @@ size_t ProduceSoundFrames(SystemImpl* s, Voice& v, float* out, size_t frames) {
 }
 
 // Fills one AL buffer for the channel and queues it. Returns false when nothing more can come.
-bool QueueBlock(SystemImpl* s, Voice& v, size_t sourceFrames, size_t silentPrefix) {
+bool QueueBlock(SystemImpl* s, KitVoice& v, size_t sourceFrames, size_t silentPrefix) {
     if (v.freeBuffers.empty() || v.dataEnded) return false;
     const bool is3D = (v.mode & kMode3D) != 0;
     int ch;
@@ -426,7 +427,7 @@ bool QueueBlock(SystemImpl* s, Voice& v, size_t sourceFrames, size_t silentPrefi
     return true;
 }
 
-void ReclaimBuffers(Voice& v) {
+void ReclaimBuffers(KitVoice& v) {
     ALint processed = 0;
     alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0 && !v.queued.empty()) {
@@ -437,7 +438,7 @@ void ReclaimBuffers(Voice& v) {
     }
 }
 
-size_t QueuedFramesLeft(Voice& v) {
+size_t QueuedFramesLeft(KitVoice& v) {
     size_t total = 0;
     for (auto& q : v.queued) total += q.second;
     ALint offset = 0;
@@ -445,14 +446,14 @@ size_t QueuedFramesLeft(Voice& v) {
     return total > size_t(offset) ? total - size_t(offset) : 0;
 }
 
-float VoicePitch(const Voice& v) {
+float VoicePitch(const KitVoice& v) {
     if (v.generator) return 1.0f;
     float rate = v.sound ? v.sound->frequency : 48000.0f;
     // OpenAL plays forwards only: zero and negative frequencies play at the slowest rate it takes.
     return std::max(v.frequency / rate, 1.0f / 1024.0f);
 }
 
-float DefaultRolloff(SystemImpl* s, const Voice& v, float distance) {
+float DefaultRolloff(SystemImpl* s, const KitVoice& v, float distance) {
     float minD = std::max(v.minDistance, 1e-6f);
     float d = Clampf(distance, minD, std::max(v.maxDistance, minD));
     return minD / (minD + s->rolloffScale * (d - minD));
@@ -551,7 +552,7 @@ bool ZoneReverbAtListener(SystemImpl* s, ReverbProperties& out) {
     return best > 0.0f;
 }
 
-void UpdateVoiceParameters(SystemImpl* s, Voice& v, bool zoneReverb) {
+void UpdateVoiceParameters(SystemImpl* s, KitVoice& v, bool zoneReverb) {
     static thread_local std::vector<ChannelGroupImpl*> chain;
     GroupChain(s, v, chain);
     float gain = v.muted ? 0.0f : v.volume;
@@ -633,7 +634,7 @@ void UpdateVoiceParameters(SystemImpl* s, Voice& v, bool zoneReverb) {
     alSource3i(v.source, AL_AUXILIARY_SEND_FILTER, reverbSend ? ALint(s->zoneReverbSlot) : 0, 0, AL_FILTER_NULL);
 }
 
-void FeedVoice(SystemImpl* s, Voice& v, unsigned frames) {
+void FeedVoice(SystemImpl* s, KitVoice& v, unsigned frames) {
     ReclaimBuffers(v);
     if (v.paused) return;
     const uint64_t blockEnd = s->clock + frames;
@@ -668,7 +669,7 @@ void RenderLocked(SystemImpl* s, float* out, unsigned frames) {
         SetReverbEffect(s->zoneReverbEffect, zone);
         alAuxiliaryEffectSloti(s->zoneReverbSlot, AL_EFFECTSLOT_EFFECT, ALint(s->zoneReverbEffect));
     }
-    for (Voice& v : s->voices) {
+    for (KitVoice& v : s->voices) {
         if (!v.inUse) continue;
         if (v.paused) {
             if (v.alPlaying) {
@@ -692,7 +693,7 @@ void RenderLocked(SystemImpl* s, float* out, unsigned frames) {
                 RunCustomDSP(d, out, frames, s->outputChannels, s->scratchB);
     s->clock += frames;
     // Channels whose data has run out and whose queue is played, or that reached their end time.
-    for (Voice& v : s->voices) {
+    for (KitVoice& v : s->voices) {
         if (!v.inUse) continue;
         bool ended = false;
         if (v.hasEnd && v.endDelay <= s->clock) ended = true;
@@ -976,8 +977,8 @@ Result System::init(int maxChannels, uint32_t flags, void* extraDriverData) {
     s->hasSourceRadius = alIsExtensionPresent("AL_EXT_SOURCE_RADIUS") == AL_TRUE;
     alDistanceModel(AL_NONE);  // the engine's rolloff sets each channel's gain
     alDopplerFactor(s->dopplerScale);
-    s->voices.assign(size_t(maxChannels), Voice{});
-    for (Voice& v : s->voices) {
+    s->voices.assign(size_t(maxChannels), KitVoice{});
+    for (KitVoice& v : s->voices) {
         alGenSources(1, &v.source);
         alGenBuffers(kBuffersPerVoice, v.buffers);
         v.freeBuffers.assign(v.buffers, v.buffers + kBuffersPerVoice);
@@ -1043,6 +1044,16 @@ Result System::set3DListenerAttributes(int listener, const Vector* position, con
         m_Impl->listenerForward = *forward;
         m_Impl->listenerUp = *up;
     }
+    return kOK;
+}
+
+Result System::get3DListenerAttributes(int listener, Vector* position, Vector* velocity, Vector* forward, Vector* up) {
+    KitLock lock(m_Impl);
+    if (listener != 0) return kErrInvalidParam;
+    if (position) *position = m_Impl->listenerPosition;
+    if (velocity) *velocity = m_Impl->listenerVelocity;
+    if (forward) *forward = m_Impl->listenerForward;
+    if (up) *up = m_Impl->listenerUp;
     return kOK;
 }
 
@@ -1142,12 +1153,12 @@ Result System::createReverb(Reverb** reverb) {
 }
 
 namespace {
-Voice* TakeFreeVoice(SystemImpl* s) {
-    for (Voice& v : s->voices)
+KitVoice* TakeFreeVoice(SystemImpl* s) {
+    for (KitVoice& v : s->voices)
         if (!v.inUse) return &v;
     return nullptr;
 }
-void StartVoice(SystemImpl* s, Voice& v, bool paused) {
+void StartVoice(SystemImpl* s, KitVoice& v, bool paused) {
     ResetSourceQueue(v);
     v.inUse = true;
     v.paused = paused;
@@ -1180,12 +1191,12 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel* c
     auto* snd = static_cast<SoundImpl*>(sound);
     if (snd->isStream) {
         // A stream feeds one channel: a new play takes it from the old one.
-        for (Voice& other : s->voices)
+        for (KitVoice& other : s->voices)
             if (other.inUse && other.sound == snd) EndVoice(s, other);
         if (snd->decoder) snd->decoder->SeekFrame(0);
         if (snd->pcmSetPos) snd->pcmSetPos(snd, 0, 0, kTimeUnitPCM);
     }
-    Voice* v = TakeFreeVoice(s);
+    KitVoice* v = TakeFreeVoice(s);
     if (v == nullptr) return kErrChannelAlloc;
     StartVoice(s, *v, paused);
     v->sound = snd;
@@ -1204,7 +1215,7 @@ Result System::playDSP(int channelIndex, DSP* dsp, bool paused, Channel* channel
     auto* d = static_cast<DSPImpl*>(dsp);
     if (d == nullptr || !IsCustom(d) || channel == nullptr) return kErrInvalidParam;
     (void)channelIndex;
-    Voice* v = TakeFreeVoice(s);
+    KitVoice* v = TakeFreeVoice(s);
     if (v == nullptr) return kErrChannelAlloc;
     StartVoice(s, *v, paused);
     v->generator = d;
@@ -1244,9 +1255,9 @@ Result System::close() {
     }
     KitLock lock(s);
     if (!s->initialized) return kOK;
-    for (Voice& v : s->voices)
+    for (KitVoice& v : s->voices)
         if (v.inUse) EndVoice(s, v);
-    for (Voice& v : s->voices) {
+    for (KitVoice& v : s->voices) {
         alDeleteSources(1, &v.source);
         alDeleteBuffers(kBuffersPerVoice, v.buffers);
         if (v.directFilter) alDeleteFilters(1, &v.directFilter);
@@ -1314,7 +1325,7 @@ Result System::NotifyDeviceListChanged() {
 int System::GetPlayingChannelCount() {
     KitLock lock(m_Impl);
     int n = 0;
-    for (Voice& v : m_Impl->voices) n += v.inUse ? 1 : 0;
+    for (KitVoice& v : m_Impl->voices) n += v.inUse ? 1 : 0;
     return n;
 }
 
@@ -1324,7 +1335,7 @@ int System::GetPlayingChannelCount() {
     if (m_System == nullptr) return kErrInvalidHandle; \
     SystemImpl* s = m_System->impl();                  \
     KitLock lock(s);                                   \
-    Voice* v = FindVoice(s, m_Handle);                 \
+    KitVoice* v = FindVoice(s, m_Handle);              \
     if (v == nullptr) return kErrInvalidHandle;
 
 Result Channel::stop() {
@@ -1543,7 +1554,7 @@ Result Sound::release() {
     auto* self = static_cast<SoundImpl*>(this);
     SystemImpl* s = SystemOf(this);
     KitLock lock(s);
-    for (Voice& v : s->voices)
+    for (KitVoice& v : s->voices)
         if (v.inUse && v.sound == self) EndVoice(s, v);
     s->sounds.erase(std::remove(s->sounds.begin(), s->sounds.end(), self), s->sounds.end());
     delete self;
@@ -1608,7 +1619,7 @@ Result ChannelGroup::release() {
         c->parent = s->master;
         s->master->children.push_back(c);
     }
-    for (Voice& v : s->voices)
+    for (KitVoice& v : s->voices)
         if (v.inUse && v.group == self) v.group = s->master;
     for (DSPImpl* d : self->dsps) d->group = nullptr;
     Detach(self);
@@ -1674,7 +1685,7 @@ Result DSP::release() {
     // Taking the lock waits for a read callback of this unit that the mixer is running.
     KitLock lock(s);
     remove();
-    for (Voice& v : s->voices)
+    for (KitVoice& v : s->voices)
         if (v.inUse && v.generator == self) EndVoice(s, v);
     if (self->alSlot) alDeleteAuxiliaryEffectSlots(1, &self->alSlot);
     if (self->alEffect) alDeleteEffects(1, &self->alEffect);

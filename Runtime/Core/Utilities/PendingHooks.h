@@ -45,14 +45,14 @@
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "graphics and text (MorvaGraphics, MorvaText)")                                                                  \
     /* Audio. */                                                                                                       \
-    X(ScriptAudioFilter, "OnAudioFilterRead of script components as audio filters",                                    \
-      "Runtime/Mono/MonoBehaviour.cpp: MonoBehaviour::AddAudioFilter (reports once)",                                  \
-      "audio (MorvaAudio, Runtime/Audio)")                                                                             \
     X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",        \
-      "audio (MorvaAudio, Runtime/Audio)")                                                                             \
-    X(MessageHandlersAudio, "native message handlers of AudioListener and AudioSource",                                \
-      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
-      "audio (MorvaAudio, Runtime/Audio)")                                                                             \
+      "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                        \
+    X(AudioVideoTextures, "play, pause, stop and the per-frame update of video textures through the audio module",     \
+      "Runtime/Audio/AudioModule.cpp: AudioModule::StopVideoTextures, UpdateVideoTextures, PauseVideoTextures",        \
+      "textures (MorvaGraphics, Runtime/Textures: the process-wide list of video textures)")                          \
+    X(AudioRigidbodyVelocity, "Doppler of audio sources on rigid bodies from the body's velocity",                     \
+      "Runtime/Audio/AudioSource.cpp: AudioSource::EstimateVelocity (position difference while IPhysics is null)",     \
+      "physics (MorvaPhysics, Runtime/Physics: IPhysics::GetRigidbodyVelocity)")                                       \
     /* Physics. */                                                                                                     \
     X(CollisionConversion, "managed Collision and Collision2D arguments of collision messages",                        \
       "Runtime/Mono/MonoBehaviour.cpp: script message delivery, SetScriptCollisionConverter (reports once)",           \
