@@ -1,0 +1,330 @@
+#include "Runtime/Physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsConversions.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+
+namespace {
+
+constexpr int kRaycastColliderClassIDForMass = 140;
+
+bool ColliderPoseIsFinite(const NxPose& pose) { return NxIsFinite(pose); }
+
+void ColliderLayersChanged(Object* receiver, int, MessageData&) {
+    Collider& collider = *static_cast<Collider*>(receiver);
+    if (NxShape* shape = collider.GetShape())
+        if (Morva::GameObject* gameObject = collider.GetGameObjectPtr())
+            shape->setGroup(uint16_t(gameObject->GetLayer()));
+}
+
+void ColliderForceRecreate(Object* receiver, int, MessageData&) {
+    Collider& collider = *static_cast<Collider*>(receiver);
+    if (collider.IsActiveAndEnabled()) collider.Create(nullptr);
+}
+
+void ColliderTransformChangedHandler(Object* receiver, int, MessageData& data) {
+    static_cast<Collider*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
+}
+
+}  // namespace
+
+void ColliderPoseFromTransform(const Vector3f& position, const Quaternionf& rotation, NxPose& out) {
+    out = KitPose(position, rotation);
+}
+
+MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Collider)
+
+Collider::Collider(MemoryLabel label, int creationMode)
+    : Morva::Component(label, creationMode), m_Shape(nullptr), m_IsTrigger(false), m_Enabled(true) {}
+
+Collider::~Collider() { Collider::Cleanup(); }
+
+template <class TransferFunction>
+void Collider::TransferColliderPart(TransferFunction& transfer) {
+    if (SupportsMaterial()) transfer.Transfer(m_Material, "m_Material", 0x800);
+    transfer.Transfer(m_IsTrigger, "m_IsTrigger", 0x800);
+    transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
+    transfer.Align();
+}
+
+template <class TransferFunction>
+void Collider::Transfer(TransferFunction& transfer) {
+    Super::Transfer(transfer);
+    TransferColliderPart(transfer);
+}
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Collider)
+
+void Collider::InitializeClass() {
+    Morva::GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &ColliderLayersChanged, kMessageNoParameter);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kForceRecreateCollider, &ColliderForceRecreate,
+                                              kMessageNoParameter);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &ColliderTransformChangedHandler,
+                                              kMessageIntParameter);
+}
+
+Transform& Collider::GetComponentTransform() const { return *GetGameObjectPtr()->GetTransform(); }
+
+bool Collider::IsActiveAndEnabled() const {
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy() && m_Enabled;
+}
+
+uint32_t Collider::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
+
+void Collider::AwakeAfterLoad(int awakeMode) {
+    Super::AwakeAfterLoad(awakeMode);
+    if (IsActiveAndEnabled()) {
+        if (m_Shape != nullptr) {
+            if (SupportsMaterial()) SetMaterial(m_Material);
+            SetIsTrigger(m_IsTrigger);
+        }
+        if (m_Shape == nullptr) Create(nullptr);
+    } else {
+        Cleanup();
+    }
+}
+
+void Collider::SupportedMessagesDidChange(uint32_t mask) {
+    if (m_Shape == nullptr || m_Shape->getActor().userData != nullptr) return;
+    uint16_t group = (mask & Morva::kSupportsCollisionStay) != 0        ? 2
+                     : (mask & Morva::kSupportsCollisionEnterExit) != 0 ? 1
+                                                                        : 0;
+    m_Shape->getActor().setGroup(group);
+}
+
+void Collider::Deactivate(int deactivateMode) {
+    Super::Deactivate(deactivateMode);
+    Cleanup();
+}
+
+void Collider::SetEnabled(bool enabled) {
+    if (m_Enabled == enabled) return;
+    m_Enabled = enabled;
+    Cleanup();
+    if (m_Shape == nullptr && IsActiveAndEnabled()) Create(nullptr);
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    m_IsTrigger = trigger;
+    if (m_Shape == nullptr) return;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    bool hitTriggers = manager == nullptr || manager->GetRaycastsHitTriggers();
+    m_Shape->setFlag(NX_TRIGGER_ENABLE, trigger);
+    m_Shape->setFlag(NX_SF_DISABLE_RAYCASTING, trigger && !hitTriggers);
+    UpdateRigidbodyMass();
+}
+
+AABB Collider::GetBounds() {
+    if (m_Shape != nullptr) {
+        NxBounds3 bounds;
+        m_Shape->getWorldBounds(bounds);
+        Vector3f lo = FromKit(bounds.min), hi = FromKit(bounds.max);
+        return AABB((lo + hi) * 0.5f, (hi - lo) * 0.5f);
+    }
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    Vector3f position = gameObject != nullptr ? gameObject->GetTransform()->GetPosition() : Vector3f(0, 0, 0);
+    return AABB(position, Vector3f(0, 0, 0));
+}
+
+Vector3f Collider::ClosestPointOnBounds(const Vector3f& point, float& squaredDistance) {
+    AABB bounds = GetBounds();
+    Vector3f lo = bounds.GetMin(), hi = bounds.GetMax();
+    Vector3f closest(std::clamp(point.x, lo.x, hi.x), std::clamp(point.y, lo.y, hi.y), std::clamp(point.z, lo.z, hi.z));
+    squaredDistance = SqrMagnitude(closest - point);
+    return closest;
+}
+
+void Collider::Cleanup() {
+    if (m_Shape == nullptr) return;
+    NxCCDSkeleton* skeleton = m_Shape->getCCDSkeleton();
+    NxActor& actor = m_Shape->getActor();
+    if (actor.userData != nullptr)
+        actor.releaseShape(*m_Shape);
+    else
+        actor.getScene().releaseActor(actor);
+    if (skeleton != nullptr && GetPhysicsSDK() != nullptr) GetPhysicsSDK()->releaseCCDSkeleton(*skeleton);
+    m_Shape = nullptr;
+}
+
+void Collider::ReCreate() {
+    if (m_Shape == nullptr) return;
+    Cleanup();
+    Create(nullptr);
+}
+
+Rigidbody* Collider::GetRigidbody() const {
+    return m_Shape != nullptr ? static_cast<Rigidbody*>(m_Shape->getActor().userData) : nullptr;
+}
+
+int Collider::GetMaterialIndex() const {
+    PhysicMaterial* material = m_Material.Get();
+    if (material == nullptr) return 0;
+    return material->GetMaterialIndex() < 0 ? 0xFFFF : material->GetMaterialIndex();
+}
+
+void Collider::SetMaterial(PPtr<PhysicMaterial> material) {
+    if (!SupportsMaterial())
+        ErrorStringObject(
+            std::string("Setting the Material property is not supported for Colliders of type ") + GetClassName() + ".",
+            GetInstanceID());
+    m_Material = material;
+    if (m_Shape != nullptr) m_Shape->setMaterial(uint16_t(GetMaterialIndex()));
+}
+
+void Collider::RecreateIgnoringRigidbody(Rigidbody* ignore) {
+    if (IsActiveAndEnabled()) Create(ignore);
+}
+
+Rigidbody* Collider::FindNewAttachedRigidbody(Rigidbody* ignore) {
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr) return nullptr;
+    auto accept = [ignore](Morva::GameObject* owner) -> Rigidbody* {
+        Rigidbody* body = static_cast<Rigidbody*>(owner->FindComponentOfClass(Rigidbody::kClassID));
+        if (body != nullptr && body != ignore && owner->IsActiveInHierarchy()) return body;
+        return nullptr;
+    };
+    if (Rigidbody* body = accept(gameObject)) return body;
+    for (Transform* parent = gameObject->GetTransform()->GetParent(); parent != nullptr; parent = parent->GetParent())
+        if (Morva::GameObject* owner = parent->GetGameObjectPtr())
+            if (Rigidbody* body = accept(owner)) return body;
+    return nullptr;
+}
+
+void Collider::UpdateRigidbodyMass() {
+    if (Rigidbody* body = GetRigidbody()) body->UpdateMassDistribution();
+}
+
+void Collider::UpdateCCDSkeleton() {
+    Rigidbody* body = GetRigidbody();
+    if (body == nullptr || body->GetCollisionDetectionMode() == 0) return;
+    NxCCDSkeleton* old = m_Shape->getCCDSkeleton();
+    m_Shape->setCCDSkeleton(CreateCCDSkeleton(0.5f));
+    if (old != nullptr && GetPhysicsSDK() != nullptr) GetPhysicsSDK()->releaseCCDSkeleton(*old);
+}
+
+void Collider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
+    GetComponentTransform().GetPositionAndRotation(position, rotation);
+}
+
+bool Collider::GetRelativeToParentPositionAndRotation(Transform& transform, Transform& bodyTransform, NxPose& out) {
+    (void)transform;
+    Vector3f position;
+    Quaternionf rotation;
+    GetShapeWorldPose(position, rotation);
+    Vector3f bodyPosition;
+    Quaternionf bodyRotation;
+    bodyTransform.GetPositionAndRotation(bodyPosition, bodyRotation);
+    Quaternionf inverse = Inverse(bodyRotation);
+    out.t = ToKit(RotateVectorByQuat(inverse, position - bodyPosition));
+    out.q = ToKit(Normalize(inverse * rotation));
+    if (!ColliderPoseIsFinite(out)) {
+        ErrorString("Invalid parameter because it was infinity or nan.");
+        return false;
+    }
+    return true;
+}
+
+void Collider::FetchPoseFromTransform() {
+    if (m_Shape == nullptr) return;
+    Vector3f position;
+    Quaternionf rotation;
+    GetShapeWorldPose(position, rotation);
+    m_Shape->setGlobalPose(KitPose(position, rotation));
+}
+
+void Collider::TransformChangedBase(uint32_t mask) {
+    if (m_Shape == nullptr || (mask & kParentingChanged) == 0) return;
+    if (GetRigidbody() != FindNewAttachedRigidbody(nullptr)) ReCreate();
+}
+
+void Collider::TransformChangedShapeSteps(uint32_t mask, bool updateMass) {
+    if (m_Shape == nullptr) return;
+    if (Rigidbody* body = GetRigidbody()) {
+        NxPose pose;
+        Morva::GameObject* bodyObject = body->GetGameObjectPtr();
+        if (bodyObject != nullptr &&
+            GetRelativeToParentPositionAndRotation(GetComponentTransform(), *bodyObject->GetTransform(), pose))
+            m_Shape->setLocalPose(pose);
+        if (updateMass &&
+            (bodyObject != GetGameObjectPtr() || (mask & kScaleChanged) != 0 || (mask & 0x80000000u) != 0))
+            UpdateRigidbodyMass();
+    } else {
+        FetchPoseFromTransform();
+    }
+    if ((mask & kScaleChanged) != 0) ScaleChanged();
+}
+
+void Collider::TransformChanged(uint32_t mask) {
+    TransformChangedBase(mask);
+    TransformChangedShapeSteps(mask, true);
+}
+
+void Collider::FinalizeCreate(NxShapeDesc& desc, bool setMaterial, Rigidbody* ignore) {
+    NxScene* scene = GetPhysicsScene();
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    if (scene == nullptr || gameObject == nullptr) return;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (m_IsTrigger) {
+        desc.shapeFlags |= NX_TRIGGER_ENABLE;
+        if (manager != nullptr && !manager->GetRaycastsHitTriggers()) desc.shapeFlags |= NX_SF_DISABLE_RAYCASTING;
+    }
+    Rigidbody* body = FindNewAttachedRigidbody(ignore);
+    desc.userData = this;
+    if (setMaterial) desc.materialIndex = uint16_t(GetMaterialIndex());
+    desc.group = uint16_t(gameObject->GetLayer());
+    if (!desc.isValid()) {
+        ErrorStringObject(
+            "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.",
+            GetInstanceID());
+        return;
+    }
+    const char* noActor =
+        "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
+    if (body != nullptr) {
+        if (body->GetActor() == nullptr) body->Create(true);
+        NxActor* actor = body->GetActor();
+        if (actor == nullptr) {
+            ErrorStringObject(noActor, GetInstanceID());
+            return;
+        }
+        if (body->GetCollisionDetectionMode() != 0) {
+            if (body->GetCollisionDetectionMode() == 2) desc.shapeFlags |= NX_SF_DYNAMIC_DYNAMIC_CCD;
+            desc.ccdSkeleton = CreateCCDSkeleton(0.5f);
+        }
+        NxPose pose;
+        Morva::GameObject* bodyObject = body->GetGameObjectPtr();
+        if (bodyObject != nullptr &&
+            GetRelativeToParentPositionAndRotation(GetComponentTransform(), *bodyObject->GetTransform(), pose)) {
+            desc.localPose = pose;
+            m_Shape = actor->createShape(desc);
+        }
+        if (m_Shape == nullptr) {
+            if (desc.ccdSkeleton != nullptr) GetPhysicsSDK()->releaseCCDSkeleton(*desc.ccdSkeleton);
+            return;
+        }
+        if (!m_IsTrigger && GetClassID() != kRaycastColliderClassIDForMass)
+            actor->updateMassFromShapes(0, actor->getMass());
+        return;
+    }
+    NxActorDesc actorDesc;
+    actorDesc.shapes.push_back(&desc);
+    NxActor* actor = scene->createActor(actorDesc);
+    if (actor == nullptr) {
+        ErrorStringObject(noActor, GetInstanceID());
+        return;
+    }
+    m_Shape = actor->getShapes()[0];
+    FetchPoseFromTransform();
+    SupportedMessagesDidChange(gameObject->GetSupportedMessages());
+}

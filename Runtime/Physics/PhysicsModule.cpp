@@ -1,0 +1,167 @@
+#include "Runtime/Physics/PhysicsModule.h"
+
+#include <new>
+
+#include "Runtime/Core/Managers/CallbackArray.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Physics/Colliders.h"
+#include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsConversions.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+
+namespace {
+
+PhysicsModule* s_PhysicsModule = nullptr;
+
+Rigidbody* ModuleRigidbody(Object* object) { return dynamic_object_cast<Rigidbody>(object); }
+
+// Slots whose kit objects (cooked meshes, height fields, cloth) are not built yet fail loudly.
+void ReportMissingKitObject(const char* slot) {
+    ReportLogMessage(std::string("Physics module: ") + slot +
+                         " is not available: triangle and convex meshes, height fields and cloth are not built yet",
+                     __LINE__, kLogModeError);
+}
+
+void PhysicsModuleSecondHook() {}
+
+}  // namespace
+
+void PhysicsModule::SetRigidbodyState(Object* rigidbody, const void* state) {
+    Rigidbody* body = ModuleRigidbody(rigidbody);
+    if (body == nullptr || state == nullptr) return;
+    const RigidbodyStateRecord& record = *static_cast<const RigidbodyStateRecord*>(state);
+    body->SetPosition(Vector3f(record.position));
+    body->SetRotation(Quaternionf(record.rotation[0], record.rotation[1], record.rotation[2], record.rotation[3]));
+    body->SetVelocity(Vector3f(record.velocity));
+    body->SetAngularVelocity(Vector3f(record.angularVelocity));
+}
+
+void PhysicsModule::GetRigidbodyState(Object* rigidbody, void* state) {
+    Rigidbody* body = ModuleRigidbody(rigidbody);
+    if (body == nullptr || state == nullptr) return;
+    RigidbodyStateRecord& record = *static_cast<RigidbodyStateRecord*>(state);
+    Vector3f p = body->GetPosition(), v = body->GetVelocity(), w = body->GetAngularVelocity();
+    Quaternionf q = body->GetRotation();
+    for (int i = 0; i < 3; ++i) {
+        record.position[i] = p[i];
+        record.velocity[i] = v[i];
+        record.angularVelocity[i] = w[i];
+    }
+    record.rotation[0] = q.x;
+    record.rotation[1] = q.y;
+    record.rotation[2] = q.z;
+    record.rotation[3] = q.w;
+}
+
+Vector3f PhysicsModule::GetRigidbodyVelocity(Object* rigidbody) {
+    Rigidbody* body = ModuleRigidbody(rigidbody);
+    return body != nullptr ? body->GetVelocity() : Vector3f(0, 0, 0);
+}
+
+Vector3f PhysicsModule::GetGravity() {
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    return manager != nullptr ? manager->GetGravity() : Vector3f(0, 0, 0);
+}
+
+void* PhysicsModule::CreateNxMeshFromNxStream(bool, void*) {
+    ReportMissingKitObject("CreateNxMeshFromNxStream");
+    return nullptr;
+}
+void PhysicsModule::ReleaseNxTriangleMesh(void* mesh) {
+    if (mesh != nullptr) ReportMissingKitObject("ReleaseNxTriangleMesh");
+}
+void PhysicsModule::ReleaseNxConvexMesh(void* mesh) {
+    if (mesh != nullptr) ReportMissingKitObject("ReleaseNxConvexMesh");
+}
+
+void PhysicsModule::SetCapsuleColliderHeight(Object* collider, float height) {
+    if (CapsuleCollider* capsule = dynamic_object_cast<CapsuleCollider>(collider)) capsule->SetHeight(height);
+}
+
+// Collision records are converted by the collision messages, which are not built yet.
+void* PhysicsModule::ConvertCollisionToScripting(const void*) {
+    ReportPendingHook(PendingHook::CollisionConversion);
+    return nullptr;
+}
+
+int PhysicsModule::GetColliderMaterial(Object* collider) {
+    Collider* c = dynamic_object_cast<Collider>(collider);
+    return c != nullptr ? c->GetMaterial() : 0;
+}
+
+int PhysicsModule::GetMeshColliderSharedMesh(Object*) {
+    ReportMissingKitObject("GetMeshColliderSharedMesh");
+    return 0;
+}
+
+bool PhysicsModule::CookMesh(Object*, bool, const float*, int, void*) {
+    ReportMissingKitObject("CookMesh");
+    return false;
+}
+void* PhysicsModule::CreateNxMeshFromMesh(Object*, bool, const float*, int) {
+    ReportMissingKitObject("CreateNxMeshFromMesh");
+    return nullptr;
+}
+void* PhysicsModule::CookMeshToNewStream(Object*, bool) {
+    ReportMissingKitObject("CookMeshToNewStream");
+    return nullptr;
+}
+void PhysicsModule::DeleteNxStream(void* stream) {
+    if (stream != nullptr) ReportMissingKitObject("DeleteNxStream");
+}
+void PhysicsModule::ReleaseHeightField(void* heightField) {
+    if (heightField != nullptr) ReportMissingKitObject("ReleaseHeightField");
+}
+void* PhysicsModule::CreateHeightField(const void*) {
+    ReportMissingKitObject("CreateHeightField");
+    return nullptr;
+}
+void PhysicsModule::SetSkinnedClothVertices(Object*, const void*, const void*, const void*, int) {
+    ReportMissingKitObject("SetSkinnedClothVertices");
+}
+
+void PhysicsModuleStart() {
+    if (s_PhysicsModule != nullptr) return;
+    void* memory = AllocateLabeled(sizeof(PhysicsModule), alignof(PhysicsModule), MemoryLabel::Physics,
+                                   kAllocateOptionNone, "", __LINE__);
+    s_PhysicsModule = new (memory) PhysicsModule();
+    SetIPhysics(s_PhysicsModule);
+    FillPendingHook(PendingHook::PhysicsModuleSlot);
+}
+
+void PhysicsModuleStop() {
+    if (s_PhysicsModule == nullptr) return;
+    SetIPhysics(nullptr);
+    s_PhysicsModule->~PhysicsModule();
+    DeallocateWithLabel(s_PhysicsModule, MemoryLabel::Physics);
+    s_PhysicsModule = nullptr;
+}
+
+// The module's classes in its registration order; those not built yet keep their class-table
+// placeholders (joints, mesh collider, character controller, cloth, terrain collider).
+void RegisterPhysicsClasses() {
+    AddClassLifecycleCallbacks(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr,
+                               nullptr);
+    AddClassLifecycleCallbacks(PhysicsManager::kClassID, &PhysicsManager::RegisterClass,
+                               &PhysicsManager::InitializeClass, nullptr, &PhysicsManager::CleanupClass);
+    AddClassLifecycleCallbacks(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr,
+                               nullptr);
+    AddClassLifecycleCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(ConstantForce::kClassID, &ConstantForce::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(RaycastCollider::kClassID, &RaycastCollider::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(WheelCollider::kClassID, &WheelCollider::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+void RegisterPhysicsModule() {
+    AddModuleInitializer(RuntimeModuleEntry{&RegisterPhysicsClasses, &PhysicsModuleSecondHook});
+}
