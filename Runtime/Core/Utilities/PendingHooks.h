@@ -21,7 +21,7 @@
       "Runtime/Player/PlayerLoop.cpp: seams guiRepaint and guiDispatchInputEvents (empty)",                            \
       "immediate-mode GUI (MorvaText, Runtime/IMGUI)")                                                                 \
     X(UserAuthorizationDialog, "UpdateUserAuthorizationDialog on every GUI pass",                                      \
-      "Runtime/Core/Utilities/CommandLine.cpp: UpdateUserAuthorizationDialog (reports, makes no dialog)",              \
+      "Runtime/Core/Utilities/CommandLine.cpp: UpdateUserAuthorizationDialog (uncalled; a request reports once)",      \
       "immediate-mode GUI manager (MorvaText, Runtime/IMGUI)")                                                         \
     X(EventPopEvent, "Event.PopEvent and Event.Use reading the input event queue",                                     \
       "Runtime/Input/InputEventQueue.cpp: InputEventQueue::PopFront (no managed caller)",                              \
@@ -31,10 +31,10 @@
       "application shell's touch input (Classes/, platform/ios)")                                                      \
     /* Rendering. */                                                                                                   \
     X(CameraImageFilters, "OnRenderImage of script components as camera image filters (Camera::AddImageFilter)",       \
-      "Runtime/Mono/MonoBehaviour.cpp: MonoBehaviour::AddImageFilterToCamera (reports once)",                          \
+      "Runtime/Mono/MonoBehaviour.cpp: MonoBehaviour::AddExternalFilters (reports once on a camera)",                  \
       "cameras (MorvaGraphics, Runtime/Camera)")                                                                       \
     X(PreloadTextureUpload, "UploadPendingTexturesFromLoadingThread, textures read on the loading thread",             \
-      "Runtime/Player/PreloadManager.cpp: PreloadManager::UpdateStep, PreloadLevelOperation::IntegrateMainThread",     \
+      "Runtime/Player/PreloadManager.cpp: seam uploadPendingTextures (empty), UpdateStep and IntegrateMainThread",     \
       "textures (MorvaGraphics, Runtime/Textures)")                                                                    \
     X(UnusedAssetsRendererFastPaths, "unused-asset collector's fast paths for MeshRenderer and MeshFilter",            \
       "Runtime/Player/UnloadUnusedAssets.cpp: fast-path switch (the generic transfer path serves them)",               \
@@ -49,7 +49,7 @@
       "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                        \
     X(AudioVideoTextures, "play, pause, stop and the per-frame update of video textures through the audio module",     \
       "Runtime/Audio/AudioModule.cpp: AudioModule::StopVideoTextures, UpdateVideoTextures, PauseVideoTextures",        \
-      "textures (MorvaGraphics, Runtime/Textures: the process-wide list of video textures)")                          \
+      "textures (MorvaGraphics, Runtime/Textures: the process-wide list of video textures)")                           \
     X(AudioRigidbodyVelocity, "Doppler of audio sources on rigid bodies from the body's velocity",                     \
       "Runtime/Audio/AudioSource.cpp: AudioSource::EstimateVelocity (position difference while IPhysics is null)",     \
       "physics (MorvaPhysics, Runtime/Physics: IPhysics::GetRigidbodyVelocity)")                                       \
@@ -74,7 +74,7 @@
       "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
     /* Animation. */                                                                                                   \
     X(EnabledStateAnimationBinding, "animation curves driving a script component's m_Enabled",                         \
-      "Runtime/Mono/MonoBehaviourPropertyBinding.cpp: RegisterMonoBehaviourPropertyBinding (reports once)",            \
+      "Runtime/Mono/MonoBehaviourPropertyBinding.cpp: GetMonoBehaviourPropertyBinding (no cache registers it)",        \
       "animation binding cache (MorvaAnimation, Runtime/Animator)")                                                    \
     X(AnimationModuleSlot, "the IAnimation module slot",                                                               \
       "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAnimation (null)",                                               \
