@@ -40,6 +40,8 @@ if [ "$full" = 1 ]; then
   if [ -n "$sanitize_targets" ]; then filter=(-R "^($(echo $sanitize_targets | tr ' ' '|'))\$"); fi
   (cd build-asan && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$jobs" --timeout 900 "${filter[@]}")
+  echo "== fuzz targets, a few seconds each on their corpora (scripts/fuzz.sh runs longer)"
+  bash scripts/fuzz.sh --seconds "${MORVA_FUZZ_SECONDS:-4}" --opt -O0
 fi
 
 end=$(date +%s)

@@ -32,7 +32,7 @@ LevelState s_LevelState;
 LevelLoadingHooks s_Hooks;
 constexpr int kDontSaveFlag = kDontSave;
 
-void Call(void (*hook)()) {
+void CallLevelLoadingHook(void (*hook)()) {
     if (hook != nullptr) hook();
 }
 
@@ -44,7 +44,7 @@ void AwakeManagerBucket(void* queue) {
 }
 
 void AfterLoadCommon() {
-    Call(s_Hooks.reawakePhysics);
+    CallLevelLoadingHook(s_Hooks.reawakePhysics);
     if (DelayedCallManager* delayed = GetDelayedCallManagerPtr()) delayed->Update(kAfterLoadingCompleted);
     if (QualitySettings* quality = GetQualitySettingsPtr()) quality->ApplySettings();
 }
@@ -119,7 +119,7 @@ bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, s
 }
 
 void LevelState::LoadLevel(int levelIndex, const std::string& levelPath, AwakeAfterLoadQueue& queue) {
-    Call(s_Hooks.hideKeyboard);
+    CallLevelLoadingHook(s_Hooks.hideKeyboard);
     // Kept objects and everything they reference survive the unload.
     std::set<int32_t> keep;
     for (size_t i = 0; i < keepList.size();) {
@@ -140,7 +140,7 @@ void LevelState::LoadLevel(int levelIndex, const std::string& levelPath, AwakeAf
         object->SetHideFlags(object->GetHideFlags() | kDontSaveFlag);
         marked.push_back(id);
     }
-    Call(s_Hooks.pauseVideoTextures);
+    CallLevelLoadingHook(s_Hooks.pauseVideoTextures);
     UnloadLevel();
     // Flags the game set itself stay; only the ones set above are cleared.
     for (int32_t id : marked)
@@ -206,9 +206,9 @@ void AwakeLevelObjects(const std::string& levelPath, AwakeAfterLoadQueue& queue)
 
 void AfterLevelLoaded() {
     UnloadUnusedAssets(true);
-    Call(s_Hooks.afterLevelLoadedCaches);
-    Call(s_Hooks.collectScriptingGarbage);
-    Call(s_Hooks.updateParticles);
+    CallLevelLoadingHook(s_Hooks.afterLevelLoadedCaches);
+    CallLevelLoadingHook(s_Hooks.collectScriptingGarbage);
+    CallLevelLoadingHook(s_Hooks.updateParticles);
     AfterLoadCommon();
 }
 

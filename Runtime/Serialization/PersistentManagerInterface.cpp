@@ -1,8 +1,8 @@
 #include "Runtime/Serialization/PersistentManagerInterface.h"
 
 namespace {
-IPersistentManager* s_PersistentManager = nullptr;
+IPersistentManager* s_InstalledPersistentInterface = nullptr;
 }
 
-IPersistentManager* GetPersistentManagerInterface() { return s_PersistentManager; }
-void SetPersistentManagerInterface(IPersistentManager* manager) { s_PersistentManager = manager; }
+IPersistentManager* GetPersistentManagerInterface() { return s_InstalledPersistentInterface; }
+void SetPersistentManagerInterface(IPersistentManager* manager) { s_InstalledPersistentInterface = manager; }

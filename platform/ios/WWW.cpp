@@ -19,6 +19,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/Player/PlayerSeams.h"
+#include "platform/ios/WWWResponseHeaders.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ namespace {
 constexpr uint64_t kMaxReservation = 16u << 20;
 // GetSize answers a signed 32-bit count on the engine side.
 constexpr size_t kMaxDownloadBytes = 0x7fffffff;
-// Response header text of one response.
-constexpr size_t kMaxHeaderBytes = 256u << 10;
 constexpr long kMaxRedirects = 10;
 
 std::string g_CertificateAuthorities;
@@ -221,8 +220,7 @@ class iPhoneWWW : public WWW {
     curl_off_t m_LastUploaded = 0;
     bool m_TimedOut = false;
 
-    std::vector<std::pair<std::string, std::string>> m_HeaderBlock;  // of the latest response
-    size_t m_HeaderBytes = 0;
+    WWWResponseHeaderBlock m_HeaderBlock;  // of the latest response
     std::vector<uint8_t> m_Data;
     bool m_HasData = false;
 
@@ -382,37 +380,7 @@ size_t iPhoneWWW::HeaderCallback(char* buffer, size_t size, size_t count, void* 
     auto* self = static_cast<iPhoneWWW*>(user);
     const size_t bytes = size * count;
     self->m_LastActivity = Now();
-    std::string line(buffer, bytes);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.compare(0, 5, "HTTP/") == 0) {
-        // A new response (redirect, authentication retry, interim 100): only the last one counts.
-        self->m_HeaderBlock.clear();
-        self->m_HeaderBytes = 0;
-        return bytes;
-    }
-    if (line.empty()) return bytes;
-    self->m_HeaderBytes += bytes;
-    if (self->m_HeaderBytes > kMaxHeaderBytes) return 0;
-    if ((line[0] == ' ' || line[0] == '\t') && !self->m_HeaderBlock.empty()) {
-        size_t start = line.find_first_not_of(" \t");
-        if (start != std::string::npos) self->m_HeaderBlock.back().second += " " + line.substr(start);
-        return bytes;
-    }
-    size_t colon = line.find(':');
-    if (colon == std::string::npos || colon == 0) return bytes;
-    std::string name = line.substr(0, colon);
-    size_t start = line.find_first_not_of(" \t", colon + 1);
-    std::string value = start == std::string::npos ? std::string() : line.substr(start);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
-    // Repeated fields are joined into one, as the platform's header dictionary does.
-    for (auto& entry : self->m_HeaderBlock) {
-        if (strcasecmp(entry.first.c_str(), name.c_str()) == 0) {
-            entry.second += ", " + value;
-            return bytes;
-        }
-    }
-    self->m_HeaderBlock.emplace_back(std::move(name), std::move(value));
-    return bytes;
+    return self->m_HeaderBlock.AddLine(std::string_view(buffer, bytes)) ? bytes : 0;
 }
 
 size_t iPhoneWWW::WriteCallback(char* buffer, size_t size, size_t count, void* user) {
@@ -463,10 +431,7 @@ void iPhoneWWW::OnResponse() {
     curl_off_t length = -1;
     curl_easy_getinfo(m_Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     m_ExpectedLength = length > 0 ? uint64_t(length) : 0;
-    std::string text;
-    text.reserve(1024);
-    for (const auto& [name, value] : m_HeaderBlock) text += name + ": " + value + "\n";
-    m_ResponseHeaderText = std::move(text);
+    m_ResponseHeaderText = m_HeaderBlock.Text();
     if (status < 200 || status > 299) OnHTTPError(status);
 }
 

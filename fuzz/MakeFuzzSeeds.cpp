@@ -1,0 +1,153 @@
+// Writes the fuzz targets' seed corpora with our own writers: serialized files of a small scene
+// (and of the hostile shapes the repairs handle), bundle streams holding them (LZMA and stored),
+// a preferences store, response headers, patterns, values of every parsed kind and XML.
+//
+//   make-fuzz-seeds OUT_DIR     (makes OUT_DIR/<target>/seed-N for every target)
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Runtime/Bundles/BundleStreamWriter.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Serialization/SerializedFileWriter.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/ios/UserDefaults.h"
+#include "platform/managed/xml/Xml.h"
+
+namespace {
+
+std::string s_SeedRoot;
+
+void WriteSeed(const std::string& target, int index, const std::string& bytes) {
+    const std::string folder = s_SeedRoot + "/" + target;
+    ::mkdir(folder.c_str(), 0755);
+    std::ofstream out(folder + "/seed-" + std::to_string(index), std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+void WriteSeed(const std::string& target, int index, const std::vector<uint8_t>& bytes) {
+    WriteSeed(target, index, std::string(bytes.begin(), bytes.end()));
+}
+
+// A root with two children (one nested), written in the given format.
+std::vector<uint8_t> SceneFile(uint32_t formatVersion, bool mismatchedEntry) {
+    Morva::GameObject* root = Morva::CreateGameObjectWithTransform("Root");
+    Morva::GameObject* child = Morva::CreateGameObjectWithTransform("Child");
+    Morva::GameObject* leaf = Morva::CreateGameObjectWithTransform("Leaf");
+    child->GetTransform()->SetParent(root->GetTransform(), false);
+    leaf->GetTransform()->SetParent(child->GetTransform(), false);
+    child->GetTransform()->SetLocalPosition(Vector3f(1, 2, 3));
+    SerializedFileWriter writer;
+    for (Morva::GameObject* gameObject : {root, child, leaf}) {
+        writer.AddObject(*gameObject);
+        writer.AddObject(*gameObject->GetTransform());
+    }
+    // The leaf's transform entry recorded as a plain component: the repair's class check.
+    if (mismatchedEntry) leaf->GetComponentContainerInternal()[0].first = 2;
+    SerializedFileWriteOptions options;
+    options.formatVersion = formatVersion;
+    std::vector<uint8_t> bytes;
+    writer.Write(bytes, options);
+    if (mismatchedEntry) leaf->GetComponentContainerInternal()[0].first = Transform::kClassID;
+    DestroyObjectImmediate(root);
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-fuzz-seeds OUT_DIR\n");
+        return 2;
+    }
+    s_SeedRoot = argv[1];
+    ::mkdir(s_SeedRoot.c_str(), 0755);
+    fuzzsupport::StartEngineOnce();
+
+    const std::vector<uint8_t> scene9 = SceneFile(9, false);
+    WriteSeed("fuzz_serialized_file", 0, scene9);
+    WriteSeed("fuzz_serialized_file", 1, SceneFile(8, false));
+    WriteSeed("fuzz_serialized_file", 2, SceneFile(9, true));
+
+    int bundleSeed = 0;
+    for (bool compressed : {true, false}) {
+        BundleStreamOptions options;
+        options.compressed = compressed;
+        options.dictionarySize = 1u << 16;
+        std::vector<uint8_t> stream;
+        std::string error;
+        if (WriteBundleStream({{"CAB-scene", scene9}, {"CAB-more", SceneFile(9, true)}}, options, &stream, &error))
+            WriteSeed("fuzz_bundle_stream", bundleSeed++, stream);
+        else
+            std::fprintf(stderr, "bundle seed not written: %s\n", error.c_str());
+    }
+
+    {
+        const std::string path = s_SeedRoot + "/prefs.tmp";
+        std::remove(path.c_str());
+        ios::UserDefaults store;
+        store.Open(path);
+        store.SetInteger("highscore", 1234);
+        store.SetBool("sound", true);
+        store.SetFloat("volume", 0.75f);
+        store.SetString("name", "Player One");
+        store.SetString("empty", "");
+        store.Synchronize();
+        std::ifstream in(path, std::ios::binary);
+        WriteSeed("fuzz_player_prefs", 0, std::string(std::istreambuf_iterator<char>(in), {}));
+        std::remove(path.c_str());
+    }
+
+    WriteSeed("fuzz_www_headers", 0,
+              "HTTP/1.1 301 Moved\r\nLocation: /x\r\n\r\nHTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+              "Set-Cookie: a=1\r\nset-cookie: b=2\r\nX-Folded: one\r\n two\r\nContent-Length: 5\r\n\r\n");
+
+    const char* patterns[][2] = {{"\\[(\\w+)\\]([^\\[\\]]+)\\[-\\]", "[b]bold[-] text"},
+                                 {"(?<year>\\d{4})-(\\d\\d)", "on 2024-05 and 1999-12"},
+                                 {"^\\s*(a|b)+?$", "abab"},
+                                 {"(?=x)x\\1?|(?!y)\\B\\w*", "xyz yx"},
+                                 {"[^a-z\\d\\s]{2,}", "AB cd ##"}};
+    int regexSeed = 0;
+    for (const auto& [pattern, input] : patterns) {
+        std::string seed(1, char(regexSeed & 0x17));
+        seed += pattern;
+        seed.push_back('\0');
+        seed += input;
+        WriteSeed("fuzz_regex", regexSeed++, seed);
+    }
+
+    const char* values[] = {"-12,345",
+                            "1.5e-3",
+                            "true",
+                            "2024-02-29T12:34:56.789Z",
+                            "1.02:03:04.5",
+                            "2024-01-01 10:00:00 +02:00",
+                            "https://user@host:8080/a/../b?q=1#f",
+                            "SGVsbG8gd29ybGQ=",
+                            "{0f8fad5b-d9cb-469f-a165-70867728950e}",
+                            "yyyy-MM-dd|2024-12-31"};
+    for (int i = 0; i < 10; ++i) WriteSeed("fuzz_corlib_text", i, std::string(1, char(i)) + values[i]);
+
+    {
+        managed::xml::XmlWriter writer;
+        writer.WriteStartElement("root");
+        writer.WriteAttributeString("name", "a&b");
+        writer.WriteElementString("string", "text <with> entities");
+        writer.WriteStartElement("int");
+        writer.WriteString("42");
+        writer.WriteEndElement();
+        writer.WriteEndElement();
+        std::string xml;
+        writer.ToString(xml);
+        WriteSeed("fuzz_xml", 0, xml);
+        WriteSeed("fuzz_xml", 1, "<?xml version=\"1.0\"?><!-- c --><a x='1'><b/>t<c>u</c></a>");
+    }
+
+    std::printf("fuzz seeds written to %s\n", s_SeedRoot.c_str());
+    return 0;
+}

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets under fuzz/ (clang-14, AddressSanitizer + UBSan, coverage
+# instrumentation) and runs each for a set time on its corpus. The seeds are written afresh by our
+# own writers (make-fuzz-seeds); what a run discovers stays in the build folder's corpus/ for the
+# next run. A crash leaves its input in crashes/<target>/ and fails the script.
+#
+#   scripts/fuzz.sh [--seconds N] [--build DIR] [--opt -O0|-O1] [TARGET...]
+#
+# Defaults: 60 seconds per target, build folder build-fuzz, -O1, every target. CI runs it with a
+# few seconds per target at -O0 (faster to compile). For a long run of one target by hand:
+#   scripts/fuzz.sh --seconds 3600 fuzz_serialized_file
+# or run the built program directly with more workers:
+#   build-fuzz/fuzz/fuzz_serialized_file -jobs=8 -workers=8 build-fuzz/corpus/fuzz_serialized_file
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$here"
+
+seconds=60
+build_dir=build-fuzz
+opt=-O1
+targets=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seconds) seconds="$2"; shift 2 ;;
+    --build) build_dir="$2"; shift 2 ;;
+    --opt) opt="$2"; shift 2 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+
+for tool in clang-14 clang++-14; do
+  command -v "$tool" >/dev/null || { echo "fuzz: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+
+export CCACHE_BASEDIR="$here"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -G Ninja -S "$here" -B "$build_dir" -DMORVA_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 \
+      -DCMAKE_CXX_COMPILER=clang++-14 -DMORVA_FUZZ_OPT="$opt" >/dev/null
+else
+  cmake "$build_dir" -DMORVA_FUZZ_OPT="$opt" >/dev/null
+fi
+build_start=$(date +%s)
+if [ ${#targets[@]} -eq 0 ]; then
+  cmake --build "$build_dir" --target morva_fuzz_all -- ${MORVA_NINJA_FLAGS:-}
+  for program in "$build_dir"/fuzz/fuzz_*; do
+    [ -x "$program" ] && targets+=("$(basename "$program")")
+  done
+else
+  cmake --build "$build_dir" --target make-fuzz-seeds "${targets[@]}" -- ${MORVA_NINJA_FLAGS:-}
+fi
+echo "fuzz: build took $(( $(date +%s) - build_start )) s"
+
+seeds="$build_dir/seeds"
+rm -rf "$seeds"
+"$build_dir/fuzz/make-fuzz-seeds" "$seeds" >/dev/null
+
+# Leaks are not what these runs look for (engine caches live for the process); allocations past
+# the limit fail as they would on a device instead of aborting the run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+failed=()
+for target in "${targets[@]}"; do
+  corpus="$build_dir/corpus/$target"
+  crashes="$build_dir/crashes/$target"
+  log="$build_dir/logs/$target.log"
+  mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
+  seed_dir=()
+  [ -d "$seeds/$target" ] && seed_dir=("$seeds/$target")
+  status=0
+  "$build_dir/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 -rss_limit_mb=2560 \
+      -artifact_prefix="$crashes/" "$corpus" "${seed_dir[@]}" >"$log" 2>&1 || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  units=$(find "$corpus" -type f | wc -l)
+  if [ "$status" -ne 0 ]; then
+    failed+=("$target")
+    echo "fuzz: $target FAILED (status $status); log: $log; input in $crashes/"
+    grep -E "ERROR:|runtime error:|SUMMARY:" "$log" | head -5 || true
+  else
+    echo "fuzz: $target ${runs:-0} runs, ${rate:-0} exec/s, corpus $units inputs"
+  fi
+done
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzz: ${#failed[@]} target(s) found a fault: ${failed[*]}"
+  exit 1
+fi
+echo "fuzz: ${#targets[@]} target(s) ran ${seconds} s each, nothing found"
