@@ -2,13 +2,13 @@
 
 #include <mutex>
 
-#include "Runtime/Animator/AnimatorRegistration.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/Player.h"
 
 namespace MorvaEngine {
@@ -16,12 +16,12 @@ namespace {
 // Recording order of the lifecycle list; the registry later registers in class-ID order, so the
 // order carries no meaning beyond being fixed.
 const EngineClassEntry kEngineClasses[] = {
-    {54, "Rigidbody", "physics"},
-    {56, "Collider", "physics"},
-    {65, "BoxCollider", "physics"},
-    {135, "SphereCollider", "physics"},
+    {54, "Rigidbody", ""},
+    {56, "Collider", ""},
+    {65, "BoxCollider", ""},
+    {135, "SphereCollider", ""},
     {64, "MeshCollider", "physics"},
-    {136, "CapsuleCollider", "physics"},
+    {136, "CapsuleCollider", ""},
     {143, "CharacterController", "physics"},
     {154, "TerrainCollider", "terrain"},
     {50, "Rigidbody2D", "2D physics"},
@@ -71,19 +71,19 @@ const EngineClassEntry kEngineClasses[] = {
     {108, "Light", "rendering"},
     {4, "Transform", ""},
     {23, "MeshRenderer", "rendering"},
-    {93, "RuntimeAnimatorController", ""},
+    {93, "RuntimeAnimatorController", "animation"},
     {96, "TrailRenderer", "rendering"},
     {45, "Skybox", "rendering"},
     {81, "AudioListener", ""},
-    {134, "PhysicMaterial", "physics"},
+    {134, "PhysicMaterial", ""},
     {150, "PreloadData", ""},
     {89, "Cubemap", "textures"},
     {3, "LevelGameManager", ""},
     {9, "GameManager", ""},
     {18, "EditorExtension", ""},
     {29, "SceneSettings", "rendering"},
-    {90, "Avatar", ""},
-    {91, "AnimatorController", ""},
+    {90, "Avatar", "animation"},
+    {91, "AnimatorController", "animation"},
     {115, "MonoScript", ""},
     {124, "FlareLayer", "rendering"},
     {127, "HaloManager", "rendering"},
@@ -97,7 +97,7 @@ const EngineClassEntry kEngineClasses[] = {
     {13, "InputManager", ""},
     {19, "Physics2DSettings", "2D physics"},
     {30, "GraphicsSettings", ""},
-    {55, "PhysicsManager", "physics"},
+    {55, "PhysicsManager", ""},
     {78, "TagManager", ""},
     {94, "ScriptMapper", "shaders"},
     {98, "DelayedCallManager", ""},
@@ -123,7 +123,7 @@ void RegisterAllEngineClasses() {
         RegisterMonoManagerClass();
         RegisterTextAssetClass();
         RegisterMonoBehaviourClass();
-        RegisterAnimatorAssetClasses();
         RegisterAudioClasses();
+        RegisterPhysicsClasses();
     });
 }
