@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "Runtime/Animator/AnimatorRegistration.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
@@ -71,7 +72,7 @@ const EngineClassEntry kEngineClasses[] = {
     {108, "Light", "rendering"},
     {4, "Transform", ""},
     {23, "MeshRenderer", "rendering"},
-    {93, "RuntimeAnimatorController", "animation"},
+    {93, "RuntimeAnimatorController", ""},
     {96, "TrailRenderer", "rendering"},
     {45, "Skybox", "rendering"},
     {81, "AudioListener", ""},
@@ -82,8 +83,8 @@ const EngineClassEntry kEngineClasses[] = {
     {9, "GameManager", ""},
     {18, "EditorExtension", ""},
     {29, "SceneSettings", "rendering"},
-    {90, "Avatar", "animation"},
-    {91, "AnimatorController", "animation"},
+    {90, "Avatar", ""},
+    {91, "AnimatorController", ""},
     {115, "MonoScript", ""},
     {124, "FlareLayer", "rendering"},
     {127, "HaloManager", "rendering"},
@@ -123,6 +124,7 @@ void RegisterAllEngineClasses() {
         RegisterMonoManagerClass();
         RegisterTextAssetClass();
         RegisterMonoBehaviourClass();
+        RegisterAnimatorAssetClasses();
         RegisterAudioClasses();
         RegisterPhysicsClasses();
     });
