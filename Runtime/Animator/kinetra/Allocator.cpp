@@ -9,8 +9,9 @@ namespace {
 constexpr size_t kChainedBlockAlignment = 16;
 constexpr size_t kChainedBlockSlack = 15;
 
-uintptr_t RoundUpAddress(uintptr_t value, size_t alignment) {
-    if (alignment <= 1) return value;
+inline uintptr_t RoundUpAddress(uintptr_t value, size_t alignment) {
+    // Alignments are powers of two in practice: a mask instead of a division on the bump path.
+    if ((alignment & (alignment - 1)) == 0) return (value + alignment - 1) & ~uintptr_t(alignment - 1);
     return (value + alignment - 1) / alignment * alignment;
 }
 }  // namespace

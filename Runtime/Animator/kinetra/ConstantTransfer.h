@@ -183,7 +183,12 @@ void TransferField(TF& transfer, T& value, const char* name, uint32_t metaFlags 
             transfer.Value(value.x);
             transfer.Value(value.y);
         } else {
+            // An inline record keeps its own alignment and size inside its owner.
+            BlobLayout layout = MeasureBlobLayout<T>(transfer);
+            transfer.AlignCursor(layout.alignment);
+            size_t start = transfer.GetCursor();
             value.Transfer(transfer);
+            transfer.PadTo(start + layout.size);
         }
     } else if constexpr (kIsEncodedSizeTransfer<TF>) {
         if constexpr (kIsPlainValue<T>)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Animator/kinetra/Allocator.h"
 #include "Runtime/Animator/kinetra/AnimationSet.h"
@@ -81,6 +82,21 @@ TEST_F(ClipSamplingFixture, DenseFramesExtrapolateBeforeAndHoldAfter) {
     EXPECT_NEAR(SampleClipCurve(*clip, *memory, 0.17f, 2), -0.3f, 1e-5f);
     EXPECT_NEAR(SampleClipCurve(*clip, *memory, 0.17f, 3), 100 - 0.3f * 100, 1e-3f);
     EXPECT_FLOAT_EQ(SampleClipCurve(*clip, *memory, 5.0f, 2), 3.0f);
+}
+
+TEST_F(ClipSamplingFixture, ABlobCopyOfTheClipSamplesTheSame) {
+    std::vector<uint8_t> blob = testsupport::BlobOfClip(*clip);
+    std::vector<uint8_t> moved(blob.size() + 16);
+    uint8_t* start = moved.data() + (16 - reinterpret_cast<uintptr_t>(moved.data()) % 16) % 16;
+    std::memcpy(start, blob.data(), blob.size());
+    const Clip& copy = *reinterpret_cast<const Clip*>(start);
+    ClipMemory* copyMemory = CreateClipMemory(copy, int32_t(GetClipCurveCount(copy)), allocator);
+    for (float time : {0.0f, 0.3f, 0.75f, 1.4f}) {
+        std::vector<float> expected = Sample(*memory, time);
+        std::vector<float> actual(expected.size());
+        SampleClip(copy, *copyMemory, time, actual.data());
+        EXPECT_EQ(actual, expected) << time;
+    }
 }
 
 TEST(ClipSamplingTest, DamagedClipsAreReadWithinTheirData) {

@@ -6,6 +6,7 @@
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/kinetra/ConstantTransfer.h"
 #include "Runtime/Animator/kinetra/ControllerConstant.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/TransferUtility.h"
@@ -324,6 +325,23 @@ TEST_F(AnimationConstantSerializationTest, WrongSizeHintsStillLoadTheWholeConsta
         Destroy(read);
     }
     Destroy(controller);
+}
+
+TEST_F(AnimationConstantSerializationTest, ControllersPassClipChangesOnToTheirUsers) {
+    // A clip's "OnDidModifyMotion" reaches the controller, which tells its own users.
+    EXPECT_TRUE(GetMessageHandlers().HasMessageCallback(AnimatorController::kClassID, kDidModifyMotion.messageID));
+    EXPECT_FALSE(GetMessageHandlers().HasMessageCallback(Avatar::kClassID, kDidModifyMotion.messageID));
+    EXPECT_TRUE(IsDerivedFrom(AnimatorController::kClassID, RuntimeAnimatorController::kClassID));
+    AnimatorController* controller = MakeController(TwoLayerTable());
+    MessageData data;
+    EXPECT_TRUE(GetMessageHandlers().DispatchMessage(controller, AnimatorController::kClassID,
+                                                     kDidModifyMotion.messageID, data));
+    // Factory-made and never read: no constant, so no bindings are asked for on load.
+    AnimatorController* empty = MakeEmptyController();
+    empty->AwakeAfterLoad(0);
+    EXPECT_EQ(empty->GetAnimationSetBindings(), nullptr);
+    DestroySingleObject(empty);
+    DestroySingleObject(controller);
 }
 
 }  // namespace
