@@ -13,6 +13,7 @@
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Player/UnloadUnusedAssets.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
 template <>
@@ -90,6 +91,16 @@ void BoxCollider::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_Center, "m_Center");
 }
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)
+
+// The collector marks the collider's game object and, unresolved, its material.
+static void BoxColliderUnusedAssetsPath(Object& object, UnusedAssetsMarker& marker) {
+    BoxCollider& box = static_cast<BoxCollider&>(object);
+    marker.MarkObject(box.GetGameObjectPtr());
+    marker.MarkInstanceID(box.GetMaterial());
+}
+
+void BoxCollider::InitializeClass() { SetUnusedAssetsFastPath(kClassID, &BoxColliderUnusedAssetsPath); }
+void BoxCollider::CleanupClass() { SetUnusedAssetsFastPath(kClassID, nullptr); }
 
 void BoxCollider::AwakeAfterLoad(int awakeMode) {
     if (m_Shape != nullptr) {

@@ -23,6 +23,9 @@ class BoxCollider : public Collider {
     void SetSize(const Vector3f& size);
     // |size × lossy scale × 0.5| per axis.
     Vector3f GetScaledHalfExtents() const;
+    // Class lifetime: the unused-asset collector's fast path (its game object and its material).
+    static void InitializeClass();
+    static void CleanupClass();
 
   protected:
     void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) override;

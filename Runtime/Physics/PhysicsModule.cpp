@@ -153,7 +153,8 @@ void RegisterPhysicsClasses() {
                                &PhysicsManager::InitializeClass, nullptr, &PhysicsManager::CleanupClass);
     AddClassLifecycleCallbacks(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr,
                                nullptr);
-    AddClassLifecycleCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, &BoxCollider::InitializeClass,
+                               nullptr, &BoxCollider::CleanupClass);
     AddClassLifecycleCallbacks(ConstantForce::kClassID, &ConstantForce::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);

@@ -20,6 +20,8 @@
 namespace {
 
 UnusedAssetsScriptingHooks s_Hooks;
+// Fast paths by exact class ID (the engine's IDs are below 236).
+UnusedAssetsFastPath s_UnusedAssetsFastPaths[236] = {};
 
 constexpr uint32_t kClassIDMask = (1u << 29) - 1;
 constexpr uint32_t kMarkedBit = 1u << 29;
@@ -56,7 +58,7 @@ double NowMs() { return GetTimeSinceStartup() * 1000.0; }
 
 float ElapsedMs(double from, double to) { return float(to - from); }
 
-class GenericSlowGarbageCollector : public GenerateIDFunctor {
+class GenericSlowGarbageCollector : public GenerateIDFunctor, public UnusedAssetsMarker {
   public:
     struct Entry {
         Object* object;
@@ -132,7 +134,7 @@ class GenericSlowGarbageCollector : public GenerateIDFunctor {
         }
     }
 
-    void MarkInstanceID(int32_t instanceID) {
+    void MarkInstanceID(int32_t instanceID) override {
         if (instanceID == 0) return;
         int32_t index = -1;
         if (instanceID > 0 && size_t(instanceID) < m_Dense.size()) {
@@ -144,7 +146,7 @@ class GenericSlowGarbageCollector : public GenerateIDFunctor {
         if (index >= 0) MarkIndex(index);
     }
 
-    void MarkObject(Object* object) {
+    void MarkObject(Object* object) override {
         if (object != nullptr) MarkInstanceID(object->GetInstanceID());
     }
 
@@ -206,6 +208,10 @@ class GenericSlowGarbageCollector : public GenerateIDFunctor {
             MarkObject(transform.GetParent());
             return;
         }
+        if (classID >= 0 && classID < 236 && s_UnusedAssetsFastPaths[classID] != nullptr) {
+            s_UnusedAssetsFastPaths[classID](*object, *this);
+            return;
+        }
         // Every other class visits its references through its own transfer.
         object->TransferPPtrRemap(m_Transfer);
         if (classID == kMonoBehaviourClassID && m_IncludeManaged && m_Walk != nullptr &&
@@ -225,6 +231,10 @@ class GenericSlowGarbageCollector : public GenerateIDFunctor {
 }  // namespace
 
 UnusedAssetsScriptingHooks& GetUnusedAssetsScriptingHooks() { return s_Hooks; }
+
+void SetUnusedAssetsFastPath(int classID, UnusedAssetsFastPath path) {
+    if (classID >= 0 && classID < 236) s_UnusedAssetsFastPaths[classID] = path;
+}
 
 UnusedAssetsResult UnloadUnusedAssets(bool includeManaged) {
     double t0 = NowMs();

@@ -23,6 +23,20 @@ struct UnusedAssetsScriptingHooks {
 };
 UnusedAssetsScriptingHooks& GetUnusedAssetsScriptingHooks();
 
+// A class's fast path marks what its object references through this, in place of the generic walk
+// of its transfer. Modules install the paths of their classes when they start.
+class UnusedAssetsMarker {
+  public:
+    virtual void MarkObject(Object* object) = 0;
+    virtual void MarkInstanceID(int32_t instanceID) = 0;
+
+  protected:
+    ~UnusedAssetsMarker() = default;
+};
+typedef void (*UnusedAssetsFastPath)(Object& object, UnusedAssetsMarker& marker);
+// For objects of exactly this class; null goes back to the generic walk.
+void SetUnusedAssetsFastPath(int classID, UnusedAssetsFastPath path);
+
 struct UnusedAssetsResult {
     int unloadedCount = 0;
     int loadedAfter = 0;

@@ -36,6 +36,21 @@
     X(PreloadTextureUpload, "UploadPendingTexturesFromLoadingThread, textures read on the loading thread",             \
       "Runtime/Player/PreloadManager.cpp: seam uploadPendingTextures (empty), UpdateStep and IntegrateMainThread",     \
       "textures (MorvaGraphics, Runtime/Textures)")                                                                    \
+    X(GfxBatchingAndSkinning, "static and dynamic batching, CPU skinning and immediate shapes of every device",         \
+      "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::BeginSkinning ... DynamicBatchSprite, ImmediateShape (report)", \
+      "batching, skinning and statistics (MorvaGraphics, Runtime/GfxDevice)")                                          \
+    X(GfxGpuPrograms, "program-kind dispatch of CreateGpuProgram and the deletion of program objects",                 \
+      "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::CreateGpuProgram (reports, answers null)",                      \
+      "GPU program objects (MorvaGraphics, Runtime/GfxDevice)")                                                        \
+    X(GfxDynamicVertexBuffer, "the dynamic vertex buffer GetDynamicVBO answers on the headless device",                 \
+      "Runtime/GfxDevice/GfxDeviceNull.cpp: NullGfxDevice::GetDynamicVBO (reports and stops: no buffer to answer)",    \
+      "vertex-buffer base classes (MorvaGraphics, Runtime/GfxDevice)")                                                 \
+    X(GfxRealDevices, "the OpenGL ES 2, OpenGL ES 3 and Metal devices CreateRealGfxDevice makes for 8, 11 and 16",     \
+      "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null until a back end registers its constructor)",   \
+      "graphics back ends (MorvaGraphics, Runtime/GfxDevice/gles20, gles30, metal)")                                   \
+    X(GfxBuiltinDefaultTextures, "the built-in default texture of each dimension for environments without a texture", \
+      "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 until the table is filled)",                    \
+      "cameras and lighting start-up (MorvaGraphics, Runtime/Camera: SetBuiltinDefaultTexture)")                       \
     X(UnusedAssetsRendererFastPaths, "unused-asset collector's fast paths for MeshRenderer and MeshFilter",            \
       "Runtime/Player/UnloadUnusedAssets.cpp: fast-path switch (the generic transfer path serves them)",               \
       "meshes and renderers (MorvaGraphics, Runtime/Meshes)")                                                          \
@@ -64,14 +79,27 @@
     X(Physics2DModuleSlot, "the IPhysics2D module slot",                                                               \
       "Runtime/Core/Objects/ModuleInterfaces.cpp: SetPhysics2DManager (never called)",                                 \
       "2D physics (MorvaPhysics, Runtime/Physics2D)")                                                                  \
-    X(UnusedAssetsColliderFastPaths, "unused-asset collector's fast paths for BoxCollider and MeshCollider",           \
-      "Runtime/Player/UnloadUnusedAssets.cpp: fast-path switch (the generic transfer path serves them)",               \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(MessageHandlersPhysics,                                                                                          \
-      "native message handlers of Rigidbody, Rigidbody2D, Collider, Collider2D, MeshCollider, "                        \
-      "CharacterController, RaycastCollider, WheelCollider",                                                           \
+    X(UnusedAssetsColliderFastPaths, "unused-asset collector's fast path for MeshCollider",                            \
+      "Runtime/Player/UnloadUnusedAssets.cpp: fast-path table (the generic transfer path serves it)",                  \
+      "mesh collider (MorvaPhysics, Runtime/Physics)")                                                                 \
+    X(MessageHandlersPhysics, "native message handlers of Rigidbody2D, Collider2D, MeshCollider, CharacterController", \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
+      "physics (MorvaPhysics, Runtime/Physics, Runtime/Physics2D)")                                                    \
+    X(PhysicsSimulationReports, "trigger, contact and joint-break reports of the physics step and their delivery",     \
+      "Runtime/Physics/PhysicsManager.cpp: InstallSimulationReports and ProcessReports (install and deliver nothing)", \
+      "collision messages (MorvaPhysics, Runtime/Physics)")                                                            \
+    X(PhysicsClothStep, "the per-frame cloth step: skinning ahead, one simulation job per cloth scene, vertex upload", \
+      "Runtime/Physics/PhysicsManager.cpp: BeginClothSimulation (keeps the frame time, releases empty scenes)",        \
+      "cloth (MorvaPhysics, Runtime/Physics) over skinned meshes (MorvaGraphics)")                                     \
+    X(PhysicsMeshSlots, "the IPhysics slots for cooked meshes, height fields and skinned cloth vertices",              \
+      "Runtime/Physics/PhysicsModule.cpp: PhysicsModule (logs an error, answers null or false)",                       \
+      "mesh cooking, height fields and cloth (MorvaPhysics, platform/physics)")                                        \
+    X(CharacterControllerManager, "the character-controller manager created at physics start-up",                      \
+      "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                            \
+      "character controller (MorvaPhysics, Runtime/Physics)")                                                          \
+    X(ColliderLocalBounds, "colliders' ResetInContext sized from the object's local bounds (GetObjectLocalBounds)",    \
+      "Runtime/Physics/Colliders.cpp: ColliderObjectLocalBounds (answers no bounds: the defaults apply)",              \
+      "renderers (MorvaGraphics, Runtime/Meshes)")                                                                     \
     /* Animation. */                                                                                                   \
     X(EnabledStateAnimationBinding, "animation curves driving a script component's m_Enabled",                         \
       "Runtime/Mono/MonoBehaviourPropertyBinding.cpp: GetMonoBehaviourPropertyBinding (no cache registers it)",        \

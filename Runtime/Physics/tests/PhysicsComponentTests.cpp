@@ -12,6 +12,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/tests/PhysicsTestWorld.h"
+#include "Runtime/Player/UnloadUnusedAssets.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/physics/PhysicsKit.h"
 
@@ -303,4 +304,21 @@ TEST_F(PhysicsWorld, DroppedBoxRestsOnAFloorThroughTheFixedStep) {
     EXPECT_NEAR(crate->GetTransform()->GetPosition().y, 0.5f, 0.03f);
     Step(100);
     EXPECT_TRUE(body->IsSleeping());
+}
+
+TEST_F(PhysicsWorld, UnusedAssetCollectionKeepsTheMaterialOfASceneBoxCollider) {
+    PhysicMaterial* kept = CreateObject<PhysicMaterial>();
+    kept->AwakeAfterLoad(0);
+    PhysicMaterial* loose = CreateObject<PhysicMaterial>();
+    loose->AwakeAfterLoad(0);
+    int32_t keptID = kept->GetInstanceID(), looseID = loose->GetInstanceID();
+    Morva::GameObject* go = MakeObject("holder");
+    BoxCollider* box = Add<BoxCollider>(go);
+    box->SetMaterial(PPtr<PhysicMaterial>(kept));
+    UnloadUnusedAssets(false);
+    EXPECT_NE(FindObjectFromInstanceID(keptID), nullptr) << "reached through the box collider";
+    EXPECT_EQ(FindObjectFromInstanceID(looseID), nullptr);
+    box->SetMaterial(PPtr<PhysicMaterial>());
+    UnloadUnusedAssets(false);
+    EXPECT_EQ(FindObjectFromInstanceID(keptID), nullptr);
 }
