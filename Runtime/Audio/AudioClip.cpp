@@ -120,6 +120,8 @@ void AudioClip::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_Stream, "m_Stream", kNotEditableMask);
     if constexpr (TransferFunction::kIsReading) {
         CachedReader& reader = transfer.GetCachedReader();
+        // A streamed clip's bytes stay in the serialized file's resource file when it has one.
+        if (m_Stream == 2 && reader.GetActiveResourceImage() == nullptr) reader.SetActiveResourceImage(0);
         if (m_Stream == 2 && reader.GetActiveResourceImage() != nullptr) {
             // Streamed from the resource file: size and offset, nothing after them.
             uint32_t size = 0, offset = 0;

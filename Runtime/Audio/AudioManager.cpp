@@ -19,6 +19,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "platform/ios/AudioSession.h"
 #include "platform/ios/WWW.h"
 
 MORVA_IMPLEMENT_OBJECT_CLASS(AudioManager)
@@ -227,7 +228,10 @@ bool AudioManager::SetupOutput() {
                                                 "FMOD failed to set DSP Buffer size ... "))
         return false;
     if (GetKitOverrides().sampleRate > 0) m_FMODSystem->setSoftwareFormat(GetKitOverrides().sampleRate, 6);
-    return CheckFMODError(m_FMODSystem->init(100, flags, session), "FMOD failed to initialize ... ");
+    if (!CheckFMODError(m_FMODSystem->init(100, flags, session), "FMOD failed to initialize ... ")) return false;
+    // The kit hands the request to the platform's audio session: recorded by the shell layer.
+    RecordAudioSessionRequest(category, session[4] != 0, session[5] != 0);
+    return true;
 }
 
 bool AudioManager::InitFMOD() {

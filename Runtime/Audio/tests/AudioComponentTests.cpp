@@ -19,7 +19,9 @@
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "platform/audio/tests/WavFixture.h"
+#include "platform/ios/AudioSession.h"
 
 using namespace audiotest;
 using AudioKitTest::ChannelRms;
@@ -221,6 +223,7 @@ TEST_F(AudioComponents, PlayPauseRestartAndOneShotsFollowTheSource) {
     EXPECT_EQ(source->GetChannel(), paused);
     source->Play();  // a playing source restarts on a new channel
     EXPECT_NE(source->GetChannel(), paused);
+    Frame();  // the scheduled start is taken; the source stays in the playing list
 
     for (float scale : {0.5f, 1.0f, 0.25f}) source->PlayOneShot(blip, scale);
     ASSERT_EQ(source->GetOneShots().size(), 3u);
@@ -272,6 +275,7 @@ TEST_F(AudioComponents, PitchRefusesNaNAndInfinity) {
 TEST_F(AudioComponents, RolloffGainTable) {
     StartAudio();
     auto* source = Add<AudioSource>(MakeObject("speaker"));
+    source->CheckConsistency();  // the rolloff curve gets its two keys
     struct Case {
         int mode;
         float minD, maxD, distance, gain;
@@ -514,7 +518,6 @@ TEST_F(AudioComponents, StreamedClipResourceIsChecked) {
         ResourceImage image(c.path->c_str(), true);
         ResourceImage* images[CachedReader::kResourceImageCount] = {&image, nullptr, nullptr};
         reader.SetResourceImages(images);
-        reader.SetActiveResourceImage(0);
         BinaryReadTransfer transfer(0);
         transfer.SetReader(reader);
         AudioClip* clip = CreateObject<AudioClip>(MemoryLabel::Audio);
@@ -532,6 +535,41 @@ TEST_F(AudioComponents, StreamedClipResourceIsChecked) {
         }
     }
     AudioClip::SetDataFolder("");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioComponents, SessionCategoryFollowsThePlayerSettings) {
+    struct Case {
+        bool recording, overrideMusic;
+        uint32_t category;
+        bool mix;
+    };
+    const Case cases[] = {
+        {false, false, 1, true}, {false, true, 2, false}, {true, false, 4, true}, {true, true, 4, false}};
+    for (const Case& c : cases) {
+        PlayerSettings* settings = CreateObject<PlayerSettings>();
+        settings->prepareIOSForRecording = c.recording;
+        settings->overrideIPodMusic = c.overrideMusic;
+        SetGlobalManagerAt(kPlayerSettings, settings);
+        ResetAudioSessionRequest();
+        StartAudio();
+        AudioSessionRequest request = GetAudioSessionRequest();
+        EXPECT_EQ(request.category, c.category);
+        EXPECT_EQ(request.mixWithOthers, c.mix);
+        EXPECT_FALSE(request.forceSpeaker);
+        uint32_t category = 0;
+        uint8_t speaker = 1, mix = 0;
+        ASSERT_TRUE(m_Manager->GetFMODSystem()->GetSessionRequest(&category, &speaker, &mix));
+        EXPECT_EQ(category, c.category);
+        SetGlobalManagerAt(kAudioManager, nullptr);
+        DestroySingleObject(m_Manager);
+        m_Manager = nullptr;
+        SetGlobalManagerAt(kPlayerSettings, nullptr);
+        DestroySingleObject(settings);
+    }
 }
 
 }  // namespace
