@@ -6,6 +6,7 @@
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
 
 template <>
@@ -93,10 +94,10 @@ void AnimatorController::ValidateConstant() {
     std::string problem;
     m_ConstantConsistent = kinetra::ValidateControllerConstant(*m_Controller, problem);
     if (!m_ConstantConsistent)
-        CoreLogFormat(kCoreLogError,
-                      "Animator controller '%s' (instance ID %d) has an inconsistent constant (%s); animators will "
-                      "not bind it",
-                      GetName(), GetInstanceID(), problem.c_str());
+        ReportLogFormat(kLogModeError,
+                        "Animator controller '%s' (instance ID %d) has an inconsistent constant (%s); animators will "
+                        "not bind it",
+                        GetName(), GetInstanceID(), problem.c_str());
 }
 
 void AnimatorController::SetControllerConstant(kinetra::ControllerConstant* constant, const TOSMap& tos,
@@ -138,8 +139,8 @@ void AnimatorController::Transfer(TransferFunction& transfer) {
     transfer.SetAllocator(previous);
     if constexpr (TransferFunction::kIsReading) {
         if (transfer.GetCachedReader().IsOutOfBounds()) {
-            CoreLogFormat(kCoreLogError, "Animator controller '%s' (instance ID %d): its constant could not be read",
-                          GetName(), GetInstanceID());
+            ReportLogFormat(kLogModeError, "Animator controller '%s' (instance ID %d): its constant could not be read",
+                            GetName(), GetInstanceID());
             m_Controller = nullptr;
             m_ConstantConsistent = false;
             m_AnimationSetBindings = nullptr;

@@ -5,6 +5,7 @@
 #include "Runtime/Animator/kinetra/ConstantValidation.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 
 namespace {
 constexpr size_t kAvatarBlobBlockSize = 4096;
@@ -92,9 +93,9 @@ void Avatar::ValidateConstant() {
     std::string problem;
     m_ConstantConsistent = kinetra::ValidateAvatarConstant(*m_Avatar, problem);
     if (!m_ConstantConsistent)
-        CoreLogFormat(kCoreLogError,
-                      "Avatar '%s' (instance ID %d) has an inconsistent constant (%s); animators will not bind it",
-                      GetName(), GetInstanceID(), problem.c_str());
+        ReportLogFormat(kLogModeError,
+                        "Avatar '%s' (instance ID %d) has an inconsistent constant (%s); animators will not bind it",
+                        GetName(), GetInstanceID(), problem.c_str());
 }
 
 void Avatar::SetAvatarConstant(kinetra::AvatarConstant* constant, const TOSMap& tos, uint32_t sizeHint) {
@@ -133,8 +134,8 @@ void Avatar::Transfer(TransferFunction& transfer) {
     if constexpr (TransferFunction::kIsReading) {
         if (transfer.GetCachedReader().IsOutOfBounds()) {
             // Never keep a half-read constant: the avatar stays without one.
-            CoreLogFormat(kCoreLogError, "Avatar '%s' (instance ID %d): its constant could not be read", GetName(),
-                          GetInstanceID());
+            ReportLogFormat(kLogModeError, "Avatar '%s' (instance ID %d): its constant could not be read", GetName(),
+                            GetInstanceID());
             DropConstant();
             m_TOS.clear();
         } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/Objects/CoreSupport.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/TransferFlags.h"
 
 namespace {
@@ -31,7 +32,7 @@ void BlobWriter::Store(size_t position, const uint8_t* bytes, size_t size) {
     // A member beyond its structure's declared size would overwrite the next structure.
     const Context& top = m_Contexts.back();
     if (position + size > top.start + top.size) {
-        CoreLogMessage("Blob structure member beyond its declared size", kCoreLogError);
+        ReportLogMessage("Blob structure member beyond its declared size", __LINE__, kLogModeError);
         return;
     }
     if (m_Swap)

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Objects/CoreSupport.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/CacheWriterBase.h"
 
 void CacheReaderBase::DirectRead(void* destination, size_t position, size_t size) {
@@ -29,12 +30,12 @@ void CacheReaderBase::DirectRead(void* destination, size_t position, size_t size
 }
 
 const uint8_t* CacheReaderBase::GetAddressOfMemory() {
-    CoreLogMessage("GetAddressOfMemory called on CacheReaderBase which does not support it", kCoreLogError);
+    ReportLogMessage("GetAddressOfMemory called on CacheReaderBase which does not support it", __LINE__, kLogModeError);
     return nullptr;
 }
 
 uint8_t* CacheWriterBase::GetAddressOfMemory() {
-    CoreLogMessage("GetAddressOfMemory called on CacheWriterBase which does not support it", kCoreLogError);
+    ReportLogMessage("GetAddressOfMemory called on CacheWriterBase which does not support it", __LINE__, kLogModeError);
     return nullptr;
 }
 
@@ -49,7 +50,7 @@ FileCacherRead::FileCacherRead(const char* path, size_t blockSize, size_t maxBlo
     m_File = ::open(m_Path.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_File < 0) {
         m_FileLength = 0;
-        CoreLogFormat(kCoreLogError, "Could not open file %s for read", path);
+        ReportLogFormat(kLogModeError, "Could not open file %s for read", path);
     }
 }
 
@@ -74,7 +75,7 @@ static void ReadFileAt(int file, void* destination, size_t position, size_t size
 
 void FileCacherRead::DirectRead(void* destination, size_t position, size_t size) {
     if (m_FileLength < position || m_FileLength - position < size)
-        CoreLogMessage("m_FileSize - position < size", kCoreLogFatalAssert);
+        ReportLogMessage("m_FileSize - position < size", __LINE__, kLogModeError | kLogModeFatal | kLogModeSevere);
     ReadFileAt(m_File, destination, position, size);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/Objects/CoreSupport.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 
 // --- ResourceImage ---------------------------------------------------------------------------------
 
@@ -26,7 +27,8 @@ ResourceImage::ResourceImage(const char* path, bool streamed) : m_Size(0) {
         got += size_t(n);
     }
     if (file >= 0) ::close(file);
-    if (got < m_Size || file < 0) CoreLogMessage("Resource image couldn't be loaded completely", kCoreLogError);
+    if (got < m_Size || file < 0)
+        ReportLogMessage("Resource image couldn't be loaded completely", __LINE__, kLogModeError);
 }
 
 // --- CachedReader ----------------------------------------------------------------------------------
@@ -112,9 +114,10 @@ void CachedReader::OutOfBoundsCheck(size_t position, size_t size) {
     }
     if (relation == nullptr) return;
     MarkOutOfBounds();
-    CoreLogFormat(kCoreLogCorruptedData,
-                  "The file '%s' is corrupted! Remove it and launch morva again!\n[Position out of bounds! %zu %s %zu]",
-                  m_Cacher->GetPathName(), value, relation, limit);
+    ReportLogFormat(
+        kLogModeError | kLogModeFatal,
+        "The file '%s' is corrupted! Remove it and launch morva again!\n[Position out of bounds! %zu %s %zu]",
+        m_Cacher->GetPathName(), value, relation, limit);
 }
 
 void CachedReader::MarkOutOfBounds() {
@@ -239,13 +242,14 @@ const uint8_t* CachedReader::FetchResourceImageData(size_t offset, size_t size) 
     if (m_ActiveResourceImage == nullptr) {
         std::string text =
             std::string("Resource image for '") + (m_Cacher ? m_Cacher->GetPathName() : "") + "' couldn't be loaded!";
-        CoreLogMessage(text.c_str(), kCoreLogError);
+        ReportLogMessage(text.c_str(), __LINE__, kLogModeError);
         return nullptr;
     }
     // An offset or size outside the image is damaged data: no bytes.
     if (offset > m_ActiveResourceImage->GetSize() || m_ActiveResourceImage->GetSize() - offset < size) {
-        CoreLogFormat(kCoreLogCorruptedData, "Resource image data out of bounds (offset %zu, size %zu, image %zu)",
-                      offset, size, m_ActiveResourceImage->GetSize());
+        ReportLogFormat(kLogModeError | kLogModeFatal,
+                        "Resource image data out of bounds (offset %zu, size %zu, image %zu)", offset, size,
+                        m_ActiveResourceImage->GetSize());
         return nullptr;
     }
     return m_ActiveResourceImage->GetData() + offset;

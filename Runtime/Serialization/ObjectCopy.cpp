@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree.h"
@@ -25,7 +26,8 @@ void WriteObjectToBuffer(Object& object, std::vector<uint8_t>& buffer, uint32_t 
     object.TransferBinaryWrite(transfer);
     size_t position = writer.GetPosition();
     bool ok = writer.CompleteWriting();
-    if (!ok || position != buffer.size()) CoreLogMessage("Error while writing serialized data.", kCoreLogError);
+    if (!ok || position != buffer.size())
+        ReportLogMessage("Error while writing serialized data.", __LINE__, kLogModeError);
     buffer.shrink_to_fit();
 }
 
@@ -37,12 +39,12 @@ void ReadObjectFromBuffer(Object& object, const std::vector<uint8_t>& buffer, ui
     transfer.SetReader(reader);
     object.TransferBinaryRead(transfer);
     size_t end = reader.End();
-    if (end > buffer.size()) CoreLogMessage("Error while reading serialized data.", kCoreLogError);
+    if (end > buffer.size()) ReportLogMessage("Error while reading serialized data.", __LINE__, kLogModeError);
 }
 
 bool CopySerializedObject(Object& source, Object& destination) {
     if (source.GetCachedClassID() != destination.GetCachedClassID()) {
-        CoreLogMessage("Source and Destination Types do not match", kCoreLogError);
+        ReportLogMessage("Source and Destination Types do not match", __LINE__, kLogModeError);
         return false;
     }
     // Script components: the layout depends on the script.
@@ -52,7 +54,7 @@ bool CopySerializedObject(Object& source, Object& destination) {
         GenerateTypeTreeForObject(source, sourceTree, kIsCloningObject);
         GenerateTypeTreeForObject(destination, destinationTree, kIsCloningObject);
         if (!CompareTypeTrees(sourceTree, destinationTree)) {
-            CoreLogMessage("Source and Destination Types do not match", kCoreLogError);
+            ReportLogMessage("Source and Destination Types do not match", __LINE__, kLogModeError);
             return false;
         }
     }

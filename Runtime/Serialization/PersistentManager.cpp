@@ -145,9 +145,9 @@ void PersistentManager::ReportRefusedFile(const std::string& path, const Seriali
     const std::string& reason = file.GetReadError();
     if (reason.empty() || !m_ReportedRefusals.insert(path).second) return;
     if (reason == kSerializedFileCorruptedReason)
-        CoreLogFormat(kCoreLogError, "Failed to read file '%s' because it is corrupted.", path.c_str());
+        ReportLogFormat(kLogModeError, "Failed to read file '%s' because it is corrupted.", path.c_str());
     else
-        CoreLogFormat(kCoreLogError, "The file '%s' could not be read: %s.", path.c_str(), reason.c_str());
+        ReportLogFormat(kLogModeError, "The file '%s' could not be read: %s.", path.c_str(), reason.c_str());
 }
 
 void PersistentManager::RegisterFileReferences(int fileIndex) {
@@ -157,8 +157,8 @@ void PersistentManager::RegisterFileReferences(int fileIndex) {
         const ExternalReference& reference = file->GetExternal(k);
         if (!IsAcceptableExternalPath(reference.pathName)) {
             // References through this entry resolve to no object.
-            CoreLogFormat(kCoreLogError, "The file '%s' refers to the unknown file '%s'.", file->GetPathName(),
-                          reference.pathName.c_str());
+            ReportLogFormat(kLogModeError, "The file '%s' refers to the unknown file '%s'.", file->GetPathName(),
+                            reference.pathName.c_str());
             continue;
         }
         int global = FindOrAddFileReference(reference, true);
@@ -187,7 +187,7 @@ bool PersistentManager::LoadStreamFromDiskPath(const std::string& path, const st
     if (fileIndex < 0) return false;
     if (m_Files[size_t(fileIndex)] != nullptr) {
         // The open file may have objects in use: it stays.
-        CoreLogMessage("Tryng to load a stream which is already loaded.", kCoreLogError);
+        ReportLogMessage("Tryng to load a stream which is already loaded.", __LINE__, kLogModeError);
         return false;
     }
     if (!FileExists(diskPath)) return false;
@@ -213,7 +213,7 @@ bool PersistentManager::LoadStreamFromMemory(const std::string& path, uint8_t** 
     int fileIndex = FindOrAddPath(path, true);
     if (fileIndex < 0) return false;
     if (m_Files[size_t(fileIndex)] != nullptr) {
-        CoreLogMessage("Tryng to load a stream which is already loaded.", kCoreLogError);
+        ReportLogMessage("Tryng to load a stream which is already loaded.", __LINE__, kLogModeError);
         return false;
     }
     uint32_t options =
@@ -443,13 +443,13 @@ bool PersistentManager::ReloadFromDisk(Object* object) {
     Mutex::AutoLock lock(m_MainMutex);
     ObjectFileIdentity identity;
     if (object == nullptr || !m_Remapper.InstanceIDToFileAndPathID(object->GetInstanceID(), identity)) {
-        CoreLogMessage("Trying to reload asset from disk that is not stored on disk", kCoreLogError);
+        ReportLogMessage("Trying to reload asset from disk that is not stored on disk", __LINE__, kLogModeError);
         return false;
     }
     SerializedFile* file =
         identity.serializedFileIndex == -1 ? nullptr : OpenStreamOfFileIndex(identity.serializedFileIndex);
     if (file == nullptr) {
-        CoreLogMessage("Trying to reload asset but can't find object on disk", kCoreLogError);
+        ReportLogMessage("Trying to reload asset but can't find object on disk", __LINE__, kLogModeError);
         return false;
     }
     PushActiveFile(identity.serializedFileIndex);

@@ -182,7 +182,7 @@ bool PersistentManager::LoadWholeFileThreaded(const std::string& path, const int
         int64_t start = int64_t(m_Remapper.GetHighestInstanceID()) + 2;
         int64_t end = start + 2 * int64_t(largest);
         if (end > INT32_MAX) {
-            CoreLogMessage("Scene file path IDs exceed the instance-ID range", kCoreLogError);
+            ReportLogMessage("Scene file path IDs exceed the instance-ID range", __LINE__, kLogModeError);
             return true;
         }
         m_Remapper.SetPreallocatedRange(fileIndex, int32_t(start), int32_t(end));
@@ -249,7 +249,8 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds) {
     for (;;) {
         ActivationEntry front = m_ActivationQueue.front();
         if (!front.completed) {
-            CoreLogMessage("Stalling Integration because ThreadAwake for object is not completed", kCoreLogError);
+            ReportLogMessage("Stalling Integration because ThreadAwake for object is not completed", __LINE__,
+                             kLogModeError);
             m_IntegrationMutex.Unlock();
             return;
         }
@@ -283,8 +284,8 @@ Object* PersistentManager::TakeCompletedEntry(int32_t instanceID) {
         return nullptr;
     }
     if (!indexed->second->completed) {
-        CoreLogMessage("Internal thread activation error. Activating object that has not been fully thread loaded.",
-                       kCoreLogError);
+        ReportLogMessage("Internal thread activation error. Activating object that has not been fully thread loaded.",
+                         __LINE__, kLogModeError);
         m_IntegrationMutex.Unlock();
         return nullptr;
     }

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/CacheReaderBase.h"
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -202,11 +203,11 @@ bool SerializedFile::ReadMetadata(uint32_t formatVersion, uint64_t dataOffset, c
         if (cursor.Failed()) return false;
         m_TargetPlatform = int32_t(platform);
         if (platform != kSerializedFileTargetPlatform) {
-            CoreLogFormat(kCoreLogError,
-                          "The file can not be loaded because it was created for another build target that is not "
-                          "compatible with this platform.\nPlease make sure to build asset bundles using the build "
-                          "target platform that it is used by.\nFile's Build target is: %d\n",
-                          int(platform));
+            ReportLogFormat(kLogModeError,
+                            "The file can not be loaded because it was created for another build target that is not "
+                            "compatible with this platform.\nPlease make sure to build asset bundles using the build "
+                            "target platform that it is used by.\nFile's Build target is: %d\n",
+                            int(platform));
             reported = true;
             return false;
         }
@@ -215,8 +216,8 @@ bool SerializedFile::ReadMetadata(uint32_t formatVersion, uint64_t dataOffset, c
     if (cursor.Failed()) return false;
     if (typeTreeField != 0) {
         // Type-tree data is not parsed: the object table behind it cannot be located safely.
-        CoreLogMessage("Serialized file contains typetrees but the target can't use them. Will ignore typetrees.",
-                       kCoreLogError);
+        ReportLogMessage("Serialized file contains typetrees but the target can't use them. Will ignore typetrees.",
+                         __LINE__, kLogModeError);
         reported = true;
         return false;
     }
@@ -256,9 +257,9 @@ bool SerializedFile::ReadMetadata(uint32_t formatVersion, uint64_t dataOffset, c
     }
 
     if (!m_Objects.empty() && (m_Options & kBuiltinResourceFile) == 0 && !VersionTextAccepted(m_VersionText)) {
-        CoreLogFormat(kCoreLogError,
-                      "Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
-                      GetPathName(), kSerializedFileEngineVersion, m_VersionText.c_str());
+        ReportLogFormat(kLogModeError,
+                        "Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
+                        GetPathName(), kSerializedFileEngineVersion, m_VersionText.c_str());
         reported = true;
         return false;
     }
@@ -336,7 +337,7 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, int creation
     if (!existing) {
         *object = CreateObjectOfClass(entry->classID, instanceID, MemoryLabel::BaseObject, creationMode);
         if (*object == nullptr) {
-            CoreLogFormat(kCoreLogError, "Could not produce class with ID %d", int(entry->classID));
+            ReportLogFormat(kLogModeError, "Could not produce class with ID %d", int(entry->classID));
             return;
         }
     }
@@ -373,16 +374,16 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, int creation
         }
         if (consumed != entry->byteSize) {
             if (entry->classID == kMonoBehaviourClassID)
-                CoreLogFormat(kCoreLogError,
-                              "A script behaviour has a different serialization layout when loading. (Read %d bytes "
-                              "but expected %d bytes)\nDid you #ifdef MORVA_EDITOR a section of your serialized "
-                              "properties in any of your scripts?",
-                              int(consumed), int(entry->byteSize));
+                ReportLogFormat(kLogModeError,
+                                "A script behaviour has a different serialization layout when loading. (Read %d bytes "
+                                "but expected %d bytes)\nDid you #ifdef MORVA_EDITOR a section of your serialized "
+                                "properties in any of your scripts?",
+                                int(consumed), int(entry->byteSize));
             else
-                CoreLogFormat(kCoreLogError,
-                              "Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d "
-                              "bytes)",
-                              ClassNameForID(entry->classID), int(consumed), int(entry->byteSize));
+                ReportLogFormat(kLogModeError,
+                                "Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d "
+                                "bytes)",
+                                ClassNameForID(entry->classID), int(consumed), int(entry->byteSize));
         }
     }
     // Built-in resources are hidden and never saved.

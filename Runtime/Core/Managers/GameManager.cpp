@@ -191,7 +191,7 @@ void RebuildGlobalManagerTable(void (*awakenManagers)(void* queue), void* queue)
         }
         if (it->second.size() > 1) {
             std::string text = std::string("Multiple managers are loaded of type: ") + kManagerSlotNames[slot];
-            CoreLogMessage(text.c_str(), kCoreLogError);
+            ReportLogMessage(text.c_str(), __LINE__, kLogModeError);
         }
         s_ManagerTable.m_Managers[slot] = it->second.front();
     }

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/CoreSupport.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/UserList.h"
 
 // --- Identifiers -----------------------------------------------------------------------------------
@@ -49,12 +50,13 @@ void CollectMessageIdentifiers(int which, std::map<const char*, MessageIdentifie
         std::string conflict = "There are conflicting definitions of the message: " + name +
                                ". The parameter of one message has to be the same across all definitions of that "
                                "message.";
-        if (first.parameterClassId != identifier->parameterClassId) CoreLogMessage(conflict.c_str(), kCoreLogError);
+        if (first.parameterClassId != identifier->parameterClassId)
+            ReportLogMessage(conflict.c_str(), __LINE__, kLogModeError);
         if (first.scriptParameterName != identifier->scriptParameterName)
-            CoreLogMessage(conflict.c_str(), kCoreLogError);
+            ReportLogMessage(conflict.c_str(), __LINE__, kLogModeError);
         if (first.options != identifier->options) {
             std::string text = "There are conflicting options of the message: " + name;
-            CoreLogMessage(text.c_str(), kCoreLogError);
+            ReportLogMessage(text.c_str(), __LINE__, kLogModeError);
         }
     }
 }
@@ -258,10 +260,10 @@ void MessageHandlers::Initialize(const std::vector<ClassMessageHandlers>& perCla
             if (expected == 0 || expected == identifier.parameterClassId) {
                 SetMessageSupported(j, k, true);
             } else {
-                CoreLogFormat(kCoreLogError,
-                              "The message: %s in the class with classID: %d uses a parameter type that is different "
-                              "from the message's parameter type: %d != %d.",
-                              identifier.messageName, j, expected, identifier.parameterClassId);
+                ReportLogFormat(kLogModeError,
+                                "The message: %s in the class with classID: %d uses a parameter type that is different "
+                                "from the message's parameter type: %d != %d.",
+                                identifier.messageName, j, expected, identifier.parameterClassId);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
 namespace {
@@ -28,7 +29,9 @@ int ManagerInstanceID() {
     return manager != nullptr ? manager->GetInstanceID() : 0;
 }
 
-void ReportRegistration(const std::string& text) { CoreLogMessage(text.c_str(), kCoreLogMessage, ManagerInstanceID()); }
+void ReportRegistration(const std::string& text) {
+    ReportLogMessage(text.c_str(), __LINE__, kLogModeLog, ManagerInstanceID());
+}
 
 }  // namespace
 
@@ -96,7 +99,7 @@ int StringToLayer(const char* name) {
 
 const std::string& LayerToString(uint32_t layer) {
     if (layer >= 32) {
-        CoreLogMessage("Layer index out of bounds", kCoreLogError, 0);
+        ReportLogMessage("Layer index out of bounds", __LINE__, kLogModeError);
         return s_EmptyString;
     }
     return s_LayerNames[layer];

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/CoreSupport.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ void AddClassLifecycleCallbacks(int classID, ClassLifetimeFunction registerClass
                     entry.postInitializeClass != nullptr || entry.cleanupClass != nullptr;
     // Two modules may list the same class; an identical repeat changes nothing and stays quiet.
     if (occupied && !same)
-        CoreLogFormat(kCoreLogFatalAssert, "ClassID: %d is already registered. ClassID's have to be unique", classID);
+        ReportLogFormat(kLogModeError | kLogModeFatal | kLogModeSevere,
+                        "ClassID: %d is already registered. ClassID's have to be unique", classID);
     entry = ClassLifetimeEntry{registerClass, initializeClass, postInitializeClass, cleanupClass};
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ const ClassTableEntry& GetClassTableEntry(int index) { return kClassTable[index]
 void RegisterClassFromTable(int classID, int size, ObjectFactoryFunction factory) {
     const ClassTableEntry* entry = FindClassTableEntry(classID);
     if (entry == nullptr) {
-        CoreLogFormat(kCoreLogError, "Class ID %d is not one of the engine's classes", classID);
+        ReportLogFormat(kLogModeError, "Class ID %d is not one of the engine's classes", classID);
         return;
     }
     EnsureBaseRegistered(entry->baseClassID);

@@ -286,8 +286,8 @@ void CollectChildrenObjects(GameObject& gameObject, std::vector<GameObject*>& ou
 
 void PrepareForDestruction(GameObject& gameObject, size_t& count) {
     if (gameObject.IsActivating()) {
-        CoreLogMessage("Cannot destroy GameObject while it is being activated or deactivated.", kCoreLogError,
-                       gameObject.GetInstanceID());
+        ReportLogMessage("Cannot destroy GameObject while it is being activated or deactivated.", __LINE__,
+                         kLogModeError, gameObject.GetInstanceID());
         return;
     }
     gameObject.WillDestroyGameObject();
@@ -300,8 +300,8 @@ void PrepareForDestruction(GameObject& gameObject, size_t& count) {
 void CollectForDestruction(GameObject& gameObject, ObjectList& list) {
     if (gameObject.IsActivating()) {
         if (Transform* transform = gameObject.GetTransform()) transform->RemoveFromParent(true);
-        CoreLogMessage("Cannot destroy GameObject while it is being activated or deactivated.", kCoreLogError,
-                       gameObject.GetInstanceID());
+        ReportLogMessage("Cannot destroy GameObject while it is being activated or deactivated.", __LINE__,
+                         kLogModeError, gameObject.GetInstanceID());
         return;
     }
     std::vector<GameObject*> children;
@@ -512,7 +512,8 @@ Component* AddComponentByClassID(GameObject& gameObject, int classID, ScriptingC
 void AddComponentsByNameList(GameObject& gameObject, const std::vector<const char*>& names) {
     for (const char* name : names) {
         std::string error;
-        if (AddComponentByName(gameObject, name, &error) == nullptr) CoreLogMessage(error.c_str(), kCoreLogError, 0);
+        if (AddComponentByName(gameObject, name, &error) == nullptr)
+            ReportLogMessage(error.c_str(), __LINE__, kLogModeError);
     }
 }
 
@@ -587,7 +588,7 @@ ScriptingObjectPtr AddComponentFromScriptType(GameObject* gameObject, ScriptingO
     if (component != nullptr)
         return hooks.getScriptingWrapper != nullptr ? hooks.getScriptingWrapper(component) : nullptr;
     if (FindObjectFromInstanceIDUnlocked(gameObjectID) == nullptr) gameObjectID = 0;
-    CoreLogMessage(error.c_str(), kCoreLogMessage, gameObjectID);
+    ReportLogMessage(error.c_str(), __LINE__, kLogModeLog, gameObjectID);
     return nullptr;
 }
 }  // namespace Morva
@@ -643,10 +644,10 @@ void DestroyObjectImmediate(Object* object, bool force) {
         Component* component = static_cast<Component*>(object);
         if (IsDerivedFrom(classID, kMonoBehaviourClassID) && Hooks().hasRunDestroyNotification != nullptr &&
             Hooks().hasRunDestroyNotification(component)) {
-            CoreLogMessage(
+            ReportLogMessage(
                 "Destroying object multiple times. Don't use DestroyImmediate on the same object in "
                 "OnDisable or OnDestroy.",
-                kCoreLogError, 0);
+                __LINE__, kLogModeError);
             return;
         }
         GameObject* gameObject = component->GetGameObjectPtr();
@@ -657,28 +658,28 @@ void DestroyObjectImmediate(Object* object, bool force) {
             return;
         }
         if (s_ImmediateDestructionDisabled) {
-            CoreLogMessage(
+            ReportLogMessage(
                 "Destroying components immediately is not permitted during physics trigger/contact, "
                 "animation event callbacks or OnValidate. You must use Destroy instead.",
-                kCoreLogError, component->GetInstanceID());
+                __LINE__, kLogModeError, component->GetInstanceID());
             return;
         }
         if (gameObject->IsDestroying()) {
-            CoreLogMessage(
+            ReportLogMessage(
                 "Destroying object multiple times. Don't use DestroyImmediate on the same object in "
                 "OnDisable or OnDestroy.",
-                kCoreLogError, 0);
+                __LINE__, kLogModeError);
             return;
         }
         if (gameObject->IsActivating()) {
-            CoreLogMessage("Cannot destroy Component while GameObject is being activated or deactivated.",
-                           kCoreLogError, gameObject->GetInstanceID());
+            ReportLogMessage("Cannot destroy Component while GameObject is being activated or deactivated.", __LINE__,
+                             kLogModeError, gameObject->GetInstanceID());
             return;
         }
         if (!force) {
             std::string text;
             if (!CanRemoveComponent(component, text)) {
-                CoreLogMessage(text.c_str(), kCoreLogError, component->GetInstanceID());
+                ReportLogMessage(text.c_str(), __LINE__, kLogModeError, component->GetInstanceID());
                 return;
             }
         }
@@ -688,7 +689,7 @@ void DestroyObjectImmediate(Object* object, bool force) {
                 "game object, please call 'Destroy' on the game object instead. "
                 "Destroying the RectTransform component is not allowed.",
                 gameObject->GetName());
-            CoreLogMessage(text.c_str(), kCoreLogError, component->GetInstanceID());
+            ReportLogMessage(text.c_str(), __LINE__, kLogModeError, component->GetInstanceID());
             return;
         }
         int32_t instanceID = component->GetInstanceID();
@@ -700,7 +701,7 @@ void DestroyObjectImmediate(Object* object, bool force) {
         if (FindObjectFromInstanceIDUnlocked(instanceID) != component) return;
         int index = gameObject->GetComponentIndex(component);
         if (index == -1)
-            CoreLogMessage("Component Removing internal failure", kCoreLogError, 0);
+            ReportLogMessage("Component Removing internal failure", __LINE__, kLogModeError);
         else
             gameObject->RemoveComponentAtIndex(index);
         if (IsTransformClassID(classID)) UnlinkTransformBeingDestroyed(*static_cast<Transform*>(component));
@@ -710,35 +711,35 @@ void DestroyObjectImmediate(Object* object, bool force) {
     if (IsDerivedFrom(classID, GameObject::kClassID)) {
         GameObject* gameObject = static_cast<GameObject*>(object);
         if (s_ImmediateDestructionDisabled) {
-            CoreLogMessage(
+            ReportLogMessage(
                 "Destroying GameObjects immediately is not permitted during physics trigger/contact, "
                 "animation event callbacks or OnValidate. You must use Destroy instead.",
-                kCoreLogError, gameObject->GetInstanceID());
+                __LINE__, kLogModeError, gameObject->GetInstanceID());
             return;
         }
         if (gameObject->IsDestroying()) {
-            CoreLogMessage(
+            ReportLogMessage(
                 "Destroying object multiple times. Don't use DestroyImmediate on the same object in "
                 "OnDisable or OnDestroy.",
-                kCoreLogError, 0);
+                __LINE__, kLogModeError);
             return;
         }
         Transform* transform = gameObject->GetTransform();
         Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
         GameObject* parentObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
         if (gameObject->IsActivating() || (parentObject != nullptr && parentObject->IsActivating())) {
-            CoreLogMessage("Cannot destroy GameObject while it is being activated or deactivated.", kCoreLogError,
-                           gameObject->GetInstanceID());
+            ReportLogMessage("Cannot destroy GameObject while it is being activated or deactivated.", __LINE__,
+                             kLogModeError, gameObject->GetInstanceID());
             return;
         }
         DestroyGameObjectHierarchy(*gameObject);
         return;
     }
     if (IsDerivedFrom(classID, kAssetBundleClassID)) {
-        CoreLogMessage(
+        ReportLogMessage(
             "Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an "
             "asset bundle.",
-            kCoreLogError, object->GetInstanceID());
+            __LINE__, kLogModeError, object->GetInstanceID());
         return;
     }
     DestroySingleObject(object);

@@ -9,6 +9,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 
 namespace Morva {
@@ -53,7 +54,8 @@ void FindGameObjectsWithTag(int tag, std::vector<GameObject*>& out) {
 
 Component* FindMainCamera() {
     if (s_BehaviourEnabled == nullptr) {
-        CoreLogMessage("FindMainCamera: no behaviour module is installed to tell enabled cameras", kCoreLogError, 0);
+        ReportLogMessage("FindMainCamera: no behaviour module is installed to tell enabled cameras", __LINE__,
+                         kLogModeError);
         return nullptr;
     }
     std::vector<GameObject*> tagged;
@@ -130,6 +132,6 @@ int TagFromScriptingString(const char* utf8Name) {
     std::string message = FormatString("Tag: %s is not defined!", utf8Name != nullptr ? utf8Name : "");
     const ScriptComponentHooks& hooks = GetScriptComponentHooks();
     if (hooks.raiseMorvaException != nullptr) hooks.raiseMorvaException(message.c_str());
-    CoreLogMessage(message.c_str(), kCoreLogError, 0);
+    ReportLogMessage(message.c_str(), __LINE__, kLogModeError);
     return -1;
 }

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/CoreSupport.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 
 namespace {
 AnimationStateNetworkProvider* s_AnimationStateNetworkProvider = nullptr;
@@ -50,7 +51,8 @@ void SetEffectiveColorSpaceQuery(int (*query)()) { s_ColorSpaceQuery = query; }
 int GetActiveColorSpace() {
     if (GlobalManagerAt(kPlayerSettings) == nullptr) return -1;
     if (s_ColorSpaceQuery == nullptr) {
-        CoreLogMessage("The player settings did not install their colour-space query; using gamma", kCoreLogError);
+        ReportLogMessage("The player settings did not install their colour-space query; using gamma", __LINE__,
+                         kLogModeError);
         return 0;
     }
     return s_ColorSpaceQuery();

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/PersistentManagerInterface.h"
 
 namespace {
@@ -116,8 +117,8 @@ void Object::UpdateCachedClassID() {
 void Object::SetCachedScriptingObject(ScriptingObjectPtr object) {
     if (object != nullptr) {
         if (s_ScriptingHooks.newStrongGCHandle == nullptr) {
-            CoreLogMessage("Can't bind a managed wrapper: the scripting runtime is not running", kCoreLogError,
-                           m_InstanceID);
+            ReportLogMessage("Can't bind a managed wrapper: the scripting runtime is not running", __LINE__,
+                             kLogModeError, m_InstanceID);
             return;
         }
         if (m_CachedScriptingObject != nullptr) SetCachedScriptingObject(nullptr);
@@ -315,8 +316,8 @@ Object* CreateObjectOfClass(int classID, int32_t instanceID, MemoryLabel label, 
     Object* object = record->factory(label, creationMode);
     if (object == nullptr) {
         if (IsPlaceholderClass(classID))
-            CoreLogFormat(kCoreLogError, "The class '%s' (%d) is not built into this engine", record->className,
-                          classID);
+            ReportLogFormat(kLogModeError, "The class '%s' (%d) is not built into this engine", record->className,
+                            classID);
         return nullptr;
     }
     if (instanceID != 0) {

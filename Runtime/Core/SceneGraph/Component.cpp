@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
 namespace {
@@ -43,7 +44,7 @@ void Component::CheckConsistency() {
     if (gameObject->GetComponentIndex(this) != -1) return;
     std::string text =
         std::string("CheckConsistency: GameObject does not reference component ") + GetClassName() + ". Fixing.";
-    CoreLogMessage(text.c_str(), kCoreLogError, gameObject->GetInstanceID());
+    ReportLogMessage(text.c_str(), __LINE__, kLogModeError, gameObject->GetInstanceID());
     gameObject->AddComponentInternal(this);
 }
 

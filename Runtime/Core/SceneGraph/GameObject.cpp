@@ -13,6 +13,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
 namespace Morva {
@@ -300,8 +301,8 @@ void GameObject::PropagateActivation(int deactivateMode) {
 
 void GameObject::PropagateActivationInternal(GameObject& gameObject, int deactivateMode, AwakeQueue& queue) {
     if (gameObject.m_IsActivating) {
-        CoreLogMessage("GameObject is already being activated or deactivated.", kCoreLogError,
-                       gameObject.GetInstanceID());
+        ReportLogMessage("GameObject is already being activated or deactivated.", __LINE__, kLogModeError,
+                         gameObject.GetInstanceID());
         return;
     }
     gameObject.m_IsActivating = 1;
@@ -344,8 +345,8 @@ void GameObject::UpdateActiveListMembership() {
 
 void GameObject::SetLayer(uint32_t layer) {
     if (layer > 31) {
-        CoreLogMessage("A game object can only be in one layer. The layer needs to be in the range [0...31]",
-                       kCoreLogError, 0);
+        ReportLogMessage("A game object can only be in one layer. The layer needs to be in the range [0...31]",
+                         __LINE__, kLogModeError);
         return;
     }
     m_Layer = layer;

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/PersistentManagerInterface.h"
 
 namespace Morva {
@@ -27,7 +28,7 @@ void RemoveAndDestroy(GameObject& gameObject, int index) {
 }
 
 void AddTransformAfterReport(GameObject& gameObject) {
-    CoreLogMessage(kNoTransformText, kCoreLogError, gameObject.GetInstanceID());
+    ReportLogMessage(kNoTransformText, __LINE__, kLogModeError, gameObject.GetInstanceID());
     Component* added = AddComponentByClassID(gameObject, kTransformClassID, nullptr, nullptr, nullptr);
     // A loaded game object's file owns what its repair added: unloading the file destroys it too,
     // so it never outlives the game object it points at.
@@ -164,7 +165,7 @@ void GameObject::CheckConsistency() {
         if (!IsObjectAvailable(instanceID)) {
             std::string text = std::string("Component ") + ClassNameForID(m_Component[size_t(i)].first) +
                                " could not be loaded when loading game object. Cleaning up!";
-            CoreLogMessage(text.c_str(), kCoreLogError, GetInstanceID());
+            ReportLogMessage(text.c_str(), __LINE__, kLogModeError, GetInstanceID());
             m_Component.erase(m_Component.begin() + i);
             continue;
         }
@@ -176,7 +177,7 @@ void GameObject::CheckConsistency() {
         if (component == nullptr) {
             std::string text = std::string("Failed to load component (") +
                                ClassNameForID(m_Component[size_t(i)].first) + ")! Removing it!";
-            CoreLogMessage(text.c_str(), kCoreLogError, GetInstanceID());
+            ReportLogMessage(text.c_str(), __LINE__, kLogModeError, GetInstanceID());
             m_Component.erase(m_Component.begin() + i);
             continue;
         }
@@ -186,7 +187,7 @@ void GameObject::CheckConsistency() {
             std::string text = std::string("Component entry recorded as ") +
                                ClassNameForID(m_Component[size_t(i)].first) + " holds a " + component->GetClassName() +
                                ". Fixing!";
-            CoreLogMessage(text.c_str(), kCoreLogError, GetInstanceID());
+            ReportLogMessage(text.c_str(), __LINE__, kLogModeError, GetInstanceID());
             m_Component[size_t(i)].first = realClassID;
         }
         GameObject* owner = component->GetGameObjectPtr();
@@ -198,12 +199,12 @@ void GameObject::CheckConsistency() {
             component->SetGameObjectInternal(this);
             std::string text =
                 std::string("Component (") + component->GetClassName() + ") has a broken GameObject reference. Fixing!";
-            CoreLogMessage(text.c_str(), kCoreLogError, GetInstanceID());
+            ReportLogMessage(text.c_str(), __LINE__, kLogModeError, GetInstanceID());
             ++i;
             continue;
         }
         std::string text = std::string("Failed to load component (") + component->GetClassName() + ")! Removing it!";
-        CoreLogMessage(text.c_str(), kCoreLogError, GetInstanceID());
+        ReportLogMessage(text.c_str(), __LINE__, kLogModeError, GetInstanceID());
         component->SetHideFlags(kHideAndDontSave);
         m_Component.erase(m_Component.begin() + i);
     }
@@ -235,8 +236,8 @@ void Transform::CheckConsistency() {
             ++i;
         }
         SetParentInternal(nullptr);
-        CoreLogMessage("CheckConsistency: Transform hierarchy forms a cycle; cut the link to the parent", kCoreLogError,
-                       GetInstanceID());
+        ReportLogMessage("CheckConsistency: Transform hierarchy forms a cycle; cut the link to the parent", __LINE__,
+                         kLogModeError, GetInstanceID());
     }
 
     if (Transform* parent = GetParent()) {
@@ -255,14 +256,15 @@ void Transform::CheckConsistency() {
         if (i >= m_Children.size()) break;
         if (m_Children[i].IsResolved() && m_Children[i].Get() != child) continue;
         if (child == nullptr) {
-            CoreLogMessage("CheckConsistency: Transform child can't be loaded", kCoreLogError, GetInstanceID());
+            ReportLogMessage("CheckConsistency: Transform child can't be loaded", __LINE__, kLogModeError,
+                             GetInstanceID());
             m_Children.erase(m_Children.begin() + i);
             continue;
         }
         if (child->GetParent() != this) {
             m_Children.erase(m_Children.begin() + i);
-            CoreLogMessage("CheckConsistency: Transform child has another parent", kCoreLogError,
-                           child->GetInstanceID());
+            ReportLogMessage("CheckConsistency: Transform child has another parent", __LINE__, kLogModeError,
+                             child->GetInstanceID());
             continue;
         }
         bool removed = false;
@@ -275,10 +277,10 @@ void Transform::CheckConsistency() {
             ++j;
         }
         if (removed)
-            CoreLogMessage(
+            ReportLogMessage(
                 "CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from "
                 "parent",
-                kCoreLogError, child->GetInstanceID());
+                __LINE__, kLogModeError, child->GetInstanceID());
         ++i;
     }
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
 using Morva::GameObject;
@@ -658,8 +659,8 @@ bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     GameObject* oldParentObject = GameObjectOf(oldParent);
     if ((oldParentObject != nullptr && oldParentObject->IsActivating()) ||
         (newParentObject != nullptr && newParentObject->IsActivating())) {
-        CoreLogMessage("Cannot change GameObject hierarchy while activating or deactivating the parent.", kCoreLogError,
-                       GetInstanceID());
+        ReportLogMessage("Cannot change GameObject hierarchy while activating or deactivating the parent.", __LINE__,
+                         kLogModeError, GetInstanceID());
         return false;
     }
     for (Transform* t = newParent; t != nullptr; t = t->GetParent())

@@ -41,6 +41,15 @@ int ConsoleLevelFromMode(uint32_t mode) {
 
 void SetLogMessageCallback(LogMessageCallback callback) { gLogMessageCallback.store(callback); }
 
+void ReportLogFormat(uint32_t mode, const char* format, ...) {
+    char buffer[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    EmitLogMessage(buffer, 0, "", 0, mode, 0, 0);
+}
+
 void SetLogReceivedCallback(LogReceivedCallback callback, bool anyThread) {
     gLogReceivedAnyThread.store(anyThread);
     gLogReceivedCallback.store(callback);

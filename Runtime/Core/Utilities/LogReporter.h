@@ -64,6 +64,8 @@ inline void ReportLogMessage(const char* message, int line, uint32_t mode, int i
 inline void ReportLogMessage(const std::string& message, int line, uint32_t mode, int instanceID = 0) {
     EmitLogMessage(message.c_str(), 0, "", line, mode, instanceID, 0);
 }
+// A formatted report (printf rules, at most 2 KiB) with no source position.
+void ReportLogFormat(uint32_t mode, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 #define ErrorString(message) ReportLogMessage((message), __LINE__, kLogModeError)
 #define ErrorStringObject(message, instanceID) ReportLogMessage((message), __LINE__, kLogModeError, (instanceID))

@@ -11,17 +11,19 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "testsupport/EngineSetup.h"
 
-// Captures the object model's reports while alive.
+// Captures the engine's reports while alive (one capture at a time, on the reporter's callback).
 class CapturedLog {
   public:
     // The expected reports stay off the console while captured.
     CapturedLog() {
-        SetCoreLogObserver(&CapturedLog::Observe, this);
+        Active() = this;
+        SetLogMessageCallback(&CapturedLog::Observe);
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
     }
     ~CapturedLog() {
-        SetCoreLogObserver(nullptr, nullptr);
+        SetLogMessageCallback(nullptr);
         SetConsoleFilterCallback(nullptr);
+        Active() = nullptr;
     }
     std::vector<std::string> messages;
     std::vector<int> modes;
@@ -33,9 +35,16 @@ class CapturedLog {
     }
 
   private:
-    static void Observe(const char* text, int mode, int, void* self) {
-        static_cast<CapturedLog*>(self)->messages.push_back(text);
-        static_cast<CapturedLog*>(self)->modes.push_back(mode);
+    static CapturedLog*& Active() {
+        static CapturedLog* active = nullptr;
+        return active;
+    }
+    static void Observe(const std::string& text, std::string*, std::string*, int, std::string*, int*, uint32_t mode,
+                        int) {
+        if (CapturedLog* self = Active()) {
+            self->messages.push_back(text);
+            self->modes.push_back(static_cast<int>(mode));
+        }
     }
 };
 
