@@ -5,6 +5,11 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Textures/HalfFloat.h"
@@ -174,11 +179,51 @@ void BlitNearestCopyRow(const PixelBlitter&, const BlitRowParams& rp) {
 // Types 2 and 3: the generic rule between any two packed formats.
 template <int S, int D, bool Lum, bool Scaled>
 void BlitGenericConvertRow(const PixelBlitter& b, const BlitRowParams& rp) {
+    // Locals, so the writes through the destination pointer cannot make the compiler reload them.
+    const uint32_t l0 = b.leftShift[0], r0 = b.rightShift[0], m0 = b.mask[0];
+    const uint32_t l1 = b.leftShift[1], r1 = b.rightShift[1], m1 = b.mask[1];
+    const uint32_t l2 = b.leftShift[2], r2 = b.rightShift[2], m2 = b.mask[2];
+    const uint32_t l3 = b.leftShift[3], r3 = b.rightShift[3], m3 = b.mask[3];
+    const uint32_t fill = b.alphaFill;
+    const uint8_t* const src = rp.src;
+    uint8_t* const dst = rp.dst;
+    const int width = rp.width;
+    const uint32_t xStep = uint32_t(rp.xStep);
     uint32_t x = uint32_t(rp.xStart);
-    for (int i = 0; i < rp.width; ++i) {
-        const uint8_t* sp = Scaled ? rp.src + (x >> 16) * S : rp.src + i * S;
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (!Lum && !Scaled && D == 4 && (S == 4 || S == 2)) {
+        // Four pixels at a time: the same shifts and masks on 32-bit lanes.
+        const __m128i sl0 = _mm_cvtsi32_si128(int(l0)), sr0 = _mm_cvtsi32_si128(int(r0));
+        const __m128i sl1 = _mm_cvtsi32_si128(int(l1)), sr1 = _mm_cvtsi32_si128(int(r1));
+        const __m128i sl2 = _mm_cvtsi32_si128(int(l2)), sr2 = _mm_cvtsi32_si128(int(r2));
+        const __m128i sl3 = _mm_cvtsi32_si128(int(l3)), sr3 = _mm_cvtsi32_si128(int(r3));
+        const __m128i vm0 = _mm_set1_epi32(int(m0)), vm1 = _mm_set1_epi32(int(m1));
+        const __m128i vm2 = _mm_set1_epi32(int(m2)), vm3 = _mm_set1_epi32(int(m3));
+        const __m128i vfill = _mm_set1_epi32(int(fill));
+        auto channel = [](__m128i p, __m128i left, __m128i right, __m128i mask) {
+            return _mm_and_si128(_mm_sll_epi32(_mm_srl_epi32(p, right), left), mask);
+        };
+        for (; i + 4 <= width; i += 4) {
+            __m128i p;
+            if constexpr (S == 4)
+                p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+            else
+                p = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 2 * i)),
+                                       _mm_setzero_si128());
+            __m128i out = _mm_or_si128(vfill, channel(p, sl0, sr0, vm0));
+            out = _mm_or_si128(out, channel(p, sl1, sr1, vm1));
+            out = _mm_or_si128(out, channel(p, sl2, sr2, vm2));
+            out = _mm_or_si128(out, channel(p, sl3, sr3, vm3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), out);
+        }
+    }
+#endif
+    for (; i < width; ++i) {
+        if constexpr (Scaled) x = uint32_t(rp.xStart) + uint32_t(i) * xStep;
+        const uint8_t* sp = Scaled ? src + (x >> 16) * S : src + i * S;
         uint32_t p = BlitReadPixel<S>(sp);
-        uint32_t out = b.alphaFill;
+        uint32_t out = fill;
         if constexpr (Lum) {
             uint32_t b8 = BlitShift(p, b.to8Left[0], b.to8Right[0]) & b.to8Mask[0];
             uint32_t g8 = BlitShift(p, b.to8Left[1], b.to8Right[1]) & b.to8Mask[1];
@@ -186,13 +231,12 @@ void BlitGenericConvertRow(const PixelBlitter& b, const BlitRowParams& rp) {
             uint32_t y = uint32_t(b.luminance[r8][2]) + b.luminance[g8][1] + b.luminance[b8][0];
             out |= BlitShift(y, b.lumLeftShift, b.lumRightShift) & b.lumMask;
         } else {
-            out |= BlitShift(p, b.leftShift[0], b.rightShift[0]) & b.mask[0];
-            out |= BlitShift(p, b.leftShift[1], b.rightShift[1]) & b.mask[1];
-            out |= BlitShift(p, b.leftShift[2], b.rightShift[2]) & b.mask[2];
+            out |= BlitShift(p, l0, r0) & m0;
+            out |= BlitShift(p, l1, r1) & m1;
+            out |= BlitShift(p, l2, r2) & m2;
         }
-        out |= BlitShift(p, b.leftShift[3], b.rightShift[3]) & b.mask[3];
-        BlitWritePixel<D>(rp.dst + i * D, out);
-        if constexpr (Scaled) x += uint32_t(rp.xStep);
+        out |= BlitShift(p, l3, r3) & m3;
+        BlitWritePixel<D>(dst + i * D, out);
     }
 }
 
@@ -282,7 +326,30 @@ void BlitByteBilinearRow32(const PixelBlitter& b, const BlitRowParams& rp) {
     uint8_t* dst = rp.dst;
     if (rp.xStep == 0x20000 && rp.xStart == 0x8000 && rp.yFraction == 0x8000) {
         // Exact 2:1 reduction: every weight is one half, so each step is a truncating average.
-        for (int i = 0; i < rp.width; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i one = _mm_set1_epi8(1);
+        const __m128i present = _mm_set1_epi32(int(b.presentMask));
+        // The rounding-up byte average, less one where the sum was odd: the truncating average.
+        auto average = [one](__m128i a, __m128i c) {
+            return _mm_sub_epi8(_mm_avg_epu8(a, c), _mm_and_si128(_mm_xor_si128(a, c), one));
+        };
+        for (; i + 4 <= rp.width; i += 4) {
+            const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * i));
+            const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * i + 4));
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next + 2 * i));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next + 2 * i + 4));
+            const __m128 t0f = _mm_castsi128_ps(t0), t1f = _mm_castsi128_ps(t1);
+            const __m128 b0f = _mm_castsi128_ps(b0), b1f = _mm_castsi128_ps(b1);
+            const __m128i tl = _mm_castps_si128(_mm_shuffle_ps(t0f, t1f, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i tr = _mm_castps_si128(_mm_shuffle_ps(t0f, t1f, _MM_SHUFFLE(3, 1, 3, 1)));
+            const __m128i bl = _mm_castps_si128(_mm_shuffle_ps(b0f, b1f, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i br = _mm_castps_si128(_mm_shuffle_ps(b0f, b1f, _MM_SHUFFLE(3, 1, 3, 1)));
+            const __m128i v = _mm_and_si128(average(average(tl, tr), average(bl, br)), present);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), v);
+        }
+#endif
+        for (; i < rp.width; ++i) {
             uint32_t tl, tr, bl, br;
             std::memcpy(&tl, src + 2 * i, 4);
             std::memcpy(&tr, src + 2 * i + 1, 4);
