@@ -36,19 +36,19 @@
     X(PreloadTextureUpload, "UploadPendingTexturesFromLoadingThread, textures read on the loading thread",             \
       "Runtime/Player/PreloadManager.cpp: seam uploadPendingTextures (empty), UpdateStep and IntegrateMainThread",     \
       "textures (MorvaGraphics, Runtime/Textures)")                                                                    \
-    X(GfxBatchingAndSkinning, "static and dynamic batching, CPU skinning and immediate shapes of every device",         \
+    X(GfxBatchingAndSkinning, "static and dynamic batching, CPU skinning and immediate shapes of every device",        \
       "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::BeginSkinning ... DynamicBatchSprite, ImmediateShape (report)", \
       "batching, skinning and statistics (MorvaGraphics, Runtime/GfxDevice)")                                          \
     X(GfxGpuPrograms, "program-kind dispatch of CreateGpuProgram and the deletion of program objects",                 \
       "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::CreateGpuProgram (reports, answers null)",                      \
       "GPU program objects (MorvaGraphics, Runtime/GfxDevice)")                                                        \
-    X(GfxDynamicVertexBuffer, "the dynamic vertex buffer GetDynamicVBO answers on the headless device",                 \
+    X(GfxDynamicVertexBuffer, "the dynamic vertex buffer GetDynamicVBO answers on the headless device",                \
       "Runtime/GfxDevice/GfxDeviceNull.cpp: NullGfxDevice::GetDynamicVBO (reports and stops: no buffer to answer)",    \
       "vertex-buffer base classes (MorvaGraphics, Runtime/GfxDevice)")                                                 \
     X(GfxRealDevices, "the OpenGL ES 2, OpenGL ES 3 and Metal devices CreateRealGfxDevice makes for 8, 11 and 16",     \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null until a back end registers its constructor)",   \
       "graphics back ends (MorvaGraphics, Runtime/GfxDevice/gles20, gles30, metal)")                                   \
-    X(GfxBuiltinDefaultTextures, "the built-in default texture of each dimension for environments without a texture", \
+    X(GfxBuiltinDefaultTextures, "the built-in default texture of each dimension for environments without a texture",  \
       "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 until the table is filled)",                    \
       "cameras and lighting start-up (MorvaGraphics, Runtime/Camera: SetBuiltinDefaultTexture)")                       \
     X(UnusedAssetsRendererFastPaths, "unused-asset collector's fast paths for MeshRenderer and MeshFilter",            \
@@ -76,9 +76,10 @@
       "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
     X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)",  \
       "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(Physics2DModuleSlot, "the IPhysics2D module slot",                                                               \
-      "Runtime/Core/Objects/ModuleInterfaces.cpp: SetPhysics2DManager (never called)",                                 \
-      "2D physics (MorvaPhysics, Runtime/Physics2D)")                                                                  \
+    X(Physics2DBodiesAndContacts,                                                                                      \
+      "the 2D step's body write-back and interpolation, and its contact dispatch to scripts",                          \
+      "Runtime/Physics2D/Physics2DManager.cpp: Physics2DManager::FixedUpdate and Interpolate (step the world only)",   \
+      "Rigidbody2D and 2D contacts (MorvaPhysics, Runtime/Physics2D)")                                                 \
     X(UnusedAssetsColliderFastPaths, "unused-asset collector's fast path for MeshCollider",                            \
       "Runtime/Player/UnloadUnusedAssets.cpp: fast-path table (the generic transfer path serves it)",                  \
       "mesh collider (MorvaPhysics, Runtime/Physics)")                                                                 \

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Time/TimeManager.h"
 #include "testsupport/EngineSetup.h"
@@ -18,6 +19,7 @@ void RegisterPhysicsTestClasses() {
     RegisterBehaviourClasses();
     RegisterTimeClasses();
     RegisterPhysicsClasses();
+    RegisterPhysics2DClasses();
 }
 
 void CapturePhysicsLog(const std::string& message, std::string*, std::string*, int, std::string*, int*, uint32_t, int) {
