@@ -178,7 +178,8 @@ morva_tests(MorvaPhysicsKitTests LABEL platform
   LINKS MorvaPhysicsKit)
 morva_library(MorvaPhysics
   DIRS Runtime/Physics Runtime/Physics2D
-  PUBLIC_LINKS MorvaPlayer MorvaPhysicsKit)
+  PUBLIC_LINKS MorvaPlayer MorvaPhysicsKit
+  PRIVATE_LINKS box2d::box2d)
 morva_tests(MorvaPhysicsTests LABEL subsystem29
   DIRS Runtime/Physics Runtime/Physics2D
   LINKS MorvaPhysics morva_engine_setup)

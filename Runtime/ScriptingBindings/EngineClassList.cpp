@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/Player.h"
 
 namespace MorvaEngine {
@@ -96,7 +97,7 @@ const EngineClassEntry kEngineClasses[] = {
     {5, "TimeManager", ""},
     {11, "AudioManager", ""},
     {13, "InputManager", ""},
-    {19, "Physics2DSettings", "2D physics"},
+    {19, "Physics2DSettings", ""},
     {30, "GraphicsSettings", ""},
     {55, "PhysicsManager", ""},
     {78, "TagManager", ""},
@@ -127,5 +128,6 @@ void RegisterAllEngineClasses() {
         RegisterAnimatorAssetClasses();
         RegisterAudioClasses();
         RegisterPhysicsClasses();
+        RegisterPhysics2DClasses();
     });
 }
