@@ -148,6 +148,27 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_xml", 1, "<?xml version=\"1.0\"?><!-- c --><a x='1'><b/>t<c>u</c></a>");
     }
 
+    // Sound files: a short 16-bit WAV, mono and stereo, for each suggested-type byte.
+    {
+        auto wav = [](int channels) {
+            std::string out = "RIFF";
+            auto put = [&out](uint32_t v, int n) {
+                for (int i = 0; i < n; ++i) out.push_back(char(v >> (8 * i)));
+            };
+            const uint32_t frames = 64, bytes = frames * uint32_t(channels) * 2;
+            put(36 + bytes, 4);
+            out += "WAVEfmt ";
+            put(16, 4), put(1, 2), put(uint32_t(channels), 2), put(8000, 4), put(8000u * uint32_t(channels) * 2, 4);
+            put(uint32_t(channels) * 2, 2), put(16, 2);
+            out += "data";
+            put(bytes, 4);
+            for (uint32_t i = 0; i < frames * uint32_t(channels); ++i) put(uint32_t(int16_t(i * 512)), 2);
+            return out;
+        };
+        WriteSeed("fuzz_audio_decoders", 0, std::string(1, '\0') + wav(1));
+        WriteSeed("fuzz_audio_decoders", 1, std::string(1, '\1') + wav(2));
+    }
+
     std::printf("fuzz seeds written to %s\n", s_SeedRoot.c_str());
     return 0;
 }
