@@ -71,10 +71,24 @@ class Binder : public MemberBuilder<Binder<T>, T> {
             return Base::template Method<Fn>(name, std::forward<A>(a)...);
         }
     }
+    // An interface method by name and parameter count, where the C++ interface spells it otherwise
+    // (an overload set, or no C++ member at all).
+    Binder& AbstractMethod(const char* name, int paramCount, ClassGetter returnType = nullptr) {
+        markFirst_ = this->klass_->GetMethods().size();
+        AddAbstractMethod(this->klass_, name, paramCount, returnType);
+        this->last_ = Base::LastKind::Method;
+        this->lastMethod_ = this->klass_->GetMethods().back();
+        return *this;
+    }
     template <auto Getter, auto Setter = nullptr>
     Binder& Property(const char* name, uint32_t flags = MethodAttr::Public) {
         markFirst_ = this->klass_->GetMethods().size();
         return Base::template Property<Getter, Setter>(name, flags);
+    }
+    // An interface given by its class getter (a class-library interface with no C++ type here).
+    Binder& InterfaceClass(ClassGetter iface) {
+        this->klass_->AddInterface(iface);
+        return *this;
     }
     // Names of the parameters of the method (every arity) registered by the last Method call:
     // MORVA_METHOD(Fire, Defaults(0.5f)).Params("shots, delay").
@@ -89,9 +103,10 @@ class Binder : public MemberBuilder<Binder<T>, T> {
         this->klass_->AddAttribute(AttributeData{&ClassOf<A>, text});
         return *this;
     }
-    // Type attributes beyond those the registry derives (Sealed, Serializable, Abstract).
+    // The type attributes in place of Public (Abstract is added for an abstract C++ class).
     Binder& ClassFlags(uint32_t flags) {
-        this->klass_->SetFlags(this->klass_->GetFlags() | flags);
+        if constexpr (std::is_abstract_v<T>) flags |= TypeAttr::Abstract;
+        this->klass_->SetFlags(flags);
         return *this;
     }
     // A value type holding managed references: its boxes and arrays are scanned.
@@ -149,9 +164,28 @@ concept HasBind = requires(Binder<T>& b) {
     T::Bind(b);
 };
 
+// A family of classes made by code (generic definitions of several arities): it registers
+// kClassCount classes itself.
+template <class T>
+concept ClassFamily = requires(Image* image) {
+    T::kClassCount;
+    T::Register(image);
+};
+
+template <class T>
+constexpr size_t CountOf() {
+    if constexpr (ClassFamily<T>) {
+        return T::kClassCount;
+    } else {
+        return 1;
+    }
+}
+
 template <class T>
 void RegisterOne(Image* image) {
-    if constexpr (std::is_enum_v<T>) {
+    if constexpr (ClassFamily<T>) {
+        T::Register(image);
+    } else if constexpr (std::is_enum_v<T>) {
         EnumBinder<T> b(image);
         MorvaBindEnum(static_cast<T*>(nullptr), b);
     } else {
@@ -188,10 +222,12 @@ void BindClosed(Class* k) {
 }
 
 // A module's classes in registration order (a base before its derived classes). Register adds
-// them all to one image; kCount is what that image gains.
+// them all to one image; kCount is what that image gains. An entry is a declared class, enum,
+// interface or generic definition, or a family type (kClassCount, Register(Image*)) for
+// classes that code makes, such as the definitions of "Action`1" to "Action`8".
 template <class... T>
 struct ClassList {
-    static constexpr size_t kCount = sizeof...(T);
+    static constexpr size_t kCount = (detail::CountOf<T>() + ... + 0);
     static void Register(Image* image) { (detail::RegisterOne<T>(image), ...); }
 };
 

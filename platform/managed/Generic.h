@@ -33,8 +33,10 @@ void ConstructClosed(void* mem) {
         ThrowAbstractGenericInstance(__PRETTY_FUNCTION__);
     } else if constexpr (std::is_constructible_v<C, NoConstructor>) {
         ::new (mem) C(NoConstructor{});  // created by class: the managed constructor runs later
-    } else {
+    } else if constexpr (std::is_default_constructible_v<C>) {
         ::new (mem) C();
+    } else {
+        ThrowAbstractGenericInstance(__PRETTY_FUNCTION__);  // no constructor without arguments
     }
 }
 }  // namespace detail

@@ -175,45 +175,47 @@ struct ClassResolver<BindingTests::Pair<K, V>> {
 namespace {
 using namespace BindingTests;
 
-class Binding : public testing::Test {
+class BindingForm : public testing::Test {
   protected:
     void SetUp() override { image_ = RegisterBindingTestClasses(); }
     Image* image_ = nullptr;
 };
 
-std::string Describe(const std::vector<AttributeData>& attributes) {
+std::string DescribeBoundMembers(const std::vector<AttributeData>& attributes) {
     std::string s;
     for (const AttributeData& a : attributes) s += a.klass()->GetName() + "(" + a.text + ")";
     return s;
 }
 
-std::string TypeName(Class* k) { return k ? k->GetFullName() : "-"; }
+std::string BoundTypeName(Class* k) { return k ? k->GetFullName() : "-"; }
 
 // Everything the bridge reads of a class's members except parameter names, in order.
-std::vector<std::string> Describe(Class* k) {
+std::vector<std::string> DescribeBoundMembers(Class* k) {
     std::vector<std::string> out;
     for (Field* f : k->GetFields()) {
         out.push_back("field " + f->GetName() + " flags " + std::to_string(f->GetFlags()) + " offset " +
-                      std::to_string(f->GetOffset()) + " type " + TypeName(f->GetType()) + " static " +
-                      std::to_string(f->GetStaticAddress() != nullptr) + " " + Describe(f->GetAttributes()));
+                      std::to_string(f->GetOffset()) + " type " + BoundTypeName(f->GetType()) + " static " +
+                      std::to_string(f->GetStaticAddress() != nullptr) + " " +
+                      DescribeBoundMembers(f->GetAttributes()));
     }
     for (Method* m : k->GetMethods()) {
         std::string s = "method " + m->GetName() + " flags " + std::to_string(m->GetFlags()) + " returns " +
-                        TypeName(m->GetReturnType()) + " (";
+                        BoundTypeName(m->GetReturnType()) + " (";
         for (int i = 0; i < m->GetParamCount(); ++i) {
-            s += TypeName(m->GetParamType(i)) + (m->GetParam(i).byRef ? "&" : "") + ",";
+            s += BoundTypeName(m->GetParamType(i)) + (m->GetParam(i).byRef ? "&" : "") + ",";
         }
-        out.push_back(s + ") " + Describe(m->GetAttributes()));
+        out.push_back(s + ") " + DescribeBoundMembers(m->GetAttributes()));
     }
     for (const PropertyInfo& p : k->GetProperties()) {
         out.push_back("property " + p.name + " " + (p.getter ? p.getter->GetName() : "-") + " " +
                       (p.setter ? p.setter->GetName() : "-"));
     }
-    out.push_back("class " + Describe(k->GetAttributes()) + " interfaces " + std::to_string(k->GetInterfaces().size()));
+    out.push_back("class " + DescribeBoundMembers(k->GetAttributes()) + " interfaces " +
+                  std::to_string(k->GetInterfaces().size()));
     return out;
 }
 
-TEST_F(Binding, TheDeclarativeFormRegistersWhatTheBuilderCallsRegistered) {
+TEST_F(BindingForm, TheDeclarativeFormRegistersWhatTheBuilderCallsRegistered) {
     Class* oldHero = ClassOf<OldHero>();
     Class* newHero = ClassOf<NewHero>();
     ASSERT_NE(newHero, nullptr);
@@ -222,8 +224,8 @@ TEST_F(Binding, TheDeclarativeFormRegistersWhatTheBuilderCallsRegistered) {
     EXPECT_EQ(newHero->GetInstanceSize(), sizeof(NewHero));
     EXPECT_EQ(image_->FindClass("BindingTests", "NewHero"), newHero);
 
-    std::vector<std::string> expected = Describe(oldHero);
-    std::vector<std::string> actual = Describe(newHero);
+    std::vector<std::string> expected = DescribeBoundMembers(oldHero);
+    std::vector<std::string> actual = DescribeBoundMembers(newHero);
     // The new form also lists two private members the old class did not have.
     ASSERT_EQ(actual.size(), expected.size() + 2);
     actual.erase(std::remove_if(actual.begin(), actual.end(),
@@ -235,7 +237,7 @@ TEST_F(Binding, TheDeclarativeFormRegistersWhatTheBuilderCallsRegistered) {
     EXPECT_EQ(actual, expected);
 }
 
-TEST_F(Binding, ParameterNamesAreKeptForEveryArity) {
+TEST_F(BindingForm, ParameterNamesAreKeptForEveryArity) {
     Class* k = ClassOf<NewHero>();
     const Method* full = FindMethod(k, "Fire", 2);
     const Method* shorter = nullptr;
@@ -252,7 +254,7 @@ TEST_F(Binding, ParameterNamesAreKeptForEveryArity) {
     EXPECT_EQ(FindMethod(ClassOf<OldHero>(), "Fire", 2)->GetParam(0).name, "arg0");
 }
 
-TEST_F(Binding, PrivateMembersAndChosenOverloadsInvoke) {
+TEST_F(BindingForm, PrivateMembersAndChosenOverloadsInvoke) {
     auto* hero = New<NewHero>();
     Class* k = hero->GetClass();
     System::Exception* error = nullptr;
@@ -279,7 +281,7 @@ TEST_F(Binding, PrivateMembersAndChosenOverloadsInvoke) {
     }
 }
 
-TEST_F(Binding, EnumsValueTypesAndInterfacesDeclareThemselves) {
+TEST_F(BindingForm, EnumsValueTypesAndInterfacesDeclareThemselves) {
     Class* mood = ClassOf<Mood>();
     ASSERT_NE(mood, nullptr);
     EXPECT_TRUE(mood->IsEnum());
@@ -309,7 +311,7 @@ TEST_F(Binding, EnumsValueTypesAndInterfacesDeclareThemselves) {
     EXPECT_EQ(ToUTF8(text), "ooo");
 }
 
-TEST_F(Binding, AGenericClassClosesOverTwoTypeArguments) {
+TEST_F(BindingForm, AGenericClassClosesOverTwoTypeArguments) {
     Class* definition = image_->FindClass("BindingTests", "Pair`2");
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(definition, ClassOf<PairDefinition>());
@@ -338,16 +340,16 @@ TEST_F(Binding, AGenericClassClosesOverTwoTypeArguments) {
     EXPECT_EQ(static_cast<NodeInt*>(swapped)->value, 4);
 }
 
-struct Unregistered : public System::Object {};
+struct UnregisteredPairArgument : public System::Object {};
 
-TEST_F(Binding, AClosedTypeOverAnUnregisteredArgumentStopsStartUp) {
+TEST_F(BindingForm, AClosedTypeOverAnUnregisteredArgumentStopsStartUp) {
     fflush(nullptr);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 2);
-        ClassOf<Pair<int32_t, Unregistered*>>();
+        ClassOf<Pair<int32_t, UnregisteredPairArgument*>>();
         _exit(0);
     }
     int status = 0;
@@ -355,7 +357,7 @@ TEST_F(Binding, AClosedTypeOverAnUnregisteredArgumentStopsStartUp) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
 }
 
-TEST_F(Binding, AClassListCountsWhatItRegisters) {
+TEST_F(BindingForm, AClassListCountsWhatItRegisters) {
     EXPECT_EQ(BindingTestClasses::kCount, 6u);
     // The list's classes plus the one builder-made class beside them.
     EXPECT_EQ(image_->GetClasses().size(), BindingTestClasses::kCount + 1);
