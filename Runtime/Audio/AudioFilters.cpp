@@ -437,7 +437,9 @@ AudioCustomFilter* GetScriptAudioFilter(MonoBehaviour* behaviour, bool create) {
     auto& table = ScriptFilterTable();
     auto it = table.find(behaviour);
     if (it != table.end()) return it->second;
-    if (!create || behaviour->GetMethod(kScriptAudioFilterRead) == nullptr) return nullptr;
+    // A behaviour on its way out gets no new filter: its destruction event may already have run.
+    if (!create || behaviour->IsBeingDestroyed() || behaviour->GetMethod(kScriptAudioFilterRead) == nullptr)
+        return nullptr;
     Morva::GameObject* go = behaviour->GetGameObjectPtr();
     if (go == nullptr || !go->IsActiveInHierarchy()) return nullptr;
     auto* filter = new AudioCustomFilter(behaviour);

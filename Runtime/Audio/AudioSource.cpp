@@ -426,7 +426,7 @@ void AudioSource::Play(double delay) {
                 AudioKit::Result result = manager->GetFMODSystem()->playDSP(-1, m_GeneratorDSP, true, &m_Channel);
                 LogSourceKitError(result, GetInstanceID());
                 if (m_Channel) m_Channel.setMode(AudioKit::kMode3D);
-            } else {
+            } else if (!dsps.empty()) {
                 ReportLogMessage(std::string("Only custom filters can be played. Please add a custom filter or an "
                                              "audioclip to the audiosource (") +
                                      (go ? go->GetName() : "") + ").",

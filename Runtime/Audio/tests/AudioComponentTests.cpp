@@ -573,3 +573,40 @@ TEST_F(AudioComponents, SessionCategoryFollowsThePlayerSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AudioComponents, SourceWithoutClipPlaysOnlyAScriptFilter) {
+    StartAudio();
+    Morva::GameObject* plain = MakeObject("plain");
+    auto* silent = Add<AudioSource>(plain);
+    {
+        CapturedLog log;
+        silent->Play();  // nothing to play, nothing to say
+        Add<AudioLowPassFilter>(plain);
+        silent->Play();  // a built-in filter cannot be the sound
+        EXPECT_EQ(log.Count("Only custom filters can be played."), 1u);
+        EXPECT_FALSE(silent->IsPlaying());
+    }
+    Morva::GameObject* generator = MakeObject("generator");
+    MonoBehaviour* script = AddScriptFilter(generator);
+    auto* source = Add<AudioSource>(generator);  // plays on awake: the script filter is the sound
+    ASSERT_NE(source->GetGeneratorDSP(), nullptr);
+    AudioCustomFilter* filter = GetScriptAudioFilter(script, false);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->GetPlayingSource(), source);
+    EXPECT_TRUE(source->IsPlaying());
+    Render(1024);
+    EXPECT_GT(ScriptFilterCounters::blocks.load(), 0);
+    source->Stop(true);
+    EXPECT_EQ(filter->GetPlayingSource(), nullptr);
+    EXPECT_EQ(source->GetGeneratorDSP(), nullptr);
+    source->Play();
+    EXPECT_EQ(filter->GetPlayingSource(), source);
+    // Destroying the script filter stops the source it generates for.
+    DestroyObjectImmediate(script, true);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(source->GetGeneratorDSP(), nullptr);
+}
+
+}  // namespace
