@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "Runtime/Animator/AnimatorRegistration.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -30,6 +31,7 @@ void StartEngineOnce() {
     InitializeObjectRegistries();
     RegisterObjectModelClasses();
     RegisterSceneGraphClasses();
+    RegisterAnimatorAssetClasses();
     InitializeClassRegistry();
     InitializeManagerClassIDs();
     InitializeClasses();

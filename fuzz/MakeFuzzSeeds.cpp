@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Bundles/BundleStreamWriter.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -19,6 +21,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/xml/Xml.h"
+#include "testsupport/AnimationConstantBuilder.h"
 
 namespace {
 
@@ -169,6 +172,67 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_audio_decoders", 1, std::string(1, '\1') + wav(2));
     }
 
+    // Avatars and controllers: the first byte picks the class, the rest is the asset's bytes.
+    {
+        int animationSeed = 0;
+        auto writeAsset = [&animationSeed](uint8_t kind, Object& asset) {
+            std::vector<uint8_t> bytes(1, kind);
+            std::vector<uint8_t> stored = testsupport::WriteAsset(asset);
+            bytes.insert(bytes.end(), stored.begin(), stored.end());
+            WriteSeed("fuzz_animation_constants", animationSeed++, bytes);
+            DestroySingleObject(&asset);
+        };
+        testsupport::AvatarTable human;
+        human.skeleton = {{"Root", -1}, {"Hips", 0}, {"Spine", 1}, {"Head", 2}};
+        human.human = true;
+        human.humanSkeleton = human.skeleton;
+        human.humanBones = {{0, 1}, {7, 2}, {10, 3}};
+        human.rootMotionBone = 1;
+        Avatar* avatar = CreateObject<Avatar>();
+        testsupport::AnimationTOS avatarNames;
+        avatar->SetAvatarConstant(testsupport::BuildAvatarConstant(human, avatar->GetBlobAllocator(), &avatarNames),
+                                  avatarNames, 0);
+        writeAsset(0, *avatar);
+        writeAsset(0, *CreateObject<Avatar>());
+
+        testsupport::ControllerTable table;
+        table.parameters = {{"Speed", 1, 0.5f}, {"Jump", 9, 0}, {"Mode", 3, 1}};
+        testsupport::BlendNodeRow blend, walk, run, left, right;
+        blend.parameter = "Speed";
+        blend.children = {1, 2};
+        blend.thresholds = {0, 1};
+        walk.clip = "walk";
+        run.clip = "run";
+        testsupport::BlendNodeRow plane = blend;
+        plane.type = 2;
+        plane.parameterY = "Speed";
+        plane.positions = {Vector2f(0, 1), Vector2f(1, 0)};
+        left.clip = "left";
+        right.clip = "right";
+        testsupport::StateRow move, strafe;
+        move.name = "Move";
+        move.motionSets = {{blend, walk, run}};
+        strafe.name = "Strafe";
+        strafe.motionSets = {{plane, left, right}};
+        testsupport::TransitionRow go;
+        go.destination = 1;
+        go.conditions = {{3, "Speed", 0.1f, 0}};
+        move.transitions = {go};
+        testsupport::StateMachineRow machine;
+        machine.states = {move, strafe};
+        table.machines = {machine};
+        testsupport::LayerRow upper;
+        upper.weight = 0.5f;
+        upper.mask = {{"Hips/Spine", 1.0f}};
+        table.layers = {testsupport::LayerRow{}, upper};
+        AnimatorController* controller = CreateObject<AnimatorController>();
+        testsupport::AnimationTOS controllerNames;
+        controller->SetControllerConstant(
+            testsupport::BuildControllerConstant(table, controller->GetBlobAllocator(), &controllerNames),
+            controllerNames, 0);
+        writeAsset(1, *controller);
+        writeAsset(1, *CreateObject<AnimatorController>());
+    }
     std::printf("fuzz seeds written to %s\n", s_SeedRoot.c_str());
     return 0;
 }
