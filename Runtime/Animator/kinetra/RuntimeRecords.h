@@ -110,6 +110,98 @@ struct alignas(16) AvatarMemory {
     bool m_SkeletonPoseOutputReady = false;
 };
 
+struct AvatarInput {
+    StateRequest* m_GotoStateInfos = nullptr;  // one per layer, zero-filled by the controller binding
+    float m_DeltaTime = 0;                     // speed times the frame's delta before every evaluation
+    float m_FeetPivotActive = 1.0f;
+};
+
+struct AvatarOutput {
+    ValueArray* m_DynamicValuesOutput = nullptr;
+    SkeletonPose* m_SkeletonPoseOutput = nullptr;
+    MotionOutput* m_MotionOutput = nullptr;
+    HumanPose* m_HumanPoseOutput = nullptr;
+    HumanPose* m_HumanPoseBaseOutput = nullptr;
+};
+
+struct ControllerWorkspace;
+
+struct alignas(16) AvatarWorkspace {
+    SkeletonPose* m_BodySkeletonPoseWs = nullptr;
+    SkeletonPose* m_BodySkeletonPoseWsA = nullptr;
+    SkeletonPose* m_BodySkeletonPoseWsB = nullptr;
+    SkeletonPose* m_RootMotionSkeletonPoseWsA = nullptr;
+    SkeletonPose* m_RootMotionSkeletonPoseWsB = nullptr;
+    HumanPose* m_HumanPoseWs = nullptr;
+    ControllerWorkspace* m_ControllerWorkspace = nullptr;
+    xform m_AvatarX;
+    float m_LeftFootSpeedT = 0;
+    float m_LeftFootSpeedQ = 0;
+    float m_RightFootSpeedT = 0;
+    float m_RightFootSpeedQ = 0;
+    uint8_t m_IKOnFeet = 0;
+};
+
+// One slot per clip entry of the animation set.
+struct ClipOutputArray {
+    ValueArray** m_ValuesArray = nullptr;
+    MotionOutput** m_MotionArray = nullptr;  // with a human skeleton or a root-motion bone
+    HumanPose** m_HumanPoseArray = nullptr;  // with a human
+    float* m_WeightArray = nullptr;          // zero-filled
+    uint32_t m_Count = 0;
+};
+
+struct StateMachineWorkspace;
+struct StateMachineOutput;
+
+// One evaluated clip of a layer: clip index -1 until used.
+struct EvaluatedClip {
+    int32_t m_ClipIndex = -1;
+    float m_Weight = 0;
+    float m_Time = 0;
+    float m_PreviousTime = 0;
+    uint8_t m_Mirror = 0;
+    uint8_t m_Reverse = 0;
+};
+
+struct ControllerWorkspace {
+    StateMachineWorkspace** m_StateMachineWorkspace = nullptr;
+    StateMachineOutput** m_StateMachineOutput = nullptr;
+    uint32_t m_StateMachineCount = 0;
+    float* m_MotionSetTimingWeightArray = nullptr;
+    ClipOutputArray* m_ClipOutputs = nullptr;
+    BlendingState m_BlendingState;  // the layer output: values always, mask null
+    uint32_t m_EvaluatedClipCount = 0;
+    EvaluatedClip* m_EvaluatedClips = nullptr;  // layer count times clip count
+    ValueArray* m_ClipStartValues = nullptr;
+    ValueArray* m_ClipStopValues = nullptr;
+    ValueArrayMask* m_ClipMask = nullptr;
+    ValueArrayMask* m_LayerMask = nullptr;
+    ValueArrayMask* m_UnwrittenMask = nullptr;
+    uint8_t* m_TriggerReset = nullptr;  // one byte per bool or trigger value; null without any
+    bool m_HumanRequest = false;
+    bool m_WriteRequest = false;
+};
+
+struct AvatarConstant;
+struct AnimationSet;
+struct AnimationSetMemory;
+
+// What an animator holds between binding and the release of its bindings; all null until bound.
+struct AnimatorMemorySet {
+    const AvatarConstant* m_AvatarConstant = nullptr;
+    AvatarInput* m_AvatarInput = nullptr;
+    AvatarOutput* m_AvatarOutput = nullptr;
+    AvatarMemory* m_AvatarMemory = nullptr;
+    AvatarWorkspace* m_AvatarWorkspace = nullptr;
+    const ControllerConstant* m_ControllerConstant = nullptr;
+    AnimationSetMemory* m_AnimationSetMemory = nullptr;
+    void* m_ControllerBindings = nullptr;      // filled by the animation bindings
+    void* m_AvatarSkeletonBindings = nullptr;  // filled by the animation bindings
+    const AnimationSet* m_AnimationSetBindings = nullptr;
+    bool m_OwnsAvatarConstant = false;
+};
+
 // A skeleton pose sized for the skeleton, every transform identity; released with
 // DestroySkeletonPose.
 SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator);
