@@ -96,9 +96,13 @@ morva_library(MorvaGraphics
 get_target_property(_morva_graphics_sources MorvaGraphics SOURCES)
 list(REMOVE_ITEM _morva_graphics_sources ${MORVA_PLAYER_GFX_SOURCES})
 set_property(TARGET MorvaGraphics PROPERTY SOURCES ${_morva_graphics_sources})
+if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
+  add_library(morva_graphics_recording STATIC testsupport/RecordingGfxDevice.cpp)
+  target_link_libraries(morva_graphics_recording PUBLIC MorvaGraphics)
+endif()
 morva_tests(MorvaGraphicsTests LABEL subsystem19
   DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures
-  LINKS MorvaGraphics morva_player_setup morva_engine_setup)
+  LINKS MorvaGraphics morva_graphics_recording morva_player_setup morva_engine_setup)
 
 # The audio kit layer over OpenAL Soft and the audio components (subsystem 31).
 morva_library(MorvaAudioKit

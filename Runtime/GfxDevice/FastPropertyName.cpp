@@ -3,26 +3,27 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Utilities/StringUtilities.h"
 
 namespace {
-struct CStringLess {
+struct PropertyNameCStringLess {
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
 };
-typedef std::map<const char*, int32_t, CStringLess> PropertyNameTable;
+typedef std::map<const char*, int32_t, PropertyNameCStringLess> PropertyNameTable;
 
 PropertyNameTable* s_PropertyNames = nullptr;
+// Ordinary ID -> its interned name, so a name is found without walking the table.
+std::vector<const char*>* s_PropertyNamesByID = nullptr;
 int32_t s_NextPropertyIndex = 0;
-BuiltinShaderParamNames s_BuiltinNames;
+BuiltinShaderParamNameTables s_BuiltinNameTables;
 
-int FindInTable(const char* const* names, int count, const char* name) {
-    for (int i = 0; i < count; ++i)
-        if (names[i] != nullptr && std::strcmp(names[i], name) == 0) return i;
-    return -1;
+bool FindBuiltinPropertyName(bool (*find)(const char*, int*), const char* name, int* slot) {
+    return find != nullptr && find(name, slot);
 }
 
-struct CaseInsensitiveLess {
+struct ShaderTagCaseInsensitiveLess {
     bool operator()(const std::string& a, const std::string& b) const {
         size_t n = a.size() < b.size() ? a.size() : b.size();
         for (size_t i = 0; i < n; ++i) {
@@ -32,54 +33,64 @@ struct CaseInsensitiveLess {
         return a.size() < b.size();
     }
 };
-std::map<std::string, int, CaseInsensitiveLess>& ShaderTags() {
-    static std::map<std::string, int, CaseInsensitiveLess> s_Tags;
+std::map<std::string, int, ShaderTagCaseInsensitiveLess>& ShaderTags() {
+    static std::map<std::string, int, ShaderTagCaseInsensitiveLess> s_Tags;
     return s_Tags;
 }
 }  // namespace
 
-void SetBuiltinShaderParamNames(const BuiltinShaderParamNames& names) { s_BuiltinNames = names; }
+void SetBuiltinShaderParamNameTables(const BuiltinShaderParamNameTables& tables) { s_BuiltinNameTables = tables; }
 
 void FastPropertyName::Init(const char* name) {
-    if (s_PropertyNames == nullptr) s_PropertyNames = new PropertyNameTable();
+    if (s_PropertyNames == nullptr) {
+        if (s_BuiltinNameTables.build != nullptr) s_BuiltinNameTables.build();
+        s_PropertyNames = new PropertyNameTable();
+        s_PropertyNamesByID = new std::vector<const char*>();
+    }
     auto it = s_PropertyNames->find(name);
     if (it != s_PropertyNames->end()) {
         index = it->second;
         return;
     }
     int32_t id;
-    int slot;
-    if ((slot = FindInTable(s_BuiltinNames.vectorNames, s_BuiltinNames.vectorCount, name)) >= 0)
+    int slot = 0;
+    bool ordinary = false;
+    if (FindBuiltinPropertyName(s_BuiltinNameTables.findVector, name, &slot))
         id = int32_t(0x40000000u | uint32_t(slot));
-    else if ((slot = FindInTable(s_BuiltinNames.matrixNames, s_BuiltinNames.matrixCount, name)) >= 0)
+    else if (FindBuiltinPropertyName(s_BuiltinNameTables.findMatrix, name, &slot))
         id = int32_t(0x80000000u | uint32_t(slot));
-    else if ((slot = FindInTable(s_BuiltinNames.textureNames, s_BuiltinNames.textureCount, name)) >= 0)
+    else if (FindBuiltinPropertyName(s_BuiltinNameTables.findTexEnv, name, &slot))
         id = int32_t(0xC0000000u | uint32_t(slot));
-    else
+    else {
         id = s_NextPropertyIndex++;
+        ordinary = true;
+    }
     size_t length = std::strlen(name);
     char* copy = new char[length + 1];
     std::memcpy(copy, name, length + 1);
     s_PropertyNames->emplace(copy, id);
+    if (ordinary) {
+        if (s_PropertyNamesByID->size() <= size_t(id)) s_PropertyNamesByID->resize(size_t(id) + 1, nullptr);
+        (*s_PropertyNamesByID)[size_t(id)] = copy;
+    }
     index = id;
 }
 
 const char* FastPropertyName::GetName() const {
     if (index == -1) return "<noninit>";
     if (IsBuiltin()) {
-        int slot = int(uint32_t(index) & 0x3FFFFFFFu);
+        int slot = BuiltinIndex();
         uint32_t kind = uint32_t(index) >> 30;
-        const char* const* names = kind == 1   ? s_BuiltinNames.vectorNames
-                                   : kind == 2 ? s_BuiltinNames.matrixNames
-                                               : s_BuiltinNames.textureNames;
-        int count = kind == 1   ? s_BuiltinNames.vectorCount
-                    : kind == 2 ? s_BuiltinNames.matrixCount
-                                : s_BuiltinNames.textureCount;
-        return names != nullptr && slot < count ? names[slot] : "<noninit>";
+        const char* (*lookup)(int) = kind == 1   ? s_BuiltinNameTables.vectorName
+                                     : kind == 2 ? s_BuiltinNameTables.matrixName
+                                                 : s_BuiltinNameTables.texEnvName;
+        const char* found = lookup != nullptr ? lookup(slot) : nullptr;
+        return found != nullptr ? found : "<noninit>";
     }
-    if (s_PropertyNames != nullptr)
-        for (const auto& entry : *s_PropertyNames)
-            if (entry.second == index) return entry.first;
+    if (s_PropertyNamesByID != nullptr && size_t(index) < s_PropertyNamesByID->size()) {
+        const char* found = (*s_PropertyNamesByID)[size_t(index)];
+        if (found != nullptr) return found;
+    }
     return "<noninit>";
 }
 
@@ -105,6 +116,9 @@ void CleanupPropertyNames() {
     for (auto& entry : *s_PropertyNames) delete[] entry.first;
     delete s_PropertyNames;
     s_PropertyNames = nullptr;
+    delete s_PropertyNamesByID;
+    s_PropertyNamesByID = nullptr;
+    if (s_BuiltinNameTables.release != nullptr) s_BuiltinNameTables.release();
 }
 
 int GetShaderTagID(const char* text) {

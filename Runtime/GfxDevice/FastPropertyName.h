@@ -8,31 +8,41 @@
 struct FastPropertyName {
     int32_t index = -1;
 
+    FastPropertyName() = default;
+    explicit FastPropertyName(const char* name) { Init(name); }
     void Init(const char* name);
     const char* GetName() const;
     bool IsValid() const { return index != -1; }
     bool IsBuiltin() const { return uint32_t(index) > 0x3FFFFFFFu && index != -1; }
+    bool IsBuiltinVector() const { return (uint32_t(index) >> 30) == 1u; }
+    bool IsBuiltinMatrix() const { return (uint32_t(index) >> 30) == 2u; }
+    bool IsBuiltinTexEnv() const { return IsBuiltin() && (uint32_t(index) >> 30) == 3u; }
+    int BuiltinIndex() const { return int(uint32_t(index) & 0x3FFFFFFFu); }
     bool operator==(const FastPropertyName& other) const { return index == other.index; }
+    bool operator!=(const FastPropertyName& other) const { return index != other.index; }
     bool operator<(const FastPropertyName& other) const { return index < other.index; }
 };
 
-// The device's built-in parameter names (vector, matrix, texture tables); the graphics layer installs
-// them before the first name is interned. Without them no name is built-in.
-struct BuiltinShaderParamNames {
-    const char* const* vectorNames = nullptr;
-    int vectorCount = 0;
-    const char* const* matrixNames = nullptr;
-    int matrixCount = 0;
-    const char* const* textureNames = nullptr;
-    int textureCount = 0;
+// The device's built-in parameter tables as the name table reads them. The graphics library installs
+// them before the first name is interned; without them no name is built-in. build runs when the name
+// table is created, release when it is cleaned up.
+struct BuiltinShaderParamNameTables {
+    void (*build)() = nullptr;
+    void (*release)() = nullptr;
+    bool (*findVector)(const char* name, int* index) = nullptr;
+    bool (*findMatrix)(const char* name, int* index) = nullptr;
+    bool (*findTexEnv)(const char* name, int* index) = nullptr;
+    const char* (*vectorName)(int index) = nullptr;
+    const char* (*matrixName)(int index) = nullptr;
+    const char* (*texEnvName)(int index) = nullptr;
 };
-void SetBuiltinShaderParamNames(const BuiltinShaderParamNames& names);
+void SetBuiltinShaderParamNameTables(const BuiltinShaderParamNameTables& tables);
 
 // CRC-32 of the name's bytes masked to 28 bits (animation bindings store it).
 uint32_t ComputePropertyNameHash(const char* name);
 // The ID of the last interned name (in name order) with that hash; -1 when none.
 int32_t FindPropertyIDByNameHash(uint32_t hash);
-// Frees the names; the ordinary counter keeps its value.
+// Frees the names (and the built-in name tables); the ordinary counter keeps its value.
 void CleanupPropertyNames();
 
 // Tag names and values share one case-insensitive table; IDs count up from 0 and restart after a clean-up.

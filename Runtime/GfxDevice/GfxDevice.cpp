@@ -1,3 +1,5 @@
+// The device accessors and the plug-in render-event table. Only pointers and virtual calls: the base
+// behaviour lives with the devices in the graphics library.
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include <vector>
@@ -5,41 +7,52 @@
 #include "Runtime/Core/Threads/Thread.h"
 
 namespace {
-GfxDevice* s_Device = nullptr;
-GfxDevice* s_RealDevice = nullptr;
-std::atomic<int> s_TextureIDCounter{10};
-std::vector<PluginRenderEventFunction>& PluginCallbacks() {
+GfxDevice* s_GlobalGfxDevice = nullptr;
+GfxDevice* s_RealGfxDevice = nullptr;
+pthread_t s_GfxDeviceOwnerThread{};
+int s_GfxThreadingMode = kGfxThreadingModeDirect;
+std::vector<PluginRenderEventFunction>& PluginRenderCallbacks() {
     static std::vector<PluginRenderEventFunction> s_Callbacks;
     return s_Callbacks;
 }
 }  // namespace
 
-GfxDevice::~GfxDevice() = default;
+bool IsGfxDevice() { return s_GlobalGfxDevice != nullptr; }
+GfxDevice& GetGfxDevice() { return *s_GlobalGfxDevice; }
+GfxDevice* GetUncheckedGfxDevice() { return s_GlobalGfxDevice; }
+void SetGfxDevice(GfxDevice* device) { s_GlobalGfxDevice = device; }
+GfxDevice& GetRealGfxDevice() { return s_RealGfxDevice != nullptr ? *s_RealGfxDevice : *s_GlobalGfxDevice; }
 
-int GfxDevice::CreateTextureID() { return s_TextureIDCounter.fetch_add(1) + 1; }
-
-void GfxDevice::IssuePluginEvent(int eventID) { DispatchPluginRenderEvent(eventID); }
-
-bool IsGfxDevice() { return s_Device != nullptr; }
-GfxDevice& GetGfxDevice() { return *s_Device; }
-GfxDevice* GetUncheckedGfxDevice() { return s_Device; }
-void SetGfxDevice(GfxDevice* device) { s_Device = device; }
-GfxDevice& GetRealGfxDevice() { return s_RealDevice != nullptr ? *s_RealDevice : *s_Device; }
-void SetRealGfxDevice(GfxDevice* device) { s_RealDevice = device; }
-
-void DestroyGfxDevice() {
-    if (s_RealDevice != nullptr && s_RealDevice != s_Device) delete s_RealDevice;
-    s_RealDevice = nullptr;
-    delete s_Device;
-    s_Device = nullptr;
+void SetRealGfxDevice(GfxDevice* device) {
+    s_RealGfxDevice = device;
+    SetGfxDeviceOwnerThread();
 }
 
-void RegisterPluginRenderEvent(PluginRenderEventFunction callback) { PluginCallbacks().push_back(callback); }
+void SetGfxDeviceOwnerThread() { s_GfxDeviceOwnerThread = Thread::GetCurrentThreadID(); }
+
+void DestroyRealGfxDevice() {
+    if (s_RealGfxDevice == nullptr) return;
+    if (s_GlobalGfxDevice == s_RealGfxDevice) s_GlobalGfxDevice = nullptr;
+    delete s_RealGfxDevice;
+    s_RealGfxDevice = nullptr;
+}
+
+void DestroyGfxDevice() {
+    if (s_RealGfxDevice != nullptr && s_RealGfxDevice != s_GlobalGfxDevice) delete s_RealGfxDevice;
+    s_RealGfxDevice = nullptr;
+    delete s_GlobalGfxDevice;
+    s_GlobalGfxDevice = nullptr;
+}
+
+void SetGfxThreadingMode(int mode) { s_GfxThreadingMode = mode; }
+int GetGfxThreadingMode() { return s_GfxThreadingMode; }
+
+void RegisterPluginRenderEvent(PluginRenderEventFunction callback) { PluginRenderCallbacks().push_back(callback); }
 
 void DispatchPluginRenderEvent(int eventID) {
     if (!IsGfxDevice()) return;
-    GfxDevice& device = GetGfxDevice();
-    for (PluginRenderEventFunction callback : PluginCallbacks()) {
+    GfxDevice& device = GetRealGfxDevice();
+    for (PluginRenderEventFunction callback : PluginRenderCallbacks()) {
         if (callback == nullptr) continue;
         device.BeforePluginRender();
         callback(eventID);

@@ -1,107 +1,188 @@
 #pragma once
-// GfxDevice: the one interface through which the engine reaches the GPU. The operations keep the
-// order of the device's virtual table; those that need render-state, program, buffer or surface types
-// join with the rendering subsystems, in this order, after the ones below. Back ends derive from
-// GfxThreadableDevice; NullGfxDevice (GfxDeviceNull.h) is the headless one.
+// GfxDevice: the one interface through which the engine reaches the GPU. The operations, in the
+// order of the device's virtual table, come from the list in GfxDeviceOperations.h. Back ends derive
+// from GfxThreadableDevice; NullGfxDevice (GfxDeviceNull.h) is the headless one.
+//
+// This header, the accessors (GfxDevice.cpp) and the property-name table belong to the player, which
+// reaches the device only through virtual calls; the base behaviour and every device live in the
+// graphics library (GfxDeviceBase.cpp and the back ends), so the player links no device code.
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-enum GfxRenderer { kGfxRendererNull = 4, kGfxRendererGLES20 = 8, kGfxRendererGLES30 = 11, kGfxRendererMetal = 16 };
+#include "Runtime/Core/Memory/DynamicArray.h"
+#include "Runtime/GfxDevice/GfxDeviceOperations.h"
 
+// One descriptor of a material property block (16 bytes): shape and where its values start.
+struct MaterialPropertyRecord {
+    int32_t name;
+    uint8_t rows;
+    uint8_t cols;
+    uint8_t texDim;
+    int32_t arraySize;
+    int32_t offset;
+};
+
+// Where a program reads its per-draw (instance) parameters; location -1 = not used.
+struct BuiltinShaderParamIndices {
+    struct MatrixParamData {
+        int32_t gpuIndex = -1;
+        uint16_t rows = 0;
+        uint16_t cols = 0;
+        int32_t cbID = -1;
+    };
+    struct VectorParamData {
+        int32_t gpuIndex = -1;
+        uint16_t dim = 0;
+        int32_t cbID = -1;
+    };
+    static constexpr int kMatrixCount = 15;
+    MatrixParamData mat[kMatrixCount];
+    VectorParamData vec[1];
+};
+
+// The per-frame counters the devices and batching increase. The timing operations come with the
+// batching and statistics code; the draw and batch groups are what the back ends add to.
 struct GfxDeviceStats {
-    int drawCalls = 0;
-    int triangles = 0;
-    int vertices = 0;
-    int batchedDrawCalls = 0;
-    int batchedTriangles = 0;
-    int batchedVertices = 0;
-    void ResetDrawCounters() { *this = GfxDeviceStats(); }
+    struct DrawGroup {
+        int32_t calls = 0, tris = 0, trisSent = 0, verts = 0;
+    };
+    struct BatchGroup {
+        int32_t batches = 0, batchedCalls = 0, batchedTris = 0, batchedVerts = 0;
+    };
+    int32_t leadingCounters[6] = {};
+    DrawGroup draw;
+    BatchGroup batch;
+    int32_t middleCounters[2] = {};
+    int64_t batchTime = 0;
+    int32_t trailingCounters[2] = {};
+    int32_t stateCounters[6] = {};
+    int32_t screenWidth = 64, screenHeight = 64;
+    int32_t screenBytesPerPixel[3] = {4, 4, 4};
+    int32_t sampleCount = 0;
+    int32_t screenBytes = 64 * 64 * (4 + 1 * (4 + 4));
+    int64_t reserved = 0;
+    double frameStartTime = 0.0;
+    float clientFrameTime = 0.0f;
+    float renderThreadFrameTime = 0.0f;
+    bool insideFrame = false;
+
+    // Zeroes the draw counters and groups, the batch time and the state counters.
+    void ClearDrawStats();
+    // Zeroes the state counters and the client frame time.
+    void ClearStateStats();
+    // Draw counters and groups, batch time and render-thread frame time.
+    void CopyDrawStats(const GfxDeviceStats& other);
+    // State counters and client frame time.
+    void CopyStateStats(const GfxDeviceStats& other);
 };
 
 class GfxDevice {
   public:
-    GfxDevice() = default;
+    GfxDevice();
     GfxDevice(const GfxDevice&) = delete;
     GfxDevice& operator=(const GfxDevice&) = delete;
     virtual ~GfxDevice();
 
-    virtual void InvalidateState() = 0;
-    virtual void BeforePluginRender() { InvalidateState(); }
-    virtual void AfterPluginRender() { InvalidateState(); }
-    virtual void SetDeviceIntOption(int value) { m_DeviceIntOption = value; }
-    // Bit 0 colour, bit 1 depth, bit 2 stencil.
-    virtual void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) = 0;
-    virtual void SetViewport(int x, int y, int width, int height) = 0;
-    virtual void GetViewport(int* out) const = 0;
+#define MORVA_GFX_DECLARE_PURE(result, name, params) virtual result name params = 0;
+#define MORVA_GFX_DECLARE_PURE_T(result, name, params) virtual result name params = 0;
+#define MORVA_GFX_DECLARE_BASE(result, name, params) virtual result name params;
+#define MORVA_GFX_DECLARE(kind, result, name, params, args) MORVA_GFX_DECLARE_##kind(result, name, params)
+    MORVA_GFX_DEVICE_OPERATIONS(MORVA_GFX_DECLARE)
 
-    // Textures.
-    virtual int CreateTextureID();
-    virtual void FreeTextureID(int) {}
-    virtual void UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width,
-                                 int height, int format, int mipCount, uint32_t uploadFlags, int options) = 0;
-    virtual void DeleteTexture(int textureID) = 0;
-
-    // Frames.
-    virtual int GetPresentMode() = 0;
-    virtual void BeginFrame() = 0;
-    virtual void EndFrame() = 0;
-    virtual void PresentToScreen() = 0;
-    // The shell's 40-byte present record is ignored.
-    virtual void PresentFrame(const void* presentRecord = nullptr) {
-        (void)presentRecord;
-        PresentToScreen();
-    }
-    virtual bool IsValidState() = 0;
-    virtual bool HandleInvalidState() { return true; }
-    virtual void FinishRendering() = 0;
-    virtual void AcquireThreadOwnership() {}
-    virtual void ReleaseThreadOwnership() {}
-
-    // Statistics.
-    virtual void ResetFrameStats() { m_Stats.ResetDrawCounters(); }
-    virtual void SaveStats() { m_SavedStats = m_Stats; }
-    virtual void RestoreStats() { m_Stats = m_SavedStats; }
-    virtual int GetCurrentTargetWidth() { return 0; }
-    virtual int GetCurrentTargetHeight() { return 0; }
-    virtual void* GetNativeDevicePointer() { return nullptr; }
-    virtual void IssuePluginEvent(int eventID);
-
+    // Convenience form of PresentFrame without the shell's present record.
+    void PresentFrame() { PresentFrame(nullptr); }
+    bool GetInvertProjectionMatrix() const { return m_InvertProjectionMatrix; }
     bool IsInsideFrame() const { return m_InsideFrame; }
     void SetInsideFrame(bool inside) { m_InsideFrame = inside; }
-    GfxDeviceStats& GetFrameStats() { return m_Stats; }
-    int GetRenderer() const { return m_Renderer; }
+    bool IsRecording() const { return m_IsRecording; }
     bool IsThreadable() const { return m_IsThreadable; }
+    int GetRenderer() const { return m_Renderer; }
+    bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
+    bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
+    int GetDeviceIntOption() const { return m_DeviceIntOption; }
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    const GfxDeviceStats& GetSavedStats() const { return m_SavedStats; }
+    BuiltinShaderParamValues& GetBuiltinParamValues() { return *m_BuiltinParamValues; }
+    const BuiltinShaderParamValues& GetBuiltinParamValues() const { return *m_BuiltinParamValues; }
+    const BuiltinShaderParamIndices& GetDefaultParamIndices() const { return m_DefaultParamIndices; }
+    const BuiltinShaderParamIndices* GetStageParamIndices(int stage) const { return m_StageParamIndices[stage]; }
+    const DynamicArray<MaterialPropertyRecord>& GetPendingMaterialProperties() const { return m_MaterialProperties; }
+    const DynamicArray<float>& GetPendingMaterialPropertyValues() const { return m_MaterialPropertyValues; }
+    RenderSurfaceHandle GetActiveColorSurfaceRecord(int index) const { return m_ActiveColorSurfaces[index]; }
+    RenderSurfaceHandle GetActiveDepthSurfaceRecord() const { return m_ActiveDepthSurface; }
+    // The sentinel of the intrusive list of every live vertex buffer (LinkVBO, UnlinkVBO).
+    struct VBOListNode {
+        VBOListNode* prev;
+        VBOListNode* next;
+    };
+    VBOListNode* GetVBOList() { return m_VBOList; }
 
   protected:
+    // Clears statistics, flags, active surfaces and stage indices and starts an empty vertex buffer
+    // list; the native texture map gets its keys the first time any device runs it.
+    void ResetDeviceState();
+    // Forgets the vertex buffers still listed, frees the batching index buffer and the pending arrays.
+    void ReleaseDeviceState();
+
+    BuiltinShaderParamValues* m_BuiltinParamValues = nullptr;
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
     bool m_IsRecording = false;
     bool m_IsThreadable = false;
+    RenderSurfaceHandle m_ActiveColorSurfaces[4] = {};
+    RenderSurfaceHandle m_ActiveDepthSurface = nullptr;
+    const BuiltinShaderParamIndices* m_StageParamIndices[kShaderTypeCount] = {};
+    BuiltinShaderParamIndices m_DefaultParamIndices;
+    DynamicArray<MaterialPropertyRecord> m_MaterialProperties{MemoryLabel::DynamicArray};
+    DynamicArray<float> m_MaterialPropertyValues{MemoryLabel::DynamicArray};
     bool m_InvertProjectionMatrix = false;
     int m_Renderer = 0;
     bool m_UsesOpenGLTextureCoords = false;
     bool m_UsesHalfTexelOffset = false;
     int m_DeviceIntOption = 0;
+    RenderSurfaceHandle m_BackBufferColor = nullptr;
+    RenderSurfaceHandle m_BackBufferDepth = nullptr;
+    VBOListNode* m_VBOList = nullptr;
 };
 
 class GfxThreadableDevice : public GfxDevice {
   public:
-    virtual void OnDeviceCreated(bool calledOnRenderThread) { (void)calledOnRenderThread; }
+    // Real devices bind programs through SetShadersThreadable; this reports the misuse.
+    void SetShadersMainThread(SubProgram* const* programs, const Tintora::PropertySheet* props) override;
+    MORVA_GFX_THREADABLE_OPERATIONS(MORVA_GFX_DECLARE)
 };
+
+#undef MORVA_GFX_DECLARE
+#undef MORVA_GFX_DECLARE_BASE
+#undef MORVA_GFX_DECLARE_PURE_T
+#undef MORVA_GFX_DECLARE_PURE
+
+// --- Process-wide accessors (the player's) -------------------------------------------------------
 
 bool IsGfxDevice();
 // The global device; callers check IsGfxDevice first where none may exist.
 GfxDevice& GetGfxDevice();
 GfxDevice* GetUncheckedGfxDevice();
 void SetGfxDevice(GfxDevice* device);
+// The real device when one is set, else the global device.
 GfxDevice& GetRealGfxDevice();
+// Stores the real device and records the calling thread as the owner thread.
 void SetRealGfxDevice(GfxDevice* device);
+void SetGfxDeviceOwnerThread();
+// Destroys the real device when one is set.
+void DestroyRealGfxDevice();
+// Destroys the global device (and a separate real device) and clears both; the process's teardown.
 void DestroyGfxDevice();
 
-// Plug-in render events: for each registered callback, BeforePluginRender, the callback, AfterPluginRender.
+// 1 threaded client, 2 client without a render thread, 0 none.
+enum GfxThreadingMode { kGfxThreadingModeDirect = 0, kGfxThreadingModeThreaded = 1, kGfxThreadingModeNonThreaded = 2 };
+void SetGfxThreadingMode(int mode);
+int GetGfxThreadingMode();
+
+// Plug-in render events: for each registered callback, the real device's BeforePluginRender, the
+// callback, its AfterPluginRender. Nothing when no device exists.
 typedef void (*PluginRenderEventFunction)(int eventID);
 void RegisterPluginRenderEvent(PluginRenderEventFunction callback);
 void DispatchPluginRenderEvent(int eventID);

@@ -1,5 +1,26 @@
 #include "Runtime/GfxDevice/GraphicsModule.h"
 
+#include "Runtime/Core/Managers/CallbackArray.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Shaders/runtime/ShaderKeywords.h"
 #include "Runtime/Textures/Texture.h"
 
-void RegisterGraphicsClasses() { RegisterTextureClasses(); }
+namespace {
+void CleanupGraphicsNameTables() { ShaderKeyword::Cleanup(); }
+}  // namespace
+
+void RegisterGraphicsClasses() {
+    static bool s_Registered = false;
+    if (s_Registered) return;
+    s_Registered = true;
+    // Before any property name is interned, so the device's built-in names get their flagged IDs.
+    BuiltinShaderParams::InstallIntoPropertyNames();
+    RegisterTextureClasses();
+    // The keyword table goes with the other shader name tables at shutdown.
+    RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupGraphicsNameTables, 0);
+    // The global property sheet and the default texture environments exist once graphics started.
+    GetGlobalCallbacks()[kGraphicsInitialized].Register(&Tintora::StaticInitialize);
+}

@@ -121,7 +121,6 @@ int main(int argc, char** argv) {
     SetTimeManagerClock(&ReadSteppedClock, &s_Clock);
     SetMonotonicClock(&ReadSteppedNanoseconds);
     SetRuntimeModuleProvider(&ProvideSampleModule);
-    GetPlayerSeams().presentFrame = &CapturePresentedTiming;
 
     PlayerInitRuntime();
     // The managed runtime starts between the first two start-up calls: internal calls and module
@@ -137,7 +136,7 @@ int main(int argc, char** argv) {
     }
     SetEngineClassRegistration(&RegisterAllEngineClasses);
     if (!PlayerInitEngineNoGraphics(options.data, options.data + "/..")) return 1;
-    InstallNullGfxDevice();
+    InstallNullGfxDevice(&CapturePresentedTiming);
     if (!PlayerInitEngineGraphics()) return 1;
     PlayerStartFirstLevel();
     if (options.level > 0 && !LoadLevelNow(options.level)) {

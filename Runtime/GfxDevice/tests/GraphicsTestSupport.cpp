@@ -8,6 +8,7 @@ namespace {
 void RegisterGraphicsSuiteClasses() {
     RegisterGraphicsClasses();
     RegisterTextureTestClasses();
+    RegisterShaderTestClasses();
 }
 
 GraphicsCapturedLog* s_GraphicsCapture = nullptr;

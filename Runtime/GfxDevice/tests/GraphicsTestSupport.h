@@ -10,6 +10,7 @@ void EnsureGraphicsObjectModelForTests();
 
 // Test classes of the suites, registered with the graphics classes (defined by the suites).
 void RegisterTextureTestClasses();
+void RegisterShaderTestClasses();
 
 class GraphicsCapturedLog {
   public:

@@ -51,12 +51,12 @@ class PlayerLoopTest : public ::testing::Test {
         if (withBuildSettings) Make(kBuildSettings, BuildSettings::kClassID);
         Make(kPlayerSettings, PlayerSettings::kClassID);
         device = new NullGfxDevice();
-        SetGfxDevice(device);
-        GetPlayerLoopCallbacks().PhysicsFixedUpdate = [] { ++g_PhysicsSteps; };
-        GetPlayerSeams().presentFrame = [] {
+        device->SetPresentCallback([] {
             ++g_LoopPresents;
             g_Presented = GetFrameTimingRecord();
-        };
+        });
+        SetGfxDevice(device);
+        GetPlayerLoopCallbacks().PhysicsFixedUpdate = [] { ++g_PhysicsSteps; };
         SetIAudio(&audio);
         GetPlayerState() = PlayerState();
     }
@@ -258,8 +258,6 @@ TEST_F(PlayerLoopTest, RenderingWaitsForAValidDeviceAndAResolutionChangeDropsThe
     EXPECT_GE(g_LoopPresents, 2);
 }
 
-}  // namespace
-
 std::string g_SeamSteps;
 
 TEST_F(PlayerLoopTest, SharedSeamsRunTheirStepsInOrderWhateverTheOrderOfInstallation) {
@@ -289,3 +287,5 @@ TEST_F(PlayerLoopTest, SharedSeamsRunTheirStepsInOrderWhateverTheOrderOfInstalla
     EXPECT_TRUE(seams.cleanupFrameCaches.IsEmpty());
     EXPECT_STREQ(GetPlayerSeamStepName(CleanupFrameCachesStep::kReleaseRenderTexturePool), "render-texture pool");
 }
+
+}  // namespace

@@ -1,0 +1,325 @@
+// The base behaviour every device inherits, the base state and its reset and release steps, the
+// ID counters and the native texture map.
+#include <atomic>
+#include <cstring>
+#include <sparsehash/dense_hash_map>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/runtime/ShaderKeywords.h"
+
+namespace {
+std::atomic<int> s_GfxTextureIDCounter{10};
+std::atomic<uint32_t> s_GfxComputeBufferIDCounter{0};
+
+typedef google::dense_hash_map<int, intptr_t> NativeTextureMap;
+// Exists from static initialisation; keys are set by the first device's reset step.
+NativeTextureMap s_NativeTextureMap;
+bool s_NativeTextureMapReady = false;
+
+GraphicsCaps s_GraphicsCaps;
+
+void ReportGfxNoRecording() { ErrorString("GfxDevice does not support recording"); }
+}  // namespace
+
+GraphicsCaps& GetGraphicsCaps() { return s_GraphicsCaps; }
+
+// --- Native texture map --------------------------------------------------------------------------
+
+namespace TextureIdMap {
+void Initialize() {
+    if (!s_NativeTextureMapReady) {
+        s_NativeTextureMap.set_empty_key(-1);
+        s_NativeTextureMap.set_deleted_key(-2);
+        s_NativeTextureMapReady = true;
+    }
+    s_NativeTextureMap.clear();
+}
+bool IsInitialized() { return s_NativeTextureMapReady; }
+void UpdateTexture(int textureID, intptr_t nativeTexture) {
+    if (!s_NativeTextureMapReady) Initialize();
+    if (textureID < 0) return;  // -1 and -2 are the map's own keys
+    s_NativeTextureMap[textureID] = nativeTexture;
+}
+void RemoveTexture(int textureID) {
+    if (s_NativeTextureMapReady && textureID >= 0) s_NativeTextureMap.erase(textureID);
+}
+intptr_t QueryNativeTexture(int textureID) {
+    if (!s_NativeTextureMapReady || textureID < 0) return 0;
+    auto it = s_NativeTextureMap.find(textureID);
+    return it != s_NativeTextureMap.end() ? it->second : 0;
+}
+size_t Size() { return s_NativeTextureMapReady ? s_NativeTextureMap.size() : 0; }
+}  // namespace TextureIdMap
+
+void ResetGraphicsProcessTables() {
+    TextureIdMap::Initialize();
+    ShaderKeyword::Cleanup();
+    GetGlobalKeywords() = 0;
+    s_GfxTextureIDCounter.store(10);
+    s_GfxComputeBufferIDCounter.store(0);
+}
+
+// --- Statistics record -----------------------------------------------------------------------------
+
+void GfxDeviceStats::ClearDrawStats() {
+    std::memset(leadingCounters, 0, sizeof(leadingCounters));
+    draw = DrawGroup();
+    batch = BatchGroup();
+    std::memset(middleCounters, 0, sizeof(middleCounters));
+    batchTime = 0;
+    std::memset(trailingCounters, 0, sizeof(trailingCounters));
+    std::memset(stateCounters, 0, sizeof(stateCounters));
+}
+
+void GfxDeviceStats::ClearStateStats() {
+    std::memset(stateCounters, 0, sizeof(stateCounters));
+    clientFrameTime = 0.0f;
+}
+
+void GfxDeviceStats::CopyDrawStats(const GfxDeviceStats& other) {
+    std::memcpy(leadingCounters, other.leadingCounters, sizeof(leadingCounters));
+    draw = other.draw;
+    batch = other.batch;
+    std::memcpy(middleCounters, other.middleCounters, sizeof(middleCounters));
+    batchTime = other.batchTime;
+    std::memcpy(trailingCounters, other.trailingCounters, sizeof(trailingCounters));
+    renderThreadFrameTime = other.renderThreadFrameTime;
+}
+
+void GfxDeviceStats::CopyStateStats(const GfxDeviceStats& other) {
+    std::memcpy(stateCounters, other.stateCounters, sizeof(stateCounters));
+    clientFrameTime = other.clientFrameTime;
+}
+
+// --- Construction, reset and release ---------------------------------------------------------------
+
+GfxDevice::GfxDevice() {
+    m_BuiltinParamValues = new BuiltinShaderParamValues();
+    m_VBOList = new VBOListNode{nullptr, nullptr};
+    ResetDeviceState();
+}
+
+GfxDevice::~GfxDevice() {
+    ReleaseDeviceState();
+    delete m_BuiltinParamValues;
+    m_BuiltinParamValues = nullptr;
+}
+
+void GfxDevice::ResetDeviceState() {
+    m_Stats = GfxDeviceStats();
+    m_SavedStats = GfxDeviceStats();
+    m_InsideFrame = m_IsRecording = m_IsThreadable = m_InvertProjectionMatrix = false;
+    for (RenderSurfaceHandle& surface : m_ActiveColorSurfaces) surface = nullptr;
+    m_ActiveDepthSurface = nullptr;
+    for (const BuiltinShaderParamIndices*& indices : m_StageParamIndices) indices = &m_DefaultParamIndices;
+    m_VBOList->prev = m_VBOList->next = m_VBOList;
+    if (!TextureIdMap::IsInitialized()) TextureIdMap::Initialize();
+}
+
+void GfxDevice::ReleaseDeviceState() {
+    if (m_VBOList != nullptr) {
+        // Buffers still listed stay alive and working; the device only forgets them.
+        VBOListNode* node = m_VBOList->next;
+        while (node != nullptr && node != m_VBOList) {
+            VBOListNode* next = node->next;
+            node->prev = node->next = nullptr;
+            node = next;
+        }
+        delete m_VBOList;
+        m_VBOList = nullptr;
+    }
+    m_MaterialProperties.clear();
+    m_MaterialPropertyValues.clear();
+}
+
+// --- Base behaviour, in slot order -----------------------------------------------------------------
+
+void GfxDevice::BeforePluginRender() { InvalidateState(); }
+void GfxDevice::AfterPluginRender() { InvalidateState(); }
+void GfxDevice::SetDeviceIntOption(int value) { m_DeviceIntOption = value; }
+
+void GfxDevice::SetInvertProjectionMatrix(bool invert) {
+    if (invert == m_InvertProjectionMatrix) return;
+    m_InvertProjectionMatrix = invert;
+    m_BuiltinParamValues->GetVectorParam(kShaderVecProjectionParams)[0] = invert ? -1.0f : 1.0f;
+    Matrix4x4f& projection = m_BuiltinParamValues->GetMatrixParam(kShaderMatProj);
+    projection[5] = -projection[5];
+    projection[13] = -projection[13];
+}
+
+void GfxDevice::RecordSetBlendState(const DeviceBlendState*, const Tintora::FloatVal&, const Tintora::PropertySheet*) {
+    ReportGfxNoRecording();
+}
+
+void GfxDevice::SetWorldMatrixAndType(const float* matrix, int transformType) {
+    SetWorldMatrix(matrix);
+    SetNormalizationBackface(transformType & 3, ((transformType >> 2) & 1) != 0);
+}
+
+void GfxDevice::SetInverseScale(float invScale) {
+    float* scale = m_BuiltinParamValues->instanceScale;
+    scale[0] = scale[1] = scale[2] = 0.0f;
+    scale[3] = invScale;
+}
+
+void GfxDevice::RecordSetMaterial(const Tintora::VectorVal&, const Tintora::VectorVal&, const Tintora::VectorVal&,
+                                  const Tintora::VectorVal&, const Tintora::FloatVal&, const Tintora::PropertySheet*) {
+    ReportGfxNoRecording();
+}
+
+void GfxDevice::RecordSetColor(const Tintora::VectorVal&, const Tintora::PropertySheet*) { ReportGfxNoRecording(); }
+
+GpuProgram* GfxDevice::CreateGpuProgram(const char*, CreateGpuProgramOutput&) {
+    // Program kinds are recognised by the GPU program code, which is not built yet.
+    ReportPendingHook(PendingHook::GfxGpuPrograms);
+    return nullptr;
+}
+
+void GfxDevice::DeleteGpuProgramObject(GpuProgram* program) {
+    // Program objects arrive with the GPU program code; until then none can exist.
+    if (program != nullptr) ReportPendingHook(PendingHook::GfxGpuPrograms);
+}
+
+void GfxDevice::SetConstantBufferInfo(int, int) {}
+
+void GfxDevice::RecordEnableFog(int, const Tintora::FloatVal&, const Tintora::FloatVal&, const Tintora::FloatVal&,
+                                const Tintora::VectorVal&, const Tintora::PropertySheet*) {
+    ReportGfxNoRecording();
+}
+
+// Batching and skinning are built with the batching code; until then they report and draw nothing.
+namespace {
+void ReportGfxBatchingPending(const char*) { ReportPendingHook(PendingHook::GfxBatchingAndSkinning); }
+}  // namespace
+void GfxDevice::BeginSkinning(int) { ReportGfxBatchingPending("BeginSkinning"); }
+bool GfxDevice::SkinMesh(const SkinMeshInfo&, VBO*) {
+    ReportGfxBatchingPending("SkinMesh");
+    return false;
+}
+void GfxDevice::EndSkinning() { ReportGfxBatchingPending("EndSkinning"); }
+void GfxDevice::BeginStaticBatching(const ChannelAssigns&, int) { ReportGfxBatchingPending("BeginStaticBatching"); }
+void GfxDevice::StaticBatchMesh(uint32_t, uint32_t, const uint16_t*, uint32_t, uint32_t) {
+    ReportGfxBatchingPending("StaticBatchMesh");
+}
+void GfxDevice::EndStaticBatching(VBO&, const Matrix4x4f&, int, int) { ReportGfxBatchingPending("EndStaticBatching"); }
+void GfxDevice::BeginDynamicBatching(const ChannelAssigns&, uint32_t, size_t, size_t, size_t, int) {
+    ReportGfxBatchingPending("BeginDynamicBatching");
+}
+void GfxDevice::DynamicBatchMesh(const Matrix4x4f&, const void*, uint32_t, uint32_t, const uint16_t*, uint32_t,
+                                 uint32_t) {
+    ReportGfxBatchingPending("DynamicBatchMesh");
+}
+void GfxDevice::EndDynamicBatching(int) { ReportGfxBatchingPending("EndDynamicBatching"); }
+void GfxDevice::DynamicBatchSprite(const Matrix4x4f*, const SpriteRenderData*, uint32_t, const uint16_t*, uint32_t,
+                                   uint32_t) {
+    ReportGfxBatchingPending("DynamicBatchSprite");
+}
+void GfxDevice::AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls) {
+    m_Stats.batch.batches += 1;
+    m_Stats.batch.batchedCalls += batchedCalls;
+    m_Stats.batch.batchedTris += batchedTris;
+    m_Stats.batch.batchedVerts += batchedVerts;
+}
+
+void GfxDevice::SetRenderTarget(int count, const RenderSurfaceHandle* colorSurfaces, RenderSurfaceHandle depthSurface,
+                                int mipLevel, int cubeFace, uint32_t) {
+    SetRenderTargets(count, colorSurfaces, depthSurface, mipLevel, cubeFace);
+}
+void GfxDevice::MarkActiveSurfacesRestoreExpected() {}
+void GfxDevice::MarkSurfaceRestoreExpected(RenderSurfaceHandle) {}
+void GfxDevice::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle) {}
+RenderSurfaceHandle GfxDevice::GetBackBufferColorSurface() { return m_BackBufferColor; }
+RenderSurfaceHandle GfxDevice::GetBackBufferDepthSurface() { return m_BackBufferDepth; }
+void GfxDevice::SetBackBufferColorSurface(RenderSurfaceHandle surface) { m_BackBufferColor = surface; }
+void GfxDevice::SetBackBufferDepthSurface(RenderSurfaceHandle surface) { m_BackBufferDepth = surface; }
+bool GfxDevice::IsRenderTextureSizeSupported(int width, int height) {
+    int limit = GetGraphicsCaps().maxRenderTextureSize;
+    return width <= limit && height <= limit;
+}
+
+int GfxDevice::CreateTextureID() { return s_GfxTextureIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1; }
+void GfxDevice::FreeTextureID(int) {}
+intptr_t GfxDevice::WrapNativeTexture(intptr_t nativeTexture) { return nativeTexture; }
+void GfxDevice::RegisterNativeTexture(int textureID, intptr_t nativeTexture) {
+    TextureIdMap::UpdateTexture(textureID, nativeTexture);
+}
+
+uint64_t GfxDevice::ReservedPairQuery(uint64_t, int, int, int, int, int) { return (uint64_t(1) << 32) | 1u; }
+void GfxDevice::ReservedDataUpload(uint64_t, int, int, int, const void*, size_t, int) {}
+void GfxDevice::PresentFrame(const void*) { PresentToScreen(); }
+bool GfxDevice::HandleInvalidState() { return true; }
+void GfxDevice::ReservedDirectCall() {}
+GfxCPUFence GfxDevice::InsertCPUFence() { return 0; }
+GfxCPUFence GfxDevice::GetNextCPUFence() { return 0; }
+void GfxDevice::WaitOnCPUFence(GfxCPUFence) {}
+void GfxDevice::AcquireThreadOwnership() {}
+void GfxDevice::ReleaseThreadOwnership() {}
+void GfxDevice::ImmediateShape(int, float, float, float, float) { ReportGfxBatchingPending("ImmediateShape"); }
+void GfxDevice::ReservedHook() {}
+void GfxDevice::ReservedSyncCall(uint64_t) {}
+void GfxDevice::ResetFrameStats() { m_Stats.ClearDrawStats(); }
+void GfxDevice::BeginFrameStats() { m_Stats.insideFrame = true; }
+void GfxDevice::EndFrameStats() { m_Stats.insideFrame = false; }
+void GfxDevice::SaveStats() {
+    m_SavedStats.CopyDrawStats(m_Stats);
+    m_SavedStats.CopyStateStats(m_Stats);
+}
+void GfxDevice::RestoreStats() {
+    m_Stats.CopyDrawStats(m_SavedStats);
+    m_Stats.CopyStateStats(m_SavedStats);
+}
+void GfxDevice::SynchronizeStats() {}
+int GfxDevice::GetCurrentTargetWidth() { return 0; }
+int GfxDevice::GetCurrentTargetHeight() { return 0; }
+void GfxDevice::ReservedHook2() {}
+void GfxDevice::ReservedHook3() {}
+int GfxDevice::GetDefaultRenderTextureFormat() { return 0; }
+int GfxDevice::GetDefaultHDRRenderTextureFormat() { return 2; }
+void* GfxDevice::GetNativeDevicePointer() { return nullptr; }
+void* GfxDevice::GetNativeTexturePointer(int) { return nullptr; }
+uint32_t GfxDevice::GetNativeTextureID(int textureID) {
+    return uint32_t(uint64_t(TextureIdMap::QueryNativeTexture(textureID)) & 0xFFFFFFFFu);
+}
+void GfxDevice::IssuePluginEvent(int eventID) { DispatchPluginRenderEvent(eventID); }
+ComputeBufferID GfxDevice::CreateComputeBufferID() { return s_GfxComputeBufferIDCounter.fetch_add(1) + 1; }
+void GfxDevice::FreeComputeBufferID(ComputeBufferID) {}
+void GfxDevice::SetComputeBufferData(ComputeBufferID, const void*, size_t) {}
+void GfxDevice::GetComputeBufferData(ComputeBufferID, void*, size_t) {}
+void GfxDevice::CopyComputeBufferCount(ComputeBufferID, ComputeBufferID, uint32_t) {}
+void GfxDevice::SetRandomWriteTargetTexture(int, int) {}
+void GfxDevice::SetRandomWriteTargetBuffer(int, ComputeBufferID) {}
+void GfxDevice::ClearRandomWriteTargets() {}
+ComputeProgramHandle GfxDevice::CreateComputeProgram(const uint8_t*, size_t) { return 0; }
+void GfxDevice::DestroyComputeProgram(ComputeProgramHandle&) {}
+void GfxDevice::CreateComputeConstantBuffers(int, const uint32_t*, ConstantBufferHandle*) {}
+void GfxDevice::DestroyComputeConstantBuffers(int, ConstantBufferHandle*) {}
+void GfxDevice::CreateComputeBuffer(ComputeBufferID, size_t, size_t, uint32_t) {}
+void GfxDevice::DestroyComputeBuffer(ComputeBufferID) {}
+void GfxDevice::UpdateComputeConstantBuffers(int, ConstantBufferHandle*, uint32_t, const uint32_t*, const uint8_t*,
+                                             uint32_t) {}
+void GfxDevice::UpdateComputeResources(int, const int*, const int*, int, const ComputeBufferID*, const int*) {}
+void GfxDevice::DispatchComputeProgram(ComputeProgramHandle&, int, int, int) {}
+void GfxDevice::DrawProcedural(int, int, int) {}
+void GfxDevice::DrawProceduralIndirect(int, ComputeBufferID, uint32_t) {}
+void GfxDevice::SetStereoTarget(int) {}
+int GfxDevice::ReservedQuery() { return 0; }
+int GfxDevice::ApplyCameraTargetHint(int) { return 0; }
+
+// --- Threadable devices ----------------------------------------------------------------------------
+
+void GfxThreadableDevice::SetShadersMainThread(SubProgram* const*, const Tintora::PropertySheet*) {
+    ErrorString("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");
+}
+void GfxThreadableDevice::OnDeviceCreated(bool) {}
+void GfxThreadableDevice::CreateShaderParameters(SubProgram*, int) {}
+
+void GfxDevice::SetMaterialProperties(const MaterialPropertyBlock& block) {
+    m_MaterialProperties.assign(block.GetProperties().begin(), block.GetProperties().end());
+    m_MaterialPropertyValues.assign(block.GetValues().begin(), block.GetValues().end());
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Device creation at start-up and the device helpers shared by every back end.
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+class Matrix4x4f;
+
+// The rendering APIs the application shell chooses between.
+enum { kRenderingAPIOpenGLES2 = 2, kRenderingAPIOpenGLES3 = 3, kRenderingAPIMetal = 4 };
+// The renderer of an API: 2 -> 8, 3 -> 11, 4 -> 16, anything else 4 (no device).
+int GetRendererForRenderingAPI(int renderingAPI);
+
+// Device constructors by renderer; each back end registers its own when it is built.
+typedef GfxDevice* (*GfxDeviceConstructor)();
+void RegisterGfxDeviceConstructor(int renderer, GfxDeviceConstructor constructor);
+// 8, 11, 16 -> a new device of that back end (null while it is not registered); anything else null.
+GfxDevice* CreateRealGfxDevice(int renderer);
+
+// Creation flags: bit 0 the threaded wish, bit 2 create the real device directly.
+enum { kGfxCreateThreadedWish = 1 << 0, kGfxCreateDirect = 1 << 2 };
+// The creation flags for a renderer and threading request word (2 a request to stay unthreaded).
+int ComputeGfxDeviceCreationFlags(int renderer, int threadingRequest, bool interactive, int processorCount);
+
+// Creates the device for the shell's rendering API and installs it; true when a device exists.
+bool InitializeGfxDevice(int selectedRenderingAPI);
+
+// What ReloadGraphicsResources reloads: 4 textures, 2 shaders, 1 render textures.
+enum { kReloadRenderTextures = 1, kReloadShaders = 2, kReloadTextures = 4 };
+// The subsystems that own those resources register the reload each flag runs.
+void SetGraphicsResourceReloadHook(int flag, void (*reload)());
+void ReloadGraphicsResources(int flags);
+
+// Turns a projection into the one the GPU receives: unchanged with OpenGL conventions; otherwise row 1
+// negated when invertY, then clip depth moved from -1..1 to 0..1.
+void CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLConventions, bool invertY);
+
+namespace Tintora {
+struct TexEnvData;
+}
+// Binds a prepared texture environment on the real device (fragment stage); units 0-7 get its
+// texture transform too.
+void ApplyTexEnvData(int unit, int samplerUnit, const Tintora::TexEnvData& data);
