@@ -322,3 +322,25 @@ TEST_F(PhysicsWorld, UnusedAssetCollectionKeepsTheMaterialOfASceneBoxCollider) {
     UnloadUnusedAssets(false);
     EXPECT_EQ(FindObjectFromInstanceID(keptID), nullptr);
 }
+
+TEST_F(PhysicsWorld, ScriptsHandlingCollisionMessagesChooseTheContactGroup) {
+    Morva::GameObject* go = MakeObject("listener");
+    Rigidbody* body = Add<Rigidbody>(go);
+    struct Case {
+        uint32_t mask;
+        uint16_t group;
+    } cases[] = {{Morva::kSupportsCollisionStay, 2},
+                 {Morva::kSupportsCollisionEnterExit, 1},
+                 {0, 0},
+                 {Morva::kSupportsCollisionStay | Morva::kSupportsCollisionEnterExit, 2}};
+    for (const Case& c : cases) {
+        body->SupportedMessagesDidChange(c.mask);
+        EXPECT_EQ(body->GetActor()->getGroup(), c.group) << c.mask;
+    }
+    Morva::GameObject* wall = MakeObject("wall");
+    BoxCollider* box = Add<BoxCollider>(wall);
+    box->SupportedMessagesDidChange(Morva::kSupportsCollisionEnterExit);
+    EXPECT_EQ(box->GetShape()->getActor().getGroup(), 1) << "a static collider's own actor";
+    EXPECT_EQ(Scene().getActorGroupPairFlags(1, 0), uint32_t(NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_END_TOUCH));
+    EXPECT_EQ(Scene().getActorGroupPairFlags(2, 0) & NX_NOTIFY_ON_TOUCH, uint32_t(NX_NOTIFY_ON_TOUCH));
+}
