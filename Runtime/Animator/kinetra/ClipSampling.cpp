@@ -197,4 +197,20 @@ xform SampleGoalX(const ClipMuscleConstant& constant, ClipMemory& memory, float 
     return SampleSevenCurves(constant, memory, time, kGoalCurveIndex + 7 * goal);
 }
 
+void SamplePreviousRootAndFeet(const ClipMuscleConstant& constant, const ClipMotionInput& input, MotionOutput& output,
+                               ClipMemory& memory) {
+    float u;
+    if (constant.m_LoopTime) {
+        float whole;
+        u = std::modf(input.previousTime + constant.m_CycleOffset + input.cycleOffset, &whole);
+    } else {
+        u = std::fmin(std::fmax(input.previousTime, 0.0f), 1.0f);
+    }
+    if (input.reverse) u = 1.0f - u;
+    float time = constant.m_StartTime + (constant.m_StopTime - constant.m_StartTime) * u;
+    output.m_PrevRootX = SampleRootX(constant, memory, time);
+    output.m_PrevLeftFootX = SampleGoalX(constant, memory, time, 0);
+    output.m_PrevRightFootX = SampleGoalX(constant, memory, time, 1);
+}
+
 }  // namespace kinetra

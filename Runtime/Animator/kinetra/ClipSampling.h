@@ -11,7 +11,17 @@ class Allocator;
 }
 struct Clip;
 struct ClipMuscleConstant;
+struct MotionOutput;
 struct xform;
+
+// A leaf's clip motion input: its normalized times, direction, mirroring and cycle offset.
+struct ClipMotionInput {
+    float time = 0;
+    float previousTime = 0;
+    bool reverse = false;
+    bool mirror = false;
+    float cycleOffset = 0;
+};
 
 // One cached streamed segment: its start time and cubic coefficients.
 struct StreamedCacheEntry {
@@ -48,5 +58,8 @@ float SampleClipCurve(const Clip& clip, ClipMemory& memory, float time, int32_t 
 // The transforms built from the seven curves the muscle constant names for the root and a goal.
 xform SampleRootX(const ClipMuscleConstant& constant, ClipMemory& memory, float time);
 xform SampleGoalX(const ClipMuscleConstant& constant, ClipMemory& memory, float time, int32_t goal);
+// The root and both feet goals at the previous evaluation's clip time into the motion output.
+void SamplePreviousRootAndFeet(const ClipMuscleConstant& constant, const ClipMotionInput& input, MotionOutput& output,
+                               ClipMemory& memory);
 
 }  // namespace kinetra

@@ -143,6 +143,34 @@ TEST(ClipSamplingTest, RootTransformsDefaultToIdentity) {
     EXPECT_FLOAT_EQ(SampleGoalX(*muscle, *memory, 0.25f, 1).t.z, 0.25f);
 }
 
+TEST(ClipSamplingTest, PreviousRootAndFeetComeFromThePreviousClipTime) {
+    memory::ChainedAllocator allocator(4096);
+    ClipMuscleConstant* muscle = allocator.Construct<ClipMuscleConstant>();
+    muscle->m_Clip = testsupport::BuildClip(MixedClip(), allocator);
+    muscle->m_StartTime = 0.0f;
+    muscle->m_StopTime = 2.0f;
+    muscle->m_IndexArray[kRootCurveIndex] = 0;      // root x: streamed curve 0
+    muscle->m_IndexArray[kGoalCurveIndex + 1] = 0;  // left foot y
+    muscle->m_IndexArray[kGoalCurveIndex + 9] = 4;  // right foot z: the constant
+    ClipMemory* memory = CreateClipMemory(*muscle->m_Clip, 5, allocator);
+    MotionOutput output;
+    ClipMotionInput input;
+    input.previousTime = 0.125f;  // clip time 0.25
+    SamplePreviousRootAndFeet(*muscle, input, output, *memory);
+    EXPECT_FLOAT_EQ(output.m_PrevRootX.t.x, 0.25f);
+    EXPECT_FLOAT_EQ(output.m_PrevLeftFootX.t.y, 0.25f);
+    EXPECT_FLOAT_EQ(output.m_PrevRightFootX.t.z, 7.5f);
+    // Reversed: 1 - 0.125 of the way, clip time 1.75; looping wraps the offset time.
+    input.reverse = true;
+    SamplePreviousRootAndFeet(*muscle, input, output, *memory);
+    EXPECT_FLOAT_EQ(output.m_PrevRootX.t.x, 10 - 0.75f);
+    input.reverse = false;
+    input.previousTime = 1.125f;
+    muscle->m_LoopTime = true;
+    SamplePreviousRootAndFeet(*muscle, input, output, *memory);
+    EXPECT_FLOAT_EQ(output.m_PrevRootX.t.x, 0.25f);
+}
+
 TEST(AnimationSetTest, LeafCapacityCountsWhatCanBeWeightedAtOnce) {
     memory::ChainedAllocator allocator(8192);
     testsupport::ControllerTable table;
