@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
@@ -244,4 +245,30 @@ TEST_F(PhysicsWorld, ModuleInterfaceAnswersGravityAndRefusesMeshesLoudly) {
     EXPECT_EQ(read.position[1], 5.0f);
     EXPECT_EQ(read.velocity[0], 1.0f);
     EXPECT_EQ(GetPlayerLoopCallbacks().PhysicsFixedUpdate != nullptr, true);
+}
+
+TEST_F(PhysicsWorld, ClothScenesAreMadeOnDemandAndReleasedWhenEmpty) {
+    unsigned processors = std::thread::hardware_concurrency();
+    int expected = processors >= 2 ? int(std::min(processors * 4u, 32u)) : 1;
+    EXPECT_EQ(GetClothScenePoolSize(), expected);
+    uint32_t scenes = GetPhysicsSDK()->getNbScenes();
+    NxScene* cloth = ChooseClothScene();
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(ChooseClothScene(), cloth) << "a scene without cloth is handed out again";
+    EXPECT_EQ(GetPhysicsSDK()->getNbScenes(), scenes + 1);
+    m_Manager->BeginClothSimulation();
+    m_Manager->EndClothSimulation();
+    EXPECT_EQ(GetPhysicsSDK()->getNbScenes(), scenes) << "the first cloth step releases an empty scene";
+    EXPECT_GT(m_Manager->GetSmoothedClothTime(), 0.0f);
+}
+
+TEST_F(PhysicsWorld, ColliderTransformMessagesCanBeSwitchedOff) {
+    Morva::GameObject* go = MakeObject("static box");
+    BoxCollider* box = Add<BoxCollider>(go);
+    m_Manager->SetColliderTransformMessagesEnabled(false);
+    go->GetTransform()->SetPosition(Vector3f(7, 0, 0));
+    EXPECT_EQ(box->GetShape()->getGlobalPose().t.x, 0.0f) << "no message while switched off";
+    m_Manager->SetColliderTransformMessagesEnabled(true);
+    go->GetTransform()->SetPosition(Vector3f(8, 0, 0));
+    EXPECT_EQ(box->GetShape()->getGlobalPose().t.x, 8.0f);
 }
