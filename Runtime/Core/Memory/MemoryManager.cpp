@@ -1,5 +1,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -75,6 +77,9 @@ bool MemoryManager::AddAllocator(BaseAllocator* allocator) {
 void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
                               int line) {
     alignment = AdjustAlignment(alignment);
+#if defined(MORVA_SANITIZE)
+    if (IsPassingThroughToSystem()) return AllocateFromSystem(size, alignment, label, options, file, line);
+#endif
     if (m_RoutingActive) {
         if (label == MemoryLabel::NewDelete) {
             if (void* p = m_NewDelete->IphoneNewLabelAllocator::Allocate(size, alignment)) return p;
@@ -107,6 +112,15 @@ void* MemoryManager::AllocateRouted(size_t size, size_t alignment, MemoryLabel l
 
 void MemoryManager::Deallocate(void* ptr, MemoryLabel label) {
     if (ptr == nullptr) return;
+#if defined(MORVA_SANITIZE)
+    if (IsPassingThroughToSystem()) {
+        if (BaseAllocator* owner = GetAllocatorContainingPointer(ptr))
+            owner->Deallocate(ptr);
+        else
+            std::free(ptr);
+        return;
+    }
+#endif
     if (m_RoutingActive) {
         if (label == MemoryLabel::NewDelete) {
             if (m_NewDelete->IphoneNewLabelAllocator::DeallocateIfOwned(ptr)) return;
@@ -162,6 +176,9 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t alignment, Memory
                                 const char* file, int line) {
     if (ptr == nullptr) return Allocate(size, alignment, label, options, file, line);
     alignment = AdjustAlignment(alignment);
+#if defined(MORVA_SANITIZE)
+    if (IsPassingThroughToSystem()) return ReallocateFromSystem(ptr, size, alignment, label, options, file, line);
+#endif
     for (;;) {
         if (!m_RoutingActive) {
             if (m_Fallback->OwnsPointer(ptr)) return m_Fallback->Reallocate(ptr, size, alignment);
@@ -194,6 +211,40 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t alignment, Memory
     if (p == nullptr) return nullptr;
     std::memcpy(p, ptr, oldSize < size ? oldSize : size);
     owner->Deallocate(ptr);
+    return p;
+}
+
+void* MemoryManager::AllocateFromSystem(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
+                                        int line) {
+    void* p = nullptr;
+    if (posix_memalign(&p, alignment, size != 0 ? size : 1) != 0) p = nullptr;
+    if (p == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+        ReportOutOfMemory(size, alignment, label, line, file);
+    return p;
+}
+
+void* MemoryManager::ReallocateFromSystem(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options,
+                                          const char* file, int line) {
+    // A block a heap gave out before the switch moves out of it.
+    if (BaseAllocator* owner = GetAllocatorContainingPointer(ptr)) {
+        void* p = AllocateFromSystem(size, alignment, label, options, file, line);
+        if (p == nullptr) return nullptr;
+        const size_t oldSize = static_cast<size_t>(owner->GetBlockSize(ptr));
+        std::memcpy(p, ptr, oldSize < size ? oldSize : size);
+        owner->Deallocate(ptr);
+        return p;
+    }
+    if (alignment <= kDefaultMemoryAlignment) {
+        void* p = std::realloc(ptr, size != 0 ? size : 1);
+        if (p == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+            ReportOutOfMemory(size, alignment, label, line, file);
+        return p;
+    }
+    void* p = AllocateFromSystem(size, alignment, label, options, file, line);
+    if (p == nullptr) return nullptr;
+    const size_t oldSize = malloc_usable_size(ptr);
+    std::memcpy(p, ptr, oldSize < size ? oldSize : size);
+    std::free(ptr);
     return p;
 }
 

@@ -19,6 +19,7 @@
 // thread first, which switches label routing on) and DetachThread() as it ends. A thread that never
 // attaches still allocates normally; its TempAlloc requests are served under Default.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -122,6 +123,12 @@ class MemoryManager {
     void AfterUnloadUnusedAssets() {}
 
     bool IsActive() const { return m_RoutingActive; }
+    // In the sanitizer build every labelled block comes from the C library at its exact size, so the
+    // address sanitizer reports an overflow inside an engine object where it happens (a heap would
+    // hide it among its own blocks). Blocks the heaps gave out earlier still go back to them. The
+    // switch exists for tests of the routing itself; other builds always route.
+    void SetPassThroughToSystem(bool passThrough) { m_PassThrough.store(passThrough, std::memory_order_relaxed); }
+    bool IsPassingThroughToSystem() const { return m_PassThrough.load(std::memory_order_relaxed); }
     int GetAllocatorCount() const { return m_AllocatorCount; }
     BaseAllocator* GetAllocator(int index) const;
     BaseAllocator* GetFallbackAllocator() const;
@@ -137,6 +144,15 @@ class MemoryManager {
                                                    const char* file, int line);
     __attribute__((noinline)) void DeallocateRouted(void* ptr, MemoryLabel label);
 
+    void* AllocateFromSystem(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+    void* ReallocateFromSystem(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options,
+                               const char* file, int line);
+
+#if defined(MORVA_SANITIZE)
+    std::atomic<bool> m_PassThrough{true};
+#else
+    std::atomic<bool> m_PassThrough{false};
+#endif
     int m_AllocatorCount = 0;
     bool m_BuiltinsCreated = false;
     bool m_RoutingActive = false;

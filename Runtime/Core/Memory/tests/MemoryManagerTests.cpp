@@ -39,6 +39,13 @@ BaseAllocator* HeapNamed(const char* name) {
 class MemoryRouting : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { EnsureMainThreadAttached(); }
+    // These tests look at the heaps themselves: the sanitizer build's pass-through is off for them.
+    void SetUp() override {
+        m_PassedThrough = GetMemoryManager().IsPassingThroughToSystem();
+        GetMemoryManager().SetPassThroughToSystem(false);
+    }
+    void TearDown() override { GetMemoryManager().SetPassThroughToSystem(m_PassedThrough); }
+    bool m_PassedThrough = false;
 };
 
 TEST(MemoryLabels, NamesFollowNumbers) {
@@ -119,6 +126,9 @@ TEST_F(MemoryRouting, FreeUnderAnotherLabelFindsTheOwner) {
 }
 
 TEST_F(MemoryRouting, BlockFromBeforeStartUpReturnsToTheFallbackHeap) {
+#if defined(MORVA_SANITIZE)
+    GTEST_SKIP() << "the sanitizer build takes blocks from the C library from the start";
+#endif
     BaseAllocator* fallback = GetMemoryManager().GetFallbackAllocator();
     ASSERT_NE(g_EarlyBlock, nullptr);
     EXPECT_TRUE(fallback->OwnsPointer(g_EarlyBlock));
@@ -375,3 +385,59 @@ TEST_F(MemoryRouting, AfterTheMainThreadDetachesTheFallbackHeapServes) {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__) && defined(MORVA_SANITIZE)
+namespace {
+
+struct SanitizedRecord {
+    int32_t values[4];
+    int32_t count;
+};
+
+// The sanitizer build hands labelled blocks to the C library at their exact size: writing one
+// element past an engine block, or past the end of an object made in one, is reported at the write,
+// whatever heap the label would otherwise use.
+TEST(SanitizedHeaps, AnOverflowInsideAnEngineBlockIsReportedWhereItHappens) {
+    // Forked death tests: re-running the whole suite per statement would cost minutes here.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EnsureMainThreadAttached();
+    ASSERT_TRUE(GetMemoryManager().IsPassingThroughToSystem());
+    // One label per kind of engine heap: the object heap, the thread stack, the new/delete heap and
+    // the fallback heap behind static strings.
+    for (MemoryLabel label :
+         {MemoryLabel::BaseObject, MemoryLabel::TempAlloc, MemoryLabel::NewDelete, MemoryLabel::StaticString}) {
+        SCOPED_TRACE(GetMemoryLabelName(label));
+        EXPECT_DEATH(
+            {
+                volatile char* block = static_cast<char*>(MORVA_MALLOC(label, 24));
+                block[24] = 1;
+            },
+            "heap-buffer-overflow");
+    }
+    EXPECT_DEATH(
+        {
+            SanitizedRecord* record = MORVA_NEW(SanitizedRecord, MemoryLabel::BaseObject)();
+            volatile int32_t* values = record->values;
+            values[5] = 1;  // past count, the object's last field
+        },
+        "heap-buffer-overflow");
+    // Freed engine blocks are seen too.
+    EXPECT_DEATH(
+        {
+            volatile char* block = static_cast<char*>(MORVA_MALLOC(MemoryLabel::BaseObject, 64));
+            MORVA_FREE(MemoryLabel::BaseObject, const_cast<char*>(block));
+            block[0] = 1;
+        },
+        "heap-use-after-free");
+    // A reallocated block keeps its exact new size.
+    EXPECT_DEATH(
+        {
+            void* first = MORVA_MALLOC_ALIGNED(MemoryLabel::Default, 16, 64);
+            volatile char* grown = static_cast<char*>(MORVA_REALLOC_ALIGNED(MemoryLabel::Default, first, 40, 64));
+            grown[40] = 1;
+        },
+        "heap-buffer-overflow");
+}
+
+}  // namespace
+#endif

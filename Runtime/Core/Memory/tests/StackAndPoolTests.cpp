@@ -100,6 +100,9 @@ TEST_F(Stack, TryDeallocateRefusesForeignBlocks) {
 }
 
 TEST(TempString, UsesTheThreadStack) {
+#if defined(MORVA_SANITIZE)
+    GTEST_SKIP() << "the sanitizer build takes temporary blocks from the C library";
+#endif
     EnsureMainThreadAttached();
     StackAllocator* stack = TLSAllocator<StackAllocator>::GetCurrentStack();
     ASSERT_NE(stack, nullptr);
