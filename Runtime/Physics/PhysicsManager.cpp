@@ -17,6 +17,7 @@
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -140,6 +141,11 @@ void PhysicsResetInterpolatedPosesEntry() {
 void PhysicsInterpolateEntry() {
     if (PhysicsManager* manager = GetPhysicsManagerPtr()) manager->InterpolateRigidbodies();
 }
+// After each level load the manager is awakened again (gravity, matrix, default material).
+void PhysicsReawakeAfterLevelLoad() {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr()) manager->AwakeAfterLoad(0);
+}
+
 void ClothUpdateEntry() {
     if (PhysicsManager* manager = GetPhysicsManagerPtr()) {
         manager->BeginClothSimulation();
@@ -575,11 +581,13 @@ void PhysicsManager::InitializeClass() {
     callbacks.ClothUpdate = &ClothUpdateEntry;
     callbacks.PhysicsResetInterpolatedPoses = &PhysicsResetInterpolatedPosesEntry;
     GetGlobalCallbacks()[kAfterLevelUnloaded].Register(&PhysicsManager::RecreateSceneIfEmpty);
+    GetLevelLoadingHooks().reawakePhysics = &PhysicsReawakeAfterLevelLoad;
 }
 
 void PhysicsManager::CleanupClass() {
     PhysicsModuleStop();
     GetGlobalCallbacks()[kAfterLevelUnloaded].Unregister(&PhysicsManager::RecreateSceneIfEmpty);
+    GetLevelLoadingHooks().reawakePhysics = nullptr;
     PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
     callbacks.PhysicsFixedUpdate = nullptr;
     callbacks.PhysicsInterpolate = nullptr;

@@ -15,6 +15,7 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/tests/PhysicsTestWorld.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/TransferUtility.h"
@@ -271,4 +272,19 @@ TEST_F(PhysicsWorld, ColliderTransformMessagesCanBeSwitchedOff) {
     m_Manager->SetColliderTransformMessagesEnabled(true);
     go->GetTransform()->SetPosition(Vector3f(8, 0, 0));
     EXPECT_EQ(box->GetShape()->getGlobalPose().t.x, 8.0f);
+}
+
+TEST_F(PhysicsWorld, ManagerIsAwakenedAgainAfterALevelLoad) {
+    ASSERT_NE(GetLevelLoadingHooks().reawakePhysics, nullptr);
+    m_Manager->SetLayerCollisionMatrix(std::vector<uint32_t>(32, 0xffffffffu));
+    std::vector<uint32_t> matrix(32, 0xffffffffu);
+    matrix[6] = ~(1u << 6);
+    // Stored without applying, as a level's data would leave it; the hook applies it.
+    ReadObjectFromVector(*m_Manager, ComposeSettings(6, 32, matrix), 0);
+    EXPECT_TRUE(Scene().getGroupCollisionFlag(6, 6));
+    GetLevelLoadingHooks().reawakePhysics();
+    EXPECT_FALSE(Scene().getGroupCollisionFlag(6, 6));
+    NxVec3 gravity;
+    GetPhysicsScene()->getGravity(gravity);
+    EXPECT_EQ(gravity.y, -20.0f);
 }
