@@ -259,7 +259,18 @@ void PreloadLevelOperation::Perform() {
     std::vector<int32_t> pathIDs;
     if (!m_LevelPath.empty()) {
         manager->Lock();
-        if (SerializedFile* file = manager->SerializedFileOfPath(m_LevelPath)) {
+        SerializedFile* file = manager->SerializedFileOfPath(m_LevelPath);
+        if (file == nullptr) {
+            // The reader has said why; an empty level must not replace the loaded one.
+            manager->Unlock();
+            ErrorString(FormatString("The level file '%s' could not be opened: the level was not loaded.",
+                                     m_LevelPath.c_str()));
+            m_Failed.store(true, std::memory_order_release);
+            manager->WaitForIntegration();
+            Complete();
+            return;
+        }
+        {
             std::vector<int32_t> all;
             file->CollectCreatablePathIDs(all);
             bool additive = m_LoadMode == kLoadLevelAdditive || m_LoadMode == kLoadAdditiveStream;

@@ -85,11 +85,13 @@ class PreloadLevelOperation : public PreloadManagerOperation {
     void SetAllowSceneActivation(bool allow) override { m_AllowSceneActivation.store(allow); }
     void Perform() override;
     void IntegrateMainThread() override;
-    bool HasIntegrateMainThread() const override { return !m_LevelPath.empty(); }
+    bool HasIntegrateMainThread() const override { return !m_LevelPath.empty() && !HasFailed(); }
     bool MustCompleteNextFrame() const override { return m_MustCompleteNextFrame; }
 
     std::vector<int32_t>& GetPreloadList() { return m_PreloadList; }
     void SetLoadMode(int mode) { m_LoadMode = mode; }
+    // True once done when the level's file could not be opened: the loaded level was left alone.
+    bool HasFailed() const { return m_Failed.load(std::memory_order_acquire); }
     void Complete() {
         SetProgress(1.0f);
         MarkDone();
@@ -97,6 +99,7 @@ class PreloadLevelOperation : public PreloadManagerOperation {
 
   private:
     std::atomic<bool> m_AllowSceneActivation{true};
+    std::atomic<bool> m_Failed{false};
     std::vector<int32_t> m_PreloadList;
     int m_LevelIndex = -1;
     std::string m_LevelPath;

@@ -79,9 +79,10 @@ static bool LoadLevelNow(int index) {
     PreloadLevelOperation* operation =
         PreloadLevelOperation::LoadLevel(levelPath, sharedPath, resolved, PreloadLevelOperation::kLoadLevel, true);
     PreloadQueueInstance().WaitForAllOperations();
-    bool done = operation->IsDone();
+    // A level file that cannot be opened completes as a failed load.
+    bool loaded = operation->IsDone() && !operation->HasFailed();
     operation->Release();
-    return done;
+    return loaded;
 }
 
 int main(int argc, char** argv) {

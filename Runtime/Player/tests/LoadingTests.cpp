@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/NamedObject.h"
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -339,6 +342,77 @@ TEST_F(LoadingTest, AnUnknownLevelReportsAndLoadsNothing) {
                             "settings."),
               1u);
     EXPECT_EQ(GetLoadedLevelName(), "");
+}
+
+// A bundle file's game object whose only component entry is no transform: the transform the repair
+// adds belongs to the file, so destroying the file's objects leaves nothing behind, and the file
+// loads again on a clean heap.
+TEST_F(LoadingTest, UnloadingAFileTakesTheObjectsItsRepairAddedAndItLoadsAgainCleanly) {
+    auto* gameObject = static_cast<Morva::GameObject*>(CreateObjectOfClass(1, 0, MemoryLabel::BaseObject, 0));
+    gameObject->Reset();
+    gameObject->SetName("Repaired");
+    auto* component = static_cast<Morva::Component*>(CreateObjectOfClass(2, 0, MemoryLabel::BaseObject, 0));
+    component->Reset();
+    gameObject->AppendComponentEntry(component);
+    gameObject->GetComponentContainerInternal()[0].first = Transform::kClassID;
+    WriteFile("CAB-repaired", {gameObject, component});
+
+    PersistentManager& manager = *GetPersistentManager();
+    const size_t liveBefore = GetLiveObjectCount();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CapturedReports reports;
+        int32_t gameObjectID = manager.InstanceIDForPathAndPathID("CAB-repaired", 1);
+        auto* loaded = dynamic_object_cast<Morva::GameObject>(manager.ReadObject(gameObjectID));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(reports.Count("Transform component could not be found on game object. Adding one!"), 1u);
+        Transform* transform = loaded->GetTransform();
+        ASSERT_NE(transform, nullptr);
+        EXPECT_EQ(transform->GetGameObjectPtr(), loaded);
+        EXPECT_EQ(GetLiveObjectCount(), liveBefore + 3);
+
+        DestroyObjectsOfFile("CAB-repaired");
+        manager.UnloadStream("CAB-repaired");
+        EXPECT_EQ(GetLiveObjectCount(), liveBefore);
+        EXPECT_EQ(FindObjectFromInstanceID(gameObjectID), nullptr);
+        MemoryManager& memory = GetMemoryManager();
+        for (int i = 0; i < memory.GetAllocatorCount(); ++i) {
+            if (BaseAllocator* heap = memory.GetAllocator(i)) {
+                EXPECT_TRUE(heap->CheckIntegrity()) << i;
+            }
+        }
+    }
+}
+
+// A level file that is cut short on disk is refused with its path and the reason, once, and the
+// load fails without replacing the loaded level.
+TEST_F(LoadingTest, ALevelFileTheReaderRefusesFailsTheLoadAndIsReportedOnce) {
+    WriteFile("level1", {MakeAsset(1), MakeAsset(2)});
+    WriteFile("level2", {MakeAsset(3)});
+    ASSERT_EQ(truncate((m_Folder + "/level2").c_str(), 12), 0);
+    PreloadLevelOperation* first =
+        PreloadLevelOperation::LoadLevel("level1", "", 1, PreloadLevelOperation::kLoadLevelAdditive, true);
+    PreloadQueueInstance().WaitForAllOperations();
+    ASSERT_TRUE(first->IsDone());
+    EXPECT_FALSE(first->HasFailed());
+    first->Release();
+    std::vector<int32_t> loaded = AwakenedIDs();
+    ASSERT_EQ(loaded.size(), 2u);
+
+    CapturedReports reports;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PreloadLevelOperation* operation =
+            PreloadLevelOperation::LoadLevel("level2", "", 2, PreloadLevelOperation::kLoadLevel, true);
+        PreloadQueueInstance().WaitForAllOperations();
+        EXPECT_TRUE(operation->IsDone());
+        EXPECT_TRUE(operation->HasFailed());
+        EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f);
+        operation->Release();
+    }
+    EXPECT_EQ(reports.Count("The file 'level2' could not be read: the file is too short to hold a header."), 1u);
+    EXPECT_EQ(reports.Count("The level file 'level2' could not be opened: the level was not loaded."), 2u);
+    EXPECT_EQ(AwakenedIDs(), loaded);
+    for (int32_t id : loaded) EXPECT_NE(FindObjectFromInstanceID(id), nullptr);
 }
 
 // --- Unused-asset collection ------------------------------------------------------------------------
