@@ -161,7 +161,7 @@ morva_tests(PinwaleBindingsTests LABEL subsystem6
 # Animation (subsystems 27 and 28): the assets and components in Runtime/Animator, the runtime's
 # data and evaluation in its kinetra/ folder.
 morva_library(MorvaAnimation
-  DIRS Runtime/Animator
+  DIRS Runtime/Animator Runtime/Animation
   PUBLIC_LINKS MorvaCore)
 # Builds animation constants from small tables for test suites, benchmarks and fuzzers.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
@@ -169,7 +169,7 @@ if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   target_link_libraries(morva_animation_builder PUBLIC MorvaAnimation morva_engine_setup)
 endif()
 morva_tests(MorvaAnimationTests LABEL subsystem28
-  DIRS Runtime/Animator
+  DIRS Runtime/Animator Runtime/Animation
   LINKS MorvaAnimation morva_animation_builder morva_engine_setup)
 
 # 3D physics (subsystem 29): the physics-kit layer over Bullet, and the components over it. The 2D

@@ -1,5 +1,5 @@
 #pragma once
 // Start-up registration of the animation assets' classes.
 
-// Records Avatar (90), RuntimeAnimatorController (93) and AnimatorController (91).
+// Records Motion (207), Avatar (90), RuntimeAnimatorController (93) and AnimatorController (91).
 void RegisterAnimatorAssetClasses();

@@ -1,8 +1,9 @@
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 
+#include "Runtime/Animation/Motion.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ClassTable.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
 RuntimeAnimatorController::RuntimeAnimatorController(MemoryLabel label, int creationMode)
@@ -29,13 +30,11 @@ void RuntimeAnimatorController::UpdateClipDependencies() {
     AnimationClipReferences clips = GetDependentClips();
     m_DependencyList.Clear();
     m_DependencyList.Reserve(clips.size());
-    // A clip's user list belongs to the clip class of the legacy animation module; until it is
-    // built no clip resolves, so nothing is linked.
+    // Every clip is a Motion: linking its user list both ways lets its "OnDidModifyMotion" reach
+    // this controller. References that do not resolve are skipped.
     for (const AnimationClipReference& clip : clips)
-        if (clip.instanceID != 0) {
-            ReportPendingHook(PendingHook::AnimatorClipDependencies);
-            break;
-        }
+        if (Motion* motion = dynamic_object_cast<Motion>(ResolveObjectReference(clip.instanceID)))
+            motion->LinkUserList(m_DependencyList);
 }
 
 template <class TransferFunction>

@@ -93,7 +93,7 @@ const EngineClassEntry kEngineClasses[] = {
     {180, "AudioBehaviour", ""},
     {196, "NavMeshSettings", "navigation"},
     {199, "ParticleSystemRenderer", "particles"},
-    {207, "Motion", "animation"},
+    {207, "Motion", ""},
     {5, "TimeManager", ""},
     {11, "AudioManager", ""},
     {13, "InputManager", ""},

@@ -260,4 +260,17 @@ TEST_F(AnimationConstantHostileTest, DuplicateNodeIDsFindTheLowerIndex) {
     DestroySingleObject(avatar);
 }
 
+TEST_F(AnimationConstantHostileTest, ControllersLinkOnlyTheClipsThatResolve) {
+    // Motion is the abstract base every clip derives from.
+    EXPECT_EQ(CreateObjectOfClass(207, 0, MemoryLabel::BaseObject, 0), nullptr);
+    EXPECT_TRUE(IsDerivedFrom(74, 207));
+    AnimatorController* controller = MakeController(HostileBaseTable(), "");
+    Avatar* notAClip = MakeEmptyAvatar();
+    controller->SetAnimationClips({{0}, {123456}, {notAClip->GetInstanceID()}});
+    controller->UpdateClipDependencies();
+    EXPECT_EQ(controller->GetDependencyList().GetCount(), 0u);
+    DestroySingleObject(notAClip);
+    DestroySingleObject(controller);
+}
+
 }  // namespace

@@ -114,9 +114,6 @@
     X(AnimationSetBindings, "the animation-set bindings a controller builds for its clips on load",                    \
       "Runtime/Animator/AnimatorController.cpp: AwakeAfterLoad (reports; animators stay unbound)",                     \
       "animation bindings (MorvaAnimation, Runtime/Animation)")                                                        \
-    X(AnimatorClipDependencies, "links from a controller to the user lists of its animation clips",                    \
-      "Runtime/Animator/RuntimeAnimatorController.cpp: UpdateClipDependencies (reports, links nothing)",               \
-      "animation clips (MorvaAnimation, Runtime/Animation)")                                                           \
     X(MessageHandlersAnimation, "native message handlers of the Animator component and of AnimatorOverrideController", \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "animation (MorvaAnimation, Runtime/Animator)")                                                                  \
