@@ -206,6 +206,10 @@ struct KitVoice {
     int reverbRoom = 0;
     void* userData = nullptr;
     ALuint directFilter = 0;
+    // What was last handed to OpenAL, so unchanged settings cost no calls. Reset with the voice.
+    float sentPitch = -1.0f, sentRadius = -1.0f, sentGainHF = -1.0f, sentGainLF = -1.0f;
+    ALuint sentSlots[kMaxEffectSends + 1] = {};
+    bool sentValid = false;
 };
 
 struct SystemImpl {
@@ -248,6 +252,8 @@ struct SystemImpl {
 namespace {
 
 struct KitLock {
+    // The system's context becomes the calling thread's and stays (switching per call costs more
+    // than the calls); threads the layer starts clear it before they end.
     explicit KitLock(SystemImpl* s) : system(s), lock(s->mutex) {
         if (s->context != nullptr && alcGetThreadContext() != s->context) alcSetThreadContext(s->context);
     }
@@ -593,14 +599,17 @@ void UpdateVoiceParameters(SystemImpl* s, KitVoice& v, bool zoneReverb) {
         // Only the component along the line to the listener matters, and it must scale with the
         // unit direction OpenAL sees.
         alSource3f(v.source, AL_VELOCITY, localVelocity.x, localVelocity.y, localVelocity.z);
-        if (s->hasSourceRadius) alSourcef(v.source, AL_SOURCE_RADIUS, Clampf(v.spread / 360.0f, 0.0f, 1.0f));
+        const float radius = Clampf(v.spread / 360.0f, 0.0f, 1.0f);
+        if (s->hasSourceRadius && (!v.sentValid || radius != v.sentRadius))
+            alSourcef(v.source, AL_SOURCE_RADIUS, v.sentRadius = radius);
     }
     alSourcef(v.source, AL_GAIN, gain);
-    alSourcef(v.source, AL_PITCH, VoicePitch(v));
+    const float pitch = VoicePitch(v);
+    if (!v.sentValid || pitch != v.sentPitch) alSourcef(v.source, AL_PITCH, v.sentPitch = pitch);
     // Built-in units along the chain: low- and high-pass as the direct filter, effects as sends.
     float gainHF = 1.0f, gainLF = 1.0f;
     int send = 1;
-    ALuint slots[kMaxEffectSends] = {};
+    ALuint slots[kMaxEffectSends + 1] = {};
     for (ChannelGroupImpl* g : chain) {
         for (DSPImpl* d : g->dsps) {
             if (!IsLive(d) || IsCustom(d)) continue;
@@ -612,26 +621,36 @@ void UpdateVoiceParameters(SystemImpl* s, KitVoice& v, bool zoneReverb) {
                 gainLF *= 1.0f / std::sqrt(1.0f + (fc / 250.0f) * (fc / 250.0f));
             } else if (d->alSlot != 0 && send <= kMaxEffectSends) {
                 ApplyEffect(s, d);
-                slots[send - 1] = d->alSlot;
+                slots[send] = d->alSlot;
                 ++send;
             }
         }
     }
-    ALuint& direct = v.directFilter;
-    if (gainHF < 1.0f || gainLF < 1.0f) {
-        if (direct == 0) alGenFilters(1, &direct);
-        alFilteri(direct, AL_FILTER_TYPE, AL_FILTER_BANDPASS);
-        alFilterf(direct, AL_BANDPASS_GAIN, 1.0f);
-        alFilterf(direct, AL_BANDPASS_GAINHF, Clampf(gainHF, 0.0f, 1.0f));
-        alFilterf(direct, AL_BANDPASS_GAINLF, Clampf(gainLF, 0.0f, 1.0f));
-        alSourcei(v.source, AL_DIRECT_FILTER, ALint(direct));
-    } else {
-        alSourcei(v.source, AL_DIRECT_FILTER, AL_FILTER_NULL);
+    gainHF = Clampf(gainHF, 0.0f, 1.0f);
+    gainLF = Clampf(gainLF, 0.0f, 1.0f);
+    if (!v.sentValid || gainHF != v.sentGainHF || gainLF != v.sentGainLF) {
+        ALuint& direct = v.directFilter;
+        if (gainHF < 1.0f || gainLF < 1.0f) {
+            if (direct == 0) alGenFilters(1, &direct);
+            alFilteri(direct, AL_FILTER_TYPE, AL_FILTER_BANDPASS);
+            alFilterf(direct, AL_BANDPASS_GAIN, 1.0f);
+            alFilterf(direct, AL_BANDPASS_GAINHF, gainHF);
+            alFilterf(direct, AL_BANDPASS_GAINLF, gainLF);
+            alSourcei(v.source, AL_DIRECT_FILTER, ALint(direct));
+        } else {
+            alSourcei(v.source, AL_DIRECT_FILTER, AL_FILTER_NULL);
+        }
+        v.sentGainHF = gainHF;
+        v.sentGainLF = gainLF;
     }
-    for (int i = 0; i < kMaxEffectSends; ++i)
-        alSource3i(v.source, AL_AUXILIARY_SEND_FILTER, ALint(slots[i]), i + 1, AL_FILTER_NULL);
-    bool reverbSend = zoneReverb && v.reverbRoom > -10000;
-    alSource3i(v.source, AL_AUXILIARY_SEND_FILTER, reverbSend ? ALint(s->zoneReverbSlot) : 0, 0, AL_FILTER_NULL);
+    // Send 0: the 3D reverb zones; sends 1-3: the chain's effects.
+    slots[0] = (zoneReverb && v.reverbRoom > -10000) ? s->zoneReverbSlot : 0;
+    for (int i = 0; i <= kMaxEffectSends; ++i) {
+        if (v.sentValid && slots[i] == v.sentSlots[i]) continue;
+        alSource3i(v.source, AL_AUXILIARY_SEND_FILTER, ALint(slots[i]), i, AL_FILTER_NULL);
+        v.sentSlots[i] = slots[i];
+    }
+    v.sentValid = true;
 }
 
 void FeedVoice(SystemImpl* s, KitVoice& v, unsigned frames) {
@@ -723,6 +742,7 @@ void MixerThreadMain(SystemImpl* s) {
         if (std::chrono::steady_clock::now() > next + std::chrono::milliseconds(250))
             next = std::chrono::steady_clock::now();
     }
+    alcSetThreadContext(nullptr);
 }
 
 ALCint ChannelsForSpeakerMode(int mode) {
@@ -973,6 +993,7 @@ Result System::init(int maxChannels, uint32_t flags, void* extraDriverData) {
         s->device = nullptr;
         return kErrOutputInit;
     }
+    ALCcontext* previousContext = alcGetThreadContext();
     alcSetThreadContext(s->context);
     s->hasSourceRadius = alIsExtensionPresent("AL_EXT_SOURCE_RADIUS") == AL_TRUE;
     alDistanceModel(AL_NONE);  // the engine's rolloff sets each channel's gain
@@ -985,7 +1006,10 @@ Result System::init(int maxChannels, uint32_t flags, void* extraDriverData) {
         alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(v.source, AL_ROLLOFF_FACTOR, 0.0f);
     }
-    if (alGetError() != AL_NO_ERROR) return kErrMemory;
+    if (alGetError() != AL_NO_ERROR) {
+        alcSetThreadContext(previousContext);
+        return kErrMemory;
+    }
     alGenEffects(1, &s->zoneReverbEffect);
     alEffecti(s->zoneReverbEffect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
     alGenAuxiliaryEffectSlots(1, &s->zoneReverbSlot);
@@ -998,6 +1022,7 @@ Result System::init(int maxChannels, uint32_t flags, void* extraDriverData) {
     s->initialized = true;
     s->clock = 0;
     (void)flags;
+    alcSetThreadContext(previousContext);
     if (!s->manualRender && (flags & kInitManualRender) == 0) {
         s->mixerStop = false;
         s->mixer = std::thread(&MixerThreadMain, s);
@@ -1178,6 +1203,7 @@ void StartVoice(SystemImpl* s, KitVoice& v, bool paused) {
     v.samplePosition = 0;
     v.reverbRoom = 0;
     v.userData = nullptr;
+    v.sentValid = false;
     v.group = s->master;
 }
 }  // namespace
