@@ -29,6 +29,8 @@ class RecordingGfxDevice : public NullGfxDevice {
     std::vector<std::string> CallTexts(const char* name = nullptr) const;
     void ClearCalls() { m_Calls.clear(); }
     void SetRecording(bool on) { m_Record = on; }
+    // The device's own recording flag (a display list being recorded), which the graphics helper reads.
+    void SetRecordingFlag(bool recording) { m_IsRecording = recording; }
 
   private:
     void BeginCall(const char* name);

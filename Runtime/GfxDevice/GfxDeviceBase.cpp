@@ -22,12 +22,8 @@ typedef google::dense_hash_map<int, intptr_t> NativeTextureMap;
 NativeTextureMap s_NativeTextureMap;
 bool s_NativeTextureMapReady = false;
 
-GraphicsCaps s_GraphicsCaps;
-
 void ReportGfxNoRecording() { ErrorString("GfxDevice does not support recording"); }
 }  // namespace
-
-GraphicsCaps& GetGraphicsCaps() { return s_GraphicsCaps; }
 
 // --- Native texture map --------------------------------------------------------------------------
 
@@ -100,6 +96,8 @@ void GfxDeviceStats::CopyStateStats(const GfxDeviceStats& other) {
 // --- Construction, reset and release ---------------------------------------------------------------
 
 GfxDevice::GfxDevice() {
+    // A new device may sit on a new context with other extensions.
+    ClearGLExtensionCache();
     m_BuiltinParamValues = new BuiltinShaderParamValues();
     m_VBOList = new VBOListNode{nullptr, nullptr};
     ResetDeviceState();

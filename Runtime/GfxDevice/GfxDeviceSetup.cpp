@@ -4,6 +4,7 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 
 namespace {
@@ -61,7 +62,7 @@ int ComputeGfxDeviceCreationFlags(int renderer, int threadingRequest, bool inter
     return flags;
 }
 
-bool InitializeGfxDevice(int selectedRenderingAPI) {
+bool InitializeGfxDevice(int selectedRenderingAPI, int physicalMemoryMB) {
     // The threading request word is cleared before the flags are built, so every renderer here is
     // created directly: no client and no render thread, whatever the threaded wish says.
     int threadingRequest = 0;
@@ -69,6 +70,7 @@ bool InitializeGfxDevice(int selectedRenderingAPI) {
     int flags = ComputeGfxDeviceCreationFlags(renderer, threadingRequest, IsInteractiveMode(), GetProcessorCount());
     GfxDevice* device = (flags & kGfxCreateDirect) != 0 ? CreateRealGfxDevice(renderer) : nullptr;
     SetGfxDevice(device);
+    DeriveDeferredLightingSupport(GetGraphicsCaps(), physicalMemoryMB);
     return device != nullptr;
 }
 

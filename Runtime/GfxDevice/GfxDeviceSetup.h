@@ -21,8 +21,9 @@ enum { kGfxCreateThreadedWish = 1 << 0, kGfxCreateDirect = 1 << 2 };
 // The creation flags for a renderer and threading request word (2 a request to stay unthreaded).
 int ComputeGfxDeviceCreationFlags(int renderer, int threadingRequest, bool interactive, int processorCount);
 
-// Creates the device for the shell's rendering API and installs it; true when a device exists.
-bool InitializeGfxDevice(int selectedRenderingAPI);
+// Creates the device for the shell's rendering API and installs it, then derives deferred-lighting
+// support (the shell passes its physical memory; 0 unknown); true when a device exists.
+bool InitializeGfxDevice(int selectedRenderingAPI, int physicalMemoryMB = 0);
 
 // What ReloadGraphicsResources reloads: 4 textures, 2 shaders, 1 render textures.
 enum { kReloadRenderTextures = 1, kReloadShaders = 2, kReloadTextures = 4 };

@@ -1,20 +1,71 @@
 #pragma once
-// The capability record the active device fills when it is created. Fields arrive with the code that
-// reads them; defaults describe a minimal device.
+// The capability record the active device fills when it is created, with the construction defaults
+// of a minimal device, and the small device utilities beside it: the deferred-lighting derivation, the
+// GL extension query, the float-to-half tables and the start-up queries.
+
+#include <cstdint>
+#include <string>
 
 struct GraphicsCaps {
-    int maxTextureSize = 2048;
-    int maxRenderTextureSize = 2048;
-    int maxTextureUnits = 8;
-    bool has3DTexture = false;
-    bool hasSRGBReadWrite = false;
+    std::string rendererString, vendorString, versionString, fixedVersionString, driverVersionString;
+    uint64_t reservedWord = 0;
+    int shaderCaps = 20;  // 20 = 2.0, 30 = 3.0
+    float reservedFloat = 16.0f;
+    int reservedInt = 0;
+    int maxLights = 8;
+    int maxAnisoLevel = 1;
+    int maxTexImageUnits = 8;
+    int maxTexCoords = 1;
+    int maxTexUnits = 1;
+    int maxTextureSize = 256;
+    int maxCubeMapSize = 64;
+    int maxRenderTextureSize = 128;
+    int maxMRTs = 1;
+
+    bool has3DTexture = true;
+    bool hasBlendColorFactors = false;
+    bool hasSeparateAlphaBlend = false;
+    bool hasNativeShadowMap = false;
+    bool hasComputeShaders = false;
+    bool hasDrawIndirect = false;
     bool hasRenderToTexture = true;
-    // Non-power-of-two textures: 0 none, 1 restricted (no mipmaps, clamp only), 2 full.
-    int npotTextureLevel = 2;
-    // Under restricted support, compressed textures must still be powers of two.
-    bool compressedTexturesMustBePOT = false;
-    // Decoded pictures may be compressed as they load (no device of this system offers it).
-    bool hasCompressionOnLoad = false;
+    bool hasRenderToCubemap = true;
+    bool hasStencil = true;
+    bool hasRenderTargetStencil = true;
+    bool hasSRGBReadWrite = false;
+    bool hasNativeDepthTexture = false;
+    int maxVaryings = 0;
+    bool hasPrePassRenderLoop = false;  // deferred lighting, derived
+
+    // The GLES devices' sub-record of extension-dependent answers.
+    struct GLESCaps {
+        bool hasDiscard = false;
+        bool hasMapBuffer = false;
+        bool hasBlitFramebuffer = false;
+        bool hasVertexArrayObject = false;
+    } gles;
 };
 
 GraphicsCaps& GetGraphicsCaps();
+// Back to the construction defaults (between devices and test cases).
+void ResetGraphicsCaps();
+
+// Deferred lighting: shader level 30 or more, render textures, stencil, render-target stencil and
+// render-to-cubemap all supported, and physical memory of at least 450 MB or unknown (0).
+void DeriveDeferredLightingSupport(GraphicsCaps& caps, int physicalMemoryMB);
+// Always empty: every device here can run the player.
+const char* GetGPUUnsupportedReason(const GraphicsCaps& caps);
+
+// The extension text of the current OpenGL ES context comes from the device that owns it.
+void SetGLExtensionTextProvider(const char* (*provider)());
+// True when the name is one blank-separated word of the extension text.
+bool QueryGLExtension(const char* name);
+// A new context may have other extensions: creating a device drops the cached text.
+void ClearGLExtensionCache();
+
+// Table-driven float-to-half with truncation, as the devices convert; the tables are built once,
+// thread-safely. (Images convert with rounding: Runtime/Textures/HalfFloat.h.)
+uint16_t FloatToHalfTruncate(float value);
+
+// True for the build targets whose blobs use 8-byte offsets (-2, 19, 22, 24, 25).
+bool Is64BitBlobTarget(int buildTarget);

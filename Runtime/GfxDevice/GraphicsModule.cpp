@@ -3,13 +3,20 @@
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace {
 void CleanupGraphicsNameTables() { ShaderKeyword::Cleanup(); }
+bool GraphicsSupportsLinearColorSpace() { return GetGraphicsCaps().hasSRGBReadWrite; }
+const char* GraphicsUnsupportedReason() {
+    const char* reason = GetGPUUnsupportedReason(GetGraphicsCaps());
+    return reason != nullptr && reason[0] != '\0' ? reason : nullptr;
+}
 }  // namespace
 
 void RegisterGraphicsClasses() {
@@ -23,4 +30,6 @@ void RegisterGraphicsClasses() {
     RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupGraphicsNameTables, 0);
     // The global property sheet and the default texture environments exist once graphics started.
     GetGlobalCallbacks()[kGraphicsInitialized].Register(&Tintora::StaticInitialize);
+    GetPlayerSeams().supportsLinearColorSpace = &GraphicsSupportsLinearColorSpace;
+    GetPlayerSeams().checkGraphicsCapabilities = &GraphicsUnsupportedReason;
 }
