@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/GfxDevice/ComputeBuffer.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsHelper.h"
@@ -132,6 +133,38 @@ TEST(GraphicsCaps, HalvesOfEdgeValuesFromTablesBuiltOnceAcrossThreads) {
     EXPECT_TRUE(Is64BitBlobTarget(-2));
     EXPECT_TRUE(Is64BitBlobTarget(25));
     EXPECT_FALSE(Is64BitBlobTarget(9));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComputeBuffer, UploadsWholeElementsAndCopiesCountsOnlyFromCountingBuffers) {
+    testsupport::RecordingGfxDevice* device = new testsupport::RecordingGfxDevice();
+    SetGfxDevice(device);
+    size_t liveBefore = ComputeBuffer::GetLiveBufferCount();
+    {
+        ComputeBuffer plain(4, 16, ComputeBuffer::kDefault);
+        ComputeBuffer append(4, 16, ComputeBuffer::kAppend);
+        EXPECT_EQ(ComputeBuffer::GetLiveBufferCount(), liveBefore + 2);
+        uint8_t bytes[100] = {};
+        device->ClearCalls();
+        plain.SetData(bytes, 100);
+        plain.SetData(bytes, 40);
+        plain.SetData(nullptr, 40);
+        ComputeBuffer::CopyCount(&plain, &append, 0);
+        ComputeBuffer::CopyCount(&append, &plain, 8);
+        std::string handle = std::to_string(plain.GetBufferHandle());
+        std::string appendHandle = std::to_string(append.GetBufferHandle());
+        EXPECT_EQ(device->CallTexts(),
+                  (std::vector<std::string>{"SetComputeBufferData(" + handle + ", ptr, 64)",
+                                            "SetComputeBufferData(" + handle + ", ptr, 32)",
+                                            "CopyComputeBufferCount(" + appendHandle + ", " + handle + ", 8)"}));
+        device->ClearCalls();
+    }
+    EXPECT_EQ(ComputeBuffer::GetLiveBufferCount(), liveBefore);
+    EXPECT_EQ(device->CallTexts("DestroyComputeBuffer").size(), 2u);
+    DestroyGfxDevice();
 }
 
 }  // namespace
