@@ -36,6 +36,12 @@ struct GraphicsCaps {
     bool hasNativeDepthTexture = false;
     int maxVaryings = 0;
     bool hasPrePassRenderLoop = false;  // deferred lighting, derived
+    // Non-power-of-two textures: 0 none, 1 restricted (no mipmaps, clamp only), 2 full.
+    int npotTextureLevel = 0;
+    // Under restricted support, compressed textures must still be powers of two.
+    bool compressedTexturesMustBePOT = false;
+    // Decoded pictures may be compressed as they load (no device of this system offers it).
+    bool hasCompressionOnLoad = false;
 
     // The GLES devices' sub-record of extension-dependent answers.
     struct GLESCaps {

@@ -52,7 +52,7 @@ const EngineClassEntry kEngineClasses[] = {
     {120, "LineRenderer", "rendering"},
     {157, "LightmapSettings", "rendering"},
     {27, "Texture", ""},
-    {28, "Texture2D", "textures"},
+    {28, "Texture2D", ""},
     {117, "Texture3D", "textures"},
     {84, "RenderTexture", "textures"},
     {133, "GUIElement", "immediate-mode GUI"},

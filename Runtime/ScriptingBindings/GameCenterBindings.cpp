@@ -33,11 +33,12 @@ std::vector<std::string> Texts(managed::Array<System::String*>* array) {
     return texts;
 }
 
-// Player photos and achievement images become Texture2D objects through the texture subsystem,
-// which is not built yet: until then the answer carries no image, and the loss is reported.
+// Player photos and achievement images become Texture2D objects (their PNG through
+// LoadMemoryBufferIntoTexture) with managed wrappers, which wait for the managed Texture2D class:
+// until then the answer carries no image, and the loss is reported.
 MorvaEngine::Object* CreateTexture2DFromCode(const ios::GameCenterImage& image) {
     ErrorString("Game Center image of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                " not converted: Texture2D waits for the texture subsystem");
+                " not converted: Texture2D waits for its managed class");
     return nullptr;
 }
 

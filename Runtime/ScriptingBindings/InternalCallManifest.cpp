@@ -147,12 +147,12 @@ constexpr std::array<PendingICall, 27> kPendingCalls{{
     {"MorvaEngine.SystemInfo::get_supportsComputeShaders()", "graphics device capabilities"},
     {"MorvaEngine.SystemInfo::SupportsRenderTextureFormat(MorvaEngine.RenderTextureFormat)",
      "graphics device capabilities"},
-    {"MorvaEngine.WWW::GetTexture(System.Boolean)", "Texture2D and LoadMemoryBufferIntoTexture (textures subsystem)"},
+    {"MorvaEngine.WWW::GetTexture(System.Boolean)", "managed Texture2D class (LoadMemoryBufferIntoTexture is built)"},
 }};
 
 const PendingHelper kPendingHelpers[] = {
     {"CreateMeshFromCode", "mesh subsystem"},
-    {"CreateTexture2DFromCode", "texture subsystem (Game Center photos and achievement images)"},
+    {"CreateTexture2DFromCode", "managed Texture2D class (Game Center photos and achievement images)"},
 };
 }  // namespace
 

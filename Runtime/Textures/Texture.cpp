@@ -1,25 +1,236 @@
 #include "Runtime/Textures/Texture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Textures/Texture2D.h"
+
+namespace {
+
+// Global texture state (main thread).
+int gTextureMasterLimit = 0;
+int gTextureAnisoMode = kAnisoEnable;
+int gUserMinAniso = 1;
+int gUserMaxAniso = 16;
+// The forced mode's limits, as data beside the mode.
+const int kTextureForcedAnisoMin = 9;
+const int kTextureForcedAnisoMax = 16;
+const int kProceduralTextureClassID = 186;
+
+// Live textures, resolved through the instance-ID map (loading those not in memory).
+std::vector<Texture*> CollectAllTextures() {
+    std::vector<int32_t> ids;
+    FindInstanceIDsOfClass(Texture::kClassID, &ids, true);
+    std::vector<Texture*> textures;
+    textures.reserve(ids.size());
+    for (int32_t id : ids) {
+        Object* object = LoadPersistentObject(id);
+        if (object != nullptr && object->IsDerivedFrom<Texture>()) textures.push_back(static_cast<Texture*>(object));
+    }
+    return textures;
+}
+
+int ClampTextureFilterMode(int mode) { return std::clamp(mode, int(kTexFilterNearest), int(kTexFilterTrilinear)); }
+int ClampTextureWrapMode(int mode) { return std::clamp(mode, int(kTexWrapRepeat), int(kTexWrapClamp)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Sampler settings.
+
+void GLTextureSettings::CheckConsistency() {
+    m_FilterMode = ClampTextureFilterMode(m_FilterMode);
+    m_WrapMode = ClampTextureWrapMode(m_WrapMode);
+}
+
+int GLTextureSettings::GetEffectiveAnisotropy() const {
+    if (m_Aniso == 0 || m_FilterMode == kTexFilterNearest) return 1;
+    if (m_Aniso < gUserMinAniso) return gUserMinAniso;
+    return std::min(m_Aniso, gUserMaxAniso);
+}
+
+void GLTextureSettings::Apply(int textureID, int dimension, bool hasMipMap, int colorSpace) const {
+    if (!IsGfxDevice()) return;
+    GetRealGfxDevice().SetTextureParams(textureID, dimension, m_FilterMode, m_WrapMode, GetEffectiveAnisotropy(),
+                                        hasMipMap, colorSpace != 0);
+}
+
+template <class TransferFunction>
+void GLTextureSettings::Transfer(TransferFunction& transfer) {
+    transfer.Transfer(m_FilterMode, "m_FilterMode");
+    transfer.Transfer(m_Aniso, "m_Aniso");
+    transfer.Transfer(m_MipBias, "m_MipBias");
+    transfer.Transfer(m_WrapMode, "m_WrapMode");
+}
+
+template void GLTextureSettings::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);
+template void GLTextureSettings::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);
+template void GLTextureSettings::Transfer<PPtrRemapTransfer>(PPtrRemapTransfer&);
+template void GLTextureSettings::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);
+
+void SetGlobalAnisoLimits(int minAniso, int maxAniso) {
+    gUserMinAniso = minAniso;
+    gUserMaxAniso = maxAniso;
+    if (minAniso <= 0) ErrorString("gUserMinAniso < 1");
+    if (maxAniso > 16) ErrorString("gUserMaxAniso > 16");
+}
+
+void GetGlobalAnisoLimits(int& minAniso, int& maxAniso) {
+    minAniso = gUserMinAniso;
+    maxAniso = gUserMaxAniso;
+}
+
+bool IsHalfOrDepthRenderTextureFormat(int format) {
+    return format == 1 || format == 2 || format == 3 || format == 13 || format == 15;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texture.
 
 MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Texture)
 
-Texture::Texture(MemoryLabel label, int creationMode) : Super(label, creationMode), m_TexID(0) {
-    if (GfxDevice* device = GetUncheckedGfxDevice()) m_TexID = device->CreateTextureID();
+Texture::Texture(MemoryLabel label, int creationMode) : Super(label, creationMode) {
+    if (IsGfxDevice()) m_TexID = GetRealGfxDevice().CreateTextureID();
 }
 
-Texture::~Texture() {
-    if (m_TexID != 0)
-        if (GfxDevice* device = GetUncheckedGfxDevice()) device->FreeTextureID(int(m_TexID));
+Texture::~Texture() { Texture::ReleaseMainThreadResources(); }
+
+bool Texture::ReleaseMainThreadResources() {
+    if (m_TexID != 0 && IsGfxDevice()) GetRealGfxDevice().FreeTextureID(m_TexID);
+    m_TexID = 0;
+    ClearTexEnvUsers();
+    return true;
+}
+
+void Texture::Reset() {
+    Super::Reset();
+    m_LightmapFormat = 0;
+    m_ColorSpace = 0;
+}
+
+int Texture::GetActiveColorSpace() const {
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->GetEffectiveColorSpace() == 1 ? m_ColorSpace : 0;
 }
 
 void Texture::ApplySettings() {
-    ErrorString("Texture sampling settings need the textures subsystem, which is not built.");
+    m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), GetActiveColorSpace());
+    NotifyMipBiasChanged();
 }
+
+void Texture::SetFilterMode(int mode) {
+    mode = ClampTextureFilterMode(mode);
+    if (m_TextureSettings.m_FilterMode == mode) return;
+    m_TextureSettings.m_FilterMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetAnisoLevel(int level) {
+    if (m_TextureSettings.m_Aniso == level) return;
+    m_TextureSettings.m_Aniso = level;
+    ApplySettings();
+}
+
+void Texture::SetMipBias(float bias) {
+    if (m_TextureSettings.m_MipBias == bias) return;
+    m_TextureSettings.m_MipBias = bias;
+    ApplySettings();
+}
+
+void Texture::SetWrapMode(int mode) {
+    mode = ClampTextureWrapMode(mode);
+    if (m_TextureSettings.m_WrapMode == mode) return;
+    m_TextureSettings.m_WrapMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetUsageMode(int value) {
+    if (m_LightmapFormat == value) return;
+    m_LightmapFormat = value;
+    ApplySettings();
+}
+
+void Texture::SetColorSpace(int value) {
+    if (m_ColorSpace == value) return;
+    m_ColorSpace = value;
+    ApplySettings();
+}
+
+// The texture environments' side of the user list (their back-pointer and index) belongs to the
+// shader runtime's TexEnv, which does not register with textures yet; the list itself is kept here.
+void Texture::RegisterTexEnv(Tintora::TexEnv* env) { m_TexEnvUsers.push_back(env); }
+
+void Texture::RemoveTexEnvUser(Tintora::TexEnv* env, int index) {
+    if (index < 0 || size_t(index) >= m_TexEnvUsers.size() || m_TexEnvUsers[size_t(index)] != env) return;
+    m_TexEnvUsers[size_t(index)] = m_TexEnvUsers[m_TexEnvUsers.size() - 1];
+    m_TexEnvUsers.pop_back();
+}
+
+void Texture::ClearTexEnvUsers() { m_TexEnvUsers.clear(); }
+
+void Texture::NotifyMipBiasChanged() {}
+
+void Texture::NotifyUVScaleChanged() {}
+
+// ---------------------------------------------------------------------------------------------
+// Global state.
+
+int Texture::GetMasterTextureLimit() { return gTextureMasterLimit; }
+
+void Texture::SetMasterTextureLimit(int limit, bool reloadTextures) {
+    if (limit == gTextureMasterLimit) return;
+    gTextureMasterLimit = limit;
+    if (!reloadTextures) return;
+    for (Texture* texture : CollectAllTextures()) {
+        if (texture->GetClassID() == kProceduralTextureClassID) continue;
+        texture->UnloadFromGfxDevice(false);
+        texture->UploadToGfxDevice();
+    }
+}
+
+int Texture::GetAnisoLimitMode() { return gTextureAnisoMode; }
+
+void Texture::SetAnisoLimit(int mode, bool force) {
+    if (mode == gTextureAnisoMode && !force) return;
+    gTextureAnisoMode = mode;
+    if (mode == kAnisoForceEnable)
+        SetGlobalAnisoLimits(kTextureForcedAnisoMin, kTextureForcedAnisoMax);
+    else if (mode == kAnisoDisable)
+        SetGlobalAnisoLimits(1, 1);
+    else
+        SetGlobalAnisoLimits(1, 16);
+    for (Texture* texture : CollectAllTextures()) texture->ApplySettings();
+}
+
+void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll) {
+    for (Texture* texture : CollectAllTextures()) {
+        if (texture->GetClassID() == kProceduralTextureClassID) continue;
+        if (unload) {
+            texture->UnloadFromGfxDevice(forceUnloadAll);
+            texture->ClearTexEnvUsers();
+        }
+        if (load) texture->UploadToGfxDevice();
+    }
+}
+
+namespace {
+void TextureQualityAnisoSeam(int mode) { Texture::SetAnisoLimit(mode); }
+void TextureQualityMasterLimitSeam(int limit, bool reload) { Texture::SetMasterTextureLimit(limit, reload); }
+}  // namespace
 
 void RegisterTextureClasses() {
     AddClassLifecycleCallbacks(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, &Texture2D::InitializeClass,
+                               &Texture2D::CleanupClass, nullptr);
+    QualityEffectSeams& seams = GetQualityEffectSeams();
+    seams.setAnisoLimit = &TextureQualityAnisoSeam;
+    seams.setMasterTextureLimit = &TextureQualityMasterLimitSeam;
 }

@@ -18,10 +18,10 @@ class BaseVideoTexture : public Texture {
     int GetDataWidth() const override { return m_DataWidth; }
     int GetDataHeight() const override { return m_DataHeight; }
     bool HasMipMap() const override { return false; }
-    int CountGLMipmaps() const override { return 1; }
+    int CountMipmaps() const override { return 1; }
     // The device copy of a video texture is rebuilt frame by frame: nothing to drop or restore.
-    void UnloadFromDevice(bool force) override { (void)force; }
-    void ReloadToDevice() override {}
+    void UnloadFromGfxDevice(bool forceUnloadAll) override { (void)forceUnloadAll; }
+    void UploadToGfxDevice() override {}
 
     virtual uint32_t* GetPixelBuffer() { return m_PixelBuffer; }
     virtual void Update() = 0;

@@ -18,7 +18,7 @@ class SlotVideoTexture : public BaseVideoTexture {
         AddClassToRegistry(kClassID, Texture::kClassID, kClassName, sizeof(SlotVideoTexture),
                            &ProduceObject<SlotVideoTexture>, false);
     }
-    bool ExtractImage(Image*) const override { return false; }
+    bool ExtractImage(ImageReference*, int) const override { return false; }
     void Update() override {}
     // The frame size and the device size the textures subsystem would pick.
     void SetSizes(int dataWidth, int dataHeight, int textureWidth, int textureHeight) {
@@ -40,7 +40,7 @@ class SlotCameraTexture : public BaseWebCamTexture {
         AddClassToRegistry(kClassID, Texture::kClassID, kClassName, sizeof(SlotCameraTexture),
                            &ProduceObject<SlotCameraTexture>, false);
     }
-    bool ExtractImage(Image*) const override { return false; }
+    bool ExtractImage(ImageReference*, int) const override { return false; }
     void Update() override {}
     bool IsCaptureOpen() const override { return captureOpen; }
     int GetPixelBufferFormat() const override { return kTexFormatBGRA32; }
@@ -59,13 +59,13 @@ class SlotWideTexture : public Texture {
                            &ProduceObject<SlotWideTexture>, false);
     }
     int GetDimension() const override { return kTexDim2D; }
-    bool ExtractImage(Image*) const override { return false; }
+    bool ExtractImage(ImageReference*, int) const override { return false; }
     int GetDataWidth() const override { return 300; }
     int GetDataHeight() const override { return 20; }
     bool HasMipMap() const override { return true; }
-    int CountGLMipmaps() const override { return 9; }
-    void UnloadFromDevice(bool) override {}
-    void ReloadToDevice() override {}
+    int CountMipmaps() const override { return 9; }
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
 };
 
 template <class T>
@@ -97,9 +97,9 @@ TEST(TextureSlots, FreshVideoTexture) {
     EXPECT_EQ(16, texture->GetDataWidth());
     EXPECT_EQ(16, texture->GetGLWidth());
     EXPECT_EQ(kTexDim2D, texture->GetDimension());
-    EXPECT_EQ(1, texture->CountGLMipmaps());
+    EXPECT_EQ(1, texture->CountMipmaps());
     EXPECT_FALSE(texture->HasMipMap());
-    EXPECT_FALSE(texture->IsNonPowerOfTwoAllowed());
+    EXPECT_FALSE(texture->SupportsNonPowerOfTwo());
     EXPECT_EQ(texture->GetTextureID(), texture->GetUnscaledTextureID());
     EXPECT_FALSE(video->IsPlaying());
     EXPECT_EQ(nullptr, video->GetPixelBuffer());
@@ -121,8 +121,8 @@ TEST(TextureSlots, FreshVideoTexture) {
 TEST(TextureSlots, PaddedVideoFrame) {
     Owned<SlotVideoTexture> video;
     video->SetSizes(1280, 720, 2048, 1024);
-    video->UnloadFromDevice(true);
-    video->ReloadToDevice();
+    video->UnloadFromGfxDevice(true);
+    video->UploadToGfxDevice();
     EXPECT_EQ(8388608, video->GetMemorySizeBytes());
     EXPECT_EQ(1280, video->GetGLWidth());
     EXPECT_EQ(720, video->GetGLHeight());

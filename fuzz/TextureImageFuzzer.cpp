@@ -1,0 +1,72 @@
+// Texture data from outside: JPEG and PNG bytes as a download or LoadImage hands them to
+// LoadMemoryBufferIntoTexture, and a Texture2D's binary serialized form as a bundle's file holds it,
+// each then uploaded to the headless device and read back by pixel. Input: a selector byte, then
+// the bytes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Serialization/CachedReader.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Textures/ImageDecoding.h"
+#include "Runtime/Textures/Texture2D.h"
+
+namespace {
+
+void StartTextureFuzzEngine() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    Thread::SetMainThreadID();
+    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+    InitializeObjectRegistries();
+    RegisterObjectModelClasses();
+    RegisterSceneGraphClasses();
+    RegisterTextureClasses();
+    InitializeClassRegistry();
+    InitializeClasses();
+    InstallNullGfxDevice();
+    // The size a device of this system reports; larger pictures are refused before allocation.
+    GetGraphicsCaps().maxTextureSize = 4096;
+}
+
+void ReadTextureBinary(Texture2D& texture, const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + size);
+    MemoryCacheReader cache(bytes);
+    CachedReader reader;
+    reader.InitRead(cache, 0, bytes.size());
+    BinaryReadTransfer transfer;
+    transfer.SetReader(reader);
+    texture.TransferBinaryRead(transfer);
+    reader.End();
+    texture.CheckConsistency();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartTextureFuzzEngine();
+    if (size < 1) return 0;
+    Texture2D* texture = CreateObject<Texture2D>(MemoryLabel::Texture);
+    texture->Reset();
+    if (data[0] & 1) {
+        LoadMemoryBufferIntoTexture(*texture, data + 1, size - 1, (data[0] & 2) != 0, false);
+    } else {
+        ReadTextureBinary(*texture, data + 1, size - 1);
+        texture->AwakeAfterLoad(0);
+    }
+    if (texture->GetRawImageData() != nullptr && texture->GetDataWidth() * texture->GetDataHeight() <= 1 << 20) {
+        std::vector<ColorRGBA32> pixels(size_t(texture->GetDataWidth()) * size_t(texture->GetDataHeight()));
+        texture->GetPixels32(0, pixels.data());
+        texture->GetPixelBilinear(0, 0.3f, 0.7f);
+    }
+    DestroySingleObject(texture);
+    return 0;
+}
