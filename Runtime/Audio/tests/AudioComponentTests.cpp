@@ -610,3 +610,32 @@ TEST_F(AudioComponents, SourceWithoutClipPlaysOnlyAScriptFilter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sound creation also runs on the loading thread: the last error is written there while the main
+// thread reads it (run under ThreadSanitizer to see the guard).
+TEST_F(AudioComponents, LastErrorIsWrittenFromTheLoadingThreadUnderItsGuard) {
+    StartAudio();
+    std::vector<uint8_t> junk(512, 0x5A);
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < 200; ++i) {
+            AudioKit::CreateSoundExInfo info;
+            info.length = unsigned(junk.size());
+            EXPECT_EQ(m_Manager->CreateFMODSound(junk.data(), info, AudioKit::kOpenMemory, false), nullptr);
+        }
+        done = true;
+    });
+    size_t reads = 0;
+    while (!done) {
+        std::string text = m_Manager->GetLastErrorString();
+        EXPECT_TRUE(text.empty() || text == "Unsupported file or audio format.") << text;
+        ++reads;
+    }
+    loader.join();
+    EXPECT_EQ(m_Manager->GetLastErrorCode(), AudioKit::kErrFormat);
+    EXPECT_GT(reads, 0u);
+}
+
+}  // namespace
