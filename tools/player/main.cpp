@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
@@ -67,7 +68,11 @@ bool ParseNumber(const char* text, double& out) {
 FrameTimingRecord s_PresentedTiming = {};
 void CapturePresentedTiming() { s_PresentedTiming = GetFrameTimingRecord(); }
 
-void ProvideSampleModule() { AddModuleInitializer(RuntimeModuleEntry{&RegisterSampleBehaviourClasses, nullptr}); }
+// The optional modules in their order: audio, then the sample behaviours.
+void ProvideSampleModule() {
+    RegisterAudioModule();
+    AddModuleInitializer(RuntimeModuleEntry{&RegisterSampleBehaviourClasses, nullptr});
+}
 
 }  // namespace
 
