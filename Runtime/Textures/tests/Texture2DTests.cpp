@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/ImagePixelAccess.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -372,6 +373,41 @@ TEST_F(Texture2DTest, BinaryFormRoundTripsAndRefusesHeadersThatDisagreeWithTheDa
     GraphicsCapturedLog log;
     ReadTexture(*t, truncated);
     EXPECT_EQ(t->GetRawImageData(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Texture2DTest, GlobalLimitsReloadEveryTextureOnlyWhenTheyChange) {
+    Texture2D* t = Make();
+    ASSERT_TRUE(t->InitTexture(8, 8, kTexFormatRGBA32, kTexInitMipmaps, 1));
+    t->UploadTexture(false);
+    auto uploadsOf = [&](int id) {
+        int n = 0;
+        for (const auto& u : device.uploads) n += u.textureID == id;
+        return n;
+    };
+    Texture::SetMasterTextureLimit(0, true);  // unchanged: no reload
+    EXPECT_EQ(uploadsOf(t->GetTextureID()), 1);
+    Texture::SetMasterTextureLimit(1, true);
+    EXPECT_EQ(uploadsOf(t->GetTextureID()), 2);
+    EXPECT_EQ(device.uploads.back().skip, 1);
+    EXPECT_EQ(std::count(device.deleted.begin(), device.deleted.end(), t->GetTextureID()), 1);
+    Texture::ReloadAll(true, true, false);
+    EXPECT_EQ(uploadsOf(t->GetTextureID()), 3);
+    EXPECT_EQ(std::count(device.deleted.begin(), device.deleted.end(), t->GetTextureID()), 2);
+    // The quality level reaches the textures through its seams.
+    ASSERT_NE(GetQualityEffectSeams().setMasterTextureLimit, nullptr);
+    GetQualityEffectSeams().setMasterTextureLimit(0, true);
+    EXPECT_EQ(Texture::GetMasterTextureLimit(), 0);
+    const size_t params = device.params.size();
+    Texture::SetAnisoLimit(kAnisoEnable, true);
+    Texture::SetAnisoLimit(kAnisoEnable);  // unchanged mode: nothing
+    EXPECT_GT(device.params.size(), params);
+    const size_t after = device.params.size();
+    GetQualityEffectSeams().setAnisoLimit(kAnisoEnable);
+    EXPECT_EQ(device.params.size(), after);
 }
 
 }  // namespace
