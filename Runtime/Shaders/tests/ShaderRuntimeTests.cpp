@@ -34,13 +34,13 @@ class SheetTestTexture : public Texture {
                            &ProduceObject<SheetTestTexture>, false);
     }
     int GetDimension() const override { return dimension; }
-    bool ExtractImage(Image*) const override { return false; }
+    bool ExtractImage(ImageReference*, int) const override { return false; }
     int GetDataWidth() const override { return width; }
     int GetDataHeight() const override { return height; }
     bool HasMipMap() const override { return false; }
-    int CountGLMipmaps() const override { return 1; }
-    void UnloadFromDevice(bool) override {}
-    void ReloadToDevice() override {}
+    int CountMipmaps() const override { return 1; }
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
     int dimension = 2;
     int width = 64;
     int height = 32;
