@@ -8,6 +8,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
@@ -173,16 +174,12 @@ void GfxDevice::RecordSetMaterial(const Tintora::VectorVal&, const Tintora::Vect
 
 void GfxDevice::RecordSetColor(const Tintora::VectorVal&, const Tintora::PropertySheet*) { ReportGfxNoRecording(); }
 
-GpuProgram* GfxDevice::CreateGpuProgram(const char*, CreateGpuProgramOutput&) {
-    // Program kinds are recognised by the GPU program code, which is not built yet.
-    ReportPendingHook(PendingHook::GfxGpuPrograms);
-    return nullptr;
+GpuProgram* GfxDevice::CreateGpuProgram(const char* source, CreateGpuProgramOutput& output) {
+    const GfxDevice& real = IsGfxDevice() ? GetRealGfxDevice() : *this;
+    return CreateGpuProgramFromText(source, output, real.GetRenderer());
 }
 
-void GfxDevice::DeleteGpuProgramObject(GpuProgram* program) {
-    // Program objects arrive with the GPU program code; until then none can exist.
-    if (program != nullptr) ReportPendingHook(PendingHook::GfxGpuPrograms);
-}
+void GfxDevice::DeleteGpuProgramObject(GpuProgram* program) { delete program; }
 
 void GfxDevice::SetConstantBufferInfo(int, int) {}
 

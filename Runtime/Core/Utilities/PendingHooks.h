@@ -36,13 +36,6 @@
     X(PreloadTextureUpload, "UploadPendingTexturesFromLoadingThread, textures read on the loading thread",             \
       "Runtime/Player/PreloadManager.cpp: seam uploadPendingTextures (empty), UpdateStep and IntegrateMainThread",     \
       "textures (MorvaGraphics, Runtime/Textures)")                                                                    \
-    X(TextureTexEnvUsers, "texture environments registering with their texture (back-pointer and index)",            \
-      "Runtime/Textures/Texture.cpp: Texture::RegisterTexEnv, NotifyMipBiasChanged, NotifyUVScaleChanged (keep the "   \
-      "list only)",                                                                                                    \
-      "shader runtime's TexEnv (MorvaGraphics, Runtime/Shaders)")                                                      \
-    X(TextureScriptingEntries, "WWW.GetTexture and the Game Center images made into Texture2D objects",                \
-      "Runtime/ScriptingBindings/InternalCallManifest.cpp, GameCenterBindings.cpp: CreateTexture2DFromCode (reports)", \
-      "managed Texture and Texture2D classes (scripting-api, MorvaScripting)")                                         \
     X(GfxBatchingAndSkinning, "static and dynamic batching, CPU skinning and immediate shapes of every device",        \
       "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::BeginSkinning ... DynamicBatchSprite, ImmediateShape (report)", \
       "batching, skinning and statistics (MorvaGraphics, Runtime/GfxDevice)")                                          \
@@ -121,6 +114,9 @@
     X(AnimationSetBindings, "the animation-set bindings a controller builds for its clips on load",                    \
       "Runtime/Animator/AnimatorController.cpp: AwakeAfterLoad (reports; animators stay unbound)",                     \
       "animation bindings (MorvaAnimation, Runtime/Animation)")                                                        \
+    X(AnimatorClipDependencies, "links from a controller to the user lists of its animation clips",                    \
+      "Runtime/Animator/RuntimeAnimatorController.cpp: UpdateClipDependencies (reports, links nothing)",               \
+      "animation clips (MorvaAnimation, Runtime/Animation)")                                                           \
     X(MessageHandlersAnimation, "native message handlers of the Animator component and of AnimatorOverrideController", \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "animation (MorvaAnimation, Runtime/Animator)")                                                                  \

@@ -1,0 +1,218 @@
+#include "Runtime/GfxDevice/GpuProgram.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Shaders/runtime/ShaderErrors.h"
+
+namespace {
+GpuProgramConstructor s_GpuProgramConstructors[kGpuProgramTextUnknown + 1] = {};
+
+bool GpuProgramTextStartsWith(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+bool IsBuiltinGpuParamID(int id) { return id != -1 && uint32_t(id) > 0x3FFFFFFFu; }
+
+void AddUsedGpuParamName(GpuProgramUsedNames* usedNames, int id, int bytes) {
+    if (usedNames == nullptr || IsBuiltinGpuParamID(id)) return;
+    if (usedNames->Insert(id)) usedNames->byteCount += bytes;
+}
+}  // namespace
+
+bool GpuProgramUsedNames::Insert(int id) {
+    auto it = std::lower_bound(names.begin(), names.end(), id);
+    if (it != names.end() && *it == id) return false;
+    names.insert(it, id);
+    return true;
+}
+
+GpuProgram::~GpuProgram() = default;
+GpuProgramGL::~GpuProgramGL() = default;
+
+GpuProgramTextKind GetGpuProgramTextKind(const char* text) {
+    static const char* const kDesktop[] = {"!!ARBvp1.0", "3.0-!!ARBvp1.0", "!!ARBfp1.0", "3.0-!!ARBfp1.0", "!!GLSL"};
+    static const char* const kDirect3D[] = {
+        "vs_1_1", "vs_2_0",  "vs_3_0", "ps_2_0", "ps_3_0", "vs_4_0_level_9", "ps_4_0_level_9", "vs_dx11", "vs_4_0",
+        "vs_5_0", "ps_dx11", "ps_4_0", "ps_5_0", "gs_4_0", "gs_5_0",         "hs_5_0",         "ds_5_0"};
+    static const char* const kOther[] = {"vs_360",  "ps_360",      "sce_vp_rsx",  "sce_fp_rsx", "agal_vs",
+                                         "agal_ps", "sce_vp_psp2", "sce_fp_psp2", "sce_vs",     "sce_ps",
+                                         "sce_hs",  "sce_ds",      "sce_gs"};
+    if (text == nullptr) return kGpuProgramTextUnknown;
+    for (const char* prefix : kDesktop)
+        if (GpuProgramTextStartsWith(text, prefix)) return kGpuProgramTextDesktopGL;
+    if (GpuProgramTextStartsWith(text, "!!GLES3")) return kGpuProgramTextGLES3;
+    if (GpuProgramTextStartsWith(text, "!!GLES")) return kGpuProgramTextGLES2;
+    if (GpuProgramTextStartsWith(text, "!!ATIfs1.0")) return kGpuProgramTextATIfs;
+    for (const char* prefix : kDirect3D)
+        if (GpuProgramTextStartsWith(text, prefix)) return kGpuProgramTextDirect3D;
+    for (const char* prefix : kOther)
+        if (GpuProgramTextStartsWith(text, prefix)) return kGpuProgramTextOtherPlatform;
+    if (GpuProgramTextStartsWith(text, "metal_vs") || GpuProgramTextStartsWith(text, "metal_fs"))
+        return kGpuProgramTextMetal;
+    return kGpuProgramTextUnknown;
+}
+
+CreateGpuProgramOutput::~CreateGpuProgramOutput() {
+    delete parameters;
+    delete errors;
+    delete channels;
+}
+
+GpuProgramParameters& GetOrCreateParameters(CreateGpuProgramOutput& output) {
+    if (output.parameters == nullptr) output.parameters = new GpuProgramParameters();
+    return *output.parameters;
+}
+ChannelAssigns& GetOrCreateChannels(CreateGpuProgramOutput& output) {
+    if (output.channels == nullptr) output.channels = new ChannelAssigns();
+    return *output.channels;
+}
+ShaderErrors& GetOrCreateErrors(CreateGpuProgramOutput& output) {
+    if (output.errors == nullptr) output.errors = new ShaderErrors();
+    return *output.errors;
+}
+
+void RegisterGpuProgramConstructor(GpuProgramTextKind kind, GpuProgramConstructor constructor) {
+    s_GpuProgramConstructors[kind] = constructor;
+}
+
+GpuProgram* CreateGpuProgramFromText(const char* text, CreateGpuProgramOutput& output, int renderer) {
+    if (text == nullptr) text = "";
+    GpuProgramTextKind kind = GetGpuProgramTextKind(text);
+    GpuProgramConstructor constructor = s_GpuProgramConstructors[kind];
+    switch (kind) {
+        case kGpuProgramTextGLES3:
+            return renderer == kGfxRendererGLES30 && constructor != nullptr ? constructor(text + 7, output) : nullptr;
+        case kGpuProgramTextGLES2:
+            return (renderer == kGfxRendererGLES20 || renderer == 10) && constructor != nullptr
+                       ? constructor(text + 6, output)
+                       : nullptr;
+        case kGpuProgramTextATIfs:
+            PrintToConsole("@TODO: found ATIfs1.0 shader; those are not supported anymore\n");
+            return nullptr;
+        case kGpuProgramTextMetal:
+            return renderer == kGfxRendererMetal && constructor != nullptr ? constructor(text, output) : nullptr;
+        case kGpuProgramTextUnknown:
+            if (std::strcmp(text, "!!error") == 0) {
+                PrintToConsole("Shader had programs with errors, disabling subshader\n");
+            } else if (text[0] == '\0') {
+                GetOrCreateErrors(output).AddShaderError("Empty program string", -1, false, false);
+            } else {
+                std::string shown(text, strnlen(text, 10));
+                GetOrCreateErrors(output).AddShaderError("Unrecognized program string: " + shown + " ...", -1, false,
+                                                         false);
+            }
+            return nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+bool IsProgramTextSupported(const char* text) {
+    int renderer = IsGfxDevice() ? GetGfxDevice().GetRenderer() : 0;
+    if (renderer == kGfxRendererNull) return true;
+    switch (GetGpuProgramTextKind(text)) {
+        case kGpuProgramTextGLES3:
+            return renderer == kGfxRendererGLES30;
+        case kGpuProgramTextGLES2:
+            return renderer == kGfxRendererGLES20 || renderer == 10;
+        case kGpuProgramTextMetal:
+            return renderer == kGfxRendererMetal;
+        case kGpuProgramTextATIfs:
+            PrintToConsole("@TODO: found ATIfs1.0 shader; those are not supported anymore\n");
+            return false;
+        case kGpuProgramTextUnknown:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// --- Parameters ------------------------------------------------------------------------------------
+
+GpuProgramParameters::GpuProgramParameters() = default;
+
+std::vector<ValueParameter>& GpuProgramParameters::ValueList(int cbIndex) {
+    return cbIndex >= 0 && size_t(cbIndex) < m_ConstantBuffers.size() ? m_ConstantBuffers[size_t(cbIndex)].values
+                                                                      : m_Values;
+}
+
+int GpuProgramParameters::AddConstantBuffer(const char* name, int size) {
+    m_ConstantBuffers.push_back(ConstantBuffer{FastPropertyName(name).index, {}, size});
+    return int(m_ConstantBuffers.size() - 1);
+}
+
+void GpuProgramParameters::AddVectorParam(int gpuIndex, int type, int dimension, const char* name, int cbIndex,
+                                          GpuProgramUsedNames* usedNames) {
+    int cbID =
+        cbIndex >= 0 && size_t(cbIndex) < m_ConstantBuffers.size() ? m_ConstantBuffers[size_t(cbIndex)].name : -1;
+    if (SetInstanceVectorIndex(m_BuiltinParams, name, gpuIndex, dimension, cbID)) return;
+    int id = FastPropertyName(name).index;
+    ValueList(cbIndex).push_back(ValueParameter{id, gpuIndex, 1, type, 1, uint8_t(dimension)});
+    m_ValuesSize += 16;
+    m_Status = kStatusChanged;
+    AddUsedGpuParamName(usedNames, id, 16);
+}
+
+void GpuProgramParameters::AddMatrixParam(int gpuIndex, int type, const char* name, int rows, int cols, int cbIndex,
+                                          GpuProgramUsedNames* usedNames) {
+    int cbID =
+        cbIndex >= 0 && size_t(cbIndex) < m_ConstantBuffers.size() ? m_ConstantBuffers[size_t(cbIndex)].name : -1;
+    if (SetInstanceMatrixIndex(m_BuiltinParams, name, gpuIndex, rows, cols, cbID)) return;
+    int id = FastPropertyName(name).index;
+    ValueList(cbIndex).push_back(ValueParameter{id, gpuIndex, 1, type, uint8_t(rows), uint8_t(cols)});
+    m_ValuesSize += 68;
+    m_Status = kStatusChanged;
+    AddUsedGpuParamName(usedNames, id, 68);
+}
+
+void GpuProgramParameters::AddTextureParam(int index, int samplerIndex, const char* name, int dimension,
+                                           GpuProgramUsedNames* usedNames) {
+    int id = FastPropertyName(name).index;
+    m_Textures.push_back(TextureParameter{id, index, samplerIndex, dimension});
+    m_ValuesSize += 88;
+    m_Status = kStatusChanged;
+    if (usedNames != nullptr && !IsBuiltinGpuParamID(id)) usedNames->Insert(id);
+}
+
+void GpuProgramParameters::AddBufferParam(int index, const char* name, GpuProgramUsedNames* usedNames) {
+    int id = FastPropertyName(name).index;
+    m_Buffers.push_back(BufferParameter{id, index});
+    m_ValuesSize += 8;
+    if (usedNames != nullptr && !IsBuiltinGpuParamID(id)) usedNames->Insert(id);
+}
+
+void GpuProgramParameters::MakeReady() {
+    m_NameIndex.clear();
+    auto byName = [](const ValueParameter& a, const ValueParameter& b) { return a.name < b.name; };
+    std::stable_sort(m_Values.begin(), m_Values.end(), byName);
+    for (size_t i = 0; i < m_Values.size(); ++i) m_NameIndex.push_back({m_Values[i].name, -1, uint16_t(i)});
+    for (size_t cb = 0; cb < m_ConstantBuffers.size(); ++cb) {
+        std::vector<ValueParameter>& values = m_ConstantBuffers[cb].values;
+        std::stable_sort(values.begin(), values.end(), byName);
+        for (size_t i = 0; i < values.size(); ++i) m_NameIndex.push_back({values[i].name, int16_t(cb), uint16_t(i)});
+    }
+    std::stable_sort(m_NameIndex.begin(), m_NameIndex.end(),
+                     [](const NameIndexEntry& a, const NameIndexEntry& b) { return a.name < b.name; });
+    m_Status = kStatusReady;
+}
+
+const ValueParameter* GpuProgramParameters::FindValueParam(int name, int* outCBIndex) const {
+    for (const NameIndexEntry& entry : m_NameIndex) {
+        if (entry.name != name) continue;
+        if (outCBIndex != nullptr) *outCBIndex = entry.cbIndex;
+        const std::vector<ValueParameter>& values =
+            entry.cbIndex < 0 ? m_Values : m_ConstantBuffers[size_t(entry.cbIndex)].values;
+        return &values[entry.position];
+    }
+    return nullptr;
+}
+
+const TextureParameter* GpuProgramParameters::FindTextureParam(int name, int dimension) const {
+    for (const TextureParameter& texture : m_Textures)
+        if (texture.name == name && texture.dim == dimension) return &texture;
+    return nullptr;
+}
