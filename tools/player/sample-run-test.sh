@@ -28,9 +28,10 @@ mkdir "$work/empty"
 expect_failure "$work/empty" "No mainData file was found, quitting player!"
 head -c 600 "$work/Data/mainData" >"$work/cut" && mv "$work/cut" "$work/Data/mainData"
 expect_failure "$work/Data" "PlayerInitEngineNoGraphics settings"
-# A start level cut short on disk: the reader says why, once, and the load fails with status 1.
+# A start level cut short on disk (level 1 is the file level0): the reader says why, once, and the
+# load fails with status 1.
 "$generator" --out "$work/Cut" --levels 2 --objects 2 >/dev/null
-head -c 12 "$work/Cut/level1" >"$work/cut" && mv "$work/cut" "$work/Cut/level1"
+head -c 12 "$work/Cut/level0" >"$work/cut" && mv "$work/cut" "$work/Cut/level0"
 expect_failure "$work/Cut" "Level 1 could not be loaded"
-grep -c "The file 'level1' could not be read: the file is too short to hold a header." "$work/fail.txt" | grep -qx 1 ||
+grep -c "The file 'level0' could not be read: the file is too short to hold a header." "$work/fail.txt" | grep -qx 1 ||
     { echo "the cut level was not reported once with its reason"; cat "$work/fail.txt"; exit 1; }
