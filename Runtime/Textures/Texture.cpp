@@ -11,6 +11,7 @@
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/runtime/TexEnv.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace {
@@ -165,21 +166,33 @@ void Texture::SetColorSpace(int value) {
     ApplySettings();
 }
 
-// The texture environments' side of the user list (their back-pointer and index) belongs to the
-// shader runtime's TexEnv, which does not register with textures yet; the list itself is kept here.
-void Texture::RegisterTexEnv(Tintora::TexEnv* env) { m_TexEnvUsers.push_back(env); }
+// Each environment knows its index in the list, so it can leave in constant time.
+void Texture::RegisterTexEnv(Tintora::TexEnv* env) {
+    m_TexEnvUsers.push_back(env);
+    env->SetTextureUser(this, int(m_TexEnvUsers.size() - 1));
+}
 
 void Texture::RemoveTexEnvUser(Tintora::TexEnv* env, int index) {
     if (index < 0 || size_t(index) >= m_TexEnvUsers.size() || m_TexEnvUsers[size_t(index)] != env) return;
-    m_TexEnvUsers[size_t(index)] = m_TexEnvUsers[m_TexEnvUsers.size() - 1];
+    Tintora::TexEnv* moved = m_TexEnvUsers[m_TexEnvUsers.size() - 1];
+    m_TexEnvUsers[size_t(index)] = moved;
     m_TexEnvUsers.pop_back();
+    if (moved != env) moved->SetTextureUserIndex(index);
+    env->ClearTextureUser();
 }
 
-void Texture::ClearTexEnvUsers() { m_TexEnvUsers.clear(); }
+void Texture::ClearTexEnvUsers() {
+    for (Tintora::TexEnv* env : m_TexEnvUsers) env->ClearTextureUser();
+    m_TexEnvUsers.clear();
+}
 
-void Texture::NotifyMipBiasChanged() {}
+void Texture::NotifyMipBiasChanged() {
+    for (Tintora::TexEnv* env : m_TexEnvUsers) env->SetMipBias(GetMipBias());
+}
 
-void Texture::NotifyUVScaleChanged() {}
+void Texture::NotifyUVScaleChanged() {
+    for (Tintora::TexEnv* env : m_TexEnvUsers) env->SetTexelScale(m_UVScaleX, m_UVScaleY);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Global state.

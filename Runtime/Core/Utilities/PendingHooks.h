@@ -36,12 +36,12 @@
     X(PreloadTextureUpload, "UploadPendingTexturesFromLoadingThread, textures read on the loading thread",             \
       "Runtime/Player/PreloadManager.cpp: seam uploadPendingTextures (empty), UpdateStep and IntegrateMainThread",     \
       "textures (MorvaGraphics, Runtime/Textures)")                                                                    \
+    X(TextureScriptingEntries, "WWW.GetTexture and the Game Center images made into Texture2D objects",                \
+      "Runtime/ScriptingBindings/InternalCallManifest.cpp, GameCenterBindings.cpp: CreateTexture2DFromCode (reports)", \
+      "managed Texture and Texture2D classes (scripting-api, MorvaScripting)")                                         \
     X(GfxBatchingAndSkinning, "static and dynamic batching, CPU skinning and immediate shapes of every device",        \
       "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::BeginSkinning ... DynamicBatchSprite, ImmediateShape (report)", \
       "batching, skinning and statistics (MorvaGraphics, Runtime/GfxDevice)")                                          \
-    X(GfxGpuPrograms, "program-kind dispatch of CreateGpuProgram and the deletion of program objects",                 \
-      "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::CreateGpuProgram (reports, answers null)",                      \
-      "GPU program objects (MorvaGraphics, Runtime/GfxDevice)")                                                        \
     X(GfxDynamicVertexBuffer, "the dynamic vertex buffer GetDynamicVBO answers on the headless device",                \
       "Runtime/GfxDevice/GfxDeviceNull.cpp: NullGfxDevice::GetDynamicVBO (reports and stops: no buffer to answer)",    \
       "vertex-buffer base classes (MorvaGraphics, Runtime/GfxDevice)")                                                 \
@@ -114,9 +114,6 @@
     X(AnimationSetBindings, "the animation-set bindings a controller builds for its clips on load",                    \
       "Runtime/Animator/AnimatorController.cpp: AwakeAfterLoad (reports; animators stay unbound)",                     \
       "animation bindings (MorvaAnimation, Runtime/Animation)")                                                        \
-    X(AnimatorClipDependencies, "links from a controller to the user lists of its animation clips",                    \
-      "Runtime/Animator/RuntimeAnimatorController.cpp: UpdateClipDependencies (reports, links nothing)",               \
-      "animation clips (MorvaAnimation, Runtime/Animation)")                                                           \
     X(MessageHandlersAnimation, "native message handlers of the Animator component and of AnimatorOverrideController", \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "animation (MorvaAnimation, Runtime/Animator)")                                                                  \

@@ -155,11 +155,10 @@ void PropertySheet::SetTexelSizeFromTexture(const TexEnvEntry& entry, Texture* t
         entry.texelSize[0] = entry.texelSize[1] = entry.texelSize[2] = entry.texelSize[3] = 1.0f;
         return;
     }
-    int width = texture->GetGLWidth(), height = texture->GetGLHeight();
-    entry.texelSize[0] = width != 0 ? 1.0f / float(width) : 1.0f;
-    entry.texelSize[1] = height != 0 ? 1.0f / float(height) : 1.0f;
-    entry.texelSize[2] = float(width);
-    entry.texelSize[3] = float(height);
+    entry.texelSize[0] = texture->GetTexelSizeX();
+    entry.texelSize[1] = texture->GetTexelSizeY();
+    entry.texelSize[2] = float(texture->GetGLWidth());
+    entry.texelSize[3] = float(texture->GetGLHeight());
 }
 
 void PropertySheet::ReportDimensionMismatch(int id, const TexEnv& env, Texture* texture) const {

@@ -70,9 +70,17 @@ void TexEnv::SetToDefaults() {
     m_DefaultTextureName = -1;
 }
 
-TexEnv::~TexEnv() {
-    // Texture user lists arrive with the textures' settings; until then nothing holds this environment.
-    m_Texture = nullptr;
+TexEnv::~TexEnv() { UnregisterFromTexture(); }
+
+void TexEnv::RegisterWithTexture(Texture* texture) {
+    if (m_Texture == texture) return;
+    UnregisterFromTexture();
+    if (texture != nullptr) texture->RegisterTexEnv(this);
+}
+
+void TexEnv::UnregisterFromTexture() {
+    if (m_Texture != nullptr) m_Texture->RemoveTexEnvUser(this, m_TextureUserIndex);
+    ClearTextureUser();
 }
 
 void TexEnv::CopyFrom(const TexEnv& other) {
@@ -94,7 +102,7 @@ void TexEnv::CopyFrom(const TexEnv& other) {
     m_DefaultTextureName = other.m_DefaultTextureName;
     m_Owner = nullptr;
     m_ScaleOffsetVector = nullptr;
-    m_Texture = other.m_Texture;
+    RegisterWithTexture(other.m_Texture);
 }
 
 void TexEnv::SetTexture(int textureID, int dimension, Texture* texture, float* scaleOffsetVector) {
@@ -104,8 +112,13 @@ void TexEnv::SetTexture(int textureID, int dimension, Texture* texture, float* s
     m_BoundDimension = dimension;
     m_TexelScale[0] = m_TexelScale[1] = 1.0f;
     m_MipBias = 0.0f;
-    m_Texture = texture;
+    // Without a texture the environment leaves its former texture's user list too, so that texture's
+    // later scale and bias changes do not reach a property that no longer shows it.
+    RegisterWithTexture(texture);
     if (texture == nullptr) return;
+    m_TexelScale[0] = texture->GetUVScaleX();
+    m_TexelScale[1] = texture->GetUVScaleY();
+    m_MipBias = texture->GetMipBias();
     int textureDimension = texture->GetDimension();
     if (m_DeclaredDimension != kTexEnvDimAny && m_DeclaredDimension != textureDimension) {
         char message[160];
@@ -119,7 +132,7 @@ void TexEnv::SetTexture(int textureID, int dimension, Texture* texture, float* s
 void TexEnv::SetTextureInfo(int textureID, float texelScaleX, float texelScaleY) {
     m_EffectiveTextureID = textureID;
     m_MipBias = 0.0f;
-    m_Texture = nullptr;
+    UnregisterFromTexture();
     m_TexelScale[0] = texelScaleX;
     m_TexelScale[1] = texelScaleY;
     m_ScaleOffsetVector = nullptr;
@@ -233,9 +246,8 @@ void TexEnv::SetBuiltinTexture(TexEnv& env, Texture* texture, float* outTexelSiz
         return;
     }
     env.SetTexture(int(texture->GetTextureID()), texture->GetDimension(), texture, nullptr);
-    int width = texture->GetGLWidth(), height = texture->GetGLHeight();
-    float size[4] = {width != 0 ? 1.0f / float(width) : 1.0f, height != 0 ? 1.0f / float(height) : 1.0f, float(width),
-                     float(height)};
+    float size[4] = {texture->GetTexelSizeX(), texture->GetTexelSizeY(), float(texture->GetGLWidth()),
+                     float(texture->GetGLHeight())};
     if (outTexelSize != nullptr) std::memcpy(outTexelSize, size, sizeof(size));
     if (vectorIndex != -1 && IsGfxDevice())
         std::memcpy(GetGfxDevice().GetBuiltinParamValues().GetVectorParam(vectorIndex), size, sizeof(size));

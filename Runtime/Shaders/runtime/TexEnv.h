@@ -74,6 +74,17 @@ class TexEnv {
     void SetScaleOffsetVector(float* vector) { m_ScaleOffsetVector = vector; }
     void SetDeclaredDimension(int dimension) { m_DeclaredDimension = dimension; }
     void SetDefaultTextureName(int propertyID) { m_DefaultTextureName = propertyID; }
+    // The texture's side of its user list: the environment's back-pointer and its index in that list.
+    void SetTextureUser(Texture* texture, int index) {
+        m_Texture = texture;
+        m_TextureUserIndex = index;
+    }
+    void SetTextureUserIndex(int index) { m_TextureUserIndex = index; }
+    void ClearTextureUser() {
+        m_Texture = nullptr;
+        m_TextureUserIndex = -1;
+    }
+    int GetTextureUserIndex() const { return m_TextureUserIndex; }
 
     void PrepareData(int nameID, int matrixName, const PropertySheet* props, TexEnvData* out);
     void PrepareTextureID(int nameID, TexEnvData* out);
@@ -110,6 +121,8 @@ class TexEnv {
 
   private:
     void MarkOwnerPropertiesChanged();
+    void RegisterWithTexture(Texture* texture);
+    void UnregisterFromTexture();
     void SetToDefaults();
 
     int m_BoundDimension;

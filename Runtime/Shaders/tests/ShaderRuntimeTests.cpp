@@ -41,6 +41,15 @@ class SheetTestTexture : public Texture {
     int CountMipmaps() const override { return 1; }
     void UnloadFromGfxDevice(bool) override {}
     void UploadToGfxDevice() override {}
+    void SetTexelSize(float x, float y) {
+        m_TexelSizeX = x;
+        m_TexelSizeY = y;
+    }
+    void SetUVScale(float x, float y) {
+        m_UVScaleX = x;
+        m_UVScaleY = y;
+        NotifyUVScaleChanged();
+    }
     int dimension = 2;
     int width = 64;
     int height = 32;
@@ -65,6 +74,7 @@ class ShaderRuntimeTest : public ::testing::Test {
         texture->dimension = dimension;
         texture->width = width;
         texture->height = height;
+        texture->SetTexelSize(1.0f / float(width), 1.0f / float(height));
         textures.push_back(texture);
         return texture;
     }
@@ -272,6 +282,41 @@ TEST_F(ShaderRuntimeTest, CopiedSheetsOwnTheirEnvironmentsAndValues) {
     EXPECT_EQ(copy->GetMemoryEstimate(), 344 + 16 + 40 + 28);
     source->Release();
     copy->Release();
+}
+
+TEST_F(ShaderRuntimeTest, EnvironmentsFollowTheirTextureAndForgetItWhenEitherGoes) {
+    Tintora::PropertySheet* sheet = new Tintora::PropertySheet();
+    int mainTex = ID("_MainTex"), detail = ID("_DetailTex");
+    SheetTestTexture* texture = MakeTexture(2);
+    Tintora::TexEnv* first = sheet->SetTexture(mainTex, texture);
+    Tintora::TexEnv* second = sheet->SetTexture(detail, texture);
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 2u);
+    EXPECT_EQ(first->GetRegisteredTexture(), texture);
+
+    sheet->SetTextureScale(mainTex, 2, 2);
+    texture->SetUVScale(0.5f, 0.25f);
+    EXPECT_EQ(first->GetTexelScaleX(), 0.5f);
+    EXPECT_EQ(sheet->FindVector(ID("_MainTex_ST"))[0], 1.0f) << "scale 2 times texel scale 0.5";
+    EXPECT_EQ(sheet->FindVector(ID("_DetailTex_ST"))[1], 0.25f);
+    texture->SetMipBias(1.5f);
+    EXPECT_EQ(second->GetMipBias(), 1.5f);
+
+    // The first user leaves; the last one takes its place in the list and learns its new index.
+    sheet->SetTexture(mainTex, nullptr);
+    EXPECT_EQ(first->GetRegisteredTexture(), nullptr);
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 1u);
+    EXPECT_EQ(second->GetTextureUserIndex(), 0);
+    // A copied sheet's environments register with the same texture and leave with the copy.
+    Tintora::PropertySheet* copy = new Tintora::PropertySheet(*sheet);
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 2u);
+    copy->Release();
+    EXPECT_EQ(texture->GetTexEnvUserCount(), 1u);
+
+    // The texture goes first: the environment forgets it and the sheet is released without touching it.
+    textures.clear();
+    DestroySingleObject(texture);
+    EXPECT_EQ(second->GetRegisteredTexture(), nullptr);
+    sheet->Release();
 }
 
 // --- Texture environments ------------------------------------------------------------------------
