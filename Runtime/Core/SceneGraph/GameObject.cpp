@@ -173,34 +173,44 @@ int GameObject::GetComponentIndex(Component* component) {
     return -1;
 }
 
+Component* GameObject::ResolveComponentEntry(size_t i) {
+    TaggedReference<Component>& slot = m_Component[i].second;
+    if (slot.IsResolved()) return slot.Get();
+    TaggedReference<Component> copy = slot;
+    const uintptr_t raw = copy.GetRawSlot();
+    Component* component = copy.Get();
+    if (i < m_Component.size() && m_Component[i].second.GetRawSlot() == raw) m_Component[i].second.SetObject(component);
+    return component;
+}
+
 // An entry's recorded class is read from data before the repair checks it: a lookup confirms it on
 // the object itself, so a caller that casts by class never gets an object of another class.
-static Component* ConfirmedComponentOfEntry(GameObject::ComponentPair& pair, int classID) {
-    Component* component = pair.second.Get();
+static Component* ConfirmedComponentOfEntry(GameObject& gameObject, size_t i, int classID) {
+    Component* component = gameObject.ResolveComponentEntry(i);
     return component != nullptr && ::IsDerivedFrom(component->GetCachedClassID(), classID) ? component : nullptr;
 }
 
 Transform* GameObject::GetTransform() {
-    for (ComponentPair& pair : m_Component)
-        if (IsTransformClassID(pair.first))
-            if (Component* component = ConfirmedComponentOfEntry(pair, Transform::kClassID))
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (IsTransformClassID(m_Component[i].first))
+            if (Component* component = ConfirmedComponentOfEntry(*this, i, Transform::kClassID))
                 return static_cast<Transform*>(component);
     return nullptr;
 }
 
 Component* GameObject::FindComponentOfExactClass(int classID) {
-    for (ComponentPair& pair : m_Component)
-        if (pair.first == classID) {
-            Component* component = pair.second.Get();
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (m_Component[i].first == classID) {
+            Component* component = ResolveComponentEntry(i);
             if (component != nullptr && component->GetCachedClassID() == classID) return component;
         }
     return nullptr;
 }
 
 Component* GameObject::FindComponentOfClass(int classID) {
-    for (ComponentPair& pair : m_Component)
-        if (::IsDerivedFrom(pair.first, classID))
-            if (Component* component = ConfirmedComponentOfEntry(pair, classID)) return component;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (::IsDerivedFrom(m_Component[i].first, classID))
+            if (Component* component = ConfirmedComponentOfEntry(*this, i, classID)) return component;
     return nullptr;
 }
 
@@ -214,10 +224,10 @@ int GameObject::CountComponentsDerivedFrom(int classID) const {
 Component* GameObject::FindComponentDerivedFromAny(int classID) {
     const std::vector<int32_t>& conflicts = GetConflictingComponentClasses(classID);
     if (conflicts.empty()) return nullptr;
-    for (ComponentPair& pair : m_Component)
+    for (size_t i = 0; i < m_Component.size(); ++i)
         for (int32_t conflict : conflicts)
-            if (::IsDerivedFrom(pair.first, conflict))
-                if (Component* component = ConfirmedComponentOfEntry(pair, conflict)) return component;
+            if (::IsDerivedFrom(m_Component[i].first, conflict))
+                if (Component* component = ConfirmedComponentOfEntry(*this, i, conflict)) return component;
     return nullptr;
 }
 

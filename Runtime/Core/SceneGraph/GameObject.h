@@ -83,6 +83,9 @@ class GameObject : public EditorExtension {
     void AppendComponentEntry(Component* component);
     void RemoveComponentAtIndex(int index);
     Container& GetComponentContainerInternal() { return m_Component; }
+    // Entry i's component, loaded when needed. Loading runs the component's repair, which may add
+    // to this list (and move it): the slot is written back only while it still holds the reference.
+    Component* ResolveComponentEntry(size_t i);
     // Swaps two entries (the repair moves the transform to index 0 with it).
     void SwapComponentEntries(int a, int b);
 

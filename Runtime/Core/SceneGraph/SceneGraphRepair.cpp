@@ -171,9 +171,10 @@ void GameObject::CheckConsistency() {
         }
         ++i;
     }
-    for (ComponentPair& pair : m_Component) pair.second.Get();
+    // Loading a component runs its repair, which may append to this list: by index, never by reference.
+    for (size_t i = 0; i < m_Component.size(); ++i) ResolveComponentEntry(i);
     for (int i = 0; i < GetComponentCount();) {
-        Component* component = m_Component[size_t(i)].second.Get();
+        Component* component = ResolveComponentEntry(size_t(i));
         if (component == nullptr) {
             std::string text = std::string("Failed to load component (") +
                                ClassNameForID(m_Component[size_t(i)].first) + ")! Removing it!";

@@ -312,4 +312,46 @@ TEST_F(HostileSceneFileTest, ComponentEntriesAreCheckedAgainstTheObjectsOwnClass
     EXPECT_TRUE(HeapsIntact());
 }
 
+// A transform's child names a game object whose list does not hold it: the child's repair adds it
+// to that list while the game object is still resolving its own entries on demand. The list may
+// move under the walk; nothing is read or written through a stale entry.
+TEST_F(HostileSceneFileTest, AComponentAddedToAListWhileThatListIsResolvedIsHandledSafely) {
+    Morva::GameObject* owner = Morva::CreateGameObjectWithTransform("Owner");
+    Morva::GameObject* other = Morva::CreateGameObjectWithTransform("Other");
+    Transform* ownerTransform = owner->GetTransform();
+    Transform* stray = other->GetTransform();
+    LinkChild(ownerTransform, stray);
+    stray->SetParentInternal(ownerTransform);
+    stray->SetGameObjectInternal(owner);  // named owner, listed by other
+    SerializedFileWriter writer;
+    writer.AddObject(*owner);
+    writer.AddObject(*ownerTransform);
+    writer.AddObject(*other);
+    writer.AddObject(*stray);
+    const std::string name = "stray";
+    ASSERT_TRUE(writer.WriteToFile(m_Folder.File(name), SerializedFileWriteOptions()));
+    ownerTransform->GetChildrenInternal().clear();
+    stray->SetParentInternal(nullptr);
+    stray->SetGameObjectInternal(other);
+    for (Object* object : std::vector<Object*>{stray, other, ownerTransform, owner}) DestroySingleObject(object);
+
+    size_t liveBefore = GetLiveObjectCount();
+    {
+        CapturedLog log;
+        std::vector<int32_t> ids = LoadAll(name, false);
+        for (int32_t id : ids) {
+            auto* gameObject = dynamic_object_cast<Morva::GameObject>(FindObjectFromInstanceID(id));
+            if (gameObject == nullptr) continue;
+            EXPECT_NE(gameObject->GetTransform(), nullptr);
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+                EXPECT_EQ(gameObject->GetComponentAtIndex(i)->GetGameObjectPtr(), gameObject);
+        }
+        ExpectSoundHierarchy(ids, ids.size());
+        EXPECT_GE(log.Count("does not reference component"), 1u);
+    }
+    DestroyLoaded(name);
+    EXPECT_EQ(GetLiveObjectCount(), liveBefore);
+    EXPECT_TRUE(HeapsIntact());
+}
+
 }  // namespace
