@@ -15,6 +15,7 @@
 namespace {
 
 std::atomic<PreloadQueueFunction> gPreloadQueue{nullptr};
+std::atomic<LoadingThreadPriorityFunction> gLoadingThreadPriority{nullptr};
 
 }  // namespace
 
@@ -52,6 +53,15 @@ void AsyncOperation::CleanCoroutine() {
 
 void SetPreloadQueueFunction(PreloadQueueFunction queue) { gPreloadQueue.store(queue); }
 
+void SetLoadingThreadPriorityFunction(LoadingThreadPriorityFunction priority) {
+    gLoadingThreadPriority.store(priority);
+}
+
+int GetLoadingThreadPriority() {
+    LoadingThreadPriorityFunction priority = gLoadingThreadPriority.load();
+    return priority != nullptr ? priority() : Thread::kNormalPriority;
+}
+
 bool QueuePreloadOperation(PreloadManagerOperation* operation) {
     PreloadQueueFunction queue = gPreloadQueue.load();
     if (queue == nullptr) {
@@ -75,6 +85,7 @@ AssetBundleCreateRequest::AssetBundleCreateRequest(const uint8_t* data, size_t l
         return;
     }
     m_Stream = new WebStream(nullptr, 0, 0);
+    m_Stream->SetWorkerPriority(GetLoadingThreadPriority());
     m_Stream->Retain();
     m_Stream->FeedData(data, length, true);
     if (!QueuePreloadOperation(this)) {

@@ -79,6 +79,11 @@ typedef void (*PreloadQueueFunction)(PreloadManagerOperation* operation);
 void SetPreloadQueueFunction(PreloadQueueFunction queue);
 // False, with an error reported, when no preload queue is installed.
 bool QueuePreloadOperation(PreloadManagerOperation* operation);
+// The loading thread's current priority (Thread priority steps), which stream workers feeding it
+// follow; the preload manager installs it. Without one: normal priority.
+typedef int (*LoadingThreadPriorityFunction)();
+void SetLoadingThreadPriorityFunction(LoadingThreadPriorityFunction priority);
+int GetLoadingThreadPriority();
 
 // AssetBundle.CreateFromMemory: the bytes are copied into a web stream at construction; the
 // bundle is made on the main thread once the stream is decoded.

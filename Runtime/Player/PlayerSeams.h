@@ -129,6 +129,11 @@ struct PlayerSeams {
     void (*stopPreloadManager)() = nullptr;
     void (*destroyPreloadManager)() = nullptr;
     void (*loadBuiltinResourceFile)() = nullptr;
+    // Textures read on the loading thread reach the device; run before each integration step.
+    void (*uploadPendingTextures)() = nullptr;
+    // The shell's device generation code; empty: 0 (unknown). Single-processor generations make the
+    // preload queue yield to its thread.
+    int (*deviceGeneration)() = nullptr;
 };
 
 PlayerSeams& GetPlayerSeams();

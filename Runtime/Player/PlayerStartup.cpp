@@ -133,6 +133,7 @@ void PlayerInitRuntime() {
     RegisterBuiltinResourceCallbacks();
     RegisterAllowNameConversionCallbacks();
     RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupShaderNameTables, 0);
+    RegisterInitializeAndCleanupCallbacks(nullptr, &DestroyDefaultCursor, 0);
     InstallLoadingSeams();
     ExecuteInitializations();
     std::atexit(&PlayerCleanupAtExit);
@@ -357,4 +358,6 @@ void PlayerCleanupAtExit() {
     ExecuteCleanups();
     ClearBaseFolder();
     GetMemoryManager().FrameTick(true);
+    // The main thread leaves last: routing falls back to the heap that served static construction.
+    GetMemoryManager().DetachThread();
 }

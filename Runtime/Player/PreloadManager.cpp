@@ -7,6 +7,7 @@
 
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -23,6 +24,11 @@ namespace {
 PreloadManager* s_PreloadManager = nullptr;
 PreloadThreadHooks s_ThreadHooks;
 constexpr size_t kLoadingThreadStackSize = 524288;
+// The loading thread's temporary-memory stack: larger than other threads' for file reads.
+constexpr size_t kLoadingThreadTempBlockSize = 262144;
+// Device generations with a single processor, where the main thread yields to the loading thread.
+constexpr int kSingleCoreGenerationA = 3;
+constexpr int kSingleCoreGenerationB = 8;
 }  // namespace
 
 PreloadThreadHooks& GetPreloadThreadHooks() { return s_ThreadHooks; }
@@ -87,6 +93,10 @@ void PreloadManager::UpdatePreloading() {
 }
 
 void PreloadManager::UpdateStep(bool force) {
+    if (int (*generation)() = GetPlayerSeams().deviceGeneration) {
+        const int code = generation();
+        if (code == kSingleCoreGenerationA || code == kSingleCoreGenerationB) Thread::Sleep(0.001);
+    }
     bool start = false;
     {
         std::lock_guard<std::mutex> lock(m_QueueMutex);
@@ -97,8 +107,9 @@ void PreloadManager::UpdateStep(bool force) {
         if (m_Thread.Run(&PreloadManager::ThreadEntry, this, kLoadingThreadStackSize))
             m_Thread.SetPriority(Thread::kBelowNormalPriority);
     }
+    if (void (*upload)() = GetPlayerSeams().uploadPendingTextures) upload();
     if (PersistentManager* manager = GetPersistentManager()) {
-        float budget = float(IntegrationBudgetMs(Thread::kBelowNormalPriority)) / 1000.0f;
+        float budget = float(IntegrationBudgetMs(m_Thread.GetPriority())) / 1000.0f;
         manager->IntegrateThreadedObjects(budget);
     }
     PreloadManagerOperation* integrating = nullptr;
@@ -135,6 +146,7 @@ void* PreloadManager::ThreadEntry(void* self) {
 }
 
 void PreloadManager::ThreadLoop() {
+    GetMemoryManager().SetThreadTempBlockSize(kLoadingThreadTempBlockSize);
     if (s_ThreadHooks.attachThread != nullptr) s_ThreadHooks.attachThread();
     for (;;) {
         std::unique_lock<std::mutex> lock(m_QueueMutex);
@@ -186,7 +198,7 @@ void PreloadManager::WaitForAllOperations() {
     while (IsLoadingOrQueued()) {
         UpdateStep(false);
         PersistentManager* manager = GetPersistentManager();
-        if (manager == nullptr || !manager->HasObjectsToIntegrate()) Thread::Sleep(0.001);
+        if (manager == nullptr || !manager->HasObjectsToIntegrate()) Thread::Sleep(0.02);
     }
     // The last operation's completion is handed over after the thread left it.
     FinishCompletedOperations();
@@ -204,7 +216,7 @@ void PreloadManager::Stop() {
             std::lock_guard<std::mutex> lock(m_QueueMutex);
             m_QueueWake.notify_one();
         }
-        Thread::Sleep(0.001);
+        Thread::Sleep(0.01);
     }
     m_Thread.WaitForExit(true);
     FinishCompletedOperations();
@@ -318,6 +330,7 @@ void PreloadLevelOperation::Perform() {
 }
 
 void PreloadLevelOperation::IntegrateMainThread() {
+    if (void (*upload)() = GetPlayerSeams().uploadPendingTextures) upload();
     switch (m_LoadMode) {
         case kLoadLevel:
             GetLevelState().LoadLevel(m_LevelIndex, m_LevelPath, m_AwakeQueue);
@@ -395,8 +408,11 @@ static void QueueFromBundles(PreloadManagerOperation* operation) {
     PreloadQueueInstance().AddRetainedToQueue(operation);
 }
 
+static int LoadingThreadPriorityForStreams() { return PreloadQueueInstance().GetThreadPriority(); }
+
 void InstallLoadingSeams() {
     SetPreloadQueueFunction(&QueueFromBundles);
+    SetLoadingThreadPriorityFunction(&LoadingThreadPriorityForStreams);
     PlayerSeams& seams = GetPlayerSeams();
     if (seams.updatePreloading == nullptr) seams.updatePreloading = &UpdatePreloadingSeam;
     if (seams.loadFirstLevel == nullptr) seams.loadFirstLevel = &LoadFirstLevelSeam;

@@ -43,6 +43,8 @@ class PreloadManager {
 
     // Integration budget in milliseconds for a thread priority.
     static int IntegrationBudgetMs(int threadPriority);
+    // The loading thread's priority: normal until it starts, below normal while it runs.
+    int GetThreadPriority() const { return m_Thread.GetPriority(); }
 
   private:
     static void* ThreadEntry(void* self);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Core/Math/MathUtils.h"
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Quaternionf.h"
@@ -27,7 +28,6 @@ Matrix4x4 Out(const Matrix4x4f& m) {
     std::memcpy(r.m, m.GetPtr(), sizeof(r.m));
     return r;
 }
-float Clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
 
 Quaternion Quaternion_AngleAxis(float angle, Vector3* axis) {
     Vector3f a = In(axis);

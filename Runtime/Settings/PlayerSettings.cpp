@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
@@ -15,6 +16,8 @@
 #include "Runtime/Settings/QualitySettings.h"
 
 namespace {
+// The class a default cursor texture must derive from.
+constexpr int kCursorTexture2DClassID = 28;
 const char* const kAspectNames[PlayerSettings::kAspectCount] = {"Others", "4:3", "5:4", "16:10", "16:9"};
 
 int EffectiveColorSpaceQuery() {
@@ -186,8 +189,9 @@ MORVA_IMPLEMENT_OBJECT_SERIALIZE(PlayerSettings)
 
 void PlayerSettings::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
-    // With mode 0 (created from code) the cursor waits for the class's post-initialisation.
-    if (awakeMode != 0) ApplyDefaultCursor();
+    // With mode 0 (created from code) the cursor waits for the class's post-initialisation; it is
+    // applied only once a graphics device exists.
+    if ((awakeMode == 1 || awakeMode == 2) && IsGfxDevice()) ApplyDefaultCursor();
 }
 
 void PlayerSettings::CheckConsistency() {
@@ -218,7 +222,9 @@ int PlayerSettings::GetEffectiveColorSpace() const {
 }
 
 void PlayerSettings::ApplyDefaultCursor() {
+    // Only a Texture2D makes a cursor; anything else (or nothing loadable) leaves the cursor as it was.
     Object* texture = defaultCursor.IsNull() ? nullptr : static_cast<Object*>(defaultCursor);
+    if (texture != nullptr && !::IsDerivedFrom(texture->GetClassID(), kCursorTexture2DClassID)) texture = nullptr;
     SetDefaultCursor(texture, cursorHotspot.x, cursorHotspot.y);
 }
 

@@ -154,7 +154,7 @@ class LevelApiTest : public AssetsApiTest {
 
 TEST_F(LevelApiTest, LevelsLoadByIndexAndByNameInAnyCase) {
     BuildSettings* build = CreateObject<BuildSettings>();
-    build->levels = {"Assets/Scenes/Boot.unity", "Assets/Scenes/Title.unity", "Assets/Town/Town.scene"};
+    build->levels = {"Assets/Scenes/Boot.scene", "Assets/Scenes/Title.scene", "Assets/Town/Town.scene"};
     build->AwakeAfterLoad(0);
     SetGlobalManagerAt(kBuildSettings, build);
     WriteFile("level0", {MakeText("title text", "t")});

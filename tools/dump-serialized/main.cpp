@@ -1,5 +1,7 @@
 // Prints a serialized file: its header, metadata, object table and external references, and the
-// fields of every object whose class is built (walked along the class's type tree).
+// fields of every object whose class is built (walked along the class's type tree). Every engine
+// class the player registers is known here, with the sample's behaviours and scripts, so settings,
+// managers, script components and assets print their fields as well as game objects.
 //
 //   morva-dump-serialized FILE [--no-fields]
 #include <algorithm>
@@ -10,17 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/ScriptingBindings/EngineClassList.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Serialization/CacheReaderBase.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "scripting-api/ScriptingApi.h"
+#include "tools/sample-behaviours/SampleBehaviours.h"
+#include "tools/sample-behaviours/SampleScripts.h"
 
 namespace {
 
@@ -207,9 +218,19 @@ int main(int argc, char** argv) {
 
     Thread::SetMainThreadID();
     InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
+    // The classes are registered as the sample-data generator does, so whatever it writes reads back.
+    ScriptingRegistrations registrations{};
+    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
+    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
+    registrations.registerGameClasses = &Sample::RegisterSampleScriptClasses;
+    if (!StartScriptingRuntime(registrations)) {
+        std::fprintf(stderr, "the scripting runtime did not start\n");
+        return 1;
+    }
+    RegisterAllEngineClasses();
+    RegisterSampleBehaviourClasses();
     InitializeClassRegistry();
+    InitializeManagerClassIDs();
     InitializeClasses();
     CreatePathNamePersistentManager(2);
     PersistentManager& manager = *GetPersistentManager();
@@ -237,5 +258,10 @@ int main(int argc, char** argv) {
         const ExternalReference& reference = file->GetExternal(k);
         std::printf("  file ID %zu: \"%s\" type %d\n", k + 1, reference.pathName.c_str(), reference.type);
     }
+    // Modules close what their classes opened (the audio device among them) before the process ends.
+    std::fflush(stdout);
+    CleanupAllObjects(false);
+    DestroyPersistentManager();
+    CleanupClasses();
     return 0;
 }

@@ -5,13 +5,17 @@
 // With --switch LEVEL@FRAME the player loads another level before that frame, as a script's
 // LoadLevel would, so a run covers a level switch with its unloading.
 //
-//   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N] [--switch LEVEL@FRAME]
+// Arguments with a single dash (and the values after them) are the engine's command line, stored
+// for its flag queries and the managed runtime: "-batchmode", "-automated", "-fmoddebuglevel 2".
+//
+//   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N] [--switch LEVEL@FRAME] [-flag [value...]]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/Managers/CallbackArray.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
@@ -23,6 +27,7 @@
 #include "Runtime/ScriptingBindings/EngineClassList.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Time/TimeManager.h"
+#include "platform/ios/DeviceInfo.h"
 #include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SampleScripts.h"
@@ -54,7 +59,8 @@ uint64_t ReadSteppedNanoseconds() { return uint64_t(ReadSteppedClock(&s_Clock) *
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N] [--switch LEVEL@FRAME]\n");
+                 "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N] [--switch LEVEL@FRAME]"
+                 " [-flag [value...]]\n");
     return 2;
 }
 
@@ -90,11 +96,19 @@ static bool LoadLevelNow(int index) {
     return loaded;
 }
 
+// An engine flag: one dash and a name ("-batchmode"); "--" options are the player's own.
+static bool IsEngineFlag(const char* arg) { return arg[0] == '-' && arg[1] != '-' && arg[1] != '\0'; }
+
 int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         double value = 0;
+        if (IsEngineFlag(argv[i])) {
+            // The engine reads its flags and their values from the stored command line.
+            while (i + 1 < argc && argv[i + 1][0] != '-') ++i;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         if (arg == "--data") {
             options.data = argv[++i];
@@ -129,6 +143,10 @@ int main(int argc, char** argv) {
     SetRuntimeModuleProvider(&ProvideSampleModule);
 
     PlayerInitRuntime();
+    // After the runtime start and before anything reads it, as the shell's entry does.
+    SetupArgv(argc, argv);
+    GetPlayerSeams().deviceGeneration = &ios::DeviceGeneration;
+    if (!IsInteractiveMode()) std::printf("command line: %s\n", IsBatchmode() ? "batch mode" : "automated");
     // The managed runtime starts between the first two start-up calls: internal calls and module
     // classes first, then the engine API and the sample assembly.
     ScriptingRegistrations registrations{};

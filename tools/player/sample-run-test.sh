@@ -35,3 +35,8 @@ head -c 12 "$work/Cut/level0" >"$work/cut" && mv "$work/cut" "$work/Cut/level0"
 expect_failure "$work/Cut" "Level 1 could not be loaded"
 grep -c "The file 'level0' could not be read: the file is too short to hold a header." "$work/fail.txt" | grep -qx 1 ||
     { echo "the cut level was not reported once with its reason"; cat "$work/fail.txt"; exit 1; }
+
+# Engine flags reach the engine's command line; the player's own options still parse around them.
+"$player" --data "$work/Data" -batchmode --frames 1 -fmoddebuglevel 2 >"$work/batch.txt" 2>&1 || true
+grep -q "^command line: batch mode$" "$work/batch.txt" || { echo "-batchmode did not reach the engine"; cat "$work/batch.txt"; exit 1; }
+if grep -q "^command line:" "$work/out.txt"; then echo "an interactive run reported a batch command line"; exit 1; fi

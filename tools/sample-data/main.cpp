@@ -99,7 +99,7 @@ bool WriteMainData(const Settings& settings) {
         // The build lists every generated level, so the player can load them by index or name.
         if (BuildSettings* build = dynamic_object_cast<BuildSettings>(manager)) {
             for (int level = 0; level < settings.levels; ++level)
-                build->levels.push_back("Assets/Level" + std::to_string(level) + ".unity");
+                build->levels.push_back("Assets/Level" + std::to_string(level) + ".scene");
         }
         managers.push_back(manager);
         writer.AddObject(*manager);

@@ -14,3 +14,10 @@ grep -q 'data (string) "Enemy"' "$out/mainData.txt"
 grep -q 'User Layer 8 (string) "Ground"' "$out/mainData.txt"
 grep -q 'm_Name (string) "Level1Object1"' "$out/level0.txt"
 grep -q 'm_Father' "$out/level1.txt"
+# Settings and script components print their fields too.
+grep -q 'data (string) "Assets/Level1.scene"' "$out/mainData.txt"
+grep -q 'enableDynamicBatching (bool)' "$out/mainData.txt"
+grep -q 'm_Script (PPtr<MonoScript>)' "$out/level0.txt"
+if grep -q 'is not built: fields not shown' "$out/mainData.txt" "$out/level0.txt"; then
+    echo "a class the player builds printed no fields"; exit 1
+fi

@@ -2,20 +2,27 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "Runtime/Bundles/AssetBundle.h"
+#include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/NamedObject.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
@@ -478,6 +485,59 @@ TEST_F(LoadingTest, ManagedWalkKeepsWhatItReaches) {
     EXPECT_EQ(FindObjectFromInstanceID(heldID), nullptr);
     EXPECT_EQ(FindObjectFromInstanceID(heldRefID), nullptr);
     hooks = saved;
+}
+
+// What the loading thread sees of itself while it performs an operation.
+struct LoadingThreadView {
+    std::atomic<uint64_t> tempStackBytes{0};
+    std::atomic<int> priorityForStreams{-1};
+};
+LoadingThreadView g_LoadingThreadView;
+int g_GenerationQueries = 0;
+int g_TextureUploads = 0;
+
+class ThreadViewOperation : public PreloadManagerOperation {
+  public:
+    void Perform() override {
+        StackAllocator* stack = g_ThreadTempStack;
+        g_LoadingThreadView.tempStackBytes = stack != nullptr ? stack->GetReservedBytes() : 0;
+        g_LoadingThreadView.priorityForStreams = GetLoadingThreadPriority();
+        SetProgress(1.0f);
+        MarkDone();
+    }
+    void IntegrateMainThread() override {}
+    bool HasIntegrateMainThread() const override { return false; }
+};
+
+TEST_F(LoadingTest, TheLoadingThreadTakesItsOwnTempStackAndStreamsFollowItsPriority) {
+    // Engine threads get temporary stacks once the main thread attached, as the player's start does.
+    GetMemoryManager().AttachThread(0);
+    InstallLoadingSeams();
+    EXPECT_EQ(GetLoadingThreadPriority(), Thread::kNormalPriority);  // not started yet
+    PlayerSeams& seams = GetPlayerSeams();
+    g_GenerationQueries = g_TextureUploads = 0;
+    seams.deviceGeneration = [] {
+        ++g_GenerationQueries;
+        return 3;  // a single-processor generation
+    };
+    seams.uploadPendingTextures = [] { ++g_TextureUploads; };
+    ThreadViewOperation* operation = new ThreadViewOperation();
+    PreloadQueueInstance().AddToQueue(operation);
+    PreloadQueueInstance().WaitForAllOperations();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(g_LoadingThreadView.tempStackBytes.load(), 262144u);
+    EXPECT_EQ(g_LoadingThreadView.priorityForStreams.load(), Thread::kBelowNormalPriority);
+    EXPECT_EQ(PreloadQueueInstance().GetThreadPriority(), Thread::kBelowNormalPriority);
+    // Every step asks for the generation and lets the textures read on the thread reach the device.
+    EXPECT_GT(g_GenerationQueries, 0);
+    EXPECT_EQ(g_TextureUploads, g_GenerationQueries);
+    // On a single-processor generation each step yields a millisecond to the loading thread.
+    const double start = GetTimeSinceStartup();
+    PreloadQueueInstance().UpdateStep(false);
+    EXPECT_GE(GetTimeSinceStartup() - start, 0.001);
+    operation->Release();
+    seams.deviceGeneration = nullptr;
+    seams.uploadPendingTextures = nullptr;
 }
 
 }  // namespace

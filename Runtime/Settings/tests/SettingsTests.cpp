@@ -254,7 +254,7 @@ TEST_F(SettingsTest, BuildSettingsLevelFilesNamesAndHashes) {
     EXPECT_EQ(empty->GetLevelName(0), "");
 
     Owned<BuildSettings> build;
-    build->levels = {"Assets/Scenes/Start.unity", "Assets/Scenes/Town.unity", "Assets/Dungeon/"};
+    build->levels = {"Assets/Scenes/Start.scene", "Assets/Scenes/Town.scene", "Assets/Dungeon/"};
     build->runtimeClassHashes = {{4, 40u}, {8, 80u}};
     build->m_Version = "4.6.5p4";
     std::vector<uint8_t> bytes;
@@ -265,11 +265,57 @@ TEST_F(SettingsTest, BuildSettingsLevelFilesNamesAndHashes) {
     EXPECT_EQ(read->levelFiles, (std::vector<std::string>{"mainData", "level0", "level1"}));
     EXPECT_EQ(read->versionNumber, VersionStringToNumber("4.6.5p4"));
     EXPECT_EQ(read->GetLevelIndexByName("TOWN"), 1);
-    EXPECT_EQ(read->GetLevelIndexByName("Town.unity"), -1);
+    EXPECT_EQ(read->GetLevelIndexByName("Town.scene"), -1);
     EXPECT_EQ(read->GetLevelName(-1), "");
     EXPECT_EQ(read->GetLevelName(3), "");
     EXPECT_EQ(read->GetClassHash(8), 80u);
     EXPECT_EQ(read->GetClassHash(6), 0u);
+}
+
+}  // namespace
+
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+
+namespace {
+
+TEST_F(SettingsTest, DefaultCursorIsAppliedOnlyInTheLoadingAwakeModesWithADevice) {
+    DestroyGfxDevice();
+    struct Case {
+        int awakeMode;
+        bool device;
+        bool applied;
+    };
+    const Case cases[] = {{0, true, false}, {1, false, false}, {2, false, false},
+                          {1, true, true},  {2, true, true},   {3, true, false}};
+    for (const Case& c : cases) {
+        DestroyDefaultCursor();
+        if (c.device) SetGfxDevice(new NullGfxDevice());
+        {
+            Owned<PlayerSettings> settings;
+            settings->AwakeAfterLoad(c.awakeMode);
+        }
+        bool changed = false;
+        EXPECT_EQ(GetDefaultCursorEntries(&changed) != nullptr, c.applied)
+            << "mode " << c.awakeMode << (c.device ? " with" : " without") << " a device";
+        if (c.device) DestroyGfxDevice();
+    }
+    // A cursor reference to something that is not a texture sets no cursor.
+    SetGfxDevice(new NullGfxDevice());
+    DestroyDefaultCursor();
+    {
+        Owned<PlayerSettings> notATexture;
+        Owned<PlayerSettings> settings;
+        settings->defaultCursor = PPtr<Object>(notATexture.object->GetInstanceID());
+        settings->AwakeAfterLoad(1);
+    }
+    bool changed = true;
+    const DefaultCursorEntry* entries = GetDefaultCursorEntries(&changed);
+    ASSERT_NE(entries, nullptr);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(entries[0].textureInstanceID, 0);
+    DestroyGfxDevice();
+    DestroyDefaultCursor();
 }
 
 }  // namespace
