@@ -96,6 +96,12 @@ morva_library(MorvaGraphics
 get_target_property(_morva_graphics_sources MorvaGraphics SOURCES)
 list(REMOVE_ITEM _morva_graphics_sources ${MORVA_PLAYER_GFX_SOURCES})
 set_property(TARGET MorvaGraphics PROPERTY SOURCES ${_morva_graphics_sources})
+# Under the sanitizers, UBSan's vptr check makes each call through the device interface name the
+# interface's type info, which is emitted with the device base in this library; the player then
+# needs it too (a cycle of static libraries, which CMake repeats on the link line).
+if(MORVA_SANITIZE)
+  target_link_libraries(MorvaPlayer INTERFACE MorvaGraphics)
+endif()
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_graphics_recording STATIC testsupport/RecordingGfxDevice.cpp)
   target_link_libraries(morva_graphics_recording PUBLIC MorvaGraphics)
