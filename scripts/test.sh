@@ -5,6 +5,8 @@
 # UndefinedBehaviorSanitizer; --full runs every suite under the sanitizers. CI pays for two full
 # builds on two cores, so its sanitizer pass leaves out the client framework's suites, whose
 # template-heavy tests cost the most to compile and which run on the collector's checked heap.
+# At the end it prints each step's wall and CPU time, and the optimised build's CPU seconds per
+# thousand lines of code (the figure the build-cost rule of thumb in the README is kept in).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
@@ -20,29 +22,70 @@ sanitize_targets="${MORVA_SANITIZE_TARGETS-$sanitize_targets}"
 bash scripts/setup.sh
 jobs=$(nproc)
 
+# Each step's wall and CPU time (user + system of everything it ran), printed together at the end.
+summary=()
+build_cpu=0
+cpu_now() { # the children's user + system seconds so far, from the shell's `times`
+  times | tail -n 1 | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } printf "%.1f", t }'
+}
+step() {
+  local label="$1"; shift
+  local w0 c0 rc=0
+  w0=$(date +%s.%N); c0=$(cpu_now)
+  "$@" || rc=$?
+  last_wall=$(awk -v a="$w0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", b - a }')
+  last_cpu=$(awk -v a="$c0" -v b="$(cpu_now)" 'BEGIN { printf "%.0f", b - a }')
+  summary+=("$(printf '  %-32s %6s s wall %7s s CPU' "$label" "$last_wall" "$last_cpu")")
+  return $rc
+}
+print_summary() {
+  echo "== time per step ($(nproc) cores)"
+  printf '%s\n' "${summary[@]}"
+  local lines
+  lines=$(git ls-files '*.cpp' '*.h' '*.c' 2>/dev/null | xargs cat 2>/dev/null | wc -l || echo 0)
+  if [ "$build_cpu" -gt 0 ] && [ "$lines" -gt 0 ]; then
+    awk -v c="$build_cpu" -v l="$lines" \
+      'BEGIN { printf "  optimised build: %.1f CPU s per 1000 lines (%d lines of C/C++)\n", c / (l / 1000), l }'
+  fi
+  echo "test.sh: wall time $(($(date +%s) - start)) s"
+}
+trap print_summary EXIT
+
+run_tests() { (cd build && ctest --output-on-failure -j "$jobs" --timeout 600); }
+run_stress_tests() {
+  (cd build && MORVA_GC_STRESS=${MORVA_GC_STRESS_EVERY:-97} ctest --output-on-failure -j "$jobs" --timeout 900 \
+      -L 'managed|subsystem3|subsystem4|subsystem5|subsystem6')
+}
+build_sanitized() {
+  MORVA_BUILD_TARGETS="$sanitize_targets" bash scripts/build.sh build-asan -DMORVA_SANITIZE=ON \
+      -DMORVA_BUILD_BENCHMARKS=OFF
+}
+run_fuzz_targets() { bash scripts/fuzz.sh --seconds "${MORVA_FUZZ_SECONDS:-4}" --opt -O0; }
+run_sanitized_tests() {
+  local filter=()
+  if [ -n "$sanitize_targets" ]; then filter=(-R "^($(echo $sanitize_targets | tr ' ' '|'))\$"); fi
+  (cd build-asan && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --output-on-failure -j "$jobs" --timeout 900 "${filter[@]}")
+}
+
+echo "== format"
+step "format check" bash scripts/check-format.sh
 echo "== build (optimised, assertions on)"
-bash scripts/build.sh build
+step "build (optimised)" bash scripts/build.sh build
+build_cpu=$last_cpu
 echo "== tests"
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+step "tests" run_tests
 # What is still open: internal calls without a body and hooks waiting for a module that is not built.
 (build/MorvaScriptingTests --gtest_filter='*ManifestAccountsForEveryCallOfTheTable' | grep '^internal calls:') || true
 (build/MorvaCoreTests --gtest_filter='PendingHooksTest.LedgerPrints*' | grep '^pending hooks:') || true
 
 if [ "$full" = 1 ]; then
   echo "== managed suites under the collector's stress mode"
-  (cd build && MORVA_GC_STRESS=${MORVA_GC_STRESS_EVERY:-97} ctest --output-on-failure -j "$jobs" --timeout 900 \
-      -L 'managed|subsystem3|subsystem4|subsystem5|subsystem6')
+  step "tests (collector stress)" run_stress_tests
   echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer): ${sanitize_targets:-everything}"
-  MORVA_BUILD_TARGETS="$sanitize_targets" bash scripts/build.sh build-asan -DMORVA_SANITIZE=ON \
-      -DMORVA_BUILD_BENCHMARKS=OFF
+  step "build (sanitizers)" build_sanitized
   echo "== tests under the sanitizers"
-  filter=()
-  if [ -n "$sanitize_targets" ]; then filter=(-R "^($(echo $sanitize_targets | tr ' ' '|'))\$"); fi
-  (cd build-asan && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --output-on-failure -j "$jobs" --timeout 900 "${filter[@]}")
+  step "tests (sanitizers)" run_sanitized_tests
   echo "== fuzz targets, a few seconds each on their corpora (scripts/fuzz.sh runs longer)"
-  bash scripts/fuzz.sh --seconds "${MORVA_FUZZ_SECONDS:-4}" --opt -O0
+  step "fuzz targets (clang)" run_fuzz_targets
 fi
-
-end=$(date +%s)
-echo "test.sh: wall time $((end - start)) s"
