@@ -228,9 +228,10 @@ void Transform::CheckConsistency() {
     // endless: this transform leaves its father (one error per cycle, from the member checked first).
     if (Morva::SceneRepairIsOnFatherCycle(*this)) {
         Transform* parent = GetParent();
+        // Compared by ID: loading a sibling here could run repairs that edit this very list.
         Transform::TransformComList& siblings = parent->m_Children;
         for (size_t i = 0; i < siblings.size();) {
-            if (siblings[i].Get() == this) {
+            if (siblings[i].GetInstanceID() == GetInstanceID()) {
                 siblings.erase(siblings.begin() + i);
                 continue;
             }
@@ -244,7 +245,7 @@ void Transform::CheckConsistency() {
     if (Transform* parent = GetParent()) {
         bool listed = false;
         for (size_t i = 0; i < parent->m_Children.size(); ++i)
-            if (parent->m_Children[i].Get() == this) listed = true;
+            if (parent->m_Children[i].GetInstanceID() == GetInstanceID()) listed = true;
         if (!listed) {
             TaggedReference<Transform> reference;
             reference.SetObject(this);
