@@ -1,7 +1,5 @@
 #include "scripting-api/ScriptingApi.h"
 
-#include <mutex>
-
 #include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/assets/Assets.h"
@@ -27,9 +25,15 @@
 
 namespace MorvaEngine {
 
+namespace {
+bool s_registered = false;
+}
+
+// The engine API's module, in one order: a base before the classes that derive from it.
 void RegisterScriptingApiClasses() {
-    static std::once_flag s_once;
-    std::call_once(s_once, [] {
+    if (s_registered) return;
+    s_registered = true;
+    {
         RegisterInternalCallMarks();
         RegisterMathApiClasses();
         RegisterBoundsClasses();
@@ -53,7 +57,7 @@ void RegisterScriptingApiClasses() {
         UI::RegisterUiGenericClasses();
         RegisterWebApiClasses();
         RegisterSocialApiClasses();
-    });
+    }
 }
 
 }  // namespace MorvaEngine

@@ -21,11 +21,13 @@ inline constexpr uint32_t kConstructorFlags = MethodAttr::Public | MethodAttr::S
 
 // One overload of an overloaded member, chosen by its signature (no cast):
 // Pick<void(int32_t)>(&C::Fire), Pick<int32_t() const>(&C::Get), Pick<void(Object*)>(&C::StaticFn).
+// The class is given too (the macros pass the bound class), so an overload set that also holds
+// a member template still resolves.
 template <class Sig, class C>
 constexpr auto Pick(Sig C::*member) {
     return member;
 }
-template <class Sig>
+template <class Sig, class C = void>
 constexpr auto Pick(Sig* function) {
     return function;
 }

@@ -100,6 +100,11 @@ enum class ManagedKind { Reference, ValueType, Interface, GenericDefinition };
 //   MORVA_OVERLOAD(Destroy, (void(Object*, float)))      MORVA_OVERLOAD(Get, (int32_t() const))
 #define MORVA_OVERLOAD(member, sig, ...) \
     b.template Method<::managed::Pick<MORVA_DEPAREN sig>(&MorvaSelf::member)>(#member __VA_OPT__(, ) __VA_ARGS__)
+// The same for a member the class declares itself whose overload set also holds a member
+// template (GetComponent(Type*) beside GetComponent<T>()): the class is named for the choice.
+#define MORVA_OVERLOAD_OWN(member, sig, ...)                                                                    \
+    b.template Method<::managed::Pick<MORVA_DEPAREN sig, MorvaSelf>(&MorvaSelf::member)>(#member __VA_OPT__(, ) \
+                                                                                             __VA_ARGS__)
 #define MORVA_OVERLOAD_AS(member, name, sig, ...) \
     b.template Method<::managed::Pick<MORVA_DEPAREN sig>(&MorvaSelf::member)>(name __VA_OPT__(, ) __VA_ARGS__)
 // The managed constructor (Ctor registered as ".ctor").

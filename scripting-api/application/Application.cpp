@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
@@ -134,6 +135,76 @@ const GenerationName kGenerations[] = {
 };
 }  // namespace
 
+MORVA_BIND(LogCallback) {}
+
+MORVA_BIND(Application) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    using LevelAsync4 = AsyncOperation* (*)(System::String*, int32_t, bool, bool);
+    b.StaticField<&s_LogCallback>("s_LogCallback", FieldAttr::Private);
+    MORVA_METHOD(RegisterLogCallback, kStatic);
+    MORVA_METHOD(CallLogCallback, kStatic);
+    MORVA_METHOD(Quit, kStatic);
+    MORVA_GETTER(loadedLevel, kStatic);
+    MORVA_GETTER(loadedLevelName, kStatic);
+    MORVA_OVERLOAD(LoadLevel, (void(int32_t)), kStatic);
+    MORVA_OVERLOAD(LoadLevel, (void(System::String*)), kStatic);
+    MORVA_OVERLOAD(LoadLevelAsync, (AsyncOperation * (System::String*)), kStatic);
+    b.Method<static_cast<LevelAsync4>(&Application::LoadLevelAsync)>("LoadLevelAsync", kStatic);
+    MORVA_GETTER(isLoadingLevel, kStatic);
+    MORVA_GETTER(levelCount, kStatic);
+    MORVA_GETTER(isPlaying, kStatic);
+    MORVA_GETTER(isEditor, kStatic);
+    MORVA_GETTER(platform, kStatic);
+    MORVA_OVERLOAD(CaptureScreenshot, (void(System::String*)), kStatic);
+    MORVA_OVERLOAD(CaptureScreenshot, (void(System::String*, int32_t)), kStatic);
+    MORVA_METHOD(set_runInBackground, kStatic | MethodAttr::SpecialName);
+    MORVA_GETTER(dataPath, kStatic);
+    MORVA_GETTER(streamingAssetsPath, kStatic);
+    MORVA_GETTER(persistentDataPath, kStatic);
+    MORVA_GETTER(morvaVersion, kStatic);
+    MORVA_METHOD(OpenURL, kStatic);
+    MORVA_METHOD(set_targetFrameRate, kStatic | MethodAttr::SpecialName);
+    MORVA_GETTER(systemLanguage, kStatic);
+    MORVA_GETTER(internetReachability, kStatic);
+    MORVA_OVERLOAD(ReplyToUserAuthorizationRequest, (void(bool, bool)), kStatic);
+    MORVA_OVERLOAD(ReplyToUserAuthorizationRequest, (void(bool)), kStatic);
+    MORVA_METHOD(GetUserAuthorizationRequestMode, kStatic);
+}
+
+MORVA_BIND(iPhone) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_GETTER(generation, kStatic);
+}
+
+MORVA_BIND(Screen) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_GETTER(width, kStatic);
+    MORVA_GETTER(height, kStatic);
+    MORVA_GETTER(dpi, kStatic);
+    MORVA_GETTER(orientation, kStatic);
+    MORVA_METHOD(set_showCursor, kStatic | MethodAttr::SpecialName);
+    MORVA_METHOD(set_sleepTimeout, kStatic | MethodAttr::SpecialName);
+}
+
+MORVA_BIND(SystemInfo) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_GETTER(operatingSystem, kStatic);
+    MORVA_GETTER(deviceModel, kStatic);
+    MORVA_GETTER(processorCount, kStatic);
+    MORVA_GETTER(systemMemorySize, kStatic);
+}
+
+MORVA_BIND(Profiler) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_METHOD(GetTotalAllocatedMemory, kStatic);
+    MORVA_METHOD(GetTotalReservedMemory, kStatic);
+}
+
 void RegisterApplicationDeviceClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
@@ -180,73 +251,10 @@ void RegisterApplicationDeviceClasses() {
         auto generations = EnumBuilder<iPhoneGeneration>(engine, "MorvaEngine", "iPhoneGeneration");
         for (const GenerationName& n : kGenerations) generations.Value(n.name, static_cast<iPhoneGeneration>(n.value));
     }
-    EnumBuilder<NetworkReachability>(engine, "MorvaEngine", "NetworkReachability")
-        .Value("NotReachable", NetworkReachability::NotReachable)
-        .Value("ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork)
-        .Value("ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork);
-    EnumBuilder<UserAuthorization>(engine, "MorvaEngine", "UserAuthorization")
-        .Value("WebCam", UserAuthorization::WebCam)
-        .Value("Microphone", UserAuthorization::Microphone);
-    EnumBuilder<ScreenOrientation>(engine, "MorvaEngine", "ScreenOrientation")
-        .Value("Unknown", ScreenOrientation::Unknown)
-        .Value("Portrait", ScreenOrientation::Portrait)
-        .Value("PortraitUpsideDown", ScreenOrientation::PortraitUpsideDown)
-        .Value("LandscapeLeft", ScreenOrientation::LandscapeLeft)
-        .Value("LandscapeRight", ScreenOrientation::LandscapeRight)
-        .Value("AutoRotation", ScreenOrientation::AutoRotation);
+    managed::ClassList<NetworkReachability, UserAuthorization, ScreenOrientation>::Register(engine);
 
     using LevelAsync4 = AsyncOperation* (*)(System::String*, int32_t, bool, bool);
-    ClassBuilder<LogCallback, System::MulticastDelegate>(engine, "MorvaEngine", "Application/LogCallback");
-    ClassBuilder<Application>(engine, "MorvaEngine", "Application")
-        .StaticField<&s_LogCallback>("s_LogCallback", FieldAttr::Private)
-        .Method<&Application::RegisterLogCallback>("RegisterLogCallback", kStatic)
-        .Method<&Application::CallLogCallback>("CallLogCallback", kStatic)
-        .Method<&Application::Quit>("Quit", kStatic)
-        .Property<&Application::get_loadedLevel>("loadedLevel", kStatic)
-        .Property<&Application::get_loadedLevelName>("loadedLevelName", kStatic)
-        .Method<static_cast<void (*)(int32_t)>(&Application::LoadLevel)>("LoadLevel", kStatic)
-        .Method<static_cast<void (*)(System::String*)>(&Application::LoadLevel)>("LoadLevel", kStatic)
-        .Method<static_cast<AsyncOperation* (*)(System::String*)>(&Application::LoadLevelAsync)>("LoadLevelAsync",
-                                                                                                 kStatic)
-        .Method<static_cast<LevelAsync4>(&Application::LoadLevelAsync)>("LoadLevelAsync", kStatic)
-        .Property<&Application::get_isLoadingLevel>("isLoadingLevel", kStatic)
-        .Property<&Application::get_levelCount>("levelCount", kStatic)
-        .Property<&Application::get_isPlaying>("isPlaying", kStatic)
-        .Property<&Application::get_isEditor>("isEditor", kStatic)
-        .Property<&Application::get_platform>("platform", kStatic)
-        .Method<static_cast<void (*)(System::String*)>(&Application::CaptureScreenshot)>("CaptureScreenshot", kStatic)
-        .Method<static_cast<void (*)(System::String*, int32_t)>(&Application::CaptureScreenshot)>("CaptureScreenshot",
-                                                                                                  kStatic)
-        .Method<&Application::set_runInBackground>("set_runInBackground", kStatic | MethodAttr::SpecialName)
-        .Property<&Application::get_dataPath>("dataPath", kStatic)
-        .Property<&Application::get_streamingAssetsPath>("streamingAssetsPath", kStatic)
-        .Property<&Application::get_persistentDataPath>("persistentDataPath", kStatic)
-        .Property<&Application::get_morvaVersion>("morvaVersion", kStatic)
-        .Method<&Application::OpenURL>("OpenURL", kStatic)
-        .Method<&Application::set_targetFrameRate>("set_targetFrameRate", kStatic | MethodAttr::SpecialName)
-        .Property<&Application::get_systemLanguage>("systemLanguage", kStatic)
-        .Property<&Application::get_internetReachability>("internetReachability", kStatic)
-        .Method<static_cast<void (*)(bool, bool)>(&Application::ReplyToUserAuthorizationRequest)>(
-            "ReplyToUserAuthorizationRequest", kStatic)
-        .Method<static_cast<void (*)(bool)>(&Application::ReplyToUserAuthorizationRequest)>(
-            "ReplyToUserAuthorizationRequest", kStatic)
-        .Method<&Application::GetUserAuthorizationRequestMode>("GetUserAuthorizationRequestMode", kStatic);
-    ClassBuilder<iPhone>(engine, "MorvaEngine", "iPhone").Property<&iPhone::get_generation>("generation", kStatic);
-    ClassBuilder<Screen>(engine, "MorvaEngine", "Screen")
-        .Property<&Screen::get_width>("width", kStatic)
-        .Property<&Screen::get_height>("height", kStatic)
-        .Property<&Screen::get_dpi>("dpi", kStatic)
-        .Property<&Screen::get_orientation>("orientation", kStatic)
-        .Method<&Screen::set_showCursor>("set_showCursor", kStatic | MethodAttr::SpecialName)
-        .Method<&Screen::set_sleepTimeout>("set_sleepTimeout", kStatic | MethodAttr::SpecialName);
-    ClassBuilder<SystemInfo>(engine, "MorvaEngine", "SystemInfo")
-        .Property<&SystemInfo::get_operatingSystem>("operatingSystem", kStatic)
-        .Property<&SystemInfo::get_deviceModel>("deviceModel", kStatic)
-        .Property<&SystemInfo::get_processorCount>("processorCount", kStatic)
-        .Property<&SystemInfo::get_systemMemorySize>("systemMemorySize", kStatic);
-    ClassBuilder<Profiler>(engine, "MorvaEngine", "Profiler")
-        .Method<&Profiler::GetTotalAllocatedMemory>("GetTotalAllocatedMemory", kStatic)
-        .Method<&Profiler::GetTotalReservedMemory>("GetTotalReservedMemory", kStatic);
+    managed::ClassList<LogCallback, Application, iPhone, Screen, SystemInfo, Profiler>::Register(engine);
 }
 
 }  // namespace MorvaEngine

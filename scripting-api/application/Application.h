@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/managed/Delegate.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "scripting-api/logging/Debug.h"
 
@@ -50,7 +51,10 @@ enum class NetworkReachability : int32_t {
     ReachableViaCarrierDataNetwork = 1,
     ReachableViaLocalAreaNetwork = 2,
 };
+MORVA_ENUM("MorvaEngine", NetworkReachability, NotReachable, ReachableViaCarrierDataNetwork,
+           ReachableViaLocalAreaNetwork)
 enum class UserAuthorization : int32_t { WebCam = 1, Microphone = 2 };
+MORVA_ENUM("MorvaEngine", UserAuthorization, WebCam, Microphone)
 enum class ScreenOrientation : int32_t {
     Unknown = 0,
     Portrait = 1,
@@ -59,11 +63,16 @@ enum class ScreenOrientation : int32_t {
     LandscapeRight = 4,
     AutoRotation = 5,
 };
+MORVA_ENUM("MorvaEngine", ScreenOrientation, Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight,
+           AutoRotation)
 
 // Application.LogCallback: (condition, stackTrace, type).
-class LogCallback : public managed::DelegateOf<void(System::String*, System::String*, LogType)> {};
+class LogCallback : public managed::DelegateOf<void(System::String*, System::String*, LogType)> {
+    MORVA_CLASS_NAMED("MorvaEngine", LogCallback, "Application/LogCallback", System::MulticastDelegate)
+};
 
 class Application : public System::Object {
+    MORVA_CLASS("MorvaEngine", Application, System::Object)
   public:
     // Replaces the callback (null removes it) and switches the engine's forwarding on or off.
     static void RegisterLogCallback(LogCallback* handler);
@@ -103,11 +112,13 @@ class Application : public System::Object {
 };
 
 class iPhone : public System::Object {
+    MORVA_CLASS("MorvaEngine", iPhone, System::Object)
   public:
     static int32_t get_generation();  // an iPhoneGeneration value
 };
 
 class Screen : public System::Object {
+    MORVA_CLASS("MorvaEngine", Screen, System::Object)
   public:
     static int32_t get_width();
     static int32_t get_height();
@@ -119,6 +130,7 @@ class Screen : public System::Object {
 };
 
 class SystemInfo : public System::Object {
+    MORVA_CLASS("MorvaEngine", SystemInfo, System::Object)
   public:
     static System::String* get_operatingSystem();
     static System::String* get_deviceModel();
@@ -127,6 +139,7 @@ class SystemInfo : public System::Object {
 };
 
 class Profiler : public System::Object {
+    MORVA_CLASS("MorvaEngine", Profiler, System::Object)
   public:
     static uint32_t GetTotalAllocatedMemory();
     static uint32_t GetTotalReservedMemory();

@@ -1,6 +1,7 @@
 #include "scripting-api/application/PlayerPrefs.h"
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 
@@ -46,38 +47,48 @@ void Time::set_timeScale(float value) { ICallCell<ICall::Time_set_timeScale>::In
 int32_t Time::get_frameCount() { return ICallCell<ICall::Time_get_frameCount>::Invoke(); }
 float Time::get_realtimeSinceStartup() { return ICallCell<ICall::Time_get_realtimeSinceStartup>::Invoke(); }
 
+MORVA_BIND(PlayerPrefsException) {}
+
+MORVA_BIND(PlayerPrefs) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_METHOD(SetInt, kStatic);
+    MORVA_METHOD(SetFloat, kStatic);
+    MORVA_METHOD(SetString, kStatic);
+    MORVA_OVERLOAD(GetInt, (int32_t(System::String*, int32_t)), kStatic);
+    MORVA_OVERLOAD(GetInt, (int32_t(System::String*)), kStatic);
+    MORVA_OVERLOAD(GetFloat, (float(System::String*, float)), kStatic);
+    MORVA_OVERLOAD(GetFloat, (float(System::String*)), kStatic);
+    MORVA_OVERLOAD(GetString, (System::String * (System::String*, System::String*)), kStatic);
+    MORVA_OVERLOAD(GetString, (System::String * (System::String*)), kStatic);
+    MORVA_METHOD(HasKey, kStatic);
+    MORVA_METHOD(DeleteKey, kStatic);
+    MORVA_METHOD(DeleteAll, kStatic);
+    MORVA_METHOD(Save, kStatic);
+}
+
+MORVA_BIND(Time) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    constexpr uint32_t kStaticProperty = kStatic | MethodAttr::SpecialName;
+    MORVA_METHOD(get_time, kStaticProperty);
+    MORVA_METHOD(get_timeSinceLevelLoad, kStaticProperty);
+    MORVA_METHOD(get_deltaTime, kStaticProperty);
+    MORVA_METHOD(get_unscaledTime, kStaticProperty);
+    MORVA_METHOD(get_unscaledDeltaTime, kStaticProperty);
+    MORVA_METHOD(get_smoothDeltaTime, kStaticProperty);
+    MORVA_METHOD(get_timeScale, kStaticProperty);
+    MORVA_METHOD(set_timeScale, kStaticProperty);
+    MORVA_METHOD(get_frameCount, kStaticProperty);
+    MORVA_METHOD(get_realtimeSinceStartup, kStaticProperty);
+}
+
 void RegisterApplicationApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
     constexpr uint32_t kStaticProperty = kStatic | MethodAttr::SpecialName;
-    ClassBuilder<PlayerPrefsException, System::Exception>(engine, "MorvaEngine", "PlayerPrefsException");
-    ClassBuilder<PlayerPrefs>(engine, "MorvaEngine", "PlayerPrefs")
-        .Method<&PlayerPrefs::SetInt>("SetInt", kStatic)
-        .Method<&PlayerPrefs::SetFloat>("SetFloat", kStatic)
-        .Method<&PlayerPrefs::SetString>("SetString", kStatic)
-        .Method<static_cast<int32_t (*)(System::String*, int32_t)>(&PlayerPrefs::GetInt)>("GetInt", kStatic)
-        .Method<static_cast<int32_t (*)(System::String*)>(&PlayerPrefs::GetInt)>("GetInt", kStatic)
-        .Method<static_cast<float (*)(System::String*, float)>(&PlayerPrefs::GetFloat)>("GetFloat", kStatic)
-        .Method<static_cast<float (*)(System::String*)>(&PlayerPrefs::GetFloat)>("GetFloat", kStatic)
-        .Method<static_cast<System::String* (*)(System::String*, System::String*)>(&PlayerPrefs::GetString)>(
-            "GetString", kStatic)
-        .Method<static_cast<System::String* (*)(System::String*)>(&PlayerPrefs::GetString)>("GetString", kStatic)
-        .Method<&PlayerPrefs::HasKey>("HasKey", kStatic)
-        .Method<&PlayerPrefs::DeleteKey>("DeleteKey", kStatic)
-        .Method<&PlayerPrefs::DeleteAll>("DeleteAll", kStatic)
-        .Method<&PlayerPrefs::Save>("Save", kStatic);
-    ClassBuilder<Time>(engine, "MorvaEngine", "Time")
-        .Method<&Time::get_time>("get_time", kStaticProperty)
-        .Method<&Time::get_timeSinceLevelLoad>("get_timeSinceLevelLoad", kStaticProperty)
-        .Method<&Time::get_deltaTime>("get_deltaTime", kStaticProperty)
-        .Method<&Time::get_unscaledTime>("get_unscaledTime", kStaticProperty)
-        .Method<&Time::get_unscaledDeltaTime>("get_unscaledDeltaTime", kStaticProperty)
-        .Method<&Time::get_smoothDeltaTime>("get_smoothDeltaTime", kStaticProperty)
-        .Method<&Time::get_timeScale>("get_timeScale", kStaticProperty)
-        .Method<&Time::set_timeScale>("set_timeScale", kStaticProperty)
-        .Method<&Time::get_frameCount>("get_frameCount", kStaticProperty)
-        .Method<&Time::get_realtimeSinceStartup>("get_realtimeSinceStartup", kStaticProperty);
+    managed::ClassList<PlayerPrefsException, PlayerPrefs, Time>::Register(engine);
 }
 
 }  // namespace MorvaEngine

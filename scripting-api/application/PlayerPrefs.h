@@ -5,16 +5,19 @@
 #include <cstdint>
 
 #include "platform/managed/Exception.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
 namespace MorvaEngine {
 
 class PlayerPrefsException : public System::Exception {
+    MORVA_CLASS("MorvaEngine", PlayerPrefsException, System::Exception)
   public:
     using System::Exception::Exception;
 };
 
 class PlayerPrefs : public System::Object {
+    MORVA_CLASS("MorvaEngine", PlayerPrefs, System::Object)
   public:
     // A refused store raises PlayerPrefsException "Could not store preference value".
     static void SetInt(System::String* key, int32_t value);
@@ -33,6 +36,7 @@ class PlayerPrefs : public System::Object {
 };
 
 class Time : public System::Object {
+    MORVA_CLASS("MorvaEngine", Time, System::Object)
   public:
     static float get_time();
     static float get_timeSinceLevelLoad();

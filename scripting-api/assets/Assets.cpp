@@ -2,6 +2,7 @@
 
 #include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -104,63 +105,85 @@ int32_t LayerMask::GetMask(managed::Array<System::String*>* layerNames) {
     return mask;
 }
 
+MORVA_BIND(AsyncOperation) {
+    using namespace managed;
+    MORVA_FIELD(m_Ptr, FieldAttr::Private);
+    MORVA_METHOD(InternalDestroy, MethodAttr::Private);
+    MORVA_GETTER(isDone);
+    MORVA_GETTER(progress);
+    MORVA_PROPERTY(priority);
+    MORVA_PROPERTY(allowSceneActivation);
+}
+
+MORVA_BIND(AssetBundleCreateRequest) {
+    MORVA_GETTER(assetBundle);
+    MORVA_METHOD(DisableCompatibilityChecks);
+}
+
+MORVA_BIND(AssetBundleRequest) {
+    using namespace managed;
+    MORVA_FIELD(m_AssetBundle, FieldAttr::Private);
+    MORVA_FIELD(m_Path, FieldAttr::Private);
+    MORVA_FIELD(m_Type, FieldAttr::Private);
+    MORVA_GETTER(asset);
+}
+
+MORVA_BIND(ResourceRequest) {
+    using namespace managed;
+    MORVA_FIELD(m_Path, FieldAttr::Private);
+    MORVA_FIELD(m_Type, FieldAttr::Private);
+    MORVA_GETTER(asset);
+}
+
+MORVA_BIND(AssetBundle) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_METHOD(CreateFromMemory, kStatic);
+    MORVA_GETTER(mainAsset);
+    MORVA_OVERLOAD_OWN(Load, (MorvaEngine::Object * (System::String*)));
+    MORVA_OVERLOAD_OWN(Load, (MorvaEngine::Object * (System::String*, System::Type*)));
+    MORVA_METHOD(LoadAsync);
+    MORVA_METHOD(Unload);
+}
+
+MORVA_BIND(Resources) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_OVERLOAD_OWN(Load, (MorvaEngine::Object * (System::String*)), kStatic);
+    MORVA_OVERLOAD_OWN(Load, (MorvaEngine::Object * (System::String*, System::Type*)), kStatic);
+    MORVA_OVERLOAD(LoadAsync, (ResourceRequest * (System::String*)), kStatic);
+    MORVA_OVERLOAD(LoadAsync, (ResourceRequest * (System::String*, System::Type*)), kStatic);
+    MORVA_OVERLOAD_OWN(LoadAll, (managed::ArrayBase * (System::String*, System::Type*)), kStatic);
+    MORVA_METHOD(FindObjectsOfTypeAll, kStatic);
+    MORVA_METHOD(GetBuiltinResource, kStatic);
+    MORVA_METHOD(LoadAssetAtPath, kStatic);
+    MORVA_METHOD(UnloadAsset, kStatic);
+    MORVA_METHOD(UnloadUnusedAssets, kStatic);
+}
+
+MORVA_BIND(TextAsset) {
+    MORVA_GETTER(text);
+    MORVA_GETTER(bytes);
+}
+
+MORVA_BIND(LayerMask) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_FIELD(m_Mask, FieldAttr::Private);
+    MORVA_PROPERTY(value);
+    MORVA_OVERLOAD(op_Implicit, (int32_t(LayerMask)), kStatic | MethodAttr::SpecialName);
+    MORVA_OVERLOAD(op_Implicit, (LayerMask(int32_t)), kStatic | MethodAttr::SpecialName);
+    MORVA_METHOD(LayerToName, kStatic);
+    MORVA_METHOD(NameToLayer, kStatic);
+    MORVA_METHOD(GetMask, kStatic);
+}
+
 void RegisterAssetApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    ClassBuilder<AsyncOperation, YieldInstruction>(engine, "MorvaEngine", "AsyncOperation")
-        .Field<&AsyncOperation::m_Ptr>("m_Ptr", FieldAttr::Private)
-        .Method<&AsyncOperation::InternalDestroy>("InternalDestroy", MethodAttr::Private)
-        .Property<&AsyncOperation::get_isDone>("isDone")
-        .Property<&AsyncOperation::get_progress>("progress")
-        .Property<&AsyncOperation::get_priority, &AsyncOperation::set_priority>("priority")
-        .Property<&AsyncOperation::get_allowSceneActivation, &AsyncOperation::set_allowSceneActivation>(
-            "allowSceneActivation");
-    ClassBuilder<AssetBundleCreateRequest, AsyncOperation>(engine, "MorvaEngine", "AssetBundleCreateRequest")
-        .Property<&AssetBundleCreateRequest::get_assetBundle>("assetBundle")
-        .Method<&AssetBundleCreateRequest::DisableCompatibilityChecks>("DisableCompatibilityChecks");
-    ClassBuilder<AssetBundleRequest, AsyncOperation>(engine, "MorvaEngine", "AssetBundleRequest")
-        .Field<&AssetBundleRequest::m_AssetBundle>("m_AssetBundle", FieldAttr::Private)
-        .Field<&AssetBundleRequest::m_Path>("m_Path", FieldAttr::Private)
-        .Field<&AssetBundleRequest::m_Type>("m_Type", FieldAttr::Private)
-        .Property<&AssetBundleRequest::get_asset>("asset");
-    ClassBuilder<ResourceRequest, AsyncOperation>(engine, "MorvaEngine", "ResourceRequest")
-        .Field<&ResourceRequest::m_Path>("m_Path", FieldAttr::Private)
-        .Field<&ResourceRequest::m_Type>("m_Type", FieldAttr::Private)
-        .Property<&ResourceRequest::get_asset>("asset");
-    ClassBuilder<AssetBundle, Object>(engine, "MorvaEngine", "AssetBundle")
-        .Method<&AssetBundle::CreateFromMemory>("CreateFromMemory", kStatic)
-        .Property<&AssetBundle::get_mainAsset>("mainAsset")
-        .Method<static_cast<Object* (AssetBundle::*)(System::String*)>(&AssetBundle::Load)>("Load")
-        .Method<static_cast<Object* (AssetBundle::*)(System::String*, System::Type*)>(&AssetBundle::Load)>("Load")
-        .Method<&AssetBundle::LoadAsync>("LoadAsync")
-        .Method<&AssetBundle::Unload>("Unload");
-    ClassBuilder<Resources>(engine, "MorvaEngine", "Resources")
-        .Method<static_cast<Object* (*)(System::String*)>(&Resources::Load)>("Load", kStatic)
-        .Method<static_cast<Object* (*)(System::String*, System::Type*)>(&Resources::Load)>("Load", kStatic)
-        .Method<static_cast<ResourceRequest* (*)(System::String*)>(&Resources::LoadAsync)>("LoadAsync", kStatic)
-        .Method<static_cast<ResourceRequest* (*)(System::String*, System::Type*)>(&Resources::LoadAsync)>("LoadAsync",
-                                                                                                          kStatic)
-        .Method<static_cast<managed::ArrayBase* (*)(System::String*, System::Type*)>(&Resources::LoadAll)>("LoadAll",
-                                                                                                           kStatic)
-        .Method<&Resources::FindObjectsOfTypeAll>("FindObjectsOfTypeAll", kStatic)
-        .Method<&Resources::GetBuiltinResource>("GetBuiltinResource", kStatic)
-        .Method<&Resources::LoadAssetAtPath>("LoadAssetAtPath", kStatic)
-        .Method<&Resources::UnloadAsset>("UnloadAsset", kStatic)
-        .Method<&Resources::UnloadUnusedAssets>("UnloadUnusedAssets", kStatic);
-    ClassBuilder<TextAsset, Object>(engine, "MorvaEngine", "TextAsset")
-        .Property<&TextAsset::get_text>("text")
-        .Property<&TextAsset::get_bytes>("bytes");
-    ValueTypeBuilder<LayerMask>(engine, "MorvaEngine", "LayerMask")
-        .Field<&LayerMask::m_Mask>("m_Mask", FieldAttr::Private)
-        .Property<&LayerMask::get_value, &LayerMask::set_value>("value")
-        .Method<static_cast<int32_t (*)(LayerMask)>(&LayerMask::op_Implicit)>("op_Implicit",
-                                                                              kStatic | MethodAttr::SpecialName)
-        .Method<static_cast<LayerMask (*)(int32_t)>(&LayerMask::op_Implicit)>("op_Implicit",
-                                                                              kStatic | MethodAttr::SpecialName)
-        .Method<&LayerMask::LayerToName>("LayerToName", kStatic)
-        .Method<&LayerMask::NameToLayer>("NameToLayer", kStatic)
-        .Method<&LayerMask::GetMask>("GetMask", kStatic);
+    managed::ClassList<AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest, AssetBundle,
+                       Resources, TextAsset, LayerMask>::Register(engine);
 }
 
 }  // namespace MorvaEngine

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/object/Object.h"
@@ -21,6 +22,7 @@ class AssetBundle;
 // The handle of a native operation a coroutine can wait on; it owns one reference to it. The engine
 // makes these objects itself, without running a constructor, and fills m_Ptr.
 class AsyncOperation : public YieldInstruction {
+    MORVA_CLASS("MorvaEngine", AsyncOperation, YieldInstruction)
   public:
     intptr_t m_Ptr = 0;
 
@@ -41,6 +43,7 @@ class AsyncOperation : public YieldInstruction {
 };
 
 class AssetBundleCreateRequest : public AsyncOperation {
+    MORVA_CLASS("MorvaEngine", AssetBundleCreateRequest, AsyncOperation)
   public:
     // Null until the operation has made the bundle, or when it failed.
     AssetBundle* get_assetBundle();
@@ -49,6 +52,7 @@ class AssetBundleCreateRequest : public AsyncOperation {
 };
 
 class AssetBundleRequest : public AsyncOperation {
+    MORVA_CLASS("MorvaEngine", AssetBundleRequest, AsyncOperation)
   public:
     AssetBundle* m_AssetBundle = nullptr;
     System::String* m_Path = nullptr;
@@ -58,6 +62,7 @@ class AssetBundleRequest : public AsyncOperation {
 };
 
 class ResourceRequest : public AsyncOperation {
+    MORVA_CLASS("MorvaEngine", ResourceRequest, AsyncOperation)
   public:
     System::String* m_Path = nullptr;
     System::Type* m_Type = nullptr;
@@ -65,6 +70,7 @@ class ResourceRequest : public AsyncOperation {
 };
 
 class AssetBundle : public Object {
+    MORVA_CLASS("MorvaEngine", AssetBundle, Object)
   public:
     // Null for null bytes; bad data completes at once with no bundle and a logged error.
     static AssetBundleCreateRequest* CreateFromMemory(managed::Array<uint8_t>* binary);
@@ -77,6 +83,7 @@ class AssetBundle : public Object {
 };
 
 class Resources : public System::Object {
+    MORVA_CLASS("MorvaEngine", Resources, System::Object)
   public:
     static MorvaEngine::Object* Load(System::String* path);
     // Path without regard to ASCII case; the first object matching the type (a component of a prefab
@@ -112,6 +119,7 @@ class Resources : public System::Object {
 };
 
 class TextAsset : public Object {
+    MORVA_CLASS("MorvaEngine", TextAsset, Object)
   public:
     // Up to the first zero byte.
     System::String* get_text();
@@ -121,6 +129,8 @@ class TextAsset : public Object {
 };
 
 struct LayerMask {
+    MORVA_VALUE_TYPE("MorvaEngine", LayerMask)
+  public:
     int32_t m_Mask = 0;
     int32_t get_value() const { return m_Mask; }
     void set_value(int32_t value) { m_Mask = value; }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -49,6 +50,17 @@ TypeInferenceRuleAttribute::TypeInferenceRuleAttribute(TypeInferenceRules rule) 
 
 }  // namespace MorvaEngineInternal
 
+MORVA_BIND(MorvaEngineInternal::TypeInferenceRuleAttribute) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+    MORVA_FIELD(_rule, FieldAttr::Private | FieldAttr::InitOnly);
+    MORVA_METHOD(ToString, kVirtual);
+}
+
+MORVA_BIND(MorvaEngineInternal::GenericStack) {}
+
 namespace MorvaEngine {
 namespace {
 
@@ -74,6 +86,15 @@ void FillRequiredTypes(RequireComponent* attribute, std::string_view text) {
 
 }  // namespace
 
+MORVA_BIND(RequireComponent) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+    MORVA_FIELD(m_Type0, FieldAttr::Assembly);
+    MORVA_FIELD(m_Type1, FieldAttr::Assembly);
+    MORVA_FIELD(m_Type2, FieldAttr::Assembly);
+}
+
 System::Attribute* MaterializeAttribute(const managed::AttributeData& data) {
     managed::Class* klass = data.klass != nullptr ? data.klass() : nullptr;
     if (klass == nullptr || klass->IsAbstract()) return nullptr;
@@ -98,76 +119,145 @@ System::Attribute* MaterializeAttribute(const managed::AttributeData& data) {
     return attribute;
 }
 
+MORVA_BIND(SerializeField) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+}
+
+MORVA_BIND(SerializePrivateVariables) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+}
+
+MORVA_BIND(Serialization::FormerlySerializedAsAttribute) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+    MORVA_FIELD(m_oldName, FieldAttr::Private | FieldAttr::InitOnly);
+    MORVA_GETTER(oldName);
+}
+
+MORVA_BIND(ImageEffectOpaque) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+}
+
+MORVA_BIND(ImageEffectTransformsToLDR) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+}
+
+MORVA_BIND(PropertyAttribute) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Abstract);
+}
+
+MORVA_BIND(TooltipAttribute) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+    MORVA_FIELD(tooltip, FieldAttr::Public | FieldAttr::InitOnly);
+}
+
+MORVA_BIND(SpaceAttribute) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+    MORVA_FIELD(height, FieldAttr::Public | FieldAttr::InitOnly);
+}
+
+MORVA_BIND(RangeAttribute) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+    MORVA_FIELD(min, FieldAttr::Public | FieldAttr::InitOnly);
+    MORVA_FIELD(max, FieldAttr::Public | FieldAttr::InitOnly);
+}
+
+MORVA_BIND(MultilineAttribute) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+    MORVA_FIELD(lines, FieldAttr::Public | FieldAttr::InitOnly);
+}
+
+MORVA_BIND(TextAreaAttribute) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+    MORVA_FIELD(minLines, FieldAttr::Public | FieldAttr::InitOnly);
+    MORVA_FIELD(maxLines, FieldAttr::Public | FieldAttr::InitOnly);
+}
+
+MORVA_BIND(SelectionBaseAttribute) {}
+
+MORVA_BIND(Internal::DefaultValueAttribute) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    MORVA_FIELD(DefaultValue, FieldAttr::Private);
+    MORVA_GETTER(Value);
+    MORVA_METHOD(Equals, kVirtual);
+    MORVA_METHOD(GetHashCode, kVirtual);
+}
+
+MORVA_BIND(Internal::ExcludeFromDocsAttribute) {}
+
+MORVA_BIND(DisallowMultipleComponent) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+}
+
+MORVA_BIND(ExecuteInEditMode) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+}
+
+MORVA_BIND(AddComponentMenu) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+    MORVA_FIELD(m_AddComponentMenu, FieldAttr::Private);
+    MORVA_FIELD(m_Ordering, FieldAttr::Private);
+}
+
+MORVA_BIND(ContextMenu) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+    MORVA_FIELD(m_ItemName, FieldAttr::Private);
+}
+
+MORVA_BIND(HideInInspector) {
+    using namespace managed;
+    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
+    b.ClassFlags(kSealed);
+}
+
+MORVA_BIND(NotConvertedAttribute) {}
+
+MORVA_BIND(NotRenamedAttribute) {}
+
 void RegisterScriptAttributeClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
     constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
     constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    ClassBuilder<SerializeField, System::Attribute>(engine, "MorvaEngine", "SerializeField", kSealed);
-    ClassBuilder<SerializePrivateVariables, System::Attribute>(engine, "MorvaEngine", "SerializePrivateVariables",
-                                                               kSealed);
-    ClassBuilder<Serialization::FormerlySerializedAsAttribute, System::Attribute>(
-        engine, "MorvaEngine.Serialization", "FormerlySerializedAsAttribute", kSealed)
-        .Field<&Serialization::FormerlySerializedAsAttribute::m_oldName>("m_oldName",
-                                                                         FieldAttr::Private | FieldAttr::InitOnly)
-        .Property<&Serialization::FormerlySerializedAsAttribute::get_oldName>("oldName");
-    ClassBuilder<ImageEffectOpaque, System::Attribute>(engine, "MorvaEngine", "ImageEffectOpaque", kSealed);
-    ClassBuilder<ImageEffectTransformsToLDR, System::Attribute>(engine, "MorvaEngine", "ImageEffectTransformsToLDR",
-                                                                kSealed);
-    ClassBuilder<PropertyAttribute, System::Attribute>(engine, "MorvaEngine", "PropertyAttribute",
-                                                       TypeAttr::Public | TypeAttr::Abstract);
-    ClassBuilder<TooltipAttribute, PropertyAttribute>(engine, "MorvaEngine", "TooltipAttribute", kSealed)
-        .Field<&TooltipAttribute::tooltip>("tooltip", FieldAttr::Public | FieldAttr::InitOnly);
-    ClassBuilder<SpaceAttribute, PropertyAttribute>(engine, "MorvaEngine", "SpaceAttribute", kSealed)
-        .Field<&SpaceAttribute::height>("height", FieldAttr::Public | FieldAttr::InitOnly);
-    ClassBuilder<RangeAttribute, PropertyAttribute>(engine, "MorvaEngine", "RangeAttribute", kSealed)
-        .Field<&RangeAttribute::min>("min", FieldAttr::Public | FieldAttr::InitOnly)
-        .Field<&RangeAttribute::max>("max", FieldAttr::Public | FieldAttr::InitOnly);
-    ClassBuilder<MultilineAttribute, PropertyAttribute>(engine, "MorvaEngine", "MultilineAttribute", kSealed)
-        .Field<&MultilineAttribute::lines>("lines", FieldAttr::Public | FieldAttr::InitOnly);
-    ClassBuilder<TextAreaAttribute, PropertyAttribute>(engine, "MorvaEngine", "TextAreaAttribute", kSealed)
-        .Field<&TextAreaAttribute::minLines>("minLines", FieldAttr::Public | FieldAttr::InitOnly)
-        .Field<&TextAreaAttribute::maxLines>("maxLines", FieldAttr::Public | FieldAttr::InitOnly);
-    ClassBuilder<SelectionBaseAttribute, System::Attribute>(engine, "MorvaEngine", "SelectionBaseAttribute");
-    ClassBuilder<Internal::DefaultValueAttribute, System::Attribute>(engine, "MorvaEngine.Internal",
-                                                                     "DefaultValueAttribute")
-        .Field<&Internal::DefaultValueAttribute::DefaultValue>("DefaultValue", FieldAttr::Private)
-        .Property<&Internal::DefaultValueAttribute::get_Value>("Value")
-        .Method<&Internal::DefaultValueAttribute::Equals>("Equals", kVirtual)
-        .Method<&Internal::DefaultValueAttribute::GetHashCode>("GetHashCode", kVirtual);
-    ClassBuilder<Internal::ExcludeFromDocsAttribute, System::Attribute>(engine, "MorvaEngine.Internal",
-                                                                        "ExcludeFromDocsAttribute");
-    EnumBuilder<MorvaEngineInternal::TypeInferenceRules>(engine, "MorvaEngineInternal", "TypeInferenceRules")
-        .Value("TypeReferencedByFirstArgument", MorvaEngineInternal::TypeInferenceRules::TypeReferencedByFirstArgument)
-        .Value("TypeReferencedBySecondArgument",
-               MorvaEngineInternal::TypeInferenceRules::TypeReferencedBySecondArgument)
-        .Value("ArrayOfTypeReferencedByFirstArgument",
-               MorvaEngineInternal::TypeInferenceRules::ArrayOfTypeReferencedByFirstArgument)
-        .Value("TypeOfFirstArgument", MorvaEngineInternal::TypeInferenceRules::TypeOfFirstArgument);
-    ClassBuilder<MorvaEngineInternal::TypeInferenceRuleAttribute, System::Attribute>(
-        engine, "MorvaEngineInternal", "TypeInferenceRuleAttribute", kSealed)
-        .Field<&MorvaEngineInternal::TypeInferenceRuleAttribute::_rule>("_rule",
-                                                                        FieldAttr::Private | FieldAttr::InitOnly)
-        .Method<&MorvaEngineInternal::TypeInferenceRuleAttribute::ToString>("ToString", kVirtual);
-    ClassBuilder<MorvaEngineInternal::GenericStack, System::Collections::Generic::Stack<System::Object*>>(
-        engine, "MorvaEngineInternal", "GenericStack");
+    managed::ClassList<SerializeField, SerializePrivateVariables, Serialization::FormerlySerializedAsAttribute,
+                       ImageEffectOpaque, ImageEffectTransformsToLDR, PropertyAttribute, TooltipAttribute,
+                       SpaceAttribute, RangeAttribute, MultilineAttribute, TextAreaAttribute, SelectionBaseAttribute,
+                       Internal::DefaultValueAttribute, Internal::ExcludeFromDocsAttribute,
+                       MorvaEngineInternal::TypeInferenceRules, MorvaEngineInternal::TypeInferenceRuleAttribute,
+                       MorvaEngineInternal::GenericStack>::Register(engine);
 
     // Script-component attributes.
-    ClassBuilder<RequireComponent, System::Attribute>(engine, "MorvaEngine", "RequireComponent", kSealed)
-        .Field<&RequireComponent::m_Type0>("m_Type0", FieldAttr::Assembly)
-        .Field<&RequireComponent::m_Type1>("m_Type1", FieldAttr::Assembly)
-        .Field<&RequireComponent::m_Type2>("m_Type2", FieldAttr::Assembly);
-    ClassBuilder<DisallowMultipleComponent, System::Attribute>(engine, "MorvaEngine", "DisallowMultipleComponent",
-                                                               kSealed);
-    ClassBuilder<ExecuteInEditMode, System::Attribute>(engine, "MorvaEngine", "ExecuteInEditMode", kSealed);
-    ClassBuilder<AddComponentMenu, System::Attribute>(engine, "MorvaEngine", "AddComponentMenu", kSealed)
-        .Field<&AddComponentMenu::m_AddComponentMenu>("m_AddComponentMenu", FieldAttr::Private)
-        .Field<&AddComponentMenu::m_Ordering>("m_Ordering", FieldAttr::Private);
-    ClassBuilder<ContextMenu, System::Attribute>(engine, "MorvaEngine", "ContextMenu", kSealed)
-        .Field<&ContextMenu::m_ItemName>("m_ItemName", FieldAttr::Private);
-    ClassBuilder<HideInInspector, System::Attribute>(engine, "MorvaEngine", "HideInInspector", kSealed);
-    ClassBuilder<NotConvertedAttribute, System::Attribute>(engine, "MorvaEngine", "NotConvertedAttribute");
-    ClassBuilder<NotRenamedAttribute, System::Attribute>(engine, "MorvaEngine", "NotRenamedAttribute");
+    managed::ClassList<RequireComponent, DisallowMultipleComponent, ExecuteInEditMode, AddComponentMenu, ContextMenu,
+                       HideInInspector, NotConvertedAttribute, NotRenamedAttribute>::Register(engine);
 }
 
 }  // namespace MorvaEngine

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/managed/CoreTypes.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/String.h"
 #include "platform/managed/Type.h"
 #include "platform/managed/corlib/Collections.h"
@@ -20,20 +21,41 @@ struct AttributeData;
 
 namespace MorvaEngine {
 
-class SerializeField : public System::Attribute {};
-class SerializePrivateVariables : public System::Attribute {};
-class ImageEffectOpaque : public System::Attribute {};
-class ImageEffectTransformsToLDR : public System::Attribute {};
-class SelectionBaseAttribute : public System::Attribute {};
-class HideInInspector : public System::Attribute {};
-class NotConvertedAttribute : public System::Attribute {};
-class NotRenamedAttribute : public System::Attribute {};
-class DisallowMultipleComponent : public System::Attribute {};
-class ExecuteInEditMode : public System::Attribute {};
+class SerializeField : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", SerializeField, System::Attribute)
+};
+class SerializePrivateVariables : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", SerializePrivateVariables, System::Attribute)
+};
+class ImageEffectOpaque : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", ImageEffectOpaque, System::Attribute)
+};
+class ImageEffectTransformsToLDR : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", ImageEffectTransformsToLDR, System::Attribute)
+};
+class SelectionBaseAttribute : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", SelectionBaseAttribute, System::Attribute)
+};
+class HideInInspector : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", HideInInspector, System::Attribute)
+};
+class NotConvertedAttribute : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", NotConvertedAttribute, System::Attribute)
+};
+class NotRenamedAttribute : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", NotRenamedAttribute, System::Attribute)
+};
+class DisallowMultipleComponent : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", DisallowMultipleComponent, System::Attribute)
+};
+class ExecuteInEditMode : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", ExecuteInEditMode, System::Attribute)
+};
 
 // Registration text: the required component classes by full name, separated by "|", at most
 // three ("MorvaEngine.Rigidbody|MorvaEngine.Collider"); a name no class has stays null.
 class RequireComponent : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", RequireComponent, System::Attribute)
   public:
     RequireComponent() = default;
     explicit RequireComponent(System::Type* requiredComponent) : m_Type0(requiredComponent) {}
@@ -46,6 +68,7 @@ class RequireComponent : public System::Attribute {
 
 // Registration text: the menu name; ordering 0.
 class AddComponentMenu : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", AddComponentMenu, System::Attribute)
   public:
     AddComponentMenu() = default;
     explicit AddComponentMenu(System::String* menuName, int32_t order = 0)
@@ -56,6 +79,7 @@ class AddComponentMenu : public System::Attribute {
 
 // Registration text: the item name.
 class ContextMenu : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", ContextMenu, System::Attribute)
   public:
     ContextMenu() = default;
     explicit ContextMenu(System::String* name) : m_ItemName(name) {}
@@ -65,6 +89,7 @@ class ContextMenu : public System::Attribute {
 namespace Serialization {
 // Registration text: the field's former serialized name.
 class FormerlySerializedAsAttribute : public System::Attribute {
+    MORVA_CLASS("MorvaEngine.Serialization", FormerlySerializedAsAttribute, System::Attribute)
   public:
     FormerlySerializedAsAttribute() = default;
     explicit FormerlySerializedAsAttribute(System::String* oldName) : m_oldName(oldName) {}
@@ -74,10 +99,13 @@ class FormerlySerializedAsAttribute : public System::Attribute {
 }  // namespace Serialization
 
 // Base of the field-description attributes (abstract in managed code).
-class PropertyAttribute : public System::Attribute {};
+class PropertyAttribute : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", PropertyAttribute, System::Attribute)
+};
 
 // Registration text: the tooltip.
 class TooltipAttribute : public PropertyAttribute {
+    MORVA_CLASS("MorvaEngine", TooltipAttribute, PropertyAttribute)
   public:
     TooltipAttribute() = default;
     explicit TooltipAttribute(System::String* tooltip) : tooltip(tooltip) {}
@@ -85,6 +113,7 @@ class TooltipAttribute : public PropertyAttribute {
 };
 
 class SpaceAttribute : public PropertyAttribute {
+    MORVA_CLASS("MorvaEngine", SpaceAttribute, PropertyAttribute)
   public:
     SpaceAttribute() = default;
     explicit SpaceAttribute(float height) : height(height) {}
@@ -92,6 +121,7 @@ class SpaceAttribute : public PropertyAttribute {
 };
 
 class RangeAttribute : public PropertyAttribute {
+    MORVA_CLASS("MorvaEngine", RangeAttribute, PropertyAttribute)
   public:
     RangeAttribute() = default;
     RangeAttribute(float min, float max) : min(min), max(max) {}
@@ -100,6 +130,7 @@ class RangeAttribute : public PropertyAttribute {
 };
 
 class MultilineAttribute : public PropertyAttribute {
+    MORVA_CLASS("MorvaEngine", MultilineAttribute, PropertyAttribute)
   public:
     MultilineAttribute() = default;
     explicit MultilineAttribute(int32_t lines) : lines(lines) {}
@@ -107,6 +138,7 @@ class MultilineAttribute : public PropertyAttribute {
 };
 
 class TextAreaAttribute : public PropertyAttribute {
+    MORVA_CLASS("MorvaEngine", TextAreaAttribute, PropertyAttribute)
   public:
     TextAreaAttribute() = default;
     TextAreaAttribute(int32_t minLines, int32_t maxLines) : minLines(minLines), maxLines(maxLines) {}
@@ -117,6 +149,7 @@ class TextAreaAttribute : public PropertyAttribute {
 namespace Internal {
 // Registration text: the default value.
 class DefaultValueAttribute : public System::Attribute {
+    MORVA_CLASS("MorvaEngine.Internal", DefaultValueAttribute, System::Attribute)
   public:
     DefaultValueAttribute() = default;
     explicit DefaultValueAttribute(System::String* value) : DefaultValue(value) {}
@@ -128,7 +161,9 @@ class DefaultValueAttribute : public System::Attribute {
     System::Object* DefaultValue = nullptr;
 };
 
-class ExcludeFromDocsAttribute : public System::Attribute {};
+class ExcludeFromDocsAttribute : public System::Attribute {
+    MORVA_CLASS("MorvaEngine.Internal", ExcludeFromDocsAttribute, System::Attribute)
+};
 }  // namespace Internal
 
 }  // namespace MorvaEngine
@@ -141,9 +176,12 @@ enum class TypeInferenceRules : int32_t {
     ArrayOfTypeReferencedByFirstArgument = 2,
     TypeOfFirstArgument = 3,
 };
+MORVA_ENUM("MorvaEngineInternal", TypeInferenceRules, TypeReferencedByFirstArgument, TypeReferencedBySecondArgument,
+           ArrayOfTypeReferencedByFirstArgument, TypeOfFirstArgument)
 
 // Registration text: the rule.
 class TypeInferenceRuleAttribute : public System::Attribute {
+    MORVA_CLASS("MorvaEngineInternal", TypeInferenceRuleAttribute, System::Attribute)
   public:
     TypeInferenceRuleAttribute() = default;
     // Stores the member's name ("TypeOfFirstArgument").
@@ -155,7 +193,9 @@ class TypeInferenceRuleAttribute : public System::Attribute {
 
 // The immediate-mode GUI's internal stacks. The class library has no untyped stack; the stack of
 // objects stands in as the base.
-class GenericStack : public System::Collections::Generic::Stack<System::Object*> {};
+class GenericStack : public System::Collections::Generic::Stack<System::Object*> {
+    MORVA_CLASS("MorvaEngineInternal", GenericStack, System::Collections::Generic::Stack<System::Object*>)
+};
 
 }  // namespace MorvaEngineInternal
 

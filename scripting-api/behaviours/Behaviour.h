@@ -2,6 +2,7 @@
 // MorvaEngine.Behaviour and MonoBehaviour: components that can be enabled, and script components
 // with their delayed calls by name and coroutines.
 
+#include "platform/managed/ManagedClass.h"
 #include "scripting-api/object/Component.h"
 
 namespace System::Collections {
@@ -13,6 +14,7 @@ namespace MorvaEngine {
 class Coroutine;
 
 class Behaviour : public Component {
+    MORVA_CLASS("MorvaEngine", Behaviour, Component)
   public:
     bool get_enabled();
     // Disabling stops neither coroutines nor pending Invokes.
@@ -22,6 +24,7 @@ class Behaviour : public Component {
 };
 
 class MonoBehaviour : public Behaviour {
+    MORVA_CLASS("MorvaEngine", MonoBehaviour, Behaviour)
   public:
     // The managed constructor (".ctor"); its internal call does nothing.
     void Ctor();

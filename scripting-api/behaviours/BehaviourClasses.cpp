@@ -1,4 +1,5 @@
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/Exception.h"
@@ -134,6 +135,84 @@ System::Object* SetupCoroutine::InvokeStatic(System::Type* klass, System::String
     return InvokeMemberByName(type, nullptr, name, variable, kBindingStatic);
 }
 
+MORVA_BIND(Behaviour) {
+    MORVA_PROPERTY(enabled);
+    MORVA_GETTER(isActiveAndEnabled);
+}
+
+MORVA_BIND(MonoBehaviour) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
+    constexpr uint32_t kPrivate = MethodAttr::Private;
+    constexpr uint32_t kPublic = MethodAttr::Public;
+    using IEnumerator = System::Collections::IEnumerator;
+    MORVA_METHOD_AS(Ctor, ".ctor", kCtor);
+    MORVA_METHOD(Invoke, kPublic);
+    MORVA_METHOD(InvokeRepeating, kPublic);
+    MORVA_OVERLOAD(CancelInvoke, (void()), kPublic);
+    MORVA_OVERLOAD(CancelInvoke, (void(System::String*)), kPublic);
+    MORVA_METHOD(Internal_CancelInvokeAll, kPrivate);
+    MORVA_OVERLOAD(StartCoroutine, (Coroutine * (IEnumerator*)), kPublic);
+    MORVA_OVERLOAD(StartCoroutine, (Coroutine * (System::String*, System::Object*)), kPublic);
+    MORVA_OVERLOAD(StartCoroutine, (Coroutine * (System::String*)), kPublic);
+    MORVA_METHOD(StartCoroutine_Auto, kPublic);
+    MORVA_OVERLOAD(StopCoroutine, (void(System::String*)), kPublic);
+    MORVA_OVERLOAD(StopCoroutine, (void(IEnumerator*)), kPublic);
+    MORVA_OVERLOAD(StopCoroutine, (void(Coroutine*)), kPublic);
+    MORVA_METHOD(StopCoroutineViaEnumerator_Auto, kPrivate);
+    MORVA_METHOD(StopCoroutine_Auto, kPrivate);
+    MORVA_METHOD(StopAllCoroutines, kPublic);
+    MORVA_METHOD(set_useGUILayout, kPublic | MethodAttr::SpecialName);
+    MORVA_METHOD(print, kStatic);
+}
+
+MORVA_BIND(ScriptableObject) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
+    MORVA_METHOD_AS(Ctor, ".ctor", kCtor);
+    MORVA_OVERLOAD(CreateInstance, (ScriptableObject * (System::String*)), kStatic);
+    MORVA_OVERLOAD(CreateInstance, (ScriptableObject * (System::Type*)), kStatic);
+    MORVA_METHOD(CreateInstanceFromType, MethodAttr::Private | MethodAttr::Static);
+    MORVA_METHOD(Internal_CreateScriptableObject, MethodAttr::Private | MethodAttr::Static);
+}
+
+MORVA_BIND(YieldInstruction) {}
+
+MORVA_BIND(WaitForSeconds) {
+    using namespace managed;
+    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+    MORVA_FIELD(m_Seconds, FieldAttr::Assembly);
+    MORVA_METHOD_AS(Ctor, ".ctor", kCtor);
+}
+
+MORVA_BIND(WaitForFixedUpdate) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+}
+
+MORVA_BIND(WaitForEndOfFrame) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+}
+
+MORVA_BIND(Coroutine) {
+    using namespace managed;
+    constexpr uint32_t kPrivate = MethodAttr::Private;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+    MORVA_FIELD(m_Ptr, FieldAttr::Assembly);
+    MORVA_METHOD(ReleaseCoroutine, kPrivate);
+}
+
+MORVA_BIND(SetupCoroutine) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_METHOD(InvokeMember, kStatic);
+    MORVA_METHOD(InvokeStatic, kStatic);
+}
+
 void RegisterBehaviourApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
@@ -142,60 +221,8 @@ void RegisterBehaviourApiClasses() {
     constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
     using IEnumerator = System::Collections::IEnumerator;
-    ClassBuilder<Behaviour, Component>(engine, "MorvaEngine", "Behaviour")
-        .Property<&Behaviour::get_enabled, &Behaviour::set_enabled>("enabled")
-        .Property<&Behaviour::get_isActiveAndEnabled>("isActiveAndEnabled");
-    ClassBuilder<MonoBehaviour, Behaviour>(engine, "MorvaEngine", "MonoBehaviour")
-        .Method<&MonoBehaviour::Ctor>(".ctor", kCtor)
-        .Method<&MonoBehaviour::Invoke>("Invoke", kPublic)
-        .Method<&MonoBehaviour::InvokeRepeating>("InvokeRepeating", kPublic)
-        .Method<static_cast<void (MonoBehaviour::*)()>(&MonoBehaviour::CancelInvoke)>("CancelInvoke", kPublic)
-        .Method<static_cast<void (MonoBehaviour::*)(System::String*)>(&MonoBehaviour::CancelInvoke)>("CancelInvoke",
-                                                                                                     kPublic)
-        .Method<&MonoBehaviour::Internal_CancelInvokeAll>("Internal_CancelInvokeAll", kPrivate)
-        .Method<static_cast<Coroutine* (MonoBehaviour::*)(IEnumerator*)>(&MonoBehaviour::StartCoroutine)>(
-            "StartCoroutine", kPublic)
-        .Method<static_cast<Coroutine* (MonoBehaviour::*)(System::String*, System::Object*)>(
-            &MonoBehaviour::StartCoroutine)>("StartCoroutine", kPublic)
-        .Method<static_cast<Coroutine* (MonoBehaviour::*)(System::String*)>(&MonoBehaviour::StartCoroutine)>(
-            "StartCoroutine", kPublic)
-        .Method<&MonoBehaviour::StartCoroutine_Auto>("StartCoroutine_Auto", kPublic)
-        .Method<static_cast<void (MonoBehaviour::*)(System::String*)>(&MonoBehaviour::StopCoroutine)>("StopCoroutine",
-                                                                                                      kPublic)
-        .Method<static_cast<void (MonoBehaviour::*)(IEnumerator*)>(&MonoBehaviour::StopCoroutine)>("StopCoroutine",
-                                                                                                   kPublic)
-        .Method<static_cast<void (MonoBehaviour::*)(Coroutine*)>(&MonoBehaviour::StopCoroutine)>("StopCoroutine",
-                                                                                                 kPublic)
-        .Method<&MonoBehaviour::StopCoroutineViaEnumerator_Auto>("StopCoroutineViaEnumerator_Auto", kPrivate)
-        .Method<&MonoBehaviour::StopCoroutine_Auto>("StopCoroutine_Auto", kPrivate)
-        .Method<&MonoBehaviour::StopAllCoroutines>("StopAllCoroutines", kPublic)
-        .Method<&MonoBehaviour::set_useGUILayout>("set_useGUILayout", kPublic | MethodAttr::SpecialName)
-        .Method<&MonoBehaviour::print>("print", kStatic);
-    ClassBuilder<ScriptableObject, Object>(engine, "MorvaEngine", "ScriptableObject")
-        .Method<&ScriptableObject::Ctor>(".ctor", kCtor)
-        .Method<static_cast<ScriptableObject* (*)(System::String*)>(&ScriptableObject::CreateInstance)>(
-            "CreateInstance", kStatic)
-        .Method<static_cast<ScriptableObject* (*)(System::Type*)>(&ScriptableObject::CreateInstance)>("CreateInstance",
-                                                                                                      kStatic)
-        .Method<&ScriptableObject::CreateInstanceFromType>("CreateInstanceFromType",
-                                                           MethodAttr::Private | MethodAttr::Static)
-        .Method<&ScriptableObject::Internal_CreateScriptableObject>("Internal_CreateScriptableObject",
-                                                                    MethodAttr::Private | MethodAttr::Static);
-    ClassBuilder<YieldInstruction, System::Object>(engine, "MorvaEngine", "YieldInstruction");
-    ClassBuilder<WaitForSeconds, YieldInstruction>(engine, "MorvaEngine", "WaitForSeconds",
-                                                   TypeAttr::Public | TypeAttr::Sealed)
-        .Field<&WaitForSeconds::m_Seconds>("m_Seconds", FieldAttr::Assembly)
-        .Method<&WaitForSeconds::Ctor>(".ctor", kCtor);
-    ClassBuilder<WaitForFixedUpdate, YieldInstruction>(engine, "MorvaEngine", "WaitForFixedUpdate",
-                                                       TypeAttr::Public | TypeAttr::Sealed);
-    ClassBuilder<WaitForEndOfFrame, YieldInstruction>(engine, "MorvaEngine", "WaitForEndOfFrame",
-                                                      TypeAttr::Public | TypeAttr::Sealed);
-    ClassBuilder<Coroutine, YieldInstruction>(engine, "MorvaEngine", "Coroutine", TypeAttr::Public | TypeAttr::Sealed)
-        .Field<&Coroutine::m_Ptr>("m_Ptr", FieldAttr::Assembly)
-        .Method<&Coroutine::ReleaseCoroutine>("ReleaseCoroutine", kPrivate);
-    ClassBuilder<SetupCoroutine>(engine, "MorvaEngine", "SetupCoroutine")
-        .Method<&SetupCoroutine::InvokeMember>("InvokeMember", kStatic)
-        .Method<&SetupCoroutine::InvokeStatic>("InvokeStatic", kStatic);
+    managed::ClassList<Behaviour, MonoBehaviour, ScriptableObject, YieldInstruction, WaitForSeconds, WaitForFixedUpdate,
+                       WaitForEndOfFrame, Coroutine, SetupCoroutine>::Register(engine);
     RegisterAttributeHelperEngineClass();
 }
 

@@ -2,11 +2,13 @@
 // MorvaEngine.ScriptableObject: script objects that live outside game objects. Natively each is a
 // script component (class 114) without a game object.
 
+#include "platform/managed/ManagedClass.h"
 #include "scripting-api/object/Object.h"
 
 namespace MorvaEngine {
 
 class ScriptableObject : public Object {
+    MORVA_CLASS("MorvaEngine", ScriptableObject, Object)
   public:
     // The managed constructor (".ctor"). An object made by CreateInstance is already bound and
     // nothing happens; one made with `new` logs that CreateInstance is the way, and still gets

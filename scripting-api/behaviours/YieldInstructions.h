@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
 namespace System {
@@ -12,10 +13,13 @@ class Type;
 
 namespace MorvaEngine {
 
-class YieldInstruction : public System::Object {};
+class YieldInstruction : public System::Object {
+    MORVA_CLASS("MorvaEngine", YieldInstruction, System::Object)
+};
 
 // Resumes after m_Seconds of game time, in a pass after Update or LateUpdate (never the same frame).
 class WaitForSeconds : public YieldInstruction {
+    MORVA_CLASS("MorvaEngine", WaitForSeconds, YieldInstruction)
   public:
     WaitForSeconds() = default;
     explicit WaitForSeconds(float seconds) : m_Seconds(seconds) {}
@@ -24,13 +28,18 @@ class WaitForSeconds : public YieldInstruction {
 };
 
 // Resumes at the next fixed-step pass.
-class WaitForFixedUpdate : public YieldInstruction {};
+class WaitForFixedUpdate : public YieldInstruction {
+    MORVA_CLASS("MorvaEngine", WaitForFixedUpdate, YieldInstruction)
+};
 // Resumes at the end of the frame, after rendering.
-class WaitForEndOfFrame : public YieldInstruction {};
+class WaitForEndOfFrame : public YieldInstruction {
+    MORVA_CLASS("MorvaEngine", WaitForEndOfFrame, YieldInstruction)
+};
 
 // The handle of a running coroutine: m_Ptr is the native record. Only the engine creates them;
 // the finalizer releases the record (the record outlives the coroutine while the handle lives).
 class Coroutine : public YieldInstruction {
+    MORVA_CLASS("MorvaEngine", Coroutine, YieldInstruction)
   public:
     void Finalize();
     void ReleaseCoroutine();
@@ -38,6 +47,7 @@ class Coroutine : public YieldInstruction {
 };
 
 class SetupCoroutine : public System::Object {
+    MORVA_CLASS("MorvaEngine", SetupCoroutine, System::Object)
   public:
     // behaviour.GetType().InvokeMember(name, InvokeMethod | Public | NonPublic | Instance, ...) with
     // variable as the one argument, or none when it is null. NullReferenceException for a null

@@ -2,6 +2,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -46,7 +47,6 @@ Class* g_definitions[4][5] = {};
 
 namespace detail {
 Class* EventsGenericDefinition(GenericKind kind, size_t arity) {
-    RegisterEventClasses();
     Class* k = arity < 5 ? g_definitions[static_cast<int>(kind)][arity] : nullptr;
     if (k == nullptr) FatalUnregisteredTypeArgument("event generic definition");
     return k;
@@ -342,6 +342,102 @@ Class* Definition(managed::Image* image, const char* name, Class* parent, uint32
     return k;
 }
 
+}  // namespace
+
+MORVA_BIND(EventCallable) {}
+
+MORVA_BIND(ArgumentCache) {
+    using namespace managed;
+    using Serialization::FormerlySerializedAsAttribute;
+    const uint32_t serializable = TypeAttr::Public | TypeAttr::Serializable;
+    const uint32_t kept = FieldAttr::Private;
+    b.ClassFlags(serializable);
+    MORVA_FIELD(m_ObjectArgument, kept)
+        .Attribute<SerializeField>()
+        .Attribute<FormerlySerializedAsAttribute>("objectArgument");
+    MORVA_FIELD(m_ObjectArgumentAssemblyTypeName, kept)
+        .Attribute<SerializeField>()
+        .Attribute<FormerlySerializedAsAttribute>("objectArgumentAssemblyTypeName");
+    MORVA_FIELD(m_IntArgument, kept)
+        .Attribute<SerializeField>()
+        .Attribute<FormerlySerializedAsAttribute>("intArgument");
+    MORVA_FIELD(m_FloatArgument, kept)
+        .Attribute<SerializeField>()
+        .Attribute<FormerlySerializedAsAttribute>("floatArgument");
+    MORVA_FIELD(m_StringArgument, kept)
+        .Attribute<SerializeField>()
+        .Attribute<FormerlySerializedAsAttribute>("stringArgument");
+    MORVA_FIELD(m_BoolArgument, kept).Attribute<SerializeField>();
+    MORVA_GETTER(morvaObjectArgument);
+    MORVA_GETTER(morvaObjectArgumentAssemblyTypeName);
+    MORVA_GETTER(intArgument);
+    MORVA_GETTER(floatArgument);
+    MORVA_GETTER(stringArgument);
+    MORVA_GETTER(boolArgument);
+}
+
+MORVA_BIND(PersistentCall) {
+    using namespace managed;
+    using Serialization::FormerlySerializedAsAttribute;
+    const uint32_t serializable = TypeAttr::Public | TypeAttr::Serializable;
+    const uint32_t kept = FieldAttr::Private;
+    b.ClassFlags(serializable);
+    MORVA_FIELD(m_Target, kept).Attribute<SerializeField>().Attribute<FormerlySerializedAsAttribute>("instance");
+    MORVA_FIELD(m_MethodName, kept).Attribute<SerializeField>().Attribute<FormerlySerializedAsAttribute>("methodName");
+    MORVA_FIELD(m_Mode, kept).Attribute<SerializeField>().Attribute<FormerlySerializedAsAttribute>("mode");
+    MORVA_FIELD(m_Arguments, kept).Attribute<SerializeField>().Attribute<FormerlySerializedAsAttribute>("arguments");
+    MORVA_FIELD(m_CallState, kept)
+        .Attribute<SerializeField>()
+        .Attribute<FormerlySerializedAsAttribute>("m_Enabled")
+        .Attribute<FormerlySerializedAsAttribute>("enabled");
+    MORVA_GETTER(target);
+    MORVA_GETTER(methodName);
+    MORVA_GETTER(mode);
+    MORVA_GETTER(arguments);
+    MORVA_METHOD(IsValid);
+}
+
+MORVA_BIND(PersistentCallGroup) {
+    using namespace managed;
+    using Serialization::FormerlySerializedAsAttribute;
+    const uint32_t serializable = TypeAttr::Public | TypeAttr::Serializable;
+    const uint32_t kept = FieldAttr::Private;
+    b.ClassFlags(serializable);
+    MORVA_FIELD(m_Calls, kept).Attribute<SerializeField>().Attribute<FormerlySerializedAsAttribute>("m_Listeners");
+}
+
+MORVA_BIND(BaseInvokableCall) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Abstract);
+}
+
+MORVA_BIND(InvokableCallList) {
+    using namespace managed;
+    const uint32_t kept = FieldAttr::Private;
+    b.ClassFlags(0);
+    MORVA_FIELD(m_PersistentCalls, kept);
+    MORVA_FIELD(m_RuntimeCalls, kept);
+    MORVA_FIELD(m_ExecutingCalls, kept);
+}
+
+MORVA_BIND(MorvaEventBase) {
+    using namespace managed;
+    using Serialization::FormerlySerializedAsAttribute;
+    const uint32_t serializable = TypeAttr::Public | TypeAttr::Serializable;
+    const uint32_t kept = FieldAttr::Private;
+    b.ClassFlags(serializable | TypeAttr::Abstract);
+    b.Interface<ISerializationCallbackReceiver>();
+    MORVA_FIELD(m_Calls, kept);
+    MORVA_FIELD(m_PersistentCalls, kept)
+        .Attribute<SerializeField>()
+        .Attribute<FormerlySerializedAsAttribute>("m_PersistentListeners");
+    MORVA_FIELD(m_TypeName, kept).Attribute<SerializeField>();
+    MORVA_FIELD(m_CallsDirty, kept);
+    MORVA_METHOD(OnBeforeSerialize, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(OnAfterDeserialize, MethodAttr::Public | MethodAttr::Virtual);
+}
+
+namespace {
 void RegisterOnce() {
     using namespace managed;
     using Serialization::FormerlySerializedAsAttribute;
@@ -349,73 +445,10 @@ void RegisterOnce() {
     const char* ns = "MorvaEngine.Events";
     const uint32_t serializable = TypeAttr::Public | TypeAttr::Serializable;
 
-    ClassBuilder<EventCallable, System::Attribute>(image, ns, "EventCallableAttribute");
-    EnumBuilder<PersistentListenerMode>(image, ns, "PersistentListenerMode")
-        .Value("EventDefined", PersistentListenerMode::EventDefined)
-        .Value("Void", PersistentListenerMode::Void)
-        .Value("Object", PersistentListenerMode::Object)
-        .Value("Int", PersistentListenerMode::Int)
-        .Value("Float", PersistentListenerMode::Float)
-        .Value("String", PersistentListenerMode::String)
-        .Value("Bool", PersistentListenerMode::Bool);
-    EnumBuilder<MorvaEventCallState>(image, ns, "MorvaEventCallState")
-        .Value("Off", MorvaEventCallState::Off)
-        .Value("EditorAndRuntime", MorvaEventCallState::EditorAndRuntime)
-        .Value("RuntimeOnly", MorvaEventCallState::RuntimeOnly);
+    managed::ClassList<EventCallable, PersistentListenerMode, MorvaEventCallState>::Register(image);
 
     const uint32_t kept = FieldAttr::Private;
-    ClassBuilder<ArgumentCache>(image, ns, "ArgumentCache", serializable)
-        .Field<&ArgumentCache::m_ObjectArgument>("m_ObjectArgument", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("objectArgument")
-        .Field<&ArgumentCache::m_ObjectArgumentAssemblyTypeName>("m_ObjectArgumentAssemblyTypeName", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("objectArgumentAssemblyTypeName")
-        .Field<&ArgumentCache::m_IntArgument>("m_IntArgument", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("intArgument")
-        .Field<&ArgumentCache::m_FloatArgument>("m_FloatArgument", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("floatArgument")
-        .Field<&ArgumentCache::m_StringArgument>("m_StringArgument", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("stringArgument")
-        .Field<&ArgumentCache::m_BoolArgument>("m_BoolArgument", kept)
-        .Attribute<SerializeField>()
-        .Property<&ArgumentCache::get_morvaObjectArgument>("morvaObjectArgument")
-        .Property<&ArgumentCache::get_morvaObjectArgumentAssemblyTypeName>("morvaObjectArgumentAssemblyTypeName")
-        .Property<&ArgumentCache::get_intArgument>("intArgument")
-        .Property<&ArgumentCache::get_floatArgument>("floatArgument")
-        .Property<&ArgumentCache::get_stringArgument>("stringArgument")
-        .Property<&ArgumentCache::get_boolArgument>("boolArgument");
-
-    ClassBuilder<PersistentCall>(image, ns, "PersistentCall", serializable)
-        .Field<&PersistentCall::m_Target>("m_Target", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("instance")
-        .Field<&PersistentCall::m_MethodName>("m_MethodName", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("methodName")
-        .Field<&PersistentCall::m_Mode>("m_Mode", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("mode")
-        .Field<&PersistentCall::m_Arguments>("m_Arguments", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("arguments")
-        .Field<&PersistentCall::m_CallState>("m_CallState", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("m_Enabled")
-        .Attribute<FormerlySerializedAsAttribute>("enabled")
-        .Property<&PersistentCall::get_target>("target")
-        .Property<&PersistentCall::get_methodName>("methodName")
-        .Property<&PersistentCall::get_mode>("mode")
-        .Property<&PersistentCall::get_arguments>("arguments")
-        .Method<&PersistentCall::IsValid>("IsValid");
-
-    ClassBuilder<PersistentCallGroup>(image, ns, "PersistentCallGroup", serializable)
-        .Field<&PersistentCallGroup::m_Calls>("m_Calls", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("m_Listeners");
+    managed::ClassList<ArgumentCache, PersistentCall, PersistentCallGroup>::Register(image);
 
     // Delegates.
     Class* multicast = ClassOf<System::MulticastDelegate>();
@@ -433,7 +466,7 @@ void RegisterOnce() {
     }
 
     // Calls.
-    ClassBuilder<BaseInvokableCall>(image, ns, "BaseInvokableCall", TypeAttr::Abstract);
+    managed::ClassList<BaseInvokableCall>::Register(image);
     Class* base = ClassOf<BaseInvokableCall>();
     ClassBuilder<InvokableCall<>, BaseInvokableCall>(image, ns, "InvokableCall", 0)
         .Field<&InvokableCall<>::Delegate>("Delegate", kept);
@@ -443,23 +476,10 @@ void RegisterOnce() {
     // The base of a closed CachedInvokableCall`1 is the InvokableCall`1 over the same type.
     defs[cached][1] = Definition(image, "CachedInvokableCall`1", base, 0);
 
-    ClassBuilder<InvokableCallList>(image, ns, "InvokableCallList", 0)
-        .Field<&InvokableCallList::m_PersistentCalls>("m_PersistentCalls", kept)
-        .Field<&InvokableCallList::m_RuntimeCalls>("m_RuntimeCalls", kept)
-        .Field<&InvokableCallList::m_ExecutingCalls>("m_ExecutingCalls", kept);
+    managed::ClassList<InvokableCallList>::Register(image);
 
     // Events.
-    ClassBuilder<MorvaEventBase>(image, ns, "MorvaEventBase", serializable | TypeAttr::Abstract)
-        .Interface<ISerializationCallbackReceiver>()
-        .Field<&MorvaEventBase::m_Calls>("m_Calls", kept)
-        .Field<&MorvaEventBase::m_PersistentCalls>("m_PersistentCalls", kept)
-        .Attribute<SerializeField>()
-        .Attribute<FormerlySerializedAsAttribute>("m_PersistentListeners")
-        .Field<&MorvaEventBase::m_TypeName>("m_TypeName", kept)
-        .Attribute<SerializeField>()
-        .Field<&MorvaEventBase::m_CallsDirty>("m_CallsDirty", kept)
-        .Method<&MorvaEventBase::OnBeforeSerialize>("OnBeforeSerialize", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&MorvaEventBase::OnAfterDeserialize>("OnAfterDeserialize", MethodAttr::Public | MethodAttr::Virtual);
+    managed::ClassList<MorvaEventBase>::Register(image);
     Class* eventBase = ClassOf<MorvaEventBase>();
     ClassBuilder<MorvaEvent<>, MorvaEventBase>(image, ns, "MorvaEvent", serializable)
         .Field<&MorvaEvent<>::m_InvokeArray>("m_InvokeArray", kept);
@@ -473,9 +493,6 @@ void RegisterOnce() {
 }
 }  // namespace
 
-void RegisterEventClasses() {
-    static std::once_flag s_once;
-    std::call_once(s_once, RegisterOnce);
-}
+void RegisterEventClasses() { RegisterOnce(); }
 
 }  // namespace MorvaEngine::Events

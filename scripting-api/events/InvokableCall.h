@@ -8,11 +8,13 @@
 
 #include "platform/managed/Array.h"
 #include "platform/managed/Box.h"
+#include "platform/managed/ManagedClass.h"
 #include "scripting-api/events/MorvaAction.h"
 
 namespace MorvaEngine::Events {
 
 class BaseInvokableCall : public System::Object {
+    MORVA_CLASS("MorvaEngine.Events", BaseInvokableCall, System::Object)
   public:
     virtual void Invoke(managed::Array<System::Object*>* args) = 0;
     // True when the call's delegate targets targetObj and calls the method that `method` names

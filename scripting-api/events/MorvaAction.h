@@ -7,6 +7,7 @@
 #include "platform/managed/CoreTypes.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Metadata.h"
 
 namespace MorvaEngine::Events {
@@ -19,7 +20,9 @@ class MorvaAction : public managed::DelegateOf<void(T...)> {
 // Marks a registered method as one that serialized event data may name:
 // .Method<&Door::Open>("Open").Attribute<MorvaEngine::Events::EventCallable>().
 // Persistent calls resolve only to methods carrying it.
-class EventCallable : public System::Attribute {};
+class EventCallable : public System::Attribute {
+    MORVA_CLASS_NAMED("MorvaEngine.Events", EventCallable, "EventCallableAttribute", System::Attribute)
+};
 
 namespace detail {
 enum class GenericKind { Action, InvokableCall, CachedInvokableCall, Event };

@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/managed/ManagedClass.h"
 #include "scripting-api/events/InvokableCall.h"
 #include "scripting-api/events/PersistentCall.h"
 
 namespace MorvaEngine::Events {
 
 class InvokableCallList : public System::Object {
+    MORVA_CLASS("MorvaEngine.Events", InvokableCallList, System::Object)
   public:
     InvokableCallList();
 
@@ -32,6 +34,7 @@ class InvokableCallList : public System::Object {
 };
 
 class MorvaEventBase : public System::Object {
+    MORVA_CLASS("MorvaEngine.Events", MorvaEventBase, System::Object)
   public:
     MorvaEventBase();
 

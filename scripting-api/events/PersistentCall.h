@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/object/Object.h"
 
@@ -23,14 +24,17 @@ enum class PersistentListenerMode : int32_t {
     String = 5,
     Bool = 6,
 };
+MORVA_ENUM("MorvaEngine.Events", PersistentListenerMode, EventDefined, Void, Object, Int, Float, String, Bool)
 
 enum class MorvaEventCallState : int32_t {
     Off = 0,
     EditorAndRuntime = 1,
     RuntimeOnly = 2,
 };
+MORVA_ENUM("MorvaEngine.Events", MorvaEventCallState, Off, EditorAndRuntime, RuntimeOnly)
 
 class ArgumentCache : public System::Object {
+    MORVA_CLASS("MorvaEngine.Events", ArgumentCache, System::Object)
   public:
     MorvaEngine::Object* get_morvaObjectArgument() const { return m_ObjectArgument; }
     System::String* get_morvaObjectArgumentAssemblyTypeName() const { return m_ObjectArgumentAssemblyTypeName; }
@@ -48,6 +52,7 @@ class ArgumentCache : public System::Object {
 };
 
 class PersistentCall : public System::Object {
+    MORVA_CLASS("MorvaEngine.Events", PersistentCall, System::Object)
   public:
     PersistentCall();
 
@@ -71,6 +76,7 @@ class PersistentCall : public System::Object {
 };
 
 class PersistentCallGroup : public System::Object {
+    MORVA_CLASS("MorvaEngine.Events", PersistentCallGroup, System::Object)
   public:
     PersistentCallGroup();
     // Resolves the records in order into the list's persistent calls; failures are skipped quietly.

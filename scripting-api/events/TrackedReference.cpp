@@ -1,5 +1,6 @@
 #include "scripting-api/events/TrackedReference.h"
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 
 namespace MorvaEngine {
@@ -19,14 +20,18 @@ bool TrackedReference::Equals(System::Object* o) {
     return op_Equality(this, other);
 }
 
+MORVA_BIND(TrackedReference) {
+    using namespace managed;
+    MORVA_FIELD(m_Ptr, FieldAttr::Assembly);
+    MORVA_METHOD(op_Equality, MethodAttr::Public | MethodAttr::SpecialName);
+    MORVA_METHOD(op_Inequality, MethodAttr::Public | MethodAttr::SpecialName);
+    MORVA_METHOD(Equals, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(GetHashCode, MethodAttr::Public | MethodAttr::Virtual);
+}
+
 void RegisterTrackedReferenceClass() {
     using namespace managed;
-    ClassBuilder<TrackedReference>(GetEngineImage(), "MorvaEngine", "TrackedReference")
-        .Field<&TrackedReference::m_Ptr>("m_Ptr", FieldAttr::Assembly)
-        .Method<&TrackedReference::op_Equality>("op_Equality", MethodAttr::Public | MethodAttr::SpecialName)
-        .Method<&TrackedReference::op_Inequality>("op_Inequality", MethodAttr::Public | MethodAttr::SpecialName)
-        .Method<&TrackedReference::Equals>("Equals", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&TrackedReference::GetHashCode>("GetHashCode", MethodAttr::Public | MethodAttr::Virtual);
+    managed::ClassList<TrackedReference>::Register(GetEngineImage());
 }
 
 }  // namespace MorvaEngine

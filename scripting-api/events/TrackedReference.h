@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
 namespace MorvaEngine {
 
 class TrackedReference : public System::Object {
+    MORVA_CLASS("MorvaEngine", TrackedReference, System::Object)
   public:
     static bool op_Equality(TrackedReference* x, TrackedReference* y);
     static bool op_Inequality(TrackedReference* x, TrackedReference* y) { return !op_Equality(x, y); }

@@ -1,6 +1,7 @@
 #include "scripting-api/input/Input.h"
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 
@@ -50,6 +51,53 @@ void Input::set_compositionCursorPos(Vector2 value) {
     ICallCell<ICall::Input_INTERNAL_set_compositionCursorPos>::Invoke(&value);
 }
 
+MORVA_BIND(Input) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    constexpr uint32_t kStaticProperty = kStatic | MethodAttr::SpecialName;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+    MORVA_METHOD(GetKey, kStatic);
+    MORVA_METHOD(GetKeyDown, kStatic);
+    MORVA_METHOD(GetKeyUp, kStatic);
+    MORVA_METHOD(GetKeyInt, MethodAttr::Private | MethodAttr::Static);
+    MORVA_METHOD(GetKeyDownInt, MethodAttr::Private | MethodAttr::Static);
+    MORVA_METHOD(GetKeyUpInt, MethodAttr::Private | MethodAttr::Static);
+    MORVA_METHOD(GetMouseButton, kStatic);
+    MORVA_METHOD(GetMouseButtonDown, kStatic);
+    MORVA_METHOD(GetMouseButtonUp, kStatic);
+    MORVA_METHOD(GetAxis, kStatic);
+    MORVA_METHOD(GetAxisRaw, kStatic);
+    MORVA_METHOD(GetButtonDown, kStatic);
+    MORVA_METHOD(get_mousePosition, kStaticProperty);
+    MORVA_METHOD(get_mouseScrollDelta, kStaticProperty);
+    MORVA_METHOD(get_mousePresent, kStaticProperty);
+    MORVA_METHOD(get_touchSupported, kStaticProperty);
+    MORVA_METHOD(get_inputString, kStaticProperty);
+    MORVA_METHOD(get_touchCount, kStaticProperty);
+    MORVA_METHOD(GetTouch, kStatic);
+    MORVA_METHOD(get_touches, kStaticProperty);
+    MORVA_METHOD(set_imeCompositionMode, kStaticProperty);
+    MORVA_METHOD(get_compositionString, kStaticProperty);
+    MORVA_METHOD(set_compositionCursorPos, kStaticProperty);
+}
+
+MORVA_BIND(Touch) {
+    using namespace managed;
+    constexpr uint32_t kProperty = MethodAttr::Public | MethodAttr::SpecialName;
+    MORVA_FIELD(m_FingerId, FieldAttr::Private);
+    MORVA_FIELD(m_Position, FieldAttr::Private);
+    MORVA_FIELD(m_RawPosition, FieldAttr::Private);
+    MORVA_FIELD(m_PositionDelta, FieldAttr::Private);
+    MORVA_FIELD(m_TimeDelta, FieldAttr::Private);
+    MORVA_FIELD(m_TapCount, FieldAttr::Private);
+    MORVA_FIELD(m_Phase, FieldAttr::Private);
+    MORVA_METHOD(get_fingerId, kProperty);
+    MORVA_METHOD(get_position, kProperty);
+    MORVA_METHOD(get_deltaPosition, kProperty);
+    MORVA_METHOD(get_tapCount, kProperty);
+    MORVA_METHOD(get_phase, kProperty);
+}
+
 void RegisterInputApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
@@ -57,59 +105,15 @@ void RegisterInputApiClasses() {
     constexpr uint32_t kStaticProperty = kStatic | MethodAttr::SpecialName;
     constexpr uint32_t kProperty = MethodAttr::Public | MethodAttr::SpecialName;
 
-    EnumBuilder<TouchPhase>(engine, "MorvaEngine", "TouchPhase")
-        .Value("Began", TouchPhase::Began)
-        .Value("Moved", TouchPhase::Moved)
-        .Value("Stationary", TouchPhase::Stationary)
-        .Value("Ended", TouchPhase::Ended)
-        .Value("Canceled", TouchPhase::Canceled);
-    EnumBuilder<IMECompositionMode>(engine, "MorvaEngine", "IMECompositionMode")
-        .Value("Auto", IMECompositionMode::Auto)
-        .Value("On", IMECompositionMode::On)
-        .Value("Off", IMECompositionMode::Off);
+    managed::ClassList<TouchPhase, IMECompositionMode>::Register(engine);
     EnumBuilder<KeyCode> keyCodes(engine, "MorvaEngine", "KeyCode");
 #define MORVA_KEY_CODE_VALUE(name, value) keyCodes.Value(#name, KeyCode::name);
     MORVA_KEY_CODES(MORVA_KEY_CODE_VALUE)
 #undef MORVA_KEY_CODE_VALUE
 
-    ValueTypeBuilder<Touch>(engine, "MorvaEngine", "Touch")
-        .Field<&Touch::m_FingerId>("m_FingerId", FieldAttr::Private)
-        .Field<&Touch::m_Position>("m_Position", FieldAttr::Private)
-        .Field<&Touch::m_RawPosition>("m_RawPosition", FieldAttr::Private)
-        .Field<&Touch::m_PositionDelta>("m_PositionDelta", FieldAttr::Private)
-        .Field<&Touch::m_TimeDelta>("m_TimeDelta", FieldAttr::Private)
-        .Field<&Touch::m_TapCount>("m_TapCount", FieldAttr::Private)
-        .Field<&Touch::m_Phase>("m_Phase", FieldAttr::Private)
-        .Method<&Touch::get_fingerId>("get_fingerId", kProperty)
-        .Method<&Touch::get_position>("get_position", kProperty)
-        .Method<&Touch::get_deltaPosition>("get_deltaPosition", kProperty)
-        .Method<&Touch::get_tapCount>("get_tapCount", kProperty)
-        .Method<&Touch::get_phase>("get_phase", kProperty);
+    ClassList<Touch>::Register(engine);
 
-    ClassBuilder<Input>(engine, "MorvaEngine", "Input", TypeAttr::Public | TypeAttr::Sealed)
-        .Method<&Input::GetKey>("GetKey", kStatic)
-        .Method<&Input::GetKeyDown>("GetKeyDown", kStatic)
-        .Method<&Input::GetKeyUp>("GetKeyUp", kStatic)
-        .Method<&Input::GetKeyInt>("GetKeyInt", MethodAttr::Private | MethodAttr::Static)
-        .Method<&Input::GetKeyDownInt>("GetKeyDownInt", MethodAttr::Private | MethodAttr::Static)
-        .Method<&Input::GetKeyUpInt>("GetKeyUpInt", MethodAttr::Private | MethodAttr::Static)
-        .Method<&Input::GetMouseButton>("GetMouseButton", kStatic)
-        .Method<&Input::GetMouseButtonDown>("GetMouseButtonDown", kStatic)
-        .Method<&Input::GetMouseButtonUp>("GetMouseButtonUp", kStatic)
-        .Method<&Input::GetAxis>("GetAxis", kStatic)
-        .Method<&Input::GetAxisRaw>("GetAxisRaw", kStatic)
-        .Method<&Input::GetButtonDown>("GetButtonDown", kStatic)
-        .Method<&Input::get_mousePosition>("get_mousePosition", kStaticProperty)
-        .Method<&Input::get_mouseScrollDelta>("get_mouseScrollDelta", kStaticProperty)
-        .Method<&Input::get_mousePresent>("get_mousePresent", kStaticProperty)
-        .Method<&Input::get_touchSupported>("get_touchSupported", kStaticProperty)
-        .Method<&Input::get_inputString>("get_inputString", kStaticProperty)
-        .Method<&Input::get_touchCount>("get_touchCount", kStaticProperty)
-        .Method<&Input::GetTouch>("GetTouch", kStatic)
-        .Method<&Input::get_touches>("get_touches", kStaticProperty)
-        .Method<&Input::set_imeCompositionMode>("set_imeCompositionMode", kStaticProperty)
-        .Method<&Input::get_compositionString>("get_compositionString", kStaticProperty)
-        .Method<&Input::set_compositionCursorPos>("set_compositionCursorPos", kStaticProperty);
+    managed::ClassList<Input>::Register(engine);
 }
 
 }  // namespace MorvaEngine

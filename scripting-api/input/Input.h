@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "scripting-api/input/KeyCode.h"
 #include "scripting-api/math/ValueTypes.h"
@@ -12,9 +13,12 @@
 namespace MorvaEngine {
 
 enum class TouchPhase : int32_t { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+MORVA_ENUM("MorvaEngine", TouchPhase, Began, Moved, Stationary, Ended, Canceled)
 enum class IMECompositionMode : int32_t { Auto = 0, On = 1, Off = 2 };
+MORVA_ENUM("MorvaEngine", IMECompositionMode, Auto, On, Off)
 
 struct Touch {
+    MORVA_VALUE_TYPE("MorvaEngine", Touch)
     int32_t m_FingerId;
     Vector2 m_Position;
     Vector2 m_RawPosition;
@@ -31,6 +35,7 @@ struct Touch {
 };
 
 class Input : public System::Object {
+    MORVA_CLASS("MorvaEngine", Input, System::Object)
   public:
     // Codes 1-569 are read; 0 is false; any other raises MorvaException "Invalid KeyCode enum.".
     static bool GetKey(KeyCode key) { return GetKeyInt(static_cast<int32_t>(key)); }

@@ -1,6 +1,7 @@
 #include "scripting-api/input/TouchScreenKeyboard.h"
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 
@@ -62,6 +63,46 @@ bool Handheld::PlayFullScreenMovie(System::String* path, Color bgColor, FullScre
                                                                                 scalingMode) != 0;
 }
 
+MORVA_BIND(TouchScreenKeyboard_InternalConstructorHelperArguments) {
+    MORVA_FIELD(keyboardType);
+    MORVA_FIELD(autocorrection);
+    MORVA_FIELD(multiline);
+    MORVA_FIELD(secure);
+    MORVA_FIELD(alert);
+}
+
+MORVA_BIND(TouchScreenKeyboard) {
+    using namespace managed;
+    constexpr uint32_t kProperty = MethodAttr::Public | MethodAttr::SpecialName;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    using K = TouchScreenKeyboard;
+    using T = TouchScreenKeyboardType;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+    MORVA_FIELD(m_Ptr, FieldAttr::Private);
+    MORVA_CTOR();
+    MORVA_CTOR();
+    MORVA_OVERLOAD(Open, (K * (System::String*, T, bool, bool, bool, bool, System::String*)), kStatic);
+    MORVA_OVERLOAD(Open, (K * (System::String*, T, bool, bool, bool)), kStatic);
+    MORVA_OVERLOAD(Open, (K * (System::String*, T, bool, bool)), kStatic);
+    MORVA_OVERLOAD(Open, (K * (System::String*, T)), kStatic);
+    MORVA_METHOD(get_isSupported, kStatic | MethodAttr::SpecialName);
+    MORVA_METHOD(get_text, kProperty);
+    MORVA_METHOD(set_text, kProperty);
+    MORVA_METHOD(set_hideInput, kStatic | MethodAttr::SpecialName);
+    MORVA_METHOD(get_active, kProperty);
+    MORVA_METHOD(set_active, kProperty);
+    MORVA_METHOD(get_done, kProperty);
+    MORVA_METHOD(get_wasCanceled, kProperty);
+    MORVA_METHOD(Destroy);
+}
+
+MORVA_BIND(Handheld) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+    MORVA_METHOD(PlayFullScreenMovie, kStatic);
+}
+
 void RegisterKeyboardApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
@@ -70,55 +111,12 @@ void RegisterKeyboardApiClasses() {
     using K = TouchScreenKeyboard;
     using T = TouchScreenKeyboardType;
 
-    EnumBuilder<T>(engine, "MorvaEngine", "TouchScreenKeyboardType")
-        .Value("Default", T::Default)
-        .Value("ASCIICapable", T::ASCIICapable)
-        .Value("NumbersAndPunctuation", T::NumbersAndPunctuation)
-        .Value("URL", T::URL)
-        .Value("NumberPad", T::NumberPad)
-        .Value("PhonePad", T::PhonePad)
-        .Value("NamePhonePad", T::NamePhonePad)
-        .Value("EmailAddress", T::EmailAddress);
-    EnumBuilder<FullScreenMovieControlMode>(engine, "MorvaEngine", "FullScreenMovieControlMode")
-        .Value("Full", FullScreenMovieControlMode::Full)
-        .Value("Minimal", FullScreenMovieControlMode::Minimal)
-        .Value("CancelOnInput", FullScreenMovieControlMode::CancelOnInput)
-        .Value("Hidden", FullScreenMovieControlMode::Hidden);
-    EnumBuilder<FullScreenMovieScalingMode>(engine, "MorvaEngine", "FullScreenMovieScalingMode")
-        .Value("None", FullScreenMovieScalingMode::None)
-        .Value("AspectFit", FullScreenMovieScalingMode::AspectFit)
-        .Value("AspectFill", FullScreenMovieScalingMode::AspectFill)
-        .Value("Fill", FullScreenMovieScalingMode::Fill);
+    managed::ClassList<TouchScreenKeyboardType, FullScreenMovieControlMode, FullScreenMovieScalingMode>::Register(
+        engine);
 
     using A = TouchScreenKeyboard_InternalConstructorHelperArguments;
-    ValueTypeBuilder<A>(engine, "MorvaEngine", "TouchScreenKeyboard_InternalConstructorHelperArguments")
-        .Field<&A::keyboardType>("keyboardType")
-        .Field<&A::autocorrection>("autocorrection")
-        .Field<&A::multiline>("multiline")
-        .Field<&A::secure>("secure")
-        .Field<&A::alert>("alert");
-
-    ClassBuilder<K>(engine, "MorvaEngine", "TouchScreenKeyboard", TypeAttr::Public | TypeAttr::Sealed)
-        .Field<&K::m_Ptr>("m_Ptr", FieldAttr::Private)
-        .Method<&K::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName)
-        .Method<&K::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName)
-        .Method<static_cast<K* (*)(System::String*, T, bool, bool, bool, bool, System::String*)>(&K::Open)>("Open",
-                                                                                                            kStatic)
-        .Method<static_cast<K* (*)(System::String*, T, bool, bool, bool)>(&K::Open)>("Open", kStatic)
-        .Method<static_cast<K* (*)(System::String*, T, bool, bool)>(&K::Open)>("Open", kStatic)
-        .Method<static_cast<K* (*)(System::String*, T)>(&K::Open)>("Open", kStatic)
-        .Method<&K::get_isSupported>("get_isSupported", kStatic | MethodAttr::SpecialName)
-        .Method<&K::get_text>("get_text", kProperty)
-        .Method<&K::set_text>("set_text", kProperty)
-        .Method<&K::set_hideInput>("set_hideInput", kStatic | MethodAttr::SpecialName)
-        .Method<&K::get_active>("get_active", kProperty)
-        .Method<&K::set_active>("set_active", kProperty)
-        .Method<&K::get_done>("get_done", kProperty)
-        .Method<&K::get_wasCanceled>("get_wasCanceled", kProperty)
-        .Method<&K::Destroy>("Destroy");
-
-    ClassBuilder<Handheld>(engine, "MorvaEngine", "Handheld", TypeAttr::Public | TypeAttr::Sealed)
-        .Method<&Handheld::PlayFullScreenMovie>("PlayFullScreenMovie", kStatic);
+    managed::ClassList<TouchScreenKeyboard_InternalConstructorHelperArguments, TouchScreenKeyboard, Handheld>::Register(
+        engine);
 }
 
 }  // namespace MorvaEngine

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "scripting-api/math/ValueTypes.h"
 
@@ -20,10 +21,16 @@ enum class TouchScreenKeyboardType : int32_t {
     NamePhonePad = 6,
     EmailAddress = 7,
 };
+MORVA_ENUM("MorvaEngine", TouchScreenKeyboardType, Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad,
+           PhonePad, NamePhonePad, EmailAddress)
 enum class FullScreenMovieControlMode : int32_t { Full = 0, Minimal = 1, CancelOnInput = 2, Hidden = 3 };
+MORVA_ENUM("MorvaEngine", FullScreenMovieControlMode, Full, Minimal, CancelOnInput, Hidden)
 enum class FullScreenMovieScalingMode : int32_t { None = 0, AspectFit = 1, AspectFill = 2, Fill = 3 };
+MORVA_ENUM("MorvaEngine", FullScreenMovieScalingMode, None, AspectFit, AspectFill, Fill)
 
 struct TouchScreenKeyboard_InternalConstructorHelperArguments {
+    MORVA_VALUE_TYPE("MorvaEngine", TouchScreenKeyboard_InternalConstructorHelperArguments)
+  public:
     uint32_t keyboardType;
     uint32_t autocorrection;  // flags are 0 or 1
     uint32_t multiline;
@@ -32,6 +39,7 @@ struct TouchScreenKeyboard_InternalConstructorHelperArguments {
 };
 
 class TouchScreenKeyboard : public System::Object {
+    MORVA_CLASS("MorvaEngine", TouchScreenKeyboard, System::Object)
   public:
     explicit TouchScreenKeyboard(managed::NoConstructorTag) {}
     // The constructor: opens the keyboard.
@@ -65,6 +73,7 @@ class TouchScreenKeyboard : public System::Object {
 };
 
 class Handheld : public System::Object {
+    MORVA_CLASS("MorvaEngine", Handheld, System::Object)
   public:
     // Always true; the shell plays the movie (a path with "://" streams).
     static bool PlayFullScreenMovie(System::String* path, Color bgColor, FullScreenMovieControlMode controlMode,

@@ -1,6 +1,7 @@
 #include "scripting-api/logging/Debug.h"
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "scripting-api/logging/StackTraceUtility.h"
@@ -54,35 +55,38 @@ void Debug::Internal_LogException(System::Exception* exception, MorvaEngine::Obj
     ICallCell<ICall::Debug_Internal_LogException>::Invoke(exception, obj);
 }
 
+MORVA_BIND(Debug) {
+    using namespace managed;
+    constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    using ObjectMessage = void (*)(System::Object*);
+    using ContextMessage = void (*)(System::Object*, MorvaEngine::Object*);
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+    b.Method<static_cast<ObjectMessage>(&Debug::Log)>("Log", kStatic);
+    b.Method<static_cast<ObjectMessage>(&Debug::LogWarning)>("LogWarning", kStatic);
+    b.Method<static_cast<ContextMessage>(&Debug::LogWarning)>("LogWarning", kStatic);
+    b.Method<static_cast<ObjectMessage>(&Debug::LogError)>("LogError", kStatic);
+    b.Method<static_cast<ContextMessage>(&Debug::LogError)>("LogError", kStatic);
+    MORVA_OVERLOAD(LogException, (void(System::Exception*)), kStatic);
+    MORVA_OVERLOAD(LogException, (void(System::Exception*, MorvaEngine::Object*)), kStatic);
+    MORVA_METHOD(Internal_Log, kPrivateStatic);
+    MORVA_METHOD(Internal_LogException, kPrivateStatic);
+    MORVA_GETTER(isDebugBuild, kStatic);
+}
+
+MORVA_BIND(MorvaException) { MORVA_GETTER(HResult); }
+
+MORVA_BIND(MissingReferenceException) { MORVA_GETTER(HResult); }
+
 void RegisterLoggingApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
     constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
-    EnumBuilder<LogType>(engine, "MorvaEngine", "LogType")
-        .Value("Error", LogType::Error)
-        .Value("Assert", LogType::Assert)
-        .Value("Warning", LogType::Warning)
-        .Value("Log", LogType::Log)
-        .Value("Exception", LogType::Exception);
+    managed::ClassList<LogType>::Register(engine);
     using ObjectMessage = void (*)(System::Object*);
     using ContextMessage = void (*)(System::Object*, MorvaEngine::Object*);
-    ClassBuilder<Debug>(engine, "MorvaEngine", "Debug", TypeAttr::Public | TypeAttr::Sealed)
-        .Method<static_cast<ObjectMessage>(&Debug::Log)>("Log", kStatic)
-        .Method<static_cast<ObjectMessage>(&Debug::LogWarning)>("LogWarning", kStatic)
-        .Method<static_cast<ContextMessage>(&Debug::LogWarning)>("LogWarning", kStatic)
-        .Method<static_cast<ObjectMessage>(&Debug::LogError)>("LogError", kStatic)
-        .Method<static_cast<ContextMessage>(&Debug::LogError)>("LogError", kStatic)
-        .Method<static_cast<void (*)(System::Exception*)>(&Debug::LogException)>("LogException", kStatic)
-        .Method<static_cast<void (*)(System::Exception*, MorvaEngine::Object*)>(&Debug::LogException)>("LogException",
-                                                                                                       kStatic)
-        .Method<&Debug::Internal_Log>("Internal_Log", kPrivateStatic)
-        .Method<&Debug::Internal_LogException>("Internal_LogException", kPrivateStatic)
-        .Property<&Debug::get_isDebugBuild>("isDebugBuild", kStatic);
-    ClassBuilder<MorvaException, System::Exception>(engine, "MorvaEngine", "MorvaException")
-        .Property<&MorvaException::get_HResult>("HResult");
-    ClassBuilder<MissingReferenceException, System::Exception>(engine, "MorvaEngine", "MissingReferenceException")
-        .Property<&MissingReferenceException::get_HResult>("HResult");
+    managed::ClassList<Debug, MorvaException, MissingReferenceException>::Register(engine);
     RegisterStackTraceUtilityClass();
 }
 

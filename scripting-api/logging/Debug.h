@@ -5,13 +5,16 @@
 #include <cstdint>
 
 #include "platform/managed/Exception.h"
+#include "platform/managed/ManagedClass.h"
 
 namespace MorvaEngine {
 class Object;
 
 enum class LogType : int32_t { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+MORVA_ENUM("MorvaEngine", LogType, Error, Assert, Warning, Log, Exception)
 
 class Debug : public System::Object {
+    MORVA_CLASS("MorvaEngine", Debug, System::Object)
   public:
     // A null message logs "Null".
     static void Log(System::Object* message);
@@ -33,6 +36,7 @@ class Debug : public System::Object {
 
 // Engine rules broken by a script. Every constructor sets HResult to Result.
 class MorvaException : public System::Exception {
+    MORVA_CLASS("MorvaEngine", MorvaException, System::Exception)
   public:
     static constexpr int32_t Result = -2147467261;  // 0x80004003
 
@@ -47,6 +51,7 @@ class MorvaException : public System::Exception {
 };
 
 class MissingReferenceException : public System::Exception {
+    MORVA_CLASS("MorvaEngine", MissingReferenceException, System::Exception)
   public:
     static constexpr int32_t Result = -2147467261;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Registration.h"
@@ -185,18 +186,24 @@ System::String* StackTraceUtility::PostprocessStacktrace(System::String* oldStri
     return System::String::New(PostprocessStacktraceText(managed::ToUTF8(oldString), stripEngineInternalInformation));
 }
 
+MORVA_BIND(StackTraceUtility) {
+    using namespace managed;
+    constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    b.StaticField<&s_projectFolder>("projectFolder", FieldAttr::Private);
+    MORVA_METHOD(SetProjectFolder, kStatic);
+    MORVA_METHOD(ExtractStackTrace, kStatic);
+    MORVA_METHOD(ExtractStringFromException, kStatic);
+    MORVA_METHOD(ExtractStringFromExceptionInternal, kStatic);
+    MORVA_METHOD(PostprocessStacktrace, kStatic);
+    MORVA_METHOD(IsSystemStacktraceType, kPrivateStatic);
+}
+
 void RegisterStackTraceUtilityClass() {
     using namespace managed;
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
     constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
-    ClassBuilder<StackTraceUtility>(GetEngineImage(), "MorvaEngine", "StackTraceUtility")
-        .StaticField<&s_projectFolder>("projectFolder", FieldAttr::Private)
-        .Method<&StackTraceUtility::SetProjectFolder>("SetProjectFolder", kStatic)
-        .Method<&StackTraceUtility::ExtractStackTrace>("ExtractStackTrace", kStatic)
-        .Method<&StackTraceUtility::ExtractStringFromException>("ExtractStringFromException", kStatic)
-        .Method<&StackTraceUtility::ExtractStringFromExceptionInternal>("ExtractStringFromExceptionInternal", kStatic)
-        .Method<&StackTraceUtility::PostprocessStacktrace>("PostprocessStacktrace", kStatic)
-        .Method<&StackTraceUtility::IsSystemStacktraceType>("IsSystemStacktraceType", kPrivateStatic);
+    managed::ClassList<StackTraceUtility>::Register(GetEngineImage());
 }
 
 }  // namespace MorvaEngine

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
 namespace managed {
@@ -23,6 +24,7 @@ struct StackFrameText {
 };
 
 class StackTraceUtility : public System::Object {
+    MORVA_CLASS("MorvaEngine", StackTraceUtility, System::Object)
   public:
     // Removed from file paths in stack-trace text; starts empty.
     static void SetProjectFolder(System::String* folder);

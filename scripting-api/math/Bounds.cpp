@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 
 namespace MorvaEngine {
@@ -70,14 +71,21 @@ bool Bounds::IntersectRay(Ray ray) const {
 bool operator==(const Bounds& a, const Bounds& b) { return a.m_Center == b.m_Center && a.m_Extents == b.m_Extents; }
 bool operator!=(const Bounds& a, const Bounds& b) { return !(a == b); }
 
+MORVA_BIND(Ray) {
+    using namespace managed;
+    MORVA_FIELD(m_Origin, FieldAttr::Private);
+    MORVA_FIELD(m_Direction, FieldAttr::Private);
+}
+
+MORVA_BIND(Bounds) {
+    using namespace managed;
+    MORVA_FIELD(m_Center, FieldAttr::Private);
+    MORVA_FIELD(m_Extents, FieldAttr::Private);
+}
+
 void RegisterBoundsClasses() {
     using namespace managed;
-    ValueTypeBuilder<Ray>(GetEngineImage(), "MorvaEngine", "Ray")
-        .Field<&Ray::m_Origin>("m_Origin", FieldAttr::Private)
-        .Field<&Ray::m_Direction>("m_Direction", FieldAttr::Private);
-    ValueTypeBuilder<Bounds>(GetEngineImage(), "MorvaEngine", "Bounds")
-        .Field<&Bounds::m_Center>("m_Center", FieldAttr::Private)
-        .Field<&Bounds::m_Extents>("m_Extents", FieldAttr::Private);
+    managed::ClassList<Ray, Bounds>::Register(GetEngineImage());
 }
 
 }  // namespace MorvaEngine

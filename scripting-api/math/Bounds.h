@@ -1,11 +1,14 @@
 #pragma once
 // MorvaEngine.Bounds (an axis-aligned box by centre and extents) and MorvaEngine.Ray.
 
+#include "platform/managed/ManagedClass.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace MorvaEngine {
 
 struct Ray {
+    MORVA_VALUE_TYPE("MorvaEngine", Ray)
+  public:
     Vector3 m_Origin;
     Vector3 m_Direction;
 
@@ -19,6 +22,8 @@ struct Ray {
 };
 
 struct Bounds {
+    MORVA_VALUE_TYPE("MorvaEngine", Bounds)
+  public:
     Vector3 m_Center;
     Vector3 m_Extents;
 

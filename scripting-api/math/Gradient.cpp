@@ -1,6 +1,7 @@
 #include "scripting-api/math/Gradient.h"
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "scripting-api/object/InternalCallMarks.h"
 
@@ -12,25 +13,30 @@ void Gradient::Cleanup() { ICallCell<ICall::Gradient_Cleanup>::Invoke(this); }
 void Gradient::Finalize() { Cleanup(); }
 Color Gradient::Evaluate(float time) { return ICallCell<ICall::Gradient_Evaluate>::Invoke(this, time); }
 
+MORVA_BIND(GradientColorKey) {
+    MORVA_FIELD(color);
+    MORVA_FIELD(time);
+}
+
+MORVA_BIND(GradientAlphaKey) {
+    MORVA_FIELD(alpha);
+    MORVA_FIELD(time);
+}
+
+MORVA_BIND(RPC) { MORVA_CTOR(); }
+
+MORVA_BIND(Gradient) {
+    using namespace managed;
+    MORVA_FIELD(m_Ptr, FieldAttr::Private);
+    MORVA_CTOR();
+    MORVA_METHOD(Init, MethodAttr::Private).Attribute<WrapperlessIcall>();
+    MORVA_METHOD(Cleanup, MethodAttr::Private).Attribute<WrapperlessIcall>();
+    MORVA_METHOD(Evaluate).Attribute<WrapperlessIcall>();
+}
+
 void RegisterGradientClass() {
     using namespace managed;
-    ValueTypeBuilder<GradientColorKey>(GetEngineImage(), "MorvaEngine", "GradientColorKey")
-        .Field<&GradientColorKey::color>("color")
-        .Field<&GradientColorKey::time>("time");
-    ValueTypeBuilder<GradientAlphaKey>(GetEngineImage(), "MorvaEngine", "GradientAlphaKey")
-        .Field<&GradientAlphaKey::alpha>("alpha")
-        .Field<&GradientAlphaKey::time>("time");
-    ClassBuilder<RPC, System::Attribute>(GetEngineImage(), "MorvaEngine", "RPC")
-        .Method<&RPC::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName);
-    ClassBuilder<Gradient, System::Object>(GetEngineImage(), "MorvaEngine", "Gradient")
-        .Field<&Gradient::m_Ptr>("m_Ptr", FieldAttr::Private)
-        .Method<&Gradient::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName)
-        .Method<&Gradient::Init>("Init", MethodAttr::Private)
-        .Attribute<WrapperlessIcall>()
-        .Method<&Gradient::Cleanup>("Cleanup", MethodAttr::Private)
-        .Attribute<WrapperlessIcall>()
-        .Method<&Gradient::Evaluate>("Evaluate")
-        .Attribute<WrapperlessIcall>();
+    managed::ClassList<GradientColorKey, GradientAlphaKey, RPC, Gradient>::Register(GetEngineImage());
 }
 
 }  // namespace MorvaEngine

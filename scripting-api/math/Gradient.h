@@ -3,6 +3,7 @@
 // to its finalizer.
 
 #include "platform/managed/CoreTypes.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "scripting-api/math/ValueTypes.h"
 
@@ -10,21 +11,27 @@ namespace MorvaEngine {
 
 // Keys as scripts build them; no member of the API reads or writes a gradient's keys.
 struct GradientColorKey {
+    MORVA_VALUE_TYPE("MorvaEngine", GradientColorKey)
+  public:
     Color color;
     float time;
 };
 struct GradientAlphaKey {
+    MORVA_VALUE_TYPE("MorvaEngine", GradientAlphaKey)
+  public:
     float alpha;
     float time;
 };
 
 // A marker attribute nothing in the player reads; its only member is the constructor.
 class RPC : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", RPC, System::Attribute)
   public:
     void Ctor() {}
 };
 
 class Gradient : public System::Object {
+    MORVA_CLASS("MorvaEngine", Gradient, System::Object)
   public:
     Gradient() : Gradient(managed::NoConstructorTag{}) { Ctor(); }
     explicit Gradient(managed::NoConstructorTag) {}

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "scripting-api/application/PlayerPrefs.h"
@@ -148,19 +149,24 @@ bool Mathf::Approximately(float a, float b) {
     return std::fabs(b - a) < tolerance;
 }
 
+MORVA_BIND(Mathf) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_METHOD(Sin, kStatic);
+    MORVA_METHOD(Cos, kStatic);
+    MORVA_METHOD(Sqrt, kStatic);
+    MORVA_OVERLOAD(Clamp, (float(float, float, float)), kStatic);
+    MORVA_OVERLOAD(Clamp, (int32_t(int32_t, int32_t, int32_t)), kStatic);
+    MORVA_METHOD(Clamp01, kStatic);
+    MORVA_METHOD(Lerp, kStatic);
+    MORVA_METHOD(RoundToInt, kStatic);
+    MORVA_METHOD(Approximately, kStatic);
+}
+
 void RegisterMathfClass() {
     using namespace managed;
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    ClassBuilder<Mathf>(GetEngineImage(), "MorvaEngine", "Mathf")
-        .Method<&Mathf::Sin>("Sin", kStatic)
-        .Method<&Mathf::Cos>("Cos", kStatic)
-        .Method<&Mathf::Sqrt>("Sqrt", kStatic)
-        .Method<static_cast<float (*)(float, float, float)>(&Mathf::Clamp)>("Clamp", kStatic)
-        .Method<static_cast<int32_t (*)(int32_t, int32_t, int32_t)>(&Mathf::Clamp)>("Clamp", kStatic)
-        .Method<&Mathf::Clamp01>("Clamp01", kStatic)
-        .Method<&Mathf::Lerp>("Lerp", kStatic)
-        .Method<&Mathf::RoundToInt>("RoundToInt", kStatic)
-        .Method<&Mathf::Approximately>("Approximately", kStatic);
+    managed::ClassList<Mathf>::Register(GetEngineImage());
 }
 
 }  // namespace MorvaEngine

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
 namespace managed {
@@ -13,6 +14,7 @@ class Array;
 namespace MorvaEngine {
 
 class Mathf : public System::Object {
+    MORVA_CLASS("MorvaEngine", Mathf, System::Object)
   public:
     static float Sin(float f);
     static float Cos(float f);

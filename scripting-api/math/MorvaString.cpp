@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -112,13 +113,17 @@ void AppendVector4(const void* v, std::u16string& out, std::u16string_view) {
 }
 }  // namespace
 
+MORVA_BIND(MorvaString) {
+    using namespace managed;
+    MORVA_METHOD(Format, MethodAttr::Public | MethodAttr::Static);
+}
+
 void RegisterMorvaStringClass() {
     using namespace managed;
     corlib::RegisterBoxedFormatter(ClassOf<Vector2>(), &AppendVector2);
     corlib::RegisterBoxedFormatter(ClassOf<Vector3>(), &AppendVector3);
     corlib::RegisterBoxedFormatter(ClassOf<Vector4>(), &AppendVector4);
-    ClassBuilder<MorvaString>(GetEngineImage(), "MorvaEngine", "MorvaString")
-        .Method<&MorvaString::Format>("Format", MethodAttr::Public | MethodAttr::Static);
+    managed::ClassList<MorvaString>::Register(GetEngineImage());
 }
 
 }  // namespace MorvaEngine

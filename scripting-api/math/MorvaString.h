@@ -1,6 +1,7 @@
 #pragma once
 // MorvaEngine.MorvaString: the composite formatting every value type's ToString goes through.
 
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
 namespace System {
@@ -14,6 +15,7 @@ class Array;
 namespace MorvaEngine {
 
 class MorvaString : public System::Object {
+    MORVA_CLASS("MorvaEngine", MorvaString, System::Object)
   public:
     // String.Format(format, args): a null format raises ArgumentNullException, a malformed one
     // FormatException; a null argument list counts as empty.

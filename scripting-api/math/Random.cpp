@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -57,64 +58,79 @@ void AddMatrixElementFields(managed::Class* matrix) {
 }
 }  // namespace
 
+MORVA_BIND(Vector2) {
+    MORVA_FIELD(x);
+    MORVA_FIELD(y);
+}
+
+MORVA_BIND(Vector3) {
+    MORVA_FIELD(x);
+    MORVA_FIELD(y);
+    MORVA_FIELD(z);
+}
+
+MORVA_BIND(Vector4) {
+    MORVA_FIELD(x);
+    MORVA_FIELD(y);
+    MORVA_FIELD(z);
+    MORVA_FIELD(w);
+}
+
+MORVA_BIND(Quaternion) {
+    using namespace managed;
+    MORVA_FIELD(x);
+    MORVA_FIELD(y);
+    MORVA_FIELD(z);
+    MORVA_FIELD(w);
+    MORVA_METHOD(Internal_ToEulerRad, MethodAttr::Private | MethodAttr::Static);
+    MORVA_METHOD(Internal_FromEulerRad, MethodAttr::Private | MethodAttr::Static);
+}
+
+MORVA_BIND(Color) {
+    MORVA_FIELD(r);
+    MORVA_FIELD(g);
+    MORVA_FIELD(b);
+    MORVA_FIELD(a);
+}
+
+MORVA_BIND(Random) {
+    using namespace managed;
+    MORVA_METHOD(get_value, MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
+        .Attribute<WrapperlessIcall>();
+    MORVA_OVERLOAD(Range, (float(float, float)), MethodAttr::Public | MethodAttr::Static).Attribute<WrapperlessIcall>();
+    MORVA_OVERLOAD(Range, (int32_t(int32_t, int32_t)), MethodAttr::Public | MethodAttr::Static);
+    MORVA_METHOD(RandomRange, MethodAttr::Public | MethodAttr::Static);
+    MORVA_METHOD(RandomRangeInt, MethodAttr::Private | MethodAttr::Static).Attribute<WrapperlessIcall>();
+    MORVA_METHOD(get_insideUnitSphere, MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
+        .Attribute<WrapperlessIcall>();
+    MORVA_METHOD(get_onUnitSphere, MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
+        .Attribute<WrapperlessIcall>();
+    MORVA_METHOD(get_rotation, MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
+        .Attribute<WrapperlessIcall>();
+}
+
+MORVA_BIND(Gizmos) {
+    using namespace managed;
+    MORVA_METHOD(DrawLine, MethodAttr::Public | MethodAttr::Static);
+    MORVA_METHOD(DrawWireSphere, MethodAttr::Public | MethodAttr::Static);
+    MORVA_METHOD(DrawSphere, MethodAttr::Public | MethodAttr::Static);
+    MORVA_METHOD(DrawWireCube, MethodAttr::Public | MethodAttr::Static);
+    MORVA_METHOD(DrawCube, MethodAttr::Public | MethodAttr::Static);
+    MORVA_OVERLOAD(DrawIcon, (void(Vector3, System::String*, bool)), MethodAttr::Public | MethodAttr::Static);
+    MORVA_METHOD(get_color, MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName);
+    MORVA_METHOD(set_color, MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName);
+    MORVA_METHOD(set_matrix, MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName);
+}
+
+MORVA_BIND(Matrix4x4) { AddMatrixElementFields(b.GetClass()); }
+
 void RegisterMathApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    ValueTypeBuilder<Vector2>(engine, "MorvaEngine", "Vector2").Field<&Vector2::x>("x").Field<&Vector2::y>("y");
-    ValueTypeBuilder<Vector3>(engine, "MorvaEngine", "Vector3")
-        .Field<&Vector3::x>("x")
-        .Field<&Vector3::y>("y")
-        .Field<&Vector3::z>("z");
-    ValueTypeBuilder<Vector4>(engine, "MorvaEngine", "Vector4")
-        .Field<&Vector4::x>("x")
-        .Field<&Vector4::y>("y")
-        .Field<&Vector4::z>("z")
-        .Field<&Vector4::w>("w");
-    ValueTypeBuilder<Quaternion>(engine, "MorvaEngine", "Quaternion")
-        .Field<&Quaternion::x>("x")
-        .Field<&Quaternion::y>("y")
-        .Field<&Quaternion::z>("z")
-        .Field<&Quaternion::w>("w")
-        .Method<&Quaternion::Internal_ToEulerRad>("Internal_ToEulerRad", MethodAttr::Private | MethodAttr::Static)
-        .Method<&Quaternion::Internal_FromEulerRad>("Internal_FromEulerRad", MethodAttr::Private | MethodAttr::Static);
-    ValueTypeBuilder<Color>(engine, "MorvaEngine", "Color")
-        .Field<&Color::r>("r")
-        .Field<&Color::g>("g")
-        .Field<&Color::b>("b")
-        .Field<&Color::a>("a");
-    AddMatrixElementFields(ValueTypeBuilder<Matrix4x4>(engine, "MorvaEngine", "Matrix4x4").GetClass());
+    managed::ClassList<Vector2, Vector3, Vector4, Quaternion, Color>::Register(engine);
+    ClassList<Matrix4x4>::Register(engine);
 
-    ClassBuilder<Random>(engine, "MorvaEngine", "Random")
-        .Method<&Random::get_value>("get_value", MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
-        .Attribute<WrapperlessIcall>()
-        .Method<static_cast<float (*)(float, float)>(&Random::Range)>("Range", MethodAttr::Public | MethodAttr::Static)
-        .Attribute<WrapperlessIcall>()
-        .Method<static_cast<int32_t (*)(int32_t, int32_t)>(&Random::Range)>("Range",
-                                                                            MethodAttr::Public | MethodAttr::Static)
-        .Method<&Random::RandomRange>("RandomRange", MethodAttr::Public | MethodAttr::Static)
-        .Method<&Random::RandomRangeInt>("RandomRangeInt", MethodAttr::Private | MethodAttr::Static)
-        .Attribute<WrapperlessIcall>()
-        .Method<&Random::get_insideUnitSphere>("get_insideUnitSphere",
-                                               MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
-        .Attribute<WrapperlessIcall>()
-        .Method<&Random::get_onUnitSphere>("get_onUnitSphere",
-                                           MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
-        .Attribute<WrapperlessIcall>()
-        .Method<&Random::get_rotation>("get_rotation",
-                                       MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
-        .Attribute<WrapperlessIcall>();
-
-    ClassBuilder<Gizmos>(engine, "MorvaEngine", "Gizmos")
-        .Method<&Gizmos::DrawLine>("DrawLine", MethodAttr::Public | MethodAttr::Static)
-        .Method<&Gizmos::DrawWireSphere>("DrawWireSphere", MethodAttr::Public | MethodAttr::Static)
-        .Method<&Gizmos::DrawSphere>("DrawSphere", MethodAttr::Public | MethodAttr::Static)
-        .Method<&Gizmos::DrawWireCube>("DrawWireCube", MethodAttr::Public | MethodAttr::Static)
-        .Method<&Gizmos::DrawCube>("DrawCube", MethodAttr::Public | MethodAttr::Static)
-        .Method<static_cast<void (*)(Vector3, System::String*, bool)>(&Gizmos::DrawIcon)>(
-            "DrawIcon", MethodAttr::Public | MethodAttr::Static)
-        .Method<&Gizmos::get_color>("get_color", MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
-        .Method<&Gizmos::set_color>("set_color", MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
-        .Method<&Gizmos::set_matrix>("set_matrix", MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName);
+    managed::ClassList<Random, Gizmos>::Register(engine);
 }
 
 }  // namespace MorvaEngine

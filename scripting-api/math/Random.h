@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace MorvaEngine {
 
 class Random : public System::Object {
+    MORVA_CLASS("MorvaEngine", Random, System::Object)
   public:
     static float get_value();                        // [0, 1], both ends reachable
     static float Range(float min, float max);        // both ends included; min > max allowed
@@ -25,6 +27,7 @@ class Random : public System::Object {
 
 // MorvaEngine.Gizmos: debugging shapes; the player draws nothing and the colour reads white.
 class Gizmos : public System::Object {
+    MORVA_CLASS("MorvaEngine", Gizmos, System::Object)
   public:
     static void DrawLine(Vector3 from, Vector3 to);
     static void DrawWireSphere(Vector3 center, float radius);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "scripting-api/math/Mathf.h"
 
@@ -60,22 +61,31 @@ Color Color::Lerp(Color a, Color b, float t) {
 
 Color Color32::ToColor() const { return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
+MORVA_BIND(Rect) {
+    using namespace managed;
+    MORVA_FIELD(m_XMin, FieldAttr::Private);
+    MORVA_FIELD(m_YMin, FieldAttr::Private);
+    MORVA_FIELD(m_Width, FieldAttr::Private);
+    MORVA_FIELD(m_Height, FieldAttr::Private);
+}
+
+MORVA_BIND(Plane) {
+    using namespace managed;
+    MORVA_FIELD(m_Normal, FieldAttr::Private);
+    MORVA_FIELD(m_Distance, FieldAttr::Private);
+}
+
+MORVA_BIND(Color32) {
+    MORVA_FIELD(r);
+    MORVA_FIELD(g);
+    MORVA_FIELD(b);
+    MORVA_FIELD(a);
+}
+
 void RegisterShapeClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    ValueTypeBuilder<Rect>(engine, "MorvaEngine", "Rect")
-        .Field<&Rect::m_XMin>("m_XMin", FieldAttr::Private)
-        .Field<&Rect::m_YMin>("m_YMin", FieldAttr::Private)
-        .Field<&Rect::m_Width>("m_Width", FieldAttr::Private)
-        .Field<&Rect::m_Height>("m_Height", FieldAttr::Private);
-    ValueTypeBuilder<Plane>(engine, "MorvaEngine", "Plane")
-        .Field<&Plane::m_Normal>("m_Normal", FieldAttr::Private)
-        .Field<&Plane::m_Distance>("m_Distance", FieldAttr::Private);
-    ValueTypeBuilder<Color32>(engine, "MorvaEngine", "Color32")
-        .Field<&Color32::r>("r")
-        .Field<&Color32::g>("g")
-        .Field<&Color32::b>("b")
-        .Field<&Color32::a>("a");
+    managed::ClassList<Rect, Plane, Color32>::Register(engine);
 }
 
 }  // namespace MorvaEngine

@@ -3,12 +3,15 @@
 
 #include <cstdint>
 
+#include "platform/managed/ManagedClass.h"
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace MorvaEngine {
 
 struct Rect {
+    MORVA_VALUE_TYPE("MorvaEngine", Rect)
+  public:
     float m_XMin, m_YMin, m_Width, m_Height;
 
     static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
@@ -48,6 +51,8 @@ bool operator==(const Rect& a, const Rect& b);
 bool operator!=(const Rect& a, const Rect& b);
 
 struct Plane {
+    MORVA_VALUE_TYPE("MorvaEngine", Plane)
+  public:
     Vector3 m_Normal;
     float m_Distance;
 
@@ -65,6 +70,8 @@ struct Plane {
 };
 
 struct Color32 {
+    MORVA_VALUE_TYPE("MorvaEngine", Color32)
+  public:
     uint8_t r, g, b, a;
 
     // Per channel: below 0 gives 0, above 1 gives 255, else the integer part of c * 255 (NaN gives 0).

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/managed/ManagedClass.h"
+
 namespace System {
 class Object;
 class String;
@@ -17,6 +19,8 @@ struct Vector4;
 
 // ToString texts: "(x, y)" with one decimal per component (MorvaString.cpp).
 struct Vector2 {
+    MORVA_VALUE_TYPE("MorvaEngine", Vector2)
+  public:
     float x, y;
 
     static constexpr float kEpsilon = 1e-5f;
@@ -49,6 +53,8 @@ struct Vector2 {
 };
 
 struct Vector3 {
+    MORVA_VALUE_TYPE("MorvaEngine", Vector3)
+  public:
     float x, y, z;
 
     static constexpr float kEpsilon = 1e-5f;
@@ -114,6 +120,8 @@ struct Vector3 {
 };
 
 struct Vector4 {
+    MORVA_VALUE_TYPE("MorvaEngine", Vector4)
+  public:
     float x, y, z, w;
 
     static constexpr float kEpsilon = 1e-5f;
@@ -151,6 +159,8 @@ inline Vector4 operator*(float d, Vector4 a) { return Vector4{a.x * d, a.y * d, 
 inline Vector4 operator/(Vector4 a, float d) { return Vector4{a.x / d, a.y / d, a.z / d, a.w / d}; }
 
 struct Quaternion {
+    MORVA_VALUE_TYPE("MorvaEngine", Quaternion)
+  public:
     float x, y, z, w;
 
     static constexpr float kEpsilon = 1e-6f;
@@ -185,6 +195,8 @@ struct Quaternion {
 };
 
 struct Color {
+    MORVA_VALUE_TYPE("MorvaEngine", Color)
+  public:
     float r, g, b, a;
 
     // The three-channel constructor: opaque.
@@ -216,6 +228,7 @@ inline Color operator*(float d, Color a) { return Color{a.r * d, a.g * d, a.b * 
 inline Color operator/(Color a, float d) { return Color{a.r / d, a.g / d, a.b / d, a.a / d}; }
 
 struct Matrix4x4 {
+    MORVA_VALUE_TYPE("MorvaEngine", Matrix4x4)
     float m[16];  // column-major: element (row, column) at row + column * 4
 
     static Matrix4x4 Inverse(Matrix4x4 m);

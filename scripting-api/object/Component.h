@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/object/Object.h"
 
@@ -20,8 +21,10 @@ class Transform;
 
 // Accepted by SendMessage and BroadcastMessage; a message without a receiver is dropped either way.
 enum class SendMessageOptions : int32_t { RequireReceiver = 0, DontRequireReceiver = 1 };
+MORVA_ENUM("MorvaEngine", SendMessageOptions, RequireReceiver, DontRequireReceiver)
 
 class Component : public Object {
+    MORVA_CLASS("MorvaEngine", Component, Object)
   public:
     // NullReferenceException-free: null when the component has no game object.
     GameObject* get_gameObject();

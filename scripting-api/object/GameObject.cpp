@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Ref.h"
 #include "scripting-api/object/Transform.h"
 
 namespace MorvaEngine {
@@ -31,10 +32,10 @@ Component* GameObject::GetComponent(System::Type* type) {
 Component* GameObject::GetComponentInChildren(System::Type* type) {
     if (get_activeInHierarchy()) {
         Component* found = GetComponent(type);
-        if (Object::op_Implicit(found)) return found;
+        if (managed::IsAlive(found)) return found;
     }
     Transform* transform = get_transform();
-    if (!Object::op_Implicit(transform)) return nullptr;
+    if (!managed::IsAlive(transform)) return nullptr;
     System::Collections::IEnumerator* children = transform->GetEnumerator();
     while (children->MoveNext()) {
         auto* child = static_cast<Transform*>(children->get_Current());
@@ -47,14 +48,14 @@ Component* GameObject::GetComponentInChildren(System::Type* type) {
 Component* GameObject::GetComponentInParent(System::Type* type) {
     if (get_activeInHierarchy()) {
         Component* found = GetComponent(type);
-        if (Object::op_Implicit(found)) return found;
+        if (managed::IsAlive(found)) return found;
     }
     Transform* transform = NotNull(get_transform());
-    for (Transform* parent = transform->get_parent(); Object::op_Implicit(parent); parent = parent->get_parent()) {
+    for (Transform* parent = transform->get_parent(); managed::IsAlive(parent); parent = parent->get_parent()) {
         GameObject* parentObject = NotNull(parent->get_gameObject());
         if (parentObject->get_activeInHierarchy()) {
             Component* found = parentObject->GetComponent(type);
-            if (Object::op_Implicit(found)) return found;
+            if (managed::IsAlive(found)) return found;
         }
     }
     return nullptr;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/object/Component.h"
 
@@ -14,6 +15,7 @@ namespace MorvaEngine {
 class Transform;
 
 class GameObject : public Object {
+    MORVA_CLASS("MorvaEngine", GameObject, Object)
   public:
     // Each constructor creates the native game object (with a Transform) and binds it to this
     // object; a null name gives "New Game Object".

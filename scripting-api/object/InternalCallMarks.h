@@ -5,12 +5,19 @@
 // nothing.
 
 #include "platform/managed/CoreTypes.h"
+#include "platform/managed/ManagedClass.h"
 
 namespace MorvaEngine {
 
-class WrapperlessIcall : public System::Attribute {};
-class WritableAttribute : public System::Attribute {};
-class AssemblyIsEditorAssembly : public System::Attribute {};
+class WrapperlessIcall : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", WrapperlessIcall, System::Attribute)
+};
+class WritableAttribute : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", WritableAttribute, System::Attribute)
+};
+class AssemblyIsEditorAssembly : public System::Attribute {
+    MORVA_CLASS("MorvaEngine", AssemblyIsEditorAssembly, System::Attribute)
+};
 
 // Before the classes whose methods carry the marks.
 void RegisterInternalCallMarks();

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Registration.h"
@@ -85,6 +86,39 @@ void Object::set_hideFlags(HideFlags value) {
     ICallCell<ICall::Object_set_hideFlags>::Invoke(this, static_cast<int32_t>(value));
 }
 
+MORVA_BIND(Object) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_FIELD(m_MorvaRuntimeReferenceData, FieldAttr::Private);
+    MORVA_CTOR();
+    MORVA_METHOD(Equals, kVirtual);
+    MORVA_METHOD(GetHashCode, kVirtual);
+    MORVA_METHOD(ToString, kVirtual).Attribute<WrapperlessIcall>();
+    MORVA_METHOD(CompareBaseObjects, kPrivateStatic);
+    MORVA_METHOD(Internal_InstantiateSingle, kPrivateStatic);
+    MORVA_OVERLOAD(CheckNullArgument, (void(System::Object*, System::String*)), kPrivateStatic);
+    MORVA_METHOD(GetInstanceID);
+    MORVA_METHOD(op_Equality, kStatic | MethodAttr::SpecialName);
+    MORVA_METHOD(op_Inequality, kStatic | MethodAttr::SpecialName);
+    MORVA_METHOD(op_Implicit, kStatic | MethodAttr::SpecialName);
+    MORVA_OVERLOAD(Instantiate, (Object * (Object*)), kStatic);
+    MORVA_OVERLOAD(Instantiate, (Object * (Object*, Vector3, Quaternion)), kStatic);
+    MORVA_OVERLOAD(Destroy, (void(Object*, float)), kStatic).Attribute<WrapperlessIcall>();
+    MORVA_OVERLOAD(Destroy, (void(Object*)), kStatic);
+    MORVA_OVERLOAD(DestroyObject, (void(Object*, float)), kStatic).Attribute<WrapperlessIcall>();
+    MORVA_OVERLOAD(DestroyObject, (void(Object*)), kStatic);
+    MORVA_OVERLOAD(DestroyImmediate, (void(Object*, bool)), kStatic).Attribute<WrapperlessIcall>();
+    MORVA_OVERLOAD(DestroyImmediate, (void(Object*)), kStatic);
+    MORVA_OVERLOAD_OWN(FindObjectsOfType, (managed::ArrayBase * (System::Object*)), kStatic)
+        .Attribute<WrapperlessIcall>();
+    MORVA_METHOD(FindObjectOfType, kStatic);
+    MORVA_METHOD(DontDestroyOnLoad, kStatic).Attribute<WrapperlessIcall>();
+    MORVA_PROPERTY(name);
+    MORVA_PROPERTY(hideFlags);
+}
+
 void RegisterObjectApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
@@ -98,47 +132,7 @@ void RegisterObjectApiClasses() {
     referenceData->AddField(
         new Field("cachedPtr", FieldAttr::Public, referenceData, &ClassOf<void*>,
                   static_cast<int32_t>(kObjectHeaderSize + offsetof(ScriptingReferenceData, cachedPtr)), nullptr));
-    EnumBuilder<HideFlags>(engine, "MorvaEngine", "HideFlags")
-        .Value("None", HideFlags::None)
-        .Value("HideInHierarchy", HideFlags::HideInHierarchy)
-        .Value("HideInInspector", HideFlags::HideInInspector)
-        .Value("DontSave", HideFlags::DontSave)
-        .Value("NotEditable", HideFlags::NotEditable)
-        .Value("HideAndDontSave", HideFlags::HideAndDontSave);
-    ClassBuilder<Object, System::Object>(engine, "MorvaEngine", "Object")
-        .Field<&Object::m_MorvaRuntimeReferenceData>("m_MorvaRuntimeReferenceData", FieldAttr::Private)
-        .Method<&Object::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName)
-        .Method<&Object::Equals>("Equals", kVirtual)
-        .Method<&Object::GetHashCode>("GetHashCode", kVirtual)
-        .Method<&Object::ToString>("ToString", kVirtual)
-        .Attribute<WrapperlessIcall>()
-        .Method<&Object::CompareBaseObjects>("CompareBaseObjects", kPrivateStatic)
-        .Method<&Object::Internal_InstantiateSingle>("Internal_InstantiateSingle", kPrivateStatic)
-        .Method<static_cast<void (*)(System::Object*, System::String*)>(&Object::CheckNullArgument)>(
-            "CheckNullArgument", kPrivateStatic)
-        .Method<&Object::GetInstanceID>("GetInstanceID")
-        .Method<&Object::op_Equality>("op_Equality", kStatic | MethodAttr::SpecialName)
-        .Method<&Object::op_Inequality>("op_Inequality", kStatic | MethodAttr::SpecialName)
-        .Method<&Object::op_Implicit>("op_Implicit", kStatic | MethodAttr::SpecialName)
-        .Method<static_cast<Object* (*)(Object*)>(&Object::Instantiate)>("Instantiate", kStatic)
-        .Method<static_cast<Object* (*)(Object*, Vector3, Quaternion)>(&Object::Instantiate)>("Instantiate", kStatic)
-        .Method<static_cast<void (*)(Object*, float)>(&Object::Destroy)>("Destroy", kStatic)
-        .Attribute<WrapperlessIcall>()
-        .Method<static_cast<void (*)(Object*)>(&Object::Destroy)>("Destroy", kStatic)
-        .Method<static_cast<void (*)(Object*, float)>(&Object::DestroyObject)>("DestroyObject", kStatic)
-        .Attribute<WrapperlessIcall>()
-        .Method<static_cast<void (*)(Object*)>(&Object::DestroyObject)>("DestroyObject", kStatic)
-        .Method<static_cast<void (*)(Object*, bool)>(&Object::DestroyImmediate)>("DestroyImmediate", kStatic)
-        .Attribute<WrapperlessIcall>()
-        .Method<static_cast<void (*)(Object*)>(&Object::DestroyImmediate)>("DestroyImmediate", kStatic)
-        .Method<static_cast<managed::ArrayBase* (*)(System::Object*)>(&Object::FindObjectsOfType)>("FindObjectsOfType",
-                                                                                                   kStatic)
-        .Attribute<WrapperlessIcall>()
-        .Method<&Object::FindObjectOfType>("FindObjectOfType", kStatic)
-        .Method<&Object::DontDestroyOnLoad>("DontDestroyOnLoad", kStatic)
-        .Attribute<WrapperlessIcall>()
-        .Property<&Object::get_name, &Object::set_name>("name")
-        .Property<&Object::get_hideFlags, &Object::set_hideFlags>("hideFlags");
+    managed::ClassList<HideFlags, Object>::Register(engine);
 }
 
 }  // namespace MorvaEngine

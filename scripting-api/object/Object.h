@@ -6,6 +6,7 @@
 
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "scripting-api/math/ValueTypes.h"
 
@@ -23,8 +24,10 @@ enum class HideFlags : int32_t {
     NotEditable = 8,
     HideAndDontSave = 13,
 };
+MORVA_ENUM("MorvaEngine", HideFlags, None, HideInHierarchy, HideInInspector, DontSave, NotEditable, HideAndDontSave)
 
 class Object : public System::Object {
+    MORVA_CLASS("MorvaEngine", Object, System::Object)
   public:
     ScriptingReferenceData m_MorvaRuntimeReferenceData{};
 

@@ -1,4 +1,5 @@
 // Registration of Component, GameObject and Transform in the engine image.
+#include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -12,6 +13,140 @@ using ComponentList = System::Collections::Generic::List<Component*>;
 managed::Class* EnumerableInterface() { return managed::FindClassAnywhere("System.Collections", "IEnumerable"); }
 }  // namespace
 
+MORVA_BIND(Component) {
+    using namespace managed;
+    constexpr uint32_t kPrivate = MethodAttr::Private;
+    using ComponentList = System::Collections::Generic::List<Component*>;
+    using System::String;
+    using System::Type;
+    MORVA_GETTER(transform);
+    MORVA_GETTER(gameObject);
+    MORVA_OVERLOAD_OWN(GetComponent, (Component * (Type*)));
+    MORVA_OVERLOAD_OWN(GetComponent, (Component * (String*)));
+    MORVA_OVERLOAD_OWN(GetComponentInChildren, (Component * (Type*)));
+    MORVA_OVERLOAD_OWN(GetComponentInParent, (Component * (Type*)));
+    MORVA_OVERLOAD_OWN(GetComponents, (ArrayBase * (Type*)));
+    MORVA_OVERLOAD_OWN(GetComponents, (void(Type*, ComponentList*)));
+    MORVA_PROPERTY(tag);
+    MORVA_OVERLOAD(SendMessage, (void(String*, System::Object*, SendMessageOptions)));
+    MORVA_OVERLOAD(SendMessage, (void(String*, System::Object*)));
+    MORVA_OVERLOAD(SendMessage, (void(String*)));
+    MORVA_OVERLOAD(BroadcastMessage, (void(String*, System::Object*, SendMessageOptions)));
+    MORVA_OVERLOAD(BroadcastMessage, (void(String*, SendMessageOptions)));
+    MORVA_METHOD(InternalGetTransform, kPrivate);
+    MORVA_METHOD(InternalGetGameObject, kPrivate);
+    MORVA_METHOD(GetComponentsWithCorrectReturnType, kPrivate);
+    MORVA_METHOD(GetComponentsForListInternal, kPrivate);
+}
+
+MORVA_BIND(GameObject) {
+    using namespace managed;
+    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
+    constexpr uint32_t kPrivate = MethodAttr::Private;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    constexpr uint32_t kPublic = MethodAttr::Public;
+    using System::String;
+    using System::Type;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+    MORVA_OVERLOAD_AS(Ctor, ".ctor", (void()), kCtor);
+    MORVA_OVERLOAD_AS(Ctor, ".ctor", (void(String*)), kCtor);
+    MORVA_OVERLOAD_AS(Ctor, ".ctor", (void(String*, Array<Type*>*)), kCtor);
+    MORVA_OVERLOAD_OWN(AddComponent, (Component * (Type*)));
+    MORVA_OVERLOAD_OWN(GetComponent, (Component * (Type*)));
+    MORVA_OVERLOAD_OWN(GetComponent, (Component * (String*)));
+    MORVA_OVERLOAD_OWN(GetComponentInChildren, (Component * (Type*)));
+    MORVA_METHOD(GetComponentInParent);
+    MORVA_OVERLOAD_OWN(GetComponentsInChildren, (Array<Component*> * (Type*, bool)));
+    MORVA_GETTER(gameObject);
+    MORVA_GETTER(transform);
+    MORVA_PROPERTY(layer);
+    MORVA_METHOD(SetActive);
+    MORVA_GETTER(activeSelf);
+    MORVA_GETTER(activeInHierarchy);
+    MORVA_PROPERTY(tag);
+    MORVA_METHOD(set_isStatic, kPublic | MethodAttr::SpecialName);
+    MORVA_METHOD(FindGameObjectWithTag, kStatic);
+    MORVA_METHOD(FindWithTag, kStatic);
+    MORVA_METHOD(FindGameObjectsWithTag, kStatic);
+    MORVA_METHOD(Find, kStatic);
+    MORVA_OVERLOAD(SendMessage, (void(String*, System::Object*, SendMessageOptions)));
+    MORVA_OVERLOAD(SendMessage, (void(String*, System::Object*)));
+    MORVA_OVERLOAD(SendMessage, (void(String*)));
+    MORVA_OVERLOAD(SendMessage, (void(String*, SendMessageOptions)));
+    MORVA_METHOD(GetComponentByName, kPrivate);
+    MORVA_METHOD(Internal_AddComponentWithType, kPrivate);
+    MORVA_METHOD(Internal_CreateGameObject, kPrivate | MethodAttr::Static);
+    MORVA_METHOD(GetComponentsInternal, kPrivate);
+    MORVA_METHOD(GetComponentsForListInternal, kPrivate);
+    b.GenericMethodDefinition("GetComponent", 0);
+    b.GenericMethodDefinition("AddComponent", 0);
+    b.GenericMethodDefinition("GetComponentInChildren", 0);
+    b.GenericMethodDefinition("GetComponents", 0);
+    b.GenericMethodDefinition("GetComponentsInChildren", 1);
+    b.GenericMethodDefinition("GetComponentsInParent", 1);
+}
+
+MORVA_BIND(Transform) {
+    using namespace managed;
+    constexpr uint32_t kPrivate = MethodAttr::Private;
+    constexpr uint32_t kPublic = MethodAttr::Public;
+    MORVA_PROPERTY(position);
+    MORVA_PROPERTY(localPosition);
+    MORVA_PROPERTY(eulerAngles);
+    MORVA_PROPERTY(localEulerAngles);
+    MORVA_PROPERTY(right);
+    MORVA_GETTER(up);
+    MORVA_PROPERTY(forward);
+    MORVA_PROPERTY(rotation);
+    MORVA_PROPERTY(localRotation);
+    MORVA_PROPERTY(localScale);
+    MORVA_PROPERTY(parent);
+    MORVA_GETTER(worldToLocalMatrix);
+    MORVA_GETTER(localToWorldMatrix);
+    MORVA_GETTER(lossyScale);
+    MORVA_GETTER(childCount);
+    MORVA_PROPERTY(hasChanged);
+    MORVA_OVERLOAD(SetParent, (void(Transform*)));
+    MORVA_OVERLOAD(SetParent, (void(Transform*, bool)));
+    MORVA_METHOD(Translate);
+    MORVA_OVERLOAD(Rotate, (void(Vector3)));
+    MORVA_OVERLOAD(Rotate, (void(Vector3, Space)));
+    MORVA_OVERLOAD(Rotate, (void(float, float, float)));
+    MORVA_OVERLOAD(Rotate, (void(float, float, float, Space)));
+    MORVA_OVERLOAD(Rotate, (void(Vector3, float)));
+    MORVA_OVERLOAD(Rotate, (void(Vector3, float, Space)));
+    MORVA_OVERLOAD(LookAt, (void(Transform*, Vector3)));
+    MORVA_OVERLOAD(LookAt, (void(Vector3, Vector3)));
+    MORVA_OVERLOAD(LookAt, (void(Vector3)));
+    MORVA_METHOD(TransformDirection);
+    MORVA_METHOD(InverseTransformDirection);
+    MORVA_METHOD(InverseTransformVector);
+    MORVA_OVERLOAD(TransformPoint, (Vector3(Vector3)));
+    MORVA_OVERLOAD(TransformPoint, (Vector3(float, float, float)));
+    MORVA_METHOD(InverseTransformPoint);
+    MORVA_METHOD(GetChild);
+    MORVA_METHOD(SetAsFirstSibling);
+    MORVA_METHOD(SetSiblingIndex);
+    MORVA_METHOD(Find);
+    MORVA_METHOD(FindChild);
+    MORVA_METHOD(GetEnumerator, kPublic | MethodAttr::Virtual);
+    MORVA_METHOD(get_parentInternal, kPrivate | MethodAttr::SpecialName);
+    MORVA_METHOD(set_parentInternal, kPrivate | MethodAttr::SpecialName);
+    MORVA_METHOD(RotateAroundInternal, kPrivate);
+}
+
+MORVA_BIND(TransformEnumerator) {
+    using namespace managed;
+    constexpr uint32_t kPublic = MethodAttr::Public;
+    b.ClassFlags(TypeAttr::Sealed);
+    b.Interface<System::Collections::IEnumerator>();
+    MORVA_FIELD(outer, FieldAttr::Private);
+    MORVA_FIELD(currentIndex, FieldAttr::Private);
+    MORVA_METHOD(MoveNext, kPublic | MethodAttr::Virtual);
+    MORVA_METHOD(get_Current, kPublic | MethodAttr::Virtual);
+    MORVA_METHOD(Reset, kPublic | MethodAttr::Virtual);
+}
+
 void RegisterSceneObjectApiClasses() {
     using namespace managed;
     using System::String;
@@ -22,129 +157,8 @@ void RegisterSceneObjectApiClasses() {
     constexpr uint32_t kPrivate = MethodAttr::Private;
     constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
 
-    EnumBuilder<SendMessageOptions>(engine, "MorvaEngine", "SendMessageOptions")
-        .Value("RequireReceiver", SendMessageOptions::RequireReceiver)
-        .Value("DontRequireReceiver", SendMessageOptions::DontRequireReceiver);
-    EnumBuilder<Space>(engine, "MorvaEngine", "Space").Value("World", Space::World).Value("Self", Space::Self);
-
-    ClassBuilder<Component, Object>(engine, "MorvaEngine", "Component")
-        .Property<&Component::get_transform>("transform")
-        .Property<&Component::get_gameObject>("gameObject")
-        .Method<static_cast<Component* (Component::*)(Type*)>(&Component::GetComponent)>("GetComponent")
-        .Method<static_cast<Component* (Component::*)(String*)>(&Component::GetComponent)>("GetComponent")
-        .Method<static_cast<Component* (Component::*)(Type*)>(&Component::GetComponentInChildren)>(
-            "GetComponentInChildren")
-        .Method<static_cast<Component* (Component::*)(Type*)>(&Component::GetComponentInParent)>("GetComponentInParent")
-        .Method<static_cast<ArrayBase* (Component::*)(Type*)>(&Component::GetComponents)>("GetComponents")
-        .Method<static_cast<void (Component::*)(Type*, ComponentList*)>(&Component::GetComponents)>("GetComponents")
-        .Property<&Component::get_tag, &Component::set_tag>("tag")
-        .Method<static_cast<void (Component::*)(String*, System::Object*, SendMessageOptions)>(
-            &Component::SendMessage)>("SendMessage")
-        .Method<static_cast<void (Component::*)(String*, System::Object*)>(&Component::SendMessage)>("SendMessage")
-        .Method<static_cast<void (Component::*)(String*)>(&Component::SendMessage)>("SendMessage")
-        .Method<static_cast<void (Component::*)(String*, System::Object*, SendMessageOptions)>(
-            &Component::BroadcastMessage)>("BroadcastMessage")
-        .Method<static_cast<void (Component::*)(String*, SendMessageOptions)>(&Component::BroadcastMessage)>(
-            "BroadcastMessage")
-        .Method<&Component::InternalGetTransform>("InternalGetTransform", kPrivate)
-        .Method<&Component::InternalGetGameObject>("InternalGetGameObject", kPrivate)
-        .Method<&Component::GetComponentsWithCorrectReturnType>("GetComponentsWithCorrectReturnType", kPrivate)
-        .Method<&Component::GetComponentsForListInternal>("GetComponentsForListInternal", kPrivate);
-
-    ClassBuilder<GameObject, Object>(engine, "MorvaEngine", "GameObject", TypeAttr::Public | TypeAttr::Sealed)
-        .Method<static_cast<void (GameObject::*)()>(&GameObject::Ctor)>(".ctor", kCtor)
-        .Method<static_cast<void (GameObject::*)(String*)>(&GameObject::Ctor)>(".ctor", kCtor)
-        .Method<static_cast<void (GameObject::*)(String*, Array<Type*>*)>(&GameObject::Ctor)>(".ctor", kCtor)
-        .Method<static_cast<Component* (GameObject::*)(Type*)>(&GameObject::AddComponent)>("AddComponent")
-        .Method<static_cast<Component* (GameObject::*)(Type*)>(&GameObject::GetComponent)>("GetComponent")
-        .Method<static_cast<Component* (GameObject::*)(String*)>(&GameObject::GetComponent)>("GetComponent")
-        .Method<static_cast<Component* (GameObject::*)(Type*)>(&GameObject::GetComponentInChildren)>(
-            "GetComponentInChildren")
-        .Method<&GameObject::GetComponentInParent>("GetComponentInParent")
-        .Method<static_cast<Array<Component*>* (GameObject::*)(Type*, bool)>(&GameObject::GetComponentsInChildren)>(
-            "GetComponentsInChildren")
-        .Property<&GameObject::get_gameObject>("gameObject")
-        .Property<&GameObject::get_transform>("transform")
-        .Property<&GameObject::get_layer, &GameObject::set_layer>("layer")
-        .Method<&GameObject::SetActive>("SetActive")
-        .Property<&GameObject::get_activeSelf>("activeSelf")
-        .Property<&GameObject::get_activeInHierarchy>("activeInHierarchy")
-        .Property<&GameObject::get_tag, &GameObject::set_tag>("tag")
-        .Method<&GameObject::set_isStatic>("set_isStatic", kPublic | MethodAttr::SpecialName)
-        .Method<&GameObject::FindGameObjectWithTag>("FindGameObjectWithTag", kStatic)
-        .Method<&GameObject::FindWithTag>("FindWithTag", kStatic)
-        .Method<&GameObject::FindGameObjectsWithTag>("FindGameObjectsWithTag", kStatic)
-        .Method<&GameObject::Find>("Find", kStatic)
-        .Method<static_cast<void (GameObject::*)(String*, System::Object*, SendMessageOptions)>(
-            &GameObject::SendMessage)>("SendMessage")
-        .Method<static_cast<void (GameObject::*)(String*, System::Object*)>(&GameObject::SendMessage)>("SendMessage")
-        .Method<static_cast<void (GameObject::*)(String*)>(&GameObject::SendMessage)>("SendMessage")
-        .Method<static_cast<void (GameObject::*)(String*, SendMessageOptions)>(&GameObject::SendMessage)>("SendMessage")
-        .Method<&GameObject::GetComponentByName>("GetComponentByName", kPrivate)
-        .Method<&GameObject::Internal_AddComponentWithType>("Internal_AddComponentWithType", kPrivate)
-        .Method<&GameObject::Internal_CreateGameObject>("Internal_CreateGameObject", kPrivate | MethodAttr::Static)
-        .Method<&GameObject::GetComponentsInternal>("GetComponentsInternal", kPrivate)
-        .Method<&GameObject::GetComponentsForListInternal>("GetComponentsForListInternal", kPrivate)
-        .GenericMethodDefinition("GetComponent", 0)
-        .GenericMethodDefinition("AddComponent", 0)
-        .GenericMethodDefinition("GetComponentInChildren", 0)
-        .GenericMethodDefinition("GetComponents", 0)
-        .GenericMethodDefinition("GetComponentsInChildren", 1)
-        .GenericMethodDefinition("GetComponentsInParent", 1);
-
-    ClassBuilder<Transform, Component> transform(engine, "MorvaEngine", "Transform");
-    transform.GetClass()->AddInterface(&EnumerableInterface);
-    transform.Property<&Transform::get_position, &Transform::set_position>("position")
-        .Property<&Transform::get_localPosition, &Transform::set_localPosition>("localPosition")
-        .Property<&Transform::get_eulerAngles, &Transform::set_eulerAngles>("eulerAngles")
-        .Property<&Transform::get_localEulerAngles, &Transform::set_localEulerAngles>("localEulerAngles")
-        .Property<&Transform::get_right, &Transform::set_right>("right")
-        .Property<&Transform::get_up>("up")
-        .Property<&Transform::get_forward, &Transform::set_forward>("forward")
-        .Property<&Transform::get_rotation, &Transform::set_rotation>("rotation")
-        .Property<&Transform::get_localRotation, &Transform::set_localRotation>("localRotation")
-        .Property<&Transform::get_localScale, &Transform::set_localScale>("localScale")
-        .Property<&Transform::get_parent, &Transform::set_parent>("parent")
-        .Property<&Transform::get_worldToLocalMatrix>("worldToLocalMatrix")
-        .Property<&Transform::get_localToWorldMatrix>("localToWorldMatrix")
-        .Property<&Transform::get_lossyScale>("lossyScale")
-        .Property<&Transform::get_childCount>("childCount")
-        .Property<&Transform::get_hasChanged, &Transform::set_hasChanged>("hasChanged")
-        .Method<static_cast<void (Transform::*)(Transform*)>(&Transform::SetParent)>("SetParent")
-        .Method<static_cast<void (Transform::*)(Transform*, bool)>(&Transform::SetParent)>("SetParent")
-        .Method<&Transform::Translate>("Translate")
-        .Method<static_cast<void (Transform::*)(Vector3)>(&Transform::Rotate)>("Rotate")
-        .Method<static_cast<void (Transform::*)(Vector3, Space)>(&Transform::Rotate)>("Rotate")
-        .Method<static_cast<void (Transform::*)(float, float, float)>(&Transform::Rotate)>("Rotate")
-        .Method<static_cast<void (Transform::*)(float, float, float, Space)>(&Transform::Rotate)>("Rotate")
-        .Method<static_cast<void (Transform::*)(Vector3, float)>(&Transform::Rotate)>("Rotate")
-        .Method<static_cast<void (Transform::*)(Vector3, float, Space)>(&Transform::Rotate)>("Rotate")
-        .Method<static_cast<void (Transform::*)(Transform*, Vector3)>(&Transform::LookAt)>("LookAt")
-        .Method<static_cast<void (Transform::*)(Vector3, Vector3)>(&Transform::LookAt)>("LookAt")
-        .Method<static_cast<void (Transform::*)(Vector3)>(&Transform::LookAt)>("LookAt")
-        .Method<&Transform::TransformDirection>("TransformDirection")
-        .Method<&Transform::InverseTransformDirection>("InverseTransformDirection")
-        .Method<&Transform::InverseTransformVector>("InverseTransformVector")
-        .Method<static_cast<Vector3 (Transform::*)(Vector3)>(&Transform::TransformPoint)>("TransformPoint")
-        .Method<static_cast<Vector3 (Transform::*)(float, float, float)>(&Transform::TransformPoint)>("TransformPoint")
-        .Method<&Transform::InverseTransformPoint>("InverseTransformPoint")
-        .Method<&Transform::GetChild>("GetChild")
-        .Method<&Transform::SetAsFirstSibling>("SetAsFirstSibling")
-        .Method<&Transform::SetSiblingIndex>("SetSiblingIndex")
-        .Method<&Transform::Find>("Find")
-        .Method<&Transform::FindChild>("FindChild")
-        .Method<&Transform::GetEnumerator>("GetEnumerator", kPublic | MethodAttr::Virtual)
-        .Method<&Transform::get_parentInternal>("get_parentInternal", kPrivate | MethodAttr::SpecialName)
-        .Method<&Transform::set_parentInternal>("set_parentInternal", kPrivate | MethodAttr::SpecialName)
-        .Method<&Transform::RotateAroundInternal>("RotateAroundInternal", kPrivate);
-
-    ClassBuilder<TransformEnumerator>(engine, "MorvaEngine", "Transform/Enumerator", TypeAttr::Sealed)
-        .Interface<System::Collections::IEnumerator>()
-        .Field<&TransformEnumerator::outer>("outer", FieldAttr::Private)
-        .Field<&TransformEnumerator::currentIndex>("currentIndex", FieldAttr::Private)
-        .Method<&TransformEnumerator::MoveNext>("MoveNext", kPublic | MethodAttr::Virtual)
-        .Method<&TransformEnumerator::get_Current>("get_Current", kPublic | MethodAttr::Virtual)
-        .Method<&TransformEnumerator::Reset>("Reset", kPublic | MethodAttr::Virtual);
+    managed::ClassList<SendMessageOptions, Space, Component, GameObject, Transform, TransformEnumerator>::Register(
+        engine);
 
     // Arrays the bindings create by class are then objects of these typed arrays.
     ClassOf<Array<Component*>>();

@@ -3,6 +3,7 @@
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
 #include "scripting-api/logging/Debug.h"
 
@@ -143,7 +144,7 @@ void Transform::RotateAroundInternal(Vector3 axis, float angle) {
 }
 
 void Transform::LookAt(Transform* target, Vector3 worldUp) {
-    if (Object::op_Implicit(target)) LookAt(target->get_position(), worldUp);
+    if (managed::IsAlive(target)) LookAt(target->get_position(), worldUp);
 }
 void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
     ICallCell<ICall::Transform_INTERNAL_CALL_LookAt>::Invoke(this, &worldPosition, &worldUp);

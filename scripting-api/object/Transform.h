@@ -6,13 +6,16 @@
 #include <cstdint>
 
 #include "platform/managed/Enumerator.h"
+#include "platform/managed/ManagedClass.h"
 #include "scripting-api/object/Component.h"
 
 namespace MorvaEngine {
 
 enum class Space : int32_t { World = 0, Self = 1 };
+MORVA_ENUM("MorvaEngine", Space, World, Self)
 
 class Transform : public Component {
+    MORVA_CLASS("MorvaEngine", Transform, Component)
   public:
     Vector3 get_position();
     void set_position(Vector3 value);
@@ -87,6 +90,7 @@ class Transform : public Component {
 
 // Transform/Enumerator: the children of outer by index.
 class TransformEnumerator : public System::Collections::IEnumerator {
+    MORVA_CLASS_NAMED("MorvaEngine", TransformEnumerator, "Transform/Enumerator", System::Object)
   public:
     TransformEnumerator() = default;
     explicit TransformEnumerator(Transform* enumerated) : outer(enumerated) {}

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/StaticRoot.h"
 #include "scripting-api/social/Social.h"
 
@@ -14,6 +15,8 @@ namespace MorvaEngine::SocialPlatforms::GameCenter {
 
 // Records the native layer fills (field order is the native layer's).
 struct GcUserProfileData {
+    MORVA_VALUE_TYPE("MorvaEngine.SocialPlatforms.GameCenter", GcUserProfileData)
+  public:
     System::String* userName;
     System::String* userID;
     int32_t isFriend;  // 1 = friend
@@ -25,6 +28,8 @@ struct GcUserProfileData {
 };
 
 struct GcAchievementDescriptionData {
+    MORVA_VALUE_TYPE("MorvaEngine.SocialPlatforms.GameCenter", GcAchievementDescriptionData)
+  public:
     System::String* m_Identifier;
     System::String* m_Title;
     MorvaEngine::Object* m_Image;
@@ -37,6 +42,8 @@ struct GcAchievementDescriptionData {
 };
 
 struct GcAchievementData {
+    MORVA_VALUE_TYPE("MorvaEngine.SocialPlatforms.GameCenter", GcAchievementData)
+  public:
     System::String* m_Identifier;
     double m_PercentCompleted;
     int32_t m_Completed;
@@ -47,6 +54,8 @@ struct GcAchievementData {
 };
 
 struct GcScoreData {
+    MORVA_VALUE_TYPE("MorvaEngine.SocialPlatforms.GameCenter", GcScoreData)
+  public:
     System::String* m_Category;
     int32_t m_ValueLow;  // the lower 32 bits, unsigned
     int32_t m_ValueHigh;
@@ -60,6 +69,7 @@ struct GcScoreData {
 };
 
 class GcLeaderboard : public System::Object {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms.GameCenter", GcLeaderboard, System::Object)
   public:
     explicit GcLeaderboard(Impl::Leaderboard* board) : m_GenericLeaderboard(board) {}
     explicit GcLeaderboard(managed::NoConstructorTag) {}
@@ -86,6 +96,7 @@ class GcLeaderboard : public System::Object {
 };
 
 class GameCenterPlatform : public ISocialPlatform {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms.GameCenter", GameCenterPlatform, System::Object)
   public:
     Impl::LocalUser* get_localUser() override;
     void ReportProgress(System::String* id, double progress, BoolCallback* callback) override;

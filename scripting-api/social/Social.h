@@ -10,6 +10,7 @@
 
 #include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/corlib/DateTime.h"
 
@@ -20,43 +21,69 @@ class Object;
 namespace MorvaEngine::SocialPlatforms {
 
 enum class UserState : int32_t { Online = 0, OnlineAndAway = 1, OnlineAndBusy = 2, Offline = 3, Playing = 4 };
+MORVA_ENUM("MorvaEngine.SocialPlatforms", UserState, Online, OnlineAndAway, OnlineAndBusy, Offline, Playing)
 enum class UserScope : int32_t { Global = 0, FriendsOnly = 1 };
+MORVA_ENUM("MorvaEngine.SocialPlatforms", UserScope, Global, FriendsOnly)
 enum class TimeScope : int32_t { Today = 0, Week = 1, AllTime = 2 };
+MORVA_ENUM("MorvaEngine.SocialPlatforms", TimeScope, Today, Week, AllTime)
 
 struct Range {
+    MORVA_VALUE_TYPE("MorvaEngine.SocialPlatforms", Range)
+  public:
     int32_t from;
     int32_t count;
 };
 
 // Interfaces (metadata in the image; C++ callers use the record classes).
 class IUserProfile : public System::Object {
+    MORVA_INTERFACE("MorvaEngine.SocialPlatforms", IUserProfile)
   public:
     virtual System::String* get_id() = 0;
 };
-class IAchievement : public System::Object {};
-class IAchievementDescription : public System::Object {};
-class IScore : public System::Object {};
+class IAchievement : public System::Object {
+    MORVA_INTERFACE("MorvaEngine.SocialPlatforms", IAchievement)
+};
+class IAchievementDescription : public System::Object {
+    MORVA_INTERFACE("MorvaEngine.SocialPlatforms", IAchievementDescription)
+};
+class IScore : public System::Object {
+    MORVA_INTERFACE("MorvaEngine.SocialPlatforms", IScore)
+};
 class ILeaderboard : public System::Object {
+    MORVA_INTERFACE("MorvaEngine.SocialPlatforms", ILeaderboard)
   public:
     virtual System::String* get_id() = 0;
     virtual UserScope get_userScope() = 0;
     virtual Range get_range() = 0;
     virtual TimeScope get_timeScope() = 0;
 };
-struct ILocalUserMarker {};  // ILocalUser: implemented by LocalUser only
+struct ILocalUserMarker {
+    MORVA_INTERFACE_NAMED("MorvaEngine.SocialPlatforms", ILocalUserMarker, "ILocalUser")
+};  // ILocalUser: implemented by LocalUser only
 
 // Callbacks of the requests.
-class BoolCallback : public managed::DelegateOf<void(bool)> {};
-class AchievementDescriptionsCallback : public managed::DelegateOf<void(managed::Array<IAchievementDescription*>*)> {};
-class AchievementsCallback : public managed::DelegateOf<void(managed::Array<IAchievement*>*)> {};
-class ScoresCallback : public managed::DelegateOf<void(managed::Array<IScore*>*)> {};
-class UserProfilesCallback : public managed::DelegateOf<void(managed::Array<IUserProfile*>*)> {};
+class BoolCallback : public managed::DelegateOf<void(bool)> {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms", BoolCallback, System::MulticastDelegate)
+};
+class AchievementDescriptionsCallback : public managed::DelegateOf<void(managed::Array<IAchievementDescription*>*)> {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms", AchievementDescriptionsCallback, System::MulticastDelegate)
+};
+class AchievementsCallback : public managed::DelegateOf<void(managed::Array<IAchievement*>*)> {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms", AchievementsCallback, System::MulticastDelegate)
+};
+class ScoresCallback : public managed::DelegateOf<void(managed::Array<IScore*>*)> {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms", ScoresCallback, System::MulticastDelegate)
+};
+class UserProfilesCallback : public managed::DelegateOf<void(managed::Array<IUserProfile*>*)> {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms", UserProfilesCallback, System::MulticastDelegate)
+};
 
 }  // namespace MorvaEngine::SocialPlatforms
 
 namespace MorvaEngine::SocialPlatforms::Impl {
 
 class UserProfile : public IUserProfile {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms.Impl", UserProfile, System::Object)
   public:
     // "Uninitialized", id "0", not a friend, Offline, no image.
     UserProfile();
@@ -79,6 +106,7 @@ class UserProfile : public IUserProfile {
 };
 
 class LocalUser : public UserProfile {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms.Impl", LocalUser, UserProfile)
   public:
     LocalUser();
     // Signs in through the active platform.
@@ -94,6 +122,7 @@ class LocalUser : public UserProfile {
 };
 
 class Achievement : public IAchievement {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms.Impl", Achievement, System::Object)
   public:
     Achievement();  // "unknown", 0
     Achievement(System::String* id, double percentCompleted);
@@ -117,6 +146,7 @@ class Achievement : public IAchievement {
 };
 
 class AchievementDescription : public IAchievementDescription {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms.Impl", AchievementDescription, System::Object)
   public:
     AchievementDescription() = default;
     AchievementDescription(System::String* id, System::String* title, MorvaEngine::Object* image,
@@ -143,6 +173,7 @@ class AchievementDescription : public IAchievementDescription {
 };
 
 class Score : public IScore {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms.Impl", Score, System::Object)
   public:
     Score() = default;
     // User id "0", now, "", rank -1.
@@ -165,6 +196,7 @@ class Score : public IScore {
 };
 
 class Leaderboard : public ILeaderboard {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms.Impl", Leaderboard, System::Object)
   public:
     // "Invalid", range (1, 10), Global, AllTime, local score Score("Invalid", 0), no scores.
     Leaderboard();
@@ -201,6 +233,7 @@ class Leaderboard : public ILeaderboard {
 namespace MorvaEngine::SocialPlatforms {
 
 class ISocialPlatform : public System::Object {
+    MORVA_INTERFACE("MorvaEngine.SocialPlatforms", ISocialPlatform)
   public:
     virtual Impl::LocalUser* get_localUser() = 0;
     virtual void ReportProgress(System::String* achievementID, double progress, BoolCallback* callback) = 0;
@@ -211,6 +244,7 @@ class ISocialPlatform : public System::Object {
 };
 
 class ActivePlatform : public System::Object {
+    MORVA_CLASS("MorvaEngine.SocialPlatforms", ActivePlatform, System::Object)
   public:
     // Made on first use: a Game Center platform.
     static ISocialPlatform* get_Instance();
@@ -222,6 +256,7 @@ class ActivePlatform : public System::Object {
 namespace MorvaEngine {
 
 class Social : public System::Object {
+    MORVA_CLASS("MorvaEngine", Social, System::Object)
   public:
     static SocialPlatforms::ISocialPlatform* get_Active() { return SocialPlatforms::ActivePlatform::get_Instance(); }
     static void set_Active(SocialPlatforms::ISocialPlatform* value) {

@@ -1,4 +1,5 @@
 // Registration of the social API and the Game Center platform in "MorvaEngine.dll".
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/Object.h"
@@ -9,6 +10,363 @@ namespace MorvaEngine {
 using namespace SocialPlatforms;
 using namespace SocialPlatforms::Impl;
 using namespace SocialPlatforms::GameCenter;
+
+MORVA_BIND(Range) {
+    MORVA_FIELD(from);
+    MORVA_FIELD(count);
+}
+
+MORVA_BIND(IUserProfile) { MORVA_METHOD(get_id); }
+
+MORVA_BIND(ILocalUserMarker) {
+    b.AbstractMethod("Authenticate", 1);
+    b.AbstractMethod("get_authenticated", 0);
+}
+
+MORVA_BIND(IAchievement) {}
+
+MORVA_BIND(IAchievementDescription) {}
+
+MORVA_BIND(IScore) {}
+
+MORVA_BIND(ILeaderboard) {
+    MORVA_METHOD(get_id);
+    MORVA_METHOD(get_userScope);
+    MORVA_METHOD(get_range);
+    MORVA_METHOD(get_timeScope);
+}
+
+MORVA_BIND(ISocialPlatform) {
+    MORVA_METHOD(get_localUser);
+    MORVA_METHOD(ReportProgress);
+    MORVA_METHOD(ShowAchievementsUI);
+    MORVA_METHOD(Authenticate);
+    MORVA_METHOD(LoadFriends);
+}
+
+MORVA_BIND(BoolCallback) {
+    using namespace managed;
+    constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    b.ClassFlags(kDelegate);
+    MORVA_METHOD(Invoke, kVirtual);
+}
+
+MORVA_BIND(AchievementDescriptionsCallback) {
+    using namespace managed;
+    constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    b.ClassFlags(kDelegate);
+    MORVA_METHOD(Invoke, kVirtual);
+}
+
+MORVA_BIND(AchievementsCallback) {
+    using namespace managed;
+    constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    b.ClassFlags(kDelegate);
+    MORVA_METHOD(Invoke, kVirtual);
+}
+
+MORVA_BIND(ScoresCallback) {
+    using namespace managed;
+    constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    b.ClassFlags(kDelegate);
+    MORVA_METHOD(Invoke, kVirtual);
+}
+
+MORVA_BIND(UserProfilesCallback) {
+    using namespace managed;
+    constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    b.ClassFlags(kDelegate);
+    MORVA_METHOD(Invoke, kVirtual);
+}
+
+MORVA_BIND(UserProfile) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    constexpr uint32_t kPublic = MethodAttr::Public;
+    constexpr uint32_t kProperty = kVirtual | MethodAttr::SpecialName;
+    b.Interface<IUserProfile>();
+    MORVA_FIELD(m_UserName, FieldAttr::Private);
+    MORVA_FIELD(m_ID, FieldAttr::Private);
+    MORVA_FIELD(m_IsFriend, FieldAttr::Private);
+    MORVA_FIELD(m_State, FieldAttr::Private);
+    MORVA_FIELD(m_Image, FieldAttr::Private);
+    MORVA_METHOD(ToString, kVirtual);
+    MORVA_METHOD(get_id, kProperty);
+    MORVA_METHOD(get_userName, kProperty);
+    MORVA_METHOD(get_isFriend, kProperty);
+    MORVA_METHOD(get_state, kProperty);
+    MORVA_METHOD(SetUserName, kPublic);
+    MORVA_METHOD(SetUserID, kPublic);
+    MORVA_METHOD(SetImage, kPublic);
+}
+
+MORVA_BIND(LocalUser) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    constexpr uint32_t kPublic = MethodAttr::Public;
+    constexpr uint32_t kProperty = kVirtual | MethodAttr::SpecialName;
+    b.Interface<ILocalUserMarker>();
+    MORVA_FIELD(m_Friends, FieldAttr::Private);
+    MORVA_FIELD(m_Authenticated, FieldAttr::Private);
+    MORVA_FIELD(m_Underage, FieldAttr::Private);
+    MORVA_METHOD(Authenticate, kVirtual);
+    MORVA_METHOD(get_authenticated, kProperty);
+    MORVA_METHOD(SetFriends, kPublic);
+    MORVA_METHOD(SetAuthenticated, kPublic);
+    MORVA_METHOD(SetUnderage, kPublic);
+}
+
+MORVA_BIND(Achievement) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    constexpr uint32_t kProperty = kVirtual | MethodAttr::SpecialName;
+    b.Interface<IAchievement>();
+    MORVA_FIELD(m_Completed, FieldAttr::Private);
+    MORVA_FIELD(m_Hidden, FieldAttr::Private);
+    MORVA_FIELD(id, FieldAttr::Private);
+    MORVA_FIELD(percentCompleted, FieldAttr::Private);
+    MORVA_METHOD(ToString, kVirtual);
+    MORVA_METHOD(get_id, kProperty);
+    MORVA_METHOD(set_id, kProperty);
+    MORVA_METHOD(get_percentCompleted, kProperty);
+    MORVA_METHOD(set_percentCompleted, kProperty);
+    MORVA_METHOD(get_completed, kProperty);
+    MORVA_METHOD(get_hidden, kProperty);
+}
+
+MORVA_BIND(AchievementDescription) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    constexpr uint32_t kPublic = MethodAttr::Public;
+    constexpr uint32_t kProperty = kVirtual | MethodAttr::SpecialName;
+    b.Interface<IAchievementDescription>();
+    MORVA_FIELD(m_Title, FieldAttr::Private);
+    MORVA_FIELD(m_Image, FieldAttr::Private);
+    MORVA_FIELD(m_AchievedDescription, FieldAttr::Private);
+    MORVA_FIELD(m_UnachievedDescription, FieldAttr::Private);
+    MORVA_FIELD(m_Hidden, FieldAttr::Private);
+    MORVA_FIELD(m_Points, FieldAttr::Private);
+    MORVA_FIELD(id, FieldAttr::Private);
+    MORVA_METHOD(ToString, kVirtual);
+    MORVA_METHOD(get_id, kProperty);
+    MORVA_METHOD(set_id, kProperty);
+    MORVA_METHOD(get_title, kProperty);
+    MORVA_METHOD(get_achievedDescription, kProperty);
+    MORVA_METHOD(get_unachievedDescription, kProperty);
+    MORVA_METHOD(get_hidden, kProperty);
+    MORVA_METHOD(get_points, kProperty);
+    MORVA_METHOD(SetImage, kPublic);
+}
+
+MORVA_BIND(Score) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    constexpr uint32_t kProperty = kVirtual | MethodAttr::SpecialName;
+    b.Interface<IScore>();
+    MORVA_FIELD(m_FormattedValue, FieldAttr::Private);
+    MORVA_FIELD(m_UserID, FieldAttr::Private);
+    MORVA_FIELD(m_Rank, FieldAttr::Private);
+    MORVA_FIELD(leaderboardID, FieldAttr::Private);
+    MORVA_FIELD(value, FieldAttr::Private);
+    MORVA_METHOD(ToString, kVirtual);
+    MORVA_METHOD(get_leaderboardID, kProperty);
+    MORVA_METHOD(set_leaderboardID, kProperty);
+    MORVA_METHOD(get_value, kProperty);
+    MORVA_METHOD(set_value, kProperty);
+}
+
+MORVA_BIND(Leaderboard) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    constexpr uint32_t kPublic = MethodAttr::Public;
+    constexpr uint32_t kProperty = kVirtual | MethodAttr::SpecialName;
+    b.Interface<ILeaderboard>();
+    MORVA_FIELD(m_Loading, FieldAttr::Private);
+    MORVA_FIELD(m_LocalUserScore, FieldAttr::Private);
+    MORVA_FIELD(m_MaxRange, FieldAttr::Private);
+    MORVA_FIELD(m_Scores, FieldAttr::Private);
+    MORVA_FIELD(m_Title, FieldAttr::Private);
+    MORVA_FIELD(m_UserIDs, FieldAttr::Private);
+    MORVA_FIELD(id, FieldAttr::Private);
+    MORVA_FIELD(userScope, FieldAttr::Private);
+    MORVA_FIELD(range, FieldAttr::Private);
+    MORVA_FIELD(timeScope, FieldAttr::Private);
+    MORVA_METHOD(ToString, kVirtual);
+    MORVA_METHOD(get_id, kProperty);
+    MORVA_METHOD(get_userScope, kProperty);
+    MORVA_METHOD(get_range, kProperty);
+    MORVA_METHOD(get_timeScope, kProperty);
+    MORVA_METHOD(set_id, kProperty);
+    MORVA_METHOD(set_userScope, kProperty);
+    MORVA_METHOD(set_range, kProperty);
+    MORVA_METHOD(set_timeScope, kProperty);
+    MORVA_METHOD(SetLocalUserScore, kPublic);
+    MORVA_METHOD(SetMaxRange, kPublic);
+    MORVA_METHOD(SetScores, kPublic);
+    MORVA_METHOD(SetTitle, kPublic);
+    MORVA_METHOD(GetUserFilter, kPublic);
+    MORVA_METHOD(SetUserFilter, kPublic);
+}
+
+MORVA_BIND(ActivePlatform) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    b.ClassFlags(TypeAttr::Sealed);
+    MORVA_METHOD(get_Instance, kStatic | MethodAttr::SpecialName);
+    MORVA_METHOD(set_Instance, kStatic | MethodAttr::SpecialName);
+}
+
+MORVA_BIND(Social) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+    MORVA_METHOD(get_Active, kStatic | MethodAttr::SpecialName);
+    MORVA_METHOD(set_Active, kStatic | MethodAttr::SpecialName);
+    MORVA_METHOD(get_localUser, kStatic | MethodAttr::SpecialName);
+    MORVA_METHOD(ReportProgress, kStatic);
+    MORVA_METHOD(ShowAchievementsUI, kStatic);
+}
+
+MORVA_BIND(GcUserProfileData) {
+    b.HoldsReferences();
+    MORVA_FIELD(userName);
+    MORVA_FIELD(userID);
+    MORVA_FIELD(isFriend);
+    MORVA_FIELD(image);
+}
+
+MORVA_BIND(GcAchievementDescriptionData) {
+    b.HoldsReferences();
+    MORVA_FIELD(m_Identifier);
+    MORVA_FIELD(m_Title);
+    MORVA_FIELD(m_Image);
+    MORVA_FIELD(m_AchievedDescription);
+    MORVA_FIELD(m_UnachievedDescription);
+    MORVA_FIELD(m_Hidden);
+    MORVA_FIELD(m_Points);
+}
+
+MORVA_BIND(GcAchievementData) {
+    b.HoldsReferences();
+    MORVA_FIELD(m_Identifier);
+    MORVA_FIELD(m_PercentCompleted);
+    MORVA_FIELD(m_Completed);
+    MORVA_FIELD(m_Hidden);
+    MORVA_FIELD(m_LastReportedDate);
+}
+
+MORVA_BIND(GcScoreData) {
+    b.HoldsReferences();
+    MORVA_FIELD(m_Category);
+    MORVA_FIELD(m_ValueLow);
+    MORVA_FIELD(m_ValueHigh);
+    MORVA_FIELD(m_Date);
+    MORVA_FIELD(m_FormattedValue);
+    MORVA_FIELD(m_PlayerID);
+    MORVA_FIELD(m_Rank);
+}
+
+MORVA_BIND(GcLeaderboard) {
+    using namespace managed;
+    constexpr uint32_t kAssembly = 0x3;
+    b.ClassFlags(TypeAttr::Sealed);
+    MORVA_FIELD(m_InternalLeaderboard, FieldAttr::Private);
+    MORVA_FIELD(m_GenericLeaderboard, FieldAttr::Private);
+    MORVA_METHOD(Contains, kAssembly);
+    MORVA_METHOD(SetScores, kAssembly);
+    MORVA_METHOD(SetLocalScore, kAssembly);
+    MORVA_METHOD(SetMaxRange, kAssembly);
+    MORVA_METHOD(SetTitle, kAssembly);
+    MORVA_METHOD(Internal_LoadScores, kAssembly);
+    MORVA_METHOD(Internal_LoadScoresWithUsers, kAssembly);
+    MORVA_METHOD(Loading, kAssembly);
+    MORVA_METHOD(Dispose, kAssembly);
+}
+
+MORVA_BIND(GameCenterPlatform) {
+    using namespace managed;
+    constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    constexpr uint32_t kProperty = kVirtual | MethodAttr::SpecialName;
+    b.Interface<ISocialPlatform>();
+    MORVA_STATIC_FIELD(s_AuthenticateCallback, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_FriendsCallback, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_AchievementDescriptionLoaderCallback, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_AchievementLoaderCallback, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_ProgressCallback, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_ScoreCallback, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_ScoreLoaderCallback, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_LeaderboardCallback, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_UsersCallback, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_adCache, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_friends, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_users, FieldAttr::Private);
+    MORVA_STATIC_FIELD(s_ResetAchievements, FieldAttr::Private);
+    MORVA_STATIC_FIELD(m_LocalUser, FieldAttr::Private);
+    MORVA_STATIC_FIELD(m_GcBoards, FieldAttr::Private);
+    MORVA_METHOD(get_localUser, kProperty);
+    MORVA_METHOD(ReportProgress, kVirtual);
+    MORVA_METHOD(ShowAchievementsUI, kVirtual);
+    MORVA_METHOD(Authenticate, kVirtual);
+    MORVA_METHOD(LoadFriends, kVirtual);
+    MORVA_METHOD(LoadAchievementDescriptions, kVirtual);
+    MORVA_METHOD(LoadAchievements, kVirtual);
+    MORVA_METHOD(ReportScore, kVirtual);
+    MORVA_OVERLOAD(LoadScores, (void(System::String*, ScoresCallback*)), kVirtual);
+    MORVA_OVERLOAD(LoadScores, (void(ILeaderboard*, BoolCallback*)), kVirtual);
+    MORVA_METHOD(GetLoading, kVirtual);
+    MORVA_OVERLOAD(ShowLeaderboardUI, (void()), kVirtual);
+    MORVA_METHOD(LoadUsers, kVirtual);
+    MORVA_METHOD(CreateLeaderboard, kVirtual);
+    MORVA_METHOD(CreateAchievement, kVirtual);
+    MORVA_METHOD(ResetAllAchievements, kStatic);
+    MORVA_METHOD(ShowDefaultAchievementCompletionBanner, kStatic);
+    MORVA_OVERLOAD(ShowLeaderboardUI, (void(System::String*, TimeScope)), kStatic);
+    MORVA_METHOD(AuthenticateCallbackWrapper, kPrivateStatic);
+    MORVA_METHOD(FriendsCallbackWrapper, kPrivateStatic);
+    MORVA_METHOD(ClearFriends, kPrivateStatic);
+    MORVA_METHOD(SetFriends, kPrivateStatic);
+    MORVA_METHOD(SetFriendImage, kPrivateStatic);
+    MORVA_METHOD(TriggerFriendsCallbackWrapper, kPrivateStatic);
+    MORVA_METHOD(ClearUsers, kPrivateStatic);
+    MORVA_METHOD(SetUser, kPrivateStatic);
+    MORVA_METHOD(SetUserImage, kPrivateStatic);
+    MORVA_METHOD(TriggerUsersCallbackWrapper, kPrivateStatic);
+    MORVA_METHOD(ClearAchievementDescriptions, kPrivateStatic);
+    MORVA_METHOD(SetAchievementDescription, kPrivateStatic);
+    MORVA_METHOD(SetAchievementDescriptionImage, kPrivateStatic);
+    MORVA_METHOD(TriggerAchievementDescriptionCallback, kPrivateStatic);
+    MORVA_METHOD(AchievementCallbackWrapper, kPrivateStatic);
+    MORVA_METHOD(ProgressCallbackWrapper, kPrivateStatic);
+    MORVA_METHOD(ScoreCallbackWrapper, kPrivateStatic);
+    MORVA_METHOD(ScoreLoaderCallbackWrapper, kPrivateStatic);
+    MORVA_METHOD(LeaderboardCallbackWrapper, kPrivateStatic);
+    MORVA_METHOD(TriggerResetAchievementCallback, kPrivateStatic);
+    MORVA_METHOD(Internal_Authenticate, kPrivateStatic);
+    MORVA_METHOD(Internal_Authenticated, kPrivateStatic);
+    MORVA_METHOD(Internal_UserName, kPrivateStatic);
+    MORVA_METHOD(Internal_UserID, kPrivateStatic);
+    MORVA_METHOD(Internal_Underage, kPrivateStatic);
+    MORVA_METHOD(Internal_UserImage, kPrivateStatic);
+    MORVA_METHOD(Internal_LoadFriends, kPrivateStatic);
+    MORVA_METHOD(Internal_LoadAchievementDescriptions, kPrivateStatic);
+    MORVA_METHOD(Internal_LoadAchievements, kPrivateStatic);
+    MORVA_METHOD(Internal_ReportProgress, kPrivateStatic);
+    MORVA_METHOD(Internal_ReportScore, kPrivateStatic);
+    MORVA_METHOD(Internal_LoadScores, kPrivateStatic);
+    MORVA_METHOD(Internal_ShowAchievementsUI, kPrivateStatic);
+    MORVA_METHOD(Internal_ShowLeaderboardUI, kPrivateStatic);
+    MORVA_METHOD(Internal_LoadUsers, kPrivateStatic);
+    MORVA_METHOD(Internal_ResetAllAchievements, kPrivateStatic);
+    MORVA_METHOD(Internal_ShowDefaultAchievementBanner, kPrivateStatic);
+    MORVA_METHOD(Internal_ShowSpecificLeaderboardUI, kPrivateStatic);
+}
 
 void RegisterSocialApiClasses() {
     using namespace managed;
@@ -23,276 +381,20 @@ void RegisterSocialApiClasses() {
     const char* impl = "MorvaEngine.SocialPlatforms.Impl";
     const char* gc = "MorvaEngine.SocialPlatforms.GameCenter";
 
-    EnumBuilder<UserState>(engine, ns, "UserState")
-        .Value("Online", UserState::Online)
-        .Value("OnlineAndAway", UserState::OnlineAndAway)
-        .Value("OnlineAndBusy", UserState::OnlineAndBusy)
-        .Value("Offline", UserState::Offline)
-        .Value("Playing", UserState::Playing);
-    EnumBuilder<UserScope>(engine, ns, "UserScope")
-        .Value("Global", UserScope::Global)
-        .Value("FriendsOnly", UserScope::FriendsOnly);
-    EnumBuilder<TimeScope>(engine, ns, "TimeScope")
-        .Value("Today", TimeScope::Today)
-        .Value("Week", TimeScope::Week)
-        .Value("AllTime", TimeScope::AllTime);
-    ValueTypeBuilder<Range>(engine, ns, "Range").Field<&Range::from>("from").Field<&Range::count>("count");
-
-    InterfaceBuilder<IUserProfile>(engine, ns, "IUserProfile").Method("get_id", 0);
-    InterfaceBuilder<ILocalUserMarker>(engine, ns, "ILocalUser")
-        .Method("Authenticate", 1)
-        .Method("get_authenticated", 0);
-    InterfaceBuilder<IAchievement>(engine, ns, "IAchievement");
-    InterfaceBuilder<IAchievementDescription>(engine, ns, "IAchievementDescription");
-    InterfaceBuilder<IScore>(engine, ns, "IScore");
-    InterfaceBuilder<ILeaderboard>(engine, ns, "ILeaderboard")
-        .Method("get_id", 0)
-        .Method("get_userScope", 0)
-        .Method("get_range", 0)
-        .Method("get_timeScope", 0);
-    InterfaceBuilder<ISocialPlatform>(engine, ns, "ISocialPlatform")
-        .Method("get_localUser", 0)
-        .Method("ReportProgress", 3)
-        .Method("ShowAchievementsUI", 0)
-        .Method("Authenticate", 2)
-        .Method("LoadFriends", 2);
+    managed::ClassList<UserState, UserScope, TimeScope, Range, IUserProfile, ILocalUserMarker, IAchievement,
+                       IAchievementDescription, IScore, ILeaderboard, ISocialPlatform>::Register(engine);
 
     constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
-    ClassBuilder<BoolCallback, System::MulticastDelegate>(engine, ns, "BoolCallback", kDelegate)
-        .Method<&BoolCallback::Invoke>("Invoke", kVirtual);
-    ClassBuilder<AchievementDescriptionsCallback, System::MulticastDelegate>(
-        engine, ns, "AchievementDescriptionsCallback", kDelegate)
-        .Method<&AchievementDescriptionsCallback::Invoke>("Invoke", kVirtual);
-    ClassBuilder<AchievementsCallback, System::MulticastDelegate>(engine, ns, "AchievementsCallback", kDelegate)
-        .Method<&AchievementsCallback::Invoke>("Invoke", kVirtual);
-    ClassBuilder<ScoresCallback, System::MulticastDelegate>(engine, ns, "ScoresCallback", kDelegate)
-        .Method<&ScoresCallback::Invoke>("Invoke", kVirtual);
-    ClassBuilder<UserProfilesCallback, System::MulticastDelegate>(engine, ns, "UserProfilesCallback", kDelegate)
-        .Method<&UserProfilesCallback::Invoke>("Invoke", kVirtual);
+    managed::ClassList<BoolCallback, AchievementDescriptionsCallback, AchievementsCallback, ScoresCallback,
+                       UserProfilesCallback, UserProfile, LocalUser>::Register(engine);
 
-    ClassBuilder<UserProfile>(engine, impl, "UserProfile")
-        .Interface<IUserProfile>()
-        .Field<&UserProfile::m_UserName>("m_UserName", FieldAttr::Private)
-        .Field<&UserProfile::m_ID>("m_ID", FieldAttr::Private)
-        .Field<&UserProfile::m_IsFriend>("m_IsFriend", FieldAttr::Private)
-        .Field<&UserProfile::m_State>("m_State", FieldAttr::Private)
-        .Field<&UserProfile::m_Image>("m_Image", FieldAttr::Private)
-        .Method<&UserProfile::ToString>("ToString", kVirtual)
-        .Method<&UserProfile::get_id>("get_id", kProperty)
-        .Method<&UserProfile::get_userName>("get_userName", kProperty)
-        .Method<&UserProfile::get_isFriend>("get_isFriend", kProperty)
-        .Method<&UserProfile::get_state>("get_state", kProperty)
-        .Method<&UserProfile::SetUserName>("SetUserName", kPublic)
-        .Method<&UserProfile::SetUserID>("SetUserID", kPublic)
-        .Method<&UserProfile::SetImage>("SetImage", kPublic);
-    ClassBuilder<LocalUser, UserProfile>(engine, impl, "LocalUser")
-        .Interface<ILocalUserMarker>()
-        .Field<&LocalUser::m_Friends>("m_Friends", FieldAttr::Private)
-        .Field<&LocalUser::m_Authenticated>("m_Authenticated", FieldAttr::Private)
-        .Field<&LocalUser::m_Underage>("m_Underage", FieldAttr::Private)
-        .Method<&LocalUser::Authenticate>("Authenticate", kVirtual)
-        .Method<&LocalUser::get_authenticated>("get_authenticated", kProperty)
-        .Method<&LocalUser::SetFriends>("SetFriends", kPublic)
-        .Method<&LocalUser::SetAuthenticated>("SetAuthenticated", kPublic)
-        .Method<&LocalUser::SetUnderage>("SetUnderage", kPublic);
     // The date fields are native date-time values: the class library has no managed DateTime yet.
-    ClassBuilder<Achievement>(engine, impl, "Achievement")
-        .Interface<IAchievement>()
-        .Field<&Achievement::m_Completed>("m_Completed", FieldAttr::Private)
-        .Field<&Achievement::m_Hidden>("m_Hidden", FieldAttr::Private)
-        .Field<&Achievement::id>("id", FieldAttr::Private)
-        .Field<&Achievement::percentCompleted>("percentCompleted", FieldAttr::Private)
-        .Method<&Achievement::ToString>("ToString", kVirtual)
-        .Method<&Achievement::get_id>("get_id", kProperty)
-        .Method<&Achievement::set_id>("set_id", kProperty)
-        .Method<&Achievement::get_percentCompleted>("get_percentCompleted", kProperty)
-        .Method<&Achievement::set_percentCompleted>("set_percentCompleted", kProperty)
-        .Method<&Achievement::get_completed>("get_completed", kProperty)
-        .Method<&Achievement::get_hidden>("get_hidden", kProperty);
-    ClassBuilder<AchievementDescription>(engine, impl, "AchievementDescription")
-        .Interface<IAchievementDescription>()
-        .Field<&AchievementDescription::m_Title>("m_Title", FieldAttr::Private)
-        .Field<&AchievementDescription::m_Image>("m_Image", FieldAttr::Private)
-        .Field<&AchievementDescription::m_AchievedDescription>("m_AchievedDescription", FieldAttr::Private)
-        .Field<&AchievementDescription::m_UnachievedDescription>("m_UnachievedDescription", FieldAttr::Private)
-        .Field<&AchievementDescription::m_Hidden>("m_Hidden", FieldAttr::Private)
-        .Field<&AchievementDescription::m_Points>("m_Points", FieldAttr::Private)
-        .Field<&AchievementDescription::id>("id", FieldAttr::Private)
-        .Method<&AchievementDescription::ToString>("ToString", kVirtual)
-        .Method<&AchievementDescription::get_id>("get_id", kProperty)
-        .Method<&AchievementDescription::set_id>("set_id", kProperty)
-        .Method<&AchievementDescription::get_title>("get_title", kProperty)
-        .Method<&AchievementDescription::get_achievedDescription>("get_achievedDescription", kProperty)
-        .Method<&AchievementDescription::get_unachievedDescription>("get_unachievedDescription", kProperty)
-        .Method<&AchievementDescription::get_hidden>("get_hidden", kProperty)
-        .Method<&AchievementDescription::get_points>("get_points", kProperty)
-        .Method<&AchievementDescription::SetImage>("SetImage", kPublic);
-    ClassBuilder<Score>(engine, impl, "Score")
-        .Interface<IScore>()
-        .Field<&Score::m_FormattedValue>("m_FormattedValue", FieldAttr::Private)
-        .Field<&Score::m_UserID>("m_UserID", FieldAttr::Private)
-        .Field<&Score::m_Rank>("m_Rank", FieldAttr::Private)
-        .Field<&Score::leaderboardID>("leaderboardID", FieldAttr::Private)
-        .Field<&Score::value>("value", FieldAttr::Private)
-        .Method<&Score::ToString>("ToString", kVirtual)
-        .Method<&Score::get_leaderboardID>("get_leaderboardID", kProperty)
-        .Method<&Score::set_leaderboardID>("set_leaderboardID", kProperty)
-        .Method<&Score::get_value>("get_value", kProperty)
-        .Method<&Score::set_value>("set_value", kProperty);
-    ClassBuilder<Leaderboard>(engine, impl, "Leaderboard")
-        .Interface<ILeaderboard>()
-        .Field<&Leaderboard::m_Loading>("m_Loading", FieldAttr::Private)
-        .Field<&Leaderboard::m_LocalUserScore>("m_LocalUserScore", FieldAttr::Private)
-        .Field<&Leaderboard::m_MaxRange>("m_MaxRange", FieldAttr::Private)
-        .Field<&Leaderboard::m_Scores>("m_Scores", FieldAttr::Private)
-        .Field<&Leaderboard::m_Title>("m_Title", FieldAttr::Private)
-        .Field<&Leaderboard::m_UserIDs>("m_UserIDs", FieldAttr::Private)
-        .Field<&Leaderboard::id>("id", FieldAttr::Private)
-        .Field<&Leaderboard::userScope>("userScope", FieldAttr::Private)
-        .Field<&Leaderboard::range>("range", FieldAttr::Private)
-        .Field<&Leaderboard::timeScope>("timeScope", FieldAttr::Private)
-        .Method<&Leaderboard::ToString>("ToString", kVirtual)
-        .Method<&Leaderboard::get_id>("get_id", kProperty)
-        .Method<&Leaderboard::get_userScope>("get_userScope", kProperty)
-        .Method<&Leaderboard::get_range>("get_range", kProperty)
-        .Method<&Leaderboard::get_timeScope>("get_timeScope", kProperty)
-        .Method<&Leaderboard::set_id>("set_id", kProperty)
-        .Method<&Leaderboard::set_userScope>("set_userScope", kProperty)
-        .Method<&Leaderboard::set_range>("set_range", kProperty)
-        .Method<&Leaderboard::set_timeScope>("set_timeScope", kProperty)
-        .Method<&Leaderboard::SetLocalUserScore>("SetLocalUserScore", kPublic)
-        .Method<&Leaderboard::SetMaxRange>("SetMaxRange", kPublic)
-        .Method<&Leaderboard::SetScores>("SetScores", kPublic)
-        .Method<&Leaderboard::SetTitle>("SetTitle", kPublic)
-        .Method<&Leaderboard::GetUserFilter>("GetUserFilter", kPublic)
-        .Method<&Leaderboard::SetUserFilter>("SetUserFilter", kPublic);
-
-    ClassBuilder<ActivePlatform>(engine, ns, "ActivePlatform", TypeAttr::Sealed)
-        .Method<&ActivePlatform::get_Instance>("get_Instance", kStatic | MethodAttr::SpecialName)
-        .Method<&ActivePlatform::set_Instance>("set_Instance", kStatic | MethodAttr::SpecialName);
-    ClassBuilder<Social>(engine, "MorvaEngine", "Social", TypeAttr::Public | TypeAttr::Sealed)
-        .Method<&Social::get_Active>("get_Active", kStatic | MethodAttr::SpecialName)
-        .Method<&Social::set_Active>("set_Active", kStatic | MethodAttr::SpecialName)
-        .Method<&Social::get_localUser>("get_localUser", kStatic | MethodAttr::SpecialName)
-        .Method<&Social::ReportProgress>("ReportProgress", kStatic)
-        .Method<&Social::ShowAchievementsUI>("ShowAchievementsUI", kStatic);
-
-    ValueTypeBuilder<GcUserProfileData>(engine, gc, "GcUserProfileData", false)
-        .Field<&GcUserProfileData::userName>("userName")
-        .Field<&GcUserProfileData::userID>("userID")
-        .Field<&GcUserProfileData::isFriend>("isFriend")
-        .Field<&GcUserProfileData::image>("image");
-    ValueTypeBuilder<GcAchievementDescriptionData>(engine, gc, "GcAchievementDescriptionData", false)
-        .Field<&GcAchievementDescriptionData::m_Identifier>("m_Identifier")
-        .Field<&GcAchievementDescriptionData::m_Title>("m_Title")
-        .Field<&GcAchievementDescriptionData::m_Image>("m_Image")
-        .Field<&GcAchievementDescriptionData::m_AchievedDescription>("m_AchievedDescription")
-        .Field<&GcAchievementDescriptionData::m_UnachievedDescription>("m_UnachievedDescription")
-        .Field<&GcAchievementDescriptionData::m_Hidden>("m_Hidden")
-        .Field<&GcAchievementDescriptionData::m_Points>("m_Points");
-    ValueTypeBuilder<GcAchievementData>(engine, gc, "GcAchievementData", false)
-        .Field<&GcAchievementData::m_Identifier>("m_Identifier")
-        .Field<&GcAchievementData::m_PercentCompleted>("m_PercentCompleted")
-        .Field<&GcAchievementData::m_Completed>("m_Completed")
-        .Field<&GcAchievementData::m_Hidden>("m_Hidden")
-        .Field<&GcAchievementData::m_LastReportedDate>("m_LastReportedDate");
-    ValueTypeBuilder<GcScoreData>(engine, gc, "GcScoreData", false)
-        .Field<&GcScoreData::m_Category>("m_Category")
-        .Field<&GcScoreData::m_ValueLow>("m_ValueLow")
-        .Field<&GcScoreData::m_ValueHigh>("m_ValueHigh")
-        .Field<&GcScoreData::m_Date>("m_Date")
-        .Field<&GcScoreData::m_FormattedValue>("m_FormattedValue")
-        .Field<&GcScoreData::m_PlayerID>("m_PlayerID")
-        .Field<&GcScoreData::m_Rank>("m_Rank");
-
-    ClassBuilder<GcLeaderboard>(engine, gc, "GcLeaderboard", TypeAttr::Sealed)
-        .Field<&GcLeaderboard::m_InternalLeaderboard>("m_InternalLeaderboard", FieldAttr::Private)
-        .Field<&GcLeaderboard::m_GenericLeaderboard>("m_GenericLeaderboard", FieldAttr::Private)
-        .Method<&GcLeaderboard::Contains>("Contains", kAssembly)
-        .Method<&GcLeaderboard::SetScores>("SetScores", kAssembly)
-        .Method<&GcLeaderboard::SetLocalScore>("SetLocalScore", kAssembly)
-        .Method<&GcLeaderboard::SetMaxRange>("SetMaxRange", kAssembly)
-        .Method<&GcLeaderboard::SetTitle>("SetTitle", kAssembly)
-        .Method<&GcLeaderboard::Internal_LoadScores>("Internal_LoadScores", kAssembly)
-        .Method<&GcLeaderboard::Internal_LoadScoresWithUsers>("Internal_LoadScoresWithUsers", kAssembly)
-        .Method<&GcLeaderboard::Loading>("Loading", kAssembly)
-        .Method<&GcLeaderboard::Dispose>("Dispose", kAssembly);
+    managed::ClassList<Achievement, AchievementDescription, Score, Leaderboard, ActivePlatform, Social,
+                       GcUserProfileData, GcAchievementDescriptionData, GcAchievementData, GcScoreData,
+                       GcLeaderboard>::Register(engine);
 
     using P = GameCenterPlatform;
-    ClassBuilder<P>(engine, gc, "GameCenterPlatform")
-        .Interface<ISocialPlatform>()
-        .StaticField<&P::s_AuthenticateCallback>("s_AuthenticateCallback", FieldAttr::Private)
-        .StaticField<&P::s_FriendsCallback>("s_FriendsCallback", FieldAttr::Private)
-        .StaticField<&P::s_AchievementDescriptionLoaderCallback>("s_AchievementDescriptionLoaderCallback",
-                                                                 FieldAttr::Private)
-        .StaticField<&P::s_AchievementLoaderCallback>("s_AchievementLoaderCallback", FieldAttr::Private)
-        .StaticField<&P::s_ProgressCallback>("s_ProgressCallback", FieldAttr::Private)
-        .StaticField<&P::s_ScoreCallback>("s_ScoreCallback", FieldAttr::Private)
-        .StaticField<&P::s_ScoreLoaderCallback>("s_ScoreLoaderCallback", FieldAttr::Private)
-        .StaticField<&P::s_LeaderboardCallback>("s_LeaderboardCallback", FieldAttr::Private)
-        .StaticField<&P::s_UsersCallback>("s_UsersCallback", FieldAttr::Private)
-        .StaticField<&P::s_adCache>("s_adCache", FieldAttr::Private)
-        .StaticField<&P::s_friends>("s_friends", FieldAttr::Private)
-        .StaticField<&P::s_users>("s_users", FieldAttr::Private)
-        .StaticField<&P::s_ResetAchievements>("s_ResetAchievements", FieldAttr::Private)
-        .StaticField<&P::m_LocalUser>("m_LocalUser", FieldAttr::Private)
-        .StaticField<&P::m_GcBoards>("m_GcBoards", FieldAttr::Private)
-        .Method<&P::get_localUser>("get_localUser", kProperty)
-        .Method<&P::ReportProgress>("ReportProgress", kVirtual)
-        .Method<&P::ShowAchievementsUI>("ShowAchievementsUI", kVirtual)
-        .Method<&P::Authenticate>("Authenticate", kVirtual)
-        .Method<&P::LoadFriends>("LoadFriends", kVirtual)
-        .Method<&P::LoadAchievementDescriptions>("LoadAchievementDescriptions", kVirtual)
-        .Method<&P::LoadAchievements>("LoadAchievements", kVirtual)
-        .Method<&P::ReportScore>("ReportScore", kVirtual)
-        .Method<static_cast<void (P::*)(System::String*, ScoresCallback*)>(&P::LoadScores)>("LoadScores", kVirtual)
-        .Method<static_cast<void (P::*)(ILeaderboard*, BoolCallback*)>(&P::LoadScores)>("LoadScores", kVirtual)
-        .Method<&P::GetLoading>("GetLoading", kVirtual)
-        .Method<static_cast<void (P::*)()>(&P::ShowLeaderboardUI)>("ShowLeaderboardUI", kVirtual)
-        .Method<&P::LoadUsers>("LoadUsers", kVirtual)
-        .Method<&P::CreateLeaderboard>("CreateLeaderboard", kVirtual)
-        .Method<&P::CreateAchievement>("CreateAchievement", kVirtual)
-        .Method<&P::ResetAllAchievements>("ResetAllAchievements", kStatic)
-        .Method<&P::ShowDefaultAchievementCompletionBanner>("ShowDefaultAchievementCompletionBanner", kStatic)
-        .Method<static_cast<void (*)(System::String*, TimeScope)>(&P::ShowLeaderboardUI)>("ShowLeaderboardUI", kStatic)
-        .Method<&P::AuthenticateCallbackWrapper>("AuthenticateCallbackWrapper", kPrivateStatic)
-        .Method<&P::FriendsCallbackWrapper>("FriendsCallbackWrapper", kPrivateStatic)
-        .Method<&P::ClearFriends>("ClearFriends", kPrivateStatic)
-        .Method<&P::SetFriends>("SetFriends", kPrivateStatic)
-        .Method<&P::SetFriendImage>("SetFriendImage", kPrivateStatic)
-        .Method<&P::TriggerFriendsCallbackWrapper>("TriggerFriendsCallbackWrapper", kPrivateStatic)
-        .Method<&P::ClearUsers>("ClearUsers", kPrivateStatic)
-        .Method<&P::SetUser>("SetUser", kPrivateStatic)
-        .Method<&P::SetUserImage>("SetUserImage", kPrivateStatic)
-        .Method<&P::TriggerUsersCallbackWrapper>("TriggerUsersCallbackWrapper", kPrivateStatic)
-        .Method<&P::ClearAchievementDescriptions>("ClearAchievementDescriptions", kPrivateStatic)
-        .Method<&P::SetAchievementDescription>("SetAchievementDescription", kPrivateStatic)
-        .Method<&P::SetAchievementDescriptionImage>("SetAchievementDescriptionImage", kPrivateStatic)
-        .Method<&P::TriggerAchievementDescriptionCallback>("TriggerAchievementDescriptionCallback", kPrivateStatic)
-        .Method<&P::AchievementCallbackWrapper>("AchievementCallbackWrapper", kPrivateStatic)
-        .Method<&P::ProgressCallbackWrapper>("ProgressCallbackWrapper", kPrivateStatic)
-        .Method<&P::ScoreCallbackWrapper>("ScoreCallbackWrapper", kPrivateStatic)
-        .Method<&P::ScoreLoaderCallbackWrapper>("ScoreLoaderCallbackWrapper", kPrivateStatic)
-        .Method<&P::LeaderboardCallbackWrapper>("LeaderboardCallbackWrapper", kPrivateStatic)
-        .Method<&P::TriggerResetAchievementCallback>("TriggerResetAchievementCallback", kPrivateStatic)
-        .Method<&P::Internal_Authenticate>("Internal_Authenticate", kPrivateStatic)
-        .Method<&P::Internal_Authenticated>("Internal_Authenticated", kPrivateStatic)
-        .Method<&P::Internal_UserName>("Internal_UserName", kPrivateStatic)
-        .Method<&P::Internal_UserID>("Internal_UserID", kPrivateStatic)
-        .Method<&P::Internal_Underage>("Internal_Underage", kPrivateStatic)
-        .Method<&P::Internal_UserImage>("Internal_UserImage", kPrivateStatic)
-        .Method<&P::Internal_LoadFriends>("Internal_LoadFriends", kPrivateStatic)
-        .Method<&P::Internal_LoadAchievementDescriptions>("Internal_LoadAchievementDescriptions", kPrivateStatic)
-        .Method<&P::Internal_LoadAchievements>("Internal_LoadAchievements", kPrivateStatic)
-        .Method<&P::Internal_ReportProgress>("Internal_ReportProgress", kPrivateStatic)
-        .Method<&P::Internal_ReportScore>("Internal_ReportScore", kPrivateStatic)
-        .Method<&P::Internal_LoadScores>("Internal_LoadScores", kPrivateStatic)
-        .Method<&P::Internal_ShowAchievementsUI>("Internal_ShowAchievementsUI", kPrivateStatic)
-        .Method<&P::Internal_ShowLeaderboardUI>("Internal_ShowLeaderboardUI", kPrivateStatic)
-        .Method<&P::Internal_LoadUsers>("Internal_LoadUsers", kPrivateStatic)
-        .Method<&P::Internal_ResetAllAchievements>("Internal_ResetAllAchievements", kPrivateStatic)
-        .Method<&P::Internal_ShowDefaultAchievementBanner>("Internal_ShowDefaultAchievementBanner", kPrivateStatic)
-        .Method<&P::Internal_ShowSpecificLeaderboardUI>("Internal_ShowSpecificLeaderboardUI", kPrivateStatic);
+    managed::ClassList<GameCenterPlatform>::Register(engine);
     GameCenterPlatform::ResetStatics();
 }
 

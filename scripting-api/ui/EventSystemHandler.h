@@ -7,11 +7,13 @@
 // at registration with .Interface<IPointerClickHandler>()); the dispatcher converts components
 // to them with dynamic_cast.
 
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
 namespace MorvaEngine::EventSystems {
 
 class IEventSystemHandler {
+    MORVA_INTERFACE("MorvaEngine.EventSystems", IEventSystemHandler)
   protected:
     ~IEventSystemHandler() = default;
 };
@@ -19,6 +21,7 @@ class IEventSystemHandler {
 // The base of all event data passed to handlers. The canvas UI's event system adds the members
 // that reach the event system (selection, input module).
 class BaseEventData : public System::Object {
+    MORVA_CLASS("MorvaEngine.EventSystems", BaseEventData, System::Object)
   public:
     void Reset() { m_Used = false; }
     void Use() { m_Used = true; }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/managed/Binding.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
@@ -32,7 +34,7 @@ HandlerPool* HandlerListPool() {
     return s_HandlerListPool.Get();
 }
 
-bool IsLive(MorvaEngine::Object* o) { return MorvaEngine::Object::op_Implicit(o); }
+bool IsLive(MorvaEngine::Object* o) { return managed::IsAlive(o); }
 }  // namespace
 
 namespace detail {
@@ -94,7 +96,6 @@ MorvaEngine::Transform* LiveParent(MorvaEngine::Transform* transform) {
 }
 
 Class* EventFunctionDefinition() {
-    MorvaEngine::UI::RegisterUiGenericClasses();
     if (g_eventFunction == nullptr) managed::FatalUnregisteredClass("ExecuteEvents/EventFunction`1");
     return g_eventFunction;
 }
@@ -107,17 +108,25 @@ void ExecuteEvents::GetEventChain(MorvaEngine::GameObject* root, TransformList* 
     }
 }
 
+MORVA_BIND(IEventSystemHandler) {}
+
+MORVA_BIND(BaseEventData) {
+    using namespace managed;
+    MORVA_FIELD(m_Used, FieldAttr::Private);
+    MORVA_METHOD(Reset);
+    MORVA_METHOD(Use);
+    MORVA_GETTER(used);
+}
+
+MORVA_BIND(ExecuteEvents) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Abstract | TypeAttr::Sealed);
+}
+
 void RegisterEventSystemHandlerClasses() {
     using namespace managed;
     Image* image = GetEngineImage();
-    InterfaceBuilder<IEventSystemHandler>(image, "MorvaEngine.EventSystems", "IEventSystemHandler");
-    ClassBuilder<BaseEventData>(image, "MorvaEngine.EventSystems", "BaseEventData")
-        .Field<&BaseEventData::m_Used>("m_Used", FieldAttr::Private)
-        .Method<&BaseEventData::Reset>("Reset")
-        .Method<&BaseEventData::Use>("Use")
-        .Property<&BaseEventData::get_used>("used");
-    ClassBuilder<ExecuteEvents>(image, "MorvaEngine.EventSystems", "ExecuteEvents",
-                                TypeAttr::Public | TypeAttr::Abstract | TypeAttr::Sealed);
+    managed::ClassList<IEventSystemHandler, BaseEventData, ExecuteEvents>::Register(image);
     auto* definition = new Class(image, "MorvaEngine.EventSystems", "ExecuteEvents/EventFunction`1",
                                  ClassKind::Reference, ClassOf<System::MulticastDelegate>());
     definition->SetGenericDefinition(true);

@@ -8,6 +8,7 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/object/Component.h"
@@ -48,6 +49,7 @@ T* AsHandler(MorvaEngine::Component* component) {
 }  // namespace detail
 
 class ExecuteEvents : public System::Object {
+    MORVA_CLASS("MorvaEngine.EventSystems", ExecuteEvents, System::Object)
   public:
     // (handler, eventData) -> nothing; one static function per handler interface in the canvas UI.
     template <class T1>

@@ -1,5 +1,7 @@
 #include "scripting-api/ui/TweenRunner.h"
 
+#include "platform/managed/Binding.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/Registration.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/behaviours/Behaviour.h"
@@ -7,6 +9,16 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/ui/UiGenerics.h"
 #include "scripting-api/ui/UiLog.h"
+
+namespace MorvaEngine::UI::CoroutineTween {
+MORVA_BIND(ITweenValue) {
+    using namespace managed;
+    b.AbstractMethod("TweenValue", 1);
+    b.AbstractMethod("get_ignoreTimeScale", 0, &ClassOf<bool>);
+    b.AbstractMethod("get_duration", 0, &ClassOf<float>);
+    b.AbstractMethod("ValidTarget", 0, &ClassOf<bool>);
+}
+}  // namespace MorvaEngine::UI::CoroutineTween
 
 namespace MorvaEngine::UI::CoroutineTween::detail {
 namespace {
@@ -20,7 +32,7 @@ float TweenDeltaTime(bool ignoreTimeScale) {
 float Clamp01(float value) { return MorvaEngine::Mathf::Clamp01(value); }
 
 bool ContainerConfigured(MorvaEngine::MonoBehaviour* container) {
-    if (MorvaEngine::Object::op_Equality(container, nullptr)) {
+    if (!managed::IsAlive(container)) {
         MorvaEngine::UI::detail::LogWarning("Coroutine container not configured... did you forget to call Init?");
         return false;
     }
@@ -40,7 +52,6 @@ void StopOn(MorvaEngine::MonoBehaviour* container, System::Collections::IEnumera
 }
 
 managed::Class* TweenRunnerDefinition() {
-    MorvaEngine::UI::RegisterUiGenericClasses();
     if (g_definition == nullptr) managed::FatalUnregisteredClass("TweenRunner`1");
     return g_definition;
 }
@@ -48,11 +59,7 @@ managed::Class* TweenRunnerDefinition() {
 void RegisterTweenRunnerClasses() {
     using namespace managed;
     Image* image = GetEngineImage();
-    InterfaceBuilder<ITweenValue>(image, "MorvaEngine.UI.CoroutineTween", "ITweenValue")
-        .Method("TweenValue", 1)
-        .Method("get_ignoreTimeScale", 0, &ClassOf<bool>)
-        .Method("get_duration", 0, &ClassOf<float>)
-        .Method("ValidTarget", 0, &ClassOf<bool>);
+    managed::ClassList<ITweenValue>::Register(image);
     g_definition = RegisterGenericDefinition(image, "MorvaEngine.UI.CoroutineTween", "TweenRunner`1", 1);
 }
 }  // namespace MorvaEngine::UI::CoroutineTween::detail

@@ -5,6 +5,7 @@
 
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Ref.h"
 
@@ -15,7 +16,9 @@ class MonoBehaviour;
 namespace MorvaEngine::UI::CoroutineTween {
 
 // Marker of the tween value interface, for registration (.Interface<ITweenValue>()).
-struct ITweenValue {};
+struct ITweenValue {
+    MORVA_INTERFACE("MorvaEngine.UI.CoroutineTween", ITweenValue)
+};
 
 namespace detail {
 float TweenDeltaTime(bool ignoreTimeScale);  // Time.unscaledDeltaTime or Time.deltaTime

@@ -30,17 +30,11 @@ managed::Class* Checked(managed::Class* definition) {
 }  // namespace
 
 namespace detail {
-managed::Class* ObjectPoolDefinition() {
-    RegisterUiGenericClasses();
-    return Checked(g_objectPool);
-}
+managed::Class* ObjectPoolDefinition() { return Checked(g_objectPool); }
 }  // namespace detail
 
 namespace Collections::detail {
-managed::Class* IndexedSetDefinition() {
-    RegisterUiGenericClasses();
-    return Checked(g_indexedSet);
-}
+managed::Class* IndexedSetDefinition() { return Checked(g_indexedSet); }
 void ThrowRandomInsertion() {
     managed::ThrowNew<System::NotSupportedException>(
         "Random Insertion is semantically invalid, since this structure does not guarantee ordering.");
@@ -50,9 +44,6 @@ void ThrowNoEnumerator() {
 }
 }  // namespace Collections::detail
 
-void RegisterUiGenericClasses() {
-    static std::once_flag s_once;
-    std::call_once(s_once, RegisterOnce);
-}
+void RegisterUiGenericClasses() { RegisterOnce(); }
 
 }  // namespace MorvaEngine::UI

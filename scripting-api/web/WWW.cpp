@@ -7,6 +7,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/CoreTypes.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
@@ -508,6 +509,73 @@ bool Caching::IsVersionCached(String* url, int32_t version) {
 
 // ================================================================================================
 
+MORVA_BIND(WWW) {
+    using namespace managed;
+    constexpr uint32_t kPrivate = MethodAttr::Private;
+    constexpr uint32_t kProperty = MethodAttr::Public | MethodAttr::SpecialName;
+    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    using System::String;
+    b.Interface<System::IDisposable>();
+    MORVA_FIELD(m_Ptr, FieldAttr::Private);
+    MORVA_METHOD_AS(Ctor, ".ctor", kCtor);
+    MORVA_METHOD_AS(CachedCtor, ".ctor", kCtor);
+    MORVA_METHOD(InitWWW, kPrivate);
+    MORVA_METHOD(DestroyWWW, kPrivate);
+    MORVA_METHOD(Dispose);
+    MORVA_OVERLOAD(LoadFromCacheOrDownload, (WWW * (String*, int32_t)), kStatic);
+    MORVA_OVERLOAD(LoadFromCacheOrDownload, (WWW * (String*, int32_t, uint32_t)), kStatic);
+    MORVA_OVERLOAD(EscapeURL, (String * (String*)), kStatic);
+    MORVA_OVERLOAD(UnEscapeURL, (String * (String*)), kStatic);
+    MORVA_METHOD(get_responseHeaders, kProperty);
+    MORVA_METHOD(get_text, kProperty);
+    MORVA_METHOD(get_responseHeadersString, kProperty);
+    MORVA_METHOD(get_bytes, kProperty);
+    MORVA_METHOD(get_error, kProperty);
+    MORVA_METHOD(get_isDone, kProperty);
+    MORVA_METHOD(get_progress, kProperty);
+    MORVA_METHOD(get_uploadProgress, kProperty);
+    MORVA_METHOD(get_assetBundle, kProperty);
+    MORVA_OVERLOAD(ParseHTTPHeaderString, (StringDictionary * (String*)), kPrivate | MethodAttr::Static);
+}
+
+MORVA_BIND(WWWForm) {
+    using namespace managed;
+    constexpr uint32_t kProperty = MethodAttr::Public | MethodAttr::SpecialName;
+    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
+    using System::String;
+    MORVA_FIELD(formData, FieldAttr::Private);
+    MORVA_FIELD(fieldNames, FieldAttr::Private);
+    MORVA_FIELD(fileNames, FieldAttr::Private);
+    MORVA_FIELD(types, FieldAttr::Private);
+    MORVA_FIELD(boundary, FieldAttr::Private);
+    MORVA_FIELD(containsFiles, FieldAttr::Private);
+    MORVA_METHOD_AS(Ctor, ".ctor", kCtor);
+    MORVA_OVERLOAD(AddField, (void(String*, String*)));
+    MORVA_OVERLOAD(AddBinaryData, (void(String*, ByteArray*)));
+    MORVA_OVERLOAD(AddBinaryData, (void(String*, ByteArray*, String*, String*)));
+    MORVA_METHOD(get_headers, kProperty);
+    MORVA_METHOD(get_data, kProperty);
+}
+
+MORVA_BIND(WWWTranscoder) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_METHOD(Encode, kStatic);
+    MORVA_METHOD(Decode, kStatic);
+    MORVA_OVERLOAD(URLEncode, (ByteArray * (ByteArray*)), kStatic);
+    MORVA_OVERLOAD(SevenBitClean, (bool(ByteArray*)), kStatic);
+    MORVA_METHOD(Byte2Hex, kStatic);
+    MORVA_METHOD(Hex2Byte, kStatic);
+    MORVA_METHOD(ByteArrayContains, kStatic);
+}
+
+MORVA_BIND(Caching) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_METHOD(IsVersionCached, kStatic);
+}
+
 void RegisterWebApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
@@ -515,55 +583,7 @@ void RegisterWebApiClasses() {
     constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
     constexpr uint32_t kProperty = MethodAttr::Public | MethodAttr::SpecialName;
     constexpr uint32_t kPrivate = MethodAttr::Private;
-    ClassBuilder<WWW>(engine, "MorvaEngine", "WWW")
-        .Interface<System::IDisposable>()
-        .Field<&WWW::m_Ptr>("m_Ptr", FieldAttr::Private)
-        .Method<&WWW::Ctor>(".ctor", kCtor)
-        .Method<&WWW::CachedCtor>(".ctor", kCtor)
-        .Method<&WWW::InitWWW>("InitWWW", kPrivate)
-        .Method<&WWW::DestroyWWW>("DestroyWWW", kPrivate)
-        .Method<&WWW::Dispose>("Dispose")
-        .Method<static_cast<WWW* (*)(String*, int32_t)>(&WWW::LoadFromCacheOrDownload)>("LoadFromCacheOrDownload",
-                                                                                        kStatic)
-        .Method<static_cast<WWW* (*)(String*, int32_t, uint32_t)>(&WWW::LoadFromCacheOrDownload)>(
-            "LoadFromCacheOrDownload", kStatic)
-        .Method<static_cast<String* (*)(String*)>(&WWW::EscapeURL)>("EscapeURL", kStatic)
-        .Method<static_cast<String* (*)(String*)>(&WWW::UnEscapeURL)>("UnEscapeURL", kStatic)
-        .Method<&WWW::get_responseHeaders>("get_responseHeaders", kProperty)
-        .Method<&WWW::get_text>("get_text", kProperty)
-        .Method<&WWW::get_responseHeadersString>("get_responseHeadersString", kProperty)
-        .Method<&WWW::get_bytes>("get_bytes", kProperty)
-        .Method<&WWW::get_error>("get_error", kProperty)
-        .Method<&WWW::get_isDone>("get_isDone", kProperty)
-        .Method<&WWW::get_progress>("get_progress", kProperty)
-        .Method<&WWW::get_uploadProgress>("get_uploadProgress", kProperty)
-        .Method<&WWW::get_assetBundle>("get_assetBundle", kProperty)
-        .Method<static_cast<StringDictionary* (*)(String*)>(&WWW::ParseHTTPHeaderString)>(
-            "ParseHTTPHeaderString", kPrivate | MethodAttr::Static);
-    ClassBuilder<WWWForm>(engine, "MorvaEngine", "WWWForm")
-        .Field<&WWWForm::formData>("formData", FieldAttr::Private)
-        .Field<&WWWForm::fieldNames>("fieldNames", FieldAttr::Private)
-        .Field<&WWWForm::fileNames>("fileNames", FieldAttr::Private)
-        .Field<&WWWForm::types>("types", FieldAttr::Private)
-        .Field<&WWWForm::boundary>("boundary", FieldAttr::Private)
-        .Field<&WWWForm::containsFiles>("containsFiles", FieldAttr::Private)
-        .Method<&WWWForm::Ctor>(".ctor", kCtor)
-        .Method<static_cast<void (WWWForm::*)(String*, String*)>(&WWWForm::AddField)>("AddField")
-        .Method<static_cast<void (WWWForm::*)(String*, ByteArray*)>(&WWWForm::AddBinaryData)>("AddBinaryData")
-        .Method<static_cast<void (WWWForm::*)(String*, ByteArray*, String*, String*)>(&WWWForm::AddBinaryData)>(
-            "AddBinaryData")
-        .Method<&WWWForm::get_headers>("get_headers", kProperty)
-        .Method<&WWWForm::get_data>("get_data", kProperty);
-    ClassBuilder<WWWTranscoder>(engine, "MorvaEngine", "WWWTranscoder")
-        .Method<&WWWTranscoder::Encode>("Encode", kStatic)
-        .Method<&WWWTranscoder::Decode>("Decode", kStatic)
-        .Method<static_cast<ByteArray* (*)(ByteArray*)>(&WWWTranscoder::URLEncode)>("URLEncode", kStatic)
-        .Method<static_cast<bool (*)(ByteArray*)>(&WWWTranscoder::SevenBitClean)>("SevenBitClean", kStatic)
-        .Method<&WWWTranscoder::Byte2Hex>("Byte2Hex", kStatic)
-        .Method<&WWWTranscoder::Hex2Byte>("Hex2Byte", kStatic)
-        .Method<&WWWTranscoder::ByteArrayContains>("ByteArrayContains", kStatic);
-    ClassBuilder<Caching>(engine, "MorvaEngine", "Caching")
-        .Method<&Caching::IsVersionCached>("IsVersionCached", kStatic);
+    managed::ClassList<WWW, WWWForm, WWWTranscoder, Caching>::Register(engine);
 }
 
 }  // namespace MorvaEngine

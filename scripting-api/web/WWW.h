@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
 namespace System {
@@ -38,6 +39,7 @@ class AssetBundle;
 class WWWForm;
 
 class WWW : public System::Object {
+    MORVA_CLASS("MorvaEngine", WWW, System::Object)
   public:
     explicit WWW(managed::NoConstructorTag) {}
     // A GET of url.
@@ -102,6 +104,7 @@ class WWW : public System::Object {
 };
 
 class WWWForm : public System::Object {
+    MORVA_CLASS("MorvaEngine", WWWForm, System::Object)
   public:
     explicit WWWForm(managed::NoConstructorTag) {}
     WWWForm() { Ctor(); }
@@ -129,6 +132,7 @@ class WWWForm : public System::Object {
 };
 
 class WWWTranscoder : public System::Object {
+    MORVA_CLASS("MorvaEngine", WWWTranscoder, System::Object)
   public:
     static ByteArray* get_ucHexChars();
     static ByteArray* get_lcHexChars();
@@ -153,6 +157,7 @@ class WWWTranscoder : public System::Object {
 };
 
 class Caching : public System::Object {
+    MORVA_CLASS("MorvaEngine", Caching, System::Object)
   public:
     static bool IsVersionCached(System::String* url, int32_t version);
 };
