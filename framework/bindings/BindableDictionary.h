@@ -9,6 +9,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/bindings/EventDispatcher.h"
 #include "framework/core/lang/Callables.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/corlib/Iteration.h"
@@ -17,6 +18,7 @@
 namespace Pinwale {
 
 enum class DictionaryChangedEventKind : int32_t { ForceUpdate = 0, Update = 1, Add = 2, Remove = 3, Edit = 4 };
+MORVA_ENUM("Pinwale", DictionaryChangedEventKind, ForceUpdate, Update, Add, Remove, Edit)
 
 namespace detail {
 [[noreturn]] void ThrowMissingDictionaryOldValue();

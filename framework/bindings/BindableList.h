@@ -11,12 +11,14 @@
 #include "framework/core/lang/ListExtensions.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/corlib/NonGenericCollections.h"
 
 namespace Pinwale {
 
 enum class ListChangedEventKind : int32_t { ForceUpdate = 0, Update = 1, Add = 2, Remove = 3, Edit = 4 };
+MORVA_ENUM("Pinwale", ListChangedEventKind, ForceUpdate, Update, Add, Remove, Edit)
 
 namespace detail {
 [[noreturn]] void ThrowMissingListOldValue();

@@ -10,11 +10,13 @@
 #include "framework/bindings/EventDispatcher.h"
 #include "framework/core/lang/Callables.h"
 #include "platform/managed/Box.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/String.h"
 
 namespace Pinwale {
 
 enum class PropertyChangedEventKind : int32_t { ForceUpdate = 0, Update = 1 };
+MORVA_ENUM("Pinwale", PropertyChangedEventKind, ForceUpdate, Update)
 
 template <class T>
 class PropertyChangedEventArgs : public System::EventArgs {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "framework/bindings/BindingsRegistration.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
@@ -27,7 +28,6 @@ BindableRules s_rule = BindableRules::NotAllowCallStackChanging;
 bool s_madeState = false;
 
 void MakeState() {
-    RegisterBindablePlayerPrefsClasses();
     s_dispatcher = managed::New<Dispatcher>();
     s_intPolicy = managed::NewDelegate<BindablePlayerPrefs::IntValueChangesPolicy>(
         &BindablePlayerPrefs::DefaultIntValueChangesPolicy);
@@ -246,60 +246,46 @@ void BindablePlayerPrefs::UnBindAll() { GetDispatcher()->RemoveAllHandlers(); }
 
 void BindablePlayerPrefs::ResetForTests() { MakeState(); }
 
-void RegisterBindablePlayerPrefsClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        RegisterBindingsClasses();
-        Image* image = GetGameImage();
-        EnumBuilder<PlayerPrefsValueType>(image, "Pinwale", "PlayerPrefsValueType")
-            .Value("Undefined", PlayerPrefsValueType::Undefined)
-            .Value("IntValue", PlayerPrefsValueType::IntValue)
-            .Value("FloatValue", PlayerPrefsValueType::FloatValue)
-            .Value("StringValue", PlayerPrefsValueType::StringValue);
-        EnumBuilder<PlayerPrefsChangedEventKind>(image, "Pinwale", "PlayerPrefsChangedEventKind")
-            .Value("Update", PlayerPrefsChangedEventKind::Update)
-            .Value("Delete", PlayerPrefsChangedEventKind::Delete)
-            .Value("DeletedAll", PlayerPrefsChangedEventKind::DeletedAll);
-        using A = PlayerPrefsChangedEventArgs;
-        ClassBuilder<A, System::EventArgs>(image, "Pinwale", "PlayerPrefsChangedEventArgs")
-            .Property<&A::get_Kind>("Kind")
-            .Property<&A::get_Key>("Key")
-            .Property<&A::get_ValueType>("ValueType")
-            .Property<&A::get_OldIntValue>("OldIntValue")
-            .Property<&A::get_NewIntValue>("NewIntValue")
-            .Property<&A::get_OldFloatValue>("OldFloatValue")
-            .Property<&A::get_NewFloatValue>("NewFloatValue")
-            .Property<&A::get_OldStringValue>("OldStringValue")
-            .Property<&A::get_NewStringValue>("NewStringValue");
-        using P = BindablePlayerPrefs;
-        ClassBuilder<P>(image, "Pinwale", "BindablePlayerPrefs")
-            .Method<&P::HasKey>("HasKey")
-            .Method<&P::GetInt>("GetInt")
-            .Method<&P::GetFloat>("GetFloat")
-            .Method<&P::GetString>("GetString")
-            .Method<&P::Save>("Save")
-            .Method<&P::SetInt>("SetInt")
-            .Method<&P::SetFloat>("SetFloat")
-            .Method<&P::SetString>("SetString")
-            .Method<&P::DeleteKey>("DeleteKey")
-            .Method<&P::DeleteAll>("DeleteAll")
-            .Method<&P::SetFloatValueTolerance>("SetFloatValueTolerance")
-            .Method<&P::DefaultIntValueChangesPolicy>("DefaultIntValueChangesPolicy")
-            .Method<&P::DefaultFloatValueChangesPolicy>("DefaultFloatValueChangesPolicy")
-            .Method<&P::DefaultStringValueChangesPolicy>("DefaultStringValueChangesPolicy")
-            .Method<static_cast<bool (*)()>(&P::IsBinding)>("IsBinding")
-            .Method<static_cast<bool (*)(P::Handler*)>(&P::IsBinding)>("IsBinding")
-            .Method<static_cast<bool (*)()>(&P::IsBindingOnce)>("IsBindingOnce")
-            .Method<static_cast<bool (*)(P::Handler*)>(&P::IsBindingOnce)>("IsBindingOnce")
-            .Method<static_cast<void (*)(P::Handler*)>(&P::Bind)>("Bind")
-            .Method<static_cast<void (*)(System::Object*, P::Handler*)>(&P::Bind)>("Bind")
-            .Method<static_cast<void (*)(P::Handler*)>(&P::BindOnce)>("BindOnce")
-            .Method<static_cast<void (*)(System::Object*, P::Handler*)>(&P::BindOnce)>("BindOnce")
-            .Method<&P::UnBind>("UnBind")
-            .Method<&P::UnBindAll>("UnBindAll")
-            .Property<&P::get_Rule, &P::set_Rule>("Rule", MethodAttr::Public | MethodAttr::Static);
-    });
+MORVA_BIND(PlayerPrefsChangedEventArgs) {
+    MORVA_GETTER(Kind);
+    MORVA_GETTER(Key);
+    MORVA_GETTER(ValueType);
+    MORVA_GETTER(OldIntValue);
+    MORVA_GETTER(NewIntValue);
+    MORVA_GETTER(OldFloatValue);
+    MORVA_GETTER(NewFloatValue);
+    MORVA_GETTER(OldStringValue);
+    MORVA_GETTER(NewStringValue);
+}
+
+MORVA_BIND(BindablePlayerPrefs) {
+    using P = BindablePlayerPrefs;
+    using namespace managed;
+    MORVA_METHOD(HasKey);
+    MORVA_METHOD(GetInt);
+    MORVA_METHOD(GetFloat);
+    MORVA_METHOD(GetString);
+    MORVA_METHOD(Save);
+    MORVA_METHOD(SetInt);
+    MORVA_METHOD(SetFloat);
+    MORVA_METHOD(SetString);
+    MORVA_METHOD(DeleteKey);
+    MORVA_METHOD(DeleteAll);
+    MORVA_METHOD(SetFloatValueTolerance);
+    MORVA_METHOD(DefaultIntValueChangesPolicy);
+    MORVA_METHOD(DefaultFloatValueChangesPolicy);
+    MORVA_METHOD(DefaultStringValueChangesPolicy);
+    MORVA_OVERLOAD(IsBinding, (bool()));
+    MORVA_OVERLOAD(IsBinding, (bool(P::Handler*)));
+    MORVA_OVERLOAD(IsBindingOnce, (bool()));
+    MORVA_OVERLOAD(IsBindingOnce, (bool(P::Handler*)));
+    MORVA_OVERLOAD(Bind, (void(P::Handler*)));
+    MORVA_OVERLOAD(Bind, (void(System::Object*, P::Handler*)));
+    MORVA_OVERLOAD(BindOnce, (void(P::Handler*)));
+    MORVA_OVERLOAD(BindOnce, (void(System::Object*, P::Handler*)));
+    MORVA_METHOD(UnBind);
+    MORVA_METHOD(UnBindAll);
+    MORVA_PROPERTY(Rule, MethodAttr::Public | MethodAttr::Static);
 }
 
 }  // namespace Pinwale

@@ -10,15 +10,19 @@
 
 #include "framework/bindings/EventDispatcher.h"
 #include "framework/core/lang/Callables.h"
+#include "platform/managed/ManagedClass.h"
 
 namespace Pinwale {
 
 // The type of the value an event is about; Undefined stands for "no value".
 enum class PlayerPrefsValueType : int32_t { Undefined = 0, IntValue = 1, FloatValue = 2, StringValue = 3 };
+MORVA_ENUM("Pinwale", PlayerPrefsValueType, Undefined, IntValue, FloatValue, StringValue)
 
 enum class PlayerPrefsChangedEventKind : int32_t { Update = 0, Delete = 1, DeletedAll = 2 };
+MORVA_ENUM("Pinwale", PlayerPrefsChangedEventKind, Update, Delete, DeletedAll)
 
 class PlayerPrefsChangedEventArgs : public System::EventArgs {
+    MORVA_CLASS("Pinwale", PlayerPrefsChangedEventArgs, System::EventArgs)
   public:
     static PlayerPrefsChangedEventArgs* Update(System::String* key, int32_t oldValue, int32_t newValue);
     static PlayerPrefsChangedEventArgs* Update(System::String* key, float oldValue, float newValue);
@@ -58,6 +62,7 @@ class PlayerPrefsChangedEventArgs : public System::EventArgs {
 };
 
 class BindablePlayerPrefs : public System::Object {
+    MORVA_CLASS("Pinwale", BindablePlayerPrefs, System::Object)
   public:
     using Handler = EventHandler<PlayerPrefsChangedEventArgs>;
     using IntValueChangesPolicy = Func<int32_t, int32_t, bool>;
@@ -106,7 +111,5 @@ class BindablePlayerPrefs : public System::Object {
     // (tests only).
     static void ResetForTests();
 };
-
-void RegisterBindablePlayerPrefsClasses();
 
 }  // namespace Pinwale

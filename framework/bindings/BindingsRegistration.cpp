@@ -1,15 +1,16 @@
 #include "framework/bindings/BindingsRegistration.h"
 
-#include <mutex>
 #include <string>
 
 #include "framework/bindings/BindableDictionary.h"
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
+#include "framework/bindings/BindablePlayerPrefs.h"
 #include "framework/bindings/EventDispatcher.h"
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/Logger.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -36,7 +37,8 @@ managed::Class* EventArgsDefinition(managed::Image* image, const char* name) {
 namespace detail {
 managed::Class* BindingsDefinition(BindingsGeneric which) {
     managed::Class* k = g_definitions[static_cast<int>(which)];
-    if (k == nullptr) managed::FatalUnregisteredClass("Pinwale bindings: RegisterBindingsClasses was not called");
+    if (k == nullptr)
+        managed::FatalUnregisteredClass("Pinwale bindings: RegisterBindingsClasses was not called at start-up");
     return k;
 }
 
@@ -62,58 +64,48 @@ void ThrowDispatchingChange() {
 }
 }  // namespace detail
 
-void RegisterBindingsClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        using detail::BindingsGeneric;
-        RegisterFrameworkCoreClasses();
-        Image* image = GetGameImage();
-        EnumBuilder<BindableRules>(image, "Pinwale", "BindableRules")
-            .Value("NotAllowCallStackChanging", BindableRules::NotAllowCallStackChanging)
-            .Value("AllowCallStackChanging", BindableRules::AllowCallStackChanging)
-            .Value("ThroughCallStackChanging", BindableRules::ThroughCallStackChanging);
-        EnumBuilder<PropertyChangedEventKind>(image, "Pinwale", "PropertyChangedEventKind")
-            .Value("ForceUpdate", PropertyChangedEventKind::ForceUpdate)
-            .Value("Update", PropertyChangedEventKind::Update);
-        auto set = [](BindingsGeneric which, Class* k) { g_definitions[static_cast<int>(which)] = k; };
-        set(BindingsGeneric::EventHandler, DelegateDefinition(image, "EventHandler`1"));
-        set(BindingsGeneric::Reference, RegisterGenericDefinition(image, "Pinwale", "EventHandlerReference`1", 1));
-        set(BindingsGeneric::HardReference,
-            RegisterGenericDefinition(image, "Pinwale", "HardEventHandlerReference`1", 1));
-        set(BindingsGeneric::WeakReference,
-            RegisterGenericDefinition(image, "Pinwale", "WeakEventHandlerReference`1", 1));
-        set(BindingsGeneric::Dispatcher, RegisterGenericDefinition(image, "Pinwale", "EventDispatcher`1", 1));
-        set(BindingsGeneric::PropertyChangedEventArgs, EventArgsDefinition(image, "PropertyChangedEventArgs`1"));
-        set(BindingsGeneric::BindableObject, RegisterGenericDefinition(image, "Pinwale", "BindableObject`1", 1));
-        EnumBuilder<ListChangedEventKind>(image, "Pinwale", "ListChangedEventKind")
-            .Value("ForceUpdate", ListChangedEventKind::ForceUpdate)
-            .Value("Update", ListChangedEventKind::Update)
-            .Value("Add", ListChangedEventKind::Add)
-            .Value("Remove", ListChangedEventKind::Remove)
-            .Value("Edit", ListChangedEventKind::Edit);
-        set(BindingsGeneric::ListChangedEventArgs, EventArgsDefinition(image, "ListChangedEventArgs`1"));
-        Class* list = RegisterGenericDefinition(image, "Pinwale", "BindableList`1", 1);
-        for (ClassGetter i : {&ClassOf<System::Collections::IList>, &ClassOf<System::Collections::ICollection>,
-                              &ClassOf<System::Collections::IEnumerable>, &ClassOf<System::ICloneable>}) {
-            list->AddInterface(i);
-        }
-        set(BindingsGeneric::BindableList, list);
-        EnumBuilder<DictionaryChangedEventKind>(image, "Pinwale", "DictionaryChangedEventKind")
-            .Value("ForceUpdate", DictionaryChangedEventKind::ForceUpdate)
-            .Value("Update", DictionaryChangedEventKind::Update)
-            .Value("Add", DictionaryChangedEventKind::Add)
-            .Value("Remove", DictionaryChangedEventKind::Remove)
-            .Value("Edit", DictionaryChangedEventKind::Edit);
-        set(BindingsGeneric::DictionaryChangedEventArgs, EventArgsDefinition(image, "DictionaryChangedEventArgs`2"));
-        Class* dictionary = RegisterGenericDefinition(image, "Pinwale", "BindableDictionary`2", 2);
-        for (ClassGetter i : {&ClassOf<System::Collections::IDictionary>, &ClassOf<System::Collections::ICollection>,
-                              &ClassOf<System::Collections::IEnumerable>}) {
-            dictionary->AddInterface(i);
-        }
-        set(BindingsGeneric::BindableDictionary, dictionary);
-    });
+void BindingsDefinitions::Register(managed::Image* image) {
+    using namespace managed;
+    using detail::BindingsGeneric;
+    auto set = [](BindingsGeneric which, Class* k) { g_definitions[static_cast<int>(which)] = k; };
+    set(BindingsGeneric::EventHandler, DelegateDefinition(image, "EventHandler`1"));
+    set(BindingsGeneric::Reference, RegisterGenericDefinition(image, "Pinwale", "EventHandlerReference`1", 1));
+    set(BindingsGeneric::HardReference, RegisterGenericDefinition(image, "Pinwale", "HardEventHandlerReference`1", 1));
+    set(BindingsGeneric::WeakReference, RegisterGenericDefinition(image, "Pinwale", "WeakEventHandlerReference`1", 1));
+    set(BindingsGeneric::Dispatcher, RegisterGenericDefinition(image, "Pinwale", "EventDispatcher`1", 1));
+    set(BindingsGeneric::PropertyChangedEventArgs, EventArgsDefinition(image, "PropertyChangedEventArgs`1"));
+    set(BindingsGeneric::BindableObject, RegisterGenericDefinition(image, "Pinwale", "BindableObject`1", 1));
+    set(BindingsGeneric::ListChangedEventArgs, EventArgsDefinition(image, "ListChangedEventArgs`1"));
+    Class* list = RegisterGenericDefinition(image, "Pinwale", "BindableList`1", 1);
+    for (ClassGetter i : {&ClassOf<System::Collections::IList>, &ClassOf<System::Collections::ICollection>,
+                          &ClassOf<System::Collections::IEnumerable>, &ClassOf<System::ICloneable>}) {
+        list->AddInterface(i);
+    }
+    set(BindingsGeneric::BindableList, list);
+    set(BindingsGeneric::DictionaryChangedEventArgs, EventArgsDefinition(image, "DictionaryChangedEventArgs`2"));
+    Class* dictionary = RegisterGenericDefinition(image, "Pinwale", "BindableDictionary`2", 2);
+    for (ClassGetter i : {&ClassOf<System::Collections::IDictionary>, &ClassOf<System::Collections::ICollection>,
+                          &ClassOf<System::Collections::IEnumerable>}) {
+        dictionary->AddInterface(i);
+    }
+    set(BindingsGeneric::BindableDictionary, dictionary);
 }
+
+namespace {
+using BindingsClasses =
+    managed::ClassList<BindableRules, PropertyChangedEventKind, ListChangedEventKind, DictionaryChangedEventKind,
+                       BindingsDefinitions, PlayerPrefsValueType, PlayerPrefsChangedEventKind,
+                       PlayerPrefsChangedEventArgs, BindablePlayerPrefs>;
+bool s_registered = false;
+}  // namespace
+
+void RegisterBindingsClasses() {
+    if (s_registered) return;
+    s_registered = true;
+    BindingsClasses::Register(managed::GetGameImage());
+}
+
+size_t BindingsClassCount() { return BindingsClasses::kCount; }
 
 }  // namespace Pinwale
 

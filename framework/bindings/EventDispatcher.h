@@ -9,6 +9,7 @@
 #include "platform/managed/Equality.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/WeakReference.h"
 
@@ -25,6 +26,7 @@ enum class BindableRules : int32_t {
     AllowCallStackChanging = 1,
     ThroughCallStackChanging = 2,
 };
+MORVA_ENUM("Pinwale", BindableRules, NotAllowCallStackChanging, AllowCallStackChanging, ThroughCallStackChanging)
 
 namespace detail {
 enum class BindingsGeneric {
@@ -230,28 +232,15 @@ bool IsDispatchableUnder(BindableRules rule, EventDispatcher<TEventArgs>* dispat
 
 }  // namespace Pinwale
 
-#define PINWALE_BINDINGS_CLOSED_GENERIC(Template, Which)                                                             \
-    namespace managed {                                                                                              \
-    template <class... T>                                                                                            \
-    struct ClassResolver<Pinwale::Template<T...>> {                                                                  \
-        using C = Pinwale::Template<T...>;                                                                           \
-        static Class* Get() {                                                                                        \
-            Class*& slot = ClassSlot<C>::value;                                                                      \
-            if (!slot) {                                                                                             \
-                slot = GetOrCreateClosedGeneric(                                                                     \
-                    Pinwale::detail::BindingsDefinition(Pinwale::detail::BindingsGeneric::Which), {ClassOf<T>()...}, \
-                    sizeof(C), Construct, nullptr);                                                                  \
-            }                                                                                                        \
-            return slot;                                                                                             \
-        }                                                                                                            \
-        static void Construct(void* mem) {                                                                           \
-            if constexpr (std::is_abstract_v<C>) {                                                                   \
-                managed::ThrowNew<System::MissingMethodException>("abstract class");                                 \
-            } else {                                                                                                 \
-                ::new (mem) C();                                                                                     \
-            }                                                                                                        \
-        }                                                                                                            \
-    };                                                                                                               \
+#define PINWALE_BINDINGS_CLOSED_GENERIC(Template, Which)                                       \
+    namespace managed {                                                                        \
+    template <class... T>                                                                      \
+    struct ClassResolver<Pinwale::Template<T...>> {                                            \
+        static Class* Get() {                                                                  \
+            return CloseGeneric<Pinwale::Template<T...>, T...>(                                \
+                Pinwale::detail::BindingsDefinition(Pinwale::detail::BindingsGeneric::Which)); \
+        }                                                                                      \
+    };                                                                                         \
     }
 
 PINWALE_BINDINGS_CLOSED_GENERIC(EventHandler, EventHandler)

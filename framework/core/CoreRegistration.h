@@ -1,9 +1,12 @@
 #pragma once
-// Registers the framework core's classes in the game image; safe to call more than once.
+// The framework's module: its classes in the game image, after the engine API's.
+
+#include <cstddef>
 
 namespace Pinwale {
-void RegisterFrameworkCoreClasses();
-// The dispatcher, contexts, schedulers, memory stores, caches and scene transition; also safe to
-// call more than once (each first use registers its own module as well).
-void RegisterFrameworkClientClasses();
+// Registers the framework's one class list at start-up and makes the statics its classes need
+// (default callbacks, genders); a second call does nothing.
+void RegisterFrameworkClasses();
+// The number of classes the framework adds to the game image.
+size_t FrameworkClassCount();
 }  // namespace Pinwale

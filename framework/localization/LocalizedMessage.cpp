@@ -7,6 +7,7 @@
 
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/Logger.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
@@ -63,7 +64,6 @@ void LocalizedMessage::Initialize(LangpackDelegate* langpackDelegate) {
 }
 
 void LocalizedMessage::Initialize(System::String* prefix, LangpackDelegate* langpackDelegate) {
-    RegisterLocalizationClasses();
     if (langpackDelegate == nullptr) managed::ThrowArgumentNull("langpackDelegate");
     if (System::String::IsNullOrEmpty(prefix)) managed::ThrowArgumentNull("prefix");
     if (prefix->View().find(Separator) != std::u16string_view::npos) {
@@ -149,29 +149,30 @@ void LocalizedMessage::Validate(bool condition, const char* message, System::Str
     managed::ThrowNew<System::InvalidOperationException>(message, managed::ToUTF8(argument).c_str());
 }
 
-void RegisterLocalizationClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        RegisterFrameworkCoreClasses();
-        RegisterEnumerationClasses();
-        Image* image = GetGameImage();
-        ClassBuilder<LangpackDelegate, System::MulticastDelegate>(image, "Pinwale.Localization", "LangpackDelegate");
-        ClassBuilder<Gender, Enumeration>(image, "Pinwale.Localization", "Gender")
-            .StaticField<&Gender::Male>("Male", FieldAttr::Public | FieldAttr::InitOnly)
-            .StaticField<&Gender::Female>("Female", FieldAttr::Public | FieldAttr::InitOnly)
-            .StaticField<&Gender::Neuter>("Neuter", FieldAttr::Public | FieldAttr::InitOnly);
-        Gender::Male = New<Gender>(1, MORVA_LITERAL("Male"), true);
-        Gender::Female = New<Gender>(2, MORVA_LITERAL("Female"), false);
-        Gender::Neuter = New<Gender>(3, MORVA_LITERAL("Neuter"), false);
-        using M = LocalizedMessage;
-        ClassBuilder<M>(image, "Pinwale.Localization", "LocalizedMessage")
-            .Property<&M::get_IsInitialized>("IsInitialized", MethodAttr::Public | MethodAttr::Static)
-            .Method<static_cast<void (*)(LangpackDelegate*)>(&M::Initialize)>("Initialize")
-            .Method<static_cast<void (*)(System::String*, LangpackDelegate*)>(&M::Initialize)>("Initialize")
-            .Method<static_cast<System::String* (*)(System::String*, TextMap*)>(&M::Resolve)>("Resolve")
-            .Method<static_cast<System::String* (*)(System::String*, System::Object*)>(&M::Resolve)>("Resolve");
-    });
+MORVA_BIND(LangpackDelegate) {}
+
+MORVA_BIND(Gender) {
+    using namespace managed;
+    MORVA_STATIC_FIELD(Male, FieldAttr::Public | FieldAttr::InitOnly);
+    MORVA_STATIC_FIELD(Female, FieldAttr::Public | FieldAttr::InitOnly);
+    MORVA_STATIC_FIELD(Neuter, FieldAttr::Public | FieldAttr::InitOnly);
+}
+
+MORVA_BIND(LocalizedMessage) {
+    using Extensions::TextMap;
+    using namespace managed;
+    MORVA_GETTER(IsInitialized, MethodAttr::Public | MethodAttr::Static);
+    MORVA_OVERLOAD(Initialize, (void(LangpackDelegate*)));
+    MORVA_OVERLOAD(Initialize, (void(System::String*, LangpackDelegate*)));
+    MORVA_OVERLOAD(Resolve, (System::String * (System::String*, TextMap*)));
+    MORVA_OVERLOAD(Resolve, (System::String * (System::String*, System::Object*)));
+}
+
+void InitializeLocalizationStatics() {
+    using managed::New;
+    Gender::Male = New<Gender>(1, MORVA_LITERAL("Male"), true);
+    Gender::Female = New<Gender>(2, MORVA_LITERAL("Female"), false);
+    Gender::Neuter = New<Gender>(3, MORVA_LITERAL("Neuter"), false);
 }
 
 }  // namespace Pinwale::Localization

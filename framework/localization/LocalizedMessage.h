@@ -9,14 +9,19 @@
 
 #include "framework/core/lang/Enumeration.h"
 #include "framework/core/text/NamedFormat.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/StaticRoot.h"
 
 namespace Pinwale::Localization {
 
 // key -> the language pack's text.
-class LangpackDelegate : public managed::DelegateOf<System::String*(System::String*)> {};
+class LangpackDelegate : public managed::DelegateOf<System::String*(System::String*)> {
+    MORVA_CLASS("Pinwale.Localization", LangpackDelegate, System::MulticastDelegate)
+  private:
+};
 
 class Gender : public Enumeration {
+    MORVA_CLASS("Pinwale.Localization", Gender, Enumeration)
   public:
     static managed::StaticRoot<Gender> Male;    // 1, the default
     static managed::StaticRoot<Gender> Female;  // 2
@@ -27,6 +32,7 @@ class Gender : public Enumeration {
 };
 
 class LocalizedMessage : public System::Object {
+    MORVA_CLASS("Pinwale.Localization", LocalizedMessage, System::Object)
   public:
     static constexpr const char* DefaultNamedFormatPrefix = "@";
     static constexpr char16_t PluralPrefix = u'#';
@@ -53,7 +59,7 @@ class LocalizedMessage : public System::Object {
     static System::String* ResolveWith(System::String* key, Source* source);
 };
 
-// Registers the localization classes and makes the genders; safe to call more than once.
-void RegisterLocalizationClasses();
+// Makes the genders; called once by the framework's registration.
+void InitializeLocalizationStatics();
 
 }  // namespace Pinwale::Localization

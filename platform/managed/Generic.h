@@ -41,13 +41,24 @@ void ConstructClosed(void* mem) {
 }
 }  // namespace detail
 
+// The class a type argument stands for: a pointer to a class (managed or an interface mixin)
+// is that class.
+template <class A>
+Class* TypeArgumentClass() {
+    if constexpr (std::is_pointer_v<A> && std::is_class_v<std::remove_pointer_t<A>>) {
+        return ClassOf<std::remove_cv_t<std::remove_pointer_t<A>>>();
+    } else {
+        return ClassOf<A>();
+    }
+}
+
 // The class of C, the closed type of `definition` over Args, made on first use. `parent`
 // replaces the definition's base (a closed base such as InvokableCall<T>); `build` adds members.
 template <class C, class... Args>
 Class* CloseGeneric(Class* definition, void (*build)(Class*) = nullptr, Class* parent = nullptr) {
     Class*& slot = ClassSlot<C>::value;
     if (slot) return slot;
-    std::array<Class*, sizeof...(Args)> args{ClassOf<Args>()...};
+    std::array<Class*, sizeof...(Args)> args{TypeArgumentClass<Args>()...};
     CheckClosedGeneric(definition, args.data(), args.size(), __PRETTY_FUNCTION__);
     slot = GetOrCreateClosedGeneric(definition, std::vector<Class*>(args.begin(), args.end()),
                                     parent ? parent : definition->GetParent(), static_cast<uint32_t>(sizeof(C)),

@@ -43,10 +43,7 @@ std::string MessageOf(F&& fn) {
 
 class BindableDictionaryTest : public testing::Test {
   protected:
-    void SetUp() override {
-        RegisterBindingsClasses();
-        events_.Reset(managed::New<managed::List<Args*>>());
-    }
+    void SetUp() override { events_.Reset(managed::New<managed::List<Args*>>()); }
     Dict* Make(std::initializer_list<std::pair<int32_t, int32_t>> v, bool oldValueEnabled = false) {
         auto* d = managed::New<Dict>(Of(v), BindableRules::NotAllowCallStackChanging, oldValueEnabled);
         auto* events = events_.Get();

@@ -5,6 +5,7 @@
 
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindingsRegistration.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Metadata.h"
@@ -45,6 +46,7 @@ std::string MessageOf(F&& fn) {
 
 // An item that copies itself for snapshots and copies.
 class Item : public System::Object, public System::ICloneable {
+    MORVA_CLASS("PinwaleTests", Item, System::Object)
   public:
     int32_t n = 0;
     System::Object* Clone() override {
@@ -54,12 +56,13 @@ class Item : public System::Object, public System::ICloneable {
     }
 };
 
+MORVA_BIND(Item) {}
+
 class BindableListTest : public testing::Test {
   protected:
     void SetUp() override {
-        RegisterBindingsClasses();
         static std::once_flag once;
-        std::call_once(once, [] { managed::ClassBuilder<Item>(managed::GetGameImage(), "PinwaleTests", "Item"); });
+        std::call_once(once, [] { managed::ClassList<Item>::Register(managed::GetGameImage()); });
         events_.Reset(managed::New<managed::List<IntArgs*>>());
     }
     IntList* Make(std::initializer_list<int32_t> v, bool oldValueEnabled = false,

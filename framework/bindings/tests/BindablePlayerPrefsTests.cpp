@@ -57,8 +57,6 @@ class BindablePlayerPrefsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         MorvaEngine::RegisterAllInternalCalls();
-        MorvaEngine::RegisterScriptingApiClasses();
-        RegisterBindablePlayerPrefsClasses();
         char pattern[] = "/tmp/pinwale-prefs-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir_ = pattern;

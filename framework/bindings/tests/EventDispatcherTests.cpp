@@ -6,6 +6,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/bindings/BindingsRegistration.h"
 #include "framework/bindings/EventDispatcher.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Ref.h"
@@ -13,11 +14,13 @@
 #include "platform/managed/Runtime.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "scripting-api/logging/Debug.h"
 
 namespace Pinwale {
 namespace {
 
 class TestArgs : public System::EventArgs {
+    MORVA_CLASS("PinwaleTests", TestArgs, System::EventArgs)
   public:
     int32_t n = 0;
 };
@@ -26,10 +29,12 @@ using Handler = EventHandler<TestArgs>;
 
 // Stands in for an engine object: the test liveness hook reports it destroyed when flagged.
 class FakeEngineObject : public System::Object {
+    MORVA_CLASS("PinwaleTests", FakeEngineObject, System::Object)
   public:
     bool destroyed = false;
 };
 class Listener : public System::Object {
+    MORVA_CLASS("PinwaleTests", Listener, System::Object)
   public:
     int32_t calls = 0;
     void OnEvent(System::Object*, TestArgs*) { ++calls; }
@@ -37,15 +42,14 @@ class Listener : public System::Object {
 }  // namespace
 }  // namespace Pinwale
 
-namespace MorvaEngine {
-class MissingReferenceException : public System::SystemException {
-  public:
-    using SystemException::SystemException;
-};
-}  // namespace MorvaEngine
-
 namespace Pinwale {
 namespace {
+
+MORVA_BIND(TestArgs) {}
+
+MORVA_BIND(FakeEngineObject) {}
+
+MORVA_BIND(Listener) {}
 
 bool FakeLiveness(System::Object* obj) {
     auto* e = dynamic_cast<FakeEngineObject*>(obj);
@@ -55,15 +59,10 @@ bool FakeLiveness(System::Object* obj) {
 class BindingsTest : public testing::Test {
   protected:
     void SetUp() override {
-        RegisterBindingsClasses();
         static std::once_flag once;
         std::call_once(once, [] {
             using namespace managed;
-            ClassBuilder<TestArgs, System::EventArgs>(GetGameImage(), "PinwaleTests", "TestArgs");
-            ClassBuilder<FakeEngineObject>(GetGameImage(), "PinwaleTests", "FakeEngineObject");
-            ClassBuilder<Listener>(GetGameImage(), "PinwaleTests", "Listener");
-            ClassBuilder<MorvaEngine::MissingReferenceException, System::SystemException>(GetGameImage(), "MorvaEngine",
-                                                                                          "MissingReferenceException");
+            managed::ClassList<TestArgs, FakeEngineObject, Listener>::Register(GetGameImage());
             SetLivenessHook(ClassOf<FakeEngineObject>(), &FakeLiveness);
         });
         logHandle_.Reset(managed::New<managed::List<System::String*>>());
@@ -184,7 +183,7 @@ TEST_F(BindingsTest, NestedDispatchRunsInFullAndFailureResetsTheCount) {
 TEST_F(BindingsTest, MissingReferenceFailureIsSkipped) {
     auto* d = managed::New<Dispatcher>();
     d->AddHandler(managed::NewDelegate<Handler>([](System::Object*, TestArgs*) {
-                      managed::ThrowNew<MorvaEngine::MissingReferenceException>("gone");
+                      managed::Throw(managed::New<MorvaEngine::MissingReferenceException>());
                   }),
                   true);
     d->AddHandler(Recorder("B"), false);

@@ -44,7 +44,7 @@ std::string Walk(IEnumerator* e) {
 
 class UntypedProtocolTest : public testing::Test {
   protected:
-    void SetUp() override { RegisterBindingsClasses(); }
+    void SetUp() override {}
 };
 
 TEST_F(UntypedProtocolTest, ListOfValuesChecksAndConvertsUntypedArguments) {

@@ -5,6 +5,7 @@
 #include "framework/core/caching/Caches.h"
 #include "framework/core/caching/ExpiryTimers.h"
 #include "framework/core/caching/Memory.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
@@ -36,10 +37,7 @@ void CheckExpireSeconds(int32_t expireSeconds) {
 }  // namespace
 
 namespace detail {
-managed::Class* CachingDefinition(CachingGeneric which) {
-    RegisterCacheAdapterClasses();
-    return g_definitions[static_cast<int>(which)];
-}
+managed::Class* CachingDefinition(CachingGeneric which) { return g_definitions[static_cast<int>(which)]; }
 
 void ThrowExpireSecondsOutOfRange(int32_t expireSeconds) {
     managed::ThrowNew<System::ArgumentException>(
@@ -62,7 +60,6 @@ CacheAdapter::CacheAdapter(System::String* id, int32_t expireSeconds)
 }
 
 ICacheAdapter* CacheAdapter::get_Default() {
-    RegisterCacheAdapterClasses();
     std::lock_guard<std::mutex> lock(s_defaultLock);
     if (!s_default.Get()) {
         s_default =
@@ -72,7 +69,6 @@ ICacheAdapter* CacheAdapter::get_Default() {
 }
 
 ICacheAdapter* CacheAdapter::Create(System::String* id) {
-    RegisterCacheAdapterClasses();
     if (IsDefaultId(id)) return get_Default();
     // Made first, without our lock: a worker's first access waits for the main thread, which may
     // itself be about to take the lock.
@@ -86,7 +82,6 @@ ICacheAdapter* CacheAdapter::Create(System::String* id) {
 }
 
 void CacheAdapter::Delete(System::String* id) {
-    RegisterCacheAdapterClasses();
     if (IsDefaultId(id)) {
         get_Default()->Clear();
         return;
@@ -179,44 +174,43 @@ void CacheAdapter::Expire(const std::u16string& key, uint64_t timer) {
     memory_->Remove(System::String::NewUtf16(key));
 }
 
-void RegisterCacheAdapterClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        RegisterFrameworkCachingClasses();
-        RegisterContextClasses();
-        Image* image = GetGameImage();
-        InterfaceBuilder<ICacheAdapter>(image, "Pinwale", "ICacheAdapter")
-            .Method("get_Id", 0)
-            .Method("get_ExpireSeconds", 0)
-            .Method("set_ExpireSeconds", 1)
-            .Method("ContainsKey", 1)
-            .Method("Remove", 1)
-            .Method("Clear", 0);
-        ClassBuilder<CacheAdapter>(image, "Pinwale", "CacheAdapter")
-            .Interface<ICacheAdapter>()
-            .Method<&CacheAdapter::get_Default>("get_Default")
-            .Method<&CacheAdapter::Create>("Create")
-            .Method<&CacheAdapter::Delete>("Delete")
-            .Method<&CacheAdapter::get_Id>("get_Id", MethodAttr::Public | MethodAttr::Virtual)
-            .Method<&CacheAdapter::get_ExpireSeconds>("get_ExpireSeconds", MethodAttr::Public | MethodAttr::Virtual)
-            .Method<&CacheAdapter::set_ExpireSeconds>("set_ExpireSeconds", MethodAttr::Public | MethodAttr::Virtual)
-            .Method<&CacheAdapter::ContainsKey>("ContainsKey", MethodAttr::Public | MethodAttr::Virtual)
-            .Method<&CacheAdapter::Remove>("Remove", MethodAttr::Public | MethodAttr::Virtual)
-            .Method<&CacheAdapter::Clear>("Clear", MethodAttr::Public | MethodAttr::Virtual);
+MORVA_BIND(ICacheAdapter) {
+    MORVA_METHOD(get_Id);
+    MORVA_METHOD(get_ExpireSeconds);
+    MORVA_METHOD(set_ExpireSeconds);
+    MORVA_METHOD(ContainsKey);
+    MORVA_METHOD(Remove);
+    MORVA_METHOD(Clear);
+}
 
-        auto* fallback = new Class(image, "Pinwale", "AsyncFallbackDelegate`1", ClassKind::Reference,
-                                   ClassOf<System::MulticastDelegate>());
-        fallback->SetGenericDefinition(true);
-        fallback->SetTypeCode(TypeCode::Class);
-        AddClassToImage(image, fallback);
-        auto* lookup = new Class(image, "Pinwale", "CacheAdapterAsync`1", ClassKind::Reference, ClassOf<Context>());
-        lookup->SetGenericDefinition(true);
-        lookup->SetTypeCode(TypeCode::Class);
-        AddClassToImage(image, lookup);
-        g_definitions[static_cast<int>(detail::CachingGeneric::AsyncFallbackDelegate)] = fallback;
-        g_definitions[static_cast<int>(detail::CachingGeneric::CacheAdapterAsync)] = lookup;
-    });
+MORVA_BIND(CacheAdapter) {
+    using namespace managed;
+    b.Interface<ICacheAdapter>();
+    MORVA_METHOD(get_Default);
+    MORVA_METHOD(Create);
+    MORVA_METHOD(Delete);
+    MORVA_METHOD(get_Id, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(get_ExpireSeconds, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(set_ExpireSeconds, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(ContainsKey, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(Remove, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(Clear, MethodAttr::Public | MethodAttr::Virtual);
+}
+
+void CachingDefinitions::Register(managed::Image* image) {
+    using namespace managed;
+
+    auto* fallback = new Class(image, "Pinwale", "AsyncFallbackDelegate`1", ClassKind::Reference,
+                               ClassOf<System::MulticastDelegate>());
+    fallback->SetGenericDefinition(true);
+    fallback->SetTypeCode(TypeCode::Class);
+    AddClassToImage(image, fallback);
+    auto* lookup = new Class(image, "Pinwale", "CacheAdapterAsync`1", ClassKind::Reference, ClassOf<Context>());
+    lookup->SetGenericDefinition(true);
+    lookup->SetTypeCode(TypeCode::Class);
+    AddClassToImage(image, lookup);
+    g_definitions[static_cast<int>(detail::CachingGeneric::AsyncFallbackDelegate)] = fallback;
+    g_definitions[static_cast<int>(detail::CachingGeneric::CacheAdapterAsync)] = lookup;
 }
 
 }  // namespace Pinwale

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstddef>
 // Named in-memory caches whose entries expire one by one: each store starts a one-shot countdown for
 // its key on the expiry timer thread (ExpiryTimers.h). Values go in untyped and are read back typed;
 // a read may fall back to a producer, at once (Get) or through an asynchronous lookup (GetAsync).
@@ -18,9 +20,14 @@
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/managed/ManagedClass.h"
 
 namespace System {
 class String;
+}
+
+namespace managed {
+class Image;
 }
 
 namespace Pinwale {
@@ -63,6 +70,7 @@ void CheckGetArguments(System::String* key, System::Object* fallback);
 }  // namespace detail
 
 class ICacheAdapter : public System::Object {
+    MORVA_INTERFACE("Pinwale", ICacheAdapter)
   public:
     virtual System::String* get_Id() = 0;
     virtual int32_t get_ExpireSeconds() = 0;
@@ -119,6 +127,7 @@ class ICacheAdapter : public System::Object {
 };
 
 class CacheAdapter final : public ICacheAdapter {
+    MORVA_CLASS("Pinwale", CacheAdapter, System::Object)
   public:
     static constexpr const char* CacheAdapterPoolKey = "Pinwale.CacheAdapterPool";
     static constexpr const char* DefaultCacheAdapterId = "Pinwale.CacheAdapter.Default";
@@ -272,36 +281,27 @@ class CacheAdapterAsync final : public Context {
     FailureCallback* failureCallback_ = nullptr;
 };
 
-// Registers the adapter classes in the game image; safe to call more than once.
-void RegisterCacheAdapterClasses();
+// The generic definitions "AsyncFallbackDelegate`1" and "CacheAdapterAsync`1".
+struct CachingDefinitions {
+    static constexpr size_t kClassCount = 2;
+    static void Register(managed::Image* image);
+};
 
 }  // namespace Pinwale
 
 namespace managed {
 template <class TValue>
 struct ClassResolver<Pinwale::AsyncFallbackDelegate<TValue>> {
-    using D = Pinwale::AsyncFallbackDelegate<TValue>;
     static Class* Get() {
-        Class*& slot = ClassSlot<D>::value;
-        if (!slot) {
-            slot = GetOrCreateClosedGeneric(
-                Pinwale::detail::CachingDefinition(Pinwale::detail::CachingGeneric::AsyncFallbackDelegate),
-                {ClassOf<TValue>()}, sizeof(D), [](void* mem) { ::new (mem) D(); }, nullptr);
-        }
-        return slot;
+        return CloseGeneric<Pinwale::AsyncFallbackDelegate<TValue>, TValue>(
+            Pinwale::detail::CachingDefinition(Pinwale::detail::CachingGeneric::AsyncFallbackDelegate));
     }
 };
 template <class TValue>
 struct ClassResolver<Pinwale::CacheAdapterAsync<TValue>> {
-    using C = Pinwale::CacheAdapterAsync<TValue>;
     static Class* Get() {
-        Class*& slot = ClassSlot<C>::value;
-        if (!slot) {
-            slot = GetOrCreateClosedGeneric(
-                Pinwale::detail::CachingDefinition(Pinwale::detail::CachingGeneric::CacheAdapterAsync),
-                {ClassOf<TValue>()}, sizeof(C), [](void* mem) { ::new (mem) C(NoConstructorTag{}); }, nullptr);
-        }
-        return slot;
+        return CloseGeneric<Pinwale::CacheAdapterAsync<TValue>, TValue>(
+            Pinwale::detail::CachingDefinition(Pinwale::detail::CachingGeneric::CacheAdapterAsync));
     }
 };
 }  // namespace managed

@@ -6,8 +6,10 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
@@ -62,7 +64,6 @@ void CreateLocked(CacheSlot& slot) {
 
 template <class C>
 C* AcquireInstance(CacheSlot& slot) {
-    RegisterFrameworkCachingClasses();
     // A destruction between the creation and the read sends us round again; a few rounds suffice.
     for (int round = 0; round < 3; ++round) {
         if (Thread::CurrentThreadIsMainThread()) {
@@ -99,7 +100,7 @@ void OnCacheDestroyed(CacheSlot& slot, System::Object* cache) {
 void DestroyNow(CacheSlot& slot) {
     std::lock_guard<std::recursive_mutex> lock(slot.lifecycleLock);
     auto* cache = static_cast<MorvaEngine::MonoBehaviour*>(slot.instance.Get());
-    if (cache != nullptr && MorvaEngine::Object::op_Implicit(cache)) {
+    if (cache != nullptr && managed::IsAlive(cache)) {
         MorvaEngine::GameObject* gameObject = cache->get_gameObject();
         managed::CatchManaged([gameObject] { MorvaEngine::Object::DestroyImmediate(gameObject); });
     }
@@ -140,25 +141,22 @@ bool SceneCache::TryGetObject(System::String* key, managed::Class* type, System:
 }
 void SceneCache::SetObject(System::String* key, System::Object* value) { memory->SetObject(key, value); }
 
-void RegisterFrameworkCachingClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        RegisterFrameworkThreadingClasses();
-        RegisterMemoryClasses();
-        ClassBuilder<ApplicationCache, MorvaEngine::MonoBehaviour>(GetGameImage(), "Pinwale", "ApplicationCache")
-            .Interface<IMemory>()
-            .Field<&ApplicationCache::memory>("memory", FieldAttr::Private)
-            .Method<&ApplicationCache::get_Instance>("get_Instance")
-            .Method<&ApplicationCache::get_IsAlive>("get_IsAlive")
-            .Method<&ApplicationCache::OnDestroy>("OnDestroy", MethodAttr::Private);
-        ClassBuilder<SceneCache, MorvaEngine::MonoBehaviour>(GetGameImage(), "Pinwale", "SceneCache")
-            .Interface<IMemory>()
-            .Field<&SceneCache::memory>("memory", FieldAttr::Private)
-            .Method<&SceneCache::get_Instance>("get_Instance")
-            .Method<&SceneCache::get_IsAlive>("get_IsAlive")
-            .Method<&SceneCache::OnDestroy>("OnDestroy", MethodAttr::Private);
-    });
+MORVA_BIND(ApplicationCache) {
+    using namespace managed;
+    b.Interface<IMemory>();
+    MORVA_FIELD(memory, FieldAttr::Private);
+    MORVA_METHOD(get_Instance);
+    MORVA_METHOD(get_IsAlive);
+    MORVA_METHOD(OnDestroy, MethodAttr::Private);
+}
+
+MORVA_BIND(SceneCache) {
+    using namespace managed;
+    b.Interface<IMemory>();
+    MORVA_FIELD(memory, FieldAttr::Private);
+    MORVA_METHOD(get_Instance);
+    MORVA_METHOD(get_IsAlive);
+    MORVA_METHOD(OnDestroy, MethodAttr::Private);
 }
 
 }  // namespace Pinwale

@@ -6,11 +6,13 @@
 // the cache's lock.
 
 #include "framework/core/caching/Memory.h"
+#include "platform/managed/ManagedClass.h"
 #include "scripting-api/behaviours/Behaviour.h"
 
 namespace Pinwale {
 
 class ApplicationCache : public MorvaEngine::MonoBehaviour, public IMemory {
+    MORVA_CLASS("Pinwale", ApplicationCache, MorvaEngine::MonoBehaviour)
   public:
     static constexpr const char* GameObjectName = "ApplicationCache";
     static ApplicationCache* get_Instance();
@@ -33,6 +35,7 @@ class ApplicationCache : public MorvaEngine::MonoBehaviour, public IMemory {
 };
 
 class SceneCache : public MorvaEngine::MonoBehaviour, public IMemory {
+    MORVA_CLASS("Pinwale", SceneCache, MorvaEngine::MonoBehaviour)
   public:
     static constexpr const char* GameObjectName = "SceneCache";
     static IMemory* get_Instance();
@@ -51,8 +54,5 @@ class SceneCache : public MorvaEngine::MonoBehaviour, public IMemory {
 
     ConcurrentMemory* memory = nullptr;
 };
-
-// Registers the stores' and caches' classes in the game image; safe to call more than once.
-void RegisterFrameworkCachingClasses();
 
 }  // namespace Pinwale

@@ -1,5 +1,6 @@
 #include "framework/core/caching/Memory.h"
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
@@ -119,25 +120,29 @@ void ConcurrentMemory::SetObject(System::String* key, System::Object* value) {
     slim_->ExitWriteLock();
 }
 
-void RegisterMemoryClasses() {
+MORVA_BIND(IMemory) {
+    MORVA_METHOD(Contains);
+    MORVA_METHOD(ContainsKey);
+    MORVA_METHOD(Remove);
+    MORVA_METHOD(RemoveAll);
+}
+
+MORVA_BIND(Memory) {
     using namespace managed;
-    InterfaceBuilder<IMemory>(GetGameImage(), "Pinwale", "IMemory")
-        .Method("Contains", 1)
-        .Method("ContainsKey", 1)
-        .Method("Remove", 1)
-        .Method("RemoveAll", 0);
-    ClassBuilder<Memory>(GetGameImage(), "Pinwale", "Memory")
-        .Interface<IMemory>()
-        .Method<&Memory::Contains>("Contains", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&Memory::ContainsKey>("ContainsKey", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&Memory::Remove>("Remove", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&Memory::RemoveAll>("RemoveAll", MethodAttr::Public | MethodAttr::Virtual);
-    ClassBuilder<ConcurrentMemory>(GetGameImage(), "Pinwale", "ConcurrentMemory")
-        .Interface<IMemory>()
-        .Method<&ConcurrentMemory::Contains>("Contains", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&ConcurrentMemory::ContainsKey>("ContainsKey", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&ConcurrentMemory::Remove>("Remove", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&ConcurrentMemory::RemoveAll>("RemoveAll", MethodAttr::Public | MethodAttr::Virtual);
+    b.Interface<IMemory>();
+    MORVA_METHOD(Contains, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(ContainsKey, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(Remove, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(RemoveAll, MethodAttr::Public | MethodAttr::Virtual);
+}
+
+MORVA_BIND(ConcurrentMemory) {
+    using namespace managed;
+    b.Interface<IMemory>();
+    MORVA_METHOD(Contains, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(ContainsKey, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(Remove, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(RemoveAll, MethodAttr::Public | MethodAttr::Virtual);
 }
 
 }  // namespace Pinwale

@@ -7,6 +7,7 @@
 
 #include "platform/managed/Box.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
 namespace System {
@@ -22,6 +23,7 @@ using MemoryMap = managed::Dictionary<System::String*, System::Object*>;
 
 // The store interface: a mixin beside a class's managed base (every store is a managed object).
 class IMemory {
+    MORVA_INTERFACE("Pinwale", IMemory)
   public:
     virtual bool Contains(System::String* key) = 0;     // present and not null
     virtual bool ContainsKey(System::String* key) = 0;  // present, null included
@@ -89,6 +91,7 @@ class IMemory {
 bool IsReadableAs(System::Object* value, managed::Class* type);
 
 class Memory : public System::Object, public IMemory {
+    MORVA_CLASS("Pinwale", Memory, System::Object)
   public:
     Memory();
     explicit Memory(MemoryMap* dict);  // adopts the map, without copying
@@ -106,6 +109,7 @@ class Memory : public System::Object, public IMemory {
 };
 
 class ConcurrentMemory : public System::Object, public IMemory {
+    MORVA_CLASS("Pinwale", ConcurrentMemory, System::Object)
   public:
     ConcurrentMemory();
     explicit ConcurrentMemory(MemoryMap* dict);
@@ -122,7 +126,5 @@ class ConcurrentMemory : public System::Object, public IMemory {
     MemoryMap* dict_ = nullptr;
     System::Threading::ReaderWriterLockSlim* slim_ = nullptr;
 };
-
-void RegisterMemoryClasses();
 
 }  // namespace Pinwale

@@ -6,6 +6,7 @@
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/Logger.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
@@ -36,10 +37,7 @@ managed::Class* s_queueDefinition = nullptr;
 }
 
 namespace detail {
-managed::Class* ContextQueueDefinition() {
-    RegisterContextClasses();
-    return s_queueDefinition;
-}
+managed::Class* ContextQueueDefinition() { return s_queueDefinition; }
 
 void LogExecutedContext(int32_t id) {
     auto* args = managed::Array<System::Object*>::New(1);
@@ -52,20 +50,19 @@ void ThrowNoExecutor() {
 }
 }  // namespace detail
 
-void RegisterContextClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        RegisterFrameworkCoreClasses();
-        Image* image = GetGameImage();
-        ClassBuilder<Context>(image, "Pinwale", "Context", TypeAttr::Public | TypeAttr::Abstract)
-            .Method<&Context::get_Id>("get_Id")
-            .Method<&Context::Equals>("Equals", MethodAttr::Public | MethodAttr::Virtual)
-            .Method<&Context::GetHashCode>("GetHashCode", MethodAttr::Public | MethodAttr::Virtual)
-            .Method<&Context::Execute>("Execute", MethodAttr::Public | MethodAttr::Virtual);
-        RegisterGenericDefinition(image, "Pinwale", "IContextExecutor`1", 1);
-        s_queueDefinition = RegisterGenericDefinition(image, "Pinwale", "ContextQueue`1", 1);
-    });
+MORVA_BIND(Context) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Abstract);
+    MORVA_METHOD(get_Id);
+    MORVA_METHOD(Equals, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(GetHashCode, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(Execute, MethodAttr::Public | MethodAttr::Virtual);
+}
+
+void ContextDefinitions::Register(managed::Image* image) {
+    using namespace managed;
+    RegisterGenericDefinition(image, "Pinwale", "IContextExecutor`1", 1);
+    s_queueDefinition = RegisterGenericDefinition(image, "Pinwale", "ContextQueue`1", 1);
 }
 
 }  // namespace Pinwale

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstddef>
 // Units of deferred work carrying a process-wide id. Contexts with the same id are equal whatever
 // their concrete kind, so a follow-up made with an earlier id matches the request it answers.
 // A context queue holds contexts of one kind and hands them, oldest first and one per call, to an
@@ -8,11 +10,17 @@
 #include <type_traits>
 
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
+
+namespace managed {
+class Image;
+}
 
 namespace Pinwale {
 
 class Context : public System::Object {
+    MORVA_CLASS("Pinwale", Context, System::Object)
   public:
     int32_t get_Id() const { return id_; }
     virtual void Execute();  // every concrete context overrides it
@@ -78,20 +86,17 @@ class ContextQueue : public System::Object {
     managed::List<T*>* queue_ = nullptr;
 };
 
-void RegisterContextClasses();
+// The generic definitions "IContextExecutor`1" and "ContextQueue`1".
+struct ContextDefinitions {
+    static constexpr size_t kClassCount = 2;
+    static void Register(managed::Image* image);
+};
 
 }  // namespace Pinwale
 
 namespace managed {
 template <class T>
 struct ClassResolver<Pinwale::ContextQueue<T>> {
-    static Class* Get() {
-        Class*& slot = ClassSlot<Pinwale::ContextQueue<T>>::value;
-        if (!slot) {
-            slot = GetOrCreateClosedGeneric(Pinwale::detail::ContextQueueDefinition(), {ClassOf<T>()},
-                                            sizeof(Pinwale::ContextQueue<T>), nullptr, nullptr);
-        }
-        return slot;
-    }
+    static Class* Get() { return CloseGeneric<Pinwale::ContextQueue<T>, T>(Pinwale::detail::ContextQueueDefinition()); }
 };
 }  // namespace managed

@@ -40,28 +40,14 @@ class Func : public managed::DelegateOf<typename detail::FuncSignature<T...>::Ty
 namespace managed {
 template <class... A>
 struct ClassResolver<Pinwale::Action<A...>> {
-    using D = Pinwale::Action<A...>;
     static Class* Get() {
-        Class*& slot = ClassSlot<D>::value;
-        if (!slot) {
-            slot = GetOrCreateClosedGeneric(
-                Pinwale::detail::ActionDefinition(sizeof...(A)), {ClassOf<A>()...}, sizeof(D),
-                [](void* mem) { ::new (mem) D(); }, nullptr);
-        }
-        return slot;
+        return CloseGeneric<Pinwale::Action<A...>, A...>(Pinwale::detail::ActionDefinition(sizeof...(A)));
     }
 };
 template <class... T>
 struct ClassResolver<Pinwale::Func<T...>> {
-    using D = Pinwale::Func<T...>;
     static Class* Get() {
-        Class*& slot = ClassSlot<D>::value;
-        if (!slot) {
-            slot = GetOrCreateClosedGeneric(
-                Pinwale::detail::FuncDefinition(sizeof...(T)), {ClassOf<T>()...}, sizeof(D),
-                [](void* mem) { ::new (mem) D(); }, nullptr);
-        }
-        return slot;
+        return CloseGeneric<Pinwale::Func<T...>, T...>(Pinwale::detail::FuncDefinition(sizeof...(T)));
     }
 };
 }  // namespace managed

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 
@@ -11,7 +12,9 @@ managed::Class* g_actionMatchers[5] = {};
 managed::Class* g_resultMatchers[6] = {};
 
 // Pinwale.Case: holds the argument test; no state.
-class CaseClass : public System::Object {};
+class CaseClass : public System::Object {
+    MORVA_CLASS_NAMED("Pinwale", CaseClass, "Case", System::Object)
+};
 }  // namespace
 
 void Case::ValidateWhenArguments(System::Object* predicate, System::Object* callback) {
@@ -28,13 +31,16 @@ CasePairs* Case::Append(CasePairs* pairs, System::Delegate* predicate, System::D
     return copy;
 }
 
-void RegisterCaseClasses() {
+MORVA_BIND(CaseClass) {}
+
+MORVA_BIND(CasePair) {
+    MORVA_GETTER(Predicate);
+    MORVA_GETTER(Callback);
+}
+
+void CaseDefinitions::Register(managed::Image* image) {
     using namespace managed;
-    Image* image = GetGameImage();
-    ClassBuilder<CaseClass>(image, "Pinwale", "Case");
-    ClassBuilder<CasePair>(image, "Pinwale", "CasePairBase")
-        .Property<&CasePair::get_Predicate>("Predicate")
-        .Property<&CasePair::get_Callback>("Callback");
+    managed::ClassList<CaseClass>::Register(image);
     for (int arity = 1; arity <= 4; ++arity) {
         g_actionMatchers[arity] =
             RegisterGenericDefinition(image, "Pinwale", ("ActionMatcher`" + std::to_string(arity)).c_str(), arity);

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstddef>
 // Pattern matching over one to four values: an immutable, ordered table of (condition, reaction)
 // pairs with an optional fallback. Apply runs the first pair whose condition holds.
 //
@@ -12,12 +14,18 @@
 #include "framework/core/lang/Callables.h"
 #include "platform/managed/Equality.h"
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
+
+namespace managed {
+class Image;
+}
 
 namespace Pinwale {
 
 // The pair record shared by every matcher: an untyped predicate and reaction, each a delegate
 // of the matcher's own callable type.
 class CasePair : public System::Object {
+    MORVA_CLASS_NAMED("Pinwale", CasePair, "CasePairBase", System::Object)
   public:
     CasePair(System::Delegate* predicate, System::Delegate* callback) : predicate_(predicate), callback_(callback) {}
     System::Delegate* get_Predicate() const { return predicate_; }
@@ -259,7 +267,11 @@ struct CaseReturns {
     }
 };
 
-void RegisterCaseClasses();
+// "Case" and the generic definitions "ActionMatcher`1" to "ActionMatcher`4" and "ResultMatcher`2" to "ResultMatcher`5".
+struct CaseDefinitions {
+    static constexpr size_t kClassCount = 9;
+    static void Register(managed::Image* image);
+};
 
 }  // namespace Pinwale
 
@@ -270,28 +282,15 @@ Class* ResultMatcherDefinition(size_t arity);
 }  // namespace detail
 template <class... T>
 struct ClassResolver<Pinwale::ActionMatcher<T...>> {
-    using M = Pinwale::ActionMatcher<T...>;
     static Class* Get() {
-        Class*& slot = ClassSlot<M>::value;
-        if (!slot) {
-            slot = GetOrCreateClosedGeneric(
-                detail::ActionMatcherDefinition(sizeof...(T)), {ClassOf<T>()...}, sizeof(M),
-                [](void* mem) { ::new (mem) M(); }, nullptr);
-        }
-        return slot;
+        return CloseGeneric<Pinwale::ActionMatcher<T...>, T...>(detail::ActionMatcherDefinition(sizeof...(T)));
     }
 };
 template <class R, class... T>
 struct ClassResolver<Pinwale::ResultMatcher<R, T...>> {
-    using M = Pinwale::ResultMatcher<R, T...>;
     static Class* Get() {
-        Class*& slot = ClassSlot<M>::value;
-        if (!slot) {
-            slot = GetOrCreateClosedGeneric(
-                detail::ResultMatcherDefinition(sizeof...(T) + 1), {ClassOf<T>()..., ClassOf<R>()}, sizeof(M),
-                [](void* mem) { ::new (mem) M(); }, nullptr);
-        }
-        return slot;
+        return CloseGeneric<Pinwale::ResultMatcher<R, T...>, T..., R>(
+            detail::ResultMatcherDefinition(sizeof...(T) + 1));
     }
 };
 }  // namespace managed

@@ -5,6 +5,7 @@
 
 #include "framework/core/caching/Caches.h"
 #include "framework/core/caching/Memory.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
@@ -27,7 +28,6 @@ bool IsEnumeration(System::Object* that) {
 }  // namespace
 
 IMemory* Enumeration::Cache(System::String* cacheKey) {
-    RegisterEnumerationClasses();
     IMemory* application = ApplicationCache::get_Instance();
     std::lock_guard<std::mutex> lock(s_cacheLock);
     if (!application->Contains(cacheKey)) application->Set<IMemory*>(cacheKey, managed::New<ConcurrentMemory>());
@@ -128,10 +128,7 @@ namespace detail {
 namespace {
 managed::Class* s_typedDefinition = nullptr;
 }
-managed::Class* TypedEnumerationDefinition() {
-    RegisterEnumerationClasses();
-    return s_typedDefinition;
-}
+managed::Class* TypedEnumerationDefinition() { return s_typedDefinition; }
 void ThrowTypedValueNotFound(managed::Class* enumClass, const std::string& valueText) {
     managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The value was %s",
                                                  enumClass->GetFullName().c_str(), valueText.c_str());
@@ -148,30 +145,29 @@ std::string NumberText(int64_t value) { return std::to_string(value); }
 std::string NumberText(uint64_t value) { return std::to_string(value); }
 }  // namespace detail
 
-void RegisterEnumerationClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        RegisterFrameworkCachingClasses();
-        constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-        ClassBuilder<Enumeration>(GetGameImage(), "Pinwale", "Enumeration", TypeAttr::Public | TypeAttr::Abstract)
-            .Property<&Enumeration::get_Value>("Value")
-            .Property<&Enumeration::get_Name>("Name")
-            .Property<&Enumeration::get_IsDefault>("IsDefault")
-            .Method<&Enumeration::IsAnyOf>("IsAnyOf")
-            .Method<&Enumeration::Equals>("Equals", kVirtual)
-            .Method<&Enumeration::GetHashCode>("GetHashCode", kVirtual)
-            .Method<&Enumeration::ToString>("ToString", kVirtual)
-            .Method<&Enumeration::CompareTo>("CompareTo", kVirtual)
-            .Method<&Enumeration::op_Implicit>("op_Implicit", MethodAttr::Public | MethodAttr::SpecialName);
-        auto* typed =
-            new Class(GetGameImage(), "Pinwale", "Enumeration`1", ClassKind::Reference, ClassOf<Enumeration>());
-        typed->SetGenericDefinition(true);
-        typed->SetTypeCode(TypeCode::Class);
-        typed->SetFlags(TypeAttr::Public | TypeAttr::Abstract);
-        AddClassToImage(GetGameImage(), typed);
-        detail::s_typedDefinition = typed;
-    });
+MORVA_BIND(Enumeration) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Abstract);
+    MORVA_GETTER(Value);
+    MORVA_GETTER(Name);
+    MORVA_GETTER(IsDefault);
+    MORVA_METHOD(IsAnyOf);
+    MORVA_METHOD(Equals, kVirtual);
+    MORVA_METHOD(GetHashCode, kVirtual);
+    MORVA_METHOD(ToString, kVirtual);
+    MORVA_METHOD(CompareTo, kVirtual);
+    MORVA_METHOD(op_Implicit, MethodAttr::Public | MethodAttr::SpecialName);
+}
+
+void EnumerationDefinitions::Register(managed::Image* image) {
+    using namespace managed;
+    auto* typed = new Class(image, "Pinwale", "Enumeration`1", ClassKind::Reference, ClassOf<Enumeration>());
+    typed->SetGenericDefinition(true);
+    typed->SetTypeCode(TypeCode::Class);
+    typed->SetFlags(TypeAttr::Public | TypeAttr::Abstract);
+    AddClassToImage(image, typed);
+    detail::s_typedDefinition = typed;
 }
 
 }  // namespace Pinwale

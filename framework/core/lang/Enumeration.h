@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstddef>
 // Enumeration classes: classes whose values are their own public class-wide fields, each with a
 // number, a name and a default flag. The base finds a class's values once, by reflection over
 // the fields the class itself declares (in declaration order), keeps them in the application
@@ -19,10 +21,15 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Equality.h"
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Metadata.h"
 
 namespace System {
 class String;
+}
+
+namespace managed {
+class Image;
 }
 
 namespace Pinwale {
@@ -30,6 +37,7 @@ namespace Pinwale {
 class IMemory;
 
 class Enumeration : public System::Object {
+    MORVA_CLASS("Pinwale", Enumeration, System::Object)
   public:
     int32_t get_Value() const { return value_; }
     System::String* get_Name() const { return name_; }
@@ -293,7 +301,11 @@ class EnumerationOf : public Enumeration {
     TValue typed_{};
 };
 
-void RegisterEnumerationClasses();
+// The generic definition "Enumeration`1".
+struct EnumerationDefinitions {
+    static constexpr size_t kClassCount = 1;
+    static void Register(managed::Image* image);
+};
 
 }  // namespace Pinwale
 
@@ -301,12 +313,7 @@ namespace managed {
 template <class TValue>
 struct ClassResolver<Pinwale::EnumerationOf<TValue>> {
     static Class* Get() {
-        Class*& slot = ClassSlot<Pinwale::EnumerationOf<TValue>>::value;
-        if (!slot) {
-            slot = GetOrCreateClosedGeneric(Pinwale::detail::TypedEnumerationDefinition(), {ClassOf<TValue>()},
-                                            sizeof(Pinwale::EnumerationOf<TValue>), nullptr, nullptr);
-        }
-        return slot;
+        return CloseGeneric<Pinwale::EnumerationOf<TValue>, TValue>(Pinwale::detail::TypedEnumerationDefinition());
     }
 };
 }  // namespace managed

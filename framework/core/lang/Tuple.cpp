@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/core/lang/Callables.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 
@@ -10,18 +11,24 @@ namespace Pinwale {
 namespace {
 
 class ObjectEqualityComparer final : public IEqualityComparer {
+    MORVA_CLASS("Pinwale", ObjectEqualityComparer, System::Object)
+
   public:
     bool Equals(System::Object* x, System::Object* y) override { return managed::ObjectEquals(x, y); }
     int32_t GetHashCode(System::Object* x) override { return managed::ObjectHash(x); }
 };
 
 class ObjectComparer final : public IComparer {
+    MORVA_CLASS("Pinwale", ObjectComparer, System::Object)
+
   public:
     int32_t Compare(System::Object* x, System::Object* y) override { return detail::CompareObjects(x, y); }
 };
 
 // Pinwale.Tuple: the class-wide factory (its generic operations are templates in C++).
-class TupleClass : public System::Object {};
+class TupleClass : public System::Object {
+    MORVA_CLASS_NAMED("Pinwale", TupleClass, "Tuple", System::Object)
+};
 
 managed::Class* g_tupleDefinitions[9] = {};
 managed::Class* g_actionDefinitions[9] = {};
@@ -99,23 +106,46 @@ managed::Class* ActionDefinition(size_t arity) { return arity < 9 ? g_actionDefi
 managed::Class* FuncDefinition(size_t arity) { return arity < 10 ? g_funcDefinitions[arity] : nullptr; }
 }  // namespace detail
 
-void RegisterTupleClasses() {
+MORVA_BIND(ITuple) {
+    b.AbstractMethod("get_Size", 0);
+    b.AbstractMethod("ToString", 0);
+}
+
+MORVA_BIND(IStructuralEquatable) {
+    b.AbstractMethod("Equals", 2);
+    b.AbstractMethod("GetHashCode", 1);
+}
+
+MORVA_BIND(IStructuralComparable) { b.AbstractMethod("CompareTo", 2); }
+
+MORVA_BIND(IComparable) { b.AbstractMethod("CompareTo", 1); }
+
+MORVA_BIND(IEqualityComparer) {
+    b.AbstractMethod("Equals", 2);
+    b.AbstractMethod("GetHashCode", 1);
+}
+
+MORVA_BIND(IComparer) { MORVA_METHOD(Compare); }
+
+MORVA_BIND(ObjectEqualityComparer) {
+    b.ClassFlags(0);
+    b.Interface<IEqualityComparer>();
+}
+
+MORVA_BIND(ObjectComparer) {
+    b.ClassFlags(0);
+    b.Interface<IComparer>();
+}
+
+MORVA_BIND(TupleClass) {
     using namespace managed;
-    Image* image = GetGameImage();
-    InterfaceBuilder<ITuple>(image, "Pinwale", "ITuple").Method("get_Size", 0).Method("ToString", 0);
-    InterfaceBuilder<IStructuralEquatable>(image, "Pinwale", "IStructuralEquatable")
-        .Method("Equals", 2)
-        .Method("GetHashCode", 1);
-    InterfaceBuilder<IStructuralComparable>(image, "Pinwale", "IStructuralComparable").Method("CompareTo", 2);
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Abstract | TypeAttr::Sealed);
+}
+
+void TupleDefinitions::Register(managed::Image* image) {
+    using namespace managed;
+    ClassList<ObjectEqualityComparer, ObjectComparer, TupleClass>::Register(image);
     // Stand-ins for the class library's untyped comparison protocols.
-    InterfaceBuilder<IComparable>(image, "Pinwale", "IComparable").Method("CompareTo", 1);
-    InterfaceBuilder<IEqualityComparer>(image, "Pinwale", "IEqualityComparer")
-        .Method("Equals", 2)
-        .Method("GetHashCode", 1);
-    InterfaceBuilder<IComparer>(image, "Pinwale", "IComparer").Method("Compare", 2);
-    ClassBuilder<ObjectEqualityComparer>(image, "Pinwale", "ObjectEqualityComparer", 0).Interface<IEqualityComparer>();
-    ClassBuilder<ObjectComparer>(image, "Pinwale", "ObjectComparer", 0).Interface<IComparer>();
-    ClassBuilder<TupleClass>(image, "Pinwale", "Tuple", TypeAttr::Public | TypeAttr::Abstract | TypeAttr::Sealed);
 
     for (int arity = 1; arity <= 8; ++arity) {
         std::string name = "Tuple`" + std::to_string(arity);

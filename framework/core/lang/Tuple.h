@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstddef>
 // Immutable tuples of one to seven items, and of seven items with a chained rest tuple, with
 // structural equality, hashing, ordering and a bracketed text form.
 
@@ -13,15 +15,21 @@
 #include "platform/managed/Equality.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
 
 namespace System {
 class String;
+}
+
+namespace managed {
+class Image;
 }
 
 namespace Pinwale {
 
 // Untyped comparers handed to the structural operations.
 class IEqualityComparer : public System::Object {
+    MORVA_INTERFACE("Pinwale", IEqualityComparer)
   public:
     using System::Object::Equals;
     using System::Object::GetHashCode;
@@ -29,6 +37,7 @@ class IEqualityComparer : public System::Object {
     virtual int32_t GetHashCode(System::Object* x) = 0;
 };
 class IComparer : public System::Object {
+    MORVA_INTERFACE("Pinwale", IComparer)
   public:
     virtual int32_t Compare(System::Object* x, System::Object* y) = 0;
 };
@@ -37,10 +46,22 @@ IEqualityComparer* DefaultEqualityComparer();
 IComparer* DefaultComparer();
 
 // Marker types of the protocols the tuples implement (their operations live on TupleBase).
-class ITuple : public System::Object {};
-class IStructuralEquatable : public System::Object {};
-class IStructuralComparable : public System::Object {};
-class IComparable : public System::Object {};
+class ITuple : public System::Object {
+    MORVA_INTERFACE("Pinwale", ITuple)
+  private:
+};
+class IStructuralEquatable : public System::Object {
+    MORVA_INTERFACE("Pinwale", IStructuralEquatable)
+  private:
+};
+class IStructuralComparable : public System::Object {
+    MORVA_INTERFACE("Pinwale", IStructuralComparable)
+  private:
+};
+class IComparable : public System::Object {
+    MORVA_INTERFACE("Pinwale", IComparable)
+  private:
+};
 
 class TupleBase : public System::Object {
   public:
@@ -274,7 +295,12 @@ class Tuple final : public TupleBase {
     Items items_{};
 };
 
-void RegisterTupleClasses();
+// The comparers and "Tuple" beside the generic definitions "Tuple`1" to "Tuple`8", "Action`1" to "Action`8" and
+// "Func`1" to "Func`9".
+struct TupleDefinitions {
+    static constexpr size_t kClassCount = 28;
+    static void Register(managed::Image* image);
+};
 
 // Pinwale.Tuple's factory.
 struct TupleFactory {
@@ -292,16 +318,7 @@ Class* TupleDefinition(size_t arity);
 }
 template <class... T>
 struct ClassResolver<Pinwale::Tuple<T...>> {
-    using Tp = Pinwale::Tuple<T...>;
-    static Class* Get() {
-        Class*& slot = ClassSlot<Tp>::value;
-        if (!slot) {
-            slot = GetOrCreateClosedGeneric(
-                detail::TupleDefinition(sizeof...(T)), {ClassOf<T>()...}, sizeof(Tp),
-                [](void* mem) { ::new (mem) Tp(); }, nullptr);
-        }
-        return slot;
-    }
+    static Class* Get() { return CloseGeneric<Pinwale::Tuple<T...>, T...>(detail::TupleDefinition(sizeof...(T))); }
 };
 }  // namespace managed
 

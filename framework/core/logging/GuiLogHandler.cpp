@@ -3,7 +3,9 @@
 #include <atomic>
 
 #include "framework/core/logging/DebugFacade.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
@@ -61,10 +63,9 @@ void GuiLogReports::Dequeue() {
 }
 
 GuiLogHandler* GuiLogHandler::get_Instance() {
-    RegisterGuiLogHandlerClasses();
     std::lock_guard<std::mutex> lock(s_instanceLock);
     // A destroyed behaviour counts as none.
-    if (!MorvaEngine::Object::op_Implicit(s_instance.Get())) {
+    if (!managed::IsAlive(s_instance.Get())) {
         auto* gameObject = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("GuiLogHandler"));
         auto* handler = gameObject->AddComponent<GuiLogHandler>();
         if (handler == nullptr) {
@@ -177,26 +178,21 @@ bool GuiLogHandler::Draw(uint32_t allocated, uint32_t reserved, float deltaTime,
     return true;
 }
 
-void RegisterGuiLogHandlerClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        MorvaEngine::RegisterScriptingApiClasses();
-        Pinwale::RegisterLoggingClasses();
-        Image* image = GetGameImage();
-        ClassBuilder<GuiLogReports>(image, "", "GuiLogReports")
-            .Interface<Pinwale::ILoggerHandler>()
-            .Method<&GuiLogReports::HandleLog>("HandleLog", MethodAttr::Public | MethodAttr::Virtual);
-        ClassBuilder<GuiLogHandler, MorvaEngine::MonoBehaviour>(image, "", "GuiLogHandler")
-            .Method<&GuiLogHandler::get_Instance>("get_Instance",
-                                                  MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName)
-            .Method<&GuiLogHandler::StartLog>("StartLog")
-            .Method<&GuiLogHandler::SetLogSize>("SetLogSize")
-            .Method<&GuiLogHandler::Show>("Show")
-            .Method<&GuiLogHandler::Hide>("Hide")
-            .Method<&GuiLogHandler::HandleLog>("HandleLog")
-            .Method<&GuiLogHandler::Awake>("Awake", MethodAttr::Private)
-            .Method<&GuiLogHandler::Update>("Update", MethodAttr::Private)
-            .Method<&GuiLogHandler::OnGUI>("OnGUI", MethodAttr::Private);
-    });
+MORVA_BIND(GuiLogReports) {
+    using namespace managed;
+    b.Interface<Pinwale::ILoggerHandler>();
+    MORVA_METHOD(HandleLog, MethodAttr::Public | MethodAttr::Virtual);
+}
+
+MORVA_BIND(GuiLogHandler) {
+    using namespace managed;
+    MORVA_METHOD(get_Instance, MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName);
+    MORVA_METHOD(StartLog);
+    MORVA_METHOD(SetLogSize);
+    MORVA_METHOD(Show);
+    MORVA_METHOD(Hide);
+    MORVA_METHOD(HandleLog);
+    MORVA_METHOD(Awake, MethodAttr::Private);
+    MORVA_METHOD(Update, MethodAttr::Private);
+    MORVA_METHOD(OnGUI, MethodAttr::Private);
 }

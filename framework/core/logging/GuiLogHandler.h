@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "framework/core/logging/Logger.h"
+#include "platform/managed/ManagedClass.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/input/Input.h"
 #include "scripting-api/math/Shapes.h"
@@ -37,6 +38,7 @@ void SetGuiLogDrawing(const GuiLogDrawing* drawing);
 
 // Keeps the reports; the handler the logger calls (on the logging thread).
 class GuiLogReports : public Pinwale::ILoggerHandler {
+    MORVA_CLASS("", GuiLogReports, System::Object)
   public:
     static constexpr int32_t DefaultLogSize = 1000;
 
@@ -56,6 +58,7 @@ class GuiLogReports : public Pinwale::ILoggerHandler {
 };
 
 class GuiLogHandler : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("", GuiLogHandler, MorvaEngine::MonoBehaviour)
   public:
     static constexpr int32_t DefaultLogSize = GuiLogReports::DefaultLogSize;
     // Seconds three fingers must be held to toggle the view.
@@ -95,5 +98,3 @@ class GuiLogHandler : public MorvaEngine::MonoBehaviour {
     MorvaEngine::Vector2 scrollPosition_{0.0f, 0.0f};
     float tripleToucheTime_ = 0.0f;
 };
-
-void RegisterGuiLogHandlerClasses();

@@ -6,6 +6,7 @@
 
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/platform/Platform.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
@@ -241,55 +242,49 @@ void DebugLogHandler::HandleLog(LoggerReport* report) {
     }
 }
 
-void RegisterLoggingClasses() {
+MORVA_BIND(ILoggerHandler) { MORVA_METHOD(HandleLog); }
+
+MORVA_BIND(ILogger) {
+    b.AbstractMethod("Debug", 1);
+    b.AbstractMethod("Debug", 2);
+    b.AbstractMethod("Info", 1);
+    b.AbstractMethod("Info", 2);
+    b.AbstractMethod("Warn", 1);
+    b.AbstractMethod("Warn", 2);
+    b.AbstractMethod("Error", 1);
+    b.AbstractMethod("Error", 2);
+    b.AbstractMethod("Fatal", 1);
+    b.AbstractMethod("Fatal", 2);
+}
+
+MORVA_BIND(LoggerReport) {
     using namespace managed;
-    Image* image = GetGameImage();
-    EnumBuilder<LogLevel>(image, "Pinwale", "LogLevel")
-        .Value("All", LogLevel::All)
-        .Value("Debug", LogLevel::Debug)
-        .Value("Info", LogLevel::Info)
-        .Value("Warn", LogLevel::Warn)
-        .Value("Error", LogLevel::Error)
-        .Value("Fatal", LogLevel::Fatal)
-        .Value("Off", LogLevel::Off);
-    InterfaceBuilder<ILoggerHandler>(image, "Pinwale", "ILoggerHandler").Method("HandleLog", 1);
-    InterfaceBuilder<ILogger>(image, "Pinwale", "ILogger")
-        .Method("Debug", 1)
-        .Method("Debug", 2)
-        .Method("Info", 1)
-        .Method("Info", 2)
-        .Method("Warn", 1)
-        .Method("Warn", 2)
-        .Method("Error", 1)
-        .Method("Error", 2)
-        .Method("Fatal", 1)
-        .Method("Fatal", 2);
-    ClassBuilder<LoggerReport>(image, "Pinwale", "LoggerReport")
-        .Property<&LoggerReport::get_CallerName>("CallerName")
-        .Property<&LoggerReport::get_Message>("Message")
-        .Method<&LoggerReport::ToString>("ToString", MethodAttr::Public | MethodAttr::Virtual);
-    ClassBuilder<Logger>(image, "Pinwale", "Logger")
-        .Interface<ILogger>()
-        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Debug)>(
-            "Debug", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Info)>("Info",
-                                                                               MethodAttr::Public | MethodAttr::Virtual)
-        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Warn)>("Warn",
-                                                                               MethodAttr::Public | MethodAttr::Virtual)
-        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Error)>(
-            "Error", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<static_cast<void (Logger::*)(System::String*)>(&Logger::Fatal)>(
-            "Fatal", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<static_cast<ILogger* (*)(System::String*)>(&Logger::Get)>("Get")
-        .Method<&Logger::AddHandler>("AddHandler")
-        .Method<&Logger::ContainsHandler>("ContainsHandler")
-        .Method<&Logger::RemoveHandler>("RemoveHandler")
-        .Method<&Logger::RemoveAllHandlers>("RemoveAllHandlers")
-        .Method<&Logger::BootStrap>("BootStrap");
-    ClassBuilder<DebugLogHandler>(image, "Pinwale", "DebugLogHandler")
-        .Interface<ILoggerHandler>()
-        .Method<&DebugLogHandler::HandleLog>("HandleLog", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&DebugLogHandler::Initialize>("Initialize");
+    MORVA_GETTER(CallerName);
+    MORVA_GETTER(Message);
+    MORVA_METHOD(ToString, MethodAttr::Public | MethodAttr::Virtual);
+}
+
+MORVA_BIND(Logger) {
+    using namespace managed;
+    b.Interface<ILogger>();
+    MORVA_OVERLOAD(Debug, (void(System::String*)), MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_OVERLOAD(Info, (void(System::String*)), MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_OVERLOAD(Warn, (void(System::String*)), MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_OVERLOAD(Error, (void(System::String*)), MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_OVERLOAD(Fatal, (void(System::String*)), MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_OVERLOAD(Get, (ILogger * (System::String*)));
+    MORVA_METHOD(AddHandler);
+    MORVA_METHOD(ContainsHandler);
+    MORVA_METHOD(RemoveHandler);
+    MORVA_METHOD(RemoveAllHandlers);
+    MORVA_METHOD(BootStrap);
+}
+
+MORVA_BIND(DebugLogHandler) {
+    using namespace managed;
+    b.Interface<ILoggerHandler>();
+    MORVA_METHOD(HandleLog, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(Initialize);
 }
 
 }  // namespace Pinwale

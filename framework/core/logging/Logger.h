@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/corlib/DateTime.h"
 
@@ -17,6 +18,7 @@ namespace Pinwale {
 
 // Bit flags; the level mask is a set of them, not a threshold.
 enum class LogLevel : int32_t { All = 255, Debug = 128, Info = 16, Warn = 8, Error = 4, Fatal = 2, Off = 0 };
+MORVA_ENUM("Pinwale", LogLevel, All, Debug, Info, Warn, Error, Fatal, Off)
 inline LogLevel operator|(LogLevel a, LogLevel b) {
     return static_cast<LogLevel>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
 }
@@ -24,6 +26,7 @@ inline LogLevel operator|(LogLevel a, LogLevel b) {
 const char16_t* LogLevelName(LogLevel level);
 
 class LoggerReport : public System::Object {
+    MORVA_CLASS("Pinwale", LoggerReport, System::Object)
   public:
     // Dated now, in local time.
     LoggerReport(LogLevel level, System::String* callerName, System::String* message);
@@ -43,11 +46,13 @@ class LoggerReport : public System::Object {
 };
 
 class ILoggerHandler : public System::Object {
+    MORVA_INTERFACE("Pinwale", ILoggerHandler)
   public:
     virtual void HandleLog(LoggerReport* report) = 0;
 };
 
 class ILogger : public System::Object {
+    MORVA_INTERFACE("Pinwale", ILogger)
   public:
     virtual void Debug(System::String* message) = 0;
     virtual void Debug(System::Object* obj, managed::Array<System::Object*>* moreObjects) = 0;
@@ -62,6 +67,7 @@ class ILogger : public System::Object {
 };
 
 class Logger : public ILogger {
+    MORVA_CLASS("Pinwale", Logger, System::Object)
   public:
     static constexpr const char* NullStringMessage = "(Null string)";
     static constexpr const char* EmptyStringMessage = "(Empty string)";
@@ -117,6 +123,7 @@ class Logger : public ILogger {
 
 // Writes each report to the device log in a development build.
 class DebugLogHandler : public ILoggerHandler {
+    MORVA_CLASS("Pinwale", DebugLogHandler, System::Object)
   public:
     explicit DebugLogHandler(bool isDebugBuild) : isDebugBuild_(isDebugBuild) {}
     // Registers a handler when the build is a development build.
@@ -126,7 +133,5 @@ class DebugLogHandler : public ILoggerHandler {
   private:
     const bool isDebugBuild_;
 };
-
-void RegisterLoggingClasses();
 
 }  // namespace Pinwale

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Registration.h"
@@ -164,11 +165,8 @@ System::String* OlsonMapper::Find(System::String* timeZoneId) {
         "The given key was not present in the dictionary.");
 }
 
-void RegisterMappingClasses() {
-    using namespace managed;
-    Image* image = GetGameImage();
-    ClassBuilder<CountryCodeMapper>(image, "Pinwale", "CountryCodeMapper");
-    ClassBuilder<OlsonMapper>(image, "Pinwale", "OlsonMapper").Method<&OlsonMapper::Find>("Find");
-}
+MORVA_BIND(CountryCodeMapper) {}
+
+MORVA_BIND(OlsonMapper) { MORVA_METHOD(Find); }
 
 }  // namespace Pinwale

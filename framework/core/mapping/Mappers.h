@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
 namespace System {
@@ -14,6 +15,7 @@ class String;
 namespace Pinwale {
 
 class CountryCodeMapper : public System::Object {
+    MORVA_CLASS("Pinwale", CountryCodeMapper, System::Object)
   public:
     // The table in filling order (no operation of the class reads it; exposed for checks).
     static int32_t EntryCount();
@@ -22,13 +24,12 @@ class CountryCodeMapper : public System::Object {
 };
 
 class OlsonMapper : public System::Object {
+    MORVA_CLASS("Pinwale", OlsonMapper, System::Object)
   public:
     // The tz-database name; ArgumentNullException for a null or empty id, KeyNotFoundException
     // for an unknown one (exact, case-sensitive match).
     static System::String* Find(System::String* timeZoneId);
     static int32_t EntryCount();
 };
-
-void RegisterMappingClasses();
 
 }  // namespace Pinwale

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "framework/core/caching/Caches.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -93,13 +94,6 @@ int32_t SceneTransitionSupport::GetPrevScene(ISceneTransitionSupport*) {
     return GetSceneParameterCore(nullptr)->Get<int32_t>(System::String::New(PrevSceneKey), LoadedLevel());
 }
 
-void RegisterSceneTransitionClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        RegisterFrameworkCachingClasses();
-        InterfaceBuilder<ISceneTransitionSupport>(GetGameImage(), "Pinwale", "ISceneTransitionSupport");
-    });
-}
+MORVA_BIND(ISceneTransitionSupport) {}
 
 }  // namespace Pinwale

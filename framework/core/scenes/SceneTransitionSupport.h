@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/core/caching/Memory.h"
+#include "platform/managed/ManagedClass.h"
 
 namespace MorvaEngine {
 class AsyncOperation;
@@ -17,6 +18,7 @@ namespace Pinwale {
 // Marks a class that uses the scene transition operations: a mixin beside its managed base (a
 // screen behaviour, say).
 class ISceneTransitionSupport {
+    MORVA_INTERFACE("Pinwale", ISceneTransitionSupport)
   protected:
     ~ISceneTransitionSupport() = default;
 };
@@ -57,7 +59,5 @@ class SceneTransitionSupport {
   private:
     static IMemory* CastBag(IMemory* bag, managed::Class* type);
 };
-
-void RegisterSceneTransitionClasses();
 
 }  // namespace Pinwale

@@ -7,6 +7,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/Logger.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
@@ -117,7 +118,6 @@ SchedulerAction* SchedulerBase::Wrap(System::Action* action) {
 namespace {
 // Schedulers are engine-side objects of the main thread; anywhere else nothing is made.
 void RequireMainThread(const char* name) {
-    RegisterSchedulerClasses();
     if (!Thread::CurrentThreadIsMainThread())
         managed::ThrowNew<System::InvalidOperationException>("%s must be created on the main thread.", name);
 }
@@ -191,44 +191,36 @@ IScheduler* TimeoutScheduler::Create(const char* name, float seconds, System::Ac
     return Create(name, SecondsToMilliseconds(seconds), Wrap(action));
 }
 
-void RegisterSchedulerClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        RegisterFrameworkCoreClasses();
-        Image* image = GetGameImage();
-        EnumBuilder<SchedulerState>(image, "Pinwale", "SchedulerState")
-            .Value("Waiting", SchedulerState::Waiting)
-            .Value("Working", SchedulerState::Working)
-            .Value("Done", SchedulerState::Done);
-        InterfaceBuilder<IScheduler>(image, "Pinwale", "IScheduler")
-            .Method("get_State", 0)
-            .Method("get_IsFollowTimeScale", 0)
-            .Method("get_DeltaTime", 0)
-            .Method("Pause", 0)
-            .Method("Resume", 0)
-            .Method("Restart", 0)
-            .Method("Finish", 0);
-        constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-        ClassBuilder<SchedulerBase, MorvaEngine::MonoBehaviour>(image, "Pinwale", "SchedulerBase",
-                                                                TypeAttr::Public | TypeAttr::Abstract)
-            .Interface<IScheduler>()
-            .Method<&SchedulerBase::Start>("Start")
-            .Method<&SchedulerBase::Update>("Update")
-            .Method<&SchedulerBase::get_State>("get_State", kVirtual)
-            .Method<&SchedulerBase::get_IsFollowTimeScale>("get_IsFollowTimeScale", kVirtual)
-            .Method<&SchedulerBase::get_DeltaTime>("get_DeltaTime", kVirtual)
-            .Method<&SchedulerBase::Pause>("Pause", kVirtual)
-            .Method<&SchedulerBase::Resume>("Resume", kVirtual)
-            .Method<&SchedulerBase::Restart>("Restart", kVirtual)
-            .Method<&SchedulerBase::Finish>("Finish", kVirtual);
-        ClassBuilder<DelayFrameScheduler, SchedulerBase>(image, "Pinwale", "DelayFrameScheduler")
-            .Method<&DelayFrameScheduler::get_Delay>("get_Delay");
-        ClassBuilder<IntervalScheduler, SchedulerBase>(image, "Pinwale", "IntervalScheduler")
-            .Method<&IntervalScheduler::get_Seconds>("get_Seconds");
-        ClassBuilder<TimeoutScheduler, SchedulerBase>(image, "Pinwale", "TimeoutScheduler")
-            .Method<&TimeoutScheduler::get_Delay>("get_Delay");
-    });
+MORVA_BIND(IScheduler) {
+    MORVA_METHOD(get_State);
+    MORVA_METHOD(get_IsFollowTimeScale);
+    MORVA_METHOD(get_DeltaTime);
+    MORVA_METHOD(Pause);
+    MORVA_METHOD(Resume);
+    MORVA_METHOD(Restart);
+    MORVA_METHOD(Finish);
 }
+
+MORVA_BIND(SchedulerBase) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Abstract);
+    b.Interface<IScheduler>();
+    MORVA_METHOD(Start);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(get_State, kVirtual);
+    MORVA_METHOD(get_IsFollowTimeScale, kVirtual);
+    MORVA_METHOD(get_DeltaTime, kVirtual);
+    MORVA_METHOD(Pause, kVirtual);
+    MORVA_METHOD(Resume, kVirtual);
+    MORVA_METHOD(Restart, kVirtual);
+    MORVA_METHOD(Finish, kVirtual);
+}
+
+MORVA_BIND(DelayFrameScheduler) { MORVA_METHOD(get_Delay); }
+
+MORVA_BIND(IntervalScheduler) { MORVA_METHOD(get_Seconds); }
+
+MORVA_BIND(TimeoutScheduler) { MORVA_METHOD(get_Delay); }
 
 }  // namespace Pinwale

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/lang/Callables.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/corlib/DateTime.h"
 #include "scripting-api/behaviours/Behaviour.h"
@@ -20,9 +21,11 @@ class Action;
 namespace Pinwale {
 
 enum class SchedulerState : int32_t { Waiting = 0, Working = 1, Done = 2 };
+MORVA_ENUM("Pinwale", SchedulerState, Waiting, Working, Done)
 
 // The caller's handle of a scheduler; a mixin beside the behaviour base.
 class IScheduler {
+    MORVA_INTERFACE("Pinwale", IScheduler)
   public:
     virtual SchedulerState get_State() = 0;
     virtual bool get_IsFollowTimeScale() = 0;
@@ -39,6 +42,7 @@ class IScheduler {
 using SchedulerAction = Action<IScheduler*>;
 
 class SchedulerBase : public MorvaEngine::MonoBehaviour, public IScheduler {
+    MORVA_CLASS("Pinwale", SchedulerBase, MorvaEngine::MonoBehaviour)
   public:
     SchedulerState get_State() override { return state_; }
     bool get_IsFollowTimeScale() override { return followTimeScale_; }
@@ -77,6 +81,7 @@ class SchedulerBase : public MorvaEngine::MonoBehaviour, public IScheduler {
 };
 
 class DelayFrameScheduler : public SchedulerBase {
+    MORVA_CLASS("Pinwale", DelayFrameScheduler, SchedulerBase)
   public:
     static constexpr const char* DefaultName = "Scheduler Delay by FrameCount";
     static IScheduler* Create(const char* name, int32_t frameCount, SchedulerAction* action);
@@ -93,6 +98,7 @@ class DelayFrameScheduler : public SchedulerBase {
 };
 
 class IntervalScheduler : public SchedulerBase {
+    MORVA_CLASS("Pinwale", IntervalScheduler, SchedulerBase)
   public:
     static constexpr const char* DefaultName = "Scheduler Schedule";
     static IScheduler* Create(const char* name, float seconds, SchedulerAction* action);
@@ -112,6 +118,7 @@ class IntervalScheduler : public SchedulerBase {
 };
 
 class TimeoutScheduler : public SchedulerBase {
+    MORVA_CLASS("Pinwale", TimeoutScheduler, SchedulerBase)
   public:
     static constexpr const char* DefaltName = "Scheduler Delay by Time";
     static IScheduler* Create(const char* name, int32_t milliSeconds, SchedulerAction* action);
@@ -162,7 +169,5 @@ class Scheduler {
 int32_t SecondsToMilliseconds(float seconds);
 // Seconds to a time span, clamped to its range; NaN gives zero.
 managed::corlib::TimeSpan SecondsToTimeSpan(double seconds);
-
-void RegisterSchedulerClasses();
 
 }  // namespace Pinwale

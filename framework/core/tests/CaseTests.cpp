@@ -17,10 +17,7 @@ using System::String;
 
 class CaseTest : public testing::Test {
   protected:
-    void SetUp() override {
-        RegisterFrameworkCoreClasses();
-        trace_.clear();
-    }
+    void SetUp() override { trace_.clear(); }
     // An action that records its name when it runs.
     System::Action* Mark(const char* name) {
         std::string n = name;

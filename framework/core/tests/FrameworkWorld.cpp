@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Time/TimeManager.h"
+#include "framework/core/CoreRegistration.h"
 #include "testsupport/ScriptingSetup.h"
 
 namespace frameworktest {
@@ -19,6 +20,8 @@ void EnsureFrameworkWorld() {
     testsupport::ScriptingSetup setup;
     setup.assetClasses = true;
     setup.managerClassIDs = true;
+    // The framework's module registers at start-up, after the engine API, as in the player.
+    setup.registerGameClasses = &Pinwale::RegisterFrameworkClasses;
     testsupport::StartScriptingWorld(setup);
 }
 

@@ -19,7 +19,7 @@ using Pred = Func<String*, bool>;
 
 class ListExtensionsTest : public testing::Test {
   protected:
-    void SetUp() override { RegisterFrameworkCoreClasses(); }
+    void SetUp() override {}
     static Strings* Make(std::initializer_list<const char*> items) {
         auto* list = managed::New<Strings>();
         for (const char* s : items) list->Add(s ? String::New(s) : nullptr);

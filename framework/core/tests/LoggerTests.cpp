@@ -11,6 +11,7 @@
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
@@ -27,6 +28,7 @@ using System::String;
 
 // Keeps what it was handed as plain text (reports are managed, the test's vector is not).
 class RecordingHandler : public ILoggerHandler {
+    MORVA_CLASS("PinwaleTests", RecordingHandler, System::Object)
   public:
     void HandleLog(LoggerReport* report) override {
         std::lock_guard<std::mutex> lock(mutex);
@@ -40,14 +42,11 @@ class RecordingHandler : public ILoggerHandler {
     bool fail = false;
 };
 
+MORVA_BIND(RecordingHandler) { b.Interface<ILoggerHandler>(); }
+
 void RegisterTestClasses() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        RegisterFrameworkCoreClasses();
-        managed::ClassBuilder<RecordingHandler>(managed::GetGameImage(), "PinwaleTests", "RecordingHandler")
-            .Interface<ILoggerHandler>();
-        RegisterFrameworkThreadingClasses();  // the real class gives the by-type logger name
-    });
+    std::call_once(once, [] { managed::ClassList<RecordingHandler>::Register(managed::GetGameImage()); });
 }
 
 std::vector<std::string> g_deviceLines;

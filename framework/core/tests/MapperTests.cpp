@@ -13,7 +13,6 @@ namespace Pinwale {
 namespace {
 
 TEST(Mappers, CountryTableHoldsEachCodeOnceWithTheOldTwo) {
-    RegisterFrameworkCoreClasses();
     ASSERT_EQ(CountryCodeMapper::EntryCount(), 137);
     std::set<std::string_view> keys;
     std::string_view scg, taj, jpn;
@@ -33,7 +32,6 @@ TEST(Mappers, CountryTableHoldsEachCodeOnceWithTheOldTwo) {
 }
 
 TEST(Mappers, OlsonFindIsExactAndFailsAsTyped) {
-    RegisterFrameworkCoreClasses();
     EXPECT_EQ(OlsonMapper::EntryCount(), 100);
     EXPECT_TRUE(OlsonMapper::Find(System::String::New("Tokyo Standard Time"))->EqualsUtf8("Asia/Tokyo"));
     EXPECT_TRUE(OlsonMapper::Find(System::String::New("Tonga Standard Time"))->EqualsUtf8("Pacific/Tongatapu"));

@@ -5,6 +5,7 @@
 
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/lang/Tuple.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
@@ -19,14 +20,17 @@ using System::String;
 using T = TupleFactory;
 
 // An object with no ordering of its own.
-class Opaque : public System::Object {};
+class Opaque : public System::Object {
+    MORVA_CLASS("PinwaleTests", Opaque, System::Object)
+};
+
+MORVA_BIND(Opaque) {}
 
 class TupleTest : public testing::Test {
   protected:
     void SetUp() override {
-        RegisterFrameworkCoreClasses();
         static std::once_flag once;
-        std::call_once(once, [] { managed::ClassBuilder<Opaque>(managed::GetGameImage(), "PinwaleTests", "Opaque"); });
+        std::call_once(once, [] { managed::ClassList<Opaque>::Register(managed::GetGameImage()); });
     }
     static std::string Text(Object* o) { return o->ToString()->ToUTF8(); }
     static String* S(const char* t) { return String::New(t); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Invoke.h"
@@ -23,6 +24,8 @@ using LiteralExpression = NamedFormatExtension::LiteralExpression;
 
 // Prefixes in registration order with their handlers; a re-added prefix goes to the end.
 class HandlerRegistry : public System::Object {
+    MORVA_CLASS_NAMED("Pinwale.Extensions", HandlerRegistry, "NamedFormatExtension/HandlerRegistry", System::Object)
+
   public:
     managed::List<System::String*>* prefixes = managed::New<managed::List<System::String*>>();
     managed::List<NamedFormatDelegate*>* handlers = managed::New<managed::List<NamedFormatDelegate*>>();
@@ -38,7 +41,6 @@ class HandlerRegistry : public System::Object {
 managed::StaticRoot<HandlerRegistry> s_registry{managed::StaticImage::Game};
 
 HandlerRegistry* Registry() {
-    RegisterNamedFormatClasses();
     if (s_registry.Get() == nullptr) s_registry = managed::New<HandlerRegistry>();
     return s_registry.Get();
 }
@@ -271,32 +273,35 @@ void NamedFormatExtension::FormatExpression::RemoveAllHandlers() {
     registry->handlers->Clear();
 }
 
-void RegisterNamedFormatClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        using E = NamedFormatExtension;
-        Image* image = GetGameImage();
-        constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-        ClassBuilder<NamedFormatDelegate, System::MulticastDelegate>(image, "Pinwale.Extensions",
-                                                                     "NamedFormatDelegate");
-        ClassBuilder<E>(image, "Pinwale.Extensions", "NamedFormatExtension")
-            .Method<static_cast<System::String* (*)(System::String*, TextMap*)>(&E::NamedFormat)>("NamedFormat")
-            .Method<static_cast<System::String* (*)(System::String*, System::Object*)>(&E::NamedFormat)>("NamedFormat")
-            .Method<&E::AddHandler>("AddHandler")
-            .Method<&E::HandlerContains>("HandlerContains")
-            .Method<&E::RemoveHandler>("RemoveHandler")
-            .Method<&E::RemoveAllHandlers>("RemoveAllHandlers");
-        InterfaceBuilder<E::ITextExpression>(image, "Pinwale.Extensions", "NamedFormatExtension/ITextExpression")
-            .Method("Eval", 1);
-        ClassBuilder<E::LiteralExpression>(image, "Pinwale.Extensions", "NamedFormatExtension/LiteralExpression")
-            .Interface<E::ITextExpression>()
-            .Method<&E::LiteralExpression::Eval>("Eval", kVirtual);
-        ClassBuilder<E::FormatExpression>(image, "Pinwale.Extensions", "NamedFormatExtension/FormatExpression")
-            .Interface<E::ITextExpression>()
-            .Method<&E::FormatExpression::Eval>("Eval", kVirtual);
-        ClassBuilder<HandlerRegistry>(image, "Pinwale.Extensions", "NamedFormatExtension/HandlerRegistry", 0);
-    });
+MORVA_BIND(NamedFormatDelegate) {}
+
+MORVA_BIND(NamedFormatExtension) {
+    MORVA_OVERLOAD(NamedFormat, (System::String * (System::String*, TextMap*)));
+    MORVA_OVERLOAD(NamedFormat, (System::String * (System::String*, System::Object*)));
+    MORVA_METHOD(AddHandler);
+    MORVA_METHOD(HandlerContains);
+    MORVA_METHOD(RemoveHandler);
+    MORVA_METHOD(RemoveAllHandlers);
 }
+
+MORVA_BIND(NamedFormatExtension::ITextExpression) { MORVA_METHOD(Eval); }
+
+MORVA_BIND(NamedFormatExtension::LiteralExpression) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    b.Interface<NamedFormatExtension::ITextExpression>();
+    MORVA_METHOD(Eval, kVirtual);
+}
+
+MORVA_BIND(NamedFormatExtension::FormatExpression) {
+    using namespace managed;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    b.Interface<NamedFormatExtension::ITextExpression>();
+    MORVA_METHOD(Eval, kVirtual);
+}
+
+void NamedFormatLocalClasses::Register(managed::Image* image) { managed::ClassList<HandlerRegistry>::Register(image); }
+
+MORVA_BIND(HandlerRegistry) { b.ClassFlags(0); }
 
 }  // namespace Pinwale::Extensions

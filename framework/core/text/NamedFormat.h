@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstddef>
 // Templates whose placeholders are names in braces ("Hello {name}!"), filled from a map of
 // texts or from an object's readable properties. A placeholder whose name starts with a
 // registered prefix goes to that prefix's handler. A placeholder that cannot be resolved is
@@ -7,9 +9,14 @@
 
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/ManagedClass.h"
 
 namespace System {
 class String;
+}
+
+namespace managed {
+class Image;
 }
 
 namespace Pinwale::Extensions {
@@ -17,9 +24,13 @@ namespace Pinwale::Extensions {
 using TextMap = managed::Dictionary<System::String*, System::String*>;
 
 // (prefix, formatString, source) -> text.
-class NamedFormatDelegate : public managed::DelegateOf<System::String*(System::String*, System::String*, TextMap*)> {};
+class NamedFormatDelegate : public managed::DelegateOf<System::String*(System::String*, System::String*, TextMap*)> {
+    MORVA_CLASS("Pinwale.Extensions", NamedFormatDelegate, System::MulticastDelegate)
+  private:
+};
 
 class NamedFormatExtension : public System::Object {
+    MORVA_CLASS("Pinwale.Extensions", NamedFormatExtension, System::Object)
   public:
     static constexpr char16_t Literals[] = {u'{', u'}'};
     static constexpr char16_t LeftLiteralChar = u'{';
@@ -43,11 +54,14 @@ class NamedFormatExtension : public System::Object {
     static void RemoveAllHandlers();
 
     class ITextExpression : public System::Object {
+        MORVA_INTERFACE_NAMED("Pinwale.Extensions", ITextExpression, "NamedFormatExtension/ITextExpression")
       public:
         virtual System::String* Eval(TextMap* source) = 0;
     };
 
     class LiteralExpression : public ITextExpression {
+        MORVA_CLASS_NAMED("Pinwale.Extensions", LiteralExpression, "NamedFormatExtension/LiteralExpression",
+                          System::Object)
       public:
         explicit LiteralExpression(System::String* expression) : expression_(expression) {}
         System::String* Eval(TextMap* source) override;
@@ -57,6 +71,8 @@ class NamedFormatExtension : public System::Object {
     };
 
     class FormatExpression : public ITextExpression {
+        MORVA_CLASS_NAMED("Pinwale.Extensions", FormatExpression, "NamedFormatExtension/FormatExpression",
+                          System::Object)
       public:
         // `cachedResult` is shared by the placeholders of one formatting call.
         FormatExpression(System::String* expression, TextMap* cachedResult);
@@ -77,6 +93,10 @@ class NamedFormatExtension : public System::Object {
     };
 };
 
-void RegisterNamedFormatClasses();
+// The extension's own registry class, declared in its unit.
+struct NamedFormatLocalClasses {
+    static constexpr size_t kClassCount = 1;
+    static void Register(managed::Image* image);
+};
 
 }  // namespace Pinwale::Extensions

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -146,25 +147,19 @@ System::String* QueryParameter::ToQuery() {
     return System::String::NewUtf16(text);
 }
 
-void RegisterQueryParameterClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        using P = QueryParameter;
-        ClassBuilder<P>(GetGameImage(), "Pinwale", "QueryParameter")
-            .Method<&P::ParseQuery>("ParseQuery")
-            .Method<static_cast<void (P::*)(System::String*, System::String*, managed::Array<System::String*>*)>(
-                &P::AddParam)>("AddParam")
-            .Method<static_cast<void (P::*)(P*)>(&P::AddParam)>("AddParam")
-            .Method<static_cast<void (P::*)(P::SingleValueMap*)>(&P::AddParam)>("AddParam")
-            .Method<static_cast<void (P::*)(P::ParameterMap*)>(&P::AddParam)>("AddParam")
-            .Method<&P::GetParam>("GetParam")
-            .Method<&P::GetParams>("GetParams")
-            .Method<&P::GetAllParams>("GetAllParams")
-            .Method<&P::IsEmpty>("IsEmpty")
-            .Method<&P::ToString>("ToString", MethodAttr::Public | MethodAttr::Virtual)
-            .Method<&P::ToQuery>("ToQuery");
-    });
+MORVA_BIND(QueryParameter) {
+    using namespace managed;
+    MORVA_METHOD(ParseQuery);
+    MORVA_OVERLOAD(AddParam, (void(System::String*, System::String*, managed::Array<System::String*>*)));
+    MORVA_OVERLOAD(AddParam, (void(QueryParameter*)));
+    MORVA_OVERLOAD(AddParam, (void(QueryParameter::SingleValueMap*)));
+    MORVA_OVERLOAD(AddParam, (void(QueryParameter::ParameterMap*)));
+    MORVA_METHOD(GetParam);
+    MORVA_METHOD(GetParams);
+    MORVA_METHOD(GetAllParams);
+    MORVA_METHOD(IsEmpty);
+    MORVA_METHOD(ToString, MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_METHOD(ToQuery);
 }
 
 }  // namespace Pinwale

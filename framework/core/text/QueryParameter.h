@@ -5,6 +5,7 @@
 
 #include "platform/managed/Array.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/ManagedClass.h"
 
 namespace System {
 class String;
@@ -13,6 +14,7 @@ class String;
 namespace Pinwale {
 
 class QueryParameter : public System::Object {
+    MORVA_CLASS("Pinwale", QueryParameter, System::Object)
   public:
     using ValueList = managed::List<System::String*>;
     using ParameterMap = managed::Dictionary<System::String*, ValueList*>;
@@ -51,7 +53,5 @@ class QueryParameter : public System::Object {
 
     ParameterMap* parameters_ = nullptr;
 };
-
-void RegisterQueryParameterClasses();
 
 }  // namespace Pinwale

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "framework/core/logging/Logger.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
@@ -78,16 +79,15 @@ void ActionQueue::ProcessWhile(uint32_t milliSeconds, ExceptionCallback* excepti
     while (get_Count() > 0 && deadline > Clock::now()) Process(exceptionCallback);
 }
 
-void RegisterActionQueueClasses() {
-    using namespace managed;
-    ClassBuilder<ActionQueue>(GetGameImage(), "Pinwale", "ActionQueue")
-        .Method<&ActionQueue::get_Count>("get_Count")
-        .Method<&ActionQueue::Enqueue>("Enqueue")
-        .Method<&ActionQueue::Process>("Process")
-        .Method<&ActionQueue::ProcessAll>("ProcessAll")
-        .Method<&ActionQueue::ProcessWhile>("ProcessWhile")
-        .Method<&ActionQueue::get_DefaultExceptionCallback>("get_DefaultExceptionCallback");
-    s_defaultCallback = NewDelegate<ExceptionCallback>(&LogQueueError);
+MORVA_BIND(ActionQueue) {
+    MORVA_METHOD(get_Count);
+    MORVA_METHOD(Enqueue);
+    MORVA_METHOD(Process);
+    MORVA_METHOD(ProcessAll);
+    MORVA_METHOD(ProcessWhile);
+    MORVA_METHOD(get_DefaultExceptionCallback);
 }
+
+void InitializeActionQueueStatics() { s_defaultCallback = managed::NewDelegate<ExceptionCallback>(&LogQueueError); }
 
 }  // namespace Pinwale

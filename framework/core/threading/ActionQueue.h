@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/core/lang/Callables.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
 namespace System {
@@ -20,6 +21,7 @@ namespace Pinwale {
 using ExceptionCallback = Action<System::Exception*>;
 
 class ActionQueue : public System::Object {
+    MORVA_CLASS("Pinwale", ActionQueue, System::Object)
   public:
     ActionQueue();
     // Logs the error at level Error under "Pinwale.ActionQueue".
@@ -39,6 +41,7 @@ class ActionQueue : public System::Object {
     managed::List<System::Action*>* waitings_ = nullptr;
 };
 
-void RegisterActionQueueClasses();
+// Makes the queue's default error callback; called once by the framework's registration.
+void InitializeActionQueueStatics();
 
 }  // namespace Pinwale

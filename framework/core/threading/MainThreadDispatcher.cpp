@@ -6,9 +6,11 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/Logger.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/StaticRoot.h"
@@ -21,6 +23,8 @@ namespace Pinwale {
 namespace {
 // What a worker in SendAndWait shares with the wrapper that runs on the main thread.
 class SendAndWaitState : public System::Object {
+    MORVA_CLASS_NAMED("Pinwale", SendAndWaitState, "MainThreadDispatcher/SendAndWaitState", System::Object)
+
   public:
     System::Threading::ManualResetEvent* done = nullptr;
     bool failed = false;
@@ -53,8 +57,8 @@ MainThreadDispatcher* MakeDispatcher() {
         MorvaEngine::Object::DontDestroyOnLoad(gameObject);
         dispatcher = gameObject->AddComponent<MainThreadDispatcher>();
     });
-    if (error == nullptr && MorvaEngine::Object::op_Implicit(dispatcher)) return dispatcher;
-    if (gameObject != nullptr && MorvaEngine::Object::op_Implicit(gameObject))
+    if (error == nullptr && managed::IsAlive(dispatcher)) return dispatcher;
+    if (gameObject != nullptr && managed::IsAlive(gameObject))
         managed::CatchManaged([gameObject] { MorvaEngine::Object::DestroyImmediate(gameObject); });
     return nullptr;
 }
@@ -62,7 +66,6 @@ MainThreadDispatcher* MakeDispatcher() {
 
 void MainThreadDispatcher::Initialize() {
     if (s_initialized.load(std::memory_order_acquire)) return;
-    RegisterFrameworkThreadingClasses();
     // A first use elsewhere would mark the wrong thread as the main one, and game objects belong
     // to the main thread: make nothing.
     if (!Thread::CurrentThreadIsMainThread()) FailCreation();
@@ -93,10 +96,7 @@ bool MainThreadDispatcher::get_IsMainThread() {
     return Thread::CurrentThreadIsMainThread();
 }
 
-ExceptionCallback* MainThreadDispatcher::get_DefaultExceptionCallback() {
-    RegisterFrameworkThreadingClasses();
-    return s_defaultCallback.Get();
-}
+ExceptionCallback* MainThreadDispatcher::get_DefaultExceptionCallback() { return s_defaultCallback.Get(); }
 
 ExceptionCallback* MainThreadDispatcher::get_ExceptionCallback() {
     Initialize();
@@ -195,7 +195,7 @@ MorvaEngine::Coroutine* MainThreadDispatcher::StartRoutine(System::Collections::
 void MainThreadDispatcher::Destroy() {
     std::lock_guard<std::recursive_mutex> lock(s_lifecycleLock);
     MainThreadDispatcher* dispatcher = s_instance.Get();
-    if (dispatcher != nullptr && MorvaEngine::Object::op_Implicit(dispatcher)) {
+    if (dispatcher != nullptr && managed::IsAlive(dispatcher)) {
         MorvaEngine::GameObject* gameObject = dispatcher->get_gameObject();
         managed::CatchManaged([gameObject] { MorvaEngine::Object::DestroyImmediate(gameObject); });
     }
@@ -204,25 +204,25 @@ void MainThreadDispatcher::Destroy() {
     s_initialized.store(false, std::memory_order_release);
 }
 
-void RegisterFrameworkThreadingClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        RegisterFrameworkCoreClasses();
-        RegisterActionQueueClasses();
-        ClassBuilder<SendAndWaitState>(GetGameImage(), "Pinwale", "MainThreadDispatcher/SendAndWaitState");
-        ClassBuilder<MainThreadDispatcher, MorvaEngine::MonoBehaviour>(GetGameImage(), "Pinwale",
-                                                                       "MainThreadDispatcher")
-            .Method<&MainThreadDispatcher::Initialize>("Initialize")
-            .Method<&MainThreadDispatcher::get_IsMainThread>("get_IsMainThread")
-            .Method<&MainThreadDispatcher::set_ExceptionCallback>("set_ExceptionCallback")
-            .Method<static_cast<void (*)(System::Action*)>(&MainThreadDispatcher::Post)>("Post")
-            .Method<static_cast<void (*)(System::Action*)>(&MainThreadDispatcher::Send)>("Send")
-            .Method<&MainThreadDispatcher::Update>("Update", MethodAttr::Private)
-            .Method<&MainThreadDispatcher::OnDestroy>("OnDestroy", MethodAttr::Private);
-        s_defaultCallback = NewDelegate<ExceptionCallback>(&LogDispatcherError);
-        s_exceptionCallback = s_defaultCallback.Get();
-    });
+MORVA_BIND(SendAndWaitState) {}
+
+void DispatcherLocalClasses::Register(managed::Image* image) { managed::ClassList<SendAndWaitState>::Register(image); }
+
+MORVA_BIND(MainThreadDispatcher) {
+    using namespace managed;
+    MORVA_METHOD(Initialize);
+    MORVA_METHOD(get_IsMainThread);
+    MORVA_METHOD(set_ExceptionCallback);
+    MORVA_OVERLOAD(Post, (void(System::Action*)));
+    MORVA_OVERLOAD(Send, (void(System::Action*)));
+    MORVA_METHOD(Update, MethodAttr::Private);
+    MORVA_METHOD(OnDestroy, MethodAttr::Private);
+}
+
+void InitializeDispatcherStatics() {
+    InitializeActionQueueStatics();
+    s_defaultCallback = managed::NewDelegate<ExceptionCallback>(&LogDispatcherError);
+    s_exceptionCallback = s_defaultCallback.Get();
 }
 
 }  // namespace Pinwale

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstddef>
 // Carries work from any thread to the engine's main thread (the one the engine recorded at
 // start-up). The dispatcher is a behaviour on a game object of its own, "MainThreadDispatcher",
 // made on first use and kept across level loads; posted actions run in its next Update, in posting
@@ -8,6 +10,7 @@
 #include <cstdint>
 
 #include "framework/core/threading/ActionQueue.h"
+#include "platform/managed/ManagedClass.h"
 #include "scripting-api/behaviours/Behaviour.h"
 
 namespace System::Collections {
@@ -17,9 +20,14 @@ namespace MorvaEngine {
 class Coroutine;
 }
 
+namespace managed {
+class Image;
+}
+
 namespace Pinwale {
 
 class MainThreadDispatcher : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Pinwale", MainThreadDispatcher, MorvaEngine::MonoBehaviour)
   public:
     static constexpr const char* RequireMainThreadMessage =
         "Require a MainThreadDispatcher component create on main thread.";
@@ -65,7 +73,13 @@ class MainThreadDispatcher : public MorvaEngine::MonoBehaviour {
     ActionQueue* queue_ = nullptr;
 };
 
-// Registers the dispatcher's classes in the game image; safe to call more than once.
-void RegisterFrameworkThreadingClasses();
+// Makes the dispatcher's default callbacks; called once by the framework's registration.
+void InitializeDispatcherStatics();
+
+// The dispatcher's own state class, declared in its unit.
+struct DispatcherLocalClasses {
+    static constexpr size_t kClassCount = 1;
+    static void Register(managed::Image* image);
+};
 
 }  // namespace Pinwale

@@ -6,6 +6,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/localization/LocalizedMessage.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
@@ -21,10 +22,13 @@ System::String* S(const char* text) { return System::String::New(text); }
 std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
 
 class LocalizationLog : public ILoggerHandler {
+    MORVA_CLASS("Tests", LocalizationLog, System::Object)
   public:
     void HandleLog(LoggerReport* report) override { lines.push_back(U(report->get_Message())); }
     std::vector<std::string> lines;
 };
+
+MORVA_BIND(LocalizationLog) { b.Interface<ILoggerHandler>(); }
 
 LangpackDelegate* Pack(std::map<std::string, std::string> texts) {
     return managed::NewDelegate<LangpackDelegate>([texts](System::String* key) -> System::String* {
@@ -36,12 +40,10 @@ LangpackDelegate* Pack(std::map<std::string, std::string> texts) {
 class LocalizedMessageTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        RegisterLocalizationClasses();
         static bool registered = false;
         if (!registered) {
             registered = true;
-            managed::ClassBuilder<LocalizationLog>(managed::GetGameImage(), "Tests", "LocalizationLog")
-                .Interface<ILoggerHandler>();
+            managed::ClassList<LocalizationLog>::Register(managed::GetGameImage());
         }
         NamedFormatExtension::RemoveAllHandlers();
         Logger::ResetForTests();
@@ -187,7 +189,6 @@ TEST_F(LocalizedMessageTest, InitializeChecksAndRegistration) {
 }
 
 TEST(GenderTest, MembersAndStrictLookup) {
-    RegisterLocalizationClasses();
     managed::List<Gender*>* all = Enumeration::All<Gender>();
     ASSERT_EQ(all->Count(), 3);
     EXPECT_EQ((*all)[0], Gender::Male.Get());

@@ -29,7 +29,6 @@ bool Is(System::Exception* e) {
 class CacheAdapterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        RegisterCacheAdapterClasses();
         ExpiryTimers::SetClock(&clock);
         static int serial = 0;
         idText = "test.adapter." + std::to_string(++serial);

@@ -23,10 +23,7 @@ System::String* Key(const char* text) { return System::String::New(text); }
 template <class M>
 class MemoryContractTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        RegisterFrameworkCachingClasses();
-        memory = managed::New<M>();
-    }
+    void SetUp() override { memory = managed::New<M>(); }
     IMemory* memory = nullptr;
 };
 using StoreKinds = ::testing::Types<Memory, ConcurrentMemory>;
@@ -80,7 +77,6 @@ TYPED_TEST(MemoryContractTest, ValueTypesReadOnlyAsTheirExactTypeAndObjectsByCla
 }
 
 TEST(ConcurrentMemoryTest, AdoptsTheCallersMapAndStaysConsistentUnderConcurrentWriters) {
-    RegisterFrameworkCachingClasses();
     auto* map = managed::New<MemoryMap>();
     map->Add(Key("before"), managed::Box<int32_t>(1));
     ConcurrentMemory* memory = managed::New<ConcurrentMemory>(map);
@@ -112,7 +108,6 @@ class CacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
         g_frames.Start();
-        RegisterFrameworkCachingClasses();
         ApplicationCache::DestroyInstance();
         SceneCache::DestroyInstance();
         MainThreadDispatcher::Destroy();

@@ -9,6 +9,7 @@
 
 #include "framework/core/contexts/Context.h"
 #include "framework/core/logging/Logger.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
@@ -18,12 +19,14 @@ namespace Pinwale {
 namespace {
 
 class Query : public Context {
+    MORVA_CLASS("PinwaleContextTests", Query, Context)
   public:
     Query() = default;
     explicit Query(int32_t id) : Context(id) {}
     void Execute() override {}
 };
 class Purchase : public Context {
+    MORVA_CLASS("PinwaleContextTests", Purchase, Context)
   public:
     explicit Purchase(int32_t id) : Context(id) {}
     void Execute() override {}
@@ -31,6 +34,7 @@ class Purchase : public Context {
 
 // Takes a context only while none is in progress; can be told to fail.
 class OneAtATime : public System::Object, public IContextExecutor<Context> {
+    MORVA_CLASS("PinwaleContextTests", OneAtATime, System::Object)
   public:
     bool CanExecute(Context*) override { return !busy; }
     void Execute(Context* context) override {
@@ -44,6 +48,7 @@ class OneAtATime : public System::Object, public IContextExecutor<Context> {
 
 // A back end for queries only: the queue hands it queries, typed.
 class QueryDesk : public System::Object, public IContextExecutor<Query> {
+    MORVA_CLASS("PinwaleContextTests", QueryDesk, System::Object)
   public:
     bool CanExecute(Query*) override { return true; }
     void Execute(Query* query) override { handed.push_back(query->get_Id()); }
@@ -51,21 +56,27 @@ class QueryDesk : public System::Object, public IContextExecutor<Query> {
 };
 
 class DebugLines : public ILoggerHandler {
+    MORVA_CLASS("PinwaleContextTests", DebugLines, System::Object)
   public:
     void HandleLog(LoggerReport* report) override { lines.push_back(report->get_Message()->ToUTF8()); }
     std::vector<std::string> lines;
 };
 
+MORVA_BIND(Query) {}
+
+MORVA_BIND(Purchase) {}
+
+MORVA_BIND(OneAtATime) {}
+
+MORVA_BIND(QueryDesk) {}
+
+MORVA_BIND(DebugLines) { b.Interface<ILoggerHandler>(); }
+
 void RegisterTestClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
-        RegisterContextClasses();
         managed::Image* image = managed::GetGameImage();
-        managed::ClassBuilder<Query, Context>(image, "PinwaleContextTests", "Query");
-        managed::ClassBuilder<Purchase, Context>(image, "PinwaleContextTests", "Purchase");
-        managed::ClassBuilder<OneAtATime>(image, "PinwaleContextTests", "OneAtATime");
-        managed::ClassBuilder<QueryDesk>(image, "PinwaleContextTests", "QueryDesk");
-        managed::ClassBuilder<DebugLines>(image, "PinwaleContextTests", "DebugLines").Interface<ILoggerHandler>();
+        managed::ClassList<Query, Purchase, OneAtATime, QueryDesk, DebugLines>::Register(image);
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/lang/Enumeration.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
@@ -25,6 +26,7 @@ std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"
 // Two values share a number, two share a name, two are flagged default; a null field, a field
 // of another class and a private field are not values.
 class Tone : public Enumeration {
+    MORVA_CLASS("Tests.Sound", Tone, Enumeration)
   public:
     Tone(int32_t value, const char* name, bool isDefault = false) : Enumeration(value, S(name), isDefault) {}
     static managed::StaticRoot<Tone> Low, Middle, Alias, High, Echo, Empty, Stray, Hidden;
@@ -37,6 +39,7 @@ managed::StaticRoot<System::Object> Tone::Foreign;
 
 // No default; derives from Tone, so Tone's fields are inherited, not its own.
 class Pitch : public Tone {
+    MORVA_CLASS("Tests.Sound", Pitch, Tone)
   public:
     Pitch(int32_t value, const char* name) : Tone(value, name) {}
     static managed::StaticRoot<Pitch> One;
@@ -44,31 +47,37 @@ class Pitch : public Tone {
 managed::StaticRoot<Pitch> Pitch::One;
 
 class Other : public Enumeration {
+    MORVA_CLASS("Tests.Sound", Other, Enumeration)
   public:
     Other(int32_t value, const char* name) : Enumeration(value, S(name)) {}
     static managed::StaticRoot<Other> Two;
 };
 managed::StaticRoot<Other> Other::Two;
 
+MORVA_BIND(Tone) {
+    using namespace managed;
+    MORVA_STATIC_FIELD(Low);
+    MORVA_STATIC_FIELD(Middle);
+    MORVA_STATIC_FIELD(Alias);
+    MORVA_STATIC_FIELD(Hidden, FieldAttr::Private);
+    MORVA_STATIC_FIELD(High);
+    MORVA_STATIC_FIELD(Echo);
+    MORVA_STATIC_FIELD(Empty);
+    MORVA_STATIC_FIELD(Stray);
+    MORVA_STATIC_FIELD(Foreign);
+}
+
+MORVA_BIND(Pitch) { MORVA_STATIC_FIELD(One); }
+
+MORVA_BIND(Other) { MORVA_STATIC_FIELD(Two); }
+
 void RegisterTestEnumerations() {
     static bool done = false;
     if (done) return;
     done = true;
     using namespace managed;
-    RegisterFrameworkClientClasses();
     Image* image = GetGameImage();
-    ClassBuilder<Tone, Enumeration>(image, "Tests.Sound", "Tone")
-        .StaticField<&Tone::Low>("Low")
-        .StaticField<&Tone::Middle>("Middle")
-        .StaticField<&Tone::Alias>("Alias")
-        .StaticField<&Tone::Hidden>("Hidden", FieldAttr::Private)
-        .StaticField<&Tone::High>("High")
-        .StaticField<&Tone::Echo>("Echo")
-        .StaticField<&Tone::Empty>("Empty")
-        .StaticField<&Tone::Stray>("Stray")
-        .StaticField<&Tone::Foreign>("Foreign");
-    ClassBuilder<Pitch, Tone>(image, "Tests.Sound", "Pitch").StaticField<&Pitch::One>("One");
-    ClassBuilder<Other, Enumeration>(image, "Tests.Sound", "Other").StaticField<&Other::Two>("Two");
+    managed::ClassList<Tone, Pitch, Other>::Register(image);
     Tone::Low = managed::New<Tone>(1, "Low");
     Tone::Middle = managed::New<Tone>(2, "Middle", true);
     Tone::Alias = managed::New<Tone>(1, "Alias");
@@ -210,18 +219,31 @@ namespace Pinwale {
 namespace {
 
 class Paint : public EnumerationOf<System::String*> {
+    MORVA_CLASS("Tests.Paint", Paint, EnumerationOf<System::String*>)
   public:
     Paint(const char* value, const char* name, bool isDefault = false)
         : EnumerationOf(value ? S(value) : nullptr, S(name), isDefault) {}
     static managed::StaticRoot<Paint> Red, Green, Crimson;
 };
+
+MORVA_BIND(Paint) {
+    MORVA_STATIC_FIELD(Red);
+    MORVA_STATIC_FIELD(Green);
+    MORVA_STATIC_FIELD(Crimson);
+}
 managed::StaticRoot<Paint> Paint::Red, Paint::Green, Paint::Crimson;
 
 class Level : public EnumerationOf<int64_t> {
+    MORVA_CLASS("Tests.Paint", Level, EnumerationOf<int64_t>)
   public:
     Level(int64_t value, const char* name) : EnumerationOf(value, S(name)) {}
     static managed::StaticRoot<Level> Low, High;
 };
+
+MORVA_BIND(Level) {
+    MORVA_STATIC_FIELD(Low);
+    MORVA_STATIC_FIELD(High);
+}
 managed::StaticRoot<Level> Level::Low, Level::High;
 
 class TypedEnumerationTest : public ::testing::Test {
@@ -231,14 +253,7 @@ class TypedEnumerationTest : public ::testing::Test {
         if (done) return;
         done = true;
         using namespace managed;
-        RegisterFrameworkClientClasses();
-        ClassBuilder<Paint, EnumerationOf<System::String*>>(GetGameImage(), "Tests.Paint", "Paint")
-            .StaticField<&Paint::Red>("Red")
-            .StaticField<&Paint::Green>("Green")
-            .StaticField<&Paint::Crimson>("Crimson");
-        ClassBuilder<Level, EnumerationOf<int64_t>>(GetGameImage(), "Tests.Paint", "Level")
-            .StaticField<&Level::Low>("Low")
-            .StaticField<&Level::High>("High");
+        managed::ClassList<Paint, Level>::Register(GetGameImage());
         Paint::Red = managed::New<Paint>("red", "Red");
         Paint::Green = managed::New<Paint>("green", "Green", true);
         Paint::Crimson = managed::New<Paint>("red", "Crimson");

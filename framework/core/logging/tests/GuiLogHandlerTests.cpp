@@ -8,6 +8,7 @@
 
 #include "framework/core/logging/GuiLogHandler.h"
 #include "framework/core/logging/Logger.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
@@ -47,6 +48,7 @@ const GuiLogDrawing kFakeGui = {
 };
 
 class ErrorLog : public Pinwale::ILoggerHandler {
+    MORVA_CLASS_NAMED("Tests", ErrorLog, "GuiLogErrorLog", System::Object)
   public:
     void HandleLog(LoggerReport* report) override {
         if (report->get_LogLevel() == LogLevel::Error) errors.push_back(U(report->get_Message()));
@@ -54,15 +56,15 @@ class ErrorLog : public Pinwale::ILoggerHandler {
     std::vector<std::string> errors;
 };
 
+MORVA_BIND(ErrorLog) { b.Interface<Pinwale::ILoggerHandler>(); }
+
 class GuiLogHandlerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        RegisterGuiLogHandlerClasses();
         static bool registered = false;
         if (!registered) {
             registered = true;
-            managed::ClassBuilder<ErrorLog>(managed::GetGameImage(), "Tests", "GuiLogErrorLog")
-                .Interface<Pinwale::ILoggerHandler>();
+            managed::ClassList<ErrorLog>::Register(managed::GetGameImage());
         }
         Pinwale::Logger::ResetForTests();
         errors = managed::New<ErrorLog>();

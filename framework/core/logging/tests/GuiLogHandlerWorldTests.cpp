@@ -10,7 +10,6 @@ namespace {
 
 TEST(GuiLogHandlerWorldTest, InstanceLivesOnItsOwnGameObjectAndIsMadeAgainAfterDestruction) {
     frameworktest::EnsureFrameworkWorld();
-    RegisterGuiLogHandlerClasses();
     GuiLogHandler* first = GuiLogHandler::get_Instance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GuiLogHandler::get_Instance(), first);

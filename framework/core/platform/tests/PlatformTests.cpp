@@ -12,6 +12,7 @@
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "platform/ios/AppEnvironment.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -26,6 +27,7 @@ std::string Text(System::String* s) { return s ? s->ToUTF8() : std::string("<nul
 System::String* S(const char* text) { return System::String::New(text); }
 
 class ErrorLines : public ILoggerHandler {
+    MORVA_CLASS_NAMED("PinwaleTests", ErrorLines, "PlatformErrorLines", System::Object)
   public:
     void HandleLog(LoggerReport* report) override {
         if (report->get_LogLevel() != LogLevel::Error) return;
@@ -36,16 +38,13 @@ class ErrorLines : public ILoggerHandler {
     std::vector<std::string> lines;
 };
 
+MORVA_BIND(ErrorLines) { b.Interface<ILoggerHandler>(); }
+
 class PlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
         static std::once_flag once;
-        std::call_once(once, [] {
-            RegisterFrameworkCoreClasses();
-            RegisterFrameworkClientClasses();
-            managed::ClassBuilder<ErrorLines>(managed::GetGameImage(), "PinwaleTests", "PlatformErrorLines")
-                .Interface<ILoggerHandler>();
-        });
+        std::call_once(once, [] { managed::ClassList<ErrorLines>::Register(managed::GetGameImage()); });
         home = fs::temp_directory_path() /
                ("platform-home-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
         fs::create_directories(home);

@@ -7,6 +7,7 @@
 #include "framework/core/caching/Caches.h"
 #include "framework/core/scenes/SceneTransitionSupport.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -14,7 +15,9 @@
 namespace Pinwale {
 namespace {
 
-class Screen : public System::Object, public ISceneTransitionSupport {};
+class Screen : public System::Object, public ISceneTransitionSupport {
+    MORVA_CLASS("PinwaleSceneTests", Screen, System::Object)
+};
 
 // A fake engine: the current level and the loads asked for.
 struct FakeLevels {
@@ -26,15 +29,13 @@ FakeLevels g_levels;
 
 System::String* S(const char* text) { return System::String::New(text); }
 
+MORVA_BIND(Screen) { b.Interface<ISceneTransitionSupport>(); }
+
 class SceneTransitionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         static std::once_flag once;
-        std::call_once(once, [] {
-            RegisterSceneTransitionClasses();
-            managed::ClassBuilder<Screen>(managed::GetGameImage(), "PinwaleSceneTests", "Screen")
-                .Interface<ISceneTransitionSupport>();
-        });
+        std::call_once(once, [] { managed::ClassList<Screen>::Register(managed::GetGameImage()); });
         ApplicationCache::DestroyInstance();
         g_levels = FakeLevels();
         SceneLevelOperations& ops = GetSceneLevelOperations();

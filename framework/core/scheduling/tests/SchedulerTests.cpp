@@ -30,10 +30,7 @@ bool Alive(IScheduler* scheduler) { return MorvaEngine::Object::op_Implicit(stat
 // A real time manager on a stepped clock; each Frame advances it and runs the behaviours' Update.
 class SchedulerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        g_frames.Start();
-        RegisterSchedulerClasses();
-    }
+    void SetUp() override { g_frames.Start(); }
     void TearDown() override {
         ReplaceLevel();  // takes every scheduler still alive with it
         g_frames.Stop();

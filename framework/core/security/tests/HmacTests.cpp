@@ -22,7 +22,7 @@ ByteArray* Bytes(const std::string& text) {
 
 class HmacTest : public ::testing::Test {
   protected:
-    void SetUp() override { RegisterFrameworkCoreClasses(); }
+    void SetUp() override {}
 };
 
 // RFC 2202 (MD5, SHA-1), RFC 2286 (RIPEMD-160) and RFC 4231 (SHA-2) test cases 1 and 2.

@@ -6,6 +6,7 @@
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/text/NamedFormat.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
@@ -18,6 +19,7 @@ System::String* S(const char* text) { return System::String::New(text); }
 std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
 
 class RecordingHandler : public ILoggerHandler {
+    MORVA_CLASS_NAMED("Tests", RecordingHandler, "NamedFormatRecordingHandler", System::Object)
   public:
     void HandleLog(LoggerReport* report) override {
         lines.push_back(U(report->get_Message()));
@@ -28,6 +30,7 @@ class RecordingHandler : public ILoggerHandler {
 };
 
 class Greeting : public System::Object {
+    MORVA_CLASS_NAMED("Tests", Greeting, "NamedFormatGreeting", System::Object)
   public:
     System::String* get_Name() { return S("World"); }
     System::String* get_Nothing() { return nullptr; }
@@ -35,20 +38,22 @@ class Greeting : public System::Object {
     static System::String* get_Kind() { return S("static"); }
 };
 
+MORVA_BIND(RecordingHandler) { b.Interface<ILoggerHandler>(); }
+
+MORVA_BIND(Greeting) {
+    MORVA_GETTER(Name);
+    MORVA_GETTER(Nothing);
+    MORVA_GETTER(Count);
+    MORVA_GETTER(Kind, managed::MethodAttr::Public | managed::MethodAttr::Static);
+}
+
 class NamedFormatTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        RegisterFrameworkCoreClasses();
         static bool registered = false;
         if (!registered) {
             registered = true;
-            managed::ClassBuilder<RecordingHandler>(managed::GetGameImage(), "Tests", "NamedFormatRecordingHandler")
-                .Interface<ILoggerHandler>();
-            managed::ClassBuilder<Greeting>(managed::GetGameImage(), "Tests", "NamedFormatGreeting")
-                .Property<&Greeting::get_Name>("Name")
-                .Property<&Greeting::get_Nothing>("Nothing")
-                .Property<&Greeting::get_Count>("Count")
-                .Property<&Greeting::get_Kind>("Kind", managed::MethodAttr::Public | managed::MethodAttr::Static);
+            managed::ClassList<RecordingHandler, Greeting>::Register(managed::GetGameImage());
         }
         Logger::ResetForTests();
         log = managed::New<RecordingHandler>();

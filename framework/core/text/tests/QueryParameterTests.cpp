@@ -30,7 +30,7 @@ std::string Dump(QueryParameter* q) {
 
 class QueryParameterTest : public ::testing::Test {
   protected:
-    void SetUp() override { RegisterFrameworkCoreClasses(); }
+    void SetUp() override {}
 };
 
 TEST_F(QueryParameterTest, ParseTable) {

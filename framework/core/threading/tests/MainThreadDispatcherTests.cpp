@@ -74,7 +74,6 @@ class MainThreadDispatcherTest : public ::testing::Test {
   protected:
     void SetUp() override {
         g_frames.Start();
-        RegisterFrameworkThreadingClasses();
         MainThreadDispatcher::Destroy();
     }
     void TearDown() override {
@@ -383,7 +382,6 @@ TEST_F(MainThreadDispatcherTest, PostingAnAbsentCoroutineFailsOnTheMainThreadThr
 }
 
 TEST(ActionQueueTest, ProcessVariantsRunOldestFirstAndZeroTimeRunsNothing) {
-    RegisterFrameworkThreadingClasses();
     Journal journal;
     Journal* j = &journal;
     ActionQueue* queue = managed::New<ActionQueue>();

@@ -33,7 +33,7 @@ std::string Get(StringMap* map, const char* key) {
 
 class XmlSerializeSupportTest : public ::testing::Test {
   protected:
-    void SetUp() override { RegisterFrameworkCoreClasses(); }
+    void SetUp() override {}
 };
 
 TEST_F(XmlSerializeSupportTest, WritesTheDocumentAndReadsItBack) {
