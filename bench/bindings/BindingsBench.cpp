@@ -6,9 +6,11 @@
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindingsRegistration.h"
 #include "framework/bindings/EventDispatcher.h"
+#include "framework/core/CoreRegistration.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
+#include "scripting-api/ScriptingApi.h"
 
 namespace {
 class BenchArgs : public System::EventArgs {
@@ -25,6 +27,8 @@ void Setup() {
     if (done) return;
     done = true;
     managed::Initialize();
+    MorvaEngine::RegisterScriptingApiClasses();
+    Pinwale::RegisterFrameworkClasses();
     Pinwale::RegisterBindingsClasses();
     managed::ClassBuilder<BenchArgs, System::EventArgs>(managed::GetGameImage(), "Bench", "BenchArgs");
 }

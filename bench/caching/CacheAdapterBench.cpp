@@ -11,6 +11,7 @@
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "scripting-api/ScriptingApi.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ void Setup() {
     if (done) return;
     done = true;
     managed::Initialize();
-    Pinwale::RegisterFrameworkCoreClasses();
-    Pinwale::RegisterFrameworkClientClasses();
+    MorvaEngine::RegisterScriptingApiClasses();
+    Pinwale::RegisterFrameworkClasses();
 }
 
 struct LockedMap {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/core/CoreRegistration.h"
 #include "framework/core/caching/Caches.h"
 #include "framework/core/threading/ActionQueue.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
@@ -14,6 +15,7 @@
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "scripting-api/ScriptingApi.h"
 
 namespace {
 void Setup() {
@@ -21,7 +23,8 @@ void Setup() {
     if (done) return;
     done = true;
     managed::Initialize();
-    Pinwale::RegisterFrameworkCachingClasses();
+    MorvaEngine::RegisterScriptingApiClasses();
+    Pinwale::RegisterFrameworkClasses();
 }
 
 constexpr int kBatch = 64;

@@ -13,6 +13,7 @@
 #include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "scripting-api/ScriptingApi.h"
 
 namespace {
 class CountingHandler : public Pinwale::ILoggerHandler {
@@ -25,7 +26,8 @@ void Setup() {
     if (done) return;
     done = true;
     managed::Initialize();
-    Pinwale::RegisterFrameworkCoreClasses();
+    MorvaEngine::RegisterScriptingApiClasses();
+    Pinwale::RegisterFrameworkClasses();
     managed::ClassBuilder<CountingHandler>(managed::GetGameImage(), "Bench", "CountingHandler")
         .Interface<Pinwale::ILoggerHandler>();
     Pinwale::SetDebugBuildForTests(0);

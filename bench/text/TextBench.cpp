@@ -10,6 +10,7 @@
 #include "platform/managed/Runtime.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "scripting-api/ScriptingApi.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ void Setup() {
     if (done) return;
     done = true;
     managed::Initialize();
-    Pinwale::RegisterFrameworkCoreClasses();
+    MorvaEngine::RegisterScriptingApiClasses();
+    Pinwale::RegisterFrameworkClasses();
     s_values = managed::New<TextMap>();
     s_values->Add(System::String::New("name"), System::String::New("Ann"));
     s_values->Add(System::String::New("count"), System::String::New("12"));
