@@ -10,6 +10,40 @@
 
 namespace {
 
+// The GL entry points the oracle resolves, each as X(name).
+#define ORACLE_GL_FUNCTIONS(X)  \
+    X(glGenTextures)            \
+    X(glBindTexture)            \
+    X(glDeleteTextures)         \
+    X(glTexParameteri)          \
+    X(glCompressedTexImage2D)   \
+    X(glTexImage2D)             \
+    X(glGenFramebuffers)        \
+    X(glBindFramebuffer)        \
+    X(glDeleteFramebuffers)     \
+    X(glFramebufferTexture2D)   \
+    X(glCheckFramebufferStatus) \
+    X(glCreateShader)           \
+    X(glShaderSource)           \
+    X(glCompileShader)          \
+    X(glGetShaderiv)            \
+    X(glCreateProgram)          \
+    X(glAttachShader)           \
+    X(glLinkProgram)            \
+    X(glGetProgramiv)           \
+    X(glUseProgram)             \
+    X(glGetUniformLocation)     \
+    X(glUniform1i)              \
+    X(glActiveTexture)          \
+    X(glViewport)               \
+    X(glDrawArrays)             \
+    X(glReadPixels)             \
+    X(glGetError)               \
+    X(glGetString)              \
+    X(glPixelStorei)            \
+    X(glGenVertexArrays)        \
+    X(glBindVertexArray)
+
 struct OracleGLFunctions {
     decltype(&eglGetProcAddress) getProcAddress = nullptr;
     PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay = nullptr;
@@ -19,37 +53,7 @@ struct OracleGLFunctions {
     decltype(&eglCreateContext) createContext = nullptr;
     decltype(&eglMakeCurrent) makeCurrent = nullptr;
 #define ORACLE_GL(name) decltype(&::name) m_##name = nullptr;
-    ORACLE_GL(glGenTextures)
-    ORACLE_GL(glBindTexture)
-    ORACLE_GL(glDeleteTextures)
-    ORACLE_GL(glTexParameteri)
-    ORACLE_GL(glCompressedTexImage2D)
-    ORACLE_GL(glTexImage2D)
-    ORACLE_GL(glGenFramebuffers)
-    ORACLE_GL(glBindFramebuffer)
-    ORACLE_GL(glDeleteFramebuffers)
-    ORACLE_GL(glFramebufferTexture2D)
-    ORACLE_GL(glCheckFramebufferStatus)
-    ORACLE_GL(glCreateShader)
-    ORACLE_GL(glShaderSource)
-    ORACLE_GL(glCompileShader)
-    ORACLE_GL(glGetShaderiv)
-    ORACLE_GL(glCreateProgram)
-    ORACLE_GL(glAttachShader)
-    ORACLE_GL(glLinkProgram)
-    ORACLE_GL(glGetProgramiv)
-    ORACLE_GL(glUseProgram)
-    ORACLE_GL(glGetUniformLocation)
-    ORACLE_GL(glUniform1i)
-    ORACLE_GL(glActiveTexture)
-    ORACLE_GL(glViewport)
-    ORACLE_GL(glDrawArrays)
-    ORACLE_GL(glReadPixels)
-    ORACLE_GL(glGetError)
-    ORACLE_GL(glGetString)
-    ORACLE_GL(glPixelStorei)
-    ORACLE_GL(glGenVertexArrays)
-    ORACLE_GL(glBindVertexArray)
+    ORACLE_GL_FUNCTIONS(ORACLE_GL)
 #undef ORACLE_GL
     GLuint program = 0;
 };
@@ -90,37 +94,7 @@ TextureGLOracle::TextureGLOracle() {
               OracleLoad(gOracleGL.createContext, "eglCreateContext") &&
               OracleLoad(gOracleGL.makeCurrent, "eglMakeCurrent");
 #define ORACLE_GL(name) ok = ok && OracleLoad(gOracleGL.m_##name, #name);
-    ORACLE_GL(glGenTextures)
-    ORACLE_GL(glBindTexture)
-    ORACLE_GL(glDeleteTextures)
-    ORACLE_GL(glTexParameteri)
-    ORACLE_GL(glCompressedTexImage2D)
-    ORACLE_GL(glTexImage2D)
-    ORACLE_GL(glGenFramebuffers)
-    ORACLE_GL(glBindFramebuffer)
-    ORACLE_GL(glDeleteFramebuffers)
-    ORACLE_GL(glFramebufferTexture2D)
-    ORACLE_GL(glCheckFramebufferStatus)
-    ORACLE_GL(glCreateShader)
-    ORACLE_GL(glShaderSource)
-    ORACLE_GL(glCompileShader)
-    ORACLE_GL(glGetShaderiv)
-    ORACLE_GL(glCreateProgram)
-    ORACLE_GL(glAttachShader)
-    ORACLE_GL(glLinkProgram)
-    ORACLE_GL(glGetProgramiv)
-    ORACLE_GL(glUseProgram)
-    ORACLE_GL(glGetUniformLocation)
-    ORACLE_GL(glUniform1i)
-    ORACLE_GL(glActiveTexture)
-    ORACLE_GL(glViewport)
-    ORACLE_GL(glDrawArrays)
-    ORACLE_GL(glReadPixels)
-    ORACLE_GL(glGetError)
-    ORACLE_GL(glGetString)
-    ORACLE_GL(glPixelStorei)
-    ORACLE_GL(glGenVertexArrays)
-    ORACLE_GL(glBindVertexArray)
+    ORACLE_GL_FUNCTIONS(ORACLE_GL)
 #undef ORACLE_GL
     if (!ok) return;
     EGLDisplay display = gOracleGL.getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
