@@ -9,9 +9,9 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/bindings/EventDispatcher.h"
 #include "framework/core/lang/Callables.h"
-#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/corlib/NonGenericCollections.h"
 
