@@ -180,7 +180,7 @@ void CachedReader::ReadAcrossBlocks(void* destination, size_t size) {
 }
 
 void CachedReader::Read(void* destination, size_t size) {
-    if (m_CachePosition + size <= m_CacheEnd) {
+    if (size_t(m_CacheEnd - m_CachePosition) >= size) {
         std::memcpy(destination, m_CachePosition, size);
         m_CachePosition += size;
         return;
@@ -215,7 +215,7 @@ void CachedReader::Read(void* destination, size_t size) {
 }
 
 void CachedReader::Skip(size_t size) {
-    if (m_CachePosition + size <= m_CacheEnd) {
+    if (size_t(m_CacheEnd - m_CachePosition) >= size) {
         m_CachePosition += size;
         return;
     }

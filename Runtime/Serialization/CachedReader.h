@@ -48,7 +48,9 @@ class CachedReader {
 
     template <class T>
     inline void Read(T& data) {
-        if (m_CachePosition + sizeof(T) <= m_CacheEnd) {
+        // Compared as a count: before the first block both pointers are null, and null plus an offset
+        // is undefined.
+        if (size_t(m_CacheEnd - m_CachePosition) >= sizeof(T)) {
             std::memcpy(&data, m_CachePosition, sizeof(T));
             m_CachePosition += sizeof(T);
         } else {
@@ -58,7 +60,7 @@ class CachedReader {
     inline void ReadByte(uint8_t& data) { Read(data); }
     // The next size bytes when the current block holds them all (the reader does not move), else null.
     inline const uint8_t* PeekContiguous(size_t size) const {
-        return m_CachePosition + size <= m_CacheEnd ? m_CachePosition : nullptr;
+        return size_t(m_CacheEnd - m_CachePosition) >= size ? m_CachePosition : nullptr;
     }
     // Any length.
     void Read(void* destination, size_t size);
@@ -67,7 +69,7 @@ class CachedReader {
     void Skip(size_t size);
     inline void Align() {
         size_t pad = (4 - size_t(m_CachePosition - m_CacheStart) % 4) % 4;
-        if (m_CachePosition + pad <= m_CacheEnd)
+        if (size_t(m_CacheEnd - m_CachePosition) >= pad)
             m_CachePosition += pad;
         else
             Skip(pad);
