@@ -25,16 +25,21 @@ jobs=$(nproc)
 # Each step's wall and CPU time (user + system of everything it ran), printed together at the end.
 summary=()
 build_cpu=0
-cpu_now() { # the children's user + system seconds so far, from the shell's `times`
-  times | tail -n 1 | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } printf "%.1f", t }'
+cpu_file=$(mktemp)
+# The children's user + system seconds so far, into cpu_seconds. `times` runs in this shell (in a
+# command substitution it would report the subshell's own children: none).
+read_cpu() {
+  times > "$cpu_file"
+  cpu_seconds=$(tail -n 1 "$cpu_file" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } printf "%.1f", t }')
 }
 step() {
   local label="$1"; shift
   local w0 c0 rc=0
-  w0=$(date +%s.%N); c0=$(cpu_now)
+  w0=$(date +%s.%N); read_cpu; c0=$cpu_seconds
   "$@" || rc=$?
   last_wall=$(awk -v a="$w0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", b - a }')
-  last_cpu=$(awk -v a="$c0" -v b="$(cpu_now)" 'BEGIN { printf "%.0f", b - a }')
+  read_cpu
+  last_cpu=$(awk -v a="$c0" -v b="$cpu_seconds" 'BEGIN { printf "%.0f", b - a }')
   summary+=("$(printf '  %-32s %6s s wall %7s s CPU' "$label" "$last_wall" "$last_cpu")")
   return $rc
 }
