@@ -363,6 +363,13 @@ void Texture2D::UploadTexture(bool force) {
     if (m_Width == 0 || m_Height == 0 || !IsGfxDevice()) return;
     UploadImage main, unscaled;
     PrepareUploadImages(main, unscaled);
+    // The device reads imageSize bytes: an image must not claim more than its pixel block holds.
+    if ((main.pixels == m_TexData && size_t(main.imageSize) > m_TexDataSize) ||
+        (unscaled.pixels == m_TexData && size_t(unscaled.imageSize) > m_TexDataSize)) {
+        ErrorStringObject("Texture data is smaller than its image; the texture is not uploaded", GetInstanceID());
+        FreeUploadImages(main, unscaled, false);
+        return;
+    }
     if (m_LightmapFormat == 6) {
         m_glWidth = main.width;
         m_glHeight = main.height;
