@@ -193,3 +193,12 @@ morva_library(MorvaPhysics
 morva_tests(MorvaPhysicsTests LABEL subsystem29
   DIRS Runtime/Physics Runtime/Physics2D
   LINKS MorvaPhysics morva_engine_setup)
+
+# Terrain and navigation meshes (subsystem 30). The navigation library (tile store, queries and
+# crowd support) is our own, in Runtime/Navigation/Pathing; Debian's Recast bakes test meshes only.
+morva_library(MorvaTerrain
+  DIRS Runtime/Terrain Runtime/Navigation
+  PUBLIC_LINKS MorvaPlayer)
+morva_tests(MorvaTerrainTests LABEL subsystem30
+  DIRS Runtime/Terrain Runtime/Navigation
+  LINKS MorvaTerrain morva_recast morva_player_setup morva_engine_setup)
