@@ -4,8 +4,11 @@
 # own writers (make-fuzz-seeds); what a run discovers stays in the build folder's corpus/ for the
 # next run. A crash leaves its input in crashes/<target>/ and fails the script.
 #
-#   scripts/fuzz.sh [--seconds N] [--build DIR] [--opt -O0|-O1] [TARGET...]
+#   scripts/fuzz.sh [--seconds N | --replay] [--build DIR] [--opt -O0|-O1] [TARGET...]
 #
+# --replay runs every target once over its seeds and the inputs of fuzz/regressions/<target>/ (the
+# files that once found a fault) without mutating: the same inputs every time. The timed runs read
+# those inputs first too, so CI's short runs always replay every past find before they mutate.
 # Defaults: 60 seconds per target, build folder build-fuzz, -O1, every target. CI runs it with a
 # few seconds per target at -O0 (faster to compile). For a long run of one target by hand:
 #   scripts/fuzz.sh --seconds 3600 fuzz_serialized_file
@@ -16,15 +19,17 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 
 seconds=60
+replay=0
 build_dir=build-fuzz
 opt=-O1
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
+    --replay) replay=1; shift ;;
     --build) build_dir="$2"; shift 2 ;;
     --opt) opt="$2"; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -69,7 +74,25 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
   seed_dir=()
   [ -d "$seeds/$target" ] && seed_dir=("$seeds/$target")
+  [ -d "fuzz/regressions/$target" ] && seed_dir+=("fuzz/regressions/$target")
   status=0
+  if [ "$replay" = 1 ]; then
+    # Each input run once, by name, in a fixed order; nothing is written to the corpus.
+    mapfile -t inputs < <(find "${seed_dir[@]}" -type f 2>/dev/null | sort)
+    if [ ${#inputs[@]} -eq 0 ]; then
+      echo "fuzz: $target has no seeds or regression inputs to replay"
+      continue
+    fi
+    "$build_dir/fuzz/$target" -timeout=25 -rss_limit_mb=2560 "${inputs[@]}" >"$log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+      failed+=("$target")
+      echo "fuzz: $target FAILED replaying its inputs (status $status); log: $log"
+      grep -E "Running:|ERROR:|runtime error:|SUMMARY:" "$log" | tail -5 || true
+    else
+      echo "fuzz: $target replayed ${#inputs[@]} inputs"
+    fi
+    continue
+  fi
   "$build_dir/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 -rss_limit_mb=2560 \
       -artifact_prefix="$crashes/" "$corpus" "${seed_dir[@]}" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
@@ -87,4 +110,8 @@ if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzz: ${#failed[@]} target(s) found a fault: ${failed[*]}"
   exit 1
 fi
-echo "fuzz: ${#targets[@]} target(s) ran ${seconds} s each, nothing found"
+if [ "$replay" = 1 ]; then
+  echo "fuzz: ${#targets[@]} target(s) replayed their inputs, nothing found"
+else
+  echo "fuzz: ${#targets[@]} target(s) ran ${seconds} s each, nothing found"
+fi
