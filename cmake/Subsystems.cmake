@@ -202,3 +202,12 @@ morva_library(MorvaTerrain
 morva_tests(MorvaTerrainTests LABEL subsystem30
   DIRS Runtime/Terrain Runtime/Navigation
   LINKS MorvaTerrain morva_recast morva_player_setup morva_engine_setup)
+
+# Canvas UI, native side (subsystem 26): rectangle transforms, canvas groups, canvases and their
+# batching and drawing. The managed UI classes live in scripting-api/ui.
+morva_library(MorvaUI
+  DIRS Runtime/UI
+  PUBLIC_LINKS MorvaGraphics MorvaIOSPlatform)
+morva_tests(MorvaUITests LABEL subsystem26
+  DIRS Runtime/UI
+  LINKS MorvaUI morva_graphics_recording morva_engine_setup)
