@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 #include "framework/bindings/BindableObject.h"
 #include "framework/bindings/EventDispatcher.h"
@@ -109,11 +110,28 @@ class BindableList : public System::Object, public System::Collections::IList, p
     using ItemAction = Action<T>;
     using ListAction = Action<Items*>;
 
+    // The bool forms take a bool only: a list or another bindable list (of any item type) must not
+    // convert to the flag and give an empty list, so such calls do not compile.
+    template <class Flag>
+    static constexpr bool kIsFlag = std::is_same_v<Flag, bool>;
+
     BindableList() : BindableList(nullptr, BindableRules::NotAllowCallStackChanging, false) {}
     explicit BindableList(BindableRules rule) : BindableList(nullptr, rule, false) {}
-    explicit BindableList(bool oldValueEnabled)
+    template <class Flag, std::enable_if_t<kIsFlag<Flag>, int> = 0>
+    explicit BindableList(Flag oldValueEnabled)
         : BindableList(nullptr, BindableRules::NotAllowCallStackChanging, oldValueEnabled) {}
-    BindableList(BindableRules rule, bool oldValueEnabled) : BindableList(nullptr, rule, oldValueEnabled) {}
+    template <class Flag, std::enable_if_t<kIsFlag<Flag>, int> = 0>
+    BindableList(BindableRules rule, Flag oldValueEnabled) : BindableList(nullptr, rule, oldValueEnabled) {}
+    explicit BindableList(Items* collection)
+        : BindableList(collection, BindableRules::NotAllowCallStackChanging, false) {}
+    BindableList(Items* collection, BindableRules rule) : BindableList(collection, rule, false) {}
+    template <class Flag, std::enable_if_t<kIsFlag<Flag>, int> = 0>
+    BindableList(Items* collection, Flag oldValueEnabled)
+        : BindableList(collection, BindableRules::NotAllowCallStackChanging, oldValueEnabled) {}
+    // Copies that as (that, true, false) and (that, withTakeOverHandler, false).
+    explicit BindableList(BindableList* that) : BindableList(that, true, false) {}
+    template <class Flag, std::enable_if_t<kIsFlag<Flag>, int> = 0>
+    BindableList(BindableList* that, Flag withTakeOverHandler) : BindableList(that, withTakeOverHandler, false) {}
     BindableList(Items* collection, BindableRules rule, bool oldValueEnabled)
         : items_(managed::New<Items>()),
           dispatcher_(managed::New<Dispatcher>()),

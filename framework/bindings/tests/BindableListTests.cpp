@@ -449,6 +449,59 @@ TEST_F(BindableListTest, FurtherItemsAsAListAndUniqueItemForms) {
     }
 }
 
+// A copy from a list or another bindable list never binds to the flag form: the wrong types do not compile.
+static_assert(!std::is_constructible_v<IntList, managed::List<float>*>);
+static_assert(!std::is_constructible_v<IntList, BindableList<float>*>);
+static_assert(!std::is_constructible_v<IntList, int32_t>);
+static_assert(!std::is_constructible_v<IntList, Ints*, int32_t>);
+static_assert(!std::is_constructible_v<IntList, IntList*, int32_t>);
+static_assert(std::is_constructible_v<IntList, bool>);
+
+TEST_F(BindableListTest, EveryConstructorFormKeepsTheItemsAndSettingsItIsGiven) {
+    Ints* source = Of({1, 2});
+    const BindableRules rule = BindableRules::AllowCallStackChanging;
+    struct Case {
+        IntList* made;
+        std::string items;
+        BindableRules rule;
+        bool oldValueEnabled;
+    };
+    IntList* original = managed::New<IntList>(source, rule, true);
+    const Case cases[] = {
+        {managed::New<IntList>(), "", BindableRules::NotAllowCallStackChanging, false},
+        {managed::New<IntList>(rule), "", rule, false},
+        {managed::New<IntList>(true), "", BindableRules::NotAllowCallStackChanging, true},
+        {managed::New<IntList>(rule, true), "", rule, true},
+        {managed::New<IntList>(source), "1,2", BindableRules::NotAllowCallStackChanging, false},
+        {managed::New<IntList>(source, rule), "1,2", rule, false},
+        {managed::New<IntList>(source, true), "1,2", BindableRules::NotAllowCallStackChanging, true},
+        {managed::New<IntList>(source, rule, true), "1,2", rule, true},
+        {managed::New<IntList>(static_cast<Ints*>(nullptr), rule, true), "", rule, true},
+        {managed::New<IntList>(original), "1,2", rule, true},
+        {managed::New<IntList>(original, false), "1,2", rule, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Text(c.made), c.items);
+        EXPECT_EQ(c.made->get_Rule(), c.rule);
+        EXPECT_EQ(c.made->get_OldValueEnabled(), c.oldValueEnabled);
+    }
+    // The items are copied, never shared with the source.
+    source->Add(3);
+    EXPECT_EQ(Text(cases[4].made), "1,2");
+    EXPECT_EQ(Text(cases[9].made), "1,2");
+}
+
+// (that) takes over the handlers; (that, false) starts with none.
+TEST_F(BindableListTest, CopyConstructorsTakeOverHandlersByDefault) {
+    IntList* original = Make({1});
+    auto* shared = managed::New<IntList>(original);
+    auto* alone = managed::New<IntList>(original, false);
+    shared->Add(2);
+    EXPECT_EQ(Events()->Count(), 1);
+    alone->Add(2);
+    EXPECT_EQ(Events()->Count(), 1);
+}
+
 TEST_F(BindableListTest, QueriesReturnIndependentCopiesWithoutEvents) {
     auto* l = Make({1, 2, 3, 4});
     auto* even = managed::NewDelegate<Func<int32_t, bool>>([](int32_t v) { return v % 2 == 0; });
