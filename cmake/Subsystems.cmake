@@ -90,7 +90,7 @@ morva_tests(MorvaMonoTests LABEL subsystem3
 # environments and shaders create device programs, so they share one library, above the player
 # and the bridge (shader assets are text assets).
 morva_library(MorvaGraphics
-  DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures
+  DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures Runtime/Meshes
   PUBLIC_LINKS MorvaMono
   PRIVATE_LINKS PNG::PNG JPEG::JPEG)
 get_target_property(_morva_graphics_sources MorvaGraphics SOURCES)
@@ -108,6 +108,10 @@ if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
 endif()
 morva_tests(MorvaGraphicsTests LABEL subsystem19
   DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures
+  LINKS MorvaGraphics morva_graphics_recording morva_player_setup morva_engine_setup)
+# Meshes (subsystem 22) have their own suite; MorvaGraphicsTests does not list Runtime/Meshes.
+morva_tests(MorvaMeshTests LABEL subsystem22
+  DIRS Runtime/Meshes
   LINKS MorvaGraphics morva_graphics_recording morva_player_setup morva_engine_setup)
 
 # The audio kit layer over OpenAL Soft and the audio components (subsystem 31).
