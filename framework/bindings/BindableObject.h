@@ -137,6 +137,9 @@ class BindableObject : public System::Object {
     explicit BindableObject(T value) : BindableObject(value, BindableRules::NotAllowCallStackChanging) {}
     BindableObject(T value, BindableRules rule)
         : value_(value), dispatcher_(managed::New<Dispatcher>()), changesPolicy_(DefaultChangesPolicy()), rule_(rule) {}
+    // Copies that as (that, true, false). An exact match, so a bindable of object values given another
+    // bindable copies it rather than holding it as its value.
+    explicit BindableObject(BindableObject* that) : BindableObject(that, true, false) {}
     // Copies that: its value (or the value's clone), rule and policy; with the binding, its registrations too.
     BindableObject(BindableObject* that, bool withCopyBinding, bool withCopyValue = false)
         : value_(CopiedValue(that, withCopyValue)),

@@ -383,5 +383,32 @@ TEST_F(BindingsTest, BindableValueCopies) {
     EXPECT_THROW(v->Equals(nullptr, nullptr), managed::ManagedException);
 }
 
+// (that) copies with the binding; for object values it copies rather than holding that as its value.
+TEST_F(BindingsTest, BindableValueCopyConstructorForms) {
+    using ObjectValue = BindableObject<System::Object*>;
+    System::Object* item = System::String::New("first");
+    auto* original = managed::New<ObjectValue>(item, BindableRules::AllowCallStackChanging);
+    int32_t calls = 0;
+    int32_t* n = &calls;
+    original->Bind(managed::NewDelegate<EventHandler<PropertyChangedEventArgs<System::Object*>>>(
+        [n](System::Object*, PropertyChangedEventArgs<System::Object*>*) { ++*n; }));
+    struct Case {
+        ObjectValue* made;
+        bool binding;
+    };
+    const Case cases[] = {
+        {managed::New<ObjectValue>(original), true},
+        {managed::New<ObjectValue>(original, false), false},
+        {managed::New<ObjectValue>(original, true, false), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.made->get_Value(), item);
+        EXPECT_EQ(c.made->get_Rule(), BindableRules::AllowCallStackChanging);
+        EXPECT_EQ(c.made->IsBinding(), c.binding);
+    }
+    cases[0].made->set_Value(System::String::New("second"));
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
 }  // namespace Pinwale
