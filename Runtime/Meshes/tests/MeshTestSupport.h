@@ -1,0 +1,74 @@
+#pragma once
+// Writes and reads one serialized record (not a whole object) through the engine's binary transfers,
+// so the mesh suites can build fixtures with our own writer and damage chosen bytes.
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Serialization/CacheReaderBase.h"
+#include "Runtime/Serialization/CacheWriterBase.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+
+namespace meshtest {
+
+// Keeps every reported message (and keeps them off the console) while it lives.
+class LogCapture {
+  public:
+    LogCapture() {
+        Messages().clear();
+        SetLogMessageCallback(&Keep);
+        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+    }
+    ~LogCapture() {
+        SetLogMessageCallback(nullptr);
+        SetConsoleFilterCallback(nullptr);
+    }
+    const std::vector<std::string>& Get() const { return Messages(); }
+    bool Contains(const std::string& text) const {
+        for (const std::string& m : Messages())
+            if (m.find(text) != std::string::npos) return true;
+        return false;
+    }
+    size_t Count() const { return Messages().size(); }
+    void Clear() { Messages().clear(); }
+
+  private:
+    static std::vector<std::string>& Messages() {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    static void Keep(const std::string& message, std::string*, std::string*, int, std::string*, int*, uint32_t, int) {
+        Messages().push_back(message);
+    }
+};
+
+template <class Record>
+std::vector<uint8_t> WriteRecord(Record& record, uint32_t flags = 0) {
+    std::vector<uint8_t> out;
+    MemoryCacheWriter cache(out);
+    CachedWriter writer;
+    writer.InitWrite(cache);
+    BinaryWriteTransfer transfer(flags);
+    transfer.SetWriter(writer);
+    record.Transfer(transfer);
+    writer.CompleteWriting();
+    return out;
+}
+
+// False when the reader ran past the bytes (the data is then reported corrupted).
+template <class Record>
+bool ReadRecord(Record& record, const std::vector<uint8_t>& bytes, uint32_t flags = 0) {
+    MemoryCacheReader cache(bytes);
+    CachedReader reader;
+    reader.InitRead(cache, 0, bytes.size());
+    BinaryReadTransfer transfer(flags);
+    transfer.SetReader(reader);
+    record.Transfer(transfer);
+    reader.End();
+    return !reader.IsOutOfBounds();
+}
+
+}  // namespace meshtest
