@@ -53,7 +53,7 @@ endif()
 morva_library(MorvaIOSPlatform
   DIRS platform/ios
   PUBLIC_LINKS MorvaCore MorvaPlayer
-  PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto)
+  PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto morva_gles)
 morva_tests(MorvaIOSPlatformTests LABEL platform
   DIRS platform/ios
   LINKS MorvaIOSPlatform PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
@@ -92,7 +92,7 @@ morva_tests(MorvaMonoTests LABEL subsystem3
 morva_library(MorvaGraphics
   DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures Runtime/Meshes
   PUBLIC_LINKS MorvaMono
-  PRIVATE_LINKS PNG::PNG JPEG::JPEG)
+  PRIVATE_LINKS PNG::PNG JPEG::JPEG morva_gles MorvaIOSPlatform OpenSSL::Crypto ${CMAKE_DL_LIBS})
 get_target_property(_morva_graphics_sources MorvaGraphics SOURCES)
 list(REMOVE_ITEM _morva_graphics_sources ${MORVA_PLAYER_GFX_SOURCES})
 set_property(TARGET MorvaGraphics PROPERTY SOURCES ${_morva_graphics_sources})
@@ -109,6 +109,27 @@ endif()
 morva_tests(MorvaGraphicsTests LABEL subsystem19
   DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures
   LINKS MorvaGraphics morva_graphics_recording morva_player_setup morva_engine_setup)
+# The OpenGL ES pixel suites run on Mesa in their own processes, one per level (Mesa reads its version
+# override once per process): their sources leave the plain suite and build twice.
+if(TARGET MorvaGraphicsTests)
+  get_target_property(_morva_graphics_test_sources MorvaGraphicsTests SOURCES)
+  list(FILTER _morva_graphics_test_sources EXCLUDE REGEX "/Runtime/GfxDevice/gles/tests/")
+  set_property(TARGET MorvaGraphicsTests PROPERTY SOURCES ${_morva_graphics_test_sources})
+  file(GLOB _morva_gles_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Runtime/GfxDevice/gles/tests/*.cpp)
+  foreach(_level 2 3)
+    add_executable(MorvaGLES${_level}Tests ${_morva_gles_test_sources} testsupport/GlesTestSupport.cpp)
+    target_link_libraries(MorvaGLES${_level}Tests PRIVATE MorvaGraphics morva_graphics_recording morva_player_setup
+      morva_engine_setup MorvaIOSPlatform morva_gles GTest::gtest_main GTest::gtest GTest::gmock)
+    target_include_directories(MorvaGLES${_level}Tests PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_definitions(MorvaGLES${_level}Tests PRIVATE MORVA_GLES_TEST_LEVEL=${_level})
+    target_precompile_headers(MorvaGLES${_level}Tests PRIVATE ${MORVA_TEST_PCH_HEADERS})
+    _morva_speedups(MorvaGLES${_level}Tests)
+    add_test(NAME MorvaGLES${_level}Tests COMMAND MorvaGLES${_level}Tests --gtest_brief=1)
+  endforeach()
+  set_tests_properties(MorvaGLES2Tests PROPERTIES LABELS "subsystem19;gl"
+    ENVIRONMENT "MESA_GLES_VERSION_OVERRIDE=2.0;ASAN_OPTIONS=detect_leaks=0")
+  set_tests_properties(MorvaGLES3Tests PROPERTIES LABELS "subsystem19;gl" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endif()
 # Meshes (subsystem 22) have their own suite; MorvaGraphicsTests does not list Runtime/Meshes.
 morva_tests(MorvaMeshTests LABEL subsystem22
   DIRS Runtime/Meshes

@@ -43,12 +43,45 @@ struct GraphicsCaps {
     // Decoded pictures may be compressed as they load (no device of this system offers it).
     bool hasCompressionOnLoad = false;
 
+    // What the OpenGL ES context reports and the devices derive from it (the shared GLES code fills
+    // the strings, limits, vendor flags and debug flags; each device its extension flags).
+    float videoMemoryMB = 0.0f;
+    bool isPowerVR = false, isMali = false, isAdreno = false, isTegra = false, isIntel = false;
+    bool clearRenderTargetsOnFirstUse = false;
+    bool hasDebugMarkers = false;
+    bool hasDebugOutput = false;
+    bool hasTextureMaxLevel = false;
+    bool hasMultisample = false;
+    bool hasMultisampleRenderToTexture = false;
+    bool hasAppleMultisampleResolve = false;
+    bool hasPackedDepthStencil = false;
+    bool stencilInDepthTexture = false;
+    bool hasDepth24 = false;
+    bool hasNonLinearDepth = false;
+    bool hasDiscardFramebuffer = false;
+    bool hasDrawBuffers = false;
+    // By texture format number and by render-texture format number.
+    bool supportsTextureFormat[60] = {};
+    bool supportsRenderTextureFormat[21] = {};
+
     // The GLES devices' sub-record of extension-dependent answers.
     struct GLESCaps {
         bool hasDiscard = false;
         bool hasMapBuffer = false;
         bool hasBlitFramebuffer = false;
         bool hasVertexArrayObject = false;
+        int maxAttributes = 0;
+        int maxVaryings = 0;
+        int maxVertexTextures = 0;
+        uint32_t maxSamplesQuery = 0;  // the enum that asks for the sample limit
+        int maxSamples = 1;
+        uint32_t halfFloatType = 0x8D61;  // GL_HALF_FLOAT_OES; ES 3 uses GL_HALF_FLOAT
+        bool hasProgramBinary = false;
+        bool hasUniformBuffers = false;
+        bool highpDefaultPrecision = false;
+        bool hasAlphaTestQCOM = false;
+        bool mapBuffersOnUpdate = false;
+        bool orphanBufferOnUpdate = false;
     } gles;
 };
 

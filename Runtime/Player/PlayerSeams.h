@@ -81,6 +81,16 @@ class PlayerSeamList {
 struct PlayerSeams {
     // Application shell.
     void (*presentFrame)() = nullptr;  // the shell shows the back buffer
+    // The main display's GL start-up (the argument is unused): initialises rendering, makes the main
+    // context current and records the screen size; false without a main display. Called before the
+    // device is made.
+    bool (*startGraphics)(int unused) = nullptr;
+    // Thread ownership of the main GL context (the devices' AcquireThreadOwnership and release).
+    void (*acquireGraphicsContext)() = nullptr;
+    void (*releaseGraphicsContext)() = nullptr;
+    // The invalid-state query: true when the device may draw; reload asks for resources to be remade.
+    // Empty: true, no reload.
+    bool (*queryGraphicsInvalidState)(bool* reload) = nullptr;
     void (*targetFrameRateChanged)(int framesPerSecond) = nullptr;
     int (*playerPrefsGetInt)(const char* key, int fallback) = nullptr;  // empty: fallback
     void (*setCursorInsideWindow)(bool inside) = nullptr;

@@ -1,0 +1,55 @@
+#pragma once
+// The main display's OpenGL ES context, headless: Mesa's surfaceless EGL platform gives a context
+// without a window, made current without a surface. Framebuffer 0 of such a context is incomplete,
+// so the main display is a framebuffer object with an RGBA8 colour buffer and a DEPTH24_STENCIL8
+// buffer. One context per process (Mesa reads its version override once per process); devices that
+// come and go reset it instead of making another.
+//
+// The shell's graphics seams (start-up, present, thread ownership, the invalid-state query) are
+// installed over this context by InstallMainGLContextSeams; the application shell later installs
+// its own seam bodies over the same context.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ios {
+
+struct MainGLDisplayInfo {
+    int level = 0;  // 2 or 3: the OpenGL ES level the context reports
+    int width = 0;
+    int height = 0;
+    uint32_t framebuffer = 0;  // the main display's framebuffer object
+    uint32_t colorBuffer = 0;  // RGBA8 renderbuffer
+    uint32_t depthBuffer = 0;  // DEPTH24_STENCIL8 renderbuffer
+};
+
+// Creates the display and the context of that level (2 or 3) the first time, makes it current on
+// the calling thread and (re)creates the main display at the size. False with the reason in error
+// when Mesa gives no such context (a level-3 request in a process whose version override says 2.0
+// is refused, as the real platform would refuse it).
+bool StartMainGLContext(int level, int width, int height, std::string* error = nullptr);
+bool HasMainGLContext();
+const MainGLDisplayInfo& GetMainGLDisplay();
+
+// Thread ownership: the context is current on at most one thread at a time.
+bool AcquireMainGLContext();
+void ReleaseMainGLContext();
+// True when the context is current on the calling thread.
+bool IsMainGLContextCurrent();
+
+// Between devices: deletes and remakes the main display's buffers, unbinds programs, buffers and
+// textures and restores the default state the next device expects; the context stays.
+void ResetMainGLContext();
+
+// Presents the main display: counts the present and, when snapshots are on, reads the colour buffer
+// back (RGBA, bottom row first) before the frame is discarded.
+void PresentMainGLDisplay();
+uint64_t GetMainGLPresentCount();
+void SetMainGLPresentSnapshots(bool enabled);
+const std::vector<uint8_t>& GetLastMainGLPresentSnapshot();
+
+// The shell's graphics seams of the player (start-up, present, ownership, invalid-state query).
+void InstallMainGLContextSeams();
+
+}  // namespace ios

@@ -1,0 +1,188 @@
+#include "testsupport/GlesTestSupport.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsModule.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "platform/ios/MainGLContext.h"
+#include "testsupport/PlayerSetup.h"
+
+#ifndef MORVA_GLES_TEST_LEVEL
+#define MORVA_GLES_TEST_LEVEL 3
+#endif
+
+namespace testsupport {
+namespace {
+GlesCapturedOutput* s_GlesCapture = nullptr;
+
+void GlesCaptureLog(const std::string& message, std::string*, std::string*, int, std::string*, int*, uint32_t, int) {
+    if (s_GlesCapture != nullptr) s_GlesCapture->lines.push_back(message);
+}
+int GlesCaptureConsole(int, const char* format, va_list args) {
+    if (s_GlesCapture == nullptr) return 1;
+    char buffer[4096];
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    s_GlesCapture->lines.push_back(buffer);
+    return 0;
+}
+const char* GlesTestExtensionText() {
+    const GLubyte* text = gGL.glGetString != nullptr ? gGL.glGetString(GL_EXTENSIONS) : nullptr;
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+}  // namespace
+
+int GlesTestLevel() { return MORVA_GLES_TEST_LEVEL; }
+
+GlesTestDevice::GlesTestDevice(int level) { m_Renderer = level >= 3 ? kGfxRendererGLES30 : kGfxRendererGLES20; }
+
+void GlesTestDevice::SetTexture(int shaderType, int unit, int samplerUnit, int textureID, int dimension,
+                                float mipBias) {
+    RecordingGfxDevice::SetTexture(shaderType, unit, samplerUnit, textureID, dimension, mipBias);
+    gGL.glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    gGL.glBindTexture(dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
+                      GLuint(TextureIdMap::QueryNativeTexture(textureID)));
+}
+
+void GlesTestDevice::Clear(uint32_t clearFlags, const float* color, float depth, int stencil) {
+    RecordingGfxDevice::Clear(clearFlags, color, depth, stencil);
+    GLbitfield bits = 0;
+    if (clearFlags & 1) {
+        gGL.glClearColor(color[0], color[1], color[2], color[3]);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clearFlags & 2) {
+        gGL.glClearDepthf(depth);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clearFlags & 4) {
+        gGL.glClearStencil(stencil);
+        bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    gGL.glClear(bits);
+}
+
+void GlesTestDevice::DeleteTexture(int textureID) {
+    RecordingGfxDevice::DeleteTexture(textureID);
+    GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    if (name != 0) gGL.glDeleteTextures(1, &name);
+    TextureIdMap::RemoveTexture(textureID);
+}
+
+void GlesTestDevice::SetConstantBufferInfo(int bufferID, int size) {
+    RecordingGfxDevice::SetConstantBufferInfo(bufferID, size);
+    if (state != nullptr && GetGLESCaps().gles.hasUniformBuffers)
+        AddUniformBuffer(state->uniformBuffers, bufferID, size);
+}
+
+GlesCapturedOutput::GlesCapturedOutput() {
+    s_GlesCapture = this;
+    SetLogMessageCallback(&GlesCaptureLog);
+    SetConsoleFilterCallback(&GlesCaptureConsole);
+}
+GlesCapturedOutput::~GlesCapturedOutput() {
+    s_GlesCapture = nullptr;
+    SetLogMessageCallback(nullptr);
+    SetConsoleFilterCallback(nullptr);
+}
+size_t GlesCapturedOutput::Count(const std::string& fragment) const {
+    size_t count = 0;
+    for (const std::string& line : lines)
+        if (line.find(fragment) != std::string::npos) ++count;
+    return count;
+}
+std::string GlesCapturedOutput::All() const {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+void GlesPixelTest::SetUp() {
+    StartPlayerObjectModel(&RegisterGraphicsClasses);
+    level = GlesTestLevel();
+    if (level == 2) {
+        const char* override = std::getenv("MESA_GLES_VERSION_OVERRIDE");
+        ASSERT_TRUE(override != nullptr && std::string(override) == "2.0")
+            << "the ES 2 suite runs with MESA_GLES_VERSION_OVERRIDE=2.0";
+    }
+    std::string error;
+    ASSERT_TRUE(ios::StartMainGLContext(level, 64, 64, &error)) << error;
+    ASSERT_EQ(ios::GetMainGLDisplay().level, level);
+    ios::ResetMainGLContext();
+    ASSERT_TRUE(LoadGlesEntryPoints());
+    ResetGraphicsProcessTables();
+    TextureIdMap::Initialize();
+    ResetGraphicsCaps();
+    SetGLExtensionTextProvider(&GlesTestExtensionText);
+    ClearGLExtensionCache();
+    GlesExtensionFunctions& table = level >= 3 ? gGlesExtensionsES3 : gGlesExtensionsES2;
+    table = GlesExtensionFunctions();
+    InitCommonGLESExtensions(table);
+    gGlesExtensions = &table;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.maxTexUnits = 8;
+    caps.maxTextureSize = 4096;
+    caps.hasTextureMaxLevel = level >= 3;
+    caps.gles.hasUniformBuffers = level >= 3;
+    caps.gles.halfFloatType = level >= 3 ? GL_HALF_FLOAT : GL_HALF_FLOAT_OES;
+    {
+        GlesCapturedOutput quiet;
+        InitGLESCapsFromContext(caps);
+    }
+    if (level >= 3) {
+        table.getActiveUniformBlockiv = glGetActiveUniformBlockiv;
+        table.getActiveUniformBlockName = glGetActiveUniformBlockName;
+        table.uniformBlockBinding = glUniformBlockBinding;
+        table.getActiveUniformsiv = glGetActiveUniformsiv;
+        table.bindBufferBase = glBindBufferBase;
+        table.getProgramBinary = glGetProgramBinary;
+        table.programBinary = glProgramBinary;
+    }
+    state = GlesDeviceState();
+    gGlesState = &state;
+    device = new GlesTestDevice(level);
+    device->state = &state;
+    state.device = device;
+    SetGfxDevice(device);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, ios::GetMainGLDisplay().framebuffer);
+}
+
+void GlesPixelTest::TearDown() {
+    if (ios::IsMainGLContextCurrent()) ClearUniformBuffers(state.uniformBuffers);
+    gGlesState = nullptr;
+    if (device != nullptr) {
+        SetGfxDevice(nullptr);
+        delete device;
+        device = nullptr;
+    }
+    SetGLExtensionTextProvider(nullptr);
+    ClearGLExtensionCache();
+}
+
+std::vector<uint8_t> GlesPixelTest::ReadPixelsRGBA(int x, int y, int width, int height) {
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gGL.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+std::vector<uint8_t> GlesPixelTest::ReadTextureLevel(GLuint texture, int width, int height, GLenum target) {
+    GLint bound = 0;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GLuint framebuffer = 0;
+    gGL.glGenFramebuffers(1, &framebuffer);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, texture, 0);
+    std::vector<uint8_t> pixels;
+    if (gGL.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        pixels = ReadPixelsRGBA(0, 0, width, height);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    gGL.glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
+
+}  // namespace testsupport
