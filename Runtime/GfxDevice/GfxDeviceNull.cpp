@@ -7,8 +7,8 @@
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/NullVBO.h"
 
 namespace {
 const float kNullDeviceIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -51,7 +51,20 @@ NullGfxDevice::NullGfxDevice() {
     std::memcpy(m_Projection, kNullDeviceIdentity, sizeof(m_Projection));
 }
 
-NullGfxDevice::~NullGfxDevice() = default;
+NullGfxDevice::~NullGfxDevice() { delete m_DynamicVBO; }
+
+VBO* NullGfxDevice::CreateVBO() {
+    NullVBO* vbo = new NullVBO();
+    vbo->LinkToList(GetVBOList());
+    ++m_LiveVBOs;
+    return vbo;
+}
+
+void NullGfxDevice::DeleteVBO(VBO* vbo) {
+    if (vbo == nullptr) return;
+    --m_LiveVBOs;
+    delete vbo;
+}
 
 void NullGfxDevice::SetWorldMatrix(const float* matrix) { std::memcpy(m_World, matrix, sizeof(m_World)); }
 
@@ -99,9 +112,8 @@ void NullGfxDevice::SetLight(int light, const VertexLightData& data) {
 }
 
 DynamicVBO& NullGfxDevice::GetDynamicVBO() {
-    // The dynamic vertex buffer arrives with the vertex-buffer classes; nothing can draw through it yet.
-    ReportPendingHook(PendingHook::GfxDynamicVertexBuffer);
-    std::abort();
+    if (m_DynamicVBO == nullptr) m_DynamicVBO = new NullDynamicVBO();
+    return *m_DynamicVBO;
 }
 
 void NullGfxDevice::UploadTexture2D(int textureID, int, const uint8_t* data, size_t dataSize, int width, int height,

@@ -60,6 +60,8 @@ class NullGfxDevice : public GfxDeviceNullDefaults {
     bool IsScissorEnabled() override { return m_ScissorEnabled; }
     void GetScissorRect(int* outValues) override;
     void SetLight(int light, const VertexLightData& data) override;
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
     void UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
                          int format, int mipCount, uint32_t uploadFlags, int options) override;
@@ -89,6 +91,8 @@ class NullGfxDevice : public GfxDeviceNullDefaults {
     int GetPresentCount() const { return m_PresentCount; }
     int GetInvalidateCount() const { return m_InvalidateCount; }
 
+    int GetLiveVBOCount() const { return m_LiveVBOs; }
+
   private:
     std::vector<TextureUpload> m_Uploads;
     std::map<int, size_t> m_Textures;
@@ -107,6 +111,8 @@ class NullGfxDevice : public GfxDeviceNullDefaults {
     bool m_Lost = false;
     bool m_Recoverable = true;
     void (*m_PresentCallback)() = nullptr;
+    DynamicVBO* m_DynamicVBO = nullptr;
+    int m_LiveVBOs = 0;
 };
 
 // Creates and installs a null device when none is installed (presenting through the callback);

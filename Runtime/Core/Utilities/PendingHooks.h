@@ -42,9 +42,6 @@
     X(GfxBatchingAndSkinning, "static and dynamic batching, CPU skinning and immediate shapes of every device",        \
       "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::BeginSkinning ... DynamicBatchSprite, ImmediateShape (report)", \
       "batching, skinning and statistics (MorvaGraphics, Runtime/GfxDevice)")                                          \
-    X(GfxDynamicVertexBuffer, "the dynamic vertex buffer GetDynamicVBO answers on the headless device",                \
-      "Runtime/GfxDevice/GfxDeviceNull.cpp: NullGfxDevice::GetDynamicVBO (reports and stops: no buffer to answer)",    \
-      "vertex-buffer base classes (MorvaGraphics, Runtime/GfxDevice)")                                                 \
     X(GfxRealDevices, "the OpenGL ES 2, OpenGL ES 3 and Metal devices CreateRealGfxDevice makes for 8, 11 and 16",     \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null until a back end registers its constructor)",   \
       "graphics back ends (MorvaGraphics, Runtime/GfxDevice/gles20, gles30, metal)")                                   \
