@@ -42,6 +42,11 @@ struct GraphicsCaps {
     bool compressedTexturesMustBePOT = false;
     // Decoded pictures may be compressed as they load (no device of this system offers it).
     bool hasCompressionOnLoad = false;
+    // Vertex channels may be half floats (ES 2 only with GL_OES_vertex_half_float); without it meshes
+    // convert their half channels to floats as they load.
+    bool hasVertexHalfFloat = false;
+    // Vertex colours must be stored in the device's own byte order (no device of this system asks it).
+    bool needsDeviceColorOrder = false;
 
     // What the OpenGL ES context reports and the devices derive from it (the shared GLES code fills
     // the strings, limits, vendor flags and debug flags; each device its extension flags).
