@@ -328,11 +328,14 @@ class MemberBuilder {
     template <auto Getter, auto Setter = nullptr>
     Self& Property(const char* name, uint32_t flags = MethodAttr::Public) {
         PropertyInfo p{name, nullptr, nullptr};
-        std::string getName = std::string("get_") + name;
+        // Appended rather than concatenated: GCC 12 misreads the moved temporary as out of bounds.
+        std::string getName("get_");
+        getName += name;
         Method<Getter>(getName.c_str(), flags | MethodAttr::SpecialName);
         p.getter = lastMethod_;
         if constexpr (!std::is_same_v<decltype(Setter), std::nullptr_t>) {
-            std::string setName = std::string("set_") + name;
+            std::string setName("set_");
+            setName += name;
             Method<Setter>(setName.c_str(), flags | MethodAttr::SpecialName);
             p.setter = lastMethod_;
         }

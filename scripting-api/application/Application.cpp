@@ -208,7 +208,6 @@ MORVA_BIND(Profiler) {
 void RegisterApplicationDeviceClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
     {
         auto platforms = EnumBuilder<RuntimePlatform>(engine, "MorvaEngine", "RuntimePlatform");
         const GenerationName names[] = {
@@ -253,7 +252,6 @@ void RegisterApplicationDeviceClasses() {
     }
     managed::ClassList<NetworkReachability, UserAuthorization, ScreenOrientation>::Register(engine);
 
-    using LevelAsync4 = AsyncOperation* (*)(System::String*, int32_t, bool, bool);
     managed::ClassList<LogCallback, Application, iPhone, Screen, SystemInfo, Profiler>::Register(engine);
 }
 

@@ -86,8 +86,6 @@ MORVA_BIND(Time) {
 void RegisterApplicationApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    constexpr uint32_t kStaticProperty = kStatic | MethodAttr::SpecialName;
     managed::ClassList<PlayerPrefsException, PlayerPrefs, Time>::Register(engine);
 }
 

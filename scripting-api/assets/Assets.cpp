@@ -181,7 +181,6 @@ MORVA_BIND(LayerMask) {
 void RegisterAssetApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
     managed::ClassList<AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest, AssetBundle,
                        Resources, TextAsset, LayerMask>::Register(engine);
 }

@@ -246,8 +246,6 @@ MORVA_BIND(NotRenamedAttribute) {}
 void RegisterScriptAttributeClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
-    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
     managed::ClassList<SerializeField, SerializePrivateVariables, Serialization::FormerlySerializedAsAttribute,
                        ImageEffectOpaque, ImageEffectTransformsToLDR, PropertyAttribute, TooltipAttribute,
                        SpaceAttribute, RangeAttribute, MultilineAttribute, TextAreaAttribute, SelectionBaseAttribute,

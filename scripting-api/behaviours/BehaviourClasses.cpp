@@ -216,11 +216,6 @@ MORVA_BIND(SetupCoroutine) {
 void RegisterBehaviourApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kPublic = MethodAttr::Public;
-    constexpr uint32_t kPrivate = MethodAttr::Private;
-    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    using IEnumerator = System::Collections::IEnumerator;
     managed::ClassList<Behaviour, MonoBehaviour, ScriptableObject, YieldInstruction, WaitForSeconds, WaitForFixedUpdate,
                        WaitForEndOfFrame, Coroutine, SetupCoroutine>::Register(engine);
     RegisterAttributeHelperEngineClass();

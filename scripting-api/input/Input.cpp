@@ -101,9 +101,6 @@ MORVA_BIND(Touch) {
 void RegisterInputApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    constexpr uint32_t kStaticProperty = kStatic | MethodAttr::SpecialName;
-    constexpr uint32_t kProperty = MethodAttr::Public | MethodAttr::SpecialName;
 
     managed::ClassList<TouchPhase, IMECompositionMode>::Register(engine);
     EnumBuilder<KeyCode> keyCodes(engine, "MorvaEngine", "KeyCode");

@@ -106,15 +106,10 @@ MORVA_BIND(Handheld) {
 void RegisterKeyboardApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    constexpr uint32_t kProperty = MethodAttr::Public | MethodAttr::SpecialName;
-    using K = TouchScreenKeyboard;
-    using T = TouchScreenKeyboardType;
 
     managed::ClassList<TouchScreenKeyboardType, FullScreenMovieControlMode, FullScreenMovieScalingMode>::Register(
         engine);
 
-    using A = TouchScreenKeyboard_InternalConstructorHelperArguments;
     managed::ClassList<TouchScreenKeyboard_InternalConstructorHelperArguments, TouchScreenKeyboard, Handheld>::Register(
         engine);
 }

@@ -81,11 +81,7 @@ MORVA_BIND(MissingReferenceException) { MORVA_GETTER(HResult); }
 void RegisterLoggingApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
     managed::ClassList<LogType>::Register(engine);
-    using ObjectMessage = void (*)(System::Object*);
-    using ContextMessage = void (*)(System::Object*, MorvaEngine::Object*);
     managed::ClassList<Debug, MorvaException, MissingReferenceException>::Register(engine);
     RegisterStackTraceUtilityClass();
 }

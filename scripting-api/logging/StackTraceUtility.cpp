@@ -201,8 +201,6 @@ MORVA_BIND(StackTraceUtility) {
 
 void RegisterStackTraceUtilityClass() {
     using namespace managed;
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
     managed::ClassList<StackTraceUtility>::Register(GetEngineImage());
 }
 

@@ -165,7 +165,6 @@ MORVA_BIND(Mathf) {
 
 void RegisterMathfClass() {
     using namespace managed;
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
     managed::ClassList<Mathf>::Register(GetEngineImage());
 }
 

@@ -26,7 +26,6 @@ MORVA_BIND(AssemblyIsEditorAssembly) {
 void RegisterInternalCallMarks() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kSealed = TypeAttr::Public | TypeAttr::Sealed;
     managed::ClassList<WrapperlessIcall, WritableAttribute, AssemblyIsEditorAssembly>::Register(engine);
 }
 

@@ -122,9 +122,6 @@ MORVA_BIND(Object) {
 void RegisterObjectApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
-    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
     Class* referenceData = ValueTypeBuilder<ScriptingReferenceData>(engine, "MorvaEngine", "ReferenceData")
                                .Field<&ScriptingReferenceData::instanceID>("instanceID")
                                .GetClass();

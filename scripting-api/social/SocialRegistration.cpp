@@ -371,20 +371,10 @@ MORVA_BIND(GameCenterPlatform) {
 void RegisterSocialApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kPublic = MethodAttr::Public;
-    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    constexpr uint32_t kProperty = kVirtual | MethodAttr::SpecialName;
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
-    constexpr uint32_t kAssembly = 0x3;  // assembly-internal member access
-    const char* ns = "MorvaEngine.SocialPlatforms";
-    const char* impl = "MorvaEngine.SocialPlatforms.Impl";
-    const char* gc = "MorvaEngine.SocialPlatforms.GameCenter";
 
     managed::ClassList<UserState, UserScope, TimeScope, Range, IUserProfile, ILocalUserMarker, IAchievement,
                        IAchievementDescription, IScore, ILeaderboard, ISocialPlatform>::Register(engine);
 
-    constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
     managed::ClassList<BoolCallback, AchievementDescriptionsCallback, AchievementsCallback, ScoresCallback,
                        UserProfilesCallback, UserProfile, LocalUser>::Register(engine);
 
@@ -393,7 +383,6 @@ void RegisterSocialApiClasses() {
                        GcUserProfileData, GcAchievementDescriptionData, GcAchievementData, GcScoreData,
                        GcLeaderboard>::Register(engine);
 
-    using P = GameCenterPlatform;
     managed::ClassList<GameCenterPlatform>::Register(engine);
     GameCenterPlatform::ResetStatics();
 }

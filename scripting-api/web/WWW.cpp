@@ -579,10 +579,6 @@ MORVA_BIND(Caching) {
 void RegisterWebApiClasses() {
     using namespace managed;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
-    constexpr uint32_t kProperty = MethodAttr::Public | MethodAttr::SpecialName;
-    constexpr uint32_t kPrivate = MethodAttr::Private;
     managed::ClassList<WWW, WWWForm, WWWTranscoder, Caching>::Register(engine);
 }
 

@@ -48,8 +48,6 @@ class BundleCreationTest : public ::testing::Test {
     std::vector<AsyncOperation*> m_Operations;
 };
 
-}  // namespace
-
 // CreateFromMemory: the stream's file is registered, the bundle object is read from it, and a
 // lookup loads the asset from the stream's blocks.
 TEST_F(BundleCreationTest, CreateFromMemoryFindsTheBundleAndItsAssets) {
@@ -232,3 +230,5 @@ TEST_F(BundleCreationTest, MessagesDropTheUrlQuery) {
     EXPECT_EQ(1u, reports.Count("The asset bundle 'http://cdn.example/hero.morva3d' could not be loaded"));
     EXPECT_EQ(0u, reports.Count("SECRET"));
 }
+
+}  // namespace

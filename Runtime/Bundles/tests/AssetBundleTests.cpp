@@ -36,8 +36,6 @@ class AssetBundleTest : public ::testing::Test {
     std::vector<Object*> m_Made;
 };
 
-}  // namespace
-
 TEST_F(AssetBundleTest, FreshBundle) {
     AssetBundle* bundle = MakeBundle();
     EXPECT_EQ(1u, bundle->m_RuntimeCompatibility);
@@ -126,3 +124,5 @@ TEST_F(AssetBundleTest, ContainerOrderAndRoundTrip) {
     copy->LoadPreloadRange(Info(first, 1, 50));
     copy->LoadPreloadRange(Info(first, -3, 2));
 }
+
+}  // namespace

@@ -82,8 +82,6 @@ class BundleCache : public ::testing::Test {
     std::string m_Root;
 };
 
-}  // namespace
-
 TEST(BundleCacheNaming, FolderNames) {
     EXPECT_EQ("a9993e364706816aba3e25717850c26c9cd0d89d", Sha1Hex("abc", 3));
     EXPECT_EQ(Sha1Hex("hero.morva3d", 12), MakeBundleCacheFolderName("http://a.example/x/hero.morva3d", 0));
@@ -259,3 +257,5 @@ TEST_F(BundleCache, LoadingACachedBundleChecksFolderInfoAndCrc) {
     EXPECT_EQ(expected, error);
     EXPECT_FALSE(DirectoryExists(Shared(name))) << "a mismatch deletes the folder";
 }
+
+}  // namespace

@@ -21,13 +21,15 @@ int32_t FloorToInt32(float v) {
     return (int32_t)f;
 }
 
-struct KeyHash {
-    size_t operator()(uint64_t key) const { return (size_t)(key ^ (key >> 32)); }
-};
 }  // namespace
 
+// Outside the anonymous namespace: the cache's map, a member type, is keyed with it.
+struct PositionCacheKeyHash {
+    size_t operator()(uint64_t key) const { return (size_t)(key ^ (key >> 32)); }
+};
+
 struct PositionCache::Map {
-    google::dense_hash_map<uint64_t, PositionCache::Entry, KeyHash> map;
+    google::dense_hash_map<uint64_t, PositionCache::Entry, PositionCacheKeyHash> map;
 };
 
 uint64_t PositionCache::EmptyKey() {

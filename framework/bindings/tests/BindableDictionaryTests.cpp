@@ -262,7 +262,9 @@ TEST_F(BindableDictionaryTest, EveryConstructorFormKeepsTheEntriesAndSettingsItI
         EXPECT_EQ(c.made->get_Count(), c.count);
         EXPECT_EQ(c.made->get_Rule(), c.rule);
         EXPECT_EQ(c.made->get_OldValueEnabled(), c.oldValueEnabled);
-        if (c.count == 2) EXPECT_EQ(c.made->get_Item(2), 20);
+        if (c.count == 2) {
+            EXPECT_EQ(c.made->get_Item(2), 20);
+        }
     }
     // The entries are copied, never shared with the source.
     source->set_Item(3, 30);

@@ -7,7 +7,8 @@
 #include "platform/managed/corlib/Encoding.h"
 
 namespace managed::corlib {
-namespace {
+// Named rather than anonymous: the compiled program, a member of Regex, holds these types.
+namespace regex_tree {
 
 enum class Kind : uint8_t {
     Char,
@@ -74,25 +75,25 @@ struct Node {
 
 bool IsSingleChar(const Node* n) { return n->kind == Kind::Char || n->kind == Kind::Any || n->kind == Kind::Set; }
 
-}  // namespace
+}  // namespace regex_tree
 
 struct Regex::Program {
     std::u16string pattern;
     uint32_t options = 0;
-    std::vector<std::unique_ptr<Node>> nodes;
-    std::vector<CharSet> sets;
-    Seq root;            // alternatives folded into a group node
-    int groupCount = 1;  // including group 0
+    std::vector<std::unique_ptr<regex_tree::Node>> nodes;
+    std::vector<regex_tree::CharSet> sets;
+    regex_tree::Seq root;  // alternatives folded into a group node
+    int groupCount = 1;    // including group 0
     std::vector<std::pair<std::u16string, int>> names;
 
-    Node* Make(Kind k) {
-        nodes.push_back(std::make_unique<Node>());
+    regex_tree::Node* Make(regex_tree::Kind k) {
+        nodes.push_back(std::make_unique<regex_tree::Node>());
         nodes.back()->kind = k;
         return nodes.back().get();
     }
 };
 
-namespace {
+namespace regex_tree {
 
 // ---- Pattern parser ----
 
@@ -679,12 +680,12 @@ int LeadingChar(const Regex::Program& p) {
     return n->kind == Kind::Char ? n->ch : -1;
 }
 
-}  // namespace
+}  // namespace regex_tree
 
 Regex::Regex(std::u16string_view pattern, uint32_t options) : program_(std::make_unique<Program>()) {
     program_->pattern = std::u16string(pattern);
     program_->options = options;
-    Parser parser(*program_);
+    regex_tree::Parser parser(*program_);
     parser.Parse();
     parser.CheckBackRefs();
 }
@@ -696,15 +697,15 @@ Regex& Regex::operator=(Regex&&) noexcept = default;
 const std::u16string& Regex::Pattern() const { return program_->pattern; }
 
 RegexMatch Regex::Match(std::u16string_view input, size_t startAt) const {
-    Matcher m(*program_, input);
-    const int lead = LeadingChar(*program_);
+    regex_tree::Matcher m(*program_, input);
+    const int lead = regex_tree::LeadingChar(*program_);
     for (size_t pos = startAt; pos <= input.size(); ++pos) {
         if (lead >= 0) {
             size_t f = input.find(static_cast<char16_t>(lead), pos);
             if (f == std::u16string_view::npos) break;
             pos = f;
         }
-        if (m.MatchAt(pos)) return MakeMatch(*program_, input, m.Captures());
+        if (m.MatchAt(pos)) return regex_tree::MakeMatch(*program_, input, m.Captures());
     }
     RegexMatch none;
     none.groups.resize(program_->groupCount);
