@@ -224,9 +224,14 @@ morva_tests(MorvaPhysicsTests LABEL subsystem29
 morva_library(MorvaTerrain
   DIRS Runtime/Terrain Runtime/Navigation
   PUBLIC_LINKS MorvaPlayer)
+# Recast bakes the navigation fixtures of tests and benchmarks into our stored tiles.
+if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
+  add_library(morva_navigation_bake STATIC testsupport/NavigationBake.cpp)
+  target_link_libraries(morva_navigation_bake PUBLIC MorvaTerrain morva_recast)
+endif()
 morva_tests(MorvaTerrainTests LABEL subsystem30
   DIRS Runtime/Terrain Runtime/Navigation
-  LINKS MorvaTerrain morva_recast morva_player_setup morva_engine_setup)
+  LINKS MorvaTerrain morva_navigation_bake morva_player_setup morva_engine_setup)
 
 # Canvas UI, native side (subsystem 26): rectangle transforms, canvas groups, canvases and their
 # batching and drawing. The managed UI classes live in scripting-api/ui.

@@ -1,0 +1,92 @@
+#include "Runtime/Navigation/Pathing/NavTileWriter.h"
+
+#include <cstring>
+
+#include "Runtime/Navigation/Pathing/NavMeshStore.h"
+
+namespace MorvaNav {
+
+uint8_t* WriteTileData(const TileWriterInput& in, int* dataSize) {
+    const int V = static_cast<int>(in.verts.size() / 3);
+    const int P = static_cast<int>(in.polys.size());
+    const int c = static_cast<int>(in.offMeshCons.size());
+    int links = 4 * c;
+    for (const Poly& p : in.polys) links += p.vertCount;
+    const size_t size = sizeof(TileHeader) + 12 * static_cast<size_t>(V + 2 * c) + 36 * static_cast<size_t>(P + c) +
+                        12 * static_cast<size_t>(links) + 12 * in.detailMeshes.size() + 4 * in.detailVerts.size() +
+                        8 * in.detailTris.size() + 40 * static_cast<size_t>(c);
+    uint8_t* data = static_cast<uint8_t*>(NavAlloc(size));
+    if (data == nullptr) return nullptr;
+    std::memset(data, 0, size);
+    TileHeader header = in.header;
+    header.magic = kTileMagic;
+    header.version = kTileVersion;
+    header.polyCount = P + c;
+    header.vertCount = V + 2 * c;
+    header.maxLinkCount = links;
+    header.detailMeshCount = static_cast<int32_t>(in.detailMeshes.size());
+    header.detailVertCount = static_cast<int32_t>(in.detailVerts.size() / 3);
+    header.detailTriCount = static_cast<int32_t>(in.detailTris.size());
+    header.bvNodeCount = 0;
+    header.offMeshConCount = c;
+    header.offMeshBase = P;
+    uint8_t* d = data;
+    std::memcpy(d, &header, sizeof(header));
+    d += sizeof(header);
+    std::memcpy(d, in.verts.data(), in.verts.size() * 4);
+    d += in.verts.size() * 4;
+    std::memcpy(d, in.offMeshVerts.data(), static_cast<size_t>(6 * c) * 4);
+    d += static_cast<size_t>(6 * c) * 4;
+    std::memcpy(d, in.polys.data(), static_cast<size_t>(P) * sizeof(Poly));
+    d += static_cast<size_t>(P) * sizeof(Poly);
+    for (int i = 0; i < c; ++i) {
+        Poly p = in.offMeshPolys[i];
+        p.firstLink = 0;
+        p.vertCount = 2;
+        p.verts[0] = static_cast<uint16_t>(V + 2 * i);
+        p.verts[1] = static_cast<uint16_t>(V + 2 * i + 1);
+        p.SetType(kPolyTypeOffMesh);
+        std::memcpy(d, &p, sizeof(p));
+        d += sizeof(p);
+    }
+    d += 12 * static_cast<size_t>(links);
+    std::memcpy(d, in.detailMeshes.data(), in.detailMeshes.size() * sizeof(PolyDetail));
+    d += in.detailMeshes.size() * sizeof(PolyDetail);
+    std::memcpy(d, in.detailVerts.data(), in.detailVerts.size() * 4);
+    d += in.detailVerts.size() * 4;
+    std::memcpy(d, in.detailTris.data(), in.detailTris.size() * sizeof(DetailTri));
+    d += in.detailTris.size() * sizeof(DetailTri);
+    for (int i = 0; i < c; ++i) {
+        OffMeshConnection con = in.offMeshCons[i];
+        con.poly = static_cast<uint16_t>(P + i);
+        std::memcpy(d, &con, sizeof(con));
+        d += sizeof(con);
+    }
+    *dataSize = static_cast<int>(size);
+    return data;
+}
+
+std::vector<uint8_t> WriteMeshSet(const float* origin, float tileWidth, float tileHeight, int maxTiles, int maxPolys,
+                                  const std::vector<SetTileRecord>& tiles) {
+    SetHeader header{};
+    header.magic = kSetMagic;
+    header.version = kSetVersion;
+    header.tileCount = static_cast<int32_t>(tiles.size());
+    std::memcpy(header.origin, origin, sizeof(header.origin));
+    header.tileWidth = tileWidth;
+    header.tileHeight = tileHeight;
+    header.maxTiles = maxTiles;
+    header.maxPolys = maxPolys;
+    std::vector<uint8_t> out(sizeof(header));
+    std::memcpy(out.data(), &header, sizeof(header));
+    for (const SetTileRecord& t : tiles) {
+        const size_t at = out.size();
+        out.resize(at + 8 + static_cast<size_t>(t.size));
+        std::memcpy(&out[at], &t.ref, 4);
+        std::memcpy(&out[at + 4], &t.size, 4);
+        if (t.size > 0) std::memcpy(&out[at + 8], t.data, static_cast<size_t>(t.size));
+    }
+    return out;
+}
+
+}  // namespace MorvaNav
