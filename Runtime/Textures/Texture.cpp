@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -247,4 +248,6 @@ void RegisterTextureClasses() {
     QualityEffectSeams& seams = GetQualityEffectSeams();
     seams.setAnisoLimit = &TextureQualityAnisoSeam;
     seams.setMasterTextureLimit = &TextureQualityMasterLimitSeam;
+    // Textures read on the loading thread reach the device before each integration step.
+    GetPlayerSeams().uploadPendingTextures = &Texture2D::UploadPendingTexturesFromLoadingThread;
 }

@@ -33,9 +33,6 @@
     X(CameraImageFilters, "OnRenderImage of script components as camera image filters (Camera::AddImageFilter)",       \
       "Runtime/Mono/MonoBehaviour.cpp: MonoBehaviour::AddExternalFilters (reports once on a camera)",                  \
       "cameras (MorvaGraphics, Runtime/Camera)")                                                                       \
-    X(PreloadTextureUpload, "UploadPendingTexturesFromLoadingThread, textures read on the loading thread",             \
-      "Runtime/Player/PreloadManager.cpp: seam uploadPendingTextures (empty), UpdateStep and IntegrateMainThread",     \
-      "textures (MorvaGraphics, Runtime/Textures)")                                                                    \
     X(TextureScriptingEntries, "WWW.GetTexture and the Game Center images made into Texture2D objects",                \
       "Runtime/ScriptingBindings/InternalCallManifest.cpp, GameCenterBindings.cpp: CreateTexture2DFromCode (reports)", \
       "managed Texture and Texture2D classes (scripting-api, MorvaScripting)")                                         \

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
+#include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -231,7 +232,9 @@ TEST_F(Texture2DTest, PendingUploadsSkipTexturesDestroyedBeforeTheDrain) {
     Forget(textures[1]);
     DestroySingleObject(textures[1]);
     EXPECT_EQ(Texture2D::GetPendingUploadCount(), 3u);
-    Texture2D::UploadPendingTexturesFromLoadingThread();
+    // The loading integration drains the list through the player's seam.
+    ASSERT_NE(GetPlayerSeams().uploadPendingTextures, nullptr);
+    GetPlayerSeams().uploadPendingTextures();
     EXPECT_EQ(Texture2D::GetPendingUploadCount(), 0u);
     EXPECT_EQ(device.uploads.size(), 3u);
     // The later awake with the threaded-load bit skips the upload already made.
