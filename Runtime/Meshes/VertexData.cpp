@@ -210,6 +210,28 @@ void VertexData::CopyChannels(uint32_t vertexCount, uint32_t channelMask, const 
                 for (int k = 0; k < common; ++k) out[k] = float(s[k]) / 255.0f * 2.0f - 1.0f;
                 std::memcpy(d, out, sizeof(float) * dst.dimension);
             }
+        } else if (src.format == kChannelFormatFloat && dst.format == kChannelFormatHalf) {
+            // The way back, for data rebuilt as floats (decompression) on a device that keeps halves.
+            for (uint32_t v = 0; v < vertexCount; ++v, s += srcStride, d += dstStride) {
+                uint16_t out[kMaxChannelDimension] = {0, 0, 0, 0};
+                for (int k = 0; k < common; ++k) {
+                    float f;
+                    std::memcpy(&f, s + 4 * k, 4);
+                    out[k] = FloatToHalf(f);
+                }
+                std::memcpy(d, out, 2 * size_t(dst.dimension));
+            }
+        } else if (src.format == kChannelFormatFloat && dst.format == kChannelFormatByte) {
+            for (uint32_t v = 0; v < vertexCount; ++v, s += srcStride, d += dstStride) {
+                uint8_t out[kMaxChannelDimension] = {0, 0, 0, 0};
+                for (int k = 0; k < common; ++k) {
+                    float f;
+                    std::memcpy(&f, s + 4 * k, 4);
+                    const float b = (f + 1.0f) * 0.5f * 255.0f + 0.5f;
+                    out[k] = b >= 0.0f ? uint8_t(std::min(b, 255.0f)) : 0;
+                }
+                std::memcpy(d, out, size_t(dst.dimension));
+            }
         } else {
             ErrorString("Unsupported conversion of vertex formats");
         }

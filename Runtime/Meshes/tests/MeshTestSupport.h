@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Meshes/MeshUsers.h"
 #include "Runtime/Serialization/CacheReaderBase.h"
 #include "Runtime/Serialization/CacheWriterBase.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -71,4 +72,34 @@ bool ReadRecord(Record& record, const std::vector<uint8_t>& bytes, uint32_t flag
     return !reader.IsOutOfBounds();
 }
 
+}  // namespace meshtest
+
+class Mesh;
+
+#include <functional>
+
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/SceneGraph/Component.h"
+
+namespace meshtest {
+// A component that records the mesh messages it receives ("label:OnDidModifyMesh").
+class MeshUserComponent : public Morva::Component {
+  public:
+    static constexpr int kClassID = 230;
+    static constexpr const char* kClassName = "MeshUserComponent";
+    MeshUserComponent(MemoryLabel label, int mode) : Morva::Component(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass();
+    ObjectListNode node{this};
+    std::string label;
+    std::function<void(MeshUserComponent&, const std::string&)> onMessage;
+};
+std::vector<std::string>& UserEvents();
+
+// The player's object model with the mesh classes, and a headless device installed, once per process.
+void EnsureMeshTestEngine();
+// A mesh made from code (run-time instance ID); destroy with DestroySingleObject.
+Mesh* NewMesh();
+// A quad of 4 vertices (positions, normals, uv) and two triangles.
+Mesh* NewQuadMesh();
 }  // namespace meshtest

@@ -1,0 +1,55 @@
+#include "Runtime/Meshes/BlendShapeData.h"
+
+#include "Runtime/Meshes/MeshSerializeTraits.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+
+template <class TransferFunction>
+void BlendShapeVertex::Transfer(TransferFunction& transfer) {
+    transfer.Transfer(vertex, "vertex", kScriptVectorMask);
+    transfer.Transfer(normal, "normal", kScriptVectorMask);
+    transfer.Transfer(tangent, "tangent", kScriptVectorMask);
+    transfer.Transfer(index, "index");
+}
+
+template <class TransferFunction>
+void MeshBlendShape::Transfer(TransferFunction& transfer) {
+    transfer.Transfer(firstVertex, "firstVertex");
+    transfer.Transfer(vertexCount, "vertexCount");
+    transfer.Transfer(hasNormals, "hasNormals");
+    transfer.Transfer(hasTangents, "hasTangents");
+    transfer.Align();
+}
+
+template <class TransferFunction>
+void MeshBlendShapeChannel::Transfer(TransferFunction& transfer) {
+    transfer.Transfer(name, "name");
+    transfer.Transfer(nameHash, "nameHash");
+    transfer.Transfer(frameIndex, "frameIndex");
+    transfer.Transfer(frameCount, "frameCount");
+}
+
+template <class TransferFunction>
+void BlendShapeData::Transfer(TransferFunction& transfer) {
+    meshserialize::TransferLabeledArray(transfer, vertices, "vertices");
+    meshserialize::TransferLabeledArray(transfer, shapes, "shapes");
+    transfer.Transfer(channels, "channels");
+    meshserialize::TransferLabeledArray(transfer, fullWeights, "fullWeights");
+}
+
+template void BlendShapeData::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);
+template void BlendShapeData::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);
+template void BlendShapeData::Transfer<PPtrRemapTransfer>(PPtrRemapTransfer&);
+template void BlendShapeData::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);
+
+bool BlendShapeData::IsValid(uint32_t meshVertexCount) const {
+    if (!shapes.empty() && fullWeights.size() != shapes.size()) return false;
+    for (const MeshBlendShapeChannel& channel : channels) {
+        if (channel.frameIndex < 0 || channel.frameCount < 0) return false;
+        if (uint64_t(channel.frameIndex) + uint64_t(channel.frameCount) > shapes.size()) return false;
+    }
+    for (const MeshBlendShape& shape : shapes)
+        if (uint64_t(shape.firstVertex) + shape.vertexCount > vertices.size()) return false;
+    for (const BlendShapeVertex& vertex : vertices)
+        if (vertex.index >= meshVertexCount) return false;
+    return true;
+}

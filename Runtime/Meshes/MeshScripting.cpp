@@ -1,0 +1,399 @@
+// The mesh's editing operations: what scripts and engine code call to build and change a mesh.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Matrix3x3f.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/StringUtilities.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/TriangleStripUtility.h"
+
+namespace {
+// A mesh may not have more vertices than 16-bit indices reach.
+constexpr uint32_t kMeshMaxVertexCount = 65536;
+}  // namespace
+
+void Mesh::SetVertices(const Vector3f* positions, uint32_t count) {
+    if (m_StreamCompression != 0) return;
+    if (positions == nullptr) count = 0;
+    if (count >= kMeshMaxVertexCount) {
+        ErrorStringObject("Mesh.vertices is too large. A mesh may not have more than 65000 vertices.", GetInstanceID());
+        return;
+    }
+    const uint32_t oldCount = m_VertexData.GetVertexCount();
+    if (count < oldCount) {
+        const uint8_t* bytes = m_IndexBuffer.data();
+        for (size_t i = 0; i + 1 < m_IndexBuffer.size(); i += 2) {
+            uint16_t index;
+            std::memcpy(&index, bytes + i, 2);
+            if (index >= count) {
+                ErrorStringObject(
+                    "Mesh.vertices is too small. The supplied vertex array has less vertices than are referenced by "
+                    "the "
+                    "triangles array.",
+                    GetInstanceID());
+                return;
+            }
+        }
+    }
+    WaitForRenderFence();
+    if (count != oldCount) {
+        ResizeVerticesWithLayout(count, m_VertexData.GetChannelMask() | kVertexChannelMaskPosition);
+        const uint32_t others = m_VertexData.GetChannelMask() & ~uint32_t(kVertexChannelMaskPosition);
+        if (oldCount != 0 && oldCount < count && others != 0)
+            FillDefaultChannelValues(oldCount, count - oldCount, others);
+    } else if (!m_VertexData.HasChannel(kVertexChannelPosition) || m_VertexData.GetDataPtr() == nullptr) {
+        ResizeVerticesWithLayout(count, m_VertexData.GetChannelMask() | kVertexChannelMaskPosition);
+    }
+    StrideIterator<Vector3f> out = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelPosition);
+    if (!out.IsNull())
+        for (uint32_t i = 0; i < count; ++i) out[i] = positions[i];
+    SetChannelsDirty(kVertexChannelMaskPosition, false);
+    if (count == oldCount) return;
+    ComputeBounds();
+    NotifyBoundsChanged();
+}
+
+void Mesh::SetChannel(int channel, const void* values, uint32_t count, size_t elementSize, const char* name) {
+    if (m_StreamCompression != 0) return;
+    WaitForRenderFence();
+    const uint32_t bit = 1u << channel;
+    if (values != nullptr && count != 0) {
+        if (count != m_VertexData.GetVertexCount()) {
+            ErrorStringObject(FormatString("Mesh.%s is out of bounds. The supplied array needs to be the same size as "
+                                           "the Mesh.vertices array.",
+                                           name),
+                              GetInstanceID());
+            return;
+        }
+        if (!m_VertexData.HasChannel(channel) || m_VertexData.GetDataPtr() == nullptr)
+            ResizeVerticesWithLayout(count, m_VertexData.GetChannelMask() | bit);
+        uint8_t* out = m_VertexData.GetChannelPointer(channel);
+        const size_t stride = m_VertexData.GetChannelStride(channel);
+        const uint8_t* in = static_cast<const uint8_t*>(values);
+        if (out != nullptr)
+            for (uint32_t i = 0; i < count; ++i) std::memcpy(out + i * stride, in + i * elementSize, elementSize);
+    } else {
+        ResizeVerticesWithLayout(m_VertexData.GetVertexCount(), m_VertexData.GetChannelMask() & ~bit);
+    }
+    SetChannelsDirty(bit, false);
+}
+
+void Mesh::SetNormals(const Vector3f* normals, uint32_t count) {
+    SetChannel(kVertexChannelNormal, normals, count, sizeof(Vector3f), "normals");
+}
+
+void Mesh::SetTangents(const Vector4f* tangents, uint32_t count) {
+    SetChannel(kVertexChannelTangent, tangents, count, sizeof(Vector4f), "tangents");
+}
+
+void Mesh::SetUV(int set, const Vector2f* uvs, uint32_t count) {
+    SetChannel(set == 0 ? kVertexChannelUV : kVertexChannelUV2, uvs, count, sizeof(Vector2f), set == 0 ? "uv" : "uv2");
+}
+
+void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count) {
+    SetChannel(kVertexChannelColor, colors, count, sizeof(ColorRGBA32), "colors");
+    if (m_StreamCompression == 0) m_ColorsInDeviceOrder = GetGraphicsCaps().needsDeviceColorOrder;
+}
+
+void Mesh::SetColors(const ColorRGBAf* colors, uint32_t count) {
+    if (colors == nullptr || count == 0) {
+        SetColors32(nullptr, 0);
+        return;
+    }
+    std::vector<ColorRGBA32> bytes(count);
+    for (uint32_t i = 0; i < count; ++i) bytes[i] = ConvertColorToRGBA32(colors[i]);
+    SetColors32(bytes.data(), count);
+}
+
+// --- Triangles -------------------------------------------------------------------------------------
+
+void Mesh::GetTriangles(std::vector<uint32_t>& out) const {
+    out.clear();
+    for (uint32_t s = 0; s < GetSubMeshCount(); ++s) AppendSubMeshTriangles(out, s);
+}
+
+void Mesh::AppendSubMeshTriangles(std::vector<uint32_t>& out, uint32_t submesh) const {
+    if (submesh >= GetSubMeshCount()) {
+        ErrorStringObject("Failed getting triangles. Submesh index is out of bounds.", GetInstanceID());
+        return;
+    }
+    const SubMesh& s = m_SubMeshes[submesh];
+    if (s.topology == kPrimitiveLines || s.topology == kPrimitiveLineStrip || s.topology == kPrimitivePoints) {
+        ErrorStringObject("Failed getting triangles. Submesh topology is lines or points.", GetInstanceID());
+        return;
+    }
+    const uint16_t* indices = GetSubMeshBuffer16(submesh);
+    if (indices == nullptr) return;
+    // Never past the buffer, whatever the submesh claims.
+    const uint32_t available = uint32_t((m_IndexBuffer.size() - s.firstByte) / 2);
+    const uint32_t count = std::min(s.indexCount, available);
+    if (s.topology == kPrimitiveTriangles) {
+        out.insert(out.end(), indices, indices + count);
+    } else if (s.topology == kPrimitiveTriangleStripDeprecated) {
+        AppendStripAsTriangles(indices, count, out);
+    } else if (s.topology == kPrimitiveQuads) {
+        for (uint32_t q = 0; q + 4 <= count; q += 4) {
+            const uint32_t a = indices[q], b = indices[q + 1], c = indices[q + 2], d = indices[q + 3];
+            out.insert(out.end(), {a, b, c, a, c, d});
+        }
+    }
+}
+
+bool Mesh::SetTriangles(const uint32_t* indices, uint32_t count, uint32_t submesh, int topology) {
+    return SetIndices(indices, count, submesh, topology, kMeshIndicesMarkPhysicsStale);
+}
+
+bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t submesh, int topology, int flags) {
+    WaitForRenderFence();
+    const bool onlyMakeRoom = (flags & kMeshIndicesOnlyMakeRoom) != 0;
+    if (indices == nullptr && count != 0 && !onlyMakeRoom) {
+        ErrorStringObject("failed setting triangles. triangles is NULL", GetInstanceID());
+        return false;
+    }
+    if (submesh >= GetSubMeshCount()) {
+        ErrorStringObject("Failed setting triangles. Submesh index is out of bounds.", GetInstanceID());
+        return false;
+    }
+    if (topology == kPrimitiveTriangles && count % 3 != 0) {
+        ErrorStringObject("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
+                          GetInstanceID());
+        return false;
+    }
+    if (!onlyMakeRoom && count != 0) {
+        const uint32_t vertexCount = m_VertexData.GetVertexCount();
+        bool outOfBounds = false;
+        if (flags & kMeshIndices16Bit) {
+            const uint16_t* p = static_cast<const uint16_t*>(indices);
+            for (uint32_t i = 0; i < count && !outOfBounds; ++i) outOfBounds = p[i] >= vertexCount;
+        } else {
+            const uint32_t* p = static_cast<const uint32_t*>(indices);
+            for (uint32_t i = 0; i < count && !outOfBounds; ++i) outOfBounds = p[i] >= vertexCount;
+        }
+        if (outOfBounds) {
+            ErrorStringObject("Failed setting triangles. Some indices are referencing out of bounds vertices.",
+                              GetInstanceID());
+            return false;
+        }
+    }
+    ReplaceSubMeshIndices(submesh, indices, count, topology, flags);
+    if (flags & kMeshIndicesWholeVertexRange) {
+        m_SubMeshes[0].firstVertex = 0;
+        m_SubMeshes[0].vertexCount = m_VertexData.GetVertexCount();
+        m_SubMeshes[0].localAABB = m_LocalAABB;
+    } else {
+        RecalculateSubMeshVertexRange(submesh);
+        if ((flags & kMeshIndicesSkipBounds) == 0) {
+            ComputeSubMeshBounds(submesh);
+            NotifyBoundsChanged();
+        }
+    }
+    if (flags & kMeshIndicesMarkPhysicsStale) m_PhysicsMeshes.MarkStale();
+    SetChannelsDirty(0, true);
+    return true;
+}
+
+void Mesh::ReplaceSubMeshIndices(uint32_t submesh, const void* indices, uint32_t count, int topology, int flags) {
+    SubMesh& s = m_SubMeshes[submesh];
+    const size_t first = std::min<size_t>(s.firstByte, m_IndexBuffer.size());
+    const size_t oldBytes = std::min<size_t>(size_t(s.indexCount) * 2, m_IndexBuffer.size() - first);
+    const size_t newBytes = size_t(count) * 2;
+    if (newBytes < oldBytes) {
+        m_IndexBuffer.erase(m_IndexBuffer.begin() + first, m_IndexBuffer.begin() + first + (oldBytes - newBytes));
+    } else if (newBytes > oldBytes) {
+        m_IndexBuffer.insert(m_IndexBuffer.begin() + first + oldBytes, newBytes - oldBytes, 0);
+    }
+    s.firstByte = uint32_t(first);
+    s.indexCount = count;
+    s.topology = topology;
+    for (size_t i = size_t(submesh) + 1; i < m_SubMeshes.size(); ++i)
+        m_SubMeshes[i].firstByte = m_SubMeshes[i - 1].firstByte + 2 * m_SubMeshes[i - 1].indexCount;
+    if ((flags & kMeshIndicesOnlyMakeRoom) != 0 || count == 0) return;
+    uint8_t* out = m_IndexBuffer.data() + first;
+    if (flags & kMeshIndices16Bit) {
+        std::memcpy(out, indices, newBytes);
+    } else {
+        const uint32_t* in = static_cast<const uint32_t*>(indices);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint16_t v = uint16_t(in[i]);
+            std::memcpy(out + 2 * i, &v, 2);
+        }
+    }
+}
+
+// --- Bounds and normals ----------------------------------------------------------------------------
+
+void Mesh::ComputeBounds() {
+    const uint32_t count = m_VertexData.GetVertexCount();
+    StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelPosition);
+    const bool floats = m_VertexData.GetChannel(kVertexChannelPosition).format == kChannelFormatFloat;
+    if (count == 0 || positions.IsNull() || !floats) {
+        m_LocalAABB = AABB();
+    } else {
+        MinMaxAABB box;
+        for (uint32_t v = 0; v < count; ++v) box.Encapsulate(positions[v]);
+        for (const BlendShapeVertex& b : m_Shapes.vertices)
+            if (b.index < count) box.Encapsulate(positions[b.index] + b.vertex);
+        m_LocalAABB = box.ToAABB();
+    }
+    for (uint32_t s = 0; s < GetSubMeshCount(); ++s) ComputeSubMeshBounds(s);
+}
+
+void Mesh::ComputeSubMeshBounds(uint32_t submesh) {
+    SubMesh& s = m_SubMeshes[submesh];
+    const uint16_t* indices = GetSubMeshBuffer16(submesh);
+    StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelPosition);
+    const bool floats = m_VertexData.GetChannel(kVertexChannelPosition).format == kChannelFormatFloat;
+    if (indices == nullptr || s.indexCount == 0 || positions.IsNull() || !floats) {
+        s.localAABB = AABB();
+        return;
+    }
+    const uint32_t count = std::min<uint32_t>(s.indexCount, uint32_t((m_IndexBuffer.size() - s.firstByte) / 2));
+    const uint32_t vertexCount = m_VertexData.GetVertexCount();
+    MinMaxAABB box;
+    for (uint32_t i = 0; i < count; ++i)
+        if (indices[i] < vertexCount) box.Encapsulate(positions[indices[i]]);
+    s.localAABB = box.IsEmpty() ? AABB() : box.ToAABB();
+}
+
+void Mesh::RecalculateBounds() {
+    ComputeBounds();
+    NotifyBoundsChanged();
+}
+
+void Mesh::SetBounds(const AABB& bounds) {
+    m_LocalAABB = bounds;
+    NotifyBoundsChanged();
+}
+
+void Mesh::RecalculateNormals() {
+    if (m_StreamCompression != 0) return;
+    WaitForRenderFence();
+    const uint32_t count = m_VertexData.GetVertexCount();
+    if (count != 0 && m_VertexData.HasChannel(kVertexChannelPosition)) {
+        if (!m_VertexData.HasChannel(kVertexChannelNormal))
+            ResizeVerticesWithLayout(count, m_VertexData.GetChannelMask() | kVertexChannelMaskNormal);
+        std::vector<uint32_t> triangles;
+        GetTriangles(triangles);
+        StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelPosition);
+        StrideIterator<Vector3f> normals = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelNormal);
+        if (!positions.IsNull() && !normals.IsNull()) {
+            for (uint32_t v = 0; v < count; ++v) normals[v] = Vector3f::zero;
+            for (size_t t = 0; t + 3 <= triangles.size(); t += 3) {
+                const uint32_t i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
+                if (i0 >= count || i1 >= count || i2 >= count) continue;
+                // Not normalised: larger faces weigh more.
+                const Vector3f face = Cross(positions[i1] - positions[i0], positions[i2] - positions[i0]);
+                normals[i0] += face;
+                normals[i1] += face;
+                normals[i2] += face;
+            }
+            for (uint32_t v = 0; v < count; ++v) {
+                const float length = Magnitude(normals[v]);
+                if (length > 0.0f) normals[v] /= length;
+            }
+        }
+    }
+    m_VerticesDirty = true;
+    NotifyUsers(kDidModifyMesh);
+}
+
+// --- Copies and queries ----------------------------------------------------------------------------
+
+void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix) {
+    const VertexData& src = source.m_VertexData;
+    const uint32_t count = src.GetVertexCount();
+    ResizeVerticesWithLayout(count, src.GetChannelMask());
+
+    // Normals go through the inverse transpose of the 3x3 part.
+    Matrix3x3f normalMatrix(matrix);
+    normalMatrix.InvertTranspose();
+    auto transformNormal = [&](const Vector3f& n) {
+        Vector3f t = normalMatrix.MultiplyVector3(n);
+        const float length = Magnitude(t);
+        return length > 1e-5f ? t / length : Vector3f::zero;
+    };
+    const bool sameLayout = m_VertexData.GetChannelMask() == src.GetChannelMask();
+    for (int c = 0; c < kVertexChannelCount && sameLayout; ++c) {
+        if (!src.HasChannel(c) || src.GetDataPtr() == nullptr || m_VertexData.GetDataPtr() == nullptr) continue;
+        const ChannelInfo& info = src.GetChannel(c);
+        const bool floats = info.format == kChannelFormatFloat;
+        if (c == kVertexChannelPosition && floats) {
+            StrideIterator<Vector3f> in = src.MakeStrideIterator<Vector3f>(c);
+            StrideIterator<Vector3f> out = m_VertexData.MakeStrideIterator<Vector3f>(c);
+            for (uint32_t v = 0; v < count; ++v) out[v] = matrix.MultiplyPoint3(in[v]);
+        } else if (c == kVertexChannelNormal && floats) {
+            StrideIterator<Vector3f> in = src.MakeStrideIterator<Vector3f>(c);
+            StrideIterator<Vector3f> out = m_VertexData.MakeStrideIterator<Vector3f>(c);
+            for (uint32_t v = 0; v < count; ++v) out[v] = transformNormal(in[v]);
+        } else if (c == kVertexChannelTangent && floats) {
+            StrideIterator<Vector4f> in = src.MakeStrideIterator<Vector4f>(c);
+            StrideIterator<Vector4f> out = m_VertexData.MakeStrideIterator<Vector4f>(c);
+            for (uint32_t v = 0; v < count; ++v) {
+                const Vector3f t = transformNormal(Vector3f(in[v].x, in[v].y, in[v].z));
+                out[v] = Vector4f(t, in[v].w);
+            }
+        } else if (info == m_VertexData.GetChannel(c) || (info.format == m_VertexData.GetChannel(c).format &&
+                                                          info.dimension == m_VertexData.GetChannel(c).dimension)) {
+            const size_t bytes = size_t(GetChannelFormatSize(info.format)) * info.dimension;
+            const uint8_t* in = src.GetChannelPointer(c);
+            uint8_t* out = m_VertexData.GetChannelPointer(c);
+            for (uint32_t v = 0; v < count; ++v)
+                std::memcpy(out + v * m_VertexData.GetChannelStride(c), in + v * src.GetChannelStride(c), bytes);
+        }
+    }
+    m_IndexBuffer = source.m_IndexBuffer;
+    m_SubMeshes = source.m_SubMeshes;
+    m_Skin.assign(source.m_Skin.begin(), source.m_Skin.end());
+    m_ColorsInDeviceOrder = source.m_ColorsInDeviceOrder;
+    m_LocalAABB = source.m_LocalAABB;
+    SetChannelsDirty(src.GetChannelMask(), true);
+    ClearDerivedSkinData();
+}
+
+int Mesh::GetPrimitiveCount() const {
+    int total = 0;
+    for (const SubMesh& s : m_SubMeshes) {
+        const int n = int(s.indexCount);
+        switch (s.topology) {
+            case kPrimitiveTriangles:
+                total += n / 3;
+                break;
+            case kPrimitiveTriangleStripDeprecated:
+                total += std::max(0, n - 2);  // a strip of fewer than 3 indices has no triangle
+                break;
+            case kPrimitiveQuads:
+                total += (n / 4) * 2;
+                break;
+            case kPrimitiveLines:
+                total += n / 2;
+                break;
+            case kPrimitiveLineStrip:
+                total += std::max(0, n - 1);
+                break;
+            case kPrimitivePoints:
+                total += n;
+                break;
+            default:
+                break;
+        }
+    }
+    return total;
+}
+
+void Mesh::ExtractVertexArray(Vector3f* out) const {
+    StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelPosition);
+    for (uint32_t v = 0; v < m_VertexData.GetVertexCount(); ++v)
+        out[v] = positions.IsNull() ? Vector3f::zero : positions[v];
+}
+
+void Mesh::ExtractUVArray(int set, Vector2f* out) const {
+    const int channel = set == 0 ? kVertexChannelUV : kVertexChannelUV2;
+    StrideIterator<Vector2f> uvs = m_VertexData.MakeStrideIterator<Vector2f>(channel);
+    for (uint32_t v = 0; v < m_VertexData.GetVertexCount(); ++v) out[v] = uvs.IsNull() ? Vector2f() : uvs[v];
+}

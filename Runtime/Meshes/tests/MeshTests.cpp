@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullVBO.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/tests/MeshTestSupport.h"
+
+namespace {
+
+struct MeshPtr {
+    Mesh* mesh;
+    explicit MeshPtr(Mesh* m) : mesh(m) {}
+    ~MeshPtr() { DestroySingleObject(mesh); }
+    Mesh* operator->() { return mesh; }
+    Mesh& operator*() { return *mesh; }
+};
+
+std::vector<uint32_t> Triangles(const Mesh& mesh) {
+    std::vector<uint32_t> out;
+    mesh.GetTriangles(out);
+    return out;
+}
+
+TEST(MeshLifecycle, NewMeshDefaultsAndMeshIDs) {
+    meshtest::EnsureMeshTestEngine();
+    Mesh* raw = static_cast<Mesh*>(CreateObjectOfClass(Mesh::kClassID, 0, MemoryLabel::BaseObject, 0));
+    EXPECT_EQ(raw->GetSubMeshCount(), 1u);
+    EXPECT_EQ(raw->GetSubMesh(0).indexCount, 0u);
+    EXPECT_EQ(raw->GetVertexCount(), 0u);
+    EXPECT_TRUE(raw->GetIsReadable());
+    EXPECT_TRUE(raw->GetVerticesDirty());
+    EXPECT_TRUE(raw->GetIndicesDirty());
+    EXPECT_EQ(raw->GetMeshID(), 0u);
+    EXPECT_TRUE(raw->QueryFixedClassFlag());
+    DestroySingleObject(raw);
+
+    // IDs come back last returned, first reused.
+    MeshPtr a(meshtest::NewMesh()), b(meshtest::NewMesh()), c(meshtest::NewMesh());
+    EXPECT_EQ(b->GetMeshID(), a->GetMeshID() + 1);
+    const uint32_t freed = b->GetMeshID();
+    b->ReleaseMainThreadResources();
+    MeshPtr d(meshtest::NewMesh());
+    EXPECT_EQ(d->GetMeshID(), freed);
+}
+
+TEST(MeshLifecycle, CreateMeshFromCodeGivesRunTimeIDs) {
+    MeshPtr first(meshtest::NewMesh());
+    MeshPtr second(meshtest::NewMesh());
+    EXPECT_LT(first->GetInstanceID(), 0);
+    EXPECT_EQ(second->GetInstanceID(), first->GetInstanceID() - 2);
+    EXPECT_EQ(FindObjectFromInstanceID(first->GetInstanceID()), first.mesh);
+    EXPECT_STREQ(first->GetName(), "");
+    EXPECT_EQ(first->GetHideFlags(), 0);
+}
+
+TEST(MeshLifecycle, ClearAndSubMeshCount) {
+    MeshPtr mesh(meshtest::NewQuadMesh());
+    mesh->GetBindPose().resize(2, Matrix4x4f());
+    mesh->Clear(true);
+    EXPECT_EQ(mesh->GetAvailableChannels(), 0x0Bu);
+    EXPECT_EQ(mesh->GetVertexCount(), 0u);
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1u);
+    EXPECT_EQ(mesh->GetBindPose().size(), 2u);
+    // Without vertices there is nothing to drop: the layout stays.
+    mesh->Clear(false);
+    EXPECT_EQ(mesh->GetAvailableChannels(), 0x0Bu);
+    MeshPtr other(meshtest::NewQuadMesh());
+    other->Clear(false);
+    EXPECT_EQ(other->GetAvailableChannels(), 0u);
+    EXPECT_EQ(other->GetVertexData().GetDataPtr(), nullptr);
+
+    MeshPtr quad(meshtest::NewQuadMesh());
+    quad->SetSubMeshCount(3);
+    EXPECT_EQ(quad->GetSubMeshCount(), 3u);
+    EXPECT_EQ(quad->GetSubMesh(1).firstByte, 12u);
+    EXPECT_EQ(quad->GetSubMesh(2).firstByte, 12u);
+    EXPECT_EQ(quad->GetSubMesh(2).indexCount, 0u);
+    quad->SetSubMeshCount(0);
+    EXPECT_EQ(quad->GetSubMeshCount(), 0u);
+    EXPECT_TRUE(quad->GetIndexBuffer().empty());
+}
+
+TEST(MeshScripting, VertexLimitsAndShrinking) {
+    meshtest::LogCapture log;
+    MeshPtr mesh(meshtest::NewMesh());
+    std::vector<Vector3f> many(65536, Vector3f(1, 2, 3));
+    mesh->SetVertices(many.data(), 65536);
+    EXPECT_TRUE(log.Contains("A mesh may not have more than 65000 vertices."));
+    EXPECT_EQ(mesh->GetVertexCount(), 0u);
+    mesh->SetVertices(many.data(), 65535);
+    EXPECT_EQ(mesh->GetVertexCount(), 65535u);
+    EXPECT_EQ(mesh->GetAvailableChannels(), uint32_t(kVertexChannelMaskPosition));
+
+    MeshPtr quad(meshtest::NewQuadMesh());
+    log.Clear();
+    const Vector3f three[3] = {};
+    quad->SetVertices(three, 3);
+    EXPECT_TRUE(log.Contains("Mesh.vertices is too small."));
+    EXPECT_EQ(quad->GetVertexCount(), 4u);
+}
+
+TEST(MeshScripting, GrowingFillsDefaultsAndSameCountKeepsBounds) {
+    MeshPtr mesh(meshtest::NewQuadMesh());
+    const ColorRGBA32 red[4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    mesh->SetColors32(red, 4);
+    std::vector<Vector3f> six(6, Vector3f(5, 5, 5));
+    mesh->SetVertices(six.data(), 6);
+    const VertexData& data = mesh->GetVertexData();
+    StrideIterator<Vector3f> normals = data.MakeStrideIterator<Vector3f>(kVertexChannelNormal);
+    StrideIterator<ColorRGBA32> colors = data.MakeStrideIterator<ColorRGBA32>(kVertexChannelColor);
+    StrideIterator<Vector2f> uvs = data.MakeStrideIterator<Vector2f>(kVertexChannelUV);
+    for (int v = 4; v < 6; ++v) {
+        EXPECT_EQ(normals[v], Vector3f::zero);
+        EXPECT_EQ(colors[v].GetUInt32(), 0xFFFFFFFFu);
+        EXPECT_EQ(uvs[v].x, 0.0f);
+    }
+    EXPECT_EQ(colors[0].GetUInt32(), ColorRGBA32(255, 0, 0, 255).GetUInt32());
+    EXPECT_EQ(mesh->GetBounds().GetCenter(), Vector3f(5, 5, 5)) << "new count: bounds recomputed";
+    std::vector<Vector3f> moved(6, Vector3f(-1, -1, -1));
+    mesh->SetVertices(moved.data(), 6);
+    EXPECT_EQ(mesh->GetBounds().GetCenter(), Vector3f(5, 5, 5)) << "same count: bounds left as they were";
+}
+
+TEST(MeshScripting, ChannelSettersCheckSizesAndRemove) {
+    meshtest::LogCapture log;
+    MeshPtr mesh(meshtest::NewQuadMesh());
+    meshtest::MeshUserComponent* user = CreateObject<meshtest::MeshUserComponent>();
+    user->label = "u";
+    mesh->AddUser(user->node);
+    meshtest::UserEvents().clear();
+    const Vector3f three[3] = {};
+    mesh->SetNormals(three, 3);
+    EXPECT_TRUE(log.Contains("Mesh.normals is out of bounds."));
+    EXPECT_TRUE(meshtest::UserEvents().empty());
+    mesh->SetNormals(nullptr, 0);
+    EXPECT_FALSE(mesh->GetVertexData().HasChannel(kVertexChannelNormal));
+    EXPECT_EQ(meshtest::UserEvents(), std::vector<std::string>{"u:OnDidModifyMesh"});
+
+    const ColorRGBAf colors[4] = {{1.2f, 0.5f, -0.1f, 1.0f}, {}, {}, {}};
+    mesh->SetColors(colors, 4);
+    const ColorRGBA32 c = *mesh->GetVertexData().MakeStrideIterator<ColorRGBA32>(kVertexChannelColor);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 128);
+    EXPECT_EQ(c.b, 0);
+    EXPECT_EQ(c.a, 255);
+    DestroySingleObject(user);
+}
+
+TEST(MeshScripting, IndicesTopologiesAndTriangles) {
+    meshtest::LogCapture log;
+    MeshPtr mesh(meshtest::NewQuadMesh());
+    const uint32_t seven[7] = {0, 1, 2, 0, 2, 3, 1};
+    EXPECT_FALSE(mesh->SetTriangles(seven, 7, 0));
+    EXPECT_TRUE(log.Contains("must be a multiple of 3"));
+    const uint32_t eight[8] = {0, 1, 2, 3, 3, 2, 1, 0};
+    EXPECT_TRUE(mesh->SetIndices(eight, 8, 0, kPrimitiveQuads, 0));
+    const uint32_t outside[3] = {0, 1, 4};
+    EXPECT_FALSE(mesh->SetTriangles(outside, 3, 0));
+    EXPECT_TRUE(log.Contains("referencing out of bounds vertices"));
+    EXPECT_FALSE(mesh->SetTriangles(outside, 3, 5));
+    EXPECT_TRUE(log.Contains("Submesh index is out of bounds."));
+    EXPECT_FALSE(mesh->SetTriangles(nullptr, 3, 0));
+    EXPECT_TRUE(log.Contains("triangles is NULL"));
+
+    // Triangles then quads: the triangle, then (a, b, c) and (a, c, d).
+    const uint32_t tri[3] = {0, 1, 2};
+    const uint32_t quad[4] = {0, 1, 2, 3};
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles(tri, 3, 0);
+    mesh->SetIndices(quad, 4, 1, kPrimitiveQuads, 0);
+    EXPECT_EQ(Triangles(*mesh), (std::vector<uint32_t>{0, 1, 2, 0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(mesh->GetPrimitiveCount(), 3);
+
+    // Replacing submesh 0's indices moves submesh 1 and keeps its indices.
+    const uint32_t six[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetTriangles(six, 6, 0);
+    EXPECT_EQ(mesh->GetSubMesh(1).firstByte, 12u);
+    mesh->SetTriangles(tri, 3, 0);
+    EXPECT_EQ(mesh->GetSubMesh(1).firstByte, 6u);
+    EXPECT_EQ(Triangles(*mesh), (std::vector<uint32_t>{0, 1, 2, 0, 1, 2, 0, 2, 3}));
+
+    // Strips: degenerate triangles dropped, odd positions swapped.
+    struct StripCase {
+        std::vector<uint32_t> strip;
+        std::vector<uint32_t> triangles;
+    };
+    const StripCase strips[] = {{{0, 1, 2, 2, 3}, {0, 1, 2}}, {{0, 1, 2, 3}, {0, 1, 2, 2, 1, 3}}};
+    for (const StripCase& s : strips) {
+        mesh->SetSubMeshCount(1);
+        mesh->SetIndices(s.strip.data(), uint32_t(s.strip.size()), 0, kPrimitiveTriangleStripDeprecated, 0);
+        EXPECT_EQ(Triangles(*mesh), s.triangles);
+    }
+    mesh->SetSubMeshCount(2);
+    const uint32_t line[2] = {0, 1};
+    mesh->SetIndices(line, 2, 1, kPrimitiveLines, 0);
+    log.Clear();
+    EXPECT_EQ(Triangles(*mesh).size(), 6u) << "the strip's two triangles, nothing of the lines";
+    EXPECT_TRUE(log.Contains("Submesh topology is lines or points."));
+}
+
+TEST(MeshScripting, NormalsBoundsAndTransformedCopies) {
+    MeshPtr mesh(meshtest::NewMesh());
+    const Vector3f positions[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const uint32_t tri[3] = {0, 1, 2};
+    mesh->SetVertices(positions, 3);
+    mesh->SetTriangles(tri, 3, 0);
+    mesh->RecalculateNormals();
+    StrideIterator<Vector3f> normals = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kVertexChannelNormal);
+    for (int v = 0; v < 3; ++v) EXPECT_EQ(normals[v], Vector3f(0, 0, 1));
+    EXPECT_EQ(mesh->GetBounds().GetCenter(), Vector3f(0.5f, 0.5f, 0));
+    EXPECT_EQ(mesh->GetSubMesh(0).localAABB.GetExtent(), Vector3f(0.5f, 0.5f, 0));
+
+    MeshPtr copy(meshtest::NewMesh());
+    Matrix4x4f scale;
+    scale.SetIdentity();
+    scale.Get(0, 0) = 2.0f;
+    MeshPtr slanted(meshtest::NewMesh());
+    const Vector3f slantedNormal[3] = {{0.6f, 0, 0.8f}, {0.6f, 0, 0.8f}, {0.6f, 0, 0.8f}};
+    mesh->SetNormals(slantedNormal, 3);
+    copy->CopyTransformed(*mesh, scale);
+    StrideIterator<Vector3f> p = copy->GetVertexData().MakeStrideIterator<Vector3f>(kVertexChannelPosition);
+    StrideIterator<Vector3f> n = copy->GetVertexData().MakeStrideIterator<Vector3f>(kVertexChannelNormal);
+    EXPECT_EQ(p[1].x, 2.0f);
+    EXPECT_NEAR(Magnitude(n[0]), 1.0f, 1e-5f);
+    EXPECT_LT(n[0].x, 0.6f) << "the inverse transpose shrinks the scaled axis";
+    EXPECT_EQ(copy->GetIndexBuffer(), mesh->GetIndexBuffer());
+    EXPECT_EQ(copy->GetBounds(), mesh->GetBounds()) << "bounds are copied, not transformed";
+}
+
+TEST(MeshSkin, InfluencesBoneIndexAndLayout) {
+    MeshPtr mesh(meshtest::NewQuadMesh());
+    EXPECT_EQ(&mesh->GetStreamsLayout(), &VertexData::SingleStreamLayout);
+    DynamicArray<BoneInfluence>& skin = mesh->GetSkin();
+    skin.resize(4, BoneInfluence());
+    skin[0] = BoneInfluence{{0.5f, 0.3f, 0.2f, 0.0f}, {1, 2, 3, 7}};
+    skin[1] = BoneInfluence{{0.0f, 0.0f, 1.0f, 0.0f}, {4, 5, 0, 0}};
+    const BoneInfluence2* two = static_cast<const BoneInfluence2*>(mesh->GetSkinInfluence(2));
+    EXPECT_FLOAT_EQ(two[0].weight[0], 0.625f);
+    EXPECT_FLOAT_EQ(two[0].weight[1], 0.375f);
+    EXPECT_EQ(two[0].boneIndex[1], 2);
+    EXPECT_EQ(two[1].weight[0], 1.0f) << "two zero weights give (1, 0), not NaN";
+    EXPECT_EQ(two[1].weight[1], 0.0f);
+    EXPECT_EQ(mesh->GetMaxBoneIndex(), 7) << "a bone with weight 0 still counts";
+    EXPECT_EQ(static_cast<const int32_t*>(mesh->GetSkinInfluence(1))[1], 4);
+    EXPECT_EQ(mesh->GetSkinInfluence(3), nullptr);
+    EXPECT_EQ(&mesh->GetStreamsLayout(), &VertexData::SkinnedStreamLayout);
+    // The next re-layout (a new vertex count) splits the streams.
+    const Vector3f moved[5] = {};
+    mesh->SetVertices(moved, 5);
+    EXPECT_EQ(mesh->GetVertexData().GetStream(1).channelMask, uint32_t(kVertexChannelMaskUV));
+    EXPECT_EQ(mesh->GetSkin().size(), 5u);
+}
+
+TEST(MeshVertexBuffer, FillsOnlyWhenDirtyAndChannelsOnlyGrow) {
+    MeshPtr mesh(meshtest::NewQuadMesh());
+    NullVBO* vbo = static_cast<NullVBO*>(mesh->GetOrCreateVBO(0));
+    ASSERT_NE(vbo, nullptr);
+    const int uploads = vbo->GetVertexUploads();
+    EXPECT_EQ(mesh->GetVBOChannels() & kVertexChannelMaskPosition, uint32_t(kVertexChannelMaskPosition));
+    mesh->GetOrCreateVBO(kVertexChannelMaskPosition);
+    EXPECT_EQ(vbo->GetVertexUploads(), uploads) << "nothing dirty, nothing new: no refill";
+    mesh->GetOrCreateVBO(kVertexChannelMaskPosition | kVertexChannelMaskColor);
+    EXPECT_EQ(vbo->GetVertexUploads(), uploads + 1);
+    EXPECT_TRUE(mesh->GetVertexData().HasChannel(kVertexChannelColor)) << "a white colour channel was added";
+    EXPECT_EQ(mesh->GetVertexData().MakeStrideIterator<ColorRGBA32>(kVertexChannelColor)[3].GetUInt32(), 0xFFFFFFFFu);
+    mesh->GetOrCreateVBO(kVertexChannelMaskPosition);
+    EXPECT_EQ(vbo->GetVertexUploads(), uploads + 1);
+    EXPECT_NE(mesh->GetVBOChannels() & kVertexChannelMaskColor, 0u) << "the mask only grows";
+    const int indexUploads = vbo->GetIndexUploads();
+    const Vector3f moved[4] = {};
+    mesh->SetVertices(moved, 4);
+    mesh->GetOrCreateVBO(kVertexChannelMaskPosition);
+    EXPECT_EQ(vbo->GetVertexUploads(), uploads + 2);
+    EXPECT_EQ(vbo->GetIndexUploads(), indexUploads) << "vertices and indices refill independently";
+
+    // uv2 reads the uv bytes; the mesh itself gains no uv2.
+    EXPECT_EQ(vbo->GetUploadedChannelMask() & kVertexChannelMaskUV2, uint32_t(kVertexChannelMaskUV2));
+    EXPECT_EQ(vbo->GetBufferedChannel(kVertexChannelUV2), mesh->GetVertexData().GetChannel(kVertexChannelUV));
+    EXPECT_FALSE(mesh->GetVertexData().HasChannel(kVertexChannelUV2));
+
+    // A dynamic mesh whose buffer lost its contents refills.
+    mesh->MarkDynamic();
+    vbo->SetLost(true);
+    mesh->GetOrCreateVBO(kVertexChannelMaskPosition);
+    EXPECT_EQ(vbo->GetVertexUploads(), uploads + 3);
+    EXPECT_EQ(vbo->GetVertexStreamMode(0), int(kStreamModeDynamic));
+
+    mesh->SetTriangles(nullptr, 0, 0);
+    EXPECT_EQ(mesh->GetOrCreateVBO(0), nullptr) << "no indices: the buffer is deleted";
+}
+
+TEST(MeshVertexBuffer, NonReadableMeshDropsItsCopyWhenTheDeviceHoldsIt) {
+    for (bool clientMemory : {false, true}) {
+        MeshPtr mesh(meshtest::NewQuadMesh());
+        NullVBO* vbo = static_cast<NullVBO*>(mesh->GetOrCreateVBO(0));
+        ASSERT_NE(vbo, nullptr);
+        vbo->SetClientMemory(clientMemory);
+        mesh->SetIsReadable(false);
+        mesh->AwakeAfterLoad(2);
+        EXPECT_EQ(mesh->GetVertexData().GetDataPtr() == nullptr, !clientMemory);
+        EXPECT_EQ(mesh->GetIndexBuffer().empty(), !clientMemory);
+        EXPECT_NE(vbo->GetUploadedChannelMask() & kVertexChannelMaskColor, 0u) << "colours before the copy goes";
+        const int uploads = vbo->GetVertexUploads();
+        EXPECT_EQ(mesh->GetOrCreateVBO(kVertexChannelMaskTangent), vbo);
+        EXPECT_EQ(vbo->GetVertexUploads(), uploads) << "never refilled";
+    }
+}
+
+class RecordingListener : public MeshListener {
+  public:
+    void OnListenedObjectDestroyed() override { meshtest::UserEvents().push_back(label + ":destroyed"); }
+    void OnListenedBoundsChanged() override { meshtest::UserEvents().push_back(label + ":bounds"); }
+    std::string label;
+};
+
+TEST(MeshUsers, UnlinkingDuringNotificationAndReleaseOrder) {
+    MeshPtr mesh(meshtest::NewQuadMesh());
+    meshtest::MeshUserComponent* a = CreateObject<meshtest::MeshUserComponent>();
+    meshtest::MeshUserComponent* b = CreateObject<meshtest::MeshUserComponent>();
+    meshtest::MeshUserComponent* c = CreateObject<meshtest::MeshUserComponent>();
+    a->label = "a";
+    b->label = "b";
+    c->label = "c";
+    mesh->AddUser(a->node);
+    mesh->AddUser(b->node);
+    mesh->AddUser(c->node);
+    // a unlinks itself and the next user: the walk goes on with c.
+    a->onMessage = [&](meshtest::MeshUserComponent& self, const std::string&) {
+        self.node.Unlink();
+        b->node.Unlink();
+    };
+    meshtest::UserEvents().clear();
+    mesh->RecalculateNormals();
+    EXPECT_EQ(meshtest::UserEvents(), (std::vector<std::string>{"a:OnDidModifyMesh", "c:OnDidModifyMesh"}));
+
+    a->onMessage = nullptr;
+    mesh->AddUser(a->node);
+    mesh->AddUser(b->node);  // tail order now c, a, b
+    RecordingListener listener;
+    listener.label = "l";
+    mesh->AddListener(listener);
+    meshtest::UserEvents().clear();
+    mesh->RecalculateBounds();
+    EXPECT_EQ(meshtest::UserEvents(), (std::vector<std::string>{"c:OnDidModifyMeshBounds", "a:OnDidModifyMeshBounds",
+                                                                "b:OnDidModifyMeshBounds", "l:bounds"}));
+    meshtest::UserEvents().clear();
+    DestroySingleObject(mesh.mesh);
+    mesh.mesh = nullptr;
+    EXPECT_EQ(meshtest::UserEvents(), (std::vector<std::string>{"c:OnDidModifyMeshDelete", "a:OnDidModifyMeshDelete",
+                                                                "b:OnDidModifyMeshDelete", "l:destroyed"}));
+    EXPECT_FALSE(a->node.IsInList()) << "the mesh unlinked its remaining users";
+    a->node.Unlink();
+    DestroySingleObject(a);
+    DestroySingleObject(b);
+    DestroySingleObject(c);
+    IntrusiveObjectList empty;
+    ListenerList::Notify(empty, kListenerNotifyDestroyed);
+}
+
+}  // namespace
