@@ -20,9 +20,6 @@ namespace testsupport {
 namespace {
 GlesCapturedOutput* s_GlesCapture = nullptr;
 
-void GlesCaptureLog(const std::string& message, std::string*, std::string*, int, std::string*, int*, uint32_t, int) {
-    if (s_GlesCapture != nullptr) s_GlesCapture->lines.push_back(message);
-}
 int GlesCaptureConsole(int, const char* format, va_list args) {
     if (s_GlesCapture == nullptr) return 1;
     char buffer[4096];
@@ -80,13 +77,12 @@ void GlesTestDevice::SetConstantBufferInfo(int bufferID, int size) {
 }
 
 GlesCapturedOutput::GlesCapturedOutput() {
+    // Log messages reach the console too, so the console filter sees everything once.
     s_GlesCapture = this;
-    SetLogMessageCallback(&GlesCaptureLog);
     SetConsoleFilterCallback(&GlesCaptureConsole);
 }
 GlesCapturedOutput::~GlesCapturedOutput() {
     s_GlesCapture = nullptr;
-    SetLogMessageCallback(nullptr);
     SetConsoleFilterCallback(nullptr);
 }
 size_t GlesCapturedOutput::Count(const std::string& fragment) const {
@@ -141,6 +137,11 @@ void GlesPixelTest::SetUp() {
         table.bindBufferBase = glBindBufferBase;
         table.getProgramBinary = glGetProgramBinary;
         table.programBinary = glProgramBinary;
+    }
+    if (level < 3 && QueryGLExtension("GL_OES_get_program_binary")) {
+        table.getProgramBinary =
+            reinterpret_cast<PFNGLGETPROGRAMBINARYOESPROC>(LookupGLESFunction("glGetProgramBinaryOES"));
+        table.programBinary = reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(LookupGLESFunction("glProgramBinaryOES"));
     }
     state = GlesDeviceState();
     gGlesState = &state;

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
@@ -26,6 +27,7 @@ void RegisterGraphicsClasses() {
     // Before any property name is interned, so the device's built-in names get their flagged IDs.
     BuiltinShaderParams::InstallIntoPropertyNames();
     RegisterTextureClasses();
+    RegisterGlslGpuProgramsGLES();
     // The keyword table goes with the other shader name tables at shutdown.
     RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupGraphicsNameTables, 0);
     // The global property sheet and the default texture environments exist once graphics started.

@@ -17,6 +17,7 @@ namespace {
 struct Services {
     std::mutex mutex;
     std::string documents;
+    std::string caches;
     std::string bundle;
     OpenURLHandler handler = nullptr;
     std::vector<std::string> opened;
@@ -61,6 +62,22 @@ std::string DocumentsFolder() {
 void SetDocumentsFolder(const std::string& folder) {
     std::lock_guard<std::mutex> lock(ServicesState().mutex);
     ServicesState().documents = folder.empty() ? folder : StripTrailingSlashes(folder);
+}
+
+std::string CachesFolder() {
+    {
+        std::lock_guard<std::mutex> lock(ServicesState().mutex);
+        if (!ServicesState().caches.empty()) return ServicesState().caches;
+    }
+    if (const char* env = std::getenv("MORVA_CACHES"); env != nullptr && env[0] != '\0')
+        return StripTrailingSlashes(env);
+    const char* home = std::getenv("HOME");
+    return StripTrailingSlashes(std::string(home != nullptr && home[0] != '\0' ? home : "/tmp")) + "/.cache/morva";
+}
+
+void SetCachesFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(ServicesState().mutex);
+    ServicesState().caches = folder.empty() ? folder : StripTrailingSlashes(folder);
 }
 
 std::string BundleFolder() {

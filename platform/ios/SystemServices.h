@@ -13,6 +13,10 @@ namespace ios {
 // Not created here.
 std::string DocumentsFolder();
 void SetDocumentsFolder(const std::string& folder);  // "" returns to the default
+// The application's caches folder (data the application can make again): SetCachesFolder, else
+// MORVA_CACHES, else "$HOME/.cache/morva". Not created here.
+std::string CachesFolder();
+void SetCachesFolder(const std::string& folder);  // "" returns to the default
 // The application bundle's folder: SetBundleFolder, else the folder of the running program.
 std::string BundleFolder();
 void SetBundleFolder(const std::string& folder);

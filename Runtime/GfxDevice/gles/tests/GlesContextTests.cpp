@@ -135,6 +135,7 @@ TEST_F(GlesContext, CapsCarryTheContextStringsLimitsAndVendorFlags) {
     }
     EXPECT_EQ(unknown.rendererString, "<unknown>");
     gGL.glGetString = &glGetString;
+    GlesCapturedOutput quiet;
     InitGLESCapsFromContext(caps);
 }
 
@@ -167,6 +168,7 @@ TEST_F(GlesContext, DebugOutputNeedsTheExtensionAndBothEntries) {
     // Mesa's eglGetProcAddress answers for any name: the extension string decides.
     EXPECT_NE(LookupGLESFunction("glNoSuchFunctionMORVA"), nullptr);
     EXPECT_FALSE(QueryGLExtension("GL_QCOM_alpha_test"));
+    GlesCapturedOutput quiet;
     InitGLESCapsFromContext(GetGraphicsCaps());
 }
 
