@@ -205,17 +205,6 @@ PhysicsManager::~PhysicsManager() {
     while (m_InterpolationHead.next != &m_InterpolationHead) RemoveInterpolationNode(*m_InterpolationHead.next);
 }
 
-// The simulation reports (trigger, contact and joint-break records queued for delivery after the
-// step) belong to the collision messages, which are not built yet: nothing is installed.
-void PhysicsManager::InstallSimulationReports() {}
-void PhysicsManager::RemoveSimulationReports() {
-    if (s_MainScene == nullptr) return;
-    s_MainScene->setUserTriggerReport(nullptr);
-    s_MainScene->setUserContactReport(nullptr);
-    s_MainScene->setUserNotify(nullptr);
-}
-void PhysicsManager::ProcessReports() {}
-
 // The five values the kit holds: read into the SDK, written from it.
 template <class TransferFunction>
 void PhysicsManager::TransferKitSettings(TransferFunction& transfer) {
@@ -269,7 +258,11 @@ void PhysicsManager::AwakeAfterLoad(int awakeMode) {
     if (s_PhysicsSDK == nullptr) return;
     s_MainScene->setGravity(ToKit(m_Gravity));
     ApplyLayerCollisionMatrix();
-    if (GlobalManagerAt(kPhysicsManager) == this) ApplyDefaultMaterial();
+    if (GlobalManagerAt(kPhysicsManager) == this) {
+        ApplyDefaultMaterial();
+        // The engine's manager takes the reports back from any copy made since.
+        InstallSimulationReports();
+    }
 }
 
 void PhysicsManager::Reset() {

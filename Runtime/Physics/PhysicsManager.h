@@ -14,8 +14,44 @@
 
 class NxPhysicsSDK;
 class NxScene;
+class Collider;
 class PhysicMaterial;
 class Rigidbody;
+struct RaycastHit;
+struct PhysicsRay;
+
+// One trigger event of a step: the kit's status (1 enter, 2 leave, 4 stay) and the two colliders.
+struct TriggerRecord {
+    int32_t status;
+    Collider* trigger;
+    Collider* other;
+};
+
+// One contact point of a collision: the colliders of the two shapes that touch (null for a shape the
+// kit marked deleted), the world point and the patch normal.
+struct ContactPointRecord {
+    Collider* colliders[2];
+    Vector3f point;
+    Vector3f normal;
+};
+
+// One contact pair of a step, and the argument of the three collision messages. The receiver side is
+// set while delivering: the receiving side is "this" for the script's Collision.
+struct CollisionRecord {
+    uint32_t events = 0;
+    uint8_t receiverSide = 0;
+    Rigidbody* rigidbodies[2] = {nullptr, nullptr};
+    Collider* colliders[2] = {nullptr, nullptr};
+    Vector3f normalForce;
+    Vector3f frictionForce;
+    Vector3f relativeVelocity;
+    std::vector<ContactPointRecord> points;
+};
+
+struct BrokenJointRecord {
+    float impulse;
+    int32_t jointInstanceID;
+};
 
 // One rigidbody's membership in a depth list (intrusive, owned by the rigidbody).
 struct RigidbodyDepthLink {
@@ -75,6 +111,23 @@ class PhysicsManager : public GlobalGameManager {
     void EndClothSimulation();
     // Delivers the queued trigger, contact and joint-break events after a step.
     void ProcessReports();
+    // The queues the kit's reports fill during a step (and tests fill directly).
+    std::vector<TriggerRecord>& GetTriggerQueue() { return m_TriggerQueue; }
+    std::vector<CollisionRecord>& GetContactQueue() { return m_ContactQueue; }
+    std::vector<BrokenJointRecord>& GetBrokenJointQueue() { return m_BrokenJointQueue; }
+
+    // Scene queries on the main scene. The layer mask is the kit's group mask; an infinite distance
+    // reaches the kit as the largest float (casts sweep 1000000 units).
+    bool Raycast(const PhysicsRay& ray, RaycastHit& hit, int layerMask, float maxDistance);
+    bool RaycastTest(const PhysicsRay& ray, int layerMask, float maxDistance);
+    // The hits in the kit's order; valid until the next RaycastAll.
+    const std::vector<RaycastHit>& RaycastAll(const PhysicsRay& ray, int layerMask, float maxDistance);
+    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, const Vector3f& direction, RaycastHit& hit,
+                     int layerMask, float radius, float distance);
+    // The colliders whose shapes touch the sphere; valid until the next OverlapSphere.
+    const std::vector<Collider*>& OverlapSphere(const Vector3f& center, int layerMask, float radius);
+    bool CheckSphere(const Vector3f& center, float radius, int layerMask);
+    bool CheckCapsule(const Vector3f& start, const Vector3f& end, float radius, int layerMask);
 
     // Depth ordering and interpolation bookkeeping (used by Rigidbody).
     void SetRigidbodyDepth(int depth, RigidbodyDepthLink& link);
@@ -108,6 +161,10 @@ class PhysicsManager : public GlobalGameManager {
     RigidbodyInterpolationNode m_InterpolationHead;
     RigidbodyDepthLink m_DepthLists[kDepthListCount];
     float m_SmoothedClothTime;
+    std::vector<TriggerRecord> m_TriggerQueue;
+    std::vector<CollisionRecord> m_ContactQueue;
+    std::vector<BrokenJointRecord> m_BrokenJointQueue;
+    std::vector<Collider*> m_OverlapResults;
 };
 
 PhysicsManager* GetPhysicsManagerPtr();

@@ -19,6 +19,7 @@
 namespace {
 
 PhysicsModule* s_PhysicsModule = nullptr;
+CollisionScriptingConverter s_CollisionScriptingConverter = nullptr;
 
 Rigidbody* ModuleRigidbody(Object* object) { return dynamic_object_cast<Rigidbody>(object); }
 
@@ -85,10 +86,18 @@ void PhysicsModule::SetCapsuleColliderHeight(Object* collider, float height) {
     if (CapsuleCollider* capsule = dynamic_object_cast<CapsuleCollider>(collider)) capsule->SetHeight(height);
 }
 
-// Collision records are converted by the collision messages, which are not built yet.
-void* PhysicsModule::ConvertCollisionToScripting(const void*) {
-    ReportPendingHook(PendingHook::CollisionConversion);
-    return nullptr;
+void SetCollisionScriptingConverter(CollisionScriptingConverter converter) {
+    s_CollisionScriptingConverter = converter;
+}
+
+// The managed classes live with the scripting API; without its converter a collision message reaches
+// scripts with a null argument.
+void* PhysicsModule::ConvertCollisionToScripting(const void* collision) {
+    if (s_CollisionScriptingConverter == nullptr) {
+        ReportPendingHook(PendingHook::CollisionConversion);
+        return nullptr;
+    }
+    return s_CollisionScriptingConverter(collision);
 }
 
 int PhysicsModule::GetColliderMaterial(Object* collider) {

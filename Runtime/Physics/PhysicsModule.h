@@ -35,6 +35,11 @@ class PhysicsModule final : public IPhysics {
                                  int stride) override;
 };
 
+// The conversion of a collision record (CollisionRecord) into the managed Collision, installed by the
+// physics bindings: the module's ConvertCollisionToScripting slot answers through it.
+typedef void* (*CollisionScriptingConverter)(const void* collision);
+void SetCollisionScriptingConverter(CollisionScriptingConverter converter);
+
 // Creates and installs the module (physics start-up) / removes and frees it (shutdown).
 void PhysicsModuleStart();
 void PhysicsModuleStop();

@@ -178,6 +178,67 @@ uint32_t KitDeliverShapes(const std::vector<NxShape*>& found, uint32_t maxShapes
     return shapes != nullptr ? std::min(written, maxShapes) : written;
 }
 
+// The shapes whose world bounds overlap a box, from the broadphase: a body stands for each of its
+// solid shapes, tested by its own bounds.
+void KitBoundsCandidates(const NxKitSceneWorld& world, const btVector3& lo, const btVector3& hi, NxShapesType type,
+                         uint32_t groups, std::vector<NxShape*>& found) {
+    struct Collect : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*> objects;
+        bool process(const btBroadphaseProxy* proxy) override {
+            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } collect;
+    const_cast<btDbvtBroadphase&>(world.broadphase).aabbTest(lo, hi, collect);
+    for (const btCollisionObject* object : collect.objects) {
+        if (object->getUserIndex() == kKitObjectShape) {
+            NxShape* shape = static_cast<NxShape*>(object->getUserPointer());
+            if (KitQueryAccepts(shape, type, groups, false)) found.push_back(shape);
+        } else if (object->getUserIndex() == kKitObjectBody) {
+            const btCompoundShape* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+            for (int c = 0; c < compound->getNumChildShapes(); ++c) {
+                NxShape* shape = static_cast<NxShape*>(compound->getChildShape(c)->getUserPointer());
+                if (!KitQueryAccepts(shape, type, groups, false)) continue;
+                btVector3 clo, chi;
+                compound->getChildShape(c)->getAabb(object->getWorldTransform() * compound->getChildTransform(c), clo,
+                                                    chi);
+                if (clo.x() > hi.x() || chi.x() < lo.x() || clo.y() > hi.y() || chi.y() < lo.y() || clo.z() > hi.z() ||
+                    chi.z() < lo.z())
+                    continue;
+                found.push_back(shape);
+            }
+        }
+    }
+}
+
+// The nearest solid shape a swept convex meets, with the kit's filters.
+struct KitSweepCallback : public btCollisionWorld::ConvexResultCallback {
+    KitSweepCallback(NxShapesType t, uint32_t g) : type(t), groups(g) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object->getUserIndex() == kKitObjectShape || object->getUserIndex() == kKitObjectBody;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
+        NxShape* hit = KitShapeOfObject(result.m_hitCollisionObject, child);
+        if (!KitQueryAccepts(hit, type, groups, false)) return m_closestHitFraction;
+        if (result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        fraction = result.m_hitFraction;
+        shape = hit;
+        point = result.m_hitPointLocal;  // world space for convex sweeps
+        normal = normalInWorldSpace
+                     ? result.m_hitNormalLocal
+                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        return result.m_hitFraction;
+    }
+    NxShapesType type;
+    uint32_t groups;
+    NxShape* shape = nullptr;
+    btScalar fraction = 1;
+    btVector3 point{0, 0, 0}, normal{0, 0, 0};
+};
+
 }  // namespace
 
 // --- Filtering -------------------------------------------------------------------------------------
@@ -606,8 +667,15 @@ uint32_t NxScene::raycastAllShapes(const NxRay& ray, NxUserRaycastReport& report
 }
 
 uint32_t NxScene::overlapSphereShapes(const NxSphere& sphere, NxShapesType type, uint32_t maxShapes, NxShape** shapes,
-                                      NxUserEntityReport* report, uint32_t groups) const {
+                                      NxUserEntityReport* report, uint32_t groups, bool accurateCollision) const {
     if (!NxIsFinite(sphere.center) || !NxIsFinite(sphere.radius) || sphere.radius < 0) return 0;
+    if (!accurateCollision) {
+        std::vector<NxShape*> found;
+        KitBoundsCandidates(*m_World, ToBt(sphere.center) - btVector3(sphere.radius, sphere.radius, sphere.radius),
+                            ToBt(sphere.center) + btVector3(sphere.radius, sphere.radius, sphere.radius), type, groups,
+                            found);
+        return KitDeliverShapes(found, maxShapes, shapes, report);
+    }
     btSphereShape geometry(std::max(sphere.radius, 1e-6f));
     KitContactCollector collector(type, groups, nullptr);
     KitCheckContacts(*m_World, geometry, btTransform(btQuaternion::getIdentity(), ToBt(sphere.center)), collector);
@@ -648,4 +716,35 @@ bool NxScene::checkOverlapCapsule(const NxCapsule& capsule, NxShapesType type, u
     KitContactCollector collector(type, groups, nullptr);
     KitCheckContacts(*m_World, geometry, btTransform(rotation, (p0 + p1) * 0.5f), collector);
     return !collector.found.empty();
+}
+
+uint32_t NxScene::linearCapsuleSweep(const NxCapsule& capsule, const NxVec3& motion, uint32_t flags, void* userData,
+                                     uint32_t maxHits, NxSweepQueryHit* hits, void*, uint32_t groups) const {
+    if (!NxIsFinite(capsule.p0) || !NxIsFinite(capsule.p1) || !NxIsFinite(capsule.radius) || capsule.radius < 0 ||
+        !NxIsFinite(motion) || maxHits == 0 || hits == nullptr)
+        return 0;
+    btVector3 p0 = ToBt(capsule.p0), p1 = ToBt(capsule.p1);
+    btVector3 axis = p1 - p0;
+    float height = float(axis.length());
+    btQuaternion rotation = btQuaternion::getIdentity();
+    if (height > 1e-6f) rotation = shortestArcQuat(btVector3(0, 1, 0), axis / height);
+    btCapsuleShape geometry(std::max(capsule.radius, 1e-6f), height);
+    btVector3 centre = (p0 + p1) * 0.5f;
+    btVector3 move = ToBt(motion);
+    if (move.length2() < 1e-20f) return 0;
+    NxShapesType type = NxShapesType(((flags & NX_SF_STATICS) != 0 ? NX_STATIC_SHAPES : 0) |
+                                     ((flags & NX_SF_DYNAMICS) != 0 ? NX_DYNAMIC_SHAPES : 0));
+    if (type == 0) return 0;
+    KitSweepCallback callback(type, groups);
+    m_World->world.convexSweepTest(&geometry, btTransform(rotation, centre), btTransform(rotation, centre + move),
+                                   callback, 0);
+    if (callback.shape == nullptr) return 0;
+    NxSweepQueryHit& hit = hits[0];
+    hit = NxSweepQueryHit();
+    hit.t = float(callback.fraction);
+    hit.hitShape = callback.shape;
+    hit.userData = userData;
+    hit.point = ToNx(callback.point);
+    hit.normal = ToNx(callback.normal);
+    return 1;
 }

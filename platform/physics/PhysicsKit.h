@@ -325,6 +325,19 @@ class NxUserRaycastReport {
   protected:
     ~NxUserRaycastReport() = default;
 };
+// One hit of a sweep: the fraction t of the motion, the shape hit, the world point and normal.
+struct NxSweepQueryHit {
+    float t = 0;
+    NxShape* hitShape = nullptr;
+    NxShape* sweepShape = nullptr;
+    void* userData = nullptr;
+    uint32_t internalFaceID = 0;
+    uint32_t faceID = 0;
+    NxVec3 point = {0, 0, 0};
+    NxVec3 normal = {0, 0, 0};
+};
+enum NxSweepFlags : uint32_t { NX_SF_STATICS = 1u << 0, NX_SF_DYNAMICS = 1u << 1, NX_SF_ALL_HITS = 1u << 3 };
+
 class NxUserEntityReport {
   public:
     // Called with batches of the shapes found; false stops the query.
@@ -651,14 +664,23 @@ class NxScene : public NxKitObject {
                          float maxDist = 3.4028235e38f) const;
     uint32_t raycastAllShapes(const NxRay& ray, NxUserRaycastReport& report, NxShapesType type,
                               uint32_t groups = 0xffffffff, float maxDist = 3.4028235e38f) const;
+    // accurateCollision false: the candidates whose world bounds overlap the sphere's box (the caller
+    // runs the exact test); true: only shapes that really touch the sphere.
     uint32_t overlapSphereShapes(const NxSphere& sphere, NxShapesType type, uint32_t maxShapes, NxShape** shapes,
-                                 NxUserEntityReport* report, uint32_t groups = 0xffffffff) const;
+                                 NxUserEntityReport* report, uint32_t groups = 0xffffffff,
+                                 bool accurateCollision = true) const;
     uint32_t overlapAABBShapes(const NxBounds3& bounds, NxShapesType type, uint32_t maxShapes, NxShape** shapes,
                                NxUserEntityReport* report, uint32_t groups = 0xffffffff) const;
     bool checkOverlapSphere(const NxSphere& sphere, NxShapesType type = NX_ALL_SHAPES,
                             uint32_t groups = 0xffffffff) const;
     bool checkOverlapCapsule(const NxCapsule& capsule, NxShapesType type = NX_ALL_SHAPES,
                              uint32_t groups = 0xffffffff) const;
+    // Sweeps a capsule along motion; flags choose static and dynamic shapes. Writes at most maxHits
+    // hits (the nearest first) and answers how many. Triggers are hit too (the disable-raycasting flag
+    // is for rays only); wheels never.
+    uint32_t linearCapsuleSweep(const NxCapsule& capsule, const NxVec3& motion, uint32_t flags, void* userData,
+                                uint32_t maxHits, NxSweepQueryHit* hits, void* callback,
+                                uint32_t groups = 0xffffffff) const;
 
     // How many steps ran (a zero-length step counts); for tests.
     uint64_t getStepCount() const { return m_StepCount; }

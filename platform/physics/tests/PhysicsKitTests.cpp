@@ -382,4 +382,40 @@ TEST_F(KitFixture, WheelSuspensionHoldsABodyAboveTheGround) {
     EXPECT_TRUE(static_cast<NxWheelShape*>(car->getShapes()[1])->hasContact());
 }
 
+TEST_F(KitFixture, CapsuleSweepFindsTheNearestShapeOfTheChosenKinds) {
+    Floor();
+    NxActor* body = Box(NxVec3{4, 0.5f, 0});
+    ASSERT_NE(body, nullptr);
+    NxCapsule capsule{NxVec3{0, 0.5f, 0}, NxVec3{0, 0.5f, 0}, 0.25f};
+    NxSweepQueryHit hit;
+    // Along +x the body is 3.25 away (its face at 3.5, minus the radius).
+    ASSERT_EQ(scene->linearCapsuleSweep(capsule, NxVec3{10, 0, 0}, NX_SF_DYNAMICS, nullptr, 1, &hit, nullptr), 1u);
+    EXPECT_EQ(hit.hitShape, body->getShapes()[0]);
+    EXPECT_NEAR(hit.t * 10, 3.25f, 0.02f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    // Statics only: the body is not seen (the sweep starts clear of the floor).
+    EXPECT_EQ(scene->linearCapsuleSweep(capsule, NxVec3{10, 0, 0}, NX_SF_STATICS, nullptr, 1, &hit, nullptr), 0u);
+    // Groups filter; non-finite motion and no room for a hit answer nothing.
+    EXPECT_EQ(scene->linearCapsuleSweep(capsule, NxVec3{10, 0, 0}, NX_SF_DYNAMICS, nullptr, 1, &hit, nullptr, 2u), 0u);
+    EXPECT_EQ(scene->linearCapsuleSweep(capsule, NxVec3{NAN, 0, 0}, NX_SF_DYNAMICS, nullptr, 1, &hit, nullptr), 0u);
+    EXPECT_EQ(scene->linearCapsuleSweep(capsule, NxVec3{10, 0, 0}, NX_SF_DYNAMICS, nullptr, 0, &hit, nullptr), 0u);
+}
+
+TEST_F(KitFixture, BoundsOnlyOverlapListsCandidatesTheExactTestRefuses) {
+    // A box turned 45 degrees: the sphere sits in its bounds' corner, clear of its faces.
+    NxShapeDesc box(NX_SHAPE_BOX);
+    box.dimensions = NxVec3{1, 1, 1};
+    NxActorDesc desc;
+    desc.globalPose.q = NxQuat{0, 0.38268343f, 0, 0.92387953f};
+    desc.shapes.push_back(&box);
+    NxActor* turned = scene->createActor(desc);
+    ASSERT_NE(turned, nullptr);
+    NxSphere sphere{NxVec3{1.3f, 0, 1.3f}, 0.1f};
+    NxShape* found[4] = {};
+    EXPECT_EQ(scene->overlapSphereShapes(sphere, NX_ALL_SHAPES, 4, found, nullptr, 0xffffffffu, false), 1u);
+    EXPECT_EQ(found[0], turned->getShapes()[0]);
+    EXPECT_FALSE(found[0]->checkOverlapSphere(sphere));
+    EXPECT_EQ(scene->overlapSphereShapes(sphere, NX_ALL_SHAPES, 4, found, nullptr), 0u);
+}
+
 }  // namespace
