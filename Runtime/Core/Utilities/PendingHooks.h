@@ -119,8 +119,20 @@
       "native message handlers of TerrainCollider, Tree, NavMeshAgent, NavMeshObstacle",                               \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "terrain and navigation (MorvaTerrain)")                                                                         \
-    X(MessageHandlersUI, "native message handlers of RectTransform, CanvasRenderer, Canvas, CanvasGroup",              \
-      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)", "UI (MorvaUI)")
+    X(RectTransformSpriteSize, "a new RectTransform sized and pivoted from its SpriteRenderer's sprite",               \
+      "Runtime/UI/RectTransform.cpp: RectTransform::ResetInContext (reports; the defaults stay)",                      \
+      "sprites (MorvaGraphics, Runtime/Meshes: SpriteRenderer, Sprite)")                                               \
+    X(CanvasCameraServices,                                                                                            \
+      "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
+      "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
+      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
+    X(CanvasMaterialServices,                                                                                          \
+      "canvas materials: the default UI materials, stencil copies of masks, pass activation and submesh draws",        \
+      "Runtime/UI/CanvasDrawing.cpp: DrawCanvasBatch; CanvasRenderer.cpp: CreateStencilMaterials (report)",            \
+      "materials and meshes (MorvaGraphics, Runtime/Shaders, Runtime/Meshes: UI::SetCanvasMaterialServices)")          \
+    X(CanvasUIShaders, "the shaders \"UI/Default\" and \"UI/Default Font\" the default UI materials are made from",    \
+      "Runtime/UI/CanvasManager.cpp: GetDefaultCanvasMaterial, GetDefaultCanvasTextMaterial (0 while missing)",        \
+      "shader text parsing and built-in shaders (MorvaGraphics, Runtime/Shaders)")
 
 enum class PendingHook : int32_t {
 #define MORVA_PENDING_HOOK_ENUM(id, waiting, caller, filledBy) id,

@@ -1,0 +1,424 @@
+#include "Runtime/UI/CanvasBatching.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
+#include "Runtime/Textures/Texture.h"
+
+namespace UI {
+
+// --- The draw list ------------------------------------------------------------------------------
+
+void CanvasDrawList::Clear() {
+    for (CanvasDrawSlot* slot : slots)
+        if (slot != nullptr && slot->owner == this) slot->Reset();
+    slots.clear();
+    elements.clear();
+}
+
+void CanvasDrawList::LinkSlot(CanvasDrawSlot& slot) {
+    slot.owner = this;
+    slot.elementIndex = int32_t(elements.size());
+    slot.slotIndex = int32_t(slots.size());
+    elements.push_back(CanvasDrawElement());
+    slots.push_back(&slot);
+}
+
+CanvasDrawElement& CanvasDrawList::AppendElement() {
+    elements.push_back(CanvasDrawElement());
+    return elements.back();
+}
+
+void CanvasDrawList::UnlinkSlot(CanvasDrawSlot& slot) {
+    if (slot.owner != this) return;
+    if (slot.slotIndex >= 0 && size_t(slot.slotIndex) < slots.size() && slots[size_t(slot.slotIndex)] == &slot)
+        slots[size_t(slot.slotIndex)] = nullptr;
+    slot.Reset();
+    SetAllDirty();
+}
+
+// --- The overlap sort ---------------------------------------------------------------------------
+
+namespace {
+
+// Touching edges overlap; only a rectangle strictly to one side does not.
+inline bool CanvasRectsOverlap(const Rectf& a, const Rectf& b) {
+    return !(a.x + a.width < b.x || b.x + b.width < a.x || a.y + a.height < b.y || b.y + b.height < a.y);
+}
+
+inline Rectf CanvasRectUnion(const Rectf& a, const Rectf& b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return Rectf(x0, y0, x1 - x0, y1 - y0);
+}
+
+inline bool SameMaterialAndTexture(const CanvasDrawElement& a, const CanvasDrawElement& b) {
+    return a.material == b.material && a.texture == b.texture;
+}
+
+// A mixed group never holds more than this many members; a run of one material may grow past it.
+constexpr size_t kOverlapGroupMixedLimit = 8;
+
+struct OverlapGroup {
+    int32_t members[kOverlapGroupMixedLimit];
+    size_t memberCount = 0;
+    std::vector<int32_t> extraMembers;  // a long run of one material
+    int32_t key = 0;
+    Rectf rect;
+    bool mixed = false;
+
+    size_t Size() const { return memberCount + extraMembers.size(); }
+    int32_t First() const { return members[0]; }
+    void Add(int32_t index) {
+        if (memberCount < kOverlapGroupMixedLimit)
+            members[memberCount++] = index;
+        else
+            extraMembers.push_back(index);
+    }
+    template <class F>
+    bool AnyMember(F&& test) const {
+        for (size_t i = 0; i < memberCount; ++i)
+            if (test(members[i])) return true;
+        for (int32_t index : extraMembers)
+            if (test(index)) return true;
+        return false;
+    }
+};
+
+int32_t GroupDepthValue(const OverlapGroup& group, const CanvasDrawElement* elements, int32_t t) {
+    const CanvasDrawElement& element = elements[t];
+    if (group.key > t) return -1;
+    if (!CanvasRectsOverlap(element.canvasRect, group.rect)) return -1;
+    if (!group.mixed && group.First() != t && element.placeholder == 0 &&
+        SameMaterialAndTexture(element, elements[group.First()]))
+        return -1;
+    bool touches = group.AnyMember(
+        [&](int32_t member) { return CanvasRectsOverlap(elements[member].canvasRect, element.canvasRect); });
+    return touches ? group.key : -1;
+}
+
+int32_t ElementDepth(const std::vector<OverlapGroup>& groups, const CanvasDrawElement* elements, int32_t t) {
+    if (!elements[t].IsDrawable()) return -1;
+    int32_t start = int32_t(groups.size()) - 1;
+    if (start >= 0 && !groups[size_t(start)].mixed) --start;
+    for (int32_t g = start; g >= 0; --g) {
+        int32_t value = GroupDepthValue(groups[size_t(g)], elements, t);
+        if (value >= 0) return value + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t SortElements(const CanvasDrawElement* elements, int32_t count, CanvasDrawElement* out) {
+    struct DepthPair {
+        int32_t depth;
+        int32_t index;
+    };
+    std::vector<DepthPair> pairs;
+    pairs.reserve(size_t(std::max(count, 0)));
+    std::vector<OverlapGroup> groups;
+    int32_t i = 0;
+    while (i < count) {
+        int32_t depth = ElementDepth(groups, elements, i);
+        pairs.push_back({depth, i});
+        if (depth < 0) {
+            ++i;
+            continue;
+        }
+        const CanvasDrawElement& first = elements[i];
+        groups.emplace_back();
+        OverlapGroup& group = groups.back();
+        group.Add(i);
+        group.key = first.maskIndex;
+        group.rect = first.canvasRect;
+        if (first.placeholder != 0) {
+            // Everything after a nested canvas overlaps it, and it takes no company.
+            group.rect = Rectf(-1.7014117e38f, -1.7014117e38f, FLT_MAX, FLT_MAX);
+            ++i;
+            continue;
+        }
+        int32_t j = i + 1;
+        for (; j < count; ++j) {
+            OverlapGroup& growing = groups.back();
+            if (growing.mixed && growing.Size() == kOverlapGroupMixedLimit) break;
+            const CanvasDrawElement& next = elements[j];
+            if (!SameMaterialAndTexture(next, first) || next.placeholder != 0) {
+                if (growing.Size() > kOverlapGroupMixedLimit - 1) break;
+                growing.mixed = true;
+            }
+            int32_t nextDepth = ElementDepth(groups, elements, j);
+            pairs.push_back({nextDepth, j});
+            if (nextDepth < 0) continue;
+            OverlapGroup& target = groups.back();
+            target.Add(j);
+            target.key = std::max(target.key, next.maskIndex);
+            target.rect = CanvasRectUnion(target.rect, next.canvasRect);
+        }
+        i = j;
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const DepthPair& a, const DepthPair& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+    });
+    int32_t kept = 0;
+    for (const DepthPair& pair : pairs)
+        if (pair.depth != -1) out[kept++] = elements[pair.index];
+    return kept;
+}
+
+// --- Batches ------------------------------------------------------------------------------------
+
+void BuildBatches(const CanvasDrawElement* sorted, int32_t count, DynamicArray<CanvasBatch>& out) {
+    out.clear();
+    int32_t i = 0;
+    while (i < count) {
+        CanvasBatch batch;
+        batch.firstElement = &sorted[i];
+        if (sorted[i].placeholder != 0) {
+            batch.real = 0;
+            batch.elementCount = 1;
+            out.push_back(batch);
+            ++i;
+            continue;
+        }
+        int32_t j = i;
+        int64_t sum = 0;
+        while (j < count && sorted[j].placeholder == 0 && SameMaterialAndTexture(sorted[j], sorted[i])) {
+            sum += sorted[j].vertexCount;
+            ++j;
+        }
+        // A sum that does not fit is kept past the limit so the fill refuses it.
+        batch.vertexSum = int32_t(std::min<int64_t>(sum, INT32_MAX));
+        batch.elementCount = j - i;
+        out.push_back(batch);
+        i = j;
+    }
+}
+
+// --- Meshes -------------------------------------------------------------------------------------
+
+float CanvasGammaToLinear(float value) {
+    if (value <= 0.04045f) return value / 12.92f;
+    float x = value < 1.0f ? (value + 0.055f) / 1.055f : value;
+    return std::pow(x, 2.4f);
+}
+
+namespace {
+
+inline uint8_t CanvasColorToByte(float value) {
+    float clamped = std::min(std::max(value, 0.0f), 1.0f);
+    return uint8_t(clamped * 255.0f + 0.5f);
+}
+
+void ReleaseBatchedMeshGeometry(BatchedMesh& record) {
+    if (record.mesh != nullptr) {
+        record.mesh->~CanvasMeshData();
+        FreeWithLabel(record.mesh, MemoryLabel::DynamicArray);
+        record.mesh = nullptr;
+    }
+}
+
+CanvasMeshData& EnsureBatchedMeshGeometry(BatchedMesh& record) {
+    if (record.mesh == nullptr) {
+        void* memory = AllocateLabeled(sizeof(CanvasMeshData), alignof(CanvasMeshData), MemoryLabel::DynamicArray,
+                                       kAllocateOptionNone, __FILE__, __LINE__);
+        record.mesh = new (memory) CanvasMeshData();
+    }
+    return *record.mesh;
+}
+
+void FreePropertyBlocks(BatchedMesh& record) {
+    for (MaterialPropertyBlock* block : record.propertyBlocks) {
+        if (block == nullptr) continue;
+        block->~MaterialPropertyBlock();
+        FreeWithLabel(block, MemoryLabel::DynamicArray);
+    }
+    record.propertyBlocks.clear();
+}
+
+MaterialPropertyBlock* MakeMainTextureBlock(int32_t textureInstanceID) {
+    if (textureInstanceID == 0) return nullptr;
+    Texture* texture = dynamic_object_cast<Texture>(FindObjectFromInstanceID(textureInstanceID));
+    if (texture == nullptr) return nullptr;
+    void* memory = AllocateLabeled(sizeof(MaterialPropertyBlock), alignof(MaterialPropertyBlock),
+                                   MemoryLabel::DynamicArray, kAllocateOptionNone, __FILE__, __LINE__);
+    MaterialPropertyBlock* block = new (memory) MaterialPropertyBlock();
+    static FastPropertyName s_MainTex("_MainTex");
+    block->AddPropertyTexture(s_MainTex.index, texture->GetDimension(), texture->GetTextureID());
+    return block;
+}
+
+// Writes one element's vertices into the mesh, transformed into canvas space with its colours.
+void WriteElementVertices(const CanvasDrawElement& element, float canvasAlphaQuantised, bool linear, UIVertex* out,
+                          MinMaxAABB& box) {
+    float c[4] = {element.color[0], element.color[1], element.color[2], element.color[3]};
+    if (linear)
+        for (int k = 0; k < 3; ++k) c[k] = CanvasGammaToLinear(c[k]);
+    const float alphaFactor = element.alphaMultiplier * canvasAlphaQuantised * c[3];
+    const Matrix4x4f& m = element.matrix;
+    float columnLength = Magnitude(m.GetAxisX());
+    float inverseLength = columnLength > 1e-6f ? 1.0f / columnLength : 1.0f;
+    for (int32_t v = 0; v < element.vertexCount; ++v) {
+        const UIVertex& in = element.vertices[v];
+        UIVertex& o = out[v];
+        Vector3f p = m.MultiplyPoint3(Vector3f(in.position));
+        o.position[0] = p.x;
+        o.position[1] = p.y;
+        o.position[2] = p.z;
+        box.Encapsulate(p);
+        Vector3f n = m.MultiplyVector3(Vector3f(in.normal)) * inverseLength;
+        o.normal[0] = n.x;
+        o.normal[1] = n.y;
+        o.normal[2] = n.z;
+        Vector3f t = m.MultiplyVector3(Vector3f(in.tangent)) * inverseLength;
+        o.tangent[0] = t.x;
+        o.tangent[1] = t.y;
+        o.tangent[2] = t.z;
+        o.tangent[3] = in.tangent[3];
+        std::memcpy(o.uv0, in.uv0, sizeof(o.uv0));
+        std::memcpy(o.uv1, in.uv1, sizeof(o.uv1));
+        float rgba[4] = {in.color.r / 255.0f, in.color.g / 255.0f, in.color.b / 255.0f, in.color.a / 255.0f};
+        if (linear)
+            for (int k = 0; k < 3; ++k) rgba[k] = CanvasGammaToLinear(rgba[k]);
+        o.color.r = CanvasColorToByte(rgba[0] * c[0]);
+        o.color.g = CanvasColorToByte(rgba[1] * c[1]);
+        o.color.b = CanvasColorToByte(rgba[2] * c[2]);
+        o.color.a = CanvasColorToByte(rgba[3] * alphaFactor);
+    }
+}
+
+}  // namespace
+
+void FillBatchedMesh(const CanvasBatch* batches, int32_t batchCount, BatchedMesh& record, float canvasAlpha) {
+    int64_t sum = 0;
+    for (int32_t k = 0; k < batchCount; ++k) sum += batches[k].vertexSum;
+    CanvasMeshData& mesh = EnsureBatchedMeshGeometry(record);
+    if (sum > kMaxCanvasMeshVertices) {
+        ReportLogFormat(kLogModeError, "Canvas element contains more than %d vertices. This is not supported",
+                        kMaxCanvasMeshVertices);
+    } else {
+        const int32_t vertexTotal = int32_t(sum);
+        mesh.vertices.resize(size_t(vertexTotal));
+        mesh.subMeshes.resize(size_t(batchCount));
+        // Quantised to what a byte of alpha can hold.
+        const float a = float(uint32_t(std::floor(canvasAlpha * 255.0f + 0.5f)) & 0xFFu) / 255.0f;
+        const bool linear = GetActiveColorSpace() == 1;
+        uint32_t indexTotal = 0;
+        for (int32_t k = 0; k < batchCount; ++k) indexTotal += uint32_t(batches[k].vertexSum / 4) * 6u;
+        mesh.indices.resize(indexTotal);
+        MinMaxAABB meshBox;
+        uint32_t vertexCursor = 0, indexCursor = 0;
+        for (int32_t k = 0; k < batchCount; ++k) {
+            const CanvasBatch& batch = batches[k];
+            CanvasSubMesh& sub = mesh.subMeshes[size_t(k)];
+            sub.firstVertex = vertexCursor;
+            sub.firstIndex = indexCursor;
+            MinMaxAABB box;
+            if (batch.real != 0) {
+                for (int32_t e = 0; e < batch.elementCount; ++e) {
+                    const CanvasDrawElement& element = batch.firstElement[e];
+                    if (element.vertexCount <= 0 || element.vertices == nullptr) continue;
+                    WriteElementVertices(element, a, linear, &mesh.vertices[vertexCursor], box);
+                    vertexCursor += uint32_t(element.vertexCount);
+                }
+            }
+            sub.vertexCount = vertexCursor - sub.firstVertex;
+            // Whole quads only, so no index leaves the batch's own vertices.
+            const uint32_t quads = sub.vertexCount / 4;
+            for (uint32_t q = 0; q < quads; ++q) {
+                uint16_t v = uint16_t(sub.firstVertex + q * 4);
+                uint16_t* idx = &mesh.indices[indexCursor + q * 6];
+                idx[0] = v;
+                idx[1] = uint16_t(v + 1);
+                idx[2] = uint16_t(v + 2);
+                idx[3] = uint16_t(v + 2);
+                idx[4] = uint16_t(v + 3);
+                idx[5] = v;
+            }
+            sub.indexCount = quads * 6;
+            indexCursor += sub.indexCount;
+            if (box.IsEmpty()) {
+                sub.localBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+            } else {
+                sub.localBounds = box.ToAABB();
+                meshBox.Encapsulate(box);
+            }
+        }
+        mesh.indices.resize(indexCursor);
+        mesh.bounds = meshBox.IsEmpty() ? AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)) : meshBox.ToAABB();
+        ++mesh.fillCount;
+    }
+    record.materials.resize(size_t(batchCount));
+    record.placeholderFlags.resize(size_t(batchCount));
+    FreePropertyBlocks(record);
+    record.propertyBlocks.resize(size_t(batchCount));
+    for (int32_t k = 0; k < batchCount; ++k) {
+        const CanvasBatch& batch = batches[k];
+        record.materials[size_t(k)] = batch.real != 0 ? batch.firstElement->material : 0;
+        record.placeholderFlags[size_t(k)] = uint8_t(1 - batch.real);
+        record.propertyBlocks[size_t(k)] =
+            batch.real != 0 ? MakeMainTextureBlock(batch.firstElement->texture) : nullptr;
+    }
+}
+
+void DestroyBatchedMeshes(BatchedMeshMap& meshes) {
+    for (auto& entry : meshes) {
+        BatchedMesh& record = entry.second;
+        ReleaseBatchedMeshGeometry(record);
+        FreePropertyBlocks(record);
+        record.materials.clear();
+        record.placeholderFlags.clear();
+    }
+}
+
+int32_t CountBatches(const BatchedMeshMap& meshes) {
+    int32_t total = 0;
+    for (const auto& entry : meshes) total += entry.second.BatchCount();
+    return total;
+}
+
+void BuildBatchedMeshes(const CanvasDrawElement* elements, int32_t count, BatchedMeshMap& meshes, float canvasAlpha) {
+    DestroyBatchedMeshes(meshes);
+    // Small canvases sort without touching the heap.
+    constexpr int32_t kStackElements = 12;
+    alignas(CanvasDrawElement) unsigned char stackStorage[sizeof(CanvasDrawElement) * kStackElements];
+    std::vector<CanvasDrawElement> heapStorage;
+    CanvasDrawElement* scratch = reinterpret_cast<CanvasDrawElement*>(stackStorage);
+    if (count > kStackElements) {
+        heapStorage.resize(size_t(count));
+        scratch = heapStorage.data();
+    }
+    int32_t kept = count > 0 ? SortElements(elements, count, scratch) : 0;
+    DynamicArray<CanvasBatch> batches(MemoryLabel::DynamicArray);
+    BuildBatches(scratch, kept, batches);
+
+    int32_t meshIndex = 0;
+    int32_t runStart = 0;
+    int64_t runningSum = 0;
+    const int32_t batchCount = int32_t(batches.size());
+    for (int32_t k = 0; k < batchCount; ++k) {
+        int64_t next = runningSum + batches[size_t(k)].vertexSum;
+        if (next > kMaxCanvasMeshVertices && k > runStart) {
+            FillBatchedMesh(&batches[size_t(runStart)], k - runStart, meshes[meshIndex], canvasAlpha);
+            ++meshIndex;
+            runStart = k;
+            runningSum = batches[size_t(k)].vertexSum;
+        } else {
+            runningSum = next;
+        }
+    }
+    BatchedMesh& last = meshes[meshIndex];
+    if (batchCount > runStart) FillBatchedMesh(&batches[size_t(runStart)], batchCount - runStart, last, canvasAlpha);
+    EnsureBatchedMeshGeometry(meshes[0]);
+}
+
+}  // namespace UI

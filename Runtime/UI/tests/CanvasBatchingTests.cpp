@@ -1,0 +1,222 @@
+// The overlap sort, batches, the cut into meshes and the mesh fill, over hand-made element lists.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/UI/CanvasBatching.h"
+#include "Runtime/UI/tests/UITestWorld.h"
+
+using UI::CanvasDrawElement;
+
+namespace {
+
+struct ElementSpec {
+    char name;
+    int32_t material;
+    Rectf rect;
+    bool placeholder = false;
+};
+
+// Elements over the given rects with their own index as mask index, one quad each.
+class ElementList {
+  public:
+    explicit ElementList(const std::vector<ElementSpec>& specs) : m_Quad(uitest::MakeQuads(1)) {
+        for (size_t i = 0; i < specs.size(); ++i) {
+            CanvasDrawElement e;
+            e.material = specs[i].material;
+            e.maskIndex = int32_t(i);
+            e.canvasRect = specs[i].rect;
+            e.placeholder = specs[i].placeholder ? 1 : 0;
+            if (!specs[i].placeholder) {
+                e.vertices = m_Quad.data();
+                e.vertexCount = 4;
+            }
+            m_Elements.push_back(e);
+            m_Names.push_back(specs[i].name);
+        }
+    }
+    // The sorted order as names, and the batch sizes.
+    std::string Order(std::vector<int>* batchSizes = nullptr) const {
+        std::vector<CanvasDrawElement> out(m_Elements.size());
+        int32_t kept = UI::SortElements(m_Elements.data(), int32_t(m_Elements.size()), out.data());
+        std::string order;
+        for (int32_t i = 0; i < kept; ++i)
+            for (size_t j = 0; j < m_Elements.size(); ++j)
+                if (out[size_t(i)].maskIndex == m_Elements[j].maskIndex) order += m_Names[j];
+        if (batchSizes != nullptr) {
+            DynamicArray<UI::CanvasBatch> batches;
+            UI::BuildBatches(out.data(), kept, batches);
+            for (const UI::CanvasBatch& b : batches) batchSizes->push_back(b.elementCount);
+        }
+        return order;
+    }
+    std::vector<CanvasDrawElement> m_Elements;
+
+  private:
+    std::vector<UI::UIVertex> m_Quad;
+    std::vector<char> m_Names;
+};
+
+TEST(CanvasBatchingTest, TheOverlapSortReordersOnlyWhatNothingCovers) {
+    const int32_t image = 11, text = 22;
+    struct Case {
+        const char* what;
+        std::vector<ElementSpec> specs;
+        const char* order;
+        std::vector<int> batches;
+    } cases[] = {
+        {"B overlaps nothing: it joins A's batch",
+         {{'A', image, {0, 0, 10, 10}}, {'T', text, {5, 5, 10, 10}}, {'B', image, {100, 100, 10, 10}}},
+         "ABT",
+         {2, 1}},
+        {"B overlaps T: the order stays",
+         {{'A', image, {0, 0, 10, 10}}, {'T', text, {5, 5, 10, 10}}, {'B', image, {12, 12, 10, 10}}},
+         "ATB",
+         {1, 1, 1}},
+        {"side by side, no overlaps: hierarchy order",
+         {{'A', image, {0, 0, 10, 10}}, {'T', text, {20, 0, 10, 10}}, {'B', image, {40, 0, 10, 10}}},
+         "ATB",
+         {1, 1, 1}},
+        {"two overlapping images with one material share a batch",
+         {{'A', image, {0, 0, 10, 10}}, {'B', image, {5, 5, 10, 10}}},
+         "AB",
+         {2}},
+        {"touching edges overlap",
+         {{'A', image, {0, 0, 10, 10}}, {'T', text, {10, 0, 10, 10}}, {'B', image, {20, 0, 10, 10}}},
+         "ATB",
+         {1, 1, 1}},
+        {"an element without material is left out",
+         {{'A', image, {0, 0, 10, 10}}, {'N', 0, {0, 0, 10, 10}}, {'B', image, {5, 5, 10, 10}}},
+         "AB",
+         {2}},
+        {"a placeholder is a batch of its own; what covers it stays after it",
+         {{'A', image, {0, 0, 10, 10}}, {'P', 0, {0, 0, 1000, 1000}, true}, {'B', image, {500, 500, 10, 10}}},
+         "APB",
+         {1, 1, 1}},
+        {"what does not cover the placeholder may move before it",
+         {{'A', image, {0, 0, 10, 10}}, {'P', 0, {0, 0, 1, 1}, true}, {'B', image, {500, 500, 10, 10}}},
+         "ABP",
+         {2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ElementList list(c.specs);
+        std::vector<int> batches;
+        EXPECT_EQ(list.Order(&batches), c.order);
+        EXPECT_EQ(batches, c.batches);
+    }
+}
+
+TEST(CanvasBatchingTest, MixedGroupsHoldAtMostEightMembers) {
+    // Nine alternating, non-overlapping elements keep their order; the ninth opens a new group.
+    std::vector<ElementSpec> specs;
+    for (int i = 0; i < 9; ++i) specs.push_back({char('a' + i), i % 2 == 0 ? 1 : 2, {float(i) * 20, 0, 10, 10}});
+    EXPECT_EQ(ElementList(specs).Order(), "abcdefghi");
+    // A long run of one material is one batch.
+    std::vector<ElementSpec> run;
+    for (int i = 0; i < 20; ++i) run.push_back({char('a' + i), 7, {float(i) * 5, 0, 10, 10}});
+    std::vector<int> batches;
+    ElementList(run).Order(&batches);
+    EXPECT_EQ(batches, std::vector<int>{20});
+}
+
+// A batch list of given vertex sums, one element per batch with its own material.
+struct BatchFixture {
+    explicit BatchFixture(const std::vector<int>& quadCounts) {
+        for (size_t i = 0; i < quadCounts.size(); ++i) quads.push_back(uitest::MakeQuads(quadCounts[i]));
+        for (size_t i = 0; i < quadCounts.size(); ++i) {
+            CanvasDrawElement e;
+            e.material = int32_t(100 + i);
+            e.maskIndex = int32_t(i);
+            e.vertices = quads[i].data();
+            e.vertexCount = int32_t(quads[i].size());
+            e.canvasRect = Rectf(float(i) * 1000, 0, 10, 10);
+            elements.push_back(e);
+        }
+    }
+    std::vector<std::vector<UI::UIVertex>> quads;
+    std::vector<CanvasDrawElement> elements;
+};
+
+TEST(CanvasBatchingTest, MeshesSplitUnderTheIndexLimitAndOversizedBatchesAreRefused) {
+    uitest::EnsureUIEngine();
+    {
+        // Three batches of 30,000 vertices: two meshes, 60,000 and 30,000.
+        BatchFixture f({7500, 7500, 7500});
+        UI::BatchedMeshMap meshes;
+        UI::BuildBatchedMeshes(f.elements.data(), 3, meshes, 1.0f);
+        ASSERT_EQ(meshes.size(), 2u);
+        EXPECT_EQ(meshes[0].BatchCount(), 2);
+        EXPECT_EQ(meshes[0].mesh->vertices.size(), 60000u);
+        EXPECT_EQ(meshes[1].BatchCount(), 1);
+        EXPECT_EQ(meshes[1].mesh->vertices.size(), 30000u);
+        EXPECT_EQ(meshes[1].mesh->subMeshes[0].indexCount, 45000u);
+        EXPECT_EQ(meshes[1].materials[0], 102);
+        UI::DestroyBatchedMeshes(meshes);
+    }
+    struct Case {
+        int quads;
+        bool refused;
+    } cases[] = {{16383, false}, {16384, true}};
+    for (const Case& c : cases) {
+        uitest::CapturedLogs().clear();
+        BatchFixture f({c.quads});
+        UI::BatchedMeshMap meshes;
+        UI::BuildBatchedMeshes(f.elements.data(), 1, meshes, 1.0f);
+        const char* message = "Canvas element contains more than 65535 vertices. This is not supported";
+        EXPECT_EQ(uitest::CountLogs(message), c.refused ? 1 : 0) << c.quads;
+        ASSERT_EQ(meshes.size(), 1u);
+        // The refused batch keeps its material but has no geometry.
+        EXPECT_EQ(meshes[0].BatchCount(), 1);
+        EXPECT_EQ(meshes[0].materials[0], 100);
+        EXPECT_EQ(meshes[0].mesh->vertices.size(), c.refused ? 0u : size_t(c.quads) * 4);
+        UI::DestroyBatchedMeshes(meshes);
+    }
+}
+
+TEST(CanvasBatchingTest, FillTransformsVerticesAndBakesColourAndAlpha) {
+    uitest::EnsureUIEngine();
+    BatchFixture f({2});
+    f.quads[0][0].color = UI::UIColor32{200, 100, 50, 255};
+    CanvasDrawElement& e = f.elements[0];
+    e.matrix.SetTranslate(Vector3f(5, 6, 0));
+    e.matrix.Scale(Vector3f(2, 2, 2));
+    struct Case {
+        float color[4];
+        float alphaMultiplier, canvasAlpha;
+        UI::UIColor32 first;
+    } cases[] = {
+        // Gamma space, white at full alpha: the bytes pass through.
+        {{1, 1, 1, 1}, 1.0f, 1.0f, {200, 100, 50, 255}},
+        {{1, 0.5f, 1, 1}, 0.5f, 1.0f, {200, 50, 50, 128}},
+        {{1, 1, 1, 0.5f}, 0.5f, 0.5f, {200, 100, 50, 32}},
+    };
+    for (const Case& c : cases) {
+        std::copy(c.color, c.color + 4, e.color);
+        e.alphaMultiplier = c.alphaMultiplier;
+        UI::BatchedMeshMap meshes;
+        UI::BuildBatchedMeshes(f.elements.data(), 1, meshes, c.canvasAlpha);
+        const UI::CanvasMeshData& mesh = *meshes[0].mesh;
+        ASSERT_EQ(mesh.vertices.size(), 8u);
+        const UI::UIVertex& v = mesh.vertices[0];
+        EXPECT_EQ(v.color.r, c.first.r);
+        EXPECT_EQ(v.color.g, c.first.g);
+        EXPECT_EQ(v.color.b, c.first.b);
+        EXPECT_EQ(v.color.a, c.first.a);
+        // Positions in canvas space; normals and tangents lose the scale.
+        EXPECT_FLOAT_EQ(mesh.vertices[2].position[0], 5 + 20);
+        EXPECT_FLOAT_EQ(mesh.vertices[2].position[1], 6 + 20);
+        EXPECT_FLOAT_EQ(v.normal[2], -1.0f);
+        EXPECT_FLOAT_EQ(v.tangent[0], 1.0f);
+        EXPECT_FLOAT_EQ(v.tangent[3], -1.0f);
+        EXPECT_EQ(mesh.indices.size(), 12u);
+        EXPECT_EQ(mesh.indices[6], 4);
+        EXPECT_EQ(mesh.indices[11], 4);
+        EXPECT_FLOAT_EQ(mesh.subMeshes[0].localBounds.GetCenter().x, 5 + 20);
+        UI::DestroyBatchedMeshes(meshes);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Rectangle transforms: the rectangle from the parent's, the anchored position following a direct
+// move, the thresholds of the setters, re-parenting, the stored fields and the messages.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/UI/RectTransform.h"
+#include "Runtime/UI/tests/UITestWorld.h"
+
+using UI::RectTransform;
+
+namespace {
+
+class RectTransformTest : public uitest::UIWorld {
+  protected:
+    // A root of 200 x 100 with its pivot at the centre.
+    Morva::GameObject* MakeParent() {
+        Morva::GameObject* parent = MakeUI("parent");
+        RectOf(parent)->SetSizeDelta(Vector2f(200, 100));
+        return parent;
+    }
+};
+
+void ExpectRect(const Rectf& r, float x, float y, float w, float h) {
+    EXPECT_FLOAT_EQ(r.x, x);
+    EXPECT_FLOAT_EQ(r.y, y);
+    EXPECT_FLOAT_EQ(r.width, w);
+    EXPECT_FLOAT_EQ(r.height, h);
+}
+
+TEST_F(RectTransformTest, RectanglesFollowAnchorsPivotAndSizeFromTheParent) {
+    Morva::GameObject* parent = MakeParent();
+    ExpectRect(RectOf(parent)->GetRect(), -100, -50, 200, 100);
+    struct Case {
+        const char* what;
+        Vector2f anchorMin, anchorMax, anchored, size, pivot;
+        Rectf rect;
+        Vector3f local;
+    } cases[] = {
+        {"default child",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 100},
+         {0.5f, 0.5f},
+         {-50, -50, 100, 100},
+         {0, 0, 0}},
+        {"full stretch", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}, {-100, -50, 200, 100}, {0, 0, 0}},
+        {"bottom-left corner, pivot at its corner",
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {30, 40},
+         {0, 0},
+         {0, 0, 30, 40},
+         {-90, -30, 0}},
+        {"stretched with insets", {0, 0}, {1, 1}, {5, 0}, {-20, -10}, {1, 1}, {-180, -90, 180, 90}, {105, 50, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Morva::GameObject* child = MakeUI("child", parent);
+        RectTransform* rect = RectOf(child);
+        rect->SetAnchorMin(c.anchorMin);
+        rect->SetAnchorMax(c.anchorMax);
+        rect->SetPivot(c.pivot);
+        rect->SetSizeDelta(c.size);
+        rect->SetAnchoredPosition(c.anchored);
+        ExpectRect(rect->GetRect(), c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+        EXPECT_FLOAT_EQ(rect->GetLocalPosition().x, c.local.x);
+        EXPECT_FLOAT_EQ(rect->GetLocalPosition().y, c.local.y);
+    }
+}
+
+TEST_F(RectTransformTest, ResizingTheParentUpdatesStretchedChildrenAndNotifiesChildrenFirst) {
+    Morva::GameObject* parent = MakeParent();
+    Morva::GameObject* child = MakeUI("child", parent);
+    Morva::GameObject* grandchild = MakeUI("grandchild", child);
+    RectOf(child)->SetAnchorMin(Vector2f(0, 0));
+    RectOf(child)->SetAnchorMax(Vector2f(1, 1));
+    RectOf(child)->SetSizeDelta(Vector2f(0, 0));
+    RectOf(grandchild)->SetAnchorMin(Vector2f(1, 1));
+    RectOf(grandchild)->SetAnchorMax(Vector2f(1, 1));
+    RectOf(parent)->SetSizeDelta(Vector2f(400, 300));
+    ExpectRect(RectOf(child)->GetRect(), -200, -150, 400, 300);
+    // The grandchild keeps its size; its anchor, the top-right corner, moved.
+    ExpectRect(RectOf(grandchild)->GetRect(), -50, -50, 100, 100);
+    EXPECT_FLOAT_EQ(RectOf(grandchild)->GetLocalPosition().x, 200);
+    EXPECT_FLOAT_EQ(RectOf(grandchild)->GetLocalPosition().y, 150);
+}
+
+TEST_F(RectTransformTest, SetterThresholdsAndDirectMovesOfTheLocalPosition) {
+    Morva::GameObject* parent = MakeParent();
+    Morva::GameObject* child = MakeUI("child", parent);
+    RectTransform* rect = RectOf(child);
+    rect->SetAnchoredPosition(Vector2f(10, 20));
+    // Within 0.00008 of the stored value: nothing is stored and the transform is not touched.
+    rect->SetHasChanged(false);
+    rect->SetAnchoredPosition(Vector2f(10.00007f, 20.0f));
+    EXPECT_EQ(rect->GetAnchoredPosition().x, 10.0f);
+    EXPECT_FALSE(rect->GetHasChanged());
+    rect->SetAnchoredPosition(Vector2f(10.0002f, 20.0f));
+    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().x, 10.0002f);
+    // Large values use the relative threshold.
+    EXPECT_TRUE(UI::RectVectorsApproximatelyEqual(Vector2f(1e6f, 0), Vector2f(1e6f + 0.5f, 0)));
+    EXPECT_FALSE(UI::RectVectorsApproximatelyEqual(Vector2f(1e6f, 0), Vector2f(1e6f + 2.0f, 0)));
+
+    rect->SetAnchoredPosition(Vector2f(10, 20));
+    Vector3f local = rect->GetLocalPosition();
+    rect->SetLocalPosition(local + Vector3f(3, 4, 0));
+    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().x, 13);
+    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().y, 24);
+    EXPECT_FLOAT_EQ(rect->GetLocalPosition().x, local.x + 3);
+}
+
+TEST_F(RectTransformTest, ReparentingKeepsTheWorldRectangle) {
+    Morva::GameObject* a = MakeParent();
+    Morva::GameObject* b = MakeUI("b");
+    RectOf(b)->SetSizeDelta(Vector2f(50, 50));
+    RectOf(b)->SetLocalPosition(Vector3f(300, 0, 0));
+    Morva::GameObject* child = MakeUI("child", a);
+    RectOf(child)->SetAnchorMin(Vector2f(0, 0));
+    RectOf(child)->SetAnchorMax(Vector2f(1, 1));
+    RectOf(child)->SetSizeDelta(Vector2f(0, 0));
+    Vector3f worldBefore = RectOf(child)->GetPosition();
+    Rectf rectBefore = RectOf(child)->GetRect();
+    ASSERT_TRUE(RectOf(child)->SetParent(RectOf(b), true));
+    Vector3f worldAfter = RectOf(child)->GetPosition();
+    EXPECT_NEAR(worldAfter.x, worldBefore.x, 1e-3f);
+    EXPECT_NEAR(worldAfter.y, worldBefore.y, 1e-3f);
+    ExpectRect(RectOf(child)->GetRect(), rectBefore.x, rectBefore.y, rectBefore.width, rectBefore.height);
+    // Stretched over the new parent of 50 x 50, the size delta makes up the difference.
+    EXPECT_FLOAT_EQ(RectOf(child)->GetSizeDelta().x, 150);
+    EXPECT_FLOAT_EQ(RectOf(child)->GetSizeDelta().y, 50);
+}
+
+TEST_F(RectTransformTest, StoredFieldsRoundTripAndTheOldPositionNameIsKnown) {
+    Morva::GameObject* gameObject = MakeParent();
+    RectTransform* rect = RectOf(gameObject);
+    rect->SetAnchorMin(Vector2f(0.1f, 0.2f));
+    rect->SetAnchorMax(Vector2f(0.3f, 0.4f));
+    rect->SetAnchoredPosition(Vector2f(5, 6));
+    rect->SetPivot(Vector2f(0, 1));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*rect, bytes, 0));
+    // Read into an unattached transform: the record names the original's game object.
+    auto* copy = static_cast<RectTransform*>(
+        CreateObjectOfClass(RectTransform::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
+    EXPECT_EQ(copy->GetAnchorMin(), Vector2f(0.1f, 0.2f));
+    EXPECT_EQ(copy->GetAnchorMax(), Vector2f(0.3f, 0.4f));
+    EXPECT_EQ(copy->GetAnchoredPosition(), Vector2f(5, 6));
+    EXPECT_EQ(copy->GetSizeDelta(), Vector2f(200, 100));
+    EXPECT_EQ(copy->GetPivot(), Vector2f(0, 1));
+    // Truncated data reads as a corruption, not past the end.
+    std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 12);
+    EXPECT_FALSE(ReadObjectFromVector(*copy, truncated, 0));
+    DestroySingleObject(copy);
+}
+
+}  // namespace
