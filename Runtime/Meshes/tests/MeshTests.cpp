@@ -42,13 +42,23 @@ TEST(MeshLifecycle, NewMeshDefaultsAndMeshIDs) {
     EXPECT_TRUE(raw->QueryFixedClassFlag());
     DestroySingleObject(raw);
 
-    // IDs come back last returned, first reused.
-    MeshPtr a(meshtest::NewMesh()), b(meshtest::NewMesh()), c(meshtest::NewMesh());
-    EXPECT_EQ(b->GetMeshID(), a->GetMeshID() + 1);
-    const uint32_t freed = b->GetMeshID();
-    b->ReleaseMainThreadResources();
-    MeshPtr d(meshtest::NewMesh());
-    EXPECT_EQ(d->GetMeshID(), freed);
+    // IDs come back last returned, first reused; a mesh takes one when it awakes.
+    const uint32_t x = MeshIDPool::Take();
+    const uint32_t y = MeshIDPool::Take();
+    EXPECT_NE(x, 0u);
+    EXPECT_NE(x, y);
+    MeshIDPool::Return(x);
+    MeshIDPool::Return(y);
+    EXPECT_EQ(MeshIDPool::Take(), y);
+    EXPECT_EQ(MeshIDPool::Take(), x);
+    MeshIDPool::Return(y);
+    MeshIDPool::Return(x);
+    MeshPtr a(meshtest::NewMesh());
+    EXPECT_EQ(a->GetMeshID(), x);
+    a->ReleaseMainThreadResources();
+    EXPECT_EQ(a->GetMeshID(), 0u);
+    EXPECT_EQ(MeshIDPool::Take(), x);
+    MeshIDPool::Return(x);
 }
 
 TEST(MeshLifecycle, CreateMeshFromCodeGivesRunTimeIDs) {
