@@ -156,7 +156,7 @@ morva_tests(MorvaAudioTests LABEL subsystem31
 # Scripting API and internal-call bindings (subsystem 4).
 morva_library(MorvaScripting
   DIRS scripting-api Runtime/ScriptingBindings
-  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform MorvaAnimation MorvaAudio MorvaPhysics)
+  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform MorvaAnimation MorvaAudio MorvaPhysics MorvaUI)
 # The scripting world's set-up for test suites and benchmarks.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_scripting_setup STATIC testsupport/ScriptingSetup.cpp)
@@ -241,3 +241,13 @@ morva_library(MorvaUI
 morva_tests(MorvaUITests LABEL subsystem26
   DIRS Runtime/UI
   LINKS MorvaUI morva_graphics_recording morva_engine_setup)
+
+# Fonts, text and the immediate-mode GUI (subsystem 25): font assets, FreeType faces, system fonts and
+# the dynamic glyph texture in Runtime/Text.
+morva_library(MorvaText
+  DIRS Runtime/Text
+  PUBLIC_LINKS MorvaGraphics MorvaPlayer MorvaMono MorvaIOSPlatform
+  PRIVATE_LINKS Freetype::Freetype)
+morva_tests(MorvaTextTests LABEL subsystem25
+  DIRS Runtime/Text
+  LINKS MorvaText Freetype::Freetype morva_graphics_recording morva_player_setup morva_engine_setup)
