@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
@@ -27,6 +28,7 @@ void RegisterGraphicsClasses() {
     // Before any property name is interned, so the device's built-in names get their flagged IDs.
     BuiltinShaderParams::InstallIntoPropertyNames();
     RegisterTextureClasses();
+    RegisterMeshClasses();
     RegisterGlslGpuProgramsGLES();
     // The keyword table goes with the other shader name tables at shutdown.
     RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupGraphicsNameTables, 0);
