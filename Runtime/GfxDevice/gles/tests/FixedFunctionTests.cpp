@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -44,7 +45,8 @@ class FixedFunction : public GlesPixelTest {
     }
     // Compiles and links the pair at this process's level (and at version 200 on ES 3 too).
     void ExpectLinksOnThisLevel(const FixedFunctionKey& key) {
-        for (int version : level >= 3 ? std::initializer_list<int>{200, 300} : std::initializer_list<int>{200}) {
+        const std::vector<int> versions = level >= 3 ? std::vector<int>{200, 300} : std::vector<int>{200};
+        for (int version : versions) {
             std::string vertex = GenerateFixedFunctionVertexShader(key, version);
             std::string fragment = GenerateFixedFunctionFragmentShader(key, version);
             GLuint vs = gGL.glCreateShader(GL_VERTEX_SHADER), fs = gGL.glCreateShader(GL_FRAGMENT_SHADER);
