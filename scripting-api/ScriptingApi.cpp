@@ -18,6 +18,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/InternalCallMarks.h"
 #include "scripting-api/object/Object.h"
+#include "scripting-api/physics/Physics.h"
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
 #include "scripting-api/social/Social.h"
 #include "scripting-api/ui/UiGenerics.h"
@@ -45,6 +46,7 @@ void RegisterScriptingApiClasses() {
         RegisterObjectApiClasses();
         RegisterSceneObjectApiClasses();
         RegisterBehaviourApiClasses();
+        RegisterPhysicsApiClasses();
         RegisterApplicationApiClasses();
         RegisterInputApiClasses();
         RegisterLoggingApiClasses();

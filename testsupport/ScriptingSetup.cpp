@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -35,6 +36,7 @@ void RegisterWorldClasses() {
         RegisterPreloadDataClass();
     }
     if (s_Setup.assetClasses || s_Setup.textAssetClass) RegisterTextAssetClass();
+    if (s_Setup.physicsClasses) RegisterPhysicsClasses();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -19,6 +20,7 @@
 namespace {
 
 PhysicsModule* s_PhysicsModule = nullptr;
+PhysXRaycast* s_RaycastService = nullptr;
 CollisionScriptingConverter s_CollisionScriptingConverter = nullptr;
 
 Rigidbody* ModuleRigidbody(Object* object) { return dynamic_object_cast<Rigidbody>(object); }
@@ -138,6 +140,11 @@ void PhysicsModule::SetSkinnedClothVertices(Object*, const void*, const void*, c
 
 void PhysicsModuleStart() {
     if (s_PhysicsModule != nullptr) return;
+    void* service = AllocateLabeled(sizeof(PhysXRaycast), alignof(PhysXRaycast), MemoryLabel::Physics,
+                                    kAllocateOptionNone, "", __LINE__);
+    s_RaycastService = new (service) PhysXRaycast();
+    SetIRaycast(s_RaycastService);
+    FillPendingHook(PendingHook::RaycastModuleSlot);
     void* memory = AllocateLabeled(sizeof(PhysicsModule), alignof(PhysicsModule), MemoryLabel::Physics,
                                    kAllocateOptionNone, "", __LINE__);
     s_PhysicsModule = new (memory) PhysicsModule();
@@ -147,6 +154,10 @@ void PhysicsModuleStart() {
 
 void PhysicsModuleStop() {
     if (s_PhysicsModule == nullptr) return;
+    SetIRaycast(nullptr);
+    s_RaycastService->~PhysXRaycast();
+    DeallocateWithLabel(s_RaycastService, MemoryLabel::Physics);
+    s_RaycastService = nullptr;
     SetIPhysics(nullptr);
     s_PhysicsModule->~PhysicsModule();
     DeallocateWithLabel(s_PhysicsModule, MemoryLabel::Physics);

@@ -3,6 +3,9 @@
 // (GetIPhysics, GetIAudio, GetIAnimation), and their null back ends for headless runs and tests.
 // A real module installs its implementation when it starts; an empty slot skips the call.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Runtime/Core/Math/Vector3f.h"
 
 class Object;
@@ -34,6 +37,35 @@ class IPhysics {
 
   protected:
     ~IPhysics() = default;
+};
+
+// Ray tests against the physics world for rendering-side code (particle collision, flare occlusion),
+// reached through GetIRaycast; null while physics is not started.
+struct RaycastSegment {
+    int32_t userData;  // the caller's; the service does not read it
+    float start[3];
+    float end[3];
+};
+struct RaycastServiceHit {
+    float point[3];
+    float normal[3];
+    int32_t colliderInstanceID;
+    int32_t bodyInstanceID;  // the collider's rigidbody, else the collider itself
+};
+struct RaycastBatchHit {
+    int32_t segmentIndex;
+    RaycastServiceHit hit;
+};
+class IRaycast {
+  public:
+    virtual ~IRaycast() = default;
+    // The nearest solid (non-trigger) hit of each segment, at most one output record per segment
+    // (the caller gives room for count); may run on several job threads at once.
+    virtual size_t BatchIntersect(const RaycastSegment* segments, size_t count, RaycastBatchHit* output,
+                                  uint32_t layerMask, bool staticOnly) = 0;
+    // The closest hit of a ray (unit direction); main thread.
+    virtual bool Intersect(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask,
+                           RaycastServiceHit& hit, float maxDistance) = 0;
 };
 
 // Audio: the operations the player calls.

@@ -39,6 +39,7 @@ void RegisterAllInternalCalls() {
     RegisterKeyboardBindings();
     RegisterMathBindings();
     RegisterObjectBindings();
+    RegisterPhysicsBindings();
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterTimeBindings();

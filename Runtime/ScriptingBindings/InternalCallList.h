@@ -15,6 +15,7 @@
 #include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
 #include "Runtime/ScriptingBindings/InternalCallListInput.h"
 #include "Runtime/ScriptingBindings/InternalCallListKeyboard.h"
+#include "Runtime/ScriptingBindings/InternalCallListPhysics.h"
 #include "Runtime/ScriptingBindings/InternalCallListSocial.h"
 #include "Runtime/ScriptingBindings/InternalCallListTransform.h"
 #include "Runtime/ScriptingBindings/InternalCallListWWW.h"
@@ -41,6 +42,7 @@ class Object;
     MORVA_INTERNAL_CALLS_DEBUG(X)                                                                                     \
     MORVA_INTERNAL_CALLS_APPLICATION(X)                                                                               \
     MORVA_INTERNAL_CALLS_ASSETS(X)                                                                                    \
+    MORVA_INTERNAL_CALLS_PHYSICS(X)                                                                                   \
     /* Bounds: box tests. */                                                                                          \
     X(Bounds_INTERNAL_CALL_Internal_Contains,                                                                         \
       "MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", Bound,         \

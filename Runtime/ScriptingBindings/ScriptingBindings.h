@@ -21,6 +21,7 @@ void RegisterInputBindings();
 void RegisterKeyboardBindings();
 void RegisterMathBindings();
 void RegisterObjectBindings();
+void RegisterPhysicsBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();
 void RegisterTimeBindings();

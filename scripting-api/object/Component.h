@@ -16,7 +16,9 @@ class List;
 
 namespace MorvaEngine {
 
+class Collider;
 class GameObject;
+class Rigidbody;
 class Transform;
 
 // Accepted by SendMessage and BroadcastMessage; a message without a receiver is dropped either way.
@@ -30,6 +32,10 @@ class Component : public Object {
     GameObject* get_gameObject();
     // MorvaException when the component has no game object.
     Transform* get_transform();
+    // The first Rigidbody / Collider (or derived) of the game object; null without one. Defined with
+    // the physics classes.
+    Rigidbody* get_rigidbody();
+    Collider* get_collider();
 
     // ArgumentException "Type cannot be null." for a null type.
     Component* GetComponent(System::Type* type);

@@ -13,6 +13,8 @@
 namespace MorvaEngine {
 
 class Transform;
+class Rigidbody;
+class Collider;
 
 class GameObject : public Object {
     MORVA_CLASS("MorvaEngine", GameObject, Object)
@@ -44,6 +46,9 @@ class GameObject : public Object {
 
     GameObject* get_gameObject() { return this; }
     Transform* get_transform();
+    // The first Rigidbody / Collider (or derived); null without one. Defined with the physics classes.
+    Rigidbody* get_rigidbody();
+    Collider* get_collider();
     int32_t get_layer();
     // Outside 0-31 logs and leaves the layer as it is.
     void set_layer(int32_t value);

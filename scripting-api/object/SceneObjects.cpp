@@ -6,6 +6,7 @@
 #include "scripting-api/object/Component.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
 
 namespace MorvaEngine {
 namespace {
@@ -20,6 +21,8 @@ MORVA_BIND(Component) {
     using System::String;
     using System::Type;
     MORVA_GETTER(transform);
+    MORVA_GETTER(rigidbody);
+    MORVA_GETTER(collider);
     MORVA_GETTER(gameObject);
     MORVA_OVERLOAD_OWN(GetComponent, (Component * (Type*)));
     MORVA_OVERLOAD_OWN(GetComponent, (Component * (String*)));
@@ -59,6 +62,8 @@ MORVA_BIND(GameObject) {
     MORVA_OVERLOAD_OWN(GetComponentsInChildren, (Array<Component*> * (Type*, bool)));
     MORVA_GETTER(gameObject);
     MORVA_GETTER(transform);
+    MORVA_GETTER(rigidbody);
+    MORVA_GETTER(collider);
     MORVA_PROPERTY(layer);
     MORVA_METHOD(SetActive);
     MORVA_GETTER(activeSelf);

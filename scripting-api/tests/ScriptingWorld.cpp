@@ -7,6 +7,7 @@ namespace scriptingtest {
 void EnsureScriptingWorld() {
     testsupport::ScriptingSetup setup;
     setup.assetClasses = true;  // settings and the resource manager, bundles, preload data and text assets
+    setup.physicsClasses = true;
     testsupport::StartScriptingWorld(setup);
 }
 

@@ -80,9 +80,9 @@
     X(MessageHandlersPhysics, "native message handlers of Rigidbody2D, Collider2D, MeshCollider, CharacterController", \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "physics (MorvaPhysics, Runtime/Physics, Runtime/Physics2D)")                                                    \
-    X(PhysicsSimulationReports, "trigger, contact and joint-break reports of the physics step and their delivery",     \
-      "Runtime/Physics/PhysicsManager.cpp: InstallSimulationReports and ProcessReports (install and deliver nothing)", \
-      "collision messages (MorvaPhysics, Runtime/Physics)")                                                            \
+    X(PhysicsSimulationReports, "the joint-break report of the physics step (its queue is delivered after each step)", \
+      "Runtime/Physics/PhysicsMessages.cpp: InstallSimulationReports (no joint-break report: the kit has no joints)",  \
+      "joints (MorvaPhysics, Runtime/Physics, platform/physics)")                                                      \
     X(PhysicsClothStep, "the per-frame cloth step: skinning ahead, one simulation job per cloth scene, vertex upload", \
       "Runtime/Physics/PhysicsManager.cpp: BeginClothSimulation (keeps the frame time, releases empty scenes)",        \
       "cloth (MorvaPhysics, Runtime/Physics) over skinned meshes (MorvaGraphics)")                                     \
