@@ -12,6 +12,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/UI/UIModule.h"
 
 namespace MorvaEngine {
 namespace {
@@ -36,10 +37,10 @@ const EngineClassEntry kEngineClasses[] = {
     {1, "GameObject", ""},
     {95, "Animator", "animation"},
     {156, "TerrainData", "terrain"},
-    {224, "RectTransform", "canvas UI"},
-    {223, "Canvas", "canvas UI"},
-    {225, "CanvasGroup", "canvas UI"},
-    {222, "CanvasRenderer", "canvas UI"},
+    {224, "RectTransform", ""},
+    {223, "Canvas", ""},
+    {225, "CanvasGroup", ""},
+    {222, "CanvasRenderer", ""},
     {142, "AssetBundle", ""},
     {104, "RenderSettings", "rendering"},
     {47, "QualitySettings", ""},
@@ -129,5 +130,6 @@ void RegisterAllEngineClasses() {
         RegisterAudioClasses();
         RegisterPhysicsClasses();
         RegisterPhysics2DClasses();
+        RegisterUIClasses();
     });
 }

@@ -27,6 +27,7 @@
 #include "Runtime/ScriptingBindings/EngineClassList.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/UI/UIModule.h"
 #include "platform/ios/DeviceInfo.h"
 #include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
@@ -74,9 +75,10 @@ bool ParseNumber(const char* text, double& out) {
 FrameTimingRecord s_PresentedTiming = {};
 void CapturePresentedTiming() { s_PresentedTiming = GetFrameTimingRecord(); }
 
-// The optional modules in their order: audio, then the sample behaviours.
+// The optional modules in their order: audio, canvas UI, then the sample behaviours.
 void ProvideSampleModule() {
     RegisterAudioModule();
+    RegisterUIModule();
     AddModuleInitializer(RuntimeModuleEntry{&RegisterSampleBehaviourClasses, nullptr});
 }
 
