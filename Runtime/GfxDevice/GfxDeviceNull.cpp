@@ -9,8 +9,10 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/NullVBO.h"
+#include "Runtime/Shaders/runtime/ShaderProgram.h"
 
 namespace {
+int s_NullDeviceCombiners = 0;
 const float kNullDeviceIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 template <class T>
@@ -156,3 +158,10 @@ NullGfxDevice* InstallNullGfxDevice(void (*present)()) {
     }
     return dynamic_cast<NullGfxDevice*>(GetUncheckedGfxDevice());
 }
+
+TextureCombinersHandle* NullGfxDevice::CreateTextureCombiners(int, const Tintora::TextureBinding*,
+                                                              const Tintora::PropertySheet*) {
+    return reinterpret_cast<TextureCombinersHandle*>(&s_NullDeviceCombiners);
+}
+
+void NullGfxDevice::DestroySubProgram(SubProgram* subprogram) { delete subprogram; }

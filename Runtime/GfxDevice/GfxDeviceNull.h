@@ -73,6 +73,12 @@ class NullGfxDevice : public GfxDeviceNullDefaults {
     bool IsValidState() override { return !m_Lost; }
     bool HandleInvalidState() override;
     bool IsCombineModeSupported(uint32_t) override { return true; }
+    // Passes need a combiner object to count as supported; the headless one stands for any stage list.
+    TextureCombinersHandle* CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
+                                                   const Tintora::PropertySheet* props) override;
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override { combiners = nullptr; }
+    // The device owns the sub-programs handed to it and destroys them.
+    void DestroySubProgram(SubProgram* subprogram) override;
 
     // Called once per presented frame (the shell's present); null presents to nobody.
     void SetPresentCallback(void (*present)()) { m_PresentCallback = present; }

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderErrors.h"
 
 namespace {
@@ -215,4 +216,55 @@ const TextureParameter* GpuProgramParameters::FindTextureParam(int name, int dim
     for (const TextureParameter& texture : m_Textures)
         if (texture.name == name && texture.dim == dimension) return &texture;
     return nullptr;
+}
+
+uint8_t* PrepareValues(GpuProgramParameters& params, const Tintora::PropertySheet* sheet, uint8_t* buffer,
+                       bool* missingTexture) {
+    params.EnsureReady();
+    auto writeValues = [&](const std::vector<ValueParameter>& values) {
+        for (const ValueParameter& value : values) {
+            if (value.rows == 1 && value.arraySize < 2) {
+                float vector[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+                if (value.cols == 1)
+                    vector[0] = Tintora::PropertySheet::GetFloatWithFallback(sheet, value.name);
+                else
+                    std::memcpy(vector, Tintora::PropertySheet::GetVectorWithFallback(sheet, value.name),
+                                sizeof(vector));
+                std::memcpy(buffer, vector, sizeof(vector));
+                buffer += sizeof(vector);
+                continue;
+            }
+            // The values size reserves one 4x4 matrix per parameter, so larger requests are cut to 16 floats.
+            int requested = value.rows * value.cols * (value.arraySize < 1 ? 1 : value.arraySize);
+            if (requested < 16) requested = 16;
+            int count = 0;
+            const float* floats = Tintora::PropertySheet::GetMatrixWithFallback(sheet, value.name, requested, &count);
+            if (floats == nullptr || count < 0) count = 0;
+            if (count > 16) count = 16;
+            int32_t written = count;
+            std::memcpy(buffer, &written, sizeof(written));
+            if (count > 0) std::memcpy(buffer + sizeof(written), floats, size_t(count) * sizeof(float));
+            buffer += sizeof(written) + size_t(count) * sizeof(float);
+        }
+    };
+    writeValues(params.GetValueParams());
+    for (const GpuProgramParameters::ConstantBuffer& constantBuffer : params.GetConstantBuffers())
+        writeValues(constantBuffer.values);
+    for (const TextureParameter& texture : params.GetTextureParams()) {
+        uint8_t block[88] = {};
+        int source = 0;
+        Tintora::TexEnv* env =
+            Tintora::PropertySheet::GetTextureWithFallback(sheet, texture.name, texture.dim, &source);
+        static_assert(sizeof(Tintora::TexEnvData) <= sizeof(block), "a texture's values fit its 88 bytes");
+        if (env != nullptr) env->PrepareData(texture.name, -1, sheet, reinterpret_cast<Tintora::TexEnvData*>(block));
+        if (source == kPropertySourceDefault && missingTexture != nullptr) *missingTexture = true;
+        std::memcpy(buffer, block, sizeof(block));
+        buffer += sizeof(block);
+    }
+    for (const BufferParameter& bufferParam : params.GetBufferParams()) {
+        uint64_t handle = Tintora::PropertySheet::GetBufferWithFallback(sheet, bufferParam.name);
+        std::memcpy(buffer, &handle, sizeof(handle));
+        buffer += sizeof(handle);
+    }
+    return buffer;
 }

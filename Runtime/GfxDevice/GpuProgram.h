@@ -114,6 +114,7 @@ class GpuProgramParameters {
         int32_t name;
         std::vector<ValueParameter> values;
         int32_t size;
+        int32_t bindPoint = -1;
     };
     enum Status { kStatusNew = 0, kStatusChanged = 1, kStatusReady = 2 };
 
@@ -126,6 +127,10 @@ class GpuProgramParameters {
     void AddTextureParam(int index, int samplerIndex, const char* name, int dimension, GpuProgramUsedNames* usedNames);
     void AddBufferParam(int index, const char* name, GpuProgramUsedNames* usedNames);
     int AddConstantBuffer(const char* name, int size);
+    void SetConstantBufferBindPoint(int index, int bindPoint) {
+        if (index >= 0 && size_t(index) < m_ConstantBuffers.size())
+            m_ConstantBuffers[size_t(index)].bindPoint = bindPoint;
+    }
 
     void MakeReady();
     void EnsureReady() {
@@ -153,3 +158,10 @@ class GpuProgramParameters {
     int32_t m_ValuesSize = 0;
     int32_t m_Status = kStatusNew;
 };
+
+// Writes the values the parameters read from the sheet (with fallback) into buffer, in the layout whose
+// size GetValuesSize reports: 16 bytes per vector, a count and up to 16 floats per matrix, 88 bytes per
+// texture, 8 per buffer. Patch lists (for recorded display lists) are not kept here. Returns the end of the
+// written bytes; missingTexture (may be null) is set when a texture fell back to the default.
+uint8_t* PrepareValues(GpuProgramParameters& params, const Tintora::PropertySheet* sheet, uint8_t* buffer,
+                       bool* missingTexture = nullptr);
