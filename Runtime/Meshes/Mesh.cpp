@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <mutex>
 #include <string>
 
@@ -552,6 +555,31 @@ void Mesh::ClearAfterDamagedRead(const char* what) {
     ClearDerivedSkinData();
 }
 
+namespace {
+// True when every 16-bit index is below the vertex count: one pass, eight indices at a time.
+bool IndicesBelow(const uint8_t* bytes, size_t count, uint32_t vertexCount) {
+    if (count == 0 || vertexCount > 0xFFFF) return true;
+    if (vertexCount == 0) return false;
+    const uint16_t last = uint16_t(vertexCount - 1);
+    size_t i = 0;
+#if defined(__SSE2__)
+    // A saturating subtraction of the last valid index leaves non-zero lanes only for larger indices.
+    const __m128i limit = _mm_set1_epi16(int16_t(last));
+    __m128i over = _mm_setzero_si128();
+    for (; i + 8 <= count; i += 8)
+        over =
+            _mm_or_si128(over, _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * i)), limit));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) != 0xFFFF) return false;
+#endif
+    for (; i < count; ++i) {
+        uint16_t index;
+        std::memcpy(&index, bytes + 2 * i, 2);
+        if (index > last) return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool Mesh::ValidateAfterRead() {
     const uint32_t vertexCount = m_VertexData.GetVertexCount();
     // Submeshes lie back to back and cover the index buffer exactly.
@@ -575,14 +603,9 @@ bool Mesh::ValidateAfterRead() {
         ClearAfterDamagedRead("its submeshes do not cover the index buffer");
         return false;
     }
-    const uint16_t* indices = reinterpret_cast<const uint16_t*>(m_IndexBuffer.data());
-    for (size_t i = 0; i < m_IndexBuffer.size() / 2; ++i) {
-        uint16_t index;
-        std::memcpy(&index, indices + i, 2);
-        if (index >= vertexCount) {
-            ClearAfterDamagedRead("an index refers to a vertex it does not have");
-            return false;
-        }
+    if (!IndicesBelow(m_IndexBuffer.data(), m_IndexBuffer.size() / 2, vertexCount)) {
+        ClearAfterDamagedRead("an index refers to a vertex it does not have");
+        return false;
     }
     if (!m_Skin.empty()) {
         if (m_Skin.size() != vertexCount) {

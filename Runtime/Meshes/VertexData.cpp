@@ -234,6 +234,9 @@ void VertexData::CopyChannels(uint32_t vertexCount, uint32_t channelMask, const 
             }
         } else {
             ErrorString("Unsupported conversion of vertex formats");
+            // Zeros rather than whatever the new buffer held.
+            const size_t dstBytes = size_t(GetChannelFormatSize(dst.format)) * dst.dimension;
+            for (uint32_t v = 0; v < vertexCount; ++v, d += dstStride) std::memset(d, 0, dstBytes);
         }
     }
 }
@@ -308,7 +311,10 @@ void VertexData::Transfer(TransferFunction& transfer) {
     transfer.Transfer(streams, "m_Streams", kHideInEditorMask);
 
     if constexpr (TransferFunction::kIsReading) {
-        FreeData();
+        // A buffer of the same size is read into again (reloads, copies) instead of reallocated.
+        uint8_t* previous = m_Data;
+        const uint32_t previousSize = m_DataSize;
+        m_Data = nullptr;
         m_ReadValid = true;
         if (channels.size() == kVertexChannelCount) std::copy(channels.begin(), channels.end(), m_Channels);
         if (streams.size() == kMaxVertexStreams)
@@ -350,12 +356,18 @@ void VertexData::Transfer(TransferFunction& transfer) {
         transfer.TransferTypeless(&dataSize, "m_DataSize", kHideInEditorMask);
         if (!valid || !built || dataSize < requiredSize) {
             transfer.TransferTypelessData(dataSize, nullptr);
+            m_Data = previous;
             Clear();
             m_ReadValid = false;
             return;
         }
         m_DataSize = dataSize;
-        AllocateData(m_DataSize);
+        if (previous != nullptr && previousSize == dataSize) {
+            m_Data = previous;
+        } else {
+            if (previous != nullptr) MORVA_FREE(MemoryLabel::VertexData, previous);
+            AllocateData(m_DataSize);
+        }
         transfer.TransferTypelessData(dataSize, m_Data);
     } else {
         uint32_t dataSize = m_Data != nullptr ? m_DataSize : 0;

@@ -2,14 +2,20 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 
 namespace {
-struct TransformMatrix {
-    float m[16];
-};
-
+#if defined(__SSE2__)
+// Lane i of v in all four lanes, through the integer shuffle (which newer cores run on two ports).
+template <int Lane>
+inline __m128 Splat(__m128 v) {
+    return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), Lane * 0x55));
+}
+#endif
 inline void TransformPointTo(const float* m, const float* p, float* out) {
     const float x = p[0], y = p[1], z = p[2];
     out[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
@@ -24,42 +30,86 @@ inline void TransformVectorTo(const float* m, const float* v, float* out, float 
     out[2] = (m[2] * x + m[6] * y + m[10] * z) * scale;
 }
 
-// Mode 0 positions, 1 positions and normals, 2 with tangents too; Words 4-byte words copied.
+// Mode 0 positions, 1 positions and normals, 2 with tangents too; Words 4-byte words copied. The
+// wide form reads 16 bytes at the position and at the normal (the source carries 16 spare bytes after
+// its last vertex) and writes 16 bytes per part, each overwritten by the next part, so only the last
+// vertex is written part by part exactly.
+template <int Mode, int Words>
+inline void TransformOneVertexExact(const uint8_t* position, const uint8_t* copied, const uint8_t* tangent,
+                                    uint8_t* out, const float* m) {
+    float p[3], tp[3];
+    std::memcpy(p, position, 12);
+    TransformPointTo(m, p, tp);
+    std::memcpy(out, tp, 12);
+    out += 12;
+    if constexpr (Mode >= 1) {
+        float n[3], tn[3];
+        std::memcpy(n, position + 12, 12);
+        TransformVectorTo(m, n, tn, 1.0f);
+        std::memcpy(out, tn, 12);
+        out += 12;
+    }
+    if constexpr (Words > 0) {
+        std::memcpy(out, copied, Words * 4);
+        out += Words * 4;
+    }
+    if constexpr (Mode == 2) {
+        float t[4], tt[4];
+        std::memcpy(t, tangent, 16);
+        TransformVectorTo(m, t, tt, 1.0f);
+        tt[3] = t[3];
+        std::memcpy(out, tt, 16);
+    }
+}
+
 template <int Mode, int Words>
 void TransformKernel(const uint8_t* position, const uint8_t* copied, const uint8_t* tangent, uint32_t stride,
                      uint32_t tangentStride, uint8_t* out, const float* m, uint32_t count) {
-    for (uint32_t v = 0; v < count; ++v) {
-        float p[3];
-        std::memcpy(p, position, 12);
-        float* o = reinterpret_cast<float*>(out);
-        float tp[3];
-        TransformPointTo(m, p, tp);
-        std::memcpy(out, tp, 12);
-        out += 12;
+    constexpr uint32_t kOutStride = 12 + (Mode >= 1 ? 12 : 0) + Words * 4 + (Mode == 2 ? 16 : 0);
+    if (count == 0) return;
+#if defined(__SSE2__)
+    const __m128 c0 = _mm_loadu_ps(m), c1 = _mm_loadu_ps(m + 4), c2 = _mm_loadu_ps(m + 8), c3 = _mm_loadu_ps(m + 12);
+    for (uint32_t v = 0; v + 1 < count; ++v) {
+        const __m128 p = _mm_loadu_ps(reinterpret_cast<const float*>(position));
+        // Two independent sums, so the multiplies overlap.
+        const __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, Splat<0>(p)), c3),
+                                    _mm_add_ps(_mm_mul_ps(c1, Splat<1>(p)), _mm_mul_ps(c2, Splat<2>(p))));
+        _mm_storeu_ps(reinterpret_cast<float*>(out), r);
+        uint8_t* o = out + 12;
         if constexpr (Mode >= 1) {
-            float n[3], tn[3];
-            std::memcpy(n, position + 12, 12);
-            TransformVectorTo(m, n, tn, 1.0f);
-            std::memcpy(out, tn, 12);
-            out += 12;
+            const __m128 n = _mm_loadu_ps(reinterpret_cast<const float*>(position + 12));
+            const __m128 t = _mm_add_ps(_mm_mul_ps(c0, Splat<0>(n)),
+                                        _mm_add_ps(_mm_mul_ps(c1, Splat<1>(n)), _mm_mul_ps(c2, Splat<2>(n))));
+            _mm_storeu_ps(reinterpret_cast<float*>(o), t);
+            o += 12;
         }
         if constexpr (Words > 0) {
-            std::memcpy(out, copied, Words * 4);
-            out += Words * 4;
+            std::memcpy(o, copied, Words * 4);
+            o += Words * 4;
             copied += stride;
         }
         if constexpr (Mode == 2) {
-            float t[4], tt[4];
-            std::memcpy(t, tangent, 16);
-            TransformVectorTo(m, t, tt, 1.0f);
-            tt[3] = t[3];
-            std::memcpy(out, tt, 16);
-            out += 16;
+            const __m128 tg = _mm_loadu_ps(reinterpret_cast<const float*>(tangent));
+            __m128 t = _mm_mul_ps(c0, Splat<0>(tg));
+            t = _mm_add_ps(t, _mm_mul_ps(c1, Splat<1>(tg)));
+            t = _mm_add_ps(t, _mm_mul_ps(c2, Splat<2>(tg)));
+            _mm_storeu_ps(reinterpret_cast<float*>(o), t);
+            std::memcpy(o + 12, tangent + 12, 4);  // w is copied
             tangent += tangentStride;
         }
-        (void)o;
         position += stride;
+        out += kOutStride;
     }
+    TransformOneVertexExact<Mode, Words>(position, copied, tangent, out, m);
+#else
+    for (uint32_t v = 0; v < count; ++v) {
+        TransformOneVertexExact<Mode, Words>(position, copied, tangent, out, m);
+        position += stride;
+        if constexpr (Words > 0) copied += stride;
+        if constexpr (Mode == 2) tangent += tangentStride;
+        out += kOutStride;
+    }
+#endif
 }
 
 typedef void (*KernelFunction)(const uint8_t*, const uint8_t*, const uint8_t*, uint32_t, uint32_t, uint8_t*,
