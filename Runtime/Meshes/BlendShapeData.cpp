@@ -3,6 +3,9 @@
 #include "Runtime/Meshes/MeshSerializeTraits.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
+static_assert(sizeof(BlendShapeVertex) == 40, "a blend-shape vertex is stored as it lies in memory");
+MORVA_MESH_BLOCK_RECORD(BlendShapeVertex)
+
 template <class TransferFunction>
 void BlendShapeVertex::Transfer(TransferFunction& transfer) {
     transfer.Transfer(vertex, "vertex", kScriptVectorMask);

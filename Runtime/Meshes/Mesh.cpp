@@ -26,6 +26,9 @@
 
 MORVA_IMPLEMENT_OBJECT_CLASS(Mesh)
 
+static_assert(sizeof(BoneInfluence) == 32, "a bone influence is stored as it lies in memory");
+MORVA_MESH_BLOCK_RECORD(BoneInfluence)
+
 // --- Mesh IDs --------------------------------------------------------------------------------------
 
 namespace {
@@ -465,6 +468,8 @@ void RegisterMeshClasses() {
 template <class TransferFunction>
 void Mesh::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
+    // A mesh holds no object references (colours would only move into stored order and back).
+    if constexpr (TransferFunction::kIsRemapping) return;
     transfer.SetVersion(8);
     // Colours are stored in their stored order (the same bytes in this build).
     const bool restoreDeviceOrder = m_ColorsInDeviceOrder;

@@ -40,6 +40,21 @@ struct SerializeTraits<Matrix4x4f> {
     }
 };
 
+// Records stored exactly as they lie in memory (little-endian, no padding) are read and written as one
+// block per array; the type tree still lists their fields.
+#define MORVA_MESH_BLOCK_RECORD(Type)                                  \
+    template <>                                                        \
+    struct SerializeTraits<Type> {                                     \
+        static constexpr bool kIsBasicType = true;                     \
+        static constexpr bool kMightContainPPtr = false;               \
+        static constexpr size_t kMinimumEncodedSize = sizeof(Type);    \
+        static const char* GetTypeString() { return #Type; }           \
+        template <class TransferFunction>                              \
+        static void Transfer(Type& data, TransferFunction& transfer) { \
+            data.Transfer(transfer);                                   \
+        }                                                              \
+    };
+
 namespace meshserialize {
 // A growable array redirected to the file's resource image becomes a view of it (not owned, never
 // freed); otherwise it is read as usual.

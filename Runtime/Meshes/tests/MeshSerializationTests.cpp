@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -8,6 +10,9 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/tests/MeshTestSupport.h"
+#include "Runtime/Serialization/CacheReaderBase.h"
+#include "Runtime/Serialization/CachedReader.h"
+#include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree.h"
 
@@ -253,6 +258,58 @@ TEST(MeshOwnerCopies, CopyOnceThenReuse) {
     DestroySingleObject(empty);
     DestroySingleObject(shared);
     DestroySingleObject(owner);
+}
+
+}  // namespace
+
+namespace {
+
+// An array redirected to the file's resource image becomes a view of the image, for that array only.
+TEST(MeshSerializedForm, RedirectedArraysBorrowTheResourceImage) {
+    meshtest::LogCapture log;
+    const BlendShapeVertex stored[2] = {{Vector3f(1, 2, 3), {}, {}, 7}, {Vector3f(4, 5, 6), {}, {}, 9}};
+    std::vector<uint8_t> image(16, 0xAB);
+    image.insert(image.end(), reinterpret_cast<const uint8_t*>(stored), reinterpret_cast<const uint8_t*>(stored + 2));
+    char path[] = "/tmp/morva-mesh-resource-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(write(file, image.data(), image.size()), ssize_t(image.size()));
+    close(file);
+    ResourceImage resource(path, false);
+    unlink(path);
+
+    for (uint32_t offset : {16u, 1000u}) {
+        // vertices: (count 2, offset); shapes, channels and weights empty and read from the file itself.
+        std::vector<uint8_t> bytes(4 * 5, 0);
+        const uint32_t head[2] = {2, offset};
+        std::memcpy(bytes.data(), head, 8);
+        MemoryCacheReader cache(bytes);
+        CachedReader reader;
+        reader.InitRead(cache, 0, bytes.size());
+        ResourceImage* images[CachedReader::kResourceImageCount] = {&resource, nullptr, nullptr};
+        reader.SetResourceImages(images);
+        reader.SetActiveResourceImage(0);
+        BinaryReadTransfer transfer;
+        transfer.SetReader(reader);
+        BlendShapeData shapes;
+        shapes.Transfer(transfer);
+        reader.End();
+        if (offset == 16) {
+            ASSERT_EQ(shapes.vertices.size(), 2u);
+            EXPECT_FALSE(shapes.vertices.owns_data());
+            EXPECT_EQ(shapes.vertices[1].index, 9u);
+            EXPECT_EQ(shapes.vertices[0].vertex, Vector3f(1, 2, 3));
+            EXPECT_EQ(reader.GetActiveResourceImage(), nullptr) << "the redirect applies to one array";
+            // Growing copies out of the image into owned storage first.
+            shapes.vertices.push_back(BlendShapeVertex());
+            EXPECT_TRUE(shapes.vertices.owns_data());
+            EXPECT_EQ(shapes.vertices[1].index, 9u);
+        } else {
+            EXPECT_TRUE(shapes.vertices.empty()) << "an offset outside the image gives nothing";
+            EXPECT_TRUE(log.Contains("out of bounds"));
+        }
+        EXPECT_TRUE(shapes.shapes.empty());
+    }
 }
 
 }  // namespace
