@@ -147,7 +147,6 @@ constexpr std::array<PendingICall, 23> kPendingCalls{{
 }};
 
 const PendingHelper kPendingHelpers[] = {
-    {"CreateMeshFromCode", "mesh subsystem"},
     {"CreateTexture2DFromCode", "managed Texture2D class (Game Center photos and achievement images)"},
 };
 }  // namespace
