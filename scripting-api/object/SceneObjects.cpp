@@ -11,7 +11,6 @@
 namespace MorvaEngine {
 namespace {
 using ComponentList = System::Collections::Generic::List<Component*>;
-managed::Class* EnumerableInterface() { return managed::FindClassAnywhere("System.Collections", "IEnumerable"); }
 }  // namespace
 
 MORVA_BIND(Component) {
@@ -157,11 +156,6 @@ void RegisterSceneObjectApiClasses() {
     using System::String;
     using System::Type;
     Image* engine = GetEngineImage();
-    constexpr uint32_t kPublic = MethodAttr::Public;
-    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    constexpr uint32_t kPrivate = MethodAttr::Private;
-    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
-
     managed::ClassList<SendMessageOptions, Space, Component, GameObject, Transform, TransformEnumerator>::Register(
         engine);
 
