@@ -3,3 +3,9 @@
 morva_benchmark(PhysicsBench
   SOURCES ${CMAKE_SOURCE_DIR}/Runtime/Physics/bench/PhysicsBench.cpp
   LINKS MorvaPhysics morva_engine_setup PkgConfig::BULLET)
+
+# Scene queries on 2,000 static boxes: Raycast and OverlapSphere through the physics manager against
+# Bullet's rayTest and contactTest on the same boxes.
+morva_benchmark(PhysicsQueryBench
+  SOURCES ${CMAKE_SOURCE_DIR}/Runtime/Physics/bench/PhysicsQueryBench.cpp
+  LINKS MorvaPhysics morva_engine_setup PkgConfig::BULLET)

@@ -102,6 +102,7 @@ void KitAttach(NxShape& shape) {
     object->setWorldTransform(KitShapeWorldTransform(shape));
     world.addCollisionObject(object);
     s.object = object;
+    ++actor.getScene().world().treeChanges;
 }
 
 void KitDetach(NxShape& shape) {
@@ -128,6 +129,7 @@ void KitSyncObject(NxShape& shape) {
     if (s.object == nullptr) return;
     s.object->setWorldTransform(KitShapeWorldTransform(shape));
     KitWorldOf(shape.getActor()).updateSingleAabb(s.object);
+    ++shape.getActor().getScene().world().treeChanges;
 }
 
 void KitSyncAll(NxActor& actor) {
@@ -270,6 +272,28 @@ bool NxShape::raycast(const NxRay& ray, float maxDist, NxRaycastHit& hit) const 
 
 bool NxShape::checkOverlapSphere(const NxSphere& sphere) const {
     if (m_Binding->geometry == nullptr || !NxIsFinite(sphere.center) || !NxIsFinite(sphere.radius)) return false;
+    // The primitives answer in closed form (touching counts); other geometry goes through Bullet.
+    if (m_Type == NX_SHAPE_BOX || m_Type == NX_SHAPE_SPHERE || m_Type == NX_SHAPE_CAPSULE) {
+        const btTransform pose = KitShapeWorldTransform(*this);
+        const btVector3 local = pose.invXform(ToBt(sphere.center));
+        const float r = std::max(sphere.radius, 0.0f);
+        if (m_Type == NX_SHAPE_BOX) {
+            const NxVec3 e = static_cast<const NxBoxShape*>(this)->getDimensions();
+            const btVector3 closest(std::clamp(local.x(), -e.x, e.x), std::clamp(local.y(), -e.y, e.y),
+                                    std::clamp(local.z(), -e.z, e.z));
+            return (local - closest).length2() <= r * r;
+        }
+        if (m_Type == NX_SHAPE_SPHERE) {
+            const float reach = r + static_cast<const NxSphereShape*>(this)->getRadius();
+            return local.length2() <= reach * reach;
+        }
+        // The kit's capsule lies along its local y, the height between the cap centres.
+        const NxCapsuleShape* capsule = static_cast<const NxCapsuleShape*>(this);
+        const float half = capsule->getHeight() * 0.5f;
+        const btVector3 closest(0, std::clamp(local.y(), -half, half), 0);
+        const float reach = r + capsule->getRadius();
+        return (local - closest).length2() <= reach * reach;
+    }
     btSphereShape probeShape(std::max(sphere.radius, 1e-6f));
     btCollisionObject probe, self;
     probe.setCollisionShape(&probeShape);

@@ -66,6 +66,9 @@ struct NxKitSceneWorld {
     std::map<KitPairKey, KitTriggerPair> triggers;
     // Dynamic actors, for the per-step work (damping, wheels, trigger objects, limits).
     std::vector<NxActor*> dynamicActors;
+    // Shape objects added, moved or removed since the broadphase tree was last rebuilt: a level's
+    // worth of colliders placed one by one leaves a deep tree that every query walks.
+    uint32_t treeChanges = 0;
 };
 
 // Conversions.
@@ -95,3 +98,5 @@ uint64_t KitNextSerial();
 // Wheels and other per-step work; the scene calls it before each internal step.
 void KitPreStep(NxKitSceneWorld& world, float dt);
 void KitPostStep(NxKitSceneWorld& world, float dt);
+// Rebuilds the broadphase tree when many shape objects changed since the last rebuild.
+void KitOptimizeBroadphase(NxKitSceneWorld& world);

@@ -478,7 +478,15 @@ bool NxScene::fetchResults(NxSimulationStatus, bool) {
     return true;
 }
 
+void KitOptimizeBroadphase(NxKitSceneWorld& world) {
+    const uint32_t objects = uint32_t(world.world.getNumCollisionObjects());
+    if (world.treeChanges < 64 || world.treeChanges * 8 < objects) return;
+    world.broadphase.optimize();
+    world.treeChanges = 0;
+}
+
 void NxScene::runStep(float dt) {
+    KitOptimizeBroadphase(*m_World);
     btDiscreteDynamicsWorld& world = m_World->world;
     if (m_Method == NX_TIMESTEP_FIXED) {
         world.stepSimulation(dt, int(m_MaxIter), m_MaxTimestep);
@@ -492,6 +500,7 @@ void NxScene::runStep(float dt) {
 
 void NxScene::detectOnly() {
     // Bodies keep their poses; pairs and contact points are brought up to date.
+    KitOptimizeBroadphase(*m_World);
     KitPreStep(*m_World, 0);
     m_World->world.performDiscreteCollisionDetection();
 }

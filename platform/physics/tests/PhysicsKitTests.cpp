@@ -418,4 +418,36 @@ TEST_F(KitFixture, BoundsOnlyOverlapListsCandidatesTheExactTestRefuses) {
     EXPECT_EQ(scene->overlapSphereShapes(sphere, NX_ALL_SHAPES, 4, found, nullptr), 0u);
 }
 
+TEST_F(KitFixture, SphereOverlapOfPrimitivesCountsTouchingAndFollowsThePose) {
+    NxShapeDesc sphere(NX_SHAPE_SPHERE), capsule(NX_SHAPE_CAPSULE);
+    sphere.radius = 1;
+    capsule.radius = 0.5f;
+    capsule.height = 2;  // cap centres at y = -1 and 1 before the actor's turn
+    NxActorDesc a, b;
+    a.globalPose.t = NxVec3{0, 0, 0};
+    a.shapes.push_back(&sphere);
+    b.globalPose.t = NxVec3{10, 0, 0};
+    b.globalPose.q = NxQuat{0, 0, 0.70710677f, 0.70710677f};  // lying along x
+    b.shapes.push_back(&capsule);
+    NxShape* s = scene->createActor(a)->getShapes()[0];
+    NxShape* c = scene->createActor(b)->getShapes()[0];
+    struct Case {
+        NxShape* shape;
+        NxVec3 centre;
+        float radius;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {s, {1.5f, 0, 0}, 0.5f, true},  // touching
+        {s, {1.6f, 0, 0}, 0.5f, false},
+        {c, {11.9f, 0, 0}, 0.5f, true},  // past the cap centre at x = 11, within both radii
+        {c, {12.1f, 0, 0}, 0.5f, false},
+        {c, {10, 0.9f, 0}, 0.5f, true},  // beside the middle
+        {c, {10, 1.1f, 0}, 0.5f, false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(k.shape->checkOverlapSphere(NxSphere{k.centre, k.radius}), k.overlaps)
+            << k.centre.x << "," << k.centre.y;
+}
+
 }  // namespace
