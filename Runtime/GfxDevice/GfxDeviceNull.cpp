@@ -133,6 +133,13 @@ void NullGfxDevice::UploadTexture2D(int textureID, int, const uint8_t* data, siz
     m_Textures[textureID] = dataSize;
 }
 
+void NullGfxDevice::UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x,
+                                           int y, int width, int height, int format) {
+    TextureSubUpload upload{textureID, mipLevel, x, y, width, height, format, {}};
+    if (data != nullptr) upload.bytes.assign(data, data + dataSize);
+    m_SubUploads.push_back(std::move(upload));
+}
+
 void NullGfxDevice::BeginFrame() {
     m_InsideFrame = true;
     ++m_BeginFrameCount;

@@ -36,6 +36,14 @@ class NullGfxDevice : public GfxDeviceNullDefaults {
         int mipCount;
         std::vector<uint8_t> bytes;
     };
+    // A rectangle of one mip level replaced in place (dynamic font glyphs, clears).
+    struct TextureSubUpload {
+        int textureID;
+        int mipLevel;
+        int x, y, width, height;
+        int format;
+        std::vector<uint8_t> bytes;
+    };
 
     NullGfxDevice();
     ~NullGfxDevice() override;
@@ -65,6 +73,8 @@ class NullGfxDevice : public GfxDeviceNullDefaults {
     DynamicVBO& GetDynamicVBO() override;
     void UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
                          int format, int mipCount, uint32_t uploadFlags, int options) override;
+    void UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format) override;
     void DeleteTexture(int textureID) override { m_Textures.erase(textureID); }
     int GetPresentMode() override { return 1; }
     void BeginFrame() override;
@@ -92,6 +102,8 @@ class NullGfxDevice : public GfxDeviceNullDefaults {
     }
 
     const std::vector<TextureUpload>& GetUploads() const { return m_Uploads; }
+    const std::vector<TextureSubUpload>& GetSubUploads() const { return m_SubUploads; }
+    void ClearSubUploads() { m_SubUploads.clear(); }
     bool HasTexture(int textureID) const { return m_Textures.count(textureID) != 0; }
     int GetFrameCount() const { return m_BeginFrameCount; }
     int GetPresentCount() const { return m_PresentCount; }
@@ -101,6 +113,7 @@ class NullGfxDevice : public GfxDeviceNullDefaults {
 
   private:
     std::vector<TextureUpload> m_Uploads;
+    std::vector<TextureSubUpload> m_SubUploads;
     std::map<int, size_t> m_Textures;
     float m_World[16];
     float m_View[16];
