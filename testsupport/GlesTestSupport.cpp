@@ -9,6 +9,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/gles/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
 #include "platform/ios/MainGLContext.h"
 #include "testsupport/PlayerSetup.h"
 
@@ -149,10 +151,26 @@ void GlesPixelTest::SetUp() {
     device->state = &state;
     state.device = device;
     SetGfxDevice(device);
-    gGL.glBindFramebuffer(GL_FRAMEBUFFER, ios::GetMainGLDisplay().framebuffer);
+    // The shell's main surfaces over the stand-in's main display.
+    const ios::MainGLDisplayInfo& display = ios::GetMainGLDisplay();
+    caps.hasPackedDepthStencil = true;
+    caps.hasDiscardFramebuffer = QueryGLExtension("GL_EXT_discard_framebuffer");
+    for (int format : {0, 4, 5}) caps.supportsRenderTextureFormat[format] = true;
+    for (int format : {1, 2, 3, 4, 7, 13, 14}) caps.supportsTextureFormat[format] = true;
+    InitRenderSurfacesGLES();
+    mainColor = WrapMainColorSurface(nullptr, 0, display.colorBuffer, display.width, display.height, true, 1, true);
+    mainDepth = WrapMainDepthSurface(nullptr, 0, display.depthBuffer, display.width, display.height, true, 1, true);
+    RegisterFramebuffer(mainColor, mainDepth, display.framebuffer);
+    SetMainSurfaces(mainColor, mainDepth);
+    SetViewportGLES(0, 0, display.width, display.height);
+    DisableAllVertexAttributes();
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, display.framebuffer);
 }
 
 void GlesPixelTest::TearDown() {
+    DeleteMainSurfaceRecord(mainColor);
+    DeleteMainSurfaceRecord(mainDepth);
+    mainColor = mainDepth = nullptr;
     if (ios::IsMainGLContextCurrent()) ClearUniformBuffers(state.uniformBuffers);
     gGlesState = nullptr;
     if (device != nullptr) {

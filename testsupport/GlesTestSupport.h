@@ -14,6 +14,8 @@
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "testsupport/RecordingGfxDevice.h"
 
+struct RenderSurfaceGLES;
+
 namespace testsupport {
 
 // 2 or 3: the level of this test process (compiled in per executable).
@@ -52,6 +54,8 @@ class GlesPixelTest : public ::testing::Test {
     int level = 2;
     GlesDeviceState state;
     GlesTestDevice* device = nullptr;
+    RenderSurfaceGLES* mainColor = nullptr;
+    RenderSurfaceGLES* mainDepth = nullptr;
 };
 
 }  // namespace testsupport
