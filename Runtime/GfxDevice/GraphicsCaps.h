@@ -42,6 +42,13 @@ struct GraphicsCaps {
     bool compressedTexturesMustBePOT = false;
     // Decoded pictures may be compressed as they load (no device of this system offers it).
     bool hasCompressionOnLoad = false;
+    // What the pass support test asks beyond the blend factors: fixed-function passes (texture combiners
+    // without programs), the subtract, min/max and logic blend operations, and screen grabs.
+    bool hasFixedFunction = true;
+    bool hasBlendSub = true;
+    bool hasBlendMinMax = false;
+    bool hasBlendLogicOps = false;
+    bool hasGrabScreen = true;
     // Vertex channels may be half floats (ES 2 only with GL_OES_vertex_half_float); without it meshes
     // convert their half channels to floats as they load.
     bool hasVertexHalfFloat = false;

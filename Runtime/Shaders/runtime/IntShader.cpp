@@ -146,9 +146,9 @@ bool Pass::IsSupported(const PropertySheet* defaultSheet) {
     if (kind == kPassGrab) {
         bool enabled =
             s_GrabPassServices.renderTexturesEnabled != nullptr && s_GrabPassServices.renderTexturesEnabled();
-        return enabled && GetGraphicsCaps().maxMRTs >= 1 && GetShaderPassCaps().hasGrabScreen;
+        return enabled && GetGraphicsCaps().maxMRTs >= 1 && GetGraphicsCaps().hasGrabScreen;
     }
-    if (!GetShaderPassCaps().hasFixedFunction &&
+    if (!GetGraphicsCaps().hasFixedFunction &&
         (state.GetProgram(kShaderProgramVertex) == nullptr || state.GetProgram(kShaderProgramFragment) == nullptr)) {
         PrintShaderWarning(
             FormatShaderMessage("Unsupported: '%s' - Pass '%s' has no shader programs (Fixed-Function not supported)\n",
@@ -374,7 +374,7 @@ bool SubShader::ValidatePasses(const PropertySheet* defaultSheet) {
     const int casterValue = ShaderTag("SHADOWCASTER");
     const int collectorValue = ShaderTag("SHADOWCOLLECTOR");
     const int rgbmValue = ShaderTag("VertexLMRGBM");
-    const bool fixedFunction = GetShaderPassCaps().hasFixedFunction;
+    const bool fixedFunction = GetGraphicsCaps().hasFixedFunction;
     bool removedWithWarning = false;
     for (size_t i = 0; i < passes.size();) {
         Pass* pass = passes[i];

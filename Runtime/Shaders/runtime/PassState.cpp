@@ -22,7 +22,6 @@ bool s_ShaderStencilEnabled = true;
 // The fog mode the passes last gave the device: the threadable path picks parameter sets by it.
 int s_AppliedFogMode = 0;
 ErrorShaderServices s_ErrorShaderServices;
-ShaderPassCaps s_ShaderPassCaps;
 
 float ResolvePassWord(const FloatVal& word, const PropertySheet* sheet) {
     return word.name == -1 ? word.val : PropertySheet::GetFloatWithFallback(sheet, word.name);
@@ -42,7 +41,6 @@ void SetErrorShaderServices(const ErrorShaderServices& services) {
     s_ErrorShaderServices = services;
     if (services.getErrorShaderPrograms != nullptr) FillPendingHook(PendingHook::ShaderErrorShaderPrograms);
 }
-ShaderPassCaps& GetShaderPassCaps() { return s_ShaderPassCaps; }
 
 bool IsDefaultStencilFace(const StencilFaceValues& face) {
     return face.comparison.name == -1 && face.comparison.val == 8.0f && face.pass.name == -1 && face.pass.val == 0.0f &&
@@ -210,7 +208,7 @@ bool PassState::IsSupported() const {
     if (stateCache.empty()) return true;
     const GfxBlendState& blend = stateCache[0].blend;
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const ShaderPassCaps& passCaps = s_ShaderPassCaps;
+    const GraphicsCaps& passCaps = caps;
     if ((blend.srcBlend == 3 || blend.srcBlend == 6 || blend.dstBlend == 2 || blend.dstBlend == 4) &&
         !caps.hasBlendColorFactors)
         return false;

@@ -108,17 +108,6 @@ struct ErrorShaderServices {
 };
 void SetErrorShaderServices(const ErrorShaderServices& services);
 
-// Capabilities the pass support test reads beyond the device record: fixed-function support and the
-// blend operations a device offers.
-struct ShaderPassCaps {
-    bool hasFixedFunction = true;
-    bool hasBlendSub = true;
-    bool hasBlendMinMax = false;
-    bool hasBlendLogicOps = false;
-    bool hasGrabScreen = true;
-};
-ShaderPassCaps& GetShaderPassCaps();
-
 }  // namespace Tintora
 
 // Hands a pass's six selected variants (indexed by program kind, slot 0 unused) and the sheet to the device for the

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <string>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -20,13 +21,14 @@
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
 #include "Runtime/Shaders/runtime/ShaderProgram.h"
 #include "testsupport/RecordingGfxDevice.h"
+#include "testsupport/ShaderTextSamples.h"
 
 namespace {
 
 using namespace Tintora;
 
-// A GPU program the test device makes of texts starting "ok" (supported) or "bad" (refused); "ok6"
-// reports stage kind 6.
+// A GPU program the test device makes of texts starting "ok" or "!!GLES" (supported) or "bad" (refused);
+// "ok6" reports stage kind 6.
 class BuildTestGpuProgram : public GpuProgram {
   public:
     BuildTestGpuProgram(bool supported, int stageKind) {
@@ -46,6 +48,7 @@ class BuildTestDevice : public testsupport::RecordingGfxDevice {
         delete output.errors;
         output.errors = nullptr;
         if (std::strncmp(source, "ok", 2) == 0) return new BuildTestGpuProgram(true, source[2] == '6' ? 6 : 0);
+        if (std::strncmp(source, "!!GLES", 6) == 0) return new BuildTestGpuProgram(true, 0);
         if (std::strncmp(source, "bad", 3) == 0) return new BuildTestGpuProgram(false, 0);
         return nullptr;
     }
@@ -87,7 +90,6 @@ class ShaderBuildTest : public ::testing::Test {
         EnsureGraphicsObjectModelForTests();
         ResetGraphicsProcessTables();
         ResetGraphicsCaps();
-        GetShaderPassCaps() = ShaderPassCaps();
         device = new BuildTestDevice(kGfxRendererGLES20);
         SetGfxDevice(device);
         Tintora::StaticInitialize();
@@ -343,7 +345,7 @@ TEST_F(ShaderBuildTest, PassSupportAgainstCapabilities) {
     EXPECT_FALSE(supported("BlendOp Add, Max")) << "the alpha operation alone needs the capability too";
     EXPECT_FALSE(supported("Blend SrcColor One"));
     EXPECT_FALSE(supported("Blend One Zero, Zero One")) << "separate alpha factors need separate alpha blending";
-    GetShaderPassCaps().hasBlendMinMax = true;
+    GetGraphicsCaps().hasBlendMinMax = true;
     GetGraphicsCaps().hasBlendColorFactors = true;
     GetGraphicsCaps().hasSeparateAlphaBlend = true;
     EXPECT_TRUE(supported("BlendOp Min"));
@@ -449,7 +451,7 @@ TEST_F(ShaderBuildTest, FallbacksAndSelfFallback) {
     EXPECT_NE(BuildTestConsole().find("Shader 'S': dependency 'D' shader 'Gone' not found\n"), std::string::npos);
 
     // With the fallback off, a shader none of whose subshaders can run gives no warning.
-    GetShaderPassCaps().hasFixedFunction = false;
+    GetGraphicsCaps().hasFixedFunction = false;
     auto off = Build("Shader \"S\" { SubShader { Pass { } } Fallback Off }");
     EXPECT_EQ(off, nullptr);
     EXPECT_TRUE(errors.IsEmpty()) << Messages();
@@ -491,7 +493,7 @@ TEST_F(ShaderBuildTest, ValidatePassesTable) {
          kStateWarning},
     };
     for (const Case& c : cases) {
-        GetShaderPassCaps().hasFixedFunction = c.fixedFunction;
+        GetGraphicsCaps().hasFixedFunction = c.fixedFunction;
         BuildTestConsole().clear();
         std::string text = "Shader \"V\" { SubShader { " + c.passes + "} }";
         std::unique_ptr<ParserShader> tree;
@@ -622,6 +624,65 @@ TEST_F(ShaderBuildTest, SetShadersForDeviceOnMainThreadAndThreadableDevices) {
     EXPECT_EQ(device->CallTexts("SetShadersMainThread").size(), 0u);
     // The value buffer holds a vector (16 bytes) and a matrix (count and 16 floats).
     EXPECT_EQ(selected[1]->GetParameters().GetValuesSize(), 16 + 68);
+}
+
+// Our own sample texts build; random edits of them never crash, and every rejected one leaves an entry.
+TEST_F(ShaderBuildTest, SamplesBuildAndMutationsEndWithAnErrorEntry) {
+    const std::vector<std::string> samples = testsupport::ShaderTextSamples();
+    for (const std::string& sample : samples) {
+        auto tree = ParseShader(sample.data(), sample.size(), kGfxRendererGLES20, errors);
+        EXPECT_NE(tree, nullptr) << sample << ": " << Messages();
+        EXPECT_FALSE(errors.HasErrors()) << sample << ": " << Messages();
+    }
+    GrabPassServices services;  // render textures on, no camera: grab passes run and grab nothing
+    services.renderTexturesEnabled = [] { return true; };
+    SetGrabPassServices(services);
+    auto big = Build(testsupport::MakeShaderText(200));
+    ASSERT_NE(big, nullptr) << Messages();
+    EXPECT_EQ(big->subShaders.size(), 10u);
+    big->SelectSubShaders();
+    PropertySheet* sheet = big->MakeProperties();
+    for (SubShader* sub : big->subShaders)
+        for (Pass* pass : sub->passes) pass->ApplyPass(0, sheet);
+    sheet->Release();
+
+    std::mt19937 random(20261217);
+    for (int iteration = 0; iteration < 3000; ++iteration) {
+        std::string text = samples[random() % samples.size()];
+        int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            size_t at = random() % text.size();
+            switch (random() % 4) {
+                case 0:
+                    text[at] = char(random() % 256);
+                    break;
+                case 1:
+                    text.erase(at, 1 + random() % 8);
+                    break;
+                case 2:
+                    text.insert(at, text.substr(random() % text.size(), 1 + random() % 16));
+                    break;
+                default:
+                    text.insert(at, 1, "{}()[]\"/*-+,= \n\r#"[random() % 18]);
+                    break;
+            }
+        }
+        std::unique_ptr<ParserShader> tree;
+        std::vector<int> dependencies;
+        auto shader = ParseAndBuildShader(text.data(), text.size(), dependencies, false, tree, errors,
+                                          kGfxRendererGLES20, nullptr);
+        if (tree == nullptr) {
+            ASSERT_TRUE(errors.HasErrors()) << text;
+        }
+        if (shader == nullptr) {
+            ASSERT_FALSE(errors.IsEmpty()) << text;
+        }
+        if (shader != nullptr) {
+            shader->SelectSubShaders();
+            for (SubShader* sub : shader->subShaders)
+                for (Pass* pass : sub->passes) pass->ApplyPass(0, nullptr);
+        }
+    }
 }
 
 }  // namespace
