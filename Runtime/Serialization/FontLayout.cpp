@@ -2,6 +2,19 @@
 
 #include "Runtime/Serialization/TransferFunctions.h"
 
+// A stored glyph record takes 44 bytes: a count is checked against that, not against one byte each.
+template <>
+struct SerializeTraits<CharacterInfo> {
+    static constexpr bool kIsBasicType = false;
+    static constexpr bool kMightContainPPtr = false;
+    static constexpr size_t kMinimumEncodedSize = 44;
+    static const char* GetTypeString() { return CharacterInfo::GetTypeString(); }
+    template <class TransferFunction>
+    static void Transfer(CharacterInfo& data, TransferFunction& transfer) {
+        data.Transfer(transfer);
+    }
+};
+
 namespace {
 // Fields the type tree records with meta flag 1.
 constexpr uint32_t kFontMetaFlag = kHideInEditorMask;

@@ -37,6 +37,11 @@ struct CharacterInfo {
     FontCharacterRect vert;
     float width = 0;
     bool flipped = false;
+    // Run-time only (not serialized): the pixel size it was made for (0: the font's size), the style
+    // bits as requested and the frame of its creation or latest lookup.
+    int32_t size = 0;
+    int32_t style = 0;
+    int32_t lastUsedFrame = 0;
     MORVA_DECLARE_SERIALIZE(CharacterInfo)
 };
 

@@ -1,0 +1,323 @@
+// The glyph texture of a dynamic font: glyphs are rasterised on demand, packed into square cells by a
+// corner packer, uploaded straight to the device as sub-images and recorded as glyph records. A full
+// texture is first rebuilt at its size with the glyphs of the current frame, then grown.
+
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/FontFaces.h"
+#include "Runtime/Text/TextFormat.h"
+#include "Runtime/Textures/Texture2D.h"
+
+namespace {
+
+constexpr uint32_t kGlyphTextureLimit = 4096;
+int s_TextureRebuildNesting = 0;
+int s_TextureRebuiltNotifications = 0;
+
+// The largest power of two not above the device's maximum (and 4096): texture, packing and sizes all
+// use it, so a device limit such as 3000 never lets glyphs land outside the texture.
+uint32_t MaxGlyphTextureSize() {
+    const int device = GetGraphicsCaps().maxTextureSize;
+    uint32_t limit = std::min<uint32_t>(device > 0 ? uint32_t(device) : 1u, kGlyphTextureLimit);
+    uint32_t size = 1;
+    while (size * 2 <= limit) size *= 2;
+    return size;
+}
+
+// The smallest power of two not below v; 0 for 0.
+uint32_t GlyphCellPowerOfTwo(uint32_t v) {
+    v -= 1;
+    v |= v >> 1;
+    v |= v >> 2;
+    v |= v >> 4;
+    v |= v >> 8;
+    v |= v >> 16;
+    return v + 1;
+}
+
+// A temporary block from the temporary allocator, freed with its owner.
+struct GlyphTempBuffer {
+    uint8_t* data = nullptr;
+    explicit GlyphTempBuffer(size_t size)
+        : data(size != 0 ? static_cast<uint8_t*>(MORVA_MALLOC(MemoryLabel::TempAlloc, size)) : nullptr) {}
+    ~GlyphTempBuffer() {
+        if (data != nullptr) MORVA_FREE(MemoryLabel::TempAlloc, data);
+    }
+    GlyphTempBuffer(const GlyphTempBuffer&) = delete;
+    GlyphTempBuffer& operator=(const GlyphTempBuffer&) = delete;
+};
+
+}  // namespace
+
+int GetTextureRebuiltNotificationCount() { return s_TextureRebuiltNotifications; }
+
+// A request rebuilt after an overflow: the requested characters (sizes and styles from the formats,
+// -1), then the glyphs the current frame used, each with its own size and style.
+struct Font::RebuildRequest {
+    std::vector<uint16_t> chars;
+    std::vector<int32_t> sizes;
+    std::vector<int32_t> styles;
+};
+
+Texture2D* Font::GetGlyphTexture() const { return dynamic_object_cast<Texture2D>(GetTexture()); }
+
+void Font::UploadGlyphPixels(Texture2D& texture, const uint8_t* pixels, int x, int y, int width, int height) {
+    // The texture's own size bounds every write, whatever the packing state says.
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > texture.GetDataWidth() ||
+        y + height > texture.GetDataHeight()) {
+        ErrorString("Glyph upload outside the font texture was skipped.");
+        return;
+    }
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr) return;
+    device->UploadTextureSubData2D(texture.GetTextureID(), pixels, size_t(width) * size_t(height), 0, x, y, width,
+                                   height, kTexFormatAlpha8);
+}
+
+void Font::ResetPacking() {
+    m_PackCandidates.clear();
+    m_PackedRects.clear();
+    m_PackCandidateCursor = m_PackCandidates.insert(PackPoint{0, 0}).first;
+}
+
+bool Font::ResetGlyphTexture() {
+    if (!IsDynamic()) return true;
+    m_Layout.m_CharacterRects.clear();
+    RebuildGlyphLookup();
+    const uint32_t maximum = MaxGlyphTextureSize();
+    bool overflowed = false;
+    if (m_TextureWidth > maximum || m_TextureHeight > maximum) {
+        ErrorString(
+            "Failed to generate dynamic font texture, because all the needed characters do not fit onto a single "
+            "texture. Try using less text or a smaller font size.");
+        m_TextureWidth = maximum;
+        m_TextureHeight = maximum;
+        overflowed = true;
+    }
+    Texture2D* texture = GetGlyphTexture();
+    if (texture == nullptr) return false;
+    texture->SetIsUnreloadable(true);
+    if (uint32_t(texture->GetDataWidth()) != m_TextureWidth || uint32_t(texture->GetDataHeight()) != m_TextureHeight ||
+        !texture->IsUploaded()) {
+        if (!texture->InitTexture(int(m_TextureWidth), int(m_TextureHeight), kTexFormatAlpha8, 0, 1)) return false;
+        texture->UpdateImageData();
+    }
+    {
+        const size_t bytes = size_t(m_TextureWidth) * size_t(m_TextureHeight);
+        GlyphTempBuffer clear(bytes);
+        if (clear.data != nullptr) {
+            std::memset(clear.data, 0, bytes);
+            UploadGlyphPixels(*texture, clear.data, 0, 0, int(m_TextureWidth), int(m_TextureHeight));
+        }
+    }
+    ResetPacking();
+    m_PackCellIndex = 0;
+    const uint32_t preferred = GlyphCellPowerOfTwo(uint32_t(std::max(m_Layout.m_FontSize, 0)) * 8u);
+    m_PackCellSize = std::min(m_TextureWidth, std::max(m_PackCellSize, preferred));
+    // After an overflow the texture was made again at the maximum, so texture, packing and sizes agree;
+    // the request that overflowed still fails.
+    return !overflowed;
+}
+
+bool Font::RectFitsInCell(int x, int y, int w, int h) const {
+    const int64_t cell = m_PackCellSize;
+    if (x < 0 || y < 0 || int64_t(x) + w > cell || int64_t(y) + h > cell) return false;
+    for (const PackRect& r : m_PackedRects)
+        if (r.x + r.width > x && r.y + r.height > y && r.x < x + w && r.y < y + h) return false;
+    return true;
+}
+
+void Font::EnlargeGlyphTexture(int largestSize) {
+    if (m_TextureWidth < m_TextureHeight)
+        m_TextureWidth *= 2;
+    else
+        m_TextureHeight *= 2;
+    const uint32_t preferred = GlyphCellPowerOfTwo(uint32_t(std::max(largestSize, 0)) * 4u);
+    m_PackCellSize = std::min(m_TextureWidth, std::max(m_PackCellSize, preferred));
+}
+
+bool Font::InsertGlyph(uint32_t code, int size, int style) {
+    GlyphBitmapInfo info;
+    const uint8_t* source = RasterizeGlyph(code, size, style | int(m_Layout.m_DefaultStyle), info);
+    if (source == nullptr && info.width * info.rows != 0) {
+        info.width = 0;
+        info.rows = 0;
+        info.advance = 0;
+    }
+    int width = std::max(info.width, 0);
+    int rows = std::max(info.rows, 0);
+    int pitch = std::max(info.pitch, width);
+    bool flipped = false;
+    GlyphTempBuffer reshaped(source != nullptr && (width > rows || pitch > width) ? size_t(width) * size_t(rows) : 0);
+    const uint8_t* pixels = source;
+    if (source != nullptr && width > rows) {
+        // Stored rotated: source column i, row j goes to column rows-1-j, row width-1-i.
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < width; ++i)
+                reshaped.data[size_t(width - 1 - i) * size_t(rows) + size_t(rows - 1 - j)] =
+                    source[size_t(j) * size_t(pitch) + size_t(i)];
+        std::swap(width, rows);
+        pitch = width;
+        flipped = true;
+        pixels = reshaped.data;
+    } else if (source != nullptr && pitch > width) {
+        for (int j = 0; j < rows; ++j)
+            std::memcpy(reshaped.data + size_t(j) * size_t(width), source + size_t(j) * size_t(pitch), size_t(width));
+        pitch = width;
+        pixels = reshaped.data;
+    }
+    const int padding = m_Layout.m_CharacterPadding;
+    FontCharacterRect vert = info.vert;
+    vert.x -= float(padding);
+    vert.y += float(padding);
+    vert.width += float(2 * padding);
+    vert.height -= float(2 * padding);
+
+    const int w = width + m_Layout.m_CharacterSpacing + 2 * padding;
+    const int h = rows + m_Layout.m_CharacterSpacing + 2 * padding;
+    std::set<PackPoint>::iterator chosen = m_PackCandidates.end();
+    for (;;) {
+        const bool fromStart = m_PackCandidateCursor == m_PackCandidates.begin();
+        for (auto it = m_PackCandidateCursor; it != m_PackCandidates.end(); ++it)
+            if (RectFitsInCell(it->x, it->y, w, h)) {
+                chosen = it;
+                break;
+            }
+        if (chosen != m_PackCandidates.end()) break;
+        if (!fromStart) {
+            m_PackCandidateCursor = m_PackCandidates.begin();
+            continue;
+        }
+        const uint32_t cells = (m_TextureWidth / m_PackCellSize) * (m_TextureHeight / m_PackCellSize);
+        const uint32_t next = m_PackCellIndex + 1;
+        if (next >= cells) return false;
+        m_PackCellIndex = next;
+        ResetPacking();
+    }
+    int x = chosen->x;
+    int y = chosen->y;
+    while (x - 1 >= 1 && RectFitsInCell(x - 1, y, w, h)) --x;
+    while (y - 1 >= 1 && RectFitsInCell(x, y - 1, w, h)) --y;
+    m_PackedRects.push_back(PackRect{x, y, w, h});
+    m_PackCandidateCursor = m_PackCandidates.erase(chosen);
+    m_PackCandidates.insert(PackPoint{x + w, y});
+    m_PackCandidates.insert(PackPoint{x, y + h});
+
+    const uint32_t k = m_PackCellIndex * m_PackCellSize;
+    const uint32_t tx = k % m_TextureWidth + uint32_t(x);
+    const uint32_t ty = m_PackCellSize * (k / m_TextureWidth) + uint32_t(y);
+    if (pixels != nullptr && width * rows != 0) {
+        if (Texture2D* texture = GetGlyphTexture())
+            UploadGlyphPixels(*texture, pixels, int(tx) + padding, int(ty) + padding, pitch, rows);
+    }
+    const float W = float(m_TextureWidth);
+    const float H = float(m_TextureHeight);
+    const FontCharacterRect uv{float(tx) / W, float(ty + uint32_t(rows + 2 * padding)) / H,
+                               float(width + 2 * padding) / W, -float(rows + 2 * padding) / H};
+    RecordGlyph(code, uv, vert, info.advance, flipped, size, style);
+    return true;
+}
+
+bool Font::RunCharacterRequest(const uint16_t* chars, int count, int size, int style,
+                               const std::vector<TextFormatChange>* changes, RebuildRequest* rebuild, int& largest,
+                               bool& failedOnce, bool& rebuilt) {
+    for (;;) {
+        const uint16_t* text = rebuild != nullptr && failedOnce ? rebuild->chars.data() : chars;
+        const int length = rebuild != nullptr && failedOnce ? int(rebuild->chars.size()) : count;
+        FormatStack stack(ColorRGBA32(255, 255, 255, 255), size, style);
+        size_t j = 0;
+        int i = 0;
+        bool restart = false;
+        for (;;) {
+            while (changes != nullptr && j < changes->size() && (*changes)[j].start <= i) {
+                stack.Apply((*changes)[j]);
+                i += (*changes)[j].length;
+                ++j;
+            }
+            if (i >= length) break;
+            int s = stack.Top().size;
+            int t = stack.Top().style;
+            if (failedOnce && rebuild->sizes[size_t(i)] != -1) {
+                s = rebuild->sizes[size_t(i)];
+                t = rebuild->styles[size_t(i)];
+            }
+            // Sizes come from player text: held to what the text generator allows.
+            s = std::clamp(s, 0, kMaxRichTextSize);
+            if (s == 0) s = m_Layout.m_FontSize;
+            largest = std::max(largest, s);
+            const uint32_t code = text[i];
+            if (IsPrintableCharacter(code) && !HasGlyphRecord(code, s, t) && !InsertGlyph(code, s, t)) {
+                if (!failedOnce) {
+                    rebuild->chars.assign(chars, chars + count);
+                    rebuild->sizes.assign(size_t(count), -1);
+                    rebuild->styles.assign(size_t(count), -1);
+                    const int frame = GetDynamicFontFrameCounter();
+                    for (const CharacterInfo& record : m_Layout.m_CharacterRects) {
+                        if (record.lastUsedFrame != frame) continue;
+                        // The record's index is the code less the start offset: the code goes back.
+                        rebuild->chars.push_back(uint16_t(record.index + uint32_t(m_Layout.m_AsciiStartOffset)));
+                        rebuild->sizes.push_back(record.size);
+                        rebuild->styles.push_back(record.style);
+                    }
+                    failedOnce = true;
+                } else {
+                    EnlargeGlyphTexture(largest);
+                }
+                rebuilt = true;
+                if (!ResetGlyphTexture()) return false;
+                restart = true;
+                break;
+            }
+            ++i;
+        }
+        if (!restart) return true;
+    }
+}
+
+bool Font::RequestCharactersInTexture(const uint16_t* chars, int count, int size, int style,
+                                      const std::vector<TextFormatChange>* changes) {
+    if (!IsDynamic()) return true;
+    if (GetGlyphTexture() == nullptr && !ResetGlyphTexture()) return false;
+    if (chars == nullptr || count <= 0) return true;
+    RebuildRequest rebuild;
+    int largest = 0;
+    bool failedOnce = false;
+    bool rebuilt = false;
+    const bool complete =
+        RunCharacterRequest(chars, count, size, style, changes, &rebuild, largest, failedOnce, rebuilt);
+    if (!complete) return false;
+    if (rebuilt) {
+        ++s_TextureRebuildNesting;
+        if (auto clear = GetPlayerSeams().cleanupFrameCaches.Get(CleanupFrameCachesStep::kClearTextMeshGeneratorCache))
+            clear();
+        else
+            ReportPendingHook(PendingHook::GlyphRebuildTextCaches);
+        RefreshAllTextMeshes();
+        --s_TextureRebuildNesting;
+        if (s_TextureRebuildNesting == 0) NotifyTextureRebuilt();
+    }
+    return true;
+}
+
+void Font::NotifyTextureRebuilt() {
+    ++s_TextureRebuiltNotifications;
+    // Skipped while the managed runtime has no Font class to tell.
+    const ScriptingMethod* method = FindCommonScriptingMethod("Font.InvokeTextureRebuilt_Internal");
+    if (method == nullptr) return;
+    ScriptingObject* wrapper = GetScriptingWrapper(this);
+    if (wrapper == nullptr) return;
+    ScriptingInvocation invocation(method);
+    invocation.object = wrapper;
+    invocation.Invoke();
+}

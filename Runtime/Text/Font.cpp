@@ -1,0 +1,235 @@
+#include "Runtime/Text/Font.h"
+
+#include <algorithm>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Textures/Texture.h"
+
+MORVA_IMPLEMENT_OBJECT_CLASS(Font)
+
+namespace {
+
+int s_DynamicFontFrameCounter = 0;
+constexpr int kTextMeshClassID = 102;
+
+CharacterInfo DefaultGlyphRecord() {
+    CharacterInfo record;
+    record.index = 0xFFFFFFFFu;
+    return record;
+}
+
+bool GlyphKeyLess(const CharacterInfo& a, uint32_t index, int size, int style) {
+    if (a.index != index) return a.index < index;
+    if (a.size != size) return a.size < size;
+    return a.style < style;
+}
+
+}  // namespace
+
+int GetDynamicFontFrameCounter() { return s_DynamicFontFrameCounter; }
+void AdvanceDynamicFontFrameCounter() { ++s_DynamicFontFrameCounter; }
+
+Font::Font(MemoryLabel label, int creationMode) : NamedObject(label, creationMode) {
+    m_Layout.m_CharacterSpacing = 1;
+    m_Layout.m_CharacterPadding = 0;
+    m_Layout.m_FontSize = 0;
+    m_Layout.m_Ascent = 0;
+    m_Layout.m_DefaultStyle = 0;
+    m_Layout.m_FontRenderingMode = 0;
+    m_Layout.m_PixelScale = 0.1f;
+    m_DirectGlyphTable.assign(256, DefaultGlyphRecord());
+    ResetPacking();
+}
+
+Font::~Font() { DestroyFaceCache(); }
+
+void Font::Reset() {
+    Super::Reset();
+    m_Layout.m_Kerning = 1.0f;
+    m_Layout.m_LineSpacing = 0.1f;
+    m_Layout.m_AsciiStartOffset = 0;
+    m_Layout.m_ConvertCase = 0;
+}
+
+template <class TransferFunction>
+void Font::Transfer(TransferFunction& transfer) {
+    Super::Transfer(transfer);
+    // Memory faces read m_FontData in place: they go before the bytes are replaced.
+    if constexpr (TransferFunction::kIsReading) DestroyFaceCache();
+    m_Layout.Transfer(transfer);
+}
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Font)
+
+uint32_t Font::ToCharacterIndex(uint32_t code) const {
+    int32_t value = int32_t(code);
+    const int32_t mode = m_Layout.m_ConvertCase;
+    if (mode == kLowerCase || mode == kUpperCase) {
+        uint8_t byte = uint8_t(code & 0xFF);
+        if (mode == kLowerCase && byte >= 'A' && byte <= 'Z') byte |= 0x20;
+        if (mode == kUpperCase && byte >= 'a' && byte <= 'z') byte &= uint8_t(~0x20);
+        value = int8_t(byte);
+    }
+    return uint32_t(value) - uint32_t(m_Layout.m_AsciiStartOffset);
+}
+
+void Font::NormalizeSizeAndStyle(int& size, int& style) const {
+    if (size == m_Layout.m_FontSize) size = 0;
+    if (!IsDynamic() && (size != 0 || style != 0)) {
+        ErrorString("Font size and style overrides are only supported for dynamic fonts.");
+        size = 0;
+        style = 0;
+    }
+}
+
+const CharacterInfo* Font::FindGlyphRecord(uint32_t index, int size, int style) const {
+    if (index <= 255 && size == 0 && style == 0) {
+        const CharacterInfo& slot = m_DirectGlyphTable[index];
+        return slot.width != 0 ? &slot : nullptr;
+    }
+    auto it = std::lower_bound(m_GlyphLookup.begin(), m_GlyphLookup.end(), 0,
+                               [&](const CharacterInfo& a, int) { return GlyphKeyLess(a, index, size, style); });
+    if (it == m_GlyphLookup.end() || it->index != index || it->size != size || it->style != style) return nullptr;
+    return &*it;
+}
+
+CharacterInfo* Font::FindGlyphRecord(uint32_t index, int size, int style) {
+    return const_cast<CharacterInfo*>(static_cast<const Font*>(this)->FindGlyphRecord(index, size, style));
+}
+
+bool Font::HasGlyphRecord(uint32_t code, int size, int style) {
+    NormalizeSizeAndStyle(size, style);
+    CharacterInfo* record = FindGlyphRecord(ToCharacterIndex(code), size, style);
+    if (record == nullptr) return false;
+    record->lastUsedFrame = s_DynamicFontFrameCounter;
+    return true;
+}
+
+void Font::GetGlyphRects(uint32_t code, int size, int style, FontCharacterRect& vert, FontCharacterRect& uv,
+                         bool& flipped) {
+    NormalizeSizeAndStyle(size, style);
+    if (const CharacterInfo* record = FindGlyphRecord(ToCharacterIndex(code), size, style)) {
+        vert = record->vert;
+        uv = record->uv;
+        flipped = record->flipped;
+        return;
+    }
+    vert = FontCharacterRect();
+    uv = FontCharacterRect();
+    flipped = false;
+}
+
+float Font::GetGlyphAdvance(uint32_t code, int size, int style) {
+    NormalizeSizeAndStyle(size, style);
+    const CharacterInfo* record = FindGlyphRecord(ToCharacterIndex(code), size, style);
+    return record != nullptr ? record->width * m_Layout.m_Kerning : 0.0f;
+}
+
+bool Font::HasCharacter(uint32_t code) {
+    if (IsDynamic()) return code > 31;
+    return HasGlyphRecord(code, 0, 0);
+}
+
+float Font::LineSpacingForSize(int size) const {
+    if (size != 0 && m_Layout.m_FontSize != 0) return float(size) * m_Layout.m_LineSpacing / float(m_Layout.m_FontSize);
+    return m_Layout.m_LineSpacing;
+}
+
+float Font::FontSizeForLineHeight(float height) const {
+    return float(m_Layout.m_FontSize) * height / m_Layout.m_LineSpacing;
+}
+
+Object* Font::GetMaterial() const { return ResolveObjectReference(m_Layout.m_DefaultMaterial.GetInstanceID()); }
+
+Object* Font::GetTexture() const { return ResolveObjectReference(m_Layout.m_Texture.GetInstanceID()); }
+
+void Font::IndexGlyphRecord(const CharacterInfo& record) {
+    if (record.index <= 255 && record.size == 0 && record.style == 0) {
+        m_DirectGlyphTable[record.index] = record;
+        return;
+    }
+    auto it = std::lower_bound(m_GlyphLookup.begin(), m_GlyphLookup.end(), 0, [&](const CharacterInfo& a, int) {
+        return GlyphKeyLess(a, record.index, record.size, record.style);
+    });
+    if (it != m_GlyphLookup.end() && it->index == record.index && it->size == record.size && it->style == record.style)
+        return;  // the first record of a key stays
+    m_GlyphLookup.insert(it, record);
+}
+
+void Font::RebuildGlyphLookup() {
+    m_DirectGlyphTable.assign(256, DefaultGlyphRecord());
+    m_GlyphLookup.clear();
+    std::vector<CharacterInfo>& records = m_Layout.m_CharacterRects;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].index == 0xFFFFFFFFu) records[i].index = uint32_t(i);
+        IndexGlyphRecord(records[i]);
+    }
+}
+
+void Font::RecordGlyph(uint32_t code, const FontCharacterRect& uv, const FontCharacterRect& vert, float advance,
+                       bool flipped, int size, int style) {
+    CharacterInfo record;
+    record.index = code - uint32_t(m_Layout.m_AsciiStartOffset);
+    record.uv = uv;
+    record.vert = vert;
+    record.width = advance;
+    record.size = size == m_Layout.m_FontSize ? 0 : size;
+    record.style = style;
+    record.lastUsedFrame = s_DynamicFontFrameCounter;
+    record.flipped = flipped;
+    m_Layout.m_CharacterRects.push_back(record);
+    IndexGlyphRecord(record);
+}
+
+namespace {
+// Text meshes regenerate through the text-mesh module once it exists; until then no object of its
+// class can be alive, so there is nothing to refresh.
+void (*s_RefreshTextMesh)(Object* textMesh) = nullptr;
+}  // namespace
+
+void SetTextMeshRefreshFunction(void (*refresh)(Object* textMesh)) { s_RefreshTextMesh = refresh; }
+
+void RefreshAllTextMeshes() {
+    if (s_RefreshTextMesh == nullptr) return;
+    std::vector<Object*> meshes;
+    FindObjectsOfClass(kTextMeshClassID, &meshes, false);
+    for (Object* mesh : meshes) s_RefreshTextMesh(mesh);
+}
+
+void Font::AwakeAfterLoad(int awakeMode) {
+    Super::AwakeAfterLoad(awakeMode);
+    if (m_Layout.m_PixelScale < 0) {
+        Texture* texture = dynamic_object_cast<Texture>(GetTexture());
+        if (texture == nullptr && m_Layout.m_DefaultMaterial.GetInstanceID() != 0)
+            ReportPendingHook(PendingHook::FontMaterialMainTexture);
+        float scale = 1.0f;
+        if (texture != nullptr && texture->GetDataWidth() > 0)
+            scale = -m_Layout.m_PixelScale / float(texture->GetDataWidth());
+        m_Layout.m_PixelScale = scale;
+        for (CharacterInfo& record : m_Layout.m_CharacterRects) {
+            record.vert = FontCharacterRect{0, 0, 1.0f / scale, -1.0f / scale};
+            record.width = record.width / scale;
+        }
+        m_Layout.m_LineSpacing = m_Layout.m_LineSpacing / scale;
+    }
+    RebuildGlyphLookup();
+    if (IsDynamic()) {
+        if (m_Layout.m_FontNames.empty()) {
+            ErrorString("Font does not contain font names!");
+            m_Layout.m_FontNames.push_back("Arial");
+        }
+        CreateMemoryFaces();
+        ResetGlyphTexture();
+    }
+    if ((awakeMode & 1) == 0) RefreshAllTextMeshes();
+}
+
+void RegisterTextClasses() {
+    AddClassLifecycleCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr,
+                               &Font::CleanupClass);
+}
