@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -68,50 +69,56 @@ inline bool SameMaterialAndTexture(const CanvasDrawElement& a, const CanvasDrawE
 // A mixed group never holds more than this many members; a run of one material may grow past it.
 constexpr size_t kOverlapGroupMixedLimit = 8;
 
-struct OverlapGroup {
-    int32_t members[kOverlapGroupMixedLimit];
-    size_t memberCount = 0;
-    std::vector<int32_t> extraMembers;  // a long run of one material
-    int32_t key = 0;
+// The part of a group every depth query reads first, kept small and contiguous: most groups are
+// ruled out by their key or their rectangle.
+struct OverlapGroupHead {
     Rectf rect;
+    int32_t key = 0;
+    int32_t firstMember = 0;
+    int32_t memberStart = 0;  // into the shared member list
+    int32_t memberCount = 0;
     bool mixed = false;
+};
 
-    size_t Size() const { return memberCount + extraMembers.size(); }
-    int32_t First() const { return members[0]; }
-    void Add(int32_t index) {
-        if (memberCount < kOverlapGroupMixedLimit)
-            members[memberCount++] = index;
-        else
-            extraMembers.push_back(index);
+struct OverlapGroups {
+    std::vector<OverlapGroupHead> heads;
+    std::vector<int32_t> members;  // each group's members are contiguous: only the last group grows
+
+    void Open(int32_t index, const CanvasDrawElement& first) {
+        OverlapGroupHead head;
+        head.rect = first.canvasRect;
+        head.key = first.maskIndex;
+        head.firstMember = index;
+        head.memberStart = int32_t(members.size());
+        heads.push_back(head);
+        AddToLast(index);
     }
-    template <class F>
-    bool AnyMember(F&& test) const {
-        for (size_t i = 0; i < memberCount; ++i)
-            if (test(members[i])) return true;
-        for (int32_t index : extraMembers)
-            if (test(index)) return true;
-        return false;
+    void AddToLast(int32_t index) {
+        members.push_back(index);
+        ++heads.back().memberCount;
     }
 };
 
-int32_t GroupDepthValue(const OverlapGroup& group, const CanvasDrawElement* elements, int32_t t) {
+int32_t GroupDepthValue(const OverlapGroups& groups, const OverlapGroupHead& group, const CanvasDrawElement* elements,
+                        int32_t t) {
     const CanvasDrawElement& element = elements[t];
     if (group.key > t) return -1;
     if (!CanvasRectsOverlap(element.canvasRect, group.rect)) return -1;
-    if (!group.mixed && group.First() != t && element.placeholder == 0 &&
-        SameMaterialAndTexture(element, elements[group.First()]))
+    if (!group.mixed && group.firstMember != t && element.placeholder == 0 &&
+        SameMaterialAndTexture(element, elements[group.firstMember]))
         return -1;
-    bool touches = group.AnyMember(
-        [&](int32_t member) { return CanvasRectsOverlap(elements[member].canvasRect, element.canvasRect); });
-    return touches ? group.key : -1;
+    const int32_t* member = &groups.members[size_t(group.memberStart)];
+    for (int32_t i = 0; i < group.memberCount; ++i)
+        if (CanvasRectsOverlap(elements[member[i]].canvasRect, element.canvasRect)) return group.key;
+    return -1;
 }
 
-int32_t ElementDepth(const std::vector<OverlapGroup>& groups, const CanvasDrawElement* elements, int32_t t) {
+int32_t ElementDepth(const OverlapGroups& groups, const CanvasDrawElement* elements, int32_t t) {
     if (!elements[t].IsDrawable()) return -1;
-    int32_t start = int32_t(groups.size()) - 1;
-    if (start >= 0 && !groups[size_t(start)].mixed) --start;
+    int32_t start = int32_t(groups.heads.size()) - 1;
+    if (start >= 0 && !groups.heads[size_t(start)].mixed) --start;
     for (int32_t g = start; g >= 0; --g) {
-        int32_t value = GroupDepthValue(groups[size_t(g)], elements, t);
+        int32_t value = GroupDepthValue(groups, groups.heads[size_t(g)], elements, t);
         if (value >= 0) return value + 1;
     }
     return 0;
@@ -124,9 +131,14 @@ int32_t SortElements(const CanvasDrawElement* elements, int32_t count, CanvasDra
         int32_t depth;
         int32_t index;
     };
-    std::vector<DepthPair> pairs;
-    pairs.reserve(size_t(std::max(count, 0)));
-    std::vector<OverlapGroup> groups;
+    // Kept for the thread between calls, so a canvas that prepares again allocates nothing.
+    static thread_local std::vector<DepthPair> t_Pairs;
+    static thread_local OverlapGroups t_Groups;
+    std::vector<DepthPair>& pairs = t_Pairs;
+    OverlapGroups& groups = t_Groups;
+    pairs.clear();
+    groups.heads.clear();
+    groups.members.clear();
     int32_t i = 0;
     while (i < count) {
         int32_t depth = ElementDepth(groups, elements, i);
@@ -136,31 +148,27 @@ int32_t SortElements(const CanvasDrawElement* elements, int32_t count, CanvasDra
             continue;
         }
         const CanvasDrawElement& first = elements[i];
-        groups.emplace_back();
-        OverlapGroup& group = groups.back();
-        group.Add(i);
-        group.key = first.maskIndex;
-        group.rect = first.canvasRect;
+        groups.Open(i, first);
         if (first.placeholder != 0) {
             // Everything after a nested canvas overlaps it, and it takes no company.
-            group.rect = Rectf(-1.7014117e38f, -1.7014117e38f, FLT_MAX, FLT_MAX);
+            groups.heads.back().rect = Rectf(-1.7014117e38f, -1.7014117e38f, FLT_MAX, FLT_MAX);
             ++i;
             continue;
         }
         int32_t j = i + 1;
         for (; j < count; ++j) {
-            OverlapGroup& growing = groups.back();
-            if (growing.mixed && growing.Size() == kOverlapGroupMixedLimit) break;
+            OverlapGroupHead& growing = groups.heads.back();
+            if (growing.mixed && size_t(growing.memberCount) == kOverlapGroupMixedLimit) break;
             const CanvasDrawElement& next = elements[j];
             if (!SameMaterialAndTexture(next, first) || next.placeholder != 0) {
-                if (growing.Size() > kOverlapGroupMixedLimit - 1) break;
+                if (size_t(growing.memberCount) > kOverlapGroupMixedLimit - 1) break;
                 growing.mixed = true;
             }
             int32_t nextDepth = ElementDepth(groups, elements, j);
             pairs.push_back({nextDepth, j});
             if (nextDepth < 0) continue;
-            OverlapGroup& target = groups.back();
-            target.Add(j);
+            groups.AddToLast(j);
+            OverlapGroupHead& target = groups.heads.back();
             target.key = std::max(target.key, next.maskIndex);
             target.rect = CanvasRectUnion(target.rect, next.canvasRect);
         }
@@ -171,7 +179,8 @@ int32_t SortElements(const CanvasDrawElement* elements, int32_t count, CanvasDra
     });
     int32_t kept = 0;
     for (const DepthPair& pair : pairs)
-        if (pair.depth != -1) out[kept++] = elements[pair.index];
+        if (pair.depth != -1)
+            std::memcpy(static_cast<void*>(&out[kept++]), &elements[pair.index], sizeof(CanvasDrawElement));
     return kept;
 }
 
@@ -259,40 +268,69 @@ MaterialPropertyBlock* MakeMainTextureBlock(int32_t textureInstanceID) {
 
 // Writes one element's vertices into the mesh, transformed into canvas space with its colours.
 void WriteElementVertices(const CanvasDrawElement& element, float canvasAlphaQuantised, bool linear, UIVertex* out,
-                          MinMaxAABB& box) {
+                          Vector3f& boxMin, Vector3f& boxMax) {
     float c[4] = {element.color[0], element.color[1], element.color[2], element.color[3]};
     if (linear)
         for (int k = 0; k < 3; ++k) c[k] = CanvasGammaToLinear(c[k]);
     const float alphaFactor = element.alphaMultiplier * canvasAlphaQuantised * c[3];
-    const Matrix4x4f& m = element.matrix;
-    float columnLength = Magnitude(m.GetAxisX());
+    // White at full alpha in gamma space leaves the colour bytes as they are.
+    const bool copyColor = !linear && c[0] == 1.0f && c[1] == 1.0f && c[2] == 1.0f && alphaFactor == 1.0f;
+    const float* m = element.matrix.m_Data;
+    float columnLength = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
     float inverseLength = columnLength > 1e-6f ? 1.0f / columnLength : 1.0f;
+    const float scale[4] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, alphaFactor / 255.0f};
     for (int32_t v = 0; v < element.vertexCount; ++v) {
         const UIVertex& in = element.vertices[v];
         UIVertex& o = out[v];
-        Vector3f p = m.MultiplyPoint3(Vector3f(in.position));
-        o.position[0] = p.x;
-        o.position[1] = p.y;
-        o.position[2] = p.z;
-        box.Encapsulate(p);
-        Vector3f n = m.MultiplyVector3(Vector3f(in.normal)) * inverseLength;
-        o.normal[0] = n.x;
-        o.normal[1] = n.y;
-        o.normal[2] = n.z;
-        Vector3f t = m.MultiplyVector3(Vector3f(in.tangent)) * inverseLength;
-        o.tangent[0] = t.x;
-        o.tangent[1] = t.y;
-        o.tangent[2] = t.z;
+        const float px = in.position[0], py = in.position[1], pz = in.position[2];
+        o.position[0] = m[0] * px + m[4] * py + m[8] * pz + m[12];
+        o.position[1] = m[1] * px + m[5] * py + m[9] * pz + m[13];
+        o.position[2] = m[2] * px + m[6] * py + m[10] * pz + m[14];
+        for (int k = 0; k < 3; ++k) {
+            boxMin[k] = o.position[k] < boxMin[k] ? o.position[k] : boxMin[k];
+            boxMax[k] = o.position[k] > boxMax[k] ? o.position[k] : boxMax[k];
+        }
+        const float nx = in.normal[0], ny = in.normal[1], nz = in.normal[2];
+        o.normal[0] = (m[0] * nx + m[4] * ny + m[8] * nz) * inverseLength;
+        o.normal[1] = (m[1] * nx + m[5] * ny + m[9] * nz) * inverseLength;
+        o.normal[2] = (m[2] * nx + m[6] * ny + m[10] * nz) * inverseLength;
+        const float tx = in.tangent[0], ty = in.tangent[1], tz = in.tangent[2];
+        o.tangent[0] = (m[0] * tx + m[4] * ty + m[8] * tz) * inverseLength;
+        o.tangent[1] = (m[1] * tx + m[5] * ty + m[9] * tz) * inverseLength;
+        o.tangent[2] = (m[2] * tx + m[6] * ty + m[10] * tz) * inverseLength;
         o.tangent[3] = in.tangent[3];
-        std::memcpy(o.uv0, in.uv0, sizeof(o.uv0));
-        std::memcpy(o.uv1, in.uv1, sizeof(o.uv1));
-        float rgba[4] = {in.color.r / 255.0f, in.color.g / 255.0f, in.color.b / 255.0f, in.color.a / 255.0f};
-        if (linear)
+        std::memcpy(o.uv0, in.uv0, sizeof(o.uv0) + sizeof(o.uv1));
+        if (copyColor) {
+            o.color = in.color;
+        } else if (!linear) {
+            o.color.r = CanvasColorToByte(float(in.color.r) * scale[0]);
+            o.color.g = CanvasColorToByte(float(in.color.g) * scale[1]);
+            o.color.b = CanvasColorToByte(float(in.color.b) * scale[2]);
+            o.color.a = CanvasColorToByte(float(in.color.a) * scale[3]);
+        } else {
+            float rgba[4] = {in.color.r / 255.0f, in.color.g / 255.0f, in.color.b / 255.0f, in.color.a / 255.0f};
             for (int k = 0; k < 3; ++k) rgba[k] = CanvasGammaToLinear(rgba[k]);
-        o.color.r = CanvasColorToByte(rgba[0] * c[0]);
-        o.color.g = CanvasColorToByte(rgba[1] * c[1]);
-        o.color.b = CanvasColorToByte(rgba[2] * c[2]);
-        o.color.a = CanvasColorToByte(rgba[3] * alphaFactor);
+            o.color.r = CanvasColorToByte(rgba[0] * c[0]);
+            o.color.g = CanvasColorToByte(rgba[1] * c[1]);
+            o.color.b = CanvasColorToByte(rgba[2] * c[2]);
+            o.color.a = CanvasColorToByte(rgba[3] * alphaFactor);
+        }
+    }
+}
+
+// Frees the property blocks and empties the arrays; the geometry keeps its storage for the refill.
+void ResetBatchedMeshes(BatchedMeshMap& meshes) {
+    for (auto& entry : meshes) {
+        BatchedMesh& record = entry.second;
+        FreePropertyBlocks(record);
+        record.materials.clear();
+        record.placeholderFlags.clear();
+        if (record.mesh != nullptr) {
+            record.mesh->vertices.resize(0);
+            record.mesh->indices.resize(0);
+            record.mesh->subMeshes.resize(0);
+            record.mesh->bounds = AABB();
+        }
     }
 }
 
@@ -327,7 +365,7 @@ void FillBatchedMesh(const CanvasBatch* batches, int32_t batchCount, BatchedMesh
                 for (int32_t e = 0; e < batch.elementCount; ++e) {
                     const CanvasDrawElement& element = batch.firstElement[e];
                     if (element.vertexCount <= 0 || element.vertices == nullptr) continue;
-                    WriteElementVertices(element, a, linear, &mesh.vertices[vertexCursor], box);
+                    WriteElementVertices(element, a, linear, &mesh.vertices[vertexCursor], box.m_Min, box.m_Max);
                     vertexCursor += uint32_t(element.vertexCount);
                 }
             }
@@ -387,16 +425,16 @@ int32_t CountBatches(const BatchedMeshMap& meshes) {
 }
 
 void BuildBatchedMeshes(const CanvasDrawElement* elements, int32_t count, BatchedMeshMap& meshes, float canvasAlpha) {
-    DestroyBatchedMeshes(meshes);
-    // Small canvases sort without touching the heap.
-    constexpr int32_t kStackElements = 12;
-    alignas(CanvasDrawElement) unsigned char stackStorage[sizeof(CanvasDrawElement) * kStackElements];
-    std::vector<CanvasDrawElement> heapStorage;
-    CanvasDrawElement* scratch = reinterpret_cast<CanvasDrawElement*>(stackStorage);
-    if (count > kStackElements) {
-        heapStorage.resize(size_t(count));
-        scratch = heapStorage.data();
-    }
+    ResetBatchedMeshes(meshes);
+    // The sorted copy lives in storage kept for the thread (the sort runs on the main thread only,
+    // but a test or tool thread gets its own); elements are plain records copied by bytes.
+    static thread_local std::vector<unsigned char> t_ScratchBytes;
+    const size_t bytes = sizeof(CanvasDrawElement) * size_t(std::max(count, 0));
+    if (t_ScratchBytes.size() < bytes + alignof(CanvasDrawElement))
+        t_ScratchBytes.resize(bytes + alignof(CanvasDrawElement));
+    void* raw = t_ScratchBytes.data();
+    size_t space = t_ScratchBytes.size();
+    auto* scratch = static_cast<CanvasDrawElement*>(std::align(alignof(CanvasDrawElement), bytes, raw, space));
     int32_t kept = count > 0 ? SortElements(elements, count, scratch) : 0;
     DynamicArray<CanvasBatch> batches(MemoryLabel::DynamicArray);
     BuildBatches(scratch, kept, batches);

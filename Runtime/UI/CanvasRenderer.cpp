@@ -1,6 +1,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -32,12 +33,16 @@ void CanvasRendererGroupChangedHandler(Object* receiver, int, MessageData&) {
 // The box of the eight corners of a local box under a matrix, as a rectangle in x and y.
 Rectf TransformedBoundsRect(const Matrix4x4f& m, const Vector3f& min, const Vector3f& max) {
     if (min.x > max.x || min.y > max.y || min.z > max.z) return Rectf();
-    MinMaxAABB box;
+    float x0 = HUGE_VALF, y0 = HUGE_VALF, x1 = -HUGE_VALF, y1 = -HUGE_VALF;
     for (int corner = 0; corner < 8; ++corner) {
         Vector3f p((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
-        box.Encapsulate(m.MultiplyPoint3(p));
+        Vector3f q = m.MultiplyPoint3(p);
+        x0 = q.x < x0 ? q.x : x0;
+        y0 = q.y < y0 ? q.y : y0;
+        x1 = q.x > x1 ? q.x : x1;
+        y1 = q.y > y1 ? q.y : y1;
     }
-    return Rectf(box.m_Min.x, box.m_Min.y, box.m_Max.x - box.m_Min.x, box.m_Max.y - box.m_Min.y);
+    return Rectf(x0, y0, x1 - x0, y1 - y0);
 }
 
 }  // namespace
@@ -296,10 +301,16 @@ void CanvasRenderer::CopyInto(CanvasDrawSlot& slot, uint16_t bit) {
             element.vertexCount = m_VertexCount;
             break;
         case kDirtyLocalBounds: {
-            MinMaxAABB box;
-            for (int32_t v = 0; v < m_VertexCount; ++v) box.Encapsulate(Vector3f(m_Vertices[v].position));
-            element.boundsMin = box.m_Min;
-            element.boundsMax = box.m_Max;
+            Vector3f lo(HUGE_VALF, HUGE_VALF, HUGE_VALF), hi(-HUGE_VALF, -HUGE_VALF, -HUGE_VALF);
+            for (int32_t v = 0; v < m_VertexCount; ++v) {
+                const float* p = m_Vertices[v].position;
+                for (int k = 0; k < 3; ++k) {
+                    lo[k] = p[k] < lo[k] ? p[k] : lo[k];
+                    hi[k] = p[k] > hi[k] ? p[k] : hi[k];
+                }
+            }
+            element.boundsMin = lo;
+            element.boundsMax = hi;
             break;
         }
         case kDirtyCanvasRect:

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Serialization/TransferUtility.h"
@@ -157,6 +160,21 @@ TEST_F(RectTransformTest, StoredFieldsRoundTripAndTheOldPositionNameIsKnown) {
     std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 12);
     EXPECT_FALSE(ReadObjectFromVector(*copy, truncated, 0));
     DestroySingleObject(copy);
+}
+
+TEST_F(RectTransformTest, NotANumberFromDataSettlesWithoutLooping) {
+    Morva::GameObject* parent = MakeParent();
+    Morva::GameObject* child = MakeUI("child", parent);
+    MakeUI("grandchild", child);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RectOf(parent)->SetAnchorMin(Vector2f(nan, 0));
+    RectOf(child)->SetLocalPosition(Vector3f(nan, nan, 0));
+    RectOf(child)->UpdateIfChanged();
+    EXPECT_TRUE(std::isnan(RectOf(parent)->GetRect().width));
+    // The child follows a finite parent again once the anchor is finite.
+    RectOf(parent)->SetAnchorMin(Vector2f(0.5f, 0.5f));
+    RectOf(child)->SetAnchoredPosition(Vector2f(0, 0));
+    ExpectRect(RectOf(child)->GetRect(), -50, -50, 100, 100);
 }
 
 }  // namespace
