@@ -305,10 +305,10 @@ void VertexData::Transfer(TransferFunction& transfer) {
         channels.assign(std::begin(m_Channels), std::end(m_Channels));
         streams.assign(std::begin(m_Streams), std::end(m_Streams));
     }
-    transfer.Transfer(currentChannels, "m_CurrentChannels", kHideInEditorMask);
-    transfer.Transfer(vertexCount, "m_VertexCount", kHideInEditorMask);
-    transfer.Transfer(channels, "m_Channels", kHideInEditorMask);
-    transfer.Transfer(streams, "m_Streams", kHideInEditorMask);
+    transfer.Transfer(currentChannels, "m_CurrentChannels");
+    transfer.Transfer(vertexCount, "m_VertexCount");
+    transfer.Transfer(channels, "m_Channels");
+    transfer.Transfer(streams, "m_Streams");
 
     if constexpr (TransferFunction::kIsReading) {
         // A buffer of the same size is read into again (reloads, copies) instead of reallocated.
@@ -353,7 +353,7 @@ void VertexData::Transfer(TransferFunction& transfer) {
         const uint32_t requiredSize = built ? m_DataSize : 0;
 
         uint32_t dataSize = 0;
-        transfer.TransferTypeless(&dataSize, "m_DataSize", kHideInEditorMask);
+        transfer.TransferTypeless(&dataSize, "m_DataSize");
         if (!valid || !built || dataSize < requiredSize) {
             transfer.TransferTypelessData(dataSize, nullptr);
             m_Data = previous;
@@ -368,10 +368,11 @@ void VertexData::Transfer(TransferFunction& transfer) {
             if (previous != nullptr) MORVA_FREE(MemoryLabel::VertexData, previous);
             AllocateData(m_DataSize);
         }
-        transfer.TransferTypelessData(dataSize, m_Data);
+        // No bytes: nothing to read (a reader before its first block has no position to copy from).
+        transfer.TransferTypelessData(dataSize, dataSize != 0 ? m_Data : nullptr);
     } else {
         uint32_t dataSize = m_Data != nullptr ? m_DataSize : 0;
-        transfer.TransferTypeless(&dataSize, "m_DataSize", kHideInEditorMask);
+        transfer.TransferTypeless(&dataSize, "m_DataSize");
         transfer.TransferTypelessData(dataSize, m_Data);
     }
 }

@@ -208,11 +208,26 @@ TEST(MeshScripting, IndicesTopologiesAndTriangles) {
         mesh->SetIndices(s.strip.data(), uint32_t(s.strip.size()), 0, kPrimitiveTriangleStripDeprecated, 0);
         EXPECT_EQ(Triangles(*mesh), s.triangles);
     }
+    // Making room only: the caller writes the indices itself.
+    mesh->SetSubMeshCount(1);
+    ASSERT_TRUE(
+        mesh->SetIndices(nullptr, 6, 0, kPrimitiveTriangles, kMeshIndicesOnlyMakeRoom | kMeshIndicesSkipBounds));
+    EXPECT_EQ(mesh->GetIndexBuffer().size(), 12u);
+    uint16_t* room = mesh->GetSubMeshBuffer16(0);
+    ASSERT_NE(room, nullptr);
+    const uint16_t written[6] = {3, 2, 1, 0, 1, 2};
+    std::memcpy(room, written, sizeof(written));
+    const uint16_t sixteen[3] = {1, 2, 3};
+    ASSERT_TRUE(mesh->SetIndices(sixteen, 3, 0, kPrimitiveTriangles, kMeshIndices16Bit | kMeshIndicesWholeVertexRange));
+    EXPECT_EQ(mesh->GetSubMesh(0).vertexCount, 4u);
+    EXPECT_EQ(mesh->GetSubMesh(0).localAABB, mesh->GetBounds());
+    EXPECT_EQ(Triangles(*mesh), (std::vector<uint32_t>{1, 2, 3}));
+
     mesh->SetSubMeshCount(2);
     const uint32_t line[2] = {0, 1};
     mesh->SetIndices(line, 2, 1, kPrimitiveLines, 0);
     log.Clear();
-    EXPECT_EQ(Triangles(*mesh).size(), 6u) << "the strip's two triangles, nothing of the lines";
+    EXPECT_EQ(Triangles(*mesh).size(), 3u) << "the triangle, nothing of the lines";
     EXPECT_TRUE(log.Contains("Submesh topology is lines or points."));
 }
 
