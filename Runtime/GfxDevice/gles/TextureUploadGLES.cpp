@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles/RenderSurfaceGLES.h"
 #include "Runtime/Textures/Image.h"
@@ -434,4 +435,95 @@ void SetupVertexAttributes(const ChannelAssigns& channels, const void* const* po
         feed(unit + 3, channel, false);
         s_GlesEnabledAttributeSlots |= bit;
     }
+}
+
+void DrawVBOGLES(const BufferedVBO& vbo, uint32_t vertexBuffer, uint32_t indexBuffer, const ChannelAssigns& channels,
+                 const void* indices, int indexCount, int topology, int vertexCount) {
+    uint32_t present = 0;
+    for (unsigned stream = 0; stream < unsigned(kMaxVertexStreams); ++stream)
+        present |= vbo.GetStream(stream).channelMask;
+    uint32_t missing = channels.GetSourceMap() & ~present;
+    if (gGlesState != nullptr)
+        gGlesState->vertexColorPresent =
+            channels.GetSourceForTarget(2) == kShaderChannelColor && !(missing & (1u << kShaderChannelColor));
+    gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const void* pointers[kShaderChannelCount] = {};
+    int strides[kShaderChannelCount] = {};
+    if (vertexBuffer != 0) {
+        uint32_t offsets[kVertexChannelCount], channelStrides[kVertexChannelCount];
+        vbo.GetChannelOffsetsAndStrides(offsets, channelStrides);
+        for (int c = 0; c < kShaderChannelCount; ++c) {
+            pointers[c] = reinterpret_cast<const void*>(uintptr_t(offsets[c]));
+            strides[c] = int(channelStrides[c]);
+        }
+    } else {
+        uint8_t* data[kVertexChannelCount];
+        uint32_t channelStrides[kVertexChannelCount];
+        vbo.GetChannelDataPointers(data, channelStrides);
+        for (int c = 0; c < kShaderChannelCount; ++c) {
+            pointers[c] = data[c];
+            strides[c] = int(channelStrides[c]);
+        }
+    }
+    int counts[kShaderChannelCount] = {};
+    uint32_t types[kShaderChannelCount] = {};
+    for (int c = 0; c < kShaderChannelCount; ++c) {
+        const ChannelInfo& info = vbo.GetBufferedChannel(c);
+        counts[c] = info.dimension;
+        switch (info.format) {
+            case kChannelFormatFloat:
+                types[c] = GL_FLOAT;
+                break;
+            case kChannelFormatHalf:
+                types[c] = GetGLESCaps().gles.halfFloatType;
+                break;
+            case kChannelFormatColor:
+                types[c] = GL_UNSIGNED_BYTE;
+                counts[c] = 4;
+                break;
+            case kChannelFormatByte:
+                types[c] = GL_BYTE;
+                break;
+            default:
+                if (info.dimension != 0) ErrorString("Vertex channel has invalid type for GLES");
+                types[c] = GL_FLOAT;
+                break;
+        }
+    }
+    SetupVertexAttributes(channels, pointers, strides, counts, types, missing);
+    if (gGlesState != nullptr) SetFFPrimitiveTypeGLES(*gGlesState, topology);
+    GfxDevice& device = GlesUploadDevice();
+    device.BeforeDrawCall(false);
+    static const GLenum kModes[6] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINES, GL_LINE_STRIP, GL_POINTS};
+    GLenum mode = topology >= 0 && topology < 6 ? kModes[topology] : GL_TRIANGLES;
+    gGL.glDrawElements(mode, indexCount, GL_UNSIGNED_SHORT, indices);
+    int primitives = 0;
+    switch (topology) {
+        case kPrimitiveTriangles:
+            primitives = indexCount / 3;
+            break;
+        case kPrimitiveTriangleStripDeprecated:
+            primitives = indexCount - 2;
+            break;
+        case kPrimitiveQuads:
+            primitives = indexCount / 4 * 2;
+            break;
+        case kPrimitiveLines:
+            primitives = indexCount / 2;
+            break;
+        case kPrimitiveLineStrip:
+            primitives = indexCount - 1;
+            break;
+        case kPrimitivePoints:
+            primitives = indexCount;
+            break;
+        default:
+            break;
+    }
+    GfxDeviceStats::DrawGroup& stats = device.GetFrameStats().draw;
+    stats.calls += 1;
+    stats.tris += primitives;
+    stats.trisSent += primitives;
+    stats.verts += vertexCount;
 }

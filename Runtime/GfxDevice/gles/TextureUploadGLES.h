@@ -9,6 +9,7 @@
 
 class ImageReference;
 class ChannelAssigns;
+class BufferedVBO;
 
 struct GlesTextureFormatRow {
     int32_t linearFormat;  // <= 0: no GL format
@@ -44,3 +45,9 @@ uint32_t GetEnabledVertexAttributeSlots();
 // missing channels and slots no longer targeted are disabled.
 void SetupVertexAttributes(const ChannelAssigns& channels, const void* const* pointers, const int* strides,
                            const int* componentCounts, const uint32_t* types, uint32_t missingChannels);
+
+// The indexed draw of a vertex buffer: binds the buffers (GL buffers when given, else the buffer's CPU
+// copy), feeds the channels to their fixed attribute locations, draws 16-bit indices (an offset into
+// the index buffer, or a pointer without one) and adds the draw to the device's statistics.
+void DrawVBOGLES(const BufferedVBO& vbo, uint32_t vertexBuffer, uint32_t indexBuffer, const ChannelAssigns& channels,
+                 const void* indices, int indexCount, int topology, int vertexCount);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullVBO.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
 #include "Runtime/Textures/Image.h"
@@ -226,5 +228,48 @@ TEST_F(TextureUpload, VertexAttributesSwitchOnlyOnChange) {
     EXPECT_EQ(enabled, 0);
     DisableAllVertexAttributes();
     EXPECT_EQ(GetEnabledVertexAttributeSlots(), 0u);
+}
+}  // namespace
+
+namespace {
+TEST_F(TextureUpload, AVertexBufferDrawsThroughTheFixedLocationsAndCountsTheDraw) {
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program(
+        "#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 _glesColor;\nvarying vec4 c;\n"
+        "void main() { gl_Position = _glesVertex; c = _glesColor; }\n#endif\n"
+        "#ifdef FRAGMENT\nvarying vec4 c;\nvoid main() { gl_FragColor = c; }\n#endif\n",
+        output);
+    ASSERT_TRUE(program.IsSupported());
+    ApplyRenderTargetsGLES();
+    ActivateProgramGLES(state, program.GetGLProgram(0));
+    struct Vertex {
+        float position[3];
+        uint8_t color[4];
+    } vertices[3] = {{{-1, -1, 0}, {0, 255, 0, 255}}, {{3, -1, 0}, {0, 255, 0, 255}}, {{-1, 3, 0}, {0, 255, 0, 255}}};
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    data.channels[kShaderChannelColor] = ChannelInfo{0, 12, kChannelFormatColor, 1};
+    data.streams[0].channelMask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+    data.streams[0].stride = sizeof(Vertex);
+    data.buffer = reinterpret_cast<uint8_t*>(vertices);
+    data.bufferSize = sizeof(vertices);
+    data.vertexCount = 3;
+    NullVBO vbo;
+    vbo.SetVertexStreamMode(0, kStreamModeWritePersist);
+    vbo.UpdateVertexData(data);
+    const uint16_t indices[3] = {0, 1, 2};
+    device->GetFrameStats().draw = GfxDeviceStats::DrawGroup();
+    DrawVBOGLES(vbo, 0, 0, *output.channels, indices, 3, kPrimitiveTriangles, 3);
+    EXPECT_EQ(GetEnabledVertexAttributeSlots(), (1u << 1) | (1u << 2));
+    EXPECT_TRUE(state.vertexColorPresent);
+    std::vector<uint8_t> pixels = ReadPixelsRGBA(10, 10, 1, 1);
+    EXPECT_EQ(pixels[1], 255);
+    EXPECT_EQ(pixels[0], 0);
+    EXPECT_EQ(device->GetFrameStats().draw.calls, 1);
+    EXPECT_EQ(device->GetFrameStats().draw.tris, 1);
+    EXPECT_EQ(device->GetFrameStats().draw.trisSent, 1);
+    EXPECT_EQ(device->GetFrameStats().draw.verts, 3);
+    EXPECT_EQ(device->CallTexts("BeforeDrawCall").size(), 1u);
+    DisableAllVertexAttributes();
 }
 }  // namespace
