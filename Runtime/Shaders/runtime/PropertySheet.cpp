@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,8 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Shaders/language/ShaderParser.h"
+#include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -467,6 +470,7 @@ void StaticInitialize() {
         env->SetDeclaredDimension(dimension);
         s_DefaultTexEnvs[dimension] = env;
     }
+    SetGlobalMaximumLOD(INT_MAX);
 }
 
 void StaticCleanup() {
@@ -477,6 +481,8 @@ void StaticCleanup() {
         env = nullptr;
     }
     s_SheetStaticsInitialized = false;
+    CurrentShaderName.clear();
+    ResetGrabTextures();
     CleanupShaderNameTables();
 }
 

@@ -56,6 +56,7 @@ class BuildTestDevice : public testsupport::RecordingGfxDevice {
         RecordingGfxDevice::IsShaderActive(shaderType);
         return fragmentActive && shaderType == kShaderFragment;
     }
+    void SetThreadable(bool threadable) { m_IsThreadable = threadable; }
     bool fragmentActive = false;
 };
 
@@ -624,6 +625,39 @@ TEST_F(ShaderBuildTest, SetShadersForDeviceOnMainThreadAndThreadableDevices) {
     EXPECT_EQ(device->CallTexts("SetShadersMainThread").size(), 0u);
     // The value buffer holds a vector (16 bytes) and a matrix (count and 16 floats).
     EXPECT_EQ(selected[1]->GetParameters().GetValuesSize(), 16 + 68);
+    GraphicsCapturedLog log;
+    device->SetThreadable(false);
+    device->ClearCalls();
+    SetShadersForDevice(*device, selected, nullptr);
+    EXPECT_EQ(device->CallTexts("SetShadersMainThread").size(), 1u);
+    EXPECT_EQ(device->CallTexts("SetShadersThreadable").size(), 0u);
+    device->SetThreadable(true);
+
+    // The values hash follows the values the programs read, the pass and the mask.
+    Pass& pass = *shader->subShaders[0]->passes[0];
+    PropertySheet* sheet = shader->MakeProperties();
+    float one[4] = {1, 2, 3, 4};
+    sheet->SetVector(ID("_V"), one);
+    uint32_t first = pass.ComputeProgramValuesHash(0, sheet);
+    EXPECT_EQ(pass.ComputeProgramValuesHash(0, sheet), first);
+    EXPECT_NE(pass.ComputeProgramValuesHash(1, sheet), first);
+    one[2] = 5;
+    sheet->SetVector(ID("_V"), one);
+    EXPECT_NE(pass.ComputeProgramValuesHash(0, sheet), first);
+    sheet->Release();
+}
+
+// A pass whose state cache is empty makes the entry of the key it is applied with.
+TEST_F(ShaderBuildTest, ApplyingWithAnEmptyCacheMakesTheKeysEntry) {
+    std::unique_ptr<SubShader> sub(BuildUnvalidated(OnePass("ZWrite Off")));
+    Pass& pass = *sub->passes[0];
+    pass.state.stateCache.clear();
+    pass.ApplyPass(9, nullptr);
+    ASSERT_EQ(pass.state.GetStateCache().size(), 1u);
+    EXPECT_EQ(pass.state.GetStateCache()[0].key, 9);
+    EXPECT_FALSE(pass.state.GetStateCache()[0].depth.depthWrite);
+    pass.ApplyPass(10, nullptr);
+    EXPECT_EQ(pass.state.GetStateCache().size(), 1u) << "a key the material did not prepare uses the first entry";
 }
 
 // Our own sample texts build; random edits of them never crash, and every rejected one leaves an entry.
