@@ -149,9 +149,10 @@
       "canvas materials: the default UI materials, stencil copies of masks, pass activation and submesh draws",        \
       "Runtime/UI/CanvasDrawing.cpp: DrawCanvasBatch; CanvasRenderer.cpp: CreateStencilMaterials (report)",            \
       "materials and meshes (MorvaGraphics, Runtime/Shaders, Runtime/Meshes: UI::SetCanvasMaterialServices)")          \
-    X(CanvasUIShaders, "the shaders \"UI/Default\" and \"UI/Default Font\" the default UI materials are made from",    \
+    X(CanvasUIShaders,                                                                                                 \
+      "\"UI/Default\" and \"UI/Default Font\" (texts in Runtime/UI/UIShaders.cpp) as built-in shaders",                \
       "Runtime/UI/CanvasManager.cpp: GetDefaultCanvasMaterial, GetDefaultCanvasTextMaterial (0 while missing)",        \
-      "shader text parsing and built-in shaders (MorvaGraphics, Runtime/Shaders)")
+      "built-in shader assets found by name (MorvaGraphics, Runtime/Shaders: the script mapper)")
 
 enum class PendingHook : int32_t {
 #define MORVA_PENDING_HOOK_ENUM(id, waiting, caller, filledBy) id,
