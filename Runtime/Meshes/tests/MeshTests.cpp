@@ -284,6 +284,30 @@ TEST(MeshSkin, InfluencesBoneIndexAndLayout) {
     EXPECT_EQ(mesh->GetSkin().size(), 5u);
 }
 
+TEST(MeshSkin, BoneBoundsCoverWeightedVerticesAndBlendShapes) {
+    MeshPtr mesh(meshtest::NewQuadMesh());
+    Matrix4x4f shift;
+    shift.SetIdentity();
+    shift.SetPosition(Vector3f(10, 0, 0));
+    mesh->GetBindPose().push_back(shift);
+    mesh->GetBindPose().push_back(shift);
+    mesh->GetBindPose().push_back(shift);
+    mesh->GetSkin().resize(4, BoneInfluence{{1, 0, 0, 0}, {0, 2, 2, 2}});
+    mesh->GetSkin()[2] = BoneInfluence{{0.5f, 0.5f, 0, 0}, {0, 1, 2, 2}};
+    const DynamicArray<MinMaxAABB>& boxes = mesh->GetCachedBonesBounds();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].m_Min, Vector3f(10, 0, 0));
+    EXPECT_EQ(boxes[0].m_Max, Vector3f(11, 1, 0));
+    EXPECT_EQ(boxes[1].m_Min, Vector3f(11, 1, 0)) << "only vertex 2 weights bone 1";
+    EXPECT_TRUE(boxes[2].m_Min.x > boxes[2].m_Max.x) << "a bone no vertex weights stays empty";
+
+    // A blend shape's moved position widens its vertex's box; a position change empties the cache.
+    mesh->GetBlendShapeData().vertices.push_back(BlendShapeVertex{Vector3f(0, 0, 5), {}, {}, 2});
+    const Vector3f same[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    mesh->SetVertices(same, 4);
+    EXPECT_EQ(mesh->GetCachedBonesBounds()[1].m_Max, Vector3f(11, 1, 5));
+}
+
 TEST(MeshVertexBuffer, FillsOnlyWhenDirtyAndChannelsOnlyGrow) {
     MeshPtr mesh(meshtest::NewQuadMesh());
     NullVBO* vbo = static_cast<NullVBO*>(mesh->GetOrCreateVBO(0));
