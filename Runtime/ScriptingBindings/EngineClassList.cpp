@@ -45,7 +45,7 @@ const EngineClassEntry kEngineClasses[] = {
     {104, "RenderSettings", "rendering"},
     {47, "QualitySettings", ""},
     {33, "MeshFilter", "mesh subsystem"},
-    {43, "Mesh", "mesh subsystem"},
+    {43, "Mesh", ""},
     {137, "SkinnedMeshRenderer", "rendering"},
     {25, "Renderer", "rendering"},
     {102, "TextMesh", "text rendering"},
