@@ -29,6 +29,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/UI/UIModule.h"
 #include "platform/ios/DeviceInfo.h"
+#include "platform/ios/MainGLContext.h"
 #include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SampleScripts.h"
@@ -148,6 +149,9 @@ int main(int argc, char** argv) {
     // After the runtime start and before anything reads it, as the shell's entry does.
     SetupArgv(argc, argv);
     GetPlayerSeams().deviceGeneration = &ios::DeviceGeneration;
+    // The shell's graphics seams over the headless GL context (a context is made only when a GL
+    // device starts).
+    ios::InstallMainGLContextSeams();
     if (!IsInteractiveMode()) std::printf("command line: %s\n", IsBatchmode() ? "batch mode" : "automated");
     // The managed runtime starts between the first two start-up calls: internal calls and module
     // classes first, then the engine API and the sample assembly.
