@@ -12,6 +12,7 @@ namespace MorvaNav {
 namespace {
 constexpr float kHeuristicScale = 0.999f;
 constexpr int kTinyPoolSize = 64;
+constexpr int kRaycastMaxSteps = 4096;
 
 uint32_t QueryHashRef(PolyRef a) {
     a += ~(a << 15);
@@ -447,8 +448,8 @@ Status NavMeshQuery::UpdateSlicedFindPath(int maxIter, int* doneIters) {
                 heuristic = VDist(neighbourNode->pos, m_Query.endPos) * kHeuristicScale;
             }
             const float total = cost + heuristic;
-            if ((neighbourNode->flags & kNodeOpen) && total >= neighbourNode->total) continue;
-            if ((neighbourNode->flags & kNodeClosed) && total >= neighbourNode->total) continue;
+            // Written so that a cost that is not a number never replaces a visited node's parent.
+            if ((neighbourNode->flags & (kNodeOpen | kNodeClosed)) && !(total < neighbourNode->total)) continue;
             neighbourNode->pidx = m_NodePool->GetNodeIdx(best);
             neighbourNode->flags = static_cast<uint8_t>(neighbourNode->flags & ~kNodeClosed);
             neighbourNode->cost = cost;
@@ -473,8 +474,10 @@ Status NavMeshQuery::UpdateSlicedFindPath(int maxIter, int* doneIters) {
 namespace {
 // Walks the parent chain from node and writes it start first; returns the status details.
 Status QueryWritePath(NodePool* pool, Node* node, PolyRef* path, int* pathCount, int maxPath) {
+    // Negative layer costs from stored settings can close a loop of parents: the walk is bounded.
     int length = 0;
-    for (Node* n = node; n != nullptr; n = pool->GetNodeAtIdx(n->pidx)) ++length;
+    for (Node* n = node; n != nullptr && length <= pool->GetNodeCount(); n = pool->GetNodeAtIdx(n->pidx)) ++length;
+    if (length > pool->GetNodeCount()) length = pool->GetNodeCount();
     Node* cur = node;
     // Only the first maxPath polygons are kept: skip the tail of the chain.
     int skip = length - maxPath;
@@ -663,7 +666,9 @@ Status NavMeshQuery::Raycast(PolyRef startRef, const float* startPos, const floa
     VCopy(curPos, startPos);
     PolyRef curRef = startRef;
     int n = 0;
-    while (curRef != 0) {
+    // Broken data can link polygons in a circle the ray never leaves: the walk is bounded.
+    int steps = 0;
+    while (curRef != 0 && ++steps <= kRaycastMaxSteps) {
         const MeshTile* tile;
         const Poly* poly;
         m_Mesh->GetTileAndPolyByRefUnsafe(curRef, &tile, &poly);

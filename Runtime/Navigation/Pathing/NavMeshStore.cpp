@@ -143,6 +143,9 @@ Status NavMeshStore::ValidateTileData(const uint8_t* data, int dataSize) const {
         16ull * static_cast<uint64_t>(h.bvNodeCount) + 40ull * static_cast<uint64_t>(h.offMeshConCount);
     if (need > static_cast<uint64_t>(dataSize)) return bad;
     if (static_cast<uint64_t>(h.polyCount) > static_cast<uint64_t>(m_PolyMask) + 1) return bad;
+    // Grid coordinates stay far from the int range, so neighbour coordinates never overflow.
+    const int32_t kMaxTileCoord = 1 << 30;
+    if (h.x < -kMaxTileCoord || h.x > kMaxTileCoord || h.y < -kMaxTileCoord || h.y > kMaxTileCoord) return bad;
     if (static_cast<int64_t>(h.offMeshBase) + h.offMeshConCount != h.polyCount) return bad;
     if (h.detailMeshCount != 0 && h.detailMeshCount < h.offMeshBase) return bad;
     for (int i = 0; i < 3; ++i) {
@@ -195,7 +198,7 @@ Status NavMeshStore::ValidateTileData(const uint8_t* data, int dataSize) const {
     for (int i = 0; i < h.offMeshConCount; ++i) {
         const OffMeshConnection& c = cons[i];
         if (c.poly >= h.polyCount || c.poly < h.offMeshBase) return bad;
-        if (!(c.rad >= 0) || !StoreFinite(c.rad)) return bad;
+        if (!(c.rad >= 0) || !StoreFinite(c.rad) || !StoreFinite(c.cost)) return bad;
         for (float v : c.pos) {
             if (!StoreFinite(v)) return bad;
         }
@@ -298,6 +301,16 @@ bool NavMeshStore::IsValidPolyRef(PolyRef ref) const {
     const MeshTile* tile;
     const Poly* poly;
     return GetTileAndPolyByRef(ref, &tile, &poly);
+}
+
+bool NavMeshStore::PolyLinksTo(PolyRef from, PolyRef to) const {
+    const MeshTile* tile;
+    const Poly* poly;
+    if (!GetTileAndPolyByRef(from, &tile, &poly)) return false;
+    for (uint32_t l = tile->firstLink[DecodePoly(from)]; l != kNullLink; l = tile->links[l].next) {
+        if (tile->links[l].ref == to) return true;
+    }
+    return false;
 }
 
 bool NavMeshStore::GetTileAndPolyByRef(PolyRef ref, const MeshTile** tile, const Poly** poly) const {

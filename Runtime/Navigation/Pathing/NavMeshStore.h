@@ -111,6 +111,8 @@ class NavMeshStore {
     int GetSaltBits() const { return m_SaltBits; }
 
     bool IsValidPolyRef(PolyRef ref) const;
+    // Whether polygon from holds a link to polygon to.
+    bool PolyLinksTo(PolyRef from, PolyRef to) const;
     // Tile and polygon of a reference; false for a stale or bad one.
     bool GetTileAndPolyByRef(PolyRef ref, const MeshTile** tile, const Poly** poly) const;
     void GetTileAndPolyByRefUnsafe(PolyRef ref, const MeshTile** tile, const Poly** poly) const;

@@ -6,6 +6,14 @@
 
 namespace MorvaNav {
 
+namespace {
+// Appends n bytes; empty sections may come with no storage at all.
+uint8_t* WriterPut(uint8_t* d, const void* src, size_t n) {
+    if (n > 0) std::memcpy(d, src, n);
+    return d + n;
+}
+}  // namespace
+
 uint8_t* WriteTileData(const TileWriterInput& in, int* dataSize) {
     const int V = static_cast<int>(in.verts.size() / 3);
     const int P = static_cast<int>(in.polys.size());
@@ -31,14 +39,10 @@ uint8_t* WriteTileData(const TileWriterInput& in, int* dataSize) {
     header.offMeshConCount = c;
     header.offMeshBase = P;
     uint8_t* d = data;
-    std::memcpy(d, &header, sizeof(header));
-    d += sizeof(header);
-    std::memcpy(d, in.verts.data(), in.verts.size() * 4);
-    d += in.verts.size() * 4;
-    std::memcpy(d, in.offMeshVerts.data(), static_cast<size_t>(6 * c) * 4);
-    d += static_cast<size_t>(6 * c) * 4;
-    std::memcpy(d, in.polys.data(), static_cast<size_t>(P) * sizeof(Poly));
-    d += static_cast<size_t>(P) * sizeof(Poly);
+    d = WriterPut(d, &header, sizeof(header));
+    d = WriterPut(d, in.verts.data(), in.verts.size() * 4);
+    d = WriterPut(d, in.offMeshVerts.data(), static_cast<size_t>(6 * c) * 4);
+    d = WriterPut(d, in.polys.data(), static_cast<size_t>(P) * sizeof(Poly));
     for (int i = 0; i < c; ++i) {
         Poly p = in.offMeshPolys[i];
         p.firstLink = 0;
@@ -50,12 +54,9 @@ uint8_t* WriteTileData(const TileWriterInput& in, int* dataSize) {
         d += sizeof(p);
     }
     d += 12 * static_cast<size_t>(links);
-    std::memcpy(d, in.detailMeshes.data(), in.detailMeshes.size() * sizeof(PolyDetail));
-    d += in.detailMeshes.size() * sizeof(PolyDetail);
-    std::memcpy(d, in.detailVerts.data(), in.detailVerts.size() * 4);
-    d += in.detailVerts.size() * 4;
-    std::memcpy(d, in.detailTris.data(), in.detailTris.size() * sizeof(DetailTri));
-    d += in.detailTris.size() * sizeof(DetailTri);
+    d = WriterPut(d, in.detailMeshes.data(), in.detailMeshes.size() * sizeof(PolyDetail));
+    d = WriterPut(d, in.detailVerts.data(), in.detailVerts.size() * 4);
+    d = WriterPut(d, in.detailTris.data(), in.detailTris.size() * sizeof(DetailTri));
     for (int i = 0; i < c; ++i) {
         OffMeshConnection con = in.offMeshCons[i];
         con.poly = static_cast<uint16_t>(P + i);
@@ -84,7 +85,7 @@ std::vector<uint8_t> WriteMeshSet(const float* origin, float tileWidth, float ti
         out.resize(at + 8 + static_cast<size_t>(t.size));
         std::memcpy(&out[at], &t.ref, 4);
         std::memcpy(&out[at + 4], &t.size, 4);
-        if (t.size > 0) std::memcpy(&out[at + 8], t.data, static_cast<size_t>(t.size));
+        if (t.size > 0 && t.data != nullptr) std::memcpy(&out[at + 8], t.data, static_cast<size_t>(t.size));
     }
     return out;
 }

@@ -173,6 +173,12 @@ TEST(NavMeshSetFormat, RejectsBadSetsAndTiles) {
              Poke<uint16_t>(t, detailTrisAt, 999);
              return SetWithTile(t);
          }},
+        {"grid coordinate at the integer limit (found by fuzzing)",
+         [&] {
+             auto t = tile;
+             Poke<int32_t>(t, 8, INT32_MIN);
+             return SetWithTile(t);
+         }},
         {"off-mesh base past the polygons",
          [&] {
              auto t = tile;
