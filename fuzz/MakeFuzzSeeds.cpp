@@ -1,6 +1,6 @@
 // Writes the fuzz targets' seed corpora with our own writers: serialized files of a small scene
 // (and of the hostile shapes the repairs handle), bundle streams holding them (LZMA and stored),
-// a preferences store, response headers, patterns, values of every parsed kind and XML.
+// a preferences store, response headers, patterns, values of every parsed kind, XML and shader texts.
 //
 //   make-fuzz-seeds OUT_DIR     (makes OUT_DIR/<target>/seed-N for every target)
 #include <sys/stat.h>
@@ -24,6 +24,7 @@
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/xml/Xml.h"
 #include "testsupport/AnimationConstantBuilder.h"
+#include "testsupport/ShaderTextSamples.h"
 
 namespace {
 
@@ -279,6 +280,12 @@ int main(int argc, char** argv) {
             controllerNames, 0);
         writeAsset(1, *controller);
         writeAsset(1, *CreateObject<AnimatorController>());
+    }
+    {
+        // Shader texts: the generated one and the small forms, for both platform selectors.
+        const std::vector<std::string> shaders = testsupport::ShaderTextSamples();
+        for (size_t i = 0; i < shaders.size(); ++i)
+            WriteSeed("fuzz_shader_text", int(i), std::string(1, char(i & 1)) + shaders[i]);
     }
     std::printf("fuzz seeds written to %s\n", s_SeedRoot.c_str());
     // Navigation mesh sets: two tiles joined by a portal and a connection, and one tile alone.

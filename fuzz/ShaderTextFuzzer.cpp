@@ -1,0 +1,66 @@
+// Shader texts from outside (shader assets arrive in downloaded bundles): parsed for a platform and
+// built into a runtime shader on the headless device, its subshaders chosen and every pass set up
+// for drawing. Input: a selector byte (bit 0: the OpenGL ES 2 platform code 8, else the headless 4),
+// then the text.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Shaders/language/ShaderParser.h"
+#include "Runtime/Shaders/runtime/IntShader.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Shaders/runtime/ShaderBuild.h"
+#include "Runtime/Shaders/runtime/ShaderErrors.h"
+
+namespace {
+
+void StartShaderFuzzEngine() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    Thread::SetMainThreadID();
+    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+    InitializeObjectRegistries();
+    RegisterObjectModelClasses();
+    RegisterSceneGraphClasses();
+    InitializeClassRegistry();
+    InitializeClasses();
+    InstallNullGfxDevice();
+    Tintora::StaticInitialize();
+    Tintora::GrabPassServices services;
+    services.renderTexturesEnabled = [] { return true; };
+    Tintora::SetGrabPassServices(services);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartShaderFuzzEngine();
+    if (size < 1) return 0;
+    int platform = (data[0] & 1) != 0 ? 8 : 4;
+    const char* text = reinterpret_cast<const char*>(data + 1);
+    ShaderErrors errors;
+    std::vector<int> dependencies;
+    std::unique_ptr<Tintora::ParserShader> tree;
+    std::unique_ptr<Tintora::IntShader> shader =
+        Tintora::ParseAndBuildShader(text, size - 1, dependencies, false, tree, errors, platform, nullptr);
+    // Every refusal leaves a reason.
+    if (tree == nullptr && !errors.HasErrors()) __builtin_trap();
+    if (shader == nullptr) return 0;
+    shader->SelectSubShaders();
+    Tintora::PropertySheet* sheet = shader->MakeProperties();
+    for (Tintora::SubShader* subShader : shader->subShaders)
+        for (Tintora::Pass* pass : subShader->passes) {
+            pass->ApplyPass(0, sheet);
+            pass->ComputeProgramValuesHash(0, sheet);
+        }
+    sheet->Release();
+    return 0;
+}
