@@ -7,10 +7,10 @@
 
 namespace {
 
-std::vector<uint16_t> Utf16(const std::string& text) { return std::vector<uint16_t>(text.begin(), text.end()); }
+std::vector<uint16_t> TagUtf16(const std::string& text) { return std::vector<uint16_t>(text.begin(), text.end()); }
 
 std::vector<TextFormatChange> Parse(const std::string& text) {
-    std::vector<uint16_t> units = Utf16(text);
+    std::vector<uint16_t> units = TagUtf16(text);
     std::vector<TextFormatChange> changes;
     ParseRichTextTags(units.data(), int(units.size()), changes);
     return changes;
