@@ -430,6 +430,30 @@ TEST_F(ShaderBuildTest, UsePassSharingCaseAndSplit) {
     EXPECT_EQ(twoSlashes->subShaders[0]->passes.size(), 1u);
 }
 
+TEST_F(ShaderBuildTest, DefaultPropertySheetFromDeclaredProperties) {
+    auto shader = Build(
+        "Shader \"P\" { Properties { _Col (\"c\", Color) = (1, 0.5, 0.25, 1) _Vec (\"v\", Vector) = (1, 0.5, 0.25, 1) "
+        "_Amount (\"a\", Range(0, 4)) = 3 _Env (\"e\", Cube) = \"grey\" { TexGen CubeNormal Matrix [_EnvMatrix] } } "
+        "SubShader { Pass { } } }");
+    ASSERT_NE(shader, nullptr) << Messages();
+    const PropertySheet& sheet = *shader->GetDefaultProperties();
+    EXPECT_TRUE(sheet.IsColorProperty(ID("_Col")));
+    EXPECT_FALSE(sheet.IsColorProperty(ID("_Vec")));
+    EXPECT_EQ(std::vector<float>(sheet.FindVector(ID("_Col")), sheet.FindVector(ID("_Col")) + 4),
+              std::vector<float>(sheet.FindVector(ID("_Vec")), sheet.FindVector(ID("_Vec")) + 4));
+    EXPECT_EQ(sheet.FindFloat(ID("_Amount")), 3.0f);
+    const TexEnv* env = sheet.FindTexEnv(ID("_Env"));
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->GetTexGen(), kTexGenCubeNormal);
+    EXPECT_EQ(env->GetDeclaredDimension(), 4);
+    EXPECT_EQ(env->GetMatrixName(), ID("_EnvMatrix"));
+    EXPECT_EQ(env->GetDefaultTextureName(), ID("grey"));
+    EXPECT_NE(sheet.FindVector(ID("_Env_ST")), nullptr) << "the texture's companion vectors are bound";
+    PropertySheet* copy = shader->MakeProperties();
+    EXPECT_EQ(copy->FindFloat(ID("_Amount")), 3.0f);
+    copy->Release();
+}
+
 TEST_F(ShaderBuildTest, FallbacksAndSelfFallback) {
     Register("Base", "Shader \"Base\" { SubShader { Pass { Name \"FromBase\" } } }");
     auto shader = Build("Shader \"S\" { SubShader { Pass { } } Fallback \"Base\" }");
@@ -488,6 +512,9 @@ TEST_F(ShaderBuildTest, ValidatePassesTable) {
          "WARNING: Shader Unsupported: 'V' - Pass 'N' removed.\n"},
         {"without fixed function: two passes without programs", false, normal + normal, false, 0, false,
          "Pass '' removed.\n"},
+        {"without fixed function: unsupported normal, supported normal", false,
+         normal + "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } ", false,
+         0, false, "Pass '' removed.\nWARNING: Shader Unsupported: 'V' - Has unsupported passes\n"},
         {"unsupported pass tagged VertexLMRGBM is dropped without a removal warning", true, unsupportedRGBM + normal,
          true, 1, false, kStateWarning},
         {"unsupported normal pass with fixed function", true, unsupportedNormal + normal, false, 0, false,
