@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -113,11 +114,112 @@ int32_t GroupDepthValue(const OverlapGroups& groups, const OverlapGroupHead& gro
     return -1;
 }
 
-int32_t ElementDepth(const OverlapGroups& groups, const CanvasDrawElement* elements, int32_t t) {
+inline bool CanvasRectIsFinite(const Rectf& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.x + r.width) && std::isfinite(r.y + r.height);
+}
+
+// A uniform grid over the elements' rectangles that lists, per cell, the finished groups whose
+// rectangle touches it. Two rectangles that overlap (touching included) share a cell, so the
+// backward scan needs to visit only the groups of the cells an element covers, in descending
+// order, plus those without a finite rectangle (placeholders). The answer is the plain scan's.
+struct OverlapGrid {
+    bool enabled = false;
+    float minX = 0, minY = 0, inverseCellW = 1, inverseCellH = 1;
+    int32_t side = 1;
+    std::vector<std::vector<int32_t>> cells;
+    std::vector<int32_t> everywhere;
+    int32_t registered = 0;  // groups below this index are in the grid
+    std::vector<int32_t> candidates;
+
+    void Reset(const CanvasDrawElement* elements, int32_t count) {
+        for (auto& cell : cells) cell.clear();
+        everywhere.clear();
+        registered = 0;
+        float x0 = HUGE_VALF, y0 = HUGE_VALF, x1 = -HUGE_VALF, y1 = -HUGE_VALF;
+        for (int32_t i = 0; i < count; ++i) {
+            const Rectf& r = elements[i].canvasRect;
+            if (!CanvasRectIsFinite(r)) continue;
+            x0 = std::min(x0, r.x);
+            y0 = std::min(y0, r.y);
+            x1 = std::max(x1, r.x + r.width);
+            y1 = std::max(y1, r.y + r.height);
+        }
+        // Small lists scan faster than they index.
+        enabled = count >= 32 && x0 <= x1 && y0 <= y1;
+        if (!enabled) return;
+        side = std::clamp(int32_t(std::sqrt(float(count) / 4.0f)), 2, 64);
+        cells.resize(size_t(side) * size_t(side));
+        minX = x0;
+        minY = y0;
+        const float w = x1 - x0, h = y1 - y0;
+        inverseCellW = w > 0.0f && std::isfinite(float(side) / w) ? float(side) / w : 0.0f;
+        inverseCellH = h > 0.0f && std::isfinite(float(side) / h) ? float(side) / h : 0.0f;
+    }
+    int32_t CellX(float x) const {
+        float c = (x - minX) * inverseCellW;
+        return c <= 0.0f ? 0 : (c >= float(side - 1) ? side - 1 : int32_t(c));
+    }
+    int32_t CellY(float y) const {
+        float c = (y - minY) * inverseCellH;
+        return c <= 0.0f ? 0 : (c >= float(side - 1) ? side - 1 : int32_t(c));
+    }
+    void Register(const OverlapGroups& groups, int32_t upTo) {
+        for (; registered < upTo; ++registered) {
+            const Rectf& r = groups.heads[size_t(registered)].rect;
+            if (!CanvasRectIsFinite(r)) {
+                everywhere.push_back(registered);
+                continue;
+            }
+            for (int32_t cy = CellY(r.y); cy <= CellY(r.y + r.height); ++cy)
+                for (int32_t cx = CellX(r.x); cx <= CellX(r.x + r.width); ++cx)
+                    cells[size_t(cy) * size_t(side) + size_t(cx)].push_back(registered);
+        }
+    }
+};
+
+int32_t ElementDepth(const OverlapGroups& groups, OverlapGrid& grid, const CanvasDrawElement* elements, int32_t t) {
     if (!elements[t].IsDrawable()) return -1;
     int32_t start = int32_t(groups.heads.size()) - 1;
     if (start >= 0 && !groups.heads[size_t(start)].mixed) --start;
-    for (int32_t g = start; g >= 0; --g) {
+    const Rectf& rect = elements[t].canvasRect;
+    if (!grid.enabled || !CanvasRectIsFinite(rect)) {
+        for (int32_t g = start; g >= 0; --g) {
+            int32_t value = GroupDepthValue(groups, groups.heads[size_t(g)], elements, t);
+            if (value >= 0) return value + 1;
+        }
+        return 0;
+    }
+    // The groups before the last one are all in the grid; the last is looked at on its own.
+    const int32_t last = int32_t(groups.heads.size()) - 1;
+    grid.Register(groups, std::max(last, 0));
+    if (start == last && last >= 0) {
+        int32_t value = GroupDepthValue(groups, groups.heads[size_t(last)], elements, t);
+        if (value >= 0) return value + 1;
+    }
+    const int32_t cx0 = grid.CellX(rect.x), cx1 = grid.CellX(rect.x + rect.width);
+    const int32_t cy0 = grid.CellY(rect.y), cy1 = grid.CellY(rect.y + rect.height);
+    if (cx0 == cx1 && cy0 == cy1 && grid.everywhere.empty()) {
+        // One cell: its list is already in registration order.
+        const std::vector<int32_t>& cell = grid.cells[size_t(cy0) * size_t(grid.side) + size_t(cx0)];
+        for (auto it = cell.rbegin(); it != cell.rend(); ++it) {
+            if (*it >= last) continue;
+            int32_t value = GroupDepthValue(groups, groups.heads[size_t(*it)], elements, t);
+            if (value >= 0) return value + 1;
+        }
+        return 0;
+    }
+    std::vector<int32_t>& candidates = grid.candidates;
+    candidates.assign(grid.everywhere.begin(), grid.everywhere.end());
+    for (int32_t cy = cy0; cy <= cy1; ++cy)
+        for (int32_t cx = cx0; cx <= cx1; ++cx) {
+            const std::vector<int32_t>& cell = grid.cells[size_t(cy) * size_t(grid.side) + size_t(cx)];
+            candidates.insert(candidates.end(), cell.begin(), cell.end());
+        }
+    std::sort(candidates.begin(), candidates.end(), std::greater<int32_t>());
+    int32_t previous = -1;
+    for (int32_t g : candidates) {
+        if (g == previous || g >= last) continue;
+        previous = g;
         int32_t value = GroupDepthValue(groups, groups.heads[size_t(g)], elements, t);
         if (value >= 0) return value + 1;
     }
@@ -127,6 +229,10 @@ int32_t ElementDepth(const OverlapGroups& groups, const CanvasDrawElement* eleme
 }  // namespace
 
 int32_t SortElements(const CanvasDrawElement* elements, int32_t count, CanvasDrawElement* out) {
+    return SortElementsWithIndex(elements, count, out, true);
+}
+
+int32_t SortElementsWithIndex(const CanvasDrawElement* elements, int32_t count, CanvasDrawElement* out, bool useIndex) {
     struct DepthPair {
         int32_t depth;
         int32_t index;
@@ -134,14 +240,17 @@ int32_t SortElements(const CanvasDrawElement* elements, int32_t count, CanvasDra
     // Kept for the thread between calls, so a canvas that prepares again allocates nothing.
     static thread_local std::vector<DepthPair> t_Pairs;
     static thread_local OverlapGroups t_Groups;
+    static thread_local OverlapGrid t_Grid;
     std::vector<DepthPair>& pairs = t_Pairs;
     OverlapGroups& groups = t_Groups;
+    OverlapGrid& grid = t_Grid;
+    grid.Reset(elements, useIndex ? count : 0);
     pairs.clear();
     groups.heads.clear();
     groups.members.clear();
     int32_t i = 0;
     while (i < count) {
-        int32_t depth = ElementDepth(groups, elements, i);
+        int32_t depth = ElementDepth(groups, grid, elements, i);
         pairs.push_back({depth, i});
         if (depth < 0) {
             ++i;
@@ -164,7 +273,7 @@ int32_t SortElements(const CanvasDrawElement* elements, int32_t count, CanvasDra
                 if (size_t(growing.memberCount) > kOverlapGroupMixedLimit - 1) break;
                 growing.mixed = true;
             }
-            int32_t nextDepth = ElementDepth(groups, elements, j);
+            int32_t nextDepth = ElementDepth(groups, grid, elements, j);
             pairs.push_back({nextDepth, j});
             if (nextDepth < 0) continue;
             groups.AddToLast(j);
@@ -174,13 +283,23 @@ int32_t SortElements(const CanvasDrawElement* elements, int32_t count, CanvasDra
         }
         i = j;
     }
-    std::stable_sort(pairs.begin(), pairs.end(), [](const DepthPair& a, const DepthPair& b) {
-        return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
-    });
+    // Pairs were made in index order and depths are small: a counting sort by depth keeps the
+    // index order within each depth. Depth -1 (left out) is bucket 0.
+    static thread_local std::vector<int32_t> t_DepthStarts;
+    std::vector<int32_t>& starts = t_DepthStarts;
+    int32_t maxDepth = -1;
+    for (const DepthPair& pair : pairs) maxDepth = std::max(maxDepth, pair.depth);
+    starts.assign(size_t(maxDepth + 3), 0);
+    for (const DepthPair& pair : pairs) ++starts[size_t(pair.depth + 2)];
+    for (size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+    const int32_t dropped = starts[1];
     int32_t kept = 0;
-    for (const DepthPair& pair : pairs)
-        if (pair.depth != -1)
-            std::memcpy(static_cast<void*>(&out[kept++]), &elements[pair.index], sizeof(CanvasDrawElement));
+    for (const DepthPair& pair : pairs) {
+        if (pair.depth < 0) continue;
+        const int32_t position = starts[size_t(pair.depth + 1)]++ - dropped;
+        std::memcpy(static_cast<void*>(&out[position]), &elements[pair.index], sizeof(CanvasDrawElement));
+        ++kept;
+    }
     return kept;
 }
 

@@ -119,6 +119,9 @@ constexpr int32_t kMaxCanvasMeshVertices = 65535;
 // The overlap sort: writes the kept elements (drawable ones) into out in draw order and returns
 // their number. out holds at least count elements.
 int32_t SortElements(const CanvasDrawElement* elements, int32_t count, CanvasDrawElement* out);
+// The same with the spatial index of the overlap groups switched on or off (the order is the same;
+// tests compare the two).
+int32_t SortElementsWithIndex(const CanvasDrawElement* elements, int32_t count, CanvasDrawElement* out, bool useIndex);
 // Runs of the sorted elements with one material and texture; a placeholder is a batch of its own.
 void BuildBatches(const CanvasDrawElement* sorted, int32_t count, DynamicArray<CanvasBatch>& out);
 // Sorts, batches and fills the canvas's meshes (record 0 always exists afterwards).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,45 @@ TEST(CanvasBatchingTest, MixedGroupsHoldAtMostEightMembers) {
     std::vector<int> batches;
     ElementList(run).Order(&batches);
     EXPECT_EQ(batches, std::vector<int>{20});
+}
+
+TEST(CanvasBatchingTest, TheSpatialIndexGivesThePlainScansOrder) {
+    // Random lists: clusters of overlapping rectangles, three materials and none, placeholders,
+    // mask indices pointing back, a few rectangles that are not numbers or infinite.
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    std::vector<UI::UIVertex> quad = uitest::MakeQuads(1);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int count = 1 + int(next(400));
+        std::vector<CanvasDrawElement> elements(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            CanvasDrawElement& e = elements[size_t(i)];
+            e.material = int32_t(next(4));
+            e.texture = int32_t(next(2));
+            e.maskIndex = next(8) == 0 ? int32_t(next(uint32_t(i + 1))) : i;
+            e.vertices = quad.data();
+            e.vertexCount = 4;
+            const float span = trial % 3 == 0 ? 50.0f : 2000.0f;
+            e.canvasRect =
+                Rectf(float(next(uint32_t(span))), float(next(uint32_t(span))), float(next(200)), float(next(200)));
+            if (next(40) == 0) {
+                e.placeholder = 1;
+                e.material = 0;
+            }
+            if (next(150) == 0) e.canvasRect.x = std::numeric_limits<float>::quiet_NaN();
+            if (next(150) == 0) e.canvasRect.width = std::numeric_limits<float>::infinity();
+        }
+        std::vector<CanvasDrawElement> plain(static_cast<size_t>(count)), indexed(static_cast<size_t>(count));
+        int32_t keptPlain = UI::SortElementsWithIndex(elements.data(), count, plain.data(), false);
+        int32_t keptIndexed = UI::SortElementsWithIndex(elements.data(), count, indexed.data(), true);
+        ASSERT_EQ(keptPlain, keptIndexed) << "trial " << trial;
+        for (int32_t i = 0; i < keptPlain; ++i)
+            ASSERT_EQ(std::memcmp(&plain[size_t(i)], &indexed[size_t(i)], sizeof(CanvasDrawElement)), 0)
+                << "trial " << trial << " position " << i;
+    }
 }
 
 // A batch list of given vertex sums, one element per batch with its own material.
