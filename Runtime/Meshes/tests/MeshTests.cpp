@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/NullVBO.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/tests/MeshTestSupport.h"
+#include "testsupport/RecordingGfxDevice.h"
 
 namespace {
 
@@ -412,6 +413,24 @@ TEST(MeshUsers, UnlinkingDuringNotificationAndReleaseOrder) {
     DestroySingleObject(c);
     IntrusiveObjectList empty;
     ListenerList::Notify(empty, kListenerNotifyDestroyed);
+}
+
+}  // namespace
+
+namespace {
+
+// Data handed to the render thread is guarded by a fence: the first change waits on it once.
+TEST(MeshLifecycle, ChangesWaitOnTheRenderFenceOnce) {
+    MeshPtr mesh(meshtest::NewQuadMesh());
+    testsupport::RecordingGfxDevice device;
+    GfxDevice* previous = GetUncheckedGfxDevice();
+    SetGfxDevice(&device);
+    mesh->SetRenderFence(5);
+    const uint32_t tri[3] = {0, 1, 2};
+    mesh->SetTriangles(tri, 3, 0);
+    mesh->RecalculateNormals();
+    EXPECT_EQ(device.CallTexts("WaitOnCPUFence"), std::vector<std::string>{"WaitOnCPUFence(5)"});
+    SetGfxDevice(previous);
 }
 
 }  // namespace
