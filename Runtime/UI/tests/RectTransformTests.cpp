@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/UI/RectTransform.h"
@@ -160,6 +161,20 @@ TEST_F(RectTransformTest, StoredFieldsRoundTripAndTheOldPositionNameIsKnown) {
     std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 12);
     EXPECT_FALSE(ReadObjectFromVector(*copy, truncated, 0));
     DestroySingleObject(copy);
+}
+
+TEST_F(RectTransformTest, ARectTransformAddedOverAPlainTransformTakesItsPlace) {
+    Morva::GameObject* parent = MakeParent();
+    Morva::GameObject* plain = CreateGameObject("plain", "Transform", nullptr);
+    m_Objects.push_back(plain->GetInstanceID());
+    plain->GetTransform()->SetParent(parent->GetTransform(), false);
+    plain->GetTransform()->SetLocalPosition(Vector3f(3, 4, 0));
+    ASSERT_NE(Add<RectTransform>(plain), nullptr);
+    Transform* transform = plain->GetTransform();
+    ASSERT_EQ(transform->GetClassID(), RectTransform::kClassID);
+    EXPECT_EQ(transform->GetParent(), parent->GetTransform());
+    EXPECT_EQ(static_cast<RectTransform*>(transform)->GetAnchoredPosition(), Vector2f(3, 4));
+    EXPECT_FLOAT_EQ(transform->GetLocalPosition().x, 3);
 }
 
 TEST_F(RectTransformTest, NotANumberFromDataSettlesWithoutLooping) {
