@@ -12,6 +12,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Text/TextModule.h"
 #include "Runtime/UI/UIModule.h"
 
 namespace MorvaEngine {
@@ -59,7 +60,7 @@ const EngineClassEntry kEngineClasses[] = {
     {133, "GUIElement", "immediate-mode GUI"},
     {131, "GUITexture", "immediate-mode GUI"},
     {132, "GUIText", "immediate-mode GUI"},
-    {128, "Font", "text rendering"},
+    {128, "Font", ""},
     {92, "GUILayer", "immediate-mode GUI"},
     {198, "ParticleSystem", "particles"},
     {49, "TextAsset", ""},
@@ -131,5 +132,6 @@ void RegisterAllEngineClasses() {
         RegisterPhysicsClasses();
         RegisterPhysics2DClasses();
         RegisterUIClasses();
+        RegisterTextClasses();
     });
 }
