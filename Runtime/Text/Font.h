@@ -13,6 +13,7 @@
 
 #include "Runtime/Core/Managers/NamedObject.h"
 #include "Runtime/Serialization/FontLayout.h"
+#include "Runtime/Text/TextModule.h"
 
 struct FT_FaceRec_;
 class Texture2D;
@@ -158,9 +159,6 @@ void SetTextMeshRefreshFunction(void (*refresh)(Object* textMesh));
 // The glyph-use frame number; the player advances it once per frame.
 int GetDynamicFontFrameCounter();
 void AdvanceDynamicFontFrameCounter();
-
-// Registers the text classes' lifecycle callbacks (call before InitializeClassRegistry).
-void RegisterTextClasses();
 
 // Tests and benchmarks: replace the rasteriser of InsertGlyph (null restores FreeType's). The function
 // gives the pixels (pitch bytes per row) or null, and fills info.
