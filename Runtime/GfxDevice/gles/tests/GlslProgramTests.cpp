@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles/ProgramBinaryCache.h"
+#include "Runtime/GfxDevice/gles/UniformBufferSet.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 #include "platform/ios/SystemServices.h"
 #include "testsupport/GlesTestSupport.h"
@@ -357,4 +358,32 @@ TEST_F(GlslProgram, CacheStaysOffForRenderersThatCorruptBinaries) {
     EXPECT_TRUE(GetProgramBinaryCacheFolder().empty());
 }
 
+}  // namespace
+
+namespace {
+TEST_F(GlslProgram, UniformBlocksBecomeConstantBuffersWithTheirOwnBuffer) {
+    if (level < 3) GTEST_SKIP() << "uniform blocks are an ES 3 feature";
+    const char* text =
+        "#version 300 es\n"
+        "#ifdef VERTEX\nin vec4 _glesVertex;\nuniform Globals { vec4 pad; vec4 tint; };\nout vec4 c;\n"
+        "void main() { gl_Position = _glesVertex; c = tint + pad; }\n#endif\n"
+        "#ifdef FRAGMENT\nin vec4 c;\nout vec4 color;\nvoid main() { color = c; }\n#endif\n";
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program(text, output);
+    ASSERT_TRUE(program.IsSupported());
+    ASSERT_EQ(output.parameters->GetConstantBuffers().size(), 1u);
+    const GpuProgramParameters::ConstantBuffer& block = output.parameters->GetConstantBuffers()[0];
+    EXPECT_EQ(block.name, FastPropertyName("Globals").index);
+    EXPECT_EQ(block.size, 32);
+    output.parameters->MakeReady();
+    int cbIndex = -2;
+    const ValueParameter* tint = output.parameters->FindValueParam(FastPropertyName("tint").index, &cbIndex);
+    ASSERT_NE(tint, nullptr);
+    EXPECT_EQ(cbIndex, 0);
+    EXPECT_EQ(tint->gpuIndex, 16) << "the offset inside the block stands for the location";
+    // The device made the block's buffer when the program was linked.
+    EXPECT_EQ(device->CallTexts("SetConstantBufferInfo").size(), 1u);
+    EXPECT_EQ(state.uniformBuffers.entries.size(), 1u);
+    EXPECT_EQ(FindUniformBuffer(state.uniformBuffers, block.name, 0, 32), 0);
+}
 }  // namespace
