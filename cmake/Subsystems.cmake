@@ -213,7 +213,7 @@ morva_tests(MorvaPhysicsKitTests LABEL platform
   LINKS MorvaPhysicsKit)
 morva_library(MorvaPhysics
   DIRS Runtime/Physics Runtime/Physics2D
-  PUBLIC_LINKS MorvaPlayer MorvaPhysicsKit
+  PUBLIC_LINKS MorvaPlayer MorvaGraphics MorvaPhysicsKit
   PRIVATE_LINKS box2d::box2d)
 morva_tests(MorvaPhysicsTests LABEL subsystem29
   DIRS Runtime/Physics Runtime/Physics2D

@@ -3,14 +3,19 @@
 #include <new>
 
 #include "Runtime/Core/Managers/CallbackArray.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Physics/Colliders.h"
+#include "Runtime/Physics/CollisionMeshData.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/MemoryStream.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsConversions.h"
@@ -27,9 +32,9 @@ Rigidbody* ModuleRigidbody(Object* object) { return dynamic_object_cast<Rigidbod
 
 // Slots whose kit objects (cooked meshes, height fields, cloth) are not built yet fail loudly.
 void ReportMissingKitObject(const char* slot) {
-    ReportLogMessage(std::string("Physics module: ") + slot +
-                         " is not available: triangle and convex meshes, height fields and cloth are not built yet",
-                     __LINE__, kLogModeError);
+    ReportLogMessage(
+        std::string("Physics module: ") + slot + " is not available: height fields and cloth are not built yet",
+        __LINE__, kLogModeError);
 }
 
 void PhysicsModuleSecondHook() {}
@@ -73,15 +78,20 @@ Vector3f PhysicsModule::GetGravity() {
     return manager != nullptr ? manager->GetGravity() : Vector3f(0, 0, 0);
 }
 
-void* PhysicsModule::CreateNxMeshFromNxStream(bool, void*) {
-    ReportMissingKitObject("CreateNxMeshFromNxStream");
-    return nullptr;
+void* PhysicsModule::CreateNxMeshFromNxStream(bool convex, void* stream) {
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    if (sdk == nullptr || stream == nullptr) return nullptr;
+    const MemoryStream& source = *static_cast<MemoryStream*>(stream);
+    if (convex) return sdk->createConvexMesh(source);
+    return sdk->createTriangleMesh(source);
 }
 void PhysicsModule::ReleaseNxTriangleMesh(void* mesh) {
-    if (mesh != nullptr) ReportMissingKitObject("ReleaseNxTriangleMesh");
+    if (mesh != nullptr && GetPhysicsSDK() != nullptr)
+        GetPhysicsSDK()->releaseTriangleMesh(*static_cast<NxTriangleMesh*>(mesh));
 }
 void PhysicsModule::ReleaseNxConvexMesh(void* mesh) {
-    if (mesh != nullptr) ReportMissingKitObject("ReleaseNxConvexMesh");
+    if (mesh != nullptr && GetPhysicsSDK() != nullptr)
+        GetPhysicsSDK()->releaseConvexMesh(*static_cast<NxConvexMesh*>(mesh));
 }
 
 void PhysicsModule::SetCapsuleColliderHeight(Object* collider, float height) {
@@ -107,25 +117,34 @@ int PhysicsModule::GetColliderMaterial(Object* collider) {
     return c != nullptr ? c->GetMaterial() : 0;
 }
 
-int PhysicsModule::GetMeshColliderSharedMesh(Object*) {
-    ReportMissingKitObject("GetMeshColliderSharedMesh");
-    return 0;
+int PhysicsModule::GetMeshColliderSharedMesh(Object* collider) {
+    MeshCollider* meshCollider = dynamic_object_cast<MeshCollider>(collider);
+    return meshCollider != nullptr ? meshCollider->GetSharedMesh() : 0;
 }
 
-bool PhysicsModule::CookMesh(Object*, bool, const float*, int, void*) {
-    ReportMissingKitObject("CookMesh");
-    return false;
+bool PhysicsModule::CookMesh(Object* mesh, bool convex, const float* matrix, int transformFlags, void* stream) {
+    Mesh* source = dynamic_object_cast<Mesh>(mesh);
+    if (source == nullptr || stream == nullptr) return false;
+    return ::CookMesh(*source, convex, matrix != nullptr ? Matrix4x4f(matrix) : Matrix4x4f(), transformFlags,
+                      *static_cast<MemoryStream*>(stream));
 }
-void* PhysicsModule::CreateNxMeshFromMesh(Object*, bool, const float*, int) {
-    ReportMissingKitObject("CreateNxMeshFromMesh");
-    return nullptr;
+void* PhysicsModule::CreateNxMeshFromMesh(Object* mesh, bool convex, const float* matrix, int transformFlags) {
+    Mesh* source = dynamic_object_cast<Mesh>(mesh);
+    if (source == nullptr) return nullptr;
+    return ::CreateNxMeshFromMesh(*source, convex, matrix != nullptr ? Matrix4x4f(matrix) : Matrix4x4f(),
+                                  transformFlags);
 }
-void* PhysicsModule::CookMeshToNewStream(Object*, bool) {
-    ReportMissingKitObject("CookMeshToNewStream");
-    return nullptr;
+// The loading thread's cook: the caller owns the stream and deletes it through DeleteNxStream.
+void* PhysicsModule::CookMeshToNewStream(Object* mesh, bool convex) {
+    Mesh* source = dynamic_object_cast<Mesh>(mesh);
+    if (source == nullptr) return nullptr;
+    return ::CookMeshToNewStream(*source, convex);
 }
 void PhysicsModule::DeleteNxStream(void* stream) {
-    if (stream != nullptr) ReportMissingKitObject("DeleteNxStream");
+    if (stream == nullptr) return;
+    MemoryStream* owned = static_cast<MemoryStream*>(stream);
+    owned->~MemoryStream();
+    DeallocateWithLabel(owned, MemoryLabel::Physics);
 }
 void PhysicsModule::ReleaseHeightField(void* heightField) {
     if (heightField != nullptr) ReportMissingKitObject("ReleaseHeightField");
@@ -165,7 +184,7 @@ void PhysicsModuleStop() {
 }
 
 // The module's classes in its registration order; those not built yet keep their class-table
-// placeholders (joints, mesh collider, character controller, cloth, terrain collider).
+// placeholders (joints, character controller, cloth, terrain collider).
 void RegisterPhysicsClasses() {
     AddClassLifecycleCallbacks(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr,
                                nullptr);
@@ -173,6 +192,8 @@ void RegisterPhysicsClasses() {
                                &PhysicsManager::InitializeClass, nullptr, &PhysicsManager::CleanupClass);
     AddClassLifecycleCallbacks(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr,
                                nullptr);
+    AddClassLifecycleCallbacks(MeshCollider::kClassID, &MeshCollider::RegisterClass, &MeshCollider::InitializeClass,
+                               nullptr, &MeshCollider::CleanupClass);
     AddClassLifecycleCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, &BoxCollider::InitializeClass,
                                nullptr, &BoxCollider::CleanupClass);
     AddClassLifecycleCallbacks(ConstantForce::kClassID, &ConstantForce::RegisterClass, nullptr, nullptr, nullptr);

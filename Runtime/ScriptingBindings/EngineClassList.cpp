@@ -24,7 +24,7 @@ const EngineClassEntry kEngineClasses[] = {
     {56, "Collider", ""},
     {65, "BoxCollider", ""},
     {135, "SphereCollider", ""},
-    {64, "MeshCollider", "physics"},
+    {64, "MeshCollider", ""},
     {136, "CapsuleCollider", ""},
     {143, "CharacterController", "physics"},
     {154, "TerrainCollider", "terrain"},

@@ -69,7 +69,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.Material", 23, "Material"},
     {"MorvaEngine.Matrix4x4", 7, ""},
     {"MorvaEngine.Mesh", 18, "Mesh"},
-    {"MorvaEngine.MeshCollider", 1, "MeshCollider"},
+    {"MorvaEngine.MeshCollider", 1, "the managed Mesh class"},
     {"MorvaEngine.MeshFilter", 3, "MeshFilter"},
     {"MorvaEngine.MonoBehaviour", 12, ""},
     {"MorvaEngine.Object", 13, ""},

@@ -25,6 +25,8 @@ float KitShapeVolume(const NxShape& shape) {
             float r = capsule.getRadius();
             return kPi * r * r * capsule.getHeight() + 4.0f / 3.0f * kPi * r * r * r;
         }
+        case NX_SHAPE_CONVEX:
+            return static_cast<const NxConvexShape&>(shape).getConvexMesh().getVolume();
         default:
             return 0;
     }
@@ -52,6 +54,10 @@ btCollisionShape* KitMakeGeometry(NxShape& shape) {
         }
         case NX_SHAPE_WHEEL:
             return nullptr;
+        case NX_SHAPE_CONVEX:
+        case NX_SHAPE_MESH:
+            geometry = KitMakeMeshGeometry(shape);
+            break;
     }
     geometry->setUserPointer(&shape);
     return geometry;
@@ -546,6 +552,12 @@ NxShape* NxActor::createShape(const NxShapeDesc& desc) {
         case NX_SHAPE_WHEEL:
             shape = new NxWheelShape(*this, desc);
             break;
+        case NX_SHAPE_CONVEX:
+            shape = new NxConvexShape(*this, desc);
+            break;
+        case NX_SHAPE_MESH:
+            shape = new NxTriangleMeshShape(*this, desc);
+            break;
     }
     m_Shapes.push_back(shape);
     shape->binding().geometry = KitMakeGeometry(*shape);
@@ -685,7 +697,14 @@ void NxActor::applyMassProperties() {
     btRigidBody& body = *m_Binding->body;
     bool kinematic = readBodyFlag(NX_BF_KINEMATIC);
     btVector3 inertia = ToBt(m_Inertia);
+    const bool wasStatic = body.isStaticObject();
     body.setMassProps(kinematic ? 0 : m_Mass, kinematic ? btVector3(0, 0, 0) : inertia);
+    // A body made without a mass entered the world as a static object (filtered and asleep as one);
+    // once it has a mass it enters again as a moving body.
+    if (wasStatic && !kinematic && !body.isStaticObject()) {
+        KitReAddBody(*this);
+        body.activate(true);
+    }
     btVector3 linear(readBodyFlag(NX_BF_FROZEN_POS_X) ? 0 : 1, readBodyFlag(NX_BF_FROZEN_POS_Y) ? 0 : 1,
                      readBodyFlag(NX_BF_FROZEN_POS_Z) ? 0 : 1);
     btVector3 angular(readBodyFlag(NX_BF_FROZEN_ROT_X) ? 0 : 1, readBodyFlag(NX_BF_FROZEN_ROT_Y) ? 0 : 1,

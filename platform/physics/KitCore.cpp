@@ -125,6 +125,9 @@ bool NxShapeDesc::isValid() const {
             return NxIsFinite(radius) && radius >= 0;
         case NX_SHAPE_CAPSULE:
             return NxIsFinite(radius) && NxIsFinite(height) && radius >= 0 && height >= 0;
+        case NX_SHAPE_CONVEX:
+        case NX_SHAPE_MESH:
+            return meshData != nullptr;
         case NX_SHAPE_WHEEL:
             return NxIsFinite(radius) && radius >= 0 && NxIsFinite(suspensionTravel) && suspensionTravel >= 0 &&
                    NxIsFinite(suspension.spring) && NxIsFinite(suspension.damper) &&

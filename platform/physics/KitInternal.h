@@ -98,5 +98,11 @@ uint64_t KitNextSerial();
 // Wheels and other per-step work; the scene calls it before each internal step.
 void KitPreStep(NxKitSceneWorld& world, float dt);
 void KitPostStep(NxKitSceneWorld& world, float dt);
+// Convex and triangle-mesh geometry of a shape (the mesh's tree shared); the world corners of a
+// triangle of a triangle-mesh shape (false for other shapes or a bad index); barycentric (u, v) of a
+// point in a triangle, point = (1 - u - v) a + u b + v c.
+btCollisionShape* KitMakeMeshGeometry(NxShape& shape);
+bool KitMeshTriangle(const NxShape& shape, uint32_t triangle, btVector3 corners[3]);
+void KitBarycentric(const btVector3 corners[3], const btVector3& point, float& u, float& v);
 // Rebuilds the broadphase tree when many shape objects changed since the last rebuild.
 void KitOptimizeBroadphase(NxKitSceneWorld& world);

@@ -111,6 +111,13 @@ struct KitRayCallback : public btCollisionWorld::RayResultCallback {
         btVector3 point = from.lerp(to, result.m_hitFraction);
         hit.worldImpact = ToNx(point);
         hit.worldNormal = ToNx(normal);
+        // A triangle mesh of its own object names the triangle hit and where in it.
+        btVector3 corners[3];
+        if (result.m_localShapeInfo != nullptr && result.m_collisionObject->getUserIndex() == kKitObjectShape &&
+            KitMeshTriangle(*shape, uint32_t(result.m_localShapeInfo->m_triangleIndex), corners)) {
+            hit.faceID = uint32_t(result.m_localShapeInfo->m_triangleIndex);
+            KitBarycentric(corners, point, hit.u, hit.v);
+        }
         ++hitCount;
         if (collectAll) {
             hits.push_back(hit);

@@ -149,7 +149,74 @@ enum NxTriggerFlag : uint32_t { NX_TRIGGER_STATUS_ENTER = 1, NX_TRIGGER_STATUS_L
 enum NxCombineMode { NX_CM_AVERAGE = 0, NX_CM_MIN = 1, NX_CM_MULTIPLY = 2, NX_CM_MAX = 3 };
 enum NxMaterialFlag : uint32_t { NX_MF_ANISOTROPIC = 1u << 0, NX_MF_DISABLE_FRICTION = 1u << 4 };
 
-enum NxShapeType { NX_SHAPE_SPHERE = 1, NX_SHAPE_BOX = 2, NX_SHAPE_CAPSULE = 3, NX_SHAPE_WHEEL = 4 };
+enum NxShapeType {
+    NX_SHAPE_SPHERE = 1,
+    NX_SHAPE_BOX = 2,
+    NX_SHAPE_CAPSULE = 3,
+    NX_SHAPE_WHEEL = 4,
+    NX_SHAPE_CONVEX = 5,
+    NX_SHAPE_MESH = 6,
+};
+
+// The byte stream cooked meshes are written to and read from (the engine's MemoryStream). Values are
+// in the machine's byte order. A typed read that cannot be served answers 0; readBuffer answers
+// whether it read.
+class NxStream {
+  public:
+    virtual ~NxStream() = default;
+    virtual uint8_t readByte() const = 0;
+    virtual uint16_t readWord() const = 0;
+    virtual uint32_t readDword() const = 0;
+    virtual float readFloat() const = 0;
+    virtual double readDouble() const = 0;
+    virtual bool readBuffer(void* buffer, uint32_t size) const = 0;
+    virtual NxStream& storeByte(uint8_t value) = 0;
+    virtual NxStream& storeWord(uint16_t value) = 0;
+    virtual NxStream& storeDword(uint32_t value) = 0;
+    virtual NxStream& storeFloat(float value) = 0;
+    virtual NxStream& storeDouble(double value) = 0;
+    virtual NxStream& storeBuffer(const void* buffer, uint32_t size) = 0;
+};
+
+// Mesh description flags.
+enum NxMeshFlags : uint32_t { NX_MF_FLIPNORMALS = 1u << 0, NX_MF_16_BIT_INDICES = 1u << 1 };
+enum NxConvexFlags : uint32_t {
+    NX_CF_FLIPNORMALS = 1u << 0,
+    NX_CF_16_BIT_INDICES = 1u << 1,
+    NX_CF_COMPUTE_CONVEX = 1u << 2
+};
+// Mesh shape flags.
+enum NxMeshShapeFlag : uint32_t { NX_MESH_SMOOTH_SPHERE_COLLISIONS = 1u << 0 };
+
+struct NxTriangleMeshDesc {
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 12;
+    uint32_t triangleStrideBytes = 12;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0;
+    uint32_t materialIndexStride = 0;
+    const void* materialIndices = nullptr;
+    uint32_t heightFieldVerticalAxis = 255;  // none
+    float heightFieldVerticalExtent = 0;
+    float convexEdgeThreshold = 0.001f;
+};
+struct NxConvexMeshDesc {
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 12;
+    uint32_t triangleStrideBytes = 12;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0;
+};
+
+// Cooking writes the kit's own cooked form into the stream: a triangle mesh keeps its positions and
+// triangles (winding flipped with NX_MF_FLIPNORMALS); a convex mesh keeps the hull of its points.
+// False (and nothing usable written) for empty, out-of-range or non-finite input.
+bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream);
+bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream);
 enum NxShapesType { NX_STATIC_SHAPES = 1, NX_DYNAMIC_SHAPES = 2, NX_ALL_SHAPES = 3 };
 enum NxTimeStepMethod { NX_TIMESTEP_FIXED = 0, NX_TIMESTEP_VARIABLE = 1 };
 enum NxSimulationStatus { NX_RIGID_BODY_FINISHED = 1 };
@@ -205,6 +272,9 @@ struct NxShapeDesc {
     float skinWidth = -1;
     void* userData = nullptr;
     NxCCDSkeleton* ccdSkeleton = nullptr;
+    // Convex and triangle-mesh shapes: the kit mesh (NxConvexMesh or NxTriangleMesh) and mesh flags.
+    void* meshData = nullptr;
+    uint32_t meshFlags = 0;
     // Box half extents.
     NxVec3 dimensions = {1, 1, 1};
     // Sphere, capsule and wheel radius; capsule height (between the cap centres).
@@ -481,6 +551,69 @@ class NxCapsuleShape : public NxShape {
 };
 // A wheel: no collision geometry of its own; each step a ray along the shape's local -y finds the
 // ground, the suspension spring pushes the actor and the two tire curves give the friction forces.
+// Cooked meshes, read back from a stream; shapes share them. Released through the SDK once no shape
+// uses them.
+struct NxKitMeshData;
+class NxTriangleMesh : public NxKitObject {
+  public:
+    ~NxTriangleMesh();
+    uint32_t getNbVertices() const;
+    uint32_t getNbTriangles() const;
+    const float* getPoints() const;
+    const uint32_t* getTriangles() const;
+    uint32_t getReferenceCount() const { return m_References; }
+    NxKitMeshData& data() const { return *m_Data; }
+
+  private:
+    friend class NxPhysicsSDK;
+    friend class NxTriangleMeshShape;
+    NxTriangleMesh() = default;
+    NxKitMeshData* m_Data = nullptr;
+    uint32_t m_References = 0;
+};
+class NxConvexMesh : public NxKitObject {
+  public:
+    ~NxConvexMesh();
+    uint32_t getNbVertices() const;
+    uint32_t getNbTriangles() const;
+    const float* getPoints() const;
+    const uint32_t* getTriangles() const;
+    // The hull's volume (for mass from density).
+    float getVolume() const;
+    uint32_t getReferenceCount() const { return m_References; }
+    NxKitMeshData& data() const { return *m_Data; }
+
+  private:
+    friend class NxPhysicsSDK;
+    friend class NxConvexShape;
+    NxConvexMesh() = default;
+    NxKitMeshData* m_Data = nullptr;
+    uint32_t m_References = 0;
+};
+
+class NxConvexShape : public NxShape {
+  public:
+    NxConvexShape(NxActor& actor, const NxShapeDesc& desc);
+    ~NxConvexShape() override;
+    NxConvexMesh& getConvexMesh() const { return *m_Mesh; }
+    uint32_t getMeshFlags() const { return m_MeshFlags; }
+
+  private:
+    NxConvexMesh* m_Mesh;
+    uint32_t m_MeshFlags;
+};
+class NxTriangleMeshShape : public NxShape {
+  public:
+    NxTriangleMeshShape(NxActor& actor, const NxShapeDesc& desc);
+    ~NxTriangleMeshShape() override;
+    NxTriangleMesh& getTriangleMesh() const { return *m_Mesh; }
+    uint32_t getMeshFlags() const { return m_MeshFlags; }
+
+  private:
+    NxTriangleMesh* m_Mesh;
+    uint32_t m_MeshFlags;
+};
+
 class NxWheelShape : public NxShape {
   public:
     NxWheelShape(NxActor& actor, const NxShapeDesc& desc);
@@ -723,6 +856,15 @@ class NxPhysicsSDK : public NxKitObject {
     NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh);
     void releaseCCDSkeleton(NxCCDSkeleton& skeleton);
     uint32_t getNbCCDSkeletons() const { return m_SkeletonCount; }
+    // Meshes from cooked streams: null (reported) when the stream does not hold a whole, valid mesh
+    // of that kind. Reading stays within the stream.
+    NxTriangleMesh* createTriangleMesh(const NxStream& stream);
+    NxConvexMesh* createConvexMesh(const NxStream& stream);
+    // Refused (reported) while a shape still uses the mesh.
+    void releaseTriangleMesh(NxTriangleMesh& mesh);
+    void releaseConvexMesh(NxConvexMesh& mesh);
+    uint32_t getNbTriangleMeshes() const { return m_TriangleMeshCount; }
+    uint32_t getNbConvexMeshes() const { return m_ConvexMeshCount; }
     NxUserOutputStream* getOutputStream() const { return m_Output; }
     // Releases the SDK (its scenes must be released first; any left are released here).
     void release();
@@ -738,6 +880,8 @@ class NxPhysicsSDK : public NxKitObject {
     float m_Parameters[NX_PARAMS_NUM_VALUES];
     std::vector<NxScene*> m_Scenes;
     uint32_t m_SkeletonCount = 0;
+    uint32_t m_TriangleMeshCount = 0;
+    uint32_t m_ConvexMeshCount = 0;
 };
 
 // One SDK per process at a time: a second create while one exists answers null. A version other than

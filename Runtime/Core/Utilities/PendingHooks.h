@@ -93,9 +93,9 @@
       "the 2D step's body write-back and interpolation, and its contact dispatch to scripts",                          \
       "Runtime/Physics2D/Physics2DManager.cpp: Physics2DManager::FixedUpdate and Interpolate (step the world only)",   \
       "Rigidbody2D and 2D contacts (MorvaPhysics, Runtime/Physics2D)")                                                 \
-    X(UnusedAssetsColliderFastPaths, "unused-asset collector's fast path for MeshCollider",                            \
-      "Runtime/Player/UnloadUnusedAssets.cpp: fast-path table (the generic transfer path serves it)",                  \
-      "mesh collider (MorvaPhysics, Runtime/Physics)")                                                                 \
+    X(MeshColliderFilterMesh, "a new MeshCollider taking the mesh of the MeshFilter beside it (Reset)",                \
+      "Runtime/Physics/MeshCollider.cpp: MeshCollider::Reset (reports once; the collider keeps no mesh)",              \
+      "mesh filter (MorvaGraphics, Runtime/Meshes: SetMeshFilterMeshQuery)")                                           \
     X(MessageHandlersPhysics, "native message handlers of Rigidbody2D, Collider2D, MeshCollider, CharacterController", \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "physics (MorvaPhysics, Runtime/Physics, Runtime/Physics2D)")                                                    \

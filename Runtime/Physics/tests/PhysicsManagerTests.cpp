@@ -225,7 +225,7 @@ TEST_F(PhysicsWorld, SleepingBodiesAreNotWrittenBack) {
     EXPECT_TRUE(rigidbody->IsSleeping());
 }
 
-TEST_F(PhysicsWorld, ModuleInterfaceAnswersGravityAndRefusesMeshesLoudly) {
+TEST_F(PhysicsWorld, ModuleInterfaceAnswersGravityAndRefusesHeightFieldsLoudly) {
     IPhysics* physics = GetIPhysics();
     ASSERT_NE(physics, nullptr);
     m_Manager->SetGravity(Vector3f(0, -3, 0));
@@ -234,7 +234,7 @@ TEST_F(PhysicsWorld, ModuleInterfaceAnswersGravityAndRefusesMeshesLoudly) {
     EXPECT_EQ(CountLogs("Physics module"), 0) << "a null stream is ignored";
     EXPECT_EQ(physics->CreateNxMeshFromNxStream(true, nullptr), nullptr);
     EXPECT_EQ(physics->CreateHeightField(nullptr), nullptr);
-    EXPECT_EQ(CountLogs("Physics module"), 2);
+    EXPECT_EQ(CountLogs("Physics module"), 1);
     Morva::GameObject* body = MakeObject("body");
     Rigidbody* rigidbody = Add<Rigidbody>(body);
     rigidbody->SetVelocity(Vector3f(1, 2, 3));

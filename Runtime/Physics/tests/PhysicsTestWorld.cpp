@@ -4,6 +4,8 @@
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
@@ -18,6 +20,7 @@ double s_PhysicsTestClock = 100.0;
 void RegisterPhysicsTestClasses() {
     RegisterBehaviourClasses();
     RegisterTimeClasses();
+    RegisterMeshClasses();
     RegisterPhysicsClasses();
     RegisterPhysics2DClasses();
 }
@@ -42,6 +45,7 @@ void EnsurePhysicsEngine() {
     setup.registerClasses = &RegisterPhysicsTestClasses;
     setup.managerClassIDs = true;
     testsupport::StartEngine(setup);
+    InstallNullGfxDevice();
     SetLogMessageCallback(&CapturePhysicsLog);
 }
 

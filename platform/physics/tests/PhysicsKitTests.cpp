@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -448,6 +449,195 @@ TEST_F(KitFixture, SphereOverlapOfPrimitivesCountsTouchingAndFollowsThePose) {
     for (const Case& k : cases)
         EXPECT_EQ(k.shape->checkOverlapSphere(NxSphere{k.centre, k.radius}), k.overlaps)
             << k.centre.x << "," << k.centre.y;
+}
+
+// A growable byte stream for the cooking tests; reads stop at the written end.
+struct KitTestStream : NxStream {
+    std::vector<uint8_t> bytes;
+    mutable size_t at = 0;
+    uint8_t readByte() const override { return Read<uint8_t>(); }
+    uint16_t readWord() const override { return Read<uint16_t>(); }
+    uint32_t readDword() const override { return Read<uint32_t>(); }
+    float readFloat() const override { return Read<float>(); }
+    double readDouble() const override { return Read<double>(); }
+    bool readBuffer(void* buffer, uint32_t size) const override {
+        if (size > bytes.size() - at) return false;
+        std::memcpy(buffer, bytes.data() + at, size);
+        at += size;
+        return true;
+    }
+    NxStream& storeByte(uint8_t v) override { return storeBuffer(&v, 1); }
+    NxStream& storeWord(uint16_t v) override { return storeBuffer(&v, 2); }
+    NxStream& storeDword(uint32_t v) override { return storeBuffer(&v, 4); }
+    NxStream& storeFloat(float v) override { return storeBuffer(&v, 4); }
+    NxStream& storeDouble(double v) override { return storeBuffer(&v, 8); }
+    NxStream& storeBuffer(const void* buffer, uint32_t size) override {
+        bytes.insert(bytes.end(), static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + size);
+        return *this;
+    }
+    template <class T>
+    T Read() const {
+        T v{};
+        return readBuffer(&v, sizeof(T)) ? v : T{};
+    }
+};
+
+// A 10 x 10 floor of two triangles at y = 0, facing up.
+const float kKitFloorPoints[] = {-5, 0, -5, 5, 0, -5, 5, 0, 5, -5, 0, 5};
+const uint16_t kKitFloorTriangles[] = {0, 2, 1, 0, 3, 2};
+
+NxTriangleMeshDesc KitFloorDesc() {
+    NxTriangleMeshDesc desc;
+    desc.numVertices = 4;
+    desc.numTriangles = 2;
+    desc.triangleStrideBytes = 6;
+    desc.points = kKitFloorPoints;
+    desc.triangles = kKitFloorTriangles;
+    desc.flags = NX_MF_16_BIT_INDICES;
+    return desc;
+}
+
+TEST_F(KitFixture, CookedTriangleMeshIsReadBackAndHitWithItsTriangleAndPlace) {
+    KitTestStream stream;
+    ASSERT_TRUE(NxCookTriangleMesh(KitFloorDesc(), stream));
+    NxTriangleMesh* mesh = sdk->createTriangleMesh(stream);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getNbVertices(), 4u);
+    EXPECT_EQ(mesh->getNbTriangles(), 2u);
+    NxShapeDesc shape(NX_SHAPE_MESH);
+    shape.meshData = mesh;
+    NxActorDesc desc;
+    desc.shapes.push_back(&shape);
+    NxActor* floor = scene->createActor(desc);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(mesh->getReferenceCount(), 1u);
+    NxRaycastHit hit;
+    ASSERT_NE(scene->raycastClosestShape(NxRay{{4, 5, 1}, {0, -1, 0}}, NX_ALL_SHAPES, hit), nullptr);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    EXPECT_EQ(hit.faceID, 0u);  // (4, 1) lies in the triangle 0, 2, 1
+    EXPECT_NEAR(hit.worldImpact.x, 4.0f, 1e-4f);
+    // point = (1 - u - v) p0 + u p2 + v p1 = (-5, -5) + u (10, 10) + v (10, 0)
+    EXPECT_NEAR(hit.u, 0.6f, 1e-4f);
+    EXPECT_NEAR(hit.v, 0.3f, 1e-4f);
+    // A box dropped on it comes to rest on the surface.
+    NxActor* box = Box(NxVec3{0, 2, 0});
+    Step(150);
+    EXPECT_NEAR(box->getGlobalPosition().y, 0.5f, 0.05f);
+    // Released only once no shape uses it.
+    sdk->releaseTriangleMesh(*mesh);
+    EXPECT_EQ(sdk->getNbTriangleMeshes(), 1u);
+    EXPECT_FALSE(this->stream.codes.empty());
+    scene->releaseActor(*floor);
+    sdk->releaseTriangleMesh(*mesh);
+    EXPECT_EQ(sdk->getNbTriangleMeshes(), 0u);
+}
+
+TEST_F(KitFixture, FlippedCookTurnsTheWindingAndOutOfRangeIndicesRefuseToCook) {
+    NxTriangleMeshDesc desc = KitFloorDesc();
+    desc.flags |= NX_MF_FLIPNORMALS;
+    KitTestStream stream;
+    ASSERT_TRUE(NxCookTriangleMesh(desc, stream));
+    NxTriangleMesh* mesh = sdk->createTriangleMesh(stream);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(mesh->getTriangles(), mesh->getTriangles() + 6),
+              (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    sdk->releaseTriangleMesh(*mesh);
+    const uint16_t bad[] = {0, 1, 4};
+    desc.numTriangles = 1;
+    desc.triangles = bad;
+    KitTestStream refused;
+    EXPECT_FALSE(NxCookTriangleMesh(desc, refused));
+    const float nan[] = {0, 0, 0, NAN, 0, 0, 0, 0, 1, 1, 1, 1};
+    desc = KitFloorDesc();
+    desc.points = nan;
+    EXPECT_FALSE(NxCookTriangleMesh(desc, refused));
+}
+
+TEST_F(KitFixture, ConvexCookKeepsTheHullOfItsPoints) {
+    // A unit cube's corners, each given three times (as a mesh with split normals has them), plus its
+    // centre, which the hull drops.
+    std::vector<float> points;
+    for (int copy = 0; copy < 3; ++copy)
+        for (int i = 0; i < 8; ++i) {
+            points.push_back(float(i & 1) - 0.5f);
+            points.push_back(float((i >> 1) & 1) - 0.5f);
+            points.push_back(float((i >> 2) & 1) - 0.5f);
+        }
+    points.insert(points.end(), {0, 0, 0});
+    NxConvexMeshDesc desc;
+    desc.numVertices = uint32_t(points.size() / 3);
+    desc.points = points.data();
+    desc.flags = NX_CF_COMPUTE_CONVEX;
+    KitTestStream stream;
+    ASSERT_TRUE(NxCookConvexMesh(desc, stream));
+    NxConvexMesh* hull = sdk->createConvexMesh(stream);
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->getNbVertices(), 8u);
+    EXPECT_NEAR(hull->getVolume(), 1.0f, 1e-4f);
+    // Density 1 gives the hull's volume as mass.
+    NxShapeDesc shape(NX_SHAPE_CONVEX);
+    shape.meshData = hull;
+    NxBodyDesc body;
+    NxActorDesc actor;
+    actor.body = &body;
+    actor.density = 1;
+    actor.globalPose.t = NxVec3{0, 3, 0};
+    actor.shapes.push_back(&shape);
+    Floor();
+    NxActor* dropped = scene->createActor(actor);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_NEAR(dropped->getMass(), 1.0f, 1e-3f);
+    Step(150);
+    EXPECT_NEAR(dropped->getGlobalPosition().y, 0.5f, 0.05f);
+    scene->releaseActor(*dropped);
+    sdk->releaseConvexMesh(*hull);
+    // A flat point set has no hull.
+    const float flat[] = {0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 1};
+    desc.numVertices = 4;
+    desc.points = flat;
+    KitTestStream none;
+    EXPECT_FALSE(NxCookConvexMesh(desc, none));
+}
+
+TEST_F(KitFixture, DamagedCookedStreamsGiveNoMesh) {
+    KitTestStream good;
+    ASSERT_TRUE(NxCookTriangleMesh(KitFloorDesc(), good));
+    struct Case {
+        const char* name;
+        size_t offset;  // byte to change, or the size to cut to
+        uint32_t value;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"empty", 0, 0, true},
+        {"header only", 24, 0, true},
+        {"last index missing", good.bytes.size() - 1, 0, true},
+        {"bad magic", 0, 0x12345678u, false},
+        {"other version", 4, 2, false},
+        {"convex kind", 8, 2, false},
+        {"huge vertex count", 12, 0xFFFFFFFFu, false},
+        {"more vertices than bytes", 12, 1000000, false},
+        {"huge triangle count", 16, 0x7FFFFFFFu, false},
+        {"odd index size", 20, 3, false},
+        {"index past the vertices", 24 + 48, 9, false},
+        {"NaN position", 24, 0x7FC00000u, false},
+    };
+    for (const Case& c : cases) {
+        KitTestStream damaged;
+        damaged.bytes = good.bytes;
+        if (c.cut) {
+            damaged.bytes.resize(c.offset);
+        } else if (c.offset == 24 + 48) {
+            uint16_t index = uint16_t(c.value);
+            std::memcpy(damaged.bytes.data() + c.offset, &index, 2);
+        } else {
+            std::memcpy(damaged.bytes.data() + c.offset, &c.value, 4);
+        }
+        EXPECT_EQ(sdk->createTriangleMesh(damaged), nullptr) << c.name;
+        damaged.at = 0;
+        EXPECT_EQ(sdk->createConvexMesh(damaged), nullptr) << c.name;
+    }
+    EXPECT_EQ(sdk->getNbTriangleMeshes(), 0u);
 }
 
 }  // namespace
