@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -188,6 +189,19 @@ void SetUniformVec3(UniformValueCache& cache, bool asInteger, int location, cons
 }
 void SetUniformVec4(UniformValueCache& cache, bool asInteger, int location, const float* values) {
     SetGlslUniform(cache, asInteger, location, values, 4);
+}
+
+void SetUniformVectorGLES(UniformValueCache& cache, bool asInteger, int location, int components, const float* values) {
+    if (components < 1 || components > 4) return;
+    SetGlslUniform(cache, asInteger, location, values, components);
+}
+
+void SetUniformMatrix4GLES(int location, const float* values) { gGL.glUniformMatrix4fv(location, 1, GL_FALSE, values); }
+
+void SetUniformTextureGLES(int shaderType, int unit, int samplerUnit, int textureID, int dimension) {
+    GfxDevice& device =
+        gGlesState != nullptr && gGlesState->device != nullptr ? *gGlesState->device : GetRealGfxDevice();
+    device.SetTexture(shaderType, unit, samplerUnit, textureID, dimension, INFINITY);
 }
 
 // --- Texts, compiling, attributes ---------------------------------------------------------------------

@@ -35,6 +35,12 @@ void SetUniformVec2(UniformValueCache& cache, bool asInteger, int location, cons
 void SetUniformVec3(UniformValueCache& cache, bool asInteger, int location, const float* values);
 void SetUniformVec4(UniformValueCache& cache, bool asInteger, int location, const float* values);
 
+// The ES 3 device's deferred-apply forms: a vector of 1-4 components through the cache, a 4x4 matrix
+// (not transposed) and a texture through the device's SetTexture with a mip bias of +infinity.
+void SetUniformVectorGLES(UniformValueCache& cache, bool asInteger, int location, int components, const float* values);
+void SetUniformMatrix4GLES(int location, const float* values);
+void SetUniformTextureGLES(int shaderType, int unit, int samplerUnit, int textureID, int dimension);
+
 // Takes "#ifdef <name>" ... its matching "#endif" out of text: block is what lies between, rest the
 // text without the block and its two directives. False (block empty, rest = text) when absent or
 // not closed.

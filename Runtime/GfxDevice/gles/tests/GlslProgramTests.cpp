@@ -192,6 +192,30 @@ TEST_F(GlslProgram, UnchangedValuesSendNothing) {
     EXPECT_EQ(sent[2], 0.75f);
 }
 
+TEST_F(GlslProgram, DeferredApplyFormsGoThroughTheCacheAndTheDevice) {
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program(kColorProgram, output);
+    ASSERT_TRUE(program.IsSupported());
+    output.parameters->MakeReady();
+    int location = output.parameters->GetValueParams()[0].gpuIndex;
+    ActivateProgramGLES(state, program.GetGLProgram(0));
+    UniformValueCache cache;
+    SizeUniformValueCache(cache, *output.parameters);
+    s_Uniform4Calls = 0;
+    gGL.glUniform4fv = &CountingUniform4fv;
+    const float values[4] = {1, 2, 3, 4};
+    SetUniformVectorGLES(cache, false, location, 4, values);
+    SetUniformVectorGLES(cache, false, location, 4, values);
+    SetUniformVectorGLES(cache, false, location, 5, values);
+    gGL.glUniform4fv = &glUniform4fv;
+    EXPECT_EQ(s_Uniform4Calls, 1);
+    FreeUniformValueCache(cache);
+    device->ClearCalls();
+    SetUniformTextureGLES(1, 2, 2, 77, 4);
+    ASSERT_EQ(device->CallTexts("SetTexture").size(), 1u);
+    EXPECT_NE(device->CallTexts("SetTexture")[0].find("inf"), std::string::npos) << device->CallTexts("SetTexture")[0];
+}
+
 TEST_F(GlslProgram, FogVariantsAreMadeOnceAndAFailureIsNotRetried) {
     CreateGpuProgramOutput output;
     GlslGpuProgramGLES program(kColorProgram, output);
