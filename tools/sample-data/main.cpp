@@ -3,6 +3,10 @@
 // "sharedassets{N}.assets" for every level N >= 1. It writes what the built classes allow: a
 // manager whose class is not built yet is left out, and the player creates it from code.
 //
+// "morva default resources" holds the engine's built-in assets: the dynamic font "Arial.ttf" (the
+// bytes of DejaVu Sans from fonts-dejavu-core) with its glyph texture, at the identifiers the
+// built-in resource table names; assets of classes not built yet are left out.
+//
 // Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour,
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
 // assembly's Sample.Spinner script; each level file holds the script asset its spinners use.
@@ -14,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,6 +43,8 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SampleScripts.h"
@@ -187,6 +195,41 @@ bool WriteSharedAssets(const Settings& settings, int level) {
     return WriteFile(writer, settings.out + "/sharedassets" + std::to_string(level) + ".assets");
 }
 
+// Identifiers of the built-in resource table (Runtime/Resources/ResourceManager.cpp).
+constexpr int32_t kBuiltinArialFontID = 10102;
+constexpr int32_t kBuiltinArialTextureID = 10103;
+const char* const kBuiltinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool WriteBuiltinResources(const Settings& settings) {
+    std::ifstream in(kBuiltinFontFile, std::ios::binary);
+    std::vector<char> fontBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (fontBytes.empty()) {
+        std::fprintf(stderr, "could not read %s (fonts-dejavu-core)\n", kBuiltinFontFile);
+        return false;
+    }
+    SerializedFileWriter writer;
+    Texture2D* texture = CreateObject<Texture2D>();
+    texture->Reset();
+    texture->SetName("Arial.ttf");
+    Font* font = CreateObject<Font>();
+    font->Reset();
+    font->SetName("Arial.ttf");
+    FontLayout& layout = font->GetLayout();
+    layout.m_ConvertCase = kDynamicFont;
+    layout.m_FontData = std::move(fontBytes);
+    layout.m_FontSize = 16;
+    layout.m_LineSpacing = 19.0f;
+    layout.m_Ascent = 15.0f;
+    layout.m_FontNames = {"Arial"};
+    layout.m_Texture.SetInstanceID(texture->GetInstanceID());
+    writer.AddObject(*texture, kBuiltinArialTextureID);
+    writer.AddObject(*font, kBuiltinArialFontID);
+    bool ok = WriteFile(writer, settings.out + "/morva default resources");
+    DestroySingleObject(font);
+    DestroySingleObject(texture);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,7 +284,7 @@ int main(int argc, char** argv) {
     InitializeManagerClassIDs();
     InitializeClasses();
 
-    bool ok = WriteMainData(settings) && WriteSharedAssets(settings, 0);
+    bool ok = WriteMainData(settings) && WriteBuiltinResources(settings) && WriteSharedAssets(settings, 0);
     for (int level = 1; ok && level < settings.levels; ++level)
         ok = WriteLevel(settings, level) && WriteSharedAssets(settings, level);
     return ok ? 0 : 1;

@@ -10,6 +10,11 @@ for name in mainData sharedassets0.assets level0 sharedassets1.assets level1 sha
     "$dumper" "$out/$name" > "$out/$name.txt"
     grep -q '^objects: ' "$out/$name.txt"
 done
+"$dumper" "$out/morva default resources" > "$out/builtin.txt"
+# The built-in dynamic font and its glyph texture.
+grep -q 'path ID 10102: class 128 Font' "$out/builtin.txt"
+grep -q 'path ID 10103: class 28 Texture2D' "$out/builtin.txt"
+grep -q 'm_ConvertCase (int) -2' "$out/builtin.txt"
 grep -q 'data (string) "Enemy"' "$out/mainData.txt"
 grep -q 'User Layer 8 (string) "Ground"' "$out/mainData.txt"
 grep -q 'm_Name (string) "Level1Object1"' "$out/level0.txt"
