@@ -21,7 +21,7 @@ int32_t ShaderFloatToInt(float value) {
 namespace {
 
 // Keyword groups; each scanner state looks its words up in a fixed order of groups.
-enum ShaderKeywordGroup : uint8_t {
+enum ShaderScanKeywordGroup : uint8_t {
     kGroupGeneral,
     kGroupInitialStage,
     kGroupStage,
@@ -34,7 +34,7 @@ enum ShaderKeywordGroup : uint8_t {
 };
 constexpr int kShaderStateUnchanged = -1;
 
-struct ShaderKeywordDef {
+struct ShaderScanKeywordDef {
     const char* text;
     uint8_t group;
     int16_t token;
@@ -43,7 +43,7 @@ struct ShaderKeywordDef {
 };
 
 // clang-format off
-const ShaderKeywordDef kShaderKeywordDefs[] = {
+const ShaderScanKeywordDef kShaderScanKeywordDefs[] = {
     // Table G.
     {"Shader", kGroupGeneral, kTokShader, 0, kShaderStateUnchanged}, {"Properties", kGroupGeneral, kTokProperties, 0, kShaderStateUnchanged},
     {"Category", kGroupGeneral, kTokCategory, 0, kShaderStateUnchanged}, {"SubShader", kGroupGeneral, kTokSubShader, 0, kShaderStateUnchanged},
@@ -193,18 +193,18 @@ const uint8_t kShaderStateGroups[kScanStateCount][3] = {
 
 inline char ShaderLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
-struct ShaderKeywordEntry {
+struct ShaderScanKeywordEntry {
     int16_t token;
     int16_t value;
     int8_t next;
 };
 
 // Words (lower case, at most 24 bytes) -> an entry per group; open addressing over FNV-1a.
-class ShaderKeywordTable {
+class ShaderScanKeywordTable {
   public:
     enum { kMaxWord = 24, kSlotCount = 1024 };
-    ShaderKeywordTable() {
-        for (const ShaderKeywordDef& def : kShaderKeywordDefs) {
+    ShaderScanKeywordTable() {
+        for (const ShaderScanKeywordDef& def : kShaderScanKeywordDefs) {
             char lower[kMaxWord];
             size_t length = std::strlen(def.text);
             for (size_t i = 0; i < length; ++i) lower[i] = ShaderLower(def.text[i]);
@@ -212,9 +212,9 @@ class ShaderKeywordTable {
             if (slot.length == 0) {
                 std::memcpy(slot.word, lower, length);
                 slot.length = uint8_t(length);
-                for (ShaderKeywordEntry& entry : slot.groups) entry.token = 0;
+                for (ShaderScanKeywordEntry& entry : slot.groups) entry.token = 0;
             }
-            slot.groups[def.group] = ShaderKeywordEntry{def.token, def.value, def.next};
+            slot.groups[def.group] = ShaderScanKeywordEntry{def.token, def.value, def.next};
         }
         // Numbered channel names: TexCoord0-7 are slots 5-12, Attr0-15 slots 13-28.
         char name[16];
@@ -232,13 +232,13 @@ class ShaderKeywordTable {
         if (slot.length == 0) {
             std::memcpy(slot.word, lower, length);
             slot.length = uint8_t(length);
-            for (ShaderKeywordEntry& entry : slot.groups) entry.token = 0;
+            for (ShaderScanKeywordEntry& entry : slot.groups) entry.token = 0;
         }
-        slot.groups[kGroupChannels] = ShaderKeywordEntry{kTokChannelName, slotValue, kScanInitial};
+        slot.groups[kGroupChannels] = ShaderScanKeywordEntry{kTokChannelName, slotValue, kScanInitial};
     }
     // The entries of the word, or null; the word is already in lower case.
-    const ShaderKeywordEntry* Find(const char* lower, size_t length) const {
-        const Slot& slot = const_cast<ShaderKeywordTable*>(this)->FindSlot(lower, length);
+    const ShaderScanKeywordEntry* Find(const char* lower, size_t length) const {
+        const Slot& slot = const_cast<ShaderScanKeywordTable*>(this)->FindSlot(lower, length);
         return slot.length != 0 ? slot.groups : nullptr;
     }
 
@@ -246,7 +246,7 @@ class ShaderKeywordTable {
     struct Slot {
         char word[kMaxWord];
         uint8_t length = 0;
-        ShaderKeywordEntry groups[kGroupCount];
+        ShaderScanKeywordEntry groups[kGroupCount];
     };
     static uint32_t Hash(const char* lower, size_t length) {
         uint32_t hash = 2166136261u;
@@ -262,8 +262,8 @@ class ShaderKeywordTable {
     Slot m_Slots[kSlotCount];
 };
 
-const ShaderKeywordTable& GetShaderKeywordTable() {
-    static const ShaderKeywordTable* table = new ShaderKeywordTable();
+const ShaderScanKeywordTable& GetShaderScanKeywordTable() {
+    static const ShaderScanKeywordTable* table = new ShaderScanKeywordTable();
     return *table;
 }
 
@@ -448,14 +448,14 @@ void ShaderScanner::ScanColorMaterial(ShaderScanToken& token) {
 }
 
 bool ShaderScanner::MatchKeyword(const char* begin, size_t length, ShaderScanToken& token) {
-    if (length > size_t(ShaderKeywordTable::kMaxWord)) return false;
-    char lower[ShaderKeywordTable::kMaxWord];
+    if (length > size_t(ShaderScanKeywordTable::kMaxWord)) return false;
+    char lower[ShaderScanKeywordTable::kMaxWord];
     for (size_t i = 0; i < length; ++i) lower[i] = ShaderLower(begin[i]);
-    const ShaderKeywordEntry* entries = GetShaderKeywordTable().Find(lower, length);
+    const ShaderScanKeywordEntry* entries = GetShaderScanKeywordTable().Find(lower, length);
     if (entries == nullptr) return false;
     for (uint8_t group : kShaderStateGroups[m_State]) {
         if (group == kGroupCount) break;
-        const ShaderKeywordEntry& entry = entries[group];
+        const ShaderScanKeywordEntry& entry = entries[group];
         if (entry.token == 0) continue;
         token.kind = entry.token;
         token.value = entry.value;

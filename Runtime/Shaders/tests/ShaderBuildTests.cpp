@@ -23,7 +23,8 @@
 #include "testsupport/RecordingGfxDevice.h"
 #include "testsupport/ShaderTextSamples.h"
 
-namespace {
+// A named namespace keeps the using-directive out of the other suites of a unity batch.
+namespace shader_build_tests {
 
 using namespace Tintora;
 
@@ -746,4 +747,4 @@ TEST_F(ShaderBuildTest, SamplesBuildAndMutationsEndWithAnErrorEntry) {
     }
 }
 
-}  // namespace
+}  // namespace shader_build_tests

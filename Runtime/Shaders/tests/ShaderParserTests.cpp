@@ -12,7 +12,8 @@
 #include "Runtime/Shaders/runtime/ShaderErrors.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
 
-namespace {
+// A named namespace keeps the using-directive out of the other suites of a unity batch.
+namespace shader_parser_tests {
 
 using namespace Tintora;
 
@@ -415,4 +416,4 @@ TEST_F(ShaderParserTest, HostileTextsEndWithAnError) {
     EXPECT_EQ(FirstLine(), INT32_MAX);
 }
 
-}  // namespace
+}  // namespace shader_parser_tests
