@@ -17,6 +17,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/gles/ProgramBinaryCache.h"
 #include "Runtime/Navigation/Pathing/NavMeshStore.h"
 #include "Runtime/Navigation/Pathing/NavTileWriter.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
@@ -298,6 +299,18 @@ int main(int argc, char** argv) {
                                           {(1u << 5) | (1u << 4), b.data(), static_cast<int>(b.size())}}));
         WriteSeed("fuzz_navmesh_set", 1,
                   MorvaNav::WriteMeshSet(origin, 10, 10, 1, 16, {{1u << 4, a.data(), static_cast<int>(a.size())}}));
+    }
+    // Program-binary cache files as the cache writes them: a small binary, and the smallest file read.
+    {
+        const std::string path = s_SeedRoot + "/program-binary.tmp";
+        const uint8_t binary[16] = {0x4D, 0x6F, 0x72, 0x76, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        const size_t sizes[2] = {sizeof(binary), 1};
+        for (int seed = 0; seed < 2; ++seed) {
+            if (!WriteProgramBinaryCacheFile(path, 0x8741u + uint32_t(seed), binary, sizes[seed])) continue;
+            std::ifstream in(path, std::ios::binary);
+            WriteSeed("fuzz_program_binary_cache", seed, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        std::remove(path.c_str());
     }
     return 0;
 }
