@@ -48,6 +48,7 @@ class BuildTestDevice : public testsupport::RecordingGfxDevice {
         RecordingGfxDevice::CreateGpuProgram("", output);  // records the call; the headless answer is dropped
         delete output.errors;
         output.errors = nullptr;
+        if (std::strncmp(source, "okfog", 5) == 0) output.perFogModeParameters = 1;
         if (std::strncmp(source, "ok", 2) == 0) return new BuildTestGpuProgram(true, source[2] == '6' ? 6 : 0);
         if (std::strncmp(source, "!!GLES", 6) == 0) return new BuildTestGpuProgram(true, 0);
         if (std::strncmp(source, "bad", 3) == 0) return new BuildTestGpuProgram(false, 0);
@@ -673,6 +674,23 @@ TEST_F(ShaderBuildTest, SetShadersForDeviceOnMainThreadAndThreadableDevices) {
     sheet->SetVector(ID("_V"), one);
     EXPECT_NE(pass.ComputeProgramValuesHash(0, sheet), first);
     sheet->Release();
+}
+
+// Programs with parameter sets per fog mode get the set of the applied fog mode made once, on first use.
+TEST_F(ShaderBuildTest, ParameterSetsPerFogModeAreMadeOnFirstUse) {
+    auto shader = Build(OnePass("Fog { Mode Exp } Program \"vp\" { SubProgram { \"okfog\" } }"));
+    ASSERT_NE(shader, nullptr) << Messages();
+    Pass& pass = *shader->subShaders[0]->passes[0];
+    Program* program = pass.state.GetProgram(kShaderProgramVertex);
+    ASSERT_NE(program, nullptr);
+    EXPECT_TRUE(program->GetSubProgramAt(0)->HasPerFogModeParameters());
+    device->ClearCalls();
+    pass.ApplyPass(0, nullptr);
+    pass.ApplyPass(0, nullptr);
+    EXPECT_EQ(device->CallTexts("CreateShaderParameters"),
+              (std::vector<std::string>{"CreateShaderParameters(ptr, 2)"}));
+    EXPECT_TRUE(program->GetSubProgramAt(0)->HasParametersForFogMode(2));
+    EXPECT_FALSE(program->GetSubProgramAt(0)->HasParametersForFogMode(1));
 }
 
 // A pass whose state cache is empty makes the entry of the key it is applied with.
