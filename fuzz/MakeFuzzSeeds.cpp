@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/gles/ProgramBinaryCache.h"
 #include "Runtime/Navigation/Pathing/NavMeshStore.h"
 #include "Runtime/Navigation/Pathing/NavTileWriter.h"
+#include "Runtime/Physics/MemoryStream.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/ios/UserDefaults.h"
@@ -314,3 +315,27 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+    // Cooked collision meshes: a box's triangles and its hull (selector byte 0 and 1).
+    {
+        const float corners[] = {-1, -1, -1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1};
+        const uint16_t faces[] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                  2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+        NxTriangleMeshDesc triangles;
+        triangles.numVertices = 8;
+        triangles.numTriangles = 12;
+        triangles.triangleStrideBytes = 6;
+        triangles.points = corners;
+        triangles.triangles = faces;
+        triangles.flags = NX_MF_16_BIT_INDICES;
+        NxConvexMeshDesc hull;
+        hull.numVertices = 8;
+        hull.points = corners;
+        hull.flags = NX_CF_COMPUTE_CONVEX;
+        for (int convex = 0; convex < 2; ++convex) {
+            MemoryStream stream(nullptr, 0);
+            if (convex ? NxCookConvexMesh(hull, stream) : NxCookTriangleMesh(triangles, stream))
+                WriteSeed("fuzz_cooked_mesh", convex,
+                          std::string(1, char(convex)) +
+                              std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength()));
+        }
+    }

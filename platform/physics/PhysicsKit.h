@@ -884,6 +884,120 @@ class NxPhysicsSDK : public NxKitObject {
     uint32_t m_ConvexMeshCount = 0;
 };
 
+// --- Character controllers ----------------------------------------------------------------------
+// A capsule moved by sweeps of its own: it slides along what it meets, climbs steps up to its step
+// offset, treats slopes steeper than its limit as walls and keeps its skin width from surfaces. Its
+// kinematic actor (one capsule shape) lets queries and bodies see it.
+
+enum NxControllerFlag : uint32_t {
+    NXCC_COLLISION_SIDES = 1u << 0,
+    NXCC_COLLISION_UP = 1u << 1,
+    NXCC_COLLISION_DOWN = 1u << 2,
+};
+enum NxCCTInteractionFlag {
+    NXIF_INTERACTION_INCLUDE = 0,
+    NXIF_INTERACTION_EXCLUDE = 1,
+    NXIF_INTERACTION_USE_FILTER = 2
+};
+enum NxHeightFieldAxis { NX_X = 0, NX_Y = 1, NX_Z = 2 };
+
+struct NxExtendedVec3 {
+    double x = 0, y = 0, z = 0;
+};
+
+class NxController;
+// What the controller touched during a move.
+struct NxControllerShapeHit {
+    NxController* controller = nullptr;
+    NxShape* shape = nullptr;
+    NxExtendedVec3 worldPos;
+    NxVec3 worldNormal = {0, 0, 0};
+    uint32_t id = 0;
+    NxVec3 dir = {0, 0, 0};
+    float length = 0;
+};
+struct NxControllersHit {
+    NxController* controller = nullptr;
+    NxController* other = nullptr;
+};
+enum NxControllerAction { NX_ACTION_NONE = 0, NX_ACTION_PUSH = 1 };
+class NxUserControllerHitReport {
+  public:
+    virtual NxControllerAction onShapeHit(const NxControllerShapeHit& hit) = 0;
+    virtual NxControllerAction onControllerHit(const NxControllersHit& hit) = 0;
+
+  protected:
+    ~NxUserControllerHitReport() = default;
+};
+
+struct NxCapsuleControllerDesc {
+    NxExtendedVec3 position;
+    NxHeightFieldAxis upDirection = NX_Y;
+    float slopeLimit = 0.707f;  // cosine of the steepest walkable slope
+    float skinWidth = 0.1f;
+    float stepOffset = 0.5f;
+    float radius = 0.5f;
+    float height = 1.0f;  // between the cap centres
+    int climbingMode = 1;
+    NxUserControllerHitReport* callback = nullptr;
+    NxCCTInteractionFlag interactionFlag = NXIF_INTERACTION_INCLUDE;
+    void* userData = nullptr;
+    bool isValid() const;
+};
+
+class NxControllerManager;
+class NxController : public NxKitObject {
+  public:
+    ~NxController();
+    // Moves by disp; shapes outside the groups mask are passed through, moves shorter than
+    // minDistance are skipped. collisionFlags gets NxControllerFlag bits.
+    void move(const NxVec3& disp, uint32_t activeGroups, float minDistance, uint32_t& collisionFlags,
+              float sharpness = 1.0f, const void* groupsMask = nullptr);
+    bool setPosition(const NxExtendedVec3& position);
+    const NxExtendedVec3& getPosition() const { return m_Position; }
+    const NxExtendedVec3& getFilteredPosition() const { return m_Position; }
+    const NxExtendedVec3& getDebugPosition() const { return m_Position; }
+    NxActor* getActor() const { return m_Actor; }
+    void setCollision(bool enabled) { m_Collision = enabled; }
+    bool getCollision() const { return m_Collision; }
+    void setStepOffset(float offset) { m_StepOffset = offset; }
+    bool setRadius(float radius);
+    bool setHeight(float height);
+    float getRadius() const { return m_Radius; }
+    float getHeight() const { return m_Height; }
+    void reportSceneChanged() {}
+    void* getUserData() const { return m_UserData; }
+
+  private:
+    friend class NxControllerManager;
+    NxController(NxScene& scene, const NxCapsuleControllerDesc& desc);
+    bool sweep(const NxVec3& from, const NxVec3& motion, uint32_t groups, NxShape*& shape, float& fraction,
+               NxVec3& point, NxVec3& normal) const;
+    void syncActor();
+    NxScene* m_Scene;
+    NxActor* m_Actor = nullptr;
+    NxExtendedVec3 m_Position;
+    float m_Radius, m_Height, m_StepOffset, m_SkinWidth, m_SlopeLimit;
+    bool m_Collision = true;
+    NxUserControllerHitReport* m_Callback;
+    void* m_UserData;
+};
+
+class NxControllerManager : public NxKitObject {
+  public:
+    ~NxControllerManager();
+    NxController* createController(NxScene* scene, const NxCapsuleControllerDesc& desc);
+    void releaseController(NxController& controller);
+    uint32_t getNbControllers() const { return uint32_t(m_Controllers.size()); }
+
+  private:
+    std::vector<NxController*> m_Controllers;
+};
+// The manager takes an allocator of the engine's choice (kept for the record; the kit's own memory
+// routes serve it).
+NxControllerManager* NxCreateControllerManager(NxUserAllocator* allocator);
+void NxReleaseControllerManager(NxControllerManager* manager);
+
 // One SDK per process at a time: a second create while one exists answers null. A version other than
 // NX_PHYSICS_SDK_VERSION answers null.
 NxPhysicsSDK* NxCreatePhysicsSDK(uint32_t sdkVersion, NxUserAllocator* allocator, NxUserOutputStream* output,

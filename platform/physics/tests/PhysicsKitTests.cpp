@@ -640,4 +640,99 @@ TEST_F(KitFixture, DamagedCookedStreamsGiveNoMesh) {
     EXPECT_EQ(sdk->getNbTriangleMeshes(), 0u);
 }
 
+struct KitHitRecorder : NxUserControllerHitReport {
+    NxControllerAction onShapeHit(const NxControllerShapeHit& hit) override {
+        shapes.push_back(hit.shape);
+        return NX_ACTION_NONE;
+    }
+    NxControllerAction onControllerHit(const NxControllersHit&) override { return NX_ACTION_NONE; }
+    std::vector<NxShape*> shapes;
+};
+
+class KitControllerFixture : public KitFixture {
+  protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        manager = NxCreateControllerManager(&allocator);
+    }
+    void TearDown() override {
+        NxReleaseControllerManager(manager);
+        KitFixture::TearDown();
+    }
+    NxController* Make(double x, double y, double z, float slopeLimitCos = 0.707f) {
+        NxCapsuleControllerDesc desc;
+        desc.position = NxExtendedVec3{x, y, z};
+        desc.radius = 0.3f;
+        desc.height = 1.4f;  // 2 m tall with the caps
+        desc.stepOffset = 0.3f;
+        desc.skinWidth = 0.08f;
+        desc.slopeLimit = slopeLimitCos;
+        desc.callback = &hits;
+        return manager->createController(scene, desc);
+    }
+    NxActor* StaticBox(NxVec3 centre, NxVec3 half, NxQuat rotation = NxQuat{0, 0, 0, 1}) {
+        NxShapeDesc box(NX_SHAPE_BOX);
+        box.dimensions = half;
+        NxActorDesc desc;
+        desc.globalPose.t = centre;
+        desc.globalPose.q = rotation;
+        desc.shapes.push_back(&box);
+        return scene->createActor(desc);
+    }
+    NxControllerManager* manager = nullptr;
+    KitHitRecorder hits;
+};
+
+TEST_F(KitControllerFixture, FallsOntoTheFloorAndStandsOnItsSkin) {
+    NxActor* floor = Floor();
+    NxController* controller = Make(0, 3, 0);
+    ASSERT_NE(controller, nullptr);
+    uint32_t flags = 0;
+    controller->move(NxVec3{0, -5, 0}, 0xffffffffu, 0, flags);
+    EXPECT_EQ(flags, uint32_t(NXCC_COLLISION_DOWN));
+    EXPECT_NEAR(controller->getPosition().y, 1.0 + 0.08, 0.02);
+    ASSERT_FALSE(hits.shapes.empty());
+    EXPECT_EQ(hits.shapes.back(), floor->getShapes()[0]);
+    // Its own actor is what queries see.
+    NxRaycastHit hit;
+    ASSERT_NE(scene->raycastClosestShape(NxRay{{0, 10, 0}, {0, -1, 0}}, NX_ALL_SHAPES, hit), nullptr);
+    EXPECT_EQ(&hit.shape->getActor(), controller->getActor());
+    // The floor's group left out of the mask: it falls through.
+    controller->move(NxVec3{0, -5, 0}, 0xfffffffeu, 0, flags);
+    EXPECT_EQ(flags, 0u);
+    EXPECT_LT(controller->getPosition().y, -3.0);
+}
+
+TEST_F(KitControllerFixture, ClimbsAStepBelowItsOffsetAndStopsAtAWallAbove) {
+    Floor();
+    StaticBox(NxVec3{2, 0.1f, 0}, NxVec3{0.5f, 0.1f, 2});  // 0.2 high: climbed
+    StaticBox(NxVec3{6, 0.5f, 0}, NxVec3{0.5f, 0.5f, 2});  // 1.0 high: a wall
+    NxController* controller = Make(0, 1.1, 0);
+    uint32_t flags = 0;
+    for (int i = 0; i < 30; ++i) controller->move(NxVec3{0.1f, -0.2f, 0}, 0xffffffffu, 0, flags);
+    EXPECT_GT(controller->getPosition().x, 2.5);  // over the step
+    for (int i = 0; i < 40; ++i) controller->move(NxVec3{0.1f, -0.2f, 0}, 0xffffffffu, 0, flags);
+    EXPECT_NEAR(controller->getPosition().x, 5.5 - 0.3 - 0.08, 0.03);  // stopped by the wall
+    EXPECT_NE(flags & NXCC_COLLISION_SIDES, 0u);
+    EXPECT_NE(flags & NXCC_COLLISION_DOWN, 0u);
+}
+
+TEST_F(KitControllerFixture, SteepSlopesAreWallsAndGentleOnesAreWalkedUp) {
+    Floor();
+    // Ramps rising along +x: 20 degrees and 60 degrees (turned about z).
+    const float gentle = 20.0f * 3.14159265f / 180.0f, steep = 60.0f * 3.14159265f / 180.0f;
+    StaticBox(NxVec3{4, 0, 0}, NxVec3{3, 0.05f, 2}, NxQuat{0, 0, std::sin(gentle / 2), std::cos(gentle / 2)});
+    StaticBox(NxVec3{4, 0, 10}, NxVec3{3, 0.05f, 2}, NxQuat{0, 0, std::sin(steep / 2), std::cos(steep / 2)});
+    NxController* walker = Make(0, 1.2, 0);
+    NxController* blocked = Make(0, 1.2, 10);
+    uint32_t flags = 0;
+    for (int i = 0; i < 60; ++i) {
+        walker->move(NxVec3{0.1f, -0.3f, 0}, 0xffffffffu, 0, flags);
+        blocked->move(NxVec3{0.1f, -0.3f, 0}, 0xffffffffu, 0, flags);
+    }
+    EXPECT_GT(walker->getPosition().y, 1.5);    // walked up the gentle ramp
+    EXPECT_LT(blocked->getPosition().y, 1.35);  // never climbs the steep one
+    EXPECT_LT(blocked->getPosition().x, 4.0);
+}
+
 }  // namespace
