@@ -108,9 +108,15 @@ int GetShaderChannelFromName(const char* name);
 // The slot the standard wiring gives each channel.
 int GetStandardVertexComponent(int channel);
 
+namespace Tintora {
+struct ParserChannels;
+}
+
 class ChannelAssigns {
   public:
     ChannelAssigns();
+    // The parsed bindings of a pass or sub-program: slots and both masks as written (shader build).
+    void CopyFrom(const Tintora::ParserChannels& parsed);
     void Bind(int channel, int slot);
     void Unbind(int slot);
     void RecalculateIsDirectlyWired();

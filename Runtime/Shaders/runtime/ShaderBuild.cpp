@@ -38,15 +38,18 @@ void AppendNewSetNames(std::vector<int>& subShaderProperties, const GpuProgramUs
 }
 }  // namespace
 
-void CopyChannelAssigns(ChannelAssigns& out, const ParserChannels& parsed) {
-    out = ChannelAssigns();
-    for (int slot = 1; slot < ParserChannels::kSlotCount; ++slot)
-        if (parsed.slots[slot] >= 0 && (parsed.targetMask & (1u << slot)) != 0) out.Bind(parsed.slots[slot], slot);
-    for (int source = 0; source < 32; ++source)
-        if ((parsed.sourceMask & (1u << source)) != 0 && (out.GetSourceMap() & (1u << source)) == 0)
-            out.Bind(source, 0);
-    out.RecalculateIsDirectlyWired();
+}  // namespace Tintora
+
+static_assert(int(Tintora::ParserChannels::kSlotCount) == int(kVertexCompCount), "one parsed entry per vertex input");
+
+void ChannelAssigns::CopyFrom(const Tintora::ParserChannels& parsed) {
+    for (int slot = 0; slot < kVertexCompCount; ++slot) m_Channels[slot] = int8_t(parsed.slots[slot]);
+    m_TargetMap = parsed.targetMask;
+    m_SourceMap = parsed.sourceMask;
+    RecalculateIsDirectlyWired();
 }
+
+namespace Tintora {
 
 void RecordPropertyUse(std::vector<int>& subShaderProperties, GpuProgramUsedNames& passProperties, int id,
                        int byteSize) {
@@ -157,7 +160,7 @@ void AddProgramParameters(GpuProgramParameters& params, const std::vector<Parser
 SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors, GpuProgramUsedNames& set) {
     SubProgram* program = new SubProgram(parsed, &errors, &set);
     ChannelAssigns& channels = program->GetChannels();
-    if (channels.GetTargetMap() == 0) CopyChannelAssigns(channels, parsed.channels);
+    if (channels.GetTargetMap() == 0) channels.CopyFrom(parsed.channels);
     if (channels.GetTargetMap() == 0) channels.Bind(kShaderChannelVertex, kVertexCompVertex);
     GpuProgramParameters& params = program->GetParameters(0);
     AddProgramParameters(params, parsed.matrices, parsed.vectors, -1, set);
@@ -220,7 +223,7 @@ Pass* BuildPass(const ParserPass& parsed, ShaderErrors& errors, std::vector<int>
     Pass* pass = new Pass(kPassNormal);
     GpuProgramUsedNames set;
     BuildPassState(pass->state, parsed.state, list, set);
-    CopyChannelAssigns(pass->channels, parsed.state.channels);
+    pass->channels.CopyFrom(parsed.state.channels);
     pass->tags = parsed.state.tags;
     pass->name = parsed.state.name;
     for (int slot = 0; slot < kProgramSlotCount; ++slot) {

@@ -47,7 +47,5 @@ SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors
 void AddProgramParameters(GpuProgramParameters& params, const std::vector<ParserParameter>& matrices,
                           const std::vector<ParserParameter>& vectors, int constantBufferIndex,
                           GpuProgramUsedNames& passProperties);
-// The parsed bindings copied into runtime channel assignments.
-void CopyChannelAssigns(ChannelAssigns& out, const ParserChannels& parsed);
 
 }  // namespace Tintora

@@ -388,6 +388,14 @@ TEST_F(ShaderBuildTest, BuildPassRecordsPropertiesAndPrograms) {
     EXPECT_EQ(vertex->GetSubProgramAt(2)->GetChannels().GetSourceForTarget(kVertexCompVertex), 0)
         << "a sub-program without bindings reads the position";
 
+    std::unique_ptr<SubShader> bound(
+        BuildUnvalidated(OnePass("BindChannels { Bind \"Vertex\", vertex Bind \"texcoord1\", texcoord3 }")));
+    const ChannelAssigns& channels = bound->passes[0]->channels;
+    EXPECT_EQ(channels.GetTargetMap(), (1u << kVertexCompVertex) | (1u << (kVertexCompTexCoord0 + 3)));
+    EXPECT_EQ(channels.GetSourceMap(), (1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord1));
+    EXPECT_EQ(channels.GetSourceForTarget(kVertexCompTexCoord0 + 3), kShaderChannelTexCoord1);
+    EXPECT_FALSE(channels.IsDirectlyWired());
+
     auto channelError = Build(OnePass("BindChannels { Bind \"normal\", color }"));
     EXPECT_EQ(channelError, nullptr);
     EXPECT_EQ(Messages(), "Invalid channel binding (1 to 2)|");
