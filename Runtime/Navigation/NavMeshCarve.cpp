@@ -355,6 +355,13 @@ bool CarveMesh::Carve(const std::vector<std::vector<CarvePlane>>& obstacles) {
             for (size_t c = 0; c < codes.size(); ++c) codes[c] = static_cast<uint8_t>(c);
             ClipPolygonByObstacle(Q, codes, planes.data(), static_cast<int>(planes.size()), m_CellSize);
             if (Q.empty()) continue;
+            // A polygon that only touches the obstacle (the part inside has no area) stays whole:
+            // re-tessellating around a degenerate part would drop area.
+            float twiceArea = 0;
+            const size_t nq = Q.size() / 3;
+            for (size_t a = 0, b = nq - 1; a < nq; b = a++)
+                twiceArea += Q[b * 3] * Q[a * 3 + 2] - Q[a * 3] * Q[b * 3 + 2];
+            if (std::fabs(twiceArea) < m_CellSize * m_CellSize) continue;
             std::vector<Points> pieces = TriangulateRemainder(*this, P, Q, codes, planes.data());
             MergeIntoConvexPolygons(pieces);
             const int source = m_Sources[k];
