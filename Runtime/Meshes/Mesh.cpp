@@ -194,9 +194,11 @@ uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channelMask, const 
                               const VertexChannelsLayout& channels) {
     const uint32_t oldMask = m_VertexData.GetChannelMask();
     if (vertexCount == m_VertexData.GetVertexCount() && channelMask == oldMask &&
-        m_VertexData.StreamsFitLayout(streams) && m_VertexData.ChannelsMatchLayout(channels) &&
-        (m_VertexData.GetDataPtr() != nullptr || vertexCount == 0))
+        m_VertexData.StreamsFitLayout(streams) && m_VertexData.ChannelsMatchLayout(channels))
         return 0;
+    // A mesh whose CPU copy went to the device has nothing to re-lay out (a fresh buffer would only
+    // hold garbage for the next upload).
+    if (m_VertexData.GetDataPtr() == nullptr && m_VertexData.GetVertexCount() != 0 && vertexCount != 0) return 0;
     WaitForRenderFence();
     m_VertexData.Resize(vertexCount, channelMask, streams, channels);
     if (!m_Skin.empty()) m_Skin.resize(m_VertexData.GetVertexCount(), BoneInfluence());

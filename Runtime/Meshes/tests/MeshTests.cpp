@@ -361,6 +361,10 @@ TEST(MeshVertexBuffer, NonReadableMeshDropsItsCopyWhenTheDeviceHoldsIt) {
         const int uploads = vbo->GetVertexUploads();
         EXPECT_EQ(mesh->GetOrCreateVBO(kVertexChannelMaskTangent), vbo);
         EXPECT_EQ(vbo->GetVertexUploads(), uploads) << "never refilled";
+        // Awoken again without its CPU copy: nothing to re-lay out, nothing uploaded.
+        mesh->AwakeAfterLoad(2);
+        EXPECT_EQ(vbo->GetVertexUploads(), uploads);
+        EXPECT_EQ(mesh->GetVertexCount(), 4u);
     }
 }
 
