@@ -25,7 +25,7 @@ struct SurfacesGLES {
     std::map<RenderTargetSet, GLuint> framebuffers;
 };
 
-SurfacesGLES& Surfaces() {
+SurfacesGLES& SurfacesGLES2State() {
     static SurfacesGLES s;
     return s;
 }
@@ -60,8 +60,8 @@ void RenderbufferStorageGLES(int samples, GLenum internal, int width, int height
         gGL.glRenderbufferStorage(GL_RENDERBUFFER, internal, width, height);
 }
 
-void ReadBackbufferFormat() {
-    SurfacesGLES& s = Surfaces();
+void ReadBackbufferFormatGLES2() {
+    SurfacesGLES& s = SurfacesGLES2State();
     if (s.backbufferKnown) return;
     GLint r = 0, g = 0, b = 0, a = 0;
     gGL.glGetIntegerv(GL_RED_BITS, &r);
@@ -81,7 +81,7 @@ void ReadBackbufferFormat() {
     s.backbufferKnown = true;
 }
 
-GLuint CreateFramebufferForSet(const RenderTargetSet& set) {
+GLuint CreateFramebufferForSetGLES2(const RenderTargetSet& set) {
     const GraphicsCaps& caps = GetGLESCaps();
     const GlesExtensionFunctions* ext = gGlesExtensions;
     GLuint framebuffer = 0;
@@ -134,21 +134,21 @@ GLuint CreateFramebufferForSet(const RenderTargetSet& set) {
     return framebuffer;
 }
 
-bool TakeSurfaceFlag(uint8_t* flag) {
+bool TakeSurfaceFlagGLES2(uint8_t* flag) {
     if (flag == nullptr || *flag == 0) return false;
     *flag = 0;
     return true;
 }
 
 // Discards before leaving the applied set (afterBind false); first-use clears after binding it.
-void RunLoadStoreActions(bool afterBind) {
-    SurfacesGLES& s = Surfaces();
+void RunLoadStoreActionsGLES2(bool afterBind) {
+    SurfacesGLES& s = SurfacesGLES2State();
     RenderSurfaceGLES* color = s.applied.color[0];
     RenderSurfaceGLES* depth = s.applied.depth;
     bool colorFlag = false, depthFlag = false;
     if (!afterBind) {
-        colorFlag = TakeSurfaceFlag(color != nullptr ? &color->discardPending : nullptr);
-        depthFlag = TakeSurfaceFlag(depth != nullptr ? &depth->discardPending : nullptr);
+        colorFlag = TakeSurfaceFlagGLES2(color != nullptr ? &color->discardPending : nullptr);
+        depthFlag = TakeSurfaceFlagGLES2(depth != nullptr ? &depth->discardPending : nullptr);
         if (!colorFlag && !depthFlag) return;
         if (gGlesExtensions == nullptr || gGlesExtensions->discardFramebuffer == nullptr) return;
         bool defaultFramebuffer = color != nullptr && color->isBackbuffer && CurrentFramebufferBinding() == 0;
@@ -162,8 +162,8 @@ void RunLoadStoreActions(bool afterBind) {
         gGlesExtensions->discardFramebuffer(GL_FRAMEBUFFER, count, list);
         return;
     }
-    colorFlag = TakeSurfaceFlag(color != nullptr ? &color->clearPending : nullptr);
-    depthFlag = TakeSurfaceFlag(depth != nullptr ? &depth->clearPending : nullptr);
+    colorFlag = TakeSurfaceFlagGLES2(color != nullptr ? &color->clearPending : nullptr);
+    depthFlag = TakeSurfaceFlagGLES2(depth != nullptr ? &depth->clearPending : nullptr);
     if ((!colorFlag && !depthFlag) || !GetGLESCaps().clearRenderTargetsOnFirstUse) return;
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     uint32_t flags = (colorFlag ? 1u : 0u) | (depthFlag ? 2u | 4u : 0u);
@@ -204,7 +204,7 @@ bool RenderTargetSet::operator<(const RenderTargetSet& other) const {
 bool RenderTargetSet::operator==(const RenderTargetSet& other) const { return !(*this < other) && !(other < *this); }
 
 void InitRenderSurfacesGLES() {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     s.framebuffers.clear();
     s.placeholderColor = RenderSurfaceGLES();
     s.placeholderColor.isColor = 1;
@@ -226,15 +226,15 @@ void InitRenderSurfacesGLES() {
 }
 
 void ReloadRenderSurfacesGLES() {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     GLuint mainFramebuffer = s.framebuffers.count(s.main) ? s.framebuffers[s.main] : 0;
     s.framebuffers.clear();
     // The main display's framebuffer belongs to the shell and survives.
     s.framebuffers[s.main] = mainFramebuffer;
 }
 
-RenderSurfaceGLES* GetBackbufferColorSurfaceGLES() { return &Surfaces().backbufferColor; }
-RenderSurfaceGLES* GetBackbufferDepthSurfaceGLES() { return &Surfaces().backbufferDepth; }
+RenderSurfaceGLES* GetBackbufferColorSurfaceGLES() { return &SurfacesGLES2State().backbufferColor; }
+RenderSurfaceGLES* GetBackbufferDepthSurfaceGLES() { return &SurfacesGLES2State().backbufferDepth; }
 
 RenderSurfaceGLES* CreateRenderColorSurfaceGLES(int textureID, int width, int height, int dimension, int flags,
                                                 int format, int samples) {
@@ -370,7 +370,7 @@ RenderSurfaceGLES* CreateRenderDepthSurfaceGLES(int textureID, int width, int he
 
 void DestroyRenderSurfaceGLES(RenderSurfaceGLES* surface) {
     if (surface == nullptr || surface->isBackbuffer) return;
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     if (surface->textureID != 0) SurfaceDevice().DeleteTexture(surface->textureID);
     for (auto it = s.framebuffers.begin(); it != s.framebuffers.end();) {
         if (!SetHoldsSurface(it->first, surface) || it->second == 0) {
@@ -402,7 +402,7 @@ void DestroyRenderSurfaceGLES(RenderSurfaceGLES* surface) {
 
 bool SetRenderTargetsGLES(int count, RenderSurfaceGLES* const* colors, RenderSurfaceGLES* depth, int mipLevel,
                           int face) {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     RenderTargetSet set;
     set.count = count < 1 ? 1 : count > 4 ? 4 : count;
     for (int i = 0; i < set.count; ++i) {
@@ -413,39 +413,39 @@ bool SetRenderTargetsGLES(int count, RenderSurfaceGLES* const* colors, RenderSur
     set.mipLevel = mipLevel;
     set.cubeFace = face;
     if (set == s.current) return false;
-    ReadBackbufferFormat();
-    RunLoadStoreActions(false);
+    ReadBackbufferFormatGLES2();
+    RunLoadStoreActionsGLES2(false);
     s.current = set;
     s.isApplied = false;
     return true;
 }
 
 uint32_t GetFramebufferOfSetGLES(const RenderTargetSet& set) {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     auto it = s.framebuffers.find(set);
     if (it != s.framebuffers.end()) return it->second;
-    GLuint framebuffer = CreateFramebufferForSet(set);
+    GLuint framebuffer = CreateFramebufferForSetGLES2(set);
     s.framebuffers[set] = framebuffer;
     return framebuffer;
 }
 
-const RenderTargetSet& GetCurrentRenderTargetSetGLES() { return Surfaces().current; }
+const RenderTargetSet& GetCurrentRenderTargetSetGLES() { return SurfacesGLES2State().current; }
 
 void BindCurrentFramebuffer() {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, GetFramebufferOfSetGLES(s.current));
     gGL.glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
     gGL.glScissor(s.scissor[0], s.scissor[1], s.scissor[2], s.scissor[3]);
 }
 
 void ApplyRenderTargetsGLES() {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     if (s.isApplied) return;
     s.isApplied = true;
     RenderSurfaceGLES* previousColor = s.applied.color[0];
     s.applied = s.current;
     BindCurrentFramebuffer();
-    RunLoadStoreActions(true);
+    RunLoadStoreActionsGLES2(true);
     if (s.applied.color[0] != nullptr) s.applied.color[0]->discardPending = s.applied.color[0]->clearPending = 0;
     if (s.applied.depth != nullptr) s.applied.depth->discardPending = s.applied.depth->clearPending = 0;
     if (previousColor != nullptr && previousColor != s.applied.color[0] && (previousColor->flags & 0x02) &&
@@ -457,20 +457,20 @@ void ApplyRenderTargetsGLES() {
 }
 
 void SetViewportGLES(int x, int y, int width, int height) {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     s.viewport[0] = x, s.viewport[1] = y, s.viewport[2] = width, s.viewport[3] = height;
     if (s.isApplied) gGL.glViewport(x, y, width, height);
 }
 
 void SetScissorGLES(int x, int y, int width, int height) {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     s.scissor[0] = x, s.scissor[1] = y, s.scissor[2] = width, s.scissor[3] = height;
     if (s.isApplied) gGL.glScissor(x, y, width, height);
 }
 
 void DiscardContentsGLES(RenderSurfaceGLES* surface) {
     if (surface == nullptr) return;
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     const GraphicsCaps& caps = GetGLESCaps();
     bool active = surface->isColor ? s.current.color[0] == surface : s.current.depth == surface;
     surface->discardPending = active && caps.hasDiscardFramebuffer ? 1 : 0;
@@ -478,8 +478,8 @@ void DiscardContentsGLES(RenderSurfaceGLES* surface) {
 }
 
 namespace {
-void ResolveMSAA(RenderSurfaceGLES* destination) {
-    SurfacesGLES& s = Surfaces();
+void ResolveMSAAGLES2(RenderSurfaceGLES* destination) {
+    SurfacesGLES& s = SurfacesGLES2State();
     const GlesExtensionFunctions* ext = gGlesExtensions;
     if (!GetGLESCaps().hasAppleMultisampleResolve || ext == nullptr || ext->resolveMultisampleFramebuffer == nullptr)
         return;
@@ -518,23 +518,23 @@ void ResolveColorSurfaceGLES(RenderSurfaceGLES* source, RenderSurfaceGLES* desti
     GLuint previous = CurrentFramebufferBinding();
     RenderTargetSet sourceSet;
     sourceSet.color[0] = source;
-    sourceSet.depth = &Surfaces().placeholderDepth;
+    sourceSet.depth = &SurfacesGLES2State().placeholderDepth;
     sourceSet.count = 1;
     sourceSet.cubeFace = -1;
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, GetFramebufferOfSetGLES(sourceSet));
-    ResolveMSAA(destination);
+    ResolveMSAAGLES2(destination);
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, previous);
 }
 
 RenderSurfaceGLES* BeginReadbackResolveGLES() {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     RenderSurfaceGLES* active = s.applied.color[0];
     if (active == nullptr || active->samples <= 1 || !GetGLESCaps().hasAppleMultisampleResolve) return nullptr;
     int textureID = SurfaceDevice().CreateTextureID();
     RenderSurfaceGLES* temporary =
         CreateRenderColorSurfaceGLES(textureID, active->width, active->height, 2, 0, active->format, 1);
     if (temporary == nullptr) return nullptr;
-    ResolveMSAA(temporary);
+    ResolveMSAAGLES2(temporary);
     RenderTargetSet set;
     set.color[0] = temporary;
     set.depth = &s.placeholderDepth;
@@ -553,14 +553,14 @@ void EndReadbackResolveGLES(RenderSurfaceGLES* temporary) {
 
 void GrabIntoRenderTextureGLES(RenderSurfaceGLES* surface, int x, int y, int width, int height) {
     if (surface == nullptr || surface->isBackbuffer) return;
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     ApplyRenderTargetsGLES();
     GLuint previous = CurrentFramebufferBinding();
     RenderSurfaceGLES* temporary = nullptr;
     RenderSurfaceGLES* active = s.applied.color[0];
     if (active != nullptr && active->samples > 1 && GetGLESCaps().hasAppleMultisampleResolve) {
         if (x == 0 && y == 0 && width == active->width && height == active->height) {
-            ResolveMSAA(surface);
+            ResolveMSAAGLES2(surface);
             gGL.glBindFramebuffer(GL_FRAMEBUFFER, previous);
             return;
         }
@@ -574,52 +574,52 @@ void GrabIntoRenderTextureGLES(RenderSurfaceGLES* surface, int x, int y, int wid
 }
 
 RenderSurfaceGLES* GetActiveRenderColorSurfaceGLES(int index) {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     if (index < 0 || index >= 4) return nullptr;
     RenderSurfaceGLES* surface = s.current.color[index];
     return surface == &s.placeholderColor ? nullptr : surface;
 }
 
 RenderSurfaceGLES* GetActiveRenderDepthSurfaceGLES() {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     return s.current.depth == &s.placeholderDepth ? nullptr : s.current.depth;
 }
 
 bool IsActiveRenderTargetColorGLES() {
-    RenderSurfaceGLES* color = Surfaces().current.color[0];
+    RenderSurfaceGLES* color = SurfacesGLES2State().current.color[0];
     return color != nullptr && (color->isBackbuffer || !IsDepthRenderTextureFormat(color->format));
 }
 
 bool IsActiveRenderTargetMultisampledGLES() {
-    RenderSurfaceGLES* color = Surfaces().current.color[0];
+    RenderSurfaceGLES* color = SurfacesGLES2State().current.color[0];
     return color != nullptr && color->samples > 1;
 }
 
 int GetSurfaceFormatGLES(const RenderSurfaceGLES* surface) {
     if (surface == nullptr || surface->isBackbuffer) {
-        ReadBackbufferFormat();
-        return Surfaces().backbufferFormat;
+        ReadBackbufferFormatGLES2();
+        return SurfacesGLES2State().backbufferFormat;
     }
     return surface->format;
 }
 
-int GetCurrentColorFormatGLES() { return GetSurfaceFormatGLES(Surfaces().current.color[0]); }
+int GetCurrentColorFormatGLES() { return GetSurfaceFormatGLES(SurfacesGLES2State().current.color[0]); }
 
 void BeginFrameGLES(bool clear) {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     s.backbufferColor.clearPending = s.backbufferDepth.clearPending = clear ? 1 : 0;
     s.current = s.main;
     s.isApplied = false;
 }
 
 void EndFrameGLES() {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     if (s.applied.depth == &s.backbufferDepth) {
         s.backbufferDepth.discardPending = 1;
         RenderSurfaceGLES* color = s.applied.color[0];
         uint8_t keep = color != nullptr ? color->discardPending : 0;
         if (color != nullptr) color->discardPending = 0;
-        RunLoadStoreActions(false);
+        RunLoadStoreActionsGLES2(false);
         if (color != nullptr) color->discardPending = keep;
     }
 }
@@ -662,11 +662,11 @@ void RegisterFramebuffer(RenderSurfaceGLES* color, RenderSurfaceGLES* depth, uin
     set.depth = depth;
     set.count = 1;
     set.cubeFace = -1;
-    Surfaces().framebuffers[set] = framebuffer;
+    SurfacesGLES2State().framebuffers[set] = framebuffer;
 }
 
 void SetMainSurfaces(RenderSurfaceGLES* color, RenderSurfaceGLES* depth) {
-    SurfacesGLES& s = Surfaces();
+    SurfacesGLES& s = SurfacesGLES2State();
     RenderTargetSet registered;
     registered.color[0] = color;
     registered.depth = depth;
@@ -685,12 +685,12 @@ void SetMainSurfaces(RenderSurfaceGLES* color, RenderSurfaceGLES* depth) {
     s.main.count = 1;
     s.main.cubeFace = -1;
     s.framebuffers.erase(s.main);
-    if (framebuffer == 0) framebuffer = CreateFramebufferForSet(s.main);
+    if (framebuffer == 0) framebuffer = CreateFramebufferForSetGLES2(s.main);
     s.framebuffers[s.main] = framebuffer;
     s.backbufferColor.clearPending = s.backbufferDepth.clearPending = 1;
     s.backbufferKnown = false;
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    ReadBackbufferFormat();
+    ReadBackbufferFormatGLES2();
     s.current = s.main;
     s.isApplied = false;
 }

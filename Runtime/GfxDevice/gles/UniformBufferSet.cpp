@@ -20,9 +20,11 @@ void AddUniformBuffer(UniformBufferSet& set, int nameID, int size) {
         return;
     }
     int32_t key = UniformBufferKey(nameID, size);
-    for (int32_t existing : set.keys)
-        if (existing == key) return;
+    for (size_t i = 0; i < set.keys.size(); ++i)
+        if (set.keys[i] == key && set.entries[i].nameID == nameID && set.entries[i].size == size) return;
     UniformBufferEntry entry;
+    entry.nameID = nameID;
+    entry.size = size;
     entry.data = static_cast<uint8_t*>(MORVA_CALLOC(MemoryLabel::Shader, 1, size_t(size)));
     if (entry.data == nullptr) return;
     gGL.glGenBuffers(1, &entry.buffer);
@@ -39,7 +41,7 @@ void AddUniformBuffer(UniformBufferSet& set, int nameID, int size) {
 int FindUniformBuffer(UniformBufferSet& set, int nameID, int bindIndex, int size) {
     int32_t key = UniformBufferKey(nameID, size);
     for (size_t i = 0; i < set.keys.size(); ++i) {
-        if (set.keys[i] != key) continue;
+        if (set.keys[i] != key || set.entries[i].nameID != nameID || set.entries[i].size != size) continue;
         if (bindIndex >= 0) set.entries[i].bindIndex = int16_t(bindIndex);
         return int(i);
     }
@@ -52,9 +54,8 @@ void ResetBindings(UniformBufferSet& set) {
 
 void SetUniformBufferData(UniformBufferSet& set, int index, int offset, const void* data, int size) {
     if (index < 0 || size_t(index) >= set.entries.size() || offset < 0 || size <= 0) return;
-    int bufferSize = int(uint32_t(set.keys[size_t(index)]) >> 16);
-    if (offset > bufferSize - size) return;
     UniformBufferEntry& entry = set.entries[size_t(index)];
+    if (offset > entry.size - size) return;
     uint8_t* at = entry.data + offset;
     if (size == 4) {
         int32_t current, incoming;
@@ -72,9 +73,8 @@ void CommitUniformBuffers(UniformBufferSet& set) {
     for (size_t i = 0; i < set.entries.size(); ++i) {
         UniformBufferEntry& entry = set.entries[i];
         if (entry.dirty) {
-            int size = int(uint32_t(set.keys[i]) >> 16);
             gGL.glBindBuffer(GL_UNIFORM_BUFFER, entry.buffer);
-            gGL.glBufferData(GL_UNIFORM_BUFFER, size, entry.data, GL_DYNAMIC_DRAW);
+            gGL.glBufferData(GL_UNIFORM_BUFFER, entry.size, entry.data, GL_DYNAMIC_DRAW);
         }
         if (entry.bindIndex >= 0 && entry.bindIndex < 16 && set.boundAt[entry.bindIndex] != entry.buffer &&
             gGlesExtensions != nullptr && gGlesExtensions->bindBufferBase != nullptr) {

@@ -12,6 +12,8 @@ struct UniformBufferEntry {
     uint32_t buffer = 0;      // the GL buffer name
     int16_t bindIndex = -1;   // binding point for the current program, -1 none
     uint8_t dirty = 0;
+    int32_t nameID = 0;  // the full name and size: the key's bits mix them once IDs pass 65535
+    int32_t size = 0;
 };
 
 struct UniformBufferSet {

@@ -43,9 +43,21 @@ TEST_F(UniformBuffers, OneBufferPerNameAndSize) {
     EXPECT_EQ(set().entries.size(), 2u);
     EXPECT_EQ(FindUniformBuffer(set(), 7, -1, 128), 1);
     EXPECT_EQ(FindUniformBuffer(set(), 8, -1, 64), -1);
+    // Name IDs past 65535 share key bits with the size: the full pair still tells them apart.
+    AddUniformBuffer(set(), 0x10000, 16);
+    AddUniformBuffer(set(), 0, 17);
+    EXPECT_EQ(set().keys[2], set().keys[3]);
+    EXPECT_EQ(set().entries.size(), 4u);
+    EXPECT_EQ(FindUniformBuffer(set(), 0x10000, -1, 16), 2);
+    const uint8_t bytes[17] = {1};
+    SetUniformBufferData(set(), 2, 0, bytes, 17);
+    EXPECT_EQ(set().entries[2].dirty, 1) << "new and never uploaded";
+    CommitUniformBuffers(set());
+    SetUniformBufferData(set(), 2, 0, bytes, 17);
+    EXPECT_EQ(set().entries[2].dirty, 0) << "17 bytes do not fit a 16-byte block";
     GlesCapturedOutput log;
     AddUniformBuffer(set(), 9, 70000);
-    EXPECT_EQ(set().entries.size(), 2u);
+    EXPECT_EQ(set().entries.size(), 4u);
     EXPECT_EQ(log.Count("Uniform block of 70000 bytes"), 1u);
 }
 
