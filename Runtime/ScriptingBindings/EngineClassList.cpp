@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Navigation/NavigationModule.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/Player.h"
@@ -93,7 +94,7 @@ const EngineClassEntry kEngineClasses[] = {
     {127, "HaloManager", "rendering"},
     {130, "NamedObject", ""},
     {180, "AudioBehaviour", ""},
-    {196, "NavMeshSettings", "navigation"},
+    {196, "NavMeshSettings", ""},
     {199, "ParticleSystemRenderer", "particles"},
     {207, "Motion", ""},
     {5, "TimeManager", ""},
@@ -106,7 +107,7 @@ const EngineClassEntry kEngineClasses[] = {
     {94, "ScriptMapper", "shaders"},
     {98, "DelayedCallManager", ""},
     {116, "MonoManager", ""},
-    {126, "NavMeshLayers", "navigation"},
+    {126, "NavMeshLayers", ""},
     {129, "PlayerSettings", ""},
     {141, "BuildSettings", ""},
     {147, "ResourceManager", ""},
@@ -131,6 +132,7 @@ void RegisterAllEngineClasses() {
         RegisterAudioClasses();
         RegisterPhysicsClasses();
         RegisterPhysics2DClasses();
+        RegisterNavigationClasses();
         RegisterUIClasses();
         RegisterTextClasses();
     });

@@ -137,10 +137,15 @@
     X(TerrainModuleSlot, "the ITerrainManager module slot",                                                            \
       "Runtime/Core/Objects/ModuleInterfaces.cpp: GetITerrainManager (null)",                                          \
       "terrain (MorvaTerrain, Runtime/Terrain)")                                                                       \
-    X(MessageHandlersTerrainNavigation,                                                                                \
-      "native message handlers of TerrainCollider, Tree, NavMeshAgent, NavMeshObstacle",                               \
+    X(MessageHandlersTerrain, "native message handlers of TerrainCollider and Tree",                                   \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
-      "terrain and navigation (MorvaTerrain)")                                                                         \
+      "terrain (MorvaTerrain, Runtime/Terrain)")                                                                       \
+    X(NavMeshTerrainHeights, "terrain heights in the navigation height hook (HeightMeshQuery::GetHeight)",             \
+      "Runtime/Navigation/NavMesh.cpp: HeightMeshQuery::GetHeight (skips terrains while no height function is set)",   \
+      "terrain manager (MorvaTerrain, Runtime/Terrain: SetNavMeshTerrainHeightFunction)")                              \
+    X(NavigationLocalBounds, "agent and obstacle sizes on ResetInContext and carving boxes from the local bounds",     \
+      "Runtime/Navigation/NavigationBounds.cpp: GetNavigationObjectLocalBounds (no bounds: the defaults apply)",       \
+      "renderers (MorvaGraphics, Runtime/Meshes)")                                                                     \
     X(RectTransformSpriteSize, "a new RectTransform sized and pivoted from its SpriteRenderer's sprite",               \
       "Runtime/UI/RectTransform.cpp: RectTransform::ResetInContext (reports; the defaults stay)",                      \
       "sprites (MorvaGraphics, Runtime/Meshes: SpriteRenderer, Sprite)")                                               \
