@@ -110,26 +110,37 @@ morva_tests(MorvaGraphicsTests LABEL subsystem19
   DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures
   LINKS MorvaGraphics morva_graphics_recording morva_player_setup morva_engine_setup)
 # The OpenGL ES pixel suites run on Mesa in their own processes, one per level (Mesa reads its version
-# override once per process): their sources leave the plain suite and build twice.
+# override once per process). morva_gles_pixel_tests(PREFIX DIR dir): every dir/*.cpp with the GL test
+# fixture (testsupport/GlesTestSupport.h), built as PREFIX2Tests, run under the ES 2.0 override, and
+# PREFIX3Tests. The plain graphics suite leaves the tests of the device folders (gles, gles20, gles30)
+# to these.
+function(morva_gles_pixel_tests prefix)
+  cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  if(NOT MORVA_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  foreach(level 2 3)
+    set(name ${prefix}${level}Tests)
+    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/testsupport/GlesTestSupport.cpp)
+    target_link_libraries(${name} PRIVATE MorvaGraphics morva_graphics_recording morva_player_setup
+      morva_engine_setup MorvaIOSPlatform morva_gles GTest::gtest_main GTest::gtest GTest::gmock)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_definitions(${name} PRIVATE MORVA_GLES_TEST_LEVEL=${level})
+    target_precompile_headers(${name} PRIVATE ${MORVA_TEST_PCH_HEADERS})
+    _morva_speedups(${name})
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endforeach()
+  set_tests_properties(${prefix}2Tests PROPERTIES LABELS "subsystem19;gl"
+    ENVIRONMENT "MESA_GLES_VERSION_OVERRIDE=2.0;ASAN_OPTIONS=detect_leaks=0")
+  set_tests_properties(${prefix}3Tests PROPERTIES LABELS "subsystem19;gl" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endfunction()
 if(TARGET MorvaGraphicsTests)
   get_target_property(_morva_graphics_test_sources MorvaGraphicsTests SOURCES)
-  list(FILTER _morva_graphics_test_sources EXCLUDE REGEX "/Runtime/GfxDevice/gles/tests/")
+  list(FILTER _morva_graphics_test_sources EXCLUDE REGEX "/Runtime/GfxDevice/gles[0-9]*/tests/")
   set_property(TARGET MorvaGraphicsTests PROPERTY SOURCES ${_morva_graphics_test_sources})
-  file(GLOB _morva_gles_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Runtime/GfxDevice/gles/tests/*.cpp)
-  foreach(_level 2 3)
-    add_executable(MorvaGLES${_level}Tests ${_morva_gles_test_sources} testsupport/GlesTestSupport.cpp)
-    target_link_libraries(MorvaGLES${_level}Tests PRIVATE MorvaGraphics morva_graphics_recording morva_player_setup
-      morva_engine_setup MorvaIOSPlatform morva_gles GTest::gtest_main GTest::gtest GTest::gmock)
-    target_include_directories(MorvaGLES${_level}Tests PRIVATE ${CMAKE_SOURCE_DIR})
-    target_compile_definitions(MorvaGLES${_level}Tests PRIVATE MORVA_GLES_TEST_LEVEL=${_level})
-    target_precompile_headers(MorvaGLES${_level}Tests PRIVATE ${MORVA_TEST_PCH_HEADERS})
-    _morva_speedups(MorvaGLES${_level}Tests)
-    add_test(NAME MorvaGLES${_level}Tests COMMAND MorvaGLES${_level}Tests --gtest_brief=1)
-  endforeach()
-  set_tests_properties(MorvaGLES2Tests PROPERTIES LABELS "subsystem19;gl"
-    ENVIRONMENT "MESA_GLES_VERSION_OVERRIDE=2.0;ASAN_OPTIONS=detect_leaks=0")
-  set_tests_properties(MorvaGLES3Tests PROPERTIES LABELS "subsystem19;gl" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+morva_gles_pixel_tests(MorvaGLES DIR Runtime/GfxDevice/gles/tests)
 # Meshes (subsystem 22) have their own suite; MorvaGraphicsTests does not list Runtime/Meshes.
 morva_tests(MorvaMeshTests LABEL subsystem22
   DIRS Runtime/Meshes
@@ -156,8 +167,7 @@ morva_tests(MorvaAudioTests LABEL subsystem31
 # Scripting API and internal-call bindings (subsystem 4).
 morva_library(MorvaScripting
   DIRS scripting-api Runtime/ScriptingBindings
-  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform MorvaAnimation MorvaAudio MorvaPhysics MorvaUI
-                MorvaTerrain MorvaText)
+  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform MorvaAnimation MorvaAudio MorvaPhysics MorvaUI MorvaText)
 # The scripting world's set-up for test suites and benchmarks.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_scripting_setup STATIC testsupport/ScriptingSetup.cpp)
