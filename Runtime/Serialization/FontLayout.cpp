@@ -1,5 +1,7 @@
 #include "Runtime/Serialization/FontLayout.h"
 
+#include <cstdint>
+
 #include "Runtime/Serialization/TransferFunctions.h"
 
 // A stored glyph record takes 44 bytes: a count is checked against that, not against one byte each.
@@ -16,6 +18,15 @@ struct SerializeTraits<CharacterInfo> {
 };
 
 namespace {
+// Truncates toward zero; a stored value outside the int range (or not a number) saturates instead of
+// being converted with undefined results.
+int32_t FontSizeFromStored(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483648.0f) return INT32_MAX;
+    if (value <= -2147483648.0f) return INT32_MIN;
+    return int32_t(value);
+}
+
 // Fields the type tree records with meta flag 1.
 constexpr uint32_t kFontMetaFlag = kHideInEditorMask;
 }  // namespace
@@ -65,7 +76,7 @@ void FontLayout::Transfer(TransferFunction& transfer) {
     transfer.Align();
     float fontSize = float(m_FontSize);
     transfer.Transfer(fontSize, "m_FontSize", kFontMetaFlag);
-    if (TransferFunction::kIsReading) m_FontSize = int32_t(fontSize);
+    if (TransferFunction::kIsReading) m_FontSize = FontSizeFromStored(fontSize);
     transfer.Transfer(m_Ascent, "m_Ascent", kFontMetaFlag);
     transfer.Transfer(m_DefaultStyle, "m_DefaultStyle", kFontMetaFlag);
     transfer.Transfer(m_FontNames, "m_FontNames", kFontMetaFlag);

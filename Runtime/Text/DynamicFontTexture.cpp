@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -205,10 +206,29 @@ bool Font::InsertGlyph(uint32_t code, int size, int style) {
         m_PackCellIndex = next;
         ResetPacking();
     }
+    // Compaction: left one texel at a time while it fits and x stays at least 1, then up likewise. The
+    // place it fits at does not overlap anything, so the first stop is the nearest edge of a rectangle
+    // beside it (or 1): found in one pass instead of one pass per texel.
     int x = chosen->x;
     int y = chosen->y;
-    while (x - 1 >= 1 && RectFitsInCell(x - 1, y, w, h)) --x;
-    while (y - 1 >= 1 && RectFitsInCell(x, y - 1, w, h)) --y;
+    // Only rectangles of some width and height (every one this font packs) stop exactly there.
+    const bool solid = m_Layout.m_CharacterSpacing + 2 * padding >= 1;
+    if (!solid) {
+        while (x - 1 >= 1 && RectFitsInCell(x - 1, y, w, h)) --x;
+        while (y - 1 >= 1 && RectFitsInCell(x, y - 1, w, h)) --y;
+    }
+    if (solid && x > 1) {
+        int stop = 1;
+        for (const PackRect& r : m_PackedRects)
+            if (r.y < y + h && r.y + r.height > y && r.x + r.width <= x) stop = std::max(stop, r.x + r.width);
+        x = stop;
+    }
+    if (solid && y > 1) {
+        int stop = 1;
+        for (const PackRect& r : m_PackedRects)
+            if (r.x < x + w && r.x + r.width > x && r.y + r.height <= y) stop = std::max(stop, r.y + r.height);
+        y = stop;
+    }
     m_PackedRects.push_back(PackRect{x, y, w, h});
     m_PackCandidateCursor = m_PackCandidates.erase(chosen);
     m_PackCandidates.insert(PackPoint{x + w, y});
@@ -235,19 +255,22 @@ bool Font::RunCharacterRequest(const uint16_t* chars, int count, int size, int s
     for (;;) {
         const uint16_t* text = rebuild != nullptr && failedOnce ? rebuild->chars.data() : chars;
         const int length = rebuild != nullptr && failedOnce ? int(rebuild->chars.size()) : count;
-        FormatStack stack(ColorRGBA32(255, 255, 255, 255), size, style);
+        // Plain text (the common case) needs no format stack.
+        const bool tagged = changes != nullptr && !changes->empty();
+        std::optional<FormatStack> stack;
+        if (tagged) stack.emplace(ColorRGBA32(255, 255, 255, 255), size, style);
         size_t j = 0;
         int i = 0;
         bool restart = false;
         for (;;) {
-            while (changes != nullptr && j < changes->size() && (*changes)[j].start <= i) {
-                stack.Apply((*changes)[j]);
+            while (tagged && j < changes->size() && (*changes)[j].start <= i) {
+                stack->Apply((*changes)[j]);
                 i += (*changes)[j].length;
                 ++j;
             }
             if (i >= length) break;
-            int s = stack.Top().size;
-            int t = stack.Top().style;
+            int s = tagged ? stack->Top().size : size;
+            int t = tagged ? stack->Top().style : style;
             if (failedOnce && rebuild->sizes[size_t(i)] != -1) {
                 s = rebuild->sizes[size_t(i)];
                 t = rebuild->styles[size_t(i)];

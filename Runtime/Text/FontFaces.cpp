@@ -74,11 +74,25 @@ int FaceStyleBits(FT_Face face) {
     return style;
 }
 
+// The size and transform last set on a face: consecutive glyphs of one face and size skip FreeType's
+// size request. Forgotten whenever a face is released (a new face may take its address).
+struct FaceSetup {
+    FT_Face face = nullptr;
+    FT_F26Dot6 height = 0;
+    FT_Fixed xx = 0, xy = 0;
+} s_LastFaceSetup;
+
+void ReleaseFace(FT_Face face) {
+    if (face == nullptr) return;
+    if (face == s_LastFaceSetup.face) s_LastFaceSetup = FaceSetup();
+    FT_Done_Face(face);
+}
+
 // Stores a face, releasing one the key held before (a re-awake must not leak the faces it replaces).
 void StoreFace(FontFaceCache& cache, const FontFaceKey& key, FT_Face face) {
     auto it = cache.find(key);
     if (it != cache.end()) {
-        if (it->second != nullptr && it->second != face) FT_Done_Face(it->second);
+        if (it->second != nullptr && it->second != face) ReleaseFace(it->second);
         it->second = face;
     } else {
         cache.emplace(key, face);
@@ -90,6 +104,8 @@ Font* ResolveFallbackFont(const PPtr<FontLayoutFontName>& reference) {
 }
 
 GlyphRasterizerFunction s_GlyphRasterizer = nullptr;
+// Above the largest size text may ask for; a stored font size beyond it rasterises nothing.
+constexpr int kMaxGlyphPixelSize = 4096;
 
 }  // namespace
 
@@ -131,6 +147,7 @@ void Font::ShutDownFontSystem() {
         FT_Bitmap_Done(s_FreeTypeLibrary, &s_ConversionBitmap);
         s_ConversionBitmapExists = false;
     }
+    s_LastFaceSetup = FaceSetup();
     if (s_FreeTypeLibrary != nullptr) {
         DoneFreeTypeLibrary(s_FreeTypeLibrary);
         s_FreeTypeLibrary = nullptr;
@@ -150,8 +167,7 @@ FT_FaceRec_* OpenFontFileFace(const std::string& path, int faceIndex) {
 }
 
 void Font::DestroyFaceCache() {
-    for (auto& entry : m_FaceCache)
-        if (entry.second != nullptr) FT_Done_Face(entry.second);
+    for (auto& entry : m_FaceCache) ReleaseFace(entry.second);
     m_FaceCache.clear();
 }
 
@@ -233,6 +249,8 @@ const uint8_t* Font::RasterizeGlyph(uint32_t code, int size, int style, GlyphBit
     if (s_GlyphRasterizer != nullptr) return s_GlyphRasterizer(*this, code, size, style, info);
     if (!IsFreeTypeInitialized()) return nullptr;
     if (size == 0) size = m_Layout.m_FontSize;
+    // A stored size can be anything: no glyph for sizes FreeType cannot make.
+    if (size <= 0 || size > kMaxGlyphPixelSize) return nullptr;
     FT_Face face = SelectFaceForCharacter(m_FaceCache, m_Layout.m_FontNames, m_Layout.m_FallbackFonts, style, code);
     if (face == nullptr) {
         Font* builtin = dynamic_object_cast<Font>(GetBuiltinResourceManager().GetResource(kClassID, "Arial.ttf"));
@@ -246,8 +264,14 @@ const uint8_t* Font::RasterizeGlyph(uint32_t code, int size, int style, GlyphBit
     matrix.xy = (style & kStyleItalic) && !(face->style_flags & FT_STYLE_FLAG_ITALIC) ? 0x4000 : 0;
     matrix.yx = 0;
     matrix.yy = 0x10000;
-    FT_Set_Transform(face, &matrix, nullptr);
-    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(float(size) * 64.0f), 72, 72) != 0) return nullptr;
+    const FT_F26Dot6 height = FT_F26Dot6(float(size) * 64.0f);
+    if (s_LastFaceSetup.face != face || s_LastFaceSetup.height != height || s_LastFaceSetup.xx != matrix.xx ||
+        s_LastFaceSetup.xy != matrix.xy) {
+        s_LastFaceSetup = FaceSetup();
+        FT_Set_Transform(face, &matrix, nullptr);
+        if (FT_Set_Char_Size(face, 0, height, 72, 72) != 0) return nullptr;
+        s_LastFaceSetup = FaceSetup{face, height, matrix.xx, matrix.xy};
+    }
     const FT_UInt glyphIndex = FT_Get_Char_Index(face, code);
     if (glyphIndex == 0) return nullptr;
     const int32_t loadFlags = LoadFlagsForRenderingMode(m_Layout.m_FontRenderingMode);

@@ -42,6 +42,9 @@ const uint8_t* FakeRasterize(Font&, uint32_t code, int size, int style, GlyphBit
 
 std::vector<uint16_t> GlyphUtf16(const std::string& text) { return std::vector<uint16_t>(text.begin(), text.end()); }
 
+}  // namespace
+
+// Named outside the anonymous namespace: the test classes derive from it.
 class GlyphTextureTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -64,8 +67,6 @@ class GlyphTextureTest : public ::testing::Test {
     static const std::vector<NullGfxDevice::TextureSubUpload>& Uploads() { return TextTestDevice().GetSubUploads(); }
     int m_SavedMaximum = 0;
 };
-
-}  // namespace
 
 TEST_F(GlyphTextureTest, ResetMakesAnAlphaTextureClearsItAndSizesCells) {
     TestDynamicFont small(std::vector<char>(), 16);

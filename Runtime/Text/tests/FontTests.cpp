@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/Core/Objects/Object.h"
@@ -161,6 +163,18 @@ TEST(FontAsset, RoundTripsDynamicAndFractionalSize) {
     EXPECT_EQ(12, copy->GetFontSize());
     EXPECT_TRUE(copy->GetCharacterRects().empty());
     ASSERT_EQ(2u, copy->GetLayout().m_KerningValues.size());
+
+    // Sizes no int holds saturate (found by the font fuzz target: the conversion was undefined).
+    const struct {
+        float stored;
+        int32_t read;
+    } sizes[] = {{1.5e26f, INT32_MAX}, {-1.5e26f, INT32_MIN}, {std::nanf(""), 0}, {-3.9f, -3}};
+    for (const auto& size : sizes) {
+        std::memcpy(bytes.data() + fontSizeAt, &size.stored, 4);
+        OwnedFont odd;
+        ASSERT_TRUE(ReadObjectFromVector(*odd.font, bytes, 0));
+        EXPECT_EQ(size.read, odd->GetFontSize()) << size.stored;
+    }
     EXPECT_EQ(10, copy->GetLayout().m_KerningValues.begin()->first.first) << "pairs are kept sorted";
 }
 
