@@ -21,7 +21,9 @@
 #include "Runtime/Navigation/Pathing/NavMeshStore.h"
 #include "Runtime/Navigation/Pathing/NavTileWriter.h"
 #include "Runtime/Physics/MemoryStream.h"
+#include "Runtime/Serialization/FontLayout.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Serialization/TransferFunctions.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/xml/Xml.h"
@@ -85,6 +87,44 @@ void WriteSeed(const std::string& target, int index, const std::string& bytes) {
 }
 void WriteSeed(const std::string& target, int index, const std::vector<uint8_t>& bytes) {
     WriteSeed(target, index, std::string(bytes.begin(), bytes.end()));
+}
+
+// A stored font as its binary form holds it: the name, then the font's layout written by its own
+// transfer. Static: three glyph records, kerning pairs and names; dynamic: the font file's bytes.
+std::vector<uint8_t> StoredFontSeed(bool dynamic, const std::vector<char>& fontFile) {
+    FontLayout layout;
+    layout.m_FontSize = 16;
+    layout.m_LineSpacing = 19;
+    layout.m_FontNames = {"Seed Sans", "Seed Sans Bold"};
+    if (dynamic) {
+        layout.m_ConvertCase = FontLayout::kDynamicFont;
+        layout.m_FontData = fontFile;
+    } else {
+        layout.m_ConvertCase = 2;
+        layout.m_AsciiStartOffset = 32;
+        for (uint32_t i = 0; i < 3; ++i) {
+            CharacterInfo record;
+            record.index = 33 + i;
+            record.uv = {0.1f * float(i), 0.5f, 0.1f, -0.1f};
+            record.vert = {0, 0, 8, -12};
+            record.width = 9;
+            record.flipped = i == 2;
+            layout.m_CharacterRects.push_back(record);
+        }
+        layout.m_KerningValues[{'A', 'V'}] = -1;
+        layout.m_KerningValues[{'T', 'o'}] = -2;
+    }
+    std::vector<uint8_t> out;
+    MemoryCacheWriter cache(out);
+    CachedWriter writer;
+    writer.InitWrite(cache);
+    BinaryWriteTransfer transfer(0);
+    transfer.SetWriter(writer);
+    std::string name = "Seed Font";
+    transfer.Transfer(name, "m_Name");
+    layout.Transfer(transfer);
+    writer.CompleteWriting();
+    return out;
 }
 
 // A root with two children (one nested), written in the given format.
@@ -300,6 +340,32 @@ int main(int argc, char** argv) {
                                           {(1u << 5) | (1u << 4), b.data(), static_cast<int>(b.size())}}));
         WriteSeed("fuzz_navmesh_set", 1,
                   MorvaNav::WriteMeshSet(origin, 10, 10, 1, 16, {{1u << 4, a.data(), static_cast<int>(a.size())}}));
+    }
+    // Program-binary cache files as the cache writes them: a small binary, and the smallest file read.
+    {
+        const std::string path = s_SeedRoot + "/program-binary.tmp";
+        const uint8_t binary[16] = {0x4D, 0x6F, 0x72, 0x76, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        const size_t sizes[2] = {sizeof(binary), 1};
+        for (int seed = 0; seed < 2; ++seed) {
+            if (!WriteProgramBinaryCacheFile(path, 0x8741u + uint32_t(seed), binary, sizes[seed])) continue;
+            std::ifstream in(path, std::ios::binary);
+            WriteSeed("fuzz_program_binary_cache", seed, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        std::remove(path.c_str());
+    }
+    // Fonts: a static and a dynamic stored font (selector 0), a font file whole and cut short (selector 1).
+    {
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> stored = StoredFontSeed(false, file);
+        WriteSeed("fuzz_font", 0, std::string(1, '\0') + std::string(stored.begin(), stored.end()));
+        if (!file.empty()) {
+            const std::vector<uint8_t> dynamic = StoredFontSeed(true, file);
+            WriteSeed("fuzz_font", 1, std::string(1, '\0') + std::string(dynamic.begin(), dynamic.end()));
+            WriteSeed("fuzz_font", 2, std::string(1, '\1') + std::string(file.begin(), file.end()));
+            WriteSeed("fuzz_font", 3,
+                      std::string(1, '\x81') + std::string(file.begin(), file.begin() + file.size() / 8));
+        }
     }
     // Program-binary cache files as the cache writes them: a small binary, and the smallest file read.
     {

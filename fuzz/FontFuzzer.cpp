@@ -1,0 +1,82 @@
+// Fonts from outside: a Font's binary serialized form as a bundle's or level's file holds it (selector
+// bit 0 clear), or the bytes of a font file as a dynamic font carries them (bit 0 set). The font
+// awakes (memory faces through FreeType, the glyph texture on the headless device), then a rich-text
+// request rasterises, packs and uploads its characters and the glyph queries run. Input: a selector
+// byte, then the bytes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextFormat.h"
+#include "Runtime/Textures/Texture2D.h"
+
+namespace {
+
+void StartFontFuzzEngine() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    Thread::SetMainThreadID();
+    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+    InitializeObjectRegistries();
+    RegisterObjectModelClasses();
+    RegisterSceneGraphClasses();
+    RegisterTextureClasses();
+    RegisterTextClasses();
+    InitializeClassRegistry();
+    InitializeClasses();  // the font system: FreeType and the system-font state
+    InstallNullGfxDevice();
+    GetGraphicsCaps().maxTextureSize = 4096;
+}
+
+const char16_t kFontFuzzText[] = u"Hi <b>bold</b> <size=40>big</size> <i>\u00e9\u4e2d</i> W";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartFontFuzzEngine();
+    if (size < 1) return 0;
+    Texture2D* texture = CreateObject<Texture2D>(MemoryLabel::Texture);
+    texture->Reset();
+    Font* font = CreateObject<Font>(MemoryLabel::Font);
+    font->Reset();
+    FontLayout& layout = font->GetLayout();
+    if (data[0] & 1) {
+        layout.m_ConvertCase = kDynamicFont;
+        layout.m_FontData.assign(reinterpret_cast<const char*>(data + 1), reinterpret_cast<const char*>(data + size));
+        layout.m_FontSize = 16 + (data[0] >> 1) % 32;
+        layout.m_FontRenderingMode = (data[0] >> 6) & 3;
+        layout.m_FontNames = {"Fuzz"};
+    } else {
+        std::vector<uint8_t> bytes(data + 1, data + size);
+        ReadObjectFromVector(*font, bytes, 0);
+    }
+    // The stored reference names no object here: the font draws into a texture of its own.
+    layout.m_Texture.SetInstanceID(texture->GetInstanceID());
+    font->AwakeAfterLoad(1);
+
+    std::vector<uint16_t> text(kFontFuzzText, kFontFuzzText + sizeof(kFontFuzzText) / 2 - 1);
+    std::vector<TextFormatChange> changes;
+    ParseRichTextTags(text.data(), int(text.size()), changes);
+    font->RequestCharactersInTexture(text.data(), int(text.size()), 0, 0, &changes);
+    for (uint16_t code : text) {
+        FontCharacterRect vert, uv;
+        bool flipped = false;
+        font->HasGlyphRecord(code, 0, 0);
+        font->GetGlyphRects(code, 0, 1, vert, uv, flipped);
+        font->GetGlyphAdvance(code, 40, 0);
+    }
+    font->LineSpacingForSize(20);
+    DestroySingleObject(font);
+    DestroySingleObject(texture);
+    return 0;
+}
