@@ -161,6 +161,21 @@ void CanvasRenderer::FreeVertices() {
     if (m_Vertices != nullptr) FreeWithLabel(m_Vertices, GetMemoryLabel());
     m_Vertices = nullptr;
     m_VertexCount = 0;
+    RefreshElementVertexPointers();
+}
+
+// The elements borrow the vertex array. When it is freed or replaced they follow at once: the
+// copy that would do it waits while the game object is inactive, and a batch rebuilt meanwhile
+// (another renderer changed) would read the freed array.
+void CanvasRenderer::RefreshElementVertexPointers() {
+    for (CanvasDrawSlot* slot : {&m_MainSlot, &m_UnmaskSlot}) {
+        if (!slot->IsLinked() || slot->elementIndex < 0 || size_t(slot->elementIndex) >= slot->owner->elements.size())
+            continue;
+        CanvasDrawElement& element = slot->owner->elements[size_t(slot->elementIndex)];
+        element.vertices = m_Vertices;
+        element.vertexCount = m_VertexCount;
+        slot->owner->rebuildBatches = 1;
+    }
 }
 
 bool CanvasRenderer::SetVertices(const UIVertex* vertices, int64_t count) {
@@ -180,6 +195,7 @@ bool CanvasRenderer::SetVertices(const UIVertex* vertices, int64_t count) {
             if (m_Vertices == nullptr) return false;
         }
         m_VertexCount = int32_t(count);
+        RefreshElementVertexPointers();
     }
     if (count > 0) std::memcpy(m_Vertices, vertices, size_t(bytes));
     MarkDirty(kDirtyNeedsBatchRebuild | kDirtyVertices | kDirtyLocalBounds | kDirtyCanvasRect);

@@ -78,6 +78,7 @@ class CanvasRenderer : public Morva::Component {
     void CreateStencilMaterials();
     void DestroyStencilMaterials();
     void FreeVertices();
+    void RefreshElementVertexPointers();
     void CopyInto(CanvasDrawSlot& slot, uint16_t bit);
     Transform* GetTransformPtr() const;
 

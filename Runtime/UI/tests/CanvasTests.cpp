@@ -254,6 +254,28 @@ TEST_F(CanvasTest, ClearOnAnInactiveObjectStillTakesEffect) {
     EXPECT_EQ(canvas->GetDrawList().elements[0].color[2], 1.0f);
 }
 
+TEST_F(CanvasTest, NewVerticesOfAnInactiveRendererNeverLeaveItsElementOnTheFreedArray) {
+    Morva::GameObject* rootObject = nullptr;
+    Canvas* canvas = MakeOverlayCanvas("root", &rootObject);
+    CanvasRenderer* sleeping = MakeQuad(rootObject, "sleeping", Rectf(0, 0, 10, 10), 900001);
+    CanvasRenderer* awake = MakeQuad(rootObject, "awake", Rectf(50, 0, 10, 10), 900002);
+    ASSERT_TRUE(canvas->Prepare());
+    sleeping->GetGameObjectPtr()->SetActive(false);
+    // A new count reallocates while the copy into the element waits for activation ...
+    std::vector<UI::UIVertex> two = uitest::MakeQuads(2);
+    sleeping->SetVertices(two.data(), 8);
+    // ... and a change elsewhere rebuilds the batches, reading every element's vertices.
+    const float half[4] = {1, 1, 1, 0.5f};
+    awake->SetColor(half);
+    canvas->Prepare();
+    const UI::CanvasDrawElement& element = canvas->GetDrawList().elements[0];
+    EXPECT_EQ(element.vertices, sleeping->GetVertices());
+    EXPECT_EQ(element.vertexCount, 8);
+    sleeping->SetVertices(nullptr, 0);
+    EXPECT_EQ(canvas->GetDrawList().elements[0].vertices, nullptr);
+    canvas->Prepare();
+}
+
 TEST_F(CanvasTest, DestroyingRenderersAndCanvasesLeavesNothingBehind) {
     Morva::GameObject* rootObject = nullptr;
     Canvas* canvas = MakeOverlayCanvas("root", &rootObject);
