@@ -13,6 +13,7 @@
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -565,6 +566,7 @@ void PhysicsManager::InitializeClass() {
             ReportLogMessage("Couldn't load physics ", __LINE__, 0x8011);
         s_PhysicsSDK->setParameter(NxParameter(98), 0);
         CreatePhysicsScenes();
+        CharacterController::CreateControllerManager();
     }
     // Without an SDK the entries still run and find nothing to do.
     PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
@@ -589,6 +591,7 @@ void PhysicsManager::CleanupClass() {
     callbacks.PhysicsResetInterpolatedPoses = nullptr;
     if (s_PhysicsSDK == nullptr) return;
     SaveAndReleasePhysicMaterials();
+    CharacterController::ReleaseControllerManager();
     if (PhysicsManager* manager = GetPhysicsManagerPtr()) manager->RemoveSimulationReports();
     s_PhysicsSDK->releaseScene(*s_MainScene);
     s_PhysicsSDK->releaseScene(*s_InactiveScene);

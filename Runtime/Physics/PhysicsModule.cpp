@@ -11,6 +11,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/CollisionMeshData.h"
 #include "Runtime/Physics/ConstantForce.h"
@@ -184,7 +185,7 @@ void PhysicsModuleStop() {
 }
 
 // The module's classes in its registration order; those not built yet keep their class-table
-// placeholders (joints, character controller, cloth, terrain collider).
+// placeholders (joints, cloth, terrain collider).
 void RegisterPhysicsClasses() {
     AddClassLifecycleCallbacks(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr,
                                nullptr);
@@ -201,6 +202,8 @@ void RegisterPhysicsClasses() {
     AddClassLifecycleCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(RaycastCollider::kClassID, &RaycastCollider::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(CharacterController::kClassID, &CharacterController::RegisterClass,
+                               &CharacterController::InitializeClass, nullptr, nullptr);
     AddClassLifecycleCallbacks(WheelCollider::kClassID, &WheelCollider::RegisterClass, nullptr, nullptr, nullptr);
 }
 

@@ -27,7 +27,7 @@ const EngineClassEntry kEngineClasses[] = {
     {135, "SphereCollider", ""},
     {64, "MeshCollider", ""},
     {136, "CapsuleCollider", ""},
-    {143, "CharacterController", "physics"},
+    {143, "CharacterController", ""},
     {154, "TerrainCollider", "terrain"},
     {50, "Rigidbody2D", "2D physics"},
     {53, "Collider2D", "2D physics"},

@@ -14,6 +14,7 @@ struct RaycastHit;
 struct Vector3;
 class BoxCollider;
 class CapsuleCollider;
+class CharacterController;
 class Collider;
 class Component;
 class GameObject;
@@ -144,6 +145,19 @@ class Rigidbody;
       float(MorvaEngine::CapsuleCollider*))                                                                           \
     X(CapsuleCollider_set_height, "MorvaEngine.CapsuleCollider::set_height(System.Single)", Bound,                    \
       void(MorvaEngine::CapsuleCollider*, float))                                                                     \
+    /* CharacterController. */                                                                                        \
+    X(CharacterController_INTERNAL_CALL_SimpleMove,                                                                   \
+      "MorvaEngine.CharacterController::INTERNAL_CALL_SimpleMove(MorvaEngine.CharacterController," MORVA_PHYSICS_V3   \
+      ")",                                                                                                            \
+      Bound, int32_t(MorvaEngine::CharacterController*, MorvaEngine::Vector3*))                                       \
+    X(CharacterController_INTERNAL_CALL_Move,                                                                         \
+      "MorvaEngine.CharacterController::INTERNAL_CALL_Move(MorvaEngine.CharacterController," MORVA_PHYSICS_V3 ")",    \
+      Bound, int32_t(MorvaEngine::CharacterController*, MorvaEngine::Vector3*))                                       \
+    X(CharacterController_INTERNAL_get_velocity,                                                                      \
+      "MorvaEngine.CharacterController::INTERNAL_get_velocity(" MORVA_PHYSICS_V3 ")", Bound,                          \
+      void(MorvaEngine::CharacterController*, MorvaEngine::Vector3*))                                                 \
+    X(CharacterController_get_height, "MorvaEngine.CharacterController::get_height()", Bound,                         \
+      float(MorvaEngine::CharacterController*))                                                                       \
     /* The rigidbody and collider accessors of GameObject and Component. */                                           \
     X(Component_get_rigidbody, "MorvaEngine.Component::get_rigidbody()", Bound,                                       \
       MorvaEngine::Rigidbody*(MorvaEngine::Component*))                                                               \

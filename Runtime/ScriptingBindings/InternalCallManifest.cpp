@@ -33,7 +33,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.CanvasGroup", 3, "CanvasGroup"},
     {"MorvaEngine.CanvasRenderer", 8, "CanvasRenderer"},
     {"MorvaEngine.CapsuleCollider", 6, ""},
-    {"MorvaEngine.CharacterController", 4, "CharacterController"},
+    {"MorvaEngine.CharacterController", 4, ""},
     {"MorvaEngine.Collider", 8, ""},
     {"MorvaEngine.Collider2D", 2, "Collider2D"},
     {"MorvaEngine.Component", 20, ""},

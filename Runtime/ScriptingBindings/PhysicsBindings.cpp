@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -261,6 +262,33 @@ void CapsuleCollider_set_radius(MorvaEngine::CapsuleCollider* self, float value)
 float CapsuleCollider_get_height(MorvaEngine::CapsuleCollider* self) { return Capsule(self).GetHeight(); }
 void CapsuleCollider_set_height(MorvaEngine::CapsuleCollider* self, float value) { Capsule(self).SetHeight(value); }
 
+::CharacterController& Controller(MorvaEngine::CharacterController* self) {
+    return PhysicsComponentOrThrow<::CharacterController>(self);
+}
+int32_t CharacterController_INTERNAL_CALL_SimpleMove(MorvaEngine::CharacterController* self, Vector3* speed) {
+    return Controller(self).SimpleMove(ToEngine(*speed)) ? 1 : 0;
+}
+int32_t CharacterController_INTERNAL_CALL_Move(MorvaEngine::CharacterController* self, Vector3* motion) {
+    return Controller(self).Move(ToEngine(*motion));
+}
+void CharacterController_INTERNAL_get_velocity(MorvaEngine::CharacterController* self, Vector3* out) {
+    *out = ToManaged(Controller(self).GetVelocity());
+}
+float CharacterController_get_height(MorvaEngine::CharacterController* self) { return Controller(self).GetHeight(); }
+
+// The argument of "OnControllerColliderHit", made for each hit a move reports.
+void* BuildControllerColliderHit(::Collider& controller, const ControllerHitRecord& record) {
+    auto* hit = managed::New<MorvaEngine::ControllerColliderHit>();
+    hit->m_Controller = PhysicsWrapper<MorvaEngine::CharacterController>(&controller);
+    hit->m_Collider = PhysicsWrapper<MorvaEngine::Collider>(record.collider);
+    hit->m_Point = ToManaged(record.point);
+    hit->m_Normal = ToManaged(record.normal);
+    hit->m_MoveDirection = ToManaged(record.moveDirection);
+    hit->m_MoveLength = record.moveLength;
+    hit->m_Push = 0;
+    return static_cast<ScriptingObject*>(hit);
+}
+
 // --- Accessors ---------------------------------------------------------------------------------
 
 template <class Native, class Managed>
@@ -323,6 +351,7 @@ ScriptingObject* ConvertCollisionForScripts(int parameterType, void* record) {
 void RegisterPhysicsBindings() {
     SetScriptCollisionConverter(&ConvertCollisionForScripts);
     SetCollisionScriptingConverter(&ConvertCollisionForPhysicsModule);
+    SetControllerHitScriptingBuilder(&BuildControllerColliderHit);
 #define MORVA_REGISTER_PHYSICS_ICALL(id) RegisterICall<ICall::id>(&id);
     MORVA_REGISTER_PHYSICS_ICALL(Physics_INTERNAL_CALL_Internal_Raycast)
     MORVA_REGISTER_PHYSICS_ICALL(Physics_INTERNAL_CALL_Internal_CapsuleCast)
@@ -371,6 +400,10 @@ void RegisterPhysicsBindings() {
     MORVA_REGISTER_PHYSICS_ICALL(CapsuleCollider_set_radius)
     MORVA_REGISTER_PHYSICS_ICALL(CapsuleCollider_get_height)
     MORVA_REGISTER_PHYSICS_ICALL(CapsuleCollider_set_height)
+    MORVA_REGISTER_PHYSICS_ICALL(CharacterController_INTERNAL_CALL_SimpleMove)
+    MORVA_REGISTER_PHYSICS_ICALL(CharacterController_INTERNAL_CALL_Move)
+    MORVA_REGISTER_PHYSICS_ICALL(CharacterController_INTERNAL_get_velocity)
+    MORVA_REGISTER_PHYSICS_ICALL(CharacterController_get_height)
     MORVA_REGISTER_PHYSICS_ICALL(Component_get_rigidbody)
     MORVA_REGISTER_PHYSICS_ICALL(Component_get_collider)
     MORVA_REGISTER_PHYSICS_ICALL(GameObject_get_rigidbody)

@@ -143,6 +143,29 @@ void CapsuleCollider::set_radius(float value) { ICallCell<ICall::CapsuleCollider
 float CapsuleCollider::get_height() { return ICallCell<ICall::CapsuleCollider_get_height>::Invoke(this); }
 void CapsuleCollider::set_height(float value) { ICallCell<ICall::CapsuleCollider_set_height>::Invoke(this, value); }
 
+bool CharacterController::SimpleMove(Vector3 speed) {
+    return ICallCell<ICall::CharacterController_INTERNAL_CALL_SimpleMove>::Invoke(this, &speed) != 0;
+}
+CollisionFlags CharacterController::Move(Vector3 motion) {
+    return static_cast<CollisionFlags>(ICallCell<ICall::CharacterController_INTERNAL_CALL_Move>::Invoke(this, &motion));
+}
+Vector3 CharacterController::get_velocity() {
+    Vector3 v{};
+    ICallCell<ICall::CharacterController_INTERNAL_get_velocity>::Invoke(this, &v);
+    return v;
+}
+float CharacterController::get_height() { return ICallCell<ICall::CharacterController_get_height>::Invoke(this); }
+
+Rigidbody* ControllerColliderHit::get_rigidbody() const {
+    return PhysicsApiAlive(m_Collider) ? m_Collider->get_attachedRigidbody() : nullptr;
+}
+GameObject* ControllerColliderHit::get_gameObject() const {
+    return PhysicsApiAlive(m_Collider) ? m_Collider->get_gameObject() : nullptr;
+}
+Transform* ControllerColliderHit::get_transform() const {
+    return PhysicsApiAlive(m_Collider) ? m_Collider->get_transform() : nullptr;
+}
+
 // --- Queries -----------------------------------------------------------------------------------
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float distance, int32_t layerMask) {
@@ -270,6 +293,32 @@ MORVA_BIND(CapsuleCollider) {
     MORVA_PROPERTY(height);
 }
 
+MORVA_BIND(CharacterController) {
+    MORVA_METHOD(SimpleMove);
+    MORVA_METHOD(Move);
+    MORVA_GETTER(velocity);
+    MORVA_GETTER(height);
+}
+
+MORVA_BIND(ControllerColliderHit) {
+    MORVA_FIELD(m_Controller, managed::FieldAttr::Assembly);
+    MORVA_FIELD(m_Collider, managed::FieldAttr::Assembly);
+    MORVA_FIELD(m_Point, managed::FieldAttr::Assembly);
+    MORVA_FIELD(m_Normal, managed::FieldAttr::Assembly);
+    MORVA_FIELD(m_MoveDirection, managed::FieldAttr::Assembly);
+    MORVA_FIELD(m_MoveLength, managed::FieldAttr::Assembly);
+    MORVA_FIELD(m_Push, managed::FieldAttr::Assembly);
+    MORVA_GETTER(controller);
+    MORVA_GETTER(collider);
+    MORVA_GETTER(rigidbody);
+    MORVA_GETTER(gameObject);
+    MORVA_GETTER(transform);
+    MORVA_GETTER(point);
+    MORVA_GETTER(normal);
+    MORVA_GETTER(moveDirection);
+    MORVA_GETTER(moveLength);
+}
+
 MORVA_BIND(Physics) {
     using namespace managed;
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
@@ -306,9 +355,10 @@ MORVA_BIND(Physics) {
 }
 
 using PhysicsApiClasses =
-    managed::ClassList<ForceMode, RigidbodyConstraints, CollisionDetectionMode, RaycastHit, ContactPoint, Collision,
-                       PhysicMaterial, Rigidbody, Collider, BoxCollider, CapsuleCollider, Physics>;
-static_assert(PhysicsApiClasses::kCount == 12);
+    managed::ClassList<ForceMode, RigidbodyConstraints, CollisionDetectionMode, CollisionFlags, RaycastHit,
+                       ContactPoint, Collision, PhysicMaterial, Rigidbody, Collider, BoxCollider, CapsuleCollider,
+                       CharacterController, ControllerColliderHit, Physics>;
+static_assert(PhysicsApiClasses::kCount == 15);
 
 void RegisterPhysicsApiClasses() { PhysicsApiClasses::Register(managed::GetEngineImage()); }
 

@@ -170,6 +170,41 @@ class CapsuleCollider : public Collider {
     void set_height(float value);
 };
 
+enum class CollisionFlags : int32_t { None = 0, Sides = 1, Above = 2, Below = 4 };
+MORVA_ENUM("MorvaEngine", CollisionFlags, None, Sides, Above, Below)
+
+class CharacterController : public Collider {
+    MORVA_CLASS("MorvaEngine", CharacterController, Collider)
+  public:
+    bool SimpleMove(Vector3 speed);
+    CollisionFlags Move(Vector3 motion);
+    Vector3 get_velocity();
+    float get_height();
+};
+
+// The argument of OnControllerColliderHit: what a controller's move touched.
+class ControllerColliderHit : public System::Object {
+    MORVA_CLASS("MorvaEngine", ControllerColliderHit, System::Object)
+  public:
+    CharacterController* m_Controller = nullptr;
+    Collider* m_Collider = nullptr;
+    Vector3 m_Point{};
+    Vector3 m_Normal{};
+    Vector3 m_MoveDirection{};
+    float m_MoveLength = 0;
+    int32_t m_Push = 0;
+
+    CharacterController* get_controller() const { return m_Controller; }
+    Collider* get_collider() const { return m_Collider; }
+    Rigidbody* get_rigidbody() const;
+    GameObject* get_gameObject() const;
+    Transform* get_transform() const;
+    Vector3 get_point() const { return m_Point; }
+    Vector3 get_normal() const { return m_Normal; }
+    Vector3 get_moveDirection() const { return m_MoveDirection; }
+    float get_moveLength() const { return m_MoveLength; }
+};
+
 // The scene queries. Without a mask the queries see every layer but "Ignore Raycast" (-5; the
 // sphere overlap list sees all, -1); without a distance they are unlimited.
 class Physics : public System::Object {

@@ -99,7 +99,7 @@
     X(MeshColliderFilterMesh, "a new MeshCollider taking the mesh of the MeshFilter beside it (Reset)",                \
       "Runtime/Physics/MeshCollider.cpp: MeshCollider::Reset (reports once; the collider keeps no mesh)",              \
       "mesh filter (MorvaGraphics, Runtime/Meshes: SetMeshFilterMeshQuery)")                                           \
-    X(MessageHandlersPhysics, "native message handlers of Rigidbody2D, Collider2D, MeshCollider, CharacterController", \
+    X(MessageHandlersPhysics, "native message handlers of Rigidbody2D and Collider2D",                                \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "physics (MorvaPhysics, Runtime/Physics, Runtime/Physics2D)")                                                    \
     X(PhysicsSimulationReports, "the joint-break report of the physics step (its queue is delivered after each step)", \

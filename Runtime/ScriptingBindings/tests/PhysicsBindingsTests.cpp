@@ -17,6 +17,7 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -62,6 +63,11 @@ class PhysicsProbe : public MorvaEngine::MonoBehaviour {
     void OnCollisionExit(MorvaEngine::Collision* collision) { Collide("CollisionExit", collision); }
     void OnCollisionStay(MorvaEngine::Collision* collision) { Collide("CollisionStay", collision); }
     void OnJointBreak(float impulse) { Note("JointBreak", std::to_string(int(impulse))); }
+    void OnControllerColliderHit(MorvaEngine::ControllerColliderHit* hit) {
+        Note("ControllerHit", NameOf(hit->get_collider()) + (hit->get_controller() != nullptr ? " by controller" : ""));
+        lastHit = hit;
+    }
+    MorvaEngine::ControllerColliderHit* lastHit = nullptr;
     MorvaEngine::Collision* last = nullptr;
 };
 
@@ -76,7 +82,8 @@ void RegisterProbe() {
         .Method<&PhysicsProbe::OnCollisionEnter>("OnCollisionEnter")
         .Method<&PhysicsProbe::OnCollisionExit>("OnCollisionExit")
         .Method<&PhysicsProbe::OnCollisionStay>("OnCollisionStay")
-        .Method<&PhysicsProbe::OnJointBreak>("OnJointBreak");
+        .Method<&PhysicsProbe::OnJointBreak>("OnJointBreak")
+        .Method<&PhysicsProbe::OnControllerColliderHit>("OnControllerColliderHit");
 }
 
 double s_PhysicsBindingsClock = 100.0;
@@ -454,6 +461,30 @@ TEST_F(PhysicsBindingsTest, StaticColliderHasNoAttachedRigidbody) {
     EXPECT_EQ(managedCapsule->get_radius(), 0.25f);
     Vector3 closest = managedCapsule->ClosestPointOnBounds(Vector3{0, 10, 0});
     EXPECT_NEAR(closest.y, 1.5f, 0.05f);
+}
+
+TEST_F(PhysicsBindingsTest, ControllerMovesFromScriptsAndTellsThemWhatItTouched) {
+    Morva::GameObject* floor = Make("Floor", Vector3f(0, -0.5f, 0));
+    Box(floor, Vector3f(40, 1, 40));
+    Morva::GameObject* wall = Make("Wall", Vector3f(3, 1, 0));
+    Box(wall, Vector3f(1, 2, 10));
+    Morva::GameObject* walker = Make("Walker", Vector3f(0, 1.2f, 0));
+    auto* native = Add<::CharacterController>(walker);
+    PhysicsProbe* probe = Probe(walker);
+    auto* controller = Wrapper<MorvaEngine::CharacterController>(native);
+    EXPECT_EQ(controller->get_height(), 2.0f);
+    MorvaEngine::CollisionFlags flags = controller->Move(Vector3{5, -0.5f, 0});
+    EXPECT_EQ(int32_t(flags),
+              int32_t(MorvaEngine::CollisionFlags::Sides) | int32_t(MorvaEngine::CollisionFlags::Below));
+    ASSERT_FALSE(Log().empty());
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "Walker:ControllerHit:Wall by controller"), Log().end());
+    ASSERT_NE(probe->lastHit, nullptr);
+    EXPECT_EQ(probe->lastHit->get_controller(), controller);
+    EXPECT_NEAR(controller->get_velocity().x, native->GetVelocity().x, 1e-4f);
+    EXPECT_TRUE(controller->SimpleMove(Vector3{0, 0, 0}));
+    DestroyObjectImmediate(native);
+    auto raises = [](System::Exception* e) { return dynamic_cast<System::NullReferenceException*>(e) != nullptr; };
+    EXPECT_TRUE(raises(managed::CatchManaged([&] { controller->Move(Vector3{1, 0, 0}); })));
 }
 
 }  // namespace PhysicsBindingsTests
