@@ -18,7 +18,8 @@ class QueryFilter {
     // Cost of moving from pa to pb across the polygon ip of tile.
     float GetCost(const float* pa, const float* pb, const MeshTile* tile, uint32_t ip, const Poly* poly) const;
     float GetAreaCost(int i) const { return m_AreaCost[i]; }
-    void SetAreaCost(int i, float cost) { m_AreaCost[i] = cost; }
+    // Costs come from stored settings: a negative or missing cost would let a search run in circles.
+    void SetAreaCost(int i, float cost) { m_AreaCost[i] = cost >= 0 ? cost : 0.0f; }
     uint32_t GetIncludeFlags() const { return m_IncludeFlags; }
     void SetIncludeFlags(uint32_t flags) { m_IncludeFlags = flags; }
 
