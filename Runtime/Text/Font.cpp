@@ -15,7 +15,6 @@ MORVA_IMPLEMENT_OBJECT_CLASS(Font)
 
 namespace {
 
-int s_DynamicFontFrameCounter = 0;
 constexpr int kTextMeshClassID = 102;
 
 CharacterInfo DefaultGlyphRecord() {
@@ -24,16 +23,10 @@ CharacterInfo DefaultGlyphRecord() {
     return record;
 }
 
-bool GlyphKeyLess(const CharacterInfo& a, uint32_t index, int size, int style) {
-    if (a.index != index) return a.index < index;
-    if (a.size != size) return a.size < size;
-    return a.style < style;
-}
-
 }  // namespace
 
-int GetDynamicFontFrameCounter() { return s_DynamicFontFrameCounter; }
-void AdvanceDynamicFontFrameCounter() { ++s_DynamicFontFrameCounter; }
+int g_DynamicFontFrameCounter = 0;
+void AdvanceDynamicFontFrameCounter() { ++g_DynamicFontFrameCounter; }
 
 Font::Font(MemoryLabel label, int creationMode) : NamedObject(label, creationMode) {
     m_Layout.m_CharacterSpacing = 1;
@@ -66,48 +59,10 @@ void Font::Transfer(TransferFunction& transfer) {
 }
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(Font)
 
-uint32_t Font::ToCharacterIndex(uint32_t code) const {
-    int32_t value = int32_t(code);
-    const int32_t mode = m_Layout.m_ConvertCase;
-    if (mode == kLowerCase || mode == kUpperCase) {
-        uint8_t byte = uint8_t(code & 0xFF);
-        if (mode == kLowerCase && byte >= 'A' && byte <= 'Z') byte |= 0x20;
-        if (mode == kUpperCase && byte >= 'a' && byte <= 'z') byte &= uint8_t(~0x20);
-        value = int8_t(byte);
-    }
-    return uint32_t(value) - uint32_t(m_Layout.m_AsciiStartOffset);
-}
-
-void Font::NormalizeSizeAndStyle(int& size, int& style) const {
-    if (size == m_Layout.m_FontSize) size = 0;
-    if (!IsDynamic() && (size != 0 || style != 0)) {
-        ErrorString("Font size and style overrides are only supported for dynamic fonts.");
-        size = 0;
-        style = 0;
-    }
-}
-
-const CharacterInfo* Font::FindGlyphRecord(uint32_t index, int size, int style) const {
-    if (index <= 255 && size == 0 && style == 0) {
-        const CharacterInfo& slot = m_DirectGlyphTable[index];
-        return slot.width != 0 ? &slot : nullptr;
-    }
-    auto it = std::lower_bound(m_GlyphLookup.begin(), m_GlyphLookup.end(), 0,
-                               [&](const CharacterInfo& a, int) { return GlyphKeyLess(a, index, size, style); });
-    if (it == m_GlyphLookup.end() || it->index != index || it->size != size || it->style != style) return nullptr;
-    return &*it;
-}
-
-CharacterInfo* Font::FindGlyphRecord(uint32_t index, int size, int style) {
-    return const_cast<CharacterInfo*>(static_cast<const Font*>(this)->FindGlyphRecord(index, size, style));
-}
-
-bool Font::HasGlyphRecord(uint32_t code, int size, int style) {
-    NormalizeSizeAndStyle(size, style);
-    CharacterInfo* record = FindGlyphRecord(ToCharacterIndex(code), size, style);
-    if (record == nullptr) return false;
-    record->lastUsedFrame = s_DynamicFontFrameCounter;
-    return true;
+void Font::ReportStaticOverride(int& size, int& style) const {
+    ErrorString("Font size and style overrides are only supported for dynamic fonts.");
+    size = 0;
+    style = 0;
 }
 
 void Font::GetGlyphRects(uint32_t code, int size, int style, FontCharacterRect& vert, FontCharacterRect& uv,
@@ -122,12 +77,6 @@ void Font::GetGlyphRects(uint32_t code, int size, int style, FontCharacterRect& 
     vert = FontCharacterRect();
     uv = FontCharacterRect();
     flipped = false;
-}
-
-float Font::GetGlyphAdvance(uint32_t code, int size, int style) {
-    NormalizeSizeAndStyle(size, style);
-    const CharacterInfo* record = FindGlyphRecord(ToCharacterIndex(code), size, style);
-    return record != nullptr ? record->width * m_Layout.m_Kerning : 0.0f;
 }
 
 bool Font::HasCharacter(uint32_t code) {
@@ -153,17 +102,18 @@ void Font::IndexGlyphRecord(const CharacterInfo& record) {
         m_DirectGlyphTable[record.index] = record;
         return;
     }
-    auto it = std::lower_bound(m_GlyphLookup.begin(), m_GlyphLookup.end(), 0, [&](const CharacterInfo& a, int) {
-        return GlyphKeyLess(a, record.index, record.size, record.style);
-    });
-    if (it != m_GlyphLookup.end() && it->index == record.index && it->size == record.size && it->style == record.style)
-        return;  // the first record of a key stays
-    m_GlyphLookup.insert(it, record);
+    const GlyphLookupKey key{record.index, record.size, record.style};
+    auto it = std::lower_bound(m_GlyphLookupKeys.begin(), m_GlyphLookupKeys.end(), key);
+    if (it != m_GlyphLookupKeys.end() && *it == key) return;  // the first record of a key stays
+    const size_t at = size_t(it - m_GlyphLookupKeys.begin());
+    m_GlyphLookupKeys.insert(it, key);
+    m_GlyphLookup.insert(m_GlyphLookup.begin() + std::ptrdiff_t(at), record);
 }
 
 void Font::RebuildGlyphLookup() {
     m_DirectGlyphTable.assign(256, DefaultGlyphRecord());
     m_GlyphLookup.clear();
+    m_GlyphLookupKeys.clear();
     std::vector<CharacterInfo>& records = m_Layout.m_CharacterRects;
     for (size_t i = 0; i < records.size(); ++i) {
         if (records[i].index == 0xFFFFFFFFu) records[i].index = uint32_t(i);
@@ -180,7 +130,7 @@ void Font::RecordGlyph(uint32_t code, const FontCharacterRect& uv, const FontCha
     record.width = advance;
     record.size = size == m_Layout.m_FontSize ? 0 : size;
     record.style = style;
-    record.lastUsedFrame = s_DynamicFontFrameCounter;
+    record.lastUsedFrame = g_DynamicFontFrameCounter;
     record.flipped = flipped;
     m_Layout.m_CharacterRects.push_back(record);
     IndexGlyphRecord(record);

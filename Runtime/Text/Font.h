@@ -5,6 +5,7 @@
 // the glyph lookup (a direct table for the common case, a sorted table for the rest), the FreeType
 // faces and the packing state of the glyph texture. Main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -23,6 +24,9 @@ enum FontStyle { kStyleNormal = 0, kStyleBold = 1, kStyleItalic = 2, kStyleBoldA
 enum ConvertCaseMode { kDynamicFont = -2, kUpperCase = 1, kLowerCase = 2 };
 
 // A face of a family in a style (FontStyle bits); ordered by the name's bytes, then the style.
+extern int g_DynamicFontFrameCounter;
+inline int GetDynamicFontFrameCounter() { return g_DynamicFontFrameCounter; }
+
 struct FontFaceKey {
     std::string family;
     int style = 0;
@@ -32,6 +36,20 @@ struct FontFaceKey {
     }
 };
 typedef std::map<FontFaceKey, FT_FaceRec_*> FontFaceCache;
+
+// The key of a glyph record beyond the direct table, kept in an array of its own beside the records so
+// the binary search reads 12 bytes per step.
+struct GlyphLookupKey {
+    uint32_t index;
+    int32_t size;
+    int32_t style;
+    bool operator<(const GlyphLookupKey& o) const {
+        if (index != o.index) return index < o.index;
+        if (size != o.size) return size < o.size;
+        return style < o.style;
+    }
+    bool operator==(const GlyphLookupKey& o) const { return index == o.index && size == o.size && style == o.style; }
+};
 
 // What rasterising one glyph gives: placement relative to the pen (y from the ascent line) and advance.
 struct GlyphBitmapInfo {
@@ -133,6 +151,7 @@ class Font : public NamedObject {
     const CharacterInfo* FindGlyphRecord(uint32_t index, int size, int style) const;
     CharacterInfo* FindGlyphRecord(uint32_t index, int size, int style);
     void NormalizeSizeAndStyle(int& size, int& style) const;
+    void ReportStaticOverride(int& size, int& style) const;
     Texture2D* GetGlyphTexture() const;
     void UploadGlyphPixels(Texture2D& texture, const uint8_t* pixels, int x, int y, int width, int height);
     bool RunCharacterRequest(const uint16_t* chars, int count, int size, int style,
@@ -142,6 +161,7 @@ class Font : public NamedObject {
     FontLayout m_Layout;
     std::vector<CharacterInfo> m_DirectGlyphTable;
     std::vector<CharacterInfo> m_GlyphLookup;
+    std::vector<GlyphLookupKey> m_GlyphLookupKeys;
     FontFaceCache m_FaceCache;
     uint32_t m_TextureWidth = 256;
     uint32_t m_TextureHeight = 256;
@@ -152,12 +172,58 @@ class Font : public NamedObject {
     std::vector<PackRect> m_PackedRects;
 };
 
+// The per-glyph queries run for every character of every text: inline.
+inline uint32_t Font::ToCharacterIndex(uint32_t code) const {
+    int32_t value = int32_t(code);
+    const int32_t mode = m_Layout.m_ConvertCase;
+    if (mode == kLowerCase || mode == kUpperCase) {
+        uint8_t byte = uint8_t(code & 0xFF);
+        if (mode == kLowerCase && byte >= 'A' && byte <= 'Z') byte |= 0x20;
+        if (mode == kUpperCase && byte >= 'a' && byte <= 'z') byte &= uint8_t(~0x20);
+        value = int8_t(byte);
+    }
+    return uint32_t(value) - uint32_t(m_Layout.m_AsciiStartOffset);
+}
+
+inline void Font::NormalizeSizeAndStyle(int& size, int& style) const {
+    if (size == m_Layout.m_FontSize) size = 0;
+    if ((size != 0 || style != 0) && !IsDynamic()) ReportStaticOverride(size, style);
+}
+
+inline const CharacterInfo* Font::FindGlyphRecord(uint32_t index, int size, int style) const {
+    if (index <= 255 && size == 0 && style == 0) {
+        const CharacterInfo& slot = m_DirectGlyphTable[index];
+        return slot.width != 0 ? &slot : nullptr;
+    }
+    const GlyphLookupKey key{index, size, style};
+    auto it = std::lower_bound(m_GlyphLookupKeys.begin(), m_GlyphLookupKeys.end(), key);
+    if (it == m_GlyphLookupKeys.end() || !(*it == key)) return nullptr;
+    return &m_GlyphLookup[size_t(it - m_GlyphLookupKeys.begin())];
+}
+
+inline CharacterInfo* Font::FindGlyphRecord(uint32_t index, int size, int style) {
+    return const_cast<CharacterInfo*>(static_cast<const Font*>(this)->FindGlyphRecord(index, size, style));
+}
+
+inline bool Font::HasGlyphRecord(uint32_t code, int size, int style) {
+    NormalizeSizeAndStyle(size, style);
+    CharacterInfo* record = FindGlyphRecord(ToCharacterIndex(code), size, style);
+    if (record == nullptr) return false;
+    record->lastUsedFrame = GetDynamicFontFrameCounter();
+    return true;
+}
+
+inline float Font::GetGlyphAdvance(uint32_t code, int size, int style) {
+    NormalizeSizeAndStyle(size, style);
+    const CharacterInfo* record = FindGlyphRecord(ToCharacterIndex(code), size, style);
+    return record != nullptr ? record->width * m_Layout.m_Kerning : 0.0f;
+}
+
 // Regenerates every text mesh (class 102) through the function the text-mesh module installs.
 void RefreshAllTextMeshes();
 void SetTextMeshRefreshFunction(void (*refresh)(Object* textMesh));
 
 // The glyph-use frame number; the player advances it once per frame.
-int GetDynamicFontFrameCounter();
 void AdvanceDynamicFontFrameCounter();
 
 // Tests and benchmarks: replace the rasteriser of InsertGlyph (null restores FreeType's). The function

@@ -114,8 +114,6 @@ bool IsFreeTypeInitialized() { return s_FreeTypeInitialized && s_FreeTypeLibrary
 int GetFontFileOpenCount() { return s_FontFileOpenCount; }
 void SetGlyphRasterizerForTests(GlyphRasterizerFunction function) { s_GlyphRasterizer = function; }
 
-bool IsPrintableCharacter(uint32_t code) { return code > 31; }
-
 int32_t LoadFlagsForRenderingMode(int mode) {
     switch (mode) {
         case 0:

@@ -15,7 +15,8 @@ struct FT_LibraryRec_;
 FT_LibraryRec_* GetFreeTypeLibrary();
 bool IsFreeTypeInitialized();
 
-bool IsPrintableCharacter(uint32_t code);
+// Codes 0-31 are never rasterised or requested.
+inline bool IsPrintableCharacter(uint32_t code) { return code > 31; }
 int32_t LoadFlagsForRenderingMode(int mode);
 
 // Face references of a font's fallback list (null entries for references that do not resolve).
