@@ -476,6 +476,54 @@ TEST_F(CanvasTest, CameraCanvasesArePlacedBeforeTheirCameraAndSkippedWhenItIsDis
     s_FakeCameraEnabled = true;
 }
 
+TEST_F(CanvasTest, ACameraCanvasAboveItsOwnCameraIsNeverMoved) {
+    static UI::CanvasCameraServices services = MakeFakeCameraServices();
+    UI::SetCanvasCameraServices(&services);
+    Morva::GameObject* canvasObject = MakeUI("canvas");
+    Canvas* canvas = Add<Canvas>(canvasObject);
+    canvasObject->GetTransform()->SetPosition(Vector3f(7, 8, 9));
+    Morva::GameObject* cameraObject = MakeUI("camera", canvasObject);
+    canvas->SetCameraInstanceID(cameraObject->GetTransform()->GetInstanceID());
+    canvas->SetRenderMode(UI::kScreenSpaceCamera);
+    ASSERT_EQ(canvas->GetRenderMode(), UI::kScreenSpaceCamera);
+    UI::UpdateCameraCanvasPlacement();
+    EXPECT_EQ(canvasObject->GetTransform()->GetPosition(), Vector3f(7, 8, 9));
+}
+
+TEST_F(CanvasTest, AMovedCanvasRefreshesMatricesWithoutRebuildingItsBatches) {
+    Morva::GameObject* object = MakeUI("world");
+    Canvas* canvas = Add<Canvas>(object);
+    CanvasRenderer* renderer = MakeQuad(object, "a", Rectf(0, 0, 10, 10), 900001);
+    ASSERT_TRUE(canvas->Prepare());
+    const int32_t fills = canvas->GetBatchedMeshes()[0].mesh->fillCount;
+    object->GetTransform()->SetPosition(Vector3f(100, 0, 0));
+    EXPECT_EQ(renderer->GetDirtyBits(), UI::kDirtyMatrix | UI::kDirtyCanvasRect);
+    canvas->Prepare();
+    EXPECT_EQ(canvas->GetBatchedMeshes()[0].mesh->fillCount, fills);
+    // The element stays in canvas space.
+    EXPECT_FLOAT_EQ(canvas->GetDrawList().elements[0].canvasRect.x, 0.0f);
+    // A change of the renderer itself does rebuild.
+    renderer->SetColor(std::array<float, 4>{1, 0, 0, 1}.data());
+    canvas->Prepare();
+    EXPECT_EQ(canvas->GetBatchedMeshes()[0].mesh->fillCount, fills + 1);
+}
+
+TEST_F(CanvasTest, AnOverlayCanvasWithoutBatchesDrawsItsNestedCanvases) {
+    static UI::CanvasMaterialServices services = MakeFakeMaterialServices();
+    UI::SetCanvasMaterialServices(&services);
+    int32_t material = ++s_NextFakeMaterial;
+    FakeMaterials()[material] = FakeMaterial();
+    Morva::GameObject* rootObject = nullptr;
+    MakeOverlayCanvas("root", &rootObject);
+    Morva::GameObject* nestedObject = MakeUI("nested", rootObject);
+    Add<Canvas>(nestedObject);
+    MakeQuad(nestedObject, "a", Rectf(0, 0, 10, 10), material);
+    ScopedRecordingDevice recording;
+    FakeDraws().clear();
+    UI::DrawOverlayCanvases();
+    EXPECT_EQ(FakeDraws(), std::vector<std::string>{"submesh 0 indices 6"});
+}
+
 TEST_F(CanvasTest, WorldCanvasesGoToEveryCamera) {
     static UI::CanvasCameraServices services = MakeFakeCameraServices();
     UI::SetCanvasCameraServices(&services);
