@@ -205,3 +205,19 @@ TEST(NavMeshCrowd, SameCrowdOnNoWorkersAndEightEndsAtTheSamePositions) {
     ASSERT_EQ(serial.size(), parallel.size());
     for (size_t i = 0; i < serial.size(); ++i) ASSERT_EQ(serial[i], parallel[i]) << i;
 }
+
+TEST(NavMeshCrowd, WalkableMaskChangeRestartsTheRunningSearch) {
+    CrowdFixture f(Floor(30), {}, 1);
+    const int a = f.Add(2, 2);
+    ASSERT_TRUE(f.Request(a, 28, 28));
+    f.crowd.UpdateMoveRequests();
+    ASSERT_EQ(f.crowd.GetMoveRequests()[0].state, kMoveRequestWaitingForQueue);
+    CrowdAgentParams p = f.crowd.GetAgent(a).params;
+    p.walkableMask = 0;  // nothing is walkable any more: the search restarts and ends where it began
+    f.crowd.SetAgentParams(a, p);
+    for (int i = 0; i < 400 && !f.crowd.GetMoveRequests().empty(); ++i) f.crowd.UpdateMoveRequests();
+    ASSERT_TRUE(f.crowd.GetMoveRequests().empty());
+    const PathCorridor& c = f.crowd.GetAgent(a).corridor;
+    EXPECT_EQ(c.GetPathCount(), 1);
+    EXPECT_NE(c.flags & PathCorridor::kPathPartial, 0);
+}
