@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontFaces.h"
 #include "Runtime/Text/SystemFonts.h"
@@ -81,6 +82,23 @@ TEST(FontFaces, RasterisingSyntheticStylesSpacesAndModes) {
     for (int y = 0; y < mono.rows; ++y)
         for (int x = 0; x < mono.width; ++x) values.insert(monoPixels[y * mono.pitch + x]);
     EXPECT_EQ((std::set<int>{0, 255}), values);
+}
+
+// The player's frame-end step advances the glyph-use frame once; a face index beyond the file's faces
+// is refused.
+TEST(FontFaces, FrameCounterAndFaceIndexBeyondTheFile) {
+    EnsureTextObjectModelForTests();
+    const int frame = GetDynamicFontFrameCounter();
+    GetPlayerSeams().frameEndCleanup();
+    EXPECT_EQ(frame + 1, GetDynamicFontFrameCounter());
+
+    std::string family, style;
+    int styleFlags = 0, faceFlags = 0, count = 0;
+    EXPECT_TRUE(ReadFontFaceInfo(DejaVuPath(), family, style, styleFlags, faceFlags, 0, count));
+    EXPECT_EQ(1, count);
+    EXPECT_TRUE(faceFlags & 1) << "scalable";
+    EXPECT_FALSE(ReadFontFaceInfo(DejaVuPath(), family, style, styleFlags, faceFlags, 3, count));
+    EXPECT_EQ(nullptr, OpenFontFileFace(DejaVuPath(), 1));
 }
 
 TEST(FontFaces, LoadFlagsAndPrintableCodes) {
