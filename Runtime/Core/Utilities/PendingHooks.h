@@ -42,9 +42,6 @@
     X(GfxRealDevices, "the OpenGL ES 2, OpenGL ES 3 and Metal devices CreateRealGfxDevice makes for 8, 11 and 16",     \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null until a back end registers its constructor)",   \
       "graphics back ends (MorvaGraphics, Runtime/GfxDevice/gles20, gles30, metal)")                                   \
-    X(GlesShaderNameInMessages, "the shader being loaded named in the OpenGL ES program warnings and errors",          \
-      "Runtime/GfxDevice/gles/GlslGpuProgramGLES.cpp: GlesShaderBeingLoaded (an empty name until a source is set)",    \
-      "shader parser (MorvaGraphics, Runtime/Shaders/language: SetGlesShaderNameSource(&CurrentShaderName))")          \
     X(GfxBuiltinDefaultTextures, "the built-in default texture of each dimension for environments without a texture",  \
       "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 until the table is filled)",                    \
       "cameras and lighting start-up (MorvaGraphics, Runtime/Camera: SetBuiltinDefaultTexture)")                       \

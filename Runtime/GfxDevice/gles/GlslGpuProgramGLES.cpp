@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles/ProgramBinaryCache.h"
+#include "Runtime/Shaders/language/ShaderParser.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 
 namespace {
@@ -134,10 +135,8 @@ size_t FindGlslFragmentHeaderEnd(const std::string& text) {
     }
 }
 
-const std::string* s_GlesShaderBeingLoaded = nullptr;
-const char* GlesShaderBeingLoaded() {
-    return s_GlesShaderBeingLoaded != nullptr ? s_GlesShaderBeingLoaded->c_str() : "";
-}
+// The shader the parser is loading, named in program warnings and errors.
+const char* GlesShaderBeingLoaded() { return Tintora::CurrentShaderName.c_str(); }
 
 GpuProgram* ConstructGlslGpuProgramGLES(const char* text, CreateGpuProgramOutput& output) {
     return new GlslGpuProgramGLES(text, output);
@@ -667,8 +666,6 @@ int GlslGpuProgramGLES::ApplyGlslProgram(GpuProgramParameters& params, const uin
     }
     return mode;
 }
-
-void SetGlesShaderNameSource(const std::string* name) { s_GlesShaderBeingLoaded = name; }
 
 void RegisterGlslGpuProgramsGLES() {
     RegisterGpuProgramConstructor(kGpuProgramTextGLES2, &ConstructGlslGpuProgramGLES);

@@ -94,9 +94,5 @@ class GlslGpuProgramGLES : public GpuProgramGL {
     uint8_t m_FogFailed[4] = {};
 };
 
-// The shader parser's name of the shader being loaded, named in program warnings and errors; until
-// the parser sets it the messages name no shader.
-void SetGlesShaderNameSource(const std::string* name);
-
 // Registers the "!!GLES" and "!!GLES3" program constructors with the program factory.
 void RegisterGlslGpuProgramsGLES();

@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles/ProgramBinaryCache.h"
 #include "Runtime/GfxDevice/gles/UniformBufferSet.h"
+#include "Runtime/Shaders/language/ShaderParser.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 #include "platform/ios/SystemServices.h"
 #include "testsupport/GlesTestSupport.h"
@@ -96,6 +97,7 @@ TEST_F(GlslProgram, TheFactoryMakesProgramsOfTheRendererLevel) {
 }
 
 TEST_F(GlslProgram, AMissingFragmentBlockIsReported) {
+    Tintora::CurrentShaderName = "Custom/NoFragment";
     GlesCapturedOutput output;
     CreateGpuProgramOutput created;
     GlslGpuProgramGLES program(
@@ -103,7 +105,8 @@ TEST_F(GlslProgram, AMissingFragmentBlockIsReported) {
     EXPECT_FALSE(program.IsSupported());
     // The shared text alone has no main: the compiler or the linker says so.
     EXPECT_EQ(output.Count("-------- GLSL error:"), 1u) << output.All();
-    EXPECT_EQ(output.Count("Warning: Creation of shader"), 1u);
+    EXPECT_EQ(output.Count("Warning: Creation of shader 'Custom/NoFragment' failed."), 1u);
+    Tintora::CurrentShaderName.clear();
 }
 
 TEST_F(GlslProgram, TangentIsBoundOnlyWhenTheTextUsesIt) {
