@@ -201,6 +201,15 @@ uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channelMask, const 
     if (m_VertexData.GetDataPtr() == nullptr && m_VertexData.GetVertexCount() != 0 && vertexCount != 0) return 0;
     WaitForRenderFence();
     m_VertexData.Resize(vertexCount, channelMask, streams, channels);
+    if (m_VertexData.GetVertexCount() != vertexCount) {
+        // The layout did not fit in 32-bit sizes and the vertices are gone: nothing may refer to them.
+        std::vector<uint8_t>().swap(m_IndexBuffer);
+        m_SubMeshes.assign(1, SubMesh());
+        m_Skin.clear();
+        m_Shapes.Clear();
+        ClearDerivedSkinData();
+        return 0;
+    }
     if (!m_Skin.empty()) m_Skin.resize(m_VertexData.GetVertexCount(), BoneInfluence());
     return m_VertexData.GetChannelMask() & ~oldMask;
 }

@@ -211,7 +211,8 @@ void PackedQuaternionVector::PackQuats(const Quaternionf* quaternions, uint32_t 
         for (uint32_t k = 0; k < 4; ++k) {
             if (k == (code & 3)) continue;
             const uint32_t bits = k == (((code & 3) + 1) & 3) ? 9 : 10;
-            const float t = std::clamp((v[k] + 1.0f) * 0.5f, 0.0f, 1.0f);
+            float t = std::clamp((v[k] + 1.0f) * 0.5f, 0.0f, 1.0f);
+            if (!(t >= 0.0f)) t = 0.0f;
             writer.Write(uint32_t(float(MaskFor(bits)) * t), bits);
         }
     }
@@ -364,7 +365,8 @@ void CompressedMesh::Compress(Mesh& mesh, int level) {
             uint32_t sum = 0;
             for (int j = 0; j < 3 && j <= h && sum <= 30; ++j) {
                 const float scaled = influence.weight[j] * 31.0f;
-                const uint32_t q = scaled <= 0.0f ? 0 : std::min<uint32_t>(uint32_t(scaled), 31);
+                // Weights outside 0..1 (or not numbers) from a damaged mesh still give a code of 0..31.
+                const uint32_t q = !(scaled > 0.0f) ? 0 : scaled >= 31.0f ? 31 : uint32_t(scaled);
                 weights.push_back(q);
                 bones.push_back(uint32_t(influence.boneIndex[j]));
                 sum += q;

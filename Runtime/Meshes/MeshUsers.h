@@ -4,6 +4,7 @@
 // whose nodes live in the registering objects; and the collision meshes that colliders of the same
 // unscaled mesh share through the physics module.
 
+#include <cstddef>
 #include <cstdint>
 
 class Mesh;

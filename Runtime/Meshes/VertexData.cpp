@@ -138,11 +138,11 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channelMask, const Vertex
     const uint32_t oldMask = m_CurrentChannels;
     const uint32_t oldCount = m_VertexCount;
     uint8_t* oldData = m_Data;
+    m_Data = nullptr;
 
     if (!BuildLayout(channelMask, vertexCount, streams, channels)) {
         ErrorString("Vertex data is too large for its 32-bit size");
-        m_Data = oldData;
-        FreeData();
+        if (oldData != nullptr) MORVA_FREE(MemoryLabel::VertexData, oldData);
         return;
     }
     const bool sameLayout = std::equal(std::begin(m_Channels), std::end(m_Channels), oldChannels) &&
@@ -350,6 +350,8 @@ void VertexData::Transfer(TransferFunction& transfer) {
             else
                 built = BuildLayout(currentChannels, vertexCount, SingleStreamLayout, FloatChannelLayout);
         }
+        // Vertices without any channel take no bytes, so their count would be limited by nothing.
+        if (built && m_BytesPerVertex == 0 && vertexCount != 0) valid = false;
         const uint32_t requiredSize = built ? m_DataSize : 0;
 
         uint32_t dataSize = 0;

@@ -137,6 +137,8 @@ TEST(MeshCompression, SkinWeightCoding) {
          {3, 4, 5, 6}},
         {{{1, 0, 0, 0}, {3, 4, 5, 6}}, {31}, {3}, {1, 0, 0, 0}, {3, 0, 0, 0}},
         {{{0, 0, 0, 0}, {3, 4, 5, 6}}, {31}, {3}, {1, 0, 0, 0}, {3, 0, 0, 0}},
+        // A damaged skin's weight far above 1 still codes as 31 (found by the mesh fuzz target).
+        {{{4e8f, 0, 0, 0}, {3, 4, 5, 6}}, {31}, {3}, {1, 0, 0, 0}, {3, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         Mesh* mesh = SkinnedQuad(c.in);

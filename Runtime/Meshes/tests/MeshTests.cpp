@@ -97,6 +97,18 @@ TEST(MeshLifecycle, ClearAndSubMeshCount) {
     quad->SetSubMeshCount(0);
     EXPECT_EQ(quad->GetSubMeshCount(), 0u);
     EXPECT_TRUE(quad->GetIndexBuffer().empty());
+
+    // A layout beyond 32-bit sizes loses the vertices, and with them everything that refers to them.
+    meshtest::LogCapture log;
+    MeshPtr big(meshtest::NewQuadMesh());
+    big->GetSkin().resize(4, BoneInfluence());
+    EXPECT_EQ(big->ResizeVertices(0x7FFFFFFF, kVertexChannelMaskAll, VertexData::SingleStreamLayout,
+                                  VertexData::FloatChannelLayout),
+              0u);
+    EXPECT_EQ(big->GetVertexCount(), 0u);
+    EXPECT_TRUE(big->GetIndexBuffer().empty());
+    EXPECT_TRUE(big->GetSkin().empty());
+    EXPECT_EQ(big->GetSubMeshCount(), 1u);
 }
 
 TEST(MeshScripting, VertexLimitsAndShrinking) {

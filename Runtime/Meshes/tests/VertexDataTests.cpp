@@ -105,6 +105,17 @@ TEST(VertexDataResize, UnchangedLayoutKeepsBytesAndNewVerticesKeepOldOnes) {
     EXPECT_EQ(data.GetDataSize(), 0u);
 }
 
+TEST(VertexDataResize, LayoutBeyond32BitSizesEmptiesTheData) {
+    meshtest::LogCapture log;
+    VertexData data;
+    data.Resize(4, 0x01, VertexData::SingleStreamLayout, VertexData::FloatChannelLayout);
+    data.Resize(0x7FFFFFFF, 0x3F, VertexData::SingleStreamLayout, VertexData::FloatChannelLayout);
+    EXPECT_TRUE(log.Contains("too large"));
+    EXPECT_EQ(data.GetDataPtr(), nullptr);
+    EXPECT_EQ(data.GetVertexCount(), 0u);
+    EXPECT_EQ(data.GetChannelMask(), 0u);
+}
+
 TEST(VertexDataLayout, FitAndMatchQueries) {
     VertexData data;
     data.BuildLayout(0x0B, 2, VertexData::SingleStreamLayout, VertexData::FloatChannelLayout);
@@ -186,6 +197,15 @@ TEST(VertexDataSerialization, HostileDescriptionsAreRefused) {
         EXPECT_EQ(read.GetChannelMask(), 0u) << c.name;
         EXPECT_EQ(read.GetVertexCount(), 0u) << c.name;
     }
+    // Found by the mesh fuzz target: vertices without any channel cost no bytes to store, so their
+    // count is refused rather than handed to code that adds a channel to each.
+    VertexData channelless;
+    channelless.Resize(1000000, 0, VertexData::SingleStreamLayout, VertexData::FloatChannelLayout);
+    VertexData readChannelless;
+    meshtest::ReadRecord(readChannelless, WriteVertexData(channelless));
+    EXPECT_FALSE(readChannelless.WasReadValid());
+    EXPECT_EQ(readChannelless.GetVertexCount(), 0u);
+
     // Truncated anywhere: never a crash, never a buffer smaller than the layout.
     for (size_t cut = 0; cut < good.size(); ++cut) {
         std::vector<uint8_t> b(good.begin(), good.begin() + cut);
