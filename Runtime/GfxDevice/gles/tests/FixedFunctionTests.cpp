@@ -5,7 +5,11 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullVBO.h"
 #include "Runtime/GfxDevice/gles/FixedFunctionGLES.h"
+#include "Runtime/GfxDevice/gles/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
+#include "Runtime/Textures/TextureFormat.h"
 #include "testsupport/GlesTestSupport.h"
 
 namespace {
@@ -348,6 +352,67 @@ TEST_F(FixedFunction, AppliedProgramSendsTheBuiltInValuesOnce) {
     GLfloat sent[4] = {};
     glGetUniformfv(program.GetProgram(), glGetUniformLocation(program.GetProgram(), "morva_LightColor0"), sent);
     EXPECT_EQ(sent[1], 0.25f);
+    gGL.glDeleteShader(vs);
+    gGL.glDeleteShader(fs);
+}
+}  // namespace
+
+namespace {
+TEST_F(FixedFunction, AModulatingUnitDrawsTextureTimesVertexColour) {
+    SetUnit(0, kModulateTexturePrevious, kModulateTexturePrevious);
+    FixedFunctionKey key = Key();
+    const int version = level >= 3 ? 300 : 200;
+    GLuint vs = gGL.glCreateShader(GL_VERTEX_SHADER), fs = gGL.glCreateShader(GL_FRAGMENT_SHADER);
+    ASSERT_TRUE(CompileShaderGLES(vs, 0, GenerateFixedFunctionVertexShader(key, version).c_str()));
+    ASSERT_TRUE(CompileShaderGLES(fs, 1, GenerateFixedFunctionFragmentShader(key, version).c_str()));
+    FixedFunctionProgramGLES program(vs, fs);
+    ASSERT_NE(program.GetProgram(), 0u);
+    ApplyFixedFunctionProgram(program, device->GetBuiltinParamValues(), &state.uniformBuffers);
+    const BuiltinShaderParamIndices& builtins = program.GetParameters().GetBuiltinParams();
+    ASSERT_GE(builtins.mat[kShaderInstanceMatMVP].gpuIndex, 0);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gGL.glUniformMatrix4fv(builtins.mat[kShaderInstanceMatMVP].gpuIndex, 1, GL_FALSE, identity);
+
+    int textureID = device->CreateTextureID();
+    const uint8_t texel[4] = {255, 128, 0, 255};
+    UploadTexture2DGLES(textureID, 2, texel, sizeof(texel), 1, 1, kTexFormatRGBA32, 1, 0, 0);
+    device->SetTexture(kShaderFragment, 0, 0, textureID, 2, 0.0f);
+    gGL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+
+    struct Vertex {
+        float position[3];
+        uint8_t color[4];
+        float uv[2];
+    } vertices[3] = {{{-1, -1, 0}, {0, 255, 255, 255}, {0, 0}},
+                     {{3, -1, 0}, {0, 255, 255, 255}, {1, 0}},
+                     {{-1, 3, 0}, {0, 255, 255, 255}, {0, 1}}};
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    data.channels[kShaderChannelColor] = ChannelInfo{0, 12, kChannelFormatColor, 1};
+    data.channels[kShaderChannelTexCoord0] = ChannelInfo{0, 16, kChannelFormatFloat, 2};
+    data.streams[0].channelMask =
+        (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    data.streams[0].stride = sizeof(Vertex);
+    data.buffer = reinterpret_cast<uint8_t*>(vertices);
+    data.bufferSize = sizeof(vertices);
+    data.vertexCount = 3;
+    NullVBO vbo;
+    vbo.SetVertexStreamMode(0, kStreamModeWritePersist);
+    vbo.UpdateVertexData(data);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    channels.Bind(kShaderChannelColor, 2);
+    channels.Bind(kShaderChannelTexCoord0, 5);
+    ApplyRenderTargetsGLES();
+    const uint16_t indices[3] = {0, 1, 2};
+    DrawVBOGLES(vbo, 0, 0, channels, indices, 3, kPrimitiveTriangles, 3);
+    std::vector<uint8_t> pixels = ReadPixelsRGBA(20, 20, 1, 1);
+    EXPECT_EQ(pixels[0], 0);
+    EXPECT_NEAR(pixels[1], 128, 1);
+    EXPECT_EQ(pixels[2], 0);
+    EXPECT_EQ(pixels[3], 255);
+    DisableAllVertexAttributes();
+    device->DeleteTexture(textureID);
     gGL.glDeleteShader(vs);
     gGL.glDeleteShader(fs);
 }
