@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshCrowd.h"
@@ -305,4 +306,36 @@ TEST_F(NavigationWorld, AgentCrossesAnOffMeshLink) {
     EXPECT_TRUE(sawLink);
     Step(300);
     EXPECT_NEAR(go->GetTransform()->GetPosition().x, 20, 0.1f);
+}
+
+// Crowd jobs ask the height hook, and through it the terrains, from the workers.
+TEST_F(NavigationWorld, CrowdJobsReadTerrainHeightsThroughTheHook) {
+    NavBake::Geometry g;
+    g.AddQuad(0, 0, 40, 40, 0);
+    NavMesh* mesh = LoadMesh(g);
+    Morva::GameObject* terrain = MakeObject("terrain");
+    mesh->GetHeightmaps() = {HeightmapData{Vector3f(0, 0, 0), PPtr<Object>(terrain->GetInstanceID())}};
+    m_Settings->AwakeAfterLoad(0);
+    ASSERT_NE(mesh->GetHeightMeshQuery(), nullptr);
+    s_TerrainHeights[0] = s_TerrainHeights[1] = 0.3f;  // closer to the raised sample than the mesh
+    SetNavMeshTerrainHeightFunction(&NavTestTerrainHeight);
+    NavMeshCrowd* crowd = GetNavMeshManagerPtr()->GetCrowd();
+    ASSERT_NE(crowd, nullptr);
+    JobScheduler scheduler(8, 4);
+    crowd->SetJobScheduler(&scheduler);
+    for (int i = 0; i < 120; ++i) {
+        const float p[3] = {2.0f + (i % 12) * 1.5f, 0, 2.0f + (i / 12) * 1.5f};
+        int h = -1;
+        ASSERT_TRUE(crowd->AddAgent(p, CrowdAgentParams(), &h));
+        const float t[3] = {38.0f - (i % 12) * 1.2f, 0, 38.0f - (i / 12) * 1.2f};
+        PolyRef ref = 0;
+        float nearest[3];
+        crowd->GetQuery()->FindNearestPoly(t, crowd->GetQueryExtents(), crowd->GetFilter(h), &ref, nearest);
+        ASSERT_TRUE(crowd->RequestMoveTarget(h, ref, nearest));
+    }
+    Step(20);
+    EXPECT_GT(crowd->GetLastJobCount(), 1);
+    EXPECT_NEAR(crowd->GetAgent(0).npos[1], 0.3f, 1e-4f);  // the terrain's height, not the detail mesh's
+    crowd->SetJobScheduler(nullptr);
+    SetNavMeshTerrainHeightFunction(nullptr);
 }
