@@ -31,11 +31,12 @@ CollisionScriptingConverter s_CollisionScriptingConverter = nullptr;
 
 Rigidbody* ModuleRigidbody(Object* object) { return dynamic_object_cast<Rigidbody>(object); }
 
-// Slots whose kit objects (cooked meshes, height fields, cloth) are not built yet fail loudly.
+// The slot whose kit objects (cloth) are not built yet fails loudly.
 void ReportMissingKitObject(const char* slot) {
-    ReportLogMessage(
-        std::string("Physics module: ") + slot + " is not available: height fields and cloth are not built yet",
-        __LINE__, kLogModeError);
+    std::string message = "Physics module: ";
+    message.append(slot);
+    message.append(" is not available: cloth is not built yet");
+    ReportLogMessage(message, __LINE__, kLogModeError);
 }
 
 void PhysicsModuleSecondHook() {}
@@ -148,11 +149,13 @@ void PhysicsModule::DeleteNxStream(void* stream) {
     DeallocateWithLabel(owned, MemoryLabel::Physics);
 }
 void PhysicsModule::ReleaseHeightField(void* heightField) {
-    if (heightField != nullptr) ReportMissingKitObject("ReleaseHeightField");
+    if (heightField != nullptr && GetPhysicsSDK() != nullptr)
+        GetPhysicsSDK()->releaseHeightField(*static_cast<NxHeightField*>(heightField));
 }
-void* PhysicsModule::CreateHeightField(const void*) {
-    ReportMissingKitObject("CreateHeightField");
-    return nullptr;
+void* PhysicsModule::CreateHeightField(const void* description) {
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    if (sdk == nullptr || description == nullptr) return nullptr;
+    return sdk->createHeightField(*static_cast<const NxHeightFieldDesc*>(description));
 }
 void PhysicsModule::SetSkinnedClothVertices(Object*, const void*, const void*, const void*, int) {
     ReportMissingKitObject("SetSkinnedClothVertices");

@@ -58,6 +58,9 @@ btCollisionShape* KitMakeGeometry(NxShape& shape) {
         case NX_SHAPE_MESH:
             geometry = KitMakeMeshGeometry(shape);
             break;
+        case NX_SHAPE_HEIGHTFIELD:
+            geometry = KitMakeHeightFieldGeometry(shape);
+            break;
     }
     geometry->setUserPointer(&shape);
     return geometry;
@@ -160,7 +163,10 @@ btMatrix3x3 KitWorldInertia(const btRigidBody& body, const NxVec3& inertia) {
 }  // namespace
 
 btTransform KitShapeWorldTransform(const NxShape& shape) {
-    return ToBt(shape.getActor().getGlobalPose()) * ToBt(shape.getLocalPose());
+    btTransform pose = ToBt(shape.getActor().getGlobalPose()) * ToBt(shape.getLocalPose());
+    if (shape.getType() == NX_SHAPE_HEIGHTFIELD)
+        pose = pose * btTransform(btQuaternion::getIdentity(), KitHeightFieldCentre(shape));
+    return pose;
 }
 
 // --- Shapes ------------------------------------------------------------------------------------
@@ -534,6 +540,10 @@ NxShape* NxActor::createShape(const NxShapeDesc& desc) {
         KitReport(NXE_INVALID_PARAMETER, "NxActor::createShape: invalid shape description", __LINE__);
         return nullptr;
     }
+    if (desc.type == NX_SHAPE_HEIGHTFIELD && m_Dynamic) {
+        KitReport(NXE_INVALID_OPERATION, "NxActor::createShape: a height field needs a static actor", __LINE__);
+        return nullptr;
+    }
     if (desc.type == NX_SHAPE_WHEEL && !m_Dynamic) {
         KitReport(NXE_INVALID_OPERATION, "NxActor::createShape: a wheel needs a dynamic actor", __LINE__);
         return nullptr;
@@ -557,6 +567,9 @@ NxShape* NxActor::createShape(const NxShapeDesc& desc) {
             break;
         case NX_SHAPE_MESH:
             shape = new NxTriangleMeshShape(*this, desc);
+            break;
+        case NX_SHAPE_HEIGHTFIELD:
+            shape = new NxHeightFieldShape(*this, desc);
             break;
     }
     m_Shapes.push_back(shape);

@@ -128,6 +128,9 @@ bool NxShapeDesc::isValid() const {
         case NX_SHAPE_CONVEX:
         case NX_SHAPE_MESH:
             return meshData != nullptr;
+        case NX_SHAPE_HEIGHTFIELD:
+            return heightField != nullptr && NxIsFinite(heightScale) && NxIsFinite(rowScale) &&
+                   NxIsFinite(columnScale) && heightScale != 0 && rowScale > 0 && columnScale > 0;
         case NX_SHAPE_WHEEL:
             return NxIsFinite(radius) && radius >= 0 && NxIsFinite(suspensionTravel) && suspensionTravel >= 0 &&
                    NxIsFinite(suspension.spring) && NxIsFinite(suspension.damper) &&

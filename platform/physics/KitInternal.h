@@ -102,6 +102,9 @@ void KitPostStep(NxKitSceneWorld& world, float dt);
 // triangle of a triangle-mesh shape (false for other shapes or a bad index); barycentric (u, v) of a
 // point in a triangle, point = (1 - u - v) a + u b + v c.
 btCollisionShape* KitMakeMeshGeometry(NxShape& shape);
+// A height-field shape's geometry, and the offset of Bullet's centred field from sample (0, 0).
+btCollisionShape* KitMakeHeightFieldGeometry(NxShape& shape);
+btVector3 KitHeightFieldCentre(const NxShape& shape);
 bool KitMeshTriangle(const NxShape& shape, uint32_t triangle, btVector3 corners[3]);
 void KitBarycentric(const btVector3 corners[3], const btVector3& point, float& u, float& v);
 // Rebuilds the broadphase tree when many shape objects changed since the last rebuild.

@@ -7,10 +7,12 @@
 //   vertex count x 3 float32 positions, triangle count x 3 indices of the index size.
 // A convex mesh stores its hull: the hull's vertices and its faces cut into triangles.
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics/KitInternal.h"
 
@@ -325,4 +327,105 @@ void KitBarycentric(const btVector3 corners[3], const btVector3& point, float& u
     }
     u = (d22 * dp1 - d12 * dp2) / denominator;
     v = (d11 * dp2 - d12 * dp1) / denominator;
+}
+
+// --- Height fields -------------------------------------------------------------------------------
+
+namespace {
+constexpr uint32_t kKitHeightFieldMaxSide = 4096;
+}
+
+bool NxHeightFieldDesc::isValid() const {
+    return samples != nullptr && nbRows >= 2 && nbColumns >= 2 && nbRows <= kKitHeightFieldMaxSide &&
+           nbColumns <= kKitHeightFieldMaxSide && sampleStride >= 4 && format == NX_HF_S16_TM &&
+           NxIsFinite(verticalExtent) && NxIsFinite(thickness) && NxIsFinite(convexEdgeThreshold);
+}
+
+NxHeightField::~NxHeightField() = default;
+
+int16_t NxHeightField::getHeight(uint32_t row, uint32_t column) const {
+    if (row >= m_Rows || column >= m_Columns) return 0;
+    return m_Heights[size_t(column) * m_Rows + row];
+}
+
+// Bullet reads x (rows) fastest; the description holds a row's columns together.
+bool NxHeightField::loadFromDesc(const NxHeightFieldDesc& desc) {
+    if (!desc.isValid()) {
+        KitReport(NXE_INVALID_PARAMETER, "NxHeightField::loadFromDesc: invalid description", __LINE__);
+        return false;
+    }
+    // Shapes read the samples in place: while one does, only the heights may change, not the size.
+    if (m_References != 0 && (desc.nbRows != m_Rows || desc.nbColumns != m_Columns)) {
+        KitReport(NXE_INVALID_OPERATION, "NxHeightField::loadFromDesc: a shape uses the field; its size stays",
+                  __LINE__);
+        return false;
+    }
+    m_Rows = desc.nbRows;
+    m_Columns = desc.nbColumns;
+    m_Heights.assign(size_t(m_Rows) * m_Columns, 0);
+    m_Min = INT16_MAX;
+    m_Max = INT16_MIN;
+    const uint8_t* samples = static_cast<const uint8_t*>(desc.samples);
+    for (uint32_t row = 0; row < m_Rows; ++row) {
+        for (uint32_t column = 0; column < m_Columns; ++column) {
+            uint32_t sample;
+            std::memcpy(&sample, samples + (size_t(row) * m_Columns + column) * desc.sampleStride, 4);
+            const int16_t height = int16_t(uint16_t(sample & 0xFFFFu));
+            m_Heights[size_t(column) * m_Rows + row] = height;
+            m_Min = std::min(m_Min, height);
+            m_Max = std::max(m_Max, height);
+        }
+    }
+    return true;
+}
+
+NxHeightField* NxPhysicsSDK::createHeightField(const NxHeightFieldDesc& desc) {
+    if (!desc.isValid()) {
+        KitReport(NXE_INVALID_PARAMETER, "NxPhysicsSDK::createHeightField: invalid description", __LINE__);
+        return nullptr;
+    }
+    NxHeightField* field = new NxHeightField();
+    field->loadFromDesc(desc);
+    ++m_HeightFieldCount;
+    return field;
+}
+
+void NxPhysicsSDK::releaseHeightField(NxHeightField& field) {
+    if (field.getReferenceCount() != 0)
+        return KitReport(NXE_INVALID_OPERATION, "NxPhysicsSDK::releaseHeightField: a shape still uses the field",
+                         __LINE__);
+    delete &field;
+    --m_HeightFieldCount;
+}
+
+NxHeightFieldShape::NxHeightFieldShape(NxActor& actor, const NxShapeDesc& desc)
+    : NxShape(actor, desc),
+      m_Field(desc.heightField),
+      m_HeightScale(desc.heightScale),
+      m_RowScale(desc.rowScale),
+      m_ColumnScale(desc.columnScale) {
+    ++m_Field->m_References;
+}
+NxHeightFieldShape::~NxHeightFieldShape() { --m_Field->m_References; }
+
+btCollisionShape* KitMakeHeightFieldGeometry(NxShape& shape) {
+    NxHeightFieldShape& hf = static_cast<NxHeightFieldShape&>(shape);
+    const NxHeightField& field = hf.getHeightField();
+    float low = float(field.minHeight()) * hf.getHeightScale(), high = float(field.maxHeight()) * hf.getHeightScale();
+    if (low > high) std::swap(low, high);
+    auto* terrain =
+        new btHeightfieldTerrainShape(int(field.getNbRows()), int(field.getNbColumns()), field.heights().data(),
+                                      hf.getHeightScale(), low, high, 1, PHY_SHORT, false);
+    terrain->setLocalScaling(btVector3(hf.getRowScale(), 1, hf.getColumnScale()));
+    return terrain;
+}
+
+// Bullet centres its height field on its bounds; the shape's world transform moves it back so that
+// sample (0, 0) lies at the shape's origin.
+btVector3 KitHeightFieldCentre(const NxShape& shape) {
+    const NxHeightFieldShape& hf = static_cast<const NxHeightFieldShape&>(shape);
+    const NxHeightField& field = hf.getHeightField();
+    float low = float(field.minHeight()) * hf.getHeightScale(), high = float(field.maxHeight()) * hf.getHeightScale();
+    return btVector3(0.5f * float(field.getNbRows() - 1) * hf.getRowScale(), 0.5f * (low + high),
+                     0.5f * float(field.getNbColumns() - 1) * hf.getColumnScale());
 }

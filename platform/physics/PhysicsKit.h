@@ -156,7 +156,26 @@ enum NxShapeType {
     NX_SHAPE_WHEEL = 4,
     NX_SHAPE_CONVEX = 5,
     NX_SHAPE_MESH = 6,
+    NX_SHAPE_HEIGHTFIELD = 7,
 };
+
+// Height fields: rows along the shape's local x, columns along its local z; a sample is 32 bits: the
+// signed 16-bit height in bits 0-15, two 7-bit material indices and the tessellation flag above.
+enum NxHeightFieldFormat { NX_HF_S16_TM = 1 };
+struct NxHeightFieldDesc {
+    uint32_t nbRows = 0;
+    uint32_t nbColumns = 0;
+    NxHeightFieldFormat format = NX_HF_S16_TM;
+    uint32_t sampleStride = 4;
+    const void* samples = nullptr;
+    float verticalExtent = 0;
+    float thickness = 0;
+    float convexEdgeThreshold = 0;
+    uint32_t flags = 0;
+    // At least 2 x 2 samples (each side at most 4096), a stride of at least 4 bytes, samples given.
+    bool isValid() const;
+};
+class NxHeightField;
 
 // The byte stream cooked meshes are written to and read from (the engine's MemoryStream). Values are
 // in the machine's byte order. A typed read that cannot be served answers 0; readBuffer answers
@@ -275,6 +294,13 @@ struct NxShapeDesc {
     // Convex and triangle-mesh shapes: the kit mesh (NxConvexMesh or NxTriangleMesh) and mesh flags.
     void* meshData = nullptr;
     uint32_t meshFlags = 0;
+    // Height-field shapes: the field and its scales (height per sample unit, row and column spacing).
+    NxHeightField* heightField = nullptr;
+    float heightScale = 1;
+    float rowScale = 1;
+    float columnScale = 1;
+    uint16_t materialIndexHighBits = 0;
+    uint16_t holeMaterial = 0;
     // Box half extents.
     NxVec3 dimensions = {1, 1, 1};
     // Sphere, capsule and wheel radius; capsule height (between the cap centres).
@@ -614,6 +640,45 @@ class NxTriangleMeshShape : public NxShape {
     uint32_t m_MeshFlags;
 };
 
+class NxHeightField : public NxKitObject {
+  public:
+    ~NxHeightField();
+    // Replaces the samples (shapes using the field see the new heights); false for an invalid
+    // description.
+    bool loadFromDesc(const NxHeightFieldDesc& desc);
+    uint32_t getNbRows() const { return m_Rows; }
+    uint32_t getNbColumns() const { return m_Columns; }
+    // The stored 16-bit height of a sample; 0 outside the field.
+    int16_t getHeight(uint32_t row, uint32_t column) const;
+    uint32_t getReferenceCount() const { return m_References; }
+    // The samples as Bullet reads them (x fastest) and their extremes.
+    const std::vector<int16_t>& heights() const { return m_Heights; }
+    int16_t minHeight() const { return m_Min; }
+    int16_t maxHeight() const { return m_Max; }
+
+  private:
+    friend class NxPhysicsSDK;
+    friend class NxHeightFieldShape;
+    NxHeightField() = default;
+    uint32_t m_Rows = 0, m_Columns = 0;
+    std::vector<int16_t> m_Heights;
+    int16_t m_Min = 0, m_Max = 0;
+    uint32_t m_References = 0;
+};
+class NxHeightFieldShape : public NxShape {
+  public:
+    NxHeightFieldShape(NxActor& actor, const NxShapeDesc& desc);
+    ~NxHeightFieldShape() override;
+    NxHeightField& getHeightField() const { return *m_Field; }
+    float getHeightScale() const { return m_HeightScale; }
+    float getRowScale() const { return m_RowScale; }
+    float getColumnScale() const { return m_ColumnScale; }
+
+  private:
+    NxHeightField* m_Field;
+    float m_HeightScale, m_RowScale, m_ColumnScale;
+};
+
 class NxWheelShape : public NxShape {
   public:
     NxWheelShape(NxActor& actor, const NxShapeDesc& desc);
@@ -864,6 +929,10 @@ class NxPhysicsSDK : public NxKitObject {
     void releaseTriangleMesh(NxTriangleMesh& mesh);
     void releaseConvexMesh(NxConvexMesh& mesh);
     uint32_t getNbTriangleMeshes() const { return m_TriangleMeshCount; }
+    // Null (reported) for an invalid description; release is refused while a shape uses the field.
+    NxHeightField* createHeightField(const NxHeightFieldDesc& desc);
+    void releaseHeightField(NxHeightField& field);
+    uint32_t getNbHeightFields() const { return m_HeightFieldCount; }
     uint32_t getNbConvexMeshes() const { return m_ConvexMeshCount; }
     NxUserOutputStream* getOutputStream() const { return m_Output; }
     // Releases the SDK (its scenes must be released first; any left are released here).
@@ -882,6 +951,7 @@ class NxPhysicsSDK : public NxKitObject {
     uint32_t m_SkeletonCount = 0;
     uint32_t m_TriangleMeshCount = 0;
     uint32_t m_ConvexMeshCount = 0;
+    uint32_t m_HeightFieldCount = 0;
 };
 
 // --- Character controllers ----------------------------------------------------------------------

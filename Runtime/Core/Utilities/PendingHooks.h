@@ -96,7 +96,7 @@
     X(MeshColliderFilterMesh, "a new MeshCollider taking the mesh of the MeshFilter beside it (Reset)",                \
       "Runtime/Physics/MeshCollider.cpp: MeshCollider::Reset (reports once; the collider keeps no mesh)",              \
       "mesh filter (MorvaGraphics, Runtime/Meshes: SetMeshFilterMeshQuery)")                                           \
-    X(MessageHandlersPhysics, "native message handlers of Rigidbody2D and Collider2D",                                \
+    X(MessageHandlersPhysics, "native message handlers of Rigidbody2D and Collider2D",                                 \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "physics (MorvaPhysics, Runtime/Physics, Runtime/Physics2D)")                                                    \
     X(PhysicsSimulationReports, "the joint-break report of the physics step (its queue is delivered after each step)", \
@@ -105,9 +105,9 @@
     X(PhysicsClothStep, "the per-frame cloth step: skinning ahead, one simulation job per cloth scene, vertex upload", \
       "Runtime/Physics/PhysicsManager.cpp: BeginClothSimulation (keeps the frame time, releases empty scenes)",        \
       "cloth (MorvaPhysics, Runtime/Physics) over skinned meshes (MorvaGraphics)")                                     \
-    X(PhysicsMeshSlots, "the IPhysics slots for cooked meshes, height fields and skinned cloth vertices",              \
-      "Runtime/Physics/PhysicsModule.cpp: PhysicsModule (logs an error, answers null or false)",                       \
-      "mesh cooking, height fields and cloth (MorvaPhysics, platform/physics)")                                        \
+    X(PhysicsMeshSlots, "the IPhysics slot for skinned cloth vertices (SetSkinnedClothVertices)",                      \
+      "Runtime/Physics/PhysicsModule.cpp: PhysicsModule::SetSkinnedClothVertices (logs an error)",                     \
+      "cloth (MorvaPhysics, Runtime/Physics, platform/physics)")                                                       \
     X(CharacterControllerManager, "the character-controller manager created at physics start-up",                      \
       "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                            \
       "character controller (MorvaPhysics, Runtime/Physics)")                                                          \

@@ -225,7 +225,7 @@ TEST_F(PhysicsWorld, SleepingBodiesAreNotWrittenBack) {
     EXPECT_TRUE(rigidbody->IsSleeping());
 }
 
-TEST_F(PhysicsWorld, ModuleInterfaceAnswersGravityAndRefusesHeightFieldsLoudly) {
+TEST_F(PhysicsWorld, ModuleInterfaceAnswersGravityAndRefusesClothLoudly) {
     IPhysics* physics = GetIPhysics();
     ASSERT_NE(physics, nullptr);
     m_Manager->SetGravity(Vector3f(0, -3, 0));
@@ -234,6 +234,8 @@ TEST_F(PhysicsWorld, ModuleInterfaceAnswersGravityAndRefusesHeightFieldsLoudly) 
     EXPECT_EQ(CountLogs("Physics module"), 0) << "a null stream is ignored";
     EXPECT_EQ(physics->CreateNxMeshFromNxStream(true, nullptr), nullptr);
     EXPECT_EQ(physics->CreateHeightField(nullptr), nullptr);
+    EXPECT_EQ(CountLogs("Physics module"), 0);
+    physics->SetSkinnedClothVertices(nullptr, nullptr, nullptr, nullptr, 12);
     EXPECT_EQ(CountLogs("Physics module"), 1);
     Morva::GameObject* body = MakeObject("body");
     Rigidbody* rigidbody = Add<Rigidbody>(body);

@@ -735,4 +735,59 @@ TEST_F(KitControllerFixture, SteepSlopesAreWallsAndGentleOnesAreWalkedUp) {
     EXPECT_LT(blocked->getPosition().x, 4.0);
 }
 
+TEST_F(KitFixture, HeightFieldPutsSampleZeroAtItsOriginAndHoldsBodies) {
+    // 5 x 5 samples, 2 apart, rising along the rows: height = row x 0.5.
+    std::vector<uint32_t> samples;
+    for (uint32_t row = 0; row < 5; ++row)
+        for (uint32_t column = 0; column < 5; ++column) samples.push_back((row * 100u) | (1u << 23));
+    NxHeightFieldDesc desc;
+    desc.nbRows = 5;
+    desc.nbColumns = 5;
+    desc.samples = samples.data();
+    NxHeightField* field = sdk->createHeightField(desc);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getHeight(3, 1), 300);
+    NxShapeDesc shape(NX_SHAPE_HEIGHTFIELD);
+    shape.heightField = field;
+    shape.heightScale = 0.005f;
+    shape.rowScale = 2;
+    shape.columnScale = 2;
+    NxActorDesc actor;
+    actor.globalPose.t = NxVec3{10, 0, 0};
+    actor.shapes.push_back(&shape);
+    NxActor* terrain = scene->createActor(actor);
+    ASSERT_NE(terrain, nullptr);
+    NxRaycastHit hit;
+    // At x = 10 + 3 (row 1.5), z = 4: height 0.75.
+    ASSERT_NE(scene->raycastClosestShape(NxRay{{13, 10, 4}, {0, -1, 0}}, NX_ALL_SHAPES, hit), nullptr);
+    EXPECT_EQ(hit.shape, terrain->getShapes()[0]);
+    EXPECT_NEAR(hit.worldImpact.y, 0.75f, 1e-3f);
+    EXPECT_EQ(scene->raycastClosestShape(NxRay{{9, 10, 4}, {0, -1, 0}}, NX_ALL_SHAPES, hit), nullptr);
+    // Contacts see the same surface: a sphere touching it at row 1.5 overlaps, one above it not.
+    EXPECT_TRUE(terrain->getShapes()[0]->checkOverlapSphere(NxSphere{{13, 0.95f, 4}, 0.25f}));
+    EXPECT_FALSE(terrain->getShapes()[0]->checkOverlapSphere(NxSphere{{13, 1.3f, 4}, 0.25f}));
+    // In use: release refused, size kept; a body cannot carry a field.
+    sdk->releaseHeightField(*field);
+    EXPECT_EQ(sdk->getNbHeightFields(), 1u);
+    desc.nbRows = 4;
+    EXPECT_FALSE(field->loadFromDesc(desc));
+    NxBodyDesc body;
+    body.mass = 1;
+    NxActorDesc moving;
+    moving.body = &body;
+    moving.shapes.push_back(&shape);
+    NxActor* refused = scene->createActor(moving);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->getNbShapes(), 0u);
+    scene->releaseActor(*refused);
+    scene->releaseActor(*terrain);
+    sdk->releaseHeightField(*field);
+    EXPECT_EQ(sdk->getNbHeightFields(), 0u);
+    NxHeightFieldDesc tiny;
+    tiny.nbRows = 1;
+    tiny.nbColumns = 5;
+    tiny.samples = samples.data();
+    EXPECT_EQ(sdk->createHeightField(tiny), nullptr);
+}
+
 }  // namespace
