@@ -76,6 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         font->GetGlyphAdvance(code, 40, 0);
     }
     font->LineSpacingForSize(20);
+    // A second awake replaces the memory faces and the glyph texture; the request runs again on them.
+    if (data[0] & 2) {
+        font->AwakeAfterLoad(1);
+        font->RequestCharactersInTexture(text.data(), int(text.size()), 0, 0, &changes);
+    }
     DestroySingleObject(font);
     DestroySingleObject(texture);
     return 0;
