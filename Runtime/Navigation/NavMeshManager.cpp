@@ -85,8 +85,13 @@ void NavMeshManager::LoadNavMesh(NavMeshStore* mesh, const NavHeightQuery* hook)
         m_Crowd = new NavMeshCrowd();
         m_Crowd->Init(4, 100);
     }
-    const MeshTile* tile0 = mesh->GetMaxTiles() > 0 ? mesh->GetTile(0) : nullptr;
-    const float walkableRadius = tile0 != nullptr && tile0->header != nullptr ? tile0->header->walkableRadius : 0.0f;
+    // Tile slot 0 gives the agents' size; a set whose slot 0 is empty uses its first tile instead of
+    // searching with no extents at all.
+    const MeshTile* sizing = nullptr;
+    for (int i = 0; i < mesh->GetMaxTiles() && sizing == nullptr; ++i) {
+        if (mesh->GetTile(i)->header != nullptr) sizing = mesh->GetTile(i);
+    }
+    const float walkableRadius = sizing != nullptr ? sizing->header->walkableRadius : 0.0f;
     if (!m_Crowd->AttachMesh(mesh, 10.0f * walkableRadius)) {
         Cleanup();
         return;
