@@ -10,6 +10,8 @@
 
 namespace managed {
 class ArrayBase : public System::Object {
+    MORVA_CLASS_NAMED("System", ArrayBase, "Array", System::Object)
+
   public:
     static constexpr std::size_t kDataOffset = 32;
 

@@ -18,6 +18,10 @@
 namespace managed {
 
 inline constexpr uint32_t kConstructorFlags = MethodAttr::Public | MethodAttr::SpecialName;
+// Flags Bind functions pass most often: b.ClassFlags(kSealedClass), MORVA_METHOD(Invoke, kVirtualMethod).
+inline constexpr uint32_t kSealedClass = TypeAttr::Public | TypeAttr::Sealed;
+inline constexpr uint32_t kAbstractClass = TypeAttr::Public | TypeAttr::Abstract;
+inline constexpr uint32_t kVirtualMethod = MethodAttr::Public | MethodAttr::Virtual;
 
 // One overload of an overloaded member, chosen by its signature (no cast):
 // Pick<void(int32_t)>(&C::Fire), Pick<int32_t() const>(&C::Get), Pick<void(Object*)>(&C::StaticFn).
@@ -40,11 +44,15 @@ namespace detail {
 // A class declared by a MORVA_ line, or a generic script class (a reference class).
 template <class T>
 constexpr ManagedKind KindOf() {
-    if constexpr (requires { T::kManagedKind; }) {
-        return T::kManagedKind;
-    } else {
-        return ManagedKind::Reference;
+    // Only a class's own declaration counts: one inherited from a base (an interface, the root
+    // object) says nothing about an undeclared class.
+    if constexpr (requires {
+                      T::kManagedKind;
+                      typename T::MorvaSelf;
+                  }) {
+        if constexpr (std::is_same_v<typename T::MorvaSelf, T>) return T::kManagedKind;
     }
+    return ManagedKind::Reference;
 }
 }  // namespace detail
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/CoreTypes.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
@@ -14,7 +15,65 @@
 #include "platform/managed/Type.h"
 #include "platform/managed/WeakReference.h"
 
+namespace System {
+using managed::kAbstractClass;
+using managed::kSealedClass;
+using managed::kVirtualMethod;
+
+MORVA_BIND(Object) {
+    MORVA_METHOD(ToString, kVirtualMethod);
+    MORVA_METHOD(Equals, kVirtualMethod);
+    MORVA_METHOD(GetHashCode, kVirtualMethod);
+}
+MORVA_BIND(ValueType) { b.ClassFlags(kAbstractClass); }
+MORVA_BIND(Enum) { b.ClassFlags(kAbstractClass); }
+MORVA_BIND(Attribute) { b.ClassFlags(kAbstractClass); }
+MORVA_BIND(String) { b.ClassFlags(kSealedClass); }
+
+MORVA_BIND(Exception) {
+    MORVA_GETTER(Message);
+    MORVA_GETTER(StackTrace);
+    MORVA_GETTER(InnerException);
+    MORVA_METHOD(ToString, kVirtualMethod);
+}
+
+MORVA_BIND(Delegate) { b.ClassFlags(kAbstractClass); }
+MORVA_BIND(MulticastDelegate) { b.ClassFlags(kAbstractClass); }
+MORVA_BIND(Action) {
+    b.ClassFlags(kSealedClass);
+    MORVA_METHOD(Invoke);
+}
+
+MORVA_BIND(WeakReference) {
+    MORVA_PROPERTY(Target);
+    MORVA_GETTER(IsAlive);
+}
+
+MORVA_BIND(IDisposable) { b.AbstractMethod("Dispose", 0); }
+MORVA_BIND(ICloneable) { MORVA_METHOD(Clone); }
+
+namespace Collections {
+MORVA_BIND(IEnumerator) {
+    MORVA_METHOD(MoveNext);
+    MORVA_METHOD(get_Current);
+    MORVA_METHOD(Reset);
+}
+}  // namespace Collections
+}  // namespace System
+
 namespace managed {
+MORVA_BIND(ArrayBase) { b.ClassFlags(kAbstractClass); }
+
+// The class of every iterator coroutine (compiler-made iterator classes in the reference runtime).
+MORVA_BIND(Iterator) {
+    b.ClassFlags(kSealedClass);
+    b.Interface<System::Collections::IEnumerator>();
+    b.Interface<System::IDisposable>();
+    MORVA_METHOD(MoveNext, kVirtualMethod);
+    MORVA_METHOD(get_Current, kVirtualMethod);
+    MORVA_METHOD(Reset, kVirtualMethod);
+    MORVA_METHOD(Dispose, kVirtualMethod);
+}
 namespace {
 Class* g_listDefinition = nullptr;
 Class* g_dictionaryDefinition = nullptr;
@@ -73,20 +132,28 @@ void ThrowArgumentNull(const char* parameter) {
     ThrowNew<System::ArgumentNullException>("Argument cannot be null.\nParameter name: %s", parameter);
 }
 
+namespace {
+// The roots of the type system, before the primitives (value types) that need them.
+using CoreRootClasses = ClassList<System::Object, System::ValueType, System::Enum, System::Attribute, System::String,
+                                  ArrayBase, System::Type>;
+// Exceptions, delegates, weak references and the iterator protocol, in registration order.
+using CoreLibraryClasses =
+    ClassList<System::Exception, System::SystemException, System::ArgumentException, System::ArgumentNullException,
+              System::ArgumentOutOfRangeException, System::NullReferenceException, System::IndexOutOfRangeException,
+              System::InvalidCastException, System::InvalidOperationException, System::NotSupportedException,
+              System::NotImplementedException, System::OverflowException, System::FormatException,
+              System::OutOfMemoryException, System::MissingMethodException, System::ObjectDisposedException,
+              System::Collections::Generic::KeyNotFoundException, System::Reflection::TargetParameterCountException,
+              System::Security::SecurityException, System::Delegate, System::MulticastDelegate, System::Action,
+              System::WeakReference, System::IDisposable, System::ICloneable, System::EventArgs,
+              System::Collections::IEnumerator, Iterator>;
+}  // namespace
+
 void RegisterCoreClasses() {
     Image* corlib = GetCorlibImage();
-    ClassBuilder<System::Object, System::Object>(corlib, "System", "Object")
-        .Method<&System::Object::ToString>("ToString", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&System::Object::Equals>("Equals", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&System::Object::GetHashCode>("GetHashCode", MethodAttr::Public | MethodAttr::Virtual);
-    ClassBuilder<System::ValueType>(corlib, "System", "ValueType", TypeAttr::Public | TypeAttr::Abstract);
-    ClassBuilder<System::Enum, System::ValueType>(corlib, "System", "Enum", TypeAttr::Public | TypeAttr::Abstract);
-    ClassBuilder<System::Attribute>(corlib, "System", "Attribute", TypeAttr::Public | TypeAttr::Abstract);
-    ClassBuilder<System::String>(corlib, "System", "String", TypeAttr::Public | TypeAttr::Sealed);
+    CoreRootClasses::Register(corlib);
     ClassOf<System::String>()->SetTypeCode(TypeCode::String);
     ClassOf<System::Object>()->SetTypeCode(TypeCode::Object);
-    ClassBuilder<ArrayBase>(corlib, "System", "Array", TypeAttr::Public | TypeAttr::Abstract);
-    ClassBuilder<System::Type>(corlib, "System", "Type");
 
     Primitive<bool>(corlib, "Boolean", TypeCode::Boolean, &BoolToString);
     Primitive<char16_t>(corlib, "Char", TypeCode::Char, &CharToString);
@@ -102,60 +169,9 @@ void RegisterCoreClasses() {
     Primitive<double>(corlib, "Double", TypeCode::R8, &FloatToString<double>);
     Primitive<void*>(corlib, "IntPtr", TypeCode::IntPtr, &IntegerToString<uintptr_t>);
 
+    CoreLibraryClasses::Register(corlib);
+
     using namespace System;
-    ClassBuilder<Exception>(corlib, "System", "Exception")
-        .Property<&Exception::get_Message>("Message")
-        .Property<&Exception::get_StackTrace>("StackTrace")
-        .Property<&Exception::get_InnerException>("InnerException")
-        .Method<&Exception::ToString>("ToString", MethodAttr::Public | MethodAttr::Virtual);
-    ClassBuilder<SystemException, Exception>(corlib, "System", "SystemException");
-    ClassBuilder<ArgumentException, SystemException>(corlib, "System", "ArgumentException");
-    ClassBuilder<ArgumentNullException, ArgumentException>(corlib, "System", "ArgumentNullException");
-    ClassBuilder<ArgumentOutOfRangeException, ArgumentException>(corlib, "System", "ArgumentOutOfRangeException");
-    ClassBuilder<NullReferenceException, SystemException>(corlib, "System", "NullReferenceException");
-    ClassBuilder<IndexOutOfRangeException, SystemException>(corlib, "System", "IndexOutOfRangeException");
-    ClassBuilder<InvalidCastException, SystemException>(corlib, "System", "InvalidCastException");
-    ClassBuilder<InvalidOperationException, SystemException>(corlib, "System", "InvalidOperationException");
-    ClassBuilder<NotSupportedException, SystemException>(corlib, "System", "NotSupportedException");
-    ClassBuilder<NotImplementedException, SystemException>(corlib, "System", "NotImplementedException");
-    ClassBuilder<OverflowException, SystemException>(corlib, "System", "OverflowException");
-    ClassBuilder<FormatException, SystemException>(corlib, "System", "FormatException");
-    ClassBuilder<OutOfMemoryException, SystemException>(corlib, "System", "OutOfMemoryException");
-    ClassBuilder<MissingMethodException, SystemException>(corlib, "System", "MissingMethodException");
-    ClassBuilder<ObjectDisposedException, InvalidOperationException>(corlib, "System", "ObjectDisposedException");
-    ClassBuilder<Collections::Generic::KeyNotFoundException, SystemException>(corlib, "System.Collections.Generic",
-                                                                              "KeyNotFoundException");
-    ClassBuilder<Reflection::TargetParameterCountException, Exception>(corlib, "System.Reflection",
-                                                                       "TargetParameterCountException");
-    ClassBuilder<Security::SecurityException, SystemException>(corlib, "System.Security", "SecurityException");
-
-    ClassBuilder<Delegate>(corlib, "System", "Delegate", TypeAttr::Public | TypeAttr::Abstract);
-    ClassBuilder<MulticastDelegate, Delegate>(corlib, "System", "MulticastDelegate",
-                                              TypeAttr::Public | TypeAttr::Abstract);
-    ClassBuilder<Action, MulticastDelegate>(corlib, "System", "Action", TypeAttr::Public | TypeAttr::Sealed)
-        .Method<&Action::Invoke>("Invoke");
-
-    ClassBuilder<WeakReference>(corlib, "System", "WeakReference")
-        .Property<&WeakReference::get_Target, &WeakReference::set_Target>("Target")
-        .Property<&WeakReference::get_IsAlive>("IsAlive");
-
-    InterfaceBuilder<IDisposable>(corlib, "System", "IDisposable").Method("Dispose", 0);
-    InterfaceBuilder<ICloneable>(corlib, "System", "ICloneable").Method("Clone", 0, &ClassOf<Object>);
-    ClassBuilder<EventArgs>(corlib, "System", "EventArgs");
-    InterfaceBuilder<Collections::IEnumerator>(corlib, "System.Collections", "IEnumerator")
-        .Method("MoveNext", 0, &ClassOf<bool>)
-        .Method("get_Current", 0, &ClassOf<Object>)
-        .Method("Reset", 0);
-    // The class of every iterator coroutine (compiler-made iterator classes in the reference runtime).
-    ClassBuilder<Iterator>(corlib, "System.Runtime.CompilerServices", "IteratorStateMachine",
-                           TypeAttr::Public | TypeAttr::Sealed)
-        .Interface<Collections::IEnumerator>()
-        .Interface<IDisposable>()
-        .Method<&Iterator::MoveNext>("MoveNext", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&Iterator::get_Current>("get_Current", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&Iterator::Reset>("Reset", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&Iterator::Dispose>("Dispose", MethodAttr::Public | MethodAttr::Virtual);
-
     // Typed array objects for the element types the engine creates by class.
     ClassOf<Array<bool>>(), ClassOf<Array<char16_t>>(), ClassOf<Array<int8_t>>(), ClassOf<Array<uint8_t>>();
     ClassOf<Array<int16_t>>(), ClassOf<Array<uint16_t>>(), ClassOf<Array<int32_t>>(), ClassOf<Array<uint32_t>>();

@@ -5,20 +5,31 @@
 #include "platform/managed/Object.h"
 
 namespace System {
-class ValueType : public Object {};
-class Enum : public ValueType {};
-class Attribute : public Object {};
+class ValueType : public Object {
+    MORVA_CLASS("System", ValueType, Object)
+};
+class Enum : public ValueType {
+    MORVA_CLASS("System", Enum, ValueType)
+};
+class Attribute : public Object {
+    MORVA_CLASS("System", Attribute, Object)
+};
 // Marker types for interface registration (interfaces are metadata; C++ code calls the
 // implementing class's methods).
-struct IDisposable {};
+struct IDisposable {
+    MORVA_INTERFACE("System", IDisposable)
+};
 
 // The base of event-argument types (System.EventArgs).
-class EventArgs : public Object {};
+class EventArgs : public Object {
+    MORVA_MEMBERLESS_CLASS("System", EventArgs, Object)
+};
 
 // The cloning protocol (System.ICloneable): a copy of the object as a plain object. A mixin beside
 // the class's own base; C++ callers reach it with dynamic_cast.
 class ICloneable {
-  public:
+    MORVA_INTERFACE("System", ICloneable)
+
     virtual Object* Clone() = 0;
 
   protected:

@@ -22,6 +22,8 @@ class Method;
 
 namespace System {
 class Delegate : public Object {
+    MORVA_CLASS("System", Delegate, Object)
+
   public:
     Object* get_Target() const { return target_; }
     // The registered method, when the delegate was made from method metadata.
@@ -52,7 +54,9 @@ class Delegate : public Object {
     void CopyFrom(const Delegate* d);
 };
 
-class MulticastDelegate : public Delegate {};
+class MulticastDelegate : public Delegate {
+    MORVA_CLASS("System", MulticastDelegate, Delegate)
+};
 }  // namespace System
 
 namespace managed {
@@ -185,5 +189,7 @@ D* Remove(D* source, D* value) {
 
 namespace System {
 // System.Action: the parameterless delegate.
-class Action : public managed::DelegateOf<void()> {};
+class Action : public managed::DelegateOf<void()> {
+    MORVA_CLASS("System", Action, MulticastDelegate)
+};
 }  // namespace System

@@ -14,7 +14,8 @@
 namespace System::Collections {
 // The C++ view of System.Collections.IEnumerator, for C++ callers stepping an enumerator.
 class IEnumerator : public Object {
-  public:
+    MORVA_INTERFACE("System.Collections", IEnumerator)
+
     virtual bool MoveNext() = 0;
     virtual Object* get_Current() = 0;
     virtual void Reset() = 0;
@@ -24,7 +25,8 @@ class IEnumerator : public Object {
 // base); C++ callers reach it with dynamic_cast. The other untyped collection protocols are in
 // corlib/NonGenericCollections.h.
 class IEnumerable {
-  public:
+    MORVA_INTERFACE("System.Collections", IEnumerable)
+
     virtual IEnumerator* GetEnumerator() = 0;
 
   protected:
@@ -37,6 +39,8 @@ template <class T>
 class Ref;
 
 class Iterator final : public System::Collections::IEnumerator {
+    MORVA_CLASS_NAMED("System.Runtime.CompilerServices", Iterator, "IteratorStateMachine", System::Object)
+
   public:
     explicit Iterator(void* frame) : frame_(frame) {}
     // Runs the next step; an exception thrown inside the step ends the coroutine and propagates.

@@ -21,6 +21,8 @@ namespace System {
 class String;
 
 class Exception : public Object {
+    MORVA_CLASS("System", Exception, Object)
+
   public:
     Exception() = default;
     explicit Exception(String* message, Exception* inner = nullptr) : message_(message), inner_(inner) {}
@@ -49,34 +51,36 @@ class Exception : public Object {
 };
 
 // The exception classes the runtime itself raises; the class library adds the rest.
-#define MORVA_DECLARE_EXCEPTION(Name, Base) \
-    class Name : public Base {              \
-      public:                               \
-        using Base::Base;                   \
+#define MORVA_DECLARE_EXCEPTION(Ns, Name, Base) \
+    class Name : public Base {                  \
+        MORVA_MEMBERLESS_CLASS(Ns, Name, Base)  \
+                                                \
+      public:                                   \
+        using Base::Base;                       \
     };
-MORVA_DECLARE_EXCEPTION(SystemException, Exception)
-MORVA_DECLARE_EXCEPTION(ArgumentException, SystemException)
-MORVA_DECLARE_EXCEPTION(ArgumentNullException, ArgumentException)
-MORVA_DECLARE_EXCEPTION(ArgumentOutOfRangeException, ArgumentException)
-MORVA_DECLARE_EXCEPTION(NullReferenceException, SystemException)
-MORVA_DECLARE_EXCEPTION(IndexOutOfRangeException, SystemException)
-MORVA_DECLARE_EXCEPTION(InvalidCastException, SystemException)
-MORVA_DECLARE_EXCEPTION(InvalidOperationException, SystemException)
-MORVA_DECLARE_EXCEPTION(NotSupportedException, SystemException)
-MORVA_DECLARE_EXCEPTION(NotImplementedException, SystemException)
-MORVA_DECLARE_EXCEPTION(OverflowException, SystemException)
-MORVA_DECLARE_EXCEPTION(FormatException, SystemException)
-MORVA_DECLARE_EXCEPTION(OutOfMemoryException, SystemException)
-MORVA_DECLARE_EXCEPTION(MissingMethodException, SystemException)
-MORVA_DECLARE_EXCEPTION(ObjectDisposedException, InvalidOperationException)
+MORVA_DECLARE_EXCEPTION("System", SystemException, Exception)
+MORVA_DECLARE_EXCEPTION("System", ArgumentException, SystemException)
+MORVA_DECLARE_EXCEPTION("System", ArgumentNullException, ArgumentException)
+MORVA_DECLARE_EXCEPTION("System", ArgumentOutOfRangeException, ArgumentException)
+MORVA_DECLARE_EXCEPTION("System", NullReferenceException, SystemException)
+MORVA_DECLARE_EXCEPTION("System", IndexOutOfRangeException, SystemException)
+MORVA_DECLARE_EXCEPTION("System", InvalidCastException, SystemException)
+MORVA_DECLARE_EXCEPTION("System", InvalidOperationException, SystemException)
+MORVA_DECLARE_EXCEPTION("System", NotSupportedException, SystemException)
+MORVA_DECLARE_EXCEPTION("System", NotImplementedException, SystemException)
+MORVA_DECLARE_EXCEPTION("System", OverflowException, SystemException)
+MORVA_DECLARE_EXCEPTION("System", FormatException, SystemException)
+MORVA_DECLARE_EXCEPTION("System", OutOfMemoryException, SystemException)
+MORVA_DECLARE_EXCEPTION("System", MissingMethodException, SystemException)
+MORVA_DECLARE_EXCEPTION("System", ObjectDisposedException, InvalidOperationException)
 namespace Collections::Generic {
-MORVA_DECLARE_EXCEPTION(KeyNotFoundException, SystemException)
+MORVA_DECLARE_EXCEPTION("System.Collections.Generic", KeyNotFoundException, SystemException)
 }
 namespace Reflection {
-MORVA_DECLARE_EXCEPTION(TargetParameterCountException, Exception)
+MORVA_DECLARE_EXCEPTION("System.Reflection", TargetParameterCountException, Exception)
 }
 namespace Security {
-MORVA_DECLARE_EXCEPTION(SecurityException, SystemException)
+MORVA_DECLARE_EXCEPTION("System.Security", SecurityException, SystemException)
 }
 }  // namespace System
 

@@ -30,14 +30,23 @@ enum class ManagedKind { Reference, ValueType, Interface, GenericDefinition };
 // name is its C++ name. Leaves the class body in the private section.
 #define MORVA_CLASS(Ns, Name, ...) MORVA_CLASS_NAMED(Ns, Name, #Name, __VA_ARGS__)
 // The same where the managed name differs from the C++ name ("List`1", a clashing C++ name).
-#define MORVA_CLASS_NAMED(Ns, Name, ManagedName, ...)                                         \
+#define MORVA_CLASS_NAMED(Ns, Name, ManagedName, ...)                \
+    MORVA_MEMBERLESS_CLASS_NAMED(Ns, Name, ManagedName, __VA_ARGS__) \
+                                                                     \
+  public:                                                            \
+    static void Bind(::managed::Binder<Name>& b);                    \
+                                                                     \
+  private:
+
+// A reference class with nothing to list (an exception, a marker): public, no Bind to define.
+#define MORVA_MEMBERLESS_CLASS(Ns, Name, ...) MORVA_MEMBERLESS_CLASS_NAMED(Ns, Name, #Name, __VA_ARGS__)
+#define MORVA_MEMBERLESS_CLASS_NAMED(Ns, Name, ManagedName, ...)                              \
   public:                                                                                     \
     using MorvaSelf = Name;                                                                   \
     using MorvaBase = __VA_ARGS__;                                                            \
     static constexpr ::managed::ManagedKind kManagedKind = ::managed::ManagedKind::Reference; \
     static constexpr const char* kManagedNamespace = Ns;                                      \
     static constexpr const char* kManagedName = ManagedName;                                  \
-    static void Bind(::managed::Binder<Name>& b);                                             \
                                                                                               \
   private:
 

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/managed/ManagedClass.h"
+
 namespace managed {
 class Class;
 template <class T, class... A>
@@ -89,6 +91,8 @@ namespace System {
 class String;
 
 class Object {
+    MORVA_CLASS("System", Object, Object)
+
   public:
     Object() : klass_(managed::detail::t_constructingClass) {}
     Object& operator=(const Object&) = delete;

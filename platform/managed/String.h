@@ -9,6 +9,8 @@
 
 namespace System {
 class String final : public Object {
+    MORVA_CLASS("System", String, Object)
+
   public:
     static constexpr bool kPointerFree = true;
     // Offset of the first code unit from the object's start (the length sits just before it).

@@ -5,6 +5,8 @@
 
 namespace System {
 class Type final : public Object {
+    MORVA_MEMBERLESS_CLASS("System", Type, Object)
+
   public:
     explicit Type(managed::Class* k) : class_(k) {}
     managed::Class* GetClassHandle() const { return class_; }

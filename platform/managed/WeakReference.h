@@ -8,6 +8,8 @@
 
 namespace System {
 class WeakReference : public Object {
+    MORVA_CLASS("System", WeakReference, Object)
+
   public:
     WeakReference() = default;
     explicit WeakReference(Object* target);

@@ -1,10 +1,22 @@
 // Class registration and the shared failures of the collections.
 #include "platform/managed/corlib/Collections.h"
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/CharInfo.h"
+
+namespace System::Collections {
+MORVA_BIND(Hashtable) {
+    MORVA_METHOD(get_Item);
+    MORVA_METHOD(set_Item);
+    MORVA_METHOD(Add);
+    MORVA_METHOD(ContainsKey);
+    MORVA_METHOD(Remove);
+    MORVA_METHOD(Clear);
+    MORVA_GETTER(Count);
+}
+}  // namespace System::Collections
 
 namespace managed {
 namespace {
@@ -41,15 +53,7 @@ void RegisterCollectionClasses() {
     g_queueDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "Queue`1", 1);
     g_stackDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "Stack`1", 1);
     g_hashSetDefinition = RegisterGenericDefinition(corlib, "System.Collections.Generic", "HashSet`1", 1);
-    using System::Collections::Hashtable;
-    ClassBuilder<Hashtable>(corlib, "System.Collections", "Hashtable")
-        .Method<&Hashtable::get_Item>("get_Item")
-        .Method<&Hashtable::set_Item>("set_Item")
-        .Method<&Hashtable::Add>("Add")
-        .Method<&Hashtable::ContainsKey>("ContainsKey")
-        .Method<&Hashtable::Remove>("Remove")
-        .Method<&Hashtable::Clear>("Clear")
-        .Property<&Hashtable::get_Count>("Count");
+    ClassList<System::Collections::Hashtable>::Register(corlib);
     RegisterStringBuilder();
     RegisterIterationClasses();
     RegisterNonGenericCollectionClasses();

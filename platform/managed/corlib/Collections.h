@@ -244,6 +244,8 @@ struct Nullable {
 namespace System::Collections {
 // The untyped table of objects: a missing key reads as null, null keys are refused.
 class Hashtable : public Object {
+    MORVA_CLASS("System.Collections", Hashtable, Object)
+
   public:
     int32_t get_Count() const { return map_->Count(); }
     Object* get_Item(Object* key) {

@@ -1,9 +1,7 @@
 #include "platform/managed/corlib/IO.h"
 
-#include "platform/managed/Registration.h"
+#include "platform/managed/Binding.h"
 
 namespace managed::corlib {
-void RegisterIOClasses() {
-    ClassBuilder<System::IO::IOException, System::SystemException>(GetCorlibImage(), "System.IO", "IOException");
-}
+void RegisterIOClasses() { ClassList<System::IO::IOException>::Register(GetCorlibImage()); }
 }  // namespace managed::corlib

@@ -3,5 +3,5 @@
 #include "platform/managed/Exception.h"
 
 namespace System::IO {
-MORVA_DECLARE_EXCEPTION(IOException, SystemException)
+MORVA_DECLARE_EXCEPTION("System.IO", IOException, SystemException)
 }  // namespace System::IO

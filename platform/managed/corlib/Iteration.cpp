@@ -1,10 +1,12 @@
 #include "platform/managed/corlib/Iteration.h"
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/CoreTypes.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/Metadata.h"
-#include "platform/managed/Registration.h"
+
+MORVA_BIND(System::Collections::IEnumerable) { MORVA_METHOD(GetEnumerator); }
 
 namespace managed {
 
@@ -29,17 +31,18 @@ System::Collections::IEnumerator* Sequence::GetEnumerator() {
     return e;
 }
 
+MORVA_BIND(IteratorFactory) {
+    b.ClassFlags(kSealedClass);
+    MORVA_METHOD(Invoke);
+}
+MORVA_BIND(Sequence) {
+    b.ClassFlags(kSealedClass);
+    b.Interface<System::Collections::IEnumerable>();
+    MORVA_METHOD(GetEnumerator, kVirtualMethod);
+}
+
 void RegisterIterationClasses() {
-    Image* corlib = GetCorlibImage();
-    InterfaceBuilder<System::Collections::IEnumerable>(corlib, "System.Collections", "IEnumerable")
-        .Method("GetEnumerator", 0, &ClassOf<System::Collections::IEnumerator>);
-    ClassBuilder<IteratorFactory, System::MulticastDelegate>(corlib, "System.Runtime.CompilerServices",
-                                                             "IteratorFactory", TypeAttr::Public | TypeAttr::Sealed)
-        .Method<&IteratorFactory::Invoke>("Invoke");
-    ClassBuilder<Sequence>(corlib, "System.Runtime.CompilerServices", "IteratorSequence",
-                           TypeAttr::Public | TypeAttr::Sealed)
-        .Interface<System::Collections::IEnumerable>()
-        .Method<&Sequence::GetEnumerator>("GetEnumerator", MethodAttr::Public | MethodAttr::Virtual);
+    ClassList<System::Collections::IEnumerable, IteratorFactory, Sequence>::Register(GetCorlibImage());
 }
 
 void EnumeratorScope::DisposeQuietly() noexcept {

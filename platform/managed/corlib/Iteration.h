@@ -49,13 +49,17 @@ void ForEach(System::Collections::IEnumerator* e, F&& body) {
 }
 
 // Makes the enumerator of a sequence (a fresh iterator coroutine each time).
-class IteratorFactory : public DelegateOf<System::Collections::IEnumerator*()> {};
+class IteratorFactory : public DelegateOf<System::Collections::IEnumerator*()> {
+    MORVA_CLASS("System.Runtime.CompilerServices", IteratorFactory, System::MulticastDelegate)
+};
 
 // A sequence (IEnumerable) over an iterator coroutine: every GetEnumerator starts the coroutine
 // anew with the same arguments, as a compiler-made iterator method's result does.
 //   Sequence* rows = MakeSequence([table] { return Rows(table); });
 //   ForEach<Row*>(rows, [&](Row* r) { ... });   // disposed on break and throw
 class Sequence final : public System::Object, public System::Collections::IEnumerable {
+    MORVA_CLASS_NAMED("System.Runtime.CompilerServices", Sequence, "IteratorSequence", System::Object)
+
   public:
     explicit Sequence(IteratorFactory* factory) : factory_(factory) {}
     System::Collections::IEnumerator* GetEnumerator() override;  // NullReferenceException when the factory gives null

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Base64.h"
 #include "platform/managed/corlib/CharInfo.h"
@@ -58,15 +58,8 @@ managed::Array<uint8_t>* ByteArray(const std::vector<uint8_t>& bytes) {
 void RegisterTextAndTimeClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Image* corlib = GetCorlibImage();
-        if (!FindClassAnywhere("System", "UriFormatException"))
-            ClassBuilder<System::UriFormatException, System::FormatException>(corlib, "System", "UriFormatException");
-        if (!FindClassAnywhere("System", "TimeZoneNotFoundException"))
-            ClassBuilder<System::TimeZoneNotFoundException, System::Exception>(corlib, "System",
-                                                                               "TimeZoneNotFoundException");
-        if (!FindClassAnywhere("System", "InvalidTimeZoneException"))
-            ClassBuilder<System::InvalidTimeZoneException, System::Exception>(corlib, "System",
-                                                                              "InvalidTimeZoneException");
+        ClassList<System::UriFormatException, System::TimeZoneNotFoundException,
+                  System::InvalidTimeZoneException>::Register(GetCorlibImage());
     });
 }
 

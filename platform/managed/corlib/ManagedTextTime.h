@@ -14,9 +14,9 @@ class Array;
 }  // namespace managed
 
 namespace System {
-MORVA_DECLARE_EXCEPTION(UriFormatException, FormatException)
-MORVA_DECLARE_EXCEPTION(TimeZoneNotFoundException, Exception)
-MORVA_DECLARE_EXCEPTION(InvalidTimeZoneException, Exception)
+MORVA_DECLARE_EXCEPTION("System", UriFormatException, FormatException)
+MORVA_DECLARE_EXCEPTION("System", TimeZoneNotFoundException, Exception)
+MORVA_DECLARE_EXCEPTION("System", InvalidTimeZoneException, Exception)
 }  // namespace System
 
 namespace managed::corlib {

@@ -2,10 +2,67 @@
 
 #include <cstring>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
-#include "platform/managed/Registration.h"
+
+// The untyped protocols name the C++ members that clash with typed ones ("Object" suffix) by their
+// managed names.
+namespace System::Collections {
+using managed::ClassOf;
+
+MORVA_BIND(ICollection) {
+    MORVA_METHOD(get_Count);
+    MORVA_METHOD(get_IsSynchronized);
+    MORVA_METHOD(get_SyncRoot);
+    b.AbstractMethod("CopyTo", 2);
+}
+MORVA_BIND(IList) {
+    b.AbstractMethod("get_Item", 1, &ClassOf<Object>);
+    b.AbstractMethod("set_Item", 2);
+    b.AbstractMethod("Add", 1, &ClassOf<int32_t>);
+    b.AbstractMethod("Contains", 1, &ClassOf<bool>);
+    b.AbstractMethod("IndexOf", 1, &ClassOf<int32_t>);
+    b.AbstractMethod("Insert", 2);
+    b.AbstractMethod("Remove", 1);
+    MORVA_METHOD(RemoveAt);
+    MORVA_METHOD(Clear);
+    MORVA_METHOD(get_IsReadOnly);
+    MORVA_METHOD(get_IsFixedSize);
+}
+MORVA_BIND(DictionaryEntry) {
+    b.HoldsReferences();
+    MORVA_FIELD_AS(key, "_key", managed::FieldAttr::Private);
+    MORVA_FIELD_AS(value, "_value", managed::FieldAttr::Private);
+}
+MORVA_BIND(IDictionaryEnumerator) {
+    MORVA_METHOD(get_Key);
+    MORVA_METHOD(get_Value);
+    MORVA_METHOD(get_Entry);
+}
+MORVA_BIND(IDictionary) {
+    b.AbstractMethod("get_Item", 1, &ClassOf<Object>);
+    b.AbstractMethod("set_Item", 2);
+    b.AbstractMethod("Add", 2);
+    b.AbstractMethod("Contains", 1, &ClassOf<bool>);
+    b.AbstractMethod("Remove", 1);
+    MORVA_METHOD(Clear);
+    MORVA_METHOD(GetEnumerator);
+    b.AbstractMethod("get_Keys", 0, &ClassOf<ICollection>);
+    b.AbstractMethod("get_Values", 0, &ClassOf<ICollection>);
+    MORVA_METHOD(get_IsReadOnly);
+    MORVA_METHOD(get_IsFixedSize);
+}
+}  // namespace System::Collections
 
 namespace managed {
+MORVA_BIND(ObjectCollection) {
+    b.ClassFlags(kSealedClass);
+    b.Interface<System::Collections::IEnumerable>();
+    b.Interface<System::Collections::ICollection>();
+    MORVA_METHOD(get_Count, kVirtualMethod);
+    MORVA_METHOD(GetEnumerator, kVirtualMethod);
+}
+
 namespace {
 Class* g_listEnumerator = nullptr;
 Class* g_dictionaryEnumerator = nullptr;
@@ -59,53 +116,13 @@ void RegisterNonGenericCollectionClasses() {
     using namespace System::Collections;
     Image* corlib = GetCorlibImage();
     const char* ns = "System.Collections";
-    InterfaceBuilder<ICollection>(corlib, ns, "ICollection")
-        .Method("get_Count", 0, &ClassOf<int32_t>)
-        .Method("get_IsSynchronized", 0, &ClassOf<bool>)
-        .Method("get_SyncRoot", 0, &ClassOf<System::Object>)
-        .Method("CopyTo", 2);
-    InterfaceBuilder<IList>(corlib, ns, "IList")
-        .Method("get_Item", 1, &ClassOf<System::Object>)
-        .Method("set_Item", 2)
-        .Method("Add", 1, &ClassOf<int32_t>)
-        .Method("Contains", 1, &ClassOf<bool>)
-        .Method("IndexOf", 1, &ClassOf<int32_t>)
-        .Method("Insert", 2)
-        .Method("Remove", 1)
-        .Method("RemoveAt", 1)
-        .Method("Clear", 0)
-        .Method("get_IsReadOnly", 0, &ClassOf<bool>)
-        .Method("get_IsFixedSize", 0, &ClassOf<bool>);
-    ValueTypeBuilder<DictionaryEntry>(corlib, ns, "DictionaryEntry", false)
-        .Field<&DictionaryEntry::key>("_key", FieldAttr::Private)
-        .Field<&DictionaryEntry::value>("_value", FieldAttr::Private);
-    InterfaceBuilder<IDictionaryEnumerator>(corlib, ns, "IDictionaryEnumerator")
-        .Method("get_Key", 0, &ClassOf<System::Object>)
-        .Method("get_Value", 0, &ClassOf<System::Object>)
-        .Method("get_Entry", 0, &ClassOf<DictionaryEntry>);
-    InterfaceBuilder<IDictionary>(corlib, ns, "IDictionary")
-        .Method("get_Item", 1, &ClassOf<System::Object>)
-        .Method("set_Item", 2)
-        .Method("Add", 2)
-        .Method("Contains", 1, &ClassOf<bool>)
-        .Method("Remove", 1)
-        .Method("Clear", 0)
-        .Method("GetEnumerator", 0, &ClassOf<IDictionaryEnumerator>)
-        .Method("get_Keys", 0, &ClassOf<ICollection>)
-        .Method("get_Values", 0, &ClassOf<ICollection>)
-        .Method("get_IsReadOnly", 0, &ClassOf<bool>)
-        .Method("get_IsFixedSize", 0, &ClassOf<bool>);
-
+    ClassList<ICollection, IList, DictionaryEntry, IDictionaryEnumerator, IDictionary>::Register(corlib);
     g_listEnumerator = RegisterGenericDefinition(corlib, ns, "ListObjectEnumerator`1", 1);
     g_listEnumerator->AddInterface(&ClassOf<IEnumerator>);
     g_dictionaryEnumerator = RegisterGenericDefinition(corlib, ns, "DictionaryObjectEnumerator`2", 2);
     g_dictionaryEnumerator->AddInterface(&ClassOf<IEnumerator>);
     g_dictionaryEnumerator->AddInterface(&ClassOf<IDictionaryEnumerator>);
-    ClassBuilder<ObjectCollection>(corlib, ns, "ObjectCollection", TypeAttr::Public | TypeAttr::Sealed)
-        .Interface<IEnumerable>()
-        .Interface<ICollection>()
-        .Method<&ObjectCollection::get_Count>("get_Count", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&ObjectCollection::GetEnumerator>("GetEnumerator", MethodAttr::Public | MethodAttr::Virtual);
+    ClassList<ObjectCollection>::Register(corlib);
 }
 
 }  // namespace managed

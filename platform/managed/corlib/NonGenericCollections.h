@@ -20,7 +20,7 @@
 namespace System::Collections {
 
 class ICollection : public IEnumerable {
-  public:
+    MORVA_INTERFACE("System.Collections", ICollection)
     virtual int32_t get_Count() const = 0;
     virtual bool get_IsSynchronized() = 0;
     virtual Object* get_SyncRoot() = 0;
@@ -32,7 +32,7 @@ class ICollection : public IEnumerable {
 };
 
 class IList : public ICollection {
-  public:
+    MORVA_INTERFACE("System.Collections", IList)
     virtual Object* GetItemObject(int32_t index) = 0;              // this[index] get
     virtual void SetItemObject(int32_t index, Object* value) = 0;  // this[index] set
     virtual int32_t AddObject(Object* value) = 0;                  // the new element's position
@@ -50,6 +50,7 @@ class IList : public ICollection {
 };
 
 struct DictionaryEntry {
+    MORVA_VALUE_TYPE("System.Collections", DictionaryEntry)
     Object* key;
     Object* value;
     Object* get_Key() const { return key; }
@@ -58,14 +59,14 @@ struct DictionaryEntry {
 
 // Current is the boxed DictionaryEntry.
 class IDictionaryEnumerator : public IEnumerator {
-  public:
+    MORVA_INTERFACE("System.Collections", IDictionaryEnumerator)
     virtual Object* get_Key() = 0;
     virtual Object* get_Value() = 0;
     virtual DictionaryEntry get_Entry() = 0;
 };
 
 class IDictionary : public ICollection {
-  public:
+    MORVA_INTERFACE("System.Collections", IDictionary)
     IDictionaryEnumerator* GetEnumerator() override = 0;
     virtual Object* GetItemObject(Object* key) = 0;              // this[key] get
     virtual void SetItemObject(Object* key, Object* value) = 0;  // this[key] set
@@ -184,6 +185,8 @@ class DictionaryObjectEnumerator final : public System::Collections::IDictionary
 // An untyped read-only collection over a list of objects (the untyped Keys and Values of a map:
 // a snapshot, like the typed ones).
 class ObjectCollection final : public System::Object, public System::Collections::ICollection {
+    MORVA_CLASS("System.Collections", ObjectCollection, System::Object)
+
   public:
     ObjectCollection() : items_(New<List<System::Object*>>()) {}
     explicit ObjectCollection(List<System::Object*>* items) : items_(items) {}

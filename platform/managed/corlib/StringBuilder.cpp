@@ -5,10 +5,10 @@
 #include <span>
 #include <string>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/StringOps.h"
 
@@ -152,16 +152,17 @@ String* StringBuilder::ToString(int32_t startIndex, int32_t length) {
 }
 }  // namespace System::Text
 
-namespace managed::corlib {
-void RegisterStringBuilder() {
-    using System::Text::StringBuilder;
-    ClassBuilder<StringBuilder>(GetCorlibImage(), "System.Text", "StringBuilder", TypeAttr::Public | TypeAttr::Sealed)
-        .Property<&StringBuilder::get_Length, &StringBuilder::set_Length>("Length")
-        .Method<static_cast<StringBuilder* (StringBuilder::*)(System::String*)>(&StringBuilder::Append)>("Append")
-        .Method<static_cast<StringBuilder* (StringBuilder::*)(System::String*)>(&StringBuilder::AppendLine)>(
-            "AppendLine")
-        .Method<static_cast<StringBuilder* (StringBuilder::*)()>(&StringBuilder::Clear)>("Clear")
-        .Method<static_cast<System::String* (StringBuilder::*)()>(&StringBuilder::ToString)>(
-            "ToString", MethodAttr::Public | MethodAttr::Virtual);
+namespace System::Text {
+MORVA_BIND(StringBuilder) {
+    b.ClassFlags(managed::kSealedClass);
+    MORVA_PROPERTY(Length);
+    MORVA_OVERLOAD(Append, (StringBuilder * (String*)));
+    MORVA_OVERLOAD(AppendLine, (StringBuilder * (String*)));
+    MORVA_OVERLOAD(Clear, (StringBuilder * ()));
+    MORVA_OVERLOAD(ToString, (String * ()), managed::kVirtualMethod);
 }
+}  // namespace System::Text
+
+namespace managed::corlib {
+void RegisterStringBuilder() { ClassList<System::Text::StringBuilder>::Register(GetCorlibImage()); }
 }  // namespace managed::corlib

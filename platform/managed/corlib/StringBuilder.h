@@ -9,6 +9,8 @@
 
 namespace System::Text {
 class StringBuilder : public Object {
+    MORVA_CLASS("System.Text", StringBuilder, Object)
+
   public:
     StringBuilder() = default;
     explicit StringBuilder(int32_t capacity);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/managed/Registration.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
 #include "platform/managed/crypto/Rsa.h"
 #include "platform/managed/crypto/Symmetric.h"
@@ -310,64 +310,86 @@ bool CryptographicOperations::FixedTimeEquals(String* left, String* right) {
 
 }  // namespace System::Security::Cryptography
 
-namespace managed {
+namespace System::Security::Cryptography {
+using managed::kAbstractClass;
+using managed::kSealedClass;
 
-void RegisterCryptographyClasses() {
-    using namespace System::Security::Cryptography;
-    Image* corlib = GetCorlibImage();
-    const char* ns = "System.Security.Cryptography";
-    const uint32_t sealed = TypeAttr::Public | TypeAttr::Sealed;
-    const uint32_t abstractClass = TypeAttr::Public | TypeAttr::Abstract;
-
-    ClassBuilder<CryptographicException, System::SystemException>(corlib, ns, "CryptographicException");
-
-    ClassBuilder<HashAlgorithm>(corlib, ns, "HashAlgorithm", abstractClass)
-        .Method<static_cast<ByteArray* (HashAlgorithm::*)(ByteArray*)>(&HashAlgorithm::ComputeHash)>("ComputeHash")
-        .Property<&HashAlgorithm::get_Hash>("Hash")
-        .Property<&HashAlgorithm::get_HashSize>("HashSize");
-    ClassBuilder<MD5, HashAlgorithm>(corlib, ns, "MD5", sealed).Method<&MD5::Create>("Create");
-    ClassBuilder<SHA1, HashAlgorithm>(corlib, ns, "SHA1", sealed).Method<&SHA1::Create>("Create");
-    ClassBuilder<SHA256, HashAlgorithm>(corlib, ns, "SHA256", sealed).Method<&SHA256::Create>("Create");
-    ClassBuilder<HMAC, HashAlgorithm>(corlib, ns, "HMAC", abstractClass)
-        .Property<&HMAC::get_Key, &HMAC::set_Key>("Key");
-    ClassBuilder<HMACMD5, HMAC>(corlib, ns, "HMACMD5", sealed);
-    ClassBuilder<HMACRIPEMD160, HMAC>(corlib, ns, "HMACRIPEMD160", sealed);
-    ClassBuilder<HMACSHA1, HMAC>(corlib, ns, "HMACSHA1", sealed);
-    ClassBuilder<HMACSHA256, HMAC>(corlib, ns, "HMACSHA256", sealed);
-    ClassBuilder<HMACSHA384, HMAC>(corlib, ns, "HMACSHA384", sealed);
-    ClassBuilder<HMACSHA512, HMAC>(corlib, ns, "HMACSHA512", sealed);
-
-    ClassBuilder<CryptoTransform>(corlib, ns, "CryptoTransform", sealed)
-        .Method<&CryptoTransform::TransformBlock>("TransformBlock")
-        .Method<&CryptoTransform::TransformFinalBlock>("TransformFinalBlock")
-        .Method<&CryptoTransform::Dispose>("Dispose")
-        .Property<&CryptoTransform::get_InputBlockSize>("InputBlockSize")
-        .Property<&CryptoTransform::get_OutputBlockSize>("OutputBlockSize");
-    ClassBuilder<SymmetricAlgorithm>(corlib, ns, "SymmetricAlgorithm", abstractClass)
-        .Property<&SymmetricAlgorithm::get_BlockSize, &SymmetricAlgorithm::set_BlockSize>("BlockSize")
-        .Property<&SymmetricAlgorithm::get_KeySize, &SymmetricAlgorithm::set_KeySize>("KeySize")
-        .Property<&SymmetricAlgorithm::get_Key, &SymmetricAlgorithm::set_Key>("Key")
-        .Property<&SymmetricAlgorithm::get_IV, &SymmetricAlgorithm::set_IV>("IV")
-        .Method<&SymmetricAlgorithm::GenerateKey>("GenerateKey")
-        .Method<&SymmetricAlgorithm::GenerateIV>("GenerateIV")
-        .Method<static_cast<CryptoTransform* (SymmetricAlgorithm::*)(ByteArray*, ByteArray*)>(
-            &SymmetricAlgorithm::CreateEncryptor)>("CreateEncryptor")
-        .Method<static_cast<CryptoTransform* (SymmetricAlgorithm::*)(ByteArray*, ByteArray*)>(
-            &SymmetricAlgorithm::CreateDecryptor)>("CreateDecryptor");
-    ClassBuilder<RijndaelManaged, SymmetricAlgorithm>(corlib, ns, "RijndaelManaged", sealed);
-    ClassBuilder<AesManaged, SymmetricAlgorithm>(corlib, ns, "AesManaged", sealed);
-    ClassBuilder<DESCryptoServiceProvider, SymmetricAlgorithm>(corlib, ns, "DESCryptoServiceProvider", sealed);
-
-    ClassBuilder<RSACryptoServiceProvider>(corlib, ns, "RSACryptoServiceProvider", sealed)
-        .Method<&RSACryptoServiceProvider::FromXmlString>("FromXmlString")
-        .Method<&RSACryptoServiceProvider::ToXmlString>("ToXmlString")
-        .Method<&RSACryptoServiceProvider::Encrypt>("Encrypt")
-        .Property<&RSACryptoServiceProvider::get_KeySize>("KeySize");
-    ClassBuilder<RandomNumberGenerator>(corlib, ns, "RandomNumberGenerator", abstractClass)
-        .Method<&RandomNumberGenerator::Create>("Create")
-        .Method<&RandomNumberGenerator::GetBytes>("GetBytes")
-        .Method<&RandomNumberGenerator::GetNonZeroBytes>("GetNonZeroBytes");
-    ClassBuilder<RNGCryptoServiceProvider, RandomNumberGenerator>(corlib, ns, "RNGCryptoServiceProvider", sealed);
+MORVA_BIND(HashAlgorithm) {
+    b.ClassFlags(kAbstractClass);
+    MORVA_OVERLOAD(ComputeHash, (ByteArray * (ByteArray*)));
+    MORVA_GETTER(Hash);
+    MORVA_GETTER(HashSize);
 }
+MORVA_BIND(MD5) {
+    b.ClassFlags(kSealedClass);
+    MORVA_METHOD(Create);
+}
+MORVA_BIND(SHA1) {
+    b.ClassFlags(kSealedClass);
+    MORVA_METHOD(Create);
+}
+MORVA_BIND(SHA256) {
+    b.ClassFlags(kSealedClass);
+    MORVA_METHOD(Create);
+}
+MORVA_BIND(HMAC) {
+    b.ClassFlags(kAbstractClass);
+    MORVA_PROPERTY(Key);
+}
+MORVA_BIND(HMACMD5) { b.ClassFlags(kSealedClass); }
+MORVA_BIND(HMACRIPEMD160) { b.ClassFlags(kSealedClass); }
+MORVA_BIND(HMACSHA1) { b.ClassFlags(kSealedClass); }
+MORVA_BIND(HMACSHA256) { b.ClassFlags(kSealedClass); }
+MORVA_BIND(HMACSHA384) { b.ClassFlags(kSealedClass); }
+MORVA_BIND(HMACSHA512) { b.ClassFlags(kSealedClass); }
 
+MORVA_BIND(CryptoTransform) {
+    b.ClassFlags(kSealedClass);
+    MORVA_METHOD(TransformBlock);
+    MORVA_METHOD(TransformFinalBlock);
+    MORVA_METHOD(Dispose);
+    MORVA_GETTER(InputBlockSize);
+    MORVA_GETTER(OutputBlockSize);
+}
+MORVA_BIND(SymmetricAlgorithm) {
+    b.ClassFlags(kAbstractClass);
+    MORVA_PROPERTY(BlockSize);
+    MORVA_PROPERTY(KeySize);
+    MORVA_PROPERTY(Key);
+    MORVA_PROPERTY(IV);
+    MORVA_METHOD(GenerateKey);
+    MORVA_METHOD(GenerateIV);
+    MORVA_OVERLOAD(CreateEncryptor, (CryptoTransform * (ByteArray*, ByteArray*)));
+    MORVA_OVERLOAD(CreateDecryptor, (CryptoTransform * (ByteArray*, ByteArray*)));
+}
+MORVA_BIND(RijndaelManaged) { b.ClassFlags(kSealedClass); }
+MORVA_BIND(AesManaged) { b.ClassFlags(kSealedClass); }
+MORVA_BIND(DESCryptoServiceProvider) { b.ClassFlags(kSealedClass); }
+
+MORVA_BIND(RSACryptoServiceProvider) {
+    b.ClassFlags(kSealedClass);
+    MORVA_METHOD(FromXmlString);
+    MORVA_METHOD(ToXmlString);
+    MORVA_METHOD(Encrypt);
+    MORVA_GETTER(KeySize);
+}
+MORVA_BIND(RandomNumberGenerator) {
+    b.ClassFlags(kAbstractClass);
+    MORVA_METHOD(Create);
+    MORVA_METHOD(GetBytes);
+    MORVA_METHOD(GetNonZeroBytes);
+}
+MORVA_BIND(RNGCryptoServiceProvider) { b.ClassFlags(kSealedClass); }
+
+namespace {
+using CryptographyClasses =
+    managed::ClassList<CryptographicException, HashAlgorithm, MD5, SHA1, SHA256, HMAC, HMACMD5, HMACRIPEMD160, HMACSHA1,
+                       HMACSHA256, HMACSHA384, HMACSHA512, CryptoTransform, SymmetricAlgorithm, RijndaelManaged,
+                       AesManaged, DESCryptoServiceProvider, RSACryptoServiceProvider, RandomNumberGenerator,
+                       RNGCryptoServiceProvider>;
+}  // namespace
+}  // namespace System::Security::Cryptography
+
+namespace managed {
+void RegisterCryptographyClasses() { System::Security::Cryptography::CryptographyClasses::Register(GetCorlibImage()); }
 }  // namespace managed

@@ -28,12 +28,14 @@ namespace Security::Cryptography {
 
 using ByteArray = managed::Array<uint8_t>;
 
-MORVA_DECLARE_EXCEPTION(CryptographicException, SystemException)
+MORVA_DECLARE_EXCEPTION("System.Security.Cryptography", CryptographicException, SystemException)
 
 enum class CipherMode : int32_t { CBC = 1, ECB = 2 };
 enum class PaddingMode : int32_t { None = 1, PKCS7 = 2, Zeros = 3 };
 
 class HashAlgorithm : public Object {
+    MORVA_CLASS("System.Security.Cryptography", HashAlgorithm, System::Object)
+
   public:
     ByteArray* ComputeHash(ByteArray* buffer);
     ByteArray* ComputeHash(ByteArray* buffer, int32_t offset, int32_t count);
@@ -53,16 +55,22 @@ class HashAlgorithm : public Object {
 };
 
 class MD5 final : public HashAlgorithm {
+    MORVA_CLASS("System.Security.Cryptography", MD5, HashAlgorithm)
+
   public:
     MD5() : HashAlgorithm(managed::crypto::HashAlgorithm::MD5) {}
     static MD5* Create();
 };
 class SHA1 final : public HashAlgorithm {
+    MORVA_CLASS("System.Security.Cryptography", SHA1, HashAlgorithm)
+
   public:
     SHA1() : HashAlgorithm(managed::crypto::HashAlgorithm::SHA1) {}
     static SHA1* Create();
 };
 class SHA256 final : public HashAlgorithm {
+    MORVA_CLASS("System.Security.Cryptography", SHA256, HashAlgorithm)
+
   public:
     SHA256() : HashAlgorithm(managed::crypto::HashAlgorithm::SHA256) {}
     static SHA256* Create();
@@ -71,6 +79,8 @@ class SHA256 final : public HashAlgorithm {
 // HMAC over one of the digests. There is no keyless constructor: a MAC under a key made up on the
 // spot could never be checked, so a null key is refused with ArgumentNullException.
 class HMAC : public HashAlgorithm {
+    MORVA_CLASS("System.Security.Cryptography", HMAC, HashAlgorithm)
+
   public:
     ByteArray* get_Key() const;  // a copy
     void set_Key(ByteArray* key);
@@ -85,6 +95,8 @@ class HMAC : public HashAlgorithm {
 
 #define MORVA_DECLARE_HMAC(Name, Algorithm)                                                     \
     class Name final : public HMAC {                                                            \
+        MORVA_CLASS("System.Security.Cryptography", Name, HMAC)                                 \
+                                                                                                \
       public:                                                                                   \
         explicit Name(ByteArray* key) : HMAC(managed::crypto::HashAlgorithm::Algorithm, key) {} \
     };
@@ -98,6 +110,8 @@ MORVA_DECLARE_HMAC(HMACSHA512, SHA512)
 
 // An encryptor or decryptor (ICryptoTransform).
 class CryptoTransform final : public Object {
+    MORVA_CLASS("System.Security.Cryptography", CryptoTransform, System::Object)
+
   public:
     explicit CryptoTransform(std::unique_ptr<managed::crypto::CryptoTransform> transform);
     ~CryptoTransform();
@@ -116,6 +130,8 @@ class CryptoTransform final : public Object {
 // Settings and key material of a block cipher. A key or IV asked for before being set is made from
 // the cryptographic random source.
 class SymmetricAlgorithm : public Object {
+    MORVA_CLASS("System.Security.Cryptography", SymmetricAlgorithm, System::Object)
+
   public:
     ~SymmetricAlgorithm();
     int32_t get_BlockSize() const;
@@ -150,15 +166,21 @@ class SymmetricAlgorithm : public Object {
 
 // Rijndael with 128-, 192- or 256-bit blocks.
 class RijndaelManaged final : public SymmetricAlgorithm {
+    MORVA_CLASS("System.Security.Cryptography", RijndaelManaged, SymmetricAlgorithm)
+
   public:
     RijndaelManaged();
 };
 // AES: Rijndael with the block fixed at 128 bits.
 class AesManaged final : public SymmetricAlgorithm {
+    MORVA_CLASS("System.Security.Cryptography", AesManaged, SymmetricAlgorithm)
+
   public:
     AesManaged();
 };
 class DESCryptoServiceProvider final : public SymmetricAlgorithm {
+    MORVA_CLASS("System.Security.Cryptography", DESCryptoServiceProvider, SymmetricAlgorithm)
+
   public:
     DESCryptoServiceProvider();
 };
@@ -166,6 +188,8 @@ class DESCryptoServiceProvider final : public SymmetricAlgorithm {
 // RSA encryption under a public key loaded from its XML form. The client holds no key pair of its
 // own, so encrypting before FromXmlString raises CryptographicException instead of making one up.
 class RSACryptoServiceProvider final : public Object {
+    MORVA_CLASS("System.Security.Cryptography", RSACryptoServiceProvider, System::Object)
+
   public:
     explicit RSACryptoServiceProvider(int32_t dwKeySize = 1024);
     ~RSACryptoServiceProvider();
@@ -183,13 +207,17 @@ class RSACryptoServiceProvider final : public Object {
 };
 
 class RandomNumberGenerator : public Object {
+    MORVA_CLASS("System.Security.Cryptography", RandomNumberGenerator, System::Object)
+
   public:
     static RandomNumberGenerator* Create();
     void GetBytes(ByteArray* data);
     void GetNonZeroBytes(ByteArray* data);
     void Dispose() {}
 };
-class RNGCryptoServiceProvider final : public RandomNumberGenerator {};
+class RNGCryptoServiceProvider final : public RandomNumberGenerator {
+    MORVA_CLASS("System.Security.Cryptography", RNGCryptoServiceProvider, RandomNumberGenerator)
+};
 
 // Comparisons of MACs and signatures that take the same time wherever the inputs differ.
 struct CryptographicOperations {

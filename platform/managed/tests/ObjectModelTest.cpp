@@ -38,7 +38,11 @@ TEST_F(ObjectModel, ImagesHoldTheirRegisteredClasses) {
     EXPECT_EQ(FindImage("MorvaEngine.dll"), GetEngineImage());
     EXPECT_EQ(FindImage("Assembly-CSharp"), GetGameImage());
     EXPECT_EQ(FindImage("Missing.dll"), nullptr);
-    EXPECT_EQ(image_->GetClasses().size(), 14u);
+    // The declared classes; closed types of the generic definition join when first used.
+    size_t declared = 0;
+    for (Class* k : image_->GetClasses()) declared += k->IsGenericInstance() ? 0 : 1;
+    EXPECT_EQ(declared, Tests::kTestClassCount);
+    EXPECT_EQ(Tests::kTestClassCount, 12u);
     EXPECT_GE(GetCorlibImage()->GetClasses().size(), 40u);
     EXPECT_EQ(image_->FindClass("Tests", "Derived"), ClassOf<Tests::Derived>());
     EXPECT_EQ(image_->FindClass("Tests", "derived"), nullptr);

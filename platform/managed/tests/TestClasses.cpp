@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "platform/managed/Exception.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 
 namespace Tests {
@@ -33,69 +32,73 @@ void Finalizable::Finalize() {
     managed::PostToMainThread([](void*) { ++released; }, nullptr);
 }
 
+MORVA_BIND(Vec3) {
+    MORVA_FIELD(x);
+    MORVA_FIELD(y);
+    MORVA_FIELD(z);
+}
+
+MORVA_BIND(Node) {
+    MORVA_FIELD(value);
+    MORVA_FIELD(next);
+    MORVA_FIELD(name);
+}
+
+MORVA_BIND(Base) {
+    MORVA_METHOD(Speak, managed::kVirtualMethod);
+    MORVA_METHOD(OnlyBase);
+    MORVA_METHOD(Overloaded);
+    MORVA_METHOD(Get);
+    MORVA_METHOD(StaticHelper);
+    b.GenericMethodDefinition("Generic", 0);
+    MORVA_FIELD(baseField);
+}
+
+MORVA_BIND(Derived) {
+    b.GenericMethodDefinition("Get", 1);
+    MORVA_METHOD(Speak, managed::kVirtualMethod);
+    MORVA_METHOD(Overloaded);
+    MORVA_METHOD(Add);
+    MORVA_METHOD(Scale);
+    MORVA_METHOD(Throws);
+    MORVA_METHOD(ThrowsManaged);
+    MORVA_METHOD(MakeVec);
+    MORVA_METHOD(SumVec);
+    MORVA_METHOD(Out);
+    MORVA_METHOD(Flag);
+    MORVA_METHOD(Ten);
+    MORVA_METHOD(Paint);
+    MORVA_METHOD(Greet);
+    MORVA_METHOD(Fire, managed::Defaults(0.5f, "tag"));
+    MORVA_METHOD(Count);
+    MORVA_METHOD(Failing);
+    MORVA_PROPERTY(Level);
+    MORVA_FIELD(publicField);
+    MORVA_FIELD(privateField, managed::FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(floatField);
+    MORVA_FIELD(position);
+    MORVA_FIELD(color);
+    MORVA_FIELD(ref);
+    MORVA_FIELD(numbers);
+    MORVA_STATIC_FIELD(s_counter);
+}
+
+MORVA_BIND(Counted) { MORVA_CTOR(); }
+
+MORVA_BIND(Recorder) { MORVA_METHOD(Call); }
+
+namespace {
+using ManagedTestClasses = managed::ClassList<Vec3, Color, Small, SerializeField, Node, Base, Derived, Finalizable,
+                                              PoolDefinition, Counted, Recorder, Callback>;
+}  // namespace
+
+const size_t kTestClassCount = ManagedTestClasses::kCount;
+
 managed::Image* RegisterTestClasses() {
     static managed::Image* image = nullptr;
     if (image) return image;
-    using namespace managed;
-    image = CreateImage("ManagedTests.dll");
-    ValueTypeBuilder<Vec3>(image, "Tests", "Vec3").Field<&Vec3::x>("x").Field<&Vec3::y>("y").Field<&Vec3::z>("z");
-    EnumBuilder<Color>(image, "Tests", "Color").Value("Red", Color::Red).Value("Green", Color::Green);
-    EnumBuilder<Small>(image, "Tests", "Small").Value("A", Small::A).Value("B", Small::B);
-    ClassBuilder<SerializeField, System::Attribute>(image, "Tests", "SerializeField");
-    ClassBuilder<Node>(image, "Tests", "Node")
-        .Field<&Node::value>("value")
-        .Field<&Node::next>("next")
-        .Field<&Node::name>("name");
-    ClassBuilder<Base>(image, "Tests", "Base")
-        .Method<&Base::Speak>("Speak", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&Base::OnlyBase>("OnlyBase")
-        .Method<&Base::Overloaded>("Overloaded")
-        .Method<&Base::Get>("Get")
-        .Method<&Base::StaticHelper>("StaticHelper")
-        .GenericMethodDefinition("Generic", 0)
-        .Field<&Base::baseField>("baseField");
-    ClassBuilder<Derived, Base>(image, "Tests", "Derived")
-        .GenericMethodDefinition("Get", 1)
-        .Method<&Derived::Speak>("Speak", MethodAttr::Public | MethodAttr::Virtual)
-        .Method<&Derived::Overloaded>("Overloaded")
-        .Method<&Derived::Add>("Add")
-        .Method<&Derived::Scale>("Scale")
-        .Method<&Derived::Throws>("Throws")
-        .Method<&Derived::ThrowsManaged>("ThrowsManaged")
-        .Method<&Derived::MakeVec>("MakeVec")
-        .Method<&Derived::SumVec>("SumVec")
-        .Method<&Derived::Out>("Out")
-        .Method<&Derived::Flag>("Flag")
-        .Method<&Derived::Ten>("Ten")
-        .Method<&Derived::Paint>("Paint")
-        .Method<&Derived::Greet>("Greet")
-        .Method<&Derived::Fire>("Fire", Defaults(0.5f, "tag"))
-        .Method<&Derived::Count>("Count")
-        .Method<&Derived::Failing>("Failing")
-        .Property<&Derived::get_Level, &Derived::set_Level>("Level")
-        .Field<&Derived::publicField>("publicField")
-        .Field<&Derived::privateField>("privateField", FieldAttr::Private)
-        .Attribute<SerializeField>()
-        .Field<&Derived::floatField>("floatField")
-        .Field<&Derived::position>("position")
-        .Field<&Derived::color>("color")
-        .Field<&Derived::ref>("ref")
-        .Field<&Derived::numbers>("numbers")
-        .StaticField<&Derived::s_counter>("s_counter");
-    ClassBuilder<Finalizable>(image, "Tests", "Finalizable");
-    Class* poolDefinition = RegisterGenericDefinition(image, "Tests", "Pool`1", 1);
-    ClassBuilder<Pool<Node>>(image, "Tests", "Pool`1")
-        .GenericInstanceOf(poolDefinition, {ClassOf<Node>()})
-        .Field<&Pool<Node>::items>("items")
-        .Method<&Pool<Node>::Take>("Take");
-    ClassBuilder<Pool<Derived>>(image, "Tests", "Pool`1")
-        .GenericInstanceOf(poolDefinition, {ClassOf<Derived>()})
-        .Field<&Pool<Derived>::items>("items")
-        .Method<&Pool<Derived>::Take>("Take");
-    ClassBuilder<Counted>(image, "Tests", "Counted")
-        .Method<&Counted::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName);
-    ClassBuilder<Recorder>(image, "Tests", "Recorder").Method<&Recorder::Call>("Call");
-    ClassBuilder<Callback, System::MulticastDelegate>(image, "Tests", "Callback");
+    image = managed::CreateImage("ManagedTests.dll");
+    ManagedTestClasses::Register(image);
     return image;
 }
 }  // namespace Tests

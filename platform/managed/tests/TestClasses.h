@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/CoreTypes.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
@@ -19,14 +20,21 @@
 
 namespace Tests {
 struct Vec3 {
+    MORVA_VALUE_TYPE("Tests", Vec3)
     float x, y, z;
 };
 enum class Color : int32_t { Red = 1, Green = 2 };
+MORVA_ENUM("Tests", Color, Red, Green)
 enum class Small : uint8_t { A, B };
+MORVA_ENUM("Tests", Small, A, B)
 
-class SerializeField : public System::Attribute {};
+class SerializeField : public System::Attribute {
+    MORVA_MEMBERLESS_CLASS("Tests", SerializeField, System::Attribute)
+};
 
 class Node : public System::Object {
+    MORVA_CLASS("Tests", Node, System::Object)
+
   public:
     Node() = default;
     explicit Node(int32_t v) : value(v) {}
@@ -36,6 +44,8 @@ class Node : public System::Object {
 };
 
 class Base : public System::Object {
+    MORVA_CLASS("Tests", Base, System::Object)
+
   public:
     virtual int32_t Speak() { return 1; }
     int32_t OnlyBase() { return 10; }
@@ -46,6 +56,8 @@ class Base : public System::Object {
 };
 
 class Derived : public Base {
+    MORVA_CLASS("Tests", Derived, Base)
+
   public:
     int32_t Speak() override { return 2; }
     int32_t Overloaded(int32_t x) { return x * 2; }
@@ -84,6 +96,8 @@ class Derived : public Base {
 
 // Records where its finalizer ran and hands its native resource to the main thread.
 class Finalizable : public System::Object {
+    MORVA_MEMBERLESS_CLASS("Tests", Finalizable, System::Object)
+
   public:
     static std::atomic<int> finalized;
     static std::atomic<int> finalizedOnFinalizerThread;
@@ -93,6 +107,8 @@ class Finalizable : public System::Object {
 };
 
 class Recorder : public System::Object {
+    MORVA_CLASS("Tests", Recorder, System::Object)
+
   public:
     std::vector<int>* log = nullptr;  // native memory owned by the test
     int32_t id = 0;
@@ -103,9 +119,15 @@ class Recorder : public System::Object {
 };
 
 // A generic script class: one registered class per closed type, all named "Pool`1".
+MORVA_GENERIC_DEFINITION("Tests", PoolDefinition, "Pool`1", System::Object);
 template <class T>
 class Pool : public System::Object {
   public:
+    using MorvaSelf = Pool;
+    static void Bind(managed::Binder<Pool>& b) {  // for each closed type
+        MORVA_FIELD(items);
+        MORVA_METHOD(Take);
+    }
     Pool() = default;
     explicit Pool(managed::NoConstructorTag) : constructed(false) {}
     T* Take() { return items ? items->Count() ? (*items)[0] : nullptr : nullptr; }
@@ -116,6 +138,8 @@ class Pool : public System::Object {
 // A class whose constructor has a side effect: created by class, only its fields are set up
 // until the engine runs ".ctor".
 class Counted : public System::Object {
+    MORVA_CLASS("Tests", Counted, System::Object)
+
   public:
     static inline int constructed = 0;
     Counted() : Counted(managed::NoConstructorTag{}) { Ctor(); }
@@ -127,10 +151,23 @@ class Counted : public System::Object {
     bool ready = false;
 };
 
-class Callback : public managed::DelegateOf<int32_t(int32_t)> {};
+class Callback : public managed::DelegateOf<int32_t(int32_t)> {
+    MORVA_MEMBERLESS_CLASS("Tests", Callback, System::MulticastDelegate)
+};
 
-// Registers the classes above once.
+// Registers the classes above once; kTestClassCount is what the image gains.
 managed::Image* RegisterTestClasses();
+extern const size_t kTestClassCount;
+}  // namespace Tests
+
+template <class T>
+struct managed::ClassResolver<Tests::Pool<T>> {
+    static Class* Get() {
+        return CloseGeneric<Tests::Pool<T>, T*>(ClassOf<Tests::PoolDefinition>(), &BindClosed<Tests::Pool<T>>);
+    }
+};
+
+namespace Tests {
 
 extern managed::StaticRoot<Node> s_root;
 }  // namespace Tests

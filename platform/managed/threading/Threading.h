@@ -41,14 +41,22 @@ struct GC {
 
 namespace Threading {
 
-class ThreadStart : public managed::DelegateOf<void()> {};
-class ParameterizedThreadStart : public managed::DelegateOf<void(Object*)> {};
-class WaitCallback : public managed::DelegateOf<void(Object*)> {};
-class TimerCallback : public managed::DelegateOf<void(Object*)> {};
+class ThreadStart : public managed::DelegateOf<void()> {
+    MORVA_CLASS("System.Threading", ThreadStart, MulticastDelegate)
+};
+class ParameterizedThreadStart : public managed::DelegateOf<void(Object*)> {
+    MORVA_CLASS("System.Threading", ParameterizedThreadStart, MulticastDelegate)
+};
+class WaitCallback : public managed::DelegateOf<void(Object*)> {
+    MORVA_CLASS("System.Threading", WaitCallback, MulticastDelegate)
+};
+class TimerCallback : public managed::DelegateOf<void(Object*)> {
+    MORVA_CLASS("System.Threading", TimerCallback, MulticastDelegate)
+};
 
-MORVA_DECLARE_EXCEPTION(SynchronizationLockException, SystemException)
-MORVA_DECLARE_EXCEPTION(LockRecursionException, Exception)
-MORVA_DECLARE_EXCEPTION(ThreadStateException, SystemException)
+MORVA_DECLARE_EXCEPTION("System.Threading", SynchronizationLockException, SystemException)
+MORVA_DECLARE_EXCEPTION("System.Threading", LockRecursionException, Exception)
+MORVA_DECLARE_EXCEPTION("System.Threading", ThreadStateException, SystemException)
 
 constexpr int32_t Timeout_Infinite = -1;
 
@@ -81,6 +89,8 @@ class Lock {
 };
 
 class EventWaitHandle : public Object {
+    MORVA_CLASS("System.Threading", EventWaitHandle, Object)
+
   public:
     bool Set();
     bool Reset();
@@ -98,11 +108,15 @@ class EventWaitHandle : public Object {
 };
 
 class ManualResetEvent final : public EventWaitHandle {
+    MORVA_CLASS("System.Threading", ManualResetEvent, EventWaitHandle)
+
   public:
     explicit ManualResetEvent(bool initialState = false) : EventWaitHandle(initialState, false) {}
 };
 
 class AutoResetEvent final : public EventWaitHandle {
+    MORVA_CLASS("System.Threading", AutoResetEvent, EventWaitHandle)
+
   public:
     explicit AutoResetEvent(bool initialState = false) : EventWaitHandle(initialState, true) {}
 };
@@ -110,6 +124,8 @@ class AutoResetEvent final : public EventWaitHandle {
 // No recursion: a thread holding the lock may only take write inside upgradeable, or read inside
 // upgradeable. One thread at a time holds the upgradeable mode.
 class ReaderWriterLockSlim final : public Object {
+    MORVA_CLASS("System.Threading", ReaderWriterLockSlim, Object)
+
   public:
     void EnterReadLock();
     bool TryEnterReadLock(int32_t millisecondsTimeout);
@@ -139,6 +155,8 @@ class ReaderWriterLockSlim final : public Object {
 // countdown or a period running) the timer keeps itself, its callback and its state alive; a stopped
 // or fired one-shot timer is collected like any object, and a collected timer never fires.
 class Timer final : public Object {
+    MORVA_CLASS("System.Threading", Timer, Object)
+
   public:
     Timer(TimerCallback* callback, Object* state, int64_t dueTime, int64_t period);
     ~Timer();
@@ -171,6 +189,8 @@ struct ThreadPool {
 };
 
 class Thread final : public Object {
+    MORVA_CLASS("System.Threading", Thread, Object)
+
   public:
     explicit Thread(ThreadStart* start);
     explicit Thread(ParameterizedThreadStart* start);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/managed/Registration.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
 
 namespace managed::xml {
@@ -44,7 +44,5 @@ bool Deserialize(XmlReader& reader, System::String*& value) {
 }  // namespace managed::xml
 
 namespace managed {
-void RegisterXmlClasses() {
-    ClassBuilder<System::Xml::XmlException, System::SystemException>(GetCorlibImage(), "System.Xml", "XmlException");
-}
+void RegisterXmlClasses() { ClassList<System::Xml::XmlException>::Register(GetCorlibImage()); }
 }  // namespace managed

@@ -11,7 +11,7 @@ namespace System {
 class String;
 namespace Xml {
 // A document that is not well-formed, or an element out of place for its reader.
-MORVA_DECLARE_EXCEPTION(XmlException, SystemException)
+MORVA_DECLARE_EXCEPTION("System.Xml", XmlException, SystemException)
 }  // namespace Xml
 }  // namespace System
 

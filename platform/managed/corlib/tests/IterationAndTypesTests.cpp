@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/CoreTypes.h"
 #include "platform/managed/Exception.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Collections.h"
@@ -17,12 +17,20 @@
 using namespace managed;
 
 namespace IterationTests {
-class Animal : public System::Object {};
-class Dog : public Animal {};
-class Cat : public Animal {};
+class Animal : public System::Object {
+    MORVA_MEMBERLESS_CLASS("IterationTests", Animal, System::Object)
+};
+class Dog : public Animal {
+    MORVA_MEMBERLESS_CLASS("IterationTests", Dog, Animal)
+};
+class Cat : public Animal {
+    MORVA_MEMBERLESS_CLASS("IterationTests", Cat, Animal)
+};
 
 // A hand-written enumerator class that the runtime only knows through IDisposable's Dispose.
 class Countdown : public System::Collections::IEnumerator {
+    MORVA_CLASS("IterationTests", Countdown, System::Object)
+
   public:
     bool MoveNext() override { return n-- > 0; }
     System::Object* get_Current() override { return Box(n); }
@@ -36,18 +44,15 @@ class Countdown : public System::Collections::IEnumerator {
     bool throwOnDispose = false;
 };
 
+MORVA_BIND(Countdown) {
+    b.Interface<System::Collections::IEnumerator>();
+    b.Interface<System::IDisposable>();
+    MORVA_METHOD(Dispose, kVirtualMethod);
+}
+
 void Register() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        Image* image = GetGameImage();
-        ClassBuilder<Animal>(image, "IterationTests", "Animal");
-        ClassBuilder<Dog, Animal>(image, "IterationTests", "Dog");
-        ClassBuilder<Cat, Animal>(image, "IterationTests", "Cat");
-        ClassBuilder<Countdown>(image, "IterationTests", "Countdown")
-            .Interface<System::Collections::IEnumerator>()
-            .Interface<System::IDisposable>()
-            .Method<&Countdown::Dispose>("Dispose", MethodAttr::Public | MethodAttr::Virtual);
-    });
+    std::call_once(once, [] { ClassList<Animal, Dog, Cat, Countdown>::Register(GetGameImage()); });
 }
 
 // Stands for an open database statement held by an iterator's frame.
@@ -70,7 +75,7 @@ Enumerator Rows(int32_t count, bool failAtTwo) {
 namespace {
 using namespace IterationTests;
 
-std::string ExceptionText(System::Exception* ex) {
+std::string IterationExceptionText(System::Exception* ex) {
     return ex == nullptr ? "(none)" : ex->GetClass()->GetFullName() + ": " + ToUTF8(ex->get_Message());
 }
 
@@ -98,15 +103,15 @@ TEST(Iteration, ForEachDisposesTheIteratorOnEveryWayOut) {
             if (v == 3) ThrowNew<System::ArgumentException>("stop");
         });
     });
-    EXPECT_EQ(ExceptionText(ex), "System.ArgumentException: stop");
+    EXPECT_EQ(IterationExceptionText(ex), "System.ArgumentException: stop");
     EXPECT_EQ(g_open, 0) << "a throwing body";
 
     ex = CatchManaged([] { ForEach<int32_t>(Rows(5, true), [](int32_t) {}); });
-    EXPECT_EQ(ExceptionText(ex), "System.FormatException: bad row");
+    EXPECT_EQ(IterationExceptionText(ex), "System.FormatException: bad row");
     EXPECT_EQ(g_open, 0) << "a throwing iterator";
 
     ex = CatchManaged([] { ForEach<System::String*>(Rows(5, false), [](System::String*) {}); });
-    EXPECT_EQ(ExceptionText(ex).rfind("System.InvalidCastException: Cannot cast from source type", 0), 0u);
+    EXPECT_EQ(IterationExceptionText(ex).rfind("System.InvalidCastException: Cannot cast from source type", 0), 0u);
     EXPECT_EQ(g_open, 0) << "an element of another type";
 
     {
@@ -130,7 +135,7 @@ TEST(Iteration, ForEachDisposesOtherEnumeratorsThroughIDisposable) {
     failing->throwOnDispose = true;
     System::Exception* ex =
         CatchManaged([&] { ForEach<int32_t>(failing, [](int32_t) { ThrowNew<System::ArgumentException>("body"); }); });
-    EXPECT_EQ(ExceptionText(ex), "System.ObjectDisposedException: dispose failed") << "as a finally would";
+    EXPECT_EQ(IterationExceptionText(ex), "System.ObjectDisposedException: dispose failed") << "as a finally would";
     EXPECT_EQ(failing->disposed, 1);
 }
 
@@ -151,7 +156,7 @@ TEST(Iteration, SequenceStartsAFreshIteratorPerEnumeration) {
     EXPECT_EQ(g_open, 0);
     EXPECT_TRUE(rows->GetClass()->Implements(FindClassAnywhere("System.Collections", "IEnumerable")));
     Sequence* broken = MakeSequence([] { return static_cast<System::Collections::IEnumerator*>(nullptr); });
-    EXPECT_EQ(ExceptionText(CatchManaged([&] { ForEach<int32_t>(broken, [](int32_t) {}); })),
+    EXPECT_EQ(IterationExceptionText(CatchManaged([&] { ForEach<int32_t>(broken, [](int32_t) {}); })),
               "System.NullReferenceException: Object reference not set to an instance of an object");
 }
 
@@ -205,6 +210,6 @@ TEST(TypeInfo, TypeObjectsBaseWalkAndCasts) {
         {[&] { GetType(nullptr); },
          "System.NullReferenceException: Object reference not set to an instance of an object"},
     };
-    for (auto& c : cases) EXPECT_EQ(ExceptionText(CatchManaged(c.cast)), c.expected);
+    for (auto& c : cases) EXPECT_EQ(IterationExceptionText(CatchManaged(c.cast)), c.expected);
 }
 }  // namespace

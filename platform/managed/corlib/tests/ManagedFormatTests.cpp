@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/EnumInfo.h"
 #include "platform/managed/corlib/ManagedFormat.h"
@@ -16,7 +16,9 @@ using namespace managed;
 using namespace managed::corlib;
 
 enum class Rarity : int32_t { Common = 0, Rare = 1, Epic = 2 };
+MORVA_ENUM("CorlibTests", Rarity, Common, Rare, Epic)
 enum class Slots : uint8_t { None = 0, Head = 1, Body = 2, Feet = 4 };
+MORVA_ENUM("CorlibTests", Slots, None, Head, Body, Feet)
 
 struct Classes {
     Class* rarity;
@@ -26,18 +28,8 @@ struct Classes {
 const Classes& TestClasses() {
     static const Classes classes = [] {
         Image* image = CreateImage("CorlibFormatTests.dll");
-        Classes c;
-        c.rarity = EnumBuilder<Rarity>(image, "CorlibTests", "Rarity")
-                       .Value("Common", Rarity::Common)
-                       .Value("Rare", Rarity::Rare)
-                       .Value("Epic", Rarity::Epic)
-                       .GetClass();
-        c.slots = EnumBuilder<Slots>(image, "CorlibTests", "Slots")
-                      .Value("None", Slots::None)
-                      .Value("Head", Slots::Head)
-                      .Value("Body", Slots::Body)
-                      .Value("Feet", Slots::Feet)
-                      .GetClass();
+        ClassList<Rarity, Slots>::Register(image);
+        Classes c{ClassOf<Rarity>(), ClassOf<Slots>()};
         // Flags come from the table registered under the class's name.
         EnumRegistry::Register(u"CorlibTests.Slots", IntKind::Byte, true,
                                {{u"None", 0}, {u"Head", 1}, {u"Body", 2}, {u"Feet", 4}});

@@ -14,7 +14,7 @@ namespace {
 
 // Runs fn, which must raise a managed exception; returns "Class: message".
 template <class F>
-std::string Raised(F&& fn) {
+std::string TextTimeRaised(F&& fn) {
     try {
         fn();
     } catch (const managed::ManagedException& e) {
@@ -23,29 +23,35 @@ std::string Raised(F&& fn) {
     return "nothing raised";
 }
 
-System::String* S(const char* utf8) { return System::String::New(utf8); }
+System::String* TextTimeString(const char* utf8) { return System::String::New(utf8); }
 
 }  // namespace
 
 TEST(ManagedTextTime, FailuresBecomeTheirManagedExceptions) {
     RegisterTextAndTimeClasses();
     RegisterTextAndTimeClasses();  // a second call changes nothing
-    EXPECT_EQ(Raised([] { Managed::FromBase64String(S("abc")); }).rfind("System.FormatException: The input is not", 0),
+    EXPECT_EQ(TextTimeRaised([] {
+                  Managed::FromBase64String(TextTimeString("abc"));
+              }).rfind("System.FormatException: The input is not", 0),
               0u);
-    EXPECT_EQ(Raised([] { Managed::FromBase64String(nullptr); }),
+    EXPECT_EQ(TextTimeRaised([] { Managed::FromBase64String(nullptr); }),
               "System.ArgumentNullException: Value cannot be null.\nParameter name: s");
-    EXPECT_EQ(Raised([] { Managed::EscapeDataString(System::String::NewUtf16(std::u16string(40000, u'a'))); }),
+    EXPECT_EQ(TextTimeRaised([] { Managed::EscapeDataString(System::String::NewUtf16(std::u16string(40000, u'a'))); }),
               "System.UriFormatException: Uri is longer than the maximum 32766 characters.");
-    EXPECT_EQ(Raised([] { Managed::ParseDateTime(S("no date")); }),
+    EXPECT_EQ(TextTimeRaised([] { Managed::ParseDateTime(TextTimeString("no date")); }),
               "System.FormatException: String 'no date' was not recognized as a valid DateTime.");
-    EXPECT_EQ(Raised([] { Managed::ParseTimeSpan(S("25:00:00")); }).rfind("System.OverflowException: ", 0), 0u);
+    EXPECT_EQ(TextTimeRaised([] {
+                  Managed::ParseTimeSpan(TextTimeString("25:00:00"));
+              }).rfind("System.OverflowException: ", 0),
+              0u);
+    EXPECT_EQ(TextTimeRaised([] {
+                  Managed::RegexIsMatch(TextTimeString("x"), TextTimeString("("));
+              }).rfind("System.ArgumentException: Invalid pattern", 0),
+              0u);
     EXPECT_EQ(
-        Raised([] { Managed::RegexIsMatch(S("x"), S("(")); }).rfind("System.ArgumentException: Invalid pattern", 0),
-        0u);
-    EXPECT_EQ(
-        Raised([] { CallManaged([] { return DateTime(2015, 2, 30); }); }),
+        TextTimeRaised([] { CallManaged([] { return DateTime(2015, 2, 30); }); }),
         "System.ArgumentOutOfRangeException: Year, Month, and Day parameters describe an un-representable DateTime.");
-    EXPECT_EQ(Raised([] {
+    EXPECT_EQ(TextTimeRaised([] {
                   ThrowManaged(TimeZoneNotFoundError("The time zone ID 'X' was not found on the local computer."));
               }),
               "System.TimeZoneNotFoundException: The time zone ID 'X' was not found on the local computer.");
@@ -55,25 +61,28 @@ TEST(ManagedTextTime, FailuresBecomeTheirManagedExceptions) {
 }
 
 TEST(ManagedTextTime, HelpersTakeAndGiveManagedValues) {
-    auto* bytes = Managed::GetBytes(Encoding::UTF8(), S("h\xC3\xA9"));
+    auto* bytes = Managed::GetBytes(Encoding::UTF8(), TextTimeString("h\xC3\xA9"));
     ASSERT_EQ(bytes->Length(), 3);
     EXPECT_EQ((*bytes)[1], 0xC3);
     EXPECT_EQ(Managed::ToBase64String(bytes)->ToUTF8(), "aMOp");
-    EXPECT_EQ(Managed::GetString(Encoding::UTF8(), Managed::FromBase64String(S("aMOp")))->ToUTF8(), "h\xC3\xA9");
-    EXPECT_EQ(Managed::FromBase64String(S(""))->Length(), 0);
-    EXPECT_EQ(Managed::EscapeDataString(S("a b&c"))->ToUTF8(), "a%20b%26c");
-    EXPECT_EQ(Managed::UnescapeDataString(S("%41+%E3%81%82"))->ToUTF8(), "A+\xE3\x81\x82");
-    EXPECT_EQ(Managed::NewGuidString(S("N"))->Length(), 32);
+    EXPECT_EQ(Managed::GetString(Encoding::UTF8(), Managed::FromBase64String(TextTimeString("aMOp")))->ToUTF8(),
+              "h\xC3\xA9");
+    EXPECT_EQ(Managed::FromBase64String(TextTimeString(""))->Length(), 0);
+    EXPECT_EQ(Managed::EscapeDataString(TextTimeString("a b&c"))->ToUTF8(), "a%20b%26c");
+    EXPECT_EQ(Managed::UnescapeDataString(TextTimeString("%41+%E3%81%82"))->ToUTF8(), "A+\xE3\x81\x82");
+    EXPECT_EQ(Managed::NewGuidString(TextTimeString("N"))->Length(), 32);
     EXPECT_EQ(Managed::NewGuidString(nullptr)->Length(), 36);
-    EXPECT_EQ(Managed::ToUpperInvariant(S("friend"))->ToUTF8(), "FRIEND");
-    EXPECT_EQ(Managed::CompareOrdinalIgnoreCase(S("None"), S("NONE")), 0);
-    EXPECT_LT(Managed::CompareOrdinalIgnoreCase(nullptr, S("")), 0);
-    EXPECT_EQ(Managed::RegexReplace(S("0/3"), S("/\\d"), S("/1"))->ToUTF8(), "0/1");
-    EXPECT_EQ(Managed::ToString(DateTime(2015, 7, 1, 15, 4, 5), S("yyyy-MM-dd HH:mm:ss"))->ToUTF8(),
+    EXPECT_EQ(Managed::ToUpperInvariant(TextTimeString("friend"))->ToUTF8(), "FRIEND");
+    EXPECT_EQ(Managed::CompareOrdinalIgnoreCase(TextTimeString("None"), TextTimeString("NONE")), 0);
+    EXPECT_LT(Managed::CompareOrdinalIgnoreCase(nullptr, TextTimeString("")), 0);
+    EXPECT_EQ(Managed::RegexReplace(TextTimeString("0/3"), TextTimeString("/\\d"), TextTimeString("/1"))->ToUTF8(),
+              "0/1");
+    EXPECT_EQ(Managed::ToString(DateTime(2015, 7, 1, 15, 4, 5), TextTimeString("yyyy-MM-dd HH:mm:ss"))->ToUTF8(),
               "2015-07-01 15:04:05");
     EXPECT_EQ(Managed::ToString(TimeSpan(5, 0, 0), nullptr)->ToUTF8(), "05:00:00");
-    EXPECT_EQ(Managed::ParseExactDateTime(S("2015-07-01 15:04:05"), S("yyyy-MM-dd HH:mm:ss"), NoCurrentDateDefault),
+    EXPECT_EQ(Managed::ParseExactDateTime(TextTimeString("2015-07-01 15:04:05"), TextTimeString("yyyy-MM-dd HH:mm:ss"),
+                                          NoCurrentDateDefault),
               DateTime(2015, 7, 1, 15, 4, 5));
-    EXPECT_TRUE(Managed::ParseDateTimeOffset(S("2015-07-01 15:00:00+09:00"))
+    EXPECT_TRUE(Managed::ParseDateTimeOffset(TextTimeString("2015-07-01 15:00:00+09:00"))
                     .EqualsExact(DateTimeOffset(2015, 7, 1, 15, 0, 0, TimeSpan(9, 0, 0))));
 }

@@ -11,7 +11,7 @@ using namespace managed::corlib;
 
 namespace {
 
-std::string Narrow(const std::u16string& s) {
+std::string NumberNarrow(const std::u16string& s) {
     std::string r;
     for (char16_t c : s) r += c < 128 ? static_cast<char>(c) : '?';
     return r;
@@ -57,7 +57,7 @@ TEST(NumberFormat, DoubleDefaultAndRoundTripForms) {
         {0.1 + 0.2, u"G17", "0.30000000000000004"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Narrow(ToString(c.value, c.format)), c.expected) << c.value << " " << Narrow(c.format);
+        EXPECT_EQ(NumberNarrow(ToString(c.value, c.format)), c.expected) << c.value << " " << NumberNarrow(c.format);
     }
 }
 
@@ -87,23 +87,23 @@ TEST(NumberFormat, DoubleStandardSpecifiers) {
     };
     for (const auto& c : cases) {
         if (c.format == std::u16string_view(u"C") || c.format == std::u16string_view(u"x")) continue;
-        EXPECT_EQ(Narrow(ToString(c.value, c.format)), c.expected) << c.value << " " << Narrow(c.format);
+        EXPECT_EQ(NumberNarrow(ToString(c.value, c.format)), c.expected) << c.value << " " << NumberNarrow(c.format);
     }
     EXPECT_EQ(ToString(1234.5, u"C"), u"\u00A41,234.50");
     EXPECT_EQ(ToString(-1234.5, u"C0"), u"(\u00A41,235)");
 }
 
 TEST(NumberFormat, SingleUsesSevenDigitsAndNineForRoundTrip) {
-    EXPECT_EQ(Narrow(ToString(0.1f)), "0.1");
-    EXPECT_EQ(Narrow(ToString(1.1f)), "1.1");
-    EXPECT_EQ(Narrow(ToString(16777216.0f)), "1.677722E+07");
-    EXPECT_EQ(Narrow(ToString(3.14159274f, u"R")), "3.14159274");
-    EXPECT_EQ(Narrow(ToString(3.14159274f)), "3.141593");
-    EXPECT_EQ(Narrow(ToString(0.1f, u"F10")), "0.1000000000");
-    EXPECT_EQ(Narrow(ToString(16777217.0f, u"R")), "16777216");
-    EXPECT_EQ(Narrow(ToString(1.0f / 3.0f, u"R")), "0.333333343");
-    EXPECT_EQ(Narrow(ToString(-0.0f)), "0");
-    EXPECT_EQ(Narrow(ToString(2.5f, u"F1")), "2.5");
+    EXPECT_EQ(NumberNarrow(ToString(0.1f)), "0.1");
+    EXPECT_EQ(NumberNarrow(ToString(1.1f)), "1.1");
+    EXPECT_EQ(NumberNarrow(ToString(16777216.0f)), "1.677722E+07");
+    EXPECT_EQ(NumberNarrow(ToString(3.14159274f, u"R")), "3.14159274");
+    EXPECT_EQ(NumberNarrow(ToString(3.14159274f)), "3.141593");
+    EXPECT_EQ(NumberNarrow(ToString(0.1f, u"F10")), "0.1000000000");
+    EXPECT_EQ(NumberNarrow(ToString(16777217.0f, u"R")), "16777216");
+    EXPECT_EQ(NumberNarrow(ToString(1.0f / 3.0f, u"R")), "0.333333343");
+    EXPECT_EQ(NumberNarrow(ToString(-0.0f)), "0");
+    EXPECT_EQ(NumberNarrow(ToString(2.5f, u"F1")), "2.5");
 }
 
 struct IntCase {
@@ -133,15 +133,15 @@ TEST(NumberFormat, IntegerStandardSpecifiers) {
         {2147483647, u"G", "2147483647"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Narrow(ToString(static_cast<int32_t>(c.value), c.format)), c.expected)
-            << c.value << " " << Narrow(c.format);
+        EXPECT_EQ(NumberNarrow(ToString(static_cast<int32_t>(c.value), c.format)), c.expected)
+            << c.value << " " << NumberNarrow(c.format);
     }
-    EXPECT_EQ(Narrow(ToString(static_cast<int8_t>(-1), u"X")), "FF");
-    EXPECT_EQ(Narrow(ToString(static_cast<int16_t>(-2), u"X")), "FFFE");
-    EXPECT_EQ(Narrow(ToString(int64_t{-1}, u"X")), "FFFFFFFFFFFFFFFF");
-    EXPECT_EQ(Narrow(ToString(std::numeric_limits<uint64_t>::max())), "18446744073709551615");
-    EXPECT_EQ(Narrow(ToString(std::numeric_limits<int64_t>::min())), "-9223372036854775808");
-    EXPECT_EQ(Narrow(ToString(uint8_t{200}, u"D5")), "00200");
+    EXPECT_EQ(NumberNarrow(ToString(static_cast<int8_t>(-1), u"X")), "FF");
+    EXPECT_EQ(NumberNarrow(ToString(static_cast<int16_t>(-2), u"X")), "FFFE");
+    EXPECT_EQ(NumberNarrow(ToString(int64_t{-1}, u"X")), "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(NumberNarrow(ToString(std::numeric_limits<uint64_t>::max())), "18446744073709551615");
+    EXPECT_EQ(NumberNarrow(ToString(std::numeric_limits<int64_t>::min())), "-9223372036854775808");
+    EXPECT_EQ(NumberNarrow(ToString(uint8_t{200}, u"D5")), "00200");
 }
 
 TEST(NumberFormat, CustomPatterns) {
@@ -180,19 +180,19 @@ TEST(NumberFormat, CustomPatterns) {
         {2.5, u"0", "3"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Narrow(ToString(c.value, c.format)), c.expected) << c.value << " " << Narrow(c.format);
+        EXPECT_EQ(NumberNarrow(ToString(c.value, c.format)), c.expected) << c.value << " " << NumberNarrow(c.format);
     }
-    EXPECT_EQ(Narrow(ToString(int32_t{1234567}, u"#,0")), "1,234,567");
-    EXPECT_EQ(Narrow(ToString(int32_t{7}, u"00")), "07");
-    EXPECT_EQ(Narrow(ToString(int32_t{100}, u"#.##")), "100");
-    EXPECT_EQ(Narrow(ToString(int32_t{-12}, u"000")), "-012");
+    EXPECT_EQ(NumberNarrow(ToString(int32_t{1234567}, u"#,0")), "1,234,567");
+    EXPECT_EQ(NumberNarrow(ToString(int32_t{7}, u"00")), "07");
+    EXPECT_EQ(NumberNarrow(ToString(int32_t{100}, u"#.##")), "100");
+    EXPECT_EQ(NumberNarrow(ToString(int32_t{-12}, u"000")), "-012");
     EXPECT_EQ(ToString(0.5, u"0\u2030"), u"500\u2030");
 }
 
 TEST(NumberFormat, BadSpecifiersRaiseFormatError) {
     const char16_t* bad[] = {u"Z", u"K2", u"R"};
     for (const char16_t* f : bad) {
-        EXPECT_THROW(ToString(int32_t{1}, f), FormatError) << Narrow(f);
+        EXPECT_THROW(ToString(int32_t{1}, f), FormatError) << NumberNarrow(f);
     }
     EXPECT_THROW(ToString(1.5, u"D"), FormatError);
     EXPECT_THROW(ToString(1.5, u"X4"), FormatError);
@@ -203,7 +203,7 @@ TEST(NumberFormat, BadSpecifiersRaiseFormatError) {
         EXPECT_STREQ(e.what(), "Format specifier was invalid.");
     }
     // A letter with three digits is a custom pattern, not a specifier.
-    EXPECT_EQ(Narrow(ToString(int32_t{5}, u"F100")), "F105");
+    EXPECT_EQ(NumberNarrow(ToString(int32_t{5}, u"F100")), "F105");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 using namespace managed::corlib;
 
 namespace {
-std::string U8(const std::u16string& s) { return Utf::ToUtf8(s); }
+std::string RegexU8(const std::u16string& s) { return Utf::ToUtf8(s); }
 }  // namespace
 
 TEST(Regex, MarkupSpansAndLoneTags) {
@@ -19,17 +19,17 @@ TEST(Regex, MarkupSpansAndLoneTags) {
     auto spans = span.Matches(u"A[red]hot\nline[-]B[p]C[blue]x[-][名前_1]y[-]");
     ASSERT_EQ(spans.size(), 3u);
     EXPECT_EQ(spans[0].index, 1);
-    EXPECT_EQ(U8(spans[0].groups[1].value), "red");
-    EXPECT_EQ(U8(spans[0].groups[2].value), "hot\nline");
+    EXPECT_EQ(RegexU8(spans[0].groups[1].value), "red");
+    EXPECT_EQ(RegexU8(spans[0].groups[2].value), "hot\nline");
     // "[p]" has no closing "[-]" before the next "[", so it is not a span.
-    EXPECT_EQ(U8(spans[1].value), "[blue]x[-]");
-    EXPECT_EQ(U8(spans[2].groups[1].value), "名前_1");
+    EXPECT_EQ(RegexU8(spans[1].value), "[blue]x[-]");
+    EXPECT_EQ(RegexU8(spans[2].groups[1].value), "名前_1");
     EXPECT_FALSE(span.IsMatch(u"[red][-]"));    // the body needs a character
     EXPECT_FALSE(span.IsMatch(u"[re d]x[-]"));  // a space is not a word character
     EXPECT_FALSE(span.IsMatch(u"[red]a[b[-]"));
     auto tags = lone.Matches(u"a[p]b[-]c[x_y]");
     ASSERT_EQ(tags.size(), 2u);
-    EXPECT_EQ(U8(tags[0].groups[1].value), "p");
+    EXPECT_EQ(RegexU8(tags[0].groups[1].value), "p");
     EXPECT_EQ(tags[1].index, 9);
     // Combining marks (Mn) join words; other punctuation does not.
     EXPECT_TRUE(lone.IsMatch(u"[e\u0301]"));
@@ -39,17 +39,17 @@ TEST(Regex, MarkupSpansAndLoneTags) {
 
 TEST(Regex, ReplacementOfTheFirstDigitAfterASlash) {
     Regex r(u"/\\d");
-    EXPECT_EQ(U8(r.Replace(u"0/3", u"/1")), "0/1");
-    EXPECT_EQ(U8(r.Replace(u"2/15 and 4/7", u"/1")), "2/15 and 4/1");
-    EXPECT_EQ(U8(r.Replace(u"no digits /x", u"/1")), "no digits /x");
+    EXPECT_EQ(RegexU8(r.Replace(u"0/3", u"/1")), "0/1");
+    EXPECT_EQ(RegexU8(r.Replace(u"2/15 and 4/7", u"/1")), "2/15 and 4/1");
+    EXPECT_EQ(RegexU8(r.Replace(u"no digits /x", u"/1")), "no digits /x");
     // \d is any decimal digit, full-width ones included.
-    EXPECT_EQ(U8(r.Replace(u"0/\uFF13", u"/1")), "0/1");
+    EXPECT_EQ(RegexU8(r.Replace(u"0/\uFF13", u"/1")), "0/1");
 }
 
 TEST(Regex, NameChecksAndAlternation) {
     Regex name(u"[A-Z]{2}_\\d{4}");
     EXPECT_EQ(name.Matches(u"Enemy_AB_1234_body").size(), 1u);
-    EXPECT_EQ(U8(name.Match(u"Enemy_AB_1234_body").value), "AB_1234");
+    EXPECT_EQ(RegexU8(name.Match(u"Enemy_AB_1234_body").value), "AB_1234");
     EXPECT_EQ(name.Matches(u"AB_123").size(), 0u);
     EXPECT_EQ(name.Matches(u"AB_1234 CD_5678").size(), 2u);
     EXPECT_EQ(name.Matches(u"ab_1234").size(), 0u);
@@ -60,7 +60,7 @@ TEST(Regex, NameChecksAndAlternation) {
     EXPECT_FALSE(ids.IsMatch(u"TE B"));
 
     Regex blank(u"[ \u3000\t]");
-    EXPECT_EQ(U8(blank.Replace(u"a b\u3000c\td\ne", u"")), "abcd\ne");
+    EXPECT_EQ(RegexU8(blank.Replace(u"a b\u3000c\td\ne", u"")), "abcd\ne");
     EXPECT_TRUE(blank.IsMatch(u"\u3000"));
 }
 
@@ -110,30 +110,30 @@ TEST(Regex, ConstructsTable) {
     for (const auto& c : cases) {
         Regex r(c.pattern, c.options);
         RegexMatch m = r.Match(c.input);
-        EXPECT_EQ(m.success, c.match != nullptr) << U8(c.pattern) << " on " << U8(c.input);
+        EXPECT_EQ(m.success, c.match != nullptr) << RegexU8(c.pattern) << " on " << RegexU8(c.input);
         if (m.success && c.match) {
-            EXPECT_EQ(U8(m.value), c.match) << U8(c.pattern);
+            EXPECT_EQ(RegexU8(m.value), c.match) << RegexU8(c.pattern);
         }
     }
     Regex named(u"(?<year>\\d{4})-(?<m>\\d\\d)");
     RegexMatch m = named.Match(u"on 2015-07");
     EXPECT_EQ(named.GroupNumberFromName(u"year"), 1);
-    EXPECT_EQ(U8(m.groups[named.GroupNumberFromName(u"m")].value), "07");
-    EXPECT_EQ(U8(named.Replace(u"2015-07", u"${m}/${year} $$ $& $9")), "07/2015 $ 2015-07 $9");
+    EXPECT_EQ(RegexU8(m.groups[named.GroupNumberFromName(u"m")].value), "07");
+    EXPECT_EQ(RegexU8(named.Replace(u"2015-07", u"${m}/${year} $$ $& $9")), "07/2015 $ 2015-07 $9");
 }
 
 TEST(Regex, MatchesReplaceAndSplit) {
     Regex r(u"(\\d+)");
-    EXPECT_EQ(U8(r.Replace(u"a1b22c333", u"<$1>")), "a<1>b<22>c<333>");
-    EXPECT_EQ(U8(r.Replace(u"a1b22c333", u"#", 2)), "a#b#c333");
-    EXPECT_EQ(U8(r.Replace(u"a1b22", [](const RegexMatch& m) { return m.value + m.value; })), "a11b2222");
+    EXPECT_EQ(RegexU8(r.Replace(u"a1b22c333", u"<$1>")), "a<1>b<22>c<333>");
+    EXPECT_EQ(RegexU8(r.Replace(u"a1b22c333", u"#", 2)), "a#b#c333");
+    EXPECT_EQ(RegexU8(r.Replace(u"a1b22", [](const RegexMatch& m) { return m.value + m.value; })), "a11b2222");
     auto parts = Regex(u",\\s*").Split(u"a, b,c");
     ASSERT_EQ(parts.size(), 3u);
-    EXPECT_EQ(U8(parts[2]), "c");
+    EXPECT_EQ(RegexU8(parts[2]), "c");
     // Empty matches advance one position at a time.
     EXPECT_EQ(Regex(u"x*").Matches(u"abc").size(), 4u);
-    EXPECT_EQ(U8(Regex(u"x*").Replace(u"ab", u"-")), "-a-b-");
-    EXPECT_EQ(U8(Regex::Escape(u"a.b*c[d] e")), "a\\.b\\*c\\[d]\\ e");
+    EXPECT_EQ(RegexU8(Regex(u"x*").Replace(u"ab", u"-")), "-a-b-");
+    EXPECT_EQ(RegexU8(Regex::Escape(u"a.b*c[d] e")), "a\\.b\\*c\\[d]\\ e");
     EXPECT_TRUE(Regex::IsMatch(u"a.b", Regex::Escape(u"a.b")));
     EXPECT_FALSE(Regex::IsMatch(u"axb", Regex::Escape(u"a.b")));
 }
@@ -156,7 +156,7 @@ TEST(Regex, LongInputsDoNotExhaustTheStack) {
 TEST(Regex, MalformedPatternsRaiseArgumentErrors) {
     for (const char16_t* bad :
          {u"(", u"a)", u"[abc", u"*a", u"a**", u"\\", u"a{3,2}", u"[z-a]", u"\\q", u"(?<>a)", u"\\2(a)", u"(?x)"}) {
-        EXPECT_THROW(Regex r(bad), ArgumentError) << U8(bad);
+        EXPECT_THROW(Regex r(bad), ArgumentError) << RegexU8(bad);
     }
 }
 
@@ -176,7 +176,7 @@ TEST(Regex, GroupNestingIsBoundedInThePatternParser) {
 // work on long inputs stays well inside the budget.
 TEST(Regex, MatchingIsBoundedInStepsLikeAMatchTimeOut) {
     for (const char16_t* pattern : {u"(a+)+b", u"(a|aa)+b", u"(a*)*b"}) {
-        SCOPED_TRACE(U8(pattern));
+        SCOPED_TRACE(RegexU8(pattern));
         Regex r(pattern);
         try {
             r.IsMatch(std::u16string(40, u'a'));

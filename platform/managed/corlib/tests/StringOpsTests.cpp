@@ -18,7 +18,7 @@ using System::String;
 namespace {
 String* S(const char* utf8) { return utf8 ? String::New(utf8) : nullptr; }
 std::string U(String* s) { return s ? s->ToUTF8() : "(null)"; }
-std::string Failure(const std::function<void()>& fn) {
+std::string StringFailure(const std::function<void()>& fn) {
     System::Exception* ex = CatchManaged(fn);
     return ex ? ex->GetClass()->GetFullName() + ": " + ToUTF8(ex->get_Message()) : "(none)";
 }
@@ -189,7 +189,7 @@ TEST(StringOps, ReferenceFailures) {
          "System.ArgumentNullException: Argument cannot be null.\nParameter name: value"},
         {[] { Trim(nullptr); }, "System.NullReferenceException: Object reference not set to an instance of an object"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Failure(c.call), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(StringFailure(c.call), c.expected);
     String* s = S("same");
     EXPECT_EQ(Trim(s), s) << "unchanged text comes back as the same string";
     EXPECT_EQ(Substring(s, 0), s);
@@ -220,13 +220,13 @@ TEST(StringBuilderTest, BuildsEditsAndFails) {
     sb->Append(u'z', 2);
     EXPECT_EQ(sb->get_Chars(4), u'z');
 
-    EXPECT_EQ(Failure([&] { sb->get_Chars(5); }),
+    EXPECT_EQ(StringFailure([&] { sb->get_Chars(5); }),
               "System.ArgumentOutOfRangeException: Index was out of range. Must be non-negative and less than the "
               "size of the collection.\nParameter name: index");
-    EXPECT_EQ(Failure([&] { sb->Remove(4, 2); }),
+    EXPECT_EQ(StringFailure([&] { sb->Remove(4, 2); }),
               "System.ArgumentOutOfRangeException: Index was out of range. Must be non-negative and less than the "
               "size of the collection.\nParameter name: index");
-    EXPECT_EQ(Failure([&] { sb->Insert(6, S("a")); }).rfind("System.ArgumentOutOfRangeException", 0), 0u);
+    EXPECT_EQ(StringFailure([&] { sb->Insert(6, S("a")); }).rfind("System.ArgumentOutOfRangeException", 0), 0u);
     EXPECT_EQ(U(sb->ToString()), "(-3zz") << "failed edits change nothing";
     EXPECT_NE(ClassOf<System::Text::StringBuilder>(), nullptr);
 }

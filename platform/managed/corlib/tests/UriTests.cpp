@@ -9,7 +9,7 @@
 using namespace managed::corlib;
 
 namespace {
-std::string U8(const std::u16string& s) { return Utf::ToUtf8(s); }
+std::string UriU8(const std::u16string& s) { return Utf::ToUtf8(s); }
 }  // namespace
 
 TEST(UriEscape, DataStringKeepsOnlyTheUnreservedSet) {
@@ -26,8 +26,8 @@ TEST(UriEscape, DataStringKeepsOnlyTheUnreservedSet) {
         {u"\xD800", u"%EF%BF%BD"},
         {u"Thu, 01 Jan 2015 00:00:00 GMT", u"Thu%2C%2001%20Jan%202015%2000%3A00%3A00%20GMT"},
     };
-    for (const auto& c : cases) EXPECT_EQ(U8(UriEscape::EscapeDataString(c.in)), U8(c.out)) << U8(c.in);
-    EXPECT_EQ(U8(UriEscape::EscapeUriString(u"http://h/a b?x=1&y=\u00e9#f")), "http://h/a%20b?x=1&y=%C3%A9#f");
+    for (const auto& c : cases) EXPECT_EQ(UriU8(UriEscape::EscapeDataString(c.in)), UriU8(c.out)) << UriU8(c.in);
+    EXPECT_EQ(UriU8(UriEscape::EscapeUriString(u"http://h/a b?x=1&y=\u00e9#f")), "http://h/a%20b?x=1&y=%C3%A9#f");
 
     std::u16string longest(UriEscape::kMaxLength, u'a');
     EXPECT_EQ(UriEscape::EscapeDataString(longest).size(), longest.size());
@@ -57,7 +57,7 @@ TEST(UriEscape, UnescapeDataStringTable) {
         {u"%F0%9F%98%80", u"\U0001F600"},
         {u"%25%32%35", u"%25"},  // unescaped once only
     };
-    for (const auto& c : cases) EXPECT_EQ(U8(UriEscape::UnescapeDataString(c.in)), U8(c.out)) << U8(c.in);
+    for (const auto& c : cases) EXPECT_EQ(UriU8(UriEscape::UnescapeDataString(c.in)), UriU8(c.out)) << UriU8(c.in);
     std::u16string all;
     for (char16_t c = 1; c < 0x300; ++c) all.push_back(c);
     EXPECT_EQ(UriEscape::UnescapeDataString(UriEscape::EscapeDataString(all)), all);
@@ -97,34 +97,34 @@ TEST(Uri, ParseTable) {
     };
     for (const auto& c : cases) {
         Uri u(c.text);
-        EXPECT_EQ(U8(u.Scheme()), U8(c.scheme)) << U8(c.text);
-        EXPECT_EQ(U8(u.Host()), U8(c.host)) << U8(c.text);
-        EXPECT_EQ(u.Port(), c.port) << U8(c.text);
-        EXPECT_EQ(U8(u.AbsolutePath()), U8(c.path)) << U8(c.text);
-        EXPECT_EQ(U8(u.Query()), U8(c.query)) << U8(c.text);
-        EXPECT_EQ(U8(u.Fragment()), U8(c.fragment)) << U8(c.text);
-        EXPECT_EQ(U8(u.AbsoluteUri()), U8(c.absolute)) << U8(c.text);
-        EXPECT_EQ(U8(Uri(u.AbsoluteUri()).AbsoluteUri()), U8(c.absolute)) << "canonical form is stable";
+        EXPECT_EQ(UriU8(u.Scheme()), UriU8(c.scheme)) << UriU8(c.text);
+        EXPECT_EQ(UriU8(u.Host()), UriU8(c.host)) << UriU8(c.text);
+        EXPECT_EQ(u.Port(), c.port) << UriU8(c.text);
+        EXPECT_EQ(UriU8(u.AbsolutePath()), UriU8(c.path)) << UriU8(c.text);
+        EXPECT_EQ(UriU8(u.Query()), UriU8(c.query)) << UriU8(c.text);
+        EXPECT_EQ(UriU8(u.Fragment()), UriU8(c.fragment)) << UriU8(c.text);
+        EXPECT_EQ(UriU8(u.AbsoluteUri()), UriU8(c.absolute)) << UriU8(c.text);
+        EXPECT_EQ(UriU8(Uri(u.AbsoluteUri()).AbsoluteUri()), UriU8(c.absolute)) << "canonical form is stable";
     }
 }
 
 TEST(Uri, DerivedTexts) {
     Uri u(u"http://Host:8080/a%20b/c?x=%41%2F#f");
-    EXPECT_EQ(U8(u.Authority()), "host:8080");
+    EXPECT_EQ(UriU8(u.Authority()), "host:8080");
     EXPECT_FALSE(u.IsDefaultPort());
-    EXPECT_EQ(U8(u.PathAndQuery()), "/a%20b/c?x=%41%2F");
-    EXPECT_EQ(U8(u.ToString()), "http://host:8080/a b/c?x=A%2F#f");
-    EXPECT_EQ(U8(u.LocalPath()), "/a b/c");
-    EXPECT_EQ(U8(u.OriginalString()), "http://Host:8080/a%20b/c?x=%41%2F#f");
+    EXPECT_EQ(UriU8(u.PathAndQuery()), "/a%20b/c?x=%41%2F");
+    EXPECT_EQ(UriU8(u.ToString()), "http://host:8080/a b/c?x=A%2F#f");
+    EXPECT_EQ(UriU8(u.LocalPath()), "/a b/c");
+    EXPECT_EQ(UriU8(u.OriginalString()), "http://Host:8080/a%20b/c?x=%41%2F#f");
     EXPECT_TRUE(Uri(u"http://h:80/").IsDefaultPort());
-    EXPECT_EQ(U8(Uri(u"http://h:80/").AbsoluteUri()), "http://h/");
+    EXPECT_EQ(UriU8(Uri(u"http://h:80/").AbsoluteUri()), "http://h/");
 
     Uri file(u"file:///home/user/a%20b.txt");
     EXPECT_TRUE(file.IsFile());
     EXPECT_TRUE(file.IsLoopback());
-    EXPECT_EQ(U8(file.LocalPath()), "/home/user/a b.txt");
-    EXPECT_EQ(U8(Uri(u"/tmp/100%.txt").LocalPath()), "/tmp/100%.txt");
-    EXPECT_EQ(U8(Uri(u"file://server/share/x").LocalPath()), "//server/share/x");
+    EXPECT_EQ(UriU8(file.LocalPath()), "/home/user/a b.txt");
+    EXPECT_EQ(UriU8(Uri(u"/tmp/100%.txt").LocalPath()), "/tmp/100%.txt");
+    EXPECT_EQ(UriU8(Uri(u"file://server/share/x").LocalPath()), "//server/share/x");
     EXPECT_TRUE(Uri(u"http://localhost/").IsLoopback());
     EXPECT_FALSE(Uri(u"http://example.com/").IsLoopback());
 }
@@ -151,11 +151,11 @@ TEST(Uri, MalformedTextsRaiseTheUriError) {
     for (const auto& c : cases) {
         try {
             Uri u(c.text);
-            ADD_FAILURE() << "accepted " << U8(c.text);
+            ADD_FAILURE() << "accepted " << UriU8(c.text);
         } catch (const UriFormatError& e) {
-            EXPECT_STREQ(e.what(), c.message) << U8(c.text);
+            EXPECT_STREQ(e.what(), c.message) << UriU8(c.text);
         }
         Uri out;
-        EXPECT_FALSE(Uri::TryCreate(c.text, out)) << U8(c.text);
+        EXPECT_FALSE(Uri::TryCreate(c.text, out)) << UriU8(c.text);
     }
 }

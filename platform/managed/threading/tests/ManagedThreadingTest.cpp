@@ -26,7 +26,7 @@ class ManagedThreading : public ::testing::Test {
 
 // Waits for `done`, polling; long enough for a loaded two-core machine.
 template <class F>
-bool WaitFor(F done, std::chrono::milliseconds limit = 10s) {
+bool ThreadingWaitFor(F done, std::chrono::milliseconds limit = 10s) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
@@ -36,7 +36,7 @@ bool WaitFor(F done, std::chrono::milliseconds limit = 10s) {
 }
 
 template <class E, class F>
-bool Raises(F&& fn) {
+bool ThreadingRaises(F&& fn) {
     try {
         fn();
     } catch (const managed::ManagedException& e) {
@@ -113,9 +113,9 @@ TEST_F(ManagedThreading, PoolItemFailureIsContained) {
     ThreadPool::QueueUserWorkItem(managed::NewDelegate<WaitCallback>(
         [](System::Object*) { managed::ThrowNew<System::InvalidOperationException>("work item failed"); }));
     ThreadPool::QueueUserWorkItem(managed::NewDelegate<WaitCallback>([&after](System::Object*) { after++; }));
-    EXPECT_TRUE(WaitFor([&] { return after.load() > 0; }));
+    EXPECT_TRUE(ThreadingWaitFor([&] { return after.load() > 0; }));
     EXPECT_EQ(after.load(), 1);
-    EXPECT_TRUE(Raises<System::ArgumentNullException>([] { ThreadPool::QueueUserWorkItem(nullptr); }));
+    EXPECT_TRUE(ThreadingRaises<System::ArgumentNullException>([] { ThreadPool::QueueUserWorkItem(nullptr); }));
 }
 
 __attribute__((noinline)) System::WeakReference* StartOneShot(std::atomic<int>& fired, bool& rooted) {
@@ -137,7 +137,7 @@ TEST_F(ManagedThreading, ArmedTimerKeepsItselfAliveUntilItFires) {
         ScrubStack();
         System::GC::Collect();
     }
-    EXPECT_TRUE(WaitFor([&] { return fired.load() > 0; }));
+    EXPECT_TRUE(ThreadingWaitFor([&] { return fired.load() > 0; }));
     EXPECT_EQ(fired.load(), 1);
     if (auto* timer = static_cast<Timer*>(weak->get_Target())) {
         EXPECT_FALSE(timer->KeepsItselfAlive()) << "a fired one-shot timer must not root itself";
@@ -160,7 +160,7 @@ TEST_F(ManagedThreading, TimerChangeAndDispose) {
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(fired.load(), 0) << "created stopped";
     EXPECT_TRUE(timer->Change(0, 3));
-    EXPECT_TRUE(WaitFor([&] { return fired.load() >= 3; }));
+    EXPECT_TRUE(ThreadingWaitFor([&] { return fired.load() >= 3; }));
     EXPECT_GE(fired.load(), 3);
     timer->Dispose();
     // Callbacks that started before the dispose run on the pool; once it is idle none is left.
@@ -169,18 +169,18 @@ TEST_F(ManagedThreading, TimerChangeAndDispose) {
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(fired.load(), settled);
     EXPECT_FALSE(timer->Change(0, 0));
-    EXPECT_TRUE(Raises<System::ArgumentOutOfRangeException>([&] { timer->Change(-2, 0); }));
-    EXPECT_TRUE(Raises<System::ArgumentNullException>([] { Timer::New(nullptr, nullptr, 0, 0); }));
+    EXPECT_TRUE(ThreadingRaises<System::ArgumentOutOfRangeException>([&] { timer->Change(-2, 0); }));
+    EXPECT_TRUE(ThreadingRaises<System::ArgumentNullException>([] { Timer::New(nullptr, nullptr, 0, 0); }));
 }
 
 TEST_F(ManagedThreading, ReaderWriterLockMisuseRaisesManagedExceptions) {
     auto* rw = managed::New<ReaderWriterLockSlim>();
     rw->EnterReadLock();
-    EXPECT_TRUE(Raises<LockRecursionException>([&] { rw->EnterReadLock(); }));
-    EXPECT_TRUE(Raises<LockRecursionException>([&] { rw->EnterWriteLock(); }));
-    EXPECT_TRUE(Raises<SynchronizationLockException>([&] { rw->Dispose(); }));
+    EXPECT_TRUE(ThreadingRaises<LockRecursionException>([&] { rw->EnterReadLock(); }));
+    EXPECT_TRUE(ThreadingRaises<LockRecursionException>([&] { rw->EnterWriteLock(); }));
+    EXPECT_TRUE(ThreadingRaises<SynchronizationLockException>([&] { rw->Dispose(); }));
     rw->ExitReadLock();
-    EXPECT_TRUE(Raises<SynchronizationLockException>([&] { rw->ExitReadLock(); }));
+    EXPECT_TRUE(ThreadingRaises<SynchronizationLockException>([&] { rw->ExitReadLock(); }));
     rw->EnterUpgradeableReadLock();
     rw->EnterWriteLock();
     EXPECT_TRUE(rw->get_IsWriteLockHeld());
@@ -189,13 +189,13 @@ TEST_F(ManagedThreading, ReaderWriterLockMisuseRaisesManagedExceptions) {
     EXPECT_FALSE(rw->TryEnterWriteLock(-1) == false);
     rw->ExitWriteLock();
     rw->Dispose();
-    EXPECT_TRUE(Raises<System::ObjectDisposedException>([&] { rw->EnterReadLock(); }));
+    EXPECT_TRUE(ThreadingRaises<System::ObjectDisposedException>([&] { rw->EnterReadLock(); }));
 }
 
 TEST_F(ManagedThreading, ThreadsAndTheLockStatement) {
     System::Object* gate = System::String::New("gate");
-    EXPECT_TRUE(Raises<SynchronizationLockException>([&] { Monitor::Exit(gate); }));
-    EXPECT_TRUE(Raises<System::ArgumentNullException>([] { Monitor::Enter(nullptr); }));
+    EXPECT_TRUE(ThreadingRaises<SynchronizationLockException>([&] { Monitor::Exit(gate); }));
+    EXPECT_TRUE(ThreadingRaises<System::ArgumentNullException>([] { Monitor::Enter(nullptr); }));
 
     int64_t counter = 0;
     std::atomic<int32_t> ids{0};
@@ -218,8 +218,9 @@ TEST_F(ManagedThreading, ThreadsAndTheLockStatement) {
     }
     EXPECT_EQ(counter, 4 * 20000);
     EXPECT_EQ(ids.load(), 4);
-    EXPECT_TRUE(Raises<ThreadStateException>([&] { threads[0]->Start(); }));
-    EXPECT_TRUE(Raises<System::InvalidOperationException>([&] { threads[0]->set_Name(System::String::New("again")); }));
+    EXPECT_TRUE(ThreadingRaises<ThreadStateException>([&] { threads[0]->Start(); }));
+    EXPECT_TRUE(ThreadingRaises<System::InvalidOperationException>(
+        [&] { threads[0]->set_Name(System::String::New("again")); }));
     EXPECT_NE(threads[0]->get_ManagedThreadId(), threads[1]->get_ManagedThreadId());
     EXPECT_EQ(Thread::get_CurrentThread(), Thread::get_CurrentThread());
 }
@@ -247,7 +248,7 @@ TEST_F(ManagedThreading, EventsAndThreadStaticSlots) {
     System::GC::Collect();
     EXPECT_EQ(managed::ToUTF8(static_cast<System::String*>(slot.Get())), "main");
     ready->Close();
-    EXPECT_TRUE(Raises<System::ObjectDisposedException>([&] { ready->Set(); }));
+    EXPECT_TRUE(ThreadingRaises<System::ObjectDisposedException>([&] { ready->Set(); }));
 }
 
 }  // namespace
