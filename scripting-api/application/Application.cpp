@@ -140,7 +140,6 @@ MORVA_BIND(LogCallback) {}
 MORVA_BIND(Application) {
     using namespace managed;
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-    using LevelAsync4 = AsyncOperation* (*)(System::String*, int32_t, bool, bool);
     b.StaticField<&s_LogCallback>("s_LogCallback", FieldAttr::Private);
     MORVA_METHOD(RegisterLogCallback, kStatic);
     MORVA_METHOD(CallLogCallback, kStatic);
@@ -150,7 +149,7 @@ MORVA_BIND(Application) {
     MORVA_OVERLOAD(LoadLevel, (void(int32_t)), kStatic);
     MORVA_OVERLOAD(LoadLevel, (void(System::String*)), kStatic);
     MORVA_OVERLOAD(LoadLevelAsync, (AsyncOperation * (System::String*)), kStatic);
-    b.Method<static_cast<LevelAsync4>(&Application::LoadLevelAsync)>("LoadLevelAsync", kStatic);
+    MORVA_OVERLOAD(LoadLevelAsync, (AsyncOperation * (System::String*, int32_t, bool, bool)), kStatic);
     MORVA_GETTER(isLoadingLevel, kStatic);
     MORVA_GETTER(levelCount, kStatic);
     MORVA_GETTER(isPlaying, kStatic);

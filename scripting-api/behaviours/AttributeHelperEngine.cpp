@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/behaviours/Behaviour.h"
@@ -86,14 +86,16 @@ bool AttributeHelperEngine::CheckIsEditorScript(System::Type* klass) {
     return false;
 }
 
-void RegisterAttributeHelperEngineClass() {
+MORVA_BIND(AttributeHelperEngine) {
     using namespace managed;
     constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
-    ClassBuilder<AttributeHelperEngine>(GetEngineImage(), "MorvaEngine", "AttributeHelperEngine")
-        .Method<&AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion>(
-            "GetParentTypeDisallowingMultipleInclusion", kPrivateStatic)
-        .Method<&AttributeHelperEngine::GetRequiredComponents>("GetRequiredComponents", kPrivateStatic)
-        .Method<&AttributeHelperEngine::CheckIsEditorScript>("CheckIsEditorScript", kPrivateStatic);
+    MORVA_METHOD(GetParentTypeDisallowingMultipleInclusion, kPrivateStatic);
+    MORVA_METHOD(GetRequiredComponents, kPrivateStatic);
+    MORVA_METHOD(CheckIsEditorScript, kPrivateStatic);
+}
+
+void RegisterAttributeHelperEngineClass() {
+    managed::ClassList<AttributeHelperEngine>::Register(managed::GetEngineImage());
 }
 
 }  // namespace MorvaEngine

@@ -9,6 +9,8 @@
 namespace MorvaEngine {
 
 class AttributeHelperEngine : public System::Object {
+    MORVA_CLASS("MorvaEngine", AttributeHelperEngine, System::Object)
+
   public:
     // The most basic class of the chain carrying DisallowMultipleComponent, or null.
     static System::Type* GetParentTypeDisallowingMultipleInclusion(System::Type* type);

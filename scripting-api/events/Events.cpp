@@ -437,6 +437,24 @@ MORVA_BIND(MorvaEventBase) {
     MORVA_METHOD(OnAfterDeserialize, MethodAttr::Public | MethodAttr::Virtual);
 }
 
+template <>
+MORVA_BIND(MorvaAction<>) {
+    b.ClassFlags(managed::kSealedClass);
+}
+
+template <>
+MORVA_BIND(InvokableCall<>) {
+    b.ClassFlags(0);
+    MORVA_FIELD(Delegate, managed::FieldAttr::Private);
+}
+
+template <>
+MORVA_BIND(MorvaEvent<>) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Serializable);
+    MORVA_FIELD(m_InvokeArray, FieldAttr::Private);
+}
+
 namespace {
 void RegisterOnce() {
     using namespace managed;
@@ -452,8 +470,7 @@ void RegisterOnce() {
 
     // Delegates.
     Class* multicast = ClassOf<System::MulticastDelegate>();
-    ClassBuilder<MorvaAction<>, System::MulticastDelegate>(image, ns, "MorvaAction",
-                                                           TypeAttr::Public | TypeAttr::Sealed);
+    managed::ClassList<MorvaAction<>>::Register(image);
     auto& defs = g_definitions;
     const int action = static_cast<int>(detail::GenericKind::Action);
     const int call = static_cast<int>(detail::GenericKind::InvokableCall);
@@ -468,8 +485,7 @@ void RegisterOnce() {
     // Calls.
     managed::ClassList<BaseInvokableCall>::Register(image);
     Class* base = ClassOf<BaseInvokableCall>();
-    ClassBuilder<InvokableCall<>, BaseInvokableCall>(image, ns, "InvokableCall", 0)
-        .Field<&InvokableCall<>::Delegate>("Delegate", kept);
+    managed::ClassList<InvokableCall<>>::Register(image);
     defs[call][0] = ClassOf<InvokableCall<>>();
     const char* callNames[] = {"InvokableCall`1", "InvokableCall`2", "InvokableCall`3", "InvokableCall`4"};
     for (int n = 1; n <= 4; ++n) defs[call][n] = Definition(image, callNames[n - 1], base, 0);
@@ -481,8 +497,7 @@ void RegisterOnce() {
     // Events.
     managed::ClassList<MorvaEventBase>::Register(image);
     Class* eventBase = ClassOf<MorvaEventBase>();
-    ClassBuilder<MorvaEvent<>, MorvaEventBase>(image, ns, "MorvaEvent", serializable)
-        .Field<&MorvaEvent<>::m_InvokeArray>("m_InvokeArray", kept);
+    managed::ClassList<MorvaEvent<>>::Register(image);
     defs[event][0] = ClassOf<MorvaEvent<>>();
     const char* eventNames[] = {"MorvaEvent`1", "MorvaEvent`2", "MorvaEvent`3", "MorvaEvent`4"};
     for (int n = 1; n <= 4; ++n) {

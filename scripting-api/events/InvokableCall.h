@@ -68,8 +68,11 @@ System::Object* BoxArg(const T& value) {
 }
 }  // namespace detail
 
+// The class line names InvokableCall<> (no type arguments); closed types are made by the resolver.
 template <class... T>
 class InvokableCall : public BaseInvokableCall {
+    MORVA_CLASS("MorvaEngine.Events", InvokableCall, BaseInvokableCall)
+
   public:
     static constexpr int kArity = static_cast<int>(sizeof...(T));
 

@@ -12,13 +12,16 @@
 
 namespace MorvaEngine::Events {
 
+// The class line names the class without type arguments (MorvaAction<>); closed types are made by
+// their resolver below from the "MorvaAction`N" definitions.
 template <class... T>
 class MorvaAction : public managed::DelegateOf<void(T...)> {
+    MORVA_CLASS("MorvaEngine.Events", MorvaAction, System::MulticastDelegate)
     static_assert(sizeof...(T) <= 4, "MorvaAction takes at most four arguments");
 };
 
 // Marks a registered method as one that serialized event data may name:
-// .Method<&Door::Open>("Open").Attribute<MorvaEngine::Events::EventCallable>().
+// MORVA_METHOD(Open).Attribute<MorvaEngine::Events::EventCallable>().
 // Persistent calls resolve only to methods carrying it.
 class EventCallable : public System::Attribute {
     MORVA_CLASS_NAMED("MorvaEngine.Events", EventCallable, "EventCallableAttribute", System::Attribute)

@@ -79,8 +79,11 @@ namespace detail {
 System::String* AssemblyQualifiedName(managed::Class* k);
 }
 
+// The class line names MorvaEvent<> (no type arguments); closed types are made by the resolver.
 template <class... T>
 class MorvaEvent : public MorvaEventBase {
+    MORVA_CLASS("MorvaEngine.Events", MorvaEvent, MorvaEventBase)
+
   public:
     static constexpr int kArity = static_cast<int>(sizeof...(T));
 

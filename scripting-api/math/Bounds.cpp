@@ -5,6 +5,7 @@
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
 
 namespace MorvaEngine {
 
@@ -75,12 +76,24 @@ MORVA_BIND(Ray) {
     using namespace managed;
     MORVA_FIELD(m_Origin, FieldAttr::Private);
     MORVA_FIELD(m_Direction, FieldAttr::Private);
+    MORVA_OVERLOAD(ToString, (System::String * () const), managed::kVirtualMethod);
+    MORVA_GETTER(origin);
+    MORVA_GETTER(direction);
 }
 
 MORVA_BIND(Bounds) {
     using namespace managed;
     MORVA_FIELD(m_Center, FieldAttr::Private);
     MORVA_FIELD(m_Extents, FieldAttr::Private);
+    MORVA_OVERLOAD(ToString, (System::String * () const), managed::kVirtualMethod);
+    MORVA_METHOD(Equals, managed::kVirtualMethod);
+    MORVA_METHOD(GetHashCode, managed::kVirtualMethod);
+    MORVA_PROPERTY(center);
+    MORVA_PROPERTY(extents);
+    MORVA_PROPERTY(size);
+    MORVA_PROPERTY(min);
+    MORVA_PROPERTY(max);
+    MORVA_OVERLOAD(ToString, (System::String * (System::String*) const), managed::kVirtualMethod);
 }
 
 void RegisterBoundsClasses() {

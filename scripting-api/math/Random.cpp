@@ -61,12 +61,25 @@ void AddMatrixElementFields(managed::Class* matrix) {
 MORVA_BIND(Vector2) {
     MORVA_FIELD(x);
     MORVA_FIELD(y);
+    MORVA_OVERLOAD(ToString, (System::String * () const), managed::kVirtualMethod);
+    MORVA_METHOD(Equals, managed::kVirtualMethod);
+    MORVA_METHOD(GetHashCode, managed::kVirtualMethod);
+    MORVA_GETTER(magnitude);
+    MORVA_GETTER(sqrMagnitude);
+    MORVA_GETTER(normalized);
 }
 
 MORVA_BIND(Vector3) {
     MORVA_FIELD(x);
     MORVA_FIELD(y);
     MORVA_FIELD(z);
+    MORVA_OVERLOAD(ToString, (System::String * () const), managed::kVirtualMethod);
+    MORVA_METHOD(Equals, managed::kVirtualMethod);
+    MORVA_METHOD(GetHashCode, managed::kVirtualMethod);
+    MORVA_GETTER(magnitude);
+    MORVA_GETTER(sqrMagnitude);
+    MORVA_GETTER(normalized);
+    MORVA_OVERLOAD(ToString, (System::String * (System::String*) const), managed::kVirtualMethod);
 }
 
 MORVA_BIND(Vector4) {
@@ -74,6 +87,11 @@ MORVA_BIND(Vector4) {
     MORVA_FIELD(y);
     MORVA_FIELD(z);
     MORVA_FIELD(w);
+    MORVA_OVERLOAD(ToString, (System::String * () const), managed::kVirtualMethod);
+    MORVA_METHOD(Equals, managed::kVirtualMethod);
+    MORVA_METHOD(GetHashCode, managed::kVirtualMethod);
+    MORVA_GETTER(magnitude);
+    MORVA_GETTER(sqrMagnitude);
 }
 
 MORVA_BIND(Quaternion) {
@@ -84,6 +102,10 @@ MORVA_BIND(Quaternion) {
     MORVA_FIELD(w);
     MORVA_METHOD(Internal_ToEulerRad, MethodAttr::Private | MethodAttr::Static);
     MORVA_METHOD(Internal_FromEulerRad, MethodAttr::Private | MethodAttr::Static);
+    MORVA_OVERLOAD(ToString, (System::String * () const), managed::kVirtualMethod);
+    MORVA_METHOD(Equals, managed::kVirtualMethod);
+    MORVA_METHOD(GetHashCode, managed::kVirtualMethod);
+    MORVA_GETTER(eulerAngles);
 }
 
 MORVA_BIND(Color) {
@@ -91,6 +113,9 @@ MORVA_BIND(Color) {
     MORVA_FIELD(g);
     MORVA_FIELD(b);
     MORVA_FIELD(a);
+    MORVA_OVERLOAD(ToString, (System::String * () const), managed::kVirtualMethod);
+    MORVA_METHOD(Equals, managed::kVirtualMethod);
+    MORVA_METHOD(GetHashCode, managed::kVirtualMethod);
 }
 
 MORVA_BIND(Random) {
@@ -122,7 +147,16 @@ MORVA_BIND(Gizmos) {
     MORVA_METHOD(set_matrix, MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName);
 }
 
-MORVA_BIND(Matrix4x4) { AddMatrixElementFields(b.GetClass()); }
+MORVA_BIND(Matrix4x4) {
+    AddMatrixElementFields(b.GetClass());
+    MORVA_OVERLOAD(ToString, (System::String * () const), managed::kVirtualMethod);
+    MORVA_METHOD(Equals, managed::kVirtualMethod);
+    MORVA_METHOD(GetHashCode, managed::kVirtualMethod);
+    MORVA_GETTER(isIdentity);
+    MORVA_GETTER(inverse);
+    MORVA_GETTER(transpose);
+    MORVA_OVERLOAD(ToString, (System::String * (System::String*) const), managed::kVirtualMethod);
+}
 
 void RegisterMathApiClasses() {
     using namespace managed;

@@ -5,6 +5,7 @@
 
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
 #include "scripting-api/math/Mathf.h"
 
 namespace MorvaEngine {
@@ -67,12 +68,28 @@ MORVA_BIND(Rect) {
     MORVA_FIELD(m_YMin, FieldAttr::Private);
     MORVA_FIELD(m_Width, FieldAttr::Private);
     MORVA_FIELD(m_Height, FieldAttr::Private);
+    MORVA_OVERLOAD(ToString, (System::String * () const), managed::kVirtualMethod);
+    MORVA_METHOD(Equals, managed::kVirtualMethod);
+    MORVA_METHOD(GetHashCode, managed::kVirtualMethod);
+    MORVA_PROPERTY(x);
+    MORVA_PROPERTY(y);
+    MORVA_PROPERTY(width);
+    MORVA_PROPERTY(height);
+    MORVA_PROPERTY(xMin);
+    MORVA_PROPERTY(yMin);
+    MORVA_PROPERTY(xMax);
+    MORVA_PROPERTY(yMax);
+    MORVA_GETTER(position);
+    MORVA_GETTER(size);
+    MORVA_GETTER(center);
 }
 
 MORVA_BIND(Plane) {
     using namespace managed;
     MORVA_FIELD(m_Normal, FieldAttr::Private);
     MORVA_FIELD(m_Distance, FieldAttr::Private);
+    MORVA_PROPERTY(normal);
+    MORVA_PROPERTY(distance);
 }
 
 MORVA_BIND(Color32) {
@@ -80,6 +97,7 @@ MORVA_BIND(Color32) {
     MORVA_FIELD(g);
     MORVA_FIELD(b);
     MORVA_FIELD(a);
+    MORVA_OVERLOAD(ToString, (System::String * () const), managed::kVirtualMethod);
 }
 
 void RegisterShapeClasses() {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/managed/Box.h"
-#include "platform/managed/Registration.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 #include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/Shapes.h"
@@ -80,87 +80,26 @@ template <class V>
 System::String* BoxToString(const void* value) {
     return static_cast<const V*>(value)->ToString();
 }
-// The type's box hooks plus its managed ToString/Equals/GetHashCode methods.
+// The type's box hooks (its managed ToString, Equals and GetHashCode are listed in its Bind).
 template <class V, bool kEquality = true>
-void Install() {
-    using namespace managed;
-    Class* k = ClassOf<V>();
+void InstallBoxHooks() {
+    managed::Class* k = managed::ClassOf<V>();
     k->SetBoxToString(&BoxToString<V>);
-    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    ExtendValueType<V> builder(k);
-    builder.template Method<static_cast<System::String* (V::*)() const>(&V::ToString)>("ToString", kVirtual);
-    if constexpr (kEquality) {
-        k->SetBoxEquality(&BoxEquals<V>, &BoxHash<V>);
-        builder.template Method<&V::Equals>("Equals", kVirtual);
-        builder.template Method<&V::GetHashCode>("GetHashCode", kVirtual);
-    }
-}
-
-// The properties and formatted texts that reflection and data binding reach by name.
-void InstallProperties() {
-    using namespace managed;
-    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    ExtendValueType<Vector2>(ClassOf<Vector2>())
-        .Property<&Vector2::get_magnitude>("magnitude")
-        .Property<&Vector2::get_sqrMagnitude>("sqrMagnitude")
-        .Property<&Vector2::get_normalized>("normalized");
-    ExtendValueType<Vector3>(ClassOf<Vector3>())
-        .Property<&Vector3::get_magnitude>("magnitude")
-        .Property<&Vector3::get_sqrMagnitude>("sqrMagnitude")
-        .Property<&Vector3::get_normalized>("normalized")
-        .Method<static_cast<System::String* (Vector3::*)(System::String*) const>(&Vector3::ToString)>("ToString",
-                                                                                                      kVirtual);
-    ExtendValueType<Vector4>(ClassOf<Vector4>())
-        .Property<&Vector4::get_magnitude>("magnitude")
-        .Property<&Vector4::get_sqrMagnitude>("sqrMagnitude");
-    ExtendValueType<Quaternion>(ClassOf<Quaternion>()).Property<&Quaternion::get_eulerAngles>("eulerAngles");
-    ExtendValueType<Matrix4x4>(ClassOf<Matrix4x4>())
-        .Property<&Matrix4x4::get_isIdentity>("isIdentity")
-        .Property<&Matrix4x4::get_inverse>("inverse")
-        .Property<&Matrix4x4::get_transpose>("transpose")
-        .Method<static_cast<System::String* (Matrix4x4::*)(System::String*) const>(&Matrix4x4::ToString)>("ToString",
-                                                                                                          kVirtual);
-    ExtendValueType<Bounds>(ClassOf<Bounds>())
-        .Property<&Bounds::get_center, &Bounds::set_center>("center")
-        .Property<&Bounds::get_extents, &Bounds::set_extents>("extents")
-        .Property<&Bounds::get_size, &Bounds::set_size>("size")
-        .Property<&Bounds::get_min, &Bounds::set_min>("min")
-        .Property<&Bounds::get_max, &Bounds::set_max>("max")
-        .Method<static_cast<System::String* (Bounds::*)(System::String*) const>(&Bounds::ToString)>("ToString",
-                                                                                                    kVirtual);
-    ExtendValueType<Rect>(ClassOf<Rect>())
-        .Property<&Rect::get_x, &Rect::set_x>("x")
-        .Property<&Rect::get_y, &Rect::set_y>("y")
-        .Property<&Rect::get_width, &Rect::set_width>("width")
-        .Property<&Rect::get_height, &Rect::set_height>("height")
-        .Property<&Rect::get_xMin, &Rect::set_xMin>("xMin")
-        .Property<&Rect::get_yMin, &Rect::set_yMin>("yMin")
-        .Property<&Rect::get_xMax, &Rect::set_xMax>("xMax")
-        .Property<&Rect::get_yMax, &Rect::set_yMax>("yMax")
-        .Property<&Rect::get_position>("position")
-        .Property<&Rect::get_size>("size")
-        .Property<&Rect::get_center>("center");
-    ExtendValueType<Ray>(ClassOf<Ray>())
-        .Property<&Ray::get_origin>("origin")
-        .Property<&Ray::get_direction>("direction");
-    ExtendValueType<Plane>(ClassOf<Plane>())
-        .Property<&Plane::get_normal, &Plane::set_normal>("normal")
-        .Property<&Plane::get_distance, &Plane::set_distance>("distance");
+    if constexpr (kEquality) k->SetBoxEquality(&BoxEquals<V>, &BoxHash<V>);
 }
 }  // namespace
 
 void RegisterValueTypeMembers() {
-    Install<Vector2>();
-    Install<Vector3>();
-    Install<Vector4>();
-    Install<Quaternion>();
-    Install<Matrix4x4>();
-    Install<Color>();
-    Install<Bounds>();
-    Install<Rect>();
-    Install<Ray, false>();
-    Install<Color32, false>();
-    InstallProperties();
+    InstallBoxHooks<Vector2>();
+    InstallBoxHooks<Vector3>();
+    InstallBoxHooks<Vector4>();
+    InstallBoxHooks<Quaternion>();
+    InstallBoxHooks<Matrix4x4>();
+    InstallBoxHooks<Color>();
+    InstallBoxHooks<Bounds>();
+    InstallBoxHooks<Rect>();
+    InstallBoxHooks<Ray, false>();
+    InstallBoxHooks<Color32, false>();
 }
 
 }  // namespace MorvaEngine

@@ -298,8 +298,8 @@ bool operator!=(const Color& a, const Color& b);
 bool ExactlyEquals(const Vector3& a, const Vector3& b);
 bool ExactlyEquals(const Quaternion& a, const Quaternion& b);
 
-// Installs the value types' Equals(object), GetHashCode() and ToString() on their boxes and as
-// managed methods (after the types are registered).
+// Gives the value types' boxes their Equals(object), GetHashCode() and ToString() (after the types
+// are registered; their Bind functions list the same members as managed methods).
 void RegisterValueTypeMembers();
 
 }  // namespace MorvaEngine

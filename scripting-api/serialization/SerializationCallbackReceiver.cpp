@@ -1,14 +1,16 @@
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
 
-#include "platform/managed/Registration.h"
+#include "platform/managed/Binding.h"
 
 namespace MorvaEngine {
 
+MORVA_BIND(ISerializationCallbackReceiver) {
+    b.AbstractMethod("OnBeforeSerialize", 0);
+    b.AbstractMethod("OnAfterDeserialize", 0);
+}
+
 void RegisterSerializationCallbackReceiver() {
-    using namespace managed;
-    InterfaceBuilder<ISerializationCallbackReceiver>(GetEngineImage(), "MorvaEngine", "ISerializationCallbackReceiver")
-        .Method("OnBeforeSerialize", 0)
-        .Method("OnAfterDeserialize", 0);
+    managed::ClassList<ISerializationCallbackReceiver>::Register(managed::GetEngineImage());
 }
 
 }  // namespace MorvaEngine

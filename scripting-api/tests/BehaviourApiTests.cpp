@@ -18,11 +18,11 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Time/TimeManager.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Invoke.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
@@ -49,6 +49,8 @@ std::string& Phase() {
 void Note(const std::string& what) { Log().push_back(Phase() + ":" + what); }
 
 class Runner : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("BTests", Runner, MorvaEngine::MonoBehaviour)
+
   public:
     void Ping() { Note("Ping"); }
     void Pong() { Note("Pong"); }
@@ -92,46 +94,67 @@ class Runner : public MorvaEngine::MonoBehaviour {
     }
 };
 
-class Base : public MorvaEngine::MonoBehaviour {};
-class Derived : public Base {};
-class Single : public MorvaEngine::MonoBehaviour {};
-class SingleDerived : public Single {};
-class Helper : public MorvaEngine::MonoBehaviour {};
-class Other : public MorvaEngine::MonoBehaviour {};
-class Dependent : public MorvaEngine::MonoBehaviour {};
+class Base : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("BTests", Base, MorvaEngine::MonoBehaviour)
+};
+class Derived : public Base {
+    MORVA_CLASS("BTests", Derived, Base)
+};
+class Single : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("BTests", Single, MorvaEngine::MonoBehaviour)
+};
+class SingleDerived : public Single {
+    MORVA_CLASS("BTests", SingleDerived, Single)
+};
+class Helper : public MorvaEngine::MonoBehaviour {
+    MORVA_MEMBERLESS_CLASS("BTests", Helper, MorvaEngine::MonoBehaviour)
+};
+class Other : public MorvaEngine::MonoBehaviour {
+    MORVA_MEMBERLESS_CLASS("BTests", Other, MorvaEngine::MonoBehaviour)
+};
+class Dependent : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("BTests", Dependent, MorvaEngine::MonoBehaviour)
+};
 class Settings : public MorvaEngine::ScriptableObject {
+    MORVA_CLASS("BTests", Settings, MorvaEngine::ScriptableObject)
+
   public:
     void Awake() { Note("Settings.Awake"); }
 };
 
+MORVA_BIND(Runner) {
+    MORVA_METHOD(Ping);
+    MORVA_METHOD(Pong);
+    MORVA_METHOD(Take);
+    MORVA_METHOD(Schedule);
+    MORVA_METHOD(Once);
+    MORVA_METHOD(Forever);
+    MORVA_METHOD(Twice);
+    MORVA_METHOD(WithValue);
+}
+
+// Base requires one component; Derived two more and a third on a second attribute.
+MORVA_BIND(Base) {
+    b.ClassAttribute<MorvaEngine::RequireComponent>("BTests.Helper");
+    b.ClassAttribute<MorvaEngine::ExecuteInEditMode>();
+}
+
+MORVA_BIND(Derived) {
+    b.ClassAttribute<MorvaEngine::RequireComponent>("BTests.Other|Nope.Missing|BTests.Runner");
+    b.ClassAttribute<MorvaEngine::RequireComponent>("BTests.Single");
+}
+
+MORVA_BIND(Single) { b.ClassAttribute<MorvaEngine::DisallowMultipleComponent>(); }
+
+MORVA_BIND(SingleDerived) { b.ClassAttribute<MorvaEngine::DisallowMultipleComponent>(); }
+
+MORVA_BIND(Dependent) { b.ClassAttribute<MorvaEngine::RequireComponent>("BTests.Helper"); }
+
+MORVA_BIND(Settings) { MORVA_METHOD(Awake); }
+
 void RegisterClasses() {
-    using namespace managed;
-    Image* game = GetGameImage();
-    ClassBuilder<Runner, MorvaEngine::MonoBehaviour>(game, "BTests", "Runner")
-        .Method<&Runner::Ping>("Ping")
-        .Method<&Runner::Pong>("Pong")
-        .Method<&Runner::Take>("Take")
-        .Method<&Runner::Schedule>("Schedule")
-        .Method<&Runner::Once>("Once")
-        .Method<&Runner::Forever>("Forever")
-        .Method<&Runner::Twice>("Twice")
-        .Method<&Runner::WithValue>("WithValue");
-    // Base requires one component; Derived two more and a third on a second attribute.
-    ClassBuilder<Base, MorvaEngine::MonoBehaviour>(game, "BTests", "Base")
-        .Attribute<MorvaEngine::RequireComponent>("BTests.Helper")
-        .Attribute<MorvaEngine::ExecuteInEditMode>();
-    ClassBuilder<Derived, Base>(game, "BTests", "Derived")
-        .Attribute<MorvaEngine::RequireComponent>("BTests.Other|Nope.Missing|BTests.Runner")
-        .Attribute<MorvaEngine::RequireComponent>("BTests.Single");
-    ClassBuilder<Single, MorvaEngine::MonoBehaviour>(game, "BTests", "Single")
-        .Attribute<MorvaEngine::DisallowMultipleComponent>();
-    ClassBuilder<SingleDerived, Single>(game, "BTests", "SingleDerived")
-        .Attribute<MorvaEngine::DisallowMultipleComponent>();
-    ClassBuilder<Helper, MorvaEngine::MonoBehaviour>(game, "BTests", "Helper");
-    ClassBuilder<Other, MorvaEngine::MonoBehaviour>(game, "BTests", "Other");
-    ClassBuilder<Dependent, MorvaEngine::MonoBehaviour>(game, "BTests", "Dependent")
-        .Attribute<MorvaEngine::RequireComponent>("BTests.Helper");
-    ClassBuilder<Settings, MorvaEngine::ScriptableObject>(game, "BTests", "Settings").Method<&Settings::Awake>("Awake");
+    managed::ClassList<Runner, Base, Derived, Single, SingleDerived, Helper, Other, Dependent, Settings>::Register(
+        managed::GetGameImage());
 }
 
 }  // namespace BehaviourTests

@@ -13,9 +13,9 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Time/TimeManager.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/object/GameObject.h"
@@ -34,7 +34,8 @@ std::vector<std::string> g_log;
 std::vector<std::string> g_reports;
 
 class IProbeHandler : public IEventSystemHandler {
-  public:
+    MORVA_INTERFACE("EventDispatchTests", IProbeHandler)
+
     virtual void OnProbe(BaseEventData* eventData) = 0;
 
   protected:
@@ -42,23 +43,32 @@ class IProbeHandler : public IEventSystemHandler {
 };
 
 class ProbeHandler : public MorvaEngine::MonoBehaviour, public IProbeHandler {
+    MORVA_CLASS("EventDispatchTests", ProbeHandler, MorvaEngine::MonoBehaviour)
+
   public:
     void OnProbe(BaseEventData*) override { g_log.push_back(get_gameObject()->get_name()->ToUTF8()); }
 };
 class FailingHandler : public MorvaEngine::MonoBehaviour, public IProbeHandler {
+    MORVA_CLASS("EventDispatchTests", FailingHandler, MorvaEngine::MonoBehaviour)
+
   public:
     void OnProbe(BaseEventData*) override {
         g_log.push_back("failing");
         managed::ThrowNew<System::InvalidOperationException>("handler failed");
     }
 };
-class Bystander : public MorvaEngine::MonoBehaviour {};
-class ProbeEventData : public BaseEventData {};
+class Bystander : public MorvaEngine::MonoBehaviour {
+    MORVA_MEMBERLESS_CLASS("EventDispatchTests", Bystander, MorvaEngine::MonoBehaviour)
+};
+class ProbeEventData : public BaseEventData {
+    MORVA_MEMBERLESS_CLASS("EventDispatchTests", ProbeEventData, BaseEventData)
+};
 
 using ProbeFunction = ExecuteEvents::EventFunction<IProbeHandler>;
 
 // A tween value that logs what it is given.
 struct ProbeTween {
+    MORVA_VALUE_TYPE("EventDispatchTests", ProbeTween)
     float duration;
     bool ignoreTimeScale;
     bool valid;
@@ -73,6 +83,11 @@ struct ProbeTween {
 };
 using Runner = MorvaEngine::UI::CoroutineTween::TweenRunner<ProbeTween>;
 
+MORVA_BIND(IProbeHandler) { MORVA_METHOD(OnProbe); }
+MORVA_BIND(ProbeHandler) { b.Interface<IProbeHandler>(); }
+MORVA_BIND(FailingHandler) { b.Interface<IProbeHandler>(); }
+MORVA_BIND(ProbeTween) { b.Interface<MorvaEngine::UI::CoroutineTween::ITweenValue>(); }
+
 class EventDispatchTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -80,17 +95,8 @@ class EventDispatchTest : public ::testing::Test {
         static bool registered = false;
         if (registered) return;
         registered = true;
-        using namespace managed;
-        Image* image = GetGameImage();
-        InterfaceBuilder<IProbeHandler>(image, "EventDispatchTests", "IProbeHandler").Method("OnProbe", 1);
-        ClassBuilder<ProbeHandler, MorvaEngine::MonoBehaviour>(image, "EventDispatchTests", "ProbeHandler")
-            .Interface<IProbeHandler>();
-        ClassBuilder<FailingHandler, MorvaEngine::MonoBehaviour>(image, "EventDispatchTests", "FailingHandler")
-            .Interface<IProbeHandler>();
-        ClassBuilder<Bystander, MorvaEngine::MonoBehaviour>(image, "EventDispatchTests", "Bystander");
-        ClassBuilder<ProbeEventData, BaseEventData>(image, "EventDispatchTests", "ProbeEventData");
-        ValueTypeBuilder<ProbeTween>(image, "EventDispatchTests", "ProbeTween")
-            .Interface<MorvaEngine::UI::CoroutineTween::ITweenValue>();
+        managed::ClassList<IProbeHandler, ProbeHandler, FailingHandler, Bystander, ProbeEventData,
+                           ProbeTween>::Register(managed::GetGameImage());
     }
     void SetUp() override {
         g_log.clear();

@@ -12,9 +12,9 @@
 #include "Runtime/Serialization/CacheReaderBase.h"
 #include "Runtime/Serialization/CacheWriterBase.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Invoke.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/behaviours/Behaviour.h"
@@ -31,6 +31,8 @@ std::vector<std::string> g_log;
 
 // A script-like target: its methods write "<tag>.<method>(<argument>)" to the log.
 class Probe : public MObject {
+    MORVA_CLASS("EventTests", Probe, MObject)
+
   public:
     std::string tag;
     void Note(const std::string& what) { g_log.push_back(tag + "." + what); }
@@ -50,48 +52,45 @@ class Probe : public MObject {
         managed::ThrowNew<System::InvalidOperationException>("listener failed");
     }
 };
-class OtherProbe : public MObject {};
+class OtherProbe : public MObject {
+    MORVA_MEMBERLESS_CLASS("EventTests", OtherProbe, MObject)
+};
 
 // A widget-like script holding an event subclass as a serialized field.
-class ClickEvent : public MorvaEvent<> {};
+class ClickEvent : public MorvaEvent<> {
+    MORVA_CLASS("EventTests", ClickEvent, MorvaEvent<>)
+};
 class Clicker : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("EventTests", Clicker, MorvaEngine::MonoBehaviour)
+
   public:
     ClickEvent* m_OnClick = managed::New<ClickEvent>();
 };
 
+MORVA_BIND(Probe) {
+    MORVA_METHOD(Ping).Attribute<EventCallable>();
+    MORVA_METHOD(TakeInt).Attribute<EventCallable>();
+    MORVA_METHOD(TakeFloat).Attribute<EventCallable>();
+    MORVA_METHOD(TakeString).Attribute<EventCallable>();
+    MORVA_METHOD(TakeBool).Attribute<EventCallable>();
+    MORVA_METHOD(TakeProbe).Attribute<EventCallable>();
+    MORVA_METHOD(TakeObject).Attribute<EventCallable>();
+    MORVA_METHOD(Fail).Attribute<EventCallable>();
+    MORVA_METHOD(Answer).Attribute<EventCallable>();
+    MORVA_METHOD(StaticPing).Attribute<EventCallable>();
+    MORVA_METHOD(Unmarked);
+}
+
+MORVA_BIND(ClickEvent) { b.ClassFlags(managed::TypeAttr::Public | managed::TypeAttr::Serializable); }
+
+MORVA_BIND(Clicker) { MORVA_FIELD(m_OnClick); }
+
 void RegisterProbes() {
     static std::once_flag once;
     std::call_once(once, [] {
-        using namespace managed;
-        Image* image = CreateImage("EventTests.dll");
-        ClassBuilder<Probe, MObject>(image, "EventTests", "Probe")
-            .Method<&Probe::Ping>("Ping")
-            .Attribute<EventCallable>()
-            .Method<&Probe::TakeInt>("TakeInt")
-            .Attribute<EventCallable>()
-            .Method<&Probe::TakeFloat>("TakeFloat")
-            .Attribute<EventCallable>()
-            .Method<&Probe::TakeString>("TakeString")
-            .Attribute<EventCallable>()
-            .Method<&Probe::TakeBool>("TakeBool")
-            .Attribute<EventCallable>()
-            .Method<&Probe::TakeProbe>("TakeProbe")
-            .Attribute<EventCallable>()
-            .Method<&Probe::TakeObject>("TakeObject")
-            .Attribute<EventCallable>()
-            .Method<&Probe::Fail>("Fail")
-            .Attribute<EventCallable>()
-            .Method<&Probe::Answer>("Answer")
-            .Attribute<EventCallable>()
-            .Method<&Probe::StaticPing>("StaticPing")
-            .Attribute<EventCallable>()
-            .Method<&Probe::Unmarked>("Unmarked");
-        ClassBuilder<OtherProbe, MObject>(image, "EventTests", "OtherProbe");
+        managed::ClassList<Probe, OtherProbe>::Register(managed::CreateImage("EventTests.dll"));
         // Serialized classes must come from an image the scripting manager lists.
-        ClassBuilder<ClickEvent, MorvaEvent<>>(GetGameImage(), "EventTests", "ClickEvent",
-                                               TypeAttr::Public | TypeAttr::Serializable);
-        ClassBuilder<Clicker, MorvaEngine::MonoBehaviour>(GetGameImage(), "EventTests", "Clicker")
-            .Field<&Clicker::m_OnClick>("m_OnClick");
+        managed::ClassList<ClickEvent, Clicker>::Register(managed::GetGameImage());
     });
 }
 

@@ -11,9 +11,9 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/ScriptingBindings/LogForwarding.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
@@ -28,6 +28,8 @@ using MorvaEngine::StackTraceUtility;
 namespace LogTests {
 // A game class whose frames the stack-trace text names.
 class Bar : public System::Object {
+    MORVA_CLASS("Foo", Bar, System::Object)
+
   public:
     static void Baz(int32_t, System::String*) {}
 };
@@ -38,6 +40,8 @@ struct Received {
     MorvaEngine::LogType type;
 };
 class LogSink : public System::Object {
+    MORVA_CLASS("LogTests", LogSink, System::Object)
+
   public:
     static void Receive(System::String* message, System::String*, MorvaEngine::LogType type) {
         std::lock_guard<std::mutex> lock(s_mutex);
@@ -46,6 +50,9 @@ class LogSink : public System::Object {
     static inline std::mutex s_mutex;
     static inline std::vector<Received> s_received;
 };
+
+MORVA_BIND(Bar) { MORVA_METHOD(Baz, managed::MethodAttr::Public | managed::MethodAttr::Static); }
+MORVA_BIND(LogSink) { MORVA_METHOD(Receive, managed::MethodAttr::Public | managed::MethodAttr::Static); }
 }  // namespace LogTests
 
 namespace {
@@ -55,13 +62,8 @@ System::String* Str(const char* s) { return System::String::New(s); }
 
 void EnsureLogTestClasses() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        using namespace managed;
-        constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
-        ClassBuilder<LogTests::Bar>(GetGameImage(), "Foo", "Bar").Method<&LogTests::Bar::Baz>("Baz", kStatic);
-        ClassBuilder<LogTests::LogSink>(GetGameImage(), "LogTests", "LogSink")
-            .Method<&LogTests::LogSink::Receive>("Receive", kStatic);
-    });
+    std::call_once(once,
+                   [] { managed::ClassList<LogTests::Bar, LogTests::LogSink>::Register(managed::GetGameImage()); });
 }
 
 const managed::Method* MethodOf(managed::Class* klass, const char* name, int parameters = -1) {

@@ -24,9 +24,9 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
 #include "Runtime/Time/TimeManager.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Ref.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/object/Object.h"
@@ -36,7 +36,9 @@
 
 using MObject = MorvaEngine::Object;
 
-class DestroyProbe : public MorvaEngine::MonoBehaviour {};
+class DestroyProbe : public MorvaEngine::MonoBehaviour {
+    MORVA_MEMBERLESS_CLASS("OTests", DestroyProbe, MorvaEngine::MonoBehaviour)
+};
 
 namespace {
 
@@ -207,10 +209,7 @@ TEST_F(ObjectApiTest, DestroyWaitsForTheDelayedCallsAndItsDelay) {
 // object disables its own behaviours and those of its direct children only.
 TEST_F(ObjectApiTest, ImmediateDestroyDisablesBehavioursOfTheObjectAndItsDirectChildren) {
     static std::once_flag once;
-    std::call_once(once, [] {
-        managed::ClassBuilder<DestroyProbe, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "OTests",
-                                                                        "DestroyProbe");
-    });
+    std::call_once(once, [] { managed::ClassList<DestroyProbe>::Register(managed::GetGameImage()); });
     managed::Class* probe = managed::GetGameImage()->FindClass("OTests", "DestroyProbe");
     auto withBehaviour = [&](const char* name, Morva::GameObject* parent) {
         Morva::GameObject* go = Make(name);

@@ -12,9 +12,9 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/object/GameObject.h"
@@ -33,6 +33,8 @@ namespace {
 System::String* S(const char* text) { return System::String::New(text); }
 
 class Mover : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("SceneObjectTests", Mover, MorvaEngine::MonoBehaviour)
+
   public:
     void Ping(System::Object* value) {
         ++pings;
@@ -43,7 +45,14 @@ class Mover : public MorvaEngine::MonoBehaviour {
     int32_t hits = 0;
     System::Object* last = nullptr;
 };
-class Idle : public MorvaEngine::MonoBehaviour {};
+class Idle : public MorvaEngine::MonoBehaviour {
+    MORVA_MEMBERLESS_CLASS("SceneObjectTests", Idle, MorvaEngine::MonoBehaviour)
+};
+
+MORVA_BIND(Mover) {
+    MORVA_METHOD(Ping);
+    MORVA_METHOD(Hit);
+}
 
 constexpr int kEnemyTag = 20001;
 
@@ -74,10 +83,7 @@ class SceneObjectApiTest : public ::testing::Test {
         static bool registered = false;
         if (registered) return;
         registered = true;
-        managed::ClassBuilder<Mover, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "SceneObjectTests", "Mover")
-            .Method<&Mover::Ping>("Ping")
-            .Method<&Mover::Hit>("Hit");
-        managed::ClassBuilder<Idle, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "SceneObjectTests", "Idle");
+        managed::ClassList<Mover, Idle>::Register(managed::GetGameImage());
         if (StringToTag("Untagged") == -1) RegisterDefaultTagsAndLayers();
         if (StringToTag("SceneObjectEnemy") == -1) RegisterTag(kEnemyTag, "SceneObjectEnemy");
     }
