@@ -2,8 +2,8 @@
 
 #include <mutex>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
-#include "platform/managed/Registration.h"
 
 namespace Sample {
 
@@ -13,15 +13,16 @@ int64_t Spinner::s_StartCalls = 0;
 void Spinner::Start() { ++s_StartCalls; }
 void Spinner::Update() { ++s_UpdateCalls; }
 
+MORVA_BIND(Spinner) {
+    using namespace managed;
+    MORVA_FIELD(speed);
+    MORVA_METHOD(Start, MethodAttr::Private);
+    MORVA_METHOD(Update, MethodAttr::Private);
+}
+
 void RegisterSampleScriptClasses() {
     static std::once_flag s_once;
-    std::call_once(s_once, [] {
-        using namespace managed;
-        ClassBuilder<Spinner, MorvaEngine::MonoBehaviour>(GetGameImage(), "Sample", "Spinner")
-            .Field<&Spinner::speed>("speed")
-            .Method<&Spinner::Start>("Start", MethodAttr::Private)
-            .Method<&Spinner::Update>("Update", MethodAttr::Private);
-    });
+    std::call_once(s_once, [] { managed::ClassList<Spinner>::Register(managed::GetGameImage()); });
 }
 
 }  // namespace Sample

@@ -10,6 +10,8 @@
 namespace Sample {
 
 class Spinner : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", Spinner, MorvaEngine::MonoBehaviour)
+
   public:
     void Start();
     void Update();

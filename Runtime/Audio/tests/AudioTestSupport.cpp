@@ -15,8 +15,8 @@
 #include "platform/audio/AudioKit.h"
 #include "platform/audio/tests/WavFixture.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
-#include "platform/managed/Registration.h"
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "testsupport/EngineSetup.h"
@@ -25,6 +25,8 @@ namespace AudioTestScripts {
 
 // Inverts every sample it is given; throws in the block the test names.
 class Inverter : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("AudioTest", Inverter, MorvaEngine::MonoBehaviour)
+
   public:
     void OnAudioFilterRead(managed::Array<float>* data, int32_t channels) {
         (void)channels;
@@ -35,10 +37,9 @@ class Inverter : public MorvaEngine::MonoBehaviour {
     }
 };
 
-void RegisterAudioTestScripts() {
-    managed::ClassBuilder<Inverter, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "AudioTest", "Inverter")
-        .Method<&Inverter::OnAudioFilterRead>("OnAudioFilterRead");
-}
+MORVA_BIND(Inverter) { MORVA_METHOD(OnAudioFilterRead); }
+
+void RegisterAudioTestScripts() { managed::ClassList<Inverter>::Register(managed::GetGameImage()); }
 
 }  // namespace AudioTestScripts
 

@@ -8,10 +8,10 @@
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/InternalCalls.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/Ref.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 
@@ -19,11 +19,19 @@ using namespace bridgetest;
 
 namespace Vantor {
 // Game-side classes: scripts and a script named like a native class.
-class EnemyScript : public MorvaEngine::MonoBehaviour {};
-class Settings : public MorvaEngine::ScriptableObject {};
-class Camera : public MorvaEngine::MonoBehaviour {};
+class EnemyScript : public MorvaEngine::MonoBehaviour {
+    MORVA_MEMBERLESS_CLASS("Vantor", EnemyScript, MorvaEngine::MonoBehaviour)
+};
+class Settings : public MorvaEngine::ScriptableObject {
+    MORVA_MEMBERLESS_CLASS("Vantor", Settings, MorvaEngine::ScriptableObject)
+};
+class Camera : public MorvaEngine::MonoBehaviour {
+    MORVA_MEMBERLESS_CLASS("Vantor", Camera, MorvaEngine::MonoBehaviour)
+};
 
 class Calls : public System::Object {
+    MORVA_CLASS("Vantor", Calls, System::Object)
+
   public:
     int32_t Sum(int32_t a, float b, bool c) { return a + static_cast<int32_t>(b) + (c ? 100 : 0); }
     int32_t Length(System::String* s) { return s ? s->Length() : -1; }
@@ -36,8 +44,11 @@ class Calls : public System::Object {
     }
     int32_t Own() { return 1; }
     int32_t Probe(int32_t) { return 2; }
+    static void CallRaiseUnderLock();
 };
 class DerivedCalls : public Calls {
+    MORVA_CLASS("Vantor", DerivedCalls, Calls)
+
   public:
     int32_t Own() { return 3; }
 };
@@ -53,28 +64,28 @@ void RaiseUnderLock() {
     RaiseArgumentException("bad value %d", 7);
 }
 static managed::InternalCall<void()> s_RaiseUnderLock{"Vantor.Calls::RaiseUnderLock()"};
-void CallRaiseUnderLock() { s_RaiseUnderLock(); }
+void Calls::CallRaiseUnderLock() { s_RaiseUnderLock(); }
+
+MORVA_BIND(Calls) {
+    MORVA_METHOD(Sum);
+    MORVA_METHOD(Length);
+    MORVA_METHOD(Fail);
+    MORVA_METHOD(No);
+    MORVA_METHOD(One);
+    MORVA_METHOD(Ten);
+    MORVA_METHOD(Own);
+    MORVA_METHOD_AS(Own, "Probe");  // a parameterless "Probe" beside the derived class's Probe(int)
+    MORVA_METHOD(CallRaiseUnderLock, managed::MethodAttr::Public | managed::MethodAttr::Static);
+}
+
+MORVA_BIND(DerivedCalls) {
+    MORVA_METHOD(Own);
+    MORVA_METHOD(Probe);
+    b.GenericMethodDefinition("Generic", 0);
+}
 
 void RegisterGameClasses() {
-    using namespace managed;
-    Image* game = GetGameImage();
-    ClassBuilder<EnemyScript, MorvaEngine::MonoBehaviour>(game, "Vantor", "EnemyScript");
-    ClassBuilder<Settings, MorvaEngine::ScriptableObject>(game, "Vantor", "Settings");
-    ClassBuilder<Camera, MorvaEngine::MonoBehaviour>(game, "Vantor", "Camera");
-    ClassBuilder<Calls, System::Object>(game, "Vantor", "Calls")
-        .Method<&Calls::Sum>("Sum")
-        .Method<&Calls::Length>("Length")
-        .Method<&Calls::Fail>("Fail")
-        .Method<&Calls::No>("No")
-        .Method<&Calls::One>("One")
-        .Method<&Calls::Ten>("Ten")
-        .Method<&Calls::Own>("Own")
-        .Method<&Calls::Own>("Probe")
-        .Method<&CallRaiseUnderLock>("CallRaiseUnderLock", MethodAttr::Public | MethodAttr::Static);
-    ClassBuilder<DerivedCalls, Calls>(game, "Vantor", "DerivedCalls")
-        .Method<&DerivedCalls::Own>("Own")
-        .Method<&Calls::Probe>("Probe")
-        .GenericMethodDefinition("Generic", 0);
+    managed::ClassList<EnemyScript, Settings, Camera, Calls, DerivedCalls>::Register(managed::GetGameImage());
 }
 
 }  // namespace Vantor

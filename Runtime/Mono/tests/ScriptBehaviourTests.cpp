@@ -25,9 +25,9 @@
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Time/TimeManager.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Enumerator.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
 
@@ -52,6 +52,8 @@ void NoteInPhase(const std::string& text) { Log().push_back(text + "@" + Phase()
 }
 
 class Life : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Life, MorvaEngine::MonoBehaviour)
+
   public:
     static inline bool throwInAwake = false;
     void Awake() {
@@ -67,17 +69,23 @@ class Life : public MorvaEngine::MonoBehaviour {
 
 // A base and a derived class with a private handler of the same name: the derived one wins.
 class Base : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Base, MorvaEngine::MonoBehaviour)
+
   public:
     void Update() { Note("Base.Update"); }
     void OnApplicationPause(bool paused) { Note(std::string("Base.Pause:") + (paused ? "1" : "0")); }
 };
 class Derived : public Base {
+    MORVA_CLASS("Play", Derived, Base)
+
   public:
     void Update() { Note("Derived.Update"); }
 };
 
 // Handlers with one typed parameter, and wrong signatures that the class cache refuses.
 class Receiver : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Receiver, MorvaEngine::MonoBehaviour)
+
   public:
     void TakeFloat(float v) { Note("float:" + std::to_string(int(v * 10))); }
     void TakeInt(int32_t v) { Note("int:" + std::to_string(v)); }
@@ -103,10 +111,16 @@ class Receiver : public MorvaEngine::MonoBehaviour {
     void OnTransformParentChanged(int32_t) {}   // a message that takes no parameter
 };
 
-class NeedyScript : public MorvaEngine::MonoBehaviour {};
-class SingleScript : public MorvaEngine::MonoBehaviour {};
+class NeedyScript : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", NeedyScript, MorvaEngine::MonoBehaviour)
+};
+class SingleScript : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", SingleScript, MorvaEngine::MonoBehaviour)
+};
 
 class Preferences : public MorvaEngine::ScriptableObject {
+    MORVA_CLASS("Play", Preferences, MorvaEngine::ScriptableObject)
+
   public:
     void Awake() { Note("Prefs.Awake"); }
     void OnEnable() { Note("Prefs.OnEnable"); }
@@ -115,6 +129,8 @@ class Preferences : public MorvaEngine::ScriptableObject {
 };
 
 class Killer : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Killer, MorvaEngine::MonoBehaviour)
+
   public:
     void Hit() {
         Note("Killer.Hit");
@@ -122,12 +138,16 @@ class Killer : public MorvaEngine::MonoBehaviour {
     }
 };
 class Victim : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Victim, MorvaEngine::MonoBehaviour)
+
   public:
     void Hit() { Note("Victim.Hit"); }
     void Ping() { Note("Ping"); }
 };
 
 class Routines : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Routines, MorvaEngine::MonoBehaviour)
+
   public:
     managed::Enumerator Table() {
         NoteInPhase("begin");
@@ -177,59 +197,77 @@ class Routines : public MorvaEngine::MonoBehaviour {
     void InvokeCount(float delay, float rate) { ::MonoBehaviour::InvokeDelayed(Native(this), "Count", delay, rate); }
 };
 
-void RegisterPlayClasses() {
+MORVA_BIND(Life) {
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(OnEnable);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(OnDisable);
+    MORVA_METHOD(OnDestroy);
+}
+
+MORVA_BIND(Base) {
     using namespace managed;
-    Image* game = GetGameImage();
-    ClassBuilder<Life, MorvaEngine::MonoBehaviour>(game, "Play", "Life")
-        .Method<&Life::Awake>("Awake")
-        .Method<&Life::OnEnable>("OnEnable")
-        .Method<&Life::Start>("Start")
-        .Method<&Life::Update>("Update")
-        .Method<&Life::OnDisable>("OnDisable")
-        .Method<&Life::OnDestroy>("OnDestroy");
-    ClassBuilder<Base, MorvaEngine::MonoBehaviour>(game, "Play", "Base")
-        .Method<&Base::Update>("Update")
-        .Method<&Base::OnApplicationPause>("OnApplicationPause", MethodAttr::Private);
-    ClassBuilder<Derived, Base>(game, "Play", "Derived").Method<&Derived::Update>("Update", MethodAttr::Private);
-    ClassBuilder<Receiver, MorvaEngine::MonoBehaviour>(game, "Play", "Receiver")
-        .Method<&Receiver::TakeFloat>("TakeFloat")
-        .Method<&Receiver::TakeInt>("TakeInt")
-        .Method<&Receiver::TakeBool>("TakeBool")
-        .Method<&Receiver::TakeString>("TakeString")
-        .Method<&Receiver::TakeObject>("TakeObject")
-        .Method<&Receiver::TakeTwo>("TakeTwo")
-        .Method<&Receiver::NoArgs>("NoArgs")
-        .Method<&Receiver::OnLevelWasLoaded>("OnLevelWasLoaded")
-        .Method<&Receiver::OnApplicationQuit>("OnApplicationQuit")
-        .Method<&Receiver::OnApplicationFocus>("OnApplicationFocus")
-        .Method<&Receiver::OnWillRenderObject>("OnWillRenderObject")
-        .Method<&Receiver::OnBecameVisible>("OnBecameVisible")
-        .Method<&Receiver::OnControllerColliderHit>("OnControllerColliderHit")
-        .Method<&Receiver::Update>("Update")
-        .Method<&Receiver::Awake>("Awake")
-        .Method<&Receiver::OnTransformParentChanged>("OnTransformParentChanged");
-    ClassBuilder<NeedyScript, MorvaEngine::MonoBehaviour>(game, "Play", "NeedyScript")
-        .Attribute<MorvaEngine::RequireComponent>("MorvaEngine.GameObject");
-    ClassBuilder<SingleScript, MorvaEngine::MonoBehaviour>(game, "Play", "SingleScript")
-        .Attribute<MorvaEngine::DisallowMultipleComponent>();
-    ClassBuilder<Preferences, MorvaEngine::ScriptableObject>(game, "Play", "Preferences")
-        .Method<&Preferences::Awake>("Awake")
-        .Method<&Preferences::OnEnable>("OnEnable")
-        .Method<&Preferences::OnDisable>("OnDisable")
-        .Method<&Preferences::OnDestroy>("OnDestroy");
-    ClassBuilder<Killer, MorvaEngine::MonoBehaviour>(game, "Play", "Killer").Method<&Killer::Hit>("Hit");
-    ClassBuilder<Victim, MorvaEngine::MonoBehaviour>(game, "Play", "Victim")
-        .Method<&Victim::Hit>("Hit")
-        .Method<&Victim::Ping>("Ping");
-    ClassBuilder<Routines, MorvaEngine::MonoBehaviour>(game, "Play", "Routines")
-        .Method<&Routines::Table>("Table")
-        .Method<&Routines::Inner>("Inner")
-        .Method<&Routines::Forever>("Forever")
-        .Method<&Routines::WaitForForever>("WaitForForever")
-        .Method<&Routines::YieldFinished>("YieldFinished")
-        .Method<&Routines::WaitForOperation>("WaitForOperation")
-        .Method<&Routines::Count>("Count")
-        .Method<&Routines::InvokeCount>("InvokeCount");
+    MORVA_METHOD(Update);
+    MORVA_METHOD(OnApplicationPause, MethodAttr::Private);
+}
+
+MORVA_BIND(Derived) {
+    using namespace managed;
+    MORVA_METHOD(Update, MethodAttr::Private);
+}
+
+MORVA_BIND(Receiver) {
+    MORVA_METHOD(TakeFloat);
+    MORVA_METHOD(TakeInt);
+    MORVA_METHOD(TakeBool);
+    MORVA_METHOD(TakeString);
+    MORVA_METHOD(TakeObject);
+    MORVA_METHOD(TakeTwo);
+    MORVA_METHOD(NoArgs);
+    MORVA_METHOD(OnLevelWasLoaded);
+    MORVA_METHOD(OnApplicationQuit);
+    MORVA_METHOD(OnApplicationFocus);
+    MORVA_METHOD(OnWillRenderObject);
+    MORVA_METHOD(OnBecameVisible);
+    MORVA_METHOD(OnControllerColliderHit);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(OnTransformParentChanged);
+}
+
+MORVA_BIND(NeedyScript) { b.ClassAttribute<MorvaEngine::RequireComponent>("MorvaEngine.GameObject"); }
+
+MORVA_BIND(SingleScript) { b.ClassAttribute<MorvaEngine::DisallowMultipleComponent>(); }
+
+MORVA_BIND(Preferences) {
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(OnEnable);
+    MORVA_METHOD(OnDisable);
+    MORVA_METHOD(OnDestroy);
+}
+
+MORVA_BIND(Killer) { MORVA_METHOD(Hit); }
+
+MORVA_BIND(Victim) {
+    MORVA_METHOD(Hit);
+    MORVA_METHOD(Ping);
+}
+
+MORVA_BIND(Routines) {
+    MORVA_METHOD(Table);
+    MORVA_METHOD(Inner);
+    MORVA_METHOD(Forever);
+    MORVA_METHOD(WaitForForever);
+    MORVA_METHOD(YieldFinished);
+    MORVA_METHOD(WaitForOperation);
+    MORVA_METHOD(Count);
+    MORVA_METHOD(InvokeCount);
+}
+
+void RegisterPlayClasses() {
+    managed::ClassList<Life, Base, Derived, Receiver, NeedyScript, SingleScript, Preferences, Killer, Victim,
+                       Routines>::Register(managed::GetGameImage());
 }
 
 }  // namespace Play

@@ -12,9 +12,9 @@
 #include "Runtime/Mono/ScriptObjectCreation.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/Ref.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 
 using namespace bridgetest;
@@ -28,6 +28,8 @@ std::vector<std::string>& Log() {
 
 // Holds an asset only in a local of its running coroutine.
 class Holder : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Unload", Holder, MorvaEngine::MonoBehaviour)
+
   public:
     static inline int32_t assetID = 0;
     managed::Enumerator Hold() {
@@ -41,6 +43,8 @@ class Holder : public MorvaEngine::MonoBehaviour {
 };
 
 class Settings : public MorvaEngine::ScriptableObject {
+    MORVA_CLASS("Unload", Settings, MorvaEngine::ScriptableObject)
+
   public:
     static inline bool throwInDisable = false;
     void OnDisable() {
@@ -49,15 +53,14 @@ class Settings : public MorvaEngine::ScriptableObject {
     }
 };
 
+MORVA_BIND(Holder) { MORVA_METHOD(Hold); }
+MORVA_BIND(Settings) { MORVA_METHOD(OnDisable); }
+
 ScriptingClass* Class(const char* name) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        managed::Image* game = managed::GetGameImage();
-        managed::ClassBuilder<Holder, MorvaEngine::MonoBehaviour>(game, "Unload", "Holder")
-            .Method<&Holder::Hold>("Hold");
-        managed::ClassBuilder<Settings, MorvaEngine::ScriptableObject>(game, "Unload", "Settings")
-            .Method<&Settings::OnDisable>("OnDisable");
+        managed::ClassList<Holder, Settings>::Register(managed::GetGameImage());
     }
     ScriptingClass* klass = FindScriptingClass("", "Unload", name);
     if (Manager().FindScriptForClass(klass) == nullptr) CreateMonoScriptForClass(klass);

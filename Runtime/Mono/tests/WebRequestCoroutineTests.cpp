@@ -20,8 +20,8 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/ios/WWW.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Enumerator.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "scripting-api/web/WWW.h"
 
@@ -37,6 +37,8 @@ int& FrameNumber() {
 }
 
 class Fetcher : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("WebPlay", Fetcher, MorvaEngine::MonoBehaviour)
+
   public:
     managed::Enumerator Fetch(System::Object* www) {
         Log().push_back("asked@" + std::to_string(FrameNumber()));
@@ -47,6 +49,7 @@ class Fetcher : public MorvaEngine::MonoBehaviour {
     }
 };
 
+MORVA_BIND(Fetcher) { MORVA_METHOD(Fetch); }
 }  // namespace WebPlay
 
 namespace {
@@ -83,9 +86,7 @@ class WebRequestCoroutineTest : public testing::Test {
         if (!registered) {
             registered = true;
             MorvaEngine::RegisterWWWBindings();
-            managed::ClassBuilder<WebPlay::Fetcher, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "WebPlay",
-                                                                                "Fetcher")
-                .Method<&WebPlay::Fetcher::Fetch>("Fetch");
+            managed::ClassList<WebPlay::Fetcher>::Register(managed::GetGameImage());
         }
         SetTimeManagerClock([](void*) { return s_Clock; }, nullptr);
         m_Time = static_cast<TimeManager*>(

@@ -13,44 +13,60 @@
 #include "Runtime/Serialization/CacheWriterBase.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 
 namespace fieldtest {
 
 // Stand-ins of the engine API's value types and attributes, registered in "MorvaEngine.dll".
 struct Vector3 {
+    MORVA_VALUE_TYPE("MorvaEngine", Vector3)
     float x, y, z;
 };
 struct Matrix4x4 {
+    MORVA_VALUE_TYPE("MorvaEngine", Matrix4x4)
     float m[16];  // column-major
 };
 struct Color32 {
+    MORVA_VALUE_TYPE("MorvaEngine", Color32)
     uint8_t r, g, b, a;
 };
 struct Rect {
+    MORVA_VALUE_TYPE("MorvaEngine", Rect)
     float x, y, width, height;
 };
-class SerializeField : public System::Object {};
-class SerializePrivateVariables : public System::Object {};
-class ISerializationCallbackReceiver : public System::Object {};
-class Handler : public managed::DelegateOf<void()> {};
+class SerializeField : public System::Object {
+    MORVA_MEMBERLESS_CLASS("MorvaEngine", SerializeField, System::Object)
+};
+class SerializePrivateVariables : public System::Object {
+    MORVA_MEMBERLESS_CLASS("MorvaEngine", SerializePrivateVariables, System::Object)
+};
+class ISerializationCallbackReceiver : public System::Object {
+    MORVA_INTERFACE("MorvaEngine", ISerializationCallbackReceiver)
+};
+class Handler : public managed::DelegateOf<void()> {
+    MORVA_MEMBERLESS_CLASS("FieldTests", Handler, System::MulticastDelegate)
+};
 enum class Mode : int32_t { A = 0, B = 7 };
+MORVA_ENUM("FieldTests", Mode, A, B)
 enum class Small : uint8_t { X = 0, Y = 200 };
+MORVA_ENUM("FieldTests", Small, X, Y)
 enum class Wide : int64_t { P = 0 };
+MORVA_ENUM("FieldTests", Wide, P)
 
 template <class T>
 using Arr = managed::Array<T>;
 template <class T>
 using List = System::Collections::Generic::List<T>;
 
-int32_t s_StaticValue = 0;
-
 class Choice : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", Choice, MorvaEngine::MonoBehaviour)
+
   public:
     int32_t publicInt = 0;
+    static inline int32_t staticInt = 0;
     int32_t readonlyInt = 0;
     int32_t notSerialized = 0;
     int32_t privateInt = 0;
@@ -69,21 +85,29 @@ class Choice : public MorvaEngine::MonoBehaviour {
 };
 
 class Node : public System::Object {
+    MORVA_CLASS("FieldTests", Node, System::Object)
+
   public:
     Node* next = nullptr;
     int32_t value = 0;
 };
 
 class PrivateBase : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", PrivateBase, MorvaEngine::MonoBehaviour)
+
   public:
     int32_t basePrivate = 0;
 };
 class PrivateDerived : public PrivateBase {
+    MORVA_CLASS("FieldTests", PrivateDerived, PrivateBase)
+
   public:
     int32_t derivedPrivate = 0;
 };
 
 class Layout : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", Layout, MorvaEngine::MonoBehaviour)
+
   public:
     bool a = false;
     bool b = false;
@@ -97,15 +121,20 @@ class Layout : public MorvaEngine::MonoBehaviour {
 };
 
 struct Point {
+    MORVA_VALUE_TYPE("FieldTests", Point)
     int32_t x, y;
 };
 class Item : public System::Object {
+    MORVA_CLASS("FieldTests", Item, System::Object)
+
   public:
     int32_t weight = 5;
     System::String* label = nullptr;
 };
 
 class Round : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", Round, MorvaEngine::MonoBehaviour)
+
   public:
     Vector3 position{};
     Rect area{};
@@ -123,14 +152,20 @@ class Round : public MorvaEngine::MonoBehaviour {
 };
 
 class Foreign : public System::Object {
+    MORVA_CLASS("Other", Foreign, System::Object)
+
   public:
     int32_t value = 1;
 };
 class Plain : public System::Object {
+    MORVA_CLASS("FieldTests", Plain, System::Object)
+
   public:
     int32_t value = 2;
 };
 class Holder : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", Holder, MorvaEngine::MonoBehaviour)
+
   public:
     Foreign* foreign = nullptr;  // serializable, but from an image the scripting manager does not list
     Plain* plain = nullptr;      // not marked serializable
@@ -139,6 +174,8 @@ class Holder : public MorvaEngine::MonoBehaviour {
 };
 
 class Refs : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", Refs, MorvaEngine::MonoBehaviour)
+
   public:
     MorvaEngine::TextAsset* asset = nullptr;
     Arr<MorvaEngine::TextAsset*>* assets = nullptr;
@@ -148,19 +185,27 @@ class Refs : public MorvaEngine::MonoBehaviour {
 
 class CycleB;
 class CycleA : public System::Object {
+    MORVA_CLASS("FieldTests", CycleA, System::Object)
+
   public:
     CycleB* b = nullptr;
 };
 class CycleB : public System::Object {
+    MORVA_CLASS("FieldTests", CycleB, System::Object)
+
   public:
     CycleA* a = nullptr;
 };
 class Deep : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", Deep, MorvaEngine::MonoBehaviour)
+
   public:
     CycleA* a = nullptr;
 };
 
 class Callbacks : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", Callbacks, MorvaEngine::MonoBehaviour)
+
   public:
     int32_t value = 0;
     int32_t before = 0;
@@ -171,6 +216,8 @@ class Callbacks : public MorvaEngine::MonoBehaviour {
 
 // The engine API's curve: its data is a native curve that its first field points to.
 class Curve : public System::Object {
+    MORVA_CLASS_NAMED("MorvaEngine", Curve, "AnimationCurve", System::Object)
+
   public:
     Curve() : Curve(managed::NoConstructorTag{}) { Ctor(); }
     explicit Curve(managed::NoConstructorTag) {}
@@ -186,129 +233,170 @@ class Curve : public System::Object {
 };
 
 class Curves : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", Curves, MorvaEngine::MonoBehaviour)
+
   public:
     Curve* curve = nullptr;
     Arr<Curve*>* curves = nullptr;
     Curve* nullCurve = nullptr;
 };
 
+constexpr uint32_t kFieldTestSerializable = managed::TypeAttr::Public | managed::TypeAttr::Serializable;
+
+MORVA_BIND(Vector3) {
+    MORVA_FIELD(x);
+    MORVA_FIELD(y);
+    MORVA_FIELD(z);
+}
+MORVA_BIND(Matrix4x4) {}
+MORVA_BIND(Color32) {}
+MORVA_BIND(Rect) {}
+MORVA_BIND(ISerializationCallbackReceiver) {
+    b.AbstractMethod("OnBeforeSerialize", 0);
+    b.AbstractMethod("OnAfterDeserialize", 0);
+}
+
+MORVA_BIND(Point) {
+    MORVA_FIELD(x);
+    MORVA_FIELD(y);
+    b.GetClass()->SetFlags(b.GetClass()->GetFlags() | managed::TypeAttr::Serializable);
+}
+
+MORVA_BIND(Curve) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Serializable);
+    MORVA_FIELD(m_Ptr, FieldAttr::Assembly);
+    MORVA_CTOR();
+}
+
+MORVA_BIND(Choice) {
+    using namespace managed;
+    MORVA_FIELD(publicInt);
+    MORVA_STATIC_FIELD(staticInt);
+    MORVA_FIELD(readonlyInt, FieldAttr::Public | FieldAttr::InitOnly);
+    MORVA_FIELD(notSerialized, FieldAttr::Public | FieldAttr::NotSerialized);
+    MORVA_FIELD(privateInt, FieldAttr::Private);
+    MORVA_FIELD(privateMarked, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(shortField);
+    MORVA_FIELD(ushortField);
+    MORVA_FIELD(uintField);
+    MORVA_FIELD(longField);
+    MORVA_FIELD(ulongField);
+    MORVA_FIELD(shortArray);
+    MORVA_FIELD(shortList);
+    MORVA_FIELD(handler);
+    MORVA_FIELD_AS(dotted, "<dotted>k__BackingField.x");
+    MORVA_FIELD(self);
+    MORVA_FIELD(wide);
+}
+
+MORVA_BIND(Node) {
+    b.ClassFlags(kFieldTestSerializable);
+    MORVA_FIELD(next);
+    MORVA_FIELD(value);
+}
+
+MORVA_BIND(PrivateBase) {
+    using namespace managed;
+    MORVA_FIELD(basePrivate, FieldAttr::Private);
+}
+
+MORVA_BIND(PrivateDerived) {
+    using namespace managed;
+    b.ClassAttribute<SerializePrivateVariables>();
+    MORVA_FIELD(derivedPrivate, FieldAttr::Private);
+}
+
+MORVA_BIND(Layout) {
+    MORVA_FIELD(a);
+    MORVA_FIELD(b);
+    MORVA_FIELD(bytes);
+    MORVA_FIELD(sbytes);
+    MORVA_FIELD(strings);
+    MORVA_FIELD(nullString);
+    MORVA_FIELD(matrix);
+    MORVA_FIELD(color);
+    MORVA_FIELD(shorts);
+}
+
+MORVA_BIND(Item) {
+    b.ClassFlags(kFieldTestSerializable);
+    MORVA_FIELD(weight);
+    MORVA_FIELD(label);
+}
+
+MORVA_BIND(Round) {
+    MORVA_FIELD(position);
+    MORVA_FIELD(area);
+    MORVA_FIELD(mode);
+    MORVA_FIELD(small);
+    MORVA_FIELD(name);
+    MORVA_FIELD(tags);
+    MORVA_FIELD(point);
+    MORVA_FIELD(item);
+    MORVA_FIELD(items);
+    MORVA_FIELD(points);
+    MORVA_FIELD(numbers);
+    MORVA_FIELD(counts);
+    MORVA_FIELD(ratio);
+}
+
+MORVA_BIND(Foreign) {
+    b.ClassFlags(kFieldTestSerializable);
+    MORVA_FIELD(value);
+}
+
+MORVA_BIND(Plain) { MORVA_FIELD(value); }
+
+MORVA_BIND(Holder) {
+    MORVA_FIELD(foreign);
+    MORVA_FIELD(plain);
+    MORVA_FIELD(item);
+    MORVA_FIELD(foreigners);
+}
+
+MORVA_BIND(Refs) {
+    MORVA_FIELD(asset);
+    MORVA_FIELD(assets);
+    MORVA_FIELD(none);
+    MORVA_FIELD(plain);
+}
+
+// Declared before CycleB: its field's class is looked up when first asked for.
+MORVA_BIND(CycleA) {
+    b.ClassFlags(kFieldTestSerializable);
+    MORVA_FIELD(b);
+}
+
+MORVA_BIND(CycleB) {
+    b.ClassFlags(kFieldTestSerializable);
+    MORVA_FIELD(a);
+}
+
+MORVA_BIND(Deep) { MORVA_FIELD(a); }
+
+MORVA_BIND(Curves) {
+    MORVA_FIELD(curve);
+    MORVA_FIELD(curves);
+    MORVA_FIELD(nullCurve);
+}
+
+MORVA_BIND(Callbacks) {
+    b.Interface<ISerializationCallbackReceiver>();
+    MORVA_FIELD(value);
+    MORVA_METHOD(OnBeforeSerialize);
+    MORVA_METHOD(OnAfterDeserialize);
+}
+
 void RegisterClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
-    ValueTypeBuilder<Vector3>(engine, "MorvaEngine", "Vector3")
-        .Field<&Vector3::x>("x")
-        .Field<&Vector3::y>("y")
-        .Field<&Vector3::z>("z");
-    ValueTypeBuilder<Matrix4x4>(engine, "MorvaEngine", "Matrix4x4");
-    ValueTypeBuilder<Color32>(engine, "MorvaEngine", "Color32");
-    ValueTypeBuilder<Rect>(engine, "MorvaEngine", "Rect");
-    ClassBuilder<SerializeField>(engine, "MorvaEngine", "SerializeField");
-    ClassBuilder<SerializePrivateVariables>(engine, "MorvaEngine", "SerializePrivateVariables");
-    InterfaceBuilder<ISerializationCallbackReceiver>(engine, "MorvaEngine", "ISerializationCallbackReceiver")
-        .Method("OnBeforeSerialize", 0)
-        .Method("OnAfterDeserialize", 0);
-
-    ClassBuilder<Curve>(engine, "MorvaEngine", "AnimationCurve", TypeAttr::Public | TypeAttr::Serializable)
-        .Field<&Curve::m_Ptr>("m_Ptr", FieldAttr::Assembly)
-        .Method<&Curve::Ctor>(".ctor", MethodAttr::Public | MethodAttr::SpecialName);
-
+    ClassList<Vector3, Matrix4x4, Color32, Rect, SerializeField, SerializePrivateVariables,
+              ISerializationCallbackReceiver, Curve>::Register(GetEngineImage());
     Image* game = GetGameImage();
-    ClassBuilder<Handler, System::MulticastDelegate>(game, "FieldTests", "Handler");
-    EnumBuilder<Mode>(game, "FieldTests", "Mode").Value("A", Mode::A).Value("B", Mode::B);
-    EnumBuilder<Small>(game, "FieldTests", "Small").Value("X", Small::X).Value("Y", Small::Y);
-    EnumBuilder<Wide>(game, "FieldTests", "Wide").Value("P", Wide::P);
-    constexpr uint32_t kSerializable = TypeAttr::Public | TypeAttr::Serializable;
-
-    ClassBuilder<Choice, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Choice")
-        .Field<&Choice::publicInt>("publicInt")
-        .StaticField<&s_StaticValue>("staticInt")
-        .Field<&Choice::readonlyInt>("readonlyInt", FieldAttr::Public | FieldAttr::InitOnly)
-        .Field<&Choice::notSerialized>("notSerialized", FieldAttr::Public | FieldAttr::NotSerialized)
-        .Field<&Choice::privateInt>("privateInt", FieldAttr::Private)
-        .Field<&Choice::privateMarked>("privateMarked", FieldAttr::Private)
-        .Attribute<SerializeField>()
-        .Field<&Choice::shortField>("shortField")
-        .Field<&Choice::ushortField>("ushortField")
-        .Field<&Choice::uintField>("uintField")
-        .Field<&Choice::longField>("longField")
-        .Field<&Choice::ulongField>("ulongField")
-        .Field<&Choice::shortArray>("shortArray")
-        .Field<&Choice::shortList>("shortList")
-        .Field<&Choice::handler>("handler")
-        .Field<&Choice::dotted>("<dotted>k__BackingField.x")
-        .Field<&Choice::self>("self")
-        .Field<&Choice::wide>("wide");
-    ClassBuilder<Node>(game, "FieldTests", "Node", kSerializable)
-        .Field<&Node::next>("next")
-        .Field<&Node::value>("value");
-    ClassBuilder<PrivateBase, MorvaEngine::MonoBehaviour>(game, "FieldTests", "PrivateBase")
-        .Field<&PrivateBase::basePrivate>("basePrivate", FieldAttr::Private);
-    ClassBuilder<PrivateDerived, PrivateBase>(game, "FieldTests", "PrivateDerived")
-        .Attribute<SerializePrivateVariables>()
-        .Field<&PrivateDerived::derivedPrivate>("derivedPrivate", FieldAttr::Private);
-
-    ClassBuilder<Layout, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Layout")
-        .Field<&Layout::a>("a")
-        .Field<&Layout::b>("b")
-        .Field<&Layout::bytes>("bytes")
-        .Field<&Layout::sbytes>("sbytes")
-        .Field<&Layout::strings>("strings")
-        .Field<&Layout::nullString>("nullString")
-        .Field<&Layout::matrix>("matrix")
-        .Field<&Layout::color>("color")
-        .Field<&Layout::shorts>("shorts");
-
-    ValueTypeBuilder<Point>(game, "FieldTests", "Point").Field<&Point::x>("x").Field<&Point::y>("y");
-    ClassOf<Point>()->SetFlags(ClassOf<Point>()->GetFlags() | TypeAttr::Serializable);
-    ClassBuilder<Item>(game, "FieldTests", "Item", kSerializable)
-        .Field<&Item::weight>("weight")
-        .Field<&Item::label>("label");
-    ClassBuilder<Round, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Round")
-        .Field<&Round::position>("position")
-        .Field<&Round::area>("area")
-        .Field<&Round::mode>("mode")
-        .Field<&Round::small>("small")
-        .Field<&Round::name>("name")
-        .Field<&Round::tags>("tags")
-        .Field<&Round::point>("point")
-        .Field<&Round::item>("item")
-        .Field<&Round::items>("items")
-        .Field<&Round::points>("points")
-        .Field<&Round::numbers>("numbers")
-        .Field<&Round::counts>("counts")
-        .Field<&Round::ratio>("ratio");
-
-    Image* other = CreateImage("Other.dll");
-    ClassBuilder<Foreign>(other, "Other", "Foreign", kSerializable).Field<&Foreign::value>("value");
-    ClassBuilder<Plain>(game, "FieldTests", "Plain").Field<&Plain::value>("value");
-    ClassBuilder<Holder, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Holder")
-        .Field<&Holder::foreign>("foreign")
-        .Field<&Holder::plain>("plain")
-        .Field<&Holder::item>("item")
-        .Field<&Holder::foreigners>("foreigners");
-
-    ClassBuilder<Refs, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Refs")
-        .Field<&Refs::asset>("asset")
-        .Field<&Refs::assets>("assets")
-        .Field<&Refs::none>("none")
-        .Field<&Refs::plain>("plain");
-
-    ClassBuilder<CycleA>(game, "FieldTests", "CycleA", kSerializable);
-    ClassBuilder<CycleB>(game, "FieldTests", "CycleB", kSerializable).Field<&CycleB::a>("a");
-    ClassOf<CycleA>()->AddField(new managed::Field("b", FieldAttr::Public, ClassOf<CycleA>(), &ClassOf<CycleB>,
-                                                   MemberOffset(&CycleA::b), nullptr));
-    ClassBuilder<Deep, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Deep").Field<&Deep::a>("a");
-
-    ClassBuilder<Curves, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Curves")
-        .Field<&Curves::curve>("curve")
-        .Field<&Curves::curves>("curves")
-        .Field<&Curves::nullCurve>("nullCurve");
-
-    ClassBuilder<Callbacks, MorvaEngine::MonoBehaviour>(game, "FieldTests", "Callbacks")
-        .Interface<ISerializationCallbackReceiver>()
-        .Field<&Callbacks::value>("value")
-        .Method<&Callbacks::OnBeforeSerialize>("OnBeforeSerialize")
-        .Method<&Callbacks::OnAfterDeserialize>("OnAfterDeserialize");
+    ClassList<Handler, Mode, Small, Wide, Choice, Node, PrivateBase, PrivateDerived, Layout, Point, Item,
+              Round>::Register(game);
+    ClassList<Foreign>::Register(CreateImage("Other.dll"));
+    ClassList<Plain, Holder, Refs, CycleA, CycleB, Deep, Curves, Callbacks>::Register(game);
 }
 
 class ScriptFieldTest : public ::testing::Test {
