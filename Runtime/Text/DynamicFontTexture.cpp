@@ -23,6 +23,7 @@
 namespace {
 
 constexpr uint32_t kGlyphTextureLimit = 4096;
+constexpr int kMaxGlyphSpacing = 256;
 int s_TextureRebuildNesting = 0;
 int s_TextureRebuiltNotifications = 0;
 
@@ -178,15 +179,17 @@ bool Font::InsertGlyph(uint32_t code, int size, int style) {
         pitch = width;
         pixels = reshaped.data;
     }
-    const int padding = m_Layout.m_CharacterPadding;
+    // Stored values: held to what a glyph texture can use, so the rectangle arithmetic cannot overflow.
+    const int padding = std::clamp(m_Layout.m_CharacterPadding, 0, kMaxGlyphSpacing);
+    const int spacing = std::clamp(m_Layout.m_CharacterSpacing, 0, kMaxGlyphSpacing);
     FontCharacterRect vert = info.vert;
     vert.x -= float(padding);
     vert.y += float(padding);
     vert.width += float(2 * padding);
     vert.height -= float(2 * padding);
 
-    const int w = width + m_Layout.m_CharacterSpacing + 2 * padding;
-    const int h = rows + m_Layout.m_CharacterSpacing + 2 * padding;
+    const int w = width + spacing + 2 * padding;
+    const int h = rows + spacing + 2 * padding;
     std::set<PackPoint>::iterator chosen = m_PackCandidates.end();
     for (;;) {
         const bool fromStart = m_PackCandidateCursor == m_PackCandidates.begin();
@@ -212,7 +215,7 @@ bool Font::InsertGlyph(uint32_t code, int size, int style) {
     int x = chosen->x;
     int y = chosen->y;
     // Only rectangles of some width and height (every one this font packs) stop exactly there.
-    const bool solid = m_Layout.m_CharacterSpacing + 2 * padding >= 1;
+    const bool solid = spacing + 2 * padding >= 1;
     if (!solid) {
         while (x - 1 >= 1 && RectFitsInCell(x - 1, y, w, h)) --x;
         while (y - 1 >= 1 && RectFitsInCell(x, y - 1, w, h)) --y;

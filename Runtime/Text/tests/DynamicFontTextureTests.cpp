@@ -289,6 +289,17 @@ TEST_F(GlyphTextureTest, DefaultStyleIsAddedToTheRasteriserOnly) {
     EXPECT_EQ(1, font->GetCharacterRects()[0].style);
 }
 
+// Stored spacing and padding are outside input: absurd values are held, the glyph still lands inside.
+TEST_F(GlyphTextureTest, AbsurdStoredSpacingIsHeld) {
+    TestDynamicFont font(std::vector<char>(), 16, false);
+    font->GetLayout().m_CharacterPadding = 0x40000000;
+    font->GetLayout().m_CharacterSpacing = -7;
+    font->AwakeAfterLoad(1);
+    TextCapturedLog log;
+    Request(font.font, "a");
+    EXPECT_EQ(0u, log.Count("outside the font texture"));
+}
+
 TEST_F(GlyphTextureTest, WithoutATextureRequestsFail) {
     TestDynamicFont font(std::vector<char>(), 16, false);
     font->GetLayout().m_Texture.SetInstanceID(0);

@@ -101,6 +101,23 @@ TEST(FontFaces, FrameCounterAndFaceIndexBeyondTheFile) {
     EXPECT_EQ(nullptr, OpenFontFileFace(DejaVuPath(), 1));
 }
 
+// Synthetic styles only where the face lacks them: a bold face is not stretched again; the default
+// italic style shears a regular face.
+TEST(FontFaces, SyntheticStylesOnlyWhenMissing) {
+    NoSystemFonts none;
+    TestDynamicFont bold(ReadTestFile(DejaVuPath("Bold")));
+    GlyphBitmapInfo regularRequest, boldRequest;
+    ASSERT_NE(nullptr, bold->RasterizeGlyph('H', 16, 0, regularRequest));
+    ASSERT_NE(nullptr, bold->RasterizeGlyph('H', 16, kStyleBold, boldRequest));
+    EXPECT_EQ(regularRequest.width, boldRequest.width);
+
+    TestDynamicFont regular(ReadTestFile(DejaVuPath()));
+    GlyphBitmapInfo upright, sheared;
+    ASSERT_NE(nullptr, regular->RasterizeGlyph('l', 16, 0, upright));
+    ASSERT_NE(nullptr, regular->RasterizeGlyph('l', 16, kStyleItalic, sheared));
+    EXPECT_GT(sheared.width, upright.width + 1);
+}
+
 TEST(FontFaces, LoadFlagsAndPrintableCodes) {
     EnsureTextObjectModelForTests();
     EXPECT_EQ(2, LoadFlagsForRenderingMode(0));
