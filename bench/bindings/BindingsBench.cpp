@@ -7,13 +7,15 @@
 #include "framework/bindings/BindingsRegistration.h"
 #include "framework/bindings/EventDispatcher.h"
 #include "framework/core/CoreRegistration.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/GCHandle.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "scripting-api/ScriptingApi.h"
 
 namespace {
 class BenchArgs : public System::EventArgs {
+    MORVA_MEMBERLESS_CLASS("Bench", BenchArgs, System::EventArgs)
+
   public:
     int32_t value = 0;
 };
@@ -30,7 +32,7 @@ void Setup() {
     MorvaEngine::RegisterScriptingApiClasses();
     Pinwale::RegisterFrameworkClasses();
     Pinwale::RegisterBindingsClasses();
-    managed::ClassBuilder<BenchArgs, System::EventArgs>(managed::GetGameImage(), "Bench", "BenchArgs");
+    managed::ClassList<BenchArgs>::Register(managed::GetGameImage());
 }
 
 constexpr int kHandlers = 1000;

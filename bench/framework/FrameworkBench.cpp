@@ -9,17 +9,20 @@
 #include "framework/core/lang/Tuple.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/Logger.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/GCHandle.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/ScriptingApi.h"
 
 namespace {
 class CountingHandler : public Pinwale::ILoggerHandler {
+    MORVA_CLASS("Bench", CountingHandler, System::Object)
+
   public:
     void HandleLog(Pinwale::LoggerReport* report) override { benchmark::DoNotOptimize(report); }
 };
+MORVA_BIND(CountingHandler) { b.Interface<Pinwale::ILoggerHandler>(); }
 
 void Setup() {
     static bool done = false;
@@ -28,8 +31,7 @@ void Setup() {
     managed::Initialize();
     MorvaEngine::RegisterScriptingApiClasses();
     Pinwale::RegisterFrameworkClasses();
-    managed::ClassBuilder<CountingHandler>(managed::GetGameImage(), "Bench", "CountingHandler")
-        .Interface<Pinwale::ILoggerHandler>();
+    managed::ClassList<CountingHandler>::Register(managed::GetGameImage());
     Pinwale::SetDebugBuildForTests(0);
     Pinwale::Logger::AddHandler(managed::New<CountingHandler>());
 }

@@ -4,16 +4,18 @@
 #include <functional>
 #include <string>
 
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Invoke.h"
 #include "platform/managed/List.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 
 namespace {
 class Probe : public System::Object {
+    MORVA_CLASS("Bench", Probe, System::Object)
+
   public:
     virtual void Tick() { ++ticks; }
     int32_t ticks = 0;
@@ -21,14 +23,15 @@ class Probe : public System::Object {
     int32_t pad[4] = {};
 };
 
+MORVA_BIND(Probe) { MORVA_METHOD(Tick, managed::kVirtualMethod); }
+
 managed::Class* Setup() {
     static managed::Class* k = nullptr;
     if (!k) {
         managed::Initialize();
         managed::Image* image = managed::CreateImage("Bench.dll");
-        k = managed::ClassBuilder<Probe>(image, "Bench", "Probe")
-                .Method<&Probe::Tick>("Tick", managed::MethodAttr::Public | managed::MethodAttr::Virtual)
-                .GetClass();
+        managed::ClassList<Probe>::Register(image);
+        k = managed::ClassOf<Probe>();
     }
     return k;
 }

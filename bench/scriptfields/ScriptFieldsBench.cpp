@@ -8,18 +8,22 @@
 #include "Runtime/Serialization/CacheWriterBase.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/GCHandle.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 
 namespace {
 struct Vector3 {
+    MORVA_VALUE_TYPE("MorvaEngine", Vector3)
     float x, y, z;
 };
+MORVA_BIND(Vector3) {}
 
 // A typical script: a dozen numbers, a vector, a name and an array of 64 ints.
 class Script : public System::Object {
+    MORVA_CLASS("Bench", Script, System::Object)
+
   public:
     int32_t ints[8] = {};
     float floats[4] = {};
@@ -37,24 +41,30 @@ struct NativeScript {
     std::vector<int32_t> values;
 };
 
-managed::Class* Setup() {
-    static managed::Class* klass = nullptr;
-    if (klass != nullptr) return klass;
-    managed::Initialize();
+// The fixed arrays are fields per element ("i0".."i7", "f0".."f3"), as the serializer sees them.
+MORVA_BIND(Script) {
     using namespace managed;
-    ValueTypeBuilder<Vector3>(GetEngineImage(), "MorvaEngine", "Vector3");
-    ClassBuilder<Script> builder(GetGameImage(), "Bench", "Script");
     static const char* const kInts[] = {"i0", "i1", "i2", "i3", "i4", "i5", "i6", "i7"};
     static const char* const kFloats[] = {"f0", "f1", "f2", "f3"};
-    Class* k = builder.GetClass();
+    Class* k = b.GetClass();
     for (int i = 0; i < 8; ++i)
         k->AddField(
             new Field(kInts[i], FieldAttr::Public, k, &ClassOf<int32_t>, MemberOffset(&Script::ints) + 4 * i, nullptr));
     for (int i = 0; i < 4; ++i)
         k->AddField(new Field(kFloats[i], FieldAttr::Public, k, &ClassOf<float>, MemberOffset(&Script::floats) + 4 * i,
                               nullptr));
-    builder.Field<&Script::position>("position").Field<&Script::name>("name").Field<&Script::values>("values");
-    klass = k;
+    MORVA_FIELD(position);
+    MORVA_FIELD(name);
+    MORVA_FIELD(values);
+}
+
+managed::Class* Setup() {
+    static managed::Class* klass = nullptr;
+    if (klass != nullptr) return klass;
+    managed::Initialize();
+    managed::ClassList<Vector3>::Register(managed::GetEngineImage());
+    managed::ClassList<Script>::Register(managed::GetGameImage());
+    klass = managed::ClassOf<Script>();
     return klass;
 }
 

@@ -13,8 +13,8 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Time/TimeManager.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Object.h"
-#include "platform/managed/Registration.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "testsupport/ScriptingSetup.h"
 
@@ -23,15 +23,15 @@ namespace {
 using Morva::GameObject;
 
 class Spinner : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Bench", Spinner, MorvaEngine::MonoBehaviour)
+
   public:
     void Update() { ++frames; }
     int32_t frames = 0;
 };
+MORVA_BIND(Spinner) { MORVA_METHOD(Update); }
 
-void RegisterGameClasses() {
-    managed::ClassBuilder<Spinner, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "Bench", "Spinner")
-        .Method<&Spinner::Update>("Update");
-}
+void RegisterGameClasses() { managed::ClassList<Spinner>::Register(managed::GetGameImage()); }
 
 void EnsureBridge() {
     static bool done = false;
