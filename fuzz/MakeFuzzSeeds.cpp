@@ -367,20 +367,6 @@ int main(int argc, char** argv) {
                       std::string(1, '\x81') + std::string(file.begin(), file.begin() + file.size() / 8));
         }
     }
-    // Program-binary cache files as the cache writes them: a small binary, and the smallest file read.
-    {
-        const std::string path = s_SeedRoot + "/program-binary.tmp";
-        const uint8_t binary[16] = {0x4D, 0x6F, 0x72, 0x76, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-        const size_t sizes[2] = {sizeof(binary), 1};
-        for (int seed = 0; seed < 2; ++seed) {
-            if (!WriteProgramBinaryCacheFile(path, 0x8741u + uint32_t(seed), binary, sizes[seed])) continue;
-            std::ifstream in(path, std::ios::binary);
-            WriteSeed("fuzz_program_binary_cache", seed, std::string(std::istreambuf_iterator<char>(in), {}));
-        }
-        std::remove(path.c_str());
-    }
-    return 0;
-}
     // Cooked collision meshes: a box's triangles and its hull (selector byte 0 and 1).
     {
         const float corners[] = {-1, -1, -1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1};
@@ -405,3 +391,5 @@ int main(int argc, char** argv) {
                               std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength()));
         }
     }
+    return 0;
+}
