@@ -13,26 +13,26 @@ namespace Pinwale {
 namespace {
 
 using Dict = BindableDictionary<int32_t, int32_t>;
-using Args = DictionaryChangedEventArgs<int32_t, int32_t>;
+using MapArgs = DictionaryChangedEventArgs<int32_t, int32_t>;
 using Map = managed::Dictionary<int32_t, int32_t>;
 
-std::string Text(managed::List<int32_t>* v) {
+std::string MapText(managed::List<int32_t>* v) {
     std::string s;
     for (int32_t i = 0; i < v->Count(); ++i) s += (i ? "," : "") + std::to_string((*v)[i]);
     return s;
 }
-std::string Text(Map* m) {
+std::string MapText(Map* m) {
     std::string s;
     for (auto& e : *m) s += (s.empty() ? "" : ",") + std::to_string(e.key) + "=" + std::to_string(e.value);
     return s;
 }
-Map* Of(std::initializer_list<std::pair<int32_t, int32_t>> v) {
+Map* MapOf(std::initializer_list<std::pair<int32_t, int32_t>> v) {
     auto* m = managed::New<Map>();
     for (auto& p : v) m->Add(p.first, p.second);
     return m;
 }
 template <class F>
-std::string MessageOf(F&& fn) {
+std::string MapMessageOf(F&& fn) {
     try {
         fn();
     } catch (const managed::ManagedException& e) {
@@ -43,58 +43,58 @@ std::string MessageOf(F&& fn) {
 
 class BindableDictionaryTest : public testing::Test {
   protected:
-    void SetUp() override { events_.Reset(managed::New<managed::List<Args*>>()); }
+    void SetUp() override { events_.Reset(managed::New<managed::List<MapArgs*>>()); }
     Dict* Make(std::initializer_list<std::pair<int32_t, int32_t>> v, bool oldValueEnabled = false) {
-        auto* d = managed::New<Dict>(Of(v), BindableRules::NotAllowCallStackChanging, oldValueEnabled);
+        auto* d = managed::New<Dict>(MapOf(v), BindableRules::NotAllowCallStackChanging, oldValueEnabled);
         auto* events = events_.Get();
-        d->Bind(managed::NewDelegate<EventHandler<Args>>([events](System::Object*, Args* e) { events->Add(e); }));
+        d->Bind(managed::NewDelegate<EventHandler<MapArgs>>([events](System::Object*, MapArgs* e) { events->Add(e); }));
         return d;
     }
-    managed::List<Args*>* Events() { return events_.Get(); }
-    managed::Handle<managed::List<Args*>> events_;
+    managed::List<MapArgs*>* Events() { return events_.Get(); }
+    managed::Handle<managed::List<MapArgs*>> events_;
 };
 
 TEST_F(BindableDictionaryTest, ChangesReportKindKeysAndOldEntries) {
     auto* d = Make({{1, 10}}, true);
-    d->Add(Of({{2, 20}, {3, 30}}));
+    d->Add(MapOf({{2, 20}, {3, 30}}));
     ASSERT_EQ(Events()->Count(), 1);
-    EXPECT_EQ(Text((*Events())[0]->get_Keys()), "2,3");
-    EXPECT_EQ(Text((*Events())[0]->get_OldValue()), "1=10");
-    d->Add(Of({}));
+    EXPECT_EQ(MapText((*Events())[0]->get_Keys()), "2,3");
+    EXPECT_EQ(MapText((*Events())[0]->get_OldValue()), "1=10");
+    d->Add(MapOf({}));
     EXPECT_EQ(Events()->Count(), 1);
     EXPECT_TRUE(d->Remove(2, {2, 9}));
-    EXPECT_EQ(Text((*Events())[1]->get_Keys()), "2");
+    EXPECT_EQ(MapText((*Events())[1]->get_Keys()), "2");
     EXPECT_FALSE(d->Remove(9));
     d->set_Item(7, 70);
     EXPECT_EQ((*Events())[2]->get_Kind(), DictionaryChangedEventKind::Add);
-    EXPECT_EQ(MessageOf([&] { d->Update(99, 1); }), "The given key was not present.");
+    EXPECT_EQ(MapMessageOf([&] { d->Update(99, 1); }), "The given key was not present.");
     d->SetChangesPolicy(
         managed::NewDelegate<Func<int32_t, int32_t, bool>>([](int32_t a, int32_t b) { return a != b; }));
     d->Update(1, 10);
     EXPECT_EQ(Events()->Count(), 3);
     d->UpdateAll(managed::NewDelegate<Func<int32_t, int32_t, bool>>([](int32_t k, int32_t) { return k != 3; }),
                  managed::NewDelegate<Func<int32_t, int32_t>>([](int32_t v) { return v == 10 ? 11 : v; }));
-    EXPECT_EQ(Text((*Events())[3]->get_Keys()), "1");
+    EXPECT_EQ(MapText((*Events())[3]->get_Keys()), "1");
     d->ForceUpdate();
     EXPECT_EQ((*Events())[4]->get_Count(), -1);
     d->Clear();
-    EXPECT_EQ(Text((*Events())[5]->get_Keys()), "1,7,3");  // 7 took the slot 2 left
+    EXPECT_EQ(MapText((*Events())[5]->get_Keys()), "1,7,3");  // 7 took the slot 2 left
     d->Clear();
     EXPECT_EQ(Events()->Count(), 6);
 }
 
 TEST_F(BindableDictionaryTest, PartialBulkAddStillReportsWhatWasAdded) {
     auto* d = Make({{3, 30}});
-    EXPECT_THROW(d->Add(Of({{1, 10}, {3, 31}, {4, 40}})), managed::ManagedException);
+    EXPECT_THROW(d->Add(MapOf({{1, 10}, {3, 31}, {4, 40}})), managed::ManagedException);
     auto* all = managed::NewDelegate<Func<int32_t, int32_t, bool>>([](int32_t, int32_t) { return true; });
-    EXPECT_EQ(Text(d->Filter(all)), "3=30,1=10");
+    EXPECT_EQ(MapText(d->Filter(all)), "3=30,1=10");
     ASSERT_EQ(Events()->Count(), 1);
-    EXPECT_EQ(Text((*Events())[0]->get_Keys()), "1");
+    EXPECT_EQ(MapText((*Events())[0]->get_Keys()), "1");
 }
 
 TEST_F(BindableDictionaryTest, EditSectionsKeepTheirGuard) {
     auto* d = Make({{1, 10}});
-    EXPECT_EQ(MessageOf([&] {
+    EXPECT_EQ(MapMessageOf([&] {
                   d->Update(1, managed::NewDelegate<Func<int32_t, int32_t>>([d](int32_t v) {
                                 d->Add(2, 20);
                                 return v;
@@ -103,22 +103,22 @@ TEST_F(BindableDictionaryTest, EditSectionsKeepTheirGuard) {
               "Still Editting. type: Update");
     EXPECT_FALSE(d->get_Editting());
     // An edit inside an updater is refused too, so the outer section stays guarded to its end.
-    EXPECT_EQ(MessageOf([&] {
+    EXPECT_EQ(MapMessageOf([&] {
                   d->Update(1, managed::NewDelegate<Func<int32_t, int32_t>>([d](int32_t v) {
-                                d->Edit(Of({{5, 50}}));
+                                d->Edit(MapOf({{5, 50}}));
                                 return v;
                             }));
               }),
               "Still Editting. type: Update");
     EXPECT_FALSE(d->get_Editting());
     EXPECT_EQ(Events()->Count(), 0);
-    EXPECT_EQ(MessageOf([&] { d->Edit(managed::NewDelegate<Func<Map*, Map*>>([](Map*) { return nullptr; })); }),
+    EXPECT_EQ(MapMessageOf([&] { d->Edit(managed::NewDelegate<Func<Map*, Map*>>([](Map*) { return nullptr; })); }),
               "return value of editor");
-    d->Edit(Of({{5, 50}, {6, 60}}));
+    d->Edit(MapOf({{5, 50}, {6, 60}}));
     EXPECT_EQ(d->get_Count(), 2);
     ASSERT_EQ(Events()->Count(), 1);
     EXPECT_EQ((*Events())[0]->get_Kind(), DictionaryChangedEventKind::Edit);
-    EXPECT_EQ(MessageOf([&] { (*Events())[0]->get_OldValue(); }),
+    EXPECT_EQ(MapMessageOf([&] { (*Events())[0]->get_OldValue(); }),
               "Missing OldValue. Did you set BindableDictionary`1 OldValueEnabled to true?");
 }
 
@@ -129,11 +129,11 @@ TEST_F(BindableDictionaryTest, ChangesFromItsOwnHandlerFollowTheRule) {
     for (int i = 0; i < 3; ++i) {
         auto* d = managed::New<Dict>(rules[i]);
         auto* count = managed::New<managed::List<int32_t>>();
-        d->Bind(managed::NewDelegate<EventHandler<Args>>([d, count](System::Object*, Args*) {
+        d->Bind(managed::NewDelegate<EventHandler<MapArgs>>([d, count](System::Object*, MapArgs*) {
             count->Add(1);
             if (!d->ContainsKey(2)) d->Add(2, 20);
         }));
-        std::string message = MessageOf([&] { d->Add(1, 10); });
+        std::string message = MapMessageOf([&] { d->Add(1, 10); });
         EXPECT_EQ(message, i == 0 ? "A value cannot be changed while dispatching data." : "(no failure)");
         EXPECT_EQ(d->ContainsKey(2), i != 0);
         EXPECT_EQ(count->Count(), expectedEvents[i]);
@@ -207,7 +207,7 @@ TEST_F(BindableDictionaryTest, InPlaceUpdaterAndEditor) {
             d->SetChangesPolicy(
                 managed::NewDelegate<Func<int32_t, int32_t, bool>>([](int32_t a, int32_t b) { return a != b; }));
         }
-        std::string failure = MessageOf([&] { c.change(d); });
+        std::string failure = MapMessageOf([&] { c.change(d); });
         if (c.failure == nullptr) {
             EXPECT_EQ(failure, "(no failure)");
         } else {
@@ -223,10 +223,10 @@ TEST_F(BindableDictionaryTest, InPlaceUpdaterAndEditor) {
             continue;
         }
         ASSERT_EQ(Events()->Count(), 1);
-        Args* e = (*Events())[0];
+        MapArgs* e = (*Events())[0];
         EXPECT_EQ(e->get_Kind(), c.kind);
-        EXPECT_EQ(Text(e->get_Keys()), c.keys);
-        EXPECT_EQ(Text(e->get_OldValue()), "1=10,2=20");
+        EXPECT_EQ(MapText(e->get_Keys()), c.keys);
+        EXPECT_EQ(MapText(e->get_OldValue()), "1=10,2=20");
     }
 }
 
@@ -238,7 +238,7 @@ static_assert(!std::is_constructible_v<Dict, Map*, int32_t>);
 static_assert(std::is_constructible_v<Dict, bool>);
 
 TEST_F(BindableDictionaryTest, EveryConstructorFormKeepsTheEntriesAndSettingsItIsGiven) {
-    Map* source = Of({{1, 10}, {2, 20}});
+    Map* source = MapOf({{1, 10}, {2, 20}});
     const BindableRules rule = BindableRules::AllowCallStackChanging;
     struct Case {
         Dict* made;

@@ -17,18 +17,19 @@
 #include "platform/managed/String.h"
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "testsupport/ManagedText.h"
 
 namespace Pinwale {
 namespace {
 
 using Store = MorvaEngine::PlayerPrefs;
-using Args = PlayerPrefsChangedEventArgs;
+using PrefsArgs = PlayerPrefsChangedEventArgs;
 
-System::String* S(const char* text) { return System::String::New(text); }
-std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
+using managedtest::S;
+using managedtest::U;
 
 // One line per event: "Update k int 0->5", "Delete k string a->", "DeletedAll <null> void".
-std::string Describe(System::Object* sender, Args* e) {
+std::string Describe(System::Object* sender, PrefsArgs* e) {
     static const char* kinds[] = {"Update", "Delete", "DeletedAll"};
     static const char* types[] = {"void", "int", "float", "string"};
     std::string line = std::string(kinds[static_cast<int>(e->get_Kind())]) + " " + U(e->get_Key()) + " " +
@@ -65,7 +66,7 @@ class BindablePlayerPrefsTest : public ::testing::Test {
         events = &s_events;
         events->clear();
         senders.clear();
-        recorder = managed::NewDelegate<BindablePlayerPrefs::Handler>([this](System::Object* sender, Args* e) {
+        recorder = managed::NewDelegate<BindablePlayerPrefs::Handler>([this](System::Object* sender, PrefsArgs* e) {
             s_events.push_back(Describe(sender, e));
             senders.push_back(sender);
         });
@@ -169,7 +170,7 @@ TEST_F(BindablePlayerPrefsTest, DeletionsReportWhatTheKeyHeld) {
 TEST_F(BindablePlayerPrefsTest, ChangesFromAHandlerFollowTheRule) {
     BindablePlayerPrefs::UnBindAll();
     std::string failure;
-    auto* nested = managed::NewDelegate<BindablePlayerPrefs::Handler>([&failure](System::Object*, Args* e) {
+    auto* nested = managed::NewDelegate<BindablePlayerPrefs::Handler>([&failure](System::Object*, PrefsArgs* e) {
         if (U(e->get_Key()) != "outer") return;
         failure = Failure([] { BindablePlayerPrefs::SetInt(S("inner"), 9); });
     });
@@ -199,7 +200,8 @@ TEST_F(BindablePlayerPrefsTest, BindingOperations) {
     EXPECT_TRUE(BindablePlayerPrefs::IsBinding(recorder));
     EXPECT_FALSE(BindablePlayerPrefs::IsBindingOnce());
     int once = 0;
-    auto* onceHandler = managed::NewDelegate<BindablePlayerPrefs::Handler>([&once](System::Object*, Args*) { ++once; });
+    auto* onceHandler =
+        managed::NewDelegate<BindablePlayerPrefs::Handler>([&once](System::Object*, PrefsArgs*) { ++once; });
     BindablePlayerPrefs::BindOnce(onceHandler);
     EXPECT_TRUE(BindablePlayerPrefs::IsBindingOnce(onceHandler));
     BindablePlayerPrefs::SetInt(S("a"), 1);

@@ -264,19 +264,20 @@ TEST_F(BindingsTest, DroppingASharingDispatcherKeepsTheList) {
 
 // ---- bindable value ----
 
-using IntArgs = PropertyChangedEventArgs<int32_t>;
+using IntPropertyArgs = PropertyChangedEventArgs<int32_t>;
 
 TEST_F(BindingsTest, BindableValueDispatchesCountedChanges) {
     auto* v = managed::New<BindableObject<int32_t>>();
     EXPECT_EQ(v->get_Value(), 0);
     EXPECT_EQ(v->get_Rule(), BindableRules::NotAllowCallStackChanging);
-    auto* seen = managed::New<managed::List<IntArgs*>>();
+    auto* seen = managed::New<managed::List<IntPropertyArgs*>>();
     System::Object* sender = nullptr;
     System::Object** senderOut = &sender;
-    v->Bind(managed::NewDelegate<EventHandler<IntArgs>>([seen, senderOut](System::Object* s, IntArgs* e) {
-        seen->Add(e);
-        *senderOut = s;
-    }));
+    v->Bind(
+        managed::NewDelegate<EventHandler<IntPropertyArgs>>([seen, senderOut](System::Object* s, IntPropertyArgs* e) {
+            seen->Add(e);
+            *senderOut = s;
+        }));
     EXPECT_EQ(seen->Count(), 0);
     v->set_Value(0);
     EXPECT_EQ(seen->Count(), 0);
@@ -348,11 +349,11 @@ TEST_F(BindingsTest, BindableValueRulesForChangesFromItsOwnHandler) {
     for (const Case& c : cases) {
         auto* v = managed::New<BindableObject<int32_t>>(0, c.rule);
         auto* log = managed::New<managed::List<int32_t>>();
-        v->Bind(managed::NewDelegate<EventHandler<IntArgs>>([v](System::Object*, IntArgs* e) {
+        v->Bind(managed::NewDelegate<EventHandler<IntPropertyArgs>>([v](System::Object*, IntPropertyArgs* e) {
             if (e->get_NewValue() == 1) v->set_Value(2);
         }));
-        v->Bind(managed::NewDelegate<EventHandler<IntArgs>>(
-            [log](System::Object*, IntArgs* e) { log->Add(e->get_NewValue()); }));
+        v->Bind(managed::NewDelegate<EventHandler<IntPropertyArgs>>(
+            [log](System::Object*, IntPropertyArgs* e) { log->Add(e->get_NewValue()); }));
         if (c.throws) {
             EXPECT_THROW(v->set_Value(1), managed::ManagedException);
         } else {
@@ -373,7 +374,7 @@ TEST_F(BindingsTest, BindableValueCopies) {
     auto* clone = static_cast<BindableObject<int32_t>*>(v->Clone());
     int32_t calls = 0;
     int32_t* n = &calls;
-    clone->Bind(managed::NewDelegate<EventHandler<IntArgs>>([n](System::Object*, IntArgs*) { ++*n; }));
+    clone->Bind(managed::NewDelegate<EventHandler<IntPropertyArgs>>([n](System::Object*, IntPropertyArgs*) { ++*n; }));
     v->set_Value(4);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(clone->get_Value(), 3);

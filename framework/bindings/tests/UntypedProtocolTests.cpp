@@ -10,6 +10,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
+#include "testsupport/ManagedText.h"
 
 namespace Pinwale {
 namespace {
@@ -22,7 +23,7 @@ using IntList = BindableList<int32_t>;
 using TextList = BindableList<System::String*>;
 using TextToInt = BindableDictionary<System::String*, int32_t>;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 System::Object* I(int32_t v) { return managed::Box(v); }
 
 // The kind of failure and its message ("" when nothing failed).

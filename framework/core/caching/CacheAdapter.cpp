@@ -18,7 +18,7 @@ using CacheAdapterPool = managed::Dictionary<System::String*, ICacheAdapter*>;
 
 managed::Class* g_definitions[static_cast<int>(detail::CachingGeneric::Count)] = {};
 
-std::mutex s_lifecycleLock;  // Create and Delete
+std::mutex s_cacheLifecycleLock;  // Create and Delete
 std::mutex s_defaultLock;
 managed::StaticRoot<CacheAdapter> s_default{managed::StaticImage::Game};
 
@@ -73,7 +73,7 @@ ICacheAdapter* CacheAdapter::Create(System::String* id) {
     // Made first, without our lock: a worker's first access waits for the main thread, which may
     // itself be about to take the lock.
     ApplicationCache* cache = ApplicationCache::get_Instance();
-    std::lock_guard<std::mutex> lock(s_lifecycleLock);
+    std::lock_guard<std::mutex> lock(s_cacheLifecycleLock);
     CacheAdapterPool* pool = GetCacheAdapterPool(cache);
     ICacheAdapter* adapter = nullptr;
     if (pool->TryGetValue(id, &adapter) && adapter) return adapter;
@@ -87,7 +87,7 @@ void CacheAdapter::Delete(System::String* id) {
         return;
     }
     ApplicationCache* cache = ApplicationCache::get_Instance();
-    std::lock_guard<std::mutex> lock(s_lifecycleLock);
+    std::lock_guard<std::mutex> lock(s_cacheLifecycleLock);
     CacheAdapterPool* pool = GetCacheAdapterPool(cache);
     ICacheAdapter* adapter = nullptr;
     if (!pool->TryGetValue(id, &adapter)) return;

@@ -23,7 +23,7 @@ using ReportQueue = System::Collections::Generic::Queue<LoggerReport*>;
 
 std::atomic<const GuiLogDrawing*> s_drawing{nullptr};
 std::mutex s_instanceLock;
-managed::StaticRoot<GuiLogHandler> s_instance{managed::StaticImage::Game};
+managed::StaticRoot<GuiLogHandler> s_guiLogHandlerInstance{managed::StaticImage::Game};
 
 constexpr float kRowHeight = 20.0f;
 constexpr float kRowWidth = 4000.0f;
@@ -65,16 +65,16 @@ void GuiLogReports::Dequeue() {
 GuiLogHandler* GuiLogHandler::get_Instance() {
     std::lock_guard<std::mutex> lock(s_instanceLock);
     // A destroyed behaviour counts as none.
-    if (!managed::IsAlive(s_instance.Get())) {
+    if (!managed::IsAlive(s_guiLogHandlerInstance.Get())) {
         auto* gameObject = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("GuiLogHandler"));
         auto* handler = gameObject->AddComponent<GuiLogHandler>();
         if (handler == nullptr) {
             managed::ThrowNew<System::InvalidOperationException>(
                 "The on-screen log could not be added to its game object.");
         }
-        s_instance = handler;
+        s_guiLogHandlerInstance = handler;
     }
-    return s_instance.Get();
+    return s_guiLogHandlerInstance.Get();
 }
 
 GuiLogReports* GuiLogHandler::Reports() {

@@ -10,7 +10,13 @@
 
 namespace Pinwale {
 namespace {
-using namespace System::Security::Cryptography;
+using System::Security::Cryptography::HMAC;
+using System::Security::Cryptography::HMACMD5;
+using System::Security::Cryptography::HMACRIPEMD160;
+using System::Security::Cryptography::HMACSHA1;
+using System::Security::Cryptography::HMACSHA256;
+using System::Security::Cryptography::HMACSHA384;
+using System::Security::Cryptography::HMACSHA512;
 
 System::String* HashWith(HMAC* (*factory)(Hmac::ByteArray*), Hmac::ByteArray* key, Hmac::ByteArray* data) {
     return Hmac::Hash(managed::NewDelegate<Hmac::HmacFactory>(factory), key, data);

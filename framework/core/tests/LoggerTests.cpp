@@ -44,7 +44,7 @@ class RecordingHandler : public ILoggerHandler {
 
 MORVA_BIND(RecordingHandler) { b.Interface<ILoggerHandler>(); }
 
-void RegisterTestClasses() {
+void RegisterLoggerTestClasses() {
     static std::once_flag once;
     std::call_once(once, [] { managed::ClassList<RecordingHandler>::Register(managed::GetGameImage()); });
 }
@@ -59,7 +59,7 @@ void CaptureDeviceLine(const char* line) {
 class LoggerTest : public testing::Test {
   protected:
     void SetUp() override {
-        RegisterTestClasses();
+        RegisterLoggerTestClasses();
         SetDebugBuildForTests(0);  // release: the bootstrap registers nothing
         Logger::ResetForTests();
         morva::plugins::SetDeviceLogWriter(&CaptureDeviceLine);

@@ -12,7 +12,7 @@
 
 namespace Pinwale {
 namespace {
-managed::StaticRoot<ExceptionCallback> s_defaultCallback{managed::StaticImage::Game};
+managed::StaticRoot<ExceptionCallback> s_queueDefaultCallback{managed::StaticImage::Game};
 
 void LogQueueError(System::Exception* error) { Logger::Get<ActionQueue>()->Error(error, nullptr); }
 }  // namespace
@@ -21,7 +21,7 @@ ActionQueue::ActionQueue()
     : queueLock_(managed::New<System::Threading::ReaderWriterLockSlim>()),
       waitings_(managed::New<managed::List<System::Action*>>()) {}
 
-ExceptionCallback* ActionQueue::get_DefaultExceptionCallback() { return s_defaultCallback.Get(); }
+ExceptionCallback* ActionQueue::get_DefaultExceptionCallback() { return s_queueDefaultCallback.Get(); }
 
 int32_t ActionQueue::get_Count() {
     queueLock_->EnterReadLock();
@@ -88,6 +88,8 @@ MORVA_BIND(ActionQueue) {
     MORVA_METHOD(get_DefaultExceptionCallback);
 }
 
-void InitializeActionQueueStatics() { s_defaultCallback = managed::NewDelegate<ExceptionCallback>(&LogQueueError); }
+void InitializeActionQueueStatics() {
+    s_queueDefaultCallback = managed::NewDelegate<ExceptionCallback>(&LogQueueError);
+}
 
 }  // namespace Pinwale

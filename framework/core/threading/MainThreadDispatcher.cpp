@@ -32,11 +32,11 @@ class SendAndWaitState : public System::Object {
 
 // Serialises making and destroying. Recursive: destroying a half-made dispatcher on the main
 // thread delivers OnDestroy while Initialize still holds it. Nothing waits for a worker under it.
-std::recursive_mutex s_lifecycleLock;
+std::recursive_mutex s_dispatcherLifecycleLock;
 std::mutex s_callbackLock;  // the callback is swapped from any thread
 std::atomic<bool> s_initialized{false};
-managed::StaticRoot<MainThreadDispatcher> s_instance{managed::StaticImage::Game};
-managed::StaticRoot<ExceptionCallback> s_defaultCallback{managed::StaticImage::Game};
+managed::StaticRoot<MainThreadDispatcher> s_dispatcherInstance{managed::StaticImage::Game};
+managed::StaticRoot<ExceptionCallback> s_dispatcherDefaultCallback{managed::StaticImage::Game};
 managed::StaticRoot<ExceptionCallback> s_exceptionCallback{managed::StaticImage::Game};
 
 void LogDispatcherError(System::Exception* error) { Logger::Get<MainThreadDispatcher>()->Error(error, nullptr); }
@@ -70,16 +70,16 @@ void MainThreadDispatcher::Initialize() {
     // to the main thread: make nothing.
     if (!Thread::CurrentThreadIsMainThread()) FailCreation();
     {
-        std::lock_guard<std::recursive_mutex> lock(s_lifecycleLock);
+        std::lock_guard<std::recursive_mutex> lock(s_dispatcherLifecycleLock);
         if (s_initialized.load(std::memory_order_relaxed)) return;
         MainThreadDispatcher* dispatcher = MakeDispatcher();
         if (dispatcher != nullptr) {
             dispatcher->queue_ = managed::New<ActionQueue>();
-            s_instance = dispatcher;
+            s_dispatcherInstance = dispatcher;
             s_initialized.store(true, std::memory_order_release);
             return;
         }
-        s_instance = nullptr;
+        s_dispatcherInstance = nullptr;
     }
     FailCreation();
 }
@@ -87,8 +87,8 @@ void MainThreadDispatcher::Initialize() {
 bool MainThreadDispatcher::IsInitialized() { return s_initialized.load(std::memory_order_acquire); }
 
 MainThreadDispatcher* MainThreadDispatcher::GetCurrent() {
-    std::lock_guard<std::recursive_mutex> lock(s_lifecycleLock);
-    return s_instance.Get();
+    std::lock_guard<std::recursive_mutex> lock(s_dispatcherLifecycleLock);
+    return s_dispatcherInstance.Get();
 }
 
 bool MainThreadDispatcher::get_IsMainThread() {
@@ -96,19 +96,19 @@ bool MainThreadDispatcher::get_IsMainThread() {
     return Thread::CurrentThreadIsMainThread();
 }
 
-ExceptionCallback* MainThreadDispatcher::get_DefaultExceptionCallback() { return s_defaultCallback.Get(); }
+ExceptionCallback* MainThreadDispatcher::get_DefaultExceptionCallback() { return s_dispatcherDefaultCallback.Get(); }
 
 ExceptionCallback* MainThreadDispatcher::get_ExceptionCallback() {
     Initialize();
     std::lock_guard<std::mutex> lock(s_callbackLock);
     ExceptionCallback* callback = s_exceptionCallback.Get();
-    return callback ? callback : s_defaultCallback.Get();
+    return callback ? callback : s_dispatcherDefaultCallback.Get();
 }
 
 void MainThreadDispatcher::set_ExceptionCallback(ExceptionCallback* callback) {
     Initialize();
     std::lock_guard<std::mutex> lock(s_callbackLock);
-    s_exceptionCallback = callback ? callback : s_defaultCallback.Get();
+    s_exceptionCallback = callback ? callback : s_dispatcherDefaultCallback.Get();
 }
 
 MainThreadDispatcher* MainThreadDispatcher::get_Instance() {
@@ -123,7 +123,7 @@ void MainThreadDispatcher::Post(System::Action* action) {
 
 void MainThreadDispatcher::Post(System::Collections::IEnumerator* enumerator) {
     Post(managed::NewDelegate<System::Action>([enumerator] {
-        MainThreadDispatcher* dispatcher = s_instance.Get();
+        MainThreadDispatcher* dispatcher = s_dispatcherInstance.Get();
         if (dispatcher) dispatcher->StartRoutine(enumerator);
     }));
 }
@@ -134,7 +134,7 @@ void MainThreadDispatcher::Send(System::Action* action) {
         Post(action);
         return;
     }
-    ActionQueue::RunGuarded(action, get_ExceptionCallback(), s_defaultCallback.Get());
+    ActionQueue::RunGuarded(action, get_ExceptionCallback(), s_dispatcherDefaultCallback.Get());
 }
 
 MorvaEngine::Coroutine* MainThreadDispatcher::Send(System::Collections::IEnumerator* enumerator) {
@@ -153,7 +153,7 @@ bool MainThreadDispatcher::SendAndWait(System::Action* action, int32_t milliseco
         System::Exception* error = managed::CatchManaged([action] { action->Invoke(); });
         if (error)
             ActionQueue::RunGuarded(managed::NewDelegate<System::Action>([error] { managed::Throw(error); }),
-                                    get_ExceptionCallback(), s_defaultCallback.Get());
+                                    get_ExceptionCallback(), s_dispatcherDefaultCallback.Get());
         return error == nullptr;
     }
     SendAndWaitState* state = managed::New<SendAndWaitState>();
@@ -179,10 +179,10 @@ void MainThreadDispatcher::Update() {
 }
 
 void MainThreadDispatcher::OnDestroy() {
-    std::lock_guard<std::recursive_mutex> lock(s_lifecycleLock);
+    std::lock_guard<std::recursive_mutex> lock(s_dispatcherLifecycleLock);
     // Another dispatcher behaviour added by hand ends without touching the current one.
-    if (s_instance.Get() != this && s_instance.Get() != nullptr) return;
-    s_instance = nullptr;
+    if (s_dispatcherInstance.Get() != this && s_dispatcherInstance.Get() != nullptr) return;
+    s_dispatcherInstance = nullptr;
     s_initialized.store(false, std::memory_order_release);
 }
 
@@ -193,14 +193,14 @@ MorvaEngine::Coroutine* MainThreadDispatcher::StartRoutine(System::Collections::
 }
 
 void MainThreadDispatcher::Destroy() {
-    std::lock_guard<std::recursive_mutex> lock(s_lifecycleLock);
-    MainThreadDispatcher* dispatcher = s_instance.Get();
+    std::lock_guard<std::recursive_mutex> lock(s_dispatcherLifecycleLock);
+    MainThreadDispatcher* dispatcher = s_dispatcherInstance.Get();
     if (dispatcher != nullptr && managed::IsAlive(dispatcher)) {
         MorvaEngine::GameObject* gameObject = dispatcher->get_gameObject();
         managed::CatchManaged([gameObject] { MorvaEngine::Object::DestroyImmediate(gameObject); });
     }
     // Also when the engine object was gone already without the message.
-    s_instance = nullptr;
+    s_dispatcherInstance = nullptr;
     s_initialized.store(false, std::memory_order_release);
 }
 
@@ -221,8 +221,8 @@ MORVA_BIND(MainThreadDispatcher) {
 
 void InitializeDispatcherStatics() {
     InitializeActionQueueStatics();
-    s_defaultCallback = managed::NewDelegate<ExceptionCallback>(&LogDispatcherError);
-    s_exceptionCallback = s_defaultCallback.Get();
+    s_dispatcherDefaultCallback = managed::NewDelegate<ExceptionCallback>(&LogDispatcherError);
+    s_exceptionCallback = s_dispatcherDefaultCallback.Get();
 }
 
 }  // namespace Pinwale

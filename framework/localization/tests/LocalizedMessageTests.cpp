@@ -11,6 +11,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "testsupport/ManagedText.h"
 
 namespace Pinwale::Localization {
 namespace {
@@ -18,8 +19,8 @@ namespace {
 using Extensions::NamedFormatExtension;
 using Extensions::TextMap;
 
-System::String* S(const char* text) { return System::String::New(text); }
-std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
+using managedtest::S;
+using managedtest::U;
 
 class LocalizationLog : public ILoggerHandler {
     MORVA_CLASS("Tests", LocalizationLog, System::Object)

@@ -14,13 +14,14 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "testsupport/ManagedText.h"
 
 namespace Pinwale {
 namespace {
 
-System::String* S(const char* text) { return System::String::New(text); }
-std::string Text(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
-std::string Message(System::Exception* e) { return e ? Text(e->get_Message()) : std::string("<none>"); }
+using managedtest::S;
+using managedtest::U;
+std::string Message(System::Exception* e) { return e ? U(e->get_Message()) : std::string("<none>"); }
 template <class E>
 bool Is(System::Exception* e) {
     return e && managed::GetObjectClass(e)->IsSubclassOf(managed::ClassOf<E>());
@@ -67,7 +68,7 @@ TEST_F(CacheAdapterTest, ReStoringRestartsTheCountdown) {
     At(20);
     cache->Set(S("k"), 30, S("b"));
     At(45);
-    EXPECT_EQ(Text(Held("k")), "b");
+    EXPECT_EQ(U(Held("k")), "b");
     At(49);
     EXPECT_TRUE(cache->ContainsKey(S("k")));
     At(50);
@@ -87,11 +88,11 @@ TEST_F(CacheAdapterTest, ExpiryValuesMinusOneZeroAndBelow) {
               "Expected argument expireSeconds was greater than -1(-1 means Timeout.Infinite), but was -2");
     EXPECT_FALSE(cache->ContainsKey(S("bad")));
     EXPECT_FALSE(cache->ContainsKey(S("absent")));
-    EXPECT_EQ(Text(Held("kept")), "v");
+    EXPECT_EQ(U(Held("kept")), "v");
     At(10);
     EXPECT_FALSE(cache->ContainsKey(S("kept")));
     At(60);
-    EXPECT_EQ(Text(Held("forever")), "b");
+    EXPECT_EQ(U(Held("forever")), "b");
 }
 
 TEST_F(CacheAdapterTest, LongExpiriesDoNotWrapInMilliseconds) {
@@ -129,9 +130,9 @@ TEST_F(CacheAdapterTest, AFiredCountdownNeverRemovesANewerEntry) {
     cv.notify_all();
     mover.join();
     elapsedMs = 1000;
-    EXPECT_EQ(Text(Held("k")), "new");
+    EXPECT_EQ(U(Held("k")), "new");
     At(30);
-    EXPECT_EQ(Text(Held("k")), "new");
+    EXPECT_EQ(U(Held("k")), "new");
     At(31);
     EXPECT_FALSE(cache->ContainsKey(S("k")));
 }
@@ -143,8 +144,8 @@ TEST_F(CacheAdapterTest, GetFallsBackOnMissesAndWrongTypesButNotOnHits) {
         return S("made");
     });
     cache->Set(S("n"), managed::Box<int32_t>(7));
-    EXPECT_EQ(Text(cache->Get<System::String*>(S("n"), produce)), "made");  // replaces the integer
-    EXPECT_EQ(Text(cache->Get<System::String*>(S("n"), produce)), "made");
+    EXPECT_EQ(U(cache->Get<System::String*>(S("n"), produce)), "made");  // replaces the integer
+    EXPECT_EQ(U(cache->Get<System::String*>(S("n"), produce)), "made");
     EXPECT_EQ(calls, 1);
     int32_t number = 0;
     EXPECT_FALSE(cache->TryGet<int32_t>(S("n"), &number));
@@ -192,8 +193,8 @@ TEST_F(CacheAdapterTest, AFallbackMayUseItsOwnAdapter) {
         adapter->TryGet<System::String*>(S("side"), &other);
         return other;
     });
-    EXPECT_EQ(Text(cache->Get<System::String*>(S("k"), produce)), "effect");
-    EXPECT_EQ(Text(Held("k")), "effect");
+    EXPECT_EQ(U(cache->Get<System::String*>(S("k"), produce)), "effect");
+    EXPECT_EQ(U(Held("k")), "effect");
 }
 
 TEST_F(CacheAdapterTest, ExpireSecondsOnlyReachesGetAsync) {
@@ -237,7 +238,7 @@ TEST_F(CacheAdapterTest, ClearEndsEntriesAndCountdowns) {
 TEST_F(CacheAdapterTest, PoolHandsOutOneAdapterPerIdUntilDeleted) {
     System::String* id = S(idText.c_str());
     EXPECT_EQ(CacheAdapter::Create(id), cache);
-    EXPECT_EQ(Text(cache->get_Id()), idText);
+    EXPECT_EQ(U(cache->get_Id()), idText);
     cache->Set(S("k"), S("v"));
     CacheAdapter::Delete(id);
     EXPECT_FALSE(cache->ContainsKey(S("k")));
@@ -289,8 +290,8 @@ class CacheAdapterAsyncTest : public CacheAdapterTest {
     using Fallback = AsyncFallbackDelegate<System::String*>;
     Lookup::SuccessCallback* RecordSuccess() {
         return managed::NewDelegate<Lookup::SuccessCallback>([this](System::String* v) {
-            successes += Text(v) + ";";
-            seenInCache = Text(Held("k"));
+            successes += U(v) + ";";
+            seenInCache = U(Held("k"));
         });
     }
     Lookup::FailureCallback* RecordFailure() {

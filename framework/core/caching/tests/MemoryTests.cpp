@@ -102,12 +102,12 @@ TEST(ConcurrentMemoryTest, AdoptsTheCallersMapAndStaysConsistentUnderConcurrentW
     EXPECT_EQ(memory->Get<int32_t>(Key("3000")), 0);
 }
 
-frameworktest::EngineFrames g_frames;
+frameworktest::EngineFrames g_memoryFrames;
 
 class CacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        g_frames.Start();
+        g_memoryFrames.Start();
         ApplicationCache::DestroyInstance();
         SceneCache::DestroyInstance();
         MainThreadDispatcher::Destroy();
@@ -116,9 +116,9 @@ class CacheTest : public ::testing::Test {
         ApplicationCache::DestroyInstance();
         SceneCache::DestroyInstance();
         MainThreadDispatcher::Destroy();
-        g_frames.Stop();
+        g_memoryFrames.Stop();
     }
-    static void RunFrame() { g_frames.Frame(0.016); }
+    static void RunFrame() { g_memoryFrames.Frame(0.016); }
 };
 
 TEST_F(CacheTest, MadeOnceOnFirstAccessAndFreshAfterDestruction) {

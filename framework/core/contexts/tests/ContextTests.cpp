@@ -72,7 +72,7 @@ MORVA_BIND(QueryDesk) {}
 
 MORVA_BIND(DebugLines) { b.Interface<ILoggerHandler>(); }
 
-void RegisterTestClasses() {
+void RegisterContextTestClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         managed::Image* image = managed::GetGameImage();
@@ -81,7 +81,7 @@ void RegisterTestClasses() {
 }
 
 TEST(ContextTest, IdsAreConsecutiveAndUniqueAcrossThreads) {
-    RegisterTestClasses();
+    RegisterContextTestClasses();
     Query* a = managed::New<Query>();
     Query* b = managed::New<Query>();
     EXPECT_EQ(b->get_Id(), a->get_Id() + 1);
@@ -103,7 +103,7 @@ TEST(ContextTest, IdsAreConsecutiveAndUniqueAcrossThreads) {
 }
 
 TEST(ContextTest, EqualityIsByIdWhateverTheKind) {
-    RegisterTestClasses();
+    RegisterContextTestClasses();
     Query* query = managed::New<Query>(42);
     EXPECT_TRUE(query->Equals(managed::New<Purchase>(42)));
     EXPECT_FALSE(query->Equals(managed::New<Purchase>(43)));
@@ -113,7 +113,7 @@ TEST(ContextTest, EqualityIsByIdWhateverTheKind) {
 }
 
 TEST(ContextQueueTest, HandsOverOneContextPerCallInOrderWhenTheExecutorIsFree) {
-    RegisterTestClasses();
+    RegisterContextTestClasses();
     Logger::ResetForTests();
     DebugLines* lines = managed::New<DebugLines>();
     Logger::AddHandler(lines);
@@ -141,7 +141,7 @@ TEST(ContextQueueTest, HandsOverOneContextPerCallInOrderWhenTheExecutorIsFree) {
 }
 
 TEST(ContextQueueTest, AQueueOfOneKindHandsItsExecutorThatKindAndAMissingExecutorFailsClearly) {
-    RegisterTestClasses();
+    RegisterContextTestClasses();
     QueryDesk* desk = managed::New<QueryDesk>();
     ContextQueue<Query>* queue = managed::New<ContextQueue<Query>>(desk);
     EXPECT_EQ(managed::GetObjectClass(queue)->GetGenericArguments().at(0), managed::ClassOf<Query>());

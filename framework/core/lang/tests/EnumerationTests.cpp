@@ -16,12 +16,13 @@
 #include "platform/managed/Runtime.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "testsupport/ManagedText.h"
 
 namespace Pinwale {
 namespace {
 
-System::String* S(const char* text) { return System::String::New(text); }
-std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
+using managedtest::S;
+using managedtest::U;
 
 // Two values share a number, two share a name, two are flagged default; a null field, a field
 // of another class and a private field are not values.

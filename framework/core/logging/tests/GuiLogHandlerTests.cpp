@@ -12,14 +12,15 @@
 #include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "testsupport/ManagedText.h"
 
 namespace {
 
 using Pinwale::LoggerReport;
 using Pinwale::LogLevel;
 
-System::String* S(const char* text) { return System::String::New(text); }
-std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
+using managedtest::S;
+using managedtest::U;
 
 LoggerReport* Report(const std::string& message) {
     return managed::New<LoggerReport>(LogLevel::Info, S("Test"), S(message.c_str()));

@@ -17,14 +17,15 @@
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/IO.h"
+#include "testsupport/ManagedText.h"
 
 namespace Pinwale {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Text(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
+using managedtest::U;
 
 class ErrorLines : public ILoggerHandler {
     MORVA_CLASS_NAMED("PinwaleTests", ErrorLines, "PlatformErrorLines", System::Object)
@@ -32,7 +33,7 @@ class ErrorLines : public ILoggerHandler {
     void HandleLog(LoggerReport* report) override {
         if (report->get_LogLevel() != LogLevel::Error) return;
         std::lock_guard<std::mutex> lock(mutex);
-        lines.push_back(Text(report->get_CallerName()) + "|" + Text(report->get_Message()));
+        lines.push_back(U(report->get_CallerName()) + "|" + U(report->get_Message()));
     }
     std::mutex mutex;
     std::vector<std::string> lines;
@@ -75,10 +76,10 @@ TEST_F(PlatformTest, SuffixesAreTrimmedAndTheirFoldersMade) {
     };
     for (const Case& c : cases) {
         System::String* path = Platform::GetPersistentDirectoryPath(c.suffix ? S(c.suffix) : nullptr);
-        EXPECT_EQ(Text(path), Persistent() + c.expected) << (c.suffix ? c.suffix : "<null>");
-        EXPECT_TRUE(fs::is_directory(Text(path))) << Text(path);
+        EXPECT_EQ(U(path), Persistent() + c.expected) << (c.suffix ? c.suffix : "<null>");
+        EXPECT_TRUE(fs::is_directory(U(path))) << U(path);
     }
-    EXPECT_EQ(Text(Platform::GetCacheDirectoryPath(S("/img/"))), home.string() + "/Library/Caches/files/img");
+    EXPECT_EQ(U(Platform::GetCacheDirectoryPath(S("/img/"))), home.string() + "/Library/Caches/files/img");
     EXPECT_TRUE(fs::is_directory(home / "Library/Caches/files/img"));
 }
 
@@ -115,7 +116,7 @@ TEST_F(PlatformTest, AFailedBackupMarkIsLoggedAndTheFolderUsed) {
     auto* handler = managed::New<ErrorLines>();
     Logger::AddHandler(handler);
     environment.SetBackupErrorDomain("NSCocoaErrorDomain");
-    EXPECT_EQ(Text(Platform::GetPersistentDirectoryPath(nullptr)), Persistent());
+    EXPECT_EQ(U(Platform::GetPersistentDirectoryPath(nullptr)), Persistent());
     Logger::RemoveHandler(handler);
     EXPECT_EQ(handler->lines, std::vector<std::string>{"Pinwale.IosPlatform|NSCocoaErrorDomain"});
     EXPECT_TRUE(fs::is_directory(Persistent()));
@@ -131,11 +132,11 @@ TEST_F(PlatformTest, FolderFailuresRaiseIOException) {
 TEST_F(PlatformTest, BundleValuesAndBaseFoldersAreAskedOncePerRun) {
     environment.SetBundleInfo("CFBundleVersion", "1.2.3");
     environment.SetBundleInfo("CFBundleIdentifier", "");
-    EXPECT_EQ(Text(Platform::GetBundleVersion()), "1.2.3");
-    EXPECT_EQ(Text(Platform::GetBundleVersion()), "1.2.3");
-    EXPECT_EQ(Text(Platform::GetBundleIdentifier()), "");
+    EXPECT_EQ(U(Platform::GetBundleVersion()), "1.2.3");
+    EXPECT_EQ(U(Platform::GetBundleVersion()), "1.2.3");
+    EXPECT_EQ(U(Platform::GetBundleIdentifier()), "");
     environment.SetBundleInfo("CFBundleIdentifier", "com.example.game");
-    EXPECT_EQ(Text(Platform::GetBundleIdentifier()), "com.example.game");  // an empty answer is asked again
+    EXPECT_EQ(U(Platform::GetBundleIdentifier()), "com.example.game");  // an empty answer is asked again
     Platform::GetBundleIdentifier();
     const std::vector<std::string> asked = environment.TakeCalls().bundleInfoKeys;
     EXPECT_EQ(asked, (std::vector<std::string>{"CFBundleVersion", "CFBundleIdentifier", "CFBundleIdentifier"}));
@@ -143,23 +144,23 @@ TEST_F(PlatformTest, BundleValuesAndBaseFoldersAreAskedOncePerRun) {
     Platform::GetCacheDirectoryPath(nullptr);
     const fs::path other = home / "elsewhere";
     environment.SetHomeDirectory(other.string());
-    EXPECT_EQ(Text(Platform::GetCacheDirectoryPath(nullptr)), home.string() + "/Library/Caches/files");
+    EXPECT_EQ(U(Platform::GetCacheDirectoryPath(nullptr)), home.string() + "/Library/Caches/files");
     IosPlatform::ResetCachedValues();  // tests redirect the folders this way
-    EXPECT_EQ(Text(Platform::GetCacheDirectoryPath(nullptr)), other.string() + "/Library/Caches/files");
+    EXPECT_EQ(U(Platform::GetCacheDirectoryPath(nullptr)), other.string() + "/Library/Caches/files");
 }
 
 TEST_F(PlatformTest, LocaleTimeZoneAndFreeSpaceAreAskedEveryTime) {
     environment.SetLocaleIdentifier("ja_JP");
     environment.SetTimeZoneName("Asia/Tokyo");
     environment.SetFreeBytes(int64_t{1} << 30);
-    EXPECT_EQ(Text(Platform::GetLocaleIdentifier()), "ja_JP");
-    EXPECT_EQ(Text(Platform::GetLocaleCountryCode()), "JP");
-    EXPECT_EQ(Text(Platform::GetLocaleLanguageCode()), "ja");
-    EXPECT_EQ(Text(Platform::GetDeviceTimeZone()), "Asia/Tokyo");
+    EXPECT_EQ(U(Platform::GetLocaleIdentifier()), "ja_JP");
+    EXPECT_EQ(U(Platform::GetLocaleCountryCode()), "JP");
+    EXPECT_EQ(U(Platform::GetLocaleLanguageCode()), "ja");
+    EXPECT_EQ(U(Platform::GetDeviceTimeZone()), "Asia/Tokyo");
     EXPECT_EQ(Platform::GetDiskFreeSpace(), 1048576);
     environment.SetLocaleIdentifier("fr");
-    EXPECT_EQ(Text(Platform::GetLocaleCountryCode()), "");
-    EXPECT_EQ(Text(Platform::GetLocaleLanguageCode()), "fr");
+    EXPECT_EQ(U(Platform::GetLocaleCountryCode()), "");
+    EXPECT_EQ(U(Platform::GetLocaleLanguageCode()), "fr");
     EXPECT_TRUE(Platform::IsIos());
     EXPECT_FALSE(Platform::IsAndroid());
     EXPECT_FALSE(Platform::IsEditor());

@@ -11,6 +11,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "testsupport/ManagedText.h"
 
 namespace Pinwale {
 namespace {
@@ -27,7 +28,7 @@ struct FakeLevels {
 };
 FakeLevels g_levels;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 
 MORVA_BIND(Screen) { b.Interface<ISceneTransitionSupport>(); }
 

@@ -23,19 +23,19 @@
 namespace Pinwale {
 namespace {
 
-frameworktest::EngineFrames g_frames;
+frameworktest::EngineFrames g_schedulerFrames;
 
 bool Alive(IScheduler* scheduler) { return MorvaEngine::Object::op_Implicit(static_cast<SchedulerBase*>(scheduler)); }
 
 // A real time manager on a stepped clock; each Frame advances it and runs the behaviours' Update.
 class SchedulerTest : public ::testing::Test {
   protected:
-    void SetUp() override { g_frames.Start(); }
+    void SetUp() override { g_schedulerFrames.Start(); }
     void TearDown() override {
         ReplaceLevel();  // takes every scheduler still alive with it
-        g_frames.Stop();
+        g_schedulerFrames.Stop();
     }
-    void Frame(double seconds) { g_frames.Frame(seconds); }
+    void Frame(double seconds) { g_schedulerFrames.Frame(seconds); }
     static void ReplaceLevel() {
         AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);
         GetLevelState().LoadLevel(-1, "", queue);

@@ -14,7 +14,7 @@ namespace {
 
 using ByteArray = Hmac::ByteArray;
 
-ByteArray* Bytes(const std::string& text) {
+ByteArray* HmacBytes(const std::string& text) {
     ByteArray* a = ByteArray::New(static_cast<int32_t>(text.size()));
     if (!text.empty()) std::memcpy(a->begin(), text.data(), text.size());
     return a;
@@ -59,7 +59,7 @@ TEST_F(HmacTest, PublishedVectors) {
          "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.fn(Bytes(c.key), Bytes(c.data))->ToUTF8(), c.expected) << c.name;
+        EXPECT_EQ(c.fn(HmacBytes(c.key), HmacBytes(c.data))->ToUTF8(), c.expected) << c.name;
     }
 }
 
@@ -67,11 +67,11 @@ TEST_F(HmacTest, AMissingKeyOrDataIsRefused) {
     using Fn = System::String* (*)(ByteArray*, ByteArray*);
     for (Fn fn : {&Hmac::Md5Hash, &Hmac::Ripemd160Hash, &Hmac::Sha1Hash, &Hmac::Sha256Hash, &Hmac::Sha384Hash,
                   &Hmac::Sha512Hash}) {
-        System::Exception* noKey = managed::CatchManaged([fn] { fn(nullptr, Bytes("data")); });
+        System::Exception* noKey = managed::CatchManaged([fn] { fn(nullptr, HmacBytes("data")); });
         ASSERT_NE(noKey, nullptr);
         EXPECT_TRUE(managed::GetObjectClass(noKey)->IsSubclassOf(managed::ClassOf<System::ArgumentNullException>()));
         EXPECT_NE(noKey->get_Message()->ToUTF8().find("key"), std::string::npos);
-        System::Exception* noData = managed::CatchManaged([fn] { fn(Bytes("k"), nullptr); });
+        System::Exception* noData = managed::CatchManaged([fn] { fn(HmacBytes("k"), nullptr); });
         ASSERT_NE(noData, nullptr);
         EXPECT_TRUE(managed::GetObjectClass(noData)->IsSubclassOf(managed::ClassOf<System::ArgumentNullException>()));
     }

@@ -11,12 +11,13 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "testsupport/ManagedText.h"
 
 namespace Pinwale::Extensions {
 namespace {
 
-System::String* S(const char* text) { return System::String::New(text); }
-std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
+using managedtest::S;
+using managedtest::U;
 
 class RecordingHandler : public ILoggerHandler {
     MORVA_CLASS_NAMED("Tests", RecordingHandler, "NamedFormatRecordingHandler", System::Object)

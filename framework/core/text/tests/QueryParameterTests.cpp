@@ -9,12 +9,13 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "scripting-api/web/WWW.h"
+#include "testsupport/ManagedText.h"
 
 namespace Pinwale {
 namespace {
 
-System::String* S(const char* text) { return System::String::New(text); }
-std::string U(System::String* s) { return s ? s->ToUTF8() : std::string("<null>"); }
+using managedtest::S;
+using managedtest::U;
 
 // "a=[1,2];b=[]" in the map's order, for comparing whole sets at once.
 std::string Dump(QueryParameter* q) {

@@ -61,10 +61,10 @@ void OnWorker(F fn) {
     worker.join();
 }
 
-frameworktest::EngineFrames g_frames;
+frameworktest::EngineFrames g_dispatcherFrames;
 
 // One engine frame of 0.1 s: the dispatcher's work runs from its behaviour's Update.
-void RunFrame() { g_frames.Frame(0.1); }
+void RunFrame() { g_dispatcherFrames.Frame(0.1); }
 
 MorvaEngine::GameObject* FindDispatcherObject() {
     return MorvaEngine::GameObject::Find(MORVA_LITERAL("MainThreadDispatcher"));
@@ -73,13 +73,13 @@ MorvaEngine::GameObject* FindDispatcherObject() {
 class MainThreadDispatcherTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        g_frames.Start();
+        g_dispatcherFrames.Start();
         MainThreadDispatcher::Destroy();
     }
     void TearDown() override {
         if (MainThreadDispatcher::IsInitialized()) MainThreadDispatcher::set_ExceptionCallback(nullptr);
         MainThreadDispatcher::Destroy();
-        g_frames.Stop();
+        g_dispatcherFrames.Stop();
     }
     // Collects errors handed to the exception callback as text.
     void CaptureErrors() {

@@ -9,6 +9,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
+#include "testsupport/ManagedText.h"
 
 namespace Pinwale {
 namespace {
@@ -16,11 +17,11 @@ namespace {
 using StringMap = managed::Dictionary<System::String*, System::String*>;
 using CountMap = managed::Dictionary<int32_t, double>;
 
-System::String* S(const char* text) { return System::String::New(text); }
+using managedtest::S;
 std::string Text(managed::Array<uint8_t>* bytes) {
     return std::string(reinterpret_cast<const char*>(bytes->begin()), static_cast<size_t>(bytes->Length()));
 }
-managed::Array<uint8_t>* Bytes(const std::string& text) {
+managed::Array<uint8_t>* XmlBytes(const std::string& text) {
     auto* a = managed::Array<uint8_t>::New(static_cast<int32_t>(text.size()));
     if (!text.empty()) std::memcpy(a->begin(), text.data(), text.size());
     return a;
@@ -87,7 +88,7 @@ TEST_F(XmlSerializeSupportTest, MalformedDocumentsFailAndKeepWhatWasRead) {
     for (const auto& c : cases) {
         auto* map = managed::New<StringMap>();
         System::Exception* error =
-            managed::CatchManaged([map, &c] { XmlSerializeSupport::WriteFromXml(map, Bytes(c.text)); });
+            managed::CatchManaged([map, &c] { XmlSerializeSupport::WriteFromXml(map, XmlBytes(c.text)); });
         ASSERT_NE(error, nullptr) << c.name;
         EXPECT_TRUE(managed::GetObjectClass(error)->IsSubclassOf(managed::ClassOf<System::Xml::XmlException>()))
             << c.name << ": " << managed::GetObjectClass(error)->GetName();
@@ -96,7 +97,7 @@ TEST_F(XmlSerializeSupportTest, MalformedDocumentsFailAndKeepWhatWasRead) {
         }
     }
     System::Exception* error = managed::CatchManaged(
-        [] { XmlSerializeSupport::WriteFromXml<System::String*, System::String*>(nullptr, Bytes("")); });
+        [] { XmlSerializeSupport::WriteFromXml<System::String*, System::String*>(nullptr, XmlBytes("")); });
     EXPECT_TRUE(managed::GetObjectClass(error)->IsSubclassOf(managed::ClassOf<System::ArgumentNullException>()));
 }
 
