@@ -53,7 +53,9 @@ int ChainLength(Node* head, bool checkNames) {
 }
 
 __attribute__((noinline)) uint32_t WeakToGarbage() { return NewWeakGCHandle(MakeChain(1)); }
+}  // namespace
 
+// Named fixtures (not file-local): test classes derive from them in unity batches too.
 class Collector : public testing::Test {
   protected:
     void SetUp() override { Tests::RegisterTestClasses(); }
@@ -70,7 +72,6 @@ class StressedCollector : public Collector {
     void TearDown() override { SetGCStressEvery(saved_); }
     uint32_t saved_ = 0;
 };
-}  // namespace
 
 TEST_F(StressedCollector, StrongHandleStaticRootAndContainersKeepObjectsAlive) {
     uint32_t strong = NewGCHandle(MakeChain(50));
@@ -80,7 +81,7 @@ TEST_F(StressedCollector, StrongHandleStaticRootAndContainersKeepObjectsAlive) {
     for (int i = 0; i < 30; ++i) list->Add(MakeChain(3));
     Handle<Dictionary<System::String*, Node*>> map(New<Dictionary<System::String*, Node*>>());
     for (int i = 0; i < 30; ++i) map->Add(System::String::New("k" + std::to_string(i)), MakeChain(2));
-    Handle<Array<Node*>> array(Array<Node*>::New(10));
+    Handle<managed::Array<Node*>> array(managed::Array<Node*>::New(10));
     for (int i = 0; i < 10; ++i) (*array.Get())[i] = MakeChain(4);
     list = nullptr;
     ScrubStack();

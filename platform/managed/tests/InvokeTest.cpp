@@ -14,12 +14,14 @@ using namespace managed;
 using Tests::Base;
 using Tests::Derived;
 
-namespace {
+// A named fixture (not file-local): test classes derive from it in unity batches too.
 class Invocation : public testing::Test {
   protected:
     void SetUp() override { Tests::RegisterTestClasses(); }
     Class* derived() { return ClassOf<Derived>(); }
 };
+
+namespace {
 
 std::string ClassNameOf(System::Exception* ex) { return ex ? ex->GetClass()->GetFullName() : "none"; }
 }  // namespace

@@ -12,12 +12,14 @@
 
 using namespace managed;
 
-namespace {
+// A named fixture (not file-local): test classes derive from it in unity batches too.
 class ObjectModel : public testing::Test {
   protected:
     void SetUp() override { image_ = Tests::RegisterTestClasses(); }
     Image* image_ = nullptr;
 };
+
+namespace {
 
 template <class E, class F>
 std::string ThrownMessage(F&& f) {

@@ -15,8 +15,10 @@ using namespace managed::corlib;
 namespace {
 
 std::string U8(const std::u16string& s) { return Utf::ToUtf8(s); }
+}  // namespace
 
-// Pins the local zone (and a fixed clock) for a test.
+// Pins the local zone (and a fixed clock) for a test. Named, not file-local: test classes derive
+// from it in unity batches too.
 class ZoneFixture : public ::testing::Test {
   protected:
     void UseZone(const char16_t* id) { TimeZoneInfo::SetLocal(&TimeZoneInfo::FindSystemTimeZoneById(id)); }
@@ -30,8 +32,6 @@ class ZoneFixture : public ::testing::Test {
     }
     ManualClock clock_{DateTime(2015, 7, 1, 7, 0, 0, DateTimeKind::Utc)};
 };
-
-}  // namespace
 
 TEST(TimeSpan, FieldsArithmeticAndOverflow) {
     TimeSpan t(1, 2, 3, 4, 5);

@@ -185,7 +185,9 @@ TEST(Regex, MatchingIsBoundedInStepsLikeAMatchTimeOut) {
             EXPECT_NE(std::string(e.what()).find("time-out"), std::string::npos);
             EXPECT_EQ(e.kind(), CorlibErrorKind::InvalidOperation);
         }
-        EXPECT_TRUE(r.IsMatch(std::u16string(12, u'a') + u"b"));
+        std::u16string shortText(12, u'a');
+        shortText += u'b';  // appended: GCC 12 misreads the temporary of a concatenation as out of bounds
+        EXPECT_TRUE(r.IsMatch(shortText));
     }
     std::u16string text;
     for (int i = 0; i < 20000; ++i) text += u"word" + std::u16string(1, char16_t(u'0' + i % 10)) + u" ";
