@@ -54,7 +54,7 @@ MORVA_BIND(Fetcher) { MORVA_METHOD(Fetch); }
 
 namespace {
 
-double s_Clock = 500.0;
+double s_WebClock = 500.0;
 
 // A local port that accepts connections into its backlog and never answers.
 class SilentListener {
@@ -88,7 +88,7 @@ class WebRequestCoroutineTest : public testing::Test {
             MorvaEngine::RegisterWWWBindings();
             managed::ClassList<WebPlay::Fetcher>::Register(managed::GetGameImage());
         }
-        SetTimeManagerClock([](void*) { return s_Clock; }, nullptr);
+        SetTimeManagerClock([](void*) { return s_WebClock; }, nullptr);
         m_Time = static_cast<TimeManager*>(
             CreateObjectOfClass(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
         SetGlobalManagerAt(kTimeManager, m_Time);
@@ -122,7 +122,7 @@ class WebRequestCoroutineTest : public testing::Test {
     }
     void Frame() {
         ++WebPlay::FrameNumber();
-        s_Clock += 0.1;
+        s_WebClock += 0.1;
         m_Time->Update();
         GetBehaviourManager().Update();
         m_Calls->Update(kRunDynamicFrameRate);
