@@ -25,6 +25,7 @@
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/MeshFuzzSeeds.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/xml/Xml.h"
 #include "testsupport/AnimationConstantBuilder.h"
@@ -390,6 +391,11 @@ int main(int argc, char** argv) {
                           std::string(1, char(convex)) +
                               std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength()));
         }
+    }
+    // Meshes: plain, skinned with blend shapes, as an object copy, compressed at each level, not readable.
+    {
+        int meshSeed = 0;
+        for (const std::vector<uint8_t>& seed : MakeMeshFuzzSeeds()) WriteSeed("fuzz_mesh", meshSeed++, seed);
     }
     return 0;
 }
