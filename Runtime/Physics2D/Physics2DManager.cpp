@@ -2,11 +2,16 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Time/TimeManager.h"
@@ -24,12 +29,14 @@ struct Physics2DModuleRecord {
     Physics2DManager* manager = nullptr;
     b2World* world = nullptr;
     b2Body* ground = nullptr;
+    CollisionListener2D listener;
     ContactFilter2D filter;
 };
 Physics2DModuleRecord s_Physics2D;
 
 void CreatePhysics2DWorld(const b2Vec2& gravity) {
     s_Physics2D.world = new b2World(gravity);
+    s_Physics2D.world->SetContactListener(&s_Physics2D.listener);
     s_Physics2D.world->SetContactFilter(&s_Physics2D.filter);
     b2BodyDef ground;
     s_Physics2D.ground = s_Physics2D.world->CreateBody(&ground);
@@ -39,6 +46,7 @@ void DestroyPhysics2DWorld() {
     if (s_Physics2D.world == nullptr) return;
     s_Physics2D.world->DestroyBody(s_Physics2D.ground);
     delete s_Physics2D.world;
+    s_Physics2D.listener.Clear();
     s_Physics2D.world = nullptr;
     s_Physics2D.ground = nullptr;
 }
@@ -56,7 +64,31 @@ Behaviour* Physics2DFixtureCollider(b2Fixture* fixture) {
     return dynamic_object_cast<Behaviour>(object);
 }
 
+using Body2DNode = Rigidbody2D::ListNode;
+
+void Physics2DUnlink(Body2DNode& node) {
+    if (!node.IsLinked()) return;
+    node.prev->next = node.next;
+    node.next->prev = node.prev;
+    node.prev = node.next = nullptr;
+}
+
+void Physics2DAppend(Body2DNode& list, Body2DNode& node) {
+    node.prev = list.prev;
+    node.next = &list;
+    list.prev->next = &node;
+    list.prev = &node;
+}
+
+void Physics2DInitList(Body2DNode& list) { list.prev = list.next = &list; }
+
+Quaternionf Physics2DRotationZ(float angle) {
+    return Quaternionf(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
+}
+
 }  // namespace
+
+CollisionListener2D* GetCollisionListener2D() { return &s_Physics2D.listener; }
 
 Physics2DManager* GetPhysics2DManager() { return s_Physics2D.manager; }
 b2World* GetPhysics2DWorld() { return s_Physics2D.world; }
@@ -80,8 +112,38 @@ bool Physics2DShouldCollide(b2Fixture* a, b2Fixture* b) {
     return true;
 }
 
-Physics2DManager::Physics2DManager() { FindAllDerivedClasses(kCollider2DClassIDForMessages, m_ColliderClasses, true); }
-Physics2DManager::~Physics2DManager() = default;
+Physics2DManager::Physics2DManager() {
+    FindAllDerivedClasses(kCollider2DClassIDForMessages, m_ColliderClasses, true);
+    for (Body2DNode& list : m_DepthLists) Physics2DInitList(list);
+    Physics2DInitList(m_InterpolationList);
+}
+
+Physics2DManager::~Physics2DManager() {
+    for (Body2DNode& list : m_DepthLists)
+        while (list.next != &list) Physics2DUnlink(*list.next);
+    while (m_InterpolationList.next != &m_InterpolationList) Physics2DUnlink(*m_InterpolationList.next);
+}
+
+void Physics2DManager::AddRigidbody(Rigidbody2D& body) {
+    Physics2DUnlink(body.m_DepthNode);
+    int depth = 0;
+    if (Morva::GameObject* gameObject = body.GetGameObjectPtr())
+        depth = std::min(gameObject->GetTransform()->CountAncestors(), kDepthListCount - 1);
+    Physics2DAppend(m_DepthLists[depth], body.m_DepthNode);
+    m_ListsChanged = true;
+}
+
+void Physics2DManager::RemoveRigidbody(Rigidbody2D& body) {
+    Physics2DUnlink(body.m_DepthNode);
+    Physics2DUnlink(body.m_InterpolationNode);
+    m_ListsChanged = true;
+}
+
+size_t Physics2DManager::GetInterpolatedBodyCount() const {
+    size_t count = 0;
+    for (const Body2DNode* n = m_InterpolationList.next; n != &m_InterpolationList; n = n->next) ++count;
+    return count;
+}
 
 void Physics2DManager::SetTransformMessagesEnabled(bool enabled) {
     MessageHandlers& handlers = GetMessageHandlers();
@@ -96,8 +158,6 @@ void Physics2DManager::SetTransformMessagesEnabled(bool enabled) {
     m_TransformMessagesEnabled = enabled;
 }
 
-// The rigid bodies' write-back and the contact dispatch join with Rigidbody2D and the 2D contacts;
-// until then the step advances the world and its static and script-made bodies.
 void Physics2DManager::FixedUpdate() {
     if (s_Physics2D.world == nullptr) return;
     TimeManager* time = GetTimeManagerPtr();
@@ -105,12 +165,106 @@ void Physics2DManager::FixedUpdate() {
     float step = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     int velocity = settings != nullptr ? settings->m_VelocityIterations : 8;
     int position = settings != nullptr ? settings->m_PositionIterations : 3;
+    for (Body2DNode* n = m_InterpolationList.next; n != &m_InterpolationList; n = n->next) {
+        Rigidbody2D* body = n->owner;
+        if (!body->IsBodyActive()) continue;
+        if (body->GetInterpolate() != 0)
+            body->SavePreviousPose();
+        else
+            body->m_HasPreviousPose = false;
+    }
     s_Physics2D.world->Step(step, velocity, position);
     ++m_StepCount;
+
+    SetTransformMessagesEnabled(false);
+    if (m_ListsChanged)
+        while (m_InterpolationList.next != &m_InterpolationList) Physics2DUnlink(*m_InterpolationList.next);
+    for (Body2DNode& list : m_DepthLists) {
+        for (Body2DNode* n = list.next; n != &list; n = n->next) {
+            Rigidbody2D* body = n->owner;
+            if (!body->IsBodyActive()) continue;
+            body->RestoreAngularState();
+            if (m_ListsChanged && body->GetInterpolate() != 0)
+                Physics2DAppend(m_InterpolationList, body->m_InterpolationNode);
+            if (body->IsSleeping()) continue;
+            b2Body* b = body->GetBody();
+            b2Vec2 p = b->GetPosition();
+            float angle = b->GetAngle();
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+                body->ResetBodyToOrigin();
+                p = b->GetPosition();
+                angle = b->GetAngle();
+            }
+            Morva::GameObject* gameObject = body->GetGameObjectPtr();
+            if (gameObject == nullptr) continue;
+            Transform* transform = gameObject->GetTransform();
+            Vector3f worldPosition;
+            Quaternionf worldRotation;
+            transform->GetPositionAndRotation(worldPosition, worldRotation);
+            float phi = 2.0f * std::atan2(worldRotation.z, worldRotation.w);
+            Vector3f newPosition(p.x, p.y, worldPosition.z);
+            Quaternionf newRotation = Physics2DRotationZ(angle - phi) * worldRotation;
+            body->m_WritingTransform = true;
+            transform->SetPositionAndRotation(newPosition, newRotation);
+            body->m_CurrentPosition = body->m_WrittenPosition = newPosition;
+            body->m_CurrentRotation = body->m_WrittenRotation = newRotation;
+            body->m_WritingTransform = false;
+        }
+    }
+    m_ListsChanged = false;
+    SetTransformMessagesEnabled(true);
+
+    bool wasDisabled = IsImmediateDestructionDisabled();
+    SetDisableImmediateDestruction(true);
+    s_Physics2D.listener.ReportContacts();
+    SetDisableImmediateDestruction(wasDisabled);
 }
 
-// Nothing to interpolate while no Rigidbody2D exists.
-void Physics2DManager::Interpolate() {}
+void Physics2DManager::Interpolate() {
+    if (m_InterpolationList.next == &m_InterpolationList) return;
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr) return;
+    SetTransformMessagesEnabled(false);
+    MessageHandlers& handlers = GetMessageHandlers();
+    int message = kTransformChanged.messageID;
+    const ClassMessageHandlers* bodyHandlers = handlers.GetClassHandlers(Rigidbody2D::kClassID);
+    bool bodyHas = bodyHandlers != nullptr && bodyHandlers->HasHandler(kTransformChanged);
+    if (message >= 0) handlers.SetMessageSupported(Rigidbody2D::kClassID, message, false);
+    float delta = float(time->GetFrameClock().time) - float(time->GetFixedClock().time);
+    float span = time->GetFixedDeltaTime();
+    float t = span > 0 ? delta / span : 1.0f;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    for (Body2DNode* n = m_InterpolationList.next; n != &m_InterpolationList; n = n->next) {
+        Rigidbody2D* body = n->owner;
+        if (!body->IsBodyActive() || body->GetInterpolate() == 0 || !body->m_HasPreviousPose || body->IsSleeping())
+            continue;
+        Vector3f position;
+        Quaternionf rotation;
+        if (body->GetInterpolate() == 2) {
+            Vector2f v = body->GetVelocity();
+            position = body->m_CurrentPosition + Vector3f(v.x * delta, v.y * delta, 0);
+            float omega = body->GetAngularVelocity();
+            rotation = body->m_CurrentRotation;
+            if (std::fabs(omega) >= 1e-6f) {
+                float theta = omega * 3.14159265358979f / 180.0f * delta;
+                Quaternionf r = Physics2DRotationZ(theta);
+                rotation = r * body->m_CurrentRotation;
+            }
+        } else {
+            position = body->m_PreviousPosition + (body->m_CurrentPosition - body->m_PreviousPosition) * t;
+            rotation = Slerp(body->m_PreviousRotation, body->m_CurrentRotation, t);
+        }
+        Morva::GameObject* gameObject = body->GetGameObjectPtr();
+        if (gameObject == nullptr) continue;
+        body->m_WritingTransform = true;
+        gameObject->GetTransform()->SetPositionAndRotation(position, rotation);
+        body->m_WrittenPosition = position;
+        body->m_WrittenRotation = rotation;
+        body->m_WritingTransform = false;
+    }
+    if (message >= 0) handlers.SetMessageSupported(Rigidbody2D::kClassID, message, bodyHas);
+    SetTransformMessagesEnabled(true);
+}
 
 void InitializePhysics2D() {
     if (s_Physics2D.manager != nullptr) return;

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
 class b2World;
 class b2Body;
 class b2Fixture;
+class CollisionListener2D;
 
 // The engine's 2D physics module interface (installed in the core's module slot).
 class IPhysics2D {
@@ -28,7 +31,17 @@ class Physics2DManager final : public IPhysics2D {
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
     uint64_t GetStepCount() const { return m_StepCount; }
 
+    // Files the body under the depth of its transform (parents are written back before children).
+    void AddRigidbody(Rigidbody2D& body);
+    void RemoveRigidbody(Rigidbody2D& body);
+    size_t GetInterpolatedBodyCount() const;
+
+    static constexpr int kDepthListCount = 64;
+
   private:
+    Rigidbody2D::ListNode m_DepthLists[kDepthListCount];
+    Rigidbody2D::ListNode m_InterpolationList;
+    bool m_ListsChanged = true;
     std::vector<int32_t> m_ColliderClasses;
     bool m_TransformMessagesEnabled = true;
     uint64_t m_StepCount = 0;

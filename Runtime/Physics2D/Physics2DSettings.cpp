@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -206,6 +207,7 @@ void RegisterPhysics2DClasses() {
                                &Physics2DSettings::InitializeClass, nullptr, &Physics2DSettings::CleanupClass);
     AddClassLifecycleCallbacks(PhysicsMaterial2D::kClassID, &PhysicsMaterial2D::RegisterClass, nullptr, nullptr,
                                nullptr);
+    RegisterCollider2DClasses();
 }
 
 static void Physics2DModuleSecondHook() {}

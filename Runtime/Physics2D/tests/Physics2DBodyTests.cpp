@@ -1,0 +1,364 @@
+// Rigidbody2D, the 2D colliders, the manager's write-back and the 2D contact messages.
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Physics/tests/PhysicsTestWorld.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Time/TimeManager.h"
+
+namespace {
+
+struct Heard2D {
+    std::string message;
+    int receiver;  // instance ID of the game object
+    int other;     // trigger: the other collider; collision: the view's collider
+};
+std::vector<Heard2D> s_Heard2D;
+
+void Record2DMessage(Object* receiver, int messageID, MessageData& data) {
+    auto* collider = static_cast<Collider2D*>(receiver);
+    std::string name;
+    for (const MessageIdentifier* id : {&kOnCollisionEnter2D, &kOnCollisionStay2D, &kOnCollisionExit2D,
+                                        &kOnTriggerEnter2D, &kOnTriggerStay2D, &kOnTriggerExit2D})
+        if (id->messageID == messageID) name = id->messageName;
+    int other = 0;
+    if (data.type == kMessageCollision2DParameter) {
+        Collision2DView view = MakeCollision2DView(*reinterpret_cast<ContactRecord2D*>(data.data.pointer));
+        other = view.collider != nullptr ? view.collider->GetInstanceID() : 0;
+    } else if (data.data.pointer != 0) {
+        other = reinterpret_cast<Collider2D*>(data.data.pointer)->GetInstanceID();
+    }
+    s_Heard2D.push_back({name, collider->GetGameObjectPtr()->GetInstanceID(), other});
+}
+
+void Listen2DMessages() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (const MessageIdentifier* id : {&kOnCollisionEnter2D, &kOnCollisionStay2D, &kOnCollisionExit2D,
+                                        &kOnTriggerEnter2D, &kOnTriggerStay2D, &kOnTriggerExit2D})
+        Morva::GameObject::RegisterMessageHandler(
+            Collider2D::kClassID, *id, &Record2DMessage,
+            id == &kOnTriggerEnter2D || id == &kOnTriggerStay2D || id == &kOnTriggerExit2D
+                ? Collider2D::kClassID
+                : kMessageCollision2DParameter);
+    Morva::GameObject::InitializeMessageHandlers();
+    if (Physics2DManager* manager = GetPhysics2DManager()) manager->SetTransformMessagesEnabled(true);
+}
+
+class Physics2DBodyTest : public physicstest::PhysicsWorld {
+  protected:
+    void SetUp() override {
+        PhysicsWorld::SetUp();
+        m_Settings = CreateObject<Physics2DSettings>();
+        SetGlobalManagerAt(kPhysics2DSettings, m_Settings);
+        m_Settings->AwakeAfterLoad(0);
+        Listen2DMessages();
+        s_Heard2D.clear();
+    }
+    void TearDown() override {
+        PhysicsWorld::TearDown();
+        RecreateWorldIfEmpty();
+        SetGlobalManagerAt(kPhysics2DSettings, nullptr);
+        DestroySingleObject(m_Settings);
+    }
+    void Step2D(int count = 1) {
+        for (int i = 0; i < count; ++i) GetPhysics2DManager()->FixedUpdate();
+    }
+    int Count(const std::string& message, Morva::GameObject* receiver) const {
+        int n = 0;
+        for (const Heard2D& h : s_Heard2D) n += h.message == message && h.receiver == receiver->GetInstanceID();
+        return n;
+    }
+    // A static box floor 10 wide at y = 0, a dynamic box of the given size resting on it.
+    Morva::GameObject* Floor() {
+        Morva::GameObject* floor = MakeObject("Floor");
+        Add<BoxCollider2D>(floor)->SetSize(Vector2f(10, 1));
+        return floor;
+    }
+    Physics2DSettings* m_Settings = nullptr;
+};
+
+TEST_F(Physics2DBodyTest, BodyStartsAtTheTransformPoseWithTheZAngleOnly) {
+    Morva::GameObject* turned = MakeObject("Turned", Vector3f(2, 3, 7));
+    turned->GetTransform()->SetRotation(
+        Quaternionf(0, 0, std::sin(0.25f * 3.14159265f), std::cos(0.25f * 3.14159265f)));
+    Morva::GameObject* tilted = MakeObject("Tilted");
+    tilted->GetTransform()->SetRotation(
+        Quaternionf(std::sin(0.25f * 3.14159265f), 0, 0, std::cos(0.25f * 3.14159265f)));
+    Rigidbody2D* a = Add<Rigidbody2D>(turned);
+    Rigidbody2D* b = Add<Rigidbody2D>(tilted);
+    ASSERT_NE(a->GetBody(), nullptr);
+    EXPECT_NEAR(a->GetBody()->GetAngle(), 3.14159265f / 2, 1e-5f);
+    EXPECT_EQ(a->GetBody()->GetPosition().x, 2.0f);
+    EXPECT_EQ(a->GetBody()->GetPosition().y, 3.0f);
+    EXPECT_NEAR(b->GetBody()->GetAngle(), 0.0f, 1e-6f);
+}
+
+TEST_F(Physics2DBodyTest, MassRuleHoldsAfterEveryLibraryReset) {
+    Morva::GameObject* go = MakeObject("Body");
+    Rigidbody2D* body = Add<Rigidbody2D>(go);
+    body->SetMass(3);
+    EXPECT_FLOAT_EQ(body->GetBody()->GetMass(), 3.0f) << "no fixture: the stored mass";
+    EXPECT_FLOAT_EQ(body->GetBody()->GetInertia(), 1.0f) << "no fixture: inertia 1";
+    BoxCollider2D* box = Add<BoxCollider2D>(go);
+    box->SetSize(Vector2f(2, 4));
+    EXPECT_FLOAT_EQ(body->GetBody()->GetMass(), 3.0f) << "density never sets the mass";
+    // A 2 x 4 box of mass 3 about its centre: m (w^2 + h^2) / 12, plus the rounded corners' share.
+    float inertia = body->GetBody()->GetInertia();
+    EXPECT_NEAR(inertia, 3.0f * (4 + 16) / 12.0f, 0.1f);
+    Morva::GameObject* child = MakeObject("Trigger", Vector3f(5, 0, 0), go);
+    CircleCollider2D* trigger = Add<CircleCollider2D>(child);
+    trigger->SetIsTrigger(true);
+    EXPECT_EQ(trigger->GetAttachedRigidbody(), body) << "a child's collider sits on the parent's body";
+    EXPECT_FLOAT_EQ(body->GetBody()->GetInertia(), inertia) << "a trigger adds nothing to the inertia";
+    body->SetFixedAngle(true);
+    EXPECT_EQ(body->GetBody()->GetInertia(), 0.0f);
+    body->SetIsKinematic(true);
+    EXPECT_EQ(body->GetBody()->GetMass(), 0.0f);
+    body->SetIsKinematic(false);
+    EXPECT_FLOAT_EQ(body->GetBody()->GetMass(), 3.0f);
+}
+
+TEST_F(Physics2DBodyTest, NonFiniteScriptValuesNeverReachTheWorld) {
+    Morva::GameObject* go = MakeObject("Body");
+    Rigidbody2D* body = Add<Rigidbody2D>(go);
+    BoxCollider2D* box = Add<BoxCollider2D>(go);
+    CircleCollider2D* circle = Add<CircleCollider2D>(go);
+    EdgeCollider2D* edge = Add<EdgeCollider2D>(go);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    body->SetVelocity(Vector2f(1, 2));
+    body->SetVelocity(Vector2f(nan, 0));
+    body->SetVelocity(Vector2f(0, inf));
+    body->SetAngularVelocity(nan);
+    body->AddForce(Vector2f(inf, 0), 1);
+    body->AddForce(Vector2f(nan, 0), 0);
+    body->SetMass(nan);
+    body->SetGravityScale(nan);
+    body->SetDrag(nan);
+    body->SetAngularDrag(nan);
+    box->SetSize(Vector2f(nan, 1));
+    box->SetCenter(Vector2f(inf, 0));
+    circle->SetRadius(nan);
+    circle->SetCenter(Vector2f(0, nan));
+    const Vector2f badPoints[] = {Vector2f(0, 0), Vector2f(nan, 1)};
+    EXPECT_FALSE(edge->SetPoints(badPoints, 2));
+    EXPECT_EQ(body->GetVelocity().x, 1.0f);
+    EXPECT_EQ(body->GetVelocity().y, 2.0f);
+    EXPECT_EQ(body->GetMass(), 1.0f);
+    EXPECT_EQ(body->GetGravityScale(), 1.0f);
+    EXPECT_EQ(box->GetSize().x, 1.0f);
+    EXPECT_EQ(circle->GetRadius(), 0.5f);
+    EXPECT_TRUE(std::isfinite(body->GetBody()->GetAngularVelocity()));
+    // Stored values: the checks repair them before they are applied.
+    Morva::GameObject* stored = MakeObject("Stored");
+    BoxCollider2D* storedBox = Add<BoxCollider2D>(stored);
+    storedBox->SetEnabled(false);
+    storedBox->SetSize(Vector2f(2, 2));
+    const_cast<Vector2f&>(storedBox->GetSize()) = Vector2f(inf, 2);
+    storedBox->CheckConsistency();
+    EXPECT_EQ(storedBox->GetSize().x, 1.0f);
+    EXPECT_EQ(storedBox->GetSize().y, 1.0f);
+    Step2D(3);
+    b2Vec2 p = body->GetBody()->GetPosition();
+    EXPECT_TRUE(p.IsValid());
+}
+
+TEST_F(Physics2DBodyTest, ShapeRules) {
+    Morva::GameObject* go = MakeObject("Shapes");
+    BoxCollider2D* box = Add<BoxCollider2D>(go);
+    EXPECT_EQ(box->GetFixtures().size(), 1u);
+    box->SetSize(Vector2f(0, 0));
+    EXPECT_EQ(box->GetSize().x, 1e-4f);
+    EXPECT_TRUE(box->GetFixtures().empty()) << "a 1e-4 box fails the polygon test";
+    Morva::GameObject* scaled = MakeObject("Scaled");
+    scaled->GetTransform()->SetLocalScale(Vector3f(2, -3, 1));
+    CircleCollider2D* circle = Add<CircleCollider2D>(scaled);
+    ASSERT_EQ(circle->GetFixtures().size(), 1u);
+    EXPECT_FLOAT_EQ(circle->GetFixtures()[0]->GetShape()->m_radius, 1.5f);
+    EdgeCollider2D* edge = Add<EdgeCollider2D>(MakeObject("Edge"));
+    const Vector2f same[] = {Vector2f(1, 1), Vector2f(1, 1), Vector2f(1, 1)};
+    EXPECT_TRUE(edge->SetPoints(same, 3));
+    EXPECT_TRUE(edge->GetFixtures().empty());
+    const Vector2f close[] = {Vector2f(0, 0), Vector2f(0.01f, 0)};
+    EXPECT_TRUE(edge->SetPoints(close, 2));
+    ASSERT_EQ(edge->GetFixtures().size(), 1u);
+    EXPECT_EQ(static_cast<b2ChainShape*>(edge->GetFixtures()[0]->GetShape())->GetChildCount(), 1);
+    EXPECT_FALSE(edge->SetPoints(close, 1));
+    EXPECT_TRUE(edge->OverlapPoint(Vector2f(5, 5)) == false);
+    EXPECT_TRUE(circle->OverlapPoint(Vector2f(1, 0)));
+    circle->SetEnabled(false);
+    EXPECT_TRUE(circle->GetFixtures().empty());
+    circle->SetEnabled(true);
+    EXPECT_EQ(circle->GetFixtures().size(), 1u);
+}
+
+TEST_F(Physics2DBodyTest, ConvexPolygonTest) {
+    const Vector2f square[] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)};
+    const Vector2f collinear[] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(2, 0)};
+    const Vector2f welded[] = {Vector2f(0, 0), Vector2f(0.001f, 0), Vector2f(0, 0.001f)};
+    const Vector2f nonFinite[] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, std::numeric_limits<float>::infinity())};
+    EXPECT_TRUE(IsValidConvexPolygon2D(square, 4));
+    EXPECT_FALSE(IsValidConvexPolygon2D(collinear, 3));
+    EXPECT_FALSE(IsValidConvexPolygon2D(welded, 3));
+    EXPECT_FALSE(IsValidConvexPolygon2D(nonFinite, 3));
+    EXPECT_FALSE(IsValidConvexPolygon2D(square, 2));
+    EXPECT_FALSE(IsValidConvexPolygon2D(square, 9));
+}
+
+TEST_F(Physics2DBodyTest, FallingBoxIsWrittenBackAndHearsEnterStayExit) {
+    Morva::GameObject* floor = Floor();
+    Morva::GameObject* box = MakeObject("Box", Vector3f(0, 1.2f, 4));
+    box->GetTransform()->SetRotation(Quaternionf(std::sin(0.1f), 0, 0, std::cos(0.1f)));
+    Add<BoxCollider2D>(box);
+    Rigidbody2D* body = Add<Rigidbody2D>(box);
+    Step2D(30);
+    Vector3f position = box->GetTransform()->GetPosition();
+    EXPECT_NEAR(position.y, 1.0f, 0.05f) << "rests on the floor";
+    EXPECT_EQ(position.z, 4.0f) << "z is kept";
+    Quaternionf q = box->GetTransform()->GetRotation();
+    EXPECT_NEAR(q.x, std::sin(0.1f), 1e-3f) << "the tilt about x is kept";
+    EXPECT_EQ(Count("OnCollisionEnter2D", box), 1);
+    EXPECT_EQ(Count("OnCollisionEnter2D", floor), 1);
+    EXPECT_GT(Count("OnCollisionStay2D", box), 5);
+    // The body lifted from script: the pair ends with one Exit each.
+    s_Heard2D.clear();
+    body->SetVelocity(Vector2f(0, 0));
+    box->GetTransform()->SetPosition(Vector3f(0, 5, 4));
+    Step2D(1);
+    EXPECT_EQ(Count("OnCollisionExit2D", box), 1);
+    EXPECT_EQ(Count("OnCollisionExit2D", floor), 1);
+    EXPECT_EQ(Count("OnCollisionEnter2D", box), 0);
+}
+
+TEST_F(Physics2DBodyTest, RebuildingATouchingColliderSendsNoNewEnterAndDisablingSendsNoExit) {
+    Morva::GameObject* floor = Floor();
+    Morva::GameObject* box = MakeObject("Box", Vector3f(0, 1, 0));
+    BoxCollider2D* collider = Add<BoxCollider2D>(box);
+    Add<Rigidbody2D>(box);
+    Step2D(5);
+    ASSERT_EQ(Count("OnCollisionEnter2D", box), 1);
+    collider->SetSize(Vector2f(1.01f, 1));
+    Step2D(2);
+    EXPECT_EQ(Count("OnCollisionEnter2D", box), 1) << "the record resumes";
+    EXPECT_EQ(Count("OnCollisionExit2D", box), 0);
+    s_Heard2D.clear();
+    collider->SetIsTrigger(true);
+    Step2D(1);
+    EXPECT_EQ(Count("OnTriggerStay2D", floor), 1) << "later messages are trigger messages";
+    EXPECT_EQ(Count("OnTriggerEnter2D", floor), 0);
+    s_Heard2D.clear();
+    collider->SetEnabled(false);
+    Step2D(2);
+    EXPECT_TRUE(s_Heard2D.empty()) << "a disabled collider leaves without Exit";
+}
+
+TEST_F(Physics2DBodyTest, OverlappingStaticsNeverContactAndTriggersHearTheBodyOnce) {
+    Morva::GameObject* a = MakeObject("A");
+    Add<BoxCollider2D>(a);
+    Morva::GameObject* b = MakeObject("B", Vector3f(0.2f, 0, 0));
+    Add<BoxCollider2D>(b)->SetIsTrigger(true);
+    Step2D(2);
+    EXPECT_TRUE(s_Heard2D.empty()) << "the library pairs no two bodies that are both not dynamic";
+    Morva::GameObject* falling = MakeObject("Falling", Vector3f(0, 0.3f, 0));
+    Add<CircleCollider2D>(falling);
+    Rigidbody2D* body = Add<Rigidbody2D>(falling);
+    body->SetGravityScale(0);
+    Step2D(1);
+    EXPECT_EQ(Count("OnTriggerEnter2D", b), 1);
+    EXPECT_EQ(Count("OnTriggerEnter2D", falling), 1) << "collider and body share a game object: one message";
+    EXPECT_EQ(Count("OnCollisionEnter2D", a), 1);
+}
+
+TEST_F(Physics2DBodyTest, OneRecordForAllLibraryContactsOfAColliderPair) {
+    // A chain floor (one-sided, solid above: its points run right to left) under a box that spans
+    // its middle vertex: two library contacts, one Enter; the Exit only after both ended.
+    Morva::GameObject* floor = MakeObject("ChainFloor");
+    EdgeCollider2D* edge = Add<EdgeCollider2D>(floor);
+    const Vector2f line[] = {Vector2f(5, 0), Vector2f(0, 0), Vector2f(-5, 0)};
+    ASSERT_TRUE(edge->SetPoints(line, 3));
+    Morva::GameObject* box = MakeObject("Box", Vector3f(0, 0.6f, 0));
+    Add<BoxCollider2D>(box);
+    Rigidbody2D* body = Add<Rigidbody2D>(box);
+    body->SetFixedAngle(true);
+    Step2D(20);
+    EXPECT_EQ(GetPhysics2DWorld()->GetContactCount(), 2);
+    EXPECT_NEAR(box->GetTransform()->GetPosition().y, 0.5f, 0.05f);
+    EXPECT_EQ(Count("OnCollisionEnter2D", box), 1);
+    EXPECT_EQ(Count("OnCollisionEnter2D", floor), 1);
+    EXPECT_EQ(Count("OnCollisionExit2D", box), 0);
+    body->SetVelocity(Vector2f(0, 0));
+    box->GetTransform()->SetPosition(Vector3f(0, 5, 0));
+    Step2D(1);
+    EXPECT_EQ(Count("OnCollisionExit2D", box), 1);
+}
+
+TEST_F(Physics2DBodyTest, SleepingBodyIsLeftAloneAndRemovingABodyMovesFixturesUp) {
+    Morva::GameObject* parent = MakeObject("Parent", Vector3f(0, 10, 0));
+    Rigidbody2D* parentBody = Add<Rigidbody2D>(parent);
+    Morva::GameObject* child = MakeObject("Child", Vector3f(1, 10, 0), parent);
+    BoxCollider2D* collider = Add<BoxCollider2D>(child);
+    Rigidbody2D* childBody = Add<Rigidbody2D>(child);
+    EXPECT_EQ(collider->GetAttachedRigidbody(), childBody);
+    DestroyObjectImmediate(childBody, true);
+    EXPECT_EQ(collider->GetAttachedRigidbody(), parentBody);
+    parentBody->SetSleepingMode(2);
+    parentBody->Sleep();
+    Step2D(5);
+    EXPECT_EQ(parent->GetTransform()->GetPosition().y, 10.0f) << "a sleeping body is not written back";
+    parentBody->SetSleepingMode(0);
+    EXPECT_FALSE(parentBody->IsSleeping());
+    Step2D(5);
+    EXPECT_LT(parent->GetTransform()->GetPosition().y, 10.0f);
+}
+
+TEST_F(Physics2DBodyTest, AngularVelocityAndKinematicRules) {
+    Morva::GameObject* go = MakeObject("Spinner");
+    Add<CircleCollider2D>(go);
+    Rigidbody2D* body = Add<Rigidbody2D>(go);
+    body->SetAngularVelocity(90);
+    EXPECT_NEAR(body->GetAngularVelocity(), 90.0f, 1e-3f);
+    body->SetTargetAngle(1.0f);
+    body->SetAngularVelocity(45);
+    EXPECT_NEAR(body->GetAngularVelocity(), 45.0f, 1e-3f) << "the saved value while turning";
+    body->RestoreAngularState();
+    EXPECT_NEAR(body->GetBody()->GetAngularVelocity() * 57.29578f, 45.0f, 1e-3f);
+    body->SetVelocity(Vector2f(3, 0));
+    body->SetIsKinematic(true);
+    EXPECT_EQ(body->GetVelocity().x, 0.0f) << "turning kinematic stops the body";
+    body->GetBody()->SetAwake(false);
+    body->AddForce(Vector2f(10, 0), 1);
+    EXPECT_TRUE(body->IsSleeping()) << "forces on kinematic bodies do nothing";
+}
+
+TEST_F(Physics2DBodyTest, InterpolationClampsItsFraction) {
+    Morva::GameObject* go = MakeObject("Interpolated", Vector3f(0, 0, 0));
+    Rigidbody2D* body = Add<Rigidbody2D>(go);
+    body->SetInterpolate(1);
+    body->SetGravityScale(0);
+    body->SetVelocity(Vector2f(50, 0));
+    Step2D(2);  // the list is rebuilt in the first step, the pose saved in the second
+    EXPECT_EQ(GetPhysics2DManager()->GetInterpolatedBodyCount(), 1u);
+    ASSERT_TRUE(body->m_HasPreviousPose);
+    float previous = body->m_PreviousPosition.x, current = body->m_CurrentPosition.x;
+    ASSERT_LT(previous, current);
+    GetPhysics2DManager()->Interpolate();
+    float x = go->GetTransform()->GetPosition().x;
+    EXPECT_GE(x, previous - 1e-4f);
+    EXPECT_LE(x, current + 1e-4f);
+}
+
+}  // namespace
