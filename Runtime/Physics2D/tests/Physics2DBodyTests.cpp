@@ -14,6 +14,7 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Time/TimeManager.h"
@@ -359,6 +360,107 @@ TEST_F(Physics2DBodyTest, InterpolationClampsItsFraction) {
     float x = go->GetTransform()->GetPosition().x;
     EXPECT_GE(x, previous - 1e-4f);
     EXPECT_LE(x, current + 1e-4f);
+}
+
+// --- Queries -------------------------------------------------------------------------------------
+
+class Physics2DQueryTest : public Physics2DBodyTest {
+  protected:
+    BoxCollider2D* Box(const char* name, float x, float y, float z = 0) {
+        return Add<BoxCollider2D>(MakeObject(name, Vector3f(x, y, z)));
+    }
+    static constexpr float kInf = std::numeric_limits<float>::infinity();
+};
+
+TEST_F(Physics2DQueryTest, RaycastTable) {
+    BoxCollider2D* first = Box("First", 0, 0);
+    BoxCollider2D* second = Box("Second", 5, 0, 3);
+    RaycastHit2D hits[4];
+    // Start inside the first box: it comes first with fraction 0 and the normal against the ray.
+    int n = Physics2DRaycast(Vector2f(0, 0), Vector2f(2, 0), -1, hits, 4, kInf, -kInf, kInf);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(hits[0].collider, first);
+    EXPECT_EQ(hits[0].fraction, 0.0f);
+    EXPECT_EQ(hits[0].normal.x, -1.0f);
+    EXPECT_EQ(hits[1].collider, second);
+    EXPECT_NEAR(hits[1].point.x, 4.5f, 0.02f);
+    EXPECT_NEAR(hits[1].fraction, hits[1].distance, 1e-2f) << "infinite distance: fraction in world units";
+    m_Settings->m_RaycastsStartInColliders = false;
+    n = Physics2DRaycast(Vector2f(0, 0), Vector2f(1, 0), -1, hits, 4, kInf, -kInf, kInf);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(hits[0].collider, second);
+    // Depth range, given swapped: [1, 5] keeps the second box (z 3) only.
+    n = Physics2DRaycast(Vector2f(-3, 0), Vector2f(1, 0), -1, hits, 4, 20, 5, 1);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(hits[0].collider, second);
+    // The layer mask, triggers and the caller's capacity.
+    EXPECT_EQ(Physics2DRaycast(Vector2f(-3, 0), Vector2f(1, 0), 0, hits, 4, 20, -kInf, kInf), 0);
+    second->SetIsTrigger(true);
+    m_Settings->m_RaycastsHitTriggers = false;
+    EXPECT_EQ(Physics2DRaycast(Vector2f(-3, 0), Vector2f(1, 0), -1, hits, 4, 20, -kInf, kInf), 1);
+    m_Settings->m_RaycastsHitTriggers = true;
+    EXPECT_EQ(Physics2DRaycast(Vector2f(-3, 0), Vector2f(1, 0), -1, hits, 1, 20, -kInf, kInf), 1);
+    EXPECT_EQ(hits[0].collider, first);
+    EXPECT_EQ(Physics2DLinecast(Vector2f(-3, 0), Vector2f(10, 0), -1, hits, 4, -kInf, kInf), 2);
+    // Arguments that are not numbers give nothing.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(Physics2DRaycast(Vector2f(nan, 0), Vector2f(1, 0), -1, hits, 4, 20, -kInf, kInf), 0);
+    EXPECT_EQ(Physics2DRaycast(Vector2f(-3, 0), Vector2f(1, kInf), -1, hits, 4, 20, -kInf, kInf), 0);
+    EXPECT_EQ(Physics2DRaycast(Vector2f(-3, 0), Vector2f(1, 0), -1, hits, 4, nan, -kInf, kInf), 0);
+    EXPECT_EQ(Physics2DLinecast(Vector2f(-3, 0), Vector2f(kInf, 0), -1, hits, 4, -kInf, kInf), 0);
+    EXPECT_EQ(Physics2DCircleCast(Vector2f(-3, 0), nan, Vector2f(1, 0), -1, hits, 4, 20, -kInf, kInf), 0);
+    EXPECT_EQ(Physics2DOverlapCircle(Vector2f(0, 0), nan, -1, -kInf, kInf), nullptr);
+    EXPECT_EQ(Physics2DRaycast(Vector2f(-3, 0), Vector2f(1, 0), -1, hits, 4, 20, nan, kInf), 0);
+    m_Settings->m_RaycastsStartInColliders = true;
+}
+
+TEST_F(Physics2DQueryTest, OverlapsAreOrderedByDepth) {
+    BoxCollider2D* deep = Box("Deep", 0, 0, 5);
+    BoxCollider2D* near = Box("Near", 0.2f, 0, -2);
+    std::vector<Collider2D*> found;
+    Physics2DOverlapPointAll(Vector2f(0.1f, 0), -1, found, -kInf, kInf);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], near);
+    EXPECT_EQ(found[1], deep);
+    EXPECT_EQ(Physics2DOverlapPoint(Vector2f(0.1f, 0), -1, 0, 10), deep);
+    EXPECT_EQ(Physics2DOverlapPoint(Vector2f(3, 0), -1, -kInf, kInf), nullptr);
+    EXPECT_EQ(Physics2DOverlapCircle(Vector2f(1.5f, 0), 0.85f, -1, -kInf, kInf), near);
+    EXPECT_EQ(Physics2DOverlapCircle(Vector2f(1.5f, 0), 0.75f, -1, -kInf, kInf), nullptr);
+}
+
+TEST_F(Physics2DQueryTest, CircleCast) {
+    BoxCollider2D* wall = Box("Wall", 5, 0);
+    RaycastHit2D hits[2];
+    EXPECT_EQ(Physics2DCircleCast(Vector2f(0, 0), 0.00005f, Vector2f(1, 0), -1, hits, 2, 10, -kInf, kInf), 0);
+    int n = Physics2DCircleCast(Vector2f(0, 0), 0.5f, Vector2f(1, 0), -1, hits, 2, 10, -kInf, kInf);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(hits[0].collider, wall);
+    EXPECT_NEAR(hits[0].centroid.x, 4.0f, 0.03f) << "the circle's centre at impact";
+    EXPECT_NEAR(hits[0].point.x, 4.5f, 0.03f);
+    EXPECT_NEAR(hits[0].normal.x, -1.0f, 1e-3f) << "from the wall towards the circle";
+    EXPECT_NEAR(hits[0].fraction, 0.4f, 0.01f);
+}
+
+TEST_F(Physics2DQueryTest, RayThroughTheDepthOrder) {
+    BoxCollider2D* back = Box("Back", 0, 0, 10);
+    BoxCollider2D* front = Box("Front", 0, 0, 2);
+    RaycastHit2D hits[1];
+    // A slanted ray towards +z: smallest z first; the caller's array bounds the writes.
+    int n = Physics2DGetRayIntersection(Vector3f(-0.1f, 0, -5), Vector3f(0.01f, 0, 1), -1, hits, 1, kInf);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(hits[0].collider, front);
+    RaycastHit2D all[3];
+    n = Physics2DGetRayIntersection(Vector3f(-0.1f, 0, 20), Vector3f(0.01f, 0, -1), -1, all, 3, kInf);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(all[0].collider, back);
+    EXPECT_EQ(all[1].collider, front);
+    EXPECT_EQ(Physics2DGetRayIntersection(Vector3f(0, 0, -5), Vector3f(1, 0, 0), -1, all, 3, kInf), 0)
+        << "a ray in the plane";
+    m_Settings->m_RaycastsStartInColliders = false;
+    EXPECT_EQ(Physics2DGetRayIntersection(Vector3f(0, 0, -5), Vector3f(0, 0, 1), -1, all, 3, kInf), 0)
+        << "a ray along z has a segment of length 0";
+    m_Settings->m_RaycastsStartInColliders = true;
+    EXPECT_EQ(Physics2DGetRayIntersection(Vector3f(0, 0, -5), Vector3f(0, 0, 1), -1, all, 3, kInf), 2);
 }
 
 }  // namespace
