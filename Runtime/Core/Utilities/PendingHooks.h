@@ -89,16 +89,9 @@
       "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
     X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)",  \
       "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(Physics2DBodiesAndContacts,                                                                                      \
-      "the 2D step's body write-back and interpolation, and its contact dispatch to scripts",                          \
-      "Runtime/Physics2D/Physics2DManager.cpp: Physics2DManager::FixedUpdate and Interpolate (step the world only)",   \
-      "Rigidbody2D and 2D contacts (MorvaPhysics, Runtime/Physics2D)")                                                 \
     X(MeshColliderFilterMesh, "a new MeshCollider taking the mesh of the MeshFilter beside it (Reset)",                \
       "Runtime/Physics/MeshCollider.cpp: MeshCollider::Reset (reports once; the collider keeps no mesh)",              \
       "mesh filter (MorvaGraphics, Runtime/Meshes: SetMeshFilterMeshQuery)")                                           \
-    X(MessageHandlersPhysics, "native message handlers of Rigidbody2D and Collider2D",                                 \
-      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
-      "physics (MorvaPhysics, Runtime/Physics, Runtime/Physics2D)")                                                    \
     X(PhysicsSimulationReports, "the joint-break report of the physics step (its queue is delivered after each step)", \
       "Runtime/Physics/PhysicsMessages.cpp: InstallSimulationReports (no joint-break report: the kit has no joints)",  \
       "joints (MorvaPhysics, Runtime/Physics, platform/physics)")                                                      \
