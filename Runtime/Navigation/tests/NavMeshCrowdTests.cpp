@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "Runtime/Core/Threads/JobScheduler.h"
@@ -220,4 +221,22 @@ TEST(NavMeshCrowd, WalkableMaskChangeRestartsTheRunningSearch) {
     const PathCorridor& c = f.crowd.GetAgent(a).corridor;
     EXPECT_EQ(c.GetPathCount(), 1);
     EXPECT_NE(c.flags & PathCorridor::kPathPartial, 0);
+}
+
+TEST(NavMeshCrowd, ResultJoinedToTheWalkedCorridorIsCutAt256) {
+    CrowdFixture f(Floor(30), {}, 1);  // one search iteration per update: the search stays open
+    const int a = f.Add(2, 2);
+    ASSERT_TRUE(f.Request(a, 28, 28));
+    f.crowd.UpdateMoveRequests();  // the corridor is now just its first polygon while the search runs
+    CrowdAgent& agent = f.crowd.GetAgentMutable(a);
+    // As if the agent had walked 254 polygons since: the result goes behind them.
+    const PolyRef first = agent.corridor.GetFirstPoly();
+    std::vector<PolyRef> walked(255, first);
+    float here[3];
+    std::memcpy(here, agent.corridor.GetPos(), sizeof(here));
+    agent.corridor.SetCorridor(here, walked.data(), 255);
+    ASSERT_FALSE(f.crowd.GetMoveRequests().empty());
+    for (int i = 0; i < 400 && !f.crowd.GetMoveRequests().empty(); ++i) f.crowd.UpdateMoveRequests();
+    EXPECT_EQ(agent.corridor.GetPathCount(), 256);
+    EXPECT_NE(agent.corridor.GetPath()[255], first);  // the result's second polygon, its end cut away
 }
