@@ -240,3 +240,20 @@ TEST(NavMeshCrowd, ResultJoinedToTheWalkedCorridorIsCutAt256) {
     EXPECT_EQ(agent.corridor.GetPathCount(), 256);
     EXPECT_NE(agent.corridor.GetPath()[255], first);  // the result's second polygon, its end cut away
 }
+
+TEST(NavMeshCrowd, TopologyOptimisationWaitsHalfASecondAndSkipsShortCorridors) {
+    NavBake::Geometry g;
+    g.AddQuad(0, 0, 40, 40, 0);
+    for (int i = 0; i < 3; ++i) g.AddBox(8.0f + 10 * i, 5, 10.0f + 10 * i, 35, 0, 3);
+    CrowdFixture f(g);
+    const int a = f.Add(3, 3), b = f.Add(3, 20);
+    ASSERT_TRUE(f.Request(a, 37, 37));
+    f.Run(1, 0.0001f);
+    ASSERT_GT(f.crowd.GetAgent(a).corridor.GetPathCount(), 2);
+    EXPECT_EQ(f.crowd.GetAgent(b).corridor.GetPathCount(), 1);
+    f.Run(1, 0.3f);
+    EXPECT_NEAR(f.crowd.GetAgent(a).topologyOptTime, 0.3001f, 1e-4f);
+    EXPECT_EQ(f.crowd.GetAgent(b).topologyOptTime, 0.0f);
+    f.Run(1, 0.3f);
+    EXPECT_EQ(f.crowd.GetAgent(a).topologyOptTime, 0.0f);
+}
