@@ -164,6 +164,9 @@ void Mesh::PrepareAfterLoad() {
         UpdateVBO(m_VertexData.GetChannelMask());
         return;
     }
+    // Awoken again after its CPU copy went to the device: the buffer keeps what it holds (with the
+    // indices gone, an update would delete it).
+    if (m_VBO != nullptr && (m_VertexData.GetDataPtr() == nullptr || m_IndexBuffer.empty())) return;
     uint32_t channels = m_VertexData.GetChannelMask();
     // The buffer needs its colours before the CPU copy goes.
     if (!m_KeepVertices) channels |= kVertexChannelMaskColor;

@@ -375,6 +375,7 @@ TEST(MeshVertexBuffer, NonReadableMeshDropsItsCopyWhenTheDeviceHoldsIt) {
         EXPECT_EQ(vbo->GetVertexUploads(), uploads) << "never refilled";
         // Awoken again without its CPU copy: nothing to re-lay out, nothing uploaded.
         mesh->AwakeAfterLoad(2);
+        EXPECT_EQ(mesh->GetSharedVBO(), vbo) << "the buffer survives";
         EXPECT_EQ(vbo->GetVertexUploads(), uploads);
         EXPECT_EQ(mesh->GetVertexCount(), 4u);
     }
