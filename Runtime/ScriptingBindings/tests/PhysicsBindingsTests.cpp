@@ -22,8 +22,8 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Time/TimeManager.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
-#include "platform/managed/Registration.h"
 #include "platform/managed/Runtime.h"
 #include "platform/physics/PhysicsKit.h"
 #include "scripting-api/behaviours/Behaviour.h"
@@ -47,6 +47,7 @@ std::string NameOf(System::Object* wrapper) {
 
 // Records every physics message with the receiving object's name and what the argument names.
 class PhysicsProbe : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("PhysicsTests", PhysicsProbe, MorvaEngine::MonoBehaviour)
   public:
     void Note(const char* message, const std::string& detail) {
         Log().push_back(NameOf(this) + ":" + message + ":" + detail);
@@ -73,18 +74,18 @@ class PhysicsProbe : public MorvaEngine::MonoBehaviour {
 
 managed::Class* ProbeClass() { return managed::GetGameImage()->FindClass("PhysicsTests", "PhysicsProbe"); }
 
-void RegisterProbe() {
-    managed::ClassBuilder<PhysicsProbe, MorvaEngine::MonoBehaviour>(managed::GetGameImage(), "PhysicsTests",
-                                                                    "PhysicsProbe")
-        .Method<&PhysicsProbe::OnTriggerEnter>("OnTriggerEnter")
-        .Method<&PhysicsProbe::OnTriggerExit>("OnTriggerExit")
-        .Method<&PhysicsProbe::OnTriggerStay>("OnTriggerStay")
-        .Method<&PhysicsProbe::OnCollisionEnter>("OnCollisionEnter")
-        .Method<&PhysicsProbe::OnCollisionExit>("OnCollisionExit")
-        .Method<&PhysicsProbe::OnCollisionStay>("OnCollisionStay")
-        .Method<&PhysicsProbe::OnJointBreak>("OnJointBreak")
-        .Method<&PhysicsProbe::OnControllerColliderHit>("OnControllerColliderHit");
+MORVA_BIND(PhysicsProbe) {
+    MORVA_METHOD(OnTriggerEnter);
+    MORVA_METHOD(OnTriggerExit);
+    MORVA_METHOD(OnTriggerStay);
+    MORVA_METHOD(OnCollisionEnter);
+    MORVA_METHOD(OnCollisionExit);
+    MORVA_METHOD(OnCollisionStay);
+    MORVA_METHOD(OnJointBreak);
+    MORVA_METHOD(OnControllerColliderHit);
 }
+
+void RegisterProbe() { managed::ClassList<PhysicsProbe>::Register(managed::GetGameImage()); }
 
 double s_PhysicsBindingsClock = 100.0;
 
