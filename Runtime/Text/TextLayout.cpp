@@ -257,7 +257,14 @@ bool TextLayout::AddGlyph(uint16_t ch, int p) {
 
     m_LineHeight = std::max(m_LineHeight, HeightAt(p));
     if (m_Settings.wrapWidth > 0 && m_PenX + a > m_Settings.wrapWidth) {
-        if (!Wrap(p)) return false;
+        if (!Wrap(p)) {
+            // The glyph that did not fit is taken back with its triangles, so no index names a vertex
+            // beyond the written ones.
+            const int material = top.material >= 0 && top.material < m_MaterialCount ? top.material : 0;
+            std::vector<uint16_t>& list = material == 0 ? *m_BaseIndices : m_Indices[material];
+            list.resize(list.size() >= 6 ? list.size() - 6 : 0);
+            return false;
+        }
     }
     m_WordWidth += a;
     m_PenX += a;

@@ -189,6 +189,7 @@ TEST(TextLayoutEngine, HeightLimit) {
     LayoutRun cut(*font.font, U16("abcdefgh"), wrap);
     EXPECT_FALSE(cut.ran);
     EXPECT_EQ(12, cut.layout.GetWrittenVertexCount());
+    EXPECT_EQ(18u, cut.layout.GetIndices(0).size()) << "and its triangles with it";
 }
 
 TEST(TextLayoutEngine, RichTextMarkupAndMaterials) {
@@ -269,4 +270,42 @@ TEST(TextLayoutEngine, InlineImageInDynamicFontWithoutSizeStaysFinite) {
     LayoutRun image(*font.font, U16("<quad>a"), settings);
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isfinite(image.X(5, k)) && std::isfinite(image.Y(5, k)));
     EXPECT_TRUE(std::isfinite(image.layout.GetCursorPositions()[6].x));
+}
+
+// Player text with any markup and any settings: every index names a written vertex, every position is
+// finite and nothing is written past the vertex array.
+TEST(TextLayoutEngine, ArbitraryPlayerTextKeepsItsInvariants) {
+    LayoutStaticFont font;
+    TextCapturedLog log;
+    const char* pieces[] = {"<b>",   "</b>",      "<i>",        "</i>",        "<size=",       ">",        "</size>",
+                            "<quad", " width=0>", "<material=", "</material>", "<color=#f00>", "</color>", "\t",
+                            "\n",    " ",         "word",       "x",           "-7",           "999999999"};
+    uint32_t seed = 12345;
+    auto next = [&seed]() { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int count = int(next() % 40);
+        for (int i = 0; i < count; ++i) text += pieces[next() % (sizeof(pieces) / sizeof(pieces[0]))];
+        TextLayoutSettings settings;
+        settings.richText = true;
+        settings.wrapWidth = float(next() % 4 == 0 ? 0 : next() % 80);
+        settings.maxHeight = next() % 3 == 0 ? float(next() % 100) : 1e30f;
+        settings.alignment = int(next() % 5) - 1;
+        settings.pixelCorrect = next() % 2 == 0;
+        settings.generateOutOfBounds = next() % 2 == 0;
+        settings.tabSize = int(next() % 6) - 1;
+        settings.scale = next() % 2 ? 1.0f : 1e9f;
+        const size_t room = next() % 3 == 0 ? size_t(next() % 64) : 4 * (text.size() + 1);
+        LayoutRun run(*font.font, U16(text), settings, room == 0 ? 1 : room);
+        const int written = run.layout.GetWrittenVertexCount();
+        ASSERT_LE(size_t(written), run.vertices.size()) << text;
+        for (int m = 0; m < run.layout.GetMaterialCount(); ++m)
+            for (uint16_t index : run.layout.GetIndices(m)) ASSERT_LT(int(index), written) << text;
+        for (int v = 0; v < written; ++v)
+            ASSERT_TRUE(std::isfinite(run.vertices[size_t(v)].position[0]) &&
+                        std::isfinite(run.vertices[size_t(v)].position[1]))
+                << text;
+        const Rectf bounds = run.layout.GetBounds();
+        ASSERT_TRUE(std::isfinite(bounds.width) && std::isfinite(bounds.height)) << text;
+    }
 }
