@@ -43,6 +43,10 @@ Quaternionf Collider2DRotationZ(float angle) {
     return Quaternionf(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
 }
 
+// Shapes stay within 1e6 of their body's origin: beyond it the library's time-of-impact and mass
+// arithmetic lose the precision they assert on.
+bool Collider2DInRange(const b2Vec2& v) { return v.IsValid() && v.LengthSquared() <= 1e12f; }
+
 b2Vec2 Collider2DMap(const Matrix4x4f& m, float x, float y) {
     return b2Vec2(m.Get(0, 0) * x + m.Get(0, 1) * y + m.Get(0, 3), m.Get(1, 0) * x + m.Get(1, 1) * y + m.Get(1, 3));
 }
@@ -102,7 +106,8 @@ bool IsValidConvexPolygon2D(const Vector2f* points, int count) {
     if (m < 3) return false;
     float area = 0;
     for (int i = 0; i < m; ++i) area += b2Cross(unique[hull[i]], unique[hull[(i + 1) % m]]);
-    return 0.5f * area > b2_epsilon;
+    area *= 0.5f;
+    return std::isfinite(area) && area > b2_epsilon;
 }
 
 // --- Collider2D ----------------------------------------------------------------------------------
@@ -225,7 +230,10 @@ void Collider2D::CreateFixtures(b2FixtureDef& def, b2Body* body, b2Shape* const*
     def.restitution = material != nullptr ? material->bounciness : 0.0f;
     def.restitutionThreshold =
         GetPhysics2DTuning().velocityThreshold > 0 ? GetPhysics2DTuning().velocityThreshold : 1.0f;
-    def.density = 1.0f;
+    // The body's mass rule counts every collider fixture with density 1 (Rigidbody2D::ApplyMassRule);
+    // the library itself gets 0, so its own mass reset never subtracts a far centre's huge term from
+    // the inertia (it asserts when the float result is not positive).
+    def.density = 0.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Object*>(this));
     def.isSensor = m_IsTrigger;
     for (int i = 0; i < count; ++i) {
@@ -338,6 +346,7 @@ void BoxCollider2D::CreateShapes(Rigidbody2D* excluded) {
     b2Vec2 vertices[4];
     for (int i = 0; i < 4; ++i) {
         vertices[i] = Collider2DMap(m, corners[i][0], corners[i][1]);
+        if (!Collider2DInRange(vertices[i])) return;
         mapped[i] = Vector2f(vertices[i].x, vertices[i].y);
     }
     if (!IsValidConvexPolygon2D(mapped, 4)) return;
@@ -401,7 +410,7 @@ void CircleCollider2D::CreateShapes(Rigidbody2D* excluded) {
     radius = std::isnan(radius) ? kCollider2DMinExtent : std::clamp(radius, kCollider2DMinExtent, kCollider2DMaxExtent);
     b2CircleShape shape;
     shape.m_p = Collider2DMap(m, m_Center.x, m_Center.y);
-    if (!shape.m_p.IsValid()) return;
+    if (!Collider2DInRange(shape.m_p)) return;
     shape.m_radius = radius;
     b2FixtureDef def;
     b2Shape* shapes[1] = {&shape};
@@ -455,7 +464,7 @@ void EdgeCollider2D::CreateShapes(Rigidbody2D* excluded) {
     for (const Vector2f& point : m_Points) {
         if (!Collider2DFinite(point)) continue;
         b2Vec2 v = Collider2DMap(m, point.x, point.y);
-        if (!v.IsValid()) continue;
+        if (!Collider2DInRange(v)) return;
         if (!kept.empty() && b2DistanceSquared(v, kept.back()) <= kEdge2DWeldSquared) continue;
         kept.push_back(v);
     }

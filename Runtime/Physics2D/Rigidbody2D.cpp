@@ -142,11 +142,15 @@ void Rigidbody2D::ApplyMassRule() {
     float massSum = 0, inertiaSum = 0;
     b2Vec2 center(0, 0);
     for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
-        if (fixture->GetDensity() == 0) continue;
+        // Collider fixtures reach the library with density 0 (see Collider2D::CreateFixtures) and
+        // count here with density 1.
         auto* collider = dynamic_object_cast<Collider2D>(reinterpret_cast<Object*>(fixture->GetUserData().pointer));
         if (collider != nullptr && collider->GetIsTrigger()) continue;
+        float density = collider != nullptr ? 1.0f : fixture->GetDensity();
+        if (density == 0) continue;
         b2MassData data;
-        fixture->GetMassData(&data);
+        fixture->GetShape()->ComputeMass(&data, density);
+        if (!std::isfinite(data.mass) || !data.center.IsValid() || !std::isfinite(data.I)) continue;
         massSum += data.mass;
         center += data.mass * data.center;
         inertiaSum += data.I;
@@ -169,6 +173,11 @@ void Rigidbody2D::ApplyMassRule() {
     // Box2D takes the inertia about the body origin and moves it to the centre itself; with a fixed
     // rotation it keeps zero inverse inertia.
     data.I = m_FixedAngle ? 0 : inertia + m_Mass * b2Dot(center, center);
+    // Far from the body origin the float sum cannot carry the inertia about the centre, and the
+    // library asserts on what it gets back; such a body keeps its mass and does not turn.
+    if (!data.center.IsValid()) data.center.SetZero();
+    if (!(inertia > 0) || !std::isfinite(data.I) || !(data.I - m_Mass * b2Dot(data.center, data.center) > 0))
+        data.I = 0;
     m_Body->SetMassData(&data);
 }
 

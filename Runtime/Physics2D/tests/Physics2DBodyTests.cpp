@@ -207,6 +207,31 @@ TEST_F(Physics2DBodyTest, ShapeRules) {
     EXPECT_EQ(circle->GetFixtures().size(), 1u);
 }
 
+TEST_F(Physics2DBodyTest, ShapesFarFromTheBodyNeverReachTheLibrary) {
+    // Beyond 1e6 from the body's origin the library's time-of-impact and mass arithmetic assert.
+    Morva::GameObject* go = MakeObject("Far");
+    Rigidbody2D* body = Add<Rigidbody2D>(go);
+    BoxCollider2D* box = Add<BoxCollider2D>(go);
+    box->SetSize(Vector2f(1e30f, 1));
+    EXPECT_TRUE(box->GetFixtures().empty());
+    CircleCollider2D* circle = Add<CircleCollider2D>(go);
+    circle->SetCenter(Vector2f(2e6f, 0));
+    EXPECT_TRUE(circle->GetFixtures().empty());
+    EdgeCollider2D* edge = Add<EdgeCollider2D>(go);
+    const Vector2f far[] = {Vector2f(0, 0), Vector2f(5e6f, 0)};
+    edge->SetPoints(far, 2);
+    EXPECT_TRUE(edge->GetFixtures().empty());
+    // Within range but far off-centre: the inertia about the centre is lost in the float sum; the
+    // body keeps its mass and stops turning instead of handing the library a non-positive inertia.
+    box->SetSize(Vector2f(1, 1));
+    box->SetCenter(Vector2f(999000, 0));
+    ASSERT_EQ(box->GetFixtures().size(), 1u);
+    EXPECT_FLOAT_EQ(body->GetBody()->GetMass(), 1.0f);
+    EXPECT_GE(body->GetBody()->GetInertia(), 0.0f);
+    Step2D(5);
+    EXPECT_TRUE(body->GetBody()->GetPosition().IsValid());
+}
+
 TEST_F(Physics2DBodyTest, ConvexPolygonTest) {
     const Vector2f square[] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)};
     const Vector2f collinear[] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(2, 0)};
