@@ -460,12 +460,10 @@ void RegisterOnce() {
     using namespace managed;
     using Serialization::FormerlySerializedAsAttribute;
     Image* image = GetEngineImage();
-    const char* ns = "MorvaEngine.Events";
     const uint32_t serializable = TypeAttr::Public | TypeAttr::Serializable;
 
     managed::ClassList<EventCallable, PersistentListenerMode, MorvaEventCallState>::Register(image);
 
-    const uint32_t kept = FieldAttr::Private;
     managed::ClassList<ArgumentCache, PersistentCall, PersistentCallGroup>::Register(image);
 
     // Delegates.
