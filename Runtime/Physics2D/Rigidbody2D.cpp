@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
@@ -30,6 +31,11 @@ float Body2DZAngle(const Quaternionf& q) { return 2.0f * std::atan2(q.z, q.w); }
 
 void Body2DTransformChangedHandler(Object* receiver, int, MessageData& data) {
     static_cast<Rigidbody2D*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
+}
+
+void Body2DAnimatorMoveHandler(Object* receiver, int, MessageData& data) {
+    if (data.data.pointer == 0) return;
+    static_cast<Rigidbody2D*>(receiver)->AnimatorMove(*reinterpret_cast<AnimatorMoveRecord*>(data.data.pointer));
 }
 
 // Colliders found on the game object and its active descendants, in component order, parents first.
@@ -89,6 +95,8 @@ MORVA_IMPLEMENT_OBJECT_SERIALIZE(Rigidbody2D)
 void Rigidbody2D::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &Body2DTransformChangedHandler,
                                               kMessageIntParameter);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kAnimatorMoveBuiltin, &Body2DAnimatorMoveHandler,
+                                              kMessageRootMotionParameter);
 }
 
 uint32_t Rigidbody2D::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
@@ -458,4 +466,42 @@ void Rigidbody2D::TransformChanged(uint32_t mask) {
         if (rotationBit) RestoreAngularState();
     }
     RefreshJoints();
+}
+
+void Rigidbody2D::AnimatorMove(AnimatorMoveRecord& record) {
+    if (m_Body == nullptr || record.handled) return;
+    const Vector3f& d = record.deltaPosition;
+    float angle = Body2DZAngle(record.rotation);
+    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(angle) || !std::isfinite(record.gravityWeight))
+        return;
+    float w = record.gravityWeight;
+    if (m_Body->GetType() == b2_kinematicBody) {
+        m_Body->SetTransform(m_Body->GetPosition() + b2Vec2(d.x, d.y), angle);
+    } else {
+        b2Vec2 velocity = m_Body->GetLinearVelocity();
+        Morva::GameObject* gameObject = GetGameObjectPtr();
+        Quaternionf r = gameObject != nullptr ? gameObject->GetTransform()->GetRotation() : Quaternionf();
+        if (m_GravityScale > 0) {
+            Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+            Vector2f g =
+                settings != nullptr ? Vector2f(settings->m_Gravity[0], settings->m_Gravity[1]) : Vector2f(0, -9.81f);
+            AddForce(g * (-(1 - w) * m_GravityScale * m_Mass), 0);
+        }
+        if (m_Body->GetType() != b2_staticBody) {
+            TimeManager* time = GetTimeManagerPtr();
+            float inverseStep = time != nullptr ? time->GetInverseDeltaTime() : 0.0f;
+            Quaternionf inverse = Inverse(r);
+            Vector3f v = RotateVectorByQuat(inverse, Vector3f(velocity.x, velocity.y, 0));
+            Vector3f e = RotateVectorByQuat(inverse, d * inverseStep);
+            Vector3f local(e.x, w * v.y + (1 - w) * e.y, e.z);
+            Vector3f world = RotateVectorByQuat(r, local);
+            if (std::isfinite(world.x) && std::isfinite(world.y)) {
+                m_Body->SetLinearVelocity(b2Vec2(world.x, world.y));
+                if (world.x != 0 || world.y != 0) m_Body->SetAwake(true);
+            }
+        }
+        SetTargetAngle(angle);
+    }
+    m_Body->SetAwake(true);
+    record.handled = true;
 }

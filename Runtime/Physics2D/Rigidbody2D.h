@@ -12,6 +12,7 @@
 #include "Runtime/Core/SceneGraph/Component.h"
 
 class b2Body;
+struct AnimatorMoveRecord;
 
 namespace Morva {
 class GameObject;
@@ -76,6 +77,9 @@ class Rigidbody2D : public Morva::Component {
     void RefreshJoints();
 
     void TransformChanged(uint32_t mask);
+    // Root motion: a kinematic body is moved there; a dynamic body gets the velocity that covers the
+    // motion this step (gravity kept by the record's weight) and turns towards the new rotation.
+    void AnimatorMove(AnimatorMoveRecord& record);
 
     // The nearest Rigidbody2D on the game object or its ancestors whose game object is active.
     static Rigidbody2D* FindAttachedRigidbody(Morva::GameObject& gameObject, Rigidbody2D* excluded);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/tests/PhysicsTestWorld.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
@@ -27,6 +29,8 @@ struct Heard2D {
     int other;     // trigger: the other collider; collision: the view's collider
 };
 std::vector<Heard2D> s_Heard2D;
+// Runs inside the delivery of each recorded message, with the other side's collider.
+std::function<void(Collider2D* other)> s_OnHeard2D;
 
 void Record2DMessage(Object* receiver, int messageID, MessageData& data) {
     auto* collider = static_cast<Collider2D*>(receiver);
@@ -34,14 +38,14 @@ void Record2DMessage(Object* receiver, int messageID, MessageData& data) {
     for (const MessageIdentifier* id : {&kOnCollisionEnter2D, &kOnCollisionStay2D, &kOnCollisionExit2D,
                                         &kOnTriggerEnter2D, &kOnTriggerStay2D, &kOnTriggerExit2D})
         if (id->messageID == messageID) name = id->messageName;
-    int other = 0;
-    if (data.type == kMessageCollision2DParameter) {
-        Collision2DView view = MakeCollision2DView(*reinterpret_cast<ContactRecord2D*>(data.data.pointer));
-        other = view.collider != nullptr ? view.collider->GetInstanceID() : 0;
-    } else if (data.data.pointer != 0) {
-        other = reinterpret_cast<Collider2D*>(data.data.pointer)->GetInstanceID();
-    }
+    Collider2D* otherCollider = nullptr;
+    if (data.type == kMessageCollision2DParameter)
+        otherCollider = MakeCollision2DView(*reinterpret_cast<ContactRecord2D*>(data.data.pointer)).collider;
+    else
+        otherCollider = reinterpret_cast<Collider2D*>(data.data.pointer);
+    int other = otherCollider != nullptr ? otherCollider->GetInstanceID() : 0;
     s_Heard2D.push_back({name, collider->GetGameObjectPtr()->GetInstanceID(), other});
+    if (s_OnHeard2D) s_OnHeard2D(otherCollider);
 }
 
 void Listen2DMessages() {
@@ -70,6 +74,7 @@ class Physics2DBodyTest : public physicstest::PhysicsWorld {
         s_Heard2D.clear();
     }
     void TearDown() override {
+        s_OnHeard2D = nullptr;
         PhysicsWorld::TearDown();
         RecreateWorldIfEmpty();
         SetGlobalManagerAt(kPhysics2DSettings, nullptr);
@@ -290,6 +295,50 @@ TEST_F(Physics2DBodyTest, RebuildingATouchingColliderSendsNoNewEnterAndDisabling
     collider->SetEnabled(false);
     Step2D(2);
     EXPECT_TRUE(s_Heard2D.empty()) << "a disabled collider leaves without Exit";
+}
+
+TEST_F(Physics2DBodyTest, ChangeStopsCallbacksDecidesWhetherTheOtherSideHearsTheMessage) {
+    for (bool stops : {true, false}) {
+        SCOPED_TRACE(stops ? "on" : "off");
+        m_Settings->m_ChangeStopsCallbacks = stops;
+        Morva::GameObject* floor = Floor();
+        Morva::GameObject* box = MakeObject("Box", Vector3f(0, 1, 0));
+        Add<BoxCollider2D>(box);
+        Add<Rigidbody2D>(box);
+        s_Heard2D.clear();
+        // The first receiver (side A) disables the other side's collider inside its Enter.
+        s_OnHeard2D = [](Collider2D* other) {
+            if (other != nullptr && other->GetEnabled()) other->SetEnabled(false);
+        };
+        Step2D(3);
+        s_OnHeard2D = nullptr;
+        EXPECT_EQ(Count("OnCollisionEnter2D", floor) + Count("OnCollisionEnter2D", box), stops ? 1 : 2);
+        DestroyObjectImmediate(box, true);
+        DestroyObjectImmediate(floor, true);
+    }
+    m_Settings->m_ChangeStopsCallbacks = false;
+}
+
+TEST_F(Physics2DBodyTest, RootMotionMovesKinematicBodiesAndDrivesDynamicOnes) {
+    Morva::GameObject* go = MakeObject("Rooted", Vector3f(1, 2, 0));
+    Rigidbody2D* body = Add<Rigidbody2D>(go);
+    body->SetIsKinematic(true);
+    const float half = 0.25f * 3.14159265f;
+    AnimatorMoveRecord record{Vector3f(0.5f, -1, 0), Quaternionf(0, 0, std::sin(half), std::cos(half)), 1, false};
+    body->AnimatorMove(record);
+    EXPECT_TRUE(record.handled);
+    EXPECT_FLOAT_EQ(body->GetBody()->GetPosition().x, 1.5f);
+    EXPECT_FLOAT_EQ(body->GetBody()->GetPosition().y, 1.0f);
+    EXPECT_NEAR(body->GetBody()->GetAngle(), 2 * half, 1e-5f);
+    body->AnimatorMove(record);
+    EXPECT_FLOAT_EQ(body->GetBody()->GetPosition().x, 1.5f) << "a handled record is left alone";
+    body->SetIsKinematic(false);
+    body->SetAngularVelocity(30);
+    AnimatorMoveRecord turn{Vector3f(0, 0, 0), Quaternionf(0, 0, std::sin(half), std::cos(half)), 1, false};
+    body->GetBody()->SetTransform(body->GetBody()->GetPosition(), 0);
+    body->AnimatorMove(turn);
+    EXPECT_NEAR(body->GetAngularVelocity(), 30.0f, 1e-3f) << "the script's value while the turn runs";
+    EXPECT_GT(body->GetBody()->GetAngularVelocity(), 0.0f) << "turning towards the target this step";
 }
 
 TEST_F(Physics2DBodyTest, OverlappingStaticsNeverContactAndTriggersHearTheBodyOnce) {
