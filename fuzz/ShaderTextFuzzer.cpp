@@ -1,7 +1,9 @@
 // Shader texts from outside (shader assets arrive in downloaded bundles): parsed for a platform and
 // built into a runtime shader on the headless device, its subshaders chosen and every pass set up
 // for drawing. Input: a selector byte (bit 0: the OpenGL ES 2 platform code 8, else the headless 4),
-// then the text.
+// then the text. Stored shader assets and shader name tables arrive the same way: with selector bit 1
+// the rest is a Shader's binary serialized form (read, awakened so its text is parsed, written back),
+// with bit 2 a ScriptMapper's (read, then names looked up).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,12 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Serialization/CacheReaderBase.h"
+#include "Runtime/Serialization/CacheWriterBase.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Shaders/assets/ScriptMapper.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/language/ShaderParser.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
@@ -30,6 +38,8 @@ void StartShaderFuzzEngine() {
     InitializeObjectRegistries();
     RegisterObjectModelClasses();
     RegisterSceneGraphClasses();
+    RegisterTextAssetClass();
+    RegisterShaderAssetClasses();
     InitializeClassRegistry();
     InitializeClasses();
     InstallNullGfxDevice();
@@ -39,11 +49,64 @@ void StartShaderFuzzEngine() {
     Tintora::SetGrabPassServices(services);
 }
 
+// Reads the object's stored form from the bytes; false when the reader found them damaged.
+bool ReadStoredForm(Object& object, const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + size);
+    MemoryCacheReader cache(bytes);
+    CachedReader reader;
+    reader.InitRead(cache, 0, bytes.size());
+    BinaryReadTransfer transfer;
+    transfer.SetReader(reader);
+    object.TransferBinaryRead(transfer);
+    reader.End();
+    return !reader.IsOutOfBounds();
+}
+
+void WriteStoredForm(Object& object) {
+    std::vector<uint8_t> out;
+    MemoryCacheWriter cache(out);
+    CachedWriter writer;
+    writer.InitWrite(cache);
+    BinaryWriteTransfer transfer;
+    transfer.SetWriter(writer);
+    object.TransferBinaryWrite(transfer);
+    writer.CompleteWriting();
+}
+
+void FuzzStoredShader(const uint8_t* data, size_t size) {
+    Shader* shader = CreateObject<Shader>();
+    if (ReadStoredForm(*shader, data, size)) {
+        shader->AwakeAfterLoadThreaded();
+        shader->AwakeAfterLoad(0);
+        shader->GetDependency("dependency");
+        WriteStoredForm(*shader);
+    }
+    DestroySingleObject(shader);
+}
+
+void FuzzStoredScriptMapper(const uint8_t* data, size_t size) {
+    ScriptMapper* mapper = CreateObject<ScriptMapper>();
+    if (ReadStoredForm(*mapper, data, size)) {
+        for (const auto& entry : mapper->GetShaders().m_ObjectToName) mapper->FindShader(entry.second);
+        mapper->FindShader(" Bumped");
+        WriteStoredForm(*mapper);
+    }
+    DestroySingleObject(mapper);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartShaderFuzzEngine();
     if (size < 1) return 0;
+    if ((data[0] & 2) != 0) {
+        FuzzStoredShader(data + 1, size - 1);
+        return 0;
+    }
+    if ((data[0] & 4) != 0) {
+        FuzzStoredScriptMapper(data + 1, size - 1);
+        return 0;
+    }
     int platform = (data[0] & 1) != 0 ? 8 : 4;
     const char* text = reinterpret_cast<const char*>(data + 1);
     ShaderErrors errors;

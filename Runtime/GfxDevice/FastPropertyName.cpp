@@ -33,9 +33,10 @@ struct ShaderTagCaseInsensitiveLess {
         return a.size() < b.size();
     }
 };
+// Never destroyed: the exit-time cleanup empties it, and it may run after static destructors have.
 std::map<std::string, int, ShaderTagCaseInsensitiveLess>& ShaderTags() {
-    static std::map<std::string, int, ShaderTagCaseInsensitiveLess> s_Tags;
-    return s_Tags;
+    static auto* s_Tags = new std::map<std::string, int, ShaderTagCaseInsensitiveLess>();
+    return *s_Tags;
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Text/TextModule.h"
 #include "Runtime/UI/UIModule.h"
 
@@ -65,7 +66,7 @@ const EngineClassEntry kEngineClasses[] = {
     {92, "GUILayer", "immediate-mode GUI"},
     {198, "ParticleSystem", "particles"},
     {49, "TextAsset", ""},
-    {48, "Shader", "shaders"},
+    {48, "Shader", ""},
     {21, "Material", "shaders"},
     {213, "Sprite", "sprites"},
     {212, "SpriteRenderer", "sprites"},
@@ -104,7 +105,7 @@ const EngineClassEntry kEngineClasses[] = {
     {30, "GraphicsSettings", ""},
     {55, "PhysicsManager", ""},
     {78, "TagManager", ""},
-    {94, "ScriptMapper", "shaders"},
+    {94, "ScriptMapper", ""},
     {98, "DelayedCallManager", ""},
     {116, "MonoManager", ""},
     {126, "NavMeshLayers", ""},
@@ -127,6 +128,7 @@ void RegisterAllEngineClasses() {
         RegisterGraphicsClasses();
         RegisterMonoManagerClass();
         RegisterTextAssetClass();
+        RegisterShaderAssetClasses();
         RegisterMonoBehaviourClass();
         RegisterAnimatorAssetClasses();
         RegisterAudioClasses();

@@ -4,8 +4,9 @@
 // manager whose class is not built yet is left out, and the player creates it from code.
 //
 // "morva default resources" holds the engine's built-in assets: the dynamic font "Arial.ttf" (the
-// bytes of DejaVu Sans from fonts-dejavu-core) with its glyph texture, at the identifiers the
-// built-in resource table names; assets of classes not built yet are left out.
+// bytes of DejaVu Sans from fonts-dejavu-core) with its glyph texture, and the error and clear shaders
+// (texts from Runtime/Shaders/assets/builtin), at the identifiers the built-in resource table names;
+// assets of classes not built yet are left out. The global managers' ScriptMapper names those shaders.
 //
 // Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour,
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
@@ -43,6 +44,8 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/assets/ScriptMapper.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "scripting-api/ScriptingApi.h"
@@ -84,6 +87,47 @@ bool WriteFile(SerializedFileWriter& writer, const std::string& path) {
     return true;
 }
 
+// Identifiers of the built-in resource table (Runtime/Resources/ResourceManager.cpp).
+constexpr int32_t kBuiltinErrorShaderID = 17;
+constexpr int32_t kBuiltinClearShaderID = 68;
+const char* const kBuiltinResourcesPath = "Library/morva default resources";
+
+// The built-in shaders, made once from their committed texts; the name table refers to them.
+struct BuiltinShader {
+    const char* file;
+    int32_t localID;
+    Shader* shader;
+};
+BuiltinShader g_BuiltinShaders[] = {{"Internal-ErrorShader.shader", kBuiltinErrorShaderID, nullptr},
+                                    {"Internal-Clear.shader", kBuiltinClearShaderID, nullptr}};
+
+bool CreateBuiltinShaders() {
+    for (BuiltinShader& builtin : g_BuiltinShaders) {
+        std::string path = std::string(MORVA_BUILTIN_SHADER_DIR) + "/" + builtin.file;
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.empty()) {
+            std::fprintf(stderr, "could not read %s\n", path.c_str());
+            return false;
+        }
+        builtin.shader = CreateObject<Shader>();
+        builtin.shader->SetName(builtin.file);
+        // Only the text is stored; the player parses it when it loads the shader.
+        builtin.shader->TextAsset::SetScriptText(text);
+        builtin.shader->SetShaderIsBaked(true);
+    }
+    return true;
+}
+
+// The declared name of a shader text: the quoted name after the first "Shader" keyword.
+std::string DeclaredShaderName(const std::string& text) {
+    size_t keyword = text.find("Shader \"");
+    if (keyword == std::string::npos) return std::string();
+    size_t start = keyword + 8;
+    size_t end = text.find('"', start);
+    return end == std::string::npos ? std::string() : text.substr(start, end - start);
+}
+
 bool WriteMainData(const Settings& settings) {
     for (size_t i = 0; i < settings.tags.size(); ++i) RegisterTag(kFirstUserTag + int(i), settings.tags[i].c_str());
     for (const auto& layer : settings.layers) RegisterLayerName(layer.first, layer.second.c_str());
@@ -108,6 +152,15 @@ bool WriteMainData(const Settings& settings) {
         if (BuildSettings* build = dynamic_object_cast<BuildSettings>(manager)) {
             for (int level = 0; level < settings.levels; ++level)
                 build->levels.push_back("Assets/Level" + std::to_string(level) + ".scene");
+        }
+        // The name table finds the built-in shaders by their declared names.
+        if (ScriptMapper* mapper = dynamic_object_cast<ScriptMapper>(manager)) {
+            for (const BuiltinShader& builtin : g_BuiltinShaders) {
+                if (builtin.shader == nullptr) continue;
+                mapper->GetShaders().Add(builtin.shader->GetInstanceID(),
+                                         DeclaredShaderName(builtin.shader->GetScript()));
+                writer.MapExternalObject(builtin.shader->GetInstanceID(), kBuiltinResourcesPath, builtin.localID);
+            }
         }
         managers.push_back(manager);
         writer.AddObject(*manager);
@@ -195,7 +248,6 @@ bool WriteSharedAssets(const Settings& settings, int level) {
     return WriteFile(writer, settings.out + "/sharedassets" + std::to_string(level) + ".assets");
 }
 
-// Identifiers of the built-in resource table (Runtime/Resources/ResourceManager.cpp).
 constexpr int32_t kBuiltinArialFontID = 10102;
 constexpr int32_t kBuiltinArialTextureID = 10103;
 const char* const kBuiltinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -224,6 +276,8 @@ bool WriteBuiltinResources(const Settings& settings) {
     layout.m_Texture.SetInstanceID(texture->GetInstanceID());
     writer.AddObject(*texture, kBuiltinArialTextureID);
     writer.AddObject(*font, kBuiltinArialFontID);
+    for (const BuiltinShader& builtin : g_BuiltinShaders)
+        if (builtin.shader != nullptr) writer.AddObject(*builtin.shader, builtin.localID);
     bool ok = WriteFile(writer, settings.out + "/morva default resources");
     DestroySingleObject(font);
     DestroySingleObject(texture);
@@ -284,7 +338,8 @@ int main(int argc, char** argv) {
     InitializeManagerClassIDs();
     InitializeClasses();
 
-    bool ok = WriteMainData(settings) && WriteBuiltinResources(settings) && WriteSharedAssets(settings, 0);
+    bool ok = CreateBuiltinShaders() && WriteMainData(settings) && WriteBuiltinResources(settings) &&
+              WriteSharedAssets(settings, 0);
     for (int level = 1; ok && level < settings.levels; ++level)
         ok = WriteLevel(settings, level) && WriteSharedAssets(settings, level);
     return ok ? 0 : 1;

@@ -45,12 +45,6 @@
     X(GfxBuiltinDefaultTextures, "the built-in default texture of each dimension for environments without a texture",  \
       "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 until the table is filled)",                    \
       "cameras and lighting start-up (MorvaGraphics, Runtime/Camera: SetBuiltinDefaultTexture)")                       \
-    X(ShaderLookupByName, "shaders found by name for UsePass, fallbacks and dependencies (FindShaderInDependencies)",  \
-      "Runtime/Shaders/runtime/IntShader.cpp: FindShaderInDependencies (reports; nothing is found)",                   \
-      "shader assets and the shader name table (MorvaGraphics, Runtime/Shaders/assets: SetFindShaderFunction)")        \
-    X(ShaderErrorShaderPrograms, "the error shader's programs drawn in place of a pass whose programs failed",         \
-      "Runtime/Shaders/runtime/PassState.cpp: PassState::SelectPrograms (reports; the pass draws with no programs)",   \
-      "shader assets (MorvaGraphics, Runtime/Shaders/assets: SetErrorShaderServices)")                                 \
     X(ShaderGrabTextures, "grab passes copying the screen into temporary render textures",                             \
       "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                 \
       "cameras and the temporary render-texture pool (MorvaGraphics, Runtime/Camera: SetGrabPassServices)")            \

@@ -52,16 +52,11 @@ std::string FormatShaderMessage(const char* format, const std::string& a, const 
 int GetGlobalMaximumLOD() { return s_GlobalMaximumLOD; }
 void SetGlobalMaximumLOD(int lod) { s_GlobalMaximumLOD = lod; }
 
-void SetFindShaderFunction(FindShaderFunction function) {
-    s_FindShaderFunction = function;
-    if (function != nullptr) FillPendingHook(PendingHook::ShaderLookupByName);
-}
+void SetFindShaderFunction(FindShaderFunction function) { s_FindShaderFunction = function; }
 
 ShaderLookupResult FindShaderInDependencies(const std::string& name, std::vector<int>& dependencyIDs, bool lookupFlag) {
-    if (s_FindShaderFunction == nullptr) {
-        ReportPendingHook(PendingHook::ShaderLookupByName);
-        return ShaderLookupResult();
-    }
+    // Without shader assets (a bare runtime) no name resolves.
+    if (s_FindShaderFunction == nullptr) return ShaderLookupResult();
     return s_FindShaderFunction(name, dependencyIDs, lookupFlag);
 }
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Runtime/Core/Utilities/Hash.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -37,10 +36,7 @@ int GetGlobalFogMode() { return s_GlobalFogMode; }
 void SetGlobalFogMode(int mode) { s_GlobalFogMode = mode; }
 bool GetShaderStencilEnabled() { return s_ShaderStencilEnabled; }
 void SetShaderStencilEnabled(bool enabled) { s_ShaderStencilEnabled = enabled; }
-void SetErrorShaderServices(const ErrorShaderServices& services) {
-    s_ErrorShaderServices = services;
-    if (services.getErrorShaderPrograms != nullptr) FillPendingHook(PendingHook::ShaderErrorShaderPrograms);
-}
+void SetErrorShaderServices(const ErrorShaderServices& services) { s_ErrorShaderServices = services; }
 
 bool IsDefaultStencilFace(const StencilFaceValues& face) {
     return face.comparison.name == -1 && face.comparison.val == 8.0f && face.pass.name == -1 && face.pass.val == 0.0f &&
@@ -239,10 +235,9 @@ void PassState::SelectPrograms(SubProgram* out[6], const void* ownerShader) cons
         failed = true;
     if (!failed) return;
     for (int slot = 0; slot < 6; ++slot) out[slot] = nullptr;
-    if (s_ErrorShaderServices.getErrorShaderPrograms == nullptr || !s_ErrorShaderServices.getErrorShaderPrograms(out)) {
-        ReportPendingHook(PendingHook::ShaderErrorShaderPrograms);
+    // Without a loaded error shader the pass draws with no programs.
+    if (s_ErrorShaderServices.getErrorShaderPrograms == nullptr || !s_ErrorShaderServices.getErrorShaderPrograms(out))
         for (int slot = 0; slot < 6; ++slot) out[slot] = nullptr;
-    }
     if (s_ErrorShaderServices.addFailedProgramShader != nullptr)
         s_ErrorShaderServices.addFailedProgramShader(ownerShader);
 }

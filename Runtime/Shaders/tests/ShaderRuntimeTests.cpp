@@ -13,7 +13,10 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/assets/ScriptMapper.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
@@ -451,5 +454,9 @@ TEST_F(ShaderRuntimeTest, PropertyBlockColoursConvertInLinearSpace) {
 }  // namespace
 
 void RegisterShaderTestClasses() {
+    RegisterTextAssetClass();
+    // The shader asset classes; their services are installed by the suites that use them.
+    AddClassLifecycleCallbacks(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(SheetTestTexture::kClassID, &SheetTestTexture::RegisterClass, nullptr, nullptr, nullptr);
 }
