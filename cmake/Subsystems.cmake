@@ -141,6 +141,7 @@ if(TARGET MorvaGraphicsTests)
   set_property(TARGET MorvaGraphicsTests PROPERTY SOURCES ${_morva_graphics_test_sources})
 endif()
 morva_gles_pixel_tests(MorvaGLES DIR Runtime/GfxDevice/gles/tests)
+morva_gles_pixel_tests(MorvaGLES20 DIR Runtime/GfxDevice/gles20/tests)
 # Meshes (subsystem 22) have their own suite; MorvaGraphicsTests does not list Runtime/Meshes.
 morva_tests(MorvaMeshTests LABEL subsystem22
   DIRS Runtime/Meshes

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
@@ -30,6 +31,8 @@ void RegisterGraphicsClasses() {
     RegisterTextureClasses();
     RegisterMeshClasses();
     RegisterGlslGpuProgramsGLES();
+    // The OpenGL ES 2.0 device answers InitializeGfxDevice for its API.
+    RegisterGfxDeviceGLES20();
     // The keyword table goes with the other shader name tables at shutdown.
     RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupGraphicsNameTables, 0);
     // The global property sheet and the default texture environments exist once graphics started.

@@ -16,7 +16,10 @@
     X(glBindFramebuffer)           \
     X(glBindRenderbuffer)          \
     X(glBindTexture)               \
+    X(glBlendEquationSeparate)     \
+    X(glBlendFuncSeparate)         \
     X(glBufferData)                \
+    X(glBufferSubData)             \
     X(glCheckFramebufferStatus)    \
     X(glClear)                     \
     X(glClearColor)                \
@@ -28,12 +31,14 @@
     X(glCopyTexSubImage2D)         \
     X(glCreateProgram)             \
     X(glCreateShader)              \
+    X(glCullFace)                  \
     X(glDeleteBuffers)             \
     X(glDeleteFramebuffers)        \
     X(glDeleteProgram)             \
     X(glDeleteRenderbuffers)       \
     X(glDeleteShader)              \
     X(glDeleteTextures)            \
+    X(glDepthFunc)                 \
     X(glDepthMask)                 \
     X(glDetachShader)              \
     X(glDisable)                   \
@@ -45,6 +50,7 @@
     X(glFinish)                    \
     X(glFramebufferRenderbuffer)   \
     X(glFramebufferTexture2D)      \
+    X(glFrontFace)                 \
     X(glGenBuffers)                \
     X(glGenFramebuffers)           \
     X(glGenRenderbuffers)          \
@@ -63,10 +69,16 @@
     X(glGetUniformLocation)        \
     X(glLinkProgram)               \
     X(glPixelStorei)               \
+    X(glPolygonOffset)             \
     X(glReadPixels)                \
     X(glRenderbufferStorage)       \
     X(glScissor)                   \
     X(glShaderSource)              \
+    X(glStencilFunc)               \
+    X(glStencilFuncSeparate)       \
+    X(glStencilMask)               \
+    X(glStencilOp)                 \
+    X(glStencilOpSeparate)         \
     X(glTexImage2D)                \
     X(glTexParameteri)             \
     X(glTexSubImage2D)             \

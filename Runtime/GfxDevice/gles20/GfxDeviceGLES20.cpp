@@ -1,0 +1,1278 @@
+#include "Runtime/GfxDevice/gles20/GfxDeviceGLES20.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/gles/DrawPreparationGLES.h"
+#include "Runtime/GfxDevice/gles/FixedFunctionGLES.h"
+#include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/gles/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
+#include "Runtime/GfxDevice/gles20/CapsGLES20.h"
+#include "Runtime/GfxDevice/gles20/VBOGLES20.h"
+#include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Shaders/runtime/ShaderProgram.h"
+#include "Runtime/Shaders/runtime/TexEnv.h"
+#include "Runtime/Shaders/runtime/TextureBinding.h"
+#include "platform/ios/MainGLContext.h"
+
+template <typename T>
+bool GLES2DescLess<T>::operator()(const T& a, const T& b) const {
+    return std::memcmp(&a, &b, sizeof(T)) < 0;
+}
+
+namespace {
+
+// Built-in vectors this device writes (indices of the built-in vector table).
+enum {
+    kES2VecFrontEmission = 110,
+    kES2VecFrontAmbient = 111,
+    kES2VecFrontDiffuse = 112,
+    kES2VecFrontSpecular = 113,
+    kES2VecFrontShininess = 114,
+    kES2VecAlphaTestReference = 115,
+    kES2VecFogColor = 116,
+    kES2VecFogParams = 117,
+};
+
+const GLenum kES2CompareFuncs[9] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                    GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+const GLenum kES2StencilOps[8] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                  GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+const GLenum kES2BlendFactors[11] = {GL_ZERO,
+                                     GL_ONE,
+                                     GL_DST_COLOR,
+                                     GL_SRC_COLOR,
+                                     GL_ONE_MINUS_DST_COLOR,
+                                     GL_SRC_ALPHA,
+                                     GL_ONE_MINUS_SRC_COLOR,
+                                     GL_DST_ALPHA,
+                                     GL_ONE_MINUS_DST_ALPHA,
+                                     GL_SRC_ALPHA_SATURATE,
+                                     GL_ONE_MINUS_SRC_ALPHA};
+const GLenum kES2BlendOps[6] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN_EXT, GL_MAX_EXT, 0};
+
+template <size_t N>
+GLenum ES2Lookup(const GLenum (&table)[N], int index) {
+    return index >= 0 && size_t(index) < N ? table[index] : table[0];
+}
+
+void ES2Identity(float* m) {
+    for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+}
+
+void ES2Fill(float* v, int n, float value) {
+    for (int i = 0; i < n; ++i) v[i] = value;
+}
+
+// The fixed-function cache of this device (programs share shaders through the coarser orderings).
+struct ES2FixedFunctionCache {
+    std::map<FixedFunctionKey, FixedFunctionProgramGLES*, FixedFunctionProgramOrder> programs;
+    std::map<FixedFunctionKey, GLuint, FixedFunctionVertexOrder> vertexShaders;
+    std::map<FixedFunctionKey, GLuint, FixedFunctionFragmentOrder> fragmentShaders;
+};
+ES2FixedFunctionCache& ES2FFCache() {
+    static ES2FixedFunctionCache* cache = new ES2FixedFunctionCache();
+    return *cache;
+}
+
+// The stages of a fixed-function pass and how many there are.
+struct ES2TextureCombiners {
+    int count;
+    const Tintora::TextureBinding* stages;
+};
+
+void ES2WriteMatrix(int index, int location, const float* values, void*) {
+    if (index == kBuiltinMatNormal)
+        gGL.glUniformMatrix3fv(location, 1, GL_FALSE, values);
+    else
+        gGL.glUniformMatrix4fv(location, 1, GL_FALSE, values);
+}
+
+GfxDeviceGLES20* ES2RealDevice() { return dynamic_cast<GfxDeviceGLES20*>(&GetRealGfxDevice()); }
+
+}  // namespace
+
+// --- Construction and state ------------------------------------------------------------------------
+
+GfxDeviceGLES20::GfxDeviceGLES20() {
+    m_State.immediate.quadIndices =
+        static_cast<uint16_t*>(MORVA_MALLOC_ALIGNED(MemoryLabel::ImmediateGeometry, 2048 * 12, 16));
+    for (uint32_t q = 0; q < 2048; ++q) {
+        uint16_t base = uint16_t(q * 4);
+        uint16_t* o = m_State.immediate.quadIndices + q * 6;
+        o[0] = uint16_t(base + 1);
+        o[1] = uint16_t(base + 2);
+        o[2] = base;
+        o[3] = uint16_t(base + 2);
+        o[4] = uint16_t(base + 3);
+        o[5] = base;
+    }
+    ES2Identity(m_State.worldMatrix);
+    ES2Identity(m_State.projectionMatrix);
+    ES2Identity(m_State.worldViewMatrix);
+    ES2Identity(m_State.viewMatrix);
+    m_State.device = this;
+    gGlesState = &m_State;
+    PrintToConsole("Creating OpenGLES2.0 graphics device\n");
+    ResetDeviceState();
+    InitRenderSurfacesGLES();
+    InvalidateState();
+    m_Renderer = kGfxRendererGLES20;
+    m_IsThreadable = true;
+    m_UsesOpenGLTextureCoords = true;
+    m_UsesHalfTexelOffset = false;
+    m_State.currentBlend = nullptr;
+    m_State.currentStencil = nullptr;
+    m_State.currentRaster = nullptr;
+    m_BackBufferColor = GetBackbufferColorSurfaceGLES();
+    m_BackBufferDepth = GetBackbufferDepthSurfaceGLES();
+}
+
+GfxDeviceGLES20::~GfxDeviceGLES20() {
+    delete m_State.dynamicVBO;
+    m_State.dynamicVBO = nullptr;
+    ReleaseImmediateIndexBuffer();
+    MORVA_FREE(MemoryLabel::ImmediateGeometry, m_State.immediate.quadIndices);
+    for (auto& entry : m_State.blendStates) delete entry.second;
+    for (auto& entry : m_State.depthStates) delete entry.second;
+    for (auto& entry : m_State.stencilStates) delete entry.second;
+    for (auto& entry : m_State.rasterStates) delete entry.second;
+    ClearUniformBuffers(m_State.uniformBuffers);
+    if (m_State.shellColor != nullptr) DeleteMainSurfaceRecord(m_State.shellColor);
+    if (m_State.shellDepth != nullptr) DeleteMainSurfaceRecord(m_State.shellDepth);
+    if (gGlesState == &m_State) gGlesState = nullptr;
+}
+
+void GfxDeviceGLES20::ReleaseImmediateIndexBuffer() {
+    if (m_State.immediate.quadIndexBuffer != 0) {
+        gGL.glDeleteBuffers(1, &m_State.immediate.quadIndexBuffer);
+        m_State.immediate.quadIndexBuffer = 0;
+    }
+}
+
+void GfxDeviceGLES20::ApplyWinding() { gGL.glFrontFace(m_State.flipBackface == m_State.userBackface ? GL_CW : GL_CCW); }
+
+void GfxDeviceGLES20::InvalidateState() {
+    GlesDeviceStateES2& s = m_State;
+    s.fog.fogMode = -1;
+    s.fog.start = s.fog.end = s.fog.density = -1.0f;
+    ES2Fill(s.fog.color, 4, -1.0f);
+    for (TextureUnitRecordGLES& unit : s.textures) ResetTextureUnitRecordGLES(unit);
+    for (int i = 0; i < 32; ++i) s.boundTextures[i] = s.boundDimensions[i] = -1;
+    s.ffTextureUnitCount = 0;
+    s.gpuProgram = nullptr;
+    s.gpuProgramParams = nullptr;
+    s.paramValues.clear();
+    s.currentProgram = GLuint(-1);
+    for (int& type : s.lightTypes) type = kLightTypeDirectional;
+    s.activeLightCount = 0;
+    s.lightCount = 0;
+    s.alphaRef = -1.0f;
+    s.colorMaterial = 0xFF;
+    s.lighting = false;
+    s.separateSpecular = false;
+    s.vertexColorPresent = true;
+    s.alphaFunc = -1;
+    s.blendEnabled = -1;
+    for (uint32_t& f : s.blendFuncs) f = uint32_t(-1);
+    s.blendEquations[0] = s.blendEquations[1] = uint32_t(-1);
+    s.cullMode = -1;
+    s.flipBackface = s.userBackface = 0;
+    s.normalizationMode = -1;
+    s.scissorEnabled = -1;
+    ES2Fill(s.materialDiffuse, 4, -1.0f);
+    ES2Fill(s.materialAmbient, 4, -1.0f);
+    ES2Fill(s.materialSpecular, 4, -1.0f);
+    ES2Fill(s.materialEmission, 4, -1.0f);
+    ES2Fill(s.lightModelAmbient, 4, -1.0f);
+    s.materialShininess = -1.0f;
+    s.slopeDepthBias = s.depthBias = -1000.0f;
+    s.colorMask = -1;
+    ES2Fill(s.ffColor, 4, -1.0f);
+    s.activeTextureUnit = -1;
+    s.texGenPositionUnits = s.texGenNormalUnits = 0;
+    std::memset(s.viewport, 0, sizeof(s.viewport));
+    std::memset(s.scissorRect, 0, sizeof(s.scissorRect));
+    s.stencilRef = -1;
+    gGL.glFrontFace(GL_CW);
+    ReleaseImmediateIndexBuffer();
+    s.immediate.vertices.clear();
+    s.immediate.current = ImmediateVertexGLES2{};
+    DisableAllVertexAttributes();
+    s.matrixDirty = 7;
+    if (IsGfxDevice()) ApplyRenderTargetsGLES();
+    GfxDepthState off;
+    off.depthWrite = false;
+    off.depthFunc = 0;
+    s.currentDepth = CreateDepthState(off);
+    gGL.glDepthFunc(GL_NEVER);
+    gGL.glDisable(GL_DEPTH_TEST);
+    gGL.glDepthMask(GL_FALSE);
+    BuiltinShaderParamValues& values = GetBuiltinParamValues();
+    for (int v = kES2VecFrontEmission; v <= kES2VecFrontShininess; ++v) values.SetVectorParam(v, 1, 1, 1, 1);
+    for (int v = kES2VecAlphaTestReference; v <= kES2VecFogParams; ++v) values.SetVectorParam(v, 0, 0, 0, 0);
+    values.SetVectorParam(kShaderVecFFColor, 1, 1, 1, 1);
+    for (int i = 0; i < 8; ++i) values.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, 0, 0, 0, 0);
+}
+
+void GfxDeviceGLES20::BeforePluginRender() { ApplyRenderTargetsGLES(); }
+void GfxDeviceGLES20::AfterPluginRender() { InvalidateState(); }
+
+// --- Render states ---------------------------------------------------------------------------------
+
+DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& state) {
+    GfxBlendState key;
+    std::memset(&key, 0, sizeof(key));
+    key.srcBlend = state.srcBlend;
+    key.dstBlend = state.dstBlend;
+    key.srcBlendAlpha = state.srcBlendAlpha;
+    key.dstBlendAlpha = state.dstBlendAlpha;
+    key.blendOp = state.blendOp;
+    key.blendOpAlpha = state.blendOpAlpha;
+    key.renderTargetWriteMask = state.renderTargetWriteMask;
+    key.alphaTest = state.alphaTest;
+    key.alphaToMask = state.alphaToMask;
+    auto it = m_State.blendStates.find(key);
+    if (it != m_State.blendStates.end()) return it->second;
+    DeviceBlendState* object = new DeviceBlendState{key};
+    m_State.blendStates.emplace(key, object);
+    return object;
+}
+
+DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state) {
+    GfxDepthState key;
+    std::memset(&key, 0, sizeof(key));
+    key.depthWrite = state.depthWrite;
+    key.depthFunc = state.depthFunc;
+    auto it = m_State.depthStates.find(key);
+    if (it != m_State.depthStates.end()) return it->second;
+    DeviceDepthState* object = new DeviceDepthState{key, ES2Lookup(kES2CompareFuncs, key.depthFunc)};
+    m_State.depthStates.emplace(key, object);
+    return object;
+}
+
+DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& state) {
+    GfxStencilState key;
+    std::memset(&key, 0, sizeof(key));
+    key.stencilEnable = state.stencilEnable;
+    key.readMask = state.readMask;
+    key.writeMask = state.writeMask;
+    key.stencilFuncFront = state.stencilFuncFront;
+    key.stencilPassOpFront = state.stencilPassOpFront;
+    key.stencilFailOpFront = state.stencilFailOpFront;
+    key.stencilZFailOpFront = state.stencilZFailOpFront;
+    key.stencilFuncBack = state.stencilFuncBack;
+    key.stencilPassOpBack = state.stencilPassOpBack;
+    key.stencilFailOpBack = state.stencilFailOpBack;
+    key.stencilZFailOpBack = state.stencilZFailOpBack;
+    auto it = m_State.stencilStates.find(key);
+    if (it != m_State.stencilStates.end()) return it->second;
+    DeviceStencilState* object = new DeviceStencilState{
+        key,
+        {ES2Lookup(kES2CompareFuncs, key.stencilFuncFront), ES2Lookup(kES2StencilOps, key.stencilFailOpFront),
+         ES2Lookup(kES2StencilOps, key.stencilZFailOpFront), ES2Lookup(kES2StencilOps, key.stencilPassOpFront),
+         ES2Lookup(kES2CompareFuncs, key.stencilFuncBack), ES2Lookup(kES2StencilOps, key.stencilFailOpBack),
+         ES2Lookup(kES2StencilOps, key.stencilZFailOpBack), ES2Lookup(kES2StencilOps, key.stencilPassOpBack)}};
+    m_State.stencilStates.emplace(key, object);
+    return object;
+}
+
+DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterState& state) {
+    GfxRasterState key;
+    std::memset(&key, 0, sizeof(key));
+    key.cullMode = state.cullMode;
+    key.depthBias = state.depthBias;
+    key.slopeScaledDepthBias = state.slopeScaledDepthBias;
+    auto it = m_State.rasterStates.find(key);
+    if (it != m_State.rasterStates.end()) return it->second;
+    DeviceRasterState* object = new DeviceRasterState{key};
+    m_State.rasterStates.emplace(key, object);
+    return object;
+}
+
+void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef) {
+    GlesDeviceStateES2& s = m_State;
+    if (state == s.currentBlend && alphaRef == s.alphaRef) return;
+    s.currentBlend = state;
+    if (state == nullptr) return;
+    const GfxBlendState& d = state->desc;
+    GLenum funcs[4] = {ES2Lookup(kES2BlendFactors, d.srcBlend), ES2Lookup(kES2BlendFactors, d.dstBlend),
+                       ES2Lookup(kES2BlendFactors, d.srcBlendAlpha), ES2Lookup(kES2BlendFactors, d.dstBlendAlpha)};
+    GLenum ops[2] = {ES2Lookup(kES2BlendOps, d.blendOp), ES2Lookup(kES2BlendOps, d.blendOpAlpha)};
+    bool blending = !(funcs[0] == GL_ONE && funcs[1] == GL_ZERO && funcs[2] == GL_ONE && funcs[3] == GL_ZERO);
+
+    int mask = d.renderTargetWriteMask;
+    if (IsActiveRenderTargetColorGLES()) {
+        if (mask != 0 && mask != 15 && blending && GetGLES2DeviceCaps().colorMaskBuggyWithMSAA &&
+            IsActiveRenderTargetMultisampledGLES())
+            mask = 15;
+    } else {
+        mask = 0;
+    }
+    if (mask != s.colorMask) {
+        gGL.glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
+        s.colorMask = mask;
+    }
+    if (!blending) {
+        if (s.blendEnabled != 0) {
+            gGL.glDisable(GL_BLEND);
+            s.blendEnabled = 0;
+        }
+    } else {
+        if (std::memcmp(funcs, s.blendFuncs, sizeof(funcs)) != 0) {
+            gGL.glBlendFuncSeparate(funcs[0], funcs[1], funcs[2], funcs[3]);
+            std::memcpy(s.blendFuncs, funcs, sizeof(funcs));
+        }
+        if (ops[0] != s.blendEquations[0] || ops[1] != s.blendEquations[1]) {
+            bool minMax = ops[0] == GL_MIN_EXT || ops[0] == GL_MAX_EXT || ops[1] == GL_MIN_EXT || ops[1] == GL_MAX_EXT;
+            if (!minMax || GetGLESCaps().hasBlendMinMax) {
+                gGL.glBlendEquationSeparate(ops[0], ops[1]);
+                s.blendEquations[0] = ops[0];
+                s.blendEquations[1] = ops[1];
+            }
+        }
+        if (s.blendEnabled != 1) {
+            gGL.glEnable(GL_BLEND);
+            s.blendEnabled = 1;
+        }
+    }
+    int func = d.alphaTest;
+    if (func == 5 && alphaRef <= 0.01f) func = 0;
+    const GraphicsCaps& caps = GetGLESCaps();
+    if (caps.gles.hasAlphaTestQCOM && gGlesExtensions->alphaFuncQCOM != nullptr &&
+        (func != s.alphaFunc || alphaRef != s.alphaRef)) {
+        if (func == 0) {
+            gGL.glDisable(GL_ALPHA_TEST_QCOM);
+        } else {
+            gGlesExtensions->alphaFuncQCOM(ES2Lookup(kES2CompareFuncs, func), alphaRef);
+            gGL.glEnable(GL_ALPHA_TEST_QCOM);
+        }
+    }
+    s.alphaFunc = func;
+    s.alphaRef = alphaRef;
+}
+
+void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state) {
+    GlesDeviceStateES2& s = m_State;
+    if (state == s.currentDepth || state == nullptr) return;
+    const DeviceDepthState* previous = s.currentDepth;
+    int previousFunc = previous != nullptr ? previous->desc.depthFunc : -1;
+    bool previousWrite = previous != nullptr ? previous->desc.depthWrite : !state->desc.depthWrite;
+    if (state->desc.depthFunc != previousFunc) {
+        if (state->desc.depthFunc == 0) {
+            gGL.glDisable(GL_DEPTH_TEST);
+        } else {
+            if (previousFunc <= 0) gGL.glEnable(GL_DEPTH_TEST);
+            gGL.glDepthFunc(state->glFunc);
+        }
+    }
+    if (state->desc.depthWrite != previousWrite) gGL.glDepthMask(state->desc.depthWrite ? GL_TRUE : GL_FALSE);
+    s.currentDepth = state;
+}
+
+void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stencilRef) {
+    GlesDeviceStateES2& s = m_State;
+    if (state == s.currentStencil && stencilRef == s.stencilRef) return;
+    s.currentStencil = state;
+    if (state == nullptr) return;
+    const GfxStencilState& d = state->desc;
+    if (d.stencilEnable)
+        gGL.glEnable(GL_STENCIL_TEST);
+    else
+        gGL.glDisable(GL_STENCIL_TEST);
+    const GLenum* e = state->glEnums;
+    if (GetGLES2DeviceCaps().hasTwoSidedStencil) {
+        gGL.glStencilFuncSeparate(GL_FRONT, e[0], stencilRef, d.readMask);
+        gGL.glStencilOpSeparate(GL_FRONT, e[1], e[2], e[3]);
+        gGL.glStencilFuncSeparate(GL_BACK, e[4], stencilRef, d.readMask);
+        gGL.glStencilOpSeparate(GL_BACK, e[5], e[6], e[7]);
+    } else {
+        gGL.glStencilFunc(e[0], stencilRef, d.readMask);
+        gGL.glStencilOp(e[1], e[2], e[3]);
+    }
+    gGL.glStencilMask(d.writeMask);
+    s.stencilRef = stencilRef;
+}
+
+void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state) {
+    GlesDeviceStateES2& s = m_State;
+    s.currentRaster = state;
+    if (state == nullptr) return;
+    const GfxRasterState& d = state->desc;
+    if (d.cullMode != s.cullMode) {
+        if (d.cullMode == 1 || d.cullMode == 2) {
+            gGL.glCullFace(d.cullMode == 1 ? GL_FRONT : GL_BACK);
+            gGL.glEnable(GL_CULL_FACE);
+        } else if (d.cullMode == 0) {
+            gGL.glDisable(GL_CULL_FACE);
+        }
+        s.cullMode = d.cullMode;
+    }
+    float units = float(d.depthBias);
+    float factor = d.slopeScaledDepthBias;
+    if (units != s.depthBias || factor != s.slopeDepthBias) {
+        gGL.glPolygonOffset(factor, units);
+        if (units == 0.0f && factor == 0.0f)
+            gGL.glDisable(GL_POLYGON_OFFSET_FILL);
+        else
+            gGL.glEnable(GL_POLYGON_OFFSET_FILL);
+        s.depthBias = units;
+        s.slopeDepthBias = factor;
+    }
+}
+
+void GfxDeviceGLES20::SetUserBackfaceMode(bool enable) {
+    if (m_State.userBackface == uint8_t(enable)) return;
+    m_State.userBackface = enable;
+    ApplyWinding();
+}
+
+void GfxDeviceGLES20::SetNormalizationBackface(int mode, bool backface) {
+    m_State.normalizationMode = mode;
+    if (m_State.flipBackface != uint8_t(backface)) {
+        m_State.flipBackface = backface;
+        ApplyWinding();
+    }
+}
+
+// --- Clears, viewport, scissor ---------------------------------------------------------------------
+
+void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float* color, float depth, int stencil) {
+    GlesDeviceStateES2& s = m_State;
+    ApplyRenderTargetsGLES();
+    if (!IsActiveRenderTargetColorGLES()) clearFlags &= ~1u;
+    GLbitfield mask = 0;
+    if (clearFlags & 1u) {
+        if (s.colorMask != 15) {
+            gGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            s.colorMask = 15;
+            s.currentBlend = nullptr;
+        }
+        gGL.glClearColor(color[0], color[1], color[2], color[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clearFlags & 2u) {
+        GfxDepthState write;
+        write.depthWrite = true;
+        write.depthFunc = 0;
+        s.currentDepth = CreateDepthState(write);
+        gGL.glDepthFunc(GL_NEVER);
+        gGL.glDisable(GL_DEPTH_TEST);
+        gGL.glDepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+        gGL.glClearDepthf(depth);
+    }
+    if (clearFlags & 4u) {
+        s.currentStencil = nullptr;
+        s.stencilRef = -1;
+        gGL.glDisable(GL_STENCIL_TEST);
+        gGL.glStencilMask(255);
+        mask |= GL_STENCIL_BUFFER_BIT;
+        gGL.glClearStencil(stencil);
+    }
+    gGL.glClear(mask);
+}
+
+void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height) {
+    m_State.viewport[0] = x;
+    m_State.viewport[1] = y;
+    m_State.viewport[2] = width;
+    m_State.viewport[3] = height;
+    SetViewportGLES(x, y, width, height);
+}
+
+void GfxDeviceGLES20::GetViewport(int* outValues) { std::memcpy(outValues, m_State.viewport, sizeof(int) * 4); }
+
+void GfxDeviceGLES20::SetScissorRect(int x, int y, int width, int height) {
+    if (m_State.scissorEnabled != 1) {
+        gGL.glEnable(GL_SCISSOR_TEST);
+        m_State.scissorEnabled = 1;
+    }
+    m_State.scissorRect[0] = x;
+    m_State.scissorRect[1] = y;
+    m_State.scissorRect[2] = width;
+    m_State.scissorRect[3] = height;
+    SetScissorGLES(x, y, width, height);
+}
+
+void GfxDeviceGLES20::DisableScissor() {
+    if (m_State.scissorEnabled != 0) {
+        gGL.glDisable(GL_SCISSOR_TEST);
+        m_State.scissorEnabled = 0;
+    }
+}
+
+void GfxDeviceGLES20::GetScissorRect(int* outValues) { std::memcpy(outValues, m_State.scissorRect, sizeof(int) * 4); }
+
+// --- Matrices --------------------------------------------------------------------------------------
+
+void GfxDeviceGLES20::SetWorldMatrix(const float* matrix) {
+    std::memcpy(m_State.worldMatrix, matrix, 64);
+    m_State.matrixDirty |= 1;
+}
+
+void GfxDeviceGLES20::SetViewMatrix(const float* matrix) {
+    m_State.matrixDirty |= 3;
+    std::memcpy(m_State.viewMatrix, matrix, 64);
+    BuiltinShaderParamValues& values = GetBuiltinParamValues();
+    std::memcpy(values.GetMatrixParam(kShaderMatView).m_Data, matrix, 64);
+    MultiplyMatrices4x4(values.GetMatrixParam(kShaderMatProj), values.GetMatrixParam(kShaderMatView),
+                        values.GetMatrixParam(kShaderMatViewProj));
+    ES2Identity(m_State.worldMatrix);
+}
+
+void GfxDeviceGLES20::SetProjectionMatrix(const float* matrix) {
+    std::memcpy(m_State.projectionMatrix, matrix, 64);
+    std::memcpy(GetBuiltinParamValues().GetMatrixParam(kShaderMatProj).m_Data, matrix, 64);
+    m_State.matrixDirty |= 4;
+}
+
+void GfxDeviceGLES20::GetMatrix(float* outMatrix) {
+    if (m_State.matrixDirty & 3) {
+        Matrix4x4f view, world, worldView;
+        std::memcpy(view.m_Data, m_State.viewMatrix, 64);
+        std::memcpy(world.m_Data, m_State.worldMatrix, 64);
+        MultiplyMatrices4x4(view, world, worldView);
+        std::memcpy(m_State.worldViewMatrix, worldView.m_Data, 64);
+        m_State.matrixDirty &= ~3u;
+    }
+    std::memcpy(outMatrix, m_State.worldViewMatrix, 64);
+}
+
+void GfxDeviceGLES20::SetInverseScale(float invScale) {
+    GfxDevice::SetInverseScale(invScale);
+    m_State.inverseScale = invScale;
+}
+
+// --- Fixed-function inputs -------------------------------------------------------------------------
+
+void GfxDeviceGLES20::SetFFLighting(bool on, bool separateSpecular, int colorMaterial) {
+    m_State.lighting = on;
+    m_State.separateSpecular = separateSpecular;
+    m_State.colorMaterial = colorMaterial;
+}
+
+void GfxDeviceGLES20::SetMaterial(const float* ambient, const float* diffuse, const float* specular,
+                                  const float* emissive, float shininess) {
+    GlesDeviceStateES2& s = m_State;
+    for (int i = 0; i < 3; ++i) {
+        s.materialAmbient[i] = ambient[i];
+        s.materialSpecular[i] = specular[i];
+        s.materialEmission[i] = emissive[i];
+    }
+    s.materialAmbient[3] = s.materialSpecular[3] = s.materialEmission[3] = 1.0f;
+    std::memcpy(s.materialDiffuse, diffuse, 16);
+    s.materialShininess = shininess < 0.0f ? 0.0f : std::min(shininess, 1.0f) * 128.0f;
+}
+
+void GfxDeviceGLES20::SetColor(const float* color) {
+    std::memcpy(m_State.ffColor, color, 16);
+    ImmediateColor(color[0], color[1], color[2], color[3]);
+}
+
+void GfxDeviceGLES20::DisableLights(int startLight) {
+    int n = std::min(startLight, GetGLESCaps().maxLights);
+    if (n < 0) n = 0;
+    m_State.activeLightCount = n;
+    m_State.lightCount = n;
+    BuiltinShaderParamValues& values = GetBuiltinParamValues();
+    for (int i = n; i < 4; ++i) {
+        values.SetVectorParam(kShaderVecLightColor0 + i, 0, 0, 0, 0);
+        values.SetVectorParam(kShaderVecLightPosition0 + i, 0, 0, 1, 0);
+    }
+}
+
+void GfxDeviceGLES20::SetLight(int light, const VertexLightData& data) {
+    if (light < 0 || light > 3) return;
+    m_State.lightTypes[light] = data.type;
+    SetupVertexLightParams(*this, light, data);
+}
+
+void GfxDeviceGLES20::SetAmbient(const float* ambient) {
+    std::memcpy(m_State.lightModelAmbient, ambient, 16);
+    GetBuiltinParamValues().SetVectorParam(kShaderVecLightModelAmbient, ambient[0], ambient[1], ambient[2], ambient[3]);
+}
+
+void GfxDeviceGLES20::EnableFog(const GfxFogParams& fog) { m_State.fog = fog; }
+
+void GfxDeviceGLES20::DisableFog() {
+    if (m_State.fog.fogMode != 0) {
+        m_State.fog.fogMode = 0;
+        m_State.fog.density = 0.0f;
+    }
+}
+
+// --- Textures --------------------------------------------------------------------------------------
+
+TextureCombinersHandle* GfxDeviceGLES20::CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
+                                                                const Tintora::PropertySheet*) {
+    // Position, normal and colour plus one texture coordinate per stage must fit in the attributes.
+    if (count < 0 || count + 3 >= GetGLESCaps().gles.maxAttributes) return nullptr;
+    return reinterpret_cast<TextureCombinersHandle*>(new ES2TextureCombiners{count, texEnvs});
+}
+
+void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombinersHandle*& combiners) {
+    delete reinterpret_cast<ES2TextureCombiners*>(combiners);
+    combiners = nullptr;
+}
+
+void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, const Tintora::PropertySheet* props) {
+    if (combiners == nullptr) return;
+    const ES2TextureCombiners& object = *reinterpret_cast<ES2TextureCombiners*>(combiners);
+    int n = std::min(object.count, GetGLESCaps().maxTexCoords);
+    if (n < 0) n = 0;
+    std::vector<Tintora::TexEnvData> envData(size_t(std::max(n, 1)));
+    std::vector<float> colors(size_t(std::max(object.count, 1)) * 4, 0.0f);
+    for (int i = 0; i < n; ++i) {
+        const Tintora::TextureBinding& stage = object.stages[i];
+        Tintora::TexEnv* env = Tintora::PropertySheet::GetTextureWithFallback(props, stage.textureName, -1);
+        if (env != nullptr) {
+            env->PrepareData(stage.textureName, stage.matrixName, props, &envData[size_t(i)]);
+        } else {
+            std::memset(&envData[size_t(i)], 0, sizeof(Tintora::TexEnvData));
+        }
+    }
+    for (int i = 0; i < object.count; ++i) {
+        const Tintora::VectorVal& c = object.stages[i].constantColor;
+        float* out = &colors[size_t(i) * 4];
+        if (c.name != -1) {
+            const float* v = Tintora::PropertySheet::GetVectorWithFallback(props, c.name);
+            if (v != nullptr) std::memcpy(out, v, 16);
+        } else {
+            const Tintora::FloatVal* parts[4] = {&c.x, &c.y, &c.z, &c.w};
+            for (int k = 0; k < 4; ++k)
+                out[k] = parts[k]->name != -1 ? Tintora::PropertySheet::GetFloatWithFallback(props, parts[k]->name)
+                                              : parts[k]->val;
+        }
+    }
+    SetTextureCombinersThreadable(combiners, envData.data(), colors.data());
+}
+
+void GfxDeviceGLES20::SetTextureCombinersThreadable(TextureCombinersHandle* combiners,
+                                                    const Tintora::TexEnvData* texEnvData, const float* texColors) {
+    if (combiners == nullptr) return;
+    const ES2TextureCombiners& object = *reinterpret_cast<ES2TextureCombiners*>(combiners);
+    int maxUnits = GetGLESCaps().maxTexCoords;
+    int n = std::max(0, std::min(object.count, maxUnits));
+    m_State.ffTextureUnitCount = std::min(n, 8);
+    for (int i = 0; i < n; ++i) {
+        ApplyTexEnvData(i, i, texEnvData[i]);
+        if (i < 8) {
+            TextureUnitRecordGLES& unit = m_State.textures[i];
+            std::memcpy(unit.envColor, &texColors[i * 4], 16);
+            unit.colorCombiner = object.stages[i].colorCombiner;
+            unit.alphaCombiner = object.stages[i].alphaCombiner;
+        }
+    }
+    for (int i = n; i < maxUnits && i < 32; ++i) {
+        m_State.texGenPositionUnits &= ~(1u << i);
+        m_State.texGenNormalUnits &= ~(1u << i);
+    }
+    m_State.ffTextureUnitCount = std::min(n, 8);
+    m_State.gpuProgram = nullptr;
+    m_State.gpuProgramParams = nullptr;
+    if (m_State.activeTextureUnit != 0) {
+        gGL.glActiveTexture(GL_TEXTURE0);
+        m_State.activeTextureUnit = 0;
+    }
+}
+
+void GfxDeviceGLES20::SetTexture(int, int unit, int, int textureID, int dimension, float) {
+    if (unit < 0 || unit >= 32) return;
+    GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    GlesDeviceStateES2& s = m_State;
+    if (s.activeTextureUnit != unit) {
+        gGL.glActiveTexture(GL_TEXTURE0 + GLenum(unit));
+        s.activeTextureUnit = unit;
+    }
+    if (unit < s.ffTextureUnitCount && s.boundTextures[unit] == int32_t(name)) return;
+    if (dimension == 4)
+        gGL.glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+    else if (dimension == 2)
+        gGL.glBindTexture(GL_TEXTURE_2D, name);
+    if (unit < 8) s.ffTextureUnitCount = std::max(s.ffTextureUnitCount, unit + 1);
+    s.boundTextures[unit] = int32_t(name);
+    s.boundDimensions[unit] = dimension;
+    if (unit < 8) {
+        TextureUnitRecordGLES& record = s.textures[unit];
+        record.boundTexture = int32_t(name);
+        record.dimension = dimension;
+        if (record.texGen == -1) record.texGen = 0;
+        s.texGenPositionUnits = (s.texGenPositionUnits & ~(1u << unit)) | (record.usesPosition ? 1u << unit : 0u);
+        s.texGenNormalUnits = (s.texGenNormalUnits & ~(1u << unit)) | (record.usesNormal ? 1u << unit : 0u);
+    }
+}
+
+void GfxDeviceGLES20::SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel,
+                                       bool hasMipMap, bool) {
+    GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    if (name == 0) {
+        gGL.glGenTextures(1, &name);
+        TextureIdMap::UpdateTexture(textureID, intptr_t(name));
+    }
+    GLenum target = dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    SetTexture(kShaderFragment, 0, 0, textureID, dimension, HUGE_VALF);
+    const GraphicsCaps& caps = GetGLESCaps();
+    if (GetGLES2DeviceCaps().hasAnisoFilter)
+        gGL.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisoLevel, caps.maxAnisoLevel));
+    GLint wrap = wrapMode == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    gGL.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+    gGL.glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+    int filter = filterMode;
+    if (filter == 2 && !hasMipMap) filter = 1;
+    GLint mag = filter == 0 ? GL_NEAREST : GL_LINEAR;
+    static const GLint kMipFilters[3] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
+    GLint min = hasMipMap ? kMipFilters[std::max(0, std::min(filter, 2))] : mag;
+    gGL.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, mag);
+    gGL.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, min);
+    GetRealGfxDevice().SetTexture(kShaderFragment, 0, 0, 0, 2, HUGE_VALF);
+}
+
+void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float* matrix) {
+    if (unit < 0 || unit >= 8) return;
+    TextureUnitRecordGLES& record = m_State.textures[unit];
+    SetTextureUnitTexGenGLES(record, texGen);
+    if (identity || matrix == nullptr)
+        ES2Identity(record.matrix);
+    else
+        std::memcpy(record.matrix, matrix, 64);
+    record.identityMatrix = identity;
+    const float* m = record.matrix;
+    record.projected = dimension == 2 && !identity && (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f);
+    m_State.texGenPositionUnits =
+        (m_State.texGenPositionUnits & ~(1u << unit)) | (record.usesPosition ? 1u << unit : 0u);
+    m_State.texGenNormalUnits = (m_State.texGenNormalUnits & ~(1u << unit)) | (record.usesNormal ? 1u << unit : 0u);
+}
+
+void GfxDeviceGLES20::DeleteTexture(int textureID) {
+    GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
+    if (name == 0) return;
+    UnregisterExternalAllocation(uintptr_t(textureID), "", __LINE__);
+    gGL.glDeleteTextures(1, &name);
+    int units = std::min(GetGLESCaps().maxTexCoords, 32);
+    for (int i = 0; i < units; ++i) {
+        if (m_State.boundTextures[i] == int32_t(name)) m_State.boundTextures[i] = -1;
+        if (i < 8 && m_State.textures[i].boundTexture == int32_t(name)) ResetTextureUnitRecordGLES(m_State.textures[i]);
+    }
+    TextureIdMap::RemoveTexture(textureID);
+}
+
+uint32_t GfxDeviceGLES20::GetNativeTextureID(int textureID) {
+    return uint32_t(TextureIdMap::QueryNativeTexture(textureID));
+}
+
+void GfxDeviceGLES20::RegisterNativeTextureOnDevice(int textureID, intptr_t nativeTexture) {
+    TextureIdMap::UpdateTexture(textureID, nativeTexture);
+}
+
+namespace {
+// A driver that wants glFinish before re-uploading a texture gets it once per frame.
+void ES2ReuploadGuard(GlesDeviceStateES2& s, int textureID) {
+    if (!GetGLES2DeviceCaps().finishBeforeTextureReupload || s.finishedThisFrame) return;
+    if (TextureIdMap::QueryNativeTexture(textureID) == 0) return;
+    gGL.glFinish();
+    s.finishedThisFrame = true;
+}
+}  // namespace
+
+void GfxDeviceGLES20::UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width,
+                                      int height, int format, int mipCount, uint32_t, int options) {
+    ES2ReuploadGuard(m_State, textureID);
+    UploadTexture2DGLES(textureID, dimension, data, dataSize, width, height, format, mipCount, options, 0);
+}
+
+void GfxDeviceGLES20::UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x,
+                                             int y, int width, int height, int format) {
+    ES2ReuploadGuard(m_State, textureID);
+    UploadTextureSubData2DGLES(textureID, data, dataSize, mipLevel, x, y, width, height, format, 0);
+}
+
+void GfxDeviceGLES20::UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size,
+                                        int format, int mipCount, uint32_t) {
+    ES2ReuploadGuard(m_State, textureID);
+    UploadTextureCubeGLES(textureID, data, dataSize, faceDataSize, size, format, mipCount, 0);
+}
+
+void GfxDeviceGLES20::UploadTexture3D(int, const uint8_t*, size_t, int, int, int, int, int, uint32_t) {
+    ErrorString("3D textures are not supported by OpenGLES!");
+}
+
+// --- Programs --------------------------------------------------------------------------------------
+
+void GfxDeviceGLES20::SetShadersThreadable(const ChannelAssigns*, GpuProgram* const* programs,
+                                           const GpuProgramParameters* const* params,
+                                           const uint8_t* const* paramsBuffer) {
+    GlslGpuProgramGLES* program =
+        programs != nullptr ? dynamic_cast<GlslGpuProgramGLES*>(programs[kShaderVertex]) : nullptr;
+    if (program != nullptr && params != nullptr && params[kShaderVertex] != nullptr) {
+        m_State.gpuProgram = program;
+        m_State.gpuProgramParams = const_cast<GpuProgramParameters*>(params[kShaderVertex]);
+        size_t size = size_t(std::max(0, m_State.gpuProgramParams->GetValuesSize()));
+        if (m_State.paramValues.size() < size) m_State.paramValues.resize(size);
+        if (size != 0 && paramsBuffer != nullptr && paramsBuffer[kShaderVertex] != nullptr)
+            std::memcpy(m_State.paramValues.data(), paramsBuffer[kShaderVertex], size);
+    } else {
+        m_State.gpuProgram = nullptr;
+        m_State.gpuProgramParams = nullptr;
+    }
+}
+
+void GfxDeviceGLES20::CreateShaderParameters(SubProgram* program, int fogMode) {
+    if (program == nullptr) return;
+    auto* glsl = dynamic_cast<GlslGpuProgramGLES*>(program->GetGpuProgram());
+    if (glsl == nullptr || (fogMode & 3) == 0) return;
+    glsl->CreateFogVariant(fogMode & 3, program->GetParameters(fogMode), &program->GetChannels());
+}
+
+void GfxDeviceGLES20::DestroySubProgram(SubProgram* subprogram) { delete subprogram; }
+
+// --- Vertex buffers --------------------------------------------------------------------------------
+
+VBO* GfxDeviceGLES20::CreateVBO() {
+    GLES2VBO* vbo = new GLES2VBO();
+    vbo->LinkToList(GetVBOList());
+    return vbo;
+}
+
+void GfxDeviceGLES20::DeleteVBO(VBO* vbo) {
+    if (vbo == nullptr) return;
+    vbo->UnlinkFromList();
+    delete vbo;
+}
+
+DynamicVBO& GfxDeviceGLES20::GetDynamicVBO() {
+    if (m_State.dynamicVBO == nullptr) m_State.dynamicVBO = new DynamicGLES2VBO();
+    return *m_State.dynamicVBO;
+}
+
+void* BeginScratchBufferGLES2(uint32_t target, uint32_t size) {
+    DynamicGLES2VBO& vbo = static_cast<DynamicGLES2VBO&>(GetRealGfxDevice().GetDynamicVBO());
+    if (target == GL_ARRAY_BUFFER) return vbo.GrowClientVertices(size);
+    if (target == GL_ELEMENT_ARRAY_BUFFER) return vbo.GrowClientIndices(size);
+    return nullptr;
+}
+
+void SetHasVertexColorGLES2(bool hasColor) {
+    if (gGlesState != nullptr) gGlesState->vertexColorPresent = hasColor;
+}
+
+// --- Surfaces --------------------------------------------------------------------------------------
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(int textureID, int width, int height, int samples,
+                                                              int dimension, int format, uint32_t createFlags) {
+    return CreateRenderColorSurfaceGLES(textureID, width, height, dimension, int(createFlags), format, samples);
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(int textureID, int width, int height, int samples, int,
+                                                              int depthFormat, uint32_t createFlags) {
+    return CreateRenderDepthSurfaceGLES(textureID, width, height, int(createFlags), depthFormat, samples);
+}
+
+void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle surface) {
+    if (surface == nullptr) return;
+    DestroyRenderSurfaceGLES(static_cast<RenderSurfaceGLES*>(surface));
+    InvalidateState();
+}
+
+void GfxDeviceGLES20::SetRenderTargets(int count, const RenderSurfaceHandle* colorSurfaces,
+                                       RenderSurfaceHandle depthSurface, int mipLevel, int cubeFace) {
+    RenderSurfaceGLES* colors[4] = {};
+    for (int i = 0; i < count && i < 4; ++i) colors[i] = static_cast<RenderSurfaceGLES*>(colorSurfaces[i]);
+    if (SetRenderTargetsGLES(std::min(count, 4), colors, static_cast<RenderSurfaceGLES*>(depthSurface), mipLevel,
+                             cubeFace))
+        m_State.currentBlend = nullptr;
+}
+
+void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) {
+    ResolveColorSurfaceGLES(static_cast<RenderSurfaceGLES*>(source), static_cast<RenderSurfaceGLES*>(destination));
+}
+
+void GfxDeviceGLES20::DiscardContents(RenderSurfaceHandle surface) {
+    DiscardContentsGLES(static_cast<RenderSurfaceGLES*>(surface));
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::GetActiveRenderColorSurface(int index) {
+    return GetActiveRenderColorSurfaceGLES(index);
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::GetActiveRenderDepthSurface() { return GetActiveRenderDepthSurfaceGLES(); }
+
+void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle, int x, int y,
+                                            int width, int height) {
+    GrabIntoRenderTextureGLES(static_cast<RenderSurfaceGLES*>(colorSurface), x, y, width, height);
+}
+
+bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) {
+    gGL.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    return true;
+}
+
+bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                                    int destY) {
+    return ReadbackImageGLES(image, left, bottom, width, height, destX, destY);
+}
+
+int GfxDeviceGLES20::GetDefaultRenderTextureFormat() {
+    int format = GetCurrentColorFormatGLES();
+    return format >= 0 && format < 21 && GetGLESCaps().supportsRenderTextureFormat[format] ? format : 0;
+}
+
+int GfxDeviceGLES20::GetDefaultHDRRenderTextureFormat() {
+    return GetGLESCaps().supportsRenderTextureFormat[2] ? 2 : GetDefaultRenderTextureFormat();
+}
+
+int QueryBackBufferDepthFormatGLES2() {
+    GLint bits = 0;
+    gGL.glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return bits == 0 ? 0 : (bits == 16 ? 1 : 2);
+}
+
+// --- Frames, ownership, context loss ---------------------------------------------------------------
+
+void GfxDeviceGLES20::BeginFrame() {
+    m_InsideFrame = true;
+    BeginFrameGLES(true);
+}
+
+void GfxDeviceGLES20::EndFrame() {
+    EndFrameGLES();
+    m_State.finishedThisFrame = false;
+    m_InsideFrame = false;
+}
+
+void GfxDeviceGLES20::PresentToScreen() {
+    if (GetPlayerSeams().presentFrame != nullptr) GetPlayerSeams().presentFrame();
+}
+
+bool GfxDeviceGLES20::HandleInvalidState() {
+    InvalidateState();
+    return true;
+}
+
+void GfxDeviceGLES20::FinishRendering() { gGL.glFinish(); }
+
+void GfxDeviceGLES20::AcquireThreadOwnership() {
+    if (GetPlayerSeams().acquireGraphicsContext != nullptr) GetPlayerSeams().acquireGraphicsContext();
+}
+
+void GfxDeviceGLES20::ReleaseThreadOwnership() {
+    if (GetPlayerSeams().releaseGraphicsContext != nullptr) GetPlayerSeams().releaseGraphicsContext();
+}
+
+void GfxDeviceGLES20::ReloadResources() {
+    VBOListNode* head = GetVBOList();
+    for (VBOListNode* node = head->next; node != nullptr && node != head; node = node->next)
+        static_cast<VBO*>(node)->MarkBuffersLost();
+    GetDynamicVBO().Recreate();
+    ReloadGraphicsResources(kReloadTextures | kReloadShaders | kReloadRenderTextures);
+    ReleaseFixedFunctionProgramsGLES2();
+    ReloadRenderSurfacesGLES();
+    InvalidateState();
+}
+
+bool GfxDeviceGLES20::IsPositionRequiredForTexGenUnit(int unit) {
+    if (m_State.gpuProgram != nullptr || unit < 0 || unit >= m_State.ffTextureUnitCount) return false;
+    return m_State.textures[unit].usesPosition != 0;
+}
+
+bool GfxDeviceGLES20::IsNormalRequiredForTexGenUnit(int unit) {
+    if (m_State.gpuProgram != nullptr || unit < 0 || unit >= m_State.ffTextureUnitCount) return false;
+    return m_State.textures[unit].usesNormal != 0;
+}
+
+bool GfxDeviceGLES20::IsPositionRequiredForTexGen() {
+    return m_State.gpuProgram == nullptr && m_State.texGenPositionUnits != 0;
+}
+
+bool GfxDeviceGLES20::IsNormalRequiredForTexGen() {
+    return m_State.gpuProgram == nullptr && m_State.texGenNormalUnits != 0;
+}
+
+// --- Draw preparation ------------------------------------------------------------------------------
+
+void ReleaseFixedFunctionProgramsGLES2() {
+    ES2FixedFunctionCache& cache = ES2FFCache();
+    for (auto& entry : cache.vertexShaders) gGL.glDeleteShader(entry.second);
+    for (auto& entry : cache.fragmentShaders) gGL.glDeleteShader(entry.second);
+    for (auto& entry : cache.programs) delete entry.second;
+    cache.programs.clear();
+    cache.vertexShaders.clear();
+    cache.fragmentShaders.clear();
+}
+
+size_t GetFixedFunctionProgramCountGLES2() { return ES2FFCache().programs.size(); }
+
+void GfxDeviceGLES20::BeforeDrawCall(bool) {
+    GlesDeviceStateES2& s = m_State;
+    BuiltinShaderParamValues& values = GetBuiltinParamValues();
+    ApplyRenderTargetsGLES();
+    if (s.matrixDirty & 3) {
+        float unused[16];
+        GetMatrix(unused);
+    }
+    if (s.lighting) {
+        values.SetVectorParam(kES2VecFrontEmission, s.materialEmission[0], s.materialEmission[1], s.materialEmission[2],
+                              s.materialEmission[3]);
+        values.SetVectorParam(kES2VecFrontAmbient, s.materialAmbient[0], s.materialAmbient[1], s.materialAmbient[2],
+                              s.materialAmbient[3]);
+        values.SetVectorParam(kES2VecFrontDiffuse, s.materialDiffuse[0], s.materialDiffuse[1], s.materialDiffuse[2],
+                              s.materialDiffuse[3]);
+        values.SetVectorParam(kES2VecFrontSpecular, s.materialSpecular[0], s.materialSpecular[1], s.materialSpecular[2],
+                              s.materialSpecular[3]);
+        float shine = s.materialShininess;
+        values.SetVectorParam(kES2VecFrontShininess, shine, shine, shine, shine);
+    }
+    if (s.fog.fogMode > 0) {
+        float range = s.fog.end - s.fog.start;
+        float scale = s.fog.fogMode == 1 && std::fabs(range) > 0.0001f ? 1.0f / range : 0.0f;
+        values.SetVectorParam(kES2VecFogColor, s.fog.color[0], s.fog.color[1], s.fog.color[2], s.fog.color[3]);
+        bool linear = s.fog.fogMode == 1;
+        values.SetVectorParam(kES2VecFogParams, s.fog.density * 1.2011224f, s.fog.density * 1.442695f,
+                              linear ? -scale : 0.0f, linear ? scale * s.fog.end : 0.0f);
+    }
+    // The reference goes into all four components: shaders may read any of them.
+    values.SetVectorParam(kES2VecAlphaTestReference, s.alphaRef, s.alphaRef, s.alphaRef, s.alphaRef);
+
+    const BuiltinShaderParamIndices* table = nullptr;
+    UniformValueCache* cache = nullptr;
+    int fogMode = s.fog.fogMode < 0 ? 0 : s.fog.fogMode;
+    if (s.gpuProgram == nullptr) {
+        values.SetVectorParam(kShaderVecFFColor, s.ffColor[0], s.ffColor[1], s.ffColor[2], s.ffColor[3]);
+        for (int i = 0; i < s.ffTextureUnitCount && i < 8; ++i) {
+            const float* c = s.textures[i].envColor;
+            values.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, c[0], c[1], c[2], c[3]);
+        }
+        FixedFunctionKey key;
+        BuildFixedFunctionKey(s, fogMode, key);
+        ES2FixedFunctionCache& ff = ES2FFCache();
+        auto found = ff.programs.find(key);
+        FixedFunctionProgramGLES* program = nullptr;
+        if (found != ff.programs.end()) {
+            program = found->second;
+        } else {
+            auto vs = ff.vertexShaders.find(key);
+            GLuint vertexShader;
+            if (vs != ff.vertexShaders.end()) {
+                vertexShader = vs->second;
+            } else {
+                vertexShader = gGL.glCreateShader(GL_VERTEX_SHADER);
+                CompileShaderGLES(vertexShader, 0, GenerateFixedFunctionVertexShader(key, 200).c_str());
+                ff.vertexShaders.emplace(key, vertexShader);
+            }
+            auto fs = ff.fragmentShaders.find(key);
+            GLuint fragmentShader;
+            if (fs != ff.fragmentShaders.end()) {
+                fragmentShader = fs->second;
+            } else {
+                fragmentShader = gGL.glCreateShader(GL_FRAGMENT_SHADER);
+                CompileShaderGLES(fragmentShader, 1, GenerateFixedFunctionFragmentShader(key, 200).c_str());
+                ff.fragmentShaders.emplace(key, fragmentShader);
+            }
+            program = new FixedFunctionProgramGLES(vertexShader, fragmentShader);
+            ff.programs.emplace(key, program);
+        }
+        ApplyFixedFunctionProgram(*program, values, &s.uniformBuffers);
+        table = &program->GetParameters().GetBuiltinParams();
+        cache = &program->GetValueCache();
+    } else {
+        int used = s.gpuProgram->ApplyGlslProgram(*s.gpuProgramParams, s.paramValues.data());
+        table = &s.gpuProgramParams->GetBuiltinParams();
+        cache = const_cast<UniformValueCache*>(&s.gpuProgram->GetValueCache(used));
+    }
+    m_StageParamIndices[kShaderVertex] = table;
+
+    BuiltinMatrixInputsGLES inputs{s.projectionMatrix, s.worldViewMatrix,        s.worldMatrix,
+                                   s.inverseScale,     s.normalizationMode == 1, &s};
+    WriteBuiltinMatricesGLES(*table, inputs, &ES2WriteMatrix, nullptr);
+    WriteBuiltinScaleGLES(*table, *cache, s.inverseScale);
+
+    ApplyQueuedMaterialValues(*this, m_MaterialProperties.data(), m_MaterialProperties.size(),
+                              m_MaterialPropertyValues.data(), m_MaterialPropertyValues.size(), s.gpuProgram != nullptr,
+                              s.gpuProgramParams, cache);
+    m_MaterialProperties.clear();
+    m_MaterialPropertyValues.clear();
+}
+
+// --- Immediate mode --------------------------------------------------------------------------------
+
+void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z) {
+    ImmediateModeGLES2& im = m_State.immediate;
+    size_t n = im.vertices.size();
+    if (n >= 2044) {
+        if (im.mode == 0 && n % 3 == 0) {
+            ImmediateEnd();
+            ImmediateBegin(0);
+        } else if (im.mode != 0 && n % 4 == 0) {
+            int mode = im.mode;
+            ImmediateEnd();
+            ImmediateBegin(mode);
+        }
+    }
+    im.current.position[0] = x;
+    im.current.position[1] = y;
+    im.current.position[2] = z;
+    im.vertices.push_back(im.current);
+}
+
+void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z) {
+    float* n = m_State.immediate.current.normal;
+    n[0] = x;
+    n[1] = y;
+    n[2] = z;
+}
+
+void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a) {
+    const float in[4] = {r, g, b, a};
+    for (int i = 0; i < 4; ++i) {
+        float v = in[i] < 0.0f ? 0.0f : (in[i] > 1.0f ? 1.0f : in[i]);
+        if (!(v == v)) v = 0.0f;
+        m_State.immediate.current.color[i] = uint8_t(v * 255.0f);
+    }
+}
+
+void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z) {
+    for (auto& t : m_State.immediate.current.texCoord) {
+        t[0] = x;
+        t[1] = y;
+        t[2] = z;
+    }
+}
+
+void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z) {
+    if (unit < 0 || unit > 7) {
+        ErrorString("Invalid unit for texcoord");
+        return;
+    }
+    float* t = m_State.immediate.current.texCoord[unit];
+    t[0] = x;
+    t[1] = y;
+    t[2] = z;
+}
+
+void GfxDeviceGLES20::ImmediateBegin(int topology) {
+    m_State.immediate.mode = topology;
+    m_State.immediate.vertices.clear();
+}
+
+void GfxDeviceGLES20::ImmediateEnd() {
+    ImmediateModeGLES2& im = m_State.immediate;
+    size_t n = im.vertices.size();
+    if (n == 0) return;
+    DisableAllVertexAttributes();
+    uint32_t bytes = uint32_t(n * sizeof(ImmediateVertexGLES2));
+    uint8_t* base = static_cast<uint8_t*>(BeginScratchBufferGLES2(GL_ARRAY_BUFFER, bytes));
+    std::memcpy(base, im.vertices.data(), bytes);
+    if (im.mode == 2 && im.quadIndexBuffer == 0) {
+        gGL.glGenBuffers(1, &im.quadIndexBuffer);
+        gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.quadIndexBuffer);
+        gGL.glBufferData(GL_ELEMENT_ARRAY_BUFFER, 12288, im.quadIndices, GL_STATIC_DRAW);
+        gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.mode == 2 ? im.quadIndexBuffer : 0);
+    const GLsizei stride = GLsizei(sizeof(ImmediateVertexGLES2));
+    gGL.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base);
+    gGL.glEnableVertexAttribArray(0);
+    gGL.glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, base + 12);
+    gGL.glEnableVertexAttribArray(2);
+    gGL.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 24);
+    gGL.glEnableVertexAttribArray(1);
+    const GraphicsCaps& caps = GetGLESCaps();
+    int texCoords = std::min(caps.maxTexCoords, 8);
+    uint32_t enabled = 0x7;
+    for (int k = 0; k < texCoords; ++k) {
+        if (3 + k >= caps.gles.maxAttributes) break;
+        gGL.glVertexAttribPointer(GLuint(3 + k), 3, GL_FLOAT, GL_FALSE, stride, base + 28 + 12 * k);
+        gGL.glEnableVertexAttribArray(GLuint(3 + k));
+        enabled |= 1u << (3 + k);
+    }
+    SetHasVertexColorGLES2(true);
+    BeforeDrawCall(true);
+    int primitives = 0;
+    bool drawn = true;
+    switch (im.mode) {
+        case 0:
+            gGL.glDrawArrays(GL_TRIANGLES, 0, GLsizei(n));
+            primitives = int(n / 3);
+            break;
+        case 1:
+            gGL.glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(n));
+            primitives = int(n) - 2;
+            break;
+        case 2: {
+            // Batches stop at 2046 vertices, well inside the 1024 quads of the index buffer.
+            size_t quads = std::min<size_t>(n / 4, 1024);
+            gGL.glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+            primitives = int(quads * 2);
+            break;
+        }
+        case 3:
+            gGL.glDrawArrays(GL_LINES, 0, GLsizei(n));
+            primitives = int(n / 2);
+            break;
+        default:
+            drawn = false;
+            break;
+    }
+    if (drawn) {
+        m_Stats.draw.calls += 1;
+        m_Stats.draw.tris += primitives;
+        m_Stats.draw.trisSent += primitives;
+        m_Stats.draw.verts += int32_t(n);
+    }
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    for (int k = 0; k < 3 + texCoords; ++k)
+        if (enabled & (1u << k)) gGL.glDisableVertexAttribArray(GLuint(k));
+    DisableAllVertexAttributes();
+    im.vertices.clear();
+}
+
+namespace {
+// The headless shell's main display is a framebuffer object, not framebuffer 0: its surfaces are
+// wrapped here as the shell's main surfaces, as a windowed shell does after creating its display.
+void WrapHeadlessMainDisplayGLES2(GlesDeviceStateES2& state) {
+    if (!ios::HasMainGLContext()) return;
+    const ios::MainGLDisplayInfo& display = ios::GetMainGLDisplay();
+    if (display.framebuffer == 0) return;
+    RenderSurfaceGLES* color =
+        WrapMainColorSurface(nullptr, 0, display.colorBuffer, display.width, display.height, true, 1, true);
+    RenderSurfaceGLES* depth =
+        WrapMainDepthSurface(nullptr, 0, display.depthBuffer, display.width, display.height, true, 1, true);
+    RegisterFramebuffer(color, depth, display.framebuffer);
+    SetMainSurfaces(color, depth);
+    state.shellColor = color;
+    state.shellDepth = depth;
+    SetViewportGLES(0, 0, display.width, display.height);
+}
+}  // namespace
+
+// --- Creation --------------------------------------------------------------------------------------
+
+GfxDevice* CreateGfxDeviceGLES20() {
+    PlayerSeams& seams = GetPlayerSeams();
+    if (seams.startGraphics == nullptr || !seams.startGraphics(2)) {
+        ErrorString("OpenGL ES 2.0 device: the shell has no GL context");
+        return nullptr;
+    }
+    if (!LoadGlesEntryPoints()) {
+        ErrorString("OpenGL ES 2.0 device: the GL entry points could not be loaded");
+        return nullptr;
+    }
+    InitGLES2Caps(GetGraphicsCaps());
+    GfxDeviceGLES20* device = new GfxDeviceGLES20();
+    WrapHeadlessMainDisplayGLES2(device->GetState());
+    return device;
+}
+
+void RegisterGfxDeviceGLES20() { RegisterGfxDeviceConstructor(kGfxRendererGLES20, &CreateGfxDeviceGLES20); }
