@@ -400,6 +400,28 @@ TEST_F(Physics2DBodyTest, SleepingBodyIsLeftAloneAndRemovingABodyMovesFixturesUp
     EXPECT_LT(parent->GetTransform()->GetPosition().y, 10.0f);
 }
 
+TEST_F(Physics2DBodyTest, ChildCollidersFollowTheirBodyAndMoveWithTheirParent) {
+    Morva::GameObject* a = MakeObject("A", Vector3f(0, 10, 0));
+    Rigidbody2D* bodyA = Add<Rigidbody2D>(a);
+    Morva::GameObject* b = MakeObject("B", Vector3f(20, 10, 0));
+    Rigidbody2D* bodyB = Add<Rigidbody2D>(b);
+    Morva::GameObject* child = MakeObject("Child", Vector3f(2, 10, 0), a);
+    BoxCollider2D* collider = Add<BoxCollider2D>(child);
+    ASSERT_EQ(collider->GetAttachedRigidbody(), bodyA);
+    b2Fixture* fixture = collider->GetFixtures()[0];
+    Step2D(3);
+    EXPECT_EQ(collider->GetFixtures()[0], fixture) << "the write-back rebuilds nothing";
+    EXPECT_NEAR(child->GetTransform()->GetPosition().y, a->GetTransform()->GetPosition().y, 1e-4f);
+    child->GetTransform()->SetParent(b->GetTransform(), true);
+    EXPECT_EQ(collider->GetAttachedRigidbody(), bodyB) << "reparented under another body";
+    b2Vec2 local = static_cast<b2PolygonShape*>(collider->GetFixtures()[0]->GetShape())->m_centroid;
+    EXPECT_NEAR(local.x, -18.0f, 1e-3f) << "in the new body's frame";
+    child->SetActive(false);
+    EXPECT_TRUE(collider->GetFixtures().empty());
+    child->SetActive(true);
+    EXPECT_EQ(collider->GetAttachedRigidbody(), bodyB);
+}
+
 TEST_F(Physics2DBodyTest, AngularVelocityAndKinematicRules) {
     Morva::GameObject* go = MakeObject("Spinner");
     Add<CircleCollider2D>(go);
