@@ -1,8 +1,8 @@
 #include "Runtime/Physics/MeshCollider.h"
 
 #include "Runtime/Core/Managers/MessageHandlers.h"
-#include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
