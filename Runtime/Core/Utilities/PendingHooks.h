@@ -39,9 +39,9 @@
     X(GfxBatchingAndSkinning, "static and dynamic batching, CPU skinning and immediate shapes of every device",        \
       "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::BeginSkinning ... DynamicBatchSprite, ImmediateShape (report)", \
       "batching, skinning and statistics (MorvaGraphics, Runtime/GfxDevice)")                                          \
-    X(GfxRealDevices, "the OpenGL ES 2, OpenGL ES 3 and Metal devices CreateRealGfxDevice makes for 8, 11 and 16",     \
+    X(GfxRealDevices, "the OpenGL ES 3 and Metal devices CreateRealGfxDevice makes for 11 and 16 (ES 2 is filled)",    \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null until a back end registers its constructor)",   \
-      "graphics back ends (MorvaGraphics, Runtime/GfxDevice/gles20, gles30, metal)")                                   \
+      "graphics back ends (MorvaGraphics, Runtime/GfxDevice/gles30, metal)")                                           \
     X(GfxBuiltinDefaultTextures, "the built-in default texture of each dimension for environments without a texture",  \
       "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 until the table is filled)",                    \
       "cameras and lighting start-up (MorvaGraphics, Runtime/Camera: SetBuiltinDefaultTexture)")                       \

@@ -166,7 +166,9 @@ TEST(GfxDeviceSetup, RenderingAPIsMapToRenderersAndOnlyRegisteredBackEndsAreCrea
     } cases[] = {{2, 8}, {3, 11}, {4, 16}, {1, 4}, {0, 4}, {99, 4}};
     for (const Case& c : cases) EXPECT_EQ(GetRendererForRenderingAPI(c.api), c.renderer) << c.api;
 
-    // No back end is registered: creation fails and no device is installed.
+    // No back end is registered (the ES 2 device registers with the graphics classes): creation fails
+    // and no device is installed.
+    RegisterGfxDeviceConstructor(kGfxRendererGLES20, nullptr);
     EXPECT_EQ(CreateRealGfxDevice(8), nullptr);
     EXPECT_FALSE(InitializeGfxDevice(kRenderingAPIOpenGLES2));
     EXPECT_FALSE(IsGfxDevice());
