@@ -168,7 +168,8 @@ morva_tests(MorvaAudioTests LABEL subsystem31
 # Scripting API and internal-call bindings (subsystem 4).
 morva_library(MorvaScripting
   DIRS scripting-api Runtime/ScriptingBindings
-  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform MorvaAnimation MorvaAudio MorvaPhysics MorvaUI MorvaText)
+  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform MorvaAnimation MorvaAudio MorvaPhysics MorvaUI
+                MorvaTerrain MorvaText)
 # The scripting world's set-up for test suites and benchmarks.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_scripting_setup STATIC testsupport/ScriptingSetup.cpp)
