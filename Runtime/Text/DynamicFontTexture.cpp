@@ -8,7 +8,6 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -18,6 +17,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontFaces.h"
 #include "Runtime/Text/TextFormat.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace {
@@ -328,7 +328,7 @@ bool Font::RequestCharactersInTexture(const uint16_t* chars, int count, int size
         if (auto clear = GetPlayerSeams().cleanupFrameCaches.Get(CleanupFrameCachesStep::kClearTextMeshGeneratorCache))
             clear();
         else
-            ReportPendingHook(PendingHook::GlyphRebuildTextCaches);
+            ClearTextMeshGeneratorCache();  // the loop's list is not set up (tools, tests)
         RefreshAllTextMeshes();
         --s_TextureRebuildNesting;
         if (s_TextureRebuildNesting == 0) NotifyTextureRebuilt();

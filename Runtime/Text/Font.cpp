@@ -9,6 +9,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture.h"
 
 MORVA_IMPLEMENT_OBJECT_CLASS(Font)
@@ -180,6 +181,8 @@ void Font::AwakeAfterLoad(int awakeMode) {
 }
 
 void RegisterTextClasses() {
+    // The loop's per-frame expiry and the clears at unload and shutdown reach the generator cache.
+    InstallTextMeshGeneratorSeams();
     AddClassLifecycleCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr,
                                &Font::CleanupClass);
 }

@@ -60,9 +60,6 @@
     X(FontMaterialMainTexture, "a legacy font's pixel scale from the \"_MainTex\" texture of its material",            \
       "Runtime/Text/Font.cpp: Font::AwakeAfterLoad (reports; a font without m_Texture scales by 1)",                   \
       "materials (MorvaGraphics, Runtime/Shaders)")                                                                    \
-    X(GlyphRebuildTextCaches, "the text mesh generator cache cleared after a glyph-texture rebuild",                   \
-      "Runtime/Text/DynamicFontTexture.cpp: Font::RequestCharactersInTexture (reports while the seam is empty)",       \
-      "text mesh generator cache (MorvaText, Runtime/Text: cleanupFrameCaches kClearTextMeshGeneratorCache)")          \
     X(TextMeshRefresh, "every TextMesh regenerated after a font awakes or its glyph texture is rebuilt",               \
       "Runtime/Text/Font.cpp: RefreshAllTextMeshes (no TextMesh class yet, so nothing to regenerate)",                 \
       "text mesh component (MorvaText, Runtime/Text: SetTextMeshRefreshFunction)")                                     \

@@ -54,11 +54,12 @@ class GlyphTextureTest : public ::testing::Test {
         SetGlyphRasterizerForTests(&FakeRasterize);
         TextTestDevice().ClearSubUploads();
         m_SavedMaximum = GetGraphicsCaps().maxTextureSize;
+        m_SavedClear = GetPlayerSeams().cleanupFrameCaches.Get(CleanupFrameCachesStep::kClearTextMeshGeneratorCache);
     }
     void TearDown() override {
         SetGlyphRasterizerForTests(nullptr);
         GetGraphicsCaps().maxTextureSize = m_SavedMaximum;
-        GetPlayerSeams().cleanupFrameCaches.Install(CleanupFrameCachesStep::kClearTextMeshGeneratorCache, nullptr);
+        GetPlayerSeams().cleanupFrameCaches.Install(CleanupFrameCachesStep::kClearTextMeshGeneratorCache, m_SavedClear);
     }
     static bool Request(Font* font, const std::string& text, int size = 0, int style = 0) {
         std::vector<uint16_t> units = GlyphUtf16(text);
@@ -66,6 +67,7 @@ class GlyphTextureTest : public ::testing::Test {
     }
     static const std::vector<NullGfxDevice::TextureSubUpload>& Uploads() { return TextTestDevice().GetSubUploads(); }
     int m_SavedMaximum = 0;
+    void (*m_SavedClear)() = nullptr;
 };
 
 TEST_F(GlyphTextureTest, ResetMakesAnAlphaTextureClearsItAndSizesCells) {

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/Text/tests/TextTestSupport.h"
+
+namespace {
+
+int g_GeneratorTestFrame = 0;
+int GeneratorTestFrame() { return g_GeneratorTestFrame; }
+
+// A static font of size 20 with line height 20 and 10-pixel glyphs for the printable ASCII range.
+struct GeneratorStaticFont {
+    Font* font;
+    GeneratorStaticFont() {
+        EnsureTextObjectModelForTests();
+        font = CreateObject<Font>();
+        font->Reset();
+        FontLayout& layout = font->GetLayout();
+        layout.m_ConvertCase = 0;
+        layout.m_FontSize = 20;
+        layout.m_LineSpacing = 20;
+        for (uint32_t c = 32; c < 127; ++c) {
+            CharacterInfo info;
+            info.index = c;
+            info.vert = {0, 0, 10, -14};
+            info.width = 10;
+            layout.m_CharacterRects.push_back(info);
+        }
+        font->AwakeAfterLoad(1);
+    }
+    ~GeneratorStaticFont() { DestroySingleObject(font); }
+};
+
+class TextMeshGeneratorCache : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ClearTextMeshGeneratorCache();
+        g_GeneratorTestFrame = 0;
+        SetTextGeneratorFrameSourceForTests(&GeneratorTestFrame);
+    }
+    void TearDown() override {
+        ClearTextMeshGeneratorCache();
+        SetTextGeneratorFrameSourceForTests(nullptr);
+    }
+    TextMeshGenerator* Lookup(const char* text, ColorRGBA32 color = ColorRGBA32(255, 255, 255, 255), int anchor = 0,
+                              int alignment = 0, int fontSize = 0, bool pixelCorrect = false) {
+        return GetTextMeshGenerator(UTF16String(text), font.font, anchor, alignment, false, pixelCorrect, color,
+                                    fontSize, 0, 4, 1, 0);
+    }
+    GeneratorStaticFont font;
+};
+
+}  // namespace
+
+TEST(TextUTF16String, ConversionCopiesAndEquality) {
+    UTF16String mixed("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");  // a, e-acute, euro, an emoji
+    ASSERT_EQ(5, mixed.GetCount());
+    EXPECT_EQ(0xE9, mixed.GetBuffer()[1]);
+    EXPECT_EQ(0x20AC, mixed.GetBuffer()[2]);
+    EXPECT_EQ(0xD83D, mixed.GetBuffer()[3]);
+    EXPECT_EQ(0xDE00, mixed.GetBuffer()[4]);
+    for (const char* illegal : {"\xC0\xAF", "ab\xE2\x82", "\xED\xA0\x80", "\xFF", "\xF4\x90\x80\x80"})
+        EXPECT_EQ(0, UTF16String(illegal).GetCount()) << illegal;
+    EXPECT_EQ(nullptr, UTF16String("").GetBuffer());
+
+    UTF16String copy(mixed);
+    EXPECT_TRUE(copy.OwnsBuffer());
+    EXPECT_NE(mixed.GetBuffer(), copy.GetBuffer());
+    EXPECT_TRUE(copy == mixed);
+    UTF16String assigned("xyz");
+    assigned = mixed;
+    EXPECT_TRUE(assigned == mixed);
+    EXPECT_FALSE(UTF16String("abcde") == mixed);
+    EXPECT_TRUE(UTF16String() == UTF16String(""));
+    UTF16String empty;
+    empty.BorrowManagedString(nullptr);
+    EXPECT_EQ(0, empty.GetCount());
+}
+
+TEST_F(TextMeshGeneratorCache, LookupKeysAndMesh) {
+    TextMeshGenerator* first = Lookup("ab");
+    EXPECT_EQ(first, Lookup("ab"));
+    EXPECT_NE(first, Lookup("ab", ColorRGBA32(255, 255, 255, 254))) << "alpha is part of the key";
+    EXPECT_EQ(2u, GetTextMeshGeneratorCount());
+    first = Lookup("ab");
+    ASSERT_NE(nullptr, first->GetMesh());
+    EXPECT_EQ(12u, first->GetMesh()->GetVertexCount());
+    EXPECT_EQ(1u, first->GetMesh()->GetSubMeshCount());
+    EXPECT_EQ(12u, first->GetMesh()->GetTotalIndexCount());
+    EXPECT_EQ(kHideAndDontSave, first->GetMesh()->GetHideFlags());
+    EXPECT_EQ(20, first->GetRect().width);
+    EXPECT_EQ(20, first->GetRect().height);
+    EXPECT_EQ(3u, first->GetCursorPositions().size());
+
+    // Alignment 3 takes the anchor's column; anchor 9 matches any anchor.
+    TextMeshGenerator* right = Lookup("cd", ColorRGBA32(255, 255, 255, 255), 5, 2);
+    EXPECT_EQ(right, Lookup("cd", ColorRGBA32(255, 255, 255, 255), 5, 3));
+    EXPECT_EQ(right, Lookup("cd", ColorRGBA32(255, 255, 255, 255), 9, 0));
+
+    // A static font drops size overrides from the key, with one warning per created generator.
+    TextCapturedLog log;
+    TextMeshGenerator* sized = Lookup("ef", ColorRGBA32(255, 255, 255, 255), 0, 0, 30);
+    EXPECT_EQ(sized, Lookup("ef", ColorRGBA32(255, 255, 255, 255), 0, 0, 40));
+    EXPECT_EQ(sized, Lookup("ef"));
+    EXPECT_EQ(1u, log.Count("Font size and style overrides are only supported for dynamic fonts."));
+}
+
+TEST_F(TextMeshGeneratorCache, ExpiryAndClears) {
+    Lookup("new");  // never stamped: last used frame 0
+    g_GeneratorTestFrame = 100;
+    TextMeshGenerator* used = Lookup("used");
+    Lookup("used");  // stamped at 100
+    (void)used;
+    for (int frame = 101; frame <= 105; ++frame) {
+        g_GeneratorTestFrame = frame;
+        ExpireTextMeshGenerators();
+        EXPECT_EQ(1u, GetTextMeshGeneratorCount()) << frame;
+    }
+    g_GeneratorTestFrame = 106;
+    ExpireTextMeshGenerators();
+    EXPECT_EQ(0u, GetTextMeshGeneratorCount());
+
+    // The loop reaches the cache through its release and clean-up lists.
+    PlayerSeams& seams = GetPlayerSeams();
+    EXPECT_EQ(&ExpireTextMeshGenerators,
+              seams.releaseUnusedFrameResources.Get(ReleaseUnusedStep::kReleaseUnusedTextMeshGenerators));
+    auto clear = seams.cleanupFrameCaches.Get(CleanupFrameCachesStep::kClearTextMeshGeneratorCache);
+    ASSERT_EQ(&ClearTextMeshGeneratorCache, clear);
+    Lookup("x");
+    Lookup("y");
+    clear();
+    EXPECT_EQ(0u, GetTextMeshGeneratorCount());
+}
+
+TEST_F(TextMeshGeneratorCache, OffsetsAndCursorPositions) {
+    TextMeshGenerator* pixel = Lookup("ab", ColorRGBA32(255, 255, 255, 255), 4, 1, 0, true);
+    Vector2f centre = pixel->GetTextOffset(Rectf(0, 0, 101, 50));
+    EXPECT_EQ(51, centre.x);
+    EXPECT_EQ(15, centre.y);
+
+    const float expected[9][2] = {{10, 20},   {60, 20},  {110, 20}, {10, 105}, {60, 105},
+                                  {110, 105}, {10, 190}, {60, 190}, {110, 190}};
+    for (int anchor = 0; anchor < 9; ++anchor) {
+        TextMeshGenerator* g = Lookup("ab", ColorRGBA32(255, 255, 255, 255), anchor, 3);
+        Vector2f offset = g->GetTextOffset(Rectf(10, 20, 100, 190));
+        EXPECT_EQ(expected[anchor][0], offset.x) << anchor;
+        EXPECT_EQ(expected[anchor][1], offset.y) << anchor;
+    }
+
+    TextMeshGenerator* g = Lookup("abc");
+    EXPECT_EQ(5, g->GetCursorPosition(Rectf(5, 7, 100, 100), -1).x);
+    EXPECT_EQ(5 + 30, g->GetCursorPosition(Rectf(5, 7, 100, 100), 99).x);
+    EXPECT_EQ(5 + 10, g->GetCursorPosition(Rectf(5, 7, 100, 100), 1).x);
+}
+
+TEST_F(TextMeshGeneratorCache, MissingFontGivesAnEmptyGenerator) {
+    SetDefaultTextFontForTests(nullptr);
+    TextMeshGenerator* g = GetTextMeshGenerator(UTF16String("abc"), nullptr, 0, 0, false, false,
+                                                ColorRGBA32(255, 255, 255, 255), 0, 0, 4, 1, 0);
+    ASSERT_NE(nullptr, g);
+    EXPECT_EQ(0, g->GetRect().width);
+    EXPECT_EQ(0, g->GetCursorPosition(Rectf(0, 0, 10, 10), 2).x);
+    SetDefaultTextFontForTests(font.font);
+    TextMeshGenerator* fallback = GetTextMeshGenerator(UTF16String("abc"), nullptr, 0, 0, false, false,
+                                                       ColorRGBA32(255, 255, 255, 255), 0, 0, 4, 1, 0);
+    EXPECT_EQ(30, fallback->GetRect().width);
+    SetDefaultTextFontForTests(nullptr);
+}
