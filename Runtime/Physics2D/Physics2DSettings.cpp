@@ -11,6 +11,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -208,6 +209,7 @@ void RegisterPhysics2DClasses() {
     AddClassLifecycleCallbacks(PhysicsMaterial2D::kClassID, &PhysicsMaterial2D::RegisterClass, nullptr, nullptr,
                                nullptr);
     RegisterCollider2DClasses();
+    RegisterJoint2DClasses();
 }
 
 static void Physics2DModuleSecondHook() {}

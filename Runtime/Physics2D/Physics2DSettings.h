@@ -81,8 +81,8 @@ class Physics2DSettings : public GlobalGameManager {
 
 Physics2DSettings* GetPhysics2DSettingsPtr();
 
-// Records the 2D physics classes' lifetime callbacks (settings, material, Rigidbody2D and the box,
-// circle and edge colliders; polygon colliders and joints keep their class-table placeholders).
+// Records the 2D physics classes' lifetime callbacks (settings, material, Rigidbody2D, the box,
+// circle and edge colliders and the 2D joints; polygon colliders keep their class-table placeholders).
 void RegisterPhysics2DClasses();
 // Appends the 2D physics module to the optional runtime modules.
 void RegisterPhysics2DModule();

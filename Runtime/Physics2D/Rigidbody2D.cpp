@@ -13,6 +13,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -241,7 +242,11 @@ void Rigidbody2D::Deactivate(int deactivateMode) {
             collider->DestroyFixtures(false);
     }
     if (CollisionListener2D* listener = GetCollisionListener2D()) listener->RemoveRigidbodyContacts(this);
-    // The 2D joints are not built yet: the world drops any library joint with the body.
+    std::vector<Joint2D*> joints;
+    for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr; edge = edge->next)
+        if (auto* joint = dynamic_object_cast<Joint2D>(reinterpret_cast<Object*>(edge->joint->GetUserData().pointer)))
+            joints.push_back(joint);
+    for (Joint2D* joint : joints) joint->DestroyJoint(deactivateMode == 2 || deactivateMode == 3);
     if (b2World* world = GetPhysics2DWorld()) world->DestroyBody(m_Body);
     m_Body = nullptr;
     m_AngularOverride = false;
@@ -424,8 +429,16 @@ void Rigidbody2D::ResetBodyToOrigin() {
     RefreshJoints();
 }
 
-// The 2D joints are not built yet; a body's joint list holds none of ours.
-void Rigidbody2D::RefreshJoints() {}
+void Rigidbody2D::RefreshJoints() {
+    if (m_Body == nullptr) return;
+    // The next edge is read before each call: a recreated joint joins the list at its head.
+    for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr;) {
+        b2JointEdge* next = edge->next;
+        if (auto* joint = dynamic_object_cast<Joint2D>(reinterpret_cast<Object*>(edge->joint->GetUserData().pointer)))
+            joint->Recreate(false);
+        edge = next;
+    }
+}
 
 void Rigidbody2D::TransformChanged(uint32_t mask) {
     if (m_Body == nullptr) return;

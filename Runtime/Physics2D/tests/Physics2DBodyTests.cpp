@@ -15,6 +15,7 @@
 #include "Runtime/Physics/tests/PhysicsTestWorld.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -456,6 +457,81 @@ TEST_F(Physics2DBodyTest, InterpolationClampsItsFraction) {
     float x = go->GetTransform()->GetPosition().x;
     EXPECT_GE(x, previous - 1e-4f);
     EXPECT_LE(x, current + 1e-4f);
+}
+
+// --- Joints --------------------------------------------------------------------------------------
+
+TEST_F(Physics2DBodyTest, JointCreationRules) {
+    Morva::GameObject* a = MakeObject("A", Vector3f(0, 0, 0));
+    a->GetTransform()->SetLocalScale(Vector3f(2, 3, 1));
+    Rigidbody2D* bodyA = Add<Rigidbody2D>(a);
+    Morva::GameObject* b = MakeObject("B", Vector3f(3, 0, 0));
+    Rigidbody2D* bodyB = Add<Rigidbody2D>(b);
+
+    HingeJoint2D* hinge = Add<HingeJoint2D>(a);
+    hinge->m_UseLimits = true;
+    hinge->m_AngleLimits.m_LowerAngle = 90;
+    hinge->m_AngleLimits.m_UpperAngle = -45;
+    hinge->SetAnchor(Vector2f(1, 1));
+    hinge->SetConnectedBody(bodyB);
+    ASSERT_NE(hinge->GetJoint(), nullptr);
+    auto* revolute = static_cast<b2RevoluteJoint*>(hinge->GetJoint());
+    EXPECT_NEAR(revolute->GetLowerLimit(), -45 * 3.14159265f / 180, 1e-5f);
+    EXPECT_NEAR(revolute->GetUpperLimit(), 90 * 3.14159265f / 180, 1e-5f);
+    EXPECT_FLOAT_EQ(revolute->GetLocalAnchorA().x, 2.0f) << "anchors are scaled by the lossy scale";
+    EXPECT_FLOAT_EQ(revolute->GetLocalAnchorA().y, 3.0f);
+
+    DistanceJoint2D* rope = Add<DistanceJoint2D>(b);
+    rope->m_MaxDistanceOnly = true;
+    rope->m_Distance = 2;
+    rope->SetConnectedAnchor(Vector2f(7, 8));
+    ASSERT_NE(rope->GetJoint(), nullptr);
+    auto* distance = static_cast<b2DistanceJoint*>(rope->GetJoint());
+    EXPECT_LE(distance->GetMinLength(), b2_linearSlop) << "the rope lets the bodies come closer";
+    EXPECT_EQ(distance->GetMaxLength(), 2.0f);
+    EXPECT_EQ(distance->GetBodyB(), GetGroundBody());
+    EXPECT_EQ(distance->GetLocalAnchorB().x, 7.0f) << "a world point on the ground body";
+
+    WheelJoint2D* wheel = Add<WheelJoint2D>(a);
+    EXPECT_EQ(wheel->GetJoint(), nullptr) << "a wheel needs a connected body";
+    wheel->SetConnectedBody(bodyB);
+    EXPECT_NE(wheel->GetJoint(), nullptr);
+
+    SpringJoint2D* self = Add<SpringJoint2D>(b);
+    physicstest::CapturedLogs().clear();
+    self->SetConnectedBody(bodyB);
+    EXPECT_EQ(self->GetJoint(), nullptr);
+    EXPECT_EQ(CountLogs("Cannot create 2D joint on 'B' as it connects to itself."), 1);
+
+    // Removing a body destroys the joints on it before the library body goes.
+    size_t before = size_t(GetPhysics2DWorld()->GetJointCount());
+    DestroyObjectImmediate(bodyB, true);
+    EXPECT_EQ(hinge->GetJoint(), nullptr);
+    EXPECT_EQ(wheel->GetJoint(), nullptr);
+    EXPECT_LT(size_t(GetPhysics2DWorld()->GetJointCount()), before);
+    (void)bodyA;
+}
+
+TEST_F(Physics2DBodyTest, HingeKeepsItsReferenceAngleAcrossRecreation) {
+    Morva::GameObject* a = MakeObject("A");
+    Add<Rigidbody2D>(a)->SetGravityScale(0);
+    Morva::GameObject* b = MakeObject("B", Vector3f(1, 0, 0));
+    b->GetTransform()->SetRotation(Quaternionf(0, 0, std::sin(0.25f), std::cos(0.25f)));
+    Rigidbody2D* bodyB = Add<Rigidbody2D>(b);
+    bodyB->SetGravityScale(0);
+    HingeJoint2D* hinge = Add<HingeJoint2D>(a);
+    hinge->SetConnectedBody(bodyB);
+    ASSERT_NE(hinge->GetJoint(), nullptr);
+    EXPECT_NEAR(static_cast<b2RevoluteJoint*>(hinge->GetJoint())->GetReferenceAngle(), 0.5f, 1e-5f);
+    a->GetTransform()->SetRotation(Quaternionf(0, 0, std::sin(0.6f), std::cos(0.6f)));
+    ASSERT_NE(hinge->GetJoint(), nullptr);
+    EXPECT_NEAR(static_cast<b2RevoluteJoint*>(hinge->GetJoint())->GetReferenceAngle(), 0.5f, 1e-5f)
+        << "teleporting the body recreates the joint with the stored angle";
+    SliderJoint2D slider(MemoryLabel::BaseObject, kCreateObjectDefault);
+    slider.m_TranslationLimits.m_LowerTranslation = 5;
+    slider.m_TranslationLimits.m_UpperTranslation = 2;
+    slider.CheckConsistency();
+    EXPECT_EQ(slider.m_TranslationLimits.m_UpperTranslation, 5.0f);
 }
 
 // --- Queries -------------------------------------------------------------------------------------
