@@ -1,5 +1,6 @@
-// Stored 2D physics data from outside: the binary forms of Rigidbody2D and the box, circle and edge
-// colliders read into a small 2D scene (a body with colliders on it and on a child, a floor), checked
+// Stored 2D physics data from outside: the binary forms of Rigidbody2D, the box, circle and edge
+// colliders and the five 2D joints read into a small 2D scene (a body with colliders and joints, a
+// child with a body and a collider, a floor), checked
 // and awakened as a load does; steps of the 2D world and its queries are mixed in, so whatever a
 // stored size, radius or point list holds must reach Box2D valid. Input: records of
 // [kind byte][length byte][bytes].
@@ -67,6 +68,10 @@ struct Physics2DFuzzScene {
         Object* body = AddComponentByName(*objects[0], "Rigidbody2D", nullptr);
         Object* childBox = AddComponentByName(*objects[1], "BoxCollider2D", nullptr);
         targets = {body, box, circle, edge, childBox};
+        // Joints on the body (a second body on the child to connect to).
+        AddComponentByName(*objects[1], "Rigidbody2D", nullptr);
+        for (const char* joint : {"HingeJoint2D", "SliderJoint2D", "WheelJoint2D", "SpringJoint2D", "DistanceJoint2D"})
+            targets.push_back(AddComponentByName(*objects[0], joint, nullptr));
     }
     ~Physics2DFuzzScene() {
         DestroyObjectImmediate(objects[0], true);
@@ -128,22 +133,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t length = std::min<size_t>(data[at + 1], size - at - 2);
         const uint8_t* bytes = data + at + 2;
         at += 2 + length;
-        switch (kind % 8) {
-            case 0:
-            case 1:
-            case 2:
-            case 3:
-            case 4:
-                ReadPhysics2DComponent(*scene.targets[kind % 8], bytes, length);
-                break;
-            case 5:
+        switch (kind % 13) {
+            case 10:
                 RunPhysics2DQueries(bytes, length);
                 break;
-            case 6:
-                scene.objects[1 + kind / 8 % 2]->SetActive(length % 2 == 0);
+            case 11:
+                scene.objects[1 + kind / 13 % 2]->SetActive(length % 2 == 0);
+                break;
+            case 12:
+                GetPhysics2DManager()->FixedUpdate();
                 break;
             default:
-                GetPhysics2DManager()->FixedUpdate();
+                ReadPhysics2DComponent(*scene.targets[kind % 13], bytes, length);
                 break;
         }
     }
