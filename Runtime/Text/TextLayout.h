@@ -64,6 +64,7 @@ class TextLayout {
     const std::vector<int>& GetLineStarts() const { return m_LineStarts; }
     const std::vector<float>& GetLineHeights() const { return m_LineHeights; }
     float GetDefaultLineHeight() const { return m_DefaultLineHeight; }
+    float GetCurrentLineHeight() const { return m_LineHeight; }
     bool Fits() const { return m_Fits; }
 
   private:
