@@ -67,7 +67,7 @@ const EngineClassEntry kEngineClasses[] = {
     {198, "ParticleSystem", "particles"},
     {49, "TextAsset", ""},
     {48, "Shader", ""},
-    {21, "Material", "shaders"},
+    {21, "Material", ""},
     {213, "Sprite", "sprites"},
     {212, "SpriteRenderer", "sprites"},
     {8, "Behaviour", ""},

@@ -16,6 +16,7 @@
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/language/ShaderParser.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
@@ -353,6 +354,8 @@ void Shader::UnloadShadersWithFailedPrograms() {
     }
     s_FailedProgramShaders.clear();
     std::vector<int32_t>().swap(s_FailedProgramShaders);
+    // Materials keep their sheets and hashes.
+    Morva::Material::ClearAllPropertiesChangedFlags();
 }
 
 void Shader::UnloadAllShaders(std::vector<int32_t>& outShaders) {
@@ -367,6 +370,7 @@ void Shader::UnloadAllShaders(std::vector<int32_t>& outShaders) {
         shader->m_NeedsParsing = true;
         shader->m_UsesPlaceholder = false;
     }
+    Morva::Material::ClearAllPropertiesChangedFlags();
 }
 
 void Shader::ReparseShaders(const std::vector<int32_t>& shaders) {
@@ -376,6 +380,7 @@ void Shader::ReparseShaders(const std::vector<int32_t>& shaders) {
         shader->Parse(shader->m_Script.data(), shader->m_Script.size());
         shader->FindShadowPasses();
     }
+    Morva::Material::UpdateAllHashes();
 }
 
 void Shader::ReloadAllShaders() {
@@ -472,6 +477,7 @@ void RegisterShaderAssetClasses() {
     s_Registered = true;
     AddClassLifecycleCallbacks(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Material::kClassID, &Morva::Material::RegisterClass, nullptr, nullptr, nullptr);
     InstallShaderAssetServices();
     // After the graphics module's own start (the global sheet): the error shader.
     GetGlobalCallbacks()[kGraphicsInitialized].Register(&InitializeShaderSystem);

@@ -96,7 +96,7 @@ class Shader : public TextAsset {
 // what it finds is added to the dependencies once.
 Shader* FindShaderInDependencies(const std::string& name, std::vector<int32_t>& dependencies, bool baked);
 
-// Class registration (Shader, ScriptMapper), the services below and the start-up steps; once per process.
+// Class registration (Shader, ScriptMapper, Material), the services below and the start-up steps; once per process.
 void RegisterShaderAssetClasses();
 // The runtime's name lookup and error-shader services and the frame-end step of failed programs.
 void InstallShaderAssetServices();

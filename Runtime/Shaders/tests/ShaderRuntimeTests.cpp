@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
@@ -458,5 +459,6 @@ void RegisterShaderTestClasses() {
     // The shader asset classes; their services are installed by the suites that use them.
     AddClassLifecycleCallbacks(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Material::kClassID, &Morva::Material::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(SheetTestTexture::kClassID, &SheetTestTexture::RegisterClass, nullptr, nullptr, nullptr);
 }

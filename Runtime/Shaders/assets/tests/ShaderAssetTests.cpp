@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
@@ -16,10 +20,12 @@
 #include "Runtime/Serialization/CacheReaderBase.h"
 #include "Runtime/Serialization/CacheWriterBase.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Shaders/runtime/ShaderKeywords.h"
 #include "testsupport/RecordingGfxDevice.h"
 
 namespace shader_asset_tests {
@@ -398,3 +404,239 @@ TEST_F(ShaderAssetTest, ToolsWithoutADeviceLearnTheNameAndParseLater) {
 }
 
 }  // namespace shader_asset_tests
+
+namespace material_tests {
+
+using shader_asset_tests::ReadObject;
+using shader_asset_tests::ShaderAssetTest;
+using shader_asset_tests::WriteObject;
+
+const char* const kPropertiesShader =
+    "Shader \"Props\" { Properties { _Cutoff (\"Cut\", Range(0, 1)) = 0.5 _Color (\"Main\", Color) = (1, 1, 1, 1) "
+    "_Vec (\"Vec\", Vector) = (1, 2, 3, 4) _MainTex (\"Tex\", 2D) = \"white\" {} } "
+    "SubShader { Tags { \"Queue\" = \"Transparent\" } Pass { } Pass { } } }";
+const char* const kOtherShader =
+    "Shader \"Other\" { Properties { _Cutoff (\"Cut\", Range(0, 1)) = 0.9 _Emission (\"E\", Float) = 2 } "
+    "SubShader { Pass { } } }";
+
+int PropertyID(const char* name) { return FastPropertyName(name).index; }
+
+int s_TestColorSpace = 0;
+int TestColorSpace() { return s_TestColorSpace; }
+
+class MaterialTest : public ShaderAssetTest {
+  protected:
+    void SetUp() override {
+        ShaderAssetTest::SetUp();
+        s_TestColorSpace = 0;
+        SetEffectiveColorSpaceQuery(&TestColorSpace);
+        // The colour space is asked only once player settings exist; any object stands in for them here.
+        if (GlobalManagerAt(kPlayerSettings) == nullptr) {
+            SetGlobalManagerAt(kPlayerSettings, mapper);
+            borrowedPlayerSettings = true;
+        }
+    }
+    void TearDown() override {
+        for (Morva::Material* material : materials) DestroySingleObject(material);
+        materials.clear();
+        SetEffectiveColorSpaceQuery(nullptr);
+        if (borrowedPlayerSettings) SetGlobalManagerAt(kPlayerSettings, nullptr);
+        ShaderAssetTest::TearDown();
+    }
+    Morva::Material* Keep(Morva::Material* material) {
+        materials.push_back(material);
+        return material;
+    }
+    Morva::Material* WithShader(Shader* shader) { return Keep(Morva::Material::CreateMaterialWithShader(shader, 0)); }
+    std::vector<Morva::Material*> materials;
+    bool borrowedPlayerSettings = false;
+};
+
+TEST_F(MaterialTest, NameQueueAndPassCountComeFromTheShader) {
+    Shader* shader = NewShader(kPropertiesShader);
+    Shader* diffuse = NewShader(shader_asset_tests::OnePassShader("Diffuse"), "diffuse-asset");
+    EXPECT_STREQ(WithShader(diffuse)->GetName(), "Diffuse");
+    Morva::Material* material = WithShader(shader);
+    EXPECT_EQ(material->GetActualRenderQueue(), 3000);
+    material->SetCustomRenderQueue(2500);
+    EXPECT_EQ(material->GetActualRenderQueue(), 2500);
+    EXPECT_EQ(material->GetPassCount(), 2);
+    EXPECT_EQ(material->GetTag("Queue", true, "none"), "Transparent");
+    EXPECT_EQ(material->GetTag("Missing", true, "none"), "none");
+}
+
+TEST_F(MaterialTest, UndeclaredPropertiesLiveInTheSheetOnly) {
+    Shader* shader = NewShader(kPropertiesShader);
+    Morva::Material* material = WithShader(shader);
+    int extra = PropertyID("_NotDeclared");
+    material->SetFloat(extra, 4.0f);
+    EXPECT_FLOAT_EQ(material->GetFloat(extra), 4.0f);
+    EXPECT_TRUE(material->HasProperty(extra));
+    EXPECT_EQ(material->GetSavedProperties().m_Floats.count(extra), 0u);
+    material->SetShader(shader);
+    EXPECT_FALSE(material->HasProperty(extra));
+    EXPECT_FLOAT_EQ(material->GetFloat(extra), 0.0f);
+}
+
+TEST_F(MaterialTest, SavedValuesWinOverANewShadersDefaults) {
+    Morva::Material* material = WithShader(NewShader(kPropertiesShader));
+    int cutoff = PropertyID("_Cutoff");
+    EXPECT_FLOAT_EQ(material->GetFloat(cutoff), 0.5f);
+    material->SetFloat(cutoff, 0.3f);
+    material->SetShader(NewShader(kOtherShader));
+    EXPECT_FLOAT_EQ(material->GetFloat(cutoff), 0.3f);
+    EXPECT_FLOAT_EQ(material->GetFloat(PropertyID("_Emission")), 2.0f);
+    // The saved sheet kept what the first shader declared.
+    EXPECT_EQ(material->GetSavedProperties().m_Colors.count(PropertyID("_Color")), 1u);
+    // Texture companions are not saved as colours; the texture's environment has the defaults.
+    EXPECT_EQ(material->GetSavedProperties().m_Colors.count(PropertyID("_MainTex_ST")), 0u);
+    const MorvaTexEnv& env = material->GetSavedProperties().m_TexEnvs.at(PropertyID("_MainTex"));
+    EXPECT_EQ(env.m_Scale.x, 1.0f);
+    EXPECT_EQ(env.m_Offset.y, 0.0f);
+    EXPECT_EQ(env.m_Texture, 0);
+}
+
+TEST_F(MaterialTest, ColoursConvertInLinearSpaceOnly) {
+    Morva::Material* material = WithShader(NewShader(kPropertiesShader));
+    int color = PropertyID("_Color");
+    int vec = PropertyID("_Vec");
+    s_TestColorSpace = 1;
+    material->SetColor(color, ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f));
+    const float* sheet = material->GetProperties()->FindVector(color);
+    EXPECT_NEAR(sheet[0], 0.214f, 0.001f);
+    EXPECT_FLOAT_EQ(sheet[3], 0.5f);
+    EXPECT_FLOAT_EQ(material->GetSavedProperties().m_Colors.at(color).r, 0.5f);
+    EXPECT_NEAR(material->GetColor(color).r, 0.5f, 0.0005f);
+    // Above 1 the power alone applies in both directions.
+    material->SetColorComponent(color, 0, 2.0f);
+    EXPECT_NEAR(material->GetProperties()->FindVector(color)[0], std::pow(2.0f, 2.4f), 1e-4f);
+    EXPECT_NEAR(material->GetColor(color).r, std::pow(std::pow(2.0f, 2.4f), 0.41666f), 1e-4f);
+    // A plain vector is never converted.
+    material->SetColor(vec, ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(material->GetProperties()->FindVector(vec)[0], 0.5f);
+    s_TestColorSpace = 0;
+    material->SetColor(color, ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(material->GetProperties()->FindVector(color)[0], 0.5f);
+}
+
+TEST_F(MaterialTest, TextureScaleAndOffsetDefaults) {
+    Morva::Material* material = WithShader(NewShader(kPropertiesShader));
+    int unknown = PropertyID("_Nowhere");
+    EXPECT_EQ(material->GetTextureScale(unknown).x, 1.0f);
+    EXPECT_EQ(material->GetTextureOffset(unknown).x, 0.0f);
+    int mainTex = PropertyID("_MainTex");
+    material->SetTextureScale(mainTex, Vector2f(2.0f, 3.0f));
+    material->SetTextureOffset(mainTex, Vector2f(0.25f, 0.5f));
+    EXPECT_EQ(material->GetTextureScale(mainTex).y, 3.0f);
+    EXPECT_EQ(material->GetTextureOffset(mainTex).x, 0.25f);
+    EXPECT_EQ(material->GetSavedProperties().m_TexEnvs.at(mainTex).m_Scale.x, 2.0f);
+}
+
+TEST_F(MaterialTest, InstantiatedCopiesBelongToTheirOwner) {
+    Morva::Material* source = WithShader(NewShader(kPropertiesShader));
+    source->SetName("Base");
+    EXPECT_EQ(Morva::Material::GetInstantiatedMaterial(source, nullptr), source);
+    Morva::Material* ownerA = WithShader(NewShader(kOtherShader));
+    Morva::Material* ownerB = WithShader(NewShader(kOtherShader));
+    Morva::Material* copy = Keep(Morva::Material::GetInstantiatedMaterial(source, ownerA));
+    EXPECT_NE(copy, source);
+    EXPECT_STREQ(copy->GetName(), "Base (Instance)");
+    EXPECT_EQ(Morva::Material::GetInstantiatedMaterial(copy, ownerA), copy);
+    Morva::Material* second = Keep(Morva::Material::GetInstantiatedMaterial(copy, ownerB));
+    EXPECT_STREQ(second->GetName(), "Base (Instance) (Instance)");
+    EXPECT_FLOAT_EQ(second->GetFloat(PropertyID("_Cutoff")), 0.5f);
+
+    // A null source copies the default diffuse material (the error shader's when no "Diffuse" is named).
+    InstallErrorShader();
+    Morva::Material* fromNull = Keep(Morva::Material::GetInstantiatedMaterial(nullptr, ownerA));
+    EXPECT_NE(std::string(fromNull->GetName()).find(" (Instance)"), std::string::npos);
+    Keep(Morva::Material::GetDefaultDiffuse());
+}
+
+TEST_F(MaterialTest, NullShaderFallsBackToTheErrorShaderButKeepsTheSheet) {
+    Shader* error = InstallErrorShader();
+    Morva::Material* material = WithShader(NewShader(kPropertiesShader));
+    material->SetShader(nullptr);
+    EXPECT_EQ(material->GetShader(), error);
+    EXPECT_FLOAT_EQ(material->GetFloat(PropertyID("_Cutoff")), 0.5f);
+}
+
+TEST_F(MaterialTest, KeywordsJoinTheGlobalSetOnlyDuringSetPass) {
+    Morva::Material* material = WithShader(NewShader(kPropertiesShader));
+    material->EnableKeyword("MATERIAL_TEST_ON");
+    ShaderKeywordSet set = material->GetShaderKeywordSet();
+    material->EnableKeyword("MATERIAL_TEST_ON");
+    EXPECT_EQ(material->GetShaderKeywords().size(), 1u);
+    EXPECT_EQ(material->GetShaderKeywordSet(), set);
+    ShaderKeywordSet before = GetGlobalKeywords();
+    device->ClearCalls();
+    EXPECT_NE(material->SetPass(1, 0), nullptr);
+    EXPECT_FALSE(device->GetCalls().empty()) << "the pass reached the device";
+    EXPECT_EQ(GetGlobalKeywords(), before);
+    EXPECT_FALSE(material->GetPropertiesChanged());
+
+    // Indices beyond the shader's counts draw nothing.
+    GraphicsCapturedLog log;
+    EXPECT_EQ(material->SetPass(2, 0), nullptr);
+    EXPECT_EQ(material->SetPass(0, 1), nullptr);
+    EXPECT_EQ(material->SetPass(-1, 0), nullptr);
+    EXPECT_EQ(log.Count("does not exist"), 3u);
+    EXPECT_EQ(GetGlobalKeywords(), before);
+}
+
+TEST_F(MaterialTest, StoredMaterialsRoundTripInNameOrder) {
+    Shader* shader = NewShader(kOtherShader);
+    Morva::Material* material = WithShader(shader);
+    material->SetName("Stored");
+    material->SetShaderKeywords({"A_ON", "B_ON"});
+    material->SetCustomRenderQueue(2450);
+    // Whatever order the names were interned in, the file holds them in name order.
+    std::vector<uint8_t> bytes = WriteObject(*material);
+    std::string text(bytes.begin(), bytes.end());
+    ASSERT_NE(text.find("_Cutoff"), std::string::npos);
+    EXPECT_LT(text.find("_Cutoff"), text.find("_Emission"));
+
+    Morva::Material* copy = Keep(CreateObject<Morva::Material>());
+    ASSERT_TRUE(ReadObject(*copy, bytes));
+    copy->AwakeAfterLoad(0);
+    EXPECT_STREQ(copy->GetName(), "Stored");
+    EXPECT_EQ(copy->GetShaderID(), shader->GetInstanceID());
+    EXPECT_EQ(copy->GetShaderKeywords(), (std::vector<std::string>{"A_ON", "B_ON"}));
+    EXPECT_EQ(copy->GetActualRenderQueue(), 2450);
+    EXPECT_FLOAT_EQ(copy->GetFloat(PropertyID("_Cutoff")), 0.9f);
+
+    // Damaged records are refused and leave the material as it was.
+    GraphicsCapturedLog log;
+    std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 5);
+    std::vector<uint8_t> oversized = bytes;
+    size_t keywordCount = 4 + ((std::string("Stored").size() + 3) & ~size_t(3)) + 8;
+    shader_asset_tests::PutInt32(oversized, keywordCount, 0x20000000);
+    for (const auto& damaged : {truncated, oversized}) {
+        Morva::Material* target = Keep(CreateObject<Morva::Material>());
+        target->SetName("Before");
+        target->SetCustomRenderQueue(1234);
+        EXPECT_FALSE(ReadObject(*target, damaged));
+        EXPECT_STREQ(target->GetName(), "Before");
+        EXPECT_EQ(target->GetCustomRenderQueue(), 1234);
+        EXPECT_TRUE(target->GetShaderKeywords().empty());
+    }
+}
+
+TEST_F(MaterialTest, UnresolvedShaderReferenceDrawsWithTheErrorShader) {
+    Shader* error = InstallErrorShader();
+    Morva::Material* material = WithShader(NewShader(kOtherShader));
+    material->SetName("");
+    std::vector<uint8_t> bytes = WriteObject(*material);
+    // With an empty name the shader reference follows the name's length word: point it at nothing.
+    std::vector<uint8_t> gone = bytes;
+    shader_asset_tests::PutInt32(gone, 4, 0x7FFFFFF0);
+    Morva::Material* orphan = Keep(CreateObject<Morva::Material>());
+    ASSERT_TRUE(ReadObject(*orphan, gone));
+    orphan->AwakeAfterLoad(0);
+    EXPECT_EQ(orphan->GetShaderID(), 0x7FFFFFF0);
+    EXPECT_EQ(orphan->GetShader(), error);
+    EXPECT_EQ(orphan->GetPassCount(), 1);
+    EXPECT_NE(orphan->SetPass(0, 0), nullptr);
+}
+
+}  // namespace material_tests
