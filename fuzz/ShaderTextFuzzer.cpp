@@ -3,7 +3,8 @@
 // for drawing. Input: a selector byte (bit 0: the OpenGL ES 2 platform code 8, else the headless 4),
 // then the text. Stored shader assets and shader name tables arrive the same way: with selector bit 1
 // the rest is a Shader's binary serialized form (read, awakened so its text is parsed, written back),
-// with bit 2 a ScriptMapper's (read, then names looked up).
+// with bit 2 a ScriptMapper's (read, then names looked up), with bit 3 a Material's (read, awakened, its
+// properties read and set, a pass set up, written back).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "Runtime/Serialization/CacheReaderBase.h"
 #include "Runtime/Serialization/CacheWriterBase.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/language/ShaderParser.h"
@@ -94,6 +96,20 @@ void FuzzStoredScriptMapper(const uint8_t* data, size_t size) {
     DestroySingleObject(mapper);
 }
 
+void FuzzStoredMaterial(const uint8_t* data, size_t size) {
+    Morva::Material* material = CreateObject<Morva::Material>();
+    if (ReadStoredForm(*material, data, size)) {
+        material->AwakeAfterLoad(0);
+        std::vector<int> floats;
+        for (const auto& entry : material->GetSavedProperties().m_Floats) floats.push_back(entry.first);
+        for (int id : floats) material->SetFloat(id, material->GetFloat(id) + 1.0f);
+        for (int pass = 0; pass < 3; ++pass) material->SetPass(pass, 0);
+        material->SetShadowCasterPass(0);
+        WriteStoredForm(*material);
+    }
+    DestroySingleObject(material);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -101,6 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     if ((data[0] & 2) != 0) {
         FuzzStoredShader(data + 1, size - 1);
+        return 0;
+    }
+    if ((data[0] & 8) != 0) {
+        FuzzStoredMaterial(data + 1, size - 1);
         return 0;
     }
     if ((data[0] & 4) != 0) {
