@@ -42,7 +42,7 @@ MorvaEngine::AsyncOperation* NewManagedAsyncOperation(::AsyncOperation* operatio
 
 namespace {
 
-MorvaEngine::Object* WrapperOf(::Object* object) {
+MorvaEngine::Object* AssetWrapperOf(::Object* object) {
     return object != nullptr ? static_cast<MorvaEngine::Object*>(GetScriptingWrapper(object)) : nullptr;
 }
 
@@ -128,13 +128,13 @@ MorvaEngine::AssetBundleCreateRequest* AssetBundle_CreateFromMemory(managed::Arr
 }
 
 MorvaEngine::Object* AssetBundle_get_mainAsset(MorvaEngine::AssetBundle* self) {
-    return WrapperOf(BundleOrThrow(self)->GetMainAsset());
+    return AssetWrapperOf(BundleOrThrow(self)->GetMainAsset());
 }
 
 MorvaEngine::Object* AssetBundle_Load(MorvaEngine::AssetBundle* self, System::String* name, System::Object* type) {
     ScriptingClass* klass = RequestedClass(type);
     ::AssetBundle* bundle = BundleOrThrow(self);
-    return WrapperOf(bundle->LoadAsset(ToLower(managed::ToUTF8(name)), QueryFor(klass)));
+    return AssetWrapperOf(bundle->LoadAsset(ToLower(managed::ToUTF8(name)), QueryFor(klass)));
 }
 
 MorvaEngine::AssetBundleRequest* AssetBundle_LoadAsync(MorvaEngine::AssetBundle* self, System::String* name,
@@ -159,7 +159,7 @@ void AssetBundle_Unload(MorvaEngine::AssetBundle* self, int32_t unloadAllLoadedO
 }
 
 MorvaEngine::AssetBundle* AssetBundleCreateRequest_get_assetBundle(MorvaEngine::AssetBundleCreateRequest* self) {
-    return static_cast<MorvaEngine::AssetBundle*>(WrapperOf(CreateRequestOrThrow(self)->GetAssetBundle()));
+    return static_cast<MorvaEngine::AssetBundle*>(AssetWrapperOf(CreateRequestOrThrow(self)->GetAssetBundle()));
 }
 
 void AssetBundleCreateRequest_DisableCompatibilityChecks(MorvaEngine::AssetBundleCreateRequest* self) {
@@ -236,7 +236,7 @@ MorvaEngine::Object* Resources_GetBuiltinResource(System::Object* type, System::
     const int classID = ScriptingClassToClassID(klass);
     if (classID == -1) return nullptr;
     ::Object* object = GetBuiltinResourceManager().GetResource(classID, name.c_str());
-    return WrapperMatches(object, klass) ? WrapperOf(object) : nullptr;
+    return WrapperMatches(object, klass) ? AssetWrapperOf(object) : nullptr;
 }
 
 MorvaEngine::Object* Resources_LoadAssetAtPath(System::String*, System::Object*) { return nullptr; }

@@ -39,7 +39,8 @@ int32_t Debug_get_isDebugBuild() {
 
 std::atomic<const ScriptingMethod*> s_ForwardingTarget{nullptr};
 
-void ForwardLogToManaged(const std::string& message, const std::string& stackTrace, LogType type) {
+// The engine's log type, named from the global namespace: the managed API's LogType is also in scope.
+void ForwardLogToManaged(const std::string& message, const std::string& stackTrace, ::LogType type) {
     if (GetMonoManagerPtr() == nullptr) return;
     const ScriptingMethod* target = s_ForwardingTarget.load();
     if (target == nullptr) target = GetCommonScriptingClasses().callLogCallback;

@@ -22,14 +22,14 @@ namespace MorvaEngine {
 namespace {
 using namespace SocialPlatforms::GameCenter;
 
-std::string Utf8(System::String* s) { return s == nullptr ? std::string() : s->ToUTF8(); }
+std::string GameCenterUtf8(System::String* s) { return s == nullptr ? std::string() : s->ToUTF8(); }
 System::String* Managed(const std::string& text) { return System::String::New(std::string_view(text)); }
 
 // Identifier arrays become texts; a null entry becomes the empty text.
 std::vector<std::string> Texts(managed::Array<System::String*>* array) {
     std::vector<std::string> texts;
     if (array == nullptr) return texts;
-    for (int32_t i = 0; i < array->Length(); ++i) texts.push_back(Utf8(array->Get()[i]));
+    for (int32_t i = 0; i < array->Length(); ++i) texts.push_back(GameCenterUtf8(array->Get()[i]));
     return texts;
 }
 
@@ -206,12 +206,14 @@ void GameCenterPlatform_Internal_LoadFriends() { ios::GameCenterLoadFriends(); }
 void GameCenterPlatform_Internal_LoadAchievementDescriptions() { ios::GameCenterLoadAchievementDescriptions(); }
 void GameCenterPlatform_Internal_LoadAchievements() { ios::GameCenterLoadAchievements(); }
 void GameCenterPlatform_Internal_ReportProgress(System::String* id, double progress) {
-    ios::GameCenterReportProgress(Utf8(id), progress);
+    ios::GameCenterReportProgress(GameCenterUtf8(id), progress);
 }
 void GameCenterPlatform_Internal_ReportScore(int64_t score, System::String* category) {
-    ios::GameCenterReportScore(score, Utf8(category));
+    ios::GameCenterReportScore(score, GameCenterUtf8(category));
 }
-void GameCenterPlatform_Internal_LoadScores(System::String* category) { ios::GameCenterLoadScores(Utf8(category)); }
+void GameCenterPlatform_Internal_LoadScores(System::String* category) {
+    ios::GameCenterLoadScores(GameCenterUtf8(category));
+}
 void GameCenterPlatform_Internal_ShowAchievementsUI() { ios::GameCenterShowAchievementsUI(); }
 void GameCenterPlatform_Internal_ShowLeaderboardUI() { ios::GameCenterShowLeaderboardUI(nullptr, 2); }
 void GameCenterPlatform_Internal_LoadUsers(managed::Array<System::String*>* userIDs) {
@@ -222,14 +224,14 @@ void GameCenterPlatform_Internal_ShowDefaultAchievementBanner(int32_t value) {
     ios::GameCenterSetShowCompletionBanner(value != 0);
 }
 void GameCenterPlatform_Internal_ShowSpecificLeaderboardUI(System::String* id, int32_t timeScope) {
-    const std::string category = Utf8(id);
+    const std::string category = GameCenterUtf8(id);
     ios::GameCenterShowLeaderboardUI(&category, timeScope);
 }
 
 void GcLeaderboard_Internal_LoadScores(GcLeaderboard* self, System::String* category, int32_t from, int32_t count,
                                        int32_t playerScope, int32_t timeScope) {
     auto board = ios::GameCenterCreateLeaderboard({});
-    board->category = Utf8(category);
+    board->category = GameCenterUtf8(category);
     board->rangeFrom = from;
     board->rangeCount = count;
     board->playerScope = playerScope;
@@ -239,7 +241,7 @@ void GcLeaderboard_Internal_LoadScores(GcLeaderboard* self, System::String* cate
 void GcLeaderboard_Internal_LoadScoresWithUsers(GcLeaderboard* self, System::String* category, int32_t timeScope,
                                                 managed::Array<System::String*>* userIDs) {
     auto board = ios::GameCenterCreateLeaderboard(Texts(userIDs));
-    board->category = Utf8(category);
+    board->category = GameCenterUtf8(category);
     board->timeScope = timeScope;
     board->playerScope = 0;
     board->rangeFrom = 1;

@@ -13,7 +13,7 @@
 
 namespace MorvaEngine {
 namespace {
-std::string Utf8(System::String* s) { return s == nullptr ? std::string() : s->ToUTF8(); }
+std::string InputUtf8(System::String* s) { return s == nullptr ? std::string() : s->ToUTF8(); }
 
 int32_t QueryKey(int32_t key, InputManager::KeyQuery query) {
     // Validate before looking for the manager, so a bad code raises in every state.
@@ -50,15 +50,15 @@ int32_t Input_GetMouseButtonUp(int32_t button) { return QueryMouseButton(button,
 
 float Input_GetAxis(System::String* axisName) {
     InputManager* input = GetInputManagerPtr();
-    return input != nullptr ? input->GetAxis(Utf8(axisName)) : 0.0f;
+    return input != nullptr ? input->GetAxis(InputUtf8(axisName)) : 0.0f;
 }
 float Input_GetAxisRaw(System::String* axisName) {
     InputManager* input = GetInputManagerPtr();
-    return input != nullptr ? input->GetAxisRaw(Utf8(axisName)) : 0.0f;
+    return input != nullptr ? input->GetAxisRaw(InputUtf8(axisName)) : 0.0f;
 }
 int32_t Input_GetButtonDown(System::String* buttonName) {
     InputManager* input = GetInputManagerPtr();
-    return input != nullptr && input->GetButtonDown(Utf8(buttonName)) ? 1 : 0;
+    return input != nullptr && input->GetButtonDown(InputUtf8(buttonName)) ? 1 : 0;
 }
 
 void ReadPair(const float* pair, Vector3* out) { *out = Vector3{pair[0], pair[1], 0.0f}; }

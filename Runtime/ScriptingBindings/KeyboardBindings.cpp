@@ -15,7 +15,7 @@
 
 namespace MorvaEngine {
 namespace {
-std::string Utf8(System::String* s) { return s == nullptr ? std::string() : s->ToUTF8(); }
+std::string KeyboardUtf8(System::String* s) { return s == nullptr ? std::string() : s->ToUTF8(); }
 
 ios::NativeKeyboard* RecordOf(TouchScreenKeyboard* self) {
     return self == nullptr ? nullptr : reinterpret_cast<ios::NativeKeyboard*>(self->m_Ptr);
@@ -30,8 +30,8 @@ void TouchScreenKeyboard_InternalConstructorHelper(TouchScreenKeyboard* self,
     options.multiline = arguments->multiline != 0;
     options.secure = arguments->secure != 0;
     options.alert = arguments->alert != 0;
-    options.placeholder = Utf8(textPlaceholder);
-    RaiseNullExceptionIfNull(self)->m_Ptr = reinterpret_cast<intptr_t>(ios::OpenKeyboard(options, Utf8(text)));
+    options.placeholder = KeyboardUtf8(textPlaceholder);
+    RaiseNullExceptionIfNull(self)->m_Ptr = reinterpret_cast<intptr_t>(ios::OpenKeyboard(options, KeyboardUtf8(text)));
 }
 
 void TouchScreenKeyboard_Destroy(TouchScreenKeyboard* self) {
@@ -45,7 +45,7 @@ System::String* TouchScreenKeyboard_get_text(TouchScreenKeyboard* self) {
     return System::String::New(std::string_view(RecordOf(self) != nullptr ? ios::GetKeyboardText() : std::string()));
 }
 void TouchScreenKeyboard_set_text(TouchScreenKeyboard* self, System::String* value) {
-    if (RecordOf(self) != nullptr) ios::SetKeyboardText(Utf8(value));
+    if (RecordOf(self) != nullptr) ios::SetKeyboardText(KeyboardUtf8(value));
 }
 void TouchScreenKeyboard_set_hideInput(int32_t value) { ios::SetKeyboardInputHidden(value != 0); }
 int32_t TouchScreenKeyboard_get_active(TouchScreenKeyboard* self) {
@@ -70,7 +70,7 @@ uint8_t ColorByte(float channel) {
 int32_t Handheld_INTERNAL_CALL_PlayFullScreenMovie(System::String* path, Color* bgColor,
                                                    FullScreenMovieControlMode controlMode,
                                                    FullScreenMovieScalingMode scalingMode) {
-    const std::string file = Utf8(path);
+    const std::string file = KeyboardUtf8(path);
     const uint8_t color[4] = {ColorByte(bgColor->r), ColorByte(bgColor->g), ColorByte(bgColor->b),
                               ColorByte(bgColor->a)};
     ios::StartFullScreenMovie(file, color, static_cast<int32_t>(controlMode), static_cast<int32_t>(scalingMode),

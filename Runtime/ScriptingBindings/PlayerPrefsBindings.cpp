@@ -8,24 +8,26 @@
 
 namespace MorvaEngine {
 namespace {
-std::string Utf8(System::String* s) { return ICallString::ToUTF8(s); }
+std::string PrefsUtf8(System::String* s) { return ICallString::ToUTF8(s); }
 
-int32_t PlayerPrefs_TrySetInt(System::String* key, int32_t value) { return PlayerPrefs::SetInt(Utf8(key), value); }
-int32_t PlayerPrefs_TrySetFloat(System::String* key, float value) { return PlayerPrefs::SetFloat(Utf8(key), value); }
+int32_t PlayerPrefs_TrySetInt(System::String* key, int32_t value) { return PlayerPrefs::SetInt(PrefsUtf8(key), value); }
+int32_t PlayerPrefs_TrySetFloat(System::String* key, float value) {
+    return PlayerPrefs::SetFloat(PrefsUtf8(key), value);
+}
 int32_t PlayerPrefs_TrySetSetString(System::String* key, System::String* value) {
-    return PlayerPrefs::SetString(Utf8(key), Utf8(value));
+    return PlayerPrefs::SetString(PrefsUtf8(key), PrefsUtf8(value));
 }
 int32_t PlayerPrefs_GetInt(System::String* key, int32_t defaultValue) {
-    return PlayerPrefs::GetInt(Utf8(key), defaultValue);
+    return PlayerPrefs::GetInt(PrefsUtf8(key), defaultValue);
 }
 float PlayerPrefs_GetFloat(System::String* key, float defaultValue) {
-    return PlayerPrefs::GetFloat(Utf8(key), defaultValue);
+    return PlayerPrefs::GetFloat(PrefsUtf8(key), defaultValue);
 }
 System::String* PlayerPrefs_GetString(System::String* key, System::String* defaultValue) {
-    return System::String::New(std::string_view(PlayerPrefs::GetString(Utf8(key), Utf8(defaultValue))));
+    return System::String::New(std::string_view(PlayerPrefs::GetString(PrefsUtf8(key), PrefsUtf8(defaultValue))));
 }
-int32_t PlayerPrefs_HasKey(System::String* key) { return PlayerPrefs::HasKey(Utf8(key)) ? 1 : 0; }
-void PlayerPrefs_DeleteKey(System::String* key) { PlayerPrefs::DeleteKey(Utf8(key)); }
+int32_t PlayerPrefs_HasKey(System::String* key) { return PlayerPrefs::HasKey(PrefsUtf8(key)) ? 1 : 0; }
+void PlayerPrefs_DeleteKey(System::String* key) { PlayerPrefs::DeleteKey(PrefsUtf8(key)); }
 void PlayerPrefs_DeleteAll() { PlayerPrefs::DeleteAll(); }
 void PlayerPrefs_Save() { PlayerPrefs::Sync(); }
 }  // namespace

@@ -25,50 +25,60 @@ static_assert(sizeof(Matrix4x4) == sizeof(Matrix4x4f), "both are sixteen column-
 
 ::Transform& Self(MorvaEngine::Transform* self) { return ScriptingObjectToTransformOrThrow(self); }
 
-Vector3f In(const Vector3* v) { return Vector3f(v->x, v->y, v->z); }
-void Out(const Vector3f& v, Vector3* out) { *out = Vector3{v.x, v.y, v.z}; }
-Vector3 Out(const Vector3f& v) { return Vector3{v.x, v.y, v.z}; }
-Quaternionf In(const Quaternion* q) { return Quaternionf(q->x, q->y, q->z, q->w); }
-void Out(const Quaternionf& q, Quaternion* out) { *out = Quaternion{q.x, q.y, q.z, q.w}; }
-void Out(const Matrix4x4f& m, Matrix4x4* out) { std::memcpy(out->m, m.m_Data, sizeof(out->m)); }
+Vector3f TransformIn(const Vector3* v) { return Vector3f(v->x, v->y, v->z); }
+void TransformOut(const Vector3f& v, Vector3* out) { *out = Vector3{v.x, v.y, v.z}; }
+Vector3 TransformOut(const Vector3f& v) { return Vector3{v.x, v.y, v.z}; }
+Quaternionf TransformIn(const Quaternion* q) { return Quaternionf(q->x, q->y, q->z, q->w); }
+void TransformOut(const Quaternionf& q, Quaternion* out) { *out = Quaternion{q.x, q.y, q.z, q.w}; }
+void TransformOut(const Matrix4x4f& m, Matrix4x4* out) { std::memcpy(out->m, m.m_Data, sizeof(out->m)); }
 
 MorvaEngine::Transform* WrapperOf(::Transform* transform) {
     return transform != nullptr ? static_cast<MorvaEngine::Transform*>(GetScriptingWrapperForComponent(transform))
                                 : nullptr;
 }
 
-void Transform_get_position(MorvaEngine::Transform* self, Vector3* out) { Out(Self(self).GetPosition(), out); }
-void Transform_set_position(MorvaEngine::Transform* self, Vector3* value) { Self(self).SetPosition(In(value)); }
+void Transform_get_position(MorvaEngine::Transform* self, Vector3* out) { TransformOut(Self(self).GetPosition(), out); }
+void Transform_set_position(MorvaEngine::Transform* self, Vector3* value) {
+    Self(self).SetPosition(TransformIn(value));
+}
 void Transform_get_localPosition(MorvaEngine::Transform* self, Vector3* out) {
-    Out(Self(self).GetLocalPosition(), out);
+    TransformOut(Self(self).GetLocalPosition(), out);
 }
 void Transform_set_localPosition(MorvaEngine::Transform* self, Vector3* value) {
-    Self(self).SetLocalPosition(In(value));
+    Self(self).SetLocalPosition(TransformIn(value));
 }
 void Transform_get_localEulerAngles(MorvaEngine::Transform* self, Vector3* out) {
-    Out(Self(self).GetLocalEulerAngles(), out);
+    TransformOut(Self(self).GetLocalEulerAngles(), out);
 }
 void Transform_set_localEulerAngles(MorvaEngine::Transform* self, Vector3* value) {
-    Self(self).SetLocalEulerAngles(In(value));
+    Self(self).SetLocalEulerAngles(TransformIn(value));
 }
-void Transform_get_localScale(MorvaEngine::Transform* self, Vector3* out) { Out(Self(self).GetLocalScale(), out); }
-void Transform_set_localScale(MorvaEngine::Transform* self, Vector3* value) { Self(self).SetLocalScale(In(value)); }
-void Transform_get_rotation(MorvaEngine::Transform* self, Quaternion* out) { Out(Self(self).GetRotation(), out); }
+void Transform_get_localScale(MorvaEngine::Transform* self, Vector3* out) {
+    TransformOut(Self(self).GetLocalScale(), out);
+}
+void Transform_set_localScale(MorvaEngine::Transform* self, Vector3* value) {
+    Self(self).SetLocalScale(TransformIn(value));
+}
+void Transform_get_rotation(MorvaEngine::Transform* self, Quaternion* out) {
+    TransformOut(Self(self).GetRotation(), out);
+}
 void Transform_set_rotation(MorvaEngine::Transform* self, Quaternion* value) {
-    Self(self).SetRotationNormalized(In(value));
+    Self(self).SetRotationNormalized(TransformIn(value));
 }
 void Transform_get_localRotation(MorvaEngine::Transform* self, Quaternion* out) {
-    Out(Self(self).GetLocalRotation(), out);
+    TransformOut(Self(self).GetLocalRotation(), out);
 }
 void Transform_set_localRotation(MorvaEngine::Transform* self, Quaternion* value) {
-    Self(self).SetLocalRotation(In(value));
+    Self(self).SetLocalRotation(TransformIn(value));
 }
-void Transform_get_lossyScale(MorvaEngine::Transform* self, Vector3* out) { Out(Self(self).GetWorldScaleLossy(), out); }
+void Transform_get_lossyScale(MorvaEngine::Transform* self, Vector3* out) {
+    TransformOut(Self(self).GetWorldScaleLossy(), out);
+}
 void Transform_get_worldToLocalMatrix(MorvaEngine::Transform* self, Matrix4x4* out) {
-    Out(Self(self).GetWorldToLocalMatrix(), out);
+    TransformOut(Self(self).GetWorldToLocalMatrix(), out);
 }
 void Transform_get_localToWorldMatrix(MorvaEngine::Transform* self, Matrix4x4* out) {
-    Out(Self(self).GetLocalToWorldMatrix(), out);
+    TransformOut(Self(self).GetLocalToWorldMatrix(), out);
 }
 
 MorvaEngine::Transform* Transform_get_parentInternal(MorvaEngine::Transform* self) {
@@ -85,14 +95,14 @@ void Transform_SetParent(MorvaEngine::Transform* self, MorvaEngine::Transform* p
 }
 
 void Transform_RotateAroundInternal(MorvaEngine::Transform* self, Vector3* axis, float angle) {
-    Self(self).RotateAround(In(axis), angle);
+    Self(self).RotateAround(TransformIn(axis), angle);
 }
 
 void Transform_LookAt(MorvaEngine::Transform* self, Vector3* worldPosition, Vector3* worldUp) {
     ::Transform& transform = Self(self);
-    Vector3f forward = In(worldPosition) - transform.GetPosition();
+    Vector3f forward = TransformIn(worldPosition) - transform.GetPosition();
     Quaternionf rotation(0.0f, 0.0f, 0.0f, 1.0f);
-    if (!LookRotationToQuaternion(forward, In(worldUp), &rotation)) {
+    if (!LookRotationToQuaternion(forward, TransformIn(worldUp), &rotation)) {
         // Degenerate forward or up: the shortest turn of +Z onto the direction, when there is one.
         float length = Magnitude(forward);
         if (!(length > 1e-5f)) return;
@@ -104,19 +114,19 @@ void Transform_LookAt(MorvaEngine::Transform* self, Vector3* worldPosition, Vect
 }
 
 Vector3 Transform_TransformDirection(MorvaEngine::Transform* self, Vector3* v) {
-    return Out(Self(self).TransformDirection(In(v)));
+    return TransformOut(Self(self).TransformDirection(TransformIn(v)));
 }
 Vector3 Transform_InverseTransformDirection(MorvaEngine::Transform* self, Vector3* v) {
-    return Out(Self(self).InverseTransformDirection(In(v)));
+    return TransformOut(Self(self).InverseTransformDirection(TransformIn(v)));
 }
 Vector3 Transform_InverseTransformVector(MorvaEngine::Transform* self, Vector3* v) {
-    return Out(Self(self).InverseTransformVector(In(v)));
+    return TransformOut(Self(self).InverseTransformVector(TransformIn(v)));
 }
 Vector3 Transform_TransformPoint(MorvaEngine::Transform* self, Vector3* v) {
-    return Out(Self(self).TransformPoint(In(v)));
+    return TransformOut(Self(self).TransformPoint(TransformIn(v)));
 }
 Vector3 Transform_InverseTransformPoint(MorvaEngine::Transform* self, Vector3* v) {
-    return Out(Self(self).InverseTransformPoint(In(v)));
+    return TransformOut(Self(self).InverseTransformPoint(TransformIn(v)));
 }
 
 int32_t Transform_get_childCount(MorvaEngine::Transform* self) { return Self(self).GetChildCount(); }

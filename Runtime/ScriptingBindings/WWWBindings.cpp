@@ -24,7 +24,7 @@ namespace {
 
 const char* const kCachedDataMessage = "WWWCached data can only be accessed using the assetBundle property!";
 
-std::string Utf8(System::String* s) { return s == nullptr ? std::string() : s->ToUTF8(); }
+std::string WebUtf8(System::String* s) { return s == nullptr ? std::string() : s->ToUTF8(); }
 
 ::WWW* Request(MorvaEngine::WWW* self) {
     ::WWW* request = self != nullptr ? reinterpret_cast<::WWW*>(self->m_Ptr) : nullptr;
@@ -39,15 +39,15 @@ void WWW_InitWWW(MorvaEngine::WWW* self, System::String* url, managed::ArrayBase
     WWWHeaders map;
     auto* flat = reinterpret_cast<StringArray*>(headers);
     const int32_t n = flat != nullptr ? flat->Length() : 0;
-    for (int32_t i = 0; i < n - 1; i += 2) map[Utf8((*flat)[i])] = Utf8((*flat)[i + 1]);
+    for (int32_t i = 0; i < n - 1; i += 2) map[WebUtf8((*flat)[i])] = WebUtf8((*flat)[i + 1]);
     auto* body = reinterpret_cast<ByteArray*>(postData);
     const void* data = body != nullptr ? body->begin() : nullptr;
     const int length = body != nullptr ? body->Length() : -1;
-    self->m_Ptr = reinterpret_cast<intptr_t>(::WWW::Create(Utf8(url).c_str(), data, length, map));
+    self->m_Ptr = reinterpret_cast<intptr_t>(::WWW::Create(WebUtf8(url).c_str(), data, length, map));
 }
 
 void WWW_ctor(MorvaEngine::WWW* self, System::String* url, int32_t version, uint32_t crc) {
-    self->m_Ptr = reinterpret_cast<intptr_t>(CreateCachedWWW(Utf8(url).c_str(), version, crc));
+    self->m_Ptr = reinterpret_cast<intptr_t>(CreateCachedWWW(WebUtf8(url).c_str(), version, crc));
 }
 
 void WWW_DestroyWWW(MorvaEngine::WWW* self, int32_t cancel) {
@@ -104,7 +104,7 @@ bool WaitForWebRequest(ScriptingObject* value, ::Object* owner, void (*continuat
 }
 
 int32_t Caching_IsVersionCached(System::String* url, int32_t version) {
-    return IsVersionCached(Utf8(url), version) ? 1 : 0;
+    return IsVersionCached(WebUtf8(url), version) ? 1 : 0;
 }
 
 }  // namespace

@@ -22,12 +22,12 @@ using managed::Method;
     managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
 }
 template <class T>
-T* NotNull(T* p) {
+T* NonNullArgument(T* p) {
     if (p == nullptr) ThrowNullReference();
     return p;
 }
 
-std::string Utf8(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
+std::string EventText(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
 bool IsNullOrEmpty(System::String* s) { return s == nullptr || s->Length() == 0; }
 
 [[noreturn]] void ThrowNotBindable(const Method* method, const char* why) {
@@ -100,7 +100,7 @@ BaseInvokableCall::BaseInvokableCall(System::Object* target, const Method* funct
 }
 
 bool BaseInvokableCall::AllowInvoke(System::Delegate* d) {
-    NotNull(d);
+    NonNullArgument(d);
     if (d->get_Target() != nullptr) return true;
     if (const Method* m = d->GetMethod()) return m->IsStatic();
     // Lambdas and plain functions have no target and behave as static methods.
@@ -129,7 +129,7 @@ Class* ObjectArgumentClass(ArgumentCache* arguments) {
     Class* fallback = managed::ClassOf<MorvaEngine::Object>();
     if (arguments == nullptr || IsNullOrEmpty(arguments->m_ObjectArgumentAssemblyTypeName)) return fallback;
     // Registry lookup only; a value type cannot hold an engine-object argument.
-    Class* k = managed::FindClassByTypeName(Utf8(arguments->m_ObjectArgumentAssemblyTypeName));
+    Class* k = managed::FindClassByTypeName(EventText(arguments->m_ObjectArgumentAssemblyTypeName));
     if (k == nullptr || k->IsValueType() || k->IsGenericDefinition()) return fallback;
     return k;
 }
@@ -151,21 +151,24 @@ BaseInvokableCall* PersistentCall::GetRuntimeCall(MorvaEventBase* theEvent) {
         case PersistentListenerMode::Object:
             return GetObjectCall(target, method, m_Arguments);
         case PersistentListenerMode::Int:
-            return managed::New<CachedInvokableCall<int32_t>>(target, method, NotNull(m_Arguments)->m_IntArgument);
+            return managed::New<CachedInvokableCall<int32_t>>(target, method,
+                                                              NonNullArgument(m_Arguments)->m_IntArgument);
         case PersistentListenerMode::Float:
-            return managed::New<CachedInvokableCall<float>>(target, method, NotNull(m_Arguments)->m_FloatArgument);
+            return managed::New<CachedInvokableCall<float>>(target, method,
+                                                            NonNullArgument(m_Arguments)->m_FloatArgument);
         case PersistentListenerMode::String:
             return managed::New<CachedInvokableCall<System::String*>>(target, method,
-                                                                      NotNull(m_Arguments)->m_StringArgument);
+                                                                      NonNullArgument(m_Arguments)->m_StringArgument);
         case PersistentListenerMode::Bool:
-            return managed::New<CachedInvokableCall<bool>>(target, method, NotNull(m_Arguments)->m_BoolArgument);
+            return managed::New<CachedInvokableCall<bool>>(target, method,
+                                                           NonNullArgument(m_Arguments)->m_BoolArgument);
     }
     return nullptr;
 }
 
 BaseInvokableCall* PersistentCall::GetObjectCall(MorvaEngine::Object* target, const Method* method,
                                                  ArgumentCache* arguments) {
-    Class* argumentClass = ObjectArgumentClass(NotNull(arguments));
+    Class* argumentClass = ObjectArgumentClass(NonNullArgument(arguments));
     MorvaEngine::Object* value = arguments->m_ObjectArgument;
     // Anything the declared class does not accept goes as null, a destroyed object included: the
     // method would otherwise receive an object of another class.
@@ -176,9 +179,9 @@ BaseInvokableCall* PersistentCall::GetObjectCall(MorvaEngine::Object* target, co
 PersistentCallGroup::PersistentCallGroup() : m_Calls(managed::New<managed::List<PersistentCall*>>()) {}
 
 void PersistentCallGroup::Initialize(InvokableCallList* invokableList, MorvaEventBase* theEvent) {
-    managed::List<PersistentCall*>* calls = NotNull(m_Calls);
+    managed::List<PersistentCall*>* calls = NonNullArgument(m_Calls);
     for (int32_t i = 0; i < calls->Count(); ++i) {
-        PersistentCall* call = NotNull((*calls)[i]);
+        PersistentCall* call = NonNullArgument((*calls)[i]);
         if (!call->IsValid()) continue;
         if (BaseInvokableCall* runtimeCall = call->GetRuntimeCall(theEvent)) {
             invokableList->AddPersistentInvokableCall(runtimeCall);
@@ -209,7 +212,7 @@ void InvokableCallList::Invoke(managed::Array<System::Object*>* parameters) {
         executing->AddRange(m_PersistentCalls);
         executing->AddRange(m_RuntimeCalls);
         const int32_t end = executing->Count();
-        for (int32_t i = start; i < end; ++i) NotNull((*executing)[i])->Invoke(parameters);
+        for (int32_t i = start; i < end; ++i) NonNullArgument((*executing)[i])->Invoke(parameters);
     } catch (...) {
         trim();
         throw;
@@ -237,7 +240,7 @@ void MorvaEventBase::RebuildPersistentCallsIfNeeded() {
     // A rebuild cut short by an exception stays dirty; starting empty keeps it from adding the
     // calls it had already resolved a second time.
     m_Calls->ClearPersistent();
-    NotNull(m_PersistentCalls)->Initialize(m_Calls, this);
+    NonNullArgument(m_PersistentCalls)->Initialize(m_Calls, this);
     m_CallsDirty = false;
 }
 
@@ -252,7 +255,7 @@ void MorvaEventBase::Invoke(managed::Array<System::Object*>* parameters) {
 }
 
 const Method* MorvaEventBase::FindMethod(PersistentCall* call) {
-    NotNull(call);
+    NonNullArgument(call);
     return FindMethod(call->m_MethodName, call->m_Target.Get(), call->m_Mode, ObjectArgumentClass(call->m_Arguments));
 }
 
@@ -286,7 +289,7 @@ const Method* MorvaEventBase::FindMethod(System::String* name, System::Object* l
 }
 
 System::String* MorvaEventBase::ToString() {
-    std::string text = Utf8(System::Object::ToString());
+    std::string text = EventText(System::Object::ToString());
     text += ' ';
     text += GetClass() != nullptr ? GetClass()->GetFullName() : std::string();
     return System::String::New(text);
@@ -313,7 +316,7 @@ bool TakesArguments(const Method* m, Class* const* types, int count) {
 
 const Method* MorvaEventBase::GetValidMethodInfo(System::Object* obj, System::String* functionName,
                                                  Class* const* argumentTypes, int count) {
-    NotNull(obj);
+    NonNullArgument(obj);
     if (functionName == nullptr) managed::ThrowArgumentNull("name");
     const std::string name = functionName->ToUTF8();
     Class* systemObject = managed::ClassOf<System::Object>();
@@ -456,7 +459,7 @@ MORVA_BIND(MorvaEvent<>) {
 }
 
 namespace {
-void RegisterOnce() {
+void RegisterEventClassesOnce() {
     using namespace managed;
     using Serialization::FormerlySerializedAsAttribute;
     Image* image = GetEngineImage();
@@ -506,6 +509,6 @@ void RegisterOnce() {
 }
 }  // namespace
 
-void RegisterEventClasses() { RegisterOnce(); }
+void RegisterEventClasses() { RegisterEventClassesOnce(); }
 
 }  // namespace MorvaEngine::Events

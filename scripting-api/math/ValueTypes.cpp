@@ -15,7 +15,7 @@ float SqrDistance(const float* a, const float* b, int n) {
 }
 bool Near(const float* a, const float* b, int n) { return SqrDistance(a, b, n) < kVectorEqualityEpsilon; }
 bool Far(const float* a, const float* b, int n) { return SqrDistance(a, b, n) >= kVectorEqualityEpsilon; }
-bool SameSingle(float a, float b) { return a == b || (a != a && b != b); }
+bool SameSingleValue(float a, float b) { return a == b || (a != a && b != b); }
 }  // namespace
 
 bool operator==(const Vector2& a, const Vector2& b) { return Near(&a.x, &b.x, 2); }
@@ -34,10 +34,11 @@ bool operator==(const Quaternion& a, const Quaternion& b) { return QuaternionDot
 bool operator!=(const Quaternion& a, const Quaternion& b) { return QuaternionDot(a, b) <= kQuaternionEqualityDot; }
 
 bool ExactlyEquals(const Vector3& a, const Vector3& b) {
-    return SameSingle(a.x, b.x) && SameSingle(a.y, b.y) && SameSingle(a.z, b.z);
+    return SameSingleValue(a.x, b.x) && SameSingleValue(a.y, b.y) && SameSingleValue(a.z, b.z);
 }
 bool ExactlyEquals(const Quaternion& a, const Quaternion& b) {
-    return SameSingle(a.x, b.x) && SameSingle(a.y, b.y) && SameSingle(a.z, b.z) && SameSingle(a.w, b.w);
+    return SameSingleValue(a.x, b.x) && SameSingleValue(a.y, b.y) && SameSingleValue(a.z, b.z) &&
+           SameSingleValue(a.w, b.w);
 }
 
 }  // namespace MorvaEngine

@@ -9,23 +9,25 @@
 
 namespace MorvaEngine {
 namespace {
-bool SameSingle(float a, float b) { return a == b || (a != a && b != b); }
+bool SameSingleComponent(float a, float b) { return a == b || (a != a && b != b); }
 // The bit pattern read as a signed int; the hash shifts it arithmetically.
-int32_t Bits(float f) {
+int32_t VectorBits(float f) {
     int32_t i;
     std::memcpy(&i, &f, sizeof(i));
     return i;
 }
-float* Component(float* first, int32_t count, int32_t index, const char* message) {
+float* CheckedComponent(float* first, int32_t count, int32_t index, const char* message) {
     if (index < 0 || index >= count) managed::ThrowNew<System::IndexOutOfRangeException>("%s", message);
     return first + index;
 }
 }  // namespace
 
 float Vector2::get_Item(int32_t index) const {
-    return *Component(const_cast<float*>(&x), 2, index, "Invalid Vector2 index!");
+    return *CheckedComponent(const_cast<float*>(&x), 2, index, "Invalid Vector2 index!");
 }
-void Vector2::set_Item(int32_t index, float value) { *Component(&x, 2, index, "Invalid Vector2 index!") = value; }
+void Vector2::set_Item(int32_t index, float value) {
+    *CheckedComponent(&x, 2, index, "Invalid Vector2 index!") = value;
+}
 float Vector2::get_magnitude() const { return std::sqrt(x * x + y * y); }
 Vector2 Vector2::get_normalized() const {
     float m = get_magnitude();
@@ -48,14 +50,18 @@ Vector2::operator Vector4() const { return Vector4{x, y, 0.0f, 0.0f}; }
 bool Vector2::Equals(System::Object* other) const {
     if (other == nullptr || managed::GetObjectClass(other) != managed::ClassOf<Vector2>()) return false;
     Vector2 v = managed::Unbox<Vector2>(other);
-    return SameSingle(x, v.x) && SameSingle(y, v.y);
+    return SameSingleComponent(x, v.x) && SameSingleComponent(y, v.y);
 }
-int32_t Vector2::GetHashCode() const { return Bits(x) ^ static_cast<int32_t>(static_cast<uint32_t>(Bits(y)) << 2); }
+int32_t Vector2::GetHashCode() const {
+    return VectorBits(x) ^ static_cast<int32_t>(static_cast<uint32_t>(VectorBits(y)) << 2);
+}
 
 float Vector3::get_Item(int32_t index) const {
-    return *Component(const_cast<float*>(&x), 3, index, "Invalid Vector3 index!");
+    return *CheckedComponent(const_cast<float*>(&x), 3, index, "Invalid Vector3 index!");
 }
-void Vector3::set_Item(int32_t index, float value) { *Component(&x, 3, index, "Invalid Vector3 index!") = value; }
+void Vector3::set_Item(int32_t index, float value) {
+    *CheckedComponent(&x, 3, index, "Invalid Vector3 index!") = value;
+}
 float Vector3::Magnitude(Vector3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 Vector3 Vector3::Normalize(Vector3 v) {
     float m = Magnitude(v);
@@ -113,21 +119,25 @@ bool Vector3::Equals(System::Object* other) const {
     return ExactlyEquals(*this, managed::Unbox<Vector3>(other));
 }
 int32_t Vector3::GetHashCode() const {
-    return Bits(x) ^ static_cast<int32_t>(static_cast<uint32_t>(Bits(y)) << 2) ^ (Bits(z) >> 2);
+    return VectorBits(x) ^ static_cast<int32_t>(static_cast<uint32_t>(VectorBits(y)) << 2) ^ (VectorBits(z) >> 2);
 }
 
 float Vector4::get_Item(int32_t index) const {
-    return *Component(const_cast<float*>(&x), 4, index, "Invalid Vector4 index!");
+    return *CheckedComponent(const_cast<float*>(&x), 4, index, "Invalid Vector4 index!");
 }
-void Vector4::set_Item(int32_t index, float value) { *Component(&x, 4, index, "Invalid Vector4 index!") = value; }
+void Vector4::set_Item(int32_t index, float value) {
+    *CheckedComponent(&x, 4, index, "Invalid Vector4 index!") = value;
+}
 float Vector4::get_magnitude() const { return std::sqrt(Dot(*this, *this)); }
 bool Vector4::Equals(System::Object* other) const {
     if (other == nullptr || managed::GetObjectClass(other) != managed::ClassOf<Vector4>()) return false;
     Vector4 v = managed::Unbox<Vector4>(other);
-    return SameSingle(x, v.x) && SameSingle(y, v.y) && SameSingle(z, v.z) && SameSingle(w, v.w);
+    return SameSingleComponent(x, v.x) && SameSingleComponent(y, v.y) && SameSingleComponent(z, v.z) &&
+           SameSingleComponent(w, v.w);
 }
 int32_t Vector4::GetHashCode() const {
-    return Bits(x) ^ static_cast<int32_t>(static_cast<uint32_t>(Bits(y)) << 2) ^ (Bits(z) >> 2) ^ (Bits(w) >> 1);
+    return VectorBits(x) ^ static_cast<int32_t>(static_cast<uint32_t>(VectorBits(y)) << 2) ^ (VectorBits(z) >> 2) ^
+           (VectorBits(w) >> 1);
 }
 
 }  // namespace MorvaEngine

@@ -139,19 +139,20 @@ void RegisterEventSystemHandlerClasses() {
 
 namespace MorvaEngine::UI {
 namespace {
-using ComponentList = managed::List<MorvaEngine::Component*>;
-using ComponentPool = ObjectPool<ComponentList*>;
+using HandlerComponentList = managed::List<MorvaEngine::Component*>;
+using ComponentPool = ObjectPool<HandlerComponentList*>;
 managed::StaticRoot<ComponentPool> s_ComponentListPool{managed::StaticImage::Engine};
 
 ComponentPool* Pool() {
     if (s_ComponentListPool.Get() == nullptr) {
-        s_ComponentListPool = managed::New<ComponentPool>(
-            nullptr, managed::NewDelegate<Events::MorvaAction<ComponentList*>>([](ComponentList* l) { l->Clear(); }));
+        s_ComponentListPool =
+            managed::New<ComponentPool>(nullptr, managed::NewDelegate<Events::MorvaAction<HandlerComponentList*>>(
+                                                     [](HandlerComponentList* l) { l->Clear(); }));
     }
     return s_ComponentListPool.Get();
 }
 }  // namespace
 
-ComponentList* ComponentListPool::Get() { return Pool()->Get(); }
-void ComponentListPool::Release(ComponentList* toRelease) { Pool()->Release(toRelease); }
+HandlerComponentList* ComponentListPool::Get() { return Pool()->Get(); }
+void ComponentListPool::Release(HandlerComponentList* toRelease) { Pool()->Release(toRelease); }
 }  // namespace MorvaEngine::UI

@@ -70,7 +70,7 @@ String* GetString(const Encoding& e, const Bytes& bytes) { return String::NewUtf
 void Append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 void Append(Bytes& out, const Bytes& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
-bool Contains(const uint8_t* set, size_t size, uint8_t b) { return std::memchr(set, b, size) != nullptr; }
+bool ByteSetContains(const uint8_t* set, size_t size, uint8_t b) { return std::memchr(set, b, size) != nullptr; }
 
 void EncodeInto(Bytes& out, const uint8_t* input, size_t size, uint8_t escapeChar, uint8_t space,
                 const uint8_t* forbidden, size_t forbiddenSize, const char* hex) {
@@ -79,7 +79,7 @@ void EncodeInto(Bytes& out, const uint8_t* input, size_t size, uint8_t escapeCha
         uint8_t b = input[i];
         if (b == 0x20) {
             out.push_back(space);
-        } else if (b >= 0x21 && b <= 0x7E && !Contains(forbidden, forbiddenSize, b)) {
+        } else if (b >= 0x21 && b <= 0x7E && !ByteSetContains(forbidden, forbiddenSize, b)) {
             out.push_back(b);
         } else {
             out.push_back(escapeChar);
@@ -497,7 +497,7 @@ uint8_t WWWTranscoder::Hex2Byte(ByteArray* b, int32_t offset) {
 
 bool WWWTranscoder::ByteArrayContains(ByteArray* array, uint8_t b) {
     if (array == nullptr) RaiseNullException("Object reference not set to an instance of an object");
-    return Contains(array->begin(), size_t(array->Length()), b);
+    return ByteSetContains(array->begin(), size_t(array->Length()), b);
 }
 
 // ================================================================================================
