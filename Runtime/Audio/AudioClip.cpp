@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/ApplicationFolders.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/CachedReader.h"

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Player/PlayerModules.h"

@@ -11,6 +11,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "platform/physics/PhysicsKit.h"
 
 namespace {
 

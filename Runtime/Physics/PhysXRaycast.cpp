@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
