@@ -1,6 +1,5 @@
-# Named format of a two-placeholder template from a map against a hand-written std::u16string
-# fill from an unordered_map, and a five-field query text against the same text built with
-# snprintf from pre-escaped parts.
-morva_benchmark(TextBench
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/text/TextBench.cpp
-  LINKS PinwaleCore)
+# Text layout: a 2,000-character wrapped rich-text paragraph laid out against a loop of only the font
+# queries the layout needs (glyph rectangles and advance per character).
+morva_benchmark(TextLayoutBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/text/TextLayoutBench.cpp
+  LINKS MorvaText Freetype::Freetype morva_player_setup)

@@ -118,14 +118,15 @@ void TextLayout::WriteEmptyQuad(int p) {
 void TextLayout::AddIndices(int material, int b, bool image) {
     if (material < 0 || material >= m_MaterialCount) material = 0;
     std::vector<uint16_t>& list = material == 0 ? *m_BaseIndices : m_Indices[material];
+    const size_t at = list.size();
+    list.resize(at + 6);
+    uint16_t* v = list.data() + at;
     if (image) {
-        const uint16_t v[6] = {uint16_t(b - 3), uint16_t(b - 2), uint16_t(b - 4),
-                               uint16_t(b - 2), uint16_t(b - 1), uint16_t(b - 4)};
-        list.insert(list.end(), v, v + 6);
+        v[0] = uint16_t(b - 3), v[1] = uint16_t(b - 2), v[2] = uint16_t(b - 4);
+        v[3] = uint16_t(b - 2), v[4] = uint16_t(b - 1), v[5] = uint16_t(b - 4);
     } else {
-        const uint16_t v[6] = {uint16_t(b + 1), uint16_t(b + 2), uint16_t(b),
-                               uint16_t(b + 2), uint16_t(b + 3), uint16_t(b)};
-        list.insert(list.end(), v, v + 6);
+        v[0] = uint16_t(b + 1), v[1] = uint16_t(b + 2), v[2] = uint16_t(b);
+        v[3] = uint16_t(b + 2), v[4] = uint16_t(b + 3), v[5] = uint16_t(b);
     }
 }
 
@@ -177,8 +178,13 @@ void TextLayout::ApplyFormatChanges(int& p) {
             AddInlineImage(change, p);
         ++m_NextChange;
     }
-    const TextFormat& top = m_Stack.Top();
-    SetHeight(p, RoundPixel(m_Font.LineSpacingForSize(top.size) * m_Settings.lineSpacing));
+    // The height only changes with the top size: most characters reuse the last one.
+    const int size = m_Stack.Top().size;
+    if (size != m_HeightCacheSize) {
+        m_HeightCacheSize = size;
+        m_HeightCacheValue = RoundPixel(m_Font.LineSpacingForSize(size) * m_Settings.lineSpacing);
+    }
+    SetHeight(p, m_HeightCacheValue);
 }
 
 void TextLayout::AddInlineImage(const TextFormatChange& change, int p) {

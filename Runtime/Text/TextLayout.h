@@ -113,6 +113,8 @@ class TextLayout {
     float m_WidestLine = 0;
     bool m_Fits = true;
     std::vector<float> m_Heights;
+    int m_HeightCacheSize = -1;
+    float m_HeightCacheValue = 0;
 
     std::vector<Vector2f> m_CursorPositions;
     std::vector<float> m_CharacterWidths;
