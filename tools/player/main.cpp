@@ -8,7 +8,12 @@
 // Arguments with a single dash (and the values after them) are the engine's command line, stored
 // for its flag queries and the managed runtime: "-batchmode", "-automated", "-fmoddebuglevel 2".
 //
-//   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N] [--switch LEVEL@FRAME] [-flag [value...]]
+// With --gfx gles2 the player draws through the OpenGL ES 2.0 device on the headless GL context
+// (Mesa's ES 2.0 override is set in this process before EGL starts); --gfx null (the default)
+// keeps the null device.
+//
+//   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N] [--switch LEVEL@FRAME]
+//                [--gfx null|gles2] [-flag [value...]]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +24,7 @@
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
@@ -43,6 +49,7 @@ struct Options {
     int level = 1;
     int switchLevel = -1;
     int switchFrame = -1;
+    std::string gfx = "null";
 };
 
 // The stepped clock: frame k reads k * dt seconds.
@@ -62,7 +69,7 @@ uint64_t ReadSteppedNanoseconds() { return uint64_t(ReadSteppedClock(&s_Clock) *
 int Usage() {
     std::fprintf(stderr,
                  "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--level N] [--switch LEVEL@FRAME]"
-                 " [-flag [value...]]\n");
+                 " [--gfx null|gles2] [-flag [value...]]\n");
     return 2;
 }
 
@@ -75,6 +82,11 @@ bool ParseNumber(const char* text, double& out) {
 // The shell reads the timing record when a frame is presented, before the loop resets it.
 FrameTimingRecord s_PresentedTiming = {};
 void CapturePresentedTiming() { s_PresentedTiming = GetFrameTimingRecord(); }
+// The GL device presents through the shell's seam: the headless display, then the timing capture.
+void PresentMainDisplayAndCaptureTiming() {
+    ios::PresentMainGLDisplay();
+    CapturePresentedTiming();
+}
 
 // The optional modules in their order: audio, canvas UI, then the sample behaviours.
 void ProvideSampleModule() {
@@ -121,6 +133,9 @@ int main(int argc, char** argv) {
             options.dt = value;
         } else if (arg == "--level" && ParseNumber(argv[++i], value) && value >= 0 && value < 100000) {
             options.level = int(value);
+        } else if (arg == "--gfx") {
+            options.gfx = argv[++i];
+            if (options.gfx != "null" && options.gfx != "gles2") return Usage();
         } else if (arg == "--switch") {
             std::string value = argv[++i];
             size_t at = value.find('@');
@@ -139,6 +154,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The data folder %s does not exist\n", options.data.c_str());
         return 1;
     }
+
+    // Mesa reads its version override once, when EGL starts: set it before anything can start it.
+    if (options.gfx == "gles2") setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
 
     s_Clock.dt = options.dt;
     SetTimeManagerClock(&ReadSteppedClock, &s_Clock);
@@ -166,7 +184,15 @@ int main(int argc, char** argv) {
     }
     SetEngineClassRegistration(&RegisterAllEngineClasses);
     if (!PlayerInitEngineNoGraphics(options.data, options.data + "/..")) return 1;
-    InstallNullGfxDevice(&CapturePresentedTiming);
+    if (options.gfx == "gles2") {
+        GetPlayerSeams().presentFrame = &PresentMainDisplayAndCaptureTiming;
+        if (!InitializeGfxDevice(kRenderingAPIOpenGLES2, 0)) {
+            std::fprintf(stderr, "The OpenGL ES 2.0 device did not start\n");
+            return 1;
+        }
+    } else {
+        InstallNullGfxDevice(&CapturePresentedTiming);
+    }
     if (!PlayerInitEngineGraphics()) return 1;
     PlayerStartFirstLevel();
     if (options.level > 0 && !LoadLevelNow(options.level)) {

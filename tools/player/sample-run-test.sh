@@ -15,6 +15,12 @@ awk '/^(Unable to find (type|method|field) |Mono Class .* couldn.t be found!)/ {
 if [[ "${UPDATE_GOLDEN:-}" == 1 ]]; then cp "$work/masked.txt" "$golden"; exit 0; fi
 diff -u "$golden" "$work/masked.txt"
 
+# The OpenGL ES 2.0 device on the headless context: Mesa reports ES 2.0 and the frames run.
+"$player" --data "$work/Data" --frames 2 --gfx gles2 >"$work/gles2.txt" 2>&1
+grep -q "^Version:  OpenGL ES 2.0" "$work/gles2.txt" || { echo "no ES 2.0 context"; cat "$work/gles2.txt"; exit 1; }
+grep -q "Creating OpenGLES2.0 graphics device" "$work/gles2.txt" || { echo "no ES 2 device"; exit 1; }
+grep -q "^frame 2 " "$work/gles2.txt" || { echo "the ES 2 run stopped early"; cat "$work/gles2.txt"; exit 1; }
+
 # A relative data folder works; a missing or corrupt one ends the player with status 1.
 (cd "$work" && "$player" --data Data --frames 1 >/dev/null 2>&1)
 expect_failure() {

@@ -22,7 +22,7 @@ class DeviceES2Test : public testsupport::GlesPixelTest {
     int CountRedPixels();
     // An orthographic projection mapping 0..64 in x and y to the display, identity view and world.
     void SetPixelSpaceMatrices();
-    // Fills the display with immediate-mode quads of one colour, no depth, no blending.
+    // No blending, no depth test or writes, the given cull mode.
     void ApplyOpaqueStates(int cullMode = 0);
 
     GfxDeviceGLES20* es2 = nullptr;
