@@ -47,6 +47,15 @@ void BM_MaterialSetPassWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_MaterialSetPassWarm);
 
+// The runtime pass alone, without the material's keyword scope, shader resolve and index checks.
+void BM_RuntimePassApplyWarm(benchmark::State& state) {
+    Morva::Material* material = BenchMaterial();
+    Shader* shader = material->GetShader();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shader->ApplyPass(0, 0, int32_t(material->GetStateKey()), material->GetProperties()));
+}
+BENCHMARK(BM_RuntimePassApplyWarm);
+
 // Baseline: the fog, lighting, colour and three state-object calls a fixed-function pass makes.
 void BM_DirectDeviceCalls(benchmark::State& state) {
     BenchMaterial();
