@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/tests/PhysicsTestWorld.h"
 #include "Runtime/Physics2D/Collider2D.h"
