@@ -6,7 +6,8 @@
 // "morva default resources" holds the engine's built-in assets: the dynamic font "Arial.ttf" (the
 // bytes of DejaVu Sans from fonts-dejavu-core) with its glyph texture, and the error and clear shaders
 // (texts from Runtime/Shaders/assets/builtin), at the identifiers the built-in resource table names;
-// assets of classes not built yet are left out. The global managers' ScriptMapper names those shaders.
+// assets of classes not built yet are left out. The global managers' ScriptMapper names those shaders and
+// the canvas UI's "UI/Default" and "UI/Default Font", stored beside them.
 //
 // Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour,
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
@@ -48,6 +49,7 @@
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/UI/UIShaders.h"
 #include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SampleScripts.h"
@@ -93,19 +95,31 @@ constexpr int32_t kBuiltinClearShaderID = 68;
 const char* const kBuiltinResourcesPath = "Library/morva default resources";
 
 // The built-in shaders, made once from their committed texts; the name table refers to them.
+// The canvas UI's shaders are found by name only, so they take identifiers of their own.
+constexpr int32_t kBuiltinUIDefaultShaderID = 10770;
+constexpr int32_t kBuiltinUIDefaultFontShaderID = 10771;
 struct BuiltinShader {
     const char* file;
     int32_t localID;
+    const char* (*text)();  // null: read the file from the committed built-in texts
     Shader* shader;
 };
-BuiltinShader g_BuiltinShaders[] = {{"Internal-ErrorShader.shader", kBuiltinErrorShaderID, nullptr},
-                                    {"Internal-Clear.shader", kBuiltinClearShaderID, nullptr}};
+BuiltinShader g_BuiltinShaders[] = {
+    {"Internal-ErrorShader.shader", kBuiltinErrorShaderID, nullptr, nullptr},
+    {"Internal-Clear.shader", kBuiltinClearShaderID, nullptr, nullptr},
+    {"UI-Default.shader", kBuiltinUIDefaultShaderID, &UI::GetDefaultUIShaderText, nullptr},
+    {"UI-DefaultFont.shader", kBuiltinUIDefaultFontShaderID, &UI::GetDefaultUIFontShaderText, nullptr}};
 
 bool CreateBuiltinShaders() {
     for (BuiltinShader& builtin : g_BuiltinShaders) {
         std::string path = std::string(MORVA_BUILTIN_SHADER_DIR) + "/" + builtin.file;
-        std::ifstream in(path, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text;
+        if (builtin.text != nullptr) {
+            text = builtin.text();
+        } else {
+            std::ifstream in(path, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         if (text.empty()) {
             std::fprintf(stderr, "could not read %s\n", path.c_str());
             return false;

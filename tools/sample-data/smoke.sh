@@ -15,6 +15,11 @@ done
 grep -q 'path ID 10102: class 128 Font' "$out/builtin.txt"
 grep -q 'path ID 10103: class 28 Texture2D' "$out/builtin.txt"
 grep -q 'm_ConvertCase (int) -2' "$out/builtin.txt"
+# The built-in error and clear shaders, and the name table that finds them and the canvas UI's shaders.
+grep -q 'path ID 17: class 48 Shader' "$out/builtin.txt"
+grep -q 'path ID 68: class 48 Shader' "$out/builtin.txt"
+grep -q 'second (string) "Hidden/InternalErrorShader"' "$out/mainData.txt"
+grep -q 'second (string) "UI/Default"' "$out/mainData.txt"
 grep -q 'data (string) "Enemy"' "$out/mainData.txt"
 grep -q 'User Layer 8 (string) "Ground"' "$out/mainData.txt"
 grep -q 'm_Name (string) "Level1Object1"' "$out/level0.txt"
