@@ -90,7 +90,7 @@ morva_tests(MorvaMonoTests LABEL subsystem3
 # environments and shaders create device programs, so they share one library, above the player
 # and the bridge (shader assets are text assets).
 morva_library(MorvaGraphics
-  DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures Runtime/Meshes
+  DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures Runtime/Meshes Runtime/Geometry
   PUBLIC_LINKS MorvaMono
   PRIVATE_LINKS PNG::PNG JPEG::JPEG morva_gles MorvaIOSPlatform OpenSSL::Crypto ${CMAKE_DL_LIBS})
 get_target_property(_morva_graphics_sources MorvaGraphics SOURCES)
@@ -107,7 +107,7 @@ if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   target_link_libraries(morva_graphics_recording PUBLIC MorvaGraphics)
 endif()
 morva_tests(MorvaGraphicsTests LABEL subsystem19
-  DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures
+  DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures Runtime/Geometry
   LINKS MorvaGraphics morva_graphics_recording morva_player_setup morva_engine_setup)
 # The OpenGL ES pixel suites run on Mesa in their own processes, one per level (Mesa reads its version
 # override once per process). morva_gles_pixel_tests(PREFIX DIR dir): every dir/*.cpp with the GL test
