@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Text/Font.h"
@@ -37,6 +38,15 @@ struct GeneratorStaticFont {
     }
     ~GeneratorStaticFont() { DestroySingleObject(font); }
 };
+
+// Every glyph 100 x 100: four fill a 256 x 256 glyph texture.
+std::vector<uint8_t> g_GeneratorGlyphPixels(100 * 100, 200);
+const uint8_t* GeneratorBigGlyph(Font&, uint32_t, int, int, GlyphBitmapInfo& info) {
+    info.width = info.rows = info.pitch = 100;
+    info.vert = FontCharacterRect{0, 0, 100, -100};
+    info.advance = 101;
+    return g_GeneratorGlyphPixels.data();
+}
 
 class TextMeshGeneratorCache : public ::testing::Test {
   protected:
@@ -172,4 +182,28 @@ TEST_F(TextMeshGeneratorCache, MissingFontGivesAnEmptyGenerator) {
                                                        ColorRGBA32(255, 255, 255, 255), 0, 0, 4, 1, 0);
     EXPECT_EQ(30, fallback->GetRect().width);
     SetDefaultTextFontForTests(nullptr);
+}
+
+// A lookup whose character request rebuilds the glyph texture empties the cache, and the generator
+// it makes is added afterwards, laid out against the rebuilt texture.
+TEST_F(TextMeshGeneratorCache, GlyphRebuildDuringLookupKeepsTheNewGenerator) {
+    const int savedMaximum = GetGraphicsCaps().maxTextureSize;
+    GetGraphicsCaps().maxTextureSize = 256;
+    SetGlyphRasterizerForTests(&GeneratorBigGlyph);
+    {
+        TestDynamicFont dynamic(std::vector<char>(), 40);
+        for (int size = 41; size <= 44; ++size)
+            GetTextMeshGenerator(UTF16String("M"), dynamic.font, 0, 0, false, false, ColorRGBA32(255, 255, 255, 255),
+                                 size, 0, 4, 1, 0);
+        ASSERT_EQ(4u, GetTextMeshGeneratorCount());
+        AdvanceDynamicFontFrameCounter();
+        TextMeshGenerator* rebuilt = GetTextMeshGenerator(UTF16String("M"), dynamic.font, 0, 0, false, false,
+                                                          ColorRGBA32(255, 255, 255, 255), 45, 0, 4, 1, 0);
+        EXPECT_EQ(1u, GetTextMeshGeneratorCount());
+        EXPECT_EQ(101, rebuilt->GetRect().width);
+        EXPECT_TRUE(dynamic->HasGlyphRecord('M', 45, 0));
+        ClearTextMeshGeneratorCache();
+    }
+    SetGlyphRasterizerForTests(nullptr);
+    GetGraphicsCaps().maxTextureSize = savedMaximum;
 }
