@@ -38,6 +38,8 @@ struct GraphicsCaps {
     bool hasPrePassRenderLoop = false;  // deferred lighting, derived
     // Non-power-of-two textures: 0 none, 1 restricted (no mipmaps, clamp only), 2 full.
     int npotTextureLevel = 0;
+    // The same levels for render textures (devices set it from the same test).
+    int npotRenderTextureLevel = 0;
     // Under restricted support, compressed textures must still be powers of two.
     bool compressedTexturesMustBePOT = false;
     // Decoded pictures may be compressed as they load (no device of this system offers it).

@@ -9,7 +9,9 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
@@ -125,6 +127,25 @@ System::String* SystemInfo_get_deviceModel() { return NewString(ios::HardwareMod
 int32_t SystemInfo_get_processorCount() { return ios::ProcessorCount(); }
 int32_t SystemInfo_get_systemMemorySize() { return ios::PhysicalMemoryMB(); }
 
+// The graphics facts read the device's capability record; render textures are usable exactly when the
+// device can render to textures.
+System::String* SystemInfo_get_graphicsDeviceVersion() { return NewString(GetGraphicsCaps().fixedVersionString); }
+int32_t SystemInfo_get_graphicsShaderLevel() { return GetGraphicsCaps().shaderCaps; }
+int32_t SystemInfo_get_supportsRenderTextures() { return GetGraphicsCaps().hasRenderToTexture ? 1 : 0; }
+int32_t SystemInfo_get_supportsImageEffects() {
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    return caps.hasRenderToTexture && caps.npotRenderTextureLevel > 0 ? 1 : 0;
+}
+int32_t SystemInfo_get_supports3DTextures() { return GetGraphicsCaps().has3DTexture ? 1 : 0; }
+int32_t SystemInfo_get_supportsComputeShaders() { return GetGraphicsCaps().hasComputeShaders ? 1 : 0; }
+int32_t SystemInfo_SupportsRenderTextureFormat(int32_t format) {
+    if (format < 0 || format > 20) {
+        RaiseArgumentException("Failed SupportsRenderTextureFormat; format is not a valid RenderTextureFormat");
+    }
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    return caps.hasRenderToTexture && caps.supportsRenderTextureFormat[format] ? 1 : 0;
+}
+
 uint32_t Profiler_GetTotalAllocatedMemory() {
     return static_cast<uint32_t>(GetMemoryManager().GetTotalAllocatedMemory());
 }
@@ -173,6 +194,13 @@ void RegisterApplicationBindings() {
     RegisterICall<ICall::SystemInfo_get_deviceModel>(&SystemInfo_get_deviceModel);
     RegisterICall<ICall::SystemInfo_get_processorCount>(&SystemInfo_get_processorCount);
     RegisterICall<ICall::SystemInfo_get_systemMemorySize>(&SystemInfo_get_systemMemorySize);
+    RegisterICall<ICall::SystemInfo_get_graphicsDeviceVersion>(&SystemInfo_get_graphicsDeviceVersion);
+    RegisterICall<ICall::SystemInfo_get_graphicsShaderLevel>(&SystemInfo_get_graphicsShaderLevel);
+    RegisterICall<ICall::SystemInfo_get_supportsRenderTextures>(&SystemInfo_get_supportsRenderTextures);
+    RegisterICall<ICall::SystemInfo_get_supportsImageEffects>(&SystemInfo_get_supportsImageEffects);
+    RegisterICall<ICall::SystemInfo_get_supports3DTextures>(&SystemInfo_get_supports3DTextures);
+    RegisterICall<ICall::SystemInfo_get_supportsComputeShaders>(&SystemInfo_get_supportsComputeShaders);
+    RegisterICall<ICall::SystemInfo_SupportsRenderTextureFormat>(&SystemInfo_SupportsRenderTextureFormat);
     RegisterICall<ICall::Profiler_GetTotalAllocatedMemory>(&Profiler_GetTotalAllocatedMemory);
     RegisterICall<ICall::Profiler_GetTotalReservedMemory>(&Profiler_GetTotalReservedMemory);
 }

@@ -119,7 +119,7 @@ const ICallClassEntry kClassTable[] = {
 };
 
 // Single calls of otherwise written classes still waiting for a subsystem.
-constexpr std::array<PendingICall, 23> kPendingCalls{{
+constexpr std::array<PendingICall, 16> kPendingCalls{{
     {"MorvaEngine.Component::get_rigidbody2D()", "the managed Rigidbody2D class"},
     {"MorvaEngine.Component::get_camera()", "the managed Camera class"},
     {"MorvaEngine.Component::get_light()", "the managed Light class"},
@@ -135,14 +135,6 @@ constexpr std::array<PendingICall, 23> kPendingCalls{{
     {"MorvaEngine.GameObject::get_audio()", "the managed AudioSource class"},
     {"MorvaEngine.GameObject::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.GameObject::get_guiTexture()", "the managed GUITexture class"},
-    {"MorvaEngine.SystemInfo::get_graphicsDeviceVersion()", "graphics device capabilities"},
-    {"MorvaEngine.SystemInfo::get_graphicsShaderLevel()", "graphics device capabilities"},
-    {"MorvaEngine.SystemInfo::get_supportsRenderTextures()", "graphics device capabilities"},
-    {"MorvaEngine.SystemInfo::get_supportsImageEffects()", "graphics device capabilities"},
-    {"MorvaEngine.SystemInfo::get_supports3DTextures()", "graphics device capabilities"},
-    {"MorvaEngine.SystemInfo::get_supportsComputeShaders()", "graphics device capabilities"},
-    {"MorvaEngine.SystemInfo::SupportsRenderTextureFormat(MorvaEngine.RenderTextureFormat)",
-     "graphics device capabilities"},
     {"MorvaEngine.WWW::GetTexture(System.Boolean)", "managed Texture2D class (LoadMemoryBufferIntoTexture is built)"},
 }};
 

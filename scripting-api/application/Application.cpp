@@ -100,6 +100,23 @@ System::String* SystemInfo::get_operatingSystem() { return ICallCell<ICall::Syst
 System::String* SystemInfo::get_deviceModel() { return ICallCell<ICall::SystemInfo_get_deviceModel>::Invoke(); }
 int32_t SystemInfo::get_processorCount() { return ICallCell<ICall::SystemInfo_get_processorCount>::Invoke(); }
 int32_t SystemInfo::get_systemMemorySize() { return ICallCell<ICall::SystemInfo_get_systemMemorySize>::Invoke(); }
+System::String* SystemInfo::get_graphicsDeviceVersion() {
+    return ICallCell<ICall::SystemInfo_get_graphicsDeviceVersion>::Invoke();
+}
+int32_t SystemInfo::get_graphicsShaderLevel() { return ICallCell<ICall::SystemInfo_get_graphicsShaderLevel>::Invoke(); }
+bool SystemInfo::get_supportsRenderTextures() {
+    return ICallCell<ICall::SystemInfo_get_supportsRenderTextures>::Invoke() != 0;
+}
+bool SystemInfo::get_supportsImageEffects() {
+    return ICallCell<ICall::SystemInfo_get_supportsImageEffects>::Invoke() != 0;
+}
+bool SystemInfo::get_supports3DTextures() { return ICallCell<ICall::SystemInfo_get_supports3DTextures>::Invoke() != 0; }
+bool SystemInfo::get_supportsComputeShaders() {
+    return ICallCell<ICall::SystemInfo_get_supportsComputeShaders>::Invoke() != 0;
+}
+bool SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat format) {
+    return ICallCell<ICall::SystemInfo_SupportsRenderTextureFormat>::Invoke(static_cast<int32_t>(format)) != 0;
+}
 
 uint32_t Profiler::GetTotalAllocatedMemory() { return ICallCell<ICall::Profiler_GetTotalAllocatedMemory>::Invoke(); }
 uint32_t Profiler::GetTotalReservedMemory() { return ICallCell<ICall::Profiler_GetTotalReservedMemory>::Invoke(); }
@@ -195,6 +212,13 @@ MORVA_BIND(SystemInfo) {
     MORVA_GETTER(deviceModel, kStatic);
     MORVA_GETTER(processorCount, kStatic);
     MORVA_GETTER(systemMemorySize, kStatic);
+    MORVA_GETTER(graphicsDeviceVersion, kStatic);
+    MORVA_GETTER(graphicsShaderLevel, kStatic);
+    MORVA_GETTER(supportsRenderTextures, kStatic);
+    MORVA_GETTER(supportsImageEffects, kStatic);
+    MORVA_GETTER(supports3DTextures, kStatic);
+    MORVA_GETTER(supportsComputeShaders, kStatic);
+    MORVA_METHOD(SupportsRenderTextureFormat, kStatic);
 }
 
 MORVA_BIND(Profiler) {
@@ -249,7 +273,8 @@ void RegisterApplicationDeviceClasses() {
         auto generations = EnumBuilder<iPhoneGeneration>(engine, "MorvaEngine", "iPhoneGeneration");
         for (const GenerationName& n : kGenerations) generations.Value(n.name, static_cast<iPhoneGeneration>(n.value));
     }
-    managed::ClassList<NetworkReachability, UserAuthorization, ScreenOrientation>::Register(engine);
+    managed::ClassList<NetworkReachability, UserAuthorization, ScreenOrientation, RenderTextureFormat>::Register(
+        engine);
 
     managed::ClassList<LogCallback, Application, iPhone, Screen, SystemInfo, Profiler>::Register(engine);
 }

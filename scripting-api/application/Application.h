@@ -66,6 +66,29 @@ enum class ScreenOrientation : int32_t {
 MORVA_ENUM("MorvaEngine", ScreenOrientation, Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight,
            AutoRotation)
 
+// Render-texture formats as scripts number them (0-20; 3, 8, 10 and 20 are unnamed).
+enum class RenderTextureFormat : int32_t {
+    ARGB32 = 0,
+    Depth = 1,
+    ARGBHalf = 2,
+    RGB565 = 4,
+    ARGB4444 = 5,
+    ARGB1555 = 6,
+    Default = 7,
+    DefaultHDR = 9,
+    ARGBFloat = 11,
+    RGFloat = 12,
+    RGHalf = 13,
+    RFloat = 14,
+    RHalf = 15,
+    R8 = 16,
+    ARGBInt = 17,
+    RGInt = 18,
+    RInt = 19,
+};
+MORVA_ENUM("MorvaEngine", RenderTextureFormat, ARGB32, Depth, ARGBHalf, RGB565, ARGB4444, ARGB1555, Default, DefaultHDR,
+           ARGBFloat, RGFloat, RGHalf, RFloat, RHalf, R8, ARGBInt, RGInt, RInt)
+
 // Application.LogCallback: (condition, stackTrace, type).
 class LogCallback : public managed::DelegateOf<void(System::String*, System::String*, LogType)> {
     MORVA_CLASS_NAMED("MorvaEngine", LogCallback, "Application/LogCallback", System::MulticastDelegate)
@@ -136,6 +159,13 @@ class SystemInfo : public System::Object {
     static System::String* get_deviceModel();
     static int32_t get_processorCount();
     static int32_t get_systemMemorySize();
+    static System::String* get_graphicsDeviceVersion();
+    static int32_t get_graphicsShaderLevel();
+    static bool get_supportsRenderTextures();
+    static bool get_supportsImageEffects();
+    static bool get_supports3DTextures();
+    static bool get_supportsComputeShaders();
+    static bool SupportsRenderTextureFormat(RenderTextureFormat format);
 };
 
 class Profiler : public System::Object {

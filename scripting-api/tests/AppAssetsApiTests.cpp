@@ -18,6 +18,7 @@
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -243,6 +244,42 @@ TEST_F(ResourcesApiTest, LoadIgnoresCaseAndAnswersAComponentOfAPrefabForACompone
         managed::CatchManaged([] { Resources::GetBuiltinResource(managed::TypeOf<MorvaEngine::TextAsset>(), S("")); });
     ASSERT_NE(dynamic_cast<System::ArgumentException*>(emptyPath), nullptr);
     EXPECT_EQ(U(emptyPath->get_Message()), "Invalid path");
+}
+
+// The graphics facts come from the device's capability record; render-texture questions are false
+// without render-to-texture, but a format outside 0-20 is refused whatever the device.
+TEST_F(AssetsApiTest, GraphicsFactsReadTheCapabilityRecord) {
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    caps.fixedVersionString = "OpenGL ES 3.0 Mesa";
+    caps.shaderCaps = 30;
+    caps.has3DTexture = false;
+    caps.hasComputeShaders = true;
+    caps.hasRenderToTexture = true;
+    caps.npotRenderTextureLevel = 0;
+    caps.supportsRenderTextureFormat[2] = true;
+    EXPECT_EQ(U(SystemInfo::get_graphicsDeviceVersion()), "OpenGL ES 3.0 Mesa");
+    EXPECT_EQ(SystemInfo::get_graphicsShaderLevel(), 30);
+    EXPECT_FALSE(SystemInfo::get_supports3DTextures());
+    EXPECT_TRUE(SystemInfo::get_supportsComputeShaders());
+    EXPECT_TRUE(SystemInfo::get_supportsRenderTextures());
+    EXPECT_FALSE(SystemInfo::get_supportsImageEffects());  // no non-power-of-two render textures
+    caps.npotRenderTextureLevel = 1;
+    EXPECT_TRUE(SystemInfo::get_supportsImageEffects());
+    EXPECT_TRUE(SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat::ARGBHalf));
+    EXPECT_FALSE(SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat::ARGB32));
+    caps.hasRenderToTexture = false;
+    EXPECT_FALSE(SystemInfo::get_supportsRenderTextures());
+    EXPECT_FALSE(SystemInfo::get_supportsImageEffects());
+    EXPECT_FALSE(SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat::ARGBHalf));
+    for (int32_t format : {21, -1}) {
+        System::Exception* refused = managed::CatchManaged(
+            [format] { SystemInfo::SupportsRenderTextureFormat(static_cast<RenderTextureFormat>(format)); });
+        ASSERT_NE(dynamic_cast<System::ArgumentException*>(refused), nullptr) << format;
+        EXPECT_EQ(U(refused->get_Message()),
+                  "Failed SupportsRenderTextureFormat; format is not a valid RenderTextureFormat");
+    }
+    caps = saved;
 }
 
 TEST_F(ResourcesApiTest, LoadAllCoversTheFolderAndWhatIsBelowItOnly) {

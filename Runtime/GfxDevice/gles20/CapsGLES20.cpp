@@ -219,6 +219,7 @@ void InitGLES2Caps(GraphicsCaps& caps) {
     es2.hasAutoMipMapGeneration = true;
     caps.has3DTexture = false;
     caps.npotTextureLevel = CapsES2Has("GL_OES_texture_npot") || CapsES2Has("GL_ARB_texture_non_power_of_two") ? 2 : 1;
+    caps.npotRenderTextureLevel = caps.npotTextureLevel;
     caps.hasRenderToTexture = true;
     caps.hasRenderToCubemap = true;
 
