@@ -98,8 +98,6 @@ void ES2WriteMatrix(int index, int location, const float* values, void*) {
         gGL.glUniformMatrix4fv(location, 1, GL_FALSE, values);
 }
 
-GfxDeviceGLES20* ES2RealDevice() { return dynamic_cast<GfxDeviceGLES20*>(&GetRealGfxDevice()); }
-
 }  // namespace
 
 // --- Construction and state ------------------------------------------------------------------------
@@ -232,7 +230,7 @@ void GfxDeviceGLES20::AfterPluginRender() { InvalidateState(); }
 
 DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& state) {
     GfxBlendState key;
-    std::memset(&key, 0, sizeof(key));
+    std::memset(static_cast<void*>(&key), 0, sizeof(key));  // padding too: keys compare as bytes
     key.srcBlend = state.srcBlend;
     key.dstBlend = state.dstBlend;
     key.srcBlendAlpha = state.srcBlendAlpha;
@@ -251,7 +249,7 @@ DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& state) 
 
 DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state) {
     GfxDepthState key;
-    std::memset(&key, 0, sizeof(key));
+    std::memset(static_cast<void*>(&key), 0, sizeof(key));  // padding too: keys compare as bytes
     key.depthWrite = state.depthWrite;
     key.depthFunc = state.depthFunc;
     auto it = m_State.depthStates.find(key);
@@ -263,7 +261,7 @@ DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state) 
 
 DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& state) {
     GfxStencilState key;
-    std::memset(&key, 0, sizeof(key));
+    std::memset(static_cast<void*>(&key), 0, sizeof(key));  // padding too: keys compare as bytes
     key.stencilEnable = state.stencilEnable;
     key.readMask = state.readMask;
     key.writeMask = state.writeMask;
@@ -289,7 +287,7 @@ DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& s
 
 DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterState& state) {
     GfxRasterState key;
-    std::memset(&key, 0, sizeof(key));
+    std::memset(static_cast<void*>(&key), 0, sizeof(key));  // padding too: keys compare as bytes
     key.cullMode = state.cullMode;
     key.depthBias = state.depthBias;
     key.slopeScaledDepthBias = state.slopeScaledDepthBias;

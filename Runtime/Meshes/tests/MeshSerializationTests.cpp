@@ -268,8 +268,8 @@ namespace {
 TEST(MeshSerializedForm, RedirectedArraysBorrowTheResourceImage) {
     meshtest::LogCapture log;
     const BlendShapeVertex stored[2] = {{Vector3f(1, 2, 3), {}, {}, 7}, {Vector3f(4, 5, 6), {}, {}, 9}};
-    std::vector<uint8_t> image(16, 0xAB);
-    image.insert(image.end(), reinterpret_cast<const uint8_t*>(stored), reinterpret_cast<const uint8_t*>(stored + 2));
+    std::vector<uint8_t> image(16 + sizeof(stored), 0xAB);
+    std::memcpy(image.data() + 16, stored, sizeof(stored));
     char path[] = "/tmp/morva-mesh-resource-XXXXXX";
     const int file = mkstemp(path);
     ASSERT_GE(file, 0);

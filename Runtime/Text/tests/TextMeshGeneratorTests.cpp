@@ -67,8 +67,6 @@ class TextMeshGeneratorCache : public ::testing::Test {
     GeneratorStaticFont font;
 };
 
-}  // namespace
-
 TEST(TextUTF16String, ConversionCopiesAndEquality) {
     UTF16String mixed("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");  // a, e-acute, euro, an emoji
     ASSERT_EQ(5, mixed.GetCount());
@@ -207,3 +205,5 @@ TEST_F(TextMeshGeneratorCache, GlyphRebuildDuringLookupKeepsTheNewGenerator) {
     SetGlyphRasterizerForTests(nullptr);
     GetGraphicsCaps().maxTextureSize = savedMaximum;
 }
+
+}  // namespace
