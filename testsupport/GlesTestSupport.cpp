@@ -11,6 +11,8 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/gles/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "platform/ios/MainGLContext.h"
 #include "testsupport/PlayerSetup.h"
 
@@ -20,6 +22,14 @@
 
 namespace testsupport {
 namespace {
+
+// The graphics classes, and the shader assets and materials the end-to-end draws are made of.
+void RegisterGlesSuiteClasses() {
+    RegisterGraphicsClasses();
+    RegisterTextAssetClass();
+    RegisterShaderAssetClasses();
+}
+
 GlesCapturedOutput* s_GlesCapture = nullptr;
 
 int GlesCaptureConsole(int, const char* format, va_list args) {
@@ -100,7 +110,7 @@ std::string GlesCapturedOutput::All() const {
 }
 
 void GlesPixelTest::SetUp() {
-    StartPlayerObjectModel(&RegisterGraphicsClasses);
+    StartPlayerObjectModel(&RegisterGlesSuiteClasses);
     level = GlesTestLevel();
     if (level == 2) {
         const char* override = std::getenv("MESA_GLES_VERSION_OVERRIDE");
