@@ -34,61 +34,53 @@ IMemory* Enumeration::Cache(System::String* cacheKey) {
     return application->Get<IMemory*>(cacheKey);
 }
 
-managed::List<Enumeration*>* Enumeration::Values(managed::Class* enumClass) {
-    IMemory* memory = Cache(MORVA_LITERAL(EnumerationsCacheKey));
-    System::String* key = FullName(enumClass);
-    std::lock_guard<std::mutex> lock(s_cacheLock);
-    if (auto* values = memory->Get<managed::List<Enumeration*>*>(key)) return values;
-    auto* values = managed::New<managed::List<Enumeration*>>();
+std::vector<Enumeration*> Enumeration::DeclaredValues(managed::Class* enumClass) {
+    std::vector<Enumeration*> values;
     for (const managed::Field* field : enumClass->GetFields()) {  // the class's own, in declaration order
         if (!field->IsStatic() || !field->IsPublic()) continue;
         managed::Class* type = field->GetType();
         if (type == nullptr || type->IsValueType()) continue;
         System::Object* content = field->GetValueObject(nullptr);
         if (content == nullptr || !managed::GetObjectClass(content)->IsSubclassOf(enumClass)) continue;
-        values->Add(static_cast<Enumeration*>(content));
+        values.push_back(static_cast<Enumeration*>(content));
     }
-    memory->Set<managed::List<Enumeration*>*>(key, values);
     return values;
 }
 
-Enumeration* Enumeration::DefaultOf(managed::Class* enumClass) {
-    IMemory* memory = Cache(MORVA_LITERAL(DefaultValueCacheKey));
+System::Object* Enumeration::KeptValues(managed::Class* enumClass) {
+    IMemory* memory = Cache(MORVA_LITERAL(EnumerationsCacheKey));
     System::String* key = FullName(enumClass);
-    if (auto* found = memory->Get<Enumeration*>(key)) return found;
-    managed::List<Enumeration*>* values = Values(enumClass);
-    Enumeration* result = nullptr;
-    for (int32_t i = 0; i < values->Count() && result == nullptr; ++i) {
-        if ((*values)[i]->isDefault_) result = (*values)[i];
-    }
-    memory->Set<Enumeration*>(key, result);  // a stored null is looked for again next time
-    return result;
+    std::lock_guard<std::mutex> lock(s_cacheLock);
+    return memory->Get<System::Object*>(key);
 }
 
-Enumeration* Enumeration::FindByValue(managed::Class* enumClass, int32_t value) {
-    managed::List<Enumeration*>* values = Values(enumClass);
-    for (int32_t i = 0; i < values->Count(); ++i) {
-        if ((*values)[i]->value_ == value) return (*values)[i];
-    }
-    return nullptr;
+System::Object* Enumeration::KeepValues(managed::Class* enumClass, System::Object* values) {
+    IMemory* memory = Cache(MORVA_LITERAL(EnumerationsCacheKey));
+    System::String* key = FullName(enumClass);
+    std::lock_guard<std::mutex> lock(s_cacheLock);
+    if (System::Object* kept = memory->Get<System::Object*>(key)) return kept;
+    memory->Set<System::Object*>(key, values);
+    return values;
 }
 
-Enumeration* Enumeration::FindByValueStrictly(managed::Class* enumClass, int32_t value) {
-    if (Enumeration* found = FindByValue(enumClass, value)) return found;
+Enumeration* Enumeration::KeptDefault(managed::Class* enumClass) {
+    IMemory* memory = Cache(MORVA_LITERAL(DefaultValueCacheKey));
+    return memory->Get<Enumeration*>(FullName(enumClass));
+}
+
+void Enumeration::KeepDefault(managed::Class* enumClass, Enumeration* value) {
+    IMemory* memory = Cache(MORVA_LITERAL(DefaultValueCacheKey));
+    memory->Set<Enumeration*>(FullName(enumClass), value);  // a stored null is looked for again next time
+}
+
+bool Enumeration::NamesEqual(System::String* a, System::String* b) { return System::String::Equals(a, b); }
+
+void Enumeration::ThrowValueNotFound(managed::Class* enumClass, int32_t value) {
     managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The value was %d",
                                                  enumClass->GetFullName().c_str(), value);
 }
 
-Enumeration* Enumeration::FindByName(managed::Class* enumClass, System::String* name) {
-    managed::List<Enumeration*>* values = Values(enumClass);
-    for (int32_t i = 0; i < values->Count(); ++i) {
-        if (System::String::Equals((*values)[i]->name_, name)) return (*values)[i];
-    }
-    return nullptr;
-}
-
-Enumeration* Enumeration::FindByNameStrictly(managed::Class* enumClass, System::String* name) {
-    if (Enumeration* found = FindByName(enumClass, name)) return found;
+void Enumeration::ThrowNameNotFound(managed::Class* enumClass, System::String* name) {
     managed::ThrowNew<System::ArgumentException>("Failed to parse %s. The name was %s",
                                                  enumClass->GetFullName().c_str(), managed::ToUTF8(name).c_str());
 }

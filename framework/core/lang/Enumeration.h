@@ -6,7 +6,8 @@
 // the fields the class itself declares (in declaration order), keeps them in the application
 // cache and answers lookups by number or name, leniently (falling back to a default) or
 // strictly (ArgumentException "Failed to parse {class}. The value was {n}" / "The name was
-// {name}"). The caches are locked; All hands out a copy of the kept list.
+// {name}"). The caches are locked; All hands out the kept list itself, so a change a caller makes
+// to it is seen by every later lookup of that class.
 //
 //   class Suit : public Enumeration {
 //   public:
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "framework/core/lang/Callables.h"
 #include "platform/managed/Array.h"
@@ -54,10 +56,10 @@ class Enumeration : public System::Object {
     // The number; NullReferenceException for null.
     static int32_t op_Implicit(Enumeration* enumeration);
 
-    // A new list of TEnum's values in declaration order.
+    // The kept list of TEnum's values in declaration order: the same list on every call.
     template <class TEnum>
     static managed::List<TEnum*>* All() {
-        return CopyAs<TEnum>(Values(managed::ClassOf<TEnum>()));
+        return Values<TEnum>();
     }
     // `enumeration`, then each member of `moreEnumerations` not yet in the list.
     template <class TEnum>
@@ -83,12 +85,14 @@ class Enumeration : public System::Object {
     }
     template <class TEnum>
     static TEnum* FromValue(int32_t value, TEnum* defaultValue) {
-        Enumeration* found = FindByValue(managed::ClassOf<TEnum>(), value);
-        return found ? static_cast<TEnum*>(found) : defaultValue;
+        TEnum* found = Find<TEnum>([value](Enumeration* e) { return e->value_ == value; });
+        return found ? found : defaultValue;
     }
     template <class TEnum>
     static TEnum* FromValueStrictly(int32_t value) {
-        return static_cast<TEnum*>(FindByValueStrictly(managed::ClassOf<TEnum>(), value));
+        TEnum* found = Find<TEnum>([value](Enumeration* e) { return e->value_ == value; });
+        if (found == nullptr) ThrowValueNotFound(managed::ClassOf<TEnum>(), value);
+        return found;
     }
     template <class TEnum>
     static TEnum* FromName(System::String* name) {
@@ -96,20 +100,15 @@ class Enumeration : public System::Object {
     }
     template <class TEnum>
     static TEnum* FromName(System::String* name, TEnum* defaultValue) {
-        Enumeration* found = FindByName(managed::ClassOf<TEnum>(), name);
-        return found ? static_cast<TEnum*>(found) : defaultValue;
+        TEnum* found = Find<TEnum>([name](Enumeration* e) { return NamesEqual(e->name_, name); });
+        return found ? found : defaultValue;
     }
     template <class TEnum>
     static TEnum* FromNameStrictly(System::String* name) {
-        return static_cast<TEnum*>(FindByNameStrictly(managed::ClassOf<TEnum>(), name));
+        TEnum* found = Find<TEnum>([name](Enumeration* e) { return NamesEqual(e->name_, name); });
+        if (found == nullptr) ThrowNameNotFound(managed::ClassOf<TEnum>(), name);
+        return found;
     }
-
-    // The untyped halves of the lookups (for the class `enumClass`).
-    static Enumeration* FindByValue(managed::Class* enumClass, int32_t value);
-    static Enumeration* FindByValueStrictly(managed::Class* enumClass, int32_t value);
-    static Enumeration* FindByName(managed::Class* enumClass, System::String* name);
-    static Enumeration* FindByNameStrictly(managed::Class* enumClass, System::String* name);
-    static Enumeration* DefaultOf(managed::Class* enumClass);
 
   protected:
     static constexpr const char* EnumerationsCacheKey = "Pinwale.Enumeration.ValuesCache";
@@ -119,34 +118,56 @@ class Enumeration : public System::Object {
     Enumeration(int32_t value, System::String* name, bool isDefault)
         : value_(value), name_(name), isDefault_(isDefault) {}
 
-    // The first value flagged default; null when none is.
+    // The first value flagged default, kept once found; null when none is (looked for again then).
     template <class TEnum>
     static TEnum* Default() {
-        return static_cast<TEnum*>(DefaultOf(managed::ClassOf<TEnum>()));
+        managed::Class* enumClass = managed::ClassOf<TEnum>();
+        if (Enumeration* kept = KeptDefault(enumClass)) return static_cast<TEnum*>(kept);
+        TEnum* found = Find<TEnum>([](Enumeration* e) { return e->isDefault_; });
+        KeepDefault(enumClass, found);
+        return found;
     }
     // The first value, in declaration order, for which `predicate` holds; else `defaultValue`.
     template <class TEnum, class Predicate>
     static TEnum* Parse(Predicate&& predicate, TEnum* defaultValue) {
-        managed::List<Enumeration*>* values = Values(managed::ClassOf<TEnum>());
-        for (int32_t i = 0; i < values->Count(); ++i) {
-            auto* candidate = static_cast<TEnum*>((*values)[i]);
-            if (predicate(candidate)) return candidate;
-        }
-        return defaultValue;
+        TEnum* found = Find<TEnum>(predicate);
+        return found ? found : defaultValue;
     }
     // The store kept in the application cache under `cacheKey`, made on first use.
     static IMemory* Cache(System::String* cacheKey);
 
-    // The kept list of the class's values (not a copy: callers must not change it).
-    static managed::List<Enumeration*>* Values(managed::Class* enumClass);
+    // The kept list of TEnum's values, made on first use and stored in the application cache; lookups
+    // walk this very list, so changes made to it through All are seen by them.
+    template <class TEnum>
+    static managed::List<TEnum*>* Values() {
+        managed::Class* enumClass = managed::ClassOf<TEnum>();
+        if (System::Object* kept = KeptValues(enumClass)) return static_cast<managed::List<TEnum*>*>(kept);
+        auto* values = managed::New<managed::List<TEnum*>>();
+        for (Enumeration* value : DeclaredValues(enumClass)) values->Add(static_cast<TEnum*>(value));
+        // Another thread may have kept its list meanwhile: every caller gets the one kept.
+        return static_cast<managed::List<TEnum*>*>(KeepValues(enumClass, values));
+    }
+    // The first of TEnum's values for which `predicate` holds, in list order; null when none does.
+    template <class TEnum, class Predicate>
+    static TEnum* Find(Predicate&& predicate) {
+        managed::List<TEnum*>* values = Values<TEnum>();
+        for (int32_t i = 0; i < values->Count(); ++i) {
+            TEnum* candidate = (*values)[i];
+            if (candidate != nullptr && predicate(candidate)) return candidate;
+        }
+        return nullptr;
+    }
 
   private:
-    template <class TEnum>
-    static managed::List<TEnum*>* CopyAs(managed::List<Enumeration*>* values) {
-        auto* copy = managed::New<managed::List<TEnum*>>(values->Count());
-        for (int32_t i = 0; i < values->Count(); ++i) copy->Add(static_cast<TEnum*>((*values)[i]));
-        return copy;
-    }
+    // The class's own public class-wide values, in declaration order (found by reflection).
+    static std::vector<Enumeration*> DeclaredValues(managed::Class* enumClass);
+    static System::Object* KeptValues(managed::Class* enumClass);
+    static System::Object* KeepValues(managed::Class* enumClass, System::Object* values);
+    static Enumeration* KeptDefault(managed::Class* enumClass);
+    static void KeepDefault(managed::Class* enumClass, Enumeration* value);
+    static bool NamesEqual(System::String* a, System::String* b);
+    [[noreturn]] static void ThrowValueNotFound(managed::Class* enumClass, int32_t value);
+    [[noreturn]] static void ThrowNameNotFound(managed::Class* enumClass, System::String* name);
 
     int32_t value_ = 0;
     System::String* name_ = nullptr;
@@ -288,16 +309,6 @@ class EnumerationOf : public Enumeration {
             return managed::EqualityTraits<TValue>::Equal(sought, candidate);
         }
     }
-    template <class TEnum, class Predicate>
-    static TEnum* Find(Predicate&& predicate) {
-        managed::List<Enumeration*>* values = Values(managed::ClassOf<TEnum>());
-        for (int32_t i = 0; i < values->Count(); ++i) {
-            auto* candidate = static_cast<TEnum*>((*values)[i]);
-            if (predicate(candidate)) return candidate;
-        }
-        return nullptr;
-    }
-
     TValue typed_{};
 };
 

@@ -32,7 +32,7 @@ class Tone : public Enumeration {
     Tone(int32_t value, const char* name, bool isDefault = false) : Enumeration(value, S(name), isDefault) {}
     static managed::StaticRoot<Tone> Low, Middle, Alias, High, Echo, Empty, Stray, Hidden;
     static managed::StaticRoot<System::Object> Foreign;
-    static managed::List<Enumeration*>* KeptValues() { return Values(managed::ClassOf<Tone>()); }
+    static managed::List<Tone*>* KeptValues() { return Values<Tone>(); }
 };
 managed::StaticRoot<Tone> Tone::Low, Tone::Middle, Tone::Alias, Tone::High, Tone::Echo, Tone::Empty, Tone::Stray,
     Tone::Hidden;
@@ -176,22 +176,29 @@ TEST_F(EnumerationTest, EqualityByNumberAndClassOrderingByNumberOnly) {
     EXPECT_EQ((*single)[0], nullptr);
 }
 
-TEST_F(EnumerationTest, AllHandsOutCopiesSoCallersCannotChangeLookups) {
+// All hands out the kept list itself: a change a caller makes to it is what later lookups see.
+TEST_F(EnumerationTest, AllHandsOutTheKeptListThatLookupsWalk) {
     managed::List<Tone*>* first = Enumeration::All<Tone>();
-    managed::List<Tone*>* second = Enumeration::All<Tone>();
-    EXPECT_NE(first, second);
-    first->Clear();
-    first->Add(managed::New<Tone>(42, "Intruder"));
-    EXPECT_EQ(Enumeration::All<Tone>()->Count(), 5);
-    EXPECT_EQ(Enumeration::FromValue<Tone>(42), Tone::Middle.Get());
-    EXPECT_EQ(Tone::KeptValues(), Tone::KeptValues());  // the kept list is found once
+    EXPECT_EQ(Enumeration::All<Tone>(), first);
+    EXPECT_EQ(Tone::KeptValues(), first);
+    ASSERT_EQ(first->Count(), 5);
+    Tone* middle = (*first)[1];
+    first->RemoveAt(1);
+    auto* intruder = managed::New<Tone>(42, "Intruder");
+    first->Add(intruder);
+    EXPECT_EQ(Enumeration::FromValue<Tone>(42), intruder);
+    EXPECT_EQ(Enumeration::FromName<Tone>(S("Intruder")), intruder);
+    EXPECT_EQ(Enumeration::FromValue<Tone>(middle->get_Value(), static_cast<Tone*>(nullptr)), nullptr);
+    first->RemoveAt(first->Count() - 1);
+    first->Insert(1, middle);  // the kept list back as it was, for the tests after this one
+    EXPECT_EQ(Enumeration::FromValue<Tone>(middle->get_Value()), middle);
 }
 
 TEST_F(EnumerationTest, ConcurrentFirstLookupsShareOneKeptList) {
     Enumeration::All<Other>();  // the application cache and its stores exist; Other's list does not matter
     constexpr int kThreads = 8;
     std::atomic<int> ready{0};
-    std::vector<managed::List<Enumeration*>*> seen(kThreads, nullptr);
+    std::vector<managed::List<Tone*>*> seen(kThreads, nullptr);
     std::vector<int> hits(kThreads, 0);
     {
         std::vector<std::thread> threads;
