@@ -3,3 +3,8 @@
 morva_benchmark(GLES20DeviceBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/gles20/DeviceStateBench.cpp
   LINKS MorvaGraphics MorvaIOSPlatform morva_gles)
+# The same device: 2,000 one-triangle draws per frame alternating two materials through SetPass and
+# the dynamic buffer, against raw GL issuing the same calls.
+morva_benchmark(GLES20DrawBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/gles20/DrawSubmissionBench.cpp
+  LINKS MorvaGraphics MorvaIOSPlatform morva_gles morva_player_setup)
