@@ -13,10 +13,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -26,27 +23,17 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/UI/UIModule.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/ios/Screen.h"
 
 namespace {
 
 void StartCanvasFuzzEngine() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Thread::SetMainThreadID();
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    RegisterBehaviourClasses();
-    RegisterUIClasses();
-    InitializeClassRegistry();
-    InitializeClasses();
-    Morva::GameObject::InitializeMessageIdentifiers();
-    Morva::GameObject::InitializeMessageHandlers();
-    InstallNullGfxDevice();
-    ios::GetScreenManager().UpdateSurfaceSize(640, 480, 3);
+    fuzzsupport::StartEngineOnce({RegisterBehaviourClasses, RegisterUIClasses}, fuzzsupport::kStartGameObjectMessages,
+                                 [] {
+                                     InstallNullGfxDevice();
+                                     ios::GetScreenManager().UpdateSurfaceSize(640, 480, 3);
+                                 });
 }
 
 struct CanvasFuzzScene {

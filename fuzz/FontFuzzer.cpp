@@ -11,9 +11,6 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Serialization/TransferUtility.h"
@@ -21,24 +18,16 @@
 #include "Runtime/Text/TextFormat.h"
 #include "Runtime/Text/TextLayout.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
 void StartFontFuzzEngine() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Thread::SetMainThreadID();
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    RegisterTextureClasses();
-    RegisterTextClasses();
-    InitializeClassRegistry();
-    InitializeClasses();  // the font system: FreeType and the system-font state
-    InstallNullGfxDevice();
-    GetGraphicsCaps().maxTextureSize = 4096;
+    // Initialising the classes starts the font system: FreeType and the system-font state.
+    fuzzsupport::StartEngineOnce({RegisterTextureClasses, RegisterTextClasses}, 0, [] {
+        InstallNullGfxDevice();
+        GetGraphicsCaps().maxTextureSize = 4096;
+    });
 }
 
 // Lays a text out the way the front ends do, with settings picked by the input's bytes.

@@ -6,13 +6,7 @@
 #include <vector>
 
 #include "Runtime/Animator/AnimatorRegistration.h"
-#include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/PersistentManager.h"
 
 namespace fuzzsupport {
@@ -22,22 +16,8 @@ constexpr size_t kFuzzMemoryBlockSize = 102400;
 }
 
 void StartEngineOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Thread::SetMainThreadID();
-    // Refusals are the expected outcome of most inputs: keep them off the console.
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    RegisterAnimatorAssetClasses();
-    InitializeClassRegistry();
-    InitializeManagerClassIDs();
-    InitializeClasses();
-    Morva::GameObject::InitializeMessageIdentifiers();
-    Morva::GameObject::InitializeMessageHandlers();
-    CreatePathNamePersistentManager(2);
+    StartEngineOnce({RegisterAnimatorAssetClasses}, kStartManagerClassIDs | kStartGameObjectMessages,
+                    [] { CreatePathNamePersistentManager(2); });
 }
 
 void ReadWholeSerializedFile(const std::string& path, uint8_t** blocks, uint32_t startOffset, size_t totalLength) {

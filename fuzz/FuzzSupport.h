@@ -5,13 +5,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace fuzzsupport {
 
-// Object registries, scene-graph classes and manager IDs; the log goes nowhere. Once per process.
+// Object registries, scene-graph and animator classes, manager IDs, the game object's messages and a
+// persistent manager; the log goes nowhere. Once per process.
 void StartEngineOnce();
+
+// The start every target shares, once per process: the main thread, a quiet log (refusals are the
+// expected outcome of most inputs), the object model's and the scene graph's classes, then the
+// target's own modules (`registerClasses`, before the class registry is built), the classes
+// initialised, what `flags` ask for, and last the target's own set-up (`afterClasses`, may be null).
+// Built apart from the rest of this file (morva_fuzz_start) so that a target links no more than it reads.
+enum EngineStartFlags : unsigned {
+    kStartManagerClassIDs = 1u << 0,     // the global managers' class IDs, before the classes initialise
+    kStartGameObjectMessages = 1u << 1,  // the game object's message identifiers and handlers
+};
+using EngineStartStep = void (*)();
+void StartEngineOnce(std::initializer_list<EngineStartStep> registerClasses, unsigned flags,
+                     EngineStartStep afterClasses);
 
 // Opens `size` bytes as the file `path` through the persistent manager (copied into its memory
 // blocks), reads every object the file lists, lets the repairs run, then destroys what the file

@@ -1,12 +1,17 @@
 // Writes the fuzz targets' seed corpora with our own writers: serialized files of a small scene
 // (and of the hostile shapes the repairs handle), bundle streams holding them (LZMA and stored),
-// a preferences store, response headers, patterns, values of every parsed kind, XML and shader texts.
+// a preferences store, response headers, patterns, values of every parsed kind, XML, shader texts and
+// 2D physics records; make-shader-fuzz-seeds, run from here, adds the stored shader assets.
 //
 //   make-fuzz-seeds OUT_DIR     (makes OUT_DIR/<target>/seed-N for every target)
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -150,6 +155,26 @@ std::vector<uint8_t> SceneFile(uint32_t formatVersion, bool mismatchedEntry) {
     if (mismatchedEntry) leaf->GetComponentContainerInternal()[0].first = Transform::kClassID;
     DestroyObjectImmediate(root);
     return bytes;
+}
+
+// Stored shaders, name tables and materials come from make-shader-fuzz-seeds beside this program (it
+// links the graphics library, which this one cannot link beside its partial class-library copies).
+int RunShaderSeedProgram(const char* self) {
+    std::string program = self;
+    const size_t slash = program.rfind('/');
+    program = (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + "make-shader-fuzz-seeds";
+    char* const arguments[] = {program.data(), s_SeedRoot.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", program.c_str());
+        return 1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", program.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -397,5 +422,26 @@ int main(int argc, char** argv) {
         int meshSeed = 0;
         for (const std::vector<uint8_t>& seed : MakeMeshFuzzSeeds()) WriteSeed("fuzz_mesh", meshSeed++, seed);
     }
-    return 0;
+    // 2D physics: records of [kind][length][bytes] (kind 10: the queries, 11: switch an object, 12: a
+    // world step) around the scene the target builds; the stored forms grow from these by mutation.
+    {
+        auto record = [](std::string& out, uint8_t kind, std::initializer_list<float> floats) {
+            out.push_back(char(kind));
+            out.push_back(char(floats.size() * sizeof(float)));
+            for (float value : floats) out.append(reinterpret_cast<const char*>(&value), sizeof(value));
+        };
+        std::string steps;
+        record(steps, 12, {});
+        record(steps, 10, {-5, 2, 5, 2, 0.5f});
+        record(steps, 12, {});
+        record(steps, 10, {0, 5, 0, -5, 1});
+        WriteSeed("fuzz_physics2d", 0, steps);
+        std::string toggles = std::string("\x0B\x01\x00", 3);  // the child switched off (odd length)
+        record(toggles, 12, {});
+        record(toggles, 24, {0});
+        record(toggles, 12, {});
+        record(toggles, 10, {0, 0, 1, 1, 2});
+        WriteSeed("fuzz_physics2d", 1, toggles);
+    }
+    return RunShaderSeedProgram(argv[0]);
 }

@@ -8,29 +8,16 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TransferUtility.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 void StartMeshFuzzEngine() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Thread::SetMainThreadID();
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    RegisterMeshClasses();
-    InitializeClassRegistry();
-    InitializeClasses();
-    InstallNullGfxDevice();
+    fuzzsupport::StartEngineOnce({RegisterMeshClasses}, 0, [] { InstallNullGfxDevice(); });
 }
 }  // namespace
 

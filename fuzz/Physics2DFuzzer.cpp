@@ -17,10 +17,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DQueries.h"
@@ -28,29 +25,19 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
 Physics2DSettings* s_Fuzz2DSettings = nullptr;
 
 void StartPhysics2DFuzzEngine() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Thread::SetMainThreadID();
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    RegisterBehaviourClasses();
-    RegisterPhysics2DClasses();
-    InitializeClassRegistry();
-    InitializeClasses();
-    Morva::GameObject::InitializeMessageIdentifiers();
-    Morva::GameObject::InitializeMessageHandlers();
-    s_Fuzz2DSettings = CreateObject<Physics2DSettings>();
-    SetGlobalManagerAt(kPhysics2DSettings, s_Fuzz2DSettings);
-    s_Fuzz2DSettings->AwakeAfterLoad(0);
+    fuzzsupport::StartEngineOnce({RegisterBehaviourClasses, RegisterPhysics2DClasses},
+                                 fuzzsupport::kStartGameObjectMessages, [] {
+                                     s_Fuzz2DSettings = CreateObject<Physics2DSettings>();
+                                     SetGlobalManagerAt(kPhysics2DSettings, s_Fuzz2DSettings);
+                                     s_Fuzz2DSettings->AwakeAfterLoad(0);
+                                 });
 }
 
 struct Physics2DFuzzScene {

@@ -12,9 +12,6 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialization/CacheReaderBase.h"
@@ -28,27 +25,18 @@
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderBuild.h"
 #include "Runtime/Shaders/runtime/ShaderErrors.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
 void StartShaderFuzzEngine() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Thread::SetMainThreadID();
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    RegisterTextAssetClass();
-    RegisterShaderAssetClasses();
-    InitializeClassRegistry();
-    InitializeClasses();
-    InstallNullGfxDevice();
-    Tintora::StaticInitialize();
-    Tintora::GrabPassServices services;
-    services.renderTexturesEnabled = [] { return true; };
-    Tintora::SetGrabPassServices(services);
+    fuzzsupport::StartEngineOnce({RegisterTextAssetClass, RegisterShaderAssetClasses}, 0, [] {
+        InstallNullGfxDevice();
+        Tintora::StaticInitialize();
+        Tintora::GrabPassServices services;
+        services.renderTexturesEnabled = [] { return true; };
+        Tintora::SetGrabPassServices(services);
+    });
 }
 
 // Reads the object's stored form from the bytes; false when the reader found them damaged.

@@ -8,33 +8,22 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
-#include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Textures/ImageDecoding.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
 void StartTextureFuzzEngine() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Thread::SetMainThreadID();
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    InitializeObjectRegistries();
-    RegisterObjectModelClasses();
-    RegisterSceneGraphClasses();
-    RegisterTextureClasses();
-    InitializeClassRegistry();
-    InitializeClasses();
-    InstallNullGfxDevice();
-    // The size a device of this system reports; larger pictures are refused before allocation.
-    GetGraphicsCaps().maxTextureSize = 4096;
+    fuzzsupport::StartEngineOnce({RegisterTextureClasses}, 0, [] {
+        InstallNullGfxDevice();
+        // The size a device of this system reports; larger pictures are refused before allocation.
+        GetGraphicsCaps().maxTextureSize = 4096;
+    });
 }
 
 void ReadTextureBinary(Texture2D& texture, const uint8_t* data, size_t size) {
