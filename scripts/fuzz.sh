@@ -78,7 +78,9 @@ for target in "${targets[@]}"; do
   status=0
   if [ "$replay" = 1 ]; then
     # Each input run once, by name, in a fixed order; nothing is written to the corpus.
-    mapfile -t inputs < <(find "${seed_dir[@]}" -type f 2>/dev/null | sort)
+    inputs=()
+    # No folders, no inputs (find given no folder would search the current one).
+    [ ${#seed_dir[@]} -gt 0 ] && mapfile -t inputs < <(find "${seed_dir[@]}" -type f 2>/dev/null | sort)
     if [ ${#inputs[@]} -eq 0 ]; then
       echo "fuzz: $target has no seeds or regression inputs to replay"
       continue
