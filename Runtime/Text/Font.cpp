@@ -7,8 +7,10 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -156,8 +158,13 @@ void Font::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     if (m_Layout.m_PixelScale < 0) {
         Texture* texture = dynamic_object_cast<Texture>(GetTexture());
-        if (texture == nullptr && m_Layout.m_DefaultMaterial.GetInstanceID() != 0)
-            ReportPendingHook(PendingHook::FontMaterialMainTexture);
+        // Without its own texture, the one its material holds under "_MainTex" sets the scale.
+        if (texture == nullptr) {
+            if (auto* material = dynamic_object_cast<Morva::Material>(GetMaterial())) {
+                static FastPropertyName s_FontMainTexName("_MainTex");
+                texture = material->GetTexture(s_FontMainTexName.index);
+            }
+        }
         float scale = 1.0f;
         if (texture != nullptr && texture->GetDataWidth() > 0)
             scale = -m_Layout.m_PixelScale / float(texture->GetDataWidth());

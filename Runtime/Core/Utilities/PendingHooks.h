@@ -57,9 +57,6 @@
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "graphics and text (MorvaGraphics, MorvaText)")                                                                  \
     /* Text. */                                                                                                        \
-    X(FontMaterialMainTexture, "a legacy font's pixel scale from the \"_MainTex\" texture of its material",            \
-      "Runtime/Text/Font.cpp: Font::AwakeAfterLoad (reports; a font without m_Texture scales by 1)",                   \
-      "materials (MorvaGraphics, Runtime/Shaders)")                                                                    \
     X(TextMeshRefresh, "every TextMesh regenerated after a font awakes or its glyph texture is rebuilt",               \
       "Runtime/Text/Font.cpp: RefreshAllTextMeshes (no TextMesh class yet, so nothing to regenerate)",                 \
       "text mesh component (MorvaText, Runtime/Text: SetTextMeshRefreshFunction)")                                     \

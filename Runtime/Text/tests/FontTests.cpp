@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/tests/TextTestSupport.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -130,6 +132,24 @@ TEST(FontAsset, LegacyPixelScaleFromTexture) {
     EXPECT_FLOAT_EQ(12.0f, layout.m_CharacterRects[0].width);
     EXPECT_FLOAT_EQ(-4.0f, layout.m_CharacterRects[0].vert.height);
     DestroySingleObject(texture);
+
+    // Without a texture of its own, the one its material holds under "_MainTex".
+    Texture2D* materialTexture = CreateObject<Texture2D>();
+    ASSERT_TRUE(materialTexture->InitTexture(32, 32, kTexFormatAlpha8, 0, 1));
+    Morva::Material* material = Morva::Material::CreateMaterialFromCode();
+    ASSERT_NE(material, nullptr);
+    // As a stored material holds it: a saved texture environment under "_MainTex".
+    material->GetSavedProperties().m_TexEnvs[FastPropertyName("_MainTex").index].m_Texture =
+        materialTexture->GetInstanceID();
+    OwnedFont byMaterial;
+    byMaterial->GetLayout().m_PixelScale = -16.0f;
+    byMaterial->GetLayout().m_LineSpacing = 8.0f;
+    byMaterial->GetLayout().m_DefaultMaterial.SetInstanceID(material->GetInstanceID());
+    byMaterial->AwakeAfterLoad(1);
+    EXPECT_FLOAT_EQ(0.5f, byMaterial->GetLayout().m_PixelScale);
+    EXPECT_FLOAT_EQ(16.0f, byMaterial->GetLayout().m_LineSpacing);
+    DestroySingleObject(material);
+    DestroySingleObject(materialTexture);
 
     OwnedFont bare;
     bare->GetLayout().m_PixelScale = -5.0f;

@@ -10,6 +10,8 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "testsupport/PlayerSetup.h"
@@ -17,6 +19,8 @@
 namespace {
 void RegisterTextSuiteClasses() {
     RegisterGraphicsClasses();
+    RegisterTextAssetClass();
+    RegisterShaderAssetClasses();
     RegisterTextClasses();
 }
 
