@@ -243,7 +243,7 @@ class CircleCastQuery2D final : public b2QueryCallback {
         Collider2D* collider;
         float t = 1;
         int32 child = -1;
-        b2Vec2 centroid;
+        b2Vec2 centroid = b2Vec2(0.0f, 0.0f);
         float distance = 0;
     };
 

@@ -45,43 +45,28 @@ MORVA_BIND(ISocialPlatform) {
 }
 
 MORVA_BIND(BoolCallback) {
-    using namespace managed;
-    constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
-    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassFlags(kDelegate);
-    MORVA_METHOD(Invoke, kVirtual);
+    b.ClassFlags(managed::kSealedClass);
+    MORVA_METHOD(Invoke, managed::kVirtualMethod);
 }
 
 MORVA_BIND(AchievementDescriptionsCallback) {
-    using namespace managed;
-    constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
-    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassFlags(kDelegate);
-    MORVA_METHOD(Invoke, kVirtual);
+    b.ClassFlags(managed::kSealedClass);
+    MORVA_METHOD(Invoke, managed::kVirtualMethod);
 }
 
 MORVA_BIND(AchievementsCallback) {
-    using namespace managed;
-    constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
-    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassFlags(kDelegate);
-    MORVA_METHOD(Invoke, kVirtual);
+    b.ClassFlags(managed::kSealedClass);
+    MORVA_METHOD(Invoke, managed::kVirtualMethod);
 }
 
 MORVA_BIND(ScoresCallback) {
-    using namespace managed;
-    constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
-    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassFlags(kDelegate);
-    MORVA_METHOD(Invoke, kVirtual);
+    b.ClassFlags(managed::kSealedClass);
+    MORVA_METHOD(Invoke, managed::kVirtualMethod);
 }
 
 MORVA_BIND(UserProfilesCallback) {
-    using namespace managed;
-    constexpr uint32_t kDelegate = TypeAttr::Public | TypeAttr::Sealed;
-    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassFlags(kDelegate);
-    MORVA_METHOD(Invoke, kVirtual);
+    b.ClassFlags(managed::kSealedClass);
+    MORVA_METHOD(Invoke, managed::kVirtualMethod);
 }
 
 MORVA_BIND(UserProfile) {
