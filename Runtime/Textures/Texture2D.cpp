@@ -361,6 +361,11 @@ void Texture2D::UploadTexture(bool force) {
         return;
     }
     if (m_Width == 0 || m_Height == 0 || !IsGfxDevice()) return;
+    // Stored data can claim no images at all; the device would still read one.
+    if (m_ImageCount < 1) {
+        ErrorStringObject("Texture data holds no image; the texture is not uploaded", GetInstanceID());
+        return;
+    }
     UploadImage main, unscaled;
     PrepareUploadImages(main, unscaled);
     // The device reads imageSize bytes: an image must not claim more than its pixel block holds.
