@@ -17,6 +17,8 @@ void FreeImageBlock(uint8_t* block) {
     if (block) MORVA_FREE(MemoryLabel::NewDelete, block);
 }
 
+}  // namespace
+
 // Block bytes of the 4x4 block formats in compressed copies.
 int CompressedCopyBlockBytes(TextureFormat format) {
     switch (format) {
@@ -32,8 +34,6 @@ int CompressedCopyBlockBytes(TextureFormat format) {
             return 16;
     }
 }
-
-}  // namespace
 
 ImageReference::ImageReference(int width, int height, int rowBytes, TextureFormat format, void* pixels)
     : m_Format(format), m_Width(width), m_Height(height), m_RowBytes(rowBytes), m_Image(nullptr) {

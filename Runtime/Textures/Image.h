@@ -64,6 +64,8 @@ void CreateMipMap(uint8_t* pixels, int width, int height, int depth, TextureForm
 // Copies 4x4-block data into a larger block grid. Source bytes past sourceSize read as zeros, so an
 // image that is not whole blocks (a 6x6 ETC image is 18 bytes) never reads past its end; the copy
 // stays inside the destination's block grid.
+// Bytes of one 4x4 block as compressed copies walk them.
+int CompressedCopyBlockBytes(TextureFormat format);
 void CopyCompressedImage(TextureFormat format, const uint8_t* source, size_t sourceSize, int sourceWidth,
                          int sourceHeight, uint8_t* destination, int destinationWidth, int destinationHeight,
                          bool zeroFill);

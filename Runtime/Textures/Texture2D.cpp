@@ -296,6 +296,11 @@ void Texture2D::CopyBlocksToLevel(uint8_t* destination, int dstWidth, int dstHei
         ErrorString("Texture data can not be accessed");
         return;
     }
+    // The copy walks 4x4 blocks of 8 or 16 bytes; formats with other block rules (PVRTC, ASTC) can
+    // size the destination level smaller than that walk, so such a level is left as allocated.
+    const size_t walked =
+        size_t(CompressedCopyBlockBytes(m_TextureFormat)) * size_t((dstWidth + 3) / 4) * size_t((dstHeight + 3) / 4);
+    if (walked > size_t(uint32_t(CalculateImageSize(dstWidth, dstHeight, m_TextureFormat)))) return;
     const int level = LimitSourceMipLevel(ChooseSourceMipLevel(m_Width, m_Height, dstWidth, dstHeight));
     const size_t offset = LevelOffset(image, level);
     const size_t end = std::min(size_t(image + 1) * size_t(m_CompleteImageSize), m_TexDataSize);
