@@ -6,6 +6,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/GfxDevice/PatchLists.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderErrors.h"
 
@@ -218,19 +219,115 @@ const TextureParameter* GpuProgramParameters::FindTextureParam(int name, int dim
     return nullptr;
 }
 
+namespace {
+bool IsPatchedPropertySource(int source) {
+    return source == kPropertySourceGlobal || source == kPropertySourceBuiltin || source == kPropertySourceDefault;
+}
+
+uint64_t PatchOffset(const void* at, const uint8_t* start) { return uint64_t(static_cast<const uint8_t*>(at) - start); }
+
+// Where a patched value lives between calls: the global sheet's stored value or the device's built-in
+// slot. Defaults have no address (the value is looked up by ID at every call), and so do global
+// matrices, whose floats sit in a store that grows (and moves) when another matrix is set.
+const void* FloatPatchSource(int name, int source) {
+    if (source == kPropertySourceBuiltin) return Tintora::PropertySheet::GetVectorWithFallback(nullptr, name);
+    if (source == kPropertySourceGlobal) return Tintora::GetGlobalProperties()->GetFloats().Find(name);
+    return nullptr;
+}
+
+void AppendPropertyPatch(std::vector<PropertyPatch>& list, int name, const void* source, const void* at,
+                         const uint8_t* start) {
+    list.push_back(PropertyPatch{name, source, PatchOffset(at, start)});
+}
+}  // namespace
+
+void ClearPatchLists(GfxPatchLists& patches) {
+    patches.floats.clear();
+    patches.vectors.clear();
+    patches.matrices.clear();
+    patches.buffers.clear();
+    patches.textures.clear();
+}
+
+void WritePatchableFloat(GfxPatchLists* patches, const Tintora::FloatVal& value, float* dest, const uint8_t* start,
+                         const Tintora::PropertySheet* sheet) {
+    if (value.name == -1) {
+        *dest = value.val;
+        return;
+    }
+    int source = 0;
+    *dest = Tintora::PropertySheet::GetFloatWithFallback(sheet, value.name, &source);
+    if (patches != nullptr && IsPatchedPropertySource(source))
+        AppendPropertyPatch(patches->floats, value.name, FloatPatchSource(value.name, source), dest, start);
+}
+
+void WritePatchableVector(GfxPatchLists* patches, const Tintora::VectorVal& value, float* dest, const uint8_t* start,
+                          const Tintora::PropertySheet* sheet) {
+    if (value.name == -1) {
+        WritePatchableFloat(patches, value.x, dest + 0, start, sheet);
+        WritePatchableFloat(patches, value.y, dest + 1, start, sheet);
+        WritePatchableFloat(patches, value.z, dest + 2, start, sheet);
+        WritePatchableFloat(patches, value.w, dest + 3, start, sheet);
+        return;
+    }
+    int source = 0;
+    const float* found = Tintora::PropertySheet::GetVectorWithFallback(sheet, value.name, &source);
+    std::memcpy(dest, found, 4 * sizeof(float));
+    if (patches != nullptr && IsPatchedPropertySource(source))
+        AppendPropertyPatch(patches->vectors, value.name, source == kPropertySourceDefault ? nullptr : found, dest,
+                            start);
+}
+
+bool WritePatchableTexEnv(GfxPatchLists* patches, int textureName, int matrixName, int dimension,
+                          Tintora::TexEnvData* dest, const uint8_t* start, const Tintora::PropertySheet* sheet) {
+    int textureSource = 0;
+    Tintora::TexEnv* env =
+        Tintora::PropertySheet::GetTextureWithFallback(sheet, textureName, dimension, &textureSource);
+    if (env == nullptr) {
+        std::memset(dest, 0, sizeof(*dest));
+        return false;
+    }
+    env->PrepareData(textureName, matrixName, sheet, dest);
+    if (textureSource == kPropertySourceDefault) return false;
+    int flags = 0;
+    if (textureSource == kPropertySourceGlobal || textureSource == kPropertySourceBuiltin)
+        flags |= kTexturePatchTexture;
+    int matrixLookup = matrixName != -1 ? matrixName : env->GetMatrixName();
+    if (matrixLookup != -1) {
+        int count = 0;
+        int matrixSource = 0;
+        Tintora::PropertySheet::GetMatrixWithFallback(sheet, matrixLookup, 16, &count, &matrixSource);
+        if (IsPatchedPropertySource(matrixSource)) flags |= kTexturePatchMatrix;
+    }
+    if (flags != 0 && patches != nullptr)
+        patches->textures.push_back(
+            TexturePatch{textureName, matrixLookup, env, dimension, PatchOffset(dest, start), flags});
+    return true;
+}
+
 uint8_t* PrepareValues(GpuProgramParameters& params, const Tintora::PropertySheet* sheet, uint8_t* buffer,
-                       bool* missingTexture) {
+                       const uint8_t* start, GfxPatchLists* patches, bool* missingTexture) {
     params.EnsureReady();
+    if (start == nullptr) start = buffer;
     auto writeValues = [&](const std::vector<ValueParameter>& values) {
         for (const ValueParameter& value : values) {
+            int source = 0;
             if (value.rows == 1 && value.arraySize < 2) {
                 float vector[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-                if (value.cols == 1)
-                    vector[0] = Tintora::PropertySheet::GetFloatWithFallback(sheet, value.name);
-                else
-                    std::memcpy(vector, Tintora::PropertySheet::GetVectorWithFallback(sheet, value.name),
-                                sizeof(vector));
+                const void* address = nullptr;
+                if (value.cols == 1) {
+                    vector[0] = Tintora::PropertySheet::GetFloatWithFallback(sheet, value.name, &source);
+                    if (patches != nullptr && IsPatchedPropertySource(source))
+                        address = FloatPatchSource(value.name, source);
+                } else {
+                    const float* found = Tintora::PropertySheet::GetVectorWithFallback(sheet, value.name, &source);
+                    std::memcpy(vector, found, sizeof(vector));
+                    address = source == kPropertySourceDefault ? nullptr : found;
+                }
                 std::memcpy(buffer, vector, sizeof(vector));
+                if (patches != nullptr && IsPatchedPropertySource(source))
+                    AppendPropertyPatch(value.cols == 1 ? patches->floats : patches->vectors, value.name, address,
+                                        buffer, start);
                 buffer += sizeof(vector);
                 continue;
             }
@@ -238,32 +335,55 @@ uint8_t* PrepareValues(GpuProgramParameters& params, const Tintora::PropertyShee
             int requested = value.rows * value.cols * (value.arraySize < 1 ? 1 : value.arraySize);
             if (requested < 16) requested = 16;
             int count = 0;
-            const float* floats = Tintora::PropertySheet::GetMatrixWithFallback(sheet, value.name, requested, &count);
+            const float* floats =
+                Tintora::PropertySheet::GetMatrixWithFallback(sheet, value.name, requested, &count, &source);
             if (floats == nullptr || count < 0) count = 0;
             if (count > 16) count = 16;
             int32_t written = count;
             std::memcpy(buffer, &written, sizeof(written));
             if (count > 0) std::memcpy(buffer + sizeof(written), floats, size_t(count) * sizeof(float));
+            if (patches != nullptr && IsPatchedPropertySource(source))
+                AppendPropertyPatch(patches->matrices, value.name,
+                                    source == kPropertySourceBuiltin ? static_cast<const void*>(floats) : nullptr,
+                                    buffer + sizeof(written), start);
             buffer += sizeof(written) + size_t(count) * sizeof(float);
         }
     };
     writeValues(params.GetValueParams());
     for (const GpuProgramParameters::ConstantBuffer& constantBuffer : params.GetConstantBuffers())
         writeValues(constantBuffer.values);
+    static_assert(sizeof(Tintora::TexEnvData) <= 88, "a texture's values fit its 88 bytes");
     for (const TextureParameter& texture : params.GetTextureParams()) {
-        uint8_t block[88] = {};
-        int source = 0;
-        Tintora::TexEnv* env =
-            Tintora::PropertySheet::GetTextureWithFallback(sheet, texture.name, texture.dim, &source);
-        static_assert(sizeof(Tintora::TexEnvData) <= sizeof(block), "a texture's values fit its 88 bytes");
-        if (env != nullptr) env->PrepareData(texture.name, -1, sheet, reinterpret_cast<Tintora::TexEnvData*>(block));
-        if (source == kPropertySourceDefault && missingTexture != nullptr) *missingTexture = true;
-        std::memcpy(buffer, block, sizeof(block));
-        buffer += sizeof(block);
+        // Every value before a texture is a multiple of 4 bytes long, so the record is as aligned as the buffer.
+        Tintora::TexEnvData* data = reinterpret_cast<Tintora::TexEnvData*>(buffer);
+        std::memset(buffer + sizeof(*data), 0, 88 - sizeof(*data));
+        if (patches != nullptr) {
+            if (!WritePatchableTexEnv(patches, texture.name, -1, texture.dim, data, start, sheet) &&
+                missingTexture != nullptr)
+                *missingTexture = true;
+        } else {
+            int source = 0;
+            Tintora::TexEnv* env =
+                Tintora::PropertySheet::GetTextureWithFallback(sheet, texture.name, texture.dim, &source);
+            if (env != nullptr)
+                env->PrepareData(texture.name, -1, sheet, data);
+            else
+                std::memset(data, 0, sizeof(*data));
+            if (source == kPropertySourceDefault && missingTexture != nullptr) *missingTexture = true;
+        }
+        buffer += 88;
     }
     for (const BufferParameter& bufferParam : params.GetBufferParams()) {
-        uint64_t handle = Tintora::PropertySheet::GetBufferWithFallback(sheet, bufferParam.name);
+        int source = 0;
+        uint64_t handle = Tintora::PropertySheet::GetBufferWithFallback(sheet, bufferParam.name, &source);
         std::memcpy(buffer, &handle, sizeof(handle));
+        if (patches != nullptr && IsPatchedPropertySource(source))
+            AppendPropertyPatch(
+                patches->buffers, bufferParam.name,
+                source == kPropertySourceGlobal
+                    ? static_cast<const void*>(Tintora::GetGlobalProperties()->GetBuffers().Find(bufferParam.name))
+                    : nullptr,
+                buffer, start);
         buffer += sizeof(handle);
     }
     return buffer;

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 class ShaderErrors;
+struct GfxPatchLists;
 
 // The property IDs a pass's programs read (sorted, without duplicates) and the bytes of their values.
 struct GpuProgramUsedNames {
@@ -161,7 +162,9 @@ class GpuProgramParameters {
 
 // Writes the values the parameters read from the sheet (with fallback) into buffer, in the layout whose
 // size GetValuesSize reports: 16 bytes per vector, a count and up to 16 floats per matrix, 88 bytes per
-// texture, 8 per buffer. Patch lists (for recorded display lists) are not kept here. Returns the end of the
-// written bytes; missingTexture (may be null) is set when a texture fell back to the default.
+// texture, 8 per buffer. With patch lists (a display list being recorded), every value that comes from the
+// global sheet, a built-in or a default is noted at its byte offset from start (null: buffer). Returns the
+// end of the written bytes; missingTexture (may be null) is set when a texture fell back to the default.
 uint8_t* PrepareValues(GpuProgramParameters& params, const Tintora::PropertySheet* sheet, uint8_t* buffer,
+                       const uint8_t* start = nullptr, GfxPatchLists* patches = nullptr,
                        bool* missingTexture = nullptr);
