@@ -14,7 +14,7 @@ option(MORVA_UNITY "Compile libraries and test executables in unity batches" ON)
 set(MORVA_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # Targets still compiled file by file: their sources share file-local helper names or put using-
 # directives at file scope, which clash when batched. A target leaves this list once it is clean.
-set(MORVA_UNITY_PENDING MorvaScriptingTests)
+set(MORVA_UNITY_PENDING)
 
 # Standard headers nearly every engine source includes, precompiled once per library.
 set(MORVA_LIB_PCH_HEADERS

@@ -42,9 +42,8 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
+namespace AppAssetsApiSuite {
 using namespace MorvaEngine;
-
-namespace {
 
 System::String* S(const char* text) { return System::String::New(text); }
 std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("<null>"); }
@@ -620,4 +619,4 @@ TEST_F(AssetsApiTest, AuthorizationRoundTripThroughTheManagedCallsUsesTheCoreRec
     ResetUserAuthorizationStateForTests();
 }
 
-}  // namespace
+}  // namespace AppAssetsApiSuite

@@ -20,9 +20,8 @@
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
+namespace ApplicationApiSuite {
 using namespace MorvaEngine;
-
-namespace {
 
 System::String* S(const char* text) { return System::String::New(text); }
 
@@ -151,4 +150,4 @@ TEST_F(TimeApiTest, GettersReadTheManagersClock) {
     EXPECT_EQ(Time::get_realtimeSinceStartup(), static_cast<float>(time_->GetRealtimeSinceStartup()));
 }
 
-}  // namespace
+}  // namespace ApplicationApiSuite

@@ -159,7 +159,7 @@ void RegisterClasses() {
 
 }  // namespace BehaviourTests
 
-namespace {
+namespace BehaviourApiSuite {
 
 using namespace BehaviourTests;
 typedef std::vector<std::string> Texts;
@@ -582,4 +582,4 @@ TEST_F(BehaviourApiTest, ScriptableObjectsComeFromCreateInstanceOrTheConstructor
         DestroyObjectImmediate(GetCachedPtrFromScriptingWrapper(o), true);
 }
 
-}  // namespace
+}  // namespace BehaviourApiSuite

@@ -3,9 +3,8 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "scripting-api/math/Bounds.h"
 
+namespace BoundsSuite {
 using namespace MorvaEngine;
-
-namespace {
 
 TEST(BoundsTest, ContainsDistanceAndRayTable) {
     RegisterAllInternalCalls();
@@ -42,4 +41,4 @@ TEST(BoundsTest, ContainsDistanceAndRayTable) {
     EXPECT_TRUE(box.Intersects(Bounds::Make(Vector3{2, 0, 0}, Vector3{2, 2, 2})));  // touching
 }
 
-}  // namespace
+}  // namespace BoundsSuite

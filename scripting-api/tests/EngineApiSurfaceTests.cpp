@@ -32,7 +32,7 @@
 
 using MObject = MorvaEngine::Object;
 
-namespace {
+namespace EngineApiSurfaceSuite {
 
 std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 
@@ -222,9 +222,9 @@ TEST(EngineApiSurfaceTest, RpcIsAnAttributeWithOnlyAConstructor) {
     EXPECT_EQ(methods[0]->GetName(), ".ctor");
 }
 
-}  // namespace
+}  // namespace EngineApiSurfaceSuite
 
-namespace {
+namespace EngineApiSurfaceSuite {
 TEST(EngineApiSurfaceTest, PlaneFieldsStoreAsGivenAndTheThreeChannelColourIsOpaque) {
     MorvaEngine::Plane plane = MorvaEngine::Plane::FromNormalAndDistance(MorvaEngine::Vector3{0, 2, 0}, 1.0f);
     EXPECT_EQ(plane.get_normal().y, 1.0f);  // the constructor normalises
@@ -236,9 +236,9 @@ TEST(EngineApiSurfaceTest, PlaneFieldsStoreAsGivenAndTheThreeChannelColourIsOpaq
     EXPECT_EQ(c.a, 1.0f);
     EXPECT_EQ(c.b, 0.75f);
 }
-}  // namespace
+}  // namespace EngineApiSurfaceSuite
 
-namespace {
+namespace EngineApiSurfaceSuite {
 // Only methods whose body is an internal call carry the mark; their managed wrappers do not.
 TEST(EngineApiSurfaceTest, InternalCallMethodsCarryTheWrapperlessMark) {
     scriptingtest::EnsureScriptingWorld();
@@ -267,9 +267,9 @@ TEST(EngineApiSurfaceTest, InternalCallMethodsCarryTheWrapperlessMark) {
         EXPECT_EQ(m->HasAttribute(mark), c.marked) << c.type << "." << c.method << "/" << c.params;
     }
 }
-}  // namespace
+}  // namespace EngineApiSurfaceSuite
 
-namespace {
+namespace EngineApiSurfaceSuite {
 // Reflection reads and writes value-type properties on a box, and finds the formatted texts.
 TEST(EngineApiSurfaceTest, ValueTypePropertiesAndFormattedTextsAreReachableByName) {
     scriptingtest::EnsureScriptingWorld();
@@ -310,4 +310,4 @@ TEST(EngineApiSurfaceTest, ValueTypePropertiesAndFormattedTextsAreReachableByNam
         EXPECT_EQ(Text(static_cast<System::String*>(text)), c.expected);
     }
 }
-}  // namespace
+}  // namespace EngineApiSurfaceSuite

@@ -7,9 +7,8 @@
 #include "scripting-api/math/Gradient.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
+namespace GradientApiSuite {
 using namespace MorvaEngine;
-
-namespace {
 
 TEST(GradientApiTest, ANewGradientIsWhiteAndAMissingValueRaisesGetRef) {
     scriptingtest::EnsureScriptingWorld();
@@ -68,4 +67,4 @@ TEST(GradientApiTest, FixedPointEvaluationRoundsFallingAndRisingKeysAlike) {
     }
 }
 
-}  // namespace
+}  // namespace GradientApiSuite

@@ -16,9 +16,8 @@
 #include "scripting-api/input/Input.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
+namespace InputApiSuite {
 using namespace MorvaEngine;
-
-namespace {
 
 System::String* S(const char* text) { return System::String::New(text); }
 
@@ -237,4 +236,4 @@ TEST_F(InputApiTest, WithoutAnInputManagerQueriesAnswerNothingButBadCodesStillRa
     SetGlobalManagerAt(kInputManager, input_);
 }
 
-}  // namespace
+}  // namespace InputApiSuite

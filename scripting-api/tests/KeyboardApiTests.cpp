@@ -14,9 +14,8 @@
 #include "scripting-api/input/TouchScreenKeyboard.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
+namespace KeyboardApiSuite {
 using namespace MorvaEngine;
-
-namespace {
 
 System::String* S(const char* text) { return System::String::New(text); }
 
@@ -157,4 +156,4 @@ TEST_F(KeyboardApiTest, MoviesStreamUrlsPlayBundleFilesAndAlwaysAnswerTrue) {
     SetBundlePath("");
 }
 
-}  // namespace
+}  // namespace KeyboardApiSuite

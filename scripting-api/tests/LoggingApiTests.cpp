@@ -55,7 +55,7 @@ MORVA_BIND(Bar) { MORVA_METHOD(Baz, managed::MethodAttr::Public | managed::Metho
 MORVA_BIND(LogSink) { MORVA_METHOD(Receive, managed::MethodAttr::Public | managed::MethodAttr::Static); }
 }  // namespace LogTests
 
-namespace {
+namespace LoggingApiSuite {
 
 std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 System::String* Str(const char* s) { return System::String::New(s); }
@@ -339,4 +339,4 @@ TEST_F(LoggingApiTest, SystemLinesAreRecognisedByPrefix) {
         EXPECT_FALSE(StackTraceUtility::IsSystemStacktraceType(Str(line))) << line;
 }
 
-}  // namespace
+}  // namespace LoggingApiSuite

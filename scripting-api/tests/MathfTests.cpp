@@ -9,7 +9,7 @@
 
 using MorvaEngine::Mathf;
 
-namespace {
+namespace MathfSuite {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -88,4 +88,4 @@ TEST(MathfTest, ArrayMinMaxAndSmoothDamp) {
     EXPECT_NEAR(x, 1.0f, 1e-3f);
 }
 
-}  // namespace
+}  // namespace MathfSuite

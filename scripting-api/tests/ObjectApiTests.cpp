@@ -40,7 +40,7 @@ class DestroyProbe : public MorvaEngine::MonoBehaviour {
     MORVA_MEMBERLESS_CLASS("OTests", DestroyProbe, MorvaEngine::MonoBehaviour)
 };
 
-namespace {
+namespace ObjectApiSuite {
 
 std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 
@@ -351,4 +351,4 @@ TEST_F(ObjectApiTest, OtherThreadsResolveUnderTheObjectLockWhileTheMapGrows) {
     EXPECT_EQ(misses.load(), 0);
 }
 
-}  // namespace
+}  // namespace ObjectApiSuite

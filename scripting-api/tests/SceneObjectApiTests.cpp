@@ -28,7 +28,7 @@ using MGameObject = MorvaEngine::GameObject;
 using MTransform = MorvaEngine::Transform;
 using MComponent = MorvaEngine::Component;
 
-namespace {
+namespace SceneObjectApiSuite {
 
 System::String* S(const char* text) { return System::String::New(text); }
 
@@ -531,4 +531,4 @@ TEST_F(SceneObjectApiTest, ParentsSiblingsAndTheChildEnumerator) {
     EXPECT_EQ(mover->get_parent(), r);
 }
 
-}  // namespace
+}  // namespace SceneObjectApiSuite

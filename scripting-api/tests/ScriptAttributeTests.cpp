@@ -15,7 +15,7 @@ using MorvaEngine::Internal::DefaultValueAttribute;
 using MorvaEngineInternal::TypeInferenceRuleAttribute;
 using MorvaEngineInternal::TypeInferenceRules;
 
-namespace {
+namespace ScriptAttributeSuite {
 
 std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 System::String* Str(const char* s) { return System::String::New(s); }
@@ -81,4 +81,4 @@ TEST_F(ScriptAttributeTest, TheBridgeFindsTheMarkersByName) {
         EXPECT_NE(FindCommonScriptingClass(name), nullptr) << name;
 }
 
-}  // namespace
+}  // namespace ScriptAttributeSuite

@@ -5,9 +5,8 @@
 
 #include "scripting-api/math/Shapes.h"
 
+namespace ShapeSuite {
 using namespace MorvaEngine;
-
-namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -81,4 +80,4 @@ TEST(ShapeTest, ColourConversionsAndVectorHelpers) {
     EXPECT_EQ((Vector3{0, 0, 1}).GetHashCode(), 0x3F800000 >> 2);
 }
 
-}  // namespace
+}  // namespace ShapeSuite

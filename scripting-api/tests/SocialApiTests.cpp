@@ -16,12 +16,11 @@
 #include "scripting-api/social/Social.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
+namespace SocialApiSuite {
 using namespace MorvaEngine;
 using namespace MorvaEngine::SocialPlatforms;
 using namespace MorvaEngine::SocialPlatforms::Impl;
 using namespace MorvaEngine::SocialPlatforms::GameCenter;
-
-namespace {
 
 System::String* S(const char* text) { return System::String::New(text); }
 std::string U(System::String* s) { return s == nullptr ? "<null>" : s->ToUTF8(); }
@@ -535,4 +534,4 @@ TEST_F(SocialApiTest, ScreensAndResetReachThePlatform) {
     EXPECT_TRUE(ios::GetGameCenterAchievements().empty());
 }
 
-}  // namespace
+}  // namespace SocialApiSuite

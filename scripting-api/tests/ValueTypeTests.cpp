@@ -19,9 +19,8 @@
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/math/ValueTypes.h"
 
+namespace ValueTypeSuite {
 using namespace MorvaEngine;
-
-namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -148,9 +147,9 @@ TEST_F(ValueTypeTest, VectorSlerpClampsAndRotateTowardsLimitsTheTurn) {
     EXPECT_NEAR(std::sqrt(step.x * step.x + step.y * step.y), 1.0f, 1e-5f);
 }
 
-}  // namespace
+}  // namespace ValueTypeSuite
 
-namespace {
+namespace ValueTypeSuite {
 std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 
 TEST_F(ValueTypeTest, VectorTextsUseOneDecimalOrTheGivenComponentFormat) {
@@ -189,9 +188,9 @@ TEST_F(ValueTypeTest, MorvaStringFormatIsTheCompositeFormatter) {
     System::Exception* badIndex = managed::CatchManaged([&] { MorvaString::Format(System::String::New("{2}"), args); });
     EXPECT_NE(dynamic_cast<System::FormatException*>(badIndex), nullptr);
 }
-}  // namespace
+}  // namespace ValueTypeSuite
 
-namespace {
+namespace ValueTypeSuite {
 TEST_F(ValueTypeTest, Vector2AndVector4MembersFollowTheVectorRules) {
     RegisterScriptingApiClasses();  // the boxes below need the value classes
     Vector2 v{3, 4};
@@ -400,4 +399,4 @@ TEST_F(ValueTypeTest, BoundsRectAndColourMembers) {
     Vector4 asVector = Color::get_cyan();
     EXPECT_TRUE((asVector == Vector4{0, 1, 1, 1}));
 }
-}  // namespace
+}  // namespace ValueTypeSuite

@@ -31,7 +31,7 @@
 using managed::corlib::Encoding;
 
 namespace MorvaEngine {
-namespace {
+namespace WebApiSuite {
 
 System::String* S(const char* text) { return System::String::New(text); }
 std::string U(System::String* s) { return s == nullptr ? "<null>" : s->ToUTF8(); }
@@ -447,5 +447,5 @@ TEST_F(WebRequestApiTest, FailuresDisposalAndFinalization) {
     missing->Dispose();
 }
 
-}  // namespace
+}  // namespace WebApiSuite
 }  // namespace MorvaEngine

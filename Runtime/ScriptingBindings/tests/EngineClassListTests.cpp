@@ -6,7 +6,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/ScriptingBindings/EngineClassList.h"
 
-namespace {
+namespace EngineClassListSuite {
 
 // Every entry of the lifecycle list is either recorded by RegisterAllEngineClasses or says what
 // it waits for, never both; the list has 90 distinct IDs.
@@ -26,4 +26,4 @@ TEST(EngineClassListTest, BuiltEntriesAreRecordedAndTheRestSayWhatTheyWaitFor) {
     std::printf("engine classes waiting for their subsystems: %d of 90\n", pending);
 }
 
-}  // namespace
+}  // namespace EngineClassListSuite

@@ -15,9 +15,8 @@
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/math/Random.h"
 
+namespace InternalCallFrameSuite {
 using namespace MorvaEngine;
-
-namespace {
 
 std::string_view NameOf(std::string_view signature) { return signature.substr(0, signature.find('(')); }
 std::string_view ClassOf(std::string_view signature) { return signature.substr(0, signature.find("::")); }
@@ -156,4 +155,4 @@ TEST_F(InternalCallFrameTest, PendingCallRaisesMissingMethodWhenReached) {
     EXPECT_NE(dynamic_cast<System::MissingMethodException*>(ex), nullptr);
 }
 
-}  // namespace
+}  // namespace InternalCallFrameSuite

@@ -6,9 +6,8 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "scripting-api/math/Random.h"
 
+namespace RandomSuite {
 using namespace MorvaEngine;
-
-namespace {
 
 class RandomTest : public ::testing::Test {
   protected:
@@ -95,4 +94,4 @@ TEST_F(RandomTest, SpheresAndRotationsFollowTheirConstruction) {
     EXPECT_EQ(a.z, b.z);
 }
 
-}  // namespace
+}  // namespace RandomSuite
