@@ -56,3 +56,21 @@ bool BlendShapeData::IsValid(uint32_t meshVertexCount) const {
         if (vertex.index >= meshVertexCount) return false;
     return true;
 }
+
+int BlendShapeData::FindChannelIndex(const char* name) const {
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (channels[i].name == name) return int(i);
+    return -1;
+}
+
+int BlendShapeData::FindChannelIndexByHash(uint32_t hash) const {
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (channels[i].nameHash == hash) return int(i);
+    return -1;
+}
+
+const std::string& BlendShapeData::GetChannelName(int index) const {
+    static const std::string kNoChannelName;
+    if (index < 0 || size_t(index) >= channels.size()) return kNoChannelName;
+    return channels[size_t(index)].name;
+}

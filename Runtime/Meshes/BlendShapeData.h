@@ -55,6 +55,12 @@ struct BlendShapeData {
         fullWeights.clear();
     }
     size_t GetChannelCount() const { return channels.size(); }
+    // Index of the first channel with this exact name (byte comparison), -1 when none.
+    int FindChannelIndex(const char* name) const;
+    // Index of the first channel whose name hash equals the value, -1 when none.
+    int FindChannelIndexByHash(uint32_t hash) const;
+    // The channel's name; the empty text for an index outside the channels.
+    const std::string& GetChannelName(int index) const;
     // Every range inside its array and every vertex index below the count; one weight per shape.
     bool IsValid(uint32_t meshVertexCount) const;
 

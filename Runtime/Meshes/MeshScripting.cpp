@@ -11,6 +11,7 @@
 #include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/SkinMeshInfo.h"
 #include "Runtime/Meshes/TriangleStripUtility.h"
 
 namespace {
@@ -282,22 +283,9 @@ void Mesh::RecalculateNormals() {
         GetTriangles(triangles);
         StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelPosition);
         StrideIterator<Vector3f> normals = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelNormal);
-        if (!positions.IsNull() && !normals.IsNull()) {
-            for (uint32_t v = 0; v < count; ++v) normals[v] = Vector3f::zero;
-            for (size_t t = 0; t + 3 <= triangles.size(); t += 3) {
-                const uint32_t i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
-                if (i0 >= count || i1 >= count || i2 >= count) continue;
-                // Not normalised: larger faces weigh more.
-                const Vector3f face = Cross(positions[i1] - positions[i0], positions[i2] - positions[i0]);
-                normals[i0] += face;
-                normals[i1] += face;
-                normals[i2] += face;
-            }
-            for (uint32_t v = 0; v < count; ++v) {
-                const float length = Magnitude(normals[v]);
-                if (length > 0.0f) normals[v] /= length;
-            }
-        }
+        if (!positions.IsNull() && !normals.IsNull())
+            ComputeSmoothNormals(positions.GetRaw(), int(positions.GetStride()), triangles.data(), int(count),
+                                 int(triangles.size() / 3), normals.GetRaw(), int(normals.GetStride()));
     }
     m_VerticesDirty = true;
     NotifyUsers(kDidModifyMesh);
