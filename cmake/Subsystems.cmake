@@ -258,9 +258,9 @@ morva_tests(MorvaUITests LABEL subsystem26
 # Fonts, text and the immediate-mode GUI (subsystem 25): font assets, FreeType faces, system fonts and
 # the dynamic glyph texture in Runtime/Text.
 morva_library(MorvaText
-  DIRS Runtime/Text
+  DIRS Runtime/Text Runtime/IMGUI
   PUBLIC_LINKS MorvaGraphics MorvaPlayer MorvaMono MorvaIOSPlatform
   PRIVATE_LINKS Freetype::Freetype)
 morva_tests(MorvaTextTests LABEL subsystem25
-  DIRS Runtime/Text
+  DIRS Runtime/Text Runtime/IMGUI
   LINKS MorvaText Freetype::Freetype morva_graphics_recording morva_player_setup morva_engine_setup)

@@ -90,6 +90,7 @@ CoroutineWebRequestWait s_WebRequestWait = nullptr;
 // finalizer thread (releasing its managed handle).
 std::mutex s_CoroutineReleaseMutex;
 
+MonoBehaviourGUIHooks gMonoBehaviourGUIHooks;
 }  // namespace
 
 // ================================================================================================
@@ -292,7 +293,11 @@ ScriptingObject* NewScriptingCoroutineObject(Coroutine* record) {
 MORVA_IMPLEMENT_OBJECT_CLASS(MonoBehaviour)
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label, int creationMode)
-    : Behaviour(label, creationMode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this) {}
+    : Behaviour(label, creationMode),
+      m_UpdateNode(this),
+      m_FixedUpdateNode(this),
+      m_LateUpdateNode(this),
+      m_GUINode(this) {}
 
 MonoBehaviour::~MonoBehaviour() {
     {
@@ -303,6 +308,10 @@ MonoBehaviour::~MonoBehaviour() {
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
+    if (m_GUIState != nullptr && gMonoBehaviourGUIHooks.destroyGUIState != nullptr)
+        gMonoBehaviourGUIHooks.destroyGUIState(m_GUIState);
+    m_GUIState = nullptr;
     // Records still listed (held by pending continuations) lose their owner; the continuation's
     // clean-up frees them.
     while (m_CoroutinesHead != nullptr && m_CoroutinesHead->next != m_CoroutinesHead) {
@@ -321,6 +330,7 @@ bool MonoBehaviour::ReleaseMainThreadResources() {
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
     if (m_ScriptCache != nullptr) m_ScriptCache->Release();
     m_ScriptCache = nullptr;
     m_Methods = nullptr;
@@ -536,12 +546,15 @@ void MonoBehaviour::AddToUpdateLists() {
     if (GetMethod(kScriptUpdate) != nullptr) GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
     if (GetMethod(kScriptFixedUpdate) != nullptr) GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (GetMethod(kScriptLateUpdate) != nullptr) GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (GetMethod(kScriptGUI) != nullptr && gMonoBehaviourGUIHooks.addReceiver != nullptr)
+        gMonoBehaviourGUIHooks.addReceiver(m_GUINode);
 }
 
 void MonoBehaviour::RemoveFromManager() {
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
     if (GetInstance() == nullptr) return;
     if (IsInstanceAlive() && m_DidAwake && GetMethod(kScriptOnDisable) != nullptr)
         CallMethod(GetMethod(kScriptOnDisable));
@@ -552,6 +565,69 @@ void MonoBehaviour::RemoveFromManager() {
             calls->CancelCallDelayed(GetInstanceID(), &DelayedStartCall, nullptr, nullptr);
     }
     if (IsInstanceAlive()) SetAudioFilterBypass(true);
+}
+
+void SetMonoBehaviourGUIHooks(const MonoBehaviourGUIHooks& hooks) { gMonoBehaviourGUIHooks = hooks; }
+const MonoBehaviourGUIHooks& GetMonoBehaviourGUIHooks() { return gMonoBehaviourGUIHooks; }
+
+ObjectGUIState* MonoBehaviour::GetOrCreateGUIState() {
+    if (m_GUIState == nullptr && gMonoBehaviourGUIHooks.createGUIState != nullptr)
+        m_GUIState = gMonoBehaviourGUIHooks.createGUIState();
+    return m_GUIState;
+}
+
+bool MonoBehaviour::DoGUI(int layoutMode, int skinMode) {
+    const MonoBehaviourGUIHooks& hooks = gMonoBehaviourGUIHooks;
+    ScriptingObject* instance = GetInstance();
+    const ScriptingMethod* onGUI = GetMethod(kScriptGUI);
+    if (instance == nullptr || onGUI == nullptr || hooks.beginOnGUI == nullptr || hooks.endOnGUI == nullptr ||
+        hooks.currentEventType == nullptr)
+        return false;
+    CallDelayedStart();
+    if (!IsInstanceAlive()) return false;
+    ObjectGUIState* state = GetOrCreateGUIState();
+    if (state == nullptr) return false;
+    static const ScriptingMethod* beginGUI =
+        FindManagedMethodByName("MorvaEngine.dll", "MorvaEngine", "GUIUtility", "BeginGUI");
+    static const ScriptingMethod* endGUI =
+        FindManagedMethodByName("MorvaEngine.dll", "MorvaEngine", "GUIUtility", "EndGUI");
+    static const ScriptingMethod* endGUIFromException =
+        FindManagedMethodByName("MorvaEngine.dll", "MorvaEngine", "GUIUtility", "EndGUIFromException");
+    const int instanceID = GetInstanceID();
+
+    hooks.beginOnGUI(*state);
+    {
+        ScriptingInvocation begin(beginGUI);
+        begin.arguments.AddInt(skinMode);
+        begin.arguments.AddInt(instanceID);
+        begin.arguments.AddInt(layoutMode);
+        begin.contextInstanceID = instanceID;
+        begin.Invoke();
+    }
+    ScriptingInvocationNoArgs call(onGUI);
+    call.object = instance;
+    call.contextInstanceID = instanceID;
+    call.reportException = false;
+    ScriptingException* exception = nullptr;
+    call.Invoke(&exception);
+    if (exception != nullptr) {
+        ScriptingInvocation handler(endGUIFromException);
+        handler.arguments.AddObject(reinterpret_cast<ScriptingObject*>(exception));
+        handler.reportException = false;
+        const bool handled = handler.InvokeBoolean();
+        hooks.endOnGUI(true);
+        if (handled) return hooks.currentEventType() == 12;
+        LogScriptingException(exception, instanceID, nullptr);
+        return false;
+    }
+    {
+        ScriptingInvocation end(endGUI);
+        end.arguments.AddInt(layoutMode);
+        end.contextInstanceID = instanceID;
+        end.Invoke();
+    }
+    hooks.endOnGUI(false);
+    return hooks.currentEventType() == 12;
 }
 
 void MonoBehaviour::CallDelayedStart() {

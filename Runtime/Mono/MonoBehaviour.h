@@ -14,6 +14,7 @@
 struct Coroutine;
 class MonoScript;
 struct MessageData;
+struct ObjectGUIState;
 
 class MonoBehaviour : public Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(MonoBehaviour, 114)
@@ -112,6 +113,14 @@ class MonoBehaviour : public Behaviour {
     // The start step (also run first by each per-frame callback).
     void CallDelayedStart();
 
+    // OnGUI for the immediate-mode GUI manager: true when the current event ended up used. Without the
+    // GUI module's hooks (MonoBehaviourGUIHooks) it answers false.
+    bool DoGUI(int layoutMode, int skinMode);
+    // The node by which the behaviour sits in the GUI manager's receiver list while it has OnGUI.
+    ListNode& GetGUINode() { return m_GUINode; }
+    // The control-ID list of this behaviour's OnGUI, made on first use by the GUI module.
+    ObjectGUIState* GetOrCreateGUIState();
+
   private:
     friend struct Coroutine;
     void CallAwake();
@@ -128,6 +137,8 @@ class MonoBehaviour : public Behaviour {
     ListNode m_UpdateNode;
     ListNode m_FixedUpdateNode;
     ListNode m_LateUpdateNode;
+    ListNode m_GUINode;
+    ObjectGUIState* m_GUIState = nullptr;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_UseGUILayout = true;
@@ -138,6 +149,21 @@ class MonoBehaviour : public Behaviour {
 // managed collision object a script handler receives; installed by the physics modules.
 typedef ScriptingObject* (*ScriptCollisionConverter)(int parameterType, void* nativeCollision);
 void SetScriptCollisionConverter(ScriptCollisionConverter converter);
+
+// The immediate-mode GUI reaches script components through these (MorvaText installs them; the
+// bridge does not link the GUI). Any member may be empty.
+struct MonoBehaviourGUIHooks {
+    void (*addReceiver)(ListNode& node) = nullptr;  // joins the GUI manager's receivers
+    ObjectGUIState* (*createGUIState)() = nullptr;
+    void (*destroyGUIState)(ObjectGUIState* state) = nullptr;
+    // Around OnGUI: begins the clip stack and the behaviour's ID list; ends them (threw: without
+    // the balance checks).
+    void (*beginOnGUI)(ObjectGUIState& state) = nullptr;
+    void (*endOnGUI)(bool threw) = nullptr;
+    int (*currentEventType)() = nullptr;
+};
+void SetMonoBehaviourGUIHooks(const MonoBehaviourGUIHooks& hooks);
+const MonoBehaviourGUIHooks& GetMonoBehaviourGUIHooks();
 
 // The object itself when it is a script component, else null.
 MonoBehaviour* AsMonoBehaviour(Object* object);

@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -137,5 +138,7 @@ void RegisterAllEngineClasses() {
         RegisterNavigationClasses();
         RegisterUIClasses();
         RegisterTextClasses();
+        // The GUI manager and its player-loop seams and script-component hooks.
+        RegisterIMGUIModule();
     });
 }

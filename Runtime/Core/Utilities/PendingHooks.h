@@ -17,15 +17,12 @@
 // X(identifier, what waits, where its caller is, which module fills it)
 #define MORVA_PENDING_HOOKS(X)                                                                                         \
     /* Immediate-mode GUI and input events. */                                                                         \
-    X(ImmediateModeGUI, "OnGUI of script components and the GUI pass over the queued input events",                    \
-      "Runtime/Player/PlayerLoop.cpp: seams guiRepaint and guiDispatchInputEvents (empty)",                            \
-      "immediate-mode GUI (MorvaText, Runtime/IMGUI)")                                                                 \
-    X(UserAuthorizationDialog, "UpdateUserAuthorizationDialog on every GUI pass",                                      \
-      "Runtime/Core/Utilities/CommandLine.cpp: UpdateUserAuthorizationDialog (uncalled; a request reports once)",      \
-      "immediate-mode GUI manager (MorvaText, Runtime/IMGUI)")                                                         \
-    X(EventPopEvent, "Event.PopEvent and Event.Use reading the input event queue",                                     \
-      "Runtime/Input/InputEventQueue.cpp: InputEventQueue::PopFront (no managed caller)",                              \
-      "managed Event class of the immediate-mode GUI (scripting-api, MorvaText)")                                      \
+    X(UserAuthorizationDialog, "the authorization dialog behaviour the GUI shows while a request is pending",         \
+      "Runtime/Core/Utilities/CommandLine.cpp: UpdateUserAuthorizationDialog (a request reports once, no dialog)",     \
+      "user authorization dialog (scripting-api/gui, MorvaScripting)")                                                 \
+    X(GUIStyleDrawing, "GUI style backgrounds, images and texts drawn through the clip materials",                     \
+      "Runtime/IMGUI/GUIStyle.cpp: the default GUIDrawSink (reports once; nothing drawn)",                             \
+      "GUI texture drawing and the built-in GUI clip shaders (MorvaText, Runtime/GUIElements: SetGUIDrawSink)")        \
     X(InputEventProducers, "mouse events emulated from touches, posted to the input event queue",                      \
       "Runtime/Input/InputEventQueue.cpp: InputEventQueue::Post (no producer; the queue stays empty)",                 \
       "application shell's touch input (Classes/, platform/ios)")                                                      \
