@@ -90,7 +90,7 @@ morva_tests(MorvaMonoTests LABEL subsystem3
 # environments and shaders create device programs, so they share one library, above the player
 # and the bridge (shader assets are text assets).
 morva_library(MorvaGraphics
-  DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures Runtime/Meshes Runtime/Geometry
+  DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures Runtime/Meshes Runtime/Geometry Runtime/Camera
   PUBLIC_LINKS MorvaMono
   PRIVATE_LINKS PNG::PNG JPEG::JPEG morva_gles MorvaIOSPlatform OpenSSL::Crypto ${CMAKE_DL_LIBS})
 get_target_property(_morva_graphics_sources MorvaGraphics SOURCES)
@@ -145,6 +145,10 @@ morva_gles_pixel_tests(MorvaGLES20 DIR Runtime/GfxDevice/gles20/tests)
 # Meshes (subsystem 22) have their own suite; MorvaGraphicsTests does not list Runtime/Meshes.
 morva_tests(MorvaMeshTests LABEL subsystem22
   DIRS Runtime/Meshes
+  LINKS MorvaGraphics morva_graphics_recording morva_player_setup morva_engine_setup)
+# Cameras and lighting (subsystem 23): culling math, the renderer scene and batching.
+morva_tests(MorvaCameraTests LABEL subsystem23
+  DIRS Runtime/Camera
   LINKS MorvaGraphics morva_graphics_recording morva_player_setup morva_engine_setup)
 
 # The audio kit layer over OpenAL Soft and the audio components (subsystem 31).

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
@@ -30,6 +31,7 @@ void RegisterGraphicsClasses() {
     BuiltinShaderParams::InstallIntoPropertyNames();
     RegisterTextureClasses();
     RegisterMeshClasses();
+    RegisterRendererClasses();
     RegisterGlslGpuProgramsGLES();
     // The OpenGL ES 2.0 device answers InitializeGfxDevice for its API.
     RegisterGfxDeviceGLES20();

@@ -20,6 +20,24 @@ struct AABB {
     constexpr Vector3f GetMax() const { return m_Center + m_Extent; }
     constexpr bool operator==(const AABB& b) const { return m_Center == b.m_Center && m_Extent == b.m_Extent; }
     constexpr bool operator!=(const AABB& b) const { return !(*this == b); }
+
+    // The boundary counts as inside.
+    bool Contains(const Vector3f& p) const {
+        const Vector3f lo = GetMin(), hi = GetMax();
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+    }
+    void Encapsulate(const Vector3f& p) {
+        const Vector3f lo = Min(GetMin(), p), hi = Max(GetMax(), p);
+        m_Center = (hi + lo) * 0.5f;
+        m_Extent = (hi - lo) * 0.5f;
+    }
+    // Corner i takes +extent on x, y, z where bits 0, 1, 2 of i are set: corner 0 is the minimum.
+    void GetVertices(Vector3f out[8]) const {
+        for (int i = 0; i < 8; ++i)
+            out[i] = Vector3f(m_Center.x + ((i & 1) ? m_Extent.x : -m_Extent.x),
+                              m_Center.y + ((i & 2) ? m_Extent.y : -m_Extent.y),
+                              m_Center.z + ((i & 4) ? m_Extent.z : -m_Extent.z));
+    }
 };
 
 // Box by corners; the empty box has min +infinity and max -infinity so that any Encapsulate sets it.
@@ -47,4 +65,17 @@ struct MinMaxAABB {
     Vector3f GetCenter() const { return (m_Min + m_Max) * 0.5f; }
     Vector3f GetExtent() const { return (m_Max - m_Min) * 0.5f; }
     AABB ToAABB() const { return AABB(GetCenter(), GetExtent()); }
+    // Ring order: the min-z ring then the max-z ring, each (min, min), (max, min), (max, max), (min, max) in x, y.
+    void GetVertices(Vector3f out[8]) const {
+        const Vector3f& a = m_Min;
+        const Vector3f& b = m_Max;
+        out[0] = Vector3f(a.x, a.y, a.z);
+        out[1] = Vector3f(b.x, a.y, a.z);
+        out[2] = Vector3f(b.x, b.y, a.z);
+        out[3] = Vector3f(a.x, b.y, a.z);
+        out[4] = Vector3f(a.x, a.y, b.z);
+        out[5] = Vector3f(b.x, a.y, b.z);
+        out[6] = Vector3f(b.x, b.y, b.z);
+        out[7] = Vector3f(a.x, b.y, b.z);
+    }
 };

@@ -1,0 +1,327 @@
+#include "Runtime/Camera/RendererScene.h"
+
+#include <algorithm>
+
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Player/PlayerSeams.h"
+
+RendererScene::RendererScene() = default;
+RendererScene::~RendererScene() = default;
+
+RendererScene& GetRendererScene() {
+    static RendererScene s_Scene;
+    return s_Scene;
+}
+
+SceneHandle RendererScene::AddRenderer(BaseRenderer* renderer) {
+    if (m_PreventAddRemove > 0) return kInvalidSceneHandle;
+    const AABB bounds = renderer->GetWorldAABB();
+    SceneNode node;
+    node.renderer = renderer;
+    node.layer = renderer->GetLayer();
+    m_Nodes.push_back(node);
+    m_Bounds.push_back(bounds);
+    m_Visibility.push_back(0);
+    return SceneHandle(m_Nodes.size() - 1);
+}
+
+BaseRenderer* RendererScene::RemoveRenderer(SceneHandle handle) {
+    if (handle < 0 || handle >= GetNodeCount()) {
+        ErrorString("Invalid SceneHandle");
+        return nullptr;
+    }
+    SceneNode& node = m_Nodes[size_t(handle)];
+    BaseRenderer* renderer = node.renderer;
+    if (m_PreventAddRemove > 0) {
+        // The node stays until the cameras are done, but the renderer may be gone before then: nothing
+        // may reach it through the node any more.
+        if (!node.pendingRemoval) m_PendingRemoval.push_back(handle);
+        node.pendingRemoval = 1;
+        node.renderer = nullptr;
+        return renderer;
+    }
+    RemoveNodeNow(handle);
+    return renderer;
+}
+
+void RendererScene::RemoveNodeNow(SceneHandle handle) {
+    if (handle < m_StaticObjectCount) {
+        SceneNode& node = m_Nodes[size_t(handle)];
+        node.renderer = nullptr;
+        node.dirtyBounds = 0;
+        node.pendingRemoval = 0;
+        m_Visibility[size_t(handle)] = 0;
+        return;
+    }
+    const size_t last = m_Nodes.size() - 1;
+    if (size_t(handle) != last) {
+        m_Nodes[size_t(handle)] = m_Nodes[last];
+        m_Bounds[size_t(handle)] = m_Bounds[last];
+        m_Visibility[size_t(handle)] = m_Visibility[last] != 0 ? 1 : 0;
+        SceneNode& moved = m_Nodes[size_t(handle)];
+        if (moved.dirtyBounds) m_DirtyRenderers.push_back(handle);
+        if (moved.renderer != nullptr) moved.renderer->SetSceneHandle(handle);
+    }
+    m_Nodes.pop_back();
+    m_Bounds.pop_back();
+    m_Visibility.pop_back();
+}
+
+void RendererScene::SetRendererLayer(SceneHandle handle, int layer) {
+    if (handle >= 0 && handle < GetNodeCount()) m_Nodes[size_t(handle)].layer = layer;
+}
+
+void RendererScene::SetRendererLOD(SceneHandle handle, int groupIndex, int mask) {
+    if (handle < 0 || handle >= GetNodeCount()) return;
+    m_Nodes[size_t(handle)].lodGroupIndex = groupIndex;
+    m_Nodes[size_t(handle)].lodMask = mask;
+}
+
+void RendererScene::SetRendererWillRender(SceneHandle handle, bool willRender) {
+    if (handle >= 0 && handle < GetNodeCount()) m_Nodes[size_t(handle)].willRender = willRender ? 1 : 0;
+}
+
+void RendererScene::SetDirtyAABB(SceneHandle handle) {
+    if (handle < 0 || handle >= GetNodeCount()) return;
+    SceneNode& node = m_Nodes[size_t(handle)];
+    if (node.dirtyBounds) return;
+    node.dirtyBounds = 1;
+    m_DirtyRenderers.push_back(handle);
+}
+
+void RendererScene::SetRendererAABB(SceneHandle handle, const AABB& bounds) {
+    if (handle >= 0 && handle < GetNodeCount()) m_Bounds[size_t(handle)] = bounds;
+}
+
+void RendererScene::ClearRendererDirty(SceneHandle handle) {
+    if (handle >= 0 && handle < GetNodeCount()) m_Nodes[size_t(handle)].dirtyBounds = 0;
+}
+
+void RendererScene::UpdateDirtyBounds() {
+    for (SceneHandle handle : m_DirtyRenderers) {
+        if (handle < 0 || handle >= GetNodeCount()) continue;
+        SceneNode& node = m_Nodes[size_t(handle)];
+        if (!node.dirtyBounds) continue;
+        if (node.renderer != nullptr) m_Bounds[size_t(handle)] = node.renderer->GetWorldAABB();
+        node.dirtyBounds = 0;
+    }
+    m_DirtyRenderers.clear();
+}
+
+void RendererScene::SetPreventAddRemove(bool prevent) { m_PreventAddRemove += prevent ? 1 : -1; }
+
+void RendererScene::BeginCameraRendering() {
+    // Occlusion data is not part of this system; the flag only records that a level changed it.
+    m_OcclusionReload = false;
+}
+
+void RendererScene::ApplyPendingRemovals() {
+    if (m_PreventAddRemove > 0 || m_PendingRemoval.empty()) return;
+    std::vector<SceneHandle> pending;
+    pending.swap(m_PendingRemoval);
+    std::sort(pending.begin(), pending.end());
+    pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+    // Highest first, so that moving the last node never invalidates a lower pending handle.
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        if (*it >= GetNodeCount()) continue;
+        m_Nodes[size_t(*it)].pendingRemoval = 0;
+        RemoveNodeNow(*it);
+    }
+}
+
+void RendererScene::NotifyInvisibleRenderers() {
+    // Frame end of the last rendering: removals queued by its callbacks are due.
+    ApplyPendingRemovals();
+    // Script callbacks may destroy renderers while this walks: their removals are queued.
+    SetPreventAddRemove(true);
+    for (size_t i = 0; i < m_Visibility.size(); ++i) {
+        if (m_Visibility[i] == 2 && m_Nodes[i].renderer != nullptr) m_Nodes[i].renderer->RendererBecameInvisible();
+        m_Visibility[i] = uint8_t((m_Visibility[i] & 1) << 1);
+    }
+    SetPreventAddRemove(false);
+    ApplyPendingRemovals();
+}
+
+void RendererScene::NotifyVisible(const CullResults& results) {
+    const IndexList& staticList = results.visible[kStaticRenderers];
+    const IndexList& dynamicList = results.visible[kDynamicRenderers];
+    const int nodeCount = GetNodeCount();
+    for (int i = 0; i < staticList.size; ++i) {
+        const int v = staticList.indices[size_t(i)];
+        if (v >= 0 && v < nodeCount) m_Visibility[size_t(v)] |= 1;
+    }
+    for (int i = 0; i < dynamicList.size; ++i) {
+        const int v = m_StaticObjectCount + dynamicList.indices[size_t(i)];
+        if (v >= 0 && v < nodeCount) m_Visibility[size_t(v)] |= 1;
+    }
+    SetPreventAddRemove(true);
+    for (size_t i = 0; i < m_Visibility.size(); ++i) {
+        if (m_Visibility[i] != 1) continue;
+        m_Visibility[i] |= 4;
+        if (m_Nodes[i].renderer != nullptr) m_Nodes[i].renderer->RendererBecameVisible();
+    }
+    SetPreventAddRemove(false);
+}
+
+void RendererScene::ClearIntermediateRenderers() {
+    // The scene's intermediate renderers are not part of this system; frame end applies the removals.
+    ApplyPendingRemovals();
+}
+
+void RendererScene::FillCullLists(SceneCullingParameters& parameters) const {
+    RendererCullList& staticList = parameters.renderers[kStaticRenderers];
+    staticList.bounds = m_Bounds.data();
+    staticList.nodes = m_Nodes.data();
+    staticList.count = m_StaticObjectCount;
+    RendererCullList& dynamicList = parameters.renderers[kDynamicRenderers];
+    dynamicList.bounds = m_Bounds.data() + m_StaticObjectCount;
+    dynamicList.nodes = m_Nodes.data() + m_StaticObjectCount;
+    dynamicList.count = GetDynamicObjectCount();
+}
+
+// --- Culling -------------------------------------------------------------------------------------
+
+void InitCullResults(CullResults& results, const SceneCullingParameters& parameters) {
+    for (int list = 0; list < kVisibleListCount; ++list) {
+        IndexList& visible = results.visible[list];
+        const int count = std::max(0, parameters.renderers[list].count);
+        visible.indices.assign(size_t(count), 0);
+        visible.size = 0;
+        visible.capacity = count;
+    }
+}
+
+bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& parameters) {
+    if ((parameters.cullingMask & (1u << (node.layer & 31))) == 0 || node.renderer == nullptr ||
+        node.pendingRemoval != 0)
+        return false;
+    if (node.lodMask != 0) {
+        const int group = node.lodGroupIndex;
+        if (parameters.lodMasks == nullptr || group < 0 || group >= parameters.lodGroupCount ||
+            (parameters.lodMasks[group] & (node.lodMask & 0xFF)) == 0)
+            return false;
+    }
+    const float distance = parameters.layerCullDistances[node.layer & 31];
+    if (parameters.layerCull == kLayerCullSpherical) {
+        if (distance == 0.0f) return true;
+        return SqrMagnitude(bounds.m_Center - parameters.position) <= distance * distance;
+    }
+    if (parameters.layerCull == kLayerCullPlanar) {
+        const Plane plane(parameters.cullingPlanes[5].normal, distance);
+        return IntersectAABBPlaneBounds(bounds, &plane, 1);
+    }
+    return true;
+}
+
+void FilterVisibleNodes(IndexList& visible, const SceneNode* nodes, const AABB* bounds,
+                        const SceneCullingParameters& parameters) {
+    int kept = 0;
+    for (int i = 0; i < visible.size; ++i) {
+        const int index = visible.indices[size_t(i)];
+        if (IsNodeVisible(nodes[index], bounds[index], parameters)) visible.indices[size_t(kept++)] = index;
+    }
+    visible.size = kept;
+}
+
+void FrustumCullRendererLists(const SceneCullingParameters& parameters, CullResults& results) {
+    for (int list = 0; list < kVisibleListCount; ++list) {
+        const RendererCullList& source = parameters.renderers[list];
+        IndexList& visible = results.visible[list];
+        if (visible.capacity < source.count) {
+            visible.indices.resize(size_t(source.count));
+            visible.capacity = source.count;
+        }
+        int count = 0;
+        int* out = visible.indices.data();
+        for (int k = 0; k < source.count; ++k)
+            if (IntersectAABBPlaneBounds(source.bounds[k], parameters.cullingPlanes, parameters.cullingPlaneCount))
+                out[count++] = k;
+        visible.size = count;
+        FilterVisibleNodes(visible, source.nodes, source.bounds, parameters);
+    }
+}
+
+void SendWillRenderObject(const std::vector<BaseRenderer*>& renderers) {
+    RendererScene& scene = GetRendererScene();
+    scene.SetPreventAddRemove(true);
+    for (BaseRenderer* renderer : renderers) {
+        Morva::GameObject* gameObject = renderer != nullptr ? renderer->GetRendererGameObject() : nullptr;
+        if (gameObject == nullptr) continue;
+        MessageData data;
+        gameObject->SendMessageToComponents(kOnWillRenderObject, data);
+    }
+    scene.SetPreventAddRemove(false);
+}
+
+void CullScene(SceneCullingParameters& parameters, CullResults& results) {
+    RendererScene& scene = GetRendererScene();
+    scene.SetPreventAddRemove(true);
+    parameters.cullResults = &results;
+    FrustumCullRendererLists(parameters, results);
+
+    // Which list entry each render node came from: a renderer destroyed by a callback below leaves its
+    // node cleared, and the fill skips it.
+    struct NodeSource {
+        int list;
+        int index;
+    };
+    std::vector<NodeSource> sources;
+    std::vector<NodeSource> willRender;
+    results.nodes.clear();
+    for (int list = 0; list < kVisibleListCount; ++list) {
+        const RendererCullList& source = parameters.renderers[list];
+        const IndexList& visible = results.visible[list];
+        for (int i = 0; i < visible.size; ++i) {
+            const int index = visible.indices[size_t(i)];
+            const SceneNode& node = source.nodes[index];
+            if (node.willRender) willRender.push_back({list, index});
+            RenderNode renderNode;
+            renderNode.renderer = node.renderer;
+            results.nodes.push_back(renderNode);
+            sources.push_back({list, index});
+        }
+    }
+    scene.NotifyVisible(results);
+    // As SendWillRenderObject, but each renderer is looked up again: an earlier callback may have
+    // destroyed it.
+    scene.SetPreventAddRemove(true);
+    for (const NodeSource& source : willRender) {
+        BaseRenderer* renderer = parameters.renderers[source.list].nodes[source.index].renderer;
+        Morva::GameObject* gameObject = renderer != nullptr ? renderer->GetRendererGameObject() : nullptr;
+        if (gameObject == nullptr) continue;
+        MessageData data;
+        gameObject->SendMessageToComponents(kOnWillRenderObject, data);
+    }
+    scene.SetPreventAddRemove(false);
+
+    size_t kept = 0;
+    for (size_t i = 0; i < results.nodes.size(); ++i) {
+        BaseRenderer* renderer = parameters.renderers[sources[i].list].nodes[sources[i].index].renderer;
+        if (renderer == nullptr) continue;
+        RenderNode& node = results.nodes[kept++];
+        node.renderer = renderer;
+        node.renderLoopWord = 0;
+        renderer->RefreshTransformInfoIfDirty();
+        node.transformInfo = renderer->GetTransformInfoRaw();
+    }
+    results.nodes.resize(kept);
+    results.parameters = parameters;
+    results.isFinished = true;
+    scene.SetPreventAddRemove(false);
+}
+
+// --- Player-loop steps ---------------------------------------------------------------------------
+
+namespace {
+void RendererSceneNotifyInvisibleStep() { GetRendererScene().NotifyInvisibleRenderers(); }
+void RendererSceneClearIntermediateStep() { GetRendererScene().ClearIntermediateRenderers(); }
+}  // namespace
+
+void InstallRendererSceneSeams() {
+    PlayerSeams& seams = GetPlayerSeams();
+    seams.releaseUnusedFrameResources.Install(ReleaseUnusedStep::kNotifyInvisibleRenderers,
+                                              &RendererSceneNotifyInvisibleStep);
+    seams.clearIntermediateRenderers = &RendererSceneClearIntermediateStep;
+}

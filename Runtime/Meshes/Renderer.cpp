@@ -1,0 +1,440 @@
+#include "Runtime/Meshes/Renderer.h"
+
+#include <algorithm>
+
+#include "Runtime/Camera/Intersection.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
+
+namespace {
+// The global update list: renderers whose scene membership or node must be refreshed at the next drain.
+IntrusiveObjectList& RendererUpdateList() {
+    static IntrusiveObjectList s_List;
+    return s_List;
+}
+
+Transform* s_RendererIdentityTransform = nullptr;
+int32_t s_RendererIdentityGameObjectID = 0;
+
+// "Vector4f" with the fields x, y, z, w.
+struct RendererVector4fRecord {
+    float x, y, z, w;
+    static const char* GetTypeString() { return "Vector4f"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer) {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(w, "w");
+    }
+};
+
+void RendererTransformChangedHandler(Object* receiver, int, MessageData&) {
+    static_cast<Renderer*>(receiver)->OnTransformChanged(0);
+}
+void RendererLayersChangedHandler(Object* receiver, int, MessageData&) {
+    static_cast<Renderer*>(receiver)->OnLayersChanged();
+}
+void RendererUpdateRenderersStep() { Renderer::UpdateRenderersOnList(); }
+}  // namespace
+
+void Renderer::RegisterClass() { RegisterClassFromTable(kClassID, sizeof(Renderer), nullptr); }
+
+Renderer::Renderer(RendererType type, MemoryLabel label, int creationMode)
+    : Morva::Component(label, creationMode), BaseRenderer(type) {}
+
+Renderer::~Renderer() {
+    if (m_PropertyBlock != nullptr) {
+        delete m_PropertyBlock;
+        m_PropertyBlock = nullptr;
+        m_CustomProperties = nullptr;
+    }
+    // A destroyed component has normally left the scene on deactivation; one that has not must not
+    // leave a node pointing at freed memory.
+    if (m_SceneHandle != -1) {
+        GetRendererScene().RemoveRenderer(m_SceneHandle);
+        m_SceneHandle = -1;
+    }
+    m_UpdateNode.Unlink();
+}
+
+template <class TransferFunction>
+void Renderer::Transfer(TransferFunction& transfer) {
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Enabled, "m_Enabled", 1);
+    transfer.Transfer(m_CastShadows, "m_CastShadows");
+    transfer.Transfer(m_ReceiveShadows, "m_ReceiveShadows");
+    transfer.Transfer(m_LightmapIndex, "m_LightmapIndex", 0x800001);
+    RendererVector4fRecord tiling{m_LightmapTilingOffset.x, m_LightmapTilingOffset.y, m_LightmapTilingOffset.z,
+                                  m_LightmapTilingOffset.w};
+    transfer.Transfer(tiling, "m_LightmapTilingOffset", 0x800001);
+    if constexpr (TransferFunction::kIsReading)
+        m_LightmapTilingOffset = Vector4f(tiling.x, tiling.y, tiling.z, tiling.w);
+    transfer.Transfer(m_Materials, "m_Materials");
+    transfer.Transfer(m_SubsetIndices, "m_SubsetIndices", 1);
+    transfer.Transfer(m_StaticBatchRoot, "m_StaticBatchRoot", 1);
+    transfer.Transfer(m_UseLightProbes, "m_UseLightProbes");
+    transfer.Align();
+    transfer.Transfer(m_LightProbeAnchor, "m_LightProbeAnchor");
+    transfer.Align();
+    transfer.Transfer(m_SortingLayerID, "m_SortingLayerID", 1);
+    transfer.Transfer(m_SortingOrder, "m_SortingOrder", 1);
+    transfer.Align();
+    if constexpr (TransferFunction::kIsReading) {
+        TagManager* tags = GetTagManagerPtr();
+        m_SortingLayer = int16_t(tags != nullptr ? tags->GetSortingLayerValueFromUniqueID(m_SortingLayerID) : 0);
+    }
+}
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Renderer)
+
+// --- Class callbacks -----------------------------------------------------------------------------
+
+void Renderer::InitializeClass() {
+    Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &RendererTransformChangedHandler,
+                                              kMessageIntParameter);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &RendererLayersChangedHandler,
+                                              kMessageNoParameter);
+}
+
+void Renderer::PostInitializeClass() {
+    Morva::GameObject* gameObject = Morva::CreateGameObjectWithTransform("");
+    if (gameObject == nullptr) return;
+    gameObject->SetHideFlags(kHideAndDontSave);
+    s_RendererIdentityGameObjectID = gameObject->GetInstanceID();
+    s_RendererIdentityTransform = gameObject->GetTransform();
+}
+
+void Renderer::CleanupClass() {
+    s_RendererIdentityTransform = nullptr;
+    s_RendererIdentityGameObjectID = 0;
+}
+
+Transform* Renderer::GetIdentityTransform() {
+    // The hidden object may have been destroyed with the scene objects; it is made again on demand.
+    if (s_RendererIdentityGameObjectID == 0 || FindObjectFromInstanceID(s_RendererIdentityGameObjectID) == nullptr)
+        PostInitializeClass();
+    return s_RendererIdentityTransform;
+}
+
+// --- Component slots -----------------------------------------------------------------------------
+
+void Renderer::AwakeAfterLoad(int awakeMode) {
+    Super::AwakeAfterLoad(awakeMode);
+    if ((awakeMode & 1) == 0) SetVisible(m_Visible);
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    SetNeedsPerFrameUpdate(gameObject != nullptr && gameObject->IsActiveInHierarchy());
+    UpdateSortKey();
+}
+
+void Renderer::CheckConsistency() {
+    Super::CheckConsistency();
+    FixSubsetIndices();
+}
+
+void Renderer::ResetInContext() { SetMaterialCount(1); }
+
+void Renderer::SupportedMessagesDidChange(uint32_t mask) {
+    if (m_SceneHandle != -1)
+        GetRendererScene().SetRendererWillRender(m_SceneHandle, (mask & Morva::kSupportsWillRenderObject) != 0);
+}
+
+void Renderer::Deactivate(int deactivateMode) {
+    Super::Deactivate(deactivateMode);
+    RemoveFromScene();
+    m_UpdateNode.Unlink();
+}
+
+void Renderer::RendererBecameVisible() {
+    BaseRenderer::RendererBecameVisible();
+    InvokeEventCallbacks(0);
+    if (Morva::GameObject* gameObject = GetGameObjectPtr()) {
+        MessageData data;
+        gameObject->SendMessageToComponents(kBecameVisible, data);
+    }
+}
+
+void Renderer::RendererBecameInvisible() {
+    BaseRenderer::RendererBecameInvisible();
+    if (Morva::GameObject* gameObject = GetGameObjectPtr()) {
+        MessageData data;
+        gameObject->SendMessageToComponents(kBecameInvisible, data);
+    }
+    InvokeEventCallbacks(1);
+}
+
+int Renderer::GetLayer() const {
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr ? int(gameObject->GetLayer()) : 0;
+}
+
+Morva::GameObject* Renderer::GetRendererGameObject() const { return GetGameObjectPtr(); }
+
+int Renderer::GetSubsetIndex(int index) const {
+    if (m_SubsetIndices.empty()) return index;
+    return int(m_SubsetIndices[size_t(index)]);
+}
+
+// --- Transform information -----------------------------------------------------------------------
+
+Transform* Renderer::GetTransformForRendering() const {
+    if (!m_SubsetIndices.empty()) {
+        if (Transform* root = m_StaticBatchRoot.Get()) return root;
+        return GetIdentityTransform();
+    }
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+}
+
+Matrix4x4f Renderer::GetLocalToWorldMatrix() const {
+    Transform* transform = GetTransformForRendering();
+    return transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f();
+}
+
+void Renderer::UpdateTransformInfo() {
+    Transform* transform = GetTransformForRendering();
+    TransformInfo& info = m_TransformInfo;
+    if (m_TransformDirty) {
+        info.invScale = 1.0f;
+        if (transform != nullptr)
+            info.transformType = transform->GetLocalToWorldMatrixWithType(info.worldMatrix);
+        else {
+            info.worldMatrix.SetIdentity();
+            info.transformType = 0;
+        }
+    }
+    if (m_BoundsDirty) UpdateLocalAABB();
+    info.worldAABB = TransformAABB(info.localAABB, info.worldMatrix);
+    if (info.transformType != 0 && transform != nullptr) {
+        Matrix4x4f residualScale;
+        float uniformScale = 1.0f;
+        const int type = transform->ComputeLocalToWorldMatrix(info.worldMatrix, residualScale, uniformScale);
+        info.invScale = uniformScale != 0.0f ? 1.0f / uniformScale : 1.0f;
+        if ((type & kNonUniformScaleTransformType) != 0) {
+            // The renderer draws a pre-scaled copy: its local bounds are those of the copy.
+            UpdateLocalAABB();
+            info.localAABB = TransformAABB(info.localAABB, residualScale);
+        }
+    }
+}
+
+// --- Scene membership ----------------------------------------------------------------------------
+
+bool Renderer::ShouldBeInScene() const {
+    if (!m_Enabled || !m_Visible) return false;
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
+void Renderer::SetEnabled(bool enabled) {
+    m_Enabled = enabled;
+    SetVisible(m_Visible);
+}
+
+void Renderer::SetVisible(bool visible) {
+    m_Visible = visible;
+    const bool inScene = m_SceneHandle != -1;
+    const bool should = ShouldBeInScene();
+    if (inScene == should) {
+        // Not in the scene and not due to enter: make sure it is not waiting to enter either.
+        if (!should && IsInUpdateList()) m_UpdateNode.Unlink();
+        if (should && !IsInUpdateList()) SetNeedsPerFrameUpdate(true);
+        return;
+    }
+    if (!should) {
+        RemoveFromScene();
+        m_UpdateNode.Unlink();
+        InvokeEventCallbacks(1);
+    } else if (!IsInUpdateList()) {
+        SetNeedsPerFrameUpdate(true);
+    }
+}
+
+void Renderer::RemoveFromScene() {
+    if (m_SceneHandle == -1) return;
+    GetRendererScene().RemoveRenderer(m_SceneHandle);
+    m_SceneHandle = -1;
+    if (m_IsVisibleInScene) RendererBecameInvisible();
+}
+
+void Renderer::UpdateRenderer() {
+    if (!ShouldBeInScene()) {
+        RemoveFromScene();
+        return;
+    }
+    if (m_SceneHandle == -1) m_SceneHandle = GetRendererScene().AddRenderer(this);
+    UpdateSceneNode();
+}
+
+void Renderer::UpdateSceneNode() {
+    if (m_SceneHandle == -1) return;
+    RendererScene& scene = GetRendererScene();
+    scene.SetRendererAABB(m_SceneHandle, GetWorldAABB());
+    scene.ClearRendererDirty(m_SceneHandle);
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    const uint32_t supported = gameObject != nullptr ? gameObject->GetSupportedMessages() : 0;
+    scene.SetRendererWillRender(m_SceneHandle, (supported & Morva::kSupportsWillRenderObject) != 0);
+    scene.SetRendererLayer(m_SceneHandle, GetLayer());
+    UpdateSceneLODInfo();
+}
+
+void Renderer::UpdateSceneLODInfo() {
+    // Level-of-detail groups are not part of this system: a renderer belongs to none.
+    if (m_SceneHandle != -1) GetRendererScene().SetRendererLOD(m_SceneHandle, 0, 0);
+}
+
+void Renderer::SetNeedsPerFrameUpdate(bool needs) {
+    IntrusiveObjectList& list = RendererUpdateList();
+    if (needs) {
+        ObjectListNode& head = list.GetHead();
+        if (head.GetNext() == &m_UpdateNode) return;
+        m_UpdateNode.Unlink();
+        m_UpdateNode.InsertAfter(head);
+    } else {
+        m_UpdateNode.Unlink();
+    }
+}
+
+void Renderer::UpdateRenderersOnList() {
+    IntrusiveObjectList& list = RendererUpdateList();
+    ObjectListNode& head = list.GetHead();
+    // The front entry is taken afresh each time: an update may unlink or destroy any other renderer.
+    while (head.GetNext() != &head) {
+        ObjectListNode* node = head.GetNext();
+        Renderer* renderer = static_cast<Renderer*>(node->GetObject());
+        node->Unlink();
+        renderer->UpdateRenderer();
+    }
+}
+
+void Renderer::SetDirty() {
+    m_BoundsDirty = true;
+    if (m_SceneHandle != -1) GetRendererScene().SetDirtyAABB(m_SceneHandle);
+}
+
+void Renderer::SetTransformInfoDirty() {
+    m_TransformDirty = true;
+    SetDirty();
+}
+
+void Renderer::OnTransformChanged(int mask) {
+    (void)mask;
+    SetTransformInfoDirty();
+}
+
+void Renderer::OnLayersChanged() {
+    if (m_SceneHandle != -1) GetRendererScene().SetRendererLayer(m_SceneHandle, GetLayer());
+}
+
+// --- Materials and subsets -----------------------------------------------------------------------
+
+void Renderer::SetMaterialCount(int count) {
+    if (count < 0 || size_t(count) == m_Materials.size()) return;
+    m_Materials.resize(size_t(count));
+    m_Materials.shrink_to_fit();
+    FixSubsetIndices();
+    SetDirty();
+}
+
+void Renderer::FixSubsetIndices() {
+    if (m_SubsetIndices.empty() || m_SubsetIndices.size() == m_Materials.size()) return;
+    const size_t old = m_SubsetIndices.size();
+    m_SubsetIndices.resize(m_Materials.size());
+    for (size_t i = old; i < m_SubsetIndices.size(); ++i) m_SubsetIndices[i] = uint32_t(i);
+    SetDirty();
+}
+
+void Renderer::SetSubsetIndex(int index, int value) {
+    if (m_SubsetIndices.empty()) {
+        m_SubsetIndices.resize(m_Materials.size());
+        for (size_t i = 0; i < m_SubsetIndices.size(); ++i) m_SubsetIndices[i] = uint32_t(i);
+    }
+    if (index >= 0 && size_t(index) < m_SubsetIndices.size()) m_SubsetIndices[size_t(index)] = uint32_t(value);
+    SetDirty();
+}
+
+void Renderer::ClearSubsetIndices() {
+    std::vector<uint32_t>().swap(m_SubsetIndices);
+    SetDirty();
+}
+
+void Renderer::SetStaticBatchRoot(Transform* root) {
+    m_StaticBatchRoot = root;
+    SetTransformInfoDirty();
+}
+
+Morva::Material* Renderer::GetInstantiatedMaterial(int index) {
+    Morva::Material* material =
+        index >= 0 && size_t(index) < m_Materials.size() ? m_Materials[size_t(index)].Get() : nullptr;
+    Morva::Material* instance = Morva::Material::GetInstantiatedMaterial(material, this);
+    if (instance != material && index >= 0) {
+        if (size_t(index) >= m_Materials.size()) SetMaterialCount(index + 1);
+        m_Materials[size_t(index)] = instance;
+    }
+    return instance;
+}
+
+// --- Properties ----------------------------------------------------------------------------------
+
+MaterialPropertyBlock& Renderer::GetOrCreatePropertyBlock() {
+    if (m_PropertyBlock == nullptr) {
+        m_PropertyBlock = new MaterialPropertyBlock();
+        m_CustomProperties = m_PropertyBlock;
+    }
+    return *m_PropertyBlock;
+}
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock* block) {
+    if (block == nullptr) {
+        delete m_PropertyBlock;
+        m_PropertyBlock = nullptr;
+        m_CustomProperties = nullptr;
+    } else {
+        MaterialPropertyBlock& own = GetOrCreatePropertyBlock();
+        if (&own != block) own = *block;
+    }
+    ComputePropertyBlockHash();
+}
+
+Vector3f Renderer::GetLightProbeSamplePosition(const Vector3f& point) const {
+    if (Transform* anchor = m_LightProbeAnchor.Get()) return anchor->GetPosition();
+    return point;
+}
+
+// --- Sorting -------------------------------------------------------------------------------------
+
+uint32_t Renderer::GetSortingLayerID() const {
+    if (m_SortingLayer == 0) return 0;
+    TagManager* tags = GetTagManagerPtr();
+    return tags != nullptr ? tags->GetSortingLayerUserIDFromValue(m_SortingLayer) : 0;
+}
+
+void Renderer::SetSortingOrder(int16_t order) {
+    if (order == m_SortingOrder) return;
+    m_SortingOrder = order;
+    UpdateSortKey();
+}
+
+void Renderer::UpdateSortKey() {
+    m_SortKey = (uint32_t(uint16_t(m_SortingOrder)) << 16) | (uint32_t(uint16_t(m_SortingLayer)) & 0xFFFFu);
+}
+
+// --- Registration --------------------------------------------------------------------------------
+
+void RegisterRendererBaseClass() {
+    AddClassLifecycleCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitializeClass,
+                               &Renderer::PostInitializeClass, &Renderer::CleanupClass);
+    GetPlayerSeams().finishParticlesAndUpdateRenderers.Install(FinishParticlesStep::kUpdateRenderers,
+                                                               &RendererUpdateRenderersStep);
+    InstallRendererSceneSeams();
+}
