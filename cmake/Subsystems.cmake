@@ -173,7 +173,8 @@ morva_tests(MorvaAudioTests LABEL subsystem31
 morva_library(MorvaScripting
   DIRS scripting-api Runtime/ScriptingBindings
   PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform MorvaAnimation MorvaAudio MorvaPhysics MorvaUI
-                MorvaTerrain MorvaText)
+                MorvaTerrain MorvaText
+  PRIVATE_LINKS ZLIB::ZLIB)
 # The scripting world's set-up for test suites and benchmarks.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_scripting_setup STATIC testsupport/ScriptingSetup.cpp)

@@ -1,9 +1,12 @@
 #include "scripting-api/ScriptingApi.h"
 
+#include "scripting-api/animation/Animation.h"
+#include "scripting-api/animation/Animator.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
+#include "scripting-api/audio/Audio.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/events/MorvaEvent.h"
 #include "scripting-api/input/Input.h"
@@ -19,8 +22,10 @@
 #include "scripting-api/object/InternalCallMarks.h"
 #include "scripting-api/object/Object.h"
 #include "scripting-api/physics/Physics.h"
+#include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
 #include "scripting-api/social/Social.h"
+#include "scripting-api/terrain/Terrain.h"
 #include "scripting-api/ui/UiGenerics.h"
 #include "scripting-api/web/WWW.h"
 
@@ -56,6 +61,12 @@ void RegisterScriptingApiClasses() {
         RegisterAssetApiClasses();
         RegisterSerializationCallbackReceiver();
         Events::RegisterEventClasses();
+        // After TrackedReference (the animation states) and the physics colliders (the terrain's).
+        RegisterPhysics2DApiClasses();
+        RegisterAudioApiClasses();
+        RegisterAnimationApiClasses();
+        RegisterAnimatorApiClasses();
+        RegisterTerrainApiClasses();
         UI::RegisterUiGenericClasses();
         RegisterWebApiClasses();
         RegisterSocialApiClasses();

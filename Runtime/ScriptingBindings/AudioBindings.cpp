@@ -10,24 +10,28 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
+#include "scripting-api/audio/Audio.h"
+#include "scripting-api/object/GameObject.h"
 
 namespace MorvaEngine {
 namespace {
 
-::AudioSource& SourceOrThrow(ScriptingObject* self) {
+::AudioSource& SourceOrThrow(AudioSource* self) {
     auto* source = static_cast<::AudioSource*>(ScriptingWrapperToObject(self, ::AudioSource::kClassID));
     if (source == nullptr) RaiseNullExceptionObject(self);
     return *source;
 }
 
-::AudioClip& ClipOrThrow(ScriptingObject* self) {
+::AudioClip& ClipOrThrow(AudioClip* self) {
     auto* clip = static_cast<::AudioClip*>(ScriptingWrapperToObject(self, ::AudioClip::kClassID));
     if (clip == nullptr) RaiseNullExceptionObject(self);
     return *clip;
 }
 
-::AudioClip* ClipOrNull(ScriptingObject* clip) {
+::AudioClip* ClipOrNull(AudioClip* clip) {
     return static_cast<::AudioClip*>(ScriptingWrapperToObject(clip, ::AudioClip::kClassID));
 }
 
@@ -36,13 +40,13 @@ constexpr double kAudioBindingsLegacyDelayRate = 44100.0;
 
 }  // namespace
 
-float AudioClip_get_length(ScriptingObject* self) { return ClipOrThrow(self).GetLength(); }
+float AudioClip_get_length(AudioClip* self) { return ClipOrThrow(self).GetLength(); }
 
-float AudioSource_get_volume(ScriptingObject* self) { return SourceOrThrow(self).GetVolume(); }
-void AudioSource_set_volume(ScriptingObject* self, float value) { SourceOrThrow(self).SetVolume(value); }
-float AudioSource_get_pitch(ScriptingObject* self) { return SourceOrThrow(self).GetPitch(); }
+float AudioSource_get_volume(AudioSource* self) { return SourceOrThrow(self).GetVolume(); }
+void AudioSource_set_volume(AudioSource* self, float value) { SourceOrThrow(self).SetVolume(value); }
+float AudioSource_get_pitch(AudioSource* self) { return SourceOrThrow(self).GetPitch(); }
 
-void AudioSource_set_pitch(ScriptingObject* self, float value) {
+void AudioSource_set_pitch(AudioSource* self, float value) {
     if (std::isinf(value) || std::isnan(value)) {
         auto* source = static_cast<::AudioSource*>(ScriptingWrapperToObject(self, ::AudioSource::kClassID));
         ReportLogMessage(std::isinf(value) ? "Attempt to set pitch to infinite value from script ignored!"
@@ -53,15 +57,13 @@ void AudioSource_set_pitch(ScriptingObject* self, float value) {
     SourceOrThrow(self).SetPitch(value);
 }
 
-ScriptingObject* AudioSource_get_clip(ScriptingObject* self) {
-    return GetScriptingWrapper(SourceOrThrow(self).GetAudioClip());
+AudioClip* AudioSource_get_clip(AudioSource* self) {
+    return static_cast<AudioClip*>(GetScriptingWrapper(SourceOrThrow(self).GetAudioClip()));
 }
 
-void AudioSource_set_clip(ScriptingObject* self, ScriptingObject* clip) {
-    SourceOrThrow(self).SetAudioClip(ClipOrNull(clip));
-}
+void AudioSource_set_clip(AudioSource* self, AudioClip* clip) { SourceOrThrow(self).SetAudioClip(ClipOrNull(clip)); }
 
-void AudioSource_Play(ScriptingObject* self, uint64_t delay) {
+void AudioSource_Play(AudioSource* self, uint64_t delay) {
     ::AudioSource& source = SourceOrThrow(self);
     if (delay != 0)
         ReportLogMessage("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!",
@@ -69,31 +71,49 @@ void AudioSource_Play(ScriptingObject* self, uint64_t delay) {
     source.Play(-(double(delay) / kAudioBindingsLegacyDelayRate));
 }
 
-void AudioSource_Stop(ScriptingObject* self) { SourceOrThrow(self).Stop(true); }
-void AudioSource_INTERNAL_CALL_Pause(ScriptingObject* self) { SourceOrThrow(self).Pause(); }
-int32_t AudioSource_get_isPlaying(ScriptingObject* self) { return SourceOrThrow(self).IsPlaying() ? 1 : 0; }
+void AudioSource_Stop(AudioSource* self) { SourceOrThrow(self).Stop(true); }
+void AudioSource_INTERNAL_CALL_Pause(AudioSource* self) { SourceOrThrow(self).Pause(); }
+int32_t AudioSource_get_isPlaying(AudioSource* self) { return SourceOrThrow(self).IsPlaying() ? 1 : 0; }
 
-void AudioSource_PlayOneShot(ScriptingObject* self, ScriptingObject* clip, float volumeScale) {
+void AudioSource_PlayOneShot(AudioSource* self, AudioClip* clip, float volumeScale) {
     ::AudioSource& source = SourceOrThrow(self);
     if (::AudioClip* native = ClipOrNull(clip)) source.PlayOneShot(native, volumeScale);
 }
 
-void AudioSource_set_playOnAwake(ScriptingObject* self, int32_t value) {
-    SourceOrThrow(self).SetPlayOnAwake(value != 0);
-}
-void AudioSource_set_priority(ScriptingObject* self, int32_t value) { SourceOrThrow(self).SetPriority(value); }
+void AudioSource_set_playOnAwake(AudioSource* self, int32_t value) { SourceOrThrow(self).SetPlayOnAwake(value != 0); }
+void AudioSource_set_priority(AudioSource* self, int32_t value) { SourceOrThrow(self).SetPriority(value); }
 
-ScriptingObject* Component_get_audio(ScriptingObject* self) {
+AudioSource* Component_get_audio(Component* self) {
     auto* component = static_cast<Morva::Component*>(ScriptingWrapperToObject(self, Morva::Component::kClassID));
     if (component == nullptr) RaiseNullExceptionObject(self);
     Morva::GameObject* go = component->GetGameObjectPtr();
-    return go ? GetScriptingWrapper(go->FindComponentOfClass(::AudioSource::kClassID)) : nullptr;
+    return go ? static_cast<AudioSource*>(GetScriptingWrapper(go->FindComponentOfClass(::AudioSource::kClassID)))
+              : nullptr;
 }
 
-ScriptingObject* GameObject_get_audio(ScriptingObject* self) {
+AudioSource* GameObject_get_audio(GameObject* self) {
     auto* go = static_cast<Morva::GameObject*>(ScriptingWrapperToObject(self, Morva::GameObject::kClassID));
     if (go == nullptr) RaiseNullExceptionObject(self);
-    return GetScriptingWrapper(go->FindComponentOfClass(::AudioSource::kClassID));
+    return static_cast<AudioSource*>(GetScriptingWrapper(go->FindComponentOfClass(::AudioSource::kClassID)));
+}
+
+void RegisterAudioBindings() {
+    RegisterICall<ICall::AudioSource_get_volume>(&AudioSource_get_volume);
+    RegisterICall<ICall::AudioSource_set_volume>(&AudioSource_set_volume);
+    RegisterICall<ICall::AudioSource_get_pitch>(&AudioSource_get_pitch);
+    RegisterICall<ICall::AudioSource_set_pitch>(&AudioSource_set_pitch);
+    RegisterICall<ICall::AudioSource_get_clip>(&AudioSource_get_clip);
+    RegisterICall<ICall::AudioSource_set_clip>(&AudioSource_set_clip);
+    RegisterICall<ICall::AudioSource_Play>(&AudioSource_Play);
+    RegisterICall<ICall::AudioSource_Stop>(&AudioSource_Stop);
+    RegisterICall<ICall::AudioSource_INTERNAL_CALL_Pause>(&AudioSource_INTERNAL_CALL_Pause);
+    RegisterICall<ICall::AudioSource_get_isPlaying>(&AudioSource_get_isPlaying);
+    RegisterICall<ICall::AudioSource_PlayOneShot>(&AudioSource_PlayOneShot);
+    RegisterICall<ICall::AudioSource_set_playOnAwake>(&AudioSource_set_playOnAwake);
+    RegisterICall<ICall::AudioSource_set_priority>(&AudioSource_set_priority);
+    RegisterICall<ICall::AudioClip_get_length>(&AudioClip_get_length);
+    RegisterICall<ICall::Component_get_audio>(&Component_get_audio);
+    RegisterICall<ICall::GameObject_get_audio>(&GameObject_get_audio);
 }
 
 }  // namespace MorvaEngine

@@ -25,8 +25,10 @@ void RegisterICallRaw(ICall id, managed::InternalCallFn fn) {
 }
 
 void RegisterAllInternalCalls() {
+    RegisterAnimatorBindings();
     RegisterApplicationBindings();
     RegisterAssetBindings();
+    RegisterAudioBindings();
     RegisterBehaviourBindings();
     RegisterBoundsBindings();
     RegisterComponentBindings();
@@ -40,6 +42,7 @@ void RegisterAllInternalCalls() {
     RegisterMathBindings();
     RegisterObjectBindings();
     RegisterPhysicsBindings();
+    RegisterPhysics2DBindings();
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
     RegisterTimeBindings();

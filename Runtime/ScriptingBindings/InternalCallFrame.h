@@ -19,7 +19,9 @@ enum class ICall : int32_t {
 };
 inline constexpr int32_t kICallCount = static_cast<int32_t>(ICall::Count);
 
-enum class ICallKind : uint8_t { Bound, Empty };
+// Pending: the managed member and its cell exist, the body waits for its component (the manifest
+// says which); reaching it raises System.MissingMethodException.
+enum class ICallKind : uint8_t { Bound, Empty, Pending };
 
 inline constexpr const char* kICallSignatures[] = {
 #define MORVA_ICALL_SIG(id, sig, kind, ...) sig,
@@ -83,6 +85,8 @@ class ICallCell {
 void RegisterICallRaw(ICall id, managed::InternalCallFn fn);
 template <ICall id>
 void RegisterICall(typename ICallTraits<id>::Fn* body) {
+    static_assert(kICallKinds[static_cast<int32_t>(id)] != ICallKind::Pending,
+                  "a pending call is written: change its kind in the list to Bound");
     RegisterICallRaw(id, reinterpret_cast<managed::InternalCallFn>(body));
 }
 

@@ -6,17 +6,22 @@
 // (InternalCallManifest.cpp) with what they wait for.
 //
 // X(id, signature text, kind, C++ function type)
-//   kind Bound: a real body; kind Empty: the specified body does nothing (still registered).
+//   kind Bound: a real body; kind Empty: the specified body does nothing (still registered);
+//   kind Pending: the managed member calls it, the body waits for its component (never registered).
 
+#include "Runtime/ScriptingBindings/InternalCallListAnimation.h"
 #include "Runtime/ScriptingBindings/InternalCallListApplication.h"
 #include "Runtime/ScriptingBindings/InternalCallListAssets.h"
+#include "Runtime/ScriptingBindings/InternalCallListAudio.h"
 #include "Runtime/ScriptingBindings/InternalCallListBehaviour.h"
 #include "Runtime/ScriptingBindings/InternalCallListDebug.h"
 #include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
 #include "Runtime/ScriptingBindings/InternalCallListInput.h"
 #include "Runtime/ScriptingBindings/InternalCallListKeyboard.h"
 #include "Runtime/ScriptingBindings/InternalCallListPhysics.h"
+#include "Runtime/ScriptingBindings/InternalCallListPhysics2D.h"
 #include "Runtime/ScriptingBindings/InternalCallListSocial.h"
+#include "Runtime/ScriptingBindings/InternalCallListTerrain.h"
 #include "Runtime/ScriptingBindings/InternalCallListTransform.h"
 #include "Runtime/ScriptingBindings/InternalCallListWWW.h"
 #include "scripting-api/math/ValueTypes.h"
@@ -43,6 +48,11 @@ class Object;
     MORVA_INTERNAL_CALLS_APPLICATION(X)                                                                               \
     MORVA_INTERNAL_CALLS_ASSETS(X)                                                                                    \
     MORVA_INTERNAL_CALLS_PHYSICS(X)                                                                                   \
+    MORVA_INTERNAL_CALLS_PHYSICS2D(X)                                                                                 \
+    MORVA_INTERNAL_CALLS_AUDIO(X)                                                                                     \
+    MORVA_INTERNAL_CALLS_ANIMATION(X)                                                                                 \
+    MORVA_INTERNAL_CALLS_ANIMATOR(X)                                                                                  \
+    MORVA_INTERNAL_CALLS_TERRAIN(X)                                                                                   \
     /* Bounds: box tests. */                                                                                          \
     X(Bounds_INTERNAL_CALL_Internal_Contains,                                                                         \
       "MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", Bound,         \

@@ -10,23 +10,23 @@ namespace MorvaEngine {
 namespace {
 // Every class with internal calls and how many it has; 106 classes, 920 calls.
 const ICallClassEntry kClassTable[] = {
-    {"MorvaEngine.Animation", 13, "Animation"},
-    {"MorvaEngine.AnimationClip", 2, "AnimationClip"},
-    {"MorvaEngine.AnimationCurve", 6, "AnimationCurve"},
-    {"MorvaEngine.AnimationEvent", 19, "AnimationEvent"},
-    {"MorvaEngine.AnimationInfo", 1, "AnimationInfo"},
-    {"MorvaEngine.AnimationState", 13, "AnimationState"},
-    {"MorvaEngine.Animator", 27, "Animator"},
+    {"MorvaEngine.Animation", 13, "legacy animation"},
+    {"MorvaEngine.AnimationClip", 2, "legacy animation"},
+    {"MorvaEngine.AnimationCurve", 6, "legacy animation"},
+    {"MorvaEngine.AnimationEvent", 19, "legacy animation"},
+    {"MorvaEngine.AnimationInfo", 1, "animator"},
+    {"MorvaEngine.AnimationState", 13, "legacy animation"},
+    {"MorvaEngine.Animator", 27, "animator"},
     {"MorvaEngine.Application", 22, ""},
     {"MorvaEngine.AssetBundle", 5, ""},
     {"MorvaEngine.AssetBundleCreateRequest", 2, ""},
     {"MorvaEngine.AsyncOperation", 2, ""},
-    {"MorvaEngine.AudioClip", 1, "AudioClip"},
-    {"MorvaEngine.AudioSource", 13, "AudioSource"},
+    {"MorvaEngine.AudioClip", 1, ""},
+    {"MorvaEngine.AudioSource", 13, ""},
     {"MorvaEngine.Behaviour", 3, ""},
     {"MorvaEngine.Bounds", 3, ""},
     {"MorvaEngine.BoxCollider", 4, ""},
-    {"MorvaEngine.BoxCollider2D", 2, "the managed 2D physics classes"},
+    {"MorvaEngine.BoxCollider2D", 2, ""},
     {"MorvaEngine.Caching", 1, ""},
     {"MorvaEngine.Camera", 50, "Camera"},
     {"MorvaEngine.Canvas", 13, "Canvas"},
@@ -35,7 +35,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.CapsuleCollider", 6, ""},
     {"MorvaEngine.CharacterController", 4, ""},
     {"MorvaEngine.Collider", 8, ""},
-    {"MorvaEngine.Collider2D", 2, "the managed 2D physics classes"},
+    {"MorvaEngine.Collider2D", 2, ""},
     {"MorvaEngine.Component", 20, ""},
     {"MorvaEngine.ComputeBuffer", 4, "ComputeBuffer"},
     {"MorvaEngine.Coroutine", 1, ""},
@@ -76,7 +76,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.ParticleEmitter", 4, "ParticleEmitter"},
     {"MorvaEngine.ParticleSystem", 14, "ParticleSystem"},
     {"MorvaEngine.Physics", 7, ""},
-    {"MorvaEngine.Physics2D", 8, "the managed 2D physics classes"},
+    {"MorvaEngine.Physics2D", 8, ""},
     {"MorvaEngine.PlayerPrefs", 10, ""},
     {"MorvaEngine.Profiler", 2, ""},
     {"MorvaEngine.QualitySettings", 2, "QualitySettings"},
@@ -90,21 +90,21 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.RenderTexture", 15, "RenderTexture"},
     {"MorvaEngine.Resources", 8, ""},
     {"MorvaEngine.Rigidbody", 22, ""},
-    {"MorvaEngine.Rigidbody2D", 5, "the managed 2D physics classes"},
+    {"MorvaEngine.Rigidbody2D", 5, ""},
     {"MorvaEngine.Screen", 6, ""},
     {"MorvaEngine.ScriptableObject", 3, ""},
     {"MorvaEngine.Shader", 3, "Shader"},
     {"MorvaEngine.SkinnedMeshRenderer", 1, "SkinnedMeshRenderer"},
     {"MorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform", 18, ""},
     {"MorvaEngine.SocialPlatforms.GameCenter.GcLeaderboard", 4, ""},
-    {"MorvaEngine.SphereCollider", 3, "SphereCollider"},
+    {"MorvaEngine.SphereCollider", 3, ""},
     {"MorvaEngine.Sprite", 6, "Sprite"},
     {"MorvaEngine.SpriteRenderer", 3, "SpriteRenderer"},
     {"MorvaEngine.Sprites.DataUtility", 4, "Sprite"},
     {"MorvaEngine.SystemInfo", 11, ""},
-    {"MorvaEngine.Terrain", 49, "Terrain"},
-    {"MorvaEngine.TerrainCollider", 1, "TerrainCollider"},
-    {"MorvaEngine.TerrainData", 8, "TerrainData"},
+    {"MorvaEngine.Terrain", 49, "terrain"},
+    {"MorvaEngine.TerrainCollider", 1, "terrain"},
+    {"MorvaEngine.TerrainData", 8, "terrain"},
     {"MorvaEngine.TextAsset", 2, ""},
     {"MorvaEngine.TextGenerator", 14, "text generator"},
     {"MorvaEngine.TextMesh", 4, "TextMesh"},
@@ -118,21 +118,18 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.WWW", 11, ""},
 };
 
-// Single calls of otherwise written classes still waiting for a subsystem.
-constexpr std::array<PendingICall, 16> kPendingCalls{{
-    {"MorvaEngine.Component::get_rigidbody2D()", "the managed Rigidbody2D class"},
+// Single calls of otherwise written classes still waiting for a subsystem. A call here may also
+// stand in the list as Pending (its managed member exists).
+constexpr std::array<PendingICall, 12> kPendingCalls{{
     {"MorvaEngine.Component::get_camera()", "the managed Camera class"},
     {"MorvaEngine.Component::get_light()", "the managed Light class"},
-    {"MorvaEngine.Component::get_animation()", "the managed Animation class"},
+    {"MorvaEngine.Component::get_animation()", "legacy animation"},
     {"MorvaEngine.Component::get_renderer()", "the managed Renderer class"},
-    {"MorvaEngine.Component::get_audio()", "the managed AudioSource class"},
     {"MorvaEngine.Component::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.Component::get_guiTexture()", "the managed GUITexture class"},
-    {"MorvaEngine.Component::get_collider2D()", "the managed Collider2D class"},
     {"MorvaEngine.GameObject::get_camera()", "the managed Camera class"},
     {"MorvaEngine.GameObject::get_light()", "the managed Light class"},
     {"MorvaEngine.GameObject::get_renderer()", "the managed Renderer class"},
-    {"MorvaEngine.GameObject::get_audio()", "the managed AudioSource class"},
     {"MorvaEngine.GameObject::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.GameObject::get_guiTexture()", "the managed GUITexture class"},
     {"MorvaEngine.WWW::GetTexture(System.Boolean)", "managed Texture2D class (LoadMemoryBufferIntoTexture is built)"},
@@ -155,7 +152,8 @@ int32_t CountTableICalls() {
 
 int32_t CountPendingICalls() {
     int32_t pending = static_cast<int32_t>(std::size(kPendingCalls));
-    // A pending class counts its calls beyond those named in the lists.
+    // A pending class counts its calls beyond those written or named pending with a text of their
+    // own; the list's Pending calls of the class are among them.
     for (const ICallClassEntry& c : kClassTable) {
         if (c.pendingFor[0] == '\0') continue;
         std::string_view prefix = c.className;
@@ -164,7 +162,8 @@ int32_t CountPendingICalls() {
             return sig.size() > prefix.size() + 2 && sig.substr(0, prefix.size()) == prefix &&
                    sig.substr(prefix.size(), 2) == "::";
         };
-        for (const char* sig : kICallSignatures) named += sameClass(sig) ? 1 : 0;
+        for (int32_t i = 0; i < kICallCount; ++i)
+            named += kICallKinds[i] != ICallKind::Pending && sameClass(kICallSignatures[i]) ? 1 : 0;
         for (const PendingICall& p : kPendingCalls) named += sameClass(p.signature) ? 1 : 0;
         pending += c.callCount - named;
     }

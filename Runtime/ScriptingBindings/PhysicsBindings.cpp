@@ -248,6 +248,13 @@ void BoxCollider_INTERNAL_set_size(MorvaEngine::BoxCollider* self, Vector3* valu
     Box(self).SetSize(ToEngine(*value));
 }
 
+::SphereCollider& Sphere(MorvaEngine::SphereCollider* self) { return PhysicsComponentOrThrow<::SphereCollider>(self); }
+void SphereCollider_INTERNAL_get_center(MorvaEngine::SphereCollider* self, Vector3* out) {
+    *out = ToManaged(Sphere(self).GetCenter());
+}
+float SphereCollider_get_radius(MorvaEngine::SphereCollider* self) { return Sphere(self).GetRadius(); }
+void SphereCollider_set_radius(MorvaEngine::SphereCollider* self, float value) { Sphere(self).SetRadius(value); }
+
 ::CapsuleCollider& Capsule(MorvaEngine::CapsuleCollider* self) {
     return PhysicsComponentOrThrow<::CapsuleCollider>(self);
 }
@@ -394,6 +401,9 @@ void RegisterPhysicsBindings() {
     MORVA_REGISTER_PHYSICS_ICALL(BoxCollider_INTERNAL_set_center)
     MORVA_REGISTER_PHYSICS_ICALL(BoxCollider_INTERNAL_get_size)
     MORVA_REGISTER_PHYSICS_ICALL(BoxCollider_INTERNAL_set_size)
+    MORVA_REGISTER_PHYSICS_ICALL(SphereCollider_INTERNAL_get_center)
+    MORVA_REGISTER_PHYSICS_ICALL(SphereCollider_get_radius)
+    MORVA_REGISTER_PHYSICS_ICALL(SphereCollider_set_radius)
     MORVA_REGISTER_PHYSICS_ICALL(CapsuleCollider_INTERNAL_get_center)
     MORVA_REGISTER_PHYSICS_ICALL(CapsuleCollider_INTERNAL_set_center)
     MORVA_REGISTER_PHYSICS_ICALL(CapsuleCollider_get_radius)

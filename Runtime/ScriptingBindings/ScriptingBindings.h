@@ -7,8 +7,10 @@ namespace MorvaEngine {
 void RegisterAllInternalCalls();
 
 // Per class family; RegisterAllInternalCalls calls them all.
+void RegisterAnimatorBindings();
 void RegisterApplicationBindings();
 void RegisterAssetBindings();
+void RegisterAudioBindings();
 void RegisterBehaviourBindings();
 void RegisterBoundsBindings();
 void RegisterComponentBindings();
@@ -22,6 +24,7 @@ void RegisterKeyboardBindings();
 void RegisterMathBindings();
 void RegisterObjectBindings();
 void RegisterPhysicsBindings();
+void RegisterPhysics2DBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();
 void RegisterTimeBindings();

@@ -16,9 +16,13 @@ class List;
 
 namespace MorvaEngine {
 
+class Animation;
+class AudioSource;
 class Collider;
+class Collider2D;
 class GameObject;
 class Rigidbody;
+class Rigidbody2D;
 class Transform;
 
 // Accepted by SendMessage and BroadcastMessage; a message without a receiver is dropped either way.
@@ -36,6 +40,12 @@ class Component : public Object {
     // the physics classes.
     Rigidbody* get_rigidbody();
     Collider* get_collider();
+    // The same for the 2D physics, the legacy animation and the audio source; each defined with its
+    // classes.
+    Rigidbody2D* get_rigidbody2D();
+    Collider2D* get_collider2D();
+    Animation* get_animation();
+    AudioSource* get_audio();
 
     // ArgumentException "Type cannot be null." for a null type.
     Component* GetComponent(System::Type* type);

@@ -12,6 +12,7 @@
 
 namespace MorvaEngine {
 
+class AudioSource;
 class Transform;
 class Rigidbody;
 class Collider;
@@ -49,6 +50,8 @@ class GameObject : public Object {
     // The first Rigidbody / Collider (or derived); null without one. Defined with the physics classes.
     Rigidbody* get_rigidbody();
     Collider* get_collider();
+    // The first AudioSource; null without one. Defined with the audio classes.
+    AudioSource* get_audio();
     int32_t get_layer();
     // Outside 0-31 logs and leaves the layer as it is.
     void set_layer(int32_t value);

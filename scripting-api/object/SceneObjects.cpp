@@ -3,10 +3,13 @@
 #include "platform/managed/List.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/animation/Animation.h"
+#include "scripting-api/audio/Audio.h"
 #include "scripting-api/object/Component.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
+#include "scripting-api/physics/Physics2D.h"
 
 namespace MorvaEngine {
 namespace {
@@ -21,7 +24,11 @@ MORVA_BIND(Component) {
     using System::Type;
     MORVA_GETTER(transform);
     MORVA_GETTER(rigidbody);
+    MORVA_GETTER(rigidbody2D);
     MORVA_GETTER(collider);
+    MORVA_GETTER(collider2D);
+    MORVA_GETTER(animation);
+    MORVA_GETTER(audio);
     MORVA_GETTER(gameObject);
     MORVA_OVERLOAD_OWN(GetComponent, (Component * (Type*)));
     MORVA_OVERLOAD_OWN(GetComponent, (Component * (String*)));
@@ -63,6 +70,7 @@ MORVA_BIND(GameObject) {
     MORVA_GETTER(transform);
     MORVA_GETTER(rigidbody);
     MORVA_GETTER(collider);
+    MORVA_GETTER(audio);
     MORVA_PROPERTY(layer);
     MORVA_METHOD(SetActive);
     MORVA_GETTER(activeSelf);

@@ -143,6 +143,14 @@ void CapsuleCollider::set_radius(float value) { ICallCell<ICall::CapsuleCollider
 float CapsuleCollider::get_height() { return ICallCell<ICall::CapsuleCollider_get_height>::Invoke(this); }
 void CapsuleCollider::set_height(float value) { ICallCell<ICall::CapsuleCollider_set_height>::Invoke(this, value); }
 
+Vector3 SphereCollider::get_center() {
+    Vector3 v{};
+    ICallCell<ICall::SphereCollider_INTERNAL_get_center>::Invoke(this, &v);
+    return v;
+}
+float SphereCollider::get_radius() { return ICallCell<ICall::SphereCollider_get_radius>::Invoke(this); }
+void SphereCollider::set_radius(float value) { ICallCell<ICall::SphereCollider_set_radius>::Invoke(this, value); }
+
 bool CharacterController::SimpleMove(Vector3 speed) {
     return ICallCell<ICall::CharacterController_INTERNAL_CALL_SimpleMove>::Invoke(this, &speed) != 0;
 }
@@ -176,6 +184,14 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hitInfo, fl
     return ICallCell<ICall::Physics_INTERNAL_CALL_Internal_Raycast>::Invoke(&origin, &direction, hitInfo, distance,
                                                                             layerMask) != 0;
 }
+bool Physics::Linecast(Vector3 start, Vector3 end, int32_t layerMask) {
+    Vector3 direction = end - start;
+    return Raycast(start, direction, direction.get_magnitude(), layerMask);
+}
+bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit* hitInfo, int32_t layerMask) {
+    Vector3 direction = end - start;
+    return Raycast(start, direction, hitInfo, direction.get_magnitude(), layerMask);
+}
 managed::Array<RaycastHit>* Physics::RaycastAll(Vector3 origin, Vector3 direction, float distance, int32_t layerMask) {
     managed::ClassOf<managed::Array<RaycastHit>>();
     return static_cast<managed::Array<RaycastHit>*>(
@@ -208,9 +224,9 @@ MORVA_BIND(RaycastHit) {
     MORVA_FIELD(m_Distance, managed::FieldAttr::Private);
     MORVA_FIELD(m_UV, managed::FieldAttr::Private);
     MORVA_FIELD(m_Collider, managed::FieldAttr::Private);
-    MORVA_GETTER(point);
+    MORVA_PROPERTY(point);
     MORVA_GETTER(normal);
-    MORVA_GETTER(distance);
+    MORVA_PROPERTY(distance);
     MORVA_GETTER(triangleIndex);
     MORVA_GETTER(barycentricCoordinate);
     MORVA_GETTER(collider);
@@ -293,6 +309,13 @@ MORVA_BIND(CapsuleCollider) {
     MORVA_PROPERTY(height);
 }
 
+MORVA_BIND(SphereCollider) {
+    MORVA_GETTER(center);
+    MORVA_PROPERTY(radius);
+}
+
+MORVA_BIND(MeshCollider) {}
+
 MORVA_BIND(CharacterController) {
     MORVA_METHOD(SimpleMove);
     MORVA_METHOD(Move);
@@ -332,6 +355,13 @@ MORVA_BIND(Physics) {
     MORVA_OVERLOAD(Raycast, (bool(Ray, RaycastHit*, float, int32_t)), kStatic);
     MORVA_OVERLOAD(Raycast, (bool(Ray, RaycastHit*, float)), kStatic);
     MORVA_OVERLOAD(Raycast, (bool(Ray, RaycastHit*)), kStatic);
+    MORVA_OVERLOAD(Raycast, (bool(Ray, float, int32_t)), kStatic);
+    MORVA_OVERLOAD(Raycast, (bool(Ray, float)), kStatic);
+    MORVA_OVERLOAD(Raycast, (bool(Ray)), kStatic);
+    MORVA_OVERLOAD(Linecast, (bool(Vector3, Vector3, int32_t)), kStatic);
+    MORVA_OVERLOAD(Linecast, (bool(Vector3, Vector3)), kStatic);
+    MORVA_OVERLOAD(Linecast, (bool(Vector3, Vector3, RaycastHit*, int32_t)), kStatic);
+    MORVA_OVERLOAD(Linecast, (bool(Vector3, Vector3, RaycastHit*)), kStatic);
     MORVA_OVERLOAD(RaycastAll, (managed::Array<RaycastHit> * (Vector3, Vector3, float, int32_t)), kStatic);
     MORVA_OVERLOAD(RaycastAll, (managed::Array<RaycastHit> * (Vector3, Vector3, float)), kStatic);
     MORVA_OVERLOAD(RaycastAll, (managed::Array<RaycastHit> * (Vector3, Vector3)), kStatic);
@@ -346,6 +376,9 @@ MORVA_BIND(Physics) {
     MORVA_OVERLOAD(SphereCast, (bool(Ray, float, RaycastHit*, float, int32_t)), kStatic);
     MORVA_OVERLOAD(SphereCast, (bool(Ray, float, RaycastHit*, float)), kStatic);
     MORVA_OVERLOAD(SphereCast, (bool(Ray, float, RaycastHit*)), kStatic);
+    MORVA_OVERLOAD(SphereCast, (bool(Ray, float, float, int32_t)), kStatic);
+    MORVA_OVERLOAD(SphereCast, (bool(Ray, float, float)), kStatic);
+    MORVA_OVERLOAD(SphereCast, (bool(Ray, float)), kStatic);
     MORVA_OVERLOAD(OverlapSphere, (managed::Array<Collider*> * (Vector3, float, int32_t)), kStatic);
     MORVA_OVERLOAD(OverlapSphere, (managed::Array<Collider*> * (Vector3, float)), kStatic);
     MORVA_OVERLOAD(CheckSphere, (bool(Vector3, float, int32_t)), kStatic);
@@ -356,9 +389,9 @@ MORVA_BIND(Physics) {
 
 using PhysicsApiClasses =
     managed::ClassList<ForceMode, RigidbodyConstraints, CollisionDetectionMode, CollisionFlags, RaycastHit,
-                       ContactPoint, Collision, PhysicMaterial, Rigidbody, Collider, BoxCollider, CapsuleCollider,
-                       CharacterController, ControllerColliderHit, Physics>;
-static_assert(PhysicsApiClasses::kCount == 15);
+                       ContactPoint, Collision, PhysicMaterial, Rigidbody, Collider, BoxCollider, SphereCollider,
+                       MeshCollider, CapsuleCollider, CharacterController, ControllerColliderHit, Physics>;
+static_assert(PhysicsApiClasses::kCount == 17);
 
 void RegisterPhysicsApiClasses() { PhysicsApiClasses::Register(managed::GetEngineImage()); }
 

@@ -52,8 +52,10 @@ struct RaycastHit {
     Collider* m_Collider;
 
     Vector3 get_point() const { return m_Point; }
+    void set_point(Vector3 value) { m_Point = value; }
     Vector3 get_normal() const { return m_Normal; }
     float get_distance() const { return m_Distance; }
+    void set_distance(float value) { m_Distance = value; }
     int32_t get_triangleIndex() const { return m_FaceID; }
     Vector2 get_barycentricCoordinate() const { return m_UV; }
     Collider* get_collider() const { return m_Collider; }
@@ -170,8 +172,29 @@ class CapsuleCollider : public Collider {
     void set_height(float value);
 };
 
-enum class CollisionFlags : int32_t { None = 0, Sides = 1, Above = 2, Below = 4 };
-MORVA_ENUM("MorvaEngine", CollisionFlags, None, Sides, Above, Below)
+class SphereCollider : public Collider {
+    MORVA_CLASS("MorvaEngine", SphereCollider, Collider)
+  public:
+    Vector3 get_center();
+    float get_radius();
+    void set_radius(float value);
+};
+
+// Its shared mesh comes with the managed Mesh class.
+class MeshCollider : public Collider {
+    MORVA_CLASS("MorvaEngine", MeshCollider, Collider)
+};
+
+enum class CollisionFlags : int32_t {
+    None = 0,
+    Sides = 1,
+    Above = 2,
+    Below = 4,
+    CollidedSides = 1,
+    CollidedAbove = 2,
+    CollidedBelow = 4
+};
+MORVA_ENUM("MorvaEngine", CollisionFlags, None, Sides, Above, Below, CollidedSides, CollidedAbove, CollidedBelow)
 
 class CharacterController : public Collider {
     MORVA_CLASS("MorvaEngine", CharacterController, Collider)
@@ -237,6 +260,19 @@ class Physics : public System::Object {
     static bool Raycast(Ray ray, RaycastHit* hitInfo) {
         return Raycast(ray.m_Origin, ray.m_Direction, hitInfo, kInfinity, kDefaultRaycastLayers);
     }
+    static bool Raycast(Ray ray, float distance, int32_t layerMask) {
+        return Raycast(ray.m_Origin, ray.m_Direction, distance, layerMask);
+    }
+    static bool Raycast(Ray ray, float distance) { return Raycast(ray, distance, kDefaultRaycastLayers); }
+    static bool Raycast(Ray ray) { return Raycast(ray, kInfinity, kDefaultRaycastLayers); }
+    // The segment from start to end, tested exactly: the direction is end - start, the distance its
+    // length (a zero-length segment hits nothing).
+    static bool Linecast(Vector3 start, Vector3 end, int32_t layerMask);
+    static bool Linecast(Vector3 start, Vector3 end) { return Linecast(start, end, kDefaultRaycastLayers); }
+    static bool Linecast(Vector3 start, Vector3 end, RaycastHit* hitInfo, int32_t layerMask);
+    static bool Linecast(Vector3 start, Vector3 end, RaycastHit* hitInfo) {
+        return Linecast(start, end, hitInfo, kDefaultRaycastLayers);
+    }
     static managed::Array<RaycastHit>* RaycastAll(Vector3 origin, Vector3 direction, float distance, int32_t layerMask);
     static managed::Array<RaycastHit>* RaycastAll(Vector3 origin, Vector3 direction, float distance) {
         return RaycastAll(origin, direction, distance, kDefaultRaycastLayers);
@@ -279,6 +315,15 @@ class Physics : public System::Object {
     static bool SphereCast(Ray ray, float radius, RaycastHit* hitInfo) {
         return SphereCast(ray.m_Origin, radius, ray.m_Direction, hitInfo, kInfinity, kDefaultRaycastLayers);
     }
+    // The hit of this form is discarded.
+    static bool SphereCast(Ray ray, float radius, float distance, int32_t layerMask) {
+        RaycastHit discarded{};
+        return SphereCast(ray.m_Origin, radius, ray.m_Direction, &discarded, distance, layerMask);
+    }
+    static bool SphereCast(Ray ray, float radius, float distance) {
+        return SphereCast(ray, radius, distance, kDefaultRaycastLayers);
+    }
+    static bool SphereCast(Ray ray, float radius) { return SphereCast(ray, radius, kInfinity, kDefaultRaycastLayers); }
     static managed::Array<Collider*>* OverlapSphere(Vector3 position, float radius, int32_t layerMask);
     static managed::Array<Collider*>* OverlapSphere(Vector3 position, float radius) {
         return OverlapSphere(position, radius, kAllLayers);

@@ -7,6 +7,8 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/ScriptingBindings/AudioBindings.h"
 #include "platform/audio/tests/WavFixture.h"
+#include "scripting-api/audio/Audio.h"
+#include "scripting-api/object/GameObject.h"
 
 using namespace audiotest;
 
@@ -20,8 +22,8 @@ TEST_F(AudioBindings, BodiesDriveTheSourceAndTheClip) {
     Morva::GameObject* go = MakeObject("speaker");
     auto* source = Add<AudioSource>(go);
     AudioClip* clip = MakeClip(AudioKitTest::Sine(440, 48000, 48000), false);
-    ScriptingObject* self = GetScriptingWrapper(source);
-    ScriptingObject* clipWrapper = GetScriptingWrapper(clip);
+    auto* self = static_cast<MorvaEngine::AudioSource*>(GetScriptingWrapper(source));
+    auto* clipWrapper = static_cast<MorvaEngine::AudioClip*>(GetScriptingWrapper(clip));
     if (self == nullptr || clipWrapper == nullptr) GTEST_SKIP() << "no managed wrapper class for audio objects yet";
     MorvaEngine::AudioSource_set_clip(self, clipWrapper);
     EXPECT_EQ(source->GetAudioClip(), clip);
@@ -55,7 +57,7 @@ TEST_F(AudioBindings, BodiesDriveTheSourceAndTheClip) {
     EXPECT_EQ(source->GetPriority(), 255);
     MorvaEngine::AudioSource_set_playOnAwake(self, 0);
     EXPECT_FALSE(source->GetPlayOnAwake());
-    EXPECT_EQ(MorvaEngine::GameObject_get_audio(GetScriptingWrapper(go)), self);
+    EXPECT_EQ(MorvaEngine::GameObject_get_audio(static_cast<MorvaEngine::GameObject*>(GetScriptingWrapper(go))), self);
 }
 
 }  // namespace

@@ -77,10 +77,32 @@ TEST_F(InternalCallFrameTest, ManifestAccountsForEveryCallOfTheTable) {
         ++perClass[ClassOf(sig)];
     };
 
+    std::set<std::string_view> pendingTexts;
+    for (const PendingICall& p : GetPendingICalls()) pendingTexts.insert(p.signature);
+    std::map<std::string_view, const ICallClassEntry*> classByName;
+    for (const ICallClassEntry& c : table) classByName[c.className] = &c;
+
     int32_t registered = 0;
+    std::map<std::string_view, int32_t> listedPendingPerClass;
     for (int32_t i = 0; i < kICallCount; ++i) {
         ICall id = static_cast<ICall>(i);
         const char* sig = kICallSignatures[i];
+        if (kICallKinds[i] == ICallKind::Pending) {
+            // Declared with its managed member, waiting for its component: never registered, and
+            // either named pending with a text of its own or counted by its pending class.
+            EXPECT_FALSE(ICallIsRegistered(id)) << sig;
+            EXPECT_EQ(managed::ResolveInternalCall(sig), nullptr) << sig;
+            EXPECT_TRUE(ICallHasManagedMember(id)) << "pending without a managed member: " << sig;
+            EXPECT_TRUE(classNames.count(ClassOf(sig))) << "class not in the table: " << sig;
+            EXPECT_TRUE(pendingTexts.count(sig) || names.insert(NameOf(sig)).second) << "name listed twice: " << sig;
+            if (!pendingTexts.count(sig)) {
+                const ICallClassEntry* c = classByName[ClassOf(sig)];
+                ASSERT_NE(c, nullptr) << sig;
+                EXPECT_NE(c->pendingFor[0], '\0') << "pending call of a class not marked pending: " << sig;
+                ++listedPendingPerClass[ClassOf(sig)];
+            }
+            continue;
+        }
         checkForm(sig);
         // Written calls are registered with a body and reached by a managed member.
         EXPECT_TRUE(ICallIsRegistered(id)) << sig;
@@ -106,6 +128,7 @@ TEST_F(InternalCallFrameTest, ManifestAccountsForEveryCallOfTheTable) {
             EXPECT_EQ(c.pendingFor[0], '\0') << c.className << " is complete but marked pending";
         }
         pendingWhole += c.callCount - named;
+        EXPECT_LE(listedPendingPerClass[c.className], c.callCount - named) << c.className;
     }
     EXPECT_EQ(registered + pendingNamed + pendingWhole, 920);
     EXPECT_EQ(CountPendingICalls(), pendingNamed + pendingWhole);

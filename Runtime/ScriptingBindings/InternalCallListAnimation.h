@@ -1,0 +1,197 @@
+#pragma once
+// Internal calls of the legacy animation (Animation, AnimationState, AnimationClip, AnimationEvent,
+// AnimationCurve and Component.animation) and of the animator (Animator, AnimationInfo). Their
+// managed members exist; the bodies come with the legacy animation and animator components, except
+// Animator.StringToHash, which is written here.
+
+#include <cstdint>
+
+namespace System {
+class Object;
+class String;
+}  // namespace System
+namespace managed {
+class ArrayBase;
+}
+namespace MorvaEngine {
+struct AnimatorStateInfo;
+struct Keyframe;
+class Animation;
+class AnimationClip;
+class AnimationCurve;
+class AnimationEvent;
+class AnimationState;
+class Animator;
+class Component;
+class Object;
+class RuntimeAnimatorController;
+}  // namespace MorvaEngine
+
+#define MORVA_INTERNAL_CALLS_ANIMATION(X)                                                                              \
+    /* Animation. */                                                                                                   \
+    X(Animation_get_clip, "MorvaEngine.Animation::get_clip()", Pending,                                                \
+      MorvaEngine::AnimationClip*(MorvaEngine::Animation*))                                                            \
+    X(Animation_Internal_RewindByName, "MorvaEngine.Animation::Internal_RewindByName(System.String)", Pending,         \
+      void(MorvaEngine::Animation*, System::String*))                                                                  \
+    X(Animation_INTERNAL_CALL_Sample, "MorvaEngine.Animation::INTERNAL_CALL_Sample(MorvaEngine.Animation)", Pending,   \
+      void(MorvaEngine::Animation*))                                                                                   \
+    X(Animation_get_isPlaying, "MorvaEngine.Animation::get_isPlaying()", Pending, int32_t(MorvaEngine::Animation*))    \
+    X(Animation_IsPlaying, "MorvaEngine.Animation::IsPlaying(System.String)", Pending,                                 \
+      int32_t(MorvaEngine::Animation*, System::String*))                                                               \
+    X(Animation_Play, "MorvaEngine.Animation::Play(System.String,MorvaEngine.PlayMode)", Pending,                      \
+      int32_t(MorvaEngine::Animation*, System::String*, int32_t))                                                      \
+    X(Animation_CrossFade, "MorvaEngine.Animation::CrossFade(System.String,System.Single,MorvaEngine.PlayMode)",       \
+      Pending, void(MorvaEngine::Animation*, System::String*, float, int32_t))                                         \
+    X(Animation_AddClip,                                                                                               \
+      "MorvaEngine.Animation::AddClip(MorvaEngine.AnimationClip,System.String,System.Int32,System.Int32,"              \
+      "System.Boolean)",                                                                                               \
+      Pending, void(MorvaEngine::Animation*, MorvaEngine::AnimationClip*, System::String*, int32_t, int32_t, int32_t)) \
+    X(Animation_PlayDefaultAnimation, "MorvaEngine.Animation::PlayDefaultAnimation(MorvaEngine.PlayMode)", Pending,    \
+      int32_t(MorvaEngine::Animation*, int32_t))                                                                       \
+    X(Animation_INTERNAL_CALL_SyncLayer,                                                                               \
+      "MorvaEngine.Animation::INTERNAL_CALL_SyncLayer(MorvaEngine.Animation,System.Int32)", Pending,                   \
+      void(MorvaEngine::Animation*, int32_t))                                                                          \
+    X(Animation_GetState, "MorvaEngine.Animation::GetState(System.String)", Pending,                                   \
+      MorvaEngine::AnimationState*(MorvaEngine::Animation*, System::String*))                                          \
+    X(Animation_GetStateAtIndex, "MorvaEngine.Animation::GetStateAtIndex(System.Int32)", Pending,                      \
+      MorvaEngine::AnimationState*(MorvaEngine::Animation*, int32_t))                                                  \
+    X(Animation_GetStateCount, "MorvaEngine.Animation::GetStateCount()", Pending, int32_t(MorvaEngine::Animation*))    \
+    X(Component_get_animation, "MorvaEngine.Component::get_animation()", Pending,                                      \
+      MorvaEngine::Animation*(MorvaEngine::Component*))                                                                \
+    /* AnimationState. */                                                                                              \
+    X(AnimationState_set_enabled, "MorvaEngine.AnimationState::set_enabled(System.Boolean)", Pending,                  \
+      void(MorvaEngine::AnimationState*, int32_t))                                                                     \
+    X(AnimationState_get_weight, "MorvaEngine.AnimationState::get_weight()", Pending,                                  \
+      float(MorvaEngine::AnimationState*))                                                                             \
+    X(AnimationState_set_weight, "MorvaEngine.AnimationState::set_weight(System.Single)", Pending,                     \
+      void(MorvaEngine::AnimationState*, float))                                                                       \
+    X(AnimationState_get_time, "MorvaEngine.AnimationState::get_time()", Pending, float(MorvaEngine::AnimationState*)) \
+    X(AnimationState_set_time, "MorvaEngine.AnimationState::set_time(System.Single)", Pending,                         \
+      void(MorvaEngine::AnimationState*, float))                                                                       \
+    X(AnimationState_get_normalizedTime, "MorvaEngine.AnimationState::get_normalizedTime()", Pending,                  \
+      float(MorvaEngine::AnimationState*))                                                                             \
+    X(AnimationState_set_normalizedTime, "MorvaEngine.AnimationState::set_normalizedTime(System.Single)", Pending,     \
+      void(MorvaEngine::AnimationState*, float))                                                                       \
+    X(AnimationState_get_speed, "MorvaEngine.AnimationState::get_speed()", Pending,                                    \
+      float(MorvaEngine::AnimationState*))                                                                             \
+    X(AnimationState_set_speed, "MorvaEngine.AnimationState::set_speed(System.Single)", Pending,                       \
+      void(MorvaEngine::AnimationState*, float))                                                                       \
+    X(AnimationState_get_length, "MorvaEngine.AnimationState::get_length()", Pending,                                  \
+      float(MorvaEngine::AnimationState*))                                                                             \
+    X(AnimationState_set_layer, "MorvaEngine.AnimationState::set_layer(System.Int32)", Pending,                        \
+      void(MorvaEngine::AnimationState*, int32_t))                                                                     \
+    X(AnimationState_get_name, "MorvaEngine.AnimationState::get_name()", Pending,                                      \
+      System::String*(MorvaEngine::AnimationState*))                                                                   \
+    X(AnimationState_set_blendMode, "MorvaEngine.AnimationState::set_blendMode(MorvaEngine.AnimationBlendMode)",       \
+      Pending, void(MorvaEngine::AnimationState*, int32_t))                                                            \
+    /* AnimationClip. */                                                                                               \
+    X(AnimationClip_get_length, "MorvaEngine.AnimationClip::get_length()", Pending,                                    \
+      float(MorvaEngine::AnimationClip*))                                                                              \
+    X(AnimationClip_AddEvent, "MorvaEngine.AnimationClip::AddEvent(MorvaEngine.AnimationEvent)", Pending,              \
+      void(MorvaEngine::AnimationClip*, MorvaEngine::AnimationEvent*))                                                 \
+    /* AnimationEvent. */                                                                                              \
+    X(AnimationEvent_Create, "MorvaEngine.AnimationEvent::Create()", Pending, void(MorvaEngine::AnimationEvent*))      \
+    X(AnimationEvent_Destroy, "MorvaEngine.AnimationEvent::Destroy()", Pending, void(MorvaEngine::AnimationEvent*))    \
+    X(AnimationEvent_get_data, "MorvaEngine.AnimationEvent::get_data()", Pending,                                      \
+      System::String*(MorvaEngine::AnimationEvent*))                                                                   \
+    X(AnimationEvent_set_data, "MorvaEngine.AnimationEvent::set_data(System.String)", Pending,                         \
+      void(MorvaEngine::AnimationEvent*, System::String*))                                                             \
+    X(AnimationEvent_get_stringParameter, "MorvaEngine.AnimationEvent::get_stringParameter()", Pending,                \
+      System::String*(MorvaEngine::AnimationEvent*))                                                                   \
+    X(AnimationEvent_set_stringParameter, "MorvaEngine.AnimationEvent::set_stringParameter(System.String)", Pending,   \
+      void(MorvaEngine::AnimationEvent*, System::String*))                                                             \
+    X(AnimationEvent_get_floatParameter, "MorvaEngine.AnimationEvent::get_floatParameter()", Pending,                  \
+      float(MorvaEngine::AnimationEvent*))                                                                             \
+    X(AnimationEvent_set_floatParameter, "MorvaEngine.AnimationEvent::set_floatParameter(System.Single)", Pending,     \
+      void(MorvaEngine::AnimationEvent*, float))                                                                       \
+    X(AnimationEvent_get_intParameter, "MorvaEngine.AnimationEvent::get_intParameter()", Pending,                      \
+      int32_t(MorvaEngine::AnimationEvent*))                                                                           \
+    X(AnimationEvent_set_intParameter, "MorvaEngine.AnimationEvent::set_intParameter(System.Int32)", Pending,          \
+      void(MorvaEngine::AnimationEvent*, int32_t))                                                                     \
+    X(AnimationEvent_get_objectReferenceParameter, "MorvaEngine.AnimationEvent::get_objectReferenceParameter()",       \
+      Pending, MorvaEngine::Object*(MorvaEngine::AnimationEvent*))                                                     \
+    X(AnimationEvent_set_objectReferenceParameter,                                                                     \
+      "MorvaEngine.AnimationEvent::set_objectReferenceParameter(MorvaEngine.Object)", Pending,                         \
+      void(MorvaEngine::AnimationEvent*, MorvaEngine::Object*))                                                        \
+    X(AnimationEvent_get_functionName, "MorvaEngine.AnimationEvent::get_functionName()", Pending,                      \
+      System::String*(MorvaEngine::AnimationEvent*))                                                                   \
+    X(AnimationEvent_set_functionName, "MorvaEngine.AnimationEvent::set_functionName(System.String)", Pending,         \
+      void(MorvaEngine::AnimationEvent*, System::String*))                                                             \
+    X(AnimationEvent_get_time, "MorvaEngine.AnimationEvent::get_time()", Pending, float(MorvaEngine::AnimationEvent*)) \
+    X(AnimationEvent_set_time, "MorvaEngine.AnimationEvent::set_time(System.Single)", Pending,                         \
+      void(MorvaEngine::AnimationEvent*, float))                                                                       \
+    X(AnimationEvent_get_messageOptions, "MorvaEngine.AnimationEvent::get_messageOptions()", Pending,                  \
+      int32_t(MorvaEngine::AnimationEvent*))                                                                           \
+    X(AnimationEvent_set_messageOptions,                                                                               \
+      "MorvaEngine.AnimationEvent::set_messageOptions(MorvaEngine.SendMessageOptions)", Pending,                       \
+      void(MorvaEngine::AnimationEvent*, int32_t))                                                                     \
+    X(AnimationEvent_get_animationState, "MorvaEngine.AnimationEvent::get_animationState()", Pending,                  \
+      MorvaEngine::AnimationState*(MorvaEngine::AnimationEvent*))                                                      \
+    /* AnimationCurve. */                                                                                              \
+    X(AnimationCurve_Init, "MorvaEngine.AnimationCurve::Init(MorvaEngine.Keyframe[])", Pending,                        \
+      void(MorvaEngine::AnimationCurve*, managed::ArrayBase*))                                                         \
+    X(AnimationCurve_Cleanup, "MorvaEngine.AnimationCurve::Cleanup()", Pending, void(MorvaEngine::AnimationCurve*))    \
+    X(AnimationCurve_Evaluate, "MorvaEngine.AnimationCurve::Evaluate(System.Single)", Pending,                         \
+      float(MorvaEngine::AnimationCurve*, float))                                                                      \
+    X(AnimationCurve_GetKeys, "MorvaEngine.AnimationCurve::GetKeys()", Pending,                                        \
+      managed::ArrayBase*(MorvaEngine::AnimationCurve*))                                                               \
+    X(AnimationCurve_GetKey_Internal, "MorvaEngine.AnimationCurve::GetKey_Internal(System.Int32)", Pending,            \
+      MorvaEngine::Keyframe(MorvaEngine::AnimationCurve*, int32_t))                                                    \
+    X(AnimationCurve_get_length, "MorvaEngine.AnimationCurve::get_length()", Pending,                                  \
+      int32_t(MorvaEngine::AnimationCurve*))
+
+#define MORVA_INTERNAL_CALLS_ANIMATOR(X)                                                                             \
+    X(Animator_set_applyRootMotion, "MorvaEngine.Animator::set_applyRootMotion(System.Boolean)", Pending,            \
+      void(MorvaEngine::Animator*, int32_t))                                                                         \
+    X(Animator_set_updateMode, "MorvaEngine.Animator::set_updateMode(MorvaEngine.AnimatorUpdateMode)", Pending,      \
+      void(MorvaEngine::Animator*, int32_t))                                                                         \
+    X(Animator_GetLayerWeight, "MorvaEngine.Animator::GetLayerWeight(System.Int32)", Pending,                        \
+      float(MorvaEngine::Animator*, int32_t))                                                                        \
+    X(Animator_SetLayerWeight, "MorvaEngine.Animator::SetLayerWeight(System.Int32,System.Single)", Pending,          \
+      void(MorvaEngine::Animator*, int32_t, float))                                                                  \
+    X(Animator_GetCurrentAnimatorStateInfo, "MorvaEngine.Animator::GetCurrentAnimatorStateInfo(System.Int32)",       \
+      Pending, MorvaEngine::AnimatorStateInfo(MorvaEngine::Animator*, int32_t))                                      \
+    X(Animator_GetNextAnimatorStateInfo, "MorvaEngine.Animator::GetNextAnimatorStateInfo(System.Int32)", Pending,    \
+      MorvaEngine::AnimatorStateInfo(MorvaEngine::Animator*, int32_t))                                               \
+    X(Animator_IsInTransition, "MorvaEngine.Animator::IsInTransition(System.Int32)", Pending,                        \
+      int32_t(MorvaEngine::Animator*, int32_t))                                                                      \
+    X(Animator_get_speed, "MorvaEngine.Animator::get_speed()", Pending, float(MorvaEngine::Animator*))               \
+    X(Animator_set_speed, "MorvaEngine.Animator::set_speed(System.Single)", Pending,                                 \
+      void(MorvaEngine::Animator*, float))                                                                           \
+    X(Animator_CrossFade, "MorvaEngine.Animator::CrossFade(System.Int32,System.Single,System.Int32,System.Single)",  \
+      Pending, void(MorvaEngine::Animator*, int32_t, float, int32_t, float))                                         \
+    X(Animator_Play, "MorvaEngine.Animator::Play(System.Int32,System.Int32,System.Single)", Pending,                 \
+      void(MorvaEngine::Animator*, int32_t, int32_t, float))                                                         \
+    X(Animator_get_cullingMode, "MorvaEngine.Animator::get_cullingMode()", Pending, int32_t(MorvaEngine::Animator*)) \
+    X(Animator_set_cullingMode, "MorvaEngine.Animator::set_cullingMode(MorvaEngine.AnimatorCullingMode)", Pending,   \
+      void(MorvaEngine::Animator*, int32_t))                                                                         \
+    X(Animator_get_runtimeAnimatorController, "MorvaEngine.Animator::get_runtimeAnimatorController()", Pending,      \
+      MorvaEngine::RuntimeAnimatorController*(MorvaEngine::Animator*))                                               \
+    X(Animator_set_runtimeAnimatorController,                                                                        \
+      "MorvaEngine.Animator::set_runtimeAnimatorController(MorvaEngine.RuntimeAnimatorController)", Pending,         \
+      void(MorvaEngine::Animator*, MorvaEngine::RuntimeAnimatorController*))                                         \
+    X(Animator_StringToHash, "MorvaEngine.Animator::StringToHash(System.String)", Bound, int32_t(System::String*))   \
+    X(Animator_SetFloatString, "MorvaEngine.Animator::SetFloatString(System.String,System.Single)", Pending,         \
+      void(MorvaEngine::Animator*, System::String*, float))                                                          \
+    X(Animator_GetFloatString, "MorvaEngine.Animator::GetFloatString(System.String)", Pending,                       \
+      float(MorvaEngine::Animator*, System::String*))                                                                \
+    X(Animator_SetBoolString, "MorvaEngine.Animator::SetBoolString(System.String,System.Boolean)", Pending,          \
+      void(MorvaEngine::Animator*, System::String*, int32_t))                                                        \
+    X(Animator_SetBoolID, "MorvaEngine.Animator::SetBoolID(System.Int32,System.Boolean)", Pending,                   \
+      void(MorvaEngine::Animator*, int32_t, int32_t))                                                                \
+    X(Animator_GetBoolString, "MorvaEngine.Animator::GetBoolString(System.String)", Pending,                         \
+      int32_t(MorvaEngine::Animator*, System::String*))                                                              \
+    X(Animator_GetBoolID, "MorvaEngine.Animator::GetBoolID(System.Int32)", Pending,                                  \
+      int32_t(MorvaEngine::Animator*, int32_t))                                                                      \
+    X(Animator_SetIntegerString, "MorvaEngine.Animator::SetIntegerString(System.String,System.Int32)", Pending,      \
+      void(MorvaEngine::Animator*, System::String*, int32_t))                                                        \
+    X(Animator_GetIntegerString, "MorvaEngine.Animator::GetIntegerString(System.String)", Pending,                   \
+      int32_t(MorvaEngine::Animator*, System::String*))                                                              \
+    X(Animator_SetTriggerString, "MorvaEngine.Animator::SetTriggerString(System.String)", Pending,                   \
+      void(MorvaEngine::Animator*, System::String*))                                                                 \
+    X(Animator_ResetTriggerString, "MorvaEngine.Animator::ResetTriggerString(System.String)", Pending,               \
+      void(MorvaEngine::Animator*, System::String*))                                                                 \
+    X(Animator_Update, "MorvaEngine.Animator::Update(System.Single)", Pending, void(MorvaEngine::Animator*, float))  \
+    X(AnimationInfo_ClipInstanceToScriptingObject,                                                                   \
+      "MorvaEngine.AnimationInfo::ClipInstanceToScriptingObject(System.Int32)", Pending,                             \
+      MorvaEngine::AnimationClip*(int32_t))
