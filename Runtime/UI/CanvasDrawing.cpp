@@ -56,11 +56,7 @@ void DrawCanvasBatch(const BatchedMesh& record, int32_t batch) {
     const int32_t material = record.materials[size_t(batch)];
     if (material == 0) return;
     const CanvasMaterialServices* services = GetCanvasMaterialServices();
-    if (services == nullptr) {
-        ReportPendingHook(PendingHook::CanvasMaterialServices);
-        return;
-    }
-    if (!services->isMaterial(material)) return;
+    if (services == nullptr || !services->isMaterial(material)) return;
     const MaterialPropertyBlock* block = record.propertyBlocks[size_t(batch)];
     const int passes = services->passCount(material);
     for (int pass = 0; pass < passes; ++pass) {

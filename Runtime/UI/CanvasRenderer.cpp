@@ -11,7 +11,6 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
@@ -248,11 +247,7 @@ void CanvasRenderer::Clear() {
 void CanvasRenderer::CreateStencilMaterials() {
     if (m_Material == 0) return;
     const CanvasMaterialServices* services = GetCanvasMaterialServices();
-    if (services == nullptr) {
-        ReportPendingHook(PendingHook::CanvasMaterialServices);
-        return;
-    }
-    if (!services->isMaterial(m_Material)) return;
+    if (services == nullptr || !services->isMaterial(m_Material)) return;
     const bool hasStencil = services->hasProperty(m_Material, "_Stencil");
     const bool hasOp = services->hasProperty(m_Material, "_StencilOp");
     const bool hasRead = services->hasProperty(m_Material, "_StencilReadMask");

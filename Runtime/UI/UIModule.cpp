@@ -8,15 +8,18 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/CanvasServices.h"
 #include "Runtime/UI/RectTransform.h"
 
 namespace {
 void InitializeCanvasModuleClass() {
     UI::Canvas::InitializeClass();
     InstallCanvasPlayerLoopHooks();
+    InstallCanvasEngineMaterialServices();
 }
 void CleanupCanvasModuleClass() {
     RemoveCanvasPlayerLoopHooks();
+    UI::SetCanvasMaterialServices(nullptr);
     UI::Canvas::CleanupClass();
 }
 }  // namespace

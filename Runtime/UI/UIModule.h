@@ -9,3 +9,5 @@ void RegisterUIModule();
 // Fills / empties the six canvas hooks of the player loop.
 void InstallCanvasPlayerLoopHooks();
 void RemoveCanvasPlayerLoopHooks();
+// Installs the canvas material table over the engine's materials, shaders and device.
+void InstallCanvasEngineMaterialServices();

@@ -31,7 +31,6 @@ namespace {
     "  Pass {\n"                                                                                               \
     "    Program \"vp\" { SubProgram \"gles gles3 \" {\n"                                                      \
     "      Bind \"vertex\" Vertex Bind \"color\" Color Bind \"texcoord\" TexCoord\n"                           \
-    "      Matrix 0 [glstate_matrix_mvp] Vector 4 [_Color]\n"                                                  \
     "\"!!GLES\n"                                                                                               \
     "#ifdef VERTEX\n"                                                                                          \
     "attribute vec4 _glesVertex;\n"                                                                            \

@@ -14,7 +14,6 @@
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/UI/Canvas.h"
@@ -333,13 +332,11 @@ TEST_F(CanvasTest, MasksGetStencilWritingAndRestoringCopies) {
         EXPECT_EQ(renderer->GetMaskMaterial(), 0);
         EXPECT_EQ(FakeMaterials().count(maskCopy), 0u);
     }
-    // Without the services nothing is made and the ledger says why.
+    // Without a material table nothing is made.
     UI::SetCanvasMaterialServices(nullptr);
-    ResetPendingHooksForTests();
     CanvasRenderer* renderer = MakeQuad(rootObject, "plain", Rectf(0, 0, 10, 10), 900001);
     renderer->SetIsMask(true);
     EXPECT_EQ(renderer->GetMaskMaterial(), 0);
-    EXPECT_EQ(uitest::CountLogs("stencil copies of masks"), 1);
 }
 
 // --- Drawing --------------------------------------------------------------------------------------
@@ -403,15 +400,15 @@ TEST_F(CanvasTest, OverlayCanvasesDrawAfterTheCamerasThroughTheDevice) {
     EXPECT_TRUE(FakeDraws().empty());
 }
 
-TEST_F(CanvasTest, DrawingWithoutMaterialServicesReportsOnce) {
+TEST_F(CanvasTest, DrawingWithoutAMaterialTableDrawsNothing) {
     Morva::GameObject* object = nullptr;
     MakeOverlayCanvas("canvas", &object);
     MakeQuad(object, "a", Rectf(0, 0, 10, 10), 900001);
-    ResetPendingHooksForTests();
     ScopedRecordingDevice recording;
+    FakeDraws().clear();
     UI::DrawOverlayCanvases();
-    UI::DrawOverlayCanvases();
-    EXPECT_EQ(uitest::CountLogs("canvas materials"), 1);
+    EXPECT_TRUE(FakeDraws().empty());
+    EXPECT_TRUE(recording.Device().CallTexts("SetMaterialProperties").empty());
 }
 
 // --- Camera canvases --------------------------------------------------------------------------------
