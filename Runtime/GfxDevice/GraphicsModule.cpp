@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Player/PlayerSeams.h"
@@ -33,8 +34,9 @@ void RegisterGraphicsClasses() {
     RegisterMeshClasses();
     RegisterRendererClasses();
     RegisterGlslGpuProgramsGLES();
-    // The OpenGL ES 2.0 device answers InitializeGfxDevice for its API.
+    // The OpenGL ES 2.0 and 3.0 devices answer InitializeGfxDevice for their APIs.
     RegisterGfxDeviceGLES20();
+    RegisterGfxDeviceGLES30();
     // The keyword table goes with the other shader name tables at shutdown.
     RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupGraphicsNameTables, 0);
     // The global property sheet and the default texture environments exist once graphics started.

@@ -36,9 +36,12 @@
     X(GfxBatchingAndSkinning, "static and dynamic batching, CPU skinning and immediate shapes of every device",        \
       "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::BeginSkinning ... DynamicBatchSprite, ImmediateShape (report)", \
       "batching, skinning and statistics (MorvaGraphics, Runtime/GfxDevice)")                                          \
-    X(GfxRealDevices, "the OpenGL ES 3 and Metal devices CreateRealGfxDevice makes for 11 and 16 (ES 2 is filled)",    \
+    X(GfxRealDevices, "the Metal device CreateRealGfxDevice makes for 16 (ES 2 and ES 3 are filled)",                 \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null until a back end registers its constructor)",   \
-      "graphics back ends (MorvaGraphics, Runtime/GfxDevice/gles30, metal)")                                           \
+      "graphics back ends (MorvaGraphics, Runtime/GfxDevice/metal)")                                                   \
+    X(GLES3DrawPreparation, "the ES 3 device's draw preparation, immediate mode and its own vertex buffers",           \
+      "Runtime/GfxDevice/gles30/GfxDeviceGLES30.cpp: BeforeDrawCall, ImmediateEnd (report; the shared ES 2 buffers)",  \
+      "OpenGL ES 3.0 drawing (MorvaGraphics, Runtime/GfxDevice/gles30)")                                               \
     X(GfxBuiltinDefaultTextures, "the built-in default texture of each dimension for environments without a texture",  \
       "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 until the table is filled)",                    \
       "cameras and lighting start-up (MorvaGraphics, Runtime/Camera: SetBuiltinDefaultTexture)")                       \
@@ -127,7 +130,15 @@
     X(CanvasCameraServices,                                                                                            \
       "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
-      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")
+      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
+    X(CanvasMaterialServices,                                                                                          \
+      "canvas materials: the default UI materials, stencil copies of masks, pass activation and submesh draws",        \
+      "Runtime/UI/CanvasDrawing.cpp: DrawCanvasBatch; CanvasRenderer.cpp: CreateStencilMaterials (report)",            \
+      "materials and meshes (MorvaGraphics, Runtime/Shaders, Runtime/Meshes: UI::SetCanvasMaterialServices)")          \
+    X(CanvasUIShaders,                                                                                                 \
+      "\"UI/Default\" and \"UI/Default Font\" (texts in Runtime/UI/UIShaders.cpp) as built-in shaders",                \
+      "Runtime/UI/CanvasManager.cpp: GetDefaultCanvasMaterial, GetDefaultCanvasTextMaterial (0 while missing)",        \
+      "built-in shader assets found by name (MorvaGraphics, Runtime/Shaders: the script mapper)")
 
 enum class PendingHook : int32_t {
 #define MORVA_PENDING_HOOK_ENUM(id, waiting, caller, filledBy) id,

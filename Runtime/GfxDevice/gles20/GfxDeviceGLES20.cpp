@@ -25,11 +25,6 @@
 #include "Runtime/Shaders/runtime/TextureBinding.h"
 #include "platform/ios/MainGLContext.h"
 
-template <typename T>
-bool GLES2DescLess<T>::operator()(const T& a, const T& b) const {
-    return std::memcmp(&a, &b, sizeof(T)) < 0;
-}
-
 namespace {
 
 // Built-in vectors this device writes (indices of the built-in vector table).
@@ -46,8 +41,6 @@ enum {
 
 const GLenum kES2CompareFuncs[9] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                     GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-const GLenum kES2StencilOps[8] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
-                                  GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
 const GLenum kES2BlendFactors[11] = {GL_ZERO,
                                      GL_ONE,
                                      GL_DST_COLOR,
@@ -60,6 +53,17 @@ const GLenum kES2BlendFactors[11] = {GL_ZERO,
                                      GL_SRC_ALPHA_SATURATE,
                                      GL_ONE_MINUS_SRC_ALPHA};
 const GLenum kES2BlendOps[6] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN_EXT, GL_MAX_EXT, 0};
+
+// The ES 2 level's tables for the shared state interning (comparison 0 is GL_ALWAYS here).
+const RenderStateTablesGLES& ES2RenderStateTables() {
+    static const RenderStateTablesGLES tables = {
+        {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS},
+        {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP},
+        {GL_ZERO, GL_ONE, GL_DST_COLOR, GL_SRC_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR,
+         GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE, GL_ONE_MINUS_SRC_ALPHA},
+        {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN_EXT, GL_MAX_EXT}};
+    return tables;
+}
 
 template <size_t N>
 GLenum ES2Lookup(const GLenum (&table)[N], int index) {
@@ -141,10 +145,7 @@ GfxDeviceGLES20::~GfxDeviceGLES20() {
     m_State.dynamicVBO = nullptr;
     ReleaseImmediateIndexBuffer();
     MORVA_FREE(MemoryLabel::ImmediateGeometry, m_State.immediate.quadIndices);
-    for (auto& entry : m_State.blendStates) delete entry.second;
-    for (auto& entry : m_State.depthStates) delete entry.second;
-    for (auto& entry : m_State.stencilStates) delete entry.second;
-    for (auto& entry : m_State.rasterStates) delete entry.second;
+    FreeRenderStatesGLES(m_State.renderStates);
     ClearUniformBuffers(m_State.uniformBuffers);
     if (m_State.shellColor != nullptr) DeleteMainSurfaceRecord(m_State.shellColor);
     if (m_State.shellDepth != nullptr) DeleteMainSurfaceRecord(m_State.shellDepth);
@@ -229,73 +230,19 @@ void GfxDeviceGLES20::AfterPluginRender() { InvalidateState(); }
 // --- Render states ---------------------------------------------------------------------------------
 
 DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendState& state) {
-    GfxBlendState key;
-    std::memset(static_cast<void*>(&key), 0, sizeof(key));  // padding too: keys compare as bytes
-    key.srcBlend = state.srcBlend;
-    key.dstBlend = state.dstBlend;
-    key.srcBlendAlpha = state.srcBlendAlpha;
-    key.dstBlendAlpha = state.dstBlendAlpha;
-    key.blendOp = state.blendOp;
-    key.blendOpAlpha = state.blendOpAlpha;
-    key.renderTargetWriteMask = state.renderTargetWriteMask;
-    key.alphaTest = state.alphaTest;
-    key.alphaToMask = state.alphaToMask;
-    auto it = m_State.blendStates.find(key);
-    if (it != m_State.blendStates.end()) return it->second;
-    DeviceBlendState* object = new DeviceBlendState{key};
-    m_State.blendStates.emplace(key, object);
-    return object;
+    return InternBlendStateGLES(m_State.renderStates, state);
 }
 
 DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& state) {
-    GfxDepthState key;
-    std::memset(static_cast<void*>(&key), 0, sizeof(key));  // padding too: keys compare as bytes
-    key.depthWrite = state.depthWrite;
-    key.depthFunc = state.depthFunc;
-    auto it = m_State.depthStates.find(key);
-    if (it != m_State.depthStates.end()) return it->second;
-    DeviceDepthState* object = new DeviceDepthState{key, ES2Lookup(kES2CompareFuncs, key.depthFunc)};
-    m_State.depthStates.emplace(key, object);
-    return object;
+    return InternDepthStateGLES(m_State.renderStates, ES2RenderStateTables(), state);
 }
 
 DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilState& state) {
-    GfxStencilState key;
-    std::memset(static_cast<void*>(&key), 0, sizeof(key));  // padding too: keys compare as bytes
-    key.stencilEnable = state.stencilEnable;
-    key.readMask = state.readMask;
-    key.writeMask = state.writeMask;
-    key.stencilFuncFront = state.stencilFuncFront;
-    key.stencilPassOpFront = state.stencilPassOpFront;
-    key.stencilFailOpFront = state.stencilFailOpFront;
-    key.stencilZFailOpFront = state.stencilZFailOpFront;
-    key.stencilFuncBack = state.stencilFuncBack;
-    key.stencilPassOpBack = state.stencilPassOpBack;
-    key.stencilFailOpBack = state.stencilFailOpBack;
-    key.stencilZFailOpBack = state.stencilZFailOpBack;
-    auto it = m_State.stencilStates.find(key);
-    if (it != m_State.stencilStates.end()) return it->second;
-    DeviceStencilState* object = new DeviceStencilState{
-        key,
-        {ES2Lookup(kES2CompareFuncs, key.stencilFuncFront), ES2Lookup(kES2StencilOps, key.stencilFailOpFront),
-         ES2Lookup(kES2StencilOps, key.stencilZFailOpFront), ES2Lookup(kES2StencilOps, key.stencilPassOpFront),
-         ES2Lookup(kES2CompareFuncs, key.stencilFuncBack), ES2Lookup(kES2StencilOps, key.stencilFailOpBack),
-         ES2Lookup(kES2StencilOps, key.stencilZFailOpBack), ES2Lookup(kES2StencilOps, key.stencilPassOpBack)}};
-    m_State.stencilStates.emplace(key, object);
-    return object;
+    return InternStencilStateGLES(m_State.renderStates, ES2RenderStateTables(), state);
 }
 
 DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterState& state) {
-    GfxRasterState key;
-    std::memset(static_cast<void*>(&key), 0, sizeof(key));  // padding too: keys compare as bytes
-    key.cullMode = state.cullMode;
-    key.depthBias = state.depthBias;
-    key.slopeScaledDepthBias = state.slopeScaledDepthBias;
-    auto it = m_State.rasterStates.find(key);
-    if (it != m_State.rasterStates.end()) return it->second;
-    DeviceRasterState* object = new DeviceRasterState{key};
-    m_State.rasterStates.emplace(key, object);
-    return object;
+    return InternRasterStateGLES(m_State.renderStates, state);
 }
 
 void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef) {

@@ -12,25 +12,11 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
+#include "Runtime/GfxDevice/gles/RenderStatesGLES.h"
 
 class DynamicGLES2VBO;
 class GlslGpuProgramGLES;
 struct RenderSurfaceGLES;
-
-struct DeviceBlendState {
-    GfxBlendState desc;
-};
-struct DeviceDepthState {
-    GfxDepthState desc;
-    uint32_t glFunc;
-};
-struct DeviceStencilState {
-    GfxStencilState desc;
-    uint32_t glEnums[8];  // front func, fail, depth-fail, pass; then the back ones
-};
-struct DeviceRasterState {
-    GfxRasterState desc;
-};
 
 // One collected immediate-mode vertex (124 bytes, the stride GL reads them with).
 struct ImmediateVertexGLES2 {
@@ -47,12 +33,6 @@ struct ImmediateModeGLES2 {
     int32_t mode = 0;                 // 0 triangles, 1 strip, 2 quads, 3 lines
     uint16_t* quadIndices = nullptr;  // 2048 quads
     uint32_t quadIndexBuffer = 0;     // the first 1024 quads
-};
-
-// Byte-wise ordering of fully initialised descriptors: equal descriptors share one object.
-template <typename T>
-struct GLES2DescLess {
-    bool operator()(const T& a, const T& b) const;
 };
 
 struct GlesDeviceStateES2 : GlesDeviceState {
@@ -88,10 +68,7 @@ struct GlesDeviceStateES2 : GlesDeviceState {
     DynamicGLES2VBO* dynamicVBO = nullptr;
     int32_t viewport[4] = {};
     int32_t scissorRect[4] = {};
-    std::map<GfxBlendState, DeviceBlendState*, GLES2DescLess<GfxBlendState>> blendStates;
-    std::map<GfxDepthState, DeviceDepthState*, GLES2DescLess<GfxDepthState>> depthStates;
-    std::map<GfxStencilState, DeviceStencilState*, GLES2DescLess<GfxStencilState>> stencilStates;
-    std::map<GfxRasterState, DeviceRasterState*, GLES2DescLess<GfxRasterState>> rasterStates;
+    RenderStateMapsGLES renderStates;
     const DeviceBlendState* currentBlend = nullptr;
     const DeviceDepthState* currentDepth = nullptr;
     const DeviceStencilState* currentStencil = nullptr;

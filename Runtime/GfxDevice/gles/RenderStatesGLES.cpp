@@ -1,0 +1,99 @@
+#include "Runtime/GfxDevice/gles/RenderStatesGLES.h"
+
+#include <cstring>
+
+template <typename T>
+bool GlesDescLess<T>::operator()(const T& a, const T& b) const {
+    return std::memcmp(&a, &b, sizeof(T)) < 0;
+}
+template struct GlesDescLess<GfxBlendState>;
+template struct GlesDescLess<GfxDepthState>;
+template struct GlesDescLess<GfxStencilState>;
+template struct GlesDescLess<GfxRasterState>;
+
+uint32_t LookupRenderStateEnumGLES(const uint32_t* table, int count, int index) {
+    return index >= 0 && index < count ? table[index] : table[0];
+}
+
+DeviceBlendState* InternBlendStateGLES(RenderStateMapsGLES& maps, const GfxBlendState& state) {
+    GfxBlendState key;
+    std::memset(static_cast<void*>(&key), 0, sizeof(key));  // padding too: keys compare as bytes
+    key.srcBlend = state.srcBlend;
+    key.dstBlend = state.dstBlend;
+    key.srcBlendAlpha = state.srcBlendAlpha;
+    key.dstBlendAlpha = state.dstBlendAlpha;
+    key.blendOp = state.blendOp;
+    key.blendOpAlpha = state.blendOpAlpha;
+    key.renderTargetWriteMask = state.renderTargetWriteMask;
+    key.alphaTest = state.alphaTest;
+    key.alphaToMask = state.alphaToMask;
+    auto it = maps.blend.find(key);
+    if (it != maps.blend.end()) return it->second;
+    DeviceBlendState* object = new DeviceBlendState{key};
+    maps.blend.emplace(key, object);
+    return object;
+}
+
+DeviceDepthState* InternDepthStateGLES(RenderStateMapsGLES& maps, const RenderStateTablesGLES& tables,
+                                       const GfxDepthState& state) {
+    GfxDepthState key;
+    std::memset(static_cast<void*>(&key), 0, sizeof(key));
+    key.depthWrite = state.depthWrite;
+    key.depthFunc = state.depthFunc;
+    auto it = maps.depth.find(key);
+    if (it != maps.depth.end()) return it->second;
+    DeviceDepthState* object = new DeviceDepthState{key, CompareEnumGLES(tables, key.depthFunc)};
+    maps.depth.emplace(key, object);
+    return object;
+}
+
+DeviceStencilState* InternStencilStateGLES(RenderStateMapsGLES& maps, const RenderStateTablesGLES& tables,
+                                           const GfxStencilState& state) {
+    GfxStencilState key;
+    std::memset(static_cast<void*>(&key), 0, sizeof(key));
+    key.stencilEnable = state.stencilEnable;
+    key.readMask = state.readMask;
+    key.writeMask = state.writeMask;
+    key.stencilFuncFront = state.stencilFuncFront;
+    key.stencilPassOpFront = state.stencilPassOpFront;
+    key.stencilFailOpFront = state.stencilFailOpFront;
+    key.stencilZFailOpFront = state.stencilZFailOpFront;
+    key.stencilFuncBack = state.stencilFuncBack;
+    key.stencilPassOpBack = state.stencilPassOpBack;
+    key.stencilFailOpBack = state.stencilFailOpBack;
+    key.stencilZFailOpBack = state.stencilZFailOpBack;
+    auto it = maps.stencil.find(key);
+    if (it != maps.stencil.end()) return it->second;
+    auto op = [&tables](int index) { return LookupRenderStateEnumGLES(tables.stencilOps, 8, index); };
+    DeviceStencilState* object = new DeviceStencilState{
+        key,
+        {CompareEnumGLES(tables, key.stencilFuncFront), op(key.stencilFailOpFront), op(key.stencilZFailOpFront),
+         op(key.stencilPassOpFront), CompareEnumGLES(tables, key.stencilFuncBack), op(key.stencilFailOpBack),
+         op(key.stencilZFailOpBack), op(key.stencilPassOpBack)}};
+    maps.stencil.emplace(key, object);
+    return object;
+}
+
+DeviceRasterState* InternRasterStateGLES(RenderStateMapsGLES& maps, const GfxRasterState& state) {
+    GfxRasterState key;
+    std::memset(static_cast<void*>(&key), 0, sizeof(key));
+    key.cullMode = state.cullMode;
+    key.depthBias = state.depthBias;
+    key.slopeScaledDepthBias = state.slopeScaledDepthBias;
+    auto it = maps.raster.find(key);
+    if (it != maps.raster.end()) return it->second;
+    DeviceRasterState* object = new DeviceRasterState{key};
+    maps.raster.emplace(key, object);
+    return object;
+}
+
+void FreeRenderStatesGLES(RenderStateMapsGLES& maps) {
+    for (auto& entry : maps.blend) delete entry.second;
+    for (auto& entry : maps.depth) delete entry.second;
+    for (auto& entry : maps.stencil) delete entry.second;
+    for (auto& entry : maps.raster) delete entry.second;
+    maps.blend.clear();
+    maps.depth.clear();
+    maps.stencil.clear();
+    maps.raster.clear();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The render-state objects of both OpenGL ES devices: each is the descriptor followed by the GL
+// enums translated once when the object is made. Devices intern them in ordered maps keyed by the
+// whole descriptor (compared as bytes, padding zeroed), so equal descriptors give the same object
+// and a state change is a pointer comparison.
+
+#include <cstdint>
+#include <map>
+
+#include "Runtime/GfxDevice/GfxDeviceStates.h"
+
+struct DeviceBlendState {
+    GfxBlendState desc;
+};
+struct DeviceDepthState {
+    GfxDepthState desc;
+    uint32_t glFunc;
+};
+struct DeviceStencilState {
+    GfxStencilState desc;
+    uint32_t glEnums[8];  // front func, fail, depth-fail, pass; then the back ones
+};
+struct DeviceRasterState {
+    GfxRasterState desc;
+};
+
+// Byte-wise ordering of fully initialised descriptors.
+template <typename T>
+struct GlesDescLess {
+    bool operator()(const T& a, const T& b) const;
+};
+
+// The interned objects of one device; the device frees them with FreeRenderStatesGLES.
+struct RenderStateMapsGLES {
+    std::map<GfxBlendState, DeviceBlendState*, GlesDescLess<GfxBlendState>> blend;
+    std::map<GfxDepthState, DeviceDepthState*, GlesDescLess<GfxDepthState>> depth;
+    std::map<GfxStencilState, DeviceStencilState*, GlesDescLess<GfxStencilState>> stencil;
+    std::map<GfxRasterState, DeviceRasterState*, GlesDescLess<GfxRasterState>> raster;
+};
+
+// The translation tables of a device level: comparison functions 0-8 (index 0 differs between the
+// levels), stencil operations 0-7, blend factors 0-10, blend operations 0-4. Indices outside a table
+// take its entry 0.
+struct RenderStateTablesGLES {
+    uint32_t compare[9];
+    uint32_t stencilOps[8];
+    uint32_t blendFactors[11];
+    uint32_t blendOps[5];
+};
+uint32_t LookupRenderStateEnumGLES(const uint32_t* table, int count, int index);
+inline uint32_t CompareEnumGLES(const RenderStateTablesGLES& t, int i) {
+    return LookupRenderStateEnumGLES(t.compare, 9, i);
+}
+inline uint32_t BlendFactorEnumGLES(const RenderStateTablesGLES& t, int i) {
+    return LookupRenderStateEnumGLES(t.blendFactors, 11, i);
+}
+inline uint32_t BlendOpEnumGLES(const RenderStateTablesGLES& t, int i) {
+    return LookupRenderStateEnumGLES(t.blendOps, 5, i);
+}
+
+DeviceBlendState* InternBlendStateGLES(RenderStateMapsGLES& maps, const GfxBlendState& state);
+DeviceDepthState* InternDepthStateGLES(RenderStateMapsGLES& maps, const RenderStateTablesGLES& tables,
+                                       const GfxDepthState& state);
+DeviceStencilState* InternStencilStateGLES(RenderStateMapsGLES& maps, const RenderStateTablesGLES& tables,
+                                           const GfxStencilState& state);
+DeviceRasterState* InternRasterStateGLES(RenderStateMapsGLES& maps, const GfxRasterState& state);
+void FreeRenderStatesGLES(RenderStateMapsGLES& maps);

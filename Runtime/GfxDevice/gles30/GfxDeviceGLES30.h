@@ -1,0 +1,186 @@
+#pragma once
+// The OpenGL ES 3.0 device. It follows the ES 2 device's design — every GL state it sets is mirrored
+// in its state record, render states are interned objects compared by pointer, a request matching
+// the mirror issues no GL call — over the ES 3 core: framebuffers are bound at once through the
+// framebuffer cache, resolves are blits, discards are invalidations, and GPU buffers come from the
+// pool. Runs on the thread that owns the GL context.
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/gles/GlesContext.h"
+#include "Runtime/GfxDevice/gles/RenderStatesGLES.h"
+
+class DynamicGLES2VBO;
+struct FramebufferCacheGLES30;
+struct FramebufferGLES30;
+struct RenderSurfaceGLES30;
+
+// Answers of the ES 3 device that the shared caps record has no field for.
+struct GLES3DeviceCaps {
+    int shaderLevel = 0;
+    bool hasAnisoFilter = false;
+    bool hasTwoSidedStencil = false;
+    bool isEmulator = false;
+    bool hasTransformFeedbackSkinning = false;
+    bool boneMatricesInUniformBuffer = false;
+    int maxUniformBlockSize = 0;
+    int maxVertexUniformComponents = 0;
+};
+GLES3DeviceCaps& GetGLES3DeviceCaps();
+// The base ES 3 set-up, then the device's table of capabilities, from the current context.
+void InitGLES3Caps(GraphicsCaps& caps);
+
+struct GlesDeviceStateES3 : GlesDeviceState {
+    float worldMatrix[16];
+    float projectionMatrix[16];
+    float worldViewMatrix[16];
+    float viewMatrix[16];
+    uint32_t matrixDirty = 7;
+    int32_t boundTextures[32];  // GL name per unit beyond the eight unit records (mirror), -1 unset
+    float alphaRef = -1.0f;
+    int32_t blendEnabled = -1;
+    uint32_t blendFuncs[4];
+    uint32_t blendEquations[2];
+    int32_t cullMode = -1;
+    uint8_t flipBackface = 0;
+    uint8_t userBackface = 0;
+    int32_t normalizationMode = -1;
+    int32_t scissorEnabled = -1;
+    float slopeDepthBias = -1000.0f, depthBias = -1000.0f;
+    int32_t colorMask = -1;
+    int32_t activeTextureUnit = -1;
+    uint32_t texGenPositionUnits = 0;
+    uint32_t texGenNormalUnits = 0;
+    DynamicGLES2VBO* dynamicVBO = nullptr;
+    int32_t viewport[4] = {};
+    int32_t scissorRect[4] = {};
+    RenderStateMapsGLES renderStates;
+    const DeviceBlendState* currentBlend = nullptr;
+    const DeviceDepthState* currentDepth = nullptr;
+    const DeviceStencilState* currentStencil = nullptr;
+    const DeviceRasterState* currentRaster = nullptr;
+    int32_t stencilRef = -1;
+    FramebufferCacheGLES30* framebufferCache = nullptr;
+    FramebufferGLES30* currentFramebuffer = nullptr;
+    FramebufferGLES30* backBufferFramebuffer = nullptr;
+    // The headless shell's main surfaces wrapped at creation (destroyed with the device).
+    RenderSurfaceBase* shellColor = nullptr;
+    RenderSurfaceBase* shellDepth = nullptr;
+};
+
+class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
+  public:
+    GfxDeviceGLES30();
+    ~GfxDeviceGLES30() override;
+
+    GlesDeviceStateES3& GetState() { return m_State; }
+
+    void InvalidateState() override;
+    void BeforePluginRender() override {}
+    void AfterPluginRender() override;
+    void Clear(uint32_t clearFlags, const float* color, float depth, int stencil) override;
+    void SetInvertProjectionMatrix(bool) override {}
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() override { return false; }
+    void SetUserBackfaceMode(bool enable) override;
+    void SetWireframe(bool) override {}
+    bool GetWireframe() override { return false; }
+    void SetWorldMatrix(const float* matrix) override;
+    void SetViewMatrix(const float* matrix) override;
+    void SetProjectionMatrix(const float* matrix) override;
+    void GetMatrix(float* outMatrix) override;
+    const float* GetWorldMatrix() override { return m_State.worldMatrix; }
+    const float* GetViewMatrix() override { return m_State.viewMatrix; }
+    const float* GetProjectionMatrix() override { return m_State.projectionMatrix; }
+    const float* GetDeviceProjectionMatrix() override { return m_State.projectionMatrix; }
+    void SetNormalizationBackface(int mode, bool backface) override;
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int* outValues) override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() override { return m_State.scissorEnabled == 1; }
+    void GetScissorRect(int* outValues) override;
+    void SetTexture(int shaderType, int unit, int samplerUnit, int textureID, int dimension, float mipBias) override;
+    void SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap,
+                          bool flag) override;
+    void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float* matrix) override;
+    void SetTextureName(int, const char*) override {}
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+    RenderSurfaceHandle CreateRenderColorSurface(int textureID, int width, int height, int samples, int dimension,
+                                                 int format, uint32_t createFlags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(int textureID, int width, int height, int samples, int dimension,
+                                                 int depthFormat, uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle surface) override;
+    void SetRenderTargets(int count, const RenderSurfaceHandle* colorSurfaces, RenderSurfaceHandle depthSurface,
+                          int mipLevel, int cubeFace) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle surface) override;
+    void ResolveDepthIntoTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle depthSurface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override;
+    void SetSurfaceFlags(RenderSurfaceHandle, uint32_t, uint32_t) override {}
+    void UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
+                         int format, int mipCount, uint32_t uploadFlags, int options) override;
+    void UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format) override;
+    void UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t uploadFlags) override;
+    void UploadTexture3D(int textureID, const uint8_t* data, size_t dataSize, int width, int height, int depth,
+                         int format, int mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(int textureID) override;
+    int GetPresentMode() override { return 1; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentToScreen() override;
+    bool IsValidState() override { return true; }
+    bool HandleInvalidState() override;
+    void FinishRendering() override;
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle depthSurface, int x, int y,
+                               int width, int height) override;
+    void BeforeDrawCall(bool immediateMode) override;
+    void ImmediateEnd() override;
+    void ReloadResources() override;
+    uint32_t GetNativeTextureID(int textureID) override;
+    bool IsCombineModeSupported(uint32_t) override { return true; }
+    void RegisterNativeTextureOnDevice(int textureID, intptr_t nativeTexture) override;
+
+    // The device's framebuffer cache, made on first use.
+    FramebufferCacheGLES30& GetFramebufferCache();
+    // Binds the back buffer's record (or the shell's framebuffer when none is recorded) and makes it current.
+    void MakeBackBufferCurrent();
+
+  private:
+    void ApplyWinding();
+    void SelectTextureUnit(int unit);
+    bool CurrentTargetHasColor() const;
+
+    GlesDeviceStateES3 m_State;
+};
+
+// The device's state record's framebuffer cache (made on first use).
+FramebufferCacheGLES30& GetFramebufferCacheGLES30(GlesDeviceStateES3& state);
+// The device factory's constructor for renderer 11: starts the main GL surface through the shell,
+// probes the capabilities, makes the device and wraps the shell's main display (null without a GL
+// context).
+GfxDevice* CreateGfxDeviceGLES30();
+// Registers CreateGfxDeviceGLES30 for renderer 11.
+void RegisterGfxDeviceGLES30();
+// The active ES 3 device (null when none).
+GfxDeviceGLES30* GetActiveGfxDeviceGLES30();

@@ -1,0 +1,216 @@
+#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/gles30/RenderSurfaceGLES30.h"
+#include "platform/ios/MainGLContext.h"
+
+namespace gles30test {
+
+void DeviceES3Test::SetUp() {
+    GlesPixelTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(level, 3) << "the ES 3 suite runs in the ES 3 process";
+    ASSERT_TRUE(LoadGles3EntryPoints());
+    {
+        testsupport::GlesCapturedOutput quiet;
+        InitGLES3Caps(GetGraphicsCaps());
+        es3 = new GfxDeviceGLES30();
+    }
+    SetGfxDevice(es3);
+    SetRealGfxDevice(es3);
+    const ios::MainGLDisplayInfo& display = ios::GetMainGLDisplay();
+    GlesDeviceStateES3& state3 = es3->GetState();
+    state3.shellColor =
+        WrapMainColorSurfaceGLES30(nullptr, 0, display.colorBuffer, display.width, display.height, true, 1, true);
+    state3.shellDepth =
+        WrapMainDepthSurfaceGLES30(nullptr, 0, display.depthBuffer, display.width, display.height, true, 1, true);
+    RegisterFramebufferGLES30(state3.shellColor, state3.shellDepth, display.framebuffer);
+    SetMainSurfacesAndBindGLES30(state3.shellColor, state3.shellDepth);
+    es3->SetViewport(0, 0, display.width, display.height);
+    es3->InvalidateState();
+    es3->MakeBackBufferCurrent();
+}
+
+void DeviceES3Test::TearDown() {
+    if (es3 != nullptr) {
+        SetRealGfxDevice(nullptr);
+        SetGfxDevice(device);
+        delete es3;
+        es3 = nullptr;
+        gGlesState = &state;
+        GetDataBufferPool().DeleteAll();
+    }
+    GlesPixelTest::TearDown();
+}
+
+int DeviceES3Test::NewTextureID() {
+    static int next = 5000;
+    return ++next;
+}
+
+std::vector<std::string> GLCallLog::calls;
+
+namespace {
+GlesEntryPoints s_LogReal;
+GlesEntryPointsES3 s_LogReal3;
+void LogCall(const char* name, std::initializer_list<long long> args) {
+    GLCallLog::calls.push_back(GLText(name, args));
+}
+}  // namespace
+
+GLCallLog::GLCallLog() : m_Saved(gGL), m_Saved3(gGL3) {
+    s_LogReal = gGL;
+    s_LogReal3 = gGL3;
+    calls.clear();
+    gGL.glEnable = [](GLenum cap) {
+        LogCall("glEnable", {cap});
+        s_LogReal.glEnable(cap);
+    };
+    gGL.glDisable = [](GLenum cap) {
+        LogCall("glDisable", {cap});
+        s_LogReal.glDisable(cap);
+    };
+    gGL.glColorMask = [](GLboolean r, GLboolean g, GLboolean b, GLboolean a) {
+        LogCall("glColorMask", {r, g, b, a});
+        s_LogReal.glColorMask(r, g, b, a);
+    };
+    gGL.glBlendFuncSeparate = [](GLenum a, GLenum b, GLenum c, GLenum d) {
+        LogCall("glBlendFuncSeparate", {a, b, c, d});
+        s_LogReal.glBlendFuncSeparate(a, b, c, d);
+    };
+    gGL.glBlendEquationSeparate = [](GLenum a, GLenum b) {
+        LogCall("glBlendEquationSeparate", {a, b});
+        s_LogReal.glBlendEquationSeparate(a, b);
+    };
+    gGL.glDepthFunc = [](GLenum f) {
+        LogCall("glDepthFunc", {f});
+        s_LogReal.glDepthFunc(f);
+    };
+    gGL.glDepthMask = [](GLboolean f) {
+        LogCall("glDepthMask", {f});
+        s_LogReal.glDepthMask(f);
+    };
+    gGL.glCullFace = [](GLenum f) {
+        LogCall("glCullFace", {f});
+        s_LogReal.glCullFace(f);
+    };
+    gGL.glFrontFace = [](GLenum f) {
+        LogCall("glFrontFace", {f});
+        s_LogReal.glFrontFace(f);
+    };
+    gGL.glPolygonOffset = [](GLfloat factor, GLfloat units) {
+        LogCall("glPolygonOffset", {(long long)factor, (long long)units});
+        s_LogReal.glPolygonOffset(factor, units);
+    };
+    gGL.glStencilFuncSeparate = [](GLenum face, GLenum func, GLint ref, GLuint mask) {
+        LogCall("glStencilFuncSeparate", {face, func, ref, mask});
+        s_LogReal.glStencilFuncSeparate(face, func, ref, mask);
+    };
+    gGL.glStencilOpSeparate = [](GLenum face, GLenum a, GLenum b, GLenum c) {
+        LogCall("glStencilOpSeparate", {face, a, b, c});
+        s_LogReal.glStencilOpSeparate(face, a, b, c);
+    };
+    gGL.glStencilMask = [](GLuint m) {
+        LogCall("glStencilMask", {m});
+        s_LogReal.glStencilMask(m);
+    };
+    gGL.glClear = [](GLbitfield mask) {
+        LogCall("glClear", {mask});
+        s_LogReal.glClear(mask);
+    };
+    gGL.glViewport = [](GLint x, GLint y, GLsizei w, GLsizei h) {
+        LogCall("glViewport", {x, y, w, h});
+        s_LogReal.glViewport(x, y, w, h);
+    };
+    gGL.glBindFramebuffer = [](GLenum target, GLuint name) {
+        LogCall("glBindFramebuffer", {target, name});
+        s_LogReal.glBindFramebuffer(target, name);
+    };
+    gGL.glDeleteFramebuffers = [](GLsizei n, const GLuint* names) {
+        for (GLsizei i = 0; i < n; ++i) LogCall("glDeleteFramebuffers", {names[i]});
+        s_LogReal.glDeleteFramebuffers(n, names);
+    };
+    gGL.glDeleteRenderbuffers = [](GLsizei n, const GLuint* names) {
+        for (GLsizei i = 0; i < n; ++i) LogCall("glDeleteRenderbuffers", {names[i]});
+        s_LogReal.glDeleteRenderbuffers(n, names);
+    };
+    gGL.glDeleteBuffers = [](GLsizei n, const GLuint* names) {
+        for (GLsizei i = 0; i < n; ++i) LogCall("glDeleteBuffers", {names[i]});
+        s_LogReal.glDeleteBuffers(n, names);
+    };
+    gGL.glDeleteTextures = [](GLsizei n, const GLuint* names) {
+        for (GLsizei i = 0; i < n; ++i) LogCall("glDeleteTextures", {names[i]});
+        s_LogReal.glDeleteTextures(n, names);
+    };
+    gGL.glBufferData = [](GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+        LogCall(data != nullptr ? "glBufferData data" : "glBufferData null", {target, size, usage});
+        s_LogReal.glBufferData(target, size, data, usage);
+    };
+    gGL.glBufferSubData = [](GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+        LogCall("glBufferSubData", {target, offset, size});
+        s_LogReal.glBufferSubData(target, offset, size, data);
+    };
+    gGL.glTexImage2D = [](GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format,
+                          GLenum type, const void* data) {
+        LogCall("glTexImage2D", {target, level, internal, w, h, format, type});
+        s_LogReal.glTexImage2D(target, level, internal, w, h, border, format, type, data);
+    };
+    gGL.glCompressedTexImage2D = [](GLenum target, GLint level, GLenum internal, GLsizei w, GLsizei h, GLint border,
+                                    GLsizei size, const void* data) {
+        LogCall("glCompressedTexImage2D", {target, level, internal, w, h, size});
+        s_LogReal.glCompressedTexImage2D(target, level, internal, w, h, border, size, data);
+    };
+    gGL.glTexParameteri = [](GLenum target, GLenum name, GLint value) {
+        LogCall("glTexParameteri", {target, name, value});
+        s_LogReal.glTexParameteri(target, name, value);
+    };
+    gGL.glReadPixels = [](GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) {
+        LogCall("glReadPixels", {x, y, w, h});
+        s_LogReal.glReadPixels(x, y, w, h, format, type, data);
+    };
+    gGL3.glDrawBuffers = [](GLsizei n, const GLenum* buffers) {
+        std::vector<long long> args{n};
+        for (GLsizei i = 0; i < n; ++i) args.push_back(buffers[i]);
+        std::string text = "glDrawBuffers";
+        for (long long a : args) text += " " + std::to_string(a);
+        GLCallLog::calls.push_back(text);
+        s_LogReal3.glDrawBuffers(n, buffers);
+    };
+    gGL3.glInvalidateFramebuffer = [](GLenum target, GLsizei n, const GLenum* attachments) {
+        std::string text = "glInvalidateFramebuffer " + std::to_string(n);
+        for (GLsizei i = 0; i < n; ++i) text += " " + std::to_string(attachments[i]);
+        GLCallLog::calls.push_back(text);
+        s_LogReal3.glInvalidateFramebuffer(target, n, attachments);
+    };
+    gGL3.glBlitFramebuffer = [](GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h, GLbitfield mask,
+                                GLenum filter) {
+        LogCall("glBlitFramebuffer", {a, b, c, d, e, f, g, h, mask});
+        s_LogReal3.glBlitFramebuffer(a, b, c, d, e, f, g, h, mask, filter);
+    };
+    gGL3.glReadBuffer = [](GLenum buffer) {
+        LogCall("glReadBuffer", {buffer});
+        s_LogReal3.glReadBuffer(buffer);
+    };
+}
+
+GLCallLog::~GLCallLog() {
+    gGL = m_Saved;
+    gGL3 = m_Saved3;
+}
+
+std::vector<std::string> GLCallLog::Matching(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& call : calls)
+        if (call.compare(0, prefix.size(), prefix) == 0) out.push_back(call);
+    return out;
+}
+
+std::string GLCallLog::All() const {
+    std::string all;
+    for (const std::string& call : calls) all += call + "\n";
+    return all;
+}
+
+}  // namespace gles30test

@@ -1,0 +1,52 @@
+#pragma once
+// The ES 3 device on the test process's headless context: the real device made over the fixture's
+// context with the caps probed from it, set as the global device and real device, its back buffer
+// the stand-in's main display. A recorder keeps the GL calls the device makes while it lives.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
+#include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
+#include "testsupport/GlesTestSupport.h"
+
+namespace gles30test {
+
+class DeviceES3Test : public testsupport::GlesPixelTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::vector<uint8_t> Pixel(int x, int y) { return ReadPixelsRGBA(x, y, 1, 1); }
+    // A texture ID with a fresh GL name (the device's texture-ID map).
+    int NewTextureID();
+
+    GfxDeviceGLES30* es3 = nullptr;
+};
+
+// Records the GL calls of the wrapped entries as text ("glBindFramebuffer 36160 3") while it lives;
+// the real entries run too. The tables are restored afterwards.
+class GLCallLog {
+  public:
+    GLCallLog();
+    ~GLCallLog();
+    // Calls whose text starts with the prefix.
+    std::vector<std::string> Matching(const std::string& prefix) const;
+    size_t Count(const std::string& prefix) const { return Matching(prefix).size(); }
+    std::string All() const;
+    static std::vector<std::string> calls;
+
+  private:
+    GlesEntryPoints m_Saved;
+    GlesEntryPointsES3 m_Saved3;
+};
+
+// GL names of enums in logs are their decimal values.
+inline std::string GLText(const char* name, std::initializer_list<long long> args) {
+    std::string text = name;
+    for (long long a : args) text += " " + std::to_string(a);
+    return text;
+}
+
+}  // namespace gles30test
