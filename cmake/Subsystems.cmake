@@ -113,9 +113,9 @@ morva_tests(MorvaGraphicsTests LABEL subsystem19
 # override once per process). morva_gles_pixel_tests(PREFIX DIR dir): every dir/*.cpp with the GL test
 # fixture (testsupport/GlesTestSupport.h), built as PREFIX2Tests, run under the ES 2.0 override, and
 # PREFIX3Tests. The plain graphics suite leaves the tests of the device folders (gles, gles20, gles30)
-# to these.
+# to these. LEVELS narrows the levels, LINKS adds libraries, SOURCES adds shared fixtures.
 function(morva_gles_pixel_tests prefix)
-  cmake_parse_arguments(ARG "" "DIR" "LEVELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "LEVELS;LINKS;SOURCES" ${ARGN})
   if(NOT MORVA_BUILD_TESTS)
     return()
   endif()
@@ -123,10 +123,11 @@ function(morva_gles_pixel_tests prefix)
     set(ARG_LEVELS 2 3)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
-  foreach(level ${ARG_LEVELS})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
+  foreach(level IN LISTS ARG_LEVELS)
     set(name ${prefix}${level}Tests)
-    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/testsupport/GlesTestSupport.cpp)
-    target_link_libraries(${name} PRIVATE MorvaGraphics morva_graphics_recording morva_player_setup
+    add_executable(${name} ${sources} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/testsupport/GlesTestSupport.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} MorvaGraphics morva_graphics_recording morva_player_setup
       morva_engine_setup MorvaIOSPlatform morva_gles GTest::gtest_main GTest::gtest GTest::gmock)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE MORVA_GLES_TEST_LEVEL=${level})
@@ -182,7 +183,8 @@ morva_tests(MorvaAudioTests LABEL subsystem31
 morva_library(MorvaScripting
   DIRS scripting-api Runtime/ScriptingBindings
   PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform MorvaAnimation MorvaAudio MorvaPhysics MorvaUI
-                MorvaTerrain MorvaText)
+                MorvaTerrain MorvaText
+  PRIVATE_LINKS ZLIB::ZLIB)
 # The scripting world's set-up for test suites and benchmarks.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_scripting_setup STATIC testsupport/ScriptingSetup.cpp)
@@ -267,6 +269,14 @@ morva_library(MorvaUI
 morva_tests(MorvaUITests LABEL subsystem26
   DIRS Runtime/UI
   LINKS MorvaUI morva_graphics_recording morva_engine_setup)
+if(TARGET MorvaUITests)
+  get_target_property(_morva_ui_test_sources MorvaUITests SOURCES)
+  list(FILTER _morva_ui_test_sources EXCLUDE REGEX "/Runtime/UI/gles/tests/")
+  set_property(TARGET MorvaUITests PROPERTY SOURCES ${_morva_ui_test_sources})
+endif()
+# Canvases drawn on Mesa through the ES 2 device (the UI shaders carry ES 2 programs).
+morva_gles_pixel_tests(MorvaUIGLES DIR Runtime/UI/gles/tests LEVELS 2 LINKS MorvaUI
+  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp)
 
 # Fonts, text and the immediate-mode GUI (subsystem 25): font assets, FreeType faces, system fonts and
 # the dynamic glyph texture in Runtime/Text.

@@ -130,15 +130,7 @@
     X(CanvasCameraServices,                                                                                            \
       "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
-      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
-    X(CanvasMaterialServices,                                                                                          \
-      "canvas materials: the default UI materials, stencil copies of masks, pass activation and submesh draws",        \
-      "Runtime/UI/CanvasDrawing.cpp: DrawCanvasBatch; CanvasRenderer.cpp: CreateStencilMaterials (report)",            \
-      "materials and meshes (MorvaGraphics, Runtime/Shaders, Runtime/Meshes: UI::SetCanvasMaterialServices)")          \
-    X(CanvasUIShaders,                                                                                                 \
-      "\"UI/Default\" and \"UI/Default Font\" (texts in Runtime/UI/UIShaders.cpp) as built-in shaders",                \
-      "Runtime/UI/CanvasManager.cpp: GetDefaultCanvasMaterial, GetDefaultCanvasTextMaterial (0 while missing)",        \
-      "built-in shader assets found by name (MorvaGraphics, Runtime/Shaders: the script mapper)")
+      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")
 
 enum class PendingHook : int32_t {
 #define MORVA_PENDING_HOOK_ENUM(id, waiting, caller, filledBy) id,
