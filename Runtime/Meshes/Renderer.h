@@ -98,6 +98,7 @@ class Renderer : public Morva::Component, public BaseRenderer {
     Transform* GetTransformForRendering() const;
     Matrix4x4f GetLocalToWorldMatrix() const;
     Vector3f GetLightProbeSamplePosition(const Vector3f& point) const;
+    int32_t GetLightProbeAnchorReference() const { return m_LightProbeAnchor.GetInstanceID(); }
     bool GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
     int& GetLightProbeCellCache() { return m_LightProbeCellCache; }

@@ -1,3 +1,5 @@
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Meshes/Renderer.h"
 
 void RegisterRendererClasses() {
@@ -5,4 +7,8 @@ void RegisterRendererClasses() {
     if (s_Registered) return;
     s_Registered = true;
     RegisterRendererBaseClass();
+    AddClassLifecycleCallbacks(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass,
+                               nullptr, nullptr);
+    AddClassLifecycleCallbacks(MeshFilter::kClassID, &MeshFilter::RegisterClass, &MeshFilter::InitializeClass, nullptr,
+                               &MeshFilter::CleanupClass);
 }

@@ -48,12 +48,9 @@
     X(ShaderGrabTextures, "grab passes copying the screen into temporary render textures",                             \
       "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                 \
       "cameras and the temporary render-texture pool (MorvaGraphics, Runtime/Camera: SetGrabPassServices)")            \
-    X(UnusedAssetsRendererFastPaths, "unused-asset collector's fast paths for MeshRenderer and MeshFilter",            \
-      "Runtime/Player/UnloadUnusedAssets.cpp: fast-path switch (the generic transfer path serves them)",               \
-      "meshes and renderers (MorvaGraphics, Runtime/Meshes)")                                                          \
     X(MessageHandlersRendering,                                                                                        \
-      "native message handlers of Camera, Light, Renderer, MeshRenderer, MeshFilter, TrailRenderer, "                  \
-      "SkinnedMeshRenderer, ParticleSystem, ParticleSystemRenderer, TextMesh",                                         \
+      "native message handlers of Camera, Light, TrailRenderer, SkinnedMeshRenderer, ParticleSystem, "                 \
+      "ParticleSystemRenderer, TextMesh",                                                                              \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "graphics and text (MorvaGraphics, MorvaText)")                                                                  \
     /* Text. */                                                                                                        \

@@ -7,6 +7,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/Renderer.h"
 #include "testsupport/PlayerSetup.h"
 
 namespace meshtest {
@@ -34,6 +35,7 @@ void InitializeMeshUserComponent() {
 }
 void RegisterMeshTestClasses() {
     RegisterMeshClasses();
+    RegisterRendererClasses();
     AddClassLifecycleCallbacks(MeshUserComponent::kClassID, &MeshUserComponent::RegisterClass,
                                &InitializeMeshUserComponent, nullptr, nullptr);
 }

@@ -1,0 +1,364 @@
+#include "Runtime/Meshes/MeshRenderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "Runtime/Camera/BatchRenderer.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
+
+namespace {
+void MeshRendererTransformChanged(Object* receiver, int, MessageData& data) {
+    static_cast<MeshRenderer*>(receiver)->OnTransformChangedMask(data.data.intValue);
+}
+void MeshRendererMeshBoundsChanged(Object* receiver, int, MessageData&) {
+    static_cast<MeshRenderer*>(receiver)->OnDidModifyMeshBounds();
+}
+void MeshRendererMeshDeleted(Object* receiver, int, MessageData&) {
+    static_cast<MeshRenderer*>(receiver)->OnDidModifyMeshDelete();
+}
+void MeshRendererMeshChanged(Object* receiver, int, MessageData&) {
+    static_cast<MeshRenderer*>(receiver)->OnDidModifyMesh();
+}
+
+const SubMesh& MeshRendererEmptySubMesh() {
+    static const SubMesh s_Empty;
+    return s_Empty;
+}
+
+// Bytes per vertex of the packed batch vertices for a channel mask (position, normal, colour, uv, uv2,
+// tangent).
+uint32_t MeshRendererPackedStride(uint32_t mask) {
+    static const uint32_t kSizes[6] = {12, 12, 4, 8, 8, 16};
+    uint32_t stride = 0;
+    for (int c = 0; c < 6; ++c)
+        if ((mask & (1u << c)) != 0) stride += kSizes[c];
+    return stride;
+}
+
+constexpr uint32_t kStaticBatchMaxIndices = 49152;
+constexpr uint32_t kDynamicBatchMaxIndices = 32000;
+constexpr uint32_t kDynamicBatchMaxVertices = 65536;
+}  // namespace
+
+MORVA_IMPLEMENT_OBJECT_CLASS(MeshRenderer)
+
+MeshRenderer::MeshRenderer(MemoryLabel label, int creationMode)
+    : Renderer(kRendererMesh, label, creationMode), m_MeshNode(static_cast<Morva::Component*>(this)) {}
+
+MeshRenderer::~MeshRenderer() {
+    FreeScaledMesh();
+    m_MeshNode.Unlink();
+}
+
+void MeshRenderer::InitializeClass() {
+    Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &MeshRendererTransformChanged,
+                                              kMessageIntParameter);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyBounds, &MeshRendererMeshBoundsChanged,
+                                              kMessageNoParameter);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &MeshRendererMeshDeleted, kMessageNoParameter);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &MeshRendererMeshChanged, kMessageNoParameter);
+    SetBatchedDrawFunction(kRendererMesh, &MeshRenderer::RenderMultiple);
+}
+
+void MeshRenderer::AwakeAfterLoad(int awakeMode) {
+    Super::AwakeAfterLoad(awakeMode);
+    UpdateCachedMesh();
+}
+
+void MeshRenderer::Deactivate(int deactivateMode) {
+    Super::Deactivate(deactivateMode);
+    FreeScaledMesh();
+    // The next draw looks at the scale again and rebuilds the copy when it is still needed.
+    m_ScaleCheckNeeded = true;
+}
+
+void MeshRenderer::SetSubsetIndex(int index, int value) {
+    Super::SetSubsetIndex(index, value);
+    FreeScaledMesh();
+}
+
+// --- Mesh cache ----------------------------------------------------------------------------------
+
+void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh) {
+    m_MeshReference = mesh;
+    UpdateCachedMesh();
+}
+
+void MeshRenderer::UpdateCachedMesh() {
+    Mesh* mesh = m_MeshReference.Get();
+    if (mesh == m_CachedMesh) return;
+    // A new mesh takes the renderer out of its static batch.
+    if (m_CachedMesh != nullptr) ClearSubsetIndices();
+    m_ScaleCheckNeeded = true;
+    m_MeshChanged = true;
+    m_CachedMesh = mesh;
+    m_TransformDirty = true;
+    SetDirty();
+    m_MeshNode.Unlink();
+    if (mesh != nullptr) mesh->AddUser(m_MeshNode);
+}
+
+void MeshRenderer::OnTransformChangedMask(int mask) {
+    if ((uint32_t(mask) & kScaleChanged) != 0) m_ScaleCheckNeeded = true;
+    SetTransformInfoDirty();
+}
+
+void MeshRenderer::OnDidModifyMeshBounds() {
+    m_TransformDirty = true;
+    SetDirty();
+}
+
+void MeshRenderer::OnDidModifyMeshDelete() {
+    m_CachedMesh = nullptr;
+    m_MeshNode.Unlink();
+    SetDirty();
+}
+
+void MeshRenderer::OnDidModifyMesh() {
+    m_MeshChanged = true;
+    m_ScaleCheckNeeded = true;
+    m_TransformDirty = true;
+    SetDirty();
+}
+
+// --- Bounds and sort data ------------------------------------------------------------------------
+
+void MeshRenderer::UpdateLocalAABB() {
+    AABB& local = m_TransformInfo.localAABB;
+    if (m_CachedMesh == nullptr) {
+        local = AABB();
+        return;
+    }
+    if (m_SubsetIndices.empty()) {
+        local = m_CachedMesh->GetBounds();
+        return;
+    }
+    // Statically batched: the union of this renderer's submeshes of the combined mesh. Subset indices
+    // past the mesh's submeshes are not read.
+    const uint32_t subMeshCount = m_CachedMesh->GetSubMeshCount();
+    const int materialCount = std::max(1, GetMaterialCount());
+    MinMaxAABB bounds;
+    for (int i = 0; i < materialCount && size_t(i) < m_SubsetIndices.size(); ++i) {
+        const uint32_t index = m_SubsetIndices[size_t(i)];
+        if (index >= subMeshCount) continue;
+        const AABB& box = m_CachedMesh->GetSubMesh(index).localAABB;
+        bounds.Encapsulate(box.GetMin());
+        bounds.Encapsulate(box.GetMax());
+    }
+    local = bounds.IsEmpty() ? AABB() : bounds.ToAABB();
+}
+
+int MeshRenderer::GetStaticBatchIndex() const {
+    return (!m_SubsetIndices.empty() && m_CachedMesh != nullptr) ? m_CachedMesh->GetInstanceID() : 0;
+}
+
+uint32_t MeshRenderer::GetMeshSortID() const { return m_CachedMesh != nullptr ? m_CachedMesh->GetMeshID() : 0; }
+
+const SubMesh& MeshRenderer::GetSubMesh(const Mesh& mesh, int subsetIndex) {
+    const uint32_t count = mesh.GetSubMeshCount();
+    if (count == 0) return MeshRendererEmptySubMesh();
+    return mesh.GetSubMesh(std::min<uint32_t>(uint32_t(std::max(subsetIndex, 0)), count - 1));
+}
+
+// --- The pre-scaled copy -------------------------------------------------------------------------
+
+void MeshRenderer::FreeScaledMesh() {
+    if (m_ScaledMesh == nullptr) return;
+    if (m_ScaledMesh->mesh != nullptr) DestroySingleObject(m_ScaledMesh->mesh);
+    delete m_ScaledMesh;
+    m_ScaledMesh = nullptr;
+    m_ScaleCheckNeeded = false;
+}
+
+Mesh* MeshRenderer::GetMeshUsedForRendering() {
+    if (m_CachedMesh == nullptr) return nullptr;
+    if (!m_ScaleCheckNeeded || !m_SubsetIndices.empty())
+        return m_ScaledMesh != nullptr ? m_ScaledMesh->mesh : m_CachedMesh;
+    m_ScaleCheckNeeded = false;
+    Transform* transform = GetTransformForRendering();
+    Matrix4x4f world, scale;
+    float uniformScale = 1.0f;
+    const int type = transform != nullptr ? transform->ComputeLocalToWorldMatrix(world, scale, uniformScale) : 0;
+    const VertexData& vertices = m_CachedMesh->GetVertexData();
+    if ((type & kNonUniformScaleTransformType) == 0 || vertices.GetDataPtr() == nullptr ||
+        vertices.GetVertexCount() == 0) {
+        FreeScaledMesh();
+        m_MeshChanged = false;
+        return m_CachedMesh;
+    }
+    if (m_ScaledMesh != nullptr && !m_MeshChanged) {
+        bool same = true;
+        for (int i = 0; i < 16 && same; ++i) same = std::fabs(m_ScaledMesh->scale[i] - scale[i]) <= 1e-5f;
+        if (same) return m_ScaledMesh->mesh;
+    }
+    if (m_ScaledMesh == nullptr) {
+        m_ScaledMesh = new ScaledMeshRecord();
+        m_ScaledMesh->mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, GetMemoryLabel());
+        m_ScaledMesh->mesh->SetHideFlags(kHideAndDontSave);
+    }
+    m_MeshChanged = false;
+    m_ScaledMesh->scale = scale;
+    m_ScaledMesh->mesh->CopyTransformed(*m_CachedMesh, scale);
+    return m_ScaledMesh->mesh;
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+
+void MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels) {
+    Mesh* mesh = GetMeshUsedForRendering();
+    if (mesh == nullptr) return;
+    if (m_CustomProperties != nullptr) GetGfxDevice().SetMaterialProperties(*m_CustomProperties);
+    DrawMeshSubMesh(channels, *mesh, subsetIndex);
+}
+
+bool MeshRenderer::CanDynamicBatch(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount) {
+    if (mesh.GetStreamCompression() != 0 || mesh.GetIndexBuffer().empty() || vertexCount > 300) return false;
+    return uint32_t(std::popcount(channelMask)) * vertexCount <= 900;
+}
+
+namespace {
+uint32_t MeshRendererIndexCount(const SubMesh& sub) {
+    return sub.indexCount + (sub.topology == kPrimitiveTriangleStripDeprecated ? 1 : 0);
+}
+uint32_t MeshRendererJoinCount(const SubMesh& sub) {
+    return sub.indexCount + (sub.topology == kPrimitiveTriangleStripDeprecated ? 3 : 0);
+}
+}  // namespace
+
+void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) {
+    GfxDevice& device = GetGfxDevice();
+    const uint32_t channelMask = channels.GetSourceMap();
+    const float inverseScale = device.GetBuiltinParamValues().instanceScale[3];
+    MaterialPropertyBlock* block = count > 0 ? instances[0].renderer->GetCustomProperties() : nullptr;
+    if (block != nullptr) device.SetMaterialProperties(*block);
+    BuildSettings* buildSettings = GetBuildSettingsPtr();
+    const bool dynamicBatching = buildSettings == nullptr || buildSettings->enableDynamicBatching;
+
+    auto drawOneByOne = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            MeshRenderer* renderer = static_cast<MeshRenderer*>(static_cast<Renderer*>(instances[i].renderer));
+            Mesh* mesh = renderer->GetMeshUsedForRendering();
+            VBO* vbo = mesh != nullptr ? mesh->GetOrCreateVBO(channelMask) : nullptr;
+            if (vbo == nullptr) continue;
+            if (block != nullptr) device.SetMaterialProperties(*block);
+            device.SetInverseScale(inverseScale);
+            SetDeviceWorldMatrixAndType(instances[i].xform, instances[i].xformType);
+            DrawVBOSubMesh(*vbo, *mesh, channels, instances[i].subsetIndex);
+        }
+    };
+
+    size_t g = 0;
+    while (g < count) {
+        const BatchInstance& first = instances[g];
+        MeshRenderer* firstRenderer = static_cast<MeshRenderer*>(static_cast<Renderer*>(first.renderer));
+        Mesh* mesh = firstRenderer->GetMeshUsedForRendering();
+        VBO* vbo = mesh != nullptr ? mesh->GetOrCreateVBO(channelMask) : nullptr;
+        if (vbo == nullptr) {
+            ++g;
+            continue;
+        }
+        const uint32_t available = mesh->GetVBOChannels() & channelMask;
+        const int staticIndex = firstRenderer->GetStaticBatchIndex();
+        const SubMesh& sub = GetSubMesh(*mesh, first.subsetIndex);
+        uint32_t indices = MeshRendererIndexCount(sub);
+        size_t end = g + 1;
+
+        if (staticIndex != 0) {
+            while (end < count) {
+                const BatchInstance& e = instances[end];
+                MeshRenderer* r = static_cast<MeshRenderer*>(static_cast<Renderer*>(e.renderer));
+                if (e.xformType != first.xformType || r->GetStaticBatchIndex() != staticIndex) break;
+                Mesh* m = r->GetMeshUsedForRendering();
+                if (m == nullptr) break;
+                const SubMesh& s = GetSubMesh(*m, e.subsetIndex);
+                if (s.topology != sub.topology || m->GetOrCreateVBO(channelMask) != vbo ||
+                    (m->GetVBOChannels() & channelMask) != available ||
+                    indices + MeshRendererJoinCount(s) > kStaticBatchMaxIndices)
+                    break;
+                indices += MeshRendererJoinCount(s);
+                ++end;
+            }
+            IndexBufferData indexData;
+            mesh->GetIndexBufferData(indexData);
+            if (end - g >= 2 && indexData.indices != nullptr) {
+                device.BeginStaticBatching(channels, sub.topology);
+                for (size_t i = g; i < end; ++i) {
+                    const SubMesh& s = GetSubMesh(*mesh, instances[i].subsetIndex);
+                    device.StaticBatchMesh(s.firstVertex, s.vertexCount,
+                                           static_cast<const uint16_t*>(indexData.indices), s.firstByte, s.indexCount);
+                }
+                device.EndStaticBatching(*vbo, first.xform, first.xformType, int(mesh->GetVBOChannels()));
+                mesh->SetRenderFence(device.InsertCPUFence());
+            } else {
+                drawOneByOne(g, end);
+            }
+            g = end;
+            continue;
+        }
+
+        if (!dynamicBatching || !CanDynamicBatch(*mesh, channelMask, sub.vertexCount) ||
+            indices >= kDynamicBatchMaxIndices || sub.topology == kPrimitiveLineStrip) {
+            drawOneByOne(g, g + 1);
+            ++g;
+            continue;
+        }
+        uint32_t vertices = sub.vertexCount;
+        while (end < count) {
+            const BatchInstance& e = instances[end];
+            MeshRenderer* r = static_cast<MeshRenderer*>(static_cast<Renderer*>(e.renderer));
+            if (e.xformType != first.xformType || r->IsPartOfStaticBatch()) break;
+            Mesh* m = r->GetMeshUsedForRendering();
+            if (m == nullptr) break;
+            const SubMesh& s = GetSubMesh(*m, e.subsetIndex);
+            if (s.topology != sub.topology || !CanDynamicBatch(*m, channelMask, s.vertexCount) ||
+                vertices + s.vertexCount >= kDynamicBatchMaxVertices ||
+                indices + MeshRendererJoinCount(s) > kDynamicBatchMaxIndices ||
+                m->GetOrCreateVBO(channelMask) == nullptr || (m->GetVBOChannels() & channelMask) != available)
+                break;
+            vertices += s.vertexCount;
+            indices += MeshRendererJoinCount(s);
+            ++end;
+        }
+        if (vertices == 0 || indices == 0) {
+            g = end;
+            continue;
+        }
+        if (end - g == 1) {
+            drawOneByOne(g, end);
+            g = end;
+            continue;
+        }
+        const GfxCPUFence fence = device.GetNextCPUFence();
+        device.BeginDynamicBatching(channels, available, MeshRendererPackedStride(available), vertices, indices,
+                                    sub.topology);
+        int endType = -1;
+        for (size_t i = g; i < end; ++i) {
+            MeshRenderer* r = static_cast<MeshRenderer*>(static_cast<Renderer*>(instances[i].renderer));
+            Mesh* m = r->GetMeshUsedForRendering();
+            if (m == nullptr) continue;
+            const SubMesh& s = GetSubMesh(*m, instances[i].subsetIndex);
+            VertexBufferData vertexData;
+            m->GetVertexBufferData(vertexData, available);
+            IndexBufferData indexData;
+            m->GetIndexBufferData(indexData);
+            m->SetRenderFence(fence);
+            device.DynamicBatchMesh(instances[i].xform, &vertexData, s.firstVertex, s.vertexCount,
+                                    static_cast<const uint16_t*>(indexData.indices), s.firstByte, s.indexCount);
+            endType = instances[i].xformType;
+        }
+        if (endType != -1 && (endType & kUniformScaleTransformType) != 0) endType = (endType & ~3) | 2;
+        device.SetInverseScale(1.0f);
+        device.EndDynamicBatching(endType);
+        device.InsertCPUFence();
+        g = end;
+    }
+}

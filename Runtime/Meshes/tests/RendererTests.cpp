@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/BatchRenderer.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Meshes/tests/MeshTestSupport.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "testsupport/RecordingGfxDevice.h"
+
+namespace {
+
+// A mesh of n vertices along a line with normals and uvs, triangles over consecutive vertices.
+Mesh* NewLineMesh(uint32_t n, float offset = 0.0f) {
+    Mesh* mesh = meshtest::NewMesh();
+    std::vector<Vector3f> positions(n), normals(n, Vector3f(0, 0, 1));
+    std::vector<Vector2f> uvs(n);
+    std::vector<uint32_t> triangles;
+    for (uint32_t i = 0; i < n; ++i) positions[i] = Vector3f(float(i) + offset, float(i % 2), 0);
+    for (uint32_t i = 0; i + 2 < n; i += 3) triangles.insert(triangles.end(), {i, i + 1, i + 2});
+    mesh->SetVertices(positions.data(), n);
+    mesh->SetNormals(normals.data(), n);
+    mesh->SetUV(0, uvs.data(), n);
+    mesh->SetTriangles(triangles.data(), uint32_t(triangles.size()), 0);
+    return mesh;
+}
+
+class RendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override { meshtest::EnsureMeshTestEngine(); }
+    void TearDown() override {
+        for (Morva::GameObject* go : objects) DestroyObjectImmediate(go, true);
+        for (Mesh* mesh : meshes) DestroySingleObject(mesh);
+        Renderer::UpdateRenderersOnList();
+        GetRendererScene().ApplyPendingRemovals();
+    }
+    Morva::GameObject& NewObject(bool withFilter = true) {
+        Morva::GameObject* go = withFilter ? CreateGameObject("R", "Transform", "MeshFilter", "MeshRenderer", nullptr)
+                                           : CreateGameObject("R", "Transform", "MeshRenderer", nullptr);
+        objects.push_back(go);
+        return *go;
+    }
+    static MeshRenderer& RendererOf(Morva::GameObject& go) {
+        return *static_cast<MeshRenderer*>(static_cast<Renderer*>(go.FindComponentOfExactClass(23)));
+    }
+    static MeshFilter& FilterOf(Morva::GameObject& go) {
+        return *static_cast<MeshFilter*>(go.FindComponentOfExactClass(33));
+    }
+    Mesh* Keep(Mesh* mesh) {
+        meshes.push_back(mesh);
+        return mesh;
+    }
+    std::vector<Morva::GameObject*> objects;
+    std::vector<Mesh*> meshes;
+};
+
+TEST_F(RendererTest, EnablingEntersAtTheNextDrainAndDisablingLeavesAtOnce) {
+    Morva::GameObject& go = NewObject();
+    MeshRenderer& renderer = RendererOf(go);
+    EXPECT_FALSE(renderer.IsInScene());
+    EXPECT_TRUE(renderer.IsInUpdateList());
+    Renderer::UpdateRenderersOnList();
+    ASSERT_TRUE(renderer.IsInScene());
+    EXPECT_EQ(GetRendererScene().GetNode(renderer.GetSceneHandle()).renderer, static_cast<BaseRenderer*>(&renderer));
+
+    // Seen by a cull, then disabled: it leaves at once and hears that it is invisible.
+    renderer.RendererBecameVisible();
+    renderer.SetEnabled(false);
+    EXPECT_FALSE(renderer.IsInScene());
+    EXPECT_FALSE(renderer.IsVisibleInScene());
+    EXPECT_FALSE(renderer.IsInUpdateList());
+
+    renderer.SetEnabled(true);
+    EXPECT_FALSE(renderer.IsInScene());
+    Renderer::UpdateRenderersOnList();
+    EXPECT_TRUE(renderer.IsInScene());
+
+    // Deactivating the game object removes the node; destroying the renderer leaves no node behind.
+    const int nodes = GetRendererScene().GetNodeCount();
+    go.Deactivate(0);
+    EXPECT_FALSE(renderer.IsInScene());
+    EXPECT_EQ(GetRendererScene().GetNodeCount(), nodes - 1);
+}
+
+TEST_F(RendererTest, DestroyedWhileTheSceneIsLockedLeavesAClearedNode) {
+    Morva::GameObject& go = NewObject();
+    Renderer::UpdateRenderersOnList();
+    MeshRenderer& renderer = RendererOf(go);
+    const int handle = renderer.GetSceneHandle();
+    GetRendererScene().SetPreventAddRemove(true);
+    DestroyObjectImmediate(&renderer, true);
+    EXPECT_EQ(GetRendererScene().GetNode(handle).renderer, nullptr);
+    GetRendererScene().SetPreventAddRemove(false);
+    GetRendererScene().ApplyPendingRemovals();
+    for (int i = 0; i < GetRendererScene().GetNodeCount(); ++i)
+        EXPECT_NE(GetRendererScene().GetNode(i).renderer, nullptr);
+}
+
+TEST_F(RendererTest, MaterialsSubsetsAndSortKeys) {
+    MeshRenderer& renderer = RendererOf(NewObject());
+    renderer.SetMaterialCount(2);
+    EXPECT_TRUE(renderer.GetSubsetIndices().empty());
+    EXPECT_EQ(renderer.GetSubsetIndex(2), 2);
+    renderer.SetMaterialCount(3);
+    EXPECT_TRUE(renderer.GetSubsetIndices().empty());
+    renderer.SetMaterialCount(2);
+    renderer.Renderer::SetSubsetIndex(0, 5);
+    renderer.Renderer::SetSubsetIndex(1, 7);
+    renderer.Renderer::SetSubsetIndex(9, 1);  // outside the list: ignored
+    EXPECT_EQ(renderer.GetSubsetIndices(), (std::vector<uint32_t>{5, 7}));
+    renderer.SetMaterialCount(3);
+    EXPECT_EQ(renderer.GetSubsetIndices(), (std::vector<uint32_t>{5, 7, 2}));
+    renderer.ClearSubsetIndices();
+
+    struct SortCase {
+        int order;
+        uint32_t key;
+    } sortCases[] = {{-1, 0xFFFF0000u}, {3, 0x00030000u}, {int16_t(70000), uint32_t(4464) << 16}};
+    for (const SortCase& c : sortCases) {
+        renderer.SetSortingOrder(int16_t(c.order));
+        EXPECT_EQ(renderer.GetSortKey(), c.key) << c.order;
+    }
+    EXPECT_EQ(renderer.GetSortingOrder(), 4464);
+}
+
+TEST_F(RendererTest, LightmapIndicesOutsideTheRangeStoreNone) {
+    MeshRenderer& renderer = RendererOf(NewObject());
+    meshtest::LogCapture log;
+    struct Case {
+        int value;
+        int stored;
+        bool logged;
+    } cases[] = {{-1, 255, false}, {-2, 255, true}, {256, 255, true}, {254, 254, false}, {3, 3, false}};
+    for (const Case& c : cases) {
+        log.Clear();
+        renderer.SetLightmapIndex(c.value);
+        EXPECT_EQ(renderer.GetLightmapIndex(), c.stored) << c.value;
+        EXPECT_EQ(log.Contains("Lightmap index must be less than 256"), c.logged) << c.value;
+    }
+    EXPECT_TRUE(renderer.IsLightmapped());  // 3
+    renderer.SetLightmapIndex(254);
+    EXPECT_FALSE(renderer.IsLightmapped());
+    EXPECT_TRUE(renderer.HasLightmapIndex());
+}
+
+TEST_F(RendererTest, FilterHandsItsMeshToTheRenderer) {
+    Mesh* mesh = Keep(NewLineMesh(6));
+    // Filter first, renderer added later: the renderer gets the mesh at once.
+    Morva::GameObject* go = CreateGameObject("F", "Transform", "MeshFilter", nullptr);
+    objects.push_back(go);
+    FilterOf(*go).SetMesh(mesh);
+    AddComponentsByName(*go, "MeshRenderer", nullptr);
+    MeshRenderer& renderer = RendererOf(*go);
+    EXPECT_EQ(renderer.GetCachedMesh(), mesh);
+    EXPECT_EQ(renderer.GetLocalAABB(), mesh->GetBounds());
+    FilterOf(*go).SetMesh(nullptr);
+    EXPECT_EQ(renderer.GetCachedMesh(), nullptr);
+    EXPECT_EQ(renderer.GetLocalAABB(), AABB());
+}
+
+TEST_F(RendererTest, InstantiatedMeshIsMadeOnce) {
+    Morva::GameObject& go = NewObject();
+    FilterOf(go).SetMesh(Keep(NewLineMesh(6)));
+    Mesh* first = FilterOf(go).GetInstantiatedMesh();
+    Mesh* second = FilterOf(go).GetInstantiatedMesh();
+    Keep(first);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(FilterOf(go).GetSharedMeshReference().GetInstanceID(), first->GetInstanceID());
+    EXPECT_EQ(RendererOf(go).GetCachedMesh(), first);
+}
+
+TEST_F(RendererTest, DeletedMeshLeavesTheRendererEmpty) {
+    Morva::GameObject& go = NewObject();
+    Mesh* mesh = NewLineMesh(6);
+    FilterOf(go).SetMesh(mesh);
+    ASSERT_EQ(RendererOf(go).GetCachedMesh(), mesh);
+    DestroySingleObject(mesh);
+    EXPECT_EQ(RendererOf(go).GetCachedMesh(), nullptr);
+    EXPECT_EQ(RendererOf(go).GetMeshUsedForRendering(), nullptr);
+    EXPECT_EQ(RendererOf(go).GetLocalAABB(), AABB());
+}
+
+TEST_F(RendererTest, NonUniformScaleDrawsAPrescaledCopyUntilTheScaleReturns) {
+    Morva::GameObject& go = NewObject();
+    Mesh* mesh = Keep(NewLineMesh(6));
+    FilterOf(go).SetMesh(mesh);
+    MeshRenderer& renderer = RendererOf(go);
+    EXPECT_EQ(renderer.GetMeshUsedForRendering(), mesh);
+    go.GetTransform()->SetLocalScale(Vector3f(1, 2, 1));
+    Mesh* scaled = renderer.GetMeshUsedForRendering();
+    ASSERT_NE(scaled, mesh);
+    ASSERT_TRUE(renderer.HasScaledMesh());
+    std::vector<Vector3f> positions(6);
+    scaled->ExtractVertexArray(positions.data());
+    EXPECT_EQ(positions[1], Vector3f(1, 2, 0));
+    // The world bounds are the copy's bounds placed by the unscaled matrix: y spans 0..2.
+    const AABB world = renderer.GetWorldAABB();
+    EXPECT_FLOAT_EQ(world.m_Center.y, 1.0f);
+    EXPECT_FLOAT_EQ(world.m_Extent.y, 1.0f);
+    EXPECT_EQ(renderer.GetMeshUsedForRendering(), scaled);  // unchanged scale: the same copy
+    go.GetTransform()->SetLocalScale(Vector3f(1, 1, 1));
+    EXPECT_EQ(renderer.GetMeshUsedForRendering(), mesh);
+    EXPECT_FALSE(renderer.HasScaledMesh());
+    // Deactivation frees the copy; the next draw after activation makes it again.
+    go.GetTransform()->SetLocalScale(Vector3f(1, 2, 1));
+    ASSERT_NE(renderer.GetMeshUsedForRendering(), mesh);
+    go.Deactivate(0);
+    EXPECT_FALSE(renderer.HasScaledMesh());
+    go.Activate();
+    EXPECT_NE(renderer.GetMeshUsedForRendering(), mesh);
+}
+
+TEST_F(RendererTest, StaticBatchBoundsUseOnlyExistingSubmeshes) {
+    Morva::GameObject& go = NewObject();
+    Mesh* mesh = Keep(NewLineMesh(9));
+    mesh->SetSubMeshCount(2);
+    const uint32_t second[3] = {6, 7, 8};
+    mesh->SetTriangles(second, 3, 1);
+    FilterOf(go).SetMesh(mesh);
+    MeshRenderer& renderer = RendererOf(go);
+    renderer.SetMaterialCount(2);
+    renderer.SetSubsetIndex(0, 1);
+    renderer.SetSubsetIndex(1, 40);  // past the submeshes: not read
+    EXPECT_EQ(renderer.GetStaticBatchIndex(), mesh->GetInstanceID());
+    EXPECT_EQ(renderer.GetLocalAABB(), mesh->GetSubMesh(1).localAABB);
+    // Replacing the mesh leaves the static batch.
+    FilterOf(go).SetMesh(Keep(NewLineMesh(3)));
+    EXPECT_TRUE(renderer.GetSubsetIndices().empty());
+    EXPECT_EQ(renderer.GetStaticBatchIndex(), 0);
+}
+
+TEST_F(RendererTest, DynamicBatchingLimits) {
+    Mesh* big = Keep(NewLineMesh(301));
+    Mesh* small = Keep(NewLineMesh(200));
+    EXPECT_FALSE(MeshRenderer::CanDynamicBatch(*big, 0x1, 301));
+    EXPECT_FALSE(MeshRenderer::CanDynamicBatch(*small, 0x1F, 200));  // 5 channels: 1000 > 900
+    EXPECT_TRUE(MeshRenderer::CanDynamicBatch(*small, 0x0F, 200));   // 4 channels: 800
+    Mesh* empty = Keep(meshtest::NewMesh());
+    EXPECT_FALSE(MeshRenderer::CanDynamicBatch(*empty, 0x1, 0));
+}
+
+class RendererBatchTest : public RendererTest {
+  protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        device = new testsupport::RecordingGfxDevice();
+        SetGfxDevice(device);
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelNormal, kVertexCompNormal);
+    }
+    void TearDown() override {
+        RendererTest::TearDown();
+        DestroyGfxDevice();
+        InstallNullGfxDevice();
+    }
+    BatchInstance Entry(Morva::GameObject& go, int type = 0) {
+        BatchInstance e;
+        e.renderer = &RendererOf(go);
+        e.xform = go.GetTransform()->GetLocalToWorldMatrix();
+        e.xformType = type;
+        return e;
+    }
+    std::vector<std::string> BatchCalls() const {
+        std::vector<std::string> out;
+        for (const std::string& c : device->CallTexts()) {
+            const std::string name = c.substr(0, c.find('('));
+            if (name == "BeginDynamicBatching" || name == "DynamicBatchMesh" || name == "EndDynamicBatching" ||
+                name == "BeginStaticBatching" || name == "StaticBatchMesh" || name == "EndStaticBatching" ||
+                name == "SetWorldMatrixAndType")
+                out.push_back(name);
+        }
+        return out;
+    }
+    testsupport::RecordingGfxDevice* device = nullptr;
+    ChannelAssigns channels;
+};
+
+TEST_F(RendererBatchTest, ConsecutiveSmallMeshesFormOneDynamicBatch) {
+    Mesh* cube = Keep(NewLineMesh(24));
+    std::vector<BatchInstance> entries;
+    for (int i = 0; i < 4; ++i) {
+        Morva::GameObject& go = NewObject();
+        FilterOf(go).SetMesh(cube);
+        entries.push_back(Entry(go, i < 3 ? 0 : 1));
+    }
+    device->ClearCalls();
+    MeshRenderer::RenderMultiple(entries.data(), entries.size(), channels);
+    // Three share a batch; the fourth, with another transform type, is a group of one drawn alone.
+    EXPECT_EQ(BatchCalls(),
+              (std::vector<std::string>{"BeginDynamicBatching", "DynamicBatchMesh", "DynamicBatchMesh",
+                                        "DynamicBatchMesh", "EndDynamicBatching", "SetWorldMatrixAndType"}));
+}
+
+TEST_F(RendererBatchTest, DisabledDynamicBatchingDrawsEachAlone) {
+    Mesh* cube = Keep(NewLineMesh(24));
+    std::vector<BatchInstance> entries;
+    for (int i = 0; i < 3; ++i) {
+        Morva::GameObject& go = NewObject();
+        FilterOf(go).SetMesh(cube);
+        entries.push_back(Entry(go));
+    }
+    // The build settings the player would have loaded, with dynamic batching switched off.
+    Object* previous = GlobalManagerAt(kBuildSettings);
+    BuildSettings* settings = CreateObject<BuildSettings>();
+    settings->enableDynamicBatching = false;
+    SetGlobalManagerAt(kBuildSettings, settings);
+    device->ClearCalls();
+    MeshRenderer::RenderMultiple(entries.data(), entries.size(), channels);
+    SetGlobalManagerAt(kBuildSettings, previous);
+    DestroySingleObject(settings);
+    EXPECT_EQ(BatchCalls(), (std::vector<std::string>(3, "SetWorldMatrixAndType")));
+}
+
+TEST_F(RendererBatchTest, StaticBatchesNeverMixCombinedMeshes) {
+    Mesh* combinedA = Keep(NewLineMesh(9));
+    Mesh* combinedB = Keep(NewLineMesh(9));
+    std::vector<BatchInstance> entries;
+    for (Mesh* mesh : {combinedA, combinedA, combinedB}) {
+        Morva::GameObject& go = NewObject();
+        FilterOf(go).SetMesh(mesh);
+        RendererOf(go).SetSubsetIndex(0, 0);
+        entries.push_back(Entry(go));
+    }
+    device->ClearCalls();
+    MeshRenderer::RenderMultiple(entries.data(), entries.size(), channels);
+    EXPECT_EQ(BatchCalls(), (std::vector<std::string>{"BeginStaticBatching", "StaticBatchMesh", "StaticBatchMesh",
+                                                      "EndStaticBatching", "SetWorldMatrixAndType"}));
+}
+
+TEST_F(RendererBatchTest, BatchRendererDrawsASingleObjectThroughItsOwnSlot) {
+    Morva::GameObject& go = NewObject();
+    FilterOf(go).SetMesh(Keep(NewLineMesh(6)));
+    go.GetTransform()->SetLocalPosition(Vector3f(3, 0, 0));
+    BatchRenderer batch;
+    EXPECT_EQ(batch.GetCapacity(), 128u);
+    device->ClearCalls();
+    batch.Add(&RendererOf(go), 0, &channels, go.GetTransform()->GetLocalToWorldMatrix(), 0);
+    EXPECT_TRUE(device->CallTexts("SetWorldMatrixAndType").empty());
+    batch.Flush();
+    EXPECT_EQ(device->CallTexts("SetWorldMatrixAndType").size(), 1u);
+    EXPECT_EQ(device->CallTexts("DrawVBO").size() + device->CallTexts("SetWorldMatrix").size() >= 1u, true);
+    EXPECT_EQ(batch.GetInstanceCount(), 0u);
+}
+
+}  // namespace
