@@ -50,6 +50,73 @@ int DeviceES3Test::NewTextureID() {
     return ++next;
 }
 
+namespace {
+GLuint MakeTestProgramES3(const char* fragment) {
+    static const char* kVertex =
+        "#version 300 es\nvoid main() { vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - "
+        "1)); gl_Position = vec4(p, 0.0, 1.0); }\n";
+    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(vs, 1, &kVertex, nullptr);
+    glShaderSource(fs, 1, &fragment, nullptr);
+    glCompileShader(vs);
+    glCompileShader(fs);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, 1) << "the test program links";
+    return program;
+}
+}  // namespace
+
+std::vector<uint8_t> DeviceES3Test::FetchTexels(GLuint texture, int width, int height) {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GLuint target = 0, framebuffer = 0;
+    glGenTextures(1, &target);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, target);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLuint program = MakeTestProgramES3(
+        "#version 300 es\nprecision highp float; uniform sampler2D t; out vec4 c;\n"
+        "void main() { c = texelFetch(t, ivec2(gl_FragCoord.xy), 0); }\n");
+    glUseProgram(program);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(1, 1, 1, 1);
+    glViewport(0, 0, width, height);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, width, height);
+    glUseProgram(0);
+    glDeleteProgram(program);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &target);
+    es3->InvalidateState();
+    return pixels;
+}
+
+void DeviceES3Test::DrawSolid(float r, float g, float b, float a) {
+    GLuint program = MakeTestProgramES3(
+        "#version 300 es\nprecision highp float; uniform vec4 color; out vec4 c;\nvoid main() { c = color; }\n");
+    glUseProgram(program);
+    glUniform4f(glGetUniformLocation(program, "color"), r, g, b, a);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUseProgram(0);
+    glDeleteProgram(program);
+}
+
 std::vector<std::string> GLCallLog::calls;
 
 namespace {
@@ -188,6 +255,11 @@ GLCallLog::GLCallLog() : m_Saved(gGL), m_Saved3(gGL3) {
                                 GLenum filter) {
         LogCall("glBlitFramebuffer", {a, b, c, d, e, f, g, h, mask});
         s_LogReal3.glBlitFramebuffer(a, b, c, d, e, f, g, h, mask, filter);
+    };
+    gGL3.glTexImage3D = [](GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLsizei d, GLint border,
+                           GLenum format, GLenum type, const void* data) {
+        LogCall("glTexImage3D", {target, level, internal, w, h, d});
+        s_LogReal3.glTexImage3D(target, level, internal, w, h, d, border, format, type, data);
     };
     gGL3.glReadBuffer = [](GLenum buffer) {
         LogCall("glReadBuffer", {buffer});

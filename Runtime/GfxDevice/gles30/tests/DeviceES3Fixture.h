@@ -19,8 +19,14 @@ class DeviceES3Test : public testsupport::GlesPixelTest {
     void SetUp() override;
     void TearDown() override;
     std::vector<uint8_t> Pixel(int x, int y) { return ReadPixelsRGBA(x, y, 1, 1); }
-    // A texture ID with a fresh GL name (the device's texture-ID map).
+    // A texture ID not used yet in this process.
     int NewTextureID();
+    // Level 0 of a 2D texture as a shader reads it (texelFetch into an RGBA8 target): works for
+    // compressed textures, which cannot be framebuffer attachments.
+    std::vector<uint8_t> FetchTexels(GLuint texture, int width, int height);
+    // Draws a full-screen triangle of one colour into whatever framebuffer is bound, with the GL
+    // state as it is (blend, depth, stencil), through a small program of the test's own.
+    void DrawSolid(float r, float g, float b, float a);
 
     GfxDeviceGLES30* es3 = nullptr;
 };
