@@ -28,6 +28,7 @@
 #include "platform/physics/PhysicsKit.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
@@ -486,6 +487,74 @@ TEST_F(PhysicsBindingsTest, ControllerMovesFromScriptsAndTellsThemWhatItTouched)
     DestroyObjectImmediate(native);
     auto raises = [](System::Exception* e) { return dynamic_cast<System::NullReferenceException*>(e) != nullptr; };
     EXPECT_TRUE(raises(managed::CatchManaged([&] { controller->Move(Vector3{1, 0, 0}); })));
+}
+
+// A segment is tested exactly: direction end - start, distance its length; a point hits nothing.
+TEST_F(PhysicsQueryTest, LinecastTestsTheSegmentBetweenItsEnds) {
+    using MorvaEngine::Physics;
+    struct Case {
+        const char* name;
+        Vector3 start, end;
+        bool hit;
+        const char* collider;
+    };
+    const Case cases[] = {
+        {"reaches the trigger", {0, 0, 0}, {6, 0, 0}, true, "Trigger"},
+        {"stops short of it", {0, 0, 0}, {1.9f, 0, 0}, false, nullptr},
+        {"backwards from beyond the row", {20, 0, 0}, {14, 0, 0}, true, "Box3"},
+        {"zero length", {5, 0, 0}, {5, 0, 0}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Physics::Linecast(c.start, c.end), c.hit) << c.name;
+        MorvaEngine::RaycastHit hit{};
+        EXPECT_EQ(Physics::Linecast(c.start, c.end, &hit), c.hit) << c.name;
+        if (c.hit) EXPECT_EQ(NameOf(hit.get_collider()), c.collider) << c.name;
+    }
+    // Layer 2 ("Ignore Raycast") is left out by the default mask, not by an explicit -1.
+    trigger_->GetGameObjectPtr()->SetLayer(2);
+    MorvaEngine::RaycastHit hit{};
+    ASSERT_TRUE(Physics::Linecast(Vector3{0, 0, 0}, Vector3{6, 0, 0}, &hit));
+    EXPECT_EQ(NameOf(hit.get_collider()), "Box1");
+    ASSERT_TRUE(Physics::Linecast(Vector3{0, 0, 0}, Vector3{6, 0, 0}, &hit, -1));
+    EXPECT_EQ(NameOf(hit.get_collider()), "Trigger");
+    EXPECT_EQ(Physics::OverlapSphere(Vector3{2.5f, 0, 0}, 0.1f)->GetLength(0), 1);  // the mask -1 sees layer 2
+    EXPECT_TRUE(Physics::Raycast(MorvaEngine::Ray{Vector3{0, 0, 0}, Vector3{1, 0, 0}}, 100.0f));
+    EXPECT_TRUE(Physics::SphereCast(MorvaEngine::Ray{Vector3{0, 0, 0}, Vector3{1, 0, 0}}, 0.25f, 100.0f));
+}
+
+// A hit's transform is its rigid body's when the collider rides a body on a parent object.
+TEST_F(PhysicsQueryTest, HitTransformPrefersTheRigidbodyOnAParent) {
+    using MorvaEngine::Physics;
+    Morva::GameObject* cart = Make("Cart", Vector3f(0, 10, 0));
+    Add<::Rigidbody>(cart)->SetIsKinematic(true);
+    Morva::GameObject* wheel = Make("Wheel", Vector3f(5, 10, 0), cart);
+    Box(wheel);
+    MorvaEngine::RaycastHit hit{};
+    ASSERT_TRUE(Physics::Raycast(Vector3{0, 10, 0}, Vector3{1, 0, 0}, &hit));
+    EXPECT_EQ(NameOf(hit.get_collider()), "Wheel");
+    EXPECT_EQ(hit.get_transform(), Wrapper<MorvaEngine::Transform>(cart->GetTransform()));
+    EXPECT_EQ(hit.get_rigidbody(), Wrapper<MorvaEngine::Rigidbody>(cart->FindComponentOfClass(::Rigidbody::kClassID)));
+    // Without a body the collider's own transform; an empty hit has neither.
+    ASSERT_TRUE(Physics::Raycast(Vector3{0, 0, 0}, Vector3{1, 0, 0}, &hit));
+    EXPECT_EQ(hit.get_rigidbody(), nullptr);
+    EXPECT_EQ(hit.get_transform(), Wrapper<MorvaEngine::Transform>(trigger_->GetGameObjectPtr()->GetTransform()));
+    MorvaEngine::RaycastHit empty{};
+    EXPECT_EQ(empty.get_transform(), nullptr);
+}
+
+TEST_F(PhysicsBindingsTest, SphereColliderCallsReachTheCollider) {
+    Morva::GameObject* ball = Make("Ball");
+    auto* sphere = Add<::SphereCollider>(ball);
+    sphere->SetCenter(Vector3f(0, 1, 0));
+    auto* managedSphere = Wrapper<MorvaEngine::SphereCollider>(sphere);
+    ASSERT_NE(managedSphere, nullptr);
+    EXPECT_EQ(managedSphere->get_center().y, 1.0f);
+    managedSphere->set_radius(2.5f);
+    EXPECT_EQ(sphere->GetRadius(), 2.5f);
+    EXPECT_EQ(managedSphere->get_radius(), 2.5f);
+    DestroyObjectImmediate(sphere, true);
+    System::Exception* ex = managed::CatchManaged([&] { managedSphere->get_radius(); });
+    EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
 }
 
 }  // namespace PhysicsBindingsTests

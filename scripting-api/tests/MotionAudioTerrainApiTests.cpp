@@ -1,0 +1,260 @@
+// The managed logic of the physics, audio, animation, animator and terrain classes that needs no
+// component behind it: name hashing, state-info names, records and their layouts, lent animation
+// events, and pending calls failing loudly.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/managed/Exception.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/Runtime.h"
+#include "platform/managed/String.h"
+#include "scripting-api/animation/Animation.h"
+#include "scripting-api/animation/Animator.h"
+#include "scripting-api/audio/Audio.h"
+#include "scripting-api/physics/Physics.h"
+#include "scripting-api/physics/Physics2D.h"
+#include "scripting-api/terrain/Terrain.h"
+#include "scripting-api/tests/ScriptingWorld.h"
+
+namespace MotionAudioTerrainApiTests {
+
+using namespace MorvaEngine;
+
+class MotionApiTest : public ::testing::Test {
+  protected:
+    void SetUp() override { scriptingtest::EnsureScriptingWorld(); }
+};
+
+int32_t ZlibHash(const std::string& bytes) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    return static_cast<int32_t>(static_cast<uint32_t>(crc));
+}
+
+TEST_F(MotionApiTest, StringToHashIsZlibCrcOfTheUtf8BytesUpToTheFirstZero) {
+    EXPECT_EQ(Animator::StringToHash(nullptr), 0);
+    EXPECT_EQ(Animator::StringToHash(System::String::New("")), 0);
+    struct Case {
+        std::string text;
+        std::string hashed;
+    } cases[] = {
+        {"Base Layer.Idle", "Base Layer.Idle"}, {"Run", "Run"},
+        {"h\xc3\xa9ros", "h\xc3\xa9ros"},        // two UTF-8 bytes for one character
+        {std::string("Jump\0Tail", 9), "Jump"},  // bytes after an embedded zero are not hashed
+        {std::string("\0Lead", 5), ""},
+    };
+    for (const Case& c : cases) {
+        System::String* s = System::String::New(c.text);
+        EXPECT_EQ(Animator::StringToHash(s), ZlibHash(c.hashed)) << c.hashed;
+    }
+    // The signed view of the checksum: "Base Layer.Idle" crosses 2^31 or not, either way it is the cast.
+    EXPECT_EQ(Animator::StringToHash(System::String::New("a")), int32_t(0xe8b7be43u));
+}
+
+TEST_F(MotionApiTest, StateInfoNamesTagsAndTheFullPathHash) {
+    int32_t nameHash = Animator::StringToHash(System::String::New("Idle"));
+    int32_t pathHash = Animator::StringToHash(System::String::New("Base Layer.Idle"));
+    int32_t tagHash = Animator::StringToHash(System::String::New("Ground"));
+    AnimatorStateInfo info{nameHash, pathHash, 0.5f, 2.0f, tagHash, 1};
+    EXPECT_TRUE(info.IsName(System::String::New("Idle")));
+    EXPECT_TRUE(info.IsName(System::String::New("Base Layer.Idle")));
+    EXPECT_FALSE(info.IsName(System::String::New("Run")));
+    EXPECT_EQ(info.get_nameHash(), pathHash);  // the full path, not the short name
+    EXPECT_NE(info.get_nameHash(), nameHash);
+    EXPECT_TRUE(info.IsTag(System::String::New("Ground")));
+    EXPECT_FALSE(info.IsTag(System::String::New("Idle")));
+    EXPECT_TRUE(info.get_loop());
+    // Outside a transition the next state is all zero: no non-empty name matches.
+    AnimatorStateInfo none{};
+    EXPECT_FALSE(none.IsName(System::String::New("Idle")));
+    EXPECT_TRUE(none.IsName(System::String::New("")));  // the empty name hashes to 0
+    EXPECT_FALSE(none.get_loop());
+
+    AnimatorTransitionInfo transition{nameHash, tagHash, 0.25f};
+    EXPECT_TRUE(transition.IsName(System::String::New("Idle")));
+    EXPECT_FALSE(transition.IsName(System::String::New("Base Layer.Idle")));
+    EXPECT_TRUE(transition.IsUserName(System::String::New("Ground")));
+    EXPECT_EQ(transition.get_userNameHash(), tagHash);
+}
+
+TEST_F(MotionApiTest, AnimationInfoWithoutClipMakesNoCall) {
+    // The clip lookup is still pending: reaching it would raise MissingMethodException.
+    AnimationInfo info{0, 0.75f};
+    EXPECT_EQ(info.get_clip(), nullptr);
+    EXPECT_EQ(info.get_weight(), 0.75f);
+    AnimationInfo withClip{42, 1.0f};
+    System::Exception* ex = managed::CatchManaged([&] { withClip.get_clip(); });
+    ASSERT_NE(ex, nullptr);
+    EXPECT_NE(dynamic_cast<System::MissingMethodException*>(ex), nullptr);
+}
+
+TEST_F(MotionApiTest, RecordLayoutsMatchTheEngineRecords) {
+    EXPECT_EQ(sizeof(TreeInstance), 36u);
+    EXPECT_EQ(offsetof(TreeInstance, m_Color), 20u);
+    EXPECT_EQ(offsetof(TreeInstance, m_Index), 28u);
+    EXPECT_EQ(offsetof(TreeInstance, m_TemporaryDistance), 32u);
+    EXPECT_EQ(sizeof(AnimatorStateInfo), 24u);
+    EXPECT_EQ(offsetof(AnimatorStateInfo, m_Loop), 20u);
+    EXPECT_EQ(sizeof(Keyframe), 16u);
+    EXPECT_EQ(offsetof(Keyframe, m_OutTangent), 12u);
+    EXPECT_EQ(sizeof(RaycastHit2D), 40u);
+    EXPECT_EQ(offsetof(RaycastHit2D, m_Fraction), 28u);
+    // The managed class places the fields the same way (its offsets count from the boxed header).
+    managed::Class* k = managed::ClassOf<TreeInstance>();
+    ASSERT_NE(k, nullptr);
+    const managed::Field* position = k->FindField("m_Position");
+    const managed::Field* index = k->FindField("m_Index");
+    ASSERT_NE(position, nullptr);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->GetOffset() - position->GetOffset(), offsetof(TreeInstance, m_Index));
+}
+
+TEST_F(MotionApiTest, KeyframeConstructorsAndWebCamFlags) {
+    Keyframe two{};
+    two.Ctor(1.5f, 3.0f);
+    EXPECT_EQ(two.get_time(), 1.5f);
+    EXPECT_EQ(two.m_Value, 3.0f);
+    EXPECT_EQ(two.m_InTangent, 0.0f);
+    EXPECT_EQ(two.m_OutTangent, 0.0f);
+    Keyframe four{};
+    four.Ctor(1.0f, 2.0f, -1.0f, 4.0f);
+    EXPECT_EQ(four.m_InTangent, -1.0f);
+    EXPECT_EQ(four.m_OutTangent, 4.0f);
+
+    WebCamDevice front{System::String::New("Front Camera"), 3};
+    WebCamDevice back{System::String::New("Back Camera"), 2};
+    EXPECT_TRUE(front.get_isFrontFacing());
+    EXPECT_FALSE(back.get_isFrontFacing());
+    EXPECT_EQ(front.get_name()->ToUTF8(), "Front Camera");
+}
+
+TEST_F(MotionApiTest, LentAnimationEventIsOutOfScopeOnceItsHandlerReturned) {
+    AnimationEvent* evt = NewLentAnimationEvent(0x1000);
+    EXPECT_EQ(evt->m_OwnsData, 0);
+    EndLentAnimationEvent(evt);
+    EXPECT_EQ(evt->m_Ptr, 0);
+    System::Exception* ex = managed::CatchManaged([&] { evt->get_time(); });
+    ASSERT_NE(ex, nullptr);
+    EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
+    EXPECT_EQ(ex->get_Message()->ToUTF8(), "Animation Event is out of scope");
+    ex = managed::CatchManaged([&] { evt->set_functionName(System::String::New("Hit")); });
+    ASSERT_NE(ex, nullptr);
+    EXPECT_EQ(ex->get_Message()->ToUTF8(), "Animation Event is out of scope");
+}
+
+TEST_F(MotionApiTest, EnumeratorWithoutOuterRaisesNullReference) {
+    auto* enumerator = managed::New<AnimationEnumerator>();
+    System::Exception* ex = managed::CatchManaged([&] { enumerator->MoveNext(); });
+    ASSERT_NE(ex, nullptr);
+    EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
+    ex = managed::CatchManaged([&] { enumerator->get_Current(); });
+    EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
+}
+
+// Calls whose component is not built are declared, never registered, and fail loudly.
+TEST_F(MotionApiTest, PendingComponentCallsRaiseMissingMethod) {
+    auto* curve = managed::New<AnimationCurve>(managed::NoConstructorTag{});
+    auto* animator = managed::New<Animator>();
+    auto* terrainData = managed::New<TerrainData>();
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"AnimationCurve.Evaluate", [&] { curve->Evaluate(0.0f); }},
+        {"Animator.SetFloat", [&] { animator->SetFloat(System::String::New("Speed"), 1.0f); }},
+        {"Animator.Play", [&] { animator->Play(System::String::New("Idle")); }},
+        {"TerrainData.heightmapWidth", [&] { terrainData->get_heightmapWidth(); }},
+        {"new AnimationEvent", [] { managed::New<AnimationEvent>(); }},
+    };
+    for (const Case& c : cases) {
+        System::Exception* ex = managed::CatchManaged(c.call);
+        ASSERT_NE(ex, nullptr) << c.name;
+        EXPECT_NE(dynamic_cast<System::MissingMethodException*>(ex), nullptr) << c.name;
+    }
+}
+
+TEST_F(MotionApiTest, TwoDimensionalQueriesWithoutAWorldGiveTheZeroHit) {
+    RaycastHit2D hit = Physics2D::Raycast(Vector2{0, 0}, Vector2{1, 0}, Physics2D::kInfinity, -1);
+    EXPECT_FALSE(RaycastHit2D::op_Implicit(hit));
+    EXPECT_EQ(hit.get_collider(), nullptr);
+    EXPECT_EQ(hit.get_fraction(), 0.0f);
+    EXPECT_EQ(hit.get_transform(), nullptr);
+    EXPECT_EQ(hit.get_rigidbody(), nullptr);
+    EXPECT_EQ(Physics2D::Linecast(Vector2{0, 0}, Vector2{0, 0}, -1).get_collider(), nullptr);
+    EXPECT_EQ(Physics2D::RaycastAll(Vector2{0, 0}, Vector2{1, 0}, 10.0f, -1)->Length(), 0);
+    EXPECT_EQ(Physics2D::OverlapPointAll(Vector2{0, 0}, -1)->Length(), 0);
+    EXPECT_EQ(Physics2D::OverlapPoint(Vector2{0, 0}, -1), nullptr);
+    // The class's static list exists (and is remade after a reset of the engine image's statics).
+    ASSERT_NE(Physics2D::LastDisabledRigidbody2D(), nullptr);
+    EXPECT_EQ(Physics2D::LastDisabledRigidbody2D()->Count(), 0);
+}
+
+// Fills an array of records whose only reference to each new object is the record's, and hands back
+// weak handles to those objects. Out of line, so no stack slot of the caller keeps them.
+template <class Record, class Fill>
+[[gnu::noinline]] managed::Array<Record>* RecordsHoldingOnlyReferences(int32_t n, std::vector<uint32_t>& weak,
+                                                                       Fill fill) {
+    auto* array = managed::Array<Record>::New(n);
+    for (int32_t i = 0; i < n; ++i) {
+        System::Object* held = fill((*array)[i]);
+        weak.push_back(managed::NewWeakGCHandle(held));
+    }
+    return array;
+}
+
+template <class Record>
+void ExpectRecordsKeepTheirObjects(const char* name, managed::Array<Record>* array, std::vector<uint32_t>& weak) {
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 2000; ++j) System::String::New("churn");
+        managed::Collect();
+    }
+    ASSERT_EQ(array->Length(), int32_t(weak.size())) << name;
+    for (uint32_t handle : weak) {
+        EXPECT_NE(managed::GetGCHandleTarget(handle), nullptr)
+            << name << ": an object held only by a record was collected";
+        managed::FreeGCHandle(handle);
+    }
+}
+
+// The records that hold managed references are declared so: arrays of them are scanned.
+TEST_F(MotionApiTest, ArraysOfRecordsKeepTheirReferencesThroughCollections) {
+    std::vector<uint32_t> weak;
+    auto* hits = RecordsHoldingOnlyReferences<RaycastHit>(16, weak, [](RaycastHit& r) -> System::Object* {
+        r.m_Collider = managed::New<BoxCollider>();
+        return r.m_Collider;
+    });
+    ExpectRecordsKeepTheirObjects("RaycastHit", hits, weak);
+    weak.clear();
+    auto* hits2D = RecordsHoldingOnlyReferences<RaycastHit2D>(16, weak, [](RaycastHit2D& r) -> System::Object* {
+        r.m_Collider = managed::New<BoxCollider2D>();
+        return r.m_Collider;
+    });
+    ExpectRecordsKeepTheirObjects("RaycastHit2D", hits2D, weak);
+    weak.clear();
+    auto* contacts = RecordsHoldingOnlyReferences<ContactPoint>(16, weak, [](ContactPoint& r) -> System::Object* {
+        r.m_OtherCollider = managed::New<SphereCollider>();
+        return r.m_OtherCollider;
+    });
+    ExpectRecordsKeepTheirObjects("ContactPoint", contacts, weak);
+    weak.clear();
+    auto* bones = RecordsHoldingOnlyReferences<HumanBone>(16, weak, [](HumanBone& r) -> System::Object* {
+        r.m_HumanName = System::String::New(std::string("Hips") + std::to_string(reinterpret_cast<uintptr_t>(&r)));
+        return r.m_HumanName;
+    });
+    ExpectRecordsKeepTheirObjects("HumanBone", bones, weak);
+    weak.clear();
+    auto* skeleton = RecordsHoldingOnlyReferences<SkeletonBone>(16, weak, [](SkeletonBone& r) -> System::Object* {
+        r.name = System::String::New(std::string("Spine") + std::to_string(reinterpret_cast<uintptr_t>(&r)));
+        return r.name;
+    });
+    ExpectRecordsKeepTheirObjects("SkeletonBone", skeleton, weak);
+}
+
+}  // namespace MotionAudioTerrainApiTests
