@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -116,21 +119,29 @@ void DrawMeshSubMesh(const ChannelAssigns& channels, Mesh& mesh, int subsetIndex
 // --- Copy functions ------------------------------------------------------------------------------
 
 namespace {
-// Copies indices two at a time through 32-bit words, adding the offset to each half.
+// Copies indices adding the offset with 16-bit wrap: eight at a time through SSE2 where present, then
+// two at a time through 32-bit words, an odd last index alone.
 void BatchCopyIndicesWithOffset(uint16_t* dst, const uint16_t* src, uint32_t count, uint16_t offset) {
-    uint32_t i = 0;
     if (offset == 0) {
         std::memcpy(dst, src, size_t(count) * 2);
         return;
     }
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i add = _mm_set1_epi16(int16_t(offset));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi16(v, add));
+    }
+#endif
     const uint32_t pairOffset = uint32_t(offset) | (uint32_t(offset) << 16);
     for (; i + 2 <= count; i += 2) {
         uint32_t pair;
         std::memcpy(&pair, src + i, 4);
-        // Add per half without carry between them (16-bit wrap, as 16-bit adds would).
+        // Each half wraps on its own, as a 16-bit add would.
         const uint32_t low = (pair + pairOffset) & 0xFFFFu;
-        const uint32_t high = ((pair & 0xFFFF0000u) + (pairOffset & 0xFFFF0000u));
-        pair = (high & 0xFFFF0000u) | low;
+        const uint32_t high = (pair & 0xFFFF0000u) + (pairOffset & 0xFFFF0000u);
+        pair = high | low;
         std::memcpy(dst + i, &pair, 4);
     }
     if (i < count) dst[i] = uint16_t(src[i] + offset);

@@ -1,6 +1,10 @@
 #include "Runtime/Camera/RendererScene.h"
 
 #include <algorithm>
+#include <cmath>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -225,6 +229,54 @@ void FilterVisibleNodes(IndexList& visible, const SceneNode* nodes, const AABB* 
     visible.size = kept;
 }
 
+int CullBoundsByPlanes(const AABB* bounds, int count, const Plane* planes, int planeCount, int* outIndices) {
+    int visible = 0;
+#if defined(__SSE2__)
+    if (planeCount > 0 && planeCount <= 8) {
+        // Planes in columns, four at a time; unused lanes hold a plane every box passes. Every plane is
+        // tested (no early exit) and the sums are formed in the scalar test's order, so the result is
+        // the same as IntersectAABBPlaneBounds.
+        alignas(16) float nx[8], ny[8], nz[8], d[8], ax[8], ay[8], az[8];
+        for (int i = 0; i < 8; ++i) {
+            const bool used = i < planeCount;
+            nx[i] = used ? planes[i].normal.x : 0.0f;
+            ny[i] = used ? planes[i].normal.y : 0.0f;
+            nz[i] = used ? planes[i].normal.z : 0.0f;
+            d[i] = used ? planes[i].distance : 1.0f;
+            ax[i] = std::fabs(nx[i]);
+            ay[i] = std::fabs(ny[i]);
+            az[i] = std::fabs(nz[i]);
+        }
+        const __m128 nx0 = _mm_load_ps(nx), ny0 = _mm_load_ps(ny), nz0 = _mm_load_ps(nz), d0 = _mm_load_ps(d);
+        const __m128 ax0 = _mm_load_ps(ax), ay0 = _mm_load_ps(ay), az0 = _mm_load_ps(az);
+        const __m128 nx1 = _mm_load_ps(nx + 4), ny1 = _mm_load_ps(ny + 4), nz1 = _mm_load_ps(nz + 4);
+        const __m128 d1 = _mm_load_ps(d + 4), ax1 = _mm_load_ps(ax + 4), ay1 = _mm_load_ps(ay + 4);
+        const __m128 az1 = _mm_load_ps(az + 4);
+        const __m128 zero = _mm_setzero_ps();
+        for (int k = 0; k < count; ++k) {
+            const AABB& box = bounds[k];
+            const __m128 cx = _mm_set1_ps(box.m_Center.x), cy = _mm_set1_ps(box.m_Center.y);
+            const __m128 cz = _mm_set1_ps(box.m_Center.z), ex = _mm_set1_ps(box.m_Extent.x);
+            const __m128 ey = _mm_set1_ps(box.m_Extent.y), ez = _mm_set1_ps(box.m_Extent.z);
+            __m128 dist0 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx0, cx), _mm_mul_ps(ny0, cy)), _mm_mul_ps(nz0, cz));
+            dist0 = _mm_add_ps(_mm_add_ps(dist0, d0),
+                               _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax0, ex), _mm_mul_ps(ay0, ey)), _mm_mul_ps(az0, ez)));
+            __m128 dist1 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx1, cx), _mm_mul_ps(ny1, cy)), _mm_mul_ps(nz1, cz));
+            dist1 = _mm_add_ps(_mm_add_ps(dist1, d1),
+                               _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax1, ex), _mm_mul_ps(ay1, ey)), _mm_mul_ps(az1, ez)));
+            const int rejected =
+                _mm_movemask_ps(_mm_cmplt_ps(dist0, zero)) | _mm_movemask_ps(_mm_cmplt_ps(dist1, zero));
+            outIndices[visible] = k;
+            visible += rejected == 0 ? 1 : 0;
+        }
+        return visible;
+    }
+#endif
+    for (int k = 0; k < count; ++k)
+        if (IntersectAABBPlaneBounds(bounds[k], planes, planeCount)) outIndices[visible++] = k;
+    return visible;
+}
+
 void FrustumCullRendererLists(const SceneCullingParameters& parameters, CullResults& results) {
     for (int list = 0; list < kVisibleListCount; ++list) {
         const RendererCullList& source = parameters.renderers[list];
@@ -233,12 +285,8 @@ void FrustumCullRendererLists(const SceneCullingParameters& parameters, CullResu
             visible.indices.resize(size_t(source.count));
             visible.capacity = source.count;
         }
-        int count = 0;
-        int* out = visible.indices.data();
-        for (int k = 0; k < source.count; ++k)
-            if (IntersectAABBPlaneBounds(source.bounds[k], parameters.cullingPlanes, parameters.cullingPlaneCount))
-                out[count++] = k;
-        visible.size = count;
+        visible.size = CullBoundsByPlanes(source.bounds, source.count, parameters.cullingPlanes,
+                                          parameters.cullingPlaneCount, visible.indices.data());
         FilterVisibleNodes(visible, source.nodes, source.bounds, parameters);
     }
 }

@@ -157,6 +157,8 @@ RendererScene& GetRendererScene();
 
 // --- Culling ---
 void InitCullResults(CullResults& results, const SceneCullingParameters& parameters);
+// Writes the indices of the boxes no plane rejects (ascending); returns their number.
+int CullBoundsByPlanes(const AABB* bounds, int count, const Plane* planes, int planeCount, int* outIndices);
 void FrustumCullRendererLists(const SceneCullingParameters& parameters, CullResults& results);
 void FilterVisibleNodes(IndexList& visible, const SceneNode* nodes, const AABB* bounds,
                         const SceneCullingParameters& parameters);

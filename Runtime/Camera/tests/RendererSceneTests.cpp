@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,4 +235,26 @@ TEST_F(RendererSceneTest, CullFillsRenderNodesWithFreshTransformInformation) {
     EXPECT_TRUE(results.isFinished);
 }
 
+}  // namespace
+
+namespace {
+TEST(CullBoundsByPlanes, AgreesWithTheScalarTestIncludingTouchingBoxes) {
+    std::vector<AABB> boxes;
+    for (int x = -6; x <= 6; ++x)
+        for (int z = -2; z <= 12; ++z) boxes.push_back(AABB(Vector3f(float(x), 0.5f, float(z)), Vector3f(1, 0.5f, 1)));
+    for (int planeCount : {0, 1, 5, 6, 8, 10}) {
+        std::vector<Plane> planes;
+        for (int i = 0; i < planeCount; ++i) {
+            const float a = float(i) * 0.7f;
+            // Integral distances make some boxes touch planes exactly.
+            planes.push_back(Plane(Vector3f(std::cos(a) > 0 ? 1.0f : -1.0f, 0, i % 2 ? 1.0f : 0.0f), float(4 + i % 3)));
+        }
+        std::vector<int> fast(boxes.size()), expected;
+        const int n = CullBoundsByPlanes(boxes.data(), int(boxes.size()), planes.data(), planeCount, fast.data());
+        for (int k = 0; k < int(boxes.size()); ++k)
+            if (IntersectAABBPlaneBounds(boxes[size_t(k)], planes.data(), planeCount)) expected.push_back(k);
+        fast.resize(size_t(n));
+        EXPECT_EQ(fast, expected) << planeCount << " planes";
+    }
+}
 }  // namespace
