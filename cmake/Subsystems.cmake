@@ -53,7 +53,7 @@ endif()
 morva_library(MorvaIOSPlatform
   DIRS platform/ios
   PUBLIC_LINKS MorvaCore MorvaPlayer
-  PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto morva_gles)
+  PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto morva_gles PkgConfig::PUGIXML)
 morva_tests(MorvaIOSPlatformTests LABEL platform
   DIRS platform/ios
   LINKS MorvaIOSPlatform PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
@@ -199,6 +199,20 @@ morva_tests(MorvaScriptingTests LABEL subsystem4
 morva_library(MorvaPluginsIOS
   DIRS plugins/ios
   PUBLIC_LINKS MorvaIOSPlatform)
+
+# The application shell (subsystem 32): program entry, application controller, display-link frame
+# loop, plug-in messages. The program's main (Classes/main.cpp) is the player executable's
+# (tools/CMakeLists.txt), not the library's.
+morva_library(MorvaShell
+  DIRS Classes
+  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform)
+get_target_property(_morva_shell_sources MorvaShell SOURCES)
+list(REMOVE_ITEM _morva_shell_sources ${CMAKE_SOURCE_DIR}/Classes/main.cpp)
+set_property(TARGET MorvaShell PROPERTY SOURCES ${_morva_shell_sources})
+morva_tests(MorvaShellTests LABEL subsystem32
+  DIRS Classes
+  LINKS MorvaShell MorvaScripting morva_scripting_setup
+  MAIN morva_managed_test_main)
 
 # Client framework core (subsystem 5) and bindable values (subsystem 6).
 morva_library(PinwaleCore

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds, generates the sample data folder and runs the
-# headless player on it. Options pass through to the player (--frames N, --data DIR, --dt SECONDS,
-# --level N, --switch LEVEL@FRAME); without --data the generated sample folder (three levels) is used.
+# The main job: installs what is missing, builds, generates the sample application bundle
+# (Info.plist, Data/, an empty Data/Managed/) and runs the player on it. Options pass through to the
+# player (--frames N, --data DIR, --dt SECONDS, --real-time, --level N, --switch LEVEL@FRAME,
+# --gfx null|gles2); without --data the generated sample bundle (three levels) is used.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
@@ -9,9 +10,9 @@ bash scripts/setup.sh
 bash scripts/build.sh build >/dev/null
 args=("$@")
 if [[ " $* " != *" --data "* ]]; then
-    data="build/sample-data/Data"
-    rm -rf "$data"
-    ./build/tools/morva-sample-data --out "$data" --levels 3 --objects 6 >/dev/null
-    args+=(--data "$data")
+    bundle="build/sample-data"
+    rm -rf "$bundle"
+    ./build/tools/morva-sample-data --bundle "$bundle" --levels 3 --objects 6 >/dev/null
+    args+=(--data "$bundle")
 fi
 exec ./build/tools/morva-player "${args[@]}"

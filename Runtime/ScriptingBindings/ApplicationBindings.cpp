@@ -155,11 +155,6 @@ uint32_t Profiler_GetTotalReservedMemory() {
 }  // namespace
 
 void RegisterApplicationBindings() {
-    // The display link hears target frame-rate changes unless the shell installed its own.
-    PlayerSeams& seams = GetPlayerSeams();
-    if (seams.targetFrameRateChanged == nullptr)
-        seams.targetFrameRateChanged = [](int fps) { ios::DisplayLinkFramerateChange(fps); };
-
     RegisterICall<ICall::Application_Quit>(&Application_Quit);
     RegisterICall<ICall::Application_get_loadedLevel>(&Application_get_loadedLevel);
     RegisterICall<ICall::Application_get_loadedLevelName>(&Application_get_loadedLevelName);

@@ -3,8 +3,10 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/ios/UserDefaults.h"
 
@@ -39,9 +41,12 @@ void ReadSystem() {
     struct utsname name {};
     if (::uname(&name) == 0) {
         v.systemName = name.sysname;
-        v.systemVersion = name.release;
         v.systemRead = true;
     }
+    // The phone system the shell stands in for; its version flags and workarounds follow this text.
+    const char* version = std::getenv("MORVA_SYSTEM_VERSION");
+    v.systemVersion = version != nullptr && version[0] != '\0' ? version : "8.2";
+    v.systemRead = true;
 }
 
 struct LanguageCode {
@@ -212,5 +217,31 @@ int32_t SystemLanguage() {
 }
 
 void ResetSystemLanguageForTests() { Values().languageRead = false; }
+
+namespace {
+std::vector<long> VersionTextNumbers(const char* text) {
+    std::vector<long> numbers;
+    const char* p = text;
+    while (p != nullptr && *p >= '0' && *p <= '9') {
+        char* end = nullptr;
+        numbers.push_back(std::strtol(p, &end, 10));
+        p = end;
+        if (*p != '.') break;
+        ++p;
+    }
+    return numbers;
+}
+}  // namespace
+
+int CompareVersionTexts(const char* a, const char* b) {
+    const std::vector<long> x = VersionTextNumbers(a);
+    const std::vector<long> y = VersionTextNumbers(b);
+    for (size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
+        const long p = i < x.size() ? x[i] : 0;
+        const long q = i < y.size() ? y[i] : 0;
+        if (p != q) return p < q ? -1 : 1;
+    }
+    return 0;
+}
 
 }  // namespace ios

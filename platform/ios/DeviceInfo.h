@@ -1,8 +1,9 @@
 #pragma once
 // Device identity and system facts as the shell reports them: the hardware model ("hw.machine"), the
 // system name and version, the device generation and pixel density derived from the model, processor
-// count, physical memory and the preferred language. Headless, the model and system texts come from
-// uname unless the shell (or a test) sets them; each value is read once and kept.
+// count, physical memory and the preferred language. Headless, the model and system name come from
+// uname and the system version is "8.2" (MORVA_SYSTEM_VERSION) unless the shell (or a test) sets
+// them; each value is read once and kept.
 
 #include <cstdint>
 #include <string>
@@ -35,5 +36,9 @@ int32_t SystemLanguageFromCode(const std::string& code);
 // Of the first "AppleLanguages" entry of the standard user defaults; computed once.
 int32_t SystemLanguage();
 void ResetSystemLanguageForTests();
+
+// Compares two version texts number by number ("8.10" is above "8.2"; a missing number counts as 0):
+// -1, 0 or 1.
+int CompareVersionTexts(const char* a, const char* b);
 
 }  // namespace ios

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "platform/ios/Application.h"
 #include "platform/ios/DeviceInfo.h"
 #include "platform/ios/SystemServices.h"
 
@@ -96,8 +97,20 @@ int32_t DisplayLinkIntervalForChange(int32_t fps) {
     return interval < 1 ? 1 : interval;
 }
 
-void DisplayLinkFramerateChange(int32_t fps) { s_FrameInterval = DisplayLinkIntervalForChange(fps); }
-void CreateDisplayLink(int32_t fps) { s_FrameInterval = DisplayLinkIntervalAtCreation(fps); }
+namespace {
+DisplayLink* s_MainDisplayLink = nullptr;
+}  // namespace
+
+void DisplayLinkFramerateChange(int32_t fps) {
+    s_FrameInterval = DisplayLinkIntervalForChange(fps);
+    if (s_MainDisplayLink) s_MainDisplayLink->SetFrameInterval(s_FrameInterval);
+}
+void CreateDisplayLink(int32_t fps) {
+    s_FrameInterval = DisplayLinkIntervalAtCreation(fps);
+    if (s_MainDisplayLink) s_MainDisplayLink->SetFrameInterval(s_FrameInterval);
+}
 int32_t DisplayLinkFrameInterval() { return s_FrameInterval; }
+void SetMainDisplayLink(DisplayLink* link) { s_MainDisplayLink = link; }
+DisplayLink* GetMainDisplayLink() { return s_MainDisplayLink; }
 
 }  // namespace ios

@@ -30,6 +30,9 @@ class ScreenManager {
     int32_t GetRequestedHeight() const { return m_RequestedHeight; }
     // The game view reports its size in pixels and its content orientation.
     void UpdateSurfaceSize(int32_t width, int32_t height, int32_t orientation);
+    // Auto-rotation bits: 1 portrait, 2 portrait upside down, 4 landscape left, 8 landscape right.
+    void SetAutorotationMask(int32_t mask) { m_AutorotationMask = mask; }
+    int32_t GetAutorotationMask() const { return m_AutorotationMask; }
     void Reset();
 
   private:
@@ -43,6 +46,7 @@ class ScreenManager {
     int32_t m_Orientation = 1;
     int32_t m_RequestedOrientation = 0;
     bool m_IdleTimerDisabled = false;
+    int32_t m_AutorotationMask = 0;
 };
 ScreenManager& GetScreenManager();
 
@@ -62,5 +66,9 @@ int32_t DisplayLinkIntervalForChange(int32_t framesPerSecond);
 void DisplayLinkFramerateChange(int32_t framesPerSecond);
 void CreateDisplayLink(int32_t framesPerSecond);
 int32_t DisplayLinkFrameInterval();
+// The shell's display link on the main run loop: the two calls above set its interval too.
+class DisplayLink;
+void SetMainDisplayLink(DisplayLink* link);
+DisplayLink* GetMainDisplayLink();
 
 }  // namespace ios

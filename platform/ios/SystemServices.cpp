@@ -2,6 +2,7 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +11,10 @@
 #include <mutex>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/Player/Player.h"
+#include "platform/ios/Application.h"
+#include "platform/ios/DeviceInfo.h"
 
 namespace ios {
 namespace {
@@ -163,5 +168,156 @@ int32_t NetworkReachState() {
 }
 
 void SetNetworkReachState(int32_t state) { s_ReachState.store(state < 0 ? -1 : (state > 2 ? 2 : state)); }
+
+// --- Library folder, time, versions -----------------------------------------------------------------
+
+namespace {
+std::string& LibraryFolderOverride() {
+    static std::string* s_Folder = new std::string();
+    return *s_Folder;
+}
+}  // namespace
+
+std::string LibraryFolder() {
+    {
+        std::lock_guard<std::mutex> lock(ServicesState().mutex);
+        if (!LibraryFolderOverride().empty()) return LibraryFolderOverride();
+    }
+    if (const char* env = std::getenv("MORVA_LIBRARY"); env != nullptr && env[0] != '\0')
+        return StripTrailingSlashes(env);
+    const char* home = std::getenv("HOME");
+    return StripTrailingSlashes(std::string(home != nullptr && home[0] != '\0' ? home : "/tmp")) +
+           "/.local/share/morva";
+}
+
+void SetLibraryFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(ServicesState().mutex);
+    LibraryFolderOverride() = folder.empty() ? folder : StripTrailingSlashes(folder);
+}
+
+double TimeSinceStartup(double* secondsPerTick) {
+    if (secondsPerTick != nullptr) *secondsPerTick = 1e-9;
+    return ::GetTimeSinceStartup();
+}
+
+bool IsIOSVersionInRange(const char* minVersion, const char* maxVersion) {
+    const char* version = SystemVersion().c_str();
+    return CompareVersionTexts(version, minVersion) >= 0 && CompareVersionTexts(version, maxVersion) < 0;
+}
+
+namespace {
+struct StoryboardNameCache {
+    bool read = false;
+    bool present = false;
+    std::string name;
+};
+StoryboardNameCache& GetStoryboardNameCache() {
+    static StoryboardNameCache* s_Cache = new StoryboardNameCache();
+    return *s_Cache;
+}
+}  // namespace
+
+const char* LaunchStoryboardName() {
+    StoryboardNameCache& cache = GetStoryboardNameCache();
+    if (!cache.read) {
+        cache.read = true;
+        const PlistValue& value = MainBundleInfoDictionary().Get("UILaunchStoryboardName");
+        cache.present = value.IsString();
+        cache.name = value.AsString();
+    }
+    return cache.present ? cache.name.c_str() : nullptr;
+}
+
+void ResetLaunchStoryboardNameForTests() { GetStoryboardNameCache() = StoryboardNameCache(); }
+
+// --- Capture permission, MD5, dictionaries -----------------------------------------------------------
+
+namespace {
+struct CaptureAuthorizationState {
+    int32_t status[3] = {3, 3, 3};
+    bool queryAvailable = true;
+};
+CaptureAuthorizationState& CaptureState() {
+    static CaptureAuthorizationState s_State;
+    return s_State;
+}
+}  // namespace
+
+int32_t CaptureAuthorization(int32_t mediaKind) {
+    if (mediaKind != 1 && mediaKind != 2) return 2;
+    const CaptureAuthorizationState& state = CaptureState();
+    if (!state.queryAvailable) return 1;
+    switch (state.status[mediaKind]) {
+        case 0:
+            return 0;
+        case 3:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+void SetCaptureAuthorizationStatus(int32_t mediaKind, int32_t platformStatus) {
+    if (mediaKind == 1 || mediaKind == 2) CaptureState().status[mediaKind] = platformStatus;
+}
+void SetCaptureAuthorizationQueryAvailable(bool available) { CaptureState().queryAvailable = available; }
+
+bool ComputeMD5(const void* data, size_t length, uint8_t digest[16]) {
+    unsigned int size = 16;
+    EVP_Digest(data, length, digest, &size, EVP_md5(), nullptr);
+    return true;
+}
+
+PlistValue StringMapToDictionary(const std::map<std::string, std::string>& map) {
+    PlistValue dictionary = PlistValue::MakeDictionary();
+    for (const auto& entry : map) dictionary.Set(entry.first, PlistValue::String(entry.second));
+    return dictionary;
+}
+
+// --- Web view controller -----------------------------------------------------------------------------
+
+void WebViewController::Load(const std::string& url) {
+    m_Shown = true;
+    m_StatusBar = true;
+    m_URL = url;
+    m_HTML.clear();
+}
+
+void WebViewController::Action() {
+    m_Shown = false;
+    m_StatusBar = false;
+    SetPlayerPause(0);
+}
+
+void WebViewController::DidFailLoadWithError(const std::string& localizedDescription) {
+    m_HTML = ErrorPageHTML(localizedDescription);
+}
+
+std::string WebViewController::ErrorPageHTML(const std::string& localizedDescription) {
+    // The description can carry text from the page's server: it is shown, never interpreted.
+    std::string escaped;
+    for (char c : localizedDescription) {
+        switch (c) {
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return "<html><center><font size=+5 color='red'>An error occurred:<br>" + escaped + "</font></center></html>";
+}
 
 }  // namespace ios

@@ -23,6 +23,7 @@
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
@@ -541,10 +542,13 @@ TEST_F(AssetsApiTest, PlayerFactsAndDeviceValues) {
     EXPECT_EQ(Application::get_internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
     ios::SetNetworkReachState(-1);
 
+    // The shell hears target frame-rate changes through the player's seam and gives them to the link.
+    GetPlayerSeams().targetFrameRateChanged = [](int fps) { ios::DisplayLinkFramerateChange(fps); };
     Application::set_targetFrameRate(20);
     EXPECT_EQ(ios::DisplayLinkFrameInterval(), 3);
     Application::set_targetFrameRate(-1);
     EXPECT_EQ(ios::DisplayLinkFrameInterval(), 1);
+    GetPlayerSeams().targetFrameRateChanged = nullptr;
 }
 
 TEST_F(AssetsApiTest, RunInBackgroundResumesThePlayerOnlyWhenItChangesToTrue) {

@@ -13,7 +13,10 @@
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
 // assembly's Sample.Spinner script; each level file holds the script asset its spinners use.
 //
-//   morva-sample-data --out DIR [--levels N] [--objects K] [--behaviour-every B] [--script-every S]
+// --bundle DIR writes an application bundle: DIR/Info.plist, the data folder DIR/Data and its empty
+// assemblies folder DIR/Data/Managed.
+//
+//   morva-sample-data (--out DIR | --bundle DIR) [--levels N] [--objects K] [--behaviour-every B] [--script-every S]
 //                     [--tag NAME]...
 //                     [--layer INDEX=NAME]...
 #include <algorithm>
@@ -50,6 +53,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/UI/UIShaders.h"
+#include "platform/ios/PlistValue.h"
 #include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SampleScripts.h"
@@ -67,11 +71,11 @@ struct Settings {
 };
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: morva-sample-data --out DIR [--levels N] [--objects K] [--behaviour-every B] [--script-every S] "
-        "[--tag NAME]... "
-        "[--layer INDEX=NAME]...\n");
+    std::fprintf(stderr,
+                 "usage: morva-sample-data (--out DIR | --bundle DIR) [--levels N] [--objects K] [--behaviour-every B] "
+                 "[--script-every S] "
+                 "[--tag NAME]... "
+                 "[--layer INDEX=NAME]...\n");
     return 2;
 }
 
@@ -300,13 +304,36 @@ bool WriteBuiltinResources(const Settings& settings) {
 
 }  // namespace
 
+// The application bundle around the data folder: its Info.plist and the (empty) assemblies folder.
+bool WriteBundleFrame(const std::string& bundle, const std::string& dataFolder) {
+    ios::PlistValue info = ios::PlistValue::MakeDictionary();
+    info.Set("CFBundleIdentifier", ios::PlistValue::String("com.morva.sample"));
+    info.Set("CFBundleVersion", ios::PlistValue::String("1.0"));
+    info.Set("CFBundleExecutable", ios::PlistValue::String("morva-player"));
+    info.Set("UIStatusBarHidden", ios::PlistValue::Boolean(true));
+    info.Set("UIStatusBarStyle", ios::PlistValue::String("UIStatusBarStyleDefault"));
+    ios::PlistValue orientations = ios::PlistValue::MakeArray();
+    orientations.Append(ios::PlistValue::String("UIInterfaceOrientationPortrait"));
+    info.Set("UISupportedInterfaceOrientations", orientations);
+    if (!CreateDirectoryRecursive(dataFolder + "/Managed")) return false;
+    std::FILE* file = std::fopen((bundle + "/Info.plist").c_str(), "wb");
+    if (file == nullptr) return false;
+    const std::string text = ios::WritePlistXML(info);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
 int main(int argc, char** argv) {
     Settings settings;
+    std::string bundle;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
         if (arg == "--out" && hasValue) {
             settings.out = argv[++i];
+        } else if (arg == "--bundle" && hasValue) {
+            bundle = argv[++i];
+            settings.out = bundle + "/Data";
         } else if (arg == "--levels" && hasValue) {
             settings.levels = std::atoi(argv[++i]);
         } else if (arg == "--objects" && hasValue) {
@@ -333,6 +360,10 @@ int main(int argc, char** argv) {
     if (settings.out.empty() || settings.levels < 1 || settings.objectsPerLevel < 0) return Usage();
     if (!CreateDirectoryRecursive(settings.out)) {
         std::fprintf(stderr, "could not create %s\n", settings.out.c_str());
+        return 1;
+    }
+    if (!bundle.empty() && !WriteBundleFrame(bundle, settings.out)) {
+        std::fprintf(stderr, "could not write the bundle %s\n", bundle.c_str());
         return 1;
     }
 

@@ -1,0 +1,52 @@
+#pragma once
+// Where the controller hands work to the shell's view, display, splash, keyboard, movie, sensor and
+// input layers. Each hook is empty until its layer installs it; an empty hook does nothing (the
+// pending-hook ledger lists them under ShellViews, ShellDisplays, ShellKeyboardAndMovies and
+// ShellSensorsAndInput).
+
+class MorvaAppController;
+
+struct MorvaShellHooks {
+    // Views and orientation.
+    void (*initializeRenderingViewForAPI)(int api) = nullptr;  // the views' layer class matches the API
+    void (*createViewHierarchy)(MorvaAppController& controller) = nullptr;
+    void (*releaseViewHierarchy)(MorvaAppController& controller) = nullptr;
+    // Removes the splash screen, installs the game view and renders a first frame; the controller marks
+    // the engine started after it.
+    void (*showGameUI)(MorvaAppController& controller) = nullptr;
+    void (*updateOrientationFromSplash)(MorvaAppController& controller) = nullptr;
+    void (*checkOrientationRequest)(MorvaAppController& controller) = nullptr;
+    void (*recreateSurfaceIfNeeded)(MorvaAppController& controller) = nullptr;
+    void (*recreateSurface)(MorvaAppController& controller) = nullptr;
+    int (*contentOrientation)(void* morvaView) = nullptr;  // empty: portrait (1)
+
+    // Displays.
+    // Creates the display manager and the main display's view; answers the main display and window.
+    void (*initializeDisplayManager)(MorvaAppController& controller, void** mainDisplay, void** window) = nullptr;
+    void (*updateDisplayListInMorva)() = nullptr;
+    void (*prepareFrameRendering)() = nullptr;
+    void (*teardownRendering)() = nullptr;
+    void (*presentDisplays)() = nullptr;  // present of every display
+    void (*initRenderingForAPI)(int api) = nullptr;
+    void (*mainDisplayInited)(MorvaAppController& controller) = nullptr;  // the render delegate hears it
+    void (*allowScreenshot)() = nullptr;
+
+    // Keyboard and movies.
+    void (*initializeKeyboard)() = nullptr;
+    void (*stopPlayingMovie)() = nullptr;
+
+    // Sensors and input.
+    void (*loadGameControllerFramework)() = nullptr;
+    void (*startMotionSensors)() = nullptr;
+    void (*stopMotionSensors)() = nullptr;
+    void (*initInputState)() = nullptr;
+    void (*readMotionSensors)() = nullptr;
+    void (*advanceTouchFrame)() = nullptr;
+};
+
+MorvaShellHooks& GetMorvaShellHooks();
+
+template <class... Args, class... Values>
+inline void CallMorvaShellHook(void (*hook)(Args...), Values&&... values) {
+    if (hook != nullptr) hook(static_cast<Values&&>(values)...);
+}

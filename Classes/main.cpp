@@ -1,0 +1,266 @@
+// The player: the application shell run headless on an application bundle (a folder holding
+// Info.plist and Data/, with Data/Managed/). The display link is fired by a stepped frame clock (or
+// the real 60 Hz one), one engine frame per tick; a headless controller prints one line per frame,
+// and after the frames asked for the application resigns, goes to the background and terminates.
+//
+//   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N]
+//                [--switch LEVEL@FRAME] [--gfx null|gles2] [-flag [value...]]
+//
+// --data names the bundle; a folder named Data holding mainData names its parent. --dt is the
+// refresh period of the stepped clock: a frame's time step is the display link's interval times it.
+// --gfx gles2 draws through the OpenGL ES 2.0 device on the headless GL context (Mesa's ES 2.0
+// override is set in this process first, so the ES 3 probe fails and the shell falls back to ES 2);
+// --gfx null (the default) keeps the null device. Arguments with a single dash (and the values after
+// them) are the engine's command line ("-batchmode", "-automated", "-fmoddebuglevel 2").
+// Exit status 1 when the bundle is missing or cannot be read.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Classes/MorvaAppController.h"
+#include "Classes/MorvaEngineEntry.h"
+#include "Classes/MorvaShellHooks.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Core/Managers/CallbackArray.h"
+#include "Runtime/Core/Utilities/ApplicationFolders.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Core/Utilities/PlatformInfo.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/ScriptingBindings/EngineClassList.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/UI/UIModule.h"
+#include "platform/ios/Application.h"
+#include "platform/ios/MainGLContext.h"
+#include "platform/ios/SystemServices.h"
+#include "scripting-api/ScriptingApi.h"
+#include "tools/sample-behaviours/SampleBehaviours.h"
+#include "tools/sample-behaviours/SampleScripts.h"
+
+namespace {
+
+struct PlayerOptions {
+    std::string data;
+    int frames = 10;
+    double dt = 1.0 / 60.0;
+    bool realTime = false;
+    int level = 1;
+    int switchLevel = -1;
+    int switchFrame = -1;
+    std::string gfx = "null";
+};
+PlayerOptions s_Options;
+
+int PlayerUsage() {
+    std::fprintf(stderr,
+                 "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N]"
+                 " [--switch LEVEL@FRAME] [--gfx null|gles2] [-flag [value...]]\n");
+    return 2;
+}
+
+bool ParsePlayerNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+// An engine flag: one dash and a name ("-batchmode"); "--" options are the player's own.
+bool IsEngineFlag(const char* arg) { return arg[0] == '-' && arg[1] != '-' && arg[1] != '\0'; }
+
+// 0 when parsed, else the exit status.
+int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        double value = 0;
+        if (IsEngineFlag(argv[i])) {
+            // The engine reads its flags and their values from the stored command line.
+            while (i + 1 < argc && argv[i + 1][0] != '-') ++i;
+            continue;
+        }
+        if (arg == "--real-time") {
+            options.realTime = true;
+            continue;
+        }
+        if (i + 1 >= argc) return PlayerUsage();
+        if (arg == "--data") {
+            options.data = argv[++i];
+        } else if (arg == "--frames" && ParsePlayerNumber(argv[++i], value) && value >= 0 && value <= 1e9) {
+            options.frames = int(value);
+        } else if (arg == "--dt" && ParsePlayerNumber(argv[++i], value) && value > 0 && value <= 10) {
+            options.dt = value;
+        } else if (arg == "--level" && ParsePlayerNumber(argv[++i], value) && value >= 0 && value < 100000) {
+            options.level = int(value);
+        } else if (arg == "--gfx") {
+            options.gfx = argv[++i];
+            if (options.gfx != "null" && options.gfx != "gles2") return PlayerUsage();
+        } else if (arg == "--switch") {
+            std::string text = argv[++i];
+            size_t at = text.find('@');
+            double level = 0, frame = 0;
+            if (at == std::string::npos || !ParsePlayerNumber(text.substr(0, at).c_str(), level) ||
+                !ParsePlayerNumber(text.substr(at + 1).c_str(), frame) || level < 0 || level >= 100000 || frame < 1 ||
+                frame > 1e9)
+                return PlayerUsage();
+            options.switchLevel = int(level);
+            options.switchFrame = int(frame);
+        } else {
+            return PlayerUsage();
+        }
+    }
+    return 0;
+}
+
+// The bundle a --data folder names: the folder itself, or the parent of a "Data" folder holding
+// mainData.
+std::string BundleOfDataOption(const std::string& data) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(data, error).lexically_normal();
+    if (!path.has_filename()) path = path.parent_path();
+    if (path.filename() == "Data" && FileExists((path / "mainData").string()) &&
+        !DirectoryExists((path / "Data").string()))
+        path = path.parent_path();
+    return path.string();
+}
+
+// Loads a level through the preload queue and waits for it, as a script's LoadLevel would.
+bool LoadLevelNow(int index) {
+    std::string levelPath, sharedPath;
+    int resolved = -1;
+    if (!GetLevelPaths(std::string(), index, levelPath, sharedPath, resolved)) return false;
+    PreloadLevelOperation* operation =
+        PreloadLevelOperation::LoadLevel(levelPath, sharedPath, resolved, PreloadLevelOperation::kLoadLevel, true);
+    PreloadQueueInstance().WaitForAllOperations();
+    // A level file that cannot be opened completes as a failed load.
+    bool loaded = operation->IsDone() && !operation->HasFailed();
+    operation->Release();
+    return loaded;
+}
+
+void FailLevelLoad(int level) {
+    std::fprintf(stderr, "Level %d could not be loaded from %s\n", level, s_Options.data.c_str());
+    PlayerShutdown(true, true);
+    ios::ExitProcess(1);
+}
+
+// The first level, then the level the options start with.
+void LoadPlayerFirstLevels() {
+    MorvaLoadFirstLevel();
+    if (s_Options.level > 0 && !LoadLevelNow(s_Options.level)) FailLevelLoad(s_Options.level);
+}
+
+bool InstallNullDeviceForShell(int) { return InstallNullGfxDevice(&PresentFrameViaAppController) != nullptr; }
+
+// The optional modules in their order: audio, canvas UI, then the sample behaviours.
+void ProvideSampleModule() {
+    RegisterAudioModule();
+    RegisterUIModule();
+    AddModuleInitializer(RuntimeModuleEntry{&RegisterSampleBehaviourClasses, nullptr});
+}
+
+// The shell's controller with the player's output: a line per frame, the level switch, the end
+// after the frames asked for.
+class HeadlessAppController final : public MorvaAppController {
+  public:
+    static ios::ApplicationDelegate* Create() { return new HeadlessAppController(); }
+
+    bool DidFinishLaunchingWithOptions(ios::Application& application, const ios::PlistValue& options) override {
+        if (!IsInteractiveMode()) std::printf("command line: %s\n", IsBatchmode() ? "batch mode" : "automated");
+        return MorvaAppController::DidFinishLaunchingWithOptions(application, options);
+    }
+
+    void startMorva(ios::Application& application) override {
+        MorvaAppController::startMorva(application);
+        if (s_Options.frames == 0) application.ScriptEvent(&ios::Application::Terminate);
+    }
+
+    void repaint() override {
+        if (m_Frame + 1 == s_Options.switchFrame && !MorvaIsPaused()) {
+            std::printf("switching to level %d\n", s_Options.switchLevel);
+            if (!LoadLevelNow(s_Options.switchLevel)) FailLevelLoad(s_Options.switchLevel);
+        }
+        SampleBehaviour::s_UpdateCalls = 0;
+        Sample::Spinner::s_UpdateCalls = 0;
+        Sample::Spinner::s_StartCalls = 0;
+        const uint64_t before = MorvaRunFrameCount();
+        MorvaAppController::repaint();
+        if (MorvaRunFrameCount() == before) return;
+        ++m_Frame;
+        const TimeManager* time = GetTimeManagerPtr();
+        std::printf("frame %d time %.3f fixed %d behaviours %lld scripts %lld started %lld\n", m_Frame,
+                    time ? time->GetCurTime() : 0.0, m_Presented.fixedStepCount,
+                    static_cast<long long>(SampleBehaviour::s_UpdateCalls),
+                    static_cast<long long>(Sample::Spinner::s_UpdateCalls),
+                    static_cast<long long>(Sample::Spinner::s_StartCalls));
+        if (m_Frame == s_Options.frames) ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
+    }
+
+    // The timing record is read when a frame is presented, before the loop resets it.
+    void callbackPresent(const MorvaFrameStats* stats) override {
+        if (stats != nullptr) m_Presented = stats->timing;
+        MorvaAppController::callbackPresent(stats);
+    }
+
+  private:
+    int m_Frame = 0;
+    FrameTimingRecord m_Presented = {};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Lines reach the output in the order they are written, whatever the mix of output and errors.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (int status = ParsePlayerOptions(argc, argv, s_Options)) return status;
+    const std::string bundle = s_Options.data.empty() ? ios::BundleFolder() : BundleOfDataOption(s_Options.data);
+    if (!DirectoryExists(bundle)) {
+        std::fprintf(stderr, "The data folder %s does not exist\n", s_Options.data.c_str());
+        return 1;
+    }
+    ios::SetBundleFolder(bundle);
+    SetBundlePath(bundle);
+
+    // Mesa reads its version override once, when EGL starts: set it before anything can start it.
+    if (s_Options.gfx == "gles2") setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+
+    // The frame clock fires the display link and is the engine's clock.
+    if (s_Options.realTime)
+        ios::GetFrameClock().SetReal();
+    else
+        ios::GetFrameClock().SetStepped(s_Options.dt);
+    SetTimeManagerClock(&ios::FrameClockSeconds, nullptr);
+    SetMonotonicClock(&ios::FrameClockNanoseconds);
+    SetRuntimeModuleProvider(&ProvideSampleModule);
+
+    // The program's images: internal calls and module classes first, then the engine API and the
+    // sample assembly.
+    ScriptingRegistrations registrations{};
+    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
+    registrations.registerModuleClasses = &RegisterModuleClasses;
+    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
+    registrations.registerGameClasses = &Sample::RegisterSampleScriptClasses;
+    SetMorvaScriptingRegistrations(registrations);
+    SetEngineClassRegistration(&RegisterAllEngineClasses);
+
+    // The main display's GL context stands in for the display layer; the null device draws nothing and
+    // the API probe answers from the framework switches without making a context.
+    ios::InstallMainGLContextSeams();
+    MorvaEngineEntryPoints& entry = GetMorvaEngineEntryPoints();
+    entry.loadFirstLevel = &LoadPlayerFirstLevels;
+    if (s_Options.gfx == "null") {
+        ios::SetGLESProbeMode(ios::GLESProbeMode::Switch);
+        entry.initializeGfxDevice = &InstallNullDeviceForShell;
+    } else {
+        GetMorvaShellHooks().presentDisplays = &ios::PresentMainGLDisplay;
+    }
+
+    // The headless controller is the delegate class, as a subclass's class-load hook would set it.
+    ios::RegisterDelegateClass("HeadlessAppController", &HeadlessAppController::Create);
+    AppControllerClassName = "HeadlessAppController";
+    return MorvaMain(argc, argv);
+}
