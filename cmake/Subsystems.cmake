@@ -194,6 +194,19 @@ morva_tests(MorvaScriptingTests LABEL subsystem4
   DIRS scripting-api Runtime/ScriptingBindings
   LINKS MorvaScripting morva_scripting_setup PkgConfig::HTTPLIB
   MAIN morva_managed_test_main)
+# Forwarding of the managed API to its internal calls, through recording bodies that replace the
+# real ones in a process of its own (the suite above checks the real registrations).
+if(MORVA_BUILD_TESTS)
+  add_executable(MorvaScriptingForwardingTests
+    ${CMAKE_SOURCE_DIR}/scripting-api/tests/forwarding/ApiForwardingTests.cpp
+    ${CMAKE_SOURCE_DIR}/scripting-api/tests/ScriptingWorld.cpp)
+  target_link_libraries(MorvaScriptingForwardingTests PRIVATE MorvaScripting morva_scripting_setup
+    morva_managed_test_main GTest::gtest GTest::gmock)
+  target_include_directories(MorvaScriptingForwardingTests PRIVATE ${CMAKE_SOURCE_DIR})
+  _morva_speedups(MorvaScriptingForwardingTests)
+  add_test(NAME MorvaScriptingForwardingTests COMMAND MorvaScriptingForwardingTests --gtest_brief=1)
+  set_tests_properties(MorvaScriptingForwardingTests PROPERTIES LABELS subsystem4)
+endif()
 
 # Native plug-ins over the shell layer.
 morva_library(MorvaPluginsIOS
