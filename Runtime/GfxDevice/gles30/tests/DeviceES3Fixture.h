@@ -19,6 +19,11 @@ class DeviceES3Test : public testsupport::GlesPixelTest {
     void SetUp() override;
     void TearDown() override;
     std::vector<uint8_t> Pixel(int x, int y) { return ReadPixelsRGBA(x, y, 1, 1); }
+    static GLint QueryFramebuffer() {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        return bound;
+    }
     // A texture ID not used yet in this process.
     int NewTextureID();
     // Level 0 of a 2D texture as a shader reads it (texelFetch into an RGBA8 target): works for
