@@ -9,6 +9,7 @@
 #include "scripting-api/audio/Audio.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/events/MorvaEvent.h"
+#include "scripting-api/gui/GUIUtility.h"
 #include "scripting-api/input/Input.h"
 #include "scripting-api/input/TouchScreenKeyboard.h"
 #include "scripting-api/logging/Debug.h"
@@ -70,6 +71,7 @@ void RegisterScriptingApiClasses() {
         UI::RegisterUiGenericClasses();
         RegisterWebApiClasses();
         RegisterSocialApiClasses();
+        RegisterGUIApiClasses();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 
 namespace {
@@ -102,6 +103,8 @@ void CallGUIWindow(GUIWindow& window, GUIState& state) {
         // Exceptions of window functions are swallowed by the caller.
         gWindowFunctionCaller(function, window.id, WindowHandleTarget(window.skinHandle), window.forceRect,
                               window.rect.width, window.rect.height, WindowHandleTarget(window.styleHandle));
+    } else {
+        ReportPendingHook(PendingHook::GUIWindowFunctions);
     }
     state.EndOnGUI();
     state.m_CurrentIDList = previousList;

@@ -34,8 +34,11 @@ void RegisterAllInternalCalls() {
     RegisterComponentBindings();
     RegisterGameObjectBindings();
     RegisterDebugBindings();
+    RegisterEventBindings();
     RegisterGizmosBindings();
     RegisterGradientBindings();
+    RegisterGUIBindings();
+    RegisterGUIStyleBindings();
     RegisterGameCenterBindings();
     RegisterInputBindings();
     RegisterKeyboardBindings();

@@ -15,6 +15,7 @@
 #include "Runtime/ScriptingBindings/InternalCallListAudio.h"
 #include "Runtime/ScriptingBindings/InternalCallListBehaviour.h"
 #include "Runtime/ScriptingBindings/InternalCallListDebug.h"
+#include "Runtime/ScriptingBindings/InternalCallListGUI.h"
 #include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
 #include "Runtime/ScriptingBindings/InternalCallListInput.h"
 #include "Runtime/ScriptingBindings/InternalCallListKeyboard.h"
@@ -53,6 +54,7 @@ class Object;
     MORVA_INTERNAL_CALLS_ANIMATION(X)                                                                                 \
     MORVA_INTERNAL_CALLS_ANIMATOR(X)                                                                                  \
     MORVA_INTERNAL_CALLS_TERRAIN(X)                                                                                   \
+    MORVA_INTERNAL_CALLS_GUI(X)                                                                                       \
     /* Bounds: box tests. */                                                                                          \
     X(Bounds_INTERNAL_CALL_Internal_Contains,                                                                         \
       "MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", Bound,         \

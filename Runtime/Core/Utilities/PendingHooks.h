@@ -23,6 +23,12 @@
     X(GUIStyleDrawing, "GUI style backgrounds, images and texts drawn through the clip materials",                     \
       "Runtime/IMGUI/GUIStyle.cpp: the default GUIDrawSink (reports once; nothing drawn)",                             \
       "GUI texture drawing and the built-in GUI clip shaders (MorvaText, Runtime/GUIElements: SetGUIDrawSink)")        \
+    X(GUILayoutPasses, "automatic layout in the GUI frame: ID-list selection, Begin and Layout of GUILayoutUtility",     \
+      "scripting-api/gui/GUIUtility.cpp: GUIUtility.BeginGUI and EndGUI (report once; no layout runs)",                 \
+      "GUI layout utility (scripting-api/gui, MorvaScripting)")                                                        \
+    X(GUIWindowFunctions, "window functions run through the managed GUI.CallWindowDelegate",                            \
+      "Runtime/IMGUI/GUIWindows.cpp: CallGUIWindow (no caller installed: windows draw, their functions do not run)",   \
+      "GUI groups, scroll views and windows (scripting-api/gui: SetGUIWindowFunctionCaller)")                          \
     X(InputEventProducers, "mouse events emulated from touches, posted to the input event queue",                      \
       "Runtime/Input/InputEventQueue.cpp: InputEventQueue::Post (no producer; the queue stays empty)",                 \
       "application shell's touch input (Classes/, platform/ios)")                                                      \

@@ -145,9 +145,15 @@ TEST_F(InternalCallFrameTest, EmptyBodiesAreMarkedAndGizmosColourReadsWhite) {
         ++empty;
         // Gizmos draw nothing in the player; the script component's constructor has nothing to do.
         if (std::string_view(kICallSignatures[i]) == "MorvaEngine.MonoBehaviour::.ctor()") continue;
+        // Tooltips, editor repaints and leaving the GUI have nothing to do in the player.
+        const std::string_view signature(kICallSignatures[i]);
+        if (signature == "MorvaEngine.GUI::Internal_SetTooltip(System.String)" ||
+            signature == "MorvaEngine.GUI::InternalRepaintEditorWindow()" ||
+            signature == "MorvaEngine.GUIUtility::Internal_ExitGUI()")
+            continue;
         EXPECT_EQ(ClassOf(kICallSignatures[i]), "MorvaEngine.Gizmos") << kICallSignatures[i];
     }
-    EXPECT_EQ(empty, 9);
+    EXPECT_EQ(empty, 12);
     Gizmos::set_color(Color{1.0f, 0.0f, 0.0f, 1.0f});
     Color c = Gizmos::get_color();
     EXPECT_EQ(c.r, 1.0f);
