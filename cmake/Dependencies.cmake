@@ -46,6 +46,11 @@ target_compile_definitions(morva_lzma PUBLIC _7ZIP_ST)
 target_compile_options(morva_lzma PRIVATE -w)
 set_target_properties(morva_lzma PROPERTIES C_COMPILER_LAUNCHER "${MORVA_CCACHE}")
 
+# The GLU tessellator triangulates traced sprite outlines (no GL context needed).
+find_library(MORVA_GLU_LIBRARY GLU REQUIRED)
+add_library(morva_glu INTERFACE)
+target_link_libraries(morva_glu INTERFACE ${MORVA_GLU_LIBRARY})
+
 # Recast/Detour ship no CMake package.
 find_path(MORVA_RECAST_INCLUDE Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(MORVA_RECAST_LIB Recast REQUIRED)

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -209,6 +210,8 @@ void Texture::SetMasterTextureLimit(int limit, bool reloadTextures) {
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
+    // Sizes may have changed: sprites derive their uvs again at their next awake.
+    Sprite::InvalidateAllSpriteRenderData();
 }
 
 int Texture::GetAnisoLimitMode() { return gTextureAnisoMode; }
@@ -234,6 +237,7 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll) {
         }
         if (load) texture->UploadToGfxDevice();
     }
+    Sprite::InvalidateAllSpriteRenderData();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Textures/Texture.h"
 #include "testsupport/PlayerSetup.h"
 
 namespace meshtest {
@@ -34,6 +35,8 @@ void InitializeMeshUserComponent() {
         Morva::GameObject::RegisterMessageHandler(MeshUserComponent::kClassID, *message, &HandleMeshMessage, 0);
 }
 void RegisterMeshTestClasses() {
+    // Sprites cut textures.
+    RegisterTextureClasses();
     RegisterMeshClasses();
     RegisterRendererClasses();
     AddClassLifecycleCallbacks(MeshUserComponent::kClassID, &MeshUserComponent::RegisterClass,

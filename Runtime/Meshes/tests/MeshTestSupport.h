@@ -80,6 +80,7 @@ class Mesh;
 
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/Component.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 
 namespace meshtest {
 // A component that records the mesh messages it receives ("label:OnDidModifyMesh").
