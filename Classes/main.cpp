@@ -4,14 +4,14 @@
 // and after the frames asked for the application resigns, goes to the background and terminates.
 //
 //   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N]
-//                [--switch LEVEL@FRAME] [--gfx null|gles2] [-flag [value...]]
+//                [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [-flag [value...]]
 //
 // --data names the bundle; a folder named Data holding mainData names its parent. --dt is the
 // refresh period of the stepped clock: a frame's time step is the display link's interval times it.
-// --gfx gles2 draws through the OpenGL ES 2.0 device on the headless GL context (Mesa's ES 2.0
-// override is set in this process first, so the ES 3 probe fails and the shell falls back to ES 2);
-// --gfx null (the default) keeps the null device. Arguments with a single dash (and the values after
-// them) are the engine's command line ("-batchmode", "-automated", "-fmoddebuglevel 2").
+// --gfx gles3 (the default) draws through the OpenGL ES 3.0 device on the headless GL context;
+// --gfx gles2 through the OpenGL ES 2.0 device (Mesa's ES 2.0 override is set in this process first,
+// so the ES 3 probe fails and the shell falls back to ES 2); --gfx null keeps the null device. Arguments with a single
+// dash (and the values after them) are the engine's command line ("-batchmode", "-automated", "-fmoddebuglevel 2").
 // Exit status 1 when the bundle is missing or cannot be read.
 #include <cstdio>
 #include <cstdlib>
@@ -53,14 +53,14 @@ struct PlayerOptions {
     int level = 1;
     int switchLevel = -1;
     int switchFrame = -1;
-    std::string gfx = "null";
+    std::string gfx = "gles3";
 };
 PlayerOptions s_Options;
 
 int PlayerUsage() {
     std::fprintf(stderr,
                  "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N]"
-                 " [--switch LEVEL@FRAME] [--gfx null|gles2] [-flag [value...]]\n");
+                 " [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [-flag [value...]]\n");
     return 2;
 }
 
@@ -98,7 +98,7 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
             options.level = int(value);
         } else if (arg == "--gfx") {
             options.gfx = argv[++i];
-            if (options.gfx != "null" && options.gfx != "gles2") return PlayerUsage();
+            if (options.gfx != "null" && options.gfx != "gles2" && options.gfx != "gles3") return PlayerUsage();
         } else if (arg == "--switch") {
             std::string text = argv[++i];
             size_t at = text.find('@');

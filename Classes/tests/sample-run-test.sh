@@ -7,7 +7,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$generator" --bundle "$work" --levels 3 --objects 6 --behaviour-every 2 --script-every 2 >/dev/null
 # A refresh period of 1/60 s and the display link's interval 2 (no target frame rate): 1/30 s a frame.
-"$player" --data "$work" --frames 12 --dt 0.0166666667 --switch 2@7 >"$work/out.txt" 2>&1
+# The golden run keeps the null device, whose output does not depend on the machine's GL driver.
+"$player" --data "$work" --frames 12 --dt 0.0166666667 --switch 2@7 --gfx null >"$work/out.txt" 2>&1
 # The scripting manager's reports of engine API classes and members not written yet are left out:
 # they shrink as the API grows (each is a message line and three lines of report tail).
 awk '/^(Unable to find (type|method|field) |Mono Class .* couldn.t be found!)/ { skip = 4 } skip > 0 { skip--; next } { print }' \
@@ -16,6 +17,15 @@ awk '/^(Unable to find (type|method|field) |Mono Class .* couldn.t be found!)/ {
         -e 's/^\(-> registered mono modules\) .*$/\1 ADDRESS/' >"$work/masked.txt"
 if [[ "${UPDATE_GOLDEN:-}" == 1 ]]; then cp "$work/masked.txt" "$golden"; exit 0; fi
 diff -u "$golden" "$work/masked.txt"
+
+# The OpenGL ES 3.0 device, the default: frames begin, clear, end and present on Mesa, and the frame
+# and level lines are those of the golden run.
+"$player" --data "$work" --frames 12 --dt 0.0166666667 --switch 2@7 >"$work/gles3.txt" 2>&1
+grep -q "^Version:  OpenGL ES 3" "$work/gles3.txt" || { echo "no ES 3 context"; cat "$work/gles3.txt"; exit 1; }
+grep -q "Creating OpenGL ES 3.0 graphics device" "$work/gles3.txt" || { echo "no ES 3 device"; cat "$work/gles3.txt"; exit 1; }
+grep -q "^-> applicationWillTerminate()" "$work/gles3.txt" || { echo "the ES 3 run did not terminate"; exit 1; }
+diff <(grep -E "^(frame|switching) " "$golden") <(grep -E "^(frame|switching) " "$work/gles3.txt") ||
+    { echo "the ES 3 run's frames differ from the golden run's"; exit 1; }
 
 # The OpenGL ES 2.0 device on the headless context: Mesa reports ES 2.0 and the frames run.
 "$player" --data "$work" --frames 2 --gfx gles2 >"$work/gles2.txt" 2>&1

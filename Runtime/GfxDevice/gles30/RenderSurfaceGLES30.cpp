@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
+#include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/GfxDevice/gles30/TextureFormatsGLES30.h"
 
 namespace {
@@ -18,7 +19,9 @@ DummyRenderSurfaceGLES30* s_DepthPlaceholderGLES30 = nullptr;
 FramebufferGLES30* s_BackBufferFramebufferGLES30 = nullptr;
 
 GfxDevice& SurfaceDeviceGLES30() {
-    return gGlesState != nullptr && gGlesState->device != nullptr ? *gGlesState->device : GetRealGfxDevice();
+    if (gGlesState != nullptr && gGlesState->device != nullptr) return *gGlesState->device;
+    if (GfxDeviceGLES30* device = GetActiveGfxDeviceGLES30()) return *device;
+    return GetRealGfxDevice();
 }
 
 int ClampFaceGLES30(int face) { return std::max(0, std::min(face, 5)); }
@@ -381,7 +384,8 @@ namespace {
 RenderSurfaceBase* WrapMainSurfaceGLES30(RenderSurfaceBase* previous, uint32_t glTexture, uint32_t glRenderbuffer,
                                          int width, int height, uint32_t internalFormat, int samples, bool isBackbuffer,
                                          bool isColor) {
-    int textureID = previous != nullptr ? previous->textureID : GetRealGfxDevice().CreateTextureID();
+    // The device asks for its main surfaces while it is being made, before it is the global device.
+    int textureID = previous != nullptr ? previous->textureID : SurfaceDeviceGLES30().CreateTextureID();
     TextureIdMap::UpdateTexture(textureID, intptr_t(glTexture));
     RenderSurfaceGLES30* surface = nullptr;
     if (glTexture != 0)
