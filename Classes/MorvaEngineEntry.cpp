@@ -4,8 +4,8 @@
 
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaShellHooks.h"
-#include "Runtime/Core/Memory/MemoryPlatform.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -23,9 +23,7 @@
 namespace {
 // A start-up failure: the message after three blanks, then the process ends with status 1.
 bool FailMorvaStartup(const char* message) {
-    char line[256];
-    std::snprintf(line, sizeof line, "   %s\n", message);
-    MemoryPlatform::PrintToConsole(line);
+    PrintToConsole("   %s\n", message);
     ios::ExitProcess(1);
     return false;
 }

@@ -5,17 +5,13 @@
 #include <string>
 
 #include "Classes/MorvaEngineEntry.h"
-#include "Runtime/Core/Memory/MemoryPlatform.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "platform/ios/SendMessageQueue.h"
 #include "platform/managed/String.h"
-
-namespace {
-void PrintPluginMessageProblem(const std::string& text) { MemoryPlatform::PrintToConsole(text.c_str()); }
-}  // namespace
 
 void DeliverQueuedMessages(SendMessageQueue& queue) {
     // Held for the whole pass: a handler on this thread that queues joins this pass; other threads
@@ -27,14 +23,14 @@ void DeliverQueuedMessages(SendMessageQueue& queue) {
         Transform* transform = Transform::FindActiveTransformWithPath(message.objectName.c_str());
         Morva::GameObject* gameObject = transform ? transform->GetGameObjectPtr() : nullptr;
         if (gameObject == nullptr) {
-            PrintPluginMessageProblem("SendMessage: object " + message.objectName + " not found!\n");
+            PrintToConsole("SendMessage: object %s not found!\n", message.objectName.c_str());
             continue;
         }
         const size_t length = message.message.size() > size_t(INT_MAX) ? size_t(INT_MAX) : message.message.size();
         ScriptingString* argument = CreateScriptingStringWithLength(message.message.data(), int(length));
         if (!SendScriptMessage(*gameObject, message.methodName.c_str(), argument)) {
-            PrintPluginMessageProblem("SendMessage: object " + message.objectName +
-                                      " does not have receiver for function " + message.methodName + "!\n");
+            PrintToConsole("SendMessage: object %s does not have receiver for function %s!\n",
+                           message.objectName.c_str(), message.methodName.c_str());
         }
     }
     queue.Clear();

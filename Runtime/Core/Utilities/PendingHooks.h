@@ -133,7 +133,21 @@
     X(CanvasCameraServices,                                                                                            \
       "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
-      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")
+      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
+    /* Application shell. */                                                                                           \
+    X(ShellViews, "the game view and its controllers, orientation, the splash screen, surface rebuilds, showGameUI's " \
+      "first frame",                                                                                                   \
+      "Classes/MorvaShellHooks.h: the view hooks (empty; startMorva marks the engine started itself)",                 \
+      "application shell views (Classes/)")                                                                            \
+    X(ShellDisplays, "the display manager: main display and its surfaces, frame prepare and teardown, presenting",     \
+      "Classes/MorvaShellHooks.h: the display hooks (empty; the player presents the headless GL display)",             \
+      "application shell displays (Classes/)")                                                                         \
+    X(ShellKeyboardAndMovies, "the keyboard delegate's start-up and stopping a full-screen movie on resign",           \
+      "Classes/MorvaShellHooks.h: initializeKeyboard, stopPlayingMovie (empty)",                                       \
+      "application shell keyboard and movies (Classes/)")                                                              \
+    X(ShellSensorsAndInput, "motion sensors, game controllers, the input state and touch phases read once a frame",    \
+      "Classes/MorvaShellHooks.h: the sensor and input hooks MorvaPollInput and MorvaBootEngineGfx call (empty)",      \
+      "application shell touch and sensor input (Classes/)")
 
 enum class PendingHook : int32_t {
 #define MORVA_PENDING_HOOK_ENUM(id, waiting, caller, filledBy) id,
