@@ -314,3 +314,11 @@ morva_library(MorvaText
 morva_tests(MorvaTextTests LABEL subsystem25
   DIRS Runtime/Text Runtime/IMGUI
   LINKS MorvaText Freetype::Freetype morva_graphics_recording morva_player_setup morva_engine_setup)
+if(TARGET MorvaTextTests)
+  get_target_property(_morva_text_test_sources MorvaTextTests SOURCES)
+  list(FILTER _morva_text_test_sources EXCLUDE REGEX "/Runtime/Text/gles/tests/")
+  set_property(TARGET MorvaTextTests PROPERTY SOURCES ${_morva_text_test_sources})
+endif()
+# Glyph textures read back on Mesa through the ES 2 device.
+morva_gles_pixel_tests(MorvaTextGLES DIR Runtime/Text/gles/tests LEVELS 2 LINKS MorvaText Freetype::Freetype
+  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp)

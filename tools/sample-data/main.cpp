@@ -4,8 +4,9 @@
 // manager whose class is not built yet is left out, and the player creates it from code.
 //
 // "morva default resources" holds the engine's built-in assets: the dynamic font "Arial.ttf" (the
-// bytes of DejaVu Sans from fonts-dejavu-core) with its glyph texture, and the error and clear shaders
-// (texts from Runtime/Shaders/assets/builtin), at the identifiers the built-in resource table names;
+// bytes of DejaVu Sans from fonts-dejavu-core) with its glyph texture and its material over the text
+// shader "Font.shader", and the error and clear shaders (texts from Runtime/Shaders/assets/builtin), at
+// the identifiers the built-in resource table names;
 // assets of classes not built yet are left out. The global managers' ScriptMapper names those shaders and
 // the canvas UI's "UI/Default" and "UI/Default Font", stored beside them.
 //
@@ -39,6 +40,7 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -48,6 +50,7 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Text/Font.h"
@@ -102,6 +105,7 @@ const char* const kBuiltinResourcesPath = "Library/morva default resources";
 // The canvas UI's shaders are found by name only, so they take identifiers of their own.
 constexpr int32_t kBuiltinUIDefaultShaderID = 10770;
 constexpr int32_t kBuiltinUIDefaultFontShaderID = 10771;
+constexpr int32_t kBuiltinFontShaderID = 10101;
 struct BuiltinShader {
     const char* file;
     int32_t localID;
@@ -112,7 +116,8 @@ BuiltinShader g_BuiltinShaders[] = {
     {"Internal-ErrorShader.shader", kBuiltinErrorShaderID, nullptr, nullptr},
     {"Internal-Clear.shader", kBuiltinClearShaderID, nullptr, nullptr},
     {"UI-Default.shader", kBuiltinUIDefaultShaderID, &UI::GetDefaultUIShaderText, nullptr},
-    {"UI-DefaultFont.shader", kBuiltinUIDefaultFontShaderID, &UI::GetDefaultUIFontShaderText, nullptr}};
+    {"UI-DefaultFont.shader", kBuiltinUIDefaultFontShaderID, &UI::GetDefaultUIFontShaderText, nullptr},
+    {"Font.shader", kBuiltinFontShaderID, nullptr, nullptr}};
 
 bool CreateBuiltinShaders() {
     for (BuiltinShader& builtin : g_BuiltinShaders) {
@@ -266,6 +271,7 @@ bool WriteSharedAssets(const Settings& settings, int level) {
     return WriteFile(writer, settings.out + "/sharedassets" + std::to_string(level) + ".assets");
 }
 
+constexpr int32_t kBuiltinArialMaterialID = 10100;
 constexpr int32_t kBuiltinArialFontID = 10102;
 constexpr int32_t kBuiltinArialTextureID = 10103;
 const char* const kBuiltinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -292,12 +298,22 @@ bool WriteBuiltinResources(const Settings& settings) {
     layout.m_Ascent = 15.0f;
     layout.m_FontNames = {"Arial"};
     layout.m_Texture.SetInstanceID(texture->GetInstanceID());
+    // The font draws with the text shader over its own glyph texture.
+    Shader* textShader = nullptr;
+    for (const BuiltinShader& builtin : g_BuiltinShaders)
+        if (builtin.localID == kBuiltinFontShaderID) textShader = builtin.shader;
+    Morva::Material* material = Morva::Material::CreateMaterialWithShader(textShader, 0);
+    material->SetName("Arial.ttf");
+    material->SetTexture(FastPropertyName("_MainTex").index, texture);
+    layout.m_DefaultMaterial.SetInstanceID(material->GetInstanceID());
+    writer.AddObject(*material, kBuiltinArialMaterialID);
     writer.AddObject(*texture, kBuiltinArialTextureID);
     writer.AddObject(*font, kBuiltinArialFontID);
     for (const BuiltinShader& builtin : g_BuiltinShaders)
         if (builtin.shader != nullptr) writer.AddObject(*builtin.shader, builtin.localID);
     bool ok = WriteFile(writer, settings.out + "/morva default resources");
     DestroySingleObject(font);
+    DestroySingleObject(material);
     DestroySingleObject(texture);
     return ok;
 }

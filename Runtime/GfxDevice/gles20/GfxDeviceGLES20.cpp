@@ -580,7 +580,10 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, con
     std::vector<float> colors(size_t(std::max(object.count, 1)) * 4, 0.0f);
     for (int i = 0; i < n; ++i) {
         const Tintora::TextureBinding& stage = object.stages[i];
-        Tintora::TexEnv* env = Tintora::PropertySheet::GetTextureWithFallback(props, stage.textureName, -1);
+        // A stage takes its property's texture whatever its dimension (no dimension would match none
+        // and leave every stage on the default texture).
+        Tintora::TexEnv* env =
+            Tintora::PropertySheet::GetTextureWithFallback(props, stage.textureName, kTexEnvDimAny);
         if (env != nullptr) {
             env->PrepareData(stage.textureName, stage.matrixName, props, &envData[size_t(i)]);
         } else {
