@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/Runtime.h"
@@ -255,6 +259,82 @@ TEST_F(MotionApiTest, ArraysOfRecordsKeepTheirReferencesThroughCollections) {
         return r.name;
     });
     ExpectRecordsKeepTheirObjects("SkeletonBone", skeleton, weak);
+}
+
+std::atomic<int> g_ReaderCalls{0};
+std::atomic<bool> g_ReaderAttached{false};
+std::atomic<int32_t> g_LastPosition{-1};
+
+// A clip that makes its sound from script may call its callbacks from the mixer's thread: the call
+// holds one of the bridge's attach slots and gives it back.
+TEST_F(MotionApiTest, PcmCallbacksRunOnAThreadTheEngineDoesNotOwn) {
+    auto* clip = managed::New<AudioClip>();
+    auto* data = managed::Array<float>::New(64);
+    clip->InvokePCMReaderCallback_Internal(data);  // no callback: nothing happens
+    clip->InvokePCMSetPositionCallback_Internal(5);
+    EXPECT_EQ(g_LastPosition.load(), -1);
+    auto* fill = managed::NewDelegate<PCMReaderCallback>([](managed::Array<float>* samples) {
+        g_ReaderAttached = managed::IsThreadAttached();
+        for (int32_t i = 0; i < samples->Length(); ++i) (*samples)[i] = 0.5f;
+        ++g_ReaderCalls;
+    });
+    auto* scale = managed::NewDelegate<PCMReaderCallback>([](managed::Array<float>* samples) {
+        for (int32_t i = 0; i < samples->Length(); ++i) (*samples)[i] *= 2.0f;  // runs after fill
+        ++g_ReaderCalls;
+    });
+    clip->m_PCMReaderCallback = managed::Combine(fill, scale);
+    clip->m_PCMSetPositionCallback =
+        managed::NewDelegate<PCMSetPositionCallback>([](int32_t position) { g_LastPosition = position; });
+    bool attachedAfter = true;
+    std::thread mixer([&] {
+        clip->InvokePCMReaderCallback_Internal(data);
+        clip->InvokePCMSetPositionCallback_Internal(44100);
+        attachedAfter = managed::IsThreadAttached();
+    });
+    mixer.join();
+    EXPECT_EQ(g_ReaderCalls.load(), 2);
+    EXPECT_TRUE(g_ReaderAttached.load());
+    EXPECT_FALSE(attachedAfter);
+    EXPECT_EQ(g_LastPosition.load(), 44100);
+    EXPECT_EQ((*data)[0], 1.0f);
+    EXPECT_EQ((*data)[63], 1.0f);
+}
+
+std::mutex g_FinalizerLogMutex;
+std::vector<std::string> g_FinalizerLog;
+
+[[gnu::noinline]] void DropOwnedRecordsWhoseFreeingFails() {
+    for (int i = 0; i < 32; ++i) {
+        auto* evt = managed::New<AnimationEvent>(managed::NoConstructorTag{});
+        evt->m_OwnsData = 1;
+        evt->m_Ptr = 0x10;  // never read: the pending Destroy raises before any native code runs
+        auto* curve = managed::New<AnimationCurve>(managed::NoConstructorTag{});
+        curve->m_Ptr = 0x10;
+    }
+}
+
+// The freeing calls fail while their component is missing; the finalizer thread logs that and goes on.
+TEST_F(MotionApiTest, FinalizerFailuresAreLoggedNotRethrown) {
+    {
+        std::lock_guard<std::mutex> lock(g_FinalizerLogMutex);
+        g_FinalizerLog.clear();
+    }
+    // The runtime's own log (nothing else installs a handler in this process).
+    managed::SetLogHandler([](managed::LogLevel, const char* text) {
+        std::lock_guard<std::mutex> lock(g_FinalizerLogMutex);
+        g_FinalizerLog.push_back(text);
+    });
+    DropOwnedRecordsWhoseFreeingFails();
+    for (int i = 0; i < 3; ++i) managed::RunPendingFinalizers();
+    managed::SetLogHandler(nullptr);
+    std::lock_guard<std::mutex> lock(g_FinalizerLogMutex);
+    int destroy = 0, cleanup = 0;
+    for (const std::string& m : g_FinalizerLog) {
+        destroy += m.find("AnimationEvent::Destroy") != std::string::npos ? 1 : 0;
+        cleanup += m.find("AnimationCurve::Cleanup") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GT(destroy, 0);
+    EXPECT_GT(cleanup, 0);
 }
 
 }  // namespace MotionAudioTerrainApiTests

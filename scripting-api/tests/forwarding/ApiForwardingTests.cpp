@@ -67,6 +67,7 @@ int g_InstanceCount = 0;
 FakeTerrainInstance& InstanceAt(intptr_t p) { return *reinterpret_cast<FakeTerrainInstance*>(p); }
 
 managed::StaticRoot<managed::Array<AnimationState*>> g_States{managed::StaticImage::Engine};
+managed::StaticRoot<managed::Array<Terrain*>> g_ActiveTerrains{managed::StaticImage::Engine};
 
 void RegisterRecordingBodies() {
     // Physics.
@@ -158,6 +159,10 @@ void RegisterRecordingBodies() {
     });
     Record<ICall::Terrain_Cleanup>([](intptr_t p) { Note(std::string("Cleanup ") + (p != 0 ? "instance" : "zero")); });
     Record<ICall::Terrain_Internal_OnEnable>([](intptr_t) { Note("OnEnable"); });
+    Record<ICall::Terrain_get_activeTerrains>([]() -> managed::ArrayBase* {
+        Note("activeTerrains");
+        return g_ActiveTerrains.Get();
+    });
     Record<ICall::Terrain_Internal_OnDisable>([](intptr_t) { Note("OnDisable"); });
     Record<ICall::Terrain_Internal_SetNeighbors>([](intptr_t self, intptr_t l, intptr_t t, intptr_t r, intptr_t b) {
         Note(std::string("SetNeighbors ") + (self != 0 ? "self" : "zero") + " " + std::to_string(l) + " " +
@@ -426,6 +431,21 @@ TEST_F(ApiForwardingTest, TerrainNeighboursMessagesAndDestroy) {
     // A later access makes a new instance and pushes the settings again.
     terrain->get_InstanceObject();
     EXPECT_EQ(Take().front(), "Construct");
+}
+
+// Terrains whose data is gone are disabled; the walk is over a copy of the manager's list.
+TEST_F(ApiForwardingTest, ReconnectDisablesTerrainsWithoutData) {
+    auto* active = managed::Array<Terrain*>::New(2);
+    (*active)[0] = managed::New<Terrain>();
+    (*active)[1] = managed::New<Terrain>();
+    g_ActiveTerrains = active;
+    Terrain::ReconnectTerrainData();
+    g_ActiveTerrains = nullptr;
+    std::vector<std::string> calls = Take();
+    std::vector<std::string> kept;
+    for (const std::string& c : calls)
+        if (c == "activeTerrains" || c == "OnDisable" || c == "OnEnable") kept.push_back(c);
+    EXPECT_EQ(kept, (Lines{"activeTerrains", "OnDisable", "OnDisable"}));
 }
 
 }  // namespace ApiForwardingTests
