@@ -120,8 +120,10 @@ DataBufferGLES30* DataBufferPoolGLES30::Acquire(int size, int kind) {
         ReportLogFormat(kLogModeError, "Invalid DataBufferGLES30 binding: %d", kind);
         return nullptr;
     }
-    std::multimap<int32_t, DataBufferGLES30*>& free = m_Free[kind];
-    auto it = free.lower_bound(size);
+    FreeList& free = m_Free[kind];
+    auto it = std::lower_bound(
+        free.begin(), free.end(), size,
+        [](const std::pair<int32_t, DataBufferGLES30*>& entry, int value) { return entry.first < value; });
     if (it != free.end() && int64_t(it->first) < 2 * int64_t(size)) {
         DataBufferGLES30* buffer = it->second;
         free.erase(it);
@@ -138,7 +140,12 @@ void DataBufferPoolGLES30::InsertFree(DataBufferGLES30* buffer) {
         delete buffer;
         return;
     }
-    m_Free[kind].emplace(buffer->GetSize(), buffer);
+    FreeList& free = m_Free[kind];
+    const int32_t size = buffer->GetSize();
+    auto at = std::upper_bound(
+        free.begin(), free.end(), size,
+        [](int value, const std::pair<int32_t, DataBufferGLES30*>& entry) { return value < entry.first; });
+    free.insert(at, std::make_pair(size, buffer));
 }
 
 void DataBufferPoolGLES30::Release(DataBufferGLES30* buffer) {
@@ -165,19 +172,20 @@ void DataBufferPoolGLES30::AdvanceFrame() {
 }
 
 void DataBufferPoolGLES30::Purge() {
-    for (std::multimap<int32_t, DataBufferGLES30*>& free : m_Free) {
-        for (auto it = free.begin(); it != free.end();) {
-            DataBufferGLES30* buffer = it->second;
+    for (FreeList& free : m_Free) {
+        size_t kept = 0;
+        for (size_t i = 0; i < free.size(); ++i) {
+            DataBufferGLES30* buffer = free[i].second;
             float age =
                 float(m_Frame - buffer->GetLastUseFrame()) + std::min(float(buffer->GetSize()) * 0.00016666666f, 50.0f);
             if (age >= 59.0f) {
-                it = free.erase(it);
                 buffer->DeleteGLBuffer();
                 delete buffer;
             } else {
-                ++it;
+                free[kept++] = free[i];
             }
         }
+        free.resize(kept);
     }
 }
 
@@ -187,7 +195,7 @@ void DataBufferPoolGLES30::ForgetAll() {
         delete buffer;
     }
     m_Pending.clear();
-    for (std::multimap<int32_t, DataBufferGLES30*>& free : m_Free) {
+    for (FreeList& free : m_Free) {
         for (auto& entry : free) {
             entry.second->ForgetGLBuffer();
             delete entry.second;
@@ -202,7 +210,7 @@ void DataBufferPoolGLES30::DeleteAll() {
         delete buffer;
     }
     m_Pending.clear();
-    for (std::multimap<int32_t, DataBufferGLES30*>& free : m_Free) {
+    for (FreeList& free : m_Free) {
         for (auto& entry : free) {
             entry.second->DeleteGLBuffer();
             delete entry.second;

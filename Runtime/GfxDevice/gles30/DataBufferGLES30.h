@@ -6,7 +6,7 @@
 // two; idle buffers are deleted, large ones sooner. GL thread only.
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 class DataBufferPoolGLES30;
@@ -94,9 +94,13 @@ class DataBufferPoolGLES30 {
     void InsertFree(DataBufferGLES30* buffer);
     void Purge();
 
+    // Free buffers per kind, ordered by size (equal sizes in release order): a sorted array, so taking
+    // and returning a buffer allocates nothing.
+    typedef std::vector<std::pair<int32_t, DataBufferGLES30*>> FreeList;
+
     uint32_t m_Frame = 0;
     std::vector<DataBufferGLES30*> m_Pending;
-    std::multimap<int32_t, DataBufferGLES30*> m_Free[kDataBufferKindCount];
+    FreeList m_Free[kDataBufferKindCount];
 };
 
 // The process's pool, made on first use and kept until the process ends.
