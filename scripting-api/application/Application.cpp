@@ -230,7 +230,7 @@ MORVA_BIND(Profiler) {
 
 void RegisterApplicationDeviceClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     {
         auto platforms = EnumBuilder<RuntimePlatform>(engine, "MorvaEngine", "RuntimePlatform");
         const GenerationName names[] = {

@@ -85,7 +85,7 @@ MORVA_BIND(Time) {
 
 void RegisterApplicationApiClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     managed::ClassList<PlayerPrefsException, PlayerPrefs, Time>::Register(engine);
 }
 

@@ -180,7 +180,7 @@ MORVA_BIND(LayerMask) {
 
 void RegisterAssetApiClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     managed::ClassList<AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest, AssetBundle,
                        Resources, TextAsset, LayerMask>::Register(engine);
 }

@@ -245,7 +245,7 @@ MORVA_BIND(NotRenamedAttribute) {}
 
 void RegisterScriptAttributeClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     managed::ClassList<SerializeField, SerializePrivateVariables, Serialization::FormerlySerializedAsAttribute,
                        ImageEffectOpaque, ImageEffectTransformsToLDR, PropertyAttribute, TooltipAttribute,
                        SpaceAttribute, RangeAttribute, MultilineAttribute, TextAreaAttribute, SelectionBaseAttribute,

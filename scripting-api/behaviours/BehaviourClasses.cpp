@@ -215,7 +215,7 @@ MORVA_BIND(SetupCoroutine) {
 
 void RegisterBehaviourApiClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     managed::ClassList<Behaviour, MonoBehaviour, ScriptableObject, YieldInstruction, WaitForSeconds, WaitForFixedUpdate,
                        WaitForEndOfFrame, Coroutine, SetupCoroutine>::Register(engine);
     RegisterAttributeHelperEngineClass();

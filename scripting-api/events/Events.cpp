@@ -462,7 +462,7 @@ namespace {
 void RegisterEventClassesOnce() {
     using namespace managed;
     using Serialization::FormerlySerializedAsAttribute;
-    Image* image = GetEngineImage();
+    managed::Image* image = GetEngineImage();
     const uint32_t serializable = TypeAttr::Public | TypeAttr::Serializable;
 
     managed::ClassList<EventCallable, PersistentListenerMode, MorvaEventCallState>::Register(image);

@@ -100,7 +100,7 @@ MORVA_BIND(Touch) {
 
 void RegisterInputApiClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
 
     managed::ClassList<TouchPhase, IMECompositionMode>::Register(engine);
     EnumBuilder<KeyCode> keyCodes(engine, "MorvaEngine", "KeyCode");

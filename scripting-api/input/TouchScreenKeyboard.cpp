@@ -105,7 +105,7 @@ MORVA_BIND(Handheld) {
 
 void RegisterKeyboardApiClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
 
     managed::ClassList<TouchScreenKeyboardType, FullScreenMovieControlMode, FullScreenMovieScalingMode>::Register(
         engine);

@@ -78,7 +78,7 @@ MORVA_BIND(MissingReferenceException) { MORVA_GETTER(HResult); }
 
 void RegisterLoggingApiClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     managed::ClassList<LogType>::Register(engine);
     managed::ClassList<Debug, MorvaException, MissingReferenceException>::Register(engine);
     RegisterStackTraceUtilityClass();

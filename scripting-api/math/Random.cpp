@@ -160,7 +160,7 @@ MORVA_BIND(Matrix4x4) {
 
 void RegisterMathApiClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     managed::ClassList<Vector2, Vector3, Vector4, Quaternion, Color>::Register(engine);
     ClassList<Matrix4x4>::Register(engine);
 

@@ -102,7 +102,7 @@ MORVA_BIND(Color32) {
 
 void RegisterShapeClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     managed::ClassList<Rect, Plane, Color32>::Register(engine);
 }
 

@@ -25,7 +25,7 @@ MORVA_BIND(AssemblyIsEditorAssembly) {
 
 void RegisterInternalCallMarks() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     managed::ClassList<WrapperlessIcall, WritableAttribute, AssemblyIsEditorAssembly>::Register(engine);
 }
 

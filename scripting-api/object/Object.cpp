@@ -121,7 +121,7 @@ MORVA_BIND(Object) {
 
 void RegisterObjectApiClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     Class* referenceData = ValueTypeBuilder<ScriptingReferenceData>(engine, "MorvaEngine", "ReferenceData")
                                .Field<&ScriptingReferenceData::instanceID>("instanceID")
                                .GetClass();

@@ -163,7 +163,7 @@ void RegisterSceneObjectApiClasses() {
     using namespace managed;
     using System::String;
     using System::Type;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     managed::ClassList<SendMessageOptions, Space, Component, GameObject, Transform, TransformEnumerator>::Register(
         engine);
 

@@ -355,7 +355,7 @@ MORVA_BIND(GameCenterPlatform) {
 
 void RegisterSocialApiClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
 
     managed::ClassList<UserState, UserScope, TimeScope, Range, IUserProfile, ILocalUserMarker, IAchievement,
                        IAchievementDescription, IScore, ILeaderboard, ISocialPlatform>::Register(engine);

@@ -125,7 +125,7 @@ MORVA_BIND(ExecuteEvents) {
 
 void RegisterEventSystemHandlerClasses() {
     using namespace managed;
-    Image* image = GetEngineImage();
+    managed::Image* image = GetEngineImage();
     managed::ClassList<IEventSystemHandler, BaseEventData, ExecuteEvents>::Register(image);
     auto* definition = new Class(image, "MorvaEngine.EventSystems", "ExecuteEvents/EventFunction`1",
                                  ClassKind::Reference, ClassOf<System::MulticastDelegate>());

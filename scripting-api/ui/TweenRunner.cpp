@@ -58,7 +58,7 @@ managed::Class* TweenRunnerDefinition() {
 
 void RegisterTweenRunnerClasses() {
     using namespace managed;
-    Image* image = GetEngineImage();
+    managed::Image* image = GetEngineImage();
     managed::ClassList<ITweenValue>::Register(image);
     g_definition = RegisterGenericDefinition(image, "MorvaEngine.UI.CoroutineTween", "TweenRunner`1", 1);
 }

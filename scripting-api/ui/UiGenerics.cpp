@@ -16,7 +16,7 @@ managed::Class* g_indexedSet = nullptr;
 
 void RegisterOnce() {
     using namespace managed;
-    Image* image = GetEngineImage();
+    managed::Image* image = GetEngineImage();
     g_objectPool = RegisterGenericDefinition(image, "MorvaEngine.UI", "ObjectPool`1", 1);
     g_indexedSet = RegisterGenericDefinition(image, "MorvaEngine.UI.Collections", "IndexedSet`1", 1);
     CoroutineTween::detail::RegisterTweenRunnerClasses();
