@@ -488,6 +488,18 @@ void GfxDeviceGLES30::SetTextureTransform(int unit, int dimension, int texGen, b
     m_State.texGenNormalUnits = (m_State.texGenNormalUnits & ~(1u << unit)) | (record.usesNormal ? 1u << unit : 0u);
 }
 
+// Position, normal and colour plus one texture coordinate per stage must fit in the attributes.
+TextureCombinersHandle* GfxDeviceGLES30::CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
+                                                                const Tintora::PropertySheet*) {
+    if (count < 0 || count + 3 >= GetGLESCaps().gles.maxAttributes) return nullptr;
+    return reinterpret_cast<TextureCombinersHandle*>(new TextureCombinersGLES30{count, texEnvs});
+}
+
+void GfxDeviceGLES30::DeleteTextureCombiners(TextureCombinersHandle*& combiners) {
+    delete reinterpret_cast<TextureCombinersGLES30*>(combiners);
+    combiners = nullptr;
+}
+
 void GfxDeviceGLES30::DeleteTexture(int textureID) {
     GLuint name = GLuint(TextureIdMap::QueryNativeTexture(textureID));
     if (name == 0) return;

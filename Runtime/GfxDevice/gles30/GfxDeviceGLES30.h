@@ -13,6 +13,15 @@
 #include "Runtime/GfxDevice/gles/RenderStatesGLES.h"
 
 class DynamicGLES2VBO;
+namespace Tintora {
+struct TextureBinding;
+}
+
+// The stages of a fixed-function pass and how many there are.
+struct TextureCombinersGLES30 {
+    int count;
+    const Tintora::TextureBinding* stages;
+};
 struct FramebufferCacheGLES30;
 struct FramebufferGLES30;
 struct RenderSurfaceGLES30;
@@ -115,6 +124,9 @@ class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
                           bool flag) override;
     void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float* matrix) override;
     void SetTextureName(int, const char*) override {}
+    TextureCombinersHandle* CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
+                                                   const Tintora::PropertySheet* props) override;
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;

@@ -236,6 +236,15 @@ TEST_F(DeviceES3Test, TexturesBindOncePerUnitAndDeleteForgetsTheUnit) {
     EXPECT_EQ(es3->GetNativeTextureID(id), 0u);
 }
 
+TEST_F(DeviceES3Test, CombinersMustFitTheAttributesBesidePositionNormalAndColour) {
+    ASSERT_EQ(GetGraphicsCaps().gles.maxAttributes, 11);
+    TextureCombinersHandle* seven = es3->CreateTextureCombiners(7, nullptr, nullptr);
+    EXPECT_NE(seven, nullptr);
+    EXPECT_EQ(es3->CreateTextureCombiners(8, nullptr, nullptr), nullptr);
+    es3->DeleteTextureCombiners(seven);
+    EXPECT_EQ(seven, nullptr);
+}
+
 TEST_F(DeviceES3Test, TheFactoryMakesTheDeviceForRenderer11) {
     // The fixture's device goes first: only one GLES device is active at a time.
     SetRealGfxDevice(nullptr);
