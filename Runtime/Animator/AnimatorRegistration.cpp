@@ -1,10 +1,12 @@
 #include "Runtime/Animator/AnimatorRegistration.h"
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
 
 void RegisterAnimatorAssetClasses() {
+    RegisterAnimationClass();
     RegisterMotionClass();
     RegisterAvatarClass();
     RegisterRuntimeAnimatorControllerClass();

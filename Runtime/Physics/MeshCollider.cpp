@@ -5,8 +5,8 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Physics/CollisionMeshData.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
@@ -14,6 +14,10 @@
 #include "platform/physics/PhysicsKit.h"
 
 namespace {
+// A new collider takes the mesh the filter beside it names.
+int MeshColliderFilterMesh(Morva::Component& filter) {
+    return static_cast<MeshFilter&>(filter).GetSharedMeshReference().GetInstanceID();
+}
 
 constexpr int kMeshFilterClassIDForMeshCollider = 33;
 MeshFilterMeshQuery s_MeshFilterMeshQuery = nullptr;
@@ -83,6 +87,7 @@ void MeshCollider::Transfer(TransferFunction& transfer) {
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(MeshCollider)
 
 void MeshCollider::InitializeClass() {
+    SetMeshFilterMeshQuery(&MeshColliderFilterMesh);
     Morva::GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &MeshColliderMeshDeleted, kMessageNoParameter);
     SetUnusedAssetsFastPath(kClassID, &MeshColliderUnusedAssetsPath);
 }
@@ -94,8 +99,6 @@ void MeshCollider::Reset() {
     if (gameObject != nullptr && m_Mesh.GetInstanceID() == 0) {
         // A mesh filter beside the collider gives it its mesh.
         Morva::Component* filter = gameObject->FindComponentOfClass(kMeshFilterClassIDForMeshCollider);
-        if (filter != nullptr && s_MeshFilterMeshQuery == nullptr)
-            ReportPendingHook(PendingHook::MeshColliderFilterMesh);
         if (filter != nullptr && s_MeshFilterMeshQuery != nullptr) {
             PPtr<Mesh> filterMesh(s_MeshFilterMeshQuery(*filter));
             if (filterMesh != m_Mesh) {

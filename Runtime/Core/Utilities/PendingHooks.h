@@ -80,9 +80,6 @@
       "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
     X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)",  \
       "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(MeshColliderFilterMesh, "a new MeshCollider taking the mesh of the MeshFilter beside it (Reset)",                \
-      "Runtime/Physics/MeshCollider.cpp: MeshCollider::Reset (reports once; the collider keeps no mesh)",              \
-      "mesh filter (MorvaGraphics, Runtime/Meshes: SetMeshFilterMeshQuery)")                                           \
     X(PhysicsSimulationReports, "the joint-break report of the physics step (its queue is delivered after each step)", \
       "Runtime/Physics/PhysicsMessages.cpp: InstallSimulationReports (no joint-break report: the kit has no joints)",  \
       "joints (MorvaPhysics, Runtime/Physics, platform/physics)")                                                      \

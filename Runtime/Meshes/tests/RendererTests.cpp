@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Meshes/tests/MeshTestSupport.h"
+#include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "testsupport/RecordingGfxDevice.h"
 
@@ -353,4 +355,58 @@ TEST_F(RendererBatchTest, BatchRendererDrawsASingleObjectThroughItsOwnSlot) {
     EXPECT_EQ(batch.GetInstanceCount(), 0u);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(RendererTest, SerializedRendererRoundTripsAndSurvivesDamage) {
+    // Not attached: the copies read back must not name a live game object.
+    MeshRenderer& renderer = *CreateObject<MeshRenderer>();
+    renderer.SetMaterialCount(2);
+    renderer.SetSubsetIndex(0, 3);
+    renderer.SetSortingOrder(-5);
+    renderer.SetLightmapIndex(7);
+    renderer.SetLightmapTilingOffset(Vector4f(2, 3, 4, 5));
+    std::vector<uint8_t> bytes;
+    WriteObjectToVector(renderer, bytes, 0);
+
+    MeshRenderer* copy = CreateObject<MeshRenderer>();
+    ReadObjectFromVector(*copy, bytes, 0);
+    EXPECT_EQ(copy->GetMaterialCount(), 2);
+    EXPECT_EQ(copy->GetSubsetIndices(), (std::vector<uint32_t>{3, 1}));
+    EXPECT_EQ(copy->GetSortingOrder(), -5);
+    EXPECT_EQ(copy->GetLightmapIndex(), 7);
+    EXPECT_EQ(copy->GetLightmapTilingOffset().w, 5.0f);
+    DestroySingleObject(copy);
+
+    // Every truncation, and a material count far past the bytes: no crash, nothing read past the end.
+    meshtest::LogCapture log;
+    for (size_t cut = 0; cut < bytes.size(); cut += 3) {
+        std::vector<uint8_t> damaged(bytes.begin(), bytes.begin() + long(cut));
+        MeshRenderer* r = CreateObject<MeshRenderer>();
+        ReadObjectFromVector(*r, damaged, 0);
+        r->CheckConsistency();
+        r->AwakeAfterLoad(2);
+        EXPECT_LE(r->GetSubsetIndices().size(), size_t(r->GetMaterialCount()) + 2);
+        DestroySingleObject(r);
+    }
+    // A material count far past the bytes: the count is found by a renderer with 37 slots.
+    renderer.ClearSubsetIndices();
+    renderer.SetMaterialCount(37);
+    std::vector<uint8_t> huge;
+    WriteObjectToVector(renderer, huge, 0);
+    size_t countOffset = 0;
+    for (size_t i = 0; i + 4 <= huge.size() && countOffset == 0; i += 4) {
+        uint32_t v;
+        std::memcpy(&v, huge.data() + i, 4);
+        if (v == 37) countOffset = i;
+    }
+    ASSERT_NE(countOffset, 0u);
+    const uint32_t bigCount = 0x7FFFFFF0u;
+    std::memcpy(huge.data() + countOffset, &bigCount, 4);
+    MeshRenderer* r = CreateObject<MeshRenderer>();
+    ReadObjectFromVector(*r, huge, 0);
+    EXPECT_LT(r->GetMaterialCount(), 1000);
+    DestroySingleObject(r);
+    DestroySingleObject(&renderer);
+}
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Physics/CollisionMeshData.h"
 #include "Runtime/Physics/MemoryStream.h"
 #include "Runtime/Physics/MeshCollider.h"
@@ -241,6 +242,16 @@ TEST_F(MeshColliderTest, SharedMeshChangesBuildOnlyOnActiveObjects) {
     MeshCollider* empty = AddMeshCollider(MakeObject("Empty"), NewMesh());
     EXPECT_EQ(empty->GetShape(), nullptr);
     EXPECT_TRUE(CapturedLogs().empty());
+}
+
+TEST_F(MeshColliderTest, NewColliderTakesTheMeshOfTheFilterBesideIt) {
+    Mesh* floor = FloorMesh();
+    Morva::GameObject* go = MakeObject("Filtered");
+    auto* filter = Add<MeshFilter>(go);
+    filter->SetMesh(floor);
+    MeshCollider* collider = Add<MeshCollider>(go);
+    EXPECT_EQ(collider->GetSharedMesh(), floor->GetInstanceID());
+    EXPECT_NE(collider->GetShape(), nullptr);
 }
 
 TEST_F(MeshColliderTest, DeletingTheMeshReleasesItsCollidersShapes) {

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
@@ -21,6 +22,7 @@ void RegisterPhysicsTestClasses() {
     RegisterBehaviourClasses();
     RegisterTimeClasses();
     RegisterMeshClasses();
+    RegisterRendererClasses();
     RegisterPhysicsClasses();
     RegisterPhysics2DClasses();
 }

@@ -1,0 +1,197 @@
+#include "Runtime/Animation/AnimationClip.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Runtime/Animator/kinetra/ClipConstant.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/SceneGraph/Component.h"
+
+namespace {
+constexpr size_t kMuscleClipBlockSize = 4096;
+ClipChangedCallback gClipChangedCallback = nullptr;
+AnimationEventDispatcher gAnimationEventDispatcher = &FireAnimationEvent;
+
+std::pair<float, float> UncomputedClipRange() {
+    return {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+}
+
+template <class Curve>
+void WidenClipRange(const Curve& curve, std::pair<float, float>& range) {
+    float first, last;
+    curve.GetRange(first, last);
+    range.first = std::min(range.first, first);
+    range.second = std::max(range.second, last);
+}
+}  // namespace
+
+QuaternionCurve::QuaternionCurve() {
+    curve.SetPreInfinityInternal(kInternalClamp);
+    curve.SetPostInfinityInternal(kInternalClamp);
+}
+
+Vector3Curve::Vector3Curve() {
+    curve.SetPreInfinityInternal(kInternalClamp);
+    curve.SetPostInfinityInternal(kInternalClamp);
+}
+
+AnimationClip::AnimationClip(MemoryLabel label, int creationMode)
+    : Motion(label, creationMode),
+      m_BoundsCenter(0, 0, 0),
+      m_BoundsExtent(0, 0, 0),
+      m_MuscleClipMemory(kMuscleClipBlockSize),
+      m_SampleRate(60.0f),
+      m_Compressed(false),
+      m_UseHighQualityCurve(true),
+      m_WrapMode(0),
+      m_AnimationType(kLegacy),
+      m_MuscleClip(nullptr),
+      m_MuscleClipSize(0),
+      m_CachedRange(0.0f, 0.0f) {}
+
+AnimationClip::~AnimationClip() {
+    // Every state forgets the clip before it goes.
+    if (gClipChangedCallback != nullptr) gClipChangedCallback(nullptr, m_AnimationStates);
+    DropMuscleClip();
+    NotifyMotionUsers(*this, kDidModifyMotion);
+    while (m_AnimationStates.IsLinked()) m_AnimationStates.next->Unlink();
+}
+
+MORVA_IMPLEMENT_OBJECT_CLASS(AnimationClip)
+
+void AnimationClip::InitializeClass() {}
+
+void RegisterAnimationClipClass() {
+    RegisterMotionClass();
+    AddClassLifecycleCallbacks(AnimationClip::kClassID, &AnimationClip::RegisterClass, &AnimationClip::InitializeClass,
+                               nullptr, nullptr);
+}
+
+void AnimationClip::SetClipChangedCallback(ClipChangedCallback callback) { gClipChangedCallback = callback; }
+ClipChangedCallback AnimationClip::GetClipChangedCallback() { return gClipChangedCallback; }
+
+void SetAnimationEventDispatcher(AnimationEventDispatcher dispatcher) {
+    gAnimationEventDispatcher = dispatcher != nullptr ? dispatcher : &FireAnimationEvent;
+}
+AnimationEventDispatcher GetAnimationEventDispatcher() { return gAnimationEventDispatcher; }
+
+void AnimationClip::RunChangeNotification() {
+    NotifyMotionUsers(*this, kDidModifyMotion);
+    m_CachedRange = UncomputedClipRange();
+    if (gClipChangedCallback != nullptr) gClipChangedCallback(this, m_AnimationStates);
+}
+
+void AnimationClip::AwakeAfterLoad(int awakeMode) {
+    Super::AwakeAfterLoad(awakeMode);
+    RunChangeNotification();
+}
+
+void AnimationClip::DropMuscleClip() {
+    m_MuscleClip = nullptr;
+    m_MuscleClipSize = 0;
+    m_MuscleClipMemory.Reset();
+    m_ClipBindingConstant.genericBindings.clear();
+    m_ClipBindingConstant.pptrCurveMapping.clear();
+}
+
+void AnimationClip::CheckConsistency() {
+    Super::CheckConsistency();
+    if (m_AnimationType >= kLegacy && m_AnimationType <= kHumanoid) return;
+    DropMuscleClip();
+    m_AnimationType = kLegacy;
+}
+
+const kinetra::ClipMuscleConstant* AnimationClip::GetMuscleClip() const {
+    return m_MuscleClipSize != 0 ? m_MuscleClip : nullptr;
+}
+
+std::pair<float, float> AnimationClip::GetRange() {
+    if (m_CachedRange != UncomputedClipRange()) return m_CachedRange;
+    std::pair<float, float> range = UncomputedClipRange();
+    for (const QuaternionCurve& c : m_RotationCurves) WidenClipRange(c.curve, range);
+    for (const Vector3Curve& c : m_PositionCurves) WidenClipRange(c.curve, range);
+    for (const Vector3Curve& c : m_ScaleCurves) WidenClipRange(c.curve, range);
+    for (const FloatCurve& c : m_FloatCurves) WidenClipRange(c.curve, range);
+    for (const PPtrCurve& c : m_PPtrCurves) {
+        if (c.curve.empty()) continue;
+        // The last object stays visible for one frame.
+        range.first = std::min(range.first, c.curve.front().time);
+        range.second = std::max(range.second, c.curve.back().time + 1.0f / m_SampleRate);
+    }
+    if (!m_Events.empty()) {
+        range.first = std::min(range.first, m_Events.front().time);
+        range.second = std::max(range.second, m_Events.back().time);
+    }
+    if (range == UncomputedClipRange()) range = {0.0f, 1.0f};
+    m_CachedRange = range;
+    return range;
+}
+
+float AnimationClip::GetLength() {
+    const kinetra::ClipMuscleConstant* muscle = GetMuscleClip();
+    if (m_AnimationType != kLegacy && muscle != nullptr) return muscle->m_StopTime - muscle->m_StartTime;
+    return GetRange().second;
+}
+
+void AnimationClip::AddEvent(const AnimationEvent& event) {
+    Events::iterator at = std::lower_bound(m_Events.begin(), m_Events.end(), event.time,
+                                           [](const AnimationEvent& e, float time) { return e.time < time; });
+    AnimationEvent copy = event;
+    copy.state = nullptr;
+    m_Events.insert(at, std::move(copy));
+    RunChangeNotification();
+}
+
+void AnimationClip::SetEvents(const Events& events) {
+    m_Events = events;
+    RunChangeNotification();
+}
+
+void AnimationClip::FireAnimationEvents(Morva::Component* target, float from, float to) {
+    if (from == to || m_Events.empty() || target == nullptr) return;
+    // Receivers may add events, which moves the list: walk a copy of it.
+    Events events = m_Events;
+    if (from < to) {
+        if (from == 0.0f && events[0].time == 0.0f) gAnimationEventDispatcher(events[0], nullptr, *target);
+        for (AnimationEvent& event : events)
+            if (event.time > from && event.time <= to) gAnimationEventDispatcher(event, nullptr, *target);
+        return;
+    }
+    for (AnimationEvent& event : events)
+        if (event.time > from) gAnimationEventDispatcher(event, nullptr, *target);
+    for (AnimationEvent& event : events)
+        if (event.time < to) gAnimationEventDispatcher(event, nullptr, *target);
+}
+
+void AnimationClip::CopyLegacyContentFrom(const AnimationClip& source) {
+    m_SampleRate = source.m_SampleRate;
+    m_Compressed = source.m_Compressed;
+    m_UseHighQualityCurve = source.m_UseHighQualityCurve;
+    m_WrapMode = source.m_WrapMode;
+    m_RotationCurves = source.m_RotationCurves;
+    m_PositionCurves = source.m_PositionCurves;
+    m_ScaleCurves = source.m_ScaleCurves;
+    m_FloatCurves = source.m_FloatCurves;
+    m_PPtrCurves = source.m_PPtrCurves;
+    m_Events = source.m_Events;
+    for (AnimationEvent& event : m_Events) event.state = nullptr;
+    m_AnimationType = source.m_AnimationType;
+    m_BoundsCenter = source.m_BoundsCenter;
+    m_BoundsExtent = source.m_BoundsExtent;
+    RunChangeNotification();
+}
+
+void AnimationClip::ClearCurves() {
+    m_RotationCurves.clear();
+    m_PositionCurves.clear();
+    m_ScaleCurves.clear();
+    m_FloatCurves.clear();
+    m_PPtrCurves.clear();
+    ClearMuscleClipAndNotify(true);
+}
+
+void AnimationClip::ClearMuscleClipAndNotify(bool dropMuscleClip) {
+    if (dropMuscleClip) DropMuscleClip();
+    RunChangeNotification();
+}

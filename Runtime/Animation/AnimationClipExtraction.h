@@ -1,0 +1,14 @@
+#pragma once
+// A frame range of a clip as a clip of its own: every rotation, position, scale and float curve is
+// cut to the window, shifted to start at 0 and optionally closed by a loop frame.
+
+class AnimationClip;
+
+// Copies the clip's legacy content into the target (a clip added under another name).
+void CopyAnimationClipSettings(const AnimationClip& source, AnimationClip& target);
+
+// Cuts the source's curves to the frames [firstFrame, lastFrame] at the source's sample rate and
+// appends them to the target. The outermost frame numbers stand for "from the start" and "to the
+// end": they clamp to the clip's range instead of shifting every key by a sentinel.
+void ExtractAnimationClipRange(AnimationClip& source, AnimationClip& target, bool addLoopFrame, int firstFrame,
+                               int lastFrame);

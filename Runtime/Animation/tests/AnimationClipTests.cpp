@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/tests/LegacyAnimationTestSupport.h"
+#include "Runtime/Animator/kinetra/ClipConstant.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+
+using namespace legacyanimtest;
+
+namespace {
+
+TEST(AnimationClipRangeTest, RangeAndLengthFollowCurvesReferencesEventsAndTheMuscleClip) {
+    AnimationClip* empty = MakeClip("empty");
+    EXPECT_EQ(empty->GetRange(), std::make_pair(0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(empty->GetLength(), 1.0f);
+
+    // The length of a legacy clip is the end of its range, not its span.
+    AnimationClip* late = MakeClip("late");
+    FloatCurve fc;
+    fc.attribute = "m_Value";
+    fc.curve = LinearCurve({{0.5f, 0.0f}, {2.0f, 1.0f}});
+    late->GetFloatCurves().push_back(fc);
+    late->NotifyChanged();
+    EXPECT_EQ(late->GetRange(), std::make_pair(0.5f, 2.0f));
+    EXPECT_FLOAT_EQ(late->GetLength(), 2.0f);
+
+    // The last object of a reference curve stays for one frame.
+    AnimationClip* swaps = MakeClip("swaps");
+    swaps->SetSampleRate(30.0f);
+    PPtrCurve pc;
+    pc.curve = {PPtrKeyframe{0.0f, PPtr<Object>()}, PPtrKeyframe{2.0f, PPtr<Object>()}};
+    swaps->GetPPtrCurves().push_back(pc);
+    swaps->NotifyChanged();
+    EXPECT_FLOAT_EQ(swaps->GetRange().second, 2.0f + 1.0f / 30.0f);
+
+    // Events widen the range too.
+    late->AddEvent(MakeEvent(3.0f, "Late"));
+    EXPECT_FLOAT_EQ(late->GetRange().second, 3.0f);
+
+    // A skeletal clip reports its muscle clip's span whatever its curves say.
+    kinetra::ClipMuscleConstant* muscle = late->GetMuscleClipMemory().Construct<kinetra::ClipMuscleConstant>();
+    ASSERT_NE(muscle, nullptr);
+    muscle->m_StartTime = 0.5f;
+    muscle->m_StopTime = 2.0f;
+    late->SetMuscleClip(muscle, 1024);
+    late->SetAnimationType(AnimationClip::kGeneric);
+    EXPECT_FLOAT_EQ(late->GetLength(), 1.5f);
+    late->SetAnimationType(AnimationClip::kLegacy);
+    EXPECT_FLOAT_EQ(late->GetLength(), 3.0f);
+
+    // A damaged type is repaired to legacy and loses its muscle clip.
+    late->SetAnimationType(7);
+    late->CheckConsistency();
+    EXPECT_EQ(late->GetAnimationType(), AnimationClip::kLegacy);
+    EXPECT_EQ(late->GetMuscleClip(), nullptr);
+}
+
+TEST(AnimationClipEventTest, EqualTimesPutTheNewEventFirst) {
+    AnimationClip* clip = MakeClip("events");
+    clip->AddEvent(MakeEvent(1.0f, "first"));
+    clip->AddEvent(MakeEvent(0.5f, "early"));
+    clip->AddEvent(MakeEvent(1.0f, "second"));
+    ASSERT_EQ(clip->GetEvents().size(), 3u);
+    EXPECT_EQ(clip->GetEvents()[0].functionName, "early");
+    EXPECT_EQ(clip->GetEvents()[1].functionName, "second");
+    EXPECT_EQ(clip->GetEvents()[2].functionName, "first");
+}
+
+TEST(AnimationClipEventTest, TimeStepsFireWhatTheyPassIncludingWrappedSteps) {
+    AnimationClip* clip = MakeClip("walker");
+    for (float t : {0.0f, 0.1f, 0.5f, 0.95f}) clip->AddEvent(MakeEvent(t, std::to_string(t).substr(0, 4).c_str()));
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform("walker target");
+    Morva::Component* target = go->GetTransform();
+
+    struct Case {
+        float from, to;
+        std::vector<std::string> fired;
+    } cases[] = {
+        {0.0f, 0.1f, {"0.00", "0.10"}},  // an event at 0 fires on a step from 0
+        {0.1f, 0.2f, {}},                // and not again later
+        {0.2f, 0.2f, {}},
+        {0.9f, 0.1f, {"0.95", "0.00"}},  // wrapped: (0.9, end] then [0, 0.1)
+    };
+    for (const Case& c : cases) {
+        ScopedEventRecorder recorder;
+        clip->FireAnimationEvents(target, c.from, c.to);
+        EXPECT_EQ(recorder.Names(), c.fired) << c.from << " -> " << c.to;
+    }
+    DestroyObjectImmediate(go, false);
+}
+
+TEST(AnimationClipChangeTest, StatesFollowChangesAndForgetADestroyedClip) {
+    AnimationClip* clip = MakeMovingClip("changing", "", 1.0f, 1.0f);
+    AnimationState state;
+    state.Init("changing", clip, kWrapOnce, false, 0.0);
+    EXPECT_FLOAT_EQ(state.GetLength(), 1.0f);
+    state.ClearDirty();
+
+    clip->AddEvent(MakeEvent(4.0f, "late"));
+    EXPECT_FLOAT_EQ(state.GetLength(), 4.0f);
+    EXPECT_FLOAT_EQ(state.GetStopTime(), 4.0f);
+    EXPECT_NE(state.GetFlags() & AnimationState::kHasEvents, 0);
+    EXPECT_NE(state.GetDirty() & AnimationState::kRebindDirty, 0);
+
+    // Clearing curves keeps the events and the sample rate; the range is computed again.
+    clip->SetSampleRate(24.0f);
+    clip->ClearCurves();
+    EXPECT_EQ(clip->GetEvents().size(), 1u);
+    EXPECT_FLOAT_EQ(clip->GetSampleRate(), 24.0f);
+    EXPECT_EQ(clip->GetRange(), std::make_pair(4.0f, 4.0f));
+
+    DestroyObjectImmediate(clip, false);
+    EXPECT_EQ(state.GetClip(), nullptr);
+    EXPECT_EQ(state.GetFlags() & AnimationState::kHasEvents, 0);
+}
+
+}  // namespace

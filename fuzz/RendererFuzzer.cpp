@@ -1,0 +1,60 @@
+// A mesh renderer's or mesh filter's binary serialized form from outside (a level's or bundle's file
+// holds them): read, awoken without a game object, asked for its bounds, subsets and sort data, and
+// written back. Input: a selector byte (bit 0: a mesh filter; bit 1: read as an in-memory object
+// copy), then the bytes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GraphicsModule.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Serialization/TransferFlags.h"
+#include "Runtime/Serialization/TransferUtility.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+void StartRendererFuzzEngine() {
+    fuzzsupport::StartEngineOnce({RegisterGraphicsClasses}, fuzzsupport::kStartGameObjectMessages,
+                                 [] { InstallNullGfxDevice(); });
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartRendererFuzzEngine();
+    if (size < 1) return 0;
+    const uint8_t selector = data[0];
+    const std::vector<uint8_t> bytes(data + 1, data + size);
+    const uint32_t flags = (selector & 2) ? uint32_t(kIsCloningObject) : 0u;
+    std::vector<uint8_t> written;
+    if (selector & 1) {
+        MeshFilter* filter = CreateObject<MeshFilter>();
+        ReadObjectFromVector(*filter, bytes, flags);
+        filter->AwakeAfterLoad(2);
+        filter->GetSharedMesh();
+        WriteObjectToVector(*filter, written, 0);
+        DestroySingleObject(filter);
+        return 0;
+    }
+    MeshRenderer* renderer = CreateObject<MeshRenderer>();
+    ReadObjectFromVector(*renderer, bytes, flags);
+    renderer->CheckConsistency();
+    renderer->AwakeAfterLoad(2);
+    renderer->GetWorldAABB();
+    for (int i = 0; i < renderer->GetMaterialCount(); ++i) {
+        renderer->GetMaterial(i).Get();
+        renderer->GetSubsetIndex(i);
+    }
+    renderer->GetSortingLayerID();
+    renderer->GetStaticBatchIndex();
+    renderer->GetMeshUsedForRendering();
+    renderer->SetMaterialCount(renderer->GetMaterialCount() + 1);
+    WriteObjectToVector(*renderer, written, 0);
+    MeshRenderer* again = CreateObject<MeshRenderer>();
+    ReadObjectFromVector(*again, written, 0);
+    DestroySingleObject(again);
+    DestroySingleObject(renderer);
+    return 0;
+}
