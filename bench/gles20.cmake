@@ -8,3 +8,7 @@ morva_benchmark(GLES20DeviceBench
 morva_benchmark(GLES20DrawBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/gles20/DrawSubmissionBench.cpp
   LINKS MorvaGraphics MorvaIOSPlatform morva_gles morva_player_setup)
+# The same device: a 2048 x 2048 RGBA32 texture upload, against glTexImage2D of the same bytes.
+morva_benchmark(GLES20UploadBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/gles20/TextureUploadBench.cpp
+  LINKS MorvaGraphics MorvaIOSPlatform morva_gles)
