@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Player/PlayerSeams.h"
@@ -74,6 +76,8 @@ void DispatchQueuedGUIEvent(InputEvent& event, void* manager) {
 }
 void PlayerGUIDispatchInputEvents() { GetGUIManager().ProcessInputEvents(); }
 void PlayerGUIRepaint() { GetGUIManager().Repaint(); }
+// Graphics start selects the built-in default font.
+void SelectBuiltinGUIFont() { SetDefaultGUIFont(nullptr); }
 }  // namespace
 
 GUIManager::GUIManager() {
@@ -271,5 +275,10 @@ void RegisterIMGUIModule() {
     PlayerSeams& seams = GetPlayerSeams();
     seams.guiDispatchInputEvents = &PlayerGUIDispatchInputEvents;
     seams.guiRepaint = &PlayerGUIRepaint;
+    static bool graphicsCallbackRegistered = false;
+    if (!graphicsCallbackRegistered) {
+        graphicsCallbackRegistered = true;
+        GetGlobalCallbacks()[kGraphicsInitialized].Register(&SelectBuiltinGUIFont);
+    }
     CreateGUIManager();
 }
