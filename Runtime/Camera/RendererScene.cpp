@@ -66,6 +66,9 @@ void RendererScene::RemoveNodeNow(SceneHandle handle) {
         m_Visibility[size_t(handle)] = m_Visibility[last] != 0 ? 1 : 0;
         SceneNode& moved = m_Nodes[size_t(handle)];
         if (moved.dirtyBounds) m_DirtyRenderers.push_back(handle);
+        // A queued removal follows its node, or it would later remove whatever took the old slot.
+        if (moved.pendingRemoval)
+            std::replace(m_PendingRemoval.begin(), m_PendingRemoval.end(), SceneHandle(last), handle);
         if (moved.renderer != nullptr) moved.renderer->SetSceneHandle(handle);
     }
     m_Nodes.pop_back();

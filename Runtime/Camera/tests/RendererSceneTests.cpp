@@ -221,6 +221,20 @@ TEST_F(RendererSceneTest, RemovalDuringACullIsKeptUntilAfterTheCameras) {
     EXPECT_EQ(scene().GetNode(5).renderer, renderers[8].get());
 }
 
+TEST_F(RendererSceneTest, AQueuedRemovalFollowsItsNodeWhenItIsMoved) {
+    for (int i = 0; i < 4; ++i) Add("r" + std::to_string(i), Vector3f(0, 0, 5.0f + float(i)));
+    scene().SetPreventAddRemove(true);
+    scene().RemoveRenderer(3);  // queued: the last node
+    scene().SetPreventAddRemove(false);
+    scene().RemoveRenderer(1);  // at once: the queued node moves into slot 1
+    EXPECT_EQ(scene().GetPendingRemovals(), (std::vector<int>{1}));
+    scene().ApplyPendingRemovals();
+    ASSERT_EQ(scene().GetNodeCount(), 2);
+    EXPECT_EQ(scene().GetNode(0).renderer, renderers[0].get());
+    EXPECT_EQ(scene().GetNode(1).renderer, renderers[2].get());
+    EXPECT_EQ(renderers[2]->handle, 1);
+}
+
 TEST_F(RendererSceneTest, CullFillsRenderNodesWithFreshTransformInformation) {
     SceneTestRenderer& a = Add("a", Vector3f(1, 2, 5));
     a.MarkMoved(Vector3f(1, 2, 6));  // dirty, without queuing the node: the node fill refreshes it
