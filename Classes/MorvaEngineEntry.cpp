@@ -111,11 +111,12 @@ void MorvaStepPlayerLoop() { PlayerLoop(); }
 
 void MorvaAdvancePlayerLoop() {
     if (GetPlayerPause() != 0) return;
-    PlayerLoop();
+    MorvaEngineEntryPoints& engine = GetMorvaEngineEntryPoints();
+    engine.stepPlayerLoop();
+    // Application.Quit asked for the end: the engine shuts down and the process ends with status 0.
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr && input->IsQuitRequested()) {
-        PlayerShutdown(true, true);
-        PlayerCleanupAtExit();
+        engine.shutdown();
         ios::ExitProcess(0);
     }
 }
