@@ -131,6 +131,7 @@ class Animation : public Behaviour {
     void BlendAdditive();
     void NotifyAnimatedTransforms();
     void ClearBoundCurves();
+    static void BoundTargetEventCallback(void* userData, Object* sender, int32_t eventKind);
     void DestroyState(size_t index);
     void ReportNotAttached(const AnimationState& state);
     double CurrentTime() const;
@@ -144,6 +145,10 @@ class Animation : public Behaviour {
     int32_t m_TransformChangeMask;
     std::vector<Object*> m_ContainedRenderers;
     std::vector<LegacyBoundProperty> m_BoundCurves;
+    // Each bound row's target once, each watched for its destruction: a destroyed target marks the
+    // table stale, and the next sample binds again.
+    std::vector<std::pair<int32_t, Object*>> m_BoundTargets;
+    bool m_BoundTargetDestroyed = false;
     States m_AnimationStates;
     AnimationState* m_ActiveStates[32];
     int32_t m_ActiveStateCount;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -106,8 +107,24 @@ class RowWriter {
 
 }  // namespace
 
+void Animation::BoundTargetEventCallback(void* userData, Object* sender, int32_t eventKind) {
+    if (eventKind != kObjectWillBeDestroyedEvent) return;
+    Animation& animation = *static_cast<Animation*>(userData);
+    // The sender drops its callbacks itself; only the others are unhooked later.
+    for (size_t i = 0; i < animation.m_BoundTargets.size(); ++i)
+        if (animation.m_BoundTargets[i].second == sender) {
+            animation.m_BoundTargets.erase(animation.m_BoundTargets.begin() + std::ptrdiff_t(i));
+            break;
+        }
+    animation.m_BoundTargetDestroyed = true;
+}
+
 void Animation::ClearBoundCurves() {
     m_BoundCurves.clear();
+    for (const std::pair<int32_t, Object*>& bound : m_BoundTargets)
+        bound.second->RemoveEventCallback(&Animation::BoundTargetEventCallback, this);
+    m_BoundTargets.clear();
+    m_BoundTargetDestroyed = false;
     m_AnimatedTransforms.clear();
     m_ActiveStateCount = 0;
 }
@@ -120,14 +137,9 @@ void Animation::CalculateWeights(const AnimationState* const* states, size_t cou
 }
 
 void Animation::ValidateBoundCurves() {
-    for (const LegacyBoundProperty& row : m_BoundCurves) {
-        Object* found = row.targetInstanceID != 0 ? FindObjectFromInstanceID(row.targetInstanceID) : nullptr;
-        if (found != row.target) {
-            ClearBoundCurves();
-            m_DirtyMask |= AnimationState::kRebindDirty;
-            return;
-        }
-    }
+    if (!m_BoundTargetDestroyed) return;
+    ClearBoundCurves();
+    m_DirtyMask |= AnimationState::kRebindDirty;
 }
 
 void Animation::RegisterClipCurves(CurveKeySet& keys, AnimationClip& clip) {
@@ -161,6 +173,12 @@ void Animation::RebindCurves() {
     for (AnimationState* state : m_AnimationStates)
         if (AnimationClip* clip = state->GetClip()) RegisterClipCurves(keys, *clip);
     LegacyCurveBinder::BindAllCurves(keys, *root, m_BoundCurves, m_AnimatedTransforms, m_TransformChangeMask);
+    std::unordered_set<int32_t> seenTargets;
+    for (const LegacyBoundProperty& row : m_BoundCurves)
+        if (row.target != nullptr && seenTargets.insert(row.targetInstanceID).second) {
+            m_BoundTargets.emplace_back(row.targetInstanceID, row.target);
+            row.target->AddEventCallback(&Animation::BoundTargetEventCallback, this);
+        }
 
     const size_t rows = m_BoundCurves.size();
     for (AnimationState* state : m_AnimationStates) {
