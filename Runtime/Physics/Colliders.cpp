@@ -10,6 +10,7 @@
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Meshes/GameObjectBounds.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -66,9 +67,12 @@ NxCCDSkeleton* BuildSkeleton(const float* points, uint32_t vertexCount, const ui
     return sdk->createCCDSkeleton(mesh);
 }
 
-// The object's local bounds come from its renderer, which this engine does not build yet: every
+// The object's local bounds (its visible renderer's, else its mesh filter's mesh); without either,
 // ResetInContext takes the no-bounds defaults.
-bool ColliderObjectLocalBounds(Collider&, AABB&) { return false; }
+bool ColliderObjectLocalBounds(Collider& collider, AABB& bounds) {
+    Morva::GameObject* gameObject = collider.GetGameObjectPtr();
+    return gameObject != nullptr && GetObjectLocalBounds(*gameObject, bounds);
+}
 
 // The wheel's world sizes use the y scale only.
 float WheelScaleY(const Collider& collider) { return std::fabs(LossyScaleOf(collider).y); }

@@ -92,9 +92,9 @@
     X(CharacterControllerManager, "the character-controller manager created at physics start-up",                      \
       "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                            \
       "character controller (MorvaPhysics, Runtime/Physics)")                                                          \
-    X(ColliderLocalBounds, "colliders' ResetInContext sized from the object's local bounds (GetObjectLocalBounds)",    \
-      "Runtime/Physics/Colliders.cpp: ColliderObjectLocalBounds (answers no bounds: the defaults apply)",              \
-      "renderers (MorvaGraphics, Runtime/Meshes)")                                                                     \
+    X(ColliderLocalBounds, "the character controller's ResetInContext sized from the object's local bounds",           \
+      "Runtime/Physics/CharacterController.cpp: CharacterController::ResetInContext (reports; 0.5 and 2 apply)",       \
+      "character controller sizing over GetObjectLocalBounds (MorvaPhysics, Runtime/Physics)")                         \
     /* Animation. */                                                                                                   \
     X(EnabledStateAnimationBinding, "animation curves driving a script component's m_Enabled",                         \
       "Runtime/Mono/MonoBehaviourPropertyBinding.cpp: GetMonoBehaviourPropertyBinding (no cache registers it)",        \

@@ -7,6 +7,7 @@
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -205,4 +206,6 @@ MORVA_IMPLEMENT_OBJECT_SERIALIZE(Sprite)
 
 void RegisterSpriteClasses() {
     AddClassLifecycleCallbacks(Sprite::kClassID, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass,
+                               &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass);
 }

@@ -1,0 +1,74 @@
+#include "Runtime/Meshes/GameObjectBounds.h"
+
+#include "Runtime/Camera/Intersection.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
+#include "Runtime/Meshes/Sprites/SpriteRenderer.h"
+
+namespace {
+
+Renderer* VisibleRendererOf(Morva::GameObject& gameObject) {
+    Renderer* renderer = static_cast<Renderer*>(gameObject.FindComponentOfClass(Renderer::kClassID));
+    if (renderer == nullptr || !gameObject.IsActiveInHierarchy() || !renderer->GetVisible()) return nullptr;
+    return renderer;
+}
+
+Mesh* FilterMeshOf(Morva::GameObject& gameObject) {
+    MeshFilter* filter = static_cast<MeshFilter*>(gameObject.FindComponentOfClass(MeshFilter::kClassID));
+    return filter != nullptr ? filter->GetSharedMesh() : nullptr;
+}
+
+}  // namespace
+
+bool GetGameObjectWorldBounds(Morva::GameObject& gameObject, AABB& out) {
+    if (Renderer* renderer = VisibleRendererOf(gameObject)) {
+        out = renderer->GetWorldAABB();
+        return true;
+    }
+    AABB local;
+    if (Mesh* mesh = FilterMeshOf(gameObject)) {
+        local = mesh->GetBounds();
+    } else {
+        SpriteRenderer* spriteRenderer =
+            static_cast<SpriteRenderer*>(gameObject.FindComponentOfExactClass(SpriteRenderer::kClassID));
+        Sprite* sprite = spriteRenderer != nullptr ? static_cast<Sprite*>(spriteRenderer->GetSprite()) : nullptr;
+        if (sprite == nullptr) {
+            out = AABB(Vector3f(), Vector3f());
+            return false;
+        }
+        local = sprite->GetBounds(0, 0);
+    }
+    Transform* transform = gameObject.GetTransform();
+    Matrix4x4f matrix;
+    if (transform != nullptr) transform->GetLocalToWorldMatrixWithType(matrix);
+    out = TransformAABB(local, matrix);
+    return true;
+}
+
+AABB GetRendererGameObjectBounds(Morva::GameObject& gameObject) {
+    AABB box;
+    if (!GetGameObjectWorldBounds(gameObject, box)) return AABB(Vector3f(), Vector3f());
+    return box;
+}
+
+bool GetObjectLocalBounds(Morva::GameObject& gameObject, AABB& out) {
+    if (Renderer* renderer = VisibleRendererOf(gameObject)) {
+        // Refreshes the cached matrix and local box when either is dirty.
+        const TransformInfo& info = renderer->GetTransformInfo();
+        Transform* transform = gameObject.GetTransform();
+        Matrix4x4f toLocal;
+        if (transform != nullptr) toLocal = transform->GetWorldToLocalMatrix();
+        out = TransformAABB(info.localAABB, toLocal * info.worldMatrix);
+        return true;
+    }
+    if (Mesh* mesh = FilterMeshOf(gameObject)) {
+        out = mesh->GetBounds();
+        return true;
+    }
+    out = AABB(Vector3f(), Vector3f());
+    return false;
+}
