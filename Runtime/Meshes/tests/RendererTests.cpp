@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "Runtime/Camera/BatchRenderer.h"
+#include "Runtime/Camera/Intersection.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
@@ -408,5 +410,24 @@ TEST_F(RendererTest, SerializedRendererRoundTripsAndSurvivesDamage) {
     EXPECT_LT(r->GetMaterialCount(), 1000);
     DestroySingleObject(r);
     DestroySingleObject(&renderer);
+}
+}  // namespace
+
+namespace {
+TEST_F(RendererTest, DelayedDestructionWaitsForTheDelayedCalls) {
+    DelayedCallManager* calls = static_cast<DelayedCallManager*>(
+        CreateObjectOfClass(DelayedCallManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    Object* previous = GlobalManagerAt(kDelayedCallManager);
+    SetGlobalManagerAt(kDelayedCallManager, calls);
+    Mesh* mesh = meshtest::NewMesh();
+    const int32_t id = mesh->GetInstanceID();
+    DestroyObjectDelayed(mesh, 0.0f);
+    EXPECT_NE(FindObjectFromInstanceID(id), nullptr);  // not at once
+    calls->Update(~0);
+    EXPECT_EQ(FindObjectFromInstanceID(id), nullptr);
+    DestroyObjectDelayed(nullptr, 0.0f);  // nothing to destroy: harmless
+    calls->Update(~0);
+    SetGlobalManagerAt(kDelayedCallManager, previous);
+    DestroySingleObject(calls);
 }
 }  // namespace
