@@ -31,6 +31,7 @@
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MeshFuzzSeeds.h"
+#include "platform/ios/PlistValue.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/xml/Xml.h"
 #include "testsupport/AnimationConstantBuilder.h"
@@ -220,6 +221,20 @@ int main(int argc, char** argv) {
         std::ifstream in(path, std::ios::binary);
         WriteSeed("fuzz_player_prefs", 0, std::string(std::istreambuf_iterator<char>(in), {}));
         std::remove(path.c_str());
+    }
+
+    {
+        ios::PlistValue info = ios::PlistValue::MakeDictionary();
+        info.Set("CFBundleIdentifier", ios::PlistValue::String("com.morva.sample"));
+        info.Set("UIStatusBarHidden", ios::PlistValue::Boolean(true));
+        info.Set("Count", ios::PlistValue::Integer(-3));
+        info.Set("Scale", ios::PlistValue::Real(1.5));
+        info.Set("Blob", ios::PlistValue::Data({0, 1, 2, 255}));
+        ios::PlistValue orientations = ios::PlistValue::MakeArray();
+        orientations.Append(ios::PlistValue::String("UIInterfaceOrientationPortrait"));
+        orientations.Append(ios::PlistValue::String("A & <B>"));
+        info.Set("UISupportedInterfaceOrientations", orientations);
+        WriteSeed("fuzz_info_plist", 0, ios::WritePlistXML(info));
     }
 
     WriteSeed("fuzz_www_headers", 0,

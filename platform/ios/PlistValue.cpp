@@ -1,5 +1,6 @@
 #include "platform/ios/PlistValue.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <pugixml.hpp>
@@ -128,7 +129,7 @@ bool PlistValue::operator==(const PlistValue& other) const {
         case Kind::Integer:
             return m_Integer == other.m_Integer;
         case Kind::Real:
-            return m_Real == other.m_Real;
+            return m_Real == other.m_Real || (std::isnan(m_Real) && std::isnan(other.m_Real));
         case Kind::String:
             return m_Text == other.m_Text;
         case Kind::Data:
@@ -243,7 +244,11 @@ void EscapePlistText(const std::string& text, std::string& out) {
                 out += "&amp;";
                 break;
             default:
-                out += c;
+                // Control characters as references: raw, a reader would fold a carriage return.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n')
+                    out += "&#" + std::to_string(int(static_cast<unsigned char>(c))) + ";";
+                else
+                    out += c;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,13 @@ TEST(InfoPlistReader, ReadsEveryValueKindAndRefusesDamagedDocuments) {
     PlistValue again;
     ASSERT_TRUE(ios::ReadPlistXML(ios::WritePlistXML(info), again));
     EXPECT_EQ(again, info);
+
+    // Control characters and a NaN survive the trip through our writer.
+    PlistValue odd = PlistValue::MakeDictionary();
+    odd.Set("line\r\nend", PlistValue::String("a\rb\x01c\td"));
+    odd.Set("nan", PlistValue::Real(std::nan("")));
+    ASSERT_TRUE(ios::ReadPlistXML(ios::WritePlistXML(odd), again));
+    EXPECT_EQ(again, odd);
 
     std::string deep;
     for (int i = 0; i < 200; ++i) deep += "<array>";
