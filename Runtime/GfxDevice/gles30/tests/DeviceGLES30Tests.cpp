@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/gles30/RenderSurfaceGLES30.h"
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
 #include "platform/ios/MainGLContext.h"
@@ -243,6 +244,37 @@ TEST_F(DeviceES3Test, CombinersMustFitTheAttributesBesidePositionNormalAndColour
     EXPECT_EQ(es3->CreateTextureCombiners(8, nullptr, nullptr), nullptr);
     es3->DeleteTextureCombiners(seven);
     EXPECT_EQ(seven, nullptr);
+}
+
+TEST_F(DeviceES3Test, ALostContextIsForgottenWithoutGLCallsAndTheShellsDisplayComesBack) {
+    RenderSurfaceHandle color = es3->CreateRenderColorSurface(0, 16, 16, 1, 2, 0, 0);
+    RenderSurfaceHandle colors[1] = {color};
+    es3->SetRenderTargets(1, colors, nullptr, 0, -1);
+    DataBufferGLES30* buffer = GetDataBufferPool().Acquire(64, 1);
+    buffer->EnsureStorage(64);
+    buffer->Release();
+    {
+        GLCallLog log;
+        es3->ReloadResources();
+        EXPECT_EQ(log.Count("glDeleteFramebuffers"), 0u) << log.All();
+        EXPECT_EQ(log.Count("glDeleteRenderbuffers"), 0u);
+        EXPECT_EQ(log.Count("glDeleteBuffers"), 0u);
+    }
+    GlesDeviceStateES3& s = es3->GetState();
+    EXPECT_TRUE(s.framebufferCache->framebuffers.empty());
+    EXPECT_EQ(s.currentFramebuffer, nullptr);
+    EXPECT_EQ(s.backBufferFramebuffer, nullptr);
+    EXPECT_EQ(GetDataBufferPool().GetPendingCount() + GetDataBufferPool().GetFreeCount(1), 0u);
+    // The shell wraps its display again, as it does after the context comes back.
+    const ios::MainGLDisplayInfo& display = ios::GetMainGLDisplay();
+    RegisterFramebufferGLES30(s.shellColor, s.shellDepth, display.framebuffer);
+    SetMainSurfacesAndBindGLES30(s.shellColor, s.shellDepth);
+    es3->BeginFrame();
+    const float white[4] = {1, 1, 1, 1};
+    es3->Clear(1, white, 1.0f, 0);
+    EXPECT_EQ(Pixel(3, 3), (std::vector<uint8_t>{255, 255, 255, 255}));
+    es3->EndFrame();
+    es3->DestroyRenderSurface(color);
 }
 
 TEST_F(DeviceES3Test, TheFactoryMakesTheDeviceForRenderer11) {

@@ -153,7 +153,11 @@ TEST_F(TextureUploadES3Test, SubRectanglesConvertAndDecompressLikeWholeLevels) {
     int id = NewTextureID();
     UploadTexture2DGLES30(id, 2, base.data(), base.size(), 4, 4, kTexFormatRGBA32, 1, 0, 0);
     const uint8_t argb[4] = {255, 1, 2, 3};
-    UploadTextureSubData2DGLES30(id, argb, sizeof(argb), 0, 1, 1, 1, 1, kTexFormatARGB32);
+    {
+        testsupport::GlesCapturedOutput output;
+        UploadTextureSubData2DGLES30(id, argb, sizeof(argb), 0, 1, 1, 1, 1, kTexFormatARGB32);
+        EXPECT_EQ(output.Count("WARNING: no native support for texture format 5, converting to 4!"), 1u);
+    }
     std::vector<uint8_t> pixels = ReadLevel0(id, 4, 4);
     ASSERT_EQ(pixels.size(), 64u);
     EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + 20, pixels.begin() + 24), (std::vector<uint8_t>{1, 2, 3, 255}));
