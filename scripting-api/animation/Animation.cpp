@@ -175,16 +175,6 @@ AnimationState* AnimationEvent::get_animationState() {
     return ICallCell<ICall::AnimationEvent_get_animationState>::Invoke(this);
 }
 
-AnimationEvent* NewLentAnimationEvent(intptr_t record) {
-    auto* evt = managed::New<AnimationEvent>(managed::NoConstructorTag{});
-    evt->m_Ptr = record;
-    evt->m_OwnsData = 0;
-    return evt;
-}
-void EndLentAnimationEvent(AnimationEvent* evt) {
-    if (evt != nullptr && evt->m_OwnsData == 0) evt->m_Ptr = 0;
-}
-
 // --- AnimationCurve --------------------------------------------------------------------------------
 
 void AnimationCurve::Init(managed::Array<Keyframe>* keys) { ICallCell<ICall::AnimationCurve_Init>::Invoke(this, keys); }

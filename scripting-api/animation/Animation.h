@@ -122,11 +122,6 @@ class AnimationEvent : public System::Object {
     void RequireRecord() const;
 };
 
-// An event the engine lends to a handler: it owns nothing; EndLentAnimationEvent clears it when
-// the handler has returned, so a kept reference raises "Animation Event is out of scope".
-AnimationEvent* NewLentAnimationEvent(intptr_t record);
-void EndLentAnimationEvent(AnimationEvent* evt);
-
 // A float curve owned by this object (freed by the finalizer). The native curve clamps before the
 // first and after the last key and keeps its keys sorted by time.
 class AnimationCurve : public System::Object {

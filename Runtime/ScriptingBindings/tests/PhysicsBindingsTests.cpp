@@ -508,7 +508,9 @@ TEST_F(PhysicsQueryTest, LinecastTestsTheSegmentBetweenItsEnds) {
         EXPECT_EQ(Physics::Linecast(c.start, c.end), c.hit) << c.name;
         MorvaEngine::RaycastHit hit{};
         EXPECT_EQ(Physics::Linecast(c.start, c.end, &hit), c.hit) << c.name;
-        if (c.hit) EXPECT_EQ(NameOf(hit.get_collider()), c.collider) << c.name;
+        if (c.hit) {
+            EXPECT_EQ(NameOf(hit.get_collider()), c.collider) << c.name;
+        }
     }
     // Layer 2 ("Ignore Raycast") is left out by the default mask, not by an explicit -1.
     trigger_->GetGameObjectPtr()->SetLayer(2);
