@@ -24,6 +24,8 @@
 #include "scripting-api/object/Object.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
+#include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Texture.h"
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
 #include "scripting-api/social/Social.h"
 #include "scripting-api/terrain/Terrain.h"
@@ -60,6 +62,8 @@ void RegisterScriptingApiClasses() {
         RegisterKeyboardApiClasses();
         RegisterApplicationDeviceClasses();
         RegisterAssetApiClasses();
+        RegisterTextureApiClasses();
+        RegisterMaterialApiClasses();
         RegisterSerializationCallbackReceiver();
         Events::RegisterEventClasses();
         // After TrackedReference (the animation states) and the physics colliders (the terrain's).

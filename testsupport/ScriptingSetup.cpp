@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Time/TimeManager.h"
 #include "scripting-api/ScriptingApi.h"
 #include "testsupport/EngineSetup.h"
@@ -37,6 +39,10 @@ void RegisterWorldClasses() {
     }
     if (s_Setup.assetClasses || s_Setup.textAssetClass) RegisterTextAssetClass();
     if (s_Setup.physicsClasses) RegisterPhysicsClasses();
+    if (s_Setup.graphicsClasses) {
+        RegisterGraphicsClasses();
+        RegisterShaderAssetClasses();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace testsupport {
 struct ScriptingSetup {
     bool assetClasses = false;                // settings, asset bundles, preload data (and text assets)
     bool textAssetClass = false;              // text assets without the other asset classes
+    bool graphicsClasses = false;             // textures, meshes, shader assets and materials
     bool physicsClasses = false;              // the 3D physics classes (the kit SDK starts with them)
     bool managerClassIDs = false;             // resolve the manager table's class IDs
     bool messageHandlers = true;              // game object message identifiers and handlers

@@ -6,7 +6,10 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
+#include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
 
 #define MORVA_DEREFERENCE_PAIR(ClassName)                                                               \
     ClassName* ClassName##FromScriptingWrapper(ScriptingObject* wrapper) {                              \
@@ -18,8 +21,17 @@
 
 MORVA_DEREFERENCE_PAIR(Behaviour)
 MORVA_DEREFERENCE_PAIR(Texture)
+MORVA_DEREFERENCE_PAIR(Texture2D)
+MORVA_DEREFERENCE_PAIR(Shader)
 MORVA_DEREFERENCE_PAIR(TextAsset)
 MORVA_DEREFERENCE_PAIR(MonoBehaviour)
 MORVA_DEREFERENCE_PAIR(AssetBundle)
 
 #undef MORVA_DEREFERENCE_PAIR
+
+Morva::Material* MaterialFromScriptingWrapper(ScriptingObject* wrapper) {
+    return static_cast<Morva::Material*>(ScriptingWrapperToObject(wrapper, Morva::Material::kClassID));
+}
+Morva::Material& ScriptingObjectToMaterialOrThrow(ScriptingObject* wrapper) {
+    return *static_cast<Morva::Material*>(ScriptingWrapperToObjectOrThrow(wrapper, Morva::Material::kClassID));
+}

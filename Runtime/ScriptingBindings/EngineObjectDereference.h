@@ -9,13 +9,24 @@
 class AssetBundle;
 class Behaviour;
 class MonoBehaviour;
+class Shader;
 class TextAsset;
 class Texture;
+class Texture2D;
+namespace Morva {
+class Material;
+}
 
 Behaviour* BehaviourFromScriptingWrapper(ScriptingObject* wrapper);
 Behaviour& ScriptingObjectToBehaviourOrThrow(ScriptingObject* wrapper);
 Texture* TextureFromScriptingWrapper(ScriptingObject* wrapper);
 Texture& ScriptingObjectToTextureOrThrow(ScriptingObject* wrapper);
+Texture2D* Texture2DFromScriptingWrapper(ScriptingObject* wrapper);
+Texture2D& ScriptingObjectToTexture2DOrThrow(ScriptingObject* wrapper);
+Shader* ShaderFromScriptingWrapper(ScriptingObject* wrapper);
+Shader& ScriptingObjectToShaderOrThrow(ScriptingObject* wrapper);
+Morva::Material* MaterialFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Material& ScriptingObjectToMaterialOrThrow(ScriptingObject* wrapper);
 TextAsset* TextAssetFromScriptingWrapper(ScriptingObject* wrapper);
 TextAsset& ScriptingObjectToTextAssetOrThrow(ScriptingObject* wrapper);
 MonoBehaviour* MonoBehaviourFromScriptingWrapper(ScriptingObject* wrapper);

@@ -50,10 +50,10 @@ void GUIStyleState_Cleanup(MorvaEngine::GUIStyleState* self) {
     if (self != nullptr && self->m_Ptr != 0) delete reinterpret_cast<::GUIStyleState*>(self->m_Ptr);
 }
 void GUIStyleState_SetBackgroundInternal(MorvaEngine::GUIStyleState* self, MorvaEngine::Object* texture) {
-    StateOf(self).background = WrapperInstanceID(texture, Texture2D::kClassID);
+    StateOf(self).background = WrapperInstanceID(texture, ::Texture2D::kClassID);
 }
 MorvaEngine::Object* GUIStyleState_GetBackgroundInternal(MorvaEngine::GUIStyleState* self) {
-    return WrapperOfReference(StateOf(self).background, Texture2D::kClassID);
+    return WrapperOfReference(StateOf(self).background, ::Texture2D::kClassID);
 }
 void GUIStyleState_INTERNAL_set_textColor(MorvaEngine::GUIStyleState* self, Color* value) {
     StateOf(self).textColor = ColorRGBAf(value->r, value->g, value->b, value->a);

@@ -9,9 +9,13 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TextureBindings.h"
+#include "Runtime/Textures/ImageDecoding.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "platform/ios/GameCenter.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
@@ -33,13 +37,13 @@ std::vector<std::string> Texts(managed::Array<System::String*>* array) {
     return texts;
 }
 
-// Player photos and achievement images become Texture2D objects (their PNG through
-// LoadMemoryBufferIntoTexture) with managed wrappers, which wait for the managed Texture2D class:
-// until then the answer carries no image, and the loss is reported.
-MorvaEngine::Object* CreateTexture2DFromCode(const ios::GameCenterImage& image) {
-    ErrorString("Game Center image of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                " not converted: Texture2D waits for its managed class");
-    return nullptr;
+// Player photos and achievement images become Texture2D objects of the image's size with managed
+// wrappers: the PNG is decoded into them; a placeholder keeps its pixels unfilled.
+MorvaEngine::Object* TextureFromGameCenterImage(const ios::GameCenterImage& image) {
+    ::Texture2D* texture = ::CreateTexture2DFromCode(4, MemoryLabel::BaseObject);
+    if (texture->InitTexture(image.width, image.height, kTexFormatARGB32, 0, 1) && !image.IsPlaceholder())
+        LoadMemoryBufferIntoTexture(*texture, image.png.data(), image.png.size(), false, false);
+    return static_cast<MorvaEngine::Object*>(GetScriptingWrapper(texture));
 }
 
 GcScoreData ToRecord(const ios::GameCenterScore& score) {
@@ -82,7 +86,7 @@ class ManagedAnswers : public ios::GameCenterDelegate {
     }
     void CallWithImage(const char* method, const ios::GameCenterImage& image, int32_t index) override {
         ScriptingInvocation invocation(Find(method, 2));
-        invocation.arguments.AddObject(reinterpret_cast<ScriptingObject*>(CreateTexture2DFromCode(image)));
+        invocation.arguments.AddObject(reinterpret_cast<ScriptingObject*>(TextureFromGameCenterImage(image)));
         invocation.arguments.AddInt(index);
         Invoke(invocation);
     }
@@ -200,7 +204,7 @@ System::String* GameCenterPlatform_Internal_UserName() { return Managed(ios::Gam
 System::String* GameCenterPlatform_Internal_UserID() { return Managed(ios::GameCenterUserID()); }
 int32_t GameCenterPlatform_Internal_Underage() { return ios::GameCenterIsUnderage() ? 1 : 0; }
 MorvaEngine::Object* GameCenterPlatform_Internal_UserImage() {
-    return CreateTexture2DFromCode(ios::GameCenterUserImage());
+    return TextureFromGameCenterImage(ios::GameCenterUserImage());
 }
 void GameCenterPlatform_Internal_LoadFriends() { ios::GameCenterLoadFriends(); }
 void GameCenterPlatform_Internal_LoadAchievementDescriptions() { ios::GameCenterLoadAchievementDescriptions(); }

@@ -42,12 +42,14 @@ void RegisterAllInternalCalls() {
     RegisterGameCenterBindings();
     RegisterInputBindings();
     RegisterKeyboardBindings();
+    RegisterMaterialBindings();
     RegisterMathBindings();
     RegisterObjectBindings();
     RegisterPhysicsBindings();
     RegisterPhysics2DBindings();
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
+    RegisterTextureBindings();
     RegisterTimeBindings();
     RegisterTransformBindings();
     RegisterWWWBindings();

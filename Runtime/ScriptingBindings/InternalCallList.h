@@ -21,6 +21,7 @@
 #include "Runtime/ScriptingBindings/InternalCallListKeyboard.h"
 #include "Runtime/ScriptingBindings/InternalCallListPhysics.h"
 #include "Runtime/ScriptingBindings/InternalCallListPhysics2D.h"
+#include "Runtime/ScriptingBindings/InternalCallListRendering.h"
 #include "Runtime/ScriptingBindings/InternalCallListSocial.h"
 #include "Runtime/ScriptingBindings/InternalCallListTerrain.h"
 #include "Runtime/ScriptingBindings/InternalCallListTransform.h"
@@ -49,6 +50,8 @@ class Object;
     MORVA_INTERNAL_CALLS_APPLICATION(X)                                                                               \
     MORVA_INTERNAL_CALLS_ASSETS(X)                                                                                    \
     MORVA_INTERNAL_CALLS_PHYSICS(X)                                                                                   \
+    MORVA_INTERNAL_CALLS_TEXTURE(X)                                                                                   \
+    MORVA_INTERNAL_CALLS_MATERIAL(X)                                                                                  \
     MORVA_INTERNAL_CALLS_PHYSICS2D(X)                                                                                 \
     MORVA_INTERNAL_CALLS_AUDIO(X)                                                                                     \
     MORVA_INTERNAL_CALLS_ANIMATION(X)                                                                                 \

@@ -11,6 +11,7 @@ class ArrayBase;
 }
 namespace MorvaEngine {
 class AssetBundle;
+class Texture2D;
 class WWW;
 }  // namespace MorvaEngine
 
@@ -29,6 +30,8 @@ class WWW;
     X(WWW_get_progress, "MorvaEngine.WWW::get_progress()", Bound, float(MorvaEngine::WWW*))                           \
     X(WWW_get_uploadProgress, "MorvaEngine.WWW::get_uploadProgress()", Bound, float(MorvaEngine::WWW*))               \
     X(WWW_get_assetBundle, "MorvaEngine.WWW::get_assetBundle()", Bound, MorvaEngine::AssetBundle*(MorvaEngine::WWW*)) \
+    X(WWW_GetTexture, "MorvaEngine.WWW::GetTexture(System.Boolean)", Bound,                                           \
+      MorvaEngine::Texture2D*(MorvaEngine::WWW*, int32_t))                                                            \
     /* Caching: the bundle download cache. */                                                                         \
     X(Caching_IsVersionCached, "MorvaEngine.Caching::IsVersionCached(System.String,System.Int32)", Bound,             \
       int32_t(System::String*, int32_t))

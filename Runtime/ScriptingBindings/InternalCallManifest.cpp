@@ -66,7 +66,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.Light", 4, "Light"},
     {"MorvaEngine.LightmapSettings", 2, "LightmapSettings"},
     {"MorvaEngine.LineRenderer", 3, "LineRenderer"},
-    {"MorvaEngine.Material", 23, "Material"},
+    {"MorvaEngine.Material", 23, ""},
     {"MorvaEngine.Matrix4x4", 7, ""},
     {"MorvaEngine.Mesh", 18, "Mesh"},
     {"MorvaEngine.MeshCollider", 1, "the managed Mesh class"},
@@ -93,7 +93,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.Rigidbody2D", 5, ""},
     {"MorvaEngine.Screen", 6, ""},
     {"MorvaEngine.ScriptableObject", 3, ""},
-    {"MorvaEngine.Shader", 3, "Shader"},
+    {"MorvaEngine.Shader", 3, ""},
     {"MorvaEngine.SkinnedMeshRenderer", 1, "SkinnedMeshRenderer"},
     {"MorvaEngine.SocialPlatforms.GameCenter.GameCenterPlatform", 18, ""},
     {"MorvaEngine.SocialPlatforms.GameCenter.GcLeaderboard", 4, ""},
@@ -108,8 +108,8 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.TextAsset", 2, ""},
     {"MorvaEngine.TextGenerator", 14, "text generator"},
     {"MorvaEngine.TextMesh", 4, "TextMesh"},
-    {"MorvaEngine.Texture", 6, "Texture"},
-    {"MorvaEngine.Texture2D", 10, "Texture2D"},
+    {"MorvaEngine.Texture", 6, ""},
+    {"MorvaEngine.Texture2D", 10, ""},
     {"MorvaEngine.Texture3D", 3, "Texture3D"},
     {"MorvaEngine.Time", 10, ""},
     {"MorvaEngine.TouchScreenKeyboard", 9, ""},
@@ -120,7 +120,7 @@ const ICallClassEntry kClassTable[] = {
 
 // Single calls of otherwise written classes still waiting for a subsystem. A call here may also
 // stand in the list as Pending (its managed member exists).
-constexpr std::array<PendingICall, 12> kPendingCalls{{
+constexpr std::array<PendingICall, 14> kPendingCalls{{
     {"MorvaEngine.Component::get_camera()", "the managed Camera class"},
     {"MorvaEngine.Component::get_light()", "the managed Light class"},
     {"MorvaEngine.Component::get_animation()", "legacy animation"},
@@ -132,17 +132,15 @@ constexpr std::array<PendingICall, 12> kPendingCalls{{
     {"MorvaEngine.GameObject::get_renderer()", "the managed Renderer class"},
     {"MorvaEngine.GameObject::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.GameObject::get_guiTexture()", "the managed GUITexture class"},
-    {"MorvaEngine.WWW::GetTexture(System.Boolean)", "managed Texture2D class (LoadMemoryBufferIntoTexture is built)"},
+    {"MorvaEngine.Texture2D::get_whiteTexture()", "the built-in white and black textures"},
+    {"MorvaEngine.Texture2D::get_blackTexture()", "the built-in white and black textures"},
+    {"MorvaEngine.Material::SetBuffer(System.String,MorvaEngine.ComputeBuffer)", "the managed ComputeBuffer class"},
 }};
-
-const PendingHelper kPendingHelpers[] = {
-    {"CreateTexture2DFromCode", "managed Texture2D class (Game Center photos and achievement images)"},
-};
 }  // namespace
 
 std::span<const ICallClassEntry> GetICallClassTable() { return kClassTable; }
 std::span<const PendingICall> GetPendingICalls() { return kPendingCalls; }
-std::span<const PendingHelper> GetPendingHelpers() { return kPendingHelpers; }
+std::span<const PendingHelper> GetPendingHelpers() { return {}; }
 
 int32_t CountTableICalls() {
     int32_t n = 0;

@@ -11,12 +11,16 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/ScriptingBindings/TextureBindings.h"
+#include "Runtime/Textures/ImageDecoding.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "platform/ios/WWW.h"
 #include "platform/ios/WWWBundles.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/assets/Assets.h"
+#include "scripting-api/rendering/Texture.h"
 #include "scripting-api/web/WWW.h"
 
 namespace MorvaEngine {
@@ -91,6 +95,21 @@ MorvaEngine::AssetBundle* WWW_get_assetBundle(MorvaEngine::WWW* self) {
     return bundle != nullptr ? static_cast<MorvaEngine::AssetBundle*>(GetScriptingWrapper(bundle)) : nullptr;
 }
 
+// A new texture on every call, decoded from the downloaded bytes (from none before the download
+// ends, which leaves the error picture); the caller owns it.
+MorvaEngine::Texture2D* WWW_GetTexture(MorvaEngine::WWW* self, int32_t markNonReadable) {
+    ::WWW* request = Request(self);
+    if (request->GetType() == ::WWW::kCachedDownload) {
+        ErrorString(kCachedDataMessage);
+        return nullptr;
+    }
+    ::Texture2D* texture = CreateTexture2DFromCode(4, MemoryLabel::BaseObject);
+    const uint8_t* data = request->HasDownloadedOrMayBlock() ? request->GetData() : nullptr;
+    const size_t size = data != nullptr ? request->GetSize() : 0;
+    LoadMemoryBufferIntoTexture(*texture, data, size, false, markNonReadable != 0);
+    return static_cast<MorvaEngine::Texture2D*>(GetScriptingWrapper(texture));
+}
+
 int32_t WWW_get_isDone(MorvaEngine::WWW* self) { return Request(self)->IsDone() ? 1 : 0; }
 float WWW_get_progress(MorvaEngine::WWW* self) { return Request(self)->GetProgress(); }
 float WWW_get_uploadProgress(MorvaEngine::WWW* self) { return Request(self)->GetUploadProgress(); }
@@ -122,6 +141,7 @@ void RegisterWWWBindings() {
     RegisterICall<ICall::WWW_get_progress>(&WWW_get_progress);
     RegisterICall<ICall::WWW_get_uploadProgress>(&WWW_get_uploadProgress);
     RegisterICall<ICall::WWW_get_assetBundle>(&WWW_get_assetBundle);
+    RegisterICall<ICall::WWW_GetTexture>(&WWW_GetTexture);
     RegisterICall<ICall::Caching_IsVersionCached>(&Caching_IsVersionCached);
 }
 

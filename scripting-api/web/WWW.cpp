@@ -21,6 +21,7 @@
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Random.h"
+#include "scripting-api/rendering/Texture.h"
 
 namespace MorvaEngine {
 namespace {
@@ -221,6 +222,9 @@ bool WWW::get_isDone() { return ICallCell<ICall::WWW_get_isDone>::Invoke(this) !
 float WWW::get_progress() { return ICallCell<ICall::WWW_get_progress>::Invoke(this); }
 float WWW::get_uploadProgress() { return ICallCell<ICall::WWW_get_uploadProgress>::Invoke(this); }
 AssetBundle* WWW::get_assetBundle() { return ICallCell<ICall::WWW_get_assetBundle>::Invoke(this); }
+Texture2D* WWW::GetTexture(bool markNonReadable) {
+    return ICallCell<ICall::WWW_GetTexture>::Invoke(this, markNonReadable ? 1 : 0);
+}
 
 StringDictionary* WWW::get_responseHeaders() {
     if (!get_isDone()) RaiseMorvaException("WWW is not finished downloading yet");
@@ -536,6 +540,8 @@ MORVA_BIND(WWW) {
     MORVA_METHOD(get_progress, kProperty);
     MORVA_METHOD(get_uploadProgress, kProperty);
     MORVA_METHOD(get_assetBundle, kProperty);
+    MORVA_METHOD(get_texture, kProperty);
+    MORVA_METHOD(GetTexture, kPrivate);
     MORVA_OVERLOAD(ParseHTTPHeaderString, (StringDictionary * (String*)), kPrivate | MethodAttr::Static);
 }
 
@@ -578,7 +584,7 @@ MORVA_BIND(Caching) {
 
 void RegisterWebApiClasses() {
     using namespace managed;
-    Image* engine = GetEngineImage();
+    managed::Image* engine = GetEngineImage();
     managed::ClassList<WWW, WWWForm, WWWTranscoder, Caching>::Register(engine);
 }
 

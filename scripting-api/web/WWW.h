@@ -36,6 +36,7 @@ using StringDictionary = System::Collections::Generic::Dictionary<System::String
 using TextEncoding = managed::corlib::Encoding;
 
 class AssetBundle;
+class Texture2D;
 class WWWForm;
 
 class WWW : public System::Object {
@@ -75,6 +76,9 @@ class WWW : public System::Object {
     float get_uploadProgress();
     // The bundle the download yields; null while it runs or when the data is no bundle.
     AssetBundle* get_assetBundle();
+    // A new texture decoded from the downloaded JPEG or PNG on every read; the caller owns it. Before
+    // the download ends (or for data neither decoder takes) it holds the 8x8 error picture.
+    Texture2D* get_texture() { return GetTexture(false); }
 
     static System::String* EscapeURL(System::String* s);
     static System::String* EscapeURL(System::String* s, const TextEncoding* e);
@@ -100,6 +104,7 @@ class WWW : public System::Object {
     void InitWWW(System::String* url, ByteArray* postData, StringArray* headers);
     void CachedCtor(System::String* url, int32_t version, uint32_t crc);
     void DestroyWWW(bool cancel);
+    Texture2D* GetTexture(bool markNonReadable);
     const TextEncoding& GetTextEncoder();
 };
 

@@ -36,16 +36,16 @@
       "Runtime/Input/InputEventQueue.cpp: InputEventQueue::Post (no producer; the queue stays empty)",                 \
       "application shell's touch input (Classes/, platform/ios)")                                                      \
     /* Rendering. */                                                                                                   \
+    X(MaterialPassQualityFilter, "Material.SetPass skipping passes whose requirement flags the quality level",         \
+      "Runtime/ScriptingBindings/MaterialBindings.cpp: Material_SetPass (every pass may draw)",                        \
+      "lightmap settings' pass filter and pass requirement flags (MorvaGraphics, Runtime/Camera)")                     \
     X(CameraImageFilters, "OnRenderImage of script components as camera image filters (Camera::AddImageFilter)",       \
       "Runtime/Mono/MonoBehaviour.cpp: MonoBehaviour::AddExternalFilters (reports once on a camera)",                  \
       "cameras (MorvaGraphics, Runtime/Camera)")                                                                       \
-    X(TextureScriptingEntries, "WWW.GetTexture and the Game Center images made into Texture2D objects",                \
-      "Runtime/ScriptingBindings/InternalCallManifest.cpp, GameCenterBindings.cpp: CreateTexture2DFromCode (reports)", \
-      "managed Texture and Texture2D classes (scripting-api, MorvaScripting)")                                         \
     X(GfxBatchingAndSkinning, "static and dynamic batching, CPU skinning and immediate shapes of every device",        \
       "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::BeginSkinning ... DynamicBatchSprite, ImmediateShape (report)", \
       "batching, skinning and statistics (MorvaGraphics, Runtime/GfxDevice)")                                          \
-    X(GfxRealDevices, "the Metal device CreateRealGfxDevice makes for 16 (ES 2 and ES 3 are filled)",                 \
+    X(GfxRealDevices, "the Metal device CreateRealGfxDevice makes for 16 (ES 2 and ES 3 are filled)",                  \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null until a back end registers its constructor)",   \
       "graphics back ends (MorvaGraphics, Runtime/GfxDevice/metal)")                                                   \
     X(GLES3DrawPreparation, "the ES 3 device's draw preparation, immediate mode and its own vertex buffers",           \
@@ -144,7 +144,8 @@
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
     /* Application shell. */                                                                                           \
-    X(ShellViews, "the game view and its controllers, orientation, the splash screen, surface rebuilds, showGameUI's " \
+    X(ShellViews,                                                                                                      \
+      "the game view and its controllers, orientation, the splash screen, surface rebuilds, showGameUI's "             \
       "first frame",                                                                                                   \
       "Classes/MorvaShellHooks.h: the view hooks (empty; startMorva marks the engine started itself)",                 \
       "application shell views (Classes/)")                                                                            \

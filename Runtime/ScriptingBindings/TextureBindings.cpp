@@ -1,0 +1,159 @@
+// Texture and Texture2D: the native texture behind the wrapper (NullReferenceException when gone);
+// Texture2D pixel calls refuse unreadable textures with a MorvaException and leave the other errors
+// to the texture, which logs them.
+#include "Runtime/ScriptingBindings/TextureBindings.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/StringUtilities.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/ScriptingBindings/EngineObjectDereference.h"
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/Textures/ImageDecoding.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "platform/managed/Array.h"
+#include "scripting-api/math/Shapes.h"
+#include "scripting-api/rendering/Texture.h"
+
+Texture2D* CreateTexture2DFromCode(int awakeMode, MemoryLabel label) {
+    ::Texture2D* texture = CreateObject<::Texture2D>(label);
+    texture->Reset();
+    texture->AwakeAfterLoad(awakeMode);
+    return texture;
+}
+
+namespace MorvaEngine {
+namespace {
+
+static_assert(sizeof(MorvaEngine::Color) == sizeof(ColorRGBAf), "managed colours are four floats");
+static_assert(sizeof(MorvaEngine::Color32) == sizeof(ColorRGBA32), "managed 32-bit colours are four bytes");
+
+constexpr int32_t kTextureAwakeFromCode = 4;
+
+::Texture& NativeTextureOf(MorvaEngine::Texture* texture) { return ScriptingObjectToTextureOrThrow(texture); }
+
+// The texture behind the wrapper, which scripts may read and write.
+::Texture2D& ReadableTexture2D(MorvaEngine::Texture2D* self) {
+    ::Texture2D& texture = ScriptingObjectToTexture2DOrThrow(self);
+    if (!texture.IsReadable())
+        RaiseMorvaException(
+            "Texture '%s' is not readable, the texture memory can not be accessed from scripts. You can make the "
+            "texture readable in the Texture Import Settings.",
+            texture.GetName());
+    return texture;
+}
+
+int32_t Texture_Internal_GetWidth(MorvaEngine::Texture* texture) { return NativeTextureOf(texture).GetDataWidth(); }
+int32_t Texture_Internal_GetHeight(MorvaEngine::Texture* texture) { return NativeTextureOf(texture).GetDataHeight(); }
+void Texture_set_filterMode(MorvaEngine::Texture* self, int32_t value) { NativeTextureOf(self).SetFilterMode(value); }
+void Texture_set_anisoLevel(MorvaEngine::Texture* self, int32_t value) { NativeTextureOf(self).SetAnisoLevel(value); }
+void Texture_set_wrapMode(MorvaEngine::Texture* self, int32_t value) { NativeTextureOf(self).SetWrapMode(value); }
+void Texture_Internal_GetTexelSize(MorvaEngine::Texture* texture, MorvaEngine::Vector2* output) {
+    ::Texture& native = NativeTextureOf(texture);
+    *output = MorvaEngine::Vector2{native.GetTexelSizeX(), native.GetTexelSizeY()};
+}
+
+void Texture2D_Internal_Create(MorvaEngine::Texture2D* mono, int32_t width, int32_t height, int32_t format,
+                               int32_t mipmap, int32_t linear, intptr_t nativeTex) {
+    ::Texture2D* texture = CreateObject<::Texture2D>(MemoryLabel::Texture);
+    texture->Reset();
+    // Textures over a device texture made elsewhere are not supported: such a request is refused
+    // like any other invalid parameter instead of ignoring the handle.
+    const bool created = nativeTex == 0 && texture->InitTexture(width, height, static_cast<::TextureFormat>(format),
+                                                                mipmap != 0 ? kTexInitMipmaps : 0, 1);
+    if (!created) {
+        DestroySingleObject(texture);
+        RaiseMorvaException("Failed to create texture because of invalid parameters.");
+    }
+    texture->SetColorSpace(linear != 0 ? 0 : 1);
+    BindScriptingWrapper(mono, texture);
+    texture->AwakeAfterLoad(kTextureAwakeFromCode);
+}
+
+void Texture2D_INTERNAL_CALL_SetPixel(MorvaEngine::Texture2D* self, int32_t x, int32_t y, MorvaEngine::Color* color) {
+    ReadableTexture2D(self).SetPixel(0, x, y, ColorRGBAf(color->r, color->g, color->b, color->a));
+}
+
+MorvaEngine::Color Texture2D_GetPixelBilinear(MorvaEngine::Texture2D* self, float u, float v) {
+    const ColorRGBAf c = ReadableTexture2D(self).GetPixelBilinear(0, u, v);
+    return MorvaEngine::Color{c.r, c.g, c.b, c.a};
+}
+
+void Texture2D_SetPixels(MorvaEngine::Texture2D* self, int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+                         managed::ArrayBase* colors, int32_t miplevel) {
+    ::Texture2D& texture = ReadableTexture2D(self);
+    const int32_t count = colors != nullptr ? colors->Length() : 0;
+    const auto* data = colors != nullptr ? static_cast<const ColorRGBAf*>(colors->Data()) : nullptr;
+    texture.SetPixels(x, y, blockWidth, blockHeight, count, data, miplevel, 0);
+}
+
+managed::ArrayBase* Texture2D_GetPixels(MorvaEngine::Texture2D* self, int32_t x, int32_t y, int32_t blockWidth,
+                                        int32_t blockHeight, int32_t miplevel) {
+    ::Texture2D& texture = ReadableTexture2D(self);
+    const int64_t count = int64_t(blockWidth) * int64_t(blockHeight);
+    if (blockWidth < 0 || blockHeight < 0 || count > INT32_MAX) {
+        // The block cannot be an array: the texture reports why (a negative size, or a block that
+        // does not fit the level, as no texture side comes near 46341 pixels) before it would write,
+        // and the caller gets an empty array.
+        texture.GetPixels(x, y, blockWidth, blockHeight, miplevel, nullptr, 0);
+        return managed::Array<MorvaEngine::Color>::New(0);
+    }
+    auto* result = managed::Array<MorvaEngine::Color>::New(int32_t(count));
+    texture.GetPixels(x, y, blockWidth, blockHeight, miplevel, static_cast<ColorRGBAf*>(result->Data()), 0);
+    return result;
+}
+
+managed::ArrayBase* Texture2D_GetPixels32(MorvaEngine::Texture2D* self, int32_t miplevel) {
+    ::Texture2D& texture = ReadableTexture2D(self);
+    const int mipCount = texture.CountMipmaps();
+    if (miplevel < 0 || miplevel >= mipCount) {
+        ErrorString(FormatString("GetPixels32 failed: invalid miplevel, must be between 0 and %d", mipCount));
+        return nullptr;
+    }
+    const int32_t width = std::max(texture.GetDataWidth() >> miplevel, 1);
+    const int32_t height = std::max(texture.GetDataHeight() >> miplevel, 1);
+    auto* result = managed::Array<MorvaEngine::Color32>::New(width * height);
+    texture.GetPixels32(miplevel, static_cast<ColorRGBA32*>(result->Data()));
+    return result;
+}
+
+int32_t Texture2D_LoadImage(MorvaEngine::Texture2D* self, managed::ArrayBase* data) {
+    ::Texture2D& texture = ScriptingObjectToTexture2DOrThrow(self);
+    const auto* bytes = data != nullptr ? static_cast<const uint8_t*>(data->Data()) : nullptr;
+    const size_t size = data != nullptr ? size_t(data->Length()) : 0;
+    const ::TextureFormat format = texture.GetTextureFormat();
+    const bool compress = IsAnyDXTFormat(format);
+    return LoadMemoryBufferIntoTexture(texture, bytes, size, compress, false) ? 1 : 0;
+}
+
+void Texture2D_Apply(MorvaEngine::Texture2D* self, int32_t updateMipmaps, int32_t makeNoLongerReadable) {
+    ReadableTexture2D(self).Apply(updateMipmaps != 0, makeNoLongerReadable != 0);
+}
+
+}  // namespace
+
+void RegisterTextureBindings() {
+    RegisterICall<ICall::Texture_Internal_GetWidth>(&Texture_Internal_GetWidth);
+    RegisterICall<ICall::Texture_Internal_GetHeight>(&Texture_Internal_GetHeight);
+    RegisterICall<ICall::Texture_set_filterMode>(&Texture_set_filterMode);
+    RegisterICall<ICall::Texture_set_anisoLevel>(&Texture_set_anisoLevel);
+    RegisterICall<ICall::Texture_set_wrapMode>(&Texture_set_wrapMode);
+    RegisterICall<ICall::Texture_Internal_GetTexelSize>(&Texture_Internal_GetTexelSize);
+    RegisterICall<ICall::Texture2D_Internal_Create>(&Texture2D_Internal_Create);
+    RegisterICall<ICall::Texture2D_INTERNAL_CALL_SetPixel>(&Texture2D_INTERNAL_CALL_SetPixel);
+    RegisterICall<ICall::Texture2D_GetPixelBilinear>(&Texture2D_GetPixelBilinear);
+    RegisterICall<ICall::Texture2D_SetPixels>(&Texture2D_SetPixels);
+    RegisterICall<ICall::Texture2D_GetPixels>(&Texture2D_GetPixels);
+    RegisterICall<ICall::Texture2D_GetPixels32>(&Texture2D_GetPixels32);
+    RegisterICall<ICall::Texture2D_LoadImage>(&Texture2D_LoadImage);
+    RegisterICall<ICall::Texture2D_Apply>(&Texture2D_Apply);
+}
+
+}  // namespace MorvaEngine
