@@ -11,6 +11,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 
 class Transform;
 class CurveKeySet;

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Serialization/TransferUtility.h"
 
 using namespace legacyanimtest;
 
@@ -461,6 +462,48 @@ TEST_F(AnimationComponentTest, CulledAnimationsLeaveTheManagerAndCatchUpWhenVisi
     EXPECT_FALSE(animation->GetManagerNode().IsInList());
     animation->SetEnabled(true);
     EXPECT_TRUE(animation->GetManagerNode().IsInList());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimationComponentTest, StoredFormRoundTripsAndOlderCullingChoicesReadAsRenderers) {
+    AnimationClip* walk = Add(MakeMovingClip("walk", "Child", 1.0f, 1.0f));
+    animation->SetClip(walk);
+    animation->SetWrapMode(kWrapLoop);
+    animation->SetAnimatePhysics(true);
+    animation->SetPlayAutomatically(false);
+    struct Case {
+        int stored, read;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}};
+    for (const Case& c : cases) {
+        animation->SetCullingType(c.stored);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(WriteObjectToVector(*animation, bytes, 0));
+        Animation* copy = CreateObject<Animation>();
+        ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
+        EXPECT_EQ(copy->GetCullingType(), c.read) << c.stored;
+        EXPECT_EQ(copy->GetClip(), walk);
+        ASSERT_EQ(copy->GetClips().size(), 1u);
+        EXPECT_EQ(copy->GetClips()[0].Get(), walk);
+        EXPECT_EQ(copy->GetWrapMode(), kWrapLoop);
+        EXPECT_TRUE(copy->GetAnimatePhysics());
+        EXPECT_FALSE(copy->GetPlayAutomatically());
+        DestroySingleObject(copy);
+    }
+    animation->SetCullingType(kCullAlwaysAnimate);
+
+    // Truncated stored forms read without crashing.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*animation, bytes, 0));
+    for (size_t cut = 0; cut < bytes.size(); cut += 3) {
+        std::vector<uint8_t> part(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut));
+        Animation* copy = CreateObject<Animation>();
+        ReadObjectFromVector(*copy, part, 0);
+        copy->GetStateCount();
+        DestroySingleObject(copy);
+    }
 }
 
 }  // namespace
