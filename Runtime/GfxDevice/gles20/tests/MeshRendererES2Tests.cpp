@@ -1,0 +1,128 @@
+// Mesh renderers drawing through the ES 2 device: a renderer under a (1, 2, 1) scale draws its
+// pre-scaled copy with the unscaled matrix, and the copy goes when the scale returns to 1.
+
+#include <string>
+
+#include "Runtime/Camera/BatchRenderer.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Shaders/runtime/IntShader.h"
+
+namespace gles20test {
+namespace {
+
+const char* const kMeshRendererFlatShader =
+    "Shader \"Test/Renderer Flat\" {\n"
+    "Properties { _Color (\"Main Color\", Color) = (1, 1, 1, 1) }\n"
+    "SubShader {\n"
+    "  Cull Off ZWrite Off ZTest Always Lighting Off\n"
+    "  Pass {\n"
+    "    Program \"vp\" { SubProgram \"gles gles3 \" {\n"
+    "      Bind \"vertex\" Vertex\n"
+    "      Matrix 0 [glstate_matrix_mvp] Vector 4 [_Color]\n"
+    "\"!!GLES\n"
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform lowp vec4 _Color;\n"
+    "varying lowp vec4 v_color;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _Color; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "varying lowp vec4 v_color;\n"
+    "void main() { gl_FragData[0] = v_color; }\n"
+    "#endif\n"
+    "\"\n"
+    "    } }\n"
+    "    Program \"fp\" { SubProgram \"gles gles3 \" { \"!!GLES\" } }\n"
+    "  }\n"
+    "}\n"
+    "}\n";
+
+class MeshRendererES2Test : public DeviceES2Test {
+  protected:
+    void SetUp() override {
+        DeviceES2Test::SetUp();
+        if (HasFatalFailure()) return;
+        Tintora::StaticInitialize();
+        testsupport::GlesCapturedOutput log;
+        shader = CreateObject<Shader>();
+        ASSERT_TRUE(shader->SetScriptText(kMeshRendererFlatShader)) << log.All();
+        material = Morva::Material::CreateMaterialWithShader(shader, 0);
+        material->SetColor(FastPropertyName("_Color").index, ColorRGBAf(1, 0, 0, 1));
+    }
+    void TearDown() override {
+        if (object != nullptr) DestroyObjectImmediate(object, true);
+        if (mesh != nullptr) DestroySingleObject(mesh);
+        if (material != nullptr) DestroySingleObject(material);
+        if (shader != nullptr) DestroySingleObject(shader);
+        Tintora::StaticCleanup();
+        DeviceES2Test::TearDown();
+    }
+    // A unit quad of 8 x 8 pixels at the object's origin.
+    void MakeQuadObject() {
+        mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+        const Vector3f positions[4] = {{0, 0, 0}, {8, 0, 0}, {8, 8, 0}, {0, 8, 0}};
+        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+        mesh->SetVertices(positions, 4);
+        mesh->SetTriangles(triangles, 6, 0);
+        object = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+        object->GetTransform()->SetLocalPosition(Vector3f(8, 8, 0));
+        static_cast<MeshFilter*>(object->FindComponentOfExactClass(33))->SetMesh(mesh);
+    }
+    MeshRenderer& Renderer() {
+        return *static_cast<MeshRenderer*>(static_cast<::Renderer*>(object->FindComponentOfExactClass(23)));
+    }
+    // Clears, sets the pass, places the renderer with its own transform information and draws it.
+    void DrawRenderer() {
+        const float black[4] = {0, 0, 0, 1};
+        es2->Clear(3, black, 1.0f, 0);
+        SetPixelSpaceMatrices();
+        const ChannelAssigns* channels = material->SetPass(0);
+        ASSERT_NE(channels, nullptr);
+        const TransformInfo& info = Renderer().GetTransformInfo();
+        SetDeviceWorldMatrixAndType(info.worldMatrix, info.transformType);
+        Renderer().Render(0, *channels);
+    }
+    bool Red(int x, int y) { return Pixel(x, y)[0] > 127; }
+
+    Shader* shader = nullptr;
+    Morva::Material* material = nullptr;
+    Mesh* mesh = nullptr;
+    Morva::GameObject* object = nullptr;
+};
+
+TEST_F(MeshRendererES2Test, ScaledRendererDrawsItsPrescaledCopy) {
+    MakeQuadObject();
+    DrawRenderer();
+    EXPECT_TRUE(Red(12, 12));
+    EXPECT_FALSE(Red(12, 20));
+    EXPECT_FALSE(Red(4, 4));
+
+    object->GetTransform()->SetLocalScale(Vector3f(1, 2, 1));
+    DrawRenderer();
+    EXPECT_TRUE(Renderer().HasScaledMesh());
+    EXPECT_TRUE(Red(12, 12));
+    EXPECT_TRUE(Red(12, 20));  // y now spans 8..24
+    EXPECT_FALSE(Red(12, 28));
+    EXPECT_FALSE(Red(20, 12));  // x unchanged: 8..16
+
+    object->GetTransform()->SetLocalScale(Vector3f(1, 1, 1));
+    DrawRenderer();
+    EXPECT_FALSE(Renderer().HasScaledMesh());
+    EXPECT_TRUE(Red(12, 12));
+    EXPECT_FALSE(Red(12, 20));
+}
+
+}  // namespace
+}  // namespace gles20test
