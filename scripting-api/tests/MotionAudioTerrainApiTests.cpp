@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
@@ -337,6 +339,36 @@ TEST_F(MotionApiTest, FinalizerFailuresAreLoggedNotRethrown) {
     }
     EXPECT_GT(destroy, 0);
     EXPECT_GT(cleanup, 0);
+}
+
+bool TerrainFieldSerialized(const char* name) {
+    ScriptingClass* klass = managed::ClassOf<Terrain>();
+    ScriptingField* field = FindScriptingField(klass, name);
+    EXPECT_NE(field, nullptr) << name;
+    ScriptTransferCommandList list;
+    uint32_t meta = 0;
+    bool result = field != nullptr && ShouldSerializeScriptField(list, klass, 0, field, meta);
+    FreeScriptTransferCommandList(list);
+    return result;
+}
+
+// The terrain's settings are its serialized fields; the instance handle never is.
+TEST_F(MotionApiTest, TerrainSerializesItsSettingsButNotItsInstance) {
+    for (const char* name :
+         {"m_TerrainData", "m_TreeDistance", "m_TreeBillboardDistance", "m_TreeCrossFadeLength",
+          "m_TreeMaximumFullLODCount", "m_DetailObjectDistance", "m_DetailObjectDensity", "m_HeightmapPixelError",
+          "m_SplatMapDistance", "m_HeightmapMaximumLOD", "m_CastShadows", "m_LightmapIndex", "m_LightmapSize",
+          "m_DrawTreesAndFoliage", "m_CollectDetailPatches", "m_MaterialTemplate"})
+        EXPECT_TRUE(TerrainFieldSerialized(name)) << name;
+    EXPECT_FALSE(TerrainFieldSerialized("m_TerrainInstance"));
+    // A new component carries the defaults before any native instance exists.
+    auto* terrain = managed::New<Terrain>(managed::NoConstructorTag{});
+    EXPECT_EQ(terrain->m_TreeDistance, 5000.0f);
+    EXPECT_EQ(terrain->m_LightmapIndex, -1);
+    EXPECT_EQ(terrain->m_LightmapSize, 1024);
+    EXPECT_EQ(terrain->m_SplatMapDistance, 1000.0f);
+    EXPECT_TRUE(terrain->m_CollectDetailPatches);
+    EXPECT_EQ(terrain->m_TerrainInstance, 0);
 }
 
 }  // namespace MotionAudioTerrainApiTests
