@@ -444,7 +444,7 @@ void GfxDeviceGLES30::SetTexture(int, int unit, int, int textureID, int dimensio
         if (record.texGen == -1) record.texGen = 0;
         s.texGenPositionUnits = (s.texGenPositionUnits & ~(1u << unit)) | (record.usesPosition ? 1u << unit : 0u);
         s.texGenNormalUnits = (s.texGenNormalUnits & ~(1u << unit)) | (record.usesNormal ? 1u << unit : 0u);
-        if (!std::isinf(mipBias) || mipBias < 0.0f) record.lodBias = mipBias;
+        if (mipBias != INFINITY) record.lodBias = mipBias;
     }
 }
 

@@ -1,6 +1,7 @@
 // The ES 3 buffer pool: which free buffer an acquire takes, when released buffers become free, when
 // idle ones are deleted, how uploads create storage, and that a lost context deletes nothing.
 
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
 
@@ -113,6 +114,19 @@ TEST_F(DataBufferPoolTest, UploadsCreateStorageWithOneOrTwoCalls) {
     whole->Release();
     part->Release();
     pool.DeleteAll();
+}
+
+TEST_F(DataBufferPoolTest, StorageIsRecordedAsGPUMemoryUntilTheBufferIsDeleted) {
+    DataBufferPoolGLES30 pool;
+    DataBufferGLES30* buffer = pool.Acquire(512, 0);
+    buffer->EnsureStorage(512);
+    const uintptr_t key = uintptr_t(buffer->GetName() | 0xC0000000u);
+    EXPECT_EQ(GetExternalAllocationSize(key), 512);
+    buffer->ReallocateStorage(2048);
+    EXPECT_EQ(GetExternalAllocationSize(key), 2048) << "the record is renewed, not doubled";
+    buffer->DeleteGLBuffer();
+    EXPECT_LE(GetExternalAllocationSize(key), 0) << "a deleted buffer leaves no record behind";
+    delete buffer;
 }
 
 TEST_F(DataBufferPoolTest, MapOnAFreshBufferCreatesItsStorageFirst) {
