@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -39,6 +40,7 @@ void RegisterWorldClasses() {
     }
     if (s_Setup.assetClasses || s_Setup.textAssetClass) RegisterTextAssetClass();
     if (s_Setup.physicsClasses) RegisterPhysicsClasses();
+    if (s_Setup.physics2DClasses) RegisterPhysics2DClasses();
     if (s_Setup.graphicsClasses) {
         RegisterGraphicsClasses();
         RegisterShaderAssetClasses();

@@ -8,6 +8,7 @@ void EnsureScriptingWorld() {
     testsupport::ScriptingSetup setup;
     setup.assetClasses = true;  // settings and the resource manager, bundles, preload data and text assets
     setup.physicsClasses = true;
+    setup.physics2DClasses = true;
     setup.graphicsClasses = true;
     testsupport::StartScriptingWorld(setup);
 }
