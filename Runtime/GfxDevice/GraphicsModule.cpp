@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
@@ -33,6 +34,7 @@ void RegisterGraphicsClasses() {
     RegisterTextureClasses();
     RegisterMeshClasses();
     RegisterRendererClasses();
+    RegisterSpriteClasses();
     RegisterGlslGpuProgramsGLES();
     // The OpenGL ES 2.0 and 3.0 devices answer InitializeGfxDevice for their APIs.
     RegisterGfxDeviceGLES20();

@@ -21,7 +21,6 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Meshes/MeshCompression.h"
 #include "Runtime/Meshes/MeshSerializeTraits.h"
-#include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Serialization/ObjectCopy.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
@@ -476,7 +475,6 @@ Mesh* CreateMeshFromCode(int awakeMode, MemoryLabel label) {
 
 void RegisterMeshClasses() {
     AddClassLifecycleCallbacks(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterSpriteClasses();
 }
 
 // --- Serialized form -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Textures/Texture.h"
 #include "testsupport/PlayerSetup.h"
 
@@ -39,6 +40,7 @@ void RegisterMeshTestClasses() {
     RegisterTextureClasses();
     RegisterMeshClasses();
     RegisterRendererClasses();
+    RegisterSpriteClasses();
     AddClassLifecycleCallbacks(MeshUserComponent::kClassID, &MeshUserComponent::RegisterClass,
                                &InitializeMeshUserComponent, nullptr, nullptr);
 }
