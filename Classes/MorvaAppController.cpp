@@ -232,6 +232,20 @@ int MorvaCurrentOrientation() {
     return 1;
 }
 
+void* CallRenderPlugin(const char* selector) {
+    MorvaAppController* controller = GetAppController();
+    RenderPluginDelegate* delegate = controller ? controller->renderDelegate() : nullptr;
+    if (delegate == nullptr || selector == nullptr || !delegate->RespondsToSelector(selector)) return nullptr;
+    return delegate->PerformSelector(selector, nullptr);
+}
+
+void CallRenderPluginWithArgument(const char* selector, void* argument) {
+    MorvaAppController* controller = GetAppController();
+    RenderPluginDelegate* delegate = controller ? controller->renderDelegate() : nullptr;
+    if (delegate != nullptr && selector != nullptr && delegate->RespondsToSelector(selector))
+        delegate->PerformSelector(selector, argument);
+}
+
 void PostViewControllerNotification(const char* name) {
     ios::NotificationCenter::Default().Post(name ? name : "", GetRootViewController());
 }

@@ -27,6 +27,14 @@ enum { apiNone = 0, apiOpenGLES2 = 2, apiOpenGLES3 = 3, apiMetal = 4 };
 extern const char* const kAppControllerSourcePath;           // "Classes/MorvaAppController"
 extern const char* const kAppControllerRenderingSourcePath;  // "Classes/MorvaAppController+Rendering"
 
+// A render plug-in's delegate: answers whether it implements a selector and performs it.
+class RenderPluginDelegate {
+  public:
+    virtual ~RenderPluginDelegate() = default;
+    virtual bool RespondsToSelector(const char* selector) const = 0;
+    virtual void* PerformSelector(const char* selector, void* argument) = 0;
+};
+
 class MorvaAppController : public ios::ApplicationDelegate {
   public:
     MorvaAppController();
@@ -71,7 +79,7 @@ class MorvaAppController : public ios::ApplicationDelegate {
     virtual void callbackPresent(const MorvaFrameStats* stats);
     virtual void callbackFramerateChange(int framesPerSecond);
 
-    // Views and render delegate are opaque records of the view and plug-in layers.
+    // Views are opaque records of the view layer.
     void* morvaView() const { return m_MorvaView; }
     void setMorvaView(void* view) { m_MorvaView = view; }
     void* window() const { return m_Window; }
@@ -79,8 +87,8 @@ class MorvaAppController : public ios::ApplicationDelegate {
     void* rootViewController() const { return m_RootController; }
     void setRootViewController(void* controller) { m_RootController = controller; }
     void* mainDisplay() const { return m_MainDisplay; }
-    void* renderDelegate() const { return m_RenderDelegate; }
-    void setRenderDelegate(void* delegate) { m_RenderDelegate = delegate; }
+    RenderPluginDelegate* renderDelegate() const { return m_RenderDelegate; }
+    void setRenderDelegate(RenderPluginDelegate* delegate) { m_RenderDelegate = delegate; }
 
     bool IsRenderingInitialized() const { return m_RenderingInitialized; }
 
@@ -92,7 +100,7 @@ class MorvaAppController : public ios::ApplicationDelegate {
     void* m_RootView = nullptr;
     void* m_RootController = nullptr;
     void* m_MainDisplay = nullptr;
-    void* m_RenderDelegate = nullptr;
+    RenderPluginDelegate* m_RenderDelegate = nullptr;
     bool m_RenderingInitialized = false;
 };
 
@@ -114,6 +122,9 @@ void* GetRootViewController();
 void* GetAppControllerView();
 int MorvaCurrentOrientation();
 void PostViewControllerNotification(const char* name);
+// The render delegate performs the selector when it implements it; else nothing (null).
+void* CallRenderPlugin(const char* selector);
+void CallRenderPluginWithArgument(const char* selector, void* argument);
 
 // The start-up trampoline: uncaught-exception logger, version flags, the console handler when
 // standard output is no file or terminal, XDG_CONFIG_HOME, the game-controller framework.

@@ -113,7 +113,7 @@ void MorvaAppController::callbackGfxInited() {
     CallMorvaShellHook(hooks.initRenderingForAPI, MorvaSelectedRenderingAPI());
     m_RenderingInitialized = true;
     shouldAttachRenderDelegate();
-    CallMorvaShellHook(hooks.mainDisplayInited, *this);
+    CallRenderPluginWithArgument("mainDisplayInited:", hooks.mainDisplaySurface ? hooks.mainDisplaySurface() : nullptr);
     CallMorvaShellHook(hooks.recreateSurface, *this);
     CallMorvaShellHook(hooks.allowScreenshot);
 }

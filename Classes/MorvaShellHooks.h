@@ -28,7 +28,7 @@ struct MorvaShellHooks {
     void (*teardownRendering)() = nullptr;
     void (*presentDisplays)() = nullptr;  // present of every display
     void (*initRenderingForAPI)(int api) = nullptr;
-    void (*mainDisplayInited)(MorvaAppController& controller) = nullptr;  // the render delegate hears it
+    void* (*mainDisplaySurface)() = nullptr;  // the main display's surface record (the render delegate hears it)
     void (*allowScreenshot)() = nullptr;
 
     // Keyboard and movies.

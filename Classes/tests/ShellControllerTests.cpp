@@ -321,6 +321,38 @@ TEST_F(ShellControllerTest, PresentIsSkippedWhileInactiveOrSuppressed) {
     GetMorvaShellHooks().presentDisplays = nullptr;
 }
 
+// A render plug-in that implements only "mainDisplayInited:" and "onFrameResolved".
+class RecordingRenderPlugin final : public RenderPluginDelegate {
+  public:
+    bool RespondsToSelector(const char* selector) const override {
+        return std::string(selector) == "mainDisplayInited:" || std::string(selector) == "onFrameResolved";
+    }
+    void* PerformSelector(const char* selector, void* argument) override {
+        performed.push_back(selector);
+        arguments.push_back(argument);
+        return this;
+    }
+    std::vector<std::string> performed;
+    std::vector<void*> arguments;
+};
+
+TEST_F(ShellControllerTest, TheRenderDelegateHearsOnlyTheSelectorsItImplements) {
+    static int s_Surface = 0;
+    RecordingRenderPlugin plugin;
+    EXPECT_EQ(CallRenderPlugin("onFrameResolved"), nullptr);  // no delegate yet
+    controller_.setRenderDelegate(&plugin);
+    GetMorvaShellHooks().mainDisplaySurface = [] { return static_cast<void*>(&s_Surface); };
+    controller_.callbackGfxInited();
+    GetMorvaShellHooks().mainDisplaySurface = nullptr;
+    EXPECT_TRUE(controller_.IsRenderingInitialized());
+    EXPECT_EQ(CallRenderPlugin("onFrameResolved"), &plugin);
+    EXPECT_EQ(CallRenderPlugin("onBeforeMainDisplaySurfaceRecreate:"), nullptr);
+    CallRenderPluginWithArgument("onUnknown:", nullptr);
+    EXPECT_EQ(plugin.performed, (std::vector<std::string>{"mainDisplayInited:", "onFrameResolved"}));
+    EXPECT_EQ(plugin.arguments[0], &s_Surface);
+    controller_.setRenderDelegate(nullptr);
+}
+
 // --- Rendering-API choice ---------------------------------------------------------------------------
 
 class RenderingAPIChoiceTest : public ShellControllerTest {
