@@ -107,23 +107,23 @@ void Renderer::InitializeClass() {
                                               kMessageNoParameter);
 }
 
-void Renderer::PostInitializeClass() {
-    Morva::GameObject* gameObject = Morva::CreateGameObjectWithTransform("");
-    if (gameObject == nullptr) return;
-    gameObject->SetHideFlags(kHideAndDontSave);
-    s_RendererIdentityGameObjectID = gameObject->GetInstanceID();
-    s_RendererIdentityTransform = gameObject->GetTransform();
-}
-
 void Renderer::CleanupClass() {
     s_RendererIdentityTransform = nullptr;
     s_RendererIdentityGameObjectID = 0;
 }
 
 Transform* Renderer::GetIdentityTransform() {
-    // The hidden object may have been destroyed with the scene objects; it is made again on demand.
-    if (s_RendererIdentityGameObjectID == 0 || FindObjectFromInstanceID(s_RendererIdentityGameObjectID) == nullptr)
-        PostInitializeClass();
+    // Made when a statically batched renderer without a root first asks for it (so a run without static
+    // batches holds no extra objects), and again if it was destroyed with the scene objects.
+    if (s_RendererIdentityGameObjectID == 0 || FindObjectFromInstanceID(s_RendererIdentityGameObjectID) == nullptr) {
+        s_RendererIdentityTransform = nullptr;
+        s_RendererIdentityGameObjectID = 0;
+        Morva::GameObject* gameObject = Morva::CreateGameObjectWithTransform("");
+        if (gameObject == nullptr) return nullptr;
+        gameObject->SetHideFlags(kHideAndDontSave);
+        s_RendererIdentityGameObjectID = gameObject->GetInstanceID();
+        s_RendererIdentityTransform = gameObject->GetTransform();
+    }
     return s_RendererIdentityTransform;
 }
 
@@ -432,8 +432,8 @@ void Renderer::UpdateSortKey() {
 // --- Registration --------------------------------------------------------------------------------
 
 void RegisterRendererBaseClass() {
-    AddClassLifecycleCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitializeClass,
-                               &Renderer::PostInitializeClass, &Renderer::CleanupClass);
+    AddClassLifecycleCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitializeClass, nullptr,
+                               &Renderer::CleanupClass);
     GetPlayerSeams().finishParticlesAndUpdateRenderers.Install(FinishParticlesStep::kUpdateRenderers,
                                                                &RendererUpdateRenderersStep);
     InstallRendererSceneSeams();

@@ -115,7 +115,6 @@ class Renderer : public Morva::Component, public BaseRenderer {
     static void UpdateRenderersOnList();
     // Message handlers and the hidden identity transform.
     static void InitializeClass();
-    static void PostInitializeClass();
     static void CleanupClass();
     // The identity placement of statically batched renderers without a root.
     static Transform* GetIdentityTransform();

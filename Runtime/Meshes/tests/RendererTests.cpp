@@ -431,3 +431,20 @@ TEST_F(RendererTest, DelayedDestructionWaitsForTheDelayedCalls) {
     DestroySingleObject(calls);
 }
 }  // namespace
+
+namespace {
+TEST_F(RendererTest, StaticBatchWithoutRootIsPlacedByTheHiddenIdentityTransform) {
+    Morva::GameObject& go = NewObject();
+    FilterOf(go).SetMesh(Keep(NewLineMesh(6)));
+    go.GetTransform()->SetLocalPosition(Vector3f(5, 0, 0));
+    MeshRenderer& renderer = RendererOf(go);
+    EXPECT_EQ(renderer.GetTransformForRendering(), go.GetTransform());
+    renderer.SetSubsetIndex(0, 0);
+    Transform* identity = renderer.GetTransformForRendering();
+    ASSERT_NE(identity, nullptr);
+    EXPECT_NE(identity, go.GetTransform());
+    EXPECT_EQ(identity->GetGameObjectPtr()->GetHideFlags(), int(kHideAndDontSave));
+    EXPECT_EQ(renderer.GetTransformInfo().worldMatrix.GetPosition(), Vector3f(0, 0, 0));
+    EXPECT_EQ(Renderer::GetIdentityTransform(), identity);  // made once
+}
+}  // namespace
