@@ -9,24 +9,52 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "platform/ios/Application.h"
+#include "platform/ios/MainGLContext.h"
 #include "platform/ios/Screen.h"
 
 namespace {
 int s_SelectedRenderingAPI = apiNone;
 bool s_RenderingAPISelected = false;
 
+// The probes' results; the tokens stand for the framework bundle and device objects.
+const int kMetalBundleToken = 0;
+const int kMetalDeviceToken = 0;
+bool s_MetalBundleLoaded = false;
+bool s_MetalDeviceMade = false;
+bool s_EAGLContextMade = false;
+
 bool ProbeMetal() {
-    if (!ios::LoadMetalFrameworkBundle()) return false;
-    if (ios::CreateMetalSystemDefaultDevice()) return true;
+    s_MetalBundleLoaded = ios::LoadMetalFrameworkBundle();
+    if (!s_MetalBundleLoaded) return false;
+    s_MetalDeviceMade = ios::CreateMetalSystemDefaultDevice();
+    if (s_MetalDeviceMade) return true;
     ios::UnloadMetalFrameworkBundle();
+    s_MetalBundleLoaded = false;
     return false;
+}
+
+bool ProbeGLES(int api) {
+    // A later probe's context replaces an earlier one.
+    s_EAGLContextMade = ios::CreateEAGLContext(api);
+    return s_EAGLContextMade;
 }
 }  // namespace
 
 int MorvaSelectedRenderingAPI() { return s_SelectedRenderingAPI; }
+
+const void* MorvaGetEAGLContext() {
+    if (!s_EAGLContextMade) return nullptr;
+    // In the switch mode no GL context exists: the probe's answer stands for one.
+    return ios::HasMainGLContext() ? static_cast<const void*>(&ios::GetMainGLDisplay())
+                                   : static_cast<const void*>(&s_EAGLContextMade);
+}
+const void* MorvaGetMetalBundle() { return s_MetalBundleLoaded ? &kMetalBundleToken : nullptr; }
+const void* GetMetalDevice() { return s_MetalDeviceMade ? &kMetalDeviceToken : nullptr; }
+const void* MorvaGetMetalCommandQueue() { return nullptr; }
 void MorvaSetSelectedRenderingAPI(int api) {
     s_SelectedRenderingAPI = api;
     s_RenderingAPISelected = api != apiNone;
+    if (api == apiNone) s_MetalBundleLoaded = s_MetalDeviceMade = s_EAGLContextMade = false;
 }
 
 bool MorvaIsRenderingAPIAllowed(int api) {
@@ -49,7 +77,7 @@ void MorvaAppController::selectRenderingAPI() {
     const Candidate candidates[] = {{apiMetal, _ios80orNewer}, {apiOpenGLES3, _ios70orNewer}, {apiOpenGLES2, true}};
     for (const Candidate& candidate : candidates) {
         if (!candidate.versionHolds || !MorvaIsRenderingAPIAllowed(candidate.api)) continue;
-        const bool probed = candidate.api == apiMetal ? ProbeMetal() : ios::CreateEAGLContext(candidate.api);
+        const bool probed = candidate.api == apiMetal ? ProbeMetal() : ProbeGLES(candidate.api);
         if (probed) {
             s_SelectedRenderingAPI = candidate.api;
             return;

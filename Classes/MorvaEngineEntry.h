@@ -84,6 +84,13 @@ void MorvaNotifyGfxInited();
 void MorvaNotifyPresent(const MorvaFrameStats* stats);
 void MorvaNotifyFramerateChange(int framesPerSecond);
 int MorvaSelectedRenderingAPI();
+// The rendering globals the probes write: the GLES probe's context (the main display's GL context
+// here), the Metal framework bundle and device (opaque; null unless the Metal probe succeeded). The
+// Metal command queue belongs to the main display's surface record, which the display layer makes.
+const void* MorvaGetEAGLContext();
+const void* MorvaGetMetalBundle();
+const void* GetMetalDevice();
+const void* MorvaGetMetalCommandQueue();
 void MorvaSetSelectedRenderingAPI(int api);  // written once by selectRenderingAPI
 // The engine's target frame rate, 30 when 0 or negative, at most 60.
 int MorvaGetTargetFrameRate();

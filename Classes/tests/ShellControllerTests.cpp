@@ -416,6 +416,10 @@ TEST_F(RenderingAPIChoiceTest, TheFirstAllowedCandidateWhoseVersionAndProbeHoldI
         EXPECT_EQ(controller_.renderingAPI(), c.expected)
             << c.targetIOSGraphics << " " << c.version << " " << c.metalFramework << c.metalDevice << c.gles3;
         EXPECT_EQ(MorvaSelectedRenderingAPI(), c.expected);
+        // The probes' globals: the device only after a Metal success, the bundle unloaded after a failure.
+        EXPECT_EQ(GetMetalDevice() != nullptr, c.expected == apiMetal);
+        EXPECT_EQ(MorvaGetMetalBundle() != nullptr, c.expected == apiMetal);
+        EXPECT_EQ(MorvaGetEAGLContext() != nullptr, c.expected == apiOpenGLES2 || c.expected == apiOpenGLES3);
     }
     EXPECT_TRUE(ios::TakeAssertionFailures().empty());
 }
