@@ -248,7 +248,7 @@ morva_tests(PinwaleBindingsTests LABEL subsystem6
 # data and evaluation in its kinetra/ folder.
 morva_library(MorvaAnimation
   DIRS Runtime/Animator Runtime/Animation
-  PUBLIC_LINKS MorvaMono)
+  PUBLIC_LINKS MorvaGraphics)
 # Builds animation constants from small tables for test suites, benchmarks and fuzzers.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_animation_builder STATIC testsupport/AnimationConstantBuilder.cpp)

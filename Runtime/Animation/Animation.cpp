@@ -12,6 +12,7 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Time/TimeManager.h"
@@ -83,7 +84,7 @@ Animation::Animation(MemoryLabel label, int creationMode)
 }
 
 Animation::~Animation() {
-    m_ContainedRenderers.clear();
+    ReleaseContainedRenderers();
     m_AnimatedTransforms.clear();
     m_SyncLayers.clear();
     m_Queue.clear();
@@ -149,7 +150,7 @@ double Animation::CurrentTime() const {
 
 void Animation::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
-    m_ContainedRenderers.clear();
+    ReleaseContainedRenderers();
     if (m_CullingType == kCullBasedOnRenderers && !m_AnimationStates.empty()) RecomputeContainedRenderers();
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (m_PlayAutomatically && (awakeMode & (0x1 | 0x4 | 0x8)) != 0 && gameObject != nullptr &&
@@ -596,17 +597,32 @@ void Animation::SetVisible(bool visible) {
     if (!wasLinked && m_AnimationManagerNode.IsInList()) UpdateAnimation(CurrentTime());
 }
 
-void Animation::RecomputeContainedRenderers() {
+void Animation::ReleaseContainedRenderers() {
+    for (Renderer* renderer : m_ContainedRenderers)
+        renderer->RemoveEventCallback(&Animation::RendererEventCallback, this);
     m_ContainedRenderers.clear();
+}
+
+void Animation::RecomputeContainedRenderers() {
+    ReleaseContainedRenderers();
     Morva::GameObject* gameObject = GetGameObjectPtr();
     Transform* root = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     if (root != nullptr) {
+        // Depth first, children in order: the first renderer of each game object is watched.
         std::vector<Transform*> pending{root};
         while (!pending.empty()) {
             Transform* transform = pending.back();
             pending.pop_back();
-            if (Morva::GameObject* owner = transform->GetGameObjectPtr())
-                if (Object* renderer = owner->FindComponentDerivedFromAny(25)) m_ContainedRenderers.push_back(renderer);
+            if (Morva::GameObject* owner = transform->GetGameObjectPtr()) {
+                Renderer* renderer = nullptr;
+                for (int i = 0; i < owner->GetComponentCount() && renderer == nullptr; ++i)
+                    if (::IsDerivedFrom(owner->GetComponentClassIDAtIndex(i), Renderer::kClassID))
+                        renderer = dynamic_object_cast<Renderer>(owner->GetComponentAtIndex(i));
+                if (renderer != nullptr) {
+                    m_ContainedRenderers.push_back(renderer);
+                    renderer->AddEventCallback(&Animation::RendererEventCallback, this);
+                }
+            }
             for (int i = transform->GetChildCount(); i-- > 0;)
                 if (Transform* child = transform->GetChild(i)) pending.push_back(child);
         }
@@ -615,10 +631,36 @@ void Animation::RecomputeContainedRenderers() {
 }
 
 void Animation::CheckRendererVisibleState() {
-    // Visibility and its events come from the renderers; until they exist every watched renderer
-    // counts as visible.
-    if (!m_ContainedRenderers.empty()) ReportPendingHook(PendingHook::AnimationRendererCulling);
-    SetVisible(!m_ContainedRenderers.empty());
+    bool visible = false;
+    for (Renderer* renderer : m_ContainedRenderers)
+        if (renderer->IsVisibleInScene()) visible = true;
+    SetVisible(visible);
+}
+
+void Animation::RendererEventCallback(void* userData, Object* sender, int32_t eventKind) {
+    Animation& animation = *static_cast<Animation*>(userData);
+    switch (eventKind) {
+        case 0:
+            animation.SetVisible(true);
+            break;
+        case 1:
+            animation.CheckRendererVisibleState();
+            break;
+        case kObjectWillBeDestroyedEvent: {
+            // The renderer drops its own callbacks; it only leaves the list.
+            std::vector<Renderer*>& renderers = animation.m_ContainedRenderers;
+            for (size_t i = 0; i < renderers.size(); ++i)
+                if (renderers[i] == sender) {
+                    renderers[i] = renderers.back();
+                    renderers.pop_back();
+                    break;
+                }
+            animation.CheckRendererVisibleState();
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 // --- Manager --------------------------------------------------------------------------------------

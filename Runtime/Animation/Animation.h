@@ -15,6 +15,7 @@
 
 class Transform;
 class CurveKeySet;
+class Renderer;
 
 enum AnimationPlayMode { kPlayStopSameLayer = 0, kPlayQueue = 1, kPlayStopAll = 4 };
 enum AnimationCullingType { kCullAlwaysAnimate = 0, kCullBasedOnRenderers = 1 };
@@ -133,6 +134,8 @@ class Animation : public Behaviour {
     void NotifyAnimatedTransforms();
     void ClearBoundCurves();
     static void BoundTargetEventCallback(void* userData, Object* sender, int32_t eventKind);
+    static void RendererEventCallback(void* userData, Object* sender, int32_t eventKind);
+    void ReleaseContainedRenderers();
     void DestroyState(size_t index);
     void ReportNotAttached(const AnimationState& state);
     double CurrentTime() const;
@@ -144,7 +147,7 @@ class Animation : public Behaviour {
     int32_t m_CullingType;
     std::vector<Transform*> m_AnimatedTransforms;
     int32_t m_TransformChangeMask;
-    std::vector<Object*> m_ContainedRenderers;
+    std::vector<Renderer*> m_ContainedRenderers;
     std::vector<LegacyBoundProperty> m_BoundCurves;
     // Each bound row's target once, each watched for its destruction: a destroyed target marks the
     // table stale, and the next sample binds again.

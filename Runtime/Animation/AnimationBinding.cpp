@@ -9,12 +9,14 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Serialization/ObjectCopy.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Shaders/assets/Material.h"
 
 namespace {
 
@@ -55,6 +57,14 @@ Object* FindBehaviourWithScript(Morva::GameObject& gameObject, const MonoScript*
         if (behaviour->GetScript().Get() == script) return behaviour;
         if (wanted != nullptr && IsScriptingClassOrSubclass(behaviour->GetClass(), wanted)) return behaviour;
     }
+    return nullptr;
+}
+
+// The first component deriving from Renderer.
+Object* FindFirstRenderer(Morva::GameObject& gameObject) {
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), kBindRendererClassID))
+            return gameObject.GetComponentAtIndex(i);
     return nullptr;
 }
 
@@ -311,7 +321,7 @@ void LegacyCurveBinder::BindAllCurves(const CurveKeySet& keys, Transform& root, 
         if (key.classID == kBindGameObjectClassID)
             target = gameObject;
         else if (key.classID == kBindMaterialCurveClassID)
-            target = gameObject->FindComponentDerivedFromAny(kBindRendererClassID);
+            target = FindFirstRenderer(*gameObject);
         else if (key.classID == kBindMonoBehaviourClassID)
             target = FindBehaviourWithScript(*gameObject, key.script);
         else
@@ -351,11 +361,23 @@ bool LegacyCurveBinder::WriteFloat(const LegacyBoundProperty& property, float va
             return false;
         case kBindMaterialFloat:
         case kBindMaterialVectorComponent:
-        case kBindMaterialScaleOffsetComponent:
-            // Animating a material property gives the renderer its own material; renderers and their
-            // materials are not part of this build yet.
-            ReportPendingHook(PendingHook::LegacyMaterialCurves);
-            return false;
+        case kBindMaterialScaleOffsetComponent: {
+            Renderer* renderer = dynamic_object_cast<Renderer>(property.target);
+            const intptr_t index = intptr_t(property.address);
+            if (renderer == nullptr || index < 0 || index >= renderer->GetMaterialCount()) return false;
+            // Animating a material property gives the renderer its own copy of the material.
+            Morva::Material* material = renderer->GetInstantiatedMaterial(int(index));
+            if (material == nullptr) return false;
+            const int propertyID = int((property.kind >> 4) & 0xFFFFFFu);
+            const int component = int(property.kind >> 28);
+            if (property.GetKind() == kBindMaterialFloat)
+                material->SetFloat(propertyID, value);
+            else if (property.GetKind() == kBindMaterialVectorComponent)
+                material->SetColorComponent(propertyID, component, value);
+            else
+                material->SetTextureScaleOffsetComponent(propertyID, component, value);
+            return true;
+        }
         default:
             return false;
     }

@@ -114,15 +114,9 @@
     X(MessageHandlersAnimation, "native message handlers of the Animator component and of AnimatorOverrideController", \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "animation (MorvaAnimation, Runtime/Animator)")                                                                  \
-    X(LegacyMaterialCurves, "animation curves writing material properties through the renderer's own material",        \
-      "Runtime/Animation/AnimationBinding.cpp: LegacyCurveBinder::WriteFloat (kinds 11-13 bind, write nothing)",       \
-      "renderers and materials (MorvaGraphics, Runtime/Meshes, Runtime/Shaders)")                                      \
     X(LegacyBlendShapeCurves, "animation curves driving blend-shape weights of skinned mesh renderers",                \
       "Runtime/Animation/AnimationBinding.cpp: LegacyCurveBinder::BindCurve, WriteFloat (kind 7)",                     \
       "skinned mesh renderer (MorvaGraphics, Runtime/Meshes)")                                                         \
-    X(AnimationRendererCulling, "culling of Animation components by the visibility of the renderers below them",       \
-      "Runtime/Animation/Animation.cpp: Animation::RecomputeContainedRenderers (watches nothing: always visible)",     \
-      "renderers (MorvaGraphics, Runtime/Meshes: Renderer::IsVisibleInScene and its event callbacks)")                 \
     /* Terrain, navigation and UI. */                                                                                  \
     X(TerrainModuleSlot, "the ITerrainManager module slot",                                                            \
       "Runtime/Core/Objects/ModuleInterfaces.cpp: GetITerrainManager (null)",                                          \
