@@ -46,6 +46,8 @@ class Painter : public MorvaEngine::MonoBehaviour {
         if (useKeys && type == 4) e->Use();
         if (throwOnRepaint && type == 7)
             managed::ThrowNew<System::InvalidOperationException>("painter %d failed", static_cast<int>(tag));
+        for (int32_t i = 0; i < keyboardControls; ++i)
+            ids[i] = MorvaEngine::GUIUtility::GetControlID(100 + i, MorvaEngine::FocusType::Keyboard);
         if (button) {
             if (style == nullptr) style = managed::New<MorvaEngine::GUIStyle>();
             if (MorvaEngine::GUI::DoButton(MorvaEngine::Rect{10, 10, 100, 20},
@@ -57,6 +59,8 @@ class Painter : public MorvaEngine::MonoBehaviour {
     bool useKeys = false;
     bool throwOnRepaint = false;
     bool button = false;
+    int32_t keyboardControls = 0;
+    int32_t ids[4] = {0, 0, 0, 0};
     MorvaEngine::GUIStyle* style = nullptr;
 };
 
@@ -69,12 +73,12 @@ void RegisterGUITestClasses() { managed::ClassList<Painter>::Register(managed::G
 namespace GUIApiSuite {
 using namespace MorvaEngine;
 // The managed classes, not the native records of the same names.
+using GUITestScripts::GUILog;
+using GUITestScripts::Painter;
 using MorvaEngine::GUIContent;
 using MorvaEngine::GUIStyle;
 using MorvaEngine::GUIStyleState;
 using MorvaEngine::RectOffset;
-using GUITestScripts::GUILog;
-using GUITestScripts::Painter;
 
 System::String* S(const char* text) { return System::String::New(text); }
 std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
@@ -210,6 +214,30 @@ TEST_F(GUIApiTest, WithoutReceiversAnEventOnlyClearsTheMouseUsedFlag) {
     EXPECT_EQ(down.type, InputEvent::kMouseDown);
     EXPECT_FALSE(GetGUIManager().GetMouseUsed());
     EXPECT_EQ(GetGUIManager().GetKeyboardState().keyboardControl, 5);
+}
+
+TEST_F(GUIApiTest, TabMovesKeyboardFocusAcrossBehavioursAndShiftTabMovesBack) {
+    Painter* first = AddPainter(1);
+    first->keyboardControls = 2;
+    Painter* second = AddPainter(2);
+    second->keyboardControls = 1;
+    auto tab = [](bool shift) {
+        InputEvent e = MakeEvent(InputEvent::kKeyDown);
+        e.character = 9;
+        e.modifiers = shift ? InputEvent::kShift : 0;
+        GetGUIManager().DoGUIEvent(e, true);
+        return GetGUIManager().GetKeyboardState().keyboardControl;
+    };
+    EXPECT_EQ(tab(false), first->ids[0]);
+    EXPECT_EQ(tab(false), first->ids[1]);
+    EXPECT_EQ(tab(false), second->ids[0]);
+    EXPECT_EQ(tab(false), first->ids[0]);  // wraps to the first behaviour
+    EXPECT_EQ(tab(true), second->ids[0]);  // Shift+Tab goes back, wrapping
+    EXPECT_EQ(tab(true), first->ids[1]);
+
+    // FocusControl of a name no control has clears the keyboard control.
+    GetGUIState().FocusControl("nobody");
+    EXPECT_EQ(GetGUIState().m_KeyboardControl, 0);
 }
 
 // ----- managed classes -----
