@@ -672,6 +672,12 @@ void WrapHeadlessMainDisplayGLES30(GfxDeviceGLES30& device) {
     SetMainSurfacesAndBindGLES30(state.shellColor, state.shellDepth);
     device.SetViewport(0, 0, display.width, display.height);
 }
+
+// The extension text the caps and every later query read comes from this device's context.
+const char* ExtensionTextGLES30() {
+    const GLubyte* text = gGL.glGetString != nullptr ? gGL.glGetString(GL_EXTENSIONS) : nullptr;
+    return text != nullptr ? reinterpret_cast<const char*>(text) : nullptr;
+}
 }  // namespace
 
 GfxDevice* CreateGfxDeviceGLES30() {
@@ -688,6 +694,7 @@ GfxDevice* CreateGfxDeviceGLES30() {
         ErrorString("OpenGL ES 3.0 device: the GL entry points could not be loaded");
         return nullptr;
     }
+    SetGLExtensionTextProvider(&ExtensionTextGLES30);
     InitGLES3Caps(GetGraphicsCaps());
     GfxDeviceGLES30* device = new GfxDeviceGLES30();
     WrapHeadlessMainDisplayGLES30(*device);

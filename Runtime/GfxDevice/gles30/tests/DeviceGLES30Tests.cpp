@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/gles30/RenderSurfaceGLES30.h"
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#include "Runtime/Textures/TextureFormat.h"
 #include "platform/ios/MainGLContext.h"
 
 namespace gles30test {
@@ -287,6 +288,7 @@ TEST_F(DeviceES3Test, TheFactoryMakesTheDeviceForRenderer11) {
     {
         testsupport::GlesCapturedOutput output;
         ios::InstallMainGLContextSeams();
+        SetGLExtensionTextProvider(nullptr);  // as in the player: the device reads its own context's text
         made = CreateRealGfxDevice(kGfxRendererGLES30);
         EXPECT_EQ(output.Count("Creating OpenGL ES 3.0 graphics device"), 1u) << output.All();
     }
@@ -294,6 +296,8 @@ TEST_F(DeviceES3Test, TheFactoryMakesTheDeviceForRenderer11) {
     EXPECT_EQ(made->GetRenderer(), kGfxRendererGLES30);
     auto* made3 = static_cast<GfxDeviceGLES30*>(made);
     EXPECT_NE(made3->GetState().backBufferFramebuffer, nullptr) << "the main display is wrapped";
+    EXPECT_TRUE(GetGraphicsCaps().supportsTextureFormat[kTexFormatBGRA32]) << "extensions come from the context";
+    EXPECT_TRUE(GetGLES3DeviceCaps().hasAnisoFilter);
     const float blue[4] = {0, 0, 1, 1};
     made->BeginFrame();
     made->Clear(1, blue, 1.0f, 0);
