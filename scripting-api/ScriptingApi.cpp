@@ -25,6 +25,7 @@
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Sprite.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
 #include "scripting-api/social/Social.h"
@@ -64,6 +65,7 @@ void RegisterScriptingApiClasses() {
         RegisterAssetApiClasses();
         RegisterTextureApiClasses();
         RegisterMaterialApiClasses();
+        RegisterSpriteApiClasses();
         RegisterSerializationCallbackReceiver();
         Events::RegisterEventClasses();
         // After TrackedReference (the animation states) and the physics colliders (the terrain's).

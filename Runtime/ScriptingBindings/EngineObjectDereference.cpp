@@ -3,6 +3,7 @@
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
@@ -23,6 +24,7 @@ MORVA_DEREFERENCE_PAIR(Behaviour)
 MORVA_DEREFERENCE_PAIR(Texture)
 MORVA_DEREFERENCE_PAIR(Texture2D)
 MORVA_DEREFERENCE_PAIR(Shader)
+MORVA_DEREFERENCE_PAIR(Sprite)
 MORVA_DEREFERENCE_PAIR(TextAsset)
 MORVA_DEREFERENCE_PAIR(MonoBehaviour)
 MORVA_DEREFERENCE_PAIR(AssetBundle)

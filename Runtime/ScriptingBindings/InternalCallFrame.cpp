@@ -49,6 +49,7 @@ void RegisterAllInternalCalls() {
     RegisterPhysics2DBindings();
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
+    RegisterSpriteBindings();
     RegisterTextureBindings();
     RegisterTimeBindings();
     RegisterTransformBindings();

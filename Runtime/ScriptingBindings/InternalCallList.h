@@ -52,6 +52,7 @@ class Object;
     MORVA_INTERNAL_CALLS_PHYSICS(X)                                                                                   \
     MORVA_INTERNAL_CALLS_TEXTURE(X)                                                                                   \
     MORVA_INTERNAL_CALLS_MATERIAL(X)                                                                                  \
+    MORVA_INTERNAL_CALLS_SPRITE(X)                                                                                    \
     MORVA_INTERNAL_CALLS_PHYSICS2D(X)                                                                                 \
     MORVA_INTERNAL_CALLS_AUDIO(X)                                                                                     \
     MORVA_INTERNAL_CALLS_ANIMATION(X)                                                                                 \

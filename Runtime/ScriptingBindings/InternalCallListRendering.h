@@ -1,6 +1,7 @@
 #pragma once
 // Internal calls of the rendering family: Texture and Texture2D (TextureBindings.cpp), Shader and
-// Material (MaterialBindings.cpp). Included by InternalCallList.h.
+// Material (MaterialBindings.cpp), Sprite and Sprites.DataUtility (SpriteBindings.cpp). Included by
+// InternalCallList.h.
 
 #include <cstdint>
 
@@ -12,6 +13,9 @@ class ArrayBase;
 }
 namespace MorvaEngine {
 struct Color;
+struct Rect;
+struct Vector4;
+class Sprite;
 struct Matrix4x4;
 struct Vector2;
 class Material;
@@ -118,3 +122,24 @@ class Texture2D;
       void(MorvaEngine::Material*, System::String*))                                                                  \
     X(Material_get_shaderKeywords, "MorvaEngine.Material::get_shaderKeywords()", Bound,                               \
       managed::ArrayBase*(MorvaEngine::Material*))
+
+#define MORVA_INTERNAL_CALLS_SPRITE(X)                                                                                 \
+    /* Sprite: rectangles, border and texture of the sprite's render data. */                                          \
+    X(Sprite_get_rect, "MorvaEngine.Sprite::get_rect()", Bound, MorvaEngine::Rect(MorvaEngine::Sprite*))               \
+    X(Sprite_get_pixelsPerUnit, "MorvaEngine.Sprite::get_pixelsPerUnit()", Bound, float(MorvaEngine::Sprite*))         \
+    X(Sprite_get_texture, "MorvaEngine.Sprite::get_texture()", Bound, MorvaEngine::Texture2D*(MorvaEngine::Sprite*))   \
+    X(Sprite_get_textureRect, "MorvaEngine.Sprite::get_textureRect()", Bound, MorvaEngine::Rect(MorvaEngine::Sprite*)) \
+    X(Sprite_Internal_GetTextureRectOffset,                                                                            \
+      "MorvaEngine.Sprite::Internal_GetTextureRectOffset(MorvaEngine.Sprite,MorvaEngine.Vector2&)", Bound,             \
+      void(MorvaEngine::Sprite*, MorvaEngine::Vector2*))                                                               \
+    X(Sprite_get_border, "MorvaEngine.Sprite::get_border()", Bound, MorvaEngine::Vector4(MorvaEngine::Sprite*))        \
+    /* Sprites.DataUtility: what the canvas UI reads of a sprite. */                                                   \
+    X(DataUtility_GetInnerUV, "MorvaEngine.Sprites.DataUtility::GetInnerUV(MorvaEngine.Sprite)", Bound,                \
+      MorvaEngine::Vector4(MorvaEngine::Sprite*))                                                                      \
+    X(DataUtility_GetOuterUV, "MorvaEngine.Sprites.DataUtility::GetOuterUV(MorvaEngine.Sprite)", Bound,                \
+      MorvaEngine::Vector4(MorvaEngine::Sprite*))                                                                      \
+    X(DataUtility_GetPadding, "MorvaEngine.Sprites.DataUtility::GetPadding(MorvaEngine.Sprite)", Bound,                \
+      MorvaEngine::Vector4(MorvaEngine::Sprite*))                                                                      \
+    X(DataUtility_Internal_GetMinSize,                                                                                 \
+      "MorvaEngine.Sprites.DataUtility::Internal_GetMinSize(MorvaEngine.Sprite,MorvaEngine.Vector2&)", Bound,          \
+      void(MorvaEngine::Sprite*, MorvaEngine::Vector2*))
