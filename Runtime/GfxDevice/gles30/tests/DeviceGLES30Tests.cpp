@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/gles30/RenderSurfaceGLES30.h"
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "platform/ios/MainGLContext.h"
 
@@ -276,6 +277,42 @@ TEST_F(DeviceES3Test, ALostContextIsForgottenWithoutGLCallsAndTheShellsDisplayCo
     EXPECT_EQ(Pixel(3, 3), (std::vector<uint8_t>{255, 255, 255, 255}));
     es3->EndFrame();
     es3->DestroyRenderSurface(color);
+}
+
+bool s_ES3ShellCanRender = true;
+bool s_ES3ShellWantsReload = false;
+bool ES3TestInvalidStateQuery(bool* reload) {
+    *reload = s_ES3ShellWantsReload;
+    return s_ES3ShellCanRender;
+}
+
+TEST_F(DeviceES3Test, InvalidStateAsksTheShellAndThreadOwnershipMovesTheContext) {
+    PlayerSeams& seams = GetPlayerSeams();
+    PlayerSeams saved = seams;
+    seams.queryGraphicsInvalidState = &ES3TestInvalidStateQuery;
+    s_ES3ShellCanRender = false;
+    EXPECT_FALSE(es3->HandleInvalidState());
+    s_ES3ShellCanRender = true;
+    s_ES3ShellWantsReload = true;
+    RenderSurfaceHandle color = es3->CreateRenderColorSurface(0, 16, 16, 1, 2, 0, 0);
+    RenderSurfaceHandle colors[1] = {color};
+    es3->SetRenderTargets(1, colors, nullptr, 0, -1);
+    EXPECT_TRUE(es3->HandleInvalidState());
+    EXPECT_TRUE(es3->GetState().framebufferCache->framebuffers.empty()) << "a reload forgets the framebuffers";
+    s_ES3ShellWantsReload = false;
+    seams = saved;
+    const ios::MainGLDisplayInfo& display = ios::GetMainGLDisplay();
+    GlesDeviceStateES3& s = es3->GetState();
+    RegisterFramebufferGLES30(s.shellColor, s.shellDepth, display.framebuffer);
+    SetMainSurfacesAndBindGLES30(s.shellColor, s.shellDepth);
+    es3->DestroyRenderSurface(color);
+
+    ios::InstallMainGLContextSeams();
+    es3->ReleaseThreadOwnership();
+    EXPECT_FALSE(ios::IsMainGLContextCurrent());
+    es3->AcquireThreadOwnership();
+    EXPECT_TRUE(ios::IsMainGLContextCurrent());
+    seams = saved;
 }
 
 TEST_F(DeviceES3Test, TheFactoryMakesTheDeviceForRenderer11) {
