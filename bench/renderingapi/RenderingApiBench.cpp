@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/ScriptingBindings/EngineObjectDereference.h"
@@ -102,6 +103,21 @@ void BM_ManagedGetPixels32_1024(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 1024 * 1024 * 4);
 }
 BENCHMARK(BM_ManagedGetPixels32_1024);
+
+// The texture's own read into a buffer made once: the part of the managed call that is not the
+// managed array's allocation.
+void BM_NativeGetPixels32_1024(benchmark::State& state) {
+    EnsureWorld();
+    const ::Texture2D& texture = ScriptingObjectToTexture2DOrThrow(s_Texture.Get());
+    std::vector<ColorRGBA32> destination(1024 * 1024);
+    for (auto _ : state) {
+        texture.GetPixels32(0, destination.data());
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 1024 * 1024 * 4);
+}
+BENCHMARK(BM_NativeGetPixels32_1024);
 
 void BM_MemcpyTextureBytes_1024(benchmark::State& state) {
     EnsureWorld();
