@@ -64,6 +64,10 @@ GLenum ES3TextureTarget(int dimension) {
 
 GfxDeviceGLES30* GetActiveGfxDeviceGLES30() { return s_ActiveDeviceGLES30; }
 
+void SelectTextureUnitGLES30(int unit) {
+    if (s_ActiveDeviceGLES30 != nullptr) s_ActiveDeviceGLES30->SelectTextureUnit(unit);
+}
+
 // --- Construction and state ----------------------------------------------------------------------------
 
 GfxDeviceGLES30::GfxDeviceGLES30() {
@@ -458,6 +462,7 @@ void GfxDeviceGLES30::SetTextureParams(int textureID, int dimension, int filterM
     GLenum target = ES3TextureTarget(dimension);
     if (target == 0) return;
     SetTexture(kShaderFragment, 0, 0, textureID, dimension, INFINITY);
+    SelectTextureUnit(0);
     if (GetGLES3DeviceCaps().hasAnisoFilter)
         gGL.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisoLevel, GetGLESCaps().maxAnisoLevel));
     GLint wrap = wrapMode == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;

@@ -178,9 +178,10 @@ class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
     // Binds the back buffer's record (or the shell's framebuffer when none is recorded) and makes it current.
     void MakeBackBufferCurrent();
 
+    void SelectTextureUnit(int unit);
+
   private:
     void ApplyWinding();
-    void SelectTextureUnit(int unit);
     bool CurrentTargetHasColor() const;
 
     GlesDeviceStateES3 m_State;
@@ -196,3 +197,7 @@ GfxDevice* CreateGfxDeviceGLES30();
 void RegisterGfxDeviceGLES30();
 // The active ES 3 device (null when none).
 GfxDeviceGLES30* GetActiveGfxDeviceGLES30();
+// glActiveTexture on the active ES 3 device unless its mirror already holds the unit. Code that binds
+// a texture through SetTexture in order to change it calls this after: SetTexture skips both the bind
+// and the unit switch when the unit already holds the texture, and GL edits the active unit's texture.
+void SelectTextureUnitGLES30(int unit);

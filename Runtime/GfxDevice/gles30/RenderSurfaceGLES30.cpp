@@ -85,6 +85,7 @@ RenderTexture2DGLES30::RenderTexture2DGLES30(int texture, uint32_t format, int w
     internalFormat = format;
     EnsureTextureNameGLES30(textureID);
     SurfaceDeviceGLES30().SetTexture(kShaderFragment, 0, 0, textureID, 2, INFINITY);
+    SelectTextureUnitGLES30(0);
     AllocateTextureLevelGLES30(GL_TEXTURE_2D, internalFormat, width, height);
 }
 
@@ -124,6 +125,7 @@ RenderTextureCubeGLES30::RenderTextureCubeGLES30(int texture, uint32_t format, i
     internalFormat = format;
     EnsureTextureNameGLES30(textureID);
     SurfaceDeviceGLES30().SetTexture(kShaderFragment, 0, 0, textureID, 4, INFINITY);
+    SelectTextureUnitGLES30(0);
     for (int face = 0; face < 6; ++face)
         AllocateTextureLevelGLES30(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), internalFormat, width, height);
 }

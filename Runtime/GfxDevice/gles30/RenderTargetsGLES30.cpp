@@ -333,6 +333,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
                                          : BoundFramebufferIsMultisampledGLES30();
     if (color->kind == kSurfaceTexture2DGLES30 && current == nullptr && !sourceMSAA) {
         GetRealGfxDevice().SetTexture(kShaderFragment, 0, 0, color->textureID, 2, INFINITY);
+        SelectTextureUnitGLES30(0);
         gGL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
         return;
     }

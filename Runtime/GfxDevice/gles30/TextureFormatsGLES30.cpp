@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles/ProgramBinaryCache.h"
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
+#include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/MobileTextureDecompression.h"
 #include "Runtime/Textures/TextureFormat.h"
@@ -91,6 +92,7 @@ void PrepareTextureGLES30(int textureID, int dimension) {
         TextureIdMap::UpdateTexture(textureID, intptr_t(name));
     }
     UploadDeviceGLES30().SetTexture(kShaderFragment, 0, 0, textureID, dimension, INFINITY);
+    SelectTextureUnitGLES30(0);
     gGL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 

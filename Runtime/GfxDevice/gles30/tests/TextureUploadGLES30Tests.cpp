@@ -189,6 +189,18 @@ TEST_F(TextureUploadES3Test, CubeFacesGoToTheirTargetsAnd3DTexturesUploadEachLev
     EXPECT_EQ(log.Count(GLText("glTexParameteri", {GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 2})), 1u) << log.All();
 }
 
+TEST_F(TextureUploadES3Test, AReuploadWritesItsOwnTextureWhateverUnitIsActive) {
+    const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255}, blue[4] = {0, 0, 255, 255};
+    int a = NewTextureID(), b = NewTextureID();
+    es3->UploadTexture2D(a, 2, red, 4, 1, 1, kTexFormatRGBA32, 1, 1, 0);
+    es3->UploadTexture2D(b, 2, green, 4, 1, 1, kTexFormatRGBA32, 1, 1, 0);
+    es3->SetTexture(kShaderFragment, 0, 0, a, 2, INFINITY);
+    es3->SetTexture(kShaderFragment, 3, 3, b, 2, INFINITY);  // unit 3 is active now
+    es3->UploadTexture2D(a, 2, blue, 4, 1, 1, kTexFormatRGBA32, 1, 1, 0);
+    EXPECT_EQ(ReadLevel0(a, 1, 1), (std::vector<uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ(ReadLevel0(b, 1, 1), (std::vector<uint8_t>{0, 255, 0, 255})) << "the other unit's texture is untouched";
+}
+
 TEST_F(TextureUploadES3Test, FormatTables) {
     EXPECT_EQ(GetRenderTextureFormatGLES30(25), uint32_t(GL_RGBA8));
     EXPECT_EQ(GetRenderTextureFormatGLES30(9), uint32_t(GL_R11F_G11F_B10F));
