@@ -12,11 +12,19 @@
 
 #include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Bundles/BundleCache.h"
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/ApplicationFolders.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/ScriptingBindings/EngineObjectDereference.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "Runtime/ScriptingBindings/RandomBindings.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/ImageDecoding.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "platform/ios/WWW.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
@@ -25,6 +33,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/Encoding.h"
+#include "scripting-api/rendering/Texture.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 #include "scripting-api/web/WWW.h"
 
@@ -276,6 +285,9 @@ TEST_F(WebApiTest, CachedDownloadsOnlyGiveTheirBundle) {
     g_Logs.clear();
     EXPECT_EQ(cached->get_bytes(), nullptr);
     EXPECT_EQ(g_Logs, std::vector<std::string>{"WWWCached data can only be accessed using the assetBundle property!"});
+    g_Logs.clear();
+    EXPECT_EQ(cached->get_texture(), nullptr);
+    EXPECT_EQ(g_Logs, std::vector<std::string>{"WWWCached data can only be accessed using the assetBundle property!"});
     EXPECT_EQ(cached->get_assetBundle(), nullptr);
     cached->Dispose();
     if (BundleCacheFolder* folder = GetBundleCacheRegistry().GetFolder()) folder->WaitForScan();
@@ -303,6 +315,13 @@ class WebRequestApiTest : public WebApiTest {
         server_.Get("/echo", echo);
         server_.Post("/echo", echo);
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        server_.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) {
+            const uint8_t rgba[2 * 4] = {255, 0, 0, 255, 0, 0, 255, 128};
+            ImageReference picture(2, 1, 8, kTexFormatRGBA32, const_cast<uint8_t*>(rgba));
+            std::vector<uint8_t> png;
+            EncodeImageToPNG(picture, png);
+            res.set_content(std::string(png.begin(), png.end()), "image/png");
+        });
         // Answers only once the test lets it, so "still running" never depends on the machine's speed.
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock<std::mutex> lock(slowLock_);
@@ -383,6 +402,39 @@ TEST_F(WebRequestApiTest, GetDeliversTextHeadersAndBytes) {
     EXPECT_EQ(U(utf16->get_text()), "hi");
     www->Dispose();
     utf16->Dispose();
+}
+
+TEST_F(WebRequestApiTest, TextureIsANewTextureOfTheDownloadedPictureOnEveryRead) {
+    if (!IsGfxDevice()) SetGfxDevice(new NullGfxDevice());
+    std::vector<::Object*> made;
+    auto native = [&made](MorvaEngine::Texture2D* wrapper) {
+        ::Texture2D* texture = Texture2DFromScriptingWrapper(wrapper);
+        if (texture != nullptr) made.push_back(texture);
+        return texture;
+    };
+    WWW* slow = managed::New<WWW>(Url("/slow"));
+    ::Texture2D* early = native(slow->get_texture());
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->GetDataWidth(), 8) << "the error picture before the download ends";
+    EXPECT_EQ(early->GetTextureFormat(), kTexFormatRGB24);
+    AnswerSlow();
+    slow->Dispose();
+
+    WWW* www = managed::New<WWW>(Url("/picture.png"));
+    Wait(www);
+    ::Texture2D* first = native(www->get_texture());
+    ::Texture2D* second = native(www->get_texture());
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second) << "a new texture on every read";
+    ASSERT_EQ(first->GetDataWidth(), 2);
+    ASSERT_EQ(first->GetDataHeight(), 1);
+    EXPECT_TRUE(first->IsReadable());
+    ColorRGBA32 pixels[2];
+    ASSERT_TRUE(first->GetPixels32(0, pixels));
+    EXPECT_EQ((std::vector<int>{pixels[0].r, pixels[0].b, pixels[1].b, pixels[1].a}),
+              (std::vector<int>{255, 0, 255, 128}));
+    www->Dispose();
+    for (::Object* texture : made) DestroySingleObject(texture);
 }
 
 TEST_F(WebRequestApiTest, FormsAndHeadersArePostedAndEmptyBodiesAreGets) {
