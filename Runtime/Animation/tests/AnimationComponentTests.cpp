@@ -507,3 +507,36 @@ TEST_F(AnimationComponentTest, StoredFormRoundTripsAndOlderCullingChoicesReadAsR
 }
 
 }  // namespace
+
+namespace {
+
+Animation* gReplacingAnimation = nullptr;
+AnimationClip* gReplacement = nullptr;
+
+TEST_F(AnimationComponentTest, AddClipFromAnEventCallbackReplacesTheFiringStateAfterItsStep) {
+    AnimationClip* clip = Add(MakeMovingClip("act", "Child", 1.0f, 1.0f, kWrapLoop));
+    clip->AddEvent(MakeEvent(0.2f, "swap"));
+    clip->AddEvent(MakeEvent(0.3f, "later"));
+    gReplacement = MakeMovingClip("replacement", "Child", 1.0f, 5.0f, kWrapLoop);
+    clips.push_back(gReplacement);
+    gReplacingAnimation = animation;
+    ScopedEventRecorder recorder;
+    EventReaction() = [](AnimationEvent& e, AnimationState*) {
+        if (e.functionName == "swap") gReplacingAnimation->AddClip(*gReplacement, "act", INT_MIN, INT_MAX, false);
+    };
+    animation->Play("act", kPlayStopSameLayer);
+    AnimationState* firing = animation->GetState("act");
+    animation->UpdateAnimation(0.5);
+    // The firing state finished its step (its later event is not fired by a stopped state) and is gone.
+    AnimationState* now = animation->GetState("act");
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now->GetClip(), clip);
+    for (const AnimationState* s : animation->GetStatesForTests()) EXPECT_FALSE(s->IsDestroyPending());
+    EXPECT_EQ(recorder.Names().front(), "swap");
+    (void)firing;
+    clips.push_back(now->GetClip());
+    EventReaction() = nullptr;
+    gReplacingAnimation = nullptr;
+}
+
+}  // namespace
