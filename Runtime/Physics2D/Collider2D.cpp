@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
@@ -16,19 +17,6 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
-// The same two-float record other subsystems transfer as "Vector2f".
-template <>
-struct SerializeTraits<Vector2f> {
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumEncodedSize = 8;
-    static const char* GetTypeString() { return "Vector2f"; }
-    template <class TransferFunction>
-    static void Transfer(Vector2f& data, TransferFunction& transfer) {
-        transfer.Transfer(data.x, "x");
-        transfer.Transfer(data.y, "y");
-    }
-};
 
 namespace {
 
@@ -66,7 +54,11 @@ void Collider2DReapplyMass(b2Body* body) {
 
 }  // namespace
 
-bool IsValidConvexPolygon2D(const Vector2f* points, int count) {
+// Points closer than this (squared) count as one: the older library's weld, stricter than the one
+// this library applies, so whatever passes here also passes there.
+constexpr float kPolygon2DWeldSquared = 0.0025f;
+
+bool IsValidPolygon2D(const Vector2f* points, int count) {
     if (points == nullptr || count < 3 || count > b2_maxPolygonVertices) return false;
     b2Vec2 unique[b2_maxPolygonVertices];
     int n = 0;
@@ -75,7 +67,7 @@ bool IsValidConvexPolygon2D(const Vector2f* points, int count) {
         b2Vec2 v(points[i].x, points[i].y);
         bool welded = false;
         for (int j = 0; j < n; ++j)
-            if (b2DistanceSquared(v, unique[j]) < (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop)) welded = true;
+            if (b2DistanceSquared(v, unique[j]) < kPolygon2DWeldSquared) welded = true;
         if (!welded) unique[n++] = v;
     }
     if (n < 3) return false;
@@ -104,6 +96,8 @@ bool IsValidConvexPolygon2D(const Vector2f* points, int count) {
         if (ie == i0) break;
     }
     if (m < 3) return false;
+    for (int i = 0; i < m; ++i)
+        if (b2DistanceSquared(unique[hull[i]], unique[hull[(i + 1) % m]]) <= b2_epsilon * b2_epsilon) return false;
     float area = 0;
     for (int i = 0; i < m; ++i) area += b2Cross(unique[hull[i]], unique[hull[(i + 1) % m]]);
     area *= 0.5f;
@@ -349,7 +343,7 @@ void BoxCollider2D::CreateShapes(Rigidbody2D* excluded) {
         if (!Collider2DInRange(vertices[i])) return;
         mapped[i] = Vector2f(vertices[i].x, vertices[i].y);
     }
-    if (!IsValidConvexPolygon2D(mapped, 4)) return;
+    if (!IsValidPolygon2D(mapped, 4)) return;
     b2PolygonShape shape;
     shape.Set(vertices, 4);
     shape.m_radius = GetPhysics2DTuning().polygonRadius;

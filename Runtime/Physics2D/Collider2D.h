@@ -115,7 +115,8 @@ class EdgeCollider2D : public Collider2D {
 };
 
 // Box2D's convex-polygon test for up to 8 points (what b2PolygonShape::Set asserts): finite points,
-// at least 3 distinct after welding, a non-degenerate hull.
-bool IsValidConvexPolygon2D(const Vector2f* points, int count);
+// at least 3 distinct after welding, a hull of at least 3 points with no vanishing edge and a positive
+// finite area.
+bool IsValidPolygon2D(const Vector2f* points, int count);
 
 void RegisterCollider2DClasses();

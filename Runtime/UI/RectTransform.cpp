@@ -14,20 +14,6 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
-// The same two-float record the animation constants transfer ("Vector2f" with "x" and "y").
-template <>
-struct SerializeTraits<Vector2f> {
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumEncodedSize = 8;
-    static const char* GetTypeString() { return "Vector2f"; }
-    template <class TransferFunction>
-    static void Transfer(Vector2f& data, TransferFunction& transfer) {
-        transfer.Transfer(data.x, "x");
-        transfer.Transfer(data.y, "y");
-    }
-};
-
 namespace UI {
 
 namespace {

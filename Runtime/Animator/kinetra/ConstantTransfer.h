@@ -13,6 +13,8 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Serialization/BlobWriter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+// After the transfer functions, as the math traits ask.
+#include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 
 template <>
 struct SerializeTraits<kinetra::float4> {
@@ -43,18 +45,6 @@ struct SerializeTraits<kinetra::xform> {
     }
 };
 
-template <>
-struct SerializeTraits<Vector2f> {
-    static constexpr bool kIsBasicType = false;
-    static constexpr bool kMightContainPPtr = false;
-    static constexpr size_t kMinimumEncodedSize = 8;
-    static const char* GetTypeString() { return "Vector2f"; }
-    template <class TransferFunction>
-    static void Transfer(Vector2f& data, TransferFunction& transfer) {
-        transfer.Transfer(data.x, "x");
-        transfer.Transfer(data.y, "y");
-    }
-};
 
 namespace kinetra {
 

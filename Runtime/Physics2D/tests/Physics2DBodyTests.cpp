@@ -244,12 +244,12 @@ TEST_F(Physics2DBodyTest, ConvexPolygonTest) {
     const Vector2f collinear[] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(2, 0)};
     const Vector2f welded[] = {Vector2f(0, 0), Vector2f(0.001f, 0), Vector2f(0, 0.001f)};
     const Vector2f nonFinite[] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, std::numeric_limits<float>::infinity())};
-    EXPECT_TRUE(IsValidConvexPolygon2D(square, 4));
-    EXPECT_FALSE(IsValidConvexPolygon2D(collinear, 3));
-    EXPECT_FALSE(IsValidConvexPolygon2D(welded, 3));
-    EXPECT_FALSE(IsValidConvexPolygon2D(nonFinite, 3));
-    EXPECT_FALSE(IsValidConvexPolygon2D(square, 2));
-    EXPECT_FALSE(IsValidConvexPolygon2D(square, 9));
+    EXPECT_TRUE(IsValidPolygon2D(square, 4));
+    EXPECT_FALSE(IsValidPolygon2D(collinear, 3));
+    EXPECT_FALSE(IsValidPolygon2D(welded, 3));
+    EXPECT_FALSE(IsValidPolygon2D(nonFinite, 3));
+    EXPECT_FALSE(IsValidPolygon2D(square, 2));
+    EXPECT_FALSE(IsValidPolygon2D(square, 9));
 }
 
 TEST_F(Physics2DBodyTest, FallingBoxIsWrittenBackAndHearsEnterStayExit) {
