@@ -13,7 +13,7 @@ struct TreeInstance;
 struct Vector2;
 struct Vector3;
 class GameObject;
-class Object;
+class Material;
 class Terrain;
 class TerrainData;
 }  // namespace MorvaEngine
@@ -89,10 +89,10 @@ class TerrainData;
     X(Terrain_Internal_SetCastShadows, "MorvaEngine.Terrain::Internal_SetCastShadows(System.IntPtr,System.Boolean)",   \
       Pending, void(intptr_t, int32_t))                                                                                \
     X(Terrain_Internal_GetMaterialTemplate, "MorvaEngine.Terrain::Internal_GetMaterialTemplate(System.IntPtr)",        \
-      Pending, MorvaEngine::Object*(intptr_t))                                                                         \
+      Pending, MorvaEngine::Material*(intptr_t))                                                                       \
     X(Terrain_Internal_SetMaterialTemplate,                                                                            \
       "MorvaEngine.Terrain::Internal_SetMaterialTemplate(System.IntPtr,MorvaEngine.Material)", Pending,                \
-      void(intptr_t, MorvaEngine::Object*))                                                                            \
+      void(intptr_t, MorvaEngine::Material*))                                                                          \
     X(Terrain_Internal_GetDrawTreesAndFoliage, "MorvaEngine.Terrain::Internal_GetDrawTreesAndFoliage(System.IntPtr)",  \
       Pending, int32_t(intptr_t))                                                                                      \
     X(Terrain_Internal_SetDrawTreesAndFoliage,                                                                         \

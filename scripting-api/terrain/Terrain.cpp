@@ -8,6 +8,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
+#include "scripting-api/rendering/Material.h"
 
 namespace MorvaEngine {
 
@@ -131,12 +132,12 @@ void Terrain::set_terrainData(TerrainData* value) {
     m_TerrainData = value;
     ICallCell<ICall::Terrain_Internal_SetTerrainData>::Invoke(get_InstanceObject(), value);
 }
-Object* Terrain::get_materialTemplate() {
+Material* Terrain::get_materialTemplate() {
     return ReadTerrainObjectSetting<ICall::Terrain_Internal_GetMaterialTemplate,
                                     ICall::Terrain_Internal_SetMaterialTemplate>(get_InstanceObject(),
                                                                                  m_MaterialTemplate);
 }
-void Terrain::set_materialTemplate(Object* value) {
+void Terrain::set_materialTemplate(Material* value) {
     m_MaterialTemplate = value;
     ICallCell<ICall::Terrain_Internal_SetMaterialTemplate>::Invoke(get_InstanceObject(), value);
 }

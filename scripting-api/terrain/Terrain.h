@@ -15,6 +15,8 @@
 
 namespace MorvaEngine {
 
+class Material;
+
 enum class TerrainRenderFlags : int32_t { heightmap = 1, trees = 2, details = 4, all = 7 };
 MORVA_ENUM("MorvaEngine", TerrainRenderFlags, heightmap, trees, details, all)
 
@@ -125,8 +127,8 @@ class Terrain : public MonoBehaviour {
     void set_lightmapSize(int32_t value);
     bool get_castShadows();
     void set_castShadows(bool value);
-    Object* get_materialTemplate();
-    void set_materialTemplate(Object* value);
+    Material* get_materialTemplate();
+    void set_materialTemplate(Material* value);
     bool get_drawTreesAndFoliage();
     void set_drawTreesAndFoliage(bool value);
     bool get_collectDetailPatches();
@@ -174,8 +176,7 @@ class Terrain : public MonoBehaviour {
     int32_t m_LightmapSize = 1024;
     bool m_DrawTreesAndFoliage = true;
     bool m_CollectDetailPatches = true;
-    // A material; typed as its base until the managed Material class exists.
-    Object* m_MaterialTemplate = nullptr;
+    Material* m_MaterialTemplate = nullptr;
     intptr_t m_TerrainInstance = 0;
 
   private:

@@ -23,6 +23,7 @@
 #include "scripting-api/audio/Audio.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
+#include "scripting-api/rendering/Material.h"
 #include "scripting-api/terrain/Terrain.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
@@ -179,12 +180,12 @@ void RegisterRecordingBodies() {
     });
     Record<ICall::Terrain_Internal_GetTerrainData>(
         [](intptr_t p) -> TerrainData* { return static_cast<TerrainData*>(InstanceAt(p).objects[0]); });
-    Record<ICall::Terrain_Internal_SetMaterialTemplate>([](intptr_t p, MorvaEngine::Object* v) {
+    Record<ICall::Terrain_Internal_SetMaterialTemplate>([](intptr_t p, Material* v) {
         Note("SetMaterialTemplate");
         InstanceAt(p).objects[1] = v;
     });
     Record<ICall::Terrain_Internal_GetMaterialTemplate>(
-        [](intptr_t p) -> MorvaEngine::Object* { return InstanceAt(p).objects[1]; });
+        [](intptr_t p) -> Material* { return static_cast<Material*>(InstanceAt(p).objects[1]); });
 #define MORVA_RECORD_FLOAT_SETTING(Name, slot)                                                                \
     Record<ICall::Terrain_Internal_Set##Name>([](intptr_t p, float v) {                                       \
         Note("Set" #Name " " + Num(v));                                                                       \
