@@ -6,8 +6,16 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/ScriptingBindings/EngineObjectDereference.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/ImageDecoding.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "platform/ios/GameCenter.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
@@ -511,6 +519,44 @@ TEST_F(SocialApiTest, DescriptionsArriveWithTheirTriggerQueuedAfterTheImages) {
     }
     EXPECT_EQ(g_Answers.lastLength, 0);
     EXPECT_EQ(Count("No achivevement descriptions returned"), 1);
+}
+
+TEST_F(SocialApiTest, ImagesBecomeTexturesOfTheirSize) {
+    if (!IsGfxDevice()) SetGfxDevice(new NullGfxDevice());
+    SignIn();
+    // A 3 x 2 picture's PNG, and the placeholder the user image starts as.
+    std::vector<uint8_t> rgba(3 * 2 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 10);
+    ImageReference picture(3, 2, 12, kTexFormatRGBA32, rgba.data());
+    ios::GameCenterAchievementDescription d;
+    d.identifier = "painter";
+    d.image.width = 3;
+    d.image.height = 2;
+    ASSERT_TRUE(EncodeImageToPNG(picture, d.image.png));
+    ios::SetGameCenterAchievementDescriptions({d});
+    static MorvaEngine::Object* s_image = nullptr;
+    Platform()->LoadAchievementDescriptions(
+        managed::NewDelegate<AchievementDescriptionsCallback>(+[](managed::Array<IAchievementDescription*>* list) {
+            s_image = static_cast<AchievementDescription*>(list->Get()[0])->m_Image;
+        }));
+    while (ios::PumpGameCenterCallbacks()) {
+    }
+    ::Texture2D* texture = Texture2DFromScriptingWrapper(s_image);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 3);
+    EXPECT_EQ(texture->GetDataHeight(), 2);
+    ColorRGBA32 pixels[6];
+    ASSERT_TRUE(texture->GetPixels32(0, pixels));
+    EXPECT_EQ((std::vector<int>{pixels[5].r, pixels[5].a}), (std::vector<int>{rgba[20], rgba[23]}));
+    DestroySingleObject(texture);
+    s_image = nullptr;
+
+    ::Texture2D* user = Texture2DFromScriptingWrapper(GameCenterPlatform::Internal_UserImage());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->GetDataWidth(), 76);
+    EXPECT_EQ(user->GetTextureFormat(), kTexFormatARGB32);
+    EXPECT_FALSE(user->HasMipMap());
+    DestroySingleObject(user);
 }
 
 TEST_F(SocialApiTest, ScreensAndResetReachThePlatform) {
