@@ -3,8 +3,8 @@
 // classes of MorvaEngine.SocialPlatforms.Impl. Requests are asynchronous: the answer arrives later
 // through the caller's callback.
 //
-// Images are Texture2D objects of the texture API, which is not built yet: image fields and
-// parameters are typed as the engine-object base until then and stay null.
+// Images are Texture2D objects (the Game Center bindings make them from the platform's pictures);
+// image fields and parameters are typed as the engine-object base.
 
 #include <cstdint>
 
