@@ -98,10 +98,12 @@ managed::ArrayBase* Texture2D_GetPixels(MorvaEngine::Texture2D* self, int32_t x,
                                         int32_t blockHeight, int32_t miplevel) {
     ::Texture2D& texture = ReadableTexture2D(self);
     const int64_t count = int64_t(blockWidth) * int64_t(blockHeight);
-    if (blockWidth < 0 || blockHeight < 0 || count > INT32_MAX) {
-        // The block cannot be an array: the texture reports why (a negative size, or a block that
-        // does not fit the level, as no texture side comes near 46341 pixels) before it would write,
-        // and the caller gets an empty array.
+    // A block wider or taller than the whole texture can never be read: the texture reports why
+    // (a negative size, or a block outside the level) before it would write anything, and the caller
+    // gets an empty array instead of an allocation sized by the caller's numbers. Smaller blocks
+    // that leave the level come back zeroed, as the texture's error leaves them.
+    if (blockWidth < 0 || blockHeight < 0 || blockWidth > texture.GetDataWidth() ||
+        blockHeight > texture.GetDataHeight() || count > INT32_MAX) {
         texture.GetPixels(x, y, blockWidth, blockHeight, miplevel, nullptr, 0);
         return managed::Array<MorvaEngine::Color>::New(0);
     }

@@ -163,6 +163,9 @@ TEST_F(TextureApiTest, BlocksThatCannotBeArraysGiveAnEmptyArrayAndTheTexturesErr
     managed::Array<Color>* huge = texture->GetPixels(0, 0, 65536, 65536, 0);
     EXPECT_EQ(huge->Length(), 0);
     EXPECT_EQ(log.Count("Texture rectangle is out of bounds"), 1u);
+    // Wider than the whole texture: never readable, so no array of the caller's size either.
+    EXPECT_EQ(texture->GetPixels(0, 0, 9, 1, 0)->Length(), 0);
+    EXPECT_EQ(log.Count("Texture rectangle is out of bounds"), 2u);
     // A block that is an array but not inside the level is returned zeroed.
     managed::Array<Color>* outside = texture->GetPixels(6, 0, 4, 1, 0);
     ASSERT_EQ(outside->Length(), 4);
