@@ -12,17 +12,22 @@ namespace MorvaEngine {
 
 namespace {
 // A mixer or decoder thread reaching a callback holds one of the bridge's counted attach slots for
-// the call; an attached thread (the main thread) calls straight through.
+// the call; an attached thread (the main thread) calls straight through. When every slot is taken
+// the callback is skipped: an unattached thread must not touch managed objects.
 class AudioCallbackAttach {
   public:
-    AudioCallbackAttach() : attached_(!managed::IsThreadAttached() && AttachCurrentThreadToScripting() != nullptr) {}
+    AudioCallbackAttach()
+        : alreadyAttached_(managed::IsThreadAttached()),
+          attached_(!alreadyAttached_ && AttachCurrentThreadToScripting() != nullptr) {}
     ~AudioCallbackAttach() {
         if (attached_) DetachCurrentThreadFromScripting();
     }
     AudioCallbackAttach(const AudioCallbackAttach&) = delete;
     AudioCallbackAttach& operator=(const AudioCallbackAttach&) = delete;
+    bool CanCall() const { return alreadyAttached_ || attached_; }
 
   private:
+    bool alreadyAttached_;
     bool attached_;
 };
 }  // namespace
@@ -32,13 +37,13 @@ float AudioClip::get_length() { return ICallCell<ICall::AudioClip_get_length>::I
 void AudioClip::InvokePCMReaderCallback_Internal(managed::Array<float>* data) {
     if (m_PCMReaderCallback == nullptr) return;
     AudioCallbackAttach attach;
-    m_PCMReaderCallback->Invoke(data);
+    if (attach.CanCall()) m_PCMReaderCallback->Invoke(data);
 }
 
 void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position) {
     if (m_PCMSetPositionCallback == nullptr) return;
     AudioCallbackAttach attach;
-    m_PCMSetPositionCallback->Invoke(position);
+    if (attach.CanCall()) m_PCMSetPositionCallback->Invoke(position);
 }
 
 float AudioSource::get_volume() { return ICallCell<ICall::AudioSource_get_volume>::Invoke(this); }

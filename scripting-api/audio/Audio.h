@@ -29,7 +29,8 @@ class AudioClip : public Object {
     // Seconds.
     float get_length();
     // Entry points of a clip that makes its sound from script; each does nothing without its
-    // callback. A thread the engine does not own is attached for the call.
+    // callback. A thread the engine does not own is attached for the call (and the call skipped when
+    // the bridge has no attach slot left).
     void InvokePCMReaderCallback_Internal(managed::Array<float>* data);
     void InvokePCMSetPositionCallback_Internal(int32_t position);
 

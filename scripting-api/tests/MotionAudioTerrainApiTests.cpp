@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -302,6 +303,40 @@ TEST_F(MotionApiTest, PcmCallbacksRunOnAThreadTheEngineDoesNotOwn) {
     EXPECT_EQ(g_LastPosition.load(), 44100);
     EXPECT_EQ((*data)[0], 1.0f);
     EXPECT_EQ((*data)[63], 1.0f);
+
+    // With every attach slot held by other foreign threads, the callback is skipped, not run unattached.
+    std::mutex gate;
+    std::condition_variable changed;
+    int holding = 0;
+    bool release = false;
+    std::vector<std::thread> holders;
+    for (int i = 0; i < kScriptingThreadAttachSlots; ++i) {
+        holders.emplace_back([&] {
+            AttachCurrentThreadToScripting();
+            std::unique_lock<std::mutex> lock(gate);
+            ++holding;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+            lock.unlock();
+            DetachCurrentThreadFromScripting();
+        });
+    }
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        changed.wait(lock, [&] { return holding == kScriptingThreadAttachSlots; });
+    }
+    std::thread late([&] { clip->InvokePCMReaderCallback_Internal(data); });
+    late.join();
+    EXPECT_EQ(g_ReaderCalls.load(), 2);
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        release = true;
+    }
+    changed.notify_all();
+    for (std::thread& t : holders) t.join();
+    std::thread afterwards([&] { clip->InvokePCMReaderCallback_Internal(data); });
+    afterwards.join();
+    EXPECT_EQ(g_ReaderCalls.load(), 4);
 }
 
 std::mutex g_FinalizerLogMutex;
