@@ -13,6 +13,7 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
@@ -209,6 +210,7 @@ void RegisterPhysics2DClasses() {
     AddClassLifecycleCallbacks(PhysicsMaterial2D::kClassID, &PhysicsMaterial2D::RegisterClass, nullptr, nullptr,
                                nullptr);
     RegisterCollider2DClasses();
+    RegisterPolygonCollider2DClasses();
     RegisterJoint2DClasses();
 }
 
