@@ -458,5 +458,47 @@ int main(int argc, char** argv) {
         record(toggles, 10, {0, 0, 1, 1, 2});
         WriteSeed("fuzz_physics2d", 1, toggles);
     }
+    // Sprites (selector 0): a quad sprite's stored form, byte for byte as the sprite writes it (an empty
+    // name, rectangles, a null texture, four vertices, three indices padded to 4 bytes, settings with
+    // the uv-transform bit); a sprite renderer (selector 1) grows from a few bytes; outlines (selector
+    // 2): a 12 x 12 ring and a 16 x 8 blob of pixels.
+    {
+        std::string sprite(1, '\0');
+        auto put = [&sprite](const void* p, size_t n) { sprite.append(static_cast<const char*>(p), n); };
+        auto putFloats = [&put](std::initializer_list<float> values) {
+            for (float v : values) put(&v, 4);
+        };
+        auto putInt = [&put](int32_t v) { put(&v, 4); };
+        putInt(0);                        // name
+        putFloats({0, 0, 32, 32, 0, 0});  // rect, offset
+        putFloats({2, 2, 2, 2, 100});     // border, pixels per unit
+        putInt(1);                        // extrude
+        putInt(0);                        // texture file ID
+        putInt(0);                        // texture path ID
+        putInt(4);                        // vertices
+        putFloats({-16, -16, 0, 16, -16, 0, 16, 16, 0, -16, 16, 0});
+        putInt(3);  // indices
+        const uint16_t indices[4] = {0, 1, 2, 0};
+        put(indices, 8);                  // three and the padding
+        putFloats({0, 0, 32, 32, 0, 0});  // texture rect, its offset
+        putInt(0x80);                     // settings
+        putFloats({100, 16, 100, 16});    // uv transform
+        WriteSeed("fuzz_sprite", 0, sprite);
+        WriteSeed("fuzz_sprite", 1, std::string("\x01\x00\x00\x00\x00\x01\x00\x00\x00", 9));
+        std::string ring("\x02\x0C\x0C\x80\x01\x00\x01\x19", 8);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool solid = x >= 1 && x < 11 && y >= 1 && y < 11 && !(x >= 4 && x < 8 && y >= 4 && y < 8);
+                ring.append(solid ? "\xFF\xFF\xFF\xFF" : std::string(4, '\0'));
+            }
+        WriteSeed("fuzz_sprite", 2, ring);
+        std::string blob("\x02\x10\x08\x00\x00\x02\x00\xE7", 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const int dx = 2 * x - 15, dy = 2 * y - 7;
+                blob.append(dx * dx + 4 * dy * dy < 200 ? "\xFF\xFF\xFF\xC0" : std::string(4, '\0'));
+            }
+        WriteSeed("fuzz_sprite", 3, blob);
+    }
     return RunShaderSeedProgram(argv[0]);
 }

@@ -292,7 +292,9 @@ void OutlinePath::Simplify(int mode, float detail) {
     m_Points = m_SourcePoints;
     const int n = int(m_Points.size());
     if (n >= 5) {
-        const int target = int(float(n) * (1.0f - std::clamp(detail, 0.0f, 1.0f)));
+        // NaN counts as 0 (no reduction wanted).
+        const float reduction = detail > 0.0f ? std::min(detail, 1.0f) : 0.0f;
+        const int target = int(float(n) * (1.0f - reduction));
         if (mode == 1)
             SimplifyByVertexRemoval(target);
         else

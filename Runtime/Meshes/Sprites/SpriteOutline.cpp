@@ -26,14 +26,24 @@ struct SpriteOutlinePixels {
 
 }  // namespace
 
+namespace {
+// A pixel coordinate clamped to 0..limit before it becomes an int (stored rectangles may hold any
+// float, NaN included, which then counts as 0).
+int SpriteClampedPixel(float value, int limit) {
+    if (!(value > 0.0f)) return 0;
+    return value >= float(limit) ? limit : int(value);
+}
+}  // namespace
+
 SpritePixelBounds GetSpritePixelBounds(const Rectf& rect, int textureWidth, int textureHeight) {
     SpritePixelBounds b;
+    const int w = std::max(textureWidth, 0), h = std::max(textureHeight, 0);
     // The left and bottom edges are clamped like the right and top ones, so nothing outside the
     // image is ever read.
-    b.x0 = std::clamp(int(std::floor(rect.x)), 0, std::max(textureWidth, 0));
-    b.y0 = std::clamp(int(std::floor(rect.y)), 0, std::max(textureHeight, 0));
-    b.x1 = std::clamp(int(std::ceil(rect.x + rect.width)), b.x0, std::max(textureWidth, b.x0));
-    b.y1 = std::clamp(int(std::ceil(rect.y + rect.height)), b.y0, std::max(textureHeight, b.y0));
+    b.x0 = SpriteClampedPixel(std::floor(rect.x), w);
+    b.y0 = SpriteClampedPixel(std::floor(rect.y), h);
+    b.x1 = std::max(SpriteClampedPixel(std::ceil(rect.x + rect.width), w), b.x0);
+    b.y1 = std::max(SpriteClampedPixel(std::ceil(rect.y + rect.height), h), b.y0);
     return b;
 }
 

@@ -41,7 +41,8 @@ float SpriteGammaToLinear(float c) {
     return std::pow(c, 2.4f);
 }
 
-uint8_t SpriteColorByte(float c) { return uint8_t(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// NaN (a damaged stored colour) gives 0.
+uint8_t SpriteColorByte(float c) { return c > 0.0f ? uint8_t(std::min(c, 1.0f) * 255.0f + 0.5f) : 0; }
 
 // Bytes per vertex of the packed layout for the channels (position, normal, colour, uv0, uv1, tangent).
 uint32_t SpriteVertexStride(uint32_t mask) {

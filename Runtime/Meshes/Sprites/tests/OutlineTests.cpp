@@ -180,6 +180,11 @@ TEST(SpriteOutline, RectangleOutsideTheTextureIsClampedOnEveryEdge) {
     EXPECT_EQ(b.y0, 0);
     EXPECT_EQ(b.x1, 7);
     EXPECT_EQ(b.y1, 8);
+    const SpritePixelBounds damaged = GetSpritePixelBounds(Rectf(NAN, -1e30f, 1e30f, NAN), 8, 8);
+    EXPECT_EQ(damaged.x0, 0);
+    EXPECT_EQ(damaged.y0, 0);
+    EXPECT_EQ(damaged.x1, 0);
+    EXPECT_EQ(damaged.y1, 0);
     const SpritePixelBounds away = GetSpritePixelBounds(Rectf(20, 20, 5, 5), 8, 8);
     EXPECT_EQ(away.Width(), 0);
     EXPECT_EQ(away.Height(), 0);

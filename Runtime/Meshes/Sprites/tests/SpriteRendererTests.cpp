@@ -109,6 +109,8 @@ TEST(SpriteRendererColor, TintIsLinearisedInLinearSpace) {
     EXPECT_EQ(b[0], 255);
     EXPECT_EQ(b[1], 0);
     EXPECT_EQ(b[2], uint8_t(0.02f / 12.92f * 255.0f + 0.5f));
+    // A damaged stored colour (NaN) gives zero bytes.
+    EXPECT_EQ(SpriteRenderer::ComputeVertexColor(ColorRGBAf(NAN, NAN, NAN, NAN), true), 0u);
 }
 
 class SpriteBatchTest : public SpriteRendererTest {
