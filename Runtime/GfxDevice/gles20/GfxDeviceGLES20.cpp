@@ -136,11 +136,14 @@ GfxDeviceGLES20::GfxDeviceGLES20() {
     m_State.currentBlend = nullptr;
     m_State.currentStencil = nullptr;
     m_State.currentRaster = nullptr;
+    m_AuxFramebuffers[0] = m_AuxFramebuffers[1] = 0;
     m_BackBufferColor = GetBackbufferColorSurfaceGLES();
     m_BackBufferDepth = GetBackbufferDepthSurfaceGLES();
 }
 
 GfxDeviceGLES20::~GfxDeviceGLES20() {
+    for (GLuint& framebuffer : m_AuxFramebuffers)
+        if (framebuffer != 0) gGL.glDeleteFramebuffers(1, &framebuffer);
     delete m_State.dynamicVBO;
     m_State.dynamicVBO = nullptr;
     ReleaseImmediateIndexBuffer();
@@ -150,6 +153,13 @@ GfxDeviceGLES20::~GfxDeviceGLES20() {
     if (m_State.shellColor != nullptr) DeleteMainSurfaceRecord(m_State.shellColor);
     if (m_State.shellDepth != nullptr) DeleteMainSurfaceRecord(m_State.shellDepth);
     if (gGlesState == &m_State) gGlesState = nullptr;
+}
+
+// The device keeps two spare framebuffer names for targets, resolves, grabs and read-back, made on
+// first need; count is how many of them the operation wants.
+void GfxDeviceGLES20::EnsureAuxFramebuffers(int count) {
+    for (int i = 0; i < count && i < 2; ++i)
+        if (m_AuxFramebuffers[i] == 0) gGL.glGenFramebuffers(1, &m_AuxFramebuffers[i]);
 }
 
 void GfxDeviceGLES20::ReleaseImmediateIndexBuffer() {
@@ -582,8 +592,7 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, con
         const Tintora::TextureBinding& stage = object.stages[i];
         // A stage takes its property's texture whatever its dimension (no dimension would match none
         // and leave every stage on the default texture).
-        Tintora::TexEnv* env =
-            Tintora::PropertySheet::GetTextureWithFallback(props, stage.textureName, kTexEnvDimAny);
+        Tintora::TexEnv* env = Tintora::PropertySheet::GetTextureWithFallback(props, stage.textureName, kTexEnvDimAny);
         if (env != nullptr) {
             env->PrepareData(stage.textureName, stage.matrixName, props, &envData[size_t(i)]);
         } else {
@@ -836,12 +845,14 @@ void GfxDeviceGLES20::SetRenderTargets(int count, const RenderSurfaceHandle* col
                                        RenderSurfaceHandle depthSurface, int mipLevel, int cubeFace) {
     RenderSurfaceGLES* colors[4] = {};
     for (int i = 0; i < count && i < 4; ++i) colors[i] = static_cast<RenderSurfaceGLES*>(colorSurfaces[i]);
+    EnsureAuxFramebuffers(1);
     if (SetRenderTargetsGLES(std::min(count, 4), colors, static_cast<RenderSurfaceGLES*>(depthSurface), mipLevel,
                              cubeFace))
         m_State.currentBlend = nullptr;
 }
 
 void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) {
+    EnsureAuxFramebuffers(2);
     ResolveColorSurfaceGLES(static_cast<RenderSurfaceGLES*>(source), static_cast<RenderSurfaceGLES*>(destination));
 }
 
@@ -857,6 +868,7 @@ RenderSurfaceHandle GfxDeviceGLES20::GetActiveRenderDepthSurface() { return GetA
 
 void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle, int x, int y,
                                             int width, int height) {
+    EnsureAuxFramebuffers(2);
     GrabIntoRenderTextureGLES(static_cast<RenderSurfaceGLES*>(colorSurface), x, y, width, height);
 }
 
@@ -867,6 +879,7 @@ bool GfxDeviceGLES20::CaptureScreenshot(int left, int bottom, int width, int hei
 
 bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
                                     int destY) {
+    EnsureAuxFramebuffers(2);
     return ReadbackImageGLES(image, left, bottom, width, height, destX, destY);
 }
 
@@ -925,6 +938,8 @@ void GfxDeviceGLES20::ReloadResources() {
     ReloadGraphicsResources(kReloadTextures | kReloadShaders | kReloadRenderTextures);
     ReleaseFixedFunctionProgramsGLES2();
     ReloadRenderSurfacesGLES();
+    // They died with the context.
+    m_AuxFramebuffers[0] = m_AuxFramebuffers[1] = 0;
     InvalidateState();
 }
 

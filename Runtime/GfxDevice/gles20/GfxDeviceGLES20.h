@@ -204,11 +204,16 @@ class GfxDeviceGLES20 : public GfxDeviceNullDefaults {
     void CreateShaderParameters(SubProgram* program, int fogMode) override;
     void RegisterNativeTextureOnDevice(int textureID, intptr_t nativeTexture) override;
 
+    // The spare framebuffer names (0 until first needed; tests read them).
+    GLuint GetAuxFramebuffer(int index) const { return index == 0 || index == 1 ? m_AuxFramebuffers[index] : 0; }
+
   private:
     void ApplyWinding();
     void ReleaseImmediateIndexBuffer();
+    void EnsureAuxFramebuffers(int count);
 
     GlesDeviceStateES2 m_State;
+    GLuint m_AuxFramebuffers[2] = {0, 0};
 };
 
 // The device factory's constructor for the ES 2 renderer: starts the main GL surface through the

@@ -2,10 +2,13 @@
 // render-state rules (blend off for One/Zero, min/max only with the extension, alpha-test bounds).
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
 #include "Runtime/Shaders/runtime/TextureBinding.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/TextureFormat.h"
 
 namespace gles20test {
 namespace {
@@ -138,4 +141,28 @@ TEST_F(DeviceES2Test, TextureTransformProjectionAndTrilinearWithoutMips) {
 }
 
 }  // namespace
+}  // namespace gles20test
+
+namespace gles20test {
+
+// The device's two spare framebuffers: none until an operation needs them, one for targets, both for
+// read-back, resolves and grabs; a lost context takes them along.
+TEST_F(DeviceES2Test, SpareFramebuffersAreMadeOnFirstNeedAndForgottenWithTheContext) {
+    EXPECT_EQ(es2->GetAuxFramebuffer(0), 0u);
+    EXPECT_EQ(es2->GetAuxFramebuffer(1), 0u);
+    RenderSurfaceHandle colors[1] = {mainColor};
+    es2->SetRenderTargets(1, colors, mainDepth, 0, 0);
+    EXPECT_NE(es2->GetAuxFramebuffer(0), 0u);
+    EXPECT_EQ(es2->GetAuxFramebuffer(1), 0u);
+    std::vector<uint8_t> rgba(4 * 4 * 4);
+    ImageReference image(4, 4, 16, kTexFormatRGBA32, rgba.data());
+    EXPECT_TRUE(es2->ReadbackImage(image, 0, 0, 4, 4, 0, 0));
+    const GLuint first = es2->GetAuxFramebuffer(0);
+    EXPECT_NE(es2->GetAuxFramebuffer(1), 0u);
+    EXPECT_NE(es2->GetAuxFramebuffer(1), first);
+    es2->ReloadResources();
+    EXPECT_EQ(es2->GetAuxFramebuffer(0), 0u);
+    EXPECT_EQ(es2->GetAuxFramebuffer(1), 0u);
+}
+
 }  // namespace gles20test
