@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "platform/managed/Delegate.h"
@@ -404,6 +406,33 @@ TEST_F(MotionApiTest, TerrainSerializesItsSettingsButNotItsInstance) {
     EXPECT_EQ(terrain->m_SplatMapDistance, 1000.0f);
     EXPECT_TRUE(terrain->m_CollectDetailPatches);
     EXPECT_EQ(terrain->m_TerrainInstance, 0);
+}
+
+std::vector<std::string> g_TerrainMessages;
+
+// The terrain is a script behaviour of the engine image: it is added like a game's script, keeps its
+// defaults, and its messages reach the instance creation, which fails loudly until the terrain exists.
+TEST_F(MotionApiTest, TerrainIsAddedAsAScriptBehaviour) {
+    g_TerrainMessages.clear();
+    SetLogReceivedCallback([](const std::string& message, const std::string& stack,
+                              LogType) { g_TerrainMessages.push_back(message + "\n" + stack); },
+                           false);
+    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+    auto* go = managed::New<GameObject>(System::String::New("Ground"));
+    Terrain* terrain = go->AddComponent<Terrain>();
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->m_TreeDistance, 5000.0f);
+    EXPECT_EQ(terrain->m_TerrainInstance, 0);
+    MorvaEngine::Object::DestroyImmediate(go);
+    SetLogReceivedCallback(nullptr, false);
+    SetConsoleFilterCallback(nullptr);
+    std::vector<std::string> reached;
+    for (const std::string& m : g_TerrainMessages) {
+        if (m.find("Terrain::MakeSureObjectIsAlive") == std::string::npos) continue;
+        for (const char* message : {"OnEnable", "OnDisable", "OnDestroy"})
+            if (m.find(std::string("Terrain.") + message) != std::string::npos) reached.push_back(message);
+    }
+    EXPECT_EQ(reached, (std::vector<std::string>{"OnEnable", "OnDisable", "OnDestroy"}));
 }
 
 }  // namespace MotionAudioTerrainApiTests
