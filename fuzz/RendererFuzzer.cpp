@@ -1,5 +1,5 @@
 // A mesh renderer's or mesh filter's binary serialized form from outside (a level's or bundle's file
-// holds them): read, awoken without a game object, asked for its bounds, subsets and sort data, and
+// holds them): read, detached from any game object it names, awoken, asked for its bounds, subsets and sort data, and
 // written back. Input: a selector byte (bit 0: a mesh filter; bit 1: read as an in-memory object
 // copy), then the bytes.
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Shaders/assets/Material.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (selector & 1) {
         MeshFilter* filter = CreateObject<MeshFilter>();
         ReadObjectFromVector(*filter, bytes, flags);
+        filter->SetGameObjectInternal(nullptr);
         filter->AwakeAfterLoad(2);
         filter->GetSharedMesh();
         WriteObjectToVector(*filter, written, 0);
@@ -40,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     MeshRenderer* renderer = CreateObject<MeshRenderer>();
     ReadObjectFromVector(*renderer, bytes, flags);
+    // Stand-alone: a stored game-object reference would name an object that does not list this component.
+    renderer->SetGameObjectInternal(nullptr);
     renderer->CheckConsistency();
     renderer->AwakeAfterLoad(2);
     renderer->GetWorldAABB();
@@ -54,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteObjectToVector(*renderer, written, 0);
     MeshRenderer* again = CreateObject<MeshRenderer>();
     ReadObjectFromVector(*again, written, 0);
+    again->SetGameObjectInternal(nullptr);
     DestroySingleObject(again);
     DestroySingleObject(renderer);
     return 0;
