@@ -109,3 +109,10 @@ bool KitMeshTriangle(const NxShape& shape, uint32_t triangle, btVector3 corners[
 void KitBarycentric(const btVector3 corners[3], const btVector3& point, float& u, float& v);
 // Rebuilds the broadphase tree when many shape objects changed since the last rebuild.
 void KitOptimizeBroadphase(NxKitSceneWorld& world);
+// Joints: per-step work (frames, motors, springs; break limits after the step), the break reports
+// after a step, and the quiet break of the joints of an actor being released.
+void KitJointsPreStep(NxKitSceneWorld& world, float dt);
+void KitJointsPostStep(NxKitSceneWorld& world, float dt);
+void KitDeliverJointBreaks(NxScene& scene, NxUserNotify* notify);
+void KitDetachJointsOf(NxScene& scene, NxActor& actor);
+void KitBreakJointQuietly(NxJoint& joint);

@@ -73,9 +73,11 @@ bool KitContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wra
 
 void KitPreTick(btDynamicsWorld* world, btScalar dt) {
     KitPreStep(*static_cast<NxKitSceneWorld*>(world->getWorldUserInfo()), float(dt));
+    KitJointsPreStep(*static_cast<NxKitSceneWorld*>(world->getWorldUserInfo()), float(dt));
 }
 void KitPostTick(btDynamicsWorld* world, btScalar dt) {
     KitPostStep(*static_cast<NxKitSceneWorld*>(world->getWorldUserInfo()), float(dt));
+    KitJointsPostStep(*static_cast<NxKitSceneWorld*>(world->getWorldUserInfo()), float(dt));
 }
 
 bool KitTypeAccepts(NxShapesType type, const NxShape& shape) {
@@ -361,6 +363,7 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
 }
 
 NxScene::~NxScene() {
+    while (!m_Joints.empty()) releaseJoint(*m_Joints.back());
     while (!m_Actors.empty()) releaseActor(*m_Actors.back());
     for (NxMaterial* material : m_Materials) delete material;
     m_World->~NxKitSceneWorld();
@@ -449,6 +452,7 @@ void NxScene::releaseActor(NxActor& actor) {
     auto it = std::find(m_Actors.begin(), m_Actors.end(), &actor);
     if (it == m_Actors.end()) return;
     m_Actors.erase(it);
+    KitDetachJointsOf(*this, actor);
     auto dyn = std::find(m_World->dynamicActors.begin(), m_World->dynamicActors.end(), &actor);
     if (dyn != m_World->dynamicActors.end()) m_World->dynamicActors.erase(dyn);
     // Pairs with this actor end without a report.
@@ -482,6 +486,7 @@ bool NxScene::fetchResults(NxSimulationStatus, bool) {
         runStep(m_PendingTime);
     ++m_StepCount;
     deliverReports();
+    KitDeliverJointBreaks(*this, m_Notify);
     return true;
 }
 

@@ -809,6 +809,163 @@ class NxActor : public NxKitObject {
     NxKitActorBinding* m_Binding;
 };
 
+// --- Joints --------------------------------------------------------------------------------------
+// A joint ties two actors (or one actor and the world, a null actor) at frames given in each
+// actor's frame (the world frame for a null actor). Axis is a frame's primary axis, normal its
+// second one. Break limits are forces and torques; exceeding one breaks the joint (see README.md).
+
+enum NxJointType { NX_JOINT_REVOLUTE = 1, NX_JOINT_D6 = 9 };
+enum NxJointState { NX_JS_UNBOUND = 0, NX_JS_SIMULATING = 1, NX_JS_BROKEN = 2 };
+enum NxJointFlag : uint32_t { NX_JF_COLLISION_ENABLED = 1, NX_JF_VISUALIZATION = 2 };
+enum NxRevoluteJointFlag : uint32_t { NX_RJF_LIMIT_ENABLED = 1, NX_RJF_MOTOR_ENABLED = 2, NX_RJF_SPRING_ENABLED = 4 };
+enum NxJointProjectionMode { NX_JPM_NONE = 0, NX_JPM_POINT_MINDIST = 1 };
+enum NxD6JointMotion { NX_D6JOINT_MOTION_LOCKED = 0, NX_D6JOINT_MOTION_LIMITED = 1, NX_D6JOINT_MOTION_FREE = 2 };
+enum NxD6JointDriveType : uint32_t { NX_D6JOINT_DRIVE_POSITION = 1, NX_D6JOINT_DRIVE_VELOCITY = 2 };
+enum NxD6JointFlag : uint32_t { NX_D6JOINT_SLERP_DRIVE = 1, NX_D6JOINT_GEAR_ENABLED = 2 };
+
+constexpr float NX_MAX_REAL = 3.4028235e38f;
+
+struct NxJointDesc {
+    NxJointType getType() const { return m_Type; }
+    NxActor* actor[2] = {nullptr, nullptr};
+    NxVec3 localNormal[2] = {{1, 0, 0}, {1, 0, 0}};
+    NxVec3 localAxis[2] = {{0, 0, 1}, {0, 0, 1}};
+    NxVec3 localAnchor[2] = {{0, 0, 0}, {0, 0, 0}};
+    float maxForce = NX_MAX_REAL;
+    float maxTorque = NX_MAX_REAL;
+    float solverExtrapolationFactor = 1;
+    uint32_t useAccelerationSpring = 0;
+    void* userData = nullptr;
+    uint32_t jointFlags = NX_JF_VISUALIZATION;
+    // Finite frames with non-zero axes and normals, positive break limits, not both actors null.
+    bool isValid() const;
+
+  protected:
+    explicit NxJointDesc(NxJointType type) : m_Type(type) {}
+    NxJointType m_Type;
+};
+
+struct NxJointLimitDesc {
+    float value = 0, restitution = 0, hardness = 1;
+};
+struct NxJointLimitPairDesc {
+    NxJointLimitDesc low, high;
+};
+struct NxMotorDesc {
+    float velTarget = NX_MAX_REAL, maxForce = 0;
+    uint32_t freeSpin = 0;
+};
+struct NxRevoluteJointDesc : NxJointDesc {
+    NxRevoluteJointDesc() : NxJointDesc(NX_JOINT_REVOLUTE) {}
+    NxJointLimitPairDesc limit;
+    NxMotorDesc motor;
+    NxSpringDesc spring;
+    float projectionDistance = 1;
+    float projectionAngle = 0.0872f;
+    uint32_t flags = 0;
+    NxJointProjectionMode projectionMode = NX_JPM_NONE;
+    // Also: limit low not above high when limits are on, a finite motor force.
+    bool isValid() const;
+};
+
+struct NxJointLimitSoftDesc {
+    float value = 0, restitution = 0, spring = 0, damping = 0;
+};
+struct NxJointLimitSoftPairDesc {
+    NxJointLimitSoftDesc low, high;
+};
+struct NxJointDriveDesc {
+    uint32_t driveType = 0;
+    float spring = 0, damping = 0, forceLimit = NX_MAX_REAL;
+};
+
+struct NxD6JointDesc : NxJointDesc {
+    NxD6JointDesc() : NxJointDesc(NX_JOINT_D6) {}
+    NxD6JointMotion xMotion = NX_D6JOINT_MOTION_FREE, yMotion = NX_D6JOINT_MOTION_FREE,
+                    zMotion = NX_D6JOINT_MOTION_FREE;
+    NxD6JointMotion swing1Motion = NX_D6JOINT_MOTION_FREE, swing2Motion = NX_D6JOINT_MOTION_FREE,
+                    twistMotion = NX_D6JOINT_MOTION_FREE;
+    NxJointLimitSoftDesc linearLimit, swing1Limit, swing2Limit;
+    NxJointLimitSoftPairDesc twistLimit;
+    NxJointDriveDesc xDrive, yDrive, zDrive, swingDrive, twistDrive, slerpDrive;
+    NxVec3 drivePosition = {0, 0, 0};
+    NxQuat driveOrientation = {0, 0, 0, 1};
+    NxVec3 driveLinearVelocity = {0, 0, 0};
+    NxVec3 driveAngularVelocity = {0, 0, 0};
+    NxJointProjectionMode projectionMode = NX_JPM_NONE;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 0.0872f;
+    float gearRatio = 1;
+    uint32_t flags = 0;
+    // Also: motions in range, swing limits in [0, pi] when limited, twist low not above high and both
+    // in [-pi, pi], a linear limit not negative, a slerp drive only with every angular motion free.
+    bool isValid() const;
+};
+
+struct NxKitJointBinding;  // the Bullet side of a joint
+class NxRevoluteJoint;
+class NxD6Joint;
+
+class NxJoint : public NxKitObject {
+  public:
+    virtual ~NxJoint();
+    NxJointType getType() const { return m_Desc->getType(); }
+    NxJointState getState() const { return m_State; }
+    NxScene& getScene() const { return *m_Scene; }
+    void getActors(NxActor** actor1, NxActor** actor2) const;
+    NxRevoluteJoint* isRevoluteJoint();
+    NxD6Joint* isD6Joint();
+    uint32_t getJointFlags() const { return m_Desc->jointFlags; }
+    float getMaxForce() const { return m_Desc->maxForce; }
+    float getMaxTorque() const { return m_Desc->maxTorque; }
+    void* userData = nullptr;
+
+    NxKitJointBinding& binding() const { return *m_Binding; }
+    const NxJointDesc& baseDesc() const { return *m_Desc; }
+
+  protected:
+    NxJoint(NxScene& scene, NxJointDesc* desc);
+    // Rebuilds the Bullet constraint from the stored description (false: the description was refused).
+    bool rebuild();
+
+  private:
+    friend class NxScene;
+    friend struct NxKitJointBinding;
+    NxScene* m_Scene;
+    NxJointDesc* m_Desc;  // the subclass's own description
+    NxJointState m_State = NX_JS_UNBOUND;
+    NxKitJointBinding* m_Binding;
+};
+
+class NxRevoluteJoint : public NxJoint {
+  public:
+    // Reads the joint back (actors, frames, limits, userData and all).
+    void saveToDesc(NxRevoluteJointDesc& desc) const;
+    // An invalid description is reported and changes nothing.
+    void loadFromDesc(const NxRevoluteJointDesc& desc);
+    // The angle about the axis (radians) and the rate of its change; 0 while broken.
+    float getAngle() const;
+    float getVelocity() const;
+
+  private:
+    friend class NxScene;
+    explicit NxRevoluteJoint(NxScene& scene, const NxRevoluteJointDesc& desc);
+    NxRevoluteJointDesc m_Revolute;
+};
+
+class NxD6Joint : public NxJoint {
+  public:
+    void saveToDesc(NxD6JointDesc& desc) const;
+    void loadFromDesc(const NxD6JointDesc& desc);
+    void setDriveOrientation(const NxQuat& orientation);
+    void setDrivePosition(const NxVec3& position);
+
+  private:
+    friend class NxScene;
+    explicit NxD6Joint(NxScene& scene, const NxD6JointDesc& desc);
+    NxD6JointDesc m_D6;
+};
+
 class NxScene : public NxKitObject {
   public:
     ~NxScene();
@@ -851,7 +1008,13 @@ class NxScene : public NxKitObject {
     const std::vector<NxActor*>& getActors() const { return m_Actors; }
     uint32_t getNbStaticShapes() const;
     uint32_t getNbDynamicShapes() const;
-    uint32_t getNbJoints() const { return 0; }
+    // Joints: null for an invalid description (both actors null, an actor of another scene, bad
+    // frames or limits). Releasing an actor breaks its joints without a report; they stay until
+    // released.
+    NxJoint* createJoint(const NxJointDesc& desc);
+    void releaseJoint(NxJoint& joint);
+    uint32_t getNbJoints() const { return uint32_t(m_Joints.size()); }
+    const std::vector<NxJoint*>& getJoints() const { return m_Joints; }
     uint32_t getNbCloths() const { return 0; }
 
     // Queries. groups: a mask of collision groups; shapes with the disable-raycasting flag are skipped
@@ -888,6 +1051,7 @@ class NxScene : public NxKitObject {
     friend class NxPhysicsSDK;
     friend class NxActor;
     friend class NxShape;
+    friend class NxJoint;
     NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
     void runStep(float dt);
     void detectOnly();
@@ -902,6 +1066,7 @@ class NxScene : public NxKitObject {
     bool m_Pending = false;
     uint64_t m_StepCount = 0;
     std::vector<NxActor*> m_Actors;
+    std::vector<NxJoint*> m_Joints;
     std::vector<NxMaterial*> m_Materials;  // by index; released indices hold null
     uint32_t m_GroupTable[32];
     uint32_t m_ActorGroupPairs[3 * 3];  // groups beyond 2 answer 0
