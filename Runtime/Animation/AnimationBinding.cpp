@@ -42,9 +42,11 @@ uint32_t ElfHashOfBytes(const char* text) {
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
+// Lives until the module's cleanup empties it; never destroyed with the process's statics, so the
+// trees stay reachable (not leaked) when a process ends without shutting the engine down.
 std::map<int, TypeTree*>& ClassTypeTreeCache() {
-    static std::map<int, TypeTree*> cache;
-    return cache;
+    static std::map<int, TypeTree*>* cache = new std::map<int, TypeTree*>();
+    return *cache;
 }
 
 // The first behaviour whose script is the key's script or derives from it.
