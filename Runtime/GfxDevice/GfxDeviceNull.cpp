@@ -119,7 +119,7 @@ DynamicVBO& NullGfxDevice::GetDynamicVBO() {
 }
 
 void NullGfxDevice::UploadTexture2D(int textureID, int, const uint8_t* data, size_t dataSize, int width, int height,
-                                    int format, int mipCount, uint32_t, int) {
+                                    int format, int mipCount, uint32_t, int, int, int) {
     if (width > m_MaxTextureSize || height > m_MaxTextureSize || width < 0 || height < 0) {
         std::string message = "Texture " + std::to_string(textureID) + " of " + std::to_string(width) + "x" +
                               std::to_string(height) + " exceeds the maximum texture size " +

@@ -72,7 +72,8 @@ class NullGfxDevice : public GfxDeviceNullDefaults {
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
     void UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
-                         int format, int mipCount, uint32_t uploadFlags, int options) override;
+                         int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,
+                         int colorSpace) override;
     void UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
                                 int width, int height, int format) override;
     void DeleteTexture(int textureID) override { m_Textures.erase(textureID); }

@@ -167,8 +167,9 @@
     X(BASE, void, RegisterNativeTexture, (int textureID, intptr_t nativeTexture), (textureID, nativeTexture))          \
     X(PURE, void, UploadTexture2D,                                                                                     \
       (int textureID, int dimension, const uint8_t* data, size_t dataSize, int width, int height, int format,          \
-       int mipCount, uint32_t uploadFlags, int options),                                                               \
-      (textureID, dimension, data, dataSize, width, height, format, mipCount, uploadFlags, options))                   \
+       int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode, int colorSpace),                          \
+      (textureID, dimension, data, dataSize, width, height, format, mipCount, uploadFlags, skipMipLevels, usageMode,   \
+       colorSpace))                                                                                                    \
     X(PURE, void, UploadTextureSubData2D,                                                                              \
       (int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y, int width, int height,         \
        int format),                                                                                                    \

@@ -388,19 +388,20 @@ void Texture2D::UploadTexture(bool force) {
     }
     const int levels = CountMipmaps();
     const int skip = std::max(0, std::min(GetMasterTextureLimit(), levels - 1));
+    // The data's own colour space, counted only while the player renders in linear space.
     const int colorSpace = GetActiveColorSpace();
     GfxDevice& device = GetRealGfxDevice();
     uint32_t flags = (force || !m_TextureUploaded ? 1u : 0u) | ((m_InitFlags & kTexInitUploadHint) ? 2u : 0u);
-    // The device takes the number of top levels to skip as its upload option.
     device.UploadTexture2D(m_TexID, GetDimension(), main.pixels, size_t(main.imageSize), main.width, main.height,
-                           main.format, levels, flags, skip);
+                           main.format, levels, flags, skip, m_LightmapFormat, colorSpace);
     m_TextureSettings.Apply(m_TexID, GetDimension(), m_MipMap, colorSpace);
     m_TextureUploaded = true;
     if ((m_Width != m_glWidth || m_Height != m_glHeight) && m_LightmapFormat != 6) {
         flags = (force || !m_UnscaledTextureUploaded ? 1u : 0u) | ((m_InitFlags & kTexInitUploadHint) ? 2u : 0u);
         m_UnscaledTextureUploaded = true;
         device.UploadTexture2D(GetUnscaledTextureID(), GetDimension(), unscaled.pixels, size_t(unscaled.imageSize),
-                               unscaled.width, unscaled.height, unscaled.format, levels, flags, skip);
+                               unscaled.width, unscaled.height, unscaled.format, levels, flags, skip, m_LightmapFormat,
+                               colorSpace);
         m_TextureSettings.Apply(GetUnscaledTextureID(), GetDimension(), m_MipMap, colorSpace);
     }
     FreeUploadImages(main, unscaled, !m_IsReadable);

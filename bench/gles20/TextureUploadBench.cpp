@@ -44,7 +44,7 @@ void BM_DeviceUploadTexture2D(benchmark::State& state) {
     if (s.device == nullptr) return state.SkipWithError("no GL context");
     for (auto _ : state) {
         s.device->UploadTexture2D(s.textureID, 2, s.pixels.data(), s.pixels.size(), kUploadBenchSize, kUploadBenchSize,
-                                  kTexFormatRGBA32, 1, 0, 0);
+                                  kTexFormatRGBA32, 1, 0, 0, 0, 0);
         glFinish();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.pixels.size()));

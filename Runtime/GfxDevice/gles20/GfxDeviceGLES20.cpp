@@ -743,9 +743,11 @@ void ES2ReuploadGuard(GlesDeviceStateES2& s, int textureID) {
 }  // namespace
 
 void GfxDeviceGLES20::UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width,
-                                      int height, int format, int mipCount, uint32_t, int options) {
+                                      int height, int format, int mipCount, uint32_t, int skipMipLevels, int,
+                                      int colorSpace) {
     ES2ReuploadGuard(m_State, textureID);
-    UploadTexture2DGLES(textureID, dimension, data, dataSize, width, height, format, mipCount, options, 0);
+    UploadTexture2DGLES(textureID, dimension, data, dataSize, width, height, format, mipCount, skipMipLevels,
+                        colorSpace);
 }
 
 void GfxDeviceGLES20::UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x,

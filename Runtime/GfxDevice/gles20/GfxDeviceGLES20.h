@@ -159,7 +159,8 @@ class GfxDeviceGLES20 : public GfxDeviceNullDefaults {
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
     void SetSurfaceFlags(RenderSurfaceHandle, uint32_t, uint32_t) override {}
     void UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
-                         int format, int mipCount, uint32_t uploadFlags, int options) override;
+                         int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,
+                         int colorSpace) override;
     void UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
                                 int width, int height, int format) override;
     void UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size, int format,

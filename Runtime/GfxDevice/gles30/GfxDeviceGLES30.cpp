@@ -530,11 +530,11 @@ void GfxDeviceGLES30::RegisterNativeTextureOnDevice(int textureID, intptr_t nati
     TextureIdMap::UpdateTexture(textureID, nativeTexture);
 }
 
-// The upload option is the number of top levels to skip; the colour space does not reach the device
-// through this operation, so textures upload with their linear formats.
 void GfxDeviceGLES30::UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width,
-                                      int height, int format, int mipCount, uint32_t, int options) {
-    UploadTexture2DGLES30(textureID, dimension, data, dataSize, width, height, format, mipCount, options, 0);
+                                      int height, int format, int mipCount, uint32_t, int skipMipLevels, int,
+                                      int colorSpace) {
+    UploadTexture2DGLES30(textureID, dimension, data, dataSize, width, height, format, mipCount, skipMipLevels,
+                          colorSpace);
 }
 
 void GfxDeviceGLES30::UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x,

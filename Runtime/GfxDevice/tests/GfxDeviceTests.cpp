@@ -26,8 +26,8 @@ TEST(NullGfxDevice, RecordsUploadsRefusesOversizeAndPresentsThroughItsCallback) 
     EXPECT_GT(id, 10);
     EXPECT_EQ(device.CreateTextureID(), id + 1);
     GraphicsCapturedLog log;
-    device.UploadTexture2D(id, 2, pixels, sizeof(pixels), 1, 1, 4, 1, 0, 0);
-    device.UploadTexture2D(id + 1, 2, pixels, sizeof(pixels), 128, 1, 4, 1, 0, 0);
+    device.UploadTexture2D(id, 2, pixels, sizeof(pixels), 1, 1, 4, 1, 0, 0, 0, 0);
+    device.UploadTexture2D(id + 1, 2, pixels, sizeof(pixels), 128, 1, 4, 1, 0, 0, 0, 0);
     ASSERT_EQ(device.GetUploads().size(), 1u);
     EXPECT_EQ(device.GetUploads()[0].bytes, std::vector<uint8_t>(pixels, pixels + 4));
     EXPECT_EQ(log.Count("exceeds the maximum texture size 64"), 1u);

@@ -6,12 +6,14 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/ImagePixelAccess.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -25,15 +27,17 @@ class TextureRecordingDevice : public NullGfxDevice {
         int textureID, width, height, format, mipCount, skip;
         uint32_t flags;
         std::vector<uint8_t> bytes;
+        int usageMode = 0, colorSpace = 0;
     };
     struct Params {
         int textureID, filter, wrap, aniso;
         bool mipmaps;
     };
     void UploadTexture2D(int textureID, int, const uint8_t* data, size_t dataSize, int width, int height, int format,
-                         int mipCount, uint32_t uploadFlags, int options) override {
-        uploads.push_back(Upload{textureID, width, height, format, mipCount, options, uploadFlags,
-                                 std::vector<uint8_t>(data, data + dataSize)});
+                         int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,
+                         int colorSpace) override {
+        uploads.push_back(Upload{textureID, width, height, format, mipCount, skipMipLevels, uploadFlags,
+                                 std::vector<uint8_t>(data, data + dataSize), usageMode, colorSpace});
     }
     void SetTextureParams(int textureID, int, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap,
                           bool) override {
@@ -167,6 +171,28 @@ TEST_F(Texture2DTest, MasterLimitSkipsTopLevelsOfMipmappedUploads) {
     EXPECT_EQ(device.uploads[0].skip, 2);
     EXPECT_EQ(device.uploads[0].mipCount, 9);
     EXPECT_EQ(device.uploads[1].skip, 0);
+}
+
+// The device hears the usage mode and the data's colour space, the latter only while rendering is linear.
+TEST_F(Texture2DTest, UploadsCarryUsageModeAndColourSpaceOnlyWhenLinear) {
+    Texture2D* t = Make();
+    ASSERT_TRUE(t->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    t->SetUsageMode(2);
+    t->SetColorSpace(1);
+    t->UploadTexture(false);
+    PlayerSettings* settings = CreateObject<PlayerSettings>();
+    settings->m_ActiveColorSpace = 1;
+    SetGlobalManagerAt(kPlayerSettings, settings);
+    bool (*savedLinear)() = GetPlayerSeams().supportsLinearColorSpace;
+    GetPlayerSeams().supportsLinearColorSpace = [] { return true; };
+    t->UploadTexture(true);
+    GetPlayerSeams().supportsLinearColorSpace = savedLinear;
+    SetGlobalManagerAt(kPlayerSettings, nullptr);
+    DestroySingleObject(settings);
+    ASSERT_EQ(device.uploads.size(), 2u);
+    EXPECT_EQ(device.uploads[0].usageMode, 2);
+    EXPECT_EQ(device.uploads[0].colorSpace, 0) << "gamma rendering";
+    EXPECT_EQ(device.uploads[1].colorSpace, 1) << "linear rendering passes the data's colour space";
 }
 
 TEST_F(Texture2DTest, ApplyCanDropTheCPUCopyForGood) {

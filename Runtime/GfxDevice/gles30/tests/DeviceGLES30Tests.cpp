@@ -227,7 +227,7 @@ TEST_F(DeviceES3Test, StencilComparisonZeroRejectsEveryFragment) {
 TEST_F(DeviceES3Test, TexturesBindOncePerUnitAndDeleteForgetsTheUnit) {
     int id = NewTextureID();
     std::vector<uint8_t> pixels(16, 255);
-    es3->UploadTexture2D(id, 2, pixels.data(), pixels.size(), 2, 2, 4, 1, 1, 0);
+    es3->UploadTexture2D(id, 2, pixels.data(), pixels.size(), 2, 2, 4, 1, 1, 0, 0, 0);
     es3->SetTexture(kShaderFragment, 3, 3, id, 2, INFINITY);
     GLCallLog log;
     es3->SetTexture(kShaderFragment, 3, 3, id, 2, INFINITY);

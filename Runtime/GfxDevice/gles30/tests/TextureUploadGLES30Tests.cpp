@@ -192,11 +192,11 @@ TEST_F(TextureUploadES3Test, CubeFacesGoToTheirTargetsAnd3DTexturesUploadEachLev
 TEST_F(TextureUploadES3Test, AReuploadWritesItsOwnTextureWhateverUnitIsActive) {
     const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255}, blue[4] = {0, 0, 255, 255};
     int a = NewTextureID(), b = NewTextureID();
-    es3->UploadTexture2D(a, 2, red, 4, 1, 1, kTexFormatRGBA32, 1, 1, 0);
-    es3->UploadTexture2D(b, 2, green, 4, 1, 1, kTexFormatRGBA32, 1, 1, 0);
+    es3->UploadTexture2D(a, 2, red, 4, 1, 1, kTexFormatRGBA32, 1, 1, 0, 0, 0);
+    es3->UploadTexture2D(b, 2, green, 4, 1, 1, kTexFormatRGBA32, 1, 1, 0, 0, 0);
     es3->SetTexture(kShaderFragment, 0, 0, a, 2, INFINITY);
     es3->SetTexture(kShaderFragment, 3, 3, b, 2, INFINITY);  // unit 3 is active now
-    es3->UploadTexture2D(a, 2, blue, 4, 1, 1, kTexFormatRGBA32, 1, 1, 0);
+    es3->UploadTexture2D(a, 2, blue, 4, 1, 1, kTexFormatRGBA32, 1, 1, 0, 0, 0);
     EXPECT_EQ(ReadLevel0(a, 1, 1), (std::vector<uint8_t>{0, 0, 255, 255}));
     EXPECT_EQ(ReadLevel0(b, 1, 1), (std::vector<uint8_t>{0, 255, 0, 255})) << "the other unit's texture is untouched";
 }
