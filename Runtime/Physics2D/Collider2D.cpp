@@ -17,7 +17,6 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
-
 namespace {
 
 constexpr float kCollider2DMinExtent = 1e-4f;

@@ -45,7 +45,6 @@ struct SerializeTraits<kinetra::xform> {
     }
 };
 
-
 namespace kinetra {
 
 // Copies records into a relocatable blob through the engine's BlobWriter, in the layout of the
