@@ -120,3 +120,20 @@ TEST(AnimationClipChangeTest, StatesFollowChangesAndForgetADestroyedClip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimationEventDispatchTest, AnInactiveGameObjectReceivesNothingAndTheEventIsLeftAsStored) {
+    testsupport::StartAnimationEngine();
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform("receiver");
+    AnimationEvent event = MakeEvent(0.5f, "Hit");
+    event.intParameter = 7;
+    EXPECT_TRUE(FireAnimationEvent(event, nullptr, *go->GetTransform()));  // no script receivers: nothing called
+    go->SetActive(false);
+    EXPECT_FALSE(FireAnimationEvent(event, nullptr, *go->GetTransform()));
+    EXPECT_EQ(event.state, nullptr);
+    EXPECT_EQ(event.intParameter, 7);
+    DestroyObjectImmediate(go, false);
+}
+
+}  // namespace
