@@ -103,15 +103,6 @@ TEST(SpriteOutline, RingHolesCloseUnderExtrusionOrComeOutClockwise) {
     }
 }
 
-// A circle-ish blob whose traced contour has many points before simplification.
-std::vector<ColorRGBA32> Disc(int size) {
-    const float c = size * 0.5f, r = size * 0.5f - 2.0f;
-    return Pixels(size, size, [&](int x, int y) {
-        const float dx = x + 0.5f - c, dy = y + 0.5f - c;
-        return dx * dx + dy * dy <= r * r;
-    });
-}
-
 TEST(SpriteOutline, VertexRemovalStopsOneBelowItsTarget) {
     // A large round hole (holes are not clipped afterwards, so the count is the simplifier's own).
     const std::vector<ColorRGBA32> pixels = Pixels(64, 64, [](int x, int y) {
