@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -64,7 +65,25 @@ class ContactMessage final : public NxUserContactReport {
     std::vector<CollisionRecord>* m_Queue;
 };
 
+// A broken joint: its component drops the handle (the kit releases the joint on our answer) and the
+// break waits in the queue for delivery after the step.
+class JointBreakMessage final : public NxUserNotify {
+  public:
+    explicit JointBreakMessage(std::vector<BrokenJointRecord>* queue) : m_Queue(queue) {}
+    bool onJointBreak(float breakingImpulse, NxJoint& brokenJoint) override {
+        Morva::Joint* joint = static_cast<Morva::Joint*>(brokenJoint.userData);
+        if (joint == nullptr || joint->GetNxJoint() != &brokenJoint) return true;
+        joint->ForgetBrokenNxJoint();
+        m_Queue->push_back(BrokenJointRecord{breakingImpulse, joint->GetInstanceID()});
+        return true;
+    }
+    void onWake(NxActor**, uint32_t) override {}
+    void onSleep(NxActor**, uint32_t) override {}
+    std::vector<BrokenJointRecord>* m_Queue;
+};
+
 TriggerMessage* s_TriggerMessage = nullptr;
+JointBreakMessage* s_JointBreakMessage = nullptr;
 ContactMessage* s_ContactMessage = nullptr;
 
 Morva::GameObject* ReportGameObject(Object* component) {
@@ -126,11 +145,14 @@ void PhysicsManager::InstallSimulationReports() {
     if (s_TriggerMessage == nullptr) s_TriggerMessage = new TriggerMessage(&m_TriggerQueue);
     if (s_ContactMessage == nullptr) s_ContactMessage = new ContactMessage(&m_ContactQueue);
     s_TriggerMessage->m_Queue = &m_TriggerQueue;
+    if (s_JointBreakMessage == nullptr) s_JointBreakMessage = new JointBreakMessage(&m_BrokenJointQueue);
     s_ContactMessage->m_Queue = &m_ContactQueue;
+    s_JointBreakMessage->m_Queue = &m_BrokenJointQueue;
     NxScene* scene = GetPhysicsScene();
     if (scene == nullptr) return;
     scene->setUserTriggerReport(s_TriggerMessage);
     scene->setUserContactReport(s_ContactMessage);
+    scene->setUserNotify(s_JointBreakMessage);
 }
 
 void PhysicsManager::RemoveSimulationReports() {
@@ -143,7 +165,9 @@ void PhysicsManager::RemoveSimulationReports() {
         if (s_ContactMessage != nullptr && s_ContactMessage->m_Queue == &m_ContactQueue &&
             scene->getUserContactReport() == s_ContactMessage)
             scene->setUserContactReport(nullptr);
-        scene->setUserNotify(nullptr);
+        if (s_JointBreakMessage != nullptr && s_JointBreakMessage->m_Queue == &m_BrokenJointQueue &&
+            scene->getUserNotify() == s_JointBreakMessage)
+            scene->setUserNotify(nullptr);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/CollisionMeshData.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/MemoryStream.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysXRaycast.h"
@@ -188,7 +189,7 @@ void PhysicsModuleStop() {
 }
 
 // The module's classes in its registration order; those not built yet keep their class-table
-// placeholders (joints, cloth, terrain collider).
+// placeholders (cloth, terrain collider).
 void RegisterPhysicsClasses() {
     AddClassLifecycleCallbacks(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr,
                                nullptr);
@@ -208,6 +209,15 @@ void RegisterPhysicsClasses() {
     AddClassLifecycleCallbacks(CharacterController::kClassID, &CharacterController::RegisterClass,
                                &CharacterController::InitializeClass, nullptr, nullptr);
     AddClassLifecycleCallbacks(WheelCollider::kClassID, &WheelCollider::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Joint::kClassID, &Morva::Joint::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::HingeJoint::kClassID, &Morva::HingeJoint::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    AddClassLifecycleCallbacks(Morva::FixedJoint::kClassID, &Morva::FixedJoint::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    AddClassLifecycleCallbacks(Morva::CharacterJoint::kClassID, &Morva::CharacterJoint::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    AddClassLifecycleCallbacks(Morva::ConfigurableJoint::kClassID, &Morva::ConfigurableJoint::RegisterClass, nullptr,
+                               nullptr, nullptr);
 }
 
 void RegisterPhysicsModule() {

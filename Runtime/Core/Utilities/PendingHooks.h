@@ -83,9 +83,6 @@
       "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
     X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)",  \
       "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(PhysicsSimulationReports, "the joint-break report of the physics step (its queue is delivered after each step)", \
-      "Runtime/Physics/PhysicsMessages.cpp: InstallSimulationReports (no joint-break report: the kit has no joints)",  \
-      "joints (MorvaPhysics, Runtime/Physics, platform/physics)")                                                      \
     X(PhysicsClothStep, "the per-frame cloth step: skinning ahead, one simulation job per cloth scene, vertex upload", \
       "Runtime/Physics/PhysicsManager.cpp: BeginClothSimulation (keeps the frame time, releases empty scenes)",        \
       "cloth (MorvaPhysics, Runtime/Physics) over skinned meshes (MorvaGraphics)")                                     \
