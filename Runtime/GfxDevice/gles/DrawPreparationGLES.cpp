@@ -1,15 +1,19 @@
 #include "Runtime/GfxDevice/gles/DrawPreparationGLES.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
 
 namespace {
 
@@ -211,4 +215,205 @@ void ApplyQueuedMaterialValues(GfxDevice& device, const MaterialPropertyRecord* 
             if (components == 4) SetUniformVec4(*cache, asInteger, value->gpuIndex, vector);
         }
     }
+}
+
+// --- Shared draw preparation -----------------------------------------------------------------------
+
+namespace {
+
+// Built-in vectors draw preparation writes (indices of the built-in vector table).
+enum {
+    kDrawPrepVecFrontEmission = 110,
+    kDrawPrepVecFrontAmbient = 111,
+    kDrawPrepVecFrontDiffuse = 112,
+    kDrawPrepVecFrontSpecular = 113,
+    kDrawPrepVecFrontShininess = 114,
+    kDrawPrepVecAlphaTestReference = 115,
+    kDrawPrepVecFogColor = 116,
+    kDrawPrepVecFogParams = 117,
+};
+
+uint32_t DrawPrepCompileShader(uint32_t type, int stage, const std::string& source) {
+    uint32_t shader = gGL.glCreateShader(type);
+    CompileShaderGLES(shader, stage, source.c_str());
+    return shader;
+}
+
+}  // namespace
+
+FixedFunctionProgramGLES& FindFixedFunctionProgramGLES(FixedFunctionCacheGLES& cache, const FixedFunctionKey& key,
+                                                       int glslVersion) {
+    auto found = cache.programs.find(key);
+    if (found != cache.programs.end()) return *found->second;
+    auto vs = cache.vertexShaders.find(key);
+    if (vs == cache.vertexShaders.end())
+        vs = cache.vertexShaders
+                 .emplace(key, DrawPrepCompileShader(GL_VERTEX_SHADER, 0,
+                                                     GenerateFixedFunctionVertexShader(key, glslVersion)))
+                 .first;
+    auto fs = cache.fragmentShaders.find(key);
+    if (fs == cache.fragmentShaders.end())
+        fs = cache.fragmentShaders
+                 .emplace(key, DrawPrepCompileShader(GL_FRAGMENT_SHADER, 1,
+                                                     GenerateFixedFunctionFragmentShader(key, glslVersion)))
+                 .first;
+    auto* program = new FixedFunctionProgramGLES(vs->second, fs->second);
+    cache.programs.emplace(key, program);
+    return *program;
+}
+
+void ReleaseFixedFunctionCacheGLES(FixedFunctionCacheGLES& cache) {
+    for (auto& entry : cache.vertexShaders) gGL.glDeleteShader(entry.second);
+    for (auto& entry : cache.fragmentShaders) gGL.glDeleteShader(entry.second);
+    for (auto& entry : cache.programs) delete entry.second;
+    cache.programs.clear();
+    cache.vertexShaders.clear();
+    cache.fragmentShaders.clear();
+}
+
+PreparedDrawGLES PrepareDrawGLES(GlesDeviceState& s, DrawInputsGLES& in, FixedFunctionCacheGLES& ff, int glslVersion) {
+    BuiltinShaderParamValues& values = s.device->GetBuiltinParamValues();
+    if (in.matrixDirty & 3) {
+        Matrix4x4f view, world, worldView;
+        std::memcpy(view.m_Data, in.viewMatrix, 64);
+        std::memcpy(world.m_Data, in.worldMatrix, 64);
+        MultiplyMatrices4x4(view, world, worldView);
+        std::memcpy(in.worldViewMatrix, worldView.m_Data, 64);
+        in.matrixDirty &= ~3u;
+    }
+    if (s.lighting) {
+        const float* material[4] = {in.materialEmission, in.materialAmbient, in.materialDiffuse, in.materialSpecular};
+        for (int i = 0; i < 4; ++i)
+            values.SetVectorParam(kDrawPrepVecFrontEmission + i, material[i][0], material[i][1], material[i][2],
+                                  material[i][3]);
+        float shine = in.materialShininess;
+        values.SetVectorParam(kDrawPrepVecFrontShininess, shine, shine, shine, shine);
+    }
+    if (s.fog.fogMode > 0) {
+        bool linear = s.fog.fogMode == 1;
+        float range = s.fog.end - s.fog.start;
+        float scale = linear && std::fabs(range) > 0.0001f ? 1.0f / range : 0.0f;
+        values.SetVectorParam(kDrawPrepVecFogColor, s.fog.color[0], s.fog.color[1], s.fog.color[2], s.fog.color[3]);
+        values.SetVectorParam(kDrawPrepVecFogParams, s.fog.density * 1.2011224f, s.fog.density * 1.442695f,
+                              linear ? -scale : 0.0f, linear ? scale * s.fog.end : 0.0f);
+    }
+    // The reference goes into all four components: shaders may read any of them.
+    values.SetVectorParam(kDrawPrepVecAlphaTestReference, in.alphaRef, in.alphaRef, in.alphaRef, in.alphaRef);
+
+    PreparedDrawGLES prepared;
+    if (in.gpuProgram == nullptr) {
+        values.SetVectorParam(kShaderVecFFColor, in.ffColor[0], in.ffColor[1], in.ffColor[2], in.ffColor[3]);
+        for (int i = 0; i < s.ffTextureUnitCount && i < 8; ++i) {
+            const float* c = s.textures[i].envColor;
+            values.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, c[0], c[1], c[2], c[3]);
+        }
+        FixedFunctionKey key;
+        BuildFixedFunctionKey(s, s.fog.fogMode < 0 ? 0 : s.fog.fogMode, key);
+        FixedFunctionProgramGLES& program = FindFixedFunctionProgramGLES(ff, key, glslVersion);
+        ApplyFixedFunctionProgram(program, values, &s.uniformBuffers);
+        prepared.params = &program.GetParameters();
+        prepared.cache = &program.GetValueCache();
+    } else {
+        int used = in.gpuProgram->ApplyGlslProgram(*in.gpuProgramParams, in.paramValues.data());
+        prepared.params = in.gpuProgramParams;
+        prepared.cache = const_cast<UniformValueCache*>(&in.gpuProgram->GetValueCache(used));
+    }
+    prepared.table = &prepared.params->GetBuiltinParams();
+    return prepared;
+}
+
+BuiltinMatrixInputsGLES MatrixInputsGLES(const GlesDeviceState& state, const DrawInputsGLES& in) {
+    return BuiltinMatrixInputsGLES{in.projectionMatrix, in.worldViewMatrix,        in.worldMatrix,
+                                   in.inverseScale,     in.normalizationMode == 1, &state};
+}
+
+void SetMaterialGLES(DrawInputsGLES& in, const float* ambient, const float* diffuse, const float* specular,
+                     const float* emissive, float shininess) {
+    for (int i = 0; i < 3; ++i) {
+        in.materialAmbient[i] = ambient[i];
+        in.materialSpecular[i] = specular[i];
+        in.materialEmission[i] = emissive[i];
+    }
+    in.materialAmbient[3] = in.materialSpecular[3] = in.materialEmission[3] = 1.0f;
+    std::memcpy(in.materialDiffuse, diffuse, 16);
+    in.materialShininess = shininess < 0.0f ? 0.0f : std::min(shininess, 1.0f) * 128.0f;
+}
+
+void SetShadersGLES(DrawInputsGLES& in, GpuProgram* const* programs, const GpuProgramParameters* const* params,
+                    const uint8_t* const* paramsBuffer) {
+    auto* program = programs != nullptr ? dynamic_cast<GlslGpuProgramGLES*>(programs[kShaderVertex]) : nullptr;
+    if (program == nullptr || params == nullptr || params[kShaderVertex] == nullptr) {
+        in.gpuProgram = nullptr;
+        in.gpuProgramParams = nullptr;
+        return;
+    }
+    in.gpuProgram = program;
+    in.gpuProgramParams = const_cast<GpuProgramParameters*>(params[kShaderVertex]);
+    size_t size = size_t(std::max(0, in.gpuProgramParams->GetValuesSize()));
+    if (in.paramValues.size() < size) in.paramValues.resize(size);
+    if (size != 0 && paramsBuffer != nullptr && paramsBuffer[kShaderVertex] != nullptr)
+        std::memcpy(in.paramValues.data(), paramsBuffer[kShaderVertex], size);
+}
+
+void DisableLightsGLES(GlesDeviceState& state, DrawInputsGLES& in, int startLight) {
+    int n = std::max(0, std::min(startLight, GetGLESCaps().maxLights));
+    in.activeLightCount = n;
+    state.lightCount = n;
+    BuiltinShaderParamValues& values = state.device->GetBuiltinParamValues();
+    for (int i = n; i < 4; ++i) {
+        values.SetVectorParam(kShaderVecLightColor0 + i, 0, 0, 0, 0);
+        values.SetVectorParam(kShaderVecLightPosition0 + i, 0, 0, 1, 0);
+    }
+}
+
+// --- Immediate mode --------------------------------------------------------------------------------
+
+uint32_t BindImmediateAttributesGLES(uint32_t vertexBuffer, const uint8_t* base, int stride) {
+    DisableAllVertexAttributes();
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const uint8_t* origin = vertexBuffer != 0 ? nullptr : base;
+    gGL.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, origin);
+    gGL.glEnableVertexAttribArray(0);
+    gGL.glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, origin + 12);
+    gGL.glEnableVertexAttribArray(2);
+    gGL.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, origin + 24);
+    gGL.glEnableVertexAttribArray(1);
+    const GraphicsCaps& caps = GetGLESCaps();
+    int texCoords = std::min(caps.maxTexCoords, 8);
+    uint32_t enabled = 0x7;
+    for (int k = 0; k < texCoords && 3 + k < caps.gles.maxAttributes; ++k) {
+        gGL.glVertexAttribPointer(GLuint(3 + k), 3, GL_FLOAT, GL_FALSE, stride, origin + 28 + 12 * k);
+        gGL.glEnableVertexAttribArray(GLuint(3 + k));
+        enabled |= 1u << (3 + k);
+    }
+    return enabled;
+}
+
+int DrawImmediateVerticesGLES(int mode, size_t n, size_t maxQuads) {
+    switch (mode) {
+        case 0:
+            gGL.glDrawArrays(GL_TRIANGLES, 0, GLsizei(n));
+            return int(n / 3);
+        case 1:
+            gGL.glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(n));
+            return n >= 2 ? int(n) - 2 : 0;
+        case 2: {
+            size_t quads = std::min(n / 4, maxQuads);
+            gGL.glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+            return int(quads * 2);
+        }
+        case 3:
+            gGL.glDrawArrays(GL_LINES, 0, GLsizei(n));
+            return int(n / 2);
+        default:
+            return -1;
+    }
+}
+
+void UnbindImmediateAttributesGLES(uint32_t enabledMask) {
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    for (int k = 0; k < 32; ++k)
+        if (enabledMask & (1u << k)) gGL.glDisableVertexAttribArray(GLuint(k));
+    DisableAllVertexAttributes();
 }

@@ -5,10 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "Runtime/GfxDevice/gles/FixedFunctionGLES.h"
 
 class GfxDevice;
+class GlslGpuProgramGLES;
+class GpuProgram;
 struct MaterialPropertyRecord;
 class GpuProgramParameters;
 struct UniformValueCache;
@@ -63,3 +67,82 @@ void WriteBuiltinScaleGLES(const BuiltinShaderParamIndices& table, UniformValueC
 void ApplyQueuedMaterialValues(GfxDevice& device, const MaterialPropertyRecord* records, size_t recordCount,
                                const float* values, size_t valueCount, bool programActive,
                                const GpuProgramParameters* params, UniformValueCache* cache);
+
+// What draw preparation reads beside the shared device state: matrices, the current GLSL program and
+// the fixed-function material. Both GLES devices' state records carry it.
+struct DrawInputsGLES {
+    float worldMatrix[16];
+    float projectionMatrix[16];
+    float worldViewMatrix[16];
+    float viewMatrix[16];
+    uint32_t matrixDirty = 7;  // bit 0 world, bit 1 view, bit 2 projection
+    GlslGpuProgramGLES* gpuProgram = nullptr;
+    GpuProgramParameters* gpuProgramParams = nullptr;
+    std::vector<uint8_t> paramValues;
+    int32_t activeLightCount = 0;
+    float alphaRef = -1.0f;
+    int32_t normalizationMode = -1;
+    float materialDiffuse[4], materialAmbient[4], materialSpecular[4], materialEmission[4];
+    float lightModelAmbient[4];
+    float materialShininess = -1.0f;
+    float ffColor[4];
+    float inverseScale = 1.0f;
+    uint32_t texGenPositionUnits = 0;
+    uint32_t texGenNormalUnits = 0;
+};
+
+// One device's fixed-function programs; programs share shaders through the coarser orderings.
+struct FixedFunctionCacheGLES {
+    std::map<FixedFunctionKey, FixedFunctionProgramGLES*, FixedFunctionProgramOrder> programs;
+    std::map<FixedFunctionKey, uint32_t, FixedFunctionVertexOrder> vertexShaders;
+    std::map<FixedFunctionKey, uint32_t, FixedFunctionFragmentOrder> fragmentShaders;
+};
+// The cached program of the key, compiled (shaders at the GLSL version given, 200 or 300) on a miss.
+FixedFunctionProgramGLES& FindFixedFunctionProgramGLES(FixedFunctionCacheGLES& cache, const FixedFunctionKey& key,
+                                                       int glslVersion);
+// Deletes every cached shader and program (GL calls) and empties the cache.
+void ReleaseFixedFunctionCacheGLES(FixedFunctionCacheGLES& cache);
+
+// The program selected for a draw: its built-in table, value cache and parameters.
+struct PreparedDrawGLES {
+    const BuiltinShaderParamIndices* table = nullptr;
+    UniformValueCache* cache = nullptr;
+    const GpuProgramParameters* params = nullptr;
+};
+// The part of draw preparation both devices share: finishes the world-view product, writes the
+// material, fog, alpha-reference and fixed-function built-in vectors, and makes the GLSL program or
+// the key's fixed-function program current. The caller writes the matrices of the returned table.
+PreparedDrawGLES PrepareDrawGLES(GlesDeviceState& state, DrawInputsGLES& inputs, FixedFunctionCacheGLES& cache,
+                                 int glslVersion);
+// The built-in matrix inputs of a prepared draw.
+BuiltinMatrixInputsGLES MatrixInputsGLES(const GlesDeviceState& state, const DrawInputsGLES& inputs);
+
+// Fixed-function inputs shared by both devices. Shininess is 0-1 on input, 0-128 kept.
+void SetMaterialGLES(DrawInputsGLES& inputs, const float* ambient, const float* diffuse, const float* specular,
+                     const float* emissive, float shininess);
+// The vertex program of the set when it is a GLSL program with parameters, its parameter values
+// copied; otherwise no program (the fixed-function path).
+void SetShadersGLES(DrawInputsGLES& inputs, GpuProgram* const* programs, const GpuProgramParameters* const* params,
+                    const uint8_t* const* paramsBuffer);
+// Lights from startLight on switched off (built-in colour 0, position (0, 0, 1, 0)).
+void DisableLightsGLES(GlesDeviceState& state, DrawInputsGLES& inputs, int startLight);
+
+// A colour component as an immediate-mode byte: below 0 (and NaN) 0, above 1 255, else x 255 truncated.
+inline uint8_t ImmediateColorByteGLES(float v) {
+    if (!(v == v) || v < 0.0f) return 0;
+    return v > 1.0f ? uint8_t(255) : uint8_t(v * 255.0f);
+}
+// Whether an immediate-mode batch of n vertices in this mode draws before taking another vertex:
+// from 2044 vertices on, once it holds whole primitives.
+inline bool ImmediateBatchFullGLES(int mode, size_t n) { return n >= 2044 && (mode == 0 ? n % 3 == 0 : n % 4 == 0); }
+
+// Immediate-mode drawing shared by both devices. Points attribute 0 at the position (3 floats at 0),
+// 2 at the normal (12), 1 at the colour (4 normalized bytes at 24) and 3 + k at texture coordinate k
+// (3 floats at 28 + 12 k) for k below eight, the texture-coordinate caps and the attribute limit, all
+// with the stride, in vertexBuffer at offset 0 (0: client memory at base). Returns the enabled mask.
+uint32_t BindImmediateAttributesGLES(uint32_t vertexBuffer, const uint8_t* base, int stride);
+// Draws n collected vertices in the mode, quads from the bound quad index buffer (at most maxQuads).
+// The primitive count, or -1 for a mode outside 0-3 (nothing drawn).
+int DrawImmediateVerticesGLES(int mode, size_t n, size_t maxQuads);
+// Unbinds the buffers and disables the attributes of the mask.
+void UnbindImmediateAttributesGLES(uint32_t enabledMask);

@@ -78,14 +78,9 @@ void ES2Fill(float* v, int n, float value) {
     for (int i = 0; i < n; ++i) v[i] = value;
 }
 
-// The fixed-function cache of this device (programs share shaders through the coarser orderings).
-struct ES2FixedFunctionCache {
-    std::map<FixedFunctionKey, FixedFunctionProgramGLES*, FixedFunctionProgramOrder> programs;
-    std::map<FixedFunctionKey, GLuint, FixedFunctionVertexOrder> vertexShaders;
-    std::map<FixedFunctionKey, GLuint, FixedFunctionFragmentOrder> fragmentShaders;
-};
-ES2FixedFunctionCache& ES2FFCache() {
-    static ES2FixedFunctionCache* cache = new ES2FixedFunctionCache();
+// The fixed-function cache of this device.
+FixedFunctionCacheGLES& ES2FFCache() {
+    static FixedFunctionCacheGLES* cache = new FixedFunctionCacheGLES();
     return *cache;
 }
 
@@ -519,15 +514,7 @@ void GfxDeviceGLES20::SetFFLighting(bool on, bool separateSpecular, int colorMat
 
 void GfxDeviceGLES20::SetMaterial(const float* ambient, const float* diffuse, const float* specular,
                                   const float* emissive, float shininess) {
-    GlesDeviceStateES2& s = m_State;
-    for (int i = 0; i < 3; ++i) {
-        s.materialAmbient[i] = ambient[i];
-        s.materialSpecular[i] = specular[i];
-        s.materialEmission[i] = emissive[i];
-    }
-    s.materialAmbient[3] = s.materialSpecular[3] = s.materialEmission[3] = 1.0f;
-    std::memcpy(s.materialDiffuse, diffuse, 16);
-    s.materialShininess = shininess < 0.0f ? 0.0f : std::min(shininess, 1.0f) * 128.0f;
+    SetMaterialGLES(m_State, ambient, diffuse, specular, emissive, shininess);
 }
 
 void GfxDeviceGLES20::SetColor(const float* color) {
@@ -535,17 +522,7 @@ void GfxDeviceGLES20::SetColor(const float* color) {
     ImmediateColor(color[0], color[1], color[2], color[3]);
 }
 
-void GfxDeviceGLES20::DisableLights(int startLight) {
-    int n = std::min(startLight, GetGLESCaps().maxLights);
-    if (n < 0) n = 0;
-    m_State.activeLightCount = n;
-    m_State.lightCount = n;
-    BuiltinShaderParamValues& values = GetBuiltinParamValues();
-    for (int i = n; i < 4; ++i) {
-        values.SetVectorParam(kShaderVecLightColor0 + i, 0, 0, 0, 0);
-        values.SetVectorParam(kShaderVecLightPosition0 + i, 0, 0, 1, 0);
-    }
-}
+void GfxDeviceGLES20::DisableLights(int startLight) { DisableLightsGLES(m_State, m_State, startLight); }
 
 void GfxDeviceGLES20::SetLight(int light, const VertexLightData& data) {
     if (light < 0 || light > 3) return;
@@ -771,19 +748,7 @@ void GfxDeviceGLES20::UploadTexture3D(int, const uint8_t*, size_t, int, int, int
 void GfxDeviceGLES20::SetShadersThreadable(const ChannelAssigns*, GpuProgram* const* programs,
                                            const GpuProgramParameters* const* params,
                                            const uint8_t* const* paramsBuffer) {
-    GlslGpuProgramGLES* program =
-        programs != nullptr ? dynamic_cast<GlslGpuProgramGLES*>(programs[kShaderVertex]) : nullptr;
-    if (program != nullptr && params != nullptr && params[kShaderVertex] != nullptr) {
-        m_State.gpuProgram = program;
-        m_State.gpuProgramParams = const_cast<GpuProgramParameters*>(params[kShaderVertex]);
-        size_t size = size_t(std::max(0, m_State.gpuProgramParams->GetValuesSize()));
-        if (m_State.paramValues.size() < size) m_State.paramValues.resize(size);
-        if (size != 0 && paramsBuffer != nullptr && paramsBuffer[kShaderVertex] != nullptr)
-            std::memcpy(m_State.paramValues.data(), paramsBuffer[kShaderVertex], size);
-    } else {
-        m_State.gpuProgram = nullptr;
-        m_State.gpuProgramParams = nullptr;
-    }
+    SetShadersGLES(m_State, programs, params, paramsBuffer);
 }
 
 void GfxDeviceGLES20::CreateShaderParameters(SubProgram* program, int fogMode) {
@@ -965,105 +930,19 @@ bool GfxDeviceGLES20::IsNormalRequiredForTexGen() {
 
 // --- Draw preparation ------------------------------------------------------------------------------
 
-void ReleaseFixedFunctionProgramsGLES2() {
-    ES2FixedFunctionCache& cache = ES2FFCache();
-    for (auto& entry : cache.vertexShaders) gGL.glDeleteShader(entry.second);
-    for (auto& entry : cache.fragmentShaders) gGL.glDeleteShader(entry.second);
-    for (auto& entry : cache.programs) delete entry.second;
-    cache.programs.clear();
-    cache.vertexShaders.clear();
-    cache.fragmentShaders.clear();
-}
+void ReleaseFixedFunctionProgramsGLES2() { ReleaseFixedFunctionCacheGLES(ES2FFCache()); }
 
 size_t GetFixedFunctionProgramCountGLES2() { return ES2FFCache().programs.size(); }
 
 void GfxDeviceGLES20::BeforeDrawCall(bool) {
-    GlesDeviceStateES2& s = m_State;
-    BuiltinShaderParamValues& values = GetBuiltinParamValues();
     ApplyRenderTargetsGLES();
-    if (s.matrixDirty & 3) {
-        float unused[16];
-        GetMatrix(unused);
-    }
-    if (s.lighting) {
-        values.SetVectorParam(kES2VecFrontEmission, s.materialEmission[0], s.materialEmission[1], s.materialEmission[2],
-                              s.materialEmission[3]);
-        values.SetVectorParam(kES2VecFrontAmbient, s.materialAmbient[0], s.materialAmbient[1], s.materialAmbient[2],
-                              s.materialAmbient[3]);
-        values.SetVectorParam(kES2VecFrontDiffuse, s.materialDiffuse[0], s.materialDiffuse[1], s.materialDiffuse[2],
-                              s.materialDiffuse[3]);
-        values.SetVectorParam(kES2VecFrontSpecular, s.materialSpecular[0], s.materialSpecular[1], s.materialSpecular[2],
-                              s.materialSpecular[3]);
-        float shine = s.materialShininess;
-        values.SetVectorParam(kES2VecFrontShininess, shine, shine, shine, shine);
-    }
-    if (s.fog.fogMode > 0) {
-        float range = s.fog.end - s.fog.start;
-        float scale = s.fog.fogMode == 1 && std::fabs(range) > 0.0001f ? 1.0f / range : 0.0f;
-        values.SetVectorParam(kES2VecFogColor, s.fog.color[0], s.fog.color[1], s.fog.color[2], s.fog.color[3]);
-        bool linear = s.fog.fogMode == 1;
-        values.SetVectorParam(kES2VecFogParams, s.fog.density * 1.2011224f, s.fog.density * 1.442695f,
-                              linear ? -scale : 0.0f, linear ? scale * s.fog.end : 0.0f);
-    }
-    // The reference goes into all four components: shaders may read any of them.
-    values.SetVectorParam(kES2VecAlphaTestReference, s.alphaRef, s.alphaRef, s.alphaRef, s.alphaRef);
-
-    const BuiltinShaderParamIndices* table = nullptr;
-    UniformValueCache* cache = nullptr;
-    int fogMode = s.fog.fogMode < 0 ? 0 : s.fog.fogMode;
-    if (s.gpuProgram == nullptr) {
-        values.SetVectorParam(kShaderVecFFColor, s.ffColor[0], s.ffColor[1], s.ffColor[2], s.ffColor[3]);
-        for (int i = 0; i < s.ffTextureUnitCount && i < 8; ++i) {
-            const float* c = s.textures[i].envColor;
-            values.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, c[0], c[1], c[2], c[3]);
-        }
-        FixedFunctionKey key;
-        BuildFixedFunctionKey(s, fogMode, key);
-        ES2FixedFunctionCache& ff = ES2FFCache();
-        auto found = ff.programs.find(key);
-        FixedFunctionProgramGLES* program = nullptr;
-        if (found != ff.programs.end()) {
-            program = found->second;
-        } else {
-            auto vs = ff.vertexShaders.find(key);
-            GLuint vertexShader;
-            if (vs != ff.vertexShaders.end()) {
-                vertexShader = vs->second;
-            } else {
-                vertexShader = gGL.glCreateShader(GL_VERTEX_SHADER);
-                CompileShaderGLES(vertexShader, 0, GenerateFixedFunctionVertexShader(key, 200).c_str());
-                ff.vertexShaders.emplace(key, vertexShader);
-            }
-            auto fs = ff.fragmentShaders.find(key);
-            GLuint fragmentShader;
-            if (fs != ff.fragmentShaders.end()) {
-                fragmentShader = fs->second;
-            } else {
-                fragmentShader = gGL.glCreateShader(GL_FRAGMENT_SHADER);
-                CompileShaderGLES(fragmentShader, 1, GenerateFixedFunctionFragmentShader(key, 200).c_str());
-                ff.fragmentShaders.emplace(key, fragmentShader);
-            }
-            program = new FixedFunctionProgramGLES(vertexShader, fragmentShader);
-            ff.programs.emplace(key, program);
-        }
-        ApplyFixedFunctionProgram(*program, values, &s.uniformBuffers);
-        table = &program->GetParameters().GetBuiltinParams();
-        cache = &program->GetValueCache();
-    } else {
-        int used = s.gpuProgram->ApplyGlslProgram(*s.gpuProgramParams, s.paramValues.data());
-        table = &s.gpuProgramParams->GetBuiltinParams();
-        cache = const_cast<UniformValueCache*>(&s.gpuProgram->GetValueCache(used));
-    }
-    m_StageParamIndices[kShaderVertex] = table;
-
-    BuiltinMatrixInputsGLES inputs{s.projectionMatrix, s.worldViewMatrix,        s.worldMatrix,
-                                   s.inverseScale,     s.normalizationMode == 1, &s};
-    WriteBuiltinMatricesGLES(*table, inputs, &ES2WriteMatrix, nullptr);
-    WriteBuiltinScaleGLES(*table, *cache, s.inverseScale);
-
+    PreparedDrawGLES prepared = PrepareDrawGLES(m_State, m_State, ES2FFCache(), 200);
+    m_StageParamIndices[kShaderVertex] = prepared.table;
+    WriteBuiltinMatricesGLES(*prepared.table, MatrixInputsGLES(m_State, m_State), &ES2WriteMatrix, nullptr);
+    WriteBuiltinScaleGLES(*prepared.table, *prepared.cache, m_State.inverseScale);
     ApplyQueuedMaterialValues(*this, m_MaterialProperties.data(), m_MaterialProperties.size(),
-                              m_MaterialPropertyValues.data(), m_MaterialPropertyValues.size(), s.gpuProgram != nullptr,
-                              s.gpuProgramParams, cache);
+                              m_MaterialPropertyValues.data(), m_MaterialPropertyValues.size(),
+                              m_State.gpuProgram != nullptr, m_State.gpuProgramParams, prepared.cache);
     m_MaterialProperties.clear();
     m_MaterialPropertyValues.clear();
 }
@@ -1072,16 +951,10 @@ void GfxDeviceGLES20::BeforeDrawCall(bool) {
 
 void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z) {
     ImmediateModeGLES2& im = m_State.immediate;
-    size_t n = im.vertices.size();
-    if (n >= 2044) {
-        if (im.mode == 0 && n % 3 == 0) {
-            ImmediateEnd();
-            ImmediateBegin(0);
-        } else if (im.mode != 0 && n % 4 == 0) {
-            int mode = im.mode;
-            ImmediateEnd();
-            ImmediateBegin(mode);
-        }
+    if (ImmediateBatchFullGLES(im.mode, im.vertices.size())) {
+        int mode = im.mode;
+        ImmediateEnd();
+        ImmediateBegin(mode);
     }
     im.current.position[0] = x;
     im.current.position[1] = y;
@@ -1098,11 +971,7 @@ void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z) {
 
 void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a) {
     const float in[4] = {r, g, b, a};
-    for (int i = 0; i < 4; ++i) {
-        float v = in[i] < 0.0f ? 0.0f : (in[i] > 1.0f ? 1.0f : in[i]);
-        if (!(v == v)) v = 0.0f;
-        m_State.immediate.current.color[i] = uint8_t(v * 255.0f);
-    }
+    for (int i = 0; i < 4; ++i) m_State.immediate.current.color[i] = ImmediateColorByteGLES(in[i]);
 }
 
 void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z) {
@@ -1133,7 +1002,6 @@ void GfxDeviceGLES20::ImmediateEnd() {
     ImmediateModeGLES2& im = m_State.immediate;
     size_t n = im.vertices.size();
     if (n == 0) return;
-    DisableAllVertexAttributes();
     uint32_t bytes = uint32_t(n * sizeof(ImmediateVertexGLES2));
     uint8_t* base = static_cast<uint8_t*>(BeginScratchBufferGLES2(GL_ARRAY_BUFFER, bytes));
     std::memcpy(base, im.vertices.data(), bytes);
@@ -1143,63 +1011,19 @@ void GfxDeviceGLES20::ImmediateEnd() {
         gGL.glBufferData(GL_ELEMENT_ARRAY_BUFFER, 12288, im.quadIndices, GL_STATIC_DRAW);
         gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.mode == 2 ? im.quadIndexBuffer : 0);
-    const GLsizei stride = GLsizei(sizeof(ImmediateVertexGLES2));
-    gGL.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base);
-    gGL.glEnableVertexAttribArray(0);
-    gGL.glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, base + 12);
-    gGL.glEnableVertexAttribArray(2);
-    gGL.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 24);
-    gGL.glEnableVertexAttribArray(1);
-    const GraphicsCaps& caps = GetGLESCaps();
-    int texCoords = std::min(caps.maxTexCoords, 8);
-    uint32_t enabled = 0x7;
-    for (int k = 0; k < texCoords; ++k) {
-        if (3 + k >= caps.gles.maxAttributes) break;
-        gGL.glVertexAttribPointer(GLuint(3 + k), 3, GL_FLOAT, GL_FALSE, stride, base + 28 + 12 * k);
-        gGL.glEnableVertexAttribArray(GLuint(3 + k));
-        enabled |= 1u << (3 + k);
-    }
+    uint32_t enabled = BindImmediateAttributesGLES(0, base, int(sizeof(ImmediateVertexGLES2)));
     SetHasVertexColorGLES2(true);
     BeforeDrawCall(true);
-    int primitives = 0;
-    bool drawn = true;
-    switch (im.mode) {
-        case 0:
-            gGL.glDrawArrays(GL_TRIANGLES, 0, GLsizei(n));
-            primitives = int(n / 3);
-            break;
-        case 1:
-            gGL.glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(n));
-            primitives = int(n) - 2;
-            break;
-        case 2: {
-            // Batches stop at 2046 vertices, well inside the 1024 quads of the index buffer.
-            size_t quads = std::min<size_t>(n / 4, 1024);
-            gGL.glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_SHORT, nullptr);
-            primitives = int(quads * 2);
-            break;
-        }
-        case 3:
-            gGL.glDrawArrays(GL_LINES, 0, GLsizei(n));
-            primitives = int(n / 2);
-            break;
-        default:
-            drawn = false;
-            break;
-    }
-    if (drawn) {
+    // Batches stop at 2046 vertices, well inside the 1024 quads of the index buffer.
+    int primitives = DrawImmediateVerticesGLES(im.mode, n, 1024);
+    if (primitives >= 0) {
         m_Stats.draw.calls += 1;
         m_Stats.draw.tris += primitives;
         m_Stats.draw.trisSent += primitives;
         m_Stats.draw.verts += int32_t(n);
     }
-    gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    for (int k = 0; k < 3 + texCoords; ++k)
-        if (enabled & (1u << k)) gGL.glDisableVertexAttribArray(GLuint(k));
-    DisableAllVertexAttributes();
+    UnbindImmediateAttributesGLES(enabled);
     im.vertices.clear();
 }
 

@@ -11,6 +11,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
+#include "Runtime/GfxDevice/gles/DrawPreparationGLES.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles/RenderStatesGLES.h"
 
@@ -35,36 +36,19 @@ struct ImmediateModeGLES2 {
     uint32_t quadIndexBuffer = 0;     // the first 1024 quads
 };
 
-struct GlesDeviceStateES2 : GlesDeviceState {
-    float worldMatrix[16];
-    float projectionMatrix[16];
-    float worldViewMatrix[16];
-    float viewMatrix[16];
-    uint32_t matrixDirty = 7;
+struct GlesDeviceStateES2 : GlesDeviceState, DrawInputsGLES {
     int32_t boundTextures[32];  // GL name per unit (mirror), -1 unset
     int32_t boundDimensions[32];
-    GlslGpuProgramGLES* gpuProgram = nullptr;
-    GpuProgramParameters* gpuProgramParams = nullptr;
-    std::vector<uint8_t> paramValues;
-    int32_t activeLightCount = 0;
-    float alphaRef = -1.0f;
     int32_t blendEnabled = -1;
     uint32_t blendFuncs[4];
     uint32_t blendEquations[2];
     int32_t cullMode = -1;
     uint8_t flipBackface = 0;
     uint8_t userBackface = 0;
-    int32_t normalizationMode = -1;
     int32_t scissorEnabled = -1;
-    float materialDiffuse[4], materialAmbient[4], materialSpecular[4], materialEmission[4];
-    float lightModelAmbient[4];
-    float materialShininess = -1.0f;
     float slopeDepthBias = -1000.0f, depthBias = -1000.0f;
     int32_t colorMask = -1;
-    float ffColor[4];
     int32_t activeTextureUnit = -1;
-    uint32_t texGenPositionUnits = 0;
-    uint32_t texGenNormalUnits = 0;
     DynamicGLES2VBO* dynamicVBO = nullptr;
     int32_t viewport[4] = {};
     int32_t scissorRect[4] = {};
@@ -75,7 +59,6 @@ struct GlesDeviceStateES2 : GlesDeviceState {
     const DeviceRasterState* currentRaster = nullptr;
     int32_t stencilRef = -1;
     ImmediateModeGLES2 immediate;
-    float inverseScale = 1.0f;
     bool finishedThisFrame = false;
     // The headless shell's main surfaces wrapped at creation (deleted with the device).
     RenderSurfaceGLES* shellColor = nullptr;

@@ -103,8 +103,10 @@ GfxDeviceGLES30::~GfxDeviceGLES30() {
     m_State.currentFramebuffer = m_State.backBufferFramebuffer = nullptr;
     ReleaseBackBufferPlaceholdersGLES30();
     m_BackBufferColor = m_BackBufferDepth = nullptr;
+    ResetImmediateMode();
     // The pool outlives the device: its buffers go now, while their context is still current.
     GetDataBufferPool().DeleteAll();
+    ReleaseFixedFunctionProgramsGLES30();
     FreeRenderStatesGLES(m_State.renderStates);
     ClearUniformBuffers(m_State.uniformBuffers);
     if (gGlesState == &m_State) gGlesState = nullptr;
@@ -145,6 +147,15 @@ void GfxDeviceGLES30::InvalidateState() {
     std::memset(s.scissorRect, 0, sizeof(s.scissorRect));
     s.stencilRef = -1;
     s.currentFramebuffer = nullptr;
+    s.gpuProgram = nullptr;
+    s.gpuProgramParams = nullptr;
+    s.paramValues.clear();
+    s.activeLightCount = 0;
+    for (float* v :
+         {s.materialDiffuse, s.materialAmbient, s.materialSpecular, s.materialEmission, s.lightModelAmbient, s.ffColor})
+        std::fill(v, v + 4, -1.0f);
+    s.materialShininess = -1.0f;
+    ResetImmediateMode();
     gGL.glFrontFace(GL_CW);
     DisableAllVertexAttributes();
     s.matrixDirty = 7;
@@ -572,16 +583,6 @@ DynamicVBO& GfxDeviceGLES30::GetDynamicVBO() {
     return *m_State.dynamicVBO;
 }
 
-void GfxDeviceGLES30::BeforeDrawCall(bool) {
-    // Draw preparation (built-in values, fog, the program) is not there yet: the draw uses whatever
-    // program is current.
-    ReportPendingHook(PendingHook::GLES3DrawPreparation);
-    m_MaterialProperties.clear();
-    m_MaterialPropertyValues.clear();
-}
-
-void GfxDeviceGLES30::ImmediateEnd() { ReportPendingHook(PendingHook::GLES3DrawPreparation); }
-
 // --- Frames, ownership, context loss ---------------------------------------------------------------------
 
 void GfxDeviceGLES30::MakeBackBufferCurrent() {
@@ -649,7 +650,14 @@ void GfxDeviceGLES30::ReleaseThreadOwnership() {
 }
 
 void GfxDeviceGLES30::ReloadResources() {
+    // The pooled buffers died with the context: the quad index buffer forgets its name first.
+    if (m_State.immediate.quadIndexBuffer != nullptr) {
+        m_State.immediate.quadIndexBuffer->ForgetGLBuffer();
+        m_State.immediate.quadIndexBuffer->Release();
+        m_State.immediate.quadIndexBuffer = nullptr;
+    }
     GetDataBufferPool().ForgetAll();
+    ReleaseFixedFunctionProgramsGLES30();
     VBOListNode* head = GetVBOList();
     for (VBOListNode* node = head->next; node != nullptr && node != head; node = node->next)
         static_cast<VBO*>(node)->MarkBuffersLost();

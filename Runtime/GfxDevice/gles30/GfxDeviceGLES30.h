@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/gles/DrawPreparationGLES.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles/RenderStatesGLES.h"
 
@@ -24,6 +25,24 @@ struct TextureCombinersGLES30 {
 };
 struct FramebufferCacheGLES30;
 struct FramebufferGLES30;
+class DataBufferGLES30;
+
+// One collected immediate-mode vertex: 32 texture coordinates kept, the first eight handed to GL
+// (412 bytes, the stride GL reads them with).
+struct ImmediateVertexGLES30 {
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+    float texCoord[32][3];
+};
+static_assert(sizeof(ImmediateVertexGLES30) == 412, "immediate vertices are 412 bytes");
+
+struct ImmediateModeGLES30 {
+    std::vector<ImmediateVertexGLES30> vertices;
+    ImmediateVertexGLES30 current{};
+    int32_t mode = 0;                             // 0 triangles, 1 strip, 2 quads, 3 lines
+    DataBufferGLES30* quadIndexBuffer = nullptr;  // 512 quads, made on the first quad draw
+};
 struct RenderSurfaceGLES30;
 
 // Answers of the ES 3 device that the shared caps record has no field for.
@@ -41,27 +60,18 @@ GLES3DeviceCaps& GetGLES3DeviceCaps();
 // The base ES 3 set-up, then the device's table of capabilities, from the current context.
 void InitGLES3Caps(GraphicsCaps& caps);
 
-struct GlesDeviceStateES3 : GlesDeviceState {
-    float worldMatrix[16];
-    float projectionMatrix[16];
-    float worldViewMatrix[16];
-    float viewMatrix[16];
-    uint32_t matrixDirty = 7;
+struct GlesDeviceStateES3 : GlesDeviceState, DrawInputsGLES {
     int32_t boundTextures[32];  // GL name per unit beyond the eight unit records (mirror), -1 unset
-    float alphaRef = -1.0f;
     int32_t blendEnabled = -1;
     uint32_t blendFuncs[4];
     uint32_t blendEquations[2];
     int32_t cullMode = -1;
     uint8_t flipBackface = 0;
     uint8_t userBackface = 0;
-    int32_t normalizationMode = -1;
     int32_t scissorEnabled = -1;
     float slopeDepthBias = -1000.0f, depthBias = -1000.0f;
     int32_t colorMask = -1;
     int32_t activeTextureUnit = -1;
-    uint32_t texGenPositionUnits = 0;
-    uint32_t texGenNormalUnits = 0;
     DynamicGLES2VBO* dynamicVBO = nullptr;
     int32_t viewport[4] = {};
     int32_t scissorRect[4] = {};
@@ -77,6 +87,7 @@ struct GlesDeviceStateES3 : GlesDeviceState {
     // The headless shell's main surfaces wrapped at creation (destroyed with the device).
     RenderSurfaceBase* shellColor = nullptr;
     RenderSurfaceBase* shellDepth = nullptr;
+    ImmediateModeGLES30 immediate;
 };
 
 class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
@@ -168,6 +179,31 @@ class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
     void GrabIntoRenderTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle depthSurface, int x, int y,
                                int width, int height) override;
     void BeforeDrawCall(bool immediateMode) override;
+    void SetInverseScale(float invScale) override;
+    void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
+                     float shininess) override;
+    void SetColor(const float* color) override;
+    void DisableLights(int startLight) override;
+    void SetLight(int light, const VertexLightData& data) override;
+    void SetAmbient(const float* ambient) override;
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+    bool IsShaderActive(int) override { return m_State.gpuProgram != nullptr; }
+    void DestroySubProgram(SubProgram* subprogram) override;
+    void SetShadersThreadable(const ChannelAssigns* channels, GpuProgram* const* programs,
+                              const GpuProgramParameters* const* params, const uint8_t* const* paramsBuffer) override;
+    void CreateShaderParameters(SubProgram* program, int fogMode) override;
+    bool IsPositionRequiredForTexGenUnit(int unit) override;
+    bool IsNormalRequiredForTexGenUnit(int unit) override;
+    bool IsPositionRequiredForTexGen() override;
+    bool IsNormalRequiredForTexGen() override;
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(int topology) override;
     void ImmediateEnd() override;
     void ReloadResources() override;
     uint32_t GetNativeTextureID(int textureID) override;
@@ -184,9 +220,16 @@ class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
   private:
     void ApplyWinding();
     bool CurrentTargetHasColor() const;
+    // Immediate mode back to empty, its quad index buffer returned to the pool.
+    void ResetImmediateMode();
 
     GlesDeviceStateES3 m_State;
 };
+
+// The fixed-function programs and shaders this device compiled, released (a lost context, the
+// device's end), and how many programs there are.
+void ReleaseFixedFunctionProgramsGLES30();
+size_t GetFixedFunctionProgramCountGLES30();
 
 // The device's state record's framebuffer cache (made on first use).
 FramebufferCacheGLES30& GetFramebufferCacheGLES30(GlesDeviceStateES3& state);

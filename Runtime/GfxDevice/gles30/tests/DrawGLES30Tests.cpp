@@ -1,0 +1,318 @@
+// What the ES 3 device draws through its draw preparation and immediate mode, read back from the
+// main display: fixed-function colours and fog, the batch flushes, client memory against pooled
+// buffers, the quad index buffer, and a GLSL ES 3 program whose matrix lives in a uniform block.
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/gles/UniformBufferSet.h"
+#include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
+
+namespace gles30test {
+namespace {
+
+const float kDrawBlack[4] = {0, 0, 0, 1};
+
+class DrawES3Test : public DeviceES3Test {
+  protected:
+    void SetUp() override {
+        DeviceES3Test::SetUp();
+        GfxBlendState blend;
+        es3->SetBlendState(es3->CreateBlendState(blend), 0.0f);
+        GfxDepthState depth;
+        depth.depthFunc = 8;  // always
+        depth.depthWrite = false;
+        es3->SetDepthState(es3->CreateDepthState(depth));
+        GfxRasterState raster;
+        raster.cullMode = 0;
+        es3->SetRasterState(es3->CreateRasterState(raster));
+        float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        // x, y in 0..64 -> -1..1; z passes through.
+        float ortho[16] = {2.0f / 64, 0, 0, 0, 0, 2.0f / 64, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+        es3->SetProjectionMatrix(ortho);
+        es3->SetViewMatrix(identity);
+        es3->SetWorldMatrix(identity);
+        es3->SetFFLighting(false, false, 0);
+        es3->Clear(3, kDrawBlack, 1.0f, 0);
+        es3->ResetFrameStats();
+    }
+    int CountRed() {
+        std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, 64, 64);
+        int count = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            if (pixels[i] > 127) ++count;
+        return count;
+    }
+    void Rect(float x0, float y0, float x1, float y1) {
+        es3->ImmediateBegin(0);
+        const float corners[6][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}};
+        for (const auto& c : corners) es3->ImmediateVertex(c[0], c[1], 0);
+        es3->ImmediateEnd();
+    }
+};
+
+TEST_F(DrawES3Test, ImmediateColoursDrawThroughOneFixedFunctionProgram) {
+    size_t before = GetFixedFunctionProgramCountGLES30();
+    es3->ImmediateColor(0, 0, 1, 1);
+    Rect(8, 8, 24, 24);
+    std::vector<uint8_t> inside = Pixel(16, 16);
+    EXPECT_EQ(inside[2], 255);
+    EXPECT_EQ(inside[0], 0);
+    EXPECT_EQ(Pixel(30, 30)[2], 0);
+    es3->ImmediateColor(0, 1, 0, 1);
+    Rect(32, 32, 40, 40);
+    EXPECT_EQ(Pixel(36, 36)[1], 255);
+    EXPECT_LE(GetFixedFunctionProgramCountGLES30(), before + 1) << "one key, one program";
+    EXPECT_EQ(es3->GetFrameStats().draw.calls, 2);
+    EXPECT_EQ(es3->GetFrameStats().draw.tris, 4);
+    EXPECT_EQ(es3->GetFrameStats().draw.verts, 12);
+
+    // Clamped and truncated bytes, red lowest.
+    es3->ImmediateColor(2, -1, 0.5f, 1);
+    const uint8_t* c = es3->GetState().immediate.current.color;
+    EXPECT_EQ(c[0], 255);
+    EXPECT_EQ(c[1], 0);
+    EXPECT_EQ(c[2], 127);
+    EXPECT_EQ(c[3], 255);
+}
+
+TEST_F(DrawES3Test, SmallBatchesComeFromClientMemoryLargerOnesFromThePool) {
+    es3->ImmediateColor(1, 0, 0, 1);
+    {
+        GLCallLog log;
+        es3->ImmediateBegin(0);
+        es3->ImmediateVertex(0, 0, 0);
+        es3->ImmediateVertex(16, 0, 0);
+        es3->ImmediateVertex(0, 16, 0);
+        es3->ImmediateEnd();
+        EXPECT_EQ(log.Count("glBufferData data 34962"), 0u) << "1236 bytes: client memory";
+    }
+    EXPECT_GT(CountRed(), 100);
+    es3->Clear(3, kDrawBlack, 1.0f, 0);
+    {
+        GLCallLog log;
+        es3->ImmediateBegin(1);
+        es3->ImmediateVertex(0, 0, 0);
+        es3->ImmediateVertex(32, 0, 0);
+        es3->ImmediateVertex(0, 32, 0);
+        es3->ImmediateVertex(32, 32, 0);
+        es3->ImmediateVertex(64, 64, 0);
+        es3->ImmediateEnd();
+        EXPECT_EQ(log.Count("glBufferData data 34962 2060"), 1u) << "2060 bytes: a pooled buffer\n" << log.All();
+    }
+    EXPECT_GE(CountRed(), 32 * 32);
+    EXPECT_EQ(es3->GetFrameStats().draw.tris, 1 + 3);
+    EXPECT_GE(GetDataBufferPool().GetPendingCount(), 1u) << "the vertex buffer went back, held while in flight";
+}
+
+TEST_F(DrawES3Test, QuadBatchesFlushAt2044AndCoverTheirPixels) {
+    es3->ImmediateColor(1, 0, 0, 1);
+    es3->ImmediateBegin(2);
+    for (int q = 0; q < 1024; ++q) {
+        float x = float(q % 64), y = float(q / 64);
+        es3->ImmediateVertex(x, y, 0);
+        es3->ImmediateVertex(x + 1, y, 0);
+        es3->ImmediateVertex(x + 1, y + 1, 0);
+        es3->ImmediateVertex(x, y + 1, 0);
+        if (q == 510) {
+            EXPECT_EQ(es3->GetFrameStats().draw.calls, 0) << "2044 vertices collected, none drawn";
+        }
+        if (q == 511) {
+            EXPECT_EQ(es3->GetFrameStats().draw.tris, 1022) << "511 quads drawn";
+        }
+    }
+    es3->ImmediateEnd();
+    EXPECT_EQ(CountRed(), 1024);
+    EXPECT_EQ(es3->GetFrameStats().draw.calls, 3);
+    EXPECT_NE(es3->GetState().immediate.quadIndexBuffer, nullptr);
+    // Invalidation returns the index buffer; the next quad draw builds it again.
+    es3->InvalidateState();
+    EXPECT_EQ(es3->GetState().immediate.quadIndexBuffer, nullptr);
+}
+
+TEST_F(DrawES3Test, TriangleBatchesFlushAtWholeTriangles) {
+    es3->ImmediateColor(1, 0, 0, 1);
+    es3->ImmediateBegin(0);
+    for (int v = 0; v < 2046; ++v) es3->ImmediateVertex(float(v % 3), 0, 0);
+    EXPECT_EQ(es3->GetFrameStats().draw.calls, 0);
+    es3->ImmediateVertex(0, 0, 0);
+    EXPECT_EQ(es3->GetFrameStats().draw.calls, 1);
+    EXPECT_EQ(es3->GetFrameStats().draw.verts, 2046);
+    EXPECT_EQ(es3->GetState().immediate.vertices.size(), 1u);
+    es3->ImmediateBegin(0);
+}
+
+TEST_F(DrawES3Test, ImmediateEdgeCases) {
+    {
+        GLCallLog log;
+        es3->ImmediateBegin(0);
+        es3->ImmediateEnd();
+        EXPECT_TRUE(log.calls.empty()) << "an empty batch issues no GL call: " << log.All();
+    }
+    testsupport::GlesCapturedOutput output;
+    es3->ImmediateTexCoord(8, 1, 2, 3);
+    EXPECT_EQ(output.Count("Invalid unit for texcoord"), 1u);
+    EXPECT_EQ(es3->GetState().immediate.current.texCoord[8][0], 0.0f);
+    es3->ImmediateTexCoordAll(4, 5, 6);
+    int units = std::min(GetGraphicsCaps().maxTexImageUnits, 32);
+    EXPECT_EQ(es3->GetState().immediate.current.texCoord[units - 1][1], 5.0f);
+    if (units < 32) {
+        EXPECT_EQ(es3->GetState().immediate.current.texCoord[units][1], 0.0f);
+    }
+    // A mode outside 0-3 collects but draws and counts nothing.
+    es3->ImmediateBegin(7);
+    es3->ImmediateVertex(0, 0, 0);
+    es3->ImmediateEnd();
+    EXPECT_EQ(es3->GetFrameStats().draw.calls, 0);
+}
+
+TEST_F(DrawES3Test, FogParametersAndLinearFogAtAKnownDepth) {
+    const float* params = es3->GetBuiltinParamValues().GetVectorParam(117);
+    GfxFogParams fog;
+    fog.fogMode = 2;  // exponential
+    fog.density = 0.5f;
+    es3->EnableFog(fog);
+    es3->ImmediateColor(1, 0, 0, 1);
+    Rect(0, 0, 4, 4);
+    EXPECT_FLOAT_EQ(params[0], 0.5f * 1.2011224f);
+    EXPECT_FLOAT_EQ(params[1], 0.5f * 1.442695f);
+    EXPECT_EQ(params[2], 0.0f);
+    EXPECT_EQ(params[3], 0.0f);
+    // A linear range below 0.0001 gives no slope.
+    fog.fogMode = 1;
+    fog.start = 1.0f;
+    fog.end = 1.00005f;
+    es3->EnableFog(fog);
+    Rect(0, 0, 4, 4);
+    EXPECT_EQ(params[2], 0.0f);
+    EXPECT_EQ(params[3], 0.0f);
+
+    float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    es3->SetProjectionMatrix(identity);
+    es3->Clear(3, kDrawBlack, 1.0f, 0);
+    fog.start = 0.0f;
+    fog.end = 1.0f;
+    fog.color[2] = fog.color[3] = 1.0f;
+    es3->EnableFog(fog);
+    es3->ImmediateBegin(0);
+    const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners) es3->ImmediateVertex(c[0], c[1], 0.5f);
+    es3->ImmediateEnd();
+    std::vector<uint8_t> p = Pixel(32, 32);
+    EXPECT_NEAR(p[0] + p[2], 255, 2) << "half way from start to end: half fog colour";
+    EXPECT_NEAR(p[0], 128, 3);
+    EXPECT_EQ(params[2], -1.0f);
+    EXPECT_EQ(params[3], 1.0f);
+    es3->DisableFog();
+}
+
+TEST_F(DrawES3Test, ShininessIsKeptOnTheZeroTo128Scale) {
+    const float one[4] = {1, 1, 1, 1};
+    es3->SetMaterial(one, one, one, one, 2.0f);
+    EXPECT_EQ(es3->GetState().materialShininess, 128.0f);
+    es3->SetMaterial(one, one, one, one, 0.25f);
+    EXPECT_EQ(es3->GetState().materialShininess, 32.0f);
+}
+
+const char* const kDrawES3BlockProgram =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in vec4 _glesVertex;\n"
+    "layout(std140) uniform DrawBlock { mat4 padding; mat4 glstate_matrix_mvp; };\n"
+    "uniform vec4 _Color;\n"
+    "out vec4 v;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex + padding[0] * 0.0; v = _Color; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "in lowp vec4 v;\n"
+    "out lowp vec4 color;\n"
+    "void main() { color = v; }\n"
+    "#endif\n";
+
+TEST_F(DrawES3Test, AMatrixInAUniformBlockIsWrittenAtItsOffsetAndLeftCleanWhenRepeated) {
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program(kDrawES3BlockProgram, output);
+    ASSERT_TRUE(program.IsSupported());
+    ASSERT_NE(output.parameters, nullptr);
+    output.parameters->MakeReady();
+    const BuiltinShaderParamIndices& table = output.parameters->GetBuiltinParams();
+    ASSERT_NE(table.mat[0].cbID, -1) << "the product lives in the block";
+    EXPECT_EQ(table.mat[0].gpuIndex, 64) << "at byte offset 64";
+
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    uint8_t buffer[64] = {};
+    std::memcpy(buffer, green, sizeof(green));
+    GpuProgram* programs[kShaderTypeCount] = {&program};
+    const GpuProgramParameters* params[kShaderTypeCount] = {output.parameters};
+    const uint8_t* buffers[kShaderTypeCount] = {buffer};
+    es3->SetShadersThreadable(nullptr, programs, params, buffers);
+    EXPECT_TRUE(es3->IsShaderActive(kShaderFragment));
+
+    es3->ImmediateBegin(0);
+    es3->ImmediateVertex(0, 0, 0);
+    es3->ImmediateVertex(32, 0, 0);
+    es3->ImmediateVertex(32, 32, 0);
+    es3->ImmediateEnd();
+    std::vector<uint8_t> inside = Pixel(24, 8);
+    EXPECT_EQ(inside[1], 255);
+    EXPECT_EQ(inside[0], 0);
+    EXPECT_EQ(Pixel(8, 24)[1], 0);
+
+    UniformBufferSet& set = es3->GetState().uniformBuffers;
+    int row = FindUniformBuffer(set, table.mat[0].cbID, -1, 128);
+    ASSERT_GE(row, 0);
+    const float* mvp = reinterpret_cast<const float*>(set.entries[size_t(row)].data + 64);
+    EXPECT_FLOAT_EQ(mvp[0], 2.0f / 64);
+    EXPECT_FLOAT_EQ(mvp[12], -1.0f);
+    EXPECT_EQ(set.entries[size_t(row)].dirty, 0) << "committed";
+    {
+        GLCallLog log;
+        es3->BeforeDrawCall(false);
+        EXPECT_EQ(set.entries[size_t(row)].dirty, 0);
+        EXPECT_EQ(log.Count("glBufferData"), 0u) << "the same product leaves the block clean";
+        EXPECT_EQ(log.Count("glBufferSubData"), 0u);
+    }
+    es3->SetShadersThreadable(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(es3->IsShaderActive(kShaderFragment));
+}
+
+TEST_F(DrawES3Test, QueuedMaterialValuesReachOnlyAGlslProgramAndOnlyOneDraw) {
+    const float blue[4] = {0, 0, 1, 1};
+    MaterialPropertyBlock block;
+    block.AddPropertyVector(FastPropertyName("_Color").index, blue);
+    es3->SetMaterialProperties(block);
+    es3->ImmediateColor(1, 0, 0, 1);
+    Rect(0, 0, 8, 8);
+    EXPECT_EQ(es3->GetPendingMaterialProperties().size(), 0u) << "dropped by the fixed-function draw";
+    EXPECT_EQ(Pixel(4, 4)[0], 255);
+
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program(kDrawES3BlockProgram, output);
+    ASSERT_TRUE(program.IsSupported());
+    output.parameters->MakeReady();
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    uint8_t buffer[64] = {};
+    std::memcpy(buffer, green, sizeof(green));
+    GpuProgram* programs[kShaderTypeCount] = {&program};
+    const GpuProgramParameters* params[kShaderTypeCount] = {output.parameters};
+    const uint8_t* buffers[kShaderTypeCount] = {buffer};
+    es3->SetShadersThreadable(nullptr, programs, params, buffers);
+    es3->SetMaterialProperties(block);
+    Rect(16, 16, 24, 24);
+    EXPECT_EQ(Pixel(20, 20)[2], 255) << "the queued colour overrides the program's value";
+    EXPECT_EQ(Pixel(20, 20)[1], 0);
+    EXPECT_EQ(es3->GetPendingMaterialProperties().size(), 0u);
+    es3->SetShadersThreadable(nullptr, programs, params, buffers);
+    Rect(32, 32, 40, 40);
+    EXPECT_EQ(Pixel(36, 36)[1], 255) << "one draw only";
+    es3->SetShadersThreadable(nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+}  // namespace gles30test
