@@ -258,6 +258,13 @@ bool NxD6JointDesc::isValid() const {
            NxIsFinite(gearRatio);
 }
 
+bool NxDistanceJointDesc::isValid() const {
+    if (!NxJointDesc::isValid()) return false;
+    return NxIsFinite(maxDistance) && NxIsFinite(minDistance) && maxDistance >= 0 && minDistance >= 0 &&
+           NxIsFinite(spring.spring) && NxIsFinite(spring.damper) && NxIsFinite(spring.targetValue) &&
+           spring.spring >= 0 && spring.damper >= 0;
+}
+
 // --- Joints --------------------------------------------------------------------------------------
 
 NxJoint::NxJoint(NxScene& scene, NxJointDesc* desc) : m_Scene(&scene), m_Desc(desc) {
@@ -282,6 +289,9 @@ void NxJoint::getActors(NxActor** actor1, NxActor** actor2) const {
 NxRevoluteJoint* NxJoint::isRevoluteJoint() {
     return getType() == NX_JOINT_REVOLUTE ? static_cast<NxRevoluteJoint*>(this) : nullptr;
 }
+NxDistanceJoint* NxJoint::isDistanceJoint() {
+    return getType() == NX_JOINT_DISTANCE ? static_cast<NxDistanceJoint*>(this) : nullptr;
+}
 NxD6Joint* NxJoint::isD6Joint() { return getType() == NX_JOINT_D6 ? static_cast<NxD6Joint*>(this) : nullptr; }
 
 bool NxJoint::rebuild() {
@@ -298,6 +308,13 @@ bool NxJoint::rebuild() {
     if (!KitJointActorsValid(*m_Desc, *m_Scene)) {
         m_State = NX_JS_UNBOUND;
         return false;
+    }
+    if (getType() == NX_JOINT_DISTANCE) {
+        // The band is enforced by the kit itself before each step (no Bullet constraint).
+        for (NxActor* actor : m_Desc->actor)
+            if (KitJointHasBody(actor)) actor->binding().body->activate(true);
+        m_State = NX_JS_SIMULATING;
+        return true;
     }
     b.constraint = getType() == NX_JOINT_REVOLUTE ? KitMakeRevolute(b, *static_cast<NxRevoluteJointDesc*>(m_Desc))
                                                   : KitMakeD6(b, *static_cast<NxD6JointDesc*>(m_Desc));
@@ -382,16 +399,42 @@ void NxD6Joint::setDrivePosition(const NxVec3& position) {
     c->setEquilibriumPoint(2, position.z);
 }
 
+NxDistanceJoint::NxDistanceJoint(NxScene& scene, const NxDistanceJointDesc& desc)
+    : NxJoint(scene, &m_Distance), m_Distance(desc) {
+    userData = desc.userData;
+}
+
+void NxDistanceJoint::saveToDesc(NxDistanceJointDesc& desc) const {
+    desc = m_Distance;
+    desc.userData = userData;
+}
+
+void NxDistanceJoint::loadFromDesc(const NxDistanceJointDesc& desc) {
+    if (!desc.isValid() || !KitJointActorsValid(desc, getScene()))
+        return KitReport(NXE_INVALID_PARAMETER, "NxDistanceJoint::loadFromDesc: invalid joint description", __LINE__);
+    m_Distance = desc;
+    userData = desc.userData;
+    rebuild();
+}
+
 // --- The scene's joints --------------------------------------------------------------------------
 
 NxJoint* NxScene::createJoint(const NxJointDesc& desc) {
-    const bool revolute = desc.getType() == NX_JOINT_REVOLUTE;
-    const bool valid = revolute ? static_cast<const NxRevoluteJointDesc&>(desc).isValid()
-                                : static_cast<const NxD6JointDesc&>(desc).isValid();
+    const NxJointType type = desc.getType();
+    const bool valid = type == NX_JOINT_REVOLUTE   ? static_cast<const NxRevoluteJointDesc&>(desc).isValid()
+                       : type == NX_JOINT_DISTANCE ? static_cast<const NxDistanceJointDesc&>(desc).isValid()
+                                                   : static_cast<const NxD6JointDesc&>(desc).isValid();
     if (!valid || !KitJointActorsValid(desc, *this)) {
         KitReport(NXE_INVALID_PARAMETER, "NxScene::createJoint: invalid joint description", __LINE__);
         return nullptr;
     }
+    if (type == NX_JOINT_DISTANCE) {
+        NxJoint* joint = new NxDistanceJoint(*this, static_cast<const NxDistanceJointDesc&>(desc));
+        joint->rebuild();
+        m_Joints.push_back(joint);
+        return joint;
+    }
+    const bool revolute = type == NX_JOINT_REVOLUTE;
     NxJoint* joint =
         revolute ? static_cast<NxJoint*>(new NxRevoluteJoint(*this, static_cast<const NxRevoluteJointDesc&>(desc)))
                  : static_cast<NxJoint*>(new NxD6Joint(*this, static_cast<const NxD6JointDesc&>(desc)));
@@ -433,11 +476,73 @@ void KitBreakJointQuietly(NxJoint& joint) {
 
 void NxKitJointBinding::setState(NxJoint& joint, NxJointState state) { joint.m_State = state; }
 
+// The distance band: outside it the spring (k × stretch + d × stretch rate) acts as an impulse over
+// the step; without the spring the stretch rate is cancelled and a fifth of the stretch corrected per
+// step. The force is kept for the break test.
+void KitDistanceJointStep(NxDistanceJoint& joint, NxKitJointBinding& b, float dt) {
+    NxDistanceJointDesc desc;
+    joint.saveToDesc(desc);
+    btRigidBody* bodies[2];
+    btVector3 points[2];
+    for (int side = 0; side < 2; ++side) {
+        NxActor* actor = desc.actor[side];
+        const btVector3 local = ToBt(desc.localAnchor[side]);
+        points[side] = actor != nullptr ? ToBt(actor->getGlobalPose()) * local : local;
+        bodies[side] = KitJointHasBody(actor) ? actor->binding().body : nullptr;
+    }
+    b.breakValue = 0;
+    btVector3 delta = points[1] - points[0];
+    const float distance = float(delta.length());
+    if (distance < 1e-6f) return;
+    const btVector3 direction = delta / distance;
+    float stretch = 0;
+    if ((desc.flags & NX_DJF_MAX_DISTANCE_ENABLED) != 0 && distance > desc.maxDistance)
+        stretch = distance - desc.maxDistance;
+    else if ((desc.flags & NX_DJF_MIN_DISTANCE_ENABLED) != 0 && distance < desc.minDistance)
+        stretch = distance - desc.minDistance;
+    if (stretch == 0) return;
+    btVector3 relative[2];
+    float rate = 0;
+    for (int side = 0; side < 2; ++side) {
+        if (bodies[side] == nullptr) continue;
+        relative[side] = points[side] - bodies[side]->getCenterOfMassPosition();
+        const float v = float(bodies[side]->getVelocityInLocalPoint(relative[side]).dot(direction));
+        rate += side == 1 ? v : -v;
+    }
+    float impulse;  // along direction, on body 0 (body 1 gets the opposite)
+    if ((desc.flags & NX_DJF_SPRING_ENABLED) != 0) {
+        impulse = (desc.spring.spring * stretch + desc.spring.damper * rate) * dt;
+    } else {
+        float denominator = 0;
+        for (int side = 0; side < 2; ++side)
+            if (bodies[side] != nullptr)
+                denominator += float(bodies[side]->computeImpulseDenominator(points[side], direction));
+        if (denominator <= 0) return;
+        const float target = -0.2f * stretch / dt;  // wanted stretch rate
+        impulse = (rate - target) / denominator;
+        // Only push back towards the band.
+        if ((stretch > 0 && impulse < 0) || (stretch < 0 && impulse > 0)) return;
+    }
+    if (bodies[0] != nullptr) {
+        bodies[0]->activate(true);
+        bodies[0]->applyImpulse(direction * impulse, relative[0]);
+    }
+    if (bodies[1] != nullptr) {
+        bodies[1]->activate(true);
+        bodies[1]->applyImpulse(-direction * impulse, relative[1]);
+    }
+    b.breakValue = std::fabs(impulse) / dt;
+}
+
 // Before each internal step: frames follow the bodies' centres of mass, motors get this step's
 // impulse and hinge springs push.
 void KitJointsPreStep(NxKitSceneWorld& w, float dt) {
     for (NxJoint* joint : w.scene->getJoints()) {
         NxKitJointBinding& b = joint->binding();
+        if (NxDistanceJoint* distance = joint->isDistanceJoint()) {
+            if (joint->getState() == NX_JS_SIMULATING && dt > 0) KitDistanceJointStep(*distance, b, dt);
+            continue;
+        }
         if (joint->getState() != NX_JS_SIMULATING || b.constraint == nullptr) continue;
         const NxJointDesc& desc = joint->baseDesc();
         btTransform frames[2];
@@ -483,6 +588,15 @@ void KitJointsPostStep(NxKitSceneWorld& w, float dt) {
     if (dt <= 0) return;
     for (NxJoint* joint : w.scene->getJoints()) {
         NxKitJointBinding& b = joint->binding();
+        if (joint->isDistanceJoint() != nullptr) {
+            if (joint->getState() == NX_JS_SIMULATING && b.breakValue > joint->getMaxForce()) {
+                const float value = b.breakValue;
+                KitBreakJointQuietly(*joint);
+                b.brokeThisStep = true;
+                b.breakValue = value;
+            }
+            continue;
+        }
         if (joint->getState() != NX_JS_SIMULATING || b.constraint == nullptr) continue;
         const float maxForce = joint->getMaxForce();
         const float maxTorque = joint->getMaxTorque();

@@ -814,11 +814,16 @@ class NxActor : public NxKitObject {
 // actor's frame (the world frame for a null actor). Axis is a frame's primary axis, normal its
 // second one. Break limits are forces and torques; exceeding one breaks the joint (see README.md).
 
-enum NxJointType { NX_JOINT_REVOLUTE = 1, NX_JOINT_D6 = 9 };
+enum NxJointType { NX_JOINT_REVOLUTE = 1, NX_JOINT_DISTANCE = 6, NX_JOINT_D6 = 9 };
 enum NxJointState { NX_JS_UNBOUND = 0, NX_JS_SIMULATING = 1, NX_JS_BROKEN = 2 };
 enum NxJointFlag : uint32_t { NX_JF_COLLISION_ENABLED = 1, NX_JF_VISUALIZATION = 2 };
 enum NxRevoluteJointFlag : uint32_t { NX_RJF_LIMIT_ENABLED = 1, NX_RJF_MOTOR_ENABLED = 2, NX_RJF_SPRING_ENABLED = 4 };
 enum NxJointProjectionMode { NX_JPM_NONE = 0, NX_JPM_POINT_MINDIST = 1 };
+enum NxDistanceJointFlag : uint32_t {
+    NX_DJF_MAX_DISTANCE_ENABLED = 1,
+    NX_DJF_MIN_DISTANCE_ENABLED = 2,
+    NX_DJF_SPRING_ENABLED = 4
+};
 enum NxD6JointMotion { NX_D6JOINT_MOTION_LOCKED = 0, NX_D6JOINT_MOTION_LIMITED = 1, NX_D6JOINT_MOTION_FREE = 2 };
 enum NxD6JointDriveType : uint32_t { NX_D6JOINT_DRIVE_POSITION = 1, NX_D6JOINT_DRIVE_VELOCITY = 2 };
 enum NxD6JointFlag : uint32_t { NX_D6JOINT_SLERP_DRIVE = 1, NX_D6JOINT_GEAR_ENABLED = 2 };
@@ -902,9 +907,22 @@ struct NxD6JointDesc : NxJointDesc {
     bool isValid() const;
 };
 
+// A distance band between the two anchors: outside it the spring pulls back (or, without the spring,
+// the band is a hard limit). The bounds are taken as given; a minimum above the maximum is allowed.
+struct NxDistanceJointDesc : NxJointDesc {
+    NxDistanceJointDesc() : NxJointDesc(NX_JOINT_DISTANCE) {}
+    float maxDistance = 0;
+    float minDistance = 0;
+    NxSpringDesc spring;
+    uint32_t flags = 0;
+    // Also: finite, non-negative distances, spring and damper.
+    bool isValid() const;
+};
+
 struct NxKitJointBinding;  // the Bullet side of a joint
 class NxRevoluteJoint;
 class NxD6Joint;
+class NxDistanceJoint;
 
 class NxJoint : public NxKitObject {
   public:
@@ -915,6 +933,7 @@ class NxJoint : public NxKitObject {
     void getActors(NxActor** actor1, NxActor** actor2) const;
     NxRevoluteJoint* isRevoluteJoint();
     NxD6Joint* isD6Joint();
+    NxDistanceJoint* isDistanceJoint();
     uint32_t getJointFlags() const { return m_Desc->jointFlags; }
     float getMaxForce() const { return m_Desc->maxForce; }
     float getMaxTorque() const { return m_Desc->maxTorque; }
@@ -964,6 +983,17 @@ class NxD6Joint : public NxJoint {
     friend class NxScene;
     explicit NxD6Joint(NxScene& scene, const NxD6JointDesc& desc);
     NxD6JointDesc m_D6;
+};
+
+class NxDistanceJoint : public NxJoint {
+  public:
+    void saveToDesc(NxDistanceJointDesc& desc) const;
+    void loadFromDesc(const NxDistanceJointDesc& desc);
+
+  private:
+    friend class NxScene;
+    explicit NxDistanceJoint(NxScene& scene, const NxDistanceJointDesc& desc);
+    NxDistanceJointDesc m_Distance;
 };
 
 class NxScene : public NxKitObject {

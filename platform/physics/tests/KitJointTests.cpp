@@ -308,3 +308,52 @@ TEST_F(JointKitFixture, SixAxisDriveSpringPullsTowardsItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JointKitFixture, DistanceBandHoldsHardOrBySpringAndLeavesTheInsideFree) {
+    struct Case {
+        uint32_t flags;
+        float spring;
+        float lowest, highest;  // where the box's y settles
+    };
+    // Anchored at (0, 2, 0) with a band of [0.5, 1]: hard, the box hangs at y = 1; with spring 100
+    // and a 9.81 N weight it hangs about 0.1 further down; without the maximum it falls away.
+    const Case cases[] = {
+        {NX_DJF_MAX_DISTANCE_ENABLED | NX_DJF_MIN_DISTANCE_ENABLED, 0, 0.95f, 1.02f},
+        {NX_DJF_MAX_DISTANCE_ENABLED | NX_DJF_MIN_DISTANCE_ENABLED | NX_DJF_SPRING_ENABLED, 100, 0.8f, 0.95f},
+        {NX_DJF_MIN_DISTANCE_ENABLED, 0, -100, 0},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        NxActor* box = Box(NxVec3{x, 1.5f, 0});
+        NxDistanceJointDesc desc;
+        desc.actor[0] = box;
+        desc.localAnchor[1] = NxVec3{x, 2, 0};
+        desc.minDistance = 0.5f;
+        desc.maxDistance = 1;
+        desc.flags = c.flags;
+        desc.spring.spring = c.spring;
+        desc.spring.damper = 5;
+        NxJoint* joint = scene->createJoint(desc);
+        ASSERT_NE(joint, nullptr);
+        ASSERT_NE(joint->isDistanceJoint(), nullptr);
+        x += 3;
+    }
+    Step(150);
+    const std::vector<NxActor*>& actors = scene->getActors();
+    ASSERT_EQ(actors.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const float y = actors[i]->getGlobalPosition().y;
+        EXPECT_GE(y, cases[i].lowest) << i;
+        EXPECT_LE(y, cases[i].highest) << i;
+    }
+    EXPECT_TRUE(breaks.values.empty());
+
+    NxDistanceJointDesc bad;
+    bad.actor[0] = actors[0];
+    bad.minDistance = -1;
+    EXPECT_EQ(scene->createJoint(bad), nullptr);
+}
+
+}  // namespace
