@@ -5,10 +5,10 @@
 //
 // "morva default resources" holds the engine's built-in assets: the dynamic font "Arial.ttf" (the
 // bytes of DejaVu Sans from fonts-dejavu-core) with its glyph texture and its material over the text
-// shader "Font.shader", and the error and clear shaders (texts from Runtime/Shaders/assets/builtin), at
-// the identifiers the built-in resource table names;
-// assets of classes not built yet are left out. The global managers' ScriptMapper names those shaders and
-// the canvas UI's "UI/Default" and "UI/Default Font", stored beside them.
+// shader "Font.shader", the sprites' default material over "Sprites-Default.shader", and the error and
+// clear shaders (texts from Runtime/Shaders/assets/builtin), at the identifiers the built-in resource
+// table names; assets of classes not built yet are left out. The global managers' ScriptMapper names
+// those shaders and the canvas UI's "UI/Default" and "UI/Default Font", stored beside them.
 //
 // Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour,
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
@@ -106,6 +106,8 @@ const char* const kBuiltinResourcesPath = "Library/morva default resources";
 constexpr int32_t kBuiltinUIDefaultShaderID = 10770;
 constexpr int32_t kBuiltinUIDefaultFontShaderID = 10771;
 constexpr int32_t kBuiltinFontShaderID = 10101;
+constexpr int32_t kBuiltinSpriteShaderID = 10753;
+constexpr int32_t kBuiltinSpriteMaterialID = 10754;
 struct BuiltinShader {
     const char* file;
     int32_t localID;
@@ -117,7 +119,8 @@ BuiltinShader g_BuiltinShaders[] = {
     {"Internal-Clear.shader", kBuiltinClearShaderID, nullptr, nullptr},
     {"UI-Default.shader", kBuiltinUIDefaultShaderID, &UI::GetDefaultUIShaderText, nullptr},
     {"UI-DefaultFont.shader", kBuiltinUIDefaultFontShaderID, &UI::GetDefaultUIFontShaderText, nullptr},
-    {"Font.shader", kBuiltinFontShaderID, nullptr, nullptr}};
+    {"Font.shader", kBuiltinFontShaderID, nullptr, nullptr},
+    {"Sprites-Default.shader", kBuiltinSpriteShaderID, nullptr, nullptr}};
 
 bool CreateBuiltinShaders() {
     for (BuiltinShader& builtin : g_BuiltinShaders) {
@@ -307,12 +310,20 @@ bool WriteBuiltinResources(const Settings& settings) {
     material->SetTexture(FastPropertyName("_MainTex").index, texture);
     layout.m_DefaultMaterial.SetInstanceID(material->GetInstanceID());
     writer.AddObject(*material, kBuiltinArialMaterialID);
+    // Sprite renderers without a material of their own draw with this one.
+    Shader* spriteShader = nullptr;
+    for (const BuiltinShader& builtin : g_BuiltinShaders)
+        if (builtin.localID == kBuiltinSpriteShaderID) spriteShader = builtin.shader;
+    Morva::Material* spriteMaterial = Morva::Material::CreateMaterialWithShader(spriteShader, 0);
+    spriteMaterial->SetName("Sprites-Default");
+    writer.AddObject(*spriteMaterial, kBuiltinSpriteMaterialID);
     writer.AddObject(*texture, kBuiltinArialTextureID);
     writer.AddObject(*font, kBuiltinArialFontID);
     for (const BuiltinShader& builtin : g_BuiltinShaders)
         if (builtin.shader != nullptr) writer.AddObject(*builtin.shader, builtin.localID);
     bool ok = WriteFile(writer, settings.out + "/morva default resources");
     DestroySingleObject(font);
+    DestroySingleObject(spriteMaterial);
     DestroySingleObject(material);
     DestroySingleObject(texture);
     return ok;
