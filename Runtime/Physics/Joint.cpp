@@ -363,6 +363,8 @@ bool Joint::FinishCreate(NxJointDesc& desc) {
             revolute->loadFromDesc(static_cast<const NxRevoluteJointDesc&>(desc));
         else if (NxD6Joint* d6 = m_Joint->isD6Joint())
             d6->loadFromDesc(static_cast<const NxD6JointDesc&>(desc));
+        else if (NxDistanceJoint* distance = m_Joint->isDistanceJoint())
+            distance->loadFromDesc(static_cast<const NxDistanceJointDesc&>(desc));
         return true;
     }
     m_Joint = nullptr;
@@ -781,6 +783,78 @@ void ConfigurableJoint::Create() {
         ReleaseNxJoint();
         if (NxScene* scene = GetPhysicsScene()) m_Joint = scene->createJoint(desc);
     }
+}
+
+// --- SpringJoint -----------------------------------------------------------------------------------
+
+MORVA_IMPLEMENT_OBJECT_CLASS(SpringJoint)
+
+SpringJoint::SpringJoint(MemoryLabel label, int creationMode)
+    : Joint(label, creationMode), m_Spring(0), m_Damper(0), m_MinDistance(0), m_MaxDistance(0) {}
+SpringJoint::~SpringJoint() = default;
+
+template <class TransferFunction>
+void SpringJoint::Transfer(TransferFunction& transfer) {
+    // The spring joint stores no axis.
+    Component::Transfer(transfer);
+    transfer.Transfer(m_ConnectedBody, "m_ConnectedBody", 0x800);
+    transfer.Transfer(m_Anchor, "m_Anchor", 0x800);
+    transfer.Transfer(m_AutoConfigureConnectedAnchor, "m_AutoConfigureConnectedAnchor", 0x800);
+    transfer.Align();
+    transfer.Transfer(m_ConnectedAnchor, "m_ConnectedAnchor", 0x800);
+    transfer.Transfer(m_Spring, "m_Spring", 0x800);
+    transfer.Transfer(m_Damper, "m_Damper", 0x800);
+    transfer.Transfer(m_MinDistance, "m_MinDistance", 0x800);
+    transfer.Transfer(m_MaxDistance, "m_MaxDistance", 0x800);
+    TransferJointTail(transfer);
+}
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(SpringJoint)
+
+void SpringJoint::Reset() {
+    Super::Reset();
+    m_MinDistance = 0;
+    m_MaxDistance = 0.5f;
+    m_Spring = 2;
+    m_Damper = 0.2f;
+}
+
+void SpringJoint::SetEnableCollision(bool enable) {
+    if (m_Joint != nullptr && JointInScene(m_Joint) && m_Joint->isDistanceJoint() != nullptr) {
+        NxDistanceJointDesc desc;
+        m_Joint->isDistanceJoint()->saveToDesc(desc);
+        desc.jointFlags = enable ? (desc.jointFlags | NX_JF_COLLISION_ENABLED)
+                                 : (desc.jointFlags & ~uint32_t(NX_JF_COLLISION_ENABLED));
+        m_Joint->isDistanceJoint()->loadFromDesc(desc);
+    }
+    m_EnableCollision = enable;
+}
+
+void SpringJoint::ApplyChanges(int mask) {
+    if (!IsJointActive() || m_Joint == nullptr || !JointInScene(m_Joint) || m_Joint->isDistanceJoint() == nullptr)
+        return;
+    NxDistanceJointDesc desc;
+    m_Joint->isDistanceJoint()->saveToDesc(desc);
+    SetupFrames(desc, mask);
+    m_Joint->isDistanceJoint()->loadFromDesc(desc);
+}
+
+void SpringJoint::Create() {
+    NxDistanceJointDesc desc;
+    if (m_Joint != nullptr && JointInScene(m_Joint) && m_Joint->getState() == NX_JS_SIMULATING &&
+        m_Joint->isDistanceJoint() != nullptr)
+        m_Joint->isDistanceJoint()->saveToDesc(desc);
+    desc.spring.spring = m_Spring;
+    desc.spring.damper = m_Damper;
+    // The band's order follows the minimum the joint has now (0 for a new one).
+    if (desc.minDistance < m_MaxDistance) {
+        desc.minDistance = m_MinDistance;
+        desc.maxDistance = m_MaxDistance;
+    } else {
+        desc.minDistance = m_MaxDistance;
+        desc.maxDistance = m_MinDistance;
+    }
+    desc.flags |= NX_DJF_MAX_DISTANCE_ENABLED | NX_DJF_MIN_DISTANCE_ENABLED | NX_DJF_SPRING_ENABLED;
+    FinishCreate(desc);
 }
 
 }  // namespace Morva

@@ -223,4 +223,22 @@ class ConfigurableJoint : public Joint {
     void SetDefaults();
 };
 
+// A spring that acts only outside the distance band [m_MinDistance, m_MaxDistance] between the anchors.
+class SpringJoint : public Joint {
+    MORVA_DECLARE_OBJECT_CLASS(SpringJoint, 145)
+    MORVA_DECLARE_OBJECT_SERIALIZE()
+  public:
+    typedef Joint Super;
+    ~SpringJoint() override;
+    void Reset() override;
+    void SetEnableCollision(bool enable) override;
+    void Create() override;
+    void ApplyChanges(int mask) override;
+
+    float m_Spring;
+    float m_Damper;
+    float m_MinDistance;
+    float m_MaxDistance;
+};
+
 }  // namespace Morva

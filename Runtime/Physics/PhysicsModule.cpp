@@ -216,6 +216,8 @@ void RegisterPhysicsClasses() {
                                nullptr);
     AddClassLifecycleCallbacks(Morva::CharacterJoint::kClassID, &Morva::CharacterJoint::RegisterClass, nullptr, nullptr,
                                nullptr);
+    AddClassLifecycleCallbacks(Morva::SpringJoint::kClassID, &Morva::SpringJoint::RegisterClass, nullptr, nullptr,
+                               nullptr);
     AddClassLifecycleCallbacks(Morva::ConfigurableJoint::kClassID, &Morva::ConfigurableJoint::RegisterClass, nullptr,
                                nullptr, nullptr);
 }

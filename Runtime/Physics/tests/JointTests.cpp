@@ -317,4 +317,54 @@ TEST_F(JointTest, ConfigurableJointSwapsBodiesWithTheirFramesAndMayKeepWorldAxes
     ExpectKitVector(axisOf(true), Vector3f(1, 0, 0), "world axis");
 }
 
+TEST_F(JointTest, SpringJointBandOrderFollowsTheJointsPresentMinimum) {
+    Morva::GameObject* gameObject = Body("spring", Vector3f(0, 5, 0));
+    auto* spring = Add<Morva::SpringJoint>(gameObject);
+    ASSERT_NE(spring->GetNxJoint(), nullptr);
+    ASSERT_NE(spring->GetNxJoint()->isDistanceJoint(), nullptr);
+    NxDistanceJointDesc desc;
+    spring->GetNxJoint()->isDistanceJoint()->saveToDesc(desc);
+    EXPECT_EQ(desc.minDistance, 0.0f);  // the Reset values
+    EXPECT_EQ(desc.maxDistance, 0.5f);
+    EXPECT_EQ(desc.spring.spring, 2.0f);
+    EXPECT_FLOAT_EQ(desc.spring.damper, 0.2f);
+    EXPECT_EQ(desc.flags, 7u);
+    EXPECT_EQ(desc.maxForce, 3.4028235e38f);
+
+    struct Case {
+        float min, max;
+        bool fresh;
+        float kitMin, kitMax;
+    };
+    // A new joint compares with minimum 0: 0 < 1 keeps 3 and 1 as they are; 0 < 0 fails, so they swap.
+    // A live joint compares with its present minimum.
+    const Case cases[] = {
+        {3, 1, true, 3, 1},
+        {2, 0, true, 0, 2},
+        {1, 4, false, 1, 4},
+    };
+    for (const Case& c : cases) {
+        if (c.fresh) spring->ReleaseNxJoint();
+        spring->m_MinDistance = c.min;
+        spring->m_MaxDistance = c.max;
+        spring->Create();
+        spring->GetNxJoint()->isDistanceJoint()->saveToDesc(desc);
+        EXPECT_EQ(desc.minDistance, c.kitMin) << c.min << " " << c.max;
+        EXPECT_EQ(desc.maxDistance, c.kitMax) << c.min << " " << c.max;
+    }
+
+    // Moving the anchor of a live joint keeps the band and spring the kit joint has.
+    spring->m_Spring = 99;
+    spring->SetAnchor(Vector3f(0, 1, 0));
+    spring->GetNxJoint()->isDistanceJoint()->saveToDesc(desc);
+    EXPECT_EQ(desc.spring.spring, 2.0f);
+    EXPECT_EQ(desc.maxDistance, 4.0f);
+    ExpectKitVector(desc.localAnchor[0], Vector3f(0, 1, 0), "moved anchor");
+
+    // An inactive object has no kit joint after loading.
+    gameObject->SetActive(false);
+    spring->AwakeAfterLoad(0);
+    EXPECT_EQ(spring->GetNxJoint(), nullptr);
+}
+
 }  // namespace
