@@ -9,3 +9,9 @@ morva_benchmark(PhysicsBench
 morva_benchmark(PhysicsQueryBench
   SOURCES ${CMAKE_SOURCE_DIR}/Runtime/Physics/bench/PhysicsQueryBench.cpp
   LINKS MorvaPhysics morva_engine_setup PkgConfig::BULLET)
+
+# Joints: 1,000 boxes held by locked six-axis joints with break limits, stepped through the physics
+# kit against the same Bullet constraints with joint feedback stepped directly.
+morva_benchmark(KitJointBench
+  SOURCES ${CMAKE_SOURCE_DIR}/Runtime/Physics/bench/KitJointBench.cpp
+  LINKS MorvaPhysicsKit PkgConfig::BULLET)
