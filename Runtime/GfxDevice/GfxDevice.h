@@ -75,7 +75,18 @@ struct GfxDeviceStats {
     void CopyDrawStats(const GfxDeviceStats& other);
     // State counters and client frame time.
     void CopyStateStats(const GfxDeviceStats& other);
+    // Screen size, bytes per pixel (c the first field, b the second, d the third; each kept when
+    // negative), samples (kept when negative) and the screen bytes they make.
+    void SetScreenParams(int width, int height, int b, int c, int d, int samples);
+    // Frame timing: the start time, then the time since added to the client or render-thread time.
+    void BeginFrameTiming();
+    void EndClientFrameTiming();
+    void EndRenderThreadFrameTiming();
 };
+
+// Primitives that indexCount indices make in the topology (0 triangles, 1 strip, 2 quads, 3 lines,
+// 4 line strip, 5 points; 0 for any other).
+int GetBatchPrimitiveCount(int topology, uint32_t indexCount);
 
 class GfxDevice {
   public:
@@ -97,6 +108,8 @@ class GfxDevice {
     void SetInsideFrame(bool inside) { m_InsideFrame = inside; }
     bool IsRecording() const { return m_IsRecording; }
     bool IsThreadable() const { return m_IsThreadable; }
+    // Indices one static batch holds.
+    static int GetMaxStaticBatchIndices() { return 49152; }
     int GetRenderer() const { return m_Renderer; }
     bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
     bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }

@@ -5,7 +5,6 @@
 #include <sparsehash/dense_hash_map>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -188,40 +187,6 @@ void GfxDevice::RecordEnableFog(int, const Tintora::FloatVal&, const Tintora::Fl
     ReportGfxNoRecording();
 }
 
-// Batching and skinning are built with the batching code; until then they report and draw nothing.
-namespace {
-void ReportGfxBatchingPending(const char*) { ReportPendingHook(PendingHook::GfxBatchingAndSkinning); }
-}  // namespace
-void GfxDevice::BeginSkinning(int) { ReportGfxBatchingPending("BeginSkinning"); }
-bool GfxDevice::SkinMesh(const SkinMeshInfo&, VBO*) {
-    ReportGfxBatchingPending("SkinMesh");
-    return false;
-}
-void GfxDevice::EndSkinning() { ReportGfxBatchingPending("EndSkinning"); }
-void GfxDevice::BeginStaticBatching(const ChannelAssigns&, int) { ReportGfxBatchingPending("BeginStaticBatching"); }
-void GfxDevice::StaticBatchMesh(uint32_t, uint32_t, const uint16_t*, uint32_t, uint32_t) {
-    ReportGfxBatchingPending("StaticBatchMesh");
-}
-void GfxDevice::EndStaticBatching(VBO&, const Matrix4x4f&, int, int) { ReportGfxBatchingPending("EndStaticBatching"); }
-void GfxDevice::BeginDynamicBatching(const ChannelAssigns&, uint32_t, size_t, size_t, size_t, int) {
-    ReportGfxBatchingPending("BeginDynamicBatching");
-}
-void GfxDevice::DynamicBatchMesh(const Matrix4x4f&, const void*, uint32_t, uint32_t, const uint16_t*, uint32_t,
-                                 uint32_t) {
-    ReportGfxBatchingPending("DynamicBatchMesh");
-}
-void GfxDevice::EndDynamicBatching(int) { ReportGfxBatchingPending("EndDynamicBatching"); }
-void GfxDevice::DynamicBatchSprite(const Matrix4x4f*, const SpriteRenderData*, uint32_t, const uint16_t*, uint32_t,
-                                   uint32_t) {
-    ReportGfxBatchingPending("DynamicBatchSprite");
-}
-void GfxDevice::AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls) {
-    m_Stats.batch.batches += 1;
-    m_Stats.batch.batchedCalls += batchedCalls;
-    m_Stats.batch.batchedTris += batchedTris;
-    m_Stats.batch.batchedVerts += batchedVerts;
-}
-
 void GfxDevice::SetRenderTarget(int count, const RenderSurfaceHandle* colorSurfaces, RenderSurfaceHandle depthSurface,
                                 int mipLevel, int cubeFace, uint32_t) {
     SetRenderTargets(count, colorSurfaces, depthSurface, mipLevel, cubeFace);
@@ -255,20 +220,8 @@ GfxCPUFence GfxDevice::GetNextCPUFence() { return 0; }
 void GfxDevice::WaitOnCPUFence(GfxCPUFence) {}
 void GfxDevice::AcquireThreadOwnership() {}
 void GfxDevice::ReleaseThreadOwnership() {}
-void GfxDevice::ImmediateShape(int, float, float, float, float) { ReportGfxBatchingPending("ImmediateShape"); }
 void GfxDevice::ReservedHook() {}
 void GfxDevice::ReservedSyncCall(uint64_t) {}
-void GfxDevice::ResetFrameStats() { m_Stats.ClearDrawStats(); }
-void GfxDevice::BeginFrameStats() { m_Stats.insideFrame = true; }
-void GfxDevice::EndFrameStats() { m_Stats.insideFrame = false; }
-void GfxDevice::SaveStats() {
-    m_SavedStats.CopyDrawStats(m_Stats);
-    m_SavedStats.CopyStateStats(m_Stats);
-}
-void GfxDevice::RestoreStats() {
-    m_Stats.CopyDrawStats(m_SavedStats);
-    m_Stats.CopyStateStats(m_SavedStats);
-}
 void GfxDevice::SynchronizeStats() {}
 int GfxDevice::GetCurrentTargetWidth() { return 0; }
 int GfxDevice::GetCurrentTargetHeight() { return 0; }

@@ -42,14 +42,12 @@
     X(CameraImageFilters, "OnRenderImage of script components as camera image filters (Camera::AddImageFilter)",       \
       "Runtime/Mono/MonoBehaviour.cpp: MonoBehaviour::AddExternalFilters (reports once on a camera)",                  \
       "cameras (MorvaGraphics, Runtime/Camera)")                                                                       \
-    X(GfxBatchingAndSkinning, "static and dynamic batching, CPU skinning and immediate shapes of every device",        \
-      "Runtime/GfxDevice/GfxDeviceBase.cpp: GfxDevice::BeginSkinning ... DynamicBatchSprite, ImmediateShape (report)", \
-      "batching, skinning and statistics (MorvaGraphics, Runtime/GfxDevice)")                                          \
     X(GfxRealDevices, "the Metal device CreateRealGfxDevice makes for 16 (ES 2 and ES 3 are filled)",                  \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null until a back end registers its constructor)",   \
       "graphics back ends (MorvaGraphics, Runtime/GfxDevice/metal)")                                                   \
-    X(GLES3DrawPreparation, "the ES 3 device's draw preparation, immediate mode and its own vertex buffers",           \
-      "Runtime/GfxDevice/gles30/GfxDeviceGLES30.cpp: BeforeDrawCall, ImmediateEnd (report; the shared ES 2 buffers)",  \
+    X(GLES3DrawPreparation, "the ES 3 device's own pooled vertex buffers and transform-feedback GPU skinning",         \
+      "Runtime/GfxDevice/gles30/GfxDeviceGLES30.cpp: CreateVBO, GetDynamicVBO (the shared ES 2 buffers); "             \
+      "CreateGPUSkinningInfo (none)",                                                                                  \
       "OpenGL ES 3.0 drawing (MorvaGraphics, Runtime/GfxDevice/gles30)")                                               \
     X(GfxBuiltinDefaultTextures, "the built-in default texture of each dimension for environments without a texture",  \
       "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 until the table is filled)",                    \

@@ -8,7 +8,6 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -208,16 +207,6 @@ void SpriteRenderer::Render(int, const ChannelAssigns& channels) {
 }
 
 void SpriteRenderer::RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) {
-    if (IsPendingHook(PendingHook::GfxBatchingAndSkinning)) {
-        // The device cannot batch yet: each sprite is drawn on its own, so none goes missing.
-        GfxDevice& device = GetGfxDevice();
-        for (size_t i = 0; i < count; ++i) {
-            device.SetInverseScale(1.0f);
-            SetDeviceWorldMatrixAndType(instances[i].xform, instances[i].xformType);
-            instances[i].renderer->Render(instances[i].subsetIndex, channels);
-        }
-        return;
-    }
     size_t first = 0;
     uint32_t indexTotal = 0, vertexTotal = 0;
     size_t i = 0;

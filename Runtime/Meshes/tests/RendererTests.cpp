@@ -300,10 +300,11 @@ TEST_F(RendererBatchTest, ConsecutiveSmallMeshesFormOneDynamicBatch) {
     }
     device->ClearCalls();
     MeshRenderer::RenderMultiple(entries.data(), entries.size(), channels);
-    // Three share a batch; the fourth, with another transform type, is a group of one drawn alone.
-    EXPECT_EQ(BatchCalls(),
-              (std::vector<std::string>{"BeginDynamicBatching", "DynamicBatchMesh", "DynamicBatchMesh",
-                                        "DynamicBatchMesh", "EndDynamicBatching", "SetWorldMatrixAndType"}));
+    // Three share a batch (its end sets the identity world matrix); the fourth, with another transform
+    // type, is a group of one drawn alone.
+    EXPECT_EQ(BatchCalls(), (std::vector<std::string>{"BeginDynamicBatching", "DynamicBatchMesh", "DynamicBatchMesh",
+                                                      "DynamicBatchMesh", "EndDynamicBatching", "SetWorldMatrixAndType",
+                                                      "SetWorldMatrixAndType"}));
 }
 
 TEST_F(RendererBatchTest, DisabledDynamicBatchingDrawsEachAlone) {
@@ -338,8 +339,10 @@ TEST_F(RendererBatchTest, StaticBatchesNeverMixCombinedMeshes) {
     }
     device->ClearCalls();
     MeshRenderer::RenderMultiple(entries.data(), entries.size(), channels);
-    EXPECT_EQ(BatchCalls(), (std::vector<std::string>{"BeginStaticBatching", "StaticBatchMesh", "StaticBatchMesh",
-                                                      "EndStaticBatching", "SetWorldMatrixAndType"}));
+    // The batch's end sets the first object's world matrix; the third object is drawn alone.
+    EXPECT_EQ(BatchCalls(),
+              (std::vector<std::string>{"BeginStaticBatching", "StaticBatchMesh", "StaticBatchMesh",
+                                        "EndStaticBatching", "SetWorldMatrixAndType", "SetWorldMatrixAndType"}));
 }
 
 TEST_F(RendererBatchTest, BatchRendererDrawsASingleObjectThroughItsOwnSlot) {

@@ -1,17 +1,22 @@
 // What the ES 3 device draws through its draw preparation and immediate mode, read back from the
 // main display: fixed-function colours and fog, the batch flushes, client memory against pooled
 // buffers, the quad index buffer, and a GLSL ES 3 program whose matrix lives in a uniform block.
+// The batching, skinning, shape and statistics operations every device inherits, on this device.
 
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles/UniformBufferSet.h"
+#include "Runtime/GfxDevice/gles20/VBOGLES20.h"
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#include "Runtime/Meshes/SkinMeshInfo.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 
 namespace gles30test {
@@ -312,6 +317,143 @@ TEST_F(DrawES3Test, QueuedMaterialValuesReachOnlyAGlslProgramAndOnlyOneDraw) {
     Rect(32, 32, 40, 40);
     EXPECT_EQ(Pixel(36, 36)[1], 255) << "one draw only";
     es3->SetShadersThreadable(nullptr, nullptr, nullptr, nullptr);
+}
+
+// --- Batching, skinning, shapes, statistics ---------------------------------------------------------
+
+TEST(BatchingStats, PrimitiveCountsAndScreenParams) {
+    struct Row {
+        int topology;
+        uint32_t indices;
+        int primitives;
+    } rows[] = {{0, 7, 2}, {1, 2, 0}, {1, 5, 3}, {2, 8, 4}, {3, 5, 2}, {4, 4, 3}, {5, 9, 9}, {6, 9, 0}, {1, 0, 0}};
+    for (const Row& row : rows)
+        EXPECT_EQ(GetBatchPrimitiveCount(row.topology, row.indices), row.primitives)
+            << "topology " << row.topology << ", " << row.indices << " indices";
+
+    GfxDeviceStats stats;
+    EXPECT_EQ(stats.screenBytes, 49152);
+    stats.SetScreenParams(100, 50, -1, -1, -1, -1);
+    EXPECT_EQ(stats.screenBytes, 100 * 50 * 12) << "negative values keep what was there";
+    stats.SetScreenParams(10, 10, 2, 3, 1, 4);
+    EXPECT_EQ(stats.screenBytesPerPixel[0], 3);
+    EXPECT_EQ(stats.screenBytesPerPixel[1], 2);
+    EXPECT_EQ(stats.screenBytes, 10 * 10 * (3 + 4 * (2 + 1)));
+    EXPECT_EQ(GfxDevice::GetMaxStaticBatchIndices(), 49152);
+}
+
+// Records the range a static batch draws with instead of drawing.
+class RangeRecordingVBO : public GLES2VBO {
+  public:
+    void DrawCustomIndexed(const ChannelAssigns&, void* indices, uint32_t indexCount, GfxPrimitiveType, uint32_t begin,
+                           uint32_t end, uint32_t drawn) override {
+        const uint16_t* in = static_cast<const uint16_t*>(indices);
+        recorded.assign(in, in + indexCount);
+        rangeBegin = begin;
+        rangeEnd = end;
+        vertexCount = drawn;
+    }
+    bool MapVertexStream(VertexStreamData&, unsigned) override { return false; }
+    std::vector<uint16_t> recorded;
+    uint32_t rangeBegin = 0, rangeEnd = 0, vertexCount = 0;
+};
+
+TEST_F(DrawES3Test, StaticBatchesDrawTheirJoinedIndicesOverTheCoveredRange) {
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    const uint16_t indices[] = {0, 1, 2, 10, 11, 12, 12, 13, 14};
+    RangeRecordingVBO vbo;
+    es3->BeginStaticBatching(channels, 0);
+    es3->StaticBatchMesh(10, 5, indices, 6, 6);  // from byte 6: 10 11 12 12 13 14
+    es3->StaticBatchMesh(0, 3, indices, 0, 3);
+    Matrix4x4f identity;
+    es3->EndStaticBatching(vbo, identity, 0, 1);
+    EXPECT_EQ(vbo.rangeBegin, 0u);
+    EXPECT_EQ(vbo.rangeEnd, 15u);
+    EXPECT_EQ(vbo.vertexCount, 8u);
+    EXPECT_EQ(vbo.recorded, (std::vector<uint16_t>{10, 11, 12, 12, 13, 14, 0, 1, 2}));
+    const GfxDeviceStats::BatchGroup& batch = es3->GetFrameStats().batch;
+    EXPECT_EQ(batch.batches, 1);
+    EXPECT_EQ(batch.batchedCalls, 2);
+    EXPECT_EQ(batch.batchedTris, 3);
+    EXPECT_EQ(batch.batchedVerts, 8);
+    EXPECT_GE(es3->GetFrameStats().batchTime, 0);
+
+    // A buffer whose stream cannot be mapped is not skinned.
+    SkinMeshInfo skin;
+    es3->BeginSkinning(1);
+    EXPECT_FALSE(es3->SkinMesh(skin, &vbo));
+    es3->EndSkinning();
+}
+
+TEST_F(DrawES3Test, ADynamicBatchOfAHundredQuadsCoversItsPixelsInOneDraw) {
+    // One quad mesh of four positions; each instance moves it by its matrix.
+    const float positions[4][3] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    VertexBufferData vertices;
+    vertices.channels[kShaderChannelVertex].dimension = 3;
+    vertices.streams[0].channelMask = 1;
+    vertices.streams[0].stride = 12;
+    vertices.buffer = reinterpret_cast<uint8_t*>(const_cast<float(*)[3]>(positions));
+    vertices.bufferSize = sizeof(positions);
+    vertices.vertexCount = 4;
+    const uint16_t quad[8] = {0, 1, 2, 3, 0, 1, 2, 3};
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    const float red[4] = {1, 0, 0, 1};
+    es3->SetColor(red);
+
+    es3->BeginDynamicBatching(channels, 1, 12, 400, 400, 2);
+    for (int i = 0; i < 100; ++i) {
+        Matrix4x4f m;
+        m.SetTranslate(Vector3f(float(i % 10) * 4.0f, float(i / 10) * 4.0f, 0.0f));
+        es3->DynamicBatchMesh(m, &vertices, 0, 4, quad, 0, 4);
+    }
+    es3->EndDynamicBatching(0);
+    EXPECT_EQ(CountRed(), 100 * 4);
+    EXPECT_EQ(Pixel(1, 1)[0], 255);
+    EXPECT_EQ(Pixel(3, 3)[0], 0);
+    EXPECT_EQ(es3->GetFrameStats().draw.calls, 1);
+    EXPECT_EQ(es3->GetFrameStats().batch.batchedTris, 200);
+    EXPECT_EQ(es3->GetFrameStats().batch.batchedCalls, 100);
+
+    // Eight quad indices become twelve triangle indices.
+    es3->ResetFrameStats();
+    es3->BeginDynamicBatching(channels, 1, 12, 8, 8, 2);
+    Matrix4x4f identity;
+    es3->DynamicBatchMesh(identity, &vertices, 0, 4, quad, 0, 8);
+    es3->EndDynamicBatching(0);
+    EXPECT_EQ(es3->GetFrameStats().batch.batchedTris, 4) << "12 triangle indices";
+}
+
+TEST_F(DrawES3Test, ImmediateShapesDrawACubeAndASphereAndRefuseOtherKinds) {
+    const float red[4] = {1, 0, 0, 1};
+    es3->SetColor(red);
+    // Pixel space with depth -64..64 inside the clip volume.
+    float ortho[16] = {2.0f / 64, 0, 0, 0, 0, 2.0f / 64, 0, 0, 0, 0, 1.0f / 64, 0, -1, -1, 0, 1};
+    es3->SetProjectionMatrix(ortho);
+    es3->ImmediateShape(0, 32, 32, 0.0f, 8);
+    EXPECT_EQ(es3->GetFrameStats().draw.verts, 24);
+    EXPECT_EQ(es3->GetFrameStats().draw.tris, 12);
+    EXPECT_EQ(CountRed(), 16 * 16) << "the cube's front face";
+    es3->ImmediateShape(1, 10, 10, 0.0f, 4);
+    EXPECT_EQ(es3->GetFrameStats().draw.verts, 24 + 108);
+    testsupport::GlesCapturedOutput output;
+    es3->ImmediateShape(2, 0, 0, 0, 1);
+    EXPECT_EQ(output.Count("Unknown ImmediateShape"), 1u);
+    EXPECT_EQ(es3->GetFrameStats().draw.calls, 2);
+}
+
+TEST_F(DrawES3Test, FrameTimingAddsUpBetweenBeginAndEnd) {
+    es3->BeginFrameStats();
+    EXPECT_TRUE(es3->GetFrameStats().insideFrame);
+    es3->EndFrameStats();
+    EXPECT_FALSE(es3->GetFrameStats().insideFrame);
+    EXPECT_GE(es3->GetFrameStats().clientFrameTime, 0.0f);
+    es3->SaveStats();
+    es3->ImmediateColor(1, 0, 0, 1);
+    Rect(0, 0, 2, 2);
+    es3->RestoreStats();
+    EXPECT_EQ(es3->GetFrameStats().draw.calls, 0) << "restored to the saved record";
 }
 
 }  // namespace

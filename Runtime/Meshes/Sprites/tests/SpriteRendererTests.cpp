@@ -121,8 +121,6 @@ class SpriteBatchTest : public SpriteRendererTest {
         device = new testsupport::RecordingGfxDevice();
         SetGfxDevice(device);
         channels.Bind(kShaderChannelVertex, kVertexCompVertex);
-        // The device's batching is taken as present here; the fallback has its own test.
-        FillPendingHook(PendingHook::GfxBatchingAndSkinning);
     }
     void TearDown() override {
         ResetPendingHooksForTests();
@@ -159,13 +157,6 @@ TEST_F(SpriteBatchTest, RunsSplitAt2048Indices) {
     EXPECT_EQ(DrawRun({100, 3000, 100, 90}), (Batches{{"100"}, {"3000"}, {"100", "90"}}));
     EXPECT_EQ(DrawRun({-1, -1}), Batches{}) << "entries without sprites draw nothing";
     EXPECT_EQ(DrawRun({1024, -1, 1024}), (Batches{{"1024", "1024"}})) << "a missing sprite stays inside the batch";
-}
-
-TEST_F(SpriteBatchTest, WithoutDeviceBatchingEachSpriteIsDrawnAlone) {
-    ResetPendingHooksForTests();
-    ASSERT_TRUE(IsPendingHook(PendingHook::GfxBatchingAndSkinning));
-    EXPECT_TRUE(DrawRun({6, 6, -1}).empty());
-    EXPECT_EQ(device->CallTexts("GetDynamicVBO").size(), 2u) << "no batch: one dynamic chunk per sprite";
 }
 
 TEST_F(SpriteBatchTest, BatchedSpritesWaitForTheirFenceBeforeGoing) {
