@@ -13,6 +13,7 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/tests/PhysicsTestWorld.h"
+#include "Runtime/Serialization/TransferUtility.h"
 #include "platform/physics/PhysicsKit.h"
 
 using physicstest::PhysicsWorld;
@@ -365,6 +366,61 @@ TEST_F(JointTest, SpringJointBandOrderFollowsTheJointsPresentMinimum) {
     gameObject->SetActive(false);
     spring->AwakeAfterLoad(0);
     EXPECT_EQ(spring->GetNxJoint(), nullptr);
+}
+
+TEST_F(JointTest, StoredFormsHoldEachJointsFieldsInOrder) {
+    Morva::GameObject* gameObject = Body("stored", Vector3f(0, 5, 0));
+    auto* fixed = Add<Morva::FixedJoint>(gameObject);
+    auto* hinge = Add<Morva::HingeJoint>(gameObject);
+    auto* spring = Add<Morva::SpringJoint>(gameObject);
+    auto* character = Add<Morva::CharacterJoint>(gameObject);
+    auto* configurable = Add<Morva::ConfigurableJoint>(gameObject);
+    auto sizeOf = [](Object& object) {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(WriteObjectToVector(object, bytes, 0));
+        return int(bytes.size());
+    };
+    // Beyond the fixed joint's (connected body and break fields): the frame part is 40 bytes.
+    const int base = sizeOf(*fixed);
+    EXPECT_EQ(sizeOf(*hinge) - base, 40 + 52);
+    EXPECT_EQ(sizeOf(*spring) - base, 28 + 16);  // no axis
+    EXPECT_EQ(sizeOf(*character) - base, 40 + 12 + 64);
+    EXPECT_EQ(sizeOf(*configurable) - base, 40 + 284);
+
+    hinge->m_Limits.min = -15;
+    hinge->m_Limits.maxBounce = 0.5f;
+    hinge->m_Motor.freeSpin = 1;
+    hinge->m_UseMotor = true;
+    hinge->SetBreakForce(12);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*hinge, bytes, 0));
+    Morva::GameObject* other = Body("copy", Vector3f(0, 8, 0));
+    auto* copy = Add<Morva::HingeJoint>(other);
+    ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
+    EXPECT_EQ(copy->m_Limits.min, -15.0f);
+    EXPECT_EQ(copy->m_Limits.maxBounce, 0.5f);
+    EXPECT_EQ(copy->m_Motor.freeSpin, 1);
+    EXPECT_TRUE(copy->m_UseMotor);
+    EXPECT_EQ(copy->GetBreakForce(), 12.0f);
+    EXPECT_EQ(copy->m_Limits.minHardness, 0.0f);
+
+    // A fixed joint's anchor is not stored: one read from bytes keeps the anchor it had.
+    fixed->SetAnchor(Vector3f(0, 3, 0));
+    ASSERT_TRUE(WriteObjectToVector(*fixed, bytes, 0));
+    auto* fixedCopy = Add<Morva::FixedJoint>(other);
+    ASSERT_TRUE(ReadObjectFromVector(*fixedCopy, bytes, 0));
+    EXPECT_TRUE(CompareApproximately(fixedCopy->GetAnchor(), Vector3f(0, 0, 0)));
+}
+
+TEST_F(JointTest, BreakOfAJointOnAnInactiveObjectIsSilentButStillDestroysIt) {
+    Morva::GameObject* gameObject = Body("quiet", Vector3f(0, 5, 0));
+    auto* fixed = Add<Morva::FixedJoint>(gameObject);
+    const int id = fixed->GetInstanceID();
+    gameObject->SetActive(false);
+    m_Manager->GetBrokenJointQueue().push_back(BrokenJointRecord{50, id});
+    m_Manager->ProcessReports();
+    EXPECT_TRUE(s_HeardJointBreaks.empty());
+    EXPECT_EQ(FindObjectFromInstanceID(id), nullptr);
 }
 
 }  // namespace
