@@ -197,6 +197,9 @@ void RegisterPhysicsClasses() {
                                &PhysicsManager::InitializeClass, nullptr, &PhysicsManager::CleanupClass);
     AddClassLifecycleCallbacks(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr,
                                nullptr);
+    AddClassLifecycleCallbacks(Morva::Joint::kClassID, &Morva::Joint::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::HingeJoint::kClassID, &Morva::HingeJoint::RegisterClass, nullptr, nullptr,
+                               nullptr);
     AddClassLifecycleCallbacks(MeshCollider::kClassID, &MeshCollider::RegisterClass, &MeshCollider::InitializeClass,
                                nullptr, &MeshCollider::CleanupClass);
     AddClassLifecycleCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, &BoxCollider::InitializeClass,
@@ -205,19 +208,16 @@ void RegisterPhysicsClasses() {
     AddClassLifecycleCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::FixedJoint::kClassID, &Morva::FixedJoint::RegisterClass, nullptr, nullptr,
+                               nullptr);
     AddClassLifecycleCallbacks(RaycastCollider::kClassID, &RaycastCollider::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(CharacterController::kClassID, &CharacterController::RegisterClass,
                                &CharacterController::InitializeClass, nullptr, nullptr);
-    AddClassLifecycleCallbacks(WheelCollider::kClassID, &WheelCollider::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(Morva::Joint::kClassID, &Morva::Joint::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(Morva::HingeJoint::kClassID, &Morva::HingeJoint::RegisterClass, nullptr, nullptr,
-                               nullptr);
-    AddClassLifecycleCallbacks(Morva::FixedJoint::kClassID, &Morva::FixedJoint::RegisterClass, nullptr, nullptr,
-                               nullptr);
     AddClassLifecycleCallbacks(Morva::CharacterJoint::kClassID, &Morva::CharacterJoint::RegisterClass, nullptr, nullptr,
                                nullptr);
     AddClassLifecycleCallbacks(Morva::SpringJoint::kClassID, &Morva::SpringJoint::RegisterClass, nullptr, nullptr,
                                nullptr);
+    AddClassLifecycleCallbacks(WheelCollider::kClassID, &WheelCollider::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(Morva::ConfigurableJoint::kClassID, &Morva::ConfigurableJoint::RegisterClass, nullptr,
                                nullptr, nullptr);
 }
