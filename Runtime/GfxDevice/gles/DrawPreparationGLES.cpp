@@ -9,11 +9,15 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Shaders/runtime/TexEnv.h"
+#include "Runtime/Shaders/runtime/TextureBinding.h"
 
 namespace {
 
@@ -416,4 +420,83 @@ void UnbindImmediateAttributesGLES(uint32_t enabledMask) {
     for (int k = 0; k < 32; ++k)
         if (enabledMask & (1u << k)) gGL.glDisableVertexAttribArray(GLuint(k));
     DisableAllVertexAttributes();
+}
+
+// --- Texture combiners -----------------------------------------------------------------------------
+
+namespace {
+struct DrawPrepTextureCombiners {
+    int count;
+    const Tintora::TextureBinding* stages;
+};
+}  // namespace
+
+TextureCombinersHandle* CreateTextureCombinersGLES(int count, const Tintora::TextureBinding* stages) {
+    if (count < 0 || count + 3 >= GetGLESCaps().gles.maxAttributes) return nullptr;
+    return reinterpret_cast<TextureCombinersHandle*>(new DrawPrepTextureCombiners{count, stages});
+}
+
+void DeleteTextureCombinersGLES(TextureCombinersHandle*& combiners) {
+    delete reinterpret_cast<DrawPrepTextureCombiners*>(combiners);
+    combiners = nullptr;
+}
+
+void SetTextureCombinersGLES(GfxThreadableDevice& device, TextureCombinersHandle* combiners,
+                             const Tintora::PropertySheet* props) {
+    if (combiners == nullptr) return;
+    const DrawPrepTextureCombiners& object = *reinterpret_cast<DrawPrepTextureCombiners*>(combiners);
+    int n = std::max(0, std::min(object.count, GetGLESCaps().maxTexCoords));
+    std::vector<Tintora::TexEnvData> envData(size_t(std::max(n, 1)));
+    std::vector<float> colors(size_t(std::max(object.count, 1)) * 4, 0.0f);
+    for (int i = 0; i < n; ++i) {
+        const Tintora::TextureBinding& stage = object.stages[i];
+        // A stage takes its property's texture whatever its dimension (no dimension would match none
+        // and leave every stage on the default texture).
+        Tintora::TexEnv* env = Tintora::PropertySheet::GetTextureWithFallback(props, stage.textureName, kTexEnvDimAny);
+        if (env != nullptr)
+            env->PrepareData(stage.textureName, stage.matrixName, props, &envData[size_t(i)]);
+        else
+            std::memset(&envData[size_t(i)], 0, sizeof(Tintora::TexEnvData));
+    }
+    for (int i = 0; i < object.count; ++i) {
+        const Tintora::VectorVal& c = object.stages[i].constantColor;
+        float* out = &colors[size_t(i) * 4];
+        if (c.name != -1) {
+            const float* v = Tintora::PropertySheet::GetVectorWithFallback(props, c.name);
+            if (v != nullptr) std::memcpy(out, v, 16);
+        } else {
+            const Tintora::FloatVal* parts[4] = {&c.x, &c.y, &c.z, &c.w};
+            for (int k = 0; k < 4; ++k)
+                out[k] = parts[k]->name != -1 ? Tintora::PropertySheet::GetFloatWithFallback(props, parts[k]->name)
+                                              : parts[k]->val;
+        }
+    }
+    device.SetTextureCombinersThreadable(combiners, envData.data(), colors.data());
+}
+
+bool ApplyTextureCombinersGLES(GlesDeviceState& s, DrawInputsGLES& in, TextureCombinersHandle* combiners,
+                               const Tintora::TexEnvData* texEnvData, const float* texColors) {
+    if (combiners == nullptr) return false;
+    const DrawPrepTextureCombiners& object = *reinterpret_cast<DrawPrepTextureCombiners*>(combiners);
+    int maxUnits = GetGLESCaps().maxTexCoords;
+    int n = std::max(0, std::min(object.count, maxUnits));
+    s.ffTextureUnitCount = std::min(n, 8);
+    for (int i = 0; i < n; ++i) {
+        ApplyTexEnvData(i, i, texEnvData[i]);
+        if (i < 8) {
+            TextureUnitRecordGLES& unit = s.textures[i];
+            std::memcpy(unit.envColor, &texColors[i * 4], 16);
+            unit.colorCombiner = object.stages[i].colorCombiner;
+            unit.alphaCombiner = object.stages[i].alphaCombiner;
+        }
+    }
+    for (int i = n; i < maxUnits && i < 32; ++i) {
+        in.texGenPositionUnits &= ~(1u << i);
+        in.texGenNormalUnits &= ~(1u << i);
+    }
+    // Binding the textures may have raised the count past the stages.
+    s.ffTextureUnitCount = std::min(n, 8);
+    in.gpuProgram = nullptr;
+    in.gpuProgramParams = nullptr;
+    return true;
 }

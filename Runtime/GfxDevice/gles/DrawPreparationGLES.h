@@ -11,7 +11,14 @@
 #include "Runtime/GfxDevice/gles/FixedFunctionGLES.h"
 
 class GfxDevice;
+class GfxThreadableDevice;
 class GlslGpuProgramGLES;
+struct TextureCombinersHandle;
+namespace Tintora {
+class PropertySheet;
+struct TexEnvData;
+struct TextureBinding;
+}  // namespace Tintora
 class GpuProgram;
 struct MaterialPropertyRecord;
 class GpuProgramParameters;
@@ -146,3 +153,18 @@ uint32_t BindImmediateAttributesGLES(uint32_t vertexBuffer, const uint8_t* base,
 int DrawImmediateVerticesGLES(int mode, size_t n, size_t maxQuads);
 // Unbinds the buffers and disables the attributes of the mask.
 void UnbindImmediateAttributesGLES(uint32_t enabledMask);
+
+// Texture combiners of a fixed-function pass on both devices: the stages and how many there are.
+// Position, normal and colour plus one texture coordinate per stage must fit in the attributes,
+// else none is made.
+TextureCombinersHandle* CreateTextureCombinersGLES(int count, const Tintora::TextureBinding* stages);
+void DeleteTextureCombinersGLES(TextureCombinersHandle*& combiners);
+// Resolves each stage's texture environment and constant colour from the properties and hands them
+// to the device's SetTextureCombinersThreadable.
+void SetTextureCombinersGLES(GfxThreadableDevice& device, TextureCombinersHandle* combiners,
+                             const Tintora::PropertySheet* props);
+// Binds the stages' textures, records their combiners and colours in the unit records, clears the
+// texgen bits of the units past them and leaves the fixed-function path current. False (nothing
+// done) without combiners; the caller then selects texture unit 0.
+bool ApplyTextureCombinersGLES(GlesDeviceState& state, DrawInputsGLES& inputs, TextureCombinersHandle* combiners,
+                               const Tintora::TexEnvData* texEnvData, const float* texColors);

@@ -84,12 +84,6 @@ FixedFunctionCacheGLES& ES2FFCache() {
     return *cache;
 }
 
-// The stages of a fixed-function pass and how many there are.
-struct ES2TextureCombiners {
-    int count;
-    const Tintora::TextureBinding* stages;
-};
-
 void ES2WriteMatrix(int index, int location, const float* values, void*) {
     if (index == kBuiltinMatNormal)
         gGL.glUniformMatrix3fv(location, 1, GL_FALSE, values);
@@ -548,74 +542,21 @@ void GfxDeviceGLES20::DisableFog() {
 
 TextureCombinersHandle* GfxDeviceGLES20::CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
                                                                 const Tintora::PropertySheet*) {
-    // Position, normal and colour plus one texture coordinate per stage must fit in the attributes.
-    if (count < 0 || count + 3 >= GetGLESCaps().gles.maxAttributes) return nullptr;
-    return reinterpret_cast<TextureCombinersHandle*>(new ES2TextureCombiners{count, texEnvs});
+    return CreateTextureCombinersGLES(count, texEnvs);
 }
 
 void GfxDeviceGLES20::DeleteTextureCombiners(TextureCombinersHandle*& combiners) {
-    delete reinterpret_cast<ES2TextureCombiners*>(combiners);
-    combiners = nullptr;
+    DeleteTextureCombinersGLES(combiners);
 }
 
 void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle* combiners, const Tintora::PropertySheet* props) {
-    if (combiners == nullptr) return;
-    const ES2TextureCombiners& object = *reinterpret_cast<ES2TextureCombiners*>(combiners);
-    int n = std::min(object.count, GetGLESCaps().maxTexCoords);
-    if (n < 0) n = 0;
-    std::vector<Tintora::TexEnvData> envData(size_t(std::max(n, 1)));
-    std::vector<float> colors(size_t(std::max(object.count, 1)) * 4, 0.0f);
-    for (int i = 0; i < n; ++i) {
-        const Tintora::TextureBinding& stage = object.stages[i];
-        // A stage takes its property's texture whatever its dimension (no dimension would match none
-        // and leave every stage on the default texture).
-        Tintora::TexEnv* env = Tintora::PropertySheet::GetTextureWithFallback(props, stage.textureName, kTexEnvDimAny);
-        if (env != nullptr) {
-            env->PrepareData(stage.textureName, stage.matrixName, props, &envData[size_t(i)]);
-        } else {
-            std::memset(&envData[size_t(i)], 0, sizeof(Tintora::TexEnvData));
-        }
-    }
-    for (int i = 0; i < object.count; ++i) {
-        const Tintora::VectorVal& c = object.stages[i].constantColor;
-        float* out = &colors[size_t(i) * 4];
-        if (c.name != -1) {
-            const float* v = Tintora::PropertySheet::GetVectorWithFallback(props, c.name);
-            if (v != nullptr) std::memcpy(out, v, 16);
-        } else {
-            const Tintora::FloatVal* parts[4] = {&c.x, &c.y, &c.z, &c.w};
-            for (int k = 0; k < 4; ++k)
-                out[k] = parts[k]->name != -1 ? Tintora::PropertySheet::GetFloatWithFallback(props, parts[k]->name)
-                                              : parts[k]->val;
-        }
-    }
-    SetTextureCombinersThreadable(combiners, envData.data(), colors.data());
+    SetTextureCombinersGLES(*this, combiners, props);
 }
 
 void GfxDeviceGLES20::SetTextureCombinersThreadable(TextureCombinersHandle* combiners,
                                                     const Tintora::TexEnvData* texEnvData, const float* texColors) {
-    if (combiners == nullptr) return;
-    const ES2TextureCombiners& object = *reinterpret_cast<ES2TextureCombiners*>(combiners);
-    int maxUnits = GetGLESCaps().maxTexCoords;
-    int n = std::max(0, std::min(object.count, maxUnits));
-    m_State.ffTextureUnitCount = std::min(n, 8);
-    for (int i = 0; i < n; ++i) {
-        ApplyTexEnvData(i, i, texEnvData[i]);
-        if (i < 8) {
-            TextureUnitRecordGLES& unit = m_State.textures[i];
-            std::memcpy(unit.envColor, &texColors[i * 4], 16);
-            unit.colorCombiner = object.stages[i].colorCombiner;
-            unit.alphaCombiner = object.stages[i].alphaCombiner;
-        }
-    }
-    for (int i = n; i < maxUnits && i < 32; ++i) {
-        m_State.texGenPositionUnits &= ~(1u << i);
-        m_State.texGenNormalUnits &= ~(1u << i);
-    }
-    m_State.ffTextureUnitCount = std::min(n, 8);
-    m_State.gpuProgram = nullptr;
-    m_State.gpuProgramParams = nullptr;
-    if (m_State.activeTextureUnit != 0) {
+    if (ApplyTextureCombinersGLES(m_State, m_State, combiners, texEnvData, texColors) &&
+        m_State.activeTextureUnit != 0) {
         gGL.glActiveTexture(GL_TEXTURE0);
         m_State.activeTextureUnit = 0;
     }

@@ -504,16 +504,22 @@ void GfxDeviceGLES30::SetTextureTransform(int unit, int dimension, int texGen, b
     m_State.texGenNormalUnits = (m_State.texGenNormalUnits & ~(1u << unit)) | (record.usesNormal ? 1u << unit : 0u);
 }
 
-// Position, normal and colour plus one texture coordinate per stage must fit in the attributes.
 TextureCombinersHandle* GfxDeviceGLES30::CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
                                                                 const Tintora::PropertySheet*) {
-    if (count < 0 || count + 3 >= GetGLESCaps().gles.maxAttributes) return nullptr;
-    return reinterpret_cast<TextureCombinersHandle*>(new TextureCombinersGLES30{count, texEnvs});
+    return CreateTextureCombinersGLES(count, texEnvs);
 }
 
 void GfxDeviceGLES30::DeleteTextureCombiners(TextureCombinersHandle*& combiners) {
-    delete reinterpret_cast<TextureCombinersGLES30*>(combiners);
-    combiners = nullptr;
+    DeleteTextureCombinersGLES(combiners);
+}
+
+void GfxDeviceGLES30::SetTextureCombiners(TextureCombinersHandle* combiners, const Tintora::PropertySheet* props) {
+    SetTextureCombinersGLES(*this, combiners, props);
+}
+
+void GfxDeviceGLES30::SetTextureCombinersThreadable(TextureCombinersHandle* combiners,
+                                                    const Tintora::TexEnvData* texEnvData, const float* texColors) {
+    if (ApplyTextureCombinersGLES(m_State, m_State, combiners, texEnvData, texColors)) SelectTextureUnit(0);
 }
 
 void GfxDeviceGLES30::DeleteTexture(int textureID) {

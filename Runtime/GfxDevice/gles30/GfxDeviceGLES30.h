@@ -15,14 +15,10 @@
 
 class DynamicGLES2VBO;
 namespace Tintora {
+struct TexEnvData;
 struct TextureBinding;
-}
+}  // namespace Tintora
 
-// The stages of a fixed-function pass and how many there are.
-struct TextureCombinersGLES30 {
-    int count;
-    const Tintora::TextureBinding* stages;
-};
 struct FramebufferCacheGLES30;
 struct FramebufferGLES30;
 class DataBufferGLES30;
@@ -138,6 +134,9 @@ class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
     TextureCombinersHandle* CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
                                                    const Tintora::PropertySheet* props) override;
     void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
+    void SetTextureCombiners(TextureCombinersHandle* combiners, const Tintora::PropertySheet* props) override;
+    void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const Tintora::TexEnvData* texEnvData,
+                                       const float* texColors) override;
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
