@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -384,6 +385,55 @@ TEST_F(DrawES3Test, StaticBatchesDrawTheirJoinedIndicesOverTheCoveredRange) {
     es3->BeginSkinning(1);
     EXPECT_FALSE(es3->SkinMesh(skin, &vbo));
     es3->EndSkinning();
+}
+
+TEST_F(DrawES3Test, SkinningJobsWriteStraightIntoTheMappedStream) {
+    bool ownScheduler = GetJobScheduler() == nullptr;
+    if (ownScheduler) CreateJobScheduler();
+    const float positions[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex].dimension = 3;
+    data.streams[0].channelMask = 1;
+    data.streams[0].stride = 12;
+    data.buffer = reinterpret_cast<uint8_t*>(const_cast<float(*)[3]>(positions));
+    data.bufferSize = sizeof(positions);
+    data.vertexCount = 3;
+    VBO* vbo = es3->CreateVBO();
+    vbo->SetVertexStreamMode(0, kStreamModeDynamic);
+    vbo->UpdateVertexData(data);
+
+    const int32_t bones[3] = {0, 1, 0};
+    SkinMeshInfo skin;
+    skin.bonesPerVertex = 1;
+    skin.skin = bones;
+    skin.boneCount = 2;
+    skin.sourceVertices = positions;
+    skin.sourceStride = skin.outputStride = 12;
+    skin.vertexCount = 3;
+    ASSERT_TRUE(skin.Allocate());
+    skin.poseMatrices[0].SetTranslate(Vector3f(10, 0, 0));
+    skin.poseMatrices[1].SetTranslate(Vector3f(0, 20, 0));
+    es3->BeginSkinning(1);
+    ASSERT_TRUE(es3->SkinMesh(skin, vbo));
+    es3->EndSkinning();
+
+    // Small dynamic data lives in client memory; larger data in the GL buffer the stream maps.
+    auto* gles = static_cast<GLES2VBO*>(vbo);
+    GLuint name = gles->IsVertexDataInClientMemory() ? 0 : gles->GetVertexBufferName(gles->GetCurrentBufferIndex());
+    const float* out = reinterpret_cast<const float*>(gles->GetVertexDataCopy());
+    if (name != 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, name);
+        out = static_cast<const float*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, 36, GL_MAP_READ_BIT));
+    }
+    ASSERT_NE(out, nullptr);
+    const float expected[9] = {10, 0, 0, 1, 20, 0, 10, 1, 0};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(out[i], expected[i]) << "component " << i;
+    if (name != 0) {
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    es3->DeleteVBO(vbo);
+    if (ownScheduler) DestroyJobScheduler();
 }
 
 TEST_F(DrawES3Test, ADynamicBatchOfAHundredQuadsCoversItsPixelsInOneDraw) {
