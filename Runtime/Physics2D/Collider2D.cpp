@@ -11,6 +11,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Meshes/GameObjectBounds.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr float kCollider2DMinExtent = 1e-4f;
 constexpr float kCollider2DMaxExtent = 1e6f;
 constexpr float kEdge2DWeldSquared = 5.0249997e-5f;
+// An edge fitted to bounds needs at least this half length.
+constexpr float kEdge2DMinHalfLength = 5.0249997e-5f;
 
 bool Collider2DFinite(const Vector2f& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -305,6 +308,17 @@ void BoxCollider2D::Reset() {
     m_Center = Vector2f(0, 0);
 }
 
+// Fitted to the object's local bounds when it has any; otherwise the reset shape stays.
+void BoxCollider2D::ResetInContext() {
+    Super::ResetInContext();
+    AABB bounds;
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !GetObjectLocalBounds(*gameObject, bounds)) return;
+    m_Size = Vector2f(2.0f * bounds.GetExtent().x, 2.0f * bounds.GetExtent().y);
+    m_Center = Vector2f(bounds.GetCenter().x, bounds.GetCenter().y);
+    CheckConsistency();
+}
+
 void BoxCollider2D::CheckConsistency() {
     Super::CheckConsistency();
     if (!Collider2DFinite(m_Size))
@@ -373,6 +387,17 @@ void CircleCollider2D::Reset() {
     m_Center = Vector2f(0, 0);
 }
 
+void CircleCollider2D::ResetInContext() {
+    Super::ResetInContext();
+    AABB bounds;
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !GetObjectLocalBounds(*gameObject, bounds)) return;
+    const float radius = std::max(bounds.GetExtent().x, bounds.GetExtent().y);
+    m_Radius = std::isnan(radius) ? 0.5f : std::clamp(radius, kCollider2DMinExtent, kCollider2DMaxExtent);
+    m_Center = Vector2f(bounds.GetCenter().x, bounds.GetCenter().y);
+    CheckConsistency();
+}
+
 void CircleCollider2D::CheckConsistency() {
     Super::CheckConsistency();
     m_Radius = std::isnan(m_Radius) ? 0.5f : std::clamp(m_Radius, kCollider2DMinExtent, kCollider2DMaxExtent);
@@ -429,6 +454,17 @@ MORVA_IMPLEMENT_OBJECT_SERIALIZE(EdgeCollider2D)
 void EdgeCollider2D::Reset() {
     Super::Reset();
     m_Points = {Vector2f(-0.5f, 0), Vector2f(0.5f, 0)};
+}
+
+void EdgeCollider2D::ResetInContext() {
+    Super::ResetInContext();
+    AABB bounds;
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !GetObjectLocalBounds(*gameObject, bounds)) return;
+    const float cx = bounds.GetCenter().x, cy = bounds.GetCenter().y, ex = bounds.GetExtent().x;
+    if (!(ex >= kEdge2DMinHalfLength)) return;
+    const Vector2f points[2] = {Vector2f(cx - ex, cy), Vector2f(cx + ex, cy)};
+    SetPoints(points, 2);
 }
 
 // Stored points are outside input: a non-finite point never reaches the library.

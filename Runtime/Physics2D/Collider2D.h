@@ -65,6 +65,7 @@ class BoxCollider2D : public Collider2D {
     typedef Collider2D Super;
     ~BoxCollider2D() override;
     void Reset() override;
+    void ResetInContext() override;
     void CheckConsistency() override;
     void CreateShapes(Rigidbody2D* excluded) override;
     // Non-finite components are refused.
@@ -85,6 +86,7 @@ class CircleCollider2D : public Collider2D {
     typedef Collider2D Super;
     ~CircleCollider2D() override;
     void Reset() override;
+    void ResetInContext() override;
     void CheckConsistency() override;
     void CreateShapes(Rigidbody2D* excluded) override;
     void SetRadius(float radius);
@@ -104,6 +106,7 @@ class EdgeCollider2D : public Collider2D {
     typedef Collider2D Super;
     ~EdgeCollider2D() override;
     void Reset() override;
+    void ResetInContext() override;
     void CheckConsistency() override;
     void CreateShapes(Rigidbody2D* excluded) override;
     // False with fewer than 2 points, or with a non-finite point.

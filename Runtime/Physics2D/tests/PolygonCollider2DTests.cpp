@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Physics/tests/PhysicsTestWorld.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Serialization/TransferUtility.h"
@@ -121,6 +124,43 @@ TEST_F(PolygonCollider2DTest, ConvexTestWeldsAndRejectsDegeneratePieces) {
     EXPECT_FALSE(IsValidPolygon2D(collinear, 3));
     EXPECT_FALSE(IsValidPolygon2D(close, 3));
     EXPECT_TRUE(IsValidPolygon2D(thin, 3));
+}
+
+// Added beside something with bounds, each shape fits the object's local bounds; without, it keeps its
+// reset shape.
+TEST_F(PolygonCollider2DTest, NewCollidersFitTheObjectsLocalBounds) {
+    Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    const Vector3f positions[3] = {{-2, 1, 0}, {4, 1, 0}, {4, 2, 0}};
+    const uint32_t triangle[3] = {0, 1, 2};
+    mesh->SetVertices(positions, 3);
+    mesh->SetTriangles(triangle, 3, 0);
+    Morva::GameObject* go = MakeObject("Fitted");
+    Add<MeshFilter>(go)->SetMesh(mesh);
+
+    BoxCollider2D* box = Add<BoxCollider2D>(go);
+    EXPECT_NEAR(box->GetSize().x, 6.0f, 1e-5f);
+    EXPECT_NEAR(box->GetSize().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(box->GetCenter().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(box->GetCenter().y, 1.5f, 1e-5f);
+    CircleCollider2D* circle = Add<CircleCollider2D>(go);
+    EXPECT_NEAR(circle->GetRadius(), 3.0f, 1e-5f);
+    EXPECT_NEAR(circle->GetCenter().y, 1.5f, 1e-5f);
+    EdgeCollider2D* edge = Add<EdgeCollider2D>(go);
+    ASSERT_EQ(edge->GetPoints().size(), 2u);
+    EXPECT_NEAR(edge->GetPoints()[0].x, -2.0f, 1e-5f);
+    EXPECT_NEAR(edge->GetPoints()[1].x, 4.0f, 1e-5f);
+    EXPECT_NEAR(edge->GetPoints()[1].y, 1.5f, 1e-5f);
+    PolygonCollider2D* polygon = Add<PolygonCollider2D>(go);
+    const DynamicArray<Vector2f>& pentagon = polygon->GetPoly().GetPath(0);
+    ASSERT_EQ(pentagon.size(), 5u);
+    EXPECT_NEAR(pentagon[0].x, 1.0f, 1e-5f);
+    EXPECT_NEAR(pentagon[0].y, 4.5f, 1e-5f) << "radius 3 above the centre";
+
+    Morva::GameObject* bare = MakeObject("Bare");
+    EXPECT_EQ(Add<BoxCollider2D>(bare)->GetSize().x, 1.0f);
+    EXPECT_EQ(Add<CircleCollider2D>(bare)->GetRadius(), 0.5f);
+    EXPECT_NEAR(Add<PolygonCollider2D>(bare)->GetPoly().GetPath(0)[0].y, 1.0f, 1e-6f);
+    DestroySingleObject(mesh);
 }
 
 }  // namespace
