@@ -25,6 +25,7 @@
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Sprite.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
@@ -66,6 +67,7 @@ void RegisterScriptingApiClasses() {
         RegisterTextureApiClasses();
         RegisterMaterialApiClasses();
         RegisterSpriteApiClasses();
+        RegisterRendererApiClasses();
         RegisterSerializationCallbackReceiver();
         Events::RegisterEventClasses();
         // After TrackedReference (the animation states) and the physics colliders (the terrain's).

@@ -3,6 +3,8 @@
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -25,6 +27,8 @@ MORVA_DEREFERENCE_PAIR(Texture)
 MORVA_DEREFERENCE_PAIR(Texture2D)
 MORVA_DEREFERENCE_PAIR(Shader)
 MORVA_DEREFERENCE_PAIR(Sprite)
+MORVA_DEREFERENCE_PAIR(Renderer)
+MORVA_DEREFERENCE_PAIR(MeshFilter)
 MORVA_DEREFERENCE_PAIR(TextAsset)
 MORVA_DEREFERENCE_PAIR(MonoBehaviour)
 MORVA_DEREFERENCE_PAIR(AssetBundle)

@@ -8,7 +8,9 @@
 
 class AssetBundle;
 class Behaviour;
+class MeshFilter;
 class MonoBehaviour;
+class Renderer;
 class Shader;
 class Sprite;
 class TextAsset;
@@ -30,6 +32,10 @@ Sprite* SpriteFromScriptingWrapper(ScriptingObject* wrapper);
 Sprite& ScriptingObjectToSpriteOrThrow(ScriptingObject* wrapper);
 Morva::Material* MaterialFromScriptingWrapper(ScriptingObject* wrapper);
 Morva::Material& ScriptingObjectToMaterialOrThrow(ScriptingObject* wrapper);
+Renderer* RendererFromScriptingWrapper(ScriptingObject* wrapper);
+Renderer& ScriptingObjectToRendererOrThrow(ScriptingObject* wrapper);
+MeshFilter* MeshFilterFromScriptingWrapper(ScriptingObject* wrapper);
+MeshFilter& ScriptingObjectToMeshFilterOrThrow(ScriptingObject* wrapper);
 TextAsset* TextAssetFromScriptingWrapper(ScriptingObject* wrapper);
 TextAsset& ScriptingObjectToTextAssetOrThrow(ScriptingObject* wrapper);
 MonoBehaviour* MonoBehaviourFromScriptingWrapper(ScriptingObject* wrapper);

@@ -49,6 +49,7 @@ void RegisterAllInternalCalls() {
     RegisterPhysics2DBindings();
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();
+    RegisterRendererBindings();
     RegisterSpriteBindings();
     RegisterTextureBindings();
     RegisterTimeBindings();

@@ -21,6 +21,7 @@
 #include "Runtime/ScriptingBindings/InternalCallListKeyboard.h"
 #include "Runtime/ScriptingBindings/InternalCallListPhysics.h"
 #include "Runtime/ScriptingBindings/InternalCallListPhysics2D.h"
+#include "Runtime/ScriptingBindings/InternalCallListRenderer.h"
 #include "Runtime/ScriptingBindings/InternalCallListRendering.h"
 #include "Runtime/ScriptingBindings/InternalCallListSocial.h"
 #include "Runtime/ScriptingBindings/InternalCallListTerrain.h"
@@ -53,6 +54,7 @@ class Object;
     MORVA_INTERNAL_CALLS_TEXTURE(X)                                                                                   \
     MORVA_INTERNAL_CALLS_MATERIAL(X)                                                                                  \
     MORVA_INTERNAL_CALLS_SPRITE(X)                                                                                    \
+    MORVA_INTERNAL_CALLS_RENDERER(X)                                                                                  \
     MORVA_INTERNAL_CALLS_PHYSICS2D(X)                                                                                 \
     MORVA_INTERNAL_CALLS_AUDIO(X)                                                                                     \
     MORVA_INTERNAL_CALLS_ANIMATION(X)                                                                                 \

@@ -70,7 +70,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.Matrix4x4", 7, ""},
     {"MorvaEngine.Mesh", 18, "Mesh"},
     {"MorvaEngine.MeshCollider", 1, "the managed Mesh class"},
-    {"MorvaEngine.MeshFilter", 3, "MeshFilter"},
+    {"MorvaEngine.MeshFilter", 3, "the managed Mesh class"},
     {"MorvaEngine.MonoBehaviour", 12, ""},
     {"MorvaEngine.Object", 13, ""},
     {"MorvaEngine.ParticleEmitter", 4, "ParticleEmitter"},
@@ -85,7 +85,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.RectOffset", 14, ""},
     {"MorvaEngine.RectTransform", 11, "RectTransform"},
     {"MorvaEngine.RectTransformUtility", 3, "RectTransformUtility"},
-    {"MorvaEngine.Renderer", 17, "Renderer"},
+    {"MorvaEngine.Renderer", 17, ""},
     {"MorvaEngine.RenderSettings", 4, "RenderSettings"},
     {"MorvaEngine.RenderTexture", 15, "RenderTexture"},
     {"MorvaEngine.Resources", 8, ""},
@@ -120,16 +120,14 @@ const ICallClassEntry kClassTable[] = {
 
 // Single calls of otherwise written classes still waiting for a subsystem. A call here may also
 // stand in the list as Pending (its managed member exists).
-constexpr std::array<PendingICall, 14> kPendingCalls{{
+constexpr std::array<PendingICall, 12> kPendingCalls{{
     {"MorvaEngine.Component::get_camera()", "the managed Camera class"},
     {"MorvaEngine.Component::get_light()", "the managed Light class"},
     {"MorvaEngine.Component::get_animation()", "legacy animation"},
-    {"MorvaEngine.Component::get_renderer()", "the managed Renderer class"},
     {"MorvaEngine.Component::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.Component::get_guiTexture()", "the managed GUITexture class"},
     {"MorvaEngine.GameObject::get_camera()", "the managed Camera class"},
     {"MorvaEngine.GameObject::get_light()", "the managed Light class"},
-    {"MorvaEngine.GameObject::get_renderer()", "the managed Renderer class"},
     {"MorvaEngine.GameObject::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.GameObject::get_guiTexture()", "the managed GUITexture class"},
     {"MorvaEngine.Texture2D::get_whiteTexture()", "the built-in white and black textures"},

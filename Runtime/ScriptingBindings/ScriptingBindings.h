@@ -31,6 +31,7 @@ void RegisterPhysicsBindings();
 void RegisterPhysics2DBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();
+void RegisterRendererBindings();
 void RegisterSpriteBindings();
 void RegisterTextureBindings();
 void RegisterTimeBindings();

@@ -21,6 +21,7 @@ class AudioSource;
 class Collider;
 class Collider2D;
 class GameObject;
+class Renderer;
 class Rigidbody;
 class Rigidbody2D;
 class Transform;
@@ -46,6 +47,8 @@ class Component : public Object {
     Collider2D* get_collider2D();
     Animation* get_animation();
     AudioSource* get_audio();
+    // The first Renderer (or derived); null without one. Defined with the renderer classes.
+    Renderer* get_renderer();
 
     // ArgumentException "Type cannot be null." for a null type.
     Component* GetComponent(System::Type* type);

@@ -13,6 +13,7 @@
 namespace MorvaEngine {
 
 class AudioSource;
+class Renderer;
 class Transform;
 class Rigidbody;
 class Collider;
@@ -52,6 +53,8 @@ class GameObject : public Object {
     Collider* get_collider();
     // The first AudioSource; null without one. Defined with the audio classes.
     AudioSource* get_audio();
+    // The first Renderer (or derived); null without one. Defined with the renderer classes.
+    Renderer* get_renderer();
     int32_t get_layer();
     // Outside 0-31 logs and leaves the layer as it is.
     void set_layer(int32_t value);

@@ -10,6 +10,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
+#include "scripting-api/rendering/Renderer.h"
 
 namespace MorvaEngine {
 namespace {
@@ -29,6 +30,7 @@ MORVA_BIND(Component) {
     MORVA_GETTER(collider2D);
     MORVA_GETTER(animation);
     MORVA_GETTER(audio);
+    MORVA_GETTER(renderer);
     MORVA_GETTER(gameObject);
     MORVA_OVERLOAD_OWN(GetComponent, (Component * (Type*)));
     MORVA_OVERLOAD_OWN(GetComponent, (Component * (String*)));
@@ -71,6 +73,7 @@ MORVA_BIND(GameObject) {
     MORVA_GETTER(rigidbody);
     MORVA_GETTER(collider);
     MORVA_GETTER(audio);
+    MORVA_GETTER(renderer);
     MORVA_PROPERTY(layer);
     MORVA_METHOD(SetActive);
     MORVA_GETTER(activeSelf);

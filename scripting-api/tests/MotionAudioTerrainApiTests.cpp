@@ -415,7 +415,7 @@ std::vector<std::string> g_TerrainMessages;
 TEST_F(MotionApiTest, TerrainIsAddedAsAScriptBehaviour) {
     g_TerrainMessages.clear();
     SetLogReceivedCallback([](const std::string& message, const std::string& stack,
-                              LogType) { g_TerrainMessages.push_back(message + "\n" + stack); },
+                              ::LogType) { g_TerrainMessages.push_back(message + "\n" + stack); },
                            false);
     SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
     auto* go = managed::New<GameObject>(System::String::New("Ground"));

@@ -1,0 +1,84 @@
+#include "scripting-api/rendering/Renderer.h"
+
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Registration.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Material.h"
+
+namespace MorvaEngine {
+
+bool Renderer::get_isPartOfStaticBatch() {
+    return ICallCell<ICall::Renderer_get_isPartOfStaticBatch>::Invoke(this) != 0;
+}
+Matrix4x4 Renderer::get_localToWorldMatrix() {
+    Matrix4x4 value{};
+    INTERNAL_get_localToWorldMatrix(&value);
+    return value;
+}
+void Renderer::INTERNAL_get_localToWorldMatrix(Matrix4x4* value) {
+    ICallCell<ICall::Renderer_INTERNAL_get_localToWorldMatrix>::Invoke(this, value);
+}
+bool Renderer::get_enabled() { return ICallCell<ICall::Renderer_get_enabled>::Invoke(this) != 0; }
+void Renderer::set_enabled(bool value) { ICallCell<ICall::Renderer_set_enabled>::Invoke(this, value ? 1 : 0); }
+void Renderer::set_receiveShadows(bool value) {
+    ICallCell<ICall::Renderer_set_receiveShadows>::Invoke(this, value ? 1 : 0);
+}
+Material* Renderer::get_material() { return ICallCell<ICall::Renderer_get_material>::Invoke(this); }
+void Renderer::set_material(Material* value) { ICallCell<ICall::Renderer_set_material>::Invoke(this, value); }
+Material* Renderer::get_sharedMaterial() { return ICallCell<ICall::Renderer_get_sharedMaterial>::Invoke(this); }
+managed::Array<Material*>* Renderer::get_sharedMaterials() {
+    return static_cast<managed::Array<Material*>*>(ICallCell<ICall::Renderer_get_sharedMaterials>::Invoke(this));
+}
+void Renderer::set_sharedMaterials(managed::Array<Material*>* value) {
+    ICallCell<ICall::Renderer_set_sharedMaterials>::Invoke(this, value);
+}
+managed::Array<Material*>* Renderer::get_materials() {
+    return static_cast<managed::Array<Material*>*>(ICallCell<ICall::Renderer_get_materials>::Invoke(this));
+}
+void Renderer::set_materials(managed::Array<Material*>* value) {
+    ICallCell<ICall::Renderer_set_materials>::Invoke(this, value);
+}
+Bounds Renderer::get_bounds() { return ICallCell<ICall::Renderer_get_bounds>::Invoke(this); }
+void Renderer::set_lightmapIndex(int32_t value) { ICallCell<ICall::Renderer_set_lightmapIndex>::Invoke(this, value); }
+int32_t Renderer::get_sortingLayerID() { return ICallCell<ICall::Renderer_get_sortingLayerID>::Invoke(this); }
+int32_t Renderer::get_sortingOrder() { return ICallCell<ICall::Renderer_get_sortingOrder>::Invoke(this); }
+void Renderer::set_sortingOrder(int32_t value) { ICallCell<ICall::Renderer_set_sortingOrder>::Invoke(this, value); }
+
+Renderer* Component::get_renderer() { return ICallCell<ICall::Component_get_renderer>::Invoke(this); }
+Renderer* GameObject::get_renderer() { return ICallCell<ICall::GameObject_get_renderer>::Invoke(this); }
+
+MORVA_BIND(Renderer) {
+    using namespace managed;
+    constexpr uint32_t kSetter = MethodAttr::Public | MethodAttr::SpecialName;
+    b.ClassFlags(TypeAttr::Public);
+    MORVA_GETTER(isPartOfStaticBatch);
+    MORVA_GETTER(localToWorldMatrix);
+    MORVA_METHOD(INTERNAL_get_localToWorldMatrix, MethodAttr::Private);
+    MORVA_PROPERTY(enabled);
+    MORVA_METHOD(set_receiveShadows, kSetter);
+    MORVA_PROPERTY(material);
+    MORVA_GETTER(sharedMaterial);
+    MORVA_PROPERTY(sharedMaterials);
+    MORVA_PROPERTY(materials);
+    MORVA_GETTER(bounds);
+    MORVA_METHOD(set_lightmapIndex, kSetter);
+    MORVA_GETTER(sortingLayerID);
+    MORVA_PROPERTY(sortingOrder);
+}
+
+MORVA_BIND(MeshRenderer) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+}
+
+MORVA_BIND(MeshFilter) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+}
+
+void RegisterRendererApiClasses() {
+    managed::ClassList<Renderer, MeshRenderer, MeshFilter>::Register(managed::GetEngineImage());
+}
+
+}  // namespace MorvaEngine
