@@ -4,3 +4,8 @@
 morva_benchmark(GLES30DeviceBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/gles30/DeviceGLES30Bench.cpp
   LINKS MorvaGraphics MorvaIOSPlatform morva_gles)
+# Drawing on the ES 3 device: one small draw through the device's draw preparation against the same
+# draw in raw GL; a frame of 500 small meshes dynamically batched against drawing them one by one.
+morva_benchmark(GLES30DrawBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/gles30/DrawGLES30Bench.cpp
+  LINKS MorvaGraphics MorvaIOSPlatform morva_gles)
