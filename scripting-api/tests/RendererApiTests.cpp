@@ -157,6 +157,26 @@ TEST_F(RendererApiTest, FlagsSortingAndLightmapIndexInTheirStoredWidths) {
     }
 }
 
+TEST_F(RendererApiTest, OnlyMeshRenderersReportAStaticBatch) {
+    Morva::GameObject& mesh = NewObject();
+    MRenderer* meshRenderer = ManagedOf(mesh);
+    EXPECT_FALSE(meshRenderer->get_isPartOfStaticBatch());
+    NativeOf(mesh).SetSubsetIndex(0, 0);
+    EXPECT_TRUE(meshRenderer->get_isPartOfStaticBatch());
+
+    // Another renderer kind with subset indices: the Renderer members serve it, the batch query says no.
+    Morva::GameObject* sprite = CreateGameObject("S", "Transform", "SpriteRenderer", nullptr);
+    objects_.push_back(sprite->GetInstanceID());
+    ::Renderer& native = NativeOf(*sprite);
+    native.SetMaterialCount(1);
+    native.SetSubsetIndex(0, 0);
+    ASSERT_TRUE(native.IsPartOfStaticBatch());
+    MRenderer* spriteRenderer = ManagedOf(*sprite);
+    EXPECT_FALSE(spriteRenderer->get_isPartOfStaticBatch());
+    spriteRenderer->set_sortingOrder(5);
+    EXPECT_EQ(native.GetSortingOrder(), 5);
+}
+
 TEST_F(RendererApiTest, PlacementAndBoundsFollowTheGameObject) {
     Morva::GameObject& go = NewObject();
     go.GetTransform()->SetPosition(Vector3f(1, 2, 3));
