@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "Runtime/Animator/AnimatorRegistration.h"
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -41,6 +42,7 @@ void RegisterWorldClasses() {
     if (s_Setup.assetClasses || s_Setup.textAssetClass) RegisterTextAssetClass();
     if (s_Setup.physicsClasses) RegisterPhysicsClasses();
     if (s_Setup.physics2DClasses) RegisterPhysics2DClasses();
+    if (s_Setup.animationClasses) RegisterAnimatorAssetClasses();
     if (s_Setup.graphicsClasses) {
         RegisterGraphicsClasses();
         RegisterShaderAssetClasses();

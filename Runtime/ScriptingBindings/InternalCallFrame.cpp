@@ -25,6 +25,7 @@ void RegisterICallRaw(ICall id, managed::InternalCallFn fn) {
 }
 
 void RegisterAllInternalCalls() {
+    RegisterAnimationBindings();
     RegisterAnimatorBindings();
     RegisterApplicationBindings();
     RegisterAssetBindings();

@@ -1,7 +1,7 @@
 #pragma once
 // Internal calls of the legacy animation (Animation, AnimationState, AnimationClip, AnimationEvent,
-// AnimationCurve and Component.animation) and of the animator (Animator, AnimationInfo). Their
-// managed members exist; the bodies come with the legacy animation and animator components, except
+// AnimationCurve and Component.animation), written in AnimationBindings.cpp, and of the animator
+// (Animator, AnimationInfo). The animator's bodies come with its component, except
 // Animator.StringToHash, which is written here.
 
 #include <cstdint>
@@ -29,115 +29,113 @@ class RuntimeAnimatorController;
 
 #define MORVA_INTERNAL_CALLS_ANIMATION(X)                                                                              \
     /* Animation. */                                                                                                   \
-    X(Animation_get_clip, "MorvaEngine.Animation::get_clip()", Pending,                                                \
+    X(Animation_get_clip, "MorvaEngine.Animation::get_clip()", Bound,                                                  \
       MorvaEngine::AnimationClip*(MorvaEngine::Animation*))                                                            \
-    X(Animation_Internal_RewindByName, "MorvaEngine.Animation::Internal_RewindByName(System.String)", Pending,         \
+    X(Animation_Internal_RewindByName, "MorvaEngine.Animation::Internal_RewindByName(System.String)", Bound,           \
       void(MorvaEngine::Animation*, System::String*))                                                                  \
-    X(Animation_INTERNAL_CALL_Sample, "MorvaEngine.Animation::INTERNAL_CALL_Sample(MorvaEngine.Animation)", Pending,   \
+    X(Animation_INTERNAL_CALL_Sample, "MorvaEngine.Animation::INTERNAL_CALL_Sample(MorvaEngine.Animation)", Bound,     \
       void(MorvaEngine::Animation*))                                                                                   \
-    X(Animation_get_isPlaying, "MorvaEngine.Animation::get_isPlaying()", Pending, int32_t(MorvaEngine::Animation*))    \
-    X(Animation_IsPlaying, "MorvaEngine.Animation::IsPlaying(System.String)", Pending,                                 \
+    X(Animation_get_isPlaying, "MorvaEngine.Animation::get_isPlaying()", Bound, int32_t(MorvaEngine::Animation*))      \
+    X(Animation_IsPlaying, "MorvaEngine.Animation::IsPlaying(System.String)", Bound,                                   \
       int32_t(MorvaEngine::Animation*, System::String*))                                                               \
-    X(Animation_Play, "MorvaEngine.Animation::Play(System.String,MorvaEngine.PlayMode)", Pending,                      \
+    X(Animation_Play, "MorvaEngine.Animation::Play(System.String,MorvaEngine.PlayMode)", Bound,                        \
       int32_t(MorvaEngine::Animation*, System::String*, int32_t))                                                      \
     X(Animation_CrossFade, "MorvaEngine.Animation::CrossFade(System.String,System.Single,MorvaEngine.PlayMode)",       \
-      Pending, void(MorvaEngine::Animation*, System::String*, float, int32_t))                                         \
+      Bound, void(MorvaEngine::Animation*, System::String*, float, int32_t))                                           \
     X(Animation_AddClip,                                                                                               \
       "MorvaEngine.Animation::AddClip(MorvaEngine.AnimationClip,System.String,System.Int32,System.Int32,"              \
       "System.Boolean)",                                                                                               \
-      Pending, void(MorvaEngine::Animation*, MorvaEngine::AnimationClip*, System::String*, int32_t, int32_t, int32_t)) \
-    X(Animation_PlayDefaultAnimation, "MorvaEngine.Animation::PlayDefaultAnimation(MorvaEngine.PlayMode)", Pending,    \
+      Bound, void(MorvaEngine::Animation*, MorvaEngine::AnimationClip*, System::String*, int32_t, int32_t, int32_t))   \
+    X(Animation_PlayDefaultAnimation, "MorvaEngine.Animation::PlayDefaultAnimation(MorvaEngine.PlayMode)", Bound,      \
       int32_t(MorvaEngine::Animation*, int32_t))                                                                       \
     X(Animation_INTERNAL_CALL_SyncLayer,                                                                               \
-      "MorvaEngine.Animation::INTERNAL_CALL_SyncLayer(MorvaEngine.Animation,System.Int32)", Pending,                   \
+      "MorvaEngine.Animation::INTERNAL_CALL_SyncLayer(MorvaEngine.Animation,System.Int32)", Bound,                     \
       void(MorvaEngine::Animation*, int32_t))                                                                          \
-    X(Animation_GetState, "MorvaEngine.Animation::GetState(System.String)", Pending,                                   \
+    X(Animation_GetState, "MorvaEngine.Animation::GetState(System.String)", Bound,                                     \
       MorvaEngine::AnimationState*(MorvaEngine::Animation*, System::String*))                                          \
-    X(Animation_GetStateAtIndex, "MorvaEngine.Animation::GetStateAtIndex(System.Int32)", Pending,                      \
+    X(Animation_GetStateAtIndex, "MorvaEngine.Animation::GetStateAtIndex(System.Int32)", Bound,                        \
       MorvaEngine::AnimationState*(MorvaEngine::Animation*, int32_t))                                                  \
-    X(Animation_GetStateCount, "MorvaEngine.Animation::GetStateCount()", Pending, int32_t(MorvaEngine::Animation*))    \
-    X(Component_get_animation, "MorvaEngine.Component::get_animation()", Pending,                                      \
+    X(Animation_GetStateCount, "MorvaEngine.Animation::GetStateCount()", Bound, int32_t(MorvaEngine::Animation*))      \
+    X(Component_get_animation, "MorvaEngine.Component::get_animation()", Bound,                                        \
       MorvaEngine::Animation*(MorvaEngine::Component*))                                                                \
     /* AnimationState. */                                                                                              \
-    X(AnimationState_set_enabled, "MorvaEngine.AnimationState::set_enabled(System.Boolean)", Pending,                  \
+    X(AnimationState_set_enabled, "MorvaEngine.AnimationState::set_enabled(System.Boolean)", Bound,                    \
       void(MorvaEngine::AnimationState*, int32_t))                                                                     \
-    X(AnimationState_get_weight, "MorvaEngine.AnimationState::get_weight()", Pending,                                  \
+    X(AnimationState_get_weight, "MorvaEngine.AnimationState::get_weight()", Bound,                                    \
       float(MorvaEngine::AnimationState*))                                                                             \
-    X(AnimationState_set_weight, "MorvaEngine.AnimationState::set_weight(System.Single)", Pending,                     \
+    X(AnimationState_set_weight, "MorvaEngine.AnimationState::set_weight(System.Single)", Bound,                       \
       void(MorvaEngine::AnimationState*, float))                                                                       \
-    X(AnimationState_get_time, "MorvaEngine.AnimationState::get_time()", Pending, float(MorvaEngine::AnimationState*)) \
-    X(AnimationState_set_time, "MorvaEngine.AnimationState::set_time(System.Single)", Pending,                         \
+    X(AnimationState_get_time, "MorvaEngine.AnimationState::get_time()", Bound, float(MorvaEngine::AnimationState*))   \
+    X(AnimationState_set_time, "MorvaEngine.AnimationState::set_time(System.Single)", Bound,                           \
       void(MorvaEngine::AnimationState*, float))                                                                       \
-    X(AnimationState_get_normalizedTime, "MorvaEngine.AnimationState::get_normalizedTime()", Pending,                  \
+    X(AnimationState_get_normalizedTime, "MorvaEngine.AnimationState::get_normalizedTime()", Bound,                    \
       float(MorvaEngine::AnimationState*))                                                                             \
-    X(AnimationState_set_normalizedTime, "MorvaEngine.AnimationState::set_normalizedTime(System.Single)", Pending,     \
+    X(AnimationState_set_normalizedTime, "MorvaEngine.AnimationState::set_normalizedTime(System.Single)", Bound,       \
       void(MorvaEngine::AnimationState*, float))                                                                       \
-    X(AnimationState_get_speed, "MorvaEngine.AnimationState::get_speed()", Pending,                                    \
-      float(MorvaEngine::AnimationState*))                                                                             \
-    X(AnimationState_set_speed, "MorvaEngine.AnimationState::set_speed(System.Single)", Pending,                       \
+    X(AnimationState_get_speed, "MorvaEngine.AnimationState::get_speed()", Bound, float(MorvaEngine::AnimationState*)) \
+    X(AnimationState_set_speed, "MorvaEngine.AnimationState::set_speed(System.Single)", Bound,                         \
       void(MorvaEngine::AnimationState*, float))                                                                       \
-    X(AnimationState_get_length, "MorvaEngine.AnimationState::get_length()", Pending,                                  \
+    X(AnimationState_get_length, "MorvaEngine.AnimationState::get_length()", Bound,                                    \
       float(MorvaEngine::AnimationState*))                                                                             \
-    X(AnimationState_set_layer, "MorvaEngine.AnimationState::set_layer(System.Int32)", Pending,                        \
+    X(AnimationState_set_layer, "MorvaEngine.AnimationState::set_layer(System.Int32)", Bound,                          \
       void(MorvaEngine::AnimationState*, int32_t))                                                                     \
-    X(AnimationState_get_name, "MorvaEngine.AnimationState::get_name()", Pending,                                      \
+    X(AnimationState_get_name, "MorvaEngine.AnimationState::get_name()", Bound,                                        \
       System::String*(MorvaEngine::AnimationState*))                                                                   \
     X(AnimationState_set_blendMode, "MorvaEngine.AnimationState::set_blendMode(MorvaEngine.AnimationBlendMode)",       \
-      Pending, void(MorvaEngine::AnimationState*, int32_t))                                                            \
+      Bound, void(MorvaEngine::AnimationState*, int32_t))                                                              \
     /* AnimationClip. */                                                                                               \
-    X(AnimationClip_get_length, "MorvaEngine.AnimationClip::get_length()", Pending,                                    \
-      float(MorvaEngine::AnimationClip*))                                                                              \
-    X(AnimationClip_AddEvent, "MorvaEngine.AnimationClip::AddEvent(MorvaEngine.AnimationEvent)", Pending,              \
+    X(AnimationClip_get_length, "MorvaEngine.AnimationClip::get_length()", Bound, float(MorvaEngine::AnimationClip*))  \
+    X(AnimationClip_AddEvent, "MorvaEngine.AnimationClip::AddEvent(MorvaEngine.AnimationEvent)", Bound,                \
       void(MorvaEngine::AnimationClip*, MorvaEngine::AnimationEvent*))                                                 \
     /* AnimationEvent. */                                                                                              \
-    X(AnimationEvent_Create, "MorvaEngine.AnimationEvent::Create()", Pending, void(MorvaEngine::AnimationEvent*))      \
-    X(AnimationEvent_Destroy, "MorvaEngine.AnimationEvent::Destroy()", Pending, void(MorvaEngine::AnimationEvent*))    \
-    X(AnimationEvent_get_data, "MorvaEngine.AnimationEvent::get_data()", Pending,                                      \
+    X(AnimationEvent_Create, "MorvaEngine.AnimationEvent::Create()", Bound, void(MorvaEngine::AnimationEvent*))        \
+    X(AnimationEvent_Destroy, "MorvaEngine.AnimationEvent::Destroy()", Bound, void(MorvaEngine::AnimationEvent*))      \
+    X(AnimationEvent_get_data, "MorvaEngine.AnimationEvent::get_data()", Bound,                                        \
       System::String*(MorvaEngine::AnimationEvent*))                                                                   \
-    X(AnimationEvent_set_data, "MorvaEngine.AnimationEvent::set_data(System.String)", Pending,                         \
+    X(AnimationEvent_set_data, "MorvaEngine.AnimationEvent::set_data(System.String)", Bound,                           \
       void(MorvaEngine::AnimationEvent*, System::String*))                                                             \
-    X(AnimationEvent_get_stringParameter, "MorvaEngine.AnimationEvent::get_stringParameter()", Pending,                \
+    X(AnimationEvent_get_stringParameter, "MorvaEngine.AnimationEvent::get_stringParameter()", Bound,                  \
       System::String*(MorvaEngine::AnimationEvent*))                                                                   \
-    X(AnimationEvent_set_stringParameter, "MorvaEngine.AnimationEvent::set_stringParameter(System.String)", Pending,   \
+    X(AnimationEvent_set_stringParameter, "MorvaEngine.AnimationEvent::set_stringParameter(System.String)", Bound,     \
       void(MorvaEngine::AnimationEvent*, System::String*))                                                             \
-    X(AnimationEvent_get_floatParameter, "MorvaEngine.AnimationEvent::get_floatParameter()", Pending,                  \
+    X(AnimationEvent_get_floatParameter, "MorvaEngine.AnimationEvent::get_floatParameter()", Bound,                    \
       float(MorvaEngine::AnimationEvent*))                                                                             \
-    X(AnimationEvent_set_floatParameter, "MorvaEngine.AnimationEvent::set_floatParameter(System.Single)", Pending,     \
+    X(AnimationEvent_set_floatParameter, "MorvaEngine.AnimationEvent::set_floatParameter(System.Single)", Bound,       \
       void(MorvaEngine::AnimationEvent*, float))                                                                       \
-    X(AnimationEvent_get_intParameter, "MorvaEngine.AnimationEvent::get_intParameter()", Pending,                      \
+    X(AnimationEvent_get_intParameter, "MorvaEngine.AnimationEvent::get_intParameter()", Bound,                        \
       int32_t(MorvaEngine::AnimationEvent*))                                                                           \
-    X(AnimationEvent_set_intParameter, "MorvaEngine.AnimationEvent::set_intParameter(System.Int32)", Pending,          \
+    X(AnimationEvent_set_intParameter, "MorvaEngine.AnimationEvent::set_intParameter(System.Int32)", Bound,            \
       void(MorvaEngine::AnimationEvent*, int32_t))                                                                     \
     X(AnimationEvent_get_objectReferenceParameter, "MorvaEngine.AnimationEvent::get_objectReferenceParameter()",       \
-      Pending, MorvaEngine::Object*(MorvaEngine::AnimationEvent*))                                                     \
+      Bound, MorvaEngine::Object*(MorvaEngine::AnimationEvent*))                                                       \
     X(AnimationEvent_set_objectReferenceParameter,                                                                     \
-      "MorvaEngine.AnimationEvent::set_objectReferenceParameter(MorvaEngine.Object)", Pending,                         \
+      "MorvaEngine.AnimationEvent::set_objectReferenceParameter(MorvaEngine.Object)", Bound,                           \
       void(MorvaEngine::AnimationEvent*, MorvaEngine::Object*))                                                        \
-    X(AnimationEvent_get_functionName, "MorvaEngine.AnimationEvent::get_functionName()", Pending,                      \
+    X(AnimationEvent_get_functionName, "MorvaEngine.AnimationEvent::get_functionName()", Bound,                        \
       System::String*(MorvaEngine::AnimationEvent*))                                                                   \
-    X(AnimationEvent_set_functionName, "MorvaEngine.AnimationEvent::set_functionName(System.String)", Pending,         \
+    X(AnimationEvent_set_functionName, "MorvaEngine.AnimationEvent::set_functionName(System.String)", Bound,           \
       void(MorvaEngine::AnimationEvent*, System::String*))                                                             \
-    X(AnimationEvent_get_time, "MorvaEngine.AnimationEvent::get_time()", Pending, float(MorvaEngine::AnimationEvent*)) \
-    X(AnimationEvent_set_time, "MorvaEngine.AnimationEvent::set_time(System.Single)", Pending,                         \
+    X(AnimationEvent_get_time, "MorvaEngine.AnimationEvent::get_time()", Bound, float(MorvaEngine::AnimationEvent*))   \
+    X(AnimationEvent_set_time, "MorvaEngine.AnimationEvent::set_time(System.Single)", Bound,                           \
       void(MorvaEngine::AnimationEvent*, float))                                                                       \
-    X(AnimationEvent_get_messageOptions, "MorvaEngine.AnimationEvent::get_messageOptions()", Pending,                  \
+    X(AnimationEvent_get_messageOptions, "MorvaEngine.AnimationEvent::get_messageOptions()", Bound,                    \
       int32_t(MorvaEngine::AnimationEvent*))                                                                           \
     X(AnimationEvent_set_messageOptions,                                                                               \
-      "MorvaEngine.AnimationEvent::set_messageOptions(MorvaEngine.SendMessageOptions)", Pending,                       \
+      "MorvaEngine.AnimationEvent::set_messageOptions(MorvaEngine.SendMessageOptions)", Bound,                         \
       void(MorvaEngine::AnimationEvent*, int32_t))                                                                     \
-    X(AnimationEvent_get_animationState, "MorvaEngine.AnimationEvent::get_animationState()", Pending,                  \
+    X(AnimationEvent_get_animationState, "MorvaEngine.AnimationEvent::get_animationState()", Bound,                    \
       MorvaEngine::AnimationState*(MorvaEngine::AnimationEvent*))                                                      \
     /* AnimationCurve. */                                                                                              \
-    X(AnimationCurve_Init, "MorvaEngine.AnimationCurve::Init(MorvaEngine.Keyframe[])", Pending,                        \
+    X(AnimationCurve_Init, "MorvaEngine.AnimationCurve::Init(MorvaEngine.Keyframe[])", Bound,                          \
       void(MorvaEngine::AnimationCurve*, managed::ArrayBase*))                                                         \
-    X(AnimationCurve_Cleanup, "MorvaEngine.AnimationCurve::Cleanup()", Pending, void(MorvaEngine::AnimationCurve*))    \
-    X(AnimationCurve_Evaluate, "MorvaEngine.AnimationCurve::Evaluate(System.Single)", Pending,                         \
+    X(AnimationCurve_Cleanup, "MorvaEngine.AnimationCurve::Cleanup()", Bound, void(MorvaEngine::AnimationCurve*))      \
+    X(AnimationCurve_Evaluate, "MorvaEngine.AnimationCurve::Evaluate(System.Single)", Bound,                           \
       float(MorvaEngine::AnimationCurve*, float))                                                                      \
-    X(AnimationCurve_GetKeys, "MorvaEngine.AnimationCurve::GetKeys()", Pending,                                        \
+    X(AnimationCurve_GetKeys, "MorvaEngine.AnimationCurve::GetKeys()", Bound,                                          \
       managed::ArrayBase*(MorvaEngine::AnimationCurve*))                                                               \
-    X(AnimationCurve_GetKey_Internal, "MorvaEngine.AnimationCurve::GetKey_Internal(System.Int32)", Pending,            \
+    X(AnimationCurve_GetKey_Internal, "MorvaEngine.AnimationCurve::GetKey_Internal(System.Int32)", Bound,              \
       MorvaEngine::Keyframe(MorvaEngine::AnimationCurve*, int32_t))                                                    \
-    X(AnimationCurve_get_length, "MorvaEngine.AnimationCurve::get_length()", Pending,                                  \
+    X(AnimationCurve_get_length, "MorvaEngine.AnimationCurve::get_length()", Bound,                                    \
       int32_t(MorvaEngine::AnimationCurve*))
 
 #define MORVA_INTERNAL_CALLS_ANIMATOR(X)                                                                             \

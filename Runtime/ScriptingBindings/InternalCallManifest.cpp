@@ -10,12 +10,12 @@ namespace MorvaEngine {
 namespace {
 // Every class with internal calls and how many it has; 106 classes, 920 calls.
 const ICallClassEntry kClassTable[] = {
-    {"MorvaEngine.Animation", 13, "legacy animation"},
-    {"MorvaEngine.AnimationClip", 2, "legacy animation"},
-    {"MorvaEngine.AnimationCurve", 6, "legacy animation"},
-    {"MorvaEngine.AnimationEvent", 19, "legacy animation"},
+    {"MorvaEngine.Animation", 13, ""},
+    {"MorvaEngine.AnimationClip", 2, ""},
+    {"MorvaEngine.AnimationCurve", 6, ""},
+    {"MorvaEngine.AnimationEvent", 19, ""},
     {"MorvaEngine.AnimationInfo", 1, "animator"},
-    {"MorvaEngine.AnimationState", 13, "legacy animation"},
+    {"MorvaEngine.AnimationState", 13, ""},
     {"MorvaEngine.Animator", 27, "animator"},
     {"MorvaEngine.Application", 22, ""},
     {"MorvaEngine.AssetBundle", 5, ""},
@@ -120,10 +120,9 @@ const ICallClassEntry kClassTable[] = {
 
 // Single calls of otherwise written classes still waiting for a subsystem. A call here may also
 // stand in the list as Pending (its managed member exists).
-constexpr std::array<PendingICall, 12> kPendingCalls{{
+constexpr std::array<PendingICall, 11> kPendingCalls{{
     {"MorvaEngine.Component::get_camera()", "the managed Camera class"},
     {"MorvaEngine.Component::get_light()", "the managed Light class"},
-    {"MorvaEngine.Component::get_animation()", "legacy animation"},
     {"MorvaEngine.Component::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.Component::get_guiTexture()", "the managed GUITexture class"},
     {"MorvaEngine.GameObject::get_camera()", "the managed Camera class"},

@@ -7,6 +7,7 @@ namespace MorvaEngine {
 void RegisterAllInternalCalls();
 
 // Per class family; RegisterAllInternalCalls calls them all.
+void RegisterAnimationBindings();
 void RegisterAnimatorBindings();
 void RegisterApplicationBindings();
 void RegisterAssetBindings();

@@ -19,9 +19,11 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
@@ -171,18 +173,15 @@ TEST_F(MotionApiTest, EnumeratorWithoutOuterRaisesNullReference) {
 
 // Calls whose component is not built are declared, never registered, and fail loudly.
 TEST_F(MotionApiTest, PendingComponentCallsRaiseMissingMethod) {
-    auto* curve = managed::New<AnimationCurve>(managed::NoConstructorTag{});
     auto* animator = managed::New<Animator>();
     auto* terrainData = managed::New<TerrainData>();
     struct Case {
         const char* name;
         std::function<void()> call;
     } cases[] = {
-        {"AnimationCurve.Evaluate", [&] { curve->Evaluate(0.0f); }},
         {"Animator.SetFloat", [&] { animator->SetFloat(System::String::New("Speed"), 1.0f); }},
         {"Animator.Play", [&] { animator->Play(System::String::New("Idle")); }},
         {"TerrainData.heightmapWidth", [&] { terrainData->get_heightmapWidth(); }},
-        {"new AnimationEvent", [] { managed::New<AnimationEvent>(); }},
     };
     for (const Case& c : cases) {
         System::Exception* ex = managed::CatchManaged(c.call);
@@ -344,18 +343,27 @@ TEST_F(MotionApiTest, PcmCallbacksRunOnAThreadTheEngineDoesNotOwn) {
 std::mutex g_FinalizerLogMutex;
 std::vector<std::string> g_FinalizerLog;
 
-[[gnu::noinline]] void DropOwnedRecordsWhoseFreeingFails() {
+// A record whose finalizer always fails, standing in for a freeing call that raises.
+class FailingFinalizerProbe : public System::Object {
+    MORVA_CLASS("MotionTests", FailingFinalizerProbe, System::Object)
+  public:
+    void Finalize() { managed::ThrowNew<System::InvalidOperationException>("probe record could not be freed"); }
+};
+MORVA_BIND(FailingFinalizerProbe) {}
+
+[[gnu::noinline]] void DropRecordsWhoseFreeingFails() {
     for (int i = 0; i < 32; ++i) {
-        auto* evt = managed::New<AnimationEvent>(managed::NoConstructorTag{});
-        evt->m_OwnsData = 1;
-        evt->m_Ptr = 0x10;  // never read: the pending Destroy raises before any native code runs
-        auto* curve = managed::New<AnimationCurve>(managed::NoConstructorTag{});
-        curve->m_Ptr = 0x10;
+        managed::New<FailingFinalizerProbe>();
+        // Script-made events and curves free their records on the same thread without failing.
+        managed::New<AnimationEvent>()->set_functionName(System::String::New("Dropped"));
+        managed::New<AnimationCurve>();
     }
 }
 
-// The freeing calls fail while their component is missing; the finalizer thread logs that and goes on.
+// A failing finalizer is logged on the finalizer thread, which goes on with the others.
 TEST_F(MotionApiTest, FinalizerFailuresAreLoggedNotRethrown) {
+    static std::once_flag registered;
+    std::call_once(registered, [] { managed::ClassList<FailingFinalizerProbe>::Register(managed::GetGameImage()); });
     {
         std::lock_guard<std::mutex> lock(g_FinalizerLogMutex);
         g_FinalizerLog.clear();
@@ -365,17 +373,20 @@ TEST_F(MotionApiTest, FinalizerFailuresAreLoggedNotRethrown) {
         std::lock_guard<std::mutex> lock(g_FinalizerLogMutex);
         g_FinalizerLog.push_back(text);
     });
-    DropOwnedRecordsWhoseFreeingFails();
+    DropRecordsWhoseFreeingFails();
     for (int i = 0; i < 3; ++i) managed::RunPendingFinalizers();
     managed::SetLogHandler(nullptr);
     std::lock_guard<std::mutex> lock(g_FinalizerLogMutex);
-    int destroy = 0, cleanup = 0;
+    int probe = 0, animation = 0;
     for (const std::string& m : g_FinalizerLog) {
-        destroy += m.find("AnimationEvent::Destroy") != std::string::npos ? 1 : 0;
-        cleanup += m.find("AnimationCurve::Cleanup") != std::string::npos ? 1 : 0;
+        probe += m.find("probe record could not be freed") != std::string::npos ? 1 : 0;
+        animation += m.find("AnimationEvent::Destroy") != std::string::npos ||
+                             m.find("AnimationCurve::Cleanup") != std::string::npos
+                         ? 1
+                         : 0;
     }
-    EXPECT_GT(destroy, 0);
-    EXPECT_GT(cleanup, 0);
+    EXPECT_GT(probe, 0);
+    EXPECT_EQ(animation, 0);
 }
 
 bool TerrainFieldSerialized(const char* name) {

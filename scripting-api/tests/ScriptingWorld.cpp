@@ -9,6 +9,7 @@ void EnsureScriptingWorld() {
     setup.assetClasses = true;  // settings and the resource manager, bundles, preload data and text assets
     setup.physicsClasses = true;
     setup.physics2DClasses = true;
+    setup.animationClasses = true;
     setup.graphicsClasses = true;
     testsupport::StartScriptingWorld(setup);
 }
