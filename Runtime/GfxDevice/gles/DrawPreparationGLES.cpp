@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Shaders/runtime/ShaderProgram.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 #include "Runtime/Shaders/runtime/TextureBinding.h"
 
@@ -499,4 +500,39 @@ bool ApplyTextureCombinersGLES(GlesDeviceState& s, DrawInputsGLES& in, TextureCo
     in.gpuProgram = nullptr;
     in.gpuProgramParams = nullptr;
     return true;
+}
+
+// --- Small fixed-function inputs -------------------------------------------------------------------
+
+void SetLightGLES(GfxDevice& device, GlesDeviceState& state, int light, const VertexLightData& data) {
+    if (light < 0 || light > 3) return;
+    state.lightTypes[light] = data.type;
+    SetupVertexLightParams(device, light, data);
+}
+
+void SetAmbientGLES(GfxDevice& device, DrawInputsGLES& in, const float* ambient) {
+    std::memcpy(in.lightModelAmbient, ambient, 16);
+    device.GetBuiltinParamValues().SetVectorParam(kShaderVecLightModelAmbient, ambient[0], ambient[1], ambient[2],
+                                                  ambient[3]);
+}
+
+void DisableFogGLES(GlesDeviceState& state) {
+    if (state.fog.fogMode != 0) {
+        state.fog.fogMode = 0;
+        state.fog.density = 0.0f;
+    }
+}
+
+bool IsTexGenInputRequiredGLES(const GlesDeviceState& state, const DrawInputsGLES& in, int unit, bool normal) {
+    if (in.gpuProgram != nullptr) return false;
+    if (unit == -1) return (normal ? in.texGenNormalUnits : in.texGenPositionUnits) != 0;
+    if (unit < 0 || unit >= state.ffTextureUnitCount) return false;
+    return (normal ? state.textures[unit].usesNormal : state.textures[unit].usesPosition) != 0;
+}
+
+void CreateFogVariantGLES(SubProgram* program, int fogMode) {
+    if (program == nullptr) return;
+    auto* glsl = dynamic_cast<GlslGpuProgramGLES*>(program->GetGpuProgram());
+    if (glsl == nullptr || (fogMode & 3) == 0) return;
+    glsl->CreateFogVariant(fogMode & 3, program->GetParameters(fogMode), &program->GetChannels());
 }

@@ -12,6 +12,8 @@
 
 class GfxDevice;
 class GfxThreadableDevice;
+class SubProgram;
+struct VertexLightData;
 class GlslGpuProgramGLES;
 struct TextureCombinersHandle;
 namespace Tintora {
@@ -168,3 +170,13 @@ void SetTextureCombinersGLES(GfxThreadableDevice& device, TextureCombinersHandle
 // done) without combiners; the caller then selects texture unit 0.
 bool ApplyTextureCombinersGLES(GlesDeviceState& state, DrawInputsGLES& inputs, TextureCombinersHandle* combiners,
                                const Tintora::TexEnvData* texEnvData, const float* texColors);
+
+// Small fixed-function inputs both devices take alike.
+void SetLightGLES(GfxDevice& device, GlesDeviceState& state, int light, const VertexLightData& data);
+void SetAmbientGLES(GfxDevice& device, DrawInputsGLES& inputs, const float* ambient);
+void DisableFogGLES(GlesDeviceState& state);
+// Whether the fixed-function path needs positions (or normals) for texture generation: on the unit,
+// or on any unit when unit is -1. Never with a GLSL program.
+bool IsTexGenInputRequiredGLES(const GlesDeviceState& state, const DrawInputsGLES& inputs, int unit, bool normal);
+// The program's variant for a fog mode (1-3) made ahead of its first draw.
+void CreateFogVariantGLES(SubProgram* program, int fogMode);

@@ -518,25 +518,13 @@ void GfxDeviceGLES20::SetColor(const float* color) {
 
 void GfxDeviceGLES20::DisableLights(int startLight) { DisableLightsGLES(m_State, m_State, startLight); }
 
-void GfxDeviceGLES20::SetLight(int light, const VertexLightData& data) {
-    if (light < 0 || light > 3) return;
-    m_State.lightTypes[light] = data.type;
-    SetupVertexLightParams(*this, light, data);
-}
+void GfxDeviceGLES20::SetLight(int light, const VertexLightData& data) { SetLightGLES(*this, m_State, light, data); }
 
-void GfxDeviceGLES20::SetAmbient(const float* ambient) {
-    std::memcpy(m_State.lightModelAmbient, ambient, 16);
-    GetBuiltinParamValues().SetVectorParam(kShaderVecLightModelAmbient, ambient[0], ambient[1], ambient[2], ambient[3]);
-}
+void GfxDeviceGLES20::SetAmbient(const float* ambient) { SetAmbientGLES(*this, m_State, ambient); }
 
 void GfxDeviceGLES20::EnableFog(const GfxFogParams& fog) { m_State.fog = fog; }
 
-void GfxDeviceGLES20::DisableFog() {
-    if (m_State.fog.fogMode != 0) {
-        m_State.fog.fogMode = 0;
-        m_State.fog.density = 0.0f;
-    }
-}
+void GfxDeviceGLES20::DisableFog() { DisableFogGLES(m_State); }
 
 // --- Textures --------------------------------------------------------------------------------------
 
@@ -693,10 +681,7 @@ void GfxDeviceGLES20::SetShadersThreadable(const ChannelAssigns*, GpuProgram* co
 }
 
 void GfxDeviceGLES20::CreateShaderParameters(SubProgram* program, int fogMode) {
-    if (program == nullptr) return;
-    auto* glsl = dynamic_cast<GlslGpuProgramGLES*>(program->GetGpuProgram());
-    if (glsl == nullptr || (fogMode & 3) == 0) return;
-    glsl->CreateFogVariant(fogMode & 3, program->GetParameters(fogMode), &program->GetChannels());
+    CreateFogVariantGLES(program, fogMode);
 }
 
 void GfxDeviceGLES20::DestroySubProgram(SubProgram* subprogram) { delete subprogram; }
@@ -852,22 +837,16 @@ void GfxDeviceGLES20::ReloadResources() {
 }
 
 bool GfxDeviceGLES20::IsPositionRequiredForTexGenUnit(int unit) {
-    if (m_State.gpuProgram != nullptr || unit < 0 || unit >= m_State.ffTextureUnitCount) return false;
-    return m_State.textures[unit].usesPosition != 0;
+    return IsTexGenInputRequiredGLES(m_State, m_State, unit, false);
 }
 
 bool GfxDeviceGLES20::IsNormalRequiredForTexGenUnit(int unit) {
-    if (m_State.gpuProgram != nullptr || unit < 0 || unit >= m_State.ffTextureUnitCount) return false;
-    return m_State.textures[unit].usesNormal != 0;
+    return IsTexGenInputRequiredGLES(m_State, m_State, unit, true);
 }
 
-bool GfxDeviceGLES20::IsPositionRequiredForTexGen() {
-    return m_State.gpuProgram == nullptr && m_State.texGenPositionUnits != 0;
-}
+bool GfxDeviceGLES20::IsPositionRequiredForTexGen() { return IsTexGenInputRequiredGLES(m_State, m_State, -1, false); }
 
-bool GfxDeviceGLES20::IsNormalRequiredForTexGen() {
-    return m_State.gpuProgram == nullptr && m_State.texGenNormalUnits != 0;
-}
+bool GfxDeviceGLES20::IsNormalRequiredForTexGen() { return IsTexGenInputRequiredGLES(m_State, m_State, -1, true); }
 
 // --- Draw preparation ------------------------------------------------------------------------------
 

@@ -91,25 +91,13 @@ void GfxDeviceGLES30::SetColor(const float* color) {
 
 void GfxDeviceGLES30::DisableLights(int startLight) { DisableLightsGLES(m_State, m_State, startLight); }
 
-void GfxDeviceGLES30::SetLight(int light, const VertexLightData& data) {
-    if (light < 0 || light > 3) return;
-    m_State.lightTypes[light] = data.type;
-    SetupVertexLightParams(*this, light, data);
-}
+void GfxDeviceGLES30::SetLight(int light, const VertexLightData& data) { SetLightGLES(*this, m_State, light, data); }
 
-void GfxDeviceGLES30::SetAmbient(const float* ambient) {
-    std::memcpy(m_State.lightModelAmbient, ambient, 16);
-    GetBuiltinParamValues().SetVectorParam(kShaderVecLightModelAmbient, ambient[0], ambient[1], ambient[2], ambient[3]);
-}
+void GfxDeviceGLES30::SetAmbient(const float* ambient) { SetAmbientGLES(*this, m_State, ambient); }
 
 void GfxDeviceGLES30::EnableFog(const GfxFogParams& fog) { m_State.fog = fog; }
 
-void GfxDeviceGLES30::DisableFog() {
-    if (m_State.fog.fogMode != 0) {
-        m_State.fog.fogMode = 0;
-        m_State.fog.density = 0.0f;
-    }
-}
+void GfxDeviceGLES30::DisableFog() { DisableFogGLES(m_State); }
 
 void GfxDeviceGLES30::DestroySubProgram(SubProgram* subprogram) { delete subprogram; }
 
@@ -120,29 +108,20 @@ void GfxDeviceGLES30::SetShadersThreadable(const ChannelAssigns*, GpuProgram* co
 }
 
 void GfxDeviceGLES30::CreateShaderParameters(SubProgram* program, int fogMode) {
-    if (program == nullptr) return;
-    auto* glsl = dynamic_cast<GlslGpuProgramGLES*>(program->GetGpuProgram());
-    if (glsl == nullptr || (fogMode & 3) == 0) return;
-    glsl->CreateFogVariant(fogMode & 3, program->GetParameters(fogMode), &program->GetChannels());
+    CreateFogVariantGLES(program, fogMode);
 }
 
 bool GfxDeviceGLES30::IsPositionRequiredForTexGenUnit(int unit) {
-    if (m_State.gpuProgram != nullptr || unit < 0 || unit >= m_State.ffTextureUnitCount) return false;
-    return m_State.textures[unit].usesPosition != 0;
+    return IsTexGenInputRequiredGLES(m_State, m_State, unit, false);
 }
 
 bool GfxDeviceGLES30::IsNormalRequiredForTexGenUnit(int unit) {
-    if (m_State.gpuProgram != nullptr || unit < 0 || unit >= m_State.ffTextureUnitCount) return false;
-    return m_State.textures[unit].usesNormal != 0;
+    return IsTexGenInputRequiredGLES(m_State, m_State, unit, true);
 }
 
-bool GfxDeviceGLES30::IsPositionRequiredForTexGen() {
-    return m_State.gpuProgram == nullptr && m_State.texGenPositionUnits != 0;
-}
+bool GfxDeviceGLES30::IsPositionRequiredForTexGen() { return IsTexGenInputRequiredGLES(m_State, m_State, -1, false); }
 
-bool GfxDeviceGLES30::IsNormalRequiredForTexGen() {
-    return m_State.gpuProgram == nullptr && m_State.texGenNormalUnits != 0;
-}
+bool GfxDeviceGLES30::IsNormalRequiredForTexGen() { return IsTexGenInputRequiredGLES(m_State, m_State, -1, true); }
 
 // --- Draw preparation ----------------------------------------------------------------------------------
 
