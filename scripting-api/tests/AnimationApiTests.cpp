@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,16 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Time/TimeManager.h"
+#include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
+#include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
 namespace AnimationBindingApiTests {
@@ -43,6 +49,23 @@ Raised RaisedBy(const std::function<void()>& call) {
     if (r.ex != nullptr) r.message = Text(r.ex->get_Message());
     return r;
 }
+
+// A game script receiving animation events: what it saw while the event was lent to it.
+class AnimationEventReceiver : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("AnimationBindingTests", AnimationEventReceiver, MorvaEngine::MonoBehaviour)
+  public:
+    void OnStep(MorvaEngine::AnimationEvent* evt) {
+        s_lent = evt;
+        MorvaEngine::AnimationState* state = evt->get_animationState();
+        s_seen.push_back(Text(evt->get_functionName()) + ":" + std::to_string(evt->get_intParameter()) + ":" +
+                         (state != nullptr ? Text(state->get_name()) : std::string("<none>")));
+        s_state = state;
+    }
+    static inline std::vector<std::string> s_seen;
+    static inline MorvaEngine::AnimationEvent* s_lent = nullptr;
+    static inline MorvaEngine::AnimationState* s_state = nullptr;
+};
+MORVA_BIND(AnimationEventReceiver) { MORVA_METHOD(OnStep); }
 
 // A legacy clip moving "Child" along x from 0 to `to` over [0, length].
 AnimationClip* MakeMovingTestClip(const char* name, float length, float to) {
@@ -278,6 +301,41 @@ TEST_F(AnimationBindingTest, ScriptMadeEventFieldsAndTheFiringState) {
     record->state = animation->GetState("run");
     EXPECT_EQ(evt->get_animationState(), managedAnimation->get_Item(Str("run")));
     record->state = nullptr;
+}
+
+// An event added from script fires through the component into a game script, which sees the
+// firing state; the lent event is out of scope once the script returned.
+TEST_F(AnimationBindingTest, AddedEventReachesAScriptWithItsFiringState) {
+    static std::once_flag registered;
+    std::call_once(registered, [] { managed::ClassList<AnimationEventReceiver>::Register(managed::GetGameImage()); });
+    std::string error;
+    ASSERT_NE(
+        AddComponentByClassID(*root, ::MonoBehaviour::kClassID,
+                              managed::GetGameImage()->FindClass("AnimationBindingTests", "AnimationEventReceiver"),
+                              nullptr, &error),
+        nullptr)
+        << error;
+    AnimationEventReceiver::s_seen.clear();
+    AnimationEventReceiver::s_lent = nullptr;
+
+    auto* evt = managed::New<ME::AnimationEvent>();
+    evt->set_time(0.5f);
+    evt->set_functionName(Str("OnStep"));
+    evt->set_intParameter(5);
+    WrapperOf<ME::AnimationClip>(walk)->AddEvent(evt);
+
+    const double start = GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetTimeDouble() : 0.0;
+    managedAnimation->Play(Str("walk"));
+    animation->UpdateAnimation(start + 0.25);
+    EXPECT_TRUE(AnimationEventReceiver::s_seen.empty());
+    animation->UpdateAnimation(start + 0.6);
+    EXPECT_EQ(AnimationEventReceiver::s_seen, (std::vector<std::string>{"OnStep:5:walk"}));
+    EXPECT_EQ(AnimationEventReceiver::s_state, managedAnimation->get_Item(Str("walk")));
+    ASSERT_NE(AnimationEventReceiver::s_lent, nullptr);
+    Raised r = RaisedBy([] { AnimationEventReceiver::s_lent->get_time(); });
+    ASSERT_NE(r.ex, nullptr);
+    EXPECT_EQ(r.message, "Animation Event is out of scope");
+    EXPECT_EQ(evt->get_time(), 0.5f);  // the script's own event is untouched
 }
 
 class AnimationCurveBindingTest : public ::testing::Test {
