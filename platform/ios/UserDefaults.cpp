@@ -318,7 +318,8 @@ void UserDefaults::SetGlobalValue(const std::string& key, const DefaultsValue& v
 bool UserDefaults::Synchronize() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!impl_->dirty) return true;
-    std::string data = std::string(kHeader) + "\n";
+    std::string data = kHeader;
+    data += '\n';
     for (const auto& [key, value] : impl_->app) data += EncodeEntry(key, value) + "\n";
     // A temporary file beside the store, renamed over it: a crash leaves the old or the new store.
     std::string temp = impl_->path + ".tmp";

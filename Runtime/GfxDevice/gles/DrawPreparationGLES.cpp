@@ -510,6 +510,40 @@ void SetLightGLES(GfxDevice& device, GlesDeviceState& state, int light, const Ve
     SetupVertexLightParams(device, light, data);
 }
 
+void SetWorldMatrixGLES(DrawInputsGLES& inputs, const float* matrix) {
+    std::memcpy(inputs.worldMatrix, matrix, 64);
+    inputs.matrixDirty |= 1;
+}
+
+void SetViewMatrixGLES(GfxDevice& device, DrawInputsGLES& inputs, const float* matrix) {
+    inputs.matrixDirty |= 3;
+    std::memcpy(inputs.viewMatrix, matrix, 64);
+    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    std::memcpy(values.GetMatrixParam(kShaderMatView).m_Data, matrix, 64);
+    MultiplyMatrices4x4(values.GetMatrixParam(kShaderMatProj), values.GetMatrixParam(kShaderMatView),
+                        values.GetMatrixParam(kShaderMatViewProj));
+    const Matrix4x4f identity;
+    std::memcpy(inputs.worldMatrix, identity.m_Data, 64);
+}
+
+void SetProjectionMatrixGLES(GfxDevice& device, DrawInputsGLES& inputs, const float* matrix) {
+    std::memcpy(inputs.projectionMatrix, matrix, 64);
+    std::memcpy(device.GetBuiltinParamValues().GetMatrixParam(kShaderMatProj).m_Data, matrix, 64);
+    inputs.matrixDirty |= 4;
+}
+
+void GetWorldViewMatrixGLES(DrawInputsGLES& inputs, float* outMatrix) {
+    if (inputs.matrixDirty & 3) {
+        Matrix4x4f view, world, worldView;
+        std::memcpy(view.m_Data, inputs.viewMatrix, 64);
+        std::memcpy(world.m_Data, inputs.worldMatrix, 64);
+        MultiplyMatrices4x4(view, world, worldView);
+        std::memcpy(inputs.worldViewMatrix, worldView.m_Data, 64);
+        inputs.matrixDirty &= ~3u;
+    }
+    std::memcpy(outMatrix, inputs.worldViewMatrix, 64);
+}
+
 void SetAmbientGLES(GfxDevice& device, DrawInputsGLES& in, const float* ambient) {
     std::memcpy(in.lightModelAmbient, ambient, 16);
     device.GetBuiltinParamValues().SetVectorParam(kShaderVecLightModelAmbient, ambient[0], ambient[1], ambient[2],

@@ -171,6 +171,13 @@ void SetTextureCombinersGLES(GfxThreadableDevice& device, TextureCombinersHandle
 bool ApplyTextureCombinersGLES(GlesDeviceState& state, DrawInputsGLES& inputs, TextureCombinersHandle* combiners,
                                const Tintora::TexEnvData* texEnvData, const float* texColors);
 
+// The matrices both devices keep alike: world, view (which also writes the built-in view and
+// view-projection and resets world to identity), projection, and the world-view product on demand.
+void SetWorldMatrixGLES(DrawInputsGLES& inputs, const float* matrix);
+void SetViewMatrixGLES(GfxDevice& device, DrawInputsGLES& inputs, const float* matrix);
+void SetProjectionMatrixGLES(GfxDevice& device, DrawInputsGLES& inputs, const float* matrix);
+void GetWorldViewMatrixGLES(DrawInputsGLES& inputs, float* outMatrix);
+
 // Small fixed-function inputs both devices take alike.
 void SetLightGLES(GfxDevice& device, GlesDeviceState& state, int light, const VertexLightData& data);
 void SetAmbientGLES(GfxDevice& device, DrawInputsGLES& inputs, const float* ambient);

@@ -460,38 +460,13 @@ void GfxDeviceGLES20::GetScissorRect(int* outValues) { std::memcpy(outValues, m_
 
 // --- Matrices --------------------------------------------------------------------------------------
 
-void GfxDeviceGLES20::SetWorldMatrix(const float* matrix) {
-    std::memcpy(m_State.worldMatrix, matrix, 64);
-    m_State.matrixDirty |= 1;
-}
+void GfxDeviceGLES20::SetWorldMatrix(const float* matrix) { SetWorldMatrixGLES(m_State, matrix); }
 
-void GfxDeviceGLES20::SetViewMatrix(const float* matrix) {
-    m_State.matrixDirty |= 3;
-    std::memcpy(m_State.viewMatrix, matrix, 64);
-    BuiltinShaderParamValues& values = GetBuiltinParamValues();
-    std::memcpy(values.GetMatrixParam(kShaderMatView).m_Data, matrix, 64);
-    MultiplyMatrices4x4(values.GetMatrixParam(kShaderMatProj), values.GetMatrixParam(kShaderMatView),
-                        values.GetMatrixParam(kShaderMatViewProj));
-    ES2Identity(m_State.worldMatrix);
-}
+void GfxDeviceGLES20::SetViewMatrix(const float* matrix) { SetViewMatrixGLES(*this, m_State, matrix); }
 
-void GfxDeviceGLES20::SetProjectionMatrix(const float* matrix) {
-    std::memcpy(m_State.projectionMatrix, matrix, 64);
-    std::memcpy(GetBuiltinParamValues().GetMatrixParam(kShaderMatProj).m_Data, matrix, 64);
-    m_State.matrixDirty |= 4;
-}
+void GfxDeviceGLES20::SetProjectionMatrix(const float* matrix) { SetProjectionMatrixGLES(*this, m_State, matrix); }
 
-void GfxDeviceGLES20::GetMatrix(float* outMatrix) {
-    if (m_State.matrixDirty & 3) {
-        Matrix4x4f view, world, worldView;
-        std::memcpy(view.m_Data, m_State.viewMatrix, 64);
-        std::memcpy(world.m_Data, m_State.worldMatrix, 64);
-        MultiplyMatrices4x4(view, world, worldView);
-        std::memcpy(m_State.worldViewMatrix, worldView.m_Data, 64);
-        m_State.matrixDirty &= ~3u;
-    }
-    std::memcpy(outMatrix, m_State.worldViewMatrix, 64);
-}
+void GfxDeviceGLES20::GetMatrix(float* outMatrix) { GetWorldViewMatrixGLES(m_State, outMatrix); }
 
 void GfxDeviceGLES20::SetInverseScale(float invScale) {
     GfxDevice::SetInverseScale(invScale);
