@@ -7,19 +7,22 @@
 namespace ViewControllerMethodsSuite {
 
 TEST(ViewControllerMethods, InstallersFillTheirSlots) {
-    ViewControllerClassRecord splash{"SplashScreenController"};
+    ViewControllerClassRecord splash;
+    splash.name = "SplashScreenController";
     AddStatusBarMethods(splash);
     EXPECT_NE(splash.prefersStatusBarHidden, nullptr);
     EXPECT_EQ(splash.supportedInterfaceOrientations, nullptr);
     EXPECT_EQ(splash.typeEncodings.at("preferredStatusBarStyle"), "i8@0:4");
 
-    ViewControllerClassRecord movie{"MovieViewController"};
+    ViewControllerClassRecord movie;
+    movie.name = "MovieViewController";
     AddDefaultOrientationMethods(movie);
     EXPECT_EQ(movie.supportedInterfaceOrientations, &DefaultSupportedInterfaceOrientations);
     EXPECT_TRUE(movie.shouldAutorotate());
     EXPECT_EQ(movie.prefersStatusBarHidden, nullptr);
 
-    ViewControllerClassRecord all{"MorvaDefaultViewController"};
+    ViewControllerClassRecord all;
+    all.name = "MorvaDefaultViewController";
     AddViewControllerMethods(all);
     EXPECT_EQ(all.typeEncodings.size(), 4u);
     EXPECT_EQ(all.typeEncodings.at("supportedInterfaceOrientations"), "I8@0:4");
