@@ -236,13 +236,21 @@ TEST_F(AnimationBindingTest, DestroyedComponentAndItsStatesRaiseNullReference) {
 
 TEST_F(AnimationBindingTest, ClipEventsAreCopiesKeptInTimeOrder) {
     auto* clip = WrapperOf<ME::AnimationClip>(walk);
-    // A null event is refused before the clip is looked at, even a missing one.
-    for (ME::AnimationClip* target : {clip, static_cast<ME::AnimationClip*>(nullptr)}) {
+    AnimationClip* gone = CreateObject<AnimationClip>();
+    auto* goneClip = WrapperOf<ME::AnimationClip>(gone);
+    DestroyObjectImmediate(gone, false);
+    // A null event is refused before the clip is looked at, even a destroyed one.
+    for (ME::AnimationClip* target : {clip, goneClip}) {
         Raised r = RaisedBy([&] { target->AddEvent(nullptr); });
         ASSERT_NE(r.ex, nullptr);
         EXPECT_NE(dynamic_cast<System::NullReferenceException*>(r.ex), nullptr);
         EXPECT_EQ(r.message, "(null)");
     }
+    // With an event, the destroyed clip is the error.
+    Raised dead = RaisedBy([&] { goneClip->AddEvent(managed::New<ME::AnimationEvent>()); });
+    ASSERT_NE(dead.ex, nullptr);
+    EXPECT_NE(dynamic_cast<System::NullReferenceException*>(dead.ex), nullptr);
+    EXPECT_EQ(dead.message, "");
 
     auto* late = managed::New<ME::AnimationEvent>();
     late->set_time(0.75f);
