@@ -40,9 +40,9 @@ MorvaEngine::Material* RendererSlotWrapper(const ::Renderer& renderer, int slot)
         ResolveInstanceReference<Morva::Material>(renderer.GetMaterial(slot).GetInstanceID()));
 }
 
-ScriptingArray* NewRendererMaterialArray(int length) {
-    return CreateScriptingArray(ClassIDToScriptingClass(Morva::Material::kClassID), sizeof(void*), length);
-}
+// Made as the typed array the managed getters cast to (a Material[] built from the element class alone
+// would be a plain array until typed code first names Material[]).
+ScriptingArray* NewRendererMaterialArray(int length) { return managed::Array<MorvaEngine::Material*>::New(length); }
 
 // Each slot receives the instance ID of what the element names once resolved (loaded if need be),
 // 0 when nothing resolves; no copy is made and the class is not checked.
