@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/gles/GlesContext.h"
+
 template <typename T>
 bool GlesDescLess<T>::operator()(const T& a, const T& b) const {
     return std::memcmp(&a, &b, sizeof(T)) < 0;
@@ -96,4 +99,38 @@ void FreeRenderStatesGLES(RenderStateMapsGLES& maps) {
     maps.depth.clear();
     maps.stencil.clear();
     maps.raster.clear();
+}
+
+void ClearBuffersGLES(GfxDevice& device, ClearMirrorGLES mirror, uint32_t clearFlags, const float* color, float depth,
+                      int stencil) {
+    GLbitfield mask = 0;
+    if (clearFlags & 1u) {
+        if (mirror.colorMask != 15) {
+            gGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            mirror.colorMask = 15;
+            mirror.currentBlend = nullptr;
+        }
+        gGL.glClearColor(color[0], color[1], color[2], color[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clearFlags & 2u) {
+        GfxDepthState write;
+        write.depthWrite = true;
+        write.depthFunc = 0;
+        mirror.currentDepth = device.CreateDepthState(write);
+        gGL.glDepthFunc(GL_NEVER);
+        gGL.glDisable(GL_DEPTH_TEST);
+        gGL.glDepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+        gGL.glClearDepthf(depth);
+    }
+    if (clearFlags & 4u) {
+        mirror.currentStencil = nullptr;
+        mirror.stencilRef = -1;
+        gGL.glDisable(GL_STENCIL_TEST);
+        gGL.glStencilMask(255);
+        mask |= GL_STENCIL_BUFFER_BIT;
+        gGL.glClearStencil(stencil);
+    }
+    gGL.glClear(mask);
 }

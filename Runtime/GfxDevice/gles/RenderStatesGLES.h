@@ -65,3 +65,17 @@ DeviceStencilState* InternStencilStateGLES(RenderStateMapsGLES& maps, const Rend
                                            const GfxStencilState& state);
 DeviceRasterState* InternRasterStateGLES(RenderStateMapsGLES& maps, const GfxRasterState& state);
 void FreeRenderStatesGLES(RenderStateMapsGLES& maps);
+
+class GfxDevice;
+// The render-state mirror a clear changes: colour mask, blend, depth and stencil as the device holds them.
+struct ClearMirrorGLES {
+    int32_t& colorMask;
+    const DeviceBlendState*& currentBlend;
+    const DeviceDepthState*& currentDepth;
+    const DeviceStencilState*& currentStencil;
+    int32_t& stencilRef;
+};
+// Clears the buffers of the flags (bit 0 colour, 1 depth, 2 stencil) of the bound target, opening the
+// writes each needs and leaving the mirror as the GL state then is (the next state set re-applies).
+void ClearBuffersGLES(GfxDevice& device, ClearMirrorGLES mirror, uint32_t clearFlags, const float* color, float depth,
+                      int stencil);

@@ -395,36 +395,8 @@ void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float* color, float depth
     GlesDeviceStateES2& s = m_State;
     ApplyRenderTargetsGLES();
     if (!IsActiveRenderTargetColorGLES()) clearFlags &= ~1u;
-    GLbitfield mask = 0;
-    if (clearFlags & 1u) {
-        if (s.colorMask != 15) {
-            gGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            s.colorMask = 15;
-            s.currentBlend = nullptr;
-        }
-        gGL.glClearColor(color[0], color[1], color[2], color[3]);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if (clearFlags & 2u) {
-        GfxDepthState write;
-        write.depthWrite = true;
-        write.depthFunc = 0;
-        s.currentDepth = CreateDepthState(write);
-        gGL.glDepthFunc(GL_NEVER);
-        gGL.glDisable(GL_DEPTH_TEST);
-        gGL.glDepthMask(GL_TRUE);
-        mask |= GL_DEPTH_BUFFER_BIT;
-        gGL.glClearDepthf(depth);
-    }
-    if (clearFlags & 4u) {
-        s.currentStencil = nullptr;
-        s.stencilRef = -1;
-        gGL.glDisable(GL_STENCIL_TEST);
-        gGL.glStencilMask(255);
-        mask |= GL_STENCIL_BUFFER_BIT;
-        gGL.glClearStencil(stencil);
-    }
-    gGL.glClear(mask);
+    ClearBuffersGLES(*this, {s.colorMask, s.currentBlend, s.currentDepth, s.currentStencil, s.stencilRef}, clearFlags,
+                     color, depth, stencil);
 }
 
 void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height) {
