@@ -60,6 +60,11 @@ void JointOrderTwist(NxJointLimitSoftPairDesc& twist) {
     if (twist.low.value > twist.high.value) std::swap(twist.low, twist.high);
 }
 
+// The joint flags with the collision bit set or cleared; the other bits stay.
+uint32_t JointFlagsWithCollision(uint32_t flags, bool enable) {
+    return enable ? (flags | NX_JF_COLLISION_ENABLED) : (flags & ~uint32_t(NX_JF_COLLISION_ENABLED));
+}
+
 }  // namespace
 
 // The hinge's spring record, transferred through a copy (the wheel collider's file owns the record's
@@ -410,8 +415,7 @@ void HingeJoint::SetEnableCollision(bool enable) {
     if (m_Joint != nullptr && JointInScene(m_Joint) && m_Joint->isRevoluteJoint() != nullptr) {
         NxRevoluteJointDesc desc;
         m_Joint->isRevoluteJoint()->saveToDesc(desc);
-        desc.jointFlags = enable ? (desc.jointFlags | NX_JF_COLLISION_ENABLED)
-                                 : (desc.jointFlags & ~uint32_t(NX_JF_COLLISION_ENABLED));
+        desc.jointFlags = JointFlagsWithCollision(desc.jointFlags, enable);
         m_Joint->isRevoluteJoint()->loadFromDesc(desc);
     }
     m_EnableCollision = enable;
@@ -490,8 +494,7 @@ MORVA_IMPLEMENT_OBJECT_SERIALIZE(FixedJoint)
 void FixedJoint::SetEnableCollision(bool enable) {
     NxD6JointDesc desc;
     if (ReadBackD6(desc)) {
-        desc.jointFlags = enable ? (desc.jointFlags | NX_JF_COLLISION_ENABLED)
-                                 : (desc.jointFlags & ~uint32_t(NX_JF_COLLISION_ENABLED));
+        desc.jointFlags = JointFlagsWithCollision(desc.jointFlags, enable);
         WriteBackD6(desc);
     }
     m_EnableCollision = enable;
@@ -602,8 +605,7 @@ void CharacterJoint::SetEnableCollision(bool enable) {
     NxD6JointDesc desc;
     if (ReadBackD6(desc)) {
         desc.swing1Motion = desc.swing2Motion = desc.twistMotion = NX_D6JOINT_MOTION_LIMITED;
-        desc.jointFlags = enable ? (desc.jointFlags | NX_JF_COLLISION_ENABLED)
-                                 : (desc.jointFlags & ~uint32_t(NX_JF_COLLISION_ENABLED));
+        desc.jointFlags = JointFlagsWithCollision(desc.jointFlags, enable);
         WriteBackD6(desc);
     }
     m_EnableCollision = enable;
@@ -733,8 +735,7 @@ void ConfigurableJoint::CalculateGlobalFrame(Vector3f& anchor, Vector3f& axis, V
 void ConfigurableJoint::SetEnableCollision(bool enable) {
     NxD6JointDesc desc;
     if (ReadBackD6(desc)) {
-        desc.jointFlags = enable ? (desc.jointFlags | NX_JF_COLLISION_ENABLED)
-                                 : (desc.jointFlags & ~uint32_t(NX_JF_COLLISION_ENABLED));
+        desc.jointFlags = JointFlagsWithCollision(desc.jointFlags, enable);
         WriteBackD6(desc);
     }
     m_EnableCollision = enable;
@@ -822,8 +823,7 @@ void SpringJoint::SetEnableCollision(bool enable) {
     if (m_Joint != nullptr && JointInScene(m_Joint) && m_Joint->isDistanceJoint() != nullptr) {
         NxDistanceJointDesc desc;
         m_Joint->isDistanceJoint()->saveToDesc(desc);
-        desc.jointFlags = enable ? (desc.jointFlags | NX_JF_COLLISION_ENABLED)
-                                 : (desc.jointFlags & ~uint32_t(NX_JF_COLLISION_ENABLED));
+        desc.jointFlags = JointFlagsWithCollision(desc.jointFlags, enable);
         m_Joint->isDistanceJoint()->loadFromDesc(desc);
     }
     m_EnableCollision = enable;
