@@ -151,7 +151,7 @@ endif()
 morva_gles_pixel_tests(MorvaGLES DIR Runtime/GfxDevice/gles/tests)
 morva_gles_pixel_tests(MorvaGLES20 DIR Runtime/GfxDevice/gles20/tests)
 # The ES 3 device's suite runs only in the ES 3 process.
-morva_gles_pixel_tests(MorvaGLES30 DIR Runtime/GfxDevice/gles30/tests LEVELS 3)
+morva_gles_pixel_tests(MorvaGLES30 DIR Runtime/GfxDevice/gles30/tests LEVELS 3 LINKS MorvaUI)
 # Meshes (subsystem 22) have their own suite; MorvaGraphicsTests does not list Runtime/Meshes.
 morva_tests(MorvaMeshTests LABEL subsystem22
   DIRS Runtime/Meshes

@@ -4,8 +4,40 @@ namespace UI {
 
 namespace {
 
+// One vertex sub-program: the API names, the text's kind prefix and the GLSL (ES 1.00, which both
+// API levels compile), shared by the two shaders but for the fragment program's body.
+#define MORVA_UI_SUBPROGRAM(APIS, PREFIX, FRAGMENT_BODY)                             \
+    "    SubProgram \"" APIS                                                         \
+    " \" {\n"                                                                        \
+    "      Bind \"vertex\" Vertex Bind \"color\" Color Bind \"texcoord\" TexCoord\n" \
+    "\"" PREFIX                                                                      \
+    "\n"                                                                             \
+    "#ifdef VERTEX\n"                                                                \
+    "attribute vec4 _glesVertex;\n"                                                  \
+    "attribute vec4 _glesColor;\n"                                                   \
+    "attribute vec4 _glesMultiTexCoord0;\n"                                          \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                       \
+    "uniform lowp vec4 _Color;\n"                                                    \
+    "varying lowp vec4 v_color;\n"                                                   \
+    "varying mediump vec2 v_uv;\n"                                                   \
+    "void main() {\n"                                                                \
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"                            \
+    "  v_color = _glesColor * _Color;\n"                                             \
+    "  v_uv = _glesMultiTexCoord0.xy;\n"                                             \
+    "}\n"                                                                            \
+    "#endif\n"                                                                       \
+    "#ifdef FRAGMENT\n"                                                              \
+    "uniform sampler2D _MainTex;\n"                                                  \
+    "varying lowp vec4 v_color;\n"                                                   \
+    "varying mediump vec2 v_uv;\n"                                                   \
+    "void main() {\n" FRAGMENT_BODY                                                  \
+    "}\n"                                                                            \
+    "#endif\n"                                                                       \
+    "\"\n"                                                                           \
+    "    }\n"
+
 // Everything but the fragment program is shared by the two shaders.
-#define MORVA_UI_SHADER_TEXT(NAME, FRAGMENT_BODY)                                                              \
+#define MORVA_UI_SHADER_TEXT(NAME, FRAGMENT_BODY) \
     "Shader \"" NAME                                                                                           \
     "\" {\n"                                                                                                   \
     "Properties {\n"                                                                                           \
@@ -29,33 +61,12 @@ namespace {
     "  Blend SrcAlpha OneMinusSrcAlpha\n"                                                                      \
     "  ColorMask [_ColorMask]\n"                                                                               \
     "  Pass {\n"                                                                                               \
-    "    Program \"vp\" { SubProgram \"gles gles3 \" {\n"                                                      \
-    "      Bind \"vertex\" Vertex Bind \"color\" Color Bind \"texcoord\" TexCoord\n"                           \
-    "\"!!GLES\n"                                                                                               \
-    "#ifdef VERTEX\n"                                                                                          \
-    "attribute vec4 _glesVertex;\n"                                                                            \
-    "attribute vec4 _glesColor;\n"                                                                             \
-    "attribute vec4 _glesMultiTexCoord0;\n"                                                                    \
-    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                 \
-    "uniform lowp vec4 _Color;\n"                                                                              \
-    "varying lowp vec4 v_color;\n"                                                                             \
-    "varying mediump vec2 v_uv;\n"                                                                             \
-    "void main() {\n"                                                                                          \
-    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"                                                      \
-    "  v_color = _glesColor * _Color;\n"                                                                       \
-    "  v_uv = _glesMultiTexCoord0.xy;\n"                                                                       \
-    "}\n"                                                                                                      \
-    "#endif\n"                                                                                                 \
-    "#ifdef FRAGMENT\n"                                                                                        \
-    "uniform sampler2D _MainTex;\n"                                                                            \
-    "varying lowp vec4 v_color;\n"                                                                             \
-    "varying mediump vec2 v_uv;\n"                                                                             \
-    "void main() {\n" FRAGMENT_BODY                                                                            \
-    "}\n"                                                                                                      \
-    "#endif\n"                                                                                                 \
-    "\"\n"                                                                                                     \
-    "    } }\n"                                                                                                \
-    "    Program \"fp\" { SubProgram \"gles gles3 \" { SetTexture 0 [_MainTex] 2D \"!!GLES\" } }\n"            \
+    "    Program \"vp\" {\n" \
+    MORVA_UI_SUBPROGRAM("gles", "!!GLES", FRAGMENT_BODY) \
+    MORVA_UI_SUBPROGRAM("gles3", "!!GLES3", FRAGMENT_BODY) \
+    "    }\n" \
+    "    Program \"fp\" { SubProgram \"gles \" { SetTexture 0 [_MainTex] 2D \"!!GLES\" }\n" \
+    "      SubProgram \"gles3 \" { SetTexture 0 [_MainTex] 2D \"!!GLES3\" } }\n"            \
     "  }\n"                                                                                                    \
     "}\n"                                                                                                      \
     "}\n"
@@ -68,6 +79,7 @@ const char kDefaultUIFontShaderText[] = MORVA_UI_SHADER_TEXT(
     "UI/Default Font", "  gl_FragData[0] = vec4(v_color.rgb, v_color.a * texture2D(_MainTex, v_uv).a);\n");
 
 #undef MORVA_UI_SHADER_TEXT
+#undef MORVA_UI_SUBPROGRAM
 
 }  // namespace
 
