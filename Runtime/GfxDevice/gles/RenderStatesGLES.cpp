@@ -101,8 +101,8 @@ void FreeRenderStatesGLES(RenderStateMapsGLES& maps) {
     maps.raster.clear();
 }
 
-void ClearBuffersGLES(GfxDevice& device, ClearMirrorGLES mirror, uint32_t clearFlags, const float* color, float depth,
-                      int stencil) {
+void ClearBuffersGLES(GfxDevice& device, GlesRenderStateMirror& mirror, uint32_t clearFlags, const float* color,
+                      float depth, int stencil) {
     GLbitfield mask = 0;
     if (clearFlags & 1u) {
         if (mirror.colorMask != 15) {
@@ -133,4 +133,30 @@ void ClearBuffersGLES(GfxDevice& device, ClearMirrorGLES mirror, uint32_t clearF
         gGL.glClearStencil(stencil);
     }
     gGL.glClear(mask);
+}
+
+void ApplyRasterStateGLES(GlesRenderStateMirror& s, const DeviceRasterState* state) {
+    s.currentRaster = state;
+    if (state == nullptr) return;
+    const GfxRasterState& d = state->desc;
+    if (d.cullMode != s.cullMode) {
+        if (d.cullMode == 1 || d.cullMode == 2) {
+            gGL.glCullFace(d.cullMode == 1 ? GL_FRONT : GL_BACK);
+            gGL.glEnable(GL_CULL_FACE);
+        } else if (d.cullMode == 0) {
+            gGL.glDisable(GL_CULL_FACE);
+        }
+        s.cullMode = d.cullMode;
+    }
+    const float units = float(d.depthBias);
+    const float factor = d.slopeScaledDepthBias;
+    if (units != s.depthBias || factor != s.slopeDepthBias) {
+        gGL.glPolygonOffset(factor, units);
+        if (units == 0.0f && factor == 0.0f)
+            gGL.glDisable(GL_POLYGON_OFFSET_FILL);
+        else
+            gGL.glEnable(GL_POLYGON_OFFSET_FILL);
+        s.depthBias = units;
+        s.slopeDepthBias = factor;
+    }
 }

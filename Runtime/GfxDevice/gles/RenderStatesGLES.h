@@ -67,15 +67,30 @@ DeviceRasterState* InternRasterStateGLES(RenderStateMapsGLES& maps, const GfxRas
 void FreeRenderStatesGLES(RenderStateMapsGLES& maps);
 
 class GfxDevice;
-// The render-state mirror a clear changes: colour mask, blend, depth and stencil as the device holds them.
-struct ClearMirrorGLES {
-    int32_t& colorMask;
-    const DeviceBlendState*& currentBlend;
-    const DeviceDepthState*& currentDepth;
-    const DeviceStencilState*& currentStencil;
-    int32_t& stencilRef;
+// What both devices mirror of the GL render state, and the interned state objects they last set.
+struct GlesRenderStateMirror {
+    int32_t blendEnabled = -1;
+    uint32_t blendFuncs[4];
+    uint32_t blendEquations[2];
+    int32_t cullMode = -1;
+    uint8_t flipBackface = 0;
+    uint8_t userBackface = 0;
+    int32_t scissorEnabled = -1;
+    float slopeDepthBias = -1000.0f, depthBias = -1000.0f;
+    int32_t colorMask = -1;
+    int32_t activeTextureUnit = -1;
+    int32_t viewport[4] = {};
+    int32_t scissorRect[4] = {};
+    RenderStateMapsGLES renderStates;
+    const DeviceBlendState* currentBlend = nullptr;
+    const DeviceDepthState* currentDepth = nullptr;
+    const DeviceStencilState* currentStencil = nullptr;
+    const DeviceRasterState* currentRaster = nullptr;
+    int32_t stencilRef = -1;
 };
 // Clears the buffers of the flags (bit 0 colour, 1 depth, 2 stencil) of the bound target, opening the
 // writes each needs and leaving the mirror as the GL state then is (the next state set re-applies).
-void ClearBuffersGLES(GfxDevice& device, ClearMirrorGLES mirror, uint32_t clearFlags, const float* color, float depth,
-                      int stencil);
+void ClearBuffersGLES(GfxDevice& device, GlesRenderStateMirror& mirror, uint32_t clearFlags, const float* color,
+                      float depth, int stencil);
+// Cull mode and depth bias of the raster state, issuing only what differs from the mirror.
+void ApplyRasterStateGLES(GlesRenderStateMirror& mirror, const DeviceRasterState* state);

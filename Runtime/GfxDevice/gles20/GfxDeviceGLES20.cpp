@@ -348,32 +348,7 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int stenc
     s.stencilRef = stencilRef;
 }
 
-void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state) {
-    GlesDeviceStateES2& s = m_State;
-    s.currentRaster = state;
-    if (state == nullptr) return;
-    const GfxRasterState& d = state->desc;
-    if (d.cullMode != s.cullMode) {
-        if (d.cullMode == 1 || d.cullMode == 2) {
-            gGL.glCullFace(d.cullMode == 1 ? GL_FRONT : GL_BACK);
-            gGL.glEnable(GL_CULL_FACE);
-        } else if (d.cullMode == 0) {
-            gGL.glDisable(GL_CULL_FACE);
-        }
-        s.cullMode = d.cullMode;
-    }
-    float units = float(d.depthBias);
-    float factor = d.slopeScaledDepthBias;
-    if (units != s.depthBias || factor != s.slopeDepthBias) {
-        gGL.glPolygonOffset(factor, units);
-        if (units == 0.0f && factor == 0.0f)
-            gGL.glDisable(GL_POLYGON_OFFSET_FILL);
-        else
-            gGL.glEnable(GL_POLYGON_OFFSET_FILL);
-        s.depthBias = units;
-        s.slopeDepthBias = factor;
-    }
-}
+void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state) { ApplyRasterStateGLES(m_State, state); }
 
 void GfxDeviceGLES20::SetUserBackfaceMode(bool enable) {
     if (m_State.userBackface == uint8_t(enable)) return;
@@ -395,8 +370,7 @@ void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float* color, float depth
     GlesDeviceStateES2& s = m_State;
     ApplyRenderTargetsGLES();
     if (!IsActiveRenderTargetColorGLES()) clearFlags &= ~1u;
-    ClearBuffersGLES(*this, {s.colorMask, s.currentBlend, s.currentDepth, s.currentStencil, s.stencilRef}, clearFlags,
-                     color, depth, stencil);
+    ClearBuffersGLES(*this, s, clearFlags, color, depth, stencil);
 }
 
 void GfxDeviceGLES20::SetViewport(int x, int y, int width, int height) {

@@ -36,28 +36,10 @@ struct ImmediateModeGLES2 {
     uint32_t quadIndexBuffer = 0;     // the first 1024 quads
 };
 
-struct GlesDeviceStateES2 : GlesDeviceState, DrawInputsGLES {
+struct GlesDeviceStateES2 : GlesDeviceState, DrawInputsGLES, GlesRenderStateMirror {
     int32_t boundTextures[32];  // GL name per unit (mirror), -1 unset
     int32_t boundDimensions[32];
-    int32_t blendEnabled = -1;
-    uint32_t blendFuncs[4];
-    uint32_t blendEquations[2];
-    int32_t cullMode = -1;
-    uint8_t flipBackface = 0;
-    uint8_t userBackface = 0;
-    int32_t scissorEnabled = -1;
-    float slopeDepthBias = -1000.0f, depthBias = -1000.0f;
-    int32_t colorMask = -1;
-    int32_t activeTextureUnit = -1;
     DynamicGLES2VBO* dynamicVBO = nullptr;
-    int32_t viewport[4] = {};
-    int32_t scissorRect[4] = {};
-    RenderStateMapsGLES renderStates;
-    const DeviceBlendState* currentBlend = nullptr;
-    const DeviceDepthState* currentDepth = nullptr;
-    const DeviceStencilState* currentStencil = nullptr;
-    const DeviceRasterState* currentRaster = nullptr;
-    int32_t stencilRef = -1;
     ImmediateModeGLES2 immediate;
     bool finishedThisFrame = false;
     // The headless shell's main surfaces wrapped at creation (deleted with the device).

@@ -285,35 +285,7 @@ void GfxDeviceGLES30::SetStencilState(const DeviceStencilState* state, int stenc
     s.stencilRef = stencilRef;
 }
 
-void GfxDeviceGLES30::SetRasterState(const DeviceRasterState* state) {
-    GlesDeviceStateES3& s = m_State;
-    s.currentRaster = state;
-    if (state == nullptr) return;
-    const GfxRasterState& d = state->desc;
-    if (d.cullMode != s.cullMode) {
-        if (d.cullMode == 2) {
-            gGL.glCullFace(GL_BACK);
-            gGL.glEnable(GL_CULL_FACE);
-        } else if (d.cullMode == 1) {
-            gGL.glCullFace(GL_FRONT);
-            gGL.glEnable(GL_CULL_FACE);
-        } else if (d.cullMode == 0) {
-            gGL.glDisable(GL_CULL_FACE);
-        }
-        s.cullMode = d.cullMode;
-    }
-    float units = float(d.depthBias);
-    float factor = d.slopeScaledDepthBias;
-    if (factor != s.slopeDepthBias || units != s.depthBias) {
-        gGL.glPolygonOffset(factor, units);
-        if (factor == 0.0f && units == 0.0f)
-            gGL.glDisable(GL_POLYGON_OFFSET_FILL);
-        else
-            gGL.glEnable(GL_POLYGON_OFFSET_FILL);
-        s.slopeDepthBias = factor;
-        s.depthBias = units;
-    }
-}
+void GfxDeviceGLES30::SetRasterState(const DeviceRasterState* state) { ApplyRasterStateGLES(m_State, state); }
 
 void GfxDeviceGLES30::SetUserBackfaceMode(bool enable) {
     if (m_State.userBackface == uint8_t(enable)) return;
@@ -334,8 +306,7 @@ void GfxDeviceGLES30::SetNormalizationBackface(int mode, bool backface) {
 void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float* color, float depth, int stencil) {
     GlesDeviceStateES3& s = m_State;
     if (!CurrentTargetHasColor()) clearFlags &= ~1u;
-    ClearBuffersGLES(*this, {s.colorMask, s.currentBlend, s.currentDepth, s.currentStencil, s.stencilRef}, clearFlags,
-                     color, depth, stencil);
+    ClearBuffersGLES(*this, s, clearFlags, color, depth, stencil);
 }
 
 void GfxDeviceGLES30::SetViewport(int x, int y, int width, int height) {

@@ -56,27 +56,9 @@ GLES3DeviceCaps& GetGLES3DeviceCaps();
 // The base ES 3 set-up, then the device's table of capabilities, from the current context.
 void InitGLES3Caps(GraphicsCaps& caps);
 
-struct GlesDeviceStateES3 : GlesDeviceState, DrawInputsGLES {
+struct GlesDeviceStateES3 : GlesDeviceState, DrawInputsGLES, GlesRenderStateMirror {
     int32_t boundTextures[32];  // GL name per unit beyond the eight unit records (mirror), -1 unset
-    int32_t blendEnabled = -1;
-    uint32_t blendFuncs[4];
-    uint32_t blendEquations[2];
-    int32_t cullMode = -1;
-    uint8_t flipBackface = 0;
-    uint8_t userBackface = 0;
-    int32_t scissorEnabled = -1;
-    float slopeDepthBias = -1000.0f, depthBias = -1000.0f;
-    int32_t colorMask = -1;
-    int32_t activeTextureUnit = -1;
     DynamicGLES2VBO* dynamicVBO = nullptr;
-    int32_t viewport[4] = {};
-    int32_t scissorRect[4] = {};
-    RenderStateMapsGLES renderStates;
-    const DeviceBlendState* currentBlend = nullptr;
-    const DeviceDepthState* currentDepth = nullptr;
-    const DeviceStencilState* currentStencil = nullptr;
-    const DeviceRasterState* currentRaster = nullptr;
-    int32_t stencilRef = -1;
     FramebufferCacheGLES30* framebufferCache = nullptr;
     FramebufferGLES30* currentFramebuffer = nullptr;
     FramebufferGLES30* backBufferFramebuffer = nullptr;
