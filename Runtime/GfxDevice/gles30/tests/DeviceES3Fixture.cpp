@@ -285,4 +285,25 @@ std::string GLCallLog::All() const {
     return all;
 }
 
+void DeviceES3Test::SetPixelSpaceMatrices() {
+    float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float ortho[16] = {2.0f / 64, 0, 0, 0, 0, 2.0f / 64, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    es3->SetProjectionMatrix(ortho);
+    es3->SetViewMatrix(identity);
+    es3->SetWorldMatrix(identity);
+}
+
+void DeviceES3Test::DrawTexturedQuad(float size) {
+    es3->ImmediateBegin(2);
+    es3->ImmediateTexCoordAll(0, 0, 0);
+    es3->ImmediateVertex(0, 0, 0);
+    es3->ImmediateTexCoordAll(1, 0, 0);
+    es3->ImmediateVertex(size, 0, 0);
+    es3->ImmediateTexCoordAll(1, 1, 0);
+    es3->ImmediateVertex(size, size, 0);
+    es3->ImmediateTexCoordAll(0, 1, 0);
+    es3->ImmediateVertex(0, size, 0);
+    es3->ImmediateEnd();
+}
+
 }  // namespace gles30test

@@ -32,6 +32,10 @@ class DeviceES3Test : public testsupport::GlesPixelTest {
     // Draws a full-screen triangle of one colour into whatever framebuffer is bound, with the GL
     // state as it is (blend, depth, stencil), through a small program of the test's own.
     void DrawSolid(float r, float g, float b, float a);
+    // An orthographic projection mapping 0..64 in x and y to the display, identity view and world.
+    void SetPixelSpaceMatrices();
+    // An immediate-mode quad over (0, 0)..(size, size) in pixel space with uvs 0..1 in the current colour.
+    void DrawTexturedQuad(float size);
 
     GfxDeviceGLES30* es3 = nullptr;
 };

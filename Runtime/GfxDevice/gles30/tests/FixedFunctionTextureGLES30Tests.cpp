@@ -64,25 +64,12 @@ TEST_F(FixedTextureES3Test, ATextureStageDrawsTheTexturesPixels) {
     ASSERT_NE(material, nullptr);
     material->SetTexture(FastPropertyName("_MainTex").index, texture);
 
-    float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    float ortho[16] = {2.0f / 64, 0, 0, 0, 0, 2.0f / 64, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
-    es3->SetProjectionMatrix(ortho);
-    es3->SetViewMatrix(identity);
-    es3->SetWorldMatrix(identity);
+    SetPixelSpaceMatrices();
     const float black[4] = {0, 0, 0, 1};
     es3->Clear(3, black, 1.0f, 0);
     ASSERT_NE(material->SetPass(0), nullptr);
     EXPECT_FALSE(es3->IsShaderActive(kShaderVertex)) << "the fixed-function path";
-    es3->ImmediateBegin(2);
-    es3->ImmediateTexCoordAll(0, 0, 0);
-    es3->ImmediateVertex(0, 0, 0);
-    es3->ImmediateTexCoordAll(1, 0, 0);
-    es3->ImmediateVertex(32, 0, 0);
-    es3->ImmediateTexCoordAll(1, 1, 0);
-    es3->ImmediateVertex(32, 32, 0);
-    es3->ImmediateTexCoordAll(0, 1, 0);
-    es3->ImmediateVertex(0, 32, 0);
-    es3->ImmediateEnd();
+    DrawTexturedQuad(32);
     std::vector<uint8_t> left = Pixel(8, 16), right = Pixel(24, 16), outside = Pixel(48, 48);
     EXPECT_EQ(left[1], 255);
     EXPECT_EQ(left[2], 0);
