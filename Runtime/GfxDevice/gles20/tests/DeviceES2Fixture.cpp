@@ -8,6 +8,34 @@
 
 namespace gles20test {
 
+const char* const kFlatColorShaderText =
+    "Shader \"Test/Flat Color\" {\n"
+    "Properties { _Color (\"Main Color\", Color) = (1, 1, 1, 1) }\n"
+    "SubShader {\n"
+    "  Cull Off ZWrite Off ZTest Always Lighting Off\n"
+    "  Pass {\n"
+    "    Program \"vp\" { SubProgram \"gles gles3 \" {\n"
+    "      Bind \"vertex\" Vertex\n"
+    "      Matrix 0 [glstate_matrix_mvp] Vector 4 [_Color]\n"
+    "\"!!GLES\n"
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform lowp vec4 _Color;\n"
+    "varying lowp vec4 v_color;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _Color; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "varying lowp vec4 v_color;\n"
+    "void main() { gl_FragData[0] = v_color; }\n"
+    "#endif\n"
+    "\"\n"
+    "    } }\n"
+    "    Program \"fp\" { SubProgram \"gles gles3 \" { \"!!GLES\" } }\n"
+    "  }\n"
+    "}\n"
+    "}\n";
+
 void DeviceES2Test::SetUp() {
     GlesPixelTest::SetUp();
     if (HasFatalFailure()) return;

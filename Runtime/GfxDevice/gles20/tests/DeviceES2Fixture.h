@@ -28,6 +28,9 @@ class DeviceES2Test : public testsupport::GlesPixelTest {
     GfxDeviceGLES20* es2 = nullptr;
 };
 
+// "Test/Flat Color": a GLSL program drawing its `_Color` property, for end-to-end pixel tests.
+extern const char* const kFlatColorShaderText;
+
 // Counts GL calls through the entry table while it lives (the entries are restored afterwards).
 class GLCallCounter {
   public:
