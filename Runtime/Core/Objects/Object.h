@@ -145,6 +145,11 @@ class Object {
     ScriptingObjectPtr m_CachedScriptingObject;
 };
 
+// The engine's base class is reached as Morva::Object, apart from the managed API's Object.
+namespace Morva {
+using Object = ::Object;
+}
+
 // EditorExtension: the trivial class between Object and the asset and scene classes.
 class EditorExtension : public Object {
     MORVA_DECLARE_OBJECT_CLASS(EditorExtension, 18)
