@@ -125,6 +125,15 @@
     X(NavigationLocalBounds, "agent and obstacle sizes on ResetInContext and carving boxes from the local bounds",     \
       "Runtime/Navigation/NavigationBounds.cpp: GetNavigationObjectLocalBounds (no bounds: the defaults apply)",       \
       "renderers (MorvaGraphics, Runtime/Meshes)")                                                                     \
+    X(CanvasEventCameras,                                                                                              \
+      "event cameras of canvas UI raycasting (camera-depth key of the raycast comparer, "                              \
+      "graphic raycasters of camera and world canvases with their blocking step, the physics raycasters)",             \
+      "scripting-api/ui/eventsystems/EventSystem.cpp: RaycastComparer; scripting-api/ui/core/GraphicRaycaster.cpp: "   \
+      "eventCamera (null: such canvases are raycast as overlays, without blocking)",                                   \
+      "camera scripting classes (MorvaScripting, the managed Camera)")                                                 \
+    X(CanvasLayoutRebuilder, "layout rebuilds a graphic asks for (LayoutRebuilder.MarkLayoutForRebuild)",              \
+      "scripting-api/ui/core/Graphic.cpp: MarkLayoutForRebuild (reports once; the layout callbacks still run)",        \
+      "canvas layout (MorvaScripting, scripting-api/ui: LayoutRebuilder)")                                             \
     X(RectTransformSpriteSize, "a new RectTransform sized and pivoted from its SpriteRenderer's sprite",               \
       "Runtime/UI/RectTransform.cpp: RectTransform::ResetInContext (reports; the defaults stay)",                      \
       "sprites (MorvaGraphics, Runtime/Meshes: SpriteRenderer, Sprite)")                                               \
