@@ -94,6 +94,10 @@ struct CullResults {
     SceneCullingParameters parameters;
     std::vector<uint8_t> lodMasks;
     std::vector<float> lodFades;
+    // The camera-wide or per-render replacement shader the cull chose (null: none) and its tag.
+    class Shader* replacementShader = nullptr;
+    int replacementTagID = 0;
+    bool replacementTagSet = false;
     bool isFinished = false;
 };
 

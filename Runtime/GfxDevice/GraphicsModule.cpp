@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GraphicsModule.h"
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -35,6 +36,7 @@ void RegisterGraphicsClasses() {
     RegisterMeshClasses();
     RegisterRendererClasses();
     RegisterSpriteClasses();
+    RegisterCameraClasses();
     RegisterGlslGpuProgramsGLES();
     // The OpenGL ES 2.0 and 3.0 devices answer InitializeGfxDevice for their APIs.
     RegisterGfxDeviceGLES20();

@@ -76,6 +76,24 @@ MORVA_IMPLEMENT_OBJECT_CLASS(GraphicsSettings)
 GraphicsSettings::GraphicsSettings(MemoryLabel label, int creationMode) : Super(label, creationMode) {}
 GraphicsSettings::~GraphicsSettings() = default;
 
+namespace {
+void (*s_GraphicsSettingsInitialize)() = nullptr;
+void (*s_GraphicsSettingsCleanup)() = nullptr;
+}  // namespace
+
+void SetGraphicsSettingsClassCallbacks(void (*initialize)(), void (*cleanup)()) {
+    s_GraphicsSettingsInitialize = initialize;
+    s_GraphicsSettingsCleanup = cleanup;
+}
+
+void GraphicsSettings::InitializeClass() {
+    if (s_GraphicsSettingsInitialize != nullptr) s_GraphicsSettingsInitialize();
+}
+
+void GraphicsSettings::CleanupClass() {
+    if (s_GraphicsSettingsCleanup != nullptr) s_GraphicsSettingsCleanup();
+}
+
 template <class TransferFunction>
 void GraphicsSettings::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);

@@ -52,6 +52,14 @@ class GraphicsSettings : public GlobalGameManager {
     typedef GlobalGameManager Super;
     ~GraphicsSettings() override;
     void Reset() override {}
+    // Class callbacks: create and destroy the render manager through the functions the rendering
+    // module installs (SetGraphicsSettingsClassCallbacks); nothing while none are installed.
+    static void InitializeClass();
+    static void CleanupClass();
 
     std::vector<PPtr<Object>> m_AlwaysIncludedShaders;
 };
+
+// The rendering module's render-manager creation and destruction, run by GraphicsSettings' class
+// callbacks at engine start-up and shutdown.
+void SetGraphicsSettingsClassCallbacks(void (*initialize)(), void (*cleanup)());

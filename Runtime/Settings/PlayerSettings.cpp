@@ -246,7 +246,8 @@ void RegisterSettingsClasses() {
                                &PlayerSettings::InitializeClass, &PlayerSettings::PostInitializeClass,
                                &PlayerSettings::CleanupClass);
     AddClassLifecycleCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass,
+                               &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);
     AddClassLifecycleCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
 }

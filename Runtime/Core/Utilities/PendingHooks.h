@@ -55,8 +55,22 @@
     X(ShaderGrabTextures, "grab passes copying the screen into temporary render textures",                             \
       "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                 \
       "cameras and the temporary render-texture pool (MorvaGraphics, Runtime/Camera: SetGrabPassServices)")            \
+    X(CameraRenderLoop, "the render loop drawing a camera's visible objects (opaque, sky box, transparent)",           \
+      "Runtime/Camera/Camera.cpp: Camera::DoRender, RenderDepthTexture (reports once; the camera draws nothing)",      \
+      "render loop and rendering paths (MorvaGraphics, Runtime/Camera: SetCameraRenderLoopFunction)")                  \
+    X(CameraRenderTextures, "cameras drawing into render textures and their depth-pass temporary textures",            \
+      "Runtime/Camera/Camera.cpp: SetTargetTexture, SetupRender, UpdateDepthTextures (the back buffer only)",          \
+      "render textures and their pool (MorvaGraphics, Runtime/Textures: SetCameraRenderTextureHooks)")                 \
+    X(CameraNeighbourSteps,                                                                                            \
+      "a camera's intermediate renderers and LOD masks, the GUI layer after its scene, canvases of on-demand renders", \
+      "Runtime/Camera/Camera.cpp: PrepareCullingParameters, Render, StandaloneRender (the steps are left out)",        \
+      "intermediate renderers and LOD (Runtime/Camera), GUI layer (MorvaText), canvases (MorvaUI): "                   \
+      "SetCameraSceneHooks")                                                                                           \
+    X(RenderObjectCallbacks, "script behaviours with OnRenderObject joining the render manager's callback list",       \
+      "Runtime/Camera/RenderManager.cpp: InvokeOnRenderObjectCallbacks (the list stays empty)",                        \
+      "managed bridge (MorvaMono, Runtime/Mono: MonoBehaviour linking itself while enabled)")                          \
     X(MessageHandlersRendering,                                                                                        \
-      "native message handlers of Camera, Light, TrailRenderer, SkinnedMeshRenderer, ParticleSystem, "                 \
+      "native message handlers of Light, TrailRenderer, SkinnedMeshRenderer, ParticleSystem, "                         \
       "ParticleSystemRenderer, TextMesh",                                                                              \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "graphics and text (MorvaGraphics, MorvaText)")                                                                  \

@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "platform/ios/Screen.h"
+#include "testsupport/PlayerSetup.h"
+
+namespace cameratest {
+
+// Keeps every reported message off the console while it lives.
+class CameraLogCapture {
+  public:
+    CameraLogCapture() {
+        Messages().clear();
+        SetLogMessageCallback(&Keep);
+        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+    }
+    ~CameraLogCapture() {
+        SetLogMessageCallback(nullptr);
+        SetConsoleFilterCallback(nullptr);
+    }
+    size_t Count(const std::string& text) const {
+        size_t n = 0;
+        for (const std::string& m : Messages())
+            if (m.find(text) != std::string::npos) ++n;
+        return n;
+    }
+
+  private:
+    static std::vector<std::string>& Messages() {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    static void Keep(const std::string& message, std::string*, std::string*, int, std::string*, int*, uint32_t, int) {
+        Messages().push_back(message);
+    }
+};
+
+// A component that hears its camera's messages ("name:OnPreRender") and may act on them.
+class CameraProbe : public Morva::Component {
+  public:
+    static constexpr int kClassID = 230;
+    static constexpr const char* kClassName = "CameraProbe";
+    CameraProbe(MemoryLabel label, int mode) : Morva::Component(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() {
+        AddClassToRegistry(kClassID, Morva::Component::kClassID, kClassName, sizeof(CameraProbe),
+                           &ProduceObject<CameraProbe>, false);
+    }
+    std::string name;
+    std::function<void(const std::string&)> onMessage;
+};
+
+std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+void HandleProbeMessage(Object* receiver, int messageIndex, MessageData&) {
+    CameraProbe* probe = static_cast<CameraProbe*>(receiver);
+    const std::string message = Morva::GameObject::GetMessageHandlers().GetMessageName(messageIndex);
+    Events().push_back(probe->name + ":" + message);
+    if (probe->onMessage) probe->onMessage(message);
+}
+
+void InitializeCameraProbe() {
+    for (MessageIdentifier* message : {&kPreCull, &kPreRender, &kPostRender})
+        Morva::GameObject::RegisterMessageHandler(CameraProbe::kClassID, *message, &HandleProbeMessage, 0);
+}
+
+void RegisterCameraTestClasses() {
+    RegisterCameraClasses();
+    AddClassLifecycleCallbacks(CameraProbe::kClassID, &CameraProbe::RegisterClass, &InitializeCameraProbe, nullptr,
+                               nullptr);
+}
+
+class CameraTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::StartPlayerObjectModel(&RegisterCameraTestClasses);
+        InstallNullGfxDevice();
+        ASSERT_TRUE(IsRenderManagerCreated()) << "the graphics settings' class callbacks create the manager";
+        GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));
+        Events().clear();
+    }
+    void TearDown() override {
+        for (Morva::GameObject* go : objects)
+            if (FindObjectFromInstanceID(ids[go]) != nullptr) DestroyObjectImmediate(go);
+        objects.clear();
+        ids.clear();
+        EXPECT_EQ(GetRenderManager().GetAllCamerasCount(), 0);
+    }
+    Camera& NewCamera(const std::string& name, float depth = 0.0f) {
+        Morva::GameObject* go = CreateGameObject(name.c_str(), "Transform", "Camera", "CameraProbe", nullptr);
+        objects.push_back(go);
+        ids[go] = go->GetInstanceID();
+        Camera& camera = *go->QueryComponent<Camera>();
+        camera.Reset();
+        camera.SetDepth(depth);
+        Probe(camera).name = name;
+        return camera;
+    }
+    static CameraProbe& Probe(Camera& camera) {
+        return *static_cast<CameraProbe*>(camera.GetGameObjectPtr()->FindComponentOfClass(CameraProbe::kClassID));
+    }
+    static std::vector<int32_t> OnScreenIDs() { return GetRenderManager().GetOnscreenCameras(); }
+    static std::vector<std::string> Rendered() {
+        std::vector<std::string> names;
+        for (const std::string& e : Events())
+            if (e.size() > 12 && e.compare(e.size() - 12, 12, ":OnPreRender") == 0)
+                names.push_back(e.substr(0, e.size() - 12));
+        return names;
+    }
+    std::vector<Morva::GameObject*> objects;
+    std::map<Morva::GameObject*, int32_t> ids;
+};
+
+TEST_F(CameraTest, CamerasKeepDepthOrderAndEqualDepthsKeepTheirEnableOrder) {
+    Camera& a = NewCamera("a", 1);
+    Camera& b = NewCamera("b", 0);
+    Camera& c = NewCamera("c", 1);
+    Camera& d = NewCamera("d", -1);
+    EXPECT_EQ(OnScreenIDs(),
+              (std::vector<int32_t>{d.GetInstanceID(), b.GetInstanceID(), a.GetInstanceID(), c.GetInstanceID()}));
+    // A depth change re-inserts behind every camera of the new depth.
+    d.SetDepth(1);
+    EXPECT_EQ(OnScreenIDs(),
+              (std::vector<int32_t>{b.GetInstanceID(), a.GetInstanceID(), c.GetInstanceID(), d.GetInstanceID()}));
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    EXPECT_EQ(OnScreenIDs(),
+              (std::vector<int32_t>{b.GetInstanceID(), c.GetInstanceID(), d.GetInstanceID(), a.GetInstanceID()}));
+    RenderAllCameras();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"b", "c", "d", "a"}));
+}
+
+TEST_F(CameraTest, CamerasSwitchedDuringAnotherCamerasPreRenderChangeTheListAfterTheFrame) {
+    Camera& first = NewCamera("first", 0);
+    Camera& second = NewCamera("second", 1);
+    Camera& late = NewCamera("late", 2);
+    late.SetEnabled(false);
+    Probe(first).onMessage = [&](const std::string& message) {
+        if (message != "OnPreRender") return;
+        second.SetEnabled(false);
+        late.SetEnabled(true);
+    };
+    RenderAllCameras();
+    // The disabled camera stays listed until the frame's list is done, but does not render; the
+    // enabled one waits for the next frame.
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(OnScreenIDs(), (std::vector<int32_t>{first.GetInstanceID(), late.GetInstanceID()}));
+    EXPECT_TRUE(GetRenderManager().GetPendingAdditions().empty());
+    EXPECT_TRUE(GetRenderManager().GetPendingRemovals().empty());
+    Probe(first).onMessage = nullptr;
+    Events().clear();
+    RenderAllCameras();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"first", "late"}));
+}
+
+TEST_F(CameraTest, DestroyingTheCurrentCameraMakesTheFirstScreenCameraCurrent) {
+    Camera& a = NewCamera("a", 0);
+    Camera& b = NewCamera("b", 1);
+    RenderAllCameras();
+    ASSERT_EQ(GetRenderManager().GetCurrentCamera(), &b);
+    const int32_t aID = a.GetInstanceID();
+    DestroyObjectImmediate(&b);
+    EXPECT_EQ(GetRenderManager().GetCurrentCameraID(), aID);
+    DestroyObjectImmediate(&a);
+    EXPECT_EQ(GetRenderManager().GetCurrentCameraID(), 0);
+}
+
+// A script destroying its own camera in one of the camera's messages: the camera is not touched again
+// and the cameras after it still render.
+TEST_F(CameraTest, CameraDestroyedInItsOwnMessageIsNotUsedAfterwards) {
+    for (const char* when : {"OnPreCull", "OnPreRender", "OnPostRender"}) {
+        SCOPED_TRACE(when);
+        Events().clear();
+        Camera& doomed = NewCamera("doomed", 0);
+        NewCamera("after", 1);
+        const std::string trigger = when;
+        Probe(doomed).onMessage = [&doomed, trigger](const std::string& message) {
+            if (message == trigger) DestroyObjectImmediate(&doomed);
+        };
+        RenderAllCameras();
+        EXPECT_EQ(Rendered().back(), "after");
+        EXPECT_EQ(GetRenderManager().GetAllCamerasCount(), 1);
+        for (Morva::GameObject* go : objects)
+            if (FindObjectFromInstanceID(ids[go]) != nullptr) DestroyObjectImmediate(go);
+        objects.clear();
+    }
+}
+
+TEST_F(CameraTest, RenderingACameraFromItsOwnPreRenderIsRefused) {
+    Camera& camera = NewCamera("self", 0);
+    int nested = 0;
+    Probe(camera).onMessage = [&](const std::string& message) {
+        if (message == "OnPreRender" && nested++ == 0)
+            camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+    };
+    CameraLogCapture log;
+    RenderAllCameras();
+    EXPECT_EQ(log.Count("Attempting to render from a camera that is currently rendering."), 1u);
+    // The refused render still culled (OnPreCull) but drew nothing more.
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"self"}));
+}
+
+TEST_F(CameraTest, RenderOnADisabledCameraStillCullsAndDraws) {
+    Camera& camera = NewCamera("off", 0);
+    camera.SetEnabled(false);
+    RenderAllCameras();
+    EXPECT_TRUE(Events().empty());
+    camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+    EXPECT_EQ(Events(), (std::vector<std::string>{"off:OnPreCull", "off:OnPreRender", "off:OnPostRender"}));
+}
+
+TEST_F(CameraTest, ValidToRenderTable) {
+    Camera& camera = NewCamera("v");
+    struct Case {
+        Rectf viewport;
+        float zNear, zFar, fov, size;
+        bool orthographic, valid;
+    } cases[] = {
+        {{0, 0, 1, 1}, 0.3f, 1000, 60, 5, false, true},     {{0, 0, 0, 1}, 0.3f, 1000, 60, 5, false, false},
+        {{1, 0, 1, 1}, 0.3f, 1000, 60, 5, false, false},    {{-1, 0, 1, 1}, 0.3f, 1000, 60, 5, false, false},
+        {{0, 0.99f, 1, 1}, 0.3f, 1000, 60, 5, false, true}, {{0, 0, 1, 1}, 5, 5, 60, 5, false, false},
+        {{0, 0, 1, 1}, 0, 10, 60, 5, false, false},         {{0, 0, 1, 1}, 0, 10, 60, 5, true, true},
+        {{0, 0, 1, 1}, 0.3f, 10, 0, 5, false, false},       {{0, 0, 1, 1}, 0.3f, 10, 60, 0, true, false},
+        {{0, 0, 1, 1}, 0.3f, 10, 60, -2, true, true},
+    };
+    for (const Case& c : cases) {
+        camera.SetNormalizedViewportRect(c.viewport);
+        camera.SetNear(c.zNear);
+        camera.SetFar(c.zFar);
+        camera.SetFieldOfView(c.fov);
+        camera.SetOrthographicSize(c.size);
+        camera.SetOrthographic(c.orthographic);
+        EXPECT_EQ(camera.IsValidToRender(), c.valid)
+            << c.viewport.x << "," << c.viewport.width << " near " << c.zNear << " far " << c.zFar;
+    }
+}
+
+TEST_F(CameraTest, ObliqueProjectionKeepsTheSkyboxMatrixAndResetReturnsToTheFieldOfView) {
+    Camera& camera = NewCamera("o");
+    Matrix4x4f plain;
+    plain.SetPerspective(40, 2, 1, 50);
+    camera.SetProjectionMatrix(plain);
+    const Matrix4x4f skyboxBefore = camera.GetSkyboxProjectionMatrix(1);
+    Matrix4x4f oblique = plain;
+    oblique.Get(2, 0) = 0.25f;
+    oblique.Get(2, 1) = -0.1f;
+    camera.SetProjectionMatrix(oblique);
+    EXPECT_TRUE(CompareApproximately(camera.GetProjectionMatrix(), oblique));
+    EXPECT_TRUE(CompareApproximately(camera.GetSkyboxProjectionMatrix(1), skyboxBefore, 1e-4f));
+    // The sky box projection rebuilt from the plain custom matrix keeps its frustum.
+    EXPECT_NEAR(skyboxBefore.Get(0, 0), plain.Get(0, 0), 1e-4f);
+    EXPECT_NEAR(skyboxBefore.Get(1, 1), plain.Get(1, 1), 1e-4f);
+    camera.ResetProjectionMatrix();
+    Matrix4x4f implicit;
+    implicit.SetPerspective(camera.GetFieldOfView(), camera.GetAspect(), camera.GetNear(), camera.GetFar());
+    EXPECT_TRUE(CompareApproximately(camera.GetProjectionMatrix(), implicit));
+}
+
+TEST_F(CameraTest, CustomProjectionNearAndFarAreReadFromTheMatrix) {
+    Camera& camera = NewCamera("p");
+    Matrix4x4f custom;
+    custom.SetPerspective(60, 1, 2, 300);
+    camera.SetProjectionMatrix(custom);
+    EXPECT_NEAR(camera.GetProjectionNear(), 2.0f, 1e-3f);
+    EXPECT_NEAR(camera.GetProjectionFar(), 300.0f, 0.5f);
+}
+
+TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
+    Camera& camera = NewCamera("r");
+    Transform* transform = camera.GetGameObjectPtr()->GetTransform();
+    transform->SetPosition(Vector3f(1, 2, 3));
+    transform->SetRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.5f));
+    for (bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        camera.SetOrthographic(orthographic);
+        for (const Vector3f& screen : {Vector3f(100, 50, 10), Vector3f(3, 97, 2.5f), Vector3f(199, 0, 400)}) {
+            const Vector3f world = camera.ScreenToWorldPoint(screen);
+            bool ok = false;
+            const Vector3f back = camera.WorldToScreenPoint(world, &ok);
+            EXPECT_TRUE(ok);
+            EXPECT_NEAR(back.x, screen.x, 1e-2f);
+            EXPECT_NEAR(back.y, screen.y, 1e-2f);
+            EXPECT_NEAR(back.z, screen.z, 1e-2f);
+            const Vector3f viewport = camera.WorldToViewportPoint(world);
+            EXPECT_NEAR(viewport.x, screen.x / 200.0f, 1e-4f);
+            const Vector3f again = camera.ViewportToWorldPoint(viewport);
+            EXPECT_NEAR(Magnitude(again - world), 0.0f, 1e-2f);
+        }
+    }
+    camera.SetOrthographic(false);
+    // Depth 0 on a perspective camera is the camera's own position.
+    const Vector3f eye = camera.ScreenToWorldPoint(Vector3f(20, 30, 0));
+    EXPECT_NEAR(Magnitude(eye - Vector3f(1, 2, 3)), 0.0f, 1e-4f);
+    // The centre ray leaves the near plane along the viewing direction.
+    const Ray ray = camera.ScreenPointToRay(Vector3f(100, 50, 0));
+    const Vector3f forward = RotateVectorByQuat(transform->GetRotation(), Vector3f(0, 0, 1));
+    EXPECT_NEAR(Dot(ray.direction, forward), 1.0f, 1e-4f);
+    // A point in the camera's plane has no screen position.
+    bool ok = true;
+    const Vector3f none = camera.WorldToScreenPoint(Vector3f(1, 2, 3), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(none, Vector3f(0, 0, 0));
+}
+
+TEST_F(CameraTest, ImplicitAspectFollowsTheWindowUntilSetExplicitly) {
+    Camera& camera = NewCamera("a");
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 2.0f);
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 300, 100));
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 3.0f);
+    camera.SetNormalizedViewportRect(Rectf(0, 0, 1, 0));
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 1.0f) << "a pixel height of 0 gives 1";
+    camera.SetAspect(0.5f);
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 0.5f);
+}
+
+TEST_F(CameraTest, PixelRectIsClippedToTheWindow) {
+    Camera& camera = NewCamera("p");
+    GetRenderManager().SetWindowRect(Rectf(10, 20, 200, 100));
+    camera.SetNormalizedViewportRect(Rectf(0.5f, -0.5f, 1, 1));
+    const Rectf zeroBased = camera.GetScreenViewportRect(true);
+    EXPECT_EQ(zeroBased, Rectf(100, 0, 100, 50));
+    const Rectf placed = camera.GetScreenViewportRect(false);
+    EXPECT_EQ(placed, Rectf(110, 20, 100, 50));
+}
+
+TEST_F(CameraTest, ClearFlagsChooseTheBuffers) {
+    const struct {
+        int flags;
+        uint32_t mask;
+    } cases[] = {{1, 7}, {2, 7}, {3, 6}, {4, 0}, {0, 7}, {9, 7}};
+    for (const auto& c : cases) EXPECT_EQ(Camera::GetClearBufferMask(c.flags), c.mask) << c.flags;
+}
+
+TEST_F(CameraTest, CopyFromKeepsTheDestinationsHDRFlag) {
+    Camera& source = NewCamera("s", 3);
+    Camera& copy = NewCamera("c", 0);
+    source.SetFieldOfView(33);
+    source.SetCullingMask(0x5);
+    source.SetHDR(false);
+    copy.SetHDR(true);
+    source.GetGameObjectPtr()->GetTransform()->SetPosition(Vector3f(4, 5, 6));
+    copy.CopyFrom(source);
+    EXPECT_FLOAT_EQ(copy.GetFieldOfView(), 33);
+    EXPECT_EQ(copy.GetCullingMask(), 0x5u);
+    EXPECT_FLOAT_EQ(copy.GetDepth(), 3);
+    EXPECT_TRUE(copy.GetHDR());
+    EXPECT_EQ(copy.GetPosition(), Vector3f(4, 5, 6));
+    // The copied depth re-sorted it behind the source.
+    EXPECT_EQ(OnScreenIDs(), (std::vector<int32_t>{source.GetInstanceID(), copy.GetInstanceID()}));
+}
+
+TEST(CameraUtilTest, RoundRectfRoundsTheEdges) {
+    const struct {
+        Rectf in;
+        RectInt out;
+    } cases[] = {
+        {{0.4f, 0.4f, 10.2f, 10.2f}, {0, 0, 11, 11}},
+        {{-0.6f, 0, 1, 1}, {-1, 0, 1, 1}},
+        {{0.5f, 1.49f, 2.0f, 0.02f}, {1, 1, 2, 1}},
+        {{2.6f, 3.4f, 0.3f, 0.0f}, {3, 3, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoundRectf(c.in), c.out) << c.in.x << "," << c.in.y;
+}
+
+TEST(CameraUtilTest, ClipRectfNeverGoesNegative) {
+    EXPECT_EQ(ClipRectf(Rectf(-5, 5, 20, 20), Rectf(0, 0, 10, 10)), Rectf(0, 5, 10, 5));
+    EXPECT_EQ(ClipRectf(Rectf(20, 20, 5, 5), Rectf(0, 0, 10, 10)), Rectf(20, 20, 0, 0));
+}
+
+TEST(CameraUtilTest, FlipTableOnAHundredPixelBackBuffer) {
+    testsupport::StartPlayerObjectModel(&RegisterCameraTestClasses);
+    InstallNullGfxDevice();
+    ios::GetScreenManager().UpdateSurfaceSize(100, 100, 1);
+    const struct {
+        RectInt in, out;
+    } cases[] = {
+        {{0, 10, 50, 20}, {0, 70, 50, 20}},
+        {{0, 90, 50, 20}, {0, 0, 50, 10}},
+        {{5, 0, 10, 100}, {5, 0, 10, 100}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FlipScreenRectIfNeeded(GetGfxDevice(), c.in), c.out) << c.in.y;
+    ios::GetScreenManager().Reset();
+}
+
+TEST(CameraUtilTest, MatrixStackHoldsFifteenPushes) {
+    CameraLogCapture log;
+    MatrixStack stack;
+    Matrix4x4f m;
+    for (int i = 1; i <= 15; ++i) {
+        m.SetTranslate(Vector3f(float(i), 0, 0));
+        EXPECT_TRUE(stack.Push(m)) << i;
+    }
+    EXPECT_EQ(log.Count("Matrix stack full depth reached"), 0u);
+    EXPECT_FALSE(stack.Push(m));
+    EXPECT_EQ(log.Count("Matrix stack full depth reached"), 1u);
+    EXPECT_EQ(stack.GetDepth(), 16);
+    for (int i = 15; i >= 1; --i) {
+        ASSERT_TRUE(stack.Pop());
+        EXPECT_FLOAT_EQ(stack.GetTop().GetPosition().x, float(i)) << "pops give back the pushes in reverse";
+    }
+    EXPECT_FALSE(stack.Pop());
+    EXPECT_EQ(log.Count("Matrix stack empty"), 1u);
+    EXPECT_FLOAT_EQ(stack.GetTop().GetPosition().x, 1.0f) << "entry 0 stays the top";
+}
+
+TEST(CameraUtilTest, GLPushAndPopRestoreTheDeviceMatrices) {
+    testsupport::StartPlayerObjectModel(&RegisterCameraTestClasses);
+    InstallNullGfxDevice();
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f view, world, projection;
+    view.SetTranslate(Vector3f(1, 0, 0));
+    world.SetTranslate(Vector3f(0, 2, 0));
+    projection.SetOrtho(0, 10, 0, 10, -1, 1);
+    device.SetViewMatrix(view.GetPtr());
+    device.SetWorldMatrix(world.GetPtr());
+    device.SetProjectionMatrix(projection.GetPtr());
+    GLPushMatrix();
+    device.SetViewMatrix(Matrix4x4f().GetPtr());
+    device.SetWorldMatrix(Matrix4x4f().GetPtr());
+    device.SetProjectionMatrix(Matrix4x4f().GetPtr());
+    GLPopMatrix();
+    EXPECT_TRUE(CompareApproximately(Matrix4x4f(device.GetViewMatrix()), view));
+    EXPECT_TRUE(CompareApproximately(Matrix4x4f(device.GetWorldMatrix()), world));
+    EXPECT_TRUE(CompareApproximately(Matrix4x4f(device.GetProjectionMatrix()), projection));
+}
+
+TEST(CameraUtilTest, ProjectionPlanesOfAnOrthographicBox) {
+    Matrix4x4f ortho;
+    ortho.SetOrtho(-2, 2, -1, 1, 0.5f, 10);
+    Plane planes[6];
+    ExtractProjectionPlanes(ortho, planes);
+    // Left: x >= -2; right: x <= 2; near and far along -z.
+    EXPECT_NEAR(planes[0].GetDistanceToPoint(Vector3f(-2, 0, -1)), 0.0f, 1e-5f);
+    EXPECT_NEAR(planes[1].GetDistanceToPoint(Vector3f(2, 0, -1)), 0.0f, 1e-5f);
+    EXPECT_NEAR(planes[4].GetDistanceToPoint(Vector3f(0, 0, -0.5f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(planes[5].GetDistanceToPoint(Vector3f(0, 0, -10)), 0.0f, 1e-4f);
+    EXPECT_GT(planes[4].GetDistanceToPoint(Vector3f(0, 0, -5)), 0.0f);
+}
+
+}  // namespace cameratest
