@@ -59,7 +59,7 @@ const EngineClassEntry kEngineClasses[] = {
     {27, "Texture", ""},
     {28, "Texture2D", ""},
     {117, "Texture3D", "textures"},
-    {84, "RenderTexture", "textures"},
+    {84, "RenderTexture", ""},
     {133, "GUIElement", "immediate-mode GUI"},
     {131, "GUITexture", "immediate-mode GUI"},
     {132, "GUIText", "immediate-mode GUI"},

@@ -14,6 +14,8 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace {
@@ -249,6 +251,8 @@ void RegisterTextureClasses() {
     AddClassLifecycleCallbacks(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, &Texture2D::InitializeClass,
                                &Texture2D::CleanupClass, nullptr);
+    RegisterRenderTextureClass();
+    InstallRenderBufferManagerSeams();
     QualityEffectSeams& seams = GetQualityEffectSeams();
     seams.setAnisoLimit = &TextureQualityAnisoSeam;
     seams.setMasterTextureLimit = &TextureQualityMasterLimitSeam;

@@ -608,6 +608,7 @@ TEST_F(ShaderBuildTest, GrabPassesWithoutTextures) {
     Pass& shared = *sub->passes[1];
     EXPECT_EQ(named.grabTextureID, ID("_Named"));
     EXPECT_EQ(shared.grabTextureID, -1);
+    SetGrabPassServices(GrabPassServices());  // the render-texture pool installs its own at start-up
     EXPECT_FALSE(named.IsSupported(nullptr)) << "no render textures without the pool";
     EXPECT_EQ(named.ApplyPass(0, nullptr), nullptr);
 
