@@ -165,6 +165,14 @@ morva_tests(MorvaMeshTests LABEL subsystem22
 morva_tests(MorvaCameraTests LABEL subsystem23
   DIRS Runtime/Camera
   LINKS MorvaGraphics morva_graphics_recording morva_player_setup morva_engine_setup)
+if(TARGET MorvaCameraTests)
+  get_target_property(_morva_camera_test_sources MorvaCameraTests SOURCES)
+  list(FILTER _morva_camera_test_sources EXCLUDE REGEX "/Runtime/Camera/gles/tests/")
+  set_property(TARGET MorvaCameraTests PROPERTY SOURCES ${_morva_camera_test_sources})
+endif()
+# Camera clears drawn on Mesa through the ES 2 and ES 3 devices.
+morva_gles_pixel_tests(MorvaCameraGLES DIR Runtime/Camera/gles/tests
+  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 
 # The audio kit layer over OpenAL Soft and the audio components (subsystem 31).
 morva_library(MorvaAudioKit

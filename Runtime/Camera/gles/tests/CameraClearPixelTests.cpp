@@ -1,0 +1,113 @@
+// Clears through the real GLES devices on Mesa: a viewport smaller than the target is cleared with
+// the built-in clear shader's quad and only its pixels change; a full viewport clears through the
+// device. Built for the ES 2 and the ES 3 process.
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
+#if MORVA_GLES_TEST_LEVEL == 2
+#include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
+#else
+#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#endif
+
+namespace cameraclear {
+namespace {
+
+#if MORVA_GLES_TEST_LEVEL == 2
+using CameraClearBase = gles20test::DeviceES2Test;
+#else
+using CameraClearBase = gles30test::DeviceES3Test;
+#endif
+
+std::string ReadClearShaderText() {
+    std::string here = __FILE__;
+    std::string path = here.substr(0, here.rfind('/')) + "/../../../Shaders/assets/builtin/Internal-Clear.shader";
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class CameraClearPixelTest : public CameraClearBase {
+  protected:
+    void SetUp() override {
+        CameraClearBase::SetUp();
+        if (HasFatalFailure()) return;
+        Tintora::StaticInitialize();
+        const std::string text = ReadClearShaderText();
+        ASSERT_FALSE(text.empty());
+        testsupport::GlesCapturedOutput log;
+        shader = CreateObject<Shader>();
+        shader->SetName("Internal-Clear.shader");
+        ASSERT_TRUE(shader->SetScriptText(text)) << log.All();
+        ASSERT_TRUE(shader->IsSupported()) << log.All();
+        SetClearShaderOverride(shader);
+    }
+    void TearDown() override {
+        SetClearShaderOverride(nullptr);
+        if (shader != nullptr) DestroySingleObject(shader);
+        Tintora::StaticCleanup();
+        CameraClearBase::TearDown();
+    }
+    GfxDevice& Device() { return GetGfxDevice(); }
+    // Counts of the 64 x 64 display's pixels equal to the colour inside and outside a rectangle.
+    void CountPixels(int x, int y, int w, int h, const uint8_t rgba[4], int& inside, int& outside) {
+        const std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, 64, 64);
+        inside = outside = 0;
+        for (int py = 0; py < 64; ++py)
+            for (int px = 0; px < 64; ++px) {
+                const uint8_t* p = &pixels[size_t(py * 64 + px) * 4];
+                const bool match = p[0] == rgba[0] && p[1] == rgba[1] && p[2] == rgba[2];
+                const bool in = px >= x && px < x + w && py >= y && py < y + h;
+                if (match) (in ? inside : outside)++;
+            }
+    }
+    Shader* shader = nullptr;
+};
+
+TEST_F(CameraClearPixelTest, PartialViewportClearTouchesOnlyTheViewport) {
+    const float blue[4] = {0, 0, 1, 1};
+    const float red[4] = {1, 0, 0, 1};
+    Device().SetViewport(0, 0, 64, 64);
+    ClearRenderTarget(kClearColorBit | kClearDepthBit, blue, 1.0f, 0);
+    Device().SetViewport(16, 8, 24, 32);
+    ClearRenderTarget(kClearColorBit | kClearDepthBit | kClearStencilBit, red, 1.0f, 0);
+    const uint8_t redBytes[4] = {255, 0, 0, 255}, blueBytes[4] = {0, 0, 255, 255};
+    int inside = 0, outside = 0;
+    CountPixels(16, 8, 24, 32, redBytes, inside, outside);
+    EXPECT_EQ(inside, 24 * 32) << "the whole viewport is cleared";
+    EXPECT_EQ(outside, 0) << "nothing outside the viewport";
+    CountPixels(16, 8, 24, 32, blueBytes, inside, outside);
+    EXPECT_EQ(outside, 64 * 64 - 24 * 32);
+}
+
+TEST_F(CameraClearPixelTest, DepthOnlyQuadClearLeavesColour) {
+    const float blue[4] = {0, 0, 1, 1};
+    const float red[4] = {1, 0, 0, 1};
+    Device().SetViewport(0, 0, 64, 64);
+    ClearRenderTarget(kClearColorBit | kClearDepthBit, blue, 1.0f, 0);
+    Device().SetViewport(0, 0, 32, 32);
+    ClearRenderTarget(kClearDepthBit | kClearStencilBit, red, 1.0f, 0);
+    const uint8_t blueBytes[4] = {0, 0, 255, 255};
+    int inside = 0, outside = 0;
+    CountPixels(0, 0, 32, 32, blueBytes, inside, outside);
+    EXPECT_EQ(inside + outside, 64 * 64);
+}
+
+TEST_F(CameraClearPixelTest, FullViewportClearsTheWholeTarget) {
+    const float green[4] = {0, 1, 0, 1};
+    Device().SetViewport(0, 0, 64, 64);
+    ClearRenderTarget(kClearColorBit, green, 1.0f, 0);
+    const uint8_t greenBytes[4] = {0, 255, 0, 255};
+    int inside = 0, outside = 0;
+    CountPixels(0, 0, 64, 64, greenBytes, inside, outside);
+    EXPECT_EQ(inside, 64 * 64);
+}
+
+}  // namespace
+}  // namespace cameraclear
