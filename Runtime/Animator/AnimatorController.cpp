@@ -1,5 +1,6 @@
 #include "Runtime/Animator/AnimatorController.h"
 
+#include "Runtime/Animation/AnimatorPropertyBindings.h"
 #include "Runtime/Animator/kinetra/ConstantTransfer.h"
 #include "Runtime/Animator/kinetra/ConstantValidation.h"
 #include "Runtime/Animator/kinetra/ControllerConstant.h"
@@ -7,7 +8,6 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 
 template <>
 struct SerializeTraits<AnimationClipReference> {
@@ -32,14 +32,16 @@ AnimatorController::AnimatorController(MemoryLabel label, int creationMode)
       m_Controller(nullptr),
       m_ControllerSize(0),
       m_AnimationSetBindings(nullptr),
+      m_BindingAllocator(int32_t(MemoryLabel::Animation)),
       m_ConstantConsistent(false) {}
 
 AnimatorController::~AnimatorController() {
     NotifyUsersOfChange();
     m_TOS.clear();
-    // The constant and the animation-set bindings live in the blob.
-    m_Controller = nullptr;
+    DestroyAnimationSetBindings(m_AnimationSetBindings, m_BindingAllocator);
     m_AnimationSetBindings = nullptr;
+    // The constant lives in the blob.
+    m_Controller = nullptr;
     m_Allocator.Reset();
     m_AnimationClips.clear();
 }
@@ -57,8 +59,8 @@ void AnimatorController::InitializeClass() {
 }
 
 void AnimatorController::OnDidModifyMotionMessage(Object* receiver, int, MessageData&) {
-    // A clip changed: the animators of this controller rebind. The controller's own bindings stay.
-    static_cast<AnimatorController*>(receiver)->NotifyUsersOfChange();
+    // A clip changed: its curves and bindings may be new, so the set is built again.
+    static_cast<AnimatorController*>(receiver)->RebuildAnimationSetBindings();
 }
 
 const kinetra::ControllerConstant* AnimatorController::GetAsset() const {
@@ -74,11 +76,19 @@ void AnimatorController::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     if (m_AnimationSetBindings != nullptr || m_Controller == nullptr) return;
     UpdateClipDependencies();
-    if (!m_ConstantConsistent) return;
-    AnimationClipReferences clips = GetAnimationClips();
-    // The animation-set bindings come from the animation binding layer; until it is built the
-    // controller has none and its animators stay unbound.
-    ReportPendingHook(PendingHook::AnimationSetBindings);
+    RebuildAnimationSetBindings();
+}
+
+void AnimatorController::RebuildAnimationSetBindings() {
+    // Animators hold pointers into the old set: they release them before it goes.
+    NotifyUsersOfChange();
+    DestroyAnimationSetBindings(m_AnimationSetBindings, m_BindingAllocator);
+    m_AnimationSetBindings = nullptr;
+    if (!m_ConstantConsistent || m_Controller == nullptr) return;
+    m_AnimationSetBindings = CreateAnimationSetBindings(m_Controller, GetAnimationClips(), m_BindingAllocator);
+    if (m_AnimationSetBindings == nullptr)
+        ReportLogFormat(kLogModeError, "Animator controller '%s' (instance ID %d): its clips could not be bound",
+                        GetName(), GetInstanceID());
 }
 
 void AnimatorController::ReserveBlob(size_t bytesAvailable) {
@@ -143,6 +153,7 @@ void AnimatorController::Transfer(TransferFunction& transfer) {
                             GetName(), GetInstanceID());
             m_Controller = nullptr;
             m_ConstantConsistent = false;
+            DestroyAnimationSetBindings(m_AnimationSetBindings, m_BindingAllocator);
             m_AnimationSetBindings = nullptr;
             m_Allocator.Reset();
             m_TOS.clear();

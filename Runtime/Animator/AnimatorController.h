@@ -36,6 +36,9 @@ class AnimatorController : public RuntimeAnimatorController {
     // Installs a constant built in this controller's blob allocator (fixtures, tools).
     void SetControllerConstant(kinetra::ControllerConstant* constant, const TOSMap& tos, uint32_t sizeHint);
     void SetAnimationClips(const AnimationClipReferences& clips) { m_AnimationClips = clips; }
+    // Tells the animators to drop their bindings, then binds the clips anew (after loading, and
+    // whenever a clip changed).
+    void RebuildAnimationSetBindings();
 
   private:
     static void OnDidModifyMotionMessage(Object* receiver, int messageIndex, struct MessageData& data);
@@ -46,7 +49,8 @@ class AnimatorController : public RuntimeAnimatorController {
     kinetra::memory::ChainedAllocator m_Allocator;
     kinetra::ControllerConstant* m_Controller;
     uint32_t m_ControllerSize;
-    const kinetra::AnimationSet* m_AnimationSetBindings;
+    kinetra::AnimationSet* m_AnimationSetBindings;
+    kinetra::memory::KinetraAllocator m_BindingAllocator;
     TOSMap m_TOS;
     bool m_ConstantConsistent;
 };

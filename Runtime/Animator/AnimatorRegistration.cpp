@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/Motion.h"
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
 
@@ -11,4 +12,5 @@ void RegisterAnimatorAssetClasses() {
     RegisterAvatarClass();
     RegisterRuntimeAnimatorControllerClass();
     RegisterAnimatorControllerClass();
+    RegisterAnimatorClass();
 }

@@ -90,6 +90,7 @@ void DestroyAnimationSet(AnimationSet* set, memory::Allocator& allocator) {
         allocator.Deallocate(clip.m_ScaleIndex);
         allocator.Deallocate(clip.m_FloatIndex);
         allocator.Deallocate(clip.m_IntIndex);
+        allocator.Deallocate(const_cast<int32_t*>(clip.m_IntegerTable));
     }
     allocator.Deallocate(set->m_ClipConstant);
     allocator.Deallocate(set->m_AdditionalIndexArray);

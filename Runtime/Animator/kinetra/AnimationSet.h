@@ -29,6 +29,9 @@ struct AnimationSetClip {
     int16_t* m_ScaleIndex = nullptr;
     int16_t* m_FloatIndex = nullptr;
     int16_t* m_IntIndex = nullptr;
+    // The words integer curves index into (object references); curve values outside it read the default.
+    const int32_t* m_IntegerTable = nullptr;
+    uint32_t m_IntegerTableCount = 0;
 };
 
 struct AnimationSet {

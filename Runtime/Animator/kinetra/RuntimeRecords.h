@@ -157,6 +157,7 @@ struct StateMachineOutput;
 // One evaluated clip of a layer: clip index -1 until used.
 struct EvaluatedClip {
     int32_t m_ClipIndex = -1;
+    int32_t m_LayerIndex = 0;
     float m_Weight = 0;
     float m_Time = 0;
     float m_PreviousTime = 0;

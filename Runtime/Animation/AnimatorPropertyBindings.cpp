@@ -1,0 +1,421 @@
+#include "Runtime/Animation/AnimatorPropertyBindings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string_view>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/kinetra/Allocator.h"
+#include "Runtime/Animator/kinetra/AnimationSet.h"
+#include "Runtime/Animator/kinetra/BindingNames.h"
+#include "Runtime/Animator/kinetra/ClipConstant.h"
+#include "Runtime/Animator/kinetra/ClipSampling.h"
+#include "Runtime/Animator/kinetra/ValueArrayOps.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+
+using kinetra::ValueArray;
+
+namespace {
+
+constexpr int kTransformClassID = 4;
+constexpr int kAnimatorClassID = 95;
+constexpr uint8_t kAnimatorInternalCurve = 8;
+
+// The binding order of the set: transforms first (by attribute, then path), then the rest.
+struct BindingOrder {
+    bool operator()(const GenericBinding& a, const GenericBinding& b) const {
+        const bool ta = a.classID == kTransformClassID, tb = b.classID == kTransformClassID;
+        if (ta != tb) return ta;
+        if (ta) {
+            if (a.attribute != b.attribute) return a.attribute < b.attribute;
+            return a.path < b.path;
+        }
+        if (a.classID != b.classID) return a.classID < b.classID;
+        if (a.isPPtrCurve != b.isPPtrCurve) return a.isPPtrCurve < b.isPPtrCurve;
+        if (a.customType != b.customType) return a.customType < b.customType;
+        if (a.path != b.path) return a.path < b.path;
+        if (a.script != b.script) return a.script < b.script;
+        return a.attribute < b.attribute;
+    }
+};
+
+uint32_t CurvesOfBinding(const GenericBinding& binding) {
+    if (binding.classID != kTransformClassID) return 1;
+    return binding.attribute == 2 ? 4 : 3;
+}
+
+struct NumberedValue {
+    uint32_t type;
+    int32_t index;  // within its type; -1 for internal curves
+    uint32_t size;
+};
+
+NumberedValue NumberOf(const GenericBinding& binding, uint32_t counts[11]) {
+    if (binding.classID == kTransformClassID && binding.attribute == 3)
+        return {kinetra::kScaleType, int32_t(counts[kinetra::kScaleType]++), 3};
+    if (binding.classID == kTransformClassID && binding.attribute == 2)
+        return {kinetra::kQuaternionType, int32_t(counts[kinetra::kQuaternionType]++), 4};
+    if (binding.classID == kTransformClassID && binding.attribute == 1)
+        return {kinetra::kPositionType, int32_t(counts[kinetra::kPositionType]++), 3};
+    if (binding.isPPtrCurve) return {kinetra::kIntType, int32_t(counts[kinetra::kIntType]++), 1};
+    if (binding.classID == kAnimatorClassID && binding.customType == kAnimatorInternalCurve)
+        return {kinetra::kLastType, -1, 1};
+    return {kinetra::kFloatType, int32_t(counts[kinetra::kFloatType]++), 1};
+}
+
+int16_t** MapOfType(kinetra::AnimationSetClip& entry, uint32_t type) {
+    switch (type) {
+        case kinetra::kPositionType:
+            return &entry.m_PositionIndex;
+        case kinetra::kQuaternionType:
+            return &entry.m_QuaternionIndex;
+        case kinetra::kScaleType:
+            return &entry.m_ScaleIndex;
+        case kinetra::kFloatType:
+            return &entry.m_FloatIndex;
+        case kinetra::kIntType:
+            return &entry.m_IntIndex;
+        default:
+            return nullptr;
+    }
+}
+
+void CollectHierarchy(Transform& transform, uint32_t pathRegister, uint32_t pathID,
+                      std::vector<std::pair<uint32_t, Transform*>>& out) {
+    out.emplace_back(pathID, &transform);
+    for (int i = 0; i < transform.GetChildCount(); ++i) {
+        Transform* child = transform.GetChild(i);
+        if (child == nullptr) continue;
+        Morva::GameObject* owner = child->GetGameObjectPtr();
+        std::string_view name = owner != nullptr ? std::string_view(owner->GetName()) : std::string_view();
+        uint32_t childRegister = kinetra::ExtendPathRegister(pathRegister, name);
+        CollectHierarchy(*child, childRegister, kinetra::PathIDFromRegister(childRegister), out);
+    }
+}
+
+void BoundTransformDestroyed(void* userData, Object* sender, int32_t eventKind) {
+    if (eventKind != kObjectWillBeDestroyedEvent) return;
+    AnimatorControllerBinding* binding = static_cast<AnimatorControllerBinding*>(userData);
+    for (uint32_t i = 0; i < binding->m_TransformCount; ++i)
+        if (binding->m_Transforms[i].transform == static_cast<Transform*>(static_cast<Morva::Object*>(sender)))
+            binding->m_Transforms[i].transform = nullptr;
+    if (binding->m_Root == static_cast<Transform*>(static_cast<Morva::Object*>(sender))) binding->m_Root = nullptr;
+}
+
+}  // namespace
+
+kinetra::AnimationSet* CreateAnimationSetBindings(const kinetra::ControllerConstant* controller,
+                                                  const AnimationClipReferences& clips,
+                                                  kinetra::memory::Allocator& allocator) {
+    if (controller == nullptr) return nullptr;
+    kinetra::AnimationSet* set = kinetra::CreateAnimationSet(controller, uint32_t(clips.size()), allocator);
+    if (set == nullptr) return nullptr;
+    set->m_IntegerRemapStride = 4;
+
+    // The union of every playable clip's bindings.
+    std::map<GenericBinding, NumberedValue, BindingOrder> values;
+    std::vector<AnimationClip*> resolved(clips.size(), nullptr);
+    for (size_t c = 0; c < clips.size(); ++c) {
+        AnimationClip* clip = ResolveInstanceReference<AnimationClip>(clips[c].instanceID);
+        if (clip == nullptr || clip->GetMuscleClip() == nullptr) continue;
+        resolved[c] = clip;
+        for (const GenericBinding& binding : clip->GetBindingConstant().genericBindings)
+            values.emplace(binding, NumberedValue{0, -1, 0});
+    }
+    uint32_t counts[11] = {};
+    for (auto& [binding, value] : values) value = NumberOf(binding, counts);
+
+    bool ok = true;
+    const uint32_t floats = counts[kinetra::kFloatType], references = counts[kinetra::kIntType];
+    const uint32_t positions = counts[kinetra::kPositionType], rotations = counts[kinetra::kQuaternionType];
+    const uint32_t scales = counts[kinetra::kScaleType];
+    const uint32_t total = floats + references + positions + rotations + scales;
+    kinetra::ValueArrayConstant* constant = kinetra::CreateValueArrayConstant(kinetra::kFloatType, total, allocator);
+    ok = constant != nullptr;
+    if (ok) {
+        set->m_DynamicFullValuesConstant = constant;
+        // Floats, then references, then transforms; indices count per type.
+        uint32_t base[11] = {};
+        base[kinetra::kFloatType] = 0;
+        base[kinetra::kIntType] = floats;
+        base[kinetra::kPositionType] = floats + references;
+        base[kinetra::kQuaternionType] = base[kinetra::kPositionType] + positions;
+        base[kinetra::kScaleType] = base[kinetra::kQuaternionType] + rotations;
+        // Transforms keep their binding order within their attribute group; the constant lists them
+        // by type, which the bases above already do.
+        for (const auto& [binding, value] : values) {
+            if (value.index < 0) continue;
+            kinetra::ValueConstant& entry = constant->m_ValueArray[base[value.type] + uint32_t(value.index)];
+            entry.m_ID = binding.classID == kTransformClassID ? binding.path : binding.attribute;
+            entry.m_Type = value.type;
+            entry.m_Index = uint32_t(value.index);
+            entry.m_TypeID = binding.classID;
+        }
+    }
+    for (size_t c = 0; ok && c < clips.size(); ++c) {
+        kinetra::AnimationSetClip& entry = set->m_ClipConstant[c];
+        AnimationClip* clip = resolved[c];
+        if (clip == nullptr) continue;
+        const kinetra::ClipMuscleConstant* muscle = clip->GetMuscleClip();
+        entry.m_Clip = muscle;
+        entry.m_ClipIndex = int32_t(c);
+        const uint32_t sizes[5] = {positions, rotations, scales, floats, references};
+        const uint32_t types[5] = {kinetra::kPositionType, kinetra::kQuaternionType, kinetra::kScaleType,
+                                   kinetra::kFloatType, kinetra::kIntType};
+        for (int t = 0; ok && t < 5; ++t) {
+            if (sizes[t] == 0) continue;
+            int16_t* map = allocator.ConstructArray<int16_t>(sizes[t]);
+            *MapOfType(entry, types[t]) = map;
+            ok = map != nullptr;
+            for (uint32_t i = 0; ok && i < sizes[t]; ++i) map[i] = -1;
+        }
+        uint32_t curve = 0;
+        for (const GenericBinding& binding : clip->GetBindingConstant().genericBindings) {
+            const NumberedValue& value = values[binding];
+            int16_t** map = MapOfType(entry, value.type);
+            // Curve indices beyond 16 bits cannot be stored: such values stay unanimated.
+            if (map != nullptr && *map != nullptr && value.index >= 0 && curve <= 0x7FFF)
+                (*map)[value.index] = int16_t(curve);
+            curve += CurvesOfBinding(binding);
+        }
+        uint32_t largest = 0;
+        for (int i = 0; i < kinetra::kClipMuscleIndexCount; ++i)
+            if (muscle->m_IndexArray[i] >= 0 && uint32_t(muscle->m_IndexArray[i]) + 1 > largest)
+                largest = uint32_t(muscle->m_IndexArray[i]) + 1;
+        entry.m_TotalUsedOptimizedCurveCount = std::max(curve, largest);
+        const DynamicArray<int32_t>& table = clip->GetBindingConstant().pptrCurveMapping;
+        if (ok && table.size() != 0) {
+            int32_t* copy = allocator.ConstructArray<int32_t>(table.size());
+            ok = copy != nullptr;
+            if (ok) {
+                std::copy(table.data(), table.data() + table.size(), copy);
+                entry.m_IntegerTable = copy;
+                entry.m_IntegerTableCount = uint32_t(table.size());
+            }
+        }
+    }
+    // Layer masks: every value, or only floats and the masked paths.
+    for (uint32_t l = 0; ok && l < set->m_LayerCount; ++l) {
+        kinetra::ValueArrayMask* mask = kinetra::CreateValueArrayMask(constant, allocator);
+        set->m_LayerMaskArray[l] = mask;
+        ok = mask != nullptr;
+        if (!ok) break;
+        const kinetra::LayerConstant* layer = controller->m_LayerArray[l].Get();
+        const kinetra::SkeletonMask* skeletonMask = layer != nullptr ? layer->m_SkeletonMask.Get() : nullptr;
+        if (skeletonMask == nullptr || skeletonMask->m_Count == 0) {
+            kinetra::FillValueMask(*mask, 1);
+            continue;
+        }
+        auto masked = [&](uint32_t id) {
+            for (uint32_t e = 0; e < skeletonMask->m_Count; ++e)
+                if (skeletonMask->m_Data[e].m_Weight > 0.0f && skeletonMask->m_Data[e].m_PathHash == id) return true;
+            return false;
+        };
+        for (uint32_t v = 0; v < total; ++v) {
+            const kinetra::ValueConstant& entry = constant->m_ValueArray[v];
+            uint32_t i = entry.m_Index;
+            switch (entry.m_Type) {
+                case kinetra::kFloatType:
+                    if (i < mask->m_FloatCount) mask->m_FloatValues[i] = 1;
+                    break;
+                case kinetra::kIntType:
+                    if (i < mask->m_IntCount) mask->m_IntValues[i] = masked(entry.m_ID);
+                    break;
+                case kinetra::kPositionType:
+                    if (i < mask->m_PositionCount) mask->m_PositionValues[i] = masked(entry.m_ID);
+                    break;
+                case kinetra::kQuaternionType:
+                    if (i < mask->m_QuaternionCount) mask->m_QuaternionValues[i] = masked(entry.m_ID);
+                    break;
+                case kinetra::kScaleType:
+                    if (i < mask->m_ScaleCount) mask->m_ScaleValues[i] = masked(entry.m_ID);
+                    break;
+            }
+        }
+    }
+    if (ok) {
+        // Parameters a clip curve drives.
+        const kinetra::ValueArrayConstant* parameters = controller->m_Values.Get();
+        for (uint32_t p = 0; parameters != nullptr && p < parameters->m_Count && p < set->m_AdditionalCount; ++p) {
+            for (const auto& [binding, value] : values)
+                if (binding.classID == kAnimatorClassID && value.type == kinetra::kFloatType &&
+                    binding.attribute == parameters->m_ValueArray[p].m_ID) {
+                    set->m_AdditionalIndexArray[p] = value.index;
+                    break;
+                }
+        }
+        const uint32_t gravity = kinetra::GetBindingNameHash(kinetra::kGravityWeightBindingName);
+        for (uint32_t v = 0; v < floats; ++v)
+            if (constant->m_ValueArray[v].m_ID == gravity) {
+                set->m_GravityWeightIndex = int32_t(v);
+                break;
+            }
+    }
+    if (!ok) {
+        DestroyAnimationSetBindings(set, allocator);
+        return nullptr;
+    }
+    return set;
+}
+
+void DestroyAnimationSetBindings(kinetra::AnimationSet* set, kinetra::memory::Allocator& allocator) {
+    kinetra::DestroyAnimationSet(set, allocator);
+}
+
+AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::AnimationSet& set,
+                                                           const kinetra::ControllerConstant& controller,
+                                                           const kinetra::AvatarConstant& avatar, Transform* root,
+                                                           bool hasTransformHierarchy,
+                                                           kinetra::memory::Allocator& allocator) {
+    AnimatorControllerBinding* binding = allocator.Construct<AnimatorControllerBinding>();
+    if (binding == nullptr) return nullptr;
+    binding->m_Root = root;
+    binding->m_HasTransformHierarchy = hasTransformHierarchy;
+    kinetra::ControllerBindingConstant& constants = binding->m_Constants;
+    constants.m_OutputConstant = set.m_DynamicFullValuesConstant;
+    constants.m_Avatar = &avatar;
+    constants.m_Controller = &controller;
+    constants.m_AnimationSet = &set;
+    kinetra::ValueArrayConstant empty;
+    const kinetra::ValueArrayConstant& output =
+        set.m_DynamicFullValuesConstant != nullptr ? *set.m_DynamicFullValuesConstant : empty;
+    bool ok = (constants.m_DefaultValues = kinetra::CreateValueArray(&output, allocator)) != nullptr;
+    if (ok && controller.m_LayerCount != 0)
+        ok = (constants.m_LayerRootMotion = allocator.ConstructArray<uint8_t>(controller.m_LayerCount)) != nullptr;
+
+    std::vector<std::pair<uint32_t, Transform*>> hierarchy;
+    if (ok && root != nullptr && hasTransformHierarchy)
+        CollectHierarchy(*root, kinetra::kEmptyPathRegister, 0, hierarchy);
+    uint32_t transformValues = 0;
+    for (uint32_t v = 0; v < output.m_Count; ++v) {
+        uint32_t type = output.m_ValueArray[v].m_Type;
+        if (type == kinetra::kPositionType || type == kinetra::kQuaternionType || type == kinetra::kScaleType)
+            ++transformValues;
+    }
+    if (ok && transformValues != 0) {
+        binding->m_Transforms = allocator.ConstructArray<AnimatorBoundTransform>(transformValues);
+        ok = binding->m_Transforms != nullptr;
+    }
+    if (ok) {
+        ValueArray& defaults = *constants.m_DefaultValues;
+        uint32_t t = 0;
+        for (uint32_t v = 0; v < output.m_Count; ++v) {
+            const kinetra::ValueConstant& entry = output.m_ValueArray[v];
+            uint32_t kind = entry.m_Type == kinetra::kPositionType     ? 1
+                            : entry.m_Type == kinetra::kQuaternionType ? 2
+                            : entry.m_Type == kinetra::kScaleType      ? 3
+                                                                       : 0;
+            if (kind == 0) continue;
+            AnimatorBoundTransform& bound = binding->m_Transforms[t++];
+            bound.kind = kind;
+            bound.valueIndex = entry.m_Index;
+            for (const auto& [path, transform] : hierarchy)
+                if (path == entry.m_ID) {
+                    bound.transform = transform;
+                    break;
+                }
+            if (bound.transform == nullptr) continue;
+            // Values no clip writes keep what the transform held at binding.
+            const Vector3f& p = bound.transform->GetLocalPosition();
+            const Quaternionf& q = bound.transform->GetLocalRotation();
+            const Vector3f& s = bound.transform->GetLocalScale();
+            if (kind == 1 && entry.m_Index < defaults.m_PositionCount)
+                defaults.m_PositionValues[entry.m_Index] = kinetra::float4(p.x, p.y, p.z, 0);
+            if (kind == 2 && entry.m_Index < defaults.m_QuaternionCount)
+                defaults.m_QuaternionValues[entry.m_Index] = kinetra::float4(q.x, q.y, q.z, q.w);
+            if (kind == 3 && entry.m_Index < defaults.m_ScaleCount)
+                defaults.m_ScaleValues[entry.m_Index] = kinetra::float4(s.x, s.y, s.z, 1);
+            if (bound.transform == root) binding->m_BindsRoot = true;
+        }
+        binding->m_TransformCount = t;
+        for (uint32_t i = 0; i < t; ++i)
+            if (binding->m_Transforms[i].transform != nullptr &&
+                !binding->m_Transforms[i].transform->HasEventCallback(&BoundTransformDestroyed, binding))
+                binding->m_Transforms[i].transform->AddEventCallback(&BoundTransformDestroyed, binding);
+        if (root != nullptr && !root->HasEventCallback(&BoundTransformDestroyed, binding))
+            root->AddEventCallback(&BoundTransformDestroyed, binding);
+        // Parameters driven by curves start from the controller's defaults.
+        if (set.m_AdditionalIndexArray != nullptr && !controller.m_Values.IsNull() &&
+            !controller.m_DefaultValues.IsNull() && output.m_Count != 0) {
+            const kinetra::ValueArrayConstant& parameters = *controller.m_Values.Get();
+            std::vector<int32_t> map(parameters.m_Count, -1);
+            for (uint32_t p = 0; p < parameters.m_Count && p < set.m_AdditionalCount; ++p)
+                map[p] = set.m_AdditionalIndexArray[p];
+            kinetra::CopyValuesByConstant(parameters, *controller.m_DefaultValues.Get(), output, defaults, map.data());
+        }
+    }
+    if (!ok) {
+        DestroyAnimatorControllerBinding(binding, allocator);
+        return nullptr;
+    }
+    return binding;
+}
+
+void DestroyAnimatorControllerBinding(AnimatorControllerBinding* binding, kinetra::memory::Allocator& allocator) {
+    if (binding == nullptr) return;
+    for (uint32_t i = 0; i < binding->m_TransformCount; ++i)
+        if (Transform* transform = binding->m_Transforms[i].transform)
+            transform->RemoveEventCallback(&BoundTransformDestroyed, binding);
+    if (binding->m_Root != nullptr) binding->m_Root->RemoveEventCallback(&BoundTransformDestroyed, binding);
+    kinetra::DestroyValueArray(binding->m_Constants.m_DefaultValues, allocator);
+    allocator.Deallocate(binding->m_Constants.m_LayerRootMotion);
+    allocator.Deallocate(binding->m_Transforms);
+    allocator.Deallocate(binding);
+}
+
+bool WriteTransformValues(const AnimatorControllerBinding& binding, const ValueArray& values, bool skipRoot) {
+    bool wrote = false;
+    for (uint32_t i = 0; i < binding.m_TransformCount; ++i) {
+        const AnimatorBoundTransform& bound = binding.m_Transforms[i];
+        Transform* transform = bound.transform;
+        if (transform == nullptr || (skipRoot && transform == binding.m_Root)) continue;
+        const uint32_t v = bound.valueIndex;
+        if (bound.kind == 1 && v < values.m_PositionCount) {
+            const kinetra::float4& p = values.m_PositionValues[v];
+            transform->SetLocalPositionDeferred(Vector3f(p.x, p.y, p.z));
+        } else if (bound.kind == 2 && v < values.m_QuaternionCount) {
+            kinetra::float4 q = values.m_QuaternionValues[v];
+            float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+            if (!(length > 0.0f)) continue;
+            transform->SetLocalRotationDeferred(Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length));
+        } else if (bound.kind == 3 && v < values.m_ScaleCount) {
+            const kinetra::float4& s = values.m_ScaleValues[v];
+            transform->SetLocalScaleDeferred(Vector3f(s.x, s.y, s.z));
+        } else {
+            continue;
+        }
+        wrote = true;
+    }
+    return wrote;
+}
+
+void AnnounceTransformChanges(const AnimatorControllerBinding& binding) {
+    for (uint32_t i = 0; i < binding.m_TransformCount; ++i)
+        if (Transform* transform = binding.m_Transforms[i].transform)
+            if (transform->GetPendingChanges() != 0) transform->SendPendingTransformChanges();
+}
+
+bool WriteRootTransformValues(const AnimatorControllerBinding& binding, const ValueArray& values) {
+    if (!binding.m_BindsRoot || binding.m_Root == nullptr) return false;
+    // The root's own values, announced at once.
+    for (uint32_t i = 0; i < binding.m_TransformCount; ++i) {
+        const AnimatorBoundTransform& bound = binding.m_Transforms[i];
+        if (bound.transform != binding.m_Root) continue;
+        const uint32_t v = bound.valueIndex;
+        if (bound.kind == 1 && v < values.m_PositionCount) {
+            const kinetra::float4& p = values.m_PositionValues[v];
+            binding.m_Root->SetLocalPositionDeferred(Vector3f(p.x, p.y, p.z));
+        } else if (bound.kind == 2 && v < values.m_QuaternionCount) {
+            const kinetra::float4& q = values.m_QuaternionValues[v];
+            binding.m_Root->SetLocalRotationDeferred(Quaternionf(q.x, q.y, q.z, q.w));
+        } else if (bound.kind == 3 && v < values.m_ScaleCount) {
+            const kinetra::float4& s = values.m_ScaleValues[v];
+            binding.m_Root->SetLocalScaleDeferred(Vector3f(s.x, s.y, s.z));
+        }
+    }
+    if (binding.m_Root->GetPendingChanges() != 0) binding.m_Root->SendPendingTransformChanges();
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What the skeletal animator needs of the clips' bindings: the controller's binding set (the union
+// of its clips' bindings numbered into output values, each clip's value-to-curve tables, layer
+// masks and the parameters curves drive), and, per animator, those values resolved to the
+// transforms of its hierarchy with the write-back of evaluated values.
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Animator/RuntimeAnimatorController.h"
+#include "Runtime/Animator/kinetra/ControllerEvaluation.h"
+
+class Transform;
+
+namespace kinetra {
+struct AnimationSet;
+namespace memory {
+class Allocator;
+}
+}  // namespace kinetra
+
+// The controller's animation-set bindings for its clips, allocated in the allocator; null without
+// a controller constant or when an allocation failed.
+kinetra::AnimationSet* CreateAnimationSetBindings(const kinetra::ControllerConstant* controller,
+                                                  const AnimationClipReferences& clips,
+                                                  kinetra::memory::Allocator& allocator);
+void DestroyAnimationSetBindings(kinetra::AnimationSet* set, kinetra::memory::Allocator& allocator);
+
+// One output value bound to a transform channel of the animator's hierarchy.
+struct AnimatorBoundTransform {
+    Transform* transform = nullptr;  // null when unbound or destroyed
+    uint32_t valueIndex = 0;         // within its section of the output values
+    uint32_t kind = 0;               // 1 position, 2 rotation, 3 scale
+};
+
+// The per-animator controller binding: the evaluation constants and the bound transforms.
+struct AnimatorControllerBinding {
+    kinetra::ControllerBindingConstant m_Constants;
+    AnimatorBoundTransform* m_Transforms = nullptr;
+    uint32_t m_TransformCount = 0;
+    Transform* m_Root = nullptr;
+    bool m_BindsRoot = false;
+    bool m_HasTransformHierarchy = true;
+};
+
+// Binds the set's values below root (the transforms whose path hash matches); null on failure.
+AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::AnimationSet& set,
+                                                           const kinetra::ControllerConstant& controller,
+                                                           const kinetra::AvatarConstant& avatar, Transform* root,
+                                                           bool hasTransformHierarchy,
+                                                           kinetra::memory::Allocator& allocator);
+void DestroyAnimatorControllerBinding(AnimatorControllerBinding* binding, kinetra::memory::Allocator& allocator);
+
+// Worker-safe: writes the animated position, rotation and scale values into the bound transforms
+// through their deferred local setters (no messages). With skipRoot the root's own values stay.
+// True when any transform was written.
+bool WriteTransformValues(const AnimatorControllerBinding& binding, const kinetra::ValueArray& values, bool skipRoot);
+// Main thread: announces the deferred writes of every bound transform.
+void AnnounceTransformChanges(const AnimatorControllerBinding& binding);
+// Main thread: writes the root's own animated values (the root-motion fallback); false when the
+// binding has none.
+bool WriteRootTransformValues(const AnimatorControllerBinding& binding, const kinetra::ValueArray& values);

@@ -1,0 +1,336 @@
+// The animator update: the AnimatorManager's lists and player-loop passes, and the two passes over
+// a list of animators (evaluation jobs per stage, scripts, events and transform work on the main
+// thread between the job groups).
+
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorPropertyBindings.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/RuntimeAnimatorController.h"
+#include "Runtime/Animator/kinetra/AvatarConstant.h"
+#include "Runtime/Animator/kinetra/ControllerEvaluation.h"
+#include "Runtime/Animator/kinetra/PoseMath.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Time/TimeManager.h"
+
+namespace {
+
+AnimatorManager* gAnimatorManager = nullptr;
+
+void AnimatorFixedFirstPassHook() {
+    if (gAnimatorManager != nullptr) gAnimatorManager->UpdateFixedFirstPass();
+}
+void AnimatorFixedSecondPassHook() {
+    if (gAnimatorManager != nullptr) gAnimatorManager->UpdateFixedSecondPass();
+}
+void AnimatorFirstPassHook() {
+    if (gAnimatorManager != nullptr) gAnimatorManager->UpdateFirstPass();
+}
+void AnimatorSecondPassHook() {
+    if (gAnimatorManager != nullptr) gAnimatorManager->UpdateSecondPass();
+}
+
+// Runs one job per item in a group and waits; without a scheduler (or a free group) on this thread.
+template <class Item>
+void RunAnimatorJobs(std::vector<Item*>& items, void* (*function)(void*)) {
+    if (items.empty()) return;
+    JobScheduler* scheduler = GetJobScheduler();
+    int group = scheduler != nullptr ? scheduler->BeginGroup(int(items.size())) : -1;
+    if (group < 0) {
+        for (Item* item : items) function(item);
+        return;
+    }
+    for (Item* item : items)
+        if (!scheduler->SubmitJob(group, function, item, nullptr)) function(item);
+    scheduler->WaitForGroup(group);
+}
+
+}  // namespace
+
+// The update's access to an animator's private steps.
+struct AnimatorUpdateAccess {
+    static bool HasController(const Animator& a) {
+        return a.m_MemorySet.m_AvatarMemory != nullptr && !a.m_MemorySet.m_AvatarMemory->m_ControllerMemory.IsNull();
+    }
+    static void* EvaluateControllerJob(void* data) {
+        static_cast<Animator*>(data)->EvaluateController();
+        return nullptr;
+    }
+    static void* SkeletonPoseJob(void* data) {
+        static_cast<Animator*>(data)->WriteSkeletonPose();
+        return nullptr;
+    }
+    static void Prepare(Animator& a, float dt, float unscaled) { a.PrepareDeltaTime(dt, unscaled); }
+    static void Events(Animator& a) { a.FireAnimationEvents(); }
+    static void RootMotion(Animator& a) { a.UpdateRootMotion(); }
+    static void Finish(Animator& a, float dt) { a.FinishSecondPass(dt); }
+    static bool IsHuman(const Animator& a) {
+        Avatar* avatar = a.m_Avatar.Get();
+        return avatar != nullptr && avatar->IsHuman();
+    }
+    static uint32_t LayerCount(const Animator& a) {
+        return a.m_MemorySet.m_ControllerConstant != nullptr ? a.m_MemorySet.m_ControllerConstant->m_LayerCount : 0;
+    }
+};
+
+void Animator::PrepareDeltaTime(float deltaTime, float unscaledDeltaTime) {
+    const float dt = m_UpdateMode == kAnimatorUnscaledTime ? unscaledDeltaTime : deltaTime;
+    m_MemorySet.m_AvatarInput->m_DeltaTime = m_Speed * dt;
+}
+
+void Animator::EvaluateController() {
+    kinetra::AnimatorMemorySet& set = m_MemorySet;
+    m_DeltaPosition = Vector3f(0, 0, 0);
+    m_DeltaRotation = Quaternionf(0, 0, 0, 1);
+    if (set.m_AvatarMemory == nullptr || set.m_AvatarMemory->m_ControllerMemory.IsNull()) return;
+    AnimatorControllerBinding* binding = GetControllerBinding();
+    if (binding == nullptr || set.m_AnimationSetBindings == nullptr) return;
+    kinetra::UpdateStateMachines(set.m_AvatarConstant, *set.m_AvatarInput, set.m_AvatarOutput, *set.m_AvatarMemory,
+                                 *set.m_AvatarWorkspace, set.m_ControllerConstant, *set.m_AnimationSetBindings);
+    kinetra::EvaluateLayers(binding->m_Constants, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
+                            *set.m_AvatarWorkspace, *set.m_AnimationSetMemory);
+    const kinetra::AvatarConstant& avatar = *set.m_AvatarConstant;
+    if (kinetra::AvatarHasRootMotion(avatar) && set.m_AvatarOutput->m_MotionOutput != nullptr) {
+        const kinetra::xform& x = set.m_AvatarMemory->m_AvatarX;
+        const kinetra::xform& dx = set.m_AvatarOutput->m_MotionOutput->m_DX;
+        kinetra::float4 q = kinetra::Normalize4(x.q);
+        kinetra::float4 d = dx.t * x.s;
+        if (kinetra::AvatarIsHuman(avatar)) d = d * avatar.m_Human->m_Scale;
+        kinetra::float4 moved = kinetra::QuatRotate(q, d);
+        m_DeltaPosition = Vector3f(moved.x, moved.y, moved.z);
+        kinetra::float4 r = kinetra::Normalize4(dx.q);
+        m_DeltaRotation = Quaternionf(r.x, r.y, r.z, r.w);
+        kinetra::AccumulateRootMotion(avatar, set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
+                                      set.m_AvatarWorkspace);
+    }
+}
+
+void Animator::FireAnimationEvents() {
+    RuntimeAnimatorController* controller = m_Controller.Get();
+    if (controller == nullptr) return;
+    AnimationClipReferences clips = controller->GetAnimationClips();
+    for (uint32_t i = 0;; ++i) {
+        // Events may call scripts that unbind this animator: re-check before every entry.
+        kinetra::AvatarWorkspace* workspace = m_MemorySet.m_AvatarWorkspace;
+        kinetra::ControllerWorkspace* ws = workspace != nullptr ? workspace->m_ControllerWorkspace : nullptr;
+        if (ws == nullptr || i >= ws->m_EvaluatedClipCount) return;
+        const kinetra::EvaluatedClip entry = ws->m_EvaluatedClips[i];
+        if (entry.m_ClipIndex < 0 || size_t(entry.m_ClipIndex) >= clips.size()) continue;
+        AnimationClip* clip = ResolveInstanceReference<AnimationClip>(clips[size_t(entry.m_ClipIndex)].instanceID);
+        if (clip == nullptr || !clip->HasEvents()) continue;
+        if (entry.m_Reverse)
+            clip->FireAnimationEvents(this, entry.m_Time, entry.m_PreviousTime);
+        else
+            clip->FireAnimationEvents(this, entry.m_PreviousTime, entry.m_Time);
+    }
+}
+
+void Animator::ApplyBuiltinRootMotion() {
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    AnimatorRootMotionRecord record;
+    record.deltaPosition = m_DeltaPosition;
+    record.rotation = Quaternionf(0, 0, 0, 1);
+    if (m_MemorySet.m_AvatarMemory != nullptr) {
+        kinetra::float4 q = kinetra::Normalize4(m_MemorySet.m_AvatarMemory->m_AvatarX.q);
+        record.rotation = Quaternionf(q.x, q.y, q.z, q.w);
+    }
+    const kinetra::MotionOutput* motion =
+        m_MemorySet.m_AvatarOutput != nullptr ? m_MemorySet.m_AvatarOutput->m_MotionOutput : nullptr;
+    record.gravityWeight = motion != nullptr ? motion->m_GravityWeight : 0.0f;
+    record.handled = false;
+    MessageData data;
+    data.type = kMessageRootMotionParameter;
+    data.data.pointer = reinterpret_cast<intptr_t>(&record);
+    gameObject->SendMessageToComponents(kAnimatorMoveBuiltin, data);
+    if (record.handled || m_MemorySet.m_AvatarMemory == nullptr) return;
+    Transform* transform = gameObject->GetTransform();
+    if (transform == nullptr) return;
+    const kinetra::float4& t = m_MemorySet.m_AvatarMemory->m_AvatarX.t;
+    transform->SetPositionAndRotation(Vector3f(t.x, t.y, t.z), record.rotation);
+}
+
+void Animator::UpdateRootMotion() {
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || m_MemorySet.m_AvatarConstant == nullptr) return;
+    const bool rootMotion = kinetra::AvatarHasRootMotion(*m_MemorySet.m_AvatarConstant);
+    if ((gameObject->GetSupportedMessages() & Morva::kSupportsAnimatorMove) != 0) {
+        MessageData data;
+        gameObject->SendMessageToComponents(kAnimatorMove, data);
+    } else if (rootMotion && m_ApplyRootMotion) {
+        ApplyBuiltinRootMotion();
+    } else if (AnimatorControllerBinding* binding = GetControllerBinding()) {
+        if (m_MemorySet.m_AvatarOutput != nullptr && m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput != nullptr)
+            WriteRootTransformValues(*binding, *m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput);
+    }
+    // The next evaluation starts from where scripts, physics or the write left the object.
+    if (m_MemorySet.m_AvatarMemory == nullptr) return;
+    if (Transform* transform = gameObject->GetTransform()) {
+        Vector3f p = transform->GetPosition();
+        Quaternionf q = transform->GetRotation();
+        m_MemorySet.m_AvatarMemory->m_AvatarX.t = kinetra::float4(p.x, p.y, p.z, 0);
+        m_MemorySet.m_AvatarMemory->m_AvatarX.q = kinetra::float4(q.x, q.y, q.z, q.w);
+    }
+}
+
+void Animator::WriteSkeletonPose() {
+    kinetra::ControllerWorkspace* ws =
+        m_MemorySet.m_AvatarWorkspace != nullptr ? m_MemorySet.m_AvatarWorkspace->m_ControllerWorkspace : nullptr;
+    if (ws == nullptr || !ws->m_WriteRequest) return;
+    ws->m_WriteRequest = false;
+    AnimatorControllerBinding* binding = GetControllerBinding();
+    if (binding == nullptr || m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput == nullptr) return;
+    if (m_HasTransformHierarchy) {
+        // The root's own values are the root-motion step's to write.
+        WriteTransformValues(*binding, *m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput, true);
+    }
+    // Without a transform hierarchy the pose goes to the skeleton pose output, which the human and
+    // generic skeleton conversions of the animation module fill.
+}
+
+void Animator::FinishSecondPass(float deltaTime) {
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive()) return;
+    if (m_HasTransformHierarchy)
+        if (AnimatorControllerBinding* binding = GetControllerBinding()) AnnounceTransformChanges(*binding);
+    if (m_MemorySet.m_AvatarMemory != nullptr) m_MemorySet.m_AvatarMemory->m_FirstEval = deltaTime == 0.0f;
+}
+
+void Animator::Update(float deltaTime) {
+    Animator* self = this;
+    UpdateAnimators(&self, 1, true, true, deltaTime, 0.0f);
+}
+
+void Animator::UpdateAnimators(Animator* const* animators, size_t count, bool firstPass, bool secondPass,
+                               float deltaTime, float unscaledDeltaTime) {
+    std::vector<Animator*> list;
+    if (firstPass) {
+        list.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            if (animators[i]->IsValid()) list.push_back(animators[i]);
+        for (Animator* animator : list) AnimatorUpdateAccess::Prepare(*animator, deltaTime, unscaledDeltaTime);
+        std::vector<Animator*> jobs;
+        for (Animator* animator : list)
+            if (AnimatorUpdateAccess::HasController(*animator)) jobs.push_back(animator);
+        RunAnimatorJobs(jobs, &AnimatorUpdateAccess::EvaluateControllerJob);
+        for (Animator* animator : list)
+            if (AnimatorUpdateAccess::HasController(*animator)) AnimatorUpdateAccess::Events(*animator);
+        for (Animator* animator : list)
+            if (AnimatorUpdateAccess::HasController(*animator)) AnimatorUpdateAccess::RootMotion(*animator);
+    }
+    if (secondPass) {
+        std::vector<Animator*> visible;
+        visible.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            if (animators[i]->IsValid() && animators[i]->IsVisible()) visible.push_back(animators[i]);
+        for (Animator* animator : visible) {
+            kinetra::ControllerWorkspace* ws = animator->m_MemorySet.m_AvatarWorkspace->m_ControllerWorkspace;
+            if (ws == nullptr) continue;
+            ws->m_WriteRequest = true;
+            // Human poses, IK and retargeting are the animation module's stages; without them a human
+            // animator writes its generic values only.
+            ws->m_HumanRequest = AnimatorUpdateAccess::IsHuman(*animator);
+        }
+        RunAnimatorJobs(visible, &AnimatorUpdateAccess::SkeletonPoseJob);
+        for (Animator* animator : visible)
+            if (AnimatorUpdateAccess::HasController(*animator)) AnimatorUpdateAccess::Finish(*animator, deltaTime);
+    }
+}
+
+// --- Manager ------------------------------------------------------------------------------------------
+
+void AnimatorManager::AddAnimator(Animator& animator) {
+    if (animator.GetUpdateMode() == kAnimatorAnimatePhysics) {
+        animator.m_PhysicsListIndex = int32_t(m_Physics.size());
+        m_Physics.push_back(&animator);
+    } else {
+        animator.m_NormalListIndex = int32_t(m_Normal.size());
+        m_Normal.push_back(&animator);
+    }
+}
+
+void AnimatorManager::RemoveAnimator(Animator& animator) {
+    auto remove = [](std::vector<Animator*>& list, int32_t& index, bool physics) {
+        if (index < 0 || size_t(index) >= list.size() || list[size_t(index)] == nullptr) {
+            index = -1;
+            return;
+        }
+        Animator* last = list.back();
+        list[size_t(index)] = last;
+        if (physics)
+            last->m_PhysicsListIndex = index;
+        else
+            last->m_NormalListIndex = index;
+        list.pop_back();
+        index = -1;
+    };
+    if (animator.m_NormalListIndex != -1) remove(m_Normal, animator.m_NormalListIndex, false);
+    if (animator.m_PhysicsListIndex != -1) remove(m_Physics, animator.m_PhysicsListIndex, true);
+}
+
+bool AnimatorManager::ShouldUpdate() const {
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr) return false;
+    if (time->GetDeltaTime() > 0.0f) return true;
+    return std::fabs(time->GetTimeScale()) < 1e-6f && time->GetUnscaledDeltaTime() > 0.0f;
+}
+
+void AnimatorManager::UpdateFixedFirstPass() {
+    TimeManager* time = GetTimeManagerPtr();
+    if (m_Physics.empty() || time == nullptr || time->GetFixedDeltaTime() == 0.0f) return;
+    // Scripts called from events may add or remove animators: the pass works on a copy.
+    std::vector<Animator*> list = m_Physics;
+    Animator::UpdateAnimators(list.data(), list.size(), true, false, time->GetFixedDeltaTime(), 0.0f);
+}
+
+void AnimatorManager::UpdateFixedSecondPass() {
+    TimeManager* time = GetTimeManagerPtr();
+    if (m_Physics.empty() || time == nullptr || time->GetFixedDeltaTime() == 0.0f) return;
+    std::vector<Animator*> list = m_Physics;
+    Animator::UpdateAnimators(list.data(), list.size(), false, true, time->GetFixedDeltaTime(), 0.0f);
+}
+
+void AnimatorManager::UpdateFirstPass() {
+    TimeManager* time = GetTimeManagerPtr();
+    if (m_Normal.empty() || time == nullptr || !ShouldUpdate()) return;
+    std::vector<Animator*> list = m_Normal;
+    Animator::UpdateAnimators(list.data(), list.size(), true, false, time->GetDeltaTime(),
+                              time->GetUnscaledDeltaTime());
+}
+
+void AnimatorManager::UpdateSecondPass() {
+    TimeManager* time = GetTimeManagerPtr();
+    if (m_Normal.empty() || time == nullptr || !ShouldUpdate()) return;
+    std::vector<Animator*> list = m_Normal;
+    Animator::UpdateAnimators(list.data(), list.size(), false, true, time->GetDeltaTime(),
+                              time->GetUnscaledDeltaTime());
+}
+
+void InitializeAnimatorManager() {
+    if (gAnimatorManager == nullptr) gAnimatorManager = new AnimatorManager();
+    PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
+    callbacks.AnimatorFixedUpdateFirstPass = &AnimatorFixedFirstPassHook;
+    callbacks.AnimatorFixedUpdateSecondPass = &AnimatorFixedSecondPassHook;
+    callbacks.AnimatorUpdateFirstPass = &AnimatorFirstPassHook;
+    callbacks.AnimatorUpdateSecondPass = &AnimatorSecondPassHook;
+}
+
+void CleanupAnimatorManager() {
+    PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
+    if (callbacks.AnimatorFixedUpdateFirstPass == &AnimatorFixedFirstPassHook)
+        callbacks.AnimatorFixedUpdateFirstPass = nullptr;
+    if (callbacks.AnimatorFixedUpdateSecondPass == &AnimatorFixedSecondPassHook)
+        callbacks.AnimatorFixedUpdateSecondPass = nullptr;
+    if (callbacks.AnimatorUpdateFirstPass == &AnimatorFirstPassHook) callbacks.AnimatorUpdateFirstPass = nullptr;
+    if (callbacks.AnimatorUpdateSecondPass == &AnimatorSecondPassHook) callbacks.AnimatorUpdateSecondPass = nullptr;
+    delete gAnimatorManager;
+    gAnimatorManager = nullptr;
+}
+
+AnimatorManager* GetAnimatorManagerPtr() { return gAnimatorManager; }

@@ -1,0 +1,400 @@
+// The evaluation runtime of the animator on its own: transition conditions and exit times, state
+// machine steps, blend-tree weights, clip times, and the per-animator records with their release.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "Runtime/Animator/kinetra/Allocator.h"
+#include "Runtime/Animator/kinetra/AnimationSet.h"
+#include "Runtime/Animator/kinetra/ControllerEvaluation.h"
+#include "Runtime/Animator/kinetra/StateMachineEvaluation.h"
+#include "Runtime/Animator/kinetra/ValueArrayOps.h"
+#include "testsupport/AnimationConstantBuilder.h"
+
+namespace {
+
+testsupport::StateRow EvalNamedState(const char* name) {
+    testsupport::StateRow row;
+    row.name = name;
+    return row;
+}
+
+using namespace kinetra;
+
+// Counts live allocations and can refuse the n-th one.
+class CountingAllocator : public memory::Allocator {
+  public:
+    void* Allocate(size_t size, size_t alignment) override {
+        if (failAt >= 0 && made == failAt) {
+            ++made;
+            return nullptr;
+        }
+        ++made;
+        void* memory = ::operator new(size, std::align_val_t(alignment < 16 ? 16 : alignment));
+        live.insert(memory);
+        return memory;
+    }
+    void Deallocate(void* address) override {
+        if (address == nullptr) return;
+        EXPECT_EQ(live.erase(address), 1u) << "freed twice or never made";
+        ::operator delete(address, std::align_val_t(16));
+    }
+    std::set<void*> live;
+    int made = 0;
+    int failAt = -1;
+};
+
+ConditionConstant* Condition(memory::Allocator& a, uint32_t mode, uint32_t id, float threshold, float exitTime) {
+    ConditionConstant* c = a.Construct<ConditionConstant>();
+    c->m_ConditionMode = mode;
+    c->m_EventID = id;
+    c->m_EventThreshold = threshold;
+    c->m_ExitTime = exitTime;
+    return c;
+}
+
+TEST(AnimatorConditions, ExitTimesWrapEachCycleAndLaterExitTimesPassOnce) {
+    testsupport::StartAnimationEngine();
+    CountingAllocator a;
+    struct Case {
+        float exit, previous, now;
+        bool passes;
+        float overshoot;
+    } cases[] = {
+        {0.9f, 0.85f, 1.05f, true, 0.15f},  // wrapped: b = 1.05
+        {0.9f, 1.85f, 2.05f, true, 0.15f},  // the next cycle fires again
+        {0.9f, 0.5f, 0.8f, false, 0},      {0.9f, 0.2f, 0.95f, true, 0.05f},
+        {2.5f, 2.4f, 2.6f, true, 0.1f},    {2.5f, 1.4f, 1.6f, false, 0},  // fractional parts do not count above 1
+        {2.5f, 2.6f, 2.7f, false, 0},
+    };
+    ValueArrayConstant constant;
+    ValueArray values;
+    for (const Case& c : cases) {
+        TransitionConstant t;
+        OffsetPtr<ConditionConstant>* list = a.ConstructArray<OffsetPtr<ConditionConstant>>(1);
+        list[0] = Condition(a, 5, 0, 0, c.exit);
+        t.m_ConditionConstantArray = list;
+        t.m_ConditionConstantCount = 1;
+        ConditionResult result;
+        TestTransitionConditions(t, values, c.previous, c.now, result, constant);
+        EXPECT_EQ(result.m_Passed, c.passes) << c.exit << " " << c.previous << "->" << c.now;
+        if (c.passes) {
+            EXPECT_NEAR(result.m_Overshoot, c.overshoot, 1e-5f);
+        }
+        a.Deallocate(list[0].Get());
+        a.Deallocate(list);
+    }
+    TransitionConstant none;
+    ConditionResult result;
+    TestTransitionConditions(none, values, 0, 1, result, constant);
+    EXPECT_FALSE(result.m_Passed) << "a transition without conditions never fires";
+}
+
+TEST(AnimatorBlendTrees, OneDimensionalWeightsStayWithinZeroAndOne) {
+    struct Case {
+        std::vector<float> thresholds;
+        float x;
+        std::vector<float> weights;
+    } cases[] = {
+        {{0, 1}, 0.25f, {0.75f, 0.25f}},
+        {{0, 1}, -3, {1, 0}},
+        {{0, 1}, 7, {0, 1}},
+        {{0, 0.5f, 1}, 0.5f, {0, 1, 0}},
+        {{0, 0.5f, 0.5f, 1}, 0.5f, {0, 0, 1, 0}},  // coinciding thresholds: never 0/0
+        {{1, 1}, 1, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> w(c.thresholds.size(), -1);
+        ComputeBlend1dWeights(c.thresholds.data(), uint32_t(c.thresholds.size()), c.x, w.data());
+        for (size_t i = 0; i < w.size(); ++i) {
+            EXPECT_NEAR(w[i], c.weights[i], 1e-6f) << "x " << c.x << " child " << i;
+            EXPECT_TRUE(w[i] >= 0 && w[i] <= 1);
+        }
+    }
+}
+
+TEST(AnimatorBlendTrees, SimpleDirectionalWeightsAndDegenerateChildren) {
+    const Vector2f around[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {0, 0}};
+    struct Case {
+        float x, y;
+        float w[5];
+    } cases[] = {
+        {0.5f, 0.5f, {0.5f, 0.5f, 0, 0, 0}},
+        {0.25f, 0.25f, {0.25f, 0.25f, 0, 0, 0.5f}},
+        {2, 2, {0.5f, 0.5f, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        float w[5];
+        ComputeSimpleDirectionalWeights(around, 5, c.x, c.y, w);
+        for (int i = 0; i < 5; ++i) EXPECT_NEAR(w[i], c.w[i], 1e-5f) << c.x << "," << c.y << " child " << i;
+    }
+    float w[4];
+    ComputeSimpleDirectionalWeights(around, 4, 0, 0, w);
+    for (float v : w) EXPECT_FLOAT_EQ(v, 0.25f);
+    // Two children on one line through the centre: a zero determinant gives no NaN.
+    const Vector2f line[] = {{1, 0}, {-1, 0}};
+    float two[2];
+    ComputeSimpleDirectionalWeights(line, 2, 0.5f, 0.0f, two);
+    for (float v : two) EXPECT_TRUE(std::isfinite(v) && v >= 0 && v <= 1) << v;
+    const Vector2f twins[] = {{0, 0}, {0, 0}, {1, 0}};
+    float three[3];
+    ComputeSimpleDirectionalWeights(twins, 3, 0.5f, 0.5f, three);
+    for (float v : three) EXPECT_EQ(v, 0.0f);
+}
+
+TEST(AnimatorBlendTrees, CartesianWeightsSumToOneOrShareEquallyWhenEveryChildIsExcluded) {
+    CountingAllocator a;
+    Blend2dDataConstant data;
+    Vector2f* positions = a.ConstructArray<Vector2f>(3);
+    positions[0] = {0, 0};
+    positions[1] = {1, 0};
+    positions[2] = {0, 1};
+    data.m_ChildCount = 3;
+    data.m_ChildPositionArray = positions;
+    Vector2f* pairs = a.ConstructArray<Vector2f>(9);
+    float* inverse = a.ConstructArray<float>(9);
+    for (uint32_t i = 0; i < 3; ++i)
+        for (uint32_t j = 0; j < 3; ++j) {
+            Vector2f d(positions[j].x - positions[i].x, positions[j].y - positions[i].y);
+            float len2 = d.x * d.x + d.y * d.y;
+            pairs[j * 3 + i] = d;
+            inverse[j * 3 + i] = len2 > 0 ? 1.0f / len2 : 0;
+        }
+    data.m_ChildPairVectorArray = pairs;
+    data.m_ChildPairVectorCount = 9;
+    data.m_ChildPairAvgMagInvArray = inverse;
+    data.m_ChildPairAvgMagInvCount = 9;
+    MotionNeighborList* lists = a.ConstructArray<MotionNeighborList>(3);
+    uint32_t* neighbours = a.ConstructArray<uint32_t>(9);
+    for (uint32_t i = 0; i < 3; ++i) {
+        for (uint32_t j = 0; j < 3; ++j) neighbours[i * 3 + j] = j;
+        lists[i].m_NeighborCount = 3;
+        lists[i].m_NeighborArray = neighbours + i * 3;
+    }
+    data.m_ChildNeighborListArray = lists;
+    data.m_ChildNeighborListCount = 3;
+    float w[3], inputs[6];
+    for (auto [x, y] : {std::pair{0.2f, 0.2f}, std::pair{0.9f, 0.05f}, std::pair{-2.f, 5.f}}) {
+        ComputeFreeformCartesianWeights(data, x, y, w, inputs);
+        float sum = w[0] + w[1] + w[2];
+        EXPECT_NEAR(sum, 1.0f, 1e-5f) << x << "," << y;
+        for (float v : w) EXPECT_TRUE(v >= 0 && v <= 1);
+    }
+    // Pair data that excludes everyone: equal shares instead of 0/0.
+    for (int k = 0; k < 9; ++k) inverse[k] = 1000.0f;
+    ComputeFreeformCartesianWeights(data, 5, 5, w, inputs);
+    for (float v : w) EXPECT_NEAR(v, 1.0f / 3.0f, 1e-6f);
+}
+
+TEST(AnimatorClips, ClipTimesLoopOffsetAndReverse) {
+    float f = 0;
+    EXPECT_NEAR(ComputeClipTime(true, false, 2.25f, 0, 2, 0.5f, f), 1.5f, 1e-5f);  // 75 %
+    EXPECT_NEAR(f, 0.75f, 1e-6f);
+    EXPECT_NEAR(ComputeClipTime(false, false, 2.25f, 0, 2, 0.5f, f), 2.0f, 1e-6f);  // stop time
+    EXPECT_NEAR(ComputeClipTime(true, true, 0.25f, 1, 3, 0, f), 2.5f, 1e-6f);       // reversed: 75 %
+}
+
+// A controller of two states on one layer, with a bool, a trigger, an int and a float.
+testsupport::ControllerTable TwoStateTable() {
+    testsupport::ControllerTable table;
+    table.parameters = {{"Go", kTriggerType}, {"Flag", kBoolType}, {"Count", kIntType}, {"Speed", kFloatType}};
+    testsupport::StateMachineRow machine;
+    testsupport::StateRow idle = EvalNamedState("Idle");
+    idle.motionSets = {{testsupport::BlendNodeRow{kSimple1D, "", "", {}, {}, {}, "IdleClip"}}};
+    testsupport::TransitionRow go;
+    go.destination = 1;
+    go.duration = 0.5f;
+    go.conditions = {{1, "Go"}};
+    idle.transitions = {go};
+    testsupport::StateRow walk = EvalNamedState("Walk");
+    walk.motionSets = {{testsupport::BlendNodeRow{kSimple1D, "", "", {}, {}, {}, "WalkClip"}}};
+    machine.states = {idle, walk};
+    table.machines = {machine};
+    table.layers = {testsupport::LayerRow{}};
+    return table;
+}
+
+struct Records {
+    AvatarConstant* avatar = nullptr;
+    AvatarInput* input = nullptr;
+    AvatarOutput* output = nullptr;
+    AvatarMemory* memory = nullptr;
+    AvatarWorkspace* workspace = nullptr;
+    ControllerWorkspace* controllerWorkspace = nullptr;
+};
+
+TEST(AnimatorRecords, ShapesFollowTheControllerAndEveryAllocationIsReleased) {
+    testsupport::StartAnimationEngine();
+    memory::ChainedAllocator blob(4096);
+    ControllerConstant* controller = testsupport::BuildControllerConstant(TwoStateTable(), blob, nullptr);
+    AnimationSet* set = CreateAnimationSet(controller, 2, blob);
+    ASSERT_NE(set, nullptr);
+    ValueArrayConstant output;
+
+    CountingAllocator a;
+    AvatarConstant* avatar = CreateEmptyAvatarConstant(a);
+    AvatarMemory* memory = CreateAvatarMemory(*avatar, a);
+    AvatarOutput* out = CreateAvatarOutput(*avatar, true, a);
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(*avatar, a);
+    // A generic avatar without a root-motion bone has no motion, pose or skeleton records.
+    EXPECT_EQ(out->m_MotionOutput, nullptr);
+    EXPECT_EQ(out->m_HumanPoseOutput, nullptr);
+    EXPECT_EQ(out->m_SkeletonPoseOutput, nullptr);
+    EXPECT_EQ(workspace->m_HumanPoseWs, nullptr);
+    ControllerMemory* cm = CreateControllerMemory(*controller, *avatar, output, a);
+    ASSERT_NE(cm, nullptr);
+    EXPECT_EQ(cm->m_LayerCount, 1u);
+    EXPECT_EQ(cm->m_StateMachineCount, 1u);
+    EXPECT_EQ(cm->m_Values->m_BoolCount, 2u);  // the trigger and the bool share one section
+    EXPECT_EQ(cm->m_InteruptedTransitionsBlendingStateArray[0].m_MotionBlending.Get(), nullptr);
+    EXPECT_NE(cm->m_InteruptedTransitionsBlendingStateArray[0].m_DynamicValuesBlendingMask.Get(), nullptr);
+    ControllerWorkspace* ws = CreateControllerWorkspace(*controller, *avatar, *set, output, a);
+    ASSERT_NE(ws, nullptr);
+    EXPECT_NE(ws->m_TriggerReset, nullptr);
+    EXPECT_EQ(ws->m_ClipOutputs->m_Count, 2u);
+    EXPECT_EQ(ws->m_ClipOutputs->m_MotionArray, nullptr);
+    EXPECT_EQ(ws->m_BlendingState.m_DynamicValuesBlendingMask.Get(), nullptr);
+    memory->m_ControllerMemory = cm;
+    DestroyControllerWorkspace(ws, a);
+    DestroyAvatarWorkspace(workspace, a);
+    DestroyAvatarOutput(out, a);
+    DestroyAvatarMemory(memory, a);
+    DestroyOwnedAvatarConstant(avatar, a);
+    EXPECT_TRUE(a.live.empty()) << a.live.size() << " records outlived their release";
+
+    // Without bools or triggers there are no trigger-reset bytes; without layers no requests.
+    testsupport::ControllerTable plain = TwoStateTable();
+    plain.parameters = {{"Speed", kFloatType}};
+    plain.machines[0].states[0].transitions.clear();
+    ControllerConstant* noBools = testsupport::BuildControllerConstant(plain, blob, nullptr);
+    AvatarConstant empty;
+    ControllerWorkspace* ws2 = CreateControllerWorkspace(*noBools, empty, *set, output, a);
+    EXPECT_EQ(ws2->m_TriggerReset, nullptr);
+    DestroyControllerWorkspace(ws2, a);
+    EXPECT_EQ(CreateStateRequests(0, a), nullptr);
+    EXPECT_TRUE(a.live.empty());
+    DestroyAnimationSet(set, blob);
+}
+
+TEST(AnimatorRecords, AFailedAllocationAnywhereReleasesWhatWasMade) {
+    testsupport::StartAnimationEngine();
+    memory::ChainedAllocator blob(4096);
+    ControllerConstant* controller = testsupport::BuildControllerConstant(TwoStateTable(), blob, nullptr);
+    AnimationSet* set = CreateAnimationSet(controller, 2, blob);
+    ValueArrayConstant output;
+    AvatarConstant avatar;
+    CountingAllocator probe;
+    DestroyControllerWorkspace(CreateControllerWorkspace(*controller, avatar, *set, output, probe), probe);
+    DestroyControllerMemory(CreateControllerMemory(*controller, avatar, output, probe), probe);
+    const int total = probe.made;
+    ASSERT_GT(total, 10);
+    for (int failAt = 0; failAt < total; ++failAt) {
+        CountingAllocator a;
+        a.failAt = failAt;
+        ControllerWorkspace* ws = CreateControllerWorkspace(*controller, avatar, *set, output, a);
+        ControllerMemory* cm = CreateControllerMemory(*controller, avatar, output, a);
+        EXPECT_TRUE(ws == nullptr || cm == nullptr) << "allocation " << failAt << " failed unnoticed";
+        DestroyControllerWorkspace(ws, a);
+        DestroyControllerMemory(cm, a);
+        EXPECT_TRUE(a.live.empty()) << "failing allocation " << failAt << " leaked " << a.live.size();
+    }
+    DestroyAnimationSet(set, blob);
+}
+
+// Drives the state machine of TwoStateTable directly.
+class StateMachineStepTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::StartAnimationEngine();
+        controller = testsupport::BuildControllerConstant(TwoStateTable(), blob, nullptr);
+        set = CreateAnimationSet(controller, 2, blob);
+        memory = CreateControllerMemory(*controller, avatar, output, heap);
+        ws = CreateControllerWorkspace(*controller, avatar, *set, output, heap);
+        requests = CreateStateRequests(1, heap);
+        avatarMemory.m_ControllerMemory = memory;
+        avatarWorkspace.m_ControllerWorkspace = ws;
+        input.m_GotoStateInfos = requests;
+    }
+    void TearDown() override {
+        avatarMemory.m_ControllerMemory = nullptr;
+        DestroyControllerWorkspace(ws, heap);
+        DestroyControllerMemory(memory, heap);
+        heap.Deallocate(requests);
+        DestroyAnimationSet(set, blob);
+    }
+    void Step(float dt) {
+        input.m_DeltaTime = dt;
+        UpdateStateMachines(nullptr, input, nullptr, avatarMemory, avatarWorkspace, controller, *set);
+    }
+    StateMachineMemory& Machine() { return *memory->m_StateMachineMemory[0].Get(); }
+    uint8_t& Bool(int i) { return memory->m_Values->m_BoolValues[i]; }
+
+    memory::ChainedAllocator blob{4096};
+    CountingAllocator heap;
+    ControllerConstant* controller = nullptr;
+    AnimationSet* set = nullptr;
+    ValueArrayConstant output;
+    AvatarConstant avatar;
+    ControllerMemory* memory = nullptr;
+    ControllerWorkspace* ws = nullptr;
+    StateRequest* requests = nullptr;
+    AvatarMemory avatarMemory;
+    AvatarWorkspace avatarWorkspace;
+    AvatarInput input;
+};
+
+TEST_F(StateMachineStepTest, ATriggerStaysSetUntilItsTransitionCompletes) {
+    Step(0.1f);
+    EXPECT_FALSE(Machine().m_InTransition);
+    // States without clips have duration 0: time advances by the delta (divisor 1).
+    EXPECT_NEAR(Machine().m_CurrentStatePreviousTime, 0.1f, 1e-6f);
+    Bool(0) = 1;  // Go
+    Step(0.1f);
+    EXPECT_TRUE(Machine().m_InTransition);
+    EXPECT_EQ(Bool(0), 1) << "a trigger is consumed only when the transition completes";
+    Step(0.1f);  // 0.1 of 0.5
+    EXPECT_TRUE(Machine().m_InTransition);
+    EXPECT_NEAR(Machine().m_TransitionTime, 0.2f, 1e-5f);
+    for (int i = 0; i < 5; ++i) Step(0.1f);
+    EXPECT_FALSE(Machine().m_InTransition);
+    EXPECT_EQ(Machine().m_CurrentStateIndex, 1u);
+    EXPECT_EQ(Bool(0), 0) << "the completed transition reset its trigger";
+}
+
+TEST_F(StateMachineStepTest, RequestsJumpOrCrossFadeAndUnknownStatesStayPending) {
+    requests[0] = StateRequest{testsupport::NameID("Walk"), 0.25f, 0, 0, 0};
+    Machine().m_ActiveGotoState = true;
+    Step(0.1f);
+    // A jump of duration 0 completes in the same frame: request time + transition time + step.
+    EXPECT_EQ(Machine().m_CurrentStateIndex, 1u);
+    EXPECT_NEAR(Machine().m_CurrentStatePreviousTime, 0.35f, 1e-5f);
+
+    requests[0] = StateRequest{12345u, 0, 0.5f, 0, 0};
+    Machine().m_ActiveGotoState = true;
+    Step(0.1f);
+    EXPECT_EQ(Machine().m_CurrentStateIndex, 1u);
+    EXPECT_TRUE(Machine().m_ActiveGotoState) << "a request for no state stays pending";
+
+    requests[0] = StateRequest{testsupport::NameID("Idle"), 0, 0.5f, 0, 0};
+    Step(0.1f);
+    EXPECT_TRUE(Machine().m_InTransition);
+    EXPECT_EQ(Machine().m_TransitionId, uint32_t(kRequestTransitionID));
+    Bool(0) = 1;
+    Step(0.1f);
+    EXPECT_EQ(Machine().m_TransitionId, uint32_t(kRequestTransitionID)) << "a cross-fade is not interrupted";
+}
+
+TEST_F(StateMachineStepTest, SpeedZeroFreezesTimeWithoutNaN) {
+    const_cast<StateConstant*>(controller->m_StateMachineArray[0]->m_StateConstantArray[0].Get())->m_Speed = 0;
+    for (int i = 0; i < 3; ++i) Step(0.1f);
+    EXPECT_EQ(Machine().m_CurrentStatePreviousTime, 0.0f);
+    EXPECT_FALSE(std::isnan(Machine().m_CurrentStateDuration));
+    Bool(0) = 1;
+    Step(0.1f);
+    EXPECT_FALSE(std::isnan(requests[0].m_TimeOffset));
+}
+
+}  // namespace
