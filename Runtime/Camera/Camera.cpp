@@ -345,7 +345,6 @@ void Camera::SetTargetTexture(int32_t renderTextureID) {
         depth = s_CameraRTHooks->depthSurface != nullptr ? s_CameraRTHooks->depthSurface(renderTextureID) : nullptr;
         origin[0] = renderTextureID;
     } else {
-        if (renderTextureID != 0) ReportPendingHook(PendingHook::CameraRenderTextures);
         renderTextureID = 0;
         if (IsGfxDevice()) {
             colors[0] = GetGfxDevice().GetBackBufferColorSurface();

@@ -22,8 +22,8 @@ struct Plane;
 struct Ray;
 
 // The render-texture side of a camera: the target texture, the depth passes' temporary textures and
-// the active target, reached by instance ID. The render-texture module installs the table
-// (SetCameraRenderTextureHooks); until then every camera draws into the back buffer.
+// the active target, reached by instance ID, so the camera code stays apart from the texture classes;
+// tests install tables of their own.
 struct CameraRenderTextureHooks {
     bool (*isRenderTexture)(int32_t instanceID) = nullptr;
     void (*getSize)(int32_t instanceID, int* width, int* height) = nullptr;
@@ -45,6 +45,9 @@ struct CameraRenderTextureHooks {
 };
 void SetCameraRenderTextureHooks(const CameraRenderTextureHooks* hooks);
 const CameraRenderTextureHooks* GetCameraRenderTextureHooks();
+// Installs the table over RenderTexture and the temporary pool, and the render manager's answers to
+// render textures (CameraRenderTextures.cpp); RegisterCameraClasses calls it.
+void InstallCameraRenderTextureHooks();
 
 // The serialized type name of the target texture reference.
 struct CameraRenderTextureName {

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "platform/ios/Screen.h"
 
 namespace {
 RenderManager* s_RenderManager = nullptr;
@@ -204,6 +205,12 @@ void FinishParticlesAndUpdateRenderers() { GetPlayerSeams().finishParticlesAndUp
 void RenderAllCameras() {
     RenderManager* manager = GetRenderManagerPtr();
     if (manager == nullptr) return;
+    // The window follows the shell's screen (its size changes with the view and orientation).
+    const ios::ScreenManager& screen = ios::GetScreenManager();
+    if (screen.GetWidth() > 0 && screen.GetHeight() > 0) {
+        const Rectf window(0, 0, float(screen.GetWidth()), float(screen.GetHeight()));
+        if (window != manager->GetWindowRect()) manager->SetWindowRect(window);
+    }
     manager->RenderOffscreenCameras();
     manager->RenderCameras();
 }
@@ -215,4 +222,5 @@ void RegisterCameraClasses() {
     AddClassLifecycleCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
     SetGraphicsSettingsClassCallbacks(&InitializeRenderManager, &CleanupRenderManager);
     GetPlayerSeams().renderCameras = &RenderAllCameras;
+    InstallCameraRenderTextureHooks();
 }

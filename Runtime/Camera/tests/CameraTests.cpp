@@ -19,6 +19,8 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture.h"
 #include "platform/ios/Screen.h"
 #include "testsupport/PlayerSetup.h"
 
@@ -86,6 +88,7 @@ void InitializeCameraProbe() {
 }
 
 void RegisterCameraTestClasses() {
+    RegisterTextureClasses();
     RegisterCameraClasses();
     AddClassLifecycleCallbacks(CameraProbe::kClassID, &CameraProbe::RegisterClass, &InitializeCameraProbe, nullptr,
                                nullptr);
@@ -228,6 +231,29 @@ TEST_F(CameraTest, RenderOnADisabledCameraStillCullsAndDraws) {
     EXPECT_TRUE(Events().empty());
     camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
     EXPECT_EQ(Events(), (std::vector<std::string>{"off:OnPreCull", "off:OnPreRender", "off:OnPostRender"}));
+}
+
+TEST_F(CameraTest, TargetTextureMovesTheCameraBetweenTheLists) {
+    Camera& screen = NewCamera("screen", 5);
+    Camera& camera = NewCamera("textured", 9);
+    RenderTexture* texture = CreateObject<RenderTexture>();
+    texture->Reset();
+    texture->SetWidth(32);
+    texture->SetHeight(16);
+    camera.SetTargetTexture(texture->GetInstanceID());
+    EXPECT_EQ(GetRenderManager().GetOffscreenCameras(), (std::vector<int32_t>{camera.GetInstanceID()}));
+    EXPECT_EQ(OnScreenIDs(), (std::vector<int32_t>{screen.GetInstanceID()}));
+    EXPECT_EQ(camera.GetPixelRect(), Rectf(0, 0, 32, 16)) << "the texture's size, not the window's";
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 2.0f);
+    // The same texture again changes nothing; off-screen cameras render before every screen camera.
+    camera.SetTargetTexture(texture->GetInstanceID());
+    EXPECT_EQ(GetRenderManager().GetOffscreenCameras().size(), 1u);
+    RenderAllCameras();
+    EXPECT_EQ(Rendered(), (std::vector<std::string>{"textured", "screen"}));
+    camera.SetTargetTexture(0);
+    EXPECT_TRUE(GetRenderManager().GetOffscreenCameras().empty());
+    EXPECT_EQ(OnScreenIDs(), (std::vector<int32_t>{screen.GetInstanceID(), camera.GetInstanceID()}));
+    DestroySingleObject(texture);
 }
 
 TEST_F(CameraTest, ValidToRenderTable) {

@@ -58,9 +58,6 @@
     X(CameraRenderLoop, "the render loop drawing a camera's visible objects (opaque, sky box, transparent)",           \
       "Runtime/Camera/Camera.cpp: Camera::DoRender, RenderDepthTexture (reports once; the camera draws nothing)",      \
       "render loop and rendering paths (MorvaGraphics, Runtime/Camera: SetCameraRenderLoopFunction)")                  \
-    X(CameraRenderTextures, "cameras drawing into render textures and their depth-pass temporary textures",            \
-      "Runtime/Camera/Camera.cpp: SetTargetTexture, SetupRender, UpdateDepthTextures (the back buffer only)",          \
-      "render textures and their pool (MorvaGraphics, Runtime/Textures: SetCameraRenderTextureHooks)")                 \
     X(CameraNeighbourSteps,                                                                                            \
       "a camera's intermediate renderers and LOD masks, the GUI layer after its scene, canvases of on-demand renders", \
       "Runtime/Camera/Camera.cpp: PrepareCullingParameters, Render, StandaloneRender (the steps are left out)",        \

@@ -1,0 +1,110 @@
+// Cameras and render textures meet here: the camera's render-texture table (target textures, depth
+// passes, the active target) over RenderTexture and the temporary pool, and the render manager's
+// answers to what render textures ask of it (the back-buffer viewport, the current camera's size).
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Textures/RenderTexture.h"
+
+namespace {
+
+RenderTexture* CameraRTFromID(int32_t instanceID) {
+    return instanceID != 0 ? PPtr<RenderTexture>(instanceID).Get() : nullptr;
+}
+
+bool CameraRTIsRenderTexture(int32_t id) { return CameraRTFromID(id) != nullptr; }
+
+void CameraRTGetSize(int32_t id, int* width, int* height) {
+    RenderTexture* texture = CameraRTFromID(id);
+    *width = texture != nullptr ? texture->GetWidth() : 0;
+    *height = texture != nullptr ? texture->GetHeight() : 0;
+}
+
+RenderSurfaceHandle CameraRTColorSurface(int32_t id) {
+    RenderTexture* texture = CameraRTFromID(id);
+    return texture != nullptr ? texture->GetColorSurface() : nullptr;
+}
+
+RenderSurfaceHandle CameraRTDepthSurface(int32_t id) {
+    RenderTexture* texture = CameraRTFromID(id);
+    return texture != nullptr ? texture->GetDepthSurface() : nullptr;
+}
+
+int CameraRTAntiAliasing(int32_t id) {
+    RenderTexture* texture = CameraRTFromID(id);
+    return texture != nullptr ? texture->GetAntiAliasing() : 1;
+}
+
+bool CameraRTCreate(int32_t id) {
+    RenderTexture* texture = CameraRTFromID(id);
+    return texture != nullptr && (texture->IsCreated() || texture->Create());
+}
+
+void CameraRTSetActive(int32_t id) { RenderTexture::SetActive(CameraRTFromID(id)); }
+
+int32_t CameraRTGetActive() {
+    RenderTexture* active = RenderTexture::GetActive();
+    return active != nullptr ? active->GetInstanceID() : 0;
+}
+
+int32_t CameraRTGetTemporary(int width, int height, int depthBits, int format, int antiAliasing) {
+    RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(width, height, DepthBitsToDepthFormat(depthBits),
+                                                                    format, 0, kRTReadWriteDefault, antiAliasing);
+    return texture != nullptr ? texture->GetInstanceID() : 0;
+}
+
+void CameraRTReleaseTemporary(int32_t id) {
+    if (RenderTexture* texture = CameraRTFromID(id)) GetRenderBufferManager().ReleaseTempBuffer(texture);
+}
+
+void CameraRTSetPointFiltering(int32_t id) {
+    if (RenderTexture* texture = CameraRTFromID(id)) texture->SetFilterMode(kTexFilterNearest);
+}
+
+void CameraRTSetGlobal(int32_t id, const char* name) {
+    if (RenderTexture* texture = CameraRTFromID(id)) texture->SetGlobalShaderProperty(name);
+}
+
+bool CameraRTEnabled() { return RenderTexture::IsEnabled(); }
+
+bool RenderManagerBackBufferViewport(RectInt& out) {
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr || !IsGfxDevice()) return false;
+    out = FlipScreenRectIfNeeded(GetGfxDevice(), RoundRectf(manager->GetWindowRect()));
+    return true;
+}
+
+bool RenderManagerCurrentCameraPixelRect(Rectf& out) {
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr) return false;
+    out = camera->GetScreenViewportRect(true);
+    return true;
+}
+
+}  // namespace
+
+void InstallCameraRenderTextureHooks() {
+    static CameraRenderTextureHooks hooks;
+    hooks.isRenderTexture = &CameraRTIsRenderTexture;
+    hooks.getSize = &CameraRTGetSize;
+    hooks.colorSurface = &CameraRTColorSurface;
+    hooks.depthSurface = &CameraRTDepthSurface;
+    hooks.antiAliasing = &CameraRTAntiAliasing;
+    hooks.create = &CameraRTCreate;
+    hooks.setActive = &CameraRTSetActive;
+    hooks.getActive = &CameraRTGetActive;
+    hooks.getTemporary = &CameraRTGetTemporary;
+    hooks.releaseTemporary = &CameraRTReleaseTemporary;
+    hooks.setPointFiltering = &CameraRTSetPointFiltering;
+    hooks.setGlobalShaderProperty = &CameraRTSetGlobal;
+    hooks.isEnabled = &CameraRTEnabled;
+    SetCameraRenderTextureHooks(&hooks);
+    RenderTextureRenderManagerHooks& manager = GetRenderTextureRenderManagerHooks();
+    manager.getBackBufferViewport = &RenderManagerBackBufferViewport;
+    manager.getCurrentCameraPixelRect = &RenderManagerCurrentCameraPixelRect;
+}
