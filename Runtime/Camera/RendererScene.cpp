@@ -6,13 +6,14 @@
 #include <xmmintrin.h>
 #endif
 
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Player/PlayerSeams.h"
 
 RendererScene::RendererScene() = default;
-RendererScene::~RendererScene() = default;
+RendererScene::~RendererScene() { CleanupOcclusion(); }
 
 RendererScene& GetRendererScene() {
     static RendererScene s_Scene;
@@ -120,8 +121,7 @@ void RendererScene::UpdateDirtyBounds() {
 void RendererScene::SetPreventAddRemove(bool prevent) { m_PreventAddRemove += prevent ? 1 : -1; }
 
 void RendererScene::BeginCameraRendering() {
-    // Occlusion data is not part of this system; the flag only records that a level changed it.
-    m_OcclusionReload = false;
+    if (m_OcclusionReload) InitializeOcclusion();
 }
 
 void RendererScene::ApplyPendingRemovals() {
@@ -173,7 +173,8 @@ void RendererScene::NotifyVisible(const CullResults& results) {
 }
 
 void RendererScene::ClearIntermediateRenderers() {
-    // The scene's intermediate renderers are not part of this system; frame end applies the removals.
+    // The frame's one-frame draws go back to their pools; frame end also applies the removals.
+    GetSceneIntermediateRenderers().Clear(0);
     ApplyPendingRemovals();
 }
 
@@ -186,6 +187,7 @@ void RendererScene::FillCullLists(SceneCullingParameters& parameters) const {
     dynamicList.bounds = m_Bounds.data() + m_StaticObjectCount;
     dynamicList.nodes = m_Nodes.data() + m_StaticObjectCount;
     dynamicList.count = GetDynamicObjectCount();
+    GetSceneIntermediateRenderers().FillCullList(parameters.renderers[kSceneIntermediate]);
 }
 
 // --- Culling -------------------------------------------------------------------------------------
@@ -310,7 +312,10 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results) {
     RendererScene& scene = GetRendererScene();
     scene.SetPreventAddRemove(true);
     parameters.cullResults = &results;
-    FrustumCullRendererLists(parameters, results);
+    if (parameters.useOcclusionCulling && scene.GetOcclusionQuery() != nullptr)
+        OcclusionCullRendererLists(parameters, results);
+    else
+        FrustumCullRendererLists(parameters, results);
 
     // Which list entry each render node came from: a renderer destroyed by a callback below leaves its
     // node cleared, and the fill skips it.

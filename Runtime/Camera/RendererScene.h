@@ -46,6 +46,8 @@ struct RendererCullList {
 enum LayerCullMode { kLayerCullNone = 0, kLayerCullPlanar = 1, kLayerCullSpherical = 2 };
 
 struct CullResults;
+struct OcclusionData;
+struct OcclusionQuery;
 
 struct SceneCullingParameters {
     // Level-of-detail inputs.
@@ -141,11 +143,23 @@ class RendererScene {
     uint8_t GetVisibility(SceneHandle handle) const { return m_Visibility[size_t(handle)]; }
     const std::vector<SceneHandle>& GetPendingRemovals() const { return m_PendingRemoval; }
     const std::vector<SceneHandle>& GetDirtyList() const { return m_DirtyRenderers; }
-    // Fills lists 0 and 1 of the culling parameters with the scene's nodes.
+    // Fills lists 0 and 1 of the culling parameters with the scene's nodes, list 2 with the scene's
+    // intermediate renderers.
     void FillCullLists(SceneCullingParameters& parameters) const;
+
+    // Occlusion (OcclusionCulling.cpp): the level's data puts the static renderers first, in the order of
+    // the data's objects; the query object answers for them.
+    void SetOcclusionDirty();
+    void CleanupOcclusion();
+    void InitializeOcclusion();
+    bool IsOcclusionReloadPending() const { return m_OcclusionReload; }
+    OcclusionData* GetOcclusionData() const { return m_OcclusionData; }
+    OcclusionQuery* GetOcclusionQuery() const { return m_OcclusionQuery; }
+    const std::vector<uint8_t>& GetGateStates() const { return m_GateStates; }
 
   private:
     void RemoveNodeNow(SceneHandle handle);
+    void SwapNodes(SceneHandle a, SceneHandle b);
 
     std::vector<SceneHandle> m_PendingRemoval;
     std::vector<SceneNode> m_Nodes;
@@ -155,6 +169,10 @@ class RendererScene {
     int m_StaticObjectCount = 0;  // static occlusion slots (none without occlusion data)
     int m_PreventAddRemove = 0;
     bool m_OcclusionReload = false;
+    OcclusionData* m_OcclusionData = nullptr;
+    OcclusionQuery* m_OcclusionQuery = nullptr;
+    std::vector<uint8_t> m_OcclusionQueryBlock;
+    std::vector<uint8_t> m_GateStates;
 };
 
 RendererScene& GetRendererScene();
@@ -167,7 +185,11 @@ void FrustumCullRendererLists(const SceneCullingParameters& parameters, CullResu
 void FilterVisibleNodes(IndexList& visible, const SceneNode* nodes, const AABB* bounds,
                         const SceneCullingParameters& parameters);
 bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& parameters);
-// The camera's cull sequence over the scene (no occlusion data in this system).
+// Static renderers from the occlusion kit's portal query, the other lists against the depth buffer it
+// leaves; a query that cannot run clears parameters.useOcclusionCulling and culls by the frustum.
+void OcclusionCullRendererLists(SceneCullingParameters& parameters, CullResults& results);
+// The camera's cull sequence over the scene: occlusion culling when the parameters ask for it and the
+// scene has a query, else frustum culling.
 void CullScene(SceneCullingParameters& parameters, CullResults& results);
 void SendWillRenderObject(const std::vector<BaseRenderer*>& renderers);
 

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GraphicsModule.h"
 
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -36,6 +37,7 @@ void RegisterGraphicsClasses() {
     RegisterMeshClasses();
     RegisterRendererClasses();
     RegisterSpriteClasses();
+    RegisterCullingDataClasses();
     RegisterCameraClasses();
     RegisterGlslGpuProgramsGLES();
     // The OpenGL ES 2.0 and 3.0 devices answer InitializeGfxDevice for their APIs.

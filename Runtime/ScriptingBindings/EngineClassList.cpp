@@ -88,7 +88,7 @@ const EngineClassEntry kEngineClasses[] = {
     {3, "LevelGameManager", ""},
     {9, "GameManager", ""},
     {18, "EditorExtension", ""},
-    {29, "SceneSettings", "rendering"},
+    {29, "SceneSettings", ""},
     {90, "Avatar", ""},
     {91, "AnimatorController", ""},
     {115, "MonoScript", ""},
