@@ -9,6 +9,7 @@
 
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaShellHooks.h"
+#include "Classes/MorvaView.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/DeviceInfo.h"
@@ -274,6 +275,7 @@ int MorvaMain(int argc, char** argv) {
     MorvaStartupTrampoline();
     MorvaBootRuntime(argc, argv);
     InstallMorvaShellSeams();
+    InstallMorvaViewHandling();
     if (!InitializeScriptingRuntime()) {
         std::fprintf(stderr, "The scripting runtime did not start\n");
         return 1;

@@ -84,6 +84,10 @@ class MorvaAppController : public ios::ApplicationDelegate {
     void setMorvaView(void* view) { m_MorvaView = view; }
     void* window() const { return m_Window; }
     void setWindow(void*) {}  // the window comes from the main display
+    void* rootView() const { return m_RootView; }
+    void setRootView(void* view) { m_RootView = view; }
+    // Builds the root view and controller; a subclass may build its own (createViewHierarchy checks).
+    virtual void createViewHierarchyImpl();
     void* rootViewController() const { return m_RootController; }
     void setRootViewController(void* controller) { m_RootController = controller; }
     void* mainDisplay() const { return m_MainDisplay; }

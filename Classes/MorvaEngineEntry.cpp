@@ -15,10 +15,13 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/DeviceInfo.h"
+#include "platform/ios/GameCenter.h"
 #include "platform/ios/NotificationStore.h"
 #include "platform/ios/PlayerPrefs.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SendMessageQueue.h"
+#include "platform/ios/TouchInput.h"
+#include "platform/ios/Views.h"
 
 namespace {
 // A start-up failure: the message after three blanks, then the process ends with status 1.
@@ -38,7 +41,7 @@ bool DefaultInitializeGfxDevice(int renderingAPI) { return InitializeGfxDevice(r
 void ApplyOrientationSettings() {
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     if (settings == nullptr) return;
-    ios::ScreenManager& screen = ios::GetScreenManager();
+    ios::ScreenManagerIPhone& screen = ios::GetScreenManager();
     int32_t mask = 0;
     if (settings->allowedAutorotateToPortrait) mask |= 1;
     if (settings->allowedAutorotateToPortraitUpsideDown) mask |= 2;
@@ -94,6 +97,7 @@ void MorvaLoadFirstLevel() { PlayerStartFirstLevel(); }
 
 void MorvaShutdown() {
     PlayerShutdown(true, true);
+    ios::ReleaseScreenManager();
     DestroyGfxDevice();
     PlayerCleanupAtExit();
 }
@@ -191,6 +195,9 @@ void PresentFrameViaAppController() {
 namespace {
 int MorvaPlayerPrefsGetInt(const char* key, int fallback) { return PlayerPrefs::GetInt(key ? key : "", fallback); }
 void MorvaPlayerPrefsSync() { PlayerPrefs::Sync(); }
+ios::ViewController* RootViewControllerForScreens() {
+    return static_cast<ios::ViewController*>(GetRootViewController());
+}
 }  // namespace
 
 void InstallMorvaShellSeams() {
@@ -201,4 +208,11 @@ void InstallMorvaShellSeams() {
     seams.playerPrefsGetInt = &MorvaPlayerPrefsGetInt;
     seams.playerPrefsSync = &MorvaPlayerPrefsSync;
     seams.deliverPluginMessages = &DeliverPluginMessages;
+    seams.shutdownInputState = &ios::ShutdownInputState;
+    ios::CreateScreenManager();
+    ios::InstallScreenManagerSeams();
+    ios::SetGameCenterScreenPresenter(&RootViewControllerForScreens);
+    MorvaShellHooks& hooks = GetMorvaShellHooks();
+    hooks.initInputState = &ios::InitInputState;
+    hooks.advanceTouchFrame = &ios::AdvanceTouchFrame;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // Where the controller hands work to the shell's view, display, splash, keyboard, movie, sensor and
-// input layers. Each hook is empty until its layer installs it; an empty hook does nothing (the
-// pending-hook ledger lists them under ShellViews, ShellDisplays, ShellKeyboardAndMovies and
-// ShellSensorsAndInput).
+// input layers. Each hook is empty until its layer installs it; an empty hook does nothing. The views
+// (InstallMorvaViewHandling) and touch input (InstallMorvaShellSeams) install theirs; the pending-hook
+// ledger lists the rest under ShellDisplays, ShellKeyboardAndMovies and ShellSensors.
 
 class MorvaAppController;
+struct MorvaSurfaceParams;
 
 struct MorvaShellHooks {
     // Views and orientation.
@@ -28,11 +29,18 @@ struct MorvaShellHooks {
     void (*teardownRendering)() = nullptr;
     void (*presentDisplays)() = nullptr;  // present of every display
     void (*initRenderingForAPI)(int api) = nullptr;
-    void* (*mainDisplaySurface)() = nullptr;  // the main display's surface record (the render delegate hears it)
+    void* (*mainDisplaySurface)() = nullptr;
+    // Rebuilds the main display's surface with the parameters (the display manager's recreateSurface:,
+    // then the back buffers handed to the device).
+    void (*recreateMainDisplaySurface)(const MorvaSurfaceParams& params) =
+        nullptr;  // the main display's surface record (the render delegate hears it)
     void (*allowScreenshot)() = nullptr;
 
     // Keyboard and movies.
     void (*initializeKeyboard)() = nullptr;
+    // The keyboard follows the interface around a rotation.
+    void (*keyboardStartReorientation)() = nullptr;
+    void (*keyboardFinishReorientation)() = nullptr;
     void (*stopPlayingMovie)() = nullptr;
 
     // Sensors and input.

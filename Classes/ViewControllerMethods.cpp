@@ -26,7 +26,7 @@ const StatusBarCache& ReadStatusBarCache() {
 }  // namespace
 
 int32_t DefaultSupportedInterfaceOrientations() {
-    const ios::ScreenManager& screen = ios::GetScreenManager();
+    const ios::ScreenManagerIPhone& screen = ios::GetScreenManager();
     const int32_t requested = screen.GetRequestedOrientation();
     if (requested == 5) {
         const int32_t bits = screen.GetAutorotationMask();

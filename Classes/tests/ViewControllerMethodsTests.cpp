@@ -29,7 +29,7 @@ TEST(ViewControllerMethods, InstallersFillTheirSlots) {
 }
 
 TEST(ViewControllerMethods, SupportedOrientationsFollowTheEnginesRequest) {
-    ios::ScreenManager& screen = ios::GetScreenManager();
+    ios::ScreenManagerIPhone& screen = ios::GetScreenManager();
     const struct {
         int32_t requested;
         int32_t autorotationBits;

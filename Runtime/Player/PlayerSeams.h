@@ -100,6 +100,7 @@ struct PlayerSeams {
     void (*deliverPluginMessages)() = nullptr;
     void (*deliverGameCenterCallback)() = nullptr;
     void (*playerPrefsSync)() = nullptr;
+    void (*shutdownInputState)() = nullptr;  // at player shutdown: touches dropped, sensors stopped
     int screenWidth = 0;
     int screenHeight = 0;
 

@@ -292,6 +292,7 @@ bool PlayerShutdown(bool cleanupEngine, bool force) {
     const PlayerSeams& seams = GetPlayerSeams();
     if (seams.destroyPreloadManager) seams.destroyPreloadManager();
     if (seams.playerPrefsSync) seams.playerPrefsSync();
+    if (seams.shutdownInputState) seams.shutdownInputState();
     if (cleanupEngine) CleanupEngine();
     DestroyPersistentManager();
     s_PlayerState.hardwareStatisticsRequest = nullptr;

@@ -3,10 +3,12 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "platform/ios/Views.h"
 
 namespace ios {
 namespace {
@@ -227,6 +229,8 @@ void SetGameCenterDelegate(GameCenterDelegate* delegate) {
 }
 
 void ResetGameCenter() {
+    while (PlayerClosesGameCenterScreen()) {
+    }
     Lock lock(Mutex());
     GameCenterStore() = GameCenterState();
     Queue().clear();
@@ -503,21 +507,137 @@ void GameCenterResetAllAchievements() {
     });
 }
 
+// --- The system screens ----------------------------------------------------------------------------
+
+namespace {
+
+class GameCenterScreenDelegate;
+
+// The platform's achievement or leaderboard screen: a full-screen controller that tells its delegate
+// when the player is done with it.
+class GameCenterScreenController final : public ViewController {
+  public:
+    GameCenterScreenController(std::string kind, GameCenterScreenDelegate* delegate)
+        : m_Kind(std::move(kind)), m_Delegate(delegate), m_ScreenView(Screen::Main().Bounds()) {
+        SetView(&m_ScreenView);
+    }
+    ~GameCenterScreenController() override {
+        if (PresentingViewController() != nullptr) DismissViewController(false);
+    }
+    const std::string& Kind() const { return m_Kind; }
+    GameCenterScreenDelegate* Delegate() const { return m_Delegate; }
+    std::string category;
+    int32_t timeScope = -1;
+
+  private:
+    std::string m_Kind;
+    GameCenterScreenDelegate* m_Delegate;
+    View m_ScreenView;
+};
+
+class GameCenterScreenDelegate {
+  public:
+    virtual ~GameCenterScreenDelegate() = default;
+    virtual void ScreenDidFinish(GameCenterScreenController* controller) = 0;
+};
+
+ViewController* (*s_ScreenPresenter)() = nullptr;
+GameCenterScreenController* s_PresentedScreen = nullptr;
+
+void PresentGameCenterScreen(GameCenterScreenController* screen) {
+    ViewController* root = s_ScreenPresenter ? s_ScreenPresenter() : nullptr;
+    if (root == nullptr) return;
+    root->PresentViewController(screen, true);
+    if (screen->PresentingViewController() == root) s_PresentedScreen = screen;
+}
+
+void DismissGameCenterScreen(GameCenterScreenController* screen) {
+    if (screen == nullptr) return;
+    if (s_PresentedScreen == screen) s_PresentedScreen = nullptr;
+    screen->DismissViewController(true);
+}
+
+// The achievement screen's wrapper: one for the process, made on first use.
+class AchievementWrapper final : public GameCenterScreenDelegate {
+  public:
+    void showAchievementsUI() {
+        m_AchievementsView.reset(new GameCenterScreenController("achievements", this));
+        PresentGameCenterScreen(m_AchievementsView.get());
+    }
+    void ScreenDidFinish(GameCenterScreenController* controller) override {
+        // Dismissed first, then released: the controller may be the one this wrapper keeps.
+        DismissGameCenterScreen(controller);
+        if (m_AchievementsView.get() == controller) m_AchievementsView.reset();
+    }
+
+  private:
+    std::unique_ptr<GameCenterScreenController> m_AchievementsView;
+};
+
+class LeaderboardWrapper final : public GameCenterScreenDelegate {
+  public:
+    void showLeaderboardUI(const std::string* category, int32_t timeScope) {
+        m_LeaderboardController.reset(new GameCenterScreenController("leaderboard", this));
+        if (category != nullptr) {
+            m_LeaderboardController->category = *category;
+            m_LeaderboardController->timeScope = timeScope;
+        }
+        PresentGameCenterScreen(m_LeaderboardController.get());
+    }
+    void ScreenDidFinish(GameCenterScreenController* controller) override {
+        DismissGameCenterScreen(controller);
+        if (m_LeaderboardController.get() == controller) m_LeaderboardController.reset();
+    }
+
+  private:
+    std::unique_ptr<GameCenterScreenController> m_LeaderboardController;
+};
+
+AchievementWrapper& SharedAchievementWrapper() {
+    static AchievementWrapper s_Wrapper;
+    return s_Wrapper;
+}
+LeaderboardWrapper& SharedLeaderboardWrapper() {
+    static LeaderboardWrapper s_Wrapper;
+    return s_Wrapper;
+}
+
+}  // namespace
+
+void SetGameCenterScreenPresenter(ViewController* (*provider)()) { s_ScreenPresenter = provider; }
+
+ViewController* GetPresentedGameCenterScreen() { return s_PresentedScreen; }
+
+std::string GetPresentedGameCenterScreenKind() { return s_PresentedScreen ? s_PresentedScreen->Kind() : std::string(); }
+
+bool PlayerClosesGameCenterScreen() {
+    GameCenterScreenController* screen = s_PresentedScreen;
+    if (screen == nullptr) return false;
+    screen->Delegate()->ScreenDidFinish(screen);
+    return true;
+}
+
 void GameCenterShowAchievementsUI() {
-    Lock lock(Mutex());
-    if (!GameCenterStore().available) return;
-    GameCenterStore().screens.push_back(GameCenterScreen{"achievements", std::string(), -1});
+    {
+        Lock lock(Mutex());
+        if (!GameCenterStore().available) return;
+        GameCenterStore().screens.push_back(GameCenterScreen{"achievements", std::string(), -1});
+    }
+    SharedAchievementWrapper().showAchievementsUI();
 }
 
 void GameCenterShowLeaderboardUI(const std::string* category, int32_t timeScope) {
-    Lock lock(Mutex());
-    if (!GameCenterStore().available) return;
-    // Without a category the time scope is not applied.
-    if (category != nullptr) {
-        GameCenterStore().screens.push_back(GameCenterScreen{"leaderboard", *category, timeScope});
-    } else {
-        GameCenterStore().screens.push_back(GameCenterScreen{"leaderboard", std::string(), -1});
+    {
+        Lock lock(Mutex());
+        if (!GameCenterStore().available) return;
+        // Without a category the time scope is not applied.
+        if (category != nullptr) {
+            GameCenterStore().screens.push_back(GameCenterScreen{"leaderboard", *category, timeScope});
+        } else {
+            GameCenterStore().screens.push_back(GameCenterScreen{"leaderboard", std::string(), -1});
+        }
     }
+    SharedLeaderboardWrapper().showLeaderboardUI(category, timeScope);
 }
 
 void GameCenterSetShowCompletionBanner(bool show) {

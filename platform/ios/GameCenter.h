@@ -138,6 +138,17 @@ struct GameCenterScreen {
     int32_t timeScope = -1;
 };
 std::vector<GameCenterScreen> GetGameCenterScreens();
+// The screens are presented from the controller the provider answers (the shell installs the
+// application's root controller) with their wrapper as delegate, animated; the player closing one
+// makes the wrapper dismiss it. Without a provider or a controller nothing is presented (the request
+// is still recorded).
+class ViewController;
+void SetGameCenterScreenPresenter(ViewController* (*provider)());
+// The system screen now presented from the root controller, or null; its kind as above.
+ViewController* GetPresentedGameCenterScreen();
+std::string GetPresentedGameCenterScreenKind();
+// The player closes the presented screen; false when none is shown.
+bool PlayerClosesGameCenterScreen();
 // Each leaderboard load as it was started (category, players, scopes, range).
 std::vector<GameCenterLeaderboard> GetGameCenterLeaderboardLoads();
 

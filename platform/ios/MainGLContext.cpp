@@ -112,7 +112,7 @@ bool MakeMainDisplayBuffers(MainGLDisplayInfo& info, int width, int height) {
 
 // The shell's seam bodies over this context.
 bool MainGLSeamStart(int) {
-    ScreenManager& screen = GetScreenManager();
+    ScreenManagerIPhone& screen = GetScreenManager();
     int width = screen.GetWidth() > 0 ? screen.GetWidth() : kDefaultMainDisplayWidth;
     int height = screen.GetHeight() > 0 ? screen.GetHeight() : kDefaultMainDisplayHeight;
     int level = 3;

@@ -524,7 +524,7 @@ TEST_F(AssetsApiTest, PlayerFactsAndDeviceValues) {
     EXPECT_GT(SystemInfo::get_systemMemorySize(), 0);
     EXPECT_LE(Profiler::GetTotalAllocatedMemory(), Profiler::GetTotalReservedMemory());
 
-    ios::ScreenManager& screen = ios::GetScreenManager();
+    ios::ScreenManagerIPhone& screen = ios::GetScreenManager();
     screen.Reset();
     screen.UpdateSurfaceSize(750, 1334, 1);
     EXPECT_EQ(Screen::get_width(), 750);

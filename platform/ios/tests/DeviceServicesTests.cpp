@@ -187,7 +187,7 @@ TEST(ScreenTest, DisplayLinkIntervals) {
 }
 
 TEST(ScreenTest, RequestedResolutionFollowsTheOrientation) {
-    ios::ScreenManager& screen = ios::GetScreenManager();
+    ios::ScreenManagerIPhone& screen = ios::GetScreenManager();
     screen.Reset();
     screen.RequestOrientation(1);
     screen.RequestResolution(1024, 768);
