@@ -32,9 +32,6 @@
     X(ScriptFieldGUIStyles, "GUIStyle and RectOffset fields of stored script objects (skins) through the serializer",  \
       "Runtime/Mono/Serialization/ScriptFieldSerialization.cpp: value kinds (none for them: such fields stay unread)", \
       "immediate-mode GUI styles (MorvaText, Runtime/IMGUI: a style transfer the serializer calls)")                   \
-    X(InputEventProducers, "mouse events emulated from touches, posted to the input event queue",                      \
-      "Runtime/Input/InputEventQueue.cpp: InputEventQueue::Post (no producer; the queue stays empty)",                 \
-      "application shell's touch input (Classes/, platform/ios)")                                                      \
     /* Rendering. */                                                                                                   \
     X(MaterialPassQualityFilter, "Material.SetPass skipping passes whose requirement flags the quality level",         \
       "Runtime/ScriptingBindings/MaterialBindings.cpp: Material_SetPass (every pass may draw)",                        \
@@ -153,20 +150,17 @@
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
     /* Application shell. */                                                                                           \
-    X(ShellViews,                                                                                                      \
-      "the game view and its controllers, orientation, the splash screen, surface rebuilds, showGameUI's "             \
-      "first frame",                                                                                                   \
-      "Classes/MorvaShellHooks.h: the view hooks (empty; startMorva marks the engine started itself)",                 \
-      "application shell views (Classes/)")                                                                            \
     X(ShellDisplays, "the display manager: main display and its surfaces, frame prepare and teardown, presenting",     \
-      "Classes/MorvaShellHooks.h: the display hooks (empty; the player presents the headless GL display)",             \
+      "Classes/MorvaShellHooks.h: the display hooks, recreateMainDisplaySurface among them (empty; the game view's "   \
+      "rebuild records its parameters only; the player presents the headless GL display)",                            \
       "application shell displays (Classes/)")                                                                         \
     X(ShellKeyboardAndMovies, "the keyboard delegate's start-up and stopping a full-screen movie on resign",           \
-      "Classes/MorvaShellHooks.h: initializeKeyboard, stopPlayingMovie (empty)",                                       \
+      "Classes/MorvaShellHooks.h: initializeKeyboard, keyboardStart/FinishReorientation, stopPlayingMovie (empty)",    \
       "application shell keyboard and movies (Classes/)")                                                              \
-    X(ShellSensorsAndInput, "motion sensors, game controllers, the input state and touch phases read once a frame",    \
-      "Classes/MorvaShellHooks.h: the sensor and input hooks MorvaPollInput and MorvaBootEngineGfx call (empty)",      \
-      "application shell touch and sensor input (Classes/)")
+    X(ShellSensors, "motion sensors and game controllers read once a frame, the acceleration queue cleared",           \
+      "Classes/MorvaShellHooks.h: the sensor hooks (empty); platform/ios/TouchInput.cpp: InitInputState, "            \
+      "ShutdownInputState and AdvanceTouchFrame (nothing to clear or poll)",                                          \
+      "application shell sensors (Classes/)")
 
 enum class PendingHook : int32_t {
 #define MORVA_PENDING_HOOK_ENUM(id, waiting, caller, filledBy) id,
