@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 
 namespace {
@@ -98,13 +97,12 @@ void CallGUIWindow(GUIWindow& window, GUIState& state) {
     ObjectGUIState* previousList = state.m_CurrentIDList;
     state.BeginOnGUI(window.idList);
     state.m_KeyboardFocusAllowed = focused ? 1 : 0;
+    // Windows come from managed GUI.Window, so the scripting API that installs the caller is present
+    // whenever a window exists. Exceptions of window functions are handled by the caller.
     if (gWindowFunctionCaller != nullptr) {
         ScriptingObject* function = WindowHandleTarget(window.functionHandle);
-        // Exceptions of window functions are swallowed by the caller.
         gWindowFunctionCaller(function, window.id, WindowHandleTarget(window.skinHandle), window.forceRect,
                               window.rect.width, window.rect.height, WindowHandleTarget(window.styleHandle));
-    } else {
-        ReportPendingHook(PendingHook::GUIWindowFunctions);
     }
     state.EndOnGUI();
     state.m_CurrentIDList = previousList;

@@ -81,6 +81,10 @@ managed::Array<GUIContent*>* GUIContent::Temp(managed::Array<System::String*>* t
     for (int32_t i = 0; i < texts->Length(); ++i) (*result)[i] = managed::New<GUIContent>((*texts)[i]);
     return result;
 }
+GUIContent* GUIContent::GetNone() {
+    EnsureGUIContentStatics();
+    return none.Get();
+}
 void GUIContent::ClearStaticCache() {
     EnsureGUIContentStatics();
     s_Text->m_Text = nullptr;

@@ -61,6 +61,8 @@ class GUIContent : public System::Object {
     static managed::Array<GUIContent*>* Temp(managed::Array<System::String*>* texts);
     // Called at the end of each GUI pass so the temporaries keep nothing alive.
     static void ClearStaticCache();
+    // GUIContent.none, made on first use.
+    static GUIContent* GetNone();
 
     System::String* m_Text = nullptr;
     MorvaEngine::Object* m_Image = nullptr;  // a Texture

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
@@ -16,8 +16,11 @@
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/gui/GUIEvent.h"
+#include "scripting-api/gui/GUILayout.h"
 #include "scripting-api/gui/GUISkin.h"
+#include "scripting-api/gui/SliderHandler.h"
 #include "scripting-api/gui/TextEditor.h"
+#include "scripting-api/gui/UserAuthorizationDialog.h"
 
 namespace MorvaEngine {
 
@@ -57,6 +60,19 @@ bool IsExitGUIException(System::Exception* exception) {
 // The engine's hooks: the master event made current before each event is copied in, and windows
 // drawn with the style behind a managed GUIStyle.
 void MakeMasterGUIEventCurrent() { Event::Internal_MakeMasterEventCurrent(); }
+// Window functions run through GUI.CallWindowDelegate; what they throw stays inside the window (an
+// ExitGUI quietly ends it).
+void CallManagedWindowFunction(ScriptingObject* function, int id, ScriptingObject* skin, bool forceRect, float width,
+                               float height, ScriptingObject* style) {
+    try {
+        GUI::CallWindowDelegate(managed::As<WindowFunction*>(function), id, managed::As<GUISkin*>(skin),
+                                forceRect ? 1 : 0, width, height, managed::As<MorvaEngine::GUIStyle*>(style));
+    } catch (const managed::ManagedException& thrown) {
+        System::Exception* exception = thrown.Get();
+        if (IsExitGUIException(exception) || IsExitGUIException(exception->get_InnerException())) return;
+        LogScriptingException(reinterpret_cast<ScriptingException*>(exception), 0, nullptr);
+    }
+}
 ::GUIStyle* ManagedGUIStyleRecord(ScriptingObject* style) {
     auto* managedStyle = managed::As<MorvaEngine::GUIStyle*>(style);
     return managedStyle != nullptr ? reinterpret_cast<::GUIStyle*>(managedStyle->m_Ptr) : nullptr;
@@ -102,8 +118,10 @@ void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILa
     s_SkinMode = skinMode;
     s_OriginalID = instanceID;
     GUI::set_skin(nullptr);
-    // Automatic layout (the layout utility's ID lists and groups) is not built yet.
-    if (useGUILayout != 0) ReportPendingHook(PendingHook::GUILayoutPasses);
+    if (useGUILayout != 0) {
+        GUILayoutUtility::SelectIDList(instanceID, false);
+        GUILayoutUtility::Begin(instanceID);
+    }
     GUI::set_changed(false);
 }
 
@@ -112,8 +130,13 @@ void GUIUtility::EndGUI(int32_t layoutType) {
         ~ExitOnLeave() { Internal_ExitGUI(); }
     } exitOnLeave;
     Event* current = Event::get_current();
-    if (current != nullptr && current->get_type() == EventType::Layout && (layoutType == 1 || layoutType == 2))
-        ReportPendingHook(PendingHook::GUILayoutPasses);
+    if (current != nullptr && current->get_type() == EventType::Layout) {
+        if (layoutType == 1)
+            GUILayoutUtility::Layout();
+        else if (layoutType == 2)
+            GUILayoutUtility::LayoutFromEditorWindow();
+    }
+    GUILayoutUtility::SelectIDList(s_OriginalID, false);
     GUIContent::ClearStaticCache();
 }
 
@@ -199,17 +222,6 @@ Rect GUI::DoWindow(int32_t id, Rect clientRect, WindowFunction* func, GUIContent
     return result;
 }
 void GUI::DragWindow(Rect position) { ICallCell<ICall::GUI_INTERNAL_CALL_DragWindow>::Invoke(&position); }
-
-// ----- GUILayoutUtility -----
-
-Rect GUILayoutUtility::Internal_GetWindowRect(int32_t windowID) {
-    Rect result{};
-    ICallCell<ICall::GUILayoutUtility_Internal_GetWindowRect>::Invoke(windowID, &result);
-    return result;
-}
-void GUILayoutUtility::Internal_MoveWindow(int32_t windowID, Rect r) {
-    ICallCell<ICall::GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow>::Invoke(windowID, &r);
-}
 
 // ----- GUIStateObjects -----
 
@@ -299,15 +311,53 @@ MORVA_BIND(GUI) {
     MORVA_METHOD(DoButton, kInternal);
     MORVA_METHOD(DoToggle, kInternal);
     MORVA_METHOD(DoWindow, kInternal);
-    MORVA_METHOD(DragWindow, kStatic);
+    MORVA_OVERLOAD(DragWindow, (void(Rect)), kStatic);
+    MORVA_OVERLOAD(DragWindow, (void()), kStatic);
+    MORVA_OVERLOAD(Label, (void(Rect, System::String*)), kStatic);
+    MORVA_OVERLOAD(Label, (void(Rect, System::String*, GUIStyle*)), kStatic);
+    MORVA_OVERLOAD(Label, (void(Rect, GUIContent*, GUIStyle*)), kStatic);
+    MORVA_OVERLOAD(Box, (void(Rect, System::String*)), kStatic);
+    MORVA_OVERLOAD(Box, (void(Rect, GUIContent*, GUIStyle*)), kStatic);
+    MORVA_OVERLOAD(Button, (bool(Rect, System::String*)), kStatic);
+    MORVA_OVERLOAD(Button, (bool(Rect, GUIContent*, GUIStyle*)), kStatic);
+    MORVA_METHOD(DoRepeatButton, kInternal);
+    MORVA_METHOD(DoTextField, kInternal);
+    MORVA_METHOD(HandleTextFieldEventForTouchscreen, kInternal);
+    MORVA_METHOD(PasswordFieldGetStrToShow, kInternal);
+    MORVA_METHOD(Toggle, kStatic);
+    MORVA_METHOD(Toolbar, kStatic);
+    MORVA_METHOD(FindStyles, kInternal);
+    MORVA_METHOD(DoButtonGrid, kInternal);
+    MORVA_METHOD(CalcTotalHorizSpacing, kInternal);
+    MORVA_METHOD(CalcMouseRects, kInternal);
+    MORVA_METHOD(GetButtonGridMouseSelection, kInternal);
+    MORVA_METHOD(HorizontalSlider, kStatic);
+    MORVA_METHOD(Slider, kStatic);
+    MORVA_METHOD(HorizontalScrollbar, kStatic);
+    MORVA_METHOD(VerticalScrollbar, kStatic);
+    MORVA_METHOD(Scroller, kInternal);
+    MORVA_METHOD(ScrollerRepeatButton, kInternal);
+    MORVA_METHOD(BeginGroup, kStatic);
+    MORVA_METHOD(EndGroup, kStatic);
+    MORVA_OVERLOAD(BeginScrollView, (Vector2(Rect, Vector2, Rect)), kStatic);
+    MORVA_OVERLOAD(BeginScrollView, (Vector2(Rect, Vector2, Rect, bool, bool, GUIStyle*, GUIStyle*, GUIStyle*)),
+                   kStatic);
+    MORVA_OVERLOAD(EndScrollView, (void()), kStatic);
+    MORVA_OVERLOAD(EndScrollView, (void(bool)), kStatic);
+    MORVA_OVERLOAD(Window, (Rect(int32_t, Rect, WindowFunction*, System::String*)), kStatic);
+    MORVA_OVERLOAD(Window, (Rect(int32_t, Rect, WindowFunction*, GUIContent*, GUIStyle*)), kStatic);
+    MORVA_METHOD(CallWindowDelegate, kInternal);
 }
 
-MORVA_BIND(GUILayoutUtility) {
+MORVA_BIND(ScrollViewState) {
     using namespace managed;
-    constexpr uint32_t kInternal = MethodAttr::Public | MethodAttr::Static;
-    b.ClassFlags(TypeAttr::Public);
-    MORVA_METHOD(Internal_GetWindowRect, kInternal);
-    MORVA_METHOD(Internal_MoveWindow, kInternal);
+    MORVA_FIELD(position, FieldAttr::Assembly);
+    MORVA_FIELD(visibleRect, FieldAttr::Assembly);
+    MORVA_FIELD(viewRect, FieldAttr::Assembly);
+    MORVA_FIELD(scrollPosition, FieldAttr::Assembly);
+    MORVA_FIELD(apply, FieldAttr::Assembly);
+    MORVA_FIELD(hasScrollTo, FieldAttr::Assembly);
+    MORVA_CTOR();
 }
 
 MORVA_BIND(GUIStateObjects) {
@@ -319,7 +369,7 @@ MORVA_BIND(GUIStateObjects) {
 
 void RegisterGUIUtilityClasses() {
     managed::Image* engine = managed::GetEngineImage();
-    managed::ClassList<FocusType, ExitGUIException, GUIUtility, GUIClip, WindowFunction, GUI, GUILayoutUtility,
+    managed::ClassList<FocusType, ExitGUIException, GUIUtility, GUIClip, WindowFunction, ScrollViewState, GUI,
                        GUIStateObjects>::Register(engine);
 }
 
@@ -329,8 +379,13 @@ void RegisterGUIApiClasses() {
     RegisterGUISkinClasses();
     RegisterGUIUtilityClasses();
     RegisterTextEditorClasses();
+    RegisterSliderHandlerClasses();
+    RegisterGUILayoutClasses();
+    RegisterUserAuthorizationDialogClasses();
     SetGUIMasterEventHook(&MakeMasterGUIEventCurrent);
     SetGUIManagedStyleResolver(&ManagedGUIStyleRecord);
+    SetGUIWindowFunctionCaller(&CallManagedWindowFunction);
+    InstallUserAuthorizationDialogFactory();
 }
 
 }  // namespace MorvaEngine

@@ -27,6 +27,9 @@ class GenericStack;
 namespace MorvaEngine {
 
 class GUISkin;
+class TextEditor;
+class GUILayoutGroup;
+class GUILayoutOption;
 
 enum class FocusType : int32_t { Native = 0, Keyboard = 1, Passive = 2 };
 MORVA_ENUM("MorvaEngine", FocusType, Native, Keyboard, Passive)
@@ -79,9 +82,78 @@ class WindowFunction : public managed::DelegateOf<void(int32_t)> {
     MORVA_CLASS_NAMED("MorvaEngine", WindowFunction, "GUI/WindowFunction", System::MulticastDelegate)
 };
 
+// GUI.ScrollViewState: one per scroll view, kept per control ID.
+class ScrollViewState : public System::Object {
+    MORVA_CLASS_NAMED("MorvaEngine", ScrollViewState, "GUI/ScrollViewState", System::Object)
+  public:
+    void Ctor() {}
+    Rect position{};
+    Rect visibleRect{};
+    Rect viewRect{};
+    Vector2 scrollPosition{};
+    bool apply = false;
+    bool hasScrollTo = false;
+};
+
 class GUI : public System::Object {
     MORVA_CLASS("MorvaEngine", GUI, System::Object)
   public:
+    // Controls. Rectangles are in the current clip's coordinates.
+    static void Label(Rect position, System::String* text);
+    static void Label(Rect position, System::String* text, GUIStyle* style);
+    static void Label(Rect position, GUIContent* content, GUIStyle* style);
+    static void Box(Rect position, System::String* text);
+    static void Box(Rect position, GUIContent* content, GUIStyle* style);
+    static bool Button(Rect position, System::String* text);
+    static bool Button(Rect position, GUIContent* content, GUIStyle* style);
+    static bool DoRepeatButton(Rect position, GUIContent* content, GUIStyle* style, FocusType focusType);
+    // The text comes back in content's text.
+    static void DoTextField(Rect position, int32_t id, GUIContent* content, bool multiline, int32_t maxLength,
+                            GUIStyle* style, System::String* secureText, char16_t maskChar);
+    static void HandleTextFieldEventForTouchscreen(Rect position, int32_t id, GUIContent* content, bool multiline,
+                                                   int32_t maxLength, GUIStyle* style, System::String* secureText,
+                                                   char16_t maskChar, TextEditor* editor);
+    static System::String* PasswordFieldGetStrToShow(System::String* password, char16_t maskChar);
+    static bool Toggle(Rect position, bool value, GUIContent* content, GUIStyle* style);
+    static int32_t Toolbar(Rect position, int32_t selected, managed::Array<GUIContent*>* contents, GUIStyle* style);
+    static void FindStyles(GUIStyle** style, GUIStyle** firstStyle, GUIStyle** midStyle, GUIStyle** lastStyle,
+                           System::String* first, System::String* mid, System::String* last);
+    static int32_t DoButtonGrid(Rect position, int32_t selected, managed::Array<GUIContent*>* contents, int32_t xCount,
+                                GUIStyle* style, GUIStyle* firstStyle, GUIStyle* midStyle, GUIStyle* lastStyle);
+    static int32_t CalcTotalHorizSpacing(int32_t xCount, GUIStyle* style, GUIStyle* firstStyle, GUIStyle* midStyle,
+                                         GUIStyle* lastStyle);
+    static managed::Array<Rect>* CalcMouseRects(Rect position, int32_t count, int32_t xCount, float elemWidth,
+                                                float elemHeight, GUIStyle* style, GUIStyle* firstStyle,
+                                                GUIStyle* midStyle, GUIStyle* lastStyle);
+    static int32_t GetButtonGridMouseSelection(managed::Array<Rect>* buttonRects, Vector2 mousePos, bool findNearest);
+    static float HorizontalSlider(Rect position, float value, float leftValue, float rightValue, GUIStyle* slider,
+                                  GUIStyle* thumb);
+    static float Slider(Rect position, float value, float size, float start, float end, GUIStyle* slider,
+                        GUIStyle* thumb, bool horiz, int32_t id);
+    static float HorizontalScrollbar(Rect position, float value, float size, float leftValue, float rightValue,
+                                     GUIStyle* style);
+    static float VerticalScrollbar(Rect position, float value, float size, float topValue, float bottomValue,
+                                   GUIStyle* style);
+    static float Scroller(Rect position, float value, float size, float leftValue, float rightValue, GUIStyle* slider,
+                          GUIStyle* thumb, GUIStyle* leftButton, GUIStyle* rightButton, bool horiz);
+    static bool ScrollerRepeatButton(int32_t scrollerID, Rect rect, GUIStyle* style);
+
+    // Groups, scroll views and windows.
+    static void BeginGroup(Rect position, GUIContent* content, GUIStyle* style);
+    static void EndGroup();
+    static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect);
+    static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect, bool alwaysShowHorizontal,
+                                   bool alwaysShowVertical, GUIStyle* horizontalScrollbar, GUIStyle* verticalScrollbar,
+                                   GUIStyle* background);
+    static void EndScrollView() { EndScrollView(true); }
+    static void EndScrollView(bool handleScrollWheel);
+    static Rect Window(int32_t id, Rect clientRect, WindowFunction* func, System::String* text);
+    static Rect Window(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title, GUIStyle* style);
+    // Called by the engine's window manager around each window function.
+    static void CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* _skin, int32_t forceRect, float width,
+                                   float height, GUIStyle* style);
+    static void DragWindow() { DragWindow(Rect{0, 0, 10000, 10000}); }
+
     static GUISkin* get_skin();
     // None (or a destroyed skin) installs the default skin.
     static void set_skin(GUISkin* value);
@@ -121,13 +193,6 @@ class GUI : public System::Object {
     static managed::StaticRoot<MorvaEngineInternal::GenericStack> s_ScrollViewStates;
 };
 
-class GUILayoutUtility : public System::Object {
-    MORVA_CLASS("MorvaEngine", GUILayoutUtility, System::Object)
-  public:
-    static Rect Internal_GetWindowRect(int32_t windowID);
-    static void Internal_MoveWindow(int32_t windowID, Rect r);
-};
-
 // Per-control state that outlives one event, cached by control ID and exact type.
 class GUIStateObjects : public System::Object {
     MORVA_CLASS("MorvaEngine", GUIStateObjects, System::Object)
@@ -137,8 +202,8 @@ class GUIStateObjects : public System::Object {
     static managed::StaticRoot<StateCache> s_StateCache;
 };
 
-// Registers the GUI classes of this folder and installs the engine's managed hooks (the master event
-// and the default font at graphics start).
+// Registers the GUI classes of this folder and installs the engine's managed hooks (the master event,
+// window functions, the authorization dialog and the default font at graphics start).
 void RegisterGUIUtilityClasses();
 void RegisterGUIApiClasses();
 

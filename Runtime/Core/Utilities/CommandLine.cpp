@@ -143,17 +143,37 @@ void ReplyToUserAuthorizationRequest(bool granted) {
 
 int GetUserAuthorizationRequestMode() { return gUserAuthorization.requestedModes; }
 
+namespace {
+UserAuthorizationDialogHooks gUserAuthorizationDialogHooks;
+}  // namespace
+
+void SetUserAuthorizationDialogHooks(const UserAuthorizationDialogHooks& hooks) {
+    gUserAuthorizationDialogHooks = hooks;
+}
+
 MonoBehaviour* UpdateUserAuthorizationDialog() {
     UserAuthorizationState& state = gUserAuthorization;
+    const UserAuthorizationDialogHooks& hooks = gUserAuthorizationDialogHooks;
     if (state.requestedModes == 0) {
         if (state.dialogInstanceID != 0) {
-            if (Object* dialog = FindObjectFromInstanceID(state.dialogInstanceID)) DestroyObjectImmediate(dialog);
+            if (hooks.destroy != nullptr)
+                hooks.destroy(state.dialogInstanceID);
+            else if (Object* dialog = FindObjectFromInstanceID(state.dialogInstanceID))
+                DestroyObjectImmediate(dialog);
             state.dialogInstanceID = 0;
         }
         return nullptr;
     }
-    ReportPendingHook(PendingHook::UserAuthorizationDialog);
-    return nullptr;
+    if (state.dialogInstanceID != 0 && hooks.find != nullptr)
+        if (MonoBehaviour* dialog = hooks.find(state.dialogInstanceID)) return dialog;
+    if (hooks.create == nullptr || hooks.find == nullptr) {
+        static bool reported = false;
+        if (!reported) ErrorString("A user authorization request is pending, but no dialog can be shown.");
+        reported = true;
+        return nullptr;
+    }
+    state.dialogInstanceID = hooks.create();
+    return state.dialogInstanceID != 0 ? hooks.find(state.dialogInstanceID) : nullptr;
 }
 
 void ResetUserAuthorizationStateForTests() {

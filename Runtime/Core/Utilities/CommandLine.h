@@ -79,8 +79,15 @@ void RequestUserAuthorization(int modes, AsyncOperation* operation, UserAuthoriz
 // pending operation, whose waiting coroutine then continues.
 void ReplyToUserAuthorizationRequest(bool granted);
 int GetUserAuthorizationRequestMode();
-// Called on every GUI pass: with nothing requested, destroys a dialog that exists and answers null.
-// A request would need the dialog behaviour, which the immediate-mode GUI provides (pending hook).
+// Called on every GUI pass: while a request is pending, answers the dialog behaviour (made on first
+// need through the hooks); with nothing requested, destroys a dialog that exists and answers null.
 MonoBehaviour* UpdateUserAuthorizationDialog();
+// The dialog behaviour lives in the scripting API, which installs these at start-up.
+struct UserAuthorizationDialogHooks {
+    int (*create)() = nullptr;                         // a new dialog object; its behaviour's instance ID (0: failed)
+    MonoBehaviour* (*find)(int instanceID) = nullptr;  // the live behaviour, or null
+    void (*destroy)(int instanceID) = nullptr;         // the behaviour's whole game object
+};
+void SetUserAuthorizationDialogHooks(const UserAuthorizationDialogHooks& hooks);
 // Tests only: back to the start-up record (both modes granted, nothing requested).
 void ResetUserAuthorizationStateForTests();

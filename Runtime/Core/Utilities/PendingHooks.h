@@ -17,18 +17,9 @@
 // X(identifier, what waits, where its caller is, which module fills it)
 #define MORVA_PENDING_HOOKS(X)                                                                                         \
     /* Immediate-mode GUI and input events. */                                                                         \
-    X(UserAuthorizationDialog, "the authorization dialog behaviour the GUI shows while a request is pending",          \
-      "Runtime/Core/Utilities/CommandLine.cpp: UpdateUserAuthorizationDialog (a request reports once, no dialog)",     \
-      "user authorization dialog (scripting-api/gui, MorvaScripting)")                                                 \
     X(GUIStyleDrawing, "GUI style backgrounds, images and texts drawn through the clip materials",                     \
       "Runtime/IMGUI/GUIStyle.cpp: the default GUIDrawSink (reports once; nothing drawn)",                             \
       "GUI texture drawing and the built-in GUI clip shaders (MorvaText, Runtime/GUIElements: SetGUIDrawSink)")        \
-    X(GUILayoutPasses, "automatic layout in the GUI frame (GUILayoutUtility's ID lists, Begin and Layout)",            \
-      "scripting-api/gui/GUIUtility.cpp: GUIUtility.BeginGUI and EndGUI (report once; no layout runs)",                \
-      "GUI layout utility (scripting-api/gui, MorvaScripting)")                                                        \
-    X(GUIWindowFunctions, "window functions run through the managed GUI.CallWindowDelegate",                           \
-      "Runtime/IMGUI/GUIWindows.cpp: CallGUIWindow (no caller installed: windows draw, their functions do not run)",   \
-      "GUI groups, scroll views and windows (scripting-api/gui: SetGUIWindowFunctionCaller)")                          \
     X(ScriptFieldGUIStyles, "GUIStyle and RectOffset fields of stored script objects (skins) through the serializer",  \
       "Runtime/Mono/Serialization/ScriptFieldSerialization.cpp: value kinds (none for them: such fields stay unread)", \
       "immediate-mode GUI styles (MorvaText, Runtime/IMGUI: a style transfer the serializer calls)")                   \
