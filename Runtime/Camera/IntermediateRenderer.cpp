@@ -1,9 +1,12 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <new>
 
 #include "Runtime/Camera/BatchRenderer.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Intersection.h"
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -131,6 +134,36 @@ IntermediateRenderers& GetSceneIntermediateRenderers() {
     return s_SceneList;
 }
 
+namespace {
+// By camera instance ID: the lists live outside the camera component, which knows nothing of them.
+std::map<int32_t, std::unique_ptr<IntermediateRenderers>>& CameraIntermediateLists() {
+    static std::map<int32_t, std::unique_ptr<IntermediateRenderers>> s_Lists;
+    return s_Lists;
+}
+}  // namespace
+
+IntermediateRenderers& GetCameraIntermediateRenderers(const Camera& camera) {
+    std::unique_ptr<IntermediateRenderers>& list = CameraIntermediateLists()[camera.GetInstanceID()];
+    if (list == nullptr) list = std::make_unique<IntermediateRenderers>();
+    return *list;
+}
+
+void ClearCameraIntermediateRenderers(const Camera& camera) {
+    auto& lists = CameraIntermediateLists();
+    auto it = lists.find(camera.GetInstanceID());
+    if (it != lists.end()) lists.erase(it);
+}
+
+void ClearIntermediateRenderersOfDestroyedCameras() {
+    auto& lists = CameraIntermediateLists();
+    for (auto it = lists.begin(); it != lists.end();) {
+        if (dynamic_object_cast<Camera>(FindObjectFromInstanceID(it->first)) == nullptr)
+            it = lists.erase(it);
+        else
+            ++it;
+    }
+}
+
 // --- Creation ------------------------------------------------------------------------------------
 
 namespace {
@@ -177,6 +210,7 @@ void InitializeIntermediateRendererPools() {
 
 void CleanupIntermediateRendererPools() {
     GetSceneIntermediateRenderers().Clear(0);
+    CameraIntermediateLists().clear();
     for (MemoryPool*& pool : gIntermediatePools) {
         delete pool;
         pool = nullptr;

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Meshes/MeshUsers.h"
 
+class Camera;
 class Mesh;
 class MemoryPool;
 
@@ -117,6 +118,11 @@ IntermediateRenderer* CreateMeshIntermediateRendererWithSortingOrder(const Matri
 
 // The scene's list (drawn by every camera), emptied once per frame.
 IntermediateRenderers& GetSceneIntermediateRenderers();
+// A camera's own list (drawn only by it), emptied after the camera rendered. Lists of cameras that no
+// longer exist are emptied with the scene's list at frame end.
+IntermediateRenderers& GetCameraIntermediateRenderers(const Camera& camera);
+void ClearCameraIntermediateRenderers(const Camera& camera);
+void ClearIntermediateRenderersOfDestroyedCameras();
 
 // The renderer pools ("MeshIntermediateRenderer", "MeshIntermediateRendererWithDistanceSortingOrder",
 // "SpriteIntermediateRenderer"), made at start-up and destroyed at shutdown.

@@ -175,6 +175,7 @@ void RendererScene::NotifyVisible(const CullResults& results) {
 void RendererScene::ClearIntermediateRenderers() {
     // The frame's one-frame draws go back to their pools; frame end also applies the removals.
     GetSceneIntermediateRenderers().Clear(0);
+    ClearIntermediateRenderersOfDestroyedCameras();
     ApplyPendingRemovals();
 }
 

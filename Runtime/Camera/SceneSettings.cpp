@@ -1,5 +1,6 @@
 #include "Runtime/Camera/SceneSettings.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/OcclusionKit.h"
@@ -93,6 +94,28 @@ MORVA_IMPLEMENT_OBJECT_SERIALIZE(SceneSettings)
 SceneSettings* GetSceneSettingsPtr() { return dynamic_object_cast<SceneSettings>(GlobalManagerAt(kSceneSettings)); }
 
 namespace {
+// A camera's cull takes its own intermediate renderers and the level-of-detail masks; after it rendered,
+// its intermediate renderers go.
+void CullingFillCameraIntermediateList(Camera& camera, SceneCullingParameters& parameters) {
+    GetCameraIntermediateRenderers(camera).FillCullList(parameters.renderers[kCameraIntermediate]);
+}
+void CullingComputeLODMasks(SceneCullingParameters& parameters, CullResults& results) {
+    if (LODManager* manager = FindLODManager())
+        manager->ComputeLODMasks(parameters, results.lodMasks, results.lodFades);
+}
+void CullingClearCameraIntermediate(Camera& camera) { ClearCameraIntermediateRenderers(camera); }
+
+void InstallCullingCameraHooks() {
+    // Other modules fill the remaining steps of the same record: keep what they installed.
+    static CameraSceneHooks s_Hooks;
+    if (const CameraSceneHooks* existing = GetCameraSceneHooks(); existing != nullptr && existing != &s_Hooks)
+        s_Hooks = *existing;
+    s_Hooks.fillIntermediateLists = &CullingFillCameraIntermediateList;
+    s_Hooks.computeLODMasks = &CullingComputeLODMasks;
+    s_Hooks.clearIntermediate = &CullingClearCameraIntermediate;
+    SetCameraSceneHooks(&s_Hooks);
+}
+
 void CullingDataStartup() {
     InitializeLODManager();
     InitializeIntermediateRendererPools();
@@ -110,4 +133,5 @@ void RegisterCullingDataClasses() {
     AddClassLifecycleCallbacks(SceneSettings::kClassID, &SceneSettings::RegisterClass, nullptr, nullptr, nullptr);
     RegisterInitializeAndCleanupCallbacks(&CullingDataStartup, &CullingDataShutdown, 0);
     InitializeLODManager();
+    InstallCullingCameraHooks();
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/OcclusionKit.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Managers/GameManager.h"
@@ -328,6 +330,41 @@ TEST_F(IntermediateRendererTest, ClearingFromAnIndexKeepsTheEntriesBeforeIt) {
     EXPECT_EQ(cameraA.GetBoundingBoxes()[2].m_Center, Vector3f(0, 0, 2));
     // Only the remaining three still listen to the mesh.
     EXPECT_EQ(mesh->GetListeners().Count(), 3u);
+}
+
+TEST_F(IntermediateRendererTest, ACameraCullsItsOwnListAndItsLevelOfDetailThroughTheCameraHooks) {
+    ASSERT_TRUE(IsRenderManagerCreated());
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));
+    Morva::GameObject* goA = CreateGameObject("A", "Transform", "Camera", nullptr);
+    Morva::GameObject* goB = CreateGameObject("B", "Transform", "Camera", nullptr);
+    Camera& a = *goA->QueryComponent<Camera>();
+    Camera& b = *goB->QueryComponent<Camera>();
+    Mesh* mesh = NewMesh(1);
+    IntermediateRenderer* own =
+        CreateMeshIntermediateRenderer(At(Vector3f(0, 0, 5)), mesh, UnitBox(), PPtr<Morva::Material>(), 0, true, true,
+                                       0, &GetCameraIntermediateRenderers(a));
+    const int group = GetLODManager().AddGroupRecord(LODGroupAt(3.0f));
+    auto culled = [](Camera& camera) {
+        CullResults results;
+        camera.Cull(results);
+        std::vector<BaseRenderer*> seen;
+        for (const RenderNode& node : results.nodes) seen.push_back(node.renderer);
+        EXPECT_EQ(results.lodMasks.size(), size_t(GetLODManager().GetGroupRecordCount()));
+        return seen;
+    };
+    EXPECT_EQ(culled(a), std::vector<BaseRenderer*>{own});
+    EXPECT_EQ(culled(b), std::vector<BaseRenderer*>{});
+    // After the camera rendered its list goes; a destroyed camera's list goes at frame end.
+    GetCameraSceneHooks()->clearIntermediate(a);
+    EXPECT_EQ(GetCameraIntermediateRenderers(a).GetRendererCount(), 0u);
+    CreateMeshIntermediateRenderer(At(Vector3f(0, 0, 5)), mesh, UnitBox(), PPtr<Morva::Material>(), 0, true, true, 0,
+                                   &GetCameraIntermediateRenderers(b));
+    EXPECT_EQ(mesh->GetListeners().Count(), 1u);
+    DestroyObjectImmediate(goB, true);
+    GetRendererScene().ClearIntermediateRenderers();
+    EXPECT_EQ(mesh->GetListeners().Count(), 0u);
+    GetLODManager().RemoveGroupRecord(group);
+    DestroyObjectImmediate(goA, true);
 }
 
 // --- Occlusion data ----------------------------------------------------------------------------

@@ -40,17 +40,16 @@
     X(GfxBuiltinDefaultTextures, "the built-in default texture of each dimension for environments without a texture",  \
       "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 until the table is filled)",                    \
       "cameras and lighting start-up (MorvaGraphics, Runtime/Camera: SetBuiltinDefaultTexture)")                       \
-    X(ShaderGrabTextures, "grab passes copying the screen into temporary render textures",                             \
+    X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)",  \
       "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                 \
-      "cameras and the temporary render-texture pool (MorvaGraphics, Runtime/Camera: SetGrabPassServices)")            \
+      "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "             \
+      "SetGrabPassServices)")                                                                                          \
     X(CameraRenderLoop, "the render loop drawing a camera's visible objects (opaque, sky box, transparent)",           \
       "Runtime/Camera/Camera.cpp: Camera::DoRender, RenderDepthTexture (reports once; the camera draws nothing)",      \
       "render loop and rendering paths (MorvaGraphics, Runtime/Camera: SetCameraRenderLoopFunction)")                  \
-    X(CameraNeighbourSteps,                                                                                            \
-      "a camera's intermediate renderers and LOD masks, the GUI layer after its scene, canvases of on-demand renders", \
-      "Runtime/Camera/Camera.cpp: PrepareCullingParameters, Render, StandaloneRender (the steps are left out)",        \
-      "intermediate renderers and LOD (Runtime/Camera), GUI layer (MorvaText), canvases (MorvaUI): "                   \
-      "SetCameraSceneHooks")                                                                                           \
+    X(CameraNeighbourSteps, "the GUI layer after a camera's scene, canvases of on-demand renders",                     \
+      "Runtime/Camera/Camera.cpp: Render, StandaloneRender (the steps are left out)",                                  \
+      "GUI layer (MorvaText), canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")            \
     X(RenderObjectCallbacks, "script behaviours with OnRenderObject joining the render manager's callback list",       \
       "Runtime/Camera/RenderManager.cpp: InvokeOnRenderObjectCallbacks (the list stays empty)",                        \
       "managed bridge (MorvaMono, Runtime/Mono: MonoBehaviour linking itself while enabled)")                          \
