@@ -13,6 +13,7 @@
 // Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour,
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
 // assembly's Sample.Spinner script; each level file holds the script asset its spinners use.
+// The first (root) object of each level carries a Camera, so the player renders every frame.
 //
 // --bundle DIR writes an application bundle: DIR/Info.plist, the data folder DIR/Data and its empty
 // assemblies folder DIR/Data/Managed.
@@ -81,6 +82,8 @@ int Usage() {
                  "[--layer INDEX=NAME]...\n");
     return 2;
 }
+
+constexpr int kCameraClassID = 20;
 
 bool IsBuiltClass(int classID) {
     RTTI* record = FindClassRecord(classID);
@@ -244,7 +247,16 @@ bool WriteLevel(const Settings& settings, int level) {
                 transform->SetParent(parent, false);
             else
                 parent = transform;
-            if (i == 0) roots.push_back(gameObject);
+            if (i == 0) {
+                roots.push_back(gameObject);
+                if (IsBuiltClass(kCameraClassID)) {
+                    std::string error;
+                    if (AddComponentByName(*gameObject, "Camera", &error) == nullptr) {
+                        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+                        return false;
+                    }
+                }
+            }
             if (settings.behaviourEvery > 0 && i % settings.behaviourEvery == 0) {
                 std::string error;
                 if (AddComponentByName(*gameObject, SampleBehaviour::kClassName, &error) == nullptr) {
