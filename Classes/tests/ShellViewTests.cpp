@@ -1,8 +1,10 @@
 // The game view on screen: touches and the simulated mouse, the screen manager, orientation and
 // controllers, layout and surface rebuilds, the splash screen and the Game Center screens.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -599,6 +601,44 @@ TEST_F(ViewHandlingTest, ControllersPostTheirAppearanceNotificationsWithTheRootC
     EXPECT_EQ(names, (std::vector<std::string>{"kMorvaMainViewWillAppear", "kMorvaMainViewDidAppear"}));
 }
 
+TEST_F(ViewHandlingTest, LaunchMakesTheWindowAndGameViewThroughTheMainDisplayHookAndStartShowsTheGame) {
+    ios::SetGLESProbeMode(ios::GLESProbeMode::Switch);
+    MorvaSetSelectedRenderingAPI(0);
+    ios::GetMainRunLoop().Reset();
+    ios::GetScreenManager().RequestOrientation(1);  // what the player settings ask for at boot
+    ios::Application& app = ios::Application::Shared();
+    app.Launch();
+    ASSERT_NE(controller_.window(), nullptr);
+    ASSERT_NE(controller_.morvaView(), nullptr);
+    EXPECT_EQ(MorvaRenderingView::LayerClass(), "CAEAGLLayer");
+    EXPECT_NE(SplashScreen::Instance(), nullptr);
+    EXPECT_EQ(ios::GetScreenManager().GetSurfaceWidth(), 320);  // the main screen at scale 1
+    app.BecomeActive();
+    ios::GetMainRunLoop().RunOnce();
+    EXPECT_TRUE(IsMorvaEngineStarted());
+    EXPECT_EQ(SplashScreen::Instance(), nullptr);
+    EXPECT_EQ(static_cast<ios::Window*>(controller_.window())->RootViewController(), Root());
+    EXPECT_EQ(MorvaCurrentOrientation(), 1);
+    EXPECT_TRUE(ios::TakeAssertionFailures().empty());
+    ios::GetMainRunLoop().Reset();
+    ios::SetMainDisplayLink(nullptr);
+    MorvaSetSelectedRenderingAPI(0);
+}
+
+TEST_F(ViewHandlingTest, ShutdownDropsTheTouchesAndStopsOrientationNotifications) {
+    auto touch = std::make_unique<ios::Touch>();
+    MorvaView view(ios::MakeRect(0, 0, 320, 480));
+    touch->view = &view;
+    ios::InitInputState();
+    ios::UpdateTouches({touch.get()}, {touch.get()});
+    ios::AdvanceTouchFrame();
+    EXPECT_EQ(ios::GetTouchCount(), 1);
+    EXPECT_TRUE(ios::GeneratesDeviceOrientationNotifications());
+    ios::ShutdownInputState();
+    EXPECT_EQ(ios::GetTouchCount(), 0);
+    EXPECT_FALSE(ios::GeneratesDeviceOrientationNotifications());
+}
+
 // --- Layout and surface size -----------------------------------------------------------------------
 
 TEST(MorvaViewLayoutTest, PixelSizesAreCutTowardZeroAndAnUnchangedLayoutSetsNoRebuild) {
@@ -670,6 +710,14 @@ TEST(SplashScreenTest, LaunchImageNames) {
     SetSystemVersionFlags();
 }
 
+// Splash tests start from a portrait phone on system 8.2, whatever ran before.
+void PrepareSplashTest() {
+    ios::ResetViewsForTests();
+    ios::SetSystemNameAndVersion("iPhone OS", "8.2");
+    SetSystemVersionFlags();
+    ios::ResetLaunchStoryboardNameForTests();
+}
+
 ios::PlistValue OrientationsPlist(std::initializer_list<const char*> names) {
     ios::PlistValue info = ios::PlistValue::MakeDictionary();
     ios::PlistValue list = ios::PlistValue::MakeArray();
@@ -679,7 +727,7 @@ ios::PlistValue OrientationsPlist(std::initializer_list<const char*> names) {
 }
 
 TEST(SplashScreenTest, APhoneWithoutStoryboardShowsThePortraitImageAndOffersPortraitOnly) {
-    ios::ResetViewsForTests();
+    PrepareSplashTest();
     ios::SetMainBundleInfoDictionary(
         OrientationsPlist({"UIInterfaceOrientationPortrait", "UIInterfaceOrientationLandscapeLeft",
                            "UIInterfaceOrientationLandscapeRight"}));
@@ -713,7 +761,7 @@ TEST(SplashScreenTest, APhoneWithoutStoryboardShowsThePortraitImageAndOffersPort
 }
 
 TEST(SplashScreenTest, ALandscapeOnlyPhoneTakesTheImageAsPortraitTurnedIntoTheInterface) {
-    ios::ResetViewsForTests();
+    PrepareSplashTest();
     ios::SetMainBundleInfoDictionary(
         OrientationsPlist({"UIInterfaceOrientationLandscapeLeft", "UIInterfaceOrientationLandscapeRight"}));
     ios::Window window(ios::Screen::Main().Bounds());
@@ -728,6 +776,42 @@ TEST(SplashScreenTest, ALandscapeOnlyPhoneTakesTheImageAsPortraitTurnedIntoTheIn
     EXPECT_NEAR(std::abs(t.b), 1.0, 1e-9);
     HideSplashScreen();
     ios::ReloadMainBundleInfoDictionary();
+    ios::ResetViewsForTests();
+}
+
+TEST(SplashScreenTest, ALandscapeOnlyStoryboardLaunchLoadsTheStoryboardAndTurnsAsLandscape) {
+    char folder[] = "/tmp/morva-splash-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string storyboard = std::string(folder) + "/LaunchScreen.storyboardc";
+    FILE* file = std::fopen(storyboard.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    const std::string savedBundle = ios::BundleFolder();
+    ios::SetBundleFolder(folder);
+    PrepareSplashTest();
+    ios::PlistValue info =
+        OrientationsPlist({"UIInterfaceOrientationLandscapeLeft", "UIInterfaceOrientationLandscapeRight"});
+    info.Set("UILaunchStoryboardName", ios::PlistValue::String("LaunchScreen"));
+    ios::SetMainBundleInfoDictionary(info);
+    ios::ResetLaunchStoryboardNameForTests();
+    ios::Window window(ios::Screen::Main().Bounds());
+    window.MakeKeyAndVisible();
+    ShowSplashScreen(&window);
+    const SplashScreenSettings& settings = GetSplashScreenSettings();
+    EXPECT_TRUE(settings.usesLaunchStoryboard);
+    EXPECT_TRUE(settings.landscapeOnlyStoryboard);
+    EXPECT_FALSE(settings.supportsLandscapeLeft);  // landscape right is supported: left is dropped
+    EXPECT_EQ(ios::StatusBarOrientation(), 3);     // the only orientation the controller offers
+    ASSERT_NE(SplashScreen::Instance()->StoryboardView(), nullptr);
+    EXPECT_EQ(SplashScreen::Instance()->LaunchImageView(), nullptr);
+    // The fixed transform takes orientation 3, the interface's own: no turn (1 would be a quarter turn).
+    EXPECT_NEAR(SplashScreen::Instance()->Transform().a, 1.0, 1e-9);
+    HideSplashScreen();
+    ios::SetBundleFolder(savedBundle);
+    std::remove(storyboard.c_str());
+    ::rmdir(folder);
+    ios::ReloadMainBundleInfoDictionary();
+    ios::ResetLaunchStoryboardNameForTests();
     ios::ResetViewsForTests();
 }
 
