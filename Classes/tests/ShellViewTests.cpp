@@ -601,6 +601,49 @@ TEST_F(ViewHandlingTest, ControllersPostTheirAppearanceNotificationsWithTheRootC
     EXPECT_EQ(names, (std::vector<std::string>{"kMorvaMainViewWillAppear", "kMorvaMainViewDidAppear"}));
 }
 
+int s_KeyboardReorientations = 0;
+
+TEST_F(ViewHandlingTest, ControllerClassesOrientationNumbersAndTheRotationCallbacks) {
+    const struct {
+        int32_t requested;
+        const char* className;
+        int32_t supported;
+    } cases[] = {{1, "MorvaPortraitOnlyViewController", 2},
+                 {2, "MorvaPortraitUpsideDownOnlyViewController", 4},
+                 {3, "MorvaLandscapeLeftOnlyViewController", 8},
+                 {4, "MorvaLandscapeRightOnlyViewController", 16}};
+    for (const auto& c : cases) {
+        ios::GetScreenManager().RequestOrientation(c.requested);
+        ios::ViewController* created = createRootViewController(controller_);  // the reset frees it
+        auto* base = dynamic_cast<MorvaViewControllerBase*>(created);
+        ASSERT_NE(base, nullptr);
+        EXPECT_STREQ(base->ClassName(), c.className);
+        EXPECT_EQ(created->SupportedInterfaceOrientations(), c.supported);
+    }
+    const struct {
+        int32_t in, engine, bit;
+    } numbers[] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 4}, {4, 4, 8}, {0, 1, 1}, {7, 1, 1}};
+    for (const auto& n : numbers) {
+        int32_t bit = 0;
+        EXPECT_EQ(EngineOrientationFromInterface(n.in, &bit), n.engine);
+        EXPECT_EQ(bit, n.bit);
+        EXPECT_EQ(InterfaceOrientationFromEngine(n.in), n.engine);
+    }
+
+    // A rotation through a controller: the game view hears the engine orientation, the keyboard
+    // follows, animations come back on afterwards.
+    Build(5);
+    GetMorvaShellHooks().keyboardStartReorientation = [] { ++s_KeyboardReorientations; };
+    GetMorvaShellHooks().keyboardFinishReorientation = [] { ++s_KeyboardReorientations; };
+    s_KeyboardReorientations = 0;
+    Root()->WillRotateToInterfaceOrientation(4, 0.3);
+    EXPECT_EQ(View()->contentOrientation(), 4);
+    EXPECT_FALSE(ios::View::AreAnimationsEnabled());  // no player settings: no system animation
+    Root()->DidRotateFromInterfaceOrientation(1);
+    EXPECT_TRUE(ios::View::AreAnimationsEnabled());
+    EXPECT_EQ(s_KeyboardReorientations, 2);
+}
+
 TEST_F(ViewHandlingTest, LaunchMakesTheWindowAndGameViewThroughTheMainDisplayHookAndStartShowsTheGame) {
     ios::SetGLESProbeMode(ios::GLESProbeMode::Switch);
     MorvaSetSelectedRenderingAPI(0);
