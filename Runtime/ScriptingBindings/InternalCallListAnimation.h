@@ -1,8 +1,7 @@
 #pragma once
 // Internal calls of the legacy animation (Animation, AnimationState, AnimationClip, AnimationEvent,
 // AnimationCurve and Component.animation), written in AnimationBindings.cpp, and of the animator
-// (Animator, AnimationInfo). The animator's bodies come with its component, except
-// Animator.StringToHash, which is written here.
+// (Animator, AnimationInfo), written in AnimatorBindings.cpp over the Animator component.
 
 #include <cstdint>
 
@@ -138,58 +137,58 @@ class RuntimeAnimatorController;
     X(AnimationCurve_get_length, "MorvaEngine.AnimationCurve::get_length()", Bound,                                    \
       int32_t(MorvaEngine::AnimationCurve*))
 
-#define MORVA_INTERNAL_CALLS_ANIMATOR(X)                                                                             \
-    X(Animator_set_applyRootMotion, "MorvaEngine.Animator::set_applyRootMotion(System.Boolean)", Pending,            \
-      void(MorvaEngine::Animator*, int32_t))                                                                         \
-    X(Animator_set_updateMode, "MorvaEngine.Animator::set_updateMode(MorvaEngine.AnimatorUpdateMode)", Pending,      \
-      void(MorvaEngine::Animator*, int32_t))                                                                         \
-    X(Animator_GetLayerWeight, "MorvaEngine.Animator::GetLayerWeight(System.Int32)", Pending,                        \
-      float(MorvaEngine::Animator*, int32_t))                                                                        \
-    X(Animator_SetLayerWeight, "MorvaEngine.Animator::SetLayerWeight(System.Int32,System.Single)", Pending,          \
-      void(MorvaEngine::Animator*, int32_t, float))                                                                  \
-    X(Animator_GetCurrentAnimatorStateInfo, "MorvaEngine.Animator::GetCurrentAnimatorStateInfo(System.Int32)",       \
-      Pending, MorvaEngine::AnimatorStateInfo(MorvaEngine::Animator*, int32_t))                                      \
-    X(Animator_GetNextAnimatorStateInfo, "MorvaEngine.Animator::GetNextAnimatorStateInfo(System.Int32)", Pending,    \
-      MorvaEngine::AnimatorStateInfo(MorvaEngine::Animator*, int32_t))                                               \
-    X(Animator_IsInTransition, "MorvaEngine.Animator::IsInTransition(System.Int32)", Pending,                        \
-      int32_t(MorvaEngine::Animator*, int32_t))                                                                      \
-    X(Animator_get_speed, "MorvaEngine.Animator::get_speed()", Pending, float(MorvaEngine::Animator*))               \
-    X(Animator_set_speed, "MorvaEngine.Animator::set_speed(System.Single)", Pending,                                 \
-      void(MorvaEngine::Animator*, float))                                                                           \
-    X(Animator_CrossFade, "MorvaEngine.Animator::CrossFade(System.Int32,System.Single,System.Int32,System.Single)",  \
-      Pending, void(MorvaEngine::Animator*, int32_t, float, int32_t, float))                                         \
-    X(Animator_Play, "MorvaEngine.Animator::Play(System.Int32,System.Int32,System.Single)", Pending,                 \
-      void(MorvaEngine::Animator*, int32_t, int32_t, float))                                                         \
-    X(Animator_get_cullingMode, "MorvaEngine.Animator::get_cullingMode()", Pending, int32_t(MorvaEngine::Animator*)) \
-    X(Animator_set_cullingMode, "MorvaEngine.Animator::set_cullingMode(MorvaEngine.AnimatorCullingMode)", Pending,   \
-      void(MorvaEngine::Animator*, int32_t))                                                                         \
-    X(Animator_get_runtimeAnimatorController, "MorvaEngine.Animator::get_runtimeAnimatorController()", Pending,      \
-      MorvaEngine::RuntimeAnimatorController*(MorvaEngine::Animator*))                                               \
-    X(Animator_set_runtimeAnimatorController,                                                                        \
-      "MorvaEngine.Animator::set_runtimeAnimatorController(MorvaEngine.RuntimeAnimatorController)", Pending,         \
-      void(MorvaEngine::Animator*, MorvaEngine::RuntimeAnimatorController*))                                         \
-    X(Animator_StringToHash, "MorvaEngine.Animator::StringToHash(System.String)", Bound, int32_t(System::String*))   \
-    X(Animator_SetFloatString, "MorvaEngine.Animator::SetFloatString(System.String,System.Single)", Pending,         \
-      void(MorvaEngine::Animator*, System::String*, float))                                                          \
-    X(Animator_GetFloatString, "MorvaEngine.Animator::GetFloatString(System.String)", Pending,                       \
-      float(MorvaEngine::Animator*, System::String*))                                                                \
-    X(Animator_SetBoolString, "MorvaEngine.Animator::SetBoolString(System.String,System.Boolean)", Pending,          \
-      void(MorvaEngine::Animator*, System::String*, int32_t))                                                        \
-    X(Animator_SetBoolID, "MorvaEngine.Animator::SetBoolID(System.Int32,System.Boolean)", Pending,                   \
-      void(MorvaEngine::Animator*, int32_t, int32_t))                                                                \
-    X(Animator_GetBoolString, "MorvaEngine.Animator::GetBoolString(System.String)", Pending,                         \
-      int32_t(MorvaEngine::Animator*, System::String*))                                                              \
-    X(Animator_GetBoolID, "MorvaEngine.Animator::GetBoolID(System.Int32)", Pending,                                  \
-      int32_t(MorvaEngine::Animator*, int32_t))                                                                      \
-    X(Animator_SetIntegerString, "MorvaEngine.Animator::SetIntegerString(System.String,System.Int32)", Pending,      \
-      void(MorvaEngine::Animator*, System::String*, int32_t))                                                        \
-    X(Animator_GetIntegerString, "MorvaEngine.Animator::GetIntegerString(System.String)", Pending,                   \
-      int32_t(MorvaEngine::Animator*, System::String*))                                                              \
-    X(Animator_SetTriggerString, "MorvaEngine.Animator::SetTriggerString(System.String)", Pending,                   \
-      void(MorvaEngine::Animator*, System::String*))                                                                 \
-    X(Animator_ResetTriggerString, "MorvaEngine.Animator::ResetTriggerString(System.String)", Pending,               \
-      void(MorvaEngine::Animator*, System::String*))                                                                 \
-    X(Animator_Update, "MorvaEngine.Animator::Update(System.Single)", Pending, void(MorvaEngine::Animator*, float))  \
-    X(AnimationInfo_ClipInstanceToScriptingObject,                                                                   \
-      "MorvaEngine.AnimationInfo::ClipInstanceToScriptingObject(System.Int32)", Pending,                             \
+#define MORVA_INTERNAL_CALLS_ANIMATOR(X)                                                                              \
+    X(Animator_set_applyRootMotion, "MorvaEngine.Animator::set_applyRootMotion(System.Boolean)", Bound,               \
+      void(MorvaEngine::Animator*, int32_t))                                                                          \
+    X(Animator_set_updateMode, "MorvaEngine.Animator::set_updateMode(MorvaEngine.AnimatorUpdateMode)", Bound,         \
+      void(MorvaEngine::Animator*, int32_t))                                                                          \
+    X(Animator_GetLayerWeight, "MorvaEngine.Animator::GetLayerWeight(System.Int32)", Bound,                           \
+      float(MorvaEngine::Animator*, int32_t))                                                                         \
+    X(Animator_SetLayerWeight, "MorvaEngine.Animator::SetLayerWeight(System.Int32,System.Single)", Bound,             \
+      void(MorvaEngine::Animator*, int32_t, float))                                                                   \
+    X(Animator_GetCurrentAnimatorStateInfo, "MorvaEngine.Animator::GetCurrentAnimatorStateInfo(System.Int32)", Bound, \
+      MorvaEngine::AnimatorStateInfo(MorvaEngine::Animator*, int32_t))                                                \
+    X(Animator_GetNextAnimatorStateInfo, "MorvaEngine.Animator::GetNextAnimatorStateInfo(System.Int32)", Bound,       \
+      MorvaEngine::AnimatorStateInfo(MorvaEngine::Animator*, int32_t))                                                \
+    X(Animator_IsInTransition, "MorvaEngine.Animator::IsInTransition(System.Int32)", Bound,                           \
+      int32_t(MorvaEngine::Animator*, int32_t))                                                                       \
+    X(Animator_get_speed, "MorvaEngine.Animator::get_speed()", Bound, float(MorvaEngine::Animator*))                  \
+    X(Animator_set_speed, "MorvaEngine.Animator::set_speed(System.Single)", Bound,                                    \
+      void(MorvaEngine::Animator*, float))                                                                            \
+    X(Animator_CrossFade, "MorvaEngine.Animator::CrossFade(System.Int32,System.Single,System.Int32,System.Single)",   \
+      Bound, void(MorvaEngine::Animator*, int32_t, float, int32_t, float))                                            \
+    X(Animator_Play, "MorvaEngine.Animator::Play(System.Int32,System.Int32,System.Single)", Bound,                    \
+      void(MorvaEngine::Animator*, int32_t, int32_t, float))                                                          \
+    X(Animator_get_cullingMode, "MorvaEngine.Animator::get_cullingMode()", Bound, int32_t(MorvaEngine::Animator*))    \
+    X(Animator_set_cullingMode, "MorvaEngine.Animator::set_cullingMode(MorvaEngine.AnimatorCullingMode)", Bound,      \
+      void(MorvaEngine::Animator*, int32_t))                                                                          \
+    X(Animator_get_runtimeAnimatorController, "MorvaEngine.Animator::get_runtimeAnimatorController()", Bound,         \
+      MorvaEngine::RuntimeAnimatorController*(MorvaEngine::Animator*))                                                \
+    X(Animator_set_runtimeAnimatorController,                                                                         \
+      "MorvaEngine.Animator::set_runtimeAnimatorController(MorvaEngine.RuntimeAnimatorController)", Bound,            \
+      void(MorvaEngine::Animator*, MorvaEngine::RuntimeAnimatorController*))                                          \
+    X(Animator_StringToHash, "MorvaEngine.Animator::StringToHash(System.String)", Bound, int32_t(System::String*))    \
+    X(Animator_SetFloatString, "MorvaEngine.Animator::SetFloatString(System.String,System.Single)", Bound,            \
+      void(MorvaEngine::Animator*, System::String*, float))                                                           \
+    X(Animator_GetFloatString, "MorvaEngine.Animator::GetFloatString(System.String)", Bound,                          \
+      float(MorvaEngine::Animator*, System::String*))                                                                 \
+    X(Animator_SetBoolString, "MorvaEngine.Animator::SetBoolString(System.String,System.Boolean)", Bound,             \
+      void(MorvaEngine::Animator*, System::String*, int32_t))                                                         \
+    X(Animator_SetBoolID, "MorvaEngine.Animator::SetBoolID(System.Int32,System.Boolean)", Bound,                      \
+      void(MorvaEngine::Animator*, int32_t, int32_t))                                                                 \
+    X(Animator_GetBoolString, "MorvaEngine.Animator::GetBoolString(System.String)", Bound,                            \
+      int32_t(MorvaEngine::Animator*, System::String*))                                                               \
+    X(Animator_GetBoolID, "MorvaEngine.Animator::GetBoolID(System.Int32)", Bound,                                     \
+      int32_t(MorvaEngine::Animator*, int32_t))                                                                       \
+    X(Animator_SetIntegerString, "MorvaEngine.Animator::SetIntegerString(System.String,System.Int32)", Bound,         \
+      void(MorvaEngine::Animator*, System::String*, int32_t))                                                         \
+    X(Animator_GetIntegerString, "MorvaEngine.Animator::GetIntegerString(System.String)", Bound,                      \
+      int32_t(MorvaEngine::Animator*, System::String*))                                                               \
+    X(Animator_SetTriggerString, "MorvaEngine.Animator::SetTriggerString(System.String)", Bound,                      \
+      void(MorvaEngine::Animator*, System::String*))                                                                  \
+    X(Animator_ResetTriggerString, "MorvaEngine.Animator::ResetTriggerString(System.String)", Bound,                  \
+      void(MorvaEngine::Animator*, System::String*))                                                                  \
+    X(Animator_Update, "MorvaEngine.Animator::Update(System.Single)", Bound, void(MorvaEngine::Animator*, float))     \
+    X(AnimationInfo_ClipInstanceToScriptingObject,                                                                    \
+      "MorvaEngine.AnimationInfo::ClipInstanceToScriptingObject(System.Int32)", Bound,                                \
       MorvaEngine::AnimationClip*(int32_t))

@@ -98,7 +98,7 @@ class GUIApiTest : public ::testing::Test {
         GetGUIManager().GetKeyboardState().keyboardControl = 0;
         GUILog().clear();
         s_GUIReports = &reports_;
-        SetLogReceivedCallback([](const std::string& m, const std::string&, LogType) { s_GUIReports->push_back(m); },
+        SetLogReceivedCallback([](const std::string& m, const std::string&, ::LogType) { s_GUIReports->push_back(m); },
                                false);
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
     }

@@ -95,15 +95,14 @@ TEST_F(MotionApiTest, StateInfoNamesTagsAndTheFullPathHash) {
     EXPECT_EQ(transition.get_userNameHash(), tagHash);
 }
 
-TEST_F(MotionApiTest, AnimationInfoWithoutClipMakesNoCall) {
-    // The clip lookup is still pending: reaching it would raise MissingMethodException.
+TEST_F(MotionApiTest, AnimationInfoFindsOnlyClips) {
     AnimationInfo info{0, 0.75f};
     EXPECT_EQ(info.get_clip(), nullptr);
     EXPECT_EQ(info.get_weight(), 0.75f);
+    // An instance ID that names no clip gives null, not an error.
     AnimationInfo withClip{42, 1.0f};
-    System::Exception* ex = managed::CatchManaged([&] { withClip.get_clip(); });
-    ASSERT_NE(ex, nullptr);
-    EXPECT_NE(dynamic_cast<System::MissingMethodException*>(ex), nullptr);
+    System::Exception* ex = managed::CatchManaged([&] { EXPECT_EQ(withClip.get_clip(), nullptr); });
+    EXPECT_EQ(ex, nullptr);
 }
 
 TEST_F(MotionApiTest, RecordLayoutsMatchTheEngineRecords) {
@@ -179,14 +178,19 @@ TEST_F(MotionApiTest, PendingComponentCallsRaiseMissingMethod) {
         const char* name;
         std::function<void()> call;
     } cases[] = {
-        {"Animator.SetFloat", [&] { animator->SetFloat(System::String::New("Speed"), 1.0f); }},
-        {"Animator.Play", [&] { animator->Play(System::String::New("Idle")); }},
         {"TerrainData.heightmapWidth", [&] { terrainData->get_heightmapWidth(); }},
     };
     for (const Case& c : cases) {
         System::Exception* ex = managed::CatchManaged(c.call);
         ASSERT_NE(ex, nullptr) << c.name;
         EXPECT_NE(dynamic_cast<System::MissingMethodException*>(ex), nullptr) << c.name;
+    }
+    // The animator's calls are written: one without a native component raises the null reference.
+    for (auto call : {std::function<void()>([&] { animator->SetFloat(System::String::New("Speed"), 1.0f); }),
+                      std::function<void()>([&] { animator->Play(System::String::New("Idle")); })}) {
+        System::Exception* ex = managed::CatchManaged(call);
+        ASSERT_NE(ex, nullptr);
+        EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
     }
 }
 
