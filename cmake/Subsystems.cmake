@@ -205,7 +205,7 @@ if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
 endif()
 morva_tests(MorvaScriptingTests LABEL subsystem4
   DIRS scripting-api Runtime/ScriptingBindings
-  LINKS MorvaScripting morva_scripting_setup PkgConfig::HTTPLIB
+  LINKS MorvaScripting morva_scripting_setup morva_animation_builder PkgConfig::HTTPLIB
   MAIN morva_managed_test_main)
 # Forwarding of the managed API to its internal calls, through recording bodies that replace the
 # real ones in a process of its own (the suite above checks the real registrations).

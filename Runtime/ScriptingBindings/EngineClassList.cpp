@@ -39,7 +39,7 @@ const EngineClassEntry kEngineClasses[] = {
     {74, "AnimationClip", ""},
     {111, "Animation", ""},
     {1, "GameObject", ""},
-    {95, "Animator", "animation"},
+    {95, "Animator", ""},
     {156, "TerrainData", "terrain"},
     {224, "RectTransform", ""},
     {223, "Canvas", ""},

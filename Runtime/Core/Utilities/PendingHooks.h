@@ -101,12 +101,9 @@
     X(AnimationStateNetworkSlot, "the AnimationStateNetworkProvider module slot",                                      \
       "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                            \
       "legacy animation (MorvaAnimation, Runtime/Animation)")                                                          \
-    X(AnimationSetBindings, "the animation-set bindings a controller builds for its clips on load",                    \
-      "Runtime/Animator/AnimatorController.cpp: AwakeAfterLoad (reports; animators stay unbound)",                     \
-      "animation bindings (MorvaAnimation, Runtime/Animation)")                                                        \
-    X(MessageHandlersAnimation, "native message handlers of the Animator component and of AnimatorOverrideController", \
-      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
-      "animation (MorvaAnimation, Runtime/Animator)")                                                                  \
+    X(MessageHandlersAnimation, "native message handlers of AnimatorOverrideController",                               \
+      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (class absent)",                                \
+      "animator override controller (MorvaAnimation, Runtime/Animator)")                                               \
     X(LegacyBlendShapeCurves, "animation curves driving blend-shape weights of skinned mesh renderers",                \
       "Runtime/Animation/AnimationBinding.cpp: LegacyCurveBinder::BindCurve, WriteFloat (kind 7)",                     \
       "skinned mesh renderer (MorvaGraphics, Runtime/Meshes)")                                                         \
