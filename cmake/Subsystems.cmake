@@ -91,6 +91,7 @@ morva_tests(MorvaMonoTests LABEL subsystem3
 # and the bridge (shader assets are text assets).
 morva_library(MorvaGraphics
   DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures Runtime/Meshes Runtime/Geometry Runtime/Camera
+       Runtime/Particles
   PUBLIC_LINKS MorvaMono
   PRIVATE_LINKS PNG::PNG JPEG::JPEG morva_gles MorvaIOSPlatform OpenSSL::Crypto ZLIB::ZLIB morva_glu ${CMAKE_DL_LIBS})
 get_target_property(_morva_graphics_sources MorvaGraphics SOURCES)
@@ -173,6 +174,10 @@ endif()
 # Camera clears drawn on Mesa through the ES 2 and ES 3 devices.
 morva_gles_pixel_tests(MorvaCameraGLES DIR Runtime/Camera/gles/tests
   SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+# Particle systems and the legacy emitter (subsystem 24).
+morva_tests(MorvaParticleTests LABEL subsystem24
+  DIRS Runtime/Particles
+  LINKS MorvaGraphics morva_player_setup morva_engine_setup)
 
 # The audio kit layer over OpenAL Soft and the audio components (subsystem 31).
 morva_library(MorvaAudioKit

@@ -13,6 +13,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
@@ -37,6 +38,7 @@ void RegisterGraphicsClasses() {
     RegisterMeshClasses();
     RegisterRendererClasses();
     RegisterSpriteClasses();
+    Morva::RegisterParticleClasses();
     RegisterCullingDataClasses();
     RegisterCameraClasses();
     RegisterGlslGpuProgramsGLES();

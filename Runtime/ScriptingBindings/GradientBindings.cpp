@@ -7,18 +7,18 @@
 
 namespace MorvaEngine {
 namespace {
-void Gradient_Init(Gradient* self) { RaiseNullExceptionIfNull(self)->m_Ptr = new GradientNEW(); }
+void Gradient_Init(Gradient* self) { RaiseNullExceptionIfNull(self)->m_Ptr = new Morva::Gradient(); }
 
 // Runs on the finalizer thread: nothing else holds the value.
 void Gradient_Cleanup(Gradient* self) {
     if (self == nullptr || self->m_Ptr == nullptr) return;
-    delete static_cast<GradientNEW*>(self->m_Ptr);
+    delete static_cast<Morva::Gradient*>(self->m_Ptr);
     self->m_Ptr = nullptr;
 }
 
 Color Gradient_Evaluate(Gradient* self, float time) {
     if (self == nullptr || self->m_Ptr == nullptr) RaiseNullException("GetRef");
-    ColorRGBAf c = static_cast<GradientNEW*>(self->m_Ptr)->Evaluate(time);
+    ColorRGBAf c = static_cast<Morva::Gradient*>(self->m_Ptr)->EvaluateColor(time);
     return Color{c.r, c.g, c.b, c.a};
 }
 }  // namespace

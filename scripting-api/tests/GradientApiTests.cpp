@@ -19,7 +19,7 @@ TEST(GradientApiTest, ANewGradientIsWhiteAndAMissingValueRaisesGetRef) {
         EXPECT_EQ(c.r, 1.0f);
         EXPECT_EQ(c.a, 1.0f);
     }
-    auto* native = static_cast<GradientNEW*>(g->m_Ptr);
+    auto* native = static_cast<Morva::Gradient*>(g->m_Ptr);
     ColorRGBA32 colors[] = {ColorRGBA32(0, 0, 0, 255), ColorRGBA32(255, 255, 255, 255)};
     uint16_t times[] = {0, 65535};
     native->SetColorKeys(colors, times, 2);
@@ -55,7 +55,7 @@ TEST(GradientApiTest, FixedPointEvaluationRoundsFallingAndRisingKeysAlike) {
     };
     for (const Case& c : cases) {
         Gradient* g = managed::New<Gradient>();
-        auto* native = static_cast<GradientNEW*>(g->m_Ptr);
+        auto* native = static_cast<Morva::Gradient*>(g->m_Ptr);
         ColorRGBA32 colors[] = {c.first, c.last};
         uint8_t alphas[] = {c.alphaFirst, c.alphaLast};
         uint16_t times[] = {0, 65535};

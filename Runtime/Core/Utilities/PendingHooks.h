@@ -58,6 +58,17 @@
       "ParticleSystemRenderer, TextMesh",                                                                              \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
       "graphics and text (MorvaGraphics, MorvaText)")                                                                  \
+    X(ParticleModuleBehaviours,                                                                                        \
+      "the step operations of the shape, velocity, force, external-forces, clamp-velocity, rotation, by-speed, "       \
+      "collision and birth sub-emitter particle modules, and the render colour, size and sheet modules",               \
+      "Runtime/Particles/ParticleSystemStep.cpp: ParticleSystem::ReportPendingModules (enabled ones skipped)",         \
+      "particle modules (MorvaGraphics, Runtime/Particles)")                                                           \
+    X(ParticleRendererLink,                                                                                            \
+      "the particle renderer's render mode, scene membership (culling of invisible systems) and bounds hand-off, "     \
+      "and the renderer ResetInContext adds",                                                                          \
+      "Runtime/Particles/ParticleSystem.cpp: GetParticleRendererServices (empty: no system is culled or bounded)",     \
+      "particle system renderer (MorvaGraphics, Runtime/Particles: ParticleRendererServices)")                         \
+    /* Text. */                                                                                                        \
     /* Text. */                                                                                                        \
     X(TextMeshRefresh, "every TextMesh regenerated after a font awakes or its glyph texture is rebuilt",               \
       "Runtime/Text/Font.cpp: RefreshAllTextMeshes (no TextMesh class yet, so nothing to regenerate)",                 \

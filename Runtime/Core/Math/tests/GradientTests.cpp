@@ -5,10 +5,12 @@
 
 #include "Runtime/Core/Math/Gradient.h"
 
+using Morva::Gradient;
+
 namespace {
 
-GradientNEW TwoKeys(ColorRGBA32 from, ColorRGBA32 to) {
-    GradientNEW g;
+Gradient TwoKeys(ColorRGBA32 from, ColorRGBA32 to) {
+    Gradient g;
     ColorRGBA32 colors[] = {from, to};
     uint16_t times[] = {0, 65535};
     g.SetColorKeys(colors, times, 2);
@@ -18,11 +20,11 @@ GradientNEW TwoKeys(ColorRGBA32 from, ColorRGBA32 to) {
 }
 
 TEST(GradientTest, FixedPointEvaluationTable) {
-    GradientNEW white;
-    GradientNEW up = TwoKeys(ColorRGBA32(0, 0, 0, 0), ColorRGBA32(255, 255, 255, 255));
-    GradientNEW down = TwoKeys(ColorRGBA32(255, 255, 255, 255), ColorRGBA32(0, 0, 0, 0));
+    Gradient white;
+    Gradient up = TwoKeys(ColorRGBA32(0, 0, 0, 0), ColorRGBA32(255, 255, 255, 255));
+    Gradient down = TwoKeys(ColorRGBA32(255, 255, 255, 255), ColorRGBA32(0, 0, 0, 0));
     struct Case {
-        const GradientNEW* g;
+        const Gradient* g;
         float time;
         uint8_t expected;
     } cases[] = {
@@ -38,7 +40,7 @@ TEST(GradientTest, FixedPointEvaluationTable) {
         {&up, std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {
-        ColorRGBA32 r = c.g->Evaluate32(c.time);
+        ColorRGBA32 r = c.g->Evaluate(c.time);
         EXPECT_EQ(r.r, c.expected) << c.time;
         EXPECT_EQ(r.g, c.expected) << c.time;
         EXPECT_EQ(r.b, c.expected) << c.time;
@@ -47,24 +49,24 @@ TEST(GradientTest, FixedPointEvaluationTable) {
 }
 
 TEST(GradientTest, AlphaUsesItsOwnKeysAndFewKeysLeaveWhite) {
-    GradientNEW g;
+    Gradient g;
     ColorRGBA32 colors[] = {ColorRGBA32(255, 0, 0, 0), ColorRGBA32(0, 0, 255, 0), ColorRGBA32(0, 255, 0, 0)};
     uint16_t colorTimes[] = {0, 32768, 65535};
     g.SetColorKeys(colors, colorTimes, 3);
     uint8_t alphas[] = {0, 255};
     uint16_t alphaTimes[] = {16384, 49151};
     g.SetAlphaKeys(alphas, alphaTimes, 2);
-    ColorRGBA32 mid = g.Evaluate32(0.5f);
+    ColorRGBA32 mid = g.Evaluate(0.5f);
     EXPECT_EQ(mid.b, 255);  // exactly on the second colour key
     EXPECT_EQ(mid.r, 0);
-    EXPECT_EQ(g.Evaluate32(0.1f).a, 0);    // before the first alpha key: clamped to it
-    EXPECT_EQ(g.Evaluate32(0.9f).a, 255);  // after the last
+    EXPECT_EQ(g.Evaluate(0.1f).a, 0);    // before the first alpha key: clamped to it
+    EXPECT_EQ(g.Evaluate(0.9f).a, 255);  // after the last
     // One colour key: white; no keys at all: white as well, and out-of-range counts never read past the keys.
     g.SetColorKeys(colors, colorTimes, 1);
-    EXPECT_EQ(g.Evaluate32(0.3f).g, 255);
+    EXPECT_EQ(g.Evaluate(0.3f).g, 255);
     g.m_NumColorKeys = 200;
     g.m_NumAlphaKeys = 200;
-    (void)g.Evaluate32(0.7f);
+    (void)g.Evaluate(0.7f);
 }
 
 }  // namespace

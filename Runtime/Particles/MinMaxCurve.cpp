@@ -1,0 +1,312 @@
+#include "Runtime/Particles/MinMaxCurve.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Particles/ParticleRandom.h"
+
+namespace Morva {
+
+namespace {
+uint32_t s_ParticleSeedCounter = 0;
+
+// The Hermite coefficients of keys lhs..rhs as a cubic segment.
+CubicSegment CurveSegmentOf(const AnimationCurve& curve, int lhs, int rhs) {
+    AnimationCurve::Cache cache;
+    curve.CalculateCacheData(cache, lhs, rhs, 0.0f);
+    CubicSegment s;
+    s.a = cache.coeff[0];
+    s.b = cache.coeff[1];
+    s.c = cache.coeff[2];
+    s.d = cache.coeff[3];
+    return s;
+}
+
+void ScaleSegment(CubicSegment& s, float scale) {
+    s.a *= scale;
+    s.b *= scale;
+    s.c *= scale;
+    s.d *= scale;
+}
+
+// Key values and interior extrema of every segment.
+void ExtendCurveRange(const AnimationCurve& curve, float& lo, float& hi) {
+    const int count = curve.GetKeyCount();
+    for (int i = 0; i < count; ++i) {
+        const float v = curve.GetKey(i).value;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+        const CubicSegment s = CurveSegmentOf(curve, i, i + 1);
+        const float span = curve.GetKey(i + 1).time - curve.GetKey(i).time;
+        float roots[2];
+        int n = 0;
+        const float qa = 3.0f * s.a, qb = 2.0f * s.b, qc = s.c;
+        if (std::fabs(qa) < 1e-5f) {
+            if (std::fabs(qb) > 1e-5f) roots[n++] = -qc / qb;
+        } else {
+            const float disc = qb * qb - 4.0f * qa * qc;
+            if (disc >= 0.0f) {
+                const float root = std::sqrt(disc);
+                roots[n++] = (-qb + root) / (2.0f * qa);
+                roots[n++] = (-qb - root) / (2.0f * qa);
+            }
+        }
+        for (int k = 0; k < n; ++k) {
+            const float h = roots[k];
+            if (h >= 0.0f && h < span) {
+                const float v = s.Evaluate(h);
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+    }
+}
+}  // namespace
+
+uint32_t NextParticleSeed(uint32_t randomSeed) { return randomSeed != 0 ? randomSeed : ++s_ParticleSeedCounter; }
+
+// --- Polynomials ----------------------------------------------------------------------------------
+
+void TwoSegmentPolynomial::Integrate() {
+    for (CubicSegment& s : segments) {
+        s.a /= 4.0f;
+        s.b /= 3.0f;
+        s.c /= 2.0f;
+    }
+}
+
+void TwoSegmentPolynomial::DoubleIntegrate() {
+    const CubicSegment& s0 = segments[0];
+    const float x = splitTime;
+    spare = x * (s0.d + x * (s0.c / 2.0f + x * (s0.b / 3.0f + x * s0.a / 4.0f)));
+    for (CubicSegment& s : segments) {
+        s.a /= 20.0f;
+        s.b /= 12.0f;
+        s.c /= 6.0f;
+        s.d /= 2.0f;
+    }
+}
+
+float TwoSegmentPolynomial::EvaluateIntegral(float t) const {
+    // Integrated in place: x (d + x (c + x (b + x a))) per segment; the second continues the first.
+    auto integral = [](const CubicSegment& s, float x) { return x * (s.d + x * (s.c + x * (s.b + x * s.a))); };
+    if (t <= splitTime) return integral(segments[0], t);
+    return integral(segments[0], splitTime) + integral(segments[1], t - splitTime);
+}
+
+float TwoSegmentPolynomial::EvaluateDoubleIntegral(float t) const {
+    auto twice = [](const CubicSegment& s, float x) { return x * x * (s.d + x * (s.c + x * (s.b + x * s.a))); };
+    if (t <= splitTime) return twice(segments[0], t);
+    const float x = t - splitTime;
+    return twice(segments[0], splitTime) + spare * x + twice(segments[1], x);
+}
+
+bool BuildTwoSegmentPolynomial(TwoSegmentPolynomial& out, const AnimationCurve& curve, float scale) {
+    const int count = curve.GetKeyCount();
+    if (count > 3) return false;
+    if (count >= 2) {
+        if (std::fabs(curve.GetKey(0).time) > 1e-4f) return false;
+        if (std::fabs(curve.GetKey(count - 1).time - 1.0f) > 1e-4f) return false;
+    }
+    out.segments[0] = CubicSegment();
+    out.segments[1] = CubicSegment();
+    out.splitTime = 1.0f;
+    out.spare = 0.0f;
+    if (count == 0) return true;
+    if (count == 1) {
+        out.segments[0].d = out.segments[1].d = curve.GetKey(0).value * scale;
+        return true;
+    }
+    out.segments[0] = CurveSegmentOf(curve, 0, 1);
+    if (count == 3) {
+        out.segments[1] = CurveSegmentOf(curve, 1, 2);
+        out.splitTime = curve.GetKey(1).time;
+    } else {
+        out.segments[1] = out.segments[0];
+    }
+    ScaleSegment(out.segments[0], scale);
+    ScaleSegment(out.segments[1], scale);
+    return true;
+}
+
+bool BuildIntegrablePolynomial(IntegrablePolynomial& out, const AnimationCurve& curve, float scale) {
+    const int keys = curve.GetKeyCount();
+    if (keys > 0) {
+        const int needed =
+            (keys - 1) + (curve.GetKey(0).time != 0.0f ? 1 : 0) + (curve.GetKey(keys - 1).time != 1.0f ? 1 : 0);
+        if (needed > IntegrablePolynomial::kMaxSegments) return false;
+    }
+    out = IntegrablePolynomial();
+    out.count = 1;
+    out.endTimes[0] = 1.01f;
+    if (keys == 0) return true;
+    if (keys == 1) {
+        out.segments[0].d = curve.GetKey(0).value * scale;
+        return true;
+    }
+    int n = 0;
+    if (curve.GetKey(0).time != 0.0f) {
+        out.segments[n].d = curve.GetKey(0).value;
+        out.endTimes[n++] = curve.GetKey(0).time;
+    }
+    for (int i = 0; i + 1 < keys; ++i) {
+        out.segments[n] = CurveSegmentOf(curve, i, i + 1);
+        out.endTimes[n++] = curve.GetKey(i + 1).time;
+    }
+    if (curve.GetKey(keys - 1).time != 1.0f) {
+        out.segments[n].d = curve.GetKey(keys - 1).value;
+        out.endTimes[n++] = 1.01f;
+    }
+    out.endTimes[n - 1] = 1.01f;
+    out.count = n;
+    for (int i = 0; i < n; ++i) ScaleSegment(out.segments[i], scale);
+    return true;
+}
+
+void IntegrablePolynomial::Integrate() {
+    firstIntegral[0] = 0.0f;
+    float start = 0.0f;
+    for (int j = 0; j < count; ++j) {
+        const CubicSegment& s = segments[j];
+        const float L = endTimes[j] - start;
+        if (j + 1 < kMaxSegments)
+            firstIntegral[j + 1] = firstIntegral[j] + L * (s.d + L * (s.c / 2.0f + L * (s.b / 3.0f + L * s.a / 4.0f)));
+        start = endTimes[j];
+    }
+    for (int j = 0; j < count; ++j) {
+        segments[j].a /= 4.0f;
+        segments[j].b /= 3.0f;
+        segments[j].c /= 2.0f;
+    }
+}
+
+void IntegrablePolynomial::DoubleIntegrate() {
+    firstIntegral[0] = 0.0f;
+    float start = 0.0f;
+    for (int j = 0; j < count; ++j) {
+        const CubicSegment& s = segments[j];
+        const float L = endTimes[j] - start;
+        if (j + 1 < kMaxSegments)
+            firstIntegral[j + 1] = firstIntegral[j] + L * (s.d + L * (s.c / 2.0f + L * (s.b / 3.0f + L * s.a / 4.0f)));
+        start = endTimes[j];
+    }
+    for (int j = 0; j < count; ++j) {
+        segments[j].a /= 20.0f;
+        segments[j].b /= 12.0f;
+        segments[j].c /= 6.0f;
+        segments[j].d /= 2.0f;
+    }
+    secondIntegral[0] = 0.0f;
+    start = 0.0f;
+    for (int j = 0; j < count; ++j) {
+        const CubicSegment& s = segments[j];
+        const float L = std::max(0.0f, endTimes[j] - start);
+        if (j + 1 < kMaxSegments)
+            secondIntegral[j + 1] =
+                secondIntegral[j] + L * firstIntegral[j] + L * L * (s.d + L * (s.c + L * (s.b + L * s.a)));
+        start = endTimes[j];
+    }
+}
+
+float IntegrablePolynomial::EvaluateIntegral(float t) const {
+    float start = 0.0f;
+    int j = 0;
+    while (j < count - 1 && t > endTimes[j]) start = endTimes[j++];
+    const CubicSegment& s = segments[j];
+    const float x = t - start;
+    return firstIntegral[j] + x * (s.d + x * (s.c + x * (s.b + x * s.a)));
+}
+
+float IntegrablePolynomial::EvaluateDoubleIntegral(float t) const {
+    float start = 0.0f;
+    int j = 0;
+    while (j < count - 1 && t > endTimes[j]) start = endTimes[j++];
+    const CubicSegment& s = segments[j];
+    const float x = t - start;
+    return secondIntegral[j] + x * firstIntegral[j] + x * x * (s.d + x * (s.c + x * (s.b + x * s.a)));
+}
+
+// --- MinMaxCurve ----------------------------------------------------------------------------------
+
+MinMaxCurve::MinMaxCurve() : scalar(1.0f), minMaxState(kMinMaxScalar), optimized(false) {
+    maxCurve.AddKey(Keyframe(0.0f, 1.0f));
+    maxCurve.AddKey(Keyframe(1.0f, 1.0f));
+    minCurve.AddKey(Keyframe(0.0f, 0.0f));
+    minCurve.AddKey(Keyframe(1.0f, 0.0f));
+    BuildCurves();
+}
+
+bool MinMaxCurve::BuildCurves() {
+    const bool twoEnds = minMaxState == kMinMaxTwoCurves || minMaxState == kMinMaxTwoConstants;
+    const bool maxBuilt = BuildTwoSegmentPolynomial(maxPolynomial, maxCurve, scalar);
+    const bool minBuilt = BuildTwoSegmentPolynomial(minPolynomial, twoEnds ? minCurve : maxCurve, scalar);
+    optimized = maxBuilt && minBuilt;
+    return optimized;
+}
+
+float MinMaxCurve::Evaluate(float t, float r) const {
+    switch (minMaxState) {
+        case kMinMaxScalar:
+            return scalar;
+        case kMinMaxCurve:
+            if (optimized) return (1.0f - r) * minPolynomial.Evaluate(t) + r * maxPolynomial.Evaluate(t);
+            return maxCurve.Evaluate(t) * scalar;
+        case kMinMaxTwoCurves:
+            if (optimized) return (1.0f - r) * minPolynomial.Evaluate(t) + r * maxPolynomial.Evaluate(t);
+            {
+                const float lo = minCurve.Evaluate(t), hi = maxCurve.Evaluate(t);
+                return (lo + (hi - lo) * r) * scalar;
+            }
+        case kMinMaxTwoConstants: {
+            const float lo = minCurve.GetKeyCount() > 0 ? minCurve.GetKey(0).value : 0.0f;
+            const float hi = maxCurve.GetKeyCount() > 0 ? maxCurve.GetKey(0).value : 0.0f;
+            return (lo + (hi - lo) * r) * scalar;
+        }
+        default:
+            return scalar;
+    }
+}
+
+void MinMaxCurve::GetRange(float& scaledMin, float& scaledMax, float& unscaledMax) const {
+    float lo = std::numeric_limits<float>::infinity();
+    float hi = -std::numeric_limits<float>::infinity();
+    ExtendCurveRange(maxCurve, lo, hi);
+    if (minMaxState == kMinMaxTwoCurves || minMaxState == kMinMaxTwoConstants) ExtendCurveRange(minCurve, lo, hi);
+    unscaledMax = hi;
+    const float a = lo * scalar, b = hi * scalar;
+    scaledMin = std::min(a, b);
+    scaledMax = std::max(a, b);
+    if (lo > hi) {  // no keys
+        scaledMin = lo;
+        scaledMax = hi;
+    }
+}
+
+// --- MinMaxGradient -------------------------------------------------------------------------------
+
+namespace {
+ColorRGBA32 BlendParticleColor(ColorRGBA32 lo, ColorRGBA32 hi, uint32_t h) {
+    auto ch = [h](int a, int b) { return uint8_t(a + (((b - a) * int(h)) >> 8)); };
+    return ColorRGBA32(ch(lo.r, hi.r), ch(lo.g, hi.g), ch(lo.b, hi.b), ch(lo.a, hi.a));
+}
+}  // namespace
+
+MinMaxGradient::MinMaxGradient()
+    : minColor(255, 255, 255, 255), maxColor(255, 255, 255, 255), minMaxState(kMinMaxGradientColor) {}
+
+ColorRGBA32 MinMaxGradient::Evaluate(uint32_t t16, uint32_t h) const {
+    switch (minMaxState) {
+        case kMinMaxGradientGradient:
+            return maxGradient.Evaluate16(t16);
+        case kMinMaxGradientTwoColors:
+            return BlendParticleColor(minColor, maxColor, h);
+        case kMinMaxGradientTwoGradients:
+            return BlendParticleColor(minGradient.Evaluate16(t16), maxGradient.Evaluate16(t16), h);
+        default:
+            return maxColor;
+    }
+}
+
+}  // namespace Morva

@@ -1,0 +1,170 @@
+// The legacy emitter's shared code with an emitter made in code: the frame driver, timed and
+// one-shot emission, the particle limit, the animator step and the world collider step.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Particles/ParticleEmitter.h"
+#include "Runtime/Particles/tests/ParticleTestWorld.h"
+#include "Runtime/Player/PlayerModules.h"
+
+using namespace Morva;
+
+namespace particletest {
+
+// Every new particle starts at the emitter with the velocity offset, the full energy and size 1.
+class TestParticleEmitter : public ParticleEmitter {
+  public:
+    static constexpr int kClassID = 97;  // free in the class table and above the base (registered first)
+    static constexpr const char* kClassName = "TestParticleEmitter";
+    TestParticleEmitter(MemoryLabel label, int mode) : ParticleEmitter(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() {
+        AddClassToRegistry(kClassID, ParticleEmitter::kClassID, kClassName, sizeof(TestParticleEmitter),
+                           &ProduceObject<TestParticleEmitter>, false);
+    }
+    int setups = 0;
+
+  protected:
+    void SetupParticles(std::vector<LegacyParticle>& particles, const Vector3f& velocityOffset, const Matrix3x3f&,
+                        int firstIndex) override {
+        ++setups;
+        for (size_t i = size_t(firstIndex); i < particles.size(); ++i) {
+            particles[i].m_Velocity = velocityOffset;
+            particles[i].m_Energy = particles[i].m_StartEnergy = m_MaxEnergy;
+            particles[i].m_Size = 1.0f;
+        }
+    }
+};
+
+void RegisterParticleTestClasses() {
+    RegisterParticleClasses();
+    AddClassLifecycleCallbacks(TestParticleEmitter::kClassID, &TestParticleEmitter::RegisterClass, nullptr, nullptr,
+                               nullptr);
+}
+
+namespace {
+
+// A wall at x = 1 facing -x.
+class WallRaycast final : public IRaycast {
+  public:
+    size_t BatchIntersect(const RaycastSegment*, size_t, RaycastBatchHit*, uint32_t, bool) override { return 0; }
+    bool Intersect(const Vector3f& origin, const Vector3f& direction, uint32_t, RaycastServiceHit& hit,
+                   float maxDistance) override {
+        if (direction.x <= 0.0f) return false;
+        const float distance = (1.0f - origin.x) / direction.x;
+        if (distance < 0.0f || distance > maxDistance) return false;
+        const Vector3f point = origin + direction * distance;
+        hit.point[0] = point.x, hit.point[1] = point.y, hit.point[2] = point.z;
+        hit.normal[0] = -1.0f, hit.normal[1] = 0.0f, hit.normal[2] = 0.0f;
+        hit.colliderInstanceID = hit.bodyInstanceID = 0;
+        return true;
+    }
+};
+
+class LegacyEmitterTest : public ParticleWorldTest {
+  protected:
+    TestParticleEmitter* MakeEmitter() {
+        GameObject* go = CreateGameObjectWithTransform("Emitter");
+        m_Objects.push_back(go->GetInstanceID());
+        std::string error;
+        auto* emitter = static_cast<TestParticleEmitter*>(
+            AddComponentByClassID(*go, TestParticleEmitter::kClassID, nullptr, nullptr, &error));
+        EXPECT_NE(emitter, nullptr) << error;
+        emitter->AddToEmitterList();
+        return emitter;
+    }
+};
+
+TEST_F(LegacyEmitterTest, FrameDriverTimedAndOneShotEmission) {
+    TestParticleEmitter* e = MakeEmitter();
+    e->m_MinEmission = e->m_MaxEmission = 30.0f;
+    e->m_MaxEnergy = 1.0f;
+    e->m_OneShot = true;
+    AdvanceClock(5e-5f);
+    ParticleEmitter::UpdateAllEmitters();
+    EXPECT_EQ(e->GetParticles().size(), 0u);  // frames below 1e-4 s update nothing
+    AdvanceClock(0.1f);
+    ParticleEmitter::UpdateAllEmitters();
+    EXPECT_EQ(e->GetParticles().size(), 30u);
+    AdvanceClock(0.1f);
+    ParticleEmitter::UpdateAllEmitters();
+    EXPECT_EQ(e->GetParticles().size(), 30u);  // none while any is alive
+    EXPECT_EQ(e->setups, 1);
+
+    TestParticleEmitter* timed = MakeEmitter();
+    timed->m_MinEmission = timed->m_MaxEmission = 10.0f;
+    timed->m_MaxEnergy = 100.0f;
+    for (int i = 0; i < 40; ++i) {
+        AdvanceClock(0.025f);
+        ParticleEmitter::UpdateAllEmitters();
+    }
+    EXPECT_NEAR(double(timed->GetParticles().size()), 10.0, 1.0);
+    timed->RemoveFromEmitterList();
+    e->RemoveFromEmitterList();
+    EXPECT_FALSE(e->IsInEmitterList());
+}
+
+TEST_F(LegacyEmitterTest, EmissionIsCutAtTheParticleLimit) {
+    TestParticleEmitter* e = MakeEmitter();
+    e->Emit(20000, 0.0f);
+    EXPECT_EQ(e->GetParticles().size(), size_t(ParticleEmitter::kMaxParticles));
+    const int setups = e->setups;
+    e->Emit(5, 0.0f);
+    EXPECT_EQ(e->GetParticles().size(), size_t(ParticleEmitter::kMaxParticles));
+    EXPECT_EQ(e->setups, setups);  // nothing to set up at the limit
+    e->RemoveFromEmitterList();
+}
+
+TEST_F(LegacyEmitterTest, AnimatorColourForcesAndDeaths) {
+    TestParticleEmitter* e = MakeEmitter();
+    e->m_MaxEnergy = 2.0f;
+    e->Emit(3, 0.0f);
+    LegacyParticleAnimator animator;
+    for (int i = 0; i < 5; ++i) animator.colorAnimation[i] = ColorRGBA32(uint8_t(i * 50), 0, 0, 255);
+    animator.force = Vector3f(0, -10, 0);
+    auto& particles = e->GetParticles();
+    particles[0].m_Energy = 1.5f;   // 1.0 after a 0.5 s step: half its start energy of 2
+    particles[1].m_Energy = 0.25f;  // dies in the step
+    e->AnimatorStep(animator, 0.5f);
+    ASSERT_EQ(particles.size(), 2u);
+    EXPECT_EQ(particles[0].m_Color.r, 100);  // colour 2 exactly
+    EXPECT_FLOAT_EQ(particles[0].m_Velocity.y, -5.0f);
+    EXPECT_FLOAT_EQ(particles[0].m_Position.y, -2.5f);
+    EXPECT_EQ(e->GetParticleInfo().minBounds.y, -2.5f);
+    e->RemoveFromEmitterList();
+}
+
+TEST_F(LegacyEmitterTest, ColliderBouncesOffTheWall) {
+    WallRaycast wall;
+    IRaycast* previous = GetIRaycast();
+    SetIRaycast(&wall);
+    TestParticleEmitter* e = MakeEmitter();
+    e->Emit(2, 0.0f);
+    auto& particles = e->GetParticles();
+    particles[0].m_Position = Vector3f(0.9f, 0, 0);
+    particles[0].m_Velocity = Vector3f(10, 0, 0);
+    particles[1].m_Position = Vector3f(-5, 0, 0);
+    particles[1].m_Velocity = Vector3f(1, 0, 0);
+    LegacyWorldParticleCollider collider;
+    collider.bounceFactor = 0.5f;
+    e->ColliderStep(collider, 0.02f);
+    EXPECT_FLOAT_EQ(particles[0].m_Velocity.x, -5.0f);  // head on: half the speed, reversed
+    EXPECT_NEAR(particles[0].m_Position.x, 1.0f - 0.51f, 1e-5f);
+    EXPECT_FLOAT_EQ(particles[1].m_Velocity.x, 1.0f);  // no hit
+    collider.minKillVelocity = 100.0f;
+    particles[0].m_Velocity = Vector3f(10, 0, 0);
+    particles[0].m_Position = Vector3f(0.9f, 0, 0);
+    e->ColliderStep(collider, 0.02f);
+    EXPECT_EQ(particles.size(), 1u);  // too slow after the hit
+    EXPECT_FLOAT_EQ(particles[0].m_Velocity.x, 1.0f);
+    SetIRaycast(previous);
+    e->RemoveFromEmitterList();
+}
+
+}  // namespace
+}  // namespace particletest
