@@ -361,8 +361,25 @@ int main(int argc, char** argv) {
         controller->SetControllerConstant(
             testsupport::BuildControllerConstant(table, controller->GetBlobAllocator(), &controllerNames),
             controllerNames, 0);
+        // The same controller played by an animator: its bytes behind their length, then the drive.
+        {
+            std::vector<uint8_t> stored = testsupport::WriteAsset(*controller);
+            std::vector<uint8_t> played = {1, uint8_t(stored.size()), uint8_t(stored.size() >> 8)};
+            played.insert(played.end(), stored.begin(), stored.end());
+            for (int i = 0; i < 96; ++i) played.push_back(uint8_t(i * 37));
+            if (stored.size() <= 0xFFFF) WriteSeed("fuzz_animator", 0, played);
+        }
         writeAsset(1, *controller);
         writeAsset(1, *CreateObject<AnimatorController>());
+        // A stored Animator component.
+        {
+            Object* animator = CreateObjectOfClass(95, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+            std::vector<uint8_t> bytes(1, 0);
+            std::vector<uint8_t> stored = testsupport::WriteAsset(*animator);
+            bytes.insert(bytes.end(), stored.begin(), stored.end());
+            WriteSeed("fuzz_animator", 1, bytes);
+            DestroySingleObject(animator);
+        }
     }
     {
         // Shader texts: the generated one and the small forms, for both platform selectors.
