@@ -11,7 +11,7 @@ namespace {
 uint32_t s_ParticleSeedCounter = 0;
 
 // The Hermite coefficients of keys lhs..rhs as a cubic segment.
-CubicSegment CurveSegmentOf(const AnimationCurve& curve, int lhs, int rhs) {
+CubicSegment ParticleCurveSegment(const AnimationCurve& curve, int lhs, int rhs) {
     AnimationCurve::Cache cache;
     curve.CalculateCacheData(cache, lhs, rhs, 0.0f);
     CubicSegment s;
@@ -22,7 +22,7 @@ CubicSegment CurveSegmentOf(const AnimationCurve& curve, int lhs, int rhs) {
     return s;
 }
 
-void ScaleSegment(CubicSegment& s, float scale) {
+void ScaleParticleSegment(CubicSegment& s, float scale) {
     s.a *= scale;
     s.b *= scale;
     s.c *= scale;
@@ -30,7 +30,7 @@ void ScaleSegment(CubicSegment& s, float scale) {
 }
 
 // Key values and interior extrema of every segment.
-void ExtendCurveRange(const AnimationCurve& curve, float& lo, float& hi) {
+void ExtendParticleCurveRange(const AnimationCurve& curve, float& lo, float& hi) {
     const int count = curve.GetKeyCount();
     for (int i = 0; i < count; ++i) {
         const float v = curve.GetKey(i).value;
@@ -38,7 +38,7 @@ void ExtendCurveRange(const AnimationCurve& curve, float& lo, float& hi) {
         hi = std::max(hi, v);
     }
     for (int i = 0; i + 1 < count; ++i) {
-        const CubicSegment s = CurveSegmentOf(curve, i, i + 1);
+        const CubicSegment s = ParticleCurveSegment(curve, i, i + 1);
         const float span = curve.GetKey(i + 1).time - curve.GetKey(i).time;
         float roots[2];
         int n = 0;
@@ -119,15 +119,15 @@ bool BuildTwoSegmentPolynomial(TwoSegmentPolynomial& out, const AnimationCurve& 
         out.segments[0].d = out.segments[1].d = curve.GetKey(0).value * scale;
         return true;
     }
-    out.segments[0] = CurveSegmentOf(curve, 0, 1);
+    out.segments[0] = ParticleCurveSegment(curve, 0, 1);
     if (count == 3) {
-        out.segments[1] = CurveSegmentOf(curve, 1, 2);
+        out.segments[1] = ParticleCurveSegment(curve, 1, 2);
         out.splitTime = curve.GetKey(1).time;
     } else {
         out.segments[1] = out.segments[0];
     }
-    ScaleSegment(out.segments[0], scale);
-    ScaleSegment(out.segments[1], scale);
+    ScaleParticleSegment(out.segments[0], scale);
+    ScaleParticleSegment(out.segments[1], scale);
     return true;
 }
 
@@ -152,7 +152,7 @@ bool BuildIntegrablePolynomial(IntegrablePolynomial& out, const AnimationCurve& 
         out.endTimes[n++] = curve.GetKey(0).time;
     }
     for (int i = 0; i + 1 < keys; ++i) {
-        out.segments[n] = CurveSegmentOf(curve, i, i + 1);
+        out.segments[n] = ParticleCurveSegment(curve, i, i + 1);
         out.endTimes[n++] = curve.GetKey(i + 1).time;
     }
     if (curve.GetKey(keys - 1).time != 1.0f) {
@@ -161,7 +161,7 @@ bool BuildIntegrablePolynomial(IntegrablePolynomial& out, const AnimationCurve& 
     }
     out.endTimes[n - 1] = 1.01f;
     out.count = n;
-    for (int i = 0; i < n; ++i) ScaleSegment(out.segments[i], scale);
+    for (int i = 0; i < n; ++i) ScaleParticleSegment(out.segments[i], scale);
     return true;
 }
 
@@ -272,8 +272,9 @@ float MinMaxCurve::Evaluate(float t, float r) const {
 void MinMaxCurve::GetRange(float& scaledMin, float& scaledMax, float& unscaledMax) const {
     float lo = std::numeric_limits<float>::infinity();
     float hi = -std::numeric_limits<float>::infinity();
-    ExtendCurveRange(maxCurve, lo, hi);
-    if (minMaxState == kMinMaxTwoCurves || minMaxState == kMinMaxTwoConstants) ExtendCurveRange(minCurve, lo, hi);
+    ExtendParticleCurveRange(maxCurve, lo, hi);
+    if (minMaxState == kMinMaxTwoCurves || minMaxState == kMinMaxTwoConstants)
+        ExtendParticleCurveRange(minCurve, lo, hi);
     unscaledMax = hi;
     const float a = lo * scalar, b = hi * scalar;
     scaledMin = std::min(a, b);

@@ -26,20 +26,20 @@ constexpr int kLegacyParticleRendererClassID = 26;
 constexpr uint32_t kEmitterRandomSeed = 5;
 constexpr uint32_t kAnimatorRandomSeed = 2;
 
-Rand& EmitterRandom() {
+Rand& LegacyEmitterRandom() {
     static Rand random(kEmitterRandomSeed);
     return random;
 }
-Rand& AnimatorRandom() {
+Rand& LegacyAnimatorRandom() {
     static Rand random(kAnimatorRandomSeed);
     return random;
 }
 // The sentinel of the circular emitter list.
-struct EmitterListHead {
+struct LegacyEmitterListHead {
     ParticleEmitter* first = nullptr;
 };
-EmitterListHead& EmitterList() {
-    static EmitterListHead head;
+LegacyEmitterListHead& LegacyEmitterList() {
+    static LegacyEmitterListHead head;
     return head;
 }
 
@@ -62,11 +62,11 @@ ParticleEmitter::ParticleEmitter(MemoryLabel label, int creationMode) : Super(la
 
 ParticleEmitter::~ParticleEmitter() { RemoveFromEmitterList(); }
 
-void ParticleEmitter::ReseedEmitterRandom() { EmitterRandom().SetSeed(kEmitterRandomSeed); }
+void ParticleEmitter::ReseedEmitterRandom() { LegacyEmitterRandom().SetSeed(kEmitterRandomSeed); }
 
 void ParticleEmitter::AddToEmitterList() {
     if (m_Next != nullptr) return;
-    EmitterListHead& list = EmitterList();
+    LegacyEmitterListHead& list = LegacyEmitterList();
     if (list.first == nullptr) {
         list.first = m_Next = m_Prev = this;
         return;
@@ -81,7 +81,7 @@ void ParticleEmitter::AddToEmitterList() {
 
 void ParticleEmitter::RemoveFromEmitterList() {
     if (m_Next == nullptr) return;
-    EmitterListHead& list = EmitterList();
+    LegacyEmitterListHead& list = LegacyEmitterList();
     if (m_Next == this) {
         list.first = nullptr;
     } else {
@@ -96,7 +96,7 @@ void ParticleEmitter::UpdateAllEmitters() {
     TimeManager* time = GetTimeManagerPtr();
     const float dt = time != nullptr ? time->GetDeltaTime() : 0.0f;
     if (dt < 1e-4f) return;
-    EmitterListHead& list = EmitterList();
+    LegacyEmitterListHead& list = LegacyEmitterList();
     // Collected first: an emitter's update may destroy its own game object (autodestruct).
     std::vector<int32_t> ids;
     if (ParticleEmitter* e = list.first) {
@@ -142,7 +142,7 @@ void ParticleEmitter::TimedEmit(float dt) {
     }
     capacity = std::max(capacity, 0);
     if (m_Particles.capacity() < size_t(capacity)) m_Particles.reserve(size_t(capacity));
-    const float r = EmitterRandom().GetFloat();
+    const float r = LegacyEmitterRandom().GetFloat();
     const float rate = m_MinEmission * r + m_MaxEmission * (1.0f - r);
     float m = std::min(float(capacity), rate);
     int count;
@@ -223,7 +223,7 @@ void ParticleEmitter::AnimatorStep(LegacyParticleAnimator& a, float dt) {
             a.localRotationAxis;
     const float damping = std::pow(a.damping, dt);
     const float growth = std::pow(a.sizeGrow + 1.0f, dt);
-    Rand& random = AnimatorRandom();
+    Rand& random = LegacyAnimatorRandom();
     for (size_t i = 0; i < m_Particles.size();) {
         LegacyParticle& p = m_Particles[i];
         p.m_Energy -= dt;

@@ -14,12 +14,12 @@
 namespace Morva {
 
 namespace {
-float StepFixedDelta() {
+float ParticleStepFixedDelta() {
     TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
 }
 
-float MaxOfCurve(const MinMaxCurve& curve) {
+float ParticleCurveMax(const MinMaxCurve& curve) {
     float lo, hi, unscaled;
     curve.GetRange(lo, hi, unscaled);
     return hi;
@@ -47,7 +47,7 @@ Matrix4x4f SubEmitterMatrix(const Vector3f& position, const Vector3f& direction)
 }  // namespace
 
 float ParticleSystem::GetSubStep(bool fixedStep, float dt) const {
-    if (fixedStep) return StepFixedDelta();
+    if (fixedStep) return ParticleStepFixedDelta();
     if (dt <= 0.03f) return dt;
     return dt / std::ceil(dt / 0.03f);
 }
@@ -404,7 +404,7 @@ void ParticleSystem::EmitFromSubEmitter(const SubEmitCommand& request, bool toIn
         state.stopEmitting = true;
         if (IsGameObjectActive()) AddToActiveList();
     }
-    const float f = StepFixedDelta();
+    const float f = ParticleStepFixedDelta();
     if (f > 1e-4f) {
         for (float age = request.age; age >= f && old < target.GetSize(); age -= f) UpdateParticles(target, old, f);
     }
@@ -420,7 +420,7 @@ void ParticleSystem::UpdateBounds() {
         return;
     }
     if (IsProcedural()) {
-        const float L = MaxOfCurve(m_Initial.startLifetime);
+        const float L = ParticleCurveMax(m_Initial.startLifetime);
         float smin, smax, unscaled;
         m_Initial.startSpeed.GetRange(smin, smax, unscaled);
         state.minBounds = Vector3f(0, 0, std::min({0.0f, L * smin, L * smax}));
@@ -456,9 +456,9 @@ void ParticleSystem::UpdateBounds() {
         state.minBounds = lo;
         state.maxBounds = hi;
     }
-    float margin = MaxOfCurve(m_Initial.startSize) * 0.71f;
-    if (m_Size->enabled) margin *= MaxOfCurve(m_Size->curve);
-    if (m_SizeBySpeed->enabled) margin *= MaxOfCurve(m_SizeBySpeed->curve);
+    float margin = ParticleCurveMax(m_Initial.startSize) * 0.71f;
+    if (m_Size->enabled) margin *= ParticleCurveMax(m_Size->curve);
+    if (m_SizeBySpeed->enabled) margin *= ParticleCurveMax(m_SizeBySpeed->curve);
     margin = std::max(margin, state.maxSize);
     const Vector3f grow(margin, margin, margin);
     state.minBounds -= grow;
@@ -569,7 +569,7 @@ float LongestSubEmitterLifetimeFrom(const ParticleSystem& system, float soFar,
             if (std::find(visited.begin(), visited.end(), child) != visited.end()) continue;
             visited.push_back(child);
             ParticleSystem& c = const_cast<ParticleSystem&>(*child);
-            const float lifetime = MaxOfCurve(c.GetInitialModule().startLifetime) + soFar;
+            const float lifetime = ParticleCurveMax(c.GetInitialModule().startLifetime) + soFar;
             best = std::max(best, lifetime);
             if (c.GetSubModule().enabled) best = std::max(best, LongestSubEmitterLifetimeFrom(c, lifetime, visited));
         }
@@ -586,8 +586,8 @@ float ParticleSystem::GetLongestSubEmitterLifetime(float lifetimeSoFar) const {
 bool ParticleSystem::ComputePrewarmStart(float t, float& span) {
     const ParticleSystemSettings& settings = *m_Settings;
     ParticleSystemRunState& state = *m_State;
-    const float f = StepFixedDelta();
-    float lifetime = MaxOfCurve(m_Initial.startLifetime);
+    const float f = ParticleStepFixedDelta();
+    float lifetime = ParticleCurveMax(m_Initial.startLifetime);
     const float L = settings.lengthInSec;
     if (!settings.looping && lifetime + L < t) return false;
     if (m_Sub->enabled) lifetime = std::max(lifetime, GetLongestSubEmitterLifetime(lifetime));

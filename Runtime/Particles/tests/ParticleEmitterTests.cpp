@@ -41,8 +41,11 @@ class TestParticleEmitter : public ParticleEmitter {
     }
 };
 
+void RegisterParticleFramePhaseTestClasses();
+
 void RegisterParticleTestClasses() {
     RegisterParticleClasses();
+    RegisterParticleFramePhaseTestClasses();
     AddClassLifecycleCallbacks(TestParticleEmitter::kClassID, &TestParticleEmitter::RegisterClass, nullptr, nullptr,
                                nullptr);
 }
