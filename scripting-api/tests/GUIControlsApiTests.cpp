@@ -21,8 +21,10 @@
 #include "platform/ios/Screen.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Box.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
@@ -666,3 +668,222 @@ TEST_F(GUIControlsTest, AuthorizationDialogWithoutAKnownModeClosesTheGroupsItOpe
 }
 
 }  // namespace GUIControlsSuite
+
+// ----- the layout records and their four passes, on hand-built trees (no GUI pass needed) -----
+
+namespace GUILayoutEntrySuite {
+using namespace MorvaEngine;
+using MorvaEngine::GUIContent;
+using MorvaEngine::GUIStyle;
+using MorvaEngine::RectOffset;
+
+class GUILayoutEntryTest : public ::testing::Test {
+  protected:
+    void SetUp() override { scriptingtest::EnsureScriptingWorld(); }
+
+    static GUIStyle* MarginStyle(int32_t margin, int32_t padding = 0) {
+        auto* style = managed::New<GUIStyle>();
+        RectOffset* m = style->get_margin();
+        m->set_left(margin), m->set_right(margin), m->set_top(margin), m->set_bottom(margin);
+        RectOffset* p = style->get_padding();
+        p->set_left(padding), p->set_right(padding), p->set_top(padding), p->set_bottom(padding);
+        style->set_stretchWidth(false);
+        style->set_stretchHeight(false);
+        return style;
+    }
+    static GUILayoutEntry* Entry(float minW, float maxW, float h, GUIStyle* style, int32_t stretch = 0) {
+        auto* e = managed::New<GUILayoutEntry>(minW, maxW, h, h, style);
+        e->stretchWidth = stretch;
+        return e;
+    }
+    static GUILayoutGroup* Row(std::initializer_list<GUILayoutEntry*> children, GUIStyle* style = nullptr) {
+        auto* g = managed::New<GUILayoutGroup>();
+        g->isVertical = false;
+        if (style != nullptr) g->set_style(style);
+        for (GUILayoutEntry* c : children) g->Add(c);
+        return g;
+    }
+    static GUILayoutOptions* Options(std::initializer_list<GUILayoutOption*> list) {
+        auto* options = GUILayoutOptions::New(static_cast<int32_t>(list.size()));
+        int32_t i = 0;
+        for (GUILayoutOption* o : list) (*options)[i++] = o;
+        return options;
+    }
+    static GUILayoutOption* Option(GUILayoutOption::Type type, float v) {
+        return managed::New<GUILayoutOption>(type, managed::Box(v));
+    }
+};
+
+TEST_F(GUILayoutEntryTest, RowsMoveEveryChildTowardsItsMaximumAndShareOnlyWhatLiesBeyondByStretch) {
+    struct Case {
+        const char* name;
+        int32_t firstStretch;
+        float width;
+        float x0, w0, x1, w1;
+    };
+    const Case cases[] = {
+        {"halfway between minimum and maximum", 0, 150, 0, 75, 75, 75},
+        {"beyond every maximum, nobody stretches", 0, 250, 0, 100, 100, 100},
+        {"beyond every maximum, the stretching child takes it", 1, 260, 0, 160, 160, 100},
+        {"below every minimum", 0, 50, 0, 50, 50, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GUIStyle* none = GUIStyle::get_none();
+        GUILayoutEntry* a = Entry(50, 100, 10, none, c.firstStretch);
+        GUILayoutEntry* b = Entry(50, 100, 10, none);
+        GUILayoutGroup* row = Row({a, b});
+        row->CalcWidth();
+        row->SetHorizontal(0, c.width);
+        EXPECT_FLOAT_EQ(a->rect.m_XMin, c.x0);
+        EXPECT_FLOAT_EQ(a->rect.m_Width, c.w0);
+        EXPECT_FLOAT_EQ(b->rect.m_XMin, c.x1);
+        EXPECT_FLOAT_EQ(b->rect.m_Width, c.w1);
+    }
+}
+
+TEST_F(GUILayoutEntryTest, PositionsAndSizesAreRoundedHalvesAwayFromZeroWhileTheRunningPositionKeepsItsFraction) {
+    GUIStyle* none = GUIStyle::get_none();
+    GUILayoutEntry* a = Entry(10.5f, 10.5f, 10, none);
+    GUILayoutEntry* b = Entry(10.5f, 10.5f, 10, none);
+    GUILayoutEntry* c = Entry(10.5f, 10.5f, 10, none);
+    GUILayoutGroup* row = Row({a, b, c});
+    row->CalcWidth();
+    row->SetHorizontal(0, 31.5f);
+    EXPECT_FLOAT_EQ(a->rect.m_XMin, 0);
+    EXPECT_FLOAT_EQ(a->rect.m_Width, 11);
+    EXPECT_FLOAT_EQ(b->rect.m_XMin, 11);  // round(10.5)
+    EXPECT_FLOAT_EQ(c->rect.m_XMin, 21);  // round(21.0), not 22
+}
+
+TEST_F(GUILayoutEntryTest, MarginsCollapseBetweenNeighboursAndOuterOnesBecomePaddingOrTheGroupsOwnMargin) {
+    GUIStyle* margin4 = MarginStyle(4);
+    // Without a style the outer margins are handed to the parent.
+    GUILayoutGroup* plain = Row({Entry(10, 10, 10, margin4), Entry(10, 10, 10, margin4)});
+    plain->spacing = 2;
+    plain->CalcWidth();
+    EXPECT_FLOAT_EQ(plain->minWidth, 10 + 2 + 4 + 10);  // one gap of max(4, 4) plus the spacing
+    EXPECT_EQ(plain->get_margin()->get_left(), 4);
+    EXPECT_EQ(plain->get_margin()->get_right(), 4);
+    // With a style they enlarge the padding.
+    GUILayoutGroup* styled = Row({Entry(10, 10, 10, margin4), Entry(10, 10, 10, margin4)}, MarginStyle(0, 1));
+    styled->spacing = 2;
+    styled->CalcWidth();
+    EXPECT_FLOAT_EQ(styled->minWidth, 4 + 26 + 4);
+    styled->SetHorizontal(0, styled->minWidth);
+    EXPECT_FLOAT_EQ((*styled->entries)[0]->rect.m_XMin, 4);
+    EXPECT_FLOAT_EQ((*styled->entries)[1]->rect.m_XMin, 4 + 10 + 4 + 2);
+    // An empty group with a style is as wide as its padding.
+    GUILayoutGroup* empty = Row({}, MarginStyle(0, 3));
+    empty->CalcWidth();
+    EXPECT_FLOAT_EQ(empty->minWidth, 6);
+    EXPECT_FLOAT_EQ(empty->maxWidth, 6);
+}
+
+TEST_F(GUILayoutEntryTest, OptionsApplyInOrderAndAMaximumStopsAGroupFromStretching) {
+    using T = GUILayoutOption::Type;
+    struct Case {
+        const char* name;
+        T first;
+        float firstValue;
+        T second;
+        float secondValue;
+        float minW, maxW;
+    };
+    const Case cases[] = {
+        {"a maximum lowers the minimum", T::minWidth, 200, T::maxWidth, 100, 100, 100},
+        {"a minimum raises the maximum", T::maxWidth, 100, T::minWidth, 200, 200, 200},
+        {"fixed wins when last", T::minWidth, 200, T::fixedWidth, 30, 30, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* e =
+            managed::New<GUILayoutEntry>(50, 80, 10, 10, GUIStyle::get_none(),
+                                         Options({Option(c.first, c.firstValue), Option(c.second, c.secondValue)}));
+        EXPECT_FLOAT_EQ(e->minWidth, c.minW);
+        EXPECT_FLOAT_EQ(e->maxWidth, c.maxW);
+    }
+    // A value of the wrong kind fails with an invalid cast; the options before it stay applied.
+    auto* bad =
+        Options({Option(T::minWidth, 60), managed::New<GUILayoutOption>(T::maxWidth, managed::Box<int32_t>(1))});
+    auto* e = managed::New<GUILayoutEntry>(50, 80, 10, 10, GUIStyle::get_none());
+    EXPECT_THROW(e->ApplyOptions(bad), managed::ManagedException);
+    EXPECT_FLOAT_EQ(e->minWidth, 60);
+
+    // A width option on a group marks the height flag; a maximum keeps the group from stretching.
+    GUILayoutGroup* group = Row({Entry(10, 10, 10, GUIStyle::get_none(), 1)});
+    group->ApplyOptions(Options({Option(T::maxWidth, 300)}));
+    EXPECT_TRUE(group->userSpecifiedHeight);
+    EXPECT_FALSE(group->userSpecifiedWidth);
+    group->CalcWidth();
+    EXPECT_EQ(group->stretchWidth, 0);
+}
+
+TEST_F(GUILayoutEntryTest, VerticalGroupsStackHeightsWithSpacingAndRowsShareOne) {
+    GUIStyle* none = GUIStyle::get_none();
+    auto* column = managed::New<GUILayoutGroup>();
+    column->spacing = 5;
+    column->Add(managed::New<GUILayoutEntry>(10, 10, 20, 20, none));
+    column->Add(managed::New<GUILayoutEntry>(10, 10, 30, 30, none));
+    column->CalcWidth();
+    column->SetHorizontal(0, 10);
+    column->CalcHeight();
+    EXPECT_FLOAT_EQ(column->childMinHeight, 55);
+    column->SetVertical(0, 55);
+    EXPECT_FLOAT_EQ((*column->entries)[1]->rect.m_YMin, 25);
+
+    GUILayoutGroup* row =
+        Row({managed::New<GUILayoutEntry>(10, 10, 20, 20, none), managed::New<GUILayoutEntry>(10, 10, 30, 30, none)});
+    row->CalcWidth();
+    row->SetHorizontal(0, 20);
+    row->CalcHeight();
+    EXPECT_FLOAT_EQ(row->minHeight, 30);
+}
+
+TEST_F(GUILayoutEntryTest, ScrollGroupsAskLittleOfTheirParentAndLayTheirContentOutAtItsOwnSize) {
+    auto* scroll = managed::New<GUIScrollGroup>();
+    GUIStyle* bar = MarginStyle(0);
+    bar->set_fixedHeight(15);
+    scroll->horizontalScrollbar = bar;
+    scroll->verticalScrollbar = bar;
+    GUILayoutEntry* content = Entry(500, 500, 400, GUIStyle::get_none());
+    scroll->Add(content);
+    scroll->CalcWidth();
+    EXPECT_FLOAT_EQ(scroll->minWidth, 32);
+    scroll->SetHorizontal(0, 200);
+    EXPECT_TRUE(scroll->needsHorizontalScrollbar);
+    EXPECT_FLOAT_EQ(content->rect.m_Width, 500);
+    EXPECT_FLOAT_EQ(scroll->rect.m_Width, 200);
+    EXPECT_FLOAT_EQ(scroll->clientWidth, 500);
+    scroll->CalcHeight();
+    EXPECT_FLOAT_EQ(scroll->minHeight, 32);
+    scroll->SetVertical(0, 100);
+    EXPECT_FLOAT_EQ(scroll->clientHeight, 400);
+    EXPECT_FLOAT_EQ(scroll->rect.m_Height, 100);
+}
+
+TEST_F(GUILayoutEntryTest, AWordWrapSizerWithAFixedHeightNeverMeasuresItsHeight) {
+    auto* style = MarginStyle(0);
+    style->set_wordWrap(true);
+    auto* sizer = managed::New<GUIWordWrapSizer>(
+        style, GUIContent::Temp(System::String::New("some words")),
+        Options({managed::New<GUILayoutOption>(GUILayoutOption::Type::fixedHeight, managed::Box(40.0f))}));
+    sizer->rect.m_Width = 1;
+    sizer->CalcHeight();
+    EXPECT_FLOAT_EQ(sizer->minHeight, 40);
+    EXPECT_FLOAT_EQ(sizer->maxHeight, 40);
+    EXPECT_EQ(sizer->content->get_text()->ToUTF8(), "some words");  // a copy of its own
+}
+
+TEST_F(GUILayoutEntryTest, TheTextFormNamesTypeStyleRectangleAndLimits) {
+    GUILayoutGroup* row = Row({Entry(50, 100, 10, GUIStyle::get_none(), 1)});
+    row->CalcWidth();
+    row->SetHorizontal(0, 150);
+    const std::string text = row->ToString()->ToUTF8();
+    EXPECT_NE(text.find("MorvaEngine.GUILayoutGroup-"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n    MorvaEngine.GUILayoutEntry-"), std::string::npos) << text;
+    EXPECT_NE(text.find("W: 50-100+"), std::string::npos) << text;
+    EXPECT_EQ(GUILayoutEntry::indent, 0);
+}
+
+}  // namespace GUILayoutEntrySuite

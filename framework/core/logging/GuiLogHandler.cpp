@@ -14,14 +14,16 @@
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/gui/GUIStyle.h"
+#include "scripting-api/gui/GUIUtility.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Texture.h"
 
 namespace {
 
 using Pinwale::LoggerReport;
 using ReportQueue = System::Collections::Generic::Queue<LoggerReport*>;
 
-std::atomic<const GuiLogDrawing*> s_drawing{nullptr};
 std::mutex s_instanceLock;
 managed::StaticRoot<GuiLogHandler> s_guiLogHandlerInstance{managed::StaticImage::Game};
 
@@ -29,8 +31,6 @@ constexpr float kRowHeight = 20.0f;
 constexpr float kRowWidth = 4000.0f;
 
 }  // namespace
-
-void SetGuiLogDrawing(const GuiLogDrawing* drawing) { s_drawing.store(drawing, std::memory_order_release); }
 
 void GuiLogReports::HandleLog(LoggerReport* report) {
     std::lock_guard<std::mutex> lock(lock_);
@@ -94,10 +94,19 @@ void GuiLogHandler::Awake() {
     Reports()->SetLogSize(DefaultLogSize);
     isDisplay_ = false;
     scrollPosition_ = MorvaEngine::Vector2{0.0f, 0.0f};
-    if (const GuiLogDrawing* drawing = s_drawing.load(std::memory_order_acquire)) {
-        drawing->makeStatusStyle();
-        madeStatusStyle_ = true;
-    }
+    MakeStatusStyle();
+}
+
+void GuiLogHandler::MakeStatusStyle() {
+    auto* background = managed::New<MorvaEngine::Texture2D>(1, 1, MorvaEngine::TextureFormat::ARGB32, false);
+    background->SetPixel(0, 0, MorvaEngine::Color{1.0f, 1.0f, 1.0f, 0.5f});
+    background->Apply();
+    style_ = managed::New<MorvaEngine::GUIStyle>();
+    style_->set_fontSize(15);
+    style_->set_alignment(MorvaEngine::TextAnchor::UpperRight);
+    styleState_ = managed::New<MorvaEngine::GUIStyleState>();
+    styleState_->set_background(background);
+    style_->set_normal(styleState_);
 }
 
 void GuiLogHandler::Update() {
@@ -144,38 +153,25 @@ System::String* GuiLogHandler::StatusText(uint32_t allocated, uint32_t reserved,
     return managed::corlib::FormatString(u"{0:0.0} MB({1:0}%) {2:0} fps", megabytes, percent, framesPerSecond);
 }
 
-bool GuiLogHandler::Draw(uint32_t allocated, uint32_t reserved, float deltaTime, int32_t screenWidth,
+void GuiLogHandler::Draw(uint32_t allocated, uint32_t reserved, float deltaTime, int32_t screenWidth,
                          int32_t screenHeight) {
-    const GuiLogDrawing* drawing = s_drawing.load(std::memory_order_acquire);
-    if (drawing == nullptr) {
-        if (!reportedMissingGui_) {
-            reportedMissingGui_ = true;
-            Pinwale::Logger::Get("GuiLogHandler")
-                ->Error(MORVA_LITERAL("The on-screen log has no immediate-mode GUI to draw with; nothing is drawn."));
-        }
-        return false;
-    }
-    if (!madeStatusStyle_) {  // the GUI came after Awake
-        drawing->makeStatusStyle();
-        madeStatusStyle_ = true;
-    }
+    using MorvaEngine::GUI;
+    using MorvaEngine::Rect;
     auto width = static_cast<float>(screenWidth);
     auto height = static_cast<float>(screenHeight);
-    drawing->statusLabel(MorvaEngine::Rect{0.0f, 0.0f, width, kRowHeight}, StatusText(allocated, reserved, deltaTime));
-    if (!isDisplay_) return true;
-    drawing->box(MorvaEngine::Rect{0.0f, 0.0f, width, height}, System::String::Empty());
+    if (style_ == nullptr) MakeStatusStyle();  // a handler that never woke
+    GUI::Label(Rect{0.0f, 0.0f, width, kRowHeight}, StatusText(allocated, reserved, deltaTime), style_);
+    if (!isDisplay_) return;
+    GUI::Box(Rect{0.0f, 0.0f, width, height}, System::String::Empty());
     managed::Array<LoggerReport*>* reports = Reports()->Snapshot();
     int32_t count = reports->Length();
-    scrollPosition_ =
-        drawing->beginScrollView(MorvaEngine::Rect{0.0f, 0.0f, width, height}, scrollPosition_,
-                                 MorvaEngine::Rect{0.0f, 0.0f, kRowWidth, static_cast<float>(count) * kRowHeight});
+    scrollPosition_ = GUI::BeginScrollView(Rect{0.0f, 0.0f, width, height}, scrollPosition_,
+                                           Rect{0.0f, 0.0f, kRowWidth, static_cast<float>(count) * kRowHeight});
     for (int32_t i = 0; i < count; ++i) {
         LoggerReport* report = reports->Get()[count - 1 - i];
-        drawing->label(MorvaEngine::Rect{0.0f, static_cast<float>(i) * kRowHeight, kRowWidth, kRowHeight},
-                       report->ToString());
+        GUI::Label(Rect{0.0f, static_cast<float>(i) * kRowHeight, kRowWidth, kRowHeight}, report->ToString());
     }
-    drawing->endScrollView();
-    return true;
+    GUI::EndScrollView();
 }
 
 MORVA_BIND(GuiLogReports) {

@@ -3,8 +3,8 @@
 // over the game, with a one-line memory and frame-rate status; a three-finger hold shows and
 // hides the list. Made by Instance on a game object of its own that survives level loads, and
 // registered with StartLog. Reports arrive on any logging thread; the rest runs on the main thread.
-// The drawing goes through the immediate-mode GUI's calls, which that subsystem installs with
-// SetGuiLogDrawing; without them OnGUI logs one error and draws nothing.
+// The drawing goes through the immediate-mode GUI (a status label, and while shown a box and a scroll
+// view of labels).
 
 #include <cstdint>
 #include <mutex>
@@ -19,22 +19,10 @@ namespace System::Collections::Generic {
 template <class T>
 class Queue;
 }
-
-// The immediate-mode GUI calls the on-screen log draws with.
-struct GuiLogDrawing {
-    // Makes the status line's style: font size 15, upper-right aligned, over a 1x1 background
-    // texture of white at half opacity.
-    void (*makeStatusStyle)();
-    void (*statusLabel)(MorvaEngine::Rect position, System::String* text);  // with that style
-    void (*box)(MorvaEngine::Rect position, System::String* text);
-    // The scroll position after this event's input.
-    MorvaEngine::Vector2 (*beginScrollView)(MorvaEngine::Rect position, MorvaEngine::Vector2 scrollPosition,
-                                            MorvaEngine::Rect viewRect);
-    void (*label)(MorvaEngine::Rect position, System::String* text);  // the default label style
-    void (*endScrollView)();
-};
-// Null uninstalls. The table must outlive its use.
-void SetGuiLogDrawing(const GuiLogDrawing* drawing);
+namespace MorvaEngine {
+class GUIStyle;
+class GUIStyleState;
+}  // namespace MorvaEngine
 
 // Keeps the reports; the handler the logger calls (on the logging thread).
 class GuiLogReports : public Pinwale::ILoggerHandler {
@@ -84,17 +72,21 @@ class GuiLogHandler : public MorvaEngine::MonoBehaviour {
 
     // One frame's gestures: the scroll drag, then the three-finger hold (the touches of this frame).
     void Step(const MorvaEngine::Touch* touches, int32_t touchCount, float deltaTime);
-    // One GUI event with the given figures; false (after one logged error) when no GUI is installed.
-    bool Draw(uint32_t allocated, uint32_t reserved, float deltaTime, int32_t screenWidth, int32_t screenHeight);
+    // One GUI event with the given figures (inside OnGUI).
+    void Draw(uint32_t allocated, uint32_t reserved, float deltaTime, int32_t screenWidth, int32_t screenHeight);
+    // The status line's style: font size 15, upper right, over a 1x1 half-white texture (made by Awake).
+    MorvaEngine::GUIStyle* get_Style() const { return style_; }
     // "12.3 MB(45%) 60 fps": megabytes allocated, allocated as a share of reserved, frames per second.
     static System::String* StatusText(uint32_t allocated, uint32_t reserved, float deltaTime);
 
   private:
+    void MakeStatusStyle();
+
     GuiLogReports* reports_ = nullptr;
     bool isDisplay_ = false;
     bool logHasBeenStarted_ = false;
-    bool reportedMissingGui_ = false;
-    bool madeStatusStyle_ = false;
+    MorvaEngine::GUIStyle* style_ = nullptr;
+    MorvaEngine::GUIStyleState* styleState_ = nullptr;
     MorvaEngine::Vector2 scrollPosition_{0.0f, 0.0f};
     float tripleToucheTime_ = 0.0f;
 };

@@ -20,6 +20,7 @@ void EnsureFrameworkWorld() {
     testsupport::ScriptingSetup setup;
     setup.assetClasses = true;
     setup.managerClassIDs = true;
+    setup.graphicsClasses = true;  // the on-screen log makes its status texture in Awake
     // The framework's module registers at start-up, after the engine API, as in the player.
     setup.registerGameClasses = &Pinwale::RegisterFrameworkClasses;
     testsupport::StartScriptingWorld(setup);

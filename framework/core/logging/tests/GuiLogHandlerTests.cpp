@@ -26,28 +26,6 @@ LoggerReport* Report(const std::string& message) {
     return managed::New<LoggerReport>(LogLevel::Info, S("Test"), S(message.c_str()));
 }
 
-// What the fake GUI was asked to draw, one line per call.
-std::vector<std::string> g_drawn;
-std::string RectText(MorvaEngine::Rect r) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%g,%g,%g,%g)", r.m_XMin, r.m_YMin, r.m_Width, r.m_Height);
-    return text;
-}
-const GuiLogDrawing kFakeGui = {
-    [] { g_drawn.push_back("style"); },
-    [](MorvaEngine::Rect r, System::String* t) { g_drawn.push_back("status" + RectText(r) + " " + U(t)); },
-    [](MorvaEngine::Rect r, System::String* t) { g_drawn.push_back("box" + RectText(r) + " " + U(t)); },
-    [](MorvaEngine::Rect r, MorvaEngine::Vector2 s, MorvaEngine::Rect v) {
-        g_drawn.push_back("scroll" + RectText(r) + RectText(v));
-        return MorvaEngine::Vector2{s.x + 1.0f, s.y};
-    },
-    [](MorvaEngine::Rect r, System::String* t) {
-        std::string text = U(t);
-        g_drawn.push_back("label" + RectText(r) + " " + text.substr(text.rfind(']') + 1));
-    },
-    [] { g_drawn.push_back("end"); },
-};
-
 class ErrorLog : public Pinwale::ILoggerHandler {
     MORVA_CLASS_NAMED("Tests", ErrorLog, "GuiLogErrorLog", System::Object)
   public:
@@ -71,13 +49,8 @@ class GuiLogHandlerTest : public ::testing::Test {
         errors = managed::New<ErrorLog>();
         Pinwale::Logger::AddHandler(errors);
         handler = managed::New<GuiLogHandler>();  // not on a game object: the engine messages are called by hand
-        SetGuiLogDrawing(nullptr);
-        g_drawn.clear();
     }
-    void TearDown() override {
-        SetGuiLogDrawing(nullptr);
-        Pinwale::Logger::ResetForTests();
-    }
+    void TearDown() override { Pinwale::Logger::ResetForTests(); }
     static MorvaEngine::Touch Finger(MorvaEngine::TouchPhase phase, float dx = 0.0f, float dy = 0.0f) {
         MorvaEngine::Touch t{};
         t.m_Phase = phase;
@@ -186,30 +159,6 @@ TEST_F(GuiLogHandlerTest, StatusLinePercentagesNeitherWrapNorDivideByZero) {
         {1536u << 10, 0u, 0.25f, "1.5 MB(0%) 4 fps"},  // nothing reserved
     };
     for (const Case& c : cases) EXPECT_EQ(U(GuiLogHandler::StatusText(c.allocated, c.reserved, c.deltaTime)), c.text);
-}
-
-TEST_F(GuiLogHandlerTest, DrawingWaitsForTheGuiAndLogsOnce) {
-    EXPECT_FALSE(handler->Draw(1, 2, 0.1f, 640, 480));
-    EXPECT_FALSE(handler->Draw(1, 2, 0.1f, 640, 480));
-    ASSERT_EQ(errors->errors.size(), 1u);
-    EXPECT_NE(errors->errors[0].find("no immediate-mode GUI"), std::string::npos);
-    EXPECT_TRUE(g_drawn.empty());
-}
-
-TEST_F(GuiLogHandlerTest, DrawsTheStatusAlwaysAndTheReportsNewestFirstWhenShown) {
-    SetGuiLogDrawing(&kFakeGui);
-    handler->HandleLog(Report("first"));
-    handler->HandleLog(Report("second"));
-    EXPECT_TRUE(handler->Draw(1u << 20, 4u << 20, 0.1f, 640, 480));
-    EXPECT_EQ(g_drawn, (std::vector<std::string>{"style", "status(0,0,640,20) 1.0 MB(25%) 10 fps"}));
-    g_drawn.clear();
-    handler->Show();
-    EXPECT_TRUE(handler->Draw(1u << 20, 4u << 20, 0.1f, 640, 480));
-    EXPECT_EQ(g_drawn, (std::vector<std::string>{"status(0,0,640,20) 1.0 MB(25%) 10 fps", "box(0,0,640,480) ",
-                                                 "scroll(0,0,640,480)(0,0,4000,40)", "label(0,0,4000,20) second",
-                                                 "label(0,20,4000,20) first", "end"}));
-    EXPECT_EQ(handler->get_ScrollPosition().x, 1.0f);  // the scroll view's answer is kept
-    EXPECT_TRUE(errors->errors.empty());
 }
 
 TEST_F(GuiLogHandlerTest, StartLogRegistersOnce) {
