@@ -40,8 +40,14 @@ int32_t DenseFramesPresent(const DenseClip& dense) {
     return stored < uint64_t(dense.m_FrameCount) ? int32_t(stored) : dense.m_FrameCount;
 }
 
-float DenseValue(const DenseClip& dense, int32_t frames, float time, uint32_t curve) {
-    if (frames == 0) return 0.0f;  // no frames: no dense values
+// The two frames around a time and the fraction between them (frames must not be 0).
+struct DenseFramePair {
+    const float* first;
+    const float* second;
+    float fraction;
+};
+
+DenseFramePair DenseFramesAt(const DenseClip& dense, int32_t frames, float time) {
     float r = (time - dense.m_BeginTime) * dense.m_SampleRate;
     float whole = std::trunc(r);
     float f = r - whole;
@@ -50,9 +56,15 @@ float DenseValue(const DenseClip& dense, int32_t frames, float time, uint32_t cu
     int64_t i0 = i < 0 ? 0 : (i > last ? last : i);
     int64_t i1 = i + 1 < 0 ? 0 : (i + 1 > last ? last : i + 1);
     const float* samples = dense.m_SampleArray.Get();
-    float v0 = samples[i0 * dense.m_CurveCount + curve];
-    float v1 = samples[i1 * dense.m_CurveCount + curve];
-    return v0 + f * (v1 - v0);
+    return DenseFramePair{samples + i0 * dense.m_CurveCount, samples + i1 * dense.m_CurveCount, f};
+}
+
+float DenseValue(const DenseClip& dense, int32_t frames, float time, uint32_t curve) {
+    if (frames == 0) return 0.0f;  // no frames: no dense values
+    DenseFramePair pair = DenseFramesAt(dense, frames, time);
+    float v0 = pair.first[curve];
+    float v1 = pair.second[curve];
+    return v0 + pair.fraction * (v1 - v0);
 }
 
 float ConstantValue(const ConstantClip& constant, uint32_t index) {
@@ -152,7 +164,14 @@ void SampleClip(const Clip& clip, ClipMemory& memory, float time, float* output)
 
     const DenseClip& dense = clip.m_DenseClip;
     const int32_t frames = DenseFramesPresent(dense);
-    for (uint32_t c = 0; c < dense.m_CurveCount; ++c) output[streamed + c] = DenseValue(dense, frames, time, c);
+    if (frames == 0) {
+        for (uint32_t c = 0; c < dense.m_CurveCount; ++c) output[streamed + c] = 0.0f;
+    } else {
+        // One frame lookup for every dense curve of the sample.
+        const DenseFramePair pair = DenseFramesAt(dense, frames, time);
+        for (uint32_t c = 0; c < dense.m_CurveCount; ++c)
+            output[streamed + c] = pair.first[c] + pair.fraction * (pair.second[c] - pair.first[c]);
+    }
 
     const uint32_t base = streamed + dense.m_CurveCount;
     for (int32_t c = 0; c < memory.m_ConstantCurveCount; ++c)
