@@ -364,6 +364,99 @@ TEST_F(GUIControlsTest, ToggleFlipsOnAClickAndButtonsPressedInsideButReleasedOut
     EXPECT_EQ(g.trueCount, 1);
 }
 
+// An arrow of a scroller 120 wide: arrows 10 wide at each end, a trough of 100 between.
+void ScrollerBody() {
+    g.value = GUI::Scroller(Rect{0, 0, 120, 20}, g.value, 20, g.start, g.end, Kept(0), Kept(1), Kept(2), Kept(2), true);
+}
+
+TEST_F(GUIControlsTest, ScrollerArrowsStepOnceThenWaitThenRepeatAndStayInRange) {
+    AddScript();
+    MakeSliderStyles();
+    GUIStyle* arrow = PlainStyle();
+    SetFixedWidth(arrow, 10);
+    (*g_keep.Get())[2] = arrow;
+    g_body = &ScrollerBody;
+    g.value = 0;
+    Send(InputEvent::kMouseDown, 115, 10);  // the increase arrow
+    EXPECT_FLOAT_EQ(g.value, 0);
+    Send(InputEvent::kRepaint, 115, 10);
+    EXPECT_FLOAT_EQ(g.value, 10);  // the first repaint that finds it held
+    Advance(200);
+    Send(InputEvent::kRepaint, 115, 10);
+    EXPECT_FLOAT_EQ(g.value, 10);
+    Advance(50);
+    Send(InputEvent::kRepaint, 115, 10);
+    EXPECT_FLOAT_EQ(g.value, 20);
+    Advance(29);
+    Send(InputEvent::kRepaint, 115, 10);
+    EXPECT_FLOAT_EQ(g.value, 20);
+    Advance(1);
+    Send(InputEvent::kRepaint, 115, 10);
+    EXPECT_FLOAT_EQ(g.value, 30);
+    Send(InputEvent::kMouseUp, 115, 10);
+    EXPECT_FLOAT_EQ(g.value, 30);
+    EXPECT_EQ(GUI::scrollControlID, 0);
+
+    // Pressed and released without a repaint: one step, on the release.
+    Send(InputEvent::kMouseDown, 115, 10);
+    Send(InputEvent::kMouseUp, 115, 10);
+    EXPECT_FLOAT_EQ(g.value, 40);
+    EXPECT_EQ(GUI::scrollControlID, 0);
+    // Never beyond the end minus the thumb's size.
+    g.value = 75;
+    Send(InputEvent::kMouseDown, 115, 10);
+    Send(InputEvent::kMouseUp, 115, 10);
+    EXPECT_FLOAT_EQ(g.value, 80);
+    // Reversed: the decrease arrow raises the value.
+    g.start = 100, g.end = 0, g.value = 50;
+    Send(InputEvent::kMouseDown, 5, 10);
+    Send(InputEvent::kMouseUp, 5, 10);
+    EXPECT_FLOAT_EQ(g.value, 60);
+}
+
+TEST_F(GUIControlsTest, GridCellsAreRoundedAndTiesGoToTheLowerCell) {
+    AddScript();
+    (*g_keep.Get())[0] = PlainStyle();
+    g_body = [] {
+        GUIStyle* style = Kept(0);
+        auto* rects = GUI::CalcMouseRects(Rect{0.5f, 0, 100, 20}, 2, 2, 10, 20, style, style, style, style);
+        g.rects = {(*rects)[0], (*rects)[1]};
+        // Between the two cells, as far from one as from the other.
+        auto* pair = managed::Array<Rect>::New(2);
+        (*pair)[0] = Rect{0, 0, 10, 10};
+        (*pair)[1] = Rect{20, 0, 10, 10};
+        g.selected = GUI::GetButtonGridMouseSelection(pair, Vector2{15, 5}, true);
+        g.trueCount = GUI::GetButtonGridMouseSelection(pair, Vector2{15, 5}, false);
+    };
+    Send(InputEvent::kRepaint, 0, 0);
+    EXPECT_FLOAT_EQ(g.rects[0].m_XMin, 1);    // round(0.5)
+    EXPECT_FLOAT_EQ(g.rects[0].m_Width, 10);  // round(10.5) - round(0.5)
+    EXPECT_FLOAT_EQ(g.rects[1].m_XMin, 11);
+    EXPECT_EQ(g.selected, 0);
+    EXPECT_EQ(g.trueCount, -1);
+}
+
+TEST_F(GUIControlsTest, LayoutToolbarAsksForItsWidestButtonTimesTheCountPlusItsMargins) {
+    AddScript();
+    GUIStyle* button = PlainStyle(0, 2);
+    SetFixedWidth(button, 60);
+    button->set_fixedHeight(20);
+    (*g_keep.Get())[0] = button;
+    auto* contents = managed::Array<GUIContent*>::New(3);
+    for (int i = 0; i < 3; ++i) (*contents)[i] = managed::New<GUIContent>(S("x"));
+    (*g_keep.Get())[1] = contents;
+    g_body = [] {
+        auto* all = static_cast<managed::Array<GUIContent*>*>((*g_keep.Get())[1]);
+        GUILayout::Toolbar(0, all, Kept(0), nullptr);
+        if (Event::get_current()->get_type() == EventType::Layout) {
+            GUILayoutGroup* top = GUILayoutUtility::GetCurrent()->topLevel;
+            g.value = (*top->entries)[top->entries->Count() - 1]->minWidth;
+        }
+    };
+    Send(InputEvent::kRepaint, 0, 0);
+    EXPECT_FLOAT_EQ(g.value, 3 * 60 + 2 + 2 + 2 + 2);
+}
+
 // ----- text field -----
 
 void TextFieldBody() {
