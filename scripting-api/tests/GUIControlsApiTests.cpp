@@ -601,7 +601,7 @@ TEST_F(GUIControlsTest, GroupsOffsetTheirContentAndScrollViewsTakeAsManyIDsInLay
 
 void WindowFunctionBody(int32_t id) {
     g.windowCalls.push_back(id);
-    g.rects.push_back(GUILayoutUtility::GetRect(40, 20, Kept(1), nullptr));
+    g.rects.push_back(GUILayoutUtility::GetRect(300, 20, Kept(1), nullptr));
     GUI::DragWindow();
 }
 
@@ -609,6 +609,7 @@ void WindowBody() {
     auto* function = managed::NewDelegate<WindowFunction>(&WindowFunctionBody);
     const Rect r = GUILayout::Window(3, Rect{g.scroll.x, g.scroll.y, 100, 80}, function, S("w"), nullptr);
     g.scroll = Vector2{r.m_XMin, r.m_YMin};
+    g.value = r.m_Width;
 }
 
 TEST_F(GUIControlsTest, LayoutedWindowsRunTheirFunctionsThroughTheDelegateLayOutInsideAndDragAsAWhole) {
@@ -632,9 +633,13 @@ TEST_F(GUIControlsTest, LayoutedWindowsRunTheirFunctionsThroughTheDelegateLayOut
     EXPECT_FLOAT_EQ(g.rects.front().m_Width, 1);
     EXPECT_FLOAT_EQ(g.rects.back().m_XMin, 8);
     EXPECT_FLOAT_EQ(g.rects.back().m_YMin, 8);
-    EXPECT_FLOAT_EQ(g.rects.back().m_Width, 40);
+    EXPECT_FLOAT_EQ(g.rects.back().m_Width, 300);
+    // The layout widened the 100-wide window to its content plus the style's padding on each side.
+    EXPECT_FLOAT_EQ(g.value, 316);
 
     // Drag the window by 15, 5.
+    // A window and a behaviour with the same number keep separate layout caches.
+    EXPECT_NE(GUILayoutUtility::SelectIDList(3, true), GUILayoutUtility::SelectIDList(3, false));
     Send(InputEvent::kMouseDown, 25, 35);
     Send(InputEvent::kMouseDrag, 40, 40);
     Send(InputEvent::kMouseUp, 40, 40);
