@@ -23,6 +23,7 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/ScriptingBindings/UserAuthorization.h"
 #include "Runtime/Serialization/SerializedFile.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "platform/ios/DeviceInfo.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SystemServices.h"
@@ -131,7 +132,7 @@ int32_t SystemInfo_get_systemMemorySize() { return ios::PhysicalMemoryMB(); }
 // device can render to textures.
 System::String* SystemInfo_get_graphicsDeviceVersion() { return NewString(GetGraphicsCaps().fixedVersionString); }
 int32_t SystemInfo_get_graphicsShaderLevel() { return GetGraphicsCaps().shaderCaps; }
-int32_t SystemInfo_get_supportsRenderTextures() { return GetGraphicsCaps().hasRenderToTexture ? 1 : 0; }
+int32_t SystemInfo_get_supportsRenderTextures() { return RenderTexture::IsEnabled() ? 1 : 0; }
 int32_t SystemInfo_get_supportsImageEffects() {
     const GraphicsCaps& caps = GetGraphicsCaps();
     return caps.hasRenderToTexture && caps.npotRenderTextureLevel > 0 ? 1 : 0;

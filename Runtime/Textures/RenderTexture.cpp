@@ -193,10 +193,11 @@ void RenderTexture::ApplySettings() {
     NotifyMipBiasChanged();
 }
 
-bool RenderTexture::IsEnabled() { return IsGfxDevice() && GetRenderTextureCaps().enabled; }
+// The device's capability record alone decides; operations that reach the device check for one themselves.
+bool RenderTexture::IsEnabled() { return GetGraphicsCaps().hasRenderToTexture; }
 
 bool RenderTexture::Create() {
-    if (!IsEnabled()) return false;
+    if (!IsEnabled() || !IsGfxDevice()) return false;
     DestroySurfaces();
     if (m_Width < 1 || m_Height < 1) {
         ErrorStringObject("RenderTexture.Create failed: width & height must be larger than 0", GetInstanceID());

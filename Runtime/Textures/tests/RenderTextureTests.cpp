@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Textures/RenderBufferManager.h"
@@ -328,6 +330,26 @@ TEST_F(RenderTextureTest, ReleasingTheActiveTextureWarnsAndClearsTheActiveList) 
     EXPECT_EQ(device->destroyed, 2);
 }
 
+TEST_F(RenderTextureTest, ReleasingASecondaryTargetLeavesNoStaleEntryInTheActiveList) {
+    RenderTexture* a = Make(16, 16);
+    RenderTexture* b = Make(16, 16);
+    ASSERT_TRUE(a->Create());
+    ASSERT_TRUE(b->Create());
+    RenderSurfaceHandle colors[2] = {a->GetColorSurface(), b->GetColorSurface()};
+    RenderTexture* textures[2] = {a, b};
+    ASSERT_TRUE(RenderTexture::SetActiveTargets(2, colors, a->GetDepthSurface(), textures, 0, -1, 0));
+    EXPECT_EQ(GetRenderTextureDeviceState().activeCount, 2);
+    GraphicsCapturedLog log;
+    b->Release();
+    EXPECT_TRUE(log.messages.empty());  // only the first target warns
+    EXPECT_EQ(GetRenderTextureDeviceState().active[0], a);
+    EXPECT_EQ(GetRenderTextureDeviceState().active[1], nullptr);
+    // Gone for good: the next switch must not reach it.
+    m_Textures.erase(std::find(m_Textures.begin(), m_Textures.end(), b));
+    DestroySingleObject(b);
+    EXPECT_TRUE(RenderTexture::SetActive(nullptr));
+}
+
 TEST_F(RenderTextureTest, DeviceReloadReleasesEveryRenderTexture) {
     RenderTexture* a = Make(16, 16);
     RenderTexture* b = Make(8, 8);
@@ -478,7 +500,9 @@ TEST_F(RenderTextureTest, PoolReleaseUnusedZeroAndCleanupDestroyTheirTextures) {
     RenderTexture* freed = pool.GetTempBuffer(32, 32, 0, 0, 0);
     const int32_t keptID = kept->GetInstanceID(), freedID = freed->GetInstanceID();
     pool.ReleaseTempBuffer(freed);
-    pool.ReleaseUnused(0);  // a level was loaded
+    // A level was loaded: the loader's cache hook releases every free texture.
+    ASSERT_NE(GetLevelLoadingHooks().afterLevelLoadedCaches, nullptr);
+    GetLevelLoadingHooks().afterLevelLoadedCaches();
     EXPECT_EQ(FindObjectFromInstanceID(freedID), nullptr);
     EXPECT_NE(FindObjectFromInstanceID(keptID), nullptr);
     pool.Cleanup();
