@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <mutex>
 #include <string>
@@ -646,6 +647,27 @@ TEST_F(GUIControlsTest, LayoutedWindowsRunTheirFunctionsThroughTheDelegateLayOut
     Send(InputEvent::kRepaint, 0, 0);
     EXPECT_FLOAT_EQ(g.scroll.x, 35);
     EXPECT_FLOAT_EQ(g.scroll.y, 35);
+}
+
+TEST_F(GUIControlsTest, AWindowFunctionThatThrowsIsReportedAndTheOtherWindowsStillRun) {
+    AddScript();
+    (*g_keep.Get())[0] = PlainStyle();
+    g_body = [] {
+        auto* failing = managed::NewDelegate<WindowFunction>(
+            [](int32_t) { managed::ThrowNew<System::InvalidOperationException>("window 1 failed"); });
+        auto* working = managed::NewDelegate<WindowFunction>([](int32_t id) { g.windowCalls.push_back(id); });
+        GUI::Window(1, Rect{0, 0, 50, 50}, failing, GUIContent::GetNone(), Kept(0));
+        GUI::Window(2, Rect{100, 0, 50, 50}, working, GUIContent::GetNone(), Kept(0));
+        ++g.trueCount;
+    };
+    Send(InputEvent::kRepaint, 0, 0);
+    EXPECT_TRUE(Reported("window 1 failed"));
+    EXPECT_EQ(std::count(g.windowCalls.begin(), g.windowCalls.end(), 2), 2);  // layout and repaint
+    EXPECT_EQ(g.trueCount, 2);
+    // Outside a window function, dragging is refused with an error.
+    g_body = [] { GUI::DragWindow(); };
+    Send(InputEvent::kMouseDown, 10, 10);
+    EXPECT_TRUE(Reported("Dragwindow can only be called within a window callback"));
 }
 
 TEST_F(GUIControlsTest, LayoutHandsBackComputedRectanglesAndFlexibleSpacePushesToTheFarEdge) {
