@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
 
 using kinetra::ValueArray;
 
@@ -290,11 +291,17 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
     if (ok && root != nullptr && hasTransformHierarchy)
         CollectHierarchy(*root, kinetra::kEmptyPathRegister, 0, hierarchy);
     uint32_t transformValues = 0;
+    bool propertyValues = false;
     for (uint32_t v = 0; v < output.m_Count; ++v) {
-        uint32_t type = output.m_ValueArray[v].m_Type;
-        if (type == kinetra::kPositionType || type == kinetra::kQuaternionType || type == kinetra::kScaleType)
+        const kinetra::ValueConstant& entry = output.m_ValueArray[v];
+        if (entry.m_Type == kinetra::kPositionType || entry.m_Type == kinetra::kQuaternionType ||
+            entry.m_Type == kinetra::kScaleType)
             ++transformValues;
+        else if (entry.m_Type == kinetra::kIntType || entry.m_TypeID != uint32_t(kAnimatorClassID))
+            propertyValues = true;
     }
+    // Curves of other components' properties stay unbound until the binding cache binds them.
+    if (propertyValues) ReportPendingHook(PendingHook::AnimatorPropertyWrites);
     if (ok && transformValues != 0) {
         binding->m_Transforms = allocator.ConstructArray<AnimatorBoundTransform>(transformValues);
         ok = binding->m_Transforms != nullptr;

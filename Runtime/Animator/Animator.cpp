@@ -20,6 +20,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Time/TimeManager.h"
@@ -223,8 +224,13 @@ void Animator::BindAvatar(const kinetra::AvatarConstant* constant) {
         ClearBindings();
         return;
     }
-    // The skeleton bindings of human avatars belong to the animation module; generic transforms are
-    // bound through the controller binding.
+    // Clip root motion and the human and skeleton pose stages are not built: such avatars play their
+    // generic values only, and say so once.
+    if (kinetra::AvatarHasRootMotion(*constant)) ReportPendingHook(PendingHook::AnimatorClipRootMotion);
+    const kinetra::Skeleton* skeleton = constant->m_AvatarSkeleton.Get();
+    if (!constant->m_Human.IsNull() || (!m_HasTransformHierarchy && skeleton != nullptr && skeleton->m_Count != 0))
+        ReportPendingHook(PendingHook::AnimatorHumanPoses);
+    // Generic transforms are bound through the controller binding.
     if (Transform* transform = GetGameObjectPtr()->GetTransform()) {
         kinetra::AvatarMemory& memory = *set.m_AvatarMemory;
         memory.m_AvatarX.t = AnimatorFloat4(transform->GetPosition(), 0);

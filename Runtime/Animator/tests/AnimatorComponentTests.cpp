@@ -11,6 +11,7 @@
 #include "Runtime/Animation/tests/LegacyAnimationTestSupport.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/kinetra/BindingNames.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Core/Managers/GameManager.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/Meshes/MeshRenderer.h"
@@ -506,6 +508,29 @@ TEST_F(AnimatorTest, StoredFormRoundTripsAndSurvivesTruncation) {
         ReadObjectFromVector(*copy, part, 0);  // no crash, whatever it reads
     }
     DestroySingleObject(copy);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, RootMotionAvatarsSayTheirClipMotionWaitsAndLeaveTheObjectWhereScriptsPutIt) {
+    testsupport::AvatarTable table;
+    table.skeleton = {{"", -1}, {"Cube", 0}};
+    table.rootMotionBone = 1;
+    Avatar* avatar = Keep(testsupport::MakeAvatar(table));
+    ResetPendingHooksForTests();
+    ScopedLogCapture logs;
+    animator->SetAvatar(avatar);
+    Play(Controller(Table(), {idle, walk}));
+    EXPECT_EQ(logs.Count("skipped: waits for clip motion"), 1);
+    root->GetTransform()->SetPosition(Vector3f(3, 0, 0));
+    animator->Update(0.25f);
+    EXPECT_EQ(animator->GetDeltaPosition().x, 0.0f);
+    EXPECT_EQ(root->GetTransform()->GetPosition().x, 3.0f);
+    ExpectPosition(CubePosition(), 2.5f, 0, 0);
+    animator->Update(0.25f);
+    EXPECT_EQ(logs.Count("skipped: waits for clip motion"), 1) << "reported once per run";
 }
 
 }  // namespace
