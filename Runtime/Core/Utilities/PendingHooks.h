@@ -112,6 +112,15 @@
     X(AnimationStateNetworkSlot, "the AnimationStateNetworkProvider module slot",                                      \
       "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                            \
       "legacy animation (MorvaAnimation, Runtime/Animation)")                                                          \
+    X(AnimatorClipRootMotion, "root motion of generic clips (root-motion bone) and of human clips in the animator",    \
+      "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; the motion output stays at rest)",                \
+      "clip motion of the animation runtime (MorvaAnimation, Runtime/Animator/kinetra)")                               \
+    X(AnimatorHumanPoses, "human poses, IK, retargeting and skeleton poses without a transform hierarchy",             \
+      "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; generic values are written alone)",               \
+      "human pose stages of the animation runtime (MorvaAnimation, Runtime/Animator/kinetra)")                         \
+    X(AnimatorPropertyWrites, "animated float and object-reference properties below an animator",                      \
+      "Runtime/Animation/AnimatorPropertyBindings.cpp: CreateAnimatorControllerBinding (reports; transforms only)",    \
+      "animation binding cache (MorvaAnimation, Runtime/Animation)")                                                   \
     X(MessageHandlersAnimation, "native message handlers of AnimatorOverrideController",                               \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (class absent)",                                \
       "animator override controller (MorvaAnimation, Runtime/Animator)")                                               \
