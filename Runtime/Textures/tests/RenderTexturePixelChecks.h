@@ -70,6 +70,24 @@ void CheckDrawIntoRenderTextureAndReadBack(Fixture& fixture, GfxDevice& device) 
     DestroySingleObject(texture);
 }
 
+// Four samples where the device renders them: the draw lands in a multisampled surface and reaches the
+// texture when the target is left.
+template <class Fixture>
+void CheckAntiAliasedTargetResolvesWhenLeft(Fixture& fixture, GfxDevice& device) {
+    if (!GetRenderTextureCaps().multisample) GTEST_SKIP() << "no multisampled render textures on this device";
+    RenderTexture* texture = MakePixelTestRenderTexture(16, 16);
+    texture->SetAntiAliasing(4);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    ASSERT_NE(texture->GetResolveSurface(), nullptr);
+    ClearRect(device, 0, 0, 16, 16, 0, 1, 0);
+    ClearRect(device, 0, 0, 8, 8, 1, 0, 1);
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    const std::vector<uint8_t> pixels = ReadRenderTexture(fixture, *texture);
+    EXPECT_TRUE(PixelIs(pixels, 16, 2, 2, 255, 0, 255));
+    EXPECT_TRUE(PixelIs(pixels, 16, 12, 12, 0, 255, 0));
+    DestroySingleObject(texture);
+}
+
 template <class Fixture>
 void CheckGrabOfTheBackBuffer(Fixture& fixture, GfxDevice& device) {
     RenderTexture* texture = MakePixelTestRenderTexture(16, 16);

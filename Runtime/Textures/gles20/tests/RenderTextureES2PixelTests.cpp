@@ -17,4 +17,8 @@ TEST_F(RenderTextureES2Test, DrawsIntoARenderTextureAndReadsItBack) {
 
 TEST_F(RenderTextureES2Test, GrabsTheBackBufferIntoARenderTexture) { rtpixels::CheckGrabOfTheBackBuffer(*this, *es2); }
 
+TEST_F(RenderTextureES2Test, AnAntiAliasedTargetResolvesIntoTheTextureWhenLeft) {
+    rtpixels::CheckAntiAliasedTargetResolvesWhenLeft(*this, *es2);
+}
+
 }  // namespace

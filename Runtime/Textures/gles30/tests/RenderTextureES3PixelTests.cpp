@@ -17,4 +17,8 @@ TEST_F(RenderTextureES3Test, DrawsIntoARenderTextureAndReadsItBack) {
 
 TEST_F(RenderTextureES3Test, GrabsTheBackBufferIntoARenderTexture) { rtpixels::CheckGrabOfTheBackBuffer(*this, *es3); }
 
+TEST_F(RenderTextureES3Test, AnAntiAliasedTargetResolvesIntoTheTextureWhenLeft) {
+    rtpixels::CheckAntiAliasedTargetResolvesWhenLeft(*this, *es3);
+}
+
 }  // namespace
