@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -223,4 +225,6 @@ void RegisterCameraClasses() {
     SetGraphicsSettingsClassCallbacks(&InitializeRenderManager, &CleanupRenderManager);
     GetPlayerSeams().renderCameras = &RenderAllCameras;
     InstallCameraRenderTextureHooks();
+    // The built-in textures need the device.
+    GetGlobalCallbacks()[kGraphicsInitialized].Register(&InitBuiltinTextures);
 }

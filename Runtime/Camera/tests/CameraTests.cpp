@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -17,10 +19,14 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Shaders/runtime/TexEnv.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "platform/ios/Screen.h"
 #include "testsupport/PlayerSetup.h"
 
@@ -395,6 +401,48 @@ TEST_F(CameraTest, CopyFromKeepsTheDestinationsHDRFlag) {
     EXPECT_EQ(copy.GetPosition(), Vector3f(4, 5, 6));
     // The copied depth re-sorted it behind the source.
     EXPECT_EQ(OnScreenIDs(), (std::vector<int32_t>{source.GetInstanceID(), copy.GetInstanceID()}));
+}
+
+TEST_F(CameraTest, BuiltinTexturesFillTheDefaultsAndTheirNames) {
+    InitBuiltinTextures();
+    Texture2D* white = GetWhiteTexture();
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->GetDataWidth(), 4);
+    EXPECT_EQ(white->GetRawImageData()[0], 255);
+    EXPECT_EQ(GetBlackTexture()->GetRawImageData()[3], 0);
+    ASSERT_NE(GetBuiltinDefault2DTexture(), nullptr);
+    EXPECT_EQ(GetBuiltinDefaultTexture(2), GetBuiltinDefault2DTexture()->GetTextureID());
+    EXPECT_EQ(GetBuiltinDefaultTexture(5), GetBuiltinDefault2DTexture()->GetTextureID()) << "\"any\" takes the 2D one";
+    EXPECT_EQ(GetBuiltinDefault2DTexture()->GetRawImageData()[17], 128);
+    // The global names the shaders' defaults refer to.
+    Tintora::PropertySheet* global = Tintora::GetGlobalProperties();
+    ASSERT_NE(global, nullptr);
+    const Tintora::TexEnv* env = global->FindTexEnv(FastPropertyName("white").index);
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->GetEffectiveTextureID(), white->GetTextureID());
+    // The halo falls off from the centre to nothing at the edge.
+    const uint8_t* halo = GetHaloFalloffTexture()->GetRawImageData();
+    EXPECT_EQ(halo[32 * 64 + 32], 255);
+    EXPECT_EQ(halo[0], 0);
+    EXPECT_GT(halo[32 * 64 + 16], 100);
+    InitBuiltinTextures();  // once only
+    EXPECT_EQ(GetWhiteTexture(), white);
+}
+
+TEST(CameraUtilTest, RandomRotationTexelsAreRotations) {
+    unsigned char pixels[16 * 16 * 4];
+    FillRandomRotationPixels(pixels);
+    unsigned char again[16 * 16 * 4];
+    FillRandomRotationPixels(again);
+    EXPECT_EQ(std::memcmp(pixels, again, sizeof(pixels)), 0) << "a fixed seed";
+    int distinct = 0;
+    for (int i = 0; i < 256; ++i) {
+        const unsigned char* p = pixels + i * 4;
+        EXPECT_EQ(p[0], p[3]) << i;                       // cos twice
+        EXPECT_NEAR(int(p[1]) + int(p[2]), 255, 1) << i;  // -sin and sin
+        if (i > 0 && std::memcmp(p, p - 4, 4) != 0) ++distinct;
+    }
+    EXPECT_GT(distinct, 200);
 }
 
 TEST(CameraUtilTest, RoundRectfRoundsTheEdges) {

@@ -37,9 +37,9 @@
       "Runtime/GfxDevice/gles30/GfxDeviceGLES30.cpp: CreateVBO, GetDynamicVBO (the shared ES 2 buffers); "             \
       "CreateGPUSkinningInfo (none)",                                                                                  \
       "OpenGL ES 3.0 drawing (MorvaGraphics, Runtime/GfxDevice/gles30)")                                               \
-    X(GfxBuiltinDefaultTextures, "the built-in default texture of each dimension for environments without a texture",  \
-      "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 until the table is filled)",                    \
-      "cameras and lighting start-up (MorvaGraphics, Runtime/Camera: SetBuiltinDefaultTexture)")                       \
+    X(GfxBuiltinDefaultTextures, "the built-in 3D and cube default textures (and the dither mask) for environments",   \
+      "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 for those dimensions; 2D is filled)",           \
+      "3D textures and cubemaps (MorvaGraphics, Runtime/Textures), then Runtime/Camera/BuiltinTextures.cpp")           \
     X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)",  \
       "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                 \
       "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "             \

@@ -1,0 +1,124 @@
+#include "Runtime/Camera/BuiltinTextures.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Shaders/runtime/TexEnv.h"
+#include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
+
+namespace {
+
+struct BuiltinTextureSet {
+    Texture2D* white = nullptr;
+    Texture2D* black = nullptr;
+    Texture2D* red = nullptr;
+    Texture2D* gray = nullptr;
+    Texture2D* grayRamp = nullptr;
+    Texture2D* bump = nullptr;
+    Texture2D* randomRotation = nullptr;
+    Texture2D* default2D = nullptr;
+    Texture2D* haloFalloff = nullptr;
+};
+constexpr int kBuiltinTexDimAny = 5;
+BuiltinTextureSet s_BuiltinTextures;
+bool s_BuiltinTexturesMade = false;
+
+// A hidden, unsaved texture without mip maps whose bytes the filler writes.
+template <class Fill>
+Texture2D* MakeBuiltinTexture(const char* name, int width, int height, TextureFormat format, Fill fill) {
+    Texture2D* texture = CreateObject<Texture2D>();
+    texture->Reset();
+    texture->SetHideFlags(kHideAndDontSave);
+    texture->SetName(name);
+    if (!texture->InitTexture(width, height, format, 0, 1)) return texture;
+    fill(texture->GetRawImageData());
+    texture->UpdateImageData();
+    return texture;
+}
+
+Texture2D* MakeSolidRGBA(const char* name, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int size = 4) {
+    return MakeBuiltinTexture(name, size, size, kTexFormatRGBA32, [=](uint8_t* data) {
+        for (int i = 0; i < size * size; ++i) {
+            data[i * 4 + 0] = r;
+            data[i * 4 + 1] = g;
+            data[i * 4 + 2] = b;
+            data[i * 4 + 3] = a;
+        }
+    });
+}
+
+void BindBuiltinTextureName(Tintora::PropertySheet* global, const char* name, Texture2D* texture) {
+    if (global != nullptr && texture != nullptr) global->SetTexture(FastPropertyName(name).index, texture);
+}
+
+uint8_t RotationByte(float v) { return uint8_t(int((v * 0.5f + 0.5f) * 255.0f + 0.5f)); }
+
+}  // namespace
+
+void FillRandomRotationPixels(unsigned char* rgba) {
+    uint32_t x = 0, y = 1, z = 0x6c078966u, w = 0x714acb3fu;
+    for (int i = 0; i < 16 * 16; ++i) {
+        const uint32_t t = x ^ (x << 11);
+        x = y;
+        y = z;
+        z = w;
+        w = w ^ (w >> 19) ^ t ^ (t >> 8);
+        const float angle = float(w & 0x7FFFFFu) * 1.192093e-7f * 2.0f * 3.14159265358979323846f;
+        const float c = std::cos(angle), s = std::sin(angle);
+        rgba[i * 4 + 0] = RotationByte(c);
+        rgba[i * 4 + 1] = RotationByte(-s);
+        rgba[i * 4 + 2] = RotationByte(s);
+        rgba[i * 4 + 3] = RotationByte(c);
+    }
+}
+
+void InitBuiltinTextures() {
+    if (s_BuiltinTexturesMade || !IsGfxDevice()) return;
+    s_BuiltinTexturesMade = true;
+    Tintora::StaticInitialize();
+    BuiltinTextureSet& set = s_BuiltinTextures;
+    set.white = MakeSolidRGBA("White", 255, 255, 255, 255);
+    set.black = MakeSolidRGBA("Black", 0, 0, 0, 0);
+    set.red = MakeSolidRGBA("Red", 255, 0, 0, 0);
+    set.gray = MakeSolidRGBA("Gray", 127, 127, 127, 127);
+    set.bump = MakeSolidRGBA("Bump", 127, 127, 255, 127);
+    set.default2D = MakeSolidRGBA("Default", 128, 128, 128, 128, 16);
+    set.grayRamp = MakeBuiltinTexture("GrayscaleRamp", 256, 2, kTexFormatRGBA32, [](uint8_t* data) {
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < 256; ++x) std::memset(data + (row * 256 + x) * 4, x, 4);
+    });
+    set.randomRotation = MakeBuiltinTexture("RandomRotation", 16, 16, kTexFormatRGBA32, &FillRandomRotationPixels);
+    set.haloFalloff = MakeBuiltinTexture("HaloFalloff", 64, 64, kTexFormatAlpha8, [](uint8_t* data) {
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float dx = (float(x) - 32.0f) / 32.0f, dy = (float(y) - 32.0f) / 32.0f;
+                const float d2 = dx * dx + dy * dy;
+                data[y * 64 + x] = d2 < 1.0f ? uint8_t(int((1.0f - d2) * 255.0f + 0.5f)) : 0;
+            }
+    });
+    Tintora::PropertySheet* global = Tintora::GetGlobalProperties();
+    BindBuiltinTextureName(global, "white", set.white);
+    for (const char* name : {"black", "lightmap", "morva_Lightmap", "morva_LightmapInd", "morva_LightmapThird"})
+        BindBuiltinTextureName(global, name, set.black);
+    BindBuiltinTextureName(global, "red", set.red);
+    BindBuiltinTextureName(global, "gray", set.gray);
+    BindBuiltinTextureName(global, "grey", set.gray);
+    BindBuiltinTextureName(global, "grayscaleRamp", set.grayRamp);
+    BindBuiltinTextureName(global, "greyscaleRamp", set.grayRamp);
+    BindBuiltinTextureName(global, "bump", set.bump);
+    BindBuiltinTextureName(global, "morva_RandomRotation16", set.randomRotation);
+    // 2D and "any" properties without a texture show the 2D default.
+    SetBuiltinDefaultTexture(kTexDim2D, set.default2D->GetTextureID());
+    SetBuiltinDefaultTexture(kBuiltinTexDimAny, set.default2D->GetTextureID());
+}
+
+Texture2D* GetWhiteTexture() { return s_BuiltinTextures.white; }
+Texture2D* GetBlackTexture() { return s_BuiltinTextures.black; }
+Texture2D* GetHaloFalloffTexture() { return s_BuiltinTextures.haloFalloff; }
+Texture2D* GetBuiltinDefault2DTexture() { return s_BuiltinTextures.default2D; }

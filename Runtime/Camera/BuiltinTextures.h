@@ -1,0 +1,17 @@
+#pragma once
+// The engine's built-in textures: small fixed images (white, black, red, grey, a grey ramp, a flat
+// normal map, random rotations, the 2D default and the halo falloff) made once when graphics start,
+// hidden and never saved, bound to the global shader texture names they stand in for, with the 2D one
+// the default of every 2D texture property without a texture.
+
+class Texture2D;
+
+// Makes the textures and binds their names once; later calls do nothing. Needs a device.
+void InitBuiltinTextures();
+// Null before InitBuiltinTextures.
+Texture2D* GetWhiteTexture();
+Texture2D* GetBlackTexture();
+Texture2D* GetHaloFalloffTexture();
+Texture2D* GetBuiltinDefault2DTexture();
+// The pixels of the random-rotation texture (16 x 16 RGBA32, row order), as the generator makes them.
+void FillRandomRotationPixels(unsigned char* rgba);
