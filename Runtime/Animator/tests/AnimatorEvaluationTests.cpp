@@ -398,3 +398,73 @@ TEST_F(StateMachineStepTest, SpeedZeroFreezesTimeWithoutNaN) {
 }
 
 }  // namespace
+
+namespace {
+
+// Idle with two non-atomic transitions: 0 to Walk on Flag, 1 to Run on Go.
+testsupport::ControllerTable InterruptTable(bool atomic) {
+    testsupport::ControllerTable table;
+    table.parameters = {{"Go", kTriggerType}, {"Flag", kBoolType}};
+    testsupport::TransitionRow toWalk, toRun;
+    toWalk.destination = 1;
+    toWalk.duration = 1.0f;
+    toWalk.atomic = atomic;
+    toWalk.conditions = {{1, "Flag"}};
+    toRun.destination = 2;
+    toRun.duration = 1.0f;
+    toRun.atomic = atomic;
+    toRun.conditions = {{1, "Go"}};
+    testsupport::StateRow idle = EvalNamedState("Idle");
+    idle.transitions = {toWalk, toRun};
+    testsupport::StateMachineRow machine;
+    machine.states = {idle, EvalNamedState("Walk"), EvalNamedState("Run")};
+    table.machines = {machine};
+    table.layers = {testsupport::LayerRow{}};
+    return table;
+}
+
+class InterruptionTest : public StateMachineStepTest {
+  protected:
+    void Use(bool atomic) {
+        TearDown();
+        controller = testsupport::BuildControllerConstant(InterruptTable(atomic), blob, nullptr);
+        set = CreateAnimationSet(controller, 0, blob);
+        memory = CreateControllerMemory(*controller, avatar, output, heap);
+        ws = CreateControllerWorkspace(*controller, avatar, *set, output, heap);
+        requests = CreateStateRequests(1, heap);
+        avatarMemory.m_ControllerMemory = memory;
+        avatarWorkspace.m_ControllerWorkspace = ws;
+        input.m_GotoStateInfos = requests;
+    }
+};
+
+TEST_F(InterruptionTest, OnlyEarlierTransitionsInterruptAndAtomicOnesNever) {
+    Use(false);
+    Bool(0) = 1;  // Go: transition 1 to Run
+    Step(0.1f);
+    ASSERT_TRUE(Machine().m_InTransition);
+    EXPECT_EQ(Machine().m_TransitionId, 1u);
+    Bool(1) = 1;  // Flag: transition 0 comes earlier and interrupts
+    Step(0.1f);
+    EXPECT_EQ(Machine().m_TransitionId, 0u);
+    EXPECT_EQ(Machine().m_NextStateIndex, 1u);
+    EXPECT_TRUE(Machine().m_InInterruptedTransition);
+    EXPECT_EQ(Bool(0), 1) << "the interrupted transition never completed: its trigger stays";
+
+    Use(false);
+    Bool(1) = 1;  // Flag first: transition 0 runs, Go (index 1) cannot interrupt it
+    Step(0.1f);
+    Bool(0) = 1;
+    Step(0.1f);
+    EXPECT_EQ(Machine().m_TransitionId, 0u);
+    EXPECT_FALSE(Machine().m_InInterruptedTransition);
+
+    Use(true);
+    Bool(0) = 1;
+    Step(0.1f);
+    Bool(1) = 1;
+    Step(0.1f);
+    EXPECT_EQ(Machine().m_TransitionId, 1u) << "an atomic transition is not interrupted";
+}
+
+}  // namespace
