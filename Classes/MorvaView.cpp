@@ -495,8 +495,8 @@ void checkOrientationRequest(MorvaAppController& controller) {
     if (requested >= 1 && requested <= 4) {
         MorvaView* view = GameViewOf(controller);
         if (view != nullptr && requested != view->contentOrientation()) orientMorva(controller, requested);
+        s_ViewHandling.autorotationMode = false;
     }
-    s_ViewHandling.autorotationMode = false;
 }
 
 // --- Hooks -----------------------------------------------------------------------------------------
