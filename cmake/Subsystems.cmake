@@ -212,6 +212,13 @@ morva_tests(MorvaScriptingTests LABEL subsystem4
   DIRS scripting-api Runtime/ScriptingBindings
   LINKS MorvaScripting morva_scripting_setup morva_animation_builder PkgConfig::HTTPLIB
   MAIN morva_managed_test_main)
+# The canvas UI library tests reach the native canvas, whose namespace the TLS headers of the web
+# tests also use as a type name: they build outside the unity batches.
+if(TARGET MorvaScriptingTests)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/scripting-api/ui/tests/GraphicTests.cpp
+    ${CMAKE_SOURCE_DIR}/scripting-api/ui/tests/UiLibraryWorld.cpp
+    TARGET_DIRECTORY MorvaScriptingTests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endif()
 # Forwarding of the managed API to its internal calls, through recording bodies that replace the
 # real ones in a process of its own (the suite above checks the real registrations).
 if(MORVA_BUILD_TESTS)

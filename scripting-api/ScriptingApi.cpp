@@ -32,6 +32,8 @@
 #include "scripting-api/social/Social.h"
 #include "scripting-api/terrain/Terrain.h"
 #include "scripting-api/ui/UiGenerics.h"
+#include "scripting-api/ui/canvas/CanvasClasses.h"
+#include "scripting-api/ui/UiLibrary.h"
 #include "scripting-api/web/WWW.h"
 
 namespace MorvaEngine {
@@ -76,7 +78,9 @@ void RegisterScriptingApiClasses() {
         RegisterAnimationApiClasses();
         RegisterAnimatorApiClasses();
         RegisterTerrainApiClasses();
+        RegisterCanvasApiClasses();
         UI::RegisterUiGenericClasses();
+        UI::RegisterUiLibraryClasses();
         RegisterWebApiClasses();
         RegisterSocialApiClasses();
         RegisterGUIApiClasses();

@@ -20,6 +20,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/UI/UIModule.h"
 #include "scripting-api/ScriptingApi.h"
 #include "testsupport/EngineSetup.h"
 
@@ -43,6 +44,7 @@ void RegisterWorldClasses() {
     if (s_Setup.physicsClasses) RegisterPhysicsClasses();
     if (s_Setup.physics2DClasses) RegisterPhysics2DClasses();
     if (s_Setup.animationClasses) RegisterAnimatorAssetClasses();
+    if (s_Setup.uiClasses) RegisterUIClasses();
     if (s_Setup.graphicsClasses) {
         RegisterGraphicsClasses();
         RegisterShaderAssetClasses();

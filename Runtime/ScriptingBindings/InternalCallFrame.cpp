@@ -32,6 +32,7 @@ void RegisterAllInternalCalls() {
     RegisterAudioBindings();
     RegisterBehaviourBindings();
     RegisterBoundsBindings();
+    RegisterCanvasBindings();
     RegisterComponentBindings();
     RegisterGameObjectBindings();
     RegisterDebugBindings();

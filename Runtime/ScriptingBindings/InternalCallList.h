@@ -13,6 +13,7 @@
 #include "Runtime/ScriptingBindings/InternalCallListApplication.h"
 #include "Runtime/ScriptingBindings/InternalCallListAssets.h"
 #include "Runtime/ScriptingBindings/InternalCallListAudio.h"
+#include "Runtime/ScriptingBindings/InternalCallListCanvas.h"
 #include "Runtime/ScriptingBindings/InternalCallListBehaviour.h"
 #include "Runtime/ScriptingBindings/InternalCallListDebug.h"
 #include "Runtime/ScriptingBindings/InternalCallListGUI.h"
@@ -61,6 +62,7 @@ class Object;
     MORVA_INTERNAL_CALLS_ANIMATOR(X)                                                                                  \
     MORVA_INTERNAL_CALLS_TERRAIN(X)                                                                                   \
     MORVA_INTERNAL_CALLS_GUI(X)                                                                                       \
+    MORVA_INTERNAL_CALLS_CANVAS(X)                                                                                    \
     /* Bounds: box tests. */                                                                                          \
     X(Bounds_INTERNAL_CALL_Internal_Contains,                                                                         \
       "MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", Bound,         \

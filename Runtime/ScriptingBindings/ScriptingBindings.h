@@ -34,6 +34,7 @@ void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();
 void RegisterRendererBindings();
 void RegisterSpriteBindings();
+void RegisterCanvasBindings();
 void RegisterTextureBindings();
 void RegisterTimeBindings();
 void RegisterTransformBindings();

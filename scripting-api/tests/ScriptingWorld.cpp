@@ -11,6 +11,7 @@ void EnsureScriptingWorld() {
     setup.physics2DClasses = true;
     setup.animationClasses = true;
     setup.graphicsClasses = true;
+    setup.uiClasses = true;
     testsupport::StartScriptingWorld(setup);
 }
 

@@ -10,7 +10,14 @@
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
+namespace MorvaEngine {
+class GameObject;
+}
+
 namespace MorvaEngine::EventSystems {
+
+class EventSystem;
+class BaseInputModule;
 
 class IEventSystemHandler {
     MORVA_INTERFACE("MorvaEngine.EventSystems", IEventSystemHandler)
@@ -18,15 +25,23 @@ class IEventSystemHandler {
     ~IEventSystemHandler() = default;
 };
 
-// The base of all event data passed to handlers. The canvas UI's event system adds the members
-// that reach the event system (selection, input module).
+// The base of all event data passed to handlers: the used mark, and the event system it belongs to
+// (its selection and current input module).
 class BaseEventData : public System::Object {
     MORVA_CLASS("MorvaEngine.EventSystems", BaseEventData, System::Object)
   public:
+    BaseEventData() = default;
+    explicit BaseEventData(EventSystem* eventSystem) : m_EventSystem(eventSystem) {}
     void Reset() { m_Used = false; }
     void Use() { m_Used = true; }
     bool get_used() const { return m_Used; }
+    // Defined with the event system (eventsystems/EventSystem.cpp).
+    BaseInputModule* get_currentInputModule();
+    MorvaEngine::GameObject* get_selectedObject();
+    void set_selectedObject(MorvaEngine::GameObject* value);
 
+    // Not a registered field: the event system's class is registered after this one.
+    EventSystem* m_EventSystem = nullptr;
     bool m_Used = false;
 };
 

@@ -21,6 +21,24 @@ class Transform;
 
 namespace MorvaEngine::EventSystems {
 
+class IPointerEnterHandler;
+class IPointerExitHandler;
+class IPointerDownHandler;
+class IPointerUpHandler;
+class IPointerClickHandler;
+class IInitializePotentialDragHandler;
+class IBeginDragHandler;
+class IDragHandler;
+class IEndDragHandler;
+class IDropHandler;
+class IScrollHandler;
+class IUpdateSelectedHandler;
+class ISelectHandler;
+class IDeselectHandler;
+class IMoveHandler;
+class ISubmitHandler;
+class ICancelHandler;
+
 // The handler list holds the components themselves; T is reached from them with dynamic_cast.
 using HandlerList = managed::List<MorvaEngine::Component*>;
 
@@ -54,6 +72,26 @@ class ExecuteEvents : public System::Object {
     // (handler, eventData) -> nothing; one static function per handler interface in the canvas UI.
     template <class T1>
     class EventFunction : public managed::DelegateOf<void(T1*, BaseEventData*)> {};
+
+    // The per-event functions (eventsystems/EventFunctions.cpp): each calls the handler's operation,
+    // converting the event data to the kind that handler takes first.
+    static EventFunction<IPointerEnterHandler>* get_pointerEnterHandler();
+    static EventFunction<IPointerExitHandler>* get_pointerExitHandler();
+    static EventFunction<IPointerDownHandler>* get_pointerDownHandler();
+    static EventFunction<IPointerUpHandler>* get_pointerUpHandler();
+    static EventFunction<IPointerClickHandler>* get_pointerClickHandler();
+    static EventFunction<IInitializePotentialDragHandler>* get_initializePotentialDrag();
+    static EventFunction<IBeginDragHandler>* get_beginDragHandler();
+    static EventFunction<IDragHandler>* get_dragHandler();
+    static EventFunction<IEndDragHandler>* get_endDragHandler();
+    static EventFunction<IDropHandler>* get_dropHandler();
+    static EventFunction<IScrollHandler>* get_scrollHandler();
+    static EventFunction<IUpdateSelectedHandler>* get_updateSelectedHandler();
+    static EventFunction<ISelectHandler>* get_selectHandler();
+    static EventFunction<IDeselectHandler>* get_deselectHandler();
+    static EventFunction<IMoveHandler>* get_moveHandler();
+    static EventFunction<ISubmitHandler>* get_submitHandler();
+    static EventFunction<ICancelHandler>* get_cancelHandler();
 
     template <class T>
     static bool Execute(MorvaEngine::GameObject* target, BaseEventData* eventData, EventFunction<T>* functor) {

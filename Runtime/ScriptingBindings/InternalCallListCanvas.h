@@ -1,0 +1,82 @@
+#pragma once
+// Internal calls of the canvas classes (CanvasBindings.cpp): Canvas, CanvasGroup, CanvasRenderer,
+// RectTransform and RectTransformUtility. Included by InternalCallList.h.
+
+#include <cstdint>
+
+namespace System {
+class Object;
+}
+namespace MorvaEngine {
+struct Color;
+struct Rect;
+struct Vector2;
+class Camera;
+class Canvas;
+class CanvasGroup;
+class CanvasRenderer;
+class Material;
+class RectTransform;
+class Texture;
+class Transform;
+}  // namespace MorvaEngine
+
+#define MORVA_ICALL_RT_V2(X, name)                                                                                  \
+    X(RectTransform_INTERNAL_get_##name, "MorvaEngine.RectTransform::INTERNAL_get_" #name "(MorvaEngine.Vector2&)", \
+      Bound, void(MorvaEngine::RectTransform*, MorvaEngine::Vector2*))                                              \
+    X(RectTransform_INTERNAL_set_##name, "MorvaEngine.RectTransform::INTERNAL_set_" #name "(MorvaEngine.Vector2&)", \
+      Bound, void(MorvaEngine::RectTransform*, MorvaEngine::Vector2*))
+
+#define MORVA_INTERNAL_CALLS_CANVAS(X)                                                                                 \
+    /* Canvas: render mode, sorting and the default material (bodies over UI::Canvas). */                              \
+    X(Canvas_get_renderMode, "MorvaEngine.Canvas::get_renderMode()", Bound, int32_t(MorvaEngine::Canvas*))             \
+    X(Canvas_get_isRootCanvas, "MorvaEngine.Canvas::get_isRootCanvas()", Bound, int32_t(MorvaEngine::Canvas*))         \
+    X(Canvas_get_pixelPerfect, "MorvaEngine.Canvas::get_pixelPerfect()", Bound, int32_t(MorvaEngine::Canvas*))         \
+    X(Canvas_get_renderOrder, "MorvaEngine.Canvas::get_renderOrder()", Bound, int32_t(MorvaEngine::Canvas*))           \
+    X(Canvas_get_sortingOrder, "MorvaEngine.Canvas::get_sortingOrder()", Bound, int32_t(MorvaEngine::Canvas*))         \
+    X(Canvas_get_cachedSortingLayerValue, "MorvaEngine.Canvas::get_cachedSortingLayerValue()", Bound,                  \
+      int32_t(MorvaEngine::Canvas*))                                                                                   \
+    X(Canvas_GetDefaultCanvasMaterial, "MorvaEngine.Canvas::GetDefaultCanvasMaterial()", Bound,                        \
+      MorvaEngine::Material*())                                                                                        \
+    /* CanvasGroup: the three flags. */                                                                                \
+    X(CanvasGroup_get_interactable, "MorvaEngine.CanvasGroup::get_interactable()", Bound,                              \
+      int32_t(MorvaEngine::CanvasGroup*))                                                                              \
+    X(CanvasGroup_get_blocksRaycasts, "MorvaEngine.CanvasGroup::get_blocksRaycasts()", Bound,                          \
+      int32_t(MorvaEngine::CanvasGroup*))                                                                              \
+    X(CanvasGroup_get_ignoreParentGroups, "MorvaEngine.CanvasGroup::get_ignoreParentGroups()", Bound,                  \
+      int32_t(MorvaEngine::CanvasGroup*))                                                                              \
+    /* CanvasRenderer: colour, material, vertices, depth. */                                                           \
+    X(CanvasRenderer_INTERNAL_CALL_SetColor,                                                                           \
+      "MorvaEngine.CanvasRenderer::INTERNAL_CALL_SetColor(MorvaEngine.CanvasRenderer,MorvaEngine.Color&)", Bound,      \
+      void(MorvaEngine::CanvasRenderer*, MorvaEngine::Color*))                                                         \
+    X(CanvasRenderer_GetColor, "MorvaEngine.CanvasRenderer::GetColor()", Bound,                                        \
+      MorvaEngine::Color(MorvaEngine::CanvasRenderer*))                                                                \
+    X(CanvasRenderer_set_isMask, "MorvaEngine.CanvasRenderer::set_isMask(System.Boolean)", Bound,                      \
+      void(MorvaEngine::CanvasRenderer*, int32_t))                                                                     \
+    X(CanvasRenderer_SetMaterial, "MorvaEngine.CanvasRenderer::SetMaterial(MorvaEngine.Material,MorvaEngine.Texture)", \
+      Bound, void(MorvaEngine::CanvasRenderer*, MorvaEngine::Material*, MorvaEngine::Texture*))                        \
+    X(CanvasRenderer_SetVerticesInternal, "MorvaEngine.CanvasRenderer::SetVerticesInternal(System.Object)", Bound,     \
+      void(MorvaEngine::CanvasRenderer*, System::Object*))                                                             \
+    X(CanvasRenderer_Clear, "MorvaEngine.CanvasRenderer::Clear()", Bound, void(MorvaEngine::CanvasRenderer*))          \
+    X(CanvasRenderer_get_absoluteDepth, "MorvaEngine.CanvasRenderer::get_absoluteDepth()", Bound,                      \
+      int32_t(MorvaEngine::CanvasRenderer*))                                                                           \
+    /* RectTransform: the rectangle and the five layout vectors. */                                                    \
+    X(RectTransform_INTERNAL_get_rect, "MorvaEngine.RectTransform::INTERNAL_get_rect(MorvaEngine.Rect&)", Bound,       \
+      void(MorvaEngine::RectTransform*, MorvaEngine::Rect*))                                                           \
+    MORVA_ICALL_RT_V2(X, anchorMin)                                                                                    \
+    MORVA_ICALL_RT_V2(X, anchorMax)                                                                                    \
+    MORVA_ICALL_RT_V2(X, anchoredPosition)                                                                             \
+    MORVA_ICALL_RT_V2(X, sizeDelta)                                                                                    \
+    MORVA_ICALL_RT_V2(X, pivot)                                                                                        \
+    /* RectTransformUtility: containment and pixel snapping. */                                                        \
+    X(RectTransformUtility_INTERNAL_CALL_RectangleContainsScreenPoint,                                                 \
+      "MorvaEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint(MorvaEngine.RectTransform,"        \
+      "MorvaEngine.Vector2&,MorvaEngine.Camera)",                                                                      \
+      Bound, int32_t(MorvaEngine::RectTransform*, MorvaEngine::Vector2*, MorvaEngine::Camera*))                        \
+    X(RectTransformUtility_INTERNAL_CALL_PixelAdjustPoint,                                                             \
+      "MorvaEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(MorvaEngine.Vector2&,MorvaEngine.Transform,"   \
+      "MorvaEngine.Canvas,MorvaEngine.Vector2&)",                                                                      \
+      Bound, void(MorvaEngine::Vector2*, MorvaEngine::Transform*, MorvaEngine::Canvas*, MorvaEngine::Vector2*))        \
+    X(RectTransformUtility_PixelAdjustRect,                                                                            \
+      "MorvaEngine.RectTransformUtility::PixelAdjustRect(MorvaEngine.RectTransform,MorvaEngine.Canvas)", Bound,        \
+      MorvaEngine::Rect(MorvaEngine::RectTransform*, MorvaEngine::Canvas*))

@@ -1,0 +1,38 @@
+#include "scripting-api/ui/UiLibrary.h"
+
+#include "platform/managed/Binding.h"
+#include "scripting-api/ui/core/CanvasUpdateRegistry.h"
+#include "scripting-api/ui/core/Graphic.h"
+#include "scripting-api/ui/core/GraphicRaycaster.h"
+#include "scripting-api/ui/core/VertexEffects.h"
+#include "scripting-api/ui/eventsystems/EventSystem.h"
+#include "scripting-api/ui/eventsystems/EventTrigger.h"
+#include "scripting-api/ui/eventsystems/InputModules.h"
+
+namespace MorvaEngine::UI {
+
+namespace {
+namespace es = MorvaEngine::EventSystems;
+// Bases before the classes that derive from them.
+using UiEventSystemClasses =
+    managed::ClassList<es::UIBehaviour, es::MoveDirection, es::AxisEventData, es::RaycastResult, es::PointerEventData,
+                       es::IPointerEnterHandler, es::IPointerExitHandler, es::IPointerDownHandler,
+                       es::IPointerUpHandler, es::IPointerClickHandler, es::IInitializePotentialDragHandler,
+                       es::IBeginDragHandler, es::IDragHandler, es::IEndDragHandler, es::IDropHandler,
+                       es::IScrollHandler, es::IUpdateSelectedHandler, es::ISelectHandler, es::IDeselectHandler,
+                       es::IMoveHandler, es::ISubmitHandler, es::ICancelHandler, es::BaseRaycaster, es::EventSystem,
+                       es::BaseInputModule, es::MouseButtonEventData, es::ButtonState, es::MouseState,
+                       es::PointerInputModule, es::StandaloneInputModule, es::TouchInputModule, es::EventTriggerType,
+                       es::TriggerEvent, es::EventTriggerEntry, es::EventTrigger>;
+using UiCoreClasses =
+    managed::ClassList<CanvasUpdate, ICanvasElement, CanvasUpdateRegistry, IVertexModifier, IMaterialModifier,
+                       IGraphicEnabledDisabled, CoroutineTween::ColorTweenMode, CoroutineTween::ColorTweenCallback,
+                       CoroutineTween::ColorTween, Graphic, GraphicRegistry, BaseVertexEffect, Shadow, Outline,
+                       PositionAsUV1, GraphicRaycaster>;
+}  // namespace
+
+void RegisterUiLibraryClasses() {
+    managed::ClassLists<UiEventSystemClasses, UiCoreClasses>::Register(managed::GetEngineImage());
+}
+
+}  // namespace MorvaEngine::UI

@@ -1,0 +1,131 @@
+#pragma once
+// The script side of the native canvas that the canvas UI library builds on: MorvaEngine.Canvas
+// (with the will-render event the engine raises before canvases draw), CanvasGroup, CanvasRenderer,
+// RectTransform, RectTransformUtility, UIVertex and ICanvasRaycastFilter. Members forward to the
+// native canvas through internal calls (Runtime/ScriptingBindings/CanvasBindings.cpp). Members that
+// take or return a Camera come with the managed camera.
+
+#include <cstdint>
+
+#include "platform/managed/Delegate.h"
+#include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
+#include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/math/Shapes.h"
+#include "scripting-api/math/ValueTypes.h"
+#include "scripting-api/object/Transform.h"
+
+namespace MorvaEngine {
+
+class Camera;
+class Material;
+class Texture;
+
+enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+MORVA_ENUM("MorvaEngine", RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
+
+// The 60-byte vertex the native canvas copies (layout shared with UI::UIVertex).
+struct UIVertex {
+    MORVA_VALUE_TYPE("MorvaEngine", UIVertex)
+  public:
+    Vector3 position;
+    Vector3 normal;
+    Color32 color;
+    Vector2 uv0;
+    Vector2 uv1;
+    Vector4 tangent;
+
+    // Normal (0, 0, -1), white, tangent (1, 0, 0, -1); everything else zero.
+    static UIVertex get_simpleVert();
+};
+static_assert(sizeof(UIVertex) == 60, "the native canvas copies 60-byte vertices");
+
+// Components that accept or refuse a raycast at a screen point (canvas groups, masks, images).
+class ICanvasRaycastFilter {
+    MORVA_INTERFACE("MorvaEngine", ICanvasRaycastFilter)
+  public:
+    virtual bool IsRaycastLocationValid(Vector2 sp, Camera* eventCamera) = 0;
+
+  protected:
+    ~ICanvasRaycastFilter() = default;
+};
+
+class WillRenderCanvases : public managed::DelegateOf<void()> {
+    MORVA_CLASS_NAMED("MorvaEngine", WillRenderCanvases, "Canvas/WillRenderCanvases", System::MulticastDelegate)
+};
+
+class Canvas : public Behaviour {
+    MORVA_CLASS("MorvaEngine", Canvas, Behaviour)
+  public:
+    RenderMode get_renderMode();
+    bool get_isRootCanvas();
+    bool get_pixelPerfect();
+    int32_t get_renderOrder();
+    int32_t get_sortingOrder();
+    int32_t get_cachedSortingLayerValue();
+    static Material* GetDefaultCanvasMaterial();
+
+    static void add_willRenderCanvases(WillRenderCanvases* value);
+    static void remove_willRenderCanvases(WillRenderCanvases* value);
+    // Called by the engine by name once per frame before canvases draw (and before an on-demand
+    // camera render).
+    static void SendWillRenderCanvases();
+};
+
+class CanvasGroup : public Behaviour, public ICanvasRaycastFilter {
+    MORVA_CLASS("MorvaEngine", CanvasGroup, Behaviour)
+  public:
+    bool get_interactable();
+    bool get_blocksRaycasts();
+    bool get_ignoreParentGroups();
+    // The blocks-raycasts flag; both arguments are ignored.
+    bool IsRaycastLocationValid(Vector2 sp, Camera* eventCamera) override;
+};
+
+class CanvasRenderer : public Component {
+    MORVA_CLASS("MorvaEngine", CanvasRenderer, Component)
+  public:
+    static constexpr int32_t kMaxVertices = 65535;
+
+    void SetColor(Color color);
+    Color GetColor();
+    void set_isMask(bool value);
+    void SetMaterial(Material* material, Texture* texture);
+    // More than 65535 vertices: warned, and the element is submitted empty (the list is cleared).
+    void SetVertices(managed::List<UIVertex>* vertices);
+    void Clear();
+    int32_t get_absoluteDepth();
+
+  private:
+    void INTERNAL_CALL_SetColor(Color* color);
+    void SetVerticesInternal(System::Object* vertices);
+};
+
+class RectTransform : public Transform {
+    MORVA_CLASS("MorvaEngine", RectTransform, Transform)
+  public:
+    Rect get_rect();
+    Vector2 get_anchorMin();
+    void set_anchorMin(Vector2 value);
+    Vector2 get_anchorMax();
+    void set_anchorMax(Vector2 value);
+    Vector2 get_anchoredPosition();
+    void set_anchoredPosition(Vector2 value);
+    Vector2 get_sizeDelta();
+    void set_sizeDelta(Vector2 value);
+    Vector2 get_pivot();
+    void set_pivot(Vector2 value);
+};
+
+class RectTransformUtility : public System::Object {
+    MORVA_CLASS("MorvaEngine", RectTransformUtility, System::Object)
+  public:
+    // A missing rectangle contains every point.
+    static bool RectangleContainsScreenPoint(RectTransform* rect, Vector2 screenPoint, Camera* cam);
+    static Vector2 PixelAdjustPoint(Vector2 point, Transform* elementTransform, Canvas* canvas);
+    static Rect PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas);
+};
+
+void RegisterCanvasApiClasses();
+
+}  // namespace MorvaEngine

@@ -1,0 +1,51 @@
+#pragma once
+// MorvaEngine.UI.GraphicRaycaster: the raycaster of a canvas. It keeps the registered graphics of
+// its canvas under the pointer whose filters accept it, front first by draw depth, drops graphics
+// facing away or behind blocking physics objects, and appends one result per graphic.
+
+#include <cstdint>
+
+#include "platform/managed/List.h"
+#include "platform/managed/ManagedClass.h"
+#include "scripting-api/ui/canvas/CanvasClasses.h"
+#include "scripting-api/ui/eventsystems/EventSystem.h"
+
+namespace MorvaEngine::UI {
+
+class Graphic;
+
+class GraphicRaycaster : public EventSystems::BaseRaycaster {
+    MORVA_CLASS("MorvaEngine.UI", GraphicRaycaster, EventSystems::BaseRaycaster)
+  public:
+    enum class BlockingObjects : int32_t { None = 0, TwoD = 1, ThreeD = 2, All = 3 };
+    static constexpr int32_t kNoEventMaskSet = -1;
+
+    bool get_ignoreReversedGraphics() const { return m_IgnoreReversedGraphics; }
+    void set_ignoreReversedGraphics(bool value) { m_IgnoreReversedGraphics = value; }
+    BlockingObjects get_blockingObjects() const { return m_BlockingObjects; }
+    void set_blockingObjects(BlockingObjects value) { m_BlockingObjects = value; }
+
+    void Raycast(EventSystems::PointerEventData* eventData,
+                 managed::List<EventSystems::RaycastResult>* resultAppendList) override;
+    // Null for overlay canvases and camera canvases without a camera. Camera and world canvases
+    // are seen through the managed camera, which is not built yet: until then they are raycast as
+    // overlays (reported once).
+    MorvaEngine::Camera* get_eventCamera() override;
+    int32_t get_sortOrderPriority() override;
+    int32_t get_renderOrderPriority() override;
+
+    // The graphics of `canvas` under the pointer, front first (highest depth first).
+    static void Raycast(MorvaEngine::Canvas* canvas, MorvaEngine::Camera* eventCamera, Vector2 pointerPosition,
+                        managed::List<Graphic*>* results);
+
+    bool m_IgnoreReversedGraphics = true;
+    BlockingObjects m_BlockingObjects = BlockingObjects::None;
+    int32_t m_BlockingMask = kNoEventMaskSet;
+    MorvaEngine::Canvas* m_Canvas = nullptr;
+    managed::List<Graphic*>* m_RaycastResults = managed::New<managed::List<Graphic*>>();
+
+  private:
+    MorvaEngine::Canvas* get_canvas();
+};
+
+}  // namespace MorvaEngine::UI

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "platform/ios/TouchInput.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/String.h"
+#include "scripting-api/input/Input.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/ui/canvas/CanvasClasses.h"
+#include "scripting-api/ui/core/CanvasUpdateRegistry.h"
+#include "scripting-api/ui/core/Graphic.h"
+#include "scripting-api/ui/core/GraphicRaycaster.h"
+#include "scripting-api/ui/core/VertexEffects.h"
+#include "scripting-api/ui/eventsystems/InputModules.h"
+#include "scripting-api/ui/tests/UiLibraryWorld.h"
+
+namespace UiGraphicTests {
+using namespace MorvaEngine::UI;
+using MGameObject = MorvaEngine::GameObject;
+using MorvaEngine::Color;
+using MorvaEngine::UIVertex;
+using MorvaEngine::Vector2;
+using MorvaEngine::EventSystems::PointerEventData;
+using MorvaEngine::EventSystems::RaycastResult;
+
+std::vector<std::string> g_rebuilds;
+
+const char* PhaseName(CanvasUpdate u) {
+    static const char* names[] = {"Prelayout", "Layout", "PostLayout", "PreRender", "LatePreRender"};
+    return names[static_cast<int>(u)];
+}
+
+// A canvas element that logs its phases and can misbehave in one of them.
+class ProbeElement : public MorvaEngine::MonoBehaviour, public ICanvasElement {
+    MORVA_MEMBERLESS_CLASS("UiGraphicTests", ProbeElement, MorvaEngine::MonoBehaviour)
+  public:
+    void Rebuild(CanvasUpdate executing) override {
+        g_rebuilds.push_back(get_gameObject()->get_name()->ToUTF8() + ":" + PhaseName(executing));
+        if (executing == CanvasUpdate::Layout && throwOnLayout) {
+            managed::ThrowNew<System::InvalidOperationException>("layout failed");
+        }
+        if (executing == CanvasUpdate::Layout && joinDuringLayout != nullptr) {
+            CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(joinDuringLayout);
+        }
+        if (executing == CanvasUpdate::Layout && unregisterDuringLayout) {
+            CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
+        }
+        if (executing == CanvasUpdate::PreRender && reregisterDuringPreRender) {
+            CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this);
+        }
+    }
+    MorvaEngine::Transform* get_transform() override { return Component::get_transform(); }
+    bool IsDestroyed() override { return !managed::IsAlive(this); }
+    bool throwOnLayout = false;
+    bool unregisterDuringLayout = false;
+    bool reregisterDuringPreRender = false;
+    ProbeElement* joinDuringLayout = nullptr;
+};
+
+// The smallest drawable graphic: the default quad; counts its geometry updates.
+class QuadGraphic : public Graphic, public MorvaEngine::EventSystems::IPointerClickHandler {
+    MORVA_MEMBERLESS_CLASS("UiGraphicTests", QuadGraphic, Graphic)
+  public:
+    void OnPointerClick(PointerEventData*) override { ++clicks; }
+    int32_t clicks = 0;
+    int32_t geometryUpdates = 0;
+
+  protected:
+    void UpdateGeometry() override {
+        ++geometryUpdates;
+        Graphic::UpdateGeometry();
+    }
+};
+
+class GraphicTest : public uilibtest::UiLibraryTest {
+  protected:
+    static void SetUpTestSuite() {
+        uilibtest::UiLibraryTest::SetUpTestSuite();
+        static bool registered = false;
+        if (registered) return;
+        registered = true;
+        managed::ClassList<ProbeElement, QuadGraphic>::Register(managed::GetGameImage());
+    }
+    void SetUp() override {
+        uilibtest::UiLibraryTest::SetUp();
+        g_rebuilds.clear();
+        UpdateCanvases();  // nothing left over from an earlier test
+    }
+    // The frame's canvas work: the will-render event, then the canvases place their elements.
+    void UpdateCanvases() {
+        MorvaEngine::Canvas::SendWillRenderCanvases();
+        UI::UpdateCanvasRectTransforms();
+        for (UI::Canvas* c : UI::GetCanvasManager().GetCanvases()) c->Prepare();
+    }
+    MorvaEngine::Canvas* MakeCanvas(const char* name) {
+        canvasGo_ = UiGo(name);
+        auto* canvas = canvasGo_->AddComponent<MorvaEngine::Canvas>();
+        NativeOf<UI::Canvas>(canvas)->SetRenderMode(UI::kScreenSpaceOverlay);
+        UI::UpdateCanvasRectTransforms();
+        return canvas;
+    }
+    // A 100 x 100 graphic centred at (x, y) on the screen.
+    QuadGraphic* MakeGraphic(const char* name, float x, float y, MGameObject* parent = nullptr) {
+        MGameObject* go = UiGo(name, parent != nullptr ? parent : canvasGo_);
+        go->AddComponent<MorvaEngine::CanvasRenderer>();
+        auto* rt = static_cast<MorvaEngine::RectTransform*>(go->get_transform());
+        rt->set_sizeDelta(Vector2{100, 100});
+        rt->set_anchoredPosition(Vector2{x - 400, y - 300});
+        return go->AddComponent<QuadGraphic>();
+    }
+    template <class Native>
+    static Native* NativeOf(MorvaEngine::Object* wrapper) {
+        return static_cast<Native*>(FindObjectFromInstanceID(wrapper->GetInstanceID()));
+    }
+    MGameObject* canvasGo_ = nullptr;
+};
+
+using Strings = std::vector<std::string>;
+
+// --- update registry -----------------------------------------------------------------------------
+
+TEST_F(GraphicTest, RegistryRunsLayoutThenGraphicPhasesOncePerFrame) {
+    auto* e = Go("e")->AddComponent<ProbeElement>();
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(e);
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(e);
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(e);
+    MorvaEngine::Canvas::SendWillRenderCanvases();
+    EXPECT_EQ(g_rebuilds, (Strings{"e:PreRender", "e:LatePreRender"}));
+    g_rebuilds.clear();
+    MorvaEngine::Canvas::SendWillRenderCanvases();  // empty queues: nothing
+    EXPECT_TRUE(g_rebuilds.empty());
+    EXPECT_FALSE(CanvasUpdateRegistry::IsRebuildingLayout());
+    EXPECT_FALSE(CanvasUpdateRegistry::IsRebuildingGraphics());
+}
+
+TEST_F(GraphicTest, RegistryOrdersParentsFirstAndTakesLateLayoutJoiners) {
+    MGameObject* top = Go("top");
+    auto* parent = Go("parent", top)->AddComponent<ProbeElement>();
+    auto* child = Go("child", parent->get_gameObject())->AddComponent<ProbeElement>();
+    auto* late = Go("late")->AddComponent<ProbeElement>();
+    parent->joinDuringLayout = late;
+    CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(child);
+    CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(parent);
+    MorvaEngine::Canvas::SendWillRenderCanvases();
+    EXPECT_EQ(g_rebuilds, (Strings{"parent:Prelayout", "child:Prelayout", "parent:Layout", "child:Layout",
+                                   "late:Layout", "parent:PostLayout", "child:PostLayout", "late:PostLayout"}));
+}
+
+TEST_F(GraphicTest, RegistryRefusesReentryAndContainsFailures) {
+    auto* failing = Go("failing")->AddComponent<ProbeElement>();
+    failing->throwOnLayout = true;
+    auto* again = Go("again")->AddComponent<ProbeElement>();
+    again->reregisterDuringPreRender = true;
+    CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(failing);
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(again);
+    MorvaEngine::Canvas::SendWillRenderCanvases();
+    EXPECT_EQ(g_rebuilds, (Strings{"failing:Prelayout", "failing:Layout", "failing:PostLayout", "again:PreRender",
+                                   "again:LatePreRender"}));
+    EXPECT_EQ(CountLogs("layout failed"), 1);
+    EXPECT_EQ(CountLogs("for graphic rebuild while we are already inside a graphic rebuild loop. This is not "
+                        "supported."),
+              1);
+    g_rebuilds.clear();
+    MorvaEngine::Canvas::SendWillRenderCanvases();  // the refused registration left nothing queued
+    EXPECT_TRUE(g_rebuilds.empty());
+
+    // Unregistering during the layout pass: refused for the layout queue, done for the graphic queue.
+    auto* leaving = Go("leaving")->AddComponent<ProbeElement>();
+    leaving->unregisterDuringLayout = true;
+    CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(leaving);
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(leaving);
+    g_rebuilds.clear();
+    MorvaEngine::Canvas::SendWillRenderCanvases();
+    EXPECT_EQ(g_rebuilds, (Strings{"leaving:Prelayout", "leaving:Layout", "leaving:PostLayout"}));
+    EXPECT_EQ(CountLogs("from rebuild list while we are already inside a rebuild loop. This is not supported."), 1);
+
+    // A destroyed element is dropped before the pass.
+    auto* gone = Go("gone")->AddComponent<ProbeElement>();
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(gone);
+    MorvaEngine::Object::DestroyImmediate(gone);
+    g_rebuilds.clear();
+    MorvaEngine::Canvas::SendWillRenderCanvases();
+    EXPECT_TRUE(g_rebuilds.empty());
+}
+
+// --- graphic -------------------------------------------------------------------------------------
+
+TEST_F(GraphicTest, ColorAndMaterialChangesDirtyOnlyWhenTheyChange) {
+    MakeCanvas("canvas");
+    QuadGraphic* g = MakeGraphic("g", 400, 300);
+    UpdateCanvases();
+    EXPECT_EQ(g->geometryUpdates, 1);
+    g->set_color(Color{1, 1, 1, 1});
+    UpdateCanvases();
+    EXPECT_EQ(g->geometryUpdates, 1);
+    g->set_color(Color{1, 1, 1, 0.5f});  // alpha only
+    UpdateCanvases();
+    EXPECT_EQ(g->geometryUpdates, 2);
+    UI::CanvasRenderer* renderer = NativeOf<UI::CanvasRenderer>(g->get_canvasRenderer());
+    ASSERT_EQ(renderer->GetVertexCount(), 4);
+    EXPECT_EQ(renderer->GetVertices()[0].color.a, 127);
+    // Bottom-left, top-left, top-right, bottom-right over the centred 100 x 100 rectangle.
+    EXPECT_EQ(renderer->GetVertices()[0].position[0], -50.0f);
+    EXPECT_EQ(renderer->GetVertices()[1].position[1], 50.0f);
+    EXPECT_EQ(renderer->GetVertices()[2].uv0[0], 1.0f);
+    EXPECT_EQ(renderer->GetVertices()[3].uv0[1], 0.0f);
+
+    g->set_material(nullptr);  // already the default: nothing
+    EXPECT_FALSE(g->m_MaterialDirty);
+    EXPECT_EQ(g->get_material(), g->get_defaultMaterial());
+
+    // Inactive: the dirty marks are not even set.
+    g->get_gameObject()->SetActive(false);
+    g->m_VertsDirty = false;
+    g->SetVerticesDirty();
+    EXPECT_FALSE(g->m_VertsDirty);
+}
+
+TEST_F(GraphicTest, ZeroWidthFillsANegativeWidthDoesNotButModifiersStillRun) {
+    MakeCanvas("canvas");
+    QuadGraphic* g = MakeGraphic("g", 400, 300);
+    g->get_gameObject()->AddComponent<PositionAsUV1>();
+    auto* rt = g->get_rectTransform();
+    UI::CanvasRenderer* renderer = NativeOf<UI::CanvasRenderer>(g->get_canvasRenderer());
+    rt->set_sizeDelta(Vector2{0, 100});
+    g->SetVerticesDirty();
+    UpdateCanvases();
+    EXPECT_EQ(renderer->GetVertexCount(), 4);
+    EXPECT_EQ(renderer->GetVertices()[1].uv1[1], 50.0f);  // the modifier ran
+    rt->set_sizeDelta(Vector2{-10, 100});
+    g->SetVerticesDirty();
+    int32_t before = g->geometryUpdates;
+    UpdateCanvases();
+    EXPECT_EQ(g->geometryUpdates, before + 1);
+    EXPECT_EQ(renderer->GetVertexCount(), 0);
+}
+
+TEST_F(GraphicTest, CrossFadeAlphaKeepsTheRendererRgbOnUnscaledTime) {
+    MakeCanvas("canvas");
+    QuadGraphic* g = MakeGraphic("g", 400, 300);
+    g->get_canvasRenderer()->SetColor(Color{1, 0, 0, 1});
+    g->CrossFadeAlpha(0.5f, 0.2f, true);
+    for (int i = 0; i < 6; ++i) Frame(0.05);
+    Color c = g->get_canvasRenderer()->GetColor();
+    EXPECT_EQ(c.r, 1.0f);
+    EXPECT_EQ(c.g, 0.0f);
+    EXPECT_EQ(c.a, 0.5f);
+    EXPECT_EQ(g->get_color().a, 1.0f);  // the graphic's own colour is untouched
+    // Fading to the current colour starts nothing.
+    System::Collections::IEnumerator* finished = g->m_ColorTweenRunner->m_Tween;
+    g->CrossFadeColor(Color{1, 0, 0, 0.5f}, 0.2f, true, true);
+    EXPECT_EQ(g->m_ColorTweenRunner->m_Tween, finished);
+}
+
+// --- graphic raycaster ---------------------------------------------------------------------------
+
+TEST_F(GraphicTest, GraphicRaycasterOrdersByDepthAndSkipsUnplacedAndReversedGraphics) {
+    MakeCanvas("canvas");
+    auto* raycaster = canvasGo_->AddComponent<GraphicRaycaster>();
+    QuadGraphic* back = MakeGraphic("back", 400, 300);
+    QuadGraphic* front = MakeGraphic("front", 420, 300);
+    auto* data = managed::New<PointerEventData>(static_cast<MorvaEngine::EventSystems::EventSystem*>(nullptr));
+    auto* results = managed::New<managed::List<RaycastResult>>();
+    data->position = Vector2{410, 300};
+    raycaster->Raycast(data, results);
+    EXPECT_EQ(results->Count(), 0);  // enabled this frame, not yet placed: depth -1
+    UpdateCanvases();
+    raycaster->Raycast(data, results);
+    ASSERT_EQ(results->Count(), 2);
+    EXPECT_EQ((*results)[0].m_GameObject, front->get_gameObject());
+    EXPECT_EQ((*results)[0].index, 0.0f);
+    EXPECT_EQ((*results)[1].index, 1.0f);
+    EXPECT_GT((*results)[0].depth, (*results)[1].depth);
+    EXPECT_EQ((*results)[0].distance, 0.0f);
+
+    // Turned around: skipped unless reversed graphics are accepted.
+    front->get_transform()->set_localEulerAngles(MorvaEngine::Vector3{0, 180, 0});
+    results->Clear();
+    raycaster->Raycast(data, results);
+    ASSERT_EQ(results->Count(), 1);
+    EXPECT_EQ((*results)[0].m_GameObject, back->get_gameObject());
+    raycaster->set_ignoreReversedGraphics(false);
+    results->Clear();
+    raycaster->Raycast(data, results);
+    EXPECT_EQ(results->Count(), 2);
+
+    // The screen edge is inside, beyond it nothing.
+    QuadGraphic* edge = MakeGraphic("edge", 780, 300);
+    UpdateCanvases();
+    data->position = Vector2{800, 300};
+    results->Clear();
+    raycaster->Raycast(data, results);
+    ASSERT_EQ(results->Count(), 1);
+    EXPECT_EQ((*results)[0].m_GameObject, edge->get_gameObject());
+    data->position = Vector2{801, 300};
+    results->Clear();
+    raycaster->Raycast(data, results);
+    EXPECT_EQ(results->Count(), 0);
+}
+
+TEST_F(GraphicTest, ATouchOnAGraphicReachesItsClickHandler) {
+    MakeCanvas("canvas");
+    canvasGo_->AddComponent<GraphicRaycaster>();
+    QuadGraphic* g = MakeGraphic("button", 200, 200);
+    MGameObject* esGo = Go("es");
+    auto* es = esGo->AddComponent<MorvaEngine::EventSystems::EventSystem>();
+    esGo->AddComponent<MorvaEngine::EventSystems::TouchInputModule>();
+    UpdateCanvases();
+    auto touchFrame = [&](MorvaEngine::TouchPhase phase) {
+        ios::TouchRecord r;
+        r.fingerId = 1;
+        r.position[0] = 210;
+        r.position[1] = 190;
+        r.phase = int32_t(phase);
+        ios::SetFrameTouches(&r, 1);
+        es->Update();
+        EndInputFrame();
+        Frame(0.02);
+    };
+    touchFrame(MorvaEngine::TouchPhase::Began);  // the module is activated
+    touchFrame(MorvaEngine::TouchPhase::Began);
+    touchFrame(MorvaEngine::TouchPhase::Ended);
+    EXPECT_EQ(g->clicks, 1);
+    MorvaEngine::EventSystems::EventSystem::set_current(nullptr);
+}
+
+// --- vertex effects ------------------------------------------------------------------------------
+
+VertexList* OneQuad(uint8_t alpha) {
+    auto* list = managed::New<VertexList>();
+    const float corners[4][2] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    for (const auto& c : corners) {
+        UIVertex v = UIVertex::get_simpleVert();
+        v.position = MorvaEngine::Vector3{c[0], c[1], 0};
+        v.color.a = alpha;
+        list->Add(v);
+    }
+    return list;
+}
+
+TEST_F(GraphicTest, ShadowAndOutlineWriteTheirCopiesBeforeTheGeometry) {
+    MGameObject* go = Go("effects");
+    auto* shadow = go->AddComponent<Shadow>();
+    VertexList* verts = OneQuad(128);
+    shadow->ModifyVertices(verts);
+    ASSERT_EQ(verts->Count(), 8);
+    EXPECT_EQ((*verts)[0].position.x, 1.0f);  // shadow quad first, moved by (1, -1)
+    EXPECT_EQ((*verts)[0].position.y, -1.0f);
+    EXPECT_EQ((*verts)[0].color.r, 0);
+    EXPECT_EQ((*verts)[0].color.a, 63);       // 127 * 128 / 255
+    EXPECT_EQ((*verts)[4].position.x, 0.0f);  // then the geometry
+    EXPECT_EQ((*verts)[4].color.a, 128);
+
+    shadow->set_enabled(false);
+    VertexList* untouched = OneQuad(255);
+    shadow->ModifyVertices(untouched);
+    EXPECT_EQ(untouched->Count(), 4);
+
+    auto* outline = Go("outline")->AddComponent<Outline>();
+    outline->set_effectDistance(Vector2{2, 3});
+    VertexList* outlined = OneQuad(255);
+    outline->ModifyVertices(outlined);
+    ASSERT_EQ(outlined->Count(), 20);
+    const float expected[5][2] = {{2, 3}, {2, -3}, {-2, 3}, {-2, -3}, {0, 0}};
+    for (int copy = 0; copy < 5; ++copy) {
+        EXPECT_EQ((*outlined)[copy * 4].position.x, expected[copy][0]) << copy;
+        EXPECT_EQ((*outlined)[copy * 4].position.y, expected[copy][1]) << copy;
+    }
+
+    outline->set_effectDistance(Vector2{1000, -5});
+    EXPECT_EQ(outline->get_effectDistance().x, 600.0f);
+    EXPECT_EQ(outline->get_effectDistance().y, -5.0f);
+}
+
+}  // namespace UiGraphicTests
