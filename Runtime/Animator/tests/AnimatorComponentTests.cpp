@@ -534,3 +534,20 @@ TEST_F(AnimatorTest, RootMotionAvatarsSayTheirClipMotionWaitsAndLeaveTheObjectWh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, ClipEventsFireOnceAsTheirTimesArePassedAcrossLoops) {
+    idle->AddEvent(MakeEvent(0.5f, "Half"));
+    idle->AddEvent(MakeEvent(0.95f, "Late"));
+    Play(Controller(Table(), {idle, walk}));
+    ScopedEventRecorder recorder;
+    animator->Update(0.25f);
+    EXPECT_TRUE(recorder.Names().empty());
+    animator->Update(0.3f);
+    EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"Half"}));
+    animator->Update(0.5f);  // 0.55 to 1.05 wraps: the rest of the cycle, then its start
+    EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"Half", "Late"}));
+}
+
+}  // namespace
