@@ -551,3 +551,27 @@ TEST_F(AnimatorTest, ClipEventsFireOnceAsTheirTimesArePassedAcrossLoops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, AOneDimensionalBlendTreeWeighsItsClipsAndTheirLengths) {
+    testsupport::ControllerTable table = Table();
+    testsupport::BlendNodeRow blend;
+    blend.parameter = "Blend";
+    blend.children = {1, 2};
+    blend.thresholds = {0, 1};
+    table.machines[0].states[0].motionSets = {{blend, Leaf("Idle"), Leaf("Walk")}};
+    table.machines[0].states[1].motionSets = {{Leaf("Walk")}};
+    Play(Controller(table, {idle, walk, walk}));
+    EXPECT_EQ(animator->SetFloat(Hash("Blend"), 0.25f), kParameterDone);
+    animator->Update(0.25f);
+    // Weights 0.75 and 0.25; the state lasts 0.75 x 1 s + 0.25 x 2 s = 1.25 s, so it is at 0.2:
+    // Idle at 0.2 s (x 2), Walk at 0.4 s (y 0.8).
+    AnimatorStateInfo info;
+    animator->GetAnimatorStateInfo(0, true, info);
+    EXPECT_NEAR(info.m_Length, 1.25f, 1e-5f);
+    EXPECT_NEAR(info.m_NormalizedTime, 0.2f, 1e-5f);
+    ExpectPosition(CubePosition(), 1.5f, 0.2f, 0);
+}
+
+}  // namespace
