@@ -114,7 +114,10 @@ void Animator::EvaluateController() {
 
 void Animator::FireAnimationEvents() {
     RuntimeAnimatorController* controller = m_Controller.Get();
-    if (controller == nullptr) return;
+    kinetra::AvatarWorkspace* evaluated = m_MemorySet.m_AvatarWorkspace;
+    if (controller == nullptr || evaluated == nullptr || evaluated->m_ControllerWorkspace == nullptr ||
+        evaluated->m_ControllerWorkspace->m_EvaluatedClipCount == 0)
+        return;
     AnimationClipReferences clips = controller->GetAnimationClips();
     for (uint32_t i = 0;; ++i) {
         // Events may call scripts that unbind this animator: re-check before every entry.
@@ -199,7 +202,8 @@ void Animator::FinishSecondPass(float deltaTime) {
     if (gameObject == nullptr || !gameObject->IsActive()) return;
     if (m_HasTransformHierarchy)
         if (AnimatorControllerBinding* binding = GetControllerBinding()) AnnounceTransformChanges(*binding);
-    if (m_MemorySet.m_AvatarMemory != nullptr) m_MemorySet.m_AvatarMemory->m_FirstEval = deltaTime == 0.0f;
+    // The first evaluation ends with the first pass that moved time.
+    if (m_MemorySet.m_AvatarMemory != nullptr && deltaTime != 0.0f) m_MemorySet.m_AvatarMemory->m_FirstEval = false;
 }
 
 void Animator::Update(float deltaTime) {
