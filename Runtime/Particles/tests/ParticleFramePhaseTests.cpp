@@ -10,6 +10,8 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Particles/tests/ParticleTestWorld.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerSeams.h"
 
 using namespace Morva;
 
@@ -147,6 +149,22 @@ TEST_F(ParticleFramePhaseTest, CulledSystemCatchesUpWhenVisibleAgain) {
     EXPECT_FALSE(culled->GetRunState().culled);
     s_RendererMode = 0;
     services = saved;
+}
+
+TEST_F(ParticleFramePhaseTest, ThePlayerLoopAndLevelLoadingReachTheParticles) {
+    PlayerSeams& seams = GetPlayerSeams();
+    EXPECT_NE(seams.particlesBeginUpdate, nullptr);
+    EXPECT_NE(seams.particlesEndUpdate, nullptr);
+    EXPECT_NE(seams.updateParticleEmitters, nullptr);
+    EXPECT_NE(seams.finishParticlesAndUpdateRenderers.Get(FinishParticlesStep::kWaitForParticleJobs), nullptr);
+    ASSERT_NE(GetLevelLoadingHooks().updateParticles, nullptr);
+    // After a level load the systems take one update at once.
+    ParticleSystem* ps = MakeSystem("Loaded");
+    ps->GetEmissionModule().data.rate.SetScalar(100.0f);
+    ps->Play();
+    AdvanceClock(0.1f);
+    GetLevelLoadingHooks().updateParticles();
+    EXPECT_NEAR(ps->GetParticleCount(), 10, 1);
 }
 
 }  // namespace
