@@ -1,5 +1,6 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -282,6 +283,123 @@ void MinMaxCurve::GetRange(float& scaledMin, float& scaledMax, float& unscaledMa
     if (lo > hi) {  // no keys
         scaledMin = lo;
         scaledMax = hi;
+    }
+}
+
+// --- Integral ranges ------------------------------------------------------------------------------
+
+namespace {
+// Real roots of a x^3 + b x^2 + c x + d (Cardano, the trigonometric form for three real roots; the
+// quadratic and linear cases for small leading coefficients).
+int SolveParticleCubic(float a, float b, float c, float d, float roots[3]) {
+    if (std::fabs(a) < 1e-4f) {
+        if (std::fabs(b) < 1e-5f) {
+            if (std::fabs(c) < 1e-12f) return 0;
+            roots[0] = -d / c;
+            return 1;
+        }
+        const float disc = c * c - 4.0f * b * d;
+        if (disc < 0.0f) return 0;
+        const float root = std::sqrt(disc);
+        roots[0] = (-c + root) / (2.0f * b);
+        roots[1] = (-c - root) / (2.0f * b);
+        return 2;
+    }
+    const double A = double(b) / a, B = double(c) / a, C = double(d) / a;
+    const double q = (3.0 * B - A * A) / 9.0;
+    const double r = (9.0 * A * B - 27.0 * C - 2.0 * A * A * A) / 54.0;
+    const double disc = q * q * q + r * r;
+    const double shift = A / 3.0;
+    if (disc > 0.0) {
+        const double sq = std::sqrt(disc);
+        roots[0] = float(std::cbrt(r + sq) + std::cbrt(r - sq) - shift);
+        return 1;
+    }
+    if (q == 0.0) {
+        roots[0] = float(-shift);
+        return 1;
+    }
+    const double theta = std::acos(std::clamp(r / std::sqrt(-q * q * q), -1.0, 1.0));
+    const double m = 2.0 * std::sqrt(-q);
+    const double kPi = 3.14159265358979323846;
+    roots[0] = float(m * std::cos(theta / 3.0) - shift);
+    roots[1] = float(m * std::cos((theta + 2.0 * kPi) / 3.0) - shift);
+    roots[2] = float(m * std::cos((theta + 4.0 * kPi) / 3.0) - shift);
+    return 3;
+}
+
+// Extends [lo, hi] by the integral of one cubic segment (coefficients already integrated in place)
+// over [0, length]: its end value and its values at the roots of the original cubic inside.
+void ExtendSegmentIntegral(const CubicSegment& s, float base, float length, float& lo, float& hi) {
+    auto value = [&s, base](float x) { return base + x * (s.d + x * (s.c + x * (s.b + x * s.a))); };
+    const float end = value(length);
+    lo = std::min(lo, end);
+    hi = std::max(hi, end);
+    float roots[3];
+    const int n = SolveParticleCubic(s.a * 4.0f, s.b * 3.0f, s.c * 2.0f, s.d, roots);
+    for (int i = 0; i < n; ++i) {
+        if (roots[i] > 0.0f && roots[i] < length) {
+            const float v = value(roots[i]);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+}
+
+void ExtendTwoSegmentIntegral(TwoSegmentPolynomial p, float& lo, float& hi) {
+    p.Integrate();
+    ExtendSegmentIntegral(p.segments[0], 0.0f, std::min(p.splitTime, 1.0f), lo, hi);
+    if (p.splitTime < 1.0f)
+        ExtendSegmentIntegral(p.segments[1], p.EvaluateIntegral(p.splitTime), 1.0f - p.splitTime, lo, hi);
+}
+
+void ExtendIntegrableIntegral(const AnimationCurve& curve, float scale, float& lo, float& hi) {
+    IntegrablePolynomial p;
+    if (!BuildIntegrablePolynomial(p, curve, scale)) return;
+    p.Integrate();
+    float start = 0.0f;
+    for (int j = 0; j < p.count; ++j) {
+        const float end = std::min(p.endTimes[j], 1.0f);
+        if (end > start) ExtendSegmentIntegral(p.segments[j], p.firstIntegral[j], end - start, lo, hi);
+        start = p.endTimes[j];
+    }
+}
+}  // namespace
+
+void MinMaxCurve::GetIntegralRange(float& lo, float& hi) const {
+    lo = hi = 0.0f;
+    const bool twoEnds = minMaxState == kMinMaxTwoCurves || minMaxState == kMinMaxTwoConstants;
+    if (optimized) {
+        ExtendTwoSegmentIntegral(maxPolynomial, lo, hi);
+        ExtendTwoSegmentIntegral(minPolynomial, lo, hi);
+        return;
+    }
+    ExtendIntegrableIntegral(maxCurve, scalar, lo, hi);
+    ExtendIntegrableIntegral(twoEnds ? minCurve : maxCurve, scalar, lo, hi);
+}
+
+void MinMaxCurve::GetDoubleIntegralRange(float& lo, float& hi) const {
+    lo = hi = 0.0f;
+    const bool twoEnds = minMaxState == kMinMaxTwoCurves || minMaxState == kMinMaxTwoConstants;
+    auto sample = [&lo, &hi](auto evaluate) {
+        for (int k = 1; k <= 20; ++k) {
+            const float v = evaluate(float(k) * 0.05f);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    };
+    if (optimized) {
+        for (TwoSegmentPolynomial p : {maxPolynomial, minPolynomial}) {
+            p.DoubleIntegrate();
+            sample([&p](float t) { return p.EvaluateDoubleIntegral(t); });
+        }
+        return;
+    }
+    for (const AnimationCurve* curve : {&maxCurve, twoEnds ? &minCurve : &maxCurve}) {
+        IntegrablePolynomial p;
+        if (!BuildIntegrablePolynomial(p, *curve, scalar)) continue;
+        p.DoubleIntegrate();
+        sample([&p](float t) { return p.EvaluateDoubleIntegral(t); });
     }
 }
 

@@ -68,6 +68,9 @@ class MinMaxCurve {
     float Evaluate(float t, float r) const;
     // Scaled minimum, scaled maximum, unscaled maximum.
     void GetRange(float& scaledMin, float& scaledMax, float& unscaledMax) const;
+    // The range over [0, 1] of the integral (and of the double integral) of both ends, from (0, 0).
+    void GetIntegralRange(float& lo, float& hi) const;
+    void GetDoubleIntegralRange(float& lo, float& hi) const;
 
     float GetScalar() const { return scalar; }
     void SetScalar(float value) {

@@ -2,6 +2,7 @@
 // input (truncations, oversized burst and key counts, out-of-range settings).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,31 @@ TEST_F(ParticleSerializationTest, DamagedFormsAreClampedAndNeverReadPastTheKeys)
         DestroySingleObject(victim);
     }
     for (ParticleSystem* ps : {a, b, c, read}) DestroySingleObject(ps);
+}
+
+TEST_F(ParticleSerializationTest, RandomlyDamagedFormsReadAndStepWithoutHarm) {
+    ParticleSystem* model = Fresh();
+    model->GetEmissionModule().data.burstsInUse = 2;
+    model->GetInitialModule().startColor.minMaxState = kMinMaxGradientTwoGradients;
+    model->GetInitialModule().startSize.SetState(kMinMaxTwoCurves);
+    const std::vector<uint8_t> whole = Write(*model);
+    Rand random(17);
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<uint8_t> bytes = whole;
+        for (int k = 0; k < 6; ++k) bytes[random.Get() % bytes.size()] = uint8_t(random.Get());
+        ParticleSystem* ps = Fresh();
+        ReadObjectFromVector(*ps, bytes, 0);
+        ps->GetInitialModule().maxNumParticles = std::min(ps->GetInitialModule().maxNumParticles, 2000);
+        ps->GetRunState().playing = true;
+        for (int step = 0; step < 3; ++step) {
+            ps->PrepareForUpdate(false, 0.05f);
+            ps->Update(ps->GetParticles(), false, false, 0, 0.05f);
+            ps->FinishUpdate();
+        }
+        EXPECT_LE(ps->GetParticleCount(), 2000);
+        DestroySingleObject(ps);
+    }
+    DestroySingleObject(model);
 }
 
 }  // namespace

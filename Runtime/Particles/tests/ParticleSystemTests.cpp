@@ -414,6 +414,21 @@ TEST_F(ParticleSystemTest, SameParticlesWithAndWithoutWorkers) {
     EXPECT_EQ(inline_, jobs);
 }
 
+TEST_F(ParticleSystemTest, SystemsUpdateInlineWhenEveryJobGroupIsBusy) {
+    const bool hadScheduler = GetJobScheduler() != nullptr;
+    if (!hadScheduler) CreateJobScheduler();
+    JobScheduler* scheduler = GetJobScheduler();
+    std::vector<int> held;
+    for (int i = 0; i < scheduler->GetGroupCount(); ++i) held.push_back(scheduler->BeginGroup(1));
+    ParticleSystem* ps = MakeSteady(100, 10);
+    ps->Play();
+    Frame(0.1f);
+    EXPECT_NEAR(ps->GetParticleCount(), 10, 1);
+    for (int group : held)
+        if (group >= 0) scheduler->WaitForGroup(group);
+    if (!hadScheduler) DestroyJobScheduler();
+}
+
 TEST_F(ParticleSystemTest, SubEmittersThatNameEachOtherEndTheLifetimeWalk) {
     ParticleSystem* a = MakeSteady(1, 2.0f);
     ParticleSystem* b = MakeSteady(1, 3.0f);

@@ -192,6 +192,42 @@ TEST(MinMaxCurveTest, IntegrableFormSplitsAtKeysAndIntegratesConstants) {
     EXPECT_NEAR(twice.EvaluateDoubleIntegral(0.5f), 3.0f * 0.25f / 2.0f, 1e-5f);
 }
 
+TEST(MinMaxCurveTest, IntegralRangesTable) {
+    MinMaxCurve constant;
+    constant.SetScalar(2.0f);
+    constant.SetState(kMinMaxCurve);
+    MinMaxCurve falling;  // 1 - 2t: its integral t - t^2 peaks at 0.25 inside the range
+    falling.maxCurve = MakeCurve({Key(0, 1, -2, -2), Key(1, -1, -2, -2)});
+    falling.SetState(kMinMaxCurve);
+    MinMaxCurve both;  // between -1 and 1
+    both.minCurve = MakeCurve({Key(0, -1), Key(1, -1)});
+    both.maxCurve = MakeCurve({Key(0, 1), Key(1, 1)});
+    both.SetState(kMinMaxTwoCurves);
+    MinMaxCurve fourKeys;  // not optimized: the integrable form
+    fourKeys.maxCurve = MakeCurve({Key(0, 1), Key(0.3f, 1), Key(0.6f, 1), Key(1, 1)});
+    fourKeys.SetState(kMinMaxCurve);
+    MinMaxCurve negative;
+    negative.SetScalar(-3.0f);
+    negative.SetState(kMinMaxCurve);
+    struct Case {
+        const MinMaxCurve* c;
+        float lo, hi, lo2, hi2;
+    } cases[] = {
+        {&constant, 0.0f, 2.0f, 0.0f, 1.0f},   {&falling, 0.0f, 0.25f, 0.0f, 1.0f / 6.0f},
+        {&both, -1.0f, 1.0f, -0.5f, 0.5f},     {&fourKeys, 0.0f, 1.0f, 0.0f, 0.5f},
+        {&negative, -3.0f, 0.0f, -1.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        float lo, hi;
+        c.c->GetIntegralRange(lo, hi);
+        EXPECT_NEAR(lo, c.lo, 1e-3f) << c.hi;
+        EXPECT_NEAR(hi, c.hi, 1e-3f) << c.hi;
+        c.c->GetDoubleIntegralRange(lo, hi);
+        EXPECT_NEAR(lo, c.lo2, 1e-3f) << c.hi;
+        EXPECT_NEAR(hi, c.hi2, 1e-3f) << c.hi;
+    }
+}
+
 TEST(MinMaxGradientTest, ModesAndTheTwoColourBlend) {
     MinMaxGradient g;
     g.maxColor = ColorRGBA32(255, 255, 255, 255);
