@@ -7,6 +7,9 @@
 
 namespace ShapeSuite {
 using namespace MorvaEngine;
+// The engine's own Plane and Ray may share a unity batch with this file.
+using MorvaEngine::Plane;
+using MorvaEngine::Ray;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
