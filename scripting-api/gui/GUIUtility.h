@@ -1,8 +1,9 @@
 #pragma once
 // The managed core every immediate-mode GUI call stands on: GUIUtility (control IDs, hot and keyboard
-// control, state objects, the frame around each OnGUI, the default skin), GUIClip, the static state of
-// GUI with its native controls, the window rectangles of GUILayoutUtility and GUIStateObjects. Almost
-// all real state is the engine's GUI state, reached through internal calls. Main thread only.
+// control, state objects, the frame around each OnGUI, the default skin), GUIClip, GUI (its static
+// state, native controls and the managed controls, groups, scroll views and windows of
+// GUIControls.cpp) and GUIStateObjects. Most state is the engine's GUI state, reached through internal
+// calls. Main thread only.
 
 #include <cstdint>
 
