@@ -94,6 +94,17 @@ TEST(ParticleEmission, RateAndBurstTable) {
     distance.CountParticles(acc, Vector3f(0, 0, 2), 0, 0.1f, 0.1f, 1.0f, count, rateCount);
     EXPECT_EQ(count, 20);
 
+    // A stored rate of infinity or NaN counts a bounded number, not an undefined one.
+    EmissionData wild;
+    wild.rate.SetScalar(INFINITY);
+    acc = EmissionAccumulator();
+    wild.CountParticles(acc, Vector3f::zero, 0, 0.1f, 0.1f, 1.0f, count, rateCount);
+    EXPECT_EQ(count, 1000000000);
+    wild.rate.SetScalar(NAN);
+    acc = EmissionAccumulator();
+    wild.CountParticles(acc, Vector3f::zero, 0, 0.1f, 0.1f, 1.0f, count, rateCount);
+    EXPECT_EQ(count, 0);
+
     // Two curves always emit at the max curve.
     EmissionData twoCurves;
     twoCurves.rate.minCurve = AnimationCurve();
