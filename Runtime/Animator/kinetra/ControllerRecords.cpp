@@ -20,8 +20,11 @@ bool HumanHasSkeleton(const AvatarConstant& avatar) {
     return skeleton != nullptr && skeleton->m_Count != 0;
 }
 
-// Records of the human skeleton size; HumanPose records are neutral when default-constructed.
-HumanPose* NewHumanPose(memory::Allocator& allocator) { return allocator.Construct<HumanPose>(); }
+HumanPose* NewHumanPose(memory::Allocator& allocator) {
+    HumanPose* pose = allocator.Construct<HumanPose>();
+    if (pose != nullptr) ConstructHumanPose(*pose);
+    return pose;
+}
 
 void DestroyBlendingStateParts(BlendingState& state, memory::Allocator& allocator) {
     DestroyValueArray(state.m_DynamicValuesBlending.Get(), allocator);
@@ -201,6 +204,15 @@ uint32_t BoolValueCount(const ControllerConstant& controller) {
 }
 
 }  // namespace
+
+void ConstructHumanPose(HumanPose& pose) {
+    pose.m_RootX = xform();
+    pose.m_LookAtPosition = float4(0, 0, 0, 0);
+    pose.m_LookAtWeight = float4(0, 0, 0, 0);
+    for (HumanGoal& goal : pose.m_GoalArray) goal = HumanGoal();
+    for (HandPose* hand : {&pose.m_LeftHandPose, &pose.m_RightHandPose}) *hand = HandPose();
+    for (float& dof : pose.m_DoFArray) dof = 0.0f;
+}
 
 bool AvatarIsHuman(const AvatarConstant& avatar) { return HumanHasSkeleton(avatar); }
 bool AvatarHasRootMotion(const AvatarConstant& avatar) {

@@ -203,6 +203,9 @@ struct AnimatorMemorySet {
     bool m_OwnsAvatarConstant = false;
 };
 
+// Puts a human pose in its neutral state: identity transforms, every weight and degree of freedom 0.
+void ConstructHumanPose(HumanPose& pose);
+
 // A skeleton pose sized for the skeleton, every transform identity; released with
 // DestroySkeletonPose.
 SkeletonPose* CreateSkeletonPose(const Skeleton& skeleton, memory::Allocator& allocator);

@@ -468,3 +468,46 @@ TEST_F(InterruptionTest, OnlyEarlierTransitionsInterruptAndAtomicOnesNever) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimatorRecords, HumanAvatarsGetNeutralPosesInEveryPlaceThatBlendsThem) {
+    testsupport::StartAnimationEngine();
+    memory::ChainedAllocator blob(4096);
+    testsupport::AvatarTable table;
+    table.skeleton = {{"Root", -1}, {"Hips", 0}, {"Spine", 1}};
+    table.human = true;
+    table.humanSkeleton = table.skeleton;
+    table.humanBones = {{0, 1}, {7, 2}};
+    AvatarConstant* human = testsupport::BuildAvatarConstant(table, blob, nullptr);
+    ASSERT_TRUE(AvatarIsHuman(*human));
+    ControllerConstant* controller = testsupport::BuildControllerConstant(TwoStateTable(), blob, nullptr);
+    AnimationSet* set = CreateAnimationSet(controller, 2, blob);
+    ValueArrayConstant output;
+    CountingAllocator a;
+    AvatarOutput* out = CreateAvatarOutput(*human, true, a);
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(*human, a);
+    ControllerMemory* memory = CreateControllerMemory(*controller, *human, output, a);
+    ControllerWorkspace* ws = CreateControllerWorkspace(*controller, *human, *set, output, a);
+    ASSERT_NE(out->m_HumanPoseOutput, nullptr);
+    ASSERT_NE(out->m_HumanPoseBaseOutput, nullptr);
+    EXPECT_NE(out->m_MotionOutput, nullptr);
+    EXPECT_NE(out->m_SkeletonPoseOutput, nullptr) << "a human gets a skeleton pose even with a hierarchy";
+    EXPECT_NE(workspace->m_HumanPoseWs, nullptr);
+    EXPECT_NE(memory->m_InteruptedTransitionsBlendingStateArray[0].m_HumanPoseBlending.Get(), nullptr);
+    ASSERT_NE(ws->m_ClipOutputs->m_HumanPoseArray, nullptr);
+    EXPECT_NE(ws->m_ClipOutputs->m_HumanPoseArray[1], nullptr);
+    const HumanPose& pose = *out->m_HumanPoseOutput;
+    EXPECT_EQ(pose.m_RootX.q.w, 1.0f);
+    EXPECT_EQ(pose.m_GoalArray[3].m_X.s.x, 1.0f);
+    EXPECT_EQ(pose.m_DoFArray[51], 0.0f);
+    EXPECT_EQ(pose.m_RightHandPose.m_Grab, 0.0f);
+    DestroyControllerWorkspace(ws, a);
+    DestroyControllerMemory(memory, a);
+    DestroyAvatarWorkspace(workspace, a);
+    DestroyAvatarOutput(out, a);
+    EXPECT_TRUE(a.live.empty());
+    DestroyAnimationSet(set, blob);
+}
+
+}  // namespace
