@@ -333,17 +333,20 @@ morva_gles_pixel_tests(MorvaUIGLES DIR Runtime/UI/gles/tests LEVELS 2 LINKS Morv
 # Fonts, text and the immediate-mode GUI (subsystem 25): font assets, FreeType faces, system fonts and
 # the dynamic glyph texture in Runtime/Text.
 morva_library(MorvaText
-  DIRS Runtime/Text Runtime/IMGUI
+  DIRS Runtime/Text Runtime/IMGUI Runtime/GUIElements
   PUBLIC_LINKS MorvaGraphics MorvaPlayer MorvaMono MorvaIOSPlatform
   PRIVATE_LINKS Freetype::Freetype)
 morva_tests(MorvaTextTests LABEL subsystem25
-  DIRS Runtime/Text Runtime/IMGUI
+  DIRS Runtime/Text Runtime/IMGUI Runtime/GUIElements
   LINKS MorvaText Freetype::Freetype morva_graphics_recording morva_player_setup morva_engine_setup)
 if(TARGET MorvaTextTests)
   get_target_property(_morva_text_test_sources MorvaTextTests SOURCES)
-  list(FILTER _morva_text_test_sources EXCLUDE REGEX "/Runtime/Text/gles/tests/")
+  list(FILTER _morva_text_test_sources EXCLUDE REGEX "/Runtime/(Text|GUIElements)/gles/tests/")
   set_property(TARGET MorvaTextTests PROPERTY SOURCES ${_morva_text_test_sources})
 endif()
 # Glyph textures read back on Mesa through the ES 2 device.
 morva_gles_pixel_tests(MorvaTextGLES DIR Runtime/Text/gles/tests LEVELS 2 LINKS MorvaText Freetype::Freetype
   SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp)
+# GUI textures, GUI texts and immediate-mode GUI styles drawn on Mesa through the ES 2 device.
+morva_gles_pixel_tests(MorvaGUIElementsGLES DIR Runtime/GUIElements/gles/tests LEVELS 2 LINKS MorvaText
+  Freetype::Freetype SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp)

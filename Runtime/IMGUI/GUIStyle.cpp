@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Core/Objects/PPtr.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/GUIElements/GUIClipDrawing.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Text/Font.h"
@@ -12,18 +12,9 @@
 #include "Runtime/Textures/Texture.h"
 
 namespace {
-// Backgrounds and images need the GUI texture drawing of the screen-space GUI elements, and texts the
-// GUI clip text material over its built-in shader; neither exists yet.
-struct PendingGUIDrawSink : GUIDrawSink {
-    void DrawTexture(const Rectf&, Texture*, int, int, int, int, const ColorRGBAf&) override {
-        ReportPendingHook(PendingHook::GUIStyleDrawing);
-    }
-    void DrawText(const Rectf&, TextMeshGenerator&, Font*, const ColorRGBAf&) override {
-        ReportPendingHook(PendingHook::GUIStyleDrawing);
-    }
-};
-PendingGUIDrawSink gPendingGUIDrawSink;
-GUIDrawSink* gGUIDrawSink = &gPendingGUIDrawSink;
+// Null means the clip drawing of the GUI elements: backgrounds and images through the GUI texture
+// drawing with the clip material, texts with the text clip material.
+GUIDrawSink* gGUIDrawSink = nullptr;
 
 float GUIStyleRound(float v) { return std::floor(v + 0.5f); }
 
@@ -46,8 +37,8 @@ Rectf IntersectGUIRects(const Rectf& a, const Rectf& b) {
 }
 }  // namespace
 
-void SetGUIDrawSink(GUIDrawSink* sink) { gGUIDrawSink = sink != nullptr ? sink : &gPendingGUIDrawSink; }
-GUIDrawSink& GetGUIDrawSink() { return *gGUIDrawSink; }
+void SetGUIDrawSink(GUIDrawSink* sink) { gGUIDrawSink = sink; }
+GUIDrawSink& GetGUIDrawSink() { return gGUIDrawSink != nullptr ? *gGUIDrawSink : GetGUIClipDrawSink(); }
 
 Texture* ResolveGUITexture(int32_t instanceID) {
     if (instanceID == 0) return nullptr;

@@ -106,10 +106,9 @@ void DoLabel(GUIState& state, const Rectf& r, const GUIContent& content, const G
 // The texture behind an instance ID, or null when none resolves.
 Texture* ResolveGUITexture(int32_t instanceID);
 
-// Where style drawing lands. The backgrounds and images go through the GUI texture drawing of the
-// screen-space GUI elements and the text through the GUI text clip material; both wait for their
-// modules, so the default sink reports the pending hook once. Tests and the later modules install
-// their own.
+// Where style drawing lands. The default sink draws backgrounds and images through the GUI texture
+// drawing of the screen-space GUI elements with the GUI clip material, and texts with the GUI text
+// clip material (Runtime/GUIElements/GUIClipDrawing.h); tests install their own.
 struct GUIDrawSink {
     virtual ~GUIDrawSink() = default;
     // A textured rectangle with a stretch border and a colour, clipped by the clip texture.

@@ -6,19 +6,18 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/GUIElements/GUIElementsModule.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture.h"
 
 MORVA_IMPLEMENT_OBJECT_CLASS(Font)
 
 namespace {
-
-constexpr int kTextMeshClassID = 102;
 
 CharacterInfo DefaultGlyphRecord() {
     CharacterInfo record;
@@ -139,21 +138,6 @@ void Font::RecordGlyph(uint32_t code, const FontCharacterRect& uv, const FontCha
     IndexGlyphRecord(record);
 }
 
-namespace {
-// Text meshes regenerate through the text-mesh module once it exists; until then no object of its
-// class can be alive, so there is nothing to refresh.
-void (*s_RefreshTextMesh)(Object* textMesh) = nullptr;
-}  // namespace
-
-void SetTextMeshRefreshFunction(void (*refresh)(Object* textMesh)) { s_RefreshTextMesh = refresh; }
-
-void RefreshAllTextMeshes() {
-    if (s_RefreshTextMesh == nullptr) return;
-    std::vector<Object*> meshes;
-    FindObjectsOfClass(kTextMeshClassID, &meshes, false);
-    for (Object* mesh : meshes) s_RefreshTextMesh(mesh);
-}
-
 void Font::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     if (m_Layout.m_PixelScale < 0) {
@@ -192,4 +176,7 @@ void RegisterTextClasses() {
     InstallTextMeshGeneratorSeams();
     AddClassLifecycleCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr,
                                &Font::CleanupClass);
+    AddClassLifecycleCallbacks(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitializeClass, nullptr,
+                               nullptr);
+    RegisterGUIElementClasses();
 }

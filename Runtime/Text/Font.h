@@ -219,9 +219,8 @@ inline float Font::GetGlyphAdvance(uint32_t code, int size, int style) {
     return record != nullptr ? record->width * m_Layout.m_Kerning : 0.0f;
 }
 
-// Regenerates every text mesh (class 102) through the function the text-mesh module installs.
+// Regenerates every text mesh (class 102), whatever font it uses (TextMesh.cpp).
 void RefreshAllTextMeshes();
-void SetTextMeshRefreshFunction(void (*refresh)(Object* textMesh));
 
 // The glyph-use frame number; the player advances it once per frame.
 void AdvanceDynamicFontFrameCounter();

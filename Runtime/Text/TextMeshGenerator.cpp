@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
@@ -407,4 +408,8 @@ void InstallTextMeshGeneratorSeams() {
                                               &ExpireTextMeshGenerators);
     seams.cleanupFrameCaches.Install(CleanupFrameCachesStep::kClearTextMeshGeneratorCache,
                                      &ClearTextMeshGeneratorCache);
+    // A level unload drops the layouts made for the level's texts (once, however often this runs).
+    CallbackArray& afterUnload = GetGlobalCallbacks()[kAfterLevelUnloaded];
+    afterUnload.Unregister(&ClearTextMeshGeneratorCache);
+    afterUnload.Register(&ClearTextMeshGeneratorCache);
 }

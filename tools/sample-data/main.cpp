@@ -5,10 +5,10 @@
 //
 // "morva default resources" holds the engine's built-in assets: the dynamic font "Arial.ttf" (the
 // bytes of DejaVu Sans from fonts-dejavu-core) with its glyph texture and its material over the text
-// shader "Font.shader", the sprites' default material over "Sprites-Default.shader", and the error and
-// clear shaders (texts from Runtime/Shaders/assets/builtin), at the identifiers the built-in resource
-// table names; assets of classes not built yet are left out. The global managers' ScriptMapper names
-// those shaders and the canvas UI's "UI/Default" and "UI/Default Font", stored beside them.
+// shader "Font.shader", the sprites' default material over "Sprites-Default.shader", the error and
+// clear shaders and the GUI's texture and clip shaders (texts from Runtime/Shaders/assets/builtin), at
+// the identifiers the built-in resource table names; assets of classes not built yet are left out. The global managers'
+// ScriptMapper names those shaders and the canvas UI's "UI/Default" and "UI/Default Font", stored beside them.
 //
 // Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour,
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
@@ -111,6 +111,10 @@ constexpr int32_t kBuiltinUIDefaultFontShaderID = 10771;
 constexpr int32_t kBuiltinFontShaderID = 10101;
 constexpr int32_t kBuiltinSpriteShaderID = 10753;
 constexpr int32_t kBuiltinSpriteMaterialID = 10754;
+// The immediate-mode GUI's clip shaders and the GUI elements' texture shader.
+constexpr int32_t kBuiltinGUIClipShaderID = 9000;
+constexpr int32_t kBuiltinGUIClipTextShaderID = 9001;
+constexpr int32_t kBuiltinGUITextureShaderID = 9002;
 struct BuiltinShader {
     const char* file;
     int32_t localID;
@@ -123,7 +127,10 @@ BuiltinShader g_BuiltinShaders[] = {
     {"UI-Default.shader", kBuiltinUIDefaultShaderID, &UI::GetDefaultUIShaderText, nullptr},
     {"UI-DefaultFont.shader", kBuiltinUIDefaultFontShaderID, &UI::GetDefaultUIFontShaderText, nullptr},
     {"Font.shader", kBuiltinFontShaderID, nullptr, nullptr},
-    {"Sprites-Default.shader", kBuiltinSpriteShaderID, nullptr, nullptr}};
+    {"Sprites-Default.shader", kBuiltinSpriteShaderID, nullptr, nullptr},
+    {"Internal-GUITextureClip.shader", kBuiltinGUIClipShaderID, nullptr, nullptr},
+    {"Internal-GUITextureClipText.shader", kBuiltinGUIClipTextShaderID, nullptr, nullptr},
+    {"Internal-GUITexture.shader", kBuiltinGUITextureShaderID, nullptr, nullptr}};
 
 bool CreateBuiltinShaders() {
     for (BuiltinShader& builtin : g_BuiltinShaders) {

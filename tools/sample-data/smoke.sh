@@ -18,6 +18,9 @@ grep -q 'm_ConvertCase (int) -2' "$out/builtin.txt"
 # The built-in error and clear shaders, and the name table that finds them and the canvas UI's shaders.
 grep -q 'path ID 17: class 48 Shader' "$out/builtin.txt"
 grep -q 'path ID 68: class 48 Shader' "$out/builtin.txt"
+# The GUI's clip shaders and the GUI texture shader.
+grep -q 'path ID 9000: class 48 Shader' "$out/builtin.txt"
+grep -q 'path ID 9002: class 48 Shader' "$out/builtin.txt"
 grep -q 'second (string) "Hidden/InternalErrorShader"' "$out/mainData.txt"
 grep -q 'second (string) "UI/Default"' "$out/mainData.txt"
 grep -q 'data (string) "Enemy"' "$out/mainData.txt"

@@ -17,9 +17,6 @@
 // X(identifier, what waits, where its caller is, which module fills it)
 #define MORVA_PENDING_HOOKS(X)                                                                                         \
     /* Immediate-mode GUI and input events. */                                                                         \
-    X(GUIStyleDrawing, "GUI style backgrounds, images and texts drawn through the clip materials",                     \
-      "Runtime/IMGUI/GUIStyle.cpp: the default GUIDrawSink (reports once; nothing drawn)",                             \
-      "GUI texture drawing and the built-in GUI clip shaders (MorvaText, Runtime/GUIElements: SetGUIDrawSink)")        \
     X(ScriptFieldGUIStyles, "GUIStyle and RectOffset fields of stored script objects (skins) through the serializer",  \
       "Runtime/Mono/Serialization/ScriptFieldSerialization.cpp: value kinds (none for them: such fields stay unread)", \
       "immediate-mode GUI styles (MorvaText, Runtime/IMGUI: a style transfer the serializer calls)")                   \
@@ -47,17 +44,17 @@
     X(CameraRenderLoop, "the render loop drawing a camera's visible objects (opaque, sky box, transparent)",           \
       "Runtime/Camera/Camera.cpp: Camera::DoRender, RenderDepthTexture (reports once; the camera draws nothing)",      \
       "render loop and rendering paths (MorvaGraphics, Runtime/Camera: SetCameraRenderLoopFunction)")                  \
-    X(CameraNeighbourSteps, "the GUI layer after a camera's scene, canvases of on-demand renders",                     \
-      "Runtime/Camera/Camera.cpp: Render, StandaloneRender (the steps are left out)",                                  \
-      "GUI layer (MorvaText), canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")            \
+    X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                       \
+      "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                            \
+      "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                   \
     X(RenderObjectCallbacks, "script behaviours with OnRenderObject joining the render manager's callback list",       \
       "Runtime/Camera/RenderManager.cpp: InvokeOnRenderObjectCallbacks (the list stays empty)",                        \
       "managed bridge (MorvaMono, Runtime/Mono: MonoBehaviour linking itself while enabled)")                          \
     X(MessageHandlersRendering,                                                                                        \
       "native message handlers of Light, TrailRenderer, SkinnedMeshRenderer, ParticleSystem, "                         \
-      "ParticleSystemRenderer, TextMesh",                                                                              \
+      "ParticleSystemRenderer",                                                                                        \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
-      "graphics and text (MorvaGraphics, MorvaText)")                                                                  \
+      "graphics (MorvaGraphics)")                                                                                      \
     X(ParticleModuleBehaviours,                                                                                        \
       "the step operations of the shape, velocity, force, external-forces, clamp-velocity, rotation, by-speed, "       \
       "collision and birth sub-emitter particle modules, and the render colour, size and sheet modules",               \
@@ -68,11 +65,6 @@
       "and the renderer ResetInContext adds",                                                                          \
       "Runtime/Particles/ParticleSystem.cpp: GetParticleRendererServices (empty: no system is culled or bounded)",     \
       "particle system renderer (MorvaGraphics, Runtime/Particles: ParticleRendererServices)")                         \
-    /* Text. */                                                                                                        \
-    /* Text. */                                                                                                        \
-    X(TextMeshRefresh, "every TextMesh regenerated after a font awakes or its glyph texture is rebuilt",               \
-      "Runtime/Text/Font.cpp: RefreshAllTextMeshes (no TextMesh class yet, so nothing to regenerate)",                 \
-      "text mesh component (MorvaText, Runtime/Text: SetTextMeshRefreshFunction)")                                     \
     /* Audio. */                                                                                                       \
     X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",        \
       "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                        \

@@ -463,10 +463,13 @@ void ApplyProgramParameters(UniformValueCache& cache, GpuProgramParameters& para
         }
         float matrix[16];
         if (cursor != nullptr && *cursor != nullptr) {
-            int32_t bytes = 0;
-            std::memcpy(&bytes, *cursor, 4);
-            std::memcpy(matrix, *cursor + 4, 64);
-            *cursor += 4 + (bytes > 0 ? bytes : 64);
+            // A float count, then that many floats (PrepareValues): the records after it start there.
+            int32_t count = 0;
+            std::memcpy(&count, *cursor, 4);
+            count = count < 0 ? 0 : count > 16 ? 16 : count;
+            std::memset(matrix, 0, sizeof(matrix));
+            std::memcpy(matrix, *cursor + 4, size_t(count) * sizeof(float));
+            *cursor += 4 + size_t(count) * sizeof(float);
         } else if (builtins != nullptr && id.IsBuiltinMatrix() && id.BuiltinIndex() < kBuiltinMatrixParamCount) {
             std::memcpy(matrix, builtins->GetMatrixParam(id.BuiltinIndex()).GetPtr(), 64);
         } else {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -144,6 +145,14 @@ TEST_F(TextMeshGeneratorCache, ExpiryAndClears) {
     Lookup("x");
     Lookup("y");
     clear();
+    EXPECT_EQ(0u, GetTextMeshGeneratorCount());
+    // A level unload empties the cache through the after-unload list, where it sits once.
+    InstallTextMeshGeneratorSeams();
+    Lookup("z");
+    const int registered = GetGlobalCallbacks()[kAfterLevelUnloaded].GetRegisteredCount();
+    InstallTextMeshGeneratorSeams();
+    EXPECT_EQ(GetGlobalCallbacks()[kAfterLevelUnloaded].GetRegisteredCount(), registered);
+    GetGlobalCallbacks()[kAfterLevelUnloaded].Invoke();
     EXPECT_EQ(0u, GetTextMeshGeneratorCount());
 }
 

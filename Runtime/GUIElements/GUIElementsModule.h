@@ -1,0 +1,5 @@
+#pragma once
+// Enters the screen-space GUI element classes (GUIElement, GUILayer, GUIText, GUITexture) into the class
+// registry's lifetime table; the text library's registration calls it.
+
+void RegisterGUIElementClasses();
