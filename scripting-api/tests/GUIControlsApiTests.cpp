@@ -695,6 +695,28 @@ TEST_F(GUIControlsTest, LayoutHandsBackComputedRectanglesAndFlexibleSpacePushesT
     EXPECT_FLOAT_EQ(g.rects[5].m_Width, 120);
 }
 
+TEST_F(GUIControlsTest, AfterAControlUsesTheEventLaterLayoutCallsGetTheDummyRectangleAndGroupsAreMadeAnew) {
+    AddScript();
+    (*g_keep.Get())[0] = PlainStyle();
+    g_body = [] {
+        GUI::Button(Rect{0, 0, 50, 20}, GUIContent::GetNone(), Kept(0));
+        GUILayout::BeginVertical(nullptr);
+        g.rects.push_back(GUILayoutUtility::GetRect(30, 10, Kept(0), nullptr));
+        GUILayout::EndVertical();
+        g.rects.push_back(GUILayoutUtility::GetRect(30, 10, Kept(0), nullptr));
+    };
+    EXPECT_EQ(Send(InputEvent::kMouseDown, 10, 10), InputEvent::kUsed);
+    ASSERT_EQ(g.rects.size(), 4u);  // layout, then the used press
+    for (const Rect& r : g.rects) {
+        EXPECT_FLOAT_EQ(r.m_XMin, 0);
+        EXPECT_FLOAT_EQ(r.m_Width, 1);
+        EXPECT_FLOAT_EQ(r.m_Height, 1);
+    }
+    EXPECT_FALSE(Reported("GUILayout"));
+    EXPECT_FALSE(Reported("Getting control"));
+    Send(InputEvent::kMouseUp, 10, 10);
+}
+
 TEST_F(GUIControlsTest, ReplaysThatDoNotMatchTheRecordingRaiseTheLayoutMessages) {
     AddScript();
     (*g_keep.Get())[0] = PlainStyle();
