@@ -35,7 +35,12 @@ class AnimatorController : public RuntimeAnimatorController {
 
     // Installs a constant built in this controller's blob allocator (fixtures, tools).
     void SetControllerConstant(kinetra::ControllerConstant* constant, const TOSMap& tos, uint32_t sizeHint);
-    void SetAnimationClips(const AnimationClipReferences& clips) { m_AnimationClips = clips; }
+    // Replaces the clip list and links the clips' user lists, so that a changed or destroyed clip
+    // rebinds this controller.
+    void SetAnimationClips(const AnimationClipReferences& clips) {
+        m_AnimationClips = clips;
+        UpdateClipDependencies();
+    }
     // Tells the animators to drop their bindings, then binds the clips anew (after loading, and
     // whenever a clip changed).
     void RebuildAnimationSetBindings();

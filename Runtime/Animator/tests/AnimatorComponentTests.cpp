@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -572,6 +573,23 @@ TEST_F(AnimatorTest, AOneDimensionalBlendTreeWeighsItsClipsAndTheirLengths) {
     EXPECT_NEAR(info.m_Length, 1.25f, 1e-5f);
     EXPECT_NEAR(info.m_NormalizedTime, 0.2f, 1e-5f);
     ExpectPosition(CubePosition(), 1.5f, 0.2f, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, ADestroyedClipIsDroppedFromItsControllerBeforeItsCurvesGo) {
+    AnimatorController* controller = Controller(Table(), {idle, walk});
+    Play(controller);
+    animator->Update(0.25f);
+    ExpectPosition(CubePosition(), 2.5f, 0, 0);
+    assets.erase(std::find(assets.begin(), assets.end(), idle));
+    DestroyObjectImmediate(idle, false);
+    idle = nullptr;
+    EXPECT_FALSE(animator->IsBound()) << "the controller told its animators to let go";
+    animator->Update(0.25f);  // plays on without the clip, reading nothing of it
+    ExpectPosition(CubePosition(), 2.5f, 0, 0);
 }
 
 }  // namespace
