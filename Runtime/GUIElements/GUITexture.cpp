@@ -118,7 +118,14 @@ void SetGUIBuiltinShaderOverride(const char* name, Shader* shader) {
 Shader* FindGUIBuiltinShader(const char* name) {
     auto found = GUIBuiltinShaderOverrides().find(name);
     if (found != GUIBuiltinShaderOverrides().end()) return PPtr<Shader>(found->second).Get();
-    return dynamic_object_cast<Shader>(GetBuiltinResourceManager().GetResource(Shader::kClassID, name));
+    // One lookup per shader and run: a resource file without it reports once, not on every draw.
+    static std::map<std::string, int32_t> s_Found;
+    auto it = s_Found.find(name);
+    if (it == s_Found.end()) {
+        Shader* shader = dynamic_object_cast<Shader>(GetBuiltinResourceManager().GetResource(Shader::kClassID, name));
+        it = s_Found.emplace(name, shader != nullptr ? shader->GetInstanceID() : 0).first;
+    }
+    return it->second != 0 ? PPtr<Shader>(it->second).Get() : nullptr;
 }
 
 Material* GetGUITextureMaterial() {
