@@ -204,15 +204,18 @@ void CleanupRenderManager() {
 
 void FinishParticlesAndUpdateRenderers() { GetPlayerSeams().finishParticlesAndUpdateRenderers(); }
 
+void UpdateWindowRectFromScreen() {
+    RenderManager* manager = GetRenderManagerPtr();
+    const ios::ScreenManager& screen = ios::GetScreenManager();
+    if (manager == nullptr || screen.GetWidth() <= 0 || screen.GetHeight() <= 0) return;
+    const Rectf window(0, 0, float(screen.GetWidth()), float(screen.GetHeight()));
+    if (window != manager->GetWindowRect()) manager->SetWindowRect(window);
+}
+
 void RenderAllCameras() {
     RenderManager* manager = GetRenderManagerPtr();
     if (manager == nullptr) return;
-    // The window follows the shell's screen (its size changes with the view and orientation).
-    const ios::ScreenManager& screen = ios::GetScreenManager();
-    if (screen.GetWidth() > 0 && screen.GetHeight() > 0) {
-        const Rectf window(0, 0, float(screen.GetWidth()), float(screen.GetHeight()));
-        if (window != manager->GetWindowRect()) manager->SetWindowRect(window);
-    }
+    UpdateWindowRectFromScreen();
     manager->RenderOffscreenCameras();
     manager->RenderCameras();
 }

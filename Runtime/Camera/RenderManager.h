@@ -94,6 +94,10 @@ Camera* FindCameraFromInstanceID(int32_t instanceID);
 // renders call it before drawing.
 void FinishParticlesAndUpdateRenderers();
 
+// The window rectangle follows the shell's screen (its size changes with the view and orientation);
+// nothing while the screen has no size.
+void UpdateWindowRectFromScreen();
+
 // The frame's camera rendering (off-screen cameras, then the screen cameras with the renderer
 // scene's camera pass around each); the player loop's renderCameras seam.
 void RenderAllCameras();

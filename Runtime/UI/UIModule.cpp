@@ -16,10 +16,12 @@ void InitializeCanvasModuleClass() {
     UI::Canvas::InitializeClass();
     InstallCanvasPlayerLoopHooks();
     InstallCanvasEngineMaterialServices();
+    InstallCanvasEngineCameraServices();
 }
 void CleanupCanvasModuleClass() {
     RemoveCanvasPlayerLoopHooks();
     UI::SetCanvasMaterialServices(nullptr);
+    UI::SetCanvasCameraServices(nullptr);
     UI::Canvas::CleanupClass();
 }
 }  // namespace

@@ -11,3 +11,6 @@ void InstallCanvasPlayerLoopHooks();
 void RemoveCanvasPlayerLoopHooks();
 // Installs the canvas material table over the engine's materials, shaders and device.
 void InstallCanvasEngineMaterialServices();
+// Installs the canvas camera table over the engine's cameras, the render manager and intermediate
+// renderers.
+void InstallCanvasEngineCameraServices();

@@ -1,5 +1,6 @@
 #include "Runtime/UI/tests/UITestWorld.h"
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -18,6 +19,7 @@ namespace {
 
 void RegisterUITestClasses() {
     RegisterBehaviourClasses();
+    RegisterCameraClasses();
     RegisterUIClasses();
 }
 

@@ -1,0 +1,124 @@
+// The canvas UI's camera table over the engine's cameras: camera lookups and queries for
+// camera-space canvases and their event rays, the render manager's window, and batches handed to
+// cameras as one-frame intermediate renderers (a camera's own list, or the scene's for every camera).
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/Intersection.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/UI/CanvasBatching.h"
+#include "Runtime/UI/CanvasServices.h"
+#include "Runtime/UI/UIModule.h"
+
+namespace {
+
+Camera* CanvasCamera(Object* object) { return dynamic_object_cast<Camera>(object); }
+
+Object* CanvasResolveCamera(int32_t instanceID) {
+    return instanceID != 0 ? ResolveInstanceReference<Camera>(instanceID) : nullptr;
+}
+
+bool CanvasCameraActiveAndEnabled(Object* object) {
+    Camera* camera = CanvasCamera(object);
+    return camera != nullptr && camera->IsAddedToManager();
+}
+
+Rectf CanvasCameraPixelViewport(Object* object) {
+    Camera* camera = CanvasCamera(object);
+    return camera != nullptr ? camera->GetScreenViewportRect(true) : Rectf();
+}
+
+bool CanvasCameraIsOrthographic(Object* object) {
+    Camera* camera = CanvasCamera(object);
+    return camera != nullptr && camera->GetOrthographic();
+}
+
+float CanvasCameraOrthographicSize(Object* object) {
+    Camera* camera = CanvasCamera(object);
+    return camera != nullptr ? camera->GetOrthographicSize() : 0.0f;
+}
+
+float CanvasCameraFieldOfView(Object* object) {
+    Camera* camera = CanvasCamera(object);
+    return camera != nullptr ? camera->GetFieldOfView() : 0.0f;
+}
+
+UI::CanvasRay CanvasCameraScreenPointToRay(Object* object, const Vector2f& point) {
+    UI::CanvasRay result;
+    result.direction = Vector3f(0, 0, 1);
+    if (Camera* camera = CanvasCamera(object)) {
+        const Ray ray = camera->ScreenPointToRay(Vector3f(point.x, point.y, 0.0f));
+        result.origin = ray.origin;
+        result.direction = ray.direction;
+    }
+    return result;
+}
+
+Rectf CanvasWindowRect() {
+    UpdateWindowRectFromScreen();
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr) return Rectf();
+    RectInt rect = RoundRectf(manager->GetWindowRect());
+    if (IsGfxDevice()) rect = FlipScreenRectIfNeeded(GetGfxDevice(), rect);
+    return Rectf(float(rect.x), float(rect.y), float(rect.width), float(rect.height));
+}
+
+// One canvas batch as a one-frame renderer: it draws its sub-mesh of the canvas mesh through the
+// canvas material table with the pass the render loop chose.
+class CanvasBatchRenderer : public IntermediateRenderer {
+  public:
+    void Set(const UI::CanvasBatchSubmission& submission) {
+        m_Mesh = submission.mesh;
+        m_SubMesh = submission.subMeshIndex;
+        m_Order = submission.order;
+        m_SortKey = submission.sortingKey;
+        SetCustomProperties(const_cast<MaterialPropertyBlock*>(submission.properties));
+    }
+    void Render(int, const ChannelAssigns& channels) override {
+        const UI::CanvasMaterialServices* materials = UI::GetCanvasMaterialServices();
+        if (materials == nullptr || materials->drawSubMesh == nullptr || m_Mesh == nullptr) return;
+        if (m_SubMesh < 0 || size_t(m_SubMesh) >= m_Mesh->subMeshes.size()) return;
+        materials->drawSubMesh(&channels, *m_Mesh, m_SubMesh);
+    }
+    int GetSubsetIndex(int) const override { return m_SubMesh; }
+    int GetSortingOrder16() const override { return m_Order; }
+
+  private:
+    const UI::CanvasMeshData* m_Mesh = nullptr;
+    int m_SubMesh = 0;
+    uint16_t m_Order = 0;
+};
+
+void CanvasSubmitBatch(const UI::CanvasBatchSubmission& submission) {
+    Camera* camera = CanvasCamera(submission.camera);
+    IntermediateRenderers& list =
+        camera != nullptr ? GetCameraIntermediateRenderers(*camera) : GetSceneIntermediateRenderers();
+    CanvasBatchRenderer* renderer = new CanvasBatchRenderer();
+    renderer->Initialize(submission.localToWorld, submission.bounds, PPtr<Morva::Material>(submission.material),
+                         int(submission.layer), false, false);
+    renderer->Set(submission);
+    list.Add(renderer, int(submission.layer));
+}
+
+const UI::CanvasCameraServices kCanvasEngineCameraServices = {
+    &CanvasResolveCamera,
+    &CanvasCameraActiveAndEnabled,
+    &CanvasCameraPixelViewport,
+    &CanvasCameraIsOrthographic,
+    &CanvasCameraOrthographicSize,
+    &CanvasCameraFieldOfView,
+    &CanvasCameraScreenPointToRay,
+    &CanvasWindowRect,
+    &CanvasSubmitBatch,
+};
+
+}  // namespace
+
+void InstallCanvasEngineCameraServices() {
+    UI::SetCanvasCameraServices(&kCanvasEngineCameraServices);
+    FillPendingHook(PendingHook::CanvasCameraServices);
+}

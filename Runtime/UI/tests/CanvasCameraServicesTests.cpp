@@ -1,0 +1,84 @@
+// The canvas UI's camera table over real cameras: lookups, the camera queries camera-space canvases
+// and event rays use, the render manager's window, and batches handed to a camera's own list or to
+// the scene's list of intermediate renderers.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/UI/CanvasBatching.h"
+#include "Runtime/UI/CanvasServices.h"
+#include "Runtime/UI/UIModule.h"
+#include "Runtime/UI/tests/UITestWorld.h"
+
+namespace {
+
+class CanvasCameraServicesTest : public uitest::UIWorld {
+  protected:
+    void SetUp() override {
+        uitest::UIWorld::SetUp();
+        previous = UI::GetCanvasCameraServices();
+        InstallCanvasEngineCameraServices();
+        services = UI::GetCanvasCameraServices();
+        // The UI world starts without the graphics settings class that makes the manager.
+        InitializeRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, 800, 600));
+    }
+    void TearDown() override {
+        if (cameraObject != nullptr) DestroyObjectImmediate(cameraObject, true);
+        UI::SetCanvasCameraServices(previous);
+        uitest::UIWorld::TearDown();
+    }
+    Camera& NewCamera() {
+        cameraObject = CreateGameObject("UICamera", "Transform", "Camera", nullptr);
+        Camera& camera = *cameraObject->QueryComponent<Camera>();
+        camera.Reset();
+        return camera;
+    }
+    const UI::CanvasCameraServices* previous = nullptr;
+    const UI::CanvasCameraServices* services = nullptr;
+    Morva::GameObject* cameraObject = nullptr;
+};
+
+TEST_F(CanvasCameraServicesTest, CameraQueriesAnswerFromTheCamera) {
+    Camera& camera = NewCamera();
+    camera.SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 1));
+    camera.SetFieldOfView(45);
+    EXPECT_EQ(services->resolveCamera(camera.GetInstanceID()), &camera);
+    EXPECT_EQ(services->resolveCamera(cameraObject->GetInstanceID()), nullptr) << "a game object is no camera";
+    EXPECT_TRUE(services->isActiveAndEnabled(&camera));
+    EXPECT_EQ(services->pixelViewport(&camera), Rectf(0, 0, 400, 600));
+    EXPECT_FALSE(services->isOrthographic(&camera));
+    EXPECT_FLOAT_EQ(services->fieldOfView(&camera), 45);
+    const UI::CanvasRay ray = services->screenPointToRay(&camera, Vector2f(200, 300));
+    EXPECT_NEAR(ray.direction.z, 1.0f, 1e-4f) << "the centre of the viewport looks along the camera";
+    EXPECT_EQ(services->windowRect(), Rectf(0, 0, 800, 600));
+    camera.SetEnabled(false);
+    EXPECT_FALSE(services->isActiveAndEnabled(&camera));
+}
+
+TEST_F(CanvasCameraServicesTest, BatchesGoToTheCameraOrToEveryCamera) {
+    Camera& camera = NewCamera();
+    UI::CanvasMeshData mesh;
+    UI::CanvasBatchSubmission submission;
+    submission.mesh = &mesh;
+    submission.order = 7;
+    submission.bounds = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    submission.camera = &camera;
+    IntermediateRenderers& own = GetCameraIntermediateRenderers(camera);
+    const size_t sceneBefore = GetSceneIntermediateRenderers().GetRendererCount();
+    services->submitBatch(submission);
+    ASSERT_EQ(own.GetRendererCount(), 1u);
+    EXPECT_EQ(own.GetSceneNodes()[0].renderer->GetSortingOrder16(), 7);
+    submission.camera = nullptr;
+    services->submitBatch(submission);
+    EXPECT_EQ(GetSceneIntermediateRenderers().GetRendererCount(), sceneBefore + 1);
+    GetSceneIntermediateRenderers().Clear(sceneBefore);
+    ClearCameraIntermediateRenderers(camera);
+    EXPECT_EQ(own.GetRendererCount(), 0u);
+}
+
+}  // namespace
