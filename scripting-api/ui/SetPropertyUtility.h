@@ -7,11 +7,21 @@
 
 #include "platform/managed/Box.h"
 #include "platform/managed/Object.h"
+#include "scripting-api/math/ValueTypes.h"
 
 namespace MorvaEngine::UI {
 
 class SetPropertyUtility {
   public:
+    // Colours: exact comparison of the four channels.
+    static bool SetColor(Color& currentValue, Color newValue) {
+        if (currentValue.r == newValue.r && currentValue.g == newValue.g && currentValue.b == newValue.b &&
+            currentValue.a == newValue.a) {
+            return false;
+        }
+        currentValue = newValue;
+        return true;
+    }
     // Reference values: the element type's own Equals (engine objects: destroyed equals null).
     template <class T>
     static bool SetClass(T*& currentValue, T* newValue) {

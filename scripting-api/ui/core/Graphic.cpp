@@ -87,9 +87,7 @@ MorvaEngine::Material* Graphic::get_defaultGraphicMaterial() {
 }
 
 void Graphic::set_color(Color value) {
-    if (SameColor(m_Color, value)) return;
-    m_Color = value;
-    SetVerticesDirty();
+    if (SetPropertyUtility::SetColor(m_Color, value)) SetVerticesDirty();
 }
 
 MorvaEngine::RectTransform* Graphic::get_rectTransform() {

@@ -8,11 +8,10 @@
 #include "platform/managed/List.h"
 #include "platform/managed/ManagedClass.h"
 #include "scripting-api/ui/canvas/CanvasClasses.h"
+#include "scripting-api/ui/core/Graphic.h"
 #include "scripting-api/ui/eventsystems/EventSystem.h"
 
 namespace MorvaEngine::UI {
-
-class Graphic;
 
 class GraphicRaycaster : public EventSystems::BaseRaycaster {
     MORVA_CLASS("MorvaEngine.UI", GraphicRaycaster, EventSystems::BaseRaycaster)

@@ -178,8 +178,13 @@ void BaseRaycaster::OnDisable() { RaycasterManager::RemoveRaycasters(this); }
 EventSystem* EventSystem::get_current() { return s_CurrentEventSystem.Get(); }
 void EventSystem::set_current(EventSystem* value) { s_CurrentEventSystem = value; }
 
+managed::List<BaseInputModule*>* EventSystem::SystemInputModules() {
+    if (m_SystemInputModules == nullptr) m_SystemInputModules = managed::New<managed::List<BaseInputModule*>>();
+    return m_SystemInputModules;
+}
+
 void EventSystem::UpdateModules() {
-    get_gameObject()->GetComponents<BaseInputModule>(m_SystemInputModules);
+    get_gameObject()->GetComponents<BaseInputModule>(SystemInputModules());
     for (int32_t i = m_SystemInputModules->Count() - 1; i >= 0; --i) {
         BaseInputModule* module = (*m_SystemInputModules)[i];
         if (!Live(module) || !module->IsActive()) m_SystemInputModules->RemoveAt(i);
@@ -267,6 +272,7 @@ void EventSystem::ChangeEventModule(BaseInputModule* module) {
 
 void EventSystem::Update() {
     if (s_CurrentEventSystem.Get() != this) return;
+    SystemInputModules();
     for (int32_t i = 0; i < m_SystemInputModules->Count(); ++i) {
         BaseInputModule* module = (*m_SystemInputModules)[i];
         if (Live(module)) module->UpdateModule();

@@ -205,7 +205,8 @@ class EventSystem : public UIBehaviour {
     virtual void Update();
     System::String* ToString() override;
 
-    managed::List<BaseInputModule*>* m_SystemInputModules = managed::New<managed::List<BaseInputModule*>>();
+    // Made on first use (the module class is declared in InputModules.h).
+    managed::List<BaseInputModule*>* m_SystemInputModules = nullptr;
     BaseInputModule* m_CurrentInputModule = nullptr;
     MorvaEngine::GameObject* m_FirstSelected = nullptr;
     bool m_sendNavigationEvents = true;
@@ -215,6 +216,7 @@ class EventSystem : public UIBehaviour {
     BaseEventData* m_DummyData = nullptr;
 
   private:
+    managed::List<BaseInputModule*>* SystemInputModules();
     BaseEventData* get_baseEventDataCache();
     void ChangeEventModule(BaseInputModule* module);
 };

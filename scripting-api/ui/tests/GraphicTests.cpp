@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "platform/ios/TouchInput.h"
@@ -260,6 +261,23 @@ TEST_F(GraphicTest, CrossFadeAlphaKeepsTheRendererRgbOnUnscaledTime) {
     System::Collections::IEnumerator* finished = g->m_ColorTweenRunner->m_Tween;
     g->CrossFadeColor(Color{1, 0, 0, 0.5f}, 0.2f, true, true);
     EXPECT_EQ(g->m_ColorTweenRunner->m_Tween, finished);
+}
+
+TEST_F(GraphicTest, CanvasGroupsAboveTheFirstThatIgnoresItsParentsAreNotAsked) {
+    MakeCanvas("canvas");
+    MGameObject* outer = UiGo("outer", canvasGo_);
+    auto* outerGroup = NativeOf<UI::CanvasGroup>(outer->AddComponent<MorvaEngine::CanvasGroup>());
+    MGameObject* inner = UiGo("inner", outer);
+    auto* innerGroup = NativeOf<UI::CanvasGroup>(inner->AddComponent<MorvaEngine::CanvasGroup>());
+    QuadGraphic* g = MakeGraphic("g", 400, 300, inner);
+    outerGroup->SetBlocksRaycasts(false);
+    innerGroup->SetIgnoreParentGroups(true);
+    EXPECT_TRUE(g->Raycast(Vector2{400, 300}, nullptr));
+    innerGroup->SetIgnoreParentGroups(false);
+    EXPECT_FALSE(g->Raycast(Vector2{400, 300}, nullptr));
+    innerGroup->SetBlocksRaycasts(false);
+    innerGroup->SetIgnoreParentGroups(true);
+    EXPECT_FALSE(g->Raycast(Vector2{400, 300}, nullptr));
 }
 
 // --- graphic raycaster ---------------------------------------------------------------------------
