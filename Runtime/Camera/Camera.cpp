@@ -27,6 +27,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -940,6 +941,8 @@ void Camera::Render(CullResults& results, int renderFlags) {
         if (const CameraSceneHooks* hooks = GetCameraSceneHooks(); hooks != nullptr && hooks->clearIntermediate)
             hooks->clearIntermediate(*this);
     }
+    // The render's clean-up: grab textures and depth textures go back to the pool.
+    Tintora::ReleaseGrabTextures();
     ReleaseDepthTextures();
 }
 

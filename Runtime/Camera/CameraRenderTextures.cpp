@@ -2,11 +2,15 @@
 // passes, the active target) over RenderTexture and the temporary pool, and the render manager's
 // answers to what render textures ask of it (the back-buffer viewport, the current camera's size).
 
+#include <cstring>
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 
@@ -86,6 +90,32 @@ bool RenderManagerCurrentCameraPixelRect(Rectf& out) {
     return true;
 }
 
+// What a grab pass needs of the current camera: the size to grab (the active render texture's, else
+// the camera's pixel rectangle), the render rectangle, HDR and the projection.
+bool GrabPassCurrentCamera(Tintora::GrabCameraInfo& out) {
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr) return false;
+    if (RenderTexture* active = RenderTexture::GetActive()) {
+        out.width = active->GetWidth();
+        out.height = active->GetHeight();
+    } else {
+        const Rectf pixels = camera->GetScreenViewportRect(true);
+        out.width = int(pixels.width);
+        out.height = int(pixels.height);
+    }
+    const RectInt rect = RoundRectf(camera->GetRenderRectangle());
+    out.rect[0] = rect.x;
+    out.rect[1] = rect.y;
+    out.rect[2] = rect.width;
+    out.rect[3] = rect.height;
+    out.hdr = camera->IsUsingHDRThisRender();
+    std::memcpy(out.projection, camera->GetProjectionMatrix().GetPtr(), sizeof(out.projection));
+    // The GL devices draw upright into both the back buffer and render textures.
+    out.verticalFlip = false;
+    return true;
+}
+
 }  // namespace
 
 void InstallCameraRenderTextureHooks() {
@@ -107,4 +137,10 @@ void InstallCameraRenderTextureHooks() {
     RenderTextureRenderManagerHooks& manager = GetRenderTextureRenderManagerHooks();
     manager.getBackBufferViewport = &RenderManagerBackBufferViewport;
     manager.getCurrentCameraPixelRect = &RenderManagerCurrentCameraPixelRect;
+    // The pool installs its half of the grab services once; the current camera is added here.
+    InstallRenderBufferManagerSeams();
+    Tintora::GrabPassServices grab = GetRenderTextureGrabPassServices();
+    grab.getCurrentCamera = &GrabPassCurrentCamera;
+    Tintora::SetGrabPassServices(grab);
+    FillPendingHook(PendingHook::ShaderGrabTextures);
 }
