@@ -146,7 +146,7 @@ TEST(AnimatorBlendTrees, SimpleDirectionalWeightsAndDegenerateChildren) {
 }
 
 TEST(AnimatorBlendTrees, CartesianWeightsSumToOneOrShareEquallyWhenEveryChildIsExcluded) {
-    CountingAllocator a;
+    memory::ChainedAllocator a(4096);  // released whole with the test's pair data
     Blend2dDataConstant data;
     Vector2f* positions = a.ConstructArray<Vector2f>(3);
     positions[0] = {0, 0};
