@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "platform/ios/Screen.h"
 #if MORVA_GLES_TEST_LEVEL == 2
 #include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
 #else
@@ -107,6 +112,35 @@ TEST_F(CameraClearPixelTest, FullViewportClearsTheWholeTarget) {
     int inside = 0, outside = 0;
     CountPixels(0, 0, 64, 64, greenBytes, inside, outside);
     EXPECT_EQ(inside, 64 * 64);
+}
+
+// A camera over the middle of a 64 x 64 window clears only its own rectangle: its set-up puts the
+// viewport there (flipped for the back buffer) and its clear goes through the quad.
+TEST_F(CameraClearPixelTest, CameraClearsOnlyItsViewport) {
+    ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
+    UpdateWindowRectFromScreen();
+    const float black[4] = {0, 0, 0, 1};
+    Device().SetViewport(0, 0, 64, 64);
+    ClearRenderTarget(kClearColorBit | kClearDepthBit, black, 1.0f, 0);
+    Morva::GameObject* go = CreateGameObject("PixelCamera", "Transform", "Camera", nullptr);
+    Camera& camera = *go->QueryComponent<Camera>();
+    camera.Reset();
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 1, 0, 1));
+    // Top half of the window in viewport terms is y 0.5..1; GL rows count from the bottom too.
+    camera.SetNormalizedViewportRect(Rectf(0.25f, 0.5f, 0.5f, 0.25f));
+    camera.SetupRender();
+    int viewport[4] = {};
+    Device().GetViewport(viewport);
+    camera.Clear();
+    const uint8_t green[4] = {0, 255, 0, 255};
+    int inside = 0, outside = 0;
+    CountPixels(viewport[0], viewport[1], viewport[2], viewport[3], green, inside, outside);
+    EXPECT_EQ(viewport[2] * viewport[3], 32 * 16);
+    EXPECT_EQ(inside, 32 * 16);
+    EXPECT_EQ(outside, 0);
+    DestroyObjectImmediate(go);
+    ios::GetScreenManager().Reset();
 }
 
 }  // namespace
