@@ -1,7 +1,7 @@
-// Screen-space GUI elements and immediate-mode GUI styles on Mesa through the ES 2 device, with the
-// built-in GUI shaders compiled from their committed texts: a bordered GUI texture keeps its corner
-// texels 1:1 and draws in local-Z order, a GUI text's glyph lands on FreeType's own pixels, and a style
-// box with a label is masked by the GUI clip.
+// Screen-space GUI elements and immediate-mode GUI styles on Mesa through the ES 2 device (and the ES 3
+// device in the ES 3 process), with the built-in GUI shaders compiled from their committed texts: a
+// bordered GUI texture keeps its corner texels 1:1 and draws in local-Z order, a GUI text's glyph lands
+// on FreeType's own pixels, and a style box with a label is masked by the GUI clip.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -22,7 +22,6 @@
 #include "Runtime/GUIElements/GUITexture.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
-#include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
@@ -38,7 +37,15 @@
 #include "platform/ios/Screen.h"
 #include "testsupport/PlayerSetup.h"
 
-namespace guielementses2test {
+#if MORVA_GLES_TEST_LEVEL == 3
+#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+typedef gles30test::DeviceES3Test GUIPixelDeviceTest;
+#else
+#include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
+typedef gles20test::DeviceES2Test GUIPixelDeviceTest;
+#endif
+
+namespace guielementspixeltest {
 namespace {
 
 const char* const kGUIDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -89,11 +96,11 @@ GUIReferenceGlyph RenderGUIGlyphWithFreeType(const std::string& bytes, uint32_t 
 const char* const kGUIShaderFiles[] = {"Internal-GUITexture.shader", "Internal-GUITextureClip.shader",
                                        "Internal-GUITextureClipText.shader", "Font.shader"};
 
-class GUIElementsES2Test : public gles20test::DeviceES2Test {
+class GUIElementsPixelTest : public GUIPixelDeviceTest {
   protected:
     void SetUp() override {
         testsupport::StartPlayerObjectModel(&RegisterGUIPixelClasses);
-        DeviceES2Test::SetUp();
+        GUIPixelDeviceTest::SetUp();
         if (HasFatalFailure()) return;
         Tintora::StaticInitialize();
         ios::GetScreenManager().UpdateSurfaceSize(64, 64, 3);
@@ -106,7 +113,7 @@ class GUIElementsES2Test : public gles20test::DeviceES2Test {
             SetGUIBuiltinShaderOverride(file, shader);
             shaders.push_back(shader);
         }
-        es2->Clear(7, kGUIBlack, 1.0f, 0);
+        GetGfxDevice().Clear(7, kGUIBlack, 1.0f, 0);
     }
     void TearDown() override {
         for (Morva::GameObject* go : gameObjects) DestroyObjectImmediate(go);
@@ -118,7 +125,7 @@ class GUIElementsES2Test : public gles20test::DeviceES2Test {
         ResetGUIClipMaterials();
         for (Shader* shader : shaders) DestroySingleObject(shader);
         Tintora::StaticCleanup();
-        DeviceES2Test::TearDown();
+        GUIPixelDeviceTest::TearDown();
     }
 
     // A point-sampled RGBA texture whose texel (x, y) is colour(x, y).
@@ -174,7 +181,7 @@ class GUIElementsES2Test : public gles20test::DeviceES2Test {
     std::string fontBytes;
 };
 
-TEST_F(GUIElementsES2Test, BorderedTextureKeepsCornerTexelsAndDrawsInLocalZOrder) {
+TEST_F(GUIElementsPixelTest, BorderedTextureKeepsCornerTexelsAndDrawsInLocalZOrder) {
     // Channel values up to 124 stay exact under the shader's doubling of the default grey tint.
     Texture2D* pattern =
         MakeTexture(32, 32, [](int x, int y) { return ColorRGBAf(4 * x / 255.0f, 4 * y / 255.0f, 100 / 255.0f, 1); });
@@ -211,7 +218,7 @@ TEST_F(GUIElementsES2Test, BorderedTextureKeepsCornerTexelsAndDrawsInLocalZOrder
     }
 }
 
-TEST_F(GUIElementsES2Test, GUITextGlyphLandsOnFreeTypePixels) {
+TEST_F(GUIElementsPixelTest, GUITextGlyphLandsOnFreeTypePixels) {
     Font* font = MakeFont();
     Morva::GameObject* go = CreateGameObject("GUIText", "Transform", "GUIText", nullptr);
     gameObjects.push_back(go);
@@ -258,10 +265,10 @@ TEST_F(GUIElementsES2Test, GUITextGlyphLandsOnFreeTypePixels) {
     EXPECT_EQ(outside, 0);
 }
 
-class GUIStyleES2Test : public GUIElementsES2Test {
+class GUIStylePixelTest : public GUIElementsPixelTest {
   protected:
     void SetUp() override {
-        GUIElementsES2Test::SetUp();
+        GUIElementsPixelTest::SetUp();
         if (HasFatalFailure()) return;
         DestroyGUIState();
         CreateGUIState();
@@ -272,7 +279,7 @@ class GUIStyleES2Test : public GUIElementsES2Test {
     void TearDown() override {
         SetDefaultGUIFont(nullptr);
         DestroyGUIState();
-        GUIElementsES2Test::TearDown();
+        GUIElementsPixelTest::TearDown();
     }
     // A 16 x 16 box skin: a 4-texel green frame around blue.
     int BoxTexture() {
@@ -289,7 +296,7 @@ class GUIStyleES2Test : public GUIElementsES2Test {
     }
 };
 
-TEST_F(GUIStyleES2Test, BoxAndLabelDrawInsideTheClip) {
+TEST_F(GUIStylePixelTest, BoxAndLabelDrawInsideTheClip) {
     Font* font = MakeFont();
     SetDefaultGUIFont(font);
     GUIStyle box;
@@ -335,7 +342,7 @@ TEST_F(GUIStyleES2Test, BoxAndLabelDrawInsideTheClip) {
     EXPECT_NEAR((left + right + 1) / 2.0, 32.0, 1.5);
 }
 
-TEST_F(GUIStyleES2Test, FrameCornersAreOneToOneInsideAWideClip) {
+TEST_F(GUIStylePixelTest, FrameCornersAreOneToOneInsideAWideClip) {
     GUIStyle box;
     box.m_States[0].background = BoxTexture();
     box.m_Border = RectOffset{4, 4, 4, 4};
@@ -358,4 +365,4 @@ TEST_F(GUIStyleES2Test, FrameCornersAreOneToOneInsideAWideClip) {
 }
 
 }  // namespace
-}  // namespace guielementses2test
+}  // namespace guielementspixeltest
