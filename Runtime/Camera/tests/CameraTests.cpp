@@ -22,6 +22,8 @@
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -260,6 +262,42 @@ TEST_F(CameraTest, TargetTextureMovesTheCameraBetweenTheLists) {
     EXPECT_TRUE(GetRenderManager().GetOffscreenCameras().empty());
     EXPECT_EQ(OnScreenIDs(), (std::vector<int32_t>{screen.GetInstanceID(), camera.GetInstanceID()}));
     DestroySingleObject(texture);
+}
+
+TEST_F(CameraTest, SerializedFieldsFollowTheFileLayoutAndRoundTrip) {
+    Camera& camera = NewCamera("s");
+    TypeTree tree;
+    GenerateTypeTree(camera, tree, 0);
+    EXPECT_STREQ(tree.m_Type.c_str(), "Camera");
+    EXPECT_EQ(tree.m_Version, 2);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children) names.push_back(std::string(child.m_Name.c_str()));
+    const std::vector<std::string> expected = {
+        "m_ClearFlags",        "m_BackGroundColor", "m_NormalizedViewPortRect", "near clip plane", "far clip plane",
+        "field of view",       "orthographic",      "orthographic size",        "m_Depth",         "m_CullingMask",
+        "m_RenderingPath",     "m_TargetTexture",   "m_TargetDisplay",          "m_HDR",           "m_OcclusionCulling",
+        "m_StereoConvergence", "m_StereoSeparation"};
+    ASSERT_GE(names.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(names.end() - long(expected.size()), names.end()), expected);
+    const TypeTree& rect = tree.m_Children[names.size() - expected.size() + 2];
+    EXPECT_STREQ(rect.m_Type.c_str(), "Rectf");
+    EXPECT_EQ(rect.m_Version, 2);
+    EXPECT_STREQ(tree.m_Children[names.size() - expected.size() + 9].m_Type.c_str(), "BitField");
+
+    camera.SetFieldOfView(42);
+    camera.SetOrthographic(true);
+    camera.SetCullingMask(0x30);
+    camera.SetNormalizedViewportRect(Rectf(0.1f, 0.2f, 0.3f, 0.4f));
+    camera.SetBackgroundColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(camera, bytes, 0));
+    Camera& copy = NewCamera("copy");
+    ASSERT_TRUE(ReadObjectFromVector(copy, bytes, 0));
+    EXPECT_FLOAT_EQ(copy.GetFieldOfView(), 42);
+    EXPECT_TRUE(copy.GetOrthographic());
+    EXPECT_EQ(copy.GetCullingMask(), 0x30u);
+    EXPECT_EQ(copy.GetNormalizedViewportRect(), Rectf(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_FLOAT_EQ(copy.GetBackgroundColor().b, 0.75f);
 }
 
 TEST_F(CameraTest, ValidToRenderTable) {
