@@ -218,6 +218,9 @@ if(TARGET MorvaScriptingTests)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/scripting-api/ui/tests/GraphicTests.cpp
     ${CMAKE_SOURCE_DIR}/scripting-api/ui/tests/UiLibraryWorld.cpp
     TARGET_DIRECTORY MorvaScriptingTests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # Its own translation unit: it includes engine and scripting headers side by side on purpose.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/scripting-api/tests/GameCodeNamesTests.cpp
+    TARGET_DIRECTORY MorvaScriptingTests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endif()
 # Forwarding of the managed API to its internal calls, through recording bodies that replace the
 # real ones in a process of its own (the suite above checks the real registrations).

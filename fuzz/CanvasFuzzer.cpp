@@ -38,7 +38,7 @@ void StartCanvasFuzzEngine() {
 
 struct CanvasFuzzScene {
     std::vector<Morva::GameObject*> objects;  // root, child, grandchild, nested
-    std::vector<Object*> targets;             // what kinds 0..6 read into
+    std::vector<Morva::Object*> targets;      // what kinds 0..6 read into
 
     CanvasFuzzScene() {
         for (int i = 0; i < 4; ++i) objects.push_back(CreateGameObject("ui", "RectTransform", nullptr));
@@ -48,7 +48,7 @@ struct CanvasFuzzScene {
         auto* root = static_cast<UI::Canvas*>(AddComponentByName(*objects[0], "Canvas", nullptr));
         root->SetRenderMode(UI::kScreenSpaceOverlay);
         auto* nested = static_cast<UI::Canvas*>(AddComponentByName(*objects[3], "Canvas", nullptr));
-        Object* group = AddComponentByName(*objects[1], "CanvasGroup", nullptr);
+        Morva::Object* group = AddComponentByName(*objects[1], "CanvasGroup", nullptr);
         for (int i = 1; i < 4; ++i) {
             auto* renderer =
                 static_cast<UI::CanvasRenderer*>(AddComponentByName(*objects[size_t(i)], "CanvasRenderer", nullptr));
@@ -69,7 +69,7 @@ struct CanvasFuzzScene {
 
 // Reads a component's binary form from the bytes; the references the loader would repair (its game
 // object, a transform's father and children) keep their live values.
-void ReadComponent(Object& object, const uint8_t* data, size_t size) {
+void ReadComponent(Morva::Object& object, const uint8_t* data, size_t size) {
     auto& component = static_cast<Morva::Component&>(object);
     Morva::GameObject* gameObject = component.GetGameObjectPtr();
     Transform* transform = dynamic_object_cast<Transform>(&object);

@@ -42,7 +42,7 @@ void ReadWholeSerializedFile(const std::string& path, uint8_t** blocks, uint32_t
     std::set<int32_t> alive;
     manager.CollectLoadedInstanceIDsOfPath(path, alive);
     for (int32_t id : alive)
-        if (Object* object = FindObjectFromInstanceID(id)) DestroySingleObject(object);
+        if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroySingleObject(object);
     manager.ForgetPathIDsOfPath(path);
     manager.UnloadStream(path);
 }

@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
     // Avatars and controllers: the first byte picks the class, the rest is the asset's bytes.
     {
         int animationSeed = 0;
-        auto writeAsset = [&animationSeed](uint8_t kind, Object& asset) {
+        auto writeAsset = [&animationSeed](uint8_t kind, Morva::Object& asset) {
             std::vector<uint8_t> bytes(1, kind);
             std::vector<uint8_t> stored = testsupport::WriteAsset(asset);
             bytes.insert(bytes.end(), stored.begin(), stored.end());
@@ -373,7 +373,7 @@ int main(int argc, char** argv) {
         writeAsset(1, *CreateObject<AnimatorController>());
         // A stored Animator component.
         {
-            Object* animator = CreateObjectOfClass(95, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+            Morva::Object* animator = CreateObjectOfClass(95, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
             std::vector<uint8_t> bytes(1, 0);
             std::vector<uint8_t> stored = testsupport::WriteAsset(*animator);
             bytes.insert(bytes.end(), stored.begin(), stored.end());

@@ -26,7 +26,7 @@
 
 namespace {
 
-std::vector<uint8_t> ShaderSeedBytes(uint8_t selector, Object& object) {
+std::vector<uint8_t> ShaderSeedBytes(uint8_t selector, Morva::Object& object) {
     std::vector<uint8_t> bytes;
     WriteObjectToVector(object, bytes, 0);
     bytes.insert(bytes.begin(), selector);

@@ -42,18 +42,18 @@ void StartPhysics2DFuzzEngine() {
 
 struct Physics2DFuzzScene {
     std::vector<Morva::GameObject*> objects;  // body, child, floor
-    std::vector<Object*> targets;             // what kinds 0..4 read into
+    std::vector<Morva::Object*> targets;      // what kinds 0..4 read into
 
     Physics2DFuzzScene() {
         for (int i = 0; i < 3; ++i) objects.push_back(Morva::CreateGameObjectWithTransform("p2d"));
         objects[1]->GetTransform()->SetParent(objects[0]->GetTransform(), false);
         objects[0]->GetTransform()->SetPosition(Vector3f(0, 2, 0));
         objects[2]->GetTransform()->SetPosition(Vector3f(0, -1, 0));
-        Object* box = AddComponentByName(*objects[0], "BoxCollider2D", nullptr);
-        Object* circle = AddComponentByName(*objects[1], "CircleCollider2D", nullptr);
-        Object* edge = AddComponentByName(*objects[2], "EdgeCollider2D", nullptr);
-        Object* body = AddComponentByName(*objects[0], "Rigidbody2D", nullptr);
-        Object* childBox = AddComponentByName(*objects[1], "BoxCollider2D", nullptr);
+        Morva::Object* box = AddComponentByName(*objects[0], "BoxCollider2D", nullptr);
+        Morva::Object* circle = AddComponentByName(*objects[1], "CircleCollider2D", nullptr);
+        Morva::Object* edge = AddComponentByName(*objects[2], "EdgeCollider2D", nullptr);
+        Morva::Object* body = AddComponentByName(*objects[0], "Rigidbody2D", nullptr);
+        Morva::Object* childBox = AddComponentByName(*objects[1], "BoxCollider2D", nullptr);
         targets = {body, box, circle, edge, childBox};
         // Joints on the body (a second body on the child to connect to).
         AddComponentByName(*objects[1], "Rigidbody2D", nullptr);
@@ -69,7 +69,7 @@ struct Physics2DFuzzScene {
 
 // Reads a component's binary form from the bytes; its game object keeps its live value, as the
 // loader's repair keeps it.
-void ReadPhysics2DComponent(Object& object, const uint8_t* data, size_t size) {
+void ReadPhysics2DComponent(Morva::Object& object, const uint8_t* data, size_t size) {
     auto& component = static_cast<Morva::Component&>(object);
     Morva::GameObject* gameObject = component.GetGameObjectPtr();
     // A load reads into an object that is not awake yet: its fixtures and body go first.

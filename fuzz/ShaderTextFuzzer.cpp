@@ -40,7 +40,7 @@ void StartShaderFuzzEngine() {
 }
 
 // Reads the object's stored form from the bytes; false when the reader found them damaged.
-bool ReadStoredForm(Object& object, const uint8_t* data, size_t size) {
+bool ReadStoredForm(Morva::Object& object, const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size);
     MemoryCacheReader cache(bytes);
     CachedReader reader;
@@ -52,7 +52,7 @@ bool ReadStoredForm(Object& object, const uint8_t* data, size_t size) {
     return !reader.IsOutOfBounds();
 }
 
-void WriteStoredForm(Object& object) {
+void WriteStoredForm(Morva::Object& object) {
     std::vector<uint8_t> out;
     MemoryCacheWriter cache(out);
     CachedWriter writer;

@@ -428,7 +428,7 @@ AnimatorController* MakeController(const ControllerTable& table, const char* nam
     return controller;
 }
 
-std::vector<uint8_t> WriteAsset(Object& object) {
+std::vector<uint8_t> WriteAsset(Morva::Object& object) {
     std::vector<uint8_t> bytes;
     WriteObjectToVector(object, bytes, 0);
     return bytes;

@@ -14,7 +14,9 @@
 
 class Avatar;
 class AnimatorController;
+namespace Morva {
 class Object;
+}
 
 namespace testsupport {
 
@@ -138,7 +140,7 @@ AnimatorController* MakeController(const ControllerTable& table, const char* nam
 AnimatorController* MakeEmptyController();
 
 // The asset's bytes through its own binary write.
-std::vector<uint8_t> WriteAsset(Object& object);
+std::vector<uint8_t> WriteAsset(Morva::Object& object);
 // A fresh asset of the class read from bytes; null (and the object destroyed) when the read fails.
 Avatar* ReadAvatar(const std::vector<uint8_t>& bytes);
 AnimatorController* ReadController(const std::vector<uint8_t>& bytes);

@@ -90,7 +90,7 @@ class PluginMessageTest : public ::testing::Test {
     }
     void TearDown() override {
         for (int32_t id : created_)
-            if (::Object* o = FindObjectFromInstanceID(id)) DestroyObjectImmediate(o, true);
+            if (Morva::Object* o = FindObjectFromInstanceID(id)) DestroyObjectImmediate(o, true);
         SetConsoleFilterCallback(nullptr);
         s_Console = nullptr;
     }

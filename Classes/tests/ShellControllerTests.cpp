@@ -379,7 +379,7 @@ class RenderingAPIChoiceTest : public ShellControllerTest {
         ShellControllerTest::TearDown();
     }
     PlayerSettings* settings_ = nullptr;
-    Object* previous_ = nullptr;
+    Morva::Object* previous_ = nullptr;
 };
 
 TEST_F(RenderingAPIChoiceTest, TheFirstAllowedCandidateWhoseVersionAndProbeHoldIsChosen) {

@@ -70,7 +70,7 @@ class ShellEngineEntryTest : public ::testing::Test {
 };
 
 TEST_F(ShellEngineEntryTest, ApplicationQuitEndsTheProcessWithStatusZeroAfterTheFrame) {
-    Object* previous = GlobalManagerAt(kInputManager);
+    Morva::Object* previous = GlobalManagerAt(kInputManager);
     ScopedClassFactory factory = ScopedClassFactory::For<InputManager>();
     InputManager* input = CreateObject<InputManager>();
     ASSERT_NE(input, nullptr);

@@ -637,7 +637,7 @@ void Animation::CheckRendererVisibleState() {
     SetVisible(visible);
 }
 
-void Animation::RendererEventCallback(void* userData, Object* sender, int32_t eventKind) {
+void Animation::RendererEventCallback(void* userData, Morva::Object* sender, int32_t eventKind) {
     Animation& animation = *static_cast<Animation*>(userData);
     switch (eventKind) {
         case 0:

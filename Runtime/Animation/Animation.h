@@ -50,7 +50,7 @@ class Animation : public Behaviour {
     typedef std::vector<PPtr<AnimationClip>> Clips;
     struct PendingActiveWrite {
         int32_t instanceID;
-        Object* target;
+        Morva::Object* target;
         float value;
     };
     struct QueuedPlay {
@@ -133,8 +133,8 @@ class Animation : public Behaviour {
     void BlendAdditive();
     void NotifyAnimatedTransforms();
     void ClearBoundCurves();
-    static void BoundTargetEventCallback(void* userData, Object* sender, int32_t eventKind);
-    static void RendererEventCallback(void* userData, Object* sender, int32_t eventKind);
+    static void BoundTargetEventCallback(void* userData, Morva::Object* sender, int32_t eventKind);
+    static void RendererEventCallback(void* userData, Morva::Object* sender, int32_t eventKind);
     void ReleaseContainedRenderers();
     void DestroyState(size_t index);
     void ReportNotAttached(const AnimationState& state);
@@ -151,7 +151,7 @@ class Animation : public Behaviour {
     std::vector<LegacyBoundProperty> m_BoundCurves;
     // Each bound row's target once, each watched for its destruction: a destroyed target marks the
     // table stale, and the next sample binds again.
-    std::vector<std::pair<int32_t, Object*>> m_BoundTargets;
+    std::vector<std::pair<int32_t, Morva::Object*>> m_BoundTargets;
     bool m_BoundTargetDestroyed = false;
     States m_AnimationStates;
     AnimationState* m_ActiveStates[32];

@@ -50,7 +50,7 @@ std::map<int, TypeTree*>& ClassTypeTreeCache() {
 }
 
 // The first behaviour whose script is the key's script or derives from it.
-Object* FindBehaviourWithScript(Morva::GameObject& gameObject, const MonoScript* script) {
+Morva::Object* FindBehaviourWithScript(Morva::GameObject& gameObject, const MonoScript* script) {
     ScriptingClass* wanted = script != nullptr ? script->GetClass() : nullptr;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
         if (gameObject.GetComponentClassIDAtIndex(i) != kBindMonoBehaviourClassID) continue;
@@ -63,7 +63,7 @@ Object* FindBehaviourWithScript(Morva::GameObject& gameObject, const MonoScript*
 }
 
 // The first component deriving from Renderer.
-Object* FindFirstRenderer(Morva::GameObject& gameObject) {
+Morva::Object* FindFirstRenderer(Morva::GameObject& gameObject) {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         if (::IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), kBindRendererClassID))
             return gameObject.GetComponentAtIndex(i);
@@ -139,7 +139,8 @@ bool BindMaterialAttribute(const char* attribute, uintptr_t& address, uint32_t& 
 }
 
 // Step 5 of a binding: the field of that name in the target's serialized layout.
-bool BindSerializedField(int classID, Object& target, const char* attribute, uintptr_t& address, uint32_t& kind) {
+bool BindSerializedField(int classID, Morva::Object& target, const char* attribute, uintptr_t& address,
+                         uint32_t& kind) {
     TypeTree ownTree;
     const TypeTree* tree = nullptr;
     const char* instanceStart = nullptr;
@@ -255,7 +256,7 @@ std::vector<CurveKey> CurveKeySet::GetKeysByIndex() const {
     return out;
 }
 
-const TypeTree* GetCachedClassTypeTree(int classID, Object& target) {
+const TypeTree* GetCachedClassTypeTree(int classID, Morva::Object& target) {
     std::map<int, TypeTree*>& cache = ClassTypeTreeCache();
     auto found = cache.find(classID);
     if (found != cache.end()) return found->second;
@@ -270,7 +271,7 @@ void ClearClassTypeTreeCache() {
     ClassTypeTreeCache().clear();
 }
 
-bool LegacyCurveBinder::BindCurve(int classID, Object& target, const char* attribute, const MonoScript*,
+bool LegacyCurveBinder::BindCurve(int classID, Morva::Object& target, const char* attribute, const MonoScript*,
                                   uintptr_t& address, uint32_t& kind) {
     address = 0;
     kind = 0;
@@ -319,7 +320,7 @@ void LegacyCurveBinder::BindAllCurves(const CurveKeySet& keys, Transform& root, 
         if (transform == nullptr) continue;
         Morva::GameObject* gameObject = transform->GetGameObjectPtr();
         if (gameObject == nullptr) continue;
-        Object* target = nullptr;
+        Morva::Object* target = nullptr;
         if (key.classID == kBindGameObjectClassID)
             target = gameObject;
         else if (key.classID == kBindMaterialCurveClassID)

@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+namespace Morva {
 class Object;
+}
 class Transform;
 class MonoScript;
 class TypeTree;
@@ -72,7 +74,7 @@ struct LegacyBoundProperty {
     uintptr_t address = 0;
     uint32_t kind = 0;
     int32_t activeStateMask = 0;
-    Object* target = nullptr;
+    Morva::Object* target = nullptr;
 
     uint32_t GetKind() const { return kind & 0xF; }
 };
@@ -84,12 +86,12 @@ namespace LegacyCurveBinder {
 // Binds every key below the root; rows of keys that do not bind keep kind 0 at their index.
 void BindAllCurves(const CurveKeySet& keys, Transform& root, std::vector<LegacyBoundProperty>& bound,
                    std::vector<Transform*>& animatedTransforms, int& channelMask);
-bool BindCurve(int classID, Object& target, const char* attribute, const MonoScript* script, uintptr_t& address,
+bool BindCurve(int classID, Morva::Object& target, const char* attribute, const MonoScript* script, uintptr_t& address,
                uint32_t& kind);
 // Writes a float into a non-transform row; false when nothing was applied.
 bool WriteFloat(const LegacyBoundProperty& property, float value);
 }  // namespace LegacyCurveBinder
 
 // Type trees of native classes, generated once per class ID from the first bound target.
-const TypeTree* GetCachedClassTypeTree(int classID, Object& target);
+const TypeTree* GetCachedClassTypeTree(int classID, Morva::Object& target);
 void ClearClassTypeTreeCache();

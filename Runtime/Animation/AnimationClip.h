@@ -28,7 +28,7 @@ struct AnimationEvent {
     float time = 0.0f;
     std::string functionName;
     std::string data;
-    PPtr<Object> objectReferenceParameter;
+    PPtr<Morva::Object> objectReferenceParameter;
     float floatParameter = 0.0f;
     int32_t intParameter = 0;
     int32_t messageOptions = 0;
@@ -61,7 +61,7 @@ struct FloatCurve {
 
 struct PPtrKeyframe {
     float time = 0.0f;
-    PPtr<Object> value;
+    PPtr<Morva::Object> value;
 };
 
 struct PPtrCurve {

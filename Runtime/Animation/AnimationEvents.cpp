@@ -79,7 +79,7 @@ bool FireAnimationEvent(AnimationEvent& stored, AnimationState* state, Morva::Co
             } else if (IsScriptingClassOrSubclass(type, GetCommonScriptingClasses().object)) {
                 // Only an object of the parameter's own class is passed: a receiver must never see
                 // an object of another type through a typed parameter.
-                Object* referenced = event.objectReferenceParameter.Get();
+                Morva::Object* referenced = event.objectReferenceParameter.Get();
                 ScriptingObject* wrapper = referenced != nullptr ? GetScriptingWrapper(referenced) : nullptr;
                 if (wrapper != nullptr && !IsScriptingClassOrSubclass(GetScriptingObjectClass(wrapper), type))
                     wrapper = nullptr;

@@ -97,17 +97,17 @@ class RowWriter {
     }
 
   private:
-    void FlushFieldOwner(Object* next) {
+    void FlushFieldOwner(Morva::Object* next) {
         if (m_FieldOwner != nullptr && m_FieldOwner != next) m_FieldOwner->AwakeAfterLoad(0);
         m_FieldOwner = next;
     }
     std::vector<Animation::PendingActiveWrite>& m_Deferred;
-    Object* m_FieldOwner = nullptr;
+    Morva::Object* m_FieldOwner = nullptr;
 };
 
 }  // namespace
 
-void Animation::BoundTargetEventCallback(void* userData, Object* sender, int32_t eventKind) {
+void Animation::BoundTargetEventCallback(void* userData, Morva::Object* sender, int32_t eventKind) {
     if (eventKind != kObjectWillBeDestroyedEvent) return;
     Animation& animation = *static_cast<Animation*>(userData);
     // The sender drops its callbacks itself; only the others are unhooked later.
@@ -121,7 +121,7 @@ void Animation::BoundTargetEventCallback(void* userData, Object* sender, int32_t
 
 void Animation::ClearBoundCurves() {
     m_BoundCurves.clear();
-    for (const std::pair<int32_t, Object*>& bound : m_BoundTargets)
+    for (const std::pair<int32_t, Morva::Object*>& bound : m_BoundTargets)
         bound.second->RemoveEventCallback(&Animation::BoundTargetEventCallback, this);
     m_BoundTargets.clear();
     m_BoundTargetDestroyed = false;

@@ -97,7 +97,7 @@ void CollectHierarchy(Transform& transform, uint32_t pathRegister, uint32_t path
     }
 }
 
-void BoundTransformDestroyed(void* userData, Object* sender, int32_t eventKind) {
+void BoundTransformDestroyed(void* userData, Morva::Object* sender, int32_t eventKind) {
     if (eventKind != kObjectWillBeDestroyedEvent) return;
     AnimatorControllerBinding* binding = static_cast<AnimatorControllerBinding*>(userData);
     for (uint32_t i = 0; i < binding->m_TransformCount; ++i)

@@ -325,16 +325,16 @@ const kinetra::SkeletonPose* Animator::GetSkeletonPoseOutput() const {
 
 // --- Messages -----------------------------------------------------------------------------------------
 
-void Animator::OnTransformChangedMessage(Object* receiver, int, MessageData& data) {
+void Animator::OnTransformChangedMessage(Morva::Object* receiver, int, MessageData& data) {
     static_cast<Animator*>(receiver)->TransformChanged(data.data.intValue);
 }
 
-void Animator::OnAssetModifiedMessage(Object* receiver, int, MessageData&) {
+void Animator::OnAssetModifiedMessage(Morva::Object* receiver, int, MessageData&) {
     static_cast<Animator*>(receiver)->ClearBindings();
 }
 
-void Animator::OnDidAddComponentMessage(Object* receiver, int, MessageData& data) {
-    Object* added = reinterpret_cast<Object*>(data.data.pointer);
+void Animator::OnDidAddComponentMessage(Morva::Object* receiver, int, MessageData& data) {
+    Morva::Object* added = reinterpret_cast<Morva::Object*>(data.data.pointer);
     if (added != nullptr && added->IsDerivedFrom<Renderer>())
         static_cast<Animator*>(receiver)->InitializeVisibilityCulling();
 }
@@ -391,7 +391,7 @@ bool Animator::AnyCullingRendererVisible() const {
     return false;
 }
 
-void Animator::RendererEventCallback(void* userData, Object* sender, int32_t eventKind) {
+void Animator::RendererEventCallback(void* userData, Morva::Object* sender, int32_t eventKind) {
     Animator& animator = *static_cast<Animator*>(userData);
     switch (eventKind) {
         case 0:

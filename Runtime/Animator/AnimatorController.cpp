@@ -58,7 +58,7 @@ void AnimatorController::InitializeClass() {
                                               0);
 }
 
-void AnimatorController::OnDidModifyMotionMessage(Object* receiver, int, MessageData&) {
+void AnimatorController::OnDidModifyMotionMessage(Morva::Object* receiver, int, MessageData&) {
     // A clip changed: its curves and bindings may be new, so the set is built again.
     static_cast<AnimatorController*>(receiver)->RebuildAnimationSetBindings();
 }

@@ -46,7 +46,7 @@ class AnimatorController : public RuntimeAnimatorController {
     void RebuildAnimationSetBindings();
 
   private:
-    static void OnDidModifyMotionMessage(Object* receiver, int messageIndex, struct MessageData& data);
+    static void OnDidModifyMotionMessage(Morva::Object* receiver, int messageIndex, struct MessageData& data);
     void ReserveBlob(size_t bytesAvailable);
     void ValidateConstant();
 

@@ -26,7 +26,7 @@ void AudioListener::Transfer(TransferFunction& transfer) {
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(AudioListener)
 
 namespace {
-void ListenerDidAddComponent(Object* receiver, int, MessageData&) {
+void ListenerDidAddComponent(Morva::Object* receiver, int, MessageData&) {
     static_cast<AudioListener*>(receiver)->ApplyFilters();
 }
 

@@ -419,7 +419,7 @@ std::map<MonoBehaviour*, AudioCustomFilter*>& ScriptFilterTable() {
 }
 
 // A behaviour being destroyed takes its script filter with it (stopping a source it generates for).
-void OnScriptFilterBehaviourDestroyed(void* userData, Object* sender, int32_t kind) {
+void OnScriptFilterBehaviourDestroyed(void* userData, Morva::Object* sender, int32_t kind) {
     if (kind != kObjectWillBeDestroyedEvent) return;
     auto& table = ScriptFilterTable();
     auto it = table.find(static_cast<MonoBehaviour*>(sender));

@@ -295,12 +295,12 @@ void AudioManager::AwakeAfterLoad(int awakeMode) {
 void AudioManager::ReloadFMODSounds() {
     CloseFMOD();
     InitFMOD();
-    std::vector<Object*> objects;
+    std::vector<Morva::Object*> objects;
     FindObjectsOfClass(AudioClip::kClassID, &objects, false);
-    for (Object* o : objects) static_cast<AudioClip*>(o)->Reload();
+    for (Morva::Object* o : objects) static_cast<AudioClip*>(o)->Reload();
     objects.clear();
     FindObjectsOfClass(MonoBehaviour::kClassID, &objects, false);
-    for (Object* o : objects) {
+    for (Morva::Object* o : objects) {
         auto* behaviour = static_cast<MonoBehaviour*>(o);
         if (AudioCustomFilter* filter = GetScriptAudioFilter(behaviour, true)) {
             filter->GetOrCreateDSP();
@@ -309,22 +309,22 @@ void AudioManager::ReloadFMODSounds() {
     }
     objects.clear();
     FindObjectsOfClass(AudioSource::kClassID, &objects, false);
-    for (Object* o : objects) static_cast<AudioSource*>(o)->AwakeAfterLoad(0);
+    for (Morva::Object* o : objects) static_cast<AudioSource*>(o)->AwakeAfterLoad(0);
     m_Listeners.ForEach([](AudioListener& listener) { listener.ApplyFilters(); });
     m_ReverbZones.ForEach([](AudioReverbZone& zone) { zone.InitReverb(); });
 }
 
 void AudioManager::CloseFMOD() {
     if (m_FMODSystem != nullptr) {
-        std::vector<Object*> objects;
+        std::vector<Morva::Object*> objects;
         FindObjectsOfClass(AudioSource::kClassID, &objects, false);
-        for (Object* o : objects) static_cast<AudioSource*>(o)->Cleanup();
+        for (Morva::Object* o : objects) static_cast<AudioSource*>(o)->Cleanup();
         objects.clear();
         FindObjectsOfClass(AudioListener::kClassID, &objects, false);
-        for (Object* o : objects) static_cast<AudioListener*>(o)->CleanupFilters();
+        for (Morva::Object* o : objects) static_cast<AudioListener*>(o)->CleanupFilters();
         objects.clear();
         FindObjectsOfClass(AudioReverbZone::kClassID, &objects, false);
-        for (Object* o : objects) static_cast<AudioReverbZone*>(o)->ReleaseReverb();
+        for (Morva::Object* o : objects) static_cast<AudioReverbZone*>(o)->ReleaseReverb();
         // Script filters hold kit units too: they go with the kit and are made again on reload.
         ForEachScriptAudioFilter([](AudioCustomFilter& filter, void*) { filter.Cleanup(); }, nullptr);
         for (AudioKit::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
@@ -335,7 +335,7 @@ void AudioManager::CloseFMOD() {
         m_ChannelGroup_FMODMaster = nullptr;
         objects.clear();
         FindObjectsOfClass(AudioClip::kClassID, &objects, false);
-        for (Object* o : objects) static_cast<AudioClip*>(o)->ReleaseAllFMODSounds();
+        for (Morva::Object* o : objects) static_cast<AudioClip*>(o)->ReleaseAllFMODSounds();
         m_FMODSystem->close();
     }
     delete m_ScriptBufferManager;

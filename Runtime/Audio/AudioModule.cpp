@@ -35,7 +35,7 @@ class AudioModule final : public IAudio {
     void UpdateVideoTextures() override { ReportPendingHook(PendingHook::AudioVideoTextures); }
     void PauseVideoTextures() override { ReportPendingHook(PendingHook::AudioVideoTextures); }
 
-    Object* CreateAudioClipFromWWW(WWW* request, bool threeD, bool stream, bool compressed, int type) override {
+    Morva::Object* CreateAudioClipFromWWW(WWW* request, bool threeD, bool stream, bool compressed, int type) override {
         if (request == nullptr) return nullptr;
         AudioClip* clip = NewClip();
         clip->Set3D(threeD);
@@ -45,7 +45,7 @@ class AudioModule final : public IAudio {
         }
         return clip;
     }
-    Object* CreateAudioClipOGGFromWWW(WWW* request) override {
+    Morva::Object* CreateAudioClipOGGFromWWW(WWW* request) override {
         if (request == nullptr) return nullptr;
         AudioClip* clip = NewClip();
         std::string url = request->GetUrl();
@@ -64,7 +64,7 @@ class AudioModule final : public IAudio {
     void* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) override {
         return filter ? filter->GetOrCreateDSP() : nullptr;
     }
-    AudioCustomFilter* CreateAudioCustomFilter(Object* behaviour) override {
+    AudioCustomFilter* CreateAudioCustomFilter(Morva::Object* behaviour) override {
         return GetScriptAudioFilter(dynamic_object_cast<MonoBehaviour>(behaviour), true);
     }
     void* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) override {

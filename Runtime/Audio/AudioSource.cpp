@@ -52,7 +52,7 @@ void ClampSingleKey(AnimationCurve& curve) {
     curve.InvalidateCache();
 }
 
-void SourceDidAddComponent(Object* receiver, int, MessageData&) {
+void SourceDidAddComponent(Morva::Object* receiver, int, MessageData&) {
     static_cast<AudioSource*>(receiver)->AssignFilterDSPs();
 }
 
@@ -617,7 +617,7 @@ AudioSource* AudioSource::GetSourceFromChannel(AudioKit::Channel channel) {
 Vector3f AudioSource::EstimateVelocity(const Vector3f& position) {
     Morva::GameObject* go = GetGameObjectPtr();
     if (go != nullptr) {
-        if (Object* body = go->FindComponentOfClass(kSourceRigidbodyClassID)) {
+        if (Morva::Object* body = go->FindComponentOfClass(kSourceRigidbodyClassID)) {
             if (IPhysics* physics = GetIPhysics()) return physics->GetRigidbodyVelocity(body);
             ReportPendingHook(PendingHook::AudioRigidbodyVelocity);
         }

@@ -37,7 +37,7 @@ void AssetBundleScriptInfo::Transfer(TransferFunction& transfer) {
     transfer.Transfer(hash, "hash");
 }
 
-bool AssetTypeQuery::Matches(Object* object) const {
+bool AssetTypeQuery::Matches(Morva::Object* object) const {
     if (object == nullptr) return false;
     if (matches != nullptr) return matches(object, userData);
     return IsDerivedFrom(object->GetClassID(), classID);
@@ -75,18 +75,18 @@ std::pair<AssetBundle::iterator, AssetBundle::iterator> AssetBundle::GetPathRang
     return m_Container.equal_range(ToLower(name));
 }
 
-Object* AssetBundle::LoadAsset(const std::string& name, const AssetTypeQuery& type) {
+Morva::Object* AssetBundle::LoadAsset(const std::string& name, const AssetTypeQuery& type) {
     const std::pair<iterator, iterator> range = GetPathRange(name);
-    std::vector<Object*> results;
+    std::vector<Morva::Object*> results;
     CollectAssets(range.first, range.second, type, results, true);
     return results.empty() ? nullptr : results[0];
 }
 
 void AssetBundle::CollectAssets(iterator first, iterator last, const AssetTypeQuery& type,
-                                std::vector<Object*>& results, bool stopAtFirst) {
+                                std::vector<Morva::Object*>& results, bool stopAtFirst) {
     for (iterator it = first; it != last; ++it) {
         // The asset is loaded before its type is tested.
-        Object* object = ResolveObjectReference(it->second.asset.GetInstanceID());
+        Morva::Object* object = ResolveObjectReference(it->second.asset.GetInstanceID());
         if (object == nullptr) continue;
         if (type.Matches(object)) {
             LoadPreloadRange(it->second);
@@ -115,7 +115,7 @@ void AssetBundle::LoadPreloadRange(const AssetInfo& info) {
     }
 }
 
-Object* AssetBundle::GetMainAsset() {
+Morva::Object* AssetBundle::GetMainAsset() {
     const int32_t id = m_MainAsset.asset.GetInstanceID();
     if (id == 0) return nullptr;
     if (FindObjectFromInstanceIDUnlocked(id) == nullptr) LoadPreloadRange(m_MainAsset);

@@ -19,7 +19,7 @@ class WebStream;
 struct AssetInfo {
     int32_t preloadIndex = 0;
     int32_t preloadSize = 0;
-    PPtr<Object> asset;
+    PPtr<Morva::Object> asset;
     MORVA_DECLARE_SERIALIZE(AssetInfo)
 };
 
@@ -41,9 +41,9 @@ struct CachedBundleFiles {
 // whose matcher answers for an object (the object's wrapper class is the type or derives from it).
 struct AssetTypeQuery {
     int classID = 0;
-    bool (*matches)(Object* object, void* userData) = nullptr;
+    bool (*matches)(Morva::Object* object, void* userData) = nullptr;
     void* userData = nullptr;
-    bool Matches(Object* object) const;
+    bool Matches(Morva::Object* object) const;
 };
 
 class AssetBundle : public NamedObject {
@@ -59,12 +59,12 @@ class AssetBundle : public NamedObject {
 
     // The entries whose key equals the lower-cased name.
     std::pair<iterator, iterator> GetPathRange(const std::string& name) const;
-    Object* LoadAsset(const std::string& name, const AssetTypeQuery& type);
-    void CollectAssets(iterator first, iterator last, const AssetTypeQuery& type, std::vector<Object*>& results,
+    Morva::Object* LoadAsset(const std::string& name, const AssetTypeQuery& type);
+    void CollectAssets(iterator first, iterator last, const AssetTypeQuery& type, std::vector<Morva::Object*>& results,
                        bool stopAtFirst);
     // Loads every object of the range, in order; entries past the table are skipped.
     void LoadPreloadRange(const AssetInfo& info);
-    Object* GetMainAsset();
+    Morva::Object* GetMainAsset();
 
     // The stream the bundle was made from: retained while attached.
     void SetStream(WebStream* stream);
@@ -76,7 +76,7 @@ class AssetBundle : public NamedObject {
     std::vector<std::string>* GetFileList() const { return m_FileList.get(); }
     std::vector<std::string>* TakeFileList() { return m_FileList.release(); }
 
-    std::vector<PPtr<Object>> m_PreloadTable;
+    std::vector<PPtr<Morva::Object>> m_PreloadTable;
     Container m_Container;
     AssetInfo m_MainAsset;
     std::vector<AssetBundleScriptInfo> m_ScriptCompatibility;

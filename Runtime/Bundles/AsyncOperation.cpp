@@ -29,7 +29,7 @@ void AsyncOperation::Release() {
     if (m_ReferenceCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
-void AsyncOperation::SetCoroutineCallback(Continuation continuation, Object* behaviour, void* userData,
+void AsyncOperation::SetCoroutineCallback(Continuation continuation, Morva::Object* behaviour, void* userData,
                                           Cleanup cleanup) {
     m_Continuation = continuation;
     m_BehaviourInstanceID = behaviour != nullptr ? behaviour->GetInstanceID() : 0;
@@ -41,7 +41,7 @@ void AsyncOperation::InvokeCoroutine() {
     if (m_Continuation == nullptr) return;
     Continuation continuation = m_Continuation;
     m_Continuation = nullptr;
-    if (Object* behaviour = ResolveObjectReference(m_BehaviourInstanceID)) continuation(behaviour, m_UserData);
+    if (Morva::Object* behaviour = ResolveObjectReference(m_BehaviourInstanceID)) continuation(behaviour, m_UserData);
     if (m_Cleanup != nullptr) m_Cleanup(m_UserData);
 }
 

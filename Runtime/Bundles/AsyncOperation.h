@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+namespace Morva {
 class Object;
+}
 class AssetBundle;
 class WebStream;
 
 class AsyncOperation {
   public:
-    typedef void (*Continuation)(Object* behaviour, void* userData);
+    typedef void (*Continuation)(Morva::Object* behaviour, void* userData);
     typedef void (*Cleanup)(void* userData);
 
     AsyncOperation() = default;
@@ -35,7 +37,7 @@ class AsyncOperation {
     virtual bool GetAllowSceneActivation() const { return true; }
     virtual void SetAllowSceneActivation(bool allow) { (void)allow; }
 
-    void SetCoroutineCallback(Continuation continuation, Object* behaviour, void* userData, Cleanup cleanup);
+    void SetCoroutineCallback(Continuation continuation, Morva::Object* behaviour, void* userData, Cleanup cleanup);
     bool HasCoroutineCallback() const { return m_Continuation != nullptr; }
     // Resumes the waiting behaviour (when it still exists), then runs the clean-up.
     void InvokeCoroutine();

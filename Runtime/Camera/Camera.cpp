@@ -74,7 +74,7 @@ struct CameraBitFieldView {
     }
 };
 
-void CameraTransformChangedHandler(Object* receiver, int, MessageData&) {
+void CameraTransformChangedHandler(Morva::Object* receiver, int, MessageData&) {
     static_cast<Camera*>(receiver)->TransformChanged();
 }
 

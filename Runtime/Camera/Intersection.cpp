@@ -483,12 +483,12 @@ void GetSpotLightPyramid(const Matrix4x4f& m, Vector3f out[5], float range, floa
 // --- Delayed destruction -------------------------------------------------------------------------
 
 namespace {
-void IsectDestroyDelayedCall(Object* object, void*) {
+void IsectDestroyDelayedCall(Morva::Object* object, void*) {
     if (object != nullptr) DestroyObjectImmediate(object);
 }
 }  // namespace
 
-void DestroyObjectDelayed(Object* object, float delaySeconds) {
+void DestroyObjectDelayed(Morva::Object* object, float delaySeconds) {
     // Mode 3: the phases script Invoke calls run in.
     CallDelayed(&IsectDestroyDelayedCall, object != nullptr ? object->GetInstanceID() : 0, nullptr, nullptr, 3,
                 delaySeconds, 0.0f);

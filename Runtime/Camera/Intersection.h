@@ -10,7 +10,9 @@
 #include "Runtime/Core/Math/Vector3f.h"
 
 class Matrix4x4f;
+namespace Morva {
 class Object;
+}
 struct Quaternionf;
 
 // Normal and distance as four consecutive floats, so plane arrays read as four-float vectors.
@@ -85,4 +87,4 @@ void GetSpotLightPyramid(const Matrix4x4f& lightMatrix, Vector3f out[5], float r
 
 // --- Delayed destruction ---
 // Destroys the object at the due run of delayed calls (never at once, even with delay 0).
-void DestroyObjectDelayed(Object* object, float delaySeconds);
+void DestroyObjectDelayed(Morva::Object* object, float delaySeconds);

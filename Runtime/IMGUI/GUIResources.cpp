@@ -14,7 +14,7 @@ int32_t gBuiltinSkinIDs[3] = {0, 0, 0};
 Font* BuiltinGUIFont(bool report) {
     if (gBuiltinGUIFontID != 0)
         if (Font* font = PPtr<Font>(gBuiltinGUIFontID).Get()) return font;
-    Object* resource = GetBuiltinResourceManager().GetResource(Font::kClassID, "Arial.ttf");
+    Morva::Object* resource = GetBuiltinResourceManager().GetResource(Font::kClassID, "Arial.ttf");
     Font* font = dynamic_object_cast<Font>(resource);
     gBuiltinGUIFontID = font != nullptr ? font->GetInstanceID() : 0;
     if (font == nullptr && report) LogString("Couldn't load default font or font material!");
@@ -41,7 +41,7 @@ MonoBehaviour* GetBuiltinSkin(int index) {
     if (index < 0 || index > 2) return nullptr;
     // The cached ID is resolved on every call, so an unloaded skin is loaded again.
     if (gBuiltinSkinIDs[0] == 0 || PPtr<MonoBehaviour>(gBuiltinSkinIDs[0]).Get() == nullptr) {
-        Object* resource =
+        Morva::Object* resource =
             GetBuiltinResourceManager().GetResource(MonoBehaviour::kClassID, "GameSkin/GameSkin.guiskin");
         MonoBehaviour* skin = dynamic_object_cast<MonoBehaviour>(resource);
         gBuiltinSkinIDs[0] = skin != nullptr ? skin->GetInstanceID() : 0;

@@ -446,7 +446,7 @@ void Mesh::NotifyUsers(const MessageIdentifier& message) {
 
 // --- Per-owner copies and creation from code -------------------------------------------------------
 
-Mesh* InstantiateMeshForOwner(Mesh* mesh, Object& owner) {
+Mesh* InstantiateMeshForOwner(Mesh* mesh, Morva::Object& owner) {
     const int32_t ownerID = owner.GetInstanceID();
     if (mesh != nullptr && mesh->GetOwnerInstanceID() == ownerID) return mesh;
     if (mesh != nullptr && mesh->GetVertexData().GetDataPtr() != nullptr) {

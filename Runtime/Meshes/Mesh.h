@@ -246,7 +246,7 @@ ColorRGBA32 ConvertColorToRGBA32(const ColorRGBAf& color);
 
 // The owner's own mesh (MeshFilter.mesh): the mesh itself when the owner already owns it, a copy named
 // "<name> Instance" when it has vertex bytes, else the mesh (or a new one) taken over and reset.
-Mesh* InstantiateMeshForOwner(Mesh* mesh, Object& owner);
+Mesh* InstantiateMeshForOwner(Mesh* mesh, Morva::Object& owner);
 
 // A new, empty run-time mesh: constructed, given an instance ID, reset and awoken with the mode.
 Mesh* CreateMeshFromCode(int awakeMode, MemoryLabel label);

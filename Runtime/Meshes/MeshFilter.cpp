@@ -9,7 +9,7 @@
 #include "Runtime/Serialization/TransferFunctions.h"
 
 namespace {
-void MeshFilterDidAddComponent(Object* receiver, int, MessageData&) {
+void MeshFilterDidAddComponent(Morva::Object* receiver, int, MessageData&) {
     static_cast<MeshFilter*>(receiver)->AssignMeshToRenderer();
 }
 
@@ -20,13 +20,13 @@ MeshRenderer* MeshFilterRendererOf(Morva::GameObject* gameObject) {
 }
 
 // The collector's fast paths: the game object, then the references the classes hold.
-void MeshFilterUnusedAssetsPath(Object& object, UnusedAssetsMarker& marker) {
+void MeshFilterUnusedAssetsPath(Morva::Object& object, UnusedAssetsMarker& marker) {
     MeshFilter& filter = static_cast<MeshFilter&>(object);
     marker.MarkObject(filter.GetGameObjectPtr());
     marker.MarkInstanceID(filter.GetSharedMeshReference().GetInstanceID());
 }
 
-void MeshRendererUnusedAssetsPath(Object& object, UnusedAssetsMarker& marker) {
+void MeshRendererUnusedAssetsPath(Morva::Object& object, UnusedAssetsMarker& marker) {
     MeshRenderer& renderer = static_cast<MeshRenderer&>(object);
     marker.MarkObject(renderer.GetGameObjectPtr());
     for (const PPtr<Morva::Material>& material : renderer.GetMaterialArray())

@@ -16,16 +16,16 @@
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 
 namespace {
-void MeshRendererTransformChanged(Object* receiver, int, MessageData& data) {
+void MeshRendererTransformChanged(Morva::Object* receiver, int, MessageData& data) {
     static_cast<MeshRenderer*>(receiver)->OnTransformChangedMask(data.data.intValue);
 }
-void MeshRendererMeshBoundsChanged(Object* receiver, int, MessageData&) {
+void MeshRendererMeshBoundsChanged(Morva::Object* receiver, int, MessageData&) {
     static_cast<MeshRenderer*>(receiver)->OnDidModifyMeshBounds();
 }
-void MeshRendererMeshDeleted(Object* receiver, int, MessageData&) {
+void MeshRendererMeshDeleted(Morva::Object* receiver, int, MessageData&) {
     static_cast<MeshRenderer*>(receiver)->OnDidModifyMeshDelete();
 }
-void MeshRendererMeshChanged(Object* receiver, int, MessageData&) {
+void MeshRendererMeshChanged(Morva::Object* receiver, int, MessageData&) {
     static_cast<MeshRenderer*>(receiver)->OnDidModifyMesh();
 }
 

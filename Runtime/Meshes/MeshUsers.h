@@ -8,7 +8,9 @@
 #include <cstdint>
 
 class Mesh;
+namespace Morva {
 class Object;
+}
 
 // A list node; a list head is a node without object, linked to itself when the list is empty.
 class ObjectListNode {

@@ -40,10 +40,10 @@ struct RendererVector4fRecord {
     }
 };
 
-void RendererTransformChangedHandler(Object* receiver, int, MessageData&) {
+void RendererTransformChangedHandler(Morva::Object* receiver, int, MessageData&) {
     static_cast<Renderer*>(receiver)->OnTransformChanged(0);
 }
-void RendererLayersChangedHandler(Object* receiver, int, MessageData&) {
+void RendererLayersChangedHandler(Morva::Object* receiver, int, MessageData&) {
     static_cast<Renderer*>(receiver)->OnLayersChanged();
 }
 void RendererUpdateRenderersStep() { Renderer::UpdateRenderersOnList(); }

@@ -8,7 +8,9 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 class MonoBehaviour;
+namespace Morva {
 class Object;
+}
 
 struct Coroutine {
     Coroutine* next = this;  // the owner's circular list
@@ -33,8 +35,8 @@ struct Coroutine {
     void Unlink();
     bool IsInList() const { return next != this; }
     static void Release(void* record);
-    static void Continue(Object* object, void* record);
-    static void ContinueAfterOperation(Object* object, void* record);
+    static void Continue(Morva::Object* object, void* record);
+    static void ContinueAfterOperation(Morva::Object* object, void* record);
 };
 
 void ReleaseCoroutineFromScript(Coroutine* record);
@@ -42,8 +44,8 @@ void ReleaseCoroutineFromScript(Coroutine* record);
 // The web layer's wait for a yielded web request (a managed WWW). It takes over the continuation:
 // it calls continuation(owner, record) once the request is done and cleanup(record) exactly once
 // when its wait ends. Answering false leaves the value to the next-frame continuation.
-typedef bool (*CoroutineWebRequestWait)(ScriptingObject* request, Object* owner,
-                                        void (*continuation)(Object* owner, void* record),
+typedef bool (*CoroutineWebRequestWait)(ScriptingObject* request, Morva::Object* owner,
+                                        void (*continuation)(Morva::Object* owner, void* record),
                                         void (*cleanup)(void* record), void* record);
 void SetCoroutineWebRequestWait(CoroutineWebRequestWait wait);
 ScriptingObject* NewScriptingCoroutineObject(Coroutine* record);

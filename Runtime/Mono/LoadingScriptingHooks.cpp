@@ -42,7 +42,7 @@ void ReportReached(ScriptingObject** objects, int count, void* userData) {
 }
 
 void* BeginWalk(size_t capacity, UnusedAssetsScriptingHooks::MarkFunction mark, void* userData) {
-    ScriptingClass* objectClass = ClassIDToScriptingClass(Object::kClassID);
+    ScriptingClass* objectClass = ClassIDToScriptingClass(Morva::Object::kClassID);
     if (objectClass == nullptr) objectClass = FindEngineScriptingClass("Object", true);
     if (objectClass == nullptr) return nullptr;
     Walk* walk = new Walk{nullptr, mark, userData};
@@ -62,14 +62,14 @@ void WalkFromRoot(ScriptingObject* root, void* walk) {
 
 // The instance, and each running coroutine's enumerator: its frame's locals may be the only
 // holders of an engine object.
-void WalkBehaviour(void* walk, Object& object) {
+void WalkBehaviour(void* walk, Morva::Object& object) {
     MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(&object);
     if (behaviour == nullptr) return;
     if (ScriptingObject* instance = behaviour->GetInstance()) WalkFromRoot(instance, walk);
     behaviour->ForEachCoroutineEnumerator(&WalkFromRoot, walk);
 }
 
-void DisableForAssetUnload(Object& object) {
+void DisableForAssetUnload(Morva::Object& object) {
     if (MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(&object)) behaviour->DisableForAssetUnload();
 }
 

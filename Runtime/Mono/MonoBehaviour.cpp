@@ -42,13 +42,13 @@ bool IsActiveGameObject(const MonoBehaviour& behaviour) {
     return gameObject != nullptr && gameObject->IsActiveInHierarchy();
 }
 
-void DelayedStartCall(Object* object, void*) {
+void DelayedStartCall(Morva::Object* object, void*) {
     if (MonoBehaviour* behaviour = AsMonoBehaviour(object)) behaviour->CallDelayedStart();
 }
 
 // --- Invoke by name ---
 
-void CallInvokedMethod(Object* object, void* userData) {
+void CallInvokedMethod(Morva::Object* object, void* userData) {
     MonoBehaviour* behaviour = AsMonoBehaviour(object);
     if (behaviour != nullptr && behaviour->GetInstance() != nullptr)
         behaviour->CallMethodByName(static_cast<const char*>(userData));
@@ -211,9 +211,9 @@ void Coroutine::HandleYieldValue(ScriptingObject* value) {
     CallDelayed(&Continue, ownerID, this, &Release, kNextFrameAfterUpdate, 0.0f, 0.0f);
 }
 
-void Coroutine::Continue(Object* object, void* userData) {
+void Coroutine::Continue(Morva::Object* object, void* userData) {
     auto* record = static_cast<Coroutine*>(userData);
-    if (record->owner != nullptr && static_cast<Object*>(record->owner) == object) {
+    if (record->owner != nullptr && static_cast<Morva::Object*>(record->owner) == object) {
         record->Run();
         return;
     }
@@ -221,9 +221,9 @@ void Coroutine::Continue(Object* object, void* userData) {
 }
 
 // A stopped coroutine (owner cleared) stays silent: an operation's continuation cannot be cancelled.
-void Coroutine::ContinueAfterOperation(Object* object, void* userData) {
+void Coroutine::ContinueAfterOperation(Morva::Object* object, void* userData) {
     auto* record = static_cast<Coroutine*>(userData);
-    if (record->owner != nullptr && static_cast<Object*>(record->owner) == object) record->Run();
+    if (record->owner != nullptr && static_cast<Morva::Object*>(record->owner) == object) record->Run();
 }
 
 void Coroutine::Release(void* userData) {
@@ -322,7 +322,7 @@ MonoBehaviour::~MonoBehaviour() {
     delete m_CoroutinesHead;
 }
 
-MonoBehaviour* AsMonoBehaviour(Object* object) {
+MonoBehaviour* AsMonoBehaviour(Morva::Object* object) {
     return object != nullptr && object->IsDerivedFrom<MonoBehaviour>() ? static_cast<MonoBehaviour*>(object) : nullptr;
 }
 
@@ -659,7 +659,7 @@ void MonoBehaviour::CallOnRenderObject() {
     InvokeBehaviourUpdateSlot(kScriptRenderObject);
 }
 
-void MonoBehaviour::RenderImageFilter(Object* source, Object* destination) {
+void MonoBehaviour::RenderImageFilter(Morva::Object* source, Morva::Object* destination) {
     if (GetInstance() == nullptr) return;
     CallDelayedStart();
     const ScriptingMethod* method = GetMethod(kScriptRenderImageFilter);
@@ -1024,14 +1024,14 @@ bool MonoBehaviour::IsInvokingAny() const {
 
 // --- Native messages ---
 
-bool MonoBehaviour::CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData&) {
+bool MonoBehaviour::CanHandleNotifyMessage(Morva::Object* receiver, int messageIndex, MessageData&) {
     MonoBehaviour* behaviour = AsMonoBehaviour(receiver);
     return behaviour != nullptr && behaviour->GetMethod(kScriptMessageBase + messageIndex) != nullptr;
 }
 
 void SetScriptCollisionConverter(ScriptCollisionConverter converter) { s_CollisionConverter = converter; }
 
-void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data) {
+void MonoBehaviour::HandleNotifyMessage(Morva::Object* receiver, int messageIndex, MessageData& data) {
     MonoBehaviour* behaviour = AsMonoBehaviour(receiver);
     if (behaviour == nullptr || behaviour->GetInstance() == nullptr) return;
     const ScriptingMethod* method = behaviour->GetMethod(kScriptMessageBase + messageIndex);
@@ -1085,9 +1085,9 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageIndex, Mess
                 break;
             }
             default:
-                invocation.arguments.AddObject(data.data.pointer != 0
-                                                   ? GetScriptingWrapper(reinterpret_cast<Object*>(data.data.pointer))
-                                                   : nullptr);
+                invocation.arguments.AddObject(
+                    data.data.pointer != 0 ? GetScriptingWrapper(reinterpret_cast<Morva::Object*>(data.data.pointer))
+                                           : nullptr);
                 break;
         }
     }
@@ -1164,7 +1164,7 @@ bool HookHasRunDestroyNotification(Morva::Component* component) {
     MonoBehaviour* behaviour = AsScriptComponent(component);
     return behaviour != nullptr && behaviour->IsBeingDestroyed();
 }
-void HookBindScript(Morva::Component* component, Object* scriptRecord, ScriptingClassPtr klass) {
+void HookBindScript(Morva::Component* component, Morva::Object* scriptRecord, ScriptingClassPtr klass) {
     MonoBehaviour* behaviour = AsScriptComponent(component);
     if (behaviour == nullptr) return;
     if (MonoScript* script = AsMonoScript(scriptRecord))
@@ -1172,31 +1172,31 @@ void HookBindScript(Morva::Component* component, Object* scriptRecord, Scripting
     else
         behaviour->SetScriptClass(static_cast<ScriptingClass*>(klass));
 }
-Object* HookFindScriptForClass(ScriptingClassPtr klass) {
+Morva::Object* HookFindScriptForClass(ScriptingClassPtr klass) {
     MonoManager* manager = GetMonoManagerPtr();
     return manager ? manager->FindScriptForClass(static_cast<ScriptingClass*>(klass)) : nullptr;
 }
-Object* HookFindScriptByClassName(const char* name) {
+Morva::Object* HookFindScriptByClassName(const char* name) {
     MonoManager* manager = GetMonoManagerPtr();
     return manager && name ? manager->FindScriptByClassName(name) : nullptr;
 }
-ScriptingClassPtr HookGetScriptRecordClass(Object* record) {
+ScriptingClassPtr HookGetScriptRecordClass(Morva::Object* record) {
     MonoScript* script = AsMonoScript(record);
     return script ? script->GetClass() : nullptr;
 }
-int HookGetScriptLoadState(Object* record) {
+int HookGetScriptLoadState(Morva::Object* record) {
     MonoScript* script = AsMonoScript(record);
     return script ? script->GetScriptKind() : -1;
 }
-bool HookIsEditorScript(Object* record) {
+bool HookIsEditorScript(Morva::Object* record) {
     MonoScript* script = AsMonoScript(record);
     return script != nullptr && script->IsEditorScript();
 }
-std::string HookGetScriptRecordClassName(Object* record) {
+std::string HookGetScriptRecordClassName(Morva::Object* record) {
     MonoScript* script = AsMonoScript(record);
     return script ? script->GetScriptClassName() : std::string();
 }
-Object* HookCreateScriptForClass(ScriptingClassPtr klass) {
+Morva::Object* HookCreateScriptForClass(ScriptingClassPtr klass) {
     return CreateMonoScriptForClass(static_cast<ScriptingClass*>(klass));
 }
 bool HookIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base) {
@@ -1214,7 +1214,7 @@ ScriptingClassPtr HookGetClassFromSystemType(void* type) {
     return type ? SystemTypeToScriptingClass(static_cast<ScriptingObject*>(type)) : nullptr;
 }
 ScriptingClassPtr HookGetScriptComponentBaseClass() { return GetCommonScriptingClasses().monoBehaviour; }
-void* HookGetScriptingWrapper(Object* object) { return GetScriptingWrapper(object); }
+void* HookGetScriptingWrapper(Morva::Object* object) { return GetScriptingWrapper(object); }
 
 // The attribute helpers of the managed API answer with System.Type objects.
 ScriptingObject* CallAttributeHelper(const ScriptingMethod* method, ScriptingClass* klass) {
@@ -1237,13 +1237,13 @@ ScriptingClassPtr HookGetParentTypeDisallowingMultipleInclusion(ScriptingClassPt
     return type ? SystemTypeToScriptingClass(type) : nullptr;
 }
 
-void PrepareScriptClone(Object& clone, Object& original) {
+void PrepareScriptClone(Morva::Object& clone, Morva::Object& original) {
     MonoBehaviour* target = AsMonoBehaviour(&clone);
     MonoBehaviour* source = AsMonoBehaviour(&original);
     if (target != nullptr && source != nullptr) target->CopyScriptFrom(*source);
 }
 
-int ScriptExecutionOrder(Object& object) {
+int ScriptExecutionOrder(Morva::Object& object) {
     MonoBehaviour* behaviour = AsMonoBehaviour(&object);
     MonoScript* script = behaviour ? AsMonoScript(behaviour->GetScript().Get()) : nullptr;
     return script ? script->GetExecutionOrder() : 0;

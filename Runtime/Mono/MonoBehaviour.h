@@ -99,12 +99,12 @@ class MonoBehaviour : public Behaviour {
     bool IsInvokingAny() const;
 
     // Native messages.
-    static void HandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
-    static bool CanHandleNotifyMessage(Object* receiver, int messageIndex, MessageData& data);
+    static void HandleNotifyMessage(Morva::Object* receiver, int messageIndex, MessageData& data);
+    static bool CanHandleNotifyMessage(Morva::Object* receiver, int messageIndex, MessageData& data);
 
     // Render callbacks for the camera module: the OnRenderObject pass and the image filter.
     void CallOnRenderObject();
-    void RenderImageFilter(Object* source, Object* destination);
+    void RenderImageFilter(Morva::Object* source, Morva::Object* destination);
     // Once enabled: the camera image filter and the script audio filter's bypass (cleared).
     void AddExternalFilters();
     // The script audio filter's DSP unit is bypassed while the behaviour is disabled.
@@ -166,7 +166,7 @@ void SetMonoBehaviourGUIHooks(const MonoBehaviourGUIHooks& hooks);
 const MonoBehaviourGUIHooks& GetMonoBehaviourGUIHooks();
 
 // The object itself when it is a script component, else null.
-MonoBehaviour* AsMonoBehaviour(Object* object);
+MonoBehaviour* AsMonoBehaviour(Morva::Object* object);
 
 // Messages by method name to the script components of a game object (and its children).
 namespace Morva {

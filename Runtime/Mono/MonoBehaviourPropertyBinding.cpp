@@ -3,12 +3,12 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
-float MonoBehaviourPropertyBinding::GetFloatValue(Object* target) const {
+float MonoBehaviourPropertyBinding::GetFloatValue(Morva::Object* target) const {
     MonoBehaviour* behaviour = AsMonoBehaviour(target);
     return behaviour != nullptr && behaviour->GetEnabled() ? 1.0f : 0.0f;
 }
 
-void MonoBehaviourPropertyBinding::SetFloatValue(Object* target, float value) const {
+void MonoBehaviourPropertyBinding::SetFloatValue(Morva::Object* target, float value) const {
     if (MonoBehaviour* behaviour = AsMonoBehaviour(target)) behaviour->SetEnabled(value > 0.001f || value < -0.001f);
 }
 

@@ -5,21 +5,23 @@
 
 #include <string>
 
+namespace Morva {
 class Object;
+}
 
 class MonoBehaviourPropertyBinding {
   public:
     static constexpr int kCustomBindingType = 24;
     static constexpr int kBoolValueType = 100001;
 
-    float GetFloatValue(Object* target) const;  // 1 when enabled, else 0
-    void SetFloatValue(Object* target, float value) const;
-    void SetPPtrValue(Object*, int) const {}
-    int GetPPtrValue(Object*) const { return 0; }
+    float GetFloatValue(Morva::Object* target) const;  // 1 when enabled, else 0
+    void SetFloatValue(Morva::Object* target, float value) const;
+    void SetPPtrValue(Morva::Object*, int) const {}
+    int GetPPtrValue(Morva::Object*) const { return 0; }
     bool GenerateBinding(const std::string& attribute, bool pptrCurve) const;
     int GetValueType() const { return kBoolValueType; }
-    std::string SerializedPropertyPathToCurveAttribute(Object*, const char*) const { return std::string(); }
-    std::string CurveAttributeToSerializedPath(Object*) const { return std::string(); }
+    std::string SerializedPropertyPathToCurveAttribute(Morva::Object*, const char*) const { return std::string(); }
+    std::string CurveAttributeToSerializedPath(Morva::Object*) const { return std::string(); }
 };
 
 const MonoBehaviourPropertyBinding& GetMonoBehaviourPropertyBinding();

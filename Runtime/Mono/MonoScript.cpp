@@ -26,7 +26,7 @@ void MonoScript::Transfer(TransferFunction& transfer) {
 }
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(MonoScript)
 
-MonoScript* AsMonoScript(Object* object) {
+MonoScript* AsMonoScript(Morva::Object* object) {
     return object != nullptr && object->IsDerivedFrom<MonoScript>() ? static_cast<MonoScript*>(object) : nullptr;
 }
 

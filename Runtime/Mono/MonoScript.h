@@ -51,7 +51,7 @@ class MonoScript : public TextAsset {
 MonoScript* CreateMonoScriptForClass(ScriptingClass* klass);
 
 // The object when it is a script asset, else null.
-MonoScript* AsMonoScript(Object* object);
+MonoScript* AsMonoScript(Morva::Object* object);
 
 // Registers class 115 (call before InitializeClassRegistry).
 void RegisterMonoScriptClass();

@@ -17,7 +17,7 @@
 
 using Morva::GameObject;
 
-void ResetAndAwakeCreatedObject(Object& object) {
+void ResetAndAwakeCreatedObject(Morva::Object& object) {
     object.Reset();
     object.ResetInContext();
     object.AwakeAfterLoad(4);
@@ -32,7 +32,7 @@ ScriptingObject* FinishCreation(MonoBehaviour* behaviour) {
     return behaviour->GetInstance();
 }
 
-void DestroyDelayed(Object* object, void*) {
+void DestroyDelayed(Morva::Object* object, void*) {
     if (object != nullptr) DestroyObjectImmediate(object);
 }
 
@@ -96,7 +96,7 @@ void DestroyObjectFromScript(int32_t instanceID, float delaySeconds) {
             "want to destroy something in edit mode. Since this will destroy objects permanently.");
         return;
     }
-    Object* object = FindObjectFromInstanceID(instanceID);
+    Morva::Object* object = FindObjectFromInstanceID(instanceID);
     if (object == nullptr) return;
     if (delaySeconds <= 0.0f) {
         if (auto* behaviour = dynamic_cast<Behaviour*>(object)) behaviour->SetEnabled(false);

@@ -5,7 +5,9 @@
 
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+namespace Morva {
 class Object;
+}
 
 // ScriptableObject.CreateInstance(Type): a new script object of the class, awakened; its managed
 // instance, or null.
@@ -21,4 +23,4 @@ void CheckScriptableObjectConstruction(ScriptingObject* managedObject);
 // end of the frame (or after the delay) through a delayed call.
 void DestroyObjectFromScript(int32_t instanceID, float delaySeconds);
 // Calls Reset, ResetInContext and AwakeAfterLoad(4) on a newly created object.
-void ResetAndAwakeCreatedObject(Object& object);
+void ResetAndAwakeCreatedObject(Morva::Object& object);

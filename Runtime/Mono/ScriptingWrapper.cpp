@@ -23,10 +23,10 @@ ScriptingReferenceData* ReferenceData(ScriptingObject* wrapper) {
 uint32_t HookNewHandle(ScriptingObjectPtr object) {
     return NewScriptingGCHandle(static_cast<ScriptingObject*>(object));
 }
-void HookSetCachedPtr(ScriptingObjectPtr wrapper, Object* object) {
+void HookSetCachedPtr(ScriptingObjectPtr wrapper, Morva::Object* object) {
     SetScriptingWrapperCachedPtr(static_cast<ScriptingObject*>(wrapper), object);
 }
-Object* HookGetCachedPtr(ScriptingObjectPtr wrapper) {
+Morva::Object* HookGetCachedPtr(ScriptingObjectPtr wrapper) {
     return GetCachedPtrFromScriptingWrapper(static_cast<ScriptingObject*>(wrapper));
 }
 int32_t HookGetInstanceID(ScriptingObjectPtr wrapper) {
@@ -44,10 +44,10 @@ int32_t GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper) {
 void SetScriptingWrapperInstanceID(ScriptingObject* wrapper, int32_t instanceID) {
     if (wrapper) ReferenceData(wrapper)->instanceID = instanceID;
 }
-Object* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper) {
+Morva::Object* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper) {
     return wrapper ? ReferenceData(wrapper)->cachedPtr : nullptr;
 }
-void SetScriptingWrapperCachedPtr(ScriptingObject* wrapper, Object* object) {
+void SetScriptingWrapperCachedPtr(ScriptingObject* wrapper, Morva::Object* object) {
     if (wrapper) ReferenceData(wrapper)->cachedPtr = object;
 }
 
@@ -62,7 +62,7 @@ ScriptingObject* NewScriptingWrapperForClassID(int classID) {
     return nullptr;
 }
 
-ScriptingObject* BindScriptingWrapper(ScriptingObject* wrapper, Object* object) {
+ScriptingObject* BindScriptingWrapper(ScriptingObject* wrapper, Morva::Object* object) {
     if (!object) return nullptr;
     ObjectCreationLock lock;
     if (ScriptingObjectPtr existing = object->GetCachedScriptingObject())
@@ -75,7 +75,7 @@ ScriptingObject* BindScriptingWrapper(ScriptingObject* wrapper, Object* object) 
     return wrapper;
 }
 
-ScriptingObject* GetScriptingWrapper(Object* object) {
+ScriptingObject* GetScriptingWrapper(Morva::Object* object) {
     if (!object) return nullptr;
     if (ScriptingObjectPtr existing = object->GetCachedScriptingObject())
         return static_cast<ScriptingObject*>(existing);
@@ -109,7 +109,7 @@ int ScriptingClassToClassID(ScriptingClass* klass) {
     return -1;
 }
 
-Object* CastToMonoBehaviour(Object* object) {
+Morva::Object* CastToMonoBehaviour(Morva::Object* object) {
     return object && IsDerivedFrom(object->GetCachedClassID(), kMonoBehaviourClassID) ? object : nullptr;
 }
 
@@ -129,11 +129,11 @@ ScriptingObject* GetOrCreateTrackedScriptingObject(uint32_t* handleSlot, Scripti
     return object;
 }
 
-void DestroyObjectImmediateFromScript(Object* object) {
+void DestroyObjectImmediateFromScript(Morva::Object* object) {
     if (object) DestroyObjectImmediate(object, false);
 }
 
-void UnloadAssetFromScript(Object* object) {
+void UnloadAssetFromScript(Morva::Object* object) {
     if (!object) return;
     int classID = object->GetCachedClassID();
     if (classID == kGameObjectClassID || IsDerivedFrom(classID, kComponentClassID) ||

@@ -8,43 +8,45 @@
 
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+namespace Morva {
 class Object;
+}
 
 // The value-type field m_MorvaRuntimeReferenceData of MorvaEngine.Object, in this layout.
 struct ScriptingReferenceData {
     int32_t instanceID;
-    Object* cachedPtr;
+    Morva::Object* cachedPtr;
 };
 
-ScriptingObject* GetScriptingWrapper(Object* object);
-inline ScriptingObject* GetScriptingWrapperForComponent(Object* object) { return GetScriptingWrapper(object); }
+ScriptingObject* GetScriptingWrapper(Morva::Object* object);
+inline ScriptingObject* GetScriptingWrapperForComponent(Morva::Object* object) { return GetScriptingWrapper(object); }
 ScriptingObject* GetScriptingWrapperForInstanceID(int32_t instanceID);
 // A new unbound object of the managed class of the ID or its nearest ancestor with one.
 ScriptingObject* NewScriptingWrapperForClassID(int classID);
 // Under the object lock: binds wrapper to object unless it has one already; returns the bound one.
-ScriptingObject* BindScriptingWrapper(ScriptingObject* wrapper, Object* object);
+ScriptingObject* BindScriptingWrapper(ScriptingObject* wrapper, Morva::Object* object);
 
 // Accessors; reading tolerates a null wrapper.
 int32_t GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper);
 void SetScriptingWrapperInstanceID(ScriptingObject* wrapper, int32_t instanceID);
-Object* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper);
-void SetScriptingWrapperCachedPtr(ScriptingObject* wrapper, Object* object);
+Morva::Object* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper);
+void SetScriptingWrapperCachedPtr(ScriptingObject* wrapper, Morva::Object* object);
 // Where the reference data sits in a wrapper (found at start-up from the managed Object class).
 void SetScriptingReferenceDataOffset(int32_t offset);
 
 // The native class ID a managed class maps to, or -1 (a scriptable object counts as MonoBehaviour).
 int ScriptingClassToClassID(ScriptingClass* klass);
 // The object when its class derives from MonoBehaviour (114), else null.
-Object* CastToMonoBehaviour(Object* object);
+Morva::Object* CastToMonoBehaviour(Morva::Object* object);
 // The managed object of a native record tracked by pointer: made once (field m_Ptr = record) and
 // kept behind the record's handle slot.
 ScriptingObject* GetOrCreateTrackedScriptingObject(uint32_t* handleSlot, ScriptingClass* klass, void* record);
 
 // Internal-call bodies.
-void DestroyObjectImmediateFromScript(Object* object);
+void DestroyObjectImmediateFromScript(Morva::Object* object);
 // Deletes an asset without telling the persistent manager, so it can load again under the same ID.
 // Game objects, components and asset bundles are refused with an error.
-void UnloadAssetFromScript(Object* object);
+void UnloadAssetFromScript(Morva::Object* object);
 
 // Gives the object model the bridge's handle and reference-data functions, and Ref<T> its
 // liveness test for wrappers of the managed Object class.

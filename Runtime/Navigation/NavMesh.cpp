@@ -47,7 +47,7 @@ Status HeightMeshQuery::GetHeight(const MeshTile* tile, const Poly* poly, const 
         const Vector3f sample(s[0], s[1], s[2]);
         for (const HeightmapData& heightmap : *m_Heightmaps) {
             // Crowd jobs call this too: the reference is resolved the thread-safe way.
-            Object* terrain = ResolveInstanceReferenceThreaded(heightmap.terrainData.GetInstanceID());
+            Morva::Object* terrain = ResolveInstanceReferenceThreaded(heightmap.terrainData.GetInstanceID());
             float h;
             if (terrain == nullptr || !s_NavMeshTerrainHeight(terrain, heightmap.position, sample, &h)) continue;
             if (!haveTerrain || std::fabs(h - s[1]) < std::fabs(terrainHeight - s[1])) {

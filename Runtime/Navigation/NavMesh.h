@@ -14,14 +14,14 @@
 
 struct HeightmapData {
     Vector3f position;
-    PPtr<Object> terrainData;
+    PPtr<Morva::Object> terrainData;
     MORVA_DECLARE_SERIALIZE(HeightmapData)
 };
 
 // Height of a terrain asset at a position, with origin as the terrain's corner; the terrain module
 // installs it. Called from crowd jobs: it must not write or build state lazily.
-typedef bool (*NavMeshTerrainHeightFunction)(Object* terrainData, const Vector3f& origin, const Vector3f& position,
-                                             float* height);
+typedef bool (*NavMeshTerrainHeightFunction)(Morva::Object* terrainData, const Vector3f& origin,
+                                             const Vector3f& position, float* height);
 void SetNavMeshTerrainHeightFunction(NavMeshTerrainHeightFunction function);
 
 class HeightMeshQuery : public MorvaNav::NavHeightQuery {

@@ -21,7 +21,7 @@ using namespace MorvaNav;
 namespace {
 constexpr float kAgentInfinity = std::numeric_limits<float>::infinity();
 
-void NavMeshAgentTransformChanged(Object* receiver, int, MessageData& data) {
+void NavMeshAgentTransformChanged(Morva::Object* receiver, int, MessageData& data) {
     static_cast<NavMeshAgent*>(receiver)->OnTransformChanged(static_cast<uint32_t>(data.data.intValue));
 }
 }  // namespace

@@ -16,10 +16,10 @@
 #include "Runtime/Serialization/TransferFunctions.h"
 
 namespace {
-void NavMeshObstacleTransformChanged(Object* receiver, int, MessageData& data) {
+void NavMeshObstacleTransformChanged(Morva::Object* receiver, int, MessageData& data) {
     static_cast<NavMeshObstacle*>(receiver)->OnTransformChanged(static_cast<uint32_t>(data.data.intValue));
 }
-void NavMeshObstacleVelocityChanged(Object* receiver, int, MessageData& data) {
+void NavMeshObstacleVelocityChanged(Morva::Object* receiver, int, MessageData& data) {
     const Vector3f* v = reinterpret_cast<const Vector3f*>(data.data.pointer);
     if (v != nullptr) static_cast<NavMeshObstacle*>(receiver)->OnVelocityChanged(*v);
 }

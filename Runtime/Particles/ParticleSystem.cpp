@@ -569,7 +569,7 @@ void ParticleSystem::EndUpdateAll() {
     }
     for (const PendingParticleCollision& message : messages) {
         GameObject* self = dynamic_object_cast<GameObject>(FindObjectFromInstanceID(message.systemGameObject));
-        Object* hit = FindObjectFromInstanceID(message.hitObject);
+        Morva::Object* hit = FindObjectFromInstanceID(message.hitObject);
         Component* hitComponent = dynamic_object_cast<Component>(hit);
         GameObject* other = hitComponent != nullptr ? hitComponent->GetGameObjectPtr() : nullptr;
         if (self == nullptr || other == nullptr) continue;

@@ -43,7 +43,7 @@ ControllerHitReport s_ControllerHitReport;
 NxControllerManager* s_ControllerManager = nullptr;
 ControllerHitScriptingBuilder s_ControllerHitBuilder = nullptr;
 
-void ControllerAnimatorMoveHandler(Object* receiver, int, MessageData& data) {
+void ControllerAnimatorMoveHandler(Morva::Object* receiver, int, MessageData& data) {
     static_cast<CharacterController*>(receiver)->AnimatorMove(
         *reinterpret_cast<AnimatorMoveRecord*>(data.data.pointer));
 }

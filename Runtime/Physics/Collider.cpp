@@ -21,19 +21,19 @@ constexpr int kRaycastColliderClassIDForMass = 140;
 
 bool ColliderPoseIsFinite(const NxPose& pose) { return NxIsFinite(pose); }
 
-void ColliderLayersChanged(Object* receiver, int, MessageData&) {
+void ColliderLayersChanged(Morva::Object* receiver, int, MessageData&) {
     Collider& collider = *static_cast<Collider*>(receiver);
     if (NxShape* shape = collider.GetShape())
         if (Morva::GameObject* gameObject = collider.GetGameObjectPtr())
             shape->setGroup(uint16_t(gameObject->GetLayer()));
 }
 
-void ColliderForceRecreate(Object* receiver, int, MessageData&) {
+void ColliderForceRecreate(Morva::Object* receiver, int, MessageData&) {
     Collider& collider = *static_cast<Collider*>(receiver);
     if (collider.IsActiveAndEnabled()) collider.Create(nullptr);
 }
 
-void ColliderTransformChangedHandler(Object* receiver, int, MessageData& data) {
+void ColliderTransformChangedHandler(Morva::Object* receiver, int, MessageData& data) {
     static_cast<Collider*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
 }
 

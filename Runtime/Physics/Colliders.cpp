@@ -97,7 +97,7 @@ void BoxCollider::Transfer(TransferFunction& transfer) {
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)
 
 // The collector marks the collider's game object and, unresolved, its material.
-static void BoxColliderUnusedAssetsPath(Object& object, UnusedAssetsMarker& marker) {
+static void BoxColliderUnusedAssetsPath(Morva::Object& object, UnusedAssetsMarker& marker) {
     BoxCollider& box = static_cast<BoxCollider&>(object);
     marker.MarkObject(box.GetGameObjectPtr());
     marker.MarkInstanceID(box.GetMaterial());

@@ -22,10 +22,12 @@ int MeshColliderFilterMesh(Morva::Component& filter) {
 constexpr int kMeshFilterClassIDForMeshCollider = 33;
 MeshFilterMeshQuery s_MeshFilterMeshQuery = nullptr;
 
-void MeshColliderMeshDeleted(Object* receiver, int, MessageData&) { static_cast<MeshCollider*>(receiver)->Cleanup(); }
+void MeshColliderMeshDeleted(Morva::Object* receiver, int, MessageData&) {
+    static_cast<MeshCollider*>(receiver)->Cleanup();
+}
 
 // The collector marks the collider's game object, then its material and its mesh, unresolved.
-void MeshColliderUnusedAssetsPath(Object& object, UnusedAssetsMarker& marker) {
+void MeshColliderUnusedAssetsPath(Morva::Object& object, UnusedAssetsMarker& marker) {
     MeshCollider& collider = static_cast<MeshCollider&>(object);
     marker.MarkObject(collider.GetGameObjectPtr());
     marker.MarkInstanceID(collider.GetMaterial());

@@ -107,9 +107,9 @@ struct SavedPhysicMaterial {
 };
 std::vector<SavedPhysicMaterial> SaveAndReleasePhysicMaterials() {
     std::vector<SavedPhysicMaterial> saved;
-    std::vector<Object*> objects;
+    std::vector<Morva::Object*> objects;
     FindObjectsOfClass(PhysicMaterial::kClassID, &objects, true);
-    for (Object* object : objects) {
+    for (Morva::Object* object : objects) {
         PhysicMaterial* material = static_cast<PhysicMaterial*>(object);
         NxMaterial* kit = material->GetKitMaterial();
         if (kit == nullptr) continue;

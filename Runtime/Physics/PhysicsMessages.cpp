@@ -86,7 +86,7 @@ TriggerMessage* s_TriggerMessage = nullptr;
 JointBreakMessage* s_JointBreakMessage = nullptr;
 ContactMessage* s_ContactMessage = nullptr;
 
-Morva::GameObject* ReportGameObject(Object* component) {
+Morva::GameObject* ReportGameObject(Morva::Object* component) {
     Morva::Component* c = dynamic_object_cast<Morva::Component>(component);
     return c != nullptr ? c->GetGameObjectPtr() : nullptr;
 }
@@ -196,7 +196,7 @@ void PhysicsManager::ProcessReports() {
 
     for (size_t i = 0; i < m_BrokenJointQueue.size(); ++i) {
         BrokenJointRecord record = m_BrokenJointQueue[i];
-        Object* joint = record.jointInstanceID != 0 ? ResolveObjectReference(record.jointInstanceID) : nullptr;
+        Morva::Object* joint = record.jointInstanceID != 0 ? ResolveObjectReference(record.jointInstanceID) : nullptr;
         Morva::GameObject* gameObject = ReportGameObject(joint);
         if (gameObject != nullptr && gameObject->IsActiveInHierarchy()) {
             MessageData argument;

@@ -30,7 +30,7 @@ PhysicsModule* s_PhysicsModule = nullptr;
 PhysXRaycast* s_RaycastService = nullptr;
 CollisionScriptingConverter s_CollisionScriptingConverter = nullptr;
 
-Rigidbody* ModuleRigidbody(Object* object) { return dynamic_object_cast<Rigidbody>(object); }
+Rigidbody* ModuleRigidbody(Morva::Object* object) { return dynamic_object_cast<Rigidbody>(object); }
 
 // The slot whose kit objects (cloth) are not built yet fails loudly.
 void ReportMissingKitObject(const char* slot) {
@@ -44,7 +44,7 @@ void PhysicsModuleSecondHook() {}
 
 }  // namespace
 
-void PhysicsModule::SetRigidbodyState(Object* rigidbody, const void* state) {
+void PhysicsModule::SetRigidbodyState(Morva::Object* rigidbody, const void* state) {
     Rigidbody* body = ModuleRigidbody(rigidbody);
     if (body == nullptr || state == nullptr) return;
     const RigidbodyStateRecord& record = *static_cast<const RigidbodyStateRecord*>(state);
@@ -54,7 +54,7 @@ void PhysicsModule::SetRigidbodyState(Object* rigidbody, const void* state) {
     body->SetAngularVelocity(Vector3f(record.angularVelocity));
 }
 
-void PhysicsModule::GetRigidbodyState(Object* rigidbody, void* state) {
+void PhysicsModule::GetRigidbodyState(Morva::Object* rigidbody, void* state) {
     Rigidbody* body = ModuleRigidbody(rigidbody);
     if (body == nullptr || state == nullptr) return;
     RigidbodyStateRecord& record = *static_cast<RigidbodyStateRecord*>(state);
@@ -71,7 +71,7 @@ void PhysicsModule::GetRigidbodyState(Object* rigidbody, void* state) {
     record.rotation[3] = q.w;
 }
 
-Vector3f PhysicsModule::GetRigidbodyVelocity(Object* rigidbody) {
+Vector3f PhysicsModule::GetRigidbodyVelocity(Morva::Object* rigidbody) {
     Rigidbody* body = ModuleRigidbody(rigidbody);
     return body != nullptr ? body->GetVelocity() : Vector3f(0, 0, 0);
 }
@@ -97,7 +97,7 @@ void PhysicsModule::ReleaseNxConvexMesh(void* mesh) {
         GetPhysicsSDK()->releaseConvexMesh(*static_cast<NxConvexMesh*>(mesh));
 }
 
-void PhysicsModule::SetCapsuleColliderHeight(Object* collider, float height) {
+void PhysicsModule::SetCapsuleColliderHeight(Morva::Object* collider, float height) {
     if (CapsuleCollider* capsule = dynamic_object_cast<CapsuleCollider>(collider)) capsule->SetHeight(height);
 }
 
@@ -115,30 +115,30 @@ void* PhysicsModule::ConvertCollisionToScripting(const void* collision) {
     return s_CollisionScriptingConverter(collision);
 }
 
-int PhysicsModule::GetColliderMaterial(Object* collider) {
+int PhysicsModule::GetColliderMaterial(Morva::Object* collider) {
     Collider* c = dynamic_object_cast<Collider>(collider);
     return c != nullptr ? c->GetMaterial() : 0;
 }
 
-int PhysicsModule::GetMeshColliderSharedMesh(Object* collider) {
+int PhysicsModule::GetMeshColliderSharedMesh(Morva::Object* collider) {
     MeshCollider* meshCollider = dynamic_object_cast<MeshCollider>(collider);
     return meshCollider != nullptr ? meshCollider->GetSharedMesh() : 0;
 }
 
-bool PhysicsModule::CookMesh(Object* mesh, bool convex, const float* matrix, int transformFlags, void* stream) {
+bool PhysicsModule::CookMesh(Morva::Object* mesh, bool convex, const float* matrix, int transformFlags, void* stream) {
     Mesh* source = dynamic_object_cast<Mesh>(mesh);
     if (source == nullptr || stream == nullptr) return false;
     return ::CookMesh(*source, convex, matrix != nullptr ? Matrix4x4f(matrix) : Matrix4x4f(), transformFlags,
                       *static_cast<MemoryStream*>(stream));
 }
-void* PhysicsModule::CreateNxMeshFromMesh(Object* mesh, bool convex, const float* matrix, int transformFlags) {
+void* PhysicsModule::CreateNxMeshFromMesh(Morva::Object* mesh, bool convex, const float* matrix, int transformFlags) {
     Mesh* source = dynamic_object_cast<Mesh>(mesh);
     if (source == nullptr) return nullptr;
     return ::CreateNxMeshFromMesh(*source, convex, matrix != nullptr ? Matrix4x4f(matrix) : Matrix4x4f(),
                                   transformFlags);
 }
 // The loading thread's cook: the caller owns the stream and deletes it through DeleteNxStream.
-void* PhysicsModule::CookMeshToNewStream(Object* mesh, bool convex) {
+void* PhysicsModule::CookMeshToNewStream(Morva::Object* mesh, bool convex) {
     Mesh* source = dynamic_object_cast<Mesh>(mesh);
     if (source == nullptr) return nullptr;
     return ::CookMeshToNewStream(*source, convex);
@@ -158,7 +158,7 @@ void* PhysicsModule::CreateHeightField(const void* description) {
     if (sdk == nullptr || description == nullptr) return nullptr;
     return sdk->createHeightField(*static_cast<const NxHeightFieldDesc*>(description));
 }
-void PhysicsModule::SetSkinnedClothVertices(Object*, const void*, const void*, const void*, int) {
+void PhysicsModule::SetSkinnedClothVertices(Morva::Object*, const void*, const void*, const void*, int) {
     ReportMissingKitObject("SetSkinnedClothVertices");
 }
 

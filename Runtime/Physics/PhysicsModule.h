@@ -14,24 +14,24 @@ struct RigidbodyStateRecord {
 
 class PhysicsModule final : public IPhysics {
   public:
-    void SetRigidbodyState(Object* rigidbody, const void* state) override;
-    void GetRigidbodyState(Object* rigidbody, void* state) override;
-    Vector3f GetRigidbodyVelocity(Object* rigidbody) override;
+    void SetRigidbodyState(Morva::Object* rigidbody, const void* state) override;
+    void GetRigidbodyState(Morva::Object* rigidbody, void* state) override;
+    Vector3f GetRigidbodyVelocity(Morva::Object* rigidbody) override;
     Vector3f GetGravity() override;
     void* CreateNxMeshFromNxStream(bool convex, void* stream) override;
     void ReleaseNxTriangleMesh(void* mesh) override;
     void ReleaseNxConvexMesh(void* mesh) override;
-    void SetCapsuleColliderHeight(Object* collider, float height) override;
+    void SetCapsuleColliderHeight(Morva::Object* collider, float height) override;
     void* ConvertCollisionToScripting(const void* collision) override;
-    int GetColliderMaterial(Object* collider) override;
-    int GetMeshColliderSharedMesh(Object* collider) override;
-    bool CookMesh(Object* mesh, bool convex, const float* matrix, int transformFlags, void* stream) override;
-    void* CreateNxMeshFromMesh(Object* mesh, bool convex, const float* matrix, int transformFlags) override;
-    void* CookMeshToNewStream(Object* mesh, bool convex) override;
+    int GetColliderMaterial(Morva::Object* collider) override;
+    int GetMeshColliderSharedMesh(Morva::Object* collider) override;
+    bool CookMesh(Morva::Object* mesh, bool convex, const float* matrix, int transformFlags, void* stream) override;
+    void* CreateNxMeshFromMesh(Morva::Object* mesh, bool convex, const float* matrix, int transformFlags) override;
+    void* CookMeshToNewStream(Morva::Object* mesh, bool convex) override;
     void DeleteNxStream(void* stream) override;
     void ReleaseHeightField(void* heightField) override;
     void* CreateHeightField(const void* description) override;
-    void SetSkinnedClothVertices(Object* cloth, const void* vertices, const void* normals, const void* tangents,
+    void SetSkinnedClothVertices(Morva::Object* cloth, const void* vertices, const void* normals, const void* tangents,
                                  int stride) override;
 };
 

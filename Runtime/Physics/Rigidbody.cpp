@@ -19,11 +19,11 @@ namespace {
 constexpr uint32_t kRigidbodyBaseBodyFlags = 0x900;
 constexpr int kRigidbodyConstraintMask = 126;
 
-void RigidbodyTransformChangedHandler(Object* receiver, int, MessageData& data) {
+void RigidbodyTransformChangedHandler(Morva::Object* receiver, int, MessageData& data) {
     static_cast<Rigidbody*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
 }
 
-void RigidbodyAnimatorMoveHandler(Object* receiver, int, MessageData& data) {
+void RigidbodyAnimatorMoveHandler(Morva::Object* receiver, int, MessageData& data) {
     if (data.data.pointer == 0) return;
     static_cast<Rigidbody*>(receiver)->AnimatorMove(*reinterpret_cast<AnimatorMoveRecord*>(data.data.pointer));
 }

@@ -41,10 +41,10 @@ b2Vec2 Collider2DMap(const Matrix4x4f& m, float x, float y) {
     return b2Vec2(m.Get(0, 0) * x + m.Get(0, 1) * y + m.Get(0, 3), m.Get(1, 0) * x + m.Get(1, 1) * y + m.Get(1, 3));
 }
 
-void Collider2DTransformChangedHandler(Object* receiver, int, MessageData& data) {
+void Collider2DTransformChangedHandler(Morva::Object* receiver, int, MessageData& data) {
     static_cast<Collider2D*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
 }
-void Collider2DLayersChangedHandler(Object* receiver, int, MessageData&) {
+void Collider2DLayersChangedHandler(Morva::Object* receiver, int, MessageData&) {
     static_cast<Collider2D*>(receiver)->LayersChanged();
 }
 
@@ -230,7 +230,7 @@ void Collider2D::CreateFixtures(b2FixtureDef& def, b2Body* body, b2Shape* const*
     // the library itself gets 0, so its own mass reset never subtracts a far centre's huge term from
     // the inertia (it asserts when the float result is not positive).
     def.density = 0.0f;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Object*>(this));
+    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Morva::Object*>(this));
     def.isSensor = m_IsTrigger;
     for (int i = 0; i < count; ++i) {
         def.shape = shapes[i];

@@ -10,7 +10,7 @@
 namespace {
 
 Collider2D* Contact2DCollider(b2Fixture* fixture) {
-    return dynamic_object_cast<Collider2D>(reinterpret_cast<Object*>(fixture->GetUserData().pointer));
+    return dynamic_object_cast<Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
 }
 
 CollisionListener2D::PairKey Contact2DKey(Collider2D* a, Collider2D* b) {

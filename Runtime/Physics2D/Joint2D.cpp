@@ -184,7 +184,7 @@ void Joint2D::AddJoint(b2JointDef& def, b2Body* bodyA, b2Body* bodyB) {
     def.bodyA = bodyA;
     def.bodyB = bodyB;
     def.collideConnected = m_CollideConnected;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Object*>(this));
+    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Morva::Object*>(this));
     m_Joint = GetPhysics2DWorld()->CreateJoint(&def);
     bodyA->SetAwake(true);
     bodyB->SetAwake(true);

@@ -60,7 +60,7 @@ void Physics2DInterpolateEntry() {
 
 // A fixture's collider (a behaviour), or null when the fixture carries none.
 Behaviour* Physics2DFixtureCollider(b2Fixture* fixture) {
-    Object* object = reinterpret_cast<Object*>(fixture->GetUserData().pointer);
+    Morva::Object* object = reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer);
     return dynamic_object_cast<Behaviour>(object);
 }
 

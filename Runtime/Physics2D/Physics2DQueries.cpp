@@ -41,7 +41,8 @@ struct Query2DFilter {
     Collider2D* Pass(b2Fixture* fixture) const {
         Physics2DSettings* settings = GetPhysics2DSettingsPtr();
         if (fixture->IsSensor() && settings != nullptr && !settings->m_RaycastsHitTriggers) return nullptr;
-        auto* collider = dynamic_object_cast<Collider2D>(reinterpret_cast<Object*>(fixture->GetUserData().pointer));
+        auto* collider =
+            dynamic_object_cast<Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
         if (collider == nullptr) return nullptr;
         Morva::GameObject* gameObject = collider->GetGameObjectPtr();
         if (gameObject == nullptr) return nullptr;

@@ -30,11 +30,11 @@ float Body2DClamp(float value, float lo, float hi, float fallback) {
 
 float Body2DZAngle(const Quaternionf& q) { return 2.0f * std::atan2(q.z, q.w); }
 
-void Body2DTransformChangedHandler(Object* receiver, int, MessageData& data) {
+void Body2DTransformChangedHandler(Morva::Object* receiver, int, MessageData& data) {
     static_cast<Rigidbody2D*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
 }
 
-void Body2DAnimatorMoveHandler(Object* receiver, int, MessageData& data) {
+void Body2DAnimatorMoveHandler(Morva::Object* receiver, int, MessageData& data) {
     if (data.data.pointer == 0) return;
     static_cast<Rigidbody2D*>(receiver)->AnimatorMove(*reinterpret_cast<AnimatorMoveRecord*>(data.data.pointer));
 }
@@ -153,7 +153,8 @@ void Rigidbody2D::ApplyMassRule() {
     for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
         // Collider fixtures reach the library with density 0 (see Collider2D::CreateFixtures) and
         // count here with density 1.
-        auto* collider = dynamic_object_cast<Collider2D>(reinterpret_cast<Object*>(fixture->GetUserData().pointer));
+        auto* collider =
+            dynamic_object_cast<Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
         if (collider != nullptr && collider->GetIsTrigger()) continue;
         float density = collider != nullptr ? 1.0f : fixture->GetDensity();
         if (density == 0) continue;
@@ -229,7 +230,8 @@ void Rigidbody2D::Deactivate(int deactivateMode) {
     if (m_Body == nullptr) return;
     std::vector<Collider2D*> colliders;
     for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
-        auto* collider = dynamic_object_cast<Collider2D>(reinterpret_cast<Object*>(fixture->GetUserData().pointer));
+        auto* collider =
+            dynamic_object_cast<Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
         if (collider != nullptr && std::find(colliders.begin(), colliders.end(), collider) == colliders.end())
             colliders.push_back(collider);
     }
@@ -244,7 +246,8 @@ void Rigidbody2D::Deactivate(int deactivateMode) {
     if (CollisionListener2D* listener = GetCollisionListener2D()) listener->RemoveRigidbodyContacts(this);
     std::vector<Joint2D*> joints;
     for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr; edge = edge->next)
-        if (auto* joint = dynamic_object_cast<Joint2D>(reinterpret_cast<Object*>(edge->joint->GetUserData().pointer)))
+        if (auto* joint =
+                dynamic_object_cast<Joint2D>(reinterpret_cast<Morva::Object*>(edge->joint->GetUserData().pointer)))
             joints.push_back(joint);
     for (Joint2D* joint : joints) joint->DestroyJoint(deactivateMode == 2 || deactivateMode == 3);
     if (b2World* world = GetPhysics2DWorld()) world->DestroyBody(m_Body);
@@ -434,7 +437,8 @@ void Rigidbody2D::RefreshJoints() {
     // The next edge is read before each call: a recreated joint joins the list at its head.
     for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr;) {
         b2JointEdge* next = edge->next;
-        if (auto* joint = dynamic_object_cast<Joint2D>(reinterpret_cast<Object*>(edge->joint->GetUserData().pointer)))
+        if (auto* joint =
+                dynamic_object_cast<Joint2D>(reinterpret_cast<Morva::Object*>(edge->joint->GetUserData().pointer)))
             joint->Recreate(false);
         edge = next;
     }

@@ -64,7 +64,9 @@ void LevelState::Reset(int index) {
     pendingLevelName.clear();
 }
 
-void AddToKeepList(Object* object) { s_LevelState.keepList.push_back(object != nullptr ? object->GetInstanceID() : 0); }
+void AddToKeepList(Morva::Object* object) {
+    s_LevelState.keepList.push_back(object != nullptr ? object->GetInstanceID() : 0);
+}
 
 int GetLoadedLevelIndex() { return s_LevelState.loadedLevelIndex; }
 
@@ -123,7 +125,7 @@ void LevelState::LoadLevel(int levelIndex, const std::string& levelPath, AwakeAf
     // Kept objects and everything they reference survive the unload.
     std::set<int32_t> keep;
     for (size_t i = 0; i < keepList.size();) {
-        Object* object = ResolveObjectReference(keepList[i]);
+        Morva::Object* object = ResolveObjectReference(keepList[i]);
         if (object == nullptr) {
             keepList[i] = keepList.back();
             keepList.pop_back();
@@ -135,7 +137,7 @@ void LevelState::LoadLevel(int levelIndex, const std::string& levelPath, AwakeAf
     }
     std::vector<int32_t> marked;
     for (int32_t id : keep) {
-        Object* object = ResolveObjectReference(id);
+        Morva::Object* object = ResolveObjectReference(id);
         if (object == nullptr || (object->GetHideFlags() & kDontSaveFlag) != 0) continue;
         object->SetHideFlags(object->GetHideFlags() | kDontSaveFlag);
         marked.push_back(id);
@@ -144,7 +146,7 @@ void LevelState::LoadLevel(int levelIndex, const std::string& levelPath, AwakeAf
     UnloadLevel();
     // Flags the game set itself stay; only the ones set above are cleared.
     for (int32_t id : marked)
-        if (Object* object = FindObjectFromInstanceID(id))
+        if (Morva::Object* object = FindObjectFromInstanceID(id))
             object->SetHideFlags(object->GetHideFlags() & ~kDontSaveFlag);
 
     loadedLevelIndex = levelIndex;
@@ -160,7 +162,7 @@ void LevelState::LoadLevel(int levelIndex, const std::string& levelPath, AwakeAf
     data.data.intValue = levelIndex;
     Morva::SendMessageToActiveGameObjects(kLevelWasLoaded, data);
     GetGlobalCallbacks()[kAfterLevelLoaded].Invoke();
-    if (Object* time = GlobalManagerAt(kTimeManager)) static_cast<TimeManager*>(time)->MarkLevelLoaded();
+    if (Morva::Object* time = GlobalManagerAt(kTimeManager)) static_cast<TimeManager*>(time)->MarkLevelLoaded();
 }
 
 void UnloadLevel() {
@@ -169,10 +171,10 @@ void UnloadLevel() {
     FindInstanceIDsOfClass(Morva::GameObject::kClassID, &all, false);
     std::vector<int32_t> ids;
     for (int32_t id : all) {
-        Object* object = FindObjectFromInstanceID(id);
+        Morva::Object* object = FindObjectFromInstanceID(id);
         uint32_t flags = object != nullptr ? object->GetFlagsWord() : 0;
-        bool dontSave = ((flags >> Object::kHideFlagsShift) & kDontSaveFlag) != 0;
-        if (object != nullptr && !dontSave && (flags & Object::kPersistentBit) == 0) ids.push_back(id);
+        bool dontSave = ((flags >> Morva::Object::kHideFlagsShift) & kDontSaveFlag) != 0;
+        if (object != nullptr && !dontSave && (flags & Morva::Object::kPersistentBit) == 0) ids.push_back(id);
     }
     for (int32_t id : ids) {
         Morva::GameObject* go = dynamic_object_cast<Morva::GameObject>(FindObjectFromInstanceID(id));
@@ -181,11 +183,11 @@ void UnloadLevel() {
         if (transform == nullptr || transform->GetParent() == nullptr) DestroyObjectImmediate(go);
     }
     for (int32_t id : ids)
-        if (Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object);
+        if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object);
     std::vector<int32_t> managers;
     CollectLevelManagerIDs(managers);
     for (int32_t id : managers)
-        if (Object* manager = FindObjectFromInstanceID(id)) DestroyObjectImmediate(manager);
+        if (Morva::Object* manager = FindObjectFromInstanceID(id)) DestroyObjectImmediate(manager);
     GetGlobalCallbacks()[kAfterLevelUnloaded].Invoke();
     PrintToConsole("UnloadTime: %f ms\n", double(float(MonotonicMilliseconds() - start)));
 }
@@ -222,7 +224,7 @@ void LoadFirstLevelObjects(AwakeAfterLoadQueue& queue) {
     std::vector<int32_t> managers;
     CollectLevelManagerIDs(managers);
     for (int32_t id : managers)
-        if (Object* manager = FindObjectFromInstanceID(id)) DestroyObjectImmediate(manager);
+        if (Morva::Object* manager = FindObjectFromInstanceID(id)) DestroyObjectImmediate(manager);
     queue.RegisterAllInstanceIDs();
     RebuildGlobalManagerTable(&AwakeManagerBucket, &queue);
     AwakeLevelObjects("mainData", queue);
@@ -237,7 +239,7 @@ void DestroyObjectsOfFile(const std::string& path) {
     {
         ObjectCreationLock lock;
         for (int32_t id : ids)
-            if (Object* object = FindObjectFromInstanceIDUnlocked(id)) DeleteObjectInternal(object);
+            if (Morva::Object* object = FindObjectFromInstanceIDUnlocked(id)) DeleteObjectInternal(object);
     }
     manager->ForgetPathIDsOfPath(path);
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 class AwakeAfterLoadQueue;
+namespace Morva {
 class Object;
+}
 
 struct LevelState {
     int32_t loadedLevelIndex = -1;
@@ -28,7 +30,7 @@ LevelState& GetLevelState();
 bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, std::string& sharedAssetsPath,
                    int& outIndex);
 bool IsStreamedLevel(const std::string& name);
-void AddToKeepList(Object* object);
+void AddToKeepList(Morva::Object* object);
 int GetLoadedLevelIndex();
 std::string GetLoadedLevelName();
 int GetLevelCount();

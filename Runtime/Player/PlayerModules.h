@@ -8,32 +8,34 @@
 
 #include "Runtime/Core/Math/Vector3f.h"
 
+namespace Morva {
 class Object;
+}
 class WWW;
 class AudioCustomFilter;
 
 // Physics: the operations in slot order. Kit objects, streams and records are opaque here.
 class IPhysics {
   public:
-    virtual void SetRigidbodyState(Object* rigidbody, const void* state) = 0;
-    virtual void GetRigidbodyState(Object* rigidbody, void* state) = 0;
-    virtual Vector3f GetRigidbodyVelocity(Object* rigidbody) = 0;
+    virtual void SetRigidbodyState(Morva::Object* rigidbody, const void* state) = 0;
+    virtual void GetRigidbodyState(Morva::Object* rigidbody, void* state) = 0;
+    virtual Vector3f GetRigidbodyVelocity(Morva::Object* rigidbody) = 0;
     virtual Vector3f GetGravity() = 0;
     virtual void* CreateNxMeshFromNxStream(bool convex, void* stream) = 0;
     virtual void ReleaseNxTriangleMesh(void* mesh) = 0;
     virtual void ReleaseNxConvexMesh(void* mesh) = 0;
-    virtual void SetCapsuleColliderHeight(Object* collider, float height) = 0;
+    virtual void SetCapsuleColliderHeight(Morva::Object* collider, float height) = 0;
     virtual void* ConvertCollisionToScripting(const void* collision) = 0;
-    virtual int GetColliderMaterial(Object* collider) = 0;
-    virtual int GetMeshColliderSharedMesh(Object* collider) = 0;
-    virtual bool CookMesh(Object* mesh, bool convex, const float* matrix, int transformFlags, void* stream) = 0;
-    virtual void* CreateNxMeshFromMesh(Object* mesh, bool convex, const float* matrix, int transformFlags) = 0;
-    virtual void* CookMeshToNewStream(Object* mesh, bool convex) = 0;
+    virtual int GetColliderMaterial(Morva::Object* collider) = 0;
+    virtual int GetMeshColliderSharedMesh(Morva::Object* collider) = 0;
+    virtual bool CookMesh(Morva::Object* mesh, bool convex, const float* matrix, int transformFlags, void* stream) = 0;
+    virtual void* CreateNxMeshFromMesh(Morva::Object* mesh, bool convex, const float* matrix, int transformFlags) = 0;
+    virtual void* CookMeshToNewStream(Morva::Object* mesh, bool convex) = 0;
     virtual void DeleteNxStream(void* stream) = 0;
     virtual void ReleaseHeightField(void* heightField) = 0;
     virtual void* CreateHeightField(const void* description) = 0;
-    virtual void SetSkinnedClothVertices(Object* cloth, const void* vertices, const void* normals, const void* tangents,
-                                         int stride) = 0;
+    virtual void SetSkinnedClothVertices(Morva::Object* cloth, const void* vertices, const void* normals,
+                                         const void* tangents, int stride) = 0;
 
   protected:
     ~IPhysics() = default;
@@ -78,12 +80,13 @@ class IAudio {
     virtual void UpdateVideoTextures() = 0;
     virtual void PauseVideoTextures() = 0;
     // Clips over web requests; null (and no clip left behind) when the request cannot become one.
-    virtual Object* CreateAudioClipFromWWW(WWW* request, bool threeD, bool stream, bool compressed, int type) = 0;
-    virtual Object* CreateAudioClipOGGFromWWW(WWW* request) = 0;
+    virtual Morva::Object* CreateAudioClipFromWWW(WWW* request, bool threeD, bool stream, bool compressed,
+                                                  int type) = 0;
+    virtual Morva::Object* CreateAudioClipOGGFromWWW(WWW* request) = 0;
     virtual bool IsFormatSupportedByPlatform(const char* url) = 0;
     // Script audio filters of script components; kit DSP units are opaque here.
     virtual void* GetOrCreateDSPFromCustomFilter(AudioCustomFilter* filter) = 0;
-    virtual AudioCustomFilter* CreateAudioCustomFilter(Object* behaviour) = 0;
+    virtual AudioCustomFilter* CreateAudioCustomFilter(Morva::Object* behaviour) = 0;
     virtual void* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) = 0;
     virtual void SetDSPBypass(void* dsp, bool bypass) = 0;
     virtual void ApplyAudioSettings(int awakeMode) = 0;
@@ -95,24 +98,24 @@ class IAudio {
 // Null physics: no bodies, zero gravity, nothing cooked.
 class NullPhysics final : public IPhysics {
   public:
-    void SetRigidbodyState(Object*, const void*) override {}
-    void GetRigidbodyState(Object*, void*) override {}
-    Vector3f GetRigidbodyVelocity(Object*) override { return Vector3f(0, 0, 0); }
+    void SetRigidbodyState(Morva::Object*, const void*) override {}
+    void GetRigidbodyState(Morva::Object*, void*) override {}
+    Vector3f GetRigidbodyVelocity(Morva::Object*) override { return Vector3f(0, 0, 0); }
     Vector3f GetGravity() override { return Vector3f(0, 0, 0); }
     void* CreateNxMeshFromNxStream(bool, void*) override { return nullptr; }
     void ReleaseNxTriangleMesh(void*) override {}
     void ReleaseNxConvexMesh(void*) override {}
-    void SetCapsuleColliderHeight(Object*, float) override {}
+    void SetCapsuleColliderHeight(Morva::Object*, float) override {}
     void* ConvertCollisionToScripting(const void*) override { return nullptr; }
-    int GetColliderMaterial(Object*) override { return 0; }
-    int GetMeshColliderSharedMesh(Object*) override { return 0; }
-    bool CookMesh(Object*, bool, const float*, int, void*) override { return false; }
-    void* CreateNxMeshFromMesh(Object*, bool, const float*, int) override { return nullptr; }
-    void* CookMeshToNewStream(Object*, bool) override { return nullptr; }
+    int GetColliderMaterial(Morva::Object*) override { return 0; }
+    int GetMeshColliderSharedMesh(Morva::Object*) override { return 0; }
+    bool CookMesh(Morva::Object*, bool, const float*, int, void*) override { return false; }
+    void* CreateNxMeshFromMesh(Morva::Object*, bool, const float*, int) override { return nullptr; }
+    void* CookMeshToNewStream(Morva::Object*, bool) override { return nullptr; }
     void DeleteNxStream(void*) override {}
     void ReleaseHeightField(void*) override {}
     void* CreateHeightField(const void*) override { return nullptr; }
-    void SetSkinnedClothVertices(Object*, const void*, const void*, const void*, int) override {}
+    void SetSkinnedClothVertices(Morva::Object*, const void*, const void*, const void*, int) override {}
 };
 
 // Null audio: plays nothing and counts what it is asked (tests read the counts).
@@ -127,11 +130,11 @@ class NullAudio final : public IAudio {
     void StopVideoTextures() override { ++stopVideoCalls; }
     void UpdateVideoTextures() override { ++videoUpdates; }
     void PauseVideoTextures() override {}
-    Object* CreateAudioClipFromWWW(WWW*, bool, bool, bool, int) override { return nullptr; }
-    Object* CreateAudioClipOGGFromWWW(WWW*) override { return nullptr; }
+    Morva::Object* CreateAudioClipFromWWW(WWW*, bool, bool, bool, int) override { return nullptr; }
+    Morva::Object* CreateAudioClipOGGFromWWW(WWW*) override { return nullptr; }
     bool IsFormatSupportedByPlatform(const char*) override { return false; }
     void* GetOrCreateDSPFromCustomFilter(AudioCustomFilter*) override { return nullptr; }
-    AudioCustomFilter* CreateAudioCustomFilter(Object*) override { return nullptr; }
+    AudioCustomFilter* CreateAudioCustomFilter(Morva::Object*) override { return nullptr; }
     void* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return nullptr; }
     void SetDSPBypass(void*, bool) override {}
     void ApplyAudioSettings(int) override {}

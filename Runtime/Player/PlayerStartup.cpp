@@ -50,12 +50,12 @@ constexpr int kAwakeFromLoad = 1;
 
 constexpr int kDontSaveHideFlag = 4;
 
-bool HasDontSave(const Object* object) { return (object->GetHideFlags() & kDontSaveHideFlag) != 0; }
+bool HasDontSave(const Morva::Object* object) { return (object->GetHideFlags() & kDontSaveHideFlag) != 0; }
 
 // Every live object's instance ID at the moment of the call.
 std::vector<int32_t> LiveInstanceIDs() {
     std::vector<int32_t> ids;
-    FindInstanceIDsOfClass(Object::kClassID, &ids, false);
+    FindInstanceIDsOfClass(Morva::Object::kClassID, &ids, false);
     return ids;
 }
 
@@ -311,7 +311,7 @@ void CleanupAllObjects(bool keepDontSave) {
     // Each pass walks the IDs live at its start and looks each one up again; nothing is loaded.
     for (int pass = 0; pass < 2; ++pass) {
         for (int32_t id : LiveInstanceIDs()) {
-            Object* object = FindObjectFromInstanceID(id);
+            Morva::Object* object = FindObjectFromInstanceID(id);
             if (object == nullptr || !object->IsDerivedFrom<Morva::GameObject>() || object->IsPersistent()) continue;
             if (pass == 0 && HasDontSave(object)) continue;
             DestroyObjectImmediate(object, true);
@@ -320,12 +320,12 @@ void CleanupAllObjects(bool keepDontSave) {
     ObjectCreationLock lock;
     GetPlayerSeams().cleanupFrameCaches();
     for (int32_t id : LiveInstanceIDs()) {
-        Object* object = FindObjectFromInstanceIDUnlocked(id);
+        Morva::Object* object = FindObjectFromInstanceIDUnlocked(id);
         if (object == nullptr || object->IsDerivedFrom<GameManager>() || HasDontSave(object)) continue;
         DeleteObjectInternal(object);
     }
     for (int32_t id : LiveInstanceIDs()) {
-        Object* object = FindObjectFromInstanceIDUnlocked(id);
+        Morva::Object* object = FindObjectFromInstanceIDUnlocked(id);
         if (object == nullptr || object->IsDerivedFrom<GameManager>()) continue;
         // Script components, script assets and bundles never survive, DontSave or not.
         static const int kMonoBehaviour = ClassIDForName("MonoBehaviour");
@@ -336,7 +336,7 @@ void CleanupAllObjects(bool keepDontSave) {
         if (!HasDontSave(object) || !keepDontSave || alwaysDeleted) DeleteObjectInternal(object);
     }
     for (int slot = kManagerCount - 1; slot >= 1; --slot) {
-        Object* manager = GlobalManagerAt(slot);
+        Morva::Object* manager = GlobalManagerAt(slot);
         if (manager == nullptr) continue;
         if (PersistentManager* persistent = GetPersistentManager())
             persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
@@ -344,7 +344,7 @@ void CleanupAllObjects(bool keepDontSave) {
         SetGlobalManagerAt(slot, nullptr);
     }
     for (int32_t id : LiveInstanceIDs()) {
-        Object* object = FindObjectFromInstanceIDUnlocked(id);
+        Morva::Object* object = FindObjectFromInstanceIDUnlocked(id);
         if (object == nullptr || (keepDontSave && HasDontSave(object))) continue;
         // The player settings stay in slot 0.
         if (object == GlobalManagerAt(kPlayerSettings)) continue;

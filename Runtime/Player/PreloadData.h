@@ -15,7 +15,7 @@ class PreloadData : public NamedObject {
     ~PreloadData() override;
     bool QueryFixedClassFlag() const override { return true; }
 
-    std::vector<PPtr<Object>> m_Assets;
+    std::vector<PPtr<Morva::Object>> m_Assets;
 };
 
 // Registers class 150 with the lifetime table (before InitializeClassRegistry).

@@ -261,11 +261,11 @@ void PreloadLevelOperation::Perform() {
     if (!m_SharedAssetsPath.empty()) {
         // The shared-assets file's first object lists what must be read before the level.
         int32_t id = manager->InstanceIDForPathAndPathID(m_SharedAssetsPath, 1);
-        Object* object = FindObjectFromInstanceID(id);
+        Morva::Object* object = FindObjectFromInstanceID(id);
         if (object == nullptr) object = manager->ReadObjectThreaded(id);
         if (PreloadData* preload = dynamic_object_cast<PreloadData>(object)) {
             m_PreloadList.clear();
-            for (const PPtr<Object>& asset : preload->m_Assets) m_PreloadList.push_back(asset.GetInstanceID());
+            for (const PPtr<Morva::Object>& asset : preload->m_Assets) m_PreloadList.push_back(asset.GetInstanceID());
         }
     }
     std::vector<int32_t> pathIDs;

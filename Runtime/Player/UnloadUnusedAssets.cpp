@@ -61,7 +61,7 @@ float ElapsedMs(double from, double to) { return float(to - from); }
 class GenericSlowGarbageCollector : public GenerateIDFunctor, public UnusedAssetsMarker {
   public:
     struct Entry {
-        Object* object;
+        Morva::Object* object;
         uint32_t flags;
     };
 
@@ -77,12 +77,12 @@ class GenericSlowGarbageCollector : public GenerateIDFunctor, public UnusedAsset
     }
 
     void FindLiveObjects(size_t count) {
-        std::vector<Object*> objects;
+        std::vector<Morva::Object*> objects;
         objects.reserve(count);
-        FindObjectsOfClass(Object::kClassID, &objects, false);
+        FindObjectsOfClass(Morva::Object::kClassID, &objects, false);
         m_Table.reserve(objects.size());
         m_Stack.reserve(objects.size());
-        for (Object* object : objects) {
+        for (Morva::Object* object : objects) {
             uint32_t flags = uint32_t(object->GetCachedClassID()) & kClassIDMask;
             if (object->IsPersistent()) flags |= kPersistentBit;
             m_Table.push_back(Entry{object, flags});
@@ -146,7 +146,7 @@ class GenericSlowGarbageCollector : public GenerateIDFunctor, public UnusedAsset
         if (index >= 0) MarkIndex(index);
     }
 
-    void MarkObject(Object* object) override {
+    void MarkObject(Morva::Object* object) override {
         if (object != nullptr) MarkInstanceID(object->GetInstanceID());
     }
 
@@ -194,7 +194,7 @@ class GenericSlowGarbageCollector : public GenerateIDFunctor, public UnusedAsset
     }
 
     void ProcessObject(int32_t index) {
-        Object* object = m_Table[size_t(index)].object;
+        Morva::Object* object = m_Table[size_t(index)].object;
         int classID = int(m_Table[size_t(index)].flags & kClassIDMask);
         if (classID == kGameObjectClassID) {
             Morva::GameObject& go = *static_cast<Morva::GameObject*>(object);
@@ -259,7 +259,7 @@ UnusedAssetsResult UnloadUnusedAssets(bool includeManaged) {
     collector.CollectUnmarked(unmarked, behaviours);
     if (s_Hooks.disableForAssetUnload != nullptr)
         for (int32_t id : behaviours)
-            if (Object* behaviour = FindObjectFromInstanceID(id)) s_Hooks.disableForAssetUnload(*behaviour);
+            if (Morva::Object* behaviour = FindObjectFromInstanceID(id)) s_Hooks.disableForAssetUnload(*behaviour);
     DestroyObjectsByInstanceID(unmarked.data(), int(unmarked.size()));
     double t4 = NowMs();
     UnusedAssetsResult result;

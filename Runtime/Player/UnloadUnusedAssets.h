@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace Morva {
 class Object;
+}
 
 // The managed half, installed by the scripting bridge; without it the managed heap is not followed.
 struct UnusedAssetsScriptingHooks {
@@ -16,10 +18,10 @@ struct UnusedAssetsScriptingHooks {
     void* (*beginWalk)(size_t capacity, MarkFunction mark, void* userData) = nullptr;
     void (*walkStatics)(void* walk) = nullptr;
     // The behaviour's managed instance and its coroutines.
-    void (*walkBehaviour)(void* walk, Object& behaviour) = nullptr;
+    void (*walkBehaviour)(void* walk, Morva::Object& behaviour) = nullptr;
     void (*endWalk)(void* walk) = nullptr;
     // A scriptable object about to be deleted gets OnDisable.
-    void (*disableForAssetUnload)(Object& behaviour) = nullptr;
+    void (*disableForAssetUnload)(Morva::Object& behaviour) = nullptr;
 };
 UnusedAssetsScriptingHooks& GetUnusedAssetsScriptingHooks();
 
@@ -27,13 +29,13 @@ UnusedAssetsScriptingHooks& GetUnusedAssetsScriptingHooks();
 // of its transfer. Modules install the paths of their classes when they start.
 class UnusedAssetsMarker {
   public:
-    virtual void MarkObject(Object* object) = 0;
+    virtual void MarkObject(Morva::Object* object) = 0;
     virtual void MarkInstanceID(int32_t instanceID) = 0;
 
   protected:
     ~UnusedAssetsMarker() = default;
 };
-typedef void (*UnusedAssetsFastPath)(Object& object, UnusedAssetsMarker& marker);
+typedef void (*UnusedAssetsFastPath)(Morva::Object& object, UnusedAssetsMarker& marker);
 // For objects of exactly this class; null goes back to the generic walk.
 void SetUnusedAssetsFastPath(int classID, UnusedAssetsFastPath path);
 

@@ -29,7 +29,7 @@ void ResourceManager::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.SetVersion(1);
     // The multimap goes through the serializer as an ordered vector of pairs under the type "map".
-    std::vector<std::pair<std::string, PPtr<Object>>> entries;
+    std::vector<std::pair<std::string, PPtr<Morva::Object>>> entries;
     if constexpr (!TransferFunction::kIsReading) entries.assign(m_Container.begin(), m_Container.end());
     transfer.TransferWithTypeString(entries, "m_Container", "map");
     if constexpr (TransferFunction::kIsReading) {
@@ -51,13 +51,13 @@ ResourceManager::Range ResourceManager::GetPathRange(const std::string& path) co
 }
 
 void ResourceManager::AddResource(const std::string& path, int32_t instanceID) {
-    m_Container.emplace(path, PPtr<Object>(instanceID));
+    m_Container.emplace(path, PPtr<Morva::Object>(instanceID));
 }
 
 void ResourceManager::AddDependencies(int32_t instanceID, const std::vector<int32_t>& dependencies) {
     ResourceManager_Dependency record;
-    record.m_Object = PPtr<Object>(instanceID);
-    for (int32_t id : dependencies) record.m_Dependencies.push_back(PPtr<Object>(id));
+    record.m_Object = PPtr<Morva::Object>(instanceID);
+    for (int32_t id : dependencies) record.m_Dependencies.push_back(PPtr<Morva::Object>(id));
     m_DependentAssets.push_back(std::move(record));
 }
 
@@ -88,9 +88,9 @@ void ResourceManager::PreloadDependencies(int32_t instanceID, std::set<int32_t>&
     visited.insert(instanceID);
     // Copy the IDs: loading may read more objects but never this manager's tables.
     std::vector<int32_t> dependencies;
-    for (const PPtr<Object>& d : record->m_Dependencies) dependencies.push_back(d.GetInstanceID());
+    for (const PPtr<Morva::Object>& d : record->m_Dependencies) dependencies.push_back(d.GetInstanceID());
     for (int32_t d : dependencies) {
-        (void)static_cast<Object*>(PPtr<Object>(d));
+        (void)static_cast<Morva::Object*>(PPtr<Morva::Object>(d));
         PreloadDependencies(d, visited);
     }
 }
@@ -99,7 +99,7 @@ void ResourceManager::CollectDependencies(int32_t instanceID, std::set<int32_t>&
     if (!out.insert(instanceID).second) return;
     const ResourceManager_Dependency* record = FindDependencyRecord(instanceID);
     if (record == nullptr) return;
-    for (const PPtr<Object>& d : record->m_Dependencies) CollectDependencies(d.GetInstanceID(), out);
+    for (const PPtr<Morva::Object>& d : record->m_Dependencies) CollectDependencies(d.GetInstanceID(), out);
 }
 
 ResourceManager* GetResourceManagerPtr() { return static_cast<ResourceManager*>(GlobalManagerAt(kResourceManager)); }
@@ -114,8 +114,8 @@ bool IsPathUnder(const std::string& key, const std::string& prefix) {
 
 namespace {
 // The resolve, preload and type test of one entry; null when it does not pass.
-Object* AcceptEntry(ResourceManager& manager, const PPtr<Object>& reference, int classID) {
-    Object* object = reference;
+Morva::Object* AcceptEntry(ResourceManager& manager, const PPtr<Morva::Object>& reference, int classID) {
+    Morva::Object* object = reference;
     if (object == nullptr) return nullptr;
     manager.PreloadDependencies(reference.GetInstanceID());
     if (IsDerivedFrom(object->GetCachedClassID(), classID)) return object;
@@ -125,24 +125,24 @@ Object* AcceptEntry(ResourceManager& manager, const PPtr<Object>& reference, int
 }
 }  // namespace
 
-Object* LoadResource(const std::string& path, int classID) {
+Morva::Object* LoadResource(const std::string& path, int classID) {
     ResourceManager* manager = GetResourceManagerPtr();
     if (manager == nullptr) return nullptr;
     ResourceManager::Range range = manager->GetPathRange(path);
     for (auto it = range.first; it != range.second; ++it)
-        if (Object* hit = AcceptEntry(*manager, it->second, classID)) return hit;
+        if (Morva::Object* hit = AcceptEntry(*manager, it->second, classID)) return hit;
     return nullptr;
 }
 
-std::vector<Object*> LoadAllResources(const std::string& path, int classID) {
-    std::vector<Object*> hits;
+std::vector<Morva::Object*> LoadAllResources(const std::string& path, int classID) {
+    std::vector<Morva::Object*> hits;
     ResourceManager* manager = GetResourceManagerPtr();
     if (manager == nullptr) return hits;
     std::string lower = ToLower(path);
     ResourceManager::Range range = manager->GetAllEntries();
     for (auto it = range.first; it != range.second; ++it) {
         if (!IsPathUnder(it->first, lower)) continue;
-        if (Object* hit = AcceptEntry(*manager, it->second, classID)) hits.push_back(hit);
+        if (Morva::Object* hit = AcceptEntry(*manager, it->second, classID)) hits.push_back(hit);
     }
     return hits;
 }
@@ -176,10 +176,11 @@ const BuiltinResourceManager::Resource* BuiltinResourceManager::FindResource(int
     return &*it;
 }
 
-Object* BuiltinResourceManager::GetResource(int classID, const char* name) {
+Morva::Object* BuiltinResourceManager::GetResource(int classID, const char* name) {
     const Resource* resource = FindResource(classID, name);
     if (resource == nullptr) return nullptr;
-    Object* object = resource->instanceID != 0 ? static_cast<Object*>(PPtr<Object>(resource->instanceID)) : nullptr;
+    Morva::Object* object =
+        resource->instanceID != 0 ? static_cast<Morva::Object*>(PPtr<Morva::Object>(resource->instanceID)) : nullptr;
     if (object != nullptr && IsDerivedFrom(object->GetCachedClassID(), classID)) return object;
     std::string message = std::string("The resource ") + name + " could not be loaded from the resource file!";
     EmitLogMessage(message.c_str(), 0, "", 1122, kLogModeError, 0, 0);

@@ -14,8 +14,8 @@
 #include "Runtime/Serialization/SerializeTraits.h"
 
 struct ResourceManager_Dependency {
-    PPtr<Object> m_Object;
-    std::vector<PPtr<Object>> m_Dependencies;
+    PPtr<Morva::Object> m_Object;
+    std::vector<PPtr<Morva::Object>> m_Dependencies;
     MORVA_DECLARE_SERIALIZE(ResourceManager_Dependency)
 };
 
@@ -25,7 +25,7 @@ class ResourceManager : public GlobalGameManager {
   public:
     typedef GlobalGameManager Super;
     // Keys ordered byte-wise; equal keys keep insertion order.
-    typedef std::multimap<std::string, PPtr<Object>> Container;
+    typedef std::multimap<std::string, PPtr<Morva::Object>> Container;
     typedef std::pair<Container::const_iterator, Container::const_iterator> Range;
     ~ResourceManager() override;
     // Answers true like the other classes whose names are fixed by their content.
@@ -55,9 +55,9 @@ ResourceManager* GetResourceManagerPtr();
 
 // The engine side of the resource API, by class ID (the managed bindings wrap these): the first entry
 // of the path that resolves to an object of the class (or a game object with such a component).
-Object* LoadResource(const std::string& path, int classID);
+Morva::Object* LoadResource(const std::string& path, int classID);
 // Every entry at or under the path, in map order, that passes the same test.
-std::vector<Object*> LoadAllResources(const std::string& path, int classID);
+std::vector<Morva::Object*> LoadAllResources(const std::string& path, int classID);
 // True when the key is the prefix or lies under it (ASCII case-insensitive).
 bool IsPathUnder(const std::string& key, const std::string& prefix);
 
@@ -76,7 +76,7 @@ class BuiltinResourceManager {
     void SortResources();
     // Null without a message when the table has no such entry; logged when it has one that does not
     // load as the class.
-    Object* GetResource(int classID, const char* name);
+    Morva::Object* GetResource(int classID, const char* name);
     const Resource* FindResource(int classID, const char* name) const;
     const std::vector<Resource>& GetResources() const { return m_Resources; }
 

@@ -43,7 +43,7 @@ namespace {
 static_assert(sizeof(::Keyframe) == sizeof(MorvaEngine::Keyframe), "keys are copied byte for byte");
 
 template <class Managed>
-Managed* AnimationWrapperOf(::Object* object) {
+Managed* AnimationWrapperOf(Morva::Object* object) {
     return static_cast<Managed*>(object != nullptr ? GetScriptingWrapper(object) : nullptr);
 }
 
@@ -208,7 +208,7 @@ MorvaEngine::Object* AnimationEvent_get_objectReferenceParameter(MorvaEngine::An
 }
 void AnimationEvent_set_objectReferenceParameter(MorvaEngine::AnimationEvent* self, MorvaEngine::Object* value) {
     ::AnimationEvent& record = AnimationEventRecordOrThrow(self);
-    ::Object* object = ScriptingObjectToObject(value);
+    Morva::Object* object = ScriptingObjectToObject(value);
     record.objectReferenceParameter.SetInstanceID(object != nullptr ? object->GetInstanceID() : 0);
 }
 System::String* AnimationEvent_get_functionName(MorvaEngine::AnimationEvent* self) {

@@ -42,7 +42,7 @@ MorvaEngine::AsyncOperation* NewManagedAsyncOperation(::AsyncOperation* operatio
 
 namespace {
 
-MorvaEngine::Object* AssetWrapperOf(::Object* object) {
+MorvaEngine::Object* AssetWrapperOf(Morva::Object* object) {
     return object != nullptr ? static_cast<MorvaEngine::Object*>(GetScriptingWrapper(object)) : nullptr;
 }
 
@@ -59,7 +59,7 @@ bool ClassMatches(ScriptingObject* wrapper, ScriptingClass* wanted) {
     return actual == wanted || IsScriptingSubclassOf(actual, wanted);
 }
 
-bool WrapperMatches(::Object* object, void* klass) {
+bool WrapperMatches(Morva::Object* object, void* klass) {
     return object != nullptr && ClassMatches(GetScriptingWrapper(object), static_cast<ScriptingClass*>(klass));
 }
 
@@ -73,7 +73,7 @@ AssetTypeQuery QueryFor(ScriptingClass* klass) {
 
 // The wrapper of the object itself, or of the first matching component of a game object; null when
 // neither matches.
-MorvaEngine::Object* MatchingWrapper(::Object* object, ScriptingClass* klass) {
+MorvaEngine::Object* MatchingWrapper(Morva::Object* object, ScriptingClass* klass) {
     ScriptingObject* wrapper = GetScriptingWrapper(object);
     if (ClassMatches(wrapper, klass)) return static_cast<MorvaEngine::Object*>(wrapper);
     if (Morva::GameObject* gameObject = dynamic_object_cast<Morva::GameObject>(object)) {
@@ -86,9 +86,9 @@ MorvaEngine::Object* MatchingWrapper(::Object* object, ScriptingClass* klass) {
 }
 
 // The entry's object with its dependencies, loaded when needed; null when it cannot be found.
-::Object* LoadEntry(ResourceManager& resources, const PPtr<::Object>& reference) {
+Morva::Object* LoadEntry(ResourceManager& resources, const PPtr<Morva::Object>& reference) {
     const int32_t id = reference.GetInstanceID();
-    ::Object* object = ResolveObjectReference(id);
+    Morva::Object* object = ResolveObjectReference(id);
     if (object != nullptr) resources.PreloadDependencies(id);
     return object;
 }
@@ -187,7 +187,7 @@ MorvaEngine::Object* Resources_Load(System::String* path, System::Object* type) 
     // The range lower-cases the path.
     ResourceManager::Range range = resources->GetPathRange(managed::ToUTF8(path));
     for (auto it = range.first; it != range.second; ++it) {
-        ::Object* object = LoadEntry(*resources, it->second);
+        Morva::Object* object = LoadEntry(*resources, it->second);
         if (object == nullptr) continue;
         if (MorvaEngine::Object* match = MatchingWrapper(object, klass)) return match;
     }
@@ -202,7 +202,7 @@ managed::ArrayBase* Resources_LoadAll(System::String* path, System::Object* type
         ResourceManager::Range range = resources->GetAllEntries();
         for (auto it = range.first; it != range.second; ++it) {
             if (!IsPathUnder(it->first, folder)) continue;
-            ::Object* object = LoadEntry(*resources, it->second);
+            Morva::Object* object = LoadEntry(*resources, it->second);
             if (object == nullptr) continue;
             if (MorvaEngine::Object* match = MatchingWrapper(object, klass)) found.push_back(match->GetInstanceID());
         }
@@ -235,14 +235,14 @@ MorvaEngine::Object* Resources_GetBuiltinResource(System::Object* type, System::
     if (name.empty()) RaiseArgumentException("Invalid path");
     const int classID = ScriptingClassToClassID(klass);
     if (classID == -1) return nullptr;
-    ::Object* object = GetBuiltinResourceManager().GetResource(classID, name.c_str());
+    Morva::Object* object = GetBuiltinResourceManager().GetResource(classID, name.c_str());
     return WrapperMatches(object, klass) ? AssetWrapperOf(object) : nullptr;
 }
 
 MorvaEngine::Object* Resources_LoadAssetAtPath(System::String*, System::Object*) { return nullptr; }
 
 void Resources_UnloadAsset(MorvaEngine::Object* assetToUnload) {
-    if (::Object* object = ScriptingObjectToObject(assetToUnload)) UnloadAssetFromScript(object);
+    if (Morva::Object* object = ScriptingObjectToObject(assetToUnload)) UnloadAssetFromScript(object);
 }
 
 MorvaEngine::AsyncOperation* Resources_UnloadUnusedAssets() {

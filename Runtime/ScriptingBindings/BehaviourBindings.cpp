@@ -27,13 +27,13 @@ namespace {
     return *static_cast<::Behaviour*>(ScriptingWrapperToObjectOrThrow(self, kBehaviourClassID));
 }
 
-::Object& MonoBehaviourObjectOrThrow(MorvaEngine::MonoBehaviour* self) {
+Morva::Object& MonoBehaviourObjectOrThrow(MorvaEngine::MonoBehaviour* self) {
     return *ScriptingWrapperToObjectOrThrow(self, kMonoBehaviourClassID);
 }
 
 // The coroutine calls accept only a live script component: a wrapper whose cached pointer names
 // another kind of object fails here.
-::MonoBehaviour& ScriptComponentOrRaise(::Object& object, const char* message) {
+::MonoBehaviour& ScriptComponentOrRaise(Morva::Object& object, const char* message) {
     ::MonoBehaviour* behaviour = object.GetInstanceID() != 0 ? AsMonoBehaviour(&object) : nullptr;
     if (behaviour == nullptr) RaiseArgumentException("%s", message);
     return *behaviour;

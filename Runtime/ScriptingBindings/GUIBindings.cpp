@@ -32,7 +32,7 @@
     }
     temp.text.BorrowManagedString(content->m_Text);
     temp.tooltip.BorrowManagedString(content->m_Tooltip);
-    if (Object* image = ScriptingWrapperToObject(content->m_Image, Texture::kClassID))
+    if (Morva::Object* image = ScriptingWrapperToObject(content->m_Image, Texture::kClassID))
         temp.image = image->GetInstanceID();
     return temp;
 }

@@ -32,13 +32,13 @@ Record& GUIRecordOf(Handle* handle) {
 Rectf StyleRectIn(const Rect* r) { return Rectf(r->m_XMin, r->m_YMin, r->m_Width, r->m_Height); }
 void StyleRectOut(const Rectf& r, Rect* out) { *out = Rect{r.x, r.y, r.width, r.height}; }
 int32_t WrapperInstanceID(MorvaEngine::Object* wrapper, int classID) {
-    ::Object* object = ScriptingWrapperToObject(wrapper, classID);
+    Morva::Object* object = ScriptingWrapperToObject(wrapper, classID);
     return object != nullptr ? object->GetInstanceID() : 0;
 }
 // The managed wrapper of a referenced engine object, loading it when needed; null when none resolves.
 MorvaEngine::Object* WrapperOfReference(int32_t instanceID, int classID) {
     if (instanceID == 0) return nullptr;
-    ::Object* object = ScriptingWrapperToObject(GetScriptingWrapperForInstanceID(instanceID), classID);
+    Morva::Object* object = ScriptingWrapperToObject(GetScriptingWrapperForInstanceID(instanceID), classID);
     return object != nullptr ? static_cast<MorvaEngine::Object*>(GetScriptingWrapper(object)) : nullptr;
 }
 

@@ -82,7 +82,7 @@ namespace MorvaEngine {
 namespace {
 
 template <class T>
-T* WrapperAs(::Object* object) {
+T* WrapperAs(Morva::Object* object) {
     return object != nullptr ? static_cast<T*>(GetScriptingWrapperForComponent(object)) : nullptr;
 }
 

@@ -37,7 +37,7 @@ const ChannelAssigns* s_ScriptPassChannels = nullptr;
 Morva::Material& MaterialOf(MorvaEngine::Material* self) { return ScriptingObjectToMaterialOrThrow(self); }
 
 template <class Managed>
-Managed* WrapperOf(::Object* object) {
+Managed* WrapperOf(Morva::Object* object) {
     return object != nullptr ? static_cast<Managed*>(GetScriptingWrapper(object)) : nullptr;
 }
 

@@ -32,7 +32,7 @@ namespace {
 // The fixed-step pass and the passes after Update and LateUpdate.
 constexpr int kDestroyDelayedCallModes = 1 | 2;
 
-MorvaEngine::Object* WrapperOf(::Object* object) {
+MorvaEngine::Object* WrapperOf(Morva::Object* object) {
     return static_cast<MorvaEngine::Object*>(GetScriptingWrapper(object));
 }
 
@@ -41,15 +41,15 @@ int32_t Object_CompareBaseObjectsInternal(MorvaEngine::Object* lhs, MorvaEngine:
 }
 
 MorvaEngine::Object* Object_Internal_CloneSingle(MorvaEngine::Object* data) {
-    ::Object* original = ScriptingObjectToObjectOrThrow(data);
-    ::Object* clone = CloneObject(*original);
+    Morva::Object* original = ScriptingObjectToObjectOrThrow(data);
+    Morva::Object* clone = CloneObject(*original);
     return clone != nullptr ? WrapperOf(clone) : nullptr;
 }
 
 MorvaEngine::Object* Object_InstantiateSingle(MorvaEngine::Object* data, Vector3* position, Quaternion* rotation) {
-    ::Object* original = ScriptingObjectToObjectOrThrow(data);
-    ::Object* clone = InstantiateObject(*original, Vector3f(position->x, position->y, position->z),
-                                        Quaternionf(rotation->x, rotation->y, rotation->z, rotation->w));
+    Morva::Object* original = ScriptingObjectToObjectOrThrow(data);
+    Morva::Object* clone = InstantiateObject(*original, Vector3f(position->x, position->y, position->z),
+                                             Quaternionf(rotation->x, rotation->y, rotation->z, rotation->w));
     return clone != nullptr ? WrapperOf(clone) : nullptr;
 }
 
@@ -60,14 +60,14 @@ void DisableBehavioursOf(Morva::GameObject& gameObject) {
     }
 }
 
-void DestroyDelayed(::Object* object, void*) {
+void DestroyDelayed(Morva::Object* object, void*) {
     if (object != nullptr) DestroyObjectImmediate(object, false);
 }
 
 // A destroyed behaviour stops taking part in the frame at once; the object goes at the next pass
 // of the delayed calls (or after t seconds of game time).
 void DestroyObjectFromScript(int32_t instanceID, float t) {
-    ::Object* object = FindObjectFromInstanceIDUnlocked(instanceID);
+    Morva::Object* object = FindObjectFromInstanceIDUnlocked(instanceID);
     if (object == nullptr) return;
     if (t <= 0.0f) {
         if (::Behaviour* behaviour = dynamic_object_cast<::Behaviour>(object)) {
@@ -92,10 +92,10 @@ void Object_Destroy(MorvaEngine::Object* obj, float t) {
 
 void Object_DestroyImmediate(MorvaEngine::Object* obj, int32_t) {
     // allowDestroyingAssets is accepted and has no effect.
-    if (::Object* object = ScriptingObjectToObject(obj)) DestroyObjectImmediateFromScript(object);
+    if (Morva::Object* object = ScriptingObjectToObject(obj)) DestroyObjectImmediateFromScript(object);
 }
 
-bool KeptBySearch(::Object* object) {
+bool KeptBySearch(Morva::Object* object) {
     if ((object->GetHideFlags() & kDontSave) != 0 || object->IsPersistent()) return false;
     if (Morva::GameObject* gameObject = dynamic_object_cast<Morva::GameObject>(object))
         return gameObject->IsActiveInHierarchy();
@@ -117,7 +117,7 @@ System::String* Object_get_name(MorvaEngine::Object* self) {
 }
 
 void Object_set_name(MorvaEngine::Object* self, System::String* value) {
-    ::Object* object = ScriptingObjectToObjectOrThrow(self);
+    Morva::Object* object = ScriptingObjectToObjectOrThrow(self);
     object->SetName(ICallString::ToUTF8(value).c_str());
 }
 
@@ -128,7 +128,7 @@ void Object_set_hideFlags(MorvaEngine::Object* self, int32_t value) {
 }
 
 System::String* Object_ToString(MorvaEngine::Object* self) {
-    ::Object* object = ScriptingObjectToObject(self);
+    Morva::Object* object = ScriptingObjectToObject(self);
     if (object == nullptr) return System::String::New("null");
     std::string typeName;
     if (IsDerivedFrom(object->GetCachedClassID(), kMonoBehaviourClassID)) {
@@ -145,7 +145,7 @@ System::String* Object_ToString(MorvaEngine::Object* self) {
 
 // Never raises: a dead or null target is ignored.
 void Object_DontDestroyOnLoad(MorvaEngine::Object* target) {
-    if (::Object* object = ScriptingObjectToObject(target)) AddToKeepList(object);
+    if (Morva::Object* object = ScriptingObjectToObject(target)) AddToKeepList(object);
 }
 }  // namespace
 

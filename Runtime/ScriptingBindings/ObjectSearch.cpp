@@ -9,7 +9,7 @@
 
 namespace MorvaEngine {
 
-ScriptingArray* FindObjectsOfScriptingType(ScriptingObject* type, bool (*keep)(::Object* object)) {
+ScriptingArray* FindObjectsOfScriptingType(ScriptingObject* type, bool (*keep)(Morva::Object* object)) {
     ScriptingClass* klass = type != nullptr ? GetScriptingClassFromSystemType(type) : nullptr;
     if (klass == nullptr) {
         ErrorString("FindAllObjectsOfType: Invalid Type");
@@ -23,10 +23,10 @@ ScriptingArray* FindObjectsOfScriptingType(ScriptingObject* type, bool (*keep)(:
         ErrorString("FindAllObjectsOfType: The type has to be derived from MorvaEngine.Object. Type is " + name + ".");
         return nullptr;
     }
-    std::vector<::Object*> objects;
+    std::vector<Morva::Object*> objects;
     FindObjectsOfClass(classID, &objects, true);
     std::vector<int32_t> kept;
-    for (::Object* object : objects) {
+    for (Morva::Object* object : objects) {
         if (keep != nullptr && !keep(object)) continue;
         ScriptingObject* wrapper = GetScriptingWrapper(object);
         if (wrapper == nullptr) continue;

@@ -27,7 +27,7 @@ Native& Physics2DComponentOrThrow(ScriptingObject* self) {
 }
 
 template <class Managed>
-Managed* Physics2DWrapper(::Object* object) {
+Managed* Physics2DWrapper(Morva::Object* object) {
     return static_cast<Managed*>(object != nullptr ? GetScriptingWrapper(object) : nullptr);
 }
 

@@ -40,7 +40,7 @@ Native& PhysicsComponentOrThrow(ScriptingObject* self) {
 }
 
 template <class Managed>
-Managed* PhysicsWrapper(::Object* object) {
+Managed* PhysicsWrapper(Morva::Object* object) {
     return static_cast<Managed*>(object != nullptr ? GetScriptingWrapper(object) : nullptr);
 }
 

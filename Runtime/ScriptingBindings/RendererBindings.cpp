@@ -51,7 +51,7 @@ void AssignRendererMaterials(::Renderer& renderer, ScriptingArray* array) {
     renderer.SetMaterialCount(count);
     for (int i = 0; i < count; ++i) {
         const int32_t id = GetInstanceIDFromScriptingWrapper(GetScriptingArrayObjectElement(array, i));
-        ::Object* resolved = id != 0 ? ResolveObjectReference(id) : nullptr;
+        Morva::Object* resolved = id != 0 ? ResolveObjectReference(id) : nullptr;
         renderer.SetMaterialRaw(i, PPtr<Morva::Material>(resolved != nullptr ? resolved->GetInstanceID() : 0));
     }
 }
@@ -128,7 +128,7 @@ void Renderer_set_sortingOrder(MorvaEngine::Renderer* self, int32_t value) {
 }
 
 MorvaEngine::Renderer* FirstRendererOf(Morva::GameObject* gameObject) {
-    ::Object* renderer = gameObject != nullptr ? gameObject->FindComponentOfClass(::Renderer::kClassID) : nullptr;
+    Morva::Object* renderer = gameObject != nullptr ? gameObject->FindComponentOfClass(::Renderer::kClassID) : nullptr;
     return renderer != nullptr ? static_cast<MorvaEngine::Renderer*>(GetScriptingWrapper(renderer)) : nullptr;
 }
 MorvaEngine::Renderer* Component_get_renderer(MorvaEngine::Component* self) {

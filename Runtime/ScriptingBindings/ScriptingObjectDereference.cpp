@@ -5,19 +5,19 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 
-Object* ScriptingWrapperToObject(ScriptingObject* wrapper, int expectedClassID) {
+Morva::Object* ScriptingWrapperToObject(ScriptingObject* wrapper, int expectedClassID) {
     if (wrapper == nullptr) return nullptr;
     int32_t instanceID = GetInstanceIDFromScriptingWrapper(wrapper);
     if (instanceID == 0) return nullptr;  // before the cached pointer: an unbound handle is never alive
-    if (Object* cached = GetCachedPtrFromScriptingWrapper(wrapper)) return cached;
-    Object* object = ResolveObjectReference(instanceID);
+    if (Morva::Object* cached = GetCachedPtrFromScriptingWrapper(wrapper)) return cached;
+    Morva::Object* object = ResolveObjectReference(instanceID);
     // A wrapper naming an object of an unrelated class counts as none, never as a wrongly typed object.
     if (object == nullptr || !IsDerivedFrom(object->GetCachedClassID(), expectedClassID)) return nullptr;
     return object;
 }
 
-Object* ScriptingWrapperToObjectOrThrow(ScriptingObject* wrapper, int expectedClassID) {
-    Object* object = ScriptingWrapperToObject(wrapper, expectedClassID);
+Morva::Object* ScriptingWrapperToObjectOrThrow(ScriptingObject* wrapper, int expectedClassID) {
+    Morva::Object* object = ScriptingWrapperToObject(wrapper, expectedClassID);
     if (object == nullptr) RaiseNullExceptionObject(wrapper);
     return object;
 }

@@ -6,13 +6,15 @@
 
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+namespace Morva {
 class Object;
+}
 
-Object* ScriptingWrapperToObject(ScriptingObject* wrapper, int expectedClassID);
+Morva::Object* ScriptingWrapperToObject(ScriptingObject* wrapper, int expectedClassID);
 // NullReferenceException with an empty message when none.
-Object* ScriptingWrapperToObjectOrThrow(ScriptingObject* wrapper, int expectedClassID);
+Morva::Object* ScriptingWrapperToObjectOrThrow(ScriptingObject* wrapper, int expectedClassID);
 
-inline Object* ScriptingObjectToObject(ScriptingObject* wrapper) { return ScriptingWrapperToObject(wrapper, 0); }
-inline Object* ScriptingObjectToObjectOrThrow(ScriptingObject* wrapper) {
+inline Morva::Object* ScriptingObjectToObject(ScriptingObject* wrapper) { return ScriptingWrapperToObject(wrapper, 0); }
+inline Morva::Object* ScriptingObjectToObjectOrThrow(ScriptingObject* wrapper) {
     return ScriptingWrapperToObjectOrThrow(wrapper, 0);
 }

@@ -115,7 +115,7 @@ float WWW_get_progress(MorvaEngine::WWW* self) { return Request(self)->GetProgre
 float WWW_get_uploadProgress(MorvaEngine::WWW* self) { return Request(self)->GetUploadProgress(); }
 
 // A coroutine yielding a managed WWW waits for its request (a disposed one continues at once).
-bool WaitForWebRequest(ScriptingObject* value, ::Object* owner, void (*continuation)(::Object*, void*),
+bool WaitForWebRequest(ScriptingObject* value, Morva::Object* owner, void (*continuation)(Morva::Object*, void*),
                        void (*cleanup)(void*), void* record) {
     auto* www = static_cast<MorvaEngine::WWW*>(value);
     ContinueCoroutineWhenWWWDone(reinterpret_cast<::WWW*>(www->m_Ptr), continuation, owner, record, cleanup);

@@ -19,7 +19,7 @@ bool ByInstanceID(const AwakeAfterLoadQueue::Item& a, const AwakeAfterLoadQueue:
 void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function) { s_ExecutionOrder = function; }
 
 int ScriptExecutionOrderOf(int32_t instanceID) {
-    Object* object = ResolveObjectReference(instanceID);
+    Morva::Object* object = ResolveObjectReference(instanceID);
     if (object == nullptr || !IsDerivedFrom(object->GetCachedClassID(), kMonoBehaviourClassID)) return 0;
     return s_ExecutionOrder != nullptr ? s_ExecutionOrder(*object) : 0;
 }
@@ -42,7 +42,7 @@ void AwakeAfterLoadQueue::Reserve(size_t count) {
     for (int bucket = 1; bucket < kBucketCount; ++bucket) m_Buckets[bucket].reserve(count);
 }
 
-void AwakeAfterLoadQueue::Add(Object& object) {
+void AwakeAfterLoadQueue::Add(Morva::Object& object) {
     int classID = object.GetClassID();
     m_Buckets[BucketForClass(classID)].push_back(Item{&object, object.GetInstanceID(), classID});
 }
@@ -62,7 +62,7 @@ void AwakeAfterLoadQueue::RegisterAllInstanceIDs() {
 void AwakeAfterLoadQueue::AwakeItems(const std::vector<Item>& items, int awakeMode) {
     // Look each object up again: an earlier awake call may have destroyed it.
     for (const Item& item : items)
-        if (Object* object = ResolveObjectReference(item.instanceID)) object->AwakeAfterLoad(awakeMode);
+        if (Morva::Object* object = ResolveObjectReference(item.instanceID)) object->AwakeAfterLoad(awakeMode);
 }
 
 void AwakeAfterLoadQueue::AwakeBucketSortedByID(int bucket, int awakeMode) {

@@ -9,7 +9,9 @@
 
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
+namespace Morva {
 class Object;
+}
 
 class AwakeAfterLoadQueue {
   public:
@@ -18,7 +20,7 @@ class AwakeAfterLoadQueue {
     static constexpr int kScriptBucket = 7;
 
     struct Item {
-        Object* object;
+        Morva::Object* object;
         int32_t instanceID;
         int32_t classID;
     };
@@ -28,7 +30,7 @@ class AwakeAfterLoadQueue {
 
     // Room in buckets 1 to 7 (the managers' bucket grows as needed).
     void Reserve(size_t count);
-    void Add(Object& object);
+    void Add(Morva::Object& object);
     // Publishes every object in the instance-ID map under one hold of the object lock.
     void RegisterAllInstanceIDs();
     void AwakeAllSortedByID(int awakeMode);
@@ -51,6 +53,6 @@ class AwakeAfterLoadQueue {
 
 // The execution order of a script behaviour's script; installed by the scripting module (until then
 // every behaviour has order 0).
-typedef int (*ScriptExecutionOrderFunction)(Object& behaviour);
+typedef int (*ScriptExecutionOrderFunction)(Morva::Object& behaviour);
 void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
 int ScriptExecutionOrderOf(int32_t instanceID);

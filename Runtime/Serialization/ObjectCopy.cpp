@@ -12,11 +12,11 @@ namespace {
 constexpr int kAwakeFromCopy = 4;
 }  // namespace
 
-void GenerateTypeTreeForObject(Object& object, TypeTree& root, uint32_t options) {
+void GenerateTypeTreeForObject(Morva::Object& object, TypeTree& root, uint32_t options) {
     GenerateTypeTree(object, root, options);
 }
 
-void WriteObjectToBuffer(Object& object, std::vector<uint8_t>& buffer, uint32_t options) {
+void WriteObjectToBuffer(Morva::Object& object, std::vector<uint8_t>& buffer, uint32_t options) {
     std::vector<uint8_t>().swap(buffer);
     MemoryCacheWriter cache(buffer);
     CachedWriter writer;
@@ -31,7 +31,7 @@ void WriteObjectToBuffer(Object& object, std::vector<uint8_t>& buffer, uint32_t 
     buffer.shrink_to_fit();
 }
 
-void ReadObjectFromBuffer(Object& object, const std::vector<uint8_t>& buffer, uint32_t options) {
+void ReadObjectFromBuffer(Morva::Object& object, const std::vector<uint8_t>& buffer, uint32_t options) {
     MemoryCacheReader cache(buffer);
     CachedReader reader;
     reader.InitRead(cache, 0, buffer.size());
@@ -42,7 +42,7 @@ void ReadObjectFromBuffer(Object& object, const std::vector<uint8_t>& buffer, ui
     if (end > buffer.size()) ReportLogMessage("Error while reading serialized data.", __LINE__, kLogModeError);
 }
 
-bool CopySerializedObject(Object& source, Object& destination) {
+bool CopySerializedObject(Morva::Object& source, Morva::Object& destination) {
     if (source.GetCachedClassID() != destination.GetCachedClassID()) {
         ReportLogMessage("Source and Destination Types do not match", __LINE__, kLogModeError);
         return false;
@@ -65,14 +65,14 @@ bool CopySerializedObject(Object& source, Object& destination) {
     return true;
 }
 
-void CollectReferencedIDs(Object& object, std::set<int32_t>& ids) {
+void CollectReferencedIDs(Morva::Object& object, std::set<int32_t>& ids) {
     IDCollectorFunctor collector(ids);
     collector.GenerateInstanceID(object.GetInstanceID(), kStrongPPtrMask);
 }
 
 int32_t IDCollectorFunctor::GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) {
     if ((metaFlags & kStrongPPtrMask) == 0) return instanceID;
-    Object* object = ResolveObjectReference(instanceID);
+    Morva::Object* object = ResolveObjectReference(instanceID);
     if (object == nullptr) return instanceID;
     if (!m_IDs.insert(instanceID).second) return instanceID;
     RemapObjectReferences(*object, *this, false, 0);

@@ -8,17 +8,19 @@
 
 #include "Runtime/Serialization/GenerateIDFunctor.h"
 
+namespace Morva {
 class Object;
+}
 class TypeTree;
 
-void GenerateTypeTreeForObject(Object& object, TypeTree& root, uint32_t options);
+void GenerateTypeTreeForObject(Morva::Object& object, TypeTree& root, uint32_t options);
 // The buffer afterwards holds exactly the object's binary form.
-void WriteObjectToBuffer(Object& object, std::vector<uint8_t>& buffer, uint32_t options);
-void ReadObjectFromBuffer(Object& object, const std::vector<uint8_t>& buffer, uint32_t options);
+void WriteObjectToBuffer(Morva::Object& object, std::vector<uint8_t>& buffer, uint32_t options);
+void ReadObjectFromBuffer(Morva::Object& object, const std::vector<uint8_t>& buffer, uint32_t options);
 // Both objects must be of one class (and of one layout for script components); false otherwise.
-bool CopySerializedObject(Object& source, Object& destination);
+bool CopySerializedObject(Morva::Object& source, Morva::Object& destination);
 // Adds the object and everything reachable through references marked as followed.
-void CollectReferencedIDs(Object& object, std::set<int32_t>& ids);
+void CollectReferencedIDs(Morva::Object& object, std::set<int32_t>& ids);
 
 class IDCollectorFunctor : public GenerateIDFunctor {
   public:

@@ -342,7 +342,7 @@ void PersistentManager::DestroyInFile(int32_t instanceID) {
 }
 
 void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int mode) {
-    Object* object = FindObjectFromInstanceID(instanceID);
+    Morva::Object* object = FindObjectFromInstanceID(instanceID);
     if (object != nullptr && !object->IsPersistent()) return;
     Mutex::AutoLock lock(m_MainMutex);
     if (mode == 1) DestroyInFile(instanceID);
@@ -419,16 +419,16 @@ FileIdentifierPair PersistentManager::InstanceIDToLocalReference(int32_t instanc
 
 // --- Loading ----------------------------------------------------------------------------------------
 
-Object* PersistentManager::LoadObject(int32_t instanceID) {
+Morva::Object* PersistentManager::LoadObject(int32_t instanceID) {
     Mutex::AutoLock lock(m_MainMutex);
-    if (Object* threaded = TakeCompletedEntry(instanceID)) return threaded;
-    if (Object* live = FindObjectFromInstanceID(instanceID)) return live;
+    if (Morva::Object* threaded = TakeCompletedEntry(instanceID)) return threaded;
+    if (Morva::Object* live = FindObjectFromInstanceID(instanceID)) return live;
     ObjectFileIdentity identity;
     if (!m_Remapper.InstanceIDToFileAndPathID(instanceID, identity) || identity.serializedFileIndex == -1)
         return nullptr;
     SerializedFile* file = OpenStreamOfFileIndex(identity.serializedFileIndex);
     if (file == nullptr) return nullptr;
-    Object* object = nullptr;
+    Morva::Object* object = nullptr;
     PushActiveFile(identity.serializedFileIndex);
     file->ReadObject(identity.pathID, instanceID, kCreateObjectDefault, true, &object);
     PopActiveFile();
@@ -439,7 +439,7 @@ Object* PersistentManager::LoadObject(int32_t instanceID) {
     return object;
 }
 
-bool PersistentManager::ReloadFromDisk(Object* object) {
+bool PersistentManager::ReloadFromDisk(Morva::Object* object) {
     Mutex::AutoLock lock(m_MainMutex);
     ObjectFileIdentity identity;
     if (object == nullptr || !m_Remapper.InstanceIDToFileAndPathID(object->GetInstanceID(), identity)) {

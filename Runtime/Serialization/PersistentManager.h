@@ -20,7 +20,9 @@
 #include "Runtime/Serialization/SerializedFile.h"
 
 class AwakeAfterLoadQueue;
+namespace Morva {
 class Object;
+}
 
 // Counts the items of a batch load into an optional progress output (scaled, never above scale).
 struct LoadProgressCounter {
@@ -92,8 +94,8 @@ class PersistentManager : public IPersistentManager {
     void PopActiveFile() { m_ActiveFiles.pop_back(); }
 
     // Loading on the main thread.
-    Object* LoadObject(int32_t instanceID);
-    bool ReloadFromDisk(Object* object);
+    Morva::Object* LoadObject(int32_t instanceID);
+    bool ReloadFromDisk(Morva::Object* object);
     // Registers and awakens (in class order) every object read on another thread; only while no
     // load runs on the loading thread.
     void IntegrateAllThreadedObjects();
@@ -115,8 +117,8 @@ class PersistentManager : public IPersistentManager {
     // Activates queued objects until the budget has passed (at least one per call); never waits.
     void IntegrateThreadedObjects(float budgetSeconds);
     static void AwakeQueue(AwakeAfterLoadQueue& queue);
-    Object* TakeCompletedEntry(int32_t instanceID);
-    Object* FindQueuedObject(int32_t instanceID);
+    Morva::Object* TakeCompletedEntry(int32_t instanceID);
+    Morva::Object* FindQueuedObject(int32_t instanceID);
     bool IsQueuedOrBeingLoaded(int32_t instanceID);
     bool HasObjectsToIntegrate();
     bool IsIntegrationAllowed();
@@ -124,8 +126,8 @@ class PersistentManager : public IPersistentManager {
     void ClearQueuedAndLiveIDs(int32_t* instanceIDs, int count);
 
     // IPersistentManager.
-    Object* ReadObject(int32_t instanceID) override { return LoadObject(instanceID); }
-    Object* ReadObjectThreaded(int32_t instanceID) override;
+    Morva::Object* ReadObject(int32_t instanceID) override { return LoadObject(instanceID); }
+    Morva::Object* ReadObjectThreaded(int32_t instanceID) override;
     bool IsInstanceIDLoadable(int32_t instanceID) override { return IsObjectAvailable(instanceID); }
     int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int32_t pathID) override {
         return LocalReferenceToInstanceID(fileID, pathID);
@@ -150,7 +152,7 @@ class PersistentManager : public IPersistentManager {
     void DestroyInFile(int32_t instanceID);
     struct ActivationEntry {
         int32_t instanceID;
-        Object* object;
+        Morva::Object* object;
         bool completed;
     };
     typedef std::list<ActivationEntry> ActivationQueue;
@@ -161,8 +163,8 @@ class PersistentManager : public IPersistentManager {
     void ActivateEntry(const ActivationEntry& entry);
     // The common core of the loading-thread readers; caller holds the main mutex, the file is open
     // and its index active.
-    Object* ReadQueuedEntry(SerializedFile& file, int32_t pathID, int32_t instanceID, bool persistent,
-                            LoadProgressCounter* progress);
+    Morva::Object* ReadQueuedEntry(SerializedFile& file, int32_t pathID, int32_t instanceID, bool persistent,
+                                   LoadProgressCounter* progress);
 
     std::vector<SerializedFile*> m_Files;
     std::vector<std::map<int32_t, int32_t>> m_LocalToGlobal;

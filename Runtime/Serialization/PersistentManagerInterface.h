@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace Morva {
 class Object;
+}
 
 struct FileIdentifierPair {
     int32_t fileID;
@@ -25,9 +27,9 @@ class IPersistentManager {
     virtual ~IPersistentManager() = default;
 
     // Main thread: the object of the ID, read from its file when needed; null when not loadable.
-    virtual Object* ReadObject(int32_t instanceID) = 0;
+    virtual Morva::Object* ReadObject(int32_t instanceID) = 0;
     // Any other thread: an object being integrated, or read on this thread (creation mode 1).
-    virtual Object* ReadObjectThreaded(int32_t instanceID) = 0;
+    virtual Morva::Object* ReadObjectThreaded(int32_t instanceID) = 0;
     virtual bool IsInstanceIDLoadable(int32_t instanceID) = 0;
     // Mode 1 also removes the object from its file's object table.
     virtual void MakeObjectUnpersistent(int32_t instanceID, int mode) = 0;

@@ -51,7 +51,7 @@ void PersistentManager::ActivateEntry(const ActivationEntry& entry) {
     entry.object->AwakeAfterLoad(kAwakeFromLoadThreaded);
 }
 
-Object* PersistentManager::FindQueuedObject(int32_t instanceID) {
+Morva::Object* PersistentManager::FindQueuedObject(int32_t instanceID) {
     Mutex::AutoLock integration(m_IntegrationMutex);
     auto it = m_QueueIndex.find(instanceID);
     return it == m_QueueIndex.end() ? nullptr : it->second->object;
@@ -85,14 +85,14 @@ void PersistentManager::ClearQueuedAndLiveIDs(int32_t* instanceIDs, int count) {
 
 // --- Loading thread ---------------------------------------------------------------------------------
 
-Object* PersistentManager::ReadQueuedEntry(SerializedFile& file, int32_t pathID, int32_t instanceID, bool persistent,
-                                           LoadProgressCounter* progress) {
+Morva::Object* PersistentManager::ReadQueuedEntry(SerializedFile& file, int32_t pathID, int32_t instanceID,
+                                                  bool persistent, LoadProgressCounter* progress) {
     ActivationQueue::iterator entry;
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         entry = AddQueueEntry(instanceID);
     }
-    Object* object = nullptr;
+    Morva::Object* object = nullptr;
     file.ReadObject(pathID, instanceID, kCreateObjectFromNonMainThread, persistent, &object);
     if (progress != nullptr) progress->ItemProcessed();
     if (object != nullptr) object->AwakeAfterLoadThreaded();
@@ -103,9 +103,9 @@ Object* PersistentManager::ReadQueuedEntry(SerializedFile& file, int32_t pathID,
     return object;
 }
 
-Object* PersistentManager::ReadObjectThreaded(int32_t instanceID) {
+Morva::Object* PersistentManager::ReadObjectThreaded(int32_t instanceID) {
     Mutex::AutoLock lock(m_MainMutex);
-    if (Object* queued = FindQueuedObject(instanceID)) return queued;
+    if (Morva::Object* queued = FindQueuedObject(instanceID)) return queued;
     ObjectFileIdentity identity;
     if (!m_Remapper.InstanceIDToFileAndPathID(instanceID, identity) || identity.serializedFileIndex == -1)
         return nullptr;
@@ -121,7 +121,7 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID) {
         entry = AddQueueEntry(instanceID);
         m_BeingLoaded.insert(instanceID);
     }
-    Object* object = nullptr;
+    Morva::Object* object = nullptr;
     file->ReadObject(identity.pathID, instanceID, kCreateObjectFromNonMainThread, persistent, &object);
     PopActiveFile();
     if (object != nullptr) object->AwakeAfterLoadThreaded();
@@ -276,7 +276,7 @@ void PersistentManager::IntegrateAllThreadedObjects() {
 
 void PersistentManager::AwakeQueue(AwakeAfterLoadQueue& queue) { queue.AwakeAllSortedByID(kAwakeFromLoadThreaded); }
 
-Object* PersistentManager::TakeCompletedEntry(int32_t instanceID) {
+Morva::Object* PersistentManager::TakeCompletedEntry(int32_t instanceID) {
     m_IntegrationMutex.Lock();
     auto indexed = m_QueueIndex.find(instanceID);
     if (indexed == m_QueueIndex.end()) {

@@ -329,7 +329,7 @@ bool SerializedFile::MarkDestroyed(int32_t pathID) {
 void SerializedFile::AddExternalReference(const ExternalReference& reference) { m_Externals.push_back(reference); }
 
 void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, int creationMode, bool persistent,
-                                Object** object) {
+                                Morva::Object** object) {
     const ObjectEntry* entry = FindEntry(pathID);
     if (entry == nullptr || entry->destroyed != 0) return;
 
@@ -341,7 +341,7 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, int creation
             return;
         }
     }
-    Object* target = *object;
+    Morva::Object* target = *object;
     target->SetIsPersistent(persistent);
 
     if (m_BigEndian == 0) {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace Morva {
 class Object;
+}
 class CacheReaderBase;
 class ResourceImage;
 
@@ -60,7 +62,7 @@ class SerializedFile {
 
     // Reads the object of pathID into *object, creating it when *object is null. Creation mode 1
     // leaves a new object unregistered (loading thread).
-    void ReadObject(int32_t pathID, int32_t instanceID, int creationMode, bool persistent, Object** object);
+    void ReadObject(int32_t pathID, int32_t instanceID, int creationMode, bool persistent, Morva::Object** object);
 
     bool IsAvailable(int32_t pathID) const;
     int GetClassID(int32_t pathID) const;

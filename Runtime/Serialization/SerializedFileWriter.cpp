@@ -54,8 +54,8 @@ class WriterReferenceTranslation : public IPersistentManager {
     }
     ~WriterReferenceTranslation() override { SetPersistentManagerInterface(m_Previous); }
 
-    Object* ReadObject(int32_t id) override { return m_Previous ? m_Previous->ReadObject(id) : nullptr; }
-    Object* ReadObjectThreaded(int32_t id) override {
+    Morva::Object* ReadObject(int32_t id) override { return m_Previous ? m_Previous->ReadObject(id) : nullptr; }
+    Morva::Object* ReadObjectThreaded(int32_t id) override {
         return m_Previous ? m_Previous->ReadObjectThreaded(id) : nullptr;
     }
     bool IsInstanceIDLoadable(int32_t id) override { return m_Previous && m_Previous->IsInstanceIDLoadable(id); }
@@ -88,7 +88,7 @@ class WriterReferenceTranslation : public IPersistentManager {
 
 }  // namespace
 
-int32_t SerializedFileWriter::AddObject(Object& object, int32_t pathID) {
+int32_t SerializedFileWriter::AddObject(Morva::Object& object, int32_t pathID) {
     if (pathID == 0) pathID = m_NextPathID;
     if (!m_UsedPathIDs.insert(pathID).second) return 0;
     m_Items.push_back(Item{&object, pathID, object.GetClassID(), {}});

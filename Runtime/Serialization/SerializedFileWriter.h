@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+namespace Morva {
 class Object;
+}
 
 struct SerializedFileWriteOptions {
     uint32_t formatVersion = 9;  // 0 or 2 to 9
@@ -45,7 +47,7 @@ struct SerializedFileLayout {
 class SerializedFileWriter {
   public:
     // pathID 0 takes the next free path ID (from 1). Returns the path ID; 0 when it is taken.
-    int32_t AddObject(Object& object, int32_t pathID = 0);
+    int32_t AddObject(Morva::Object& object, int32_t pathID = 0);
     // An object record with given bytes (for damaged or hand-made data).
     int32_t AddRawObject(int classID, const std::vector<uint8_t>& bytes, int32_t pathID = 0);
     // Returns the file ID (from 1) of the path, adding it when new.
@@ -63,7 +65,7 @@ class SerializedFileWriter {
 
   private:
     struct Item {
-        Object* object;
+        Morva::Object* object;
         int32_t pathID;
         int classID;
         std::vector<uint8_t> bytes;

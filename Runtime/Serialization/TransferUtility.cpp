@@ -16,7 +16,7 @@ int32_t BinaryReadTransfer::TransferPPtrFromFile(int32_t fileID, int32_t pathID)
     return FileIDAndPathIDToInstanceID(fileID, pathID);
 }
 
-bool WriteObjectToVector(Object& object, std::vector<uint8_t>& out, uint32_t options) {
+bool WriteObjectToVector(Morva::Object& object, std::vector<uint8_t>& out, uint32_t options) {
     out.clear();
     MemoryCacheWriter cache(out);
     CachedWriter writer;
@@ -27,7 +27,7 @@ bool WriteObjectToVector(Object& object, std::vector<uint8_t>& out, uint32_t opt
     return writer.CompleteWriting();
 }
 
-bool ReadObjectFromCache(Object& object, CacheReaderBase& cache, size_t position, size_t size, uint32_t options,
+bool ReadObjectFromCache(Morva::Object& object, CacheReaderBase& cache, size_t position, size_t size, uint32_t options,
                          size_t* endPosition) {
     CachedReader reader;
     reader.InitRead(cache, position, size);
@@ -39,12 +39,12 @@ bool ReadObjectFromCache(Object& object, CacheReaderBase& cache, size_t position
     return !reader.IsOutOfBounds();
 }
 
-bool ReadObjectFromVector(Object& object, const std::vector<uint8_t>& data, uint32_t options) {
+bool ReadObjectFromVector(Morva::Object& object, const std::vector<uint8_t>& data, uint32_t options) {
     MemoryCacheReader cache(data);
     return ReadObjectFromCache(object, cache, 0, data.size(), options);
 }
 
-void GenerateTypeTree(Object& object, TypeTree& tree, uint32_t options) {
+void GenerateTypeTree(Morva::Object& object, TypeTree& tree, uint32_t options) {
     tree = TypeTree();
     RTTI* record = FindClassRecord(object.GetClassID());
     size_t size = record != nullptr && record->size > 0 ? size_t(record->size) : 0;
@@ -52,7 +52,7 @@ void GenerateTypeTree(Object& object, TypeTree& tree, uint32_t options) {
     object.TransferTypeTree(transfer);
 }
 
-void RemapObjectReferences(Object& object, GenerateIDFunctor& functor, bool writeBack, uint32_t options) {
+void RemapObjectReferences(Morva::Object& object, GenerateIDFunctor& functor, bool writeBack, uint32_t options) {
     PPtrRemapTransfer transfer(options, writeBack);
     transfer.SetGenerateIDFunctor(&functor);
     object.TransferPPtrRemap(transfer);

@@ -57,7 +57,7 @@ class GraphicsSettings : public GlobalGameManager {
     static void InitializeClass();
     static void CleanupClass();
 
-    std::vector<PPtr<Object>> m_AlwaysIncludedShaders;
+    std::vector<PPtr<Morva::Object>> m_AlwaysIncludedShaders;
 };
 
 // The rendering module's render-manager creation and destruction, run by GraphicsSettings' class

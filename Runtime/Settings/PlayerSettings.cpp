@@ -223,7 +223,7 @@ int PlayerSettings::GetEffectiveColorSpace() const {
 
 void PlayerSettings::ApplyDefaultCursor() {
     // Only a Texture2D makes a cursor; anything else (or nothing loadable) leaves the cursor as it was.
-    Object* texture = defaultCursor.IsNull() ? nullptr : static_cast<Object*>(defaultCursor);
+    Morva::Object* texture = defaultCursor.IsNull() ? nullptr : static_cast<Morva::Object*>(defaultCursor);
     if (texture != nullptr && !::IsDerivedFrom(texture->GetClassID(), kCursorTexture2DClassID)) texture = nullptr;
     SetDefaultCursor(texture, cursorHotspot.x, cursorHotspot.y);
 }

@@ -56,7 +56,7 @@ class PlayerSettings : public GlobalGameManager {
     int32_t accelerometerFrequency;
     std::string companyName;
     std::string productName;
-    PPtr<Object> defaultCursor;
+    PPtr<Morva::Object> defaultCursor;
     SerializedVector2f cursorHotspot;
     int32_t defaultScreenWidth;
     int32_t defaultScreenHeight;

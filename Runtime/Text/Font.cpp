@@ -95,9 +95,9 @@ float Font::FontSizeForLineHeight(float height) const {
     return float(m_Layout.m_FontSize) * height / m_Layout.m_LineSpacing;
 }
 
-Object* Font::GetMaterial() const { return ResolveObjectReference(m_Layout.m_DefaultMaterial.GetInstanceID()); }
+Morva::Object* Font::GetMaterial() const { return ResolveObjectReference(m_Layout.m_DefaultMaterial.GetInstanceID()); }
 
-Object* Font::GetTexture() const { return ResolveObjectReference(m_Layout.m_Texture.GetInstanceID()); }
+Morva::Object* Font::GetTexture() const { return ResolveObjectReference(m_Layout.m_Texture.GetInstanceID()); }
 
 void Font::IndexGlyphRecord(const CharacterInfo& record) {
     if (record.index <= 255 && record.size == 0 && record.style == 0) {

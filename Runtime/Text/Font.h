@@ -92,8 +92,8 @@ class Font : public NamedObject {
     float LineSpacingForSize(int size) const;
     float FontSizeForLineHeight(float height) const;
     bool IsDynamic() const { return m_Layout.m_ConvertCase == kDynamicFont; }
-    Object* GetMaterial() const;
-    Object* GetTexture() const;
+    Morva::Object* GetMaterial() const;
+    Morva::Object* GetTexture() const;
 
     float GetKerning() const { return m_Layout.m_Kerning; }
     float GetLineSpacing() const { return m_Layout.m_LineSpacing; }

@@ -24,7 +24,7 @@ namespace {
 int32_t gTextMeshBuiltinFont = 0;
 int32_t gTextMeshBuiltinFontOverride = 0;
 
-void TextMeshDidAddComponent(Object* receiver, int, MessageData&) {
+void TextMeshDidAddComponent(Morva::Object* receiver, int, MessageData&) {
     static_cast<TextMesh*>(receiver)->ApplyToMeshRenderer();
 }
 
@@ -188,7 +188,7 @@ void TextMesh::ApplyToMesh() {
 }
 
 void RefreshAllTextMeshes() {
-    std::vector<Object*> meshes;
+    std::vector<Morva::Object*> meshes;
     FindObjectsOfClass(TextMesh::kClassID, &meshes, false);
-    for (Object* mesh : meshes) static_cast<TextMesh*>(mesh)->ApplyToMesh();
+    for (Morva::Object* mesh : meshes) static_cast<TextMesh*>(mesh)->ApplyToMesh();
 }

@@ -37,7 +37,7 @@ std::vector<Texture*> CollectAllTextures() {
     std::vector<Texture*> textures;
     textures.reserve(ids.size());
     for (int32_t id : ids) {
-        Object* object = FindObjectFromInstanceID(id);
+        Morva::Object* object = FindObjectFromInstanceID(id);
         if (object == nullptr) object = LoadPersistentObject(id);
         if (object != nullptr && object->IsDerivedFrom<Texture>()) textures.push_back(static_cast<Texture*>(object));
     }

@@ -28,15 +28,15 @@ struct CanvasCameraReference {
     static constexpr const char* kClassName = "Camera";
 };
 
-void CanvasTransformChangedHandler(Object* receiver, int, MessageData& data) {
+void CanvasTransformChangedHandler(Morva::Object* receiver, int, MessageData& data) {
     static_cast<Canvas*>(receiver)->OnTransformChanged(uint32_t(data.data.intValue));
 }
 
-void CanvasHierarchyChangedHandler(Object* receiver, int, MessageData&) {
+void CanvasHierarchyChangedHandler(Morva::Object* receiver, int, MessageData&) {
     static_cast<Canvas*>(receiver)->OnCanvasHierarchyChanged();
 }
 
-Transform* TransformOf(Object* component) {
+Transform* TransformOf(Morva::Object* component) {
     auto* asComponent = dynamic_object_cast<Morva::Component>(component);
     Morva::GameObject* gameObject = asComponent != nullptr ? asComponent->GetGameObjectPtr() : nullptr;
     return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
@@ -205,7 +205,7 @@ Canvas* Canvas::GetSortingRoot() {
     return canvas;
 }
 
-Object* Canvas::GetRootCamera() const {
+Morva::Object* Canvas::GetRootCamera() const {
     const Canvas* root = this;
     while (root->m_ParentCanvas != nullptr) root = root->m_ParentCanvas;
     const CanvasCameraServices* services = GetCanvasCameraServices();
@@ -393,7 +393,7 @@ void Canvas::UpdateCanvasRectTransform(bool placeCamera) {
             w = float(ios::GetScreenManager().GetWidth());
             h = float(ios::GetScreenManager().GetHeight());
         } else {
-            Object* camera = GetRootCamera();
+            Morva::Object* camera = GetRootCamera();
             const CanvasCameraServices* services = GetCanvasCameraServices();
             Rectf viewport = services->pixelViewport(camera);
             w = viewport.width;

@@ -55,7 +55,7 @@ class Canvas : public Behaviour {
     // The effective render mode: the root's, with a camera-space root without a camera as overlay.
     int32_t GetRenderMode() const;
     // The root's camera (resolved through the installed camera services), or null.
-    Object* GetRootCamera() const;
+    Morva::Object* GetRootCamera() const;
     Canvas* GetParentCanvas() const { return m_ParentCanvas; }
     Canvas* GetRootCanvas();
     // The canvas that sorts this one: the first upward that overrides sorting or has no parent.

@@ -70,7 +70,7 @@ void DrawCanvasBatch(const BatchedMesh& record, int32_t batch) {
 }
 
 void SubmitCanvasBatch(Canvas& canvas, const BatchedMesh& record, const Matrix4x4f& localToWorld, int32_t batch,
-                       uint32_t layer, Object* camera, uint16_t order) {
+                       uint32_t layer, Morva::Object* camera, uint16_t order) {
     const CanvasCameraServices* services = GetCanvasCameraServices();
     if (services == nullptr) {
         ReportPendingHook(PendingHook::CanvasCameraServices);
@@ -93,7 +93,7 @@ void SubmitCanvasBatch(Canvas& canvas, const BatchedMesh& record, const Matrix4x
     services->submitBatch(submission);
 }
 
-bool CameraIsActive(Object* camera) {
+bool CameraIsActive(Morva::Object* camera) {
     const CanvasCameraServices* services = GetCanvasCameraServices();
     return services != nullptr && services->isActiveAndEnabled(camera);
 }
@@ -143,7 +143,7 @@ void DrawOverlayCanvases() {
         if (canvas->GetRenderMode() == kScreenSpaceOverlay) DrawOverlay(*canvas);
 }
 
-void SubmitForCamera(Canvas& canvas, Object* camera, uint16_t& counter, bool updateRect, bool force) {
+void SubmitForCamera(Canvas& canvas, Morva::Object* camera, uint16_t& counter, bool updateRect, bool force) {
     if (camera != nullptr && !force && !CameraIsActive(camera)) return;
     if (updateRect) canvas.UpdateCanvasRectTransform(true);
     const bool has = canvas.Prepare();
@@ -188,7 +188,7 @@ void SubmitCameraCanvases() {
             SubmitForCamera(*canvas, canvas->GetRootCamera(), counter, false, false);
 }
 
-void SubmitCanvasesForCamera(Object* camera) {
+void SubmitCanvasesForCamera(Morva::Object* camera) {
     SetGUIZTestMode(kGUIZTestLessEqual);
     uint16_t counter = 0;
     std::vector<Canvas*> canvases = GetCanvasManager().GetCanvases();

@@ -16,38 +16,38 @@
 
 namespace {
 
-Camera* CanvasCamera(Object* object) { return dynamic_object_cast<Camera>(object); }
+Camera* CanvasCamera(Morva::Object* object) { return dynamic_object_cast<Camera>(object); }
 
-Object* CanvasResolveCamera(int32_t instanceID) {
+Morva::Object* CanvasResolveCamera(int32_t instanceID) {
     return instanceID != 0 ? ResolveInstanceReference<Camera>(instanceID) : nullptr;
 }
 
-bool CanvasCameraActiveAndEnabled(Object* object) {
+bool CanvasCameraActiveAndEnabled(Morva::Object* object) {
     Camera* camera = CanvasCamera(object);
     return camera != nullptr && camera->IsAddedToManager();
 }
 
-Rectf CanvasCameraPixelViewport(Object* object) {
+Rectf CanvasCameraPixelViewport(Morva::Object* object) {
     Camera* camera = CanvasCamera(object);
     return camera != nullptr ? camera->GetScreenViewportRect(true) : Rectf();
 }
 
-bool CanvasCameraIsOrthographic(Object* object) {
+bool CanvasCameraIsOrthographic(Morva::Object* object) {
     Camera* camera = CanvasCamera(object);
     return camera != nullptr && camera->GetOrthographic();
 }
 
-float CanvasCameraOrthographicSize(Object* object) {
+float CanvasCameraOrthographicSize(Morva::Object* object) {
     Camera* camera = CanvasCamera(object);
     return camera != nullptr ? camera->GetOrthographicSize() : 0.0f;
 }
 
-float CanvasCameraFieldOfView(Object* object) {
+float CanvasCameraFieldOfView(Morva::Object* object) {
     Camera* camera = CanvasCamera(object);
     return camera != nullptr ? camera->GetFieldOfView() : 0.0f;
 }
 
-UI::CanvasRay CanvasCameraScreenPointToRay(Object* object, const Vector2f& point) {
+UI::CanvasRay CanvasCameraScreenPointToRay(Morva::Object* object, const Vector2f& point) {
     UI::CanvasRay result;
     result.direction = Vector3f(0, 0, 1);
     if (Camera* camera = CanvasCamera(object)) {

@@ -12,7 +12,7 @@
 namespace UI {
 
 namespace {
-void CanvasGroupParentChangedHandler(Object* receiver, int, MessageData&) {
+void CanvasGroupParentChangedHandler(Morva::Object* receiver, int, MessageData&) {
     static_cast<CanvasGroup*>(receiver)->SendCanvasGroupChanged();
 }
 }  // namespace

@@ -25,7 +25,7 @@ int32_t MakeDefaultCanvasMaterial(const char* shaderName, const char* materialNa
     if (services == nullptr) return 0;
     int32_t material = services->createMaterialWithShaderName(shaderName, kHideAndDontSave);
     if (material != 0)
-        if (Object* object = FindObjectFromInstanceID(material)) object->SetName(materialName);
+        if (Morva::Object* object = FindObjectFromInstanceID(material)) object->SetName(materialName);
     return material;
 }
 }  // namespace
@@ -145,7 +145,7 @@ void SendWillRenderCanvases() {
     invocation.Invoke();
 }
 
-void RenderCanvasesForCamera(Object* camera) {
+void RenderCanvasesForCamera(Morva::Object* camera) {
     UpdateCameraCanvasPlacement();
     SendWillRenderCanvases();
     SubmitCanvasesForCamera(camera);

@@ -8,7 +8,9 @@
 #include <set>
 #include <vector>
 
+namespace Morva {
 class Object;
+}
 
 namespace UI {
 
@@ -49,12 +51,12 @@ void SubmitWorldCanvases();
 void SubmitCameraCanvases();
 void DrawOverlayCanvases();
 // An on-demand camera render: placement, the will-render event, then this camera's canvases.
-void RenderCanvasesForCamera(Object* camera);
-void SubmitCanvasesForCamera(Object* camera);
+void RenderCanvasesForCamera(Morva::Object* camera);
+void SubmitCanvasesForCamera(Morva::Object* camera);
 
 // Drawing of one canvas (the hooks above call them).
 void DrawOverlay(Canvas& canvas);
-void SubmitForCamera(Canvas& canvas, Object* camera, uint16_t& counter, bool updateRect, bool force);
+void SubmitForCamera(Canvas& canvas, Morva::Object* camera, uint16_t& counter, bool updateRect, bool force);
 
 // The two default UI materials, made on first request and kept for the process; 0 while the
 // material services are not installed or the shader is missing.

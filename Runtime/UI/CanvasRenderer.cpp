@@ -21,11 +21,11 @@ namespace UI {
 
 namespace {
 
-void CanvasRendererTransformChangedHandler(Object* receiver, int, MessageData& data) {
+void CanvasRendererTransformChangedHandler(Morva::Object* receiver, int, MessageData& data) {
     static_cast<CanvasRenderer*>(receiver)->OnTransformChanged(uint32_t(data.data.intValue));
 }
 
-void CanvasRendererGroupChangedHandler(Object* receiver, int, MessageData&) {
+void CanvasRendererGroupChangedHandler(Morva::Object* receiver, int, MessageData&) {
     static_cast<CanvasRenderer*>(receiver)->OnCanvasGroupChanged();
 }
 

@@ -12,7 +12,9 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
+namespace Morva {
 class Object;
+}
 class MaterialPropertyBlock;
 
 namespace UI {
@@ -33,7 +35,7 @@ struct CanvasBatchSubmission {
     AABB bounds;  // the root canvas's bounds
     int32_t material = 0;
     uint32_t layer = 0;
-    Object* camera = nullptr;  // none: the global list every camera sees
+    Morva::Object* camera = nullptr;  // none: the global list every camera sees
     const MaterialPropertyBlock* properties = nullptr;
     // Sorting order of the sorting root in the high 16 bits, its sorting-layer value in the low 16.
     uint32_t sortingKey = 0;
@@ -41,14 +43,14 @@ struct CanvasBatchSubmission {
 
 struct CanvasCameraServices {
     // The camera an instance ID names, or null.
-    Object* (*resolveCamera)(int32_t instanceID) = nullptr;
+    Morva::Object* (*resolveCamera)(int32_t instanceID) = nullptr;
     // Active and enabled (in its manager).
-    bool (*isActiveAndEnabled)(Object* camera) = nullptr;
-    Rectf (*pixelViewport)(Object* camera) = nullptr;
-    bool (*isOrthographic)(Object* camera) = nullptr;
-    float (*orthographicSize)(Object* camera) = nullptr;
-    float (*fieldOfView)(Object* camera) = nullptr;
-    CanvasRay (*screenPointToRay)(Object* camera, const Vector2f& screenPoint) = nullptr;
+    bool (*isActiveAndEnabled)(Morva::Object* camera) = nullptr;
+    Rectf (*pixelViewport)(Morva::Object* camera) = nullptr;
+    bool (*isOrthographic)(Morva::Object* camera) = nullptr;
+    float (*orthographicSize)(Morva::Object* camera) = nullptr;
+    float (*fieldOfView)(Morva::Object* camera) = nullptr;
+    CanvasRay (*screenPointToRay)(Morva::Object* camera, const Vector2f& screenPoint) = nullptr;
     // The render manager's window rectangle, rounded to pixels and flipped for the active target.
     Rectf (*windowRect)() = nullptr;
     void (*submitBatch)(const CanvasBatchSubmission& submission) = nullptr;

@@ -32,7 +32,7 @@ RectTransform* AsRectTransform(Transform* transform) {
                : nullptr;
 }
 
-void RectTransformChangedHandler(Object* receiver, int, MessageData& data) {
+void RectTransformChangedHandler(Morva::Object* receiver, int, MessageData& data) {
     static_cast<RectTransform*>(receiver)->OnTransformChanged(uint32_t(data.data.intValue));
 }
 

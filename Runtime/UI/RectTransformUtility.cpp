@@ -91,7 +91,7 @@ struct PixelSnap {
 
 }  // namespace
 
-bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoint, Object* camera) {
+bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoint, Morva::Object* camera) {
     if (rect == nullptr) return true;
     Rectf r = rect->GetRect();
     const Vector3f local[4] = {Vector3f(r.x, r.y, 0), Vector3f(r.x, r.y + r.height, 0),

@@ -5,7 +5,9 @@
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2f.h"
 
+namespace Morva {
 class Object;
+}
 class Transform;
 
 namespace UI {
@@ -15,7 +17,7 @@ class RectTransform;
 
 // True without a rect transform. Without a camera the rectangle's corners are taken as screen
 // positions; with one, the camera's ray through the point must hit the rectangle.
-bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoint, Object* camera);
+bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoint, Morva::Object* camera);
 // The point (in transform's space) snapped to whole pixels of the canvas; unchanged when there is
 // nothing to snap (no canvas, a world-space canvas, a zero scale factor, no rect transform on it).
 Vector2f PixelAdjustPoint(const Vector2f& point, Transform* transform, Canvas* canvas);

@@ -40,7 +40,7 @@ class BenchBehaviour : public Behaviour {
     void TransferPPtrRemap(PPtrRemapTransfer& transfer) override { Transfer(transfer); }
 
     int32_t m_Counter = 0;
-    PPtr<Object> m_Target;
+    PPtr<Morva::Object> m_Target;
     ListNode m_Node;
 };
 
@@ -84,7 +84,7 @@ void BM_Instantiate100ObjectHierarchy(benchmark::State& state) {
     EnsureEngine();
     GameObject* original = BuildHierarchy(100);
     for (auto _ : state) {
-        Object* clone = CloneObject(*original);
+        Morva::Object* clone = CloneObject(*original);
         benchmark::DoNotOptimize(clone);
         state.PauseTiming();
         DestroyObjectImmediate(clone, true);

@@ -60,7 +60,7 @@ void DestroyLoadedLevel() {
     std::vector<int32_t> ids;
     FindInstanceIDsOfClass(Morva::GameObject::kClassID, &ids, false);
     for (int32_t id : ids)
-        if (Object* go = FindObjectFromInstanceID(id)) DestroyObjectImmediate(go);
+        if (Morva::Object* go = FindObjectFromInstanceID(id)) DestroyObjectImmediate(go);
 }
 
 void BM_PreloadQueueAdditiveLevelLoad(benchmark::State& state) {

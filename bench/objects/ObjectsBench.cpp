@@ -34,7 +34,7 @@ class SmallAsset : public NamedObject {
     float m_Speed = 1.5f;
     float m_Scale[3] = {1, 2, 3};
     bool m_Enabled = true;
-    PPtr<Object> m_Target;
+    PPtr<Morva::Object> m_Target;
 };
 
 template <class TransferFunction>
@@ -65,7 +65,7 @@ void Setup() {
 void BM_CreateDestroyThroughRegistry(benchmark::State& state) {
     Setup();
     for (auto _ : state) {
-        Object* object = CreateObjectOfClass(EditorExtension::kClassID, 0, MemoryLabel::BaseObject, 0);
+        Morva::Object* object = CreateObjectOfClass(EditorExtension::kClassID, 0, MemoryLabel::BaseObject, 0);
         benchmark::DoNotOptimize(object);
         DestroySingleObject(object);
     }
@@ -83,16 +83,16 @@ BENCHMARK(BM_CreateDestroyMallocBaseline);
 
 constexpr int kLiveObjects = 10000;
 
-std::vector<int32_t> LookupOrder(const std::vector<Object*>& objects) {
+std::vector<int32_t> LookupOrder(const std::vector<Morva::Object*>& objects) {
     std::vector<int32_t> ids;
-    for (Object* object : objects) ids.push_back(object->GetInstanceID());
+    for (Morva::Object* object : objects) ids.push_back(object->GetInstanceID());
     std::shuffle(ids.begin(), ids.end(), std::mt19937(7));
     return ids;
 }
 
 void BM_InstanceIDLookup(benchmark::State& state) {
     Setup();
-    std::vector<Object*> objects;
+    std::vector<Morva::Object*> objects;
     for (int i = 0; i < kLiveObjects; ++i) objects.push_back(CreateObject<EditorExtension>());
     std::vector<int32_t> ids = LookupOrder(objects);
     size_t i = 0;
@@ -100,14 +100,14 @@ void BM_InstanceIDLookup(benchmark::State& state) {
         benchmark::DoNotOptimize(FindObjectFromInstanceIDUnlocked(ids[i]));
         i = (i + 1) % ids.size();
     }
-    for (Object* object : objects) DestroySingleObject(object);
+    for (Morva::Object* object : objects) DestroySingleObject(object);
 }
 BENCHMARK(BM_InstanceIDLookup);
 
 void BM_InstanceIDLookupUnorderedMapBaseline(benchmark::State& state) {
     Setup();
-    std::vector<Object*> objects;
-    std::unordered_map<int32_t, Object*> map;
+    std::vector<Morva::Object*> objects;
+    std::unordered_map<int32_t, Morva::Object*> map;
     for (int i = 0; i < kLiveObjects; ++i) {
         objects.push_back(CreateObject<EditorExtension>());
         map[objects.back()->GetInstanceID()] = objects.back();
@@ -119,7 +119,7 @@ void BM_InstanceIDLookupUnorderedMapBaseline(benchmark::State& state) {
         benchmark::DoNotOptimize(it->second);
         i = (i + 1) % ids.size();
     }
-    for (Object* object : objects) DestroySingleObject(object);
+    for (Morva::Object* object : objects) DestroySingleObject(object);
 }
 BENCHMARK(BM_InstanceIDLookupUnorderedMapBaseline);
 

@@ -34,7 +34,7 @@ void BM_ManagedGetComponentTransform(benchmark::State& state) {
     for (auto _ : state)
         for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(go->GetComponent<MorvaEngine::Transform>());
     state.SetItemsProcessed(state.iterations() * kCalls);
-    DestroyObjectImmediate(static_cast<::Object*>(go->m_MorvaRuntimeReferenceData.cachedPtr), true);
+    DestroyObjectImmediate(static_cast<Morva::Object*>(go->m_MorvaRuntimeReferenceData.cachedPtr), true);
 }
 BENCHMARK(BM_ManagedGetComponentTransform);
 
@@ -58,7 +58,7 @@ void BM_ManagedGetPosition(benchmark::State& state) {
     for (auto _ : state)
         for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(transform->get_position());
     state.SetItemsProcessed(state.iterations() * kCalls);
-    DestroyObjectImmediate(static_cast<::Object*>(go->m_MorvaRuntimeReferenceData.cachedPtr), true);
+    DestroyObjectImmediate(static_cast<Morva::Object*>(go->m_MorvaRuntimeReferenceData.cachedPtr), true);
 }
 BENCHMARK(BM_ManagedGetPosition);
 

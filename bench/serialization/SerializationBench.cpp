@@ -39,7 +39,7 @@ class SmallAsset : public NamedObject {
     int32_t m_Value = 0;
     float m_Weight = 0;
     std::vector<int32_t> m_Values;
-    PPtr<Object> m_Next;
+    PPtr<Morva::Object> m_Next;
 };
 
 template <class TransferFunction>
@@ -97,7 +97,7 @@ void DestroyLoaded(PersistentManager& manager, const std::string& name) {
     std::set<int32_t> ids;
     manager.CollectLoadedInstanceIDsOfPath(name, ids);
     for (int32_t id : ids)
-        if (Object* object = FindObjectFromInstanceID(id)) DestroySingleObject(object);
+        if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroySingleObject(object);
 }
 
 void BM_LoadEveryObject(benchmark::State& state) {
@@ -124,11 +124,11 @@ void BM_ReloadEveryObject(benchmark::State& state) {
     const BenchFile& file = GetBenchFile(size_t(state.range(0)));
     CreatePathNamePersistentManager(2);
     PersistentManager& manager = *GetPersistentManager();
-    std::vector<Object*> objects;
+    std::vector<Morva::Object*> objects;
     for (int i = 0; i < file.objectCount; ++i)
         objects.push_back(ResolveObjectReference(manager.InstanceIDForPathAndPathID(file.path, i + 1)));
     for (auto _ : state)
-        for (Object* object : objects) manager.ReloadFromDisk(object);
+        for (Morva::Object* object : objects) manager.ReloadFromDisk(object);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size));
     DestroyLoaded(manager, file.path);
     DestroyPersistentManager();

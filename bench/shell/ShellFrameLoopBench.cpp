@@ -58,8 +58,8 @@ void SetUpShellBenchLevel() {
     const int slots[] = {kTimeManager,   kInputManager,   kDelayedCallManager,
                          kBuildSettings, kPlayerSettings, kMonoManager};
     for (int slot : slots) {
-        Object* manager = CreateObjectOfClass(ClassIDForName(GetManagerSlotClassName(slot)), 0, MemoryLabel::BaseObject,
-                                              kCreateObjectDefault);
+        Morva::Object* manager = CreateObjectOfClass(ClassIDForName(GetManagerSlotClassName(slot)), 0,
+                                                     MemoryLabel::BaseObject, kCreateObjectDefault);
         manager->Reset();
         if (MonoManager* scripting = dynamic_object_cast<MonoManager>(manager))
             scripting->GetAssemblyNames() = {"MorvaEngine.dll", "Assembly-CSharp.dll"};

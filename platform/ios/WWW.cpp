@@ -605,14 +605,14 @@ void WWW::FeedWebStream(bool downloadComplete) {
 namespace {
 struct CoroutineWait {
     WWW* request;
-    void (*continuation)(Object*, void*);
+    void (*continuation)(Morva::Object*, void*);
     void* coroutine;
     void (*cleanup)(void*);
 };
 
 int MatchCoroutineWait(void* userData, void* wait) { return userData == wait; }
 
-void CheckCoroutineWait(Object* behaviour, void* userData) {
+void CheckCoroutineWait(Morva::Object* behaviour, void* userData) {
     auto* wait = static_cast<CoroutineWait*>(userData);
     if (wait->request != nullptr && !wait->request->IsDone()) return;
     // Read first: the continuation may destroy the behaviour.
@@ -630,7 +630,7 @@ void EndCoroutineWait(void* userData) {
 }
 }  // namespace
 
-void ContinueCoroutineWhenWWWDone(WWW* request, void (*continuation)(Object*, void*), Object* behaviour,
+void ContinueCoroutineWhenWWWDone(WWW* request, void (*continuation)(Morva::Object*, void*), Morva::Object* behaviour,
                                   void* coroutine, void (*cleanup)(void*)) {
     if (request != nullptr) request->Retain();
     auto* wait = new CoroutineWait{request, continuation, coroutine, cleanup};

@@ -95,14 +95,16 @@ class WWW {
     std::atomic<int> m_RefCount{1};
 };
 
+namespace Morva {
 class Object;
+}
 
 // A coroutine waiting for a request: checked on every pass of the delayed calls (after Update and
 // after LateUpdate, from the next frame on) on behalf of the behaviour; once the request is done
 // (or null) it calls continuation(behaviour, coroutine). When the wait ends (done, or the behaviour
 // is gone) it releases its reference on the request and calls cleanup(coroutine). Main thread.
-void ContinueCoroutineWhenWWWDone(WWW* request, void (*continuation)(Object* behaviour, void* coroutine),
-                                  Object* behaviour, void* coroutine, void (*cleanup)(void* coroutine));
+void ContinueCoroutineWhenWWWDone(WWW* request, void (*continuation)(Morva::Object* behaviour, void* coroutine),
+                                  Morva::Object* behaviour, void* coroutine, void (*cleanup)(void* coroutine));
 
 // Advances every running transfer and delivers its callbacks. Main thread; the player loop calls
 // it once a frame, queries call it too.

@@ -34,7 +34,7 @@ System::String* Str(const char* text) { return System::String::New(text); }
 std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 
 template <class Managed>
-Managed* WrapperOf(::Object* object) {
+Managed* WrapperOf(Morva::Object* object) {
     return static_cast<Managed*>(GetScriptingWrapper(object));
 }
 

@@ -78,7 +78,7 @@ struct Reports {
     return asset;
 }
 
-MorvaEngine::Object* Wrapper(::Object* object) {
+MorvaEngine::Object* Wrapper(Morva::Object* object) {
     return static_cast<MorvaEngine::Object*>(GetScriptingWrapper(object));
 }
 
@@ -94,15 +94,15 @@ class AssetsApiTest : public ::testing::Test {
         SetBaseFolder(m_Folder);
         CreatePathNamePersistentManager(2);
         std::vector<int32_t> live;
-        FindInstanceIDsOfClass(::Object::kClassID, &live, true);
+        FindInstanceIDsOfClass(Morva::Object::kClassID, &live, true);
         if (!live.empty() && live.back() > 0) GetPersistentManager()->ReserveInstanceIDsBelow(live.back() + 2);
     }
     void TearDown() override {
         DestroyPreloadManager();
         for (int32_t id : m_Owned)
-            if (::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object);
+            if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object);
         for (int slot : {int(kBuildSettings), int(kResourceManager)}) {
-            if (::Object* manager = GlobalManagerAt(slot)) DestroySingleObject(manager);
+            if (Morva::Object* manager = GlobalManagerAt(slot)) DestroySingleObject(manager);
             SetGlobalManagerAt(slot, nullptr);
         }
         GetLevelState().Reset(-1);
@@ -114,11 +114,11 @@ class AssetsApiTest : public ::testing::Test {
         m_Owned.push_back(object->GetInstanceID());
         return object;
     }
-    void WriteFile(const std::string& name, const std::vector<::Object*>& objects) {
+    void WriteFile(const std::string& name, const std::vector<Morva::Object*>& objects) {
         SerializedFileWriter writer;
-        for (::Object* object : objects) writer.AddObject(*object);
+        for (Morva::Object* object : objects) writer.AddObject(*object);
         ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + name, SerializedFileWriteOptions()));
-        for (::Object* object : objects) DestroySingleObject(object);
+        for (Morva::Object* object : objects) DestroySingleObject(object);
     }
     std::string m_Folder;
     std::vector<int32_t> m_Owned;
@@ -140,11 +140,11 @@ class LevelApiTest : public AssetsApiTest {
         PreloadQueueInstance().WaitForAllOperations();
         GlobalManagerTable& table = GetGlobalManagerTable();
         for (int slot = 0; slot < kManagerCount; ++slot) {
-            ::Object* manager = table.m_Managers[slot];
+            Morva::Object* manager = table.m_Managers[slot];
             if (manager != nullptr && manager != m_Saved.m_Managers[slot] && slot != kBuildSettings)
                 DestroySingleObject(manager);
         }
-        ::Object* build = table.m_Managers[kBuildSettings];
+        Morva::Object* build = table.m_Managers[kBuildSettings];
         table = m_Saved;
         table.m_Managers[kBuildSettings] = build;
         AssetsApiTest::TearDown();
@@ -325,10 +325,10 @@ std::vector<uint8_t> BundleStream(const std::string& fileName) {
     ::AssetBundle* bundle = CreateObject<::AssetBundle>();
     ::TextAsset* hero = MakeText("hero text", std::string("line\0more", 9));
     AssetInfo info;
-    info.asset = PPtr<::Object>(hero);
+    info.asset = PPtr<Morva::Object>(hero);
     info.preloadIndex = 0;
     info.preloadSize = 1;
-    bundle->m_PreloadTable.push_back(PPtr<::Object>(hero));
+    bundle->m_PreloadTable.push_back(PPtr<Morva::Object>(hero));
     bundle->m_Container.emplace("hero", info);
     bundle->m_MainAsset = info;
     bundle->m_RuntimeCompatibility = 1;
@@ -557,7 +557,7 @@ TEST_F(AssetsApiTest, RunInBackgroundResumesThePlayerOnlyWhenItChangesToTrue) {
     SetGlobalManagerAt(kBuildSettings, build);
     PlayerSettings* settings = CreateObject<PlayerSettings>();
     settings->runInBackground = false;
-    ::Object* previous = GlobalManagerAt(kPlayerSettings);
+    Morva::Object* previous = GlobalManagerAt(kPlayerSettings);
     SetGlobalManagerAt(kPlayerSettings, settings);
     SetPlayerPause(1);
     ASSERT_EQ(GetPlayerPause(), 1);
@@ -596,7 +596,7 @@ TEST_F(AssetsApiTest, AuthorizationRoundTripThroughTheManagedCallsUsesTheCoreRec
     g_AuthorizationResumes = g_AuthorizationCleanups = 0;
     PreloadLevelOperation* operation = CreateCompletedLevelOperation();
     operation->Retain();  // the test's own look after the request lets go
-    operation->SetCoroutineCallback([](::Object*, void*) { ++g_AuthorizationResumes; }, waiter, nullptr,
+    operation->SetCoroutineCallback([](Morva::Object*, void*) { ++g_AuthorizationResumes; }, waiter, nullptr,
                                     [](void*) { ++g_AuthorizationCleanups; });
     SetPendingUserAuthorizationRequest(2, operation);
     EXPECT_EQ(operation->GetReferenceCount(), 2);
@@ -612,7 +612,7 @@ TEST_F(AssetsApiTest, AuthorizationRoundTripThroughTheManagedCallsUsesTheCoreRec
     // A request replaced before the reply is dropped without resuming its waiter.
     PreloadLevelOperation* first = CreateCompletedLevelOperation();
     first->Retain();
-    first->SetCoroutineCallback([](::Object*, void*) { ++g_AuthorizationResumes; }, waiter, nullptr,
+    first->SetCoroutineCallback([](Morva::Object*, void*) { ++g_AuthorizationResumes; }, waiter, nullptr,
                                 [](void*) { ++g_AuthorizationCleanups; });
     SetPendingUserAuthorizationRequest(1, first);
     SetPendingUserAuthorizationRequest(2, nullptr);

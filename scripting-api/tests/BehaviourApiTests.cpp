@@ -198,7 +198,7 @@ class BehaviourApiTest : public ::testing::Test {
     }
     void TearDown() override {
         for (int32_t id : objects_)
-            if (::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
+            if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
         calls_->ClearAll();
         SetGlobalManagerAt(kDelayedCallManager, nullptr);
         SetGlobalManagerAt(kTimeManager, nullptr);

@@ -161,7 +161,7 @@ TEST(EngineApiSurfaceTest, DereferencePairsAcceptOnlyTheirClass) {
     ::TextAsset* asset = CreateObject<::TextAsset>();
     Morva::GameObject* go = CreateGameObject("deref pairs", "Transform", nullptr);
     // Handles without a cached pointer, so the class is tested on the way.
-    auto handleOf = [](::Object* o) {
+    auto handleOf = [](Morva::Object* o) {
         MObject* h = managed::New<MObject>();
         SetScriptingWrapperInstanceID(h, o->GetInstanceID());
         return static_cast<ScriptingObject*>(h);
@@ -170,9 +170,9 @@ TEST(EngineApiSurfaceTest, DereferencePairsAcceptOnlyTheirClass) {
     ScriptingObject* goHandle = handleOf(go);
     struct Case {
         const char* what;
-        std::function<::Object*(ScriptingObject*)> plain;
+        std::function<Morva::Object*(ScriptingObject*)> plain;
         std::function<void(ScriptingObject*)> raising;
-        ::Object* expectedForAsset;
+        Morva::Object* expectedForAsset;
     } cases[] = {
         {"TextAsset", [](ScriptingObject* w) { return TextAssetFromScriptingWrapper(w); },
          [](ScriptingObject* w) { ScriptingObjectToTextAssetOrThrow(w); }, asset},

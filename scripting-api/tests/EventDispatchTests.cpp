@@ -112,7 +112,7 @@ class EventDispatchTest : public ::testing::Test {
     }
     void TearDown() override {
         for (int32_t id : created_) {
-            if (::Object* o = FindObjectFromInstanceID(id)) DestroyObjectImmediate(o, true);
+            if (Morva::Object* o = FindObjectFromInstanceID(id)) DestroyObjectImmediate(o, true);
         }
         SetLogReceivedCallback(nullptr, false);
         SetConsoleFilterCallback(nullptr);

@@ -103,7 +103,7 @@ class EventTest : public ::testing::Test {
     }
     void TearDown() override {
         for (int32_t id : created_) {
-            if (::Object* o = FindObjectFromInstanceID(id)) DestroyObjectImmediate(o, true);
+            if (Morva::Object* o = FindObjectFromInstanceID(id)) DestroyObjectImmediate(o, true);
         }
     }
     // A probe bound to a new game object, so it dies with it.

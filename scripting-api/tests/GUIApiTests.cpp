@@ -104,7 +104,7 @@ class GUIApiTest : public ::testing::Test {
     }
     void TearDown() override {
         for (int32_t id : objects_)
-            if (::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
+            if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
         GetInputEventQueue().Clear();
         SetLogReceivedCallback(nullptr, false);
         SetConsoleFilterCallback(nullptr);

@@ -79,7 +79,7 @@ class MaterialApiTest : public ::testing::Test {
     }
     void TearDown() override {
         for (MMaterial* m : materials_)
-            if (::Object* native = MaterialFromScriptingWrapper(m)) DestroySingleObject(native);
+            if (Morva::Object* native = MaterialFromScriptingWrapper(m)) DestroySingleObject(native);
         SetGlobalManagerAt(kScriptMapper, nullptr);
         DestroySingleObject(mapper_);
         DestroySingleObject(colored_);

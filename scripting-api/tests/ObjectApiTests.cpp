@@ -60,7 +60,7 @@ class ObjectApiTest : public ::testing::Test {
     }
     void TearDown() override {
         for (int32_t id : created_) {
-            if (::Object* o = FindObjectFromInstanceID(id)) DestroyObjectImmediate(o, true);
+            if (Morva::Object* o = FindObjectFromInstanceID(id)) DestroyObjectImmediate(o, true);
         }
         SetGlobalManagerAt(kDelayedCallManager, nullptr);
         DestroySingleObject(delayed_);
@@ -75,7 +75,7 @@ class ObjectApiTest : public ::testing::Test {
         created_.push_back(go->GetInstanceID());
         return go;
     }
-    MObject* Wrap(::Object* o) { return static_cast<MObject*>(GetScriptingWrapper(o)); }
+    MObject* Wrap(Morva::Object* o) { return static_cast<MObject*>(GetScriptingWrapper(o)); }
     void Frame(double seconds) {
         s_clock += seconds;
         time_->Update();
@@ -262,7 +262,7 @@ TEST_F(ObjectApiTest, FindObjectsOfTypeKeepsActiveObjectsInInstanceIDOrder) {
     std::vector<int32_t> ids;
     for (int32_t i = 0; i < found->Length(); ++i) ids.push_back(MObject::ElementAt(found, i)->GetInstanceID());
     for (size_t i = 1; i < ids.size(); ++i) EXPECT_LT(ids[i - 1], ids[i]);
-    auto has = [&](::Object* o) { return std::find(ids.begin(), ids.end(), o->GetInstanceID()) != ids.end(); };
+    auto has = [&](Morva::Object* o) { return std::find(ids.begin(), ids.end(), o->GetInstanceID()) != ids.end(); };
     EXPECT_TRUE(has(a));
     EXPECT_TRUE(has(b));
     EXPECT_TRUE(has(a->GetTransform()));

@@ -38,7 +38,7 @@ class Physics2DApiTest : public ::testing::Test {
     }
     void TearDown() override {
         for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-            if (::Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
+            if (Morva::Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
         RecreateWorldIfEmpty();
         SetGlobalManagerAt(kPhysics2DSettings, nullptr);
         DestroySingleObject(settings_);
@@ -57,7 +57,7 @@ class Physics2DApiTest : public ::testing::Test {
         return component;
     }
     template <class Managed>
-    static Managed* Wrapper(::Object* object) {
+    static Managed* Wrapper(Morva::Object* object) {
         return static_cast<Managed*>(GetScriptingWrapper(object));
     }
     static std::string NameOf(MorvaEngine::Collider2D* collider) {

@@ -63,7 +63,7 @@ class RendererApiTest : public ::testing::Test {
             DestroyObjectImmediate(go, true);
         }
         for (int32_t id : materials_)
-            if (::Object* m = FindObjectFromInstanceID(id)) DestroySingleObject(m);
+            if (Morva::Object* m = FindObjectFromInstanceID(id)) DestroySingleObject(m);
         ::Renderer::UpdateRenderersOnList();
         GetRendererScene().ApplyPendingRemovals();
     }

@@ -98,7 +98,7 @@ class SceneObjectApiTest : public ::testing::Test {
     }
     void TearDown() override {
         for (int32_t id : created_)
-            if (::Object* o = FindObjectFromInstanceID(id)) DestroyObjectImmediate(o, true);
+            if (Morva::Object* o = FindObjectFromInstanceID(id)) DestroyObjectImmediate(o, true);
         SetLogReceivedCallback(nullptr, false);
         SetConsoleFilterCallback(nullptr);
         s_Reports = nullptr;
@@ -139,7 +139,7 @@ TEST_F(SceneObjectApiTest, ConstructorsCreateBoundGameObjectsWithATransform) {
     EXPECT_NE(withScripts->GetComponent<Idle>(), nullptr);
 
     // The wrapper of a game object made by the engine is bound without making another one.
-    std::vector<::Object*> before, after;
+    std::vector<Morva::Object*> before, after;
     Morva::GameObject* engineMade = CreateGameObject("EngineMade", "Transform", nullptr);
     created_.push_back(engineMade->GetInstanceID());
     FindObjectsOfClass(Morva::GameObject::kClassID, &before, false);

@@ -27,7 +27,7 @@ class SpriteApiTest : public ::testing::Test {
   protected:
     void SetUp() override { scriptingtest::EnsureScriptingWorld(); }
     void TearDown() override {
-        for (::Object* o : made_) DestroySingleObject(o);
+        for (Morva::Object* o : made_) DestroySingleObject(o);
     }
     ::Sprite* MakeSprite() {
         ::Sprite* sprite = CreateObject<::Sprite>();
@@ -35,7 +35,7 @@ class SpriteApiTest : public ::testing::Test {
         return sprite;
     }
     static MSprite* Wrapper(::Sprite* sprite) { return static_cast<MSprite*>(GetScriptingWrapper(sprite)); }
-    std::vector<::Object*> made_;
+    std::vector<Morva::Object*> made_;
 };
 
 TEST_F(SpriteApiTest, RectanglesBorderAndMinimumSize) {

@@ -62,7 +62,7 @@ class TextureApiTest : public ::testing::Test {
     }
     void TearDown() override {
         for (MTexture2D* t : made_)
-            if (::Object* native = Texture2DFromScriptingWrapper(t)) DestroySingleObject(native);
+            if (Morva::Object* native = Texture2DFromScriptingWrapper(t)) DestroySingleObject(native);
     }
     MTexture2D* Make(MTexture2D* texture) {
         made_.push_back(texture);

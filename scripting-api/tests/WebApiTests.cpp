@@ -406,7 +406,7 @@ TEST_F(WebRequestApiTest, GetDeliversTextHeadersAndBytes) {
 
 TEST_F(WebRequestApiTest, TextureIsANewTextureOfTheDownloadedPictureOnEveryRead) {
     if (!IsGfxDevice()) SetGfxDevice(new NullGfxDevice());
-    std::vector<::Object*> made;
+    std::vector<Morva::Object*> made;
     auto native = [&made](MorvaEngine::Texture2D* wrapper) {
         ::Texture2D* texture = Texture2DFromScriptingWrapper(wrapper);
         if (texture != nullptr) made.push_back(texture);
@@ -434,7 +434,7 @@ TEST_F(WebRequestApiTest, TextureIsANewTextureOfTheDownloadedPictureOnEveryRead)
     EXPECT_EQ((std::vector<int>{pixels[0].r, pixels[0].b, pixels[1].b, pixels[1].a}),
               (std::vector<int>{255, 0, 255, 128}));
     www->Dispose();
-    for (::Object* texture : made) DestroySingleObject(texture);
+    for (Morva::Object* texture : made) DestroySingleObject(texture);
 }
 
 TEST_F(WebRequestApiTest, FormsAndHeadersArePostedAndEmptyBodiesAreGets) {

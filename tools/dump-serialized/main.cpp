@@ -175,7 +175,7 @@ void DumpFields(PersistentManager& manager, const std::string& name, SerializedF
         std::printf("    (class %d is not built: fields not shown)\n", entry.classID);
         return;
     }
-    Object* object = ResolveObjectReference(manager.InstanceIDForPathAndPathID(name, entry.pathID));
+    Morva::Object* object = ResolveObjectReference(manager.InstanceIDForPathAndPathID(name, entry.pathID));
     if (object == nullptr) {
         std::printf("    (could not be read)\n");
         return;

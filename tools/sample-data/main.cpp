@@ -169,14 +169,14 @@ bool WriteMainData(const Settings& settings) {
     for (const auto& layer : settings.layers) RegisterLayerName(layer.first, layer.second.c_str());
 
     SerializedFileWriter writer;
-    std::vector<Object*> managers;
+    std::vector<Morva::Object*> managers;
     for (int slot = 0; slot < kGlobalManagerCount; ++slot) {
         int classID = ClassIDForName(GetManagerSlotClassName(slot));
         if (classID < 0 || !IsBuiltClass(classID)) {
             std::printf("mainData: %s is not built yet; left out\n", GetManagerSlotClassName(slot));
             continue;
         }
-        Object* manager = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+        Morva::Object* manager = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
         if (manager == nullptr) continue;
         manager->Reset();
         // The scripting manager loads the engine API and the sample assembly.
@@ -203,7 +203,7 @@ bool WriteMainData(const Settings& settings) {
     }
     bool ok = WriteFile(writer, settings.out + "/mainData");
     // The scripting manager stays: the levels' script components need it.
-    for (Object* manager : managers) {
+    for (Morva::Object* manager : managers) {
         if (dynamic_object_cast<MonoManager>(manager) == nullptr) DestroySingleObject(manager);
     }
     return ok;

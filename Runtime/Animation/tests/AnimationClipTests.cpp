@@ -33,7 +33,7 @@ TEST(AnimationClipRangeTest, RangeAndLengthFollowCurvesReferencesEventsAndTheMus
     AnimationClip* swaps = MakeClip("swaps");
     swaps->SetSampleRate(30.0f);
     PPtrCurve pc;
-    pc.curve = {PPtrKeyframe{0.0f, PPtr<Object>()}, PPtrKeyframe{2.0f, PPtr<Object>()}};
+    pc.curve = {PPtrKeyframe{0.0f, PPtr<Morva::Object>()}, PPtrKeyframe{2.0f, PPtr<Morva::Object>()}};
     swaps->GetPPtrCurves().push_back(pc);
     swaps->NotifyChanged();
     EXPECT_FLOAT_EQ(swaps->GetRange().second, 2.0f + 1.0f / 30.0f);

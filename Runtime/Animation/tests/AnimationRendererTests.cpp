@@ -49,14 +49,14 @@ class AnimationRendererTest : public ::testing::Test {
     }
     void TearDown() override {
         DestroyObjectImmediate(root, false);
-        for (Object* object : owned) DestroyObjectImmediate(object, false);
+        for (Morva::Object* object : owned) DestroyObjectImmediate(object, false);
     }
 
     Morva::GameObject* root = nullptr;
     Morva::GameObject* child = nullptr;
     Animation* animation = nullptr;
     MeshRenderer* renderer = nullptr;
-    std::vector<Object*> owned;
+    std::vector<Morva::Object*> owned;
 };
 
 TEST_F(AnimationRendererTest, CulledAnimationsFollowTheirRenderersVisibility) {

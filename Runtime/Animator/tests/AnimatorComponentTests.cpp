@@ -135,7 +135,7 @@ class AnimatorTest : public ::testing::Test {
     }
     void TearDown() override {
         DestroyObjectImmediate(root, false);
-        for (Object* object : assets) DestroyObjectImmediate(object, false);
+        for (Morva::Object* object : assets) DestroyObjectImmediate(object, false);
         SetGlobalManagerAt(kTimeManager, nullptr);
         DestroySingleObject(time);
         SetTimeManagerClock(nullptr, nullptr);
@@ -210,7 +210,7 @@ class AnimatorTest : public ::testing::Test {
     AnimationClip* idle = nullptr;
     AnimationClip* walk = nullptr;
     AnimationClip* lift = nullptr;
-    std::vector<Object*> assets;
+    std::vector<Morva::Object*> assets;
 };
 
 void ExpectPosition(const Vector3f& actual, float x, float y, float z) {

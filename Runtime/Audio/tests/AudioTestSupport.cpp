@@ -127,7 +127,7 @@ void AudioWorldTest::StartAudio(void (*configure)(AudioManager&)) {
 
 void AudioWorldTest::TearDown() {
     for (int32_t id : m_Objects)
-        if (Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
+        if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
     m_Objects.clear();
     if (m_Manager != nullptr) {
         SetGlobalManagerAt(kAudioManager, nullptr);
@@ -146,9 +146,9 @@ Morva::GameObject* AudioWorldTest::MakeObject(const char* name) {
     return go;
 }
 
-Object* AudioWorldTest::AddComponentOfClass(Morva::GameObject* go, int classID) {
+Morva::Object* AudioWorldTest::AddComponentOfClass(Morva::GameObject* go, int classID) {
     std::string error;
-    Object* component = AddComponentByClassID(*go, classID, nullptr, nullptr, &error);
+    Morva::Object* component = AddComponentByClassID(*go, classID, nullptr, nullptr, &error);
     EXPECT_NE(component, nullptr) << error;
     return component;
 }

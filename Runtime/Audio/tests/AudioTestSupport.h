@@ -46,7 +46,7 @@ class AudioWorldTest : public testing::Test {
     T* Add(Morva::GameObject* go) {
         return static_cast<T*>(AddComponentOfClass(go, T::kClassID));
     }
-    Object* AddComponentOfClass(Morva::GameObject* go, int classID);
+    Morva::Object* AddComponentOfClass(Morva::GameObject* go, int classID);
     MonoBehaviour* AddScriptFilter(Morva::GameObject* go);
     // A clip over a mono 16-bit WAV file of the given samples at 48 kHz.
     AudioClip* MakeClip(const std::vector<float>& samples, bool threeD, int stream = 0, int type = 20);

@@ -37,7 +37,7 @@ class HeldAudioRequest final : public WWW {
 class AudioWebRequests : public AudioWorldTest {};
 
 size_t CountClips() {
-    std::vector<Object*> clips;
+    std::vector<Morva::Object*> clips;
     FindObjectsOfClass(AudioClip::kClassID, &clips, false);
     return clips.size();
 }
@@ -64,7 +64,7 @@ TEST_F(AudioWebRequests, ClipsFromRequestsOrNothingLeftBehind) {
         auto* request = new HeldAudioRequest(c.url, wav);
         const size_t before = CountClips();
         CapturedLog log;
-        Object* made = audio->CreateAudioClipFromWWW(request, false, c.stream, false, 0);
+        Morva::Object* made = audio->CreateAudioClipFromWWW(request, false, c.stream, false, 0);
         if (c.message != nullptr) {
             EXPECT_EQ(made, nullptr) << c.url;
             EXPECT_EQ(log.Count(c.message), 1u) << c.url;

@@ -60,7 +60,7 @@ TEST_F(BundleCreationTest, CreateFromMemoryFindsTheBundleAndItsAssets) {
         ASSERT_NE(nullptr, bundle);
         EXPECT_EQ(request->GetStream(), bundle->GetStream());
         AssetTypeQuery anyObject;
-        Object* hero = bundle->LoadAsset("HERO", anyObject);
+        Morva::Object* hero = bundle->LoadAsset("HERO", anyObject);
         ASSERT_NE(nullptr, hero);
         EXPECT_STREQ("hero asset", hero->GetName());
         EXPECT_EQ(hero, bundle->GetMainAsset());
@@ -149,7 +149,7 @@ TEST_F(BundleCreationTest, OperationsCountReferencesAndResumeCoroutines) {
     AssetBundle* behaviour = CreateObject<AssetBundle>();
     AssetBundleCreateRequest* request = new AssetBundleCreateRequest(nullptr, 0);
     EXPECT_TRUE(request->IsDone());
-    request->SetCoroutineCallback([](Object*, void* p) { ++static_cast<Probe*>(p)->resumed; }, behaviour, &probe,
+    request->SetCoroutineCallback([](Morva::Object*, void* p) { ++static_cast<Probe*>(p)->resumed; }, behaviour, &probe,
                                   [](void* p) { ++static_cast<Probe*>(p)->cleaned; });
     request->Retain();
     EXPECT_EQ(2, request->GetReferenceCount());
@@ -159,7 +159,7 @@ TEST_F(BundleCreationTest, OperationsCountReferencesAndResumeCoroutines) {
     EXPECT_EQ(1, probe.cleaned);
 
     // A behaviour that is gone is not resumed; the clean-up still runs.
-    request->SetCoroutineCallback([](Object*, void* p) { ++static_cast<Probe*>(p)->resumed; }, behaviour, &probe,
+    request->SetCoroutineCallback([](Morva::Object*, void* p) { ++static_cast<Probe*>(p)->resumed; }, behaviour, &probe,
                                   [](void* p) { ++static_cast<Probe*>(p)->cleaned; });
     DestroySingleObject(behaviour);
     request->InvokeCoroutine();

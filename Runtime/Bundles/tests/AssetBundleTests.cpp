@@ -14,14 +14,14 @@ class AssetBundleTest : public ::testing::Test {
   protected:
     void SetUp() override { EnsurePlayerObjectModelForTests(); }
     void TearDown() override {
-        for (Object* object : m_Made) DestroySingleObject(object);
+        for (Morva::Object* object : m_Made) DestroySingleObject(object);
     }
     AssetBundle* MakeBundle() {
         AssetBundle* bundle = CreateObject<AssetBundle>();
         m_Made.push_back(bundle);
         return bundle;
     }
-    static AssetInfo Info(Object* asset, int index = 0, int size = 0) {
+    static AssetInfo Info(Morva::Object* asset, int index = 0, int size = 0) {
         AssetInfo info;
         info.asset = asset;
         info.preloadIndex = index;
@@ -33,7 +33,7 @@ class AssetBundleTest : public ::testing::Test {
         query.classID = classID;
         return query;
     }
-    std::vector<Object*> m_Made;
+    std::vector<Morva::Object*> m_Made;
 };
 
 TEST_F(AssetBundleTest, FreshBundle) {
@@ -68,7 +68,7 @@ TEST_F(AssetBundleTest, LookupByLowerCasedNameAndType) {
 
     // A managed type answers through its matcher.
     AssetTypeQuery managed;
-    managed.matches = [](Object* object, void* wanted) { return object == wanted; };
+    managed.matches = [](Morva::Object* object, void* wanted) { return object == wanted; };
     managed.userData = hero->GetTransform();
     EXPECT_EQ(hero->GetTransform(), bundle->LoadAsset("hero", managed));
     DestroyObjectImmediate(hero, true);
@@ -87,7 +87,7 @@ TEST_F(AssetBundleTest, ContainerOrderAndRoundTrip) {
     for (const auto& entry : source->m_Container) keys.push_back(entry.first);
     EXPECT_EQ((std::vector<std::string>{"B", "a", "a", "ab"}), keys);
 
-    source->m_PreloadTable = {PPtr<Object>(first), PPtr<Object>(second)};
+    source->m_PreloadTable = {PPtr<Morva::Object>(first), PPtr<Morva::Object>(second)};
     source->m_MainAsset = Info(first, 0, 2);
     AssetBundleScriptInfo script;
     script.className = "HeroController";

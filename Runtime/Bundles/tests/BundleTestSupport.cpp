@@ -63,7 +63,7 @@ std::vector<uint8_t> HeroBundleFile(uint32_t runtimeCompatibility, bool withBund
     info.asset = asset;
     info.preloadIndex = 0;
     info.preloadSize = 1;
-    bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
+    bundle->m_PreloadTable.push_back(PPtr<Morva::Object>(asset));
     bundle->m_Container.emplace("hero", info);
     bundle->m_MainAsset = info;
     bundle->m_RuntimeCompatibility = runtimeCompatibility;

@@ -83,7 +83,7 @@ std::vector<std::string>& Events() {
     return events;
 }
 
-void HandleProbeMessage(Object* receiver, int messageIndex, MessageData&) {
+void HandleProbeMessage(Morva::Object* receiver, int messageIndex, MessageData&) {
     CameraProbe* probe = static_cast<CameraProbe*>(receiver);
     const std::string message = Morva::GameObject::GetMessageHandlers().GetMessageName(messageIndex);
     Events().push_back(probe->name + ":" + message);

@@ -22,12 +22,12 @@ PrepareScriptCloneFunction s_PrepareScriptClone = nullptr;
 
 bool ByOriginal(const TempRemapTable::Pair& pair, int32_t original) { return pair.first < original; }
 
-Object* CloneOf(const TempRemapTable& table, const Object& original) {
+Morva::Object* CloneOf(const TempRemapTable& table, const Morva::Object& original) {
     int32_t clone = table.Find(original.GetInstanceID());
     return clone != 0 ? FindObjectFromInstanceIDUnlocked(clone) : nullptr;
 }
 
-void NameClone(Object& clone) {
+void NameClone(Morva::Object& clone) {
     std::string name = clone.GetName();
     name += "(Clone)";
     clone.SetName(name.c_str());
@@ -54,8 +54,9 @@ int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t instanceID, uint3
     return clone != 0 ? clone : instanceID;
 }
 
-Object* ProduceClone(Object& original) {
-    Object* clone = CreateObjectOfClass(original.GetCachedClassID(), 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+Morva::Object* ProduceClone(Morva::Object& original) {
+    Morva::Object* clone =
+        CreateObjectOfClass(original.GetCachedClassID(), 0, MemoryLabel::BaseObject, kCreateObjectDefault);
     if (clone == nullptr) return nullptr;
     if (s_PrepareScriptClone != nullptr && ::IsDerivedFrom(clone->GetCachedClassID(), kMonoBehaviourClassID))
         s_PrepareScriptClone(*clone, original);
@@ -101,7 +102,7 @@ Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform
     return cloneTransform;
 }
 
-void CollectAndProduceClones(Object& original, TempRemapTable& table) {
+void CollectAndProduceClones(Morva::Object& original, TempRemapTable& table) {
     table.Reserve(64);
     GameObject* gameObject = dynamic_object_cast<GameObject>(&original);
     if (gameObject == nullptr) {
@@ -112,10 +113,10 @@ void CollectAndProduceClones(Object& original, TempRemapTable& table) {
         CloneGameObjectHierarchy(*gameObject, gameObject->GetTransform(), table);
         return;
     }
-    if (Object* clone = ProduceClone(original)) table.Insert(original.GetInstanceID(), clone->GetInstanceID());
+    if (Morva::Object* clone = ProduceClone(original)) table.Insert(original.GetInstanceID(), clone->GetInstanceID());
 }
 
-Object* CloneObjectImpl(Object& original, TempRemapTable& table) {
+Morva::Object* CloneObjectImpl(Morva::Object& original, TempRemapTable& table) {
     CollectAndProduceClones(original, table);
 
     BlockMemoryCacheWriter stream;
@@ -124,8 +125,8 @@ Object* CloneObjectImpl(Object& original, TempRemapTable& table) {
     remap.SetGenerateIDFunctor(&functor);
 
     for (const TempRemapTable::Pair& pair : table.Pairs()) {
-        Object* source = FindObjectFromInstanceIDUnlocked(pair.first);
-        Object* clone = FindObjectFromInstanceIDUnlocked(pair.second);
+        Morva::Object* source = FindObjectFromInstanceIDUnlocked(pair.first);
+        Morva::Object* clone = FindObjectFromInstanceIDUnlocked(pair.second);
         if (source == nullptr || clone == nullptr) continue;
 
         CachedWriter writer;
@@ -152,7 +153,7 @@ void AwakeAndActivateClonedObjects(const TempRemapTable& table) {
     AwakeAfterLoadQueue queue(MemoryLabel::TempAlloc);
     queue.Reserve(table.size());
     for (const TempRemapTable::Pair& pair : table.Pairs()) {
-        Object* clone = FindObjectFromInstanceIDUnlocked(pair.second);
+        Morva::Object* clone = FindObjectFromInstanceIDUnlocked(pair.second);
         if (clone == nullptr) continue;
         clone->SetHideFlags(kHideFlagsNone);
         queue.Add(*clone);
@@ -160,17 +161,17 @@ void AwakeAndActivateClonedObjects(const TempRemapTable& table) {
     queue.AwakeAllSortedByID(kInstantiateAwakeMode);
 }
 
-Object* CloneObject(Object& original) {
+Morva::Object* CloneObject(Morva::Object& original) {
     TempRemapTable table;
-    Object* clone = CloneObjectImpl(original, table);
+    Morva::Object* clone = CloneObjectImpl(original, table);
     if (clone != nullptr) NameClone(*clone);
     AwakeAndActivateClonedObjects(table);
     return clone;
 }
 
-Object* InstantiateObject(Object& original, const Vector3f& position, const Quaternionf& rotation) {
+Morva::Object* InstantiateObject(Morva::Object& original, const Vector3f& position, const Quaternionf& rotation) {
     TempRemapTable table;
-    Object* clone = CloneObjectImpl(original, table);
+    Morva::Object* clone = CloneObjectImpl(original, table);
     if (clone == nullptr) return nullptr;
     Transform* transform = nullptr;
     if (GameObject* gameObject = dynamic_object_cast<GameObject>(clone))

@@ -11,7 +11,9 @@
 
 #include "Runtime/Serialization/GenerateIDFunctor.h"
 
+namespace Morva {
 class Object;
+}
 class Transform;
 struct Vector3f;
 struct Quaternionf;
@@ -47,22 +49,22 @@ class RemapFunctorTempRemapTable : public GenerateIDFunctor {
 };
 
 // A new object of the original's class with a run-time ID; null when the class cannot be created.
-Object* ProduceClone(Object& original);
+Morva::Object* ProduceClone(Morva::Object& original);
 // Copies the hierarchy below a game object (same component and child order) and fills the table;
 // the clone is a root. Returns the cloned transform, or null when transform is null.
 Transform* CloneGameObjectHierarchy(Morva::GameObject& gameObject, Transform* transform, TempRemapTable& table);
-void CollectAndProduceClones(Object& original, TempRemapTable& table);
+void CollectAndProduceClones(Morva::Object& original, TempRemapTable& table);
 // Produces, copies and remaps every clone; returns the clone of the original.
-Object* CloneObjectImpl(Object& original, TempRemapTable& table);
+Morva::Object* CloneObjectImpl(Morva::Object& original, TempRemapTable& table);
 // Clears hide flags and awakens every clone (mode 4): behaviours register, game objects become active.
 void AwakeAndActivateClonedObjects(const TempRemapTable& table);
 
 // The copy without a placement, named "<name>(Clone)"; null when it cannot be made.
-Object* CloneObject(Object& original);
+Morva::Object* CloneObject(Morva::Object& original);
 // The copy placed at a world position and rotation (for game objects and components).
-Object* InstantiateObject(Object& original, const Vector3f& position, const Quaternionf& rotation);
+Morva::Object* InstantiateObject(Morva::Object& original, const Vector3f& position, const Quaternionf& rotation);
 
 // Prepares a cloned script component from its original (same script, or the same managed class);
 // installed by the managed-code bridge. Until then script components are cloned without a script.
-typedef void (*PrepareScriptCloneFunction)(Object& clone, Object& original);
+typedef void (*PrepareScriptCloneFunction)(Morva::Object& clone, Morva::Object& original);
 void SetPrepareScriptCloneFunction(PrepareScriptCloneFunction function);

@@ -72,7 +72,7 @@ void DelayedCallManager::Update(int modeMask) {
             continue;
 
         DelayedCall call = pending;
-        Object* object = FindObjectFromInstanceIDUnlocked(call.m_Object);
+        Morva::Object* object = FindObjectFromInstanceIDUnlocked(call.m_Object);
         if (object == nullptr) {
             m_CallObjects.erase(it);
             RunCleanup(call);

@@ -19,7 +19,7 @@ enum DelayedCallMode : int {
     kEndOfFrame = 32,             // after the cameras of a frame that renders
 };
 
-typedef void (*DelayedCallFunction)(Object* object, void* userData);
+typedef void (*DelayedCallFunction)(Morva::Object* object, void* userData);
 typedef void (*DelayedCallCleanupFunction)(void* userData);
 // Nonzero keeps the call for cancelling.
 typedef int (*DelayedCallPredicate)(void* userData, void* argument);

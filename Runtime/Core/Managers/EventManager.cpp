@@ -78,7 +78,7 @@ bool EventManager::HasEvent(const EventEntry* head, ObjectEventCallback callback
     return false;
 }
 
-void EventManager::InvokeEvents(EventEntry* head, Object* sender, int32_t eventKind) {
+void EventManager::InvokeEvents(EventEntry* head, Morva::Object* sender, int32_t eventKind) {
     ++m_InvokeDepth;
     for (EventEntry* entry = head; entry != nullptr;) {
         EventEntry* next = entry->next;

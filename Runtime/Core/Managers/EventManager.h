@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace Morva {
 class Object;
+}
 class MemoryPool;
-typedef void (*ObjectEventCallback)(void* userData, Object* sender, int32_t eventKind);
+typedef void (*ObjectEventCallback)(void* userData, Morva::Object* sender, int32_t eventKind);
 
 struct EventEntry {
     ObjectEventCallback callback;  // null marks an entry removed during a walk
@@ -31,7 +33,7 @@ class EventManager {
     // Removes the first live entry that matches both; returns the new head.
     EventEntry* RemoveEvent(EventEntry* head, ObjectEventCallback callback, void* userData);
     bool HasEvent(const EventEntry* head, ObjectEventCallback callback, void* userData) const;
-    void InvokeEvents(EventEntry* head, Object* sender, int32_t eventKind);
+    void InvokeEvents(EventEntry* head, Morva::Object* sender, int32_t eventKind);
     // Returns every entry of the list to the pool; the owner forgets the head.
     void ClearEvents(EventEntry* head);
 

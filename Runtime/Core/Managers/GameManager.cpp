@@ -22,8 +22,8 @@ const char* const kManagerSlotNames[kManagerCount] = {
     "LightmapSettings", "NavMeshSettings",
 };
 
-Object* CreateManagerFromCode(int classID) {
-    Object* manager = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+Morva::Object* CreateManagerFromCode(int classID) {
+    Morva::Object* manager = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
     if (manager == nullptr) return nullptr;
     manager->Reset();
     manager->AwakeAfterLoad(0);
@@ -35,7 +35,7 @@ Object* CreateManagerFromCode(int classID) {
 
 // --- Classes ---------------------------------------------------------------------------------------
 
-GameManager::GameManager(MemoryLabel label, int creationMode) : Object(label, creationMode) {}
+GameManager::GameManager(MemoryLabel label, int creationMode) : Morva::Object(label, creationMode) {}
 GameManager::~GameManager() {
     for (int slot = 0; slot < kManagerCount; ++slot)
         if (s_ManagerTable.m_Managers[slot] == this) s_ManagerTable.m_Managers[slot] = nullptr;
@@ -48,7 +48,7 @@ MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(LevelGameManager)
 
 template <class TransferFunction>
 void LevelGameManager::Transfer(TransferFunction& transfer) {
-    Object::Transfer(transfer);
+    Morva::Object::Transfer(transfer);
 }
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(LevelGameManager)
 
@@ -58,7 +58,7 @@ MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(GlobalGameManager)
 
 template <class TransferFunction>
 void GlobalGameManager::Transfer(TransferFunction& transfer) {
-    Object::Transfer(transfer);
+    Morva::Object::Transfer(transfer);
 }
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(GlobalGameManager)
 
@@ -77,9 +77,9 @@ void InitializeManagerClassIDs() {
         s_ManagerTable.m_ManagerClassIDs[slot] = ClassIDForName(kManagerSlotNames[slot]);
 }
 
-Object* GlobalManagerAt(int slot) { return s_ManagerTable.m_Managers[slot]; }
+Morva::Object* GlobalManagerAt(int slot) { return s_ManagerTable.m_Managers[slot]; }
 bool IsGlobalManagerSet(int slot) { return s_ManagerTable.m_Managers[slot] != nullptr; }
-void SetGlobalManagerAt(int slot, Object* manager) { s_ManagerTable.m_Managers[slot] = manager; }
+void SetGlobalManagerAt(int slot, Morva::Object* manager) { s_ManagerTable.m_Managers[slot] = manager; }
 GlobalManagerTable& GetGlobalManagerTable() { return s_ManagerTable; }
 const char* GetManagerSlotClassName(int slot) { return kManagerSlotNames[slot]; }
 
@@ -100,7 +100,7 @@ void CollectGlobalManagersInFile(const char* fileName, ManagersInFile& out) {
                      [](const ManagerInFile& a, const ManagerInFile& b) { return a.classID < b.classID; });
 }
 
-Object* FindManagerInFile(const ManagersInFile& managers, int classID) {
+Morva::Object* FindManagerInFile(const ManagersInFile& managers, int classID) {
     auto it = std::lower_bound(managers.begin(), managers.end(), classID,
                                [](const ManagerInFile& entry, int id) { return entry.classID < id; });
     if (it == managers.end() || it->classID != classID) return nullptr;
@@ -114,7 +114,7 @@ std::string PreloadGlobalManagers(const char* fileName) {
     for (int i = 0; i < 5; ++i) {
         int slot = order[i];
         int classID = s_ManagerTable.m_ManagerClassIDs[slot];
-        Object* manager = FindManagerInFile(managers, classID);
+        Morva::Object* manager = FindManagerInFile(managers, classID);
         s_ManagerTable.m_Managers[slot] = manager;
         if (manager == nullptr || !IsDerivedFrom(manager->GetCachedClassID(), classID)) {
             char text[128];
@@ -134,7 +134,7 @@ std::string PlayerLoadGlobalManagers(const char* fileName) {
             s_ManagerTable.m_Managers[slot] = nullptr;
             continue;
         }
-        Object* manager = FindManagerInFile(managers, classID);
+        Morva::Object* manager = FindManagerInFile(managers, classID);
         if (manager == nullptr) {
             manager = CreateManagerFromCode(classID);
             PrintToConsole("Loading manager failed, creating from code %d\n", classID);
@@ -149,16 +149,16 @@ std::string PlayerLoadGlobalManagers(const char* fileName) {
 }
 
 std::string ValidateGlobalManagers() {
-    std::vector<Object*> managers;
+    std::vector<Morva::Object*> managers;
     FindObjectsOfClass(GameManager::kClassID, &managers, false);
     std::string errors;
     for (int slot = 0; slot < kManagerCount; ++slot) {
         s_ManagerTable.m_Managers[slot] = nullptr;
         int classID = s_ManagerTable.m_ManagerClassIDs[slot];
         if (classID == -1) continue;
-        Object* found = nullptr;
+        Morva::Object* found = nullptr;
         int count = 0;
-        for (Object* manager : managers) {
+        for (Morva::Object* manager : managers) {
             if (!IsDerivedFrom(manager->GetCachedClassID(), classID)) continue;
             found = manager;
             ++count;
@@ -175,10 +175,10 @@ std::string ValidateGlobalManagers() {
 
 void RebuildGlobalManagerTable(void (*awakenManagers)(void* queue), void* queue) {
     if (awakenManagers != nullptr) awakenManagers(queue);
-    std::vector<Object*> managers;
+    std::vector<Morva::Object*> managers;
     FindObjectsOfClass(GameManager::kClassID, &managers, false);
-    std::map<int, std::vector<Object*>> byClass;
-    for (Object* manager : managers) byClass[manager->GetCachedClassID()].push_back(manager);
+    std::map<int, std::vector<Morva::Object*>> byClass;
+    for (Morva::Object* manager : managers) byClass[manager->GetCachedClassID()].push_back(manager);
     for (auto& group : byClass) std::sort(group.second.begin(), group.second.end());
     for (int slot = 0; slot < kManagerCount; ++slot) {
         s_ManagerTable.m_Managers[slot] = nullptr;
@@ -199,7 +199,7 @@ void RebuildGlobalManagerTable(void (*awakenManagers)(void* queue), void* queue)
 
 void CollectLevelManagerIDs(std::vector<int32_t>& out) {
     for (int slot = 0; slot < kManagerCount; ++slot) {
-        Object* manager = s_ManagerTable.m_Managers[slot];
+        Morva::Object* manager = s_ManagerTable.m_Managers[slot];
         if (manager != nullptr && IsDerivedFrom(manager->GetCachedClassID(), LevelGameManager::kClassID))
             out.push_back(manager->GetInstanceID());
     }

@@ -8,10 +8,10 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Serialization/PersistentManagerInterface.h"
 
-class GameManager : public Object {
+class GameManager : public Morva::Object {
     MORVA_DECLARE_OBJECT_CLASS(GameManager, 9)
   public:
-    typedef Object Super;
+    typedef Morva::Object Super;
     // Clears every table slot that holds this manager.
     ~GameManager() override;
     // Two hooks that no manager class overrides.
@@ -66,16 +66,16 @@ enum ManagerSlot {
 };
 
 struct GlobalManagerTable {
-    Object* m_Managers[kManagerCount];
+    Morva::Object* m_Managers[kManagerCount];
     int32_t m_ManagerClassIDs[kManagerCount];
 };
 
 void InitializeManagerClassIDs();
-Object* GlobalManagerAt(int slot);
-inline Object* GlobalManagerPtrAt(int slot) { return GlobalManagerAt(slot); }
-inline Object* GameManagerAt(int slot) { return GlobalManagerAt(slot); }
+Morva::Object* GlobalManagerAt(int slot);
+inline Morva::Object* GlobalManagerPtrAt(int slot) { return GlobalManagerAt(slot); }
+inline Morva::Object* GameManagerAt(int slot) { return GlobalManagerAt(slot); }
 bool IsGlobalManagerSet(int slot);
-void SetGlobalManagerAt(int slot, Object* manager);
+void SetGlobalManagerAt(int slot, Morva::Object* manager);
 GlobalManagerTable& GetGlobalManagerTable();
 const char* GetManagerSlotClassName(int slot);
 // Always true: the player runs in play mode.
@@ -83,7 +83,7 @@ inline bool IsPlayModeActive() { return true; }
 
 typedef std::vector<ManagerInFile> ManagersInFile;
 void CollectGlobalManagersInFile(const char* fileName, ManagersInFile& out);
-Object* FindManagerInFile(const ManagersInFile& managers, int classID);
+Morva::Object* FindManagerInFile(const ManagersInFile& managers, int classID);
 // Empty text on success.
 std::string PreloadGlobalManagers(const char* fileName);
 std::string PlayerLoadGlobalManagers(const char* fileName);

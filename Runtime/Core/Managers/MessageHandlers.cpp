@@ -200,7 +200,7 @@ bool ClassMessageHandlers::HasHandler(const MessageIdentifier& identifier) const
     return false;
 }
 
-bool ClassMessageHandlers::WillHandle(Object* receiver, const MessageIdentifier& identifier) const {
+bool ClassMessageHandlers::WillHandle(Morva::Object* receiver, const MessageIdentifier& identifier) const {
     int index = identifier.messageID;
     if (index >= 0 && size_t(index) < m_Handlers.size() && m_Handlers[index] != nullptr) return true;
     if (m_AllMessagesHandler == nullptr || (identifier.options & kSendToScripts) == 0) return false;
@@ -209,7 +209,8 @@ bool ClassMessageHandlers::WillHandle(Object* receiver, const MessageIdentifier&
     return m_CanHandle(receiver, index, empty);
 }
 
-void CallMessageHandler(const ClassMessageHandlers& record, Object* receiver, int messageIndex, MessageData& data) {
+void CallMessageHandler(const ClassMessageHandlers& record, Morva::Object* receiver, int messageIndex,
+                        MessageData& data) {
     if (messageIndex >= 0 && size_t(messageIndex) < record.m_Handlers.size() &&
         record.m_Handlers[messageIndex] != nullptr) {
         record.m_Handlers[messageIndex](receiver, messageIndex, data);
@@ -279,12 +280,12 @@ void MessageHandlers::SetMessageSupported(int classID, int messageIndex, bool su
         m_SupportedMessages[bit >> 6] &= ~mask;
 }
 
-bool MessageHandlers::WillHandleMessage(Object* receiver, int classID, int messageIndex) const {
+bool MessageHandlers::WillHandleMessage(Morva::Object* receiver, int classID, int messageIndex) const {
     if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount) return false;
     return m_PerClass[classID].WillHandle(receiver, m_Identifiers[messageIndex]);
 }
 
-bool MessageHandlers::DispatchMessage(Object* receiver, int classID, int messageIndex, MessageData& data) const {
+bool MessageHandlers::DispatchMessage(Morva::Object* receiver, int classID, int messageIndex, MessageData& data) const {
     if (!HasMessageCallback(classID, messageIndex)) return false;
     CallMessageHandler(m_PerClass[classID], receiver, messageIndex, data);
     return true;
@@ -330,7 +331,7 @@ MessageHandlers& GetMessageHandlers() {
 namespace {
 // Asset user lists notify their users (renderers of a changed mesh, …) through the same dispatch
 // test every sender uses; the message carries no data.
-void SendAssetUserMessage(Object* receiver, const MessageIdentifier& message) {
+void SendAssetUserMessage(Morva::Object* receiver, const MessageIdentifier& message) {
     if (receiver == nullptr || message.messageID < 0) return;
     MessageData data;
     GetMessageHandlers().DispatchMessage(receiver, receiver->GetCachedClassID(), message.messageID, data);

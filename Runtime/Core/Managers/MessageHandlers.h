@@ -9,7 +9,9 @@
 
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
 
+namespace Morva {
 class Object;
+}
 
 // Options of a message.
 enum MessageOptions {
@@ -54,8 +56,8 @@ struct MessageData {
     MessageData() : type(0), scriptingObject(nullptr) { data.raw = 0; }
 };
 
-typedef void (*MessageHandlerFunction)(Object* receiver, int messageIndex, MessageData& data);
-typedef bool (*CanHandleMessageFunction)(Object* receiver, int messageIndex, MessageData& data);
+typedef void (*MessageHandlerFunction)(Morva::Object* receiver, int messageIndex, MessageData& data);
+typedef bool (*CanHandleMessageFunction)(Morva::Object* receiver, int messageIndex, MessageData& data);
 
 class ClassMessageHandlers {
   public:
@@ -63,7 +65,7 @@ class ClassMessageHandlers {
     void SetAllMessagesHandler(MessageHandlerFunction handler, CanHandleMessageFunction canHandle);
     void InheritFrom(const ClassMessageHandlers& base);
     bool HasHandler(const MessageIdentifier& identifier) const;
-    bool WillHandle(Object* receiver, const MessageIdentifier& identifier) const;
+    bool WillHandle(Morva::Object* receiver, const MessageIdentifier& identifier) const;
 
     std::vector<MessageHandlerFunction> m_Handlers;
     std::vector<int32_t> m_ParameterClasses;
@@ -71,14 +73,15 @@ class ClassMessageHandlers {
     CanHandleMessageFunction m_CanHandle = nullptr;
 };
 
-void CallMessageHandler(const ClassMessageHandlers& record, Object* receiver, int messageIndex, MessageData& data);
+void CallMessageHandler(const ClassMessageHandlers& record, Morva::Object* receiver, int messageIndex,
+                        MessageData& data);
 
 class MessageHandlers {
   public:
     void IndexMessageIdentifiers();
     void Initialize(const std::vector<ClassMessageHandlers>& perClass);
 
-    bool WillHandleMessage(Object* receiver, int classID, int messageIndex) const;
+    bool WillHandleMessage(Morva::Object* receiver, int classID, int messageIndex) const;
     // The live dispatch bit.
     bool HasMessageCallback(int classID, int messageIndex) const {
         if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount) return false;
@@ -89,7 +92,7 @@ class MessageHandlers {
     // step muting "OnTransformChanged" while it moves bodies). Dispatch reads the live bit.
     void SetMessageSupported(int classID, int messageIndex, bool supported);
     // Sends when the receiver's class has the bit; true when a handler was called.
-    bool DispatchMessage(Object* receiver, int classID, int messageIndex, MessageData& data) const;
+    bool DispatchMessage(Morva::Object* receiver, int classID, int messageIndex, MessageData& data) const;
 
     const char* GetMessageName(int index) const { return m_Identifiers[index].messageName; }
     int GetMessageParameterClassID(int index) const { return m_Identifiers[index].parameterClassId; }

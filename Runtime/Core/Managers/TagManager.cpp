@@ -25,7 +25,7 @@ TagRegistries& Registries() {
 }
 
 int ManagerInstanceID() {
-    Object* manager = GlobalManagerAt(kTagManager);
+    Morva::Object* manager = GlobalManagerAt(kTagManager);
     return manager != nullptr ? manager->GetInstanceID() : 0;
 }
 

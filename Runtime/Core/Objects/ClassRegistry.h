@@ -10,9 +10,11 @@
 
 #include "Runtime/Core/Objects/CoreSupport.h"
 
+namespace Morva {
 class Object;
+}
 
-typedef Object* (*ObjectFactoryFunction)(MemoryLabel label, int creationMode);
+typedef Morva::Object* (*ObjectFactoryFunction)(MemoryLabel label, int creationMode);
 typedef void (*ClassLifetimeFunction)();
 
 // The fixed dimension of the derived-class matrix: class IDs 0-235.

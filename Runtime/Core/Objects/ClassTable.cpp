@@ -143,7 +143,7 @@ const ClassTableEntry kClassTable[] = {
 constexpr int kClassTableSize = int(sizeof(kClassTable) / sizeof(kClassTable[0]));
 static_assert(kClassTableSize == 132, "the engine registers 132 classes");
 
-Object* PlaceholderFactory(MemoryLabel, int) { return nullptr; }
+Morva::Object* PlaceholderFactory(MemoryLabel, int) { return nullptr; }
 
 void RegisterPlaceholder(const ClassTableEntry& entry);
 
@@ -159,7 +159,7 @@ void RegisterPlaceholder(const ClassTableEntry& entry) {
     EnsureBaseRegistered(entry.baseClassID);
     if (FindClassRecord(entry.classID) != nullptr) return;
     if (entry.classID == 0) {
-        Object::RegisterClass();
+        Morva::Object::RegisterClass();
         return;
     }
     ObjectFactoryFunction factory = nullptr;
@@ -169,7 +169,7 @@ void RegisterPlaceholder(const ClassTableEntry& entry) {
 
 }  // namespace
 
-Object* AbstractClassFactory(MemoryLabel, int) { return nullptr; }
+Morva::Object* AbstractClassFactory(MemoryLabel, int) { return nullptr; }
 
 const ClassTableEntry* FindClassTableEntry(int classID) {
     for (const ClassTableEntry& entry : kClassTable)

@@ -30,11 +30,11 @@ void RegisterClassTablePlaceholders();
 bool IsPlaceholderClass(int classID);
 
 // The factory of every abstract class.
-Object* AbstractClassFactory(MemoryLabel label, int creationMode);
+Morva::Object* AbstractClassFactory(MemoryLabel label, int creationMode);
 
 // Allocates a T under the label (16-byte aligned) and constructs it with (label, creationMode).
 template <class T>
-Object* ProduceObject(MemoryLabel label, int creationMode) {
+Morva::Object* ProduceObject(MemoryLabel label, int creationMode) {
     void* memory = ObjectAllocate(sizeof(T), alignof(T) > 16 ? alignof(T) : 16, label);
     if (memory == nullptr) return nullptr;
     return new (memory) T(label, creationMode);

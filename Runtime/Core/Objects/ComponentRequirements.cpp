@@ -156,7 +156,7 @@ bool CollectScriptComponent(GameObject& gameObject, ScriptingClassPtr scriptClas
         SetError(error, "Can't add script behaviour because the managed-code bridge is not running.");
         return false;
     }
-    Object* record = scriptClass != nullptr ? hooks.findScriptForClass(scriptClass) : nullptr;
+    Morva::Object* record = scriptClass != nullptr ? hooks.findScriptForClass(scriptClass) : nullptr;
     if (record != nullptr) {
         int state = hooks.getScriptLoadState != nullptr ? hooks.getScriptLoadState(record) : -1;
         if (state != 0) {
@@ -242,7 +242,7 @@ bool CollectScriptComponent(GameObject& gameObject, ScriptingClassPtr scriptClas
             if (engineNamespace && nativeID != -1 && IsDerivedFrom(nativeID, kComponentClassID)) {
                 requiredClassID = nativeID;
             } else {
-                Object* requiredRecord = hooks.findScriptForClass(type);
+                Morva::Object* requiredRecord = hooks.findScriptForClass(type);
                 if (requiredRecord == nullptr) continue;
                 requiredScript =
                     hooks.getScriptRecordClass != nullptr ? hooks.getScriptRecordClass(requiredRecord) : type;
@@ -256,7 +256,7 @@ bool CollectScriptComponent(GameObject& gameObject, ScriptingClassPtr scriptClas
     return true;
 }
 
-void AppendDestroyList(ObjectList& list, Object* object) {
+void AppendDestroyList(ObjectList& list, Morva::Object* object) {
     if (object == nullptr) return;
     if (object->IsPersistent()) {
         if (IPersistentManager* manager = GetPersistentManagerInterface())
@@ -265,9 +265,9 @@ void AppendDestroyList(ObjectList& list, Object* object) {
     if (list.count == list.capacity) {
         // A callback added objects after the counting pass: grow rather than write past the end.
         size_t capacity = list.capacity == 0 ? 8 : list.capacity * 2;
-        Object** grown =
-            static_cast<Object**>(ObjectAllocate(capacity * sizeof(Object*), 16, MemoryLabel::GarbageCollector));
-        if (list.count != 0) std::memcpy(grown, list.objects, list.count * sizeof(Object*));
+        Morva::Object** grown = static_cast<Morva::Object**>(
+            ObjectAllocate(capacity * sizeof(Morva::Object*), 16, MemoryLabel::GarbageCollector));
+        if (list.count != 0) std::memcpy(grown, list.objects, list.count * sizeof(Morva::Object*));
         if (list.objects != nullptr) ObjectFree(list.objects, MemoryLabel::GarbageCollector);
         list.objects = grown;
         list.capacity = capacity;
@@ -357,7 +357,7 @@ Component* AddComponentByName(GameObject& gameObject, const char* className, std
         return AddComponentWithChecks(gameObject, classID, nullptr, error);
     const ScriptComponentHooks& hooks = Hooks();
     if (hooks.findScriptByClassName != nullptr) {
-        if (Object* record = hooks.findScriptByClassName(className)) {
+        if (Morva::Object* record = hooks.findScriptByClassName(className)) {
             ScriptingClassPtr klass =
                 hooks.getScriptRecordClass != nullptr ? hooks.getScriptRecordClass(record) : nullptr;
             return AddComponentWithChecks(gameObject, kMonoBehaviourClassID, klass, error);
@@ -417,7 +417,7 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClassP
         return false;
     }
     const uint32_t persistentAndNotEditable =
-        Object::kPersistentBit | (uint32_t(kNotEditable) << Object::kHideFlagsShift);
+        Morva::Object::kPersistentBit | (uint32_t(kNotEditable) << Morva::Object::kHideFlagsShift);
     if ((gameObject.GetFlagsWord() & persistentAndNotEditable) == persistentAndNotEditable) {
         SetError(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab "
                                      "and can only be modified through an AssetPostprocessor.",
@@ -469,19 +469,19 @@ bool CheckRequiredClassNotAbstract(GameObject& gameObject, int requiredClassID, 
 
 Component* AddComponentByClassIDWithScript(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
                                            std::string* error) {
-    Object* record = nullptr;
+    Morva::Object* record = nullptr;
     if (scriptClass != nullptr && Hooks().findScriptForClass != nullptr)
         record = Hooks().findScriptForClass(scriptClass);
     return AddComponentByClassID(gameObject, classID, scriptClass, record, error);
 }
 
 Component* AddComponentByClassID(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
-                                 Object* scriptRecord, std::string* error) {
+                                 Morva::Object* scriptRecord, std::string* error) {
     if (classID == kTransformClassID && gameObject.FindComponentOfExactClass(kTransformClassID) != nullptr) {
         SetError(error, "Can't add a Transform component because one is already added.");
         return nullptr;
     }
-    Object* object = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    Morva::Object* object = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
     Component* component = dynamic_object_cast<Component>(object);
     if (component == nullptr) {
         if (object != nullptr) DestroySingleObject(object);
@@ -637,7 +637,7 @@ bool CanRemoveComponent(Component* component, std::string& error) {
     return true;
 }
 
-void DestroyObjectImmediate(Object* object, bool force) {
+void DestroyObjectImmediate(Morva::Object* object, bool force) {
     if (object == nullptr) return;
     int classID = object->GetCachedClassID();
     if (IsDerivedFrom(classID, kComponentClassID)) {
@@ -753,9 +753,9 @@ void DestroyGameObjectHierarchy(GameObject& gameObject) {
     ObjectList list;
     list.capacity = count;
     list.count = 0;
-    list.objects =
-        count != 0 ? static_cast<Object**>(ObjectAllocate(count * sizeof(Object*), 16, MemoryLabel::GarbageCollector))
-                   : nullptr;
+    list.objects = count != 0 ? static_cast<Morva::Object**>(
+                                    ObjectAllocate(count * sizeof(Morva::Object*), 16, MemoryLabel::GarbageCollector))
+                              : nullptr;
     CollectForDestruction(gameObject, list);
     if (list.objects == nullptr) return;
     DeleteObjectList(list);
@@ -766,13 +766,13 @@ bool IsImmediateDestructionDisabled() { return s_ImmediateDestructionDisabled; }
 
 std::string GetComponentDisplayName(Component* component) {
     if (component == nullptr) return std::string();
-    if (component->IsDerivedFrom<Object>() && IsDerivedFrom(component->GetCachedClassID(), kMonoBehaviourClassID) &&
-        Hooks().getScriptClassName != nullptr)
+    if (component->IsDerivedFrom<Morva::Object>() &&
+        IsDerivedFrom(component->GetCachedClassID(), kMonoBehaviourClassID) && Hooks().getScriptClassName != nullptr)
         return Hooks().getScriptClassName(component) + " (Script)";
     return component->GetClassName();
 }
 
-std::string FormatObjectDescription(Object* object) {
+std::string FormatObjectDescription(Morva::Object* object) {
     if (object == nullptr) return "null";
     std::string type;
     if (IsDerivedFrom(object->GetCachedClassID(), kMonoBehaviourClassID) && Hooks().getScriptClassName != nullptr)

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace Morva {
 class Object;
+}
 typedef void* ScriptingClassPtr;
 
 namespace Morva {
@@ -42,7 +44,7 @@ Morva::Component* AddComponentByClassIDWithScript(Morva::GameObject& gameObject,
                                                   ScriptingClassPtr scriptClass, std::string* error);
 // Creates and attaches without the rule checks.
 Morva::Component* AddComponentByClassID(Morva::GameObject& gameObject, int classID, ScriptingClassPtr scriptClass,
-                                        Object* scriptRecord, std::string* error);
+                                        Morva::Object* scriptRecord, std::string* error);
 // Names end with null; failures are reported as errors and the next name is tried.
 void AddComponentsByName(Morva::GameObject& gameObject, const char* firstName, ...);
 void AddComponentsByNameList(Morva::GameObject& gameObject, const std::vector<const char*>& names);
@@ -53,11 +55,11 @@ Morva::GameObject* CreateGameObjectWithComponentList(const char* name, bool acti
                                                      const std::vector<const char*>& componentNames);
 
 bool CanRemoveComponent(Morva::Component* component, std::string& error);
-void DestroyObjectImmediate(Object* object, bool force = false);
+void DestroyObjectImmediate(Morva::Object* object, bool force = false);
 void DestroyGameObjectHierarchy(Morva::GameObject& gameObject);
 // Set while physics and animation callbacks run; immediate destruction is refused meanwhile.
 void SetDisableImmediateDestruction(bool disable);
 bool IsImmediateDestructionDisabled();
 
-std::string FormatObjectDescription(Object* object);
+std::string FormatObjectDescription(Morva::Object* object);
 std::string GetComponentDisplayName(Morva::Component* component);

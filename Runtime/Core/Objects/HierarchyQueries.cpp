@@ -68,10 +68,10 @@ Component* FindMainCamera() {
 }
 
 void SendMessageToActiveGameObjects(const MessageIdentifier& message, MessageData& data) {
-    std::vector<Object*> objects;
+    std::vector<Morva::Object*> objects;
     FindObjectsOfClass(GameObject::kClassID, &objects, false);
     std::set<int32_t> active;
-    for (Object* object : objects)
+    for (Morva::Object* object : objects)
         if (static_cast<GameObject*>(object)->IsActiveInHierarchy()) active.insert(object->GetInstanceID());
     for (int32_t instanceID : active) {
         GameObject* gameObject = dynamic_object_cast<GameObject>(FindObjectFromInstanceIDUnlocked(instanceID));
@@ -80,7 +80,7 @@ void SendMessageToActiveGameObjects(const MessageIdentifier& message, MessageDat
     }
 }
 
-Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, Object* scriptRecord) {
+Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, Morva::Object* scriptRecord) {
     if (classID != kMonoBehaviourClassID) return gameObject.FindComponentOfClass(classID);
     const ScriptComponentHooks& hooks = GetScriptComponentHooks();
     if (scriptRecord == nullptr || hooks.getScriptRecordClass == nullptr || hooks.getScriptClass == nullptr)

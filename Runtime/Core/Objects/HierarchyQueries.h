@@ -9,7 +9,9 @@
 
 #include "Runtime/Core/Memory/DynamicArray.h"
 
+namespace Morva {
 class Object;
+}
 struct MessageIdentifier;
 struct MessageData;
 typedef void* ScriptingObjectPtr;
@@ -24,7 +26,7 @@ void FindGameObjectsWithTag(int tag, std::vector<GameObject*>& out);
 // The first enabled camera of the game objects tagged MainCamera.
 Component* FindMainCamera();
 void SendMessageToActiveGameObjects(const MessageIdentifier& message, MessageData& data);
-Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, Object* scriptRecord);
+Component* FindComponentOfClassOrScript(GameObject& gameObject, int classID, Morva::Object* scriptRecord);
 void CollectComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID,
                                  DynamicArray<Component*>& out);
 void CollectComponentsOfExactClassInHierarchy(GameObject& gameObject, int classID, DynamicArray<Component*>& out);

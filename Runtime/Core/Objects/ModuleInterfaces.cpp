@@ -94,7 +94,7 @@ bool BoxOverlapsAny(const float cornerA[3], const float cornerB[3], const Center
     return false;
 }
 
-void SetDefaultCursor(Object* texture, float hotspotX, float hotspotY) {
+void SetDefaultCursor(Morva::Object* texture, float hotspotX, float hotspotY) {
     if (s_DefaultCursor == nullptr) {
         s_DefaultCursor = new DefaultCursorRecord();
         std::memset(s_DefaultCursor->entries, 0, sizeof(s_DefaultCursor->entries));

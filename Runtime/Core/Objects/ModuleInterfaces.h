@@ -55,10 +55,12 @@ struct DefaultCursorEntry {
     float hotspotY;
 };
 struct DefaultCursorRecord;
+namespace Morva {
 class Object;
+}
 // With a texture both entries take it and the hotspot; with null nothing is stored (the record is
 // still created).
-void SetDefaultCursor(Object* texture, float hotspotX, float hotspotY);
+void SetDefaultCursor(Morva::Object* texture, float hotspotX, float hotspotY);
 void DestroyDefaultCursor();
 // Null before the first SetDefaultCursor.
 const DefaultCursorEntry* GetDefaultCursorEntries(bool* changed);

@@ -60,8 +60,8 @@ struct STLLabelAllocator {
     bool operator!=(const STLLabelAllocator&) const { return false; }
 };
 
-typedef google::dense_hash_map<int32_t, Object*, InstanceIDHash, std::equal_to<int32_t>,
-                               STLLabelAllocator<std::pair<const int32_t, Object*>>>
+typedef google::dense_hash_map<int32_t, Morva::Object*, InstanceIDHash, std::equal_to<int32_t>,
+                               STLLabelAllocator<std::pair<const int32_t, Morva::Object*>>>
     InstanceIDMap;
 
 constexpr size_t kInitialIDMapCapacity = 131072;
@@ -83,7 +83,7 @@ const ScriptingObjectHooks& GetScriptingObjectHooks() { return s_ScriptingHooks;
 
 // --- Object ----------------------------------------------------------------------------------------
 
-Object::Object(MemoryLabel label, int creationMode)
+Morva::Object::Object(MemoryLabel label, int creationMode)
     : m_InstanceID(0),
       m_Flags(static_cast<uint32_t>(label) & kLabelMask),
       m_EventIndex(nullptr),
@@ -92,29 +92,29 @@ Object::Object(MemoryLabel label, int creationMode)
     (void)creationMode;
 }
 
-Object::~Object() { SetCachedScriptingObject(nullptr); }
+Morva::Object::~Object() { SetCachedScriptingObject(nullptr); }
 
-void Object::RegisterClass() { AddClassToRegistry(0, -1, "Object", sizeof(Object), nullptr, true); }
+void Morva::Object::RegisterClass() { AddClassToRegistry(0, -1, "Object", sizeof(Morva::Object), nullptr, true); }
 
-void Object::SetHideFlags(int flags) {
+void Morva::Object::SetHideFlags(int flags) {
     m_Flags = (m_Flags & ~(0xFu << kHideFlagsShift)) | ((static_cast<uint32_t>(flags) & 0xFu) << kHideFlagsShift);
 }
 
-void Object::TransferBinaryWrite(BinaryWriteTransfer&) {}
-void Object::TransferBinaryRead(BinaryReadTransfer&) {}
-void Object::TransferPPtrRemap(PPtrRemapTransfer&) {}
-void Object::TransferTypeTree(TypeTreeTransfer&) {}
+void Morva::Object::TransferBinaryWrite(BinaryWriteTransfer&) {}
+void Morva::Object::TransferBinaryRead(BinaryReadTransfer&) {}
+void Morva::Object::TransferPPtrRemap(PPtrRemapTransfer&) {}
+void Morva::Object::TransferTypeTree(TypeTreeTransfer&) {}
 
-void Object::SetIsPersistent(bool persistent) {
+void Morva::Object::SetIsPersistent(bool persistent) {
     m_Flags = persistent ? (m_Flags | kPersistentBit) : (m_Flags & ~kPersistentBit);
 }
 
-void Object::UpdateCachedClassID() {
+void Morva::Object::UpdateCachedClassID() {
     uint32_t classID = static_cast<uint32_t>(GetClassID()) & 0xFFFu;
     m_Flags = (m_Flags & ((1u << kClassIDShift) - 1)) | (classID << kClassIDShift);
 }
 
-void Object::SetCachedScriptingObject(ScriptingObjectPtr object) {
+void Morva::Object::SetCachedScriptingObject(ScriptingObjectPtr object) {
     if (object != nullptr) {
         if (s_ScriptingHooks.newStrongGCHandle == nullptr) {
             ReportLogMessage("Can't bind a managed wrapper: the scripting runtime is not running", __LINE__,
@@ -134,21 +134,23 @@ void Object::SetCachedScriptingObject(ScriptingObjectPtr object) {
     m_CachedScriptingObject = nullptr;
 }
 
-void Object::AddEventCallback(ObjectEventCallback callback, void* userData) {
+void Morva::Object::AddEventCallback(ObjectEventCallback callback, void* userData) {
     m_EventIndex = GetEventManager().AddEvent(callback, userData, m_EventIndex);
 }
 
-void Object::RemoveEventCallback(ObjectEventCallback callback, void* userData) {
+void Morva::Object::RemoveEventCallback(ObjectEventCallback callback, void* userData) {
     m_EventIndex = GetEventManager().RemoveEvent(m_EventIndex, callback, userData);
 }
 
-bool Object::HasEventCallback(ObjectEventCallback callback, void* userData) const {
+bool Morva::Object::HasEventCallback(ObjectEventCallback callback, void* userData) const {
     return GetEventManager().HasEvent(m_EventIndex, callback, userData);
 }
 
-void Object::InvokeEventCallbacks(int32_t eventKind) { GetEventManager().InvokeEvents(m_EventIndex, this, eventKind); }
+void Morva::Object::InvokeEventCallbacks(int32_t eventKind) {
+    GetEventManager().InvokeEvents(m_EventIndex, this, eventKind);
+}
 
-Object* Object::AssignNewInstanceID() {
+Morva::Object* Morva::Object::AssignNewInstanceID() {
     ObjectCreationLock lock;
     s_NextRuntimeInstanceID -= 2;
     m_InstanceID = s_NextRuntimeInstanceID;
@@ -157,12 +159,12 @@ Object* Object::AssignNewInstanceID() {
     return this;
 }
 
-void Object::SetInstanceIDNotRegistered(int32_t instanceID) {
+void Morva::Object::SetInstanceIDNotRegistered(int32_t instanceID) {
     m_InstanceID = instanceID;
     UpdateCachedClassID();
 }
 
-void Object::ReleaseInstanceID() {
+void Morva::Object::ReleaseInstanceID() {
     if (m_EventIndex != nullptr) {
         EventManager& events = GetEventManager();
         events.InvokeEvents(m_EventIndex, this, kObjectWillBeDestroyedEvent);
@@ -179,7 +181,7 @@ void Object::ReleaseInstanceID() {
 
 // --- EditorExtension -------------------------------------------------------------------------------
 
-EditorExtension::EditorExtension(MemoryLabel label, int creationMode) : Object(label, creationMode) {}
+EditorExtension::EditorExtension(MemoryLabel label, int creationMode) : Morva::Object(label, creationMode) {}
 EditorExtension::~EditorExtension() = default;
 MORVA_IMPLEMENT_OBJECT_CLASS(EditorExtension)
 
@@ -216,17 +218,17 @@ void RegisterObjectModelStartupCallbacks() {
 void LockObjectCreation() { ObjectLock().Lock(); }
 void UnlockObjectCreation() { ObjectLock().Unlock(); }
 
-void RegisterObjectInIDMap(Object* object) {
+void RegisterObjectInIDMap(Morva::Object* object) {
     if (s_IDToPointer == nullptr || object == nullptr || object->GetInstanceID() == 0) return;
     s_IDToPointer->insert(std::make_pair(object->GetInstanceID(), object));  // an existing entry stays
 }
 
-void RegisterObjectInIDMapLocked(Object* object) {
+void RegisterObjectInIDMapLocked(Morva::Object* object) {
     ObjectCreationLock lock;
     RegisterObjectInIDMap(object);
 }
 
-void RegisterObjectWithClassID(Object* object) {
+void RegisterObjectWithClassID(Morva::Object* object) {
     if (object == nullptr) return;
     object->UpdateCachedClassID();
     RegisterObjectInIDMap(object);
@@ -238,30 +240,30 @@ void ReserveLowRuntimeInstanceIDs() {
 
 int32_t PeekNextRuntimeInstanceID() { return s_NextRuntimeInstanceID - 2; }
 
-Object* FindObjectFromInstanceIDUnlocked(int32_t instanceID) {
+Morva::Object* FindObjectFromInstanceIDUnlocked(int32_t instanceID) {
     if (s_IDToPointer == nullptr || instanceID == 0) return nullptr;
     auto it = s_IDToPointer->find(instanceID);
     return it == s_IDToPointer->end() ? nullptr : it->second;
 }
 
-Object* FindObjectFromInstanceID(int32_t instanceID) {
+Morva::Object* FindObjectFromInstanceID(int32_t instanceID) {
     ObjectCreationLock lock;
     return FindObjectFromInstanceIDUnlocked(instanceID);
 }
 
-Object* LoadPersistentObject(int32_t instanceID) {
+Morva::Object* LoadPersistentObject(int32_t instanceID) {
     if (instanceID <= 0) return nullptr;
     IPersistentManager* manager = GetPersistentManagerInterface();
     return manager != nullptr ? manager->ReadObject(instanceID) : nullptr;
 }
 
-Object* ResolveInstanceReferenceThreaded(int32_t instanceID) {
+Morva::Object* ResolveInstanceReferenceThreaded(int32_t instanceID) {
     if (instanceID == 0) return nullptr;
     if (Thread::CurrentThreadIsMainThread()) {
-        Object* object = FindObjectFromInstanceIDUnlocked(instanceID);
+        Morva::Object* object = FindObjectFromInstanceIDUnlocked(instanceID);
         return object != nullptr ? object : LoadPersistentObject(instanceID);
     }
-    Object* object = FindObjectFromInstanceID(instanceID);
+    Morva::Object* object = FindObjectFromInstanceID(instanceID);
     if (object != nullptr) return object;
     IPersistentManager* manager = GetPersistentManagerInterface();
     return manager != nullptr && instanceID > 0 ? manager->ReadObjectThreaded(instanceID) : nullptr;
@@ -282,7 +284,7 @@ int FindInstanceIDsOfClass(int classID, std::vector<int32_t>* out, bool sorted) 
     if (s_IDToPointer == nullptr) return 0;
     int count = 0;
     for (auto& entry : *s_IDToPointer) {
-        Object* object = entry.second;
+        Morva::Object* object = entry.second;
         if (object == nullptr || !IsDerivedFrom(object->GetCachedClassID(), classID)) continue;
         if (out != nullptr) out->push_back(entry.first);
         ++count;
@@ -291,18 +293,18 @@ int FindInstanceIDsOfClass(int classID, std::vector<int32_t>* out, bool sorted) 
     return count;
 }
 
-int FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sorted) {
+int FindObjectsOfClass(int classID, std::vector<Morva::Object*>* out, bool sorted) {
     if (s_IDToPointer == nullptr) return 0;
     int count = 0;
     for (auto& entry : *s_IDToPointer) {
-        Object* object = entry.second;
+        Morva::Object* object = entry.second;
         if (object == nullptr || !IsDerivedFrom(object->GetCachedClassID(), classID)) continue;
         if (out != nullptr) out->push_back(object);
         ++count;
     }
     if (out != nullptr && sorted && count > 0)
         std::sort(out->begin(), out->end(),
-                  [](Object* a, Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+                  [](Morva::Object* a, Morva::Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     return count;
 }
 
@@ -310,10 +312,10 @@ size_t GetLiveObjectCount() { return s_IDToPointer != nullptr ? s_IDToPointer->s
 
 // --- Creation and deletion -------------------------------------------------------------------------
 
-Object* CreateObjectOfClass(int classID, int32_t instanceID, MemoryLabel label, int creationMode) {
+Morva::Object* CreateObjectOfClass(int classID, int32_t instanceID, MemoryLabel label, int creationMode) {
     RTTI* record = FindClassRecord(classID);
     if (record == nullptr || record->factory == nullptr) return nullptr;
-    Object* object = record->factory(label, creationMode);
+    Morva::Object* object = record->factory(label, creationMode);
     if (object == nullptr) {
         if (IsPlaceholderClass(classID))
             ReportLogFormat(kLogModeError, "The class '%s' (%d) is not built into this engine", record->className,
@@ -328,7 +330,7 @@ Object* CreateObjectOfClass(int classID, int32_t instanceID, MemoryLabel label, 
     return object->AssignNewInstanceID();
 }
 
-void DeleteObjectInternal(Object* object) {
+void DeleteObjectInternal(Morva::Object* object) {
     if (object == nullptr) return;
     MemoryLabel label = object->GetMemoryLabel();
     object->ReleaseInstanceID();
@@ -336,13 +338,13 @@ void DeleteObjectInternal(Object* object) {
     ObjectFree(object, label);
 }
 
-void LockedDeleteObject(Object* object) {
+void LockedDeleteObject(Morva::Object* object) {
     if (object == nullptr) return;
     ObjectCreationLock lock;
     DeleteObjectInternal(object);
 }
 
-void DestroySingleObject(Object* object) {
+void DestroySingleObject(Morva::Object* object) {
     if (object == nullptr) return;
     if (object->IsPersistent()) {
         if (IPersistentManager* manager = GetPersistentManagerInterface())
@@ -355,7 +357,7 @@ void DestroySingleObject(Object* object) {
 void DestroyObjectByInstanceID(int32_t instanceID) {
     if (IPersistentManager* manager = GetPersistentManagerInterface()) manager->MakeObjectUnpersistent(instanceID, 0);
     ObjectCreationLock lock;
-    if (Object* object = FindObjectFromInstanceIDUnlocked(instanceID)) DeleteObjectInternal(object);
+    if (Morva::Object* object = FindObjectFromInstanceIDUnlocked(instanceID)) DeleteObjectInternal(object);
 }
 
 void DeleteObjectList(ObjectList& list) {

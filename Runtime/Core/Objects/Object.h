@@ -17,8 +17,11 @@ class BinaryReadTransfer;
 class PPtrRemapTransfer;
 class TypeTreeTransfer;
 struct EventEntry;
+namespace Morva {
+class Object;
+}
 
-typedef void (*ObjectEventCallback)(void* userData, Object* sender, int32_t eventKind);
+typedef void (*ObjectEventCallback)(void* userData, Morva::Object* sender, int32_t eventKind);
 
 // Values of the managed enumeration HideFlags.
 enum HideFlags {
@@ -56,6 +59,7 @@ constexpr int32_t kObjectWillBeDestroyedEvent = 2;
 #define MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(ClassName) \
     void ClassName::RegisterClass() { RegisterClassFromTable(kClassID, sizeof(ClassName), nullptr); }
 
+namespace Morva {
 class Object {
   public:
     static constexpr int kClassID = 0;
@@ -144,14 +148,10 @@ class Object {
     uint32_t m_ScriptingGCHandle;
     ScriptingObjectPtr m_CachedScriptingObject;
 };
-
-// The engine's base class is reached as Morva::Object, apart from the managed API's Object.
-namespace Morva {
-using Object = ::Object;
-}
+}  // namespace Morva
 
 // EditorExtension: the trivial class between Object and the asset and scene classes.
-class EditorExtension : public Object {
+class EditorExtension : public Morva::Object {
     MORVA_DECLARE_OBJECT_CLASS(EditorExtension, 18)
   public:
     ~EditorExtension() override;
@@ -159,7 +159,7 @@ class EditorExtension : public Object {
 
 // Checked downcast through the derived-class matrix; null when the object is not a T.
 template <class T>
-inline T* dynamic_object_cast(Object* object) {
+inline T* dynamic_object_cast(Morva::Object* object) {
     return (object != nullptr && object->IsDerivedFrom<T>()) ? static_cast<T*>(object) : nullptr;
 }
 
@@ -183,35 +183,35 @@ struct ObjectCreationLock {
 };
 
 // Instance-ID map.
-void RegisterObjectInIDMap(Object* object);        // caller holds the lock
-void RegisterObjectInIDMapLocked(Object* object);  // takes the lock
-void RegisterObjectWithClassID(Object* object);    // caller holds the lock
+void RegisterObjectInIDMap(Morva::Object* object);        // caller holds the lock
+void RegisterObjectInIDMapLocked(Morva::Object* object);  // takes the lock
+void RegisterObjectWithClassID(Morva::Object* object);    // caller holds the lock
 void ReserveLowRuntimeInstanceIDs();
 int32_t PeekNextRuntimeInstanceID();  // the ID the next run-time object will get
-Object* FindObjectFromInstanceIDUnlocked(int32_t instanceID);
-Object* FindObjectFromInstanceID(int32_t instanceID);
-Object* LoadPersistentObject(int32_t instanceID);
-Object* ResolveInstanceReferenceThreaded(int32_t instanceID);
+Morva::Object* FindObjectFromInstanceIDUnlocked(int32_t instanceID);
+Morva::Object* FindObjectFromInstanceID(int32_t instanceID);
+Morva::Object* LoadPersistentObject(int32_t instanceID);
+Morva::Object* ResolveInstanceReferenceThreaded(int32_t instanceID);
 bool IsObjectAvailable(int32_t instanceID);
 void ClearLoadedInstanceIDs(int32_t* instanceIDs, int count);
 int FindInstanceIDsOfClass(int classID, std::vector<int32_t>* out, bool sorted);
-int FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sorted);
+int FindObjectsOfClass(int classID, std::vector<Morva::Object*>* out, bool sorted);
 size_t GetLiveObjectCount();
 
 // Creation and deletion.
-Object* CreateObjectOfClass(int classID, int32_t instanceID, MemoryLabel label, int creationMode);
+Morva::Object* CreateObjectOfClass(int classID, int32_t instanceID, MemoryLabel label, int creationMode);
 template <class T>
 inline T* CreateObject(MemoryLabel label = MemoryLabel::BaseObject) {
     return static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, label, kCreateObjectDefault));
 }
-void DeleteObjectInternal(Object* object);
-void LockedDeleteObject(Object* object);
-void DestroySingleObject(Object* object);
+void DeleteObjectInternal(Morva::Object* object);
+void LockedDeleteObject(Morva::Object* object);
+void DestroySingleObject(Morva::Object* object);
 void DestroyObjectByInstanceID(int32_t instanceID);
 struct ObjectList {
     size_t capacity;
     size_t count;
-    Object** objects;  // allocated under GarbageCollector; freed by DeleteObjectList
+    Morva::Object** objects;  // allocated under GarbageCollector; freed by DeleteObjectList
 };
 void DeleteObjectList(ObjectList& list);
 void DestroyObjectsByInstanceID(const int32_t* instanceIDs, int count);

@@ -3,11 +3,11 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Serialization/PersistentManagerInterface.h"
 
-Object* ResolveObjectReference(int32_t instanceID) {
+Morva::Object* ResolveObjectReference(int32_t instanceID) {
     if (instanceID == 0) return nullptr;
     // Other threads (loading, finalizers) read the map under the object lock; the main thread is its writer.
-    Object* object = Thread::CurrentThreadIsMainThread() ? FindObjectFromInstanceIDUnlocked(instanceID)
-                                                         : FindObjectFromInstanceID(instanceID);
+    Morva::Object* object = Thread::CurrentThreadIsMainThread() ? FindObjectFromInstanceIDUnlocked(instanceID)
+                                                                : FindObjectFromInstanceID(instanceID);
     return object != nullptr ? object : LoadPersistentObject(instanceID);
 }
 
@@ -38,7 +38,7 @@ bool IsNativeObjectAlive(ScriptingObjectPtr wrapper) {
     const ScriptingObjectHooks& hooks = GetScriptingObjectHooks();
     if (hooks.getWrapperCachedPtr != nullptr && hooks.getWrapperCachedPtr(wrapper) != nullptr) return true;
     if (hooks.getInstanceIDFromWrapper == nullptr) return false;
-    Object* object = ResolveObjectReference(hooks.getInstanceIDFromWrapper(wrapper));
+    Morva::Object* object = ResolveObjectReference(hooks.getInstanceIDFromWrapper(wrapper));
     if (object == nullptr) return false;
     return object->GetCachedClassID() != 114;  // a script component without its managed instance
 }

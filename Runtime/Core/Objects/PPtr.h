@@ -10,7 +10,7 @@
 
 // Main thread: the live object of the ID, else the object loaded from its file; null for 0, for a
 // destroyed run-time object and for anything that cannot be loaded.
-Object* ResolveObjectReference(int32_t instanceID);
+Morva::Object* ResolveObjectReference(int32_t instanceID);
 
 // Resolves and checks the class: a reference whose object is not a T (a damaged file) gives null.
 template <class T>

@@ -5,14 +5,16 @@
 
 #include <cstdint>
 
+namespace Morva {
 class Object;
+}
 typedef void* ScriptingObjectPtr;
 
 struct ScriptingObjectHooks {
     uint32_t (*newStrongGCHandle)(ScriptingObjectPtr object);
     void (*freeGCHandle)(uint32_t handle);
-    void (*setWrapperCachedPtr)(ScriptingObjectPtr wrapper, Object* native);
-    Object* (*getWrapperCachedPtr)(ScriptingObjectPtr wrapper);
+    void (*setWrapperCachedPtr)(ScriptingObjectPtr wrapper, Morva::Object* native);
+    Morva::Object* (*getWrapperCachedPtr)(ScriptingObjectPtr wrapper);
     int32_t (*getInstanceIDFromWrapper)(ScriptingObjectPtr wrapper);
 };
 

@@ -62,7 +62,7 @@ struct AwakeQueue {
             std::vector<std::pair<int, int32_t>> ordered;
             ordered.reserve(buckets[kScripts].size());
             for (int32_t id : buckets[kScripts]) {
-                Object* object = FindObjectFromInstanceIDUnlocked(id);
+                Morva::Object* object = FindObjectFromInstanceIDUnlocked(id);
                 int order = object != nullptr ? hooks.getExecutionOrder(static_cast<Component*>(object)) : 0;
                 ordered.emplace_back(order, id);
             }
@@ -72,7 +72,7 @@ struct AwakeQueue {
         }
         for (auto& bucket : buckets) {
             for (int32_t id : bucket) {
-                if (Object* object = FindObjectFromInstanceIDUnlocked(id))
+                if (Morva::Object* object = FindObjectFromInstanceIDUnlocked(id))
                     object->AwakeAfterLoad(kActivateAwakeFromLoad);
             }
         }

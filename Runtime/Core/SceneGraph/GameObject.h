@@ -15,8 +15,8 @@ class Transform;
 struct MessageIdentifier;
 struct MessageData;
 class MessageHandlers;
-typedef void (*MessageHandlerFunction)(Object* receiver, int messageIndex, MessageData& data);
-typedef bool (*CanHandleMessageFunction)(Object* receiver, int messageIndex, MessageData& data);
+typedef void (*MessageHandlerFunction)(Morva::Object* receiver, int messageIndex, MessageData& data);
+typedef bool (*CanHandleMessageFunction)(Morva::Object* receiver, int messageIndex, MessageData& data);
 
 namespace Morva {
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace Morva {
 class Object;
+}
 typedef void* ScriptingClassPtr;
 
 namespace Morva {
@@ -22,14 +24,14 @@ struct ScriptComponentHooks {
     int (*getExecutionOrder)(Morva::Component* behaviour);             // 0 when the script is missing
     bool (*hasRunDestroyNotification)(Morva::Component* behaviour);    // WillDestroyComponent ran
     // Binds a new component to a script record (when given) or to a managed class.
-    void (*bindScript)(Morva::Component* behaviour, Object* scriptRecord, ScriptingClassPtr klass);
+    void (*bindScript)(Morva::Component* behaviour, Morva::Object* scriptRecord, ScriptingClassPtr klass);
     // Script records.
-    Object* (*findScriptForClass)(ScriptingClassPtr klass);
-    Object* (*findScriptByClassName)(const char* name);
-    ScriptingClassPtr (*getScriptRecordClass)(Object* scriptRecord);
-    int (*getScriptLoadState)(Object* scriptRecord);
-    bool (*isEditorScript)(Object* scriptRecord);
-    std::string (*getScriptRecordClassName)(Object* scriptRecord);
+    Morva::Object* (*findScriptForClass)(ScriptingClassPtr klass);
+    Morva::Object* (*findScriptByClassName)(const char* name);
+    ScriptingClassPtr (*getScriptRecordClass)(Morva::Object* scriptRecord);
+    int (*getScriptLoadState)(Morva::Object* scriptRecord);
+    bool (*isEditorScript)(Morva::Object* scriptRecord);
+    std::string (*getScriptRecordClassName)(Morva::Object* scriptRecord);
     // Managed classes.
     bool (*isSubclassOf)(ScriptingClassPtr klass, ScriptingClassPtr base);
     std::string (*getClassName)(ScriptingClassPtr klass);
@@ -42,8 +44,8 @@ struct ScriptComponentHooks {
     // Adding a component by managed type.
     ScriptingClassPtr (*getClassFromSystemType)(void* systemTypeObject);  // null for null
     ScriptingClassPtr (*getScriptComponentBaseClass)();
-    Object* (*createScriptForClass)(ScriptingClassPtr klass);
-    void* (*getScriptingWrapper)(Object* object);
+    Morva::Object* (*createScriptForClass)(ScriptingClassPtr klass);
+    void* (*getScriptingWrapper)(Morva::Object* object);
 };
 
 // Installs the hooks (null members leave those operations unavailable).

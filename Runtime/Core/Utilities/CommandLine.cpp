@@ -158,7 +158,7 @@ MonoBehaviour* UpdateUserAuthorizationDialog() {
         if (state.dialogInstanceID != 0) {
             if (hooks.destroy != nullptr)
                 hooks.destroy(state.dialogInstanceID);
-            else if (Object* dialog = FindObjectFromInstanceID(state.dialogInstanceID))
+            else if (Morva::Object* dialog = FindObjectFromInstanceID(state.dialogInstanceID))
                 DestroyObjectImmediate(dialog);
             state.dialogInstanceID = 0;
         }

@@ -72,7 +72,7 @@ void AssetUserList::Reserve(size_t count) {
     if (!m_Entries.reserve(count)) ErrorString("AssetUserList: cannot grow the user list");
 }
 
-Object* AssetUserList::GetTargetOwner(size_t i) const {
+Morva::Object* AssetUserList::GetTargetOwner(size_t i) const {
     const Entry& e = m_Entries[i];
     return e.otherIndex == -1 ? static_cast<const AssetUserNode*>(e.target)->GetOwner()
                               : static_cast<const AssetUserList*>(e.target)->GetOwner();

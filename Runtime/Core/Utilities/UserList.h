@@ -8,33 +8,35 @@
 
 #include "Runtime/Core/Memory/DynamicArray.h"
 
+namespace Morva {
 class Object;
+}
 struct MessageIdentifier;
 class AssetUserList;
 
 class AssetUserNode {
   public:
-    explicit AssetUserNode(Object* owner = nullptr) : m_Owner(owner) {}
+    explicit AssetUserNode(Morva::Object* owner = nullptr) : m_Owner(owner) {}
     ~AssetUserNode() { Detach(); }
     AssetUserNode(const AssetUserNode&) = delete;
     AssetUserNode& operator=(const AssetUserNode&) = delete;
 
     void Detach();
     bool IsRegistered() const { return m_List != nullptr; }
-    Object* GetOwner() const { return m_Owner; }
+    Morva::Object* GetOwner() const { return m_Owner; }
     AssetUserList* GetList() const { return m_List; }
     int GetIndex() const { return m_Index; }
 
   private:
     friend class AssetUserList;
-    Object* m_Owner;  // first member: entries reach the owner through it
+    Morva::Object* m_Owner;  // first member: entries reach the owner through it
     AssetUserList* m_List = nullptr;
     int m_Index = -1;
 };
 
 // Delivers a native message with empty data to an object through the component message
 // dispatch. Installed by the message registry at start-up; until then NotifyUsers reports an error.
-typedef void (*AssetUserMessageSender)(Object* receiver, const MessageIdentifier& message);
+typedef void (*AssetUserMessageSender)(Morva::Object* receiver, const MessageIdentifier& message);
 
 class AssetUserList {
   public:
@@ -43,7 +45,7 @@ class AssetUserList {
         int otherIndex;  // index of the mirror entry in the other list
     };
 
-    explicit AssetUserList(Object* owner = nullptr) : m_Owner(owner) {}
+    explicit AssetUserList(Morva::Object* owner = nullptr) : m_Owner(owner) {}
     ~AssetUserList() { Clear(); }
     AssetUserList(const AssetUserList&) = delete;
     AssetUserList& operator=(const AssetUserList&) = delete;
@@ -59,9 +61,9 @@ class AssetUserList {
 
     size_t GetCount() const { return m_Entries.size(); }
     const Entry& GetEntry(size_t i) const { return m_Entries[i]; }
-    Object* GetOwner() const { return m_Owner; }
+    Morva::Object* GetOwner() const { return m_Owner; }
     // The owner of entry i's target (a node's user or the other list's owner).
-    Object* GetTargetOwner(size_t i) const;
+    Morva::Object* GetTargetOwner(size_t i) const;
 
     static void SetMessageSender(AssetUserMessageSender sender);
     static AssetUserMessageSender GetMessageSender();
@@ -70,6 +72,6 @@ class AssetUserList {
     friend class AssetUserNode;
     void RemoveEntry(int index);
 
-    Object* m_Owner;  // first member: mirror entries reach the owner through it
+    Morva::Object* m_Owner;  // first member: mirror entries reach the owner through it
     DynamicArray<Entry> m_Entries;
 };

@@ -92,7 +92,7 @@ void SpriteRenderer::CleanupClass() {
 }
 
 void SpriteRenderer::LoadDefaultMaterial() {
-    Object* material = GetBuiltinResourceManager().GetResource(kSpriteMaterialClassID, "Sprites-Default.mat");
+    Morva::Object* material = GetBuiltinResourceManager().GetResource(kSpriteMaterialClassID, "Sprites-Default.mat");
     s_SpriteDefaultMaterial = material != nullptr ? material->GetInstanceID() : 0;
 }
 

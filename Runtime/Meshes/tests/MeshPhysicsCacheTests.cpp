@@ -20,30 +20,30 @@ class RecordingPhysics final : public IPhysics {
         calls.push_back(what);
         return reinterpret_cast<void*>(next++);
     }
-    void SetRigidbodyState(Object*, const void*) override {}
-    void GetRigidbodyState(Object*, void*) override {}
-    Vector3f GetRigidbodyVelocity(Object*) override { return Vector3f(); }
+    void SetRigidbodyState(Morva::Object*, const void*) override {}
+    void GetRigidbodyState(Morva::Object*, void*) override {}
+    Vector3f GetRigidbodyVelocity(Morva::Object*) override { return Vector3f(); }
     Vector3f GetGravity() override { return Vector3f(); }
     void* CreateNxMeshFromNxStream(bool convex, void*) override {
         return Make(convex ? "convex from stream" : "triangles from stream");
     }
     void ReleaseNxTriangleMesh(void*) override { calls.push_back("release triangles"); }
     void ReleaseNxConvexMesh(void*) override { calls.push_back("release convex"); }
-    void SetCapsuleColliderHeight(Object*, float) override {}
+    void SetCapsuleColliderHeight(Morva::Object*, float) override {}
     void* ConvertCollisionToScripting(const void*) override { return nullptr; }
-    int GetColliderMaterial(Object*) override { return 0; }
-    int GetMeshColliderSharedMesh(Object*) override { return 0; }
-    bool CookMesh(Object*, bool, const float*, int, void*) override { return false; }
-    void* CreateNxMeshFromMesh(Object*, bool convex, const float*, int) override {
+    int GetColliderMaterial(Morva::Object*) override { return 0; }
+    int GetMeshColliderSharedMesh(Morva::Object*) override { return 0; }
+    bool CookMesh(Morva::Object*, bool, const float*, int, void*) override { return false; }
+    void* CreateNxMeshFromMesh(Morva::Object*, bool convex, const float*, int) override {
         return Make(convex ? "cook convex" : "cook triangles");
     }
-    void* CookMeshToNewStream(Object*, bool convex) override {
+    void* CookMeshToNewStream(Morva::Object*, bool convex) override {
         return Make(convex ? "stream convex" : "stream triangles");
     }
     void DeleteNxStream(void*) override { calls.push_back("delete stream"); }
     void ReleaseHeightField(void*) override {}
     void* CreateHeightField(const void*) override { return nullptr; }
-    void SetSkinnedClothVertices(Object*, const void*, const void*, const void*, int) override {}
+    void SetSkinnedClothVertices(Morva::Object*, const void*, const void*, const void*, int) override {}
 };
 
 struct PhysicsInstalled {

@@ -25,7 +25,7 @@ void MeshUserComponent::RegisterClass() {
 }
 
 namespace {
-void HandleMeshMessage(Object* receiver, int messageIndex, MessageData& data) {
+void HandleMeshMessage(Morva::Object* receiver, int messageIndex, MessageData& data) {
     MeshUserComponent* user = static_cast<MeshUserComponent*>(receiver);
     const std::string name = Morva::GameObject::GetMessageHandlers().GetMessageName(messageIndex);
     UserEvents().push_back(user->label + ":" + name + (data.type == 43 ? "" : "(no mesh)"));

@@ -316,7 +316,7 @@ TEST_F(RendererBatchTest, DisabledDynamicBatchingDrawsEachAlone) {
         entries.push_back(Entry(go));
     }
     // The build settings the player would have loaded, with dynamic batching switched off.
-    Object* previous = GlobalManagerAt(kBuildSettings);
+    Morva::Object* previous = GlobalManagerAt(kBuildSettings);
     BuildSettings* settings = CreateObject<BuildSettings>();
     settings->enableDynamicBatching = false;
     SetGlobalManagerAt(kBuildSettings, settings);
@@ -420,7 +420,7 @@ namespace {
 TEST_F(RendererTest, DelayedDestructionWaitsForTheDelayedCalls) {
     DelayedCallManager* calls = static_cast<DelayedCallManager*>(
         CreateObjectOfClass(DelayedCallManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-    Object* previous = GlobalManagerAt(kDelayedCallManager);
+    Morva::Object* previous = GlobalManagerAt(kDelayedCallManager);
     SetGlobalManagerAt(kDelayedCallManager, calls);
     Mesh* mesh = meshtest::NewMesh();
     const int32_t id = mesh->GetInstanceID();

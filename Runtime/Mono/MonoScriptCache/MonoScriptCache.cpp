@@ -32,7 +32,7 @@ void DestroyCache(MonoScriptCache* cache) {
     delete cache;
 }
 
-void LogBuildError(const std::string& text, Object* context) {
+void LogBuildError(const std::string& text, Morva::Object* context) {
     MonoManager* manager = GetMonoManagerPtr();
     EmitLogMessage(text.c_str(), 0, "Runtime/Mono/MonoScriptCache", 0, kLogModeScriptError,
                    context ? context->GetInstanceID() : 0, manager ? manager->GetInstanceID() : 0);
@@ -80,7 +80,7 @@ const BuiltinEntry kBuiltins[kScriptMessageBase] = {
     {"OnDidApplyAnimationProperties", 0},
 };
 
-bool CheckSignatureEntry(int index, const ScriptingMethod* method, ScriptingClass* klass, Object* context) {
+bool CheckSignatureEntry(int index, const ScriptingMethod* method, ScriptingClass* klass, Morva::Object* context) {
     ScriptingClass* expected[2] = {nullptr, nullptr};
     int count = 0;
     switch (index) {
@@ -108,7 +108,7 @@ bool CheckSignatureEntry(int index, const ScriptingMethod* method, ScriptingClas
     return CheckScriptMethodSignature(method, klass, expected, count, context);
 }
 
-void FillBuiltins(MonoScriptCache& cache, Object* context) {
+void FillBuiltins(MonoScriptCache& cache, Morva::Object* context) {
     const std::string className = GetScriptingClassName(cache.klass);
     ScriptingClass* enumerator = FindCommonScriptingClass("System.Collections.IEnumerator");
     for (int i = 0; i < kScriptMessageBase; ++i) {
@@ -166,7 +166,7 @@ bool AcceptsMessageParameter(const MessageIdentifier& message, ScriptingClass* p
     return false;
 }
 
-void FillMessages(MonoScriptCache& cache, Object* context) {
+void FillMessages(MonoScriptCache& cache, Morva::Object* context) {
     MessageHandlers& handlers = GetMessageHandlers();
     const int count = handlers.GetMessageCount();
     cache.methods.resize(size_t(kScriptMessageBase + count), nullptr);
@@ -200,7 +200,7 @@ void FillMessages(MonoScriptCache& cache, Object* context) {
     }
 }
 
-MonoScriptCache* NewCache(ScriptingClass* klass, const std::string& keyText, uint32_t key, Object* context) {
+MonoScriptCache* NewCache(ScriptingClass* klass, const std::string& keyText, uint32_t key, Morva::Object* context) {
     auto* cache = new MonoScriptCache();
     cache->klass = klass;
     cache->key = key;
@@ -242,7 +242,7 @@ std::string ScriptKindErrorMessage(int kind, const std::string& className) {
 }
 
 bool CheckScriptMethodSignature(const ScriptingMethod* method, ScriptingClass* klass, ScriptingClass* const* expected,
-                                int count, Object* context) {
+                                int count, Morva::Object* context) {
     const std::string className = GetScriptingClassName(klass);
     const std::string methodName = GetScriptingMethodName(method);
     const char* suffix = "The function will be ignored.";
@@ -315,7 +315,7 @@ void MonoScriptCache::Release() {
 // Find and the caller's reference happen under the registry lock, so a record found here cannot be
 // destroyed by another thread's release before the caller holds it. The returned record carries the
 // caller's reference (the registry holds its own).
-MonoScriptCache* BuildMonoScriptCache(ScriptingClass* klass, Object* context) {
+MonoScriptCache* BuildMonoScriptCache(ScriptingClass* klass, Morva::Object* context) {
     const std::string keyText = MakeScriptClassKey(klass);
     const uint32_t key = MurmurHash2A(keyText.data(), keyText.size(), kScriptCacheKeySeed);
     {

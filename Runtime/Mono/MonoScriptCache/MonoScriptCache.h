@@ -13,7 +13,9 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 
+namespace Morva {
 class Object;
+}
 
 enum ScriptKind : int32_t {
     kScriptKindBehaviour = 0,
@@ -72,10 +74,10 @@ struct MonoScriptCache {
 
 // The registered record of the class (count unchanged) or a new one (count 1: the registry's share).
 // Messages of the build go out with the context object's instance ID.
-MonoScriptCache* BuildMonoScriptCache(ScriptingClass* klass, Object* context);
+MonoScriptCache* BuildMonoScriptCache(ScriptingClass* klass, Morva::Object* context);
 
 bool CheckScriptMethodSignature(const ScriptingMethod* method, ScriptingClass* klass, ScriptingClass* const* expected,
-                                int count, Object* context);
+                                int count, Morva::Object* context);
 
 inline bool IsValidScriptKind(int kind) { return kind >= 0 && kind <= 2; }
 std::string ScriptKindErrorMessage(int kind, const std::string& className);

@@ -268,8 +268,9 @@ int32_t InstanceIDOf(ScriptingObject* object) { return object ? GetInstanceIDFro
 ScriptingObject* ReferenceFromInstanceID(int32_t instanceID, ScriptingClass* expected, uint32_t transferFlags) {
     if (instanceID == 0) return nullptr;
     // The loading thread never loads through the ordinary path: the ID map, or its own threaded read.
-    Object* object = (transferFlags & kLoadingOnLoadingThread) != 0 ? ResolveInstanceReferenceThreaded(instanceID)
-                                                                    : ResolveObjectReference(instanceID);
+    Morva::Object* object = (transferFlags & kLoadingOnLoadingThread) != 0
+                                ? ResolveInstanceReferenceThreaded(instanceID)
+                                : ResolveObjectReference(instanceID);
     ScriptingObject* wrapper = object ? GetScriptingWrapper(object) : nullptr;
     if (wrapper == nullptr) return nullptr;
     if (expected != nullptr && !IsScriptingSubclassOf(GetScriptingObjectClass(wrapper), expected)) return nullptr;

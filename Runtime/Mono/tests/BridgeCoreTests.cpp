@@ -341,7 +341,7 @@ TEST_F(BridgeTest, ManagedClassToClassID) {
 
 TEST_F(BridgeTest, UnloadFromScriptRefusesNonAssets) {
     CapturedReports reports;
-    Object* gameObject = CreateObjectOfClass(1, 0, MemoryLabel::BaseObject, 0);
+    Morva::Object* gameObject = CreateObjectOfClass(1, 0, MemoryLabel::BaseObject, 0);
     ASSERT_NE(gameObject, nullptr);
     int32_t id = gameObject->GetInstanceID();
     UnloadAssetFromScript(gameObject);

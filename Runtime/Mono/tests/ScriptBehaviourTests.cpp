@@ -306,7 +306,7 @@ class ScriptTest : public testing::Test {
     }
     void TearDown() override {
         for (int32_t id : m_Objects)
-            if (Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
+            if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
         m_Calls->ClearAll();
         SetGlobalManagerAt(kDelayedCallManager, nullptr);
         SetGlobalManagerAt(kTimeManager, nullptr);
@@ -928,7 +928,7 @@ TEST_F(ScriptTest, ScriptableObjectsAwakeAtCreationAndDisableBeforeDestroy) {
     if (Manager().FindScriptForClass(Play("Preferences")) == nullptr) CreateMonoScriptForClass(Play("Preferences"));
     ScriptingObject* byName = CreateScriptableObjectByName("Preferences");
     ASSERT_NE(byName, nullptr);
-    Object* native = FindObjectFromInstanceID(GetInstanceIDFromScriptingWrapper(byName));
+    Morva::Object* native = FindObjectFromInstanceID(GetInstanceIDFromScriptingWrapper(byName));
     EXPECT_EQ(static_cast<::MonoBehaviour*>(native)->GetScript().GetInstanceID(),
               Manager().FindScriptForClass(Play("Preferences"))->GetInstanceID());
     DestroyObjectImmediate(native);

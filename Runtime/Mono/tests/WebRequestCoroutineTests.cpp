@@ -104,7 +104,7 @@ class WebRequestCoroutineTest : public testing::Test {
     void TearDown() override {
         SetWebRequestTimeouts(60.0, 60.0);
         for (int32_t id : m_Objects)
-            if (Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
+            if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
         m_Calls->ClearAll();
         SetGlobalManagerAt(kDelayedCallManager, nullptr);
         SetGlobalManagerAt(kTimeManager, nullptr);

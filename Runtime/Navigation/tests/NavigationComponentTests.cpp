@@ -58,7 +58,7 @@ TEST_F(NavigationWorld, HeightHookOnlyForHeightMeshOrTerrains) {
 
 namespace {
 float s_TerrainHeights[2];
-bool NavTestTerrainHeight(Object* terrain, const Vector3f& origin, const Vector3f&, float* height) {
+bool NavTestTerrainHeight(Morva::Object* terrain, const Vector3f& origin, const Vector3f&, float* height) {
     (void)terrain;
     *height = s_TerrainHeights[origin.x > 0 ? 1 : 0];
     return true;
@@ -71,8 +71,8 @@ TEST_F(NavigationWorld, HeightQueryPicksTheClosestHeightTerrainWinningTies) {
     NavMesh* mesh = LoadMesh(g);
     Morva::GameObject* terrainA = MakeObject("terrain a");
     Morva::GameObject* terrainB = MakeObject("terrain b");
-    HeightmapData a{Vector3f(0, 0, 0), PPtr<Object>(terrainA->GetInstanceID())};
-    HeightmapData b{Vector3f(5, 0, 0), PPtr<Object>(terrainB->GetInstanceID())};
+    HeightmapData a{Vector3f(0, 0, 0), PPtr<Morva::Object>(terrainA->GetInstanceID())};
+    HeightmapData b{Vector3f(5, 0, 0), PPtr<Morva::Object>(terrainB->GetInstanceID())};
     mesh->GetHeightmaps() = {a, b};
     mesh->Create();
     const HeightMeshQuery* hook = mesh->GetHeightMeshQuery();
@@ -314,7 +314,7 @@ TEST_F(NavigationWorld, CrowdJobsReadTerrainHeightsThroughTheHook) {
     g.AddQuad(0, 0, 40, 40, 0);
     NavMesh* mesh = LoadMesh(g);
     Morva::GameObject* terrain = MakeObject("terrain");
-    mesh->GetHeightmaps() = {HeightmapData{Vector3f(0, 0, 0), PPtr<Object>(terrain->GetInstanceID())}};
+    mesh->GetHeightmaps() = {HeightmapData{Vector3f(0, 0, 0), PPtr<Morva::Object>(terrain->GetInstanceID())}};
     m_Settings->AwakeAfterLoad(0);
     ASSERT_NE(mesh->GetHeightMeshQuery(), nullptr);
     s_TerrainHeights[0] = s_TerrainHeights[1] = 0.3f;  // closer to the raised sample than the mesh

@@ -71,7 +71,7 @@ void NavigationWorld::SetUp() {
 
 void NavigationWorld::TearDown() {
     for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-        if (Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
+        if (Morva::Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
     m_Objects.clear();
     SetGlobalManagerAt(kNavMeshSettings, nullptr);
     DestroySingleObject(m_Settings);
@@ -107,9 +107,9 @@ Morva::GameObject* NavigationWorld::MakeObject(const char* name, const Vector3f&
     return go;
 }
 
-Object* NavigationWorld::AddByName(Morva::GameObject* gameObject, const char* className) {
+Morva::Object* NavigationWorld::AddByName(Morva::GameObject* gameObject, const char* className) {
     std::string error;
-    Object* component = AddComponentByName(*gameObject, className, &error);
+    Morva::Object* component = AddComponentByName(*gameObject, className, &error);
     EXPECT_NE(component, nullptr) << error;
     return component;
 }

@@ -35,7 +35,7 @@ class NavigationWorld : public ::testing::Test {
     T* Add(Morva::GameObject* gameObject) {
         return static_cast<T*>(AddByName(gameObject, T::kClassName));
     }
-    Object* AddByName(Morva::GameObject* gameObject, const char* className);
+    Morva::Object* AddByName(Morva::GameObject* gameObject, const char* className);
     // Frames of the navigation update with the clock advanced by dt each.
     void Step(int frames, float dt = 1.0f / 30.0f);
     int CountLogs(const std::string& text) const;

@@ -38,7 +38,7 @@ class CollisionListener : public Component {
     int32_t destroyOnMessage = 0;
 
   private:
-    static void OnCollision(Object* receiver, int, MessageData& data) {
+    static void OnCollision(Morva::Object* receiver, int, MessageData& data) {
         auto* self = static_cast<CollisionListener*>(receiver);
         auto* other = reinterpret_cast<GameObject*>(data.data.pointer);
         Log().push_back(std::string(self->GetGameObjectPtr()->GetName()) + "<-" + other->GetName());

@@ -32,7 +32,7 @@ void ParticleWorldTest::SetUp() {
 void ParticleWorldTest::TearDown() {
     Morva::ParticleSystem::FinishUpdateJobs();
     for (int32_t id : m_Objects)
-        if (Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
+        if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, true);
     m_Objects.clear();
     SetGlobalManagerAt(kTimeManager, nullptr);
     DestroySingleObject(m_Time);

@@ -26,7 +26,7 @@ struct HeardJointBreak {
 };
 std::vector<HeardJointBreak> s_HeardJointBreaks;
 
-void RecordJointBreak(Object* receiver, int, MessageData& data) {
+void RecordJointBreak(Morva::Object* receiver, int, MessageData& data) {
     auto* body = static_cast<Rigidbody*>(receiver);
     s_HeardJointBreaks.push_back({body->GetGameObjectPtr()->GetInstanceID(), data.data.floatValue});
 }
@@ -375,7 +375,7 @@ TEST_F(JointTest, StoredFormsHoldEachJointsFieldsInOrder) {
     auto* spring = Add<Morva::SpringJoint>(gameObject);
     auto* character = Add<Morva::CharacterJoint>(gameObject);
     auto* configurable = Add<Morva::ConfigurableJoint>(gameObject);
-    auto sizeOf = [](Object& object) {
+    auto sizeOf = [](Morva::Object& object) {
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(WriteObjectToVector(object, bytes, 0));
         return int(bytes.size());

@@ -25,7 +25,7 @@ class MeshColliderTest : public PhysicsWorld {
     void TearDown() override {
         PhysicsWorld::TearDown();
         for (int32_t id : m_Meshes)
-            if (Object* mesh = FindObjectFromInstanceID(id)) DestroyObjectImmediate(mesh, true);
+            if (Morva::Object* mesh = FindObjectFromInstanceID(id)) DestroyObjectImmediate(mesh, true);
         m_Meshes.clear();
     }
     Mesh* NewMesh() {

@@ -286,7 +286,8 @@ TEST_F(PhysicsWorld, ConstantForcePushesEveryStepAndComplainsWithoutABody) {
     Morva::GameObject* lonely = MakeObject("lonely");
     ConstantForce* orphan = Add<ConstantForce>(lonely);
     // Adding the force brought its required body; removing that body leaves the force alone.
-    if (Object* required = lonely->FindComponentOfClass(Rigidbody::kClassID)) DestroyObjectImmediate(required, true);
+    if (Morva::Object* required = lonely->FindComponentOfClass(Rigidbody::kClassID))
+        DestroyObjectImmediate(required, true);
     ASSERT_EQ(lonely->FindComponentOfClass(Rigidbody::kClassID), nullptr);
     orphan->FixedUpdate();
     orphan->FixedUpdate();

@@ -73,7 +73,7 @@ void PhysicsWorld::SetUp() {
 
 void PhysicsWorld::TearDown() {
     for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-        if (Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
+        if (Morva::Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
     m_Objects.clear();
     // Each test starts from an empty main scene.
     PhysicsManager::RecreateSceneIfEmpty();
@@ -92,9 +92,9 @@ Morva::GameObject* PhysicsWorld::MakeObject(const char* name, const Vector3f& po
     return gameObject;
 }
 
-Object* PhysicsWorld::AddByName(Morva::GameObject* gameObject, const char* className) {
+Morva::Object* PhysicsWorld::AddByName(Morva::GameObject* gameObject, const char* className) {
     std::string error;
-    Object* component = AddComponentByName(*gameObject, className, &error);
+    Morva::Object* component = AddComponentByName(*gameObject, className, &error);
     EXPECT_NE(component, nullptr) << error;
     return component;
 }

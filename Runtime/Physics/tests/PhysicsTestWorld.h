@@ -31,7 +31,7 @@ class PhysicsWorld : public ::testing::Test {
     T* Add(Morva::GameObject* gameObject) {
         return static_cast<T*>(AddByName(gameObject, T::kClassName));
     }
-    Object* AddByName(Morva::GameObject* gameObject, const char* className);
+    Morva::Object* AddByName(Morva::GameObject* gameObject, const char* className);
     // A fixed step through the manager, with the clock advanced by one fixed timestep.
     void Step(int count = 1);
     // The clock's frame time advanced without a fixed step.

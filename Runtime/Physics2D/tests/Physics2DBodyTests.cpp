@@ -34,7 +34,7 @@ std::vector<Heard2D> s_Heard2D;
 // Runs inside the delivery of each recorded message, with the other side's collider.
 std::function<void(Collider2D* other)> s_OnHeard2D;
 
-void Record2DMessage(Object* receiver, int messageID, MessageData& data) {
+void Record2DMessage(Morva::Object* receiver, int messageID, MessageData& data) {
     auto* collider = static_cast<Collider2D*>(receiver);
     std::string name;
     for (const MessageIdentifier* id : {&kOnCollisionEnter2D, &kOnCollisionStay2D, &kOnCollisionExit2D,

@@ -56,7 +56,7 @@ class LoadTestAsset : public NamedObject {
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
     int32_t m_Value = 0;
-    PPtr<Object> m_Ref;
+    PPtr<Morva::Object> m_Ref;
 };
 
 template <class TransferFunction>
@@ -67,10 +67,10 @@ void LoadTestAsset::Transfer(TransferFunction& transfer) {
 }
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(LoadTestAsset)
 
-LoadTestAsset* MakeAsset(int32_t value, Object* ref = nullptr) {
+LoadTestAsset* MakeAsset(int32_t value, Morva::Object* ref = nullptr) {
     LoadTestAsset* asset = CreateObject<LoadTestAsset>();
     asset->m_Value = value;
-    asset->m_Ref = PPtr<Object>(ref != nullptr ? ref->GetInstanceID() : 0);
+    asset->m_Ref = PPtr<Morva::Object>(ref != nullptr ? ref->GetInstanceID() : 0);
     return asset;
 }
 
@@ -86,7 +86,7 @@ class LoadingTest : public ::testing::Test {
         CreatePathNamePersistentManager(2);
         // Objects other suites left alive must not share IDs with this test's files.
         std::vector<int32_t> live;
-        FindInstanceIDsOfClass(Object::kClassID, &live, true);
+        FindInstanceIDsOfClass(Morva::Object::kClassID, &live, true);
         if (!live.empty() && live.back() > 0) GetPersistentManager()->ReserveInstanceIDsBelow(live.back() + 2);
         AwakenedIDs().clear();
     }
@@ -96,16 +96,16 @@ class LoadingTest : public ::testing::Test {
         FindInstanceIDsOfClass(LoadTestAsset::kClassID, &ids, false);
         DestroyObjectsByInstanceID(ids.data(), int(ids.size()));
         for (int slot = 0; slot < kManagerCount; ++slot)
-            if (Object* manager = GlobalManagerAt(slot)) DestroySingleObject(manager);
+            if (Morva::Object* manager = GlobalManagerAt(slot)) DestroySingleObject(manager);
         DestroyPersistentManager();
         DeleteFileOrDirectory(m_Folder);
     }
     // Writes the objects to a file of the folder and deletes the originals.
-    void WriteFile(const std::string& name, const std::vector<Object*>& objects) {
+    void WriteFile(const std::string& name, const std::vector<Morva::Object*>& objects) {
         SerializedFileWriter writer;
-        for (Object* object : objects) writer.AddObject(*object);
+        for (Morva::Object* object : objects) writer.AddObject(*object);
         ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + name, SerializedFileWriteOptions()));
-        for (Object* object : objects) DestroySingleObject(object);
+        for (Morva::Object* object : objects) DestroySingleObject(object);
     }
     std::string m_Folder;
 };
@@ -148,7 +148,7 @@ TEST_F(LoadingTest, HigherPriorityRunsFirstThenQueueOrder) {
     }
     int completions = 0;
     for (RecordingOperation* operation : operations)
-        operation->SetCoroutineCallback([](Object*, void* count) { ++*static_cast<int*>(count); }, nullptr,
+        operation->SetCoroutineCallback([](Morva::Object*, void* count) { ++*static_cast<int*>(count); }, nullptr,
                                         &completions, nullptr);
     queue.WaitForAllOperations();
     EXPECT_EQ(PerformOrder(), (std::vector<int>{3, 5, 6, 1, 2, 4}));
@@ -173,8 +173,8 @@ TEST_F(LoadingTest, StopReleasesQueuedOperationsWithoutCallingThem) {
         int* released;
         int* called;
     } counts{&released, &called};
-    operation->SetCoroutineCallback([](Object*, void* c) { ++*static_cast<Counts*>(c)->called; }, nullptr, &counts,
-                                    [](void* c) { ++*static_cast<Counts*>(c)->released; });
+    operation->SetCoroutineCallback([](Morva::Object*, void* c) { ++*static_cast<Counts*>(c)->called; }, nullptr,
+                                    &counts, [](void* c) { ++*static_cast<Counts*>(c)->released; });
     queue.Stop();
     EXPECT_EQ(released, 1);
     EXPECT_EQ(called, 0);
@@ -212,7 +212,7 @@ TEST_F(LoadingTest, TheSharedAssetsPreloadListIsReadBeforeTheLevel) {
     WriteFile("extra", {MakeAsset(9)});
     int32_t extra = GetPersistentManager()->InstanceIDForPathAndPathID("extra", 1);
     PreloadData* preload = CreateObject<PreloadData>();
-    preload->m_Assets.push_back(PPtr<Object>(extra));
+    preload->m_Assets.push_back(PPtr<Morva::Object>(extra));
     WriteFile("sharedassets1.assets", {preload, MakeAsset(2)});
     WriteFile("level1", {MakeAsset(1)});
     PreloadLevelOperation* operation = PreloadLevelOperation::LoadLevel(
@@ -277,9 +277,9 @@ TEST_F(LoadingTest, BundleAssetsLoadInTheBackgroundUnlessAlreadyLoaded) {
     int32_t hero = manager.InstanceIDForPathAndPathID("CAB-assets", 1);
     int32_t dependency = manager.InstanceIDForPathAndPathID("CAB-assets", 2);
     AssetBundle* bundle = CreateObject<AssetBundle>();
-    bundle->m_PreloadTable = {PPtr<Object>(hero), PPtr<Object>(dependency)};
+    bundle->m_PreloadTable = {PPtr<Morva::Object>(hero), PPtr<Morva::Object>(dependency)};
     AssetInfo info;
-    info.asset = PPtr<Object>(hero);
+    info.asset = PPtr<Morva::Object>(hero);
     info.preloadIndex = 0;
     info.preloadSize = 5;  // past the table: clipped
     bundle->m_Container.emplace("hero", info);
@@ -457,7 +457,7 @@ TEST_F(LoadingTest, UnusedAssetsAreCollectedAndReferencedOnesKept) {
 TEST_F(LoadingTest, ManagedWalkKeepsWhatItReaches) {
     LoadTestAsset* held = MakeAsset(1);
     LoadTestAsset* heldRef = MakeAsset(2);
-    held->m_Ref = PPtr<Object>(heldRef->GetInstanceID());
+    held->m_Ref = PPtr<Morva::Object>(heldRef->GetInstanceID());
     int32_t heldID = held->GetInstanceID(), heldRefID = heldRef->GetInstanceID();
     static int32_t s_StaticTarget;
     s_StaticTarget = heldID;

@@ -66,11 +66,11 @@ class PlayerLoopTest : public ::testing::Test {
         GetPlayerSeams() = PlayerSeams();
         DestroyGfxDevice();
         for (int slot = 0; slot < kManagerCount; ++slot)
-            if (Object* manager = GlobalManagerAt(slot)) DestroySingleObject(manager);
+            if (Morva::Object* manager = GlobalManagerAt(slot)) DestroySingleObject(manager);
         SetTimeManagerClock(nullptr, nullptr);
     }
     void Make(int slot, int classID) {
-        Object* manager = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+        Morva::Object* manager = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
         ASSERT_NE(manager, nullptr);
         manager->Reset();
         manager->AwakeAfterLoad(0);
@@ -181,7 +181,7 @@ TEST_F(PlayerLoopTest, QuitCanBeCancelledUnlessForced) {
 TEST_F(PlayerLoopTest, CleanupKeepsPlayerSettingsAndDontSaveAssets) {
     Make(kQualitySettings, QualitySettings::kClassID);
     RegisterTestClass(CleanupTestAsset::kClassID, &CleanupTestAsset::RegisterClass);
-    Object* kept = CreateObject<CleanupTestAsset>();
+    Morva::Object* kept = CreateObject<CleanupTestAsset>();
     kept->SetHideFlags(4);
     int32_t keptID = kept->GetInstanceID();
     int32_t droppedID = CreateObject<CleanupTestAsset>()->GetInstanceID();

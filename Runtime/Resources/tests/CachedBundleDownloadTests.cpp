@@ -86,9 +86,9 @@ class CachedBundleDownloadTest : public ::testing::Test {
             });
     }
     void TearDown() override {
-        std::vector<Object*> bundles;
+        std::vector<Morva::Object*> bundles;
         FindObjectsOfClass(AssetBundle::kClassID, &bundles, false);
-        for (Object* object : bundles) {
+        for (Morva::Object* object : bundles) {
             AssetBundle* bundle = static_cast<AssetBundle*>(object);
             if (bundle->GetCachedFiles() != nullptr) UnloadRejectedAssetBundle(bundle);
         }
@@ -147,9 +147,9 @@ TEST_F(CachedBundleDownloadTest, AFailedDownloadBecomesTheRequestsError) {
 TEST_F(CachedBundleDownloadTest, ABundleThatCannotBeResolvedReportsAnError) {
     StoreInCache(m_Url, 1, g_Downloads.bytes);
     WWWCached* request = new WWWCached(m_Url, 1, 0);  // the cache load ran at once
-    std::vector<Object*> bundles;
+    std::vector<Morva::Object*> bundles;
     FindObjectsOfClass(AssetBundle::kClassID, &bundles, false);
-    for (Object* object : bundles)
+    for (Morva::Object* object : bundles)
         if (static_cast<AssetBundle*>(object)->GetCachedFiles() != nullptr)
             UnloadRejectedAssetBundle(static_cast<AssetBundle*>(object));
     EXPECT_TRUE(request->Poll());
@@ -162,9 +162,9 @@ TEST_F(CachedBundleDownloadTest, CancelUnloadsTheBundleTheCacheLoadProduced) {
     StoreInCache(m_Url, 1, g_Downloads.bytes);
     WWWCached* request = new WWWCached(m_Url, 1, 0);
     request->Cancel();
-    std::vector<Object*> bundles;
+    std::vector<Morva::Object*> bundles;
     FindObjectsOfClass(AssetBundle::kClassID, &bundles, false);
-    for (Object* object : bundles) EXPECT_EQ(static_cast<AssetBundle*>(object)->GetCachedFiles(), nullptr);
+    for (Morva::Object* object : bundles) EXPECT_EQ(static_cast<AssetBundle*>(object)->GetCachedFiles(), nullptr);
     EXPECT_TRUE(request->Poll());
     request->Release();
 }

@@ -46,7 +46,7 @@ class ResourcesTest : public ::testing::Test {
     void TearDown() override {
         DestroySingleObject(manager);
         SetGlobalManagerAt(kResourceManager, nullptr);
-        for (Object* object : owned) DestroySingleObject(object);
+        for (Morva::Object* object : owned) DestroySingleObject(object);
     }
     template <class T>
     T* Make() {
@@ -55,7 +55,7 @@ class ResourcesTest : public ::testing::Test {
         return object;
     }
     ResourceManager* manager = nullptr;
-    std::vector<Object*> owned;
+    std::vector<Morva::Object*> owned;
 };
 
 TEST_F(ResourcesTest, LoadMatchesTheWholeLowerCasedPathAndTheType) {

@@ -40,7 +40,7 @@ std::vector<std::string>& Log() {
 }
 
 std::string NameOf(System::Object* wrapper) {
-    auto* object = static_cast<::Object*>(GetCachedPtrFromScriptingWrapper(wrapper));
+    auto* object = static_cast<Morva::Object*>(GetCachedPtrFromScriptingWrapper(wrapper));
     auto* component = dynamic_object_cast<Morva::Component>(object);
     return component != nullptr && component->GetGameObjectPtr() != nullptr ? component->GetGameObjectPtr()->GetName()
                                                                             : "null";
@@ -112,7 +112,7 @@ class PhysicsBindingsTest : public ::testing::Test {
     }
     void TearDown() override {
         for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-            if (::Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
+            if (Morva::Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
         PhysicsManager::RecreateSceneIfEmpty();
         SetGlobalManagerAt(kPhysicsManager, nullptr);
         DestroySingleObject(manager_);
@@ -156,7 +156,7 @@ class PhysicsBindingsTest : public ::testing::Test {
         }
     }
     template <class Managed>
-    static Managed* Wrapper(::Object* object) {
+    static Managed* Wrapper(Morva::Object* object) {
         return static_cast<Managed*>(GetScriptingWrapper(object));
     }
 

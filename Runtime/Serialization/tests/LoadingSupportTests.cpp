@@ -80,7 +80,8 @@ TEST(AwakeAfterLoadQueueTest, AwakensManagersThenAssetsThenComponentsAndSkipsDes
     TestNode* doomed = MakeTestNode(3);
     AwakeAfterLoadQueue queue(MemoryLabel::Serialization);
     queue.Reserve(4);
-    for (Object* object : std::vector<Object*>{component, assetA, doomed, assetB, manager}) queue.Add(*object);
+    for (Morva::Object* object : std::vector<Morva::Object*>{component, assetA, doomed, assetB, manager})
+        queue.Add(*object);
     DestroySingleObject(doomed);
     queue.AwakeAllSortedByID(3);
     // Run-time IDs count down: within a bucket the lower ID (made later) comes first.
@@ -96,12 +97,13 @@ TEST(AwakeAfterLoadQueueTest, AwakensManagersThenAssetsThenComponentsAndSkipsDes
     EXPECT_EQ(AwakeLog()[0].instanceID, manager->GetInstanceID());
     queue.Clear();
     EXPECT_EQ(queue.GetItemCount(), 0u);
-    for (Object* object : std::vector<Object*>{component, assetA, assetB, manager}) DestroySingleObject(object);
+    for (Morva::Object* object : std::vector<Morva::Object*>{component, assetA, assetB, manager})
+        DestroySingleObject(object);
 }
 
 TEST(AwakeAfterLoadQueueTest, PublishesUnregisteredObjectsInOneStep) {
     EnsureSerializationTestClasses();
-    Object* object =
+    Morva::Object* object =
         CreateObjectOfClass(TestNode::kClassID, 77770, MemoryLabel::BaseObject, kCreateObjectFromNonMainThread);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(FindObjectFromInstanceID(77770), nullptr);
@@ -147,9 +149,9 @@ TEST(ObjectCopyTest, CollectsFollowedReferencesOnceAndNotWeakOnes) {
     TestNode* b = MakeTestNode(2);
     TestNode* c = MakeTestNode(3);
     TestNode* d = MakeTestNode(4);
-    a->m_Strong = PPtr<Object>(b);
-    b->m_Children = {PPtr<Object>(a), PPtr<Object>(c), PPtr<Object>(-999999)};
-    c->m_Weak = PPtr<Object>(d);
+    a->m_Strong = PPtr<Morva::Object>(b);
+    b->m_Children = {PPtr<Morva::Object>(a), PPtr<Morva::Object>(c), PPtr<Morva::Object>(-999999)};
+    c->m_Weak = PPtr<Morva::Object>(d);
     std::set<int32_t> ids;
     CollectReferencedIDs(*a, ids);
     EXPECT_EQ(ids, (std::set<int32_t>{a->GetInstanceID(), b->GetInstanceID(), c->GetInstanceID()}));

@@ -29,7 +29,7 @@ class PersistentManagerTest : public ::testing::Test {
             manager->Unlock();
             if (path.empty()) break;
             for (int32_t id : ids)
-                if (Object* object = FindObjectFromInstanceID(id)) DestroySingleObject(object);
+                if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroySingleObject(object);
         }
         DestroyPersistentManager();
         ClearBaseFolder();
@@ -54,8 +54,8 @@ class PersistentManagerTest : public ::testing::Test {
 TEST_F(PersistentManagerTest, LoadsOnDemandAndTranslatesReferencesWithinTheFile) {
     TestNode* a = MakeTestNode(1);
     TestNode* b = MakeTestNode(2);
-    a->m_Strong = PPtr<Object>(b);
-    b->m_Children = {PPtr<Object>(a), PPtr<Object>()};
+    a->m_Strong = PPtr<Morva::Object>(b);
+    b->m_Children = {PPtr<Morva::Object>(a), PPtr<Morva::Object>()};
     WriteFile("level0", {a, b});
 
     PersistentManager& manager = *GetPersistentManager();
@@ -83,7 +83,7 @@ TEST_F(PersistentManagerTest, CrossFileReferenceResolvesWithoutOpeningTheOtherFi
     TestNode* a = MakeTestNode(1);
     SerializedFileWriter writer;
     writer.MapExternalObject(-777, "sharedassets0.assets", 7);
-    a->m_Strong = PPtr<Object>(-777);
+    a->m_Strong = PPtr<Morva::Object>(-777);
     WriteFile("level0", {a}, &writer);
 
     PersistentManager& manager = *GetPersistentManager();
@@ -112,7 +112,7 @@ TEST_F(PersistentManagerTest, WritingThroughTheManagerAddsExternalReferences) {
     PersistentManager& manager = *GetPersistentManager();
     int32_t inShared = manager.InstanceIDForPathAndPathID("sharedassets1.assets", 12);
     TestNode* a = MakeTestNode(1);
-    a->m_Weak = PPtr<Object>(inShared);
+    a->m_Weak = PPtr<Morva::Object>(inShared);
     SerializedFileWriter writer;
     writer.AddObject(*a);
     std::vector<uint8_t> bytes;
@@ -147,7 +147,7 @@ TEST_F(PersistentManagerTest, ExternalPathsOutsideTheDataFolderAreUnknownFiles) 
     writer.MapExternalObject(-901, "../outside.assets", 3);
     writer.MapExternalObject(-902, "/etc/passwd", 4);
     writer.MapExternalObject(-903, "inside.assets", 5);
-    a->m_Children = {PPtr<Object>(-901), PPtr<Object>(-902), PPtr<Object>(-903)};
+    a->m_Children = {PPtr<Morva::Object>(-901), PPtr<Morva::Object>(-902), PPtr<Morva::Object>(-903)};
     WriteFile("level0", {a}, &writer);
 
     CapturedLog log;
@@ -334,7 +334,7 @@ TEST_F(PersistentManagerTest, ObjectsReadOnAnotherThreadWaitForIntegration) {
     PersistentManager& manager = *GetPersistentManager();
     int32_t first = manager.InstanceIDForPathAndPathID("level0", 1);
     int32_t second = manager.InstanceIDForPathAndPathID("level0", 2);
-    Object* threaded = manager.ReadObjectThreaded(first);
+    Morva::Object* threaded = manager.ReadObjectThreaded(first);
     ASSERT_NE(threaded, nullptr);
     EXPECT_EQ(manager.ReadObjectThreaded(first), threaded);
     EXPECT_EQ(FindObjectFromInstanceID(first), nullptr);  // not published yet

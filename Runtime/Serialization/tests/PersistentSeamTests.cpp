@@ -14,21 +14,21 @@ namespace {
 // A persistent manager with one file: path IDs map to instance IDs 2 * pathID + 1000.
 class FakePersistentManager : public IPersistentManager {
   public:
-    std::map<int32_t, Object*> onDisk;  // instance ID -> object handed out on first read
+    std::map<int32_t, Morva::Object*> onDisk;  // instance ID -> object handed out on first read
     std::vector<std::pair<int32_t, int>> unpersisted;
     std::vector<ManagerInFile> fileObjects;
     int reads = 0;
 
-    Object* ReadObject(int32_t id) override {
+    Morva::Object* ReadObject(int32_t id) override {
         ++reads;
         auto it = onDisk.find(id);
         if (it == onDisk.end()) return nullptr;
-        Object* object = it->second;
+        Morva::Object* object = it->second;
         onDisk.erase(it);
         RegisterObjectInIDMapLocked(object);
         return object;
     }
-    Object* ReadObjectThreaded(int32_t id) override { return ReadObject(id); }
+    Morva::Object* ReadObjectThreaded(int32_t id) override { return ReadObject(id); }
     bool IsInstanceIDLoadable(int32_t id) override { return onDisk.count(id) != 0; }
     void MakeObjectUnpersistent(int32_t id, int mode) override { unpersisted.emplace_back(id, mode); }
     int32_t FileIDAndPathIDToInstanceID(int32_t fileID, int32_t pathID) override {
@@ -48,8 +48,8 @@ class FakePersistentManager : public IPersistentManager {
 };
 
 struct Holder {
-    PPtr<Object> a;
-    PPtr<Object> b;
+    PPtr<Morva::Object> a;
+    PPtr<Morva::Object> b;
     MORVA_DECLARE_SERIALIZE(Holder)
 };
 template <class TransferFunction>
@@ -103,7 +103,7 @@ TEST_F(PersistentSeamTest, ReferencesTravelAsFileAndPathIDsInSerializedFiles) {
 }
 
 TEST_F(PersistentSeamTest, ReferencesLoadOnDemandAndPersistentObjectsAreDropped) {
-    Object* onDisk = CreateObjectOfClass(18, 2000, MemoryLabel::BaseObject, kCreateObjectFromNonMainThread);
+    Morva::Object* onDisk = CreateObjectOfClass(18, 2000, MemoryLabel::BaseObject, kCreateObjectFromNonMainThread);
     fake.onDisk[2000] = onDisk;
     EXPECT_TRUE(IsObjectAvailable(2000));
     PPtr<EditorExtension> reference(2000);
@@ -120,7 +120,7 @@ TEST_F(PersistentSeamTest, ReferencesLoadOnDemandAndPersistentObjectsAreDropped)
 }
 
 TEST_F(PersistentSeamTest, ManagersOfADataFileAreFoundByClass) {
-    Object* first = CreateObjectOfClass(18, 3000, MemoryLabel::BaseObject, 0);
+    Morva::Object* first = CreateObjectOfClass(18, 3000, MemoryLabel::BaseObject, 0);
     fake.fileObjects = {{129, 3000}, {18, 3002}, {13, 3004}, {5, 3006}};
     ManagersInFile managers;
     CollectGlobalManagersInFile("mainData", managers);
@@ -180,8 +180,8 @@ TEST_F(ManagerLoadingTest, AManagerMissingFromTheDataFileIsCreatedFromCode) {
 }
 
 TEST_F(ManagerLoadingTest, AManagerInTheDataFileIsTakenFromIt) {
-    Object* stored = CreateObjectOfClass(TestNetworkManager::kClassID, 4000, MemoryLabel::BaseObject,
-                                         kCreateObjectFromNonMainThread);
+    Morva::Object* stored = CreateObjectOfClass(TestNetworkManager::kClassID, 4000, MemoryLabel::BaseObject,
+                                                kCreateObjectFromNonMainThread);
     fake.onDisk[4000] = stored;
     fake.fileObjects = {{TestNetworkManager::kClassID, 4000}};
     PlayerLoadGlobalManagers("mainData");
@@ -191,8 +191,8 @@ TEST_F(ManagerLoadingTest, AManagerInTheDataFileIsTakenFromIt) {
 }
 
 TEST_F(ManagerLoadingTest, RebuildingKeepsTheLowestAddressOfDuplicatesAndReports) {
-    Object* a = CreateObjectOfClass(TestNetworkManager::kClassID, 0, MemoryLabel::BaseObject, 0);
-    Object* b = CreateObjectOfClass(TestNetworkManager::kClassID, 0, MemoryLabel::BaseObject, 0);
+    Morva::Object* a = CreateObjectOfClass(TestNetworkManager::kClassID, 0, MemoryLabel::BaseObject, 0);
+    Morva::Object* b = CreateObjectOfClass(TestNetworkManager::kClassID, 0, MemoryLabel::BaseObject, 0);
     CapturedLog log;
     int queue = 3;
     g_Awakened = 0;

@@ -44,7 +44,7 @@ TEST(SceneFileTest, GameObjectHierarchyRoundTripsThroughALevelFile) {
     ASSERT_EQ(objects.size(), 4u);
     size_t liveBefore = GetLiveObjectCount();
     for (const ManagerInFile& entry : objects) {
-        Object* object = manager.ReadObjectThreaded(entry.instanceID);
+        Morva::Object* object = manager.ReadObjectThreaded(entry.instanceID);
         ASSERT_NE(object, nullptr);
     }
     manager.IntegrateAllThreadedObjects();
@@ -100,7 +100,7 @@ class HostileSceneFileTest : public ::testing::Test {
         SetBaseFolder(m_Folder.Path());
         // Objects other suites left alive must not share IDs with this test's files.
         std::vector<int32_t> live;
-        FindInstanceIDsOfClass(Object::kClassID, &live, true);
+        FindInstanceIDsOfClass(Morva::Object::kClassID, &live, true);
         if (!live.empty() && live.back() > 0) GetPersistentManager()->ReserveInstanceIDsBelow(live.back() + 2);
     }
     void TearDown() override {
@@ -118,7 +118,7 @@ class HostileSceneFileTest : public ::testing::Test {
         std::vector<int32_t> ids;
         for (const ManagerInFile& entry : objects) {
             ids.push_back(entry.instanceID);
-            Object* object =
+            Morva::Object* object =
                 threaded ? manager.ReadObjectThreaded(entry.instanceID) : manager.ReadObject(entry.instanceID);
             EXPECT_NE(object, nullptr);
         }
@@ -333,7 +333,8 @@ TEST_F(HostileSceneFileTest, AComponentAddedToAListWhileThatListIsResolvedIsHand
     ownerTransform->GetChildrenInternal().clear();
     stray->SetParentInternal(nullptr);
     stray->SetGameObjectInternal(other);
-    for (Object* object : std::vector<Object*>{stray, other, ownerTransform, owner}) DestroySingleObject(object);
+    for (Morva::Object* object : std::vector<Morva::Object*>{stray, other, ownerTransform, owner})
+        DestroySingleObject(object);
 
     size_t liveBefore = GetLiveObjectCount();
     {

@@ -31,9 +31,9 @@ class TestNode : public NamedObject {
   public:
     int32_t m_Value = 0;
     std::vector<int32_t> m_Numbers;
-    PPtr<Object> m_Strong;
-    PPtr<Object> m_Weak;
-    std::vector<PPtr<Object>> m_Children;
+    PPtr<Morva::Object> m_Strong;
+    PPtr<Morva::Object> m_Weak;
+    std::vector<PPtr<Morva::Object>> m_Children;
 };
 
 // A global manager.

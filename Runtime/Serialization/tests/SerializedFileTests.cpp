@@ -42,7 +42,7 @@ class SerializedFileTest : public ::testing::Test {
         TestNode* a = MakeTestNode(11);
         TestNode* b = MakeTestNode(22);
         a->m_Numbers = {1, 2, 3};
-        a->m_Strong = PPtr<Object>(b);
+        a->m_Strong = PPtr<Morva::Object>(b);
         SerializedFileWriter writer;
         writer.AddObject(*a);
         writer.AddObject(*b);
@@ -206,7 +206,7 @@ TEST_F(SerializedFileTest, Format8KeepsItsMetadataAtTheEndAndAbsoluteObjectStart
     EXPECT_EQ(opened.file.GetVersionText(), "4.6.5p4");
     EXPECT_EQ(opened.file.GetTargetPlatform(), 9);
 
-    Object* object = nullptr;
+    Morva::Object* object = nullptr;
     opened.file.ReadObject(2, 0, kCreateObjectDefault, true, &object);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(static_cast<TestNode*>(object)->m_Value, 22);
@@ -244,7 +244,7 @@ TEST_F(SerializedFileTest, WriterAndReaderAgreeForEveryFormat) {
         ASSERT_EQ(opened.file.GetExternalCount(), 1u);
         EXPECT_EQ(opened.file.GetExternal(0).pathName, "sharedassets0.assets");
 
-        Object* object = nullptr;
+        Morva::Object* object = nullptr;
         opened.file.ReadObject(40, 0, kCreateObjectDefault, true, &object);
         ASSERT_NE(object, nullptr);
         TestNode* read = static_cast<TestNode*>(object);
@@ -272,7 +272,7 @@ TEST_F(SerializedFileTest, ReadingReportsLayoutMismatchAndSkipsDestroyedEntries)
     ASSERT_TRUE(opened.ok);
 
     CapturedLog log;
-    Object* object = nullptr;
+    Morva::Object* object = nullptr;
     opened.file.ReadObject(1, 0, kCreateObjectDefault, false, &object);
     ASSERT_NE(object, nullptr);  // kept as read
     char expected[160];
@@ -305,7 +305,7 @@ TEST_F(SerializedFileTest, FileInsideALargerImageIsReadFromItsStartOffset) {
     std::memcpy(image.data() + 100, bytes.data(), bytes.size());
     OpenedFile opened(image, 0, 100);
     ASSERT_TRUE(opened.ok);
-    Object* object = nullptr;
+    Morva::Object* object = nullptr;
     opened.file.ReadObject(1, 0, kCreateObjectDefault, true, &object);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(static_cast<TestNode*>(object)->m_Numbers, (std::vector<int32_t>{1, 2, 3}));
@@ -325,7 +325,7 @@ TEST_F(SerializedFileTest, DamagedObjectBodyGivesNoObject) {
     ASSERT_TRUE(opened.ok);
     size_t before = GetLiveObjectCount();
     CapturedLog log;
-    Object* object = nullptr;
+    Morva::Object* object = nullptr;
     opened.file.ReadObject(1, 0, kCreateObjectDefault, true, &object);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(GetLiveObjectCount(), before);

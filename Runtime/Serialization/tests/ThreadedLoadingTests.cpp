@@ -23,7 +23,7 @@ class ThreadedLoadingTest : public ::testing::Test {
         SetBaseFolder(m_Folder.Path());
         // Objects other suites left alive must not share IDs with this test's files.
         std::vector<int32_t> live;
-        FindInstanceIDsOfClass(Object::kClassID, &live, true);
+        FindInstanceIDsOfClass(Morva::Object::kClassID, &live, true);
         if (!live.empty() && live.back() > 0) GetPersistentManager()->ReserveInstanceIDsBelow(live.back() + 10000);
         m_Base = GetPersistentManager()->GetRemapper().GetHighestInstanceID();
     }
@@ -183,7 +183,7 @@ TEST_F(ThreadedLoadingTest, TakingAQueuedObjectOnTheMainThreadActivatesItOnce) {
     WriteFile("sharedassets0.assets", 2);
     PersistentManager& manager = *GetPersistentManager();
     int32_t first = manager.InstanceIDForPathAndPathID("sharedassets0.assets", 1);
-    Object* threaded = manager.ReadObjectThreaded(first);
+    Morva::Object* threaded = manager.ReadObjectThreaded(first);
     ASSERT_NE(threaded, nullptr);
     EXPECT_EQ(manager.FindQueuedObject(first), threaded);
     EXPECT_EQ(manager.TakeCompletedEntry(first), threaded);

@@ -12,7 +12,7 @@ namespace {
 struct TestRecord {
     float time = 0;
     int32_t value = 0;
-    PPtr<Object> target;
+    PPtr<Morva::Object> target;
     MORVA_DECLARE_SERIALIZE(TestRecord)
 };
 
@@ -50,7 +50,7 @@ class AllFieldsObject : public NamedObject {
     std::vector<uint8_t> m_Bytes;
     std::vector<std::string> m_Names;
     std::map<std::string, int32_t> m_Table;
-    PPtr<Object> m_Ref;
+    PPtr<Morva::Object> m_Ref;
     PPtr<NamedObject> m_Null;
     TestRecord m_Record;
     std::vector<TestRecord> m_Records;
@@ -136,8 +136,8 @@ class TransferTest : public ::testing::Test {
         o->m_Names = {"a", ""};
         o->m_Table = {{"k", 5}, {"b", 6}};
         o->m_Ref.SetInstanceID(refID);
-        o->m_Record = TestRecord{0.5f, 11, PPtr<Object>(refID)};
-        o->m_Records = {TestRecord{1.0f, 1, PPtr<Object>(refID)}, TestRecord{2.0f, 2, PPtr<Object>()}};
+        o->m_Record = TestRecord{0.5f, 11, PPtr<Morva::Object>(refID)};
+        o->m_Records = {TestRecord{1.0f, 1, PPtr<Morva::Object>(refID)}, TestRecord{2.0f, 2, PPtr<Morva::Object>()}};
         o->m_Blob = {1, 2, 3, 4, 5};
         o->m_Debug = 77;
         return o;
@@ -357,7 +357,7 @@ TEST(DynamicArrayTransferTest, EngineArraysUseTheVectorLayoutAndKeepTheirLabel) 
     EnsureObjectModelForTests();
     ArrayHolder holder;
     for (int32_t v : {4, 5, 6}) holder.values.emplace_back(v);
-    holder.records.emplace_back(TestRecord{1.0f, 2, PPtr<Object>(-12)});
+    holder.records.emplace_back(TestRecord{1.0f, 2, PPtr<Morva::Object>(-12)});
     std::vector<uint8_t> bytes;
     {
         MemoryCacheWriter cache(bytes);

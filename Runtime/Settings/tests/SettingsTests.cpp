@@ -306,7 +306,7 @@ TEST_F(SettingsTest, DefaultCursorIsAppliedOnlyInTheLoadingAwakeModesWithADevice
     {
         Owned<PlayerSettings> notATexture;
         Owned<PlayerSettings> settings;
-        settings->defaultCursor = PPtr<Object>(notATexture.object->GetInstanceID());
+        settings->defaultCursor = PPtr<Morva::Object>(notATexture.object->GetInstanceID());
         settings->AwakeAfterLoad(1);
     }
     bool changed = true;

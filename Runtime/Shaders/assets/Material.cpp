@@ -336,7 +336,7 @@ Material* Material::GetDefaultDiffuse() {
     return material;
 }
 
-Material* Material::GetInstantiatedMaterial(Material* source, Object* owner, bool /*flag*/) {
+Material* Material::GetInstantiatedMaterial(Material* source, Morva::Object* owner, bool /*flag*/) {
     if (source == nullptr) source = GetDefaultDiffuse();
     int32_t ownerID = owner != nullptr ? owner->GetInstanceID() : 0;
     if (source->m_InstanceOwnerID == ownerID) return source;
@@ -460,15 +460,15 @@ void Material::UpdateHashesForProperty(int id) {
 }
 
 void Material::ClearAllPropertiesChangedFlags() {
-    std::vector<Object*> materials;
+    std::vector<Morva::Object*> materials;
     FindObjectsOfClass(kClassID, &materials, false);
-    for (Object* object : materials) static_cast<Material*>(object)->m_PropertiesChanged = false;
+    for (Morva::Object* object : materials) static_cast<Material*>(object)->m_PropertiesChanged = false;
 }
 
 void Material::UpdateAllHashes() {
-    std::vector<Object*> materials;
+    std::vector<Morva::Object*> materials;
     FindObjectsOfClass(kClassID, &materials, false);
-    for (Object* object : materials) static_cast<Material*>(object)->UpdateHashes();
+    for (Morva::Object* object : materials) static_cast<Material*>(object)->UpdateHashes();
 }
 
 // --- Passes ------------------------------------------------------------------------------------------

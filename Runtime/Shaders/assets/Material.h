@@ -69,7 +69,7 @@ class Material : public NamedObject, public PropertySheetOwner {
     static Material* GetDefault();
     static Material* GetDefaultDiffuse();
     // The owner's own copy of the source (the default diffuse material for a null source).
-    static Material* GetInstantiatedMaterial(Material* source, Object* owner, bool flag = false);
+    static Material* GetInstantiatedMaterial(Material* source, Morva::Object* owner, bool flag = false);
 
     // Shader and queue.
     Shader* GetShader() const;

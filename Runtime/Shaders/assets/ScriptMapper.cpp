@@ -91,11 +91,11 @@ void NameToObjectMap::Add(int32_t instanceID, const std::string& name) {
     if (m_ObjectToName.emplace(instanceID, name).second) RebuildNameToObject();
 }
 
-Object* NameToObjectMap::Find(const std::string& name) const {
-    Object* result = nullptr;
+Morva::Object* NameToObjectMap::Find(const std::string& name) const {
+    Morva::Object* result = nullptr;
     auto range = m_NameToObject.equal_range(name);
     for (auto it = range.first; it != range.second; ++it) {
-        Object* object = ResolveObjectReference(it->second);
+        Morva::Object* object = ResolveObjectReference(it->second);
         if (object == nullptr) continue;
         if (result == nullptr || (object->GetHideFlags() & kScriptMapperHiddenFlags) != kScriptMapperHiddenFlags)
             result = object;
@@ -131,7 +131,7 @@ void ScriptMapper::TransferBinaryRead(BinaryReadTransfer& transfer) {
 }
 
 Shader* ScriptMapper::FindShader(const std::string& name) const {
-    if (Object* found = m_Shaders.Find(name)) return dynamic_object_cast<Shader>(found);
+    if (Morva::Object* found = m_Shaders.Find(name)) return dynamic_object_cast<Shader>(found);
     const char* currentName = GetCurrentBuiltinShaderName(name.c_str());
     if (currentName == nullptr) return nullptr;
     return dynamic_object_cast<Shader>(m_Shaders.Find(currentName));

@@ -19,7 +19,7 @@ struct NameToObjectMap {
     typedef std::multimap<std::string, int32_t> NameToObject;
 
     // The first resolved entry, replaced by each later resolved one that is not hidden (hide flags 13).
-    Object* Find(const std::string& name) const;
+    Morva::Object* Find(const std::string& name) const;
     void RebuildNameToObject();
     // An entry for code and tests; a reference already present keeps its name.
     void Add(int32_t instanceID, const std::string& name);

@@ -433,7 +433,8 @@ TEST_F(ShaderRuntimeTest, PropertyBlocksFindByShapeAndReplaceInPlace) {
 }
 
 TEST_F(ShaderRuntimeTest, PropertyBlockColoursConvertInLinearSpace) {
-    Object* settings = CreateObjectOfClass(PlayerSettings::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+    Morva::Object* settings =
+        CreateObjectOfClass(PlayerSettings::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
     ASSERT_NE(settings, nullptr);
     SetGlobalManagerAt(kPlayerSettings, settings);
     SetEffectiveColorSpaceQuery([] { return 1; });

@@ -423,11 +423,11 @@ UI::CanvasCameraServices MakeFakeCameraServices() {
     UI::CanvasCameraServices s;
     // A game object's transform stands for its camera.
     s.resolveCamera = [](int32_t id) { return FindObjectFromInstanceID(id); };
-    s.isActiveAndEnabled = [](Object*) { return s_FakeCameraEnabled; };
-    s.pixelViewport = [](Object*) { return Rectf(0, 0, 400, 200); };
-    s.isOrthographic = [](Object*) { return true; };
-    s.orthographicSize = [](Object*) { return 5.0f; };
-    s.fieldOfView = [](Object*) { return 60.0f; };
+    s.isActiveAndEnabled = [](Morva::Object*) { return s_FakeCameraEnabled; };
+    s.pixelViewport = [](Morva::Object*) { return Rectf(0, 0, 400, 200); };
+    s.isOrthographic = [](Morva::Object*) { return true; };
+    s.orthographicSize = [](Morva::Object*) { return 5.0f; };
+    s.fieldOfView = [](Morva::Object*) { return 60.0f; };
     s.submitBatch = [](const UI::CanvasBatchSubmission& b) { Submissions().push_back(b); };
     return s;
 }

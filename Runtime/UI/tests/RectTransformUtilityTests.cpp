@@ -27,7 +27,7 @@ TEST_F(RectTransformUtilityTest, ScreenPointsInsideOnTheEdgeAndOutside) {
     rect->SetLocalPosition(Vector3f(50, 50, 0));
     // A camera looking down +z from z = -10 through the screen point.
     static UI::CanvasCameraServices services;
-    services.screenPointToRay = [](Object*, const Vector2f& p) {
+    services.screenPointToRay = [](Morva::Object*, const Vector2f& p) {
         return UI::CanvasRay{Vector3f(p.x, p.y, -10), Vector3f(0, 0, 1)};
     };
     struct Case {

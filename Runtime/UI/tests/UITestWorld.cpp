@@ -59,7 +59,7 @@ void UIWorld::SetUp() {
 
 void UIWorld::TearDown() {
     for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-        if (Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
+        if (Morva::Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
     m_Objects.clear();
     EXPECT_TRUE(UI::GetCanvasManager().GetCanvases().empty());
 }
@@ -71,9 +71,9 @@ Morva::GameObject* UIWorld::MakeUI(const char* name, Morva::GameObject* parent) 
     return gameObject;
 }
 
-Object* UIWorld::AddByName(Morva::GameObject* gameObject, const char* className) {
+Morva::Object* UIWorld::AddByName(Morva::GameObject* gameObject, const char* className) {
     std::string error;
-    Object* component = AddComponentByName(*gameObject, className, &error);
+    Morva::Object* component = AddComponentByName(*gameObject, className, &error);
     EXPECT_NE(component, nullptr) << error;
     return component;
 }

@@ -34,7 +34,7 @@ class UIWorld : public ::testing::Test {
     T* Add(Morva::GameObject* gameObject) {
         return static_cast<T*>(AddByName(gameObject, T::kClassName));
     }
-    Object* AddByName(Morva::GameObject* gameObject, const char* className);
+    Morva::Object* AddByName(Morva::GameObject* gameObject, const char* className);
     UI::RectTransform* RectOf(Morva::GameObject* gameObject);
     // An overlay root canvas on a new object.
     UI::Canvas* MakeOverlayCanvas(const char* name, Morva::GameObject** outObject = nullptr);

@@ -54,7 +54,7 @@ class TestBehaviour : public Behaviour {
 
     int m_Value = 0;
     int m_Order = 0;
-    PPtr<Object> m_Target;
+    PPtr<Morva::Object> m_Target;
     std::function<void(TestBehaviour*)> onUpdate;
     ListNode m_UpdateNode;
     ListNode m_FixedNode;

@@ -32,7 +32,7 @@ TEST_F(CloneObjectTest, HierarchyIsCopiedWithInternalReferencesRemappedAndExtern
     disabled->m_Target = parent->GetTransform();       // the original's parent is outside too
 
     // Cloning a component clones its whole game object and answers the clone of that component.
-    Object* cloneObject = CloneObject(*second);
+    Morva::Object* cloneObject = CloneObject(*second);
     auto* secondClone = dynamic_cast<TestBehaviour*>(cloneObject);
     ASSERT_NE(secondClone, nullptr);
     ASSERT_NE(secondClone, second);
@@ -82,7 +82,8 @@ TEST_F(CloneObjectTest, InstantiatePlacesARootCloneAndAssetsCloneAlone) {
     parent->GetTransform()->SetPosition(Vector3f(10, 0, 0));
     GameObject* root = Make("Root", parent);
     AddBehaviour(root, 5);
-    Object* clone = InstantiateObject(*root, Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 2));  // normalised on the way
+    Morva::Object* clone =
+        InstantiateObject(*root, Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 2));  // normalised on the way
     auto* rootClone = dynamic_cast<GameObject*>(clone);
     ASSERT_NE(rootClone, nullptr);
     m_Created.push_back(rootClone->GetInstanceID());
@@ -96,7 +97,7 @@ TEST_F(CloneObjectTest, InstantiatePlacesARootCloneAndAssetsCloneAlone) {
     EXPECT_STREQ(rootClone->GetName(), "Root(Clone)");
 
     // A cloned clone is named once more.
-    Object* again = CloneObject(*rootClone);
+    Morva::Object* again = CloneObject(*rootClone);
     ASSERT_NE(again, nullptr);
     m_Created.push_back(again->GetInstanceID());
     EXPECT_STREQ(again->GetName(), "Root(Clone)(Clone)");
@@ -104,7 +105,7 @@ TEST_F(CloneObjectTest, InstantiatePlacesARootCloneAndAssetsCloneAlone) {
     auto* asset = CreateObject<TestAsset>();
     asset->SetName("Material");
     const size_t objectsBefore = GetLiveObjectCount();
-    Object* assetClone = CloneObject(*asset);
+    Morva::Object* assetClone = CloneObject(*asset);
     ASSERT_NE(assetClone, nullptr);
     EXPECT_EQ(GetLiveObjectCount(), objectsBefore + 1);
     EXPECT_EQ(assetClone->GetClassID(), TestAsset::kClassID);

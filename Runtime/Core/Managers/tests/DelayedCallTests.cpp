@@ -48,7 +48,7 @@ class DelayedCallTest : public BehaviourTest {
         return log;
     }
     // User data is a heap text; the call logs it, the clean-up logs and frees it.
-    static void Call(Object*, void* userData) { Log().push_back(*static_cast<std::string*>(userData)); }
+    static void Call(Morva::Object*, void* userData) { Log().push_back(*static_cast<std::string*>(userData)); }
     static void Cleanup(void* userData) {
         auto* text = static_cast<std::string*>(userData);
         Log().push_back("cleanup:" + *text);
@@ -61,7 +61,7 @@ class DelayedCallTest : public BehaviourTest {
     static double s_Clock;
     TimeManager* m_Time = nullptr;
     DelayedCallManager* m_Calls = nullptr;
-    Object* m_Owner = nullptr;
+    Morva::Object* m_Owner = nullptr;
 };
 double DelayedCallTest::s_Clock = 0;
 
@@ -71,7 +71,7 @@ TEST_F(DelayedCallTest, ZeroDelayFromInsideAnUpdateRunsInTheNextOneAndEqualTimes
     s_Test = this;
     Schedule("first", kRunDynamicFrameRate, 0.5f);
     Schedule("second", kRunDynamicFrameRate, 0.5f);
-    Schedule("spawner", kRunDynamicFrameRate, 0.0f, 0.0f, [](Object* object, void* userData) {
+    Schedule("spawner", kRunDynamicFrameRate, 0.0f, 0.0f, [](Morva::Object* object, void* userData) {
         Call(object, userData);
         s_Test->Schedule("spawned", kRunDynamicFrameRate, 0.0f);
     });
@@ -135,7 +135,7 @@ TEST_F(DelayedCallTest, PhasesFramesCancellingAndGoneObjects) {
     // Cancelling the call the walk visits next, from inside a callback, does not disturb the walk.
     s_Test = this;
     Log().clear();
-    Schedule("canceller", kRunDynamicFrameRate, 0.0f, 0.0f, [](Object* object, void* userData) {
+    Schedule("canceller", kRunDynamicFrameRate, 0.0f, 0.0f, [](Morva::Object* object, void* userData) {
         Call(object, userData);
         s_Test->m_Calls->CancelCallDelayed(
             object->GetInstanceID(), &Call,

@@ -122,7 +122,7 @@ TEST_F(ManagerTest, SlotClassIDsComeFromTheRegistry) {
 }
 
 TEST_F(ManagerTest, ADestroyedManagerLeavesItsSlotEmpty) {
-    Object* manager = CreateObjectOfClass(TestLevelManager::kClassID, 0, MemoryLabel::BaseObject, 0);
+    Morva::Object* manager = CreateObjectOfClass(TestLevelManager::kClassID, 0, MemoryLabel::BaseObject, 0);
     ASSERT_NE(manager, nullptr);
     EXPECT_STREQ(manager->GetName(), "TestLevelManager");
     SetGlobalManagerAt(kRenderSettings, manager);
@@ -170,8 +170,8 @@ TEST_F(ManagerTest, MessageIndicesFollowByteOrderOfTheNames) {
 }
 
 int g_Calls = 0;
-void CountingHandler(Object*, int, MessageData&) { ++g_Calls; }
-void ScriptHandler(Object*, int, MessageData&) { g_Calls += 100; }
+void CountingHandler(Morva::Object*, int, MessageData&) { ++g_Calls; }
+void ScriptHandler(Morva::Object*, int, MessageData&) { g_Calls += 100; }
 
 TEST_F(ManagerTest, HandlersAreCheckedInheritedAndReadThroughTheLiveBit) {
     CapturedLog log;

@@ -41,7 +41,7 @@ TEST_F(ObjectTest, RuntimeInstanceIDsStartAtMinus12AndStepDownByTwo) {
 TEST_F(ObjectTest, ReserveLowersTheCounterOnlyWhenAboveTheReserve) {
     ReserveLowRuntimeInstanceIDs();
     EXPECT_LE(PeekNextRuntimeInstanceID(), -10002);
-    Object* first = CreateObject<EditorExtension>();
+    Morva::Object* first = CreateObject<EditorExtension>();
     int32_t before = PeekNextRuntimeInstanceID();
     ReserveLowRuntimeInstanceIDs();  // already below: unchanged
     EXPECT_EQ(PeekNextRuntimeInstanceID(), before);
@@ -73,12 +73,12 @@ TEST_F(ObjectTest, AClassNotBuiltYetIsReportedAndGivesNull) {
 }
 
 TEST_F(ObjectTest, GivenIDsAreKeptAndModeOneWaitsForPublishing) {
-    Object* kept = CreateObjectOfClass(18, 88888, MemoryLabel::BaseObject, kCreateObjectDefault);
+    Morva::Object* kept = CreateObjectOfClass(18, 88888, MemoryLabel::BaseObject, kCreateObjectDefault);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->GetInstanceID(), 88888);
     EXPECT_EQ(FindObjectFromInstanceID(88888), kept);
 
-    Object* loading = CreateObjectOfClass(18, 88890, MemoryLabel::BaseObject, kCreateObjectFromNonMainThread);
+    Morva::Object* loading = CreateObjectOfClass(18, 88890, MemoryLabel::BaseObject, kCreateObjectFromNonMainThread);
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->GetCachedClassID(), 18);
     EXPECT_EQ(FindObjectFromInstanceIDUnlocked(88890), nullptr);
@@ -86,7 +86,7 @@ TEST_F(ObjectTest, GivenIDsAreKeptAndModeOneWaitsForPublishing) {
     EXPECT_EQ(FindObjectFromInstanceIDUnlocked(88890), loading);
 
     // A second insert under a present key leaves the first entry.
-    Object* duplicate = CreateObjectOfClass(18, 88890, MemoryLabel::BaseObject, kCreateObjectFromNonMainThread);
+    Morva::Object* duplicate = CreateObjectOfClass(18, 88890, MemoryLabel::BaseObject, kCreateObjectFromNonMainThread);
     RegisterObjectInIDMapLocked(duplicate);
     EXPECT_EQ(FindObjectFromInstanceIDUnlocked(88890), loading);
     // Deleting the unpublished duplicate must not take the published object's entry with it.
@@ -97,12 +97,12 @@ TEST_F(ObjectTest, GivenIDsAreKeptAndModeOneWaitsForPublishing) {
 }
 
 TEST_F(ObjectTest, AStaleOrDestroyedIDNeverResolvesToANewerObject) {
-    Object* old = CreateObject<EditorExtension>();
+    Morva::Object* old = CreateObject<EditorExtension>();
     int32_t oldID = old->GetInstanceID();
     PPtr<EditorExtension> reference(oldID);
     EXPECT_EQ(reference.Get(), old);
     DestroySingleObject(old);
-    Object* newer = CreateObject<EditorExtension>();
+    Morva::Object* newer = CreateObject<EditorExtension>();
     EXPECT_NE(newer->GetInstanceID(), oldID);
     EXPECT_EQ(FindObjectFromInstanceIDUnlocked(oldID), nullptr);
     EXPECT_EQ(ResolveObjectReference(oldID), nullptr);
@@ -113,7 +113,7 @@ TEST_F(ObjectTest, AStaleOrDestroyedIDNeverResolvesToANewerObject) {
 }
 
 TEST_F(ObjectTest, FlagsWordKeepsLabelHideFlagsPersistenceAndFreeBit) {
-    Object* object = CreateObjectOfClass(18, 0, MemoryLabel::Texture, 0);
+    Morva::Object* object = CreateObjectOfClass(18, 0, MemoryLabel::Texture, 0);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetMemoryLabel(), MemoryLabel::Texture);
     object->SetHideFlags(0x1D);
@@ -138,8 +138,8 @@ TEST_F(ObjectTest, NullDeletionsDoNothing) {
 }
 
 TEST_F(ObjectTest, DestroyingByIDSkipsRepeatedAndMissingIDs) {
-    Object* a = CreateObject<EditorExtension>();
-    Object* b = CreateObject<EditorExtension>();
+    Morva::Object* a = CreateObject<EditorExtension>();
+    Morva::Object* b = CreateObject<EditorExtension>();
     int32_t ids[] = {a->GetInstanceID(), 999998, a->GetInstanceID(), b->GetInstanceID()};
     size_t before = GetLiveObjectCount();
     DestroyObjectsByInstanceID(ids, 4);
@@ -148,13 +148,14 @@ TEST_F(ObjectTest, DestroyingByIDSkipsRepeatedAndMissingIDs) {
 }
 
 TEST_F(ObjectTest, FindObjectsOfClassSortsByInstanceID) {
-    Object* given = CreateObjectOfClass(18, 70000, MemoryLabel::BaseObject, 0);
-    Object* runtime = CreateObject<EditorExtension>();
-    std::vector<Object*> objects;
+    Morva::Object* given = CreateObjectOfClass(18, 70000, MemoryLabel::BaseObject, 0);
+    Morva::Object* runtime = CreateObject<EditorExtension>();
+    std::vector<Morva::Object*> objects;
     int count = FindObjectsOfClass(0, &objects, true);
     EXPECT_EQ(size_t(count), objects.size());
-    EXPECT_TRUE(std::is_sorted(objects.begin(), objects.end(),
-                               [](Object* a, Object* b) { return a->GetInstanceID() < b->GetInstanceID(); }));
+    EXPECT_TRUE(std::is_sorted(objects.begin(), objects.end(), [](Morva::Object* a, Morva::Object* b) {
+        return a->GetInstanceID() < b->GetInstanceID();
+    }));
     EXPECT_LT(std::find(objects.begin(), objects.end(), runtime), std::find(objects.begin(), objects.end(), given));
     std::vector<int32_t> ids;
     EXPECT_EQ(FindInstanceIDsOfClass(18, &ids, true), FindInstanceIDsOfClass(18, nullptr, false));
@@ -167,7 +168,7 @@ TEST_F(ObjectTest, FindObjectsOfClassSortsByInstanceID) {
 
 struct EventLog {
     std::vector<int> order;
-    Object* removeTarget = nullptr;
+    Morva::Object* removeTarget = nullptr;
     ObjectEventCallback removeCallback = nullptr;
     void* removeUserData = nullptr;
     bool foundSelf = false;
@@ -175,13 +176,13 @@ struct EventLog {
 
 EventLog* g_Events = nullptr;
 
-void Record(void* userData, Object* sender, int32_t kind) {
+void Record(void* userData, Morva::Object* sender, int32_t kind) {
     int tag = int(reinterpret_cast<intptr_t>(userData));
     g_Events->order.push_back(tag * 10 + kind);
     if (FindObjectFromInstanceIDUnlocked(sender->GetInstanceID()) == sender) g_Events->foundSelf = true;
 }
 
-void RecordAndRemove(void* userData, Object* sender, int32_t kind) {
+void RecordAndRemove(void* userData, Morva::Object* sender, int32_t kind) {
     Record(userData, sender, kind);
     sender->RemoveEventCallback(g_Events->removeCallback, g_Events->removeUserData);
 }
@@ -189,7 +190,7 @@ void RecordAndRemove(void* userData, Object* sender, int32_t kind) {
 TEST_F(ObjectTest, DestroyEventsRunNewestFirstWhileTheObjectIsStillFound) {
     EventLog events;
     g_Events = &events;
-    Object* object = CreateObject<EditorExtension>();
+    Morva::Object* object = CreateObject<EditorExtension>();
     object->AddEventCallback(Record, reinterpret_cast<void*>(1));
     object->AddEventCallback(Record, reinterpret_cast<void*>(2));
     EXPECT_TRUE(object->HasEventCallback(Record, reinterpret_cast<void*>(1)));
@@ -212,7 +213,7 @@ TEST_F(ObjectTest, CallbacksMayRemoveTheirOwnOrALaterEntryDuringTheWalk) {
     for (const Case& c : cases) {
         EventLog events;
         g_Events = &events;
-        Object* object = CreateObject<EditorExtension>();
+        Morva::Object* object = CreateObject<EditorExtension>();
         object->AddEventCallback(Record, reinterpret_cast<void*>(1));
         object->AddEventCallback(Record, reinterpret_cast<void*>(2));
         object->AddEventCallback(RecordAndRemove, reinterpret_cast<void*>(3));
@@ -225,15 +226,17 @@ TEST_F(ObjectTest, CallbacksMayRemoveTheirOwnOrALaterEntryDuringTheWalk) {
     g_Events = nullptr;
 }
 
-void DestroyOther(void* userData, Object*, int32_t) { DestroySingleObject(static_cast<Object*>(userData)); }
+void DestroyOther(void* userData, Morva::Object*, int32_t) {
+    DestroySingleObject(static_cast<Morva::Object*>(userData));
+}
 
 TEST_F(ObjectTest, ACallbackThatDestroysAnotherObjectWithCallbacksIsSafe) {
     size_t baseline = GetEventManager().GetAllocatedEntryCount();
     EventLog events;
     g_Events = &events;
-    Object* other = CreateObject<EditorExtension>();
+    Morva::Object* other = CreateObject<EditorExtension>();
     other->AddEventCallback(Record, reinterpret_cast<void*>(7));
-    Object* object = CreateObject<EditorExtension>();
+    Morva::Object* object = CreateObject<EditorExtension>();
     object->AddEventCallback(Record, reinterpret_cast<void*>(1));
     object->AddEventCallback(DestroyOther, other);
     DestroySingleObject(object);
@@ -276,12 +279,12 @@ TEST_F(ObjectTest, TaggedReferencesResolveOnceAndKeepTheirAddress) {
 }
 
 TEST_F(ObjectTest, AReferenceToAnObjectOfAnotherClassGivesNull) {
-    Object* object = CreateObject<EditorExtension>();
-    PPtr<Object> asObject(object->GetInstanceID());
+    Morva::Object* object = CreateObject<EditorExtension>();
+    PPtr<Morva::Object> asObject(object->GetInstanceID());
     EXPECT_EQ(asObject.Get(), object);
     PPtr<GameManager> wrong(object->GetInstanceID());
     EXPECT_EQ(wrong.Get(), nullptr);
-    EXPECT_STREQ(PPtr<Object>::GetTypeString(), "PPtr<Object>");
+    EXPECT_STREQ(PPtr<Morva::Object>::GetTypeString(), "PPtr<Object>");
     EXPECT_STREQ(PPtr<EditorExtension>::GetTypeString(), "PPtr<EditorExtension>");
     DestroySingleObject(object);
 }
@@ -303,20 +306,22 @@ namespace {
 
 // A stand-in managed wrapper: what the bridge keeps for an engine object.
 struct FakeWrapper {
-    Object* cached;
+    Morva::Object* cached;
     int32_t instanceID;
 };
 int g_Handles = 0;
 uint32_t NewHandle(ScriptingObjectPtr) { return uint32_t(++g_Handles); }
 void FreeHandle(uint32_t) { --g_Handles; }
-void SetCached(ScriptingObjectPtr wrapper, Object* native) { static_cast<FakeWrapper*>(wrapper)->cached = native; }
-Object* GetCached(ScriptingObjectPtr wrapper) { return static_cast<FakeWrapper*>(wrapper)->cached; }
+void SetCached(ScriptingObjectPtr wrapper, Morva::Object* native) {
+    static_cast<FakeWrapper*>(wrapper)->cached = native;
+}
+Morva::Object* GetCached(ScriptingObjectPtr wrapper) { return static_cast<FakeWrapper*>(wrapper)->cached; }
 int32_t GetID(ScriptingObjectPtr wrapper) { return static_cast<FakeWrapper*>(wrapper)->instanceID; }
 
 TEST_F(ObjectTest, ManagedWrappersAreBoundReleasedAndCompared) {
     ScriptingObjectHooks hooks{NewHandle, FreeHandle, SetCached, GetCached, GetID};
     SetScriptingObjectHooks(hooks);
-    Object* object = CreateObject<EditorExtension>();
+    Morva::Object* object = CreateObject<EditorExtension>();
     FakeWrapper wrapper{object, object->GetInstanceID()};
     FakeWrapper other{nullptr, object->GetInstanceID()};
     object->SetCachedScriptingObject(&wrapper);
@@ -347,7 +352,7 @@ TEST_F(ObjectTest, ThreadsCreatingAndDestroyingObjectsGetUniqueIDs) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &seen] {
             for (int i = 0; i < 2000; ++i) {
-                Object* object = CreateObjectOfClass(18, 0, MemoryLabel::BaseObject, 0);
+                Morva::Object* object = CreateObjectOfClass(18, 0, MemoryLabel::BaseObject, 0);
                 seen[t].push_back(object->GetInstanceID());
                 if (FindObjectFromInstanceID(object->GetInstanceID()) != object) seen[t].push_back(0);
                 if (i % 2 == 0) DestroySingleObject(object);
@@ -361,9 +366,9 @@ TEST_F(ObjectTest, ThreadsCreatingAndDestroyingObjectsGetUniqueIDs) {
     EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
     EXPECT_EQ(all.size(), 8000u);
     EXPECT_EQ(GetLiveObjectCount(), before + 4000);
-    std::vector<Object*> objects;
+    std::vector<Morva::Object*> objects;
     FindObjectsOfClass(18, &objects, false);
-    for (Object* object : objects)
+    for (Morva::Object* object : objects)
         if (object->GetInstanceID() < 0 && std::binary_search(all.begin(), all.end(), object->GetInstanceID()))
             DestroySingleObject(object);
     EXPECT_EQ(GetLiveObjectCount(), before);

@@ -212,7 +212,7 @@ TEST_F(ComponentRulesTest, RectTransformsAndGuardedCallbacksRefuseImmediateDestr
     SetDisableImmediateDestruction(true);
     DestroyObjectImmediate(light);
     DestroyObjectImmediate(go);
-    Object* plain = CreateObject<EditorExtension>();
+    Morva::Object* plain = CreateObject<EditorExtension>();
     int32_t plainID = plain->GetInstanceID();
     DestroyObjectImmediate(plain);
     SetDisableImmediateDestruction(false);

@@ -117,7 +117,7 @@ TEST_F(GameObjectTest, LayersAreCheckedAndTagsMoveObjectsBetweenTheActiveLists) 
     EXPECT_EQ(listOf(go), -1);
 }
 
-void AddCameraOnce(Object* receiver, int, MessageData&) {
+void AddCameraOnce(Morva::Object* receiver, int, MessageData&) {
     auto* self = static_cast<Component*>(receiver);
     GameObject* go = self->GetGameObjectPtr();
     Record("Handler:" + std::string(self->GetClassName()));

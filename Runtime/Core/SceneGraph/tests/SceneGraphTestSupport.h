@@ -116,7 +116,7 @@ class ScopedStubClasses {
     std::map<int, std::pair<ObjectFactoryFunction, int>> m_Saved;
 };
 
-void RecordingHandler(Object* receiver, int messageIndex, MessageData& data);
+void RecordingHandler(Morva::Object* receiver, int messageIndex, MessageData& data);
 
 inline void EnsureSceneGraphForTests() {
     static bool done = false;
@@ -135,7 +135,7 @@ inline void EnsureSceneGraphForTests() {
     GameObject::InitializeMessageHandlers();
 }
 
-inline void RecordingHandler(Object* receiver, int messageIndex, MessageData& data) {
+inline void RecordingHandler(Morva::Object* receiver, int messageIndex, MessageData& data) {
     std::string text =
         std::string(GameObject::GetMessageHandlers().GetMessageName(messageIndex)) + ":" + receiver->GetName();
     if (data.type == kMessageIntParameter) text += ":" + std::to_string(data.data.intValue);

@@ -24,11 +24,11 @@ const FakeClass kLamp{"Lamp", "", nullptr, nullptr, {&kLightClass}};
 const FakeClass kBroken{"Broken", "", nullptr, nullptr, {}};
 
 struct FakeBridge {
-    std::map<const FakeClass*, Object*> records;
-    std::map<Object*, int> loadStates;
-    std::map<Object*, const FakeClass*> recordClasses;
+    std::map<const FakeClass*, Morva::Object*> records;
+    std::map<Morva::Object*, int> loadStates;
+    std::map<Morva::Object*, const FakeClass*> recordClasses;
     std::map<Component*, const FakeClass*> bound;
-    Object* editorScript = nullptr;
+    Morva::Object* editorScript = nullptr;
 };
 FakeBridge* g_Bridge = nullptr;
 
@@ -45,20 +45,22 @@ ScriptComponentHooks MakeHooks() {
         auto it = g_Bridge->bound.find(c);
         return it != g_Bridge->bound.end() ? it->second->name : "";
     };
-    hooks.bindScript = [](Component* c, Object*, ScriptingClassPtr klass) { g_Bridge->bound[c] = AsClass(klass); };
-    hooks.findScriptForClass = [](ScriptingClassPtr klass) -> Object* {
+    hooks.bindScript = [](Component* c, Morva::Object*, ScriptingClassPtr klass) {
+        g_Bridge->bound[c] = AsClass(klass);
+    };
+    hooks.findScriptForClass = [](ScriptingClassPtr klass) -> Morva::Object* {
         auto it = g_Bridge->records.find(AsClass(klass));
         return it != g_Bridge->records.end() ? it->second : nullptr;
     };
-    hooks.findScriptByClassName = [](const char* name) -> Object* {
+    hooks.findScriptByClassName = [](const char* name) -> Morva::Object* {
         for (auto& entry : g_Bridge->records)
             if (std::string(entry.first->name) == name) return entry.second;
         return nullptr;
     };
-    hooks.getScriptRecordClass = [](Object* record) { return AsPtr(g_Bridge->recordClasses[record]); };
-    hooks.getScriptLoadState = [](Object* record) { return g_Bridge->loadStates[record]; };
-    hooks.isEditorScript = [](Object* record) { return record == g_Bridge->editorScript; };
-    hooks.getScriptRecordClassName = [](Object* record) -> std::string {
+    hooks.getScriptRecordClass = [](Morva::Object* record) { return AsPtr(g_Bridge->recordClasses[record]); };
+    hooks.getScriptLoadState = [](Morva::Object* record) { return g_Bridge->loadStates[record]; };
+    hooks.isEditorScript = [](Morva::Object* record) { return record == g_Bridge->editorScript; };
+    hooks.getScriptRecordClassName = [](Morva::Object* record) -> std::string {
         return g_Bridge->recordClasses[record]->name;
     };
     hooks.isSubclassOf = [](ScriptingClassPtr klass, ScriptingClassPtr base) {
@@ -79,8 +81,8 @@ ScriptComponentHooks MakeHooks() {
     };
     hooks.getClassFromSystemType = [](void* type) { return static_cast<ScriptingClassPtr>(type); };
     hooks.getScriptComponentBaseClass = []() { return AsPtr(&kMoveBase); };
-    hooks.createScriptForClass = [](ScriptingClassPtr) -> Object* { return nullptr; };
-    hooks.getScriptingWrapper = [](Object* object) -> void* { return object; };
+    hooks.createScriptForClass = [](ScriptingClassPtr) -> Morva::Object* { return nullptr; };
+    hooks.getScriptingWrapper = [](Morva::Object* object) -> void* { return object; };
     return hooks;
 }
 
@@ -106,7 +108,7 @@ class ScriptComponentRulesTest : public SceneGraphTest {
         FindClassRecord(114)->factory = m_SavedFactory;
         g_Bridge = nullptr;
     }
-    Object* Record(const FakeClass& klass) { return m_Bridge.records[&klass]; }
+    Morva::Object* Record(const FakeClass& klass) { return m_Bridge.records[&klass]; }
     FakeBridge m_Bridge;
     ObjectFactoryFunction m_SavedFactory = nullptr;
 };

@@ -9,14 +9,14 @@ namespace {
 // Objects and messages are only passed through as pointers here; distinct addresses stand in for them.
 struct FakeObject {
     int unused = 0;
-    Object* Get() { return reinterpret_cast<Object*>(this); }
+    Morva::Object* Get() { return reinterpret_cast<Morva::Object*>(this); }
 };
 const int g_MessageStorage = 0;
 const MessageIdentifier& TestMessage() { return *reinterpret_cast<const MessageIdentifier*>(&g_MessageStorage); }
 
 struct Receiver;
 std::vector<Receiver*>* g_Receivers = nullptr;
-std::vector<Object*> g_Delivered;
+std::vector<Morva::Object*> g_Delivered;
 
 // Stand-ins for objects that own nodes; the object pointer is the node owner.
 struct Receiver {
@@ -25,9 +25,9 @@ struct Receiver {
     std::vector<AssetUserNode*> alsoDetach;
 };
 
-void RecordingSender(Object* receiver, const MessageIdentifier&) { g_Delivered.push_back(receiver); }
+void RecordingSender(Morva::Object* receiver, const MessageIdentifier&) { g_Delivered.push_back(receiver); }
 
-void DetachingSender(Object* receiver, const MessageIdentifier&) {
+void DetachingSender(Morva::Object* receiver, const MessageIdentifier&) {
     g_Delivered.push_back(receiver);
     for (Receiver* r : *g_Receivers) {
         if (r->object.Get() != receiver) continue;
@@ -45,7 +45,7 @@ class UserListTest : public ::testing::Test {
     void TearDown() override { AssetUserList::SetMessageSender(previous); }
     AssetUserMessageSender previous = nullptr;
     FakeObject ownerObject;
-    Object* owner = ownerObject.Get();
+    Morva::Object* owner = ownerObject.Get();
 };
 
 TEST_F(UserListTest, RemovingFirstUserMovesLastIntoItsSlot) {
@@ -71,8 +71,8 @@ TEST_F(UserListTest, RemovingFirstUserMovesLastIntoItsSlot) {
 
 TEST_F(UserListTest, MutualLinksFollowRemovalsAndClear) {
     FakeObject f1, f2;
-    Object* o1 = f1.Get();
-    Object* o2 = f2.Get();
+    Morva::Object* o1 = f1.Get();
+    Morva::Object* o2 = f2.Get();
     AssetUserList l1(o1), l2(o2), l3;
     Receiver r;
     l1.AddUser(r.node);

@@ -120,7 +120,7 @@ class GUIElementsPixelTest : public GUIPixelDeviceTest {
         ApplyPendingGUIElementChanges();
         for (Morva::Material* material : {GetGUITextureMaterial(), GetGUIClipMaterial(), GetGUIClipTextMaterial()})
             if (material != nullptr) DestroySingleObject(material);
-        for (Object* object : objects) DestroySingleObject(object);
+        for (Morva::Object* object : objects) DestroySingleObject(object);
         for (const char* file : kGUIShaderFiles) SetGUIBuiltinShaderOverride(file, nullptr);
         ResetGUIClipMaterials();
         for (Shader* shader : shaders) DestroySingleObject(shader);
@@ -176,7 +176,7 @@ class GUIElementsPixelTest : public GUIPixelDeviceTest {
     uint8_t Red(const std::vector<uint8_t>& pixels, int x, int y) { return pixels[(size_t(y) * 64 + size_t(x)) * 4]; }
 
     std::vector<Shader*> shaders;
-    std::vector<Object*> objects;
+    std::vector<Morva::Object*> objects;
     std::vector<Morva::GameObject*> gameObjects;
     std::string fontBytes;
 };

@@ -47,10 +47,12 @@ class SpriteWorld {
         s->SetRect(rect);
         return s;
     }
-    void Forget(Object* o) { m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), o), m_Objects.end()); }
+    void Forget(Morva::Object* o) {
+        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), o), m_Objects.end());
+    }
 
   private:
-    std::vector<Object*> m_Objects;
+    std::vector<Morva::Object*> m_Objects;
     GraphicsCaps m_SavedCaps;
 };
 

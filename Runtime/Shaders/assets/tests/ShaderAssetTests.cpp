@@ -52,8 +52,8 @@ std::string OnePassShader(const std::string& name, const std::string& pass = "Pa
     return "Shader \"" + name + "\" { SubShader { " + pass + " } }";
 }
 
-template <class Object>
-std::vector<uint8_t> WriteObject(Object& object) {
+template <class TObject>
+std::vector<uint8_t> WriteObject(TObject& object) {
     std::vector<uint8_t> out;
     MemoryCacheWriter cache(out);
     CachedWriter writer;
@@ -66,8 +66,8 @@ std::vector<uint8_t> WriteObject(Object& object) {
 }
 
 // False when the reader ran past the bytes or found a damaged count.
-template <class Object>
-bool ReadObject(Object& object, const std::vector<uint8_t>& bytes) {
+template <class TObject>
+bool ReadObject(TObject& object, const std::vector<uint8_t>& bytes) {
     MemoryCacheReader cache(bytes);
     CachedReader reader;
     reader.InitRead(cache, 0, bytes.size());

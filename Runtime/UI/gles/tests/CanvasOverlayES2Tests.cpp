@@ -76,7 +76,7 @@ class CanvasOverlayES2Test : public gles20test::DeviceES2Test {
     }
     void TearDown() override {
         for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
+            if (Morva::Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object, true);
         UI::SetCanvasMaterialServices(nullptr);
         if (white != nullptr) DestroySingleObject(white);
         if (mapper != nullptr) {

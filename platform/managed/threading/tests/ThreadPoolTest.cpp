@@ -162,7 +162,11 @@ TEST(Timer, CancellationUnderStress) {
                 slot.timer->Change(rng() % 3, rng() % 2 ? -1 : 1 + rng() % 3);
                 std::this_thread::yield();
             }
-            std::this_thread::sleep_for(20ms);  // let them fire undisturbed for a while
+            // Let them fire undisturbed for a while: at least 20 ms, and until one has fired (a loaded
+            // machine can starve the timer thread for longer than the stress phase).
+            std::this_thread::sleep_for(20ms);
+            const auto patience = std::chrono::steady_clock::now() + 5s;
+            while (calls.load() == 0 && std::chrono::steady_clock::now() < patience) std::this_thread::sleep_for(1ms);
             for (int i = t; i < kTimers; i += 4) {
                 slots[i].timer->DisposeAndWait();
                 slots[i].gone = true;
