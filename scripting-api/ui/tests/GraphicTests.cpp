@@ -280,6 +280,30 @@ TEST_F(GraphicTest, CanvasGroupsAboveTheFirstThatIgnoresItsParentsAreNotAsked) {
     EXPECT_FALSE(g->Raycast(Vector2{400, 300}, nullptr));
 }
 
+TEST_F(GraphicTest, AGraphicMovedToAnotherCanvasIsListedThereAndAResizeRebuildsIt) {
+    MorvaEngine::Canvas* first = MakeCanvas("first");
+    MGameObject* firstGo = canvasGo_;
+    MorvaEngine::Canvas* second = MakeCanvas("second");
+    QuadGraphic* g = MakeGraphic("g", 400, 300, firstGo);
+    EXPECT_EQ(GraphicRegistry::GetGraphicsForCanvas(first)->Count(), 1);
+    g->get_transform()->SetParent(canvasGo_->get_transform(), false);
+    EXPECT_EQ(GraphicRegistry::GetGraphicsForCanvas(first)->Count(), 0);
+    ASSERT_EQ(GraphicRegistry::GetGraphicsForCanvas(second)->Count(), 1);
+    EXPECT_EQ(g->get_canvas(), second);
+    // Out of every canvas: the graphic keeps, and is listed again with, its last canvas.
+    MGameObject* loose = UiGo("loose");
+    g->get_transform()->SetParent(loose->get_transform(), false);
+    EXPECT_EQ(g->get_canvas(), second);
+    EXPECT_EQ(GraphicRegistry::GetGraphicsForCanvas(second)->Count(), 1);
+
+    g->get_transform()->SetParent(canvasGo_->get_transform(), false);
+    UpdateCanvases();
+    int32_t before = g->geometryUpdates;
+    g->get_rectTransform()->set_sizeDelta(Vector2{120, 80});
+    UpdateCanvases();
+    EXPECT_EQ(g->geometryUpdates, before + 1);
+}
+
 // --- graphic raycaster ---------------------------------------------------------------------------
 
 TEST_F(GraphicTest, GraphicRaycasterOrdersByDepthAndSkipsUnplacedAndReversedGraphics) {
