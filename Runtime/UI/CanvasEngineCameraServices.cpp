@@ -11,6 +11,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/UI/CanvasBatching.h"
+#include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasServices.h"
 #include "Runtime/UI/UIModule.h"
 
@@ -116,9 +117,20 @@ const UI::CanvasCameraServices kCanvasEngineCameraServices = {
     &CanvasSubmitBatch,
 };
 
+// A camera rendered on demand first brings the canvases it draws up to date.
+void CanvasPrepareForCameraRender(Camera& camera) { UI::RenderCanvasesForCamera(&camera); }
+
 }  // namespace
 
 void InstallCanvasEngineCameraServices() {
+    // The camera's record of neighbouring steps is shared: keep the entries other modules installed.
+    static CameraSceneHooks s_CanvasSceneHooks;
+    if (const CameraSceneHooks* existing = GetCameraSceneHooks();
+        existing != nullptr && existing != &s_CanvasSceneHooks)
+        s_CanvasSceneHooks = *existing;
+    s_CanvasSceneHooks.prepareCanvases = &CanvasPrepareForCameraRender;
+    SetCameraSceneHooks(&s_CanvasSceneHooks);
+    FillPendingHook(PendingHook::CameraNeighbourSteps);
     UI::SetCanvasCameraServices(&kCanvasEngineCameraServices);
     FillPendingHook(PendingHook::CanvasCameraServices);
 }

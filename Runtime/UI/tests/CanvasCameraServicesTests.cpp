@@ -81,4 +81,21 @@ TEST_F(CanvasCameraServicesTest, BatchesGoToTheCameraOrToEveryCamera) {
     EXPECT_EQ(own.GetRendererCount(), 0u);
 }
 
+void CanvasTestFillLists(Camera&, SceneCullingParameters&) {}
+
+TEST_F(CanvasCameraServicesTest, OnDemandRendersPrepareCanvasesAndKeepTheOtherCameraSteps) {
+    const CameraSceneHooks* before = GetCameraSceneHooks();
+    CameraSceneHooks others;
+    others.fillIntermediateLists = &CanvasTestFillLists;
+    SetCameraSceneHooks(&others);
+    InstallCanvasEngineCameraServices();
+    const CameraSceneHooks* hooks = GetCameraSceneHooks();
+    ASSERT_NE(hooks, nullptr);
+    EXPECT_NE(hooks->prepareCanvases, nullptr);
+    EXPECT_EQ(hooks->fillIntermediateLists, &CanvasTestFillLists);
+    Camera& camera = NewCamera();
+    hooks->prepareCanvases(camera);  // no canvases: nothing to submit, no failure
+    SetCameraSceneHooks(before);
+}
+
 }  // namespace
