@@ -220,6 +220,15 @@ void RenderAllCameras() {
     manager->RenderCameras();
 }
 
+namespace {
+void RenderObjectListAdd(MonoBehaviour* behaviour) {
+    if (RenderManager* manager = GetRenderManagerPtr()) manager->AddOnRenderObject(behaviour);
+}
+void RenderObjectListRemove(MonoBehaviour* behaviour) {
+    if (RenderManager* manager = GetRenderManagerPtr()) manager->RemoveOnRenderObject(behaviour);
+}
+}  // namespace
+
 void RegisterCameraClasses() {
     static bool s_Registered = false;
     if (s_Registered) return;
@@ -228,6 +237,8 @@ void RegisterCameraClasses() {
     SetGraphicsSettingsClassCallbacks(&InitializeRenderManager, &CleanupRenderManager);
     GetPlayerSeams().renderCameras = &RenderAllCameras;
     InstallCameraRenderTextureHooks();
+    static const RenderObjectCallbackHooks s_RenderObjectHooks = {&RenderObjectListAdd, &RenderObjectListRemove};
+    SetRenderObjectCallbackHooks(&s_RenderObjectHooks);
     // The built-in textures need the device.
     GetGlobalCallbacks()[kGraphicsInitialized].Register(&InitBuiltinTextures);
 }

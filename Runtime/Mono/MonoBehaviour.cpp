@@ -36,6 +36,7 @@ namespace {
 constexpr int kStartCallModes = kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame;
 constexpr int kNextFrameAfterUpdate = kRunDynamicFrameRate | kWaitForNextFrame;
 constexpr int kInvokeModes = kRunFixedFrameRate | kRunDynamicFrameRate;
+const RenderObjectCallbackHooks* s_RenderObjectHooks = nullptr;
 
 bool IsActiveGameObject(const MonoBehaviour& behaviour) {
     GameObject* gameObject = behaviour.GetGameObjectPtr();
@@ -513,12 +514,16 @@ void MonoBehaviour::AddToManager() {
         CallMethod(GetMethod(kScriptOnEnable));
         if (!IsInstanceAlive() || m_Enabled == 0) return;
     }
+    // Behaviours with "OnRenderObject" are called by the render manager after each camera's scene.
+    if (s_RenderObjectHooks != nullptr && GetMethod(kScriptRenderObject) != nullptr) s_RenderObjectHooks->add(this);
     AddExternalFilters();
 }
 
+void SetRenderObjectCallbackHooks(const RenderObjectCallbackHooks* hooks) { s_RenderObjectHooks = hooks; }
+
 void MonoBehaviour::AddExternalFilters() {
-    // The camera keeps image filters; its class (20) is not built, so a camera component here can
-    // only come from data, and the filter is reported as skipped.
+    // The camera keeps image filters; they are not built yet, so a filter on a camera is reported as
+    // skipped.
     if (GetMethod(kScriptRenderImageFilter) != nullptr) {
         if (Morva::GameObject* go = GetGameObjectPtr()) {
             for (int i = 0; i < go->GetComponentCount(); ++i)
@@ -551,6 +556,7 @@ void MonoBehaviour::AddToUpdateLists() {
 }
 
 void MonoBehaviour::RemoveFromManager() {
+    if (s_RenderObjectHooks != nullptr) s_RenderObjectHooks->remove(this);
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();

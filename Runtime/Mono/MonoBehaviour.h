@@ -177,3 +177,12 @@ bool BroadcastScriptMessage(Morva::GameObject& gameObject, const char* name, Scr
 
 // Enters class 114 into the lifetime table and installs the scene graph's script-component hooks.
 void RegisterMonoBehaviourClass();
+
+// The render manager's list of behaviours with "OnRenderObject": enabled behaviours that have the
+// method join it, disabled or destroyed ones leave it. The camera module installs the list's two
+// operations; without them no behaviour joins.
+struct RenderObjectCallbackHooks {
+    void (*add)(MonoBehaviour* behaviour) = nullptr;
+    void (*remove)(MonoBehaviour* behaviour) = nullptr;
+};
+void SetRenderObjectCallbackHooks(const RenderObjectCallbackHooks* hooks);

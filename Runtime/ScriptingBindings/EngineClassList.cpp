@@ -72,7 +72,7 @@ const EngineClassEntry kEngineClasses[] = {
     {213, "Sprite", ""},
     {212, "SpriteRenderer", ""},
     {8, "Behaviour", ""},
-    {20, "Camera", "rendering"},
+    {20, "Camera", ""},
     {114, "MonoBehaviour", ""},
     {2, "Component", ""},
     {108, "Light", "rendering"},

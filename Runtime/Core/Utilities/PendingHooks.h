@@ -47,9 +47,6 @@
     X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                       \
       "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                            \
       "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                   \
-    X(RenderObjectCallbacks, "script behaviours with OnRenderObject joining the render manager's callback list",       \
-      "Runtime/Camera/RenderManager.cpp: InvokeOnRenderObjectCallbacks (the list stays empty)",                        \
-      "managed bridge (MorvaMono, Runtime/Mono: MonoBehaviour linking itself while enabled)")                          \
     X(MessageHandlersRendering,                                                                                        \
       "native message handlers of Light, TrailRenderer, SkinnedMeshRenderer, ParticleSystem, "                         \
       "ParticleSystemRenderer",                                                                                        \
