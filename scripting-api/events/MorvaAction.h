@@ -6,6 +6,7 @@
 
 #include "platform/managed/CoreTypes.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/Generic.h"
 #include "platform/managed/List.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Metadata.h"
@@ -35,22 +36,13 @@ managed::Class* EventsGenericDefinition(GenericKind kind, size_t arity);
 
 template <class C, class... T>
 managed::Class* ClosedEventsClass(GenericKind kind, managed::Class* parent) {
-    managed::Class*& slot = managed::ClassSlot<C>::value;
-    if (!slot) {
-        if constexpr (sizeof...(T) == 0) {
-            FatalUnregisteredTypeArgument(__PRETTY_FUNCTION__);  // the non-generic classes are registered
-        } else {
-            std::vector<managed::Class*> args{managed::ClassOf<T>()...};
-            for (managed::Class* a : args) {
-                if (!a) FatalUnregisteredTypeArgument(__PRETTY_FUNCTION__);
-            }
-            managed::Class* definition = EventsGenericDefinition(kind, sizeof...(T));
-            slot = managed::GetOrCreateClosedGeneric(
-                definition, args, parent ? parent : definition->GetParent(), sizeof(C),
-                [](void* mem) { ::new (mem) C(); }, nullptr);
-        }
+    if (managed::Class* closed = managed::ClassSlot<C>::value) return closed;
+    if constexpr (sizeof...(T) == 0) {
+        FatalUnregisteredTypeArgument(__PRETTY_FUNCTION__);  // the non-generic classes are registered
+    } else {
+        // The runtime's one helper closes the "`N" definition over T (checking every argument).
+        return managed::CloseGeneric<C, T...>(EventsGenericDefinition(kind, sizeof...(T)), nullptr, parent);
     }
-    return slot;
 }
 }  // namespace detail
 }  // namespace MorvaEngine::Events
