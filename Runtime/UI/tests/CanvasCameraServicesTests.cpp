@@ -78,7 +78,8 @@ TEST_F(CanvasCameraServicesTest, BatchesGoToTheCameraOrToEveryCamera) {
     EXPECT_EQ(GetSceneIntermediateRenderers().GetRendererCount(), sceneBefore + 1);
     GetSceneIntermediateRenderers().Clear(sceneBefore);
     ClearCameraIntermediateRenderers(camera);
-    EXPECT_EQ(own.GetRendererCount(), 0u);
+    // The camera's list may be released by the clear: ask for it again.
+    EXPECT_EQ(GetCameraIntermediateRenderers(camera).GetRendererCount(), 0u);
 }
 
 void CanvasTestFillLists(Camera&, SceneCullingParameters&) {}
