@@ -1,6 +1,7 @@
 #include "Runtime/Meshes/GameObjectBounds.h"
 
 #include "Runtime/Camera/Intersection.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -71,4 +72,22 @@ bool GetObjectLocalBounds(Morva::GameObject& gameObject, AABB& out) {
     }
     out = AABB(Vector3f(), Vector3f());
     return false;
+}
+
+namespace {
+
+bool AnswerObjectLocalBoundsQuery(Morva::GameObject& gameObject, float center[3], float extents[3]) {
+    AABB box;
+    const bool found = GetObjectLocalBounds(gameObject, box);
+    for (int i = 0; i < 3; ++i) {
+        center[i] = box.GetCenter()[i];
+        extents[i] = box.GetExtent()[i];
+    }
+    return found;
+}
+
+}  // namespace
+
+void InstallObjectLocalBoundsQuery(bool install) {
+    SetObjectLocalBoundsQuery(install ? &AnswerObjectLocalBoundsQuery : nullptr);
 }

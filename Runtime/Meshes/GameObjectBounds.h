@@ -14,3 +14,6 @@ bool GetGameObjectWorldBounds(Morva::GameObject& gameObject, AABB& out);
 AABB GetRendererGameObjectBounds(Morva::GameObject& gameObject);
 // The box in the game object's own space; false (zero box) without a visible renderer or a mesh.
 bool GetObjectLocalBounds(Morva::GameObject& gameObject, AABB& out);
+// Makes GetObjectLocalBounds the answer of the core's local-bounds query, for modules that do not
+// link the renderers (renderer class set-up installs it, clean-up removes it).
+void InstallObjectLocalBoundsQuery(bool install);

@@ -12,6 +12,7 @@
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Meshes/GameObjectBounds.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Shaders/assets/Material.h"
@@ -105,9 +106,11 @@ void Renderer::InitializeClass() {
                                               kMessageIntParameter);
     Morva::GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &RendererLayersChangedHandler,
                                               kMessageNoParameter);
+    InstallObjectLocalBoundsQuery(true);
 }
 
 void Renderer::CleanupClass() {
+    InstallObjectLocalBoundsQuery(false);
     s_RendererIdentityTransform = nullptr;
     s_RendererIdentityGameObjectID = 0;
 }

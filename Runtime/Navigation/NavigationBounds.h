@@ -1,6 +1,7 @@
 #pragma once
-// The local bounds of a game object's renderers, used to size agents and obstacles on ResetInContext
-// and carving boxes.
+// The local bounds of a game object (its visible renderer's, else its mesh filter's mesh), used to size
+// agents and obstacles on ResetInContext and carving boxes. Renderers answer through the query they
+// install; navigation does not link them.
 
 #include "Runtime/Core/Math/Vector3f.h"
 
@@ -8,5 +9,5 @@ namespace Morva {
 class GameObject;
 }
 
-// False while no renderer can answer (see the pending-hooks ledger): callers use their defaults.
+// False (zero box) when the object has no bounds: callers use their defaults.
 bool GetNavigationObjectLocalBounds(Morva::GameObject* gameObject, Vector3f& center, Vector3f& extents);

@@ -11,6 +11,7 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Meshes/GameObjectBounds.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -131,11 +132,19 @@ void CharacterController::Reset() {
     m_Center = Vector3f(0, 0, 0);
 }
 
-// The object's local bounds come from its renderer; without one the controller takes 0.5 and 2.
+// Sized to enclose the object's local bounds (its visible renderer's, else its mesh filter's mesh)
+// measured from the pivot; the centre stays. Without bounds the controller takes 0.5 and 2.
 void CharacterController::ResetInContext() {
-    m_Radius = 0.5f;
-    m_Height = 2;
-    ReportPendingHook(PendingHook::ColliderLocalBounds);
+    AABB bounds;
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr && GetObjectLocalBounds(*gameObject, bounds)) {
+        const Vector3f top = bounds.GetCenter() + bounds.GetExtent();
+        m_Radius = std::max(top.x, top.z);
+        m_Height = 2 * top.y;
+    } else {
+        m_Radius = 0.5f;
+        m_Height = 2;
+    }
 }
 
 void CharacterController::AwakeAfterLoad(int awakeMode) {

@@ -8,7 +8,8 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
+#include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -17,8 +18,6 @@
 namespace UI {
 
 namespace {
-
-constexpr int kSpriteRendererClassID = 212;
 
 void SendRectDimensionsChange(Morva::GameObject* gameObject) {
     if (gameObject == nullptr) return;
@@ -95,9 +94,24 @@ void RectTransform::Reset() {
 void RectTransform::ResetInContext() {
     Super::ResetInContext();
     Morva::GameObject* gameObject = GetGameObjectPtr();
-    // Sizing from a sprite renderer's sprite waits for sprites; the defaults stay.
-    if (gameObject != nullptr && gameObject->FindComponentOfExactClass(kSpriteRendererClassID) != nullptr)
-        ReportPendingHook(PendingHook::RectTransformSpriteSize);
+    auto* spriteRenderer = gameObject != nullptr ? static_cast<SpriteRenderer*>(static_cast<Renderer*>(
+                                                       gameObject->FindComponentOfExactClass(SpriteRenderer::kClassID)))
+                                                 : nullptr;
+    if (spriteRenderer == nullptr) return;
+    // The rectangle covers the sprite in world units, with the pivot where the sprite's own is. A
+    // sprite without a positive pixels-to-units has no size in units: it counts as no sprite.
+    Sprite* sprite = static_cast<Sprite*>(spriteRenderer->GetSprite());
+    if (sprite == nullptr || !(sprite->GetPixelsToUnits() > 0)) {
+        SetSizeDelta(Vector2f(1, 1));
+        return;
+    }
+    const float unitsPerPixel = 1.0f / sprite->GetPixelsToUnits();
+    const Vector2f size(sprite->GetRect().width * unitsPerPixel, sprite->GetRect().height * unitsPerPixel);
+    SetSizeDelta(size);
+    if (size.x != 0 && size.y != 0) {
+        const Vector3f boundsMin = sprite->GetBounds(0, 0).GetMin();
+        SetPivot(Vector2f(-boundsMin.x / size.x, -boundsMin.y / size.y));
+    }
 }
 
 void RectTransform::SupportedMessagesDidChange(uint32_t) {

@@ -48,6 +48,18 @@ IFrameTimeGate* GetFrameTimeGate() { return nullptr; }
 
 void SetEffectiveColorSpaceQuery(int (*query)()) { s_ColorSpaceQuery = query; }
 
+namespace {
+ObjectLocalBoundsQuery s_ObjectLocalBoundsQuery = nullptr;
+}
+
+void SetObjectLocalBoundsQuery(ObjectLocalBoundsQuery query) { s_ObjectLocalBoundsQuery = query; }
+
+bool QueryObjectLocalBounds(Morva::GameObject& gameObject, float center[3], float extents[3]) {
+    if (s_ObjectLocalBoundsQuery != nullptr && s_ObjectLocalBoundsQuery(gameObject, center, extents)) return true;
+    for (int i = 0; i < 3; ++i) center[i] = extents[i] = 0;
+    return false;
+}
+
 int GetActiveColorSpace() {
     if (GlobalManagerAt(kPlayerSettings) == nullptr) return -1;
     if (s_ColorSpaceQuery == nullptr) {

@@ -35,6 +35,16 @@ IFrameTimeGate* GetFrameTimeGate();
 int GetActiveColorSpace();
 void SetEffectiveColorSpaceQuery(int (*query)());
 
+namespace Morva {
+class GameObject;
+}
+// The local bounds of a game object (centre and extents in its own space) for modules below the
+// renderers, such as navigation, through the query renderers install when their class is initialised.
+// False (zero box) without bounds, or while no query is installed: then no object has renderers.
+typedef bool (*ObjectLocalBoundsQuery)(Morva::GameObject& gameObject, float center[3], float extents[3]);
+void SetObjectLocalBoundsQuery(ObjectLocalBoundsQuery query);
+bool QueryObjectLocalBounds(Morva::GameObject& gameObject, float center[3], float extents[3]);
+
 struct SegmentBounds {
     float min[3];
     float max[3];

@@ -88,9 +88,6 @@
     X(CharacterControllerManager, "the character-controller manager created at physics start-up",                      \
       "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                            \
       "character controller (MorvaPhysics, Runtime/Physics)")                                                          \
-    X(ColliderLocalBounds, "the character controller's ResetInContext sized from the object's local bounds",           \
-      "Runtime/Physics/CharacterController.cpp: CharacterController::ResetInContext (reports; 0.5 and 2 apply)",       \
-      "character controller sizing over GetObjectLocalBounds (MorvaPhysics, Runtime/Physics)")                         \
     /* Animation. */                                                                                                   \
     X(EnabledStateAnimationBinding, "animation curves driving a script component's m_Enabled",                         \
       "Runtime/Mono/MonoBehaviourPropertyBinding.cpp: GetMonoBehaviourPropertyBinding (no cache registers it)",        \
@@ -126,9 +123,6 @@
     X(NavMeshTerrainHeights, "terrain heights in the navigation height hook (HeightMeshQuery::GetHeight)",             \
       "Runtime/Navigation/NavMesh.cpp: HeightMeshQuery::GetHeight (skips terrains while no height function is set)",   \
       "terrain manager (MorvaTerrain, Runtime/Terrain: SetNavMeshTerrainHeightFunction)")                              \
-    X(NavigationLocalBounds, "agent and obstacle sizes on ResetInContext and carving boxes from the local bounds",     \
-      "Runtime/Navigation/NavigationBounds.cpp: GetNavigationObjectLocalBounds (no bounds: the defaults apply)",       \
-      "renderers (MorvaGraphics, Runtime/Meshes)")                                                                     \
     X(CanvasEventCameras,                                                                                              \
       "event cameras of canvas UI raycasting (camera-depth key of the raycast comparer, "                              \
       "graphic raycasters of camera and world canvases with their blocking step, the physics raycasters)",             \
@@ -138,9 +132,6 @@
     X(CanvasLayoutRebuilder, "layout rebuilds a graphic asks for (LayoutRebuilder.MarkLayoutForRebuild)",              \
       "scripting-api/ui/core/Graphic.cpp: MarkLayoutForRebuild (reports once; the layout callbacks still run)",        \
       "canvas layout (MorvaScripting, scripting-api/ui: LayoutRebuilder)")                                             \
-    X(RectTransformSpriteSize, "a new RectTransform sized and pivoted from its SpriteRenderer's sprite",               \
-      "Runtime/UI/RectTransform.cpp: RectTransform::ResetInContext (reports; the defaults stay)",                      \
-      "sprites (MorvaGraphics, Runtime/Meshes: SpriteRenderer, Sprite)")                                               \
     X(CanvasCameraServices,                                                                                            \
       "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \

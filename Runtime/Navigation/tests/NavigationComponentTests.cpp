@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
@@ -338,4 +339,68 @@ TEST_F(NavigationWorld, CrowdJobsReadTerrainHeightsThroughTheHook) {
     EXPECT_NEAR(crowd->GetAgent(0).npos[1], 0.3f, 1e-4f);  // the terrain's height, not the detail mesh's
     crowd->SetJobScheduler(nullptr);
     SetNavMeshTerrainHeightFunction(nullptr);
+}
+
+namespace {
+
+// Stands in for the renderers' local-bounds query: one object has a box (centre, extents).
+Morva::GameObject* s_NavBoundedObject = nullptr;
+Vector3f s_NavBoundsCenter, s_NavBoundsExtents;
+
+bool NavTestLocalBounds(Morva::GameObject& gameObject, float center[3], float extents[3]) {
+    if (&gameObject != s_NavBoundedObject) return false;
+    for (int i = 0; i < 3; ++i) {
+        center[i] = s_NavBoundsCenter[i];
+        extents[i] = s_NavBoundsExtents[i];
+    }
+    return true;
+}
+
+}  // namespace
+
+// New agents and obstacles enclose the object's local box measured from the pivot (the larger of the
+// x and z reaches; twice the top); the agent stands on its base offset. Without bounds the defaults
+// apply, and a carving box falls back to the obstacle's own radius and height.
+TEST_F(NavigationWorld, NewAgentsAndObstaclesAreSizedFromTheObjectsLocalBounds) {
+    SetObjectLocalBoundsQuery(&NavTestLocalBounds);
+    s_NavBoundsCenter = Vector3f(0.25f, 0.5f, -0.1f);
+    s_NavBoundsExtents = Vector3f(0.5f, 1.5f, 1.0f);
+
+    Morva::GameObject* agentObject = s_NavBoundedObject = MakeObject("agent", Vector3f(5, 0, 5));
+    NavMeshAgent* agent = Add<NavMeshAgent>(agentObject);
+    EXPECT_FLOAT_EQ(agent->m_Radius, 0.9f);  // z: -0.1 + 1 beats x: 0.25 + 0.5
+    EXPECT_FLOAT_EQ(agent->m_Height, 4.0f);
+    EXPECT_FLOAT_EQ(agent->m_BaseOffset, 2.0f);
+
+    Morva::GameObject* obstacleObject = s_NavBoundedObject = MakeObject("obstacle", Vector3f(9, 0, 9));
+    NavMeshObstacle* obstacle = Add<NavMeshObstacle>(obstacleObject);
+    EXPECT_FLOAT_EQ(obstacle->m_Radius, 0.9f);
+    EXPECT_FLOAT_EQ(obstacle->m_Height, 4.0f);
+    float matrix[16];
+    Vector3f extents, boundsMin, boundsMax;
+    obstacle->ComputeCarveShape(matrix, extents, boundsMin, boundsMax);
+    EXPECT_EQ(extents, s_NavBoundsExtents);
+    EXPECT_EQ(boundsMin, Vector3f(8.5f, -1.5f, 8));
+    EXPECT_EQ(boundsMax, Vector3f(9.5f, 1.5f, 10));
+
+    // An object whose box lies below its pivot gets the smallest sizes, not negative ones.
+    s_NavBoundsCenter = Vector3f(-2, -3, -2);
+    s_NavBoundsExtents = Vector3f(1, 1, 1);
+    Morva::GameObject* sunkenObject = s_NavBoundedObject = MakeObject("sunken", Vector3f(20, 0, 20));
+    NavMeshAgent* sunken = Add<NavMeshAgent>(sunkenObject);
+    EXPECT_FLOAT_EQ(sunken->m_Radius, 1e-5f);
+    EXPECT_FLOAT_EQ(sunken->m_Height, 1e-5f);
+    EXPECT_FLOAT_EQ(sunken->m_BaseOffset, -2.0f);
+
+    s_NavBoundedObject = nullptr;
+    NavMeshAgent* plainAgent = Add<NavMeshAgent>(MakeObject("plain agent", Vector3f(3, 0, 3)));
+    EXPECT_FLOAT_EQ(plainAgent->m_Radius, 0.5f);
+    EXPECT_FLOAT_EQ(plainAgent->m_Height, 2.0f);
+    EXPECT_FLOAT_EQ(plainAgent->m_BaseOffset, 0.0f);
+    NavMeshObstacle* plainObstacle = Add<NavMeshObstacle>(MakeObject("plain obstacle", Vector3f(12, 0, 12)));
+    EXPECT_FLOAT_EQ(plainObstacle->m_Radius, 0.5f);
+    EXPECT_FLOAT_EQ(plainObstacle->m_Height, 2.0f);
+    plainObstacle->ComputeCarveShape(matrix, extents, boundsMin, boundsMax);
+    EXPECT_EQ(extents, Vector3f(0.5f, 2, 0.5f));
+    SetObjectLocalBoundsQuery(nullptr);
 }

@@ -2,6 +2,9 @@
 // gravity and remembered speed, teleports, velocity of blocked moves and the settings it refuses.
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -38,6 +41,24 @@ TEST_F(CharacterControllerTest, MoveLandsOnTheFloorAndReportsBelow) {
     // Its own move does not send it back through its transform handler: a second move starts there.
     EXPECT_EQ(walker->Move(Vector3f(1, -0.1f, 0)), 4);
     EXPECT_NEAR(X(walker), 1.0f, 1e-3f);
+}
+
+// A new controller encloses the mesh measured from the pivot (an off-centre mesh makes it wider and
+// taller than the mesh's own extents); its centre is not moved. Without a mesh: 0.5 and 2.
+TEST_F(CharacterControllerTest, NewControllerIsSizedFromTheObjectsLocalBounds) {
+    Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    mesh->SetBounds(AABB(Vector3f(0.1f, 1.5f, -0.2f), Vector3f(0.3f, 1.0f, 0.45f)));
+    Morva::GameObject* go = MakeObject("Shaped", Vector3f(10, 5, 0));
+    Add<MeshFilter>(go)->SetMesh(mesh);
+    CharacterController* shaped = Add<CharacterController>(go);
+    EXPECT_FLOAT_EQ(shaped->GetRadius(), 0.4f);  // x: 0.1 + 0.3 beats z: -0.2 + 0.45
+    EXPECT_FLOAT_EQ(shaped->GetHeight(), 5.0f);  // 2 x (1.5 + 1)
+    EXPECT_EQ(shaped->GetCenter(), Vector3f(0, 0, 0));
+
+    CharacterController* bare = Walker(Vector3f(-10, 5, 0));
+    EXPECT_FLOAT_EQ(bare->GetRadius(), 0.5f);
+    EXPECT_FLOAT_EQ(bare->GetHeight(), 2.0f);
+    DestroyObjectImmediate(mesh);
 }
 
 TEST_F(CharacterControllerTest, BlockedMoveVelocityIsTheDistanceActuallyMoved) {

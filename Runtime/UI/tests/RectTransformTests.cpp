@@ -9,6 +9,8 @@
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
+#include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/UI/tests/UITestWorld.h"
@@ -190,6 +192,54 @@ TEST_F(RectTransformTest, NotANumberFromDataSettlesWithoutLooping) {
     RectOf(parent)->SetAnchorMin(Vector2f(0.5f, 0.5f));
     RectOf(child)->SetAnchoredPosition(Vector2f(0, 0));
     ExpectRect(RectOf(child)->GetRect(), -50, -50, 100, 100);
+}
+
+// A rectangle transform added to a sprite object covers the sprite in world units and puts its pivot
+// where the sprite's is (the rectangle's offset moves it); without a sprite it is 1 x 1, and a sprite
+// of zero width keeps the centred pivot.
+TEST_F(RectTransformTest, NewRectTransformTakesItsSpriteRenderersSpriteSizeAndPivot) {
+    struct Case {
+        const char* what;
+        bool hasSprite;
+        Rectf rect;
+        Vector2f offset;
+        float pixelsToUnits;
+        Vector2f size, pivot;
+    } cases[] = {
+        {"no sprite", false, {}, {}, 100, {1, 1}, {0.5f, 0.5f}},
+        {"centred sprite", true, {0, 0, 200, 100}, {0, 0}, 100, {2, 1}, {0.5f, 0.5f}},
+        {"offset sprite", true, {10, 20, 200, 100}, {50, -25}, 100, {2, 1}, {0.75f, 0.25f}},
+        {"4 pixels a unit", true, {0, 0, 64, 32}, {16, 0}, 4, {16, 8}, {0.75f, 0.5f}},
+        {"zero width", true, {0, 0, 0, 50}, {0, 0}, 100, {0, 0.5f}, {0.5f, 0.5f}},
+        {"no pixels-to-units", true, {0, 0, 64, 32}, {0, 0}, 0, {1, 1}, {0.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Morva::GameObject* go = CreateGameObject(c.what, "Transform", "SpriteRenderer", nullptr);
+        m_Objects.push_back(go->GetInstanceID());
+        Sprite* sprite = nullptr;
+        if (c.hasSprite) {
+            sprite = CreateObject<Sprite>(MemoryLabel::BaseObject);
+            sprite->SetRect(c.rect);
+            sprite->SetOffset(c.offset);
+            sprite->SetPixelsToUnits(c.pixelsToUnits);
+            auto* renderer = static_cast<SpriteRenderer*>(static_cast<Renderer*>(go->FindComponentOfExactClass(212)));
+            renderer->SetSprite(sprite->GetInstanceID());
+        }
+        auto* rect = Add<RectTransform>(go);
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(go->GetTransform(), rect);
+        EXPECT_FLOAT_EQ(rect->GetSizeDelta().x, c.size.x);
+        EXPECT_FLOAT_EQ(rect->GetSizeDelta().y, c.size.y);
+        EXPECT_FLOAT_EQ(rect->GetPivot().x, c.pivot.x);
+        EXPECT_FLOAT_EQ(rect->GetPivot().y, c.pivot.y);
+        if (sprite != nullptr) DestroySingleObject(sprite);
+    }
+
+    // A plain object keeps the defaults.
+    Morva::GameObject* bare = CreateGameObject("bare", "Transform", nullptr);
+    m_Objects.push_back(bare->GetInstanceID());
+    EXPECT_EQ(Add<RectTransform>(bare)->GetSizeDelta(), Vector2f(100, 100));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasManager.h"
@@ -20,6 +22,9 @@ namespace {
 void RegisterUITestClasses() {
     RegisterBehaviourClasses();
     RegisterCameraClasses();
+    // A rectangle transform added beside a sprite renderer takes the sprite's size.
+    RegisterRendererClasses();
+    RegisterSpriteClasses();
     RegisterUIClasses();
 }
 

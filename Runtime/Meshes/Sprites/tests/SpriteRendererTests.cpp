@@ -192,6 +192,13 @@ TEST_F(SpriteRendererTest, BoundsQueriesFallThroughRendererMeshAndSprite) {
     ASSERT_TRUE(GetObjectLocalBounds(*meshObject, box));
     EXPECT_NEAR(box.GetCenter().x, 0.5f, 1e-5f);
     EXPECT_NEAR(box.GetExtent().y, 0.5f, 1e-5f);
+    // Modules that do not link the renderers (navigation) get the same answer through the core.
+    float center[3], extents[3];
+    ASSERT_TRUE(QueryObjectLocalBounds(*meshObject, center, extents));
+    EXPECT_NEAR(center[0], 0.5f, 1e-5f);
+    EXPECT_NEAR(extents[1], 0.5f, 1e-5f);
+    EXPECT_FALSE(QueryObjectLocalBounds(bare, center, extents));
+    EXPECT_EQ(extents[0], 0.0f);
     ASSERT_TRUE(GetGameObjectWorldBounds(*meshObject, box));
     EXPECT_NEAR(box.GetCenter().y, 5.0f + 1.5f, 1e-4f);
     // Hidden renderer: the filter's mesh, moved by the transform (world) or as it is (local).
