@@ -11,6 +11,7 @@
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -25,6 +26,7 @@
 MORVA_DEREFERENCE_PAIR(Behaviour)
 MORVA_DEREFERENCE_PAIR(Texture)
 MORVA_DEREFERENCE_PAIR(Texture2D)
+MORVA_DEREFERENCE_PAIR(RenderTexture)
 MORVA_DEREFERENCE_PAIR(Shader)
 MORVA_DEREFERENCE_PAIR(Sprite)
 MORVA_DEREFERENCE_PAIR(Renderer)

@@ -1,5 +1,6 @@
 #pragma once
-// Internal calls of the rendering family: Texture and Texture2D (TextureBindings.cpp), Shader and
+// Internal calls of the rendering family: Texture, Texture2D, RenderTexture and the colour space of
+// QualitySettings (TextureBindings.cpp), Shader and
 // Material (MaterialBindings.cpp), Sprite and Sprites.DataUtility (SpriteBindings.cpp). Included by
 // InternalCallList.h.
 
@@ -22,49 +23,91 @@ class Material;
 class Shader;
 class Texture;
 class Texture2D;
+class RenderTexture;
 }  // namespace MorvaEngine
 
-#define MORVA_INTERNAL_CALLS_TEXTURE(X)                                                                            \
-    /* Texture: data size, sampler settings, texel size. */                                                        \
-    X(Texture_Internal_GetWidth, "MorvaEngine.Texture::Internal_GetWidth(MorvaEngine.Texture)", Bound,             \
-      int32_t(MorvaEngine::Texture*))                                                                              \
-    X(Texture_Internal_GetHeight, "MorvaEngine.Texture::Internal_GetHeight(MorvaEngine.Texture)", Bound,           \
-      int32_t(MorvaEngine::Texture*))                                                                              \
-    X(Texture_set_filterMode, "MorvaEngine.Texture::set_filterMode(MorvaEngine.FilterMode)", Bound,                \
-      void(MorvaEngine::Texture*, int32_t))                                                                        \
-    X(Texture_set_anisoLevel, "MorvaEngine.Texture::set_anisoLevel(System.Int32)", Bound,                          \
-      void(MorvaEngine::Texture*, int32_t))                                                                        \
-    X(Texture_set_wrapMode, "MorvaEngine.Texture::set_wrapMode(MorvaEngine.TextureWrapMode)", Bound,               \
-      void(MorvaEngine::Texture*, int32_t))                                                                        \
-    X(Texture_Internal_GetTexelSize,                                                                               \
-      "MorvaEngine.Texture::Internal_GetTexelSize(MorvaEngine.Texture,MorvaEngine.Vector2&)", Bound,               \
-      void(MorvaEngine::Texture*, MorvaEngine::Vector2*))                                                          \
-    /* Texture2D: creation, pixels on the CPU copy, decoding and upload. */                                        \
-    X(Texture2D_Internal_Create,                                                                                   \
-      "MorvaEngine.Texture2D::Internal_Create(MorvaEngine.Texture2D,System.Int32,System.Int32,"                    \
-      "MorvaEngine.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)",                                    \
-      Bound, void(MorvaEngine::Texture2D*, int32_t, int32_t, int32_t, int32_t, int32_t, intptr_t))                 \
-    X(Texture2D_get_whiteTexture, "MorvaEngine.Texture2D::get_whiteTexture()", Pending, MorvaEngine::Texture2D*()) \
-    X(Texture2D_get_blackTexture, "MorvaEngine.Texture2D::get_blackTexture()", Pending, MorvaEngine::Texture2D*()) \
-    X(Texture2D_INTERNAL_CALL_SetPixel,                                                                            \
-      "MorvaEngine.Texture2D::INTERNAL_CALL_SetPixel(MorvaEngine.Texture2D,System.Int32,System.Int32,"             \
-      "MorvaEngine.Color&)",                                                                                       \
-      Bound, void(MorvaEngine::Texture2D*, int32_t, int32_t, MorvaEngine::Color*))                                 \
-    X(Texture2D_GetPixelBilinear, "MorvaEngine.Texture2D::GetPixelBilinear(System.Single,System.Single)", Bound,   \
-      MorvaEngine::Color(MorvaEngine::Texture2D*, float, float))                                                   \
-    X(Texture2D_SetPixels,                                                                                         \
-      "MorvaEngine.Texture2D::SetPixels(System.Int32,System.Int32,System.Int32,System.Int32,MorvaEngine.Color[],"  \
-      "System.Int32)",                                                                                             \
-      Bound, void(MorvaEngine::Texture2D*, int32_t, int32_t, int32_t, int32_t, managed::ArrayBase*, int32_t))      \
-    X(Texture2D_GetPixels,                                                                                         \
-      "MorvaEngine.Texture2D::GetPixels(System.Int32,System.Int32,System.Int32,System.Int32,System.Int32)", Bound, \
-      managed::ArrayBase*(MorvaEngine::Texture2D*, int32_t, int32_t, int32_t, int32_t, int32_t))                   \
-    X(Texture2D_GetPixels32, "MorvaEngine.Texture2D::GetPixels32(System.Int32)", Bound,                            \
-      managed::ArrayBase*(MorvaEngine::Texture2D*, int32_t))                                                       \
-    X(Texture2D_LoadImage, "MorvaEngine.Texture2D::LoadImage(System.Byte[])", Bound,                               \
-      int32_t(MorvaEngine::Texture2D*, managed::ArrayBase*))                                                       \
-    X(Texture2D_Apply, "MorvaEngine.Texture2D::Apply(System.Boolean,System.Boolean)", Bound,                       \
-      void(MorvaEngine::Texture2D*, int32_t, int32_t))
+#define MORVA_INTERNAL_CALLS_TEXTURE(X)                                                                                \
+    /* Texture: data size, sampler settings, texel size. */                                                            \
+    X(Texture_Internal_GetWidth, "MorvaEngine.Texture::Internal_GetWidth(MorvaEngine.Texture)", Bound,                 \
+      int32_t(MorvaEngine::Texture*))                                                                                  \
+    X(Texture_Internal_GetHeight, "MorvaEngine.Texture::Internal_GetHeight(MorvaEngine.Texture)", Bound,               \
+      int32_t(MorvaEngine::Texture*))                                                                                  \
+    X(Texture_set_filterMode, "MorvaEngine.Texture::set_filterMode(MorvaEngine.FilterMode)", Bound,                    \
+      void(MorvaEngine::Texture*, int32_t))                                                                            \
+    X(Texture_set_anisoLevel, "MorvaEngine.Texture::set_anisoLevel(System.Int32)", Bound,                              \
+      void(MorvaEngine::Texture*, int32_t))                                                                            \
+    X(Texture_set_wrapMode, "MorvaEngine.Texture::set_wrapMode(MorvaEngine.TextureWrapMode)", Bound,                   \
+      void(MorvaEngine::Texture*, int32_t))                                                                            \
+    X(Texture_Internal_GetTexelSize,                                                                                   \
+      "MorvaEngine.Texture::Internal_GetTexelSize(MorvaEngine.Texture,MorvaEngine.Vector2&)", Bound,                   \
+      void(MorvaEngine::Texture*, MorvaEngine::Vector2*))                                                              \
+    /* Texture2D: creation, pixels on the CPU copy, decoding and upload. */                                            \
+    X(Texture2D_Internal_Create,                                                                                       \
+      "MorvaEngine.Texture2D::Internal_Create(MorvaEngine.Texture2D,System.Int32,System.Int32,"                        \
+      "MorvaEngine.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)",                                        \
+      Bound, void(MorvaEngine::Texture2D*, int32_t, int32_t, int32_t, int32_t, int32_t, intptr_t))                     \
+    X(Texture2D_get_whiteTexture, "MorvaEngine.Texture2D::get_whiteTexture()", Bound, MorvaEngine::Texture2D*())       \
+    X(Texture2D_get_blackTexture, "MorvaEngine.Texture2D::get_blackTexture()", Bound, MorvaEngine::Texture2D*())       \
+    X(Texture2D_INTERNAL_CALL_SetPixel,                                                                                \
+      "MorvaEngine.Texture2D::INTERNAL_CALL_SetPixel(MorvaEngine.Texture2D,System.Int32,System.Int32,"                 \
+      "MorvaEngine.Color&)",                                                                                           \
+      Bound, void(MorvaEngine::Texture2D*, int32_t, int32_t, MorvaEngine::Color*))                                     \
+    X(Texture2D_GetPixelBilinear, "MorvaEngine.Texture2D::GetPixelBilinear(System.Single,System.Single)", Bound,       \
+      MorvaEngine::Color(MorvaEngine::Texture2D*, float, float))                                                       \
+    X(Texture2D_SetPixels,                                                                                             \
+      "MorvaEngine.Texture2D::SetPixels(System.Int32,System.Int32,System.Int32,System.Int32,MorvaEngine.Color[],"      \
+      "System.Int32)",                                                                                                 \
+      Bound, void(MorvaEngine::Texture2D*, int32_t, int32_t, int32_t, int32_t, managed::ArrayBase*, int32_t))          \
+    X(Texture2D_GetPixels,                                                                                             \
+      "MorvaEngine.Texture2D::GetPixels(System.Int32,System.Int32,System.Int32,System.Int32,System.Int32)", Bound,     \
+      managed::ArrayBase*(MorvaEngine::Texture2D*, int32_t, int32_t, int32_t, int32_t, int32_t))                       \
+    X(Texture2D_GetPixels32, "MorvaEngine.Texture2D::GetPixels32(System.Int32)", Bound,                                \
+      managed::ArrayBase*(MorvaEngine::Texture2D*, int32_t))                                                           \
+    X(Texture2D_LoadImage, "MorvaEngine.Texture2D::LoadImage(System.Byte[])", Bound,                                   \
+      int32_t(MorvaEngine::Texture2D*, managed::ArrayBase*))                                                           \
+    X(Texture2D_Apply, "MorvaEngine.Texture2D::Apply(System.Boolean,System.Boolean)", Bound,                           \
+      void(MorvaEngine::Texture2D*, int32_t, int32_t))                                                                 \
+    /* RenderTexture: creation, settings before the surfaces exist, the temporary pool, the target. */                 \
+    X(RenderTexture_Internal_CreateRenderTexture,                                                                      \
+      "MorvaEngine.RenderTexture::Internal_CreateRenderTexture(MorvaEngine.RenderTexture)", Bound,                     \
+      void(MorvaEngine::RenderTexture*))                                                                               \
+    X(RenderTexture_Internal_SetSRGBReadWrite,                                                                         \
+      "MorvaEngine.RenderTexture::Internal_SetSRGBReadWrite(MorvaEngine.RenderTexture,System.Boolean)", Bound,         \
+      void(MorvaEngine::RenderTexture*, int32_t))                                                                      \
+    X(RenderTexture_GetTemporary,                                                                                      \
+      "MorvaEngine.RenderTexture::GetTemporary(System.Int32,System.Int32,System.Int32,"                                \
+      "MorvaEngine.RenderTextureFormat,MorvaEngine.RenderTextureReadWrite,System.Int32)",                              \
+      Bound, MorvaEngine::RenderTexture*(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t))                        \
+    X(RenderTexture_ReleaseTemporary, "MorvaEngine.RenderTexture::ReleaseTemporary(MorvaEngine.RenderTexture)", Bound, \
+      void(MorvaEngine::RenderTexture*))                                                                               \
+    X(RenderTexture_Internal_GetWidth, "MorvaEngine.RenderTexture::Internal_GetWidth(MorvaEngine.RenderTexture)",      \
+      Bound, int32_t(MorvaEngine::RenderTexture*))                                                                     \
+    X(RenderTexture_Internal_SetWidth,                                                                                 \
+      "MorvaEngine.RenderTexture::Internal_SetWidth(MorvaEngine.RenderTexture,System.Int32)", Bound,                   \
+      void(MorvaEngine::RenderTexture*, int32_t))                                                                      \
+    X(RenderTexture_Internal_GetHeight, "MorvaEngine.RenderTexture::Internal_GetHeight(MorvaEngine.RenderTexture)",    \
+      Bound, int32_t(MorvaEngine::RenderTexture*))                                                                     \
+    X(RenderTexture_Internal_SetHeight,                                                                                \
+      "MorvaEngine.RenderTexture::Internal_SetHeight(MorvaEngine.RenderTexture,System.Int32)", Bound,                  \
+      void(MorvaEngine::RenderTexture*, int32_t))                                                                      \
+    X(RenderTexture_set_depth, "MorvaEngine.RenderTexture::set_depth(System.Int32)", Bound,                            \
+      void(MorvaEngine::RenderTexture*, int32_t))                                                                      \
+    X(RenderTexture_get_format, "MorvaEngine.RenderTexture::get_format()", Bound,                                      \
+      int32_t(MorvaEngine::RenderTexture*))                                                                            \
+    X(RenderTexture_set_format, "MorvaEngine.RenderTexture::set_format(MorvaEngine.RenderTextureFormat)", Bound,       \
+      void(MorvaEngine::RenderTexture*, int32_t))                                                                      \
+    X(RenderTexture_set_isPowerOfTwo, "MorvaEngine.RenderTexture::set_isPowerOfTwo(System.Boolean)", Bound,            \
+      void(MorvaEngine::RenderTexture*, int32_t))                                                                      \
+    X(RenderTexture_INTERNAL_CALL_DiscardContents,                                                                     \
+      "MorvaEngine.RenderTexture::INTERNAL_CALL_DiscardContents(MorvaEngine.RenderTexture)", Bound,                    \
+      void(MorvaEngine::RenderTexture*))                                                                               \
+    X(RenderTexture_INTERNAL_CALL_MarkRestoreExpected,                                                                 \
+      "MorvaEngine.RenderTexture::INTERNAL_CALL_MarkRestoreExpected(MorvaEngine.RenderTexture)", Bound,                \
+      void(MorvaEngine::RenderTexture*))                                                                               \
+    X(RenderTexture_set_active, "MorvaEngine.RenderTexture::set_active(MorvaEngine.RenderTexture)", Bound,             \
+      void(MorvaEngine::RenderTexture*))                                                                               \
+    /* QualitySettings: the colour space render textures made by scripts follow. */                                    \
+    X(QualitySettings_get_activeColorSpace, "MorvaEngine.QualitySettings::get_activeColorSpace()", Bound, int32_t())
 
 #define MORVA_INTERNAL_CALLS_MATERIAL(X)                                                                              \
     /* Shader: lookup by name, support, property IDs. */                                                              \

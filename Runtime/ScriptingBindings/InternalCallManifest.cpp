@@ -87,7 +87,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.RectTransformUtility", 3, ""},
     {"MorvaEngine.Renderer", 17, ""},
     {"MorvaEngine.RenderSettings", 4, "RenderSettings"},
-    {"MorvaEngine.RenderTexture", 15, "RenderTexture"},
+    {"MorvaEngine.RenderTexture", 15, ""},
     {"MorvaEngine.Resources", 8, ""},
     {"MorvaEngine.Rigidbody", 22, ""},
     {"MorvaEngine.Rigidbody2D", 5, ""},
@@ -120,7 +120,7 @@ const ICallClassEntry kClassTable[] = {
 
 // Single calls of otherwise written classes still waiting for a subsystem. A call here may also
 // stand in the list as Pending (its managed member exists).
-constexpr std::array<PendingICall, 11> kPendingCalls{{
+constexpr std::array<PendingICall, 9> kPendingCalls{{
     {"MorvaEngine.Component::get_camera()", "the managed Camera class"},
     {"MorvaEngine.Component::get_light()", "the managed Light class"},
     {"MorvaEngine.Component::get_guiText()", "the managed GUIText class"},
@@ -129,8 +129,6 @@ constexpr std::array<PendingICall, 11> kPendingCalls{{
     {"MorvaEngine.GameObject::get_light()", "the managed Light class"},
     {"MorvaEngine.GameObject::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.GameObject::get_guiTexture()", "the managed GUITexture class"},
-    {"MorvaEngine.Texture2D::get_whiteTexture()", "the built-in white and black textures"},
-    {"MorvaEngine.Texture2D::get_blackTexture()", "the built-in white and black textures"},
     {"MorvaEngine.Material::SetBuffer(System.String,MorvaEngine.ComputeBuffer)", "the managed ComputeBuffer class"},
 }};
 }  // namespace

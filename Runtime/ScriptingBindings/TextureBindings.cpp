@@ -1,12 +1,14 @@
-// Texture and Texture2D: the native texture behind the wrapper (NullReferenceException when gone);
-// Texture2D pixel calls refuse unreadable textures with a MorvaException and leave the other errors
-// to the texture, which logs them.
+// Texture, Texture2D and RenderTexture: the native texture behind the wrapper (NullReferenceException
+// when gone); Texture2D pixel calls refuse unreadable textures with a MorvaException and leave the
+// other errors to the texture, which logs them. Render textures go to the pool and the active target
+// through the native render texture's own functions.
 #include "Runtime/ScriptingBindings/TextureBindings.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
+#include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -16,7 +18,10 @@
 #include "Runtime/ScriptingBindings/EngineObjectDereference.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Textures/ImageDecoding.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/managed/Array.h"
 #include "scripting-api/math/Shapes.h"
@@ -75,6 +80,14 @@ void Texture2D_Internal_Create(MorvaEngine::Texture2D* mono, int32_t width, int3
     texture->SetColorSpace(linear != 0 ? 0 : 1);
     BindScriptingWrapper(mono, texture);
     texture->AwakeAfterLoad(kTextureAwakeFromCode);
+}
+
+// The built-in textures exist once graphics have started; before that scripts get null.
+MorvaEngine::Texture2D* Texture2D_get_whiteTexture() {
+    return static_cast<MorvaEngine::Texture2D*>(GetScriptingWrapper(GetWhiteTexture()));
+}
+MorvaEngine::Texture2D* Texture2D_get_blackTexture() {
+    return static_cast<MorvaEngine::Texture2D*>(GetScriptingWrapper(GetBlackTexture()));
 }
 
 void Texture2D_INTERNAL_CALL_SetPixel(MorvaEngine::Texture2D* self, int32_t x, int32_t y, MorvaEngine::Color* color) {
@@ -139,6 +152,71 @@ void Texture2D_Apply(MorvaEngine::Texture2D* self, int32_t updateMipmaps, int32_
     ReadableTexture2D(self).Apply(updateMipmaps != 0, makeNoLongerReadable != 0);
 }
 
+// Render textures: the bodies hand everything to the native texture and the pool, whose setters refuse
+// (with their own errors) once the texture has surfaces.
+::RenderTexture& NativeRenderTextureOf(MorvaEngine::RenderTexture* texture) {
+    return ScriptingObjectToRenderTextureOrThrow(texture);
+}
+
+void RenderTexture_Internal_CreateRenderTexture(MorvaEngine::RenderTexture* rt) {
+    ::RenderTexture* texture = CreateObject<::RenderTexture>(MemoryLabel::Texture);
+    texture->SetCreatedFromScript(true);
+    texture->Reset();
+    BindScriptingWrapper(rt, texture);
+    texture->AwakeAfterLoad(kTextureAwakeFromCode);
+}
+void RenderTexture_Internal_SetSRGBReadWrite(MorvaEngine::RenderTexture* self, int32_t sRGB) {
+    NativeRenderTextureOf(self).SetSRGBReadWrite(sRGB != 0);
+}
+MorvaEngine::RenderTexture* RenderTexture_GetTemporary(int32_t width, int32_t height, int32_t depthBuffer,
+                                                       int32_t format, int32_t readWrite, int32_t antiAliasing) {
+    ::RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(
+        width, height, DepthBitsToDepthFormat(depthBuffer), format, kRBCreatedFromScript, readWrite, antiAliasing);
+    return texture != nullptr ? static_cast<MorvaEngine::RenderTexture*>(GetScriptingWrapper(texture)) : nullptr;
+}
+void RenderTexture_ReleaseTemporary(MorvaEngine::RenderTexture* temp) {
+    GetRenderBufferManager().ReleaseTempBuffer(RenderTextureFromScriptingWrapper(temp));
+}
+int32_t RenderTexture_Internal_GetWidth(MorvaEngine::RenderTexture* self) {
+    return NativeRenderTextureOf(self).GetWidth();
+}
+void RenderTexture_Internal_SetWidth(MorvaEngine::RenderTexture* self, int32_t width) {
+    NativeRenderTextureOf(self).SetWidth(width);
+}
+int32_t RenderTexture_Internal_GetHeight(MorvaEngine::RenderTexture* self) {
+    return NativeRenderTextureOf(self).GetHeight();
+}
+void RenderTexture_Internal_SetHeight(MorvaEngine::RenderTexture* self, int32_t height) {
+    NativeRenderTextureOf(self).SetHeight(height);
+}
+void RenderTexture_set_depth(MorvaEngine::RenderTexture* self, int32_t bits) {
+    NativeRenderTextureOf(self).SetDepthFormat(DepthBitsToDepthFormat(bits));
+}
+int32_t RenderTexture_get_format(MorvaEngine::RenderTexture* self) {
+    return NativeRenderTextureOf(self).GetColorFormat();
+}
+void RenderTexture_set_format(MorvaEngine::RenderTexture* self, int32_t format) {
+    NativeRenderTextureOf(self).SetColorFormat(format);
+}
+// The size decides power-of-two handling; the flag scripts set has no effect.
+void RenderTexture_set_isPowerOfTwo(MorvaEngine::RenderTexture* self, int32_t) { NativeRenderTextureOf(self); }
+void RenderTexture_INTERNAL_CALL_DiscardContents(MorvaEngine::RenderTexture* self) {
+    NativeRenderTextureOf(self).DiscardContents();
+}
+void RenderTexture_INTERNAL_CALL_MarkRestoreExpected(MorvaEngine::RenderTexture* self) {
+    NativeRenderTextureOf(self).MarkRestoreExpected();
+}
+void RenderTexture_set_active(MorvaEngine::RenderTexture* texture) {
+    ::RenderTexture* target = RenderTextureFromScriptingWrapper(texture);
+    ::RenderTexture::SetActive(target, 0, -1, 0);
+    ::RenderTexture::SetSRGBWriteForTarget(target);
+}
+
+int32_t QualitySettings_get_activeColorSpace() {
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->GetEffectiveColorSpace() : 0;
+}
+
 }  // namespace
 
 void RegisterTextureBindings() {
@@ -149,6 +227,8 @@ void RegisterTextureBindings() {
     RegisterICall<ICall::Texture_set_wrapMode>(&Texture_set_wrapMode);
     RegisterICall<ICall::Texture_Internal_GetTexelSize>(&Texture_Internal_GetTexelSize);
     RegisterICall<ICall::Texture2D_Internal_Create>(&Texture2D_Internal_Create);
+    RegisterICall<ICall::Texture2D_get_whiteTexture>(&Texture2D_get_whiteTexture);
+    RegisterICall<ICall::Texture2D_get_blackTexture>(&Texture2D_get_blackTexture);
     RegisterICall<ICall::Texture2D_INTERNAL_CALL_SetPixel>(&Texture2D_INTERNAL_CALL_SetPixel);
     RegisterICall<ICall::Texture2D_GetPixelBilinear>(&Texture2D_GetPixelBilinear);
     RegisterICall<ICall::Texture2D_SetPixels>(&Texture2D_SetPixels);
@@ -156,6 +236,23 @@ void RegisterTextureBindings() {
     RegisterICall<ICall::Texture2D_GetPixels32>(&Texture2D_GetPixels32);
     RegisterICall<ICall::Texture2D_LoadImage>(&Texture2D_LoadImage);
     RegisterICall<ICall::Texture2D_Apply>(&Texture2D_Apply);
+    RegisterICall<ICall::RenderTexture_Internal_CreateRenderTexture>(&RenderTexture_Internal_CreateRenderTexture);
+    RegisterICall<ICall::RenderTexture_Internal_SetSRGBReadWrite>(&RenderTexture_Internal_SetSRGBReadWrite);
+    RegisterICall<ICall::RenderTexture_GetTemporary>(&RenderTexture_GetTemporary);
+    RegisterICall<ICall::RenderTexture_ReleaseTemporary>(&RenderTexture_ReleaseTemporary);
+    RegisterICall<ICall::RenderTexture_Internal_GetWidth>(&RenderTexture_Internal_GetWidth);
+    RegisterICall<ICall::RenderTexture_Internal_SetWidth>(&RenderTexture_Internal_SetWidth);
+    RegisterICall<ICall::RenderTexture_Internal_GetHeight>(&RenderTexture_Internal_GetHeight);
+    RegisterICall<ICall::RenderTexture_Internal_SetHeight>(&RenderTexture_Internal_SetHeight);
+    RegisterICall<ICall::RenderTexture_set_depth>(&RenderTexture_set_depth);
+    RegisterICall<ICall::RenderTexture_get_format>(&RenderTexture_get_format);
+    RegisterICall<ICall::RenderTexture_set_format>(&RenderTexture_set_format);
+    RegisterICall<ICall::RenderTexture_set_isPowerOfTwo>(&RenderTexture_set_isPowerOfTwo);
+    RegisterICall<ICall::RenderTexture_INTERNAL_CALL_DiscardContents>(&RenderTexture_INTERNAL_CALL_DiscardContents);
+    RegisterICall<ICall::RenderTexture_INTERNAL_CALL_MarkRestoreExpected>(
+        &RenderTexture_INTERNAL_CALL_MarkRestoreExpected);
+    RegisterICall<ICall::RenderTexture_set_active>(&RenderTexture_set_active);
+    RegisterICall<ICall::QualitySettings_get_activeColorSpace>(&QualitySettings_get_activeColorSpace);
 }
 
 }  // namespace MorvaEngine

@@ -89,6 +89,69 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     ICallCell<ICall::Texture2D_Apply>::Invoke(this, updateMipmaps ? 1 : 0, makeNoLongerReadable ? 1 : 0);
 }
 
+void RenderTexture::Ctor(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format) {
+    Internal_CreateRenderTexture(this);
+    set_width(width);
+    set_height(height);
+    set_depth(depth);
+    set_format(format);
+    Internal_SetSRGBReadWrite(this, QualitySettings::get_activeColorSpace() == ColorSpace::Linear);
+}
+int32_t RenderTexture::get_width() { return Internal_GetWidth(this); }
+void RenderTexture::set_width(int32_t value) { Internal_SetWidth(this, value); }
+int32_t RenderTexture::get_height() { return Internal_GetHeight(this); }
+void RenderTexture::set_height(int32_t value) { Internal_SetHeight(this, value); }
+void RenderTexture::set_depth(int32_t value) { ICallCell<ICall::RenderTexture_set_depth>::Invoke(this, value); }
+RenderTextureFormat RenderTexture::get_format() {
+    return static_cast<RenderTextureFormat>(ICallCell<ICall::RenderTexture_get_format>::Invoke(this));
+}
+void RenderTexture::set_format(RenderTextureFormat value) {
+    ICallCell<ICall::RenderTexture_set_format>::Invoke(this, static_cast<int32_t>(value));
+}
+void RenderTexture::set_isPowerOfTwo(bool value) {
+    ICallCell<ICall::RenderTexture_set_isPowerOfTwo>::Invoke(this, value ? 1 : 0);
+}
+void RenderTexture::DiscardContents() { INTERNAL_CALL_DiscardContents(this); }
+void RenderTexture::MarkRestoreExpected() { INTERNAL_CALL_MarkRestoreExpected(this); }
+void RenderTexture::set_active(RenderTexture* texture) { ICallCell<ICall::RenderTexture_set_active>::Invoke(texture); }
+RenderTexture* RenderTexture::GetTemporary(int32_t width, int32_t height, int32_t depthBuffer,
+                                           RenderTextureFormat format, RenderTextureReadWrite readWrite,
+                                           int32_t antiAliasing) {
+    return ICallCell<ICall::RenderTexture_GetTemporary>::Invoke(
+        width, height, depthBuffer, static_cast<int32_t>(format), static_cast<int32_t>(readWrite), antiAliasing);
+}
+void RenderTexture::ReleaseTemporary(RenderTexture* temp) {
+    ICallCell<ICall::RenderTexture_ReleaseTemporary>::Invoke(temp);
+}
+int32_t RenderTexture::Internal_GetWidth(RenderTexture* texture) {
+    return ICallCell<ICall::RenderTexture_Internal_GetWidth>::Invoke(texture);
+}
+void RenderTexture::Internal_SetWidth(RenderTexture* texture, int32_t width) {
+    ICallCell<ICall::RenderTexture_Internal_SetWidth>::Invoke(texture, width);
+}
+int32_t RenderTexture::Internal_GetHeight(RenderTexture* texture) {
+    return ICallCell<ICall::RenderTexture_Internal_GetHeight>::Invoke(texture);
+}
+void RenderTexture::Internal_SetHeight(RenderTexture* texture, int32_t height) {
+    ICallCell<ICall::RenderTexture_Internal_SetHeight>::Invoke(texture, height);
+}
+void RenderTexture::Internal_CreateRenderTexture(RenderTexture* rt) {
+    ICallCell<ICall::RenderTexture_Internal_CreateRenderTexture>::Invoke(rt);
+}
+void RenderTexture::Internal_SetSRGBReadWrite(RenderTexture* texture, bool sRGB) {
+    ICallCell<ICall::RenderTexture_Internal_SetSRGBReadWrite>::Invoke(texture, sRGB ? 1 : 0);
+}
+void RenderTexture::INTERNAL_CALL_DiscardContents(RenderTexture* self) {
+    ICallCell<ICall::RenderTexture_INTERNAL_CALL_DiscardContents>::Invoke(self);
+}
+void RenderTexture::INTERNAL_CALL_MarkRestoreExpected(RenderTexture* self) {
+    ICallCell<ICall::RenderTexture_INTERNAL_CALL_MarkRestoreExpected>::Invoke(self);
+}
+
+ColorSpace QualitySettings::get_activeColorSpace() {
+    return static_cast<ColorSpace>(ICallCell<ICall::QualitySettings_get_activeColorSpace>::Invoke());
+}
+
 MORVA_BIND(Texture) {
     using namespace managed;
     constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
@@ -132,9 +195,49 @@ MORVA_BIND(Texture2D) {
     MORVA_OVERLOAD(Apply, (void(bool, bool)));
 }
 
+MORVA_BIND(RenderTexture) {
+    using namespace managed;
+    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
+    constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    constexpr uint32_t kSetter = MethodAttr::Public | MethodAttr::SpecialName;
+    constexpr uint32_t kPrivateStatic = MethodAttr::Private | MethodAttr::Static;
+    MORVA_OVERLOAD_AS(Ctor, ".ctor", (void(int32_t, int32_t, int32_t, RenderTextureFormat)), kCtor);
+    MORVA_OVERLOAD_AS(Ctor, ".ctor", (void(int32_t, int32_t, int32_t)), kCtor);
+    // Overrides of the texture's four size slots.
+    MORVA_PROPERTY(width, kVirtual);
+    MORVA_PROPERTY(height, kVirtual);
+    MORVA_METHOD(set_depth, kSetter);
+    MORVA_PROPERTY(format);
+    MORVA_METHOD(set_isPowerOfTwo, kSetter);
+    MORVA_METHOD(DiscardContents);
+    MORVA_METHOD(MarkRestoreExpected);
+    MORVA_METHOD(set_active, kStatic | MethodAttr::SpecialName);
+    MORVA_OVERLOAD(GetTemporary,
+                   (RenderTexture * (int32_t, int32_t, int32_t, RenderTextureFormat, RenderTextureReadWrite, int32_t)),
+                   kStatic);
+    MORVA_OVERLOAD(GetTemporary, (RenderTexture * (int32_t, int32_t, int32_t, RenderTextureFormat)), kStatic);
+    MORVA_OVERLOAD(GetTemporary, (RenderTexture * (int32_t, int32_t, int32_t)), kStatic);
+    MORVA_OVERLOAD(GetTemporary, (RenderTexture * (int32_t, int32_t)), kStatic);
+    MORVA_METHOD(ReleaseTemporary, kStatic);
+    MORVA_METHOD(Internal_GetWidth, kStatic);
+    MORVA_METHOD(Internal_SetWidth, kStatic);
+    MORVA_METHOD(Internal_GetHeight, kStatic);
+    MORVA_METHOD(Internal_SetHeight, kStatic);
+    MORVA_METHOD(Internal_CreateRenderTexture, kPrivateStatic);
+    MORVA_METHOD(Internal_SetSRGBReadWrite, kPrivateStatic);
+    MORVA_METHOD(INTERNAL_CALL_DiscardContents, kPrivateStatic);
+    MORVA_METHOD(INTERNAL_CALL_MarkRestoreExpected, kPrivateStatic);
+}
+
+MORVA_BIND(QualitySettings) {
+    using namespace managed;
+    MORVA_GETTER(activeColorSpace, MethodAttr::Public | MethodAttr::Static);
+}
+
 void RegisterTextureApiClasses() {
     managed::ClassList<TextureFormat, RenderTextureReadWrite, FilterMode, TextureWrapMode, ColorSpace, Texture,
-                       Texture2D>::Register(managed::GetEngineImage());
+                       Texture2D, RenderTexture, QualitySettings>::Register(managed::GetEngineImage());
 }
 
 }  // namespace MorvaEngine

@@ -6,6 +6,7 @@
 
 #include "platform/managed/Array.h"
 #include "platform/managed/ManagedClass.h"
+#include "scripting-api/application/Application.h"
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "scripting-api/object/Object.h"
@@ -114,7 +115,7 @@ class Texture2D : public Texture {
     void Ctor(int32_t width, int32_t height, TextureFormat format, bool mipmap);
     void Ctor(int32_t width, int32_t height, TextureFormat format, bool mipmap, bool linear);
 
-    // The engine's built-in white and black textures.
+    // The engine's built-in white and black textures (null before graphics start).
     static Texture2D* get_whiteTexture();
     static Texture2D* get_blackTexture();
 
@@ -145,6 +146,74 @@ class Texture2D : public Texture {
     static void INTERNAL_CALL_SetPixel(Texture2D* self, int32_t x, int32_t y, Color* color);
     int32_t MipWidth(int32_t miplevel);
     int32_t MipHeight(int32_t miplevel);
+};
+
+// Render textures for scripts: made by the constructor (surfaces come later, when first drawn into) or
+// borrowed from the engine's temporary pool. Size, depth and format are set before the first use.
+class RenderTexture : public Texture {
+    MORVA_CLASS("MorvaEngine", RenderTexture, Texture)
+  public:
+    RenderTexture(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format)
+        : RenderTexture(managed::NoConstructorTag{}) {
+        Ctor(width, height, depth, format);
+    }
+    RenderTexture(int32_t width, int32_t height, int32_t depth) : RenderTexture(managed::NoConstructorTag{}) {
+        Ctor(width, height, depth);
+    }
+    // A wrapper the engine binds itself (pool textures).
+    explicit RenderTexture(managed::NoConstructorTag) {}
+    void Ctor(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format);
+    void Ctor(int32_t width, int32_t height, int32_t depth) {
+        Ctor(width, height, depth, RenderTextureFormat::Default);
+    }
+
+    int32_t get_width() override;
+    void set_width(int32_t value) override;
+    int32_t get_height() override;
+    void set_height(int32_t value) override;
+    // Depth in bits: 0 none, up to 16 a 16-bit buffer, above that 24-bit.
+    void set_depth(int32_t value);
+    RenderTextureFormat get_format();
+    void set_format(RenderTextureFormat value);
+    // Accepted and ignored.
+    void set_isPowerOfTwo(bool value);
+    void DiscardContents();
+    void MarkRestoreExpected();
+
+    // Null makes the back buffer the target.
+    static void set_active(RenderTexture* texture);
+    static RenderTexture* GetTemporary(int32_t width, int32_t height, int32_t depthBuffer, RenderTextureFormat format,
+                                       RenderTextureReadWrite readWrite, int32_t antiAliasing);
+    static RenderTexture* GetTemporary(int32_t width, int32_t height, int32_t depthBuffer, RenderTextureFormat format) {
+        return GetTemporary(width, height, depthBuffer, format, RenderTextureReadWrite::Default, 1);
+    }
+    static RenderTexture* GetTemporary(int32_t width, int32_t height, int32_t depthBuffer) {
+        return GetTemporary(width, height, depthBuffer, RenderTextureFormat::Default);
+    }
+    static RenderTexture* GetTemporary(int32_t width, int32_t height) {
+        return GetTemporary(width, height, 0, RenderTextureFormat::Default);
+    }
+    static void ReleaseTemporary(RenderTexture* temp);
+
+    static int32_t Internal_GetWidth(RenderTexture* texture);
+    static void Internal_SetWidth(RenderTexture* texture, int32_t width);
+    static int32_t Internal_GetHeight(RenderTexture* texture);
+    static void Internal_SetHeight(RenderTexture* texture, int32_t height);
+
+  private:
+    static void Internal_CreateRenderTexture(RenderTexture* rt);
+    static void Internal_SetSRGBReadWrite(RenderTexture* texture, bool sRGB);
+    static void INTERNAL_CALL_DiscardContents(RenderTexture* self);
+    static void INTERNAL_CALL_MarkRestoreExpected(RenderTexture* self);
+};
+
+// The quality settings scripts read; render textures made by scripts take their sRGB mode from the
+// colour space. Setting the anti-aliasing level waits for the screen manager's re-apply.
+class QualitySettings : public Object {
+    MORVA_CLASS("MorvaEngine", QualitySettings, Object)
+  public:
+    // The player's colour space when the device can do sRGB, else Gamma.
+    static ColorSpace get_activeColorSpace();
 };
 
 void RegisterTextureApiClasses();
