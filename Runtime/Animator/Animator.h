@@ -129,6 +129,7 @@ class Animator : public Behaviour {
     void GotoState(int layer, int32_t stateID, float normalizedTime, float transitionDuration, float transitionTime);
 
     // Update (the manager's passes; Update runs both passes for this animator alone).
+    using Behaviour::Update;
     void Update(float deltaTime);
     static void UpdateAnimators(Animator* const* animators, size_t count, bool firstPass, bool secondPass,
                                 float deltaTime, float unscaledDeltaTime);

@@ -17,7 +17,7 @@ class NavMeshAgent : public Behaviour {
     void AwakeAfterLoad(int awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
-    void ResetInContext();
+    void ResetInContext() override;
     void AddToManager() override;
     void RemoveFromManager() override;
     static void InitializeClass();

@@ -17,7 +17,7 @@ class NavMeshObstacle : public Behaviour {
     void AwakeAfterLoad(int awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
-    void ResetInContext();
+    void ResetInContext() override;
     uint32_t GetSupportedMessages() override;
     void AddToManager() override;
     void RemoveFromManager() override;

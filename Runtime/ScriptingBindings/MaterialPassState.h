@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-struct ChannelAssigns;
+class ChannelAssigns;
 
 namespace MorvaEngine {
 int32_t GetScriptPassShaderInstanceID();

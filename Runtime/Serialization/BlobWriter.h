@@ -43,7 +43,7 @@ class BlobWriter {
     void Store(size_t position, const uint8_t* bytes, size_t size);
 
     std::vector<uint8_t>& m_Buffer;
-    uint32_t m_Options;
+    [[maybe_unused]] uint32_t m_Options;
     int m_TargetPlatform;
     bool m_PushPending;
     bool m_Use64BitOffsets;

@@ -464,8 +464,7 @@ std::string GenerateFixedFunctionFragmentShader(const FixedFunctionKey& key, int
     return s;
 }
 
-FixedFunctionProgramGLES::FixedFunctionProgramGLES(uint32_t vertexShader, uint32_t fragmentShader)
-    : m_VertexShader(vertexShader), m_FragmentShader(fragmentShader) {
+FixedFunctionProgramGLES::FixedFunctionProgramGLES(uint32_t vertexShader, uint32_t fragmentShader) {
     const GraphicsCaps& caps = GetGLESCaps();
     m_Program = gGL.glCreateProgram();
     static const char* const kFFAttributes[] = {"_glesVertex",         "_glesColor",          "_glesNormal",

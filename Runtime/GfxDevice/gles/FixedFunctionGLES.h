@@ -59,8 +59,6 @@ class FixedFunctionProgramGLES {
   private:
     UniformValueCache m_ValueCache;
     uint32_t m_Program = 0;
-    uint32_t m_VertexShader = 0;
-    uint32_t m_FragmentShader = 0;
     GpuProgramParameters m_Parameters;
 };
 

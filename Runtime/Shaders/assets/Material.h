@@ -16,7 +16,7 @@
 
 class Shader;
 class Texture;
-struct ChannelAssigns;
+class ChannelAssigns;
 namespace Tintora {
 class Pass;
 }

@@ -15,7 +15,7 @@ class IntShader;
 class Pass;
 class PropertySheet;
 }  // namespace Tintora
-struct ChannelAssigns;
+class ChannelAssigns;
 
 class Shader : public TextAsset {
     MORVA_DECLARE_OBJECT_CLASS(Shader, 48)

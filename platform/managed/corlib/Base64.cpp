@@ -16,8 +16,8 @@ struct DecodeTable {
     constexpr DecodeTable() : v() {
         for (int i = 0; i < 256; ++i) v[i] = 255;
         for (int i = 0; i < 64; ++i) v[static_cast<uint8_t>(kAlphabet[i])] = static_cast<uint8_t>(i);
-        v['='] = 64;
-        v[' '] = v['\t'] = v['\r'] = v['\n'] = 65;
+        v[static_cast<uint8_t>('=')] = 64;
+        for (char c : {' ', '\t', '\r', '\n'}) v[static_cast<uint8_t>(c)] = 65;
     }
 };
 constexpr DecodeTable kDecode;
