@@ -25,6 +25,7 @@
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/ParticleSystem.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Sprite.h"
 #include "scripting-api/rendering/Texture.h"
@@ -70,6 +71,7 @@ void RegisterScriptingApiClasses() {
         RegisterMaterialApiClasses();
         RegisterSpriteApiClasses();
         RegisterRendererApiClasses();
+        RegisterParticleSystemApiClasses();
         RegisterSerializationCallbackReceiver();
         Events::RegisterEventClasses();
         // After TrackedReference (the animation states) and the physics colliders (the terrain's).

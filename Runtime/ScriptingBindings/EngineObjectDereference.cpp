@@ -8,6 +8,7 @@
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
@@ -42,4 +43,11 @@ Morva::Material* MaterialFromScriptingWrapper(ScriptingObject* wrapper) {
 }
 Morva::Material& ScriptingObjectToMaterialOrThrow(ScriptingObject* wrapper) {
     return *static_cast<Morva::Material*>(ScriptingWrapperToObjectOrThrow(wrapper, Morva::Material::kClassID));
+}
+Morva::ParticleSystem* ParticleSystemFromScriptingWrapper(ScriptingObject* wrapper) {
+    return static_cast<Morva::ParticleSystem*>(ScriptingWrapperToObject(wrapper, Morva::ParticleSystem::kClassID));
+}
+Morva::ParticleSystem& ScriptingObjectToParticleSystemOrThrow(ScriptingObject* wrapper) {
+    return *static_cast<Morva::ParticleSystem*>(
+        ScriptingWrapperToObjectOrThrow(wrapper, Morva::ParticleSystem::kClassID));
 }

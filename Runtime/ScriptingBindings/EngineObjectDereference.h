@@ -19,7 +19,8 @@ class Texture;
 class Texture2D;
 namespace Morva {
 class Material;
-}
+class ParticleSystem;
+}  // namespace Morva
 
 Behaviour* BehaviourFromScriptingWrapper(ScriptingObject* wrapper);
 Behaviour& ScriptingObjectToBehaviourOrThrow(ScriptingObject* wrapper);
@@ -35,6 +36,8 @@ Sprite* SpriteFromScriptingWrapper(ScriptingObject* wrapper);
 Sprite& ScriptingObjectToSpriteOrThrow(ScriptingObject* wrapper);
 Morva::Material* MaterialFromScriptingWrapper(ScriptingObject* wrapper);
 Morva::Material& ScriptingObjectToMaterialOrThrow(ScriptingObject* wrapper);
+Morva::ParticleSystem* ParticleSystemFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::ParticleSystem& ScriptingObjectToParticleSystemOrThrow(ScriptingObject* wrapper);
 Renderer* RendererFromScriptingWrapper(ScriptingObject* wrapper);
 Renderer& ScriptingObjectToRendererOrThrow(ScriptingObject* wrapper);
 MeshFilter* MeshFilterFromScriptingWrapper(ScriptingObject* wrapper);

@@ -48,6 +48,7 @@ void RegisterAllInternalCalls() {
     RegisterMathBindings();
     RegisterObjectBindings();
     RegisterPhysicsBindings();
+    RegisterParticleSystemBindings();
     RegisterPhysics2DBindings();
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();

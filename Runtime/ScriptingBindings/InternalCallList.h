@@ -20,6 +20,7 @@
 #include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
 #include "Runtime/ScriptingBindings/InternalCallListInput.h"
 #include "Runtime/ScriptingBindings/InternalCallListKeyboard.h"
+#include "Runtime/ScriptingBindings/InternalCallListParticles.h"
 #include "Runtime/ScriptingBindings/InternalCallListPhysics.h"
 #include "Runtime/ScriptingBindings/InternalCallListPhysics2D.h"
 #include "Runtime/ScriptingBindings/InternalCallListRenderer.h"
@@ -55,6 +56,7 @@ class Object;
     MORVA_INTERNAL_CALLS_TEXTURE(X)                                                                                   \
     MORVA_INTERNAL_CALLS_MATERIAL(X)                                                                                  \
     MORVA_INTERNAL_CALLS_SPRITE(X)                                                                                    \
+    MORVA_INTERNAL_CALLS_PARTICLES(X)                                                                                 \
     MORVA_INTERNAL_CALLS_RENDERER(X)                                                                                  \
     MORVA_INTERNAL_CALLS_PHYSICS2D(X)                                                                                 \
     MORVA_INTERNAL_CALLS_AUDIO(X)                                                                                     \

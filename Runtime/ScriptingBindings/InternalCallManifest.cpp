@@ -74,7 +74,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.MonoBehaviour", 12, ""},
     {"MorvaEngine.Object", 13, ""},
     {"MorvaEngine.ParticleEmitter", 4, "ParticleEmitter"},
-    {"MorvaEngine.ParticleSystem", 14, "ParticleSystem"},
+    {"MorvaEngine.ParticleSystem", 14, ""},
     {"MorvaEngine.Physics", 7, ""},
     {"MorvaEngine.Physics2D", 8, ""},
     {"MorvaEngine.PlayerPrefs", 10, ""},

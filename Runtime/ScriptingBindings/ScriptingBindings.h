@@ -29,6 +29,7 @@ void RegisterMaterialBindings();
 void RegisterMathBindings();
 void RegisterObjectBindings();
 void RegisterPhysicsBindings();
+void RegisterParticleSystemBindings();
 void RegisterPhysics2DBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();
