@@ -13,6 +13,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
@@ -38,41 +39,6 @@ namespace {
 const CameraRenderTextureHooks* s_CameraRTHooks = nullptr;
 CameraRenderLoopFunction s_CameraRenderLoop = nullptr;
 const CameraSceneHooks* s_CameraSceneHooks = nullptr;
-
-// Serialized views of the value types whose type names the file format fixes.
-struct CameraColorView {
-    ColorRGBAf& c;
-    static const char* GetTypeString() { return "ColorRGBA"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(c.r, "r");
-        transfer.Transfer(c.g, "g");
-        transfer.Transfer(c.b, "b");
-        transfer.Transfer(c.a, "a");
-    }
-};
-
-struct CameraRectView {
-    Rectf& r;
-    static const char* GetTypeString() { return "Rectf"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        transfer.SetVersion(2);
-        transfer.Transfer(r.x, "x");
-        transfer.Transfer(r.y, "y");
-        transfer.Transfer(r.width, "width");
-        transfer.Transfer(r.height, "height");
-    }
-};
-
-struct CameraBitFieldView {
-    uint32_t& bits;
-    static const char* GetTypeString() { return "BitField"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(bits, "m_Bits");
-    }
-};
 
 void CameraTransformChangedHandler(Morva::Object* receiver, int, MessageData&) {
     static_cast<Camera*>(receiver)->TransformChanged();
@@ -194,10 +160,8 @@ void Camera::Transfer(TransferFunction& transfer) {
     }
     transfer.SetVersion(2);
     transfer.Transfer(m_ClearFlags, "m_ClearFlags", 0x800);
-    CameraColorView color{m_BackGroundColor};
-    transfer.Transfer(color, "m_BackGroundColor", 0x800);
-    CameraRectView rect{m_NormalizedViewPortRect};
-    transfer.Transfer(rect, "m_NormalizedViewPortRect");
+    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", 0x800);
+    transfer.Transfer(m_NormalizedViewPortRect, "m_NormalizedViewPortRect");
     transfer.Transfer(m_NearClip, "near clip plane");
     transfer.Transfer(m_FarClip, "far clip plane");
     transfer.Transfer(m_FieldOfView, "field of view", 0x800);
@@ -207,7 +171,7 @@ void Camera::Transfer(TransferFunction& transfer) {
     transfer.Align();
     transfer.Transfer(m_OrthographicSize, "orthographic size");
     transfer.Transfer(m_Depth, "m_Depth");
-    CameraBitFieldView mask{m_CullingMask};
+    BitFieldView mask{m_CullingMask};
     transfer.Transfer(mask, "m_CullingMask");
     transfer.Transfer(m_RenderingPath, "m_RenderingPath");
     transfer.Transfer(m_TargetTexture, "m_TargetTexture");

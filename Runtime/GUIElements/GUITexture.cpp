@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GUIElements/GUIElementTransfer.h"
@@ -251,10 +252,8 @@ template <class TransferFunction>
 void GUITexture::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Texture, "m_Texture", 0x800);
-    GUIColorFloatsView color{m_Color};
-    transfer.Transfer(color, "m_Color", 0x800);
-    GUIRectView inset{m_PixelInset};
-    transfer.Transfer(inset, "m_PixelInset");
+    transfer.Transfer(m_Color, "m_Color", 0x800);
+    transfer.Transfer(m_PixelInset, "m_PixelInset");
     transfer.Transfer(m_LeftBorder, "m_LeftBorder");
     transfer.Transfer(m_RightBorder, "m_RightBorder");
     transfer.Transfer(m_TopBorder, "m_TopBorder");

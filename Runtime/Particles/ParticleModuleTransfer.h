@@ -142,16 +142,6 @@ void ExternalForcesModule::Transfer(TransferFunction& transfer) {
     transfer.Transfer(multiplier, "multiplier");
 }
 
-// The layer mask as stored: "BitField" {m_Bits}.
-struct ParticleBitFieldView {
-    uint32_t& bits;
-    static const char* GetTypeString() { return "BitField"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(bits, "m_Bits");
-    }
-};
-
 template <class TransferFunction>
 void CollisionModule::Transfer(TransferFunction& transfer) {
     static const char* const kPlaneNames[kMaxPlanes] = {"plane0", "plane1", "plane2", "plane3", "plane4", "plane5"};
@@ -164,7 +154,7 @@ void CollisionModule::Transfer(TransferFunction& transfer) {
     transfer.Transfer(minKillSpeed, "minKillSpeed");
     transfer.Transfer(particleRadius, "particleRadius");
     transfer.Align();
-    ParticleBitFieldView mask{collidesWith};
+    BitFieldView mask{collidesWith};
     transfer.Transfer(mask, "collidesWith");
     transfer.Transfer(quality, "quality");
     transfer.Align();

@@ -7,18 +7,6 @@
 
 namespace Morva {
 
-// "ColorRGBA" of one "rgba" word, for the byte colours of the particle settings.
-struct ParticleColorView {
-    ColorRGBA32& color;
-    static const char* GetTypeString() { return "ColorRGBA"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        uint32_t rgba = color.GetUInt32();
-        transfer.Transfer(rgba, "rgba");
-        if constexpr (TransferFunction::kIsReading) color = ColorRGBA32::FromUInt32(rgba);
-    }
-};
-
 template <class TransferFunction>
 void MinMaxCurve::Transfer(TransferFunction& transfer) {
     if constexpr (TransferFunction::kIsRemapping) return;
@@ -35,10 +23,8 @@ void MinMaxGradient::Transfer(TransferFunction& transfer) {
     if constexpr (TransferFunction::kIsRemapping) return;
     transfer.Transfer(maxGradient, "maxGradient");
     transfer.Transfer(minGradient, "minGradient");
-    ParticleColorView minView{minColor};
-    ParticleColorView maxView{maxColor};
-    transfer.Transfer(minView, "minColor");
-    transfer.Transfer(maxView, "maxColor");
+    transfer.Transfer(minColor, "minColor");
+    transfer.Transfer(maxColor, "maxColor");
     transfer.Transfer(minMaxState, "minMaxState");
     transfer.Align();
 }

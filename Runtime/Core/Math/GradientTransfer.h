@@ -7,20 +7,9 @@
 #include <cstdio>
 
 #include "Runtime/Core/Math/Gradient.h"
+#include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 
 namespace Morva {
-
-// One colour key as its packed word.
-struct GradientKeyView {
-    ColorRGBA32& color;
-    static const char* GetTypeString() { return "ColorRGBA"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        uint32_t rgba = color.GetUInt32();
-        transfer.Transfer(rgba, "rgba");
-        if constexpr (TransferFunction::kIsReading) color = ColorRGBA32::FromUInt32(rgba);
-    }
-};
 
 template <class TransferFunction>
 void Gradient::Transfer(TransferFunction& transfer) {
@@ -31,8 +20,7 @@ void Gradient::Transfer(TransferFunction& transfer) {
                                                           "atime4", "atime5", "atime6", "atime7"};
     if constexpr (TransferFunction::kIsRemapping) return;
     for (int i = 0; i < kMaxKeys; ++i) {
-        GradientKeyView view{m_Keys[i]};
-        transfer.Transfer(view, kKeyNames[i], 1);
+        transfer.Transfer(m_Keys[i], kKeyNames[i], 1);
     }
     for (int i = 0; i < kMaxKeys; ++i) transfer.Transfer(m_ColorTimes[i], kColorTimeNames[i], 1);
     for (int i = 0; i < kMaxKeys; ++i) transfer.Transfer(m_AlphaTimes[i], kAlphaTimeNames[i], 1);

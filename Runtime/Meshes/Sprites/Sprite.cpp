@@ -13,48 +13,6 @@
 
 namespace {
 
-// The stored math records, transferred through small views so no other unit's traits are needed.
-struct SpriteVector2View {
-    Vector2f& v;
-    static const char* GetTypeString() { return "Vector2f"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(v.x, "x");
-        transfer.Transfer(v.y, "y");
-    }
-};
-
-struct SpriteVector4View {
-    Vector4f& v;
-    static const char* GetTypeString() { return "Vector4f"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(v.x, "x");
-        transfer.Transfer(v.y, "y");
-        transfer.Transfer(v.z, "z");
-        transfer.Transfer(v.w, "w");
-    }
-};
-
-struct SpriteRectView {
-    Rectf& r;
-    static const char* GetTypeString() { return "Rectf"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        transfer.SetVersion(2);
-        transfer.Transfer(r.x, "x");
-        transfer.Transfer(r.y, "y");
-        transfer.Transfer(r.width, "width");
-        transfer.Transfer(r.height, "height");
-    }
-};
-
-template <class TransferFunction, class View, class Value>
-void TransferSpriteField(TransferFunction& transfer, Value& value, const char* name) {
-    View view{value};
-    transfer.Transfer(view, name);
-}
-
 bool SpriteIsPowerOfTwo(int x) { return (x & (x - 1)) == 0; }
 
 }  // namespace
@@ -74,10 +32,10 @@ void SpriteRenderData::Transfer(TransferFunction& transfer) {
     transfer.Transfer(vertices, "vertices");
     transfer.Transfer(indices, "indices");
     transfer.Align();
-    TransferSpriteField<TransferFunction, SpriteRectView>(transfer, textureRect, "textureRect");
-    TransferSpriteField<TransferFunction, SpriteVector2View>(transfer, textureRectOffset, "textureRectOffset");
+    transfer.Transfer(textureRect, "textureRect");
+    transfer.Transfer(textureRectOffset, "textureRectOffset");
     transfer.Transfer(settingsRaw, "settingsRaw");
-    TransferSpriteField<TransferFunction, SpriteVector4View>(transfer, uvTransform, "uvTransform");
+    transfer.Transfer(uvTransform, "uvTransform");
 }
 
 void SpriteRenderData::UpdateUVs() {
@@ -192,9 +150,9 @@ void Sprite::Transfer(TransferFunction& transfer) {
         return;
     }
     if constexpr (TransferFunction::kIsReading) WaitForRenderFence();
-    TransferSpriteField<TransferFunction, SpriteRectView>(transfer, m_Rect, "m_Rect");
-    TransferSpriteField<TransferFunction, SpriteVector2View>(transfer, m_Offset, "m_Offset");
-    TransferSpriteField<TransferFunction, SpriteVector4View>(transfer, m_Border, "m_Border");
+    transfer.Transfer(m_Rect, "m_Rect");
+    transfer.Transfer(m_Offset, "m_Offset");
+    transfer.Transfer(m_Border, "m_Border");
     transfer.Transfer(m_PixelsToUnits, "m_PixelsToUnits");
     transfer.Transfer(m_Extrude, "m_Extrude");
     transfer.Transfer(m_RD, "m_RD");

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
@@ -22,18 +23,6 @@ namespace {
 
 constexpr int kSpriteMaterialClassID = 21;
 int32_t s_SpriteDefaultMaterial = 0;
-
-struct SpriteColorView {
-    ColorRGBAf& c;
-    static const char* GetTypeString() { return "ColorRGBA"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) {
-        transfer.Transfer(c.r, "r");
-        transfer.Transfer(c.g, "g");
-        transfer.Transfer(c.b, "b");
-        transfer.Transfer(c.a, "a");
-    }
-};
 
 float SpriteGammaToLinear(float c) {
     if (c <= 0.04045f) return c / 12.92f;
@@ -74,8 +63,7 @@ void SpriteRenderer::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Sprite, "m_Sprite");
     if constexpr (TransferFunction::kIsRemapping) return;
-    SpriteColorView color{m_Color};
-    transfer.Transfer(color, "m_Color");
+    transfer.Transfer(m_Color, "m_Color");
     transfer.Align();
 }
 
