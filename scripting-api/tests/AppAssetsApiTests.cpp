@@ -41,6 +41,7 @@
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/tests/ScriptingLog.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
 namespace AppAssetsApiSuite {
@@ -49,27 +50,7 @@ using namespace MorvaEngine;
 System::String* S(const char* text) { return System::String::New(text); }
 std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("<null>"); }
 
-// Log reports while alive, kept off the console.
-struct Reports {
-    Reports() {
-        s_self = this;
-        SetLogMessageCallback([](const std::string& message, std::string*, std::string*, int, std::string*, int*,
-                                 uint32_t, int) { s_self->messages.push_back(message); });
-        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    }
-    ~Reports() {
-        SetLogMessageCallback(nullptr);
-        SetConsoleFilterCallback(nullptr);
-        s_self = nullptr;
-    }
-    size_t Count(const std::string& fragment) const {
-        size_t n = 0;
-        for (const std::string& m : messages) n += m.find(fragment) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    std::vector<std::string> messages;
-    static inline Reports* s_self = nullptr;
-};
+using scriptingtest::ScriptingLog;
 
 ::TextAsset* MakeText(const char* name, const std::string& contents) {
     ::TextAsset* asset = CreateObject<::TextAsset>();
@@ -187,7 +168,7 @@ TEST_F(LevelApiTest, LevelsLoadByIndexAndByNameInAnyCase) {
     EXPECT_EQ(Application::get_loadedLevel(), 2);
     EXPECT_EQ(U(Application::get_loadedLevelName()), "Town");
 
-    Reports reports;
+    ScriptingLog reports;
     Application::LoadLevel(99);
     EXPECT_EQ(Application::LoadLevelAsync(S("Town.scene")), nullptr);  // names compare without extension
     EXPECT_EQ(Application::LoadLevelAsync(S("Boot")), nullptr);        // listed, but its file is missing
@@ -390,7 +371,7 @@ TEST_F(AssetsApiTest, BundleFromMemoryLoadsAssetsThatOutliveUnloadWithoutObjects
 }
 
 TEST_F(AssetsApiTest, BadBundleBytesCompleteAtOnceWithoutABundle) {
-    Reports reports;
+    ScriptingLog reports;
     const uint8_t junk[] = {'n', 'o', 't', ' ', 'a', ' ', 'b', 'u', 'n', 'd', 'l', 'e', 0, 0, 0, 0};
     MorvaEngine::AssetBundleCreateRequest* request =
         MorvaEngine::AssetBundle::CreateFromMemory(Bytes(std::vector<uint8_t>(std::begin(junk), std::end(junk))));
@@ -450,7 +431,7 @@ TEST_F(AssetsApiTest, TextStopsAtAZeroByteAndBytesKeepEverything) {
 TEST_F(AssetsApiTest, LayerNamesAndMasks) {
     RegisterDefaultTagsAndLayers();
     RegisterLayerName(8, "Enemies");
-    Reports reports;
+    ScriptingLog reports;
     auto* names = managed::Array<System::String*>::New(3);
     (*names)[0] = S("Default");
     (*names)[1] = S("Enemies");
@@ -470,7 +451,7 @@ TEST_F(AssetsApiTest, LayerNamesAndMasks) {
 // --- Application services and the device ----------------------------------------------------------
 
 TEST_F(AssetsApiTest, OpenURLHandsOnlyWebAddressesToTheSystem) {
-    Reports reports;
+    ScriptingLog reports;
     ios::TakeOpenedURLs();
     Application::OpenURL(S("https://example.com/support?id=1"));
     Application::OpenURL(S("file:///etc/passwd"));
@@ -483,7 +464,7 @@ TEST_F(AssetsApiTest, OpenURLHandsOnlyWebAddressesToTheSystem) {
 }
 
 TEST_F(AssetsApiTest, ScreenshotsAndPersistentDataStayInTheDocumentsFolder) {
-    Reports reports;
+    ScriptingLog reports;
     const std::string documents = m_Folder + "/home/Documents";
     ios::SetDocumentsFolder(documents);
     EXPECT_EQ(U(Application::get_persistentDataPath()), documents);  // made when missing

@@ -26,6 +26,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Texture.h"
+#include "scripting-api/tests/ScriptingLog.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
 namespace MaterialApiSuite {
@@ -38,26 +39,7 @@ using MShader = MorvaEngine::Shader;
 System::String* S(const char* text) { return text != nullptr ? System::String::New(text) : nullptr; }
 std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 
-struct MaterialLog {
-    MaterialLog() {
-        s_self = this;
-        SetLogMessageCallback([](const std::string& message, std::string*, std::string*, int, std::string*, int*,
-                                 uint32_t, int) { s_self->messages.push_back(message); });
-        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    }
-    ~MaterialLog() {
-        SetLogMessageCallback(nullptr);
-        SetConsoleFilterCallback(nullptr);
-        s_self = nullptr;
-    }
-    size_t Count(const std::string& fragment) const {
-        size_t n = 0;
-        for (const std::string& m : messages) n += m.find(fragment) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    std::vector<std::string> messages;
-    static inline MaterialLog* s_self = nullptr;
-};
+using scriptingtest::ScriptingLog;
 
 const char* const kColoredShader =
     "Shader \"Test/Colored\" { Properties { _Color (\"Main\", Color) = (1, 0.5, 0.25, 1) _MainTex (\"Base\", 2D) = "
@@ -192,7 +174,7 @@ TEST_F(MaterialApiTest, MainTextureAndItsScaleAndOffset) {
 TEST_F(MaterialApiTest, SetPassRefusesPassesOutsideTheShaderAndRecordsTheLastGoodOne) {
     MMaterial* material = Make(Wrapper(colored_));
     ASSERT_EQ(material->get_passCount(), 2);
-    MaterialLog log;
+    ScriptingLog log;
     const int32_t previousShader = MorvaEngine::GetScriptPassShaderInstanceID();
     EXPECT_FALSE(material->SetPass(2));
     EXPECT_FALSE(material->SetPass(-1));
@@ -227,7 +209,7 @@ TEST_F(MaterialApiTest, KeywordsQueueAndCopying) {
     target->CopyPropertiesFromMaterial(material);
     EXPECT_EQ(Native(target).GetFloat(MShader::PropertyToID(S("_Gloss"))), 0.125f);
 
-    MaterialLog log;
+    ScriptingLog log;
     DestroySingleObject(&Native(target));
     EXPECT_EQ(managed::CatchManaged([&] { target->CopyPropertiesFromMaterial(nullptr); }), nullptr);
     EXPECT_EQ(log.Count("Trying to copy properties from null material."), 1u);

@@ -24,33 +24,14 @@
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/rendering/Texture.h"
+#include "scripting-api/tests/ScriptingLog.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
 namespace RenderTextureApiSuite {
 using MorvaEngine::RenderTextureFormat;
 using MRenderTexture = MorvaEngine::RenderTexture;
 
-// Log reports while alive, kept off the console.
-struct RenderTextureLog {
-    RenderTextureLog() {
-        s_self = this;
-        SetLogMessageCallback([](const std::string& message, std::string*, std::string*, int, std::string*, int*,
-                                 uint32_t, int) { s_self->messages.push_back(message); });
-        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    }
-    ~RenderTextureLog() {
-        SetLogMessageCallback(nullptr);
-        SetConsoleFilterCallback(nullptr);
-        s_self = nullptr;
-    }
-    size_t Count(const std::string& fragment) const {
-        size_t n = 0;
-        for (const std::string& m : messages) n += m.find(fragment) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    std::vector<std::string> messages;
-    static inline RenderTextureLog* s_self = nullptr;
-};
+using scriptingtest::ScriptingLog;
 
 // A headless device whose render surfaces are plain records, so render textures can be created and
 // made the target.
@@ -178,7 +159,7 @@ TEST_F(RenderTextureApiTest, ActiveTargetCreatesSurfacesAndSettersAreRefusedUnti
     EXPECT_TRUE(native.IsCreated());
     EXPECT_EQ(m_Device.activeColor, native.GetColorSurface());
 
-    RenderTextureLog log;
+    ScriptingLog log;
     texture->set_width(128);
     texture->set_height(128);
     texture->set_depth(0);
@@ -230,7 +211,7 @@ TEST_F(RenderTextureApiTest, TemporaryTexturesComeFromThePoolAndAreReusedAfterRe
 
     // Only pool textures go back; null is ignored.
     MRenderTexture* own = Keep(managed::New<MRenderTexture>(8, 8, 0));
-    RenderTextureLog log;
+    ScriptingLog log;
     MRenderTexture::ReleaseTemporary(own);
     MRenderTexture::ReleaseTemporary(nullptr);
     EXPECT_EQ(log.Count("Attempting to release RenderTexture that were not gotten as a temp buffer"), 1u);

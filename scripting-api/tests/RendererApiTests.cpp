@@ -26,27 +26,14 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/tests/ScriptingLog.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
 namespace RendererApiSuite {
 using MMaterial = MorvaEngine::Material;
 using MRenderer = MorvaEngine::Renderer;
 
-struct RendererLog {
-    RendererLog() {
-        s_self = this;
-        SetLogMessageCallback([](const std::string& message, std::string*, std::string*, int, std::string*, int*,
-                                 uint32_t, int) { s_self->messages.push_back(message); });
-        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    }
-    ~RendererLog() {
-        SetLogMessageCallback(nullptr);
-        SetConsoleFilterCallback(nullptr);
-        s_self = nullptr;
-    }
-    std::vector<std::string> messages;
-    static inline RendererLog* s_self = nullptr;
-};
+using scriptingtest::ScriptingLog;
 
 class RendererApiTest : public ::testing::Test {
   protected:
@@ -148,7 +135,7 @@ TEST_F(RendererApiTest, FlagsSortingAndLightmapIndexInTheirStoredWidths) {
     } lightmaps[] = {{3, 3, false},    {255, 255, false}, {0, 0, false},   {-1, 255, false},
                      {300, 255, true}, {7, 7, false},     {-5, 255, true}, {256, 255, true}};
     for (const auto& c : lightmaps) {
-        RendererLog log;
+        ScriptingLog log;
         renderer->set_lightmapIndex(c.set);
         EXPECT_EQ(native.GetLightmapIndex(), c.stored) << c.set;
         EXPECT_EQ(log.messages, c.reported ? std::vector<std::string>{"Lightmap index must be less than 256"}

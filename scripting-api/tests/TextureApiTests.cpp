@@ -22,6 +22,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/rendering/Texture.h"
+#include "scripting-api/tests/ScriptingLog.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
 namespace TextureApiSuite {
@@ -32,27 +33,7 @@ using MTexture2D = MorvaEngine::Texture2D;
 
 std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 
-// Log reports while alive, kept off the console.
-struct TextureLog {
-    TextureLog() {
-        s_self = this;
-        SetLogMessageCallback([](const std::string& message, std::string*, std::string*, int, std::string*, int*,
-                                 uint32_t, int) { s_self->messages.push_back(message); });
-        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    }
-    ~TextureLog() {
-        SetLogMessageCallback(nullptr);
-        SetConsoleFilterCallback(nullptr);
-        s_self = nullptr;
-    }
-    size_t Count(const std::string& fragment) const {
-        size_t n = 0;
-        for (const std::string& m : messages) n += m.find(fragment) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    std::vector<std::string> messages;
-    static inline TextureLog* s_self = nullptr;
-};
+using scriptingtest::ScriptingLog;
 
 class TextureApiTest : public ::testing::Test {
   protected:
@@ -94,7 +75,7 @@ TEST_F(TextureApiTest, ConstructorsBindANativeTextureWithTheirDefaults) {
 }
 
 TEST_F(TextureApiTest, InvalidParametersRaiseAndLeaveNoTexture) {
-    TextureLog log;
+    ScriptingLog log;
     const size_t before = GetLiveObjectCount();
     struct Case {
         int32_t width, height, format;
@@ -142,7 +123,7 @@ TEST_F(TextureApiTest, WholeLevelPixelsUseLevelSizesThatNeverDropBelowOne) {
 
 TEST_F(TextureApiTest, GetPixels32OutsideTheChainLogsTheCountAndReturnsNull) {
     MTexture2D* texture = Make(managed::New<MTexture2D>(16, 4));
-    TextureLog log;
+    ScriptingLog log;
     EXPECT_EQ(texture->GetPixels32(5), nullptr);
     EXPECT_EQ(texture->GetPixels32(-1), nullptr);
     EXPECT_EQ(log.Count("GetPixels32 failed: invalid miplevel, must be between 0 and 5"), 2u);
@@ -152,7 +133,7 @@ TEST_F(TextureApiTest, GetPixels32OutsideTheChainLogsTheCountAndReturnsNull) {
 
 TEST_F(TextureApiTest, BlocksThatCannotBeArraysGiveAnEmptyArrayAndTheTexturesError) {
     MTexture2D* texture = Make(managed::New<MTexture2D>(8, 8));
-    TextureLog log;
+    ScriptingLog log;
     managed::Array<Color>* negative = texture->GetPixels(0, 0, -4, 4, 0);
     ASSERT_NE(negative, nullptr);
     EXPECT_EQ(negative->Length(), 0);
@@ -174,7 +155,7 @@ TEST_F(TextureApiTest, BlocksThatCannotBeArraysGiveAnEmptyArrayAndTheTexturesErr
 
 TEST_F(TextureApiTest, LoadImageDecodesPngAndTurnsJunkIntoTheErrorPicture) {
     MTexture2D* texture = Make(managed::New<MTexture2D>(2, 2));
-    TextureLog log;
+    ScriptingLog log;
     auto* junk = managed::Array<uint8_t>::New(16);
     for (int i = 0; i < 16; ++i) (*junk)[i] = uint8_t(i * 7);
     EXPECT_TRUE(texture->LoadImage(junk));
@@ -222,7 +203,7 @@ TEST_F(TextureApiTest, AfterApplyMakingItUnreadableEveryPixelCallThrows) {
         EXPECT_EQ(MessageOf(ex), expected) << i;
     }
     // LoadImage has no readable check.
-    TextureLog log;
+    ScriptingLog log;
     EXPECT_EQ(managed::CatchManaged([&] { texture->LoadImage(managed::Array<uint8_t>::New(0)); }), nullptr);
 }
 
