@@ -797,8 +797,12 @@ void Camera::PrepareCullingParameters(const CameraCullingParameters& parameters,
         ReportPendingHook(PendingHook::CameraNeighbourSteps);
     InitCullResults(results, scene);
     CalculateCullingParameters(scene);
-    scene.useOcclusionCulling = false;
-    scene.useLightOcclusionCulling = false;
+    // Occlusion only when the cull asks for it and the level's data went to an occlusion kit; the
+    // shadow casters' occlusion follows the same switch.
+    const bool occlusion =
+        (parameters.flags & kCullFlagOcclusion) != 0 && GetRendererScene().GetOcclusionData() != nullptr;
+    scene.useOcclusionCulling = occlusion;
+    scene.useLightOcclusionCulling = occlusion;
     scene.cullResults = &results;
     scene.useShadowCasterCulling = (parameters.flags & kCullFlagShadowCasters) != 0;
     scene.cullLights = renderingPath == 1;

@@ -554,6 +554,27 @@ TEST_F(OcclusionTest, StaticRenderersTakeTheDataOrderWithPlaceholdersForMissingO
     EXPECT_EQ(kit.freed, 1);
 }
 
+TEST_F(OcclusionTest, CamerasCullWithOcclusionOnlyWhenAskedAndTheLevelHasData) {
+    Morva::GameObject* go = CreateGameObject("Eye", "Transform", "Camera", nullptr);
+    objects.push_back(go);
+    ::Camera& camera = *go->QueryComponent<::Camera>();
+    auto prepared = [&](bool useOcclusion) {
+        camera.SetOcclusionCulling(useOcclusion);
+        CullResults results;
+        camera.Cull(results);
+        return std::make_pair(results.parameters.useOcclusionCulling, results.parameters.useLightOcclusionCulling);
+    };
+    // No occlusion data in the level: never, whatever the camera asks.
+    EXPECT_EQ(prepared(true), std::make_pair(false, false));
+
+    NewRenderer(Vector3f(0, 0, 30));
+    NewSettings({'K', 0, 1, 0, 0});
+    GetRendererScene().BeginCameraRendering();
+    ASSERT_NE(GetRendererScene().GetOcclusionData(), nullptr);
+    EXPECT_EQ(prepared(true), std::make_pair(true, true));
+    EXPECT_EQ(prepared(false), std::make_pair(false, false));
+}
+
 TEST_F(OcclusionTest, DeprecatedDataIsDroppedWithAWarning) {
     CullingLogCapture log;
     SceneSettings& level = NewSettings({'K', 1, 0});
