@@ -221,7 +221,17 @@ if(TARGET MorvaScriptingTests)
   # Its own translation unit: it includes engine and scripting headers side by side on purpose.
   set_source_files_properties(${CMAKE_SOURCE_DIR}/scripting-api/tests/GameCodeNamesTests.cpp
     TARGET_DIRECTORY MorvaScriptingTests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # The GUI layout pixel suite runs on Mesa in its own processes (below).
+  get_target_property(_morva_scripting_test_sources MorvaScriptingTests SOURCES)
+  list(FILTER _morva_scripting_test_sources EXCLUDE REGEX "/scripting-api/gui/gles/tests/")
+  set_property(TARGET MorvaScriptingTests PROPERTY SOURCES ${_morva_scripting_test_sources})
 endif()
+# Scripts' automatic GUI layout drawn on Mesa through the ES 2 and ES 3 devices, in the scripting world
+# (the managed test main starts the runtime first).
+morva_gles_pixel_tests(MorvaGUILayoutGLES DIR scripting-api/gui/gles/tests
+  LINKS morva_managed_test_main MorvaScripting morva_scripting_setup
+  SOURCES scripting-api/tests/ScriptingWorld.cpp Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp
+          Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 # Forwarding of the managed API to its internal calls, through recording bodies that replace the
 # real ones in a process of its own (the suite above checks the real registrations).
 if(MORVA_BUILD_TESTS)
