@@ -38,14 +38,9 @@ void RegisterCameraTestClasses();
 namespace {
 
 // The object model starts once per process: whichever suite of this executable starts it registers what
-// every suite needs (this file sorts first, so its suites run first).
-void RegisterCullingDataTestClasses() {
-    RegisterGraphicsClasses();
-    cameratest::RegisterCameraTestClasses();
-}
-
+// every suite needs.
 void EnsureCullingDataEngine() {
-    testsupport::StartPlayerObjectModel(&RegisterCullingDataTestClasses);
+    testsupport::StartPlayerObjectModel(&cameratest::RegisterCameraTestClasses);
     if (!IsGfxDevice()) InstallNullGfxDevice();
     ASSERT_NE(FindClassRecord(Mesh::kClassID), nullptr) << "the suite's object model lacks the graphics classes";
     ASSERT_NE(FindClassRecord(SceneSettings::kClassID), nullptr);

@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
@@ -95,9 +96,10 @@ void InitializeCameraProbe() {
         Morva::GameObject::RegisterMessageHandler(CameraProbe::kClassID, *message, &HandleProbeMessage, 0);
 }
 
+// Every graphics class: the suites of this executable share one object model, started by whichever
+// runs first.
 void RegisterCameraTestClasses() {
-    RegisterTextureClasses();
-    RegisterCameraClasses();
+    RegisterGraphicsClasses();
     AddClassLifecycleCallbacks(CameraProbe::kClassID, &CameraProbe::RegisterClass, &InitializeCameraProbe, nullptr,
                                nullptr);
 }
