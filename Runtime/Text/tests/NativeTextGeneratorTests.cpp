@@ -11,29 +11,6 @@
 
 namespace {
 
-// A static font of size 20, line height 20, 10-pixel glyphs 14 pixels tall.
-struct PopulateStaticFont {
-    Font* font;
-    PopulateStaticFont() {
-        EnsureTextObjectModelForTests();
-        font = CreateObject<Font>();
-        font->Reset();
-        FontLayout& layout = font->GetLayout();
-        layout.m_ConvertCase = 0;
-        layout.m_FontSize = 20;
-        layout.m_LineSpacing = 20;
-        for (uint32_t c = 32; c < 127; ++c) {
-            CharacterInfo info;
-            info.index = c;
-            info.vert = {0, 0, 10, -14};
-            info.width = 10;
-            layout.m_CharacterRects.push_back(info);
-        }
-        font->AwakeAfterLoad(1);
-    }
-    ~PopulateStaticFont() { DestroySingleObject(font); }
-};
-
 TextGenerationParameters StaticParameters(Font* font, float w, float h) {
     TextGenerationParameters p;
     p.font = font;
@@ -45,7 +22,7 @@ TextGenerationParameters StaticParameters(Font* font, float w, float h) {
 }  // namespace
 
 TEST(NativeTextGeneratorPopulate, PlacementByAnchorAndPivot) {
-    PopulateStaticFont font;
+    TestStaticFont font;
     NativeTextGenerator generator;
     TextGenerationParameters centred = StaticParameters(font.font, 100, 50);
     centred.textAnchor = 4;
@@ -82,7 +59,7 @@ TEST(NativeTextGeneratorPopulate, PlacementByAnchorAndPivot) {
 }
 
 TEST(NativeTextGeneratorPopulate, OverflowModesAndBounds) {
-    PopulateStaticFont font;
+    TestStaticFont font;
     NativeTextGenerator generator;
     TextGenerationParameters wide = StaticParameters(font.font, 10, 100);
     wide.horizontalOverflow = 1;

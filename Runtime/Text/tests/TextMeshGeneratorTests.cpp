@@ -17,29 +17,6 @@ namespace {
 int g_GeneratorTestFrame = 0;
 int GeneratorTestFrame() { return g_GeneratorTestFrame; }
 
-// A static font of size 20 with line height 20 and 10-pixel glyphs for the printable ASCII range.
-struct GeneratorStaticFont {
-    Font* font;
-    GeneratorStaticFont() {
-        EnsureTextObjectModelForTests();
-        font = CreateObject<Font>();
-        font->Reset();
-        FontLayout& layout = font->GetLayout();
-        layout.m_ConvertCase = 0;
-        layout.m_FontSize = 20;
-        layout.m_LineSpacing = 20;
-        for (uint32_t c = 32; c < 127; ++c) {
-            CharacterInfo info;
-            info.index = c;
-            info.vert = {0, 0, 10, -14};
-            info.width = 10;
-            layout.m_CharacterRects.push_back(info);
-        }
-        font->AwakeAfterLoad(1);
-    }
-    ~GeneratorStaticFont() { DestroySingleObject(font); }
-};
-
 // Every glyph 100 x 100: four fill a 256 x 256 glyph texture.
 std::vector<uint8_t> g_GeneratorGlyphPixels(100 * 100, 200);
 const uint8_t* GeneratorBigGlyph(Font&, uint32_t, int, int, GlyphBitmapInfo& info) {
@@ -65,7 +42,7 @@ class TextMeshGeneratorCache : public ::testing::Test {
         return GetTextMeshGenerator(UTF16String(text), font.font, anchor, alignment, false, pixelCorrect, color,
                                     fontSize, 0, 4, 1, 0);
     }
-    GeneratorStaticFont font;
+    TestStaticFont font;
 };
 
 TEST(TextUTF16String, ConversionCopiesAndEquality) {

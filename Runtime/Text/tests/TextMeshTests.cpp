@@ -22,28 +22,9 @@
 namespace textmeshtest {
 namespace {
 
-// A static font with pixel scale 0.5: 10-pixel advances, 10 x 14 glyphs, 20-pixel lines.
-struct TextMeshStaticFont {
-    Font* font;
-    TextMeshStaticFont() {
-        EnsureTextObjectModelForTests();
-        font = CreateObject<Font>();
-        font->Reset();
-        FontLayout& layout = font->GetLayout();
-        layout.m_ConvertCase = 0;
-        layout.m_FontSize = 20;
-        layout.m_LineSpacing = 20;
-        layout.m_PixelScale = 0.5f;
-        for (uint32_t c = 32; c < 127; ++c) {
-            CharacterInfo info;
-            info.index = c;
-            info.vert = {0, 0, 10, -14};
-            info.width = 10;
-            layout.m_CharacterRects.push_back(info);
-        }
-        font->AwakeAfterLoad(1);
-    }
-    ~TextMeshStaticFont() { DestroySingleObject(font); }
+// The shared static font at pixel scale 0.5: 10-pixel advances, 10 x 14 glyphs, 20-pixel lines.
+struct TextMeshStaticFont : TestStaticFont {
+    TextMeshStaticFont() : TestStaticFont(0.5f) {}
 };
 
 std::vector<Vector3f> MeshPositions(Mesh& mesh) {

@@ -75,6 +75,27 @@ TestDynamicFont::~TestDynamicFont() {
     DestroySingleObject(texture);
 }
 
+TestStaticFont::TestStaticFont(float pixelScale) {
+    EnsureTextObjectModelForTests();
+    font = CreateObject<Font>();
+    font->Reset();
+    FontLayout& layout = font->GetLayout();
+    layout.m_ConvertCase = 0;
+    layout.m_FontSize = 20;
+    layout.m_LineSpacing = 20;
+    if (pixelScale != 0) layout.m_PixelScale = pixelScale;
+    for (uint32_t c = 32; c < 127; ++c) {
+        CharacterInfo info;
+        info.index = c;
+        info.vert = {0, 0, 10, -14};
+        info.width = 10;
+        layout.m_CharacterRects.push_back(info);
+    }
+    font->AwakeAfterLoad(1);
+}
+
+TestStaticFont::~TestStaticFont() { DestroySingleObject(font); }
+
 TextCapturedLog::TextCapturedLog() {
     s_TextCapture = this;
     SetLogMessageCallback(&CaptureTextLogMessage);

@@ -29,6 +29,16 @@ struct TestDynamicFont {
     Font* operator->() { return font; }
 };
 
+// A static font of size 20 and line height 20 whose printable ASCII glyphs are 10 x 14 pixels with
+// 10-pixel advances; a pixel scale of 0 keeps the font's own. Awakened; destroyed with the holder.
+struct TestStaticFont {
+    Font* font = nullptr;
+    explicit TestStaticFont(float pixelScale = 0);
+    ~TestStaticFont();
+    TestStaticFont(const TestStaticFont&) = delete;
+    TestStaticFont& operator=(const TestStaticFont&) = delete;
+};
+
 class TextCapturedLog {
   public:
     TextCapturedLog();
