@@ -359,7 +359,8 @@ if(TARGET MorvaTextTests)
 endif()
 # Glyph textures read back on Mesa through the ES 2 device.
 morva_gles_pixel_tests(MorvaTextGLES DIR Runtime/Text/gles/tests LEVELS 2 LINKS MorvaText Freetype::Freetype
-  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp)
+  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp testsupport/FreeTypeGlyph.cpp)
 # GUI textures, GUI texts and immediate-mode GUI styles drawn on Mesa through the ES 2 and ES 3 devices.
 morva_gles_pixel_tests(MorvaGUIElementsGLES DIR Runtime/GUIElements/gles/tests LINKS MorvaText Freetype::Freetype
-  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp
+  testsupport/FreeTypeGlyph.cpp)

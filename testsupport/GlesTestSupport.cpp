@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -46,6 +48,16 @@ const char* GlesTestExtensionText() {
 }  // namespace
 
 int GlesTestLevel() { return MORVA_GLES_TEST_LEVEL; }
+
+std::string ReadTestFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string BuiltinShaderSource(const char* fileName) {
+    const std::string here = __FILE__;
+    return ReadTestFileBytes(here.substr(0, here.rfind('/')) + "/../Runtime/Shaders/assets/builtin/" + fileName);
+}
 
 GlesTestDevice::GlesTestDevice(int level) { m_Renderer = level >= 3 ? kGfxRendererGLES30 : kGfxRendererGLES20; }
 

@@ -21,6 +21,11 @@ namespace testsupport {
 // 2 or 3: the level of this test process (compiled in per executable).
 int GlesTestLevel();
 
+// The bytes of a file ("" when it cannot be read).
+std::string ReadTestFileBytes(const std::string& path);
+// The committed source of a built-in shader (Runtime/Shaders/assets/builtin/<fileName>).
+std::string BuiltinShaderSource(const char* fileName);
+
 class GlesTestDevice : public RecordingGfxDevice {
   public:
     explicit GlesTestDevice(int level);

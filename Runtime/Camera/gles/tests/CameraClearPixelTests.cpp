@@ -2,8 +2,6 @@
 // the built-in clear shader's quad and only its pixels change; a full viewport clears through the
 // device. Built for the ES 2 and the ES 3 process.
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
 #else
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#include "testsupport/GlesTestSupport.h"
 #endif
 
 namespace cameraclear {
@@ -31,20 +30,13 @@ using CameraClearBase = gles20test::DeviceES2Test;
 using CameraClearBase = gles30test::DeviceES3Test;
 #endif
 
-std::string ReadClearShaderText() {
-    std::string here = __FILE__;
-    std::string path = here.substr(0, here.rfind('/')) + "/../../../Shaders/assets/builtin/Internal-Clear.shader";
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class CameraClearPixelTest : public CameraClearBase {
   protected:
     void SetUp() override {
         CameraClearBase::SetUp();
         if (HasFatalFailure()) return;
         Tintora::StaticInitialize();
-        const std::string text = ReadClearShaderText();
+        const std::string text = testsupport::BuiltinShaderSource("Internal-Clear.shader");
         ASSERT_FALSE(text.empty());
         testsupport::GlesCapturedOutput log;
         shader = CreateObject<Shader>();

@@ -3,12 +3,7 @@
 // bordered GUI texture keeps its corner texels 1:1 and draws in local-Z order, a GUI text's glyph lands
 // on FreeType's own pixels, and a style box with a label is masked by the GUI clip.
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +30,8 @@
 #include "Runtime/Text/TextModule.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/ios/Screen.h"
+#include "testsupport/FreeTypeGlyph.h"
+#include "testsupport/GlesTestSupport.h"
 #include "testsupport/PlayerSetup.h"
 
 #if MORVA_GLES_TEST_LEVEL == 3
@@ -58,41 +55,6 @@ void RegisterGUIPixelClasses() {
     RegisterTextClasses();
 }
 
-std::string ReadGUITestFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string GUIBuiltinShaderText(const char* name) {
-    std::string here = __FILE__;
-    return ReadGUITestFile(here.substr(0, here.rfind('/')) + "/../../../Shaders/assets/builtin/" + name);
-}
-
-struct GUIReferenceGlyph {
-    int width = 0, rows = 0;
-    std::vector<uint8_t> pixels;  // rows top first
-};
-
-GUIReferenceGlyph RenderGUIGlyphWithFreeType(const std::string& bytes, uint32_t code, int size) {
-    GUIReferenceGlyph glyph;
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return glyph;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0, &face) ==
-            0 &&
-        FT_Set_Char_Size(face, 0, FT_F26Dot6(size * 64), 72, 72) == 0 &&
-        FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) == 0) {
-        const FT_Bitmap& bitmap = face->glyph->bitmap;
-        glyph.width = int(bitmap.width);
-        glyph.rows = int(bitmap.rows);
-        for (int y = 0; y < glyph.rows; ++y)
-            for (int x = 0; x < glyph.width; ++x) glyph.pixels.push_back(bitmap.buffer[y * bitmap.pitch + x]);
-    }
-    if (face != nullptr) FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    return glyph;
-}
-
 const char* const kGUIShaderFiles[] = {"Internal-GUITexture.shader", "Internal-GUITextureClip.shader",
                                        "Internal-GUITextureClipText.shader", "Font.shader"};
 
@@ -108,7 +70,7 @@ class GUIElementsPixelTest : public GUIPixelDeviceTest {
             testsupport::GlesCapturedOutput log;
             Shader* shader = CreateObject<Shader>();
             shader->SetName(file);
-            ASSERT_TRUE(shader->SetScriptText(GUIBuiltinShaderText(file))) << file << log.All();
+            ASSERT_TRUE(shader->SetScriptText(testsupport::BuiltinShaderSource(file))) << file << log.All();
             ASSERT_TRUE(shader->IsSupported()) << file << log.All();
             SetGUIBuiltinShaderOverride(file, shader);
             shaders.push_back(shader);
@@ -154,7 +116,7 @@ class GUIElementsPixelTest : public GUIPixelDeviceTest {
 
     // A dynamic DejaVu font at 16 pixels with a default material over "Font.shader".
     Font* MakeFont() {
-        fontBytes = ReadGUITestFile(kGUIDejaVuSans);
+        fontBytes = testsupport::ReadTestFileBytes(kGUIDejaVuSans);
         EXPECT_FALSE(fontBytes.empty()) << kGUIDejaVuSans << " (fonts-dejavu-core)";
         Texture2D* texture = CreateObject<Texture2D>();
         Font* font = CreateObject<Font>();
@@ -243,7 +205,7 @@ TEST_F(GUIElementsPixelTest, GUITextGlyphLandsOnFreeTypePixels) {
         x0 = std::min(x0, 16 + (*it).x), x1 = std::max(x1, 16 + (*it).x);
         y0 = std::min(y0, 48 - (*it).y), y1 = std::max(y1, 48 - (*it).y);
     }
-    const GUIReferenceGlyph reference = RenderGUIGlyphWithFreeType(fontBytes, 'H', 16);
+    const testsupport::ReferenceGlyph reference = testsupport::RenderGlyphWithFreeType(fontBytes, 'H', 16);
     ASSERT_EQ(int(x1 - x0), reference.width);
     ASSERT_EQ(int(y1 - y0), reference.rows);
     ASSERT_EQ(x0, float(int(x0))) << "pixel-correct quads sit on whole pixels";

@@ -1,13 +1,8 @@
 // A dynamic font's glyphs on Mesa: "Hi" at 16 pixels rasterised, packed and uploaded through the ES 2
 // device, then drawn 1:1 with the built-in text shader; every texel equals FreeType's own bitmap.
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +18,8 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextModule.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "testsupport/FreeTypeGlyph.h"
+#include "testsupport/GlesTestSupport.h"
 #include "testsupport/PlayerSetup.h"
 
 namespace fontes2test {
@@ -36,43 +33,6 @@ void RegisterFontPixelClasses() {
     RegisterTextAssetClass();
     RegisterShaderAssetClasses();
     RegisterTextClasses();
-}
-
-std::string ReadFontTestFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string BuiltinShaderText(const char* name) {
-    std::string here = __FILE__;
-    return ReadFontTestFile(here.substr(0, here.rfind('/')) + "/../../../Shaders/assets/builtin/" + name);
-}
-
-// FreeType's coverage bitmap of one character as the font's default rendering mode makes it (unhinted),
-// rows top first.
-struct ReferenceGlyph {
-    int width = 0, rows = 0;
-    std::vector<uint8_t> pixels;
-};
-
-ReferenceGlyph RenderWithFreeType(const std::string& bytes, uint32_t code, int size) {
-    ReferenceGlyph glyph;
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return glyph;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0, &face) ==
-            0 &&
-        FT_Set_Char_Size(face, 0, FT_F26Dot6(size * 64), 72, 72) == 0 &&
-        FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) == 0) {
-        const FT_Bitmap& bitmap = face->glyph->bitmap;
-        glyph.width = int(bitmap.width);
-        glyph.rows = int(bitmap.rows);
-        for (int y = 0; y < glyph.rows; ++y)
-            for (int x = 0; x < glyph.width; ++x) glyph.pixels.push_back(bitmap.buffer[y * bitmap.pitch + x]);
-    }
-    if (face != nullptr) FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    return glyph;
 }
 
 class FontTextureES2Test : public gles20test::DeviceES2Test {
@@ -99,7 +59,7 @@ class FontTextureES2Test : public gles20test::DeviceES2Test {
 };
 
 TEST_F(FontTextureES2Test, GlyphTexelsEqualFreeTypeBitmaps) {
-    const std::string bytes = ReadFontTestFile(kDejaVuSans);
+    const std::string bytes = testsupport::ReadTestFileBytes(kDejaVuSans);
     ASSERT_FALSE(bytes.empty()) << kDejaVuSans << " (fonts-dejavu-core)";
     texture = CreateObject<Texture2D>();
     font = CreateObject<Font>();
@@ -122,7 +82,7 @@ TEST_F(FontTextureES2Test, GlyphTexelsEqualFreeTypeBitmaps) {
         testsupport::GlesCapturedOutput log;
         shader = CreateObject<Shader>();
         shader->SetName("Font.shader");
-        ASSERT_TRUE(shader->SetScriptText(BuiltinShaderText("Font.shader"))) << log.All();
+        ASSERT_TRUE(shader->SetScriptText(testsupport::BuiltinShaderSource("Font.shader"))) << log.All();
         ASSERT_TRUE(shader->IsSupported()) << log.All();
     }
     material = Morva::Material::CreateMaterialWithShader(shader, 0);
@@ -149,7 +109,7 @@ TEST_F(FontTextureES2Test, GlyphTexelsEqualFreeTypeBitmaps) {
 
     for (uint32_t code : {uint32_t('H'), uint32_t('i')}) {
         SCOPED_TRACE(char(code));
-        const ReferenceGlyph reference = RenderWithFreeType(bytes, code, 16);
+        const testsupport::ReferenceGlyph reference = testsupport::RenderGlyphWithFreeType(bytes, code, 16);
         ASSERT_GT(reference.width * reference.rows, 0);
         FontCharacterRect vert, uv;
         bool flipped = true;

@@ -2,8 +2,6 @@
 // process): a behaviour's OnGUI lays out two buttons in a vertical group inside an area, and the GUI
 // manager's layout and repaint passes put their backgrounds on the pixels the layout gave them.
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,6 +38,7 @@
 typedef gles30test::DeviceES3Test GUILayoutPixelDeviceTest;
 #else
 #include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
+#include "testsupport/GlesTestSupport.h"
 typedef gles20test::DeviceES2Test GUILayoutPixelDeviceTest;
 #endif
 
@@ -82,13 +81,6 @@ const float kLayoutPixelBlack[4] = {0, 0, 0, 1};
 const char* const kLayoutPixelShaderFiles[] = {"Internal-GUITexture.shader", "Internal-GUITextureClip.shader",
                                                "Internal-GUITextureClipText.shader"};
 
-std::string LayoutPixelBuiltinShaderText(const char* name) {
-    std::string here = __FILE__;
-    std::ifstream in(here.substr(0, here.rfind('/')) + "/../../../../Runtime/Shaders/assets/builtin/" + name,
-                     std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class GUILayoutPixelTest : public GUILayoutPixelDeviceTest {
   protected:
     void SetUp() override {
@@ -108,7 +100,7 @@ class GUILayoutPixelTest : public GUILayoutPixelDeviceTest {
             testsupport::GlesCapturedOutput log;
             Shader* shader = CreateObject<Shader>();
             shader->SetName(file);
-            ASSERT_TRUE(shader->SetScriptText(LayoutPixelBuiltinShaderText(file))) << file << log.All();
+            ASSERT_TRUE(shader->SetScriptText(testsupport::BuiltinShaderSource(file))) << file << log.All();
             ASSERT_TRUE(shader->IsSupported()) << file << log.All();
             SetGUIBuiltinShaderOverride(file, shader);
             shaders.push_back(shader);
