@@ -16,10 +16,6 @@
 
 // X(identifier, what waits, where its caller is, which module fills it)
 #define MORVA_PENDING_HOOKS(X)                                                                                         \
-    /* Immediate-mode GUI and input events. */                                                                         \
-    X(ScriptFieldGUIStyles, "GUIStyle and RectOffset fields of stored script objects (skins) through the serializer",  \
-      "Runtime/Mono/Serialization/ScriptFieldSerialization.cpp: value kinds (none for them: such fields stay unread)", \
-      "immediate-mode GUI styles (MorvaText, Runtime/IMGUI: a style transfer the serializer calls)")                   \
     /* Rendering. */                                                                                                   \
     X(MaterialPassQualityFilter, "Material.SetPass skipping passes whose requirement flags the quality level",         \
       "Runtime/ScriptingBindings/MaterialBindings.cpp: Material_SetPass (every pass may draw)",                        \

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/IMGUI/GUIStyleTransfer.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -47,6 +48,8 @@ enum ValueKind : uint8_t {
     kVKLayerMask,
     kVKReference,
     kVKAnimationCurve,
+    kVKRectOffset,
+    kVKGUIStyle,
     kVKNestedClass,  // array elements run the sub-commands
     kVKNone,
 };
@@ -61,6 +64,7 @@ const ValueKindInfo kValueKinds[] = {
     {"float", 4},      {"double", 8},       {"string", 0},       {"Vector2f", 8},   {"Vector3f", 12},
     {"Vector4f", 16},  {"Quaternionf", 16}, {"Rectf", 16},       {"Matrix4x4f", 0}, {"AABB", 24},
     {"ColorRGBA", 16}, {"ColorRGBA", 4},    {"BitField", 4},     {"PPtr", 0},       {"AnimationCurve", 0},
+    {"RectOffset", 0}, {"GUIStyle", 0},
 };
 
 bool IsNarrow(ValueKind kind) { return kind <= kVKUInt16; }
@@ -88,6 +92,8 @@ struct KnownClasses {
     ScriptingClass* color32;
     ScriptingClass* layerMask;
     ScriptingClass* animationCurve;
+    ScriptingClass* rectOffset;
+    ScriptingClass* guiStyle;
     ScriptingClass* engineObject;
     ScriptingClass* monoBehaviour;
     ScriptingClass* scriptableObject;
@@ -114,6 +120,8 @@ KnownClasses LookUpKnownClasses() {
     known.color32 = find("Color32");
     known.layerMask = find("LayerMask");
     known.animationCurve = find("AnimationCurve");
+    known.rectOffset = find("RectOffset");
+    known.guiStyle = find("GUIStyle");
     known.engineObject = find("Object");
     known.monoBehaviour = find("MonoBehaviour");
     known.scriptableObject = find("ScriptableObject");
@@ -296,9 +304,10 @@ AnimationCurve* CurveTwin(ScriptingObject* object, int twinOffset) {
     return object ? LoadAt<AnimationCurve*>(reinterpret_cast<char*>(object) + twinOffset) : nullptr;
 }
 
-// The curve object at storage; a null one is replaced by a new default-constructed object, which is
-// stored only when reading (writing a null curve writes a fresh one and leaves the field null).
-ScriptingObject* CurveObject(ScriptingClass* klass, char* storage, bool store) {
+// The object at storage of a class with a native twin (curves, offsets, styles); a null one is replaced by a new
+// default-constructed object, which is stored only when reading (writing a null curve writes a fresh one and leaves the
+// field null).
+ScriptingObject* TwinObject(ScriptingClass* klass, char* storage, bool store) {
     auto* object = LoadAt<ScriptingObject*>(storage);
     if (object != nullptr) return object;
     object = NewScriptingObject(klass);
@@ -306,6 +315,34 @@ ScriptingObject* CurveObject(ScriptingClass* klass, char* storage, bool store) {
     InvokeScriptingDefaultConstructor(object);
     if (store) StoreAt(storage, object);
     return object;
+}
+
+template <class Native>
+Native* NativeTwin(ScriptingObject* object, int twinOffset) {
+    return object ? LoadAt<Native*>(reinterpret_cast<char*>(object) + twinOffset) : nullptr;
+}
+
+bool HasNativeTwin(ValueKind kind) { return kind == kVKAnimationCurve || kind == kVKRectOffset || kind == kVKGUIStyle; }
+
+// Lets a managed style refresh what it caches from its record once the record was replaced.
+void InvokeGUIStyleOnAfterDeserialize(ScriptingObject* style) {
+    if (style == nullptr) return;
+    const ScriptingMethod* method =
+        FindScriptingMethod(GetScriptingObjectClass(style), "InternalOnAfterDeserialize", 0);
+    if (method == nullptr) return;
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.object = style;
+    invocation.Invoke();
+}
+
+// A style's nine references (eight backgrounds, then the font), in place in its record; a null field
+// or element receives a new style first.
+void RemapStyle(PPtrRemapTransfer& transfer, ScriptingClass* klass, int twinOffset, char* storage) {
+    ScriptingObject* object = TwinObject(klass, storage, true);
+    ::GUIStyle* twin = NativeTwin<::GUIStyle>(object, twinOffset);
+    if (twin == nullptr) return;
+    TransferGUIStyle(transfer, *twin);
+    InvokeGUIStyleOnAfterDeserialize(object);
 }
 
 void ResetCurve(AnimationCurve& curve) {
@@ -407,6 +444,20 @@ void DescribeValue(TypeTreeTransfer& transfer, const char* name, uint32_t metaFl
             transfer.EndTransfer();
             return;
         }
+        case kVKRectOffset: {
+            ::RectOffset shape;
+            transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
+            TransferRectOffset(transfer, shape);
+            transfer.EndTransfer();
+            return;
+        }
+        case kVKGUIStyle: {
+            ::GUIStyle shape;
+            transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
+            TransferGUIStyle(transfer, shape);
+            transfer.EndTransfer();
+            return;
+        }
         default:
             LeafNode(transfer, name, info.typeName, storage, info.size, metaFlags);
             return;
@@ -457,13 +508,30 @@ void WriteValue(BinaryWriteTransfer& transfer, ValueKind kind, ScriptingClass* k
             return;
         }
         case kVKAnimationCurve: {
-            AnimationCurve* twin = CurveTwin(CurveObject(klass, storage, false), twinOffset);
+            AnimationCurve* twin = CurveTwin(TwinObject(klass, storage, false), twinOffset);
             if (twin != nullptr) {
                 WriteCurve(transfer, *twin);
             } else {
                 AnimationCurve empty;
                 ResetCurve(empty);
                 WriteCurve(transfer, empty);
+            }
+            return;
+        }
+        case kVKRectOffset: {
+            // A null field writes the offsets of a new one (all zero) and stays null.
+            ::RectOffset* twin = NativeTwin<::RectOffset>(TwinObject(klass, storage, false), twinOffset);
+            ::RectOffset offsets = twin ? *twin : ::RectOffset();
+            TransferRectOffset(transfer, offsets);
+            return;
+        }
+        case kVKGUIStyle: {
+            ::GUIStyle* twin = NativeTwin<::GUIStyle>(TwinObject(klass, storage, false), twinOffset);
+            if (twin != nullptr) {
+                TransferGUIStyle(transfer, *twin);
+            } else {
+                ::GUIStyle style;
+                TransferGUIStyle(transfer, style);
             }
             return;
         }
@@ -490,7 +558,24 @@ void ReadValue(BinaryReadTransfer& transfer, ValueKind kind, ScriptingClass* kla
         case kVKAnimationCurve: {
             AnimationCurve curve;
             ReadCurve(transfer, curve);
-            if (AnimationCurve* twin = CurveTwin(CurveObject(klass, storage, true), twinOffset)) *twin = curve;
+            if (AnimationCurve* twin = CurveTwin(TwinObject(klass, storage, true), twinOffset)) *twin = curve;
+            return;
+        }
+        case kVKRectOffset: {
+            ::RectOffset offsets;
+            TransferRectOffset(transfer, offsets);
+            if (auto* twin = NativeTwin<::RectOffset>(TwinObject(klass, storage, true), twinOffset)) *twin = offsets;
+            return;
+        }
+        case kVKGUIStyle: {
+            // Read whole before the managed record is touched, so a damaged style never half-replaces one.
+            ::GUIStyle style;
+            TransferGUIStyle(transfer, style);
+            ScriptingObject* object = TwinObject(klass, storage, true);
+            if (auto* twin = NativeTwin<::GUIStyle>(object, twinOffset)) {
+                *twin = style;
+                InvokeGUIStyleOnAfterDeserialize(object);
+            }
             return;
         }
         default:
@@ -543,6 +628,10 @@ void RunFieldCommand(const ScriptTransferCommand& command, ScriptTransferContext
             int32_t newID = RemapInstanceID(transfer, oldID);
             if (descriptor.metaFlags != 0) transfer.PopMetaFlag();
             if (newID != oldID) StoreAt(storage, ReferenceFromInstanceID(newID, descriptor.klass, transfer.GetFlags()));
+        } else if (kind == kVKGUIStyle) {
+            if (descriptor.metaFlags != 0) transfer.PushMetaFlag(descriptor.metaFlags);
+            RemapStyle(transfer, descriptor.klass, descriptor.twinOffset, storage);
+            if (descriptor.metaFlags != 0) transfer.PopMetaFlag();
         }
     }
 }
@@ -686,6 +775,10 @@ size_t MinimumEncodedSize(ValueKind kind) {
             return 1;
         case kVKAnimationCurve:
             return 12;
+        case kVKRectOffset:
+            return kRectOffsetEncodedSize;
+        case kVKGUIStyle:
+            return kGUIStyleMinimumEncodedSize;
         default:
             return size_t(kValueKinds[kind].size);
     }
@@ -758,6 +851,10 @@ void RemapArray(PPtrRemapTransfer& transfer, const ScriptTransferCommand& comman
                 SetScriptingArrayObjectElement(
                     slot.array, i, ReferenceFromInstanceID(newID, descriptor.elementClass, transfer.GetFlags()));
         }
+    } else if (command.valueKind == kVKGUIStyle) {
+        for (int i = 0; i < slot.count; ++i)
+            RemapStyle(transfer, descriptor.elementClass, descriptor.twinOffset,
+                       static_cast<char*>(GetScriptingArrayElementAddress(slot.array, i, descriptor.elementSize)));
     }
     if (descriptor.metaFlags != 0) transfer.PopMetaFlag();
 }
@@ -875,6 +972,11 @@ ValueKind ChooseValueKind(ScriptingClass* klass, int code, const KnownClasses& k
         return kVKNone;
     }
     if (known.animationCurve != nullptr && klass == known.animationCurve) return kVKAnimationCurve;
+    if (known.rectOffset != nullptr && klass == known.rectOffset) return kVKRectOffset;
+    if (known.guiStyle != nullptr && klass == known.guiStyle) {
+        holdsReferences = true;  // texture and font references
+        return kVKGUIStyle;
+    }
     if (code == kCodeClass && known.engineObject != nullptr && IsScriptingSubclassOf(klass, known.engineObject)) {
         holdsReferences = true;
         return kVKReference;
@@ -882,7 +984,7 @@ ValueKind ChooseValueKind(ScriptingClass* klass, int code, const KnownClasses& k
     return kVKNone;
 }
 
-// The native value of a curve object hangs from its first field.
+// The native value of a curve, offset or style object hangs from its first field.
 int TwinOffset(ScriptingClass* klass) {
     std::vector<ScriptingField*> fields;
     GetScriptingClassFields(klass, fields);
@@ -951,7 +1053,7 @@ void AddArrayFieldCommand(const BuildState& state, ScriptTransferCommandList& li
     uint32_t flags = descriptor.metaFlags;
     ValueKind kind = ChooseValueKind(elementClass, elementCode, *state.known, field, holdsReferences, flags);
     descriptor.metaFlags = flags;
-    if (kind == kVKAnimationCurve && (descriptor.twinOffset = TwinOffset(elementClass)) < 0) return;
+    if (HasNativeTwin(kind) && (descriptor.twinOffset = TwinOffset(elementClass)) < 0) return;
     if (kind != kVKNone) {
         if (ReferencesOnly(state.kind) && !holdsReferences) return;
         ScriptTransferCommand& command = AppendCommand(list);
@@ -985,7 +1087,7 @@ void AddFieldCommand(const BuildState& state, ScriptTransferCommandList& list, S
     const KindFunctions& functions = FunctionsForKind(state.kind);
     bool holdsReferences = false;
     ValueKind kind = ChooseValueKind(fieldClass, code, *state.known, field, holdsReferences, descriptor.metaFlags);
-    if (kind == kVKAnimationCurve && (descriptor.twinOffset = TwinOffset(fieldClass)) < 0) return;
+    if (HasNativeTwin(kind) && (descriptor.twinOffset = TwinOffset(fieldClass)) < 0) return;
     if (kind != kVKNone) {
         if (ReferencesOnly(state.kind) && !holdsReferences) return;
         ScriptTransferCommand& command = AppendCommand(list);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 #include "Runtime/Serialization/CacheReaderBase.h"
@@ -241,6 +242,54 @@ class Curves : public MorvaEngine::MonoBehaviour {
     Curve* nullCurve = nullptr;
 };
 
+// The engine API's offsets and style: handles whose first field points to a native record.
+class Offsets : public System::Object {
+    MORVA_CLASS_NAMED("MorvaEngine", Offsets, "RectOffset", System::Object)
+
+  public:
+    Offsets() : Offsets(managed::NoConstructorTag{}) { Ctor(); }
+    explicit Offsets(managed::NoConstructorTag) {}
+    void Ctor() {
+        if (m_Ptr == 0) m_Ptr = reinterpret_cast<intptr_t>(new ::RectOffset());
+    }
+    void Finalize() {
+        delete Native();
+        m_Ptr = 0;
+    }
+    ::RectOffset* Native() const { return reinterpret_cast<::RectOffset*>(m_Ptr); }
+    intptr_t m_Ptr = 0;
+};
+
+class Style : public System::Object {
+    MORVA_CLASS_NAMED("MorvaEngine", Style, "GUIStyle", System::Object)
+
+  public:
+    Style() : Style(managed::NoConstructorTag{}) { Ctor(); }
+    explicit Style(managed::NoConstructorTag) {}
+    void Ctor() {
+        if (m_Ptr == 0) m_Ptr = reinterpret_cast<intptr_t>(new ::GUIStyle());
+    }
+    void Finalize() {
+        delete Native();
+        m_Ptr = 0;
+    }
+    void InternalOnAfterDeserialize() { afterDeserialize++; }
+    ::GUIStyle* Native() const { return reinterpret_cast<::GUIStyle*>(m_Ptr); }
+    intptr_t m_Ptr = 0;
+    int32_t afterDeserialize = 0;
+};
+
+// A stored skin: single styles, offsets, and an array of custom styles.
+class Skin : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", Skin, MorvaEngine::MonoBehaviour)
+
+  public:
+    Style* label = nullptr;
+    Offsets* offsets = nullptr;
+    Arr<Style*>* customStyles = nullptr;
+    Style* nullStyle = nullptr;
+};
+
 constexpr uint32_t kFieldTestSerializable = managed::TypeAttr::Public | managed::TypeAttr::Serializable;
 
 MORVA_BIND(Vector3) {
@@ -267,6 +316,16 @@ MORVA_BIND(Curve) {
     b.ClassFlags(TypeAttr::Public | TypeAttr::Serializable);
     MORVA_FIELD(m_Ptr, FieldAttr::Assembly);
     MORVA_CTOR();
+}
+
+MORVA_BIND(Offsets) {
+    MORVA_FIELD(m_Ptr, managed::FieldAttr::Assembly);
+    MORVA_CTOR();
+}
+MORVA_BIND(Style) {
+    MORVA_FIELD(m_Ptr, managed::FieldAttr::Assembly);
+    MORVA_CTOR();
+    MORVA_METHOD(InternalOnAfterDeserialize);
 }
 
 MORVA_BIND(Choice) {
@@ -381,6 +440,13 @@ MORVA_BIND(Curves) {
     MORVA_FIELD(nullCurve);
 }
 
+MORVA_BIND(Skin) {
+    MORVA_FIELD(label);
+    MORVA_FIELD(offsets);
+    MORVA_FIELD(customStyles);
+    MORVA_FIELD(nullStyle);
+}
+
 MORVA_BIND(Callbacks) {
     b.Interface<ISerializationCallbackReceiver>();
     MORVA_FIELD(value);
@@ -391,12 +457,12 @@ MORVA_BIND(Callbacks) {
 void RegisterClasses() {
     using namespace managed;
     ClassList<Vector3, Matrix4x4, Color32, Rect, SerializeField, SerializePrivateVariables,
-              ISerializationCallbackReceiver, Curve>::Register(GetEngineImage());
+              ISerializationCallbackReceiver, Curve, Offsets, Style>::Register(GetEngineImage());
     Image* game = GetGameImage();
     ClassList<Handler, Mode, Small, Wide, Choice, Node, PrivateBase, PrivateDerived, Layout, Point, Item,
               Round>::Register(game);
     ClassList<Foreign>::Register(CreateImage("Other.dll"));
-    ClassList<Plain, Holder, Refs, CycleA, CycleB, Deep, Curves, Callbacks>::Register(game);
+    ClassList<Plain, Holder, Refs, CycleA, CycleB, Deep, Curves, Callbacks, Skin>::Register(game);
 }
 
 class ScriptFieldTest : public ::testing::Test {
@@ -989,6 +1055,198 @@ TEST_F(ScriptFieldTest, TwoThreadsPublishOneCache) {
     ScriptTransferCommandCacheSlot none{nullptr};
     EXPECT_EQ(Write(source.Get(), &slot), Write(source.Get(), &none));
     FreeScriptTransferCommandCache(slot.load());
+}
+
+}  // namespace fieldtest
+
+namespace fieldtest {
+
+// A skin whose styles differ from the defaults in every kind of stored field.
+managed::Handle<Skin> MakeStoredSkin() {
+    managed::Handle<Skin> skin(managed::New<Skin>());
+    skin->label = managed::New<Style>();
+    ::GUIStyle& label = *skin->label->Native();
+    label.m_Name = "label";
+    label.m_States[0].textColor = ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f);
+    label.m_States[0].background = 1234;
+    label.m_States[7].background = 4321;
+    label.m_Border = {1, 2, 3, 4};
+    label.m_Overflow = {-1, -2, -3, -4};
+    label.m_Font = 777;
+    label.m_FontSize = 14;
+    label.m_WordWrap = true;
+    label.m_ContentOffset = Vector2f(3, 4);
+    label.m_StretchHeight = true;
+    skin->offsets = managed::New<Offsets>();
+    *skin->offsets->Native() = {5, 6, 7, 8};
+    skin->customStyles = Arr<Style*>::New(3);
+    for (int i = 0; i < 2; ++i) {
+        Style* custom = managed::New<Style>();
+        custom->Native()->m_Name = i == 0 ? "first" : "second";
+        custom->Native()->m_FontSize = 9 + i;
+        skin->customStyles->Get()[i] = custom;
+    }
+    return skin;  // customStyles[2] and nullStyle stay null
+}
+
+float FloatAt(const std::vector<uint8_t>& bytes, size_t offset) {
+    float value;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset) {
+    int32_t value;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+TEST_F(ScriptFieldTest, StoredSkinRoundTripsItsStyles) {
+    managed::Handle<Skin> skin = MakeStoredSkin();
+    std::vector<uint8_t> bytes = Write(skin.Get());
+    EXPECT_EQ(skin->nullStyle, nullptr);  // writing a null style leaves it null
+    EXPECT_EQ(skin->customStyles->Get()[2], nullptr);
+
+    // "label": length, 5 bytes and 3 of padding; then the normal state's background and colour.
+    EXPECT_EQ(IntAt(bytes, 0), 5);
+    EXPECT_EQ(IntAt(bytes, 12), 1234);
+    EXPECT_EQ(FloatAt(bytes, 20), 0.25f);
+    EXPECT_EQ(FloatAt(bytes, 28), 0.75f);
+    // Border after the eight 24-byte states, then font size after the offsets and the font.
+    EXPECT_EQ(IntAt(bytes, 12 + 192), 1);
+    EXPECT_EQ(IntAt(bytes, 12 + 192 + 12), 4);
+    EXPECT_EQ(IntAt(bytes, 12 + 192 + 64), 777);
+    EXPECT_EQ(IntAt(bytes, 12 + 192 + 64 + 8), 14);
+    const size_t styleSize = 12 + 192 + 64 + 8 + 12 + 4 + 8 + 8 + 8 + 4;  // a 5-letter name
+    EXPECT_EQ(IntAt(bytes, styleSize), 5);                                // the offsets field
+    EXPECT_EQ(IntAt(bytes, styleSize + 12), 8);
+    EXPECT_EQ(IntAt(bytes, styleSize + 16), 3);  // custom style count, null entry included
+    // first and second (5 and 6 letters: 8 bytes of name each), a default style, the null field.
+    EXPECT_EQ(bytes.size(), styleSize + 16 + 4 + 2 * styleSize + 2 * 312);
+
+    managed::Handle<Skin> copy(managed::New<Skin>());
+    ASSERT_TRUE(Read(copy.Get(), bytes));
+    ASSERT_NE(copy->label, nullptr);
+    const ::GUIStyle& label = *copy->label->Native();
+    EXPECT_EQ(label.m_Name, "label");
+    EXPECT_EQ(label.m_States[0].textColor.g, 0.5f);
+    EXPECT_EQ(label.m_States[0].background, 1234);
+    EXPECT_EQ(label.m_States[7].background, 4321);
+    EXPECT_EQ(label.m_Border.bottom, 4);
+    EXPECT_EQ(label.m_Overflow.left, -1);
+    EXPECT_EQ(label.m_Font, 777);
+    EXPECT_EQ(label.m_FontSize, 14);
+    EXPECT_TRUE(label.m_WordWrap);
+    EXPECT_TRUE(label.m_RichText);
+    EXPECT_EQ(label.m_ContentOffset.y, 4.0f);
+    EXPECT_TRUE(label.m_StretchWidth);
+    EXPECT_TRUE(label.m_StretchHeight);
+    EXPECT_EQ(copy->label->afterDeserialize, 1);
+    ASSERT_NE(copy->offsets, nullptr);
+    EXPECT_EQ(copy->offsets->Native()->top, 7);
+    ASSERT_NE(copy->customStyles, nullptr);
+    ASSERT_EQ(copy->customStyles->Length(), 3);
+    for (int i = 0; i < 3; ++i) {
+        Style* custom = copy->customStyles->Get()[i];
+        ASSERT_NE(custom, nullptr) << i;
+        EXPECT_EQ(custom->afterDeserialize, 1) << i;
+    }
+    EXPECT_EQ(copy->customStyles->Get()[1]->Native()->m_Name, "second");
+    EXPECT_EQ(copy->customStyles->Get()[1]->Native()->m_FontSize, 10);
+    EXPECT_EQ(copy->customStyles->Get()[2]->Native()->m_Name, "");
+    ASSERT_NE(copy->nullStyle, nullptr);
+    EXPECT_EQ(copy->nullStyle->Native()->m_States[3].textColor.a, 1.0f);
+
+    // Reading again reuses the style objects and their records, so handles into them stay valid.
+    Style* first = copy->customStyles->Get()[0];
+    ::GUIStyle* firstRecord = first->Native();
+    first->Native()->m_Name = "changed";
+    ASSERT_TRUE(Read(copy.Get(), bytes));
+    EXPECT_EQ(copy->customStyles->Get()[0], first);
+    EXPECT_EQ(first->Native(), firstRecord);
+    EXPECT_EQ(firstRecord->m_Name, "first");
+    EXPECT_EQ(first->afterDeserialize, 2);
+    EXPECT_EQ(Write(copy.Get()), bytes);
+
+    // The type tree: the style's nodes in stored order, offsets as four ints.
+    TypeTree root;
+    TypeTreeTransfer tree(root, 0, nullptr, 0);
+    tree.BeginTransfer("Base", "MonoBehaviour", nullptr, 0);
+    TransferScriptFieldsTypeTree(tree, nullptr, Klass<Skin>(), nullptr);
+    tree.EndTransfer();
+    ASSERT_EQ(root.m_Children.size(), 4u);
+    const TypeTree& style = root.m_Children[0];
+    EXPECT_EQ(style.m_Type, "GUIStyle");
+    ASSERT_EQ(style.m_Children.size(), 26u);
+    EXPECT_EQ(style.m_Children[0].m_Type, "string");
+    EXPECT_EQ(style.m_Children[1].m_Name, "m_Normal");
+    EXPECT_EQ(style.m_Children[1].m_Children[0].m_Type, "PPtr<Texture2D>");
+    EXPECT_EQ(style.m_Children[1].m_Children[1].m_Type, "ColorRGBA");
+    EXPECT_EQ(style.m_Children[9].m_Name, "m_Border");
+    EXPECT_EQ(style.m_Children[13].m_Type, "PPtr<Font>");
+    EXPECT_EQ(style.m_Children[21].m_Name, "m_ContentOffset");
+    EXPECT_EQ(style.m_Children[21].m_MetaFlag & kScriptVectorMask, uint32_t(kScriptVectorMask));
+    EXPECT_EQ(style.m_Children[25].m_Name, "m_StretchHeight");
+    const TypeTree& offsets = root.m_Children[1];
+    EXPECT_EQ(offsets.m_Type, "RectOffset");
+    EXPECT_EQ(offsets.m_ByteSize, 16);
+    EXPECT_EQ(root.m_Children[2].m_Children[0].m_Children[1].m_Type, "GUIStyle");
+}
+
+TEST_F(ScriptFieldTest, StyleReferencesReachTheRemapFunctor) {
+    managed::Handle<Skin> skin = MakeStoredSkin();
+    for (bool writeBack : {false, true}) {
+        RecordingFunctor functor;
+        functor.from = 1234;
+        functor.to = 99;
+        PPtrRemapTransfer transfer(0, writeBack);
+        transfer.SetGenerateIDFunctor(&functor);
+        TransferScriptFieldsPPtrRemap(transfer, skin.Get(), Klass<Skin>(), nullptr);
+        // label's eight backgrounds and font, nine per custom style (three), nine for nullStyle.
+        ASSERT_EQ(functor.seen.size(), 9u * 5u);
+        std::vector<int32_t> labelIDs(functor.seen.begin(), functor.seen.begin() + 9);
+        std::vector<int32_t> expected = {1234, 0, 0, 0, 0, 0, 0, 4321, 777};
+        EXPECT_EQ(labelIDs, expected);
+        for (uint32_t flags : functor.flags) EXPECT_EQ(flags & 0x800u, 0x800u);
+        EXPECT_EQ(skin->label->Native()->m_States[0].background, writeBack ? 99 : 1234);
+        // New styles fill the null entries, with or without write-back.
+        EXPECT_NE(skin->nullStyle, nullptr);
+        EXPECT_NE(skin->customStyles->Get()[2], nullptr);
+    }
+}
+
+TEST_F(ScriptFieldTest, DamagedStoredSkinLoadsWithoutCrashing) {
+    managed::Handle<Skin> skin = MakeStoredSkin();
+    std::vector<uint8_t> bytes = Write(skin.Get());
+    // Cut anywhere (inside a name, a state, the count, a custom style): a clear failure, no crash.
+    for (size_t cut :
+         {size_t(2), size_t(9), size_t(100), size_t(300), size_t(335), bytes.size() - 400, bytes.size() - 4}) {
+        bridgetest::CapturedReports reports;
+        std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut));
+        managed::Handle<Skin> copy(managed::New<Skin>());
+        EXPECT_FALSE(Read(copy.Get(), truncated)) << cut;
+    }
+    // Custom style counts the bytes left cannot hold leave an empty array and report.
+    const size_t countOffset = 12 + 192 + 64 + 8 + 12 + 4 + 8 + 8 + 8 + 4 + 16;
+    for (uint32_t count : {0x7FFFFFFFu, 0xFFFFFFFFu, 5u}) {
+        std::vector<uint8_t> damaged = bytes;
+        std::memcpy(damaged.data() + countOffset, &count, 4);
+        bridgetest::CapturedReports reports;
+        managed::Handle<Skin> copy(managed::New<Skin>());
+        EXPECT_FALSE(Read(copy.Get(), damaged)) << count;
+        ASSERT_NE(copy->customStyles, nullptr) << count;
+        EXPECT_EQ(copy->customStyles->Length(), 0) << count;
+        EXPECT_GE(reports.messages.size(), 1u) << count;
+    }
+    // A name length beyond the data: the style reads with an empty name, reported.
+    std::vector<uint8_t> badName = bytes;
+    uint32_t length = 0x7FFFFFF0u;
+    std::memcpy(badName.data(), &length, 4);
+    bridgetest::CapturedReports reports;
+    managed::Handle<Skin> copy(managed::New<Skin>());
+    EXPECT_FALSE(Read(copy.Get(), badName));
+    ASSERT_NE(copy->label, nullptr);
+    EXPECT_EQ(copy->label->Native()->m_Name, "");
+    EXPECT_GE(reports.messages.size(), 1u);
 }
 
 }  // namespace fieldtest
