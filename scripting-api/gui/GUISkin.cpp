@@ -9,6 +9,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/StringOps.h"
+#include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/gui/GUIEvent.h"
 #include "scripting-api/logging/Debug.h"
 
@@ -131,12 +132,13 @@ void GUISkin::MakeCurrent() {
 
 MORVA_BIND(GUISettings) {
     using namespace managed;
-    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
-    MORVA_FIELD(m_DoubleClickSelectsWord, FieldAttr::Private);
-    MORVA_FIELD(m_TripleClickSelectsLine, FieldAttr::Private);
-    MORVA_FIELD(m_CursorColor, FieldAttr::Private);
-    MORVA_FIELD(m_CursorFlashSpeed, FieldAttr::Private);
-    MORVA_FIELD(m_SelectionColor, FieldAttr::Private);
+    // Stored inside a skin.
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed | TypeAttr::Serializable);
+    MORVA_FIELD(m_DoubleClickSelectsWord, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_TripleClickSelectsLine, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_CursorColor, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_CursorFlashSpeed, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_SelectionColor, FieldAttr::Private).Attribute<SerializeField>();
     MORVA_CTOR();
     MORVA_GETTER(doubleClickSelectsWord);
     MORVA_GETTER(tripleClickSelectsLine);
@@ -150,29 +152,30 @@ MORVA_BIND(SkinChangedDelegate) {}
 MORVA_BIND(GUISkin) {
     using namespace managed;
     b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
-    MORVA_FIELD(m_Font, FieldAttr::Private);
-    MORVA_FIELD(m_box, FieldAttr::Private);
-    MORVA_FIELD(m_button, FieldAttr::Private);
-    MORVA_FIELD(m_toggle, FieldAttr::Private);
-    MORVA_FIELD(m_label, FieldAttr::Private);
-    MORVA_FIELD(m_textField, FieldAttr::Private);
-    MORVA_FIELD(m_textArea, FieldAttr::Private);
-    MORVA_FIELD(m_window, FieldAttr::Private);
-    MORVA_FIELD(m_horizontalSlider, FieldAttr::Private);
-    MORVA_FIELD(m_horizontalSliderThumb, FieldAttr::Private);
-    MORVA_FIELD(m_verticalSlider, FieldAttr::Private);
-    MORVA_FIELD(m_verticalSliderThumb, FieldAttr::Private);
-    MORVA_FIELD(m_horizontalScrollbar, FieldAttr::Private);
-    MORVA_FIELD(m_horizontalScrollbarThumb, FieldAttr::Private);
-    MORVA_FIELD(m_horizontalScrollbarLeftButton, FieldAttr::Private);
-    MORVA_FIELD(m_horizontalScrollbarRightButton, FieldAttr::Private);
-    MORVA_FIELD(m_verticalScrollbar, FieldAttr::Private);
-    MORVA_FIELD(m_verticalScrollbarThumb, FieldAttr::Private);
-    MORVA_FIELD(m_verticalScrollbarUpButton, FieldAttr::Private);
-    MORVA_FIELD(m_verticalScrollbarDownButton, FieldAttr::Private);
-    MORVA_FIELD(m_ScrollView, FieldAttr::Private);
-    MORVA_FIELD(m_CustomStyles, FieldAttr::Private);
-    MORVA_FIELD(m_Settings, FieldAttr::Private);
+    // Everything but the style cache is stored in the skin asset.
+    MORVA_FIELD(m_Font, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_box, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_button, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_toggle, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_label, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_textField, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_textArea, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_window, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_horizontalSlider, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_horizontalSliderThumb, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_verticalSlider, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_verticalSliderThumb, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_horizontalScrollbar, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_horizontalScrollbarThumb, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_horizontalScrollbarLeftButton, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_horizontalScrollbarRightButton, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_verticalScrollbar, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_verticalScrollbarThumb, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_verticalScrollbarUpButton, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_verticalScrollbarDownButton, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_ScrollView, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_CustomStyles, FieldAttr::Private).Attribute<SerializeField>();
+    MORVA_FIELD(m_Settings, FieldAttr::Private).Attribute<SerializeField>();
     MORVA_FIELD(styles, FieldAttr::Private);
     MORVA_STATIC_FIELD(ms_Error, FieldAttr::Private);
     MORVA_STATIC_FIELD(m_SkinChanged, FieldAttr::Assembly);

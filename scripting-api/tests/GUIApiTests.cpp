@@ -13,7 +13,11 @@
 #include "Runtime/Input/InputEventQueue.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
+#include "Runtime/Serialization/CacheReaderBase.h"
+#include "Runtime/Serialization/CacheWriterBase.h"
+#include "Runtime/Serialization/TransferFunctions.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
@@ -410,6 +414,71 @@ TEST_F(GUIApiTest, SkinLookupsIgnoreCaseAndLetLaterCustomStylesWin) {
     EXPECT_EQ(error.m_States[0].textColor, ColorRGBAf(1, 0, 0, 1));
     EXPECT_TRUE(error.m_StretchHeight);
     EXPECT_EQ(skin->get_settings()->get_cursorFlashSpeed(), -1);
+}
+
+// A stored skin: its styles, custom styles and settings through the script-field serializer.
+std::vector<uint8_t> WriteStoredSkin(GUISkin* skin) {
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter cache(bytes);
+    CachedWriter writer;
+    writer.InitWrite(cache);
+    BinaryWriteTransfer transfer(0);
+    transfer.SetWriter(writer);
+    TransferScriptFieldsBinaryWrite(transfer, skin, managed::ClassOf<GUISkin>(), nullptr);
+    writer.CompleteWriting();
+    return bytes;
+}
+bool ReadStoredSkin(GUISkin* skin, const std::vector<uint8_t>& bytes) {
+    MemoryCacheReader cache(bytes);
+    CachedReader reader;
+    reader.InitRead(cache, 0, bytes.size());
+    BinaryReadTransfer transfer(0);
+    transfer.SetReader(reader);
+    TransferScriptFieldsBinaryRead(transfer, skin, managed::ClassOf<GUISkin>(), nullptr);
+    bool ok = !reader.IsOutOfBounds();
+    reader.End();
+    return ok;
+}
+
+TEST_F(GUIApiTest, StoredSkinsKeepTheirStylesCustomStylesAndSettings) {
+    auto* skin = managed::New<GUISkin>();
+    skin->get_label()->get_normal()->set_textColor(Color{0.25f, 0.5f, 0.75f, 1});
+    RectOffset* border = skin->get_box()->get_border();
+    border->set_left(4);
+    border->set_bottom(7);
+    skin->get_button()->set_fontSize(17);
+    auto* custom = managed::Array<GUIStyle*>::New(2);
+    (*custom)[0] = managed::New<GUIStyle>();
+    (*custom)[0]->set_name(S("first"));
+    (*custom)[0]->set_fontSize(9);
+    (*custom)[1] = managed::New<GUIStyle>();
+    (*custom)[1]->set_name(S("second"));
+    skin->set_customStyles(custom);
+    std::vector<uint8_t> bytes = WriteStoredSkin(skin);
+
+    auto* copy = managed::New<GUISkin>();
+    ASSERT_TRUE(ReadStoredSkin(copy, bytes));
+    const ::GUIStyle& label = *reinterpret_cast<::GUIStyle*>(copy->get_label()->m_Ptr);
+    EXPECT_EQ(label.m_States[0].textColor, ColorRGBAf(0.25f, 0.5f, 0.75f, 1));
+    EXPECT_EQ(copy->get_box()->get_border()->get_left(), 4);
+    EXPECT_EQ(copy->get_box()->get_border()->get_bottom(), 7);
+    EXPECT_EQ(reinterpret_cast<::GUIStyle*>(copy->get_button()->m_Ptr)->m_FontSize, 17);
+    ASSERT_NE(copy->get_customStyles(), nullptr);
+    ASSERT_EQ(copy->get_customStyles()->Length(), 2);
+    EXPECT_EQ(U((*copy->get_customStyles())[1]->get_name()), "second");
+    EXPECT_EQ(reinterpret_cast<::GUIStyle*>((*copy->get_customStyles())[0]->m_Ptr)->m_FontSize, 9);
+    EXPECT_EQ(copy->get_settings()->get_cursorFlashSpeed(), -1);
+    copy->Apply();
+    EXPECT_EQ(copy->FindStyle(S("FIRST")), (*copy->get_customStyles())[0]);
+    EXPECT_EQ(WriteStoredSkin(copy), bytes);
+
+    // A skin cut short loads what it can and reports, without crashing.
+    for (size_t cut : {size_t(3), bytes.size() / 2, bytes.size() - 4}) {
+        std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut));
+        auto* damaged = managed::New<GUISkin>();
+        EXPECT_FALSE(ReadStoredSkin(damaged, truncated)) << cut;
+        ASSERT_NE(damaged->get_label(), nullptr);
+    }
 }
 
 // ----- text editor -----
