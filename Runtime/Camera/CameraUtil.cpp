@@ -8,7 +8,9 @@
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/ComputeBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
@@ -206,6 +208,20 @@ void DrawMeshNowTR(const ChannelAssigns& channels, Mesh& mesh, const Vector3f& p
     Matrix4x4f world;
     world.SetTR(position, rotation);
     DrawMeshNowWithWorld(channels, mesh, world, 0, subMesh);
+}
+
+void DrawProceduralIndirect(int topology, const ComputeBuffer* buffer, uint32_t argumentsOffset) {
+    if (!GetGraphicsCaps().hasDrawIndirect) {
+        ErrorString("Can't do indirect Graphics.DrawProcedural");
+        return;
+    }
+    if (buffer == nullptr || buffer->GetBufferHandle() == 0) {
+        ErrorString("Graphics.DrawProcedural with invalid buffer");
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    device.DrawProceduralIndirect(topology, buffer->GetBufferHandle(), argumentsOffset);
+    device.GetFrameStats().draw.calls++;
 }
 
 void SetClearShaderOverride(Shader* shader) { s_ClearShaderOverride = shader; }

@@ -13,6 +13,7 @@
 class GfxDevice;
 class Mesh;
 class ChannelAssigns;
+class ComputeBuffer;
 class Shader;
 struct Quaternionf;
 
@@ -78,6 +79,9 @@ class ViewProjectionMatricesGuard {
 void DrawMeshNow(const ChannelAssigns& channels, Mesh& mesh, const Matrix4x4f& matrix, int subMesh);
 void DrawMeshNowTR(const ChannelAssigns& channels, Mesh& mesh, const Vector3f& position, const Quaternionf& rotation,
                    int subMesh);
+// The device's indirect draw with arguments from a compute buffer, counted as one draw call; an error
+// and nothing drawn when the device cannot draw indirectly or the buffer has no device buffer.
+void DrawProceduralIndirect(int topology, const ComputeBuffer* buffer, uint32_t argumentsOffset);
 
 enum ClearBufferBits : uint32_t { kClearColorBit = 1, kClearDepthBit = 2, kClearStencilBit = 4 };
 // Device clear when the viewport covers the whole target, else a quad over the viewport only.

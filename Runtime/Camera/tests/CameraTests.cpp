@@ -19,9 +19,11 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/ComputeBuffer.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree.h"
@@ -441,6 +443,35 @@ TEST_F(CameraTest, CopyFromKeepsTheDestinationsHDRFlag) {
     EXPECT_EQ(copy.GetPosition(), Vector3f(4, 5, 6));
     // The copied depth re-sorted it behind the source.
     EXPECT_EQ(OnScreenIDs(), (std::vector<int32_t>{source.GetInstanceID(), copy.GetInstanceID()}));
+}
+
+TEST_F(CameraTest, IndirectProceduralDrawsNeedTheDeviceAndADeviceBuffer) {
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool hadIndirect = caps.hasDrawIndirect;
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    ComputeBuffer arguments(4, 4, ComputeBuffer::kDrawIndirect);
+    ASSERT_NE(arguments.GetBufferHandle(), 0u);
+    struct Case {
+        bool deviceCanDraw;
+        const ComputeBuffer* buffer;
+        const char* error;  // null: drawn
+    };
+    const Case cases[] = {
+        {false, &arguments, "Can't do indirect Graphics.DrawProcedural"},
+        {true, nullptr, "Graphics.DrawProcedural with invalid buffer"},
+        {true, &arguments, nullptr},
+    };
+    for (const Case& c : cases) {
+        caps.hasDrawIndirect = c.deviceCanDraw;
+        CameraLogCapture log;
+        const int32_t calls = stats.draw.calls;
+        DrawProceduralIndirect(0, c.buffer, 0);
+        EXPECT_EQ(stats.draw.calls - calls, c.error == nullptr ? 1 : 0);
+        if (c.error != nullptr) {
+            EXPECT_EQ(log.Count(c.error), 1u);
+        }
+    }
+    caps.hasDrawIndirect = hadIndirect;
 }
 
 TEST_F(CameraTest, BuiltinTexturesFillTheDefaultsAndTheirNames) {
