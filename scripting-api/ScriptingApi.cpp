@@ -26,6 +26,7 @@
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/ParticleSystem.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Sprite.h"
 #include "scripting-api/rendering/Texture.h"
@@ -71,6 +72,7 @@ void RegisterScriptingApiClasses() {
         RegisterMaterialApiClasses();
         RegisterSpriteApiClasses();
         RegisterRendererApiClasses();
+        RegisterCameraApiClasses();
         RegisterParticleSystemApiClasses();
         RegisterSerializationCallbackReceiver();
         Events::RegisterEventClasses();

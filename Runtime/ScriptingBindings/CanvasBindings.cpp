@@ -20,6 +20,7 @@
 #include "platform/managed/List.h"
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/math/ValueTypes.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/ui/canvas/CanvasClasses.h"
@@ -40,6 +41,11 @@ MorvaEngine::Rect CanvasManagedRect(const Rectf& r) { return MorvaEngine::Rect{r
 
 int32_t Canvas_get_renderMode(MorvaEngine::Canvas* self) { return CanvasSelf<UI::Canvas>(self).GetRenderMode(); }
 int32_t Canvas_get_isRootCanvas(MorvaEngine::Canvas* self) { return CanvasSelf<UI::Canvas>(self).IsRootCanvas(); }
+// The root canvas's camera; null when it has none or it does not resolve.
+MorvaEngine::Camera* Canvas_get_worldCamera(MorvaEngine::Canvas* self) {
+    Morva::Object* camera = CanvasSelf<UI::Canvas>(self).GetRootCamera();
+    return camera != nullptr ? static_cast<MorvaEngine::Camera*>(GetScriptingWrapper(camera)) : nullptr;
+}
 int32_t Canvas_get_pixelPerfect(MorvaEngine::Canvas* self) { return CanvasSelf<UI::Canvas>(self).GetPixelPerfect(); }
 int32_t Canvas_get_renderOrder(MorvaEngine::Canvas* self) {
     return UI::GetCanvasManager().GetRenderOrder(&CanvasSelf<UI::Canvas>(self));
@@ -145,6 +151,7 @@ void RegisterCanvasBindings() {
     RegisterICall<ICall::Canvas_get_pixelPerfect>(&Canvas_get_pixelPerfect);
     RegisterICall<ICall::Canvas_get_renderOrder>(&Canvas_get_renderOrder);
     RegisterICall<ICall::Canvas_get_sortingOrder>(&Canvas_get_sortingOrder);
+    RegisterICall<ICall::Canvas_get_worldCamera>(&Canvas_get_worldCamera);
     RegisterICall<ICall::Canvas_get_cachedSortingLayerValue>(&Canvas_get_cachedSortingLayerValue);
     RegisterICall<ICall::Canvas_GetDefaultCanvasMaterial>(&Canvas_GetDefaultCanvasMaterial);
     RegisterICall<ICall::CanvasGroup_get_interactable>(&CanvasGroup_get_interactable);

@@ -1,6 +1,7 @@
 #include "Runtime/ScriptingBindings/EngineObjectDereference.h"
 
 #include "Runtime/Bundles/AssetBundle.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Meshes/MeshFilter.h"
@@ -29,6 +30,7 @@ MORVA_DEREFERENCE_PAIR(Texture)
 MORVA_DEREFERENCE_PAIR(Texture2D)
 MORVA_DEREFERENCE_PAIR(RenderTexture)
 MORVA_DEREFERENCE_PAIR(Shader)
+MORVA_DEREFERENCE_PAIR(Camera)
 MORVA_DEREFERENCE_PAIR(Sprite)
 MORVA_DEREFERENCE_PAIR(Renderer)
 MORVA_DEREFERENCE_PAIR(MeshFilter)

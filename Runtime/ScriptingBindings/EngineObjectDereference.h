@@ -8,6 +8,7 @@
 
 class AssetBundle;
 class Behaviour;
+class Camera;
 class MeshFilter;
 class MonoBehaviour;
 class Renderer;
@@ -48,3 +49,5 @@ MonoBehaviour* MonoBehaviourFromScriptingWrapper(ScriptingObject* wrapper);
 MonoBehaviour& ScriptingObjectToMonoBehaviourOrThrow(ScriptingObject* wrapper);
 AssetBundle* AssetBundleFromScriptingWrapper(ScriptingObject* wrapper);
 AssetBundle& ScriptingObjectToAssetBundleOrThrow(ScriptingObject* wrapper);
+Camera* CameraFromScriptingWrapper(ScriptingObject* wrapper);
+Camera& ScriptingObjectToCameraOrThrow(ScriptingObject* wrapper);

@@ -32,6 +32,7 @@ void RegisterAllInternalCalls() {
     RegisterAudioBindings();
     RegisterBehaviourBindings();
     RegisterBoundsBindings();
+    RegisterCameraBindings();
     RegisterCanvasBindings();
     RegisterComponentBindings();
     RegisterGameObjectBindings();

@@ -13,8 +13,9 @@
 #include "Runtime/ScriptingBindings/InternalCallListApplication.h"
 #include "Runtime/ScriptingBindings/InternalCallListAssets.h"
 #include "Runtime/ScriptingBindings/InternalCallListAudio.h"
-#include "Runtime/ScriptingBindings/InternalCallListCanvas.h"
 #include "Runtime/ScriptingBindings/InternalCallListBehaviour.h"
+#include "Runtime/ScriptingBindings/InternalCallListCamera.h"
+#include "Runtime/ScriptingBindings/InternalCallListCanvas.h"
 #include "Runtime/ScriptingBindings/InternalCallListDebug.h"
 #include "Runtime/ScriptingBindings/InternalCallListGUI.h"
 #include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
@@ -58,6 +59,7 @@ class Object;
     MORVA_INTERNAL_CALLS_SPRITE(X)                                                                                    \
     MORVA_INTERNAL_CALLS_PARTICLES(X)                                                                                 \
     MORVA_INTERNAL_CALLS_RENDERER(X)                                                                                  \
+    MORVA_INTERNAL_CALLS_CAMERA(X)                                                                                    \
     MORVA_INTERNAL_CALLS_PHYSICS2D(X)                                                                                 \
     MORVA_INTERNAL_CALLS_AUDIO(X)                                                                                     \
     MORVA_INTERNAL_CALLS_ANIMATION(X)                                                                                 \

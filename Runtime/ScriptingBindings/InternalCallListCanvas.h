@@ -31,6 +31,8 @@ class Transform;
     /* Canvas: render mode, sorting and the default material (bodies over UI::Canvas). */                              \
     X(Canvas_get_renderMode, "MorvaEngine.Canvas::get_renderMode()", Bound, int32_t(MorvaEngine::Canvas*))             \
     X(Canvas_get_isRootCanvas, "MorvaEngine.Canvas::get_isRootCanvas()", Bound, int32_t(MorvaEngine::Canvas*))         \
+    X(Canvas_get_worldCamera, "MorvaEngine.Canvas::get_worldCamera()", Bound,                                          \
+      MorvaEngine::Camera*(MorvaEngine::Canvas*))                                                                      \
     X(Canvas_get_pixelPerfect, "MorvaEngine.Canvas::get_pixelPerfect()", Bound, int32_t(MorvaEngine::Canvas*))         \
     X(Canvas_get_renderOrder, "MorvaEngine.Canvas::get_renderOrder()", Bound, int32_t(MorvaEngine::Canvas*))           \
     X(Canvas_get_sortingOrder, "MorvaEngine.Canvas::get_sortingOrder()", Bound, int32_t(MorvaEngine::Canvas*))         \

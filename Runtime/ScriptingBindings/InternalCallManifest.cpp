@@ -28,7 +28,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.BoxCollider", 4, ""},
     {"MorvaEngine.BoxCollider2D", 2, ""},
     {"MorvaEngine.Caching", 1, ""},
-    {"MorvaEngine.Camera", 50, "Camera"},
+    {"MorvaEngine.Camera", 50, ""},
     {"MorvaEngine.Canvas", 13, "Canvas"},
     {"MorvaEngine.CanvasGroup", 3, ""},
     {"MorvaEngine.CanvasRenderer", 8, "CanvasRenderer"},
@@ -120,12 +120,10 @@ const ICallClassEntry kClassTable[] = {
 
 // Single calls of otherwise written classes still waiting for a subsystem. A call here may also
 // stand in the list as Pending (its managed member exists).
-constexpr std::array<PendingICall, 9> kPendingCalls{{
-    {"MorvaEngine.Component::get_camera()", "the managed Camera class"},
+constexpr std::array<PendingICall, 7> kPendingCalls{{
     {"MorvaEngine.Component::get_light()", "the managed Light class"},
     {"MorvaEngine.Component::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.Component::get_guiTexture()", "the managed GUITexture class"},
-    {"MorvaEngine.GameObject::get_camera()", "the managed Camera class"},
     {"MorvaEngine.GameObject::get_light()", "the managed Light class"},
     {"MorvaEngine.GameObject::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.GameObject::get_guiTexture()", "the managed GUITexture class"},

@@ -34,6 +34,7 @@ void RegisterPhysics2DBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();
 void RegisterRendererBindings();
+void RegisterCameraBindings();
 void RegisterSpriteBindings();
 void RegisterCanvasBindings();
 void RegisterTextureBindings();

@@ -18,6 +18,7 @@ namespace MorvaEngine {
 
 class Animation;
 class AudioSource;
+class Camera;
 class Collider;
 class Collider2D;
 class GameObject;
@@ -49,6 +50,8 @@ class Component : public Object {
     AudioSource* get_audio();
     // The first Renderer (or derived); null without one. Defined with the renderer classes.
     Renderer* get_renderer();
+    // The first Camera; null without one. Defined with the camera class.
+    Camera* get_camera();
 
     // ArgumentException "Type cannot be null." for a null type.
     Component* GetComponent(System::Type* type);

@@ -16,6 +16,7 @@ class AudioSource;
 class Renderer;
 class Transform;
 class Rigidbody;
+class Camera;
 class Collider;
 
 class GameObject : public Object {
@@ -55,6 +56,8 @@ class GameObject : public Object {
     AudioSource* get_audio();
     // The first Renderer (or derived); null without one. Defined with the renderer classes.
     Renderer* get_renderer();
+    // The first Camera; null without one. Defined with the camera class.
+    Camera* get_camera();
     int32_t get_layer();
     // Outside 0-31 logs and leaves the layer as it is.
     void set_layer(int32_t value);

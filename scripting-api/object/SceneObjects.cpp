@@ -31,6 +31,7 @@ MORVA_BIND(Component) {
     MORVA_GETTER(animation);
     MORVA_GETTER(audio);
     MORVA_GETTER(renderer);
+    MORVA_GETTER(camera);
     MORVA_GETTER(gameObject);
     MORVA_OVERLOAD_OWN(GetComponent, (Component * (Type*)));
     MORVA_OVERLOAD_OWN(GetComponent, (Component * (String*)));
@@ -74,6 +75,7 @@ MORVA_BIND(GameObject) {
     MORVA_GETTER(collider);
     MORVA_GETTER(audio);
     MORVA_GETTER(renderer);
+    MORVA_GETTER(camera);
     MORVA_PROPERTY(layer);
     MORVA_METHOD(SetActive);
     MORVA_GETTER(activeSelf);

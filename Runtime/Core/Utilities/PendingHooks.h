@@ -119,12 +119,6 @@
     X(NavMeshTerrainHeights, "terrain heights in the navigation height hook (HeightMeshQuery::GetHeight)",             \
       "Runtime/Navigation/NavMesh.cpp: HeightMeshQuery::GetHeight (skips terrains while no height function is set)",   \
       "terrain manager (MorvaTerrain, Runtime/Terrain: SetNavMeshTerrainHeightFunction)")                              \
-    X(CanvasEventCameras,                                                                                              \
-      "event cameras of canvas UI raycasting (camera-depth key of the raycast comparer, "                              \
-      "graphic raycasters of camera and world canvases with their blocking step, the physics raycasters)",             \
-      "scripting-api/ui/eventsystems/EventSystem.cpp: RaycastComparer; scripting-api/ui/core/GraphicRaycaster.cpp: "   \
-      "eventCamera (null: such canvases are raycast as overlays, without blocking)",                                   \
-      "camera scripting classes (MorvaScripting, the managed Camera)")                                                 \
     X(CanvasLayoutRebuilder, "layout rebuilds a graphic asks for (LayoutRebuilder.MarkLayoutForRebuild)",              \
       "scripting-api/ui/core/Graphic.cpp: MarkLayoutForRebuild (reports once; the layout callbacks still run)",        \
       "canvas layout (MorvaScripting, scripting-api/ui: LayoutRebuilder)")                                             \

@@ -6,6 +6,7 @@
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "scripting-api/logging/Debug.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Texture.h"
 
@@ -31,6 +32,7 @@ RenderMode Canvas::get_renderMode() {
 bool Canvas::get_isRootCanvas() { return ICallCell<ICall::Canvas_get_isRootCanvas>::Invoke(this) != 0; }
 bool Canvas::get_pixelPerfect() { return ICallCell<ICall::Canvas_get_pixelPerfect>::Invoke(this) != 0; }
 int32_t Canvas::get_renderOrder() { return ICallCell<ICall::Canvas_get_renderOrder>::Invoke(this); }
+Camera* Canvas::get_worldCamera() { return ICallCell<ICall::Canvas_get_worldCamera>::Invoke(this); }
 int32_t Canvas::get_sortingOrder() { return ICallCell<ICall::Canvas_get_sortingOrder>::Invoke(this); }
 int32_t Canvas::get_cachedSortingLayerValue() {
     return ICallCell<ICall::Canvas_get_cachedSortingLayerValue>::Invoke(this);
@@ -146,6 +148,7 @@ MORVA_BIND(Canvas) {
     b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
     MORVA_GETTER(renderMode);
     MORVA_GETTER(isRootCanvas);
+    MORVA_GETTER(worldCamera);
     MORVA_GETTER(pixelPerfect);
     MORVA_GETTER(renderOrder);
     MORVA_GETTER(sortingOrder);

@@ -59,6 +59,8 @@ class Canvas : public Behaviour {
   public:
     RenderMode get_renderMode();
     bool get_isRootCanvas();
+    // The root canvas's camera, or null.
+    Camera* get_worldCamera();
     bool get_pixelPerfect();
     int32_t get_renderOrder();
     int32_t get_sortingOrder();

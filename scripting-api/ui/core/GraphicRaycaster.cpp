@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
@@ -10,6 +9,9 @@
 #include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
+#include "scripting-api/physics/Physics2D.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/ui/UiEquality.h"
 #include "scripting-api/ui/core/Graphic.h"
 
@@ -36,11 +38,13 @@ MorvaEngine::Canvas* GraphicRaycaster::get_canvas() {
 
 MorvaEngine::Camera* GraphicRaycaster::get_eventCamera() {
     MorvaEngine::Canvas* c = get_canvas();
-    if (!Live(c) || c->get_renderMode() == RenderMode::ScreenSpaceOverlay) return nullptr;
-    // The canvas's world camera (or the main camera for a world canvas) is read through the
-    // managed camera.
-    ReportPendingHook(PendingHook::CanvasEventCameras);
-    return nullptr;
+    if (!Live(c)) return nullptr;
+    const RenderMode mode = c->get_renderMode();
+    if (mode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    MorvaEngine::Camera* worldCamera = c->get_worldCamera();
+    if (mode == RenderMode::ScreenSpaceCamera && !Live(worldCamera)) return nullptr;
+    // A world canvas without a camera is seen through the main camera.
+    return Live(worldCamera) ? worldCamera : MorvaEngine::Camera::get_main();
 }
 
 int32_t GraphicRaycaster::get_sortOrderPriority() {
@@ -59,18 +63,38 @@ void GraphicRaycaster::Raycast(PointerEventData* eventData, managed::List<Raycas
     MorvaEngine::Canvas* c = get_canvas();
     if (!Live(c)) return;
     MorvaEngine::Camera* camera = get_eventCamera();
+    if (!Live(camera)) camera = nullptr;
     Vector2 position = eventData->position;
-    // Without an event camera the viewport is the screen; the camera's own viewport comes with it.
+    const Vector3 screenPoint{position.x, position.y, 0.0f};
+    // Without an event camera the viewport is the screen.
     Vector2 viewport{position.x / static_cast<float>(Screen::get_width()),
                      position.y / static_cast<float>(Screen::get_height())};
+    if (camera != nullptr) {
+        const Vector3 v = camera->ScreenToViewportPoint(screenPoint);
+        viewport = Vector2{v.x, v.y};
+    }
     if (viewport.x < 0 || viewport.x > 1 || viewport.y < 0 || viewport.y > 1) return;
 
     float hitDistance = std::numeric_limits<float>::max();
+    Ray ray{};
+    if (camera != nullptr) ray = camera->ScreenPointToRay(screenPoint);
     // Blocking objects are found along the camera's ray; an overlay canvas, or one seen through no
     // camera, has neither ray nor clip range, so nothing blocks its graphics.
     if (c->get_renderMode() != RenderMode::ScreenSpaceOverlay && m_BlockingObjects != BlockingObjects::None &&
         camera != nullptr) {
-        ReportPendingHook(PendingHook::CanvasEventCameras);
+        const float dist = camera->get_farClipPlane() - camera->get_nearClipPlane();
+        if (m_BlockingObjects == BlockingObjects::ThreeD || m_BlockingObjects == BlockingObjects::All) {
+            RaycastHit hit{};
+            if (Physics::Raycast(ray.m_Origin, ray.m_Direction, &hit, dist, m_BlockingMask))
+                hitDistance = hit.get_distance();
+        }
+        if (m_BlockingObjects == BlockingObjects::TwoD || m_BlockingObjects == BlockingObjects::All) {
+            const RaycastHit2D hit =
+                Physics2D::Raycast(Vector2{ray.m_Origin.x, ray.m_Origin.y},
+                                   Vector2{ray.m_Direction.x, ray.m_Direction.y}, dist, m_BlockingMask);
+            // A 2D hit replaces a 3D one even when it is farther.
+            if (Live(hit.get_collider())) hitDistance = hit.get_fraction() * dist;
+        }
     }
 
     m_RaycastResults->Clear();
@@ -80,14 +104,21 @@ void GraphicRaycaster::Raycast(PointerEventData* eventData, managed::List<Raycas
         MorvaEngine::GameObject* go = graphic->get_gameObject();
         MorvaEngine::Transform* t = go->get_transform();
         if (m_IgnoreReversedGraphics) {
-            // Seen along the forward axis: the graphic must face the same way (edge-on is skipped).
+            // The graphic must face the way the viewer looks (edge-on is skipped).
             Vector3 cameraForward{0, 0, 1};
+            if (camera != nullptr) cameraForward = camera->get_transform()->get_forward();
             Vector3 dir = t->get_forward();
             if (!(RaycasterDot(cameraForward, dir) > 0)) continue;
         }
-        // Overlay canvases and canvases seen through no camera are flat: every hit is at distance 0
-        // (distances along a camera's ray come with the managed camera, see eventCamera).
+        // Overlay canvases and canvases seen through no camera are flat: every hit is at distance 0.
         float distance = 0;
+        if (camera != nullptr && c->get_renderMode() != RenderMode::ScreenSpaceOverlay) {
+            const Vector3 forward = t->get_forward();
+            const Vector3 p = t->get_position();
+            const Vector3 toGraphic{p.x - ray.m_Origin.x, p.y - ray.m_Origin.y, p.z - ray.m_Origin.z};
+            distance = RaycasterDot(forward, toGraphic) / RaycasterDot(forward, ray.m_Direction);
+            if (distance < 0) continue;  // behind the ray's origin
+        }
         if (distance >= hitDistance) continue;
         RaycastResult castResult{};
         castResult.m_GameObject = go;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
@@ -12,6 +11,7 @@
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/ui/UiEquality.h"
 #include "scripting-api/ui/eventsystems/InputModules.h"
 
@@ -215,9 +215,11 @@ int32_t EventSystem::RaycastComparer(RaycastResult lhs, RaycastResult rhs) {
     if (!SameObject(lhs.module, rhs.module)) {
         MorvaEngine::Camera* lhsCamera = Live(lhs.module) ? lhs.module->get_eventCamera() : nullptr;
         MorvaEngine::Camera* rhsCamera = Live(rhs.module) ? rhs.module->get_eventCamera() : nullptr;
-        if (lhsCamera != nullptr && rhsCamera != nullptr) {
-            // The camera depths are read through the managed camera, which is not built yet.
-            ReportPendingHook(PendingHook::CanvasEventCameras);
+        // Hits seen through the camera drawn later come first.
+        if (Live(lhsCamera) && Live(rhsCamera)) {
+            const float lhsDepth = lhsCamera->get_depth();
+            const float rhsDepth = rhsCamera->get_depth();
+            if (lhsDepth != rhsDepth) return lhsDepth < rhsDepth ? 1 : -1;
         }
         int32_t lhsSort = lhs.module->get_sortOrderPriority();
         int32_t rhsSort = rhs.module->get_sortOrderPriority();

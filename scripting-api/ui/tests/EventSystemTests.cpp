@@ -12,6 +12,7 @@
 #include "scripting-api/input/KeyCode.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/ui/eventsystems/EventSystem.h"
 #include "scripting-api/ui/eventsystems/EventTrigger.h"
 #include "scripting-api/ui/eventsystems/InputModules.h"
@@ -129,7 +130,7 @@ class ProbeRaycaster : public BaseRaycaster {
             results->Add(hit);
         }
     }
-    MorvaEngine::Camera* get_eventCamera() override { return nullptr; }
+    MorvaEngine::Camera* get_eventCamera() override { return camera; }
     int32_t get_sortOrderPriority() override { return sortOrder; }
     void Add(MGameObject* go, MorvaEngine::Rect r, int32_t depth) {
         targets->Add(go);
@@ -141,6 +142,7 @@ class ProbeRaycaster : public BaseRaycaster {
     managed::List<int32_t>* depths = managed::New<managed::List<int32_t>>();
     int32_t sortOrder = INT32_MIN;
     int32_t sortingLayer = 0;
+    MorvaEngine::Camera* camera = nullptr;
 };
 
 // A module that records its calls and whether it wants to run.
@@ -434,6 +436,38 @@ TEST_F(EventSystemTest, RaycastResultsAreOrderedByPriorityLayerDepthDistanceAndI
         {"equal", make(0, 0, 0, 1, 2), make(0, 0, 0, 1, 2), 0},
     };
     for (const Case& k : cases) EXPECT_EQ(EventSystem::RaycastComparer(k.lhs, k.rhs), k.expected) << k.what;
+}
+
+TEST_F(EventSystemTest, HitsThroughTheLaterDrawnCameraComeFirst) {
+    es_ = Go("es")->AddComponent<EventSystem>();
+    auto* data = managed::New<PointerEventData>(es_);
+    data->position = Vector2{10, 10};
+    auto* results = managed::New<managed::List<RaycastResult>>();
+
+    auto* front = Go("front")->AddComponent<ProbeRaycaster>();
+    auto* back = Go("back")->AddComponent<ProbeRaycaster>();
+    front->camera = Go("frontCamera")->AddComponent<MorvaEngine::Camera>();
+    back->camera = Go("backCamera")->AddComponent<MorvaEngine::Camera>();
+    ASSERT_NE(front->camera, nullptr);
+    front->camera->set_depth(1.0f);
+    back->camera->set_depth(0.0f);
+    MGameObject* a = Go("a");
+    MGameObject* b = Go("b");
+    MorvaEngine::Rect all{0, 0, 800, 600};
+    back->sortingLayer = 9;  // the camera key comes before sorting layers and priorities
+    back->sortOrder = 5;
+    back->Add(a, all, 7);
+    front->Add(b, all, 0);
+    es_->RaycastAll(data, results);
+    ASSERT_EQ(results->Count(), 2);
+    EXPECT_EQ((*results)[0].m_GameObject, b);
+    EXPECT_EQ((*results)[1].m_GameObject, a);
+
+    // Equal depths fall through to the other keys.
+    front->camera->set_depth(0.0f);
+    es_->RaycastAll(data, results);
+    ASSERT_EQ(results->Count(), 2);
+    EXPECT_EQ((*results)[0].m_GameObject, a);
 }
 
 // --- input modules -------------------------------------------------------------------------------
