@@ -17,6 +17,7 @@
 #include "scripting-api/input/Input.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/ui/canvas/CanvasClasses.h"
 #include "scripting-api/ui/core/CanvasUpdateRegistry.h"
 #include "scripting-api/ui/core/Graphic.h"
@@ -348,6 +349,23 @@ TEST_F(GraphicTest, GraphicRaycasterOrdersByDepthAndSkipsUnplacedAndReversedGrap
     results->Clear();
     raycaster->Raycast(data, results);
     EXPECT_EQ(results->Count(), 0);
+}
+
+TEST_F(GraphicTest, GraphicRaycasterSeesWorldCanvasesThroughTheMainCamera) {
+    MorvaEngine::Canvas* canvas = MakeCanvas("canvas");
+    auto* raycaster = canvasGo_->AddComponent<GraphicRaycaster>();
+    EXPECT_EQ(raycaster->get_eventCamera(), nullptr);  // an overlay has no camera
+    NativeOf<UI::Canvas>(canvas)->SetRenderMode(UI::kWorldSpace);
+    EXPECT_EQ(raycaster->get_eventCamera(), nullptr);  // nor does a world canvas without a main camera
+    MGameObject* cameraGo = Go("camera");
+    auto* camera = cameraGo->AddComponent<MorvaEngine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    NativeOf<Morva::GameObject>(cameraGo)->SetTag(5);  // "MainCamera"
+    EXPECT_EQ(raycaster->get_eventCamera(), camera);
+    EXPECT_EQ(canvas->get_worldCamera(), nullptr);
+    // A camera canvas whose camera does not resolve is raycast as an overlay.
+    NativeOf<UI::Canvas>(canvas)->SetRenderMode(UI::kScreenSpaceCamera);
+    EXPECT_EQ(raycaster->get_eventCamera(), nullptr);
 }
 
 TEST_F(GraphicTest, ATouchOnAGraphicReachesItsClickHandler) {
