@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Runtime/Animation/AnimationClipExtraction.h"
+#include "Runtime/Camera/CullingState.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -89,6 +90,7 @@ Animation::~Animation() {
     m_SyncLayers.clear();
     m_Queue.clear();
     m_AnimationManagerNode.RemoveFromList();
+    CancelVisibilityCatchUp();
     for (AnimationState* state : m_AnimationStates) delete state;
     m_AnimationStates.clear();
     ClearBoundCurves();
@@ -103,10 +105,12 @@ void Animation::InitializeClass() {
     if (gNetworkProvider == nullptr) gNetworkProvider = new LegacyAnimationStateNetworkProvider();
     SetAnimationStateNetworkProvider(gNetworkProvider);
     FillPendingHook(PendingHook::AnimationStateNetworkSlot);
+    AddCullingEndedCallback(&Animation::RunDeferredVisibilityCatchUps);
 }
 
 void Animation::CleanupClass() {
     AnimationClip::SetClipChangedCallback(nullptr);
+    RemoveCullingEndedCallback(&Animation::RunDeferredVisibilityCatchUps);
     if (GetPlayerLoopCallbacks().AnimationUpdate == &AnimationManagerPlayerLoopUpdate)
         GetPlayerLoopCallbacks().AnimationUpdate = nullptr;
     delete gAnimationManager;
@@ -589,12 +593,50 @@ void Animation::Sample() {
 
 // --- Culling --------------------------------------------------------------------------------------
 
+namespace {
+// Animations whose catch-up waits for the running cull to end, in the order they became visible.
+std::vector<Animation*>& DeferredVisibilityCatchUps() {
+    static std::vector<Animation*> animations;
+    return animations;
+}
+}  // namespace
+
 void Animation::SetVisible(bool visible) {
     m_Visible = visible;
     bool wasLinked = m_AnimationManagerNode.IsInList();
     AddToManager();
-    // A culled animation catches up with the time it missed.
-    if (!wasLinked && m_AnimationManagerNode.IsInList()) UpdateAnimation(CurrentTime());
+    if (wasLinked || !m_AnimationManagerNode.IsInList()) return;
+    // A culled animation catches up with the time it missed. Inside a cull that would move
+    // transforms and run animation events while the camera walks the scene, so it waits for the
+    // cull to end (once, however often the renderers flicker meanwhile).
+    if (IsCullingInProgress()) {
+        if (!m_VisibilityCatchUpPending) {
+            m_VisibilityCatchUpPending = true;
+            DeferredVisibilityCatchUps().push_back(this);
+        }
+        return;
+    }
+    UpdateAnimation(CurrentTime());
+}
+
+void Animation::CancelVisibilityCatchUp() {
+    if (!m_VisibilityCatchUpPending) return;
+    m_VisibilityCatchUpPending = false;
+    std::vector<Animation*>& deferred = DeferredVisibilityCatchUps();
+    deferred.erase(std::remove(deferred.begin(), deferred.end(), this), deferred.end());
+}
+
+void Animation::RunDeferredVisibilityCatchUps() {
+    // Taken one at a time from the shared list: an update's events may destroy an animation still
+    // waiting, which then leaves the list itself.
+    std::vector<Animation*>& deferred = DeferredVisibilityCatchUps();
+    while (!deferred.empty()) {
+        Animation* animation = deferred.front();
+        deferred.erase(deferred.begin());
+        animation->m_VisibilityCatchUpPending = false;
+        // Culled again, disabled or deactivated meanwhile: the next link catches up instead.
+        if (animation->m_AnimationManagerNode.IsInList()) animation->UpdateAnimation(animation->CurrentTime());
+    }
 }
 
 void Animation::ReleaseContainedRenderers() {

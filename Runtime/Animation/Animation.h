@@ -97,6 +97,10 @@ class Animation : public Behaviour {
     void SampleInternal();
 
     void SetVisible(bool visible);
+    // Runs the catch-ups that became-visible notifications deferred while a camera was culling.
+    static void RunDeferredVisibilityCatchUps();
+    void CancelVisibilityCatchUp();
+    bool IsVisibilityCatchUpPending() const { return m_VisibilityCatchUpPending; }
     void RecomputeContainedRenderers();
     void CheckRendererVisibleState();
 
@@ -165,6 +169,7 @@ class Animation : public Behaviour {
     // Depth of UpdateAnimation on the stack: states replaced meanwhile are destroyed later, never
     // under the state whose callback replaced them.
     int32_t m_UpdateDepth;
+    bool m_VisibilityCatchUpPending = false;
     bool m_UpdateQueueStarted = false;
     std::vector<PendingActiveWrite> m_PendingActiveWrites;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/CullingState.h"
 #include "Runtime/Camera/Intersection.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -844,6 +845,7 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
     const bool usable = gameObject != nullptr && gameObject->IsActiveInHierarchy() && GetEnabled();
     if (!usable && (parameters.flags & kCullFlagEvenIfDisabled) == 0) return;
     m_IsCulling = 1;
+    BeginCulling();
     RendererScene& scene = GetRendererScene();
     scene.UpdateDirtyBounds();
     PrepareCullingParameters(parameters, CalculateRenderingPath(), results);
@@ -859,6 +861,8 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
     CullScene(results.parameters, results);
     results.isFinished = true;
     m_IsCulling = 0;
+    // Work deferred by became-visible listeners runs now, against finished results.
+    EndCulling();
 }
 
 // --- Rendering --------------------------------------------------------------------------------------

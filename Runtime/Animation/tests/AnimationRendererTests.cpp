@@ -4,6 +4,10 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/tests/LegacyAnimationTestSupport.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullingState.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -79,6 +83,93 @@ TEST_F(AnimationRendererTest, CulledAnimationsFollowTheirRenderersVisibility) {
     DestroyObjectImmediate(renderer, false);
     renderer = nullptr;
     EXPECT_FALSE(animation->GetManagerNode().IsInList());
+}
+
+// What the watched renderer's became-visible notification saw, after the animation's own callback.
+struct BecameVisibleProbe {
+    Animation* animation = nullptr;
+    Transform* target = nullptr;
+    int calls = 0;
+    bool duringCull = false;
+    bool linked = false;
+    bool pending = false;
+    Vector3f position;
+    static void Callback(void* userData, Morva::Object*, int32_t eventKind) {
+        if (eventKind != 0) return;
+        BecameVisibleProbe& probe = *static_cast<BecameVisibleProbe*>(userData);
+        ++probe.calls;
+        probe.duringCull = IsCullingInProgress();
+        // Flickering within the same cull still leaves one catch-up waiting.
+        probe.animation->SetVisible(false);
+        probe.animation->SetVisible(true);
+        probe.linked = probe.animation->GetManagerNode().IsInList();
+        probe.pending = probe.animation->IsVisibilityCatchUpPending();
+        probe.position = probe.target->GetLocalPosition();
+    }
+};
+
+TEST_F(AnimationRendererTest, BecomingVisibleDuringACullCatchesUpOnlyAfterTheCullEnds) {
+    AnimationClip* clip = MakeMovingClip("walk", "Child", 1.0f, 1.0f, kWrapLoop);
+    owned.push_back(clip);
+    animation->SetClips({PPtr<AnimationClip>(clip)});
+    animation->SetCullingType(kCullBasedOnRenderers);
+    animation->Play("walk", kPlayStopSameLayer);
+    ASSERT_FALSE(animation->GetManagerNode().IsInList());
+    Transform* target = child->GetTransform();
+    const Vector3f unsampled(0.5f, 0.5f, 0.5f);
+    target->SetLocalPosition(unsampled);
+
+    BecameVisibleProbe probe;
+    probe.animation = animation;
+    probe.target = target;
+    renderer->AddEventCallback(&BecameVisibleProbe::Callback, &probe);
+
+    if (!IsRenderManagerCreated()) InitializeRenderManager();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));
+    Morva::GameObject* eye = CreateGameObject("Eye", "Transform", "Camera", nullptr);
+    owned.push_back(eye);
+    eye->GetTransform()->SetPosition(Vector3f(0, 0, -10));
+    Renderer::UpdateRenderersOnList();
+    {
+        CullResults results;
+        eye->QueryComponent<Camera>()->Cull(results);
+        EXPECT_TRUE(results.isFinished);
+    }
+    // The notification came from inside the cull: linked, waiting, nothing moved yet.
+    ASSERT_EQ(probe.calls, 1);
+    EXPECT_TRUE(probe.duringCull);
+    EXPECT_TRUE(probe.linked);
+    EXPECT_TRUE(probe.pending);
+    EXPECT_EQ(probe.position, unsampled);
+    // When the cull ended the animation caught up once and nothing is left waiting.
+    EXPECT_FALSE(IsCullingInProgress());
+    EXPECT_FALSE(animation->IsVisibilityCatchUpPending());
+    EXPECT_TRUE(animation->GetManagerNode().IsInList());
+    EXPECT_EQ(target->GetLocalPosition(), Vector3f(0, 0, 0));
+    renderer->RemoveEventCallback(&BecameVisibleProbe::Callback, &probe);
+
+    // Outside a cull the catch-up runs at once.
+    renderer->RendererBecameInvisible();
+    ASSERT_FALSE(animation->GetManagerNode().IsInList());
+    target->SetLocalPosition(unsampled);
+    renderer->RendererBecameVisible();
+    EXPECT_FALSE(animation->IsVisibilityCatchUpPending());
+    EXPECT_EQ(target->GetLocalPosition(), Vector3f(0, 0, 0));
+}
+
+TEST_F(AnimationRendererTest, AnAnimationDestroyedWhileItsCatchUpWaitsLeavesTheWaitingList) {
+    AnimationClip* clip = MakeMovingClip("walk", "Child", 1.0f, 1.0f, kWrapLoop);
+    owned.push_back(clip);
+    animation->SetClips({PPtr<AnimationClip>(clip)});
+    animation->SetCullingType(kCullBasedOnRenderers);
+    animation->Play("walk", kPlayStopSameLayer);
+    BeginCulling();
+    renderer->RendererBecameVisible();
+    EXPECT_TRUE(animation->IsVisibilityCatchUpPending());
+    DestroyObjectImmediate(animation, false);
+    animation = nullptr;
+    EndCulling();  // would touch the destroyed animation under ASan if it were still listed
+    EXPECT_FALSE(IsCullingInProgress());
 }
 
 TEST_F(AnimationRendererTest, MaterialCurvesWriteTheRenderersOwnMaterialCopy) {
