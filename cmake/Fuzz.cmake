@@ -21,9 +21,11 @@ set(MORVA_BUILD_BENCHMARKS OFF CACHE BOOL "" FORCE)
 # -O1 runs the inputs fast; CI's short runs build at -O0 (MORVA_FUZZ_OPT), which compiles faster.
 # Line tables are enough for stacks that name the line, at a fraction of full debug info's cost.
 set(MORVA_FUZZ_OPT "-O1" CACHE STRING "Optimisation level of the fuzzing build")
+# Clang 14's function-type check (part of "undefined") cannot emit some units with lambdas turned into
+# function pointers ("Cannot represent a difference across sections"), so it is left out.
 add_compile_options(${MORVA_FUZZ_OPT} -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined
-                    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-add_link_options(-fsanitize=address,undefined)
+                    -fno-sanitize=function -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+add_link_options(-fsanitize=address,undefined -fno-sanitize=function)
 add_compile_definitions(MORVA_SANITIZE=1 MORVA_FUZZING=1)
 
 # morva_fuzz_target(NAME SOURCES ... LINKS ...): one libFuzzer executable.
