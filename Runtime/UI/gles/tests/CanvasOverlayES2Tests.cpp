@@ -1,11 +1,17 @@
-// Overlay canvases drawn on Mesa through the ES 2 device with the engine's materials: the default UI
-// material comes from the "UI/Default" shader found by name, batches go through the device's dynamic
-// buffer, and a canvas group's alpha blends the quads over what is below.
+// Canvases drawn on Mesa through the ES 2 device with the engine's materials: the default UI material
+// comes from the "UI/Default" shader found by name, batches go through the device's dynamic buffer, and
+// a canvas group's alpha blends the quads over what is below. Camera canvases reach the screen through
+// their camera: its on-demand render submits them as intermediate renderers and its render loop draws them.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
@@ -31,6 +37,7 @@
 #include "Runtime/UI/UIModule.h"
 #include "Runtime/UI/UIShaders.h"
 #include "platform/ios/Screen.h"
+#include "testsupport/GlesTestSupport.h"
 #include "testsupport/PlayerSetup.h"
 
 namespace canvases2test {
@@ -52,6 +59,8 @@ class CanvasOverlayES2Test : public gles20test::DeviceES2Test {
         testsupport::StartPlayerObjectModel(&RegisterCanvasPixelClasses);
         DeviceES2Test::SetUp();
         if (HasFatalFailure()) return;
+        // The shader name tables live as long as the process, as in the player: the engine keeps property
+        // names it interned once (the canvas's "_MainTex"), and a clean-up between tests would orphan them.
         Tintora::StaticInitialize();
         ios::GetScreenManager().UpdateSurfaceSize(64, 64, 3);
         mapper = CreateObject<ScriptMapper>();
@@ -67,6 +76,8 @@ class CanvasOverlayES2Test : public gles20test::DeviceES2Test {
         mapper->GetShaders().RebuildNameToObject();
         UI::CreateCanvasManager();
         InstallCanvasEngineMaterialServices();
+        // The default material of an earlier test went with that test's objects.
+        UI::ResetDefaultCanvasMaterials();
 
         white = CreateObject<Texture2D>();
         ASSERT_TRUE(white->InitTexture(2, 2, kTexFormatRGBA32, 0));
@@ -84,7 +95,6 @@ class CanvasOverlayES2Test : public gles20test::DeviceES2Test {
             DestroySingleObject(mapper);
         }
         if (shader != nullptr) DestroySingleObject(shader);
-        Tintora::StaticCleanup();
         DeviceES2Test::TearDown();
     }
 
@@ -172,6 +182,130 @@ TEST_F(CanvasOverlayES2Test, TwoOverlappingQuadsBlendUnderTheGroupAlpha) {
     UI::DrawOverlayCanvases();
     EXPECT_TRUE(Near(At(12, 12), 255, 0, 0));
     EXPECT_TRUE(Near(At(32, 32), 0, 0, 255));
+}
+
+// The camera's render loop as far as canvases need it: the camera's clear, then its own intermediate
+// renderers in sorting order, each with its world matrix and the material's "Always" passes.
+void CanvasCameraTestRenderLoop(RenderLoop&, CullResults&, int) {
+    Camera* camera = GetRenderManager().GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->Clear(false);
+    IntermediateRenderers& list = GetCameraIntermediateRenderers(*camera);
+    std::vector<IntermediateRenderer*> renderers;
+    for (size_t i = 0; i < list.GetRendererCount(); ++i)
+        renderers.push_back(static_cast<IntermediateRenderer*>(list.GetSceneNodes()[i].renderer));
+    std::stable_sort(renderers.begin(), renderers.end(), [](IntermediateRenderer* a, IntermediateRenderer* b) {
+        return a->GetSortingOrder16() < b->GetSortingOrder16();
+    });
+    const UI::CanvasMaterialServices* materials = UI::GetCanvasMaterialServices();
+    GfxDevice& device = GetGfxDevice();
+    for (IntermediateRenderer* renderer : renderers) {
+        const int32_t material = renderer->GetMaterial(0).GetInstanceID();
+        device.SetWorldMatrix(renderer->GetTransformInfo().worldMatrix.GetPtr());
+        for (int pass = 0; pass < materials->passCount(material); ++pass) {
+            if (!materials->passIsAlways(material, pass)) continue;
+            const void* channels = materials->setPass(material, pass);
+            ASSERT_NE(channels, nullptr);
+            if (MaterialPropertyBlock* block = renderer->GetCustomProperties()) device.SetMaterialProperties(*block);
+            renderer->Render(renderer->GetSubsetIndex(0), *static_cast<const ChannelAssigns*>(channels));
+        }
+    }
+}
+
+class CanvasCameraES2Test : public CanvasOverlayES2Test {
+  protected:
+    void SetUp() override {
+        CanvasOverlayES2Test::SetUp();
+        if (HasFatalFailure()) return;
+        previousSceneHooks = GetCameraSceneHooks();
+        InitializeRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+        InstallCanvasEngineCameraServices();
+        SetCameraRenderLoopFunction(&CanvasCameraTestRenderLoop);
+        // A camera viewport narrower than the target clears with the built-in clear shader.
+        testsupport::GlesCapturedOutput log;
+        clearShader = CreateObject<Shader>();
+        clearShader->SetName("Internal-Clear.shader");
+        ASSERT_TRUE(clearShader->SetScriptText(testsupport::BuiltinShaderSource("Internal-Clear.shader"))) << log.All();
+        SetClearShaderOverride(clearShader);
+    }
+    void TearDown() override {
+        if (camera != nullptr) ClearCameraIntermediateRenderers(*camera);
+        SetCameraRenderLoopFunction(nullptr);
+        SetClearShaderOverride(nullptr);
+        if (clearShader != nullptr) DestroySingleObject(clearShader);
+        SetCameraSceneHooks(previousSceneHooks);
+        UI::SetCanvasCameraServices(nullptr);
+        CanvasOverlayES2Test::TearDown();
+    }
+    const CameraSceneHooks* previousSceneHooks = nullptr;
+    Shader* clearShader = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(CanvasCameraES2Test, CameraCanvasIsDrawnByItsCameraAtThePlaneDistance) {
+    // A perspective camera at the origin over the middle half of the 64 x 64 target (pixels x 16..47).
+    Morva::GameObject* cameraObject = CreateGameObject("UICamera", "Transform", "Camera", nullptr);
+    objects.push_back(cameraObject->GetInstanceID());
+    camera = cameraObject->QueryComponent<Camera>();
+    camera->Reset();
+    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    camera->SetNormalizedViewportRect(Rectf(0.25f, 0, 0.5f, 1));
+    camera->SetFieldOfView(60);
+
+    Morva::GameObject* canvasObject = MakeUI("Canvas");
+    UI::Canvas* canvas = Add<UI::Canvas>(canvasObject);
+    canvas->SetRenderMode(UI::kScreenSpaceCamera);
+    canvas->SetCameraInstanceID(camera->GetInstanceID());
+    canvas->SetPlaneDistance(10);
+    canvas->UpdateCanvasRectTransform(true);
+    ASSERT_EQ(canvas->GetRenderMode(), UI::kScreenSpaceCamera);
+    // The canvas spans the camera's 32 x 64 pixels, centred: canvas space (0, 0) is pixel (32, 32).
+    MakeQuad(canvasObject, "Red", -12, -24, 4, 8, {255, 0, 0, 255});
+    MakeQuad(canvasObject, "Blue", -4, -8, 12, 24, {0, 0, 255, 255});
+
+    // A camera that is switched off draws nothing of its canvases in the frame's pass; switched on, it gets
+    // them as its own renderers at the plane distance in front of it.
+    camera->SetEnabled(false);
+    UI::SubmitCameraCanvases();
+    EXPECT_EQ(GetCameraIntermediateRenderers(*camera).GetRendererCount(), 0u);
+    camera->SetEnabled(true);
+    UI::SubmitCameraCanvases();
+    IntermediateRenderers& list = GetCameraIntermediateRenderers(*camera);
+    ASSERT_GE(list.GetRendererCount(), 1u);
+    const size_t sceneCount = GetSceneIntermediateRenderers().GetRendererCount();
+    for (size_t i = 0; i < list.GetRendererCount(); ++i) {
+        auto* renderer = static_cast<IntermediateRenderer*>(list.GetSceneNodes()[i].renderer);
+        const Vector3f position = renderer->GetTransformInfo().worldMatrix.GetPosition();
+        EXPECT_NEAR(position.z, 10.0f, 1e-4f) << "the canvas sits at the plane distance";
+        EXPECT_NEAR(position.x, 0.0f, 1e-4f);
+        EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), UI::GetDefaultCanvasMaterial());
+        EXPECT_EQ(renderer->GetSortingOrder16(), int(i + 1)) << "batches keep the canvas's order";
+    }
+    ClearCameraIntermediateRenderers(*camera);
+
+    // Green everywhere, then the camera's on-demand render: it brings its canvases up to date, clears its
+    // own viewport black and draws them.
+    const float green[4] = {0, 1, 0, 1};
+    GetGfxDevice().SetViewport(0, 0, 64, 64);
+    es2->Clear(7, green, 1.0f, 0);
+    {
+        testsupport::GlesCapturedOutput log;
+        camera->StandaloneRender(kRenderFlagSetTargetAndViewport | kRenderFlagKeepIntermediateRenderers, nullptr, "");
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
+    }
+    EXPECT_GE(GetCameraIntermediateRenderers(*camera).GetRendererCount(), 1u) << "submitted by the camera's render";
+    EXPECT_EQ(GetSceneIntermediateRenderers().GetRendererCount(), sceneCount) << "nothing for every camera";
+    // Red covers pixels x 20..35, y 8..39; blue x 28..43, y 24..55 and is drawn over red.
+    EXPECT_TRUE(Near(At(22, 10), 255, 0, 0)) << At(22, 10)[0] << "," << At(22, 10)[1] << "," << At(22, 10)[2];
+    EXPECT_TRUE(Near(At(35, 10), 255, 0, 0));
+    EXPECT_TRUE(Near(At(36, 10), 0, 0, 0)) << "the red quad ends at pixel 35";
+    EXPECT_TRUE(Near(At(40, 50), 0, 0, 255));
+    EXPECT_TRUE(Near(At(32, 32), 0, 0, 255)) << "blue is drawn after red";
+    EXPECT_TRUE(Near(At(17, 60), 0, 0, 0)) << "the camera clears its viewport";
+    EXPECT_TRUE(Near(At(8, 32), 0, 255, 0)) << "outside the camera's viewport nothing changes";
+    EXPECT_TRUE(Near(At(56, 32), 0, 255, 0));
 }
 
 }  // namespace
