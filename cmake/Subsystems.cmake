@@ -339,9 +339,9 @@ if(TARGET MorvaUITests)
   list(FILTER _morva_ui_test_sources EXCLUDE REGEX "/Runtime/UI/gles/tests/")
   set_property(TARGET MorvaUITests PROPERTY SOURCES ${_morva_ui_test_sources})
 endif()
-# Canvases drawn on Mesa through the ES 2 device (the UI shaders carry ES 2 programs).
-morva_gles_pixel_tests(MorvaUIGLES DIR Runtime/UI/gles/tests LEVELS 2 LINKS MorvaUI
-  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp)
+# Canvases drawn on Mesa through the ES 2 and ES 3 devices (the UI shaders carry programs for both).
+morva_gles_pixel_tests(MorvaUIGLES DIR Runtime/UI/gles/tests LINKS MorvaUI
+  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 
 # Fonts, text and the immediate-mode GUI (subsystem 25): font assets, FreeType faces, system fonts and
 # the dynamic glyph texture in Runtime/Text.

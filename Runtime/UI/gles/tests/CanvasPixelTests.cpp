@@ -1,7 +1,7 @@
-// Canvases drawn on Mesa through the ES 2 device with the engine's materials: the default UI material
-// comes from the "UI/Default" shader found by name, batches go through the device's dynamic buffer, and
-// a canvas group's alpha blends the quads over what is below. Camera canvases reach the screen through
-// their camera: its on-demand render submits them as intermediate renderers and its render loop draws them.
+// Canvases drawn on Mesa through the ES 2 and ES 3 devices (one process each) with the engine's materials: the default
+// UI material comes from the "UI/Default" shader found by name, batches go through the device's dynamic buffer, and a
+// canvas group's alpha blends the quads over what is below. Camera canvases reach the screen through their camera: its
+// on-demand render submits them as intermediate renderers and its render loop draws them.
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,7 +20,11 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
+#if MORVA_GLES_TEST_LEVEL == 2
 #include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
+#else
+#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#endif
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
@@ -40,8 +44,14 @@
 #include "testsupport/GlesTestSupport.h"
 #include "testsupport/PlayerSetup.h"
 
-namespace canvases2test {
+namespace canvaspixeltest {
 namespace {
+
+#if MORVA_GLES_TEST_LEVEL == 2
+using CanvasPixelBase = gles20test::DeviceES2Test;
+#else
+using CanvasPixelBase = gles30test::DeviceES3Test;
+#endif
 
 const float kBlack[4] = {0, 0, 0, 1};
 
@@ -53,11 +63,11 @@ void RegisterCanvasPixelClasses() {
     RegisterUIClasses();
 }
 
-class CanvasOverlayES2Test : public gles20test::DeviceES2Test {
+class CanvasOverlayPixelTest : public CanvasPixelBase {
   protected:
     void SetUp() override {
         testsupport::StartPlayerObjectModel(&RegisterCanvasPixelClasses);
-        DeviceES2Test::SetUp();
+        CanvasPixelBase::SetUp();
         if (HasFatalFailure()) return;
         // The shader name tables live as long as the process, as in the player: the engine keeps property
         // names it interned once (the canvas's "_MainTex"), and a clean-up between tests would orphan them.
@@ -95,7 +105,7 @@ class CanvasOverlayES2Test : public gles20test::DeviceES2Test {
             DestroySingleObject(mapper);
         }
         if (shader != nullptr) DestroySingleObject(shader);
-        DeviceES2Test::TearDown();
+        CanvasPixelBase::TearDown();
     }
 
     Morva::GameObject* MakeUI(const char* name, Morva::GameObject* parent = nullptr) {
@@ -148,7 +158,7 @@ class CanvasOverlayES2Test : public gles20test::DeviceES2Test {
     std::vector<int32_t> objects;
 };
 
-TEST_F(CanvasOverlayES2Test, TwoOverlappingQuadsBlendUnderTheGroupAlpha) {
+TEST_F(CanvasOverlayPixelTest, TwoOverlappingQuadsBlendUnderTheGroupAlpha) {
     Morva::GameObject* canvasObject = MakeUI("Canvas");
     UI::Canvas* canvas = Add<UI::Canvas>(canvasObject);
     canvas->SetRenderMode(UI::kScreenSpaceOverlay);
@@ -162,7 +172,7 @@ TEST_F(CanvasOverlayES2Test, TwoOverlappingQuadsBlendUnderTheGroupAlpha) {
     ASSERT_NE(UI::GetDefaultCanvasMaterial(), 0) << "the default material comes from \"UI/Default\" by name";
     {
         testsupport::GlesCapturedOutput log;
-        es2->Clear(7, kBlack, 1.0f, 0);
+        GetGfxDevice().Clear(7, kBlack, 1.0f, 0);
         UI::DrawOverlayCanvases();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
     }
@@ -178,14 +188,15 @@ TEST_F(CanvasOverlayES2Test, TwoOverlappingQuadsBlendUnderTheGroupAlpha) {
 
     // Opaque again: the blue quad covers the overlap completely.
     group->SetAlpha(1.0f);
-    es2->Clear(7, kBlack, 1.0f, 0);
+    GetGfxDevice().Clear(7, kBlack, 1.0f, 0);
     UI::DrawOverlayCanvases();
     EXPECT_TRUE(Near(At(12, 12), 255, 0, 0));
     EXPECT_TRUE(Near(At(32, 32), 0, 0, 255));
 }
 
-// The camera's render loop as far as canvases need it: the camera's clear, then its own intermediate
-// renderers in sorting order, each with its world matrix and the material's "Always" passes.
+// The test's stand-in for the cameras' render loop, as far as canvases need it: the camera's clear, then
+// its own intermediate renderers in sorting order, each with its world matrix and the material's "Always"
+// passes. What is checked is the canvas side: the camera's render submits the batches and they draw.
 void CanvasCameraTestRenderLoop(RenderLoop&, CullResults&, int) {
     Camera* camera = GetRenderManager().GetCurrentCamera();
     ASSERT_NE(camera, nullptr);
@@ -212,10 +223,10 @@ void CanvasCameraTestRenderLoop(RenderLoop&, CullResults&, int) {
     }
 }
 
-class CanvasCameraES2Test : public CanvasOverlayES2Test {
+class CanvasCameraPixelTest : public CanvasOverlayPixelTest {
   protected:
     void SetUp() override {
-        CanvasOverlayES2Test::SetUp();
+        CanvasOverlayPixelTest::SetUp();
         if (HasFatalFailure()) return;
         previousSceneHooks = GetCameraSceneHooks();
         InitializeRenderManager();
@@ -236,14 +247,14 @@ class CanvasCameraES2Test : public CanvasOverlayES2Test {
         if (clearShader != nullptr) DestroySingleObject(clearShader);
         SetCameraSceneHooks(previousSceneHooks);
         UI::SetCanvasCameraServices(nullptr);
-        CanvasOverlayES2Test::TearDown();
+        CanvasOverlayPixelTest::TearDown();
     }
     const CameraSceneHooks* previousSceneHooks = nullptr;
     Shader* clearShader = nullptr;
     Camera* camera = nullptr;
 };
 
-TEST_F(CanvasCameraES2Test, CameraCanvasIsDrawnByItsCameraAtThePlaneDistance) {
+TEST_F(CanvasCameraPixelTest, CameraCanvasIsDrawnByItsCameraAtThePlaneDistance) {
     // A perspective camera at the origin over the middle half of the 64 x 64 target (pixels x 16..47).
     Morva::GameObject* cameraObject = CreateGameObject("UICamera", "Transform", "Camera", nullptr);
     objects.push_back(cameraObject->GetInstanceID());
@@ -286,15 +297,18 @@ TEST_F(CanvasCameraES2Test, CameraCanvasIsDrawnByItsCameraAtThePlaneDistance) {
     ClearCameraIntermediateRenderers(*camera);
 
     // Green everywhere, then the camera's on-demand render: it brings its canvases up to date, clears its
-    // own viewport black and draws them.
+    // own viewport black and draws them. The frame begins first, as in the player (the ES 3 device clears
+    // its targets when a frame begins).
     const float green[4] = {0, 1, 0, 1};
+    GetGfxDevice().BeginFrame();
     GetGfxDevice().SetViewport(0, 0, 64, 64);
-    es2->Clear(7, green, 1.0f, 0);
+    GetGfxDevice().Clear(7, green, 1.0f, 0);
     {
         testsupport::GlesCapturedOutput log;
         camera->StandaloneRender(kRenderFlagSetTargetAndViewport | kRenderFlagKeepIntermediateRenderers, nullptr, "");
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
     }
+    GetGfxDevice().EndFrame();
     EXPECT_GE(GetCameraIntermediateRenderers(*camera).GetRendererCount(), 1u) << "submitted by the camera's render";
     EXPECT_EQ(GetSceneIntermediateRenderers().GetRendererCount(), sceneCount) << "nothing for every camera";
     // Red covers pixels x 20..35, y 8..39; blue x 28..43, y 24..55 and is drawn over red.
@@ -309,4 +323,4 @@ TEST_F(CanvasCameraES2Test, CameraCanvasIsDrawnByItsCameraAtThePlaneDistance) {
 }
 
 }  // namespace
-}  // namespace canvases2test
+}  // namespace canvaspixeltest
