@@ -1,6 +1,7 @@
 #include "platform/ios/PlistValue.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <pugixml.hpp>
@@ -37,7 +38,15 @@ PlistValue PlistValue::Real(double value) {
     PlistValue v;
     v.m_Kind = Kind::Real;
     v.m_Real = value;
-    v.m_Integer = int64_t(value);
+    // Saturating: a document's real can be NaN or far outside the integer range.
+    if (std::isnan(value))
+        v.m_Integer = 0;
+    else if (value >= 9223372036854775807.0)
+        v.m_Integer = INT64_MAX;
+    else if (value <= -9223372036854775808.0)
+        v.m_Integer = INT64_MIN;
+    else
+        v.m_Integer = int64_t(value);
     return v;
 }
 PlistValue PlistValue::String(std::string value) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,22 @@ TEST(InfoPlistReader, ReadsEveryValueKindAndRefusesDamagedDocuments) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_TRUE(out.IsNull());
     }
+}
+
+TEST(InfoPlistReader, RealsOutsideTheIntegerRangeSaturateAsIntegers) {
+    const struct {
+        double real;
+        int64_t integer;
+    } cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {std::nan(""), 0},
+        {1e300, INT64_MAX},
+        {-1e300, INT64_MIN},
+        {HUGE_VAL, INT64_MAX},
+        {-HUGE_VAL, INT64_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlistValue::Real(c.real).AsInteger(), c.integer) << c.real;
 }
 
 TEST(InfoPlistReader, CopiesOfAValueDoNotShareChanges) {
