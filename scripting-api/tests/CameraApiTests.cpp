@@ -17,27 +17,14 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/tests/ScriptingLog.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 
 namespace CameraApiSuite {
 using MCamera = MorvaEngine::Camera;
 using MorvaEngine::Vector3;
 
-struct CameraLog {
-    CameraLog() {
-        s_self = this;
-        SetLogMessageCallback([](const std::string& message, std::string*, std::string*, int, std::string*, int*,
-                                 uint32_t, int) { s_self->messages.push_back(message); });
-        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-    }
-    ~CameraLog() {
-        SetLogMessageCallback(nullptr);
-        SetConsoleFilterCallback(nullptr);
-        s_self = nullptr;
-    }
-    std::vector<std::string> messages;
-    static inline CameraLog* s_self = nullptr;
-};
+using scriptingtest::ScriptingLog;
 
 class CameraApiTest : public ::testing::Test {
   protected:
@@ -225,7 +212,7 @@ TEST_F(CameraApiTest, CopyFromNullLogsAndDestroyedCamerasRaise) {
     MCamera* camera = ManagedOf(a);
     camera->set_fieldOfView(20.0f);
     {
-        CameraLog log;
+        ScriptingLog log;
         camera->CopyFrom(nullptr);
         ASSERT_EQ(log.messages.size(), 1u);
         EXPECT_EQ(log.messages[0], "Camera to copy from must not be null");
