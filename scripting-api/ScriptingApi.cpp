@@ -24,9 +24,9 @@
 #include "scripting-api/object/Object.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/ParticleSystem.h"
-#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Sprite.h"
 #include "scripting-api/rendering/Texture.h"
@@ -34,8 +34,8 @@
 #include "scripting-api/social/Social.h"
 #include "scripting-api/terrain/Terrain.h"
 #include "scripting-api/ui/UiGenerics.h"
-#include "scripting-api/ui/canvas/CanvasClasses.h"
 #include "scripting-api/ui/UiLibrary.h"
+#include "scripting-api/ui/canvas/CanvasClasses.h"
 #include "scripting-api/web/WWW.h"
 
 namespace MorvaEngine {

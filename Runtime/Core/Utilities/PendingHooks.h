@@ -46,8 +46,7 @@
     X(MessageHandlersRendering,                                                                                        \
       "native message handlers of Light, TrailRenderer, SkinnedMeshRenderer, ParticleSystem, "                         \
       "ParticleSystemRenderer",                                                                                        \
-      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
-      "graphics (MorvaGraphics)")                                                                                      \
+      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)", "graphics (MorvaGraphics)")  \
     X(ParticleModuleBehaviours,                                                                                        \
       "the step operations of the shape, velocity, force, external-forces, clamp-velocity, rotation, by-speed, "       \
       "collision and birth sub-emitter particle modules, and the render colour, size and sheet modules",               \
@@ -129,14 +128,14 @@
     /* Application shell. */                                                                                           \
     X(ShellDisplays, "the display manager: main display and its surfaces, frame prepare and teardown, presenting",     \
       "Classes/MorvaShellHooks.h: the display hooks, recreateMainDisplaySurface among them (empty; the game view's "   \
-      "rebuild records its parameters only; the player presents the headless GL display)",                            \
+      "rebuild records its parameters only; the player presents the headless GL display)",                             \
       "application shell displays (Classes/)")                                                                         \
     X(ShellKeyboardAndMovies, "the keyboard delegate's start-up and stopping a full-screen movie on resign",           \
       "Classes/MorvaShellHooks.h: initializeKeyboard, keyboardStart/FinishReorientation, stopPlayingMovie (empty)",    \
       "application shell keyboard and movies (Classes/)")                                                              \
     X(ShellSensors, "motion sensors and game controllers read once a frame, the acceleration queue cleared",           \
-      "Classes/MorvaShellHooks.h: the sensor hooks (empty); platform/ios/TouchInput.cpp: InitInputState, "            \
-      "ShutdownInputState and AdvanceTouchFrame (nothing to clear or poll)",                                          \
+      "Classes/MorvaShellHooks.h: the sensor hooks (empty); platform/ios/TouchInput.cpp: InitInputState, "             \
+      "ShutdownInputState and AdvanceTouchFrame (nothing to clear or poll)",                                           \
       "application shell sensors (Classes/)")
 
 enum class PendingHook : int32_t {
