@@ -320,7 +320,13 @@ void AddListFields(Class* k, ClassGetter itemsType, int32_t itemsOffset, int32_t
 template <class T>
 struct ClassResolver<System::Collections::Generic::List<T>> {
     using L = System::Collections::Generic::List<T>;
-    static Class* Get() { return CloseGeneric<L, T>(GetListDefinition(), &AddFields); }
+    static Class* Get() {
+        Class* k = CloseGeneric<L, T>(GetListDefinition(), &AddFields);
+        // The item array's class gets its typed constructor now, so an items array the engine makes
+        // by class (filling a list it was handed) is an Array<T> like the ones the list makes itself.
+        ClassOf<Array<T>>();
+        return k;
+    }
     static void AddFields(Class* k) {
         detail::AddListFields(k, &ClassOf<Array<T>>, MemberOffset(&L::_items), MemberOffset(&L::_size),
                               MemberOffset(&L::_version));
