@@ -227,7 +227,9 @@ void ParticleSystem::StepSimulation(size_t first, bool procedural, float s) {
         state.delayRemaining = std::max(left, 0.0f);
     }
     if (state.accumulatedTime < s) return;
-    const int remainingSteps = int(state.accumulatedTime / s) - 1;
+    // Saturating: a backlog of more steps than an int holds (a huge simulate time) counts as the most.
+    const float stepCount = state.accumulatedTime / s;
+    const int remainingSteps = stepCount < 2147483520.0f ? int(stepCount) - 1 : 2147483647 - 1;
     for (int k = 0; state.accumulatedTime >= s; ++k) {
         const float from = state.time;
         state.AdvanceTime(settings, s);
@@ -250,7 +252,10 @@ void ParticleSystem::StepSimulation(size_t first, bool procedural, float s) {
             else
                 EmitNew(m_Particles, rate, total, to, s, remainingSteps - k);
         }
+        const float before = state.accumulatedTime;
         state.accumulatedTime -= s;
+        // Beyond float precision one step no longer shortens the backlog: drop it rather than loop forever.
+        if (state.accumulatedTime == before) state.accumulatedTime = 0.0f;
         MergeIncoming();
         if (!procedural && state.accumulatedTime >= s && m_ExternalForces->enabled) UpdateBounds();
     }

@@ -1,6 +1,8 @@
 #include "Runtime/Textures/RenderTexture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -95,13 +97,14 @@ int GetRenderTextureMemorySize(int width, int height, int volumeDepth, int color
     int bytesPerPixel = GetBytesPerPixelOfRenderTextureFormat(colorFormat);
     if ((colorFormat == kRTFormatDepth && caps.depthTextures) || (colorFormat == kRTFormatShadowMap && caps.shadowMaps))
         bytesPerPixel = 0;
-    int64_t color = int64_t(bytesPerPixel) * width * height;
+    // In doubles (exact for any real size) so sizes read from a file cannot overflow; clamped to an int.
+    double color = double(bytesPerPixel) * width * height;
     if (dimension == kTexDimCube) color *= 6;
     if (dimension == kTexDim3D) color *= volumeDepth;
-    if (caps.mipmaps && mipmap) color += color / 3;
+    if (caps.mipmaps && mipmap) color += std::floor(color / 3);
     const int depthBytes = depthFormat == kDepthFormat16 ? 2 : depthFormat == kDepthFormat24 ? 4 : 0;
-    const int64_t total = color + int64_t(width) * height * depthBytes;
-    return int(std::min<int64_t>(total, INT32_MAX));
+    const double total = color + double(width) * height * depthBytes;
+    return int(std::clamp(total, 0.0, double(INT32_MAX)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -172,8 +175,11 @@ void RenderTexture::AwakeAfterLoad(int awakeMode) {
 }
 
 int RenderTexture::GetMemorySizeBytes() const {
-    return m_AntiAliasing * GetRenderTextureMemorySize(m_Width, m_Height, m_VolumeDepth, m_ColorFormat, m_DepthFormat,
-                                                       m_Dimension, m_MipMap);
+    // In 64 bits, clamped: sizes read from a file can make the product overflow an int.
+    const int64_t bytes =
+        int64_t(m_AntiAliasing) * GetRenderTextureMemorySize(m_Width, m_Height, m_VolumeDepth, m_ColorFormat,
+                                                             m_DepthFormat, m_Dimension, m_MipMap);
+    return int(std::clamp<int64_t>(bytes, 0, INT32_MAX));
 }
 
 void RenderTexture::UpdateTexelSize() {
