@@ -166,7 +166,7 @@ bool BuildIntegrablePolynomial(IntegrablePolynomial& out, const AnimationCurve& 
     return true;
 }
 
-void IntegrablePolynomial::Integrate() {
+void IntegrablePolynomial::AccumulateFirstIntegrals() {
     firstIntegral[0] = 0.0f;
     float start = 0.0f;
     for (int j = 0; j < count; ++j) {
@@ -176,6 +176,10 @@ void IntegrablePolynomial::Integrate() {
             firstIntegral[j + 1] = firstIntegral[j] + L * (s.d + L * (s.c / 2.0f + L * (s.b / 3.0f + L * s.a / 4.0f)));
         start = endTimes[j];
     }
+}
+
+void IntegrablePolynomial::Integrate() {
+    AccumulateFirstIntegrals();
     for (int j = 0; j < count; ++j) {
         segments[j].a /= 4.0f;
         segments[j].b /= 3.0f;
@@ -184,15 +188,7 @@ void IntegrablePolynomial::Integrate() {
 }
 
 void IntegrablePolynomial::DoubleIntegrate() {
-    firstIntegral[0] = 0.0f;
-    float start = 0.0f;
-    for (int j = 0; j < count; ++j) {
-        const CubicSegment& s = segments[j];
-        const float L = endTimes[j] - start;
-        if (j + 1 < kMaxSegments)
-            firstIntegral[j + 1] = firstIntegral[j] + L * (s.d + L * (s.c / 2.0f + L * (s.b / 3.0f + L * s.a / 4.0f)));
-        start = endTimes[j];
-    }
+    AccumulateFirstIntegrals();
     for (int j = 0; j < count; ++j) {
         segments[j].a /= 20.0f;
         segments[j].b /= 12.0f;
@@ -200,7 +196,7 @@ void IntegrablePolynomial::DoubleIntegrate() {
         segments[j].d /= 2.0f;
     }
     secondIntegral[0] = 0.0f;
-    start = 0.0f;
+    float start = 0.0f;
     for (int j = 0; j < count; ++j) {
         const CubicSegment& s = segments[j];
         const float L = std::max(0.0f, endTimes[j] - start);

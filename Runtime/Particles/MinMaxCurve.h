@@ -45,6 +45,8 @@ struct IntegrablePolynomial {
 
     void Integrate();
     void DoubleIntegrate();
+    // The integral of the segments before each segment's start, from the unscaled coefficients.
+    void AccumulateFirstIntegrals();
     float EvaluateIntegral(float t) const;
     float EvaluateDoubleIntegral(float t) const;
 };
