@@ -72,13 +72,18 @@ MORVA_BIND(MeshRenderer) {
     b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
 }
 
+MORVA_BIND(SpriteRenderer) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+}
+
 MORVA_BIND(MeshFilter) {
     using namespace managed;
     b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
 }
 
 void RegisterRendererApiClasses() {
-    managed::ClassList<Renderer, MeshRenderer, MeshFilter>::Register(managed::GetEngineImage());
+    managed::ClassList<Renderer, MeshRenderer, SpriteRenderer, MeshFilter>::Register(managed::GetEngineImage());
 }
 
 }  // namespace MorvaEngine

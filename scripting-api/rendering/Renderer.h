@@ -59,6 +59,12 @@ class MeshRenderer : public Renderer {
     MORVA_CLASS("MorvaEngine", MeshRenderer, Renderer)
 };
 
+// Draws a sprite; its sprite and colour properties come with the managed sprite drawing calls,
+// the sorting members are Renderer's.
+class SpriteRenderer : public Renderer {
+    MORVA_CLASS("MorvaEngine", SpriteRenderer, Renderer)
+};
+
 // Names the mesh of its game object. Its mesh and sharedMesh properties come with the managed Mesh
 // class.
 class MeshFilter : public Component {

@@ -8,6 +8,7 @@
 #include "scripting-api/ui/eventsystems/EventSystem.h"
 #include "scripting-api/ui/eventsystems/EventTrigger.h"
 #include "scripting-api/ui/eventsystems/InputModules.h"
+#include "scripting-api/ui/eventsystems/PhysicsRaycasters.h"
 
 namespace MorvaEngine::UI {
 
@@ -33,6 +34,7 @@ using UiCoreClasses =
 
 void RegisterUiLibraryClasses() {
     managed::ClassLists<UiEventSystemClasses, UiCoreClasses>::Register(managed::GetEngineImage());
+    EventSystems::RegisterPhysicsRaycasterClasses(managed::GetEngineImage());
 }
 
 }  // namespace MorvaEngine::UI
