@@ -60,7 +60,7 @@ AnimationClip::~AnimationClip() {
 
 MORVA_IMPLEMENT_OBJECT_CLASS(AnimationClip)
 
-void AnimationClip::InitializeClass() {}
+void AnimationClip::InitializeClass() { RegisterAnimationClipFieldRenames(); }
 
 void RegisterAnimationClipClass() {
     RegisterMotionClass();

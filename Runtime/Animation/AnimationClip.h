@@ -19,6 +19,7 @@ namespace Morva {
 class Component;
 }
 class MonoScript;
+struct CompressedAnimationCurve;
 namespace kinetra {
 struct ClipMuscleConstant;
 }
@@ -121,6 +122,7 @@ typedef void (*ClipChangedCallback)(AnimationClip* clip, AnimationStateListNode&
 
 class AnimationClip : public Motion {
     MORVA_DECLARE_OBJECT_CLASS(AnimationClip, 74)
+    MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
     typedef Motion Super;
     typedef std::vector<QuaternionCurve> QuaternionCurves;
@@ -159,6 +161,13 @@ class AnimationClip : public Motion {
     // Fires the events a time step of the skeletal animator passes, at the target component.
     void FireAnimationEvents(Morva::Component* target, float from, float to);
 
+    // The packed form of the rotation curves that compressed clips store, one record per curve in
+    // order; warns once when a curve starts before time 0 (stored shifted to 0).
+    void CompressRotationCurves(std::vector<CompressedAnimationCurve>& out);
+    // Rebuilds the rotation curves from stored records; a record whose packed vectors do not agree
+    // is dropped with an error.
+    void DecompressRotationCurves(const std::vector<CompressedAnimationCurve>& compressed);
+
     void ClearCurves();
     // Copies what a legacy clip holds (settings, bounds, curves, events) from another clip; used
     // where a clip is added under another name. The muscle clip and bindings are not copied.
@@ -193,6 +202,13 @@ class AnimationClip : public Motion {
   private:
     void RunChangeNotification();
     void DropMuscleClip();
+    // The muscle clip, created empty in the muscle memory (one block of the stored size when that
+    // is believable for the bytes left) when the clip has none; null when memory ran out.
+    kinetra::ClipMuscleConstant* EnsureMuscleClip(size_t bytesAvailable);
+    template <class TransferFunction>
+    void TransferRotationCurves(TransferFunction& transfer);
+    template <class TransferFunction>
+    void TransferMuscleClip(TransferFunction& transfer);
 
     kinetra::memory::ChainedAllocator m_MuscleClipMemory;
     AnimationStateListNode m_AnimationStates;
@@ -223,3 +239,5 @@ void SetAnimationEventDispatcher(AnimationEventDispatcher dispatcher);
 AnimationEventDispatcher GetAnimationEventDispatcher();
 
 void RegisterAnimationClipClass();
+// The earlier names of the clip's stored fields.
+void RegisterAnimationClipFieldRenames();

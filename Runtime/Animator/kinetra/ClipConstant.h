@@ -36,6 +36,8 @@ struct Clip {
     StreamedClip m_StreamedClip;
     DenseClip m_DenseClip;
     ConstantClip m_ConstantClip;
+    // Which value each curve drives, as the tools stored it; the stored form always carries one.
+    OffsetPtr<ValueArrayConstant> m_Binding;
 };
 
 constexpr int kClipMuscleIndexCount = 134;
@@ -44,11 +46,14 @@ constexpr int kRootCurveIndex = 7;
 constexpr int kGoalCurveIndex = 14;
 
 struct ValueDelta {
+    KINETRA_DECLARE_TRANSFER(ValueDelta)
     float m_Start = 0;
     float m_Stop = 0;
 };
 
+// Transferred by the four engine transfers only, with the clip's muscle memory as the allocator.
 struct ClipMuscleConstant {
+    KINETRA_DECLARE_TRANSFER(ClipMuscleConstant)
     ClipMuscleConstant();
     HumanPose m_DeltaPose;
     xform m_StartX;

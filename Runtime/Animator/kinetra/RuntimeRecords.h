@@ -16,12 +16,14 @@ constexpr int kHandDoFCount = 20;
 constexpr int kHumanDoFCount = 52;
 
 struct HumanGoal {
+    KINETRA_DECLARE_TRANSFER(HumanGoal)
     xform m_X;
     float m_WeightT = 0;
     float m_WeightR = 0;
 };
 
 struct HandPose {
+    KINETRA_DECLARE_TRANSFER(HandPose)
     xform m_GrabX;
     float m_DoFArray[kHandDoFCount] = {};
     float m_Override = 0;
@@ -32,6 +34,7 @@ struct HandPose {
 
 // Created neutral: identity transforms, every weight and degree of freedom 0 (alignment 16).
 struct HumanPose {
+    KINETRA_DECLARE_TRANSFER(HumanPose)
     xform m_RootX;
     float4 m_LookAtPosition;
     float4 m_LookAtWeight;
