@@ -4,11 +4,13 @@
 // their stored settings and checks here, and act through the step of Runtime/Particles/ParticleSystem.
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Meshes/MeshUsers.h"
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleRandom.h"
 
@@ -89,31 +91,94 @@ class EmissionModule : public ParticleSystemModule {
     EmissionData data;
 };
 
+// One mesh vertex as the shape module emits from it.
+struct MeshEmitVertex {
+    Vector3f position;
+    Vector3f normal;
+    ColorRGBA32 color;
+};
+struct MeshEmitTriangle {
+    float area;
+    uint16_t indices[3];
+};
+
 class ShapeModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(ShapeModule)
-    ShapeModule() : ParticleSystemModule(true) {}
+    enum Type {
+        kSphere = 0,
+        kSphereShell = 1,
+        kHemisphere = 2,
+        kHemisphereShell = 3,
+        kCone = 4,
+        kBox = 5,
+        kMeshShape = 6,
+        kConeShell = 7,
+        kConeVolume = 8,
+        kConeVolumeShell = 9,
+    };
+    enum Placement { kVertex = 0, kEdge = 1, kTriangle = 2 };
+
+    ShapeModule();
+    ~ShapeModule() override;
+    ShapeModule(const ShapeModule&) = delete;
+    ShapeModule& operator=(const ShapeModule&) = delete;
+
+    // Binds the mesh (joining its users so its change messages reach the system), builds the mesh
+    // data and reseeds. Main thread.
+    void AwakeAfterLoad(ParticleSystem* system, const ParticleSystemSettings& settings);
     void ResetSeed(const ParticleSystemSettings& settings);
+    // Places particles [first, end of target) on the shape and turns their velocities.
+    void Start(const ParticleSystemSettings& settings, const ParticleSystemRunState& state, ParticleArrays& target,
+               const Matrix4x4f& emissionMatrix, size_t first);
+    // The box reachable from the shape along its start directions between near and far.
+    void CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const Vector3f& emitterScale, float nearDistance,
+                                   float farDistance) const;
+    void BuildMeshData();
+    void DidDeleteMesh() { m_MeshPtr = nullptr; }
+    void DidModifyMesh() { BuildMeshData(); }
     void CheckConsistency();
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    int32_t type = 4;
+    Mesh* GetResolvedMesh() const { return m_MeshPtr; }
+    const std::vector<MeshEmitVertex>& GetVertexCache() const { return m_Vertices; }
+    const std::vector<MeshEmitTriangle>& GetTriangles() const { return m_Triangles; }
+    float GetTotalArea() const { return m_TotalArea; }
+
+    int32_t type = kCone;
     float radius = 1.0f;
     float angle = 25.0f;
     float length = 5.0f;
     float boxX = 1.0f, boxY = 1.0f, boxZ = 1.0f;
-    int32_t placementMode = 0;
+    int32_t placementMode = kVertex;
     PPtr<Mesh> m_Mesh;
     bool randomDirection = false;
     Rand random;
+
+  private:
+    void ClearMeshData();
+    bool EmitFromMesh(Vector3f& p, Vector3f& d, ColorRGBA32& c);
+    void PlaceParticle(ParticleArrays& target, size_t i, const Matrix4x4f& emissionMatrix, const Vector3f& emitterScale,
+                       Vector3f p, Vector3f d, bool fullRandom);
+
+    Mesh* m_MeshPtr = nullptr;
+    std::vector<MeshEmitVertex> m_Vertices;
+    std::vector<MeshEmitTriangle> m_Triangles;
+    float m_TotalArea = 0.0f;
+    ObjectListNode m_MeshUser;
 };
+
+// Registers the particle system's mesh messages (the shape module's mesh). Class initialisation.
+void InitializeParticleSystemClass();
 
 // Curve modules of the form {enabled, curve} and {enabled, curve, range}.
 class SizeModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(SizeModule)
     SizeModule() : ParticleSystemModule(false) {}
+    // Scales the render sizes of [first, end) by the curve over age (never below 0).
+    void Update(const ParticleArrays& particles, float* sizes, size_t first, size_t end) const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     MinMaxCurve curve;
@@ -122,6 +187,11 @@ class RotationModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(RotationModule)
     RotationModule() : ParticleSystemModule(false) {}
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state, ParticleArrays& particles,
+                size_t first, size_t end) const;
+    // The integrated form over every particle's age (procedural simulation).
+    void UpdateProcedural(const ParticleSystemRunState& state, ParticleArrays& particles) const;
+    bool IsIntegrable() const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     MinMaxCurve curve;
@@ -130,6 +200,7 @@ class SizeBySpeedModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(SizeBySpeedModule)
     SizeBySpeedModule() : ParticleSystemModule(false) {}
+    void Update(const ParticleArrays& particles, float* sizes, size_t first, size_t end) const;
     void CheckConsistency();
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -140,6 +211,8 @@ class RotationBySpeedModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(RotationBySpeedModule)
     RotationBySpeedModule() : ParticleSystemModule(false) {}
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state, ParticleArrays& particles,
+                size_t first, size_t end) const;
     void CheckConsistency();
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -150,6 +223,8 @@ class ColorModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(ColorModule)
     ColorModule() : ParticleSystemModule(false) {}
+    // Tints the render colours of [first, end) by the gradient over age.
+    void Update(const ParticleArrays& particles, ColorRGBA32* colors, size_t first, size_t end) const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     MinMaxGradient gradient;
@@ -158,6 +233,7 @@ class ColorBySpeedModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(ColorBySpeedModule)
     ColorBySpeedModule() : ParticleSystemModule(false) {}
+    void Update(const ParticleArrays& particles, ColorRGBA32* colors, size_t first, size_t end) const;
     void CheckConsistency();
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -170,6 +246,12 @@ class UVModule : public ParticleSystemModule {
     MORVA_PARTICLE_MODULE_TYPE(UVModule)
     UVModule() : ParticleSystemModule(false) {}
     void CheckConsistency();
+    void GetNumTiles(int& x, int& y) const {
+        x = tilesX;
+        y = tilesY;
+    }
+    // Sheet indices in [0, 1] of particles [first, end).
+    void Update(const ParticleArrays& particles, float* sheetIndices, size_t first, size_t end) const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     MinMaxCurve frameOverTime;
@@ -185,6 +267,14 @@ class VelocityModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(VelocityModule)
     VelocityModule() : ParticleSystemModule(false) {}
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state, ParticleArrays& particles,
+                size_t first, size_t end) const;
+    void UpdateProcedural(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
+                          ParticleArrays& particles) const;
+    // Adds the reach over the longest lifetime to the box (matrix: the emitter's local-to-world).
+    void CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const Matrix4x4f& matrix,
+                                   float longestLifetime) const;
+    bool IsIntegrable() const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     MinMaxCurve x, y, z;
@@ -194,6 +284,13 @@ class ForceModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(ForceModule)
     ForceModule() : ParticleSystemModule(false) {}
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state, ParticleArrays& particles,
+                size_t first, size_t end, float step);
+    void UpdateProcedural(const ParticleSystemSettings& settings, const ParticleSystemRunState& state,
+                          ParticleArrays& particles) const;
+    void CalculateProceduralBounds(Vector3f& boxMin, Vector3f& boxMax, const Matrix4x4f& matrix,
+                                   float longestLifetime) const;
+    bool IsIntegrable() const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     MinMaxCurve x, y, z;
@@ -205,6 +302,8 @@ class ClampVelocityModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(ClampVelocityModule)
     ClampVelocityModule() : ParticleSystemModule(false) {}
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state, ParticleArrays& particles,
+                size_t first, size_t end) const;
     void CheckConsistency();
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -217,6 +316,11 @@ class ExternalForcesModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(ExternalForcesModule)
     ExternalForcesModule() : ParticleSystemModule(false) {}
+    // Main thread: snapshots every wind source into the run state.
+    void PrepareWindSources(const ParticleSystemSettings& settings, ParticleSystemRunState& state) const;
+    static void ReleaseWindSources(ParticleSystemRunState& state);
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRunState& state, ParticleArrays& particles,
+                size_t first, size_t end, float step) const;
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     float multiplier = 1.0f;
@@ -226,7 +330,17 @@ class CollisionModule : public ParticleSystemModule {
   public:
     MORVA_PARTICLE_MODULE_TYPE(CollisionModule)
     static constexpr int kMaxPlanes = 6;
-    CollisionModule() : ParticleSystemModule(false) {}
+    CollisionModule();
+    ~CollisionModule() override;
+    CollisionModule(const CollisionModule&) = delete;
+    CollisionModule& operator=(const CollisionModule&) = delete;
+    // Main thread, before the update: the planes in simulation space.
+    void PreparePlanes(const ParticleSystemSettings& settings, ParticleSystemRunState& state) const;
+    static void FreePlanes(ParticleSystemRunState& state);
+    // One step for particles [first, count) of the system's particles.
+    void Update(ParticleSystem& system, const ParticleSystemSettings& settings, ParticleSystemRunState& state,
+                ParticleArrays& particles, size_t first, float step);
+    size_t GetCacheSize() const;
     void CheckConsistency();
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -242,6 +356,10 @@ class CollisionModule : public ParticleSystemModule {
     int32_t quality = 0;  // 0 high, 1 medium, 2 low
     float voxelSize = 0.5f;
     bool collisionMessages = false;
+
+  private:
+    struct Cache;
+    Cache* m_Cache;
 };
 
 class SubModule : public ParticleSystemModule {
@@ -256,6 +374,15 @@ class SubModule : public ParticleSystemModule {
     int GetSubEmitters(int kind, ParticleSystem* out[kPerKind]) const;
     // Emit accumulators the birth sub-emitters need on each particle.
     int GetEmitAccumulatorCount() const;
+    int GetSubEmitterCount(int kind) const {
+        ParticleSystem* systems[kPerKind];
+        return GetSubEmitters(kind, systems);
+    }
+    // Every existing sub-emitter, birth then collision then death (the rest cleared); their number.
+    int GetAllSubEmitters(ParticleSystem* out[kKindCount * kPerKind]) const;
+    // Birth events of particles [first, end) over a step.
+    void Update(ParticleSystem& system, const ParticleSystemSettings& settings, ParticleSystemRunState& state,
+                ParticleArrays& particles, size_t first, size_t end, float step) const;
 
     PPtr<ParticleSystem> subEmitters[kKindCount][kPerKind];
 };

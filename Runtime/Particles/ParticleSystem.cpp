@@ -208,7 +208,7 @@ void ParticleSystem::RefreshTransformState() {
 void ParticleSystem::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     m_Initial.ResetSeed(*m_Settings);
-    m_Shape.ResetSeed(*m_Settings);
+    m_Shape.AwakeAfterLoad(this, *m_Settings);
     if (GetGameObjectPtr() == nullptr || awakeMode == 0 || !IsGameObjectActive()) return;
     RefreshTransformState();
     m_State->maxSize = 0.0f;
@@ -609,7 +609,8 @@ void RegisterParticleClasses() {
     static bool s_Registered = false;
     if (s_Registered) return;
     s_Registered = true;
-    AddClassLifecycleCallbacks(ParticleSystem::kClassID, &ParticleSystem::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(ParticleSystem::kClassID, &ParticleSystem::RegisterClass, &InitializeParticleSystemClass,
+                               nullptr, nullptr);
     RegisterParticleEmitterClass();
     PlayerSeams& seams = GetPlayerSeams();
     seams.particlesBeginUpdate = &ParticlesBeginUpdateSeam;

@@ -180,13 +180,17 @@ class ParticleSystem : public Component {
     float GetSubStep(bool fixedStep, float dt) const;
     int EstimateSubEmitCommands(bool fixedStep, float dt) const;
     void KillParticle(ParticleArrays& target, size_t index);
+    // Births in a sub-emitter for one particle's event (a command while the update runs as a job).
+    void EmitSubEmitterParticles(EmissionAccumulator& accumulator, const SubEmitterLink& link, int kind, int linkIndex,
+                                 const ParticleArrays& source, size_t particle, float start, float step, float length);
     void EmitFromSubEmitter(const SubEmitCommand& request, bool toIncoming);
     void ProcessSubEmitCommands();
     void MergeIncoming();
     float GetLongestSubEmitterLifetime(float lifetimeSoFar) const;
-    // Colour and size of [first, end) for drawing (the renderer's module applies its modules after).
+    // Colour, size and (when sheetIndices is given) texture-sheet index of [first, end) for drawing,
+    // after the colour, size and sheet modules.
     void EvaluateRenderData(const ParticleArrays& particles, ColorRGBA32* colors, float* sizes, size_t first,
-                            size_t end) const;
+                            size_t end, float* sheetIndices = nullptr) const;
     void GetTextureSheetTiles(int& tilesX, int& tilesY) const;
 
     // Access for modules, the renderer and tests.
@@ -230,15 +234,13 @@ class ParticleSystem : public Component {
     void UpdateParticles(ParticleArrays& target, size_t first, float s);
     void UpdateModules(ParticleArrays& target, size_t first, size_t end, float s);
     void IntegrateParticles(ParticleArrays& target, size_t first, float s);
+    void FinishStepModules(ParticleArrays& target, size_t first, float s);
     void StartNewParticles(EmissionAccumulator& accumulator, const Matrix4x4f& matrix, ParticleArrays& target,
                            size_t first, int rateCount, const Vector3f& emitterVelocity, float step, float time,
                            int stepsRemaining);
-    void EmitSubEmitterParticles(EmissionAccumulator& accumulator, const SubEmitterLink& link, int kind, int linkIndex,
-                                 const ParticleArrays& source, size_t particle, float start, float step, float length);
     int BuildSubEmitterLinks();
     void RecordProceduralEmit(int rateCount, int total, float time, float step);
     void RebuildProcedural();
-    void ReportPendingModules();
 
     ParticleArrays m_Particles;
     ParticleArrays m_Incoming;

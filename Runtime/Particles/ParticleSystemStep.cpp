@@ -7,7 +7,6 @@
 
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -53,13 +52,6 @@ float ParticleSystem::GetSubStep(bool fixedStep, float dt) const {
 }
 
 // --- Preparation and the second phase (main thread) -----------------------------------------------
-
-void ParticleSystem::ReportPendingModules() {
-    const bool pending = m_Shape.enabled || m_Velocity->enabled || m_Force->enabled || m_ExternalForces->enabled ||
-                         m_ClampVelocity->enabled || m_Rotation->enabled || m_RotationBySpeed->enabled ||
-                         m_Collision->enabled || (m_Sub->enabled && m_State->subEmitterLinks[SubModule::kBirth].size());
-    if (pending) ReportPendingHook(PendingHook::ParticleModuleBehaviours);
-}
 
 int ParticleSystem::BuildSubEmitterLinks() {
     int links = 0;
@@ -113,8 +105,9 @@ void ParticleSystem::PrepareForUpdate(bool fixedStep, float dt) {
         state.subEmitCommands.reserve(size_t(std::max(capacity, 0)));
         state.subEmitCommandCapacity = std::max(capacity, 0);
     }
+    if (m_Collision->enabled) m_Collision->PreparePlanes(*m_Settings, state);
+    if (m_ExternalForces->enabled) m_ExternalForces->PrepareWindSources(*m_Settings, state);
     state.frameGravity = m_Initial.GetGravity(*m_Settings, state);
-    ReportPendingModules();
 }
 
 int ParticleSystem::EstimateSubEmitCommands(bool fixedStep, float dt) const {
@@ -173,8 +166,8 @@ void ParticleSystem::FinishUpdate() {
     for (std::vector<SubEmitterLink>& links : state.subEmitterLinks) std::vector<SubEmitterLink>().swap(links);
     std::vector<SubEmitCommand>().swap(state.subEmitCommands);
     state.subEmitCommandCapacity = 0;
-    std::vector<uint8_t>().swap(state.collisionFrameData);
-    std::vector<uint8_t>().swap(state.externalForcesFrameData);
+    CollisionModule::FreePlanes(state);
+    ExternalForcesModule::ReleaseWindSources(state);
     MergeIncoming();
     ParticleRendererServices& services = GetParticleRendererServices();
     if (services.setLocalBounds != nullptr) {
@@ -264,13 +257,24 @@ void ParticleSystem::StepSimulation(size_t first, bool procedural, float s) {
 void ParticleSystem::UpdateParticles(ParticleArrays& target, size_t first, float s) {
     UpdateModules(target, first, target.GetSize(), s);
     IntegrateParticles(target, first, s);
-    // The birth sub-emitter and collision steps follow here once those modules act.
+    FinishStepModules(target, first, s);
 }
 
 void ParticleSystem::UpdateModules(ParticleArrays& target, size_t first, size_t end, float s) {
-    m_Initial.ApplyGravity(*m_Settings, *m_State, target, first, end, s);
-    // Rotation, velocity, force, external forces, clamp velocity and rotation by speed follow here, in
-    // this order, once those modules act (ReportPendingModules says when one is enabled meanwhile).
+    const ParticleSystemSettings& settings = *m_Settings;
+    const ParticleSystemRunState& state = *m_State;
+    m_Initial.ApplyGravity(settings, state, target, first, end, s);
+    if (m_Rotation->enabled) m_Rotation->Update(settings, state, target, first, end);
+    if (m_Velocity->enabled) m_Velocity->Update(settings, state, target, first, end);
+    if (m_Force->enabled) m_Force->Update(settings, state, target, first, end, s);
+    if (m_ExternalForces->enabled) m_ExternalForces->Update(settings, state, target, first, end, s);
+    if (m_ClampVelocity->enabled) m_ClampVelocity->Update(settings, state, target, first, end);
+    if (m_RotationBySpeed->enabled) m_RotationBySpeed->Update(settings, state, target, first, end);
+}
+
+void ParticleSystem::FinishStepModules(ParticleArrays& target, size_t first, float s) {
+    if (m_Sub->enabled) m_Sub->Update(*this, *m_Settings, *m_State, target, first, target.GetSize(), s);
+    if (m_Collision->enabled) m_Collision->Update(*this, *m_Settings, *m_State, target, first, s);
 }
 
 void ParticleSystem::IntegrateParticles(ParticleArrays& target, size_t first, float s) {
@@ -316,7 +320,7 @@ void ParticleSystem::StartNewParticles(EmissionAccumulator& accumulator, const M
                                        const Vector3f& emitterVelocity, float step, float time, int stepsRemaining) {
     const ParticleSystemSettings& settings = *m_Settings;
     m_Initial.Start(settings, target, matrix, first, time);
-    // The shape module places the new particles here once it acts.
+    if (m_Shape.enabled) m_Shape.Start(settings, *m_State, target, matrix, first);
     const float x = time / settings.lengthInSec;
     for (size_t i = first; i < target.GetSize(); ++i) {
         const float r = ParticleRandomValue(target.randomSeed[i], kStartSpeedRandomStream);
@@ -338,6 +342,7 @@ void ParticleSystem::StartNewParticles(EmissionAccumulator& accumulator, const M
         }
         target.position[i] += (target.velocity[i] + target.animatedVelocity[i]) * (o * step);
         if (target.UsesRotationalSpeed()) target.rotation[i] += o * step * target.rotationalSpeed[i];
+        if (m_Sub->enabled) m_Sub->Update(*this, settings, *m_State, target, i, i + 1, m);
         ++i;
     }
 }
@@ -430,6 +435,8 @@ void ParticleSystem::UpdateBounds() {
         m_Initial.startSpeed.GetRange(smin, smax, unscaled);
         state.minBounds = Vector3f(0, 0, std::min({0.0f, L * smin, L * smax}));
         state.maxBounds = Vector3f(0, 0, std::max({0.0f, L * smin, L * smax}));
+        if (m_Shape.enabled)
+            m_Shape.CalculateProceduralBounds(state.minBounds, state.maxBounds, state.emitterScale, L * smin, L * smax);
         const Vector3f g = state.frameGravity;
         for (int axis = 0; axis < 3; ++axis) {
             const float reach = g[axis] * L * L * 0.5f;
@@ -438,6 +445,10 @@ void ParticleSystem::UpdateBounds() {
             else
                 state.minBounds[axis] += reach;
         }
+        if (m_Velocity->enabled)
+            m_Velocity->CalculateProceduralBounds(state.minBounds, state.maxBounds, state.localToWorld, L);
+        if (m_Force->enabled)
+            m_Force->CalculateProceduralBounds(state.minBounds, state.maxBounds, state.localToWorld, L);
     } else {
         Vector3f lo = p.position[0], hi = p.position[0];
         for (size_t i = 1; i < p.GetSize(); ++i) {
@@ -480,9 +491,10 @@ bool ParticleSystem::ComputeSupportsProcedural() const {
     if (m_ExternalForces->enabled || m_ClampVelocity->enabled || m_RotationBySpeed->enabled || m_Collision->enabled ||
         m_Sub->enabled)
         return false;
-    // The integrated forms of the rotation, velocity and force modules come with those modules; until
-    // then a system using one of them is stepped, never reconstructed.
-    if (m_Rotation->enabled || m_Velocity->enabled || m_Force->enabled) return false;
+    // The rotation, velocity and force modules take part through their integrated forms.
+    if (m_Rotation->enabled && !m_Rotation->IsIntegrable()) return false;
+    if (m_Velocity->enabled && !m_Velocity->IsIntegrable()) return false;
+    if (m_Force->enabled && !m_Force->IsIntegrable()) return false;
     return true;
 }
 
@@ -545,6 +557,7 @@ void ParticleSystem::RebuildProcedural() {
             for (int k = 0; k < p.GetEmitAccumulatorCount(); ++k) p.emitAccumulator[k][i] = 0.0f;
             ages.push_back(u);
         }
+        if (m_Shape.enabled) m_Shape.Start(settings, state, p, matrix, first);
         for (size_t i = first; i < p.GetSize(); ++i) {
             const float u = ages[i - first];
             const float rnd = ParticleRandomValue(p.randomSeed[i], kStartSpeedRandomStream);
@@ -559,6 +572,9 @@ void ParticleSystem::RebuildProcedural() {
             ++r;
         }
     }
+    if (m_Rotation->enabled) m_Rotation->UpdateProcedural(state, p);
+    if (m_Velocity->enabled) m_Velocity->UpdateProcedural(settings, state, p);
+    if (m_Force->enabled) m_Force->UpdateProcedural(settings, state, p);
 }
 
 namespace {
@@ -636,11 +652,22 @@ bool ParticleSystem::ComputePrewarmStart(float t, float& span) {
 // --- Render data ----------------------------------------------------------------------------------
 
 void ParticleSystem::EvaluateRenderData(const ParticleArrays& particles, ColorRGBA32* colors, float* sizes,
-                                        size_t first, size_t end) const {
+                                        size_t first, size_t end, float* sheetIndices) const {
     end = std::min(end, particles.GetSize());
+    if (first >= end) return;
     for (size_t i = first; i < end; ++i) {
         colors[i] = particles.color[i];
         sizes[i] = particles.size[i];
+    }
+    if (m_Color->enabled) m_Color->Update(particles, colors, first, end);
+    if (m_ColorBySpeed->enabled) m_ColorBySpeed->Update(particles, colors, first, end);
+    if (m_Size->enabled) m_Size->Update(particles, sizes, first, end);
+    if (m_SizeBySpeed->enabled) m_SizeBySpeed->Update(particles, sizes, first, end);
+    if (sheetIndices != nullptr) {
+        if (m_UV->enabled)
+            m_UV->Update(particles, sheetIndices, first, end);
+        else
+            std::fill(sheetIndices + first, sheetIndices + end, 0.0f);
     }
 }
 

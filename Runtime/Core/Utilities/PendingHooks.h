@@ -47,11 +47,6 @@
       "native message handlers of Light, TrailRenderer, SkinnedMeshRenderer, ParticleSystem, "                         \
       "ParticleSystemRenderer",                                                                                        \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)", "graphics (MorvaGraphics)")  \
-    X(ParticleModuleBehaviours,                                                                                        \
-      "the step operations of the shape, velocity, force, external-forces, clamp-velocity, rotation, by-speed, "       \
-      "collision and birth sub-emitter particle modules, and the render colour, size and sheet modules",               \
-      "Runtime/Particles/ParticleSystemStep.cpp: ParticleSystem::ReportPendingModules (enabled ones skipped)",         \
-      "particle modules (MorvaGraphics, Runtime/Particles)")                                                           \
     X(ParticleRendererLink,                                                                                            \
       "the particle renderer's render mode, scene membership (culling of invisible systems) and bounds hand-off, "     \
       "and the renderer ResetInContext adds",                                                                          \
