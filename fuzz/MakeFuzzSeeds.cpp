@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Bundles/BundleStreamWriter.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -379,6 +381,38 @@ int main(int argc, char** argv) {
             bytes.insert(bytes.end(), stored.begin(), stored.end());
             WriteSeed("fuzz_animator", 1, bytes);
             DestroySingleObject(animator);
+        }
+        // Stored clips behind an odd byte: a compressed legacy clip, and a generic clip with a
+        // default muscle clip.
+        {
+            AnimationClip* legacy = CreateObject<AnimationClip>();
+            legacy->SetCompressed(true);
+            QuaternionCurve rotation;
+            rotation.path = "Child";
+            KeyframeTpl<Quaternionf> keys[2] = {KeyframeTpl<Quaternionf>(0.0f, Quaternionf(0, 0, 0, 1)),
+                                                KeyframeTpl<Quaternionf>(0.5f, Quaternionf(0, 0.6f, 0, 0.8f))};
+            rotation.curve.Assign(keys, keys + 2);
+            legacy->GetRotationCurves().push_back(rotation);
+            Vector3Curve position;
+            KeyframeTpl<Vector3f> steps[2] = {KeyframeTpl<Vector3f>(0.0f, Vector3f(0, 0, 0)),
+                                              KeyframeTpl<Vector3f>(1.0f, Vector3f(1, 2, 3))};
+            position.curve.Assign(steps, steps + 2);
+            legacy->GetPositionCurves().push_back(position);
+            AnimationEvent event;
+            event.time = 0.25f;
+            event.functionName = "OnStep";
+            legacy->AddEvent(event);
+            AnimationClip* generic = CreateObject<AnimationClip>();
+            generic->SetAnimationType(AnimationClip::kGeneric);
+            generic->SetMuscleClip(generic->GetMuscleClipMemory().Construct<kinetra::ClipMuscleConstant>(), 1024);
+            int clipSeed = 0;
+            for (AnimationClip* clip : {legacy, generic}) {
+                std::vector<uint8_t> bytes(1, 1);
+                std::vector<uint8_t> stored = testsupport::WriteAsset(*clip);
+                bytes.insert(bytes.end(), stored.begin(), stored.end());
+                WriteSeed("fuzz_legacy_animation", clipSeed++, bytes);
+                DestroySingleObject(clip);
+            }
         }
     }
     {
