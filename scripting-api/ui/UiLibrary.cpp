@@ -1,6 +1,7 @@
 #include "scripting-api/ui/UiLibrary.h"
 
 #include "platform/managed/Binding.h"
+#include "scripting-api/ui/controls/UiControls.h"
 #include "scripting-api/ui/core/CanvasUpdateRegistry.h"
 #include "scripting-api/ui/core/Graphic.h"
 #include "scripting-api/ui/core/GraphicRaycaster.h"
@@ -35,6 +36,7 @@ using UiCoreClasses =
 void RegisterUiLibraryClasses() {
     managed::ClassLists<UiEventSystemClasses, UiCoreClasses>::Register(managed::GetEngineImage());
     EventSystems::RegisterPhysicsRaycasterClasses(managed::GetEngineImage());
+    RegisterUiControlClasses(managed::GetEngineImage());
 }
 
 }  // namespace MorvaEngine::UI

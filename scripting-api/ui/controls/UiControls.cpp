@@ -1,0 +1,19 @@
+#include "scripting-api/ui/controls/UiControls.h"
+
+#include "platform/managed/Binding.h"
+#include "scripting-api/ui/controls/Button.h"
+#include "scripting-api/ui/controls/Selectable.h"
+#include "scripting-api/ui/controls/Toggle.h"
+
+namespace MorvaEngine::UI {
+
+namespace {
+// Bases before the classes that derive from them.
+using UiControlClasses = managed::ClassList<ColorBlock, SpriteState, AnimationTriggers, NavigationMode, Navigation,
+                                            SelectableTransition, SelectionState, Selectable, ButtonClickedEvent,
+                                            Button, ToggleTransition, ToggleEvent, Toggle, ToggleGroup>;
+}  // namespace
+
+void RegisterUiControlClasses(managed::Image* image) { UiControlClasses::Register(image); }
+
+}  // namespace MorvaEngine::UI
