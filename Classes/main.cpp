@@ -21,8 +21,11 @@
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaShellHooks.h"
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/Managers/CallbackArray.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/ApplicationFolders.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/File.h"
@@ -163,6 +166,19 @@ void ProvideSampleModule() {
     AddModuleInitializer(RuntimeModuleEntry{&RegisterSampleBehaviourClasses, nullptr});
 }
 
+// Where each animator left its object this frame (the sample's animated cube).
+void PrintAnimatedPositions() {
+    const AnimatorManager* animators = GetAnimatorManagerPtr();
+    if (animators == nullptr) return;
+    for (Animator* animator : animators->GetNormalList()) {
+        Morva::GameObject* gameObject = animator->GetGameObjectPtr();
+        Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+        if (transform == nullptr) continue;
+        const Vector3f p = transform->GetLocalPosition();
+        std::printf("animator %s position %.3f %.3f %.3f\n", gameObject->GetName(), p.x, p.y, p.z);
+    }
+}
+
 // The shell's controller with the player's output: a line per frame, the level switch, the end
 // after the frames asked for.
 class HeadlessAppController final : public MorvaAppController {
@@ -197,6 +213,7 @@ class HeadlessAppController final : public MorvaAppController {
                     static_cast<long long>(SampleBehaviour::s_UpdateCalls),
                     static_cast<long long>(Sample::Spinner::s_UpdateCalls),
                     static_cast<long long>(Sample::Spinner::s_StartCalls));
+        PrintAnimatedPositions();
         if (m_Frame == s_Options.frames) ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
     }
 

@@ -14,6 +14,9 @@
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
 // assembly's Sample.Spinner script; each level file holds the script asset its spinners use.
 // The first (root) object of each level carries a Camera, so the player renders every frame.
+// The first level also holds "AnimatedCube", whose Animator plays a two-state controller stored in
+// the level with its clips: "Rise" lifts the cube by 1 over 0.1 s, then (exit time 1) "Slide" moves
+// it along x by 2 over 0.2 s, looping.
 //
 // --bundle DIR writes an application bundle: DIR/Info.plist, the data folder DIR/Data and its empty
 // assemblies folder DIR/Data/Managed.
@@ -30,6 +33,10 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Objects/ClassTable.h"
@@ -59,6 +66,7 @@
 #include "Runtime/UI/UIShaders.h"
 #include "platform/ios/PlistValue.h"
 #include "scripting-api/ScriptingApi.h"
+#include "testsupport/AnimationConstantBuilder.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 
@@ -238,6 +246,97 @@ bool AddSpinner(Morva::GameObject& gameObject, std::vector<MonoScript*>& scripts
     return true;
 }
 
+// A generic clip moving its animator's own transform through dense frames of (x, y, z) at the rate.
+AnimationClip* MakeCubeClip(const char* name, const std::vector<float>& frames, float rate, bool loop) {
+    AnimationClip* clip = CreateObject<AnimationClip>();
+    clip->SetName(name);
+    clip->SetAnimationType(AnimationClip::kGeneric);
+    GenericBinding position;
+    position.path = 0;       // the animator's own object
+    position.attribute = 1;  // position: three curves
+    position.classID = uint16_t(Transform::kClassID);
+    clip->GetBindingConstant().genericBindings.push_back(position);
+    kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
+    kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
+    testsupport::ClipTable table;
+    table.denseFrames = int32_t(frames.size() / 3);
+    table.denseCurves = 3;
+    table.sampleRate = rate;
+    table.denseSamples = frames;
+    muscle->m_Clip = testsupport::BuildClip(table, memory);
+    muscle->m_StopTime = float(table.denseFrames - 1) / rate;
+    muscle->m_LoopTime = loop;
+    kinetra::ValueDelta* deltas = memory.ConstructArray<kinetra::ValueDelta>(3);
+    for (size_t c = 0; c < 3; ++c) {
+        deltas[c].m_Start = frames[c];
+        deltas[c].m_Stop = frames[frames.size() - 3 + c];
+    }
+    muscle->m_ValueArrayDelta = deltas;
+    muscle->m_ValueArrayDeltaCount = 3;
+    clip->SetMuscleClip(muscle, 1024);
+    return clip;
+}
+
+// The animated cube of the first level and the assets it plays; every object goes into the file.
+bool AddAnimatedCube(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets,
+                     std::vector<Morva::GameObject*>& roots) {
+    if (!IsBuiltClass(Animator::kClassID) || !IsBuiltClass(AnimatorController::kClassID)) return true;
+    AnimationClip* rise = MakeCubeClip("Rise", {0, 0, 0, 0, 1, 0}, 10.0f, false);
+    AnimationClip* slide = MakeCubeClip("Slide", {0, 1, 0, 2, 1, 0}, 5.0f, true);
+    assets.push_back(rise);
+    assets.push_back(slide);
+
+    testsupport::ControllerTable table;
+    testsupport::StateRow riseState;
+    riseState.name = "Rise";
+    testsupport::BlendNodeRow riseLeaf;
+    riseLeaf.clip = "Rise";
+    riseState.motionSets = {{riseLeaf}};
+    testsupport::TransitionRow onwards;
+    onwards.destination = 1;
+    onwards.duration = 0;
+    onwards.conditions = {testsupport::ConditionRow{5, "", 0, 1.0f}};  // exit time 1
+    riseState.transitions = {onwards};
+    testsupport::StateRow slideState;
+    slideState.name = "Slide";
+    slideState.loop = true;
+    testsupport::BlendNodeRow slideLeaf;
+    slideLeaf.clip = "Slide";
+    slideState.motionSets = {{slideLeaf}};
+    testsupport::StateMachineRow machine;
+    machine.states = {riseState, slideState};
+    table.machines = {machine};
+    table.layers = {testsupport::LayerRow{}};
+    AnimatorController* controller = CreateObject<AnimatorController>();
+    controller->SetName("CubeController");
+    testsupport::AnimationTOS names;
+    kinetra::ControllerConstant* constant =
+        testsupport::BuildControllerConstant(table, controller->GetBlobAllocator(), &names);
+    controller->SetControllerConstant(constant, names, 0);
+    controller->SetAnimationClips(
+        {AnimationClipReference{rise->GetInstanceID()}, AnimationClipReference{slide->GetInstanceID()}});
+    assets.push_back(controller);
+
+    Morva::GameObject* cube = Morva::CreateGameObjectWithTransform("AnimatedCube");
+    if (cube == nullptr) return false;
+    roots.push_back(cube);
+    std::string error;
+    Animator* animator =
+        static_cast<Animator*>(AddComponentByClassID(*cube, Animator::kClassID, nullptr, nullptr, &error));
+    if (animator == nullptr) {
+        std::fprintf(stderr, "AnimatedCube: %s\n", error.c_str());
+        return false;
+    }
+    animator->SetRuntimeAnimatorController(controller);
+    // Clips are stored before what plays them.
+    writer.AddObject(*rise);
+    writer.AddObject(*slide);
+    writer.AddObject(*controller);
+    writer.AddObject(*cube);
+    for (int c = 0; c < cube->GetComponentCount(); ++c) writer.AddObject(*cube->GetComponentAtIndex(c));
+    return true;
+}
+
 bool WriteLevel(const Settings& settings, int level) {
     SerializedFileWriter writer;
     std::vector<Morva::GameObject*> roots;
@@ -280,10 +379,14 @@ bool WriteLevel(const Settings& settings, int level) {
         }
     }
     for (MonoScript* script : scripts) writer.AddObject(*script);
+    std::vector<Morva::Object*> assets;
+    if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) && !AddAnimatedCube(writer, assets, roots))
+        return false;
     char name[32];
     std::snprintf(name, sizeof(name), "level%d", level - 1);
     bool ok = WriteFile(writer, settings.out + "/" + name);
     for (Morva::GameObject* root : roots) DestroySingleObject(root);
+    for (Morva::Object* asset : assets) DestroySingleObject(asset);
     return ok;
 }
 

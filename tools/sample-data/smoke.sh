@@ -31,6 +31,12 @@ grep -q 'm_Father' "$out/level1.txt"
 grep -q 'data (string) "Assets/Level1.scene"' "$out/mainData.txt"
 grep -q 'enableDynamicBatching (bool)' "$out/mainData.txt"
 grep -q 'm_Script (PPtr<MonoScript>)' "$out/level0.txt"
+# The first level's animated cube: its clips through their stored form, the controller and the animator.
+grep -q ': class 74 AnimationClip' "$out/level0.txt"
+grep -q 'm_Name (string) "Slide"' "$out/level0.txt"
+grep -q 'm_MuscleClipSize (unsigned int) 1024' "$out/level0.txt"
+grep -q ': class 91 AnimatorController' "$out/level0.txt"
+grep -q ': class 95 Animator' "$out/level0.txt"
 if grep -q 'is not built: fields not shown' "$out/mainData.txt" "$out/level0.txt"; then
     echo "a class the player builds printed no fields"; exit 1
 fi
