@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Particles/tests/ParticleTestWorld.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerSeams.h"
@@ -51,6 +52,7 @@ class CollisionListener : public Component {
 };
 
 void RegisterParticleFramePhaseTestClasses() {
+    RegisterMeshClasses();  // the shape module's mesh
     AddClassLifecycleCallbacks(CollisionListener::kClassID, &CollisionListener::RegisterClass,
                                &CollisionListener::InitializeClass, nullptr, nullptr);
 }
