@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
@@ -48,6 +49,7 @@ void Canvas::remove_willRenderCanvases(WillRenderCanvases* value) {
 void Canvas::SendWillRenderCanvases() {
     if (WillRenderCanvases* handler = s_WillRenderCanvases.Get()) handler->Invoke();
 }
+void Canvas::ForceUpdateCanvases() { SendWillRenderCanvases(); }
 
 // --- CanvasGroup ---------------------------------------------------------------------------------
 
@@ -126,6 +128,103 @@ Rect RectTransformUtility::PixelAdjustRect(RectTransform* rectTransform, Canvas*
     return ICallCell<ICall::RectTransformUtility_PixelAdjustRect>::Invoke(rectTransform, canvas);
 }
 
+Ray RectTransformUtility::ScreenPointToRay(Camera* cam, Vector2 screenPos) {
+    if (managed::IsAlive(cam)) return cam->ScreenPointToRay(Vector3{screenPos.x, screenPos.y, 0.0f});
+    Ray ray{};
+    ray.m_Origin = Vector3{screenPos.x, screenPos.y, -100.0f};
+    ray.m_Direction = Vector3{0, 0, 1};
+    return ray;
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(RectTransform* rect, Vector2 screenPoint, Camera* cam,
+                                                              Vector3& worldPoint) {
+    worldPoint = Vector3{0, 0, 0};
+    const Ray ray = ScreenPointToRay(cam, screenPoint);
+    if (rect == nullptr) managed::ThrowNew<System::NullReferenceException>("rect");
+    const Plane plane = Plane::FromNormalAndPoint(rect->get_rotation() * Vector3{0, 0, -1}, rect->get_position());
+    float enter = 0.0f;
+    if (!plane.Raycast(ray, enter)) return false;
+    worldPoint = ray.GetPoint(enter);
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(RectTransform* rect, Vector2 screenPoint, Camera* cam,
+                                                              Vector2& localPoint) {
+    localPoint = Vector2{0, 0};
+    Vector3 worldPoint{};
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, worldPoint)) return false;
+    const Vector3 local = rect->InverseTransformPoint(worldPoint);
+    localPoint = Vector2{local.x, local.y};
+    return true;
+}
+
+void RectTransformUtility::FlipLayoutOnAxis(RectTransform* rect, int32_t axis, bool keepPositioning, bool recursive) {
+    if (!managed::IsAlive(rect)) return;
+    if (recursive) {
+        for (int32_t i = 0; i < rect->get_childCount(); ++i) {
+            if (auto* child = managed::As<RectTransform*>(rect->GetChild(i)))
+                FlipLayoutOnAxis(child, axis, false, true);
+        }
+    }
+    auto at = [axis](Vector2& v) -> float& { return axis == 0 ? v.x : v.y; };
+    Vector2 pivot = rect->get_pivot();
+    at(pivot) = 1.0f - at(pivot);
+    rect->set_pivot(pivot);
+    if (keepPositioning) return;
+    Vector2 anchoredPosition = rect->get_anchoredPosition();
+    at(anchoredPosition) = -at(anchoredPosition);
+    rect->set_anchoredPosition(anchoredPosition);
+    Vector2 anchorMin = rect->get_anchorMin();
+    Vector2 anchorMax = rect->get_anchorMax();
+    const float oldMin = at(anchorMin);
+    at(anchorMin) = 1.0f - at(anchorMax);
+    at(anchorMax) = 1.0f - oldMin;
+    rect->set_anchorMin(anchorMin);
+    rect->set_anchorMax(anchorMax);
+}
+
+void RectTransformUtility::FlipLayoutAxes(RectTransform* rect, bool keepPositioning, bool recursive) {
+    if (!managed::IsAlive(rect)) return;
+    if (recursive) {
+        for (int32_t i = 0; i < rect->get_childCount(); ++i) {
+            if (auto* child = managed::As<RectTransform*>(rect->GetChild(i))) FlipLayoutAxes(child, false, true);
+        }
+    }
+    auto transposed = [](Vector2 v) { return Vector2{v.y, v.x}; };
+    rect->set_pivot(transposed(rect->get_pivot()));
+    rect->set_sizeDelta(transposed(rect->get_sizeDelta()));
+    if (keepPositioning) return;
+    rect->set_anchoredPosition(transposed(rect->get_anchoredPosition()));
+    rect->set_anchorMin(transposed(rect->get_anchorMin()));
+    rect->set_anchorMax(transposed(rect->get_anchorMax()));
+}
+
+// --- RectTransform corners -----------------------------------------------------------------------
+
+void RectTransform::GetLocalCorners(managed::Array<Vector3>* fourCornersArray) {
+    if (fourCornersArray == nullptr || fourCornersArray->Length() < 4) {
+        Debug::LogError(
+            System::String::New("Calling GetLocalCorners with an array that is null or has less than 4 elements."));
+        return;
+    }
+    const Rect r = get_rect();
+    const float x0 = r.m_XMin, y0 = r.m_YMin, x1 = r.m_XMin + r.m_Width, y1 = r.m_YMin + r.m_Height;
+    (*fourCornersArray)[0] = Vector3{x0, y0, 0.0f};
+    (*fourCornersArray)[1] = Vector3{x0, y1, 0.0f};
+    (*fourCornersArray)[2] = Vector3{x1, y1, 0.0f};
+    (*fourCornersArray)[3] = Vector3{x1, y0, 0.0f};
+}
+
+void RectTransform::GetWorldCorners(managed::Array<Vector3>* fourCornersArray) {
+    if (fourCornersArray == nullptr || fourCornersArray->Length() < 4) {
+        Debug::LogError(
+            System::String::New("Calling GetWorldCorners with an array that is null or has less than 4 elements."));
+        return;
+    }
+    GetLocalCorners(fourCornersArray);
+    for (int32_t i = 0; i < 4; ++i) (*fourCornersArray)[i] = TransformPoint((*fourCornersArray)[i]);
+}
+
 // --- registration --------------------------------------------------------------------------------
 
 MORVA_BIND(UIVertex) {
@@ -157,6 +256,7 @@ MORVA_BIND(Canvas) {
     MORVA_METHOD(add_willRenderCanvases, MethodAttr::Public | MethodAttr::SpecialName);
     MORVA_METHOD(remove_willRenderCanvases, MethodAttr::Public | MethodAttr::SpecialName);
     MORVA_METHOD(SendWillRenderCanvases, MethodAttr::Private);
+    MORVA_METHOD(ForceUpdateCanvases);
 }
 
 MORVA_BIND(CanvasGroup) {
@@ -186,6 +286,8 @@ MORVA_BIND(RectTransform) {
     using namespace managed;
     b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
     MORVA_GETTER(rect);
+    MORVA_METHOD(GetLocalCorners);
+    MORVA_METHOD(GetWorldCorners);
     MORVA_PROPERTY(anchorMin);
     MORVA_PROPERTY(anchorMax);
     MORVA_PROPERTY(anchoredPosition);
@@ -199,6 +301,11 @@ MORVA_BIND(RectTransformUtility) {
     // RectangleContainsScreenPoint takes the managed camera; it is listed with the camera's classes.
     MORVA_METHOD(PixelAdjustPoint);
     MORVA_METHOD(PixelAdjustRect);
+    MORVA_METHOD(ScreenPointToRay);
+    MORVA_METHOD(ScreenPointToWorldPointInRectangle);
+    MORVA_METHOD(ScreenPointToLocalPointInRectangle);
+    MORVA_METHOD(FlipLayoutOnAxis);
+    MORVA_METHOD(FlipLayoutAxes);
 }
 
 void RegisterCanvasApiClasses() {

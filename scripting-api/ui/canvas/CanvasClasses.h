@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+#include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/ManagedClass.h"
 #include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/math/Bounds.h"
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "scripting-api/object/Transform.h"
@@ -72,6 +74,8 @@ class Canvas : public Behaviour {
     // Called by the engine by name once per frame before canvases draw (and before an on-demand
     // camera render).
     static void SendWillRenderCanvases();
+    // Runs the will-render event now (layout and graphic rebuilds of every canvas).
+    static void ForceUpdateCanvases();
 };
 
 class CanvasGroup : public Behaviour, public ICanvasRaycastFilter {
@@ -107,6 +111,10 @@ class RectTransform : public Transform {
     MORVA_CLASS("MorvaEngine", RectTransform, Transform)
   public:
     Rect get_rect();
+    // Bottom left, top left, top right, bottom right into the first four elements; an array that is
+    // null or shorter than four is left alone with a logged error.
+    void GetLocalCorners(managed::Array<Vector3>* fourCornersArray);
+    void GetWorldCorners(managed::Array<Vector3>* fourCornersArray);
     Vector2 get_anchorMin();
     void set_anchorMin(Vector2 value);
     Vector2 get_anchorMax();
@@ -126,6 +134,17 @@ class RectTransformUtility : public System::Object {
     static bool RectangleContainsScreenPoint(RectTransform* rect, Vector2 screenPoint, Camera* cam);
     static Vector2 PixelAdjustPoint(Vector2 point, Transform* elementTransform, Canvas* canvas);
     static Rect PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas);
+    // Through the camera; without one, straight into the screen from z = -100.
+    static Ray ScreenPointToRay(Camera* cam, Vector2 screenPos);
+    // Where the screen point's ray meets the rectangle's plane; false (and zero) when it does not.
+    static bool ScreenPointToWorldPointInRectangle(RectTransform* rect, Vector2 screenPoint, Camera* cam,
+                                                   Vector3& worldPoint);
+    static bool ScreenPointToLocalPointInRectangle(RectTransform* rect, Vector2 screenPoint, Camera* cam,
+                                                   Vector2& localPoint);
+    // Mirrors the layout along an axis (0 or 1), or swaps the axes; children follow with their
+    // positions mirrored too.
+    static void FlipLayoutOnAxis(RectTransform* rect, int32_t axis, bool keepPositioning, bool recursive);
+    static void FlipLayoutAxes(RectTransform* rect, bool keepPositioning, bool recursive);
 };
 
 void RegisterCanvasApiClasses();
