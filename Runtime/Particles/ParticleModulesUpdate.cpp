@@ -72,6 +72,20 @@ bool IsTwoEndCurve(const MinMaxCurve& c) {
     return c.minMaxState == kMinMaxTwoCurves || c.minMaxState == kMinMaxTwoConstants;
 }
 
+// A curve's value where no random value is needed (constant or single curve); its polynomial when
+// it has one, so the common cases skip the curve lookup.
+inline float EvaluateSingleCurve(const MinMaxCurve& c, float t) {
+    if (c.minMaxState == kMinMaxScalar) return c.scalar;
+    if (c.optimized) return c.maxPolynomial.Evaluate(t);
+    return c.Evaluate(t, 0.0f);
+}
+
+// The value for a particle: the random value is drawn only for the random modes.
+template <class RandomValue>
+inline float EvaluateParticleCurve(const MinMaxCurve& c, float t, RandomValue&& random) {
+    return IsTwoEndCurve(c) ? c.Evaluate(t, random()) : EvaluateSingleCurve(c, t);
+}
+
 // --- Integrals of a MinMaxCurve from 0 to t ---------------------------------------------------------
 
 // The blended single and double integrals of both ends of a curve, built once per call.
@@ -203,11 +217,17 @@ void VelocityModule::Update(const ParticleSystemSettings& settings, const Partic
         for (size_t i = first; i < end; ++i) p.animatedVelocity[i] += v;
         return;
     }
+    const bool random = IsTwoEndCurve(x) || IsTwoEndCurve(y) || IsTwoEndCurve(z);
     for (size_t i = first; i < end; ++i) {
         const float t = NormalizedParticleAge(p, i);
-        float r[3];
-        ParticleModuleRandom3(p.randomSeed[i], kVelocityModuleOffset, r);
-        Vector3f v(x.Evaluate(t, r[0]), y.Evaluate(t, r[1]), z.Evaluate(t, r[2]));
+        Vector3f v;
+        if (random) {
+            float r[3];
+            ParticleModuleRandom3(p.randomSeed[i], kVelocityModuleOffset, r);
+            v = Vector3f(x.Evaluate(t, r[0]), y.Evaluate(t, r[1]), z.Evaluate(t, r[2]));
+        } else {
+            v = Vector3f(EvaluateSingleCurve(x, t), EvaluateSingleCurve(y, t), EvaluateSingleCurve(z, t));
+        }
         if (rotate) v = m.MultiplyVector3(v);
         p.animatedVelocity[i] += v;
     }
@@ -263,17 +283,23 @@ void ForceModule::Update(const ParticleSystemSettings& settings, const ParticleS
         for (size_t i = first; i < end; ++i) p.velocity[i] += f;
         return;
     }
+    const bool perParticleRandom = !randomizePerFrame && (IsTwoEndCurve(x) || IsTwoEndCurve(y) || IsTwoEndCurve(z));
     for (size_t i = first; i < end; ++i) {
         const float t = NormalizedParticleAge(p, i);
-        float r[3];
-        if (randomizePerFrame) {
-            r[0] = random.GetFloat();
-            r[1] = random.GetFloat();
-            r[2] = random.GetFloat();
+        Vector3f f;
+        if (randomizePerFrame || perParticleRandom) {
+            float r[3];
+            if (randomizePerFrame) {
+                r[0] = random.GetFloat();
+                r[1] = random.GetFloat();
+                r[2] = random.GetFloat();
+            } else {
+                ParticleModuleRandom3(p.randomSeed[i], kForceModuleOffset, r);
+            }
+            f = Vector3f(x.Evaluate(t, r[0]), y.Evaluate(t, r[1]), z.Evaluate(t, r[2]));
         } else {
-            ParticleModuleRandom3(p.randomSeed[i], kForceModuleOffset, r);
+            f = Vector3f(EvaluateSingleCurve(x, t), EvaluateSingleCurve(y, t), EvaluateSingleCurve(z, t));
         }
-        Vector3f f(x.Evaluate(t, r[0]), y.Evaluate(t, r[1]), z.Evaluate(t, r[2]));
         if (rotate) f = m.MultiplyVector3(f);
         p.velocity[i] += f * step;
     }
@@ -330,8 +356,9 @@ void ClampVelocityModule::Update(const ParticleSystemSettings& settings, const P
             const Vector3f v = p.velocity[i] + p.animatedVelocity[i];
             Vector3f w = rotate ? inverse.MultiplyVector3(v) : v;
             const float t = NormalizedParticleAge(p, i);
-            float r[3];
-            ParticleModuleRandom3(p.randomSeed[i], kClampVelocityModuleOffset, r);
+            float r[3] = {0.0f, 0.0f, 0.0f};
+            if (IsTwoEndCurve(x) || IsTwoEndCurve(y) || IsTwoEndCurve(z))
+                ParticleModuleRandom3(p.randomSeed[i], kClampVelocityModuleOffset, r);
             const float limits[3] = {x.Evaluate(t, r[0]), y.Evaluate(t, r[1]), z.Evaluate(t, r[2])};
             for (int k = 0; k < 3; ++k) {
                 const float a = std::fabs(w[k]);
@@ -346,7 +373,8 @@ void ClampVelocityModule::Update(const ParticleSystemSettings& settings, const P
         const Vector3f v = p.velocity[i] + p.animatedVelocity[i];
         const float s = Magnitude(v);
         const float t = NormalizedParticleAge(p, i);
-        const float limit = magnitude.Evaluate(t, ParticleRandomValue(p.randomSeed[i], kClampVelocityModuleOffset));
+        const float limit = EvaluateParticleCurve(
+            magnitude, t, [&] { return ParticleRandomValue(p.randomSeed[i], kClampVelocityModuleOffset); });
         const float clamped = limit < s ? limit * d + (1.0f - d) * s : s;
         const Vector3f unit = s > 1e-5f ? v / s : Vector3f::zero;
         p.velocity[i] = unit * clamped - p.animatedVelocity[i];
@@ -363,8 +391,9 @@ void RotationModule::Update(const ParticleSystemSettings&, const ParticleSystemR
         return;
     }
     for (size_t i = first; i < end; ++i) {
-        const float r = ParticleRandomValue(p.randomSeed[i], kRotationModuleOffset);
-        p.rotationalSpeed[i] += curve.Evaluate(NormalizedParticleAge(p, i), r);
+        p.rotationalSpeed[i] += EvaluateParticleCurve(curve, NormalizedParticleAge(p, i), [&] {
+            return ParticleRandomValue(p.randomSeed[i], kRotationModuleOffset);
+        });
     }
 }
 
@@ -384,41 +413,72 @@ void RotationBySpeedModule::Update(const ParticleSystemSettings&, const Particle
     if (!p.UsesRotationalSpeed()) return;
     const SpeedParameter u(range);
     for (size_t i = first; i < end; ++i) {
-        const float r = ParticleRandomValue(p.randomSeed[i], kRotationBySpeedModuleOffset);
-        p.rotationalSpeed[i] += curve.Evaluate(u(p, i), r);
+        p.rotationalSpeed[i] += EvaluateParticleCurve(
+            curve, u(p, i), [&] { return ParticleRandomValue(p.randomSeed[i], kRotationBySpeedModuleOffset); });
     }
 }
 
 // --- Render colour and size -----------------------------------------------------------------------
 
-void ColorModule::Update(const ParticleArrays& p, ColorRGBA32* colors, size_t first, size_t end) const {
-    for (size_t i = first; i < end; ++i) {
-        const uint32_t b = (ParticleRandomBits(p.randomSeed[i], kColorModuleOffset) >> 15) & 0xFFu;
-        const float t = std::clamp(NormalizedParticleAge(p, i), 0.0f, 1.0f);
-        colors[i] = MultiplyParticleColor(colors[i], gradient.Evaluate(ParticleTime16(t), b));
+namespace {
+// The same blend as MinMaxGradient's random modes, by the random byte h.
+ColorRGBA32 BlendParticleModuleColor(ColorRGBA32 lo, ColorRGBA32 hi, uint32_t h) {
+    auto ch = [h](int a, int b) { return uint8_t(a + (((b - a) * int(h)) >> 8)); };
+    return ColorRGBA32(ch(lo.r, hi.r), ch(lo.g, hi.g), ch(lo.b, hi.b), ch(lo.a, hi.a));
+}
+
+// Tints colours by the gradient at each particle's parameter; the gradient modes run on the
+// optimised gradient form, built once per call.
+template <class Parameter>
+void TintParticleColors(const MinMaxGradient& gradient, const ParticleArrays& p, ColorRGBA32* colors, size_t first,
+                        size_t end, uint32_t offset, Parameter&& parameter) {
+    auto randomByte = [&](size_t i) { return (ParticleRandomBits(p.randomSeed[i], offset) >> 15) & 0xFFu; };
+    if (gradient.minMaxState == kMinMaxGradientGradient) {
+        OptimizedGradient g;
+        gradient.maxGradient.InitializeOptimized(g);
+        for (size_t i = first; i < end; ++i)
+            colors[i] = MultiplyParticleColor(colors[i], g.Evaluate16(ParticleTime16(parameter(i))));
+    } else if (gradient.minMaxState == kMinMaxGradientTwoGradients) {
+        OptimizedGradient lo, hi;
+        gradient.minGradient.InitializeOptimized(lo);
+        gradient.maxGradient.InitializeOptimized(hi);
+        for (size_t i = first; i < end; ++i) {
+            const uint32_t t16 = ParticleTime16(parameter(i));
+            const ColorRGBA32 g = BlendParticleModuleColor(lo.Evaluate16(t16), hi.Evaluate16(t16), randomByte(i));
+            colors[i] = MultiplyParticleColor(colors[i], g);
+        }
+    } else {
+        for (size_t i = first; i < end; ++i)
+            colors[i] =
+                MultiplyParticleColor(colors[i], gradient.Evaluate(ParticleTime16(parameter(i)), randomByte(i)));
     }
+}
+}  // namespace
+
+void ColorModule::Update(const ParticleArrays& p, ColorRGBA32* colors, size_t first, size_t end) const {
+    TintParticleColors(gradient, p, colors, first, end, kColorModuleOffset,
+                       [&](size_t i) { return std::clamp(NormalizedParticleAge(p, i), 0.0f, 1.0f); });
 }
 
 void ColorBySpeedModule::Update(const ParticleArrays& p, ColorRGBA32* colors, size_t first, size_t end) const {
     const SpeedParameter u(range);
-    for (size_t i = first; i < end; ++i) {
-        const uint32_t b = (ParticleRandomBits(p.randomSeed[i], kColorBySpeedModuleOffset) >> 15) & 0xFFu;
-        colors[i] = MultiplyParticleColor(colors[i], gradient.Evaluate(ParticleTime16(u(p, i)), b));
-    }
+    TintParticleColors(gradient, p, colors, first, end, kColorBySpeedModuleOffset, [&](size_t i) { return u(p, i); });
 }
 
 void SizeModule::Update(const ParticleArrays& p, float* sizes, size_t first, size_t end) const {
     for (size_t i = first; i < end; ++i) {
-        const float r = ParticleRandomValue(p.randomSeed[i], kSizeModuleOffset);
-        sizes[i] *= std::max(curve.Evaluate(NormalizedParticleAge(p, i), r), 0.0f);
+        const float v = EvaluateParticleCurve(curve, NormalizedParticleAge(p, i),
+                                              [&] { return ParticleRandomValue(p.randomSeed[i], kSizeModuleOffset); });
+        sizes[i] *= std::max(v, 0.0f);
     }
 }
 
 void SizeBySpeedModule::Update(const ParticleArrays& p, float* sizes, size_t first, size_t end) const {
     const SpeedParameter u(range);
     for (size_t i = first; i < end; ++i) {
-        const float r = ParticleRandomValue(p.randomSeed[i], kSizeBySpeedModuleOffset);
-        sizes[i] *= std::max(curve.Evaluate(u(p, i), r), 0.0f);
+        const float v = EvaluateParticleCurve(
+            curve, u(p, i), [&] { return ParticleRandomValue(p.randomSeed[i], kSizeBySpeedModuleOffset); });
+        sizes[i] *= std::max(v, 0.0f);
     }
 }
 
@@ -428,8 +488,9 @@ void UVModule::Update(const ParticleArrays& p, float* sheet, size_t first, size_
     const float h = (1.0f / (float(tilesX) * float(tilesY))) * float(tilesX);
     const float rowLower = h * std::floor(float(tilesY) * (h * float(rowIndex)));
     for (size_t i = first; i < end; ++i) {
-        const float r = ParticleRandomValue(p.randomSeed[i], kSheetFrameStream);
-        const float v = frameOverTime.Evaluate(NormalizedParticleAge(p, i), r) * cycles;
+        const float v = EvaluateParticleCurve(frameOverTime, NormalizedParticleAge(p, i),
+                                              [&] { return ParticleRandomValue(p.randomSeed[i], kSheetFrameStream); }) *
+                        cycles;
         const float t = v - std::floor(v);
         if (animationType == 0) {
             sheet[i] = t;
