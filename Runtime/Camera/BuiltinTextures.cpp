@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 #include "Runtime/Textures/Texture.h"
@@ -24,6 +26,7 @@ struct BuiltinTextureSet {
     Texture2D* randomRotation = nullptr;
     Texture2D* default2D = nullptr;
     Texture2D* haloFalloff = nullptr;
+    Texture2D* attenuation = nullptr;
 };
 constexpr int kBuiltinTexDimAny = 5;
 BuiltinTextureSet s_BuiltinTextures;
@@ -102,6 +105,19 @@ void InitBuiltinTextures() {
                 data[y * 64 + x] = d2 < 1.0f ? uint8_t(int((1.0f - d2) * 255.0f + 0.5f)) : 0;
             }
     });
+    // 16-bit texels where the device takes that single-channel format.
+    if (GetGraphicsCaps().supportsTextureFormat[kTexFormatR16]) {
+        set.attenuation = MakeBuiltinTexture("Attenuation", 1024, 1, kTexFormatR16, [](uint8_t* data) {
+            for (int x = 0; x < 1024; ++x) {
+                const uint16_t v = uint16_t(int(LightAttenuationCurve(float(x) / 1024.0f) * 65535.0f));
+                std::memcpy(data + x * 2, &v, 2);
+            }
+        });
+    } else {
+        set.attenuation = MakeBuiltinTexture("Attenuation", 1024, 1, kTexFormatAlpha8, [](uint8_t* data) {
+            for (int x = 0; x < 1024; ++x) data[x] = uint8_t(int(LightAttenuationCurve(float(x) / 1024.0f) * 255.0f));
+        });
+    }
     Tintora::PropertySheet* global = Tintora::GetGlobalProperties();
     BindBuiltinTextureName(global, "white", set.white);
     for (const char* name : {"black", "lightmap", "morva_Lightmap", "morva_LightmapInd", "morva_LightmapThird"})
@@ -121,4 +137,5 @@ void InitBuiltinTextures() {
 Texture2D* GetWhiteTexture() { return s_BuiltinTextures.white; }
 Texture2D* GetBlackTexture() { return s_BuiltinTextures.black; }
 Texture2D* GetHaloFalloffTexture() { return s_BuiltinTextures.haloFalloff; }
+Texture2D* GetAttenuationTexture() { return s_BuiltinTextures.attenuation; }
 Texture2D* GetBuiltinDefault2DTexture() { return s_BuiltinTextures.default2D; }

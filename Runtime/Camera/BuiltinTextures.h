@@ -12,6 +12,8 @@ void InitBuiltinTextures();
 Texture2D* GetWhiteTexture();
 Texture2D* GetBlackTexture();
 Texture2D* GetHaloFalloffTexture();
+// The lights' attenuation ramp (1024 x 1, the attenuation curve over the normalised squared distance).
+Texture2D* GetAttenuationTexture();
 Texture2D* GetBuiltinDefault2DTexture();
 // The pixels of the random-rotation texture (16 x 16 RGBA32, row order), as the generator makes them.
 void FillRandomRotationPixels(unsigned char* rgba);

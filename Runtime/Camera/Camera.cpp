@@ -809,6 +809,16 @@ void Camera::PrepareCullingParameters(const CameraCullingParameters& parameters,
     scene.cullLights = renderingPath == 1;
     scene.needsPerObjectLights = true;
     scene.renderPath = renderingPath;
+    // Every lit path reads the cull's lights.
+    scene.cullLightsAndShadows = true;
+    LightCullContext& lights = scene.lightContext;
+    lights.cameraPosition = GetPosition();
+    Transform* transform = CameraTransform(*this);
+    lights.viewDirection = transform != nullptr ? transform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
+    lights.nearClip = m_NearClip;
+    lights.farClip = m_FarClip;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    lights.shadowDistance = quality != nullptr ? quality->GetCurrent().shadowDistance : 0.0f;
     if (const CameraSceneHooks* hooks = GetCameraSceneHooks(); hooks != nullptr && hooks->computeLODMasks)
         hooks->computeLODMasks(scene, results);
     scene.lodMasks = results.lodMasks.empty() ? nullptr : results.lodMasks.data();

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/Serialization/SerializeTraits.h"
 
 class Texture;
 
@@ -51,6 +52,7 @@ struct ShadowSettings {
     float m_SoftnessFade = 1.0f;
 
     void Reset() { *this = ShadowSettings(); }
+    MORVA_DECLARE_SERIALIZE(ShadowSettings)
 };
 
 // Attenuation helpers shared by light culling, the importance sort and the attenuation ramp.
@@ -136,6 +138,8 @@ class Light : public Behaviour {
     const ColorRGBAf& GetFinalColor() const { return m_FinalColor; }
     const Matrix4x4f& GetWorldToLocalMatrix() const { return m_WorldToLocalMatrix; }
     const Vector3f& GetWorldPosition() const { return m_WorldPosition; }
+    // The inverse of the world-to-light matrix (position and rotation).
+    Matrix4x4f GetLocalToWorldMatrixNoScale() const;
     // World direction of local (0, 0, 1) and of local (0, 0, -1) (towards a directional light).
     Vector3f GetForwardDirection() const;
     Vector3f GetDirectionTowardsLight() const;

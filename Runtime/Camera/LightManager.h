@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -16,6 +15,7 @@
 
 class Light;
 class GfxDevice;
+struct ListNode;
 struct SceneCullingParameters;
 struct RenderNode;
 struct CullResults;
@@ -42,7 +42,7 @@ class LightManager {
     Light* GetNextLight(Light* light) const;
 
   private:
-    ListNode m_Head;
+    ListNode* m_Head;  // sentinel of the circular list of the lights' own nodes
 };
 
 // Null outside the render settings' class lifetime.

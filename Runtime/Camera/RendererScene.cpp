@@ -340,6 +340,9 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results) {
             sources.push_back({list, index});
         }
     }
+    // The visible lights, before scripts hear of the cull.
+    results.activeLights.Clear();
+    if (parameters.cullLightsAndShadows) CullLights(parameters.lightContext, parameters, results.activeLights);
     scene.NotifyVisible(results);
     // As SendWillRenderObject, but each renderer is looked up again: an earlier callback may have
     // destroyed it.
@@ -365,6 +368,10 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results) {
     }
     results.nodes.resize(kept);
     results.parameters = parameters;
+    // Each node's lights come from its finished transform information.
+    results.lightIndices.clear();
+    results.lightIndexOffsets.clear();
+    if (parameters.cullLightsAndShadows) BuildObjectLightLists(results);
     results.isFinished = true;
     scene.SetPreventAddRemove(false);
 }

@@ -10,6 +10,7 @@
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Intersection.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 
@@ -75,6 +76,8 @@ struct SceneCullingParameters {
     bool cullLightsAndShadows = false;
     int renderPath = 1;
     CullResults* cullResults = nullptr;
+    // What the light cull needs of the camera (position, view direction, clip planes, shadow distance).
+    LightCullContext lightContext;
 };
 
 struct IndexList {
@@ -93,6 +96,11 @@ struct RenderNode {
 struct CullResults {
     IndexList visible[kVisibleListCount];
     std::vector<RenderNode> nodes;
+    // The visible lights, and per render node its range [offsets[i], offsets[i + 1]) of lightIndices
+    // (both empty when the cull made no per-object lists).
+    ActiveLights activeLights;
+    std::vector<int> lightIndices;
+    std::vector<int> lightIndexOffsets;
     SceneCullingParameters parameters;
     std::vector<uint8_t> lodMasks;
     std::vector<float> lodFades;

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GraphicsModule.h"
 
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -41,6 +42,7 @@ void RegisterGraphicsClasses() {
     Morva::RegisterParticleClasses();
     RegisterCullingDataClasses();
     RegisterCameraClasses();
+    RegisterLightingClasses();
     RegisterGlslGpuProgramsGLES();
     // The OpenGL ES 2.0 and 3.0 devices answer InitializeGfxDevice for their APIs.
     RegisterGfxDeviceGLES20();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -126,9 +127,8 @@ int32_t Material_SetPass(MorvaEngine::Material* self, int32_t pass) {
                                  pass, material.GetName(), passCount));
         return 0;
     }
-    // The quality filter of passes (their requirement flags against the current quality level)
-    // waits for the lightmap settings; no pass carries requirement flags yet, so every pass may draw.
-    (void)PendingHook::MaterialPassQualityFilter;
+    // A pass whose requirement flags the quality level does not meet is not drawn.
+    if (!CheckShouldRenderPass(pass, material)) return 0;
     s_ScriptPassShader = material.GetShaderID();
     s_ScriptPassChannels = material.SetPass(pass, 0);
     return s_ScriptPassChannels != nullptr ? 1 : 0;

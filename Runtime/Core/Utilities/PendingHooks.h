@@ -17,9 +17,6 @@
 // X(identifier, what waits, where its caller is, which module fills it)
 #define MORVA_PENDING_HOOKS(X)                                                                                         \
     /* Rendering. */                                                                                                   \
-    X(MaterialPassQualityFilter, "Material.SetPass skipping passes whose requirement flags the quality level",         \
-      "Runtime/ScriptingBindings/MaterialBindings.cpp: Material_SetPass (every pass may draw)",                        \
-      "lightmap settings' pass filter and pass requirement flags (MorvaGraphics, Runtime/Camera)")                     \
     X(CameraImageFilters, "OnRenderImage of script components as camera image filters (Camera::AddImageFilter)",       \
       "Runtime/Mono/MonoBehaviour.cpp: MonoBehaviour::AddExternalFilters (reports once on a camera)",                  \
       "cameras (MorvaGraphics, Runtime/Camera)")                                                                       \
@@ -40,12 +37,14 @@
     X(CameraRenderLoop, "the render loop drawing a camera's visible objects (opaque, sky box, transparent)",           \
       "Runtime/Camera/Camera.cpp: Camera::DoRender, RenderDepthTexture (reports once; the camera draws nothing)",      \
       "render loop and rendering paths (MorvaGraphics, Runtime/Camera: SetCameraRenderLoopFunction)")                  \
+    X(LightHalosAndFlares, "the halo and lens-flare records of lights that want them",                                 \
+      "Runtime/Camera/Light.cpp: Light::UpdateHalo, Light::UpdateFlare (reports once; no halo or flare is drawn)",     \
+      "light halos and lens flares (MorvaGraphics, Runtime/Camera: SetLightHaloFlareServices)")                        \
     X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                       \
       "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                            \
       "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                   \
     X(MessageHandlersRendering,                                                                                        \
-      "native message handlers of Light, TrailRenderer, SkinnedMeshRenderer, ParticleSystem, "                         \
-      "ParticleSystemRenderer",                                                                                        \
+      "native message handlers of TrailRenderer, SkinnedMeshRenderer, ParticleSystem, ParticleSystemRenderer",         \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)", "graphics (MorvaGraphics)")  \
     X(ParticleRendererLink,                                                                                            \
       "the particle renderer's render mode, scene membership (culling of invisible systems) and bounds hand-off, "     \
