@@ -758,6 +758,34 @@ TEST_F(ParticleCollisionTest, PlaneBounceDampenLifetimeLossAndKillSpeed) {
     EXPECT_EQ(p.velocity[0].y, -3.0f);
 }
 
+TEST_F(ParticleCollisionTest, CollisionsFireTheCollisionSubEmittersOncePerHit) {
+    // A system pointing down (+z turned onto -y) over a plane at y = -1, simulating in its own space.
+    ParticleSystem* parent = MakeCollider();
+    parent->GetGameObjectPtr()->GetTransform()->SetRotation(
+        AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.1415927f * 0.5f));
+    Transform* plane = static_cast<Transform*>(parent->GetCollisionModule().planes[2].Get());
+    plane->SetPosition(Vector3f(0, -1, 0));
+    parent->GetCollisionModule().bounce = 0.0f;  // they stay on the plane afterwards
+    parent->GetCollisionModule().particleRadius = 0.01f;
+    parent->GetShapeModule().enabled = false;
+    parent->GetInitialModule().startSpeed.SetScalar(10.0f);
+    ParticleSystem* child = MakeSteady(0.0f, 5.0f);
+    child->GetEmissionModule().data.burstsInUse = 1;
+    child->GetEmissionModule().data.burstTime[0] = 0.0f;
+    child->GetEmissionModule().data.burstCount[0] = 2;
+    parent->GetSubModule().enabled = true;
+    parent->GetSubModule().subEmitters[SubModule::kCollision][0] = child;
+    parent->Play();
+    parent->Emit(3);
+    for (int i = 0; i < 4; ++i) Frame(0.02f);  // 0.8 units down: not yet
+    EXPECT_EQ(child->GetParticleCount(), 0);
+    for (int i = 0; i < 6; ++i) Frame(0.02f);
+    EXPECT_EQ(child->GetParticleCount(), 6);
+    ASSERT_EQ(parent->GetParticleCount(), 3);
+    const Vector3f world = parent->GetRunState().localToWorld.MultiplyPoint3(parent->GetParticles().position[0]);
+    EXPECT_NEAR(world.y, -0.99f, 1e-3f);
+}
+
 // The ground y = 0 as the physics world: counts the rays it is asked.
 class GroundRaycast final : public IRaycast {
   public:
