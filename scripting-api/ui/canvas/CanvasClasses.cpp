@@ -295,6 +295,11 @@ MORVA_BIND(RectTransform) {
     MORVA_PROPERTY(pivot);
 }
 
+MORVA_BIND(DrivenRectTransformTracker) {
+    MORVA_METHOD(Add);
+    MORVA_METHOD(Clear);
+}
+
 MORVA_BIND(RectTransformUtility) {
     using namespace managed;
     b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
@@ -310,7 +315,8 @@ MORVA_BIND(RectTransformUtility) {
 
 void RegisterCanvasApiClasses() {
     managed::ClassList<RenderMode, UIVertex, ICanvasRaycastFilter, WillRenderCanvases, Canvas, CanvasGroup,
-                       CanvasRenderer, RectTransform, RectTransformUtility>::Register(managed::GetEngineImage());
+                       CanvasRenderer, RectTransform, RectTransformUtility, DrivenTransformProperties,
+                       DrivenRectTransformTracker>::Register(managed::GetEngineImage());
 }
 
 }  // namespace MorvaEngine

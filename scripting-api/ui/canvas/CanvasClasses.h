@@ -127,6 +127,52 @@ class RectTransform : public Transform {
     void set_pivot(Vector2 value);
 };
 
+// Which rect transform values a component drives (flags).
+enum class DrivenTransformProperties : int32_t {
+    None = 0,
+    All = -1,
+    Target = 1,
+    AnchoredPositionX = 2,
+    AnchoredPositionY = 4,
+    AnchoredPosition3DZ = 8,
+    Rotation = 16,
+    ScaleX = 32,
+    ScaleY = 64,
+    ScaleZ = 128,
+    AnchorMinX = 256,
+    AnchorMinY = 512,
+    AnchorMaxX = 1024,
+    AnchorMaxY = 2048,
+    SizeDeltaX = 4096,
+    SizeDeltaY = 8192,
+    PivotX = 16384,
+    PivotY = 32768,
+    AnchoredPosition = 6,
+    AnchoredPosition3D = 14,
+    Scale = 224,
+    AnchorMin = 768,
+    AnchorMax = 3072,
+    Anchors = 3840,
+    SizeDelta = 12288,
+    Pivot = 49152
+};
+MORVA_ENUM("MorvaEngine", DrivenTransformProperties, None, All, Target, AnchoredPositionX, AnchoredPositionY,
+           AnchoredPosition3DZ, Rotation, ScaleX, ScaleY, ScaleZ, AnchorMinX, AnchorMinY, AnchorMaxX, AnchorMaxY,
+           SizeDeltaX, SizeDeltaY, PivotX, PivotY, AnchoredPosition, AnchoredPosition3D, Scale, AnchorMin, AnchorMax,
+           Anchors, SizeDelta, Pivot)
+constexpr DrivenTransformProperties operator|(DrivenTransformProperties a, DrivenTransformProperties b) {
+    return static_cast<DrivenTransformProperties>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+
+// Records the rect transform values a component drives, for editing tools; a player keeps nothing.
+struct DrivenRectTransformTracker {
+    MORVA_VALUE_TYPE("MorvaEngine", DrivenRectTransformTracker)
+  public:
+    void Add(Object* /*driver*/, RectTransform* /*rectTransform*/, DrivenTransformProperties /*drivenProperties*/) {}
+    void Clear() {}
+    uint8_t m_Unused = 0;
+};
+
 class RectTransformUtility : public System::Object {
     MORVA_CLASS("MorvaEngine", RectTransformUtility, System::Object)
   public:

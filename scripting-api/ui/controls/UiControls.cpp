@@ -2,6 +2,8 @@
 
 #include "platform/managed/Binding.h"
 #include "scripting-api/ui/controls/Button.h"
+#include "scripting-api/ui/controls/ScrollRect.h"
+#include "scripting-api/ui/controls/Scrollbar.h"
 #include "scripting-api/ui/controls/Selectable.h"
 #include "scripting-api/ui/controls/Toggle.h"
 
@@ -9,9 +11,11 @@ namespace MorvaEngine::UI {
 
 namespace {
 // Bases before the classes that derive from them.
-using UiControlClasses = managed::ClassList<ColorBlock, SpriteState, AnimationTriggers, NavigationMode, Navigation,
-                                            SelectableTransition, SelectionState, Selectable, ButtonClickedEvent,
-                                            Button, ToggleTransition, ToggleEvent, Toggle, ToggleGroup>;
+using UiControlClasses =
+    managed::ClassList<ColorBlock, SpriteState, AnimationTriggers, NavigationMode, Navigation, SelectableTransition,
+                       SelectionState, Selectable, ButtonClickedEvent, Button, ToggleTransition, ToggleEvent, Toggle,
+                       ToggleGroup, ScrollbarDirection, ScrollbarAxis, ScrollEvent, Scrollbar, ScrollRectMovementType,
+                       ScrollRectEvent, ScrollRect>;
 }  // namespace
 
 void RegisterUiControlClasses(managed::Image* image) { UiControlClasses::Register(image); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
@@ -13,6 +14,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/ui/canvas/CanvasClasses.h"
 #include "scripting-api/ui/controls/Button.h"
+#include "scripting-api/ui/controls/Scrollbar.h"
 #include "scripting-api/ui/controls/Selectable.h"
 #include "scripting-api/ui/controls/Toggle.h"
 #include "scripting-api/ui/core/Graphic.h"
@@ -426,6 +428,137 @@ TEST_F(ToggleTest, TheCheckMarkFadesUnlessTheTransitionIsNone) {
     t->toggleTransition = ToggleTransition::None;
     t->set_isOn(false);
     EXPECT_EQ(MarkAlpha(t), 0.0f);
+}
+
+// --- Scrollbar -----------------------------------------------------------------------------------
+
+class ScrollbarTest : public SelectableTest {
+  protected:
+    // A 200 x 20 track with a handle child.
+    Scrollbar* MakeBar(ScrollbarDirection direction) {
+        auto* bar = Make<Scrollbar>("bar");
+        auto* rt = static_cast<MorvaEngine::RectTransform*>(bar->get_transform());
+        rt->set_sizeDelta(Vector2{200, 20});
+        MGameObject* handle = UiGo("handle", bar->get_gameObject());
+        // Sized by its anchors alone.
+        static_cast<MorvaEngine::RectTransform*>(handle->get_transform())->set_sizeDelta(Vector2{0, 0});
+        bar->set_direction(direction);
+        bar->set_handleRect(static_cast<MorvaEngine::RectTransform*>(handle->get_transform()));
+        bar->m_OnValueChanged->AddListener(
+            managed::NewDelegate<MorvaEngine::Events::MorvaAction<float>>([this](float v) { reported_.push_back(v); }));
+        return bar;
+    }
+    static std::vector<float> Anchors(Scrollbar* bar) {
+        const Vector2 mn = bar->get_handleRect()->get_anchorMin(), mx = bar->get_handleRect()->get_anchorMax();
+        return {mn.x, mn.y, mx.x, mx.y};
+    }
+    void EndOfFrame() {
+        Frame(0.05);
+        delayed_->Update(kEndOfFrame);
+    }
+    std::vector<float> reported_;
+};
+
+TEST_F(ScrollbarTest, StepsQuantiseWhatIsReportedButNotWhatIsStored) {
+    Scrollbar* bar = MakeBar(ScrollbarDirection::LeftToRight);
+    bar->set_numberOfSteps(5);
+    reported_.clear();
+    bar->set_value(0.62f);
+    EXPECT_FLOAT_EQ(bar->m_Value, 0.62f);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.5f);
+    EXPECT_EQ(reported_, (std::vector<float>{0.5f}));
+    const std::vector<float> anchors = Anchors(bar);
+    EXPECT_FLOAT_EQ(anchors[0], 0.4f);  // 0.5 x (1 - 0.2)
+    EXPECT_FLOAT_EQ(anchors[2], 0.6f);
+    bar->set_value(0.6f);
+    EXPECT_EQ(reported_, (std::vector<float>{0.5f, 0.5f}));
+    bar->set_value(7);
+    EXPECT_FLOAT_EQ(bar->get_value(), 1.0f);
+}
+
+TEST_F(ScrollbarTest, ReversedBarsPutValueZeroAtTheFarEnd) {
+    Scrollbar* bar = MakeBar(ScrollbarDirection::RightToLeft);
+    bar->set_value(0);
+    EXPECT_EQ(Anchors(bar), (std::vector<float>{0.8f, 0, 1, 1}));
+    bar->SetDirection(ScrollbarDirection::TopToBottom, false);
+    EXPECT_EQ(Anchors(bar), (std::vector<float>{0, 0.8f, 1, 1}));
+}
+
+TEST_F(ScrollbarTest, KeysStepAlongTheAxisAndNavigateAcrossIt) {
+    struct Case {
+        ScrollbarDirection direction;
+        int32_t steps;
+        MoveDirection move;
+        float expected;
+    };
+    const Case cases[] = {
+        {ScrollbarDirection::LeftToRight, 0, MoveDirection::Right, 0.6f},
+        {ScrollbarDirection::LeftToRight, 1, MoveDirection::Left, 0.4f},  // one step is continuous: 0.1
+        {ScrollbarDirection::LeftToRight, 3, MoveDirection::Right, 1.0f},
+        {ScrollbarDirection::RightToLeft, 0, MoveDirection::Right, 0.4f},
+        {ScrollbarDirection::BottomToTop, 0, MoveDirection::Up, 0.6f},
+        {ScrollbarDirection::TopToBottom, 0, MoveDirection::Down, 0.6f},
+        {ScrollbarDirection::LeftToRight, 0, MoveDirection::Up, 0.5f},  // across the axis: navigation
+    };
+    for (const Case& c : cases) {
+        Scrollbar* bar = MakeBar(c.direction);
+        bar->set_numberOfSteps(c.steps);
+        bar->set_value(0.5f);
+        bar->OnMove(Move(c.move));
+        EXPECT_FLOAT_EQ(bar->get_value(), c.expected) << static_cast<int>(c.direction) << " " << c.steps;
+        bar->set_enabled(false);
+    }
+}
+
+TEST_F(ScrollbarTest, AFullSizeHandleHasNoTrackToDragAlong) {
+    Scrollbar* bar = MakeBar(ScrollbarDirection::LeftToRight);
+    bar->set_size(1);
+    bar->set_value(0.3f);
+    PointerEventData* drag = Pointer();
+    drag->position = Vector2{1000, 300};
+    bar->OnBeginDrag(drag);
+    bar->OnDrag(drag);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.3f);
+    bar->set_size(4);
+    EXPECT_EQ(bar->get_size(), 1.0f);
+}
+
+TEST_F(ScrollbarTest, HoldingOnTheTrackPagesTowardsThePointerUntilTheHandleCoversIt) {
+    struct Case {
+        ScrollbarDirection direction;
+        float pointerX;
+    };
+    // The reversed bar starts with its handle at the right end; the pointer on its left still
+    // pulls the handle towards it.
+    const Case cases[] = {{ScrollbarDirection::LeftToRight, 80}, {ScrollbarDirection::RightToLeft, -80}};
+    for (const Case& c : cases) {
+        Scrollbar* bar = MakeBar(c.direction);
+        bar->set_value(0);
+        reported_.clear();
+        PointerEventData* press = Pointer();
+        press->position = Vector2{c.pointerX, 0};  // overlay: screen points are world points here
+        bar->OnPointerDown(press);
+        EXPECT_FLOAT_EQ(bar->get_value(), 0.2f) << static_cast<int>(c.direction);  // the first page at once
+        for (int frame = 0; frame < 8; ++frame) EndOfFrame();
+        EXPECT_FLOAT_EQ(bar->get_value(), 1.0f) << static_cast<int>(c.direction);
+        EXPECT_EQ(reported_.size(), 5u);
+        bar->OnPointerUp(press);
+        bar->set_enabled(false);
+    }
+}
+
+TEST_F(ScrollbarTest, DraggingTheHandleKeepsTheGrabOffset) {
+    Scrollbar* bar = MakeBar(ScrollbarDirection::LeftToRight);
+    bar->set_value(0);  // handle from x -100 to -60, centre -80
+    PointerEventData* drag = Pointer();
+    drag->position = Vector2{-70, 0};  // 10 right of the handle's centre
+    bar->OnInitializePotentialDrag(drag);
+    EXPECT_FALSE(drag->useDragThreshold);
+    bar->OnBeginDrag(drag);
+    EXPECT_FLOAT_EQ(bar->m_Offset.x, 10.0f);
+    drag->position = Vector2{10, 0};  // the handle's centre at 0: its corner 80 along a 160 track
+    bar->OnDrag(drag);
+    EXPECT_FLOAT_EQ(bar->get_value(), 0.5f);
 }
 
 }  // namespace UiSelectableTests
