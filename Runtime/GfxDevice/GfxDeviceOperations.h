@@ -126,8 +126,9 @@
     X(PURE, GPUSkinningInfo*, CreateGPUSkinningInfo, (), ())                                                           \
     X(PURE, void, DeleteGPUSkinningInfo, (GPUSkinningInfo * info), (info))                                             \
     X(PURE, void, SkinOnGPU, (GPUSkinningInfo * info, bool lastThisFrame), (info, lastThisFrame))                      \
-    X(PURE, void, UpdateSkinSourceData, (GPUSkinningInfo * info, const void* vertData, const BoneInfluence* bones),    \
-      (info, vertData, bones))                                                                                         \
+    X(PURE, void, UpdateSkinSourceData,                                                                                \
+      (GPUSkinningInfo * info, const void* vertData, const void* influences, bool meshChanged),                        \
+      (info, vertData, influences, meshChanged))                                                                       \
     X(PURE, void, UpdateSkinBonePoses, (GPUSkinningInfo * info, int boneCount, const Matrix4x4f* poses),               \
       (info, boneCount, poses))                                                                                        \
     X(PURE, RenderSurfaceHandle, CreateRenderColorSurface,                                                             \

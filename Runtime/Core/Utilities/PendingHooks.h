@@ -23,10 +23,6 @@
     X(GfxRealDevices, "the Metal device CreateRealGfxDevice makes for 16 (ES 2 and ES 3 are filled)",                  \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null until a back end registers its constructor)",   \
       "graphics back ends (MorvaGraphics, Runtime/GfxDevice/metal)")                                                   \
-    X(GLES3DrawPreparation, "the ES 3 device's own pooled vertex buffers and transform-feedback GPU skinning",         \
-      "Runtime/GfxDevice/gles30/GfxDeviceGLES30.cpp: CreateVBO, GetDynamicVBO (the shared ES 2 buffers); "             \
-      "CreateGPUSkinningInfo (none)",                                                                                  \
-      "OpenGL ES 3.0 drawing (MorvaGraphics, Runtime/GfxDevice/gles30)")                                               \
     X(GfxBuiltinDefaultTextures, "the built-in 3D and cube default textures (and the dither mask) for environments",   \
       "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 for those dimensions; 2D is filled)",           \
       "3D textures and cubemaps (MorvaGraphics, Runtime/Textures), then Runtime/Camera/BuiltinTextures.cpp")           \

@@ -390,6 +390,8 @@ void DisableAllVertexAttributes() {
 
 uint32_t GetEnabledVertexAttributeSlots() { return s_GlesEnabledAttributeSlots; }
 
+void SetEnabledVertexAttributeSlots(uint32_t slots) { s_GlesEnabledAttributeSlots = slots; }
+
 void SetupVertexAttributes(const ChannelAssigns& channels, const void* const* pointers, const int* strides,
                            const int* componentCounts, const uint32_t* types, uint32_t missingChannels) {
     static const int kChannelSlots[kShaderChannelCount] = {1, 3, 2, 5, 6, 7};

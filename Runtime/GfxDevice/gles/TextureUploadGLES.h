@@ -40,6 +40,8 @@ bool ReadbackImageGLES(ImageReference& image, int x, int y, int width, int heigh
 // Vertex attributes: which slots are enabled (bit per vertex-input slot), switched only on change.
 void DisableAllVertexAttributes();
 uint32_t GetEnabledVertexAttributeSlots();
+// Records which slots the caller left enabled after setting GL's attribute arrays itself.
+void SetEnabledVertexAttributeSlots(uint32_t slots);
 // Per channel (vertex, normal, colour, texcoord0, texcoord1, tangent): data pointer or buffer offset,
 // stride, component count and GL type. Slots the channel map targets are enabled and fed; slots of
 // missing channels and slots no longer targeted are disabled.

@@ -5,17 +5,31 @@
 #include "Runtime/GfxDevice/gles/GlesEntryPoints.h"
 
 #define MORVA_GLES3_ENTRY_POINTS(X)     \
+    X(glBeginTransformFeedback)         \
+    X(glBindBufferBase)                 \
+    X(glBindTransformFeedback)          \
+    X(glBindVertexArray)                \
     X(glBlitFramebuffer)                \
     X(glCompressedTexImage3D)           \
     X(glCompressedTexSubImage2D)        \
+    X(glDeleteTransformFeedbacks)       \
+    X(glDeleteVertexArrays)             \
     X(glDrawBuffers)                    \
+    X(glEndTransformFeedback)           \
+    X(glFlush)                          \
     X(glFlushMappedBufferRange)         \
+    X(glGenTransformFeedbacks)          \
+    X(glGenVertexArrays)                \
+    X(glGetUniformBlockIndex)           \
     X(glInvalidateFramebuffer)          \
     X(glMapBufferRange)                 \
     X(glReadBuffer)                     \
     X(glRenderbufferStorageMultisample) \
     X(glTexImage3D)                     \
-    X(glUnmapBuffer)
+    X(glTransformFeedbackVaryings)      \
+    X(glUniformBlockBinding)            \
+    X(glUnmapBuffer)                    \
+    X(glVertexAttribIPointer)
 
 struct GlesEntryPointsES3 {
 #define MORVA_GLES3_ENTRY_FIELD(name) decltype(&::name) name = nullptr;

@@ -12,11 +12,12 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/gles/TextureUploadGLES.h"
-#include "Runtime/GfxDevice/gles20/VBOGLES20.h"
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
 #include "Runtime/GfxDevice/gles30/RenderSurfaceGLES30.h"
+#include "Runtime/GfxDevice/gles30/SkinningGLES30.h"
 #include "Runtime/GfxDevice/gles30/TextureFormatsGLES30.h"
+#include "Runtime/GfxDevice/gles30/VBOGLES30.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "platform/ios/MainGLContext.h"
 
@@ -93,6 +94,7 @@ GfxDeviceGLES30::GfxDeviceGLES30() {
 }
 
 GfxDeviceGLES30::~GfxDeviceGLES30() {
+    ReleaseSkinningPrograms();
     delete m_State.dynamicVBO;
     m_State.dynamicVBO = nullptr;
     if (m_State.shellColor != nullptr) DestroyMainSurfaceGLES30(m_State.shellColor);
@@ -489,9 +491,8 @@ void GfxDeviceGLES30::UploadTexture3D(int textureID, const uint8_t* data, size_t
 
 // --- Vertex buffers and drawing --------------------------------------------------------------------------
 
-// Until the ES 3 buffers exist, vertex buffers are the shared GL buffers the ES 2 device uses.
 VBO* GfxDeviceGLES30::CreateVBO() {
-    GLES2VBO* vbo = new GLES2VBO();
+    GLES3VBO* vbo = new GLES3VBO();
     vbo->LinkToList(GetVBOList());
     return vbo;
 }
@@ -503,7 +504,7 @@ void GfxDeviceGLES30::DeleteVBO(VBO* vbo) {
 }
 
 DynamicVBO& GfxDeviceGLES30::GetDynamicVBO() {
-    if (m_State.dynamicVBO == nullptr) m_State.dynamicVBO = new DynamicGLES2VBO();
+    if (m_State.dynamicVBO == nullptr) m_State.dynamicVBO = new DynamicGLES3VBO();
     return *m_State.dynamicVBO;
 }
 
@@ -585,6 +586,9 @@ void GfxDeviceGLES30::ReloadResources() {
     VBOListNode* head = GetVBOList();
     for (VBOListNode* node = head->next; node != nullptr && node != head; node = node->next)
         static_cast<VBO*>(node)->MarkBuffersLost();
+    // The buffers' CPU copies are uploaded again now: nothing else would, and their names are dead.
+    for (VBOListNode* node = head->next; node != nullptr && node != head; node = node->next)
+        static_cast<VBO*>(node)->Recreate();
     GetDynamicVBO().Recreate();
     ReloadGraphicsResources(kReloadTextures | kReloadShaders | kReloadRenderTextures);
     if (m_State.framebufferCache != nullptr) ForgetFramebufferCacheGLES30(*m_State.framebufferCache);

@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles/RenderStatesGLES.h"
 
-class DynamicGLES2VBO;
+class DynamicGLES3VBO;
 namespace Tintora {
 struct TexEnvData;
 struct TextureBinding;
@@ -58,7 +58,7 @@ void InitGLES3Caps(GraphicsCaps& caps);
 
 struct GlesDeviceStateES3 : GlesDeviceState, DrawInputsGLES, GlesRenderStateMirror {
     int32_t boundTextures[32];  // GL name per unit beyond the eight unit records (mirror), -1 unset
-    DynamicGLES2VBO* dynamicVBO = nullptr;
+    DynamicGLES3VBO* dynamicVBO = nullptr;
     FramebufferCacheGLES30* framebufferCache = nullptr;
     FramebufferGLES30* currentFramebuffer = nullptr;
     FramebufferGLES30* backBufferFramebuffer = nullptr;
@@ -122,6 +122,11 @@ class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool flush) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences, bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
     RenderSurfaceHandle CreateRenderColorSurface(int textureID, int width, int height, int samples, int dimension,
                                                  int format, uint32_t createFlags) override;
     RenderSurfaceHandle CreateRenderDepthSurface(int textureID, int width, int height, int samples, int dimension,

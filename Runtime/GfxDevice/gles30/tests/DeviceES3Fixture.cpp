@@ -265,6 +265,18 @@ GLCallLog::GLCallLog() : m_Saved(gGL), m_Saved3(gGL3) {
         LogCall("glReadBuffer", {buffer});
         s_LogReal3.glReadBuffer(buffer);
     };
+    gGL.glDrawElements = [](GLenum mode, GLsizei count, GLenum type, const void* indices) {
+        LogCall("glDrawElements", {mode, count});
+        s_LogReal.glDrawElements(mode, count, type, indices);
+    };
+    gGL.glDrawArrays = [](GLenum mode, GLint first, GLsizei count) {
+        LogCall("glDrawArrays", {mode, first, count});
+        s_LogReal.glDrawArrays(mode, first, count);
+    };
+    gGL3.glBindTransformFeedback = [](GLenum target, GLuint name) {
+        LogCall("glBindTransformFeedback", {target, name});
+        s_LogReal3.glBindTransformFeedback(target, name);
+    };
 }
 
 GLCallLog::~GLCallLog() {
@@ -291,6 +303,31 @@ void DeviceES3Test::SetPixelSpaceMatrices() {
     es3->SetProjectionMatrix(ortho);
     es3->SetViewMatrix(identity);
     es3->SetWorldMatrix(identity);
+}
+
+void DeviceES3Test::PrepareFlatDrawing() {
+    es3->SetBlendState(es3->CreateBlendState(GfxBlendState()), 0.0f);
+    GfxDepthState depth;
+    depth.depthFunc = 8;  // always
+    depth.depthWrite = false;
+    es3->SetDepthState(es3->CreateDepthState(depth));
+    GfxRasterState raster;
+    raster.cullMode = 0;
+    es3->SetRasterState(es3->CreateRasterState(raster));
+    SetPixelSpaceMatrices();
+    es3->SetFFLighting(false, false, 0);
+    const float black[4] = {0, 0, 0, 1};
+    es3->Clear(3, black, 1.0f, 0);
+    const float red[4] = {1, 0, 0, 1};
+    es3->SetColor(red);
+}
+
+int DeviceES3Test::CountRed(int x0, int y0, int width, int height) {
+    std::vector<uint8_t> pixels = ReadPixelsRGBA(x0, y0, width, height);
+    int count = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        if (pixels[i] > 127) ++count;
+    return count;
 }
 
 void DeviceES3Test::DrawTexturedQuad(float size) {

@@ -34,6 +34,11 @@ class DeviceES3Test : public testsupport::GlesPixelTest {
     void DrawSolid(float r, float g, float b, float a);
     // An orthographic projection mapping 0..64 in x and y to the display, identity view and world.
     void SetPixelSpaceMatrices();
+    // Flat fixed-function drawing in pixel space: no blending, depth always passing and not written,
+    // no culling, lighting off, the display cleared to black, the colour red.
+    void PrepareFlatDrawing();
+    // Pixels of the rectangle whose red is above half.
+    int CountRed(int x0 = 0, int y0 = 0, int width = 64, int height = 64);
     // An immediate-mode quad over (0, 0)..(size, size) in pixel space with uvs 0..1 in the current colour.
     void DrawTexturedQuad(float size);
 

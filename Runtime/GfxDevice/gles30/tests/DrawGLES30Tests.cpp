@@ -14,8 +14,8 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles/UniformBufferSet.h"
-#include "Runtime/GfxDevice/gles20/VBOGLES20.h"
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/gles30/VBOGLES30.h"
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
 #include "Runtime/Meshes/SkinMeshInfo.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
@@ -47,13 +47,6 @@ class DrawES3Test : public DeviceES3Test {
         es3->SetFFLighting(false, false, 0);
         es3->Clear(3, kDrawBlack, 1.0f, 0);
         es3->ResetFrameStats();
-    }
-    int CountRed() {
-        std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, 64, 64);
-        int count = 0;
-        for (size_t i = 0; i < pixels.size(); i += 4)
-            if (pixels[i] > 127) ++count;
-        return count;
     }
     void Rect(float x0, float y0, float x1, float y1) {
         es3->ImmediateBegin(0);
@@ -344,7 +337,7 @@ TEST(BatchingStats, PrimitiveCountsAndScreenParams) {
 }
 
 // Records the range a static batch draws with instead of drawing.
-class RangeRecordingVBO : public GLES2VBO {
+class RangeRecordingVBO : public GLES3VBO {
   public:
     void DrawCustomIndexed(const ChannelAssigns&, void* indices, uint32_t indexCount, GfxPrimitiveType, uint32_t begin,
                            uint32_t end, uint32_t drawn) override {
@@ -417,21 +410,16 @@ TEST_F(DrawES3Test, SkinningJobsWriteStraightIntoTheMappedStream) {
     ASSERT_TRUE(es3->SkinMesh(skin, vbo));
     es3->EndSkinning();
 
-    // Small dynamic data lives in client memory; larger data in the GL buffer the stream maps.
-    auto* gles = static_cast<GLES2VBO*>(vbo);
-    GLuint name = gles->IsVertexDataInClientMemory() ? 0 : gles->GetVertexBufferName(gles->GetCurrentBufferIndex());
-    const float* out = reinterpret_cast<const float*>(gles->GetVertexDataCopy());
-    if (name != 0) {
-        glBindBuffer(GL_ARRAY_BUFFER, name);
-        out = static_cast<const float*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, 36, GL_MAP_READ_BIT));
-    }
+    // The skinned vertices are in the GL buffer the stream mapped.
+    auto* gles = static_cast<GLES3VBO*>(vbo);
+    ASSERT_NE(gles->GetCurrentBuffer(0), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, gles->GetCurrentBuffer(0)->GetName());
+    const float* out = static_cast<const float*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, 36, GL_MAP_READ_BIT));
     ASSERT_NE(out, nullptr);
     const float expected[9] = {10, 0, 0, 1, 20, 0, 10, 1, 0};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(out[i], expected[i]) << "component " << i;
-    if (name != 0) {
-        glUnmapBuffer(GL_ARRAY_BUFFER);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     es3->DeleteVBO(vbo);
     if (ownScheduler) DestroyJobScheduler();
 }
