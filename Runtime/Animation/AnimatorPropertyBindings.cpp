@@ -15,7 +15,6 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 
 using kinetra::ValueArray;
 
@@ -24,6 +23,8 @@ namespace {
 constexpr int kTransformClassID = 4;
 constexpr int kAnimatorClassID = 95;
 constexpr uint8_t kAnimatorInternalCurve = 8;
+// The awake mode of an object whose properties an animation wrote.
+constexpr int kDidLoadFromAnimation = 16;
 
 // The binding order of the set: transforms first (by attribute, then path), then the rest.
 struct BindingOrder {
@@ -104,6 +105,23 @@ void BoundTransformDestroyed(void* userData, Morva::Object* sender, int32_t even
         if (binding->m_Transforms[i].transform == static_cast<Transform*>(static_cast<Morva::Object*>(sender)))
             binding->m_Transforms[i].transform = nullptr;
     if (binding->m_Root == static_cast<Transform*>(static_cast<Morva::Object*>(sender))) binding->m_Root = nullptr;
+    for (uint32_t i = 0; i < binding->m_FloatPropertyCount; ++i)
+        if (binding->m_FloatProperties[i].target == sender) binding->m_FloatProperties[i] = BoundProperty();
+    for (uint32_t i = 0; i < binding->m_ReferencePropertyCount; ++i)
+        if (binding->m_ReferenceProperties[i].target == sender) binding->m_ReferenceProperties[i] = BoundProperty();
+}
+
+// The first transform of the hierarchy (depth first) with the path hash.
+Transform* FindPathInHierarchy(const std::vector<std::pair<uint32_t, Transform*>>& hierarchy, uint32_t path) {
+    for (const auto& [id, transform] : hierarchy)
+        if (id == path) return transform;
+    return nullptr;
+}
+
+// Registers the destroy callback once per distinct object.
+void WatchBoundObject(Morva::Object* object, AnimatorControllerBinding* binding) {
+    if (object != nullptr && !object->HasEventCallback(&BoundTransformDestroyed, binding))
+        object->AddEventCallback(&BoundTransformDestroyed, binding);
 }
 
 }  // namespace
@@ -155,6 +173,21 @@ kinetra::AnimationSet* CreateAnimationSetBindings(const kinetra::ControllerConst
             entry.m_Index = uint32_t(value.index);
             entry.m_TypeID = binding.classID;
         }
+    }
+    if (ok && floats != 0) {
+        set->m_FloatBindings = allocator.ConstructArray<GenericBinding>(floats);
+        ok = set->m_FloatBindings != nullptr;
+        if (ok) set->m_FloatBindingCount = floats;
+    }
+    if (ok && references != 0) {
+        set->m_ReferenceBindings = allocator.ConstructArray<GenericBinding>(references);
+        ok = set->m_ReferenceBindings != nullptr;
+        if (ok) set->m_ReferenceBindingCount = references;
+    }
+    for (const auto& [binding, value] : values) {
+        if (!ok || value.index < 0) continue;
+        if (value.type == kinetra::kFloatType) set->m_FloatBindings[value.index] = binding;
+        if (value.type == kinetra::kIntType) set->m_ReferenceBindings[value.index] = binding;
     }
     for (size_t c = 0; ok && c < clips.size(); ++c) {
         kinetra::AnimationSetClip& entry = set->m_ClipConstant[c];
@@ -263,6 +296,12 @@ kinetra::AnimationSet* CreateAnimationSetBindings(const kinetra::ControllerConst
 }
 
 void DestroyAnimationSetBindings(kinetra::AnimationSet* set, kinetra::memory::Allocator& allocator) {
+    if (set != nullptr) {
+        allocator.Deallocate(set->m_FloatBindings);
+        allocator.Deallocate(set->m_ReferenceBindings);
+        set->m_FloatBindings = set->m_ReferenceBindings = nullptr;
+        set->m_FloatBindingCount = set->m_ReferenceBindingCount = 0;
+    }
     kinetra::DestroyAnimationSet(set, allocator);
 }
 
@@ -291,17 +330,22 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
     if (ok && root != nullptr && hasTransformHierarchy)
         CollectHierarchy(*root, kinetra::kEmptyPathRegister, 0, hierarchy);
     uint32_t transformValues = 0;
-    bool propertyValues = false;
     for (uint32_t v = 0; v < output.m_Count; ++v) {
         const kinetra::ValueConstant& entry = output.m_ValueArray[v];
         if (entry.m_Type == kinetra::kPositionType || entry.m_Type == kinetra::kQuaternionType ||
             entry.m_Type == kinetra::kScaleType)
             ++transformValues;
-        else if (entry.m_Type == kinetra::kIntType || entry.m_TypeID != uint32_t(kAnimatorClassID))
-            propertyValues = true;
     }
-    // Curves of other components' properties stay unbound until the binding cache binds them.
-    if (propertyValues) ReportPendingHook(PendingHook::AnimatorPropertyWrites);
+    if (ok && set.m_FloatBindingCount != 0) {
+        binding->m_FloatProperties = allocator.ConstructArray<BoundProperty>(set.m_FloatBindingCount);
+        ok = binding->m_FloatProperties != nullptr;
+        if (ok) binding->m_FloatPropertyCount = set.m_FloatBindingCount;
+    }
+    if (ok && set.m_ReferenceBindingCount != 0) {
+        binding->m_ReferenceProperties = allocator.ConstructArray<BoundProperty>(set.m_ReferenceBindingCount);
+        ok = binding->m_ReferenceProperties != nullptr;
+        if (ok) binding->m_ReferencePropertyCount = set.m_ReferenceBindingCount;
+    }
     if (ok && transformValues != 0) {
         binding->m_Transforms = allocator.ConstructArray<AnimatorBoundTransform>(transformValues);
         ok = binding->m_Transforms != nullptr;
@@ -344,6 +388,27 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
                 binding->m_Transforms[i].transform->AddEventCallback(&BoundTransformDestroyed, binding);
         if (root != nullptr && !root->HasEventCallback(&BoundTransformDestroyed, binding))
             root->AddEventCallback(&BoundTransformDestroyed, binding);
+        // Other components' properties: bound through the binding cache, their current values the
+        // defaults of what no clip writes.
+        AnimationBindingCache& cache = GetAnimationBindingCache();
+        for (uint32_t i = 0; i < binding->m_FloatPropertyCount; ++i) {
+            Transform* transform = FindPathInHierarchy(hierarchy, set.m_FloatBindings[i].path);
+            BoundProperty& property = binding->m_FloatProperties[i];
+            if (transform == nullptr) continue;
+            cache.BindFloat(set.m_FloatBindings[i], *transform, property);
+            if (property.kind == kBoundNone) continue;
+            if (i < defaults.m_FloatCount) defaults.m_FloatValues[i] = ReadBoundFloat(property);
+            WatchBoundObject(property.target, binding);
+        }
+        for (uint32_t i = 0; i < binding->m_ReferencePropertyCount; ++i) {
+            Transform* transform = FindPathInHierarchy(hierarchy, set.m_ReferenceBindings[i].path);
+            BoundProperty& property = binding->m_ReferenceProperties[i];
+            if (transform == nullptr) continue;
+            cache.BindObjectReference(set.m_ReferenceBindings[i], *transform, property);
+            if (property.kind == kBoundNone) continue;
+            if (i < defaults.m_IntCount) defaults.m_IntValues[i] = ReadBoundReference(property);
+            WatchBoundObject(property.target, binding);
+        }
         // Parameters driven by curves start from the controller's defaults.
         if (set.m_AdditionalIndexArray != nullptr && !controller.m_Values.IsNull() &&
             !controller.m_DefaultValues.IsNull() && output.m_Count != 0) {
@@ -367,6 +432,14 @@ void DestroyAnimatorControllerBinding(AnimatorControllerBinding* binding, kinetr
         if (Transform* transform = binding->m_Transforms[i].transform)
             transform->RemoveEventCallback(&BoundTransformDestroyed, binding);
     if (binding->m_Root != nullptr) binding->m_Root->RemoveEventCallback(&BoundTransformDestroyed, binding);
+    for (uint32_t i = 0; i < binding->m_FloatPropertyCount; ++i)
+        if (Morva::Object* target = binding->m_FloatProperties[i].target)
+            target->RemoveEventCallback(&BoundTransformDestroyed, binding);
+    for (uint32_t i = 0; i < binding->m_ReferencePropertyCount; ++i)
+        if (Morva::Object* target = binding->m_ReferenceProperties[i].target)
+            target->RemoveEventCallback(&BoundTransformDestroyed, binding);
+    allocator.Deallocate(binding->m_FloatProperties);
+    allocator.Deallocate(binding->m_ReferenceProperties);
     kinetra::DestroyValueArray(binding->m_Constants.m_DefaultValues, allocator);
     allocator.Deallocate(binding->m_Constants.m_LayerRootMotion);
     allocator.Deallocate(binding->m_Transforms);
@@ -397,6 +470,28 @@ bool WriteTransformValues(const AnimatorControllerBinding& binding, const ValueA
         wrote = true;
     }
     return wrote;
+}
+
+bool WritePropertyValues(const AnimatorControllerBinding& binding, const ValueArray& values) {
+    // Consecutive changes of one object are announced once.
+    Morva::Object* pending = nullptr;
+    bool any = false;
+    auto changed = [&](Morva::Object* target) {
+        any = true;
+        if (pending != nullptr && pending != target) pending->AwakeAfterLoad(kDidLoadFromAnimation);
+        pending = target;
+    };
+    for (uint32_t i = 0; i < binding.m_FloatPropertyCount && i < values.m_FloatCount; ++i) {
+        const BoundProperty& property = binding.m_FloatProperties[i];
+        if (property.kind != kBoundNone && WriteBoundFloat(property, values.m_FloatValues[i])) changed(property.target);
+    }
+    for (uint32_t i = 0; i < binding.m_ReferencePropertyCount && i < values.m_IntCount; ++i) {
+        const BoundProperty& property = binding.m_ReferenceProperties[i];
+        if (property.kind != kBoundNone && WriteBoundReference(property, values.m_IntValues[i]))
+            changed(property.target);
+    }
+    if (pending != nullptr) pending->AwakeAfterLoad(kDidLoadFromAnimation);
+    return any;
 }
 
 void AnnounceTransformChanges(const AnimatorControllerBinding& binding) {

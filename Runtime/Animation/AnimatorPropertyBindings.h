@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/kinetra/ControllerEvaluation.h"
 
@@ -38,6 +39,12 @@ struct AnimatorControllerBinding {
     kinetra::ControllerBindingConstant m_Constants;
     AnimatorBoundTransform* m_Transforms = nullptr;
     uint32_t m_TransformCount = 0;
+    // Float and object-reference values bound to properties below the root (value order; kind 0 when
+    // unbound or destroyed).
+    BoundProperty* m_FloatProperties = nullptr;
+    uint32_t m_FloatPropertyCount = 0;
+    BoundProperty* m_ReferenceProperties = nullptr;
+    uint32_t m_ReferencePropertyCount = 0;
     Transform* m_Root = nullptr;
     bool m_BindsRoot = false;
     bool m_HasTransformHierarchy = true;
@@ -57,6 +64,10 @@ void DestroyAnimatorControllerBinding(AnimatorControllerBinding* binding, kinetr
 bool WriteTransformValues(const AnimatorControllerBinding& binding, const kinetra::ValueArray& values, bool skipRoot);
 // Main thread: announces the deferred writes of every bound transform.
 void AnnounceTransformChanges(const AnimatorControllerBinding& binding);
+// Main thread: writes the evaluated float and object-reference values into their properties; each
+// object whose properties changed is told once (its AwakeAfterLoad with mode 16). True when any
+// property changed.
+bool WritePropertyValues(const AnimatorControllerBinding& binding, const kinetra::ValueArray& values);
 // Main thread: writes the root's own animated values (the root-motion fallback); false when the
 // binding has none.
 bool WriteRootTransformValues(const AnimatorControllerBinding& binding, const kinetra::ValueArray& values);

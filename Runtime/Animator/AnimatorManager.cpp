@@ -200,8 +200,12 @@ void Animator::WriteSkeletonPose() {
 void Animator::FinishSecondPass(float deltaTime) {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActive()) return;
-    if (m_HasTransformHierarchy)
-        if (AnimatorControllerBinding* binding = GetControllerBinding()) AnnounceTransformChanges(*binding);
+    if (AnimatorControllerBinding* binding = GetControllerBinding()) {
+        if (m_HasTransformHierarchy) AnnounceTransformChanges(*binding);
+        // Other components' properties are written on the main thread, after the transforms.
+        if (m_MemorySet.m_AvatarOutput != nullptr && m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput != nullptr)
+            WritePropertyValues(*binding, *m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput);
+    }
     // The first evaluation ends with the first pass that moved time.
     if (m_MemorySet.m_AvatarMemory != nullptr && deltaTime != 0.0f) m_MemorySet.m_AvatarMemory->m_FirstEval = false;
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Avatar.h"
 
 void RegisterAnimatorAssetClasses() {
@@ -12,5 +13,6 @@ void RegisterAnimatorAssetClasses() {
     RegisterAvatarClass();
     RegisterRuntimeAnimatorControllerClass();
     RegisterAnimatorControllerClass();
+    RegisterAnimatorOverrideControllerClass();
     RegisterAnimatorClass();
 }

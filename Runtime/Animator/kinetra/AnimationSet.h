@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct GenericBinding;
+
 namespace kinetra {
 
 namespace memory {
@@ -45,6 +47,12 @@ struct AnimationSet {
     ValueArrayMask** m_LayerMaskArray = nullptr;
     int32_t m_GravityWeightIndex = -1;
     int32_t m_IntegerRemapStride = -1;
+    // The clips' bindings of the float and object-reference values, in value order: animators bind
+    // them to the properties of their hierarchy. Owned by the animation bindings.
+    uint32_t m_FloatBindingCount = 0;
+    GenericBinding* m_FloatBindings = nullptr;
+    uint32_t m_ReferenceBindingCount = 0;
+    GenericBinding* m_ReferenceBindings = nullptr;
 };
 
 struct AnimationSetMemory {

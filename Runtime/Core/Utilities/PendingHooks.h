@@ -89,12 +89,6 @@
     X(AnimatorHumanPoses, "human poses, IK, retargeting and skeleton poses without a transform hierarchy",             \
       "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; generic values are written alone)",               \
       "human pose stages of the animation runtime (MorvaAnimation, Runtime/Animator/kinetra)")                         \
-    X(AnimatorPropertyWrites, "animated float and object-reference properties below an animator",                      \
-      "Runtime/Animation/AnimatorPropertyBindings.cpp: CreateAnimatorControllerBinding (reports; transforms only)",    \
-      "animation binding cache (MorvaAnimation, Runtime/Animation)")                                                   \
-    X(MessageHandlersAnimation, "native message handlers of AnimatorOverrideController",                               \
-      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (class absent)",                                \
-      "animator override controller (MorvaAnimation, Runtime/Animator)")                                               \
     X(LegacyBlendShapeCurves, "animation curves driving blend-shape weights of skinned mesh renderers",                \
       "Runtime/Animation/AnimationBinding.cpp: LegacyCurveBinder::BindCurve, WriteFloat (kind 7)",                     \
       "skinned mesh renderer (MorvaGraphics, Runtime/Meshes)")                                                         \

@@ -1,0 +1,303 @@
+// The generic binding cache, the animator's writes into other components' properties and the
+// override controller's clip substitution.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Runtime/Animation/AnimationBindingCache.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorPropertyBindings.h"
+#include "Runtime/Animation/tests/LegacyAnimationTestSupport.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorOverrideController.h"
+#include "Runtime/Animator/kinetra/AnimationSet.h"
+#include "Runtime/Animator/kinetra/BindingNames.h"
+#include "Runtime/Animator/kinetra/ClipConstant.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Serialization/TransferUtility.h"
+#include "testsupport/AnimationConstantBuilder.h"
+
+namespace {
+
+constexpr int kPropertyCameraClassID = 20;
+
+GenericBinding PropertyBinding(const char* path, const char* attribute, int classID, bool reference = false,
+                               int customType = 0) {
+    GenericBinding binding;
+    binding.path = path[0] != 0 ? kinetra::HashName(path) : 0;
+    binding.attribute = kinetra::HashName(attribute);
+    binding.classID = uint16_t(classID);
+    binding.isPPtrCurve = reference ? 1 : 0;
+    binding.customType = uint8_t(customType);
+    return binding;
+}
+
+class PropertyBindingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::StartAnimationEngine();
+        static bool s_PropertyDevice = (InstallNullGfxDevice(), true);
+        (void)s_PropertyDevice;
+        root = Morva::CreateGameObjectWithTransform("Root");
+        lens = Morva::CreateGameObjectWithTransform("Lens");
+        lens->GetTransform()->SetParent(root->GetTransform(), false);
+        std::string error;
+        rootCamera = static_cast<Camera*>(AddComponentByName(*root, "Camera", &error));
+        lensCamera = static_cast<Camera*>(AddComponentByName(*lens, "Camera", &error));
+        ASSERT_NE(lensCamera, nullptr) << error;
+    }
+    void TearDown() override {
+        DestroyObjectImmediate(root, false);
+        for (Morva::Object* object : assets) DestroyObjectImmediate(object, false);
+    }
+    template <class T>
+    T* Keep(T* object) {
+        assets.push_back(object);
+        return object;
+    }
+
+    // A generic clip of two dense frames over one second: one curve per binding, from start to end.
+    AnimationClip* PropertyClip(const char* name, const std::vector<GenericBinding>& bindings,
+                                const std::vector<float>& start, const std::vector<float>& end) {
+        AnimationClip* clip = Keep(CreateObject<AnimationClip>());
+        clip->SetName(name);
+        clip->SetAnimationType(AnimationClip::kGeneric);
+        uint32_t curves = 0;
+        for (const GenericBinding& binding : bindings) {
+            clip->GetBindingConstant().genericBindings.push_back(binding);
+            curves += binding.classID == 4 ? (binding.attribute == 2 ? 4 : 3) : 1;
+        }
+        kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
+        kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
+        testsupport::ClipTable table;
+        table.denseFrames = 2;
+        table.denseCurves = curves;
+        table.sampleRate = 1.0f;
+        table.denseSamples = start;
+        table.denseSamples.insert(table.denseSamples.end(), end.begin(), end.end());
+        muscle->m_Clip = testsupport::BuildClip(table, memory);
+        muscle->m_StopTime = 1.0f;
+        clip->SetMuscleClip(muscle, 1024);
+        return clip;
+    }
+
+    // One state playing one clip.
+    AnimatorController* OneStateController(AnimationClip* clip) {
+        testsupport::ControllerTable table;
+        testsupport::StateMachineRow machine;
+        testsupport::StateRow state;
+        state.name = "Play";
+        testsupport::BlendNodeRow leaf;
+        leaf.clip = "Play";
+        state.motionSets = {{leaf}};
+        machine.states = {state};
+        table.machines = {machine};
+        table.layers = {testsupport::LayerRow{}};
+        AnimatorController* controller = Keep(testsupport::MakeController(table));
+        controller->SetAnimationClips({AnimationClipReference{clip->GetInstanceID()}});
+        controller->RebuildAnimationSetBindings();
+        return controller;
+    }
+
+    Animator* AddAnimator() {
+        std::string error;
+        Animator* animator =
+            static_cast<Animator*>(AddComponentByClassID(*root, Animator::kClassID, nullptr, nullptr, &error));
+        EXPECT_NE(animator, nullptr) << error;
+        return animator;
+    }
+
+    Morva::GameObject* root = nullptr;
+    Morva::GameObject* lens = nullptr;
+    Camera* rootCamera = nullptr;
+    Camera* lensCamera = nullptr;
+    std::vector<Morva::Object*> assets;
+};
+
+TEST(AnimationBindingValueTest, FloatAndBooleanWritesReportChanges) {
+    float value = 2.0f;
+    BoundProperty floatField;
+    floatField.address = &value;
+    floatField.kind = kBoundFloatField;
+    EXPECT_TRUE(WriteBoundFloat(floatField, 3.5f));
+    EXPECT_EQ(value, 3.5f);
+    EXPECT_FALSE(WriteBoundFloat(floatField, 3.5f));
+    EXPECT_EQ(ReadBoundFloat(floatField), 3.5f);
+
+    uint8_t flag = 1;
+    BoundProperty boolField;
+    boolField.address = &flag;
+    boolField.kind = kBoundBoolField;
+    struct Row {
+        float written;
+        uint8_t stored;
+        bool changed;
+    };
+    const Row rows[] = {{1.0f, 1, false}, {0.0005f, 0, true}, {-0.002f, 1, true}, {0.0f, 0, true}, {0.0f, 0, false}};
+    for (const Row& row : rows) {
+        EXPECT_EQ(WriteBoundFloat(boolField, row.written), row.changed) << row.written;
+        EXPECT_EQ(flag, row.stored) << row.written;
+    }
+    EXPECT_EQ(ReadBoundFloat(boolField), 0.0f);
+    EXPECT_FALSE(WriteBoundFloat(BoundProperty(), 1.0f));
+}
+
+TEST_F(PropertyBindingTest, TheCacheBindsClassFieldsTheActiveStateAndNothingElse) {
+    AnimationBindingCache cache;
+    BoundProperty property;
+    EXPECT_EQ(
+        cache.BindFloat(PropertyBinding("Lens", "m_Depth", kPropertyCameraClassID), *lens->GetTransform(), property),
+        kFloatValueType);
+    EXPECT_EQ(property.kind, kBoundFloatField);
+    EXPECT_EQ(property.target, lensCamera);
+    EXPECT_TRUE(WriteBoundFloat(property, 7.0f));
+    EXPECT_EQ(lensCamera->GetDepth(), 7.0f);
+    // The second camera shares the table the first one built.
+    BoundProperty other;
+    EXPECT_EQ(
+        cache.BindFloat(PropertyBinding("", "far clip plane", kPropertyCameraClassID), *root->GetTransform(), other),
+        kFloatValueType);
+    EXPECT_EQ(other.target, rootCamera);
+    EXPECT_EQ(cache.GetClassTableCount(), 1u);
+
+    struct Row {
+        const char* what;
+        GenericBinding binding;
+        Morva::GameObject* at;
+        int32_t result;
+        int32_t kind;
+    };
+    const Row rows[] = {
+        {"m_IsActive on the root", PropertyBinding("", "m_IsActive", 1), root, kUnboundValue, kBoundNone},
+        {"m_IsActive on a child", PropertyBinding("Lens", "m_IsActive", 1), lens, kBoolValueType,
+         kBoundGameObjectActive},
+        {"a reference curve on a float field", PropertyBinding("Lens", "m_Depth", kPropertyCameraClassID, true), lens,
+         kUnboundValue, kBoundNone},
+        {"a field the class lacks", PropertyBinding("Lens", "m_Nothing", kPropertyCameraClassID), lens, kUnboundValue,
+         kBoundNone},
+        {"a field built from a copy", PropertyBinding("Lens", "orthographic", kPropertyCameraClassID), lens,
+         kUnboundValue, kBoundNone},
+        {"a class the object lacks", PropertyBinding("Lens", "m_Depth", 108), lens, kUnboundValue, kBoundNone},
+        {"an animator curve", PropertyBinding("", "Speed", 95), root, kFloatValueType, kBoundNone},
+        {"an unregistered custom type", PropertyBinding("Lens", "m_Enabled", 25, false, 21), lens, kUnboundValue,
+         kBoundNone},
+    };
+    for (const Row& row : rows) {
+        BoundProperty bound;
+        EXPECT_EQ(cache.BindFloat(row.binding, *row.at->GetTransform(), bound), row.result) << row.what;
+        EXPECT_EQ(bound.kind, row.kind) << row.what;
+    }
+    BoundProperty active;
+    cache.BindFloat(PropertyBinding("Lens", "m_IsActive", 1), *lens->GetTransform(), active);
+    EXPECT_FALSE(WriteBoundFloat(active, 0.0f));
+    EXPECT_FALSE(lens->IsActive());
+    WriteBoundFloat(active, 1.0f);
+    EXPECT_TRUE(lens->IsActive());
+}
+
+TEST_F(PropertyBindingTest, AnimatorsWriteOtherComponentsFloatProperties) {
+    AnimationClip* clip =
+        PropertyClip("Depth", {PropertyBinding("Lens", "m_Depth", kPropertyCameraClassID)}, {2.0f}, {6.0f});
+    Animator* animator = AddAnimator();
+    animator->SetRuntimeAnimatorController(OneStateController(clip));
+    ASSERT_TRUE(animator->IsValid());
+    const AnimatorControllerBinding* binding = animator->GetControllerBinding();
+    ASSERT_NE(binding, nullptr);
+    ASSERT_EQ(binding->m_FloatPropertyCount, 1u);
+    EXPECT_EQ(binding->m_FloatProperties[0].target, lensCamera);
+    animator->Update(0.25f);
+    EXPECT_NEAR(lensCamera->GetDepth(), 3.0f, 1e-5f);
+    animator->Update(0.5f);
+    EXPECT_NEAR(lensCamera->GetDepth(), 5.0f, 1e-5f);
+
+    // The camera goes: its slot empties and the animator plays on.
+    DestroyObjectImmediate(lensCamera, false);
+    lensCamera = nullptr;
+    EXPECT_EQ(binding->m_FloatProperties[0].kind, kBoundNone);
+    animator->Update(0.1f);
+}
+
+TEST_F(PropertyBindingTest, OverrideControllersPlayTheirReplacementClips) {
+    const GenericBinding depth = PropertyBinding("Lens", "m_Depth", kPropertyCameraClassID);
+    AnimationClip* original = PropertyClip("Original", {depth}, {1.0f}, {1.0f});
+    AnimationClip* replacement = PropertyClip("Replacement", {depth}, {9.0f}, {9.0f});
+    AnimationClip* unused = PropertyClip("Unused", {depth}, {4.0f}, {4.0f});
+    AnimatorController* base = OneStateController(original);
+    AnimatorOverrideController* override = Keep(CreateObject<AnimatorOverrideController>());
+    EXPECT_EQ(override->GetAnimationSetBindings(), nullptr);  // no base yet
+    override->SetController(base);
+    const AnimationClipReference originalRef{original->GetInstanceID()};
+    const AnimationClipReference replacementRef{replacement->GetInstanceID()};
+    // The first pair naming a clip wins.
+    override->SetClips({{originalRef, replacementRef}, {originalRef, {unused->GetInstanceID()}}});
+    ASSERT_EQ(override->GetAnimationClips().size(), 1u);
+    EXPECT_EQ(override->GetAnimationClips()[0], replacementRef);
+    EXPECT_EQ(override->GetAsset(), base->GetAsset());
+
+    Animator* animator = AddAnimator();
+    animator->SetRuntimeAnimatorController(override);
+    ASSERT_TRUE(animator->IsValid());
+    animator->Update(0.1f);
+    EXPECT_NEAR(lensCamera->GetDepth(), 9.0f, 1e-5f);
+
+    // A missing override plays the original clip and links no dependency.
+    override->SetClips({{originalRef, {0}}});
+    ASSERT_TRUE(animator->IsValid());
+    animator->Update(0.1f);
+    EXPECT_NEAR(lensCamera->GetDepth(), 1.0f, 1e-5f);
+    EXPECT_EQ(override->GetAnimationClips()[0], originalRef);
+    EXPECT_EQ(override->GetDependentClips()[0].instanceID, 0);
+    EXPECT_EQ(override->GetDependencyList().GetCount(), 0u);
+
+    // A clip the base names twice is replaced in both places.
+    AnimationClipReferences twice = {originalRef, originalRef};
+    base->SetAnimationClips(twice);
+    override->SetClips({{originalRef, replacementRef}});
+    EXPECT_EQ(override->GetAnimationClips(), (AnimationClipReferences{replacementRef, replacementRef}));
+
+    // A clip changing releases the override's set and its animators rebind to the new one.
+    const kinetra::AnimationSet* before = override->GetAnimationSetBindings();
+    ASSERT_NE(before, nullptr);
+    replacement->NotifyChanged();
+    EXPECT_TRUE(animator->IsValid());
+
+    // Without a base the pairs are dropped when the set is asked for.
+    override->SetController(nullptr);
+    EXPECT_EQ(override->GetAnimationSetBindings(), nullptr);
+    EXPECT_TRUE(override->GetClips().empty());
+    EXPECT_EQ(override->StringFromID(1), "");
+    EXPECT_FALSE(animator->IsValid());
+}
+
+TEST_F(PropertyBindingTest, OverrideControllersRoundTripAndSurviveNamingEachOther) {
+    AnimationClip* original = PropertyClip("Original", {}, {}, {});
+    AnimatorController* base = OneStateController(original);
+    AnimatorOverrideController* first = Keep(CreateObject<AnimatorOverrideController>());
+    first->SetController(base);
+    first->SetClips({{{original->GetInstanceID()}, {1234}}});
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*first, bytes, 0));
+    AnimatorOverrideController* read = Keep(CreateObject<AnimatorOverrideController>());
+    ASSERT_TRUE(ReadObjectFromVector(*read, bytes, 0));
+    read->AwakeAfterLoad(0);
+    EXPECT_EQ(read->GetController(), base);
+    ASSERT_EQ(read->GetClips().size(), 1u);
+    EXPECT_EQ(read->GetClips()[0].m_OverrideClip.instanceID, 1234);
+    EXPECT_EQ(read->GetAsset(), base->GetAsset());
+
+    // Two overrides naming each other have no constant, and messages between them end.
+    AnimatorOverrideController* second = Keep(CreateObject<AnimatorOverrideController>());
+    second->SetController(first);
+    first->SetController(second);
+    EXPECT_EQ(first->GetAsset(), nullptr);
+    EXPECT_EQ(second->GetAnimationSetBindings(), nullptr);
+    first->ReleaseBindingSet();
+}
+
+}  // namespace
