@@ -1,7 +1,8 @@
-// A stored Animator, or a stored animator controller played by one: the component's binary read,
-// and a controller's constant read, bound into an animator's records and evaluated for a few frames
-// with parameters, layer weights and state requests taken from the input, the way scripts drive
-// a loaded controller.
+// A stored Animator, a stored animator controller played by one, or a stored override controller:
+// the component's binary read; a controller's constant read, bound into an animator's records and
+// evaluated for a few frames with parameters, layer weights and state requests taken from the
+// input, the way scripts drive a loaded controller; an override controller's base and clip pairs
+// read, awoken, asked for its clips and bindings, and written back.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/kinetra/ControllerConstant.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -78,8 +80,24 @@ void PlayController(AnimatorController& controller, AnimatorFuzzInput input) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::StartEngineOnce();
     if (size < 2) return 0;
-    // The first byte picks the reader; for a controller the next two give the length of its bytes,
-    // and what follows them drives the animator.
+    // The first byte picks the reader (0 an animator, odd a controller, 2 an override controller);
+    // for a controller the next two give the length of its bytes, and what follows them drives the
+    // animator.
+    if ((data[0] & 3) == 2) {
+        std::vector<uint8_t> bytes(data + 1, data + size);
+        AnimatorOverrideController* controller = CreateObject<AnimatorOverrideController>();
+        if (ReadObjectFromVector(*controller, bytes, 0)) {
+            controller->AwakeAfterLoad(2);
+            controller->GetAnimationClips();
+            controller->GetDependentClips();
+            controller->GetAnimationSetBindings();
+            controller->StringFromID(0);
+            std::vector<uint8_t> written;
+            WriteObjectToVector(*controller, written, 0);
+        }
+        DestroySingleObject(controller);
+        return 0;
+    }
     if ((data[0] & 1) == 0) {
         std::vector<uint8_t> bytes(data + 1, data + size);
         std::vector<uint8_t> written;

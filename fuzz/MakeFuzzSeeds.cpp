@@ -18,6 +18,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Bundles/BundleStreamWriter.h"
@@ -381,6 +382,17 @@ int main(int argc, char** argv) {
             bytes.insert(bytes.end(), stored.begin(), stored.end());
             WriteSeed("fuzz_animator", 1, bytes);
             DestroySingleObject(animator);
+        }
+        // A stored override controller (byte 2): its base is the controller above, one pair.
+        {
+            AnimatorOverrideController* overrides = CreateObject<AnimatorOverrideController>();
+            overrides->SetController(controller);
+            overrides->SetClips({AnimationClipOverride{{1}, {2}}});
+            std::vector<uint8_t> bytes(1, 2);
+            std::vector<uint8_t> stored = testsupport::WriteAsset(*overrides);
+            bytes.insert(bytes.end(), stored.begin(), stored.end());
+            WriteSeed("fuzz_animator", 2, bytes);
+            DestroySingleObject(overrides);
         }
         // Stored clips behind an odd byte: a compressed legacy clip, and a generic clip with a
         // default muscle clip.
