@@ -310,7 +310,11 @@ void Renderer::SetNeedsPerFrameUpdate(bool needs) {
 
 void Renderer::UpdateRenderersOnList() {
     IntrusiveObjectList& list = RendererUpdateList();
-    ObjectListNode& head = list.GetHead();
+    // The renderers listed now move to a list of this drain, so one that puts itself back during its
+    // update (a trail, a renderer made visible) waits for the next drain instead of looping this one.
+    IntrusiveObjectList draining;
+    while (!list.IsEmpty()) draining.PushBack(*list.GetHead().GetNext());
+    ObjectListNode& head = draining.GetHead();
     // The front entry is taken afresh each time: an update may unlink or destroy any other renderer.
     while (head.GetNext() != &head) {
         ObjectListNode* node = head.GetNext();

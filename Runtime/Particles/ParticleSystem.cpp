@@ -10,10 +10,12 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleModuleTransfer.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -204,6 +206,14 @@ void ParticleSystem::RefreshTransformState() {
 }
 
 // --- Lifecycle ------------------------------------------------------------------------------------
+
+void ParticleSystem::ResetInContext() {
+    Super::ResetInContext();
+    ParticleRendererServices& services = GetParticleRendererServices();
+    if (services.addRenderer == nullptr) return;
+    std::string error;
+    if (!services.addRenderer(*this, error) && !error.empty()) ErrorStringObject(error.c_str(), GetInstanceID());
+}
 
 void ParticleSystem::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
@@ -612,6 +622,7 @@ void RegisterParticleClasses() {
     AddClassLifecycleCallbacks(ParticleSystem::kClassID, &ParticleSystem::RegisterClass, &InitializeParticleSystemClass,
                                nullptr, nullptr);
     RegisterParticleEmitterClass();
+    RegisterParticleSystemRendererClass();
     PlayerSeams& seams = GetPlayerSeams();
     seams.particlesBeginUpdate = &ParticlesBeginUpdateSeam;
     seams.particlesEndUpdate = &ParticlesEndUpdateSeam;

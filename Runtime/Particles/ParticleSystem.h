@@ -7,6 +7,7 @@
 // sub-emitter births, bounds, procedural fast-forward and prewarm) is in ParticleSystemStep.cpp.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -129,6 +130,8 @@ struct ParticleRendererServices {
     void (*setLocalBounds)(ParticleSystem& system, const Vector3f& center, const Vector3f& extents) = nullptr;
     // Stretched-billboard scales for the bounds of render mode 1.
     void (*getStretchScales)(ParticleSystem& system, float& velocityScale, float& lengthScale) = nullptr;
+    // Adds a renderer when the game object has none; false with the error text when that fails.
+    bool (*addRenderer)(ParticleSystem& system, std::string& error) = nullptr;
 };
 ParticleRendererServices& GetParticleRendererServices();
 
@@ -139,6 +142,7 @@ class ParticleSystem : public Component {
     typedef Component Super;
     ~ParticleSystem() override;
     void AwakeAfterLoad(int awakeMode) override;
+    void ResetInContext() override;
     void Deactivate(int deactivateMode) override;
 
     // Component operations (main thread).

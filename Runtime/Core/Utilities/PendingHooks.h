@@ -39,14 +39,8 @@
     X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                       \
       "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                            \
       "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                   \
-    X(MessageHandlersRendering,                                                                                        \
-      "native message handlers of TrailRenderer, SkinnedMeshRenderer, ParticleSystem, ParticleSystemRenderer",         \
+    X(MessageHandlersRendering, "native message handlers of SkinnedMeshRenderer",                                      \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)", "graphics (MorvaGraphics)")  \
-    X(ParticleRendererLink,                                                                                            \
-      "the particle renderer's render mode, scene membership (culling of invisible systems) and bounds hand-off, "     \
-      "and the renderer ResetInContext adds",                                                                          \
-      "Runtime/Particles/ParticleSystem.cpp: GetParticleRendererServices (empty: no system is culled or bounded)",     \
-      "particle system renderer (MorvaGraphics, Runtime/Particles: ParticleRendererServices)")                         \
     /* Audio. */                                                                                                       \
     X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",        \
       "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                        \

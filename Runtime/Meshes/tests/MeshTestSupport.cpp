@@ -1,5 +1,7 @@
 #include "Runtime/Meshes/tests/MeshTestSupport.h"
 
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
@@ -41,6 +43,9 @@ void RegisterMeshTestClasses() {
     RegisterMeshClasses();
     RegisterRendererClasses();
     RegisterSpriteClasses();
+    // Line renderers draw for the current camera.
+    RegisterBehaviourClasses();
+    RegisterCameraClasses();
     AddClassLifecycleCallbacks(MeshUserComponent::kClassID, &MeshUserComponent::RegisterClass,
                                &InitializeMeshUserComponent, nullptr, nullptr);
 }

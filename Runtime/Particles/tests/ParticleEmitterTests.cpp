@@ -42,10 +42,12 @@ class TestParticleEmitter : public ParticleEmitter {
 };
 
 void RegisterParticleFramePhaseTestClasses();
+void RegisterParticleRendererTestClasses();
 
 void RegisterParticleTestClasses() {
     RegisterParticleClasses();
     RegisterParticleFramePhaseTestClasses();
+    RegisterParticleRendererTestClasses();
     AddClassLifecycleCallbacks(TestParticleEmitter::kClassID, &TestParticleEmitter::RegisterClass, nullptr, nullptr,
                                nullptr);
 }
