@@ -1,5 +1,6 @@
 #include "Runtime/UI/RectTransformUtility.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -96,9 +97,21 @@ bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoi
     Rectf r = rect->GetRect();
     const Vector3f local[4] = {Vector3f(r.x, r.y, 0), Vector3f(r.x, r.y + r.height, 0),
                                Vector3f(r.x + r.width, r.y + r.height, 0), Vector3f(r.x + r.width, r.y, 0)};
+    // The cached local-to-world matrix: one lookup instead of a hierarchy walk per corner.
+    const Matrix4x4f toWorld = rect->GetLocalToWorldMatrix();
     Vector3f world[4];
-    for (int i = 0; i < 4; ++i) world[i] = rect->TransformPoint(local[i]);
+    for (int i = 0; i < 4; ++i) world[i] = toWorld.MultiplyPoint3(local[i]);
     if (camera == nullptr) {
+        // Outside the corners' bounding box the point is neither inside nor on an edge; most
+        // rectangles a pointer is tested against are rejected here.
+        float minX = world[0].x, maxX = world[0].x, minY = world[0].y, maxY = world[0].y;
+        for (int i = 1; i < 4; ++i) {
+            minX = std::min(minX, world[i].x);
+            maxX = std::max(maxX, world[i].x);
+            minY = std::min(minY, world[i].y);
+            maxY = std::max(maxY, world[i].y);
+        }
+        if (screenPoint.x < minX || screenPoint.x > maxX || screenPoint.y < minY || screenPoint.y > maxY) return false;
         // Even-odd crossings over the four edges; a point on an edge counts as inside.
         bool inside = false;
         for (int i = 0, j = 3; i < 4; j = i++) {

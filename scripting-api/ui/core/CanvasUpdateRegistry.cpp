@@ -16,7 +16,12 @@ namespace MorvaEngine::UI {
 namespace {
 managed::StaticRoot<CanvasUpdateRegistry> s_Instance{managed::StaticImage::Engine};
 
-System::Object* RegistryElementObject(ICanvasElement* element) { return dynamic_cast<System::Object*>(element); }
+// Every element is a managed object, and a managed object starts with its System::Object part: the
+// most derived object is found from the vtable alone, without the type-name comparisons of a cross
+// cast (which cost more than the rest of a graphic's rebuild check).
+System::Object* RegistryElementObject(ICanvasElement* element) {
+    return static_cast<System::Object*>(dynamic_cast<void*>(element));
+}
 
 std::string RegistryElementText(ICanvasElement* element) {
     System::Object* o = RegistryElementObject(element);
