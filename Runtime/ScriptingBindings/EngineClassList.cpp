@@ -50,7 +50,7 @@ const EngineClassEntry kEngineClasses[] = {
     {47, "QualitySettings", ""},
     {33, "MeshFilter", ""},
     {43, "Mesh", ""},
-    {137, "SkinnedMeshRenderer", "rendering"},
+    {137, "SkinnedMeshRenderer", ""},
     {25, "Renderer", ""},
     {102, "TextMesh", ""},
     {88, "ParticleEmitter", ""},

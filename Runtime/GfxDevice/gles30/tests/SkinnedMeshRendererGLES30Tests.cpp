@@ -1,0 +1,123 @@
+// A skinned mesh renderer drawn on the ES 3 device: the same two-bone mesh skinned on the CPU (when
+// drawn before the frame pass reached it) and on the GPU (the frame pass) covers the same pixels.
+
+#include <vector>
+
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
+#include "Runtime/GfxDevice/gles30/SkinningGLES30.h"
+#include "Runtime/GfxDevice/gles30/VBOGLES30.h"
+#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "testsupport/PlayerSetup.h"
+
+namespace gles30test {
+namespace {
+
+class SkinnedRendererES3Test : public DeviceES3Test {
+  protected:
+    void SetUp() override {
+        DeviceES3Test::SetUp();
+        if (HasFatalFailure()) return;
+        testsupport::StartPlayerObjectModel();
+        PrepareFlatDrawing();
+        for (int i = 0; i < 2; ++i) GetDataBufferPool().AdvanceFrame();
+        if (PlayerSettings* player = GetPlayerSettingsPtr()) {
+            savedGPU = player->gpuSkinning;
+            player->gpuSkinning = true;
+        }
+    }
+    void TearDown() override {
+        for (Morva::GameObject* go : objects) DestroyObjectImmediate(go, true);
+        if (mesh != nullptr) DestroySingleObject(mesh);
+        if (PlayerSettings* player = GetPlayerSettingsPtr()) player->gpuSkinning = savedGPU;
+        DeviceES3Test::TearDown();
+    }
+    Transform& NewBone(const Vector3f& position) {
+        Morva::GameObject* go = CreateGameObject("Bone", "Transform", nullptr);
+        objects.push_back(go);
+        Transform& t = *go->GetTransform();
+        t.SetPosition(position);
+        return t;
+    }
+
+    std::vector<Morva::GameObject*> objects;
+    Mesh* mesh = nullptr;
+    bool savedGPU = true;
+};
+
+TEST_F(SkinnedRendererES3Test, CPUAndGPUSkinningOfATwoBoneMeshCoverTheSamePixels) {
+    // Square A follows bone 0; square B is shared half and half between the bones.
+    mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    mesh->GetSkin().resize(8);
+    for (int v = 0; v < 8; ++v) {
+        BoneInfluence& b = mesh->GetSkin()[size_t(v)];
+        b.boneIndex[0] = 0;
+        b.boneIndex[1] = 1;
+        b.weight[0] = v < 4 ? 1.0f : 0.5f;
+        b.weight[1] = v < 4 ? 0.0f : 0.5f;
+    }
+    mesh->GetBindPose().resize(2);
+    for (Matrix4x4f& pose : mesh->GetBindPose()) pose.SetIdentity();
+    const Vector3f corners[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    std::vector<Vector3f> positions(corners, corners + 4), normals(8, Vector3f(0, 0, 1));
+    positions.insert(positions.end(), corners, corners + 4);
+    mesh->SetVertices(positions.data(), 8);
+    mesh->SetNormals(normals.data(), 8);
+    const uint32_t triangles[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    mesh->SetTriangles(triangles, 12, 0);
+
+    Transform& bone0 = NewBone(Vector3f(10, 10, 0));
+    Transform& bone1 = NewBone(Vector3f(30, 30, 0));
+    Morva::GameObject* go = CreateGameObject("Skinned", "Transform", "SkinnedMeshRenderer", nullptr);
+    objects.push_back(go);
+    auto& renderer = *static_cast<SkinnedMeshRenderer*>(static_cast<Renderer*>(go->FindComponentOfExactClass(137)));
+    ASSERT_NE(renderer.GetGPUSkinningInfo(), nullptr) << "the ES 3 device skins on the GPU";
+    renderer.SetQuality(2);
+    renderer.SetBones({PPtr<Transform>(&bone0), PPtr<Transform>(&bone1)});
+    renderer.SetSharedMesh(PPtr<Mesh>(mesh));
+    renderer.BecameVisible();
+    ASSERT_TRUE(renderer.IsOnVisibleList());
+
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    // Drawn before the frame pass: skinned at once on the CPU.
+    renderer.Render(0, channels);
+    auto* vbo = static_cast<GLES3VBO*>(renderer.GetSkinnedVBO());
+    ASSERT_NE(vbo, nullptr);
+    EXPECT_EQ(vbo->GetCurrentBuffer(0)->GetKind(), kDataBufferDynamicVertices);
+    std::vector<uint8_t> cpu = ReadPixelsRGBA(0, 0, 64, 64);
+    EXPECT_EQ(CountRed(10, 10, 4, 4), 16);
+    EXPECT_EQ(CountRed(20, 20, 4, 4), 16) << "halfway between the bones";
+    EXPECT_EQ(CountRed(), 32);
+
+    // The frame pass skins it on the GPU into the same place.
+    const float black[4] = {0, 0, 0, 1};
+    es3->Clear(1, black, 1.0f, 0);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+    EXPECT_FALSE(renderer.IsSkinNeeded());
+    EXPECT_EQ(GetPendingSkinningCount(), 0u) << "the last GPU skin flushed the batch";
+    vbo = static_cast<GLES3VBO*>(renderer.GetSkinnedVBO());
+    ASSERT_NE(vbo, nullptr);
+    EXPECT_EQ(vbo->GetCurrentBuffer(0)->GetKind(), kDataBufferTransformFeedback);
+    renderer.Render(0, channels);
+    std::vector<uint8_t> gpu = ReadPixelsRGBA(0, 0, 64, 64);
+    EXPECT_EQ(gpu, cpu);
+
+    // Bones move; the next pass follows them.
+    bone0.SetPosition(Vector3f(40, 10, 0));
+    es3->Clear(1, black, 1.0f, 0);
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+    renderer.Render(0, channels);
+    EXPECT_EQ(CountRed(40, 10, 4, 4), 16);
+    EXPECT_EQ(CountRed(35, 20, 4, 4), 16);
+    EXPECT_EQ(CountRed(), 32);
+}
+
+}  // namespace
+}  // namespace gles30test
