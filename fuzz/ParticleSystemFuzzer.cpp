@@ -1,9 +1,9 @@
 // A stored particle system (a level's or bundle's file holds it) through its binary read: the
 // settings, all sixteen modules with their curves, gradients, burst slots and references; then the
-// checks, a few steps of the simulation and emission, bounds, script access to the particles, and the
-// system written back and read again.
-// Input: a selector byte (bit 0: read as an in-memory object copy; bit 1: world-space steps), then
-// the bytes.
+// checks, a few steps of the simulation (every module acting) and emission, bounds, render data,
+// script access to the particles, and the system written back and read again.
+// Input: a selector byte (bit 0: read as an in-memory object copy; bit 1: world-space steps; bit 2:
+// a procedural fast-forward), then the bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     system->Emit(3);
     system->UpdateBounds();
+    // Drawing: the colour, size and sheet modules over the stored curves and gradients.
+    const size_t live = system->GetParticles().GetSize();
+    std::vector<ColorRGBA32> colors(live);
+    std::vector<float> sizes(live), sheet(live);
+    system->EvaluateRenderData(system->GetParticles(), colors.data(), sizes.data(), 0, live, sheet.data());
+    if (selector & 4) {
+        // The procedural fast-forward: shape placement and the integrated module forms.
+        system->PrepareForUpdate(true, 0.3f);
+        system->Update(system->GetParticles(), true, true, 0, 0.3f);
+        system->FinishUpdate();
+    }
     std::vector<Morva::ParticleRecord> records(size_t(system->GetParticleCount()));
     const int got = system->GetParticles(records.data(), int(records.size()));
     system->SetParticles(records.data(), got);
