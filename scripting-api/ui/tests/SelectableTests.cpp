@@ -213,6 +213,23 @@ TEST_F(SelectableTest, SettingAPropertyToItsValueRunsNoTransition) {
     ExpectColor(Shown(s), Color{0.5f, 1, 1, 1}, "multiplied, alpha too");
 }
 
+TEST_F(SelectableTest, SelectNeedsAnEventSystemThatIsNotAlreadySelecting) {
+    auto* s = Make<Selectable>("s");
+    s->Select();
+    EXPECT_EQ(eventSystem_->get_currentSelectedGameObject(), s->get_gameObject());
+    eventSystem_->SetSelectedGameObject(nullptr);
+    eventSystem_->m_SelectionGuard = true;
+    s->Select();  // in the middle of a selection change: nothing
+    eventSystem_->m_SelectionGuard = false;
+    EXPECT_EQ(eventSystem_->get_currentSelectedGameObject(), nullptr);
+    eventSystem_->set_enabled(false);
+    ASSERT_EQ(EventSystem::get_current(), nullptr);
+    s->Select();  // no event system: nothing, and a left press still presses
+    s->OnPointerEnter(Pointer());
+    s->OnPointerDown(Pointer());
+    EXPECT_EQ(s->get_currentSelectionState(), SelectionState::Pressed);
+}
+
 // --- navigation ----------------------------------------------------------------------------------
 
 TEST_F(SelectableTest, FindSelectableScoresAlignmentOverDistance) {
