@@ -884,6 +884,38 @@ TEST_F(ParticleCollisionTest, WorldCollisionCachesSurfacesByCell) {
     SetIRaycast(previous);
 }
 
+TEST_F(ParticleCollisionTest, WorldRaysOfALocalSystemGoThroughWorldSpace) {
+    GroundRaycast ground;
+    IRaycast* previous = GetIRaycast();
+    SetIRaycast(&ground);
+    // Local +z is world -y; the system stands 0.1 above the ground.
+    ParticleSystem* ps = MakeSteady(0.0f, 4.0f);
+    Transform* transform = ps->GetGameObjectPtr()->GetTransform();
+    transform->SetPosition(Vector3f(0, 0.1f, 0));
+    transform->SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.1415927f * 0.5f));
+    CollisionModule& c = ps->GetCollisionModule();
+    c.enabled = true;
+    c.type = 1;
+    c.collisionMessages = true;
+    ps->PrepareForUpdate(false, 0.02f);
+    ParticleArrays p;
+    MakeFreshParticles(p, 1);
+    p.position[0] = Vector3f(0, 0, 0.15f);  // world y -0.05, having moved 0.2 down this step
+    p.velocity[0] = Vector3f(0, 0, 10);
+    c.Update(*ps, ps->GetSettings(), ps->GetRunState(), p, 0, 0.02f);
+    SetIRaycast(previous);
+    EXPECT_EQ(ground.rays, 1u);
+    EXPECT_NEAR(p.velocity[0].z, -10.0f, 1e-3f);
+    const Vector3f world = ps->GetRunState().localToWorld.MultiplyPoint3(p.position[0]);
+    EXPECT_NEAR(world.y, 0.05f, 1e-3f);
+    ASSERT_EQ(p.GetCurrentCollisionEvents().size(), 1u);
+    const ParticleCollisionEvent& event = p.GetCurrentCollisionEvents()[0];
+    EXPECT_NEAR(event.intersection.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(event.normal.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(event.velocity.y, -10.0f, 1e-3f);
+    EXPECT_EQ(event.colliderInstanceID, 11);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Wind
 
