@@ -237,8 +237,7 @@ MORVA_BIND(UIVertex) {
     MORVA_GETTER(simpleVert);
 }
 
-// IsRaycastLocationValid takes the managed camera; it is listed with the camera's classes.
-MORVA_BIND(ICanvasRaycastFilter) {}
+MORVA_BIND(ICanvasRaycastFilter) { MORVA_METHOD(IsRaycastLocationValid); }
 
 MORVA_BIND(WillRenderCanvases) {}
 
@@ -266,6 +265,7 @@ MORVA_BIND(CanvasGroup) {
     MORVA_GETTER(interactable);
     MORVA_GETTER(blocksRaycasts);
     MORVA_GETTER(ignoreParentGroups);
+    MORVA_METHOD(IsRaycastLocationValid, MethodAttr::Public | MethodAttr::Virtual);
 }
 
 MORVA_BIND(CanvasRenderer) {
@@ -303,7 +303,7 @@ MORVA_BIND(DrivenRectTransformTracker) {
 MORVA_BIND(RectTransformUtility) {
     using namespace managed;
     b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
-    // RectangleContainsScreenPoint takes the managed camera; it is listed with the camera's classes.
+    MORVA_METHOD(RectangleContainsScreenPoint);
     MORVA_METHOD(PixelAdjustPoint);
     MORVA_METHOD(PixelAdjustRect);
     MORVA_METHOD(ScreenPointToRay);

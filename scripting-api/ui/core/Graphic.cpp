@@ -452,6 +452,7 @@ MORVA_BIND(Graphic) {
     MORVA_GETTER(materialForRendering, kVirtual);
     MORVA_GETTER(mainTexture, kVirtual);
     MORVA_METHOD(Rebuild, kVirtual);
+    MORVA_METHOD(Raycast, kVirtual);
     MORVA_METHOD(SetNativeSize, kVirtual);
     MORVA_METHOD(RegisterDirtyLayoutCallback);
     MORVA_METHOD(UnregisterDirtyLayoutCallback);

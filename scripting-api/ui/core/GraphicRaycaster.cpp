@@ -164,6 +164,9 @@ MORVA_BIND(GraphicRaycaster) {
     MORVA_FIELD(m_Canvas, FieldAttr::Private);
     MORVA_FIELD(m_RaycastResults, FieldAttr::Private);
     MORVA_PROPERTY(ignoreReversedGraphics);
+    MORVA_OVERLOAD(Raycast, (void(EventSystems::PointerEventData*, managed::List<RaycastResult>*)),
+                   MethodAttr::Public | MethodAttr::Virtual);
+    MORVA_GETTER(eventCamera, MethodAttr::Public | MethodAttr::Virtual);
     MORVA_GETTER(sortOrderPriority, MethodAttr::Public | MethodAttr::Virtual);
     MORVA_GETTER(renderOrderPriority, MethodAttr::Public | MethodAttr::Virtual);
 }

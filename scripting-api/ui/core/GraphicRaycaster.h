@@ -26,9 +26,8 @@ class GraphicRaycaster : public EventSystems::BaseRaycaster {
 
     void Raycast(EventSystems::PointerEventData* eventData,
                  managed::List<EventSystems::RaycastResult>* resultAppendList) override;
-    // Null for overlay canvases and camera canvases without a camera. Camera and world canvases
-    // are seen through the managed camera, which is not built yet: until then they are raycast as
-    // overlays (reported once).
+    // Null for overlay canvases and camera canvases without a camera; a world canvas without a
+    // camera is seen through the main camera.
     MorvaEngine::Camera* get_eventCamera() override;
     int32_t get_sortOrderPriority() override;
     int32_t get_renderOrderPriority() override;

@@ -100,8 +100,8 @@ void RaycastResult::Clear() {
 System::String* RaycastResult::ToString() {
     if (!get_isValid()) return System::String::New("");
     std::string s = "Name: " + EventSystemText(m_GameObject);
-    // The module's camera text comes with the managed camera; until then it is empty.
-    s += "\nmodule: ";
+    // The camera of the module's game object names the module.
+    s += "\nmodule: " + EventSystemText(module->get_camera());
     s += "\ndistance: " + FloatText(distance);
     s += "\nindex: " + FloatText(index);
     s += "\ndepth: " + std::to_string(depth);
@@ -373,6 +373,8 @@ MORVA_BIND(PointerEventData) {
     MORVA_FIELD(scrollDelta);
     MORVA_FIELD(useDragThreshold);
     MORVA_FIELD(dragging);
+    MORVA_GETTER(enterEventCamera);
+    MORVA_GETTER(pressEventCamera);
     MORVA_METHOD(IsPointerMoving);
     MORVA_METHOD(IsScrolling);
     MORVA_METHOD(ToString, MethodAttr::Public | MethodAttr::Virtual);
@@ -402,7 +404,8 @@ MORVA_UI_BIND_HANDLER(ICancelHandler, OnCancel)
 MORVA_BIND(BaseRaycaster) {
     using namespace managed;
     b.ClassFlags(TypeAttr::Public | TypeAttr::Abstract);
-    // Raycast and eventCamera take the managed camera's class; they are listed with it.
+    MORVA_METHOD(Raycast, MethodAttr::Public | MethodAttr::Virtual | MethodAttr::Abstract);
+    MORVA_GETTER(eventCamera, MethodAttr::Public | MethodAttr::Virtual | MethodAttr::Abstract);
     MORVA_GETTER(priority, MethodAttr::Public | MethodAttr::Virtual);
     MORVA_GETTER(sortOrderPriority, MethodAttr::Public | MethodAttr::Virtual);
     MORVA_GETTER(renderOrderPriority, MethodAttr::Public | MethodAttr::Virtual);

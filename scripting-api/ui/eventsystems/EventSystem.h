@@ -14,7 +14,7 @@
 #include "scripting-api/ui/ExecuteEvents.h"
 
 namespace MorvaEngine {
-class Camera;  // the managed camera comes with the camera scripting classes
+class Camera;
 class GameObject;
 class Transform;
 }  // namespace MorvaEngine
