@@ -1,7 +1,8 @@
-// A mesh renderer's or mesh filter's binary serialized form from outside (a level's or bundle's file
-// holds them): read, detached from any game object it names, awoken, asked for its bounds, subsets and sort data, and
-// written back. Input: a selector byte (bit 0: a mesh filter; bit 1: read as an in-memory object
-// copy), then the bytes.
+// A mesh renderer's, skinned mesh renderer's or mesh filter's binary serialized form from outside (a
+// level's or bundle's file holds them): read, detached from any game object it names, awoken, asked
+// for its bounds, subsets, bones and sort data, skinned when it can be, and written back. Input: a
+// selector byte (bit 0: a mesh filter; bit 1: read as an in-memory object copy; bit 2: a skinned mesh
+// renderer), then the bytes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Shaders/assets/Material.h"
@@ -38,6 +40,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         filter->GetSharedMesh();
         WriteObjectToVector(*filter, written, 0);
         DestroySingleObject(filter);
+        return 0;
+    }
+    if (selector & 4) {
+        SkinnedMeshRenderer* skinned = CreateObject<SkinnedMeshRenderer>();
+        ReadObjectFromVector(*skinned, bytes, flags);
+        skinned->SetGameObjectInternal(nullptr);
+        skinned->CheckConsistency();
+        skinned->AwakeAfterLoad(2);
+        skinned->UpdateTransformInfo();
+        std::vector<Matrix4x4f> bones(skinned->GetBones().size() + 1);
+        skinned->GetBoneMatrices(bones.data(), int(skinned->GetBones().size()));
+        skinned->BecameVisible();
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+        skinned->SkinImmediately(1);
+        skinned->BecameInvisible();
+        WriteObjectToVector(*skinned, written, 0);
+        SkinnedMeshRenderer* again = CreateObject<SkinnedMeshRenderer>();
+        ReadObjectFromVector(*again, written, 0);
+        again->SetGameObjectInternal(nullptr);
+        DestroySingleObject(again);
+        DestroySingleObject(skinned);
         return 0;
     }
     MeshRenderer* renderer = CreateObject<MeshRenderer>();
