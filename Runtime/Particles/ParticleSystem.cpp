@@ -252,6 +252,8 @@ void ParticleSystem::Play(bool allowPrewarm) {
         state.stopEmitting = false;
         state.playing = true;
         if (state.needRestart) {
+            // Settings changed in code since the last read (modules switched on) count from here on.
+            state.supportsProcedural = ComputeSupportsProcedural();
             if (m_Settings->prewarm) {
                 if (allowPrewarm) PrewarmOnPlay();
             } else {

@@ -636,6 +636,26 @@ TEST(ParticleLookModules, SheetIndexTable) {
     EXPECT_EQ(stored.cycles, 1.0f);
 }
 
+TEST_F(ParticleModuleSystemTest, ModulesSwitchedOnInCodeDecideWhetherASystemIsProcedural) {
+    ParticleSystem* ps = MakeSteady(10.0f, 1.0f);
+    ps->Play();
+    EXPECT_TRUE(ps->IsProcedural());
+    ps->Stop();
+    ps->GetClampVelocityModule().enabled = true;  // clamping cannot be fast-forwarded
+    ps->Play();
+    EXPECT_FALSE(ps->IsProcedural());
+    ps->Stop();
+    ps->GetClampVelocityModule().enabled = false;
+    ps->GetForceModule().enabled = true;
+    ps->GetForceModule().randomizePerFrame = true;
+    ps->Play();
+    EXPECT_FALSE(ps->IsProcedural());
+    ps->Stop();
+    ps->GetForceModule().randomizePerFrame = false;
+    ps->Play();
+    EXPECT_TRUE(ps->IsProcedural());
+}
+
 TEST_F(ParticleModuleSystemTest, RenderDataAppliesTheLookModulesInOrder) {
     ParticleSystem* ps = MakeSteady(0.0f, 1.0f);
     ps->GetShapeModule().enabled = false;
