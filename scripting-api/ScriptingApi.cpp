@@ -29,6 +29,7 @@
 #include "scripting-api/rendering/ParticleSystem.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Sprite.h"
+#include "scripting-api/text/TextGeneration.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
 #include "scripting-api/social/Social.h"
@@ -71,6 +72,7 @@ void RegisterScriptingApiClasses() {
         RegisterTextureApiClasses();
         RegisterMaterialApiClasses();
         RegisterSpriteApiClasses();
+        RegisterTextApiClasses();
         RegisterRendererApiClasses();
         RegisterCameraApiClasses();
         RegisterParticleSystemApiClasses();

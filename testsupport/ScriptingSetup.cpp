@@ -19,6 +19,7 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Text/TextModule.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/UI/UIModule.h"
 #include "scripting-api/ScriptingApi.h"
@@ -45,6 +46,7 @@ void RegisterWorldClasses() {
     if (s_Setup.physics2DClasses) RegisterPhysics2DClasses();
     if (s_Setup.animationClasses) RegisterAnimatorAssetClasses();
     if (s_Setup.uiClasses) RegisterUIClasses();
+    if (s_Setup.textClasses) RegisterTextClasses();
     if (s_Setup.graphicsClasses) {
         RegisterGraphicsClasses();
         RegisterShaderAssetClasses();

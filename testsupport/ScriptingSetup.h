@@ -12,6 +12,7 @@ struct ScriptingSetup {
     bool physics2DClasses = false;            // the 2D physics classes (the 2D world starts with them)
     bool animationClasses = false;            // the Animation component, clips and the animator's assets
     bool uiClasses = false;                   // rect transforms, canvases, canvas groups and canvas renderers
+    bool textClasses = false;                 // fonts, text meshes and the GUI elements (starts the font system)
     bool managerClassIDs = false;             // resolve the manager table's class IDs
     bool messageHandlers = true;              // game object message identifiers and handlers
     bool keepManagedStackTraces = false;      // leave the manager's log hook that adds managed stack traces

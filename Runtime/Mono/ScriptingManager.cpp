@@ -175,6 +175,7 @@ const CommonEntry kThirdEntries[] = {
     {kEngineDll, "MorvaEngine", "ADInterstitialAd", "FireInterstitialWasLoaded", true},
     ENGINE_OPT("LocalNotification"),
     ENGINE_OPT("RemoteNotification"),
+    {kEngineDll, "MorvaEngine", "Font", "InvokeTextureRebuilt_Internal", true},
 };
 
 #undef ENGINE

@@ -58,6 +58,20 @@ MorvaEngine::Material* Canvas_GetDefaultCanvasMaterial() {
     int32_t id = UI::GetDefaultCanvasMaterial();
     return id != 0 ? static_cast<MorvaEngine::Material*>(GetScriptingWrapperForInstanceID(id)) : nullptr;
 }
+MorvaEngine::Material* Canvas_GetDefaultCanvasTextMaterial() {
+    int32_t id = UI::GetDefaultCanvasTextMaterial();
+    return id != 0 ? static_cast<MorvaEngine::Material*>(GetScriptingWrapperForInstanceID(id)) : nullptr;
+}
+float Canvas_get_scaleFactor(MorvaEngine::Canvas* self) { return CanvasSelf<UI::Canvas>(self).GetScaleFactor(); }
+void Canvas_set_scaleFactor(MorvaEngine::Canvas* self, float value) {
+    CanvasSelf<UI::Canvas>(self).SetScaleFactor(value);
+}
+float Canvas_get_referencePixelsPerUnit(MorvaEngine::Canvas* self) {
+    return CanvasSelf<UI::Canvas>(self).GetReferencePixelsPerUnit();
+}
+void Canvas_set_referencePixelsPerUnit(MorvaEngine::Canvas* self, float value) {
+    CanvasSelf<UI::Canvas>(self).SetReferencePixelsPerUnit(value);
+}
 
 int32_t CanvasGroup_get_interactable(MorvaEngine::CanvasGroup* self) {
     return CanvasSelf<UI::CanvasGroup>(self).GetInteractable();
@@ -154,6 +168,11 @@ void RegisterCanvasBindings() {
     RegisterICall<ICall::Canvas_get_worldCamera>(&Canvas_get_worldCamera);
     RegisterICall<ICall::Canvas_get_cachedSortingLayerValue>(&Canvas_get_cachedSortingLayerValue);
     RegisterICall<ICall::Canvas_GetDefaultCanvasMaterial>(&Canvas_GetDefaultCanvasMaterial);
+    RegisterICall<ICall::Canvas_GetDefaultCanvasTextMaterial>(&Canvas_GetDefaultCanvasTextMaterial);
+    RegisterICall<ICall::Canvas_get_scaleFactor>(&Canvas_get_scaleFactor);
+    RegisterICall<ICall::Canvas_set_scaleFactor>(&Canvas_set_scaleFactor);
+    RegisterICall<ICall::Canvas_get_referencePixelsPerUnit>(&Canvas_get_referencePixelsPerUnit);
+    RegisterICall<ICall::Canvas_set_referencePixelsPerUnit>(&Canvas_set_referencePixelsPerUnit);
     RegisterICall<ICall::CanvasGroup_get_interactable>(&CanvasGroup_get_interactable);
     RegisterICall<ICall::CanvasGroup_get_blocksRaycasts>(&CanvasGroup_get_blocksRaycasts);
     RegisterICall<ICall::CanvasGroup_get_ignoreParentGroups>(&CanvasGroup_get_ignoreParentGroups);

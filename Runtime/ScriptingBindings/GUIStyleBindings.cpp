@@ -144,13 +144,13 @@ void GUIStyle_set_fontSize(MorvaEngine::GUIStyle* self, int32_t v) { StyleOf(sel
 void GUIStyle_set_fontStyle(MorvaEngine::GUIStyle* self, int32_t v) { StyleOf(self).m_FontStyle = v; }
 void GUIStyle_set_richText(MorvaEngine::GUIStyle* self, int32_t v) { StyleOf(self).m_RichText = v != 0; }
 void GUIStyle_SetFontInternal(MorvaEngine::GUIStyle* self, MorvaEngine::Object* font) {
-    StyleOf(self).m_Font = WrapperInstanceID(font, Font::kClassID);
+    StyleOf(self).m_Font = WrapperInstanceID(font, ::Font::kClassID);
 }
 MorvaEngine::Object* GUIStyle_GetFontInternal(MorvaEngine::GUIStyle* self) {
-    return WrapperOfReference(StyleOf(self).m_Font, Font::kClassID);
+    return WrapperOfReference(StyleOf(self).m_Font, ::Font::kClassID);
 }
 void GUIStyle_SetDefaultFont(MorvaEngine::Object* font) {
-    ::GUIStyle::SetDefaultFont(static_cast<Font*>(ScriptingWrapperToObject(font, Font::kClassID)));
+    ::GUIStyle::SetDefaultFont(static_cast<::Font*>(ScriptingWrapperToObject(font, ::Font::kClassID)));
 }
 float GUIStyle_Internal_GetLineHeight(intptr_t style) { return GUIStyleFromPointer(style).GetLineHeight(); }
 void GUIStyle_Internal_Draw(MorvaEngine::GUIContent* content, Internal_DrawArguments* arguments) {

@@ -34,6 +34,7 @@ void RegisterAllInternalCalls() {
     RegisterBoundsBindings();
     RegisterCameraBindings();
     RegisterCanvasBindings();
+    RegisterTextGeneratorBindings();
     RegisterComponentBindings();
     RegisterGameObjectBindings();
     RegisterDebugBindings();

@@ -29,7 +29,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.BoxCollider2D", 2, ""},
     {"MorvaEngine.Caching", 1, ""},
     {"MorvaEngine.Camera", 50, ""},
-    {"MorvaEngine.Canvas", 13, "Canvas"},
+    {"MorvaEngine.Canvas", 13, ""},
     {"MorvaEngine.CanvasGroup", 3, ""},
     {"MorvaEngine.CanvasRenderer", 8, "CanvasRenderer"},
     {"MorvaEngine.CapsuleCollider", 6, ""},

@@ -37,6 +37,7 @@ void RegisterRendererBindings();
 void RegisterCameraBindings();
 void RegisterSpriteBindings();
 void RegisterCanvasBindings();
+void RegisterTextGeneratorBindings();
 void RegisterTextureBindings();
 void RegisterTimeBindings();
 void RegisterTransformBindings();

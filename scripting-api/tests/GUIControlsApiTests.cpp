@@ -80,7 +80,7 @@ struct RecordingSink : GUIDrawSink {
     void DrawTexture(const Rectf& rect, ::Texture*, int, int, int, int, const ColorRGBAf&) override {
         textures.push_back(rect);
     }
-    void DrawText(const Rectf& rect, TextMeshGenerator&, Font*, const ColorRGBAf&) override { texts.push_back(rect); }
+    void DrawText(const Rectf& rect, TextMeshGenerator&, ::Font*, const ColorRGBAf&) override { texts.push_back(rect); }
     std::vector<Rectf> textures, texts;
 };
 

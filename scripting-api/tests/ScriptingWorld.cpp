@@ -12,6 +12,7 @@ void EnsureScriptingWorld() {
     setup.animationClasses = true;
     setup.graphicsClasses = true;
     setup.uiClasses = true;
+    setup.textClasses = true;  // fonts for the canvas texts
     testsupport::StartScriptingWorld(setup);
 }
 

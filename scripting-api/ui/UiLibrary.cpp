@@ -5,11 +5,17 @@
 #include "scripting-api/ui/core/CanvasUpdateRegistry.h"
 #include "scripting-api/ui/core/Graphic.h"
 #include "scripting-api/ui/core/GraphicRaycaster.h"
+#include "scripting-api/ui/core/Image.h"
+#include "scripting-api/ui/core/Masking.h"
+#include "scripting-api/ui/core/Text.h"
 #include "scripting-api/ui/core/VertexEffects.h"
 #include "scripting-api/ui/eventsystems/EventSystem.h"
 #include "scripting-api/ui/eventsystems/EventTrigger.h"
 #include "scripting-api/ui/eventsystems/InputModules.h"
 #include "scripting-api/ui/eventsystems/PhysicsRaycasters.h"
+#include "scripting-api/ui/layout/LayoutGroups.h"
+#include "scripting-api/ui/layout/LayoutRebuilder.h"
+#include "scripting-api/ui/layout/SizeFitters.h"
 
 namespace MorvaEngine::UI {
 
@@ -31,10 +37,20 @@ using UiCoreClasses =
                        IGraphicEnabledDisabled, CoroutineTween::ColorTweenMode, CoroutineTween::ColorTweenCallback,
                        CoroutineTween::ColorTween, Graphic, GraphicRegistry, BaseVertexEffect, Shadow, Outline,
                        PositionAsUV1, GraphicRaycaster>;
+using UiGraphicClasses = managed::ClassList<IMask, IMaskable, StencilMaterialEntry, StencilMaterial, MaskableGraphic,
+                                            Mask, ImageType, FillMethod, OriginHorizontal, OriginVertical, Origin90,
+                                            Origin180, Origin360, Image, RawImage, FontData, FontUpdateTracker, Text>;
+using UiLayoutClasses =
+    managed::ClassList<ILayoutElement, ILayoutController, ILayoutGroup, ILayoutSelfController, ILayoutIgnorer,
+                       LayoutRebuilder, LayoutUtility, LayoutElement, LayoutGroup, HorizontalOrVerticalLayoutGroup,
+                       HorizontalLayoutGroup, VerticalLayoutGroup, GridCorner, GridAxis, GridConstraint,
+                       GridLayoutGroup, ContentFitMode, ContentSizeFitter, AspectMode, AspectRatioFitter,
+                       CanvasScaleMode, ScreenMatchMode, PhysicalUnit, CanvasScaler>;
 }  // namespace
 
 void RegisterUiLibraryClasses() {
-    managed::ClassLists<UiEventSystemClasses, UiCoreClasses>::Register(managed::GetEngineImage());
+    managed::ClassLists<UiEventSystemClasses, UiCoreClasses, UiLayoutClasses, UiGraphicClasses>::Register(
+        managed::GetEngineImage());
     EventSystems::RegisterPhysicsRaycasterClasses(managed::GetEngineImage());
     RegisterUiControlClasses(managed::GetEngineImage());
 }

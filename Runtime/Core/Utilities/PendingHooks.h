@@ -96,9 +96,6 @@
     X(NavMeshTerrainHeights, "terrain heights in the navigation height hook (HeightMeshQuery::GetHeight)",             \
       "Runtime/Navigation/NavMesh.cpp: HeightMeshQuery::GetHeight (skips terrains while no height function is set)",   \
       "terrain manager (MorvaTerrain, Runtime/Terrain: SetNavMeshTerrainHeightFunction)")                              \
-    X(CanvasLayoutRebuilder, "layout rebuilds a graphic asks for (LayoutRebuilder.MarkLayoutForRebuild)",              \
-      "scripting-api/ui/core/Graphic.cpp: MarkLayoutForRebuild (reports once; the layout callbacks still run)",        \
-      "canvas layout (MorvaScripting, scripting-api/ui: LayoutRebuilder)")                                             \
     X(CanvasCameraServices,                                                                                            \
       "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \

@@ -15,7 +15,8 @@ namespace MorvaEngine {
 
 namespace {
 managed::StaticRoot<WillRenderCanvases> s_WillRenderCanvases{managed::StaticImage::Engine};
-}
+managed::StaticRoot<ReapplyDrivenProperties> s_ReapplyDrivenProperties{managed::StaticImage::Engine};
+}  // namespace
 
 UIVertex UIVertex::get_simpleVert() {
     UIVertex v{};
@@ -39,6 +40,15 @@ int32_t Canvas::get_cachedSortingLayerValue() {
     return ICallCell<ICall::Canvas_get_cachedSortingLayerValue>::Invoke(this);
 }
 Material* Canvas::GetDefaultCanvasMaterial() { return ICallCell<ICall::Canvas_GetDefaultCanvasMaterial>::Invoke(); }
+Material* Canvas::GetDefaultCanvasTextMaterial() {
+    return ICallCell<ICall::Canvas_GetDefaultCanvasTextMaterial>::Invoke();
+}
+float Canvas::get_scaleFactor() { return ICallCell<ICall::Canvas_get_scaleFactor>::Invoke(this); }
+void Canvas::set_scaleFactor(float value) { ICallCell<ICall::Canvas_set_scaleFactor>::Invoke(this, value); }
+float Canvas::get_referencePixelsPerUnit() { return ICallCell<ICall::Canvas_get_referencePixelsPerUnit>::Invoke(this); }
+void Canvas::set_referencePixelsPerUnit(float value) {
+    ICallCell<ICall::Canvas_set_referencePixelsPerUnit>::Invoke(this, value);
+}
 
 void Canvas::add_willRenderCanvases(WillRenderCanvases* value) {
     s_WillRenderCanvases = managed::Combine(s_WillRenderCanvases.Get(), value);
@@ -111,6 +121,53 @@ MORVA_RECT_TRANSFORM_VECTOR(anchoredPosition)
 MORVA_RECT_TRANSFORM_VECTOR(sizeDelta)
 MORVA_RECT_TRANSFORM_VECTOR(pivot)
 #undef MORVA_RECT_TRANSFORM_VECTOR
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    const bool far = edge == Edge::Top || edge == Edge::Right;
+    const float anchor = far ? 1.0f : 0.0f;
+    Vector2 v = get_anchorMin();
+    (axis == 0 ? v.x : v.y) = anchor;
+    set_anchorMin(v);
+    v = get_anchorMax();
+    (axis == 0 ? v.x : v.y) = anchor;
+    set_anchorMax(v);
+    Vector2 sizeDelta = get_sizeDelta();
+    (axis == 0 ? sizeDelta.x : sizeDelta.y) = size;
+    set_sizeDelta(sizeDelta);
+    Vector2 position = get_anchoredPosition();
+    const Vector2 pivot = get_pivot();
+    const float p = axis == 0 ? pivot.x : pivot.y;
+    (axis == 0 ? position.x : position.y) = far ? -inset - size * (1.0f - p) : inset + size * p;
+    set_anchoredPosition(position);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = axis == Axis::Vertical ? 1 : 0;
+    Vector2 parentSize{0, 0};
+    if (auto* parent = managed::As<RectTransform*>(get_parent())) {
+        Rect r = parent->get_rect();
+        parentSize = Vector2{r.m_Width, r.m_Height};
+    }
+    const Vector2 anchorMin = get_anchorMin(), anchorMax = get_anchorMax();
+    Vector2 sizeDelta = get_sizeDelta();
+    if (i == 0) {
+        sizeDelta.x = size - parentSize.x * (anchorMax.x - anchorMin.x);
+    } else {
+        sizeDelta.y = size - parentSize.y * (anchorMax.y - anchorMin.y);
+    }
+    set_sizeDelta(sizeDelta);
+}
+
+void RectTransform::add_reapplyDrivenProperties(ReapplyDrivenProperties* value) {
+    s_ReapplyDrivenProperties = managed::Combine(s_ReapplyDrivenProperties.Get(), value);
+}
+void RectTransform::remove_reapplyDrivenProperties(ReapplyDrivenProperties* value) {
+    s_ReapplyDrivenProperties = managed::Remove(s_ReapplyDrivenProperties.Get(), value);
+}
+void RectTransform::SendReapplyDrivenProperties(RectTransform* driven) {
+    if (ReapplyDrivenProperties* handler = s_ReapplyDrivenProperties.Get()) handler->Invoke(driven);
+}
 
 // --- RectTransformUtility ------------------------------------------------------------------------
 
@@ -240,6 +297,7 @@ MORVA_BIND(UIVertex) {
 MORVA_BIND(ICanvasRaycastFilter) { MORVA_METHOD(IsRaycastLocationValid); }
 
 MORVA_BIND(WillRenderCanvases) {}
+MORVA_BIND(ReapplyDrivenProperties) {}
 
 MORVA_BIND(Canvas) {
     using namespace managed;
@@ -248,10 +306,13 @@ MORVA_BIND(Canvas) {
     MORVA_GETTER(isRootCanvas);
     MORVA_GETTER(worldCamera);
     MORVA_GETTER(pixelPerfect);
+    MORVA_PROPERTY(scaleFactor);
+    MORVA_PROPERTY(referencePixelsPerUnit);
     MORVA_GETTER(renderOrder);
     MORVA_GETTER(sortingOrder);
     MORVA_GETTER(cachedSortingLayerValue);
     MORVA_METHOD(GetDefaultCanvasMaterial);
+    MORVA_METHOD(GetDefaultCanvasTextMaterial);
     MORVA_METHOD(add_willRenderCanvases, MethodAttr::Public | MethodAttr::SpecialName);
     MORVA_METHOD(remove_willRenderCanvases, MethodAttr::Public | MethodAttr::SpecialName);
     MORVA_METHOD(SendWillRenderCanvases, MethodAttr::Private);
@@ -293,6 +354,11 @@ MORVA_BIND(RectTransform) {
     MORVA_PROPERTY(anchoredPosition);
     MORVA_PROPERTY(sizeDelta);
     MORVA_PROPERTY(pivot);
+    MORVA_METHOD(SetInsetAndSizeFromParentEdge);
+    MORVA_METHOD(SetSizeWithCurrentAnchors);
+    MORVA_METHOD(add_reapplyDrivenProperties, MethodAttr::Public | MethodAttr::SpecialName);
+    MORVA_METHOD(remove_reapplyDrivenProperties, MethodAttr::Public | MethodAttr::SpecialName);
+    MORVA_METHOD(SendReapplyDrivenProperties, MethodAttr::Private);
 }
 
 MORVA_BIND(DrivenRectTransformTracker) {
@@ -315,7 +381,8 @@ MORVA_BIND(RectTransformUtility) {
 
 void RegisterCanvasApiClasses() {
     managed::ClassList<RenderMode, UIVertex, ICanvasRaycastFilter, WillRenderCanvases, Canvas, CanvasGroup,
-                       CanvasRenderer, RectTransform, RectTransformUtility, DrivenTransformProperties,
+                       CanvasRenderer, RectTransformEdge, RectTransformAxis, ReapplyDrivenProperties, RectTransform,
+                       RectTransformUtility, DrivenTransformProperties,
                        DrivenRectTransformTracker>::Register(managed::GetEngineImage());
 }
 

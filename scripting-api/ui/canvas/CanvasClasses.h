@@ -63,10 +63,16 @@ class Canvas : public Behaviour {
     // The root canvas's camera, or null.
     Camera* get_worldCamera();
     bool get_pixelPerfect();
+    // The root canvas's values; setting them on a nested canvas changes nothing that is drawn.
+    float get_scaleFactor();
+    void set_scaleFactor(float value);
+    float get_referencePixelsPerUnit();
+    void set_referencePixelsPerUnit(float value);
     int32_t get_renderOrder();
     int32_t get_sortingOrder();
     int32_t get_cachedSortingLayerValue();
     static Material* GetDefaultCanvasMaterial();
+    static Material* GetDefaultCanvasTextMaterial();
 
     static void add_willRenderCanvases(WillRenderCanvases* value);
     static void remove_willRenderCanvases(WillRenderCanvases* value);
@@ -106,9 +112,24 @@ class CanvasRenderer : public Component {
     void SetVerticesInternal(System::Object* vertices);
 };
 
+class RectTransform;
+
+enum class RectTransformEdge : int32_t { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+MORVA_ENUM_NAMED("MorvaEngine", RectTransformEdge, "RectTransform/Edge", Left, Right, Top, Bottom)
+enum class RectTransformAxis : int32_t { Horizontal = 0, Vertical = 1 };
+MORVA_ENUM_NAMED("MorvaEngine", RectTransformAxis, "RectTransform/Axis", Horizontal, Vertical)
+
+class ReapplyDrivenProperties : public managed::DelegateOf<void(RectTransform*)> {
+    MORVA_CLASS_NAMED("MorvaEngine", ReapplyDrivenProperties, "RectTransform/ReapplyDrivenProperties",
+                      System::MulticastDelegate)
+};
+
 class RectTransform : public Transform {
     MORVA_CLASS("MorvaEngine", RectTransform, Transform)
   public:
+    using Edge = RectTransformEdge;
+    using Axis = RectTransformAxis;
+
     Rect get_rect();
     // Bottom left, top left, top right, bottom right into the first four elements; an array that is
     // null or shorter than four is left alone with a logged error.
@@ -124,6 +145,15 @@ class RectTransform : public Transform {
     void set_sizeDelta(Vector2 value);
     Vector2 get_pivot();
     void set_pivot(Vector2 value);
+    // Anchors both ends of the axis to the edge; the rectangle lies `inset` inside it with `size`.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Keeps the anchors: the size delta makes the rectangle `size` long on the axis.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+    static void add_reapplyDrivenProperties(ReapplyDrivenProperties* value);
+    static void remove_reapplyDrivenProperties(ReapplyDrivenProperties* value);
+    // Called by the engine by name when a rect transform's driven values must be applied again.
+    static void SendReapplyDrivenProperties(RectTransform* driven);
 };
 
 // Which rect transform values a component drives (flags).

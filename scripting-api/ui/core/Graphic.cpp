@@ -1,6 +1,5 @@
 #include "scripting-api/ui/core/Graphic.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
@@ -14,6 +13,7 @@
 #include "scripting-api/ui/SetPropertyUtility.h"
 #include "scripting-api/ui/UiEquality.h"
 #include "scripting-api/ui/core/VertexEffects.h"
+#include "scripting-api/ui/layout/LayoutRebuilder.h"
 
 namespace MorvaEngine::UI {
 using detail::Live;
@@ -39,8 +39,7 @@ VertexPool* GraphicVertexPool() {
     return s_VboPool.Get();
 }
 
-// Layout rebuilds come with the layout components; until then the request is reported once.
-void GraphicMarkLayoutForRebuild(MorvaEngine::RectTransform*) { ReportPendingHook(PendingHook::CanvasLayoutRebuilder); }
+void GraphicMarkLayoutForRebuild(MorvaEngine::RectTransform* rect) { LayoutRebuilder::MarkLayoutForRebuild(rect); }
 
 bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
