@@ -7,8 +7,11 @@
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullingState.h"
 #include "Runtime/Camera/Intersection.h"
+#include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/ReplacementRender.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ClassTable.h"
@@ -923,8 +926,9 @@ void Camera::Render(CullResults& results, int renderFlags) {
         if (const CameraSceneHooks* hooks = GetCameraSceneHooks(); hooks != nullptr && hooks->clearIntermediate)
             hooks->clearIntermediate(*this);
     }
-    // The render's clean-up: grab textures and depth textures go back to the pool.
-    Tintora::ReleaseGrabTextures();
+    // The render's clean-up: the render loop's and the shader system's temporary textures and the depth
+    // textures go back to the pool.
+    m_RenderLoop->ReleaseTemporaryTextures();
     ReleaseDepthTextures();
 }
 
@@ -943,10 +947,15 @@ void Camera::DoRender(CullResults& results, CameraRenderLoopFunction customRende
     else if (s_CameraRenderLoop != nullptr)
         s_CameraRenderLoop(loop, results, path);
     else
-        ReportPendingHook(PendingHook::CameraRenderLoop);
+        loop.Render(path, results);
     if (messages && !SendCameraMessage(*this, kPostRender)) return;
     if (IsGfxDevice()) GetGfxDevice().SetNormalizationBackface(0, false);
     Shader::UnloadShadersWithFailedPrograms();
+}
+
+void Camera::RenderSkybox() {
+    if (m_ClearFlags != kSkybox) return;
+    if (Morva::Material* material = GetCameraSkyboxMaterial(*this)) Skybox::RenderSkybox(material, *this);
 }
 
 void Camera::ReleaseDepthTextures() {
@@ -1011,12 +1020,7 @@ void Camera::RenderDepthTexture(CullResults& results, int32_t& slot, int format,
     const float color[4] = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
     GetGfxDevice().Clear(kClearColorBit | kClearDepthBit | kClearStencilBit, color, 1.0f, 0);
     SetupRender(0);
-    // Drawing the visible objects with the replacement shader is the render loop's (its
-    // replacement-shader drawing); the texture keeps its clear colour until that is installed.
-    if (const CameraSceneHooks* hooks = GetCameraSceneHooks(); hooks != nullptr && hooks->renderReplacement)
-        hooks->renderReplacement(*this, results, shader, GetShaderTagID("RenderType"));
-    else
-        ReportPendingHook(PendingHook::CameraRenderLoop);
+    RenderNodesWithReplacementShader(results.nodes.data(), results.nodes.size(), *shader, "RenderType");
     GetGfxDevice().SetNormalizationBackface(0, false);
     if (s_CameraRTHooks->setGlobalShaderProperty != nullptr)
         s_CameraRTHooks->setGlobalShaderProperty(slot, propertyName);

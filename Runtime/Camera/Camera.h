@@ -54,16 +54,8 @@ struct CameraRenderTextureName {
     static constexpr const char* kClassName = "RenderTexture";
 };
 
-// Per-camera state of the render loop: what the camera hands it at the start of each render.
-struct RenderLoop {
-    class Camera* camera = nullptr;
-    Matrix4x4f worldToCamera;
-    RectInt renderRect;
-    Vector3f position;
-    bool orthographicSort = false;
-    bool flagA = false;
-    bool flagB = false;
-};
+// Per-camera state of the render loop (RenderLoop.h).
+struct RenderLoop;
 
 // Render flags of Camera::Render and Camera::StandaloneRender.
 enum CameraRenderFlags {
@@ -87,23 +79,21 @@ struct CameraCullingParameters {
 };
 
 // What a camera's cull and render hand to neighbouring modules: the camera's intermediate renderers
-// and level-of-detail masks (their managers), the canvases prepared for an on-demand render, the GUI
-// layer drawn after the scene, and the replacement-shader drawing of the depth passes. Each is
-// optional; a missing one leaves its step out.
+// and level-of-detail masks (their managers), the canvases prepared for an on-demand render and the GUI
+// layer drawn after the scene. Each is optional; a missing one leaves its step out.
 struct CameraSceneHooks {
     void (*fillIntermediateLists)(class Camera& camera, SceneCullingParameters& parameters) = nullptr;
     void (*computeLODMasks)(SceneCullingParameters& parameters, CullResults& results) = nullptr;
     void (*clearIntermediate)(class Camera& camera) = nullptr;
     void (*prepareCanvases)(class Camera& camera) = nullptr;
     void (*renderGUILayer)(class Camera& camera) = nullptr;
-    void (*renderReplacement)(class Camera& camera, CullResults& results, Shader* shader, int tagID) = nullptr;
 };
 void SetCameraSceneHooks(const CameraSceneHooks* hooks);
 const CameraSceneHooks* GetCameraSceneHooks();
 
 // The step between the camera's set-up and "OnPostRender" that draws the visible objects.
 typedef void (*CameraRenderLoopFunction)(RenderLoop& loop, CullResults& results, int renderingPath);
-// The render loop proper; none installed leaves the step drawing nothing (reported once).
+// Replaces the render loop (tests draw their own way); null restores the engine's render loop.
 void SetCameraRenderLoopFunction(CameraRenderLoopFunction function);
 CameraRenderLoopFunction GetCameraRenderLoopFunction();
 
@@ -227,6 +217,8 @@ class Camera : public Behaviour {
     static uint32_t GetClearBufferMask(int clearFlags);
     void Clear(bool colorOnly = false);
     void ClearNoSkybox(bool colorOnly) { Clear(colorOnly); }
+    // Draws the sky box when the clear flags ask for it and the camera has a sky-box material.
+    void RenderSkybox();
 
     void CopyFrom(const Camera& other);
 

@@ -25,8 +25,10 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -102,6 +104,9 @@ void InitializeCameraProbe() {
 // runs first.
 void RegisterCameraTestClasses() {
     RegisterGraphicsClasses();
+    // Materials and shaders for the render-loop suite.
+    RegisterTextAssetClass();
+    RegisterShaderAssetClasses();
     AddClassLifecycleCallbacks(CameraProbe::kClassID, &CameraProbe::RegisterClass, &InitializeCameraProbe, nullptr,
                                nullptr);
 }
