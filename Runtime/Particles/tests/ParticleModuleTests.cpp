@@ -276,10 +276,22 @@ TEST_F(ParticleMeshShapeTest, VerticesEdgesAndTrianglesByArea) {
         }
     }
 
-    // A mesh change rebuilds the data, a deleted mesh stops placing.
+    // A strip is expanded into its triangles; a mesh of lines places nothing.
+    const uint16_t strip[4] = {0, 1, 2, 5};
+    mesh->SetIndices(strip, 4, 0, kPrimitiveTriangleStripDeprecated, kMeshIndices16Bit);
+    EXPECT_EQ(shape.GetTriangles().size(), 2u);
+    const uint16_t lines[4] = {0, 1, 2, 3};
+    mesh->SetIndices(lines, 4, 0, kPrimitiveLines, kMeshIndices16Bit);
+    EXPECT_EQ(shape.GetResolvedMesh(), nullptr);
+    EXPECT_TRUE(shape.GetTriangles().empty());
+    // A mesh change rebuilds the data (once bound again), a deleted mesh stops placing.
     const uint32_t one[3] = {0, 1, 2};
     mesh->SetTriangles(one, 3, 0);
+    ps->AwakeAfterLoad(0);
     EXPECT_EQ(shape.GetTriangles().size(), 1u);
+    const uint32_t two[6] = {0, 1, 2, 3, 4, 5};
+    mesh->SetTriangles(two, 6, 0);
+    EXPECT_EQ(shape.GetTriangles().size(), 2u);
     DestroyObjectImmediate(mesh, false);
     EXPECT_EQ(shape.GetResolvedMesh(), nullptr);
     ParticleArrays p;
