@@ -498,7 +498,19 @@ void SortLightsByImportance(LightImportance* pairs, const int* indices, int coun
         pairs[i].index = indices[i];
         pairs[i].importance = CalculateLightImportance(lights.lights[size_t(indices[i])], objectCenter);
     }
-    // Equal importances keep their list order.
+    // Equal importances keep their list order; short lists (the usual case) by insertion.
+    if (count <= 16) {
+        for (int i = 1; i < count; ++i) {
+            const LightImportance key = pairs[i];
+            int j = i - 1;
+            while (j >= 0 && pairs[j].importance < key.importance) {
+                pairs[j + 1] = pairs[j];
+                --j;
+            }
+            pairs[j + 1] = key;
+        }
+        return;
+    }
     std::stable_sort(pairs, pairs + count,
                      [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
 }
@@ -589,14 +601,18 @@ size_t SetupObjectLights(std::vector<uint8_t>& buffer, const int* indices, int c
                 break;
             }
     }
-    std::vector<LightImportance> sorted(size_t(std::max(n, 0)));
+    // Scratch lists kept between objects (main thread only), so a selection allocates nothing.
+    static std::vector<LightImportance> sorted;
+    static std::vector<const ActiveLight*> pixel;
+    static std::vector<const ActiveLight*> vertex;
+    sorted.resize(size_t(std::max(n, 0)));
+    pixel.clear();
+    vertex.clear();
     const Vector3f center = node.transformInfo.worldAABB.GetCenter();
     SortLightsByImportance(sorted.data(), indices, n, lights, center);
 
     float sh[9][3] = {};
     const ActiveLight* mainLight = nullptr;
-    std::vector<const ActiveLight*> pixel;
-    std::vector<const ActiveLight*> vertex;
     float lastPixelFade = 1.0f, lastVertexFade = 1.0f;
 
     if (vertexLitOnly) {
@@ -692,7 +708,8 @@ size_t SetupObjectLights(std::vector<uint8_t>& buffer, const int* indices, int c
 
 size_t SetupVertexLitObjectLights(std::vector<uint8_t>& buffer, const int* indices, int count,
                                   const ActiveLights& lights, const RenderNode& node) {
-    std::vector<LightImportance> sorted(size_t(std::max(count, 0)));
+    static std::vector<LightImportance> sorted;
+    sorted.resize(size_t(std::max(count, 0)));
     SortLightsByImportance(sorted.data(), indices, count, lights, node.transformInfo.worldAABB.GetCenter());
     const int taken = std::max(std::min({DeviceMaxLights(), 8, count}), 0);
     const size_t offset = AppendAlignedBlock(buffer, sizeof(VertexLitObjectLights) + size_t(taken) * sizeof(void*));

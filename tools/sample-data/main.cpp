@@ -13,7 +13,8 @@
 // Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour,
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
 // assembly's Sample.Spinner script; each level file holds the script asset its spinners use.
-// The first (root) object of each level carries a Camera, so the player renders every frame.
+// The first (root) object of each level carries a Camera, so the player renders every frame; a second
+// root, "Sun", carries a directional light tilted 50 degrees down.
 // The first level also holds "AnimatedCube", whose Animator plays a two-state controller stored in
 // the level with its clips: "Rise" lifts the cube by 1 over 0.1 s, then (exit time 1) "Slide" moves
 // it along x by 2 over 0.2 s, looping.
@@ -25,6 +26,7 @@
 //                     [--tag NAME]...
 //                     [--layer INDEX=NAME]...
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,8 +39,10 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -378,6 +382,23 @@ bool WriteLevel(const Settings& settings, int level) {
                 writer.AddObject(*gameObject->GetComponentAtIndex(c));
         }
     }
+    // A directional light over each level, so that its objects are lit.
+    if (IsBuiltClass(Morva::GameObject::kClassID) && IsBuiltClass(Light::kClassID)) {
+        Morva::GameObject* sun = Morva::CreateGameObjectWithTransform("Sun");
+        if (sun == nullptr) return false;
+        roots.push_back(sun);
+        std::string error;
+        Light* light = static_cast<Light*>(AddComponentByName(*sun, "Light", &error));
+        if (light == nullptr) {
+            std::fprintf(stderr, "Sun: %s\n", error.c_str());
+            return false;
+        }
+        light->SetType(kLightDirectional);
+        // Tilted 50 degrees down about X.
+        sun->GetTransform()->SetRotation(Quaternionf(0.42261826f, 0, 0, 0.90630779f));
+        writer.AddObject(*sun);
+        for (int c = 0; c < sun->GetComponentCount(); ++c) writer.AddObject(*sun->GetComponentAtIndex(c));
+    }
     for (MonoScript* script : scripts) writer.AddObject(*script);
     std::vector<Morva::Object*> assets;
     if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) && !AddAnimatedCube(writer, assets, roots))
@@ -399,6 +420,7 @@ bool WriteSharedAssets(const Settings& settings, int level) {
 constexpr int32_t kBuiltinArialMaterialID = 10100;
 constexpr int32_t kBuiltinArialFontID = 10102;
 constexpr int32_t kBuiltinArialTextureID = 10103;
+constexpr int32_t kBuiltinSoftCookieID = 10001;
 const char* const kBuiltinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 bool WriteBuiltinResources(const Settings& settings) {
@@ -441,9 +463,25 @@ bool WriteBuiltinResources(const Settings& settings) {
     writer.AddObject(*spriteMaterial, kBuiltinSpriteMaterialID);
     writer.AddObject(*texture, kBuiltinArialTextureID);
     writer.AddObject(*font, kBuiltinArialFontID);
+    // The default cookie of spot lights: a soft round falloff, opaque in the middle.
+    Texture2D* softCookie = CreateObject<Texture2D>();
+    softCookie->Reset();
+    softCookie->SetName("Soft.psd");
+    if (softCookie->InitTexture(64, 64, kTexFormatAlpha8, 0, 1)) {
+        uint8_t* pixels = softCookie->GetRawImageData();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float dx = (float(x) + 0.5f - 32.0f) / 32.0f, dy = (float(y) + 0.5f - 32.0f) / 32.0f;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float v = d >= 1.0f ? 0.0f : (d <= 0.5f ? 1.0f : 1.0f - (d - 0.5f) / 0.5f);
+                pixels[y * 64 + x] = uint8_t(int(v * 255.0f + 0.5f));
+            }
+    }
+    writer.AddObject(*softCookie, kBuiltinSoftCookieID);
     for (const BuiltinShader& builtin : g_BuiltinShaders)
         if (builtin.shader != nullptr) writer.AddObject(*builtin.shader, builtin.localID);
     bool ok = WriteFile(writer, settings.out + "/morva default resources");
+    DestroySingleObject(softCookie);
     DestroySingleObject(font);
     DestroySingleObject(spriteMaterial);
     DestroySingleObject(material);

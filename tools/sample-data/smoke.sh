@@ -37,6 +37,10 @@ grep -q 'm_Name (string) "Slide"' "$out/level0.txt"
 grep -q 'm_MuscleClipSize (unsigned int) 1024' "$out/level0.txt"
 grep -q ': class 91 AnimatorController' "$out/level0.txt"
 grep -q ': class 95 Animator' "$out/level0.txt"
+# Each level's directional light, and the default spot cookie of the built-in resources.
+grep -q ': class 108 Light' "$out/level0.txt"
+grep -q 'm_Name (string) "Sun"' "$out/level1.txt"
+grep -q 'path ID 10001: class 28 Texture2D' "$out/builtin.txt"
 if grep -q 'is not built: fields not shown' "$out/mainData.txt" "$out/level0.txt"; then
     echo "a class the player builds printed no fields"; exit 1
 fi
