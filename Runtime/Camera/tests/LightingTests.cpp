@@ -23,6 +23,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Shaders/runtime/PassState.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -653,6 +657,77 @@ TEST_F(LightingTest, AppendingPastTheLightmapLimitAppendsWhatFits) {
     EXPECT_EQ(settings->GetLightmaps().size(), 254u);
     EXPECT_EQ(log.Count("Appending only 0 lightmaps"), 1u);
     EXPECT_EQ(settings->GetLightmapTextureCount(), 254);
+}
+
+TEST_F(LightingTest, AdditiveLoadAppendsTheLoadedLightmapsAndShiftsItsRenderers) {
+    LightmapSettings* current = NewObject<LightmapSettings>();
+    current->SetLightmapsMode(kLightmapsDual);
+    current->SetLightmaps(std::vector<LightmapData>(3));
+    Morva::Object* previous = GlobalManagerAt(kLightmapSettings);
+    SetGlobalManagerAt(kLightmapSettings, current);
+
+    LightmapSettings* loaded = CreateObject<LightmapSettings>();
+    const int32_t loadedID = loaded->GetInstanceID();
+    loaded->SetLightmapsMode(kLightmapsSingle);
+    LightmapData data;
+    data.m_Lightmap = NewTexture(8, 8);
+    loaded->SetLightmaps({data, data});
+    Morva::GameObject* go = CreateGameObject("R", "Transform", "MeshRenderer", nullptr);
+    objects.push_back(go->GetInstanceID());
+    MeshRenderer& baked = *go->QueryComponent<MeshRenderer>();
+    baked.SetLightmapIndex(1);
+    Morva::GameObject* other = CreateGameObject("U", "Transform", "MeshRenderer", nullptr);
+    objects.push_back(other->GetInstanceID());
+    MeshRenderer& unbaked = *other->QueryComponent<MeshRenderer>();
+
+    AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);
+    queue.Add(*loaded);
+    queue.Add(baked);
+    queue.Add(unbaked);
+    LightingLogCapture log;
+    ASSERT_NE(GetLevelLoadingHooks().mergeLightmapSettings, nullptr);
+    GetLevelLoadingHooks().mergeLightmapSettings(queue);
+    EXPECT_EQ(current->GetLightmaps().size(), 5u);
+    EXPECT_EQ(current->GetLightmapsMode(), kLightmapsDual) << "the current mode stays";
+    EXPECT_EQ(log.Count("The loaded level has a different lightmaps mode than the current one. Current: Dual "
+                        "Lightmaps. Loaded: Single Lightmaps. Will use: Dual Lightmaps."),
+              1u);
+    EXPECT_EQ(baked.GetLightmapIndex(), 4) << "shifted past the current lightmaps";
+    EXPECT_EQ(unbaked.GetLightmapIndex(), 255) << "no lightmap stays no lightmap";
+    EXPECT_EQ(FindObjectFromInstanceID(loadedID), nullptr) << "the loaded settings are destroyed";
+    EXPECT_NE(current->GetLightmapTextureID(3), 0);
+    SetGlobalManagerAt(kLightmapSettings, previous);
+}
+
+TEST_F(LightingTest, StoredLightReadsBackItsSettings) {
+    Light& light = NewLight(kLightSpot);
+    light.SetColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    light.SetIntensity(3.0f);
+    light.SetRange(7.0f);
+    light.SetSpotAngle(40.0f);
+    light.SetCullingMask(0x00F0u);
+    light.SetRenderMode(kLightRenderImportant);
+    light.SetLightmappingMode(kLightmappingBakedOnly);
+    light.SetActuallyLightmapped(true);
+    light.GetShadowSettingsForEdit().m_Type = kLightShadowsSoft;
+    light.GetShadowSettingsForEdit().m_Resolution = 2;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(light, bytes, 0));
+    Light* copy = NewObject<Light>();
+    ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
+    EXPECT_EQ(copy->GetType(), kLightSpot);
+    EXPECT_EQ(copy->GetColor().g, 0.5f);
+    EXPECT_EQ(copy->GetIntensity(), 3.0f);
+    EXPECT_EQ(copy->GetRange(), 7.0f);
+    EXPECT_EQ(copy->GetSpotAngle(), 40.0f);
+    EXPECT_EQ(copy->GetCullingMask(), 0x00F0u);
+    EXPECT_EQ(copy->GetRenderMode(), kLightRenderImportant);
+    EXPECT_EQ(copy->GetLightmappingForRender(), kLightmappingBakedOnly);
+    EXPECT_EQ(copy->GetShadowType(), kLightShadowsSoft);
+    EXPECT_EQ(copy->GetShadowResolution(), 2);
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(WriteObjectToVector(*copy, again, 0));
+    EXPECT_EQ(again, bytes);
 }
 
 TEST_F(LightingTest, PassRequirementFlagsAgainstSoftVegetation) {
