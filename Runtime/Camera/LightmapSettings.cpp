@@ -4,12 +4,17 @@
 
 #include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -228,6 +233,25 @@ bool CheckShouldRenderPass(int passIndex, Morva::Material& material) {
     return CheckShouldRenderPassFlags(sub->passes[size_t(passIndex)]->lightModeWord, GetSoftVegetation());
 }
 
+namespace {
+void ShiftTerrainLightmapIndices(AwakeAfterLoadQueue& queue, int offset) {
+    const std::vector<AwakeAfterLoadQueue::Item>& scripts = queue.GetBucket(AwakeAfterLoadQueue::kScriptBucket);
+    if (scripts.empty()) return;
+    const Morva::Object* terrainScript = GetBuiltinResourceManager().GetResource(MonoScript::kClassID, "Terrain");
+    if (terrainScript == nullptr) return;
+    for (const AwakeAfterLoadQueue::Item& item : scripts) {
+        MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(item.object);
+        if (behaviour == nullptr || behaviour->GetScript().GetInstanceID() != terrainScript->GetInstanceID()) continue;
+        Morva::GameObject* gameObject = behaviour->GetGameObjectPtr();
+        if (gameObject == nullptr) continue;
+        MessageData data;
+        data.type = kMessageIntParameter;
+        data.data.intValue = offset;
+        gameObject->DispatchMessageToComponent(behaviour, kShiftLightmapIndex, data);
+    }
+}
+}  // namespace
+
 void MergeLightmapSettings(AwakeAfterLoadQueue& queue) {
     LightmapSettings* loaded = nullptr;
     for (const AwakeAfterLoadQueue::Item& item : queue.GetBucket(AwakeAfterLoadQueue::kManagerBucket)) {
@@ -245,7 +269,8 @@ void MergeLightmapSettings(AwakeAfterLoadQueue& queue) {
                 "Current: %s. Loaded: %s. Will use: %s.",
                 LightmapsModeName(current->GetLightmapsMode()), LightmapsModeName(loaded->GetLightmapsMode()),
                 LightmapsModeName(current->GetLightmapsMode())));
-        // The loaded renderers' indices move past the current lightmaps.
+        // The loaded renderers' indices move past the current lightmaps; terrains (script behaviours
+        // of the built-in "Terrain" script) hear the offset.
         const int offset = int(current->GetLightmaps().size());
         if (offset != 0) {
             for (const AwakeAfterLoadQueue::Item& item : queue.GetBucket(4)) {
@@ -253,6 +278,7 @@ void MergeLightmapSettings(AwakeAfterLoadQueue& queue) {
                 if (renderer != nullptr && renderer->IsLightmapped())
                     renderer->SetLightmapIndex(renderer->GetLightmapIndex() + offset);
             }
+            ShiftTerrainLightmapIndices(queue, offset);
         }
         current->AppendLightmaps(loaded->GetLightmaps());
     }
