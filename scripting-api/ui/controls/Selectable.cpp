@@ -16,6 +16,7 @@
 #include "scripting-api/ui/UiEquality.h"
 #include "scripting-api/ui/canvas/CanvasClasses.h"
 #include "scripting-api/ui/core/Graphic.h"
+#include "scripting-api/ui/core/Image.h"
 
 namespace MorvaEngine::UI {
 using detail::Live;
@@ -239,8 +240,14 @@ void Selectable::StartColorTween(Color targetColor, bool instant) {
     m_TargetGraphic->CrossFadeColor(targetColor, instant ? 0.0f : m_Colors.m_FadeDuration, true, true);
 }
 
-// The image graphic comes with the canvas image; until then a sprite swap leaves the target as it is.
-void Selectable::DoSpriteSwap(MorvaEngine::Sprite*) {}
+Image* Selectable::get_image() { return managed::As<Image*>(m_TargetGraphic); }
+void Selectable::set_image(Image* value) { m_TargetGraphic = value; }
+
+void Selectable::DoSpriteSwap(MorvaEngine::Sprite* newSprite) {
+    Image* image = get_image();
+    if (!Live(image)) return;
+    image->set_overrideSprite(newSprite);
+}
 
 void Selectable::TriggerAnimation(System::String* triggername) {
     MorvaEngine::Animator* animator = get_animator();
@@ -541,6 +548,7 @@ MORVA_BIND(Selectable) {
     MORVA_PROPERTY(animationTriggers);
     MORVA_PROPERTY(targetGraphic);
     MORVA_PROPERTY(interactable);
+    MORVA_PROPERTY(image);
     MORVA_GETTER(animator);
     MORVA_METHOD(Awake, kHook);
     MORVA_METHOD(OnEnable, kHook);

@@ -23,6 +23,7 @@ class Sprite;
 namespace MorvaEngine::UI {
 
 class Graphic;
+class Image;
 class Selectable;
 
 struct ColorBlock {
@@ -158,6 +159,9 @@ class Selectable : public EventSystems::UIBehaviour,
     void set_targetGraphic(Graphic* value);
     bool get_interactable() const { return m_Interactable; }
     void set_interactable(bool value);
+    // The target graphic when it is an Image. Setting it writes the target graphic, nothing else.
+    Image* get_image();
+    void set_image(Image* value);
     // The Animator of this game object, looked up on each use.
     MorvaEngine::Animator* get_animator();
 

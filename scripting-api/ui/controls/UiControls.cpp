@@ -5,6 +5,7 @@
 #include "scripting-api/ui/controls/ScrollRect.h"
 #include "scripting-api/ui/controls/Scrollbar.h"
 #include "scripting-api/ui/controls/Selectable.h"
+#include "scripting-api/ui/controls/Slider.h"
 #include "scripting-api/ui/controls/Toggle.h"
 
 namespace MorvaEngine::UI {
@@ -14,8 +15,8 @@ namespace {
 using UiControlClasses =
     managed::ClassList<ColorBlock, SpriteState, AnimationTriggers, NavigationMode, Navigation, SelectableTransition,
                        SelectionState, Selectable, ButtonClickedEvent, Button, ToggleTransition, ToggleEvent, Toggle,
-                       ToggleGroup, ScrollbarDirection, ScrollbarAxis, ScrollEvent, Scrollbar, ScrollRectMovementType,
-                       ScrollRectEvent, ScrollRect>;
+                       ToggleGroup, ScrollbarDirection, ScrollbarAxis, ScrollEvent, Scrollbar, SliderDirection,
+                       SliderAxis, SliderEvent, Slider, ScrollRectMovementType, ScrollRectEvent, ScrollRect>;
 }  // namespace
 
 void RegisterUiControlClasses(managed::Image* image) { UiControlClasses::Register(image); }
