@@ -6,9 +6,11 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/kinetra/BindingNames.h"
+#include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -276,18 +278,36 @@ size_t AnimationBindingCache::GetClassTableCount() const {
 
 size_t AnimationBindingCache::GetScriptTableCount() const { return m_Impl->scriptTables.size(); }
 
+namespace {
+void ClearAnimationBindingScriptTables() {
+    if (g_AnimationBindingCache != nullptr) g_AnimationBindingCache->ClearScriptTables();
+}
+void CreateAnimationBindingCacheAtStart() { GetAnimationBindingCache(); }
+}  // namespace
+
 AnimationBindingCache& GetAnimationBindingCache() {
     if (g_AnimationBindingCache == nullptr) {
         g_AnimationBindingCache = new AnimationBindingCache();
         g_AnimationBindingCache->RegisterIAnimationBinding(
             kScriptBindingClassID, MonoBehaviourPropertyBinding::kCustomBindingType, &g_MonoBehaviourAnimationBinding);
+        // Script classes can be reloaded: their tables are dropped when the bindings are asked to.
+        GetGlobalCallbacks()[kAnimationBindings].Register(&ClearAnimationBindingScriptTables);
     }
     return *g_AnimationBindingCache;
 }
 
 void DestroyAnimationBindingCache() {
+    if (g_AnimationBindingCache == nullptr) return;
+    GetGlobalCallbacks()[kAnimationBindings].Unregister(&ClearAnimationBindingScriptTables);
     delete g_AnimationBindingCache;
     g_AnimationBindingCache = nullptr;
+}
+
+void RegisterAnimationBindingCacheLifetime() {
+    static bool s_Registered = false;
+    if (s_Registered) return;
+    s_Registered = true;
+    RegisterInitializeAndCleanupCallbacks(&CreateAnimationBindingCacheAtStart, &DestroyAnimationBindingCache, 0);
 }
 
 // --- Value access ------------------------------------------------------------------------------------

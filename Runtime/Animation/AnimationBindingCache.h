@@ -88,6 +88,8 @@ class AnimationBindingCache {
 // The process's cache, made on first use with the engine's own custom bindings registered.
 AnimationBindingCache& GetAnimationBindingCache();
 void DestroyAnimationBindingCache();
+// Enters the cache's creation and clean-up in the engine's start-up table (once).
+void RegisterAnimationBindingCacheLifetime();
 
 float ReadBoundFloat(const BoundProperty& property);
 // True when the stored value changed (custom and active-state writes report no change).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Serialization/ObjectCopy.h"
 
 namespace {
 
@@ -173,8 +174,12 @@ bool CutCurve(const AnimationCurveTpl<T>& source, AnimationCurveTpl<T>& target, 
 
 }  // namespace
 
-void CopyAnimationClipSettings(const AnimationClip& source, AnimationClip& target) {
-    target.CopyLegacyContentFrom(source);
+void CopyAnimationClipSettings(AnimationClip& source, AnimationClip& target) {
+    // The whole stored state travels: curves, settings, events, bindings and the muscle clip.
+    if (CopySerializedObject(source, target))
+        target.NotifyChanged();
+    else
+        target.CopyLegacyContentFrom(source);
 }
 
 void ExtractAnimationClipRange(AnimationClip& source, AnimationClip& target, bool addLoopFrame, int firstFrame,

@@ -4,8 +4,8 @@
 
 class AnimationClip;
 
-// Copies the clip's legacy content into the target (a clip added under another name).
-void CopyAnimationClipSettings(const AnimationClip& source, AnimationClip& target);
+// Copies the clip's stored state into the target (a clip added under another name).
+void CopyAnimationClipSettings(AnimationClip& source, AnimationClip& target);
 
 // Cuts the source's curves to the frames [firstFrame, lastFrame] at the source's sample rate and
 // appends them to the target. The outermost frame numbers stand for "from the start" and "to the

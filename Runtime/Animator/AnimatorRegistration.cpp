@@ -1,6 +1,7 @@
 #include "Runtime/Animator/AnimatorRegistration.h"
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -15,4 +16,5 @@ void RegisterAnimatorAssetClasses() {
     RegisterAnimatorControllerClass();
     RegisterAnimatorOverrideControllerClass();
     RegisterAnimatorClass();
+    RegisterAnimationBindingCacheLifetime();
 }

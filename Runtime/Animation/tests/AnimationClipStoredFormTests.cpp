@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animation/tests/LegacyAnimationTestSupport.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
@@ -427,6 +430,34 @@ TEST(AnimationClipStoredFormTest, RemappingVisitsEveryReferenceInStoredOrder) {
     EXPECT_EQ(clip->GetBindingConstant().genericBindings[0].script, 1031);
     EXPECT_EQ(clip->GetEvents()[0].objectReferenceParameter.GetInstanceID(), 1055);
     DestroySingleObject(clip);
+}
+
+TEST(AnimationClipStoredFormTest, AClipAddedUnderAnotherNameCopiesItsStoredState) {
+    AnimationClip* source = MakeClip("Source");
+    source->SetWrapMode(2);
+    source->m_BoundsExtent = Vector3f(1, 2, 3);
+    FloatCurve value;
+    value.attribute = "m_Value";
+    value.curve = LinearCurve({{0.0f, 0.0f}, {1.0f, 2.0f}});
+    source->GetFloatCurves().push_back(value);
+    source->SetEvents({MakeEvent(0.75f, "Late"), MakeEvent(0.25f, "Early")});
+    Animation* animation = CreateObject<Animation>();
+    animation->AddClip(*source, "Renamed", INT_MIN, INT_MAX, false);
+    AnimationState* state = animation->GetState("Renamed");
+    ASSERT_NE(state, nullptr);
+    AnimationClip* copy = state->GetClip();
+    ASSERT_NE(copy, source);
+    EXPECT_STREQ(copy->GetName(), "Renamed");
+    EXPECT_EQ(copy->GetWrapMode(), 2);
+    EXPECT_EQ(copy->m_BoundsExtent, Vector3f(1, 2, 3));
+    ASSERT_EQ(copy->GetFloatCurves().size(), 1u);
+    ExpectSameKeys(copy->GetFloatCurves()[0].curve, source->GetFloatCurves()[0].curve);
+    ASSERT_EQ(copy->GetEvents().size(), 2u);
+    EXPECT_EQ(copy->GetEvents()[0].functionName, "Late");
+    EXPECT_FLOAT_EQ(copy->GetLength(), 1.0f);
+    DestroySingleObject(animation);
+    DestroySingleObject(copy);
+    DestroySingleObject(source);
 }
 
 // --- Compressed rotations ------------------------------------------------------------------------
