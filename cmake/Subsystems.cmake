@@ -178,6 +178,14 @@ morva_gles_pixel_tests(MorvaCameraGLES DIR Runtime/Camera/gles/tests
 morva_tests(MorvaParticleTests LABEL subsystem24
   DIRS Runtime/Particles
   LINKS MorvaGraphics morva_player_setup morva_engine_setup)
+if(TARGET MorvaParticleTests)
+  get_target_property(_morva_particle_test_sources MorvaParticleTests SOURCES)
+  list(FILTER _morva_particle_test_sources EXCLUDE REGEX "/Runtime/Particles/gles/tests/")
+  set_property(TARGET MorvaParticleTests PROPERTY SOURCES ${_morva_particle_test_sources})
+endif()
+# Particles and lines drawn on Mesa through the ES 2 and ES 3 devices.
+morva_gles_pixel_tests(MorvaParticleGLES DIR Runtime/Particles/gles/tests
+  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 
 # The audio kit layer over OpenAL Soft and the audio components (subsystem 31).
 morva_library(MorvaAudioKit

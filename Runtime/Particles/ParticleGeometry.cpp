@@ -178,16 +178,46 @@ bool GenerateParticleGeometry(ParticleVertex* out, const ParticleGeometryConstan
 
 void GenerateBillboardGeometry(ParticleVertex* out, const ParticleGeometryConstants& c, const ParticleArrays& particles,
                                const ParticleRenderData& data, size_t first, size_t end) {
+    // The hot path: the in-plane directions lie in view x and y, so their world-space normals are the
+    // inverse view's first two columns scaled by the bend; whole-texture coordinates are written from a
+    // template, and particles without rotation skip the trigonometry.
+    const Vector3f bendX = c.inverseView.GetAxisX() * c.normalBend;
+    const Vector3f bendY = c.inverseView.GetAxisY() * c.normalBend;
+    const bool sheet = c.usesSheetIndex && data.sheetIndices != nullptr;
+    ParticleVertex uvTemplate[4];
+    if (!sheet) {
+        const ParticleRenderData noSheet{};
+        ParticleFillCornerUVs(uvTemplate, c, noSheet, 0);
+    }
+    const Vector3f* positions = particles.position.data();
+    const float* rotations = particles.rotation.data();
     for (size_t i = first; i < end; ++i) {
         ParticleVertex* quad = out + (i - first) * 4;
-        const Vector3f p = c.worldViewMatrix.MultiplyPoint3(particles.position[i]);
+        const Vector3f p = c.worldViewMatrix.MultiplyPoint3(positions[i]);
         const float h = ParticleHalfSize(c, data.sizes[i], p.z);
-        const float s = std::sin(particles.rotation[i]), co = std::cos(particles.rotation[i]);
-        const Vector3f d0(s - co, s + co, 0), d1(s + co, co - s, 0);
-        const Vector3f a = d0 * h, b = d1 * h;
-        const Vector3f corners[4] = {p + a, p + b, p - a, p - b};
-        ParticleWriteQuad(quad, c, corners, d0, d1, data.colors[i]);
-        ParticleFillCornerUVs(quad, c, data, i);
+        float s = 0.0f, co = 1.0f;
+        if (const float r = rotations[i]; r != 0.0f) ::sincosf(r, &s, &co);
+        const float ax = (s - co) * h, ay = (s + co) * h, bx = (s + co) * h, by = (co - s) * h;
+        const Vector3f n0 = bendX * (s - co) + bendY * (s + co);
+        const Vector3f n1 = bendX * (s + co) + bendY * (co - s);
+        const ColorRGBA32 color = data.colors[i];
+        quad[0].position = Vector3f(p.x + ax, p.y + ay, p.z);
+        quad[1].position = Vector3f(p.x + bx, p.y + by, p.z);
+        quad[2].position = Vector3f(p.x - ax, p.y - ay, p.z);
+        quad[3].position = Vector3f(p.x - bx, p.y - by, p.z);
+        quad[0].normal = c.normalOffset + n0;
+        quad[1].normal = c.normalOffset + n1;
+        quad[2].normal = c.normalOffset - n0;
+        quad[3].normal = c.normalOffset - n1;
+        for (int k = 0; k < 4; ++k) {
+            quad[k].color = color;
+            if (!sheet) {
+                quad[k].u = uvTemplate[k].u;
+                quad[k].v = uvTemplate[k].v;
+                std::memcpy(quad[k].tangent, uvTemplate[k].tangent, sizeof(quad[k].tangent));
+            }
+        }
+        if (sheet) ParticleFillCornerUVs(quad, c, data, i);
     }
 }
 

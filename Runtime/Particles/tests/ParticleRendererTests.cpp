@@ -599,6 +599,28 @@ TEST_F(ParticleRendererTest, MeshCachePacksUsableMeshesAndForgetsDeletedOnes) {
     DestroySingleObject(twoParts);
 }
 
+TEST_F(ParticleRendererTest, CachedIndicesPastTheMeshsVerticesAreNotDrawn) {
+    ParticleSystem* system = MakeDrawnSystem(2);
+    ParticleSystemRenderer& renderer = RendererOf(*system);
+    Mesh* mesh = MakeParticleTestMesh(1);
+    renderer.SetMeshReference(0, PPtr<Mesh>(mesh));
+    renderer.UpdateCachedMeshes();
+    renderer.SetRenderMode(ParticleRendererSettings::kMesh);
+    // The mesh shrinks after the cache was built: its six cached indices reach vertex 3.
+    const uint32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh->SetTriangles(triangle, 3, 0));
+    const Vector3f three[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    mesh->SetVertices(three, 3);
+    ASSERT_EQ(mesh->GetVertexCount(), 3u);
+    renderer.Render(0, channels);
+    EXPECT_TRUE(device->recorder.chunks.empty()) << "indices past the vertices are never written";
+    renderer.UpdateCachedMeshes();
+    renderer.Render(0, channels);
+    ASSERT_EQ(device->recorder.chunks.size(), 1u);
+    EXPECT_EQ(device->recorder.chunks[0].indices, 6u);
+    DestroySingleObject(mesh);
+}
+
 TEST_F(ParticleRendererTest, BoundsComeFromTheSystemAndMakeTheRendererVisible) {
     ParticleSystem* system = MakeDrawnSystem(0);
     ParticleSystemRenderer& renderer = RendererOf(*system);
