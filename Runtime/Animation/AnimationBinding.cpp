@@ -7,9 +7,10 @@
 
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -276,9 +277,16 @@ bool LegacyCurveBinder::BindCurve(int classID, Morva::Object& target, const char
     address = 0;
     kind = 0;
     if (classID == kBindSkinnedMeshRendererClassID && StartsWith(attribute, "blendShape.")) {
-        // Blend-shape channels come from the skinned mesh renderer's mesh; without that renderer the
-        // field search below decides.
-        ReportPendingHook(PendingHook::LegacyBlendShapeCurves);
+        // The channel of the renderer's current mesh by its exact name; a channel the mesh lacks falls
+        // through to the field search below.
+        auto* renderer = dynamic_object_cast<SkinnedMeshRenderer>(&target);
+        Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
+        int channel = mesh != nullptr ? mesh->GetBlendShapeData().FindChannelIndex(attribute + 11) : -1;
+        if (channel >= 0) {
+            kind = uint32_t(channel) * 16u + kBindBlendShapeWeight;
+            address = reinterpret_cast<uintptr_t>(renderer);
+            return true;
+        }
     } else if (classID == kBindGameObjectClassID && std::strcmp(attribute, "m_IsActive") == 0) {
         kind = kBindGameObjectActive;
         address = reinterpret_cast<uintptr_t>(&target);
@@ -359,9 +367,12 @@ bool LegacyCurveBinder::WriteFloat(const LegacyBoundProperty& property, float va
         case kBindGameObjectActive:
             static_cast<Morva::GameObject*>(property.target)->SetActive(on);
             return true;
-        case kBindBlendShapeWeight:
-            ReportPendingHook(PendingHook::LegacyBlendShapeCurves);
-            return false;
+        case kBindBlendShapeWeight: {
+            auto* renderer = dynamic_object_cast<SkinnedMeshRenderer>(property.target);
+            if (renderer == nullptr) return false;
+            renderer->SetBlendShapeWeight(int(property.kind >> 4), value);
+            return true;
+        }
         case kBindMaterialFloat:
         case kBindMaterialVectorComponent:
         case kBindMaterialScaleOffsetComponent: {

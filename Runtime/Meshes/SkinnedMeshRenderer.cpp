@@ -9,9 +9,9 @@
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ClassTable.h"
-#include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GPUSkinningInfo.h"
@@ -167,6 +167,23 @@ void SkinnedMeshRenderer::UpdateCachedMesh() {
     ReleaseSkeletonBinding();
 }
 
+float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+    const uint32_t i = uint32_t(index);
+    return i < m_ChannelCount && i < m_BlendShapeWeights.size() ? m_BlendShapeWeights[i] : 0.0f;
+}
+
+void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float value) {
+    const uint32_t i = uint32_t(index);
+    if (i >= m_ChannelCount) {
+        ErrorStringObject(
+            FormatString("Array index (%d) is out of bounds (size=%d)", index, int(m_BlendShapeWeights.size())),
+            GetInstanceID());
+        return;
+    }
+    if (m_BlendShapeWeights.size() < size_t(i) + 1) m_BlendShapeWeights.resize(m_ChannelCount, 0.0f);
+    m_BlendShapeWeights[i] = value;
+}
+
 void SkinnedMeshRenderer::OnDidDeleteMesh() {
     m_CachedMesh = nullptr;
     m_ChannelCount = 0;
@@ -236,8 +253,8 @@ void SkinnedMeshRenderer::BindSkeleton() {
         ErrorStringObject("Bones do not match bindpose.", mesh->GetInstanceID());
         return;
     }
-    // The animator's skeleton is mapped by the animation module; without one nothing is bound.
-    if (GetIAnimation() == nullptr) return;
+    // The animator's skeleton is mapped by the animation module, which cannot map skeletons yet.
+    ReportPendingHook(PendingHook::SkinnedAnimatorSkeleton);
 }
 
 void SkinnedMeshRenderer::ReleaseSkeletonBinding() {

@@ -67,6 +67,11 @@ class SkinnedMeshRenderer : public Renderer {
     const std::vector<float>& GetBlendShapeWeights() const { return m_BlendShapeWeights; }
     std::vector<float>& GetBlendShapeWeightsArray() { return m_BlendShapeWeights; }
     uint32_t GetBlendShapeChannelCount() const { return m_ChannelCount; }
+    // The weight of a channel; 0 past the channels or the stored weights.
+    float GetBlendShapeWeight(int index) const;
+    // Sets a channel's weight (the weights grow to the channel count); an index outside the channels
+    // is reported and changes nothing.
+    void SetBlendShapeWeight(int index, float value);
 
     // --- Bone matrices and bounds ---
     bool GetBoneMatrices(Matrix4x4f* out, int count);

@@ -42,8 +42,9 @@
     X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                       \
       "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                            \
       "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                   \
-    X(MessageHandlersRendering, "native message handlers of SkinnedMeshRenderer",                                      \
-      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)", "graphics (MorvaGraphics)")  \
+    X(SkinnedAnimatorSkeleton, "bones of skinned mesh renderers taken from an Animator's skeleton",                    \
+      "Runtime/Meshes/SkinnedMeshRenderer.cpp: BindSkeleton (reports once; no bones, the renderer is not skinned)",    \
+      "animation module skeleton queries (MorvaAnimation: IAnimation MapBonesToSkeleton, GetSkeletonNodeMatrices)")    \
     /* Audio. */                                                                                                       \
     X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",        \
       "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                        \
@@ -86,9 +87,6 @@
     X(AnimatorHumanPoses, "human poses, IK, retargeting and skeleton poses without a transform hierarchy",             \
       "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; generic values are written alone)",               \
       "human pose stages of the animation runtime (MorvaAnimation, Runtime/Animator/kinetra)")                         \
-    X(LegacyBlendShapeCurves, "animation curves driving blend-shape weights of skinned mesh renderers",                \
-      "Runtime/Animation/AnimationBinding.cpp: LegacyCurveBinder::BindCurve, WriteFloat (kind 7)",                     \
-      "skinned mesh renderer (MorvaGraphics, Runtime/Meshes)")                                                         \
     /* Terrain, navigation and UI. */                                                                                  \
     X(TerrainModuleSlot, "the ITerrainManager module slot",                                                            \
       "Runtime/Core/Objects/ModuleInterfaces.cpp: GetITerrainManager (null)",                                          \
