@@ -560,6 +560,10 @@ TEST_F(ScrollbarTest, HoldingOnTheTrackPagesTowardsThePointerUntilTheHandleCover
         EXPECT_FLOAT_EQ(bar->get_value(), 1.0f) << static_cast<int>(c.direction);
         EXPECT_EQ(reported_.size(), 5u);
         bar->OnPointerUp(press);
+        bar->set_value(0.5f);
+        EndOfFrame();  // released: the repeat ends without paging again
+        EXPECT_FLOAT_EQ(bar->get_value(), 0.5f);
+        EXPECT_EQ(bar->m_PointerDownRepeat, nullptr);
         bar->set_enabled(false);
     }
 }
