@@ -14,7 +14,8 @@
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
 // assembly's Sample.Spinner script; each level file holds the script asset its spinners use.
 // The first (root) object of each level carries a Camera, so the player renders every frame; a second
-// root, "Sun", carries a directional light tilted 50 degrees down.
+// root, "Sun", carries a directional light tilted 50 degrees down, and three roots "LitQuad0".."LitQuad2"
+// in front of the camera are mesh renderers lit by it through the level's "Sample/Lit" shader.
 // The first level also holds "AnimatedCube", whose Animator plays a two-state controller stored in
 // the level with its clips: "Rise" lifts the cube by 1 over 0.1 s, then (exit time 1) "Slide" moves
 // it along x by 2 over 0.2 s, looping.
@@ -53,6 +54,9 @@
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -341,6 +345,118 @@ bool AddAnimatedCube(SerializedFileWriter& writer, std::vector<Morva::Object*>& 
     return true;
 }
 
+// The sample levels' lit objects: a forward base pass lit by the main light, the level's ambient and
+// the first vertex light, with a fixed-function vertex-lit subshader for cameras on that path.
+#define SAMPLE_LIT_VERTEX                                                                 \
+    "attribute vec4 _glesVertex;\n"                                                       \
+    "attribute vec3 _glesNormal;\n"                                                       \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                            \
+    "uniform highp mat4 _Object2World;\n"                                                 \
+    "uniform highp vec4 _WorldSpaceLightPos0;\n"                                          \
+    "uniform highp vec4 _LightColor0;\n"                                                  \
+    "uniform highp vec4 morva_SHAr;\n"                                                    \
+    "uniform highp vec4 morva_SHAg;\n"                                                    \
+    "uniform highp vec4 morva_SHAb;\n"                                                    \
+    "uniform lowp vec4 _Color;\n"                                                         \
+    "varying lowp vec4 v_color;\n"                                                        \
+    "void main() {\n"                                                                     \
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"                                 \
+    "  vec4 n = vec4(normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz), 1.0);\n"    \
+    "  vec3 light = _LightColor0.rgb * max(0.0, dot(n.xyz, _WorldSpaceLightPos0.xyz));\n" \
+    "  light += vec3(dot(morva_SHAr, n), dot(morva_SHAg, n), dot(morva_SHAb, n));\n"      \
+    "  v_color = vec4(_Color.rgb * light, _Color.a);\n"                                   \
+    "}\n"
+#define SAMPLE_LIT_FRAGMENT        \
+    "precision mediump float;\n"   \
+    "varying lowp vec4 v_color;\n" \
+    "void main() { gl_FragData[0] = v_color; }\n"
+
+const char* const kSampleLitShader =
+    "Shader \"Sample/Lit\" {\n"
+    "Properties { _Color (\"Color\", Color) = (1,1,1,1) }\n"
+    "SubShader {\n"
+    "  Tags { \"RenderType\" = \"Opaque\" }\n"
+    "  Pass {\n"
+    "    Tags { \"LightMode\" = \"ForwardBase\" }\n"
+    "    Cull Off\n"
+    "    Program \"vp\" {\n"
+    "    SubProgram \"gles \" {\n"
+    "      Bind \"vertex\" Vertex Bind \"normal\" Normal\n"
+    "\"!!GLES\n#ifdef VERTEX\n" SAMPLE_LIT_VERTEX "#endif\n#ifdef FRAGMENT\n" SAMPLE_LIT_FRAGMENT
+    "#endif\n\"\n"
+    "    }\n"
+    "    SubProgram \"gles3 \" {\n"
+    "      Bind \"vertex\" Vertex Bind \"normal\" Normal\n"
+    "\"!!GLES3\n#ifdef VERTEX\n" SAMPLE_LIT_VERTEX "#endif\n#ifdef FRAGMENT\n" SAMPLE_LIT_FRAGMENT
+    "#endif\n\"\n"
+    "    }\n"
+    "    }\n"
+    "  }\n"
+    "}\n"
+    "SubShader {\n"
+    "  Tags { \"RenderType\" = \"Opaque\" }\n"
+    "  Pass {\n"
+    "    Tags { \"LightMode\" = \"Vertex\" }\n"
+    "    Cull Off\n"
+    "    Material { Diffuse [_Color] Ambient [_Color] }\n"
+    "    Lighting On\n"
+    "  }\n"
+    "}\n"
+    "}\n";
+
+// Three lit quads in front of each level's camera (a shared mesh, one material, the lit shader), all
+// stored in the level.
+bool AddLitObjects(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets,
+                   std::vector<Morva::GameObject*>& roots) {
+    for (int classID :
+         {Mesh::kClassID, MeshFilter::kClassID, MeshRenderer::kClassID, Morva::Material::kClassID, Shader::kClassID})
+        if (!IsBuiltClass(classID)) return true;
+    Shader* shader = CreateObject<Shader>();
+    shader->SetName("Sample-Lit.shader");
+    shader->SetScriptText(kSampleLitShader);
+    assets.push_back(shader);
+    Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
+    material->SetName("SampleLit");
+    assets.push_back(material);
+    Mesh* quad = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    quad->SetName("SampleQuad");
+    const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    const uint32_t triangles[6] = {0, 2, 1, 0, 3, 2};
+    quad->SetVertices(positions, 4);
+    quad->SetNormals(normals, 4);
+    quad->SetSubMeshCount(1);
+    quad->SetTriangles(triangles, 6, 0);
+    quad->RecalculateBounds();
+    assets.push_back(quad);
+    writer.AddObject(*shader);
+    writer.AddObject(*material);
+    writer.AddObject(*quad);
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "LitQuad" + std::to_string(i);
+        Morva::GameObject* go = Morva::CreateGameObjectWithTransform(name.c_str());
+        if (go == nullptr) return false;
+        roots.push_back(go);
+        std::string error;
+        MeshFilter* filter = static_cast<MeshFilter*>(AddComponentByName(*go, "MeshFilter", &error));
+        MeshRenderer* renderer =
+            filter != nullptr
+                ? static_cast<MeshRenderer*>(static_cast<Renderer*>(AddComponentByName(*go, "MeshRenderer", &error)))
+                : nullptr;
+        if (renderer == nullptr) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+            return false;
+        }
+        filter->SetMesh(quad);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialRaw(0, material);
+        go->GetTransform()->SetPosition(Vector3f(float(i - 1) * 1.5f, 0, 5.0f));
+        writer.AddObject(*go);
+        for (int c = 0; c < go->GetComponentCount(); ++c) writer.AddObject(*go->GetComponentAtIndex(c));
+    }
+    return true;
+}
+
 bool WriteLevel(const Settings& settings, int level) {
     SerializedFileWriter writer;
     std::vector<Morva::GameObject*> roots;
@@ -401,6 +517,7 @@ bool WriteLevel(const Settings& settings, int level) {
     }
     for (MonoScript* script : scripts) writer.AddObject(*script);
     std::vector<Morva::Object*> assets;
+    if (IsBuiltClass(Morva::GameObject::kClassID) && !AddLitObjects(writer, assets, roots)) return false;
     if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) && !AddAnimatedCube(writer, assets, roots))
         return false;
     char name[32];
