@@ -473,24 +473,44 @@ bool WriteTransformValues(const AnimatorControllerBinding& binding, const ValueA
 }
 
 bool WritePropertyValues(const AnimatorControllerBinding& binding, const ValueArray& values) {
-    // Consecutive changes of one object are announced once.
-    Morva::Object* pending = nullptr;
-    bool any = false;
-    auto changed = [&](Morva::Object* target) {
-        any = true;
-        if (pending != nullptr && pending != target) pending->AwakeAfterLoad(kDidLoadFromAnimation);
-        pending = target;
+    // Writes can run scripts (an object switched off, a component told of its change), which may
+    // destroy targets, the animator or its bindings: the writes are taken out first, and each target
+    // is looked up again by its instance ID before it is written.
+    struct PropertyWrite {
+        BoundProperty property;
+        int32_t targetID;
+        bool reference;
+        float floatValue;
+        int32_t referenceValue;
     };
+    std::vector<PropertyWrite> writes;
+    writes.reserve(binding.m_FloatPropertyCount + binding.m_ReferencePropertyCount);
     for (uint32_t i = 0; i < binding.m_FloatPropertyCount && i < values.m_FloatCount; ++i) {
         const BoundProperty& property = binding.m_FloatProperties[i];
-        if (property.kind != kBoundNone && WriteBoundFloat(property, values.m_FloatValues[i])) changed(property.target);
+        if (property.kind != kBoundNone && property.target != nullptr)
+            writes.push_back({property, property.target->GetInstanceID(), false, values.m_FloatValues[i], 0});
     }
     for (uint32_t i = 0; i < binding.m_ReferencePropertyCount && i < values.m_IntCount; ++i) {
         const BoundProperty& property = binding.m_ReferenceProperties[i];
-        if (property.kind != kBoundNone && WriteBoundReference(property, values.m_IntValues[i]))
-            changed(property.target);
+        if (property.kind != kBoundNone && property.target != nullptr)
+            writes.push_back({property, property.target->GetInstanceID(), true, 0.0f, values.m_IntValues[i]});
     }
-    if (pending != nullptr) pending->AwakeAfterLoad(kDidLoadFromAnimation);
+    // Consecutive changes of one object are announced once.
+    int32_t pendingID = 0;
+    bool any = false;
+    auto announce = [](int32_t instanceID) {
+        if (Morva::Object* object = FindObjectFromInstanceID(instanceID)) object->AwakeAfterLoad(kDidLoadFromAnimation);
+    };
+    for (const PropertyWrite& write : writes) {
+        if (FindObjectFromInstanceID(write.targetID) != write.property.target) continue;
+        const bool changed = write.reference ? WriteBoundReference(write.property, write.referenceValue)
+                                             : WriteBoundFloat(write.property, write.floatValue);
+        if (!changed) continue;
+        any = true;
+        if (pendingID != 0 && pendingID != write.targetID) announce(pendingID);
+        pendingID = write.targetID;
+    }
+    if (pendingID != 0) announce(pendingID);
     return any;
 }
 

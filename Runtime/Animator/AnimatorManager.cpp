@@ -200,14 +200,15 @@ void Animator::WriteSkeletonPose() {
 void Animator::FinishSecondPass(float deltaTime) {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActive()) return;
-    if (AnimatorControllerBinding* binding = GetControllerBinding()) {
-        if (m_HasTransformHierarchy) AnnounceTransformChanges(*binding);
-        // Other components' properties are written on the main thread, after the transforms.
-        if (m_MemorySet.m_AvatarOutput != nullptr && m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput != nullptr)
-            WritePropertyValues(*binding, *m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput);
-    }
+    AnimatorControllerBinding* binding = GetControllerBinding();
+    if (binding != nullptr && m_HasTransformHierarchy) AnnounceTransformChanges(*binding);
     // The first evaluation ends with the first pass that moved time.
     if (m_MemorySet.m_AvatarMemory != nullptr && deltaTime != 0.0f) m_MemorySet.m_AvatarMemory->m_FirstEval = false;
+    // Other components' properties last, on the main thread: their writes can run scripts, which may
+    // even destroy this animator, so nothing of it is touched afterwards.
+    if (binding != nullptr && m_MemorySet.m_AvatarOutput != nullptr &&
+        m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput != nullptr)
+        WritePropertyValues(*binding, *m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput);
 }
 
 void Animator::Update(float deltaTime) {
@@ -246,8 +247,14 @@ void Animator::UpdateAnimators(Animator* const* animators, size_t count, bool fi
             ws->m_HumanRequest = AnimatorUpdateAccess::IsHuman(*animator);
         }
         RunAnimatorJobs(visible, &AnimatorUpdateAccess::SkeletonPoseJob);
-        for (Animator* animator : visible)
-            if (AnimatorUpdateAccess::HasController(*animator)) AnimatorUpdateAccess::Finish(*animator, deltaTime);
+        // Property writes may run scripts that destroy animators: each is looked up again.
+        std::vector<int32_t> visibleIDs;
+        visibleIDs.reserve(visible.size());
+        for (Animator* animator : visible) visibleIDs.push_back(animator->GetInstanceID());
+        for (size_t i = 0; i < visible.size(); ++i) {
+            if (FindObjectFromInstanceID(visibleIDs[i]) != visible[i]) continue;
+            if (AnimatorUpdateAccess::HasController(*visible[i])) AnimatorUpdateAccess::Finish(*visible[i], deltaTime);
+        }
     }
 }
 
