@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <vector>
 
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"

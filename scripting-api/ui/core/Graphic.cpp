@@ -6,6 +6,7 @@
 #include "platform/managed/StaticRoot.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/ui/ComponentListPool.h"

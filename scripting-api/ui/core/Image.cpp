@@ -11,6 +11,7 @@
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/ui/SetPropertyUtility.h"
 #include "scripting-api/ui/UiEquality.h"

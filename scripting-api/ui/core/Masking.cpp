@@ -7,6 +7,7 @@
 #include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/ui/ComponentListPool.h"
 #include "scripting-api/ui/SetPropertyUtility.h"

@@ -7,9 +7,11 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Sprite.h"
+#include "scripting-api/rendering/Texture.h"
 #include "scripting-api/ui/canvas/CanvasClasses.h"
 #include "scripting-api/ui/core/Image.h"
 #include "scripting-api/ui/tests/UiLibraryWorld.h"
@@ -255,4 +257,30 @@ TEST_F(ImageTest, RawImageFillsItsRectAndSnapsOddSizes) {
     MorvaEngine::Object::DestroyImmediate(texture);
 }
 
+TEST_F(ImageTest, AlphaHitTestReadsThePixelOfTheDrawnSprite) {
+    // An 8 x 1 texture: the left half at alpha 0.4, the right half opaque.
+    auto* texture = managed::New<MorvaEngine::Texture2D>(8, 1);
+    for (int32_t x = 0; x < 8; ++x) texture->SetPixel(x, 0, MorvaEngine::Color{1, 1, 1, x < 4 ? 0.4f : 1.0f});
+    MorvaEngine::Sprite* sprite = MakeSprite(8, 1);
+    auto* native = static_cast<::Sprite*>(FindObjectFromInstanceID(sprite->GetInstanceID()));
+    native->GetRenderData().texture =
+        PPtr<::Texture2D>(static_cast<::Texture2D*>(FindObjectFromInstanceID(texture->GetInstanceID())));
+
+    UiImage* image = MakeImage(100, 50, sprite, ImageType::Simple);
+    EXPECT_TRUE(image->IsRaycastLocationValid(Vector2{10, 25}, nullptr));  // threshold 1: no test
+    image->set_eventAlphaThreshold(0.5f);
+    EXPECT_FALSE(image->IsRaycastLocationValid(Vector2{10, 25}, nullptr));
+    EXPECT_TRUE(image->IsRaycastLocationValid(Vector2{90, 25}, nullptr));
+    image->set_eventAlphaThreshold(0.4f);
+    EXPECT_TRUE(image->IsRaycastLocationValid(Vector2{10, 25}, nullptr));
+
+    // Only an override sprite (no base sprite), sliced: the point maps through the drawn sprite.
+    image->set_sprite(nullptr);
+    image->set_overrideSprite(sprite);
+    image->set_type(ImageType::Sliced);
+    image->set_eventAlphaThreshold(0.5f);
+    EXPECT_FALSE(image->IsRaycastLocationValid(Vector2{10, 25}, nullptr));
+    EXPECT_TRUE(image->IsRaycastLocationValid(Vector2{90, 25}, nullptr));
+    MorvaEngine::Object::DestroyImmediate(texture);
+}
 }  // namespace UiImageTests
