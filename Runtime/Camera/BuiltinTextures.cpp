@@ -11,8 +11,10 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ struct BuiltinTextureSet {
     Texture2D* default2D = nullptr;
     Texture2D* haloFalloff = nullptr;
     Texture2D* attenuation = nullptr;
+    Texture3D* ditherMask = nullptr;
+    Texture3D* default3D = nullptr;
+    Cubemap* defaultCube = nullptr;
 };
 constexpr int kBuiltinTexDimAny = 5;
 BuiltinTextureSet s_BuiltinTextures;
@@ -58,6 +63,42 @@ Texture2D* MakeSolidRGBA(const char* name, uint8_t r, uint8_t g, uint8_t b, uint
 
 void BindBuiltinTextureName(Tintora::PropertySheet* global, const char* name, Texture2D* texture) {
     if (global != nullptr && texture != nullptr) global->SetTexture(FastPropertyName(name).index, texture);
+}
+
+// A hidden, unsaved volume texture of one byte per texel (or of grey ARGB32 texels), uploaded.
+template <class Fill>
+Texture3D* MakeBuiltinVolume(const char* name, int width, int height, int depth, TextureFormat format, Fill fill) {
+    Texture3D* texture = CreateObject<Texture3D>();
+    texture->Reset();
+    texture->SetHideFlags(kHideAndDontSave);
+    texture->SetName(name);
+    if (!texture->InitTexture(width, height, depth, format, false)) return texture;
+    fill(texture->GetRawImageData());
+    texture->UpdateImageData(false);
+    return texture;
+}
+
+Cubemap* MakeBuiltinDefaultCube() {
+    Cubemap* texture = CreateObject<Cubemap>();
+    texture->Reset();
+    texture->SetHideFlags(kHideAndDontSave);
+    texture->SetName("DefaultCube");
+    if (!texture->InitTexture(1, 1, kTexFormatARGB32, 0, 6)) return texture;
+    std::memset(texture->GetRawImageData(), 128, size_t(texture->GetCompleteImageSize()) * 6);
+    texture->UpdateImageData();
+    return texture;
+}
+
+// Slice s (0..7) of the dither mask sets texel j where its order P[j] is below s; slice 15 - s is the
+// inverse, so the 16 slices fade from empty to full and back to empty in the other phase.
+void FillDitherMask(uint8_t* data) {
+    static const uint8_t kDitherOrder[16] = {0, 9, 3, 9, 9, 4, 9, 7, 2, 9, 1, 9, 9, 6, 9, 5};
+    for (int s = 0; s < 8; ++s)
+        for (int j = 0; j < 16; ++j) {
+            const uint8_t v = kDitherOrder[j] < s ? 255 : 0;
+            data[s * 16 + j] = v;
+            data[(15 - s) * 16 + j] = uint8_t(255 - v);
+        }
 }
 
 uint8_t RotationByte(float v) { return uint8_t(int((v * 0.5f + 0.5f) * 255.0f + 0.5f)); }
@@ -118,6 +159,13 @@ void InitBuiltinTextures() {
             for (int x = 0; x < 1024; ++x) data[x] = uint8_t(int(LightAttenuationCurve(float(x) / 1024.0f) * 255.0f));
         });
     }
+    const bool volumes = GetGraphicsCaps().has3DTexture;
+    if (volumes) {
+        set.ditherMask = MakeBuiltinVolume("DitherMaskLOD", 4, 4, 16, kTexFormatAlpha8, &FillDitherMask);
+        set.default3D =
+            MakeBuiltinVolume("Default3D", 1, 1, 1, kTexFormatARGB32, [](uint8_t* data) { std::memset(data, 128, 4); });
+    }
+    set.defaultCube = MakeBuiltinDefaultCube();
     Tintora::PropertySheet* global = Tintora::GetGlobalProperties();
     BindBuiltinTextureName(global, "white", set.white);
     for (const char* name : {"black", "lightmap", "morva_Lightmap", "morva_LightmapInd", "morva_LightmapThird"})
@@ -132,6 +180,11 @@ void InitBuiltinTextures() {
     // 2D and "any" properties without a texture show the 2D default.
     SetBuiltinDefaultTexture(kTexDim2D, set.default2D->GetTextureID());
     SetBuiltinDefaultTexture(kBuiltinTexDimAny, set.default2D->GetTextureID());
+    SetBuiltinDefaultTexture(kTexDimCube, set.defaultCube->GetTextureID());
+    if (volumes) {
+        if (global != nullptr) global->SetTexture(FastPropertyName("_DitherMaskLOD").index, set.ditherMask);
+        SetBuiltinDefaultTexture(kTexDim3D, set.default3D->GetTextureID());
+    }
 }
 
 Texture2D* GetWhiteTexture() { return s_BuiltinTextures.white; }
@@ -139,3 +192,6 @@ Texture2D* GetBlackTexture() { return s_BuiltinTextures.black; }
 Texture2D* GetHaloFalloffTexture() { return s_BuiltinTextures.haloFalloff; }
 Texture2D* GetAttenuationTexture() { return s_BuiltinTextures.attenuation; }
 Texture2D* GetBuiltinDefault2DTexture() { return s_BuiltinTextures.default2D; }
+Texture3D* GetBuiltinDefault3DTexture() { return s_BuiltinTextures.default3D; }
+Cubemap* GetBuiltinDefaultCubeTexture() { return s_BuiltinTextures.defaultCube; }
+Texture3D* GetDitherMaskTexture() { return s_BuiltinTextures.ditherMask; }

@@ -14,9 +14,11 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 
 namespace {
 
@@ -251,6 +253,8 @@ void RegisterTextureClasses() {
     AddClassLifecycleCallbacks(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, &Texture2D::InitializeClass,
                                &Texture2D::CleanupClass, nullptr);
+    AddClassLifecycleCallbacks(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterRenderTextureClass();
     InstallRenderBufferManagerSeams();
     QualityEffectSeams& seams = GetQualityEffectSeams();

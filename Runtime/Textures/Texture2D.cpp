@@ -143,11 +143,11 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
     const int64_t slack = IsCompressedTextureFormat(format) ? 0 : GetTextureFormatBytesPerPixel(format);
     if (imageCount < 0 || imageSize < 0 || total + slack > int64_t(INT32_MAX)) return false;
     uint8_t* block = AllocateTextureData(size_t(total), format, true);
-    if (!(flags & kTexInitKeepPreviousBlock)) {
-        DeallocateTextureData(m_TexData);
-        m_TexData = nullptr;
-        DestroyTexture();
-    }
+    // Keeping the previous block keeps the device texture that holds it; the CPU copy has no other
+    // owner and would leak if it were kept here.
+    DeallocateTextureData(m_TexData);
+    m_TexData = nullptr;
+    if (!(flags & kTexInitKeepPreviousBlock)) DestroyTexture();
     m_TextureDimension = kTexDim2D;
     m_Width = width;
     m_Height = height;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -84,11 +85,18 @@ class Texture2D : public Texture {
     bool GetPixels32(int mipLevel, ColorRGBA32* out) const;
     bool Resize(int width, int height, TextureFormat format, bool hasMipMap);
 
+    // Packs the textures (null entries allowed; repeats share one area) into atlas, at most
+    // maximumSize on a side, and gives each its normalized rectangle. False when they cannot fit even
+    // after shrinking; the atlas is then unchanged. With apply the atlas gets its mip levels and is
+    // uploaded (and, when asked, stops being readable). Implemented in TexturePacking.cpp.
+    static bool PackTextures(Texture2D* atlas, int maximumSize, int count, Texture2D* const* textures, Rectf* rectsOut,
+                             int padding, bool apply, bool makeNoLongerReadable);
+
     // The textures the loading thread read, uploaded by the preload step.
     static void UploadPendingTexturesFromLoadingThread();
     static size_t GetPendingUploadCount();
 
-  private:
+  protected:
     struct UploadImage {
         uint8_t* pixels = nullptr;
         int width = 0;

@@ -23,9 +23,6 @@
     X(GfxRealDevices, "the Metal device CreateRealGfxDevice makes for 16 (ES 2 and ES 3 are filled)",                  \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null until a back end registers its constructor)",   \
       "graphics back ends (MorvaGraphics, Runtime/GfxDevice/metal)")                                                   \
-    X(GfxBuiltinDefaultTextures, "the built-in 3D and cube default textures (and the dither mask) for environments",   \
-      "Runtime/Shaders/runtime/TexEnv.cpp: GetBuiltinDefaultTexture (0 for those dimensions; 2D is filled)",           \
-      "3D textures and cubemaps (MorvaGraphics, Runtime/Textures), then Runtime/Camera/BuiltinTextures.cpp")           \
     X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)",  \
       "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                 \
       "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "             \

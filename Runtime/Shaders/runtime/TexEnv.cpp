@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -291,9 +290,8 @@ int s_BuiltinDefaultTextures[6] = {0, 0, 0, 0, 0, 0};
 }
 
 int GetBuiltinDefaultTexture(int dimension) {
-    int textureID = dimension >= 0 && dimension < 6 ? s_BuiltinDefaultTextures[dimension] : 0;
-    if (textureID == 0) ReportPendingHook(PendingHook::GfxBuiltinDefaultTextures);
-    return textureID;
+    // 0 for a dimension the device cannot sample (3D without volume textures).
+    return dimension >= 0 && dimension < 6 ? s_BuiltinDefaultTextures[dimension] : 0;
 }
 
 void SetBuiltinDefaultTexture(int dimension, int textureID) {
