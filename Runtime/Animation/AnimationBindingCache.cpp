@@ -210,8 +210,12 @@ struct AnimationBindingCache::Impl {
         if (binding.classID >= kBindableClassCount) return kUnboundValue;
         Morva::Component* component = FindDerivedComponent(gameObject, binding.classID);
         if (component == nullptr) return kUnboundValue;
-        PropertyTable*& table = classTables[binding.classID];
-        if (table == nullptr) table = BuildPropertyTable(*component, binding.classID, nullptr, nullptr);
+        // Tables are kept per concrete class: offsets of one derived class's fields must never be
+        // used in a sibling class of another layout (a curve naming such a field would write past it).
+        const int concreteClassID = component->GetClassID();
+        if (concreteClassID < 0 || concreteClassID >= kBindableClassCount) return kUnboundValue;
+        PropertyTable*& table = classTables[concreteClassID];
+        if (table == nullptr) table = BuildPropertyTable(*component, concreteClassID, nullptr, nullptr);
         return LookupProperty(*table, binding, component, reinterpret_cast<char*>(component), property);
     }
 };

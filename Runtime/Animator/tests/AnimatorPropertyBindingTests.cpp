@@ -193,6 +193,23 @@ TEST_F(PropertyBindingTest, TheCacheBindsClassFieldsTheActiveStateAndNothingElse
         EXPECT_EQ(cache.BindFloat(row.binding, *row.at->GetTransform(), bound), row.result) << row.what;
         EXPECT_EQ(bound.kind, row.kind) << row.what;
     }
+    // A field found through a base class in one concrete class is not looked for at its offset in
+    // another: an object whose first behaviour is an animator has no camera depth.
+    constexpr int kBehaviourClassID = 8;
+    BoundProperty throughBase;
+    EXPECT_EQ(
+        cache.BindFloat(PropertyBinding("Lens", "m_Depth", kBehaviourClassID), *lens->GetTransform(), throughBase),
+        kFloatValueType);
+    EXPECT_EQ(throughBase.target, lensCamera);
+    Morva::GameObject* solo = Morva::CreateGameObjectWithTransform("Solo");
+    solo->GetTransform()->SetParent(root->GetTransform(), false);
+    std::string error;
+    ASSERT_NE(AddComponentByClassID(*solo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+    BoundProperty sibling;
+    EXPECT_EQ(cache.BindFloat(PropertyBinding("Solo", "m_Depth", kBehaviourClassID), *solo->GetTransform(), sibling),
+              kUnboundValue);
+    EXPECT_EQ(sibling.kind, kBoundNone);
+
     BoundProperty active;
     cache.BindFloat(PropertyBinding("Lens", "m_IsActive", 1), *lens->GetTransform(), active);
     EXPECT_FALSE(WriteBoundFloat(active, 0.0f));
