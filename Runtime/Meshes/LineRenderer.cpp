@@ -19,6 +19,12 @@
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 
 namespace {
+// The camera being rendered; none before the render manager exists.
+Camera* CurrentLineCamera() {
+    RenderManager* manager = GetRenderManagerPtr();
+    return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+}
+
 // Position, colour and uv 0.
 constexpr uint32_t kLineStripChannels = 13;
 constexpr uint32_t kLineMetaFlags = kSerializedScriptFieldMask;
@@ -146,7 +152,7 @@ void LineRenderer::UpdateTransformInfo() {
 void LineRenderer::Render(int, const ChannelAssigns& channels) {
     const int n = int(m_Positions.size());
     if (n < 2) return;
-    Camera* camera = GetRenderManager().GetCurrentCamera();
+    Camera* camera = CurrentLineCamera();
     if (camera == nullptr) return;
 
     Vector3f stackPoints[kStackPoints];

@@ -21,6 +21,12 @@
 #include "Runtime/Time/TimeManager.h"
 
 namespace {
+// The camera being rendered; none before the render manager exists.
+Camera* CurrentTrailCamera() {
+    RenderManager* manager = GetRenderManagerPtr();
+    return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+}
+
 // Position, colour and uv 0.
 constexpr uint32_t kTrailStripChannels = 13;
 constexpr uint32_t kTrailMetaFlags = kSerializedScriptFieldMask;
@@ -138,7 +144,7 @@ void TrailRenderer::UpdateTransformInfo() {
 void TrailRenderer::Render(int, const ChannelAssigns& channels) {
     const int n = int(m_Points.size());
     if (n < 2) return;
-    Camera* camera = GetRenderManager().GetCurrentCamera();
+    Camera* camera = CurrentTrailCamera();
     if (camera == nullptr) return;
 
     Vector3f stackPoints[kStackPoints];
