@@ -1,7 +1,8 @@
 // Texture data from outside: JPEG and PNG bytes as a download or LoadImage hands them to
-// LoadMemoryBufferIntoTexture, and a Texture2D's binary serialized form as a bundle's file holds it,
-// each then uploaded to the headless device and read back by pixel. Input: a selector byte, then
-// the bytes.
+// LoadMemoryBufferIntoTexture, and the binary serialized form of a Texture2D, a Cubemap or a
+// Texture3D as a bundle's file holds it, each then uploaded to the headless device and read back by
+// pixel. Input: a selector byte (bit 0 picture, bit 2 cube map, bit 3 volume), then the bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,8 +13,11 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/ImageDecoding.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -26,7 +30,8 @@ void StartTextureFuzzEngine() {
     });
 }
 
-void ReadTextureBinary(Texture2D& texture, const uint8_t* data, size_t size) {
+template <class T>
+void ReadTextureBinary(T& texture, const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size);
     MemoryCacheReader cache(bytes);
     CachedReader reader;
@@ -38,11 +43,41 @@ void ReadTextureBinary(Texture2D& texture, const uint8_t* data, size_t size) {
     texture.CheckConsistency();
 }
 
+void FuzzStoredVolume(const uint8_t* data, size_t size) {
+    GetGraphicsCaps().has3DTexture = true;
+    Texture3D* volume = CreateObject<Texture3D>(MemoryLabel::Texture);
+    volume->Reset();
+    ReadTextureBinary(*volume, data, size);
+    volume->AwakeAfterLoad(1);
+    if (volume->GetRawImageData() != nullptr && volume->GetDataWidth() * volume->GetDataHeight() <= 1 << 20) {
+        Image slice(volume->GetDataWidth(), volume->GetDataHeight(), kTexFormatRGBA32);
+        volume->ExtractImage(&slice);
+        std::vector<ColorRGBAf> colors(size_t(std::max(1, volume->GetDataWidth())));
+        volume->SetPixels(int(colors.size()), colors.data(), 0);
+        volume->UpdateImageData(true);
+    }
+    DestroySingleObject(volume);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartTextureFuzzEngine();
     if (size < 1) return 0;
+    if (!(data[0] & 1) && (data[0] & 8)) {
+        FuzzStoredVolume(data + 1, size - 1);
+        return 0;
+    }
+    if (!(data[0] & 1) && (data[0] & 4)) {
+        Cubemap* cube = CreateObject<Cubemap>(MemoryLabel::Texture);
+        cube->Reset();
+        ReadTextureBinary(*cube, data + 1, size - 1);
+        cube->AwakeAfterLoad(1);
+        cube->RebuildMipMap();
+        cube->UploadTexture(true);
+        DestroySingleObject(cube);
+        return 0;
+    }
     Texture2D* texture = CreateObject<Texture2D>(MemoryLabel::Texture);
     texture->Reset();
     if (data[0] & 1) {

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Shaders/runtime/TexEnv.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/Texture3D.h"
@@ -331,6 +333,34 @@ TEST_F(VolumeTextureTest, Texture3DStoredFormRoundTripsAndRefusesDisagreeingHead
     Texture3D* t = Make<Texture3D>();
     ReadStored(*t, truncated);
     EXPECT_EQ(t->GetRawImageData(), nullptr);
+}
+
+// The built-in cube and 3D defaults and the dither mask (this process's only InitBuiltinTextures).
+TEST_F(VolumeTextureTest, BuiltinDefaultsCoverCubeAndVolumePropertiesAndTheDitherMask) {
+    InitBuiltinTextures();
+    Cubemap* cube = GetBuiltinDefaultCubeTexture();
+    Texture3D* volume = GetBuiltinDefault3DTexture();
+    Texture3D* dither = GetDitherMaskTexture();
+    ASSERT_NE(cube, nullptr);
+    ASSERT_NE(volume, nullptr);
+    ASSERT_NE(dither, nullptr);
+    EXPECT_EQ(GetBuiltinDefaultTexture(kTexDimCube), cube->GetTextureID());
+    EXPECT_EQ(GetBuiltinDefaultTexture(kTexDim3D), volume->GetTextureID());
+    EXPECT_EQ(cube->GetDataWidth(), 1);
+    EXPECT_EQ(cube->GetRawImageData()[5 * 4 + 2], 128) << "the last face is grey too";
+    EXPECT_EQ(volume->GetRawImageData()[3], 128);
+    EXPECT_TRUE(cube->IsUploaded());
+    EXPECT_TRUE(volume->IsUploaded());
+    // Slice s lights texel j when the order P[j] is below s; slice 15 - s is its inverse.
+    const uint8_t* mask = dither->GetRawImageData();
+    ASSERT_EQ(dither->GetDepth(), 16);
+    EXPECT_EQ(mask[0 * 16 + 0], 0) << "slice 0 is empty";
+    EXPECT_EQ(mask[1 * 16 + 0], 255) << "P[0] = 0 lights from slice 1";
+    EXPECT_EQ(mask[1 * 16 + 10], 0) << "P[10] = 1";
+    EXPECT_EQ(mask[2 * 16 + 10], 255);
+    EXPECT_EQ(mask[7 * 16 + 1], 0) << "P = 9 never lights in the first half";
+    EXPECT_EQ(mask[14 * 16 + 0], 0) << "the inverse of slice 1";
+    EXPECT_EQ(mask[15 * 16 + 1], 255) << "the inverse of slice 0 is full";
 }
 
 }  // namespace
