@@ -83,6 +83,20 @@ TEST_F(TrailRendererTest, PointsAgeOutAfterTheirTime) {
     EXPECT_TRUE(trail->IsInUpdateList()) << "the trail keeps itself on the per-frame list";
 }
 
+// The trail puts itself back on the per-frame list during its update: the frame's drain updates it
+// once and leaves it listed for the next frame (it used to update it again and again).
+TEST_F(TrailRendererTest, TheFrameDrainUpdatesATrailOnceAndKeepsItListed) {
+    trail->SetNeedsPerFrameUpdate(true);
+    Renderer::UpdateRenderersOnList();
+    ASSERT_EQ(trail->GetPoints().size(), 1u);
+    EXPECT_TRUE(trail->IsInUpdateList());
+    MoveTo(Vector3f(1, 0, 0));
+    Renderer::UpdateRenderersOnList();
+    EXPECT_EQ(trail->GetPoints().size(), 2u);
+    EXPECT_TRUE(trail->IsInUpdateList());
+    trail->SetNeedsPerFrameUpdate(false);
+}
+
 TEST_F(TrailRendererTest, APointNeedsMoreThanTheMinimumDistance) {
     trail->SetMinVertexDistance(0.5f);
     trail->UpdateRenderer();
