@@ -16,6 +16,7 @@
 #include "Runtime/Camera/ReplacementRender.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Shaders/assets/Material.h"
@@ -284,6 +285,7 @@ class RenderLoopTest : public ::testing::Test {
         return node;
     }
     std::vector<Morva::Material*> materials;
+    std::vector<Shader*> shaders;
 };
 
 TEST_F(RenderLoopTest, MaterialSlotsSplitByQueueAndCustomQueueZeroIsUsedAsIs) {
@@ -348,6 +350,57 @@ TEST_F(RenderLoopTest, SortDistancesFollowTheSortModeAndTheFudgeAndZeroScaleDraw
     EXPECT_FLOAT_EQ(loop.opaqueObjects[0].sortDistance, -2.0f);
     EXPECT_FLOAT_EQ(loop.opaqueObjects[1].sortDistance, -4.0f);
     EXPECT_FLOAT_EQ(loop.opaqueObjects[2].sortDistance, -6.0f);
+}
+
+TEST_F(RenderLoopTest, ReplacementShaderPicksTheSubshaderWhoseTagMatchesAndSkipsTheRest) {
+    auto makeShader = [&](const char* text) {
+        Shader* shader = CreateObject<Shader>();
+        shaders.push_back(shader);
+        EXPECT_TRUE(shader->SetScriptText(text));
+        return shader;
+    };
+    Shader* replacement = makeShader(
+        "Shader \"Test/Replace\" {\n"
+        "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color (1,0,0,1) } }\n"
+        "SubShader { Tags { \"RenderType\" = \"Clear\" \"Queue\" = \"Transparent\" } Pass { Color (0,1,0,1) } }\n"
+        "}\n");
+    Shader* clear = makeShader(
+        "Shader \"Test/Clear\" { SubShader { Tags { \"RenderType\" = \"Clear\" } Pass { Color (1,1,1,1) } } }\n");
+    Shader* untagged = makeShader("Shader \"Test/Plain\" { SubShader { Pass { Color (1,1,1,1) } } }\n");
+    Shader* unmatched = makeShader(
+        "Shader \"Test/Odd\" { SubShader { Tags { \"RenderType\" = \"Odd\" } Pass { Color (1,1,1,1) } } }\n");
+    RenderLoopTestRenderer renderer;
+    for (Shader* shader : {clear, untagged, unmatched}) {
+        Morva::Material* material = NewMaterial(-1);
+        material->SetShader(shader);
+        renderer.materials.push_back(material);
+    }
+    CullResults results;
+    results.nodes.push_back(MakeNode(renderer, Vector3f(0, 0, -5)));
+    results.replacementShader = replacement;
+    results.replacementTagID = GetShaderTagID("RenderType");
+    results.replacementTagSet = true;
+    RenderLoop loop;
+    BuildRenderObjectLists(loop, results);
+    // Only the material whose shader's tag value has a replacement subshader is drawn, with that
+    // subshader and its queue.
+    ASSERT_EQ(loop.opaqueObjects.size(), 0u);
+    ASSERT_EQ(loop.transparentObjects.size(), 1u);
+    EXPECT_EQ(loop.transparentObjects[0].materialIndex, 0);
+    EXPECT_EQ(loop.transparentObjects[0].subShaderIndex, 1);
+    EXPECT_EQ(loop.transparentObjects[0].queue, 3000);
+    EXPECT_EQ(loop.transparentObjects[0].shader, replacement);
+
+    // Without a tag every material draws with the replacement shader's first subshader.
+    results.replacementTagSet = false;
+    BuildRenderObjectLists(loop, results);
+    ASSERT_EQ(loop.opaqueObjects.size(), 3u);
+    for (const RenderObjectEntry& entry : loop.opaqueObjects) {
+        EXPECT_EQ(entry.subShaderIndex, 0);
+        EXPECT_EQ(entry.queue, 2000);
+    }
+    for (Shader* shader : shaders) DestroySingleObject(shader);
+    shaders.clear();
 }
 
 TEST_F(RenderLoopTest, QueueCallbacksRunOnceBeforeTheFirstEntryOfTheirQueueWithinTheRange) {
