@@ -9,3 +9,8 @@ morva_benchmark(GLES30DeviceBench
 morva_benchmark(GLES30DrawBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/gles30/DrawGLES30Bench.cpp
   LINKS MorvaGraphics MorvaIOSPlatform morva_gles)
+# A frame of 2000 sprites on the ES 3 device: dynamic batches of at most 2048 indices against one draw
+# per sprite.
+morva_benchmark(GLES30SpriteBatchBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/gles30/SpriteBatchGLES30Bench.cpp
+  LINKS MorvaGraphics MorvaIOSPlatform morva_gles)

@@ -150,6 +150,8 @@ void BM_ES3FrameOf500MeshesBatched(benchmark::State& state) {
         }
         s.device->EndDynamicBatching(0);
         glFinish();
+        // The frame's end lets the buffer pool hand this frame's chunk buffers out again.
+        s.device->EndFrame();
     }
     state.SetItemsProcessed(state.iterations() * kBatchBenchMeshes);
 }
@@ -174,6 +176,7 @@ void BM_ES3FrameOf500MeshesOneByOne(benchmark::State& state) {
             vbo.DrawChunk(s.channels);
         }
         glFinish();
+        s.device->EndFrame();
     }
     state.SetItemsProcessed(state.iterations() * kBatchBenchMeshes);
 }
