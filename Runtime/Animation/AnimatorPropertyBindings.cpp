@@ -101,10 +101,12 @@ void CollectHierarchy(Transform& transform, uint32_t pathRegister, uint32_t path
 void BoundTransformDestroyed(void* userData, Morva::Object* sender, int32_t eventKind) {
     if (eventKind != kObjectWillBeDestroyedEvent) return;
     AnimatorControllerBinding* binding = static_cast<AnimatorControllerBinding*>(userData);
+    // Senders are transforms and property targets alike: compared as objects, never cast down.
     for (uint32_t i = 0; i < binding->m_TransformCount; ++i)
-        if (binding->m_Transforms[i].transform == static_cast<Transform*>(static_cast<Morva::Object*>(sender)))
+        if (binding->m_Transforms[i].transform != nullptr &&
+            static_cast<Morva::Object*>(binding->m_Transforms[i].transform) == sender)
             binding->m_Transforms[i].transform = nullptr;
-    if (binding->m_Root == static_cast<Transform*>(static_cast<Morva::Object*>(sender))) binding->m_Root = nullptr;
+    if (binding->m_Root != nullptr && static_cast<Morva::Object*>(binding->m_Root) == sender) binding->m_Root = nullptr;
     for (uint32_t i = 0; i < binding->m_FloatPropertyCount; ++i)
         if (binding->m_FloatProperties[i].target == sender) binding->m_FloatProperties[i] = BoundProperty();
     for (uint32_t i = 0; i < binding->m_ReferencePropertyCount; ++i)
