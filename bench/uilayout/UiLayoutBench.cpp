@@ -33,6 +33,7 @@ void EnsureLayoutWorld() {
     done = true;
     testsupport::ScriptingSetup setup;
     setup.uiClasses = true;
+    setup.graphicsClasses = true;  // sprites
     testsupport::StartScriptingWorld(setup);
     SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
     ios::GetScreenManager().UpdateSurfaceSize(800, 600, 3);
