@@ -15,9 +15,14 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Player/PlayerModules.h"
+#include "Runtime/Player/PlayerSeams.h"
 #include "platform/ios/WWW.h"
 
 namespace {
+
+void CallVideoTextureSeam(void (*seam)()) {
+    if (seam != nullptr) seam();
+}
 
 class AudioModule final : public IAudio {
   public:
@@ -30,10 +35,11 @@ class AudioModule final : public IAudio {
     void Update() override {
         if (AudioManager* manager = GetAudioManagerPtr()) manager->Update();
     }
-    // The process-wide list of video textures belongs to the textures module, which has none yet.
-    void StopVideoTextures() override { ReportPendingHook(PendingHook::AudioVideoTextures); }
-    void UpdateVideoTextures() override { ReportPendingHook(PendingHook::AudioVideoTextures); }
-    void PauseVideoTextures() override { ReportPendingHook(PendingHook::AudioVideoTextures); }
+    // The process-wide list of video textures belongs to the textures module (through the player's
+    // seams: this library does not link the graphics one); stopping is the clean-up's reload.
+    void StopVideoTextures() override { CallVideoTextureSeam(GetPlayerSeams().reloadAllVideoTextures); }
+    void UpdateVideoTextures() override { CallVideoTextureSeam(GetPlayerSeams().updateAllVideoTextures); }
+    void PauseVideoTextures() override { CallVideoTextureSeam(GetPlayerSeams().pauseAllVideoTextures); }
 
     Morva::Object* CreateAudioClipFromWWW(WWW* request, bool threeD, bool stream, bool compressed, int type) override {
         if (request == nullptr) return nullptr;

@@ -142,6 +142,12 @@ struct PlayerSeams {
     void (*loadBuiltinResourceFile)() = nullptr;
     // Textures read on the loading thread reach the device; run before each integration step.
     void (*uploadPendingTextures)() = nullptr;
+    // The textures module's video textures, reached through the audio module's video-texture
+    // operations: the per-frame update, the pause, and the stop-and-reload of the clean-up. Empty:
+    // nothing (no video textures exist without the textures module).
+    void (*updateAllVideoTextures)() = nullptr;
+    void (*pauseAllVideoTextures)() = nullptr;
+    void (*reloadAllVideoTextures)() = nullptr;
     // The shell's device generation code; empty: 0 (unknown). Single-processor generations make the
     // preload queue yield to its thread.
     int (*deviceGeneration)() = nullptr;

@@ -19,6 +19,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
+#include "Runtime/Textures/VideoTexture.h"
 
 namespace {
 
@@ -262,4 +263,5 @@ void RegisterTextureClasses() {
     seams.setMasterTextureLimit = &TextureQualityMasterLimitSeam;
     // Textures read on the loading thread reach the device before each integration step.
     GetPlayerSeams().uploadPendingTextures = &Texture2D::UploadPendingTexturesFromLoadingThread;
+    InstallVideoTextureSeams();
 }

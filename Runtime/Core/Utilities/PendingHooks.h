@@ -45,9 +45,6 @@
     /* Audio. */                                                                                                       \
     X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",        \
       "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                        \
-    X(AudioVideoTextures, "play, pause, stop and the per-frame update of video textures through the audio module",     \
-      "Runtime/Audio/AudioModule.cpp: AudioModule::StopVideoTextures, UpdateVideoTextures, PauseVideoTextures",        \
-      "textures (MorvaGraphics, Runtime/Textures: the process-wide list of video textures)")                           \
     X(AudioRigidbodyVelocity, "Doppler of audio sources on rigid bodies from the body's velocity",                     \
       "Runtime/Audio/AudioSource.cpp: AudioSource::EstimateVelocity (position difference while IPhysics is null)",     \
       "physics (MorvaPhysics, Runtime/Physics: IPhysics::GetRigidbodyVelocity)")                                       \

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
 #include "Runtime/Textures/VideoTexture.h"
+#include "Runtime/Textures/tests/VideoTextureTestSource.h"
 
 namespace {
 
@@ -19,11 +20,11 @@ class SlotVideoTexture : public BaseVideoTexture {
                            &ProduceObject<SlotVideoTexture>, false);
     }
     bool ExtractImage(ImageReference*, int) const override { return false; }
-    void Update() override {}
+    void UpdateFrame() override {}
     // The frame size and the device size the textures subsystem would pick.
     void SetSizes(int dataWidth, int dataHeight, int textureWidth, int textureHeight) {
-        m_DataWidth = dataWidth;
-        m_DataHeight = dataHeight;
+        m_VideoWidth = dataWidth;
+        m_VideoHeight = dataHeight;
         m_TextureWidth = textureWidth;
         m_TextureHeight = textureHeight;
     }
@@ -41,9 +42,9 @@ class SlotCameraTexture : public BaseWebCamTexture {
                            &ProduceObject<SlotCameraTexture>, false);
     }
     bool ExtractImage(ImageReference*, int) const override { return false; }
-    void Update() override {}
-    bool IsCaptureOpen() const override { return captureOpen; }
-    int GetPixelBufferFormat() const override { return kTexFormatBGRA32; }
+    void UpdateFrame() override {}
+    bool IsCaptureStarted() const override { return captureOpen; }
+    int GetBufferTextureFormat() const override { return kTexFormatBGRA32; }
     bool captureOpen = false;
 };
 
@@ -86,6 +87,8 @@ void RegisterTextureTestClasses() {
     AddClassLifecycleCallbacks(SlotCameraTexture::kClassID, &SlotCameraTexture::RegisterClass, nullptr, nullptr,
                                nullptr);
     AddClassLifecycleCallbacks(SlotWideTexture::kClassID, &SlotWideTexture::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(FrameSourceVideoTexture::kClassID, &FrameSourceVideoTexture::RegisterClass, nullptr,
+                               nullptr, nullptr);
 }
 
 TEST(TextureSlots, FreshVideoTexture) {
@@ -102,12 +105,12 @@ TEST(TextureSlots, FreshVideoTexture) {
     EXPECT_FALSE(texture->SupportsNonPowerOfTwo());
     EXPECT_EQ(texture->GetTextureID(), texture->GetUnscaledTextureID());
     EXPECT_FALSE(video->IsPlaying());
-    EXPECT_EQ(nullptr, video->GetPixelBuffer());
-    EXPECT_EQ(kTexFormatARGB32, video->GetPixelBufferFormat());
-    EXPECT_EQ(0, video->GetVideoRotationDegrees());
-    EXPECT_FALSE(video->IsVideoFlipped());
-    EXPECT_TRUE(video->SetReadableState(true));
-    EXPECT_FALSE(video->SetReadableState(false));
+    EXPECT_EQ(nullptr, video->GetImageBuffer());
+    EXPECT_EQ(kTexFormatARGB32, video->GetBufferTextureFormat());
+    EXPECT_EQ(0, video->GetVideoRotationAngle());
+    EXPECT_FALSE(video->IsVideoVerticallyMirrored());
+    EXPECT_TRUE(video->CanSetReadable(true));
+    EXPECT_TRUE(video->CanSetReadable(false));
     video->Play();
     EXPECT_TRUE(video->IsPlaying());
     video->Pause();
@@ -132,8 +135,8 @@ TEST(TextureSlots, PaddedVideoFrame) {
 
 TEST(TextureSlots, CameraAndOverriddenSizes) {
     Owned<SlotCameraTexture> camera;
-    EXPECT_EQ(kTexFormatBGRA32, camera->GetPixelBufferFormat());
-    EXPECT_FALSE(camera->IsCaptureOpen());
+    EXPECT_EQ(kTexFormatBGRA32, camera->GetBufferTextureFormat());
+    EXPECT_FALSE(camera->IsCaptureStarted());
     camera->SetDeviceName("Front Camera");
     EXPECT_EQ("Front Camera", camera->GetDeviceName());
     EXPECT_EQ(1024, camera->GetMemorySizeBytes());
