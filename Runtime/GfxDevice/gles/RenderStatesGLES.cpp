@@ -103,13 +103,16 @@ void FreeRenderStatesGLES(RenderStateMapsGLES& maps) {
 
 void ClearBuffersGLES(GfxDevice& device, GlesRenderStateMirror& mirror, uint32_t clearFlags, const float* color,
                       float depth, int stencil) {
+    // A clear can run inside a draw's set-up (a target's first-use clear at its first draw), after the
+    // pass has set its states; the masks and tests opened here are put back afterwards so that draw still
+    // tests and writes as its pass asked.
+    const int32_t savedColorMask = mirror.colorMask;
+    const DeviceDepthState* savedDepth = mirror.currentDepth;
+    const DeviceStencilState* savedStencil = mirror.currentStencil;
+    const int32_t savedStencilRef = mirror.stencilRef;
     GLbitfield mask = 0;
     if (clearFlags & 1u) {
-        if (mirror.colorMask != 15) {
-            gGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            mirror.colorMask = 15;
-            mirror.currentBlend = nullptr;
-        }
+        if (mirror.colorMask != 15) gGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         gGL.glClearColor(color[0], color[1], color[2], color[3]);
         mask |= GL_COLOR_BUFFER_BIT;
     }
@@ -133,6 +136,19 @@ void ClearBuffersGLES(GfxDevice& device, GlesRenderStateMirror& mirror, uint32_t
         gGL.glClearStencil(stencil);
     }
     gGL.glClear(mask);
+    if ((clearFlags & 1u) && savedColorMask != 15) {
+        if (savedColorMask >= 0) {
+            gGL.glColorMask((savedColorMask & 8) != 0, (savedColorMask & 4) != 0, (savedColorMask & 2) != 0,
+                            (savedColorMask & 1) != 0);
+        } else {
+            // Nothing set a mask yet: GL keeps the open one, and the next blend state sets its own.
+            mirror.colorMask = 15;
+            mirror.currentBlend = nullptr;
+        }
+    }
+    // The mirror holds the clear's states now, so the device issues exactly the differences back.
+    if ((clearFlags & 2u) && savedDepth != nullptr) device.SetDepthState(savedDepth);
+    if ((clearFlags & 4u) && savedStencil != nullptr) device.SetStencilState(savedStencil, savedStencilRef);
 }
 
 void ApplyRasterStateGLES(GlesRenderStateMirror& s, const DeviceRasterState* state) {

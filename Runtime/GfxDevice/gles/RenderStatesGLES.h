@@ -89,7 +89,7 @@ struct GlesRenderStateMirror {
     int32_t stencilRef = -1;
 };
 // Clears the buffers of the flags (bit 0 colour, 1 depth, 2 stencil) of the bound target, opening the
-// writes each needs and leaving the mirror as the GL state then is (the next state set re-applies).
+// writes each needs and then putting the colour mask, depth and stencil states set before it back.
 void ClearBuffersGLES(GfxDevice& device, GlesRenderStateMirror& mirror, uint32_t clearFlags, const float* color,
                       float depth, int stencil);
 // Cull mode and depth bias of the raster state, issuing only what differs from the mirror.

@@ -336,14 +336,8 @@ TEST_F(RenderLoopPixelTest, SkyBoxDrawsBetweenTheListsBehindOpaqueObjects) {
     const std::vector<uint8_t> left = At(10, 32), right = At(54, 32);
     EXPECT_EQ(right[1], 255) << "the sky fills what the opaque objects left";
     EXPECT_EQ(right[0], 0);
-#if MORVA_GLES_TEST_LEVEL >= 3
-    // The ES 2 device runs the camera's clear at the first draw and resets its depth state there, so that
-    // draw neither tests nor writes depth and the sky box covers it; only the ES 3 process checks this.
     EXPECT_EQ(left[0], 255);
     EXPECT_EQ(left[1], 0) << "the sky box does not draw over opaque objects";
-#else
-    (void)left;
-#endif
     renderSettings->SetSkyboxMaterial(nullptr);
 }
 
