@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationBindingCache.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animator/kinetra/BindingNames.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -406,6 +408,69 @@ TEST_F(AnimationCurveBindingTest, IndexAndLostCurveErrors) {
             EXPECT_NE(dynamic_cast<System::NullReferenceException*>(r.ex), nullptr) << c.name;
         EXPECT_EQ(r.message, c.message) << c.name;
     }
+}
+
+// A game script with fields a skeletal animation's curves drive (through the binding cache).
+class CurveDrivenScript : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("AnimationBindingTests", CurveDrivenScript, MorvaEngine::MonoBehaviour)
+  public:
+    float weight = 1.0f;
+    bool lit = false;
+};
+MORVA_BIND(CurveDrivenScript) {
+    MORVA_FIELD(weight);
+    MORVA_FIELD(lit);
+}
+
+GenericBinding CurveDrivenBinding(const char* attribute, int customType = 0) {
+    GenericBinding binding;
+    binding.attribute = kinetra::HashName(attribute);
+    binding.classID = 114;
+    binding.customType = uint8_t(customType);
+    return binding;
+}
+
+TEST(AnimationScriptPropertyTest, ScriptFieldsAndTheEnabledStateBindAndTakeWrites) {
+    scriptingtest::EnsureScriptingWorld();
+    static std::once_flag registered;
+    std::call_once(registered, [] { managed::ClassList<CurveDrivenScript>::Register(managed::GetGameImage()); });
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Driven");
+    std::string error;
+    ::MonoBehaviour* behaviour = AsMonoBehaviour(AddComponentByClassID(
+        *go, ::MonoBehaviour::kClassID,
+        managed::GetGameImage()->FindClass("AnimationBindingTests", "CurveDrivenScript"), nullptr, &error));
+    ASSERT_NE(behaviour, nullptr) << error;
+    auto* script = static_cast<CurveDrivenScript*>(static_cast<System::Object*>(behaviour->GetInstance()));
+    ASSERT_NE(script, nullptr);
+
+    AnimationBindingCache& cache = GetAnimationBindingCache();
+    BoundProperty weight;
+    EXPECT_EQ(cache.BindFloat(CurveDrivenBinding("weight"), *go->GetTransform(), weight), kFloatValueType);
+    EXPECT_EQ(weight.target, behaviour);
+    EXPECT_EQ(ReadBoundFloat(weight), 1.0f);
+    EXPECT_TRUE(WriteBoundFloat(weight, 2.5f));
+    EXPECT_EQ(script->weight, 2.5f);
+
+    BoundProperty lit;
+    EXPECT_EQ(cache.BindFloat(CurveDrivenBinding("lit"), *go->GetTransform(), lit), kBoolValueType);
+    EXPECT_TRUE(WriteBoundFloat(lit, 1.0f));
+    EXPECT_TRUE(script->lit);
+
+    // A reference curve on a float field and a field the script lacks stay unbound.
+    GenericBinding asReference = CurveDrivenBinding("weight");
+    asReference.isPPtrCurve = 1;
+    BoundProperty none;
+    EXPECT_EQ(cache.BindObjectReference(asReference, *go->GetTransform(), none), kUnboundValue);
+    EXPECT_EQ(cache.BindFloat(CurveDrivenBinding("missing"), *go->GetTransform(), none), kUnboundValue);
+    EXPECT_EQ(none.kind, kBoundNone);
+
+    // The enabled state through the script components' custom binding.
+    BoundProperty enabled;
+    EXPECT_EQ(cache.BindFloat(CurveDrivenBinding("m_Enabled", 24), *go->GetTransform(), enabled), kBoolValueType);
+    EXPECT_EQ(ReadBoundFloat(enabled), 1.0f);
+    WriteBoundFloat(enabled, 0.0f);
+    EXPECT_FALSE(behaviour->GetEnabled());
+    DestroyObjectImmediate(go, false);
 }
 
 }  // namespace AnimationBindingApiTests
