@@ -20,6 +20,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
 #include "Runtime/Textures/VideoTexture.h"
+#include "Runtime/Textures/WebCamTexture.h"
 
 namespace {
 
@@ -256,6 +257,7 @@ void RegisterTextureClasses() {
                                &Texture2D::CleanupClass, nullptr);
     AddClassLifecycleCallbacks(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(WebCamTexture::kClassID, &WebCamTexture::RegisterClass, nullptr, nullptr, nullptr);
     RegisterRenderTextureClass();
     InstallRenderBufferManagerSeams();
     QualityEffectSeams& seams = GetQualityEffectSeams();

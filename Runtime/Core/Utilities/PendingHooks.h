@@ -106,7 +106,10 @@
     X(ShellSensors, "motion sensors and game controllers read once a frame, the acceleration queue cleared",           \
       "Classes/MorvaShellHooks.h: the sensor hooks (empty); platform/ios/TouchInput.cpp: InitInputState, "             \
       "ShutdownInputState and AdvanceTouchFrame (nothing to clear or poll)",                                           \
-      "application shell sensors (Classes/)")
+      "application shell sensors (Classes/)")                                                                          \
+    X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
+      "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \
+      "application shell camera capture (Classes/, platform/ios: fills GetCameraCaptureServices)")
 
 enum class PendingHook : int32_t {
 #define MORVA_PENDING_HOOK_ENUM(id, waiting, caller, filledBy) id,
