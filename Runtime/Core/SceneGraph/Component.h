@@ -58,3 +58,6 @@ class Component : public EditorExtension {
 };
 
 }  // namespace Morva
+
+// The inline accessors above resolve the owner through its full class, so the header brings it.
+#include "Runtime/Core/SceneGraph/GameObject.h"
