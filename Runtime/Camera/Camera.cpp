@@ -953,6 +953,10 @@ void Camera::DoRender(CullResults& results, CameraRenderLoopFunction customRende
     Shader::UnloadShadersWithFailedPrograms();
 }
 
+void Camera::AddImageFilter(const ImageFilter& filter) { m_RenderLoop->imageFilters.AddImageFilter(filter); }
+void Camera::RemoveImageFilter(const ImageFilter& filter) { m_RenderLoop->imageFilters.RemoveImageFilter(filter); }
+ImageFilters& Camera::GetImageFilters() { return m_RenderLoop->imageFilters; }
+
 void Camera::RenderSkybox() {
     if (m_ClearFlags != kSkybox) return;
     if (Morva::Material* material = GetCameraSkyboxMaterial(*this)) Skybox::RenderSkybox(material, *this);

@@ -56,6 +56,8 @@ struct CameraRenderTextureName {
 
 // Per-camera state of the render loop (RenderLoop.h).
 struct RenderLoop;
+struct ImageFilter;
+class ImageFilters;
 
 // Render flags of Camera::Render and Camera::StandaloneRender.
 enum CameraRenderFlags {
@@ -239,6 +241,10 @@ class Camera : public Behaviour {
     void StandaloneRender(int renderFlags, Shader* replacementShader, const std::string& replacementTag);
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
     void UpdateVelocity();
+    // The camera's image filters (ImageFilters.h), kept in its render-loop state.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
+    ImageFilters& GetImageFilters();
 
   private:
     void PrepareCullingParameters(const CameraCullingParameters& parameters, int renderingPath, CullResults& results);

@@ -5,6 +5,8 @@
 #include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"

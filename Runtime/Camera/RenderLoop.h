@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector3f.h"
@@ -105,6 +106,7 @@ struct RenderLoop {
     static constexpr int kMaxTemporaryTextures = 8;
     int32_t temporaryTextures[kMaxTemporaryTextures] = {};
     int temporaryTextureCount = 0;
+    ImageFilters imageFilters;
 };
 
 // The camera's render-loop step (installed in the camera module as its default render loop).
