@@ -3,3 +3,7 @@
 morva_benchmark(TextureImageBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/textures/TextureImageBench.cpp
   LINKS MorvaGraphics)
+# Atlas placement: the packer's space-partition tree against a naive shelf packer on the same images.
+morva_benchmark(AtlasPackingBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/textures/AtlasPackingBench.cpp
+  LINKS MorvaGraphics)
