@@ -8,8 +8,13 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "testsupport/PlayerSetup.h"
+#include "testsupport/RecordingGfxDevice.h"
 
 namespace cameratest {
 // The camera suite's classes (CameraTests.cpp).
@@ -29,6 +34,12 @@ void LogImageFilter(Morva::Component* behaviour, Morva::Object*, Morva::Object*)
 }
 
 void OtherImageFilterCallback(Morva::Component*, Morva::Object*, Morva::Object*) {}
+
+// A recording device whose render textures are upside down against the back buffer.
+class ImageFilterFlippingDevice : public testsupport::RecordingGfxDevice {
+  public:
+    ImageFilterFlippingDevice() { m_UsesOpenGLTextureCoords = false; }
+};
 
 class ImageFilterTest : public ::testing::Test {
   protected:
@@ -130,6 +141,38 @@ TEST_F(ImageFilterTest, FiltersChangedInsideTheChainDoNotBreakIt) {
     EXPECT_EQ(ImageFilterLog(), (std::vector<std::string>{"2", "4"}));
     EXPECT_EQ(Indices(filters.GetAfterEverythingFilters()), (std::vector<int>{4, 5}));
     EXPECT_EQ(RunAfterEverything(), (std::vector<std::string>{"4", "5"}));
+}
+
+// A source whose texel height is negative is stored upside down: the blit swaps the quad's v so it
+// lands upright; an upright source keeps them.
+TEST_F(ImageFilterTest, BlitOfAFlippedSourceSwapsTheQuadsTextureRows) {
+    GfxDevice* previous = GetUncheckedGfxDevice();
+    ImageFilterFlippingDevice device;
+    SetGfxDevice(&device);
+    Shader* shader = CreateObject<Shader>();
+    ASSERT_TRUE(shader->SetScriptText("Shader \"Test/BlitWhite\" { SubShader { Pass { Color (1,1,1,1) } } }\n"));
+    Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
+    RenderTexture* source = CreateObject<RenderTexture>();
+    source->SetWidth(4);
+    source->SetHeight(8);
+    source->UpdateTexelSize();
+    auto texCoords = [&](bool flipped) {
+        source->CorrectVerticalTexelSize(!flipped);
+        EXPECT_EQ(source->GetTexelSizeY() < 0.0f, flipped);
+        device.ClearCalls();
+        ImageFilters::BlitWithMaterial(source, nullptr, material, 0, false);
+        return device.CallTexts("ImmediateTexCoordAll");
+    };
+    const std::vector<std::string> upright = texCoords(false), flipped = texCoords(true);
+    SetGfxDevice(previous);
+    DestroySingleObject(source);
+    DestroySingleObject(material);
+    DestroySingleObject(shader);
+    ASSERT_EQ(upright.size(), 4u);
+    ASSERT_EQ(flipped.size(), 4u);
+    // Corners (0,0), (0,1), (1,1), (1,0): the flipped quad reads each corner from the opposite row.
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(flipped[i], upright[i ^ 1u]) << i;
+    EXPECT_NE(upright[0], flipped[0]);
 }
 
 }  // namespace
