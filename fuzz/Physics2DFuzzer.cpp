@@ -98,12 +98,12 @@ void RunPhysics2DQueries(const uint8_t* bytes, size_t length) {
     Vector2f b(Fuzz2DFloat(bytes, length, 8), Fuzz2DFloat(bytes, length, 12));
     float r = Fuzz2DFloat(bytes, length, 16);
     const float inf = std::numeric_limits<float>::infinity();
-    RaycastHit2D hits[4];
+    Morva::RaycastHit2D hits[4];
     Physics2DRaycast(a, b, -1, hits, 4, inf, -inf, inf);
     Physics2DLinecast(a, b, -1, hits, 4, -inf, inf);
     Physics2DCircleCast(a, r, b, -1, hits, 4, 20, -inf, inf);
     Physics2DGetRayIntersection(Vector3f(a.x, a.y, -5), Vector3f(b.x, b.y, 1), -1, hits, 4, inf);
-    std::vector<Collider2D*> found;
+    std::vector<Morva::Collider2D*> found;
     Physics2DOverlapPointAll(a, -1, found, -inf, inf);
     Physics2DOverlapCircle(b, r, -1, -inf, inf);
 }

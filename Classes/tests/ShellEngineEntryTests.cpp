@@ -124,11 +124,11 @@ TEST_F(ShellEngineEntryTest, PauseAndResumeWriteThePreferencesThrough) {
 
 TEST_F(ShellEngineEntryTest, TheQualityLevelComesFromThePreferencesClampedToTheLevels) {
     InstallMorvaShellSeams();
-    ScopedClassFactory factory = ScopedClassFactory::For<QualitySettings>();
-    QualitySettings* quality = CreateObject<QualitySettings>();
+    ScopedClassFactory factory = ScopedClassFactory::For<Morva::QualitySettings>();
+    Morva::QualitySettings* quality = CreateObject<Morva::QualitySettings>();
     ASSERT_NE(quality, nullptr);
     quality->GetLevels().clear();
-    for (int i = 0; i < 4; ++i) quality->GetLevels().push_back(QualitySettings::DefaultLevel(i));
+    for (int i = 0; i < 4; ++i) quality->GetLevels().push_back(Morva::QualitySettings::DefaultLevel(i));
     const struct {
         int stored;
         bool present;

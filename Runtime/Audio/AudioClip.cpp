@@ -16,7 +16,7 @@
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "platform/ios/WWW.h"
 
-MORVA_IMPLEMENT_OBJECT_CLASS(AudioClip)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::AudioClip)
 
 namespace {
 std::string& ClipDataFolder() {
@@ -47,7 +47,7 @@ bool IsTrackerType(int type) {
 // A clip's resource file must be a regular file inside the data folder, and the clip's bytes must
 // lie inside it: the path and range come from the data file, which is outside input.
 bool CheckClipResource(const std::string& path, uint32_t offset, uint32_t size, std::string& error) {
-    std::string folder = AudioClip::GetDataFolder();
+    std::string folder = Morva::AudioClip::GetDataFolder();
     char resolvedFolder[PATH_MAX];
     char resolvedFile[PATH_MAX];
     if (folder.empty() || realpath(folder.c_str(), resolvedFolder) == nullptr) {
@@ -76,8 +76,8 @@ bool CheckClipResource(const std::string& path, uint32_t offset, uint32_t size, 
 }
 }  // namespace
 
-void AudioClip::SetDataFolder(const std::string& folder) { ClipDataFolder() = folder; }
-const std::string& AudioClip::GetDataFolder() {
+void Morva::AudioClip::SetDataFolder(const std::string& folder) { ClipDataFolder() = folder; }
+const std::string& Morva::AudioClip::GetDataFolder() {
     if (ClipDataFolder().empty()) ClipDataFolder() = GetAppDataPath();
     return ClipDataFolder();
 }
@@ -101,16 +101,16 @@ bool IsSupportedAudioURL(const std::string& url) {
     return type != AudioKit::kTypeUnknown && type != AudioKit::kTypeOGGVORBIS;
 }
 
-AudioClip::AudioClip(MemoryLabel label, int creationMode) : Super(label, creationMode) {}
+Morva::AudioClip::AudioClip(MemoryLabel label, int creationMode) : Super(label, creationMode) {}
 
-AudioClip::~AudioClip() {
+Morva::AudioClip::~AudioClip() {
     ReleaseAllFMODSounds();
     if (m_WWW != nullptr) m_WWW->Release();
     m_WWW = nullptr;
 }
 
 template <class TransferFunction>
-void AudioClip::Transfer(TransferFunction& transfer) {
+void Morva::AudioClip::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.SetVersion(4);
     transfer.Transfer(m_Format, "m_Format", kNotEditableMask);
@@ -147,17 +147,17 @@ void AudioClip::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_AudioData, "m_AudioData");
     transfer.Align();
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::AudioClip)
 
-void AudioClip::AwakeAfterLoad(int awakeMode) {
+void Morva::AudioClip::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     if ((awakeMode & 2) != 0) return;
     LoadFMODSound();
 }
 
-void AudioClip::AwakeAfterLoadThreaded() { LoadFMODSound(); }
+void Morva::AudioClip::AwakeAfterLoadThreaded() { LoadFMODSound(); }
 
-uint32_t AudioClip::GetMode() const {
+uint32_t Morva::AudioClip::GetMode() const {
     uint32_t mode = AudioKit::kLoopNormal | AudioKit::kSoftware | AudioKit::kMpegSearch | AudioKit::k3DCustomRolloff |
                     (m_3D ? AudioKit::kMode3D : AudioKit::kMode2D);
     if (m_WWW != nullptr) {
@@ -188,14 +188,14 @@ uint32_t AudioClip::GetMode() const {
     return mode;
 }
 
-AudioKit::CreateSoundExInfo AudioClip::MakeExInfo() const {
+AudioKit::CreateSoundExInfo Morva::AudioClip::MakeExInfo() const {
     AudioKit::CreateSoundExInfo info;
     info.suggestedsoundtype = m_Type;
     info.format = m_Format;
     info.length = unsigned(m_AudioData.size());
     info.defaultfrequency = m_Frequency;
     info.numchannels = m_Channels;
-    info.userdata = const_cast<AudioClip*>(this);
+    info.userdata = const_cast<Morva::AudioClip*>(this);
     if (!m_ResourcePath.empty()) {
         info.length = m_ResourceSize;
         info.fileoffset = m_ResourceOffset;
@@ -203,7 +203,7 @@ AudioKit::CreateSoundExInfo AudioClip::MakeExInfo() const {
     return info;
 }
 
-AudioKit::Sound* AudioClip::CreateSound() {
+AudioKit::Sound* Morva::AudioClip::CreateSound() {
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr) return nullptr;
     if (m_WWW != nullptr) {
@@ -222,7 +222,7 @@ AudioKit::Sound* AudioClip::CreateSound() {
     return sound;
 }
 
-void AudioClip::ReleaseAllFMODSounds() {
+void Morva::AudioClip::ReleaseAllFMODSounds() {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (!m_StreamInstances.empty()) {
         for (auto& instance : m_StreamInstances) {
@@ -238,7 +238,7 @@ void AudioClip::ReleaseAllFMODSounds() {
     m_LoadState = kNotLoaded;
 }
 
-bool AudioClip::LoadFMODSound() {
+bool Morva::AudioClip::LoadFMODSound() {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     ReleaseAllFMODSounds();
     AudioKit::Sound* sound = CreateSound();
@@ -267,14 +267,14 @@ bool AudioClip::LoadFMODSound() {
     return true;
 }
 
-bool AudioClip::ReadyToPlay() {
+bool Morva::AudioClip::ReadyToPlay() {
     if (m_WWW == nullptr || m_LoadState == kLoaded) return true;
     bool loaded = LoadFMODSound();
     m_LoadState = loaded ? kLoaded : kNotLoaded;
     return loaded;
 }
 
-AudioKit::Channel AudioClip::CreateChannel(AudioSource* source) {
+AudioKit::Channel Morva::AudioClip::CreateChannel(Morva::AudioSource* source) {
     (void)source;
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     AudioManager* manager = GetAudioManagerPtr();
@@ -297,7 +297,7 @@ AudioKit::Channel AudioClip::CreateChannel(AudioSource* source) {
             if (instance.second && (instance.second.isPlaying(&playing) == AudioKit::kOK && playing)) continue;
             if (instance.second && instance.second.getPaused(&paused) == AudioKit::kOK) continue;
             if (instance.second) {
-                if (AudioSource* holder = AudioSource::GetSourceFromChannel(instance.second))
+                if (Morva::AudioSource* holder = Morva::AudioSource::GetSourceFromChannel(instance.second))
                     holder->RemoveChannel(instance.second);
             }
             instance.second = manager->GetFreeFMODChannel(instance.first, true);
@@ -323,7 +323,7 @@ AudioKit::Channel AudioClip::CreateChannel(AudioSource* source) {
     return channel;
 }
 
-void AudioClip::Set3D(bool threeD) {
+void Morva::AudioClip::Set3D(bool threeD) {
     std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     m_3D = threeD;
     const uint32_t bits = threeD ? AudioKit::kMode3D : AudioKit::kMode2D;
@@ -332,14 +332,14 @@ void AudioClip::Set3D(bool threeD) {
         if (instance.second) instance.second.setMode(bits);
 }
 
-float AudioClip::GetLength() const {
+float Morva::AudioClip::GetLength() const {
     if (m_Sound == nullptr) return 0.0f;
     unsigned ms = 0;
     m_Sound->getLength(&ms, AudioKit::kTimeUnitMS);
     return float(ms) / 1000.0f;
 }
 
-void AudioClip::Reload() {
+void Morva::AudioClip::Reload() {
     if (!m_AudioData.empty() || m_WWW != nullptr) {
         LoadFMODSound();
         return;
@@ -347,7 +347,7 @@ void AudioClip::Reload() {
     if (PersistentManager* persistent = GetPersistentManager()) persistent->ReloadFromDisk(this);
 }
 
-bool AudioClip::InitStream(WWW* request, bool stream, bool compressed, int type) {
+bool Morva::AudioClip::InitStream(WWW* request, bool stream, bool compressed, int type) {
     const std::string url = request != nullptr ? request->GetUrl() : std::string();
     m_Type = type != 0 ? type : GetAudioTypeFromURL(url);
     if (m_Type == AudioKit::kTypeUnknown) {
@@ -379,8 +379,8 @@ bool AudioClip::InitStream(WWW* request, bool stream, bool compressed, int type)
     return true;
 }
 
-bool AudioClip::InitFromMemory(const uint8_t* data, size_t size, bool threeD, bool useHardware, int loadMode, int type,
-                               int format) {
+bool Morva::AudioClip::InitFromMemory(const uint8_t* data, size_t size, bool threeD, bool useHardware, int loadMode,
+                                      int type, int format) {
     m_UseHardware = useHardware;
     m_Stream = loadMode;
     m_3D = threeD;

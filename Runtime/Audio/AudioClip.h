@@ -12,9 +12,12 @@
 #include "Runtime/Core/Managers/NamedObject.h"
 #include "platform/audio/AudioKit.h"
 
+namespace Morva {
 class AudioSource;
+}
 class WWW;
 
+namespace Morva {
 class AudioClip : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(AudioClip, 83)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -90,6 +93,7 @@ class AudioClip : public NamedObject {
     bool m_WWWCompressed = false;
     std::vector<float> m_SampleQueue;
 };
+}  // namespace Morva
 
 // The audio type of a file extension ("ogg" 14, "mp2"/"mp3" 13, "wav" 20, "it" 10, "xm" 21,
 // "s3m" 17, "mod" 12, anything else 0).

@@ -499,7 +499,7 @@ void AudioCustomFilter::SetEnabled(bool enabled) {
 void AudioCustomFilter::Cleanup() {
     if (m_DSP == nullptr) return;
     if (m_PlayingSource != nullptr) {
-        AudioSource* source = m_PlayingSource;
+        Morva::AudioSource* source = m_PlayingSource;
         m_PlayingSource = nullptr;
         source->Stop(true);
     }

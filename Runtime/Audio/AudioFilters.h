@@ -10,7 +10,9 @@
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "platform/audio/AudioKit.h"
 
+namespace Morva {
 class AudioSource;
+}
 class MonoBehaviour;
 
 class AudioFilter : public Behaviour {
@@ -124,8 +126,8 @@ class AudioCustomFilter {
     AudioKit::DSP* GetDSP() const { return m_DSP; }
     void Cleanup();
     MonoBehaviour* GetBehaviour() const { return m_Behaviour; }
-    AudioSource* GetPlayingSource() const { return m_PlayingSource; }
-    void SetPlayingSource(AudioSource* source) { m_PlayingSource = source; }
+    Morva::AudioSource* GetPlayingSource() const { return m_PlayingSource; }
+    void SetPlayingSource(Morva::AudioSource* source) { m_PlayingSource = source; }
     // Follows the behaviour's added-to-manager state: the unit is bypassed while it is disabled.
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return m_Enabled.load(std::memory_order_acquire); }
@@ -137,7 +139,7 @@ class AudioCustomFilter {
                                          unsigned int length, int inChannels, int outChannels);
     AudioKit::DSP* m_DSP = nullptr;
     MonoBehaviour* m_Behaviour;
-    AudioSource* m_PlayingSource = nullptr;
+    Morva::AudioSource* m_PlayingSource = nullptr;
     std::atomic<bool> m_Enabled{false};
     uint32_t m_InstanceHandle = 0;
     int32_t m_InstanceID = 0;

@@ -296,8 +296,8 @@ void AudioManager::ReloadFMODSounds() {
     CloseFMOD();
     InitFMOD();
     std::vector<Morva::Object*> objects;
-    FindObjectsOfClass(AudioClip::kClassID, &objects, false);
-    for (Morva::Object* o : objects) static_cast<AudioClip*>(o)->Reload();
+    FindObjectsOfClass(Morva::AudioClip::kClassID, &objects, false);
+    for (Morva::Object* o : objects) static_cast<Morva::AudioClip*>(o)->Reload();
     objects.clear();
     FindObjectsOfClass(MonoBehaviour::kClassID, &objects, false);
     for (Morva::Object* o : objects) {
@@ -308,8 +308,8 @@ void AudioManager::ReloadFMODSounds() {
         }
     }
     objects.clear();
-    FindObjectsOfClass(AudioSource::kClassID, &objects, false);
-    for (Morva::Object* o : objects) static_cast<AudioSource*>(o)->AwakeAfterLoad(0);
+    FindObjectsOfClass(Morva::AudioSource::kClassID, &objects, false);
+    for (Morva::Object* o : objects) static_cast<Morva::AudioSource*>(o)->AwakeAfterLoad(0);
     m_Listeners.ForEach([](AudioListener& listener) { listener.ApplyFilters(); });
     m_ReverbZones.ForEach([](AudioReverbZone& zone) { zone.InitReverb(); });
 }
@@ -317,8 +317,8 @@ void AudioManager::ReloadFMODSounds() {
 void AudioManager::CloseFMOD() {
     if (m_FMODSystem != nullptr) {
         std::vector<Morva::Object*> objects;
-        FindObjectsOfClass(AudioSource::kClassID, &objects, false);
-        for (Morva::Object* o : objects) static_cast<AudioSource*>(o)->Cleanup();
+        FindObjectsOfClass(Morva::AudioSource::kClassID, &objects, false);
+        for (Morva::Object* o : objects) static_cast<Morva::AudioSource*>(o)->Cleanup();
         objects.clear();
         FindObjectsOfClass(AudioListener::kClassID, &objects, false);
         for (Morva::Object* o : objects) static_cast<AudioListener*>(o)->CleanupFilters();
@@ -334,8 +334,8 @@ void AudioManager::CloseFMOD() {
         }
         m_ChannelGroup_FMODMaster = nullptr;
         objects.clear();
-        FindObjectsOfClass(AudioClip::kClassID, &objects, false);
-        for (Morva::Object* o : objects) static_cast<AudioClip*>(o)->ReleaseAllFMODSounds();
+        FindObjectsOfClass(Morva::AudioClip::kClassID, &objects, false);
+        for (Morva::Object* o : objects) static_cast<Morva::AudioClip*>(o)->ReleaseAllFMODSounds();
         m_FMODSystem->close();
     }
     delete m_ScriptBufferManager;
@@ -378,7 +378,7 @@ void AudioManager::SetPause(bool paused) {
     uint64_t clock = ReadDSPClock(m_FMODSystem);
     if (paused) {
         m_PauseStartTicks = clock;
-        m_Sources.ForEach([this](AudioSource& source) {
+        m_Sources.ForEach([this](Morva::AudioSource& source) {
             if (source.IsPlaying()) {
                 source.Pause();
                 m_PausedSources.push_back(source.m_Node);
@@ -388,17 +388,17 @@ void AudioManager::SetPause(bool paused) {
     } else {
         uint64_t pausedFor = clock - m_PauseStartTicks;
         m_PausedDSPTicks += pausedFor;
-        m_PausedSources.ForEach([pausedFor](AudioSource& source) {
+        m_PausedSources.ForEach([pausedFor](Morva::AudioSource& source) {
             source.Play(0.0);
             if (source.m_HasScheduledStartDelay || source.m_HasScheduledEndDelay)
                 source.ShiftScheduledDelays(pausedFor);
         });
-        m_Sources.ForEach([](AudioSource& source) { source.UpdateOneShotPause(); });
+        m_Sources.ForEach([](Morva::AudioSource& source) { source.UpdateOneShotPause(); });
     }
 }
 
 void AudioManager::ProcessScheduledSources() {
-    m_ScheduledSources.ForEach([this](AudioSource& source) {
+    m_ScheduledSources.ForEach([this](Morva::AudioSource& source) {
         double t = source.m_ScheduledStart;
         if (t != 0.0 && source.m_Channel) {
             int rate = 0;
@@ -422,7 +422,7 @@ void AudioManager::Update() {
     if (m_FMODSystem == nullptr) return;
     ProcessScheduledSources();
     m_Listeners.ForEach([](AudioListener& listener) { listener.Update(); });
-    m_Sources.ForEach([](AudioSource& source) { source.Update(); });
+    m_Sources.ForEach([](Morva::AudioSource& source) { source.Update(); });
     m_ReverbZones.ForEach([](AudioReverbZone& zone) { zone.Update(); });
     // Script filters follow their behaviours' enabled state.
     ForEachScriptAudioFilter(
@@ -434,24 +434,24 @@ void AudioManager::Update() {
 void AudioManager::FixedUpdate() {
     if (m_FMODSystem == nullptr) return;
     m_Listeners.ForEach([](AudioListener& listener) { listener.FixedUpdate(); });
-    m_Sources.ForEach([](AudioSource& source) { source.FixedUpdate(); });
+    m_Sources.ForEach([](Morva::AudioSource& source) { source.FixedUpdate(); });
 }
 
 // --- Lists -------------------------------------------------------------------------------------------
 
-void AudioManager::AddAudioSource(AudioSource* source, bool paused) {
+void AudioManager::AddAudioSource(Morva::AudioSource* source, bool paused) {
     if (paused)
         m_PausedSources.push_back(source->m_Node);
     else
         m_Sources.push_back(source->m_Node);
 }
 
-void AudioManager::RemoveAudioSource(AudioSource* source) {
+void AudioManager::RemoveAudioSource(Morva::AudioSource* source) {
     source->m_Node.Unlink();
     source->m_ScheduledNode.Unlink();
 }
 
-void AudioManager::ScheduleSource(AudioSource* source, double start) {
+void AudioManager::ScheduleSource(Morva::AudioSource* source, double start) {
     source->m_ScheduledNode.Unlink();
     source->m_ScheduledStart = start;
     m_ScheduledSources.push_back(source->m_ScheduledNode);

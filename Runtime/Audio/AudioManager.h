@@ -12,7 +12,9 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "platform/audio/AudioKit.h"
 
+namespace Morva {
 class AudioSource;
+}
 class AudioListener;
 class AudioReverbZone;
 class AudioScriptBufferManager;
@@ -92,9 +94,9 @@ class AudioManager : public GlobalGameManager {
     void Update();
     void FixedUpdate();
 
-    void AddAudioSource(AudioSource* source, bool paused);
-    void RemoveAudioSource(AudioSource* source);
-    void ScheduleSource(AudioSource* source, double start);
+    void AddAudioSource(Morva::AudioSource* source, bool paused);
+    void RemoveAudioSource(Morva::AudioSource* source);
+    void ScheduleSource(Morva::AudioSource* source, double start);
     void AddAudioListener(AudioListener* listener);
     void RemoveAudioListener(AudioListener* listener);
     AudioListener* GetAudioListener() const;
@@ -167,9 +169,9 @@ class AudioManager : public GlobalGameManager {
     mutable std::mutex m_LastErrorMutex;
     std::string m_LastErrorString;
     int m_LastFMODErrorResult = 0;
-    AudioList<AudioSource> m_Sources;
-    AudioList<AudioSource> m_PausedSources;
-    AudioList<AudioSource> m_ScheduledSources;
+    AudioList<Morva::AudioSource> m_Sources;
+    AudioList<Morva::AudioSource> m_PausedSources;
+    AudioList<Morva::AudioSource> m_ScheduledSources;
     AudioList<AudioListener> m_Listeners;
     AudioList<AudioReverbZone> m_ReverbZones;
     AudioScriptBufferManager* m_ScriptBufferManager = nullptr;

@@ -43,7 +43,7 @@ class AudioModule final : public IAudio {
 
     Morva::Object* CreateAudioClipFromWWW(WWW* request, bool threeD, bool stream, bool compressed, int type) override {
         if (request == nullptr) return nullptr;
-        AudioClip* clip = NewClip();
+        Morva::AudioClip* clip = NewClip();
         clip->Set3D(threeD);
         if (!clip->InitStream(request, stream, compressed, type)) {
             DestroySingleObject(clip);
@@ -53,7 +53,7 @@ class AudioModule final : public IAudio {
     }
     Morva::Object* CreateAudioClipOGGFromWWW(WWW* request) override {
         if (request == nullptr) return nullptr;
-        AudioClip* clip = NewClip();
+        Morva::AudioClip* clip = NewClip();
         std::string url = request->GetUrl();
         std::string path = url.substr(0, url.find_first_of("?#"));
         size_t slash = path.find_last_of('/');
@@ -92,8 +92,9 @@ class AudioModule final : public IAudio {
     }
 
   private:
-    static AudioClip* NewClip() {
-        auto* clip = static_cast<AudioClip*>(CreateObjectOfClass(AudioClip::kClassID, 0, MemoryLabel::Audio, 0));
+    static Morva::AudioClip* NewClip() {
+        auto* clip =
+            static_cast<Morva::AudioClip*>(CreateObjectOfClass(Morva::AudioClip::kClassID, 0, MemoryLabel::Audio, 0));
         clip->Reset();
         return clip;
     }
@@ -110,8 +111,9 @@ void AddAudioLifecycle(int classID, ClassLifetimeFunction registerClass, ClassLi
 void RegisterAudioClasses() {
     AddAudioLifecycle(AudioManager::kClassID, &AudioManager::RegisterClass);
     AddAudioLifecycle(AudioListener::kClassID, &AudioListener::RegisterClass, &AudioListener::InitializeClass);
-    AddAudioLifecycle(AudioSource::kClassID, &AudioSource::RegisterClass, &AudioSource::InitializeClass);
-    AddAudioLifecycle(AudioClip::kClassID, &AudioClip::RegisterClass);
+    AddAudioLifecycle(Morva::AudioSource::kClassID, &Morva::AudioSource::RegisterClass,
+                      &Morva::AudioSource::InitializeClass);
+    AddAudioLifecycle(Morva::AudioClip::kClassID, &Morva::AudioClip::RegisterClass);
     AddAudioLifecycle(AudioBehaviour::kClassID, &AudioBehaviour::RegisterClass);
     AddAudioLifecycle(AudioReverbFilter::kClassID, &AudioReverbFilter::RegisterClass);
     AddAudioLifecycle(AudioHighPassFilter::kClassID, &AudioHighPassFilter::RegisterClass);

@@ -18,7 +18,7 @@
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Time/TimeManager.h"
 
-MORVA_IMPLEMENT_OBJECT_CLASS(AudioSource)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::AudioSource)
 
 namespace {
 
@@ -33,7 +33,7 @@ void LogSourceKitError(AudioKit::Result result, int instanceID) {
 }
 
 // One-shot records are tagged in the channel's user data by bit 0.
-inline void* TagOneShot(AudioSource::OneShot* shot) {
+inline void* TagOneShot(Morva::AudioSource::OneShot* shot) {
     return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(shot) | 1u);
 }
 
@@ -53,24 +53,24 @@ void ClampSingleKey(AnimationCurve& curve) {
 }
 
 void SourceDidAddComponent(Morva::Object* receiver, int, MessageData&) {
-    static_cast<AudioSource*>(receiver)->AssignFilterDSPs();
+    static_cast<Morva::AudioSource*>(receiver)->AssignFilterDSPs();
 }
 
 }  // namespace
 
 // The kit's 3D rolloff callback for every channel of every source.
 float AudioSourceRolloffCallback(AudioKit::Channel channel, float distance) {
-    AudioSource* source = AudioSource::GetSourceFromChannel(channel);
+    Morva::AudioSource* source = Morva::AudioSource::GetSourceFromChannel(channel);
     return source != nullptr ? source->GetRolloffGain(distance) : 0.0f;
 }
 
-AudioSource::AudioSource(MemoryLabel label, int creationMode) : Super(label, creationMode) {
+Morva::AudioSource::AudioSource(MemoryLabel label, int creationMode) : Super(label, creationMode) {
     m_PanLevelCustomCurve.AddKey(Keyframe(0.0f, 1.0f));
     m_SpreadCustomCurve.AddKey(Keyframe(0.0f, 0.0f));
     if (GetAudioManagerPtr() != nullptr) ApplyParameters();
 }
 
-AudioSource::~AudioSource() {
+Morva::AudioSource::~AudioSource() {
     ReleaseChannelGroups();
     m_Node.Unlink();
     m_ScheduledNode.Unlink();
@@ -78,12 +78,12 @@ AudioSource::~AudioSource() {
     m_OneShots.clear();
 }
 
-void AudioSource::InitializeClass() {
+void Morva::AudioSource::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &SourceDidAddComponent, 0);
 }
 
 template <class TransferFunction>
-void AudioSource::Transfer(TransferFunction& transfer) {
+void Morva::AudioSource::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     if constexpr (TransferFunction::kIsTypeTree) transfer.SetVersion(3);
     transfer.Transfer(m_AudioClip, "m_audioClip");
@@ -109,11 +109,11 @@ void AudioSource::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_PanLevelCustomCurve, "panLevelCustomCurve");
     transfer.Transfer(m_SpreadCustomCurve, "spreadCustomCurve");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(AudioSource)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::AudioSource)
 
-AudioClip* AudioSource::GetAudioClip() const { return m_AudioClip.Get(); }
+Morva::AudioClip* Morva::AudioSource::GetAudioClip() const { return m_AudioClip.Get(); }
 
-void AudioSource::SetAudioClip(AudioClip* clip) {
+void Morva::AudioSource::SetAudioClip(Morva::AudioClip* clip) {
     int32_t id = clip ? clip->GetInstanceID() : 0;
     if (id == m_AudioClip.GetInstanceID()) return;
     Stop(true);
@@ -122,7 +122,7 @@ void AudioSource::SetAudioClip(AudioClip* clip) {
 
 // --- Consistency, reset, awake -------------------------------------------------------------------
 
-void AudioSource::CheckConsistency() {
+void Morva::AudioSource::CheckConsistency() {
     Super::CheckConsistency();
     m_Volume = ClampSource(m_Volume, 0.0f, 1.0f);
     m_Priority = std::clamp(m_Priority, 0, 255);
@@ -141,7 +141,7 @@ void AudioSource::CheckConsistency() {
     ClampSingleKey(m_SpreadCustomCurve);
 }
 
-void AudioSource::Reset() {
+void Morva::AudioSource::Reset() {
     Super::Reset();
     m_PlayOnAwake = true;
     m_Volume = 1.0f;
@@ -162,7 +162,7 @@ void AudioSource::Reset() {
     CheckConsistency();
 }
 
-void AudioSource::AwakeAfterLoad(int awakeMode) {
+void Morva::AudioSource::AwakeAfterLoad(int awakeMode) {
     Morva::GameObject* go = GetGameObjectPtr();
     const bool active = go != nullptr && go->IsActiveInHierarchy();
     if (active) AssignChannelGroups();
@@ -172,27 +172,27 @@ void AudioSource::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
 }
 
-void AudioSource::Deactivate(int deactivateMode) {
+void Morva::AudioSource::Deactivate(int deactivateMode) {
     if (deactivateMode == 1) return;
     Super::Deactivate(deactivateMode);
     ReleaseChannelGroups();
 }
 
-void AudioSource::AddToManager() {
+void Morva::AudioSource::AddToManager() {
     if (m_PlayOnAwake && !IsPlaying() && GetEnabled()) {
         Morva::GameObject* go = GetGameObjectPtr();
         if (go != nullptr && go->IsActiveInHierarchy()) Play(0.0);
     }
 }
 
-void AudioSource::RemoveFromManager() { Stop(true); }
+void Morva::AudioSource::RemoveFromManager() { Stop(true); }
 
-void AudioSource::Update() {
+void Morva::AudioSource::Update() {
     if (m_VelocityUpdateMode == 0) m_VelocityUpdateMode = AudioManager::GetAutomaticUpdateMode(GetGameObjectPtr());
     if (m_VelocityUpdateMode == 2) UpdateSource();
 }
 
-void AudioSource::FixedUpdate() {
+void Morva::AudioSource::FixedUpdate() {
     if (m_VelocityUpdateMode == 0) m_VelocityUpdateMode = AudioManager::GetAutomaticUpdateMode(GetGameObjectPtr());
     if (m_VelocityUpdateMode == 1) UpdateSource();
 }
@@ -215,12 +215,12 @@ void AudioSource::FixedUpdate() {
         }                                              \
     } while (0)
 
-void AudioSource::SetVolume(float volume) {
+void Morva::AudioSource::SetVolume(float volume) {
     m_Volume = ClampSource(volume, 0.0f, 1.0f);
     MORVA_FOR_SOURCE_CHANNELS(channel.setVolume(m_Volume * scale));
 }
 
-void AudioSource::SetPitch(float pitch) {
+void Morva::AudioSource::SetPitch(float pitch) {
     if (std::isinf(pitch)) {
         ReportLogMessage("Attempt to set pitch to infinite value in AudioSource::SetPitch ignored!", __LINE__,
                          kLogModeError, GetInstanceID());
@@ -243,57 +243,57 @@ void AudioSource::SetPitch(float pitch) {
     for (OneShot* shot : m_OneShots) apply(shot->channel);
 }
 
-void AudioSource::SetPriority(int priority) {
+void Morva::AudioSource::SetPriority(int priority) {
     m_Priority = std::clamp(priority, 0, 255);
     MORVA_FOR_SOURCE_CHANNELS(channel.setPriority(m_Priority));
 }
 
-void AudioSource::SetDopplerLevel(float level) {
+void Morva::AudioSource::SetDopplerLevel(float level) {
     m_DopplerLevel = ClampSource(level, 0.0f, 5.0f);
     MORVA_FOR_SOURCE_CHANNELS(channel.set3DDopplerLevel(m_DopplerLevel));
 }
 
-void AudioSource::SetMinDistance(float distance) {
+void Morva::AudioSource::SetMinDistance(float distance) {
     m_MinDistance = std::max(distance, 0.0f);
     MORVA_FOR_SOURCE_CHANNELS(channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance));
 }
 
-void AudioSource::SetMaxDistance(float distance) {
+void Morva::AudioSource::SetMaxDistance(float distance) {
     m_MaxDistance = std::max(distance, m_MinDistance);
     MORVA_FOR_SOURCE_CHANNELS(channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance));
 }
 
-void AudioSource::SetPan(float pan) {
+void Morva::AudioSource::SetPan(float pan) {
     m_Pan = ClampSource(pan, -1.0f, 1.0f);
     MORVA_FOR_SOURCE_CHANNELS(channel.setPan(m_Pan));
 }
 
-void AudioSource::SetLoop(bool loop) {
+void Morva::AudioSource::SetLoop(bool loop) {
     m_Loop = loop;
     if (m_Channel) m_Channel.setMode(loop ? AudioKit::kLoopNormal : AudioKit::kLoopOff);
     for (OneShot* shot : m_OneShots) shot->channel.setMode(AudioKit::kLoopOff);
 }
 
-void AudioSource::SetMute(bool mute) {
+void Morva::AudioSource::SetMute(bool mute) {
     m_Mute = mute;
     MORVA_FOR_SOURCE_CHANNELS(channel.setMute(m_Mute));
 }
 
-void AudioSource::SetConeInsideAngle(float angle) {
+void Morva::AudioSource::SetConeInsideAngle(float angle) {
     m_ConeInsideAngle = angle;
     MORVA_FOR_SOURCE_CHANNELS(channel.set3DConeSettings(m_ConeInsideAngle, m_ConeOutsideAngle, m_ConeOutsideVolume));
 }
-void AudioSource::SetConeOutsideAngle(float angle) {
+void Morva::AudioSource::SetConeOutsideAngle(float angle) {
     m_ConeOutsideAngle = angle;
     MORVA_FOR_SOURCE_CHANNELS(channel.set3DConeSettings(m_ConeInsideAngle, m_ConeOutsideAngle, m_ConeOutsideVolume));
 }
-void AudioSource::SetConeOutsideVolume(float volume) {
+void Morva::AudioSource::SetConeOutsideVolume(float volume) {
     m_ConeOutsideVolume = ClampSource(volume, 0.0f, 1.0f);
     MORVA_FOR_SOURCE_CHANNELS(channel.set3DConeSettings(m_ConeInsideAngle, m_ConeOutsideAngle, m_ConeOutsideVolume));
 }
 #undef MORVA_FOR_SOURCE_CHANNELS
 
-void AudioSource::ApplyParameters() {
+void Morva::AudioSource::ApplyParameters() {
     SetConeOutsideAngle(m_ConeOutsideAngle);
     SetConeInsideAngle(m_ConeInsideAngle);
     SetConeOutsideVolume(m_ConeOutsideVolume);
@@ -307,13 +307,13 @@ void AudioSource::ApplyParameters() {
     SetVolume(m_Volume);
     SetLoop(m_Loop);
     SetMute(m_Mute);
-    AudioClip* clip = GetAudioClip();
+    Morva::AudioClip* clip = GetAudioClip();
     if (clip != nullptr && m_Channel) m_Channel.setMode(clip->Get3D() ? AudioKit::kMode3D : AudioKit::kMode2D);
 }
 
 // --- Routing -------------------------------------------------------------------------------------
 
-void AudioSource::AssignChannelGroups() {
+void Morva::AudioSource::AssignChannelGroups() {
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || manager->GetFMODSystem() == nullptr || manager->GetChannelGroup_FX_UseVolume() == nullptr)
         return;
@@ -344,7 +344,7 @@ void AudioSource::AssignChannelGroups() {
     for (OneShot* shot : m_OneShots) shot->channel.setReverbProperties(reverb);
 }
 
-bool AudioSource::GetFilterDSPs(std::vector<AudioKit::DSP*>& dsps, bool create) {
+bool Morva::AudioSource::GetFilterDSPs(std::vector<AudioKit::DSP*>& dsps, bool create) {
     Morva::GameObject* go = GetGameObjectPtr();
     if (go == nullptr) return false;
     for (int i = 0; i < go->GetComponentCount(); ++i) {
@@ -361,7 +361,7 @@ bool AudioSource::GetFilterDSPs(std::vector<AudioKit::DSP*>& dsps, bool create) 
     return !dsps.empty();
 }
 
-void AudioSource::AssignFilterDSPs() {
+void Morva::AudioSource::AssignFilterDSPs() {
     if (m_WetGroup == nullptr) return;
     std::vector<AudioKit::DSP*> dsps;
     GetFilterDSPs(dsps, true);
@@ -372,7 +372,7 @@ void AudioSource::AssignFilterDSPs() {
     }
 }
 
-void AudioSource::ReleaseChannelGroups() {
+void Morva::AudioSource::ReleaseChannelGroups() {
     if (m_DryGroup != nullptr) LogSourceKitError(m_DryGroup->release(), GetInstanceID());
     if (m_WetGroup != nullptr) LogSourceKitError(m_WetGroup->release(), GetInstanceID());
     m_DryGroup = m_WetGroup = nullptr;
@@ -380,7 +380,7 @@ void AudioSource::ReleaseChannelGroups() {
 
 // --- Play, pause, stop ---------------------------------------------------------------------------
 
-void AudioSource::Play(double delay) {
+void Morva::AudioSource::Play(double delay) {
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || manager->IsAudioDisabled() || manager->GetFMODSystem() == nullptr) return;
     Morva::GameObject* go = GetGameObjectPtr();
@@ -389,7 +389,7 @@ void AudioSource::Play(double delay) {
         return;
     }
     AssignChannelGroups();
-    AudioClip* clip = GetAudioClip();
+    Morva::AudioClip* clip = GetAudioClip();
     if (clip != nullptr && !clip->ReadyToPlay()) return;
     if (m_Channel) {
         m_Channel.setChannelGroup(m_DryGroup);
@@ -448,7 +448,7 @@ void AudioSource::Play(double delay) {
     manager->AddAudioSource(this, paused);
 }
 
-void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
+void Morva::AudioSource::PlayOneShot(Morva::AudioClip* clip, float volumeScale) {
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || manager->IsAudioDisabled() || manager->GetFMODSystem() == nullptr || clip == nullptr)
         return;
@@ -458,7 +458,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
         return;
     }
     AssignChannelGroups();
-    auto* shot = new OneShot{clip->CreateChannel(this), PPtr<AudioClip>(clip), volumeScale, this};
+    auto* shot = new OneShot{clip->CreateChannel(this), PPtr<Morva::AudioClip>(clip), volumeScale, this};
     AssignFilterDSPs();
     if (!shot->channel) {
         delete shot;
@@ -476,12 +476,12 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
     manager->AddAudioSource(this, paused);
 }
 
-void AudioSource::Pause() {
+void Morva::AudioSource::Pause() {
     m_Paused = true;
     if (m_Channel) m_Channel.setPaused(true);
 }
 
-void AudioSource::ReleaseGenerator() {
+void Morva::AudioSource::ReleaseGenerator() {
     if (m_GeneratorDSP == nullptr) return;
     m_GeneratorDSP->remove();
     ForEachScriptAudioFilter(
@@ -492,14 +492,14 @@ void AudioSource::ReleaseGenerator() {
     m_GeneratorDSP = nullptr;
 }
 
-void AudioSource::StopMainChannel() {
+void Morva::AudioSource::StopMainChannel() {
     m_HasScheduledStartDelay = m_HasScheduledEndDelay = false;
     if (m_Channel) m_Channel.stop();
     m_Channel = AudioKit::Channel();
     ReleaseGenerator();
 }
 
-void AudioSource::RemoveFiltersIfSilent() {
+void Morva::AudioSource::RemoveFiltersIfSilent() {
     if (m_Channel || !m_OneShots.empty()) return;
     std::vector<AudioKit::DSP*> dsps;
     GetFilterDSPs(dsps, false);
@@ -507,7 +507,7 @@ void AudioSource::RemoveFiltersIfSilent() {
     if (AudioManager* manager = GetAudioManagerPtr()) manager->RemoveAudioSource(this);
 }
 
-void AudioSource::Stop(bool alsoOneShots) {
+void Morva::AudioSource::Stop(bool alsoOneShots) {
     StopMainChannel();
     if (alsoOneShots) {
         for (OneShot* shot : m_OneShots) {
@@ -519,7 +519,7 @@ void AudioSource::Stop(bool alsoOneShots) {
     RemoveFiltersIfSilent();
 }
 
-bool AudioSource::IsPlaying() {
+bool Morva::AudioSource::IsPlaying() {
     if (!m_Channel) return false;
     bool paused = false;
     if (m_Channel.getPaused(&paused) != AudioKit::kOK) return false;
@@ -528,17 +528,17 @@ bool AudioSource::IsPlaying() {
     return m_Channel.isPlaying(&playing) == AudioKit::kOK && playing && !paused;
 }
 
-void AudioSource::PauseOneShots() {
+void Morva::AudioSource::PauseOneShots() {
     for (OneShot* shot : m_OneShots) shot->channel.setPaused(true);
 }
 
-void AudioSource::UpdateOneShotPause() {
+void Morva::AudioSource::UpdateOneShotPause() {
     AudioManager* manager = GetAudioManagerPtr();
     const bool paused = manager != nullptr && manager->GetPause() && !m_IgnoreListenerPause;
     for (OneShot* shot : m_OneShots) shot->channel.setPaused(paused);
 }
 
-void AudioSource::ShiftScheduledDelays(uint64_t ticks) {
+void Morva::AudioSource::ShiftScheduledDelays(uint64_t ticks) {
     if (!m_Channel) return;
     for (int type : {int(AudioKit::kDelayDSPClockStart), int(AudioKit::kDelayDSPClockEnd)}) {
         if (type == AudioKit::kDelayDSPClockStart ? !m_HasScheduledStartDelay : !m_HasScheduledEndDelay) continue;
@@ -549,7 +549,7 @@ void AudioSource::ShiftScheduledDelays(uint64_t ticks) {
     }
 }
 
-void AudioSource::RemoveChannel(AudioKit::Channel channel) {
+void Morva::AudioSource::RemoveChannel(AudioKit::Channel channel) {
     if (channel == m_Channel) {
         StopMainChannel();
     } else {
@@ -565,7 +565,7 @@ void AudioSource::RemoveChannel(AudioKit::Channel channel) {
     RemoveFiltersIfSilent();
 }
 
-void AudioSource::Cleanup() {
+void Morva::AudioSource::Cleanup() {
     Stop(true);
     if (Morva::GameObject* go = GetGameObjectPtr()) {
         for (int i = 0; i < go->GetComponentCount(); ++i) {
@@ -582,7 +582,7 @@ void AudioSource::Cleanup() {
 
 // --- Per-frame work ------------------------------------------------------------------------------
 
-float AudioSource::GetRolloffGain(float distance) const {
+float Morva::AudioSource::GetRolloffGain(float distance) const {
     const float minD = m_MinDistance, maxD = m_MaxDistance;
     float d = distance;
     float gain = 1.0f;
@@ -606,15 +606,15 @@ float AudioSource::GetRolloffGain(float distance) const {
     return ClampSource(gain, 0.0f, 1.0f);
 }
 
-AudioSource* AudioSource::GetSourceFromChannel(AudioKit::Channel channel) {
+Morva::AudioSource* Morva::AudioSource::GetSourceFromChannel(AudioKit::Channel channel) {
     void* data = nullptr;
     if (!channel || channel.getUserData(&data) != AudioKit::kOK || data == nullptr) return nullptr;
     uintptr_t bits = reinterpret_cast<uintptr_t>(data);
     if (bits & 1u) return reinterpret_cast<OneShot*>(bits & ~uintptr_t(1))->source;
-    return static_cast<AudioSource*>(data);
+    return static_cast<Morva::AudioSource*>(data);
 }
 
-Vector3f AudioSource::EstimateVelocity(const Vector3f& position) {
+Vector3f Morva::AudioSource::EstimateVelocity(const Vector3f& position) {
     Morva::GameObject* go = GetGameObjectPtr();
     if (go != nullptr) {
         if (Morva::Object* body = go->FindComponentOfClass(kSourceRigidbodyClassID)) {
@@ -626,7 +626,7 @@ Vector3f AudioSource::EstimateVelocity(const Vector3f& position) {
     return (position - m_LastPosition) * (time ? time->GetInverseDeltaTime() : 0.0f);
 }
 
-bool AudioSource::Update3DAttributes(AudioKit::Channel channel) {
+bool Morva::AudioSource::Update3DAttributes(AudioKit::Channel channel) {
     bool playing = false;
     if (!channel || channel.isPlaying(&playing) == AudioKit::kErrInvalidHandle) return false;
     Morva::GameObject* go = GetGameObjectPtr();
@@ -665,7 +665,7 @@ bool AudioSource::Update3DAttributes(AudioKit::Channel channel) {
     return true;
 }
 
-void AudioSource::UpdateSource() {
+void Morva::AudioSource::UpdateSource() {
     Morva::GameObject* go = GetGameObjectPtr();
     if (!GetEnabled() || go == nullptr || !go->IsActiveInHierarchy()) return;
     bool refreshed = false;

@@ -10,8 +10,12 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "platform/audio/AudioKit.h"
 
+namespace Morva {
 class AudioClip;
+}
+class AudioManager;
 
+namespace Morva {
 class AudioSource : public AudioBehaviour {
     MORVA_DECLARE_OBJECT_CLASS(AudioSource, 82)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -100,7 +104,7 @@ class AudioSource : public AudioBehaviour {
     static void InitializeClass();
 
   private:
-    friend class AudioManager;
+    friend class ::AudioManager;
     void StopMainChannel();
     void ReleaseGenerator();
     void RemoveFiltersIfSilent();
@@ -144,3 +148,4 @@ class AudioSource : public AudioBehaviour {
     AudioListNode<AudioSource> m_Node{this};
     AudioListNode<AudioSource> m_ScheduledNode{this};
 };
+}  // namespace Morva

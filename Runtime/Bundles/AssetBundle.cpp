@@ -43,16 +43,17 @@ bool AssetTypeQuery::Matches(Morva::Object* object) const {
     return IsDerivedFrom(object->GetClassID(), classID);
 }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(AssetBundle)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::AssetBundle)
 
-AssetBundle::AssetBundle(MemoryLabel label, int creationMode) : Super(label, creationMode), m_RuntimeCompatibility(1) {
+Morva::AssetBundle::AssetBundle(MemoryLabel label, int creationMode)
+    : Super(label, creationMode), m_RuntimeCompatibility(1) {
     SetHideFlags(kDontSave);
 }
 
-AssetBundle::~AssetBundle() { SetStream(nullptr); }
+Morva::AssetBundle::~AssetBundle() { SetStream(nullptr); }
 
 template <class TransferFunction>
-void AssetBundle::Transfer(TransferFunction& transfer) {
+void Morva::AssetBundle::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.SetVersion(3);
     transfer.Transfer(m_PreloadTable, "m_PreloadTable");
@@ -62,28 +63,29 @@ void AssetBundle::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_ClassCompatibility, "m_ClassCompatibility");
     transfer.Transfer(m_RuntimeCompatibility, "m_RuntimeCompatibility");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(AssetBundle)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::AssetBundle)
 
-void AssetBundle::SetStream(WebStream* stream) {
+void Morva::AssetBundle::SetStream(WebStream* stream) {
     if (stream == m_Stream) return;
     if (stream != nullptr) stream->Retain();
     if (m_Stream != nullptr) m_Stream->Release();
     m_Stream = stream;
 }
 
-std::pair<AssetBundle::iterator, AssetBundle::iterator> AssetBundle::GetPathRange(const std::string& name) const {
+std::pair<Morva::AssetBundle::iterator, Morva::AssetBundle::iterator> Morva::AssetBundle::GetPathRange(
+    const std::string& name) const {
     return m_Container.equal_range(ToLower(name));
 }
 
-Morva::Object* AssetBundle::LoadAsset(const std::string& name, const AssetTypeQuery& type) {
+Morva::Object* Morva::AssetBundle::LoadAsset(const std::string& name, const AssetTypeQuery& type) {
     const std::pair<iterator, iterator> range = GetPathRange(name);
     std::vector<Morva::Object*> results;
     CollectAssets(range.first, range.second, type, results, true);
     return results.empty() ? nullptr : results[0];
 }
 
-void AssetBundle::CollectAssets(iterator first, iterator last, const AssetTypeQuery& type,
-                                std::vector<Morva::Object*>& results, bool stopAtFirst) {
+void Morva::AssetBundle::CollectAssets(iterator first, iterator last, const AssetTypeQuery& type,
+                                       std::vector<Morva::Object*>& results, bool stopAtFirst) {
     for (iterator it = first; it != last; ++it) {
         // The asset is loaded before its type is tested.
         Morva::Object* object = ResolveObjectReference(it->second.asset.GetInstanceID());
@@ -106,7 +108,7 @@ void AssetBundle::CollectAssets(iterator first, iterator last, const AssetTypeQu
     }
 }
 
-void AssetBundle::LoadPreloadRange(const AssetInfo& info) {
+void Morva::AssetBundle::LoadPreloadRange(const AssetInfo& info) {
     if (info.preloadIndex < 0 || info.preloadSize <= 0) return;
     for (int32_t i = 0; i < info.preloadSize; ++i) {
         const size_t index = size_t(info.preloadIndex) + size_t(i);
@@ -115,7 +117,7 @@ void AssetBundle::LoadPreloadRange(const AssetInfo& info) {
     }
 }
 
-Morva::Object* AssetBundle::GetMainAsset() {
+Morva::Object* Morva::AssetBundle::GetMainAsset() {
     const int32_t id = m_MainAsset.asset.GetInstanceID();
     if (id == 0) return nullptr;
     if (FindObjectFromInstanceIDUnlocked(id) == nullptr) LoadPreloadRange(m_MainAsset);
@@ -123,5 +125,6 @@ Morva::Object* AssetBundle::GetMainAsset() {
 }
 
 void RegisterAssetBundleClass() {
-    AddClassLifecycleCallbacks(AssetBundle::kClassID, &AssetBundle::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::AssetBundle::kClassID, &Morva::AssetBundle::RegisterClass, nullptr, nullptr,
+                               nullptr);
 }

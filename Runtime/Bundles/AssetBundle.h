@@ -46,6 +46,7 @@ struct AssetTypeQuery {
     bool Matches(Morva::Object* object) const;
 };
 
+namespace Morva {
 class AssetBundle : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(AssetBundle, 142)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -88,6 +89,7 @@ class AssetBundle : public NamedObject {
     std::unique_ptr<CachedBundleFiles> m_CachedFiles;
     std::unique_ptr<std::vector<std::string>> m_FileList;
 };
+}  // namespace Morva
 
 // Hands AssetBundle's lifetime entry to the class registry (start-up, before
 // InitializeClassRegistry).

@@ -30,7 +30,8 @@ bool IsBundleKind(const std::vector<StreamFileEntry>& entries) {
 
 void SetScriptClassHashLookup(ScriptClassHashLookup lookup) { gScriptClassHashLookup.store(lookup); }
 
-AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string& bundleName, bool checkCompatibility) {
+Morva::AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string& bundleName,
+                                                   bool checkCompatibility) {
     if (stream == nullptr || stream->GetDecoder() == nullptr) return nullptr;
     // A failed stream's files are never registered.
     if (stream->HasFailed()) return nullptr;
@@ -41,8 +42,8 @@ AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string
         entries = decoder->GetEntries();
     }
     if (!entries.empty() && stream->GetBundleInstanceID() != 0) {
-        if (AssetBundle* existing =
-                dynamic_object_cast<AssetBundle>(FindObjectFromInstanceID(stream->GetBundleInstanceID())))
+        if (Morva::AssetBundle* existing =
+                dynamic_object_cast<Morva::AssetBundle>(FindObjectFromInstanceID(stream->GetBundleInstanceID())))
             return existing;
     }
     if (!IsBundleKind(entries)) {
@@ -83,23 +84,23 @@ AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string
     return ProduceAssetBundle(bundleName, entries[0].name, nullptr, stream, checkCompatibility);
 }
 
-AssetBundle* ProduceAssetBundle(const std::string& bundleName, const std::string& fileName,
-                                std::vector<std::string>* fileList, WebStream* stream, bool checkCompatibility) {
-    AssetBundle* bundle = nullptr;
+Morva::AssetBundle* ProduceAssetBundle(const std::string& bundleName, const std::string& fileName,
+                                       std::vector<std::string>* fileList, WebStream* stream, bool checkCompatibility) {
+    Morva::AssetBundle* bundle = nullptr;
     if (PersistentManager* manager = GetPersistentManager()) {
         int32_t localID = 0;
-        if (manager->ClassIDForPathAndPathID(fileName, 1) == AssetBundle::kClassID)
+        if (manager->ClassIDForPathAndPathID(fileName, 1) == Morva::AssetBundle::kClassID)
             localID = 1;
-        else if (manager->ClassIDForPathAndPathID(fileName, 2) == AssetBundle::kClassID)
+        else if (manager->ClassIDForPathAndPathID(fileName, 2) == Morva::AssetBundle::kClassID)
             localID = 2;
         if (localID != 0)
-            bundle = dynamic_object_cast<AssetBundle>(
+            bundle = dynamic_object_cast<Morva::AssetBundle>(
                 ResolveObjectReference(manager->InstanceIDForPathAndPathID(fileName, localID)));
     }
     if (bundle == nullptr) {
         // A stream whose first file holds no bundle object: an empty bundle that fails the
         // runtime check.
-        bundle = CreateObject<AssetBundle>();
+        bundle = CreateObject<Morva::AssetBundle>();
         if (bundle == nullptr) return nullptr;
         bundle->Reset();
         bundle->AwakeAfterLoad(4);
@@ -121,7 +122,7 @@ AssetBundle* ProduceAssetBundle(const std::string& bundleName, const std::string
     return bundle;
 }
 
-bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& bundleName, std::string* error) {
+bool CheckAssetBundleCompatibility(Morva::AssetBundle& bundle, const std::string& bundleName, std::string* error) {
     bool failed = false;
     const ScriptClassHashLookup lookup = gScriptClassHashLookup.load();
     for (const AssetBundleScriptInfo& script : bundle.m_ScriptCompatibility) {
@@ -172,7 +173,7 @@ bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& bundl
     return true;
 }
 
-void UnloadRejectedAssetBundle(AssetBundle* bundle) {
+void UnloadRejectedAssetBundle(Morva::AssetBundle* bundle) {
     if (bundle == nullptr) return;
     std::vector<std::string> files;
     if (WebStream* stream = bundle->GetStream()) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace Morva {
 class AssetBundle;
+}
 class WebStream;
 struct AssetBundleScriptInfo;
 
@@ -16,13 +18,14 @@ typedef bool (*ScriptClassHashLookup)(const AssetBundleScriptInfo& script, std::
 void SetScriptClassHashLookup(ScriptClassHashLookup lookup);
 
 // Main thread, after the stream's worker has ended. The name is used in messages only.
-AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string& bundleName, bool checkCompatibility);
+Morva::AssetBundle* CreateAssetBundleFromWebStream(WebStream* stream, const std::string& bundleName,
+                                                   bool checkCompatibility);
 // Finds or makes the AssetBundle object of a registered bundle file; list (owned afterwards) may
 // be null.
-AssetBundle* ProduceAssetBundle(const std::string& bundleName, const std::string& fileName,
-                                std::vector<std::string>* fileList, WebStream* stream, bool checkCompatibility);
-bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& bundleName, std::string* error);
+Morva::AssetBundle* ProduceAssetBundle(const std::string& bundleName, const std::string& fileName,
+                                       std::vector<std::string>* fileList, WebStream* stream, bool checkCompatibility);
+bool CheckAssetBundleCompatibility(Morva::AssetBundle& bundle, const std::string& bundleName, std::string* error);
 
 // Drops a bundle that failed its checks: its stream's files are unregistered and the object is
 // destroyed.
-void UnloadRejectedAssetBundle(AssetBundle* bundle);
+void UnloadRejectedAssetBundle(Morva::AssetBundle* bundle);

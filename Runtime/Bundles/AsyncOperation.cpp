@@ -21,23 +21,23 @@ std::atomic<LoadingThreadPriorityFunction> gLoadingThreadPriority{nullptr};
 
 // ---- AsyncOperation ----------------------------------------------------------------------
 
-AsyncOperation::~AsyncOperation() = default;
+Morva::AsyncOperation::~AsyncOperation() = default;
 
-void AsyncOperation::Retain() { m_ReferenceCount.fetch_add(1, std::memory_order_acq_rel); }
+void Morva::AsyncOperation::Retain() { m_ReferenceCount.fetch_add(1, std::memory_order_acq_rel); }
 
-void AsyncOperation::Release() {
+void Morva::AsyncOperation::Release() {
     if (m_ReferenceCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
-void AsyncOperation::SetCoroutineCallback(Continuation continuation, Morva::Object* behaviour, void* userData,
-                                          Cleanup cleanup) {
+void Morva::AsyncOperation::SetCoroutineCallback(Continuation continuation, Morva::Object* behaviour, void* userData,
+                                                 Cleanup cleanup) {
     m_Continuation = continuation;
     m_BehaviourInstanceID = behaviour != nullptr ? behaviour->GetInstanceID() : 0;
     m_UserData = userData;
     m_Cleanup = cleanup;
 }
 
-void AsyncOperation::InvokeCoroutine() {
+void Morva::AsyncOperation::InvokeCoroutine() {
     if (m_Continuation == nullptr) return;
     Continuation continuation = m_Continuation;
     m_Continuation = nullptr;
@@ -45,7 +45,7 @@ void AsyncOperation::InvokeCoroutine() {
     if (m_Cleanup != nullptr) m_Cleanup(m_UserData);
 }
 
-void AsyncOperation::CleanCoroutine() {
+void Morva::AsyncOperation::CleanCoroutine() {
     if (m_Continuation == nullptr) return;
     m_Continuation = nullptr;
     if (m_Cleanup != nullptr) m_Cleanup(m_UserData);
@@ -75,7 +75,7 @@ bool QueuePreloadOperation(PreloadManagerOperation* operation) {
 
 // ---- AssetBundleCreateRequest ------------------------------------------------------------
 
-AssetBundleCreateRequest::AssetBundleCreateRequest(const uint8_t* data, size_t length) {
+Morva::AssetBundleCreateRequest::AssetBundleCreateRequest(const uint8_t* data, size_t length) {
     WebStreamHeader header;
     const int parsed = ParseWebStreamHeader(header, data, data + length);
     if (parsed != kWebStreamHeaderParsed) {
@@ -94,30 +94,31 @@ AssetBundleCreateRequest::AssetBundleCreateRequest(const uint8_t* data, size_t l
     }
 }
 
-AssetBundleCreateRequest::~AssetBundleCreateRequest() {
+Morva::AssetBundleCreateRequest::~AssetBundleCreateRequest() {
     if (m_Stream != nullptr) m_Stream->Release();
 }
 
-float AssetBundleCreateRequest::GetProgress() {
+float Morva::AssetBundleCreateRequest::GetProgress() {
     if (m_Stream == nullptr) return 1.0f;
     m_Stream->UpdateLoadedLevels();
     SetProgress(m_Stream->GetProgress());
     return PreloadManagerOperation::GetProgress();
 }
 
-void AssetBundleCreateRequest::Perform() {
+void Morva::AssetBundleCreateRequest::Perform() {
     if (m_Stream != nullptr) m_Stream->WaitForCompletion();
 }
 
-void AssetBundleCreateRequest::IntegrateMainThread() {
-    AssetBundle* bundle = CreateAssetBundleFromWebStream(m_Stream, "<unknown>", m_CheckCompatibility);
+void Morva::AssetBundleCreateRequest::IntegrateMainThread() {
+    Morva::AssetBundle* bundle = CreateAssetBundleFromWebStream(m_Stream, "<unknown>", m_CheckCompatibility);
     m_BundleInstanceID = bundle != nullptr ? bundle->GetInstanceID() : 0;
     MarkDone();
 }
 
-AssetBundle* AssetBundleCreateRequest::GetAssetBundle() const {
-    return m_BundleInstanceID == 0 ? nullptr
-                                   : dynamic_object_cast<AssetBundle>(FindObjectFromInstanceID(m_BundleInstanceID));
+Morva::AssetBundle* Morva::AssetBundleCreateRequest::GetAssetBundle() const {
+    return m_BundleInstanceID == 0
+               ? nullptr
+               : dynamic_object_cast<Morva::AssetBundle>(FindObjectFromInstanceID(m_BundleInstanceID));
 }
 
 // ---- AsyncCachedMorvaWebStream -----------------------------------------------------------
@@ -138,15 +139,15 @@ void AsyncCachedMorvaWebStream::Perform() {
     }
     if (PersistentManager* manager = GetPersistentManager()) {
         const int32_t localID = manager->ClassIDForPathAndPathID(names[0], 1) == kPreloadDataClassID ? 2 : 1;
-        if (manager->ClassIDForPathAndPathID(names[0], localID) == AssetBundle::kClassID)
-            m_Bundle = dynamic_object_cast<AssetBundle>(
+        if (manager->ClassIDForPathAndPathID(names[0], localID) == Morva::AssetBundle::kClassID)
+            m_Bundle = dynamic_object_cast<Morva::AssetBundle>(
                 ResolveInstanceReferenceThreaded(manager->InstanceIDForPathAndPathID(names[0], localID)));
     }
     if (m_Bundle == nullptr) {
-        RTTI* record = FindClassRecord(AssetBundle::kClassID);
+        RTTI* record = FindClassRecord(Morva::AssetBundle::kClassID);
         if (record != nullptr && record->factory != nullptr)
-            m_Bundle =
-                static_cast<AssetBundle*>(record->factory(MemoryLabel::BaseObject, kCreateObjectFromNonMainThread));
+            m_Bundle = static_cast<Morva::AssetBundle*>(
+                record->factory(MemoryLabel::BaseObject, kCreateObjectFromNonMainThread));
         if (m_Bundle != nullptr) {
             m_Bundle->Reset();
             m_Bundle->AwakeAfterLoadThreaded();
@@ -176,7 +177,8 @@ void AsyncCachedMorvaWebStream::IntegrateMainThread() {
     MarkDone();
 }
 
-AssetBundle* AsyncCachedMorvaWebStream::GetAssetBundle() const {
-    return m_BundleInstanceID == 0 ? nullptr
-                                   : dynamic_object_cast<AssetBundle>(FindObjectFromInstanceID(m_BundleInstanceID));
+Morva::AssetBundle* AsyncCachedMorvaWebStream::GetAssetBundle() const {
+    return m_BundleInstanceID == 0
+               ? nullptr
+               : dynamic_object_cast<Morva::AssetBundle>(FindObjectFromInstanceID(m_BundleInstanceID));
 }

@@ -12,9 +12,12 @@
 namespace Morva {
 class Object;
 }
+namespace Morva {
 class AssetBundle;
+}
 class WebStream;
 
+namespace Morva {
 class AsyncOperation {
   public:
     typedef void (*Continuation)(Morva::Object* behaviour, void* userData);
@@ -51,8 +54,9 @@ class AsyncOperation {
     void* m_UserData = nullptr;
     int32_t m_BehaviourInstanceID = 0;
 };
+}  // namespace Morva
 
-class PreloadManagerOperation : public AsyncOperation {
+class PreloadManagerOperation : public Morva::AsyncOperation {
   public:
     bool IsDone() const override { return m_IsDone.load(std::memory_order_acquire); }
     float GetProgress() override { return m_Progress.load(std::memory_order_acquire); }
@@ -87,6 +91,7 @@ typedef int (*LoadingThreadPriorityFunction)();
 void SetLoadingThreadPriorityFunction(LoadingThreadPriorityFunction priority);
 int GetLoadingThreadPriority();
 
+namespace Morva {
 // AssetBundle.CreateFromMemory: the bytes are copied into a web stream at construction; the
 // bundle is made on the main thread once the stream is decoded.
 class AssetBundleCreateRequest : public PreloadManagerOperation {
@@ -110,6 +115,7 @@ class AssetBundleCreateRequest : public PreloadManagerOperation {
     int32_t m_BundleInstanceID = 0;
     bool m_CheckCompatibility = true;
 };
+}  // namespace Morva
 
 // WWW.LoadFromCacheOrDownload served from the download cache.
 class AsyncCachedMorvaWebStream : public PreloadManagerOperation {
@@ -122,13 +128,13 @@ class AsyncCachedMorvaWebStream : public PreloadManagerOperation {
     bool HasIntegrateMainThread() const override { return true; }
 
     int32_t GetBundleInstanceID() const { return m_BundleInstanceID; }
-    AssetBundle* GetAssetBundle() const;
+    Morva::AssetBundle* GetAssetBundle() const;
     const std::string& GetError() const { return m_Error; }
     bool IsNameClash() const { return m_NameClash; }
 
   private:
     int32_t m_BundleInstanceID = 0;
-    AssetBundle* m_Bundle = nullptr;
+    Morva::AssetBundle* m_Bundle = nullptr;
     bool m_BundleNeedsInstanceID = false;
     std::string m_Url;
     std::string m_Error;

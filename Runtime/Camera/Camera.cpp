@@ -212,7 +212,7 @@ void Camera::AwakeAfterLoad(int awakeMode) {
 }
 
 void Camera::WarnHDRUnsupported() {
-    const QualitySettings* quality = GetQualitySettingsPtr();
+    const Morva::QualitySettings* quality = GetQualitySettingsPtr();
     const int antiAliasing = quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
     if (antiAliasing > 0 && CalculateRenderingPath() == 1)
         WarningStringObject(
@@ -652,7 +652,7 @@ bool Camera::GetUsingHDR() const {
     if (!m_HDR || !IsGfxDevice()) return false;
     const int format = GetGfxDevice().GetDefaultHDRRenderTextureFormat();
     if (format < 0 || format >= 21 || !GetGraphicsCaps().supportsRenderTextureFormat[format]) return false;
-    const QualitySettings* quality = GetQualitySettingsPtr();
+    const Morva::QualitySettings* quality = GetQualitySettingsPtr();
     const int antiAliasing = quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
     return antiAliasing == 0 || CalculateRenderingPath() == 2;
 }
@@ -820,7 +820,7 @@ void Camera::PrepareCullingParameters(const CameraCullingParameters& parameters,
     lights.viewDirection = transform != nullptr ? transform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
     lights.nearClip = m_NearClip;
     lights.farClip = m_FarClip;
-    const QualitySettings* quality = GetQualitySettingsPtr();
+    const Morva::QualitySettings* quality = GetQualitySettingsPtr();
     lights.shadowDistance = quality != nullptr ? quality->GetCurrent().shadowDistance : 0.0f;
     if (const CameraSceneHooks* hooks = GetCameraSceneHooks(); hooks != nullptr && hooks->computeLODMasks)
         hooks->computeLODMasks(scene, results);
@@ -974,7 +974,7 @@ void Camera::UpdateDepthTextures(CullResults& results) {
     ShaderKeywordSet& keywords = GetGlobalKeywords();
     static const int kSoftParticles = ShaderKeyword::Create("SOFTPARTICLES_ON");
     DisableKeyword(keywords, kSoftParticles);
-    const QualitySettings* quality = GetQualitySettingsPtr();
+    const Morva::QualitySettings* quality = GetQualitySettingsPtr();
     const bool soft = quality != nullptr && quality->GetCurrent().softParticles;
     const int path = results.parameters.renderPath;
     int mode = m_DepthTextureMode;

@@ -25,7 +25,7 @@
 using Morva::Material;
 
 int GetRenderPathOptions() {
-    const QualitySettings* quality = GetQualitySettingsPtr();
+    const Morva::QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr && quality->GetCurrent().softVegetation ? 1 : 0;
 }
 
@@ -254,7 +254,7 @@ void RenderForwardList(RenderLoop& loop, RenderObjectList& list, bool opaque, bo
                        int32_t screenShadowTexture, const ActiveLights* lights, bool linear, bool clearFirst) {
     (void)screenShadowTexture;
     if (!IsGfxDevice()) return;
-    const QualitySettings* quality = GetQualitySettingsPtr();
+    const Morva::QualitySettings* quality = GetQualitySettingsPtr();
     const int pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
     const int options = GetRenderPathOptions();
     // No device of this engine reports RGBM lightmaps: the VertexLM passes are the ones used.

@@ -236,7 +236,7 @@ int Light::GetLightmappingForRender() const {
 
 int Light::GetShadowResolution() const {
     if (m_Shadows.m_Resolution != -1) return m_Shadows.m_Resolution;
-    const QualitySettings* quality = GetQualitySettingsPtr();
+    const Morva::QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr ? quality->GetCurrent().shadowResolution : 0;
 }
 

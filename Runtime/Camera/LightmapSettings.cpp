@@ -214,7 +214,7 @@ bool SetupLightmaps(const LightmapSettings& settings, int lightmapIndex, const V
 }
 
 bool GetSoftVegetation() {
-    const QualitySettings* quality = GetQualitySettingsPtr();
+    const Morva::QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr && quality->GetCurrent().softVegetation;
 }
 

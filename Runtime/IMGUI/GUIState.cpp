@@ -231,8 +231,8 @@ void SetGUIClipTextureMatrix(const Rectf& rect) {
         ComputeGUIClipTextureMatrix(rect);
 }
 
-GUIContent& GetTempGUIContent() {
-    static GUIContent* content = new GUIContent();
+Morva::GUIContent& GetTempGUIContent() {
+    static Morva::GUIContent* content = new Morva::GUIContent();
     return *content;
 }
 

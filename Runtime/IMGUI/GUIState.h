@@ -108,6 +108,7 @@ Matrix4x4f ComputeGUIClipTextureMatrix(const Rectf& rect);
 // Loads it into the device's built-in "_GUIClipTextureMatrix" (nothing without a device).
 void SetGUIClipTextureMatrix(const Rectf& rect);
 
+namespace Morva {
 // The temporary native content every draw and measure call takes; its texts may borrow managed
 // strings, valid only during the call that filled it.
 struct GUIContent {
@@ -115,7 +116,8 @@ struct GUIContent {
     UTF16String tooltip;
     int32_t image = 0;  // instance ID of a texture, 0 none
 };
-GUIContent& GetTempGUIContent();
+}  // namespace Morva
+Morva::GUIContent& GetTempGUIContent();
 
 class GUIState {
   public:

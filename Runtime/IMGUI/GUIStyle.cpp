@@ -45,16 +45,16 @@ Texture* ResolveGUITexture(int32_t instanceID) {
     return PPtr<Texture>(instanceID).Get();
 }
 
-Rectf RectOffset::Add(const Rectf& r) const {
+Rectf Morva::RectOffset::Add(const Rectf& r) const {
     return Rectf(r.x - float(left), r.y - float(top), r.width + float(left) + float(right),
                  r.height + float(top) + float(bottom));
 }
-Rectf RectOffset::Remove(const Rectf& r) const {
+Rectf Morva::RectOffset::Remove(const Rectf& r) const {
     return Rectf(r.x + float(left), r.y + float(top), r.width - float(left) - float(right),
                  r.height - float(top) - float(bottom));
 }
 
-RectOffset* GUIStyle::GetOffset(int index) {
+Morva::RectOffset* Morva::GUIStyle::GetOffset(int index) {
     switch (index) {
         case 0:
             return &m_Border;
@@ -69,19 +69,19 @@ RectOffset* GUIStyle::GetOffset(int index) {
     }
 }
 
-Font* GUIStyle::GetFont() const {
+Font* Morva::GUIStyle::GetFont() const {
     if (m_Font != 0)
         if (Font* font = PPtr<Font>(m_Font).Get()) return font;
     return GetDefaultGUIFont();
 }
 
-void GUIStyle::SetDefaultFont(Font* font) { SetDefaultGUIFont(font); }
+void Morva::GUIStyle::SetDefaultFont(Font* font) { SetDefaultGUIFont(font); }
 
-const GUIStyleState& GUIStyle::SelectState(const GUIState& state, bool isHover, bool isActive, bool on,
-                                           bool hasKeyboardFocus) const {
+const Morva::GUIStyleState& Morva::GUIStyle::SelectState(const GUIState& state, bool isHover, bool isActive, bool on,
+                                                         bool hasKeyboardFocus) const {
     const int base = on ? 4 : 0;
     auto available = [&](int index) { return ResolveGUITexture(m_States[index].background) != nullptr; };
-    const GUIStyleState* chosen = nullptr;
+    const Morva::GUIStyleState* chosen = nullptr;
     if (isHover && available(base + 1)) chosen = &m_States[base + 1];
     if (hasKeyboardFocus) {
         if (available(base + 3))
@@ -96,14 +96,15 @@ const GUIStyleState& GUIStyle::SelectState(const GUIState& state, bool isHover, 
     return m_States[0];
 }
 
-ColorRGBAf GUIStyle::MeasuringColor() const {
+ColorRGBAf Morva::GUIStyle::MeasuringColor() const {
     const GUIState& state = GetGUIState();
     ColorRGBAf k = state.m_Color * state.m_ContentColor * m_States[0].textColor;
     if (state.m_Enabled == 0) k.a *= 0.5f;
     return k;
 }
 
-TextMeshGenerator* GUIStyle::GetGenerator(const Rectf& rect, const GUIContent& content, const ColorRGBAf& color) const {
+TextMeshGenerator* Morva::GUIStyle::GetGenerator(const Rectf& rect, const Morva::GUIContent& content,
+                                                 const ColorRGBAf& color) const {
     const Rectf q = m_Padding.Remove(rect);
     float wrapWidth = 0;
     if (m_WordWrap) {
@@ -182,8 +183,8 @@ GUIContentRects CalcContentRects(const Rectf& c, int imagePosition, int alignmen
     return out;
 }
 
-void GUIStyle::Draw(GUIState& state, const Rectf& position, const GUIContent& content, bool isHover, bool isActive,
-                    bool on, bool hasKeyboardFocus) const {
+void Morva::GUIStyle::Draw(GUIState& state, const Rectf& position, const Morva::GUIContent& content, bool isHover,
+                           bool isActive, bool on, bool hasKeyboardFocus) const {
     const float width = m_FixedWidth != 0 ? m_FixedWidth : position.width;
     const float height = m_FixedHeight != 0 ? m_FixedHeight : position.height;
     const float x0 = GUIStyleRound(position.x), y0 = GUIStyleRound(position.y);
@@ -193,7 +194,7 @@ void GUIStyle::Draw(GUIState& state, const Rectf& position, const GUIContent& co
     // Controls wholly above or below the visible area cost nothing; there is no horizontal culling.
     if (y1 < visible.y || y0 > visible.y + visible.height) return;
 
-    const GUIStyleState& s =
+    const Morva::GUIStyleState& s =
         SelectState(state, isHover && state.m_Global->hoverAllowed, isActive, on, hasKeyboardFocus);
     GUIDrawSink& sink = GetGUIDrawSink();
     const bool disabled = state.m_Enabled == 0;
@@ -243,8 +244,8 @@ void GUIStyle::Draw(GUIState& state, const Rectf& position, const GUIContent& co
     if (clipped) SetStyleClip(visible);
 }
 
-void GUIStyle::DrawWithControlID(GUIState& state, const Rectf& position, const GUIContent& content, int controlID,
-                                 bool on) const {
+void Morva::GUIStyle::DrawWithControlID(GUIState& state, const Rectf& position, const Morva::GUIContent& content,
+                                        int controlID, bool on) const {
     const InputEvent& event = state.GetEvent();
     const bool over = position.Contains(event.mousePosition.x, event.mousePosition.y);
     const int hot = state.m_Global->hotControl;
@@ -259,7 +260,7 @@ void GUIStyle::DrawWithControlID(GUIState& state, const Rectf& position, const G
     Draw(state, position, content, isHover, isActive, on, focus);
 }
 
-Vector2f GUIStyle::CalcSize(const GUIContent& content) const {
+Vector2f Morva::GUIStyle::CalcSize(const Morva::GUIContent& content) const {
     if (m_FixedWidth != 0 && m_FixedHeight != 0) return Vector2f(m_FixedWidth, m_FixedHeight);
     float tw = 0, th = 0;
     const bool hasText = content.text.GetCount() > 0;
@@ -300,7 +301,7 @@ Vector2f GUIStyle::CalcSize(const GUIContent& content) const {
                     m_FixedHeight != 0 ? m_FixedHeight : h + float(m_Padding.top) + float(m_Padding.bottom));
 }
 
-float GUIStyle::CalcHeight(const GUIContent& content, float width) const {
+float Morva::GUIStyle::CalcHeight(const Morva::GUIContent& content, float width) const {
     if (m_FixedHeight != 0) return m_FixedHeight;
     float text = 0;
     if (TextMeshGenerator* g = GetGenerator(Rectf(0, 0, width, 1000), content, MeasuringColor()))
@@ -327,7 +328,7 @@ float GUIStyle::CalcHeight(const GUIContent& content, float width) const {
     return h + float(m_Padding.top) + float(m_Padding.bottom);
 }
 
-void GUIStyle::CalcMinMaxWidth(const GUIContent& content, float* minWidth, float* maxWidth) const {
+void Morva::GUIStyle::CalcMinMaxWidth(const Morva::GUIContent& content, float* minWidth, float* maxWidth) const {
     if (m_FixedWidth != 0) {
         *minWidth = *maxWidth = m_FixedWidth;
         return;
@@ -362,12 +363,13 @@ void GUIStyle::CalcMinMaxWidth(const GUIContent& content, float* minWidth, float
     *maxWidth = mx + pad;
 }
 
-float GUIStyle::GetLineHeight() const {
+float Morva::GUIStyle::GetLineHeight() const {
     Font* font = GetFont();
     return font != nullptr ? font->LineSpacingForSize(m_FontSize) : 0.0f;
 }
 
-Vector2f GUIStyle::GetCursorPixelPosition(const Rectf& position, const GUIContent& content, int cursorIndex) const {
+Vector2f Morva::GUIStyle::GetCursorPixelPosition(const Rectf& position, const Morva::GUIContent& content,
+                                                 int cursorIndex) const {
     TextMeshGenerator* g = GetGenerator(position, content, MeasuringColor());
     if (g == nullptr) return Vector2f(0, 0);
     return g->GetCursorPosition(m_Padding.Remove(position), cursorIndex) + m_ContentOffset + m_ClipOffset;
@@ -418,7 +420,7 @@ bool HandleGUIClickControl(GUIState& state, const Rectf& r, int id, bool* repain
 }
 }  // namespace
 
-bool DoButton(GUIState& state, const Rectf& r, const GUIContent& content, const GUIStyle& style) {
+bool DoButton(GUIState& state, const Rectf& r, const Morva::GUIContent& content, const Morva::GUIStyle& style) {
     const int id = state.GetControlID(kGUIButtonHint, kGUIFocusNative, r);
     bool repaint = false;
     const bool clicked = HandleGUIClickControl(state, r, id, &repaint);
@@ -426,13 +428,14 @@ bool DoButton(GUIState& state, const Rectf& r, const GUIContent& content, const 
     return clicked;
 }
 
-bool DoToggle(GUIState& state, const Rectf& r, bool value, const GUIContent& content, const GUIStyle& style, int id) {
+bool DoToggle(GUIState& state, const Rectf& r, bool value, const Morva::GUIContent& content,
+              const Morva::GUIStyle& style, int id) {
     bool repaint = false;
     const bool clicked = HandleGUIClickControl(state, r, id, &repaint);
     if (repaint) style.DrawWithControlID(state, r, content, id, value);
     return clicked ? !value : value;
 }
 
-void DoLabel(GUIState& state, const Rectf& r, const GUIContent& content, const GUIStyle& style) {
+void DoLabel(GUIState& state, const Rectf& r, const Morva::GUIContent& content, const Morva::GUIStyle& style) {
     if (state.GetEvent().type == InputEvent::kRepaint) style.Draw(state, r, content, false, false, false, false);
 }

@@ -17,13 +17,18 @@ class Font;
 class GUIState;
 class Texture;
 class TextMeshGenerator;
+namespace Morva {
 struct GUIContent;
+}
 
+namespace Morva {
 struct GUIStyleState {
     int32_t background = 0;  // instance ID of a Texture2D, 0 none
     ColorRGBAf textColor = ColorRGBAf(0, 0, 0, 1);
 };
+}  // namespace Morva
 
+namespace Morva {
 struct RectOffset {
     int32_t left = 0, right = 0, top = 0, bottom = 0;
     int32_t GetHorizontal() const { return left + right; }
@@ -32,9 +37,11 @@ struct RectOffset {
     Rectf Add(const Rectf& r) const;
     Rectf Remove(const Rectf& r) const;
 };
+}  // namespace Morva
 
 enum GUIImagePosition : int32_t { kImageLeft = 0, kImageAbove = 1, kImageOnly = 2, kTextOnly = 3 };
 
+namespace Morva {
 class GUIStyle {
   public:
     enum { kStateCount = 8, kOffsetCount = 4 };
@@ -88,6 +95,7 @@ class GUIStyle {
     TextMeshGenerator* GetGenerator(const Rectf& rect, const GUIContent& content, const ColorRGBAf& color) const;
     ColorRGBAf MeasuringColor() const;
 };
+}  // namespace Morva
 
 // Image and text placement inside the content rectangle c.
 struct GUIContentRects {
@@ -99,9 +107,10 @@ GUIContentRects CalcContentRects(const Rectf& c, int imagePosition, int alignmen
                                  float imageWidth, float imageHeight, float textWidth, float textHeight);
 
 // Native controls (GUI.DoButton, GUI.DoToggle, GUI.DoLabel).
-bool DoButton(GUIState& state, const Rectf& r, const GUIContent& content, const GUIStyle& style);
-bool DoToggle(GUIState& state, const Rectf& r, bool value, const GUIContent& content, const GUIStyle& style, int id);
-void DoLabel(GUIState& state, const Rectf& r, const GUIContent& content, const GUIStyle& style);
+bool DoButton(GUIState& state, const Rectf& r, const Morva::GUIContent& content, const Morva::GUIStyle& style);
+bool DoToggle(GUIState& state, const Rectf& r, bool value, const Morva::GUIContent& content,
+              const Morva::GUIStyle& style, int id);
+void DoLabel(GUIState& state, const Rectf& r, const Morva::GUIContent& content, const Morva::GUIStyle& style);
 
 // The texture behind an instance ID, or null when none resolves.
 Texture* ResolveGUITexture(int32_t instanceID);

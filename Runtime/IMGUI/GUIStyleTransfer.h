@@ -46,7 +46,7 @@ void ColorNode(TransferT& transfer, ColorRGBAf& color, const char* name) {
 
 // "RectOffset": m_Left, m_Right, m_Top, m_Bottom as ints.
 template <class TransferT>
-void TransferRectOffset(TransferT& transfer, RectOffset& offset) {
+void TransferRectOffset(TransferT& transfer, Morva::RectOffset& offset) {
     transfer.Transfer(offset.left, "m_Left");
     transfer.Transfer(offset.right, "m_Right");
     transfer.Transfer(offset.top, "m_Top");
@@ -54,7 +54,7 @@ void TransferRectOffset(TransferT& transfer, RectOffset& offset) {
 }
 
 template <class TransferT>
-void TransferNamedRectOffset(TransferT& transfer, RectOffset& offset, const char* name) {
+void TransferNamedRectOffset(TransferT& transfer, Morva::RectOffset& offset, const char* name) {
     guistyletransfer::Open(transfer, name, "RectOffset", &offset);
     TransferRectOffset(transfer, offset);
     guistyletransfer::Close(transfer);
@@ -63,15 +63,15 @@ void TransferNamedRectOffset(TransferT& transfer, RectOffset& offset, const char
 // The style's fields in stored order. Only the nine references (eight backgrounds, then the font)
 // take part in remapping.
 template <class TransferT>
-void TransferGUIStyle(TransferT& transfer, GUIStyle& style) {
+void TransferGUIStyle(TransferT& transfer, Morva::GUIStyle& style) {
     using namespace guistyletransfer;
-    static const char* const kStateNames[GUIStyle::kStateCount] = {
+    static const char* const kStateNames[Morva::GUIStyle::kStateCount] = {
         "m_Normal", "m_Hover", "m_Active", "m_Focused", "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
 
     transfer.Transfer(style.m_Name, "m_Name");
     transfer.Align();
-    for (int i = 0; i < GUIStyle::kStateCount; ++i) {
-        GUIStyleState& state = style.m_States[i];
+    for (int i = 0; i < Morva::GUIStyle::kStateCount; ++i) {
+        Morva::GUIStyleState& state = style.m_States[i];
         Open(transfer, kStateNames[i], "GUIStyleState", &state);
         Reference(transfer, state.background, "m_Background", "PPtr<Texture2D>");
         ColorNode(transfer, state.textColor, "m_TextColor");

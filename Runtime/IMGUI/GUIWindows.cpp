@@ -85,9 +85,9 @@ void CallGUIWindow(GUIWindow& window, GUIState& state) {
         const bool mouseInside = WindowContains(window.rect, event.mousePosition);
         if (mouseInside) state.m_MouseUsed = 1;
         ScriptingObject* managedStyle = WindowHandleTarget(window.styleHandle);
-        if (GUIStyle* style =
+        if (Morva::GUIStyle* style =
                 managedStyle != nullptr && gManagedStyleResolver ? gManagedStyleResolver(managedStyle) : nullptr) {
-            GUIContent title;
+            Morva::GUIContent title;
             title.text = window.title;
             title.image = window.image;
             style->Draw(state, window.rect, title, mouseInside, false, focused, false);
@@ -126,8 +126,8 @@ void DestroyGUIWindowList(GUIWindowList* list) { delete list; }
 void SetGUIWindowFunctionCaller(GUIWindowFunctionCaller caller) { gWindowFunctionCaller = caller; }
 void SetGUIManagedStyleResolver(GUIManagedStyleResolver resolver) { gManagedStyleResolver = resolver; }
 
-Rectf DoWindow(GUIState& state, int id, const Rectf& clientRect, ScriptingObject* function, const GUIContent& title,
-               ScriptingObject* style, ScriptingObject* skin, bool forceRect) {
+Rectf DoWindow(GUIState& state, int id, const Rectf& clientRect, ScriptingObject* function,
+               const Morva::GUIContent& title, ScriptingObject* style, ScriptingObject* skin, bool forceRect) {
     if (state.m_Windows == nullptr) state.m_Windows = new GUIWindowList();
     GUIWindowList& list = *state.m_Windows;
     GUIWindow* window = FindGUIWindow(&list, id);

@@ -12,7 +12,9 @@
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+namespace Morva {
 class GUIStyle;
+}
 
 struct GUIWindow {
     GUIWindow() = default;
@@ -50,8 +52,8 @@ struct GUIWindowList {
 void DestroyGUIWindowList(GUIWindowList* list);
 
 // Registers or refreshes a window; returns its rectangle (dragging may have changed it).
-Rectf DoWindow(GUIState& state, int id, const Rectf& clientRect, ScriptingObject* function, const GUIContent& title,
-               ScriptingObject* style, ScriptingObject* skin, bool forceRect);
+Rectf DoWindow(GUIState& state, int id, const Rectf& clientRect, ScriptingObject* function,
+               const Morva::GUIContent& title, ScriptingObject* style, ScriptingObject* skin, bool forceRect);
 void DragWindow(GUIState& state, const Rectf& position);
 void MoveWindow(GUIState& state, int id, const Rectf& rect);
 Rectf GetWindowRect(GUIState& state, int id);
@@ -67,5 +69,5 @@ typedef void (*GUIWindowFunctionCaller)(ScriptingObject* function, int id, Scrip
                                         float width, float height, ScriptingObject* style);
 void SetGUIWindowFunctionCaller(GUIWindowFunctionCaller caller);
 // The native style record behind a managed GUIStyle (its m_Ptr), installed by the scripting API.
-typedef GUIStyle* (*GUIManagedStyleResolver)(ScriptingObject* style);
+typedef Morva::GUIStyle* (*GUIManagedStyleResolver)(ScriptingObject* style);
 void SetGUIManagedStyleResolver(GUIManagedStyleResolver resolver);

@@ -197,7 +197,7 @@ Transform* SkinnedMeshRenderer::GetActualRootBone() const {
 
 int SkinnedMeshRenderer::GetBonesPerVertex() const {
     if (m_Quality != 0) return m_Quality;
-    QualitySettings* quality = GetQualitySettingsPtr();
+    Morva::QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr ? quality->GetCurrent().blendWeights : 1;
 }
 

@@ -12,6 +12,7 @@ namespace Morva {
 class Object;
 }
 
+namespace Morva {
 struct Coroutine {
     Coroutine* next = this;  // the owner's circular list
     Coroutine* previous = this;
@@ -38,8 +39,9 @@ struct Coroutine {
     static void Continue(Morva::Object* object, void* record);
     static void ContinueAfterOperation(Morva::Object* object, void* record);
 };
+}  // namespace Morva
 
-void ReleaseCoroutineFromScript(Coroutine* record);
+void ReleaseCoroutineFromScript(Morva::Coroutine* record);
 
 // The web layer's wait for a yielded web request (a managed WWW). It takes over the continuation:
 // it calls continuation(owner, record) once the request is done and cleanup(record) exactly once
@@ -48,4 +50,4 @@ typedef bool (*CoroutineWebRequestWait)(ScriptingObject* request, Morva::Object*
                                         void (*continuation)(Morva::Object* owner, void* record),
                                         void (*cleanup)(void* record), void* record);
 void SetCoroutineWebRequestWait(CoroutineWebRequestWait wait);
-ScriptingObject* NewScriptingCoroutineObject(Coroutine* record);
+ScriptingObject* NewScriptingCoroutineObject(Morva::Coroutine* record);

@@ -74,12 +74,12 @@ T* FieldAddress(ScriptingObject* object, const char* className, const char* fiel
 }
 
 int MatchCoroutineName(void* userData, void* name) {
-    auto* record = static_cast<Coroutine*>(userData);
+    auto* record = static_cast<Morva::Coroutine*>(userData);
     return record->startMethod != nullptr &&
            GetScriptingMethodName(record->startMethod) == static_cast<const char*>(name);
 }
 int MatchCoroutineEnumerator(void* userData, void* enumerator) {
-    return static_cast<Coroutine*>(userData)->enumerator == enumerator;
+    return static_cast<Morva::Coroutine*>(userData)->enumerator == enumerator;
 }
 int MatchCoroutineRecord(void* userData, void* record) { return userData == record; }
 
@@ -97,20 +97,20 @@ MonoBehaviourGUIHooks gMonoBehaviourGUIHooks;
 // ================================================================================================
 // Coroutine records
 
-void Coroutine::Unlink() {
+void Morva::Coroutine::Unlink() {
     next->previous = previous;
     previous->next = next;
     next = previous = this;
 }
 
-bool Coroutine::InvokeMoveNext(ScriptingException** exception) {
+bool Morva::Coroutine::InvokeMoveNext(ScriptingException** exception) {
     ScriptingInvocationNoArgs invocation(moveNext);
     invocation.object = enumerator;
     invocation.contextInstanceID = owner ? owner->GetInstanceID() : 0;
     return invocation.InvokeBoolean(exception) && *exception == nullptr;
 }
 
-void Coroutine::Run() {
+void Morva::Coroutine::Run() {
     ++refCount;
     ScriptingException* exception = nullptr;
     const bool more = InvokeMoveNext(&exception);
@@ -121,7 +121,7 @@ void Coroutine::Run() {
         if (owner != nullptr) ProcessCurrent();
         return;
     }
-    if (Coroutine* waiting = waiter) {
+    if (Morva::Coroutine* waiting = waiter) {
         waiting->awaited = nullptr;
         waiter = nullptr;
         if (waiting->owner != nullptr) waiting->Run();
@@ -129,7 +129,7 @@ void Coroutine::Run() {
     }
 }
 
-void Coroutine::ProcessCurrent() {
+void Morva::Coroutine::ProcessCurrent() {
     ScriptingInvocationNoArgs invocation(current);
     invocation.object = enumerator;
     invocation.contextInstanceID = owner->GetInstanceID();
@@ -144,7 +144,7 @@ void Coroutine::ProcessCurrent() {
     HandleYieldValue(value);
 }
 
-void Coroutine::HandleYieldValue(ScriptingObject* value) {
+void Morva::Coroutine::HandleYieldValue(ScriptingObject* value) {
     ScriptingClass* klass = GetScriptingObjectClass(value);
     const int32_t ownerID = owner->GetInstanceID();
     if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("WaitForSeconds"))) {
@@ -164,8 +164,8 @@ void Coroutine::HandleYieldValue(ScriptingObject* value) {
         return;
     }
     if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("Coroutine"))) {
-        Coroutine** slot = FieldAddress<Coroutine*>(value, "Coroutine", "m_Ptr");
-        Coroutine* other = slot ? *slot : nullptr;
+        Morva::Coroutine** slot = FieldAddress<Morva::Coroutine*>(value, "Coroutine", "m_Ptr");
+        Morva::Coroutine* other = slot ? *slot : nullptr;
         if (other == nullptr || other->finished) {
             // Through a delayed call, not by calling Run here: a loop yielding finished coroutines
             // must not deepen the native stack.
@@ -186,8 +186,8 @@ void Coroutine::HandleYieldValue(ScriptingObject* value) {
         return;
     }
     if (IsScriptingClassOrSubclass(klass, FindCommonScriptingClass("AsyncOperation"))) {
-        ::AsyncOperation** slot = FieldAddress<::AsyncOperation*>(value, "AsyncOperation", "m_Ptr");
-        ::AsyncOperation* operation = slot ? *slot : nullptr;
+        Morva::AsyncOperation** slot = FieldAddress<Morva::AsyncOperation*>(value, "AsyncOperation", "m_Ptr");
+        Morva::AsyncOperation* operation = slot ? *slot : nullptr;
         if (operation != nullptr && !operation->IsDone()) {
             if (!operation->HasCoroutineCallback()) {
                 // The loading queue resumes the coroutine on the main thread once the operation is
@@ -212,8 +212,8 @@ void Coroutine::HandleYieldValue(ScriptingObject* value) {
     CallDelayed(&Continue, ownerID, this, &Release, kNextFrameAfterUpdate, 0.0f, 0.0f);
 }
 
-void Coroutine::Continue(Morva::Object* object, void* userData) {
-    auto* record = static_cast<Coroutine*>(userData);
+void Morva::Coroutine::Continue(Morva::Object* object, void* userData) {
+    auto* record = static_cast<Morva::Coroutine*>(userData);
     if (record->owner != nullptr && static_cast<Morva::Object*>(record->owner) == object) {
         record->Run();
         return;
@@ -222,15 +222,15 @@ void Coroutine::Continue(Morva::Object* object, void* userData) {
 }
 
 // A stopped coroutine (owner cleared) stays silent: an operation's continuation cannot be cancelled.
-void Coroutine::ContinueAfterOperation(Morva::Object* object, void* userData) {
-    auto* record = static_cast<Coroutine*>(userData);
+void Morva::Coroutine::ContinueAfterOperation(Morva::Object* object, void* userData) {
+    auto* record = static_cast<Morva::Coroutine*>(userData);
     if (record->owner != nullptr && static_cast<Morva::Object*>(record->owner) == object) record->Run();
 }
 
-void Coroutine::Release(void* userData) {
-    auto* record = static_cast<Coroutine*>(userData);
+void Morva::Coroutine::Release(void* userData) {
+    auto* record = static_cast<Morva::Coroutine*>(userData);
     if (--record->refCount > 0) return;
-    if (Coroutine* waiting = record->waiter) {
+    if (Morva::Coroutine* waiting = record->waiter) {
         record->waiter = nullptr;
         waiting->awaited = nullptr;
         Release(waiting);
@@ -253,10 +253,10 @@ void Coroutine::Release(void* userData) {
     if (orphaned) delete record;
 }
 
-void Coroutine::Stop() {
+void Morva::Coroutine::Stop() {
     Unlink();
     owner = nullptr;
-    if (Coroutine* other = awaited) {
+    if (Morva::Coroutine* other = awaited) {
         awaited = nullptr;
         other->waiter = nullptr;
         Release(this);
@@ -266,7 +266,7 @@ void Coroutine::Stop() {
 void SetCoroutineWebRequestWait(CoroutineWebRequestWait wait) { s_WebRequestWait = wait; }
 
 // Runs on the finalizer thread: decides under the lock whether the main thread still owns the record.
-void ReleaseCoroutineFromScript(Coroutine* record) {
+void ReleaseCoroutineFromScript(Morva::Coroutine* record) {
     if (record == nullptr) return;
     bool finished;
     {
@@ -277,11 +277,11 @@ void ReleaseCoroutineFromScript(Coroutine* record) {
     if (finished) delete record;
 }
 
-ScriptingObject* NewScriptingCoroutineObject(Coroutine* record) {
+ScriptingObject* NewScriptingCoroutineObject(Morva::Coroutine* record) {
     if (record == nullptr) return nullptr;
     ScriptingClass* klass = FindCommonScriptingClass("Coroutine");
     ScriptingObject* object = klass ? NewScriptingObject(klass) : nullptr;
-    Coroutine** slot = object ? FieldAddress<Coroutine*>(object, "Coroutine", "m_Ptr") : nullptr;
+    Morva::Coroutine** slot = object ? FieldAddress<Morva::Coroutine*>(object, "Coroutine", "m_Ptr") : nullptr;
     if (slot == nullptr) return nullptr;
     record->scriptReference = true;
     *slot = record;
@@ -316,7 +316,7 @@ MonoBehaviour::~MonoBehaviour() {
     // Records still listed (held by pending continuations) lose their owner; the continuation's
     // clean-up frees them.
     while (m_CoroutinesHead != nullptr && m_CoroutinesHead->next != m_CoroutinesHead) {
-        Coroutine* record = m_CoroutinesHead->previous;
+        Morva::Coroutine* record = m_CoroutinesHead->previous;
         record->Unlink();
         record->owner = nullptr;
     }
@@ -862,7 +862,7 @@ ScriptingObject* MonoBehaviour::InvokeMethodWithMessageData(const ScriptingMetho
     return fallback.Invoke(exception);
 }
 
-Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod* method, ScriptingObject* argument) {
+Morva::Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod* method, ScriptingObject* argument) {
     ScriptingException* exception = nullptr;
     ScriptingObject* result = InvokeMethodWithMessageData(method, argument, &exception);
     if (exception != nullptr) {
@@ -874,7 +874,7 @@ Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod* meth
 
 // --- Coroutines ---
 
-Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObject* enumerator, const ScriptingMethod* startMethod) {
+Morva::Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObject* enumerator, const ScriptingMethod* startMethod) {
     const CommonScriptingClasses& common = GetCommonScriptingClasses();
     const ScriptingMethod* moveNext = ResolveScriptingVirtualMethod(enumerator, common.enumeratorMoveNext);
     const ScriptingMethod* current = ResolveScriptingVirtualMethod(enumerator, common.enumeratorCurrent);
@@ -886,31 +886,31 @@ Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObject* enumerator, const Scr
             LogStringObject("Coroutine couldn't be started!", GetInstanceID());
         return nullptr;
     }
-    auto* record = new Coroutine();
+    auto* record = new Morva::Coroutine();
     record->enumerator = enumerator;
     record->enumeratorHandle = NewScriptingGCHandle(enumerator);
     record->startMethod = startMethod;
     record->moveNext = moveNext;
     record->current = current;
     record->owner = this;
-    if (m_CoroutinesHead == nullptr) m_CoroutinesHead = new Coroutine();  // sentinel
+    if (m_CoroutinesHead == nullptr) m_CoroutinesHead = new Morva::Coroutine();  // sentinel
     record->next = m_CoroutinesHead->next;
     record->previous = m_CoroutinesHead;
     m_CoroutinesHead->next->previous = record;
     m_CoroutinesHead->next = record;
     record->Run();
     const int32_t count = record->refCount;
-    Coroutine::Release(record);
+    Morva::Coroutine::Release(record);
     return count < 2 ? nullptr : record;
 }
 
-Coroutine* MonoBehaviour::StartCoroutineIfEnumerator(const ScriptingMethod* method, ScriptingObject* result) {
+Morva::Coroutine* MonoBehaviour::StartCoroutineIfEnumerator(const ScriptingMethod* method, ScriptingObject* result) {
     ScriptingClass* enumerator = FindCommonScriptingClass("System.Collections.IEnumerator");
     if (enumerator == nullptr || GetScriptingMethodReturnType(method) != enumerator) return nullptr;
     return CreateCoroutine(result, method);
 }
 
-Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, ScriptingObject* argument) {
+Morva::Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, ScriptingObject* argument) {
     if (!IsActiveGameObject(*this)) {
         ErrorStringObject(std::string("Coroutine '") + name + "' couldn't be started because the the game object '" +
                               GetName() + "' is inactive!",
@@ -942,15 +942,16 @@ ScriptingObject* MonoBehaviour::StartCoroutineWithEnumerator(ScriptingObject* en
 void MonoBehaviour::StopAllCoroutines() {
     if (m_CoroutinesHead == nullptr || !m_CoroutinesHead->IsInList()) return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
-        calls->CancelCallDelayed(GetInstanceID(), &Coroutine::Continue, nullptr, nullptr);
+        calls->CancelCallDelayed(GetInstanceID(), &Morva::Coroutine::Continue, nullptr, nullptr);
     while (m_CoroutinesHead->IsInList()) m_CoroutinesHead->previous->Stop();
 }
 
 void MonoBehaviour::StopCoroutineByName(const char* name) {
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
-        calls->CancelCallDelayed(GetInstanceID(), &Coroutine::Continue, &MatchCoroutineName, const_cast<char*>(name));
+        calls->CancelCallDelayed(GetInstanceID(), &Morva::Coroutine::Continue, &MatchCoroutineName,
+                                 const_cast<char*>(name));
     if (m_CoroutinesHead == nullptr) return;
-    for (Coroutine* record = m_CoroutinesHead->previous; record != m_CoroutinesHead; record = record->previous) {
+    for (Morva::Coroutine* record = m_CoroutinesHead->previous; record != m_CoroutinesHead; record = record->previous) {
         if (record->startMethod != nullptr && GetScriptingMethodName(record->startMethod) == name) {
             record->Stop();
             return;
@@ -961,9 +962,9 @@ void MonoBehaviour::StopCoroutineByName(const char* name) {
 void MonoBehaviour::StopCoroutineByEnumerator(ScriptingObject* enumerator) {
     if (enumerator == nullptr) return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
-        calls->CancelCallDelayed(GetInstanceID(), &Coroutine::Continue, &MatchCoroutineEnumerator, enumerator);
+        calls->CancelCallDelayed(GetInstanceID(), &Morva::Coroutine::Continue, &MatchCoroutineEnumerator, enumerator);
     if (m_CoroutinesHead == nullptr) return;
-    for (Coroutine* record = m_CoroutinesHead->previous; record != m_CoroutinesHead; record = record->previous) {
+    for (Morva::Coroutine* record = m_CoroutinesHead->previous; record != m_CoroutinesHead; record = record->previous) {
         if (record->enumerator == enumerator) {
             record->Stop();
             return;
@@ -971,16 +972,16 @@ void MonoBehaviour::StopCoroutineByEnumerator(ScriptingObject* enumerator) {
     }
 }
 
-void MonoBehaviour::StopCoroutineByRecord(Coroutine* record) {
+void MonoBehaviour::StopCoroutineByRecord(Morva::Coroutine* record) {
     if (record == nullptr) return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
-        calls->CancelCallDelayed(GetInstanceID(), &Coroutine::Continue, &MatchCoroutineRecord, record);
+        calls->CancelCallDelayed(GetInstanceID(), &Morva::Coroutine::Continue, &MatchCoroutineRecord, record);
     record->Stop();
 }
 
 void MonoBehaviour::ForEachCoroutineEnumerator(void (*visit)(ScriptingObject*, void*), void* userData) const {
     if (m_CoroutinesHead == nullptr) return;
-    for (const Coroutine* record = m_CoroutinesHead->next; record != m_CoroutinesHead; record = record->next) {
+    for (const Morva::Coroutine* record = m_CoroutinesHead->next; record != m_CoroutinesHead; record = record->next) {
         ScriptingObject* enumerator =
             record->enumeratorHandle != 0 ? GetScriptingGCHandleTarget(record->enumeratorHandle) : record->enumerator;
         if (enumerator != nullptr) visit(enumerator, userData);
@@ -990,7 +991,8 @@ void MonoBehaviour::ForEachCoroutineEnumerator(void (*visit)(ScriptingObject*, v
 size_t MonoBehaviour::GetCoroutineCount() const {
     size_t count = 0;
     if (m_CoroutinesHead == nullptr) return 0;
-    for (const Coroutine* record = m_CoroutinesHead->next; record != m_CoroutinesHead; record = record->next) ++count;
+    for (const Morva::Coroutine* record = m_CoroutinesHead->next; record != m_CoroutinesHead; record = record->next)
+        ++count;
     return count;
 }
 

@@ -11,7 +11,9 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 
+namespace Morva {
 struct Coroutine;
+}
 class MonoScript;
 struct MessageData;
 struct ObjectGUIState;
@@ -69,17 +71,17 @@ class MonoBehaviour : public Behaviour {
     const ScriptingMethod* FindMethod(const char* name) const;
     ScriptingObject* InvokeMethodWithMessageData(const ScriptingMethod* method, ScriptingObject* argument,
                                                  ScriptingException** exception);
-    Coroutine* CallMethodOrStartCoroutine(const ScriptingMethod* method, ScriptingObject* argument);
+    Morva::Coroutine* CallMethodOrStartCoroutine(const ScriptingMethod* method, ScriptingObject* argument);
 
     // Coroutines.
-    Coroutine* CreateCoroutine(ScriptingObject* enumerator, const ScriptingMethod* startMethod);
-    Coroutine* StartCoroutineIfEnumerator(const ScriptingMethod* method, ScriptingObject* result);
-    Coroutine* StartCoroutineByName(const char* name, ScriptingObject* argument);
+    Morva::Coroutine* CreateCoroutine(ScriptingObject* enumerator, const ScriptingMethod* startMethod);
+    Morva::Coroutine* StartCoroutineIfEnumerator(const ScriptingMethod* method, ScriptingObject* result);
+    Morva::Coroutine* StartCoroutineByName(const char* name, ScriptingObject* argument);
     ScriptingObject* StartCoroutineByNameManaged(const char* name, ScriptingObject* argument);
     ScriptingObject* StartCoroutineWithEnumerator(ScriptingObject* enumerator);
     void StopCoroutineByName(const char* name);
     void StopCoroutineByEnumerator(ScriptingObject* enumerator);
-    void StopCoroutineByRecord(Coroutine* record);
+    void StopCoroutineByRecord(Morva::Coroutine* record);
     void StopAllCoroutines();
     size_t GetCoroutineCount() const;
     // Calls visit with the enumerator of each coroutine on the list (for reachability walks).
@@ -122,7 +124,7 @@ class MonoBehaviour : public Behaviour {
     ObjectGUIState* GetOrCreateGUIState();
 
   private:
-    friend struct Coroutine;
+    friend struct Morva::Coroutine;
     void CallAwake();
     void InvokeBehaviourUpdateSlot(int index);
     void AddToUpdateLists();
@@ -133,7 +135,7 @@ class MonoBehaviour : public Behaviour {
     std::string m_Name;
     MonoScriptCache* m_ScriptCache = nullptr;
     const ScriptMethodTable* m_Methods = nullptr;
-    Coroutine* m_CoroutinesHead = nullptr;  // circular list, oldest last
+    Morva::Coroutine* m_CoroutinesHead = nullptr;  // circular list, oldest last
     ListNode m_UpdateNode;
     ListNode m_FixedUpdateNode;
     ListNode m_LateUpdateNode;

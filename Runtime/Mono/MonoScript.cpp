@@ -4,7 +4,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
-MonoScript::MonoScript(MemoryLabel label, int creationMode) : TextAsset(label, creationMode) {}
+MonoScript::MonoScript(MemoryLabel label, int creationMode) : Morva::TextAsset(label, creationMode) {}
 
 MonoScript::~MonoScript() {
     if (m_ScriptCache != nullptr) m_ScriptCache->Release();

@@ -9,11 +9,11 @@
 #include "Runtime/Mono/MonoScriptCache/MonoScriptCache.h"
 #include "Runtime/Mono/TextAsset.h"
 
-class MonoScript : public TextAsset {
+class MonoScript : public Morva::TextAsset {
     MORVA_DECLARE_OBJECT_CLASS(MonoScript, 115)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef TextAsset Super;
+    typedef Morva::TextAsset Super;
     ~MonoScript() override;
     void AwakeAfterLoad(int awakeMode) override;
     void AwakeAfterLoadThreaded() override;

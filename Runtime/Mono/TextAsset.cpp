@@ -8,25 +8,25 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Metadata.h"
 
-TextAsset::TextAsset(MemoryLabel label, int creationMode) : NamedObject(label, creationMode) {}
-TextAsset::~TextAsset() = default;
+Morva::TextAsset::TextAsset(MemoryLabel label, int creationMode) : NamedObject(label, creationMode) {}
+Morva::TextAsset::~TextAsset() = default;
 
-MORVA_IMPLEMENT_OBJECT_CLASS(TextAsset)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::TextAsset)
 
 template <class TransferFunction>
-void TextAsset::Transfer(TransferFunction& transfer) {
+void Morva::TextAsset::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Script, "m_Script");
     transfer.Transfer(m_PathName, "m_PathName");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(TextAsset)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::TextAsset)
 
-ScriptingString* GetTextAssetText(TextAsset* asset) {
+ScriptingString* GetTextAssetText(Morva::TextAsset* asset) {
     if (!asset) return nullptr;
     return CreateScriptingString(asset->GetScript().c_str());
 }
 
-ScriptingArray* GetTextAssetBytes(TextAsset* asset) {
+ScriptingArray* GetTextAssetBytes(Morva::TextAsset* asset) {
     if (!asset) return nullptr;
     ScriptingClass* byteClass = GetCommonScriptingClasses().systemByte;
     if (!byteClass) byteClass = FindScriptingClassInImage(GetScriptingCorlibImage(), "System", "Byte");
@@ -37,5 +37,5 @@ ScriptingArray* GetTextAssetBytes(TextAsset* asset) {
 }
 
 void RegisterTextAssetClass() {
-    AddClassLifecycleCallbacks(TextAsset::kClassID, &TextAsset::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::TextAsset::kClassID, &Morva::TextAsset::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Managers/NamedObject.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+namespace Morva {
 class TextAsset : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(TextAsset, 49)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -31,10 +32,11 @@ class TextAsset : public NamedObject {
     std::string m_Script;
     std::string m_PathName;
 };
+}  // namespace Morva
 
 // The managed views: text up to the first zero byte; bytes as a new System.Byte array.
-ScriptingString* GetTextAssetText(TextAsset* asset);
-ScriptingArray* GetTextAssetBytes(TextAsset* asset);
+ScriptingString* GetTextAssetText(Morva::TextAsset* asset);
+ScriptingArray* GetTextAssetBytes(Morva::TextAsset* asset);
 
 // Registers class 49 with the object model's lifetime table (call before InitializeClassRegistry).
 void RegisterTextAssetClass();

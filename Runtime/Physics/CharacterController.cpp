@@ -27,11 +27,11 @@ constexpr uint32_t kControllerBelow = 4;
 class ControllerHitReport final : public NxUserControllerHitReport {
   public:
     NxControllerAction onShapeHit(const NxControllerShapeHit& hit) override {
-        auto* component = static_cast<CharacterController*>(hit.controller->getUserData());
+        auto* component = static_cast<Morva::CharacterController*>(hit.controller->getUserData());
         Morva::GameObject* gameObject = component != nullptr ? component->GetGameObjectPtr() : nullptr;
         if (gameObject == nullptr || !gameObject->WillHandleMessage(kControllerColliderHit)) return NX_ACTION_NONE;
         records.push_back(
-            ControllerHitRecord{hit.shape != nullptr ? static_cast<Collider*>(hit.shape->userData) : nullptr,
+            ControllerHitRecord{hit.shape != nullptr ? static_cast<Morva::Collider*>(hit.shape->userData) : nullptr,
                                 Vector3f(float(hit.worldPos.x), float(hit.worldPos.y), float(hit.worldPos.z)),
                                 FromKit(hit.worldNormal), FromKit(hit.dir), hit.length});
         return NX_ACTION_NONE;
@@ -45,7 +45,7 @@ NxControllerManager* s_ControllerManager = nullptr;
 ControllerHitScriptingBuilder s_ControllerHitBuilder = nullptr;
 
 void ControllerAnimatorMoveHandler(Morva::Object* receiver, int, MessageData& data) {
-    static_cast<CharacterController*>(receiver)->AnimatorMove(
+    static_cast<Morva::CharacterController*>(receiver)->AnimatorMove(
         *reinterpret_cast<AnimatorMoveRecord*>(data.data.pointer));
 }
 
@@ -71,10 +71,10 @@ float ControllerDeltaTime() {
 
 void SetControllerHitScriptingBuilder(ControllerHitScriptingBuilder builder) { s_ControllerHitBuilder = builder; }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(CharacterController)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::CharacterController)
 
-CharacterController::CharacterController(MemoryLabel label, int creationMode)
-    : Collider(label, creationMode),
+Morva::CharacterController::CharacterController(MemoryLabel label, int creationMode)
+    : Morva::Collider(label, creationMode),
       m_Controller(nullptr),
       m_MinMoveDistance(0),
       m_SkinWidth(0.08f),
@@ -89,11 +89,11 @@ CharacterController::CharacterController(MemoryLabel label, int creationMode)
       m_SimpleMoveVelocity(0, 0, 0),
       m_CollisionFlags(0) {}
 
-CharacterController::~CharacterController() { CharacterController::Cleanup(); }
+Morva::CharacterController::~CharacterController() { Morva::CharacterController::Cleanup(); }
 
 // The Collider's material, trigger and enabled fields are not part of this class's form.
 template <class TransferFunction>
-void CharacterController::Transfer(TransferFunction& transfer) {
+void Morva::CharacterController::Transfer(TransferFunction& transfer) {
     Morva::Component::Transfer(transfer);
     transfer.SetVersion(2);
     transfer.Transfer(m_Height, "m_Height", 0x800);
@@ -104,24 +104,24 @@ void CharacterController::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_MinMoveDistance, "m_MinMoveDistance");
     transfer.Transfer(m_Center, "m_Center");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(CharacterController)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::CharacterController)
 
-void CharacterController::InitializeClass() {
+void Morva::CharacterController::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kAnimatorMoveBuiltin, &ControllerAnimatorMoveHandler,
                                               kMessageRootMotionParameter);
 }
 
-void CharacterController::CreateControllerManager() {
+void Morva::CharacterController::CreateControllerManager() {
     if (s_ControllerManager == nullptr) s_ControllerManager = NxCreateControllerManager(nullptr);
     FillPendingHook(PendingHook::CharacterControllerManager);
 }
 
-void CharacterController::ReleaseControllerManager() {
+void Morva::CharacterController::ReleaseControllerManager() {
     NxReleaseControllerManager(s_ControllerManager);
     s_ControllerManager = nullptr;
 }
 
-void CharacterController::Reset() {
+void Morva::CharacterController::Reset() {
     Super::Reset();
     m_MinMoveDistance = 0;
     m_SkinWidth = 0.08f;
@@ -134,7 +134,7 @@ void CharacterController::Reset() {
 
 // Sized to enclose the object's local bounds (its visible renderer's, else its mesh filter's mesh)
 // measured from the pivot; the centre stays. Without bounds the controller takes 0.5 and 2.
-void CharacterController::ResetInContext() {
+void Morva::CharacterController::ResetInContext() {
     AABB bounds;
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr && GetObjectLocalBounds(*gameObject, bounds)) {
@@ -147,18 +147,18 @@ void CharacterController::ResetInContext() {
     }
 }
 
-void CharacterController::AwakeAfterLoad(int awakeMode) {
+void Morva::CharacterController::AwakeAfterLoad(int awakeMode) {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr && gameObject->IsActiveInHierarchy()) Create(nullptr);
     Super::AwakeAfterLoad(awakeMode);
 }
 
-void CharacterController::SetIsTrigger(bool trigger) {
+void Morva::CharacterController::SetIsTrigger(bool trigger) {
     if (trigger) ErrorStringObject("A Character Controller cannot be a trigger.", GetInstanceID());
     m_IsTrigger = false;
 }
 
-void CharacterController::GetScaledSizes(float& radius, float& height) const {
+void Morva::CharacterController::GetScaledSizes(float& radius, float& height) const {
     Vector3f s = GetComponentTransform().GetWorldScaleLossy();
     radius = m_Radius * std::max(std::fabs(s.x), std::fabs(s.z));
     height = std::max(std::fabs(m_Height * s.y), kControllerMinimumSize) - 2.0f * radius;
@@ -166,16 +166,16 @@ void CharacterController::GetScaledSizes(float& radius, float& height) const {
     radius = std::max(radius, kControllerMinimumSize);
 }
 
-Vector3f CharacterController::WorldCenter() const { return GetComponentTransform().TransformPoint(m_Center); }
+Vector3f Morva::CharacterController::WorldCenter() const { return GetComponentTransform().TransformPoint(m_Center); }
 
-AABB CharacterController::GetBounds() {
+AABB Morva::CharacterController::GetBounds() {
     if (m_Shape == nullptr) return Super::GetBounds();
     float r, h;
     GetScaledSizes(r, h);
     return AABB(WorldCenter(), Vector3f(r, h * 0.5f + r, r));
 }
 
-void CharacterController::Create(Rigidbody*) {
+void Morva::CharacterController::Create(Morva::Rigidbody*) {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     NxScene* scene = GetPhysicsScene();
     if (gameObject == nullptr || scene == nullptr || s_ControllerManager == nullptr) return;
@@ -209,14 +209,14 @@ void CharacterController::Create(Rigidbody*) {
     m_Controller->setCollision(m_DetectCollisions);
 }
 
-void CharacterController::Cleanup() {
+void Morva::CharacterController::Cleanup() {
     if (m_Controller != nullptr && s_ControllerManager != nullptr)
         s_ControllerManager->releaseController(*m_Controller);
     m_Controller = nullptr;
     m_Shape = nullptr;
 }
 
-void CharacterController::ScaleChanged() {
+void Morva::CharacterController::ScaleChanged() {
     if (m_Controller == nullptr) return;
     float r, h;
     GetScaledSizes(r, h);
@@ -224,7 +224,7 @@ void CharacterController::ScaleChanged() {
     m_Controller->setHeight(h);
 }
 
-void CharacterController::TransformChanged(uint32_t mask) {
+void Morva::CharacterController::TransformChanged(uint32_t mask) {
     if (m_Controller == nullptr) return;
     if ((mask & kScaleChanged) != 0) ScaleChanged();
     if ((mask & kPositionChanged) != 0) {
@@ -234,27 +234,27 @@ void CharacterController::TransformChanged(uint32_t mask) {
     }
 }
 
-void CharacterController::SetHeight(float height) {
+void Morva::CharacterController::SetHeight(float height) {
     m_Height = height;
     ScaleChanged();
 }
 
-void CharacterController::SetRadius(float radius) {
+void Morva::CharacterController::SetRadius(float radius) {
     m_Radius = radius;
     ScaleChanged();
 }
 
-void CharacterController::SetStepOffset(float offset) {
+void Morva::CharacterController::SetStepOffset(float offset) {
     m_StepOffset = offset;
     if (m_Controller != nullptr) m_Controller->setStepOffset(offset);
 }
 
-void CharacterController::SetDetectCollisions(bool detect) {
+void Morva::CharacterController::SetDetectCollisions(bool detect) {
     m_DetectCollisions = detect;
     if (m_Controller != nullptr) m_Controller->setCollision(detect);
 }
 
-int CharacterController::Move(const Vector3f& motion) {
+int Morva::CharacterController::Move(const Vector3f& motion) {
     if (m_Controller == nullptr) return 0;
     Morva::GameObject* gameObject = GetGameObjectPtr();
     const NxExtendedVec3 before = m_Controller->getDebugPosition();
@@ -299,7 +299,7 @@ int CharacterController::Move(const Vector3f& motion) {
     return int(flags);
 }
 
-bool CharacterController::SimpleMove(const Vector3f& speed) {
+bool Morva::CharacterController::SimpleMove(const Vector3f& speed) {
     const float dt = ControllerDeltaTime();
     m_VerticalSpeed += dt * ControllerGravityY();
     Vector3f velocity;
@@ -312,7 +312,7 @@ bool CharacterController::SimpleMove(const Vector3f& speed) {
     return (Move(velocity * dt) & kControllerBelow) != 0;
 }
 
-void CharacterController::AnimatorMove(AnimatorMoveRecord& record) {
+void Morva::CharacterController::AnimatorMove(AnimatorMoveRecord& record) {
     if (!m_Enabled) return;
     const float dt = ControllerDeltaTime();
     m_VerticalSpeed += dt * ControllerGravityY();

@@ -14,7 +14,7 @@ struct AnimatorMoveRecord;
 
 // What a move touched, in order (kept for the messages after the move).
 struct ControllerHitRecord {
-    Collider* collider;
+    Morva::Collider* collider;
     Vector3f point;
     Vector3f normal;
     Vector3f moveDirection;
@@ -22,9 +22,10 @@ struct ControllerHitRecord {
 };
 
 // The managed ControllerColliderHit of a record, made by the scripting side (null without it).
-typedef void* (*ControllerHitScriptingBuilder)(Collider& controller, const ControllerHitRecord& record);
+typedef void* (*ControllerHitScriptingBuilder)(Morva::Collider& controller, const ControllerHitRecord& record);
 void SetControllerHitScriptingBuilder(ControllerHitScriptingBuilder builder);
 
+namespace Morva {
 class CharacterController : public Collider {
     MORVA_DECLARE_OBJECT_CLASS(CharacterController, 143)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -92,3 +93,4 @@ class CharacterController : public Collider {
     Vector3f m_SimpleMoveVelocity;
     int32_t m_CollisionFlags;
 };
+}  // namespace Morva

@@ -22,19 +22,19 @@ constexpr int kRaycastColliderClassIDForMass = 140;
 bool ColliderPoseIsFinite(const NxPose& pose) { return NxIsFinite(pose); }
 
 void ColliderLayersChanged(Morva::Object* receiver, int, MessageData&) {
-    Collider& collider = *static_cast<Collider*>(receiver);
+    Morva::Collider& collider = *static_cast<Morva::Collider*>(receiver);
     if (NxShape* shape = collider.GetShape())
         if (Morva::GameObject* gameObject = collider.GetGameObjectPtr())
             shape->setGroup(uint16_t(gameObject->GetLayer()));
 }
 
 void ColliderForceRecreate(Morva::Object* receiver, int, MessageData&) {
-    Collider& collider = *static_cast<Collider*>(receiver);
+    Morva::Collider& collider = *static_cast<Morva::Collider*>(receiver);
     if (collider.IsActiveAndEnabled()) collider.Create(nullptr);
 }
 
 void ColliderTransformChangedHandler(Morva::Object* receiver, int, MessageData& data) {
-    static_cast<Collider*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
+    static_cast<Morva::Collider*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
 }
 
 }  // namespace
@@ -43,15 +43,15 @@ void ColliderPoseFromTransform(const Vector3f& position, const Quaternionf& rota
     out = KitPose(position, rotation);
 }
 
-MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Collider)
+MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Morva::Collider)
 
-Collider::Collider(MemoryLabel label, int creationMode)
+Morva::Collider::Collider(MemoryLabel label, int creationMode)
     : Morva::Component(label, creationMode), m_Shape(nullptr), m_IsTrigger(false), m_Enabled(true) {}
 
-Collider::~Collider() { Collider::Cleanup(); }
+Morva::Collider::~Collider() { Morva::Collider::Cleanup(); }
 
 template <class TransferFunction>
-void Collider::TransferColliderPart(TransferFunction& transfer) {
+void Morva::Collider::TransferColliderPart(TransferFunction& transfer) {
     if (SupportsMaterial()) transfer.Transfer(m_Material, "m_Material", 0x800);
     transfer.Transfer(m_IsTrigger, "m_IsTrigger", 0x800);
     transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
@@ -59,13 +59,13 @@ void Collider::TransferColliderPart(TransferFunction& transfer) {
 }
 
 template <class TransferFunction>
-void Collider::Transfer(TransferFunction& transfer) {
+void Morva::Collider::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     TransferColliderPart(transfer);
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Collider)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Collider)
 
-void Collider::InitializeClass() {
+void Morva::Collider::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &ColliderLayersChanged, kMessageNoParameter);
     Morva::GameObject::RegisterMessageHandler(kClassID, kForceRecreateCollider, &ColliderForceRecreate,
                                               kMessageNoParameter);
@@ -73,16 +73,16 @@ void Collider::InitializeClass() {
                                               kMessageIntParameter);
 }
 
-Transform& Collider::GetComponentTransform() const { return *GetGameObjectPtr()->GetTransform(); }
+Transform& Morva::Collider::GetComponentTransform() const { return *GetGameObjectPtr()->GetTransform(); }
 
-bool Collider::IsActiveAndEnabled() const {
+bool Morva::Collider::IsActiveAndEnabled() const {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr && gameObject->IsActiveInHierarchy() && m_Enabled;
 }
 
-uint32_t Collider::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
+uint32_t Morva::Collider::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
 
-void Collider::AwakeAfterLoad(int awakeMode) {
+void Morva::Collider::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     if (IsActiveAndEnabled()) {
         if (m_Shape != nullptr) {
@@ -95,7 +95,7 @@ void Collider::AwakeAfterLoad(int awakeMode) {
     }
 }
 
-void Collider::SupportedMessagesDidChange(uint32_t mask) {
+void Morva::Collider::SupportedMessagesDidChange(uint32_t mask) {
     if (m_Shape == nullptr || m_Shape->getActor().userData != nullptr) return;
     uint16_t group = (mask & Morva::kSupportsCollisionStay) != 0        ? 2
                      : (mask & Morva::kSupportsCollisionEnterExit) != 0 ? 1
@@ -103,19 +103,19 @@ void Collider::SupportedMessagesDidChange(uint32_t mask) {
     m_Shape->getActor().setGroup(group);
 }
 
-void Collider::Deactivate(int deactivateMode) {
+void Morva::Collider::Deactivate(int deactivateMode) {
     Super::Deactivate(deactivateMode);
     Cleanup();
 }
 
-void Collider::SetEnabled(bool enabled) {
+void Morva::Collider::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) return;
     m_Enabled = enabled;
     Cleanup();
     if (m_Shape == nullptr && IsActiveAndEnabled()) Create(nullptr);
 }
 
-void Collider::SetIsTrigger(bool trigger) {
+void Morva::Collider::SetIsTrigger(bool trigger) {
     m_IsTrigger = trigger;
     if (m_Shape == nullptr) return;
     PhysicsManager* manager = GetPhysicsManagerPtr();
@@ -125,7 +125,7 @@ void Collider::SetIsTrigger(bool trigger) {
     UpdateRigidbodyMass();
 }
 
-AABB Collider::GetBounds() {
+AABB Morva::Collider::GetBounds() {
     if (m_Shape != nullptr) {
         NxBounds3 bounds;
         m_Shape->getWorldBounds(bounds);
@@ -137,7 +137,7 @@ AABB Collider::GetBounds() {
     return AABB(position, Vector3f(0, 0, 0));
 }
 
-Vector3f Collider::ClosestPointOnBounds(const Vector3f& point, float& squaredDistance) {
+Vector3f Morva::Collider::ClosestPointOnBounds(const Vector3f& point, float& squaredDistance) {
     AABB bounds = GetBounds();
     Vector3f lo = bounds.GetMin(), hi = bounds.GetMax();
     Vector3f closest(std::clamp(point.x, lo.x, hi.x), std::clamp(point.y, lo.y, hi.y), std::clamp(point.z, lo.z, hi.z));
@@ -145,7 +145,7 @@ Vector3f Collider::ClosestPointOnBounds(const Vector3f& point, float& squaredDis
     return closest;
 }
 
-void Collider::Cleanup() {
+void Morva::Collider::Cleanup() {
     if (m_Shape == nullptr) return;
     NxCCDSkeleton* skeleton = m_Shape->getCCDSkeleton();
     NxActor& actor = m_Shape->getActor();
@@ -157,23 +157,23 @@ void Collider::Cleanup() {
     m_Shape = nullptr;
 }
 
-void Collider::ReCreate() {
+void Morva::Collider::ReCreate() {
     if (m_Shape == nullptr) return;
     Cleanup();
     Create(nullptr);
 }
 
-Rigidbody* Collider::GetRigidbody() const {
-    return m_Shape != nullptr ? static_cast<Rigidbody*>(m_Shape->getActor().userData) : nullptr;
+Morva::Rigidbody* Morva::Collider::GetRigidbody() const {
+    return m_Shape != nullptr ? static_cast<Morva::Rigidbody*>(m_Shape->getActor().userData) : nullptr;
 }
 
-int Collider::GetMaterialIndex() const {
-    PhysicMaterial* material = m_Material.Get();
+int Morva::Collider::GetMaterialIndex() const {
+    Morva::PhysicMaterial* material = m_Material.Get();
     if (material == nullptr) return 0;
     return material->GetMaterialIndex() < 0 ? 0xFFFF : material->GetMaterialIndex();
 }
 
-void Collider::SetMaterial(PPtr<PhysicMaterial> material) {
+void Morva::Collider::SetMaterial(PPtr<Morva::PhysicMaterial> material) {
     if (!SupportsMaterial())
         ErrorStringObject(
             std::string("Setting the Material property is not supported for Colliders of type ") + GetClassName() + ".",
@@ -182,42 +182,44 @@ void Collider::SetMaterial(PPtr<PhysicMaterial> material) {
     if (m_Shape != nullptr) m_Shape->setMaterial(uint16_t(GetMaterialIndex()));
 }
 
-void Collider::RecreateIgnoringRigidbody(Rigidbody* ignore) {
+void Morva::Collider::RecreateIgnoringRigidbody(Morva::Rigidbody* ignore) {
     if (IsActiveAndEnabled()) Create(ignore);
 }
 
-Rigidbody* Collider::FindNewAttachedRigidbody(Rigidbody* ignore) {
+Morva::Rigidbody* Morva::Collider::FindNewAttachedRigidbody(Morva::Rigidbody* ignore) {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr) return nullptr;
-    auto accept = [ignore](Morva::GameObject* owner) -> Rigidbody* {
-        Rigidbody* body = static_cast<Rigidbody*>(owner->FindComponentOfClass(Rigidbody::kClassID));
+    auto accept = [ignore](Morva::GameObject* owner) -> Morva::Rigidbody* {
+        Morva::Rigidbody* body =
+            static_cast<Morva::Rigidbody*>(owner->FindComponentOfClass(Morva::Rigidbody::kClassID));
         if (body != nullptr && body != ignore && owner->IsActiveInHierarchy()) return body;
         return nullptr;
     };
-    if (Rigidbody* body = accept(gameObject)) return body;
+    if (Morva::Rigidbody* body = accept(gameObject)) return body;
     for (Transform* parent = gameObject->GetTransform()->GetParent(); parent != nullptr; parent = parent->GetParent())
         if (Morva::GameObject* owner = parent->GetGameObjectPtr())
-            if (Rigidbody* body = accept(owner)) return body;
+            if (Morva::Rigidbody* body = accept(owner)) return body;
     return nullptr;
 }
 
-void Collider::UpdateRigidbodyMass() {
-    if (Rigidbody* body = GetRigidbody()) body->UpdateMassDistribution();
+void Morva::Collider::UpdateRigidbodyMass() {
+    if (Morva::Rigidbody* body = GetRigidbody()) body->UpdateMassDistribution();
 }
 
-void Collider::UpdateCCDSkeleton() {
-    Rigidbody* body = GetRigidbody();
+void Morva::Collider::UpdateCCDSkeleton() {
+    Morva::Rigidbody* body = GetRigidbody();
     if (body == nullptr || body->GetCollisionDetectionMode() == 0) return;
     NxCCDSkeleton* old = m_Shape->getCCDSkeleton();
     m_Shape->setCCDSkeleton(CreateCCDSkeleton(0.5f));
     if (old != nullptr && GetPhysicsSDK() != nullptr) GetPhysicsSDK()->releaseCCDSkeleton(*old);
 }
 
-void Collider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
+void Morva::Collider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
     GetComponentTransform().GetPositionAndRotation(position, rotation);
 }
 
-bool Collider::GetRelativeToParentPositionAndRotation(Transform& transform, Transform& bodyTransform, NxPose& out) {
+bool Morva::Collider::GetRelativeToParentPositionAndRotation(Transform& transform, Transform& bodyTransform,
+                                                             NxPose& out) {
     (void)transform;
     Vector3f position;
     Quaternionf rotation;
@@ -235,7 +237,7 @@ bool Collider::GetRelativeToParentPositionAndRotation(Transform& transform, Tran
     return true;
 }
 
-void Collider::FetchPoseFromTransform() {
+void Morva::Collider::FetchPoseFromTransform() {
     if (m_Shape == nullptr) return;
     Vector3f position;
     Quaternionf rotation;
@@ -243,14 +245,14 @@ void Collider::FetchPoseFromTransform() {
     m_Shape->setGlobalPose(KitPose(position, rotation));
 }
 
-void Collider::TransformChangedBase(uint32_t mask) {
+void Morva::Collider::TransformChangedBase(uint32_t mask) {
     if (m_Shape == nullptr || (mask & kParentingChanged) == 0) return;
     if (GetRigidbody() != FindNewAttachedRigidbody(nullptr)) ReCreate();
 }
 
-void Collider::TransformChangedShapeSteps(uint32_t mask, bool updateMass) {
+void Morva::Collider::TransformChangedShapeSteps(uint32_t mask, bool updateMass) {
     if (m_Shape == nullptr) return;
-    if (Rigidbody* body = GetRigidbody()) {
+    if (Morva::Rigidbody* body = GetRigidbody()) {
         NxPose pose;
         Morva::GameObject* bodyObject = body->GetGameObjectPtr();
         if (bodyObject != nullptr &&
@@ -265,12 +267,12 @@ void Collider::TransformChangedShapeSteps(uint32_t mask, bool updateMass) {
     if ((mask & kScaleChanged) != 0) ScaleChanged();
 }
 
-void Collider::TransformChanged(uint32_t mask) {
+void Morva::Collider::TransformChanged(uint32_t mask) {
     TransformChangedBase(mask);
     TransformChangedShapeSteps(mask, true);
 }
 
-void Collider::FinalizeCreate(NxShapeDesc& desc, bool setMaterial, Rigidbody* ignore) {
+void Morva::Collider::FinalizeCreate(NxShapeDesc& desc, bool setMaterial, Morva::Rigidbody* ignore) {
     NxScene* scene = GetPhysicsScene();
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (scene == nullptr || gameObject == nullptr) return;
@@ -279,7 +281,7 @@ void Collider::FinalizeCreate(NxShapeDesc& desc, bool setMaterial, Rigidbody* ig
         desc.shapeFlags |= NX_TRIGGER_ENABLE;
         if (manager != nullptr && !manager->GetRaycastsHitTriggers()) desc.shapeFlags |= NX_SF_DISABLE_RAYCASTING;
     }
-    Rigidbody* body = FindNewAttachedRigidbody(ignore);
+    Morva::Rigidbody* body = FindNewAttachedRigidbody(ignore);
     desc.userData = this;
     if (setMaterial) desc.materialIndex = uint16_t(GetMaterialIndex());
     desc.group = uint16_t(gameObject->GetLayer());

@@ -14,10 +14,15 @@ class NxShape;
 class NxCCDSkeleton;
 struct NxShapeDesc;
 struct NxPose;
+namespace Morva {
 class PhysicMaterial;
+}
+namespace Morva {
 class Rigidbody;
+}
 class Transform;
 
+namespace Morva {
 class Collider : public Morva::Component {
     MORVA_DECLARE_OBJECT_CLASS(Collider, 56)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -83,6 +88,7 @@ class Collider : public Morva::Component {
     bool m_IsTrigger;
     bool m_Enabled;
 };
+}  // namespace Morva
 
 // Quaternions handed to the kit as (x, y, z, w).
 void ColliderPoseFromTransform(const Vector3f& position, const Quaternionf& rotation, NxPose& out);

@@ -51,7 +51,7 @@ namespace {
 
 constexpr float kMinimumColliderSize = 0.00001f;
 
-Vector3f LossyScaleOf(const Collider& collider) { return collider.GetComponentTransform().GetWorldScaleLossy(); }
+Vector3f LossyScaleOf(const Morva::Collider& collider) { return collider.GetComponentTransform().GetWorldScaleLossy(); }
 
 NxCCDSkeleton* BuildSkeleton(const float* points, uint32_t vertexCount, const uint32_t* triangles,
                              uint32_t triangleCount) {
@@ -69,44 +69,44 @@ NxCCDSkeleton* BuildSkeleton(const float* points, uint32_t vertexCount, const ui
 
 // The object's local bounds (its visible renderer's, else its mesh filter's mesh); without either,
 // ResetInContext takes the no-bounds defaults.
-bool ColliderObjectLocalBounds(Collider& collider, AABB& bounds) {
+bool ColliderObjectLocalBounds(Morva::Collider& collider, AABB& bounds) {
     Morva::GameObject* gameObject = collider.GetGameObjectPtr();
     return gameObject != nullptr && GetObjectLocalBounds(*gameObject, bounds);
 }
 
 // The wheel's world sizes use the y scale only.
-float WheelScaleY(const Collider& collider) { return std::fabs(LossyScaleOf(collider).y); }
+float WheelScaleY(const Morva::Collider& collider) { return std::fabs(LossyScaleOf(collider).y); }
 
 }  // namespace
 
 // --- Box ---------------------------------------------------------------------------------------
 
-MORVA_IMPLEMENT_OBJECT_CLASS(BoxCollider)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::BoxCollider)
 
-BoxCollider::BoxCollider(MemoryLabel label, int creationMode)
-    : Collider(label, creationMode), m_Size(1, 1, 1), m_Center(0, 0, 0) {}
-BoxCollider::~BoxCollider() = default;
+Morva::BoxCollider::BoxCollider(MemoryLabel label, int creationMode)
+    : Morva::Collider(label, creationMode), m_Size(1, 1, 1), m_Center(0, 0, 0) {}
+Morva::BoxCollider::~BoxCollider() = default;
 
 template <class TransferFunction>
-void BoxCollider::Transfer(TransferFunction& transfer) {
+void Morva::BoxCollider::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Align();
     transfer.Transfer(m_Size, "m_Size", 0x800);
     transfer.Transfer(m_Center, "m_Center");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::BoxCollider)
 
 // The collector marks the collider's game object and, unresolved, its material.
 static void BoxColliderUnusedAssetsPath(Morva::Object& object, UnusedAssetsMarker& marker) {
-    BoxCollider& box = static_cast<BoxCollider&>(object);
+    Morva::BoxCollider& box = static_cast<Morva::BoxCollider&>(object);
     marker.MarkObject(box.GetGameObjectPtr());
     marker.MarkInstanceID(box.GetMaterial());
 }
 
-void BoxCollider::InitializeClass() { SetUnusedAssetsFastPath(kClassID, &BoxColliderUnusedAssetsPath); }
-void BoxCollider::CleanupClass() { SetUnusedAssetsFastPath(kClassID, nullptr); }
+void Morva::BoxCollider::InitializeClass() { SetUnusedAssetsFastPath(kClassID, &BoxColliderUnusedAssetsPath); }
+void Morva::BoxCollider::CleanupClass() { SetUnusedAssetsFastPath(kClassID, nullptr); }
 
-void BoxCollider::AwakeAfterLoad(int awakeMode) {
+void Morva::BoxCollider::AwakeAfterLoad(int awakeMode) {
     if (m_Shape != nullptr) {
         SetSize(m_Size);
         SetCenter(m_Center);
@@ -114,13 +114,13 @@ void BoxCollider::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
 }
 
-void BoxCollider::Reset() {
+void Morva::BoxCollider::Reset() {
     Super::Reset();
     m_Size = Vector3f(1, 1, 1);
     m_Center = Vector3f(0, 0, 0);
 }
 
-void BoxCollider::ResetInContext() {
+void Morva::BoxCollider::ResetInContext() {
     AABB bounds;
     if (ColliderObjectLocalBounds(*this, bounds)) {
         m_Size = bounds.GetExtent() * 2.0f;
@@ -131,34 +131,34 @@ void BoxCollider::ResetInContext() {
     }
 }
 
-Vector3f BoxCollider::GetScaledHalfExtents() const {
+Vector3f Morva::BoxCollider::GetScaledHalfExtents() const {
     Vector3f s = LossyScaleOf(*this);
     return Vector3f(std::fabs(m_Size.x * s.x * 0.5f), std::fabs(m_Size.y * s.y * 0.5f),
                     std::fabs(m_Size.z * s.z * 0.5f));
 }
 
-void BoxCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
+void Morva::BoxCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
     Transform& transform = GetComponentTransform();
     position = transform.TransformPoint(m_Center);
     rotation = transform.GetRotation();
 }
 
-void BoxCollider::Create(Rigidbody* ignore) {
+void Morva::BoxCollider::Create(Morva::Rigidbody* ignore) {
     if (m_Shape != nullptr) Cleanup();
     NxShapeDesc desc(NX_SHAPE_BOX);
     desc.dimensions = ToKit(GetScaledHalfExtents());
     FinalizeCreate(desc, true, ignore);
 }
 
-void BoxCollider::ScaleChanged() {
+void Morva::BoxCollider::ScaleChanged() {
     if (m_Shape == nullptr) return;
     static_cast<NxBoxShape*>(m_Shape)->setDimensions(ToKit(GetScaledHalfExtents()));
     UpdateCCDSkeleton();
 }
 
-void BoxCollider::TransformChanged(uint32_t mask) { Collider::TransformChanged(mask); }
+void Morva::BoxCollider::TransformChanged(uint32_t mask) { Morva::Collider::TransformChanged(mask); }
 
-void BoxCollider::SetSize(const Vector3f& size) {
+void Morva::BoxCollider::SetSize(const Vector3f& size) {
     if (!(size == m_Size)) m_Size = size;
     if (m_Shape == nullptr) return;
     static_cast<NxBoxShape*>(m_Shape)->setDimensions(ToKit(GetScaledHalfExtents()));
@@ -166,12 +166,12 @@ void BoxCollider::SetSize(const Vector3f& size) {
     UpdateCCDSkeleton();
 }
 
-void BoxCollider::SetCenter(const Vector3f& center) {
+void Morva::BoxCollider::SetCenter(const Vector3f& center) {
     if (!(center == m_Center)) m_Center = center;
     if (m_Shape != nullptr) TransformChanged(0x80000003u);
 }
 
-NxCCDSkeleton* BoxCollider::CreateCCDSkeleton(float scale) {
+NxCCDSkeleton* Morva::BoxCollider::CreateCCDSkeleton(float scale) {
     Vector3f h = GetScaledHalfExtents() * scale;
     float points[24];
     for (int i = 0; i < 8; ++i) {
@@ -186,23 +186,23 @@ NxCCDSkeleton* BoxCollider::CreateCCDSkeleton(float scale) {
 
 // --- Capsule -----------------------------------------------------------------------------------
 
-MORVA_IMPLEMENT_OBJECT_CLASS(CapsuleCollider)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::CapsuleCollider)
 
-CapsuleCollider::CapsuleCollider(MemoryLabel label, int creationMode)
-    : Collider(label, creationMode), m_Radius(0.5f), m_Height(1), m_Direction(1), m_Center(0, 0, 0) {}
-CapsuleCollider::~CapsuleCollider() = default;
+Morva::CapsuleCollider::CapsuleCollider(MemoryLabel label, int creationMode)
+    : Morva::Collider(label, creationMode), m_Radius(0.5f), m_Height(1), m_Direction(1), m_Center(0, 0, 0) {}
+Morva::CapsuleCollider::~CapsuleCollider() = default;
 
 template <class TransferFunction>
-void CapsuleCollider::Transfer(TransferFunction& transfer) {
+void Morva::CapsuleCollider::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Radius, "m_Radius", 0x800);
     transfer.Transfer(m_Height, "m_Height", 0x800);
     transfer.Transfer(m_Direction, "m_Direction");
     transfer.Transfer(m_Center, "m_Center");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(CapsuleCollider)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::CapsuleCollider)
 
-void CapsuleCollider::AwakeAfterLoad(int awakeMode) {
+void Morva::CapsuleCollider::AwakeAfterLoad(int awakeMode) {
     if (m_Shape != nullptr) {
         SetRadius(m_Radius);
         SetHeight(m_Height);
@@ -212,7 +212,7 @@ void CapsuleCollider::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
 }
 
-void CapsuleCollider::Reset() {
+void Morva::CapsuleCollider::Reset() {
     Super::Reset();
     m_Radius = 0.5f;
     m_Height = 1;
@@ -220,7 +220,7 @@ void CapsuleCollider::Reset() {
     m_Center = Vector3f(0, 0, 0);
 }
 
-void CapsuleCollider::ResetInContext() {
+void Morva::CapsuleCollider::ResetInContext() {
     AABB bounds;
     if (ColliderObjectLocalBounds(*this, bounds)) {
         m_Radius = std::max(bounds.GetExtent().x, bounds.GetExtent().z);
@@ -233,7 +233,7 @@ void CapsuleCollider::ResetInContext() {
     }
 }
 
-void CapsuleCollider::GetScaledSizes(float& radius, float& height) const {
+void Morva::CapsuleCollider::GetScaledSizes(float& radius, float& height) const {
     Vector3f s = LossyScaleOf(*this);
     radius = m_Radius * std::max(std::fabs(s.x), std::fabs(s.z));
     height = std::max(std::fabs(m_Height * s.y), kMinimumColliderSize) - 2.0f * radius;
@@ -247,14 +247,14 @@ static Quaternionf CapsuleAxisRotation(int direction) {
     return Quaternionf(1, 0, 0, -4.371139e-8f);
 }
 
-void CapsuleCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
+void Morva::CapsuleCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
     Transform& transform = GetComponentTransform();
     position = transform.TransformPoint(m_Center);
     rotation = transform.GetRotation() * CapsuleAxisRotation(m_Direction);
 }
 
-AABB CapsuleCollider::GetBounds() {
-    if (m_Shape == nullptr) return Collider::GetBounds();
+AABB Morva::CapsuleCollider::GetBounds() {
+    if (m_Shape == nullptr) return Morva::Collider::GetBounds();
     float r, h;
     GetScaledSizes(r, h);
     Vector3f position;
@@ -266,14 +266,14 @@ AABB CapsuleCollider::GetBounds() {
     return AABB((lo + hi) * 0.5f, (hi - lo) * 0.5f);
 }
 
-void CapsuleCollider::Create(Rigidbody* ignore) {
+void Morva::CapsuleCollider::Create(Morva::Rigidbody* ignore) {
     if (m_Shape != nullptr) Cleanup();
     NxShapeDesc desc(NX_SHAPE_CAPSULE);
     GetScaledSizes(desc.radius, desc.height);
     FinalizeCreate(desc, true, ignore);
 }
 
-void CapsuleCollider::ScaleChanged() {
+void Morva::CapsuleCollider::ScaleChanged() {
     if (m_Shape == nullptr) return;
     float r, h;
     GetScaledSizes(r, h);
@@ -281,10 +281,10 @@ void CapsuleCollider::ScaleChanged() {
     UpdateCCDSkeleton();
 }
 
-void CapsuleCollider::TransformChanged(uint32_t mask) { Collider::TransformChanged(mask); }
+void Morva::CapsuleCollider::TransformChanged(uint32_t mask) { Morva::Collider::TransformChanged(mask); }
 
 // A static capsule moves its own actor (the shape keeps its identity local pose).
-void CapsuleCollider::FetchPoseFromTransform() {
+void Morva::CapsuleCollider::FetchPoseFromTransform() {
     if (m_Shape == nullptr) return;
     Vector3f position;
     Quaternionf rotation;
@@ -294,12 +294,12 @@ void CapsuleCollider::FetchPoseFromTransform() {
     actor.setGlobalOrientationQuat(ToKit(rotation));
 }
 
-void CapsuleCollider::SetCenter(const Vector3f& center) {
+void Morva::CapsuleCollider::SetCenter(const Vector3f& center) {
     if (!(center == m_Center)) m_Center = center;
     if (m_Shape != nullptr) TransformChanged(0x80000003u);
 }
 
-void CapsuleCollider::SetRadius(float radius) {
+void Morva::CapsuleCollider::SetRadius(float radius) {
     m_Radius = radius;
     if (m_Shape == nullptr) return;
     float r, h;
@@ -309,7 +309,7 @@ void CapsuleCollider::SetRadius(float radius) {
     UpdateCCDSkeleton();
 }
 
-void CapsuleCollider::SetHeight(float height) {
+void Morva::CapsuleCollider::SetHeight(float height) {
     m_Height = height;
     if (m_Shape == nullptr) return;
     float r, h;
@@ -319,12 +319,12 @@ void CapsuleCollider::SetHeight(float height) {
     UpdateCCDSkeleton();
 }
 
-void CapsuleCollider::SetDirection(int direction) {
+void Morva::CapsuleCollider::SetDirection(int direction) {
     m_Direction = direction;
     if (m_Shape != nullptr) TransformChanged(0x80000003u);
 }
 
-NxCCDSkeleton* CapsuleCollider::CreateCCDSkeleton(float scale) {
+NxCCDSkeleton* Morva::CapsuleCollider::CreateCCDSkeleton(float scale) {
     float r, h;
     GetScaledSizes(r, h);
     float a = scale * r, y = scale * h;
@@ -338,22 +338,22 @@ NxCCDSkeleton* CapsuleCollider::CreateCCDSkeleton(float scale) {
 
 // --- Sphere ------------------------------------------------------------------------------------
 
-MORVA_IMPLEMENT_OBJECT_CLASS(SphereCollider)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::SphereCollider)
 
-SphereCollider::SphereCollider(MemoryLabel label, int creationMode)
-    : Collider(label, creationMode), m_Radius(0.5f), m_Center(0, 0, 0) {}
-SphereCollider::~SphereCollider() = default;
+Morva::SphereCollider::SphereCollider(MemoryLabel label, int creationMode)
+    : Morva::Collider(label, creationMode), m_Radius(0.5f), m_Center(0, 0, 0) {}
+Morva::SphereCollider::~SphereCollider() = default;
 
 template <class TransferFunction>
-void SphereCollider::Transfer(TransferFunction& transfer) {
+void Morva::SphereCollider::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Align();
     transfer.Transfer(m_Radius, "m_Radius", 0x800);
     transfer.Transfer(m_Center, "m_Center");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(SphereCollider)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::SphereCollider)
 
-void SphereCollider::AwakeAfterLoad(int awakeMode) {
+void Morva::SphereCollider::AwakeAfterLoad(int awakeMode) {
     if (m_Shape != nullptr) {
         SetRadius(m_Radius);
         SetCenter(m_Center);
@@ -361,13 +361,13 @@ void SphereCollider::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
 }
 
-void SphereCollider::Reset() {
+void Morva::SphereCollider::Reset() {
     Super::Reset();
     m_Radius = 0.5f;
     m_Center = Vector3f(0, 0, 0);
 }
 
-void SphereCollider::ResetInContext() {
+void Morva::SphereCollider::ResetInContext() {
     AABB bounds;
     if (ColliderObjectLocalBounds(*this, bounds)) {
         const Vector3f& e = bounds.GetExtent();
@@ -379,39 +379,39 @@ void SphereCollider::ResetInContext() {
     }
 }
 
-float SphereCollider::GetScaledRadius() const {
+float Morva::SphereCollider::GetScaledRadius() const {
     Vector3f s = Abs(LossyScaleOf(*this));
     return std::max(std::fabs(m_Radius * std::max(s.x, std::max(s.y, s.z))), kMinimumColliderSize);
 }
 
-void SphereCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
+void Morva::SphereCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
     Transform& transform = GetComponentTransform();
     position = transform.TransformPoint(m_Center);
     rotation = transform.GetRotation();
 }
 
-AABB SphereCollider::GetBounds() {
-    if (m_Shape == nullptr) return Collider::GetBounds();
+AABB Morva::SphereCollider::GetBounds() {
+    if (m_Shape == nullptr) return Morva::Collider::GetBounds();
     float r = GetScaledRadius();
     return AABB(GetComponentTransform().TransformPoint(m_Center), Vector3f(r, r, r));
 }
 
-void SphereCollider::Create(Rigidbody* ignore) {
+void Morva::SphereCollider::Create(Morva::Rigidbody* ignore) {
     if (m_Shape != nullptr) Cleanup();
     NxShapeDesc desc(NX_SHAPE_SPHERE);
     desc.radius = GetScaledRadius();
     FinalizeCreate(desc, true, ignore);
 }
 
-void SphereCollider::ScaleChanged() {
+void Morva::SphereCollider::ScaleChanged() {
     if (m_Shape == nullptr) return;
     static_cast<NxSphereShape*>(m_Shape)->setRadius(GetScaledRadius());
     UpdateCCDSkeleton();
 }
 
-void SphereCollider::TransformChanged(uint32_t mask) { Collider::TransformChanged(mask); }
+void Morva::SphereCollider::TransformChanged(uint32_t mask) { Morva::Collider::TransformChanged(mask); }
 
-void SphereCollider::SetRadius(float radius) {
+void Morva::SphereCollider::SetRadius(float radius) {
     if (radius != m_Radius) m_Radius = radius;
     if (m_Shape == nullptr) return;
     static_cast<NxSphereShape*>(m_Shape)->setRadius(GetScaledRadius());
@@ -419,12 +419,12 @@ void SphereCollider::SetRadius(float radius) {
     UpdateCCDSkeleton();
 }
 
-void SphereCollider::SetCenter(const Vector3f& center) {
+void Morva::SphereCollider::SetCenter(const Vector3f& center) {
     if (!(center == m_Center)) m_Center = center;
     if (m_Shape != nullptr) TransformChanged(0x80000003u);
 }
 
-NxCCDSkeleton* SphereCollider::CreateCCDSkeleton(float scale) {
+NxCCDSkeleton* Morva::SphereCollider::CreateCCDSkeleton(float scale) {
     float r = GetScaledRadius() * scale;
     const float points[18] = {0, -r, 0, -r, 0, 0, 0, 0, -r, r, 0, 0, 0, 0, r, 0, r, 0};
     static const uint32_t kSphereSkeletonTriangles[24] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1,
@@ -437,7 +437,7 @@ NxCCDSkeleton* SphereCollider::CreateCCDSkeleton(float scale) {
 MORVA_IMPLEMENT_OBJECT_CLASS(RaycastCollider)
 
 RaycastCollider::RaycastCollider(MemoryLabel label, int creationMode)
-    : Collider(label, creationMode), m_Center(0, 0, 0), m_Length(1) {}
+    : Morva::Collider(label, creationMode), m_Center(0, 0, 0), m_Length(1) {}
 RaycastCollider::~RaycastCollider() = default;
 
 template <class TransferFunction>
@@ -484,7 +484,7 @@ void RaycastCollider::ResetInContext() {
     }
 }
 
-void RaycastCollider::Create(Rigidbody* ignore) {
+void RaycastCollider::Create(Morva::Rigidbody* ignore) {
     if (m_Shape != nullptr) Cleanup();
     NxShapeDesc desc(NX_SHAPE_CAPSULE);
     desc.shapeFlags = 0x120008;
@@ -500,7 +500,7 @@ void RaycastCollider::ScaleChanged() {
 
 void RaycastCollider::TransformChanged(uint32_t mask) {
     if (m_Shape == nullptr) return;
-    Collider::TransformChangedShapeSteps(mask, false);
+    Morva::Collider::TransformChangedShapeSteps(mask, false);
 }
 
 void RaycastCollider::SetLength(float length) {
@@ -518,7 +518,7 @@ void RaycastCollider::SetCenter(const Vector3f& center) {
 MORVA_IMPLEMENT_OBJECT_CLASS(WheelCollider)
 
 WheelCollider::WheelCollider(MemoryLabel label, int creationMode)
-    : Collider(label, creationMode),
+    : Morva::Collider(label, creationMode),
       m_Center(0, 0, 0),
       m_Radius(1),
       m_SuspensionDistance(0.1f),
@@ -603,7 +603,7 @@ static NxTireFunctionDesc WheelTireFunction(const WheelFrictionCurve& curve) {
     return desc;
 }
 
-void WheelCollider::Create(Rigidbody* ignore) {
+void WheelCollider::Create(Morva::Rigidbody* ignore) {
     if (m_Shape != nullptr) Cleanup();
     NxShapeDesc desc(NX_SHAPE_WHEEL);
     desc.materialIndex = 2;

@@ -3,6 +3,7 @@
 
 #include "Runtime/Physics/Collider.h"
 
+namespace Morva {
 class BoxCollider : public Collider {
     MORVA_DECLARE_OBJECT_CLASS(BoxCollider, 65)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -34,7 +35,9 @@ class BoxCollider : public Collider {
     Vector3f m_Size;
     Vector3f m_Center;
 };
+}  // namespace Morva
 
+namespace Morva {
 class CapsuleCollider : public Collider {
     MORVA_DECLARE_OBJECT_CLASS(CapsuleCollider, 136)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -71,7 +74,9 @@ class CapsuleCollider : public Collider {
     int32_t m_Direction;
     Vector3f m_Center;
 };
+}  // namespace Morva
 
+namespace Morva {
 class SphereCollider : public Collider {
     MORVA_DECLARE_OBJECT_CLASS(SphereCollider, 135)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -100,17 +105,18 @@ class SphereCollider : public Collider {
     float m_Radius;
     Vector3f m_Center;
 };
+}  // namespace Morva
 
-class RaycastCollider : public Collider {
+class RaycastCollider : public Morva::Collider {
     MORVA_DECLARE_OBJECT_CLASS(RaycastCollider, 140)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Collider Super;
+    typedef Morva::Collider Super;
     ~RaycastCollider() override;
     void AwakeAfterLoad(int awakeMode) override;
     void Reset() override;
     void ResetInContext() override;
-    void Create(Rigidbody* ignore) override;
+    void Create(Morva::Rigidbody* ignore) override;
     void ScaleChanged() override;
     void TransformChanged(uint32_t mask) override;
 
@@ -142,17 +148,17 @@ struct WheelFrictionCurve {
     }
 };
 
-class WheelCollider : public Collider {
+class WheelCollider : public Morva::Collider {
     MORVA_DECLARE_OBJECT_CLASS(WheelCollider, 146)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Collider Super;
+    typedef Morva::Collider Super;
     ~WheelCollider() override;
     void AwakeAfterLoad(int awakeMode) override;
     void Reset() override;
     void ResetInContext() override;
     bool SupportsMaterial() const override { return false; }
-    void Create(Rigidbody* ignore) override;
+    void Create(Morva::Rigidbody* ignore) override;
     void ScaleChanged() override;
     void TransformChanged(uint32_t mask) override;
 

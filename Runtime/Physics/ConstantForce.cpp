@@ -30,9 +30,10 @@ MORVA_IMPLEMENT_OBJECT_SERIALIZE(ConstantForce)
 
 void ConstantForce::FixedUpdate() {
     Morva::GameObject* gameObject = GetGameObjectPtr();
-    Rigidbody* body = gameObject != nullptr
-                          ? static_cast<Rigidbody*>(gameObject->FindComponentOfClass(Rigidbody::kClassID))
-                          : nullptr;
+    Morva::Rigidbody* body =
+        gameObject != nullptr
+            ? static_cast<Morva::Rigidbody*>(gameObject->FindComponentOfClass(Morva::Rigidbody::kClassID))
+            : nullptr;
     if (body == nullptr) {
         ErrorStringObject("ConstantForce requires a Rigidbody component, but non is present.", GetInstanceID());
         return;

@@ -16,7 +16,9 @@
 class NxJoint;
 struct NxJointDesc;
 struct NxD6JointDesc;
+namespace Morva {
 class Rigidbody;
+}
 class Transform;
 
 struct JointMotor {

@@ -23,12 +23,12 @@ constexpr int kMeshFilterClassIDForMeshCollider = 33;
 MeshFilterMeshQuery s_MeshFilterMeshQuery = nullptr;
 
 void MeshColliderMeshDeleted(Morva::Object* receiver, int, MessageData&) {
-    static_cast<MeshCollider*>(receiver)->Cleanup();
+    static_cast<Morva::MeshCollider*>(receiver)->Cleanup();
 }
 
 // The collector marks the collider's game object, then its material and its mesh, unresolved.
 void MeshColliderUnusedAssetsPath(Morva::Object& object, UnusedAssetsMarker& marker) {
-    MeshCollider& collider = static_cast<MeshCollider&>(object);
+    Morva::MeshCollider& collider = static_cast<Morva::MeshCollider&>(object);
     marker.MarkObject(collider.GetGameObjectPtr());
     marker.MarkInstanceID(collider.GetMaterial());
     marker.MarkInstanceID(collider.GetSharedMesh());
@@ -61,10 +61,10 @@ uint32_t MeshFlagsOfShape(NxShape* shape) {
 
 void SetMeshFilterMeshQuery(MeshFilterMeshQuery query) { s_MeshFilterMeshQuery = query; }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(MeshCollider)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::MeshCollider)
 
-MeshCollider::MeshCollider(MemoryLabel label, int creationMode)
-    : Collider(label, creationMode),
+Morva::MeshCollider::MeshCollider(MemoryLabel label, int creationMode)
+    : Morva::Collider(label, creationMode),
       m_SmoothSphereCollisions(false),
       m_Convex(false),
       m_UsesSharedMesh(false),
@@ -72,13 +72,13 @@ MeshCollider::MeshCollider(MemoryLabel label, int creationMode)
       m_MeshNode(this) {}
 
 // The shape goes first (a private kit mesh with it), then the mesh's list forgets this collider.
-MeshCollider::~MeshCollider() {
-    MeshCollider::Cleanup();
+Morva::MeshCollider::~MeshCollider() {
+    Morva::MeshCollider::Cleanup();
     m_MeshNode.Unlink();
 }
 
 template <class TransferFunction>
-void MeshCollider::Transfer(TransferFunction& transfer) {
+void Morva::MeshCollider::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.SetVersion(2);
     transfer.Transfer(m_SmoothSphereCollisions, "m_SmoothSphereCollisions");
@@ -86,16 +86,16 @@ void MeshCollider::Transfer(TransferFunction& transfer) {
     transfer.Align();
     transfer.Transfer(m_Mesh, "m_Mesh");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(MeshCollider)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::MeshCollider)
 
-void MeshCollider::InitializeClass() {
+void Morva::MeshCollider::InitializeClass() {
     SetMeshFilterMeshQuery(&MeshColliderFilterMesh);
     Morva::GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &MeshColliderMeshDeleted, kMessageNoParameter);
     SetUnusedAssetsFastPath(kClassID, &MeshColliderUnusedAssetsPath);
 }
-void MeshCollider::CleanupClass() { SetUnusedAssetsFastPath(kClassID, nullptr); }
+void Morva::MeshCollider::CleanupClass() { SetUnusedAssetsFastPath(kClassID, nullptr); }
 
-void MeshCollider::Reset() {
+void Morva::MeshCollider::Reset() {
     Super::Reset();
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr && m_Mesh.GetInstanceID() == 0) {
@@ -113,7 +113,7 @@ void MeshCollider::Reset() {
     m_Convex = false;
 }
 
-void MeshCollider::AwakeAfterLoad(int awakeMode) {
+void Morva::MeshCollider::AwakeAfterLoad(int awakeMode) {
     if (m_Shape != nullptr) {
         if (m_Convex != (m_Shape->getType() == NX_SHAPE_CONVEX)) Create(nullptr);
         if (m_Shape != nullptr &&
@@ -124,26 +124,26 @@ void MeshCollider::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
 }
 
-void MeshCollider::SetSharedMesh(PPtr<Mesh> mesh) {
+void Morva::MeshCollider::SetSharedMesh(PPtr<Mesh> mesh) {
     if (mesh.GetInstanceID() == m_MeshInUse && m_Shape != nullptr) return;
     m_Mesh = mesh;
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr && gameObject->IsActiveInHierarchy()) Create(nullptr);
 }
 
-void MeshCollider::SetConvex(bool convex) {
+void Morva::MeshCollider::SetConvex(bool convex) {
     if (m_Convex == convex) return;
     m_Convex = convex;
     if (IsActiveAndEnabled()) Create(nullptr);
 }
 
-void MeshCollider::SetSmoothSphereCollisions(bool smooth) {
+void Morva::MeshCollider::SetSmoothSphereCollisions(bool smooth) {
     if (m_SmoothSphereCollisions == smooth) return;
     m_SmoothSphereCollisions = smooth;
     if (IsActiveAndEnabled()) Create(nullptr);
 }
 
-void MeshCollider::Create(Rigidbody* ignore) {
+void Morva::MeshCollider::Create(Morva::Rigidbody* ignore) {
     if (m_Shape != nullptr) Cleanup();
     Mesh* mesh = m_Mesh.Get();
     if (mesh == nullptr) {
@@ -173,32 +173,32 @@ void MeshCollider::Create(Rigidbody* ignore) {
     if (m_Shape == nullptr && !m_UsesSharedMesh) ReleaseKitMesh(m_Convex ? NX_SHAPE_CONVEX : NX_SHAPE_MESH, kitMesh);
 }
 
-void MeshCollider::BuildMeshShape(void* kitMesh, Rigidbody* ignore) {
+void Morva::MeshCollider::BuildMeshShape(void* kitMesh, Morva::Rigidbody* ignore) {
     NxShapeDesc desc(m_Convex ? NX_SHAPE_CONVEX : NX_SHAPE_MESH);
     desc.meshData = kitMesh;
     desc.meshFlags = m_SmoothSphereCollisions ? uint32_t(NX_MESH_SMOOTH_SPHERE_COLLISIONS) : 0u;
     FinalizeCreate(desc, true, ignore);
 }
 
-void MeshCollider::Cleanup() {
+void Morva::MeshCollider::Cleanup() {
     m_MeshNode.Unlink();
     if (m_Shape == nullptr) return;
     const NxShapeType type = m_Shape->getType();
     void* kitMesh = KitMeshOfShape(m_Shape);
-    Collider::Cleanup();
+    Morva::Collider::Cleanup();
     if (!m_UsesSharedMesh) ReleaseKitMesh(type, kitMesh);
 }
 
 // A move to another body keeps the kit mesh: no cooking again.
-void MeshCollider::ReCreate() {
+void Morva::MeshCollider::ReCreate() {
     if (m_Shape == nullptr) return;
     void* kitMesh = KitMeshOfShape(m_Shape);
-    Collider::Cleanup();
+    Morva::Collider::Cleanup();
     BuildMeshShape(kitMesh, nullptr);
     if (m_Shape == nullptr && !m_UsesSharedMesh) ReleaseKitMesh(m_Convex ? NX_SHAPE_CONVEX : NX_SHAPE_MESH, kitMesh);
 }
 
-void MeshCollider::TransformChanged(uint32_t mask) {
+void Morva::MeshCollider::TransformChanged(uint32_t mask) {
     TransformChangedBase(mask);
     if (m_Shape == nullptr) {
         if (IsActiveAndEnabled()) Create(nullptr);

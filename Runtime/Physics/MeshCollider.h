@@ -16,6 +16,7 @@ class Component;
 typedef int (*MeshFilterMeshQuery)(Morva::Component& filter);
 void SetMeshFilterMeshQuery(MeshFilterMeshQuery query);
 
+namespace Morva {
 class MeshCollider : public Collider {
     MORVA_DECLARE_OBJECT_CLASS(MeshCollider, 64)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -54,3 +55,4 @@ class MeshCollider : public Collider {
     int32_t m_MeshInUse;
     ObjectListNode m_MeshNode;
 };
+}  // namespace Morva

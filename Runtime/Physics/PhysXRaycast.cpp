@@ -27,13 +27,13 @@ bool RaycastServiceBoxesOverlap(const RaycastServiceBox& a, const RaycastService
     return true;
 }
 
-void FillServiceHit(Collider& collider, const Vector3f& point, const Vector3f& normal, RaycastServiceHit& hit) {
+void FillServiceHit(Morva::Collider& collider, const Vector3f& point, const Vector3f& normal, RaycastServiceHit& hit) {
     for (int i = 0; i < 3; ++i) {
         hit.point[i] = point[i];
         hit.normal[i] = normal[i];
     }
     hit.colliderInstanceID = collider.GetInstanceID();
-    Rigidbody* body = collider.GetRigidbody();
+    Morva::Rigidbody* body = collider.GetRigidbody();
     hit.bodyInstanceID = body != nullptr ? body->GetInstanceID() : collider.GetInstanceID();
 }
 
@@ -52,7 +52,7 @@ bool PhysXRaycast::Intersect(const Vector3f& origin, const Vector3f& direction, 
                              RaycastServiceHit& hit, float maxDistance) {
     PhysicsManager* manager = GetPhysicsManagerPtr();
     if (manager == nullptr) return false;
-    RaycastHit found;
+    Morva::RaycastHit found;
     if (!manager->Raycast(PhysicsRay{origin, direction}, found, int(layerMask), maxDistance) ||
         found.collider == nullptr)
         return false;
@@ -120,7 +120,7 @@ size_t PhysXRaycast::BatchIntersect(const RaycastSegment* segments, size_t count
             if (!hit) continue;
             Vector3f point = FromKit(kit.worldImpact);
             float squared = SqrMagnitude(point - start);
-            auto* collider = static_cast<Collider*>(shapes[s]->userData);
+            auto* collider = static_cast<Morva::Collider*>(shapes[s]->userData);
             if (!(squared < best) || collider == nullptr || collider->GetIsTrigger()) continue;
             best = squared;
             result.segmentIndex = int32_t(i);

@@ -11,9 +11,9 @@
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
-MORVA_IMPLEMENT_OBJECT_CLASS(PhysicMaterial)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::PhysicMaterial)
 
-PhysicMaterial::PhysicMaterial(MemoryLabel label, int creationMode)
+Morva::PhysicMaterial::PhysicMaterial(MemoryLabel label, int creationMode)
     : NamedObject(label, creationMode),
       dynamicFriction(0.4f),
       staticFriction(0.4f),
@@ -26,20 +26,20 @@ PhysicMaterial::PhysicMaterial(MemoryLabel label, int creationMode)
       m_Material(nullptr),
       m_MaterialIndex(-1) {}
 
-PhysicMaterial::~PhysicMaterial() { ReleaseKitMaterial(); }
+Morva::PhysicMaterial::~PhysicMaterial() { ReleaseKitMaterial(); }
 
-void PhysicMaterial::ReleaseKitMaterial() {
+void Morva::PhysicMaterial::ReleaseKitMaterial() {
     if (m_Material != nullptr && GetPhysicsScene() != nullptr && &m_Material->getScene() == GetPhysicsScene())
         GetPhysicsScene()->releaseMaterial(*m_Material);
     m_Material = nullptr;
 }
 
-bool PhysicMaterial::ReleaseMainThreadResources() {
+bool Morva::PhysicMaterial::ReleaseMainThreadResources() {
     ReleaseKitMaterial();
     return true;
 }
 
-void PhysicMaterial::Reset() {
+void Morva::PhysicMaterial::Reset() {
     Super::Reset();
     dynamicFriction = staticFriction = 0.4f;
     bounciness = 0;
@@ -49,7 +49,7 @@ void PhysicMaterial::Reset() {
 }
 
 template <class TransferFunction>
-void PhysicMaterial::Transfer(TransferFunction& transfer) {
+void Morva::PhysicMaterial::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(dynamicFriction, "dynamicFriction", 0x800);
     transfer.Transfer(staticFriction, "staticFriction", 0x800);
@@ -60,11 +60,11 @@ void PhysicMaterial::Transfer(TransferFunction& transfer) {
     transfer.Transfer(dynamicFriction2, "dynamicFriction2");
     transfer.Transfer(staticFriction2, "staticFriction2");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(PhysicMaterial)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::PhysicMaterial)
 
 void RegisterPhysicMaterialRenames() { RegisterAllowNameConversion("PhysicMaterial", "bouncyness", "bounciness"); }
 
-void PhysicMaterial::AwakeAfterLoad(int awakeMode) {
+void Morva::PhysicMaterial::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     NxScene* scene = GetPhysicsScene();
     if (scene == nullptr) return;

@@ -9,6 +9,7 @@
 class NxMaterial;
 struct NxMaterialDesc;
 
+namespace Morva {
 class PhysicMaterial : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(PhysicMaterial, 134)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -42,5 +43,6 @@ class PhysicMaterial : public NamedObject {
     NxMaterial* m_Material;
     int m_MaterialIndex;
 };
+}  // namespace Morva
 
 void RegisterPhysicMaterialRenames();

@@ -102,15 +102,15 @@ void CreatePhysicsScenes() {
 // Collected by the level-unload reset and shutdown: every loaded material's description, its kit
 // material released.
 struct SavedPhysicMaterial {
-    PhysicMaterial* material;
+    Morva::PhysicMaterial* material;
     NxMaterialDesc desc;
 };
 std::vector<SavedPhysicMaterial> SaveAndReleasePhysicMaterials() {
     std::vector<SavedPhysicMaterial> saved;
     std::vector<Morva::Object*> objects;
-    FindObjectsOfClass(PhysicMaterial::kClassID, &objects, true);
+    FindObjectsOfClass(Morva::PhysicMaterial::kClassID, &objects, true);
     for (Morva::Object* object : objects) {
-        PhysicMaterial* material = static_cast<PhysicMaterial*>(object);
+        Morva::PhysicMaterial* material = static_cast<Morva::PhysicMaterial*>(object);
         NxMaterial* kit = material->GetKitMaterial();
         if (kit == nullptr) continue;
         SavedPhysicMaterial entry{material, NxMaterialDesc()};
@@ -300,7 +300,7 @@ void PhysicsManager::ApplyLayerCollisionMatrix() {
     }
 }
 
-void PhysicsManager::SetDefaultMaterial(PPtr<PhysicMaterial> material) {
+void PhysicsManager::SetDefaultMaterial(PPtr<Morva::PhysicMaterial> material) {
     m_DefaultMaterial = material;
     ApplyDefaultMaterial();
 }
@@ -340,7 +340,7 @@ void PhysicsManager::Simulate() {
     if (s_PhysicsSDK == nullptr) return;
     for (RigidbodyInterpolationNode* node = m_InterpolationHead.next; node != &m_InterpolationHead; node = node->next) {
         node->suspended = 0;
-        Rigidbody* body = node->owner;
+        Morva::Rigidbody* body = node->owner;
         if (body->GetInterpolation() == 1 && body->GetActor() != nullptr) {
             NxPose pose = body->GetActor()->getGlobalPose();
             node->previousPosition = FromKit(pose.t);
@@ -360,7 +360,7 @@ void PhysicsManager::Simulate() {
     SetColliderTransformMessagesEnabled(false);
     for (RigidbodyDepthLink& head : m_DepthLists) {
         for (RigidbodyDepthLink* link = head.next; link != &head; link = link->next) {
-            Rigidbody* body = link->owner;
+            Morva::Rigidbody* body = link->owner;
             NxActor* actor = body->GetActor();
             if (actor == nullptr || actor->isSleeping() || body->GetMovedByTransform()) continue;
             Morva::GameObject* gameObject = body->GetGameObjectPtr();
@@ -391,7 +391,7 @@ void PhysicsManager::SimulateZeroTime() {
 
 void PhysicsManager::ResetInterpolatedPoses() {
     for (RigidbodyInterpolationNode* node = m_InterpolationHead.next; node != &m_InterpolationHead; node = node->next) {
-        Rigidbody* body = node->owner;
+        Morva::Rigidbody* body = node->owner;
         NxActor* actor = body->GetActor();
         if (actor == nullptr || actor->isSleeping()) continue;
         Morva::GameObject* gameObject = body->GetGameObjectPtr();
@@ -418,7 +418,7 @@ void PhysicsManager::InterpolateRigidbodies() {
     }
     for (RigidbodyInterpolationNode* node = m_InterpolationHead.next; node != &m_InterpolationHead; node = node->next) {
         if (node->suspended != 0) continue;
-        Rigidbody* body = node->owner;
+        Morva::Rigidbody* body = node->owner;
         NxActor* actor = body->GetActor();
         if (actor == nullptr || actor->isSleeping()) continue;
         Morva::GameObject* gameObject = body->GetGameObjectPtr();
@@ -566,7 +566,7 @@ void PhysicsManager::InitializeClass() {
             ReportLogMessage("Couldn't load physics ", __LINE__, 0x8011);
         s_PhysicsSDK->setParameter(NxParameter(98), 0);
         CreatePhysicsScenes();
-        CharacterController::CreateControllerManager();
+        Morva::CharacterController::CreateControllerManager();
     }
     // Without an SDK the entries still run and find nothing to do.
     PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
@@ -591,7 +591,7 @@ void PhysicsManager::CleanupClass() {
     callbacks.PhysicsResetInterpolatedPoses = nullptr;
     if (s_PhysicsSDK == nullptr) return;
     SaveAndReleasePhysicMaterials();
-    CharacterController::ReleaseControllerManager();
+    Morva::CharacterController::ReleaseControllerManager();
     if (PhysicsManager* manager = GetPhysicsManagerPtr()) manager->RemoveSimulationReports();
     s_PhysicsSDK->releaseScene(*s_MainScene);
     s_PhysicsSDK->releaseScene(*s_InactiveScene);

@@ -14,23 +14,31 @@
 
 class NxPhysicsSDK;
 class NxScene;
+namespace Morva {
 class Collider;
+}
+namespace Morva {
 class PhysicMaterial;
+}
+namespace Morva {
 class Rigidbody;
+}
+namespace Morva {
 struct RaycastHit;
+}
 struct PhysicsRay;
 
 // One trigger event of a step: the kit's status (1 enter, 2 leave, 4 stay) and the two colliders.
 struct TriggerRecord {
     int32_t status;
-    Collider* trigger;
-    Collider* other;
+    Morva::Collider* trigger;
+    Morva::Collider* other;
 };
 
 // One contact point of a collision: the colliders of the two shapes that touch (null for a shape the
 // kit marked deleted), the world point and the patch normal.
 struct ContactPointRecord {
-    Collider* colliders[2];
+    Morva::Collider* colliders[2];
     Vector3f point;
     Vector3f normal;
 };
@@ -40,8 +48,8 @@ struct ContactPointRecord {
 struct CollisionRecord {
     uint32_t events = 0;
     uint8_t receiverSide = 0;
-    Rigidbody* rigidbodies[2] = {nullptr, nullptr};
-    Collider* colliders[2] = {nullptr, nullptr};
+    Morva::Rigidbody* rigidbodies[2] = {nullptr, nullptr};
+    Morva::Collider* colliders[2] = {nullptr, nullptr};
     Vector3f normalForce;
     Vector3f frictionForce;
     Vector3f relativeVelocity;
@@ -57,7 +65,7 @@ struct BrokenJointRecord {
 struct RigidbodyDepthLink {
     RigidbodyDepthLink* previous = nullptr;
     RigidbodyDepthLink* next = nullptr;
-    Rigidbody* owner = nullptr;
+    Morva::Rigidbody* owner = nullptr;
     int depth = -1;
     bool IsLinked() const { return depth >= 0; }
 };
@@ -66,7 +74,7 @@ struct RigidbodyDepthLink {
 struct RigidbodyInterpolationNode {
     RigidbodyInterpolationNode* previous = nullptr;
     RigidbodyInterpolationNode* next = nullptr;
-    Rigidbody* owner = nullptr;
+    Morva::Rigidbody* owner = nullptr;
     Vector3f previousPosition;
     float previousRotation[4] = {0, 0, 0, 1};
     int suspended = 1;
@@ -91,9 +99,9 @@ class PhysicsManager : public GlobalGameManager {
     void SetSolverIterationCount(int count);
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     void SetLayerCollisionMatrix(const std::vector<uint32_t>& matrix);
-    PPtr<PhysicMaterial> GetDefaultMaterialReference() const { return m_DefaultMaterial; }
-    void SetDefaultMaterial(PPtr<PhysicMaterial> material);
-    PhysicMaterial* GetResolvedDefaultMaterial() const { return m_ResolvedDefaultMaterial; }
+    PPtr<Morva::PhysicMaterial> GetDefaultMaterialReference() const { return m_DefaultMaterial; }
+    void SetDefaultMaterial(PPtr<Morva::PhysicMaterial> material);
+    Morva::PhysicMaterial* GetResolvedDefaultMaterial() const { return m_ResolvedDefaultMaterial; }
     // Writes the layer collision matrix into the kit (upper triangle only).
     void ApplyLayerCollisionMatrix();
     void ApplyDefaultMaterial();
@@ -118,14 +126,14 @@ class PhysicsManager : public GlobalGameManager {
 
     // Scene queries on the main scene. The layer mask is the kit's group mask; an infinite distance
     // reaches the kit as the largest float (casts sweep 1000000 units).
-    bool Raycast(const PhysicsRay& ray, RaycastHit& hit, int layerMask, float maxDistance);
+    bool Raycast(const PhysicsRay& ray, Morva::RaycastHit& hit, int layerMask, float maxDistance);
     bool RaycastTest(const PhysicsRay& ray, int layerMask, float maxDistance);
     // The hits in the kit's order; valid until the next RaycastAll.
-    const std::vector<RaycastHit>& RaycastAll(const PhysicsRay& ray, int layerMask, float maxDistance);
-    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, const Vector3f& direction, RaycastHit& hit,
+    const std::vector<Morva::RaycastHit>& RaycastAll(const PhysicsRay& ray, int layerMask, float maxDistance);
+    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, const Vector3f& direction, Morva::RaycastHit& hit,
                      int layerMask, float radius, float distance);
     // The colliders whose shapes touch the sphere; valid until the next OverlapSphere.
-    const std::vector<Collider*>& OverlapSphere(const Vector3f& center, int layerMask, float radius);
+    const std::vector<Morva::Collider*>& OverlapSphere(const Vector3f& center, int layerMask, float radius);
     bool CheckSphere(const Vector3f& center, float radius, int layerMask);
     bool CheckCapsule(const Vector3f& start, const Vector3f& end, float radius, int layerMask);
 
@@ -151,8 +159,8 @@ class PhysicsManager : public GlobalGameManager {
     void RemoveSimulationReports();
 
     Vector3f m_Gravity;
-    PPtr<PhysicMaterial> m_DefaultMaterial;
-    PhysicMaterial* m_ResolvedDefaultMaterial;
+    PPtr<Morva::PhysicMaterial> m_DefaultMaterial;
+    Morva::PhysicMaterial* m_ResolvedDefaultMaterial;
     bool m_RaycastsHitTriggers;
     int32_t m_SolverIterationCount;
     std::vector<uint32_t> m_LayerCollisionMatrix;
@@ -164,7 +172,7 @@ class PhysicsManager : public GlobalGameManager {
     std::vector<TriggerRecord> m_TriggerQueue;
     std::vector<CollisionRecord> m_ContactQueue;
     std::vector<BrokenJointRecord> m_BrokenJointQueue;
-    std::vector<Collider*> m_OverlapResults;
+    std::vector<Morva::Collider*> m_OverlapResults;
 };
 
 PhysicsManager* GetPhysicsManagerPtr();

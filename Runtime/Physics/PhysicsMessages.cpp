@@ -22,15 +22,15 @@ class TriggerMessage final : public NxUserTriggerReport {
   public:
     explicit TriggerMessage(std::vector<TriggerRecord>* queue) : m_Queue(queue) {}
     void onTrigger(NxShape& triggerShape, NxShape& otherShape, NxTriggerFlag status) override {
-        m_Queue->push_back(TriggerRecord{int32_t(status), static_cast<Collider*>(triggerShape.userData),
-                                         static_cast<Collider*>(otherShape.userData)});
+        m_Queue->push_back(TriggerRecord{int32_t(status), static_cast<Morva::Collider*>(triggerShape.userData),
+                                         static_cast<Morva::Collider*>(otherShape.userData)});
     }
     std::vector<TriggerRecord>* m_Queue;
 };
 
-Collider* FirstShapeCollider(const NxActor* actor) {
+Morva::Collider* FirstShapeCollider(const NxActor* actor) {
     if (actor == nullptr || actor->getNbShapes() == 0) return nullptr;
-    return static_cast<Collider*>(actor->getShapes()[0]->userData);
+    return static_cast<Morva::Collider*>(actor->getShapes()[0]->userData);
 }
 
 class ContactMessage final : public NxUserContactReport {
@@ -42,7 +42,7 @@ class ContactMessage final : public NxUserContactReport {
         record.events = events;
         for (int side = 0; side < 2; ++side) {
             NxActor* actor = pair.actors[side];
-            record.rigidbodies[side] = actor != nullptr ? static_cast<Rigidbody*>(actor->userData) : nullptr;
+            record.rigidbodies[side] = actor != nullptr ? static_cast<Morva::Rigidbody*>(actor->userData) : nullptr;
             record.colliders[side] = FirstShapeCollider(actor);
         }
         record.normalForce = FromKit(pair.sumNormalForce);
@@ -55,8 +55,9 @@ class ContactMessage final : public NxUserContactReport {
         for (const NxContactPair::Point& point : pair.points) {
             ContactPointRecord out;
             for (int side = 0; side < 2; ++side)
-                out.colliders[side] =
-                    point.shapes[side] != nullptr ? static_cast<Collider*>(point.shapes[side]->userData) : nullptr;
+                out.colliders[side] = point.shapes[side] != nullptr
+                                          ? static_cast<Morva::Collider*>(point.shapes[side]->userData)
+                                          : nullptr;
             out.point = FromKit(point.point);
             out.normal = FromKit(point.normal);
             record.points.push_back(out);
@@ -91,7 +92,7 @@ Morva::GameObject* ReportGameObject(Morva::Object* component) {
     return c != nullptr ? c->GetGameObjectPtr() : nullptr;
 }
 
-void SendTriggerMessage(Morva::GameObject* target, const MessageIdentifier& message, Collider* data) {
+void SendTriggerMessage(Morva::GameObject* target, const MessageIdentifier& message, Morva::Collider* data) {
     if (target == nullptr) return;
     MessageData argument;
     argument.type = kTriggerMessageColliderClassID;
@@ -100,8 +101,8 @@ void SendTriggerMessage(Morva::GameObject* target, const MessageIdentifier& mess
 }
 
 // The rigidbody a collider's shape is attached to, or the collider itself when it has none.
-Morva::Component* TriggerOwner(Collider* collider) {
-    Rigidbody* body = collider->GetRigidbody();
+Morva::Component* TriggerOwner(Morva::Collider* collider) {
+    Morva::Rigidbody* body = collider->GetRigidbody();
     return body != nullptr ? static_cast<Morva::Component*>(body) : collider;
 }
 
@@ -110,8 +111,8 @@ void DeliverTrigger(const TriggerRecord& record) {
     const MessageIdentifier& message = record.status == NX_TRIGGER_STATUS_ENTER   ? kOnTriggerEnter
                                        : record.status == NX_TRIGGER_STATUS_LEAVE ? kOnTriggerExit
                                                                                   : kOnTriggerStay;
-    Collider* a = record.trigger;
-    Collider* b = record.other;
+    Morva::Collider* a = record.trigger;
+    Morva::Collider* b = record.other;
     Morva::GameObject* aObject = a->GetGameObjectPtr();
     Morva::GameObject* bObject = b->GetGameObjectPtr();
     Morva::GameObject* ownerAObject = TriggerOwner(a)->GetGameObjectPtr();

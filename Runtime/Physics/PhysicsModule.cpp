@@ -30,7 +30,7 @@ PhysicsModule* s_PhysicsModule = nullptr;
 PhysXRaycast* s_RaycastService = nullptr;
 CollisionScriptingConverter s_CollisionScriptingConverter = nullptr;
 
-Rigidbody* ModuleRigidbody(Morva::Object* object) { return dynamic_object_cast<Rigidbody>(object); }
+Morva::Rigidbody* ModuleRigidbody(Morva::Object* object) { return dynamic_object_cast<Morva::Rigidbody>(object); }
 
 // The slot whose kit objects (cloth) are not built yet fails loudly.
 void ReportMissingKitObject(const char* slot) {
@@ -45,7 +45,7 @@ void PhysicsModuleSecondHook() {}
 }  // namespace
 
 void PhysicsModule::SetRigidbodyState(Morva::Object* rigidbody, const void* state) {
-    Rigidbody* body = ModuleRigidbody(rigidbody);
+    Morva::Rigidbody* body = ModuleRigidbody(rigidbody);
     if (body == nullptr || state == nullptr) return;
     const RigidbodyStateRecord& record = *static_cast<const RigidbodyStateRecord*>(state);
     body->SetPosition(Vector3f(record.position));
@@ -55,7 +55,7 @@ void PhysicsModule::SetRigidbodyState(Morva::Object* rigidbody, const void* stat
 }
 
 void PhysicsModule::GetRigidbodyState(Morva::Object* rigidbody, void* state) {
-    Rigidbody* body = ModuleRigidbody(rigidbody);
+    Morva::Rigidbody* body = ModuleRigidbody(rigidbody);
     if (body == nullptr || state == nullptr) return;
     RigidbodyStateRecord& record = *static_cast<RigidbodyStateRecord*>(state);
     Vector3f p = body->GetPosition(), v = body->GetVelocity(), w = body->GetAngularVelocity();
@@ -72,7 +72,7 @@ void PhysicsModule::GetRigidbodyState(Morva::Object* rigidbody, void* state) {
 }
 
 Vector3f PhysicsModule::GetRigidbodyVelocity(Morva::Object* rigidbody) {
-    Rigidbody* body = ModuleRigidbody(rigidbody);
+    Morva::Rigidbody* body = ModuleRigidbody(rigidbody);
     return body != nullptr ? body->GetVelocity() : Vector3f(0, 0, 0);
 }
 
@@ -98,7 +98,8 @@ void PhysicsModule::ReleaseNxConvexMesh(void* mesh) {
 }
 
 void PhysicsModule::SetCapsuleColliderHeight(Morva::Object* collider, float height) {
-    if (CapsuleCollider* capsule = dynamic_object_cast<CapsuleCollider>(collider)) capsule->SetHeight(height);
+    if (Morva::CapsuleCollider* capsule = dynamic_object_cast<Morva::CapsuleCollider>(collider))
+        capsule->SetHeight(height);
 }
 
 void SetCollisionScriptingConverter(CollisionScriptingConverter converter) {
@@ -116,12 +117,12 @@ void* PhysicsModule::ConvertCollisionToScripting(const void* collision) {
 }
 
 int PhysicsModule::GetColliderMaterial(Morva::Object* collider) {
-    Collider* c = dynamic_object_cast<Collider>(collider);
+    Morva::Collider* c = dynamic_object_cast<Morva::Collider>(collider);
     return c != nullptr ? c->GetMaterial() : 0;
 }
 
 int PhysicsModule::GetMeshColliderSharedMesh(Morva::Object* collider) {
-    MeshCollider* meshCollider = dynamic_object_cast<MeshCollider>(collider);
+    Morva::MeshCollider* meshCollider = dynamic_object_cast<Morva::MeshCollider>(collider);
     return meshCollider != nullptr ? meshCollider->GetSharedMesh() : 0;
 }
 
@@ -191,28 +192,31 @@ void PhysicsModuleStop() {
 // The module's classes in its registration order; those not built yet keep their class-table
 // placeholders (cloth, terrain collider).
 void RegisterPhysicsClasses() {
-    AddClassLifecycleCallbacks(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr,
-                               nullptr);
+    AddClassLifecycleCallbacks(Morva::Rigidbody::kClassID, &Morva::Rigidbody::RegisterClass,
+                               &Morva::Rigidbody::InitializeClass, nullptr, nullptr);
     AddClassLifecycleCallbacks(PhysicsManager::kClassID, &PhysicsManager::RegisterClass,
                                &PhysicsManager::InitializeClass, nullptr, &PhysicsManager::CleanupClass);
-    AddClassLifecycleCallbacks(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr,
-                               nullptr);
+    AddClassLifecycleCallbacks(Morva::Collider::kClassID, &Morva::Collider::RegisterClass,
+                               &Morva::Collider::InitializeClass, nullptr, nullptr);
     AddClassLifecycleCallbacks(Morva::Joint::kClassID, &Morva::Joint::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(Morva::HingeJoint::kClassID, &Morva::HingeJoint::RegisterClass, nullptr, nullptr,
                                nullptr);
-    AddClassLifecycleCallbacks(MeshCollider::kClassID, &MeshCollider::RegisterClass, &MeshCollider::InitializeClass,
-                               nullptr, &MeshCollider::CleanupClass);
-    AddClassLifecycleCallbacks(BoxCollider::kClassID, &BoxCollider::RegisterClass, &BoxCollider::InitializeClass,
-                               nullptr, &BoxCollider::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::MeshCollider::kClassID, &Morva::MeshCollider::RegisterClass,
+                               &Morva::MeshCollider::InitializeClass, nullptr, &Morva::MeshCollider::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::BoxCollider::kClassID, &Morva::BoxCollider::RegisterClass,
+                               &Morva::BoxCollider::InitializeClass, nullptr, &Morva::BoxCollider::CleanupClass);
     AddClassLifecycleCallbacks(ConstantForce::kClassID, &ConstantForce::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::PhysicMaterial::kClassID, &Morva::PhysicMaterial::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    AddClassLifecycleCallbacks(Morva::SphereCollider::kClassID, &Morva::SphereCollider::RegisterClass, nullptr, nullptr,
+                               nullptr);
+    AddClassLifecycleCallbacks(Morva::CapsuleCollider::kClassID, &Morva::CapsuleCollider::RegisterClass, nullptr,
+                               nullptr, nullptr);
     AddClassLifecycleCallbacks(Morva::FixedJoint::kClassID, &Morva::FixedJoint::RegisterClass, nullptr, nullptr,
                                nullptr);
     AddClassLifecycleCallbacks(RaycastCollider::kClassID, &RaycastCollider::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(CharacterController::kClassID, &CharacterController::RegisterClass,
-                               &CharacterController::InitializeClass, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::CharacterController::kClassID, &Morva::CharacterController::RegisterClass,
+                               &Morva::CharacterController::InitializeClass, nullptr, nullptr);
     AddClassLifecycleCallbacks(Morva::CharacterJoint::kClassID, &Morva::CharacterJoint::RegisterClass, nullptr, nullptr,
                                nullptr);
     AddClassLifecycleCallbacks(Morva::SpringJoint::kClassID, &Morva::SpringJoint::RegisterClass, nullptr, nullptr,

@@ -15,61 +15,61 @@ float QueryRayDistance(float maxDistance) {
     return std::isinf(maxDistance) && maxDistance > 0 ? kPhysicsRaycastInfiniteDistance : maxDistance;
 }
 
-void FillRaycastHit(const NxRaycastHit& kit, RaycastHit& hit) {
+void FillRaycastHit(const NxRaycastHit& kit, Morva::RaycastHit& hit) {
     hit.point = FromKit(kit.worldImpact);
     hit.normal = FromKit(kit.worldNormal);
     hit.faceID = kit.faceID;
     hit.distance = kit.distance;
     hit.uv[0] = kit.u;
     hit.uv[1] = kit.v;
-    hit.collider = kit.shape != nullptr ? static_cast<Collider*>(kit.shape->userData) : nullptr;
+    hit.collider = kit.shape != nullptr ? static_cast<Morva::Collider*>(kit.shape->userData) : nullptr;
 }
 
 NxRay KitRay(const PhysicsRay& ray) { return NxRay{ToKit(ray.origin), ToKit(ray.direction)}; }
 
 // The all-hits array lives as long as the process; RaycastAll hands it out by reference.
-std::vector<RaycastHit>& RaycastAllResults() {
-    static std::vector<RaycastHit> results;
+std::vector<Morva::RaycastHit>& RaycastAllResults() {
+    static std::vector<Morva::RaycastHit> results;
     return results;
 }
 
 class RaycastCollector final : public NxUserRaycastReport {
   public:
-    explicit RaycastCollector(std::vector<RaycastHit>* hits) : m_Hits(hits) {}
+    explicit RaycastCollector(std::vector<Morva::RaycastHit>* hits) : m_Hits(hits) {}
     bool onHit(const NxRaycastHit& kit) override {
-        RaycastHit hit;
+        Morva::RaycastHit hit;
         FillRaycastHit(kit, hit);
         m_Hits->push_back(hit);
         return true;
     }
 
   private:
-    std::vector<RaycastHit>* m_Hits;
+    std::vector<Morva::RaycastHit>* m_Hits;
 };
 
 // Keeps the candidates whose shapes really touch the query sphere.
 class CollideShapesReport final : public NxUserEntityReport {
   public:
-    CollideShapesReport(const NxSphere& sphere, std::vector<Collider*>* results)
+    CollideShapesReport(const NxSphere& sphere, std::vector<Morva::Collider*>* results)
         : m_Sphere(sphere), m_Results(results) {}
     bool onEvent(uint32_t count, NxShape** shapes) override {
         m_Results->reserve(m_Results->size() + count);
         for (uint32_t i = 0; i < count; ++i) {
             NxShape* shape = shapes[i];
             if (shape->userData == nullptr || !shape->checkOverlapSphere(m_Sphere)) continue;
-            m_Results->push_back(static_cast<Collider*>(shape->userData));
+            m_Results->push_back(static_cast<Morva::Collider*>(shape->userData));
         }
         return true;
     }
 
   private:
     NxSphere m_Sphere;
-    std::vector<Collider*>* m_Results;
+    std::vector<Morva::Collider*>* m_Results;
 };
 
 }  // namespace
 
-bool PhysicsManager::Raycast(const PhysicsRay& ray, RaycastHit& hit, int layerMask, float maxDistance) {
+bool PhysicsManager::Raycast(const PhysicsRay& ray, Morva::RaycastHit& hit, int layerMask, float maxDistance) {
     NxScene* scene = GetPhysicsScene();
     if (scene == nullptr || std::isnan(maxDistance)) return false;
     NxRaycastHit kit;
@@ -86,8 +86,9 @@ bool PhysicsManager::RaycastTest(const PhysicsRay& ray, int layerMask, float max
     return scene->raycastAnyShape(KitRay(ray), NX_ALL_SHAPES, uint32_t(layerMask), QueryRayDistance(maxDistance));
 }
 
-const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const PhysicsRay& ray, int layerMask, float maxDistance) {
-    std::vector<RaycastHit>& results = RaycastAllResults();
+const std::vector<Morva::RaycastHit>& PhysicsManager::RaycastAll(const PhysicsRay& ray, int layerMask,
+                                                                 float maxDistance) {
+    std::vector<Morva::RaycastHit>& results = RaycastAllResults();
     results.clear();
     NxScene* scene = GetPhysicsScene();
     if (scene == nullptr || std::isnan(maxDistance)) return results;
@@ -97,7 +98,7 @@ const std::vector<RaycastHit>& PhysicsManager::RaycastAll(const PhysicsRay& ray,
 }
 
 bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2, const Vector3f& direction,
-                                 RaycastHit& hit, int layerMask, float radius, float distance) {
+                                 Morva::RaycastHit& hit, int layerMask, float radius, float distance) {
     NxScene* scene = GetPhysicsScene();
     if (scene == nullptr || std::isnan(distance)) return false;
     float sweep = std::isinf(distance) && distance > 0 ? kPhysicsSweepInfiniteDistance : distance;
@@ -106,7 +107,7 @@ bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2,
     uint32_t count = scene->linearCapsuleSweep(capsule, ToKit(direction * sweep), NX_SF_STATICS | NX_SF_DYNAMICS,
                                                nullptr, 1, &kit, nullptr, uint32_t(layerMask));
     if (count == 0 || kit.hitShape == nullptr) return false;
-    hit.collider = static_cast<Collider*>(kit.hitShape->userData);
+    hit.collider = static_cast<Morva::Collider*>(kit.hitShape->userData);
     hit.point = FromKit(kit.point);
     hit.normal = FromKit(kit.normal);
     hit.faceID = kit.faceID;
@@ -115,7 +116,8 @@ bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2,
     return true;
 }
 
-const std::vector<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& center, int layerMask, float radius) {
+const std::vector<Morva::Collider*>& PhysicsManager::OverlapSphere(const Vector3f& center, int layerMask,
+                                                                   float radius) {
     m_OverlapResults.clear();
     NxScene* scene = GetPhysicsScene();
     if (scene == nullptr) return m_OverlapResults;

@@ -8,7 +8,9 @@
 
 #include "Runtime/Core/Math/Vector3f.h"
 
+namespace Morva {
 class Collider;
+}
 
 // A ray for the queries: the direction is unit length when it reaches the manager.
 struct PhysicsRay {
@@ -16,6 +18,7 @@ struct PhysicsRay {
     Vector3f direction;
 };
 
+namespace Morva {
 struct RaycastHit {
     Vector3f point;
     Vector3f normal;
@@ -24,8 +27,9 @@ struct RaycastHit {
     float uv[2];
     Collider* collider;
 };
-static_assert(offsetof(RaycastHit, collider) == 40, "the managed RaycastHit keeps its reference at 40");
-static_assert(sizeof(RaycastHit) == 48, "the managed RaycastHit is 48 bytes");
+}  // namespace Morva
+static_assert(offsetof(Morva::RaycastHit, collider) == 40, "the managed RaycastHit keeps its reference at 40");
+static_assert(sizeof(Morva::RaycastHit) == 48, "the managed RaycastHit is 48 bytes");
 
 // Distances the kit takes for an unlimited query.
 constexpr float kPhysicsRaycastInfiniteDistance = 3.4028235e38f;

@@ -20,21 +20,21 @@ constexpr uint32_t kRigidbodyBaseBodyFlags = 0x900;
 constexpr int kRigidbodyConstraintMask = 126;
 
 void RigidbodyTransformChangedHandler(Morva::Object* receiver, int, MessageData& data) {
-    static_cast<Rigidbody*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
+    static_cast<Morva::Rigidbody*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
 }
 
 void RigidbodyAnimatorMoveHandler(Morva::Object* receiver, int, MessageData& data) {
     if (data.data.pointer == 0) return;
-    static_cast<Rigidbody*>(receiver)->AnimatorMove(*reinterpret_cast<AnimatorMoveRecord*>(data.data.pointer));
+    static_cast<Morva::Rigidbody*>(receiver)->AnimatorMove(*reinterpret_cast<AnimatorMoveRecord*>(data.data.pointer));
 }
 
 bool RigidbodyFinite(const Vector3f& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Rigidbody)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Rigidbody)
 
-Rigidbody::Rigidbody(MemoryLabel label, int creationMode)
+Morva::Rigidbody::Rigidbody(MemoryLabel label, int creationMode)
     : Morva::Component(label, creationMode),
       m_Actor(nullptr),
       m_InMainScene(true),
@@ -52,13 +52,13 @@ Rigidbody::Rigidbody(MemoryLabel label, int creationMode)
     m_DepthLink.owner = this;
 }
 
-Rigidbody::~Rigidbody() {
+Morva::Rigidbody::~Rigidbody() {
     ReleaseActor(false);
     PhysicsManager::UnlinkRigidbodyDepth(m_DepthLink);
 }
 
 template <class TransferFunction>
-void Rigidbody::Transfer(TransferFunction& transfer) {
+void Morva::Rigidbody::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Mass, "m_Mass", 0x800);
     transfer.Transfer(m_Drag, "m_Drag", 0x800);
@@ -70,23 +70,23 @@ void Rigidbody::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_Constraints, "m_Constraints", 0x400001);
     transfer.Transfer(m_CollisionDetection, "m_CollisionDetection");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Rigidbody)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Rigidbody)
 
-void Rigidbody::InitializeClass() {
+void Morva::Rigidbody::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &RigidbodyTransformChangedHandler,
                                               kMessageIntParameter);
     Morva::GameObject::RegisterMessageHandler(kClassID, kAnimatorMoveBuiltin, &RigidbodyAnimatorMoveHandler,
                                               kMessageRootMotionParameter);
 }
 
-uint32_t Rigidbody::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
+uint32_t Morva::Rigidbody::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
 
-void Rigidbody::CheckConsistency() {
+void Morva::Rigidbody::CheckConsistency() {
     Super::CheckConsistency();
     if (!(m_Mass >= 0.0000001f)) m_Mass = 0.0000001f;
 }
 
-void Rigidbody::Create(bool mainScene) {
+void Morva::Rigidbody::Create(bool mainScene) {
     NxScene* scene = mainScene ? GetPhysicsScene() : GetInactivePhysicsScene();
     if (scene == nullptr) return;
     if (m_Actor != nullptr && &m_Actor->getScene() == scene) return;
@@ -121,16 +121,16 @@ void Rigidbody::Create(bool mainScene) {
     UpdateInterpolationNode();
 }
 
-void Rigidbody::ReleaseActor(bool recreateColliders) {
+void Morva::Rigidbody::ReleaseActor(bool recreateColliders) {
     if (m_Actor == nullptr) return;
-    std::vector<Collider*> colliders;
+    std::vector<Morva::Collider*> colliders;
     for (NxShape* shape : m_Actor->getShapes())
-        if (shape->userData != nullptr) colliders.push_back(static_cast<Collider*>(shape->userData));
-    for (Collider* collider : colliders) collider->Cleanup();
+        if (shape->userData != nullptr) colliders.push_back(static_cast<Morva::Collider*>(shape->userData));
+    for (Morva::Collider* collider : colliders) collider->Cleanup();
     m_Actor->getScene().releaseActor(*m_Actor);
     m_Actor = nullptr;
     if (recreateColliders)
-        for (Collider* collider : colliders)
+        for (Morva::Collider* collider : colliders)
             if (collider->IsActiveAndEnabled()) collider->Create(this);
     if (m_InterpolationNode != nullptr) {
         PhysicsManager::RemoveInterpolationNode(*m_InterpolationNode);
@@ -141,7 +141,7 @@ void Rigidbody::ReleaseActor(bool recreateColliders) {
     PhysicsManager::UnlinkRigidbodyDepth(m_DepthLink);
 }
 
-void Rigidbody::UpdateInterpolationNode() {
+void Morva::Rigidbody::UpdateInterpolationNode() {
     PhysicsManager* manager = GetPhysicsManagerPtr();
     bool wanted = m_Interpolate != 0 && m_Actor != nullptr && m_InMainScene && manager != nullptr;
     if (wanted) {
@@ -157,11 +157,11 @@ void Rigidbody::UpdateInterpolationNode() {
     }
 }
 
-void Rigidbody::SuspendInterpolation() {
+void Morva::Rigidbody::SuspendInterpolation() {
     if (m_InterpolationNode != nullptr) m_InterpolationNode->suspended = 1;
 }
 
-void Rigidbody::AwakeAfterLoad(int awakeMode) {
+void Morva::Rigidbody::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     Morva::GameObject* gameObject = GetGameObjectPtr();
     bool active = gameObject != nullptr && gameObject->IsActiveInHierarchy();
@@ -198,13 +198,13 @@ void Rigidbody::AwakeAfterLoad(int awakeMode) {
         manager->SetRigidbodyDepth(gameObject->GetTransform()->CountAncestors(), m_DepthLink);
 }
 
-void Rigidbody::Deactivate(int deactivateMode) {
+void Morva::Rigidbody::Deactivate(int deactivateMode) {
     Super::Deactivate(deactivateMode);
     if (deactivateMode != Morva::kWillDestroyGameObjectDeactivate) Create(false);
     PhysicsManager::UnlinkRigidbodyDepth(m_DepthLink);
 }
 
-void Rigidbody::SupportedMessagesDidChange(uint32_t mask) {
+void Morva::Rigidbody::SupportedMessagesDidChange(uint32_t mask) {
     if (m_Actor == nullptr) return;
     uint16_t group = (mask & Morva::kSupportsCollisionStay) != 0        ? 2
                      : (mask & Morva::kSupportsCollisionEnterExit) != 0 ? 1
@@ -212,7 +212,7 @@ void Rigidbody::SupportedMessagesDidChange(uint32_t mask) {
     m_Actor->setGroup(group);
 }
 
-void Rigidbody::Reset() {
+void Morva::Rigidbody::Reset() {
     Super::Reset();
     if (m_Actor == nullptr) {
         m_Mass = 1;
@@ -237,7 +237,7 @@ void Rigidbody::Reset() {
 
 // --- Properties ----------------------------------------------------------------------------------
 
-void Rigidbody::SetMass(float mass) {
+void Morva::Rigidbody::SetMass(float mass) {
     m_Mass = mass;
     if (m_Actor == nullptr) return;
     if (m_InMainScene)
@@ -246,13 +246,13 @@ void Rigidbody::SetMass(float mass) {
         m_Actor->setMass(mass);
 }
 
-float Rigidbody::GetMass() const { return m_Actor != nullptr ? m_Actor->getMass() : 0.0f; }
+float Morva::Rigidbody::GetMass() const { return m_Actor != nullptr ? m_Actor->getMass() : 0.0f; }
 
-void Rigidbody::UpdateMassDistribution() {
+void Morva::Rigidbody::UpdateMassDistribution() {
     if (m_Actor == nullptr || !m_InMainScene) return;
     bool onlyMassless = true;
     for (NxShape* shape : m_Actor->getShapes()) {
-        Collider* collider = static_cast<Collider*>(shape->userData);
+        Morva::Collider* collider = static_cast<Morva::Collider*>(shape->userData);
         bool ray = collider != nullptr && collider->GetClassID() == 140;
         if (!shape->isTrigger() && !ray && shape->getType() != NX_SHAPE_WHEEL) onlyMassless = false;
     }
@@ -265,17 +265,17 @@ void Rigidbody::UpdateMassDistribution() {
     }
 }
 
-void Rigidbody::SetDrag(float drag) {
+void Morva::Rigidbody::SetDrag(float drag) {
     m_Drag = drag;
     if (m_Actor != nullptr) m_Actor->setLinearDamping(drag);
 }
 
-void Rigidbody::SetAngularDrag(float drag) {
+void Morva::Rigidbody::SetAngularDrag(float drag) {
     m_AngularDrag = drag;
     if (m_Actor != nullptr) m_Actor->setAngularDamping(drag);
 }
 
-void Rigidbody::SetUseGravity(bool use) {
+void Morva::Rigidbody::SetUseGravity(bool use) {
     if (m_Actor != nullptr) {
         if (use) {
             m_Actor->clearBodyFlag(NX_BF_DISABLE_GRAVITY);
@@ -287,11 +287,11 @@ void Rigidbody::SetUseGravity(bool use) {
     m_UseGravity = use;
 }
 
-bool Rigidbody::GetUseGravity() const {
+bool Morva::Rigidbody::GetUseGravity() const {
     return m_Actor != nullptr ? !m_Actor->readBodyFlag(NX_BF_DISABLE_GRAVITY) : false;
 }
 
-void Rigidbody::SetIsKinematic(bool kinematic) {
+void Morva::Rigidbody::SetIsKinematic(bool kinematic) {
     if (m_Actor != nullptr) {
         if (kinematic)
             m_Actor->raiseBodyFlag(NX_BF_KINEMATIC);
@@ -303,14 +303,14 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     m_MovedByTransform = 0;
 }
 
-bool Rigidbody::GetIsKinematic() const { return m_Actor != nullptr && m_Actor->readBodyFlag(NX_BF_KINEMATIC); }
+bool Morva::Rigidbody::GetIsKinematic() const { return m_Actor != nullptr && m_Actor->readBodyFlag(NX_BF_KINEMATIC); }
 
-void Rigidbody::ApplyConstraintsToActor(int constraints) {
+void Morva::Rigidbody::ApplyConstraintsToActor(int constraints) {
     m_Actor->clearBodyFlag(NX_BF_FROZEN);
     m_Actor->raiseBodyFlag(uint32_t(constraints & kRigidbodyConstraintMask));
 }
 
-void Rigidbody::SetConstraints(int constraints) {
+void Morva::Rigidbody::SetConstraints(int constraints) {
     if (m_Actor != nullptr) {
         int old = int(0);
         for (uint32_t bit = 2; bit <= 64; bit <<= 1)
@@ -321,7 +321,7 @@ void Rigidbody::SetConstraints(int constraints) {
     m_Constraints = constraints & kRigidbodyConstraintMask;
 }
 
-void Rigidbody::SetFreezeRotation(bool freeze) {
+void Morva::Rigidbody::SetFreezeRotation(bool freeze) {
     int constraints = 0;
     if (m_Actor != nullptr) {
         for (uint32_t bit = 2; bit <= 64; bit <<= 1)
@@ -333,44 +333,44 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
     SetConstraints(constraints);
 }
 
-void Rigidbody::SetCollisionDetectionMode(int mode) {
+void Morva::Rigidbody::SetCollisionDetectionMode(int mode) {
     if (mode == m_AppliedCollisionDetection) {
         m_CollisionDetection = mode;
         return;
     }
     m_CollisionDetection = m_AppliedCollisionDetection = mode;
     if (m_Actor == nullptr) return;
-    std::vector<Collider*> colliders;
+    std::vector<Morva::Collider*> colliders;
     for (NxShape* shape : m_Actor->getShapes())
-        if (shape->userData != nullptr) colliders.push_back(static_cast<Collider*>(shape->userData));
-    for (Collider* collider : colliders) collider->ReCreate();
+        if (shape->userData != nullptr) colliders.push_back(static_cast<Morva::Collider*>(shape->userData));
+    for (Morva::Collider* collider : colliders) collider->ReCreate();
 }
 
-void Rigidbody::SetInterpolation(int mode) {
+void Morva::Rigidbody::SetInterpolation(int mode) {
     m_Interpolate = uint8_t(mode);
     UpdateInterpolationNode();
 }
 
-Vector3f Rigidbody::GetVelocity() const {
+Vector3f Morva::Rigidbody::GetVelocity() const {
     return m_Actor != nullptr ? FromKit(m_Actor->getLinearVelocity()) : Vector3f();
 }
-void Rigidbody::SetVelocity(const Vector3f& velocity) {
+void Morva::Rigidbody::SetVelocity(const Vector3f& velocity) {
     if (m_Actor != nullptr) m_Actor->setLinearVelocity(ToKit(velocity));
 }
-Vector3f Rigidbody::GetAngularVelocity() const {
+Vector3f Morva::Rigidbody::GetAngularVelocity() const {
     return m_Actor != nullptr ? FromKit(m_Actor->getAngularVelocity()) : Vector3f();
 }
-void Rigidbody::SetAngularVelocity(const Vector3f& velocity) {
+void Morva::Rigidbody::SetAngularVelocity(const Vector3f& velocity) {
     if (m_Actor != nullptr) m_Actor->setAngularVelocity(ToKit(velocity));
 }
-Vector3f Rigidbody::GetPosition() const {
+Vector3f Morva::Rigidbody::GetPosition() const {
     return m_Actor != nullptr ? FromKit(m_Actor->getGlobalPosition()) : Vector3f();
 }
-Quaternionf Rigidbody::GetRotation() const {
+Quaternionf Morva::Rigidbody::GetRotation() const {
     return m_Actor != nullptr ? FromKit(m_Actor->getGlobalOrientationQuat()) : Quaternionf::identity();
 }
 
-void Rigidbody::SetPosition(const Vector3f& position) {
+void Morva::Rigidbody::SetPosition(const Vector3f& position) {
     if (m_Actor == nullptr) return;
     if (m_Actor->readBodyFlag(NX_BF_KINEMATIC)) {
         m_Actor->setGlobalPosition(ToKit(position));
@@ -382,7 +382,7 @@ void Rigidbody::SetPosition(const Vector3f& position) {
     }
 }
 
-void Rigidbody::SetRotation(const Quaternionf& rotation) {
+void Morva::Rigidbody::SetRotation(const Quaternionf& rotation) {
     if (m_Actor == nullptr) return;
     if (m_Actor->readBodyFlag(NX_BF_KINEMATIC)) {
         m_Actor->setGlobalOrientationQuat(ToKit(rotation));
@@ -394,7 +394,7 @@ void Rigidbody::SetRotation(const Quaternionf& rotation) {
     }
 }
 
-void Rigidbody::MovePosition(const Vector3f& position) {
+void Morva::Rigidbody::MovePosition(const Vector3f& position) {
     if (m_Actor == nullptr) return;
     if (m_Actor->readBodyFlag(NX_BF_KINEMATIC)) {
         m_Actor->moveGlobalPosition(ToKit(position));
@@ -404,7 +404,7 @@ void Rigidbody::MovePosition(const Vector3f& position) {
     }
 }
 
-void Rigidbody::MoveRotation(const Quaternionf& rotation) {
+void Morva::Rigidbody::MoveRotation(const Quaternionf& rotation) {
     if (m_Actor == nullptr) return;
     if (m_Actor->readBodyFlag(NX_BF_KINEMATIC)) {
         m_Actor->moveGlobalOrientationQuat(ToKit(rotation));
@@ -414,28 +414,28 @@ void Rigidbody::MoveRotation(const Quaternionf& rotation) {
     }
 }
 
-void Rigidbody::AddForce(const Vector3f& force, int mode) {
+void Morva::Rigidbody::AddForce(const Vector3f& force, int mode) {
     if (m_Actor == nullptr || m_Actor->readBodyFlag(NX_BF_KINEMATIC)) return;
     m_Actor->addForce(ToKit(force), NxForceMode(mode), true);
 }
-void Rigidbody::AddRelativeForce(const Vector3f& force, int mode) {
+void Morva::Rigidbody::AddRelativeForce(const Vector3f& force, int mode) {
     if (m_Actor == nullptr || m_Actor->readBodyFlag(NX_BF_KINEMATIC)) return;
     m_Actor->addLocalForce(ToKit(force), NxForceMode(mode), true);
 }
-void Rigidbody::AddTorque(const Vector3f& torque, int mode) {
+void Morva::Rigidbody::AddTorque(const Vector3f& torque, int mode) {
     if (m_Actor == nullptr || m_Actor->readBodyFlag(NX_BF_KINEMATIC)) return;
     m_Actor->addTorque(ToKit(torque), NxForceMode(mode), true);
 }
-void Rigidbody::AddRelativeTorque(const Vector3f& torque, int mode) {
+void Morva::Rigidbody::AddRelativeTorque(const Vector3f& torque, int mode) {
     if (m_Actor == nullptr || m_Actor->readBodyFlag(NX_BF_KINEMATIC)) return;
     m_Actor->addLocalTorque(ToKit(torque), NxForceMode(mode), true);
 }
-void Rigidbody::AddForceAtPosition(const Vector3f& force, const Vector3f& position, int mode) {
+void Morva::Rigidbody::AddForceAtPosition(const Vector3f& force, const Vector3f& position, int mode) {
     if (m_Actor == nullptr || m_Actor->readBodyFlag(NX_BF_KINEMATIC)) return;
     m_Actor->addForceAtPos(ToKit(force), ToKit(position), NxForceMode(mode), true);
 }
 
-void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float radius, float upwards, int mode) {
+void Morva::Rigidbody::AddExplosionForce(float force, const Vector3f& position, float radius, float upwards, int mode) {
     if (m_Actor == nullptr) return;
     Vector3f lifted = position - Vector3f(0, upwards, 0);
     auto closestTo = [this](const Vector3f& target, float& bestDistance) {
@@ -472,12 +472,12 @@ void Rigidbody::AddExplosionForce(float force, const Vector3f& position, float r
     m_Actor->addForceAtPos(ToKit(direction * scale), ToKit(point), NxForceMode(mode), true);
 }
 
-void Rigidbody::WakeUp() {
+void Morva::Rigidbody::WakeUp() {
     if (m_Actor != nullptr) m_Actor->wakeUp(0.4f);
 }
-bool Rigidbody::IsSleeping() const { return m_Actor != nullptr && m_Actor->isSleeping(); }
+bool Morva::Rigidbody::IsSleeping() const { return m_Actor != nullptr && m_Actor->isSleeping(); }
 
-void Rigidbody::SyncPose() {
+void Morva::Rigidbody::SyncPose() {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (m_Actor == nullptr || gameObject == nullptr) return;
     Vector3f position;
@@ -492,7 +492,7 @@ void Rigidbody::SyncPose() {
 
 // --- Messages ------------------------------------------------------------------------------------
 
-void Rigidbody::TransformChanged(uint32_t mask) {
+void Morva::Rigidbody::TransformChanged(uint32_t mask) {
     if (m_Actor == nullptr) return;
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr) return;
@@ -535,7 +535,7 @@ void Rigidbody::TransformChanged(uint32_t mask) {
     }
 }
 
-void Rigidbody::AnimatorMove(AnimatorMoveRecord& record) {
+void Morva::Rigidbody::AnimatorMove(AnimatorMoveRecord& record) {
     if (m_Actor == nullptr || record.handled) return;
     if (!RigidbodyFinite(record.deltaPosition)) {
         record.handled = true;

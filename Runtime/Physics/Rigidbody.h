@@ -21,6 +21,7 @@ struct AnimatorMoveRecord {
     bool handled;
 };
 
+namespace Morva {
 class Rigidbody : public Morva::Component {
     MORVA_DECLARE_OBJECT_CLASS(Rigidbody, 54)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -107,3 +108,4 @@ class Rigidbody : public Morva::Component {
     int32_t m_MovedByTransform;
     RigidbodyInterpolationNode* m_InterpolationNode;
 };
+}  // namespace Morva

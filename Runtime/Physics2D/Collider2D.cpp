@@ -42,16 +42,16 @@ b2Vec2 Collider2DMap(const Matrix4x4f& m, float x, float y) {
 }
 
 void Collider2DTransformChangedHandler(Morva::Object* receiver, int, MessageData& data) {
-    static_cast<Collider2D*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
+    static_cast<Morva::Collider2D*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
 }
 void Collider2DLayersChangedHandler(Morva::Object* receiver, int, MessageData&) {
-    static_cast<Collider2D*>(receiver)->LayersChanged();
+    static_cast<Morva::Collider2D*>(receiver)->LayersChanged();
 }
 
 // The library re-derives a body's mass whenever a fixture comes or goes; the body's own rule wins.
 void Collider2DReapplyMass(b2Body* body) {
     if (body == nullptr || body->GetType() != b2_dynamicBody) return;
-    if (auto* owner = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer)) owner->ApplyMassRule();
+    if (auto* owner = reinterpret_cast<Morva::Rigidbody2D*>(body->GetUserData().pointer)) owner->ApplyMassRule();
 }
 
 }  // namespace
@@ -108,60 +108,61 @@ bool IsValidPolygon2D(const Vector2f* points, int count) {
 
 // --- Collider2D ----------------------------------------------------------------------------------
 
-MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Collider2D)
+MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Morva::Collider2D)
 
-Collider2D::Collider2D(MemoryLabel label, int creationMode) : Behaviour(label, creationMode), m_IsTrigger(false) {}
+Morva::Collider2D::Collider2D(MemoryLabel label, int creationMode)
+    : Behaviour(label, creationMode), m_IsTrigger(false) {}
 
-Collider2D::~Collider2D() = default;
+Morva::Collider2D::~Collider2D() = default;
 
 template <class TransferFunction>
-void Collider2D::Transfer(TransferFunction& transfer) {
+void Morva::Collider2D::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Material, "m_Material");
     transfer.Transfer(m_IsTrigger, "m_IsTrigger");
     transfer.Align();
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Collider2D)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Collider2D)
 
-void Collider2D::InitializeClass() {
+void Morva::Collider2D::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &Collider2DTransformChangedHandler,
                                               kMessageIntParameter);
     Morva::GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &Collider2DLayersChangedHandler,
                                               kMessageNoParameter);
 }
 
-uint32_t Collider2D::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
+uint32_t Morva::Collider2D::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
 
-void Collider2D::Reset() {
+void Morva::Collider2D::Reset() {
     Super::Reset();
     m_Material = nullptr;
     m_IsTrigger = false;
 }
 
-bool Collider2D::IsActiveInHierarchy() {
+bool Morva::Collider2D::IsActiveInHierarchy() {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr && gameObject->IsActiveInHierarchy();
 }
 
-void Collider2D::AwakeAfterLoad(int awakeMode) {
+void Morva::Collider2D::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     if (IsActiveInHierarchy() && (awakeMode == 0 || awakeMode == 4 || awakeMode == 16))
         RecreateFixtures(awakeMode == 16, nullptr);
 }
 
-void Collider2D::AddToManager() {
+void Morva::Collider2D::AddToManager() {
     if (m_Fixtures.empty()) CreateShapes(nullptr);
 }
 
-void Collider2D::RemoveFromManager() { DestroyFixtures(false); }
+void Morva::Collider2D::RemoveFromManager() { DestroyFixtures(false); }
 
-void Collider2D::Deactivate(int deactivateMode) {
+void Morva::Collider2D::Deactivate(int deactivateMode) {
     Super::Deactivate(deactivateMode);
     DestroyFixtures(false);
     if (CollisionListener2D* listener = GetCollisionListener2D()) listener->RemoveColliderContacts(this);
 }
 
-void Collider2D::RecreateFixtures(bool keepContacts, Rigidbody2D* excluded) {
+void Morva::Collider2D::RecreateFixtures(bool keepContacts, Morva::Rigidbody2D* excluded) {
     if (!IsActiveInHierarchy()) {
         DestroyFixtures(false);
         return;
@@ -170,7 +171,7 @@ void Collider2D::RecreateFixtures(bool keepContacts, Rigidbody2D* excluded) {
     if (GetEnabled()) CreateShapes(excluded);
 }
 
-void Collider2D::DestroyFixtures(bool keepContacts) {
+void Morva::Collider2D::DestroyFixtures(bool keepContacts) {
     if (m_Fixtures.empty()) return;
     if (CollisionListener2D* listener = GetCollisionListener2D())
         listener->SetColliderContactsState(this,
@@ -181,17 +182,17 @@ void Collider2D::DestroyFixtures(bool keepContacts) {
     Collider2DReapplyMass(body);
 }
 
-b2Body* Collider2D::GetBodyAndShapeMatrix(Rigidbody2D* excluded, Matrix4x4f& matrix) {
+b2Body* Morva::Collider2D::GetBodyAndShapeMatrix(Morva::Rigidbody2D* excluded, Matrix4x4f& matrix) {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     Transform* transform = gameObject->GetTransform();
     Matrix4x4f localToWorld = transform->GetLocalToWorldMatrix();
     for (Transform* t = transform; t != nullptr; t = t->GetParent()) {
         Morva::GameObject* owner = t->GetGameObjectPtr();
         if (owner == nullptr) continue;
-        Rigidbody2D* body = nullptr;
+        Morva::Rigidbody2D* body = nullptr;
         for (int i = 0; i < owner->GetComponentCount() && body == nullptr; ++i)
-            if (owner->GetComponentClassIDAtIndex(i) == Rigidbody2D::kClassID) {
-                auto* candidate = static_cast<Rigidbody2D*>(owner->GetComponentAtIndex(i));
+            if (owner->GetComponentClassIDAtIndex(i) == Morva::Rigidbody2D::kClassID) {
+                auto* candidate = static_cast<Morva::Rigidbody2D*>(owner->GetComponentAtIndex(i));
                 if (candidate != nullptr && candidate != excluded && owner->IsActiveInHierarchy() &&
                     candidate->GetBody() != nullptr)
                     body = candidate;
@@ -217,7 +218,7 @@ b2Body* Collider2D::GetBodyAndShapeMatrix(Rigidbody2D* excluded, Matrix4x4f& mat
     return GetGroundBody();
 }
 
-void Collider2D::CreateFixtures(b2FixtureDef& def, b2Body* body, b2Shape* const* shapes, int count) {
+void Morva::Collider2D::CreateFixtures(b2FixtureDef& def, b2Body* body, b2Shape* const* shapes, int count) {
     if (!IsActiveInHierarchy() || !GetEnabled() || body == nullptr) return;
     PhysicsMaterial2D* material = m_Material.Get();
     if (material == nullptr)
@@ -239,28 +240,28 @@ void Collider2D::CreateFixtures(b2FixtureDef& def, b2Body* body, b2Shape* const*
     Collider2DReapplyMass(body);
 }
 
-void Collider2D::SetIsTrigger(bool trigger) {
+void Morva::Collider2D::SetIsTrigger(bool trigger) {
     if (m_IsTrigger == trigger) return;
     m_IsTrigger = trigger;
     if (IsActiveInHierarchy() && GetEnabled()) RecreateFixtures(true, nullptr);
 }
 
-void Collider2D::SetMaterial(PhysicsMaterial2D* material) {
+void Morva::Collider2D::SetMaterial(PhysicsMaterial2D* material) {
     if (m_Material.GetInstanceID() == (material != nullptr ? material->GetInstanceID() : 0)) return;
     m_Material = material;
     if (IsActiveInHierarchy() && GetEnabled()) RecreateFixtures(true, nullptr);
 }
 
-PhysicsMaterial2D* Collider2D::GetMaterial() const { return m_Material.Get(); }
+PhysicsMaterial2D* Morva::Collider2D::GetMaterial() const { return m_Material.Get(); }
 
-Rigidbody2D* Collider2D::GetAttachedRigidbody() const {
+Morva::Rigidbody2D* Morva::Collider2D::GetAttachedRigidbody() const {
     if (m_Fixtures.empty()) return nullptr;
     b2Body* body = m_Fixtures.front()->GetBody();
     if (body->GetType() == b2_staticBody) return nullptr;
-    return reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer);
+    return reinterpret_cast<Morva::Rigidbody2D*>(body->GetUserData().pointer);
 }
 
-bool Collider2D::OverlapPoint(const Vector2f& point) {
+bool Morva::Collider2D::OverlapPoint(const Vector2f& point) {
     if (!IsActiveInHierarchy() || !Collider2DFinite(point)) return false;
     b2Vec2 p(point.x, point.y);
     for (b2Fixture* fixture : m_Fixtures)
@@ -268,12 +269,12 @@ bool Collider2D::OverlapPoint(const Vector2f& point) {
     return false;
 }
 
-void Collider2D::TransformChanged(uint32_t mask) {
+void Morva::Collider2D::TransformChanged(uint32_t mask) {
     Physics2DManager* manager = GetPhysics2DManager();
     if (!IsAddedToManager() || (manager != nullptr && !manager->GetTransformMessagesEnabled())) return;
     if ((mask & 0x20) != 0) {
-        Rigidbody2D* current = GetAttachedRigidbody();
-        Rigidbody2D* next = Rigidbody2D::FindAttachedRigidbody(*GetGameObjectPtr(), nullptr);
+        Morva::Rigidbody2D* current = GetAttachedRigidbody();
+        Morva::Rigidbody2D* next = Morva::Rigidbody2D::FindAttachedRigidbody(*GetGameObjectPtr(), nullptr);
         if (current != next) {
             RecreateFixtures(true, nullptr);
             return;
@@ -282,34 +283,34 @@ void Collider2D::TransformChanged(uint32_t mask) {
     if ((mask & (1 | 2 | 8)) != 0) RecreateFixtures(true, nullptr);
 }
 
-void Collider2D::LayersChanged() {
+void Morva::Collider2D::LayersChanged() {
     if (!m_Fixtures.empty()) m_Fixtures.front()->Refilter();
 }
 
 // --- Box -----------------------------------------------------------------------------------------
 
-MORVA_IMPLEMENT_OBJECT_CLASS(BoxCollider2D)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::BoxCollider2D)
 
-BoxCollider2D::BoxCollider2D(MemoryLabel label, int creationMode)
-    : Collider2D(label, creationMode), m_Size(1, 1), m_Center(0, 0) {}
-BoxCollider2D::~BoxCollider2D() = default;
+Morva::BoxCollider2D::BoxCollider2D(MemoryLabel label, int creationMode)
+    : Morva::Collider2D(label, creationMode), m_Size(1, 1), m_Center(0, 0) {}
+Morva::BoxCollider2D::~BoxCollider2D() = default;
 
 template <class TransferFunction>
-void BoxCollider2D::Transfer(TransferFunction& transfer) {
+void Morva::BoxCollider2D::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Size, "m_Size");
     transfer.Transfer(m_Center, "m_Center");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(BoxCollider2D)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::BoxCollider2D)
 
-void BoxCollider2D::Reset() {
+void Morva::BoxCollider2D::Reset() {
     Super::Reset();
     m_Size = Vector2f(1, 1);
     m_Center = Vector2f(0, 0);
 }
 
 // Fitted to the object's local bounds when it has any; otherwise the reset shape stays.
-void BoxCollider2D::ResetInContext() {
+void Morva::BoxCollider2D::ResetInContext() {
     Super::ResetInContext();
     AABB bounds;
     Morva::GameObject* gameObject = GetGameObjectPtr();
@@ -319,7 +320,7 @@ void BoxCollider2D::ResetInContext() {
     CheckConsistency();
 }
 
-void BoxCollider2D::CheckConsistency() {
+void Morva::BoxCollider2D::CheckConsistency() {
     Super::CheckConsistency();
     if (!Collider2DFinite(m_Size))
         m_Size = Vector2f(1, 1);
@@ -328,21 +329,21 @@ void BoxCollider2D::CheckConsistency() {
     if (!Collider2DFinite(m_Center)) m_Center = Vector2f(0, 0);
 }
 
-void BoxCollider2D::SetSize(const Vector2f& size) {
+void Morva::BoxCollider2D::SetSize(const Vector2f& size) {
     if (!Collider2DFinite(size)) return;
     if (size.x == m_Size.x && size.y == m_Size.y) return;
     m_Size = Vector2f(std::max(size.x, kCollider2DMinExtent), std::max(size.y, kCollider2DMinExtent));
     RecreateFixtures(true, nullptr);
 }
 
-void BoxCollider2D::SetCenter(const Vector2f& center) {
+void Morva::BoxCollider2D::SetCenter(const Vector2f& center) {
     if (!Collider2DFinite(center)) return;
     if (center.x == m_Center.x && center.y == m_Center.y) return;
     m_Center = center;
     RecreateFixtures(true, nullptr);
 }
 
-void BoxCollider2D::CreateShapes(Rigidbody2D* excluded) {
+void Morva::BoxCollider2D::CreateShapes(Morva::Rigidbody2D* excluded) {
     if (!IsActiveInHierarchy()) return;
     Matrix4x4f m;
     b2Body* body = GetBodyAndShapeMatrix(excluded, m);
@@ -370,7 +371,7 @@ void BoxCollider2D::CreateShapes(Rigidbody2D* excluded) {
 MORVA_IMPLEMENT_OBJECT_CLASS(CircleCollider2D)
 
 CircleCollider2D::CircleCollider2D(MemoryLabel label, int creationMode)
-    : Collider2D(label, creationMode), m_Radius(0.5f), m_Center(0, 0) {}
+    : Morva::Collider2D(label, creationMode), m_Radius(0.5f), m_Center(0, 0) {}
 CircleCollider2D::~CircleCollider2D() = default;
 
 template <class TransferFunction>
@@ -419,7 +420,7 @@ void CircleCollider2D::SetCenter(const Vector2f& center) {
     RecreateFixtures(true, nullptr);
 }
 
-void CircleCollider2D::CreateShapes(Rigidbody2D* excluded) {
+void CircleCollider2D::CreateShapes(Morva::Rigidbody2D* excluded) {
     if (!IsActiveInHierarchy()) return;
     Matrix4x4f m;
     b2Body* body = GetBodyAndShapeMatrix(excluded, m);
@@ -439,7 +440,7 @@ void CircleCollider2D::CreateShapes(Rigidbody2D* excluded) {
 
 MORVA_IMPLEMENT_OBJECT_CLASS(EdgeCollider2D)
 
-EdgeCollider2D::EdgeCollider2D(MemoryLabel label, int creationMode) : Collider2D(label, creationMode) {
+EdgeCollider2D::EdgeCollider2D(MemoryLabel label, int creationMode) : Morva::Collider2D(label, creationMode) {
     m_Points = {Vector2f(-0.5f, 0), Vector2f(0.5f, 0)};
 }
 EdgeCollider2D::~EdgeCollider2D() = default;
@@ -484,7 +485,7 @@ bool EdgeCollider2D::SetPoints(const Vector2f* points, size_t count) {
     return true;
 }
 
-void EdgeCollider2D::CreateShapes(Rigidbody2D* excluded) {
+void EdgeCollider2D::CreateShapes(Morva::Rigidbody2D* excluded) {
     if (!IsActiveInHierarchy() || m_Points.size() < 2) return;
     Matrix4x4f m;
     b2Body* body = GetBodyAndShapeMatrix(excluded, m);
@@ -509,11 +510,12 @@ void EdgeCollider2D::CreateShapes(Rigidbody2D* excluded) {
 }
 
 void RegisterCollider2DClasses() {
-    AddClassLifecycleCallbacks(Collider2D::kClassID, &Collider2D::RegisterClass, &Collider2D::InitializeClass, nullptr,
+    AddClassLifecycleCallbacks(Morva::Collider2D::kClassID, &Morva::Collider2D::RegisterClass,
+                               &Morva::Collider2D::InitializeClass, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::BoxCollider2D::kClassID, &Morva::BoxCollider2D::RegisterClass, nullptr, nullptr,
                                nullptr);
-    AddClassLifecycleCallbacks(BoxCollider2D::kClassID, &BoxCollider2D::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(CircleCollider2D::kClassID, &CircleCollider2D::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(EdgeCollider2D::kClassID, &EdgeCollider2D::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(Rigidbody2D::kClassID, &Rigidbody2D::RegisterClass, &Rigidbody2D::InitializeClass,
-                               nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Rigidbody2D::kClassID, &Morva::Rigidbody2D::RegisterClass,
+                               &Morva::Rigidbody2D::InitializeClass, nullptr, nullptr);
 }

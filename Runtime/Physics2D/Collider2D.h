@@ -16,8 +16,11 @@ class b2Fixture;
 class b2Shape;
 struct b2FixtureDef;
 class PhysicsMaterial2D;
+namespace Morva {
 class Rigidbody2D;
+}
 
+namespace Morva {
 class Collider2D : public Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(Collider2D, 53)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -57,7 +60,9 @@ class Collider2D : public Behaviour {
     bool m_IsTrigger;
     std::vector<b2Fixture*> m_Fixtures;
 };
+}  // namespace Morva
 
+namespace Morva {
 class BoxCollider2D : public Collider2D {
     MORVA_DECLARE_OBJECT_CLASS(BoxCollider2D, 61)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -78,17 +83,18 @@ class BoxCollider2D : public Collider2D {
     Vector2f m_Size;
     Vector2f m_Center;
 };
+}  // namespace Morva
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D : public Morva::Collider2D {
     MORVA_DECLARE_OBJECT_CLASS(CircleCollider2D, 58)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Collider2D Super;
+    typedef Morva::Collider2D Super;
     ~CircleCollider2D() override;
     void Reset() override;
     void ResetInContext() override;
     void CheckConsistency() override;
-    void CreateShapes(Rigidbody2D* excluded) override;
+    void CreateShapes(Morva::Rigidbody2D* excluded) override;
     void SetRadius(float radius);
     float GetRadius() const { return m_Radius; }
     void SetCenter(const Vector2f& center);
@@ -99,16 +105,16 @@ class CircleCollider2D : public Collider2D {
     Vector2f m_Center;
 };
 
-class EdgeCollider2D : public Collider2D {
+class EdgeCollider2D : public Morva::Collider2D {
     MORVA_DECLARE_OBJECT_CLASS(EdgeCollider2D, 68)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Collider2D Super;
+    typedef Morva::Collider2D Super;
     ~EdgeCollider2D() override;
     void Reset() override;
     void ResetInContext() override;
     void CheckConsistency() override;
-    void CreateShapes(Rigidbody2D* excluded) override;
+    void CreateShapes(Morva::Rigidbody2D* excluded) override;
     // False with fewer than 2 points, or with a non-finite point.
     bool SetPoints(const Vector2f* points, size_t count);
     const std::vector<Vector2f>& GetPoints() const { return m_Points; }

@@ -9,16 +9,16 @@
 
 namespace {
 
-Collider2D* Contact2DCollider(b2Fixture* fixture) {
-    return dynamic_object_cast<Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
+Morva::Collider2D* Contact2DCollider(b2Fixture* fixture) {
+    return dynamic_object_cast<Morva::Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
 }
 
-CollisionListener2D::PairKey Contact2DKey(Collider2D* a, Collider2D* b) {
+CollisionListener2D::PairKey Contact2DKey(Morva::Collider2D* a, Morva::Collider2D* b) {
     int32_t i = a->GetInstanceID(), j = b->GetInstanceID();
     return i < j ? CollisionListener2D::PairKey{i, j} : CollisionListener2D::PairKey{j, i};
 }
 
-bool Contact2DLive(Collider2D* collider) {
+bool Contact2DLive(Morva::Collider2D* collider) {
     Morva::GameObject* gameObject = collider->GetGameObjectPtr();
     return gameObject != nullptr && gameObject->IsActiveInHierarchy() && collider->GetEnabled();
 }
@@ -28,11 +28,11 @@ Morva::GameObject* Contact2DObject(Morva::Component* component) {
 }
 
 void Contact2DSend(Morva::GameObject* target, const MessageIdentifier& message, ContactRecord2D& report, bool trigger,
-                   Collider2D* other) {
+                   Morva::Collider2D* other) {
     if (target == nullptr) return;
     MessageData argument;
     if (trigger) {
-        argument.type = Collider2D::kClassID;
+        argument.type = Morva::Collider2D::kClassID;
         argument.data.pointer = reinterpret_cast<intptr_t>(other);
     } else {
         argument.type = kMessageCollision2DParameter;
@@ -52,16 +52,16 @@ size_t CollisionListener2D::PairHash::operator()(const PairKey& key) const {
 }
 
 ContactRecord2D* CollisionListener2D::Find(b2Contact* contact) {
-    Collider2D* a = Contact2DCollider(contact->GetFixtureA());
-    Collider2D* b = Contact2DCollider(contact->GetFixtureB());
+    Morva::Collider2D* a = Contact2DCollider(contact->GetFixtureA());
+    Morva::Collider2D* b = Contact2DCollider(contact->GetFixtureB());
     if (a == nullptr || b == nullptr) return nullptr;
     auto it = m_Records.find(Contact2DKey(a, b));
     return it != m_Records.end() ? &it->second : nullptr;
 }
 
 void CollisionListener2D::BeginContact(b2Contact* contact) {
-    Collider2D* a = Contact2DCollider(contact->GetFixtureA());
-    Collider2D* b = Contact2DCollider(contact->GetFixtureB());
+    Morva::Collider2D* a = Contact2DCollider(contact->GetFixtureA());
+    Morva::Collider2D* b = Contact2DCollider(contact->GetFixtureB());
     if (a == nullptr || b == nullptr) return;
     ContactRecord2D& record = m_Records[Contact2DKey(a, b)];
     if (record.state == ContactRecord2D::kEntered || record.state == ContactRecord2D::kStaying) {
@@ -86,8 +86,8 @@ void CollisionListener2D::BeginContact(b2Contact* contact) {
 }
 
 void CollisionListener2D::EndContact(b2Contact* contact) {
-    Collider2D* a = Contact2DCollider(contact->GetFixtureA());
-    Collider2D* b = Contact2DCollider(contact->GetFixtureB());
+    Morva::Collider2D* a = Contact2DCollider(contact->GetFixtureA());
+    Morva::Collider2D* b = Contact2DCollider(contact->GetFixtureB());
     if (a == nullptr || b == nullptr) return;
     auto it = m_Records.find(Contact2DKey(a, b));
     if (it == m_Records.end()) return;
@@ -119,8 +119,8 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*) {
                      fb->GetShape()->m_radius);
     record->normal = Vector2f(world.normal.x, world.normal.y);
     for (int i = 0; i < 2; ++i) record->points[i] = Vector2f(world.points[i].x, world.points[i].y);
-    auto bodyOf = [](Collider2D* collider) {
-        Rigidbody2D* rb = collider->GetAttachedRigidbody();
+    auto bodyOf = [](Morva::Collider2D* collider) {
+        Morva::Rigidbody2D* rb = collider->GetAttachedRigidbody();
         return rb != nullptr && rb->GetBody() != nullptr ? rb->GetBody() : GetGroundBody();
     };
     b2Body* bodyA = bodyOf(record->colliderA);
@@ -134,7 +134,7 @@ void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*) {
     record->relativeVelocity = Vector2f(relative.x, relative.y);
 }
 
-void CollisionListener2D::SetColliderContactsState(Collider2D* collider, int32_t state) {
+void CollisionListener2D::SetColliderContactsState(Morva::Collider2D* collider, int32_t state) {
     for (auto& [key, record] : m_Records)
         if ((record.colliderA == collider || record.colliderB == collider) && record.state != ContactRecord2D::kRemoved)
             record.state = state;
@@ -142,7 +142,7 @@ void CollisionListener2D::SetColliderContactsState(Collider2D* collider, int32_t
         if (report.colliderA == collider || report.colliderB == collider) report.state = ContactRecord2D::kRemoved;
 }
 
-void CollisionListener2D::RemoveColliderContacts(Collider2D* collider) {
+void CollisionListener2D::RemoveColliderContacts(Morva::Collider2D* collider) {
     for (auto it = m_Records.begin(); it != m_Records.end();)
         it = (it->second.colliderA == collider || it->second.colliderB == collider) ? m_Records.erase(it)
                                                                                     : std::next(it);
@@ -150,7 +150,7 @@ void CollisionListener2D::RemoveColliderContacts(Collider2D* collider) {
         if (report.colliderA == collider || report.colliderB == collider) report.state = ContactRecord2D::kRemoved;
 }
 
-void CollisionListener2D::RemoveRigidbodyContacts(Rigidbody2D* body) {
+void CollisionListener2D::RemoveRigidbodyContacts(Morva::Rigidbody2D* body) {
     for (auto it = m_Records.begin(); it != m_Records.end();)
         it = (it->second.rigidbodyA == body || it->second.rigidbodyB == body) ? m_Records.erase(it) : std::next(it);
     for (ContactRecord2D& report : m_Reports)

@@ -11,15 +11,19 @@
 
 #include "Runtime/Core/Math/Vector2f.h"
 
+namespace Morva {
 class Collider2D;
+}
+namespace Morva {
 class Rigidbody2D;
+}
 
 struct ContactRecord2D {
     enum State : int32_t { kRemoved = 0, kEntered = 1, kExited = 2, kStaying = 3, kSuspended = 4 };
-    Rigidbody2D* rigidbodyA = nullptr;
-    Rigidbody2D* rigidbodyB = nullptr;
-    Collider2D* colliderA = nullptr;
-    Collider2D* colliderB = nullptr;
+    Morva::Rigidbody2D* rigidbodyA = nullptr;
+    Morva::Rigidbody2D* rigidbodyB = nullptr;
+    Morva::Collider2D* colliderA = nullptr;
+    Morva::Collider2D* colliderB = nullptr;
     int32_t pointCount = 0;
     int32_t touching = 0;
     Vector2f normal;
@@ -38,9 +42,9 @@ class CollisionListener2D final : public b2ContactListener {
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
     void ReportContacts();
-    void SetColliderContactsState(Collider2D* collider, int32_t state);
-    void RemoveColliderContacts(Collider2D* collider);
-    void RemoveRigidbodyContacts(Rigidbody2D* body);
+    void SetColliderContactsState(Morva::Collider2D* collider, int32_t state);
+    void RemoveColliderContacts(Morva::Collider2D* collider);
+    void RemoveRigidbodyContacts(Morva::Rigidbody2D* body);
     void Clear();
     size_t GetRecordCount() const { return m_Records.size(); }
 
@@ -63,9 +67,9 @@ CollisionListener2D* GetCollisionListener2D();
 // The report a collision message carries (MessageData of kMessageCollision2DParameter points to it);
 // with swap set the receiver is side A and sees side B as the other collider.
 struct Collision2DView {
-    Rigidbody2D* rigidbody;
-    Collider2D* collider;       // the other side
-    Collider2D* otherCollider;  // the receiving side
+    Morva::Rigidbody2D* rigidbody;
+    Morva::Collider2D* collider;       // the other side
+    Morva::Collider2D* otherCollider;  // the receiving side
     Vector2f normal;
     Vector2f relativeVelocity;
     int32_t pointCount;

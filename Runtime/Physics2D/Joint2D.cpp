@@ -76,10 +76,10 @@ void ClampJointMotor2D(JointMotor2D& motor) {
     motor.m_MaximumMotorForce = Joint2DClamp(motor.m_MaximumMotorForce, 0, kJoint2DLimit, 10000);
 }
 
-Rigidbody2D* Joint2DOwnBody(Morva::GameObject& gameObject) {
+Morva::Rigidbody2D* Joint2DOwnBody(Morva::GameObject& gameObject) {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (gameObject.GetComponentClassIDAtIndex(i) == Rigidbody2D::kClassID)
-            return static_cast<Rigidbody2D*>(gameObject.GetComponentAtIndex(i));
+        if (gameObject.GetComponentClassIDAtIndex(i) == Morva::Rigidbody2D::kClassID)
+            return static_cast<Morva::Rigidbody2D*>(gameObject.GetComponentAtIndex(i));
     return nullptr;
 }
 
@@ -143,16 +143,16 @@ void Joint2D::SetCollideConnected(bool collide) {
 }
 
 // A new partner is a new relation: its rest angle is measured again.
-void Joint2D::SetConnectedBody(Rigidbody2D* body) {
+void Joint2D::SetConnectedBody(Morva::Rigidbody2D* body) {
     m_ConnectedRigidBody = body;
     if (IsAddedToManager()) Recreate(true);
 }
 
-Rigidbody2D* Joint2D::GetConnectedBody() const { return m_ConnectedRigidBody.Get(); }
+Morva::Rigidbody2D* Joint2D::GetConnectedBody() const { return m_ConnectedRigidBody.Get(); }
 
 bool Joint2D::ResolveBodies(bool requireConnected, b2Body*& bodyA, b2Body*& bodyB) {
     if (!IsActiveInHierarchy() || GetPhysics2DWorld() == nullptr) return false;
-    Rigidbody2D* connected = m_ConnectedRigidBody.Get();
+    Morva::Rigidbody2D* connected = m_ConnectedRigidBody.Get();
     if (connected != nullptr) {
         Morva::GameObject* other = connected->GetGameObjectPtr();
         if (other == nullptr || !other->IsActiveInHierarchy()) return false;
@@ -160,7 +160,7 @@ bool Joint2D::ResolveBodies(bool requireConnected, b2Body*& bodyA, b2Body*& body
         return false;
     }
     // A joint needs a body of its own; without one it stays open rather than guess.
-    Rigidbody2D* own = Joint2DOwnBody(*GetGameObjectPtr());
+    Morva::Rigidbody2D* own = Joint2DOwnBody(*GetGameObjectPtr());
     if (own == nullptr) return false;
     own->CreateBody();
     bodyA = own->GetBody();
@@ -237,7 +237,7 @@ void AnchoredJoint2D::LocalAnchors(float& ax, float& ay, float& bx, float& by) {
     ay = s.y * m_Anchor.y;
     bx = m_ConnectedAnchor.x;
     by = m_ConnectedAnchor.y;
-    if (Rigidbody2D* connected = m_ConnectedRigidBody.Get())
+    if (Morva::Rigidbody2D* connected = m_ConnectedRigidBody.Get())
         if (Morva::GameObject* other = connected->GetGameObjectPtr()) {
             Vector3f t = other->GetTransform()->GetWorldScaleLossy();
             bx *= t.x;

@@ -11,7 +11,9 @@
 class b2Body;
 class b2Joint;
 struct b2JointDef;
+namespace Morva {
 class Rigidbody2D;
+}
 
 struct JointMotor2D {
     float m_MotorSpeed = 0;  // degrees per second
@@ -50,8 +52,8 @@ class Joint2D : public Behaviour {
 
     void SetCollideConnected(bool collide);
     bool GetCollideConnected() const { return m_CollideConnected; }
-    void SetConnectedBody(Rigidbody2D* body);
-    Rigidbody2D* GetConnectedBody() const;
+    void SetConnectedBody(Morva::Rigidbody2D* body);
+    Morva::Rigidbody2D* GetConnectedBody() const;
 
   protected:
     // The two bodies a new joint would connect; false (and a logged message for a joint connected to
@@ -61,7 +63,7 @@ class Joint2D : public Behaviour {
     bool IsActiveInHierarchy();
 
     bool m_CollideConnected;
-    PPtr<Rigidbody2D> m_ConnectedRigidBody;
+    PPtr<Morva::Rigidbody2D> m_ConnectedRigidBody;
     b2Joint* m_Joint = nullptr;
 };
 

@@ -64,7 +64,7 @@ Behaviour* Physics2DFixtureCollider(b2Fixture* fixture) {
     return dynamic_object_cast<Behaviour>(object);
 }
 
-using Body2DNode = Rigidbody2D::ListNode;
+using Body2DNode = Morva::Rigidbody2D::ListNode;
 
 void Physics2DUnlink(Body2DNode& node) {
     if (!node.IsLinked()) return;
@@ -124,7 +124,7 @@ Physics2DManager::~Physics2DManager() {
     while (m_InterpolationList.next != &m_InterpolationList) Physics2DUnlink(*m_InterpolationList.next);
 }
 
-void Physics2DManager::AddRigidbody(Rigidbody2D& body) {
+void Physics2DManager::AddRigidbody(Morva::Rigidbody2D& body) {
     Physics2DUnlink(body.m_DepthNode);
     int depth = 0;
     if (Morva::GameObject* gameObject = body.GetGameObjectPtr())
@@ -133,7 +133,7 @@ void Physics2DManager::AddRigidbody(Rigidbody2D& body) {
     m_ListsChanged = true;
 }
 
-void Physics2DManager::RemoveRigidbody(Rigidbody2D& body) {
+void Physics2DManager::RemoveRigidbody(Morva::Rigidbody2D& body) {
     Physics2DUnlink(body.m_DepthNode);
     Physics2DUnlink(body.m_InterpolationNode);
     m_ListsChanged = true;
@@ -166,7 +166,7 @@ void Physics2DManager::FixedUpdate() {
     int velocity = settings != nullptr ? settings->m_VelocityIterations : 8;
     int position = settings != nullptr ? settings->m_PositionIterations : 3;
     for (Body2DNode* n = m_InterpolationList.next; n != &m_InterpolationList; n = n->next) {
-        Rigidbody2D* body = n->owner;
+        Morva::Rigidbody2D* body = n->owner;
         if (!body->IsBodyActive()) continue;
         if (body->GetInterpolate() != 0)
             body->SavePreviousPose();
@@ -181,7 +181,7 @@ void Physics2DManager::FixedUpdate() {
         while (m_InterpolationList.next != &m_InterpolationList) Physics2DUnlink(*m_InterpolationList.next);
     for (Body2DNode& list : m_DepthLists) {
         for (Body2DNode* n = list.next; n != &list; n = n->next) {
-            Rigidbody2D* body = n->owner;
+            Morva::Rigidbody2D* body = n->owner;
             if (!body->IsBodyActive()) continue;
             body->RestoreAngularState();
             if (m_ListsChanged && body->GetInterpolate() != 0)
@@ -227,15 +227,15 @@ void Physics2DManager::Interpolate() {
     SetTransformMessagesEnabled(false);
     MessageHandlers& handlers = GetMessageHandlers();
     int message = kTransformChanged.messageID;
-    const ClassMessageHandlers* bodyHandlers = handlers.GetClassHandlers(Rigidbody2D::kClassID);
+    const ClassMessageHandlers* bodyHandlers = handlers.GetClassHandlers(Morva::Rigidbody2D::kClassID);
     bool bodyHas = bodyHandlers != nullptr && bodyHandlers->HasHandler(kTransformChanged);
-    if (message >= 0) handlers.SetMessageSupported(Rigidbody2D::kClassID, message, false);
+    if (message >= 0) handlers.SetMessageSupported(Morva::Rigidbody2D::kClassID, message, false);
     float delta = float(time->GetFrameClock().time) - float(time->GetFixedClock().time);
     float span = time->GetFixedDeltaTime();
     float t = span > 0 ? delta / span : 1.0f;
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
     for (Body2DNode* n = m_InterpolationList.next; n != &m_InterpolationList; n = n->next) {
-        Rigidbody2D* body = n->owner;
+        Morva::Rigidbody2D* body = n->owner;
         if (!body->IsBodyActive() || body->GetInterpolate() == 0 || !body->m_HasPreviousPose || body->IsSleeping())
             continue;
         Vector3f position;
@@ -262,7 +262,7 @@ void Physics2DManager::Interpolate() {
         body->m_WrittenRotation = rotation;
         body->m_WritingTransform = false;
     }
-    if (message >= 0) handlers.SetMessageSupported(Rigidbody2D::kClassID, message, bodyHas);
+    if (message >= 0) handlers.SetMessageSupported(Morva::Rigidbody2D::kClassID, message, bodyHas);
     SetTransformMessagesEnabled(true);
 }
 

@@ -32,15 +32,15 @@ class Physics2DManager final : public IPhysics2D {
     uint64_t GetStepCount() const { return m_StepCount; }
 
     // Files the body under the depth of its transform (parents are written back before children).
-    void AddRigidbody(Rigidbody2D& body);
-    void RemoveRigidbody(Rigidbody2D& body);
+    void AddRigidbody(Morva::Rigidbody2D& body);
+    void RemoveRigidbody(Morva::Rigidbody2D& body);
     size_t GetInterpolatedBodyCount() const;
 
     static constexpr int kDepthListCount = 64;
 
   private:
-    Rigidbody2D::ListNode m_DepthLists[kDepthListCount];
-    Rigidbody2D::ListNode m_InterpolationList;
+    Morva::Rigidbody2D::ListNode m_DepthLists[kDepthListCount];
+    Morva::Rigidbody2D::ListNode m_InterpolationList;
     bool m_ListsChanged = true;
     std::vector<int32_t> m_ColliderClasses;
     bool m_TransformMessagesEnabled = true;

@@ -38,11 +38,11 @@ struct Query2DFilter {
     }
 
     // The shared filters; the collider when the fixture passes.
-    Collider2D* Pass(b2Fixture* fixture) const {
+    Morva::Collider2D* Pass(b2Fixture* fixture) const {
         Physics2DSettings* settings = GetPhysics2DSettingsPtr();
         if (fixture->IsSensor() && settings != nullptr && !settings->m_RaycastsHitTriggers) return nullptr;
         auto* collider =
-            dynamic_object_cast<Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
+            dynamic_object_cast<Morva::Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
         if (collider == nullptr) return nullptr;
         Morva::GameObject* gameObject = collider->GetGameObjectPtr();
         if (gameObject == nullptr) return nullptr;
@@ -54,8 +54,8 @@ struct Query2DFilter {
     }
 };
 
-float Query2DColliderZ(const Collider2D* collider) {
-    return const_cast<Collider2D*>(collider)->GetGameObjectPtr()->GetTransform()->GetPosition().z;
+float Query2DColliderZ(const Morva::Collider2D* collider) {
+    return const_cast<Morva::Collider2D*>(collider)->GetGameObjectPtr()->GetTransform()->GetPosition().z;
 }
 
 bool Query2DStartInColliders() {
@@ -69,7 +69,7 @@ class OverlapQuery2D final : public b2QueryCallback {
     OverlapQuery2D(const Query2DFilter& filter, const b2Vec2& center, float radius)
         : m_Filter(filter), m_Center(center), m_Radius(radius) {}
 
-    void Run(std::vector<Collider2D*>& out) {
+    void Run(std::vector<Morva::Collider2D*>& out) {
         b2World* world = GetPhysics2DWorld();
         if (world == nullptr) return;
         m_Out = &out;
@@ -78,12 +78,13 @@ class OverlapQuery2D final : public b2QueryCallback {
         box.lowerBound = m_Center - b2Vec2(r, r);
         box.upperBound = m_Center + b2Vec2(r, r);
         world->QueryAABB(this, box);
-        std::stable_sort(out.begin(), out.end(),
-                         [](Collider2D* a, Collider2D* b) { return Query2DColliderZ(a) < Query2DColliderZ(b); });
+        std::stable_sort(out.begin(), out.end(), [](Morva::Collider2D* a, Morva::Collider2D* b) {
+            return Query2DColliderZ(a) < Query2DColliderZ(b);
+        });
     }
 
     bool ReportFixture(b2Fixture* fixture) override {
-        Collider2D* collider = m_Filter.Pass(fixture);
+        Morva::Collider2D* collider = m_Filter.Pass(fixture);
         if (collider == nullptr || std::find(m_Out->begin(), m_Out->end(), collider) != m_Out->end()) return true;
         const b2Transform& xf = fixture->GetBody()->GetTransform();
         bool hit = false;
@@ -116,25 +117,25 @@ class OverlapQuery2D final : public b2QueryCallback {
     const Query2DFilter& m_Filter;
     b2Vec2 m_Center;
     float m_Radius;
-    std::vector<Collider2D*>* m_Out = nullptr;
+    std::vector<Morva::Collider2D*>* m_Out = nullptr;
 };
 
 class RaycastQuery2D final : public b2RayCastCallback {
   public:
     explicit RaycastQuery2D(const Query2DFilter& filter) : m_Filter(filter) {}
 
-    void Run(const b2Vec2& start, const b2Vec2& end, std::vector<RaycastHit2D>& out) {
+    void Run(const b2Vec2& start, const b2Vec2& end, std::vector<Morva::RaycastHit2D>& out) {
         m_Out = &out;
         m_Start = start;
         b2Vec2 along = start - end;
         float lengthSquared = along.LengthSquared();
         if (Query2DStartInColliders()) {
-            std::vector<Collider2D*> inside;
+            std::vector<Morva::Collider2D*> inside;
             OverlapQuery2D(m_Filter, start, 0).Run(inside);
             b2Vec2 normal =
                 lengthSquared > kQuery2DTinySquared ? (1.0f / std::sqrt(lengthSquared)) * along : b2Vec2(0, 0);
-            for (Collider2D* collider : inside) {
-                RaycastHit2D hit;
+            for (Morva::Collider2D* collider : inside) {
+                Morva::RaycastHit2D hit;
                 hit.centroid = hit.point = Vector2f(start.x, start.y);
                 hit.normal = Vector2f(normal.x, normal.y);
                 hit.collider = collider;
@@ -143,20 +144,21 @@ class RaycastQuery2D final : public b2RayCastCallback {
         }
         if (lengthSquared > kQuery2DTinySquared)
             if (b2World* world = GetPhysics2DWorld()) world->RayCast(this, start, end);
-        std::stable_sort(out.begin(), out.end(),
-                         [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+        std::stable_sort(out.begin(), out.end(), [](const Morva::RaycastHit2D& a, const Morva::RaycastHit2D& b) {
+            return a.fraction < b.fraction;
+        });
     }
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        Collider2D* collider = m_Filter.Pass(fixture);
+        Morva::Collider2D* collider = m_Filter.Pass(fixture);
         if (collider == nullptr) return -1;
-        RaycastHit2D hit;
+        Morva::RaycastHit2D hit;
         hit.centroid = hit.point = Vector2f(point.x, point.y);
         hit.normal = Vector2f(normal.x, normal.y);
         hit.distance = fraction > 0 ? (point - m_Start).Length() : 0.0f;
         hit.fraction = fraction;
         hit.collider = collider;
-        for (RaycastHit2D& existing : *m_Out)
+        for (Morva::RaycastHit2D& existing : *m_Out)
             if (existing.collider == collider) {
                 if (fraction < existing.fraction) existing = hit;
                 return 1;
@@ -168,10 +170,10 @@ class RaycastQuery2D final : public b2RayCastCallback {
   private:
     const Query2DFilter& m_Filter;
     b2Vec2 m_Start;
-    std::vector<RaycastHit2D>* m_Out = nullptr;
+    std::vector<Morva::RaycastHit2D>* m_Out = nullptr;
 };
 
-int Query2DCopyOut(const std::vector<RaycastHit2D>& hits, RaycastHit2D* results, int maxResults) {
+int Query2DCopyOut(const std::vector<Morva::RaycastHit2D>& hits, Morva::RaycastHit2D* results, int maxResults) {
     if (results == nullptr || maxResults <= 0) return 0;
     int count = std::min(int(hits.size()), maxResults);
     std::copy(hits.begin(), hits.begin() + count, results);
@@ -194,14 +196,14 @@ bool Query2DRayArgumentsValid(const Vector2f& origin, const Vector2f& direction,
 }
 
 void Query2DRaycastInto(const Vector2f& origin, const Vector2f& direction, int32_t layerMask,
-                        std::vector<RaycastHit2D>& hits, float distance, float minDepth, float maxDepth) {
+                        std::vector<Morva::RaycastHit2D>& hits, float distance, float minDepth, float maxDepth) {
     Query2DFilter filter(layerMask, minDepth, maxDepth);
     if (!filter.valid || !Query2DRayArgumentsValid(origin, direction, distance)) return;
     bool infinite = false;
     b2Vec2 end = Query2DRayEnd(origin, direction, distance, infinite);
     RaycastQuery2D(filter).Run(b2Vec2(origin.x, origin.y), end, hits);
     if (infinite)
-        for (RaycastHit2D& hit : hits) hit.fraction *= kQuery2DInfiniteLength;
+        for (Morva::RaycastHit2D& hit : hits) hit.fraction *= kQuery2DInfiniteLength;
 }
 
 // A temporary contact between a fixture's child and the circle: the manifold of the library's pair.
@@ -241,14 +243,14 @@ class CircleCastQuery2D final : public b2QueryCallback {
 
     struct Candidate {
         b2Fixture* fixture;
-        Collider2D* collider;
+        Morva::Collider2D* collider;
         float t = 1;
         int32 child = -1;
         b2Vec2 centroid = b2Vec2(0.0f, 0.0f);
         float distance = 0;
     };
 
-    void Run(const b2Vec2& start, const b2Vec2& end, std::vector<RaycastHit2D>& out) {
+    void Run(const b2Vec2& start, const b2Vec2& end, std::vector<Morva::RaycastHit2D>& out) {
         b2World* world = GetPhysics2DWorld();
         if (world == nullptr) return;
         b2AABB a, b, swept;
@@ -294,14 +296,14 @@ class CircleCastQuery2D final : public b2QueryCallback {
                          [](const Candidate& x, const Candidate& y) { return x.t < y.t; });
         for (const Candidate& candidate : counted) {
             bool known = false;
-            for (const RaycastHit2D& hit : out)
+            for (const Morva::RaycastHit2D& hit : out)
                 known |= hit.collider == candidate.collider && hit.fraction <= candidate.t;
             if (known) continue;
             b2WorldManifold manifold;
             if (!Query2DCircleManifold(candidate.fixture, candidate.child, m_Circle,
                                        b2Transform(candidate.centroid, b2Rot(0)), manifold))
                 continue;
-            RaycastHit2D hit;
+            Morva::RaycastHit2D hit;
             hit.point = Vector2f(manifold.points[0].x, manifold.points[0].y);
             hit.normal = Vector2f(manifold.normal.x, manifold.normal.y);
             hit.centroid = Vector2f(candidate.centroid.x, candidate.centroid.y);
@@ -313,7 +315,7 @@ class CircleCastQuery2D final : public b2QueryCallback {
     }
 
     bool ReportFixture(b2Fixture* fixture) override {
-        if (Collider2D* collider = m_Filter.Pass(fixture)) m_Candidates.push_back(Candidate{fixture, collider});
+        if (Morva::Collider2D* collider = m_Filter.Pass(fixture)) m_Candidates.push_back(Candidate{fixture, collider});
         return true;
     }
 
@@ -325,45 +327,45 @@ class CircleCastQuery2D final : public b2QueryCallback {
 
 }  // namespace
 
-int Physics2DLinecast(const Vector2f& start, const Vector2f& end, int32_t layerMask, RaycastHit2D* results,
+int Physics2DLinecast(const Vector2f& start, const Vector2f& end, int32_t layerMask, Morva::RaycastHit2D* results,
                       int maxResults, float minDepth, float maxDepth) {
     Query2DFilter filter(layerMask, minDepth, maxDepth);
     if (!filter.valid || !Query2DFinite(start) || !Query2DFinite(end)) return 0;
-    std::vector<RaycastHit2D> hits;
+    std::vector<Morva::RaycastHit2D> hits;
     RaycastQuery2D(filter).Run(b2Vec2(start.x, start.y), b2Vec2(end.x, end.y), hits);
     return Query2DCopyOut(hits, results, maxResults);
 }
 
-int Physics2DRaycast(const Vector2f& origin, const Vector2f& direction, int32_t layerMask, RaycastHit2D* results,
+int Physics2DRaycast(const Vector2f& origin, const Vector2f& direction, int32_t layerMask, Morva::RaycastHit2D* results,
                      int maxResults, float distance, float minDepth, float maxDepth) {
-    std::vector<RaycastHit2D> hits;
+    std::vector<Morva::RaycastHit2D> hits;
     Query2DRaycastInto(origin, direction, layerMask, hits, distance, minDepth, maxDepth);
     return Query2DCopyOut(hits, results, maxResults);
 }
 
 void Physics2DRaycastAll(const Vector2f& origin, const Vector2f& direction, int32_t layerMask,
-                         std::vector<RaycastHit2D>& results, float distance, float minDepth, float maxDepth) {
+                         std::vector<Morva::RaycastHit2D>& results, float distance, float minDepth, float maxDepth) {
     results.clear();
     Query2DRaycastInto(origin, direction, layerMask, results, distance, minDepth, maxDepth);
 }
 
 int Physics2DCircleCast(const Vector2f& origin, float radius, const Vector2f& direction, int32_t layerMask,
-                        RaycastHit2D* results, int maxResults, float distance, float minDepth, float maxDepth) {
+                        Morva::RaycastHit2D* results, int maxResults, float distance, float minDepth, float maxDepth) {
     Query2DFilter filter(layerMask, minDepth, maxDepth);
     if (!filter.valid || !(radius > 1e-4f) || !std::isfinite(radius) || maxResults <= 0 ||
         !Query2DRayArgumentsValid(origin, direction, distance))
         return 0;
     bool infinite = false;
     b2Vec2 end = Query2DRayEnd(origin, direction, distance, infinite);
-    std::vector<RaycastHit2D> hits;
+    std::vector<Morva::RaycastHit2D> hits;
     CircleCastQuery2D(filter, radius).Run(b2Vec2(origin.x, origin.y), end, hits);
     if (infinite)
-        for (RaycastHit2D& hit : hits) hit.fraction *= kQuery2DInfiniteLength;
+        for (Morva::RaycastHit2D& hit : hits) hit.fraction *= kQuery2DInfiniteLength;
     return Query2DCopyOut(hits, results, maxResults);
 }
 
 int Physics2DGetRayIntersection(const Vector3f& origin, const Vector3f& direction, int32_t layerMask,
-                                RaycastHit2D* results, int maxResults, float distance) {
+                                Morva::RaycastHit2D* results, int maxResults, float distance) {
     if (results == nullptr || maxResults <= 0 || std::isnan(distance)) return 0;
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z) ||
         !std::isfinite(direction.x) || !std::isfinite(direction.y) || !std::isfinite(direction.z))
@@ -376,15 +378,15 @@ int Physics2DGetRayIntersection(const Vector3f& origin, const Vector3f& directio
     float zEnd = origin.z + d.z * l;
     if (std::fabs(origin.z - zEnd) < 1e-6f) return 0;
     Query2DFilter filter(layerMask, origin.z, zEnd);
-    std::vector<RaycastHit2D> hits;
+    std::vector<Morva::RaycastHit2D> hits;
     RaycastQuery2D(filter).Run(b2Vec2(origin.x, origin.y), b2Vec2(origin.x + d.x * l, origin.y + d.y * l), hits);
     bool ascending = origin.z < direction.z;
-    std::stable_sort(hits.begin(), hits.end(), [ascending](const RaycastHit2D& a, const RaycastHit2D& b) {
+    std::stable_sort(hits.begin(), hits.end(), [ascending](const Morva::RaycastHit2D& a, const Morva::RaycastHit2D& b) {
         float za = Query2DColliderZ(a.collider), zb = Query2DColliderZ(b.collider);
         return ascending ? za < zb : za > zb;
     });
     int written = 0;
-    for (const RaycastHit2D& hit : hits) {
+    for (const Morva::RaycastHit2D& hit : hits) {
         if (written >= maxResults) break;
         float z = Query2DColliderZ(hit.collider);
         // The plane faces the ray's travel; a parallel ray or a plane behind the origin is no hit.
@@ -395,7 +397,7 @@ int Physics2DGetRayIntersection(const Vector3f& origin, const Vector3f& directio
         if (t < 0) continue;
         Vector2f point(origin.x + d.x * t, origin.y + d.y * t);
         if (!hit.collider->OverlapPoint(point)) continue;
-        RaycastHit2D out = hit;
+        Morva::RaycastHit2D out = hit;
         out.point = point;
         out.distance = out.fraction = infinite ? t : t / l;
         results[written++] = out;
@@ -403,13 +405,13 @@ int Physics2DGetRayIntersection(const Vector3f& origin, const Vector3f& directio
     return written;
 }
 
-Collider2D* Physics2DOverlapPoint(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth) {
-    std::vector<Collider2D*> found;
+Morva::Collider2D* Physics2DOverlapPoint(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth) {
+    std::vector<Morva::Collider2D*> found;
     Physics2DOverlapPointAll(point, layerMask, found, minDepth, maxDepth);
     return found.empty() ? nullptr : found.front();
 }
 
-void Physics2DOverlapPointAll(const Vector2f& point, int32_t layerMask, std::vector<Collider2D*>& results,
+void Physics2DOverlapPointAll(const Vector2f& point, int32_t layerMask, std::vector<Morva::Collider2D*>& results,
                               float minDepth, float maxDepth) {
     results.clear();
     Query2DFilter filter(layerMask, minDepth, maxDepth);
@@ -417,11 +419,11 @@ void Physics2DOverlapPointAll(const Vector2f& point, int32_t layerMask, std::vec
     OverlapQuery2D(filter, b2Vec2(point.x, point.y), 0).Run(results);
 }
 
-Collider2D* Physics2DOverlapCircle(const Vector2f& center, float radius, int32_t layerMask, float minDepth,
-                                   float maxDepth) {
+Morva::Collider2D* Physics2DOverlapCircle(const Vector2f& center, float radius, int32_t layerMask, float minDepth,
+                                          float maxDepth) {
     Query2DFilter filter(layerMask, minDepth, maxDepth);
     if (!filter.valid || !Query2DFinite(center) || !std::isfinite(radius)) return nullptr;
-    std::vector<Collider2D*> found;
+    std::vector<Morva::Collider2D*> found;
     OverlapQuery2D(filter, b2Vec2(center.x, center.y), radius).Run(found);
     return found.empty() ? nullptr : found.front();
 }

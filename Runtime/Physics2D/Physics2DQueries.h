@@ -10,8 +10,11 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
+namespace Morva {
 class Collider2D;
+}
 
+namespace Morva {
 struct RaycastHit2D {
     Vector2f centroid;
     Vector2f point;
@@ -20,20 +23,21 @@ struct RaycastHit2D {
     float fraction = 0;
     Collider2D* collider = nullptr;
 };
+}  // namespace Morva
 
 // Each writes at most maxResults hits into results and returns how many it wrote.
-int Physics2DLinecast(const Vector2f& start, const Vector2f& end, int32_t layerMask, RaycastHit2D* results,
+int Physics2DLinecast(const Vector2f& start, const Vector2f& end, int32_t layerMask, Morva::RaycastHit2D* results,
                       int maxResults, float minDepth, float maxDepth);
-int Physics2DRaycast(const Vector2f& origin, const Vector2f& direction, int32_t layerMask, RaycastHit2D* results,
+int Physics2DRaycast(const Vector2f& origin, const Vector2f& direction, int32_t layerMask, Morva::RaycastHit2D* results,
                      int maxResults, float distance, float minDepth, float maxDepth);
 void Physics2DRaycastAll(const Vector2f& origin, const Vector2f& direction, int32_t layerMask,
-                         std::vector<RaycastHit2D>& results, float distance, float minDepth, float maxDepth);
+                         std::vector<Morva::RaycastHit2D>& results, float distance, float minDepth, float maxDepth);
 int Physics2DCircleCast(const Vector2f& origin, float radius, const Vector2f& direction, int32_t layerMask,
-                        RaycastHit2D* results, int maxResults, float distance, float minDepth, float maxDepth);
+                        Morva::RaycastHit2D* results, int maxResults, float distance, float minDepth, float maxDepth);
 int Physics2DGetRayIntersection(const Vector3f& origin, const Vector3f& direction, int32_t layerMask,
-                                RaycastHit2D* results, int maxResults, float distance);
-Collider2D* Physics2DOverlapPoint(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth);
-void Physics2DOverlapPointAll(const Vector2f& point, int32_t layerMask, std::vector<Collider2D*>& results,
+                                Morva::RaycastHit2D* results, int maxResults, float distance);
+Morva::Collider2D* Physics2DOverlapPoint(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth);
+void Physics2DOverlapPointAll(const Vector2f& point, int32_t layerMask, std::vector<Morva::Collider2D*>& results,
                               float minDepth, float maxDepth);
-Collider2D* Physics2DOverlapCircle(const Vector2f& center, float radius, int32_t layerMask, float minDepth,
-                                   float maxDepth);
+Morva::Collider2D* Physics2DOverlapCircle(const Vector2f& center, float radius, int32_t layerMask, float minDepth,
+                                          float maxDepth);

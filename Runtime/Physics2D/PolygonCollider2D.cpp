@@ -125,7 +125,8 @@ void Polygon2D::GenerateFromSprite(Sprite& sprite, const Vector2f& offset, int a
 
 MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(PolygonColliderBase2D)
 
-PolygonColliderBase2D::PolygonColliderBase2D(MemoryLabel label, int creationMode) : Collider2D(label, creationMode) {}
+PolygonColliderBase2D::PolygonColliderBase2D(MemoryLabel label, int creationMode)
+    : Morva::Collider2D(label, creationMode) {}
 PolygonColliderBase2D::~PolygonColliderBase2D() = default;
 
 std::vector<b2PolygonShape> PolygonColliderBase2D::TessellatePaths(const Polygon2D& poly, const Matrix4x4f& m) {
@@ -199,7 +200,7 @@ std::vector<b2PolygonShape> PolygonColliderBase2D::TessellatePaths(const Polygon
     return shapes;
 }
 
-void PolygonColliderBase2D::CreateShapes(Rigidbody2D* excluded) {
+void PolygonColliderBase2D::CreateShapes(Morva::Rigidbody2D* excluded) {
     if (!IsActiveInHierarchy()) return;
     const Polygon2D& poly = GetPoly();
     if (poly.m_Paths.empty() || poly.m_Paths[0].size() < 3) return;

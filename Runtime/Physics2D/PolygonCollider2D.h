@@ -30,12 +30,12 @@ struct Polygon2D {
     MORVA_DECLARE_SERIALIZE(Polygon2D)
 };
 
-class PolygonColliderBase2D : public Collider2D {
+class PolygonColliderBase2D : public Morva::Collider2D {
     MORVA_DECLARE_OBJECT_CLASS(PolygonColliderBase2D, 69)
   public:
-    typedef Collider2D Super;
+    typedef Morva::Collider2D Super;
     ~PolygonColliderBase2D() override;
-    void CreateShapes(Rigidbody2D* excluded) override;
+    void CreateShapes(Morva::Rigidbody2D* excluded) override;
     virtual const Polygon2D& GetPoly() const = 0;
 
     // The paths mapped by matrix (its first two rows) and cut into valid convex pieces, in order.

@@ -31,20 +31,20 @@ float Body2DClamp(float value, float lo, float hi, float fallback) {
 float Body2DZAngle(const Quaternionf& q) { return 2.0f * std::atan2(q.z, q.w); }
 
 void Body2DTransformChangedHandler(Morva::Object* receiver, int, MessageData& data) {
-    static_cast<Rigidbody2D*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
+    static_cast<Morva::Rigidbody2D*>(receiver)->TransformChanged(uint32_t(data.data.intValue));
 }
 
 void Body2DAnimatorMoveHandler(Morva::Object* receiver, int, MessageData& data) {
     if (data.data.pointer == 0) return;
-    static_cast<Rigidbody2D*>(receiver)->AnimatorMove(*reinterpret_cast<AnimatorMoveRecord*>(data.data.pointer));
+    static_cast<Morva::Rigidbody2D*>(receiver)->AnimatorMove(*reinterpret_cast<AnimatorMoveRecord*>(data.data.pointer));
 }
 
 // Colliders found on the game object and its active descendants, in component order, parents first.
-void CollectHierarchyColliders2D(Transform& transform, std::vector<Collider2D*>& out) {
+void CollectHierarchyColliders2D(Transform& transform, std::vector<Morva::Collider2D*>& out) {
     Morva::GameObject* gameObject = transform.GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy()) return;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-        if (Collider2D* collider = dynamic_object_cast<Collider2D>(gameObject->GetComponentAtIndex(i)))
+        if (Morva::Collider2D* collider = dynamic_object_cast<Morva::Collider2D>(gameObject->GetComponentAtIndex(i)))
             out.push_back(collider);
     for (int i = 0; i < transform.GetChildCount(); ++i)
         if (Transform* child = transform.GetChild(i)) CollectHierarchyColliders2D(*child, out);
@@ -52,19 +52,19 @@ void CollectHierarchyColliders2D(Transform& transform, std::vector<Collider2D*>&
 
 }  // namespace
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Rigidbody2D)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Rigidbody2D)
 
-Rigidbody2D::Rigidbody2D(MemoryLabel label, int creationMode) : Morva::Component(label, creationMode) {
+Morva::Rigidbody2D::Rigidbody2D(MemoryLabel label, int creationMode) : Morva::Component(label, creationMode) {
     m_DepthNode.owner = this;
     m_InterpolationNode.owner = this;
-    Rigidbody2D::Reset();
+    Morva::Rigidbody2D::Reset();
 }
 
-Rigidbody2D::~Rigidbody2D() {
+Morva::Rigidbody2D::~Rigidbody2D() {
     if (Physics2DManager* manager = GetPhysics2DManager()) manager->RemoveRigidbody(*this);
 }
 
-void Rigidbody2D::Reset() {
+void Morva::Rigidbody2D::Reset() {
     Super::Reset();
     m_Mass = 1;
     m_LinearDrag = 0;
@@ -78,7 +78,7 @@ void Rigidbody2D::Reset() {
 }
 
 template <class TransferFunction>
-void Rigidbody2D::Transfer(TransferFunction& transfer) {
+void Morva::Rigidbody2D::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Mass, "m_Mass");
     transfer.Transfer(m_LinearDrag, "m_LinearDrag");
@@ -91,18 +91,18 @@ void Rigidbody2D::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_CollisionDetection, "m_CollisionDetection");
     transfer.Align();
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Rigidbody2D)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Rigidbody2D)
 
-void Rigidbody2D::InitializeClass() {
+void Morva::Rigidbody2D::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &Body2DTransformChangedHandler,
                                               kMessageIntParameter);
     Morva::GameObject::RegisterMessageHandler(kClassID, kAnimatorMoveBuiltin, &Body2DAnimatorMoveHandler,
                                               kMessageRootMotionParameter);
 }
 
-uint32_t Rigidbody2D::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
+uint32_t Morva::Rigidbody2D::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
 
-void Rigidbody2D::CheckConsistency() {
+void Morva::Rigidbody2D::CheckConsistency() {
     Super::CheckConsistency();
     m_Mass = Body2DClamp(m_Mass, 0.0001f, 1000000.0f, 1);
     m_LinearDrag = Body2DClamp(m_LinearDrag, 0, 1000000.0f, 0);
@@ -113,7 +113,7 @@ void Rigidbody2D::CheckConsistency() {
     if (m_CollisionDetection > 1) m_CollisionDetection = 0;
 }
 
-void Rigidbody2D::CreateBody() {
+void Morva::Rigidbody2D::CreateBody() {
     b2World* world = GetPhysics2DWorld();
     if (m_Body != nullptr || world == nullptr) return;
     b2BodyDef def;
@@ -146,7 +146,7 @@ void Rigidbody2D::CreateBody() {
     if (Physics2DManager* manager = GetPhysics2DManager()) manager->AddRigidbody(*this);
 }
 
-void Rigidbody2D::ApplyMassRule() {
+void Morva::Rigidbody2D::ApplyMassRule() {
     if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody) return;
     float massSum = 0, inertiaSum = 0;
     b2Vec2 center(0, 0);
@@ -154,7 +154,7 @@ void Rigidbody2D::ApplyMassRule() {
         // Collider fixtures reach the library with density 0 (see Collider2D::CreateFixtures) and
         // count here with density 1.
         auto* collider =
-            dynamic_object_cast<Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
+            dynamic_object_cast<Morva::Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
         if (collider != nullptr && collider->GetIsTrigger()) continue;
         float density = collider != nullptr ? 1.0f : fixture->GetDensity();
         if (density == 0) continue;
@@ -191,16 +191,16 @@ void Rigidbody2D::ApplyMassRule() {
     m_Body->SetMassData(&data);
 }
 
-void Rigidbody2D::RebuildColliders() {
+void Morva::Rigidbody2D::RebuildColliders() {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr) return;
-    std::vector<Collider2D*> colliders;
+    std::vector<Morva::Collider2D*> colliders;
     CollectHierarchyColliders2D(*gameObject->GetTransform(), colliders);
-    for (Collider2D* collider : colliders)
+    for (Morva::Collider2D* collider : colliders)
         if (collider->GetEnabled()) collider->RecreateFixtures(false, nullptr);
 }
 
-void Rigidbody2D::AwakeAfterLoad(int awakeMode) {
+void Morva::Rigidbody2D::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     Morva::GameObject* gameObject = GetGameObjectPtr();
     bool active = gameObject != nullptr && gameObject->IsActiveInHierarchy();
@@ -225,19 +225,19 @@ void Rigidbody2D::AwakeAfterLoad(int awakeMode) {
     if ((awakeMode & 4) != 0 && active) RebuildColliders();
 }
 
-void Rigidbody2D::Deactivate(int deactivateMode) {
+void Morva::Rigidbody2D::Deactivate(int deactivateMode) {
     Super::Deactivate(deactivateMode);
     if (m_Body == nullptr) return;
-    std::vector<Collider2D*> colliders;
+    std::vector<Morva::Collider2D*> colliders;
     for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
         auto* collider =
-            dynamic_object_cast<Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
+            dynamic_object_cast<Morva::Collider2D>(reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer));
         if (collider != nullptr && std::find(colliders.begin(), colliders.end(), collider) == colliders.end())
             colliders.push_back(collider);
     }
     Morva::GameObject* gameObject = GetGameObjectPtr();
     bool active = gameObject != nullptr && gameObject->IsActiveInHierarchy();
-    for (Collider2D* collider : colliders) {
+    for (Morva::Collider2D* collider : colliders) {
         if (active)
             collider->RecreateFixtures(false, this);
         else
@@ -256,13 +256,14 @@ void Rigidbody2D::Deactivate(int deactivateMode) {
     if (Physics2DManager* manager = GetPhysics2DManager()) manager->RemoveRigidbody(*this);
 }
 
-Rigidbody2D* Rigidbody2D::FindAttachedRigidbody(Morva::GameObject& gameObject, Rigidbody2D* excluded) {
+Morva::Rigidbody2D* Morva::Rigidbody2D::FindAttachedRigidbody(Morva::GameObject& gameObject,
+                                                              Morva::Rigidbody2D* excluded) {
     for (Transform* transform = gameObject.GetTransform(); transform != nullptr; transform = transform->GetParent()) {
         Morva::GameObject* owner = transform->GetGameObjectPtr();
         if (owner == nullptr) continue;
         for (int i = 0; i < owner->GetComponentCount(); ++i) {
             if (owner->GetComponentClassIDAtIndex(i) != kClassID) continue;
-            auto* body = static_cast<Rigidbody2D*>(owner->GetComponentAtIndex(i));
+            auto* body = static_cast<Morva::Rigidbody2D*>(owner->GetComponentAtIndex(i));
             if (body != nullptr && body != excluded && owner->IsActiveInHierarchy()) return body;
         }
     }
@@ -271,25 +272,25 @@ Rigidbody2D* Rigidbody2D::FindAttachedRigidbody(Morva::GameObject& gameObject, R
 
 // --- Properties ----------------------------------------------------------------------------------
 
-void Rigidbody2D::SetMass(float mass) {
+void Morva::Rigidbody2D::SetMass(float mass) {
     if (!std::isfinite(mass)) return;
     m_Mass = std::clamp(mass, 0.0001f, 1000000.0f);
     ApplyMassRule();
 }
 
-void Rigidbody2D::SetDrag(float drag) {
+void Morva::Rigidbody2D::SetDrag(float drag) {
     if (std::isnan(drag)) return;
     m_LinearDrag = std::clamp(drag, 0.0f, 1000000.0f);
     if (m_Body != nullptr) m_Body->SetLinearDamping(m_LinearDrag);
 }
 
-void Rigidbody2D::SetAngularDrag(float drag) {
+void Morva::Rigidbody2D::SetAngularDrag(float drag) {
     if (std::isnan(drag)) return;
     m_AngularDrag = std::clamp(drag, 0.0f, 1000000.0f);
     if (m_Body != nullptr && !m_AngularOverride) m_Body->SetAngularDamping(m_AngularDrag);
 }
 
-void Rigidbody2D::SetGravityScale(float scale) {
+void Morva::Rigidbody2D::SetGravityScale(float scale) {
     if (std::isnan(scale)) return;
     m_GravityScale = std::clamp(scale, -1000000.0f, 1000000.0f);
     if (m_Body == nullptr) return;
@@ -297,14 +298,14 @@ void Rigidbody2D::SetGravityScale(float scale) {
     if (m_GravityScale != 0) m_Body->SetAwake(true);
 }
 
-void Rigidbody2D::SetFixedAngle(bool fixed) {
+void Morva::Rigidbody2D::SetFixedAngle(bool fixed) {
     m_FixedAngle = fixed;
     if (m_Body == nullptr) return;
     m_Body->SetFixedRotation(fixed);
     ApplyMassRule();
 }
 
-void Rigidbody2D::SetIsKinematic(bool kinematic) {
+void Morva::Rigidbody2D::SetIsKinematic(bool kinematic) {
     m_IsKinematic = kinematic;
     if (m_Body == nullptr) return;
     b2BodyType type = kinematic ? b2_kinematicBody : b2_dynamicBody;
@@ -322,42 +323,42 @@ void Rigidbody2D::SetIsKinematic(bool kinematic) {
     }
 }
 
-void Rigidbody2D::SetInterpolate(uint8_t mode) {
+void Morva::Rigidbody2D::SetInterpolate(uint8_t mode) {
     m_Interpolate = mode > 2 ? 0 : mode;
     if (Physics2DManager* manager = GetPhysics2DManager(); manager != nullptr && m_Body != nullptr)
         manager->AddRigidbody(*this);
 }
 
-void Rigidbody2D::SetSleepingMode(uint8_t mode) {
+void Morva::Rigidbody2D::SetSleepingMode(uint8_t mode) {
     m_SleepingMode = mode > 2 ? 1 : mode;
     if (m_Body == nullptr) return;
     m_Body->SetSleepingAllowed(m_SleepingMode != 0);
     if (m_SleepingMode == 0) m_Body->SetAwake(true);
 }
 
-void Rigidbody2D::SetCollisionDetection(uint8_t mode) {
+void Morva::Rigidbody2D::SetCollisionDetection(uint8_t mode) {
     m_CollisionDetection = mode > 1 ? 0 : mode;
     if (m_Body != nullptr) m_Body->SetBullet(m_CollisionDetection == 1);
 }
 
-Vector2f Rigidbody2D::GetVelocity() const {
+Vector2f Morva::Rigidbody2D::GetVelocity() const {
     if (m_Body == nullptr) return Vector2f(0, 0);
     const b2Vec2& v = m_Body->GetLinearVelocity();
     return Vector2f(v.x, v.y);
 }
 
-void Rigidbody2D::SetVelocity(const Vector2f& velocity) {
+void Morva::Rigidbody2D::SetVelocity(const Vector2f& velocity) {
     if (m_Body == nullptr || m_Body->GetType() == b2_staticBody) return;
     if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y)) return;
     m_Body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
-float Rigidbody2D::GetAngularVelocity() const {
+float Morva::Rigidbody2D::GetAngularVelocity() const {
     if (m_Body == nullptr) return 0;
     return (m_AngularOverride ? m_SavedAngularVelocity : m_Body->GetAngularVelocity()) * kBody2DRadToDeg;
 }
 
-void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+void Morva::Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (m_Body == nullptr || !std::isfinite(degreesPerSecond)) return;
     float radians = degreesPerSecond * (kBody2DPi / 180.0f);
     if (m_AngularOverride) {
@@ -368,7 +369,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     }
 }
 
-void Rigidbody2D::AddForce(const Vector2f& force, int mode) {
+void Morva::Rigidbody2D::AddForce(const Vector2f& force, int mode) {
     if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody) return;
     if (!std::isfinite(force.x) || !std::isfinite(force.y)) return;
     m_Body->SetAwake(true);
@@ -378,24 +379,24 @@ void Rigidbody2D::AddForce(const Vector2f& force, int mode) {
         m_Body->SetLinearVelocity(m_Body->GetLinearVelocity() + (1.0f / m_Body->GetMass()) * b2Vec2(force.x, force.y));
 }
 
-bool Rigidbody2D::IsSleeping() const { return m_Body != nullptr && !m_Body->IsAwake(); }
-bool Rigidbody2D::IsBodyActive() const { return m_Body != nullptr && m_Body->IsEnabled(); }
-void Rigidbody2D::Sleep() {
+bool Morva::Rigidbody2D::IsSleeping() const { return m_Body != nullptr && !m_Body->IsAwake(); }
+bool Morva::Rigidbody2D::IsBodyActive() const { return m_Body != nullptr && m_Body->IsEnabled(); }
+void Morva::Rigidbody2D::Sleep() {
     if (m_Body != nullptr) m_Body->SetAwake(false);
 }
-void Rigidbody2D::WakeUp() {
+void Morva::Rigidbody2D::WakeUp() {
     if (m_Body != nullptr) m_Body->SetAwake(true);
 }
 
 // --- Poses ---------------------------------------------------------------------------------------
 
-void Rigidbody2D::SavePreviousPose() {
+void Morva::Rigidbody2D::SavePreviousPose() {
     m_PreviousPosition = m_CurrentPosition;
     m_PreviousRotation = m_CurrentRotation;
     m_HasPreviousPose = true;
 }
 
-void Rigidbody2D::RestoreAngularState() {
+void Morva::Rigidbody2D::RestoreAngularState() {
     if (!m_AngularOverride) return;
     m_AngularOverride = false;
     if (m_Body == nullptr) return;
@@ -406,7 +407,7 @@ void Rigidbody2D::RestoreAngularState() {
     m_Body->SetAngularDamping(m_AngularDrag);
 }
 
-void Rigidbody2D::SetTargetAngle(float radians) {
+void Morva::Rigidbody2D::SetTargetAngle(float radians) {
     if (m_Body == nullptr || !std::isfinite(radians)) return;
     float delta = radians - m_Body->GetAngle();
     delta = std::atan2(std::sin(delta), std::cos(delta));
@@ -422,7 +423,7 @@ void Rigidbody2D::SetTargetAngle(float radians) {
     m_AngularOverride = true;
 }
 
-void Rigidbody2D::ResetBodyToOrigin() {
+void Morva::Rigidbody2D::ResetBodyToOrigin() {
     if (m_Body == nullptr) return;
     m_Body->SetTransform(b2Vec2(0, 0), 0);
     if (m_Body->GetType() != b2_staticBody) {
@@ -432,7 +433,7 @@ void Rigidbody2D::ResetBodyToOrigin() {
     RefreshJoints();
 }
 
-void Rigidbody2D::RefreshJoints() {
+void Morva::Rigidbody2D::RefreshJoints() {
     if (m_Body == nullptr) return;
     // The next edge is read before each call: a recreated joint joins the list at its head.
     for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr;) {
@@ -444,7 +445,7 @@ void Rigidbody2D::RefreshJoints() {
     }
 }
 
-void Rigidbody2D::TransformChanged(uint32_t mask) {
+void Morva::Rigidbody2D::TransformChanged(uint32_t mask) {
     if (m_Body == nullptr) return;
     Physics2DManager* manager = GetPhysics2DManager();
     bool messagesEnabled = manager == nullptr || manager->GetTransformMessagesEnabled();
@@ -485,7 +486,7 @@ void Rigidbody2D::TransformChanged(uint32_t mask) {
     RefreshJoints();
 }
 
-void Rigidbody2D::AnimatorMove(AnimatorMoveRecord& record) {
+void Morva::Rigidbody2D::AnimatorMove(AnimatorMoveRecord& record) {
     if (m_Body == nullptr || record.handled) return;
     const Vector3f& d = record.deltaPosition;
     float angle = Body2DZAngle(record.rotation);

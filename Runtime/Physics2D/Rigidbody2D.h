@@ -18,6 +18,7 @@ namespace Morva {
 class GameObject;
 }
 
+namespace Morva {
 class Rigidbody2D : public Morva::Component {
     MORVA_DECLARE_OBJECT_CLASS(Rigidbody2D, 50)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -123,3 +124,4 @@ class Rigidbody2D : public Morva::Component {
     float m_SavedAngularVelocity = 0;
     bool m_AngularOverride = false;
 };
+}  // namespace Morva

@@ -11,7 +11,7 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
 
-void UnloadAssetBundleFiles(AssetBundle* bundle, bool unloadAllLoadedObjects) {
+void UnloadAssetBundleFiles(Morva::AssetBundle* bundle, bool unloadAllLoadedObjects) {
     if (bundle == nullptr) return;
     PreloadManager& queue = PreloadQueueInstance();
     queue.LockPreloading();

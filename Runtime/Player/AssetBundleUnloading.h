@@ -3,6 +3,8 @@
 // unloadAllLoadedObjects the objects read from them are deleted too (otherwise they stay alive but
 // lose their file identity). Holds the preloading lock so that no load is inside those files.
 
+namespace Morva {
 class AssetBundle;
+}
 
-void UnloadAssetBundleFiles(AssetBundle* bundle, bool unloadAllLoadedObjects);
+void UnloadAssetBundleFiles(Morva::AssetBundle* bundle, bool unloadAllLoadedObjects);

@@ -46,7 +46,7 @@ void AwakeManagerBucket(void* queue) {
 void AfterLoadCommon() {
     CallLevelLoadingHook(s_Hooks.reawakePhysics);
     if (DelayedCallManager* delayed = GetDelayedCallManagerPtr()) delayed->Update(kAfterLoadingCompleted);
-    if (QualitySettings* quality = GetQualitySettingsPtr()) quality->ApplySettings();
+    if (Morva::QualitySettings* quality = GetQualitySettingsPtr()) quality->ApplySettings();
 }
 }  // namespace
 

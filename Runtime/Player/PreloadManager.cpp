@@ -423,14 +423,14 @@ void InstallLoadingSeams() {
 // --- Asset-bundle assets ----------------------------------------------------------------------------
 
 namespace {
-const AssetInfo* FindBundleEntry(AssetBundle& bundle, const std::string& assetName) {
+const AssetInfo* FindBundleEntry(Morva::AssetBundle& bundle, const std::string& assetName) {
     if (assetName.empty()) return &bundle.m_MainAsset;
     auto range = bundle.GetPathRange(assetName);
     return range.first == range.second ? nullptr : &range.first->second;
 }
 
 // The preload range clipped to the table: counts come from the bundle's file.
-void CollectPreloadRange(const AssetBundle& bundle, const AssetInfo& info, std::vector<int32_t>& out) {
+void CollectPreloadRange(const Morva::AssetBundle& bundle, const AssetInfo& info, std::vector<int32_t>& out) {
     int64_t size = int64_t(bundle.m_PreloadTable.size());
     int64_t first = std::max<int64_t>(0, info.preloadIndex);
     int64_t last = std::min<int64_t>(size, int64_t(info.preloadIndex) + std::max<int32_t>(0, info.preloadSize));
@@ -438,7 +438,7 @@ void CollectPreloadRange(const AssetBundle& bundle, const AssetInfo& info, std::
 }
 }  // namespace
 
-PreloadManagerOperation* LoadAssetBundleAssetAsync(AssetBundle& bundle, const std::string& assetName) {
+PreloadManagerOperation* LoadAssetBundleAssetAsync(Morva::AssetBundle& bundle, const std::string& assetName) {
     const AssetInfo* info = FindBundleEntry(bundle, assetName);
     if (info == nullptr || FindObjectFromInstanceID(info->asset.GetInstanceID()) != nullptr || info->preloadSize == 0)
         return CreateCompletedLevelOperation();
@@ -449,7 +449,7 @@ PreloadManagerOperation* LoadAssetBundleAssetAsync(AssetBundle& bundle, const st
     return operation;
 }
 
-void LoadAssetBundleAssetDependencies(AssetBundle& bundle, const std::string& assetName) {
+void LoadAssetBundleAssetDependencies(Morva::AssetBundle& bundle, const std::string& assetName) {
     const AssetInfo* info = FindBundleEntry(bundle, assetName);
     if (info == nullptr || FindObjectFromInstanceID(info->asset.GetInstanceID()) != nullptr) return;
     std::vector<int32_t> ids;

@@ -128,9 +128,11 @@ PreloadManagerOperation* LoadResourceAsync(const std::string& path);
 // Fills the player's loading seams that are still empty (a program may install its own first).
 void InstallLoadingSeams();
 
+namespace Morva {
 class AssetBundle;
+}
 // The asset of the bundle's container entry (the main asset for "") with its preload range, read in
 // the background; done at once when there is no entry, the asset is loaded or the range is empty.
-PreloadManagerOperation* LoadAssetBundleAssetAsync(AssetBundle& bundle, const std::string& assetName);
+PreloadManagerOperation* LoadAssetBundleAssetAsync(Morva::AssetBundle& bundle, const std::string& assetName);
 // The synchronous twin: the same preload range resolved now.
-void LoadAssetBundleAssetDependencies(AssetBundle& bundle, const std::string& assetName);
+void LoadAssetBundleAssetDependencies(Morva::AssetBundle& bundle, const std::string& assetName);

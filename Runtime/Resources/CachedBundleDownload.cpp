@@ -32,7 +32,7 @@ class FailedDownload : public BundleDownloadRequest {
     void BlockUntilDone() override {}
     void Cancel() override {}
     void SetThreadPriority(int) override {}
-    AssetBundle* GetAssetBundle() override { return nullptr; }
+    Morva::AssetBundle* GetAssetBundle() override { return nullptr; }
     void Release() override { delete this; }
 
   private:
@@ -112,7 +112,7 @@ bool WWWCached::Poll() {
     if (m_CacheLoad != nullptr) {
         if (!m_CacheLoad->IsDone()) return false;
         if (int32_t bundleID = m_CacheLoad->GetBundleInstanceID()) {
-            AssetBundle* bundle = dynamic_object_cast<AssetBundle>(ResolveObjectReference(bundleID));
+            Morva::AssetBundle* bundle = dynamic_object_cast<Morva::AssetBundle>(ResolveObjectReference(bundleID));
             if (bundle == nullptr) {
                 // The cache produced a bundle that is gone: say so instead of finishing without one.
                 m_Error = FormatString("The asset bundle '%s' loaded from the cache no longer exists", m_Url.c_str());
@@ -178,13 +178,13 @@ void WWWCached::BlockUntilDone() {
     }
 }
 
-AssetBundle* WWWCached::ExtractAssetBundle() {
+Morva::AssetBundle* WWWCached::ExtractAssetBundle() {
     BlockUntilDone();
     if (m_Download != nullptr && !m_Download->IsStoredInCache()) return m_Download->GetAssetBundle();
     if (m_CacheLoad == nullptr) return nullptr;
     m_BundleTaken = true;
     int32_t id = m_CacheLoad->GetBundleInstanceID();
-    return id != 0 ? dynamic_object_cast<AssetBundle>(ResolveObjectReference(id)) : nullptr;
+    return id != 0 ? dynamic_object_cast<Morva::AssetBundle>(ResolveObjectReference(id)) : nullptr;
 }
 
 void WWWCached::Cancel() {
@@ -196,7 +196,7 @@ void WWWCached::Cancel() {
         }
         if (m_CacheLoad->GetBundleInstanceID() != 0) {
             m_Done = true;  // ExtractAssetBundle must not wait on a state that will not move
-            if (AssetBundle* bundle = ExtractAssetBundle()) UnloadAssetBundleFiles(bundle, true);
+            if (Morva::AssetBundle* bundle = ExtractAssetBundle()) UnloadAssetBundleFiles(bundle, true);
         }
     }
     m_Done = true;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+namespace Morva {
 class AssetBundle;
+}
 class AsyncCachedMorvaWebStream;
 
 // The shell's web request as the cached download drives it.
@@ -26,7 +28,7 @@ class BundleDownloadRequest {
     virtual void BlockUntilDone() = 0;
     virtual void Cancel() = 0;
     virtual void SetThreadPriority(int priority) = 0;
-    virtual AssetBundle* GetAssetBundle() = 0;
+    virtual Morva::AssetBundle* GetAssetBundle() = 0;
     virtual void Release() = 0;
 };
 typedef BundleDownloadRequest* (*BundleDownloadFactory)(const std::string& url, bool storeInCache, int version,
@@ -58,7 +60,7 @@ class WWWCached {
     void BlockUntilDone();
     void Cancel();
     void SetThreadPriority(int priority);
-    AssetBundle* ExtractAssetBundle();
+    Morva::AssetBundle* ExtractAssetBundle();
 
     // Raw data is not available from a cached request: each logs and answers nothing.
     const uint8_t* GetData();

@@ -35,7 +35,7 @@ namespace MorvaEngine {
 
 namespace {
 // The request holds one reference to its operation; completing it resumes the waiting coroutine.
-void FinishUserAuthorizationOperation(::AsyncOperation* operation, bool complete) {
+void FinishUserAuthorizationOperation(Morva::AsyncOperation* operation, bool complete) {
     if (complete)
         operation->InvokeCoroutine();
     else
@@ -44,7 +44,7 @@ void FinishUserAuthorizationOperation(::AsyncOperation* operation, bool complete
 }
 }  // namespace
 
-void SetPendingUserAuthorizationRequest(int32_t bits, ::AsyncOperation* operation) {
+void SetPendingUserAuthorizationRequest(int32_t bits, Morva::AsyncOperation* operation) {
     RequestUserAuthorization(bits, operation, &FinishUserAuthorizationOperation);
 }
 

@@ -32,7 +32,7 @@
 
 namespace MorvaEngine {
 
-MorvaEngine::AsyncOperation* NewManagedAsyncOperation(::AsyncOperation* operation) {
+MorvaEngine::AsyncOperation* NewManagedAsyncOperation(Morva::AsyncOperation* operation) {
     if (operation == nullptr) return nullptr;
     auto* handle =
         static_cast<MorvaEngine::AsyncOperation*>(NewScriptingObject(managed::ClassOf<MorvaEngine::AsyncOperation>()));
@@ -95,9 +95,9 @@ Morva::Object* LoadEntry(ResourceManager& resources, const PPtr<Morva::Object>& 
 
 // --- AsyncOperation ---
 
-::AsyncOperation* NativeOperationOrThrow(MorvaEngine::AsyncOperation* self) {
+Morva::AsyncOperation* NativeOperationOrThrow(MorvaEngine::AsyncOperation* self) {
     if (self == nullptr || self->m_Ptr == 0) RaiseNullException("GetRef");
-    return reinterpret_cast<::AsyncOperation*>(self->m_Ptr);
+    return reinterpret_cast<Morva::AsyncOperation*>(self->m_Ptr);
 }
 
 int32_t AsyncOperation_get_isDone(MorvaEngine::AsyncOperation* self) {
@@ -106,24 +106,24 @@ int32_t AsyncOperation_get_isDone(MorvaEngine::AsyncOperation* self) {
 
 // From the finalizer thread: the reference count is atomic and this is the handle's only release.
 void AsyncOperation_InternalDestroy(MorvaEngine::AsyncOperation* self) {
-    ::AsyncOperation* operation = NativeOperationOrThrow(self);
+    Morva::AsyncOperation* operation = NativeOperationOrThrow(self);
     self->m_Ptr = 0;
     operation->Release();
 }
 
 // --- AssetBundle ---
 
-::AssetBundle* BundleOrThrow(MorvaEngine::AssetBundle* self) {
-    return static_cast<::AssetBundle*>(ScriptingWrapperToObjectOrThrow(self, ::AssetBundle::kClassID));
+Morva::AssetBundle* BundleOrThrow(MorvaEngine::AssetBundle* self) {
+    return static_cast<Morva::AssetBundle*>(ScriptingWrapperToObjectOrThrow(self, Morva::AssetBundle::kClassID));
 }
 
 MorvaEngine::AssetBundleCreateRequest* AssetBundle_CreateFromMemory(managed::ArrayBase* binary) {
     if (binary == nullptr) return nullptr;
-    auto* operation = new ::AssetBundleCreateRequest(static_cast<const uint8_t*>(binary->Data()),
-                                                     static_cast<size_t>(binary->Length()));
+    auto* operation = new Morva::AssetBundleCreateRequest(static_cast<const uint8_t*>(binary->Data()),
+                                                          static_cast<size_t>(binary->Length()));
     auto* request = static_cast<MorvaEngine::AssetBundleCreateRequest*>(
         NewScriptingObject(managed::ClassOf<MorvaEngine::AssetBundleCreateRequest>()));
-    request->m_Ptr = reinterpret_cast<intptr_t>(static_cast<::AsyncOperation*>(operation));
+    request->m_Ptr = reinterpret_cast<intptr_t>(static_cast<Morva::AsyncOperation*>(operation));
     return request;
 }
 
@@ -133,17 +133,17 @@ MorvaEngine::Object* AssetBundle_get_mainAsset(MorvaEngine::AssetBundle* self) {
 
 MorvaEngine::Object* AssetBundle_Load(MorvaEngine::AssetBundle* self, System::String* name, System::Object* type) {
     ScriptingClass* klass = RequestedClass(type);
-    ::AssetBundle* bundle = BundleOrThrow(self);
+    Morva::AssetBundle* bundle = BundleOrThrow(self);
     return AssetWrapperOf(bundle->LoadAsset(ToLower(managed::ToUTF8(name)), QueryFor(klass)));
 }
 
 MorvaEngine::AssetBundleRequest* AssetBundle_LoadAsync(MorvaEngine::AssetBundle* self, System::String* name,
                                                        System::Object* type) {
-    ::AssetBundle* bundle = BundleOrThrow(self);
+    Morva::AssetBundle* bundle = BundleOrThrow(self);
     PreloadManagerOperation* operation = LoadAssetBundleAssetAsync(*bundle, ToLower(managed::ToUTF8(name)));
     auto* request = static_cast<MorvaEngine::AssetBundleRequest*>(
         NewScriptingObject(managed::ClassOf<MorvaEngine::AssetBundleRequest>()));
-    request->m_Ptr = reinterpret_cast<intptr_t>(static_cast<::AsyncOperation*>(operation));
+    request->m_Ptr = reinterpret_cast<intptr_t>(static_cast<Morva::AsyncOperation*>(operation));
     request->m_AssetBundle = self;
     request->m_Path = name;
     request->m_Type = static_cast<System::Type*>(type);
@@ -154,8 +154,8 @@ void AssetBundle_Unload(MorvaEngine::AssetBundle* self, int32_t unloadAllLoadedO
     UnloadAssetBundleFiles(BundleOrThrow(self), unloadAllLoadedObjects != 0);
 }
 
-::AssetBundleCreateRequest* CreateRequestOrThrow(MorvaEngine::AssetBundleCreateRequest* self) {
-    return static_cast<::AssetBundleCreateRequest*>(NativeOperationOrThrow(self));
+Morva::AssetBundleCreateRequest* CreateRequestOrThrow(MorvaEngine::AssetBundleCreateRequest* self) {
+    return static_cast<Morva::AssetBundleCreateRequest*>(NativeOperationOrThrow(self));
 }
 
 MorvaEngine::AssetBundle* AssetBundleCreateRequest_get_assetBundle(MorvaEngine::AssetBundleCreateRequest* self) {
@@ -218,7 +218,7 @@ MorvaEngine::ResourceRequest* Resources_LoadAsync(System::String* path, System::
     PreloadManagerOperation* operation = LoadResourceAsync(managed::ToUTF8(path));
     auto* request = static_cast<MorvaEngine::ResourceRequest*>(
         NewScriptingObject(managed::ClassOf<MorvaEngine::ResourceRequest>()));
-    request->m_Ptr = reinterpret_cast<intptr_t>(static_cast<::AsyncOperation*>(operation));
+    request->m_Ptr = reinterpret_cast<intptr_t>(static_cast<Morva::AsyncOperation*>(operation));
     request->m_Path = path;
     request->m_Type = static_cast<System::Type*>(type);
     return request;
@@ -252,11 +252,11 @@ MorvaEngine::AsyncOperation* Resources_UnloadUnusedAssets() {
 // --- TextAsset ---
 
 System::String* TextAsset_get_text(MorvaEngine::TextAsset* self) {
-    return GetTextAssetText(static_cast<::TextAsset*>(ScriptingWrapperToObjectOrThrow(self, kTextAssetClassID)));
+    return GetTextAssetText(static_cast<Morva::TextAsset*>(ScriptingWrapperToObjectOrThrow(self, kTextAssetClassID)));
 }
 
 managed::ArrayBase* TextAsset_get_bytes(MorvaEngine::TextAsset* self) {
-    return GetTextAssetBytes(static_cast<::TextAsset*>(ScriptingWrapperToObjectOrThrow(self, kTextAssetClassID)));
+    return GetTextAssetBytes(static_cast<Morva::TextAsset*>(ScriptingWrapperToObjectOrThrow(self, kTextAssetClassID)));
 }
 }  // namespace
 

@@ -19,20 +19,20 @@
 namespace MorvaEngine {
 namespace {
 
-::AudioSource& SourceOrThrow(AudioSource* self) {
-    auto* source = static_cast<::AudioSource*>(ScriptingWrapperToObject(self, ::AudioSource::kClassID));
+Morva::AudioSource& SourceOrThrow(AudioSource* self) {
+    auto* source = static_cast<Morva::AudioSource*>(ScriptingWrapperToObject(self, Morva::AudioSource::kClassID));
     if (source == nullptr) RaiseNullExceptionObject(self);
     return *source;
 }
 
-::AudioClip& ClipOrThrow(AudioClip* self) {
-    auto* clip = static_cast<::AudioClip*>(ScriptingWrapperToObject(self, ::AudioClip::kClassID));
+Morva::AudioClip& ClipOrThrow(AudioClip* self) {
+    auto* clip = static_cast<Morva::AudioClip*>(ScriptingWrapperToObject(self, Morva::AudioClip::kClassID));
     if (clip == nullptr) RaiseNullExceptionObject(self);
     return *clip;
 }
 
-::AudioClip* ClipOrNull(AudioClip* clip) {
-    return static_cast<::AudioClip*>(ScriptingWrapperToObject(clip, ::AudioClip::kClassID));
+Morva::AudioClip* ClipOrNull(AudioClip* clip) {
+    return static_cast<Morva::AudioClip*>(ScriptingWrapperToObject(clip, Morva::AudioClip::kClassID));
 }
 
 // The samples of the deprecated Play argument count at this rate.
@@ -48,7 +48,7 @@ float AudioSource_get_pitch(AudioSource* self) { return SourceOrThrow(self).GetP
 
 void AudioSource_set_pitch(AudioSource* self, float value) {
     if (std::isinf(value) || std::isnan(value)) {
-        auto* source = static_cast<::AudioSource*>(ScriptingWrapperToObject(self, ::AudioSource::kClassID));
+        auto* source = static_cast<Morva::AudioSource*>(ScriptingWrapperToObject(self, Morva::AudioSource::kClassID));
         ReportLogMessage(std::isinf(value) ? "Attempt to set pitch to infinite value from script ignored!"
                                            : "Attempt to set pitch to NaN value from script ignored!",
                          __LINE__, kLogModeWarning, source ? source->GetInstanceID() : 0);
@@ -64,7 +64,7 @@ AudioClip* AudioSource_get_clip(AudioSource* self) {
 void AudioSource_set_clip(AudioSource* self, AudioClip* clip) { SourceOrThrow(self).SetAudioClip(ClipOrNull(clip)); }
 
 void AudioSource_Play(AudioSource* self, uint64_t delay) {
-    ::AudioSource& source = SourceOrThrow(self);
+    Morva::AudioSource& source = SourceOrThrow(self);
     if (delay != 0)
         ReportLogMessage("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!",
                          __LINE__, kLogModeWarning, source.GetInstanceID());
@@ -76,8 +76,8 @@ void AudioSource_INTERNAL_CALL_Pause(AudioSource* self) { SourceOrThrow(self).Pa
 int32_t AudioSource_get_isPlaying(AudioSource* self) { return SourceOrThrow(self).IsPlaying() ? 1 : 0; }
 
 void AudioSource_PlayOneShot(AudioSource* self, AudioClip* clip, float volumeScale) {
-    ::AudioSource& source = SourceOrThrow(self);
-    if (::AudioClip* native = ClipOrNull(clip)) source.PlayOneShot(native, volumeScale);
+    Morva::AudioSource& source = SourceOrThrow(self);
+    if (Morva::AudioClip* native = ClipOrNull(clip)) source.PlayOneShot(native, volumeScale);
 }
 
 void AudioSource_set_playOnAwake(AudioSource* self, int32_t value) { SourceOrThrow(self).SetPlayOnAwake(value != 0); }
@@ -87,14 +87,14 @@ AudioSource* Component_get_audio(Component* self) {
     auto* component = static_cast<Morva::Component*>(ScriptingWrapperToObject(self, Morva::Component::kClassID));
     if (component == nullptr) RaiseNullExceptionObject(self);
     Morva::GameObject* go = component->GetGameObjectPtr();
-    return go ? static_cast<AudioSource*>(GetScriptingWrapper(go->FindComponentOfClass(::AudioSource::kClassID)))
+    return go ? static_cast<AudioSource*>(GetScriptingWrapper(go->FindComponentOfClass(Morva::AudioSource::kClassID)))
               : nullptr;
 }
 
 AudioSource* GameObject_get_audio(GameObject* self) {
     auto* go = static_cast<Morva::GameObject*>(ScriptingWrapperToObject(self, Morva::GameObject::kClassID));
     if (go == nullptr) RaiseNullExceptionObject(self);
-    return static_cast<AudioSource*>(GetScriptingWrapper(go->FindComponentOfClass(::AudioSource::kClassID)));
+    return static_cast<AudioSource*>(GetScriptingWrapper(go->FindComponentOfClass(Morva::AudioSource::kClassID)));
 }
 
 void RegisterAudioBindings() {

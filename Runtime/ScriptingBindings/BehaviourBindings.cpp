@@ -58,7 +58,7 @@ int32_t Behaviour_get_isActiveAndEnabled(MorvaEngine::Behaviour* self) {
 }
 
 void Coroutine_ReleaseCoroutine(MorvaEngine::Coroutine* self) {
-    auto* record = reinterpret_cast<::Coroutine*>(self->m_Ptr);
+    auto* record = reinterpret_cast<Morva::Coroutine*>(self->m_Ptr);
     self->m_Ptr = 0;
     ReleaseCoroutineFromScript(record);
 }
@@ -113,7 +113,7 @@ void MonoBehaviour_StopCoroutineViaEnumerator_Auto(MorvaEngine::MonoBehaviour* s
 
 void MonoBehaviour_StopCoroutine_Auto(MorvaEngine::MonoBehaviour* self, MorvaEngine::Coroutine* routine) {
     RaiseNullExceptionIfNull(routine);
-    auto* record = reinterpret_cast<::Coroutine*>(RaiseNullExceptionIfZero(routine->m_Ptr));
+    auto* record = reinterpret_cast<Morva::Coroutine*>(RaiseNullExceptionIfZero(routine->m_Ptr));
     ScriptComponentOrRaise(MonoBehaviourObjectOrThrow(self), kStopOnlyMessage).StopCoroutineByRecord(record);
 }
 

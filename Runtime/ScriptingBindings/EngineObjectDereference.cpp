@@ -17,6 +17,10 @@
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
 
+// The pairs are defined at global scope; these classes live in the engine namespace.
+using Morva::AssetBundle;
+using Morva::TextAsset;
+
 #define MORVA_DEREFERENCE_PAIR(ClassName)                                                               \
     ClassName* ClassName##FromScriptingWrapper(ScriptingObject* wrapper) {                              \
         return static_cast<ClassName*>(ScriptingWrapperToObject(wrapper, ClassName::kClassID));         \

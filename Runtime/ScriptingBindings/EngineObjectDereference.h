@@ -6,7 +6,9 @@
 
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+namespace Morva {
 class AssetBundle;
+}
 class Behaviour;
 class Camera;
 class MeshFilter;
@@ -15,7 +17,9 @@ class Renderer;
 class RenderTexture;
 class Shader;
 class Sprite;
+namespace Morva {
 class TextAsset;
+}
 class Texture;
 class Texture2D;
 namespace Morva {
@@ -43,11 +47,11 @@ Renderer* RendererFromScriptingWrapper(ScriptingObject* wrapper);
 Renderer& ScriptingObjectToRendererOrThrow(ScriptingObject* wrapper);
 MeshFilter* MeshFilterFromScriptingWrapper(ScriptingObject* wrapper);
 MeshFilter& ScriptingObjectToMeshFilterOrThrow(ScriptingObject* wrapper);
-TextAsset* TextAssetFromScriptingWrapper(ScriptingObject* wrapper);
-TextAsset& ScriptingObjectToTextAssetOrThrow(ScriptingObject* wrapper);
+Morva::TextAsset* TextAssetFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::TextAsset& ScriptingObjectToTextAssetOrThrow(ScriptingObject* wrapper);
 MonoBehaviour* MonoBehaviourFromScriptingWrapper(ScriptingObject* wrapper);
 MonoBehaviour& ScriptingObjectToMonoBehaviourOrThrow(ScriptingObject* wrapper);
-AssetBundle* AssetBundleFromScriptingWrapper(ScriptingObject* wrapper);
-AssetBundle& ScriptingObjectToAssetBundleOrThrow(ScriptingObject* wrapper);
+Morva::AssetBundle* AssetBundleFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::AssetBundle& ScriptingObjectToAssetBundleOrThrow(ScriptingObject* wrapper);
 Camera* CameraFromScriptingWrapper(ScriptingObject* wrapper);
 Camera& ScriptingObjectToCameraOrThrow(ScriptingObject* wrapper);

@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
+namespace Morva {
 struct GUIContent;
+}
+namespace Morva {
 class GUIStyle;
+}
 namespace MorvaEngine {
 class GUIContent;
 }
@@ -13,7 +17,7 @@ class GUIContent;
 // Fills the shared native content from a managed one: its texts borrow the managed strings (valid
 // during the calling internal call only), its image is the texture's instance ID when the texture
 // still resolves. Null reports "GUIContent is null. Use GUIContent.none." and gives empty content.
-::GUIContent& ManagedToTempGUIContent(MorvaEngine::GUIContent* content);
+Morva::GUIContent& ManagedToTempGUIContent(MorvaEngine::GUIContent* content);
 
 // The native style behind a style pointer; a zero pointer raises NullReferenceException "GetRef".
-::GUIStyle& GUIStyleFromPointer(intptr_t pointer);
+Morva::GUIStyle& GUIStyleFromPointer(intptr_t pointer);

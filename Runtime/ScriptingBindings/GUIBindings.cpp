@@ -21,8 +21,8 @@
 #include "scripting-api/gui/GUIStyle.h"
 #include "scripting-api/math/Shapes.h"
 
-::GUIContent& ManagedToTempGUIContent(MorvaEngine::GUIContent* content) {
-    ::GUIContent& temp = GetTempGUIContent();
+Morva::GUIContent& ManagedToTempGUIContent(MorvaEngine::GUIContent* content) {
+    Morva::GUIContent& temp = GetTempGUIContent();
     temp.text.BorrowManagedString(nullptr);
     temp.tooltip.BorrowManagedString(nullptr);
     temp.image = 0;
@@ -37,9 +37,9 @@
     return temp;
 }
 
-::GUIStyle& GUIStyleFromPointer(intptr_t pointer) {
+Morva::GUIStyle& GUIStyleFromPointer(intptr_t pointer) {
     if (pointer == 0) RaiseNullException("GetRef");
-    return *reinterpret_cast<::GUIStyle*>(pointer);
+    return *reinterpret_cast<Morva::GUIStyle*>(pointer);
 }
 
 namespace MorvaEngine {
@@ -58,16 +58,16 @@ void GUI_set_changed(int32_t value) { GetGUIState().m_Changed = value != 0 ? 1 :
 int32_t GUI_get_enabled() { return GetGUIState().m_Enabled != 0 ? 1 : 0; }
 void GUI_Internal_SetTooltip(System::String*) {}
 void GUI_INTERNAL_CALL_DoLabel(Rect* position, MorvaEngine::GUIContent* content, intptr_t style) {
-    ::GUIStyle& native = GUIStyleFromPointer(style);
+    Morva::GUIStyle& native = GUIStyleFromPointer(style);
     DoLabel(GetGUIState(), GUIRectIn(position), ManagedToTempGUIContent(content), native);
 }
 int32_t GUI_INTERNAL_CALL_DoButton(Rect* position, MorvaEngine::GUIContent* content, intptr_t style) {
-    ::GUIStyle& native = GUIStyleFromPointer(style);
+    Morva::GUIStyle& native = GUIStyleFromPointer(style);
     return DoButton(GetGUIState(), GUIRectIn(position), ManagedToTempGUIContent(content), native) ? 1 : 0;
 }
 int32_t GUI_INTERNAL_CALL_DoToggle(Rect* position, int32_t id, int32_t value, MorvaEngine::GUIContent* content,
                                    intptr_t style) {
-    ::GUIStyle& native = GUIStyleFromPointer(style);
+    Morva::GUIStyle& native = GUIStyleFromPointer(style);
     return DoToggle(GetGUIState(), GUIRectIn(position), value != 0, ManagedToTempGUIContent(content), native, id) ? 1
                                                                                                                   : 0;
 }

@@ -25,9 +25,9 @@ Record& GUIRecordOf(Handle* handle) {
     if (handle == nullptr || handle->m_Ptr == 0) RaiseNullException("GetRef");
     return *reinterpret_cast<Record*>(handle->m_Ptr);
 }
-::GUIStyle& StyleOf(MorvaEngine::GUIStyle* self) { return GUIRecordOf<::GUIStyle>(self); }
-::GUIStyleState& StateOf(MorvaEngine::GUIStyleState* self) { return GUIRecordOf<::GUIStyleState>(self); }
-::RectOffset& OffsetOf(MorvaEngine::RectOffset* self) { return GUIRecordOf<::RectOffset>(self); }
+Morva::GUIStyle& StyleOf(MorvaEngine::GUIStyle* self) { return GUIRecordOf<Morva::GUIStyle>(self); }
+Morva::GUIStyleState& StateOf(MorvaEngine::GUIStyleState* self) { return GUIRecordOf<Morva::GUIStyleState>(self); }
+Morva::RectOffset& OffsetOf(MorvaEngine::RectOffset* self) { return GUIRecordOf<Morva::RectOffset>(self); }
 
 Rectf StyleRectIn(const Rect* r) { return Rectf(r->m_XMin, r->m_YMin, r->m_Width, r->m_Height); }
 void StyleRectOut(const Rectf& r, Rect* out) { *out = Rect{r.x, r.y, r.width, r.height}; }
@@ -44,10 +44,10 @@ MorvaEngine::Object* WrapperOfReference(int32_t instanceID, int classID) {
 
 // ----- GUIStyleState -----
 void GUIStyleState_Init(MorvaEngine::GUIStyleState* self) {
-    RaiseNullExceptionIfNull(self)->m_Ptr = reinterpret_cast<intptr_t>(new ::GUIStyleState());
+    RaiseNullExceptionIfNull(self)->m_Ptr = reinterpret_cast<intptr_t>(new Morva::GUIStyleState());
 }
 void GUIStyleState_Cleanup(MorvaEngine::GUIStyleState* self) {
-    if (self != nullptr && self->m_Ptr != 0) delete reinterpret_cast<::GUIStyleState*>(self->m_Ptr);
+    if (self != nullptr && self->m_Ptr != 0) delete reinterpret_cast<Morva::GUIStyleState*>(self->m_Ptr);
 }
 void GUIStyleState_SetBackgroundInternal(MorvaEngine::GUIStyleState* self, MorvaEngine::Object* texture) {
     StateOf(self).background = WrapperInstanceID(texture, ::Texture2D::kClassID);
@@ -61,10 +61,10 @@ void GUIStyleState_INTERNAL_set_textColor(MorvaEngine::GUIStyleState* self, Colo
 
 // ----- RectOffset -----
 void RectOffset_Init(MorvaEngine::RectOffset* self) {
-    RaiseNullExceptionIfNull(self)->m_Ptr = reinterpret_cast<intptr_t>(new ::RectOffset());
+    RaiseNullExceptionIfNull(self)->m_Ptr = reinterpret_cast<intptr_t>(new Morva::RectOffset());
 }
 void RectOffset_Cleanup(MorvaEngine::RectOffset* self) {
-    if (self != nullptr && self->m_Ptr != 0) delete reinterpret_cast<::RectOffset*>(self->m_Ptr);
+    if (self != nullptr && self->m_Ptr != 0) delete reinterpret_cast<Morva::RectOffset*>(self->m_Ptr);
 }
 int32_t RectOffset_get_left(MorvaEngine::RectOffset* self) { return OffsetOf(self).left; }
 void RectOffset_set_left(MorvaEngine::RectOffset* self, int32_t v) { OffsetOf(self).left = v; }
@@ -85,14 +85,14 @@ void RectOffset_INTERNAL_CALL_Remove(MorvaEngine::RectOffset* self, Rect* rect, 
 
 // ----- GUIStyle -----
 void GUIStyle_Init(MorvaEngine::GUIStyle* self) {
-    RaiseNullExceptionIfNull(self)->m_Ptr = reinterpret_cast<intptr_t>(new ::GUIStyle());
+    RaiseNullExceptionIfNull(self)->m_Ptr = reinterpret_cast<intptr_t>(new Morva::GUIStyle());
 }
 void GUIStyle_InitCopy(MorvaEngine::GUIStyle* self, MorvaEngine::GUIStyle* other) {
-    ::GUIStyle& source = StyleOf(other);
-    RaiseNullExceptionIfNull(self)->m_Ptr = reinterpret_cast<intptr_t>(new ::GUIStyle(source));
+    Morva::GUIStyle& source = StyleOf(other);
+    RaiseNullExceptionIfNull(self)->m_Ptr = reinterpret_cast<intptr_t>(new Morva::GUIStyle(source));
 }
 void GUIStyle_Cleanup(MorvaEngine::GUIStyle* self) {
-    if (self != nullptr && self->m_Ptr != 0) delete reinterpret_cast<::GUIStyle*>(self->m_Ptr);
+    if (self != nullptr && self->m_Ptr != 0) delete reinterpret_cast<Morva::GUIStyle*>(self->m_Ptr);
 }
 System::String* GUIStyle_get_name(MorvaEngine::GUIStyle* self) { return System::String::New(StyleOf(self).m_Name); }
 void GUIStyle_set_name(MorvaEngine::GUIStyle* self, System::String* value) {
@@ -101,30 +101,30 @@ void GUIStyle_set_name(MorvaEngine::GUIStyle* self, System::String* value) {
 // Indices outside the record raise the argument-out-of-range exception instead of addressing memory
 // past the style.
 intptr_t GUIStyle_GetStyleStatePtr(MorvaEngine::GUIStyle* self, int32_t index) {
-    ::GUIStyleState* state = StyleOf(self).GetState(index);
+    Morva::GUIStyleState* state = StyleOf(self).GetState(index);
     if (state == nullptr)
         RaiseScriptingException("System", "ArgumentOutOfRangeException", "Style state index %d is not in 0-7.", index);
     return reinterpret_cast<intptr_t>(state);
 }
 void GUIStyle_AssignStyleState(MorvaEngine::GUIStyle* self, int32_t index, intptr_t source) {
-    ::GUIStyleState* state = StyleOf(self).GetState(index);
+    Morva::GUIStyleState* state = StyleOf(self).GetState(index);
     if (state == nullptr)
         RaiseScriptingException("System", "ArgumentOutOfRangeException", "Style state index %d is not in 0-7.", index);
     if (source == 0) RaiseNullException("GetRef");
-    *state = *reinterpret_cast<::GUIStyleState*>(source);
+    *state = *reinterpret_cast<Morva::GUIStyleState*>(source);
 }
 intptr_t GUIStyle_GetRectOffsetPtr(MorvaEngine::GUIStyle* self, int32_t index) {
-    ::RectOffset* offset = StyleOf(self).GetOffset(index);
+    Morva::RectOffset* offset = StyleOf(self).GetOffset(index);
     if (offset == nullptr)
         RaiseScriptingException("System", "ArgumentOutOfRangeException", "Rect offset index %d is not in 0-3.", index);
     return reinterpret_cast<intptr_t>(offset);
 }
 void GUIStyle_AssignRectOffset(MorvaEngine::GUIStyle* self, int32_t index, intptr_t source) {
-    ::RectOffset* offset = StyleOf(self).GetOffset(index);
+    Morva::RectOffset* offset = StyleOf(self).GetOffset(index);
     if (offset == nullptr)
         RaiseScriptingException("System", "ArgumentOutOfRangeException", "Rect offset index %d is not in 0-3.", index);
     if (source == 0) RaiseNullException("GetRef");
-    *offset = *reinterpret_cast<::RectOffset*>(source);
+    *offset = *reinterpret_cast<Morva::RectOffset*>(source);
 }
 int32_t GUIStyle_get_imagePosition(MorvaEngine::GUIStyle* self) { return StyleOf(self).m_ImagePosition; }
 void GUIStyle_set_alignment(MorvaEngine::GUIStyle* self, int32_t v) { StyleOf(self).m_Alignment = v; }
@@ -150,39 +150,39 @@ MorvaEngine::Object* GUIStyle_GetFontInternal(MorvaEngine::GUIStyle* self) {
     return WrapperOfReference(StyleOf(self).m_Font, ::Font::kClassID);
 }
 void GUIStyle_SetDefaultFont(MorvaEngine::Object* font) {
-    ::GUIStyle::SetDefaultFont(static_cast<::Font*>(ScriptingWrapperToObject(font, ::Font::kClassID)));
+    Morva::GUIStyle::SetDefaultFont(static_cast<::Font*>(ScriptingWrapperToObject(font, ::Font::kClassID)));
 }
 float GUIStyle_Internal_GetLineHeight(intptr_t style) { return GUIStyleFromPointer(style).GetLineHeight(); }
 void GUIStyle_Internal_Draw(MorvaEngine::GUIContent* content, Internal_DrawArguments* arguments) {
-    ::GUIStyle& style = GUIStyleFromPointer(arguments->target);
+    Morva::GUIStyle& style = GUIStyleFromPointer(arguments->target);
     style.Draw(GetGUIState(), StyleRectIn(&arguments->position), ManagedToTempGUIContent(content),
                arguments->isHover != 0, arguments->isActive != 0, arguments->on != 0, arguments->hasKeyboardFocus != 0);
 }
 void GUIStyle_INTERNAL_CALL_Internal_Draw2(intptr_t style, Rect* position, MorvaEngine::GUIContent* content,
                                            int32_t controlID, int32_t on) {
-    ::GUIStyle& native = GUIStyleFromPointer(style);
+    Morva::GUIStyle& native = GUIStyleFromPointer(style);
     native.DrawWithControlID(GetGUIState(), StyleRectIn(position), ManagedToTempGUIContent(content), controlID,
                              on != 0);
 }
 void GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition(intptr_t style, Rect* position,
                                                             MorvaEngine::GUIContent* content, int32_t index,
                                                             Vector2* result) {
-    ::GUIStyle& native = GUIStyleFromPointer(style);
+    Morva::GUIStyle& native = GUIStyleFromPointer(style);
     const Vector2f p = native.GetCursorPixelPosition(StyleRectIn(position), ManagedToTempGUIContent(content), index);
     *result = Vector2{p.x, p.y};
 }
 void GUIStyle_Internal_CalcSize(intptr_t style, MorvaEngine::GUIContent* content, Vector2* result) {
-    ::GUIStyle& native = GUIStyleFromPointer(style);
+    Morva::GUIStyle& native = GUIStyleFromPointer(style);
     const Vector2f size = native.CalcSize(ManagedToTempGUIContent(content));
     *result = Vector2{size.x, size.y};
 }
 float GUIStyle_Internal_CalcHeight(intptr_t style, MorvaEngine::GUIContent* content, float width) {
-    ::GUIStyle& native = GUIStyleFromPointer(style);
+    Morva::GUIStyle& native = GUIStyleFromPointer(style);
     return native.CalcHeight(ManagedToTempGUIContent(content), width);
 }
 void GUIStyle_Internal_CalcMinMaxWidth(intptr_t style, MorvaEngine::GUIContent* content, float* minWidth,
                                        float* maxWidth) {
-    ::GUIStyle& native = GUIStyleFromPointer(style);
+    Morva::GUIStyle& native = GUIStyleFromPointer(style);
     native.CalcMinMaxWidth(ManagedToTempGUIContent(content), minWidth, maxWidth);
 }
 }  // namespace

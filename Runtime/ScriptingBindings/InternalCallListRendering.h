@@ -106,7 +106,7 @@ class RenderTexture;
       void(MorvaEngine::RenderTexture*))                                                                               \
     X(RenderTexture_set_active, "MorvaEngine.RenderTexture::set_active(MorvaEngine.RenderTexture)", Bound,             \
       void(MorvaEngine::RenderTexture*))                                                                               \
-    /* QualitySettings: the colour space render textures made by scripts follow. */                                    \
+    /* Morva::QualitySettings: the colour space render textures made by scripts follow. */                             \
     X(QualitySettings_get_activeColorSpace, "MorvaEngine.QualitySettings::get_activeColorSpace()", Bound, int32_t())
 
 #define MORVA_INTERNAL_CALLS_MATERIAL(X)                                                                              \

@@ -35,21 +35,21 @@ Vector2f ToEngine2D(const Vector2& v) { return Vector2f(v.x, v.y); }
 Vector2 ToManaged2D(const Vector2f& v) { return Vector2{v.x, v.y}; }
 
 // The native hit's first 32 bytes are the managed record's; the collider becomes its wrapper.
-void CopyHit2DToManaged(const ::RaycastHit2D& native, MorvaEngine::RaycastHit2D& managed) {
-    static_assert(offsetof(::RaycastHit2D, collider) == offsetof(MorvaEngine::RaycastHit2D, m_Collider));
-    std::memcpy(static_cast<void*>(&managed), &native, offsetof(::RaycastHit2D, collider));
+void CopyHit2DToManaged(const Morva::RaycastHit2D& native, MorvaEngine::RaycastHit2D& managed) {
+    static_assert(offsetof(Morva::RaycastHit2D, collider) == offsetof(MorvaEngine::RaycastHit2D, m_Collider));
+    std::memcpy(static_cast<void*>(&managed), &native, offsetof(Morva::RaycastHit2D, collider));
     managed.m_Collider = Physics2DWrapper<MorvaEngine::Collider2D>(native.collider);
 }
 
 // The single-hit queries fill the record only on a hit and return the hit count.
-int32_t Physics2DSingleHit(int count, const ::RaycastHit2D& native, MorvaEngine::RaycastHit2D* hit) {
+int32_t Physics2DSingleHit(int count, const Morva::RaycastHit2D& native, MorvaEngine::RaycastHit2D* hit) {
     if (count > 0) CopyHit2DToManaged(native, *hit);
     return count;
 }
 
 int32_t Physics2D_INTERNAL_CALL_Internal_Linecast(Vector2* start, Vector2* end, int32_t layerMask, float minDepth,
                                                   float maxDepth, MorvaEngine::RaycastHit2D* hit) {
-    ::RaycastHit2D native;
+    Morva::RaycastHit2D native;
     return Physics2DSingleHit(
         Physics2DLinecast(ToEngine2D(*start), ToEngine2D(*end), layerMask, &native, 1, minDepth, maxDepth), native,
         hit);
@@ -57,7 +57,7 @@ int32_t Physics2D_INTERNAL_CALL_Internal_Linecast(Vector2* start, Vector2* end, 
 
 int32_t Physics2D_INTERNAL_CALL_Internal_Raycast(Vector2* origin, Vector2* direction, float distance, int32_t layerMask,
                                                  float minDepth, float maxDepth, MorvaEngine::RaycastHit2D* hit) {
-    ::RaycastHit2D native;
+    Morva::RaycastHit2D native;
     return Physics2DSingleHit(Physics2DRaycast(ToEngine2D(*origin), ToEngine2D(*direction), layerMask, &native, 1,
                                                distance, minDepth, maxDepth),
                               native, hit);
@@ -65,7 +65,7 @@ int32_t Physics2D_INTERNAL_CALL_Internal_Raycast(Vector2* origin, Vector2* direc
 
 managed::ArrayBase* Physics2D_INTERNAL_CALL_RaycastAll(Vector2* origin, Vector2* direction, float distance,
                                                        int32_t layerMask, float minDepth, float maxDepth) {
-    std::vector<::RaycastHit2D> hits;
+    std::vector<Morva::RaycastHit2D> hits;
     Physics2DRaycastAll(ToEngine2D(*origin), ToEngine2D(*direction), layerMask, hits, distance, minDepth, maxDepth);
     // The array is made before the wrappers: each wrapper goes straight into scanned memory.
     auto* array = managed::Array<MorvaEngine::RaycastHit2D>::New(int32_t(hits.size()));
@@ -76,7 +76,7 @@ managed::ArrayBase* Physics2D_INTERNAL_CALL_RaycastAll(Vector2* origin, Vector2*
 int32_t Physics2D_INTERNAL_CALL_Internal_CircleCast(Vector2* origin, float radius, Vector2* direction, float distance,
                                                     int32_t layerMask, float minDepth, float maxDepth,
                                                     MorvaEngine::RaycastHit2D* hit) {
-    ::RaycastHit2D native;
+    Morva::RaycastHit2D native;
     return Physics2DSingleHit(Physics2DCircleCast(ToEngine2D(*origin), radius, ToEngine2D(*direction), layerMask,
                                                   &native, 1, distance, minDepth, maxDepth),
                               native, hit);
@@ -88,7 +88,7 @@ int32_t Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc(Ray* ray, managed::Ar
     auto* array = static_cast<managed::Array<MorvaEngine::RaycastHit2D>*>(results);
     int32_t capacity = array->Length();
     if (capacity <= 0) return 0;
-    std::vector<::RaycastHit2D> hits(static_cast<size_t>(capacity));
+    std::vector<Morva::RaycastHit2D> hits(static_cast<size_t>(capacity));
     Vector3f origin(ray->m_Origin.x, ray->m_Origin.y, ray->m_Origin.z);
     Vector3f direction(ray->m_Direction.x, ray->m_Direction.y, ray->m_Direction.z);
     int count = Physics2DGetRayIntersection(origin, direction, layerMask, hits.data(), capacity, distance);
@@ -105,7 +105,7 @@ MorvaEngine::Collider2D* Physics2D_INTERNAL_CALL_OverlapPoint(Vector2* point, in
 
 managed::ArrayBase* Physics2D_INTERNAL_CALL_OverlapPointAll(Vector2* point, int32_t layerMask, float minDepth,
                                                             float maxDepth) {
-    std::vector<::Collider2D*> found;
+    std::vector<Morva::Collider2D*> found;
     Physics2DOverlapPointAll(ToEngine2D(*point), layerMask, found, minDepth, maxDepth);
     auto* array = managed::Array<MorvaEngine::Collider2D*>::New(int32_t(found.size()));
     for (size_t i = 0; i < found.size(); ++i)
@@ -121,7 +121,9 @@ MorvaEngine::Collider2D* Physics2D_INTERNAL_CALL_OverlapCircle(Vector2* point, f
 
 // --- Components ----------------------------------------------------------------------------------
 
-::Rigidbody2D& Body2D(MorvaEngine::Rigidbody2D* self) { return Physics2DComponentOrThrow<::Rigidbody2D>(self); }
+Morva::Rigidbody2D& Body2D(MorvaEngine::Rigidbody2D* self) {
+    return Physics2DComponentOrThrow<Morva::Rigidbody2D>(self);
+}
 
 void Rigidbody2D_INTERNAL_get_velocity(MorvaEngine::Rigidbody2D* self, Vector2* out) {
     *out = ToManaged2D(Body2D(self).GetVelocity());
@@ -138,18 +140,18 @@ void Rigidbody2D_INTERNAL_CALL_AddForce(MorvaEngine::Rigidbody2D* self, Vector2*
 }
 
 void Collider2D_set_isTrigger(MorvaEngine::Collider2D* self, int32_t value) {
-    Physics2DComponentOrThrow<::Collider2D>(self).SetIsTrigger(value != 0);
+    Physics2DComponentOrThrow<Morva::Collider2D>(self).SetIsTrigger(value != 0);
 }
 MorvaEngine::Rigidbody2D* Collider2D_get_attachedRigidbody(MorvaEngine::Collider2D* self) {
     return Physics2DWrapper<MorvaEngine::Rigidbody2D>(
-        Physics2DComponentOrThrow<::Collider2D>(self).GetAttachedRigidbody());
+        Physics2DComponentOrThrow<Morva::Collider2D>(self).GetAttachedRigidbody());
 }
 
 void BoxCollider2D_INTERNAL_set_center(MorvaEngine::BoxCollider2D* self, Vector2* value) {
-    Physics2DComponentOrThrow<::BoxCollider2D>(self).SetCenter(ToEngine2D(*value));
+    Physics2DComponentOrThrow<Morva::BoxCollider2D>(self).SetCenter(ToEngine2D(*value));
 }
 void BoxCollider2D_INTERNAL_set_size(MorvaEngine::BoxCollider2D* self, Vector2* value) {
-    Physics2DComponentOrThrow<::BoxCollider2D>(self).SetSize(ToEngine2D(*value));
+    Physics2DComponentOrThrow<Morva::BoxCollider2D>(self).SetSize(ToEngine2D(*value));
 }
 
 template <class Native, class Managed>
@@ -161,10 +163,10 @@ Managed* FirstPhysics2DComponent(MorvaEngine::Component* self) {
 }
 
 MorvaEngine::Rigidbody2D* Component_get_rigidbody2D(MorvaEngine::Component* self) {
-    return FirstPhysics2DComponent<::Rigidbody2D, MorvaEngine::Rigidbody2D>(self);
+    return FirstPhysics2DComponent<Morva::Rigidbody2D, MorvaEngine::Rigidbody2D>(self);
 }
 MorvaEngine::Collider2D* Component_get_collider2D(MorvaEngine::Component* self) {
-    return FirstPhysics2DComponent<::Collider2D, MorvaEngine::Collider2D>(self);
+    return FirstPhysics2DComponent<Morva::Collider2D, MorvaEngine::Collider2D>(self);
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ bool PhysicsBindingsRay(const Vector3* origin, const Vector3* direction, float d
 }
 
 // The native hit's first 40 bytes are the managed record's; the collider becomes its wrapper.
-void CopyHitToManaged(const ::RaycastHit& native, MorvaEngine::RaycastHit& managed) {
-    static_assert(offsetof(::RaycastHit, collider) == offsetof(MorvaEngine::RaycastHit, m_Collider));
-    std::memcpy(static_cast<void*>(&managed), &native, offsetof(::RaycastHit, collider));
+void CopyHitToManaged(const Morva::RaycastHit& native, MorvaEngine::RaycastHit& managed) {
+    static_assert(offsetof(Morva::RaycastHit, collider) == offsetof(MorvaEngine::RaycastHit, m_Collider));
+    std::memcpy(static_cast<void*>(&managed), &native, offsetof(Morva::RaycastHit, collider));
     managed.m_Collider = PhysicsWrapper<MorvaEngine::Collider>(native.collider);
 }
 
@@ -76,7 +76,7 @@ int32_t Physics_INTERNAL_CALL_Internal_Raycast(Vector3* origin, Vector3* directi
     PhysicsManager* manager = GetPhysicsManagerPtr();
     PhysicsRay ray;
     if (manager == nullptr || !PhysicsBindingsRay(origin, direction, distance, ray)) return 0;
-    ::RaycastHit native;
+    Morva::RaycastHit native;
     if (!manager->Raycast(ray, native, layerMask, distance)) return 0;
     CopyHitToManaged(native, *hit);
     return 1;
@@ -90,7 +90,7 @@ int32_t Physics_INTERNAL_CALL_Internal_CapsuleCast(Vector3* point1, Vector3* poi
     if (manager == nullptr || !FiniteVector(*point2) || !std::isfinite(radius) ||
         !PhysicsBindingsRay(point1, direction, distance, ray))
         return 0;
-    ::RaycastHit native;
+    Morva::RaycastHit native;
     if (!manager->CapsuleCast(ToEngine(*point1), ToEngine(*point2), ray.direction, native, layerMask, radius, distance))
         return 0;
     CopyHitToManaged(native, *hit);
@@ -111,7 +111,7 @@ managed::ArrayBase* Physics_INTERNAL_CALL_RaycastAll(Vector3* origin, Vector3* d
     PhysicsRay ray;
     if (manager == nullptr || !PhysicsBindingsRay(origin, direction, distance, ray))
         return managed::Array<MorvaEngine::RaycastHit>::New(0);
-    const std::vector<::RaycastHit>& hits = manager->RaycastAll(ray, layerMask, distance);
+    const std::vector<Morva::RaycastHit>& hits = manager->RaycastAll(ray, layerMask, distance);
     // The array is made before the wrappers: each wrapper goes straight into scanned memory.
     auto* array = managed::Array<MorvaEngine::RaycastHit>::New(int32_t(hits.size()));
     for (size_t i = 0; i < hits.size(); ++i) CopyHitToManaged(hits[i], (*array)[int32_t(i)]);
@@ -122,7 +122,7 @@ managed::ArrayBase* Physics_INTERNAL_CALL_OverlapSphere(Vector3* position, float
     PhysicsManager* manager = GetPhysicsManagerPtr();
     if (manager == nullptr || !FiniteVector(*position) || !std::isfinite(radius))
         return managed::Array<MorvaEngine::Collider*>::New(0);
-    const std::vector<::Collider*>& colliders = manager->OverlapSphere(ToEngine(*position), layerMask, radius);
+    const std::vector<Morva::Collider*>& colliders = manager->OverlapSphere(ToEngine(*position), layerMask, radius);
     auto* array = managed::Array<MorvaEngine::Collider*>::New(int32_t(colliders.size()));
     for (size_t i = 0; i < colliders.size(); ++i)
         (*array)[int32_t(i)] = PhysicsWrapper<MorvaEngine::Collider>(colliders[i]);
@@ -143,7 +143,7 @@ int32_t Physics_INTERNAL_CALL_CheckCapsule(Vector3* start, Vector3* end, float r
 
 // --- Rigidbody ---------------------------------------------------------------------------------
 
-::Rigidbody& Body(MorvaEngine::Rigidbody* self) { return PhysicsComponentOrThrow<::Rigidbody>(self); }
+Morva::Rigidbody& Body(MorvaEngine::Rigidbody* self) { return PhysicsComponentOrThrow<Morva::Rigidbody>(self); }
 
 void Rigidbody_INTERNAL_get_velocity(MorvaEngine::Rigidbody* self, Vector3* out) {
     *out = ToManaged(Body(self).GetVelocity());
@@ -198,7 +198,7 @@ void Rigidbody_INTERNAL_CALL_WakeUp(MorvaEngine::Rigidbody* self) { Body(self).W
 
 // --- Colliders ---------------------------------------------------------------------------------
 
-::Collider& ColliderOf(MorvaEngine::Collider* self) { return PhysicsComponentOrThrow<::Collider>(self); }
+Morva::Collider& ColliderOf(MorvaEngine::Collider* self) { return PhysicsComponentOrThrow<Morva::Collider>(self); }
 
 int32_t Collider_get_enabled(MorvaEngine::Collider* self) { return ColliderOf(self).GetEnabled() ? 1 : 0; }
 void Collider_set_enabled(MorvaEngine::Collider* self, int32_t value) { ColliderOf(self).SetEnabled(value != 0); }
@@ -209,7 +209,7 @@ int32_t Collider_get_isTrigger(MorvaEngine::Collider* self) { return ColliderOf(
 void Collider_set_isTrigger(MorvaEngine::Collider* self, int32_t value) { ColliderOf(self).SetIsTrigger(value != 0); }
 
 void Collider_INTERNAL_CALL_ClosestPointOnBounds(MorvaEngine::Collider* self, Vector3* position, Vector3* out) {
-    ::Collider& collider = ColliderOf(self);
+    Morva::Collider& collider = ColliderOf(self);
     NxShape* shape = collider.GetShape();
     if (shape == nullptr) {
         *out = ToManaged(collider.GetComponentTransform().GetPosition());
@@ -224,8 +224,8 @@ void Collider_INTERNAL_CALL_ClosestPointOnBounds(MorvaEngine::Collider* self, Ve
 }
 
 MorvaEngine::PhysicMaterial* Collider_get_sharedMaterial(MorvaEngine::Collider* self) {
-    ::Collider& collider = ColliderOf(self);
-    return PhysicsWrapper<MorvaEngine::PhysicMaterial>(PPtr<::PhysicMaterial>(collider.GetMaterial()).Get());
+    Morva::Collider& collider = ColliderOf(self);
+    return PhysicsWrapper<MorvaEngine::PhysicMaterial>(PPtr<Morva::PhysicMaterial>(collider.GetMaterial()).Get());
 }
 
 void Collider_INTERNAL_get_bounds(MorvaEngine::Collider* self, Bounds* out) {
@@ -234,7 +234,7 @@ void Collider_INTERNAL_get_bounds(MorvaEngine::Collider* self, Bounds* out) {
     out->m_Extents = ToManaged(bounds.m_Extent);
 }
 
-::BoxCollider& Box(MorvaEngine::BoxCollider* self) { return PhysicsComponentOrThrow<::BoxCollider>(self); }
+Morva::BoxCollider& Box(MorvaEngine::BoxCollider* self) { return PhysicsComponentOrThrow<Morva::BoxCollider>(self); }
 void BoxCollider_INTERNAL_get_center(MorvaEngine::BoxCollider* self, Vector3* out) {
     *out = ToManaged(Box(self).GetCenter());
 }
@@ -248,15 +248,17 @@ void BoxCollider_INTERNAL_set_size(MorvaEngine::BoxCollider* self, Vector3* valu
     Box(self).SetSize(ToEngine(*value));
 }
 
-::SphereCollider& Sphere(MorvaEngine::SphereCollider* self) { return PhysicsComponentOrThrow<::SphereCollider>(self); }
+Morva::SphereCollider& Sphere(MorvaEngine::SphereCollider* self) {
+    return PhysicsComponentOrThrow<Morva::SphereCollider>(self);
+}
 void SphereCollider_INTERNAL_get_center(MorvaEngine::SphereCollider* self, Vector3* out) {
     *out = ToManaged(Sphere(self).GetCenter());
 }
 float SphereCollider_get_radius(MorvaEngine::SphereCollider* self) { return Sphere(self).GetRadius(); }
 void SphereCollider_set_radius(MorvaEngine::SphereCollider* self, float value) { Sphere(self).SetRadius(value); }
 
-::CapsuleCollider& Capsule(MorvaEngine::CapsuleCollider* self) {
-    return PhysicsComponentOrThrow<::CapsuleCollider>(self);
+Morva::CapsuleCollider& Capsule(MorvaEngine::CapsuleCollider* self) {
+    return PhysicsComponentOrThrow<Morva::CapsuleCollider>(self);
 }
 void CapsuleCollider_INTERNAL_get_center(MorvaEngine::CapsuleCollider* self, Vector3* out) {
     *out = ToManaged(Capsule(self).GetCenter());
@@ -269,8 +271,8 @@ void CapsuleCollider_set_radius(MorvaEngine::CapsuleCollider* self, float value)
 float CapsuleCollider_get_height(MorvaEngine::CapsuleCollider* self) { return Capsule(self).GetHeight(); }
 void CapsuleCollider_set_height(MorvaEngine::CapsuleCollider* self, float value) { Capsule(self).SetHeight(value); }
 
-::CharacterController& Controller(MorvaEngine::CharacterController* self) {
-    return PhysicsComponentOrThrow<::CharacterController>(self);
+Morva::CharacterController& Controller(MorvaEngine::CharacterController* self) {
+    return PhysicsComponentOrThrow<Morva::CharacterController>(self);
 }
 int32_t CharacterController_INTERNAL_CALL_SimpleMove(MorvaEngine::CharacterController* self, Vector3* speed) {
     return Controller(self).SimpleMove(ToEngine(*speed)) ? 1 : 0;
@@ -284,7 +286,7 @@ void CharacterController_INTERNAL_get_velocity(MorvaEngine::CharacterController*
 float CharacterController_get_height(MorvaEngine::CharacterController* self) { return Controller(self).GetHeight(); }
 
 // The argument of "OnControllerColliderHit", made for each hit a move reports.
-void* BuildControllerColliderHit(::Collider& controller, const ControllerHitRecord& record) {
+void* BuildControllerColliderHit(Morva::Collider& controller, const ControllerHitRecord& record) {
     auto* hit = managed::New<MorvaEngine::ControllerColliderHit>();
     hit->m_Controller = PhysicsWrapper<MorvaEngine::CharacterController>(&controller);
     hit->m_Collider = PhysicsWrapper<MorvaEngine::Collider>(record.collider);
@@ -305,18 +307,18 @@ Managed* FirstPhysicsComponent(Morva::GameObject* gameObject) {
 }
 
 MorvaEngine::Rigidbody* Component_get_rigidbody(MorvaEngine::Component* self) {
-    return FirstPhysicsComponent<::Rigidbody, MorvaEngine::Rigidbody>(
+    return FirstPhysicsComponent<Morva::Rigidbody, MorvaEngine::Rigidbody>(
         ScriptingObjectToComponentOrThrow(self).GetGameObjectPtr());
 }
 MorvaEngine::Collider* Component_get_collider(MorvaEngine::Component* self) {
-    return FirstPhysicsComponent<::Collider, MorvaEngine::Collider>(
+    return FirstPhysicsComponent<Morva::Collider, MorvaEngine::Collider>(
         ScriptingObjectToComponentOrThrow(self).GetGameObjectPtr());
 }
 MorvaEngine::Rigidbody* GameObject_get_rigidbody(MorvaEngine::GameObject* self) {
-    return FirstPhysicsComponent<::Rigidbody, MorvaEngine::Rigidbody>(&ScriptingObjectToGameObjectOrThrow(self));
+    return FirstPhysicsComponent<Morva::Rigidbody, MorvaEngine::Rigidbody>(&ScriptingObjectToGameObjectOrThrow(self));
 }
 MorvaEngine::Collider* GameObject_get_collider(MorvaEngine::GameObject* self) {
-    return FirstPhysicsComponent<::Collider, MorvaEngine::Collider>(&ScriptingObjectToGameObjectOrThrow(self));
+    return FirstPhysicsComponent<Morva::Collider, MorvaEngine::Collider>(&ScriptingObjectToGameObjectOrThrow(self));
 }
 
 // --- Collision messages ------------------------------------------------------------------------

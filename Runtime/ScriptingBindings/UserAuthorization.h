@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+namespace Morva {
 class AsyncOperation;
+}
 
 namespace MorvaEngine {
 
 // bits: UserAuthorization values. The request takes over the caller's reference to the operation
 // (may be null); the reply resumes its waiting coroutine and releases it.
-void SetPendingUserAuthorizationRequest(int32_t bits, ::AsyncOperation* operation);
+void SetPendingUserAuthorizationRequest(int32_t bits, Morva::AsyncOperation* operation);
 
 }  // namespace MorvaEngine

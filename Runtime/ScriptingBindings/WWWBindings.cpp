@@ -91,7 +91,7 @@ System::String* WWW_get_error(MorvaEngine::WWW* self) {
 
 // Null while the request runs, when it failed or when its data is no bundle (each logged).
 MorvaEngine::AssetBundle* WWW_get_assetBundle(MorvaEngine::WWW* self) {
-    ::AssetBundle* bundle = GetAssetBundleFromWWW(*Request(self));
+    Morva::AssetBundle* bundle = GetAssetBundleFromWWW(*Request(self));
     return bundle != nullptr ? static_cast<MorvaEngine::AssetBundle*>(GetScriptingWrapper(bundle)) : nullptr;
 }
 

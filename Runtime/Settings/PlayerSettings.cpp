@@ -248,6 +248,7 @@ void RegisterSettingsClasses() {
     AddClassLifecycleCallbacks(BuildSettings::kClassID, &BuildSettings::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass,
                                &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);
-    AddClassLifecycleCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::QualitySettings::kClassID, &Morva::QualitySettings::RegisterClass, nullptr,
+                               nullptr, nullptr);
     AddClassLifecycleCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -39,15 +39,15 @@ void QualitySetting::Transfer(TransferFunction& transfer) {
     transfer.Align();
 }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(QualitySettings)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::QualitySettings)
 
-QualitySettings::QualitySettings(MemoryLabel label, int creationMode)
+Morva::QualitySettings::QualitySettings(MemoryLabel label, int creationMode)
     : Super(label, creationMode), m_StrippedMaximumLODLevel(0), m_CurrentQuality(0) {}
 
-QualitySettings::~QualitySettings() = default;
+Morva::QualitySettings::~QualitySettings() = default;
 
 template <class TransferFunction>
-void QualitySettings::Transfer(TransferFunction& transfer) {
+void Morva::QualitySettings::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.SetVersion(5);
     transfer.Transfer(m_CurrentQuality, "m_CurrentQuality", kQualityFieldFlags);
@@ -55,9 +55,9 @@ void QualitySettings::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_QualitySettings, "m_QualitySettings", kQualityFieldFlags);
     transfer.Transfer(m_StrippedMaximumLODLevel, "m_StrippedMaximumLODLevel");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(QualitySettings)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::QualitySettings)
 
-QualitySetting QualitySettings::DefaultLevel(int index) {
+QualitySetting Morva::QualitySettings::DefaultLevel(int index) {
     struct Row {
         const char* name;
         int pixelLights, shadows, shadowResolution, shadowProjection, shadowCascades;
@@ -98,14 +98,14 @@ QualitySetting QualitySettings::DefaultLevel(int index) {
     return s;
 }
 
-void QualitySettings::Reset() {
+void Morva::QualitySettings::Reset() {
     Super::Reset();
     m_QualitySettings.clear();
     for (int i = 0; i < kDefaultLevelCount; ++i) m_QualitySettings.push_back(DefaultLevel(i));
     m_CurrentQuality = 3;
 }
 
-void QualitySettings::CheckConsistency() {
+void Morva::QualitySettings::CheckConsistency() {
     Super::CheckConsistency();
     if (m_QualitySettings.empty()) m_QualitySettings.push_back(DefaultLevel(3));
     for (QualitySetting& q : m_QualitySettings) {
@@ -137,7 +137,7 @@ void QualitySettings::CheckConsistency() {
     if (m_CurrentQuality < 0) m_CurrentQuality = 0;
 }
 
-void QualitySettings::AwakeAfterLoad(int awakeMode) {
+void Morva::QualitySettings::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     // A level is needed below; an empty list gets the default one first.
     if (m_QualitySettings.empty()) m_QualitySettings.push_back(DefaultLevel(3));
@@ -147,7 +147,7 @@ void QualitySettings::AwakeAfterLoad(int awakeMode) {
     ApplySettings();
 }
 
-void QualitySettings::ApplySettings() {
+void Morva::QualitySettings::ApplySettings() {
     if (m_QualitySettings.empty()) m_QualitySettings.push_back(DefaultLevel(3));
     m_CurrentQuality = std::clamp(m_CurrentQuality, 0, int(m_QualitySettings.size()) - 1);
     const QualitySetting& level = GetCurrent();
@@ -158,7 +158,7 @@ void QualitySettings::ApplySettings() {
     if (seams.setMaximumLODLevel) seams.setMaximumLODLevel(std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel));
 }
 
-void QualitySettings::SetCurrentAntiAliasing(int samples) {
+void Morva::QualitySettings::SetCurrentAntiAliasing(int samples) {
     QualitySetting& level = m_QualitySettings[size_t(m_CurrentQuality)];
     if (level.antiAliasing == samples) return;
     level.antiAliasing = samples;
@@ -166,13 +166,15 @@ void QualitySettings::SetCurrentAntiAliasing(int samples) {
     if (GetQualityEffectSeams().reapplyScreenResolution) GetQualityEffectSeams().reapplyScreenResolution();
 }
 
-QualitySettings* GetQualitySettingsPtr() { return static_cast<QualitySettings*>(GlobalManagerAt(kQualitySettings)); }
-QualitySettings& GetQualitySettings() { return *GetQualitySettingsPtr(); }
+Morva::QualitySettings* GetQualitySettingsPtr() {
+    return static_cast<Morva::QualitySettings*>(GlobalManagerAt(kQualitySettings));
+}
+Morva::QualitySettings& GetQualitySettings() { return *GetQualitySettingsPtr(); }
 
 float GetShadowDistance() { return GetQualitySettings().GetCurrent().shadowDistance; }
 
 int GetBackBufferSampleCount(int fallback) {
-    QualitySettings* settings = GetQualitySettingsPtr();
+    Morva::QualitySettings* settings = GetQualitySettingsPtr();
     int samples = settings != nullptr ? settings->GetCurrent().antiAliasing : fallback;
     return std::clamp(samples, 0, 4);
 }

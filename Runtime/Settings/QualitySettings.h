@@ -42,6 +42,7 @@ struct QualityEffectSeams {
 };
 QualityEffectSeams& GetQualityEffectSeams();
 
+namespace Morva {
 class QualitySettings : public GlobalGameManager {
     MORVA_DECLARE_OBJECT_CLASS(QualitySettings, 47)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -70,9 +71,10 @@ class QualitySettings : public GlobalGameManager {
     int32_t m_StrippedMaximumLODLevel;
     int32_t m_CurrentQuality;
 };
+}  // namespace Morva
 
-QualitySettings& GetQualitySettings();
-QualitySettings* GetQualitySettingsPtr();
+Morva::QualitySettings& GetQualitySettings();
+Morva::QualitySettings* GetQualitySettingsPtr();
 float GetShadowDistance();
 // The back buffer's sample count: the current level's anti-aliasing clamped to 0..4, or the
 // caller's default (clamped the same way) when no quality settings exist.

@@ -33,7 +33,7 @@ void EnsureWorld() {
     ResourceManager* resources = CreateObject<ResourceManager>();
     SetGlobalManagerAt(kResourceManager, resources);
     for (int i = 0; i < kResources; ++i) {
-        ::TextAsset* asset = CreateObject<::TextAsset>();
+        Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
         asset->SetName(("panel" + std::to_string(i)).c_str());
         resources->AddResource(PathOf(i), asset->GetInstanceID());
     }
@@ -54,7 +54,7 @@ void BM_NativeLoadResource(benchmark::State& state) {
     EnsureWorld();
     const std::string path = "UI/Panels/Panel500";
     for (auto _ : state)
-        for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(LoadResource(path, ::TextAsset::kClassID));
+        for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(LoadResource(path, Morva::TextAsset::kClassID));
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 BENCHMARK(BM_NativeLoadResource);

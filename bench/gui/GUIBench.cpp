@@ -77,8 +77,8 @@ BENCHMARK(BM_OnGUIFrame200Controls);
 void BM_NativeLabels200(benchmark::State& state) {
     EnsureWorld();
     GUIState& gui = GetGUIState();
-    ::GUIStyle style;
-    GUIContent content;
+    Morva::GUIStyle style;
+    Morva::GUIContent content;
     content.text = UTF16String("label");
     for (auto _ : state) {
         InputEvent& e = gui.GetEvent();

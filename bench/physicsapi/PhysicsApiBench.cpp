@@ -89,7 +89,7 @@ void BM_PhysicsManagerRaycast(benchmark::State& state) {
             PhysicsRay ray;
             ray.origin = Vector3f(r.origin.x, r.origin.y, r.origin.z);
             ray.direction = Vector3f(r.direction.x, r.direction.y, r.direction.z);
-            ::RaycastHit hit;
+            Morva::RaycastHit hit;
             hits += world.manager->Raycast(ray, hit, -5, std::numeric_limits<float>::infinity()) ? 1 : 0;
             benchmark::DoNotOptimize(hit);
         }

@@ -73,7 +73,7 @@ class WebBundleDownload : public BundleDownloadRequest {
     void BlockUntilDone() override { m_Request->BlockUntilDone(); }
     void Cancel() override { m_Request->Cancel(); }
     void SetThreadPriority(int priority) override { m_Request->SetThreadPriority(priority); }
-    AssetBundle* GetAssetBundle() override { return GetAssetBundleFromWWW(*m_Request); }
+    Morva::AssetBundle* GetAssetBundle() override { return GetAssetBundleFromWWW(*m_Request); }
     void Release() override {
         m_Request->Release();
         delete this;
@@ -93,7 +93,7 @@ WWW* CreateCachedWWW(const char* url, int version, uint32_t crc) {
     return new WWWCachedRequest(new WWWCached(url != nullptr ? url : "", version, crc));
 }
 
-AssetBundle* GetAssetBundleFromWWW(WWW& request) {
+Morva::AssetBundle* GetAssetBundleFromWWW(WWW& request) {
     if (!request.IsDone()) return nullptr;
     if (!request.IsDataAccessible()) return nullptr;
     request.BlockUntilDone();

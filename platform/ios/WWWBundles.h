@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+namespace Morva {
 class AssetBundle;
+}
 class WWW;
 
 // A request for the bundle at url, from the download cache or downloaded into it (type 2);
@@ -15,7 +17,7 @@ WWW* CreateCachedWWW(const char* url, int version, uint32_t crc);
 // The bundle the request yields: null while it is not done, when it failed (the error is logged)
 // or when its data is no bundle ("The morva3d file is not a valid asset bundle." is logged).
 // The bundle is made once; later calls answer the same object.
-AssetBundle* GetAssetBundleFromWWW(WWW& request);
+Morva::AssetBundle* GetAssetBundleFromWWW(WWW& request);
 
 // Makes the bundle cache download through WWW::Create. Once; later calls do nothing.
 void InstallWebBundleDownloads();

@@ -12,9 +12,9 @@ namespace {
 
 // progress, priority and allowSceneActivation are read from the native operation directly: they
 // are not internal calls of this engine's table.
-::AsyncOperation* NativeOperation(const AsyncOperation* self) {
+Morva::AsyncOperation* NativeOperation(const AsyncOperation* self) {
     if (self->m_Ptr == 0) managed::ThrowNew<System::NullReferenceException>("GetRef");
-    return reinterpret_cast<::AsyncOperation*>(self->m_Ptr);
+    return reinterpret_cast<Morva::AsyncOperation*>(self->m_Ptr);
 }
 
 }  // namespace

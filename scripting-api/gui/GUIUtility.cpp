@@ -73,9 +73,9 @@ void CallManagedWindowFunction(ScriptingObject* function, int id, ScriptingObjec
         LogScriptingException(reinterpret_cast<ScriptingException*>(exception), 0, nullptr);
     }
 }
-::GUIStyle* ManagedGUIStyleRecord(ScriptingObject* style) {
+Morva::GUIStyle* ManagedGUIStyleRecord(ScriptingObject* style) {
     auto* managedStyle = managed::As<MorvaEngine::GUIStyle*>(style);
-    return managedStyle != nullptr ? reinterpret_cast<::GUIStyle*>(managedStyle->m_Ptr) : nullptr;
+    return managedStyle != nullptr ? reinterpret_cast<Morva::GUIStyle*>(managedStyle->m_Ptr) : nullptr;
 }
 }  // namespace
 

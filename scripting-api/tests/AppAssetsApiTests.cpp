@@ -52,8 +52,8 @@ std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : 
 
 using scriptingtest::ScriptingLog;
 
-::TextAsset* MakeText(const char* name, const std::string& contents) {
-    ::TextAsset* asset = CreateObject<::TextAsset>();
+Morva::TextAsset* MakeText(const char* name, const std::string& contents) {
+    Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
     asset->SetName(name);
     asset->SetScriptText(contents);
     return asset;
@@ -198,9 +198,9 @@ class ResourcesApiTest : public AssetsApiTest {
         m_Resources->AddResource("prefabs/player", m_Player->GetInstanceID());
     }
     ResourceManager* m_Resources = nullptr;
-    ::TextAsset* m_Ui = nullptr;
-    ::TextAsset* m_Button = nullptr;
-    ::TextAsset* m_Parts = nullptr;
+    Morva::TextAsset* m_Ui = nullptr;
+    Morva::TextAsset* m_Button = nullptr;
+    Morva::TextAsset* m_Parts = nullptr;
     Morva::GameObject* m_Player = nullptr;
 };
 
@@ -303,8 +303,8 @@ TEST_F(ResourcesApiTest, LoadAsyncOfAMissingPathIsDoneAtOnceAndOfAPathFindsItsAs
 // --- Asset bundles from memory -------------------------------------------------------------------
 
 std::vector<uint8_t> BundleStream(const std::string& fileName) {
-    ::AssetBundle* bundle = CreateObject<::AssetBundle>();
-    ::TextAsset* hero = MakeText("hero text", std::string("line\0more", 9));
+    Morva::AssetBundle* bundle = CreateObject<Morva::AssetBundle>();
+    Morva::TextAsset* hero = MakeText("hero text", std::string("line\0more", 9));
     AssetInfo info;
     info.asset = PPtr<Morva::Object>(hero);
     info.preloadIndex = 0;
@@ -396,7 +396,7 @@ TEST_F(AssetsApiTest, AnOperationHandleWithoutANativeOperationRaisesGetRef) {
     operation->Retain();
     {
         auto* owner = managed::New<MorvaEngine::AsyncOperation>();
-        owner->m_Ptr = reinterpret_cast<intptr_t>(static_cast<::AsyncOperation*>(operation));
+        owner->m_Ptr = reinterpret_cast<intptr_t>(static_cast<Morva::AsyncOperation*>(operation));
         EXPECT_TRUE(owner->get_isDone());
         owner->Finalize();
         EXPECT_EQ(owner->m_Ptr, 0);
@@ -408,7 +408,7 @@ TEST_F(AssetsApiTest, AnOperationHandleWithoutANativeOperationRaisesGetRef) {
 // --- Text assets and layers ------------------------------------------------------------------------
 
 TEST_F(AssetsApiTest, TextStopsAtAZeroByteAndBytesKeepEverything) {
-    ::TextAsset* native = Own(MakeText("table", std::string("ab\0cd", 5)));
+    Morva::TextAsset* native = Own(MakeText("table", std::string("ab\0cd", 5)));
     auto* asset = static_cast<MorvaEngine::TextAsset*>(Wrapper(native));
     EXPECT_EQ(U(asset->get_text()), "ab");
     EXPECT_EQ(U(asset->ToString()), "ab");
@@ -423,7 +423,7 @@ TEST_F(AssetsApiTest, TextStopsAtAZeroByteAndBytesKeepEverything) {
     bool found = false;
     for (int32_t i = 0; i < all->Length(); ++i) found |= static_cast<System::Object**>(all->Data())[i] == asset;
     EXPECT_TRUE(found);
-    ::TextAsset* empty = Own(MakeText("empty", ""));
+    Morva::TextAsset* empty = Own(MakeText("empty", ""));
     ASSERT_NE(static_cast<MorvaEngine::TextAsset*>(Wrapper(empty))->get_bytes(), nullptr);
     EXPECT_EQ(static_cast<MorvaEngine::TextAsset*>(Wrapper(empty))->get_bytes()->Length(), 0);
 }

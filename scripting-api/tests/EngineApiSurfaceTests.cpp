@@ -158,7 +158,7 @@ TEST(EngineApiSurfaceTest, ObjectOverridesAreReachableByNameAndFollowLiveness) {
 
 TEST(EngineApiSurfaceTest, DereferencePairsAcceptOnlyTheirClass) {
     scriptingtest::EnsureScriptingWorld();
-    ::TextAsset* asset = CreateObject<::TextAsset>();
+    Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
     Morva::GameObject* go = CreateGameObject("deref pairs", "Transform", nullptr);
     // Handles without a cached pointer, so the class is tested on the way.
     auto handleOf = [](Morva::Object* o) {

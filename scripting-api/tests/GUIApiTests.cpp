@@ -269,13 +269,13 @@ TEST_F(GUIApiTest, StyleHandlesAreSharedOnceAndAssignmentsCopy) {
     auto* style = managed::New<GUIStyle>();
     EXPECT_EQ(style->get_normal(), style->get_normal());
     auto* state = managed::New<GUIStyleState>();
-    const ::GUIStyleState& fresh = *reinterpret_cast<::GUIStyleState*>(state->m_Ptr);
+    const Morva::GUIStyleState& fresh = *reinterpret_cast<Morva::GUIStyleState*>(state->m_Ptr);
     EXPECT_EQ(fresh.background, 0);
     EXPECT_EQ(fresh.textColor, ColorRGBAf(0, 0, 0, 1));
     state->set_textColor(Color{1, 0, 0, 1});
     style->set_normal(state);
     state->set_textColor(Color{0, 1, 0, 1});
-    const ::GUIStyle& native = *reinterpret_cast<::GUIStyle*>(style->m_Ptr);
+    const Morva::GUIStyle& native = *reinterpret_cast<Morva::GUIStyle*>(style->m_Ptr);
     EXPECT_EQ(native.m_States[0].textColor, ColorRGBAf(1, 0, 0, 1));
 
     style->set_name(S("button"));
@@ -410,7 +410,7 @@ TEST_F(GUIApiTest, SkinLookupsIgnoreCaseAndLetLaterCustomStylesWin) {
     GUIStyle* missing = skin->GetStyle(S("nothing"));
     EXPECT_EQ(missing, GUISkin::get_error());
     EXPECT_TRUE(Reported("Unable to find style 'nothing' in skin '"));
-    const ::GUIStyle& error = *reinterpret_cast<::GUIStyle*>(missing->m_Ptr);
+    const Morva::GUIStyle& error = *reinterpret_cast<Morva::GUIStyle*>(missing->m_Ptr);
     EXPECT_EQ(error.m_States[0].textColor, ColorRGBAf(1, 0, 0, 1));
     EXPECT_TRUE(error.m_StretchHeight);
     EXPECT_EQ(skin->get_settings()->get_cursorFlashSpeed(), -1);
@@ -458,15 +458,15 @@ TEST_F(GUIApiTest, StoredSkinsKeepTheirStylesCustomStylesAndSettings) {
 
     auto* copy = managed::New<GUISkin>();
     ASSERT_TRUE(ReadStoredSkin(copy, bytes));
-    const ::GUIStyle& label = *reinterpret_cast<::GUIStyle*>(copy->get_label()->m_Ptr);
+    const Morva::GUIStyle& label = *reinterpret_cast<Morva::GUIStyle*>(copy->get_label()->m_Ptr);
     EXPECT_EQ(label.m_States[0].textColor, ColorRGBAf(0.25f, 0.5f, 0.75f, 1));
     EXPECT_EQ(copy->get_box()->get_border()->get_left(), 4);
     EXPECT_EQ(copy->get_box()->get_border()->get_bottom(), 7);
-    EXPECT_EQ(reinterpret_cast<::GUIStyle*>(copy->get_button()->m_Ptr)->m_FontSize, 17);
+    EXPECT_EQ(reinterpret_cast<Morva::GUIStyle*>(copy->get_button()->m_Ptr)->m_FontSize, 17);
     ASSERT_NE(copy->get_customStyles(), nullptr);
     ASSERT_EQ(copy->get_customStyles()->Length(), 2);
     EXPECT_EQ(U((*copy->get_customStyles())[1]->get_name()), "second");
-    EXPECT_EQ(reinterpret_cast<::GUIStyle*>((*copy->get_customStyles())[0]->m_Ptr)->m_FontSize, 9);
+    EXPECT_EQ(reinterpret_cast<Morva::GUIStyle*>((*copy->get_customStyles())[0]->m_Ptr)->m_FontSize, 9);
     EXPECT_EQ(copy->get_settings()->get_cursorFlashSpeed(), -1);
     copy->Apply();
     EXPECT_EQ(copy->FindStyle(S("FIRST")), (*copy->get_customStyles())[0]);

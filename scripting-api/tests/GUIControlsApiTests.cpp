@@ -97,7 +97,9 @@ GUIStyle* PlainStyle(int32_t padding = 0, int32_t margin = 0) {
     style->set_stretchHeight(false);
     return style;
 }
-void SetFixedWidth(GUIStyle* style, float width) { reinterpret_cast<::GUIStyle*>(style->m_Ptr)->m_FixedWidth = width; }
+void SetFixedWidth(GUIStyle* style, float width) {
+    reinterpret_cast<Morva::GUIStyle*>(style->m_Ptr)->m_FixedWidth = width;
+}
 
 // Values the bodies read and write (plain data; managed objects the bodies use are held by g_keep).
 struct Shared {

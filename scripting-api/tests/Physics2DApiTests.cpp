@@ -61,7 +61,7 @@ class Physics2DApiTest : public ::testing::Test {
         return static_cast<Managed*>(GetScriptingWrapper(object));
     }
     static std::string NameOf(MorvaEngine::Collider2D* collider) {
-        auto* native = static_cast<::Collider2D*>(GetCachedPtrFromScriptingWrapper(collider));
+        auto* native = static_cast<Morva::Collider2D*>(GetCachedPtrFromScriptingWrapper(collider));
         return native != nullptr ? native->GetGameObjectPtr()->GetName() : "null";
     }
 
@@ -71,9 +71,9 @@ class Physics2DApiTest : public ::testing::Test {
 
 TEST_F(Physics2DApiTest, QueriesReturnHitsWithTheirColliderWrappers) {
     Morva::GameObject* near = Make("Near", Vector3f(5, 0, 0));
-    Add<::BoxCollider2D>(near);
+    Add<Morva::BoxCollider2D>(near);
     Morva::GameObject* far = Make("Far", Vector3f(5, 0, 2));  // the same square, deeper
-    Add<::BoxCollider2D>(far);
+    Add<Morva::BoxCollider2D>(far);
     const float inf = Physics2D::kInfinity;
 
     MorvaEngine::RaycastHit2D hit = Physics2D::Raycast(Vector2{0, 0}, Vector2{1, 0}, inf, -1);
@@ -107,8 +107,8 @@ TEST_F(Physics2DApiTest, QueriesReturnHitsWithTheirColliderWrappers) {
 
 TEST_F(Physics2DApiTest, BodyAndColliderCallsReachTheComponents) {
     Morva::GameObject* crate = Make("Crate", Vector3f(0, 0, 0));
-    auto* box = Add<::BoxCollider2D>(crate);
-    auto* body = Add<::Rigidbody2D>(crate);
+    auto* box = Add<Morva::BoxCollider2D>(crate);
+    auto* body = Add<Morva::Rigidbody2D>(crate);
     auto* managedBox = Wrapper<MorvaEngine::BoxCollider2D>(box);
     auto* managedBody = Wrapper<MorvaEngine::Rigidbody2D>(body);
     ASSERT_NE(managedBox, nullptr);

@@ -20,8 +20,8 @@ class AudioBindings : public AudioWorldTest {};
 TEST_F(AudioBindings, BodiesDriveTheSourceAndTheClip) {
     StartAudio();
     Morva::GameObject* go = MakeObject("speaker");
-    auto* source = Add<AudioSource>(go);
-    AudioClip* clip = MakeClip(AudioKitTest::Sine(440, 48000, 48000), false);
+    auto* source = Add<Morva::AudioSource>(go);
+    Morva::AudioClip* clip = MakeClip(AudioKitTest::Sine(440, 48000, 48000), false);
     auto* self = static_cast<MorvaEngine::AudioSource*>(GetScriptingWrapper(source));
     auto* clipWrapper = static_cast<MorvaEngine::AudioClip*>(GetScriptingWrapper(clip));
     if (self == nullptr || clipWrapper == nullptr) GTEST_SKIP() << "no managed wrapper class for audio objects yet";

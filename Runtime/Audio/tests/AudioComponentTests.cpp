@@ -55,7 +55,7 @@ TEST_F(AudioComponents, DisabledAudioAndMissingDriversStillSetUpTheKit) {
     SetUp();
     StartAudio([](AudioManager& m) { m.m_DisableAudio = true; });
     Morva::GameObject* go = MakeObject("speaker");
-    auto* source = Add<AudioSource>(go);
+    auto* source = Add<Morva::AudioSource>(go);
     source->SetAudioClip(MakeClip(Sine(440, 48000, 4800), false));
     source->Play();
     EXPECT_FALSE(source->IsPlaying());  // playing is a silent no-op
@@ -91,7 +91,7 @@ TEST_F(AudioComponents, SpeakerModeFollowsTheDriverAndFallsBackToStereo) {
 TEST_F(AudioComponents, ScheduledStartsUseTheManagersTimeLine) {
     StartAudio();
     Morva::GameObject* go = MakeObject("scheduled");
-    auto* source = Add<AudioSource>(go);
+    auto* source = Add<Morva::AudioSource>(go);
     source->SetAudioClip(MakeClip(Sine(440, 48000, 48000), false));
     Render(4800);
     // t = 0: no delay.
@@ -132,7 +132,7 @@ TEST_F(AudioComponents, ClipModeFollowsStreamSettingAndType) {
         {1, 20, false, true, false},
     };
     for (const Case& c : cases) {
-        AudioClip* clip = CreateObject<AudioClip>(MemoryLabel::Audio);
+        Morva::AudioClip* clip = CreateObject<Morva::AudioClip>(MemoryLabel::Audio);
         m_Objects.push_back(clip->GetInstanceID());
         clip->SetSettings(0, c.type, false, false, c.stream);
         uint32_t mode = clip->GetMode();
@@ -151,14 +151,14 @@ TEST_F(AudioComponents, ClipModeFollowsStreamSettingAndType) {
 
 TEST_F(AudioComponents, TwoSourcesOnOneStreamedClipGetTwoInstances) {
     StartAudio();
-    AudioClip* clip = CreateObject<AudioClip>(MemoryLabel::Audio);
+    Morva::AudioClip* clip = CreateObject<Morva::AudioClip>(MemoryLabel::Audio);
     m_Objects.push_back(clip->GetInstanceID());
     clip->SetSettings(0, 14, false, false, 1);  // a streamed type from memory
     clip->SetAudioData(AudioKitTest::MakeWav16(Sine(440, 48000, 48000), 1, 48000));
     ASSERT_TRUE(clip->LoadFMODSound());
     EXPECT_EQ(clip->GetStreamInstanceCount(), 1u);
-    auto* a = Add<AudioSource>(MakeObject("a"));
-    auto* b = Add<AudioSource>(MakeObject("b"));
+    auto* a = Add<Morva::AudioSource>(MakeObject("a"));
+    auto* b = Add<Morva::AudioSource>(MakeObject("b"));
     a->SetAudioClip(clip);
     b->SetAudioClip(clip);
     a->Play();
@@ -210,9 +210,9 @@ TEST_F(AudioComponents, ListenerVelocityComesFromItsMovement) {
 TEST_F(AudioComponents, PlayPauseRestartAndOneShotsFollowTheSource) {
     StartAudio();
     Morva::GameObject* go = MakeObject("speaker");
-    auto* source = Add<AudioSource>(go);
-    AudioClip* tone = MakeClip(Sine(440, 48000, 48000), false);
-    AudioClip* blip = MakeClip(Sine(880, 48000, 4800), false);
+    auto* source = Add<Morva::AudioSource>(go);
+    Morva::AudioClip* tone = MakeClip(Sine(440, 48000, 48000), false);
+    Morva::AudioClip* blip = MakeClip(Sine(880, 48000, 4800), false);
     source->SetAudioClip(tone);
     source->Play();
     EXPECT_TRUE(source->IsPlaying());
@@ -245,9 +245,9 @@ TEST_F(AudioComponents, PlayPauseRestartAndOneShotsFollowTheSource) {
 
 TEST_F(AudioComponents, ThreeOneShotsScaleTheSourceVolume) {
     StartAudio();
-    auto* source = Add<AudioSource>(MakeObject("speaker"));
+    auto* source = Add<Morva::AudioSource>(MakeObject("speaker"));
     std::vector<float> level(48000, 0.5f);
-    AudioClip* dc = MakeClip(level, false);
+    Morva::AudioClip* dc = MakeClip(level, false);
     source->PlayOneShot(dc, 1.0f);
     source->SetVolume(0.5f);
     Render(2048);
@@ -262,7 +262,7 @@ TEST_F(AudioComponents, ThreeOneShotsScaleTheSourceVolume) {
 
 TEST_F(AudioComponents, PitchRefusesNaNAndInfinity) {
     StartAudio();
-    auto* source = Add<AudioSource>(MakeObject("speaker"));
+    auto* source = Add<Morva::AudioSource>(MakeObject("speaker"));
     source->SetPitch(1.5f);
     CapturedLog log;
     source->SetPitch(std::nanf(""));
@@ -274,7 +274,7 @@ TEST_F(AudioComponents, PitchRefusesNaNAndInfinity) {
 
 TEST_F(AudioComponents, RolloffGainTable) {
     StartAudio();
-    auto* source = Add<AudioSource>(MakeObject("speaker"));
+    auto* source = Add<Morva::AudioSource>(MakeObject("speaker"));
     source->CheckConsistency();  // the rolloff curve gets its two keys
     struct Case {
         int mode;
@@ -295,7 +295,7 @@ TEST_F(AudioComponents, RolloffGainTable) {
 
 TEST_F(AudioComponents, ConsistencyClampsTheSourceAndRefillsItsCurves) {
     StartAudio();
-    auto* source = Add<AudioSource>(MakeObject("speaker"));
+    auto* source = Add<Morva::AudioSource>(MakeObject("speaker"));
     source->GetPanLevelCurve().GetKeysForWriting()[0].value = 2.0f;
     source->GetRolloffCurve().GetKeysForWriting().clear();
     source->CheckConsistency();
@@ -312,9 +312,9 @@ TEST_F(AudioComponents, ConsistencyClampsTheSourceAndRefillsItsCurves) {
 
 TEST_F(AudioComponents, SourceCurveFieldsDescribeVersionTwoCurves) {
     StartAudio();
-    auto* source = Add<AudioSource>(MakeObject("speaker"));
+    auto* source = Add<Morva::AudioSource>(MakeObject("speaker"));
     TypeTree root;
-    TypeTreeTransfer transfer(root, 0, source, sizeof(AudioSource));
+    TypeTreeTransfer transfer(root, 0, source, sizeof(Morva::AudioSource));
     source->TransferTypeTree(transfer);
     const TypeTree& base = root.m_Children.empty() ? root : root;
     const TypeTree* curve = nullptr;
@@ -410,7 +410,7 @@ TEST_F(AudioComponents, ReverbZonePresetsAndClamps) {
 
 TEST_F(AudioComponents, ToneAtHalfVolumeRendersItsLevel) {
     StartAudio();
-    auto* source = Add<AudioSource>(MakeObject("speaker"));
+    auto* source = Add<Morva::AudioSource>(MakeObject("speaker"));
     source->SetAudioClip(MakeClip(Sine(1000, 48000, 48000), false));
     source->SetLoop(true);
     source->SetVolume(0.5f);
@@ -426,7 +426,7 @@ TEST_F(AudioComponents, ToneAtHalfVolumeRendersItsLevel) {
 TEST_F(AudioComponents, ScriptFilterInvertsTheSourceAndSurvivesAThrowingBlock) {
     StartAudio();
     Morva::GameObject* go = MakeObject("inverted");
-    auto* source = Add<AudioSource>(go);
+    auto* source = Add<Morva::AudioSource>(go);
     MonoBehaviour* script = AddScriptFilter(go);
     ASSERT_NE(script, nullptr);
     source->SetAudioClip(MakeClip(std::vector<float>(48000, 0.5f), false));
@@ -463,7 +463,7 @@ TEST_F(AudioComponents, DestroyingAScriptFilterWaitsForTheMixer) {
     for (int round = 0; round < 20; ++round) {
         Morva::GameObject* go = MakeObject("listener");
         Add<AudioListener>(go);
-        auto* source = Add<AudioSource>(go);
+        auto* source = Add<Morva::AudioSource>(go);
         MonoBehaviour* script = AddScriptFilter(go);
         ASSERT_NE(script, nullptr);
         source->SetAudioClip(MakeClip(std::vector<float>(4800, 0.25f), false));
@@ -484,7 +484,7 @@ TEST_F(AudioComponents, StreamedClipResourceIsChecked) {
     StartAudio();
     const std::string folder = ::testing::TempDir() + "audio_data";
     mkdir(folder.c_str(), 0700);
-    AudioClip::SetDataFolder(folder);
+    Morva::AudioClip::SetDataFolder(folder);
     const std::string inside = folder + "/sharedassets0.resS";
     const std::string outside = ::testing::TempDir() + "elsewhere.resS";
     std::vector<uint8_t> wav = AudioKitTest::MakeWav16(Sine(440, 48000, 4800), 1, 48000);
@@ -520,7 +520,7 @@ TEST_F(AudioComponents, StreamedClipResourceIsChecked) {
         reader.SetResourceImages(images);
         BinaryReadTransfer transfer(0);
         transfer.SetReader(reader);
-        AudioClip* clip = CreateObject<AudioClip>(MemoryLabel::Audio);
+        Morva::AudioClip* clip = CreateObject<Morva::AudioClip>(MemoryLabel::Audio);
         m_Objects.push_back(clip->GetInstanceID());
         CapturedLog log;
         clip->TransferBinaryRead(transfer);
@@ -534,7 +534,7 @@ TEST_F(AudioComponents, StreamedClipResourceIsChecked) {
             EXPECT_FALSE(clip->LoadFMODSound());  // silent, no channel
         }
     }
-    AudioClip::SetDataFolder("");
+    Morva::AudioClip::SetDataFolder("");
 }
 
 }  // namespace
@@ -579,7 +579,7 @@ namespace {
 TEST_F(AudioComponents, SourceWithoutClipPlaysOnlyAScriptFilter) {
     StartAudio();
     Morva::GameObject* plain = MakeObject("plain");
-    auto* silent = Add<AudioSource>(plain);
+    auto* silent = Add<Morva::AudioSource>(plain);
     {
         CapturedLog log;
         silent->Play();  // nothing to play, nothing to say
@@ -590,7 +590,7 @@ TEST_F(AudioComponents, SourceWithoutClipPlaysOnlyAScriptFilter) {
     }
     Morva::GameObject* generator = MakeObject("generator");
     MonoBehaviour* script = AddScriptFilter(generator);
-    auto* source = Add<AudioSource>(generator);  // plays on awake: the script filter is the sound
+    auto* source = Add<Morva::AudioSource>(generator);  // plays on awake: the script filter is the sound
     ASSERT_NE(source->GetGeneratorDSP(), nullptr);
     AudioCustomFilter* filter = GetScriptAudioFilter(script, false);
     ASSERT_NE(filter, nullptr);

@@ -161,8 +161,8 @@ MonoBehaviour* AudioWorldTest::AddScriptFilter(Morva::GameObject* go) {
     return behaviour;
 }
 
-AudioClip* AudioWorldTest::MakeClip(const std::vector<float>& samples, bool threeD, int stream, int type) {
-    AudioClip* clip = CreateObject<AudioClip>(MemoryLabel::Audio);
+Morva::AudioClip* AudioWorldTest::MakeClip(const std::vector<float>& samples, bool threeD, int stream, int type) {
+    Morva::AudioClip* clip = CreateObject<Morva::AudioClip>(MemoryLabel::Audio);
     clip->Reset();
     clip->SetSettings(0, type, threeD, false, stream);
     clip->SetAudioData(AudioKitTest::MakeWav16(samples, 1, 48000));

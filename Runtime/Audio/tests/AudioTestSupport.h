@@ -49,7 +49,7 @@ class AudioWorldTest : public testing::Test {
     Morva::Object* AddComponentOfClass(Morva::GameObject* go, int classID);
     MonoBehaviour* AddScriptFilter(Morva::GameObject* go);
     // A clip over a mono 16-bit WAV file of the given samples at 48 kHz.
-    AudioClip* MakeClip(const std::vector<float>& samples, bool threeD, int stream = 0, int type = 20);
+    Morva::AudioClip* MakeClip(const std::vector<float>& samples, bool threeD, int stream = 0, int type = 20);
     std::vector<float> Render(unsigned frames);
     // One player frame: time advances by dt, then the audio update.
     void Frame(double dt = 0.02);

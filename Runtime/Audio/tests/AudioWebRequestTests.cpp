@@ -38,7 +38,7 @@ class AudioWebRequests : public AudioWorldTest {};
 
 size_t CountClips() {
     std::vector<Morva::Object*> clips;
-    FindObjectsOfClass(AudioClip::kClassID, &clips, false);
+    FindObjectsOfClass(Morva::AudioClip::kClassID, &clips, false);
     return clips.size();
 }
 
@@ -72,7 +72,7 @@ TEST_F(AudioWebRequests, ClipsFromRequestsOrNothingLeftBehind) {
             EXPECT_EQ(request->GetRefCount(), 1);
         } else {
             ASSERT_NE(made, nullptr) << c.url;
-            auto* clip = static_cast<AudioClip*>(made);
+            auto* clip = static_cast<Morva::AudioClip*>(made);
             EXPECT_EQ(request->GetRefCount(), 2);  // the clip keeps its request
             EXPECT_TRUE(clip->ReadyToPlay());
             EXPECT_NEAR(clip->GetLength(), 0.1f, 0.001f) << c.url;

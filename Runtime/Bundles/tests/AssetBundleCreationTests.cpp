@@ -29,23 +29,23 @@ class BundleCreationTest : public ::testing::Test {
     }
     void TearDown() override {
         for (int32_t id : m_Bundles)
-            if (AssetBundle* bundle = dynamic_object_cast<AssetBundle>(FindObjectFromInstanceID(id)))
+            if (Morva::AssetBundle* bundle = dynamic_object_cast<Morva::AssetBundle>(FindObjectFromInstanceID(id)))
                 UnloadRejectedAssetBundle(bundle);
-        for (AsyncOperation* operation : m_Operations) operation->Release();
+        for (Morva::AsyncOperation* operation : m_Operations) operation->Release();
         SetPreloadQueueFunction(nullptr);
         SetScriptClassHashLookup(nullptr);
     }
 
-    AssetBundleCreateRequest* Request(const std::vector<uint8_t>& bytes) {
-        AssetBundleCreateRequest* request = new AssetBundleCreateRequest(bytes.data(), bytes.size());
+    Morva::AssetBundleCreateRequest* Request(const std::vector<uint8_t>& bytes) {
+        Morva::AssetBundleCreateRequest* request = new Morva::AssetBundleCreateRequest(bytes.data(), bytes.size());
         m_Operations.push_back(request);
-        if (AssetBundle* bundle = request->GetAssetBundle()) m_Bundles.push_back(bundle->GetInstanceID());
+        if (Morva::AssetBundle* bundle = request->GetAssetBundle()) m_Bundles.push_back(bundle->GetInstanceID());
         return request;
     }
 
     std::string m_Prefix;
     std::vector<int32_t> m_Bundles;
-    std::vector<AsyncOperation*> m_Operations;
+    std::vector<Morva::AsyncOperation*> m_Operations;
 };
 
 // CreateFromMemory: the stream's file is registered, the bundle object is read from it, and a
@@ -53,10 +53,10 @@ class BundleCreationTest : public ::testing::Test {
 TEST_F(BundleCreationTest, CreateFromMemoryFindsTheBundleAndItsAssets) {
     for (bool compressed : {true, false}) {
         const std::string name = m_Prefix + (compressed ? "-lzma" : "-raw");
-        AssetBundleCreateRequest* request = Request(SingleFileStream(HeroBundleFile(), name, compressed));
+        Morva::AssetBundleCreateRequest* request = Request(SingleFileStream(HeroBundleFile(), name, compressed));
         ASSERT_TRUE(request->IsDone());
         EXPECT_FLOAT_EQ(1.0f, request->GetProgress());
-        AssetBundle* bundle = request->GetAssetBundle();
+        Morva::AssetBundle* bundle = request->GetAssetBundle();
         ASSERT_NE(nullptr, bundle);
         EXPECT_EQ(request->GetStream(), bundle->GetStream());
         AssetTypeQuery anyObject;
@@ -71,7 +71,7 @@ TEST_F(BundleCreationTest, CreateFromMemoryFindsTheBundleAndItsAssets) {
 
 TEST_F(BundleCreationTest, RefusalsAndTheirTexts) {
     CapturedReports reports;
-    AssetBundleCreateRequest* first = Request(SingleFileStream(HeroBundleFile(), m_Prefix));
+    Morva::AssetBundleCreateRequest* first = Request(SingleFileStream(HeroBundleFile(), m_Prefix));
     ASSERT_NE(nullptr, first->GetAssetBundle());
     EXPECT_EQ(nullptr, Request(SingleFileStream(HeroBundleFile(), m_Prefix))->GetAssetBundle());
     EXPECT_EQ(1u, reports.Count("The asset bundle '<unknown>' can't be loaded because another asset bundle with the "
@@ -85,7 +85,7 @@ TEST_F(BundleCreationTest, RefusalsAndTheirTexts) {
     EXPECT_EQ(1u, reports.Count("can't be loaded because it was not built with the right version or build target."));
 
     std::vector<uint8_t> bytes = SingleFileStream(HeroBundleFile(), m_Prefix + "-head");
-    AssetBundleCreateRequest* incomplete = Request(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10));
+    Morva::AssetBundleCreateRequest* incomplete = Request(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10));
     EXPECT_TRUE(incomplete->IsDone());
     EXPECT_FLOAT_EQ(1.0f, incomplete->GetProgress());
     EXPECT_EQ(nullptr, incomplete->GetAssetBundle());
@@ -98,7 +98,7 @@ TEST_F(BundleCreationTest, RefusalsAndTheirTexts) {
     // A stream that failed (here cut short) never registers its files.
     bytes.resize(bytes.size() - 20);
     bytes[bytes.size() - 1] ^= 0xFF;
-    AssetBundleCreateRequest* broken = Request(bytes);
+    Morva::AssetBundleCreateRequest* broken = Request(bytes);
     EXPECT_TRUE(broken->GetStream()->HasFailed());
     EXPECT_EQ(nullptr, broken->GetAssetBundle());
     EXPECT_FALSE(GetPersistentManager()->IsLoadedStreamPath(m_Prefix + "-head"));
@@ -119,7 +119,7 @@ TEST_F(BundleCreationTest, CompatibilityChecks) {
     stream->Retain();
     stream->FeedData(none.data(), none.size(), true);
     stream->WaitForCompletion();
-    AssetBundle* empty = CreateAssetBundleFromWebStream(stream, "<unknown>", false);
+    Morva::AssetBundle* empty = CreateAssetBundleFromWebStream(stream, "<unknown>", false);
     ASSERT_NE(nullptr, empty);
     m_Bundles.push_back(empty->GetInstanceID());
     EXPECT_TRUE(empty->m_Container.empty());
@@ -146,8 +146,8 @@ TEST_F(BundleCreationTest, OperationsCountReferencesAndResumeCoroutines) {
         int resumed = 0;
         int cleaned = 0;
     } probe;
-    AssetBundle* behaviour = CreateObject<AssetBundle>();
-    AssetBundleCreateRequest* request = new AssetBundleCreateRequest(nullptr, 0);
+    Morva::AssetBundle* behaviour = CreateObject<Morva::AssetBundle>();
+    Morva::AssetBundleCreateRequest* request = new Morva::AssetBundleCreateRequest(nullptr, 0);
     EXPECT_TRUE(request->IsDone());
     request->SetCoroutineCallback([](Morva::Object*, void* p) { ++static_cast<Probe*>(p)->resumed; }, behaviour, &probe,
                                   [](void* p) { ++static_cast<Probe*>(p)->cleaned; });
@@ -171,7 +171,7 @@ TEST_F(BundleCreationTest, OperationsCountReferencesAndResumeCoroutines) {
     // Without a preload queue the request fails loudly and finishes without a bundle.
     SetPreloadQueueFunction(nullptr);
     CapturedReports reports;
-    AssetBundleCreateRequest* orphan = Request(SingleFileStream(HeroBundleFile(), m_Prefix + "-orphan"));
+    Morva::AssetBundleCreateRequest* orphan = Request(SingleFileStream(HeroBundleFile(), m_Prefix + "-orphan"));
     EXPECT_TRUE(orphan->IsDone());
     EXPECT_EQ(nullptr, orphan->GetAssetBundle());
     EXPECT_EQ(1u, reports.Count("No preload queue is running"));
@@ -198,7 +198,7 @@ TEST_F(BundleCreationTest, CachedBundlesLoadAndClash) {
     ASSERT_TRUE(QueuePreloadOperation(cached));
     ASSERT_TRUE(cached->IsDone());
     EXPECT_EQ("", cached->GetError());
-    AssetBundle* bundle = cached->GetAssetBundle();
+    Morva::AssetBundle* bundle = cached->GetAssetBundle();
     ASSERT_NE(nullptr, bundle);
     m_Bundles.push_back(bundle->GetInstanceID());
     ASSERT_NE(nullptr, bundle->GetCachedFiles());

@@ -16,8 +16,8 @@ class AssetBundleTest : public ::testing::Test {
     void TearDown() override {
         for (Morva::Object* object : m_Made) DestroySingleObject(object);
     }
-    AssetBundle* MakeBundle() {
-        AssetBundle* bundle = CreateObject<AssetBundle>();
+    Morva::AssetBundle* MakeBundle() {
+        Morva::AssetBundle* bundle = CreateObject<Morva::AssetBundle>();
         m_Made.push_back(bundle);
         return bundle;
     }
@@ -37,7 +37,7 @@ class AssetBundleTest : public ::testing::Test {
 };
 
 TEST_F(AssetBundleTest, FreshBundle) {
-    AssetBundle* bundle = MakeBundle();
+    Morva::AssetBundle* bundle = MakeBundle();
     EXPECT_EQ(1u, bundle->m_RuntimeCompatibility);
     EXPECT_TRUE(bundle->m_Container.empty());
     EXPECT_EQ(nullptr, bundle->GetMainAsset());
@@ -48,8 +48,8 @@ TEST_F(AssetBundleTest, FreshBundle) {
 // Two assets under "hero": a stand-in texture (another named object) and a game object with a
 // transform. The name is lower-cased; the type picks the entry or the game object's component.
 TEST_F(AssetBundleTest, LookupByLowerCasedNameAndType) {
-    AssetBundle* bundle = MakeBundle();
-    AssetBundle* texture = MakeBundle();
+    Morva::AssetBundle* bundle = MakeBundle();
+    Morva::AssetBundle* texture = MakeBundle();
     Morva::GameObject* hero = Morva::CreateGameObjectWithTransform("Hero");
     ASSERT_NE(nullptr, hero);
     bundle->m_Container.emplace("hero", Info(texture));
@@ -59,7 +59,7 @@ TEST_F(AssetBundleTest, LookupByLowerCasedNameAndType) {
 
     EXPECT_EQ(hero, bundle->LoadAsset("Hero", Type(Morva::GameObject::kClassID)));
     EXPECT_EQ(hero->GetTransform(), bundle->LoadAsset("hero", Type(Transform::kClassID)));
-    EXPECT_EQ(texture, bundle->LoadAsset("HERO", Type(AssetBundle::kClassID)));
+    EXPECT_EQ(texture, bundle->LoadAsset("HERO", Type(Morva::AssetBundle::kClassID)));
     EXPECT_EQ(texture, bundle->LoadAsset("hero", Type(0))) << "Object matches the first entry";
     EXPECT_EQ(nullptr, bundle->LoadAsset("villain", Type(Morva::GameObject::kClassID))) << "keys stored with capitals";
     EXPECT_EQ(nullptr, bundle->LoadAsset("gone", Type(0)));
@@ -76,9 +76,9 @@ TEST_F(AssetBundleTest, LookupByLowerCasedNameAndType) {
 
 // Keys sort byte by byte; entries with one key keep their order through a write and a read.
 TEST_F(AssetBundleTest, ContainerOrderAndRoundTrip) {
-    AssetBundle* source = MakeBundle();
-    AssetBundle* first = MakeBundle();
-    AssetBundle* second = MakeBundle();
+    Morva::AssetBundle* source = MakeBundle();
+    Morva::AssetBundle* first = MakeBundle();
+    Morva::AssetBundle* second = MakeBundle();
     source->m_Container.emplace("ab", Info(second));
     source->m_Container.emplace("a", Info(first, 0, 2));
     source->m_Container.emplace("B", Info(first));
@@ -100,7 +100,7 @@ TEST_F(AssetBundleTest, ContainerOrderAndRoundTrip) {
 
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteObjectToVector(*source, bytes, 0));
-    AssetBundle* copy = MakeBundle();
+    Morva::AssetBundle* copy = MakeBundle();
     ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
     ASSERT_EQ(4u, copy->m_Container.size());
     auto range = copy->GetPathRange("A");

@@ -56,8 +56,8 @@ std::vector<uint8_t> SingleFileStream(const std::vector<uint8_t>& file, const st
 }
 
 std::vector<uint8_t> HeroBundleFile(uint32_t runtimeCompatibility, bool withBundle, uint32_t scriptHash) {
-    AssetBundle* bundle = CreateObject<AssetBundle>();
-    AssetBundle* asset = CreateObject<AssetBundle>();
+    Morva::AssetBundle* bundle = CreateObject<Morva::AssetBundle>();
+    Morva::AssetBundle* asset = CreateObject<Morva::AssetBundle>();
     asset->SetName("hero asset");
     AssetInfo info;
     info.asset = asset;

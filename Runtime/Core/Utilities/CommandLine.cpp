@@ -119,9 +119,9 @@ void SetCopyBuffer(const std::string& text) {
 
 UserAuthorizationState& GetUserAuthorizationState() { return gUserAuthorization; }
 
-void RequestUserAuthorization(int modes, AsyncOperation* operation, UserAuthorizationRequestFinisher finish) {
+void RequestUserAuthorization(int modes, Morva::AsyncOperation* operation, UserAuthorizationRequestFinisher finish) {
     UserAuthorizationState& state = gUserAuthorization;
-    AsyncOperation* previous = state.pendingRequest;
+    Morva::AsyncOperation* previous = state.pendingRequest;
     UserAuthorizationRequestFinisher finishPrevious = state.finishRequest;
     state.requestedModes = modes;
     state.pendingRequest = operation;
@@ -134,7 +134,7 @@ void ReplyToUserAuthorizationRequest(bool granted) {
     if (granted) state.authorizedModes |= state.requestedModes;
     state.requestedModes = 0;
     // Cleared before completing: the resumed coroutine may ask again.
-    AsyncOperation* operation = state.pendingRequest;
+    Morva::AsyncOperation* operation = state.pendingRequest;
     UserAuthorizationRequestFinisher finish = state.finishRequest;
     state.pendingRequest = nullptr;
     state.finishRequest = nullptr;

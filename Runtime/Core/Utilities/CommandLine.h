@@ -59,22 +59,24 @@ void SetCopyBuffer(const std::string& text);
 
 // The managed UserAuthorization bits.
 enum UserAuthorization { kUserAuthorizationWebCam = 1, kUserAuthorizationMicrophone = 2 };
+namespace Morva {
 class AsyncOperation;
+}
 class MonoBehaviour;
 // Resumes the operation's waiting coroutine (complete) or only drops it (!complete), then releases
 // the reference the request held. Given by whoever made the operation; the core does not know its type.
-typedef void (*UserAuthorizationRequestFinisher)(AsyncOperation* operation, bool complete);
+typedef void (*UserAuthorizationRequestFinisher)(Morva::AsyncOperation* operation, bool complete);
 // The one process-wide record. Nothing in the player requests modes, so both count as granted.
 struct UserAuthorizationState {
     int authorizedModes = kUserAuthorizationWebCam | kUserAuthorizationMicrophone;
     int requestedModes = 0;
-    AsyncOperation* pendingRequest = nullptr;  // one reference held until the reply
+    Morva::AsyncOperation* pendingRequest = nullptr;  // one reference held until the reply
     UserAuthorizationRequestFinisher finishRequest = nullptr;
     int dialogInstanceID = 0;
 };
 UserAuthorizationState& GetUserAuthorizationState();
 // Records a request for modes; a request still pending is dropped without resuming its waiter.
-void RequestUserAuthorization(int modes, AsyncOperation* operation, UserAuthorizationRequestFinisher finish);
+void RequestUserAuthorization(int modes, Morva::AsyncOperation* operation, UserAuthorizationRequestFinisher finish);
 // Grants the requested modes when granted; clears the request either way and completes the
 // pending operation, whose waiting coroutine then continues.
 void ReplyToUserAuthorizationRequest(bool granted);

@@ -63,8 +63,8 @@ class GUIStyleTest : public ::testing::Test {
         textures_.push_back(texture);
         return texture->GetInstanceID();
     }
-    static GUIContent Text(const char* utf8) {
-        GUIContent content;
+    static Morva::GUIContent Text(const char* utf8) {
+        Morva::GUIContent content;
         content.text = UTF16String(utf8);
         return content;
     }
@@ -75,7 +75,7 @@ class GUIStyleTest : public ::testing::Test {
 };
 
 TEST_F(GUIStyleTest, StateChoiceFollowsAvailableBackgrounds) {
-    GUIStyle style;
+    Morva::GUIStyle style;
     const int normal = NewTexture(), hover = NewTexture(), onNormal = NewTexture();
     style.m_States[0].background = normal;
     style.m_States[0].textColor = ColorRGBAf(0.5f, 0, 0, 1);
@@ -91,7 +91,7 @@ TEST_F(GUIStyleTest, StateChoiceFollowsAvailableBackgrounds) {
     style.m_States[4].background = onNormal;
     EXPECT_EQ(&style.SelectState(S(), true, true, true, false), &style.m_States[4]);
 
-    style.Draw(S(), Rectf(0, 0, 50, 20), GUIContent(), true, false, true, false);
+    style.Draw(S(), Rectf(0, 0, 50, 20), Morva::GUIContent(), true, false, true, false);
     ASSERT_EQ(sink_.draws.size(), 1u);
     EXPECT_EQ(sink_.draws[0].textureID, onNormal);
     EXPECT_FLOAT_EQ(sink_.draws[0].color.a, 0.5f);  // half alpha while disabled
@@ -112,11 +112,11 @@ TEST_F(GUIStyleTest, ImageLeftScalesDownToFitBesideTheTextNeverUp) {
 }
 
 TEST_F(GUIStyleTest, TextClippingClipsToTheMovedContentRectOrDrawsNoContent) {
-    GUIStyle style;
+    Morva::GUIStyle style;
     style.m_States[0].background = NewTexture();
     style.m_TextClipping = 1;
     style.m_ContentOffset = Vector2f(3, 0);
-    const GUIContent content = Text("a rather long label that overflows");
+    const Morva::GUIContent content = Text("a rather long label that overflows");
     style.Draw(S(), Rectf(10, 10, 30, 20), content, false, false, false, false);
     ASSERT_EQ(sink_.draws.size(), 2u);
     EXPECT_EQ(sink_.draws[1].kind, "text");
@@ -131,13 +131,13 @@ TEST_F(GUIStyleTest, TextClippingClipsToTheMovedContentRectOrDrawsNoContent) {
 }
 
 TEST_F(GUIStyleTest, MeasuringWithFixedSizesAndWrapping) {
-    GUIStyle style;
+    Morva::GUIStyle style;
     style.m_Padding.left = 2;
     style.m_Padding.right = 3;
     style.m_Padding.top = 1;
     style.m_Padding.bottom = 1;
     style.m_FixedWidth = 120;
-    const GUIContent content = Text("Hello world");
+    const Morva::GUIContent content = Text("Hello world");
     const Vector2f size = style.CalcSize(content);
     EXPECT_EQ(size.x, 120);
     // Measured height plus padding, the same as the height at any width without wrapping.
@@ -154,7 +154,7 @@ TEST_F(GUIStyleTest, MeasuringWithFixedSizesAndWrapping) {
 }
 
 TEST_F(GUIStyleTest, ButtonClicksOnlyWhenReleasedInsideAndOnSpaceWithFocus) {
-    GUIStyle style;
+    Morva::GUIStyle style;
     ObjectGUIState list;
     const Rectf r(0, 0, 50, 20);
     auto pass = [&](int type, float x, float y, uint16_t character = 0) {
@@ -165,7 +165,7 @@ TEST_F(GUIStyleTest, ButtonClicksOnlyWhenReleasedInsideAndOnSpaceWithFocus) {
         e.character = character;
         S().m_Clip.Begin(e);
         S().BeginOnGUI(list);
-        const bool clicked = DoButton(S(), r, GUIContent(), style);
+        const bool clicked = DoButton(S(), r, Morva::GUIContent(), style);
         S().EndOnGUI();
         S().m_Clip.End(e);
         return clicked;
@@ -197,7 +197,7 @@ class GUIWindowTest : public GUIStyleTest {
         e.delta = Vector2f(0, 0);
         BeginWindows(S(), true);
         S().m_Clip.Begin(e);
-        for (int id : ids) DoWindow(S(), id, rects_[id], nullptr, GUIContent(), nullptr, nullptr, false);
+        for (int id : ids) DoWindow(S(), id, rects_[id], nullptr, Morva::GUIContent(), nullptr, nullptr, false);
         EndWindows(S());
         S().m_Clip.End(e);
         e.type = type;

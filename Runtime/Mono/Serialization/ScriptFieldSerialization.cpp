@@ -339,7 +339,7 @@ void InvokeGUIStyleOnAfterDeserialize(ScriptingObject* style) {
 // or element receives a new style first.
 void RemapStyle(PPtrRemapTransfer& transfer, ScriptingClass* klass, int twinOffset, char* storage) {
     ScriptingObject* object = TwinObject(klass, storage, true);
-    ::GUIStyle* twin = NativeTwin<::GUIStyle>(object, twinOffset);
+    Morva::GUIStyle* twin = NativeTwin<Morva::GUIStyle>(object, twinOffset);
     if (twin == nullptr) return;
     TransferGUIStyle(transfer, *twin);
     InvokeGUIStyleOnAfterDeserialize(object);
@@ -445,14 +445,14 @@ void DescribeValue(TypeTreeTransfer& transfer, const char* name, uint32_t metaFl
             return;
         }
         case kVKRectOffset: {
-            ::RectOffset shape;
+            Morva::RectOffset shape;
             transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
             TransferRectOffset(transfer, shape);
             transfer.EndTransfer();
             return;
         }
         case kVKGUIStyle: {
-            ::GUIStyle shape;
+            Morva::GUIStyle shape;
             transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
             TransferGUIStyle(transfer, shape);
             transfer.EndTransfer();
@@ -520,17 +520,17 @@ void WriteValue(BinaryWriteTransfer& transfer, ValueKind kind, ScriptingClass* k
         }
         case kVKRectOffset: {
             // A null field writes the offsets of a new one (all zero) and stays null.
-            ::RectOffset* twin = NativeTwin<::RectOffset>(TwinObject(klass, storage, false), twinOffset);
-            ::RectOffset offsets = twin ? *twin : ::RectOffset();
+            Morva::RectOffset* twin = NativeTwin<Morva::RectOffset>(TwinObject(klass, storage, false), twinOffset);
+            Morva::RectOffset offsets = twin ? *twin : Morva::RectOffset();
             TransferRectOffset(transfer, offsets);
             return;
         }
         case kVKGUIStyle: {
-            ::GUIStyle* twin = NativeTwin<::GUIStyle>(TwinObject(klass, storage, false), twinOffset);
+            Morva::GUIStyle* twin = NativeTwin<Morva::GUIStyle>(TwinObject(klass, storage, false), twinOffset);
             if (twin != nullptr) {
                 TransferGUIStyle(transfer, *twin);
             } else {
-                ::GUIStyle style;
+                Morva::GUIStyle style;
                 TransferGUIStyle(transfer, style);
             }
             return;
@@ -562,17 +562,18 @@ void ReadValue(BinaryReadTransfer& transfer, ValueKind kind, ScriptingClass* kla
             return;
         }
         case kVKRectOffset: {
-            ::RectOffset offsets;
+            Morva::RectOffset offsets;
             TransferRectOffset(transfer, offsets);
-            if (auto* twin = NativeTwin<::RectOffset>(TwinObject(klass, storage, true), twinOffset)) *twin = offsets;
+            if (auto* twin = NativeTwin<Morva::RectOffset>(TwinObject(klass, storage, true), twinOffset))
+                *twin = offsets;
             return;
         }
         case kVKGUIStyle: {
             // Read whole before the managed record is touched, so a damaged style never half-replaces one.
-            ::GUIStyle style;
+            Morva::GUIStyle style;
             TransferGUIStyle(transfer, style);
             ScriptingObject* object = TwinObject(klass, storage, true);
-            if (auto* twin = NativeTwin<::GUIStyle>(object, twinOffset)) {
+            if (auto* twin = NativeTwin<Morva::GUIStyle>(object, twinOffset)) {
                 *twin = style;
                 InvokeGUIStyleOnAfterDeserialize(object);
             }

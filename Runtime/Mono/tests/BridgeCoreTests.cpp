@@ -270,7 +270,7 @@ TEST_F(BridgeTest, ContextTextGoesBeforeTheMessage) {
 // --- Wrappers ---
 
 TEST_F(BridgeTest, OneWrapperPerObjectClearedOnDestroy) {
-    TextAsset* asset = CreateObject<TextAsset>();
+    Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
     int32_t id = asset->GetInstanceID();
     ScriptingObject* wrapper = GetScriptingWrapper(asset);
     ASSERT_NE(wrapper, nullptr);
@@ -293,9 +293,9 @@ TEST_F(BridgeTest, OneWrapperPerObjectClearedOnDestroy) {
 }
 
 TEST_F(BridgeTest, ConcurrentBindsKeepTheFirstWrapper) {
-    TextAsset* asset = CreateObject<TextAsset>();
-    ScriptingObject* a = NewScriptingWrapperForClassID(TextAsset::kClassID);
-    ScriptingObject* b = NewScriptingWrapperForClassID(TextAsset::kClassID);
+    Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
+    ScriptingObject* a = NewScriptingWrapperForClassID(Morva::TextAsset::kClassID);
+    ScriptingObject* b = NewScriptingWrapperForClassID(Morva::TextAsset::kClassID);
     ScriptingObject* results[2] = {};
     std::thread first([&] {
         managed::ThreadAttachScope attach;
@@ -315,7 +315,7 @@ TEST_F(BridgeTest, ConcurrentBindsKeepTheFirstWrapper) {
 TEST_F(BridgeTest, ClassWithoutOwnManagedClassGetsNearestAncestors) {
     // The scripting manager has no managed class of its name; its chain ends at MorvaEngine.Object.
     EXPECT_EQ(ClassIDToScriptingClass(MonoManager::kClassID), Engine("Object"));
-    EXPECT_EQ(ClassIDToScriptingClass(TextAsset::kClassID), Engine("TextAsset"));
+    EXPECT_EQ(ClassIDToScriptingClass(Morva::TextAsset::kClassID), Engine("TextAsset"));
     EXPECT_EQ(ClassIDToScriptingClass(4), Engine("Transform"));
     EXPECT_EQ(Manager().FindClassIDForScriptingClass(Engine("Transform")), 4);
     EXPECT_EQ(Manager().FindClassIDForScriptingClass(Game("EnemyScript")), -1);
@@ -349,7 +349,7 @@ TEST_F(BridgeTest, UnloadFromScriptRefusesNonAssets) {
     EXPECT_EQ(FindObjectFromInstanceID(id), gameObject);
     DestroySingleObject(gameObject);
 
-    TextAsset* asset = CreateObject<TextAsset>();
+    Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
     id = asset->GetInstanceID();
     ScriptingObject* wrapper = GetScriptingWrapper(asset);
     UnloadAssetFromScript(asset);
@@ -440,7 +440,7 @@ TEST_F(BridgeTest, StringsAndArrays) {
 // --- Text assets ---
 
 TEST_F(BridgeTest, TextAssetTextStopsAtZeroBytesAndBytesKeepAll) {
-    TextAsset* asset = CreateObject<TextAsset>();
+    Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
     asset->SetScript(std::string("ab\0cd", 5));
     EXPECT_EQ(ScriptingStringToUTF8(GetTextAssetText(asset)), "ab");
     ScriptingArray* bytes = GetTextAssetBytes(asset);
@@ -454,7 +454,7 @@ TEST_F(BridgeTest, TextAssetTextStopsAtZeroBytesAndBytesKeepAll) {
 }
 
 TEST_F(BridgeTest, TextAssetBinaryFormPadsEachString) {
-    TextAsset* asset = CreateObject<TextAsset>();
+    Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
     asset->SetScript("hello");
     std::vector<uint8_t> data;
     ASSERT_TRUE(WriteObjectToVector(*asset, data, 0));
@@ -463,7 +463,7 @@ TEST_F(BridgeTest, TextAssetBinaryFormPadsEachString) {
     EXPECT_EQ(data[4], 5);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&data[8]), 5), "hello");
     EXPECT_EQ(data[16], 0);
-    TextAsset* copy = CreateObject<TextAsset>();
+    Morva::TextAsset* copy = CreateObject<Morva::TextAsset>();
     ASSERT_TRUE(ReadObjectFromVector(*copy, data, 0));
     EXPECT_EQ(copy->GetScript(), "hello");
     DestroySingleObject(asset);

@@ -527,7 +527,7 @@ TEST_F(ScriptTest, DestroyingTheOwnerEndsItsCoroutines) {
     // The managed handle keeps the finished record until it is collected.
     // Released as the handle's finalizer does, clearing the field so the real finalizer later finds nothing.
     auto* slot = reinterpret_cast<MorvaEngine::Coroutine*>(handle);
-    auto* record = reinterpret_cast<Coroutine*>(slot->m_Ptr);
+    auto* record = reinterpret_cast<Morva::Coroutine*>(slot->m_Ptr);
     slot->m_Ptr = 0;
     ReleaseCoroutineFromScript(record);
 }
@@ -591,14 +591,14 @@ class AsyncYieldTest : public ScriptTest {
         ScriptTest::TearDown();
     }
     // The managed handle owns one reference, as the engine's handles do.
-    ScriptingObject* Handle(::AsyncOperation* operation) {
+    ScriptingObject* Handle(Morva::AsyncOperation* operation) {
         operation->Retain();
         auto* handle = static_cast<MorvaEngine::AsyncOperation*>(
             NewScriptingObject(managed::ClassOf<MorvaEngine::AsyncOperation>()));
         handle->m_Ptr = reinterpret_cast<intptr_t>(operation);
         return handle;
     }
-    void WaitUntilDone(::AsyncOperation* operation) {
+    void WaitUntilDone(Morva::AsyncOperation* operation) {
         for (int i = 0; i < 5000 && !operation->IsDone(); ++i) Thread::Sleep(0.001);
         ASSERT_TRUE(operation->IsDone());
     }

@@ -75,9 +75,9 @@ managed::StaticRoot<MorvaEngine::Object> s_HeldAsset;
 
 TEST(UnusedAssetsManagedTest, AnAssetHeldByAManagedStaticIsKept) {
     EnsureBridge();
-    TextAsset* held = CreateObject<TextAsset>();
-    TextAsset* wrappedOnly = CreateObject<TextAsset>();  // has a wrapper, but no script holds it
-    TextAsset* orphan = CreateObject<TextAsset>();
+    Morva::TextAsset* held = CreateObject<Morva::TextAsset>();
+    Morva::TextAsset* wrappedOnly = CreateObject<Morva::TextAsset>();  // has a wrapper, but no script holds it
+    Morva::TextAsset* orphan = CreateObject<Morva::TextAsset>();
     int32_t heldID = held->GetInstanceID(), wrappedID = wrappedOnly->GetInstanceID();
     int32_t orphanID = orphan->GetInstanceID();
     s_HeldAsset = static_cast<MorvaEngine::Object*>(GetScriptingWrapper(held));
@@ -106,7 +106,7 @@ TEST(UnusedAssetsManagedTest, AnAssetHeldOnlyByARunningCoroutineIsKept) {
     auto* behaviour = static_cast<::MonoBehaviour*>(
         AddComponentByClassID(*go, ::MonoBehaviour::kClassID, holderClass, nullptr, &error));
     ASSERT_NE(behaviour, nullptr) << error;
-    TextAsset* asset = CreateObject<TextAsset>();
+    Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
     const int32_t assetID = asset->GetInstanceID();
     Unload::Holder::assetID = assetID;
     ASSERT_NE(behaviour->StartCoroutineByName("Hold", nullptr), nullptr);

@@ -358,7 +358,7 @@ TEST_F(ParticleSystemTest, ScriptSettersAndProceduralInvalidation) {
 }
 
 TEST_F(ParticleSystemTest, RayBudgetIsSharedAmongBudgetedSystems) {
-    QualitySettings* quality = CreateObject<QualitySettings>();
+    Morva::QualitySettings* quality = CreateObject<Morva::QualitySettings>();
     quality->Reset();
     SetGlobalManagerAt(kQualitySettings, quality);
     quality->GetLevels()[size_t(quality->GetCurrentIndex())].particleRaycastBudget = 256;

@@ -58,7 +58,8 @@ struct BenchManagerWorld {
         std::string error;
         Morva::GameObject* floor = Morva::CreateGameObjectWithTransform("floor");
         floor->GetTransform()->SetPosition(Vector3f(0, -0.5f, 0));
-        static_cast<BoxCollider*>(AddComponentByName(*floor, "BoxCollider", &error))->SetSize(Vector3f(100, 1, 100));
+        static_cast<Morva::BoxCollider*>(AddComponentByName(*floor, "BoxCollider", &error))
+            ->SetSize(Vector3f(100, 1, 100));
         objects.push_back(floor);
         for (int i = 0; i < kBenchBoxes; ++i) {
             Morva::GameObject* box = Morva::CreateGameObjectWithTransform("box");

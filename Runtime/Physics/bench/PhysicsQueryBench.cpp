@@ -110,7 +110,7 @@ void BM_PhysicsManagerRaycast(benchmark::State& state) {
         for (int i = 0; i < kQueryBenchQueries; ++i) {
             btVector3 o = QueryBenchOrigin(i), d = QueryBenchDirection(i);
             PhysicsRay ray{Vector3f(o.x(), o.y(), o.z()), Vector3f(d.x(), d.y(), d.z())};
-            RaycastHit hit;
+            Morva::RaycastHit hit;
             hits += world.manager->Raycast(ray, hit, -1, 100.0f) ? 1 : 0;
         }
     }

@@ -20,18 +20,18 @@ class CharacterControllerTest : public PhysicsWorld {
     void SetUp() override {
         PhysicsWorld::SetUp();
         Morva::GameObject* floor = MakeObject("Floor", Vector3f(0, -0.5f, 0));
-        Add<BoxCollider>(floor)->SetSize(Vector3f(40, 1, 40));
+        Add<Morva::BoxCollider>(floor)->SetSize(Vector3f(40, 1, 40));
     }
-    CharacterController* Walker(Vector3f at) {
+    Morva::CharacterController* Walker(Vector3f at) {
         Morva::GameObject* go = MakeObject("Walker", at);
-        return Add<CharacterController>(go);
+        return Add<Morva::CharacterController>(go);
     }
-    float Y(CharacterController* c) { return c->GetGameObjectPtr()->GetTransform()->GetPosition().y; }
-    float X(CharacterController* c) { return c->GetGameObjectPtr()->GetTransform()->GetPosition().x; }
+    float Y(Morva::CharacterController* c) { return c->GetGameObjectPtr()->GetTransform()->GetPosition().y; }
+    float X(Morva::CharacterController* c) { return c->GetGameObjectPtr()->GetTransform()->GetPosition().x; }
 };
 
 TEST_F(CharacterControllerTest, MoveLandsOnTheFloorAndReportsBelow) {
-    CharacterController* walker = Walker(Vector3f(0, 3, 0));
+    Morva::CharacterController* walker = Walker(Vector3f(0, 3, 0));
     ASSERT_NE(walker->GetController(), nullptr);
     ASSERT_NE(walker->GetShape(), nullptr);
     EXPECT_EQ(walker->GetShape()->userData, walker);
@@ -50,12 +50,12 @@ TEST_F(CharacterControllerTest, NewControllerIsSizedFromTheObjectsLocalBounds) {
     mesh->SetBounds(AABB(Vector3f(0.1f, 1.5f, -0.2f), Vector3f(0.3f, 1.0f, 0.45f)));
     Morva::GameObject* go = MakeObject("Shaped", Vector3f(10, 5, 0));
     Add<MeshFilter>(go)->SetMesh(mesh);
-    CharacterController* shaped = Add<CharacterController>(go);
+    Morva::CharacterController* shaped = Add<Morva::CharacterController>(go);
     EXPECT_FLOAT_EQ(shaped->GetRadius(), 0.4f);  // x: 0.1 + 0.3 beats z: -0.2 + 0.45
     EXPECT_FLOAT_EQ(shaped->GetHeight(), 5.0f);  // 2 x (1.5 + 1)
     EXPECT_EQ(shaped->GetCenter(), Vector3f(0, 0, 0));
 
-    CharacterController* bare = Walker(Vector3f(-10, 5, 0));
+    Morva::CharacterController* bare = Walker(Vector3f(-10, 5, 0));
     EXPECT_FLOAT_EQ(bare->GetRadius(), 0.5f);
     EXPECT_FLOAT_EQ(bare->GetHeight(), 2.0f);
     DestroyObjectImmediate(mesh);
@@ -63,8 +63,8 @@ TEST_F(CharacterControllerTest, NewControllerIsSizedFromTheObjectsLocalBounds) {
 
 TEST_F(CharacterControllerTest, BlockedMoveVelocityIsTheDistanceActuallyMoved) {
     Morva::GameObject* wall = MakeObject("Wall", Vector3f(3, 1, 0));
-    Add<BoxCollider>(wall)->SetSize(Vector3f(1, 2, 10));
-    CharacterController* walker = Walker(Vector3f(0, 1.09f, 0));
+    Add<Morva::BoxCollider>(wall)->SetSize(Vector3f(1, 2, 10));
+    Morva::CharacterController* walker = Walker(Vector3f(0, 1.09f, 0));
     AdvanceFrame(0.1);
     const int flags = walker->Move(Vector3f(5, -0.01f, 0));
     EXPECT_NE(flags & 1, 0);
@@ -75,7 +75,7 @@ TEST_F(CharacterControllerTest, BlockedMoveVelocityIsTheDistanceActuallyMoved) {
 }
 
 TEST_F(CharacterControllerTest, SimpleMoveFallsWithGravityAndKeepsTheLastGroundedSpeed) {
-    CharacterController* walker = Walker(Vector3f(0, 1.09f, 0));
+    Morva::CharacterController* walker = Walker(Vector3f(0, 1.09f, 0));
     AdvanceFrame(0.02);
     walker->Move(Vector3f(0, -0.1f, 0));
     ASSERT_TRUE(walker->IsGrounded());
@@ -100,7 +100,7 @@ TEST_F(CharacterControllerTest, SimpleMoveFallsWithGravityAndKeepsTheLastGrounde
 }
 
 TEST_F(CharacterControllerTest, SettingsAndRefusals) {
-    CharacterController* walker = Walker(Vector3f(0, 1.09f, 0));
+    Morva::CharacterController* walker = Walker(Vector3f(0, 1.09f, 0));
     walker->SetIsTrigger(true);
     EXPECT_FALSE(walker->GetIsTrigger());
     EXPECT_EQ(CountLogs("A Character Controller cannot be a trigger."), 1);

@@ -27,7 +27,7 @@ struct HeardJointBreak {
 std::vector<HeardJointBreak> s_HeardJointBreaks;
 
 void RecordJointBreak(Morva::Object* receiver, int, MessageData& data) {
-    auto* body = static_cast<Rigidbody*>(receiver);
+    auto* body = static_cast<Morva::Rigidbody*>(receiver);
     s_HeardJointBreaks.push_back({body->GetGameObjectPtr()->GetInstanceID(), data.data.floatValue});
 }
 
@@ -36,7 +36,7 @@ void ListenJointBreaks() {
     s_HeardJointBreaks.clear();
     if (installed) return;
     installed = true;
-    Morva::GameObject::RegisterMessageHandler(Rigidbody::kClassID, kOnJointBreak, &RecordJointBreak,
+    Morva::GameObject::RegisterMessageHandler(Morva::Rigidbody::kClassID, kOnJointBreak, &RecordJointBreak,
                                               kMessageFloatParameter);
     Morva::GameObject::InitializeMessageHandlers();
 }
@@ -51,7 +51,7 @@ class JointTest : public PhysicsWorld {
     }
     Morva::GameObject* Body(const char* name, const Vector3f& at) {
         Morva::GameObject* gameObject = MakeObject(name, at);
-        Add<Rigidbody>(gameObject);
+        Add<Morva::Rigidbody>(gameObject);
         return gameObject;
     }
     NxRevoluteJointDesc RevoluteOf(Morva::Joint* joint) {
@@ -152,13 +152,13 @@ TEST_F(JointTest, AutoConfiguredConnectedAnchorFollowsTheAnchorIntoTheOtherSpace
     Morva::GameObject* a = Body("a", Vector3f(0, 5, 0));
     Morva::GameObject* b = Body("b", Vector3f(2, 5, 0));
     auto* joined = Add<Morva::FixedJoint>(a);
-    joined->SetConnectedBody(b->QueryComponent<Rigidbody>());
+    joined->SetConnectedBody(b->QueryComponent<Morva::Rigidbody>());
     joined->SetAnchor(Vector3f(1, 0, 0));
     joined->ReleaseNxJoint();
     joined->Create();
     EXPECT_TRUE(CompareApproximately(joined->GetConnectedAnchor(), Vector3f(-1, 0, 0), 1e-4f));
     NxD6JointDesc fixedDesc = D6Of(joined);
-    EXPECT_EQ(fixedDesc.actor[1], b->QueryComponent<Rigidbody>()->GetActor());
+    EXPECT_EQ(fixedDesc.actor[1], b->QueryComponent<Morva::Rigidbody>()->GetActor());
     ExpectKitVector(fixedDesc.localAnchor[1], Vector3f(-1, 0, 0), "connected anchor");
 
     // Switched off, the stored connected anchor is used as it is.
@@ -205,7 +205,7 @@ TEST_F(JointTest, EnableCollisionChangesOnlyTheFlagAndKeepsTheFrames) {
     Morva::GameObject* a = Body("a", Vector3f(0, 5, 0));
     Morva::GameObject* b = Body("b", Vector3f(0, 3, 0));
     auto* hinge = Add<Morva::HingeJoint>(a);
-    hinge->SetConnectedBody(b->QueryComponent<Rigidbody>());
+    hinge->SetConnectedBody(b->QueryComponent<Morva::Rigidbody>());
     NxRevoluteJointDesc before = RevoluteOf(hinge);
     // Moving the body afterwards must not move frames read back from the kit.
     a->GetTransform()->SetPosition(Vector3f(3, 5, 0));
@@ -224,14 +224,14 @@ TEST_F(JointTest, AJointBringsItsBodyAndIsCutFromItself) {
     // Adding a joint adds the Rigidbody it needs; the joint holds that body to the world.
     Morva::GameObject* bare = MakeObject("bare", Vector3f(0, 1, 0));
     auto* hinge = Add<Morva::HingeJoint>(bare);
-    ASSERT_NE(bare->QueryComponent<Rigidbody>(), nullptr);
+    ASSERT_NE(bare->QueryComponent<Morva::Rigidbody>(), nullptr);
     ASSERT_NE(hinge->GetNxJoint(), nullptr);
     NxRevoluteJointDesc desc = RevoluteOf(hinge);
-    EXPECT_EQ(desc.actor[0], bare->QueryComponent<Rigidbody>()->GetActor());
+    EXPECT_EQ(desc.actor[0], bare->QueryComponent<Morva::Rigidbody>()->GetActor());
 
     Morva::GameObject* body = Body("self", Vector3f(0, 5, 0));
     auto* fixed = Add<Morva::FixedJoint>(body);
-    fixed->SetConnectedBody(body->QueryComponent<Rigidbody>());
+    fixed->SetConnectedBody(body->QueryComponent<Morva::Rigidbody>());
     fixed->CheckConsistency();
     EXPECT_EQ(fixed->GetConnectedBody(), nullptr);
 }
@@ -247,7 +247,7 @@ TEST_F(JointTest, DeactivatingReleasesAndReactivatingMakesAFreshJoint) {
     EXPECT_NE(fixed->GetNxJoint(), nullptr);
     EXPECT_EQ(Scene().getNbJoints(), 1u);
     // A body whose actor is made anew leaves the joint broken in the kit; the next creation replaces it.
-    gameObject->QueryComponent<Rigidbody>()->ReleaseActor(false);
+    gameObject->QueryComponent<Morva::Rigidbody>()->ReleaseActor(false);
     EXPECT_EQ(fixed->GetNxJoint()->getState(), NX_JS_BROKEN);
     fixed->Create();
     ASSERT_NE(fixed->GetNxJoint(), nullptr);
@@ -296,7 +296,7 @@ TEST_F(JointTest, ConfigurableJointSwapsBodiesWithTheirFramesAndMayKeepWorldAxes
     joint->Create();
     NxD6JointDesc swapped = D6Of(joint);
     EXPECT_EQ(swapped.actor[0], nullptr);
-    EXPECT_EQ(swapped.actor[1], gameObject->QueryComponent<Rigidbody>()->GetActor());
+    EXPECT_EQ(swapped.actor[1], gameObject->QueryComponent<Morva::Rigidbody>()->GetActor());
     ExpectKitVector(swapped.localAnchor[1], Vector3f(0, 1, 0), "own anchor in slot 1");
     ExpectKitVector(swapped.localAnchor[0], Vector3f(-1, 5, 0), "world anchor in slot 0");
     EXPECT_NEAR(swapped.projectionAngle, 0.0872665f, 1e-6f);

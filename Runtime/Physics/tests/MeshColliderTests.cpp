@@ -65,19 +65,19 @@ class MeshColliderTest : public PhysicsWorld {
         mesh->SetTriangles(triangles, 6, 0);
         return mesh;
     }
-    MeshCollider* AddMeshCollider(Morva::GameObject* go, Mesh* mesh, bool convex = false) {
-        auto* collider = Add<MeshCollider>(go);
+    Morva::MeshCollider* AddMeshCollider(Morva::GameObject* go, Mesh* mesh, bool convex = false) {
+        auto* collider = Add<Morva::MeshCollider>(go);
         collider->SetConvex(convex);
         collider->SetSharedMesh(PPtr<Mesh>(mesh));
         return collider;
     }
-    static void* KitMeshOf(Collider* collider) {
+    static void* KitMeshOf(Morva::Collider* collider) {
         NxShape* shape = collider->GetShape();
         if (shape == nullptr) return nullptr;
         if (shape->getType() == NX_SHAPE_MESH) return &static_cast<NxTriangleMeshShape*>(shape)->getTriangleMesh();
         return &static_cast<NxConvexShape*>(shape)->getConvexMesh();
     }
-    bool RayDown(float x, float z, RaycastHit& hit) {
+    bool RayDown(float x, float z, Morva::RaycastHit& hit) {
         return m_Manager->Raycast(PhysicsRay{Vector3f(x, 10, z), Vector3f(0, -1, 0)}, hit, -1, 100.0f);
     }
     static uint32_t CookedTriangleCount(const MemoryStream& stream) {
@@ -193,13 +193,13 @@ TEST_F(MeshColliderTest, StreamGrowsByPagesAndReadsOnlyWhatItHolds) {
 
 TEST_F(MeshColliderTest, UnscaledCollidersShareTheMeshsKitMeshAndScaledOnesCookTheirOwn) {
     Mesh* floor = FloorMesh();
-    MeshCollider* a = AddMeshCollider(MakeObject("A"), floor);
-    MeshCollider* b = AddMeshCollider(MakeObject("B", Vector3f(50, 0, 0)), floor);
+    Morva::MeshCollider* a = AddMeshCollider(MakeObject("A"), floor);
+    Morva::MeshCollider* b = AddMeshCollider(MakeObject("B", Vector3f(50, 0, 0)), floor);
     ASSERT_NE(a->GetShape(), nullptr);
     EXPECT_TRUE(a->UsesSharedMesh());
     EXPECT_EQ(KitMeshOf(a), KitMeshOf(b));
     EXPECT_EQ(KitMeshOf(a), floor->GetPhysicsMeshCache().GetStoredTriangleMesh());
-    RaycastHit hit;
+    Morva::RaycastHit hit;
     ASSERT_TRUE(RayDown(2, 1, hit));
     EXPECT_EQ(hit.collider, a);
     EXPECT_NEAR(hit.distance, 10.0f, 1e-4f);
@@ -224,7 +224,7 @@ TEST_F(MeshColliderTest, SharedMeshChangesBuildOnlyOnActiveObjects) {
     Mesh* floor = FloorMesh();
     Mesh* cube = CubeMesh();
     Morva::GameObject* go = MakeObject("Collider");
-    MeshCollider* collider = AddMeshCollider(go, floor);
+    Morva::MeshCollider* collider = AddMeshCollider(go, floor);
     NxShape* shape = collider->GetShape();
     ASSERT_NE(shape, nullptr);
     collider->SetSharedMesh(PPtr<Mesh>(floor));
@@ -239,7 +239,7 @@ TEST_F(MeshColliderTest, SharedMeshChangesBuildOnlyOnActiveObjects) {
     EXPECT_EQ(collider->GetMeshInUse(), cube->GetInstanceID());
 
     // A mesh without vertices: no shape and no message.
-    MeshCollider* empty = AddMeshCollider(MakeObject("Empty"), NewMesh());
+    Morva::MeshCollider* empty = AddMeshCollider(MakeObject("Empty"), NewMesh());
     EXPECT_EQ(empty->GetShape(), nullptr);
     EXPECT_TRUE(CapturedLogs().empty());
 }
@@ -249,17 +249,17 @@ TEST_F(MeshColliderTest, NewColliderTakesTheMeshOfTheFilterBesideIt) {
     Morva::GameObject* go = MakeObject("Filtered");
     auto* filter = Add<MeshFilter>(go);
     filter->SetMesh(floor);
-    MeshCollider* collider = Add<MeshCollider>(go);
+    Morva::MeshCollider* collider = Add<Morva::MeshCollider>(go);
     EXPECT_EQ(collider->GetSharedMesh(), floor->GetInstanceID());
     EXPECT_NE(collider->GetShape(), nullptr);
 }
 
 TEST_F(MeshColliderTest, DeletingTheMeshReleasesItsCollidersShapes) {
     Mesh* floor = FloorMesh();
-    MeshCollider* shared = AddMeshCollider(MakeObject("Shared"), floor);
+    Morva::MeshCollider* shared = AddMeshCollider(MakeObject("Shared"), floor);
     Morva::GameObject* scaledObject = MakeObject("Scaled", Vector3f(50, 0, 0));
     scaledObject->GetTransform()->SetLocalScale(Vector3f(2, 2, 2));
-    MeshCollider* scaled = AddMeshCollider(scaledObject, floor);
+    Morva::MeshCollider* scaled = AddMeshCollider(scaledObject, floor);
     ASSERT_NE(shared->GetShape(), nullptr);
     ASSERT_NE(scaled->GetShape(), nullptr);
     DestroyObjectImmediate(floor);
@@ -271,8 +271,8 @@ TEST_F(MeshColliderTest, DeletingTheMeshReleasesItsCollidersShapes) {
 TEST_F(MeshColliderTest, ConvexBodyComesToRestOnATriangleFloor) {
     AddMeshCollider(MakeObject("Floor"), FloorMesh());
     Morva::GameObject* crate = MakeObject("Crate", Vector3f(0, 3, 0));
-    Add<Rigidbody>(crate);
-    MeshCollider* hull = AddMeshCollider(crate, CubeMesh(), true);
+    Add<Morva::Rigidbody>(crate);
+    Morva::MeshCollider* hull = AddMeshCollider(crate, CubeMesh(), true);
     ASSERT_NE(hull->GetShape(), nullptr);
     EXPECT_EQ(hull->GetShape()->getType(), NX_SHAPE_CONVEX);
     Step(150);

@@ -28,7 +28,7 @@ TEST_F(PhysicsWorld, ScaledSizesFollowTheLossyScale) {
     for (const BoxCase& c : boxes) {
         Morva::GameObject* go = MakeObject("box");
         go->GetTransform()->SetLocalScale(c.scale);
-        BoxCollider* box = Add<BoxCollider>(go);
+        Morva::BoxCollider* box = Add<Morva::BoxCollider>(go);
         box->SetSize(c.size);
         NxVec3 d = static_cast<NxBoxShape*>(box->GetShape())->getDimensions();
         EXPECT_NEAR(d.x, c.expected.x, 1e-6f);
@@ -48,7 +48,7 @@ TEST_F(PhysicsWorld, ScaledSizesFollowTheLossyScale) {
     for (const CapsuleCase& c : capsules) {
         Morva::GameObject* go = MakeObject("capsule");
         go->GetTransform()->SetLocalScale(c.scale);
-        CapsuleCollider* capsule = Add<CapsuleCollider>(go);
+        Morva::CapsuleCollider* capsule = Add<Morva::CapsuleCollider>(go);
         capsule->SetDirection(c.direction);
         capsule->SetRadius(c.radius);
         capsule->SetHeight(c.height);
@@ -63,7 +63,7 @@ TEST_F(PhysicsWorld, ScaledSizesFollowTheLossyScale) {
     for (const SphereCase& c : spheres) {
         Morva::GameObject* go = MakeObject("sphere");
         go->GetTransform()->SetLocalScale(c.scale);
-        SphereCollider* sphere = Add<SphereCollider>(go);
+        Morva::SphereCollider* sphere = Add<Morva::SphereCollider>(go);
         sphere->SetRadius(c.radius);
         EXPECT_NEAR(static_cast<NxSphereShape*>(sphere->GetShape())->getRadius(), c.expected, 1e-6f);
         AABB bounds = sphere->GetBounds();
@@ -71,7 +71,7 @@ TEST_F(PhysicsWorld, ScaledSizesFollowTheLossyScale) {
     }
     // The wheel takes only the y scale; a zero mass gives the largest inverse wheel mass.
     Morva::GameObject* car = MakeObject("car");
-    Add<Rigidbody>(car);
+    Add<Morva::Rigidbody>(car);
     Morva::GameObject* wheelObject = MakeObject("wheel", Vector3f(0, 0, 0), car);
     wheelObject->GetTransform()->SetLocalScale(Vector3f(2, 3, 4));
     WheelCollider* wheel = Add<WheelCollider>(wheelObject);
@@ -105,17 +105,17 @@ TEST_F(PhysicsWorld, WheelWithoutABodyReportsAndHasNoShape) {
     wheel->Create(nullptr);
     EXPECT_EQ(wheel->GetShape(), nullptr);
     EXPECT_EQ(CountLogs("WheelCollider requires an attached Rigidbody to function."), 1) << "once per Create";
-    wheel->SetMaterial(PPtr<PhysicMaterial>());
+    wheel->SetMaterial(PPtr<Morva::PhysicMaterial>());
     EXPECT_EQ(CountLogs("Setting the Material property is not supported for Colliders of type WheelCollider."), 1);
 }
 
 TEST_F(PhysicsWorld, ColliderJoinsAnAncestorsBodyAndMovesOnWhenItGoes) {
     Morva::GameObject* grand = MakeObject("grand", Vector3f(0, 0, 0));
-    Rigidbody* outer = Add<Rigidbody>(grand);
+    Morva::Rigidbody* outer = Add<Morva::Rigidbody>(grand);
     Morva::GameObject* parent = MakeObject("parent", Vector3f(0, 0, 0), grand);
-    Rigidbody* inner = Add<Rigidbody>(parent);
+    Morva::Rigidbody* inner = Add<Morva::Rigidbody>(parent);
     Morva::GameObject* child = MakeObject("child", Vector3f(1, 0, 0), parent);
-    BoxCollider* box = Add<BoxCollider>(child);
+    Morva::BoxCollider* box = Add<Morva::BoxCollider>(child);
     EXPECT_EQ(box->GetRigidbody(), inner);
     EXPECT_EQ(inner->GetActor()->getNbShapes(), 1u);
     DestroyObjectImmediate(inner, true);
@@ -128,7 +128,7 @@ TEST_F(PhysicsWorld, ColliderJoinsAnAncestorsBodyAndMovesOnWhenItGoes) {
 
 TEST_F(PhysicsWorld, StaticBoxMovedByItsTransformIsHitInTheSameFrame) {
     Morva::GameObject* go = MakeObject("target");
-    Add<BoxCollider>(go);
+    Add<Morva::BoxCollider>(go);
     NxRay ray{{30, 10, 0}, {0, -1, 0}};
     NxRaycastHit hit;
     EXPECT_EQ(Scene().raycastClosestShape(ray, NX_ALL_SHAPES, hit), nullptr);
@@ -139,17 +139,17 @@ TEST_F(PhysicsWorld, StaticBoxMovedByItsTransformIsHitInTheSameFrame) {
 
 TEST_F(PhysicsWorld, LayerChangesReachTheShape) {
     Morva::GameObject* go = MakeObject("layered");
-    BoxCollider* box = Add<BoxCollider>(go);
+    Morva::BoxCollider* box = Add<Morva::BoxCollider>(go);
     go->SetLayer(9);
     EXPECT_EQ(box->GetShape()->getGroup(), 9);
 }
 
 TEST_F(PhysicsWorld, TriggersAndRayCollidersLeaveTheMassAlone) {
     Morva::GameObject* go = MakeObject("body");
-    Rigidbody* body = Add<Rigidbody>(go);
+    Morva::Rigidbody* body = Add<Morva::Rigidbody>(go);
     body->SetMass(3);
     Morva::GameObject* side = MakeObject("side", Vector3f(4, 0, 0), go);
-    BoxCollider* trigger = Add<BoxCollider>(side);
+    Morva::BoxCollider* trigger = Add<Morva::BoxCollider>(side);
     trigger->SetIsTrigger(true);
     NxActor* actor = body->GetActor();
     EXPECT_EQ(actor->getMass(), 3.0f);
@@ -162,7 +162,7 @@ TEST_F(PhysicsWorld, TriggersAndRayCollidersLeaveTheMassAlone) {
 
 TEST_F(PhysicsWorld, KinematicBodyMovedByItsTransformIsNotWrittenBack) {
     Morva::GameObject* go = MakeObject("platform");
-    Rigidbody* body = Add<Rigidbody>(go);
+    Morva::Rigidbody* body = Add<Morva::Rigidbody>(go);
     body->SetIsKinematic(true);
     go->GetTransform()->SetPosition(Vector3f(2, 0, 0));
     EXPECT_TRUE(body->GetMovedByTransform());
@@ -178,7 +178,7 @@ TEST_F(PhysicsWorld, KinematicBodyMovedByItsTransformIsNotWrittenBack) {
 TEST_F(PhysicsWorld, DeactivationKeepsVelocity) {
     m_Manager->SetGravity(Vector3f(0, 0, 0));
     Morva::GameObject* go = MakeObject("mover");
-    Rigidbody* body = Add<Rigidbody>(go);
+    Morva::Rigidbody* body = Add<Morva::Rigidbody>(go);
     body->SetVelocity(Vector3f(0, 0, 7));
     go->SetActive(false);
     EXPECT_FALSE(body->IsInMainScene());
@@ -191,8 +191,8 @@ TEST_F(PhysicsWorld, DeactivationKeepsVelocity) {
 TEST_F(PhysicsWorld, ExplosionWithRadiusZeroPushesStraightUpWithFullForce) {
     m_Manager->SetGravity(Vector3f(0, 0, 0));
     Morva::GameObject* go = MakeObject("crate");
-    Rigidbody* body = Add<Rigidbody>(go);
-    Add<BoxCollider>(go);
+    Morva::Rigidbody* body = Add<Morva::Rigidbody>(go);
+    Add<Morva::BoxCollider>(go);
     body->AddExplosionForce(10, Vector3f(0, 0, 0), 0, 0, 1);
     Vector3f v = body->GetVelocity();
     EXPECT_NEAR(v.x, 0.0f, 1e-5f);
@@ -203,7 +203,7 @@ TEST_F(PhysicsWorld, ExplosionWithRadiusZeroPushesStraightUpWithFullForce) {
 TEST_F(PhysicsWorld, RootMotionMovesBodiesAndCancelsGravityWithAForce) {
     for (float mass : {1.0f, 2.0f}) {
         Morva::GameObject* go = MakeObject("walker", Vector3f(mass * 10, 0, 0));
-        Rigidbody* body = Add<Rigidbody>(go);
+        Morva::Rigidbody* body = Add<Morva::Rigidbody>(go);
         body->SetMass(mass);
         m_Time->Update();
         AnimatorMoveRecord record{Vector3f(0.1f, 0, 0), Quaternionf::identity(), 0.0f, false};
@@ -220,7 +220,7 @@ TEST_F(PhysicsWorld, RootMotionMovesBodiesAndCancelsGravityWithAForce) {
 }
 
 TEST_F(PhysicsWorld, CallsBeforeAwakeAndNonFiniteValuesDoNothing) {
-    Rigidbody* loose = CreateObject<Rigidbody>();
+    Morva::Rigidbody* loose = CreateObject<Morva::Rigidbody>();
     loose->SetVelocity(Vector3f(1, 1, 1));
     loose->AddForce(Vector3f(1, 0, 0), 0);
     loose->SetPosition(Vector3f(1, 2, 3));
@@ -230,7 +230,7 @@ TEST_F(PhysicsWorld, CallsBeforeAwakeAndNonFiniteValuesDoNothing) {
     DestroySingleObject(loose);
 
     Morva::GameObject* go = MakeObject("body");
-    Rigidbody* body = Add<Rigidbody>(go);
+    Morva::Rigidbody* body = Add<Morva::Rigidbody>(go);
     body->SetVelocity(Vector3f(1, 0, 0));
     physicstest::CapturedLogs().clear();
     body->SetVelocity(Vector3f(NAN, 0, 0));
@@ -242,7 +242,7 @@ TEST_F(PhysicsWorld, CallsBeforeAwakeAndNonFiniteValuesDoNothing) {
 }
 
 TEST_F(PhysicsWorld, MaterialsClampBounceSetAnisotropyAndRewriteTheDefault) {
-    PhysicMaterial* material = CreateObject<PhysicMaterial>();
+    Morva::PhysicMaterial* material = CreateObject<Morva::PhysicMaterial>();
     material->bounciness = 1.5f;
     material->frictionDirection2 = Vector3f(0, 2, 0);
     material->AwakeAfterLoad(0);
@@ -257,16 +257,16 @@ TEST_F(PhysicsWorld, MaterialsClampBounceSetAnisotropyAndRewriteTheDefault) {
     material->AwakeAfterLoad(0);
     EXPECT_EQ(kit->getRestitution(), 0.0f);
     EXPECT_EQ(kit->getFlags() & NX_MF_ANISOTROPIC, 0u);
-    m_Manager->SetDefaultMaterial(PPtr<PhysicMaterial>(material));
+    m_Manager->SetDefaultMaterial(PPtr<Morva::PhysicMaterial>(material));
     EXPECT_EQ(Scene().getMaterialFromIndex(0)->getDynamicFriction(), 0.9f);
     material->dynamicFriction = 0.1f;
     material->AwakeAfterLoad(0);
     EXPECT_EQ(Scene().getMaterialFromIndex(0)->getDynamicFriction(), 0.1f) << "the default follows its material";
     Morva::GameObject* go = MakeObject("slippery");
-    BoxCollider* box = Add<BoxCollider>(go);
-    box->SetMaterial(PPtr<PhysicMaterial>(material));
+    Morva::BoxCollider* box = Add<Morva::BoxCollider>(go);
+    box->SetMaterial(PPtr<Morva::PhysicMaterial>(material));
     EXPECT_EQ(box->GetShape()->getMaterial(), material->GetMaterialIndex());
-    m_Manager->SetDefaultMaterial(PPtr<PhysicMaterial>());
+    m_Manager->SetDefaultMaterial(PPtr<Morva::PhysicMaterial>());
     EXPECT_EQ(Scene().getMaterialFromIndex(0)->getDynamicFriction(), 0.6f);
     DestroySingleObject(material);
 }
@@ -274,7 +274,7 @@ TEST_F(PhysicsWorld, MaterialsClampBounceSetAnisotropyAndRewriteTheDefault) {
 TEST_F(PhysicsWorld, ConstantForcePushesEveryStepAndComplainsWithoutABody) {
     m_Manager->SetGravity(Vector3f(0, 0, 0));
     Morva::GameObject* go = MakeObject("rocket");
-    Rigidbody* body = Add<Rigidbody>(go);
+    Morva::Rigidbody* body = Add<Morva::Rigidbody>(go);
     ConstantForce* force = Add<ConstantForce>(go);
     force->m_Force = Vector3f(0, 0, 5);
     force->FixedUpdate();
@@ -286,9 +286,9 @@ TEST_F(PhysicsWorld, ConstantForcePushesEveryStepAndComplainsWithoutABody) {
     Morva::GameObject* lonely = MakeObject("lonely");
     ConstantForce* orphan = Add<ConstantForce>(lonely);
     // Adding the force brought its required body; removing that body leaves the force alone.
-    if (Morva::Object* required = lonely->FindComponentOfClass(Rigidbody::kClassID))
+    if (Morva::Object* required = lonely->FindComponentOfClass(Morva::Rigidbody::kClassID))
         DestroyObjectImmediate(required, true);
-    ASSERT_EQ(lonely->FindComponentOfClass(Rigidbody::kClassID), nullptr);
+    ASSERT_EQ(lonely->FindComponentOfClass(Morva::Rigidbody::kClassID), nullptr);
     orphan->FixedUpdate();
     orphan->FixedUpdate();
     EXPECT_EQ(CountLogs("ConstantForce requires a Rigidbody component, but non is present."), 2);
@@ -296,11 +296,11 @@ TEST_F(PhysicsWorld, ConstantForcePushesEveryStepAndComplainsWithoutABody) {
 
 TEST_F(PhysicsWorld, DroppedBoxRestsOnAFloorThroughTheFixedStep) {
     Morva::GameObject* floor = MakeObject("floor", Vector3f(0, -0.5f, 0));
-    BoxCollider* ground = Add<BoxCollider>(floor);
+    Morva::BoxCollider* ground = Add<Morva::BoxCollider>(floor);
     ground->SetSize(Vector3f(50, 1, 50));
     Morva::GameObject* crate = MakeObject("crate", Vector3f(0, 3, 0));
-    Rigidbody* body = Add<Rigidbody>(crate);
-    Add<BoxCollider>(crate);
+    Morva::Rigidbody* body = Add<Morva::Rigidbody>(crate);
+    Add<Morva::BoxCollider>(crate);
     Step(150);
     EXPECT_NEAR(crate->GetTransform()->GetPosition().y, 0.5f, 0.03f);
     Step(100);
@@ -308,25 +308,25 @@ TEST_F(PhysicsWorld, DroppedBoxRestsOnAFloorThroughTheFixedStep) {
 }
 
 TEST_F(PhysicsWorld, UnusedAssetCollectionKeepsTheMaterialOfASceneBoxCollider) {
-    PhysicMaterial* kept = CreateObject<PhysicMaterial>();
+    Morva::PhysicMaterial* kept = CreateObject<Morva::PhysicMaterial>();
     kept->AwakeAfterLoad(0);
-    PhysicMaterial* loose = CreateObject<PhysicMaterial>();
+    Morva::PhysicMaterial* loose = CreateObject<Morva::PhysicMaterial>();
     loose->AwakeAfterLoad(0);
     int32_t keptID = kept->GetInstanceID(), looseID = loose->GetInstanceID();
     Morva::GameObject* go = MakeObject("holder");
-    BoxCollider* box = Add<BoxCollider>(go);
-    box->SetMaterial(PPtr<PhysicMaterial>(kept));
+    Morva::BoxCollider* box = Add<Morva::BoxCollider>(go);
+    box->SetMaterial(PPtr<Morva::PhysicMaterial>(kept));
     UnloadUnusedAssets(false);
     EXPECT_NE(FindObjectFromInstanceID(keptID), nullptr) << "reached through the box collider";
     EXPECT_EQ(FindObjectFromInstanceID(looseID), nullptr);
-    box->SetMaterial(PPtr<PhysicMaterial>());
+    box->SetMaterial(PPtr<Morva::PhysicMaterial>());
     UnloadUnusedAssets(false);
     EXPECT_EQ(FindObjectFromInstanceID(keptID), nullptr);
 }
 
 TEST_F(PhysicsWorld, ScriptsHandlingCollisionMessagesChooseTheContactGroup) {
     Morva::GameObject* go = MakeObject("listener");
-    Rigidbody* body = Add<Rigidbody>(go);
+    Morva::Rigidbody* body = Add<Morva::Rigidbody>(go);
     struct Case {
         uint32_t mask;
         uint16_t group;
@@ -339,7 +339,7 @@ TEST_F(PhysicsWorld, ScriptsHandlingCollisionMessagesChooseTheContactGroup) {
         EXPECT_EQ(body->GetActor()->getGroup(), c.group) << c.mask;
     }
     Morva::GameObject* wall = MakeObject("wall");
-    BoxCollider* box = Add<BoxCollider>(wall);
+    Morva::BoxCollider* box = Add<Morva::BoxCollider>(wall);
     box->SupportedMessagesDidChange(Morva::kSupportsCollisionEnterExit);
     EXPECT_EQ(box->GetShape()->getActor().getGroup(), 1) << "a static collider's own actor";
     EXPECT_EQ(Scene().getActorGroupPairFlags(1, 0), uint32_t(NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_END_TOUCH));

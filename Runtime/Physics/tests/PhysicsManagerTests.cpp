@@ -138,13 +138,13 @@ TEST_F(PhysicsWorld, ResetGrowsTheMatrixAndKeepsItsBits) {
 }
 
 TEST_F(PhysicsWorld, LevelUnloadResetRebuildsOnlyAnEmptyScene) {
-    PhysicMaterial* material = CreateObject<PhysicMaterial>();
+    Morva::PhysicMaterial* material = CreateObject<Morva::PhysicMaterial>();
     material->bounciness = 0.75f;
     material->AwakeAfterLoad(0);
     int index = material->GetMaterialIndex();
     ASSERT_GT(index, 2);
     Morva::GameObject* wall = MakeObject("wall");
-    Add<BoxCollider>(wall);
+    Add<Morva::BoxCollider>(wall);
     NxScene* before = GetPhysicsScene();
     PhysicsManager::RecreateSceneIfEmpty();
     EXPECT_EQ(GetPhysicsScene(), before) << "a scene with an actor is kept";
@@ -163,9 +163,9 @@ TEST_F(PhysicsWorld, LevelUnloadResetRebuildsOnlyAnEmptyScene) {
 
 TEST_F(PhysicsWorld, WriteBackGoesParentsFirstAndDeepHierarchiesShareTheLastList) {
     Morva::GameObject* parent = MakeObject("parent", Vector3f(0, 10, 0));
-    Rigidbody* parentBody = Add<Rigidbody>(parent);
+    Morva::Rigidbody* parentBody = Add<Morva::Rigidbody>(parent);
     Morva::GameObject* child = MakeObject("child", Vector3f(0, 12, 0), parent);
-    Rigidbody* childBody = Add<Rigidbody>(child);
+    Morva::Rigidbody* childBody = Add<Morva::Rigidbody>(child);
     EXPECT_EQ(parentBody->GetDepthLink().depth, 0);
     EXPECT_EQ(childBody->GetDepthLink().depth, 1);
     Step(10);
@@ -176,7 +176,7 @@ TEST_F(PhysicsWorld, WriteBackGoesParentsFirstAndDeepHierarchiesShareTheLastList
 
     Morva::GameObject* node = MakeObject("root");
     for (int i = 0; i < 70; ++i) node = MakeObject("link", Vector3f(0, 0, 0), node);
-    Rigidbody* deep = Add<Rigidbody>(node);
+    Morva::Rigidbody* deep = Add<Morva::Rigidbody>(node);
     physicstest::CapturedLogs().clear();
     deep->AwakeAfterLoad(0);
     EXPECT_EQ(CountLogs("Too deep hierarchy to perform rigidbody ordering"), 1) << "once per awake";
@@ -186,10 +186,10 @@ TEST_F(PhysicsWorld, WriteBackGoesParentsFirstAndDeepHierarchiesShareTheLastList
 TEST_F(PhysicsWorld, InterpolationAndExtrapolationUnderTheSteppedClock) {
     m_Manager->SetGravity(Vector3f(0, 0, 0));
     Morva::GameObject* a = MakeObject("interpolated");
-    Rigidbody* interpolated = Add<Rigidbody>(a);
+    Morva::Rigidbody* interpolated = Add<Morva::Rigidbody>(a);
     interpolated->SetInterpolation(1);
     Morva::GameObject* b = MakeObject("extrapolated", Vector3f(5, 0, 0));
-    Rigidbody* extrapolated = Add<Rigidbody>(b);
+    Morva::Rigidbody* extrapolated = Add<Morva::Rigidbody>(b);
     extrapolated->SetInterpolation(2);
     interpolated->SetVelocity(Vector3f(1, 0, 0));
     extrapolated->SetVelocity(Vector3f(1, 0, 0));
@@ -218,7 +218,7 @@ TEST_F(PhysicsWorld, InterpolationAndExtrapolationUnderTheSteppedClock) {
 
 TEST_F(PhysicsWorld, SleepingBodiesAreNotWrittenBack) {
     Morva::GameObject* body = MakeObject("sleeper", Vector3f(0, 5, 0));
-    Rigidbody* rigidbody = Add<Rigidbody>(body);
+    Morva::Rigidbody* rigidbody = Add<Morva::Rigidbody>(body);
     rigidbody->GetActor()->putToSleep();
     Step(5);
     EXPECT_EQ(body->GetTransform()->GetPosition().y, 5.0f);
@@ -238,7 +238,7 @@ TEST_F(PhysicsWorld, ModuleInterfaceAnswersGravityAndRefusesClothLoudly) {
     physics->SetSkinnedClothVertices(nullptr, nullptr, nullptr, nullptr, 12);
     EXPECT_EQ(CountLogs("Physics module"), 1);
     Morva::GameObject* body = MakeObject("body");
-    Rigidbody* rigidbody = Add<Rigidbody>(body);
+    Morva::Rigidbody* rigidbody = Add<Morva::Rigidbody>(body);
     rigidbody->SetVelocity(Vector3f(1, 2, 3));
     EXPECT_NEAR(physics->GetRigidbodyVelocity(rigidbody).y, 2.0f, 1e-5f);
     RigidbodyStateRecord state{{4, 5, 6}, {0, 0, 0, 1}, {1, 0, 0}, {0, 0, 0}};
@@ -267,7 +267,7 @@ TEST_F(PhysicsWorld, ClothScenesAreMadeOnDemandAndReleasedWhenEmpty) {
 
 TEST_F(PhysicsWorld, ColliderTransformMessagesCanBeSwitchedOff) {
     Morva::GameObject* go = MakeObject("static box");
-    BoxCollider* box = Add<BoxCollider>(go);
+    Morva::BoxCollider* box = Add<Morva::BoxCollider>(go);
     m_Manager->SetColliderTransformMessagesEnabled(false);
     go->GetTransform()->SetPosition(Vector3f(7, 0, 0));
     EXPECT_EQ(box->GetShape()->getGlobalPose().t.x, 0.0f) << "no message while switched off";

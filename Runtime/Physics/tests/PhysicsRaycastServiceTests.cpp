@@ -18,10 +18,10 @@ RaycastSegment ServiceSegment(Vector3f start, Vector3f end) {
 
 class RaycastServiceTest : public PhysicsWorld {
   protected:
-    BoxCollider* Wall(const char* name, Vector3f at, bool trigger = false, bool body = false) {
+    Morva::BoxCollider* Wall(const char* name, Vector3f at, bool trigger = false, bool body = false) {
         Morva::GameObject* go = MakeObject(name, at);
-        if (body) Add<Rigidbody>(go)->SetIsKinematic(true);
-        auto* box = Add<BoxCollider>(go);
+        if (body) Add<Morva::Rigidbody>(go)->SetIsKinematic(true);
+        auto* box = Add<Morva::BoxCollider>(go);
         box->SetIsTrigger(trigger);
         return box;
     }
@@ -30,11 +30,11 @@ class RaycastServiceTest : public PhysicsWorld {
 TEST_F(RaycastServiceTest, BatchReportsTheNearestSolidHitOfEachSegment) {
     IRaycast* service = GetIRaycast();
     ASSERT_NE(service, nullptr);
-    BoxCollider* near = Wall("Near", Vector3f(3, 0, 0));
+    Morva::BoxCollider* near = Wall("Near", Vector3f(3, 0, 0));
     Wall("Far", Vector3f(6, 0, 0));
     Wall("Fog", Vector3f(1.5f, 0, 5), true);
-    BoxCollider* solid = Wall("Solid", Vector3f(4, 0, 5));
-    BoxCollider* moving = Wall("Moving", Vector3f(3, 0, -5), false, true);
+    Morva::BoxCollider* solid = Wall("Solid", Vector3f(4, 0, 5));
+    Morva::BoxCollider* moving = Wall("Moving", Vector3f(3, 0, -5), false, true);
     RaycastBatchHit out[4] = {};
     EXPECT_EQ(service->BatchIntersect(nullptr, 0, out, 0xffffffffu, false), 0u);
 
@@ -63,7 +63,7 @@ TEST_F(RaycastServiceTest, BatchReportsTheNearestSolidHitOfEachSegment) {
 }
 
 TEST_F(RaycastServiceTest, SingleRayNamesTheColliderAsItsOwnBody) {
-    BoxCollider* wall = Wall("Wall", Vector3f(0, 0, 4));
+    Morva::BoxCollider* wall = Wall("Wall", Vector3f(0, 0, 4));
     RaycastServiceHit hit{};
     ASSERT_TRUE(GetIRaycast()->Intersect(Vector3f(0, 0, 0), Vector3f(0, 0, 1), 0xffffffffu, hit, 100.0f));
     EXPECT_EQ(hit.colliderInstanceID, wall->GetInstanceID());

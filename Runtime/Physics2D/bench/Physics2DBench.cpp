@@ -50,14 +50,14 @@ struct Bench2DWorld {
         settings->AwakeAfterLoad(0);
         std::string error;
         Morva::GameObject* floor = Morva::CreateGameObjectWithTransform("floor");
-        static_cast<BoxCollider2D*>(AddComponentByName(*floor, "BoxCollider2D", &error))
+        static_cast<Morva::BoxCollider2D*>(AddComponentByName(*floor, "BoxCollider2D", &error))
             ->SetSize(Vector2f(kBench2DBoxes * 2.0f, 1));
         objects.push_back(floor);
         for (int i = 0; i < kBench2DBoxes; ++i) {
             Morva::GameObject* box = Morva::CreateGameObjectWithTransform("box");
             box->GetTransform()->SetPosition(Vector3f(float(i) * 1.5f - kBench2DBoxes * 0.75f, 1.0f, 0));
             AddComponentByName(*box, "BoxCollider2D", &error);
-            auto* body = static_cast<Rigidbody2D*>(AddComponentByName(*box, "Rigidbody2D", &error));
+            auto* body = static_cast<Morva::Rigidbody2D*>(AddComponentByName(*box, "Rigidbody2D", &error));
             body->SetSleepingMode(0);
             objects.push_back(box);
         }

@@ -32,19 +32,19 @@ struct Heard2D {
 };
 std::vector<Heard2D> s_Heard2D;
 // Runs inside the delivery of each recorded message, with the other side's collider.
-std::function<void(Collider2D* other)> s_OnHeard2D;
+std::function<void(Morva::Collider2D* other)> s_OnHeard2D;
 
 void Record2DMessage(Morva::Object* receiver, int messageID, MessageData& data) {
-    auto* collider = static_cast<Collider2D*>(receiver);
+    auto* collider = static_cast<Morva::Collider2D*>(receiver);
     std::string name;
     for (const MessageIdentifier* id : {&kOnCollisionEnter2D, &kOnCollisionStay2D, &kOnCollisionExit2D,
                                         &kOnTriggerEnter2D, &kOnTriggerStay2D, &kOnTriggerExit2D})
         if (id->messageID == messageID) name = id->messageName;
-    Collider2D* otherCollider = nullptr;
+    Morva::Collider2D* otherCollider = nullptr;
     if (data.type == kMessageCollision2DParameter)
         otherCollider = MakeCollision2DView(*reinterpret_cast<ContactRecord2D*>(data.data.pointer)).collider;
     else
-        otherCollider = reinterpret_cast<Collider2D*>(data.data.pointer);
+        otherCollider = reinterpret_cast<Morva::Collider2D*>(data.data.pointer);
     int other = otherCollider != nullptr ? otherCollider->GetInstanceID() : 0;
     s_Heard2D.push_back({name, collider->GetGameObjectPtr()->GetInstanceID(), other});
     if (s_OnHeard2D) s_OnHeard2D(otherCollider);
@@ -57,9 +57,9 @@ void Listen2DMessages() {
     for (const MessageIdentifier* id : {&kOnCollisionEnter2D, &kOnCollisionStay2D, &kOnCollisionExit2D,
                                         &kOnTriggerEnter2D, &kOnTriggerStay2D, &kOnTriggerExit2D})
         Morva::GameObject::RegisterMessageHandler(
-            Collider2D::kClassID, *id, &Record2DMessage,
+            Morva::Collider2D::kClassID, *id, &Record2DMessage,
             id == &kOnTriggerEnter2D || id == &kOnTriggerStay2D || id == &kOnTriggerExit2D
-                ? Collider2D::kClassID
+                ? Morva::Collider2D::kClassID
                 : kMessageCollision2DParameter);
     Morva::GameObject::InitializeMessageHandlers();
     if (Physics2DManager* manager = GetPhysics2DManager()) manager->SetTransformMessagesEnabled(true);
@@ -93,7 +93,7 @@ class Physics2DBodyTest : public physicstest::PhysicsWorld {
     // A static box floor 10 wide at y = 0, a dynamic box of the given size resting on it.
     Morva::GameObject* Floor() {
         Morva::GameObject* floor = MakeObject("Floor");
-        Add<BoxCollider2D>(floor)->SetSize(Vector2f(10, 1));
+        Add<Morva::BoxCollider2D>(floor)->SetSize(Vector2f(10, 1));
         return floor;
     }
     Physics2DSettings* m_Settings = nullptr;
@@ -106,8 +106,8 @@ TEST_F(Physics2DBodyTest, BodyStartsAtTheTransformPoseWithTheZAngleOnly) {
     Morva::GameObject* tilted = MakeObject("Tilted");
     tilted->GetTransform()->SetRotation(
         Quaternionf(std::sin(0.25f * 3.14159265f), 0, 0, std::cos(0.25f * 3.14159265f)));
-    Rigidbody2D* a = Add<Rigidbody2D>(turned);
-    Rigidbody2D* b = Add<Rigidbody2D>(tilted);
+    Morva::Rigidbody2D* a = Add<Morva::Rigidbody2D>(turned);
+    Morva::Rigidbody2D* b = Add<Morva::Rigidbody2D>(tilted);
     ASSERT_NE(a->GetBody(), nullptr);
     EXPECT_NEAR(a->GetBody()->GetAngle(), 3.14159265f / 2, 1e-5f);
     EXPECT_EQ(a->GetBody()->GetPosition().x, 2.0f);
@@ -117,11 +117,11 @@ TEST_F(Physics2DBodyTest, BodyStartsAtTheTransformPoseWithTheZAngleOnly) {
 
 TEST_F(Physics2DBodyTest, MassRuleHoldsAfterEveryLibraryReset) {
     Morva::GameObject* go = MakeObject("Body");
-    Rigidbody2D* body = Add<Rigidbody2D>(go);
+    Morva::Rigidbody2D* body = Add<Morva::Rigidbody2D>(go);
     body->SetMass(3);
     EXPECT_FLOAT_EQ(body->GetBody()->GetMass(), 3.0f) << "no fixture: the stored mass";
     EXPECT_FLOAT_EQ(body->GetBody()->GetInertia(), 1.0f) << "no fixture: inertia 1";
-    BoxCollider2D* box = Add<BoxCollider2D>(go);
+    Morva::BoxCollider2D* box = Add<Morva::BoxCollider2D>(go);
     box->SetSize(Vector2f(2, 4));
     EXPECT_FLOAT_EQ(body->GetBody()->GetMass(), 3.0f) << "density never sets the mass";
     // A 2 x 4 box of mass 3 about its centre: m (w^2 + h^2) / 12, plus the rounded corners' share.
@@ -142,8 +142,8 @@ TEST_F(Physics2DBodyTest, MassRuleHoldsAfterEveryLibraryReset) {
 
 TEST_F(Physics2DBodyTest, NonFiniteScriptValuesNeverReachTheWorld) {
     Morva::GameObject* go = MakeObject("Body");
-    Rigidbody2D* body = Add<Rigidbody2D>(go);
-    BoxCollider2D* box = Add<BoxCollider2D>(go);
+    Morva::Rigidbody2D* body = Add<Morva::Rigidbody2D>(go);
+    Morva::BoxCollider2D* box = Add<Morva::BoxCollider2D>(go);
     CircleCollider2D* circle = Add<CircleCollider2D>(go);
     EdgeCollider2D* edge = Add<EdgeCollider2D>(go);
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -173,7 +173,7 @@ TEST_F(Physics2DBodyTest, NonFiniteScriptValuesNeverReachTheWorld) {
     EXPECT_TRUE(std::isfinite(body->GetBody()->GetAngularVelocity()));
     // Stored values: the checks repair them before they are applied.
     Morva::GameObject* stored = MakeObject("Stored");
-    BoxCollider2D* storedBox = Add<BoxCollider2D>(stored);
+    Morva::BoxCollider2D* storedBox = Add<Morva::BoxCollider2D>(stored);
     storedBox->SetEnabled(false);
     storedBox->SetSize(Vector2f(2, 2));
     const_cast<Vector2f&>(storedBox->GetSize()) = Vector2f(inf, 2);
@@ -187,7 +187,7 @@ TEST_F(Physics2DBodyTest, NonFiniteScriptValuesNeverReachTheWorld) {
 
 TEST_F(Physics2DBodyTest, ShapeRules) {
     Morva::GameObject* go = MakeObject("Shapes");
-    BoxCollider2D* box = Add<BoxCollider2D>(go);
+    Morva::BoxCollider2D* box = Add<Morva::BoxCollider2D>(go);
     EXPECT_EQ(box->GetFixtures().size(), 1u);
     box->SetSize(Vector2f(0, 0));
     EXPECT_EQ(box->GetSize().x, 1e-4f);
@@ -217,8 +217,8 @@ TEST_F(Physics2DBodyTest, ShapeRules) {
 TEST_F(Physics2DBodyTest, ShapesFarFromTheBodyNeverReachTheLibrary) {
     // Beyond 1e6 from the body's origin the library's time-of-impact and mass arithmetic assert.
     Morva::GameObject* go = MakeObject("Far");
-    Rigidbody2D* body = Add<Rigidbody2D>(go);
-    BoxCollider2D* box = Add<BoxCollider2D>(go);
+    Morva::Rigidbody2D* body = Add<Morva::Rigidbody2D>(go);
+    Morva::BoxCollider2D* box = Add<Morva::BoxCollider2D>(go);
     box->SetSize(Vector2f(1e30f, 1));
     EXPECT_TRUE(box->GetFixtures().empty());
     CircleCollider2D* circle = Add<CircleCollider2D>(go);
@@ -256,8 +256,8 @@ TEST_F(Physics2DBodyTest, FallingBoxIsWrittenBackAndHearsEnterStayExit) {
     Morva::GameObject* floor = Floor();
     Morva::GameObject* box = MakeObject("Box", Vector3f(0, 1.2f, 4));
     box->GetTransform()->SetRotation(Quaternionf(std::sin(0.1f), 0, 0, std::cos(0.1f)));
-    Add<BoxCollider2D>(box);
-    Rigidbody2D* body = Add<Rigidbody2D>(box);
+    Add<Morva::BoxCollider2D>(box);
+    Morva::Rigidbody2D* body = Add<Morva::Rigidbody2D>(box);
     Step2D(30);
     Vector3f position = box->GetTransform()->GetPosition();
     EXPECT_NEAR(position.y, 1.0f, 0.05f) << "rests on the floor";
@@ -280,8 +280,8 @@ TEST_F(Physics2DBodyTest, FallingBoxIsWrittenBackAndHearsEnterStayExit) {
 TEST_F(Physics2DBodyTest, RebuildingATouchingColliderSendsNoNewEnterAndDisablingSendsNoExit) {
     Morva::GameObject* floor = Floor();
     Morva::GameObject* box = MakeObject("Box", Vector3f(0, 1, 0));
-    BoxCollider2D* collider = Add<BoxCollider2D>(box);
-    Add<Rigidbody2D>(box);
+    Morva::BoxCollider2D* collider = Add<Morva::BoxCollider2D>(box);
+    Add<Morva::Rigidbody2D>(box);
     Step2D(5);
     ASSERT_EQ(Count("OnCollisionEnter2D", box), 1);
     collider->SetSize(Vector2f(1.01f, 1));
@@ -305,11 +305,11 @@ TEST_F(Physics2DBodyTest, ChangeStopsCallbacksDecidesWhetherTheOtherSideHearsThe
         m_Settings->m_ChangeStopsCallbacks = stops;
         Morva::GameObject* floor = Floor();
         Morva::GameObject* box = MakeObject("Box", Vector3f(0, 1, 0));
-        Add<BoxCollider2D>(box);
-        Add<Rigidbody2D>(box);
+        Add<Morva::BoxCollider2D>(box);
+        Add<Morva::Rigidbody2D>(box);
         s_Heard2D.clear();
         // The first receiver (side A) disables the other side's collider inside its Enter.
-        s_OnHeard2D = [](Collider2D* other) {
+        s_OnHeard2D = [](Morva::Collider2D* other) {
             if (other != nullptr && other->GetEnabled()) other->SetEnabled(false);
         };
         Step2D(3);
@@ -323,7 +323,7 @@ TEST_F(Physics2DBodyTest, ChangeStopsCallbacksDecidesWhetherTheOtherSideHearsThe
 
 TEST_F(Physics2DBodyTest, RootMotionMovesKinematicBodiesAndDrivesDynamicOnes) {
     Morva::GameObject* go = MakeObject("Rooted", Vector3f(1, 2, 0));
-    Rigidbody2D* body = Add<Rigidbody2D>(go);
+    Morva::Rigidbody2D* body = Add<Morva::Rigidbody2D>(go);
     body->SetIsKinematic(true);
     const float half = 0.25f * 3.14159265f;
     AnimatorMoveRecord record{Vector3f(0.5f, -1, 0), Quaternionf(0, 0, std::sin(half), std::cos(half)), 1, false};
@@ -345,14 +345,14 @@ TEST_F(Physics2DBodyTest, RootMotionMovesKinematicBodiesAndDrivesDynamicOnes) {
 
 TEST_F(Physics2DBodyTest, OverlappingStaticsNeverContactAndTriggersHearTheBodyOnce) {
     Morva::GameObject* a = MakeObject("A");
-    Add<BoxCollider2D>(a);
+    Add<Morva::BoxCollider2D>(a);
     Morva::GameObject* b = MakeObject("B", Vector3f(0.2f, 0, 0));
-    Add<BoxCollider2D>(b)->SetIsTrigger(true);
+    Add<Morva::BoxCollider2D>(b)->SetIsTrigger(true);
     Step2D(2);
     EXPECT_TRUE(s_Heard2D.empty()) << "the library pairs no two bodies that are both not dynamic";
     Morva::GameObject* falling = MakeObject("Falling", Vector3f(0, 0.3f, 0));
     Add<CircleCollider2D>(falling);
-    Rigidbody2D* body = Add<Rigidbody2D>(falling);
+    Morva::Rigidbody2D* body = Add<Morva::Rigidbody2D>(falling);
     body->SetGravityScale(0);
     Step2D(1);
     EXPECT_EQ(Count("OnTriggerEnter2D", b), 1);
@@ -368,8 +368,8 @@ TEST_F(Physics2DBodyTest, OneRecordForAllLibraryContactsOfAColliderPair) {
     const Vector2f line[] = {Vector2f(5, 0), Vector2f(0, 0), Vector2f(-5, 0)};
     ASSERT_TRUE(edge->SetPoints(line, 3));
     Morva::GameObject* box = MakeObject("Box", Vector3f(0, 0.6f, 0));
-    Add<BoxCollider2D>(box);
-    Rigidbody2D* body = Add<Rigidbody2D>(box);
+    Add<Morva::BoxCollider2D>(box);
+    Morva::Rigidbody2D* body = Add<Morva::Rigidbody2D>(box);
     body->SetFixedAngle(true);
     Step2D(20);
     EXPECT_EQ(GetPhysics2DWorld()->GetContactCount(), 2);
@@ -385,10 +385,10 @@ TEST_F(Physics2DBodyTest, OneRecordForAllLibraryContactsOfAColliderPair) {
 
 TEST_F(Physics2DBodyTest, SleepingBodyIsLeftAloneAndRemovingABodyMovesFixturesUp) {
     Morva::GameObject* parent = MakeObject("Parent", Vector3f(0, 10, 0));
-    Rigidbody2D* parentBody = Add<Rigidbody2D>(parent);
+    Morva::Rigidbody2D* parentBody = Add<Morva::Rigidbody2D>(parent);
     Morva::GameObject* child = MakeObject("Child", Vector3f(1, 10, 0), parent);
-    BoxCollider2D* collider = Add<BoxCollider2D>(child);
-    Rigidbody2D* childBody = Add<Rigidbody2D>(child);
+    Morva::BoxCollider2D* collider = Add<Morva::BoxCollider2D>(child);
+    Morva::Rigidbody2D* childBody = Add<Morva::Rigidbody2D>(child);
     EXPECT_EQ(collider->GetAttachedRigidbody(), childBody);
     DestroyObjectImmediate(childBody, true);
     EXPECT_EQ(collider->GetAttachedRigidbody(), parentBody);
@@ -404,11 +404,11 @@ TEST_F(Physics2DBodyTest, SleepingBodyIsLeftAloneAndRemovingABodyMovesFixturesUp
 
 TEST_F(Physics2DBodyTest, ChildCollidersFollowTheirBodyAndMoveWithTheirParent) {
     Morva::GameObject* a = MakeObject("A", Vector3f(0, 10, 0));
-    Rigidbody2D* bodyA = Add<Rigidbody2D>(a);
+    Morva::Rigidbody2D* bodyA = Add<Morva::Rigidbody2D>(a);
     Morva::GameObject* b = MakeObject("B", Vector3f(20, 10, 0));
-    Rigidbody2D* bodyB = Add<Rigidbody2D>(b);
+    Morva::Rigidbody2D* bodyB = Add<Morva::Rigidbody2D>(b);
     Morva::GameObject* child = MakeObject("Child", Vector3f(2, 10, 0), a);
-    BoxCollider2D* collider = Add<BoxCollider2D>(child);
+    Morva::BoxCollider2D* collider = Add<Morva::BoxCollider2D>(child);
     ASSERT_EQ(collider->GetAttachedRigidbody(), bodyA);
     b2Fixture* fixture = collider->GetFixtures()[0];
     Step2D(3);
@@ -427,7 +427,7 @@ TEST_F(Physics2DBodyTest, ChildCollidersFollowTheirBodyAndMoveWithTheirParent) {
 TEST_F(Physics2DBodyTest, AngularVelocityAndKinematicRules) {
     Morva::GameObject* go = MakeObject("Spinner");
     Add<CircleCollider2D>(go);
-    Rigidbody2D* body = Add<Rigidbody2D>(go);
+    Morva::Rigidbody2D* body = Add<Morva::Rigidbody2D>(go);
     body->SetAngularVelocity(90);
     EXPECT_NEAR(body->GetAngularVelocity(), 90.0f, 1e-3f);
     body->SetTargetAngle(1.0f);
@@ -445,7 +445,7 @@ TEST_F(Physics2DBodyTest, AngularVelocityAndKinematicRules) {
 
 TEST_F(Physics2DBodyTest, InterpolationClampsItsFraction) {
     Morva::GameObject* go = MakeObject("Interpolated", Vector3f(0, 0, 0));
-    Rigidbody2D* body = Add<Rigidbody2D>(go);
+    Morva::Rigidbody2D* body = Add<Morva::Rigidbody2D>(go);
     body->SetInterpolate(1);
     body->SetGravityScale(0);
     body->SetVelocity(Vector2f(50, 0));
@@ -465,9 +465,9 @@ TEST_F(Physics2DBodyTest, InterpolationClampsItsFraction) {
 TEST_F(Physics2DBodyTest, JointCreationRules) {
     Morva::GameObject* a = MakeObject("A", Vector3f(0, 0, 0));
     a->GetTransform()->SetLocalScale(Vector3f(2, 3, 1));
-    Rigidbody2D* bodyA = Add<Rigidbody2D>(a);
+    Morva::Rigidbody2D* bodyA = Add<Morva::Rigidbody2D>(a);
     Morva::GameObject* b = MakeObject("B", Vector3f(3, 0, 0));
-    Rigidbody2D* bodyB = Add<Rigidbody2D>(b);
+    Morva::Rigidbody2D* bodyB = Add<Morva::Rigidbody2D>(b);
 
     HingeJoint2D* hinge = Add<HingeJoint2D>(a);
     hinge->m_UseLimits = true;
@@ -515,10 +515,10 @@ TEST_F(Physics2DBodyTest, JointCreationRules) {
 
 TEST_F(Physics2DBodyTest, HingeKeepsItsReferenceAngleAcrossRecreation) {
     Morva::GameObject* a = MakeObject("A");
-    Add<Rigidbody2D>(a)->SetGravityScale(0);
+    Add<Morva::Rigidbody2D>(a)->SetGravityScale(0);
     Morva::GameObject* b = MakeObject("B", Vector3f(1, 0, 0));
     b->GetTransform()->SetRotation(Quaternionf(0, 0, std::sin(0.25f), std::cos(0.25f)));
-    Rigidbody2D* bodyB = Add<Rigidbody2D>(b);
+    Morva::Rigidbody2D* bodyB = Add<Morva::Rigidbody2D>(b);
     bodyB->SetGravityScale(0);
     HingeJoint2D* hinge = Add<HingeJoint2D>(a);
     hinge->SetConnectedBody(bodyB);
@@ -539,16 +539,16 @@ TEST_F(Physics2DBodyTest, HingeKeepsItsReferenceAngleAcrossRecreation) {
 
 class Physics2DQueryTest : public Physics2DBodyTest {
   protected:
-    BoxCollider2D* Box(const char* name, float x, float y, float z = 0) {
-        return Add<BoxCollider2D>(MakeObject(name, Vector3f(x, y, z)));
+    Morva::BoxCollider2D* Box(const char* name, float x, float y, float z = 0) {
+        return Add<Morva::BoxCollider2D>(MakeObject(name, Vector3f(x, y, z)));
     }
     static constexpr float kInf = std::numeric_limits<float>::infinity();
 };
 
 TEST_F(Physics2DQueryTest, RaycastTable) {
-    BoxCollider2D* first = Box("First", 0, 0);
-    BoxCollider2D* second = Box("Second", 5, 0, 3);
-    RaycastHit2D hits[4];
+    Morva::BoxCollider2D* first = Box("First", 0, 0);
+    Morva::BoxCollider2D* second = Box("Second", 5, 0, 3);
+    Morva::RaycastHit2D hits[4];
     // Start inside the first box: it comes first with fraction 0 and the normal against the ray.
     int n = Physics2DRaycast(Vector2f(0, 0), Vector2f(2, 0), -1, hits, 4, kInf, -kInf, kInf);
     ASSERT_EQ(n, 2);
@@ -588,9 +588,9 @@ TEST_F(Physics2DQueryTest, RaycastTable) {
 }
 
 TEST_F(Physics2DQueryTest, OverlapsAreOrderedByDepth) {
-    BoxCollider2D* deep = Box("Deep", 0, 0, 5);
-    BoxCollider2D* near = Box("Near", 0.2f, 0, -2);
-    std::vector<Collider2D*> found;
+    Morva::BoxCollider2D* deep = Box("Deep", 0, 0, 5);
+    Morva::BoxCollider2D* near = Box("Near", 0.2f, 0, -2);
+    std::vector<Morva::Collider2D*> found;
     Physics2DOverlapPointAll(Vector2f(0.1f, 0), -1, found, -kInf, kInf);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0], near);
@@ -602,8 +602,8 @@ TEST_F(Physics2DQueryTest, OverlapsAreOrderedByDepth) {
 }
 
 TEST_F(Physics2DQueryTest, CircleCast) {
-    BoxCollider2D* wall = Box("Wall", 5, 0);
-    RaycastHit2D hits[2];
+    Morva::BoxCollider2D* wall = Box("Wall", 5, 0);
+    Morva::RaycastHit2D hits[2];
     EXPECT_EQ(Physics2DCircleCast(Vector2f(0, 0), 0.00005f, Vector2f(1, 0), -1, hits, 2, 10, -kInf, kInf), 0);
     int n = Physics2DCircleCast(Vector2f(0, 0), 0.5f, Vector2f(1, 0), -1, hits, 2, 10, -kInf, kInf);
     ASSERT_EQ(n, 1);
@@ -615,14 +615,14 @@ TEST_F(Physics2DQueryTest, CircleCast) {
 }
 
 TEST_F(Physics2DQueryTest, RayThroughTheDepthOrder) {
-    BoxCollider2D* back = Box("Back", 0, 0, 10);
-    BoxCollider2D* front = Box("Front", 0, 0, 2);
-    RaycastHit2D hits[1];
+    Morva::BoxCollider2D* back = Box("Back", 0, 0, 10);
+    Morva::BoxCollider2D* front = Box("Front", 0, 0, 2);
+    Morva::RaycastHit2D hits[1];
     // A slanted ray towards +z: smallest z first; the caller's array bounds the writes.
     int n = Physics2DGetRayIntersection(Vector3f(-0.1f, 0, -5), Vector3f(0.01f, 0, 1), -1, hits, 1, kInf);
     ASSERT_EQ(n, 1);
     EXPECT_EQ(hits[0].collider, front);
-    RaycastHit2D all[3];
+    Morva::RaycastHit2D all[3];
     n = Physics2DGetRayIntersection(Vector3f(-0.1f, 0, 20), Vector3f(0.01f, 0, -1), -1, all, 3, kInf);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(all[0].collider, back);

@@ -137,7 +137,7 @@ TEST_F(PolygonCollider2DTest, NewCollidersFitTheObjectsLocalBounds) {
     Morva::GameObject* go = MakeObject("Fitted");
     Add<MeshFilter>(go)->SetMesh(mesh);
 
-    BoxCollider2D* box = Add<BoxCollider2D>(go);
+    Morva::BoxCollider2D* box = Add<Morva::BoxCollider2D>(go);
     EXPECT_NEAR(box->GetSize().x, 6.0f, 1e-5f);
     EXPECT_NEAR(box->GetSize().y, 1.0f, 1e-5f);
     EXPECT_NEAR(box->GetCenter().x, 1.0f, 1e-5f);
@@ -157,7 +157,7 @@ TEST_F(PolygonCollider2DTest, NewCollidersFitTheObjectsLocalBounds) {
     EXPECT_NEAR(pentagon[0].y, 4.5f, 1e-5f) << "radius 3 above the centre";
 
     Morva::GameObject* bare = MakeObject("Bare");
-    EXPECT_EQ(Add<BoxCollider2D>(bare)->GetSize().x, 1.0f);
+    EXPECT_EQ(Add<Morva::BoxCollider2D>(bare)->GetSize().x, 1.0f);
     EXPECT_EQ(Add<CircleCollider2D>(bare)->GetRadius(), 0.5f);
     EXPECT_NEAR(Add<PolygonCollider2D>(bare)->GetPoly().GetPath(0)[0].y, 1.0f, 1e-6f);
     DestroySingleObject(mesh);

@@ -276,7 +276,7 @@ TEST_F(LoadingTest, BundleAssetsLoadInTheBackgroundUnlessAlreadyLoaded) {
     PersistentManager& manager = *GetPersistentManager();
     int32_t hero = manager.InstanceIDForPathAndPathID("CAB-assets", 1);
     int32_t dependency = manager.InstanceIDForPathAndPathID("CAB-assets", 2);
-    AssetBundle* bundle = CreateObject<AssetBundle>();
+    Morva::AssetBundle* bundle = CreateObject<Morva::AssetBundle>();
     bundle->m_PreloadTable = {PPtr<Morva::Object>(hero), PPtr<Morva::Object>(dependency)};
     AssetInfo info;
     info.asset = PPtr<Morva::Object>(hero);

@@ -179,7 +179,7 @@ TEST_F(PlayerLoopTest, QuitCanBeCancelledUnlessForced) {
 }
 
 TEST_F(PlayerLoopTest, CleanupKeepsPlayerSettingsAndDontSaveAssets) {
-    Make(kQualitySettings, QualitySettings::kClassID);
+    Make(kQualitySettings, Morva::QualitySettings::kClassID);
     RegisterTestClass(CleanupTestAsset::kClassID, &CleanupTestAsset::RegisterClass);
     Morva::Object* kept = CreateObject<CleanupTestAsset>();
     kept->SetHideFlags(4);

@@ -52,7 +52,7 @@ class FakeDownload : public BundleDownloadRequest {
     void BlockUntilDone() override {}
     void Cancel() override {}
     void SetThreadPriority(int) override {}
-    AssetBundle* GetAssetBundle() override { return nullptr; }
+    Morva::AssetBundle* GetAssetBundle() override { return nullptr; }
     void Release() override { delete this; }
 
   private:
@@ -87,9 +87,9 @@ class CachedBundleDownloadTest : public ::testing::Test {
     }
     void TearDown() override {
         std::vector<Morva::Object*> bundles;
-        FindObjectsOfClass(AssetBundle::kClassID, &bundles, false);
+        FindObjectsOfClass(Morva::AssetBundle::kClassID, &bundles, false);
         for (Morva::Object* object : bundles) {
-            AssetBundle* bundle = static_cast<AssetBundle*>(object);
+            Morva::AssetBundle* bundle = static_cast<Morva::AssetBundle*>(object);
             if (bundle->GetCachedFiles() != nullptr) UnloadRejectedAssetBundle(bundle);
         }
         SetBundleDownloadFactory(nullptr);
@@ -106,7 +106,7 @@ TEST_F(CachedBundleDownloadTest, ACachedBundleNeverStartsADownload) {
     EXPECT_FLOAT_EQ(request->GetProgress(), 1.0f);
     EXPECT_TRUE(request->Poll());
     EXPECT_EQ(request->GetError(), nullptr);
-    AssetBundle* bundle = request->ExtractAssetBundle();
+    Morva::AssetBundle* bundle = request->ExtractAssetBundle();
     ASSERT_NE(bundle, nullptr);
     EXPECT_NE(bundle->GetCachedFiles(), nullptr);
     EXPECT_EQ(g_Downloads.started, 0);
@@ -148,10 +148,10 @@ TEST_F(CachedBundleDownloadTest, ABundleThatCannotBeResolvedReportsAnError) {
     StoreInCache(m_Url, 1, g_Downloads.bytes);
     WWWCached* request = new WWWCached(m_Url, 1, 0);  // the cache load ran at once
     std::vector<Morva::Object*> bundles;
-    FindObjectsOfClass(AssetBundle::kClassID, &bundles, false);
+    FindObjectsOfClass(Morva::AssetBundle::kClassID, &bundles, false);
     for (Morva::Object* object : bundles)
-        if (static_cast<AssetBundle*>(object)->GetCachedFiles() != nullptr)
-            UnloadRejectedAssetBundle(static_cast<AssetBundle*>(object));
+        if (static_cast<Morva::AssetBundle*>(object)->GetCachedFiles() != nullptr)
+            UnloadRejectedAssetBundle(static_cast<Morva::AssetBundle*>(object));
     EXPECT_TRUE(request->Poll());
     ASSERT_NE(request->GetError(), nullptr);
     EXPECT_NE(std::string(request->GetError()).find("no longer exists"), std::string::npos);
@@ -163,8 +163,9 @@ TEST_F(CachedBundleDownloadTest, CancelUnloadsTheBundleTheCacheLoadProduced) {
     WWWCached* request = new WWWCached(m_Url, 1, 0);
     request->Cancel();
     std::vector<Morva::Object*> bundles;
-    FindObjectsOfClass(AssetBundle::kClassID, &bundles, false);
-    for (Morva::Object* object : bundles) EXPECT_EQ(static_cast<AssetBundle*>(object)->GetCachedFiles(), nullptr);
+    FindObjectsOfClass(Morva::AssetBundle::kClassID, &bundles, false);
+    for (Morva::Object* object : bundles)
+        EXPECT_EQ(static_cast<Morva::AssetBundle*>(object)->GetCachedFiles(), nullptr);
     EXPECT_TRUE(request->Poll());
     request->Release();
 }

@@ -143,8 +143,8 @@ class PhysicsBindingsTest : public ::testing::Test {
         EXPECT_NE(behaviour, nullptr) << error;
         return static_cast<PhysicsProbe*>(behaviour->GetInstance());
     }
-    ::BoxCollider* Box(Morva::GameObject* go, Vector3f size = Vector3f(1, 1, 1)) {
-        auto* box = Add<::BoxCollider>(go);
+    Morva::BoxCollider* Box(Morva::GameObject* go, Vector3f size = Vector3f(1, 1, 1)) {
+        auto* box = Add<Morva::BoxCollider>(go);
         box->SetSize(size);
         return box;
     }
@@ -172,8 +172,8 @@ TEST_F(PhysicsBindingsTest, TriggersComeBeforeCollisionsAndThoseBeforeJointBreak
     Morva::GameObject* b = Make("B", Vector3f(10, 0, 0));
     Probe(a);
     Probe(b);
-    ::BoxCollider* ca = Box(a);
-    ::BoxCollider* cb = Box(b);
+    Morva::BoxCollider* ca = Box(a);
+    Morva::BoxCollider* cb = Box(b);
     ca->SetIsTrigger(true);
     // Queued in the opposite order of delivery.
     manager_->GetBrokenJointQueue().push_back(BrokenJointRecord{7.0f, 0});
@@ -200,13 +200,13 @@ TEST_F(PhysicsBindingsTest, TriggersComeBeforeCollisionsAndThoseBeforeJointBreak
 TEST_F(PhysicsBindingsTest, TriggerMessagesReachTheTwoCollidersAndTheirRigidbodies) {
     Morva::GameObject* bodyA = Make("BodyA");
     Morva::GameObject* bodyB = Make("BodyB", Vector3f(10, 0, 0));
-    Add<::Rigidbody>(bodyA)->SetUseGravity(false);
-    Add<::Rigidbody>(bodyB)->SetUseGravity(false);
+    Add<Morva::Rigidbody>(bodyA)->SetUseGravity(false);
+    Add<Morva::Rigidbody>(bodyB)->SetUseGravity(false);
     Morva::GameObject* a = Make("TriggerA", Vector3f(0, 0, 0), bodyA);
     Morva::GameObject* b = Make("TriggerB", Vector3f(10, 0, 0), bodyB);
     for (Morva::GameObject* go : {bodyA, bodyB, a, b}) Probe(go);
-    ::BoxCollider* ca = Box(a);
-    ::BoxCollider* cb = Box(b);
+    Morva::BoxCollider* ca = Box(a);
+    Morva::BoxCollider* cb = Box(b);
     ca->SetIsTrigger(true);
     cb->SetIsTrigger(true);
     ASSERT_NE(ca->GetRigidbody(), nullptr);
@@ -220,7 +220,7 @@ TEST_F(PhysicsBindingsTest, TriggerMessagesReachTheTwoCollidersAndTheirRigidbodi
     Log().clear();
     Morva::GameObject* loose = Make("Loose", Vector3f(20, 0, 0));
     Probe(loose);
-    ::BoxCollider* cl = Box(loose);
+    Morva::BoxCollider* cl = Box(loose);
     manager_->GetTriggerQueue().push_back(TriggerRecord{NX_TRIGGER_STATUS_LEAVE, ca, cl});
     manager_->ProcessReports();
     expected = {"TriggerA:TriggerExit:Loose", "Loose:TriggerExit:TriggerA", "BodyA:TriggerExit:Loose"};
@@ -231,7 +231,7 @@ TEST_F(PhysicsBindingsTest, FallingBodyAndStaticFloorSeeEachOtherFromTheirSides)
     Morva::GameObject* floor = Make("Floor", Vector3f(0, -0.5f, 0));
     Box(floor, Vector3f(20, 1, 20));
     Morva::GameObject* crate = Make("Crate", Vector3f(0, 0.6f, 0));
-    Add<::Rigidbody>(crate);
+    Add<Morva::Rigidbody>(crate);
     Box(crate);
     PhysicsProbe* floorProbe = Probe(floor);
     PhysicsProbe* crateProbe = Probe(crate);
@@ -268,7 +268,7 @@ TEST_F(PhysicsBindingsTest, ScriptMoveAtTimeScaleZeroEntersTheTriggerOnTheZeroLe
     Box(zone, Vector3f(2, 2, 2))->SetIsTrigger(true);
     Probe(zone);
     Morva::GameObject* mover = Make("Mover", Vector3f(10, 0, 0));
-    Add<::Rigidbody>(mover)->SetIsKinematic(true);
+    Add<Morva::Rigidbody>(mover)->SetIsKinematic(true);
     Box(mover);
     manager_->SimulateZeroTime();
     EXPECT_TRUE(Log().empty());
@@ -282,10 +282,10 @@ TEST_F(PhysicsBindingsTest, ScriptMoveAtTimeScaleZeroEntersTheTriggerOnTheZeroLe
 TEST_F(PhysicsBindingsTest, JointBreakReachesActiveObjectsOnlyAndDestroysTheJointEitherWay) {
     Morva::GameObject* active = Make("Active");
     Probe(active);
-    ::BoxCollider* activeJoint = Box(active);  // any component stands in for the joint
+    Morva::BoxCollider* activeJoint = Box(active);  // any component stands in for the joint
     Morva::GameObject* inactive = Make("Inactive", Vector3f(5, 0, 0));
     Probe(inactive);
-    ::BoxCollider* inactiveJoint = Box(inactive);
+    Morva::BoxCollider* inactiveJoint = Box(inactive);
     inactive->SetActive(false);
     int32_t activeID = activeJoint->GetInstanceID(), inactiveID = inactiveJoint->GetInstanceID();
     manager_->GetBrokenJointQueue().push_back(BrokenJointRecord{12.0f, activeID});
@@ -315,7 +315,7 @@ class PhysicsQueryTest : public PhysicsBindingsTest {
         trigger_ = Box(Make("Trigger", Vector3f(2.5f, 0, 0)));
         trigger_->SetIsTrigger(true);
     }
-    ::BoxCollider* trigger_ = nullptr;
+    Morva::BoxCollider* trigger_ = nullptr;
 };
 
 TEST_F(PhysicsQueryTest, RaycastTableThroughTheManagedCalls) {
@@ -425,7 +425,7 @@ TEST_F(PhysicsQueryTest, CapsuleCastSweepsAMillionUnitsForAnInfiniteDistance) {
 
 TEST_F(PhysicsBindingsTest, ComponentCallsOnADestroyedComponentRaiseNullReference) {
     Morva::GameObject* go = Make("Body");
-    auto* body = Add<::Rigidbody>(go);
+    auto* body = Add<Morva::Rigidbody>(go);
     auto* box = Box(go);
     auto* managedBody = Wrapper<MorvaEngine::Rigidbody>(body);
     auto* managedBox = Wrapper<MorvaEngine::BoxCollider>(box);
@@ -454,7 +454,7 @@ TEST_F(PhysicsBindingsTest, ComponentCallsOnADestroyedComponentRaiseNullReferenc
 
 TEST_F(PhysicsBindingsTest, StaticColliderHasNoAttachedRigidbody) {
     Morva::GameObject* go = Make("Wall");
-    auto* capsule = Add<::CapsuleCollider>(go);
+    auto* capsule = Add<Morva::CapsuleCollider>(go);
     auto* managedCapsule = Wrapper<MorvaEngine::CapsuleCollider>(capsule);
     EXPECT_EQ(managedCapsule->get_attachedRigidbody(), nullptr);
     managedCapsule->set_radius(0.25f);
@@ -471,7 +471,7 @@ TEST_F(PhysicsBindingsTest, ControllerMovesFromScriptsAndTellsThemWhatItTouched)
     Morva::GameObject* wall = Make("Wall", Vector3f(3, 1, 0));
     Box(wall, Vector3f(1, 2, 10));
     Morva::GameObject* walker = Make("Walker", Vector3f(0, 1.2f, 0));
-    auto* native = Add<::CharacterController>(walker);
+    auto* native = Add<Morva::CharacterController>(walker);
     PhysicsProbe* probe = Probe(walker);
     auto* controller = Wrapper<MorvaEngine::CharacterController>(native);
     EXPECT_EQ(controller->get_height(), 2.0f);
@@ -528,14 +528,15 @@ TEST_F(PhysicsQueryTest, LinecastTestsTheSegmentBetweenItsEnds) {
 TEST_F(PhysicsQueryTest, HitTransformPrefersTheRigidbodyOnAParent) {
     using MorvaEngine::Physics;
     Morva::GameObject* cart = Make("Cart", Vector3f(0, 10, 0));
-    Add<::Rigidbody>(cart)->SetIsKinematic(true);
+    Add<Morva::Rigidbody>(cart)->SetIsKinematic(true);
     Morva::GameObject* wheel = Make("Wheel", Vector3f(5, 10, 0), cart);
     Box(wheel);
     MorvaEngine::RaycastHit hit{};
     ASSERT_TRUE(Physics::Raycast(Vector3{0, 10, 0}, Vector3{1, 0, 0}, &hit));
     EXPECT_EQ(NameOf(hit.get_collider()), "Wheel");
     EXPECT_EQ(hit.get_transform(), Wrapper<MorvaEngine::Transform>(cart->GetTransform()));
-    EXPECT_EQ(hit.get_rigidbody(), Wrapper<MorvaEngine::Rigidbody>(cart->FindComponentOfClass(::Rigidbody::kClassID)));
+    EXPECT_EQ(hit.get_rigidbody(),
+              Wrapper<MorvaEngine::Rigidbody>(cart->FindComponentOfClass(Morva::Rigidbody::kClassID)));
     // Without a body the collider's own transform; an empty hit has neither.
     ASSERT_TRUE(Physics::Raycast(Vector3{0, 0, 0}, Vector3{1, 0, 0}, &hit));
     EXPECT_EQ(hit.get_rigidbody(), nullptr);
@@ -546,7 +547,7 @@ TEST_F(PhysicsQueryTest, HitTransformPrefersTheRigidbodyOnAParent) {
 
 TEST_F(PhysicsBindingsTest, SphereColliderCallsReachTheCollider) {
     Morva::GameObject* ball = Make("Ball");
-    auto* sphere = Add<::SphereCollider>(ball);
+    auto* sphere = Add<Morva::SphereCollider>(ball);
     sphere->SetCenter(Vector3f(0, 1, 0));
     auto* managedSphere = Wrapper<MorvaEngine::SphereCollider>(sphere);
     ASSERT_NE(managedSphere, nullptr);

@@ -117,7 +117,7 @@ TEST_F(SettingsTest, PlayerSettingsConsistencyRotationAndColorSpace) {
 }
 
 TEST_F(SettingsTest, QualityResetGivesTheSixDefaultLevels) {
-    Owned<QualitySettings> quality;
+    Owned<Morva::QualitySettings> quality;
     quality->Reset();
     ASSERT_EQ(quality->GetLevels().size(), 6u);
     EXPECT_EQ(quality->GetCurrentIndex(), 3);
@@ -139,7 +139,7 @@ TEST_F(SettingsTest, QualityConsistencyTable) {
         {2, 4, 16, std::numeric_limits<float>::quiet_NaN(), 2, 4, 8, 0.0f},
     };
     for (const Case& c : cases) {
-        Owned<QualitySettings> quality;
+        Owned<Morva::QualitySettings> quality;
         quality->Reset();
         QualitySetting& level = quality->GetLevels()[0];
         level.shadowCascades = c.cascades;
@@ -158,7 +158,7 @@ TEST_F(SettingsTest, QualityConsistencyTable) {
         EXPECT_EQ(level.maximumLODLevel, 7);
         EXPECT_EQ(quality->GetCurrentIndex(), 5);
     }
-    Owned<QualitySettings> empty;
+    Owned<Morva::QualitySettings> empty;
     empty->CheckConsistency();
     ASSERT_EQ(empty->GetLevels().size(), 1u);
     EXPECT_EQ(empty->GetLevels()[0].name, "Good");
@@ -181,12 +181,12 @@ TEST_F(SettingsTest, QualityAwakeTakesThePreferenceClampedAndAppliesLOD) {
     for (const Case& c : cases) {
         g_HasPref = c.has;
         g_Pref = c.pref;
-        Owned<QualitySettings> quality;
+        Owned<Morva::QualitySettings> quality;
         quality->Reset();
         quality->AwakeAfterLoad(0);
         EXPECT_EQ(quality->GetCurrentIndex(), c.expect);
     }
-    Owned<QualitySettings> quality;
+    Owned<Morva::QualitySettings> quality;
     quality->Reset();
     quality->SetStrippedMaximumLODLevel(2);
     g_HasPref = false;
@@ -196,7 +196,7 @@ TEST_F(SettingsTest, QualityAwakeTakesThePreferenceClampedAndAppliesLOD) {
 
 TEST_F(SettingsTest, QualityAntiAliasingSetterSnapsAndReappliesOnce) {
     GetQualityEffectSeams().reapplyScreenResolution = [] { ++g_ResolutionRequests; };
-    Owned<QualitySettings> quality;
+    Owned<Morva::QualitySettings> quality;
     quality->Reset();
     quality->SetCurrentIndexUnchecked(0);
     g_ResolutionRequests = 0;
@@ -209,21 +209,21 @@ TEST_F(SettingsTest, QualityAntiAliasingSetterSnapsAndReappliesOnce) {
 
 TEST_F(SettingsTest, QualityListReadsToExactlyTheStoredCount) {
     for (size_t stored : {2u, 8u}) {
-        Owned<QualitySettings> source;
+        Owned<Morva::QualitySettings> source;
         source->Reset();
         source->GetLevels().resize(stored);
         source->GetLevels().back().name = "Last";
         source->GetLevels().back().pixelLightCount = 3;
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(WriteObjectToVector(*source.object, bytes, 0));
-        Owned<QualitySettings> target;
+        Owned<Morva::QualitySettings> target;
         target->Reset();
         ASSERT_TRUE(ReadObjectFromVector(*target.object, bytes, 0));
         ASSERT_EQ(target->GetLevels().size(), stored);
         EXPECT_EQ(target->GetLevels().back().name, "Last");
         EXPECT_EQ(target->GetLevels().back().pixelLightCount, 3);
     }
-    Owned<QualitySettings> quality;
+    Owned<Morva::QualitySettings> quality;
     quality->Reset();
     TypeTree tree;
     GenerateTypeTree(*quality.object, tree, 0);

@@ -74,7 +74,7 @@ Shader* ResolveShaderReference(int32_t instanceID) { return ResolveInstanceRefer
 
 MORVA_IMPLEMENT_OBJECT_CLASS(Shader)
 
-Shader::Shader(MemoryLabel label, int creationMode) : TextAsset(label, creationMode) {
+Shader::Shader(MemoryLabel label, int creationMode) : Morva::TextAsset(label, creationMode) {
     m_ParsedShader = s_Placeholder;
     if (s_Placeholder == nullptr) Tintora::StaticInitialize();
     if (creationMode != kCreateObjectFromNonMainThread) FindShadowPasses();

@@ -17,11 +17,11 @@ class PropertySheet;
 }  // namespace Tintora
 class ChannelAssigns;
 
-class Shader : public TextAsset {
+class Shader : public Morva::TextAsset {
     MORVA_DECLARE_OBJECT_CLASS(Shader, 48)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef TextAsset Super;
+    typedef Morva::TextAsset Super;
     ~Shader() override;
 
     bool ReleaseMainThreadResources() override;

@@ -133,7 +133,7 @@ class RenderLoopPixelTest : public RenderLoopPixelBase {
         renderSettings->Reset();
         renderSettings->SetAmbientLight(ColorRGBAf(0, 0, 0, 1));
         SetGlobalManagerAt(kRenderSettings, renderSettings);
-        if (QualitySettings* quality = GetQualitySettingsPtr()) {
+        if (Morva::QualitySettings* quality = GetQualitySettingsPtr()) {
             savedQuality = quality->GetCurrent();
             hasSavedQuality = true;
         }
@@ -147,7 +147,7 @@ class RenderLoopPixelTest : public RenderLoopPixelBase {
                     DestroySingleObject(object);
             }
         objects.clear();
-        if (QualitySettings* quality = GetQualitySettingsPtr(); quality != nullptr && hasSavedQuality)
+        if (Morva::QualitySettings* quality = GetQualitySettingsPtr(); quality != nullptr && hasSavedQuality)
             quality->GetLevels()[size_t(quality->GetCurrentIndex())] = savedQuality;
         SetGlobalManagerAt(kRenderSettings, nullptr);
         if (renderSettings != nullptr) DestroySingleObject(renderSettings);
@@ -265,7 +265,7 @@ TEST_F(RenderLoopPixelTest, PointLightFallsOffWithDistanceThroughTheBasePassVert
     Camera& camera = MakeCamera(1);
     // A point light 1 unit in front of the plane's centre, range 10; no pixel lights on the quality level,
     // so it is the object's first vertex light: colour 2 × intensity, attenuation 1 / (1 + 25 d² / range²).
-    if (QualitySettings* quality = GetQualitySettingsPtr())
+    if (Morva::QualitySettings* quality = GetQualitySettingsPtr())
         quality->GetLevels()[size_t(quality->GetCurrentIndex())].pixelLightCount = 0;
     Light& light = MakeLight(kLightPoint, ColorRGBAf(1, 1, 1, 1), 0.5f, Vector3f(0, 0, 4), Quaternionf::identity());
     light.SetRange(10.0f);

@@ -261,14 +261,14 @@ class GUIStylePixelTest : public GUIElementsPixelTest {
 TEST_F(GUIStylePixelTest, BoxAndLabelDrawInsideTheClip) {
     Font* font = MakeFont();
     SetDefaultGUIFont(font);
-    GUIStyle box;
+    Morva::GUIStyle box;
     box.m_States[0].background = BoxTexture();
-    box.m_Border = RectOffset{4, 4, 4, 4};
-    GUIStyle label;
+    box.m_Border = Morva::RectOffset{4, 4, 4, 4};
+    Morva::GUIStyle label;
     label.m_States[0].textColor = ColorRGBAf(1, 1, 1, 1);
     label.m_Alignment = 4;
-    GUIContent empty;
-    GUIContent text;
+    Morva::GUIContent empty;
+    Morva::GUIContent text;
     text.text = UTF16String("H");
 
     // A group clip of 40 x 40 at (12, 12); the box reaches beyond it on every side.
@@ -305,10 +305,10 @@ TEST_F(GUIStylePixelTest, BoxAndLabelDrawInsideTheClip) {
 }
 
 TEST_F(GUIStylePixelTest, FrameCornersAreOneToOneInsideAWideClip) {
-    GUIStyle box;
+    Morva::GUIStyle box;
     box.m_States[0].background = BoxTexture();
-    box.m_Border = RectOffset{4, 4, 4, 4};
-    GUIContent empty;
+    box.m_Border = Morva::RectOffset{4, 4, 4, 4};
+    Morva::GUIContent empty;
     GUIState& state = GetGUIState();
     state.m_Clip.Push(state.GetEvent(), Rectf(0, 0, 64, 64), Vector2f(0, 0), Vector2f(0, 0), true);
     box.Draw(state, Rectf(8, 8, 48, 32), empty, false, false, false, false);

@@ -250,13 +250,13 @@ class Offsets : public System::Object {
     Offsets() : Offsets(managed::NoConstructorTag{}) { Ctor(); }
     explicit Offsets(managed::NoConstructorTag) {}
     void Ctor() {
-        if (m_Ptr == 0) m_Ptr = reinterpret_cast<intptr_t>(new ::RectOffset());
+        if (m_Ptr == 0) m_Ptr = reinterpret_cast<intptr_t>(new Morva::RectOffset());
     }
     void Finalize() {
         delete Native();
         m_Ptr = 0;
     }
-    ::RectOffset* Native() const { return reinterpret_cast<::RectOffset*>(m_Ptr); }
+    Morva::RectOffset* Native() const { return reinterpret_cast<Morva::RectOffset*>(m_Ptr); }
     intptr_t m_Ptr = 0;
 };
 
@@ -267,14 +267,14 @@ class Style : public System::Object {
     Style() : Style(managed::NoConstructorTag{}) { Ctor(); }
     explicit Style(managed::NoConstructorTag) {}
     void Ctor() {
-        if (m_Ptr == 0) m_Ptr = reinterpret_cast<intptr_t>(new ::GUIStyle());
+        if (m_Ptr == 0) m_Ptr = reinterpret_cast<intptr_t>(new Morva::GUIStyle());
     }
     void Finalize() {
         delete Native();
         m_Ptr = 0;
     }
     void InternalOnAfterDeserialize() { afterDeserialize++; }
-    ::GUIStyle* Native() const { return reinterpret_cast<::GUIStyle*>(m_Ptr); }
+    Morva::GUIStyle* Native() const { return reinterpret_cast<Morva::GUIStyle*>(m_Ptr); }
     intptr_t m_Ptr = 0;
     int32_t afterDeserialize = 0;
 };
@@ -907,8 +907,8 @@ class RecordingFunctor : public GenerateIDFunctor {
 };
 
 TEST_F(ScriptFieldTest, RemappingWithAndWithoutWriteBack) {
-    TextAsset* first = CreateObject<TextAsset>();
-    TextAsset* second = CreateObject<TextAsset>();
+    Morva::TextAsset* first = CreateObject<Morva::TextAsset>();
+    Morva::TextAsset* second = CreateObject<Morva::TextAsset>();
     managed::Handle<Refs> refs(managed::New<Refs>());
     refs->asset = static_cast<MorvaEngine::TextAsset*>(GetScriptingWrapper(first));
     refs->assets = Arr<MorvaEngine::TextAsset*>::New(2);
@@ -1065,7 +1065,7 @@ namespace fieldtest {
 managed::Handle<Skin> MakeStoredSkin() {
     managed::Handle<Skin> skin(managed::New<Skin>());
     skin->label = managed::New<Style>();
-    ::GUIStyle& label = *skin->label->Native();
+    Morva::GUIStyle& label = *skin->label->Native();
     label.m_Name = "label";
     label.m_States[0].textColor = ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f);
     label.m_States[0].background = 1234;
@@ -1126,7 +1126,7 @@ TEST_F(ScriptFieldTest, StoredSkinRoundTripsItsStyles) {
     managed::Handle<Skin> copy(managed::New<Skin>());
     ASSERT_TRUE(Read(copy.Get(), bytes));
     ASSERT_NE(copy->label, nullptr);
-    const ::GUIStyle& label = *copy->label->Native();
+    const Morva::GUIStyle& label = *copy->label->Native();
     EXPECT_EQ(label.m_Name, "label");
     EXPECT_EQ(label.m_States[0].textColor.g, 0.5f);
     EXPECT_EQ(label.m_States[0].background, 1234);
@@ -1158,7 +1158,7 @@ TEST_F(ScriptFieldTest, StoredSkinRoundTripsItsStyles) {
 
     // Reading again reuses the style objects and their records, so handles into them stay valid.
     Style* first = copy->customStyles->Get()[0];
-    ::GUIStyle* firstRecord = first->Native();
+    Morva::GUIStyle* firstRecord = first->Native();
     first->Native()->m_Name = "changed";
     ASSERT_TRUE(Read(copy.Get(), bytes));
     EXPECT_EQ(copy->customStyles->Get()[0], first);
