@@ -4,9 +4,11 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
+#include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -38,6 +40,8 @@ MORVA_DEREFERENCE_PAIR(Camera)
 MORVA_DEREFERENCE_PAIR(Sprite)
 MORVA_DEREFERENCE_PAIR(Renderer)
 MORVA_DEREFERENCE_PAIR(MeshFilter)
+MORVA_DEREFERENCE_PAIR(Mesh)
+MORVA_DEREFERENCE_PAIR(SpriteRenderer)
 MORVA_DEREFERENCE_PAIR(TextAsset)
 MORVA_DEREFERENCE_PAIR(MonoBehaviour)
 MORVA_DEREFERENCE_PAIR(AssetBundle)

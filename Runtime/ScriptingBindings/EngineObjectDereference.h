@@ -11,12 +11,14 @@ class AssetBundle;
 }
 class Behaviour;
 class Camera;
+class Mesh;
 class MeshFilter;
 class MonoBehaviour;
 class Renderer;
 class RenderTexture;
 class Shader;
 class Sprite;
+class SpriteRenderer;
 namespace Morva {
 class TextAsset;
 }
@@ -47,6 +49,10 @@ Renderer* RendererFromScriptingWrapper(ScriptingObject* wrapper);
 Renderer& ScriptingObjectToRendererOrThrow(ScriptingObject* wrapper);
 MeshFilter* MeshFilterFromScriptingWrapper(ScriptingObject* wrapper);
 MeshFilter& ScriptingObjectToMeshFilterOrThrow(ScriptingObject* wrapper);
+Mesh* MeshFromScriptingWrapper(ScriptingObject* wrapper);
+Mesh& ScriptingObjectToMeshOrThrow(ScriptingObject* wrapper);
+SpriteRenderer* SpriteRendererFromScriptingWrapper(ScriptingObject* wrapper);
+SpriteRenderer& ScriptingObjectToSpriteRendererOrThrow(ScriptingObject* wrapper);
 Morva::TextAsset* TextAssetFromScriptingWrapper(ScriptingObject* wrapper);
 Morva::TextAsset& ScriptingObjectToTextAssetOrThrow(ScriptingObject* wrapper);
 MonoBehaviour* MonoBehaviourFromScriptingWrapper(ScriptingObject* wrapper);

@@ -48,6 +48,7 @@ void RegisterAllInternalCalls() {
     RegisterKeyboardBindings();
     RegisterMaterialBindings();
     RegisterMathBindings();
+    RegisterMeshBindings();
     RegisterObjectBindings();
     RegisterPhysicsBindings();
     RegisterParticleSystemBindings();

@@ -1,5 +1,5 @@
-// Renderer and the renderer getters of Component and GameObject. Every Renderer body dereferences
-// its receiver with the Renderer check, which accepts every renderer kind.
+// Renderer, SpriteRenderer and the renderer getters of Component and GameObject. Every Renderer body
+// dereferences its receiver with the Renderer check, which accepts every renderer kind.
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +10,7 @@
 #include "Runtime/Meshes/GameObjectBounds.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -23,6 +24,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/Sprite.h"
 
 namespace MorvaEngine {
 namespace {
@@ -127,6 +129,19 @@ void Renderer_set_sortingOrder(MorvaEngine::Renderer* self, int32_t value) {
     RendererSelf(self).SetSortingOrder(static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value))));
 }
 
+// The sprite by its instance ID (0 for null); the renderer loads it when drawn.
+void SpriteRenderer_SetSprite_INTERNAL(MorvaEngine::SpriteRenderer* self, MorvaEngine::Sprite* sprite) {
+    ::SpriteRenderer& renderer = ScriptingObjectToSpriteRendererOrThrow(self);
+    renderer.SetSprite(GetInstanceIDFromScriptingWrapper(sprite));
+}
+void SpriteRenderer_INTERNAL_get_color(MorvaEngine::SpriteRenderer* self, MorvaEngine::Color* out) {
+    const ColorRGBAf& c = ScriptingObjectToSpriteRendererOrThrow(self).GetColor();
+    *out = MorvaEngine::Color{c.r, c.g, c.b, c.a};
+}
+void SpriteRenderer_INTERNAL_set_color(MorvaEngine::SpriteRenderer* self, MorvaEngine::Color* value) {
+    ScriptingObjectToSpriteRendererOrThrow(self).SetColor(ColorRGBAf(value->r, value->g, value->b, value->a));
+}
+
 MorvaEngine::Renderer* FirstRendererOf(Morva::GameObject* gameObject) {
     Morva::Object* renderer = gameObject != nullptr ? gameObject->FindComponentOfClass(::Renderer::kClassID) : nullptr;
     return renderer != nullptr ? static_cast<MorvaEngine::Renderer*>(GetScriptingWrapper(renderer)) : nullptr;
@@ -158,6 +173,9 @@ void RegisterRendererBindings() {
     RegisterICall<ICall::Renderer_get_sortingLayerID>(&Renderer_get_sortingLayerID);
     RegisterICall<ICall::Renderer_get_sortingOrder>(&Renderer_get_sortingOrder);
     RegisterICall<ICall::Renderer_set_sortingOrder>(&Renderer_set_sortingOrder);
+    RegisterICall<ICall::SpriteRenderer_SetSprite_INTERNAL>(&SpriteRenderer_SetSprite_INTERNAL);
+    RegisterICall<ICall::SpriteRenderer_INTERNAL_get_color>(&SpriteRenderer_INTERNAL_get_color);
+    RegisterICall<ICall::SpriteRenderer_INTERNAL_set_color>(&SpriteRenderer_INTERNAL_set_color);
     RegisterICall<ICall::Component_get_renderer>(&Component_get_renderer);
     RegisterICall<ICall::GameObject_get_renderer>(&GameObject_get_renderer);
 }

@@ -27,6 +27,7 @@ void RegisterInputBindings();
 void RegisterKeyboardBindings();
 void RegisterMaterialBindings();
 void RegisterMathBindings();
+void RegisterMeshBindings();
 void RegisterObjectBindings();
 void RegisterPhysicsBindings();
 void RegisterParticleSystemBindings();

@@ -5,6 +5,8 @@
 #include "platform/managed/Registration.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Mesh.h"
+#include "scripting-api/rendering/Sprite.h"
 
 namespace MorvaEngine {
 
@@ -45,6 +47,26 @@ int32_t Renderer::get_sortingLayerID() { return ICallCell<ICall::Renderer_get_so
 int32_t Renderer::get_sortingOrder() { return ICallCell<ICall::Renderer_get_sortingOrder>::Invoke(this); }
 void Renderer::set_sortingOrder(int32_t value) { ICallCell<ICall::Renderer_set_sortingOrder>::Invoke(this, value); }
 
+void SpriteRenderer::SetSprite_INTERNAL(Sprite* sprite) {
+    ICallCell<ICall::SpriteRenderer_SetSprite_INTERNAL>::Invoke(this, sprite);
+}
+Color SpriteRenderer::get_color() {
+    Color value{};
+    INTERNAL_get_color(&value);
+    return value;
+}
+void SpriteRenderer::set_color(Color value) { INTERNAL_set_color(&value); }
+void SpriteRenderer::INTERNAL_get_color(Color* value) {
+    ICallCell<ICall::SpriteRenderer_INTERNAL_get_color>::Invoke(this, value);
+}
+void SpriteRenderer::INTERNAL_set_color(Color* value) {
+    ICallCell<ICall::SpriteRenderer_INTERNAL_set_color>::Invoke(this, value);
+}
+
+Mesh* MeshFilter::get_mesh() { return ICallCell<ICall::MeshFilter_get_mesh>::Invoke(this); }
+void MeshFilter::set_mesh(Mesh* value) { ICallCell<ICall::MeshFilter_set_mesh>::Invoke(this, value); }
+Mesh* MeshFilter::get_sharedMesh() { return ICallCell<ICall::MeshFilter_get_sharedMesh>::Invoke(this); }
+
 Renderer* Component::get_renderer() { return ICallCell<ICall::Component_get_renderer>::Invoke(this); }
 Renderer* GameObject::get_renderer() { return ICallCell<ICall::GameObject_get_renderer>::Invoke(this); }
 
@@ -74,16 +96,24 @@ MORVA_BIND(MeshRenderer) {
 
 MORVA_BIND(SpriteRenderer) {
     using namespace managed;
+    constexpr uint32_t kSetter = MethodAttr::Public | MethodAttr::SpecialName;
     b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+    MORVA_METHOD(set_sprite, kSetter);
+    MORVA_PROPERTY(color);
+    MORVA_METHOD(SetSprite_INTERNAL, MethodAttr::Private);
+    MORVA_METHOD(INTERNAL_get_color, MethodAttr::Private);
+    MORVA_METHOD(INTERNAL_set_color, MethodAttr::Private);
 }
 
 MORVA_BIND(MeshFilter) {
     using namespace managed;
     b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+    MORVA_PROPERTY(mesh);
+    MORVA_GETTER(sharedMesh);
 }
 
 void RegisterRendererApiClasses() {
-    managed::ClassList<Renderer, MeshRenderer, SpriteRenderer, MeshFilter>::Register(managed::GetEngineImage());
+    managed::ClassList<Renderer, MeshRenderer, SpriteRenderer, MeshFilter, Mesh>::Register(managed::GetEngineImage());
 }
 
 }  // namespace MorvaEngine

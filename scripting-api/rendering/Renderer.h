@@ -14,6 +14,8 @@
 namespace MorvaEngine {
 
 class Material;
+class Mesh;
+class Sprite;
 
 class Renderer : public Component {
     MORVA_CLASS("MorvaEngine", Renderer, Component)
@@ -59,16 +61,31 @@ class MeshRenderer : public Renderer {
     MORVA_CLASS("MorvaEngine", MeshRenderer, Renderer)
 };
 
-// Draws a sprite; its sprite and colour properties come with the managed sprite drawing calls,
-// the sorting members are Renderer's.
+// Draws a sprite tinted by its colour; the sorting members are Renderer's.
 class SpriteRenderer : public Renderer {
     MORVA_CLASS("MorvaEngine", SpriteRenderer, Renderer)
+  public:
+    // Null clears it.
+    void set_sprite(Sprite* value) { SetSprite_INTERNAL(value); }
+    Color get_color();
+    void set_color(Color value);
+
+  private:
+    void SetSprite_INTERNAL(Sprite* sprite);
+    void INTERNAL_get_color(Color* value);
+    void INTERNAL_set_color(Color* value);
 };
 
-// Names the mesh of its game object. Its mesh and sharedMesh properties come with the managed Mesh
-// class.
+// Names the mesh of its game object.
 class MeshFilter : public Component {
     MORVA_CLASS("MorvaEngine", MeshFilter, Component)
+  public:
+    // The filter's own copy of its mesh, made on first access and kept for later ones.
+    Mesh* get_mesh();
+    // Null (or a destroyed mesh) clears the reference.
+    void set_mesh(Mesh* value);
+    // The mesh as referenced, never copied.
+    Mesh* get_sharedMesh();
 };
 
 void RegisterRendererApiClasses();

@@ -151,9 +151,11 @@ TEST_F(InternalCallFrameTest, EmptyBodiesAreMarkedAndGizmosColourReadsWhite) {
             signature == "MorvaEngine.GUI::InternalRepaintEditorWindow()" ||
             signature == "MorvaEngine.GUIUtility::Internal_ExitGUI()")
             continue;
+        // Meshes are already in drawing order.
+        if (signature == "MorvaEngine.Mesh::Optimize()") continue;
         EXPECT_EQ(ClassOf(kICallSignatures[i]), "MorvaEngine.Gizmos") << kICallSignatures[i];
     }
-    EXPECT_EQ(empty, 12);
+    EXPECT_EQ(empty, 13);
     Gizmos::set_color(Color{1.0f, 0.0f, 0.0f, 1.0f});
     Color c = Gizmos::get_color();
     EXPECT_EQ(c.r, 1.0f);

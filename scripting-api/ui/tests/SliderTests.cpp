@@ -22,6 +22,7 @@
 
 namespace UiSliderTests {
 using namespace MorvaEngine::UI;
+using MorvaEngine::UI::Image;  // the texture library's Image shares the name in some unity batches
 using MGameObject = MorvaEngine::GameObject;
 using MorvaEngine::RectTransform;
 using MorvaEngine::Vector2;
