@@ -18,6 +18,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 
 // The pairs are defined at global scope; these classes live in the engine namespace.
 using Morva::AssetBundle;
@@ -34,6 +35,7 @@ using Morva::TextAsset;
 MORVA_DEREFERENCE_PAIR(Behaviour)
 MORVA_DEREFERENCE_PAIR(Texture)
 MORVA_DEREFERENCE_PAIR(Texture2D)
+MORVA_DEREFERENCE_PAIR(Texture3D)
 MORVA_DEREFERENCE_PAIR(RenderTexture)
 MORVA_DEREFERENCE_PAIR(Shader)
 MORVA_DEREFERENCE_PAIR(Camera)

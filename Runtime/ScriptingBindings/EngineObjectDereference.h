@@ -24,6 +24,7 @@ class TextAsset;
 }
 class Texture;
 class Texture2D;
+class Texture3D;
 namespace Morva {
 class Material;
 class ParticleSystem;
@@ -35,6 +36,8 @@ Texture* TextureFromScriptingWrapper(ScriptingObject* wrapper);
 Texture& ScriptingObjectToTextureOrThrow(ScriptingObject* wrapper);
 Texture2D* Texture2DFromScriptingWrapper(ScriptingObject* wrapper);
 Texture2D& ScriptingObjectToTexture2DOrThrow(ScriptingObject* wrapper);
+Texture3D* Texture3DFromScriptingWrapper(ScriptingObject* wrapper);
+Texture3D& ScriptingObjectToTexture3DOrThrow(ScriptingObject* wrapper);
 RenderTexture* RenderTextureFromScriptingWrapper(ScriptingObject* wrapper);
 RenderTexture& ScriptingObjectToRenderTextureOrThrow(ScriptingObject* wrapper);
 Shader* ShaderFromScriptingWrapper(ScriptingObject* wrapper);

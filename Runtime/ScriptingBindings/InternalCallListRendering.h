@@ -1,5 +1,5 @@
 #pragma once
-// Internal calls of the rendering family: Texture, Texture2D, RenderTexture and the colour space of
+// Internal calls of the rendering family: Texture, Texture2D, Texture3D, RenderTexture and the colour space of
 // QualitySettings (TextureBindings.cpp), Shader and
 // Material (MaterialBindings.cpp), Sprite and Sprites.DataUtility (SpriteBindings.cpp). Included by
 // InternalCallList.h.
@@ -23,6 +23,7 @@ class Material;
 class Shader;
 class Texture;
 class Texture2D;
+class Texture3D;
 class RenderTexture;
 }  // namespace MorvaEngine
 
@@ -67,6 +68,14 @@ class RenderTexture;
       int32_t(MorvaEngine::Texture2D*, managed::ArrayBase*))                                                           \
     X(Texture2D_Apply, "MorvaEngine.Texture2D::Apply(System.Boolean,System.Boolean)", Bound,                           \
       void(MorvaEngine::Texture2D*, int32_t, int32_t))                                                                 \
+    /* Texture3D: creation, whole-level pixels, upload. */                                                             \
+    X(Texture3D_Internal_Create,                                                                                       \
+      "MorvaEngine.Texture3D::Internal_Create(MorvaEngine.Texture3D,System.Int32,System.Int32,System.Int32,"           \
+      "MorvaEngine.TextureFormat,System.Boolean)",                                                                     \
+      Bound, void(MorvaEngine::Texture3D*, int32_t, int32_t, int32_t, int32_t, int32_t))                               \
+    X(Texture3D_SetPixels, "MorvaEngine.Texture3D::SetPixels(MorvaEngine.Color[],System.Int32)", Bound,                \
+      void(MorvaEngine::Texture3D*, managed::ArrayBase*, int32_t))                                                     \
+    X(Texture3D_Apply, "MorvaEngine.Texture3D::Apply(System.Boolean)", Bound, void(MorvaEngine::Texture3D*, int32_t))  \
     /* RenderTexture: creation, settings before the surfaces exist, the temporary pool, the target. */                 \
     X(RenderTexture_Internal_CreateRenderTexture,                                                                      \
       "MorvaEngine.RenderTexture::Internal_CreateRenderTexture(MorvaEngine.RenderTexture)", Bound,                     \

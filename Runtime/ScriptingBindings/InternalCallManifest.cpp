@@ -110,7 +110,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.TextMesh", 4, "TextMesh"},
     {"MorvaEngine.Texture", 6, ""},
     {"MorvaEngine.Texture2D", 10, ""},
-    {"MorvaEngine.Texture3D", 3, "Texture3D"},
+    {"MorvaEngine.Texture3D", 3, ""},
     {"MorvaEngine.Time", 10, ""},
     {"MorvaEngine.TouchScreenKeyboard", 9, ""},
     {"MorvaEngine.Transform", 32, ""},

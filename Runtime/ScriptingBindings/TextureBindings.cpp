@@ -1,4 +1,4 @@
-// Texture, Texture2D and RenderTexture: the native texture behind the wrapper (NullReferenceException
+// Texture, Texture2D, Texture3D and RenderTexture: the native texture behind the wrapper (NullReferenceException
 // when gone); Texture2D pixel calls refuse unreadable textures with a MorvaException and leave the
 // other errors to the texture, which logs them. Render textures go to the pool and the active target
 // through the native render texture's own functions.
@@ -23,6 +23,7 @@
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "platform/managed/Array.h"
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/rendering/Texture.h"
@@ -152,6 +153,28 @@ void Texture2D_Apply(MorvaEngine::Texture2D* self, int32_t updateMipmaps, int32_
     ReadableTexture2D(self).Apply(updateMipmaps != 0, makeNoLongerReadable != 0);
 }
 
+// Volume textures: the native texture checks sizes, format, level and array length and logs what it
+// refuses; a refused creation also raises.
+void Texture3D_Internal_Create(MorvaEngine::Texture3D* mono, int32_t width, int32_t height, int32_t depth,
+                               int32_t format, int32_t mipmap) {
+    ::Texture3D* texture =
+        CreateTexture3DForScripts(width, height, depth, static_cast<::TextureFormat>(format), mipmap != 0);
+    if (texture == nullptr) RaiseMorvaException("Failed to create texture because of invalid parameters.");
+    BindScriptingWrapper(mono, texture);
+    texture->AwakeAfterLoad(kTextureAwakeFromCode);
+}
+
+void Texture3D_SetPixels(MorvaEngine::Texture3D* self, managed::ArrayBase* colors, int32_t miplevel) {
+    ::Texture3D& texture = ScriptingObjectToTexture3DOrThrow(self);
+    const int32_t count = colors != nullptr ? colors->Length() : 0;
+    const auto* data = colors != nullptr ? static_cast<const ColorRGBAf*>(colors->Data()) : nullptr;
+    texture.SetPixels(count, data, miplevel);
+}
+
+void Texture3D_Apply(MorvaEngine::Texture3D* self, int32_t updateMipmaps) {
+    ScriptingObjectToTexture3DOrThrow(self).UpdateImageData(updateMipmaps != 0);
+}
+
 // Render textures: the bodies hand everything to the native texture and the pool, whose setters refuse
 // (with their own errors) once the texture has surfaces.
 ::RenderTexture& NativeRenderTextureOf(MorvaEngine::RenderTexture* texture) {
@@ -236,6 +259,9 @@ void RegisterTextureBindings() {
     RegisterICall<ICall::Texture2D_GetPixels32>(&Texture2D_GetPixels32);
     RegisterICall<ICall::Texture2D_LoadImage>(&Texture2D_LoadImage);
     RegisterICall<ICall::Texture2D_Apply>(&Texture2D_Apply);
+    RegisterICall<ICall::Texture3D_Internal_Create>(&Texture3D_Internal_Create);
+    RegisterICall<ICall::Texture3D_SetPixels>(&Texture3D_SetPixels);
+    RegisterICall<ICall::Texture3D_Apply>(&Texture3D_Apply);
     RegisterICall<ICall::RenderTexture_Internal_CreateRenderTexture>(&RenderTexture_Internal_CreateRenderTexture);
     RegisterICall<ICall::RenderTexture_Internal_SetSRGBReadWrite>(&RenderTexture_Internal_SetSRGBReadWrite);
     RegisterICall<ICall::RenderTexture_GetTemporary>(&RenderTexture_GetTemporary);

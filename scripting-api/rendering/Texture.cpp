@@ -89,6 +89,19 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     ICallCell<ICall::Texture2D_Apply>::Invoke(this, updateMipmaps ? 1 : 0, makeNoLongerReadable ? 1 : 0);
 }
 
+void Texture3D::Ctor(int32_t width, int32_t height, int32_t depth, TextureFormat format, bool mipmap) {
+    Internal_Create(this, width, height, depth, format, mipmap);
+}
+void Texture3D::Internal_Create(Texture3D* mono, int32_t width, int32_t height, int32_t depth, TextureFormat format,
+                                bool mipmap) {
+    ICallCell<ICall::Texture3D_Internal_Create>::Invoke(mono, width, height, depth, static_cast<int32_t>(format),
+                                                        mipmap ? 1 : 0);
+}
+void Texture3D::SetPixels(managed::Array<Color>* colors, int32_t miplevel) {
+    ICallCell<ICall::Texture3D_SetPixels>::Invoke(this, colors, miplevel);
+}
+void Texture3D::Apply(bool updateMipmaps) { ICallCell<ICall::Texture3D_Apply>::Invoke(this, updateMipmaps ? 1 : 0); }
+
 void RenderTexture::Ctor(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format) {
     Internal_CreateRenderTexture(this);
     set_width(width);
@@ -195,6 +208,17 @@ MORVA_BIND(Texture2D) {
     MORVA_OVERLOAD(Apply, (void(bool, bool)));
 }
 
+MORVA_BIND(Texture3D) {
+    using namespace managed;
+    constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
+    MORVA_OVERLOAD_AS(Ctor, ".ctor", (void(int32_t, int32_t, int32_t, TextureFormat, bool)), kCtor);
+    MORVA_METHOD(Internal_Create, MethodAttr::Public | MethodAttr::Static);
+    MORVA_OVERLOAD(SetPixels, (void(Array<Color>*)));
+    MORVA_OVERLOAD(SetPixels, (void(Array<Color>*, int32_t)));
+    MORVA_OVERLOAD(Apply, (void()));
+    MORVA_OVERLOAD(Apply, (void(bool)));
+}
+
 MORVA_BIND(RenderTexture) {
     using namespace managed;
     constexpr uint32_t kCtor = MethodAttr::Public | MethodAttr::SpecialName;
@@ -237,7 +261,7 @@ MORVA_BIND(QualitySettings) {
 
 void RegisterTextureApiClasses() {
     managed::ClassList<TextureFormat, RenderTextureReadWrite, FilterMode, TextureWrapMode, ColorSpace, Texture,
-                       Texture2D, RenderTexture, QualitySettings>::Register(managed::GetEngineImage());
+                       Texture2D, Texture3D, RenderTexture, QualitySettings>::Register(managed::GetEngineImage());
 }
 
 }  // namespace MorvaEngine

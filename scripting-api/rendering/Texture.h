@@ -1,5 +1,5 @@
 #pragma once
-// MorvaEngine.Texture and Texture2D with the texture enumerations: textures made by scripts, their
+// MorvaEngine.Texture, Texture2D and Texture3D with the texture enumerations: textures made by scripts, their
 // sampler settings, pixels read and written on the CPU copy, uploads and JPEG/PNG decoding.
 
 #include <cstdint>
@@ -146,6 +146,28 @@ class Texture2D : public Texture {
     static void INTERNAL_CALL_SetPixel(Texture2D* self, int32_t x, int32_t y, Color* color);
     int32_t MipWidth(int32_t miplevel);
     int32_t MipHeight(int32_t miplevel);
+};
+
+// Volume textures: power-of-two sizes up to 1024 in the uncompressed formats; scripts write whole
+// levels and upload them.
+class Texture3D : public Texture {
+    MORVA_CLASS("MorvaEngine", Texture3D, Texture)
+  public:
+    Texture3D(int32_t width, int32_t height, int32_t depth, TextureFormat format, bool mipmap)
+        : Texture3D(managed::NoConstructorTag{}) {
+        Ctor(width, height, depth, format, mipmap);
+    }
+    explicit Texture3D(managed::NoConstructorTag) {}
+    void Ctor(int32_t width, int32_t height, int32_t depth, TextureFormat format, bool mipmap);
+
+    void SetPixels(managed::Array<Color>* colors) { SetPixels(colors, 0); }
+    // A whole level, slices one after another; a wrong level or a texture without data is logged.
+    void SetPixels(managed::Array<Color>* colors, int32_t miplevel);
+    void Apply() { Apply(true); }
+    void Apply(bool updateMipmaps);
+
+    static void Internal_Create(Texture3D* mono, int32_t width, int32_t height, int32_t depth, TextureFormat format,
+                                bool mipmap);
 };
 
 // Render textures for scripts: made by the constructor (surfaces come later, when first drawn into) or
