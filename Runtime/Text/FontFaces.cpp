@@ -255,6 +255,11 @@ const uint8_t* Font::RasterizeGlyph(uint32_t code, int size, int style, GlyphBit
         if (builtin == nullptr) return nullptr;
         face = SelectFaceForCharacter(builtin->m_FaceCache, m_Layout.m_FontNames, builtin->m_Layout.m_FallbackFonts,
                                       style, code);
+        // The built-in font's file is of a family that neither this font nor the OS fallback list
+        // names, so its faces are reached through its own names: it stays the last fallback.
+        if (face == nullptr && builtin != this)
+            face = SelectFaceForCharacter(builtin->m_FaceCache, builtin->m_Layout.m_FontNames,
+                                          builtin->m_Layout.m_FallbackFonts, style, code);
         if (face == nullptr) return nullptr;
     }
     FT_Matrix matrix;
