@@ -20,7 +20,7 @@ void DeliverQueuedMessages(SendMessageQueue& queue) {
     for (size_t i = 0; i < queue.Count(); ++i) {
         // A copy: a handler's own queueing may grow the array while this message is delivered.
         const SendMessageRecord message = queue.CopyAt(i);
-        Transform* transform = Transform::FindActiveTransformWithPath(message.objectName.c_str());
+        Morva::Transform* transform = Morva::Transform::FindActiveTransformWithPath(message.objectName.c_str());
         Morva::GameObject* gameObject = transform ? transform->GetGameObjectPtr() : nullptr;
         if (gameObject == nullptr) {
             PrintToConsole("SendMessage: object %s not found!\n", message.objectName.c_str());

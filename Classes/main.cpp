@@ -170,9 +170,9 @@ void ProvideSampleModule() {
 void PrintAnimatedPositions() {
     const AnimatorManager* animators = GetAnimatorManagerPtr();
     if (animators == nullptr) return;
-    for (Animator* animator : animators->GetNormalList()) {
+    for (Morva::Animator* animator : animators->GetNormalList()) {
         Morva::GameObject* gameObject = animator->GetGameObjectPtr();
-        Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+        Morva::Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
         if (transform == nullptr) continue;
         const Vector3f p = transform->GetLocalPosition();
         std::printf("animator %s position %.3f %.3f %.3f\n", gameObject->GetName(), p.x, p.y, p.z);

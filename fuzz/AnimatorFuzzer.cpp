@@ -45,8 +45,8 @@ void PlayController(AnimatorController& controller, AnimatorFuzzInput input) {
     if (constant == nullptr) return;
     Morva::GameObject* gameObject = Morva::CreateGameObjectWithTransform("Fuzzed");
     std::string error;
-    Animator* animator =
-        static_cast<Animator*>(AddComponentByClassID(*gameObject, Animator::kClassID, nullptr, nullptr, &error));
+    Morva::Animator* animator = static_cast<Morva::Animator*>(
+        AddComponentByClassID(*gameObject, Morva::Animator::kClassID, nullptr, nullptr, &error));
     if (animator != nullptr) {
         animator->SetRuntimeAnimatorController(&controller);
         const kinetra::ValueArrayConstant* values = constant->m_Values.Get();
@@ -67,7 +67,7 @@ void PlayController(AnimatorController& controller, AnimatorFuzzInput input) {
             }
             if (command & 0x800) animator->SetSpeed(input.Float());
             animator->Update(input.Float());
-            AnimatorStateInfo info;
+            Morva::AnimatorStateInfo info;
             animator->GetAnimatorStateInfo(layer, (command & 0x1000) != 0, info);
             animator->IsInTransition(layer);
         }
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // animator.
     if ((data[0] & 3) == 2) {
         std::vector<uint8_t> bytes(data + 1, data + size);
-        AnimatorOverrideController* controller = CreateObject<AnimatorOverrideController>();
+        Morva::AnimatorOverrideController* controller = CreateObject<Morva::AnimatorOverrideController>();
         if (ReadObjectFromVector(*controller, bytes, 0)) {
             controller->AwakeAfterLoad(2);
             controller->GetAnimationClips();
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((data[0] & 1) == 0) {
         std::vector<uint8_t> bytes(data + 1, data + size);
         std::vector<uint8_t> written;
-        Animator* animator = CreateObject<Animator>();
+        Morva::Animator* animator = CreateObject<Morva::Animator>();
         if (ReadObjectFromVector(*animator, bytes, 0)) WriteObjectToVector(*animator, written, 0);
         DestroySingleObject(animator);
         return 0;

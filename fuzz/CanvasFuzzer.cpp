@@ -72,9 +72,9 @@ struct CanvasFuzzScene {
 void ReadComponent(Morva::Object& object, const uint8_t* data, size_t size) {
     auto& component = static_cast<Morva::Component&>(object);
     Morva::GameObject* gameObject = component.GetGameObjectPtr();
-    Transform* transform = dynamic_object_cast<Transform>(&object);
-    Transform* father = transform != nullptr ? transform->GetParent() : nullptr;
-    Transform::TransformComList children;
+    Morva::Transform* transform = dynamic_object_cast<Morva::Transform>(&object);
+    Morva::Transform* father = transform != nullptr ? transform->GetParent() : nullptr;
+    Morva::Transform::TransformComList children;
     if (transform != nullptr) children = transform->GetChildrenInternal();
     std::vector<uint8_t> bytes(data, data + size);
     MemoryCacheReader cache(bytes);

@@ -31,7 +31,7 @@ void StartFontFuzzEngine() {
 }
 
 // Lays a text out the way the front ends do, with settings picked by the input's bytes.
-void RunFontFuzzLayout(Font& font, const std::vector<uint16_t>& text, const uint8_t* data, size_t size) {
+void RunFontFuzzLayout(Morva::Font& font, const std::vector<uint16_t>& text, const uint8_t* data, size_t size) {
     const uint8_t a = size > 1 ? data[1] : 0, b = size > 2 ? data[2] : 0;
     TextLayoutSettings settings;
     settings.richText = true;
@@ -59,9 +59,9 @@ const char16_t kFontFuzzText[] = u"Hi <b>bold</b> <size=40>big</size> <i>\u00e9\
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartFontFuzzEngine();
     if (size < 1) return 0;
-    Texture2D* texture = CreateObject<Texture2D>(MemoryLabel::Texture);
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
     texture->Reset();
-    Font* font = CreateObject<Font>(MemoryLabel::Font);
+    Morva::Font* font = CreateObject<Morva::Font>(MemoryLabel::Font);
     font->Reset();
     FontLayout& layout = font->GetLayout();
     if (data[0] & 1) {

@@ -19,7 +19,7 @@ namespace {
 
 void FuzzStoredAnimation(const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> written;
-    Animation* animation = CreateObject<Animation>();
+    Morva::Animation* animation = CreateObject<Morva::Animation>();
     if (ReadObjectFromVector(*animation, bytes, 0)) {
         animation->CheckConsistency();
         animation->AwakeAfterLoad(2);
@@ -27,7 +27,7 @@ void FuzzStoredAnimation(const std::vector<uint8_t>& bytes) {
         animation->Sample();
         animation->UpdateAnimation(0.5);
         WriteObjectToVector(*animation, written, 0);
-        Animation* again = CreateObject<Animation>();
+        Morva::Animation* again = CreateObject<Morva::Animation>();
         ReadObjectFromVector(*again, written, 0);
         DestroySingleObject(again);
     }
@@ -35,13 +35,13 @@ void FuzzStoredAnimation(const std::vector<uint8_t>& bytes) {
 }
 
 void FuzzStoredClip(const std::vector<uint8_t>& bytes) {
-    AnimationClip* clip = CreateObject<AnimationClip>();
+    Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
     if (ReadObjectFromVector(*clip, bytes, 0)) {
         clip->CheckConsistency();
         clip->AwakeAfterLoad(2);
         clip->GetRange();
         clip->GetLength();
-        Animation* animation = CreateObject<Animation>();
+        Morva::Animation* animation = CreateObject<Morva::Animation>();
         animation->AddClip(*clip, "Fuzzed", -1, -1, false);
         for (int i = 0; i < animation->GetStateCount(); ++i) animation->GetStateAtIndex(i)->GetLength();
         animation->Sample();
@@ -49,7 +49,7 @@ void FuzzStoredClip(const std::vector<uint8_t>& bytes) {
         DestroySingleObject(animation);
         std::vector<uint8_t> written;
         WriteObjectToVector(*clip, written, 0);
-        AnimationClip* again = CreateObject<AnimationClip>();
+        Morva::AnimationClip* again = CreateObject<Morva::AnimationClip>();
         ReadObjectFromVector(*again, written, 0);
         DestroySingleObject(again);
     }

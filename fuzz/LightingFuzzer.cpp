@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data + 1, data + size);
     switch ((data[0] >> 1) & 3) {
         case 0:
-            LightingRoundTrip<Light>(bytes, flags, [](Light& light) {
+            LightingRoundTrip<Morva::Light>(bytes, flags, [](Morva::Light& light) {
                 light.Precalc();
                 light.GetFixedFunctionRecord();
                 light.SetupVertexLight(0, 0.5f);

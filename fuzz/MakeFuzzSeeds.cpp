@@ -156,7 +156,7 @@ std::vector<uint8_t> SceneFile(uint32_t formatVersion, bool mismatchedEntry) {
     options.formatVersion = formatVersion;
     std::vector<uint8_t> bytes;
     writer.Write(bytes, options);
-    if (mismatchedEntry) leaf->GetComponentContainerInternal()[0].first = Transform::kClassID;
+    if (mismatchedEntry) leaf->GetComponentContainerInternal()[0].first = Morva::Transform::kClassID;
     DestroyObjectImmediate(root);
     return bytes;
 }
@@ -385,7 +385,7 @@ int main(int argc, char** argv) {
         }
         // A stored override controller (byte 2): its base is the controller above, one pair.
         {
-            AnimatorOverrideController* overrides = CreateObject<AnimatorOverrideController>();
+            Morva::AnimatorOverrideController* overrides = CreateObject<Morva::AnimatorOverrideController>();
             overrides->SetController(controller);
             overrides->SetClips({AnimationClipOverride{{1}, {2}}});
             std::vector<uint8_t> bytes(1, 2);
@@ -397,7 +397,7 @@ int main(int argc, char** argv) {
         // Stored clips behind an odd byte: a compressed legacy clip, and a generic clip with a
         // default muscle clip.
         {
-            AnimationClip* legacy = CreateObject<AnimationClip>();
+            Morva::AnimationClip* legacy = CreateObject<Morva::AnimationClip>();
             legacy->SetCompressed(true);
             QuaternionCurve rotation;
             rotation.path = "Child";
@@ -410,15 +410,15 @@ int main(int argc, char** argv) {
                                               KeyframeTpl<Vector3f>(1.0f, Vector3f(1, 2, 3))};
             position.curve.Assign(steps, steps + 2);
             legacy->GetPositionCurves().push_back(position);
-            AnimationEvent event;
+            Morva::AnimationEvent event;
             event.time = 0.25f;
             event.functionName = "OnStep";
             legacy->AddEvent(event);
-            AnimationClip* generic = CreateObject<AnimationClip>();
-            generic->SetAnimationType(AnimationClip::kGeneric);
+            Morva::AnimationClip* generic = CreateObject<Morva::AnimationClip>();
+            generic->SetAnimationType(Morva::AnimationClip::kGeneric);
             generic->SetMuscleClip(generic->GetMuscleClipMemory().Construct<kinetra::ClipMuscleConstant>(), 1024);
             int clipSeed = 0;
-            for (AnimationClip* clip : {legacy, generic}) {
+            for (Morva::AnimationClip* clip : {legacy, generic}) {
                 std::vector<uint8_t> bytes(1, 1);
                 std::vector<uint8_t> stored = testsupport::WriteAsset(*clip);
                 bytes.insert(bytes.end(), stored.begin(), stored.end());

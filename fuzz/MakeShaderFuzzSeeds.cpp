@@ -36,10 +36,10 @@ std::vector<uint8_t> ShaderSeedBytes(uint8_t selector, Morva::Object& object) {
 std::vector<std::vector<uint8_t>> MakeShaderAssetFuzzSeeds() {
     std::vector<std::vector<uint8_t>> seeds;
     // Shaders: the generated text (most of the language), and a small baked one with dependencies.
-    Shader* generated = CreateObject<Shader>();
+    Morva::Shader* generated = CreateObject<Morva::Shader>();
     generated->SetScriptText(testsupport::MakeShaderText(3, "Seed/Generated"));
     seeds.push_back(ShaderSeedBytes(2, *generated));
-    Shader* baked = CreateObject<Shader>();
+    Morva::Shader* baked = CreateObject<Morva::Shader>();
     baked->SetScriptText(
         "Shader \"Seed/Baked\" { SubShader { UsePass \"Seed/Generated/BASE0\" } Fallback \"Diffuse\" }");
     baked->SetDependencies({generated->GetInstanceID()});

@@ -11,9 +11,9 @@
 namespace {
 // A mesh built through its script operations, outside the class registry (the seed program starts
 // only the object model).
-Mesh* MakeSeedMesh(bool skinned, bool shapes) {
-    void* memory = LabeledNew(sizeof(Mesh), MemoryLabel::BaseObject, true, 16, "", __LINE__);
-    Mesh* mesh = Mesh::ConstructInPlace(memory, MemoryLabel::BaseObject);
+Morva::Mesh* MakeSeedMesh(bool skinned, bool shapes) {
+    void* memory = LabeledNew(sizeof(Morva::Mesh), MemoryLabel::BaseObject, true, 16, "", __LINE__);
+    Morva::Mesh* mesh = Morva::Mesh::ConstructInPlace(memory, MemoryLabel::BaseObject);
     const Vector3f positions[5] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5f, 0.5f, 1}};
     const Vector3f normals[5] = {{0, 0, 1}, {0, 0, 1}, {0, 0, -1}, {0.6f, 0.8f, 0}, {0, 1, 0}};
     const Vector4f tangents[5] = {{1, 0, 0, 1}, {1, 0, 0, -1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}};
@@ -49,7 +49,7 @@ Mesh* MakeSeedMesh(bool skinned, bool shapes) {
     return mesh;
 }
 
-std::vector<uint8_t> Seed(uint8_t selector, Mesh& mesh, uint32_t flags) {
+std::vector<uint8_t> Seed(uint8_t selector, Morva::Mesh& mesh, uint32_t flags) {
     std::vector<uint8_t> bytes;
     WriteObjectToVector(mesh, bytes, flags);
     bytes.insert(bytes.begin(), selector);
@@ -59,9 +59,9 @@ std::vector<uint8_t> Seed(uint8_t selector, Mesh& mesh, uint32_t flags) {
 
 std::vector<std::vector<uint8_t>> MakeMeshFuzzSeeds() {
     std::vector<std::vector<uint8_t>> seeds;
-    Mesh* plain = MakeSeedMesh(false, false);
+    Morva::Mesh* plain = MakeSeedMesh(false, false);
     seeds.push_back(Seed(0, *plain, 0));
-    Mesh* skinned = MakeSeedMesh(true, true);
+    Morva::Mesh* skinned = MakeSeedMesh(true, true);
     seeds.push_back(Seed(0, *skinned, 0));
     seeds.push_back(Seed(1, *skinned, kIsCloningObject));
     for (int level = 1; level <= 3; ++level) {
@@ -70,7 +70,7 @@ std::vector<std::vector<uint8_t>> MakeMeshFuzzSeeds() {
     }
     plain->SetIsReadable(false);
     seeds.push_back(Seed(4, *plain, 0));
-    for (Mesh* mesh : {plain, skinned}) {
+    for (Morva::Mesh* mesh : {plain, skinned}) {
         mesh->~Mesh();
         DeallocateWithLabel(mesh, MemoryLabel::BaseObject);
     }

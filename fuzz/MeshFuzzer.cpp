@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t selector = data[0];
     GetGraphicsCaps().hasVertexHalfFloat = (selector & 2) != 0;
     const std::vector<uint8_t> bytes(data + 1, data + size);
-    Mesh* mesh = CreateObject<Mesh>();
+    Morva::Mesh* mesh = CreateObject<Morva::Mesh>();
     ReadObjectFromVector(*mesh, bytes, (selector & 1) ? uint32_t(kIsCloningObject) : 0u);
     if (selector & 4) mesh->SetIsReadable(false);
     mesh->AwakeAfterLoad(2);
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int level = mesh->GetMeshCompression();
     mesh->SetMeshCompression(2);
     WriteObjectToVector(*mesh, written, 0);
-    Mesh* again = CreateObject<Mesh>();
+    Morva::Mesh* again = CreateObject<Morva::Mesh>();
     ReadObjectFromVector(*again, written, 0);
     again->AwakeAfterLoad(2);
     mesh->SetMeshCompression(level);

@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FuzzStoredRenderer<ParticleSystemRenderer>(bytes, flags);
             break;
         case 1:
-            FuzzStoredRenderer<TrailRenderer>(bytes, flags);
+            FuzzStoredRenderer<Morva::TrailRenderer>(bytes, flags);
             break;
         default:
-            FuzzStoredRenderer<LineRenderer>(bytes, flags);
+            FuzzStoredRenderer<Morva::LineRenderer>(bytes, flags);
             break;
     }
     return 0;

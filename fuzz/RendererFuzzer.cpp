@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t flags = (selector & 2) ? uint32_t(kIsCloningObject) : 0u;
     std::vector<uint8_t> written;
     if (selector & 1) {
-        MeshFilter* filter = CreateObject<MeshFilter>();
+        Morva::MeshFilter* filter = CreateObject<Morva::MeshFilter>();
         ReadObjectFromVector(*filter, bytes, flags);
         filter->SetGameObjectInternal(nullptr);
         filter->AwakeAfterLoad(2);
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (selector & 4) {
-        SkinnedMeshRenderer* skinned = CreateObject<SkinnedMeshRenderer>();
+        Morva::SkinnedMeshRenderer* skinned = CreateObject<Morva::SkinnedMeshRenderer>();
         ReadObjectFromVector(*skinned, bytes, flags);
         skinned->SetGameObjectInternal(nullptr);
         skinned->CheckConsistency();
@@ -52,18 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<Matrix4x4f> bones(skinned->GetBones().size() + 1);
         skinned->GetBoneMatrices(bones.data(), int(skinned->GetBones().size()));
         skinned->BecameVisible();
-        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+        Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
         skinned->SkinImmediately(1);
         skinned->BecameInvisible();
         WriteObjectToVector(*skinned, written, 0);
-        SkinnedMeshRenderer* again = CreateObject<SkinnedMeshRenderer>();
+        Morva::SkinnedMeshRenderer* again = CreateObject<Morva::SkinnedMeshRenderer>();
         ReadObjectFromVector(*again, written, 0);
         again->SetGameObjectInternal(nullptr);
         DestroySingleObject(again);
         DestroySingleObject(skinned);
         return 0;
     }
-    MeshRenderer* renderer = CreateObject<MeshRenderer>();
+    Morva::MeshRenderer* renderer = CreateObject<Morva::MeshRenderer>();
     ReadObjectFromVector(*renderer, bytes, flags);
     // Stand-alone: a stored game-object reference would name an object that does not list this component.
     renderer->SetGameObjectInternal(nullptr);
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     renderer->GetMeshUsedForRendering();
     renderer->SetMaterialCount(renderer->GetMaterialCount() + 1);
     WriteObjectToVector(*renderer, written, 0);
-    MeshRenderer* again = CreateObject<MeshRenderer>();
+    Morva::MeshRenderer* again = CreateObject<Morva::MeshRenderer>();
     ReadObjectFromVector(*again, written, 0);
     again->SetGameObjectInternal(nullptr);
     DestroySingleObject(again);

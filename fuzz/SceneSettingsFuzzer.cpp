@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadObjectFromVector(*settings, bytes, flags);
     settings->AwakeAfterLoad(2);
     GetRendererScene().BeginCameraRendering();
-    for (const PPtr<Renderer>& renderer : settings->GetPVSObjectsArray()) renderer.Get();
+    for (const PPtr<Morva::Renderer>& renderer : settings->GetPVSObjectsArray()) renderer.Get();
     std::vector<uint8_t> written;
     WriteObjectToVector(*settings, written, 0);
     SceneSettings* again = CreateObject<SceneSettings>();

@@ -64,7 +64,7 @@ void WriteStoredForm(Morva::Object& object) {
 }
 
 void FuzzStoredShader(const uint8_t* data, size_t size) {
-    Shader* shader = CreateObject<Shader>();
+    Morva::Shader* shader = CreateObject<Morva::Shader>();
     if (ReadStoredForm(*shader, data, size)) {
         shader->AwakeAfterLoadThreaded();
         shader->AwakeAfterLoad(0);

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data + 1, data + size);
     std::vector<uint8_t> written;
     if (selector == 0) {
-        Sprite* sprite = CreateObject<Sprite>();
+        Morva::Sprite* sprite = CreateObject<Morva::Sprite>();
         ReadObjectFromVector(*sprite, bytes, 0);
         sprite->AwakeAfterLoad(2);
         sprite->GetBounds(0, 0);
@@ -64,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<DynamicArray<Vector2f>> paths;
         sprite->GenerateOutline(200, 1, paths, -1, 0.25f);
         WriteObjectToVector(*sprite, written, 0);
-        Sprite* again = CreateObject<Sprite>();
+        Morva::Sprite* again = CreateObject<Morva::Sprite>();
         ReadObjectFromVector(*again, written, 0);
         DestroySingleObject(again);
         DestroySingleObject(sprite);
         return 0;
     }
-    SpriteRenderer* renderer = CreateObject<SpriteRenderer>();
+    Morva::SpriteRenderer* renderer = CreateObject<Morva::SpriteRenderer>();
     ReadObjectFromVector(*renderer, bytes, 0);
     renderer->AwakeAfterLoad(2);
     renderer->GetWorldAABB();

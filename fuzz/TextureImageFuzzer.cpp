@@ -45,7 +45,7 @@ void ReadTextureBinary(T& texture, const uint8_t* data, size_t size) {
 
 void FuzzStoredVolume(const uint8_t* data, size_t size) {
     GetGraphicsCaps().has3DTexture = true;
-    Texture3D* volume = CreateObject<Texture3D>(MemoryLabel::Texture);
+    Morva::Texture3D* volume = CreateObject<Morva::Texture3D>(MemoryLabel::Texture);
     volume->Reset();
     ReadTextureBinary(*volume, data, size);
     volume->AwakeAfterLoad(1);
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!(data[0] & 1) && (data[0] & 4)) {
-        Cubemap* cube = CreateObject<Cubemap>(MemoryLabel::Texture);
+        Morva::Cubemap* cube = CreateObject<Morva::Cubemap>(MemoryLabel::Texture);
         cube->Reset();
         ReadTextureBinary(*cube, data + 1, size - 1);
         cube->AwakeAfterLoad(1);
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DestroySingleObject(cube);
         return 0;
     }
-    Texture2D* texture = CreateObject<Texture2D>(MemoryLabel::Texture);
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
     texture->Reset();
     if (data[0] & 1) {
         LoadMemoryBufferIntoTexture(*texture, data + 1, size - 1, (data[0] & 2) != 0, false);

@@ -27,9 +27,9 @@ class AnimationStateNetworkProvider {
         float weight;
         float time;
     };
-    virtual int GetNetworkAnimationStateCount(Animation& animation) = 0;
-    virtual void GetNetworkAnimationState(Animation& animation, Record* records, int count) = 0;
-    virtual void SetNetworkAnimationState(Animation& animation, const Record* records, int count) = 0;
+    virtual int GetNetworkAnimationStateCount(Morva::Animation& animation) = 0;
+    virtual void GetNetworkAnimationState(Morva::Animation& animation, Record* records, int count) = 0;
+    virtual void SetNetworkAnimationState(Morva::Animation& animation, const Record* records, int count) = 0;
 };
 static_assert(sizeof(AnimationStateNetworkProvider::Record) == 12, "network state records are 12 bytes");
 
@@ -42,17 +42,17 @@ AnimationManager* gAnimationManager = nullptr;
 
 class LegacyAnimationStateNetworkProvider final : public AnimationStateNetworkProvider {
   public:
-    int GetNetworkAnimationStateCount(Animation& animation) override { return animation.GetStateCount(); }
-    void GetNetworkAnimationState(Animation& animation, Record* records, int count) override {
+    int GetNetworkAnimationStateCount(Morva::Animation& animation) override { return animation.GetStateCount(); }
+    void GetNetworkAnimationState(Morva::Animation& animation, Record* records, int count) override {
         for (int i = 0; i < count && i < animation.GetStateCount(); ++i) {
-            AnimationState* state = animation.GetStateAtIndex(i);
+            Morva::AnimationState* state = animation.GetStateAtIndex(i);
             records[i] =
                 Record{uint8_t(state->IsEnabled() ? 1 : 0), {0, 0, 0}, state->GetWeight(), float(state->GetTime())};
         }
     }
-    void SetNetworkAnimationState(Animation& animation, const Record* records, int count) override {
+    void SetNetworkAnimationState(Morva::Animation& animation, const Record* records, int count) override {
         for (int i = 0; i < count && i < animation.GetStateCount(); ++i) {
-            AnimationState* state = animation.GetStateAtIndex(i);
+            Morva::AnimationState* state = animation.GetStateAtIndex(i);
             state->SetEnabled(records[i].enabled != 0);
             state->SetWeight(records[i].weight);
             state->SetTime(records[i].time);
@@ -69,8 +69,8 @@ void AnimationManagerPlayerLoopUpdate() {
 
 // --- Class and lifetime ------------------------------------------------------------------------------
 
-Animation::Animation(MemoryLabel label, int creationMode)
-    : Behaviour(label, creationMode),
+Morva::Animation::Animation(MemoryLabel label, int creationMode)
+    : Morva::Behaviour(label, creationMode),
       m_WrapMode(0),
       m_PlayAutomatically(true),
       m_AnimatePhysics(false),
@@ -84,33 +84,33 @@ Animation::Animation(MemoryLabel label, int creationMode)
     m_AnimationManagerNode.owner = this;
 }
 
-Animation::~Animation() {
+Morva::Animation::~Animation() {
     ReleaseContainedRenderers();
     m_AnimatedTransforms.clear();
     m_SyncLayers.clear();
     m_Queue.clear();
     m_AnimationManagerNode.RemoveFromList();
     CancelVisibilityCatchUp();
-    for (AnimationState* state : m_AnimationStates) delete state;
+    for (Morva::AnimationState* state : m_AnimationStates) delete state;
     m_AnimationStates.clear();
     ClearBoundCurves();
 }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Animation)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Animation)
 
-void Animation::InitializeClass() {
-    AnimationClip::SetClipChangedCallback(&AnimationState::OnAnimationClipModified);
+void Morva::Animation::InitializeClass() {
+    Morva::AnimationClip::SetClipChangedCallback(&Morva::AnimationState::OnAnimationClipModified);
     if (gAnimationManager == nullptr) gAnimationManager = new AnimationManager();
     GetPlayerLoopCallbacks().AnimationUpdate = &AnimationManagerPlayerLoopUpdate;
     if (gNetworkProvider == nullptr) gNetworkProvider = new LegacyAnimationStateNetworkProvider();
     SetAnimationStateNetworkProvider(gNetworkProvider);
     FillPendingHook(PendingHook::AnimationStateNetworkSlot);
-    AddCullingEndedCallback(&Animation::RunDeferredVisibilityCatchUps);
+    AddCullingEndedCallback(&Morva::Animation::RunDeferredVisibilityCatchUps);
 }
 
-void Animation::CleanupClass() {
-    AnimationClip::SetClipChangedCallback(nullptr);
-    RemoveCullingEndedCallback(&Animation::RunDeferredVisibilityCatchUps);
+void Morva::Animation::CleanupClass() {
+    Morva::AnimationClip::SetClipChangedCallback(nullptr);
+    RemoveCullingEndedCallback(&Morva::Animation::RunDeferredVisibilityCatchUps);
     if (GetPlayerLoopCallbacks().AnimationUpdate == &AnimationManagerPlayerLoopUpdate)
         GetPlayerLoopCallbacks().AnimationUpdate = nullptr;
     delete gAnimationManager;
@@ -122,15 +122,15 @@ void Animation::CleanupClass() {
 }
 
 void RegisterAnimationClass() {
-    AddClassLifecycleCallbacks(Animation::kClassID, &Animation::RegisterClass, &Animation::InitializeClass, nullptr,
-                               &Animation::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::Animation::kClassID, &Morva::Animation::RegisterClass,
+                               &Morva::Animation::InitializeClass, nullptr, &Morva::Animation::CleanupClass);
     RegisterAnimationClipClass();
 }
 
 AnimationManager* GetAnimationManagerPtr() { return gAnimationManager; }
 
 template <class TransferFunction>
-void Animation::Transfer(TransferFunction& transfer) {
+void Morva::Animation::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.SetVersion(3);
     transfer.Transfer(m_Animation, "m_Animation", kSerializedScriptFieldMask);
@@ -145,14 +145,14 @@ void Animation::Transfer(TransferFunction& transfer) {
         if (m_CullingType == 2 || m_CullingType == 3) m_CullingType = kCullBasedOnRenderers;
     }
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Animation)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Animation)
 
-double Animation::CurrentTime() const {
+double Morva::Animation::CurrentTime() const {
     TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetTimeDouble() : 0.0;
 }
 
-void Animation::AwakeAfterLoad(int awakeMode) {
+void Morva::Animation::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     ReleaseContainedRenderers();
     if (m_CullingType == kCullBasedOnRenderers && !m_AnimationStates.empty()) RecomputeContainedRenderers();
@@ -162,18 +162,18 @@ void Animation::AwakeAfterLoad(int awakeMode) {
         PlayDefaultAnimation(kPlayStopAll);
 }
 
-void Animation::Deactivate(int deactivateMode) {
+void Morva::Animation::Deactivate(int deactivateMode) {
     Super::Deactivate(deactivateMode);
     if (deactivateMode == 1) return;
-    for (AnimationState* state : m_AnimationStates) state->Stop();
+    for (Morva::AnimationState* state : m_AnimationStates) state->Stop();
     m_Queue.clear();
     if (!m_BoundCurves.empty()) {
         ClearBoundCurves();
-        m_DirtyMask |= AnimationState::kRebindDirty;
+        m_DirtyMask |= Morva::AnimationState::kRebindDirty;
     }
 }
 
-void Animation::AddToManager() {
+void Morva::Animation::AddToManager() {
     m_AnimationManagerNode.RemoveFromList();
     if (gAnimationManager == nullptr || !IsAddedToManager()) return;
     if (!m_Visible && m_CullingType != kCullAlwaysAnimate) return;
@@ -184,36 +184,36 @@ void Animation::AddToManager() {
         gAnimationManager->AddUpdate(m_AnimationManagerNode);
 }
 
-void Animation::RemoveFromManager() { m_AnimationManagerNode.RemoveFromList(); }
+void Morva::Animation::RemoveFromManager() { m_AnimationManagerNode.RemoveFromList(); }
 
-void Animation::SetAnimatePhysics(bool physics) {
+void Morva::Animation::SetAnimatePhysics(bool physics) {
     m_AnimatePhysics = physics;
     if (m_AnimationManagerNode.IsInList()) AddToManager();
 }
 
-void Animation::SetCullingType(int type) {
+void Morva::Animation::SetCullingType(int type) {
     m_CullingType = type;
     if (m_CullingType == kCullBasedOnRenderers) RecomputeContainedRenderers();
     AddToManager();
 }
 
-void Animation::SetClips(const Clips& clips) {
+void Morva::Animation::SetClips(const Clips& clips) {
     m_Animations = clips;
-    for (AnimationState* state : m_AnimationStates) delete state;
+    for (Morva::AnimationState* state : m_AnimationStates) delete state;
     m_AnimationStates.clear();
     m_Queue.clear();
     m_ActiveStateCount = 0;
     ClearBoundCurves();
-    m_DirtyMask |= AnimationState::kRebindDirty | AnimationState::kLayersDirty;
+    m_DirtyMask |= Morva::AnimationState::kRebindDirty | Morva::AnimationState::kLayersDirty;
 }
 
 // --- States ---------------------------------------------------------------------------------------
 
-void Animation::BuildAnimationStates() {
+void Morva::Animation::BuildAnimationStates() {
     if (!m_AnimationStates.empty() || m_Animations.empty()) return;
     double now = CurrentTime();
-    for (const PPtr<AnimationClip>& reference : m_Animations) {
-        AnimationClip* clip = reference.Get();
+    for (const PPtr<Morva::AnimationClip>& reference : m_Animations) {
+        Morva::AnimationClip* clip = reference.Get();
         if (clip == nullptr) continue;
         if (clip->GetAnimationType() != kLegacyClipType) {
             std::string message = std::string("The AnimationClip '") + clip->GetName() +
@@ -221,18 +221,18 @@ void Animation::BuildAnimationStates() {
             ReportLogMessage(message, __LINE__, kLogModeWarning, clip->GetInstanceID());
             continue;
         }
-        AnimationState* state = new AnimationState();
+        Morva::AnimationState* state = new Morva::AnimationState();
         state->Init(clip->GetName(), clip, clip->GetWrapMode() != 0 ? clip->GetWrapMode() : m_WrapMode, false, now);
         m_AnimationStates.push_back(state);
     }
     if (m_CullingType == kCullBasedOnRenderers) RecomputeContainedRenderers();
-    m_DirtyMask |= AnimationState::kRebindDirty;
+    m_DirtyMask |= Morva::AnimationState::kRebindDirty;
     AddToManager();
 }
 
-AnimationState* Animation::GetState(const std::string& name) {
+Morva::AnimationState* Morva::Animation::GetState(const std::string& name) {
     BuildAnimationStates();
-    for (AnimationState* state : m_AnimationStates) {
+    for (Morva::AnimationState* state : m_AnimationStates) {
         // A state replaced during an update waits for deletion; it no longer answers to its name.
         if (state->IsDestroyPending()) continue;
         if (state->GetName().size() == name.size() && state->GetName() == name) return state;
@@ -240,33 +240,33 @@ AnimationState* Animation::GetState(const std::string& name) {
     return nullptr;
 }
 
-AnimationState* Animation::GetStateWithClip(const AnimationClip* clip) {
+Morva::AnimationState* Morva::Animation::GetStateWithClip(const Morva::AnimationClip* clip) {
     BuildAnimationStates();
-    for (AnimationState* state : m_AnimationStates)
+    for (Morva::AnimationState* state : m_AnimationStates)
         if (state->GetClip() == clip) return state;
     return nullptr;
 }
 
-AnimationState* Animation::GetStateAtIndex(int index) {
+Morva::AnimationState* Morva::Animation::GetStateAtIndex(int index) {
     BuildAnimationStates();
     if (index < 0 || size_t(index) >= m_AnimationStates.size()) return nullptr;
     return m_AnimationStates[size_t(index)];
 }
 
-int Animation::GetStateCount() {
+int Morva::Animation::GetStateCount() {
     BuildAnimationStates();
     return int(m_AnimationStates.size());
 }
 
-void Animation::ReportNotAttached(const AnimationState& state) {
+void Morva::Animation::ReportNotAttached(const Morva::AnimationState& state) {
     std::string message = "The animation state " + state.GetName() +
                           " could not be played because it is not attached to the animation component!\nYou have to "
                           "provide an animation state that is attached to the same animation component.";
     ReportLogMessage(message, __LINE__, kLogModeError, GetInstanceID());
 }
 
-bool Animation::Play(const std::string& name, int mode) {
-    AnimationState* state = GetState(name);
+bool Morva::Animation::Play(const std::string& name, int mode) {
+    Morva::AnimationState* state = GetState(name);
     if (state == nullptr) {
         std::string message = "The animation state " + name +
                               " could not be played because it couldn't be found!\nPlease attach an animation clip "
@@ -282,8 +282,8 @@ bool Animation::Play(const std::string& name, int mode) {
     return true;
 }
 
-void Animation::CrossFade(const std::string& name, float fadeLength, int mode) {
-    AnimationState* state = GetState(name);
+void Morva::Animation::CrossFade(const std::string& name, float fadeLength, int mode) {
+    Morva::AnimationState* state = GetState(name);
     if (state == nullptr) {
         std::string message = "The animation state " + name +
                               " could not be played because it couldn't be found!\nPlease attach an animation clip "
@@ -295,10 +295,10 @@ void Animation::CrossFade(const std::string& name, float fadeLength, int mode) {
     PlayState(*state, mode, true, fadeLength);
 }
 
-bool Animation::PlayDefaultAnimation(int mode) {
-    AnimationClip* clip = m_Animation.Get();
+bool Morva::Animation::PlayDefaultAnimation(int mode) {
+    Morva::AnimationClip* clip = m_Animation.Get();
     if (clip == nullptr) return false;
-    AnimationState* state = GetStateWithClip(clip);
+    Morva::AnimationState* state = GetStateWithClip(clip);
     if (state == nullptr) {
         ReportLogMessage("Default clip could not be found in attached animations list.", __LINE__, kLogModeLog,
                          GetInstanceID());
@@ -311,22 +311,22 @@ bool Animation::PlayDefaultAnimation(int mode) {
     return true;
 }
 
-void Animation::PlayState(AnimationState& target, int mode, bool clearQueue, float fadeLength) {
+void Morva::Animation::PlayState(Morva::AnimationState& target, int mode, bool clearQueue, float fadeLength) {
     const bool allLayers = (mode & kPlayStopAll) != 0;
     const int layer = target.GetLayer();
     bool found = false;
     for (size_t i = 0; i < m_AnimationStates.size(); ++i) {
-        AnimationState& state = *m_AnimationStates[i];
+        Morva::AnimationState& state = *m_AnimationStates[i];
         if (!allLayers && state.GetLayer() != layer) continue;
         if (&state == &target) {
             found = true;
             state.SetEnabled(true);
-            if (fadeLength <= AnimationState::kImmediateFadeLength)
+            if (fadeLength <= Morva::AnimationState::kImmediateFadeLength)
                 state.SetWeightTargetImmediate(1.0f);
             else
                 state.SetWeightTarget(false, 1.0f, fadeLength);
             state.SetFadeOutLength(fadeLength);
-        } else if (fadeLength <= AnimationState::kImmediateFadeLength) {
+        } else if (fadeLength <= Morva::AnimationState::kImmediateFadeLength) {
             state.Stop();
             state.SetWeight(0.0f);
         } else {
@@ -335,7 +335,7 @@ void Animation::PlayState(AnimationState& target, int mode, bool clearQueue, flo
     }
     if (clearQueue) {
         for (size_t i = 0; i < m_Queue.size();) {
-            AnimationState* queued = m_Queue[i].state;
+            Morva::AnimationState* queued = m_Queue[i].state;
             if (!allLayers && queued->GetLayer() != layer) {
                 ++i;
                 continue;
@@ -349,22 +349,23 @@ void Animation::PlayState(AnimationState& target, int mode, bool clearQueue, flo
     if (!found) ReportNotAttached(target);
 }
 
-AnimationState* Animation::CloneState(AnimationState& state) {
+Morva::AnimationState* Morva::Animation::CloneState(Morva::AnimationState& state) {
     BuildAnimationStates();
     if (std::find(m_AnimationStates.begin(), m_AnimationStates.end(), &state) == m_AnimationStates.end())
         return nullptr;
-    AnimationState* clone = new AnimationState();
+    Morva::AnimationState* clone = new Morva::AnimationState();
     clone->Init(state.GetName() + " - Queued Clone", state.GetClip(), state.GetWrapMode(), true, CurrentTime());
     clone->SetParentName(state.GetName());
     clone->SetLayer(state.GetLayer());
     clone->ShareCurves(state);
     m_AnimationStates.push_back(clone);
-    m_DirtyMask |= AnimationState::kLayersDirty;
+    m_DirtyMask |= Morva::AnimationState::kLayersDirty;
     return clone;
 }
 
-AnimationState* Animation::QueueState(AnimationState& state, bool playNow, int mode, float fadeLength) {
-    AnimationState* clone = CloneState(state);
+Morva::AnimationState* Morva::Animation::QueueState(Morva::AnimationState& state, bool playNow, int mode,
+                                                    float fadeLength) {
+    Morva::AnimationState* clone = CloneState(state);
     if (clone == nullptr) {
         ReportNotAttached(state);
         return nullptr;
@@ -377,38 +378,38 @@ AnimationState* Animation::QueueState(AnimationState& state, bool playNow, int m
     return clone;
 }
 
-void Animation::Stop() {
-    for (AnimationState* state : m_AnimationStates) state->Stop();
+void Morva::Animation::Stop() {
+    for (Morva::AnimationState* state : m_AnimationStates) state->Stop();
     m_Queue.clear();
 }
 
-void Animation::Rewind(const std::string& name) {
+void Morva::Animation::Rewind(const std::string& name) {
     if (m_AnimationStates.empty()) return;
-    if (AnimationState* state = GetState(name)) state->SetTime(0.0);
+    if (Morva::AnimationState* state = GetState(name)) state->SetTime(0.0);
 }
 
-bool Animation::IsPlaying(const std::string& name) {
-    AnimationState* state = GetState(name);
+bool Morva::Animation::IsPlaying(const std::string& name) {
+    Morva::AnimationState* state = GetState(name);
     if (state != nullptr && state->IsEnabled()) return true;
-    for (AnimationState* other : m_AnimationStates)
+    for (Morva::AnimationState* other : m_AnimationStates)
         if (other->IsClone() && other->IsEnabled() && other->GetParentName() == name) return true;
     return false;
 }
 
-bool Animation::IsAnyStatePlaying() const {
-    for (AnimationState* state : m_AnimationStates)
+bool Morva::Animation::IsAnyStatePlaying() const {
+    for (Morva::AnimationState* state : m_AnimationStates)
         if (state->IsEnabled()) return true;
     return false;
 }
 
-void Animation::SyncLayer(int layer) {
+void Morva::Animation::SyncLayer(int layer) {
     std::vector<int32_t>::iterator at = std::lower_bound(m_SyncLayers.begin(), m_SyncLayers.end(), layer);
     if (at == m_SyncLayers.end() || *at != layer) m_SyncLayers.insert(at, layer);
 }
 
-void Animation::SyncLayerTime(int layer) {
+void Morva::Animation::SyncLayerTime(int layer) {
     float weightSum = 0.0f, speedSum = 0.0f, timeSum = 0.0f;
-    for (AnimationState* state : m_AnimationStates) {
+    for (Morva::AnimationState* state : m_AnimationStates) {
         if (!state->IsEnabled() || state->GetLayer() != layer) continue;
         float length = state->GetLength();
         // A clip of one instant has no normalised time to share.
@@ -418,8 +419,8 @@ void Animation::SyncLayerTime(int layer) {
         speedSum += w * state->GetSpeed() / length;
         timeSum += float(w * state->GetTime() / length);
     }
-    if (weightSum <= AnimationState::kWeightThreshold) return;
-    for (AnimationState* state : m_AnimationStates) {
+    if (weightSum <= Morva::AnimationState::kWeightThreshold) return;
+    for (Morva::AnimationState* state : m_AnimationStates) {
         if (!state->IsEnabled() || state->GetLayer() != layer) continue;
         float length = state->GetLength();
         if (std::fabs(length) < kSyncZeroSpan) continue;
@@ -428,8 +429,8 @@ void Animation::SyncLayerTime(int layer) {
     }
 }
 
-void Animation::DestroyState(size_t index) {
-    AnimationState* state = m_AnimationStates[index];
+void Morva::Animation::DestroyState(size_t index) {
+    Morva::AnimationState* state = m_AnimationStates[index];
     m_AnimationStates.erase(m_AnimationStates.begin() + std::ptrdiff_t(index));
     for (size_t i = 0; i < m_Queue.size();) {
         if (m_Queue[i].state == state)
@@ -438,17 +439,17 @@ void Animation::DestroyState(size_t index) {
             ++i;
     }
     // Clones that share this state's curves must not read them afterwards.
-    for (AnimationState* other : m_AnimationStates)
+    for (Morva::AnimationState* other : m_AnimationStates)
         if (other->GetCurves() == state->GetCurves() && other->GetCurves() != nullptr) {
             other->ReleaseCurves();
-            m_DirtyMask |= AnimationState::kRebindDirty;
+            m_DirtyMask |= Morva::AnimationState::kRebindDirty;
         }
     delete state;
     m_ActiveStateCount = 0;
 }
 
-void Animation::AddClip(AnimationClip& clip, const std::string& name, int firstFrame, int lastFrame,
-                        bool addLoopFrame) {
+void Morva::Animation::AddClip(Morva::AnimationClip& clip, const std::string& name, int firstFrame, int lastFrame,
+                               bool addLoopFrame) {
     if (clip.GetAnimationType() != kLegacyClipType) {
         std::string message = std::string("The AnimationClip '") + clip.GetName() +
                               "' used by the Animation component '" + GetName() + "' must be marked as Legacy.";
@@ -456,9 +457,9 @@ void Animation::AddClip(AnimationClip& clip, const std::string& name, int firstF
         return;
     }
     bool cut = addLoopFrame || firstFrame != INT_MIN || lastFrame != INT_MAX;
-    AnimationClip* added = &clip;
+    Morva::AnimationClip* added = &clip;
     if (cut || name != clip.GetName()) {
-        added = CreateObject<AnimationClip>();
+        added = CreateObject<Morva::AnimationClip>();
         CopyAnimationClipSettings(clip, *added);
         added->SetName(name.c_str());
         if (cut) {
@@ -468,19 +469,19 @@ void Animation::AddClip(AnimationClip& clip, const std::string& name, int firstF
         }
     }
     bool replaced = false;
-    for (PPtr<AnimationClip>& entry : m_Animations) {
-        AnimationClip* existing = entry.Get();
+    for (PPtr<Morva::AnimationClip>& entry : m_Animations) {
+        Morva::AnimationClip* existing = entry.Get();
         if (existing != nullptr && name == existing->GetName()) {
             entry = added;
             replaced = true;
             break;
         }
     }
-    if (!replaced) m_Animations.push_back(PPtr<AnimationClip>(added));
+    if (!replaced) m_Animations.push_back(PPtr<Morva::AnimationClip>(added));
     if (m_AnimationStates.empty()) return;
-    m_DirtyMask |= AnimationState::kRebindDirty;
+    m_DirtyMask |= Morva::AnimationState::kRebindDirty;
     for (size_t i = 0; i < m_AnimationStates.size(); ++i) {
-        AnimationState* state = m_AnimationStates[i];
+        Morva::AnimationState* state = m_AnimationStates[i];
         if (state->IsDestroyPending() || state->GetName() != name) continue;
         if (m_UpdateDepth > 0) {
             // Called from an event callback: the state may be the one firing it. It goes at the
@@ -492,16 +493,16 @@ void Animation::AddClip(AnimationClip& clip, const std::string& name, int firstF
         }
         break;
     }
-    AnimationState* state = new AnimationState();
+    Morva::AnimationState* state = new Morva::AnimationState();
     state->Init(name, added, added->GetWrapMode() != 0 ? added->GetWrapMode() : m_WrapMode, false, CurrentTime());
     m_AnimationStates.push_back(state);
-    m_DirtyMask |= AnimationState::kLayersDirty;
+    m_DirtyMask |= Morva::AnimationState::kLayersDirty;
     m_ActiveStateCount = 0;
 }
 
 // --- Update ---------------------------------------------------------------------------------------
 
-void Animation::UpdateQueue() {
+void Morva::Animation::UpdateQueue() {
     constexpr float kUnknown = -1.0f;
     float layerRemaining = kUnknown, allRemaining = kUnknown;
     int cachedLayer = 0;
@@ -509,7 +510,7 @@ void Animation::UpdateQueue() {
         layerRemaining = 0.0f;
         allRemaining = 0.0f;
         cachedLayer = layer;
-        for (AnimationState* state : m_AnimationStates) {
+        for (Morva::AnimationState* state : m_AnimationStates) {
             if (!state->IsEnabled()) continue;
             float left = (state->GetWrapMode() == kWrapDefault || state->GetWrapMode() == kWrapOnce)
                              ? state->GetLength() - float(state->GetTime())
@@ -536,23 +537,23 @@ void Animation::UpdateQueue() {
         m_Queue.erase(m_Queue.begin() + std::ptrdiff_t(i));
         PlayState(*entry.state, entry.mode, false, entry.fadeLength);
         layerRemaining = allRemaining = kUnknown;
-        m_DirtyMask |= AnimationState::kLayersDirty;
+        m_DirtyMask |= Morva::AnimationState::kLayersDirty;
         m_UpdateQueueStarted = true;
     }
 }
 
-void Animation::UpdateAnimation(double time) {
+void Morva::Animation::UpdateAnimation(double time) {
     ++m_UpdateDepth;
     for (int32_t layer : m_SyncLayers) SyncLayerTime(layer);
     bool needsSample = false;
-    std::vector<AnimationState*> stoppedThisFrame;
+    std::vector<Morva::AnimationState*> stoppedThisFrame;
     for (size_t i = 0; i < m_AnimationStates.size();) {
-        AnimationState* state = m_AnimationStates[i];
+        Morva::AnimationState* state = m_AnimationStates[i];
         if (state->IsEnabled() && state->UpdateTime(*this, time) && !state->IsDestroyPending())
             stoppedThisFrame.push_back(state);
         // Callbacks may have changed the list: find the state again.
         if (i >= m_AnimationStates.size() || m_AnimationStates[i] != state) {
-            std::vector<AnimationState*>::iterator at =
+            std::vector<Morva::AnimationState*>::iterator at =
                 std::find(m_AnimationStates.begin(), m_AnimationStates.end(), state);
             if (at == m_AnimationStates.end()) continue;
             i = size_t(at - m_AnimationStates.begin());
@@ -564,7 +565,7 @@ void Animation::UpdateAnimation(double time) {
             stoppedThisFrame.erase(std::remove(stoppedThisFrame.begin(), stoppedThisFrame.end(), state),
                                    stoppedThisFrame.end());
             DestroyState(i);
-            m_DirtyMask |= AnimationState::kLayersDirty;
+            m_DirtyMask |= Morva::AnimationState::kLayersDirty;
             continue;
         }
         ++i;
@@ -572,18 +573,18 @@ void Animation::UpdateAnimation(double time) {
     m_UpdateQueueStarted = false;
     UpdateQueue();
     if (m_UpdateQueueStarted) needsSample = true;
-    for (AnimationState* state : stoppedThisFrame) {
+    for (Morva::AnimationState* state : stoppedThisFrame) {
         state->SetupUnstoppedState();
         needsSample = true;
     }
     if (needsSample) SampleInternal();
-    for (AnimationState* state : stoppedThisFrame) state->CleanupUnstoppedState();
+    for (Morva::AnimationState* state : stoppedThisFrame) state->CleanupUnstoppedState();
     --m_UpdateDepth;
 }
 
-void Animation::Sample() {
+void Morva::Animation::Sample() {
     bool needsSample = false;
-    for (AnimationState* state : m_AnimationStates) {
+    for (Morva::AnimationState* state : m_AnimationStates) {
         m_DirtyMask |= state->GetDirty();
         state->ClearDirty();
         if (state->ShouldUse()) needsSample = true;
@@ -595,13 +596,13 @@ void Animation::Sample() {
 
 namespace {
 // Animations whose catch-up waits for the running cull to end, in the order they became visible.
-std::vector<Animation*>& DeferredVisibilityCatchUps() {
-    static std::vector<Animation*> animations;
+std::vector<Morva::Animation*>& DeferredVisibilityCatchUps() {
+    static std::vector<Morva::Animation*> animations;
     return animations;
 }
 }  // namespace
 
-void Animation::SetVisible(bool visible) {
+void Morva::Animation::SetVisible(bool visible) {
     m_Visible = visible;
     bool wasLinked = m_AnimationManagerNode.IsInList();
     AddToManager();
@@ -619,19 +620,19 @@ void Animation::SetVisible(bool visible) {
     UpdateAnimation(CurrentTime());
 }
 
-void Animation::CancelVisibilityCatchUp() {
+void Morva::Animation::CancelVisibilityCatchUp() {
     if (!m_VisibilityCatchUpPending) return;
     m_VisibilityCatchUpPending = false;
-    std::vector<Animation*>& deferred = DeferredVisibilityCatchUps();
+    std::vector<Morva::Animation*>& deferred = DeferredVisibilityCatchUps();
     deferred.erase(std::remove(deferred.begin(), deferred.end(), this), deferred.end());
 }
 
-void Animation::RunDeferredVisibilityCatchUps() {
+void Morva::Animation::RunDeferredVisibilityCatchUps() {
     // Taken one at a time from the shared list: an update's events may destroy an animation still
     // waiting, which then leaves the list itself.
-    std::vector<Animation*>& deferred = DeferredVisibilityCatchUps();
+    std::vector<Morva::Animation*>& deferred = DeferredVisibilityCatchUps();
     while (!deferred.empty()) {
-        Animation* animation = deferred.front();
+        Morva::Animation* animation = deferred.front();
         deferred.erase(deferred.begin());
         animation->m_VisibilityCatchUpPending = false;
         // Culled again, disabled or deactivated meanwhile: the next link catches up instead.
@@ -639,48 +640,48 @@ void Animation::RunDeferredVisibilityCatchUps() {
     }
 }
 
-void Animation::ReleaseContainedRenderers() {
-    for (Renderer* renderer : m_ContainedRenderers)
-        renderer->RemoveEventCallback(&Animation::RendererEventCallback, this);
+void Morva::Animation::ReleaseContainedRenderers() {
+    for (Morva::Renderer* renderer : m_ContainedRenderers)
+        renderer->RemoveEventCallback(&Morva::Animation::RendererEventCallback, this);
     m_ContainedRenderers.clear();
 }
 
-void Animation::RecomputeContainedRenderers() {
+void Morva::Animation::RecomputeContainedRenderers() {
     ReleaseContainedRenderers();
     Morva::GameObject* gameObject = GetGameObjectPtr();
-    Transform* root = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Morva::Transform* root = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     if (root != nullptr) {
         // Depth first, children in order: the first renderer of each game object is watched.
-        std::vector<Transform*> pending{root};
+        std::vector<Morva::Transform*> pending{root};
         while (!pending.empty()) {
-            Transform* transform = pending.back();
+            Morva::Transform* transform = pending.back();
             pending.pop_back();
             if (Morva::GameObject* owner = transform->GetGameObjectPtr()) {
-                Renderer* renderer = nullptr;
+                Morva::Renderer* renderer = nullptr;
                 for (int i = 0; i < owner->GetComponentCount() && renderer == nullptr; ++i)
-                    if (::IsDerivedFrom(owner->GetComponentClassIDAtIndex(i), Renderer::kClassID))
-                        renderer = dynamic_object_cast<Renderer>(owner->GetComponentAtIndex(i));
+                    if (::IsDerivedFrom(owner->GetComponentClassIDAtIndex(i), Morva::Renderer::kClassID))
+                        renderer = dynamic_object_cast<Morva::Renderer>(owner->GetComponentAtIndex(i));
                 if (renderer != nullptr) {
                     m_ContainedRenderers.push_back(renderer);
-                    renderer->AddEventCallback(&Animation::RendererEventCallback, this);
+                    renderer->AddEventCallback(&Morva::Animation::RendererEventCallback, this);
                 }
             }
             for (int i = transform->GetChildCount(); i-- > 0;)
-                if (Transform* child = transform->GetChild(i)) pending.push_back(child);
+                if (Morva::Transform* child = transform->GetChild(i)) pending.push_back(child);
         }
     }
     CheckRendererVisibleState();
 }
 
-void Animation::CheckRendererVisibleState() {
+void Morva::Animation::CheckRendererVisibleState() {
     bool visible = false;
-    for (Renderer* renderer : m_ContainedRenderers)
+    for (Morva::Renderer* renderer : m_ContainedRenderers)
         if (renderer->IsVisibleInScene()) visible = true;
     SetVisible(visible);
 }
 
-void Animation::RendererEventCallback(void* userData, Morva::Object* sender, int32_t eventKind) {
-    Animation& animation = *static_cast<Animation*>(userData);
+void Morva::Animation::RendererEventCallback(void* userData, Morva::Object* sender, int32_t eventKind) {
+    Morva::Animation& animation = *static_cast<Morva::Animation*>(userData);
     switch (eventKind) {
         case 0:
             animation.SetVisible(true);
@@ -690,7 +691,7 @@ void Animation::RendererEventCallback(void* userData, Morva::Object* sender, int
             break;
         case kObjectWillBeDestroyedEvent: {
             // The renderer drops its own callbacks; it only leaves the list.
-            std::vector<Renderer*>& renderers = animation.m_ContainedRenderers;
+            std::vector<Morva::Renderer*>& renderers = animation.m_ContainedRenderers;
             for (size_t i = 0; i < renderers.size(); ++i)
                 if (renderers[i] == sender) {
                     renderers[i] = renderers.back();

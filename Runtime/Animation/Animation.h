@@ -13,9 +13,17 @@
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 
+namespace Morva {
+class Animation;
+}
+
+namespace Morva {
 class Transform;
+}
 class CurveKeySet;
+namespace Morva {
 class Renderer;
+}
 
 enum AnimationPlayMode { kPlayStopSameLayer = 0, kPlayQueue = 1, kPlayStopAll = 4 };
 enum AnimationCullingType { kCullAlwaysAnimate = 0, kCullBasedOnRenderers = 1 };
@@ -24,7 +32,7 @@ enum AnimationCullingType { kCullAlwaysAnimate = 0, kCullBasedOnRenderers = 1 };
 struct AnimationListNode {
     AnimationListNode* previous = nullptr;
     AnimationListNode* next = nullptr;
-    class Animation* owner = nullptr;
+    Morva::Animation* owner = nullptr;
     bool IsInList() const { return next != nullptr; }
     void RemoveFromList() {
         if (next == nullptr) return;
@@ -41,6 +49,7 @@ struct AnimationListNode {
     }
 };
 
+namespace Morva {
 class Animation : public Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(Animation, 111)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -173,6 +182,7 @@ class Animation : public Behaviour {
     bool m_UpdateQueueStarted = false;
     std::vector<PendingActiveWrite> m_PendingActiveWrites;
 };
+}  // namespace Morva
 
 // The per-frame and per-fixed-step driver of every enabled Animation.
 class AnimationManager {

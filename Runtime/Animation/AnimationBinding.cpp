@@ -55,7 +55,7 @@ Morva::Object* FindBehaviourWithScript(Morva::GameObject& gameObject, const Mono
     ScriptingClass* wanted = script != nullptr ? script->GetClass() : nullptr;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
         if (gameObject.GetComponentClassIDAtIndex(i) != kBindMonoBehaviourClassID) continue;
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentAtIndex(i));
+        Morva::MonoBehaviour* behaviour = static_cast<Morva::MonoBehaviour*>(gameObject.GetComponentAtIndex(i));
         if (behaviour == nullptr) continue;
         if (behaviour->GetScript().Get() == script) return behaviour;
         if (wanted != nullptr && IsScriptingClassOrSubclass(behaviour->GetClass(), wanted)) return behaviour;
@@ -147,7 +147,7 @@ bool BindSerializedField(int classID, Morva::Object& target, const char* attribu
     const char* instanceStart = nullptr;
     int instanceSize = 0;
     if (classID == kBindMonoBehaviourClassID) {
-        MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(&target);
+        Morva::MonoBehaviour* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(&target);
         if (behaviour == nullptr || behaviour->GetInstance() == nullptr) return false;
         instanceStart = reinterpret_cast<const char*>(behaviour->GetInstance());
         instanceSize = GetScriptingClassInstanceSize(behaviour->GetClass());
@@ -187,19 +187,19 @@ bool BindSerializedField(int classID, Morva::Object& target, const char* attribu
     return true;
 }
 
-void ClearAnimatedMarks(Transform& transform) {
+void ClearAnimatedMarks(Morva::Transform& transform) {
     transform.SetFreeFlagBit14(false);
     for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i)) ClearAnimatedMarks(*child);
+        if (Morva::Transform* child = transform.GetChild(i)) ClearAnimatedMarks(*child);
 }
 
-void CollectTopAnimatedTransforms(Transform& transform, std::vector<Transform*>& out) {
+void CollectTopAnimatedTransforms(Morva::Transform& transform, std::vector<Morva::Transform*>& out) {
     if (transform.GetFreeFlagBit14()) {
         out.push_back(&transform);
         return;
     }
     for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i)) CollectTopAnimatedTransforms(*child, out);
+        if (Morva::Transform* child = transform.GetChild(i)) CollectTopAnimatedTransforms(*child, out);
 }
 
 }  // namespace
@@ -279,8 +279,8 @@ bool LegacyCurveBinder::BindCurve(int classID, Morva::Object& target, const char
     if (classID == kBindSkinnedMeshRendererClassID && StartsWith(attribute, "blendShape.")) {
         // The channel of the renderer's current mesh by its exact name; a channel the mesh lacks falls
         // through to the field search below.
-        auto* renderer = dynamic_object_cast<SkinnedMeshRenderer>(&target);
-        Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
+        auto* renderer = dynamic_object_cast<Morva::SkinnedMeshRenderer>(&target);
+        Morva::Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
         int channel = mesh != nullptr ? mesh->GetBlendShapeData().FindChannelIndex(attribute + 11) : -1;
         if (channel >= 0) {
             kind = uint32_t(channel) * 16u + kBindBlendShapeWeight;
@@ -292,7 +292,7 @@ bool LegacyCurveBinder::BindCurve(int classID, Morva::Object& target, const char
         address = reinterpret_cast<uintptr_t>(&target);
         return true;
     } else if (classID == kBindTransformClassID) {
-        Transform& transform = static_cast<Transform&>(target);
+        Morva::Transform& transform = static_cast<Morva::Transform&>(target);
         // The binder writes the transform's own storage (then notifies), as the raw stores do.
         if (std::strcmp(attribute, "m_LocalPosition") == 0) {
             kind = kBindTransformPosition;
@@ -315,8 +315,9 @@ bool LegacyCurveBinder::BindCurve(int classID, Morva::Object& target, const char
     return BindSerializedField(classID, target, attribute, address, kind);
 }
 
-void LegacyCurveBinder::BindAllCurves(const CurveKeySet& keys, Transform& root, std::vector<LegacyBoundProperty>& bound,
-                                      std::vector<Transform*>& animatedTransforms, int& channelMask) {
+void LegacyCurveBinder::BindAllCurves(const CurveKeySet& keys, Morva::Transform& root,
+                                      std::vector<LegacyBoundProperty>& bound,
+                                      std::vector<Morva::Transform*>& animatedTransforms, int& channelMask) {
     std::vector<CurveKey> byIndex = keys.GetKeysByIndex();
     bound.assign(byIndex.size(), LegacyBoundProperty());
     animatedTransforms.clear();
@@ -324,7 +325,7 @@ void LegacyCurveBinder::BindAllCurves(const CurveKeySet& keys, Transform& root, 
     ClearAnimatedMarks(root);
     for (const CurveKey& key : byIndex) {
         LegacyBoundProperty& row = bound[size_t(key.index)];
-        Transform* transform = key.path[0] == 0 ? &root : root.FindRelativeTransformWithPath(key.path);
+        Morva::Transform* transform = key.path[0] == 0 ? &root : root.FindRelativeTransformWithPath(key.path);
         if (transform == nullptr) continue;
         Morva::GameObject* gameObject = transform->GetGameObjectPtr();
         if (gameObject == nullptr) continue;
@@ -342,7 +343,7 @@ void LegacyCurveBinder::BindAllCurves(const CurveKeySet& keys, Transform& root, 
         uint32_t kind = 0;
         if (!BindCurve(key.classID, *target, key.attribute, key.script, address, kind)) continue;
         if (key.classID == kBindTransformClassID) {
-            static_cast<Transform*>(target)->SetFreeFlagBit14(true);
+            static_cast<Morva::Transform*>(target)->SetFreeFlagBit14(true);
             if (StartsWith(key.attribute, "m_LocalRotation")) channelMask |= kAnimatedRotation;
             if (StartsWith(key.attribute, "m_LocalPosition")) channelMask |= kAnimatedPosition;
             if (StartsWith(key.attribute, "m_LocalScale")) channelMask |= kAnimatedScale;
@@ -368,7 +369,7 @@ bool LegacyCurveBinder::WriteFloat(const LegacyBoundProperty& property, float va
             static_cast<Morva::GameObject*>(property.target)->SetActive(on);
             return true;
         case kBindBlendShapeWeight: {
-            auto* renderer = dynamic_object_cast<SkinnedMeshRenderer>(property.target);
+            auto* renderer = dynamic_object_cast<Morva::SkinnedMeshRenderer>(property.target);
             if (renderer == nullptr) return false;
             renderer->SetBlendShapeWeight(int(property.kind >> 4), value);
             return true;
@@ -376,7 +377,7 @@ bool LegacyCurveBinder::WriteFloat(const LegacyBoundProperty& property, float va
         case kBindMaterialFloat:
         case kBindMaterialVectorComponent:
         case kBindMaterialScaleOffsetComponent: {
-            Renderer* renderer = dynamic_object_cast<Renderer>(property.target);
+            Morva::Renderer* renderer = dynamic_object_cast<Morva::Renderer>(property.target);
             const intptr_t index = intptr_t(property.address);
             if (renderer == nullptr || index < 0 || index >= renderer->GetMaterialCount()) return false;
             // Animating a material property gives the renderer its own copy of the material.

@@ -9,7 +9,9 @@
 namespace Morva {
 class Object;
 }
+namespace Morva {
 class Transform;
+}
 class MonoScript;
 class TypeTree;
 
@@ -84,8 +86,8 @@ enum { kAnimatedPosition = 1, kAnimatedRotation = 2, kAnimatedScale = 8 };
 
 namespace LegacyCurveBinder {
 // Binds every key below the root; rows of keys that do not bind keep kind 0 at their index.
-void BindAllCurves(const CurveKeySet& keys, Transform& root, std::vector<LegacyBoundProperty>& bound,
-                   std::vector<Transform*>& animatedTransforms, int& channelMask);
+void BindAllCurves(const CurveKeySet& keys, Morva::Transform& root, std::vector<LegacyBoundProperty>& bound,
+                   std::vector<Morva::Transform*>& animatedTransforms, int& channelMask);
 bool BindCurve(int classID, Morva::Object& target, const char* attribute, const MonoScript* script, uintptr_t& address,
                uint32_t& kind);
 // Writes a float into a non-transform row; false when nothing was applied.

@@ -118,14 +118,14 @@ Morva::Component* FindDerivedComponent(Morva::GameObject& gameObject, int classI
 }
 
 // The first script component running the script (or any, without one).
-MonoBehaviour* FindScriptBehaviour(Morva::GameObject& gameObject, int32_t scriptID) {
+Morva::MonoBehaviour* FindScriptBehaviour(Morva::GameObject& gameObject, int32_t scriptID) {
     MonoScript* script = nullptr;
     if (scriptID != 0) {
         script = dynamic_object_cast<MonoScript>(ResolveInstanceReference<Morva::Object>(scriptID));
         if (script == nullptr) return nullptr;
     }
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
-        MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
+        Morva::MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
         if (behaviour == nullptr) continue;
         if (script == nullptr) return behaviour;
         MonoScript* own = behaviour->GetScript().Get();
@@ -189,7 +189,7 @@ struct AnimationBindingCache::Impl {
     }
 
     int32_t BindScript(const GenericBinding& binding, Morva::GameObject& gameObject, BoundProperty& property) {
-        MonoBehaviour* behaviour = FindScriptBehaviour(gameObject, binding.script);
+        Morva::MonoBehaviour* behaviour = FindScriptBehaviour(gameObject, binding.script);
         ScriptingObject* instance = behaviour != nullptr ? behaviour->GetInstance() : nullptr;
         ScriptingClass* klass = behaviour != nullptr ? behaviour->GetClass() : nullptr;
         if (instance == nullptr || klass == nullptr) {
@@ -243,7 +243,8 @@ const IAnimationBinding* AnimationBindingCache::GetCustomBinding(int customType)
     return customType >= 0 && customType < kCustomBindingTypeCount ? m_Impl->customBindings[customType] : nullptr;
 }
 
-int32_t AnimationBindingCache::BindFloat(const GenericBinding& binding, Transform& transform, BoundProperty& property) {
+int32_t AnimationBindingCache::BindFloat(const GenericBinding& binding, Morva::Transform& transform,
+                                         BoundProperty& property) {
     Morva::GameObject* gameObject = transform.GetGameObjectPtr();
     if (gameObject == nullptr) return kUnboundValue;
     if (binding.customType != 0) return m_Impl->BindCustom(binding, *gameObject, property);
@@ -260,7 +261,7 @@ int32_t AnimationBindingCache::BindFloat(const GenericBinding& binding, Transfor
     return kBoolValueType;
 }
 
-int32_t AnimationBindingCache::BindObjectReference(const GenericBinding& binding, Transform& transform,
+int32_t AnimationBindingCache::BindObjectReference(const GenericBinding& binding, Morva::Transform& transform,
                                                    BoundProperty& property) {
     Morva::GameObject* gameObject = transform.GetGameObjectPtr();
     if (gameObject == nullptr) return kUnboundValue;

@@ -10,7 +10,9 @@
 #include <string>
 
 struct GenericBinding;
+namespace Morva {
 class Transform;
+}
 namespace Morva {
 class Object;
 }
@@ -72,8 +74,8 @@ class AnimationBindingCache {
 
     // The curve's path is already resolved to the transform; property is filled when bound. Returns
     // a value type code, or -1 (property kind 0) when the value cannot be bound.
-    int32_t BindFloat(const GenericBinding& binding, Transform& transform, BoundProperty& property);
-    int32_t BindObjectReference(const GenericBinding& binding, Transform& transform, BoundProperty& property);
+    int32_t BindFloat(const GenericBinding& binding, Morva::Transform& transform, BoundProperty& property);
+    int32_t BindObjectReference(const GenericBinding& binding, Morva::Transform& transform, BoundProperty& property);
 
     // Frees every script class's table (script classes can be reloaded).
     void ClearScriptTables();

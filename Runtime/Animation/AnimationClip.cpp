@@ -36,8 +36,8 @@ Vector3Curve::Vector3Curve() {
     curve.SetPostInfinityInternal(kInternalClamp);
 }
 
-AnimationClip::AnimationClip(MemoryLabel label, int creationMode)
-    : Motion(label, creationMode),
+Morva::AnimationClip::AnimationClip(MemoryLabel label, int creationMode)
+    : Morva::Motion(label, creationMode),
       m_BoundsCenter(0, 0, 0),
       m_BoundsExtent(0, 0, 0),
       m_MuscleClipMemory(kMuscleClipBlockSize),
@@ -50,7 +50,7 @@ AnimationClip::AnimationClip(MemoryLabel label, int creationMode)
       m_MuscleClipSize(0),
       m_CachedRange(0.0f, 0.0f) {}
 
-AnimationClip::~AnimationClip() {
+Morva::AnimationClip::~AnimationClip() {
     // Every state forgets the clip before it goes.
     if (gClipChangedCallback != nullptr) gClipChangedCallback(nullptr, m_AnimationStates);
     DropMuscleClip();
@@ -58,36 +58,36 @@ AnimationClip::~AnimationClip() {
     while (m_AnimationStates.IsLinked()) m_AnimationStates.next->Unlink();
 }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(AnimationClip)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::AnimationClip)
 
-void AnimationClip::InitializeClass() { RegisterAnimationClipFieldRenames(); }
+void Morva::AnimationClip::InitializeClass() { RegisterAnimationClipFieldRenames(); }
 
 void RegisterAnimationClipClass() {
     RegisterMotionClass();
-    AddClassLifecycleCallbacks(AnimationClip::kClassID, &AnimationClip::RegisterClass, &AnimationClip::InitializeClass,
-                               nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::AnimationClip::kClassID, &Morva::AnimationClip::RegisterClass,
+                               &Morva::AnimationClip::InitializeClass, nullptr, nullptr);
 }
 
-void AnimationClip::SetClipChangedCallback(ClipChangedCallback callback) { gClipChangedCallback = callback; }
-ClipChangedCallback AnimationClip::GetClipChangedCallback() { return gClipChangedCallback; }
+void Morva::AnimationClip::SetClipChangedCallback(ClipChangedCallback callback) { gClipChangedCallback = callback; }
+ClipChangedCallback Morva::AnimationClip::GetClipChangedCallback() { return gClipChangedCallback; }
 
 void SetAnimationEventDispatcher(AnimationEventDispatcher dispatcher) {
     gAnimationEventDispatcher = dispatcher != nullptr ? dispatcher : &FireAnimationEvent;
 }
 AnimationEventDispatcher GetAnimationEventDispatcher() { return gAnimationEventDispatcher; }
 
-void AnimationClip::RunChangeNotification() {
+void Morva::AnimationClip::RunChangeNotification() {
     NotifyMotionUsers(*this, kDidModifyMotion);
     m_CachedRange = UncomputedClipRange();
     if (gClipChangedCallback != nullptr) gClipChangedCallback(this, m_AnimationStates);
 }
 
-void AnimationClip::AwakeAfterLoad(int awakeMode) {
+void Morva::AnimationClip::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     RunChangeNotification();
 }
 
-void AnimationClip::DropMuscleClip() {
+void Morva::AnimationClip::DropMuscleClip() {
     m_MuscleClip = nullptr;
     m_MuscleClipSize = 0;
     m_MuscleClipMemory.Reset();
@@ -95,18 +95,18 @@ void AnimationClip::DropMuscleClip() {
     m_ClipBindingConstant.pptrCurveMapping.clear();
 }
 
-void AnimationClip::CheckConsistency() {
+void Morva::AnimationClip::CheckConsistency() {
     Super::CheckConsistency();
     if (m_AnimationType >= kLegacy && m_AnimationType <= kHumanoid) return;
     DropMuscleClip();
     m_AnimationType = kLegacy;
 }
 
-const kinetra::ClipMuscleConstant* AnimationClip::GetMuscleClip() const {
+const kinetra::ClipMuscleConstant* Morva::AnimationClip::GetMuscleClip() const {
     return m_MuscleClipSize != 0 ? m_MuscleClip : nullptr;
 }
 
-std::pair<float, float> AnimationClip::GetRange() {
+std::pair<float, float> Morva::AnimationClip::GetRange() {
     if (m_CachedRange != UncomputedClipRange()) return m_CachedRange;
     std::pair<float, float> range = UncomputedClipRange();
     for (const QuaternionCurve& c : m_RotationCurves) WidenClipRange(c.curve, range);
@@ -128,43 +128,43 @@ std::pair<float, float> AnimationClip::GetRange() {
     return range;
 }
 
-float AnimationClip::GetLength() {
+float Morva::AnimationClip::GetLength() {
     const kinetra::ClipMuscleConstant* muscle = GetMuscleClip();
     if (m_AnimationType != kLegacy && muscle != nullptr) return muscle->m_StopTime - muscle->m_StartTime;
     return GetRange().second;
 }
 
-void AnimationClip::AddEvent(const AnimationEvent& event) {
+void Morva::AnimationClip::AddEvent(const Morva::AnimationEvent& event) {
     Events::iterator at = std::lower_bound(m_Events.begin(), m_Events.end(), event.time,
-                                           [](const AnimationEvent& e, float time) { return e.time < time; });
-    AnimationEvent copy = event;
+                                           [](const Morva::AnimationEvent& e, float time) { return e.time < time; });
+    Morva::AnimationEvent copy = event;
     copy.state = nullptr;
     m_Events.insert(at, std::move(copy));
     RunChangeNotification();
 }
 
-void AnimationClip::SetEvents(const Events& events) {
+void Morva::AnimationClip::SetEvents(const Events& events) {
     m_Events = events;
     RunChangeNotification();
 }
 
-void AnimationClip::FireAnimationEvents(Morva::Component* target, float from, float to) {
+void Morva::AnimationClip::FireAnimationEvents(Morva::Component* target, float from, float to) {
     if (from == to || m_Events.empty() || target == nullptr) return;
     // Receivers may add events, which moves the list: walk a copy of it.
     Events events = m_Events;
     if (from < to) {
         if (from == 0.0f && events[0].time == 0.0f) gAnimationEventDispatcher(events[0], nullptr, *target);
-        for (AnimationEvent& event : events)
+        for (Morva::AnimationEvent& event : events)
             if (event.time > from && event.time <= to) gAnimationEventDispatcher(event, nullptr, *target);
         return;
     }
-    for (AnimationEvent& event : events)
+    for (Morva::AnimationEvent& event : events)
         if (event.time > from) gAnimationEventDispatcher(event, nullptr, *target);
-    for (AnimationEvent& event : events)
+    for (Morva::AnimationEvent& event : events)
         if (event.time < to) gAnimationEventDispatcher(event, nullptr, *target);
 }
 
-void AnimationClip::CopyLegacyContentFrom(const AnimationClip& source) {
+void Morva::AnimationClip::CopyLegacyContentFrom(const Morva::AnimationClip& source) {
     m_SampleRate = source.m_SampleRate;
     m_Compressed = source.m_Compressed;
     m_UseHighQualityCurve = source.m_UseHighQualityCurve;
@@ -175,14 +175,14 @@ void AnimationClip::CopyLegacyContentFrom(const AnimationClip& source) {
     m_FloatCurves = source.m_FloatCurves;
     m_PPtrCurves = source.m_PPtrCurves;
     m_Events = source.m_Events;
-    for (AnimationEvent& event : m_Events) event.state = nullptr;
+    for (Morva::AnimationEvent& event : m_Events) event.state = nullptr;
     m_AnimationType = source.m_AnimationType;
     m_BoundsCenter = source.m_BoundsCenter;
     m_BoundsExtent = source.m_BoundsExtent;
     RunChangeNotification();
 }
 
-void AnimationClip::ClearCurves() {
+void Morva::AnimationClip::ClearCurves() {
     m_RotationCurves.clear();
     m_PositionCurves.clear();
     m_ScaleCurves.clear();
@@ -191,7 +191,7 @@ void AnimationClip::ClearCurves() {
     ClearMuscleClipAndNotify(true);
 }
 
-void AnimationClip::ClearMuscleClipAndNotify(bool dropMuscleClip) {
+void Morva::AnimationClip::ClearMuscleClipAndNotify(bool dropMuscleClip) {
     if (dropMuscleClip) DropMuscleClip();
     RunChangeNotification();
 }

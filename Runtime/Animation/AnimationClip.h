@@ -14,7 +14,9 @@
 #include "Runtime/Core/Memory/DynamicArray.h"
 #include "Runtime/Core/Objects/PPtr.h"
 
+namespace Morva {
 class AnimationState;
+}
 namespace Morva {
 class Component;
 }
@@ -24,6 +26,7 @@ namespace kinetra {
 struct ClipMuscleConstant;
 }
 
+namespace Morva {
 // One timed call into the scripts of the animated game object.
 struct AnimationEvent {
     float time = 0.0f;
@@ -36,6 +39,7 @@ struct AnimationEvent {
     // The state whose time step fires the event; set only while its callbacks run.
     AnimationState* state = nullptr;
 };
+}  // namespace Morva
 
 struct QuaternionCurve {
     std::string path;
@@ -94,9 +98,10 @@ struct AnimationClipBindingConstant {
 struct AnimationStateListNode {
     AnimationStateListNode* previous;
     AnimationStateListNode* next;
-    AnimationState* owner;
+    Morva::AnimationState* owner;
 
-    explicit AnimationStateListNode(AnimationState* state = nullptr) : previous(this), next(this), owner(state) {}
+    explicit AnimationStateListNode(Morva::AnimationState* state = nullptr)
+        : previous(this), next(this), owner(state) {}
     ~AnimationStateListNode() { Unlink(); }
     AnimationStateListNode(const AnimationStateListNode&) = delete;
     AnimationStateListNode& operator=(const AnimationStateListNode&) = delete;
@@ -117,9 +122,12 @@ struct AnimationStateListNode {
     }
 };
 
+namespace Morva {
 class AnimationClip;
-typedef void (*ClipChangedCallback)(AnimationClip* clip, AnimationStateListNode& states);
+}
+typedef void (*ClipChangedCallback)(Morva::AnimationClip* clip, AnimationStateListNode& states);
 
+namespace Morva {
 class AnimationClip : public Motion {
     MORVA_DECLARE_OBJECT_CLASS(AnimationClip, 74)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -228,13 +236,15 @@ class AnimationClip : public Motion {
     AnimationClipBindingConstant m_ClipBindingConstant;
     std::pair<float, float> m_CachedRange;
 };
+}  // namespace Morva
 
 // Fires one event at the script behaviours of the component's game object; false when that game
 // object is not active in the hierarchy (nothing is called). State may be null (the animator).
-bool FireAnimationEvent(AnimationEvent& event, AnimationState* state, Morva::Component& component);
+bool FireAnimationEvent(Morva::AnimationEvent& event, Morva::AnimationState* state, Morva::Component& component);
 
 // Where fired events go: the script dispatch above by default; test suites record them instead.
-typedef bool (*AnimationEventDispatcher)(AnimationEvent& event, AnimationState* state, Morva::Component& component);
+typedef bool (*AnimationEventDispatcher)(Morva::AnimationEvent& event, Morva::AnimationState* state,
+                                         Morva::Component& component);
 void SetAnimationEventDispatcher(AnimationEventDispatcher dispatcher);
 AnimationEventDispatcher GetAnimationEventDispatcher();
 

@@ -174,7 +174,7 @@ bool CutCurve(const AnimationCurveTpl<T>& source, AnimationCurveTpl<T>& target, 
 
 }  // namespace
 
-void CopyAnimationClipSettings(AnimationClip& source, AnimationClip& target) {
+void CopyAnimationClipSettings(Morva::AnimationClip& source, Morva::AnimationClip& target) {
     // The whole stored state travels: curves, settings, events, bindings and the muscle clip.
     if (CopySerializedObject(source, target))
         target.NotifyChanged();
@@ -182,8 +182,8 @@ void CopyAnimationClipSettings(AnimationClip& source, AnimationClip& target) {
         target.CopyLegacyContentFrom(source);
 }
 
-void ExtractAnimationClipRange(AnimationClip& source, AnimationClip& target, bool addLoopFrame, int firstFrame,
-                               int lastFrame) {
+void ExtractAnimationClipRange(Morva::AnimationClip& source, Morva::AnimationClip& target, bool addLoopFrame,
+                               int firstFrame, int lastFrame) {
     const float rate = source.GetSampleRate() > 0.0f ? source.GetSampleRate() : 60.0f;
     float from = float(firstFrame) / rate;
     float to = float(lastFrame) / rate;

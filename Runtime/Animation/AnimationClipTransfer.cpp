@@ -195,13 +195,13 @@ struct SerializeTraits<GenericBinding> {
 };
 
 template <>
-struct SerializeTraits<AnimationEvent> {
+struct SerializeTraits<Morva::AnimationEvent> {
     static constexpr bool kIsBasicType = false;
     static constexpr bool kMightContainPPtr = true;
     static constexpr size_t kMinimumEncodedSize = 32;
     static const char* GetTypeString() { return "AnimationEvent"; }
     template <class TransferFunction>
-    static void Transfer(AnimationEvent& data, TransferFunction& transfer) {
+    static void Transfer(Morva::AnimationEvent& data, TransferFunction& transfer) {
         transfer.Transfer(data.time, "time");
         transfer.Transfer(data.functionName, "functionName");
         transfer.Transfer(data.data, "data");
@@ -262,7 +262,7 @@ struct SerializeTraits<CompressedAnimationCurve> {
 
 // --- The clip --------------------------------------------------------------------------------------
 
-void AnimationClip::CompressRotationCurves(std::vector<CompressedAnimationCurve>& out) {
+void Morva::AnimationClip::CompressRotationCurves(std::vector<CompressedAnimationCurve>& out) {
     out.resize(m_RotationCurves.size());
     bool warned = false;
     for (size_t i = 0; i < m_RotationCurves.size(); ++i) {
@@ -277,7 +277,7 @@ void AnimationClip::CompressRotationCurves(std::vector<CompressedAnimationCurve>
     }
 }
 
-void AnimationClip::DecompressRotationCurves(const std::vector<CompressedAnimationCurve>& compressed) {
+void Morva::AnimationClip::DecompressRotationCurves(const std::vector<CompressedAnimationCurve>& compressed) {
     m_RotationCurves.clear();
     m_RotationCurves.reserve(compressed.size());
     for (const CompressedAnimationCurve& record : compressed) {
@@ -292,7 +292,7 @@ void AnimationClip::DecompressRotationCurves(const std::vector<CompressedAnimati
     }
 }
 
-kinetra::ClipMuscleConstant* AnimationClip::EnsureMuscleClip(size_t bytesAvailable) {
+kinetra::ClipMuscleConstant* Morva::AnimationClip::EnsureMuscleClip(size_t bytesAvailable) {
     if (m_MuscleClip != nullptr) return m_MuscleClip;
     if (m_MuscleClipMemory.GetHead() == nullptr) {
         size_t hint = m_MuscleClipSize;
@@ -304,7 +304,7 @@ kinetra::ClipMuscleConstant* AnimationClip::EnsureMuscleClip(size_t bytesAvailab
 }
 
 template <class TransferFunction>
-void AnimationClip::TransferRotationCurves(TransferFunction& transfer) {
+void Morva::AnimationClip::TransferRotationCurves(TransferFunction& transfer) {
     if constexpr (TransferFunction::kIsTypeTree || TransferFunction::kIsRemapping) {
         QuaternionCurves rotations;
         std::vector<CompressedAnimationCurve> compressed;
@@ -327,7 +327,7 @@ void AnimationClip::TransferRotationCurves(TransferFunction& transfer) {
 }
 
 template <class TransferFunction>
-void AnimationClip::TransferMuscleClip(TransferFunction& transfer) {
+void Morva::AnimationClip::TransferMuscleClip(TransferFunction& transfer) {
     kinetra::memory::Allocator* previous = transfer.GetAllocator();
     transfer.SetAllocator(&m_MuscleClipMemory);
     if constexpr (TransferFunction::kIsTypeTree) {
@@ -352,7 +352,7 @@ void AnimationClip::TransferMuscleClip(TransferFunction& transfer) {
 }
 
 template <class TransferFunction>
-void AnimationClip::Transfer(TransferFunction& transfer) {
+void Morva::AnimationClip::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.SetVersion(4);
     transfer.Transfer(m_AnimationType, "m_AnimationType");
@@ -387,7 +387,7 @@ void AnimationClip::Transfer(TransferFunction& transfer) {
     }
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(AnimationClip)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::AnimationClip)
 
 void RegisterAnimationClipFieldRenames() {
     RegisterAllowNameConversion("AnimationClip", "m_UseCompression", "m_Compressed");

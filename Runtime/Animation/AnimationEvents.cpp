@@ -16,7 +16,7 @@
 namespace {
 
 // Points the managed event's native pointer at the record (it lends it, never owns it).
-bool SetManagedAnimationEventPointer(ScriptingObject* managed, AnimationEvent* record) {
+bool SetManagedAnimationEventPointer(ScriptingObject* managed, Morva::AnimationEvent* record) {
     ScriptingClass* klass = FindCommonScriptingClass("AnimationEvent");
     ScriptingField* field = klass != nullptr ? FindScriptingField(klass, "m_Ptr") : nullptr;
     if (managed == nullptr || field == nullptr) return false;
@@ -26,7 +26,7 @@ bool SetManagedAnimationEventPointer(ScriptingObject* managed, AnimationEvent* r
     return true;
 }
 
-void ReportBadAnimationEventReceiver(const AnimationEvent& event, MonoBehaviour& behaviour) {
+void ReportBadAnimationEventReceiver(const Morva::AnimationEvent& event, Morva::MonoBehaviour& behaviour) {
     std::string message = "Failed to call AnimationEvent " + event.functionName + " of class " +
                           behaviour.GetScriptClassName() +
                           ".\nThe function must have either 0 or 1 parameters and the parameter can only be: string, "
@@ -36,17 +36,17 @@ void ReportBadAnimationEventReceiver(const AnimationEvent& event, MonoBehaviour&
 
 }  // namespace
 
-bool FireAnimationEvent(AnimationEvent& stored, AnimationState* state, Morva::Component& component) {
+bool FireAnimationEvent(Morva::AnimationEvent& stored, Morva::AnimationState* state, Morva::Component& component) {
     // A receiver may add events to the clip, which moves the stored records: every receiver works
     // on this copy, and a managed event is lent the copy.
-    AnimationEvent event = stored;
+    Morva::AnimationEvent event = stored;
     Morva::GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy()) return false;
 
     // Components are re-read by index: a receiver may add or remove components.
     for (int i = 0; i < gameObject->GetComponentCount(); ++i) {
         if (gameObject->GetComponentClassIDAtIndex(i) != 114) continue;
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject->GetComponentAtIndex(i));
+        Morva::MonoBehaviour* behaviour = static_cast<Morva::MonoBehaviour*>(gameObject->GetComponentAtIndex(i));
         if (behaviour == nullptr || behaviour->GetInstance() == nullptr) continue;
         const ScriptingMethod* method = behaviour->FindMethod(event.functionName.c_str());
         if (method == nullptr) continue;

@@ -53,7 +53,7 @@ Quaternionf NormalizedRotationSum(const Quaternionf& sum) {
 }
 
 template <class Participates>
-void RowWeights(const AnimationState* const* states, size_t count, float* weights, Participates participates) {
+void RowWeights(const Morva::AnimationState* const* states, size_t count, float* weights, Participates participates) {
     float remaining = 1.0f;
     size_t groupStart = 0;
     while (groupStart < count) {
@@ -72,16 +72,18 @@ void RowWeights(const AnimationState* const* states, size_t count, float* weight
     }
     float total = 0.0f;
     for (size_t i = 0; i < count; ++i) total += weights[i];
-    const float scale = total > AnimationState::kWeightThreshold ? 1.0f / total : 0.0f;
+    const float scale = total > Morva::AnimationState::kWeightThreshold ? 1.0f / total : 0.0f;
     for (size_t i = 0; i < count; ++i) weights[i] *= scale;
 }
 
-bool StateBlends(const AnimationState& state) { return state.ShouldUse() && state.GetBlendMode() == kBlendModeBlend; }
+bool StateBlends(const Morva::AnimationState& state) {
+    return state.ShouldUse() && state.GetBlendMode() == kBlendModeBlend;
+}
 
 // Writes one blended row; float rows of serialized fields tell their object once per run.
 class RowWriter {
   public:
-    explicit RowWriter(std::vector<Animation::PendingActiveWrite>& deferred) : m_Deferred(deferred) {}
+    explicit RowWriter(std::vector<Morva::Animation::PendingActiveWrite>& deferred) : m_Deferred(deferred) {}
     ~RowWriter() { FlushFieldOwner(nullptr); }
     RowWriter(const RowWriter&) = delete;
     RowWriter& operator=(const RowWriter&) = delete;
@@ -89,7 +91,7 @@ class RowWriter {
     void WriteFloatRow(const LegacyBoundProperty& row, float value) {
         uint32_t kind = row.GetKind();
         if (kind == kBindGameObjectActive) {
-            m_Deferred.push_back(Animation::PendingActiveWrite{row.targetInstanceID, row.target, value});
+            m_Deferred.push_back(Morva::Animation::PendingActiveWrite{row.targetInstanceID, row.target, value});
             return;
         }
         if (kind == kBindFloatField || kind == kBindBoolField) FlushFieldOwner(row.target);
@@ -101,15 +103,15 @@ class RowWriter {
         if (m_FieldOwner != nullptr && m_FieldOwner != next) m_FieldOwner->AwakeAfterLoad(0);
         m_FieldOwner = next;
     }
-    std::vector<Animation::PendingActiveWrite>& m_Deferred;
+    std::vector<Morva::Animation::PendingActiveWrite>& m_Deferred;
     Morva::Object* m_FieldOwner = nullptr;
 };
 
 }  // namespace
 
-void Animation::BoundTargetEventCallback(void* userData, Morva::Object* sender, int32_t eventKind) {
+void Morva::Animation::BoundTargetEventCallback(void* userData, Morva::Object* sender, int32_t eventKind) {
     if (eventKind != kObjectWillBeDestroyedEvent) return;
-    Animation& animation = *static_cast<Animation*>(userData);
+    Morva::Animation& animation = *static_cast<Morva::Animation*>(userData);
     // The sender drops its callbacks itself; only the others are unhooked later.
     for (size_t i = 0; i < animation.m_BoundTargets.size(); ++i)
         if (animation.m_BoundTargets[i].second == sender) {
@@ -119,30 +121,31 @@ void Animation::BoundTargetEventCallback(void* userData, Morva::Object* sender, 
     animation.m_BoundTargetDestroyed = true;
 }
 
-void Animation::ClearBoundCurves() {
+void Morva::Animation::ClearBoundCurves() {
     m_BoundCurves.clear();
     for (const std::pair<int32_t, Morva::Object*>& bound : m_BoundTargets)
-        bound.second->RemoveEventCallback(&Animation::BoundTargetEventCallback, this);
+        bound.second->RemoveEventCallback(&Morva::Animation::BoundTargetEventCallback, this);
     m_BoundTargets.clear();
     m_BoundTargetDestroyed = false;
     m_AnimatedTransforms.clear();
     m_ActiveStateCount = 0;
 }
 
-void Animation::CalculateWeights(const AnimationState* const* states, size_t count, size_t row, float* weights) {
+void Morva::Animation::CalculateWeights(const Morva::AnimationState* const* states, size_t count, size_t row,
+                                        float* weights) {
     RowWeights(states, count, weights, [&](size_t i) {
-        const AnimationState& s = *states[i];
+        const Morva::AnimationState& s = *states[i];
         return StateBlends(s) && s.GetCurves() != nullptr && s.GetCurves()[row] != nullptr;
     });
 }
 
-void Animation::ValidateBoundCurves() {
+void Morva::Animation::ValidateBoundCurves() {
     if (!m_BoundTargetDestroyed) return;
     ClearBoundCurves();
-    m_DirtyMask |= AnimationState::kRebindDirty;
+    m_DirtyMask |= Morva::AnimationState::kRebindDirty;
 }
 
-void Animation::RegisterClipCurves(CurveKeySet& keys, AnimationClip& clip) {
+void Morva::Animation::RegisterClipCurves(CurveKeySet& keys, Morva::AnimationClip& clip) {
     auto insert = [&](CurveKey key, int32_t& cachedHash) {
         if (cachedHash == 0) {
             key.ComputeHash();
@@ -160,30 +163,30 @@ void Animation::RegisterClipCurves(CurveKeySet& keys, AnimationClip& clip) {
         insert(CurveKey(c.path.c_str(), c.classID, c.attribute.c_str(), c.script.Get()), c.hash);
 }
 
-void Animation::RebindCurves() {
+void Morva::Animation::RebindCurves() {
     ClearBoundCurves();
     Morva::GameObject* gameObject = GetGameObjectPtr();
-    Transform* root = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Morva::Transform* root = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     if (root == nullptr) {
-        for (AnimationState* state : m_AnimationStates) state->ReleaseCurves();
+        for (Morva::AnimationState* state : m_AnimationStates) state->ReleaseCurves();
         m_DirtyMask &= ~AnimationState::kRebindDirty;
         return;
     }
     CurveKeySet keys;
-    for (AnimationState* state : m_AnimationStates)
-        if (AnimationClip* clip = state->GetClip()) RegisterClipCurves(keys, *clip);
+    for (Morva::AnimationState* state : m_AnimationStates)
+        if (Morva::AnimationClip* clip = state->GetClip()) RegisterClipCurves(keys, *clip);
     LegacyCurveBinder::BindAllCurves(keys, *root, m_BoundCurves, m_AnimatedTransforms, m_TransformChangeMask);
     std::unordered_set<int32_t> seenTargets;
     for (const LegacyBoundProperty& row : m_BoundCurves)
         if (row.target != nullptr && seenTargets.insert(row.targetInstanceID).second) {
             m_BoundTargets.emplace_back(row.targetInstanceID, row.target);
-            row.target->AddEventCallback(&Animation::BoundTargetEventCallback, this);
+            row.target->AddEventCallback(&Morva::Animation::BoundTargetEventCallback, this);
         }
 
     const size_t rows = m_BoundCurves.size();
-    for (AnimationState* state : m_AnimationStates) {
+    for (Morva::AnimationState* state : m_AnimationStates) {
         state->AllocateCurves(rows);
-        AnimationClip* clip = state->GetClip();
+        Morva::AnimationClip* clip = state->GetClip();
         if (clip == nullptr) continue;
         AnimationStateCurve* slots = state->GetCurves();
         auto place = [&](CurveKey key, int32_t hash, const void* curve, SampledCurveType type) {
@@ -193,7 +196,7 @@ void Animation::RebindCurves() {
             const LegacyBoundProperty& row = m_BoundCurves[size_t(index)];
             if (row.kind != 0 && !CurveFitsRow(type, row.kind)) return;
             if (row.kind >= kBindTransformPosition && row.kind <= kBindTransformScale &&
-                !state->ShouldMixTransform(*static_cast<Transform*>(row.target)))
+                !state->ShouldMixTransform(*static_cast<Morva::Transform*>(row.target)))
                 return;
             slots[index] = curve;
         };
@@ -216,9 +219,9 @@ void Animation::RebindCurves() {
     m_DirtyMask &= ~AnimationState::kRebindDirty;
 }
 
-void Animation::SortStates() {
+void Morva::Animation::SortStates() {
     std::stable_sort(m_AnimationStates.begin(), m_AnimationStates.end(),
-                     [](const AnimationState* a, const AnimationState* b) {
+                     [](const Morva::AnimationState* a, const Morva::AnimationState* b) {
                          if (a->GetLayer() != b->GetLayer()) return a->GetLayer() > b->GetLayer();
                          return a->GetName() > b->GetName();
                      });
@@ -226,11 +229,11 @@ void Animation::SortStates() {
     m_ActiveStateCount = 0;
 }
 
-bool Animation::RebuildActiveStates() {
+bool Morva::Animation::RebuildActiveStates() {
     bool changed = false;
     int count = 0;
     for (size_t i = 0; i < m_AnimationStates.size(); ++i) {
-        AnimationState* state = m_AnimationStates[i];
+        Morva::AnimationState* state = m_AnimationStates[i];
         if (!StateBlends(*state)) continue;
         if (m_ActiveStates[count] != state) changed = true;
         m_ActiveStates[count++] = state;
@@ -257,7 +260,7 @@ bool Animation::RebuildActiveStates() {
 namespace {
 
 // Blends one row from the weighted states (the weights already normalised).
-void BlendRow(LegacyBoundProperty& row, size_t rowIndex, AnimationState* const* states, size_t count,
+void BlendRow(LegacyBoundProperty& row, size_t rowIndex, Morva::AnimationState* const* states, size_t count,
               const float* weights, bool skipSmallWeights, RowWriter& writer) {
     const uint32_t kind = row.kind;
     bool any = false;
@@ -265,19 +268,21 @@ void BlendRow(LegacyBoundProperty& row, size_t rowIndex, AnimationState* const* 
         Vector3f sum(0, 0, 0);
         for (size_t i = 0; i < count; ++i) {
             AnimationStateCurve curve = states[i]->GetCurves() != nullptr ? states[i]->GetCurves()[rowIndex] : nullptr;
-            if (curve == nullptr || (skipSmallWeights && weights[i] <= AnimationState::kWeightThreshold)) continue;
+            if (curve == nullptr || (skipSmallWeights && weights[i] <= Morva::AnimationState::kWeightThreshold))
+                continue;
             sum +=
                 static_cast<const AnimationCurveVec3*>(curve)->EvaluateClamp(states[i]->GetWrappedTime()) * weights[i];
             any = true;
         }
         if (!any) return;
         *reinterpret_cast<Vector3f*>(row.address) = sum;
-        if (kind == kBindTransformScale) static_cast<Transform*>(row.target)->RecalculateTransformType();
+        if (kind == kBindTransformScale) static_cast<Morva::Transform*>(row.target)->RecalculateTransformType();
     } else if (kind == kBindTransformRotation) {
         Quaternionf sum(0, 0, 0, 0);
         for (size_t i = 0; i < count; ++i) {
             AnimationStateCurve curve = states[i]->GetCurves() != nullptr ? states[i]->GetCurves()[rowIndex] : nullptr;
-            if (curve == nullptr || (skipSmallWeights && weights[i] <= AnimationState::kWeightThreshold)) continue;
+            if (curve == nullptr || (skipSmallWeights && weights[i] <= Morva::AnimationState::kWeightThreshold))
+                continue;
             Quaternionf q = static_cast<const AnimationCurveQuat*>(curve)->EvaluateClamp(states[i]->GetWrappedTime());
             // q and -q are one rotation: take the one on the side of the sum so far.
             float w = Dot(sum, q) < 0.0f ? -weights[i] : weights[i];
@@ -290,7 +295,8 @@ void BlendRow(LegacyBoundProperty& row, size_t rowIndex, AnimationState* const* 
         float sum = 0.0f;
         for (size_t i = 0; i < count; ++i) {
             AnimationStateCurve curve = states[i]->GetCurves() != nullptr ? states[i]->GetCurves()[rowIndex] : nullptr;
-            if (curve == nullptr || (skipSmallWeights && weights[i] <= AnimationState::kWeightThreshold)) continue;
+            if (curve == nullptr || (skipSmallWeights && weights[i] <= Morva::AnimationState::kWeightThreshold))
+                continue;
             sum += static_cast<const AnimationCurve*>(curve)->Evaluate(states[i]->GetWrappedTime()) * weights[i];
             any = true;
         }
@@ -300,11 +306,11 @@ void BlendRow(LegacyBoundProperty& row, size_t rowIndex, AnimationState* const* 
 
 }  // namespace
 
-void Animation::BlendGeneric() {
+void Morva::Animation::BlendGeneric() {
     const size_t count = m_AnimationStates.size();
     SampleWeights weights(count);
     RowWriter writer(m_PendingActiveWrites);
-    const AnimationState* const* states = m_AnimationStates.data();
+    const Morva::AnimationState* const* states = m_AnimationStates.data();
     for (size_t row = 0; row < m_BoundCurves.size(); ++row) {
         if (m_BoundCurves[row].kind == 0) continue;
         CalculateWeights(states, count, row, weights.Get());
@@ -312,13 +318,13 @@ void Animation::BlendGeneric() {
     }
 }
 
-void Animation::BlendOptimized() {
+void Morva::Animation::BlendOptimized() {
     const size_t count = size_t(m_ActiveStateCount);
     float weights[32];
     int32_t weightsMask = 0;
     bool haveWeights = false;
     RowWriter writer(m_PendingActiveWrites);
-    AnimationState* const* states = m_ActiveStates;
+    Morva::AnimationState* const* states = m_ActiveStates;
     for (size_t row = 0; row < m_BoundCurves.size(); ++row) {
         LegacyBoundProperty& bound = m_BoundCurves[row];
         const int32_t mask = bound.activeStateMask;
@@ -333,9 +339,9 @@ void Animation::BlendOptimized() {
     }
 }
 
-void Animation::BlendAdditive() {
-    std::vector<AnimationState*> additive;
-    for (AnimationState* state : m_AnimationStates)
+void Morva::Animation::BlendAdditive() {
+    std::vector<Morva::AnimationState*> additive;
+    for (Morva::AnimationState* state : m_AnimationStates)
         if (state->GetBlendMode() == kBlendModeAdditive && state->ShouldUse()) additive.push_back(state);
     if (additive.empty()) return;
     const Quaternionf identity(0, 0, 0, 1);
@@ -346,7 +352,7 @@ void Animation::BlendAdditive() {
         bool any = false;
         if (kind == kBindTransformRotation) {
             Quaternionf value = *reinterpret_cast<Quaternionf*>(bound.address);
-            for (AnimationState* state : additive) {
+            for (Morva::AnimationState* state : additive) {
                 AnimationStateCurve slot = state->GetCurves() != nullptr ? state->GetCurves()[row] : nullptr;
                 if (slot == nullptr) continue;
                 const AnimationCurveQuat& curve = *static_cast<const AnimationCurveQuat*>(slot);
@@ -361,7 +367,7 @@ void Animation::BlendAdditive() {
             if (any) *reinterpret_cast<Quaternionf*>(bound.address) = value;
         } else {
             Vector3f value = *reinterpret_cast<Vector3f*>(bound.address);
-            for (AnimationState* state : additive) {
+            for (Morva::AnimationState* state : additive) {
                 AnimationStateCurve slot = state->GetCurves() != nullptr ? state->GetCurves()[row] : nullptr;
                 if (slot == nullptr) continue;
                 const AnimationCurveVec3& curve = *static_cast<const AnimationCurveVec3*>(slot);
@@ -371,20 +377,20 @@ void Animation::BlendAdditive() {
             }
             if (!any) continue;
             *reinterpret_cast<Vector3f*>(bound.address) = value;
-            if (kind == kBindTransformScale) static_cast<Transform*>(bound.target)->RecalculateTransformType();
+            if (kind == kBindTransformScale) static_cast<Morva::Transform*>(bound.target)->RecalculateTransformType();
         }
     }
 }
 
-void Animation::NotifyAnimatedTransforms() {
+void Morva::Animation::NotifyAnimatedTransforms() {
     uint32_t mask = uint32_t(m_TransformChangeMask) | (m_AnimatePhysics ? 16u : 0u);
-    for (Transform* transform : m_AnimatedTransforms) transform->SendTransformChanged(mask);
+    for (Morva::Transform* transform : m_AnimatedTransforms) transform->SendTransformChanged(mask);
 }
 
-void Animation::SampleInternal() {
+void Morva::Animation::SampleInternal() {
     ValidateBoundCurves();
-    if ((m_DirtyMask & AnimationState::kRebindDirty) != 0) RebindCurves();
-    if ((m_DirtyMask & AnimationState::kLayersDirty) != 0) SortStates();
+    if ((m_DirtyMask & Morva::AnimationState::kRebindDirty) != 0) RebindCurves();
+    if ((m_DirtyMask & Morva::AnimationState::kLayersDirty) != 0) SortStates();
     if (m_BoundCurves.empty()) return;
     m_PendingActiveWrites.clear();
     if (RebuildActiveStates()) {

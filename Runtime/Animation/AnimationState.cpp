@@ -14,7 +14,7 @@ namespace {
 
 // Below this span a clip range is one instant: wrapping keeps the start instead of dividing by 0.
 constexpr float kZeroSpanEpsilon = 1e-6f;
-constexpr uint16_t kEventCursorBits = AnimationState::kEventReseek | AnimationState::kEventsExhausted;
+constexpr uint16_t kEventCursorBits = Morva::AnimationState::kEventReseek | Morva::AnimationState::kEventsExhausted;
 
 int SpeedSign(float v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
 
@@ -53,7 +53,7 @@ float WrapAnimationTime(float t, float start, float stop, int wrapMode) {
     return t;
 }
 
-AnimationState::AnimationState()
+Morva::AnimationState::AnimationState()
     : m_ManagedHandle(0),
       m_Curves(nullptr),
       m_Weight(0),
@@ -79,7 +79,7 @@ AnimationState::AnimationState()
       m_Clip(nullptr),
       m_ClipUserNode(this) {}
 
-AnimationState::~AnimationState() {
+Morva::AnimationState::~AnimationState() {
     m_ClipUserNode.Unlink();
     if (m_ManagedHandle != 0) {
         // The managed state reports itself gone from now on.
@@ -94,8 +94,8 @@ AnimationState::~AnimationState() {
     ReleaseCurves();
 }
 
-void AnimationState::Init(const std::string& name, AnimationClip* clip, int wrapMode, bool isClone,
-                          double currentTime) {
+void Morva::AnimationState::Init(const std::string& name, Morva::AnimationClip* clip, int wrapMode, bool isClone,
+                                 double currentTime) {
     m_Clip = clip;
     m_Flags = uint16_t(isClone ? (m_Flags | kIsClone) : (m_Flags & ~kIsClone));
     m_Flags &= uint16_t(~kHasEvents);
@@ -126,7 +126,7 @@ void AnimationState::Init(const std::string& name, AnimationClip* clip, int wrap
     m_Dirty = kRebindDirty | kLayersDirty;
 }
 
-void AnimationState::RecomputeStopTime() {
+void Morva::AnimationState::RecomputeStopTime() {
     bool forward = m_Speed >= 0.0f;
     if (m_WrapMode == kWrapDefault || m_WrapMode == kWrapOnce)
         m_StopTime = forward ? m_RangeStop : m_RangeStart;
@@ -134,24 +134,24 @@ void AnimationState::RecomputeStopTime() {
         m_StopTime = forward ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
 }
 
-void AnimationState::SetWrapMode(int wrapMode) {
+void Morva::AnimationState::SetWrapMode(int wrapMode) {
     m_WrapMode = wrapMode;
     m_WrappedTime = WrapAnimationTime(float(m_Time), m_RangeStart, m_RangeStop, m_WrapMode);
     RecomputeStopTime();
 }
 
-void AnimationState::SetTime(double t) {
+void Morva::AnimationState::SetTime(double t) {
     m_Time = t;
     m_WrappedTime = WrapAnimationTime(float(t), m_RangeStart, m_RangeStop, m_WrapMode);
     m_Flags = uint16_t((m_Flags & ~kEventsExhausted) | kEventReseek);
 }
 
-void AnimationState::SetEnabled(bool enabled) {
+void Morva::AnimationState::SetEnabled(bool enabled) {
     if (enabled && !IsEnabled()) m_LastUpdateTime = CurrentAnimationTime();
     m_Flags = uint16_t(enabled ? (m_Flags | kEnabled) : (m_Flags & ~kEnabled));
 }
 
-void AnimationState::SetSpeed(float speed) {
+void Morva::AnimationState::SetSpeed(float speed) {
     if ((m_Flags & kEventCursorBits) == kEventCursorBits && speed != 0.0f) {
         // Paused exactly at an event: step past it in the new direction without firing it again.
         int direction = SpeedSign(speed);
@@ -169,7 +169,7 @@ void AnimationState::SetSpeed(float speed) {
     RecomputeStopTime();
 }
 
-void AnimationState::Stop() {
+void Morva::AnimationState::Stop() {
     if (IsEnabled() && GetAutoCleanup()) m_Flags |= kDestroyPending;
     m_Flags &= uint16_t(~(kFading | kEnabled | kStopWhenFadedOut | kEventsExhausted));
     m_Flags |= kEventReseek;
@@ -177,7 +177,7 @@ void AnimationState::Stop() {
     m_WrappedTime = WrapAnimationTime(0, m_RangeStart, m_RangeStop, m_WrapMode);
 }
 
-void AnimationState::SetWeightTarget(bool stopWhenDone, float target, float length) {
+void Morva::AnimationState::SetWeightTarget(bool stopWhenDone, float target, float length) {
     float speed = length > kImmediateFadeLength ? (target - m_Weight) / length : (target - m_Weight) * 100000.0f;
     if (IsFading() && std::fabs(m_TargetWeight - target) < kWeightThreshold &&
         std::fabs(m_FadeSpeed) > std::fabs(speed))
@@ -190,12 +190,12 @@ void AnimationState::SetWeightTarget(bool stopWhenDone, float target, float leng
     m_Flags |= kFading;
 }
 
-void AnimationState::SetWeightTargetImmediate(float target) {
+void Morva::AnimationState::SetWeightTargetImmediate(float target) {
     m_Weight = target;
     m_Flags &= uint16_t(~(kFading | kStopWhenFadedOut | kFadeOutStarted));
 }
 
-bool AnimationState::UpdateFading(bool forceComplete, float seconds) {
+bool Morva::AnimationState::UpdateFading(bool forceComplete, float seconds) {
     m_Weight += m_FadeSpeed * seconds;
     bool complete = forceComplete || (m_FadeSpeed > 0.0f && m_Weight > m_TargetWeight) ||
                     (m_FadeSpeed <= 0.0f && m_Weight < m_TargetWeight);
@@ -209,7 +209,7 @@ bool AnimationState::UpdateFading(bool forceComplete, float seconds) {
     return true;
 }
 
-bool AnimationState::UpdateTime(Morva::Component& component, double now) {
+bool Morva::AnimationState::UpdateTime(Morva::Component& component, double now) {
     float realDelta = float(now - m_LastUpdateTime);
     m_LastUpdateTime = now;
     float delta = m_EffectiveSpeed * realDelta;
@@ -273,7 +273,7 @@ bool AnimationState::UpdateTime(Morva::Component& component, double now) {
                 int newCycle = PingPongCycle(T, start, length);
                 bool speedForward = m_EffectiveSpeed >= 0.0f;
                 bool movingForward = speedForward != ((newCycle & 1) != 0);
-                const AnimationClip::Events* events = m_Clip != nullptr ? &m_Clip->GetEvents() : nullptr;
+                const Morva::AnimationClip::Events* events = m_Clip != nullptr ? &m_Clip->GetEvents() : nullptr;
                 int count = events != nullptr ? int(events->size()) : 0;
                 if (oldCycle == newCycle) {
                     kept = FireEventsIfAny(movingForward, component, false, W, start, T - (W - start));
@@ -325,13 +325,13 @@ bool AnimationState::UpdateTime(Morva::Component& component, double now) {
     return stopped;
 }
 
-bool AnimationState::FireEvents(bool forward, Morva::Component& component, bool reversed, float target,
-                                float segmentStart, double segmentBase) {
+bool Morva::AnimationState::FireEvents(bool forward, Morva::Component& component, bool reversed, float target,
+                                       float segmentStart, double segmentBase) {
     if (m_Clip == nullptr) return true;
-    AnimationClip* clip = m_Clip;
+    Morva::AnimationClip* clip = m_Clip;
     const float entryTime = m_WrappedTime;
     if ((m_Flags & kEventCursorBits) == kEventReseek) {
-        const AnimationClip::Events& events = clip->GetEvents();
+        const Morva::AnimationClip::Events& events = clip->GetEvents();
         int found = -1;
         if (forward) {
             for (size_t i = 0; i < events.size(); ++i)
@@ -362,11 +362,11 @@ bool AnimationState::FireEvents(bool forward, Morva::Component& component, bool 
         const float eventTime = clip->GetEvents()[size_t(i)].time;
         if (forward ? eventTime > target : eventTime < target) return true;
         const int signBefore = SpeedSign(m_EffectiveSpeed);
-        AnimationEvent event = clip->GetEvents()[size_t(i)];
+        Morva::AnimationEvent event = clip->GetEvents()[size_t(i)];
         const size_t countBefore = clip->GetEvents().size();
         dispatch(event, this, component);
         if (m_Clip != clip) return false;
-        const AnimationClip::Events& after = clip->GetEvents();
+        const Morva::AnimationClip::Events& after = clip->GetEvents();
         if (after.size() != countBefore) {
             // The callback added events: indices moved. Go on after the fired event's time, so
             // nothing fires twice and events added behind the time do not fire.
@@ -409,52 +409,52 @@ bool AnimationState::FireEvents(bool forward, Morva::Component& component, bool 
     return true;
 }
 
-bool AnimationState::ShouldMixTransform(Transform& transform) const {
+bool Morva::AnimationState::ShouldMixTransform(Morva::Transform& transform) const {
     if (m_MixingTransforms.empty()) return true;
     for (const auto& entry : m_MixingTransforms) {
         if (!entry.second) {
             if (entry.first == transform.GetInstanceID()) return true;
             continue;
         }
-        for (Transform* t = &transform; t != nullptr; t = t->GetParent())
+        for (Morva::Transform* t = &transform; t != nullptr; t = t->GetParent())
             if (t->GetInstanceID() == entry.first) return true;
     }
     return false;
 }
 
-void AnimationState::SetupUnstoppedState() {
+void Morva::AnimationState::SetupUnstoppedState() {
     std::swap(m_WrappedTime, m_SavedTime);
     m_SavedWeight = m_Weight;
     m_Weight = kFinalSampleWeight;
     m_Flags |= kEnabled;
 }
 
-void AnimationState::CleanupUnstoppedState() {
+void Morva::AnimationState::CleanupUnstoppedState() {
     std::swap(m_WrappedTime, m_SavedTime);
     m_Weight = m_SavedWeight;
     m_Flags &= uint16_t(~kEnabled);
 }
 
-void AnimationState::AllocateCurves(size_t rowCount) {
+void Morva::AnimationState::AllocateCurves(size_t rowCount) {
     ReleaseCurves();
     m_Curves = new AnimationStateCurve[rowCount > 0 ? rowCount : 1]();
     m_Flags |= kOwnsCurves;
 }
 
-void AnimationState::ReleaseCurves() {
+void Morva::AnimationState::ReleaseCurves() {
     if ((m_Flags & kOwnsCurves) != 0) delete[] m_Curves;
     m_Curves = nullptr;
     m_Flags &= uint16_t(~kOwnsCurves);
 }
 
-void AnimationState::ShareCurves(AnimationState& parent) {
+void Morva::AnimationState::ShareCurves(Morva::AnimationState& parent) {
     ReleaseCurves();
     m_Curves = parent.m_Curves;
 }
 
-void AnimationState::OnAnimationClipModified(AnimationClip* clip, AnimationStateListNode& users) {
+void Morva::AnimationState::OnAnimationClipModified(Morva::AnimationClip* clip, AnimationStateListNode& users) {
     for (AnimationStateListNode* node = users.next; node != &users; node = node->next) {
-        AnimationState& state = *node->owner;
+        Morva::AnimationState& state = *node->owner;
         if (clip != nullptr) {
             std::pair<float, float> range = clip->GetRange();
             state.m_RangeStart = range.first;

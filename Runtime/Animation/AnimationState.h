@@ -8,7 +8,9 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 
+namespace Morva {
 class Transform;
+}
 namespace Morva {
 class Component;
 }
@@ -29,6 +31,7 @@ float WrapAnimationTime(float t, float start, float stop, int wrapMode);
 // A state's curve for one bound row: a quaternion, vector or float curve, by the row's kind.
 typedef const void* AnimationStateCurve;
 
+namespace Morva {
 class AnimationState {
   public:
     enum Flags : uint16_t {
@@ -176,3 +179,4 @@ class AnimationState {
     std::string m_ParentName;
     std::map<int32_t, bool> m_MixingTransforms;
 };
+}  // namespace Morva

@@ -85,11 +85,11 @@ int16_t** MapOfType(kinetra::AnimationSetClip& entry, uint32_t type) {
     }
 }
 
-void CollectHierarchy(Transform& transform, uint32_t pathRegister, uint32_t pathID,
-                      std::vector<std::pair<uint32_t, Transform*>>& out) {
+void CollectHierarchy(Morva::Transform& transform, uint32_t pathRegister, uint32_t pathID,
+                      std::vector<std::pair<uint32_t, Morva::Transform*>>& out) {
     out.emplace_back(pathID, &transform);
     for (int i = 0; i < transform.GetChildCount(); ++i) {
-        Transform* child = transform.GetChild(i);
+        Morva::Transform* child = transform.GetChild(i);
         if (child == nullptr) continue;
         Morva::GameObject* owner = child->GetGameObjectPtr();
         std::string_view name = owner != nullptr ? std::string_view(owner->GetName()) : std::string_view();
@@ -114,7 +114,8 @@ void BoundTransformDestroyed(void* userData, Morva::Object* sender, int32_t even
 }
 
 // The first transform of the hierarchy (depth first) with the path hash.
-Transform* FindPathInHierarchy(const std::vector<std::pair<uint32_t, Transform*>>& hierarchy, uint32_t path) {
+Morva::Transform* FindPathInHierarchy(const std::vector<std::pair<uint32_t, Morva::Transform*>>& hierarchy,
+                                      uint32_t path) {
     for (const auto& [id, transform] : hierarchy)
         if (id == path) return transform;
     return nullptr;
@@ -138,9 +139,9 @@ kinetra::AnimationSet* CreateAnimationSetBindings(const kinetra::ControllerConst
 
     // The union of every playable clip's bindings.
     std::map<GenericBinding, NumberedValue, BindingOrder> values;
-    std::vector<AnimationClip*> resolved(clips.size(), nullptr);
+    std::vector<Morva::AnimationClip*> resolved(clips.size(), nullptr);
     for (size_t c = 0; c < clips.size(); ++c) {
-        AnimationClip* clip = ResolveInstanceReference<AnimationClip>(clips[c].instanceID);
+        Morva::AnimationClip* clip = ResolveInstanceReference<Morva::AnimationClip>(clips[c].instanceID);
         if (clip == nullptr || clip->GetMuscleClip() == nullptr) continue;
         resolved[c] = clip;
         for (const GenericBinding& binding : clip->GetBindingConstant().genericBindings)
@@ -193,7 +194,7 @@ kinetra::AnimationSet* CreateAnimationSetBindings(const kinetra::ControllerConst
     }
     for (size_t c = 0; ok && c < clips.size(); ++c) {
         kinetra::AnimationSetClip& entry = set->m_ClipConstant[c];
-        AnimationClip* clip = resolved[c];
+        Morva::AnimationClip* clip = resolved[c];
         if (clip == nullptr) continue;
         const kinetra::ClipMuscleConstant* muscle = clip->GetMuscleClip();
         entry.m_Clip = muscle;
@@ -309,8 +310,8 @@ void DestroyAnimationSetBindings(kinetra::AnimationSet* set, kinetra::memory::Al
 
 AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::AnimationSet& set,
                                                            const kinetra::ControllerConstant& controller,
-                                                           const kinetra::AvatarConstant& avatar, Transform* root,
-                                                           bool hasTransformHierarchy,
+                                                           const kinetra::AvatarConstant& avatar,
+                                                           Morva::Transform* root, bool hasTransformHierarchy,
                                                            kinetra::memory::Allocator& allocator) {
     AnimatorControllerBinding* binding = allocator.Construct<AnimatorControllerBinding>();
     if (binding == nullptr) return nullptr;
@@ -328,7 +329,7 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
     if (ok && controller.m_LayerCount != 0)
         ok = (constants.m_LayerRootMotion = allocator.ConstructArray<uint8_t>(controller.m_LayerCount)) != nullptr;
 
-    std::vector<std::pair<uint32_t, Transform*>> hierarchy;
+    std::vector<std::pair<uint32_t, Morva::Transform*>> hierarchy;
     if (ok && root != nullptr && hasTransformHierarchy)
         CollectHierarchy(*root, kinetra::kEmptyPathRegister, 0, hierarchy);
     uint32_t transformValues = 0;
@@ -394,7 +395,7 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
         // defaults of what no clip writes.
         AnimationBindingCache& cache = GetAnimationBindingCache();
         for (uint32_t i = 0; i < binding->m_FloatPropertyCount; ++i) {
-            Transform* transform = FindPathInHierarchy(hierarchy, set.m_FloatBindings[i].path);
+            Morva::Transform* transform = FindPathInHierarchy(hierarchy, set.m_FloatBindings[i].path);
             BoundProperty& property = binding->m_FloatProperties[i];
             if (transform == nullptr) continue;
             cache.BindFloat(set.m_FloatBindings[i], *transform, property);
@@ -403,7 +404,7 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
             WatchBoundObject(property.target, binding);
         }
         for (uint32_t i = 0; i < binding->m_ReferencePropertyCount; ++i) {
-            Transform* transform = FindPathInHierarchy(hierarchy, set.m_ReferenceBindings[i].path);
+            Morva::Transform* transform = FindPathInHierarchy(hierarchy, set.m_ReferenceBindings[i].path);
             BoundProperty& property = binding->m_ReferenceProperties[i];
             if (transform == nullptr) continue;
             cache.BindObjectReference(set.m_ReferenceBindings[i], *transform, property);
@@ -431,7 +432,7 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
 void DestroyAnimatorControllerBinding(AnimatorControllerBinding* binding, kinetra::memory::Allocator& allocator) {
     if (binding == nullptr) return;
     for (uint32_t i = 0; i < binding->m_TransformCount; ++i)
-        if (Transform* transform = binding->m_Transforms[i].transform)
+        if (Morva::Transform* transform = binding->m_Transforms[i].transform)
             transform->RemoveEventCallback(&BoundTransformDestroyed, binding);
     if (binding->m_Root != nullptr) binding->m_Root->RemoveEventCallback(&BoundTransformDestroyed, binding);
     for (uint32_t i = 0; i < binding->m_FloatPropertyCount; ++i)
@@ -452,7 +453,7 @@ bool WriteTransformValues(const AnimatorControllerBinding& binding, const ValueA
     bool wrote = false;
     for (uint32_t i = 0; i < binding.m_TransformCount; ++i) {
         const AnimatorBoundTransform& bound = binding.m_Transforms[i];
-        Transform* transform = bound.transform;
+        Morva::Transform* transform = bound.transform;
         if (transform == nullptr || (skipRoot && transform == binding.m_Root)) continue;
         const uint32_t v = bound.valueIndex;
         if (bound.kind == 1 && v < values.m_PositionCount) {
@@ -518,7 +519,7 @@ bool WritePropertyValues(const AnimatorControllerBinding& binding, const ValueAr
 
 void AnnounceTransformChanges(const AnimatorControllerBinding& binding) {
     for (uint32_t i = 0; i < binding.m_TransformCount; ++i)
-        if (Transform* transform = binding.m_Transforms[i].transform)
+        if (Morva::Transform* transform = binding.m_Transforms[i].transform)
             if (transform->GetPendingChanges() != 0) transform->SendPendingTransformChanges();
 }
 

@@ -11,7 +11,9 @@
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/kinetra/ControllerEvaluation.h"
 
+namespace Morva {
 class Transform;
+}
 
 namespace kinetra {
 struct AnimationSet;
@@ -29,9 +31,9 @@ void DestroyAnimationSetBindings(kinetra::AnimationSet* set, kinetra::memory::Al
 
 // One output value bound to a transform channel of the animator's hierarchy.
 struct AnimatorBoundTransform {
-    Transform* transform = nullptr;  // null when unbound or destroyed
-    uint32_t valueIndex = 0;         // within its section of the output values
-    uint32_t kind = 0;               // 1 position, 2 rotation, 3 scale
+    Morva::Transform* transform = nullptr;  // null when unbound or destroyed
+    uint32_t valueIndex = 0;                // within its section of the output values
+    uint32_t kind = 0;                      // 1 position, 2 rotation, 3 scale
 };
 
 // The per-animator controller binding: the evaluation constants and the bound transforms.
@@ -45,7 +47,7 @@ struct AnimatorControllerBinding {
     uint32_t m_FloatPropertyCount = 0;
     BoundProperty* m_ReferenceProperties = nullptr;
     uint32_t m_ReferencePropertyCount = 0;
-    Transform* m_Root = nullptr;
+    Morva::Transform* m_Root = nullptr;
     bool m_BindsRoot = false;
     bool m_HasTransformHierarchy = true;
 };
@@ -53,8 +55,8 @@ struct AnimatorControllerBinding {
 // Binds the set's values below root (the transforms whose path hash matches); null on failure.
 AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::AnimationSet& set,
                                                            const kinetra::ControllerConstant& controller,
-                                                           const kinetra::AvatarConstant& avatar, Transform* root,
-                                                           bool hasTransformHierarchy,
+                                                           const kinetra::AvatarConstant& avatar,
+                                                           Morva::Transform* root, bool hasTransformHierarchy,
                                                            kinetra::memory::Allocator& allocator);
 void DestroyAnimatorControllerBinding(AnimatorControllerBinding* binding, kinetra::memory::Allocator& allocator);
 

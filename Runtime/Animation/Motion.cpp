@@ -2,16 +2,18 @@
 
 #include "Runtime/Core/Objects/ClassTable.h"
 
-Motion::Motion(MemoryLabel label, int creationMode) : NamedObject(label, creationMode), m_UserList(this) {}
+Morva::Motion::Motion(MemoryLabel label, int creationMode) : NamedObject(label, creationMode), m_UserList(this) {}
 
-Motion::~Motion() = default;
+Morva::Motion::~Motion() = default;
 
-MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Motion)
+MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Morva::Motion)
 
-void Motion::LinkUserList(AssetUserList& other) { other.LinkMutually(m_UserList); }
+void Morva::Motion::LinkUserList(AssetUserList& other) { other.LinkMutually(m_UserList); }
 
-void NotifyMotionUsers(Motion& motion, const MessageIdentifier& message) { motion.GetUserList().NotifyUsers(message); }
+void NotifyMotionUsers(Morva::Motion& motion, const MessageIdentifier& message) {
+    motion.GetUserList().NotifyUsers(message);
+}
 
 void RegisterMotionClass() {
-    AddClassLifecycleCallbacks(Motion::kClassID, &Motion::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Motion::kClassID, &Morva::Motion::RegisterClass, nullptr, nullptr, nullptr);
 }

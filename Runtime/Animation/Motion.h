@@ -5,6 +5,7 @@
 #include "Runtime/Core/Managers/NamedObject.h"
 #include "Runtime/Core/Utilities/UserList.h"
 
+namespace Morva {
 class Motion : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(Motion, 207)
   public:
@@ -18,8 +19,9 @@ class Motion : public NamedObject {
   private:
     AssetUserList m_UserList;
 };
+}  // namespace Morva
 
 // Sends the message to every user of the motion.
-void NotifyMotionUsers(Motion& motion, const MessageIdentifier& message);
+void NotifyMotionUsers(Morva::Motion& motion, const MessageIdentifier& message);
 
 void RegisterMotionClass();

@@ -36,8 +36,8 @@ kinetra::float4 AnimatorQuat4(const Quaternionf& q) { return kinetra::float4(q.x
 
 // --- Class and lifetime ------------------------------------------------------------------------------
 
-Animator::Animator(MemoryLabel label, int creationMode)
-    : Behaviour(label, creationMode),
+Morva::Animator::Animator(MemoryLabel label, int creationMode)
+    : Morva::Behaviour(label, creationMode),
       m_NormalListIndex(-1),
       m_PhysicsListIndex(-1),
       m_Visible(false),
@@ -53,7 +53,7 @@ Animator::Animator(MemoryLabel label, int creationMode)
       m_AllowConstantClipSamplingOptimization(true),
       m_HasTransformHierarchy(true) {}
 
-Animator::~Animator() {
+Morva::Animator::~Animator() {
     RemoveFromManager();
     ClearBindings();
     ClearCullingRenderers();
@@ -61,30 +61,30 @@ Animator::~Animator() {
     m_AvatarUser.Detach();
 }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Animator)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Animator)
 
 void RegisterAnimatorClass() {
-    AddClassLifecycleCallbacks(Animator::kClassID, &Animator::RegisterClass, &Animator::InitializeClass, nullptr,
-                               &Animator::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::Animator::kClassID, &Morva::Animator::RegisterClass,
+                               &Morva::Animator::InitializeClass, nullptr, &Morva::Animator::CleanupClass);
 }
 
-void Animator::InitializeClass() {
-    Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &Animator::OnTransformChangedMessage,
+void Morva::Animator::InitializeClass() {
+    Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &Morva::Animator::OnTransformChangedMessage,
                                               kMessageIntParameter);
-    Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyAnimatorController, &Animator::OnAssetModifiedMessage,
-                                              0);
-    Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyMotion, &Animator::OnAssetModifiedMessage, 0);
-    Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyAvatar, &Animator::OnAssetModifiedMessage, 0);
-    Morva::GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &Animator::OnDidAddComponentMessage,
+    Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyAnimatorController,
+                                              &Morva::Animator::OnAssetModifiedMessage, 0);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyMotion, &Morva::Animator::OnAssetModifiedMessage, 0);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyAvatar, &Morva::Animator::OnAssetModifiedMessage, 0);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &Morva::Animator::OnDidAddComponentMessage,
                                               Morva::Component::kClassID);
     InitializeAnimatorManager();
     kinetra::InitNameHashTable();
 }
 
-void Animator::CleanupClass() { CleanupAnimatorManager(); }
+void Morva::Animator::CleanupClass() { CleanupAnimatorManager(); }
 
 template <class TransferFunction>
-void Animator::Transfer(TransferFunction& transfer) {
+void Morva::Animator::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.SetVersion(3);
     transfer.Transfer(m_Avatar, "m_Avatar");
@@ -96,9 +96,9 @@ void Animator::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_HasTransformHierarchy, "m_HasTransformHierarchy", kMetaFlagBit23);
     transfer.Transfer(m_AllowConstantClipSamplingOptimization, "m_AllowConstantClipSamplingOptimization");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Animator)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Animator)
 
-void Animator::Reset() {
+void Morva::Animator::Reset() {
     Super::Reset();
     m_CullingMode = kAnimatorAlwaysAnimate;
     m_UpdateMode = kAnimatorNormal;
@@ -106,7 +106,7 @@ void Animator::Reset() {
     m_HasTransformHierarchy = true;
 }
 
-void Animator::AwakeAfterLoad(int awakeMode) {
+void Morva::Animator::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     const bool inOwnList = m_UpdateMode == kAnimatorAnimatePhysics ? m_PhysicsListIndex != -1 : m_NormalListIndex != -1;
     if (!inOwnList) RemoveFromManager();
@@ -115,13 +115,13 @@ void Animator::AwakeAfterLoad(int awakeMode) {
     SyncManagerRegistration();
 }
 
-void Animator::Deactivate(int deactivateMode) {
+void Morva::Animator::Deactivate(int deactivateMode) {
     Super::Deactivate(deactivateMode);
     ClearBindings();
     ClearCullingRenderers();
 }
 
-void Animator::AddToManager() {
+void Morva::Animator::AddToManager() {
     AnimatorManager* manager = GetAnimatorManagerPtr();
     if (manager == nullptr || !GetEnabled() || m_Controller.GetInstanceID() == 0) return;
     Morva::GameObject* gameObject = GetGameObjectPtr();
@@ -130,12 +130,12 @@ void Animator::AddToManager() {
     manager->AddAnimator(*this);
 }
 
-void Animator::RemoveFromManager() {
+void Morva::Animator::RemoveFromManager() {
     if (AnimatorManager* manager = GetAnimatorManagerPtr()) manager->RemoveAnimator(*this);
     m_NormalListIndex = m_PhysicsListIndex = -1;
 }
 
-void Animator::SyncManagerRegistration() {
+void Morva::Animator::SyncManagerRegistration() {
     const bool registered = m_NormalListIndex != -1 || m_PhysicsListIndex != -1;
     const bool should = m_Controller.GetInstanceID() != 0 && IsAddedToManager();
     if (registered && !should) RemoveFromManager();
@@ -144,10 +144,10 @@ void Animator::SyncManagerRegistration() {
 
 // --- Assets and settings ------------------------------------------------------------------------------
 
-RuntimeAnimatorController* Animator::GetRuntimeAnimatorController() const { return m_Controller.Get(); }
-Avatar* Animator::GetAvatar() const { return m_Avatar.Get(); }
+Morva::RuntimeAnimatorController* Morva::Animator::GetRuntimeAnimatorController() const { return m_Controller.Get(); }
+Avatar* Morva::Animator::GetAvatar() const { return m_Avatar.Get(); }
 
-void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controller) {
+void Morva::Animator::SetRuntimeAnimatorController(Morva::RuntimeAnimatorController* controller) {
     int32_t id = controller != nullptr ? controller->GetInstanceID() : 0;
     if (id == m_Controller.GetInstanceID()) return;
     m_Controller.SetInstanceID(id);
@@ -156,20 +156,20 @@ void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controlle
     SyncManagerRegistration();
 }
 
-void Animator::SetAvatar(Avatar* avatar) {
+void Morva::Animator::SetAvatar(Avatar* avatar) {
     int32_t id = avatar != nullptr ? avatar->GetInstanceID() : 0;
     if (id == m_Avatar.GetInstanceID()) return;
     m_Avatar.SetInstanceID(id);
     CreateBindings();
 }
 
-void Animator::SetCullingMode(int mode) {
+void Morva::Animator::SetCullingMode(int mode) {
     if (mode == m_CullingMode) return;
     m_CullingMode = mode;
     InitializeVisibilityCulling();
 }
 
-void Animator::SetUpdateMode(int mode) {
+void Morva::Animator::SetUpdateMode(int mode) {
     if (mode == m_UpdateMode) return;
     m_UpdateMode = mode;
     RemoveFromManager();
@@ -178,14 +178,14 @@ void Animator::SetUpdateMode(int mode) {
 
 // --- Binding ------------------------------------------------------------------------------------------
 
-Transform* Animator::GetBindingRoot() {
+Morva::Transform* Morva::Animator::GetBindingRoot() {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     // The avatar's own root lookup belongs to the animation module; the game object's transform
     // is the root for every avatar until then.
     return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
 
-void Animator::CreateBindings() {
+void Morva::Animator::CreateBindings() {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy()) return;
     ClearBindings();
@@ -196,7 +196,7 @@ void Animator::CreateBindings() {
     }
     BindAvatar(avatarConstant);
     if (m_MemorySet.m_AvatarMemory == nullptr) return;
-    RuntimeAnimatorController* controller = m_Controller.Get();
+    Morva::RuntimeAnimatorController* controller = m_Controller.Get();
     if (controller == nullptr) return;
     controller->GetUserList().AddUser(m_ControllerUser);
     const kinetra::ControllerConstant* constant = controller->GetAsset();
@@ -204,7 +204,7 @@ void Animator::CreateBindings() {
     if (constant != nullptr && set != nullptr) BindController(constant, set);
 }
 
-void Animator::BindAvatar(const kinetra::AvatarConstant* constant) {
+void Morva::Animator::BindAvatar(const kinetra::AvatarConstant* constant) {
     kinetra::AnimatorMemorySet& set = m_MemorySet;
     if (constant == nullptr) {
         constant = kinetra::CreateEmptyAvatarConstant(m_Allocator);
@@ -231,7 +231,7 @@ void Animator::BindAvatar(const kinetra::AvatarConstant* constant) {
     if (!constant->m_Human.IsNull() || (!m_HasTransformHierarchy && skeleton != nullptr && skeleton->m_Count != 0))
         ReportPendingHook(PendingHook::AnimatorHumanPoses);
     // Generic transforms are bound through the controller binding.
-    if (Transform* transform = GetGameObjectPtr()->GetTransform()) {
+    if (Morva::Transform* transform = GetGameObjectPtr()->GetTransform()) {
         kinetra::AvatarMemory& memory = *set.m_AvatarMemory;
         memory.m_AvatarX.t = AnimatorFloat4(transform->GetPosition(), 0);
         memory.m_AvatarX.q = AnimatorQuat4(transform->GetRotation());
@@ -239,7 +239,8 @@ void Animator::BindAvatar(const kinetra::AvatarConstant* constant) {
     }
 }
 
-bool Animator::BindController(const kinetra::ControllerConstant* constant, const kinetra::AnimationSet* animationSet) {
+bool Morva::Animator::BindController(const kinetra::ControllerConstant* constant,
+                                     const kinetra::AnimationSet* animationSet) {
     kinetra::AnimatorMemorySet& set = m_MemorySet;
     set.m_ControllerConstant = constant;
     set.m_AnimationSetBindings = animationSet;
@@ -282,7 +283,7 @@ bool Animator::BindController(const kinetra::ControllerConstant* constant, const
     return ok;
 }
 
-void Animator::ClearBindings() {
+void Morva::Animator::ClearBindings() {
     kinetra::AnimatorMemorySet& set = m_MemorySet;
     const bool anything = set.m_AvatarMemory != nullptr || set.m_AvatarConstant != nullptr ||
                           set.m_ControllerBindings != nullptr || set.m_AvatarOutput != nullptr ||
@@ -305,18 +306,18 @@ void Animator::ClearBindings() {
     m_AvatarUser.Detach();
 }
 
-bool Animator::IsValid() {
+bool Morva::Animator::IsValid() {
     if (m_MemorySet.m_AvatarMemory == nullptr || m_MemorySet.m_AvatarMemory->m_ControllerMemory.IsNull())
         CreateBindings();
     return m_MemorySet.m_AvatarMemory != nullptr && !m_MemorySet.m_AvatarMemory->m_ControllerMemory.IsNull();
 }
 
-const kinetra::AvatarConstant* Animator::GetAvatarConstant() {
+const kinetra::AvatarConstant* Morva::Animator::GetAvatarConstant() {
     if (m_MemorySet.m_AvatarConstant == nullptr) CreateBindings();
     return m_MemorySet.m_AvatarConstant;
 }
 
-const kinetra::SkeletonPose* Animator::GetSkeletonPoseOutput() const {
+const kinetra::SkeletonPose* Morva::Animator::GetSkeletonPoseOutput() const {
     if (m_MemorySet.m_AvatarConstant == nullptr || m_MemorySet.m_AvatarMemory == nullptr ||
         m_MemorySet.m_AvatarOutput == nullptr || !m_MemorySet.m_AvatarMemory->m_SkeletonPoseOutputReady)
         return nullptr;
@@ -325,25 +326,25 @@ const kinetra::SkeletonPose* Animator::GetSkeletonPoseOutput() const {
 
 // --- Messages -----------------------------------------------------------------------------------------
 
-void Animator::OnTransformChangedMessage(Morva::Object* receiver, int, MessageData& data) {
-    static_cast<Animator*>(receiver)->TransformChanged(data.data.intValue);
+void Morva::Animator::OnTransformChangedMessage(Morva::Object* receiver, int, MessageData& data) {
+    static_cast<Morva::Animator*>(receiver)->TransformChanged(data.data.intValue);
 }
 
-void Animator::OnAssetModifiedMessage(Morva::Object* receiver, int, MessageData&) {
-    static_cast<Animator*>(receiver)->ClearBindings();
+void Morva::Animator::OnAssetModifiedMessage(Morva::Object* receiver, int, MessageData&) {
+    static_cast<Morva::Animator*>(receiver)->ClearBindings();
 }
 
-void Animator::OnDidAddComponentMessage(Morva::Object* receiver, int, MessageData& data) {
+void Morva::Animator::OnDidAddComponentMessage(Morva::Object* receiver, int, MessageData& data) {
     Morva::Object* added = reinterpret_cast<Morva::Object*>(data.data.pointer);
-    if (added != nullptr && added->IsDerivedFrom<Renderer>())
-        static_cast<Animator*>(receiver)->InitializeVisibilityCulling();
+    if (added != nullptr && added->IsDerivedFrom<Morva::Renderer>())
+        static_cast<Morva::Animator*>(receiver)->InitializeVisibilityCulling();
 }
 
-void Animator::TransformChanged(int flags) {
+void Morva::Animator::TransformChanged(int flags) {
     kinetra::AvatarMemory* memory = m_MemorySet.m_AvatarMemory;
     if (memory == nullptr || memory->m_ControllerMemory.IsNull()) return;
     Morva::GameObject* gameObject = GetGameObjectPtr();
-    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Morva::Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     if (transform == nullptr) return;
     if (flags & kPositionChanged) memory->m_AvatarX.t = AnimatorFloat4(transform->GetPosition(), 0);
     if (flags & kRotationChanged) memory->m_AvatarX.q = AnimatorQuat4(transform->GetRotation());
@@ -352,28 +353,29 @@ void Animator::TransformChanged(int flags) {
 
 // --- Culling ------------------------------------------------------------------------------------------
 
-void Animator::ClearCullingRenderers() {
-    for (Renderer* renderer : m_CullingRenderers) renderer->RemoveEventCallback(&Animator::RendererEventCallback, this);
+void Morva::Animator::ClearCullingRenderers() {
+    for (Morva::Renderer* renderer : m_CullingRenderers)
+        renderer->RemoveEventCallback(&Morva::Animator::RendererEventCallback, this);
     m_CullingRenderers.clear();
     m_CullingRenderers.shrink_to_fit();
 }
 
-void Animator::CollectRenderers(Transform& transform) {
+void Morva::Animator::CollectRenderers(Morva::Transform& transform) {
     if (Morva::GameObject* owner = transform.GetGameObjectPtr()) {
         for (int i = 0; i < owner->GetComponentCount(); ++i) {
-            if (!::IsDerivedFrom(owner->GetComponentClassIDAtIndex(i), Renderer::kClassID)) continue;
-            if (Renderer* renderer = dynamic_object_cast<Renderer>(owner->GetComponentAtIndex(i))) {
+            if (!::IsDerivedFrom(owner->GetComponentClassIDAtIndex(i), Morva::Renderer::kClassID)) continue;
+            if (Morva::Renderer* renderer = dynamic_object_cast<Morva::Renderer>(owner->GetComponentAtIndex(i))) {
                 m_CullingRenderers.push_back(renderer);
-                renderer->AddEventCallback(&Animator::RendererEventCallback, this);
+                renderer->AddEventCallback(&Morva::Animator::RendererEventCallback, this);
             }
             break;
         }
     }
     for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i)) CollectRenderers(*child);
+        if (Morva::Transform* child = transform.GetChild(i)) CollectRenderers(*child);
 }
 
-void Animator::InitializeVisibilityCulling() {
+void Morva::Animator::InitializeVisibilityCulling() {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy()) return;
     ClearCullingRenderers();
@@ -381,18 +383,18 @@ void Animator::InitializeVisibilityCulling() {
         m_Visible = true;
         return;
     }
-    if (Transform* transform = gameObject->GetTransform()) CollectRenderers(*transform);
+    if (Morva::Transform* transform = gameObject->GetTransform()) CollectRenderers(*transform);
     if (m_CullingRenderers.empty()) m_Visible = false;
 }
 
-bool Animator::AnyCullingRendererVisible() const {
-    for (Renderer* renderer : m_CullingRenderers)
+bool Morva::Animator::AnyCullingRendererVisible() const {
+    for (Morva::Renderer* renderer : m_CullingRenderers)
         if (renderer->IsVisibleInScene()) return true;
     return false;
 }
 
-void Animator::RendererEventCallback(void* userData, Morva::Object* sender, int32_t eventKind) {
-    Animator& animator = *static_cast<Animator*>(userData);
+void Morva::Animator::RendererEventCallback(void* userData, Morva::Object* sender, int32_t eventKind) {
+    Morva::Animator& animator = *static_cast<Morva::Animator*>(userData);
     switch (eventKind) {
         case 0:
             animator.SetVisible(true);
@@ -401,8 +403,8 @@ void Animator::RendererEventCallback(void* userData, Morva::Object* sender, int3
             animator.SetVisible(animator.AnyCullingRendererVisible());
             break;
         case 2: {
-            std::vector<Renderer*>& list = animator.m_CullingRenderers;
-            auto it = std::find(list.begin(), list.end(), static_cast<Renderer*>(sender));
+            std::vector<Morva::Renderer*>& list = animator.m_CullingRenderers;
+            auto it = std::find(list.begin(), list.end(), static_cast<Morva::Renderer*>(sender));
             if (it != list.end()) {
                 *it = list.back();
                 list.pop_back();
@@ -415,7 +417,7 @@ void Animator::RendererEventCallback(void* userData, Morva::Object* sender, int3
     }
 }
 
-void Animator::SetVisible(bool visible) {
+void Morva::Animator::SetVisible(bool visible) {
     const bool wasVisible = m_Visible;
     m_Visible = visible;
     if (!visible || wasVisible) return;
@@ -427,18 +429,18 @@ void Animator::SetVisible(bool visible) {
     kinetra::AvatarMemory& memory = *m_MemorySet.m_AvatarMemory;
     const bool firstEval = memory.m_FirstEval;
     memory.m_FirstEval = true;
-    Animator* self = this;
+    Morva::Animator* self = this;
     UpdateAnimators(&self, 1, firstEval, true, delta, 0.0f);
 }
 
 // --- Parameters ---------------------------------------------------------------------------------------
 
-int32_t Animator::StringToHash(const char* name) {
+int32_t Morva::Animator::StringToHash(const char* name) {
     if (name == nullptr) return 0;
     return int32_t(kinetra::HashName(name));
 }
 
-int Animator::FindParameter(int32_t id, uint32_t& type, uint32_t& index, bool checkCurve) const {
+int Morva::Animator::FindParameter(int32_t id, uint32_t& type, uint32_t& index, bool checkCurve) const {
     const kinetra::AvatarMemory* memory = m_MemorySet.m_AvatarMemory;
     if (memory == nullptr || memory->m_ControllerMemory.IsNull() || m_MemorySet.m_ControllerConstant == nullptr)
         return kParameterNoController;
@@ -454,7 +456,7 @@ int Animator::FindParameter(int32_t id, uint32_t& type, uint32_t& index, bool ch
     return kParameterDone;
 }
 
-int Animator::SetFloat(int32_t id, float value) {
+int Morva::Animator::SetFloat(int32_t id, float value) {
     uint32_t type = 0, index = 0;
     int result = FindParameter(id, type, index, true);
     if (result != kParameterDone) return result;
@@ -465,7 +467,7 @@ int Animator::SetFloat(int32_t id, float value) {
     return kParameterDone;
 }
 
-int Animator::SetInteger(int32_t id, int32_t value) {
+int Morva::Animator::SetInteger(int32_t id, int32_t value) {
     uint32_t type = 0, index = 0;
     int result = FindParameter(id, type, index, true);
     if (result != kParameterDone) return result;
@@ -476,7 +478,7 @@ int Animator::SetInteger(int32_t id, int32_t value) {
     return kParameterDone;
 }
 
-int Animator::SetBoolLike(int32_t id, bool value) {
+int Morva::Animator::SetBoolLike(int32_t id, bool value) {
     uint32_t type = 0, index = 0;
     int result = FindParameter(id, type, index, true);
     if (result != kParameterDone) return result;
@@ -487,11 +489,11 @@ int Animator::SetBoolLike(int32_t id, bool value) {
     return kParameterDone;
 }
 
-int Animator::SetBool(int32_t id, bool value) { return SetBoolLike(id, value); }
-int Animator::SetTrigger(int32_t id) { return SetBoolLike(id, true); }
-int Animator::ResetTrigger(int32_t id) { return SetBoolLike(id, false); }
+int Morva::Animator::SetBool(int32_t id, bool value) { return SetBoolLike(id, value); }
+int Morva::Animator::SetTrigger(int32_t id) { return SetBoolLike(id, true); }
+int Morva::Animator::ResetTrigger(int32_t id) { return SetBoolLike(id, false); }
 
-int Animator::GetFloat(int32_t id, float& value) {
+int Morva::Animator::GetFloat(int32_t id, float& value) {
     value = 0.0f;
     uint32_t type = 0, index = 0;
     int result = FindParameter(id, type, index, false);
@@ -502,7 +504,7 @@ int Animator::GetFloat(int32_t id, float& value) {
     return kParameterDone;
 }
 
-int Animator::GetInteger(int32_t id, int32_t& value) {
+int Morva::Animator::GetInteger(int32_t id, int32_t& value) {
     value = 0;
     uint32_t type = 0, index = 0;
     int result = FindParameter(id, type, index, false);
@@ -513,7 +515,7 @@ int Animator::GetInteger(int32_t id, int32_t& value) {
     return kParameterDone;
 }
 
-int Animator::GetBool(int32_t id, bool& value) {
+int Morva::Animator::GetBool(int32_t id, bool& value) {
     value = false;
     uint32_t type = 0, index = 0;
     int result = FindParameter(id, type, index, false);
@@ -526,7 +528,7 @@ int Animator::GetBool(int32_t id, bool& value) {
 
 // --- Layers and states --------------------------------------------------------------------------------
 
-bool Animator::ValidateLayerIndex(int layer) const {
+bool Morva::Animator::ValidateLayerIndex(int layer) const {
     const kinetra::AvatarMemory* memory = m_MemorySet.m_AvatarMemory;
     if (memory == nullptr || memory->m_ControllerMemory.IsNull() || m_MemorySet.m_ControllerConstant == nullptr)
         return false;
@@ -537,18 +539,18 @@ bool Animator::ValidateLayerIndex(int layer) const {
     return true;
 }
 
-float Animator::GetLayerWeight(int layer) const {
+float Morva::Animator::GetLayerWeight(int layer) const {
     if (!ValidateLayerIndex(layer)) return layer == 0 ? 1.0f : 0.0f;
     return m_MemorySet.m_AvatarMemory->m_ControllerMemory->m_LayerWeights[size_t(layer)];
 }
 
-bool Animator::SetLayerWeight(int layer, float weight) {
+bool Morva::Animator::SetLayerWeight(int layer, float weight) {
     if (!ValidateLayerIndex(layer)) return false;
     m_MemorySet.m_AvatarMemory->m_ControllerMemory->m_LayerWeights[size_t(layer)] = weight;
     return true;
 }
 
-const kinetra::StateMachineMemory* Animator::GetLayerStateMachine(int layer, uint32_t& machineIndex) const {
+const kinetra::StateMachineMemory* Morva::Animator::GetLayerStateMachine(int layer, uint32_t& machineIndex) const {
     const kinetra::ControllerConstant& controller = *m_MemorySet.m_ControllerConstant;
     const kinetra::LayerConstant* layerConstant = controller.m_LayerArray[size_t(layer)].Get();
     if (layerConstant == nullptr) return nullptr;
@@ -560,7 +562,7 @@ const kinetra::StateMachineMemory* Animator::GetLayerStateMachine(int layer, uin
     return memory.m_StateMachineMemory[machineIndex].Get();
 }
 
-bool Animator::GetAnimatorStateInfo(int layer, bool current, AnimatorStateInfo& info) const {
+bool Morva::Animator::GetAnimatorStateInfo(int layer, bool current, Morva::AnimatorStateInfo& info) const {
     if (!ValidateLayerIndex(layer)) return false;
     uint32_t machineIndex = 0;
     const kinetra::StateMachineMemory* memory = GetLayerStateMachine(layer, machineIndex);
@@ -585,15 +587,15 @@ bool Animator::GetAnimatorStateInfo(int layer, bool current, AnimatorStateInfo& 
     return true;
 }
 
-bool Animator::IsInTransition(int layer) const {
+bool Morva::Animator::IsInTransition(int layer) const {
     if (!ValidateLayerIndex(layer)) return false;
     uint32_t machineIndex = 0;
     const kinetra::StateMachineMemory* memory = GetLayerStateMachine(layer, machineIndex);
     return memory != nullptr && memory->m_InTransition;
 }
 
-void Animator::GotoState(int layer, int32_t stateID, float normalizedTime, float transitionDuration,
-                         float transitionTime) {
+void Morva::Animator::GotoState(int layer, int32_t stateID, float normalizedTime, float transitionDuration,
+                                float transitionTime) {
     kinetra::AvatarMemory* avatarMemory = m_MemorySet.m_AvatarMemory;
     if (avatarMemory == nullptr || avatarMemory->m_ControllerMemory.IsNull() ||
         m_MemorySet.m_ControllerConstant == nullptr)
@@ -627,7 +629,7 @@ void Animator::GotoState(int layer, int32_t stateID, float normalizedTime, float
         return;
     }
     if (normalizedTime == -std::numeric_limits<float>::infinity()) {
-        AnimatorStateInfo info;
+        Morva::AnimatorStateInfo info;
         if (GetAnimatorStateInfo(layer, true, info) && (info.m_Name == stateID || info.m_Path == stateID)) return;
         normalizedTime = 0.0f;
     }

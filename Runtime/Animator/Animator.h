@@ -15,15 +15,23 @@
 #include "Runtime/Core/Utilities/UserList.h"
 
 class Avatar;
+struct AnimatorUpdateAccess;
+namespace Morva {
 class Renderer;
+}
+namespace Morva {
 class Transform;
+}
+namespace Morva {
 class RuntimeAnimatorController;
+}
 struct AnimatorControllerBinding;
 
 namespace Morva {
 class Component;
 }
 
+namespace Morva {
 // The managed AnimatorStateInfo, field for field.
 struct AnimatorStateInfo {
     int32_t m_Name = 0;
@@ -33,7 +41,8 @@ struct AnimatorStateInfo {
     int32_t m_Tag = 0;
     int32_t m_Loop = 0;
 };
-static_assert(sizeof(AnimatorStateInfo) == 24, "AnimatorStateInfo is six 32-bit fields");
+}  // namespace Morva
+static_assert(sizeof(Morva::AnimatorStateInfo) == 24, "AnimatorStateInfo is six 32-bit fields");
 
 // The parameter record of "OnAnimatorMoveBuiltin", sent by reference.
 struct AnimatorRootMotionRecord {
@@ -55,6 +64,7 @@ enum AnimatorParameterResult : int32_t {
 enum AnimatorUpdateMode : int32_t { kAnimatorNormal = 0, kAnimatorAnimatePhysics = 1, kAnimatorUnscaledTime = 2 };
 enum AnimatorCullingMode : int32_t { kAnimatorAlwaysAnimate = 0, kAnimatorBasedOnRenderers = 1 };
 
+namespace Morva {
 class Animator : public Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(Animator, 95)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -139,7 +149,7 @@ class Animator : public Behaviour {
     int32_t m_PhysicsListIndex;
 
   private:
-    friend struct AnimatorUpdateAccess;
+    friend struct ::AnimatorUpdateAccess;
 
     void BindAvatar(const kinetra::AvatarConstant* constant);
     bool BindController(const kinetra::ControllerConstant* constant, const kinetra::AnimationSet* set);
@@ -182,24 +192,25 @@ class Animator : public Behaviour {
     bool m_AllowConstantClipSamplingOptimization;
     bool m_HasTransformHierarchy;
 };
+}  // namespace Morva
 
 // The manager of every playing Animator: the normal list (update modes 0 and 2) and the
 // animate-physics list (mode 1), and the four player-loop passes.
 class AnimatorManager {
   public:
-    void AddAnimator(Animator& animator);
-    void RemoveAnimator(Animator& animator);
+    void AddAnimator(Morva::Animator& animator);
+    void RemoveAnimator(Morva::Animator& animator);
     void UpdateFixedFirstPass();
     void UpdateFixedSecondPass();
     void UpdateFirstPass();
     void UpdateSecondPass();
     bool ShouldUpdate() const;
-    const std::vector<Animator*>& GetNormalList() const { return m_Normal; }
-    const std::vector<Animator*>& GetPhysicsList() const { return m_Physics; }
+    const std::vector<Morva::Animator*>& GetNormalList() const { return m_Normal; }
+    const std::vector<Morva::Animator*>& GetPhysicsList() const { return m_Physics; }
 
   private:
-    std::vector<Animator*> m_Normal;
-    std::vector<Animator*> m_Physics;
+    std::vector<Morva::Animator*> m_Normal;
+    std::vector<Morva::Animator*> m_Physics;
 };
 
 void InitializeAnimatorManager();

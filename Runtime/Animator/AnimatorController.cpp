@@ -27,7 +27,7 @@ constexpr size_t kControllerHintPerStoredByte = 16;
 }  // namespace
 
 AnimatorController::AnimatorController(MemoryLabel label, int creationMode)
-    : RuntimeAnimatorController(label, creationMode),
+    : Morva::RuntimeAnimatorController(label, creationMode),
       m_Allocator(kControllerBlobBlockSize),
       m_Controller(nullptr),
       m_ControllerSize(0),

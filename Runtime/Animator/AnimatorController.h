@@ -7,11 +7,11 @@
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/kinetra/Allocator.h"
 
-class AnimatorController : public RuntimeAnimatorController {
+class AnimatorController : public Morva::RuntimeAnimatorController {
     MORVA_DECLARE_OBJECT_CLASS(AnimatorController, 91)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef RuntimeAnimatorController Super;
+    typedef Morva::RuntimeAnimatorController Super;
     typedef std::map<uint32_t, std::string> TOSMap;
     ~AnimatorController() override;
 

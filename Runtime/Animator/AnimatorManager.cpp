@@ -56,36 +56,36 @@ void RunAnimatorJobs(std::vector<Item*>& items, void* (*function)(void*)) {
 
 // The update's access to an animator's private steps.
 struct AnimatorUpdateAccess {
-    static bool HasController(const Animator& a) {
+    static bool HasController(const Morva::Animator& a) {
         return a.m_MemorySet.m_AvatarMemory != nullptr && !a.m_MemorySet.m_AvatarMemory->m_ControllerMemory.IsNull();
     }
     static void* EvaluateControllerJob(void* data) {
-        static_cast<Animator*>(data)->EvaluateController();
+        static_cast<Morva::Animator*>(data)->EvaluateController();
         return nullptr;
     }
     static void* SkeletonPoseJob(void* data) {
-        static_cast<Animator*>(data)->WriteSkeletonPose();
+        static_cast<Morva::Animator*>(data)->WriteSkeletonPose();
         return nullptr;
     }
-    static void Prepare(Animator& a, float dt, float unscaled) { a.PrepareDeltaTime(dt, unscaled); }
-    static void Events(Animator& a) { a.FireAnimationEvents(); }
-    static void RootMotion(Animator& a) { a.UpdateRootMotion(); }
-    static void Finish(Animator& a, float dt) { a.FinishSecondPass(dt); }
-    static bool IsHuman(const Animator& a) {
+    static void Prepare(Morva::Animator& a, float dt, float unscaled) { a.PrepareDeltaTime(dt, unscaled); }
+    static void Events(Morva::Animator& a) { a.FireAnimationEvents(); }
+    static void RootMotion(Morva::Animator& a) { a.UpdateRootMotion(); }
+    static void Finish(Morva::Animator& a, float dt) { a.FinishSecondPass(dt); }
+    static bool IsHuman(const Morva::Animator& a) {
         Avatar* avatar = a.m_Avatar.Get();
         return avatar != nullptr && avatar->IsHuman();
     }
-    static uint32_t LayerCount(const Animator& a) {
+    static uint32_t LayerCount(const Morva::Animator& a) {
         return a.m_MemorySet.m_ControllerConstant != nullptr ? a.m_MemorySet.m_ControllerConstant->m_LayerCount : 0;
     }
 };
 
-void Animator::PrepareDeltaTime(float deltaTime, float unscaledDeltaTime) {
+void Morva::Animator::PrepareDeltaTime(float deltaTime, float unscaledDeltaTime) {
     const float dt = m_UpdateMode == kAnimatorUnscaledTime ? unscaledDeltaTime : deltaTime;
     m_MemorySet.m_AvatarInput->m_DeltaTime = m_Speed * dt;
 }
 
-void Animator::EvaluateController() {
+void Morva::Animator::EvaluateController() {
     kinetra::AnimatorMemorySet& set = m_MemorySet;
     m_DeltaPosition = Vector3f(0, 0, 0);
     m_DeltaRotation = Quaternionf(0, 0, 0, 1);
@@ -112,8 +112,8 @@ void Animator::EvaluateController() {
     }
 }
 
-void Animator::FireAnimationEvents() {
-    RuntimeAnimatorController* controller = m_Controller.Get();
+void Morva::Animator::FireAnimationEvents() {
+    Morva::RuntimeAnimatorController* controller = m_Controller.Get();
     kinetra::AvatarWorkspace* evaluated = m_MemorySet.m_AvatarWorkspace;
     if (controller == nullptr || evaluated == nullptr || evaluated->m_ControllerWorkspace == nullptr ||
         evaluated->m_ControllerWorkspace->m_EvaluatedClipCount == 0)
@@ -126,7 +126,8 @@ void Animator::FireAnimationEvents() {
         if (ws == nullptr || i >= ws->m_EvaluatedClipCount) return;
         const kinetra::EvaluatedClip entry = ws->m_EvaluatedClips[i];
         if (entry.m_ClipIndex < 0 || size_t(entry.m_ClipIndex) >= clips.size()) continue;
-        AnimationClip* clip = ResolveInstanceReference<AnimationClip>(clips[size_t(entry.m_ClipIndex)].instanceID);
+        Morva::AnimationClip* clip =
+            ResolveInstanceReference<Morva::AnimationClip>(clips[size_t(entry.m_ClipIndex)].instanceID);
         if (clip == nullptr || !clip->HasEvents()) continue;
         if (entry.m_Reverse)
             clip->FireAnimationEvents(this, entry.m_Time, entry.m_PreviousTime);
@@ -135,7 +136,7 @@ void Animator::FireAnimationEvents() {
     }
 }
 
-void Animator::ApplyBuiltinRootMotion() {
+void Morva::Animator::ApplyBuiltinRootMotion() {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     AnimatorRootMotionRecord record;
     record.deltaPosition = m_DeltaPosition;
@@ -153,13 +154,13 @@ void Animator::ApplyBuiltinRootMotion() {
     data.data.pointer = reinterpret_cast<intptr_t>(&record);
     gameObject->SendMessageToComponents(kAnimatorMoveBuiltin, data);
     if (record.handled || m_MemorySet.m_AvatarMemory == nullptr) return;
-    Transform* transform = gameObject->GetTransform();
+    Morva::Transform* transform = gameObject->GetTransform();
     if (transform == nullptr) return;
     const kinetra::float4& t = m_MemorySet.m_AvatarMemory->m_AvatarX.t;
     transform->SetPositionAndRotation(Vector3f(t.x, t.y, t.z), record.rotation);
 }
 
-void Animator::UpdateRootMotion() {
+void Morva::Animator::UpdateRootMotion() {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || m_MemorySet.m_AvatarConstant == nullptr) return;
     const bool rootMotion = kinetra::AvatarHasRootMotion(*m_MemorySet.m_AvatarConstant);
@@ -174,7 +175,7 @@ void Animator::UpdateRootMotion() {
     }
     // The next evaluation starts from where scripts, physics or the write left the object.
     if (m_MemorySet.m_AvatarMemory == nullptr) return;
-    if (Transform* transform = gameObject->GetTransform()) {
+    if (Morva::Transform* transform = gameObject->GetTransform()) {
         Vector3f p = transform->GetPosition();
         Quaternionf q = transform->GetRotation();
         m_MemorySet.m_AvatarMemory->m_AvatarX.t = kinetra::float4(p.x, p.y, p.z, 0);
@@ -182,7 +183,7 @@ void Animator::UpdateRootMotion() {
     }
 }
 
-void Animator::WriteSkeletonPose() {
+void Morva::Animator::WriteSkeletonPose() {
     kinetra::ControllerWorkspace* ws =
         m_MemorySet.m_AvatarWorkspace != nullptr ? m_MemorySet.m_AvatarWorkspace->m_ControllerWorkspace : nullptr;
     if (ws == nullptr || !ws->m_WriteRequest) return;
@@ -197,7 +198,7 @@ void Animator::WriteSkeletonPose() {
     // generic skeleton conversions of the animation module fill.
 }
 
-void Animator::FinishSecondPass(float deltaTime) {
+void Morva::Animator::FinishSecondPass(float deltaTime) {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActive()) return;
     AnimatorControllerBinding* binding = GetControllerBinding();
@@ -211,34 +212,34 @@ void Animator::FinishSecondPass(float deltaTime) {
         WritePropertyValues(*binding, *m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput);
 }
 
-void Animator::Update(float deltaTime) {
-    Animator* self = this;
+void Morva::Animator::Update(float deltaTime) {
+    Morva::Animator* self = this;
     UpdateAnimators(&self, 1, true, true, deltaTime, 0.0f);
 }
 
-void Animator::UpdateAnimators(Animator* const* animators, size_t count, bool firstPass, bool secondPass,
-                               float deltaTime, float unscaledDeltaTime) {
-    std::vector<Animator*> list;
+void Morva::Animator::UpdateAnimators(Morva::Animator* const* animators, size_t count, bool firstPass, bool secondPass,
+                                      float deltaTime, float unscaledDeltaTime) {
+    std::vector<Morva::Animator*> list;
     if (firstPass) {
         list.reserve(count);
         for (size_t i = 0; i < count; ++i)
             if (animators[i]->IsValid()) list.push_back(animators[i]);
-        for (Animator* animator : list) AnimatorUpdateAccess::Prepare(*animator, deltaTime, unscaledDeltaTime);
-        std::vector<Animator*> jobs;
-        for (Animator* animator : list)
+        for (Morva::Animator* animator : list) AnimatorUpdateAccess::Prepare(*animator, deltaTime, unscaledDeltaTime);
+        std::vector<Morva::Animator*> jobs;
+        for (Morva::Animator* animator : list)
             if (AnimatorUpdateAccess::HasController(*animator)) jobs.push_back(animator);
         RunAnimatorJobs(jobs, &AnimatorUpdateAccess::EvaluateControllerJob);
-        for (Animator* animator : list)
+        for (Morva::Animator* animator : list)
             if (AnimatorUpdateAccess::HasController(*animator)) AnimatorUpdateAccess::Events(*animator);
-        for (Animator* animator : list)
+        for (Morva::Animator* animator : list)
             if (AnimatorUpdateAccess::HasController(*animator)) AnimatorUpdateAccess::RootMotion(*animator);
     }
     if (secondPass) {
-        std::vector<Animator*> visible;
+        std::vector<Morva::Animator*> visible;
         visible.reserve(count);
         for (size_t i = 0; i < count; ++i)
             if (animators[i]->IsValid() && animators[i]->IsVisible()) visible.push_back(animators[i]);
-        for (Animator* animator : visible) {
+        for (Morva::Animator* animator : visible) {
             kinetra::ControllerWorkspace* ws = animator->m_MemorySet.m_AvatarWorkspace->m_ControllerWorkspace;
             if (ws == nullptr) continue;
             ws->m_WriteRequest = true;
@@ -250,7 +251,7 @@ void Animator::UpdateAnimators(Animator* const* animators, size_t count, bool fi
         // Property writes may run scripts that destroy animators: each is looked up again.
         std::vector<int32_t> visibleIDs;
         visibleIDs.reserve(visible.size());
-        for (Animator* animator : visible) visibleIDs.push_back(animator->GetInstanceID());
+        for (Morva::Animator* animator : visible) visibleIDs.push_back(animator->GetInstanceID());
         for (size_t i = 0; i < visible.size(); ++i) {
             if (FindObjectFromInstanceID(visibleIDs[i]) != visible[i]) continue;
             if (AnimatorUpdateAccess::HasController(*visible[i])) AnimatorUpdateAccess::Finish(*visible[i], deltaTime);
@@ -260,7 +261,7 @@ void Animator::UpdateAnimators(Animator* const* animators, size_t count, bool fi
 
 // --- Manager ------------------------------------------------------------------------------------------
 
-void AnimatorManager::AddAnimator(Animator& animator) {
+void AnimatorManager::AddAnimator(Morva::Animator& animator) {
     if (animator.GetUpdateMode() == kAnimatorAnimatePhysics) {
         animator.m_PhysicsListIndex = int32_t(m_Physics.size());
         m_Physics.push_back(&animator);
@@ -270,13 +271,13 @@ void AnimatorManager::AddAnimator(Animator& animator) {
     }
 }
 
-void AnimatorManager::RemoveAnimator(Animator& animator) {
-    auto remove = [](std::vector<Animator*>& list, int32_t& index, bool physics) {
+void AnimatorManager::RemoveAnimator(Morva::Animator& animator) {
+    auto remove = [](std::vector<Morva::Animator*>& list, int32_t& index, bool physics) {
         if (index < 0 || size_t(index) >= list.size() || list[size_t(index)] == nullptr) {
             index = -1;
             return;
         }
-        Animator* last = list.back();
+        Morva::Animator* last = list.back();
         list[size_t(index)] = last;
         if (physics)
             last->m_PhysicsListIndex = index;
@@ -300,31 +301,31 @@ void AnimatorManager::UpdateFixedFirstPass() {
     TimeManager* time = GetTimeManagerPtr();
     if (m_Physics.empty() || time == nullptr || time->GetFixedDeltaTime() == 0.0f) return;
     // Scripts called from events may add or remove animators: the pass works on a copy.
-    std::vector<Animator*> list = m_Physics;
-    Animator::UpdateAnimators(list.data(), list.size(), true, false, time->GetFixedDeltaTime(), 0.0f);
+    std::vector<Morva::Animator*> list = m_Physics;
+    Morva::Animator::UpdateAnimators(list.data(), list.size(), true, false, time->GetFixedDeltaTime(), 0.0f);
 }
 
 void AnimatorManager::UpdateFixedSecondPass() {
     TimeManager* time = GetTimeManagerPtr();
     if (m_Physics.empty() || time == nullptr || time->GetFixedDeltaTime() == 0.0f) return;
-    std::vector<Animator*> list = m_Physics;
-    Animator::UpdateAnimators(list.data(), list.size(), false, true, time->GetFixedDeltaTime(), 0.0f);
+    std::vector<Morva::Animator*> list = m_Physics;
+    Morva::Animator::UpdateAnimators(list.data(), list.size(), false, true, time->GetFixedDeltaTime(), 0.0f);
 }
 
 void AnimatorManager::UpdateFirstPass() {
     TimeManager* time = GetTimeManagerPtr();
     if (m_Normal.empty() || time == nullptr || !ShouldUpdate()) return;
-    std::vector<Animator*> list = m_Normal;
-    Animator::UpdateAnimators(list.data(), list.size(), true, false, time->GetDeltaTime(),
-                              time->GetUnscaledDeltaTime());
+    std::vector<Morva::Animator*> list = m_Normal;
+    Morva::Animator::UpdateAnimators(list.data(), list.size(), true, false, time->GetDeltaTime(),
+                                     time->GetUnscaledDeltaTime());
 }
 
 void AnimatorManager::UpdateSecondPass() {
     TimeManager* time = GetTimeManagerPtr();
     if (m_Normal.empty() || time == nullptr || !ShouldUpdate()) return;
-    std::vector<Animator*> list = m_Normal;
-    Animator::UpdateAnimators(list.data(), list.size(), false, true, time->GetDeltaTime(),
-                              time->GetUnscaledDeltaTime());
+    std::vector<Morva::Animator*> list = m_Normal;
+    Morva::Animator::UpdateAnimators(list.data(), list.size(), false, true, time->GetDeltaTime(),
+                                     time->GetUnscaledDeltaTime());
 }
 
 void InitializeAnimatorManager() {

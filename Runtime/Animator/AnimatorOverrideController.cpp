@@ -31,46 +31,47 @@ struct SerializeTraits<AnimationClipOverride> {
     }
 };
 
-AnimatorOverrideController::AnimatorOverrideController(MemoryLabel label, int creationMode)
-    : RuntimeAnimatorController(label, creationMode),
+Morva::AnimatorOverrideController::AnimatorOverrideController(MemoryLabel label, int creationMode)
+    : Morva::RuntimeAnimatorController(label, creationMode),
       m_BindingSet(nullptr),
       m_Allocator(int32_t(MemoryLabel::Animation)),
       m_BaseLink(this),
       m_Releasing(false) {}
 
-AnimatorOverrideController::~AnimatorOverrideController() {
+Morva::AnimatorOverrideController::~AnimatorOverrideController() {
     DestroyBindingSet();
     m_BaseLink.Detach();
     m_Clips.clear();
     ReleaseUserLists();
 }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(AnimatorOverrideController)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::AnimatorOverrideController)
 
 void RegisterAnimatorOverrideControllerClass() {
-    AddClassLifecycleCallbacks(AnimatorOverrideController::kClassID, &AnimatorOverrideController::RegisterClass,
-                               &AnimatorOverrideController::InitializeClass, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::AnimatorOverrideController::kClassID,
+                               &Morva::AnimatorOverrideController::RegisterClass,
+                               &Morva::AnimatorOverrideController::InitializeClass, nullptr, nullptr);
 }
 
-void AnimatorOverrideController::InitializeClass() {
+void Morva::AnimatorOverrideController::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyAnimatorController,
-                                              &AnimatorOverrideController::OnAssetChangedMessage, 0);
+                                              &Morva::AnimatorOverrideController::OnAssetChangedMessage, 0);
     Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyMotion,
-                                              &AnimatorOverrideController::OnAssetChangedMessage, 0);
+                                              &Morva::AnimatorOverrideController::OnAssetChangedMessage, 0);
 }
 
-void AnimatorOverrideController::OnAssetChangedMessage(Morva::Object* receiver, int, MessageData&) {
+void Morva::AnimatorOverrideController::OnAssetChangedMessage(Morva::Object* receiver, int, MessageData&) {
     // The base controller or a clip changed: the set goes, and the animators playing this
     // controller drop their bindings (they refer into the set) and rebind on their next update.
-    static_cast<AnimatorOverrideController*>(receiver)->ReleaseBindingSet();
+    static_cast<Morva::AnimatorOverrideController*>(receiver)->ReleaseBindingSet();
 }
 
-void AnimatorOverrideController::DestroyBindingSet() const {
+void Morva::AnimatorOverrideController::DestroyBindingSet() const {
     DestroyAnimationSetBindings(m_BindingSet, m_Allocator);
     m_BindingSet = nullptr;
 }
 
-void AnimatorOverrideController::ReleaseBindingSet() {
+void Morva::AnimatorOverrideController::ReleaseBindingSet() {
     // Overrides that name each other pass the message round: each releases once.
     if (m_Releasing) return;
     m_Releasing = true;
@@ -79,65 +80,67 @@ void AnimatorOverrideController::ReleaseBindingSet() {
     m_Releasing = false;
 }
 
-RuntimeAnimatorController* AnimatorOverrideController::GetBase() const {
+Morva::RuntimeAnimatorController* Morva::AnimatorOverrideController::GetBase() const {
     constexpr int kLongestOverrideChain = 64;
-    RuntimeAnimatorController* base = m_Controller.Get();
-    RuntimeAnimatorController* walk = base;
+    Morva::RuntimeAnimatorController* base = m_Controller.Get();
+    Morva::RuntimeAnimatorController* walk = base;
     for (int depth = 0; walk != nullptr; ++depth) {
         if (walk == this || depth > kLongestOverrideChain) return nullptr;
-        AnimatorOverrideController* next = dynamic_cast<AnimatorOverrideController*>(walk);
+        Morva::AnimatorOverrideController* next = dynamic_cast<Morva::AnimatorOverrideController*>(walk);
         walk = next != nullptr ? next->m_Controller.Get() : nullptr;
     }
     return base;
 }
 
-RuntimeAnimatorController* AnimatorOverrideController::GetController() const { return m_Controller.Get(); }
+Morva::RuntimeAnimatorController* Morva::AnimatorOverrideController::GetController() const {
+    return m_Controller.Get();
+}
 
-void AnimatorOverrideController::LinkToBase() {
-    if (RuntimeAnimatorController* base = m_Controller.Get())
+void Morva::AnimatorOverrideController::LinkToBase() {
+    if (Morva::RuntimeAnimatorController* base = m_Controller.Get())
         base->GetUserList().AddUser(m_BaseLink);
     else
         m_BaseLink.Detach();
 }
 
-void AnimatorOverrideController::SetController(RuntimeAnimatorController* controller) {
+void Morva::AnimatorOverrideController::SetController(Morva::RuntimeAnimatorController* controller) {
     // A controller cannot override itself.
     if (controller == this) controller = nullptr;
-    m_Controller = PPtr<RuntimeAnimatorController>(controller);
+    m_Controller = PPtr<Morva::RuntimeAnimatorController>(controller);
     LinkToBase();
     ReleaseBindingSet();
 }
 
-void AnimatorOverrideController::SetClips(const AnimationClipOverrides& clips) {
+void Morva::AnimatorOverrideController::SetClips(const AnimationClipOverrides& clips) {
     m_Clips = clips;
     ReleaseBindingSet();
 }
 
-void AnimatorOverrideController::AwakeAfterLoad(int awakeMode) {
+void Morva::AnimatorOverrideController::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     LinkToBase();
     NotifyUsersOfChange();
 }
 
-const kinetra::ControllerConstant* AnimatorOverrideController::GetAsset() const {
-    RuntimeAnimatorController* base = GetBase();
+const kinetra::ControllerConstant* Morva::AnimatorOverrideController::GetAsset() const {
+    Morva::RuntimeAnimatorController* base = GetBase();
     return base != nullptr ? base->GetAsset() : nullptr;
 }
 
-std::string AnimatorOverrideController::StringFromID(uint32_t id) const {
-    RuntimeAnimatorController* base = GetBase();
+std::string Morva::AnimatorOverrideController::StringFromID(uint32_t id) const {
+    Morva::RuntimeAnimatorController* base = GetBase();
     return base != nullptr ? base->StringFromID(id) : std::string();
 }
 
-AnimationClipReferences AnimatorOverrideController::GetAnimationClips() const {
-    RuntimeAnimatorController* base = GetBase();
+AnimationClipReferences Morva::AnimatorOverrideController::GetAnimationClips() const {
+    Morva::RuntimeAnimatorController* base = GetBase();
     if (base == nullptr) return AnimationClipReferences();
     AnimationClipReferences clips = base->GetAnimationClips();
     for (AnimationClipReference& clip : clips) {
         for (const AnimationClipOverride& pair : m_Clips) {
             if (!(pair.m_OriginalClip == clip)) continue;
             // The first pair naming the clip decides; a missing override plays the original.
-            if (ResolveInstanceReference<AnimationClip>(pair.m_OverrideClip.instanceID) != nullptr)
+            if (ResolveInstanceReference<Morva::AnimationClip>(pair.m_OverrideClip.instanceID) != nullptr)
                 clip = pair.m_OverrideClip;
             break;
         }
@@ -145,8 +148,8 @@ AnimationClipReferences AnimatorOverrideController::GetAnimationClips() const {
     return clips;
 }
 
-AnimationClipReferences AnimatorOverrideController::GetDependentClips() const {
-    RuntimeAnimatorController* base = GetBase();
+AnimationClipReferences Morva::AnimatorOverrideController::GetDependentClips() const {
+    Morva::RuntimeAnimatorController* base = GetBase();
     if (base == nullptr) return AnimationClipReferences();
     AnimationClipReferences clips = base->GetAnimationClips();
     for (AnimationClipReference& clip : clips) {
@@ -159,10 +162,10 @@ AnimationClipReferences AnimatorOverrideController::GetDependentClips() const {
     return clips;
 }
 
-void AnimatorOverrideController::BuildBindingSet() const {
+void Morva::AnimatorOverrideController::BuildBindingSet() const {
     DestroyBindingSet();
     const kinetra::ControllerConstant* constant = GetAsset();
-    AnimatorOverrideController* self = const_cast<AnimatorOverrideController*>(this);
+    Morva::AnimatorOverrideController* self = const_cast<Morva::AnimatorOverrideController*>(this);
     if (constant == nullptr) {
         // Without a base the pairs cannot mean anything: they are gone until the asset loads again.
         AnimationClipOverrides().swap(self->m_Clips);
@@ -172,16 +175,16 @@ void AnimatorOverrideController::BuildBindingSet() const {
     m_BindingSet = CreateAnimationSetBindings(constant, GetAnimationClips(), m_Allocator);
 }
 
-const kinetra::AnimationSet* AnimatorOverrideController::GetAnimationSetBindings() const {
+const kinetra::AnimationSet* Morva::AnimatorOverrideController::GetAnimationSetBindings() const {
     if (m_BindingSet == nullptr) BuildBindingSet();
     return m_BindingSet;
 }
 
 template <class TransferFunction>
-void AnimatorOverrideController::Transfer(TransferFunction& transfer) {
+void Morva::AnimatorOverrideController::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Controller, "m_Controller");
     transfer.Transfer(m_Clips, "m_Clips");
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(AnimatorOverrideController)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::AnimatorOverrideController)

@@ -13,6 +13,7 @@ struct AnimationClipOverride {
 };
 typedef std::vector<AnimationClipOverride> AnimationClipOverrides;
 
+namespace Morva {
 class AnimatorOverrideController : public RuntimeAnimatorController {
     MORVA_DECLARE_OBJECT_CLASS(AnimatorOverrideController, 221)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -58,5 +59,6 @@ class AnimatorOverrideController : public RuntimeAnimatorController {
     AssetUserNode m_BaseLink;
     bool m_Releasing;
 };
+}  // namespace Morva
 
 void RegisterAnimatorOverrideControllerClass();

@@ -22,6 +22,7 @@ struct AnimationClipReference {
 };
 typedef std::vector<AnimationClipReference> AnimationClipReferences;
 
+namespace Morva {
 class RuntimeAnimatorController : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(RuntimeAnimatorController, 93)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -49,5 +50,6 @@ class RuntimeAnimatorController : public NamedObject {
     AssetUserList m_UserList;
     AssetUserList m_DependencyList;
 };
+}  // namespace Morva
 
 void RegisterRuntimeAnimatorControllerClass();

@@ -30,7 +30,7 @@ void ListenerDidAddComponent(Morva::Object* receiver, int, MessageData&) {
     static_cast<AudioListener*>(receiver)->ApplyFilters();
 }
 
-Vector3f ListenerDirection(Transform& transform, const Vector3f& local) {
+Vector3f ListenerDirection(Morva::Transform& transform, const Vector3f& local) {
     Vector3f d = transform.TransformDirection(local);
     float length = Magnitude(d);
     return length > 1e-5f ? d / length : Vector3f(0, 0, 0);
@@ -64,7 +64,7 @@ void AudioListener::FixedUpdate() {
 
 void AudioListener::DoUpdate() {
     Morva::GameObject* go = GetGameObjectPtr();
-    Transform* transform = go ? go->GetTransform() : nullptr;
+    Morva::Transform* transform = go ? go->GetTransform() : nullptr;
     AudioManager* manager = GetAudioManagerPtr();
     if (transform == nullptr || manager == nullptr) return;
     Vector3f position = transform->GetPosition();
@@ -85,7 +85,7 @@ void AudioListener::ApplyFilters() {
         AudioKit::DSP* dsp = nullptr;
         if (AudioFilter* filter = dynamic_object_cast<AudioFilter>(component)) {
             dsp = filter->GetOrCreateDSP();
-        } else if (MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(component)) {
+        } else if (Morva::MonoBehaviour* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(component)) {
             AudioCustomFilter* custom = GetScriptAudioFilter(behaviour, true);
             dsp = custom ? custom->GetOrCreateDSP() : nullptr;
         }

@@ -6,10 +6,10 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 
-class AudioBehaviour : public Behaviour {
+class AudioBehaviour : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(AudioBehaviour, 180)
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~AudioBehaviour() override;
 };
 

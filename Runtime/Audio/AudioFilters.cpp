@@ -413,8 +413,8 @@ void AudioDistortionFilter::Update() {
 namespace {
 
 // Script filters by behaviour. Main thread only; the mixer reaches a filter through its unit.
-std::map<MonoBehaviour*, AudioCustomFilter*>& ScriptFilterTable() {
-    static std::map<MonoBehaviour*, AudioCustomFilter*> table;
+std::map<Morva::MonoBehaviour*, AudioCustomFilter*>& ScriptFilterTable() {
+    static std::map<Morva::MonoBehaviour*, AudioCustomFilter*> table;
     return table;
 }
 
@@ -422,7 +422,7 @@ std::map<MonoBehaviour*, AudioCustomFilter*>& ScriptFilterTable() {
 void OnScriptFilterBehaviourDestroyed(void* userData, Morva::Object* sender, int32_t kind) {
     if (kind != kObjectWillBeDestroyedEvent) return;
     auto& table = ScriptFilterTable();
-    auto it = table.find(static_cast<MonoBehaviour*>(sender));
+    auto it = table.find(static_cast<Morva::MonoBehaviour*>(sender));
     if (it == table.end()) return;
     AudioCustomFilter* filter = it->second;
     table.erase(it);
@@ -432,7 +432,7 @@ void OnScriptFilterBehaviourDestroyed(void* userData, Morva::Object* sender, int
 
 }  // namespace
 
-AudioCustomFilter* GetScriptAudioFilter(MonoBehaviour* behaviour, bool create) {
+AudioCustomFilter* GetScriptAudioFilter(Morva::MonoBehaviour* behaviour, bool create) {
     if (behaviour == nullptr) return nullptr;
     auto& table = ScriptFilterTable();
     auto it = table.find(behaviour);
@@ -454,7 +454,7 @@ void ForEachScriptAudioFilter(void (*visit)(AudioCustomFilter& filter, void* use
     for (AudioCustomFilter* filter : filters) visit(*filter, userData);
 }
 
-AudioCustomFilter::AudioCustomFilter(MonoBehaviour* behaviour) : m_Behaviour(behaviour) {
+AudioCustomFilter::AudioCustomFilter(Morva::MonoBehaviour* behaviour) : m_Behaviour(behaviour) {
     m_InstanceID = behaviour->GetInstanceID();
     m_Method = behaviour->GetMethod(kScriptAudioFilterRead);
     // The managed instance stays reachable while the mixer may call it.

@@ -13,13 +13,15 @@
 namespace Morva {
 class AudioSource;
 }
+namespace Morva {
 class MonoBehaviour;
+}
 
-class AudioFilter : public Behaviour {
+class AudioFilter : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(AudioFilter, 181)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~AudioFilter() override;
     void AwakeAfterLoad(int awakeMode) override;
     void AddToManager() override;
@@ -119,13 +121,13 @@ class AudioDistortionFilter : public AudioFilter {
 // managed instance held by a strong GC handle; the unit's release waits for a running callback.
 class AudioCustomFilter {
   public:
-    explicit AudioCustomFilter(MonoBehaviour* behaviour);
+    explicit AudioCustomFilter(Morva::MonoBehaviour* behaviour);
     virtual ~AudioCustomFilter();
     void Init();
     AudioKit::DSP* GetOrCreateDSP();
     AudioKit::DSP* GetDSP() const { return m_DSP; }
     void Cleanup();
-    MonoBehaviour* GetBehaviour() const { return m_Behaviour; }
+    Morva::MonoBehaviour* GetBehaviour() const { return m_Behaviour; }
     Morva::AudioSource* GetPlayingSource() const { return m_PlayingSource; }
     void SetPlayingSource(Morva::AudioSource* source) { m_PlayingSource = source; }
     // Follows the behaviour's added-to-manager state: the unit is bypassed while it is disabled.
@@ -138,7 +140,7 @@ class AudioCustomFilter {
     static AudioKit::Result ReadCallback(AudioKit::DSPState* state, float* inBuffer, float* outBuffer,
                                          unsigned int length, int inChannels, int outChannels);
     AudioKit::DSP* m_DSP = nullptr;
-    MonoBehaviour* m_Behaviour;
+    Morva::MonoBehaviour* m_Behaviour;
     Morva::AudioSource* m_PlayingSource = nullptr;
     std::atomic<bool> m_Enabled{false};
     uint32_t m_InstanceHandle = 0;
@@ -149,7 +151,7 @@ class AudioCustomFilter {
 
 // The script filter of a behaviour: created when its script has OnAudioFilterRead and its game
 // object is active (create), or only when it already exists. Null otherwise.
-AudioCustomFilter* GetScriptAudioFilter(MonoBehaviour* behaviour, bool create);
+AudioCustomFilter* GetScriptAudioFilter(Morva::MonoBehaviour* behaviour, bool create);
 // Deletes every script filter (the kit is closing or the module is going away).
 void ForEachScriptAudioFilter(void (*visit)(AudioCustomFilter& filter, void* userData), void* userData);
 

@@ -299,9 +299,9 @@ void AudioManager::ReloadFMODSounds() {
     FindObjectsOfClass(Morva::AudioClip::kClassID, &objects, false);
     for (Morva::Object* o : objects) static_cast<Morva::AudioClip*>(o)->Reload();
     objects.clear();
-    FindObjectsOfClass(MonoBehaviour::kClassID, &objects, false);
+    FindObjectsOfClass(Morva::MonoBehaviour::kClassID, &objects, false);
     for (Morva::Object* o : objects) {
-        auto* behaviour = static_cast<MonoBehaviour*>(o);
+        auto* behaviour = static_cast<Morva::MonoBehaviour*>(o);
         if (AudioCustomFilter* filter = GetScriptAudioFilter(behaviour, true)) {
             filter->GetOrCreateDSP();
             filter->SetEnabled(behaviour->GetEnabled());
@@ -473,8 +473,8 @@ void AudioManager::UpdateListener(const Vector3f& position, const Vector3f& velo
 int AudioManager::GetAutomaticUpdateMode(Morva::GameObject* gameObject) {
     if (gameObject == nullptr) return 2;
     if (gameObject->FindComponentOfClass(kAudioRigidbodyClassID) != nullptr) return 1;
-    Transform* transform = gameObject->GetTransform();
-    for (Transform* t = transform ? transform->GetParent() : nullptr; t != nullptr; t = t->GetParent()) {
+    Morva::Transform* transform = gameObject->GetTransform();
+    for (Morva::Transform* t = transform ? transform->GetParent() : nullptr; t != nullptr; t = t->GetParent()) {
         Morva::GameObject* ancestor = t->GetGameObjectPtr();
         if (ancestor != nullptr && ancestor->FindComponentOfClass(kAudioRigidbodyClassID) != nullptr) return 1;
     }

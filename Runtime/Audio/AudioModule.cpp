@@ -71,7 +71,7 @@ class AudioModule final : public IAudio {
         return filter ? filter->GetOrCreateDSP() : nullptr;
     }
     AudioCustomFilter* CreateAudioCustomFilter(Morva::Object* behaviour) override {
-        return GetScriptAudioFilter(dynamic_object_cast<MonoBehaviour>(behaviour), true);
+        return GetScriptAudioFilter(dynamic_object_cast<Morva::MonoBehaviour>(behaviour), true);
     }
     void* GetDSPFromAudioCustomFilter(AudioCustomFilter* filter) override {
         return filter ? filter->GetDSP() : nullptr;

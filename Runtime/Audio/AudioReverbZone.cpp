@@ -13,7 +13,7 @@ MORVA_IMPLEMENT_OBJECT_CLASS(AudioReverbZone)
 
 namespace {
 AudioKit::Vector ZonePosition(Morva::GameObject* go) {
-    Transform* transform = go ? go->GetTransform() : nullptr;
+    Morva::Transform* transform = go ? go->GetTransform() : nullptr;
     Vector3f p = transform ? transform->GetPosition() : Vector3f(0, 0, 0);
     return AudioKit::Vector{p.x, p.y, p.z};
 }

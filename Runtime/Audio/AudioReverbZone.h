@@ -6,11 +6,11 @@
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "platform/audio/AudioKit.h"
 
-class AudioReverbZone : public Behaviour {
+class AudioReverbZone : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(AudioReverbZone, 167)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~AudioReverbZone() override;
     void AwakeAfterLoad(int awakeMode) override;
     void CheckConsistency() override;

@@ -352,7 +352,7 @@ bool Morva::AudioSource::GetFilterDSPs(std::vector<AudioKit::DSP*>& dsps, bool c
         AudioKit::DSP* dsp = nullptr;
         if (AudioFilter* filter = dynamic_object_cast<AudioFilter>(component)) {
             dsp = filter->GetOrCreateDSP();
-        } else if (MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(component)) {
+        } else if (Morva::MonoBehaviour* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(component)) {
             AudioCustomFilter* custom = GetScriptAudioFilter(behaviour, create);
             dsp = custom ? (create ? custom->GetOrCreateDSP() : custom->GetDSP()) : nullptr;
         }
@@ -414,7 +414,8 @@ void Morva::AudioSource::Play(double delay) {
             AudioCustomFilter* generator = nullptr;
             if (!dsps.empty() && go != nullptr) {
                 for (int i = 0; i < go->GetComponentCount() && generator == nullptr; ++i) {
-                    MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(go->GetComponentAtIndex(i));
+                    Morva::MonoBehaviour* behaviour =
+                        dynamic_object_cast<Morva::MonoBehaviour>(go->GetComponentAtIndex(i));
                     AudioCustomFilter* custom = behaviour ? GetScriptAudioFilter(behaviour, false) : nullptr;
                     if (custom != nullptr && custom->GetDSP() == dsps.front()) generator = custom;
                 }
@@ -572,7 +573,7 @@ void Morva::AudioSource::Cleanup() {
             Morva::Component* component = go->GetComponentAtIndex(i);
             if (AudioFilter* filter = dynamic_object_cast<AudioFilter>(component)) {
                 filter->ReleaseDSP();
-            } else if (MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(component)) {
+            } else if (Morva::MonoBehaviour* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(component)) {
                 if (AudioCustomFilter* custom = GetScriptAudioFilter(behaviour, false)) custom->Cleanup();
             }
         }
@@ -630,7 +631,7 @@ bool Morva::AudioSource::Update3DAttributes(AudioKit::Channel channel) {
     bool playing = false;
     if (!channel || channel.isPlaying(&playing) == AudioKit::kErrInvalidHandle) return false;
     Morva::GameObject* go = GetGameObjectPtr();
-    Transform* transform = go ? go->GetTransform() : nullptr;
+    Morva::Transform* transform = go ? go->GetTransform() : nullptr;
     if (transform == nullptr) return false;
     const Vector3f p = transform->GetPosition();
     const Vector3f v = EstimateVelocity(p);

@@ -58,7 +58,7 @@ void BaseRenderer::ComputePropertyBlockHash() {
     m_PropertyBlockHash = MurmurHash2A(values.data(), values.size() * sizeof(float), 0x9747b28c);
 }
 
-void BaseRenderer::ApplyPropertyBlockToMaterial(Morva::Material& material, const Shader& shader,
+void BaseRenderer::ApplyPropertyBlockToMaterial(Morva::Material& material, const Morva::Shader& shader,
                                                 int subShaderIndex) const {
     if (m_CustomProperties == nullptr) return;
     const Tintora::IntShader* parsed = shader.GetShaderLabShader();

@@ -13,7 +13,9 @@
 
 class ChannelAssigns;
 class MaterialPropertyBlock;
+namespace Morva {
 class Shader;
+}
 namespace Morva {
 class Material;
 class GameObject;
@@ -91,7 +93,7 @@ class BaseRenderer {
     MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
     uint32_t GetPropertyBlockHash() const { return m_PropertyBlockHash; }
     // Writes the block's entries that the sub-shader uses into a material (shadow and deferred passes).
-    void ApplyPropertyBlockToMaterial(Morva::Material& material, const Shader& shader, int subShaderIndex) const;
+    void ApplyPropertyBlockToMaterial(Morva::Material& material, const Morva::Shader& shader, int subShaderIndex) const;
 
     RendererType GetRendererType() const { return RendererType(m_RendererType); }
     bool GetCastShadows() const { return m_CastShadows; }

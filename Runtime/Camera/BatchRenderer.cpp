@@ -100,7 +100,7 @@ void SetDeviceWorldMatrixAndType(const Matrix4x4f& matrix, int transformType) {
     GetGfxDevice().SetWorldMatrixAndType(matrix.GetPtr(), transformType);
 }
 
-void DrawVBOSubMesh(VBO& vbo, Mesh& mesh, const ChannelAssigns& channels, int subsetIndex) {
+void DrawVBOSubMesh(VBO& vbo, Morva::Mesh& mesh, const ChannelAssigns& channels, int subsetIndex) {
     const uint32_t subMeshCount = mesh.GetSubMeshCount();
     if (subMeshCount == 0) return;
     const uint32_t index = std::min<uint32_t>(uint32_t(std::max(subsetIndex, 0)), subMeshCount - 1);
@@ -110,7 +110,7 @@ void DrawVBOSubMesh(VBO& vbo, Mesh& mesh, const ChannelAssigns& channels, int su
                 sub.vertexCount);
 }
 
-void DrawMeshSubMesh(const ChannelAssigns& channels, Mesh& mesh, int subsetIndex) {
+void DrawMeshSubMesh(const ChannelAssigns& channels, Morva::Mesh& mesh, int subsetIndex) {
     VBO* vbo = mesh.GetOrCreateVBO(channels.GetSourceMap());
     if (vbo == nullptr) return;
     DrawVBOSubMesh(*vbo, mesh, channels, subsetIndex);

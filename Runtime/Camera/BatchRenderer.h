@@ -11,7 +11,9 @@
 
 class BaseRenderer;
 class ChannelAssigns;
+namespace Morva {
 class Mesh;
+}
 class VBO;
 struct VertexBufferData;
 
@@ -58,9 +60,9 @@ class BatchRenderer {
 // Sets the device's world matrix with the normalisation and winding its transform type asks for.
 void SetDeviceWorldMatrixAndType(const Matrix4x4f& matrix, int transformType);
 // Draws one submesh (the index clamped to the last one) from the given vertex buffer.
-void DrawVBOSubMesh(VBO& vbo, Mesh& mesh, const ChannelAssigns& channels, int subsetIndex);
+void DrawVBOSubMesh(VBO& vbo, Morva::Mesh& mesh, const ChannelAssigns& channels, int subsetIndex);
 // The mesh's vertex buffer for the pass's channels, then DrawVBOSubMesh; nothing without a buffer.
-void DrawMeshSubMesh(const ChannelAssigns& channels, Mesh& mesh, int subsetIndex);
+void DrawMeshSubMesh(const ChannelAssigns& channels, Morva::Mesh& mesh, int subsetIndex);
 
 // --- Copy functions ---
 // Static batching: appends indices to a buffer holding currentCount; strips are joined by two

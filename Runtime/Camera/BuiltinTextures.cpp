@@ -19,19 +19,19 @@
 namespace {
 
 struct BuiltinTextureSet {
-    Texture2D* white = nullptr;
-    Texture2D* black = nullptr;
-    Texture2D* red = nullptr;
-    Texture2D* gray = nullptr;
-    Texture2D* grayRamp = nullptr;
-    Texture2D* bump = nullptr;
-    Texture2D* randomRotation = nullptr;
-    Texture2D* default2D = nullptr;
-    Texture2D* haloFalloff = nullptr;
-    Texture2D* attenuation = nullptr;
-    Texture3D* ditherMask = nullptr;
-    Texture3D* default3D = nullptr;
-    Cubemap* defaultCube = nullptr;
+    Morva::Texture2D* white = nullptr;
+    Morva::Texture2D* black = nullptr;
+    Morva::Texture2D* red = nullptr;
+    Morva::Texture2D* gray = nullptr;
+    Morva::Texture2D* grayRamp = nullptr;
+    Morva::Texture2D* bump = nullptr;
+    Morva::Texture2D* randomRotation = nullptr;
+    Morva::Texture2D* default2D = nullptr;
+    Morva::Texture2D* haloFalloff = nullptr;
+    Morva::Texture2D* attenuation = nullptr;
+    Morva::Texture3D* ditherMask = nullptr;
+    Morva::Texture3D* default3D = nullptr;
+    Morva::Cubemap* defaultCube = nullptr;
 };
 constexpr int kBuiltinTexDimAny = 5;
 BuiltinTextureSet s_BuiltinTextures;
@@ -39,8 +39,8 @@ bool s_BuiltinTexturesMade = false;
 
 // A hidden, unsaved texture without mip maps whose bytes the filler writes.
 template <class Fill>
-Texture2D* MakeBuiltinTexture(const char* name, int width, int height, TextureFormat format, Fill fill) {
-    Texture2D* texture = CreateObject<Texture2D>();
+Morva::Texture2D* MakeBuiltinTexture(const char* name, int width, int height, TextureFormat format, Fill fill) {
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
     texture->Reset();
     texture->SetHideFlags(kHideAndDontSave);
     texture->SetName(name);
@@ -50,7 +50,7 @@ Texture2D* MakeBuiltinTexture(const char* name, int width, int height, TextureFo
     return texture;
 }
 
-Texture2D* MakeSolidRGBA(const char* name, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int size = 4) {
+Morva::Texture2D* MakeSolidRGBA(const char* name, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int size = 4) {
     return MakeBuiltinTexture(name, size, size, kTexFormatRGBA32, [=](uint8_t* data) {
         for (int i = 0; i < size * size; ++i) {
             data[i * 4 + 0] = r;
@@ -61,14 +61,15 @@ Texture2D* MakeSolidRGBA(const char* name, uint8_t r, uint8_t g, uint8_t b, uint
     });
 }
 
-void BindBuiltinTextureName(Tintora::PropertySheet* global, const char* name, Texture2D* texture) {
+void BindBuiltinTextureName(Tintora::PropertySheet* global, const char* name, Morva::Texture2D* texture) {
     if (global != nullptr && texture != nullptr) global->SetTexture(FastPropertyName(name).index, texture);
 }
 
 // A hidden, unsaved volume texture of one byte per texel (or of grey ARGB32 texels), uploaded.
 template <class Fill>
-Texture3D* MakeBuiltinVolume(const char* name, int width, int height, int depth, TextureFormat format, Fill fill) {
-    Texture3D* texture = CreateObject<Texture3D>();
+Morva::Texture3D* MakeBuiltinVolume(const char* name, int width, int height, int depth, TextureFormat format,
+                                    Fill fill) {
+    Morva::Texture3D* texture = CreateObject<Morva::Texture3D>();
     texture->Reset();
     texture->SetHideFlags(kHideAndDontSave);
     texture->SetName(name);
@@ -78,8 +79,8 @@ Texture3D* MakeBuiltinVolume(const char* name, int width, int height, int depth,
     return texture;
 }
 
-Cubemap* MakeBuiltinDefaultCube() {
-    Cubemap* texture = CreateObject<Cubemap>();
+Morva::Cubemap* MakeBuiltinDefaultCube() {
+    Morva::Cubemap* texture = CreateObject<Morva::Cubemap>();
     texture->Reset();
     texture->SetHideFlags(kHideAndDontSave);
     texture->SetName("DefaultCube");
@@ -187,11 +188,11 @@ void InitBuiltinTextures() {
     }
 }
 
-Texture2D* GetWhiteTexture() { return s_BuiltinTextures.white; }
-Texture2D* GetBlackTexture() { return s_BuiltinTextures.black; }
-Texture2D* GetHaloFalloffTexture() { return s_BuiltinTextures.haloFalloff; }
-Texture2D* GetAttenuationTexture() { return s_BuiltinTextures.attenuation; }
-Texture2D* GetBuiltinDefault2DTexture() { return s_BuiltinTextures.default2D; }
-Texture3D* GetBuiltinDefault3DTexture() { return s_BuiltinTextures.default3D; }
-Cubemap* GetBuiltinDefaultCubeTexture() { return s_BuiltinTextures.defaultCube; }
-Texture3D* GetDitherMaskTexture() { return s_BuiltinTextures.ditherMask; }
+Morva::Texture2D* GetWhiteTexture() { return s_BuiltinTextures.white; }
+Morva::Texture2D* GetBlackTexture() { return s_BuiltinTextures.black; }
+Morva::Texture2D* GetHaloFalloffTexture() { return s_BuiltinTextures.haloFalloff; }
+Morva::Texture2D* GetAttenuationTexture() { return s_BuiltinTextures.attenuation; }
+Morva::Texture2D* GetBuiltinDefault2DTexture() { return s_BuiltinTextures.default2D; }
+Morva::Texture3D* GetBuiltinDefault3DTexture() { return s_BuiltinTextures.default3D; }
+Morva::Cubemap* GetBuiltinDefaultCubeTexture() { return s_BuiltinTextures.defaultCube; }
+Morva::Texture3D* GetDitherMaskTexture() { return s_BuiltinTextures.ditherMask; }

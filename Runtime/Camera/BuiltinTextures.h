@@ -10,15 +10,15 @@
 // Makes the textures and binds their names once; later calls do nothing. Needs a device.
 void InitBuiltinTextures();
 // Null before InitBuiltinTextures.
-Texture2D* GetWhiteTexture();
-Texture2D* GetBlackTexture();
-Texture2D* GetHaloFalloffTexture();
+Morva::Texture2D* GetWhiteTexture();
+Morva::Texture2D* GetBlackTexture();
+Morva::Texture2D* GetHaloFalloffTexture();
 // The lights' attenuation ramp (1024 x 1, the attenuation curve over the normalised squared distance).
-Texture2D* GetAttenuationTexture();
-Texture2D* GetBuiltinDefault2DTexture();
+Morva::Texture2D* GetAttenuationTexture();
+Morva::Texture2D* GetBuiltinDefault2DTexture();
 // Null on devices without volume textures (as is the dither mask, 4 x 4 x 16 bytes).
-Texture3D* GetBuiltinDefault3DTexture();
-Texture3D* GetDitherMaskTexture();
-Cubemap* GetBuiltinDefaultCubeTexture();
+Morva::Texture3D* GetBuiltinDefault3DTexture();
+Morva::Texture3D* GetDitherMaskTexture();
+Morva::Cubemap* GetBuiltinDefaultCubeTexture();
 // The pixels of the random-rotation texture (16 x 16 RGBA32, row order), as the generator makes them.
 void FillRandomRotationPixels(unsigned char* rgba);

@@ -45,11 +45,11 @@ CameraRenderLoopFunction s_CameraRenderLoop = nullptr;
 const CameraSceneHooks* s_CameraSceneHooks = nullptr;
 
 void CameraTransformChangedHandler(Morva::Object* receiver, int, MessageData&) {
-    static_cast<Camera*>(receiver)->TransformChanged();
+    static_cast<Morva::Camera*>(receiver)->TransformChanged();
 }
 
 // The camera's game-object transform, or null.
-Transform* CameraTransform(const Camera& camera) {
+Morva::Transform* CameraTransform(const Morva::Camera& camera) {
     GameObject* gameObject = camera.GetGameObjectPtr();
     return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
@@ -84,7 +84,7 @@ float CameraClampDelta(float dt) { return std::min(std::max(dt, 0.005f), 0.2f); 
 
 // Sends a message to the camera's game object. False when the camera was destroyed by it, in which
 // case the caller must not touch the camera again.
-bool SendCameraMessage(Camera& camera, const MessageIdentifier& message) {
+bool SendCameraMessage(Morva::Camera& camera, const MessageIdentifier& message) {
     const int32_t id = camera.GetInstanceID();
     MessageData data{};
     camera.SendMessageToGameObject(message, data);
@@ -106,9 +106,9 @@ float CameraGammaToLinear(float c) {
     return std::pow(c, 2.4f);
 }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Camera)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Camera)
 
-Camera::Camera(MemoryLabel label, int creationMode) : Super(label, creationMode) {
+Morva::Camera::Camera(MemoryLabel label, int creationMode) : Super(label, creationMode) {
     m_RenderLoop = new RenderLoop();
     m_RenderLoop->camera = this;
     if (IsGfxDevice()) {
@@ -118,7 +118,7 @@ Camera::Camera(MemoryLabel label, int creationMode) : Super(label, creationMode)
     }
 }
 
-Camera::~Camera() {
+Morva::Camera::~Camera() {
     ReleaseDepthTextures();
     delete m_RenderLoop;
     m_RenderLoop = nullptr;
@@ -129,7 +129,7 @@ Camera::~Camera() {
     }
 }
 
-void Camera::Reset() {
+void Morva::Camera::Reset() {
     Super::Reset();
     m_NormalizedViewPortRect = Rectf(0, 0, 1, 1);
     m_BackGroundColor = ColorRGBAf(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
@@ -148,7 +148,7 @@ void Camera::Reset() {
     m_TargetDisplay = 0;
 }
 
-void Camera::CheckConsistency() {
+void Morva::Camera::CheckConsistency() {
     Super::CheckConsistency();
     m_RenderingPath = std::clamp(m_RenderingPath, -1, 2);
     if (!m_Orthographic && m_NearClip < 0.01f) m_NearClip = 0.01f;
@@ -156,7 +156,7 @@ void Camera::CheckConsistency() {
 }
 
 template <class TransferFunction>
-void Camera::Transfer(TransferFunction& transfer) {
+void Morva::Camera::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     if constexpr (TransferFunction::kIsRemapping) {
         transfer.Transfer(m_TargetTexture, "m_TargetTexture");
@@ -190,17 +190,17 @@ void Camera::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_StereoConvergence, "m_StereoConvergence");
     transfer.Transfer(m_StereoSeparation, "m_StereoSeparation");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Camera)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Camera)
 
-void Camera::InitializeClass() {
+void Morva::Camera::InitializeClass() {
     GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &CameraTransformChangedHandler,
                                        kMessageIntParameter);
     RegisterAllowNameConversion("Camera", "is ortho graphic", "orthographic");
 }
 
-uint32_t Camera::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
+uint32_t Morva::Camera::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
 
-void Camera::AwakeAfterLoad(int awakeMode) {
+void Morva::Camera::AwakeAfterLoad(int awakeMode) {
     if ((awakeMode & 1) == 0 && IsInManager()) {
         RemoveFromManager();
         AddToManager();
@@ -211,7 +211,7 @@ void Camera::AwakeAfterLoad(int awakeMode) {
     if (m_HDR) WarnHDRUnsupported();
 }
 
-void Camera::WarnHDRUnsupported() {
+void Morva::Camera::WarnHDRUnsupported() {
     const Morva::QualitySettings* quality = GetQualitySettingsPtr();
     const int antiAliasing = quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
     if (antiAliasing > 0 && CalculateRenderingPath() == 1)
@@ -227,7 +227,7 @@ void Camera::WarnHDRUnsupported() {
             GetInstanceID());
 }
 
-void Camera::AddToManager() {
+void Morva::Camera::AddToManager() {
     if (RenderManager* manager = CameraManager()) manager->AddCamera(this);
     if (m_ImplicitAspect) ResetAspect();
     m_LastPosition = GetPosition();
@@ -236,7 +236,7 @@ void Camera::AddToManager() {
     if (m_TargetDisplay >= 1) SetEnabled(false);
 }
 
-void Camera::RemoveFromManager() {
+void Morva::Camera::RemoveFromManager() {
     if (RenderManager* manager = CameraManager()) manager->RemoveCamera(this);
 }
 
@@ -244,32 +244,32 @@ void Camera::RemoveFromManager() {
 
 #define MORVA_CAMERA_DIRTY_PROJECTION() (m_DirtyProjectionMatrix = m_DirtyWorldToClipMatrix = 1)
 
-void Camera::SetFieldOfView(float degrees) {
+void Morva::Camera::SetFieldOfView(float degrees) {
     m_FieldOfView = degrees;
     MORVA_CAMERA_DIRTY_PROJECTION();
 }
-void Camera::SetNear(float value) {
+void Morva::Camera::SetNear(float value) {
     m_NearClip = value;
     MORVA_CAMERA_DIRTY_PROJECTION();
 }
-void Camera::SetFar(float value) {
+void Morva::Camera::SetFar(float value) {
     m_FarClip = value;
     MORVA_CAMERA_DIRTY_PROJECTION();
 }
-void Camera::SetOrthographicSize(float size) {
+void Morva::Camera::SetOrthographicSize(float size) {
     m_OrthographicSize = size;
     MORVA_CAMERA_DIRTY_PROJECTION();
 }
-void Camera::SetOrthographic(bool orthographic) {
+void Morva::Camera::SetOrthographic(bool orthographic) {
     m_Orthographic = orthographic ? 1 : 0;
     MORVA_CAMERA_DIRTY_PROJECTION();
 }
-void Camera::SetAspect(float aspect) {
+void Morva::Camera::SetAspect(float aspect) {
     m_Aspect = aspect;
     m_ImplicitAspect = 0;
     MORVA_CAMERA_DIRTY_PROJECTION();
 }
-void Camera::ResetAspect() {
+void Morva::Camera::ResetAspect() {
     const Rectf rect = GetScreenViewportRect(true);
     m_Aspect = rect.height != 0.0f ? rect.width / rect.height : 1.0f;
     m_ImplicitAspect = 1;
@@ -278,7 +278,7 @@ void Camera::ResetAspect() {
 
 #undef MORVA_CAMERA_DIRTY_PROJECTION
 
-void Camera::SetDepth(float depth) {
+void Morva::Camera::SetDepth(float depth) {
     m_Depth = depth;
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr && gameObject->IsActiveInHierarchy() && GetEnabled()) {
@@ -287,25 +287,25 @@ void Camera::SetDepth(float depth) {
     }
 }
 
-void Camera::SetNormalizedViewportRect(const Rectf& rect) {
+void Morva::Camera::SetNormalizedViewportRect(const Rectf& rect) {
     m_NormalizedViewPortRect = rect;
     if (m_ImplicitAspect) ResetAspect();
 }
 
-void Camera::SetLayerCullDistances(const float distances[32]) {
+void Morva::Camera::SetLayerCullDistances(const float distances[32]) {
     std::memcpy(m_LayerCullDistances, distances, sizeof(m_LayerCullDistances));
 }
 
-void Camera::SetReplacementShader(Shader* shader, const std::string& tag) {
+void Morva::Camera::SetReplacementShader(Morva::Shader* shader, const std::string& tag) {
     m_ReplacementShader = shader;
     m_ReplacementTag = tag;
 }
 
 // --- Targets ----------------------------------------------------------------------------------------
 
-bool Camera::HasTargetTexture() const { return CameraIsRenderTexture(m_TargetTexture.GetInstanceID()); }
+bool Morva::Camera::HasTargetTexture() const { return CameraIsRenderTexture(m_TargetTexture.GetInstanceID()); }
 
-void Camera::SetTargetTexture(int32_t renderTextureID) {
+void Morva::Camera::SetTargetTexture(int32_t renderTextureID) {
     RenderSurfaceHandle colors[1] = {nullptr};
     RenderSurfaceHandle depth = nullptr;
     int32_t origin[1] = {0};
@@ -323,8 +323,8 @@ void Camera::SetTargetTexture(int32_t renderTextureID) {
     SetTargetBuffers(renderTextureID, 1, colors, depth, origin);
 }
 
-void Camera::SetTargetBuffers(int32_t textureID, int count, const RenderSurfaceHandle* colors,
-                              RenderSurfaceHandle depth, const int32_t* originatingTextures) {
+void Morva::Camera::SetTargetBuffers(int32_t textureID, int count, const RenderSurfaceHandle* colors,
+                                     RenderSurfaceHandle depth, const int32_t* originatingTextures) {
     count = std::clamp(count, 0, 4);
     if (textureID == m_TargetTexture.GetInstanceID()) {
         bool same = count == m_TargetColorBufferCount && depth == m_TargetDepthBuffer;
@@ -347,7 +347,7 @@ void Camera::SetTargetBuffers(int32_t textureID, int count, const RenderSurfaceH
 
 // --- Matrices ---------------------------------------------------------------------------------------
 
-const Matrix4x4f& Camera::GetProjectionMatrix() const {
+const Matrix4x4f& Morva::Camera::GetProjectionMatrix() const {
     if (m_DirtyProjectionMatrix && m_ImplicitProjectionMatrix) {
         Matrix4x4f& projection = const_cast<Matrix4x4f&>(m_ProjectionMatrix);
         projection = GetImplicitProjectionMatrix(m_NearClip, m_FarClip);
@@ -356,7 +356,7 @@ const Matrix4x4f& Camera::GetProjectionMatrix() const {
     return m_ProjectionMatrix;
 }
 
-Matrix4x4f Camera::GetImplicitProjectionMatrix(float zNear, float zFar) const {
+Matrix4x4f Morva::Camera::GetImplicitProjectionMatrix(float zNear, float zFar) const {
     Matrix4x4f matrix;
     if (m_Orthographic)
         matrix.SetOrtho(-m_OrthographicSize * m_Aspect, m_OrthographicSize * m_Aspect, -m_OrthographicSize,
@@ -366,7 +366,7 @@ Matrix4x4f Camera::GetImplicitProjectionMatrix(float zNear, float zFar) const {
     return matrix;
 }
 
-void Camera::SetProjectionMatrix(const Matrix4x4f& matrix) {
+void Morva::Camera::SetProjectionMatrix(const Matrix4x4f& matrix) {
     m_ProjectionMatrix = matrix;
     m_ImplicitProjectionMatrix = 0;
     m_DirtyWorldToClipMatrix = 1;
@@ -377,42 +377,42 @@ void Camera::SetProjectionMatrix(const Matrix4x4f& matrix) {
     }
 }
 
-void Camera::ResetProjectionMatrix() {
+void Morva::Camera::ResetProjectionMatrix() {
     m_ImplicitProjectionMatrix = 1;
     m_ImplicitSkyboxProjectionMatrix = 1;
     m_DirtyProjectionMatrix = 1;
     m_DirtyWorldToClipMatrix = 1;
 }
 
-const Matrix4x4f& Camera::GetWorldToCameraMatrix() const {
+const Matrix4x4f& Morva::Camera::GetWorldToCameraMatrix() const {
     if (m_DirtyWorldToCameraMatrix && m_ImplicitWorldToCameraMatrix) {
         Matrix4x4f& view = const_cast<Matrix4x4f&>(m_WorldToCameraMatrix);
         view.SetScale(Vector3f(1, 1, -1));
-        if (Transform* transform = CameraTransform(*this)) view *= transform->GetWorldToLocalMatrixNoScale();
+        if (Morva::Transform* transform = CameraTransform(*this)) view *= transform->GetWorldToLocalMatrixNoScale();
         m_DirtyWorldToCameraMatrix = 0;
     }
     return m_WorldToCameraMatrix;
 }
 
-void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix) {
+void Morva::Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix) {
     m_WorldToCameraMatrix = matrix;
     m_ImplicitWorldToCameraMatrix = 0;
     m_DirtyWorldToClipMatrix = 1;
 }
 
-void Camera::ResetWorldToCameraMatrix() {
+void Morva::Camera::ResetWorldToCameraMatrix() {
     m_ImplicitWorldToCameraMatrix = 1;
     m_DirtyWorldToCameraMatrix = 1;
     m_DirtyWorldToClipMatrix = 1;
 }
 
-Matrix4x4f Camera::GetCameraToWorldMatrix() const {
+Matrix4x4f Morva::Camera::GetCameraToWorldMatrix() const {
     Matrix4x4f inverse;
     InvertMatrix4x4Full(GetWorldToCameraMatrix(), inverse);
     return inverse;
 }
 
-const Matrix4x4f& Camera::GetWorldToClipMatrix() const {
+const Matrix4x4f& Morva::Camera::GetWorldToClipMatrix() const {
     if (m_DirtyWorldToClipMatrix) {
         MultiplyMatrices4x4(GetProjectionMatrix(), GetWorldToCameraMatrix(), m_WorldToClipMatrix);
         m_DirtyWorldToClipMatrix = 0;
@@ -420,12 +420,12 @@ const Matrix4x4f& Camera::GetWorldToClipMatrix() const {
     return m_WorldToClipMatrix;
 }
 
-void Camera::TransformChanged() {
+void Morva::Camera::TransformChanged() {
     m_DirtyWorldToCameraMatrix = 1;
     m_DirtyWorldToClipMatrix = 1;
 }
 
-Matrix4x4f Camera::GetSkyboxProjectionMatrix(float zNear) const {
+Matrix4x4f Morva::Camera::GetSkyboxProjectionMatrix(float zNear) const {
     if (m_ImplicitSkyboxProjectionMatrix) return GetImplicitProjectionMatrix(zNear, m_FarClip);
     const Matrix4x4f& m = m_SkyboxProjectionMatrix;
     const float nearPlane = m_NearClip;
@@ -451,7 +451,7 @@ bool CameraProjectionIsAxisAligned(const Matrix4x4f& m) {
 }
 }  // namespace
 
-float Camera::GetProjectionNear() const {
+float Morva::Camera::GetProjectionNear() const {
     if (m_ImplicitProjectionMatrix) return m_NearClip;
     const Matrix4x4f& m = m_ProjectionMatrix;
     if (!CameraProjectionIsAxisAligned(m)) return m_NearClip;
@@ -460,7 +460,7 @@ float Camera::GetProjectionNear() const {
     return length > 0.0f ? -(m.Get(3, 3) + m.Get(2, 3)) / length : m_NearClip;
 }
 
-float Camera::GetProjectionFar() const {
+float Morva::Camera::GetProjectionFar() const {
     if (m_ImplicitProjectionMatrix) return m_FarClip;
     const Matrix4x4f& m = m_ProjectionMatrix;
     if (!CameraProjectionIsAxisAligned(m)) return m_FarClip;
@@ -471,7 +471,7 @@ float Camera::GetProjectionFar() const {
 
 // --- Rectangles -------------------------------------------------------------------------------------
 
-Rectf Camera::GetScreenViewportRect(bool zeroBased) const {
+Rectf Morva::Camera::GetScreenViewportRect(bool zeroBased) const {
     Rectf base;
     const int32_t target = m_TargetTexture.GetInstanceID();
     if (CameraIsRenderTexture(target) && s_CameraRTHooks->getSize != nullptr) {
@@ -491,7 +491,7 @@ Rectf Camera::GetScreenViewportRect(bool zeroBased) const {
     return ClipRectf(rect, base);
 }
 
-Rectf Camera::GetRenderRectangle() const {
+Rectf Morva::Camera::GetRenderRectangle() const {
     const int32_t current = m_CurrentTargetTexture;
     if (current != 0 && current != m_TargetTexture.GetInstanceID() && CameraIsRenderTexture(current) &&
         s_CameraRTHooks->getSize != nullptr) {
@@ -504,25 +504,25 @@ Rectf Camera::GetRenderRectangle() const {
 
 // --- Conversions ------------------------------------------------------------------------------------
 
-Vector3f Camera::GetPosition() const {
-    Transform* transform = CameraTransform(*this);
+Vector3f Morva::Camera::GetPosition() const {
+    Morva::Transform* transform = CameraTransform(*this);
     return transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
 }
 
 namespace {
-Vector3f CameraViewDirection(const Camera& camera) {
+Vector3f CameraViewDirection(const Morva::Camera& camera) {
     // The view matrix looks down -z: its third row, negated, is the viewing direction.
     const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
     return Vector3f(-view.Get(2, 0), -view.Get(2, 1), -view.Get(2, 2));
 }
 
-Rectf CameraRoundedPixelRect(const Camera& camera) {
+Rectf CameraRoundedPixelRect(const Morva::Camera& camera) {
     const RectInt r = RoundRectf(camera.GetScreenViewportRect(true));
     return Rectf(float(r.x), float(r.y), float(r.width), float(r.height));
 }
 }  // namespace
 
-Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const {
+Vector3f Morva::Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const {
     const Rectf rect = CameraRoundedPixelRect(*this);
     const Matrix4x4f& clipMatrix = GetWorldToClipMatrix();
     float clip[4];
@@ -541,24 +541,24 @@ Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const {
     return Vector3f(x, y, z);
 }
 
-Vector3f Camera::WorldToViewportPoint(const Vector3f& point) const {
+Vector3f Morva::Camera::WorldToViewportPoint(const Vector3f& point) const {
     const Vector3f screen = WorldToScreenPoint(point);
     return ScreenToViewportPoint(screen);
 }
 
-Vector3f Camera::ScreenToViewportPoint(const Vector3f& point) const {
+Vector3f Morva::Camera::ScreenToViewportPoint(const Vector3f& point) const {
     const Rectf rect = CameraRoundedPixelRect(*this);
     return Vector3f((point.x - rect.x) / rect.width, (point.y - rect.y) / rect.height, point.z);
 }
 
-Vector3f Camera::ViewportToScreenPoint(const Vector3f& point) const {
+Vector3f Morva::Camera::ViewportToScreenPoint(const Vector3f& point) const {
     const Rectf rect = CameraRoundedPixelRect(*this);
     return Vector3f(rect.x + point.x * rect.width, rect.y + point.y * rect.height, point.z);
 }
 
 namespace {
 // Unprojects a screen point at clip depth 0.95 and places it at the given distance along the view.
-bool CameraUnproject(const Camera& camera, const Vector3f& point, Vector3f& out) {
+bool CameraUnproject(const Morva::Camera& camera, const Vector3f& point, Vector3f& out) {
     const Rectf rect = CameraRoundedPixelRect(camera);
     const float ndcX = (point.x - rect.x) * 2.0f / rect.width - 1.0f;
     const float ndcY = (point.y - rect.y) * 2.0f / rect.height - 1.0f;
@@ -584,17 +584,17 @@ bool CameraUnproject(const Camera& camera, const Vector3f& point, Vector3f& out)
 }
 }  // namespace
 
-Vector3f Camera::ScreenToWorldPoint(const Vector3f& point) const {
+Vector3f Morva::Camera::ScreenToWorldPoint(const Vector3f& point) const {
     Vector3f out;
     return CameraUnproject(*this, point, out) ? out : Vector3f(0, 0, 0);
 }
 
-Vector3f Camera::ViewportToWorldPoint(const Vector3f& point) const {
+Vector3f Morva::Camera::ViewportToWorldPoint(const Vector3f& point) const {
     return ScreenToWorldPoint(ViewportToScreenPoint(point));
 }
 
-Ray Camera::ScreenPointToRay(const Vector3f& point) const {
-    Ray ray;
+Morva::Ray Morva::Camera::ScreenPointToRay(const Vector3f& point) const {
+    Morva::Ray ray;
     Vector3f origin, far;
     if (!CameraUnproject(*this, Vector3f(point.x, point.y, m_NearClip), origin)) {
         ray.origin = GetPosition();
@@ -615,9 +615,11 @@ Ray Camera::ScreenPointToRay(const Vector3f& point) const {
     return ray;
 }
 
-Ray Camera::ViewportPointToRay(const Vector3f& point) const { return ScreenPointToRay(ViewportToScreenPoint(point)); }
+Morva::Ray Morva::Camera::ViewportPointToRay(const Vector3f& point) const {
+    return ScreenPointToRay(ViewportToScreenPoint(point));
+}
 
-float Camera::GetFarPlaneWorldWidth() const {
+float Morva::Camera::GetFarPlaneWorldWidth() const {
     const Rectf rect = GetScreenViewportRect(true);
     const Vector3f left = ScreenToWorldPoint(Vector3f(rect.x, rect.y, m_FarClip));
     const Vector3f right = ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, m_FarClip));
@@ -626,7 +628,7 @@ float Camera::GetFarPlaneWorldWidth() const {
 
 // --- Decisions --------------------------------------------------------------------------------------
 
-bool Camera::IsValidToRender() const {
+bool Morva::Camera::IsValidToRender() const {
     const Rectf& vp = m_NormalizedViewPortRect;
     if (vp.width <= 1e-5f || vp.height <= 1e-5f) return false;
     if (vp.x >= 1.0f || vp.x + vp.width <= 0.0f) return false;
@@ -636,7 +638,7 @@ bool Camera::IsValidToRender() const {
     return m_NearClip > 0.0f && std::fabs(m_FieldOfView) >= 1e-6f;
 }
 
-int Camera::CalculateRenderingPath() const {
+int Morva::Camera::CalculateRenderingPath() const {
     int path = m_RenderingPath;
     if (path == -1) {
         const PlayerSettings* settings = GetPlayerSettingsPtr();
@@ -648,7 +650,7 @@ int Camera::CalculateRenderingPath() const {
     return path;
 }
 
-bool Camera::GetUsingHDR() const {
+bool Morva::Camera::GetUsingHDR() const {
     if (!m_HDR || !IsGfxDevice()) return false;
     const int format = GetGfxDevice().GetDefaultHDRRenderTextureFormat();
     if (format < 0 || format >= 21 || !GetGraphicsCaps().supportsRenderTextureFormat[format]) return false;
@@ -659,7 +661,7 @@ bool Camera::GetUsingHDR() const {
 
 // --- Clearing ---------------------------------------------------------------------------------------
 
-uint32_t Camera::GetClearBufferMask(int clearFlags) {
+uint32_t Morva::Camera::GetClearBufferMask(int clearFlags) {
     switch (clearFlags) {
         case kDepthOnly:
             return kClearDepthBit | kClearStencilBit;
@@ -670,7 +672,7 @@ uint32_t Camera::GetClearBufferMask(int clearFlags) {
     }
 }
 
-void Camera::Clear(bool colorOnly) {
+void Morva::Camera::Clear(bool colorOnly) {
     uint32_t mask = GetClearBufferMask(int(m_ClearFlags));
     if (colorOnly) mask &= kClearColorBit;
     if (mask == 0 || !IsGfxDevice()) return;
@@ -684,9 +686,9 @@ void Camera::Clear(bool colorOnly) {
     device.DisableScissor();
 }
 
-void Camera::CopyFrom(const Camera& other) {
-    Transform* mine = CameraTransform(*this);
-    Transform* theirs = CameraTransform(other);
+void Morva::Camera::CopyFrom(const Morva::Camera& other) {
+    Morva::Transform* mine = CameraTransform(*this);
+    Morva::Transform* theirs = CameraTransform(other);
     if (mine != nullptr && theirs != nullptr) {
         mine->SetLocalScale(theirs->GetLocalScale());
         mine->SetPosition(theirs->GetPosition());
@@ -746,26 +748,26 @@ void Camera::CopyFrom(const Camera& other) {
 
 // --- Culling ----------------------------------------------------------------------------------------
 
-void Camera::CalculateFrustumPlanes(Plane outPlanes[6], const Matrix4x4f& worldToClip, float farDistance,
-                                    float& outBaseFarDistance, bool implicitNearFar) const {
+void Morva::Camera::CalculateFrustumPlanes(Morva::Plane outPlanes[6], const Matrix4x4f& worldToClip, float farDistance,
+                                           float& outBaseFarDistance, bool implicitNearFar) const {
     ExtractProjectionPlanes(worldToClip, outPlanes);
     if (m_ImplicitWorldToCameraMatrix || implicitNearFar) {
         const Vector3f position = GetPosition();
         Vector3f forward(0, 0, 0);
-        if (Transform* transform = CameraTransform(*this)) {
+        if (Morva::Transform* transform = CameraTransform(*this)) {
             const Vector3f axis = RotateVectorByQuat(transform->GetRotation(), Vector3f(0, 0, 1));
             const float length = Magnitude(axis);
             if (length >= 1e-5f) forward = axis / length;
         }
-        outPlanes[4] = Plane(forward, -Dot(position, forward) - m_NearClip);
+        outPlanes[4] = Morva::Plane(forward, -Dot(position, forward) - m_NearClip);
         outBaseFarDistance = Dot(position, forward);
-        outPlanes[5] = Plane(-forward, outBaseFarDistance + farDistance);
+        outPlanes[5] = Morva::Plane(-forward, outBaseFarDistance + farDistance);
     } else {
         outBaseFarDistance = outPlanes[5].distance - farDistance;
     }
 }
 
-void Camera::CalculateCullingParameters(SceneCullingParameters& parameters) const {
+void Morva::Camera::CalculateCullingParameters(SceneCullingParameters& parameters) const {
     float baseFar = 0.0f;
     CalculateFrustumPlanes(parameters.cullingPlanes, GetWorldToClipMatrix(), m_FarClip, baseFar, false);
     parameters.worldToClipMatrix = GetWorldToClipMatrix();
@@ -788,8 +790,8 @@ void Camera::CalculateCullingParameters(SceneCullingParameters& parameters) cons
     }
 }
 
-void Camera::PrepareCullingParameters(const CameraCullingParameters& parameters, int renderingPath,
-                                      CullResults& results) {
+void Morva::Camera::PrepareCullingParameters(const CameraCullingParameters& parameters, int renderingPath,
+                                             CullResults& results) {
     SceneCullingParameters& scene = results.parameters;
     scene = SceneCullingParameters();
     // Occlusion data, intermediate renderers and level-of-detail masks come from their managers when
@@ -816,7 +818,7 @@ void Camera::PrepareCullingParameters(const CameraCullingParameters& parameters,
     scene.cullLightsAndShadows = true;
     LightCullContext& lights = scene.lightContext;
     lights.cameraPosition = GetPosition();
-    Transform* transform = CameraTransform(*this);
+    Morva::Transform* transform = CameraTransform(*this);
     lights.viewDirection = transform != nullptr ? transform->TransformDirection(Vector3f(0, 0, 1)) : Vector3f(0, 0, 1);
     lights.nearClip = m_NearClip;
     lights.farClip = m_FarClip;
@@ -828,14 +830,15 @@ void Camera::PrepareCullingParameters(const CameraCullingParameters& parameters,
     scene.lodGroupCount = int(results.lodMasks.size());
 }
 
-void Camera::Cull(CullResults& results) {
+void Morva::Camera::Cull(CullResults& results) {
     CameraCullingParameters parameters;
     parameters.camera = this;
     parameters.flags = kCullFlagShadowCasters | (m_OcclusionCulling ? kCullFlagOcclusion : 0);
     CustomCull(parameters, results);
 }
 
-void Camera::StandaloneCull(Shader* replacementShader, const std::string& replacementTag, CullResults& results) {
+void Morva::Camera::StandaloneCull(Morva::Shader* replacementShader, const std::string& replacementTag,
+                                   CullResults& results) {
     CameraCullingParameters parameters;
     parameters.camera = this;
     parameters.flags = kCullFlagEvenIfDisabled | kCullFlagShadowCasters | (m_OcclusionCulling ? kCullFlagOcclusion : 0);
@@ -847,7 +850,7 @@ void Camera::StandaloneCull(Shader* replacementShader, const std::string& replac
     CustomCull(parameters, results);
 }
 
-void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& results) {
+void Morva::Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& results) {
     if (m_IsCulling) {
         ErrorStringObject("Recursive culling with the same camera is not possible.", GetInstanceID());
         return;
@@ -866,7 +869,7 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
         results.replacementShader = parameters.replacementShader;
         results.replacementTagID = parameters.replacementTagID;
         results.replacementTagSet = parameters.replacementTagSet;
-    } else if (Shader* shader = m_ReplacementShader.Get()) {
+    } else if (Morva::Shader* shader = m_ReplacementShader.Get()) {
         results.replacementShader = shader;
         results.replacementTagID = GetShaderTagID(m_ReplacementTag.c_str());
         results.replacementTagSet = !m_ReplacementTag.empty();
@@ -880,7 +883,7 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
 
 // --- Rendering --------------------------------------------------------------------------------------
 
-void Camera::UpdateVelocity() {
+void Morva::Camera::UpdateVelocity() {
     const Vector3f position = GetPosition();
     const TimeManager* time = GetTimeManagerPtr();
     const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
@@ -889,7 +892,7 @@ void Camera::UpdateVelocity() {
     m_LastPosition = position;
 }
 
-void Camera::Render(CullResults& results, int renderFlags) {
+void Morva::Camera::Render(CullResults& results, int renderFlags) {
     if (!IsValidToRender() || !results.isFinished) return;
     if (m_IsRendering) {
         WarningStringObject(
@@ -932,7 +935,7 @@ void Camera::Render(CullResults& results, int renderFlags) {
     ReleaseDepthTextures();
 }
 
-void Camera::DoRender(CullResults& results, CameraRenderLoopFunction customRender, int renderFlags) {
+void Morva::Camera::DoRender(CullResults& results, CameraRenderLoopFunction customRender, int renderFlags) {
     if (!IsValidToRender()) return;
     const bool messages = (renderFlags & kRenderFlagNoScriptMessages) == 0;
     if (messages && !SendCameraMessage(*this, kPreRender)) return;
@@ -950,19 +953,21 @@ void Camera::DoRender(CullResults& results, CameraRenderLoopFunction customRende
         loop.Render(path, results);
     if (messages && !SendCameraMessage(*this, kPostRender)) return;
     if (IsGfxDevice()) GetGfxDevice().SetNormalizationBackface(0, false);
-    Shader::UnloadShadersWithFailedPrograms();
+    Morva::Shader::UnloadShadersWithFailedPrograms();
 }
 
-void Camera::AddImageFilter(const ImageFilter& filter) { m_RenderLoop->imageFilters.AddImageFilter(filter); }
-void Camera::RemoveImageFilter(const ImageFilter& filter) { m_RenderLoop->imageFilters.RemoveImageFilter(filter); }
-ImageFilters& Camera::GetImageFilters() { return m_RenderLoop->imageFilters; }
+void Morva::Camera::AddImageFilter(const ImageFilter& filter) { m_RenderLoop->imageFilters.AddImageFilter(filter); }
+void Morva::Camera::RemoveImageFilter(const ImageFilter& filter) {
+    m_RenderLoop->imageFilters.RemoveImageFilter(filter);
+}
+ImageFilters& Morva::Camera::GetImageFilters() { return m_RenderLoop->imageFilters; }
 
-void Camera::RenderSkybox() {
+void Morva::Camera::RenderSkybox() {
     if (m_ClearFlags != kSkybox) return;
     if (Morva::Material* material = GetCameraSkyboxMaterial(*this)) Skybox::RenderSkybox(material, *this);
 }
 
-void Camera::ReleaseDepthTextures() {
+void Morva::Camera::ReleaseDepthTextures() {
     for (int32_t* slot : {&m_DepthTexture, &m_DepthNormalsTexture}) {
         if (*slot != 0 && CameraRTHookReady() && s_CameraRTHooks->releaseTemporary != nullptr)
             s_CameraRTHooks->releaseTemporary(*slot);
@@ -970,7 +975,7 @@ void Camera::ReleaseDepthTextures() {
     }
 }
 
-void Camera::UpdateDepthTextures(CullResults& results) {
+void Morva::Camera::UpdateDepthTextures(CullResults& results) {
     ShaderKeywordSet& keywords = GetGlobalKeywords();
     static const int kSoftParticles = ShaderKeyword::Create("SOFTPARTICLES_ON");
     DisableKeyword(keywords, kSoftParticles);
@@ -1008,10 +1013,10 @@ void Camera::UpdateDepthTextures(CullResults& results) {
     if (rendered && s_CameraRTHooks->setActive != nullptr) s_CameraRTHooks->setActive(m_CurrentTargetTexture);
 }
 
-void Camera::RenderDepthTexture(CullResults& results, int32_t& slot, int format, const char* shaderName,
-                                const ColorRGBAf& clearColor, const char* propertyName) {
+void Morva::Camera::RenderDepthTexture(CullResults& results, int32_t& slot, int format, const char* shaderName,
+                                       const ColorRGBAf& clearColor, const char* propertyName) {
     ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
+    Morva::Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
     if (shader == nullptr || !shader->IsSupported()) return;
     if (slot != 0 && s_CameraRTHooks->releaseTemporary != nullptr) s_CameraRTHooks->releaseTemporary(slot);
     slot = 0;
@@ -1030,7 +1035,7 @@ void Camera::RenderDepthTexture(CullResults& results, int32_t& slot, int format,
         s_CameraRTHooks->setGlobalShaderProperty(slot, propertyName);
 }
 
-void Camera::SetupRender(int setupFlags) {
+void Morva::Camera::SetupRender(int setupFlags) {
     if (!IsGfxDevice()) return;
     GfxDevice& device = GetGfxDevice();
     m_UsingHDR = GetUsingHDR() ? 1 : 0;
@@ -1071,17 +1076,17 @@ void Camera::SetupRender(int setupFlags) {
     SetCameraShaderProps();
 }
 
-void Camera::SetCurrentAndSetupRender() {
+void Morva::Camera::SetCurrentAndSetupRender() {
     if (RenderManager* manager = CameraManager()) manager->SetCurrentCamera(this);
     SetupRender(kRenderFlagSetTargetAndViewport | kRenderFlagPrepareImageFilters);
 }
 
-void Camera::SetCameraShaderProps() {
+void Morva::Camera::SetCameraShaderProps() {
     GfxDevice& device = GetGfxDevice();
     const Vector3f position = GetPosition();
     SetBuiltinVector(device, "_WorldSpaceCameraPos", position.x, position.y, position.z, 0.0f);
     Matrix4x4f worldToCamera, cameraToWorld;
-    if (Transform* transform = CameraTransform(*this)) {
+    if (Morva::Transform* transform = CameraTransform(*this)) {
         worldToCamera = transform->GetWorldToLocalMatrixNoScale();
         cameraToWorld = transform->GetLocalToWorldMatrixNoScale();
     }
@@ -1119,7 +1124,8 @@ void Camera::SetCameraShaderProps() {
     SetBuiltinVector(device, "morva_ColorSpaceGrey", grey, grey, grey, 0.5f);
 }
 
-void Camera::StandaloneRender(int renderFlags, Shader* replacementShader, const std::string& replacementTag) {
+void Morva::Camera::StandaloneRender(int renderFlags, Morva::Shader* replacementShader,
+                                     const std::string& replacementTag) {
     FinishParticlesAndUpdateRenderers();
     if (const CameraSceneHooks* hooks = GetCameraSceneHooks(); hooks != nullptr && hooks->prepareCanvases)
         hooks->prepareCanvases(*this);
@@ -1157,7 +1163,7 @@ void Camera::StandaloneRender(int renderFlags, Shader* replacementShader, const 
     }
     if (restore) {
         manager->SetCurrentCameraID(savedCamera);
-        if (Camera* previous = manager->GetCurrentCamera()) previous->SetupRender(0);
+        if (Morva::Camera* previous = manager->GetCurrentCamera()) previous->SetupRender(0);
         if (CameraRTHookReady() && s_CameraRTHooks->setActive != nullptr) s_CameraRTHooks->setActive(savedTexture);
         device.SetViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
         device.SetProjectionMatrix(savedProjection.GetPtr());

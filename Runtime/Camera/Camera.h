@@ -15,11 +15,21 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+namespace Morva {
+class Camera;
+}
+
+namespace Morva {
 class Shader;
+}
 struct CullResults;
 struct SceneCullingParameters;
+namespace Morva {
 struct Plane;
+}
+namespace Morva {
 struct Ray;
+}
 
 // The render-texture side of a camera: the target texture, the depth passes' temporary textures and
 // the active target, reached by instance ID, so the camera code stays apart from the texture classes;
@@ -73,8 +83,8 @@ enum CameraRenderFlags {
 enum CameraCullFlags { kCullFlagEvenIfDisabled = 1, kCullFlagOcclusion = 2, kCullFlagShadowCasters = 4 };
 
 struct CameraCullingParameters {
-    class Camera* camera = nullptr;
-    Shader* replacementShader = nullptr;
+    Morva::Camera* camera = nullptr;
+    Morva::Shader* replacementShader = nullptr;
     int32_t replacementTagID = 0;
     bool replacementTagSet = false;
     int32_t flags = 0;
@@ -84,11 +94,11 @@ struct CameraCullingParameters {
 // and level-of-detail masks (their managers), the canvases prepared for an on-demand render and the GUI
 // layer drawn after the scene. Each is optional; a missing one leaves its step out.
 struct CameraSceneHooks {
-    void (*fillIntermediateLists)(class Camera& camera, SceneCullingParameters& parameters) = nullptr;
+    void (*fillIntermediateLists)(Morva::Camera& camera, SceneCullingParameters& parameters) = nullptr;
     void (*computeLODMasks)(SceneCullingParameters& parameters, CullResults& results) = nullptr;
-    void (*clearIntermediate)(class Camera& camera) = nullptr;
-    void (*prepareCanvases)(class Camera& camera) = nullptr;
-    void (*renderGUILayer)(class Camera& camera) = nullptr;
+    void (*clearIntermediate)(Morva::Camera& camera) = nullptr;
+    void (*prepareCanvases)(Morva::Camera& camera) = nullptr;
+    void (*renderGUILayer)(Morva::Camera& camera) = nullptr;
 };
 void SetCameraSceneHooks(const CameraSceneHooks* hooks);
 const CameraSceneHooks* GetCameraSceneHooks();
@@ -99,6 +109,7 @@ typedef void (*CameraRenderLoopFunction)(RenderLoop& loop, CullResults& results,
 void SetCameraRenderLoopFunction(CameraRenderLoopFunction function);
 CameraRenderLoopFunction GetCameraRenderLoopFunction();
 
+namespace Morva {
 class Camera : public Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(Camera, 20)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -304,6 +315,7 @@ class Camera : public Behaviour {
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;
 };
+}  // namespace Morva
 
 // Linear-space clear colours: sRGB to linear for r, g, b (alpha unchanged).
 float CameraGammaToLinear(float value);

@@ -16,64 +16,64 @@
 
 namespace {
 
-RenderTexture* CameraRTFromID(int32_t instanceID) {
-    return instanceID != 0 ? PPtr<RenderTexture>(instanceID).Get() : nullptr;
+Morva::RenderTexture* CameraRTFromID(int32_t instanceID) {
+    return instanceID != 0 ? PPtr<Morva::RenderTexture>(instanceID).Get() : nullptr;
 }
 
 bool CameraRTIsRenderTexture(int32_t id) { return CameraRTFromID(id) != nullptr; }
 
 void CameraRTGetSize(int32_t id, int* width, int* height) {
-    RenderTexture* texture = CameraRTFromID(id);
+    Morva::RenderTexture* texture = CameraRTFromID(id);
     *width = texture != nullptr ? texture->GetWidth() : 0;
     *height = texture != nullptr ? texture->GetHeight() : 0;
 }
 
 RenderSurfaceHandle CameraRTColorSurface(int32_t id) {
-    RenderTexture* texture = CameraRTFromID(id);
+    Morva::RenderTexture* texture = CameraRTFromID(id);
     return texture != nullptr ? texture->GetColorSurface() : nullptr;
 }
 
 RenderSurfaceHandle CameraRTDepthSurface(int32_t id) {
-    RenderTexture* texture = CameraRTFromID(id);
+    Morva::RenderTexture* texture = CameraRTFromID(id);
     return texture != nullptr ? texture->GetDepthSurface() : nullptr;
 }
 
 int CameraRTAntiAliasing(int32_t id) {
-    RenderTexture* texture = CameraRTFromID(id);
+    Morva::RenderTexture* texture = CameraRTFromID(id);
     return texture != nullptr ? texture->GetAntiAliasing() : 1;
 }
 
 bool CameraRTCreate(int32_t id) {
-    RenderTexture* texture = CameraRTFromID(id);
+    Morva::RenderTexture* texture = CameraRTFromID(id);
     return texture != nullptr && (texture->IsCreated() || texture->Create());
 }
 
-void CameraRTSetActive(int32_t id) { RenderTexture::SetActive(CameraRTFromID(id)); }
+void CameraRTSetActive(int32_t id) { Morva::RenderTexture::SetActive(CameraRTFromID(id)); }
 
 int32_t CameraRTGetActive() {
-    RenderTexture* active = RenderTexture::GetActive();
+    Morva::RenderTexture* active = Morva::RenderTexture::GetActive();
     return active != nullptr ? active->GetInstanceID() : 0;
 }
 
 int32_t CameraRTGetTemporary(int width, int height, int depthBits, int format, int antiAliasing) {
-    RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(width, height, DepthBitsToDepthFormat(depthBits),
-                                                                    format, 0, kRTReadWriteDefault, antiAliasing);
+    Morva::RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(
+        width, height, DepthBitsToDepthFormat(depthBits), format, 0, kRTReadWriteDefault, antiAliasing);
     return texture != nullptr ? texture->GetInstanceID() : 0;
 }
 
 void CameraRTReleaseTemporary(int32_t id) {
-    if (RenderTexture* texture = CameraRTFromID(id)) GetRenderBufferManager().ReleaseTempBuffer(texture);
+    if (Morva::RenderTexture* texture = CameraRTFromID(id)) GetRenderBufferManager().ReleaseTempBuffer(texture);
 }
 
 void CameraRTSetPointFiltering(int32_t id) {
-    if (RenderTexture* texture = CameraRTFromID(id)) texture->SetFilterMode(kTexFilterNearest);
+    if (Morva::RenderTexture* texture = CameraRTFromID(id)) texture->SetFilterMode(kTexFilterNearest);
 }
 
 void CameraRTSetGlobal(int32_t id, const char* name) {
-    if (RenderTexture* texture = CameraRTFromID(id)) texture->SetGlobalShaderProperty(name);
+    if (Morva::RenderTexture* texture = CameraRTFromID(id)) texture->SetGlobalShaderProperty(name);
 }
 
-bool CameraRTEnabled() { return RenderTexture::IsEnabled(); }
+bool CameraRTEnabled() { return Morva::RenderTexture::IsEnabled(); }
 
 bool RenderManagerBackBufferViewport(RectInt& out) {
     RenderManager* manager = GetRenderManagerPtr();
@@ -84,7 +84,7 @@ bool RenderManagerBackBufferViewport(RectInt& out) {
 
 bool RenderManagerCurrentCameraPixelRect(Rectf& out) {
     RenderManager* manager = GetRenderManagerPtr();
-    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    Morva::Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     if (camera == nullptr) return false;
     out = camera->GetScreenViewportRect(true);
     return true;
@@ -94,9 +94,9 @@ bool RenderManagerCurrentCameraPixelRect(Rectf& out) {
 // the camera's pixel rectangle), the render rectangle, HDR and the projection.
 bool GrabPassCurrentCamera(Tintora::GrabCameraInfo& out) {
     RenderManager* manager = GetRenderManagerPtr();
-    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    Morva::Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     if (camera == nullptr) return false;
-    if (RenderTexture* active = RenderTexture::GetActive()) {
+    if (Morva::RenderTexture* active = Morva::RenderTexture::GetActive()) {
         out.width = active->GetWidth();
         out.height = active->GetHeight();
     } else {

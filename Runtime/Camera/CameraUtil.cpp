@@ -17,7 +17,7 @@
 #include "platform/ios/Screen.h"
 
 namespace {
-Shader* s_ClearShaderOverride = nullptr;
+Morva::Shader* s_ClearShaderOverride = nullptr;
 MatrixStack s_GLMatrixStacks[3];
 
 int CameraUtilFloorHalf(float v) { return int(std::floor(v + 0.5f)); }
@@ -113,7 +113,7 @@ void LoadFullScreenOrtho(bool noOffset, GfxDevice& device, float zNear, float zF
     device.SetViewMatrix(Matrix4x4f().GetPtr());
 }
 
-void ExtractProjectionPlanes(const Matrix4x4f& m, Plane outPlanes[6]) {
+void ExtractProjectionPlanes(const Matrix4x4f& m, Morva::Plane outPlanes[6]) {
     auto row = [&m](int r, float out[4]) {
         for (int c = 0; c < 4; ++c) out[c] = m.Get(r, c);
     };
@@ -133,14 +133,14 @@ void ExtractProjectionPlanes(const Matrix4x4f& m, Plane outPlanes[6]) {
             normal = normal / length;
             distance /= length;
         }
-        outPlanes[i] = Plane(normal, distance);
+        outPlanes[i] = Morva::Plane(normal, distance);
     }
 }
 
 void SetClippingPlaneShaderProps(GfxDevice& device) {
     Matrix4x4f projection(device.GetProjectionMatrix());
     Matrix4x4f view(device.GetViewMatrix());
-    Plane planes[6];
+    Morva::Plane planes[6];
     ExtractProjectionPlanes(projection * view, planes);
     static int s_PlaneIndices[6] = {-2, -2, -2, -2, -2, -2};
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
@@ -181,11 +181,12 @@ ViewProjectionMatricesGuard::~ViewProjectionMatricesGuard() {
 // --- Drawing -----------------------------------------------------------------------------------------
 
 namespace {
-void DrawMeshNowWithWorld(const ChannelAssigns& channels, Mesh& mesh, const Matrix4x4f& world, int type, int subMesh) {
+void DrawMeshNowWithWorld(const ChannelAssigns& channels, Morva::Mesh& mesh, const Matrix4x4f& world, int type,
+                          int subMesh) {
     GfxDevice& device = GetGfxDevice();
     const Matrix4x4f savedWorld(device.GetWorldMatrix());
     const Matrix4x4f savedView(device.GetViewMatrix());
-    if (Camera* camera = GetRenderManager().GetCurrentCamera())
+    if (Morva::Camera* camera = GetRenderManager().GetCurrentCamera())
         device.SetViewMatrix(camera->GetWorldToCameraMatrix().GetPtr());
     device.SetWorldMatrixAndType(world.GetPtr(), type);
     if (subMesh == -1) {
@@ -199,12 +200,12 @@ void DrawMeshNowWithWorld(const ChannelAssigns& channels, Mesh& mesh, const Matr
 }
 }  // namespace
 
-void DrawMeshNow(const ChannelAssigns& channels, Mesh& mesh, const Matrix4x4f& matrix, int subMesh) {
+void DrawMeshNow(const ChannelAssigns& channels, Morva::Mesh& mesh, const Matrix4x4f& matrix, int subMesh) {
     DrawMeshNowWithWorld(channels, mesh, matrix, 1, subMesh);
 }
 
-void DrawMeshNowTR(const ChannelAssigns& channels, Mesh& mesh, const Vector3f& position, const Quaternionf& rotation,
-                   int subMesh) {
+void DrawMeshNowTR(const ChannelAssigns& channels, Morva::Mesh& mesh, const Vector3f& position,
+                   const Quaternionf& rotation, int subMesh) {
     Matrix4x4f world;
     world.SetTR(position, rotation);
     DrawMeshNowWithWorld(channels, mesh, world, 0, subMesh);
@@ -224,7 +225,7 @@ void DrawProceduralIndirect(int topology, const ComputeBuffer* buffer, uint32_t 
     device.GetFrameStats().draw.calls++;
 }
 
-void SetClearShaderOverride(Shader* shader) { s_ClearShaderOverride = shader; }
+void SetClearShaderOverride(Morva::Shader* shader) { s_ClearShaderOverride = shader; }
 
 void ClearRenderTarget(uint32_t flags, const float color[4], float depth, int stencil) {
     GfxDevice& device = GetGfxDevice();
@@ -239,7 +240,7 @@ void ClearRenderTarget(uint32_t flags, const float color[4], float depth, int st
 }
 
 void ClearRectWithQuad(uint32_t flags, const float color[4]) {
-    Shader* shader = s_ClearShaderOverride != nullptr ? s_ClearShaderOverride : Shader::GetClearShader();
+    Morva::Shader* shader = s_ClearShaderOverride != nullptr ? s_ClearShaderOverride : Morva::Shader::GetClearShader();
     if (shader == nullptr) return;
     shader->ParseIfNeeded();
     if (shader->GetShaderLabShader() == nullptr) return;

@@ -11,10 +11,14 @@
 #include "Runtime/Core/Math/Rect.h"
 
 class GfxDevice;
+namespace Morva {
 class Mesh;
+}
 class ChannelAssigns;
 class ComputeBuffer;
+namespace Morva {
 class Shader;
+}
 struct Quaternionf;
 
 // --- Rectangles ---
@@ -42,7 +46,7 @@ void SetupPixelMatrixForWindow();
 // Projection over 0..1 in x and y (with the half-texel shift unless noOffset); view identity.
 void LoadFullScreenOrtho(bool noOffset, GfxDevice& device, float zNear, float zFar);
 // Left, right, bottom, top, near, far planes of a world-to-clip matrix, normalised.
-void ExtractProjectionPlanes(const Matrix4x4f& matrix, Plane outPlanes[6]);
+void ExtractProjectionPlanes(const Matrix4x4f& matrix, Morva::Plane outPlanes[6]);
 // "morva_CameraWorldClipPlanes0".."5" from the device's projection × view.
 void SetClippingPlaneShaderProps(GfxDevice& device);
 // (SetDeviceWorldMatrixAndType lives with the batch renderer, BatchRenderer.h.)
@@ -76,9 +80,9 @@ class ViewProjectionMatricesGuard {
 // --- Drawing ---
 // Sub-mesh -1 draws every sub-mesh in order; another index is clamped to the mesh's last sub-mesh.
 // The view becomes the current camera's world-to-camera matrix while it draws.
-void DrawMeshNow(const ChannelAssigns& channels, Mesh& mesh, const Matrix4x4f& matrix, int subMesh);
-void DrawMeshNowTR(const ChannelAssigns& channels, Mesh& mesh, const Vector3f& position, const Quaternionf& rotation,
-                   int subMesh);
+void DrawMeshNow(const ChannelAssigns& channels, Morva::Mesh& mesh, const Matrix4x4f& matrix, int subMesh);
+void DrawMeshNowTR(const ChannelAssigns& channels, Morva::Mesh& mesh, const Vector3f& position,
+                   const Quaternionf& rotation, int subMesh);
 // The device's indirect draw with arguments from a compute buffer, counted as one draw call; an error
 // and nothing drawn when the device cannot draw indirectly or the buffer has no device buffer.
 void DrawProceduralIndirect(int topology, const ComputeBuffer* buffer, uint32_t argumentsOffset);
@@ -89,7 +93,7 @@ void ClearRenderTarget(uint32_t flags, const float color[4], float depth, int st
 // Pass (flags & 7) of the built-in clear shader over the viewport; nothing unless it has 8 passes.
 void ClearRectWithQuad(uint32_t flags, const float color[4]);
 // Tests hand in the clear shader they built; null returns to the built-in resource.
-void SetClearShaderOverride(Shader* shader);
+void SetClearShaderOverride(Morva::Shader* shader);
 
 // --- The GL matrix stacks ---
 class MatrixStack {

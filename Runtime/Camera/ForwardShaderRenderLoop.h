@@ -27,7 +27,7 @@ struct ForwardDrawState {
     float invScale;
     float lodFade;
     Morva::Material* material;
-    Shader* shader;
+    Morva::Shader* shader;
     int32_t subShaderIndex;
     int32_t lightMode;
     int32_t passIndex;

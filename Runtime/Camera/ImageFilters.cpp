@@ -54,7 +54,7 @@ Morva::Material* ImageFilterBlitCopyMaterial() {
     if (Morva::Object* existing = FindObjectFromInstanceID(s_BlitCopyMaterialID))
         return static_cast<Morva::Material*>(existing);
     ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr;
+    Morva::Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr;
     if (shader == nullptr) return nullptr;
     Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, kHideAndDontSave);
     s_BlitCopyMaterialID = material != nullptr ? material->GetInstanceID() : 0;
@@ -85,12 +85,13 @@ struct ImageFilterBlitSource {
 };
 
 // Binds the source to "_MainTex" and works out the quad's texture-coordinate extent.
-ImageFilterBlitSource PrepareImageFilterBlit(GfxDevice& device, Texture* source, RenderTexture* destination,
-                                             Morva::Material& material, bool setTarget) {
-    RenderTexture* active = RenderTexture::GetActive();
+ImageFilterBlitSource PrepareImageFilterBlit(GfxDevice& device, Morva::Texture* source,
+                                             Morva::RenderTexture* destination, Morva::Material& material,
+                                             bool setTarget) {
+    Morva::RenderTexture* active = Morva::RenderTexture::GetActive();
     const bool multisampled = active != nullptr && active->GetAntiAliasing() > 1;
     if (setTarget || multisampled) {
-        RenderTexture::SetActive(destination, 0, -1, multisampled ? 2u : 0u);
+        Morva::RenderTexture::SetActive(destination, 0, -1, multisampled ? 2u : 0u);
         device.SetSRGBWrite(destination != nullptr && destination->GetSRGBReadWrite());
     }
     ImageFilterBlitSource out;
@@ -137,7 +138,7 @@ void DrawImageFilterQuad(GfxDevice& device, const ImageFilterBlitSource& src, co
 
 }  // namespace
 
-void ImageFilters::Blit(Texture* source, RenderTexture* destination) {
+void ImageFilters::Blit(Morva::Texture* source, Morva::RenderTexture* destination) {
     Morva::Material* material = ImageFilterBlitCopyMaterial();
     if (material == nullptr) {
         ErrorString("Graphics.Blit: the built-in copy shader \"Hidden/BlitCopy\" is missing");
@@ -146,8 +147,8 @@ void ImageFilters::Blit(Texture* source, RenderTexture* destination) {
     BlitWithMaterial(source, destination, material, -1, true);
 }
 
-void ImageFilters::BlitWithMaterial(Texture* source, RenderTexture* destination, Morva::Material* material, int pass,
-                                    bool setTarget) {
+void ImageFilters::BlitWithMaterial(Morva::Texture* source, Morva::RenderTexture* destination,
+                                    Morva::Material* material, int pass, bool setTarget) {
     if (material == nullptr || !IsGfxDevice()) return;
     GfxDevice& device = GetGfxDevice();
     const int passCount = material->GetPassCount();
@@ -165,7 +166,7 @@ void ImageFilters::BlitWithMaterial(Texture* source, RenderTexture* destination,
     }
 }
 
-void ImageFilters::BlitMultiTap(Texture* source, RenderTexture* destination, Morva::Material* material,
+void ImageFilters::BlitMultiTap(Morva::Texture* source, Morva::RenderTexture* destination, Morva::Material* material,
                                 const Vector2f* offsets, int offsetCount) {
     if (material == nullptr || !IsGfxDevice() || offsets == nullptr || offsetCount <= 0) return;
     GfxDevice& device = GetGfxDevice();

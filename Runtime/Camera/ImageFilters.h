@@ -61,11 +61,11 @@ class ImageFilters {
     // Blit draws every pass of the built-in copy material; BlitWithMaterial the given pass (-1 = every
     // pass), making the destination active when setTarget is set or the active texture is multisampled.
     // A source with a negative texel height is stored upside down and is drawn upright.
-    static void Blit(Texture* source, RenderTexture* destination);
-    static void BlitWithMaterial(Texture* source, RenderTexture* destination, Morva::Material* material, int pass,
-                                 bool setTarget);
+    static void Blit(Morva::Texture* source, Morva::RenderTexture* destination);
+    static void BlitWithMaterial(Morva::Texture* source, Morva::RenderTexture* destination, Morva::Material* material,
+                                 int pass, bool setTarget);
     // One quad per pass with a texture-coordinate set per offset (in source pixels) at each corner.
-    static void BlitMultiTap(Texture* source, RenderTexture* destination, Morva::Material* material,
+    static void BlitMultiTap(Morva::Texture* source, Morva::RenderTexture* destination, Morva::Material* material,
                              const Vector2f* offsets, int offsetCount);
 
     // The component index of a filter's behaviour (-1 without a game object).

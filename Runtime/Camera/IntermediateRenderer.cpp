@@ -67,7 +67,7 @@ void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& loca
 
 // --- MeshIntermediateRenderer --------------------------------------------------------------------
 
-void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds,
+void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Morva::Mesh* mesh, const AABB& localBounds,
                                           PPtr<Morva::Material> material, int layer, bool castShadows,
                                           bool receiveShadows, int subMeshIndex) {
     m_Mesh = mesh;
@@ -142,13 +142,13 @@ std::map<int32_t, std::unique_ptr<IntermediateRenderers>>& CameraIntermediateLis
 }
 }  // namespace
 
-IntermediateRenderers& GetCameraIntermediateRenderers(const Camera& camera) {
+IntermediateRenderers& GetCameraIntermediateRenderers(const Morva::Camera& camera) {
     std::unique_ptr<IntermediateRenderers>& list = CameraIntermediateLists()[camera.GetInstanceID()];
     if (list == nullptr) list = std::make_unique<IntermediateRenderers>();
     return *list;
 }
 
-void ClearCameraIntermediateRenderers(const Camera& camera) {
+void ClearCameraIntermediateRenderers(const Morva::Camera& camera) {
     auto& lists = CameraIntermediateLists();
     auto it = lists.find(camera.GetInstanceID());
     if (it != lists.end()) lists.erase(it);
@@ -157,7 +157,7 @@ void ClearCameraIntermediateRenderers(const Camera& camera) {
 void ClearIntermediateRenderersOfDestroyedCameras() {
     auto& lists = CameraIntermediateLists();
     for (auto it = lists.begin(); it != lists.end();) {
-        if (dynamic_object_cast<Camera>(FindObjectFromInstanceID(it->first)) == nullptr)
+        if (dynamic_object_cast<Morva::Camera>(FindObjectFromInstanceID(it->first)) == nullptr)
             it = lists.erase(it);
         else
             ++it;
@@ -172,9 +172,9 @@ IntermediateRenderers& IntermediateTargetList(IntermediateRenderers* cameraList)
 }
 }  // namespace
 
-IntermediateRenderer* CreateMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds,
-                                                     PPtr<Morva::Material> material, int layer, bool castShadows,
-                                                     bool receiveShadows, int subMeshIndex,
+IntermediateRenderer* CreateMeshIntermediateRenderer(const Matrix4x4f& matrix, Morva::Mesh* mesh,
+                                                     const AABB& localBounds, PPtr<Morva::Material> material, int layer,
+                                                     bool castShadows, bool receiveShadows, int subMeshIndex,
                                                      IntermediateRenderers* cameraList) {
     MeshIntermediateRenderer* renderer = new MeshIntermediateRenderer();
     renderer->Initialize(matrix, mesh, localBounds, material, layer, castShadows, receiveShadows, subMeshIndex);
@@ -182,7 +182,7 @@ IntermediateRenderer* CreateMeshIntermediateRenderer(const Matrix4x4f& matrix, M
     return renderer;
 }
 
-IntermediateRenderer* CreateMeshIntermediateRendererForMesh(const Matrix4x4f& matrix, Mesh* mesh,
+IntermediateRenderer* CreateMeshIntermediateRendererForMesh(const Matrix4x4f& matrix, Morva::Mesh* mesh,
                                                             PPtr<Morva::Material> material, int layer, bool castShadows,
                                                             bool receiveShadows, int subMeshIndex,
                                                             IntermediateRenderers* cameraList) {
@@ -191,7 +191,7 @@ IntermediateRenderer* CreateMeshIntermediateRendererForMesh(const Matrix4x4f& ma
                                           subMeshIndex, cameraList);
 }
 
-IntermediateRenderer* CreateMeshIntermediateRendererWithSortingOrder(const Matrix4x4f& matrix, Mesh* mesh,
+IntermediateRenderer* CreateMeshIntermediateRendererWithSortingOrder(const Matrix4x4f& matrix, Morva::Mesh* mesh,
                                                                      uint16_t sortingOrder, const AABB& localBounds,
                                                                      PPtr<Morva::Material> material, int layer,
                                                                      bool castShadows, bool receiveShadows,

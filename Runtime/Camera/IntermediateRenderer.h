@@ -13,8 +13,12 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Meshes/MeshUsers.h"
 
+namespace Morva {
 class Camera;
+}
+namespace Morva {
 class Mesh;
+}
 class MemoryPool;
 
 class IntermediateRenderer : public BaseRenderer, public MeshListener {
@@ -46,20 +50,20 @@ class MeshIntermediateRenderer : public IntermediateRenderer {
   public:
     // Joins the mesh's listeners (leaving any previous mesh's); a sub-mesh index outside the mesh's
     // sub-meshes becomes 0.
-    void Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds, PPtr<Morva::Material> material,
-                    int layer, bool castShadows, bool receiveShadows, int subMeshIndex);
+    void Initialize(const Matrix4x4f& matrix, Morva::Mesh* mesh, const AABB& localBounds,
+                    PPtr<Morva::Material> material, int layer, bool castShadows, bool receiveShadows, int subMeshIndex);
 
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     int GetSubsetIndex(int) const override { return m_SubMeshIndex; }
     void OnListenedObjectDestroyed() override { m_Mesh = nullptr; }
-    Mesh* GetMesh() const { return m_Mesh; }
+    Morva::Mesh* GetMesh() const { return m_Mesh; }
 
     // Blocks of the "MeshIntermediateRenderer" pool.
     static void* operator new(size_t size);
     static void operator delete(void* block);
 
   protected:
-    Mesh* m_Mesh = nullptr;
+    Morva::Mesh* m_Mesh = nullptr;
     int m_SubMeshIndex = 0;
 };
 
@@ -101,15 +105,15 @@ class IntermediateRenderers {
 
 // Each appends to the camera's list, or to the renderer scene's list without a camera. The camera is
 // given as its list (cameras own one each).
-IntermediateRenderer* CreateMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds,
-                                                     PPtr<Morva::Material> material, int layer, bool castShadows,
-                                                     bool receiveShadows, int subMeshIndex,
+IntermediateRenderer* CreateMeshIntermediateRenderer(const Matrix4x4f& matrix, Morva::Mesh* mesh,
+                                                     const AABB& localBounds, PPtr<Morva::Material> material, int layer,
+                                                     bool castShadows, bool receiveShadows, int subMeshIndex,
                                                      IntermediateRenderers* cameraList = nullptr);
-IntermediateRenderer* CreateMeshIntermediateRendererForMesh(const Matrix4x4f& matrix, Mesh* mesh,
+IntermediateRenderer* CreateMeshIntermediateRendererForMesh(const Matrix4x4f& matrix, Morva::Mesh* mesh,
                                                             PPtr<Morva::Material> material, int layer, bool castShadows,
                                                             bool receiveShadows, int subMeshIndex,
                                                             IntermediateRenderers* cameraList = nullptr);
-IntermediateRenderer* CreateMeshIntermediateRendererWithSortingOrder(const Matrix4x4f& matrix, Mesh* mesh,
+IntermediateRenderer* CreateMeshIntermediateRendererWithSortingOrder(const Matrix4x4f& matrix, Morva::Mesh* mesh,
                                                                      uint16_t sortingOrder, const AABB& localBounds,
                                                                      PPtr<Morva::Material> material, int layer,
                                                                      bool castShadows, bool receiveShadows,
@@ -120,8 +124,8 @@ IntermediateRenderer* CreateMeshIntermediateRendererWithSortingOrder(const Matri
 IntermediateRenderers& GetSceneIntermediateRenderers();
 // A camera's own list (drawn only by it), emptied after the camera rendered. Lists of cameras that no
 // longer exist are emptied with the scene's list at frame end.
-IntermediateRenderers& GetCameraIntermediateRenderers(const Camera& camera);
-void ClearCameraIntermediateRenderers(const Camera& camera);
+IntermediateRenderers& GetCameraIntermediateRenderers(const Morva::Camera& camera);
+void ClearCameraIntermediateRenderers(const Morva::Camera& camera);
 void ClearIntermediateRenderersOfDestroyedCameras();
 
 // The renderer pools ("MeshIntermediateRenderer", "MeshIntermediateRendererWithDistanceSortingOrder",

@@ -15,7 +15,7 @@ inline float IsectComponent(const Vector3f& v, int i) { return i == 0 ? v.x : (i
 inline float& IsectComponent(Vector3f& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
 // Positive-vertex test: the whole box lies behind the plane.
-inline bool IsectBoxBehindPlane(const AABB& box, const Plane& p) {
+inline bool IsectBoxBehindPlane(const AABB& box, const Morva::Plane& p) {
     const Vector3f& c = box.m_Center;
     const Vector3f& e = box.m_Extent;
     const Vector3f& n = p.normal;
@@ -132,15 +132,17 @@ bool IntersectAABBSphere(const AABB& box, const Sphere& sphere) {
     return CalculateSqrDistance(sphere.center, box) < sphere.radius * sphere.radius;
 }
 
-bool IntersectAABBPlaneBounds(const AABB& box, const Plane* planes, int planeCount) {
+bool IntersectAABBPlaneBounds(const AABB& box, const Morva::Plane* planes, int planeCount) {
     for (int i = 0; i < planeCount; ++i)
         if (IsectBoxBehindPlane(box, planes[i])) return false;
     return true;
 }
 
-bool IntersectAABBFrustum(const AABB& box, const Plane planes[6]) { return IntersectAABBPlaneBounds(box, planes, 6); }
+bool IntersectAABBFrustum(const AABB& box, const Morva::Plane planes[6]) {
+    return IntersectAABBPlaneBounds(box, planes, 6);
+}
 
-bool IntersectAABBPlaneMask(const AABB& box, const Plane* planes, uint32_t mask, int planeCount) {
+bool IntersectAABBPlaneMask(const AABB& box, const Morva::Plane* planes, uint32_t mask, int planeCount) {
     const int limit = std::min(planeCount, 32);
     for (int i = 0; i < limit; ++i) {
         const uint32_t bit = 1u << i;
@@ -150,7 +152,7 @@ bool IntersectAABBPlaneMask(const AABB& box, const Plane* planes, uint32_t mask,
     return true;
 }
 
-bool TestPlanesAABB(const Plane* planes, int planeCount, const AABB& box) {
+bool TestPlanesAABB(const Morva::Plane* planes, int planeCount, const AABB& box) {
     if (planeCount <= 0) return true;
     // A mask holds at most 31 planes safely; longer arrays go through the plain loop.
     if (planeCount > 31) return IntersectAABBPlaneBounds(box, planes, planeCount);
@@ -160,7 +162,7 @@ bool TestPlanesAABB(const Plane* planes, int planeCount, const AABB& box) {
 
 // --- Distances, rays and segments ----------------------------------------------------------------
 
-float PointDistanceOutsidePlanes(const Vector3f& point, const Plane* planes, int planeCount) {
+float PointDistanceOutsidePlanes(const Vector3f& point, const Morva::Plane* planes, int planeCount) {
     float largest = -HUGE_VALF;
     bool outside = false;
     for (int i = 0; i < planeCount; ++i) {
@@ -173,7 +175,7 @@ float PointDistanceOutsidePlanes(const Vector3f& point, const Plane* planes, int
     return outside ? -largest : 0.0f;
 }
 
-bool IntersectRayPlane(const Ray& ray, const Plane& plane, float* outDistance) {
+bool IntersectRayPlane(const Morva::Ray& ray, const Morva::Plane& plane, float* outDistance) {
     const float dn = Dot(plane.normal, ray.direction);
     if (std::fabs(dn) < 1e-6f) return false;
     const float t = (-Dot(plane.normal, ray.origin) - plane.distance) / dn;
@@ -181,7 +183,7 @@ bool IntersectRayPlane(const Ray& ray, const Plane& plane, float* outDistance) {
     return t > 0.0f;
 }
 
-bool IntersectSegmentPlane(const Vector3f& a, const Vector3f& b, const Plane& plane, Vector3f* outPoint) {
+bool IntersectSegmentPlane(const Vector3f& a, const Vector3f& b, const Morva::Plane& plane, Vector3f* outPoint) {
     const Vector3f ab = b - a;
     const float m = Dot(ab, plane.normal);
     if (std::fabs(m) < 1e-6f) return false;
@@ -191,7 +193,7 @@ bool IntersectSegmentPlane(const Vector3f& a, const Vector3f& b, const Plane& pl
     return true;
 }
 
-bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEntry, float* outExit) {
+bool IntersectRayAABB(const Morva::Ray& ray, const AABB& box, float* outEntry, float* outExit) {
     float t0 = -HUGE_VALF, t1 = HUGE_VALF;
     for (int i = 0; i < 3; ++i) {
         const float inv = 1.0f / IsectComponent(ray.direction, i);
@@ -212,11 +214,12 @@ bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEntry, float* o
     return true;
 }
 
-bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEntry) {
+bool IntersectRayAABB(const Morva::Ray& ray, const AABB& box, float* outEntry) {
     return IntersectRayAABB(ray, box, outEntry, nullptr);
 }
 
-bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c, float* outDistance) {
+bool IntersectRayTriangle(const Morva::Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c,
+                          float* outDistance) {
     const Vector3f e1 = b - a, e2 = c - a;
     const Vector3f p = Cross(ray.direction, e2);
     const float det = Dot(e1, p);
@@ -234,7 +237,7 @@ bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, 
     return true;
 }
 
-bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c) {
+bool IntersectRayTriangle(const Morva::Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c) {
     return IntersectRayTriangle(ray, a, b, c, nullptr);
 }
 
@@ -268,7 +271,7 @@ void GetFrustumSlice(const Vector3f corners[8], Vector3f out[8], float a, float 
     }
 }
 
-bool ClipPolygonByPlane(int n, const Vector3f* points, const Plane& plane, int& outCount, Vector3f* outPoints,
+bool ClipPolygonByPlane(int n, const Vector3f* points, const Morva::Plane& plane, int& outCount, Vector3f* outPoints,
                         uint8_t& capCount, Vector3f* capPoints) {
     outCount = 0;
     if (n < 3) return false;
@@ -297,7 +300,7 @@ bool ClipPolygonByPlane(int n, const Vector3f* points, const Plane& plane, int& 
 }
 
 void ProjectClippedPolygonsBounds(const Vector3f* points, const uint8_t* polygonCounts, int polygonCount,
-                                  const Plane& plane, const Matrix4x4f& matrix, MinMaxAABB& bounds) {
+                                  const Morva::Plane& plane, const Matrix4x4f& matrix, MinMaxAABB& bounds) {
     // A convex polygon clipped by one plane gains at most one point; 255 + 1 bounds the working storage.
     Vector3f clipped[256];
     Vector3f caps[256];
@@ -320,9 +323,10 @@ void ClipFrustumByBoxAndExtrude(const Vector3f corners[8], const Vector3f& direc
                                 std::vector<Vector3f>& outPoints) {
     static const int kFaces[6][4] = {{0, 1, 2, 3}, {7, 6, 5, 4}, {0, 3, 7, 4},
                                      {1, 5, 6, 2}, {4, 5, 1, 0}, {6, 7, 3, 2}};
-    const Plane planes[6] = {Plane(Vector3f(0, 1, 0), -box.m_Min.y), Plane(Vector3f(0, -1, 0), box.m_Max.y),
-                             Plane(Vector3f(1, 0, 0), -box.m_Min.x), Plane(Vector3f(-1, 0, 0), box.m_Max.x),
-                             Plane(Vector3f(0, 0, 1), -box.m_Min.z), Plane(Vector3f(0, 0, -1), box.m_Max.z)};
+    const Morva::Plane planes[6] = {
+        Morva::Plane(Vector3f(0, 1, 0), -box.m_Min.y), Morva::Plane(Vector3f(0, -1, 0), box.m_Max.y),
+        Morva::Plane(Vector3f(1, 0, 0), -box.m_Min.x), Morva::Plane(Vector3f(-1, 0, 0), box.m_Max.x),
+        Morva::Plane(Vector3f(0, 0, 1), -box.m_Min.z), Morva::Plane(Vector3f(0, 0, -1), box.m_Max.z)};
     typedef std::vector<std::vector<Vector3f>> Polygons;
     Polygons current(6), next;
     for (int f = 0; f < 6; ++f)

@@ -15,6 +15,7 @@ class Object;
 }
 struct Quaternionf;
 
+namespace Morva {
 // Normal and distance as four consecutive floats, so plane arrays read as four-float vectors.
 struct Plane {
     Vector3f normal;
@@ -24,12 +25,15 @@ struct Plane {
     Plane(const Vector3f& n, float d) : normal(n), distance(d) {}
     float GetDistanceToPoint(const Vector3f& p) const { return Dot(normal, p) + distance; }
 };
-static_assert(sizeof(Plane) == 16, "planes are read as four-float vectors");
+}  // namespace Morva
+static_assert(sizeof(Morva::Plane) == 16, "planes are read as four-float vectors");
 
+namespace Morva {
 struct Ray {
     Vector3f origin;
     Vector3f direction;  // need not be normalised; distances are in units of its length
 };
+}  // namespace Morva
 
 struct Sphere {
     Vector3f center;
@@ -53,31 +57,32 @@ bool IntersectAABBAABB(const AABB& a, const AABB& b);             // touching bo
 bool IntersectAABBAABBExclusive(const AABB& a, const AABB& b);    // touching boxes do not
 bool IntersectAABBSphere(const AABB& box, const Sphere& sphere);  // strict
 // False when some plane has the whole box behind it; true for a count of 0 or less.
-bool IntersectAABBPlaneBounds(const AABB& box, const Plane* planes, int planeCount);
-bool IntersectAABBFrustum(const AABB& box, const Plane planes[6]);
+bool IntersectAABBPlaneBounds(const AABB& box, const Morva::Plane* planes, int planeCount);
+bool IntersectAABBFrustum(const AABB& box, const Morva::Plane planes[6]);
 // Tests the planes whose bits are set; planeCount bounds the walk so that no plane past it is read.
-bool IntersectAABBPlaneMask(const AABB& box, const Plane* planes, uint32_t mask, int planeCount = 32);
-bool TestPlanesAABB(const Plane* planes, int planeCount, const AABB& box);
+bool IntersectAABBPlaneMask(const AABB& box, const Morva::Plane* planes, uint32_t mask, int planeCount = 32);
+bool TestPlanesAABB(const Morva::Plane* planes, int planeCount, const AABB& box);
 
 // --- Distances, rays and segments ---
-float PointDistanceOutsidePlanes(const Vector3f& point, const Plane* planes, int planeCount);
-bool IntersectRayPlane(const Ray& ray, const Plane& plane, float* outDistance);
-bool IntersectSegmentPlane(const Vector3f& a, const Vector3f& b, const Plane& plane, Vector3f* outPoint);
-bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEntry, float* outExit);
-bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outEntry);
-bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c, float* outDistance);
-bool IntersectRayTriangle(const Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c);
+float PointDistanceOutsidePlanes(const Vector3f& point, const Morva::Plane* planes, int planeCount);
+bool IntersectRayPlane(const Morva::Ray& ray, const Morva::Plane& plane, float* outDistance);
+bool IntersectSegmentPlane(const Vector3f& a, const Vector3f& b, const Morva::Plane& plane, Vector3f* outPoint);
+bool IntersectRayAABB(const Morva::Ray& ray, const AABB& box, float* outEntry, float* outExit);
+bool IntersectRayAABB(const Morva::Ray& ray, const AABB& box, float* outEntry);
+bool IntersectRayTriangle(const Morva::Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c,
+                          float* outDistance);
+bool IntersectRayTriangle(const Morva::Ray& ray, const Vector3f& a, const Vector3f& b, const Vector3f& c);
 float TriangleArea(const Vector3f& a, const Vector3f& b, const Vector3f& c);
 
 // --- Frusta, polygons, spheres ---
 void GetFrustumPoints(const Matrix4x4f& clipToWorld, Vector3f out[8]);
 void GetFrustumSlice(const Vector3f corners[8], Vector3f out[8], float nearFraction, float farFraction);
 // Clips a convex polygon; intersection points are also appended to the cap list (capCount grows).
-bool ClipPolygonByPlane(int vertexCount, const Vector3f* points, const Plane& plane, int& outCount, Vector3f* outPoints,
-                        uint8_t& capCount, Vector3f* capPoints);
+bool ClipPolygonByPlane(int vertexCount, const Vector3f* points, const Morva::Plane& plane, int& outCount,
+                        Vector3f* outPoints, uint8_t& capCount, Vector3f* capPoints);
 // Polygons given as a run of points and one vertex-count byte each.
 void ProjectClippedPolygonsBounds(const Vector3f* points, const uint8_t* polygonCounts, int polygonCount,
-                                  const Plane& plane, const Matrix4x4f& matrix, MinMaxAABB& bounds);
+                                  const Morva::Plane& plane, const Matrix4x4f& matrix, MinMaxAABB& bounds);
 void ClipFrustumByBoxAndExtrude(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,
                                 std::vector<Vector3f>& outPoints);
 void CalculateFrustumSliceSphere(const Vector3f corners[8], Vector3f& outCenter, float& outRadius);

@@ -31,7 +31,7 @@ const LightHaloFlareServices* s_LightHaloFlareServices = nullptr;
 constexpr int kLightCubemapClassID = 89;
 
 void LightTransformChangedHandler(Morva::Object* receiver, int, MessageData&) {
-    static_cast<Light*>(receiver)->TransformChanged();
+    static_cast<Morva::Light*>(receiver)->TransformChanged();
 }
 
 // Indices of the built-in parameters a light writes, found once.
@@ -81,20 +81,20 @@ float LightAttenuationCurve(float x) {
     return value;
 }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Light)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Light)
 
-Light::Light(MemoryLabel label, int creationMode) : Super(label, creationMode), m_ManagerNode(this) {
+Morva::Light::Light(MemoryLabel label, int creationMode) : Super(label, creationMode), m_ManagerNode(this) {
     m_Color = ColorRGBAf(1, 1, 1, 1);
     m_FinalColor = ColorRGBAf(1, 1, 1, 1);
 }
 
-Light::~Light() {
+Morva::Light::~Light() {
     if (LightManager* manager = GetLightManagerPtr(); manager != nullptr && m_ManagerNode.IsInList())
         manager->RemoveLight(this);
     m_ManagerNode.RemoveFromList();
 }
 
-void Light::Reset() {
+void Morva::Light::Reset() {
     Super::Reset();
     m_Type = kLightPoint;
     m_Color = ColorRGBAf(1, 1, 1, 1);
@@ -103,7 +103,7 @@ void Light::Reset() {
     m_SpotAngle = 30.0f;
     m_CookieSize = 10.0f;
     m_Shadows.Reset();
-    m_Cookie = PPtr<Texture>();
+    m_Cookie = PPtr<Morva::Texture>();
     m_DrawHalo = false;
     m_ActuallyLightmapped = false;
     m_Flare = PPtr<FlareReferenceName>();
@@ -113,15 +113,15 @@ void Light::Reset() {
     m_FFCacheValid = false;
 }
 
-void Light::CheckConsistency() {
+void Morva::Light::CheckConsistency() {
     Super::CheckConsistency();
-    if (Texture* cookie = m_Cookie.Get()) {
+    if (Morva::Texture* cookie = m_Cookie.Get()) {
         const bool isCube = cookie->GetClassID() == kLightCubemapClassID;
         if ((m_Type == kLightPoint) != isCube) {
-            m_Cookie = PPtr<Texture>();
+            m_Cookie = PPtr<Morva::Texture>();
         } else if (m_Type == kLightSpot && cookie->GetDataHeight() != cookie->GetDataWidth()) {
             ErrorStringObject("Spotlight cookies must be square (width and height must be equal)", GetInstanceID());
-            m_Cookie = PPtr<Texture>();
+            m_Cookie = PPtr<Morva::Texture>();
         }
     }
     m_Range = std::max(m_Range, 0.0f);
@@ -133,7 +133,7 @@ void Light::CheckConsistency() {
 }
 
 template <class TransferFunction>
-void Light::Transfer(TransferFunction& transfer) {
+void Morva::Light::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.SetVersion(3);
     if constexpr (TransferFunction::kIsRemapping) {
@@ -158,7 +158,7 @@ void Light::Transfer(TransferFunction& transfer) {
     transfer.Transfer(mask, "m_CullingMask");
     transfer.Transfer(m_Lightmapping, "m_Lightmapping");
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Light)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Light)
 
 template <class TransferFunction>
 void ShadowSettings::Transfer(TransferFunction& transfer) {
@@ -170,77 +170,77 @@ void ShadowSettings::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_SoftnessFade, "m_SoftnessFade");
 }
 
-void Light::InitializeClass() {
+void Morva::Light::InitializeClass() {
     GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &LightTransformChangedHandler,
                                        kMessageIntParameter);
 }
 
-uint32_t Light::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
+uint32_t Morva::Light::GetSupportedMessages() { return Morva::kSupportsTransformChanged; }
 
 // --- Settings -----------------------------------------------------------------------------------------
 
-void Light::SetType(int type) {
+void Morva::Light::SetType(int type) {
     m_Type = type;
     m_FFCacheValid = false;
     Precalc();
 }
 
-void Light::SetColor(const ColorRGBAf& color) {
+void Morva::Light::SetColor(const ColorRGBAf& color) {
     m_Color = color;
     m_FFCacheValid = false;
     Precalc();
 }
 
-void Light::SetIntensity(float intensity) {
+void Morva::Light::SetIntensity(float intensity) {
     m_Intensity = intensity;
     m_FFCacheValid = false;
     Precalc();
 }
 
-void Light::SetRange(float range) {
+void Morva::Light::SetRange(float range) {
     m_Range = range;
     m_FFCacheValid = false;
     Precalc();
 }
 
-void Light::SetSpotAngle(float angle) {
+void Morva::Light::SetSpotAngle(float angle) {
     m_SpotAngle = angle;
     m_FFCacheValid = false;
     Precalc();
 }
 
-void Light::SetCookieSize(float size) {
+void Morva::Light::SetCookieSize(float size) {
     m_CookieSize = size;
     Precalc();
 }
 
-void Light::SetCookie(PPtr<Texture> cookie) {
+void Morva::Light::SetCookie(PPtr<Morva::Texture> cookie) {
     m_Cookie = cookie;
     Precalc();
 }
 
-void Light::SetDrawHalo(bool draw) {
+void Morva::Light::SetDrawHalo(bool draw) {
     m_DrawHalo = draw;
     UpdateHalo();
 }
 
-void Light::SetFlare(PPtr<FlareReferenceName> flare) {
+void Morva::Light::SetFlare(PPtr<FlareReferenceName> flare) {
     m_Flare = flare;
     UpdateFlare();
 }
 
-int Light::GetLightmappingForRender() const {
+int Morva::Light::GetLightmappingForRender() const {
     if (m_Type == kLightArea) return kLightmappingBakedOnly;
     return m_ActuallyLightmapped ? m_Lightmapping : kLightmappingRealtimeOnly;
 }
 
-int Light::GetShadowResolution() const {
+int Morva::Light::GetShadowResolution() const {
     if (m_Shadows.m_Resolution != -1) return m_Shadows.m_Resolution;
     const Morva::QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr ? quality->GetCurrent().shadowResolution : 0;
 }
 
-bool Light::IsValidToRender() const {
+bool Morva::Light::IsValidToRender() const {
     switch (m_Type) {
         case kLightSpot:
             return m_Range >= 0.001f && m_SpotAngle >= 0.001f;
@@ -251,15 +251,15 @@ bool Light::IsValidToRender() const {
     }
 }
 
-bool Light::HasCookie() const { return m_Cookie.Get() != nullptr; }
+bool Morva::Light::HasCookie() const { return m_Cookie.Get() != nullptr; }
 
-Vector3f Light::GetForwardDirection() const {
+Vector3f Morva::Light::GetForwardDirection() const {
     // Row 2 of the rotation part of the world-to-light matrix is the world image of local +Z.
     const Matrix4x4f& w = m_WorldToLocalMatrix;
     return Vector3f(w.Get(2, 0), w.Get(2, 1), w.Get(2, 2));
 }
 
-Matrix4x4f Light::GetLocalToWorldMatrixNoScale() const {
+Matrix4x4f Morva::Light::GetLocalToWorldMatrixNoScale() const {
     Matrix4x4f out;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) out.Get(i, j) = m_WorldToLocalMatrix.Get(j, i);
@@ -267,29 +267,29 @@ Matrix4x4f Light::GetLocalToWorldMatrixNoScale() const {
     return out;
 }
 
-Vector3f Light::GetDirectionTowardsLight() const {
+Vector3f Morva::Light::GetDirectionTowardsLight() const {
     const Vector3f f = GetForwardDirection();
     return Vector3f(-f.x, -f.y, -f.z);
 }
 
 // --- Derived data -------------------------------------------------------------------------------------
 
-void Light::RefreshTransform() {
+void Morva::Light::RefreshTransform() {
     GameObject* gameObject = GetGameObjectPtr();
-    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Morva::Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     if (transform == nullptr) return;
     m_WorldToLocalMatrix = transform->GetWorldToLocalMatrixNoScale();
     m_WorldPosition = transform->GetPosition();
 }
 
-void Light::Precalc() {
+void Morva::Light::Precalc() {
     const bool cookie = HasCookie();
     switch (m_Type) {
         case kLightSpot: {
             int32_t id = m_Cookie.GetInstanceID();
             if (!cookie) {
                 const RenderSettings* settings = GetRenderSettingsPtr();
-                const Texture2D* fallback = settings != nullptr ? settings->GetDefaultSpotCookie() : nullptr;
+                const Morva::Texture2D* fallback = settings != nullptr ? settings->GetDefaultSpotCookie() : nullptr;
                 id = fallback != nullptr ? fallback->GetInstanceID() : 0;
             }
             m_AttenuationTexture = id;
@@ -303,7 +303,7 @@ void Light::Precalc() {
             m_KeywordIndex = cookie ? kLightKeywordDirectionalCookie : kLightKeywordDirectional;
             break;
         case kLightPoint: {
-            const Texture2D* ramp = GetAttenuationTexture();
+            const Morva::Texture2D* ramp = GetAttenuationTexture();
             m_AttenuationTexture = cookie ? m_Cookie.GetInstanceID() : (ramp != nullptr ? ramp->GetInstanceID() : 0);
             m_MatrixKind = kLightMatrixPoint;
             m_KeywordIndex = cookie ? kLightKeywordPointCookie : kLightKeywordPoint;
@@ -324,7 +324,7 @@ void Light::Precalc() {
     UpdateFlare();
 }
 
-void Light::TransformChanged() {
+void Morva::Light::TransformChanged() {
     if (m_ManagerNode.IsInList()) {
         RefreshTransform();
         Precalc();
@@ -332,12 +332,12 @@ void Light::TransformChanged() {
     m_FFCacheValid = false;
 }
 
-bool Light::IsActiveAndEnabledForEffects() const {
+bool Morva::Light::IsActiveAndEnabledForEffects() const {
     GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr && gameObject->IsActiveInHierarchy() && m_Enabled != 0;
 }
 
-void Light::UpdateHalo() {
+void Morva::Light::UpdateHalo() {
     const bool wanted = m_DrawHalo && IsActiveAndEnabledForEffects();
     const LightHaloFlareServices* services = s_LightHaloFlareServices;
     const bool haveHalos = services != nullptr && services->addHalo != nullptr && services->updateHalo != nullptr &&
@@ -362,7 +362,7 @@ void Light::UpdateHalo() {
     services->updateHalo(m_HaloHandle, m_WorldPosition, color, strength * m_Range, 1u << gameObject->GetLayer());
 }
 
-void Light::UpdateFlare() {
+void Morva::Light::UpdateFlare() {
     const LightHaloFlareServices* services = s_LightHaloFlareServices;
     const bool haveFlares = services != nullptr && services->addFlare != nullptr && services->updateFlare != nullptr &&
                             services->deleteFlare != nullptr && services->isFlare != nullptr;
@@ -392,7 +392,7 @@ void Light::UpdateFlare() {
 
 // --- Lifecycle ----------------------------------------------------------------------------------------
 
-void Light::AwakeAfterLoad(int awakeMode) {
+void Morva::Light::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     if ((awakeMode & 1) == 0 && IsActiveAndEnabledForEffects()) {
         RefreshTransform();
@@ -403,14 +403,14 @@ void Light::AwakeAfterLoad(int awakeMode) {
     Precalc();
 }
 
-void Light::AddToManager() {
+void Morva::Light::AddToManager() {
     RefreshTransform();
     if (LightManager* manager = GetLightManagerPtr()) manager->AddLight(this);
     UpdateHalo();
     UpdateFlare();
 }
 
-void Light::RemoveFromManager() {
+void Morva::Light::RemoveFromManager() {
     if (LightManager* manager = GetLightManagerPtr()) manager->RemoveLight(this);
     m_ManagerNode.RemoveFromList();
     const LightHaloFlareServices* services = s_LightHaloFlareServices;
@@ -423,7 +423,7 @@ void Light::RemoveFromManager() {
 
 // --- Fixed-function record ----------------------------------------------------------------------------
 
-void Light::BuildFixedFunctionRecord() {
+void Morva::Light::BuildFixedFunctionRecord() {
     VertexLightData& r = m_FFRecord;
     r = VertexLightData{};
     r.color[0] = m_FinalColor.r;
@@ -468,14 +468,14 @@ void Light::BuildFixedFunctionRecord() {
     m_FFCacheValid = true;
 }
 
-const VertexLightData& Light::GetFixedFunctionRecord() {
+const VertexLightData& Morva::Light::GetFixedFunctionRecord() {
     if (!m_FFCacheValid) BuildFixedFunctionRecord();
     return m_FFRecord;
 }
 
 // --- Set-up for drawing -------------------------------------------------------------------------------
 
-void Light::SetupVertexLight(int index, float fade) {
+void Morva::Light::SetupVertexLight(int index, float fade) {
     VertexLightData record = GetFixedFunctionRecord();
     record.color[0] = m_FinalColor.r * fade;
     record.color[1] = m_FinalColor.g * fade;
@@ -483,7 +483,7 @@ void Light::SetupVertexLight(int index, float fade) {
     if (IsGfxDevice()) GetGfxDevice().SetLight(index, record);
 }
 
-void Light::SetLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& out) const {
+void Morva::Light::SetLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& out) const {
     switch (m_MatrixKind) {
         case kLightMatrixSpot: {
             const float inv = 1.0f / m_Range;
@@ -516,24 +516,24 @@ void Light::SetLightMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& out) cons
     }
 }
 
-void Light::SetLightKeyword() const {
+void Morva::Light::SetLightKeyword() const {
     ShaderKeywordSet& keywords = GetGlobalKeywords();
     keywords &= ~ShaderKeywordSet(0x1F);
     EnableKeyword(keywords, m_KeywordIndex);
 }
 
-void Light::SetColorAndCookie(float fade) const {
+void Morva::Light::SetColorAndCookie(float fade) const {
     const LightBuiltinIndices& params = LightParams();
     LightSetVector(params.lightColor0, m_FinalColor.r * fade, m_FinalColor.g * fade, m_FinalColor.b * fade,
                    m_FinalColor.a * fade);
     if (m_AttenuationTexture == 0) return;
-    Texture* texture = PPtr<Texture>(m_AttenuationTexture).Get();
+    Morva::Texture* texture = PPtr<Morva::Texture>(m_AttenuationTexture).Get();
     if (texture == nullptr) return;
     if (Tintora::PropertySheet* global = Tintora::GetGlobalProperties())
         global->SetTexture(params.lightTexture0, texture);
 }
 
-void Light::SetupForPass(float fade) const {
+void Morva::Light::SetupForPass(float fade) const {
     const LightBuiltinIndices& params = LightParams();
     if (m_Type == kLightDirectional) {
         const Vector3f d = GetDirectionTowardsLight();
@@ -552,5 +552,6 @@ void RegisterLightClasses() {
     static bool s_Registered = false;
     if (s_Registered) return;
     s_Registered = true;
-    AddClassLifecycleCallbacks(Light::kClassID, &Light::RegisterClass, &Light::InitializeClass, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Light::kClassID, &Morva::Light::RegisterClass, &Morva::Light::InitializeClass,
+                               nullptr, nullptr);
 }

@@ -15,7 +15,9 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Serialization/SerializeTraits.h"
 
+namespace Morva {
 class Texture;
+}
 
 // The flare asset class is not part of this engine; references to it keep its class name.
 struct FlareReferenceName {
@@ -78,6 +80,7 @@ struct LightHaloFlareServices {
 void SetLightHaloFlareServices(const LightHaloFlareServices* services);
 const LightHaloFlareServices* GetLightHaloFlareServices();
 
+namespace Morva {
 class Light : public Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(Light, 108)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -211,6 +214,7 @@ class Light : public Behaviour {
     bool m_FFCacheValid = false;
     ListNode m_ManagerNode;
 };
+}  // namespace Morva
 
 // Registers Light (class 108) and its handlers.
 void RegisterLightClasses();

@@ -67,7 +67,7 @@ size_t AppendAlignedBlock(std::vector<uint8_t>& buffer, size_t bytes) {
     return offset;
 }
 
-void FillLightCommon(ActiveLight& out, Light& light) {
+void FillLightCommon(ActiveLight& out, Morva::Light& light) {
     out.light = &light;
     out.lightmapping = light.GetLightmappingForRender();
     out.cullingMask = light.GetCullingMask();
@@ -76,7 +76,7 @@ void FillLightCommon(ActiveLight& out, Light& light) {
     out.type = light.GetType();
 }
 
-void FillDirectionalLight(ActiveLight& out, Light& light) {
+void FillDirectionalLight(ActiveLight& out, Morva::Light& light) {
     FillLightCommon(out, light);
     out.shadowsOn = true;
     out.screenLit = true;
@@ -89,11 +89,11 @@ void FillDirectionalLight(ActiveLight& out, Light& light) {
     out.fade = 1.0f;
 }
 
-float LightSphereRadius(const Light& light) {
+float LightSphereRadius(const Morva::Light& light) {
     return light.GetType() == kLightSpot ? light.GetRange() * light.GetInvCosHalfSpotAngle() : light.GetRange();
 }
 
-void FillSpotOrPointLight(ActiveLight& out, Light& light, bool onScreen, float fade, const float rect[4],
+void FillSpotOrPointLight(ActiveLight& out, Morva::Light& light, bool onScreen, float fade, const float rect[4],
                           const LightCullContext& context) {
     FillLightCommon(out, light);
     out.screenLit = onScreen;
@@ -162,7 +162,7 @@ LightManager::~LightManager() {
     delete m_Head;
 }
 
-void LightManager::AddLight(Light* light) {
+void LightManager::AddLight(Morva::Light* light) {
     if (light == nullptr) return;
     ListNode& node = light->GetManagerNode();
     node.RemoveFromList();
@@ -172,22 +172,22 @@ void LightManager::AddLight(Light* light) {
     m_Head->previous = &node;
 }
 
-void LightManager::RemoveLight(Light* light) {
+void LightManager::RemoveLight(Morva::Light* light) {
     if (light != nullptr) light->GetManagerNode().RemoveFromList();
 }
 
-Light* LightManager::GetFirstLight() const {
-    return m_Head->next == m_Head ? nullptr : static_cast<Light*>(m_Head->next->owner);
+Morva::Light* LightManager::GetFirstLight() const {
+    return m_Head->next == m_Head ? nullptr : static_cast<Morva::Light*>(m_Head->next->owner);
 }
 
-Light* LightManager::GetNextLight(Light* light) const {
+Morva::Light* LightManager::GetNextLight(Morva::Light* light) const {
     ListNode* next = light->GetManagerNode().next;
-    return next == nullptr || next == m_Head ? nullptr : static_cast<Light*>(next->owner);
+    return next == nullptr || next == m_Head ? nullptr : static_cast<Morva::Light*>(next->owner);
 }
 
-std::vector<Light*> LightManager::GetAllLights() const {
-    std::vector<Light*> lights;
-    for (Light* light = GetFirstLight(); light != nullptr; light = GetNextLight(light)) lights.push_back(light);
+std::vector<Morva::Light*> LightManager::GetAllLights() const {
+    std::vector<Morva::Light*> lights;
+    for (Morva::Light* light = GetFirstLight(); light != nullptr; light = GetNextLight(light)) lights.push_back(light);
     return lights;
 }
 
@@ -197,10 +197,10 @@ int LightManager::GetLightCount() const {
     return count;
 }
 
-std::vector<Light*> LightManager::GetLightsOfTypeInLayer(int type, int layer) const {
-    std::vector<Light*> lights;
+std::vector<Morva::Light*> LightManager::GetLightsOfTypeInLayer(int type, int layer) const {
+    std::vector<Morva::Light*> lights;
     const uint32_t bit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
-    for (Light* light = GetFirstLight(); light != nullptr; light = GetNextLight(light))
+    for (Morva::Light* light = GetFirstLight(); light != nullptr; light = GetNextLight(light))
         if (light->GetType() == type && (light->GetCullingMask() & bit) != 0) lights.push_back(light);
     return lights;
 }
@@ -220,7 +220,7 @@ void DestroyLightManager() {
 
 // --- Light culling -------------------------------------------------------------------------------------
 
-bool CalculateLightScreenBounds(const Light& light, const Matrix4x4f& worldToClip, const Vector3f& viewDirection,
+bool CalculateLightScreenBounds(const Morva::Light& light, const Matrix4x4f& worldToClip, const Vector3f& viewDirection,
                                 float nearDistanceTerm, float outRect[4]) {
     Vector3f points[24];
     uint8_t counts[6];
@@ -252,7 +252,7 @@ bool CalculateLightScreenBounds(const Light& light, const Matrix4x4f& worldToCli
         }
     }
     const float moved = nearDistanceTerm - 1e-4f * (range + std::fabs(nearDistanceTerm));
-    const Plane clip(viewDirection, moved);
+    const Morva::Plane clip(viewDirection, moved);
     MinMaxAABB bounds;
     ProjectClippedPolygonsBounds(points, counts, polygonCount, clip, worldToClip, bounds);
     const bool nonEmpty = bounds.m_Min.x < bounds.m_Max.x || bounds.m_Min.y < bounds.m_Max.y;
@@ -272,15 +272,15 @@ void CullLights(const LightCullContext& context, const SceneCullingParameters& p
     LightManager* manager = GetLightManagerPtr();
     if (manager == nullptr) return;
     const int total = manager->GetLightCount();
-    std::vector<Light*> directional;
-    std::vector<Light*> sphereLights;
+    std::vector<Morva::Light*> directional;
+    std::vector<Morva::Light*> sphereLights;
     std::vector<Vector3f> centers;
     std::vector<float> radii;
     directional.reserve(size_t(total));
     sphereLights.reserve(size_t(total));
     centers.reserve(size_t(total));
     radii.reserve(size_t(total));
-    for (Light* light = manager->GetFirstLight(); light != nullptr; light = manager->GetNextLight(light)) {
+    for (Morva::Light* light = manager->GetFirstLight(); light != nullptr; light = manager->GetNextLight(light)) {
         const int type = light->GetType();
         if (type == kLightArea) continue;
         if (light->GetActuallyLightmapped() && light->GetLightmappingMode() == kLightmappingBakedOnly) continue;
@@ -320,7 +320,7 @@ void CullLights(const LightCullContext& context, const SceneCullingParameters& p
     int mainIndex = -1;
     float best = 0.0f;
     for (size_t i = 0; i < directional.size(); ++i) {
-        const Light& light = *directional[i];
+        const Morva::Light& light = *directional[i];
         float importance = 0.0f;
         const bool excluded = light.GetRenderMode() == kLightRenderNotImportant || light.GetType() == kLightArea ||
                               (light.GetActuallyLightmapped() && light.GetLightmappingMode() == kLightmappingBakedOnly);
@@ -346,12 +346,12 @@ void CullLights(const LightCullContext& context, const SceneCullingParameters& p
     }
     out.numDirLights = int(directional.size());
 
-    const Plane& nearPlane = parameters.cullingPlanes[4];
+    const Morva::Plane& nearPlane = parameters.cullingPlanes[4];
     const float zeroRect[4] = {0, 0, 0, 0};
     for (int type : {int(kLightSpot), int(kLightPoint)}) {
         int added = 0;
         for (int index : visible) {
-            Light& light = *sphereLights[size_t(index)];
+            Morva::Light& light = *sphereLights[size_t(index)];
             if (light.GetType() != type) continue;
             float rect[4];
             const bool nonEmpty = CalculateLightScreenBounds(light, parameters.worldToClipMatrix, nearPlane.normal,
@@ -372,7 +372,7 @@ void CullLights(const LightCullContext& context, const SceneCullingParameters& p
     for (int type : {int(kLightSpot), int(kLightPoint)}) {
         int added = 0;
         for (size_t k = 0; k < nearLights.size(); ++k) {
-            Light& light = *sphereLights[size_t(nearLights[k])];
+            Morva::Light& light = *sphereLights[size_t(nearLights[k])];
             if (light.GetType() != type) continue;
             out.lights.emplace_back();
             FillSpotOrPointLight(out.lights.back(), light, false, nearFades[k], zeroRect, context);
@@ -399,7 +399,7 @@ void SetupObjectLightIndices(const ActiveLights& lights, const AABB& worldBox, c
         if (lightmapped && light.lightmapping == kLightmappingAuto && !dualLightmaps) continue;
         if ((light.cullingMask & layerMask) == 0) continue;
         if (!IntersectAABBAABBExclusive(worldBox, light.bounds)) continue;
-        const Light& source = *light.light;
+        const Morva::Light& source = *light.light;
         if (light.type == kLightSpot) {
             // The spot's frustum in the object's local space.
             const float range = source.GetRange();
@@ -408,7 +408,7 @@ void SetupObjectLightIndices(const ActiveLights& lights, const AABB& worldBox, c
             Matrix4x4f flip;
             flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
             const Matrix4x4f matrix = projection * flip * source.GetWorldToLocalMatrix() * localToWorld;
-            Plane planes[6];
+            Morva::Plane planes[6];
             ExtractProjectionPlanes(matrix, planes);
             if (!IntersectAABBPlaneBounds(localBox, planes, 6)) continue;
         } else if (rendererType != kRendererSprite) {
@@ -431,7 +431,7 @@ namespace {
 // Whether the renderer takes its harmonics from the level's light probes.
 bool RendererUsesLightProbes(const BaseRenderer* renderer) {
     if (renderer == nullptr || renderer->GetRendererType() == kRendererIntermediate) return false;
-    const Renderer* component = dynamic_cast<const Renderer*>(renderer);
+    const Morva::Renderer* component = dynamic_cast<const Morva::Renderer*>(renderer);
     if (component == nullptr || !component->GetUseLightProbes()) return false;
     const LightmapSettings* settings = GetLightmapSettingsPtr();
     const LightProbes* probes = settings != nullptr ? settings->GetLightProbes() : nullptr;
@@ -477,7 +477,7 @@ void BuildObjectLightLists(CullResults& results) {
 // --- Importance ----------------------------------------------------------------------------------------
 
 float CalculateLightImportance(const ActiveLight& active, const Vector3f& objectCenter) {
-    const Light& light = *active.light;
+    const Morva::Light& light = *active.light;
     float importance = light.GetIntensity() * LightLuminance(light.GetColor());
     if (light.GetType() == kLightDirectional) {
         if (light.GetShadowType() != kLightShadowsNone) importance *= 16.0f;
@@ -517,7 +517,7 @@ void SortLightsByImportance(LightImportance* pairs, const int* indices, int coun
 
 // --- Spherical harmonics --------------------------------------------------------------------------------
 
-void AddLightToSH(const AABB& worldBox, const AABB& localBox, float invScale, const Light& light, float sh[9][3],
+void AddLightToSH(const AABB& worldBox, const AABB& localBox, float invScale, const Morva::Light& light, float sh[9][3],
                   float weight) {
     Vector3f direction;
     float intensity = light.GetIntensity();
@@ -552,7 +552,7 @@ void AddLightToSH(const AABB& worldBox, const AABB& localBox, float invScale, co
     }
 }
 
-void AddLightToSH(const RenderNode& node, const Light& light, float sh[9][3], float weight) {
+void AddLightToSH(const RenderNode& node, const Morva::Light& light, float sh[9][3], float weight) {
     const TransformInfo& info = node.transformInfo;
     AddLightToSH(info.worldAABB, info.localAABB, info.invScale, light, sh, weight);
 }
@@ -677,13 +677,13 @@ size_t SetupObjectLights(std::vector<uint8_t>& buffer, const int* indices, int c
                 lastVertexFade = std::clamp((imp(c) - imp(c + 1)) / (imp(c - 1) - imp(c + 1) + 0.001f), 0.0f, 1.0f);
         }
         if (usesProbes) {
-            const Renderer* component = dynamic_cast<const Renderer*>(renderer);
+            const Morva::Renderer* component = dynamic_cast<const Morva::Renderer*>(renderer);
             const LightProbes* probes = GetLightmapSettingsPtr()->GetLightProbes();
             float coefficients[27];
             int cell = -1;
             Vector4f weights;
             float extrusion = 0.0f;
-            Renderer* mutableRenderer = const_cast<Renderer*>(component);
+            Morva::Renderer* mutableRenderer = const_cast<Morva::Renderer*>(component);
             GetInterpolatedLightProbe(*probes, component->GetLightProbeSamplePosition(center), mutableRenderer,
                                       coefficients, cell, weights, extrusion);
             for (int k = 0; k < 9; ++k)
@@ -732,7 +732,7 @@ void SetupForwardBaseLights(const ForwardLightsBlock& block) {
         float colors[4][4] = {};
         const ActiveLight* const* vertexLights = block.GetVertexLights();
         for (int j = 0; j < count; ++j) {
-            const Light& light = *vertexLights[j]->light;
+            const Morva::Light& light = *vertexLights[j]->light;
             const Vector3f p = light.GetWorldPosition();
             posX[j] = p.x;
             posY[j] = p.y;
@@ -772,7 +772,7 @@ void SetupForwardBaseLights(const ForwardLightsBlock& block) {
     }
 }
 
-void SetupForwardAddLight(Light* light, float fade) {
+void SetupForwardAddLight(Morva::Light* light, float fade) {
     if (light != nullptr) light->SetupForPass(fade);
 }
 

@@ -13,7 +13,9 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
+namespace Morva {
 class Light;
+}
 class GfxDevice;
 struct ListNode;
 struct SceneCullingParameters;
@@ -29,17 +31,17 @@ class LightManager {
     LightManager& operator=(const LightManager&) = delete;
 
     // Appends at the end (a listed light moves to the end).
-    void AddLight(Light* light);
-    void RemoveLight(Light* light);
+    void AddLight(Morva::Light* light);
+    void RemoveLight(Morva::Light* light);
     // Every listed light of that type whose culling mask has the layer's bit, in list order.
-    std::vector<Light*> GetLightsOfTypeInLayer(int type, int layer) const;
+    std::vector<Morva::Light*> GetLightsOfTypeInLayer(int type, int layer) const;
     // The listed lights in list order.
-    std::vector<Light*> GetAllLights() const;
+    std::vector<Morva::Light*> GetAllLights() const;
     int GetLightCount() const;
 
     // Iteration: first listed light (null when none) and the one after a listed light.
-    Light* GetFirstLight() const;
-    Light* GetNextLight(Light* light) const;
+    Morva::Light* GetFirstLight() const;
+    Morva::Light* GetNextLight(Morva::Light* light) const;
 
   private:
     ListNode* m_Head;  // sentinel of the circular list of the lights' own nodes
@@ -53,7 +55,7 @@ void DestroyLightManager();
 
 // One visible light of one camera cull.
 struct ActiveLight {
-    Light* light = nullptr;
+    Morva::Light* light = nullptr;
     int* shadowSlot = nullptr;  // the shadow-map slot the shadow cull assigns, or null
     bool shadowsOn = false;
     bool screenLit = false;
@@ -104,7 +106,7 @@ struct LightCullContext {
 void CullLights(const LightCullContext& context, const SceneCullingParameters& parameters, ActiveLights& out);
 // Computes the viewport rectangle of a spot or point light's volume; false when the projection is
 // empty (the light lies wholly behind the near plane).
-bool CalculateLightScreenBounds(const Light& light, const Matrix4x4f& worldToClip, const Vector3f& viewDirection,
+bool CalculateLightScreenBounds(const Morva::Light& light, const Matrix4x4f& worldToClip, const Vector3f& viewDirection,
                                 float nearDistanceTerm, float outRect[4]);
 
 // Appends the node's light indices (into ActiveLights) to `indices`.
@@ -166,14 +168,14 @@ inline const VertexLitObjectLights& GetVertexLitObjectLights(const std::vector<u
 // Device set-up of a forward base pass: harmonics, vertex lights and "VERTEXLIGHT_ON", main light.
 void SetupForwardBaseLights(const ForwardLightsBlock& block);
 // Device set-up of one additive pixel light.
-void SetupForwardAddLight(Light* light, float fade);
+void SetupForwardAddLight(Morva::Light* light, float fade);
 // Fixed-function lights of a vertex-lit pass (the rest of the device's lights switched off).
 void SetupVertexLights(int count, const ActiveLight* const* lights);
 
 // Spherical harmonics.
-void AddLightToSH(const RenderNode& node, const Light& light, float sh[9][3], float weight);
+void AddLightToSH(const RenderNode& node, const Morva::Light& light, float sh[9][3], float weight);
 // The same with the object's box, local extents and inverse scale given directly.
-void AddLightToSH(const AABB& worldBox, const AABB& localBox, float invScale, const Light& light, float sh[9][3],
+void AddLightToSH(const AABB& worldBox, const AABB& localBox, float invScale, const Morva::Light& light, float sh[9][3],
                   float weight);
 void SetSHShaderConstants(const float sh[9][3]);
 // The seven vectors SetSHShaderConstants writes: SHAr, SHAg, SHAb, SHBr, SHBg, SHBb, SHC.

@@ -140,8 +140,8 @@ void LightProbes::AddOuterTetrahedron(int i0, int i1, int i2, const int neighbor
     tetrahedra.push_back(cell);
 }
 
-void GetInterpolatedLightProbe(const LightProbes& probes, const Vector3f& position, Renderer* renderer, float out[27],
-                               int& tetIndex, Vector4f& weights, float& t) {
+void GetInterpolatedLightProbe(const LightProbes& probes, const Vector3f& position, Morva::Renderer* renderer,
+                               float out[27], int& tetIndex, Vector4f& weights, float& t) {
     for (int i = 0; i < 27; ++i) out[i] = 0.0f;
     weights = Vector4f();
     t = 0.0f;

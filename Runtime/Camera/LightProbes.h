@@ -11,7 +11,9 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Math/Vector4f.h"
 
+namespace Morva {
 class Renderer;
+}
 
 struct LightProbeTetrahedron {
     int indices[4] = {0, 0, 0, -1};       // index 3 negative: an outer cell (-1 cubic, else quadratic)
@@ -41,5 +43,5 @@ class LightProbes {
 // The 27 interpolated coefficients at a position. tetIndex is the start cell (a negative or too large
 // one takes the renderer's remembered cell) and receives the cell found (-1 with an empty set);
 // weights and the extrusion parameter t of an outer cell are returned as well.
-void GetInterpolatedLightProbe(const LightProbes& probes, const Vector3f& position, Renderer* renderer, float out[27],
-                               int& tetIndex, Vector4f& weights, float& t);
+void GetInterpolatedLightProbe(const LightProbes& probes, const Vector3f& position, Morva::Renderer* renderer,
+                               float out[27], int& tetIndex, Vector4f& weights, float& t);

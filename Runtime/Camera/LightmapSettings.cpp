@@ -68,7 +68,7 @@ LightmapParamIndices& LightmapParams() {
     return s_Params;
 }
 
-void BindLightmapTexture(int slot, int texelVector, Texture2D* texture) {
+void BindLightmapTexture(int slot, int texelVector, Morva::Texture2D* texture) {
     if (slot < 0 || !IsGfxDevice()) return;
     Tintora::TexEnv::SetBuiltinTexture(GetGfxDevice().GetBuiltinParamValues().GetTexEnvParam(slot), texture, nullptr,
                                        texelVector);
@@ -125,11 +125,11 @@ void LightmapSettings::RebuildTextureTable() {
     m_TextureIDs.assign(m_Lightmaps.size(), TextureEntry());
     for (size_t i = 0; i < m_Lightmaps.size(); ++i) {
         TextureEntry& entry = m_TextureIDs[i];
-        if (Texture2D* texture = m_Lightmaps[i].m_Lightmap.Get()) {
+        if (Morva::Texture2D* texture = m_Lightmaps[i].m_Lightmap.Get()) {
             entry.lightmap = texture->GetTextureID();
             entry.lightmapInstance = texture->GetInstanceID();
         }
-        if (Texture2D* texture = m_Lightmaps[i].m_IndirectLightmap.Get()) {
+        if (Morva::Texture2D* texture = m_Lightmaps[i].m_IndirectLightmap.Get()) {
             entry.indirect = texture->GetTextureID();
             entry.indirectInstance = texture->GetInstanceID();
         }
@@ -184,8 +184,9 @@ bool SetupLightmaps(const LightmapSettings& settings, int lightmapIndex, const V
         DisableKeyword(global, directional ? keywords.dirLightmapOff : keywords.dirLightmapOn);
         const LightmapParamIndices& params = LightmapParams();
         const LightmapSettings::TextureEntry& entry = settings.GetTextureEntry(lightmapIndex);
-        Texture2D* lightmap = PPtr<Texture2D>(entry.lightmapInstance).Get();
-        Texture2D* indirect = entry.indirect != 0 ? PPtr<Texture2D>(entry.indirectInstance).Get() : nullptr;
+        Morva::Texture2D* lightmap = PPtr<Morva::Texture2D>(entry.lightmapInstance).Get();
+        Morva::Texture2D* indirect =
+            entry.indirect != 0 ? PPtr<Morva::Texture2D>(entry.indirectInstance).Get() : nullptr;
         BindLightmapTexture(params.lightmap, params.lightmapTexel, lightmap);
         BindLightmapTexture(params.lightmapInd, params.lightmapIndTexel,
                             indirect != nullptr ? indirect : GetBlackTexture());
@@ -225,7 +226,7 @@ bool CheckShouldRenderPassFlags(uint32_t requirementFlags, bool softVegetation) 
 }
 
 bool CheckShouldRenderPass(int passIndex, Morva::Material& material) {
-    Shader* shader = material.GetShader();
+    Morva::Shader* shader = material.GetShader();
     Tintora::IntShader* parsed = shader != nullptr ? shader->GetShaderLabShader() : nullptr;
     if (parsed == nullptr) return true;
     const int subShader = shader->GetActiveSubShaderIndex();
@@ -242,7 +243,7 @@ void ShiftTerrainLightmapIndices(AwakeAfterLoadQueue& queue, int offset) {
     const Morva::Object* terrainScript = GetBuiltinResourceManager().GetResource(MonoScript::kClassID, "Terrain");
     if (terrainScript == nullptr) return;
     for (const AwakeAfterLoadQueue::Item& item : scripts) {
-        MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(item.object);
+        Morva::MonoBehaviour* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(item.object);
         if (behaviour == nullptr || behaviour->GetScript().GetInstanceID() != terrainScript->GetInstanceID()) continue;
         Morva::GameObject* gameObject = behaviour->GetGameObjectPtr();
         if (gameObject == nullptr) continue;
@@ -276,7 +277,7 @@ void MergeLightmapSettings(AwakeAfterLoadQueue& queue) {
         const int offset = int(current->GetLightmaps().size());
         if (offset != 0) {
             for (const AwakeAfterLoadQueue::Item& item : queue.GetBucket(4)) {
-                Renderer* renderer = dynamic_object_cast<Renderer>(item.object);
+                Morva::Renderer* renderer = dynamic_object_cast<Morva::Renderer>(item.object);
                 if (renderer != nullptr && renderer->IsLightmapped())
                     renderer->SetLightmapIndex(renderer->GetLightmapIndex() + offset);
             }

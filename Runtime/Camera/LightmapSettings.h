@@ -13,7 +13,9 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Serialization/SerializeTraits.h"
 
+namespace Morva {
 class Texture2D;
+}
 class LightProbes;
 class AwakeAfterLoadQueue;
 namespace Morva {
@@ -26,8 +28,8 @@ struct LightProbesReferenceName {
 };
 
 struct LightmapData {
-    PPtr<Texture2D> m_Lightmap;
-    PPtr<Texture2D> m_IndirectLightmap;
+    PPtr<Morva::Texture2D> m_Lightmap;
+    PPtr<Morva::Texture2D> m_IndirectLightmap;
     MORVA_DECLARE_SERIALIZE(LightmapData)
 };
 

@@ -53,12 +53,12 @@ void RendererScene::InitializeOcclusion() {
     SceneSettings* settings = GetSceneSettingsPtr();
     if (kit == nullptr || settings == nullptr || settings->GetOcclusionData() == nullptr) return;
     OcclusionData* data = settings->GetOcclusionData();
-    const std::vector<PPtr<Renderer>>& objects = settings->GetPVSObjectsArray();
+    const std::vector<PPtr<Morva::Renderer>>& objects = settings->GetPVSObjectsArray();
 
     const int objectCount = std::max(0, kit->GetObjectCount(data));
     for (int i = 0; i < objectCount; ++i) {
         const int user = kit->GetObjectUserID(data, i);
-        Renderer* renderer = user >= 0 && size_t(user) < objects.size() ? objects[size_t(user)].Get() : nullptr;
+        Morva::Renderer* renderer = user >= 0 && size_t(user) < objects.size() ? objects[size_t(user)].Get() : nullptr;
         const SceneHandle handle = renderer != nullptr ? SceneHandle(renderer->GetSceneHandle()) : kInvalidSceneHandle;
         // A second object naming the same renderer, or a renderer outside the scene, gets a placeholder.
         if (handle >= 0 && handle < GetNodeCount() && m_Nodes[size_t(handle)].renderer == renderer &&

@@ -12,7 +12,9 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
+namespace Morva {
 struct Plane;
+}
 
 // A query the kit could not run: the cull falls back to the frustum.
 constexpr int kOcclusionQueryFailed = 5;
@@ -30,7 +32,7 @@ struct OcclusionDepthBuffer;
 struct OcclusionCamera {
     Matrix4x4f worldToClip;
     Vector3f position;
-    std::vector<Plane> extraPlanes;
+    std::vector<Morva::Plane> extraPlanes;
 };
 
 // Indices the kit writes (object lists write straight into a cull's visible list).

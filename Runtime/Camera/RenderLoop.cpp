@@ -32,7 +32,7 @@ inline int RenderLoopSortingOrder(int32_t sortingKey) { return int16_t(uint32_t(
 
 inline int32_t RenderLoopObjectID(const void* object, bool isShader) {
     if (object == nullptr) return 0;
-    return isShader ? static_cast<const Shader*>(object)->GetInstanceID()
+    return isShader ? static_cast<const Morva::Shader*>(object)->GetInstanceID()
                     : static_cast<const Material*>(object)->GetInstanceID();
 }
 
@@ -168,7 +168,7 @@ void RenderLoop::ReleaseTemporaryTextures() {
 namespace {
 
 // The render queue of a shader (its parsed form's), 2000 without one.
-int RenderLoopShaderQueue(const Shader* shader) {
+int RenderLoopShaderQueue(const Morva::Shader* shader) {
     const Tintora::IntShader* parsed = shader != nullptr ? shader->GetShaderLabShader() : nullptr;
     return parsed != nullptr ? parsed->queue : 2000;
 }
@@ -204,7 +204,7 @@ struct RenderLoopCullScope {
 void BuildRenderObjectLists(RenderLoop& loop, CullResults& results) {
     loop.opaqueObjects.resize(0);
     loop.transparentObjects.resize(0);
-    Shader* replacement = results.replacementShader;
+    Morva::Shader* replacement = results.replacementShader;
     const int tagID = results.replacementTagID;
     const bool hasTag = replacement != nullptr && results.replacementTagSet;
     loop.hasReplacement = replacement != nullptr;
@@ -236,7 +236,7 @@ void BuildRenderObjectLists(RenderLoop& loop, CullResults& results) {
         for (int i = 0; i < materialCount; ++i) {
             Material* material = renderer->GetMaterial(i);
             if (material == nullptr) material = Material::GetDefault();
-            Shader* shader = material->GetShader();
+            Morva::Shader* shader = material->GetShader();
             int subShaderIndex = -1;
             if (replacement != nullptr) {
                 subShaderIndex = 0;
@@ -313,7 +313,7 @@ void RenderLoop::Render(int renderingPath, CullResults& results) {
     }
 
     device.SetSRGBWrite(linear);
-    if (camera != nullptr && camera->GetClearFlags() == Camera::kSkybox) camera->RenderSkybox();
+    if (camera != nullptr && camera->GetClearFlags() == Morva::Camera::kSkybox) camera->RenderSkybox();
     device.SetSRGBWrite(false);
     // The image filters that run after opaque geometry belong to the camera's image-filter lists, which
     // the camera module does not hold yet (see the ledger's CameraImageFilters).
@@ -383,6 +383,6 @@ void GetRenderNodeLightIndices(const CullResults* results, const RenderNode* nod
 bool RenderLoopTargetTakesSRGBWrite(const RenderLoop& loop) {
     const int32_t target = loop.camera != nullptr ? loop.camera->GetCurrentTargetTexture() : 0;
     if (target == 0) return true;
-    const RenderTexture* texture = dynamic_object_cast<RenderTexture>(FindObjectFromInstanceID(target));
+    const Morva::RenderTexture* texture = dynamic_object_cast<Morva::RenderTexture>(FindObjectFromInstanceID(target));
     return texture != nullptr && texture->GetSRGBReadWrite();
 }

@@ -14,7 +14,13 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Memory/DynamicArray.h"
 
+namespace Morva {
+class Camera;
+}
+
+namespace Morva {
 class Shader;
+}
 class BatchRenderer;
 struct ActiveLights;
 struct CullResults;
@@ -36,7 +42,7 @@ struct RenderObjectEntry {
     float sortDistance;  // smaller is farther away
     float viewDepth;
     RenderNode* node;
-    Shader* shader;  // the replacement shader when one is set
+    Morva::Shader* shader;  // the replacement shader when one is set
     int32_t sortingKey;
 };
 
@@ -85,7 +91,7 @@ struct RenderLoop {
     // Returns the kept textures to the pool and lets the shader system release its own.
     void ReleaseTemporaryTextures();
 
-    class Camera* camera = nullptr;
+    Morva::Camera* camera = nullptr;
     // Set for the duration of Render only.
     CullResults* cullResults = nullptr;
     const void* shadowCullData = nullptr;

@@ -22,30 +22,30 @@ void EraseID(std::vector<int32_t>& list, int32_t id) {
 }
 }  // namespace
 
-Camera* FindCameraFromInstanceID(int32_t instanceID) {
+Morva::Camera* FindCameraFromInstanceID(int32_t instanceID) {
     if (instanceID == 0) return nullptr;
-    return dynamic_object_cast<Camera>(FindObjectFromInstanceID(instanceID));
+    return dynamic_object_cast<Morva::Camera>(FindObjectFromInstanceID(instanceID));
 }
 
 RenderManager::RenderManager() = default;
 
-Camera* RenderManager::GetCurrentCamera() const { return FindCameraFromInstanceID(m_CurrentCamera); }
+Morva::Camera* RenderManager::GetCurrentCamera() const { return FindCameraFromInstanceID(m_CurrentCamera); }
 
-void RenderManager::SetCurrentCamera(Camera* camera) {
+void RenderManager::SetCurrentCamera(Morva::Camera* camera) {
     m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
 }
 
-void RenderManager::InsertByDepth(std::vector<int32_t>& list, Camera* camera) {
+void RenderManager::InsertByDepth(std::vector<int32_t>& list, Morva::Camera* camera) {
     const float depth = camera->GetDepth();
     auto position = list.begin();
     for (; position != list.end(); ++position) {
-        Camera* other = FindCameraFromInstanceID(*position);
+        Morva::Camera* other = FindCameraFromInstanceID(*position);
         if (other != nullptr && other->GetDepth() > depth) break;
     }
     list.insert(position, camera->GetInstanceID());
 }
 
-void RenderManager::AddCamera(Camera* camera) {
+void RenderManager::AddCamera(Morva::Camera* camera) {
     if (camera == nullptr) return;
     const int32_t id = camera->GetInstanceID();
     if (m_InsideRenderOrCull) {
@@ -61,7 +61,7 @@ void RenderManager::AddCamera(Camera* camera) {
     InsertByDepth(camera->HasTargetTexture() ? m_OffScreenCameras : m_Cameras, camera);
 }
 
-void RenderManager::RemoveCamera(Camera* camera) {
+void RenderManager::RemoveCamera(Morva::Camera* camera) {
     if (camera == nullptr) return;
     const int32_t id = camera->GetInstanceID();
     EraseID(m_CamerasToAdd, id);
@@ -96,7 +96,7 @@ void RenderManager::ApplyPendingCameraChanges() {
         if (m_CurrentCamera == id) m_CurrentCamera = m_Cameras.empty() ? 0 : m_Cameras.front();
     }
     for (int32_t id : additions)
-        if (Camera* camera = FindCameraFromInstanceID(id)) AddCamera(camera);
+        if (Morva::Camera* camera = FindCameraFromInstanceID(id)) AddCamera(camera);
 }
 
 void RenderManager::RenderOffscreenCameras() {
@@ -105,7 +105,7 @@ void RenderManager::RenderOffscreenCameras() {
     // The walk copies the list: a destroyed camera's destructor may still edit the live one.
     const std::vector<int32_t> cameras = m_OffScreenCameras;
     for (int32_t id : cameras) {
-        Camera* camera = FindCameraFromInstanceID(id);
+        Morva::Camera* camera = FindCameraFromInstanceID(id);
         m_CurrentCamera = camera != nullptr ? id : 0;
         if (camera == nullptr || !camera->GetEnabled()) continue;
         CullResults results;
@@ -124,7 +124,7 @@ void RenderManager::RenderCameras() {
     const std::vector<int32_t> cameras = m_Cameras;
     for (int32_t id : cameras) {
         scene.BeginCameraRendering();
-        Camera* camera = FindCameraFromInstanceID(id);
+        Morva::Camera* camera = FindCameraFromInstanceID(id);
         m_CurrentCamera = camera != nullptr ? id : 0;
         if (camera != nullptr && camera->GetEnabled()) {
             CullResults results;
@@ -141,7 +141,7 @@ void RenderManager::RenderCameras() {
 void RenderManager::SetWindowRect(const Rectf& rect) {
     m_WindowRect = rect;
     for (int32_t id : m_Cameras)
-        if (Camera* camera = FindCameraFromInstanceID(id))
+        if (Morva::Camera* camera = FindCameraFromInstanceID(id))
             if (camera->IsImplicitAspect()) camera->ResetAspect();
 }
 
@@ -159,7 +159,7 @@ void RenderManager::RemoveRenderable(Renderable* renderable) {
     }
 }
 
-void RenderManager::AddOnRenderObject(MonoBehaviour* behaviour) {
+void RenderManager::AddOnRenderObject(Morva::MonoBehaviour* behaviour) {
     if (behaviour == nullptr) return;
     const int32_t id = behaviour->GetInstanceID();
     if (std::find(m_OnRenderObjectCallbacks.begin(), m_OnRenderObjectCallbacks.end(), id) ==
@@ -167,7 +167,7 @@ void RenderManager::AddOnRenderObject(MonoBehaviour* behaviour) {
         m_OnRenderObjectCallbacks.push_back(id);
 }
 
-void RenderManager::RemoveOnRenderObject(MonoBehaviour* behaviour) {
+void RenderManager::RemoveOnRenderObject(Morva::MonoBehaviour* behaviour) {
     if (behaviour != nullptr) EraseID(m_OnRenderObjectCallbacks, behaviour->GetInstanceID());
 }
 
@@ -178,12 +178,12 @@ void RenderManager::InvokeOnRenderObjectCallbacks() {
         if (std::find(m_OnRenderObjectCallbacks.begin(), m_OnRenderObjectCallbacks.end(), id) ==
             m_OnRenderObjectCallbacks.end())
             continue;
-        if (MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(FindObjectFromInstanceID(id)))
+        if (Morva::MonoBehaviour* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(FindObjectFromInstanceID(id)))
             behaviour->CallOnRenderObject();
     }
 }
 
-void RenderManager::GetAllCameras(std::vector<Camera*>& out) const {
+void RenderManager::GetAllCameras(std::vector<Morva::Camera*>& out) const {
     out.clear();
     for (int32_t id : m_Cameras) out.push_back(FindCameraFromInstanceID(id));
     for (int32_t id : m_OffScreenCameras) out.push_back(FindCameraFromInstanceID(id));
@@ -221,10 +221,10 @@ void RenderAllCameras() {
 }
 
 namespace {
-void RenderObjectListAdd(MonoBehaviour* behaviour) {
+void RenderObjectListAdd(Morva::MonoBehaviour* behaviour) {
     if (RenderManager* manager = GetRenderManagerPtr()) manager->AddOnRenderObject(behaviour);
 }
-void RenderObjectListRemove(MonoBehaviour* behaviour) {
+void RenderObjectListRemove(Morva::MonoBehaviour* behaviour) {
     if (RenderManager* manager = GetRenderManagerPtr()) manager->RemoveOnRenderObject(behaviour);
 }
 }  // namespace
@@ -233,7 +233,8 @@ void RegisterCameraClasses() {
     static bool s_Registered = false;
     if (s_Registered) return;
     s_Registered = true;
-    AddClassLifecycleCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Camera::kClassID, &Morva::Camera::RegisterClass, &Morva::Camera::InitializeClass,
+                               nullptr, nullptr);
     SetGraphicsSettingsClassCallbacks(&InitializeRenderManager, &CleanupRenderManager);
     GetPlayerSeams().renderCameras = &RenderAllCameras;
     InstallCameraRenderTextureHooks();

@@ -11,8 +11,12 @@
 
 #include "Runtime/Core/Math/Rect.h"
 
+namespace Morva {
 class Camera;
+}
+namespace Morva {
 class MonoBehaviour;
+}
 
 // Something the render loop draws at a render queue (halos register at 3000).
 class Renderable {
@@ -27,15 +31,15 @@ class RenderManager {
     RenderManager(const RenderManager&) = delete;
     RenderManager& operator=(const RenderManager&) = delete;
 
-    void AddCamera(Camera* camera);
-    void RemoveCamera(Camera* camera);
+    void AddCamera(Morva::Camera* camera);
+    void RemoveCamera(Morva::Camera* camera);
     void RenderOffscreenCameras();
     void RenderCameras();
 
     // The camera being culled or rendered (Camera.current); null when there is none.
-    Camera* GetCurrentCamera() const;
+    Morva::Camera* GetCurrentCamera() const;
     int32_t GetCurrentCameraID() const { return m_CurrentCamera; }
-    void SetCurrentCamera(Camera* camera);
+    void SetCurrentCamera(Morva::Camera* camera);
     void SetCurrentCameraID(int32_t instanceID) { m_CurrentCamera = instanceID; }
 
     const Rectf& GetWindowRect() const { return m_WindowRect; }
@@ -50,8 +54,8 @@ class RenderManager {
     const std::multimap<int, Renderable*>& GetRenderables() const { return m_Renderables; }
 
     // Script behaviours with "OnRenderObject" link and unlink themselves here.
-    void AddOnRenderObject(MonoBehaviour* behaviour);
-    void RemoveOnRenderObject(MonoBehaviour* behaviour);
+    void AddOnRenderObject(Morva::MonoBehaviour* behaviour);
+    void RemoveOnRenderObject(Morva::MonoBehaviour* behaviour);
     // Calls "OnRenderObject" of each listed behaviour once, over a copy of the list, skipping
     // behaviours that left the list (or were destroyed) during the walk.
     void InvokeOnRenderObjectCallbacks();
@@ -60,13 +64,13 @@ class RenderManager {
     const std::vector<int32_t>& GetOffscreenCameras() const { return m_OffScreenCameras; }
     int GetAllCamerasCount() const { return int(m_Cameras.size() + m_OffScreenCameras.size()); }
     // On-screen cameras, then the off-screen ones (null for entries that no longer resolve).
-    void GetAllCameras(std::vector<Camera*>& out) const;
+    void GetAllCameras(std::vector<Morva::Camera*>& out) const;
     const std::vector<int32_t>& GetPendingAdditions() const { return m_CamerasToAdd; }
     const std::vector<int32_t>& GetPendingRemovals() const { return m_CamerasToRemove; }
 
   private:
     void ApplyPendingCameraChanges();
-    static void InsertByDepth(std::vector<int32_t>& list, Camera* camera);
+    static void InsertByDepth(std::vector<int32_t>& list, Morva::Camera* camera);
 
     int32_t m_CurrentCamera = 0;
     std::vector<int32_t> m_Cameras;
@@ -88,7 +92,7 @@ void InitializeRenderManager();
 void CleanupRenderManager();
 
 // The camera from an instance ID, or null (destroyed, or not a camera).
-Camera* FindCameraFromInstanceID(int32_t instanceID);
+Morva::Camera* FindCameraFromInstanceID(int32_t instanceID);
 
 // Waits for particle jobs and runs the renderers' per-frame updates; the player loop and standalone
 // renders call it before drawing.

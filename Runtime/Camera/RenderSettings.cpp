@@ -36,7 +36,7 @@ void FogSetVector(const char* name, float x, float y, float z, float w) {
         GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, x, y, z, w);
 }
 
-void BindGlobalTexture(const char* name, Texture* texture) {
+void BindGlobalTexture(const char* name, Morva::Texture* texture) {
     Tintora::PropertySheet* global = Tintora::GetGlobalProperties();
     if (global != nullptr && texture != nullptr) global->SetTexture(FastPropertyName(name).index, texture);
 }
@@ -77,8 +77,8 @@ void RenderSettings::Reset() {
     m_HaloStrength = 0.5f;
     m_FlareStrength = 1.0f;
     m_FlareFadeSpeed = 3.0f;
-    m_HaloTexture = PPtr<Texture2D>();
-    m_SpotCookie = PPtr<Texture2D>();
+    m_HaloTexture = PPtr<Morva::Texture2D>();
+    m_SpotCookie = PPtr<Morva::Texture2D>();
 }
 
 void RenderSettings::CheckConsistency() {
@@ -127,14 +127,14 @@ void RenderSettings::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     BindGlobalTexture("_LightTextureB0", GetAttenuationTexture());
     ApplyFog();
-    Texture2D* halo = m_HaloTexture.Get();
+    Morva::Texture2D* halo = m_HaloTexture.Get();
     BindGlobalTexture("_HaloFalloff", halo != nullptr ? halo : GetHaloFalloffTexture());
     if (IsGfxDevice()) GetGfxDevice().DisableLights(0);
     if ((awakeMode & 1) == 0) {
         std::vector<int32_t> ids;
-        FindInstanceIDsOfClass(Light::kClassID, &ids, false);
+        FindInstanceIDsOfClass(Morva::Light::kClassID, &ids, false);
         for (int32_t id : ids)
-            if (Light* light = PPtr<Light>(id).Get()) {
+            if (Morva::Light* light = PPtr<Morva::Light>(id).Get()) {
                 light->UpdateHalo();
                 light->UpdateFlare();
             }
@@ -199,14 +199,14 @@ void RenderSettings::SetFogEndDistance(float distance) {
 Morva::Material* RenderSettings::GetSkyboxMaterial() const { return m_SkyboxMaterial.Get(); }
 void RenderSettings::SetSkyboxMaterial(Morva::Material* material) { m_SkyboxMaterial = material; }
 
-Texture2D* RenderSettings::GetDefaultSpotCookie() const {
-    if (Texture2D* cookie = m_SpotCookie.Get()) return cookie;
+Morva::Texture2D* RenderSettings::GetDefaultSpotCookie() const {
+    if (Morva::Texture2D* cookie = m_SpotCookie.Get()) return cookie;
     if (!s_DefaultSpotCookieLookedUp) {
         s_DefaultSpotCookieLookedUp = true;
-        Morva::Object* object = GetBuiltinResourceManager().GetResource(Texture2D::kClassID, "Soft.psd");
+        Morva::Object* object = GetBuiltinResourceManager().GetResource(Morva::Texture2D::kClassID, "Soft.psd");
         s_DefaultSpotCookieID = object != nullptr ? object->GetInstanceID() : 0;
     }
-    return s_DefaultSpotCookieID != 0 ? PPtr<Texture2D>(s_DefaultSpotCookieID).Get() : nullptr;
+    return s_DefaultSpotCookieID != 0 ? PPtr<Morva::Texture2D>(s_DefaultSpotCookieID).Get() : nullptr;
 }
 
 RenderSettings* GetRenderSettingsPtr() { return dynamic_object_cast<RenderSettings>(GlobalManagerAt(kRenderSettings)); }

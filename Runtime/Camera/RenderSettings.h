@@ -10,7 +10,9 @@
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Objects/PPtr.h"
 
+namespace Morva {
 class Texture2D;
+}
 namespace Morva {
 class Material;
 }
@@ -64,12 +66,12 @@ class RenderSettings : public LevelGameManager {
     void SetFlareStrength(float strength) { m_FlareStrength = strength; }
     float GetFlareFadeSpeed() const { return m_FlareFadeSpeed; }
     void SetFlareFadeSpeed(float speed) { m_FlareFadeSpeed = speed; }
-    PPtr<Texture2D> GetHaloTexture() const { return m_HaloTexture; }
-    void SetHaloTexture(PPtr<Texture2D> texture) { m_HaloTexture = texture; }
-    PPtr<Texture2D> GetSpotCookie() const { return m_SpotCookie; }
-    void SetSpotCookie(PPtr<Texture2D> texture) { m_SpotCookie = texture; }
+    PPtr<Morva::Texture2D> GetHaloTexture() const { return m_HaloTexture; }
+    void SetHaloTexture(PPtr<Morva::Texture2D> texture) { m_HaloTexture = texture; }
+    PPtr<Morva::Texture2D> GetSpotCookie() const { return m_SpotCookie; }
+    void SetSpotCookie(PPtr<Morva::Texture2D> texture) { m_SpotCookie = texture; }
     // The spot cookie when it resolves, else the built-in "Soft.psd" (looked up once), else null.
-    Texture2D* GetDefaultSpotCookie() const;
+    Morva::Texture2D* GetDefaultSpotCookie() const;
 
   private:
     bool m_Fog = false;
@@ -83,8 +85,8 @@ class RenderSettings : public LevelGameManager {
     float m_HaloStrength = 0.5f;
     float m_FlareStrength = 1.0f;
     float m_FlareFadeSpeed = 3.0f;
-    PPtr<Texture2D> m_HaloTexture;
-    PPtr<Texture2D> m_SpotCookie;
+    PPtr<Morva::Texture2D> m_HaloTexture;
+    PPtr<Morva::Texture2D> m_SpotCookie;
 };
 
 // The level's render settings (manager slot 18), or null.

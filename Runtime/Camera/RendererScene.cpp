@@ -219,7 +219,7 @@ bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCulling
         return SqrMagnitude(bounds.m_Center - parameters.position) <= distance * distance;
     }
     if (parameters.layerCull == kLayerCullPlanar) {
-        const Plane plane(parameters.cullingPlanes[5].normal, distance);
+        const Morva::Plane plane(parameters.cullingPlanes[5].normal, distance);
         return IntersectAABBPlaneBounds(bounds, &plane, 1);
     }
     return true;
@@ -235,7 +235,7 @@ void FilterVisibleNodes(IndexList& visible, const SceneNode* nodes, const AABB* 
     visible.size = kept;
 }
 
-int CullBoundsByPlanes(const AABB* bounds, int count, const Plane* planes, int planeCount, int* outIndices) {
+int CullBoundsByPlanes(const AABB* bounds, int count, const Morva::Plane* planes, int planeCount, int* outIndices) {
     int visible = 0;
 #if defined(__SSE2__)
     if (planeCount > 0 && planeCount <= 8) {

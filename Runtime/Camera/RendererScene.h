@@ -57,7 +57,7 @@ struct SceneCullingParameters {
     float lodOrthoSize = 0.0f;
     int lodPixelHeight = 0;
     // The first six are the frustum: left, right, bottom, top, near, far; extra planes follow.
-    Plane cullingPlanes[10];
+    Morva::Plane cullingPlanes[10];
     int cullingPlaneCount = 6;
     uint32_t cullingMask = 0xFFFFFFFFu;
     float layerCullDistances[32] = {};
@@ -105,7 +105,7 @@ struct CullResults {
     std::vector<uint8_t> lodMasks;
     std::vector<float> lodFades;
     // The camera-wide or per-render replacement shader the cull chose (null: none) and its tag.
-    class Shader* replacementShader = nullptr;
+    Morva::Shader* replacementShader = nullptr;
     int replacementTagID = 0;
     bool replacementTagSet = false;
     bool isFinished = false;
@@ -188,7 +188,7 @@ RendererScene& GetRendererScene();
 // --- Culling ---
 void InitCullResults(CullResults& results, const SceneCullingParameters& parameters);
 // Writes the indices of the boxes no plane rejects (ascending); returns their number.
-int CullBoundsByPlanes(const AABB* bounds, int count, const Plane* planes, int planeCount, int* outIndices);
+int CullBoundsByPlanes(const AABB* bounds, int count, const Morva::Plane* planes, int planeCount, int* outIndices);
 void FrustumCullRendererLists(const SceneCullingParameters& parameters, CullResults& results);
 void FilterVisibleNodes(IndexList& visible, const SceneNode* nodes, const AABB* bounds,
                         const SceneCullingParameters& parameters);

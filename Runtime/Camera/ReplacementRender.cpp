@@ -29,13 +29,13 @@ ReplacementTagQuery MakeReplacementTagQuery(const std::string& tag) {
     return {!tag.empty(), tag.empty() ? 0 : GetShaderTagID(tag.c_str())};
 }
 
-void AddReplacementEntry(std::vector<ReplacementEntry>& entries, Material* material, Shader& replacement,
+void AddReplacementEntry(std::vector<ReplacementEntry>& entries, Material* material, Morva::Shader& replacement,
                          const ReplacementTagQuery& query, RenderNode& node, int materialIndex, int32_t sortingKey,
                          float distance, uint16_t sortOrder16) {
     if (material == nullptr) material = Material::GetDefault();
     int subShader = 0;
     if (query.hasTag) {
-        const Shader* own = material->GetShader();
+        const Morva::Shader* own = material->GetShader();
         const Tintora::IntShader* parsed = own != nullptr ? own->GetShaderLabShader() : nullptr;
         const int value = parsed != nullptr ? parsed->GetTag(query.tagID, true) : -1;
         if (value == -1) return;
@@ -67,7 +67,7 @@ void DrawReplacementEntries(const Matrix4x4f& worldToCamera, std::vector<Replace
 // The current camera's world-to-camera matrix (identity without a current camera).
 Matrix4x4f ReplacementCameraMatrix() {
     RenderManager* manager = GetRenderManagerPtr();
-    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    Morva::Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     return camera != nullptr ? camera->GetWorldToCameraMatrix() : Matrix4x4f();
 }
 
@@ -86,7 +86,7 @@ void SortReplacementEntries(ReplacementEntry* entries, size_t count) {
     });
 }
 
-void RenderNodesWithReplacementShader(RenderNode* nodes, size_t count, Shader& shader, const std::string& tag) {
+void RenderNodesWithReplacementShader(RenderNode* nodes, size_t count, Morva::Shader& shader, const std::string& tag) {
     if (!IsGfxDevice()) return;
     const ReplacementTagQuery query = MakeReplacementTagQuery(tag);
     const Matrix4x4f view = ReplacementCameraMatrix();
@@ -108,7 +108,7 @@ void RenderNodesWithReplacementShader(RenderNode* nodes, size_t count, Shader& s
     DrawReplacementEntries(view, entries);
 }
 
-void RenderObjectsWithReplacementShader(const RenderObjectList& list, Shader& shader, const std::string& tag) {
+void RenderObjectsWithReplacementShader(const RenderObjectList& list, Morva::Shader& shader, const std::string& tag) {
     if (!IsGfxDevice()) return;
     const ReplacementTagQuery query = MakeReplacementTagQuery(tag);
     std::vector<ReplacementEntry> entries;

@@ -10,14 +10,16 @@
 #include "Runtime/Camera/RenderLoop.h"
 
 struct RenderNode;
+namespace Morva {
 class Shader;
+}
 
 struct ReplacementEntry {
     float sortDistance;  // camera-space z: larger is nearer
     int32_t subShaderIndex;
     Morva::Material* material;
     RenderNode* node;
-    Shader* shader;
+    Morva::Shader* shader;
     int32_t materialIndex;
     int32_t sortingKey;
     uint16_t sortOrder16;
@@ -25,8 +27,8 @@ struct ReplacementEntry {
 
 // Draws every material slot of every node with the replacement shader (an empty tag: its first
 // subshader for every material).
-void RenderNodesWithReplacementShader(RenderNode* nodes, size_t count, Shader& shader, const std::string& tag);
+void RenderNodesWithReplacementShader(RenderNode* nodes, size_t count, Morva::Shader& shader, const std::string& tag);
 // The same over a render-object list.
-void RenderObjectsWithReplacementShader(const RenderObjectList& list, Shader& shader, const std::string& tag);
+void RenderObjectsWithReplacementShader(const RenderObjectList& list, Morva::Shader& shader, const std::string& tag);
 // Sorts entries by the replacement order (layer, sorting order, subshader, nearer first, secondary order).
 void SortReplacementEntries(ReplacementEntry* entries, size_t count);

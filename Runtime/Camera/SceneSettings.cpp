@@ -96,14 +96,14 @@ SceneSettings* GetSceneSettingsPtr() { return dynamic_object_cast<SceneSettings>
 namespace {
 // A camera's cull takes its own intermediate renderers and the level-of-detail masks; after it rendered,
 // its intermediate renderers go.
-void CullingFillCameraIntermediateList(Camera& camera, SceneCullingParameters& parameters) {
+void CullingFillCameraIntermediateList(Morva::Camera& camera, SceneCullingParameters& parameters) {
     GetCameraIntermediateRenderers(camera).FillCullList(parameters.renderers[kCameraIntermediate]);
 }
 void CullingComputeLODMasks(SceneCullingParameters& parameters, CullResults& results) {
     if (LODManager* manager = FindLODManager())
         manager->ComputeLODMasks(parameters, results.lodMasks, results.lodFades);
 }
-void CullingClearCameraIntermediate(Camera& camera) { ClearCameraIntermediateRenderers(camera); }
+void CullingClearCameraIntermediate(Morva::Camera& camera) { ClearCameraIntermediateRenderers(camera); }
 
 void InstallCullingCameraHooks() {
     // Other modules fill the remaining steps of the same record: keep what they installed.

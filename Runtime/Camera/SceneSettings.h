@@ -10,7 +10,9 @@
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/PPtr.h"
 
+namespace Morva {
 class Renderer;
+}
 struct OcclusionData;
 
 // The occlusion portal component is not part of this engine; references to it keep its class name.
@@ -33,7 +35,7 @@ class SceneSettings : public LevelGameManager {
     const std::vector<uint8_t>& GetKeptOcclusionBytes() const { return m_KeptBytes; }
     bool HasOcclusionBytes() const { return m_OcclusionData != nullptr || !m_KeptBytes.empty(); }
 
-    std::vector<PPtr<Renderer>>& GetPVSObjectsArray() { return m_PVSObjectsArray; }
+    std::vector<PPtr<Morva::Renderer>>& GetPVSObjectsArray() { return m_PVSObjectsArray; }
     std::vector<PPtr<OcclusionPortalReferenceName>>& GetPVSPortalsArray() { return m_PVSPortalsArray; }
 
     // Replaces the data with the kit's reading of the bytes (tests, and the binary read).
@@ -44,7 +46,7 @@ class SceneSettings : public LevelGameManager {
 
     OcclusionData* m_OcclusionData = nullptr;
     std::vector<uint8_t> m_KeptBytes;
-    std::vector<PPtr<Renderer>> m_PVSObjectsArray;
+    std::vector<PPtr<Morva::Renderer>> m_PVSObjectsArray;
     std::vector<PPtr<OcclusionPortalReferenceName>> m_PVSPortalsArray;
 };
 

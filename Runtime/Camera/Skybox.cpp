@@ -46,7 +46,7 @@ MORVA_IMPLEMENT_OBJECT_SERIALIZE(Skybox)
 Morva::Material* Skybox::GetMaterial() const { return m_CustomSkybox.Get(); }
 void Skybox::SetMaterial(Morva::Material* material) { m_CustomSkybox = material; }
 
-Morva::Material* GetCameraSkyboxMaterial(const Camera& camera) {
+Morva::Material* GetCameraSkyboxMaterial(const Morva::Camera& camera) {
     if (Morva::GameObject* gameObject = camera.GetGameObjectPtr()) {
         if (Skybox* skybox = gameObject->QueryComponent<Skybox>(); skybox != nullptr && skybox->GetEnabled())
             if (Morva::Material* material = skybox->GetMaterial()) return material;
@@ -55,7 +55,7 @@ Morva::Material* GetCameraSkyboxMaterial(const Camera& camera) {
     return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
 }
 
-void Skybox::RenderSkybox(Morva::Material* material, const Camera& camera) {
+void Skybox::RenderSkybox(Morva::Material* material, const Morva::Camera& camera) {
     if (material == nullptr || !IsGfxDevice()) return;
     GfxDevice& device = GetGfxDevice();
     DeviceMatricesGuard guard(device);
@@ -76,7 +76,7 @@ void Skybox::RenderSkybox(Morva::Material* material, const Camera& camera) {
     device.SetWorldMatrix(world.GetPtr());
     device.SetProjectionMatrix(projection.GetPtr());
 
-    Shader* shader = material->GetShader();
+    Morva::Shader* shader = material->GetShader();
     const int subShader = shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
     const int passCount = shader != nullptr ? shader->GetPassCount(subShader) : 0;
     if (passCount == 6) {

@@ -5,16 +5,18 @@
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Objects/PPtr.h"
 
+namespace Morva {
 class Camera;
+}
 namespace Morva {
 class Material;
 }
 
-class Skybox : public Behaviour {
+class Skybox : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(Skybox, 45)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~Skybox() override;
     void AddToManager() override {}
     void RemoveFromManager() override {}
@@ -24,7 +26,7 @@ class Skybox : public Behaviour {
     void SetMaterial(Morva::Material* material);
 
     // Draws the sky box with the material around the camera; nothing for a null material.
-    static void RenderSkybox(Morva::Material* material, const Camera& camera);
+    static void RenderSkybox(Morva::Material* material, const Morva::Camera& camera);
 
   private:
     PPtr<Morva::Material> m_CustomSkybox;
@@ -32,7 +34,7 @@ class Skybox : public Behaviour {
 
 // The sky-box material a camera draws: its enabled Skybox component's material when that resolves,
 // else the level's render settings' material; null when neither.
-Morva::Material* GetCameraSkyboxMaterial(const Camera& camera);
+Morva::Material* GetCameraSkyboxMaterial(const Morva::Camera& camera);
 
 // The 24 vertices of the sky-box cube (x, y, z, u, v), faces +Z, -Z, +X, -X, +Y, -Y.
 const float* GetSkyboxFaceVertices();

@@ -17,7 +17,7 @@ struct VertexLitDrawState {
     float invScale;
     float lodFade;
     Morva::Material* material;
-    Shader* shader;
+    Morva::Shader* shader;
     int32_t subShaderIndex;
     int32_t passIndex;
     const VertexLitObjectLights* lights;

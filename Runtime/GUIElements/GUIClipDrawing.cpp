@@ -25,7 +25,7 @@ int32_t gGUIClipTextMaterial = 0;
 Material* GetOrMakeGUIClipMaterial(int32_t& slot, const char* shaderName) {
     if (Material* existing = slot != 0 ? PPtr<Material>(slot).Get() : nullptr) return existing;
     slot = 0;
-    Shader* shader = FindGUIBuiltinShader(shaderName);
+    Morva::Shader* shader = FindGUIBuiltinShader(shaderName);
     Material* material = shader != nullptr ? Material::CreateMaterialWithShader(shader, kHideAndDontSave) : nullptr;
     if (material != nullptr) slot = material->GetInstanceID();
     return material;
@@ -36,23 +36,24 @@ int GUIClipMainTexName() { return FastPropertyName("_MainTex").index; }
 int GUIClipColorName() { return FastPropertyName("_Color").index; }
 
 // The glyph texture: the font's own, else the one its default material holds.
-Texture* GUIClipFontTexture(Font* font) {
+Morva::Texture* GUIClipFontTexture(Morva::Font* font) {
     if (font == nullptr) return nullptr;
-    if (Texture* texture = dynamic_object_cast<Texture>(font->GetTexture())) return texture;
+    if (Morva::Texture* texture = dynamic_object_cast<Morva::Texture>(font->GetTexture())) return texture;
     if (auto* material = dynamic_object_cast<Material>(font->GetMaterial()))
         return material->GetTexture(GUIClipMainTexName());
     return nullptr;
 }
 
 struct GUIClipDrawSink : GUIDrawSink {
-    void DrawTexture(const Rectf& rect, Texture* texture, int left, int right, int top, int bottom,
+    void DrawTexture(const Rectf& rect, Morva::Texture* texture, int left, int right, int top, int bottom,
                      const ColorRGBAf& color) override {
         Material* material = GetGUIClipMaterial();
         if (material == nullptr || !IsGfxDevice()) return;
         DrawGUITexture(rect, texture, left, right, top, bottom, ColorRGBA32(color), material);
     }
 
-    void DrawText(const Rectf& rect, TextMeshGenerator& generator, Font* font, const ColorRGBAf& color) override {
+    void DrawText(const Rectf& rect, TextMeshGenerator& generator, Morva::Font* font,
+                  const ColorRGBAf& color) override {
         Material* material = GetGUIClipTextMaterial();
         if (material == nullptr || !IsGfxDevice()) return;
         material->SetColor(GUIClipColorName(), color);

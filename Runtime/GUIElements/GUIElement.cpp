@@ -36,7 +36,7 @@ GUIElementCameraServices gGUIElementCameraServices;
 
 float GUIElementLocalZ(GUIElement& element) {
     GameObject* gameObject = element.GetGameObjectPtr();
-    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Morva::Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     return transform != nullptr ? transform->GetLocalPosition().z : 0.0f;
 }
 

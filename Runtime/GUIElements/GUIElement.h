@@ -13,11 +13,11 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 
-class GUIElement : public Behaviour {
+class GUIElement : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(GUIElement, 133)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~GUIElement() override;
 
     void AddToManager() override;
@@ -51,11 +51,11 @@ void SetGUIElementCameraServices(const GUIElementCameraServices& services);
 // The render manager's window rectangle (the screen until cameras provide it).
 Rectf GetGUIElementWindowRect();
 
-class GUILayer : public Behaviour {
+class GUILayer : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(GUILayer, 92)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~GUILayer() override;
 
     void AddToManager() override {}

@@ -8,12 +8,13 @@
 
 namespace {
 
-Camera* GUILayerCameraOf(Morva::GameObject& gameObject) {
-    return static_cast<Camera*>(static_cast<Behaviour*>(gameObject.FindComponentOfExactClass(Camera::kClassID)));
+Morva::Camera* GUILayerCameraOf(Morva::GameObject& gameObject) {
+    return static_cast<Morva::Camera*>(
+        static_cast<Morva::Behaviour*>(gameObject.FindComponentOfExactClass(Morva::Camera::kClassID)));
 }
 
 bool GUILayerFindCamera(Morva::GameObject& gameObject, GUILayerCamera* out) {
-    Camera* camera = GUILayerCameraOf(gameObject);
+    Morva::Camera* camera = GUILayerCameraOf(gameObject);
     if (camera == nullptr) return false;
     out->pixelRect = camera->GetScreenViewportRect();
     out->cullingMask = camera->GetCullingMask();
@@ -21,7 +22,7 @@ bool GUILayerFindCamera(Morva::GameObject& gameObject, GUILayerCamera* out) {
 }
 
 bool GUILayerScreenToViewport(Morva::GameObject& gameObject, const Vector2f& screenPoint, Vector2f* out) {
-    Camera* camera = GUILayerCameraOf(gameObject);
+    Morva::Camera* camera = GUILayerCameraOf(gameObject);
     if (camera == nullptr) return false;
     const Vector3f v = camera->ScreenToViewportPoint(Vector3f(screenPoint.x, screenPoint.y, camera->GetNear()));
     *out = Vector2f(v.x, v.y);
@@ -35,10 +36,11 @@ Rectf GUILayerWindowRect() {
 }
 
 // The camera's GUI-layer step: a layer (or a class derived from it) that is switched on.
-void GUILayerCameraStep(Camera& camera) {
+void GUILayerCameraStep(Morva::Camera& camera) {
     Morva::GameObject* gameObject = camera.GetGameObjectPtr();
     if (gameObject == nullptr) return;
-    auto* layer = static_cast<GUILayer*>(static_cast<Behaviour*>(gameObject->FindComponentOfClass(GUILayer::kClassID)));
+    auto* layer =
+        static_cast<GUILayer*>(static_cast<Morva::Behaviour*>(gameObject->FindComponentOfClass(GUILayer::kClassID)));
     if (layer != nullptr && layer->GetEnabled()) layer->RenderGUILayer();
 }
 

@@ -27,12 +27,13 @@ namespace {
 int32_t gGUITextDefaultFont = 0;
 int32_t gGUITextDefaultFontOverride = 0;
 
-Font* LookUpGUITextDefaultFont() {
-    if (gGUITextDefaultFontOverride != 0) return PPtr<Font>(gGUITextDefaultFontOverride).Get();
-    return dynamic_object_cast<Font>(GetBuiltinResourceManager().GetResource(Font::kClassID, "Arial.ttf"));
+Morva::Font* LookUpGUITextDefaultFont() {
+    if (gGUITextDefaultFontOverride != 0) return PPtr<Morva::Font>(gGUITextDefaultFontOverride).Get();
+    return dynamic_object_cast<Morva::Font>(
+        GetBuiltinResourceManager().GetResource(Morva::Font::kClassID, "Arial.ttf"));
 }
 
-Material* GUITextFontMaterial(Font* font) {
+Material* GUITextFontMaterial(Morva::Font* font) {
     return font != nullptr ? dynamic_object_cast<Material>(font->GetMaterial()) : nullptr;
 }
 
@@ -42,7 +43,7 @@ void GUITextPlacement(GUIElement& element, Vector3f* position, Vector3f* scale) 
     *position = Vector3f(0, 0, 0);
     *scale = Vector3f(1, 1, 1);
     if (GameObject* gameObject = element.GetGameObjectPtr())
-        if (Transform* transform = gameObject->GetTransform()) {
+        if (Morva::Transform* transform = gameObject->GetTransform()) {
             *position = transform->GetPosition();
             *scale = transform->GetWorldScaleLossy();
         }
@@ -98,17 +99,17 @@ void GUIText::Reset() {
     m_PixelCorrect = true;
 }
 
-void GUIText::SetDefaultFontForTests(Font* font) {
+void GUIText::SetDefaultFontForTests(Morva::Font* font) {
     gGUITextDefaultFontOverride = font != nullptr ? font->GetInstanceID() : 0;
     gGUITextDefaultFont = 0;
 }
 
-void GUIText::SetFont(Font* font) { m_Font = PPtr<Font>(font); }
+void GUIText::SetFont(Morva::Font* font) { m_Font = PPtr<Morva::Font>(font); }
 
 void GUIText::SetMaterial(Material* material) { m_Material = PPtr<Material>(material); }
 
-void GUIText::GetFontAndMaterial(Font** outFont, Material** outMaterial) {
-    Font* font = m_Font.Get();
+void GUIText::GetFontAndMaterial(Morva::Font** outFont, Material** outMaterial) {
+    Morva::Font* font = m_Font.Get();
     Material* material = m_Material.Get();
     if (font != nullptr && material == nullptr) material = GUITextFontMaterial(font);
     if (font != nullptr && material != nullptr) {
@@ -118,7 +119,7 @@ void GUIText::GetFontAndMaterial(Font** outFont, Material** outMaterial) {
     }
     *outFont = nullptr;
     *outMaterial = nullptr;
-    Font* defaultFont = gGUITextDefaultFont != 0 ? PPtr<Font>(gGUITextDefaultFont).Get() : nullptr;
+    Morva::Font* defaultFont = gGUITextDefaultFont != 0 ? PPtr<Morva::Font>(gGUITextDefaultFont).Get() : nullptr;
     if (defaultFont == nullptr) {
         defaultFont = LookUpGUITextDefaultFont();
         if (defaultFont == nullptr) {
@@ -138,7 +139,7 @@ void GUIText::GetFontAndMaterial(Font** outFont, Material** outMaterial) {
     *outMaterial = material;
 }
 
-TextMeshGenerator* GUIText::RequestGenerator(Font* font) {
+TextMeshGenerator* GUIText::RequestGenerator(Morva::Font* font) {
     return GetTextMeshGenerator(UTF16String(m_Text.c_str()), font, m_Anchor, m_Alignment, m_RichText, m_PixelCorrect,
                                 m_Color, m_FontSize, 0.0f, m_TabSize, m_LineSpacing, m_FontStyle);
 }
@@ -150,7 +151,7 @@ Vector2f GUIText::AnchorOffset(const TextMeshGenerator& generator) const {
 
 void GUIText::RenderGUIElement(const Rectf& cameraRect) {
     if (m_Text.empty()) return;
-    Font* font = nullptr;
+    Morva::Font* font = nullptr;
     Material* material = nullptr;
     GetFontAndMaterial(&font, &material);
     if (font == nullptr || material == nullptr) return;
@@ -203,7 +204,7 @@ void GUIText::RenderGUIElement(const Rectf& cameraRect) {
 Rectf GUIText::GetScreenRect(const Rectf& cameraRect) {
     (void)cameraRect;
     if (m_Text.empty()) return Rectf(0, 0, 0, 0);
-    Font* font = nullptr;
+    Morva::Font* font = nullptr;
     Material* material = nullptr;
     GetFontAndMaterial(&font, &material);
     if (font == nullptr) return Rectf(0, 0, 0, 0);

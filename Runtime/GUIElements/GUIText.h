@@ -12,7 +12,9 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/GUIElements/GUIElement.h"
 
+namespace Morva {
 class Font;
+}
 class TextMeshGenerator;
 namespace Morva {
 class Material;
@@ -31,12 +33,12 @@ class GUIText : public GUIElement {
     Rectf GetScreenRect(const Rectf& cameraRect) override;
 
     // The element's font and material with the default font's as fallbacks; either may be null.
-    void GetFontAndMaterial(Font** font, Morva::Material** material);
+    void GetFontAndMaterial(Morva::Font** font, Morva::Material** material);
     void SetMaterial(Morva::Material* material);
 
     const std::string& GetText() const { return m_Text; }
     void SetText(const std::string& text) { m_Text = text; }
-    void SetFont(Font* font);
+    void SetFont(Morva::Font* font);
     void SetAnchor(int anchor) { m_Anchor = int16_t(anchor); }
     void SetAlignment(int alignment) { m_Alignment = int16_t(alignment); }
     void SetPixelOffset(const Vector2f& offset) { m_PixelOffset = offset; }
@@ -49,10 +51,10 @@ class GUIText : public GUIElement {
     void SetTabSize(float value) { m_TabSize = value; }
 
     // Tests: the font the default lookup finds (null restores the built-in "Arial.ttf").
-    static void SetDefaultFontForTests(Font* font);
+    static void SetDefaultFontForTests(Morva::Font* font);
 
   private:
-    TextMeshGenerator* RequestGenerator(Font* font);
+    TextMeshGenerator* RequestGenerator(Morva::Font* font);
     // Anchor offset of the generator's block for the rectangle (0, 0, -w, 2h), rounded when pixel-correct.
     Vector2f AnchorOffset(const TextMeshGenerator& generator) const;
 
@@ -62,7 +64,7 @@ class GUIText : public GUIElement {
     Vector2f m_PixelOffset;
     float m_LineSpacing;
     float m_TabSize;
-    PPtr<Font> m_Font;
+    PPtr<Morva::Font> m_Font;
     PPtr<Morva::Material> m_Material;
     int32_t m_FontSize;
     int32_t m_FontStyle;

@@ -47,7 +47,7 @@ const uint16_t kGUITextureQuadIndices[6] = {0, 2, 1, 1, 2, 3};
 int32_t gGUITextureMaterialID = 0;
 int32_t gGUITextureShaderID = 0;
 Material* gGUITextureMaterial = nullptr;  // valid after InitGUITextureMaterial
-Shader* gGUITextureShader = nullptr;
+Morva::Shader* gGUITextureShader = nullptr;
 
 std::map<std::string, int32_t>& GUIBuiltinShaderOverrides() {
     static std::map<std::string, int32_t> overrides;
@@ -61,16 +61,18 @@ int GUIMainTexName() { return FastPropertyName("_MainTex").index; }
 
 bool IsPowerOfTwoSize(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
-int GUITextureMipLimit(const Texture& texture) { return texture.HasMipMap() ? Texture::GetMasterTextureLimit() : 0; }
+int GUITextureMipLimit(const Morva::Texture& texture) {
+    return texture.HasMipMap() ? Morva::Texture::GetMasterTextureLimit() : 0;
+}
 
 // Ratios of data size to GPU size when the device keeps the texture in a larger, padded image; false
 // when the texture is sampled at its own size.
-bool GUIPaddedTextureRatios(const Texture& texture, float* rx, float* ry) {
+bool GUIPaddedTextureRatios(const Morva::Texture& texture, float* rx, float* ry) {
     const int w = texture.GetDataWidth(), h = texture.GetDataHeight();
     if (texture.GetDimension() != 2 || (IsPowerOfTwoSize(w) && IsPowerOfTwoSize(h)) ||
         texture.SupportsNonPowerOfTwo() || texture.GetUsageMode() == 6)
         return false;
-    const int shift = texture.HasMipMap() ? (Texture::GetMasterTextureLimit() & 31) : 0;
+    const int shift = texture.HasMipMap() ? (Morva::Texture::GetMasterTextureLimit() & 31) : 0;
     const int gw = texture.GetGLWidth() >> shift, gh = texture.GetGLHeight() >> shift;
     *rx = gw < 1 ? 1.0f : float(w >> shift) / float(gw);
     *ry = gh < 1 ? 1.0f : float(h >> shift) / float(gh);
@@ -79,12 +81,12 @@ bool GUIPaddedTextureRatios(const Texture& texture, float* rx, float* ry) {
 
 void InitGUITextureMaterial() {
     gGUITextureMaterial = gGUITextureMaterialID != 0 ? PPtr<Material>(gGUITextureMaterialID).Get() : nullptr;
-    gGUITextureShader = gGUITextureShaderID != 0 ? PPtr<Shader>(gGUITextureShaderID).Get() : nullptr;
+    gGUITextureShader = gGUITextureShaderID != 0 ? PPtr<Morva::Shader>(gGUITextureShaderID).Get() : nullptr;
     if (gGUITextureMaterial != nullptr && gGUITextureShader != nullptr) return;
     gGUITextureMaterialID = gGUITextureShaderID = 0;
     gGUITextureMaterial = nullptr;
     gGUITextureShader = nullptr;
-    Shader* shader = FindGUIBuiltinShader("Internal-GUITexture.shader");
+    Morva::Shader* shader = FindGUIBuiltinShader("Internal-GUITexture.shader");
     if (shader == nullptr) return;
     gGUITextureMaterial = Material::CreateMaterialWithShader(shader, kHideAndDontSave);
     gGUITextureShader = gGUITextureMaterial != nullptr ? gGUITextureMaterial->GetShader() : nullptr;
@@ -107,7 +109,7 @@ void WriteGUIVertex(GUITextureVertex& v, float x, float y, ColorRGBA32 color, fl
 
 // ----- shared helpers -----
 
-void SetGUIBuiltinShaderOverride(const char* name, Shader* shader) {
+void SetGUIBuiltinShaderOverride(const char* name, Morva::Shader* shader) {
     if (shader == nullptr)
         GUIBuiltinShaderOverrides().erase(name);
     else
@@ -116,17 +118,18 @@ void SetGUIBuiltinShaderOverride(const char* name, Shader* shader) {
     if (std::strcmp(name, "Internal-GUITexture.shader") == 0) gGUITextureMaterialID = gGUITextureShaderID = 0;
 }
 
-Shader* FindGUIBuiltinShader(const char* name) {
+Morva::Shader* FindGUIBuiltinShader(const char* name) {
     auto found = GUIBuiltinShaderOverrides().find(name);
-    if (found != GUIBuiltinShaderOverrides().end()) return PPtr<Shader>(found->second).Get();
+    if (found != GUIBuiltinShaderOverrides().end()) return PPtr<Morva::Shader>(found->second).Get();
     // One lookup per shader and run: a resource file without it reports once, not on every draw.
     static std::map<std::string, int32_t> s_Found;
     auto it = s_Found.find(name);
     if (it == s_Found.end()) {
-        Shader* shader = dynamic_object_cast<Shader>(GetBuiltinResourceManager().GetResource(Shader::kClassID, name));
+        Morva::Shader* shader =
+            dynamic_object_cast<Morva::Shader>(GetBuiltinResourceManager().GetResource(Morva::Shader::kClassID, name));
         it = s_Found.emplace(name, shader != nullptr ? shader->GetInstanceID() : 0).first;
     }
-    return it->second != 0 ? PPtr<Shader>(it->second).Get() : nullptr;
+    return it->second != 0 ? PPtr<Morva::Shader>(it->second).Get() : nullptr;
 }
 
 Material* GetGUITextureMaterial() {
@@ -158,7 +161,7 @@ void LoadGUIPixelMatrix(float width, float height) {
     device.SetWorldMatrix(identity.GetPtr());
 }
 
-void SetGUITextureProperty(Tintora::PropertySheet& sheet, Texture* texture) {
+void SetGUITextureProperty(Tintora::PropertySheet& sheet, Morva::Texture* texture) {
     sheet.SetTexture(GUIMainTexName(), texture);
     const Tintora::PropertySheet::TexEnvEntry* entry = sheet.GetTexEnv(GUIMainTexName());
     if (entry == nullptr || entry->texEnv == nullptr || texture == nullptr) return;
@@ -172,8 +175,8 @@ void SetGUITextureProperty(Tintora::PropertySheet& sheet, Texture* texture) {
     sheet.SetTextureOffset(GUIMainTexName(), 0, 0);
 }
 
-void DrawGUITexture(const Rectf& r, Texture* texture, const Rectf& src, int L, int R, int T, int B, ColorRGBA32 color,
-                    Material* material) {
+void DrawGUITexture(const Rectf& r, Morva::Texture* texture, const Rectf& src, int L, int R, int T, int B,
+                    ColorRGBA32 color, Material* material) {
     InitGUITextureMaterial();
     if (texture == nullptr) {
         ReportLogMessage("DrawGUITexture: texture is null", __LINE__, kLogModeError);
@@ -221,12 +224,12 @@ void DrawGUITexture(const Rectf& r, Texture* texture, const Rectf& src, int L, i
         if (const ChannelAssigns* channels = material->SetPass(i, 0)) vbo.DrawChunk(*channels);
 }
 
-void DrawGUITexture(const Rectf& r, Texture* texture, int L, int R, int T, int B, ColorRGBA32 color,
+void DrawGUITexture(const Rectf& r, Morva::Texture* texture, int L, int R, int T, int B, ColorRGBA32 color,
                     Material* material) {
     DrawGUITexture(r, texture, Rectf(0, 0, 1, 1), L, R, T, B, color, material);
 }
 
-void DrawGUITexture(const Rectf& r, Texture* texture, ColorRGBA32 color, Material* material) {
+void DrawGUITexture(const Rectf& r, Morva::Texture* texture, ColorRGBA32 color, Material* material) {
     DrawGUITexture(r, texture, Rectf(0, 0, 1, 1), 0, 0, 0, 0, color, material);
 }
 
@@ -242,7 +245,7 @@ GUITexture::GUITexture(MemoryLabel label, int creationMode)
       m_RightBorder(0),
       m_TopBorder(0),
       m_BottomBorder(0),
-      m_CachedMipLimit(Texture::GetMasterTextureLimit()) {}
+      m_CachedMipLimit(Morva::Texture::GetMasterTextureLimit()) {}
 
 GUITexture::~GUITexture() {
     if (m_Sheet != nullptr) m_Sheet->Release();
@@ -291,17 +294,17 @@ void GUITexture::CleanupClass() {
     gGUITextureShader = nullptr;
 }
 
-Texture* GUITexture::GetTexture() const { return m_Texture.Get(); }
+Morva::Texture* GUITexture::GetTexture() const { return m_Texture.Get(); }
 
-void GUITexture::SetTexture(Texture* texture) {
+void GUITexture::SetTexture(Morva::Texture* texture) {
     if (texture != nullptr) {
-        m_Texture = PPtr<Texture>(texture);
+        m_Texture = PPtr<Morva::Texture>(texture);
         m_CachedWidth = texture->GetDataWidth();
         m_CachedHeight = texture->GetDataHeight();
         m_CachedMipLimit = GUITextureMipLimit(*texture);
     } else {
-        m_Texture = PPtr<Texture>();
-        m_CachedMipLimit = Texture::GetMasterTextureLimit();
+        m_Texture = PPtr<Morva::Texture>();
+        m_CachedMipLimit = Morva::Texture::GetMasterTextureLimit();
     }
     UpdateTextureProperties();
 }
@@ -317,7 +320,7 @@ void GUITexture::SetBorders(int left, int right, int top, int bottom) {
 
 void GUITexture::UpdateTextureProperties() {
     InitGUITextureMaterial();
-    Texture* texture = m_Texture.Get();
+    Morva::Texture* texture = m_Texture.Get();
     if (texture == nullptr || gGUITextureShader == nullptr) return;
     if (m_Sheet != nullptr) m_Sheet->Release();
     m_Sheet = gGUITextureShader->MakeProperties();
@@ -339,7 +342,7 @@ Rectf GUITexture::GetScreenRect(const Rectf& cameraRect) {
     const float cw = cameraRect.width, ch = cameraRect.height;
     Vector3f pos(0, 0, 0), s(1, 1, 1);
     if (GameObject* gameObject = GetGameObjectPtr())
-        if (Transform* transform = gameObject->GetTransform()) {
+        if (Morva::Transform* transform = gameObject->GetTransform()) {
             pos = transform->GetPosition();
             s = transform->GetWorldScaleLossy();
         }
@@ -352,7 +355,7 @@ Rectf GUITexture::GetScreenRect(const Rectf& cameraRect) {
 }
 
 void GUITexture::RenderGUIElement(const Rectf& cameraRect) {
-    Texture* texture = m_Texture.Get();
+    Morva::Texture* texture = m_Texture.Get();
     if (texture == nullptr) return;
     const int mipLimit = GUITextureMipLimit(*texture);
     if (texture->GetDataWidth() != m_CachedWidth || texture->GetDataHeight() != m_CachedHeight ||
@@ -367,7 +370,7 @@ void GUITexture::RenderGUIElement(const Rectf& cameraRect) {
     DrawBorderGrid(GetScreenRect(cameraRect), *texture);
 }
 
-void GUITexture::DrawBorderGrid(const Rectf& r, Texture& texture) {
+void GUITexture::DrawBorderGrid(const Rectf& r, Morva::Texture& texture) {
     InitGUITextureMaterial();
     if (gGUITextureShader == nullptr || m_Sheet == nullptr) return;
     const ColorRGBA32 color(m_Color);

@@ -12,8 +12,12 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/GUIElements/GUIElement.h"
 
+namespace Morva {
 class Shader;
+}
+namespace Morva {
 class Texture;
+}
 namespace Morva {
 class Material;
 }
@@ -35,8 +39,8 @@ class GUITexture : public GUIElement {
     void RenderGUIElement(const Rectf& cameraRect) override;
     Rectf GetScreenRect(const Rectf& cameraRect) override;
 
-    Texture* GetTexture() const;
-    void SetTexture(Texture* texture);
+    Morva::Texture* GetTexture() const;
+    void SetTexture(Morva::Texture* texture);
     const ColorRGBAf& GetColor() const { return m_Color; }
     void SetColor(const ColorRGBAf& color);
     const Rectf& GetPixelInset() const { return m_PixelInset; }
@@ -54,9 +58,9 @@ class GUITexture : public GUIElement {
     static void CleanupClass();
 
   private:
-    void DrawBorderGrid(const Rectf& r, Texture& texture);
+    void DrawBorderGrid(const Rectf& r, Morva::Texture& texture);
 
-    PPtr<Texture> m_Texture;
+    PPtr<Morva::Texture> m_Texture;
     ColorRGBAf m_Color;
     Rectf m_PixelInset;
     int32_t m_LeftBorder, m_RightBorder, m_TopBorder, m_BottomBorder;
@@ -67,21 +71,21 @@ class GUITexture : public GUIElement {
 // Draws texture into r (pixels in the caller's space, where y grows downwards: the edge at r.y shows
 // the source rectangle's top). Borders are texels at one texel per pixel; material null means the
 // shared GUI texture material.
-void DrawGUITexture(const Rectf& r, Texture* texture, const Rectf& source, int leftBorder, int rightBorder,
+void DrawGUITexture(const Rectf& r, Morva::Texture* texture, const Rectf& source, int leftBorder, int rightBorder,
                     int topBorder, int bottomBorder, ColorRGBA32 color, Morva::Material* material);
-void DrawGUITexture(const Rectf& r, Texture* texture, int leftBorder, int rightBorder, int topBorder, int bottomBorder,
-                    ColorRGBA32 color, Morva::Material* material);
-void DrawGUITexture(const Rectf& r, Texture* texture, ColorRGBA32 color, Morva::Material* material);
+void DrawGUITexture(const Rectf& r, Morva::Texture* texture, int leftBorder, int rightBorder, int topBorder,
+                    int bottomBorder, ColorRGBA32 color, Morva::Material* material);
+void DrawGUITexture(const Rectf& r, Morva::Texture* texture, ColorRGBA32 color, Morva::Material* material);
 
 // The shared material over "Internal-GUITexture.shader" (null while the shader cannot be found).
 Morva::Material* GetGUITextureMaterial();
 // Sets "_MainTex" to the texture with its scale (corrected for a padded GPU image).
-void SetGUITextureProperty(Tintora::PropertySheet& sheet, Texture* texture);
+void SetGUITextureProperty(Tintora::PropertySheet& sheet, Morva::Texture* texture);
 
 // The built-in shaders the GUI draws with are looked up by name among the built-in resources; tests
 // without a resource file hand them in here (null removes the override).
-void SetGUIBuiltinShaderOverride(const char* name, Shader* shader);
-Shader* FindGUIBuiltinShader(const char* name);
+void SetGUIBuiltinShaderOverride(const char* name, Morva::Shader* shader);
+Morva::Shader* FindGUIBuiltinShader(const char* name);
 
 // The device's world, view and projection matrices, restored when the guard goes.
 class GUIDeviceMatricesGuard {

@@ -13,7 +13,9 @@
 namespace {
 GUIManager* gGUIManager = nullptr;
 
-MonoBehaviour* ResolveGUIReceiver(int32_t instanceID) { return AsMonoBehaviour(FindObjectFromInstanceID(instanceID)); }
+Morva::MonoBehaviour* ResolveGUIReceiver(int32_t instanceID) {
+    return AsMonoBehaviour(FindObjectFromInstanceID(instanceID));
+}
 
 void AppendGUINode(ListNode& head, ListNode& node) {
     node.previous = head.previous;
@@ -145,7 +147,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool processInput) {
     InputEvent& current = state.GetEvent();
     LendKeyboardState(state);
 
-    MonoBehaviour* dialog = UpdateUserAuthorizationDialog();
+    Morva::MonoBehaviour* dialog = UpdateUserAuthorizationDialog();
     if (m_Receivers.next == &m_Receivers && dialog == nullptr) {
         m_MouseUsed = 0;
         TakeBackKeyboardState(state);
@@ -164,7 +166,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool processInput) {
     } else {
         GUISafeWalk walk(m_Receivers);
         while (ListNode* node = walk.Next(m_Receivers)) {
-            MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(node->owner);
+            Morva::MonoBehaviour* behaviour = static_cast<Morva::MonoBehaviour*>(node->owner);
             if (behaviour->GetUseGUILayout())
                 m_LayoutSet.push_back(behaviour->GetInstanceID());
             else if (!used)
@@ -177,7 +179,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool processInput) {
         current.type = InputEvent::kLayout;
         BeginWindows(state, true);
         for (int32_t id : m_LayoutSet) {
-            MonoBehaviour* behaviour = ResolveGUIReceiver(id);
+            Morva::MonoBehaviour* behaviour = ResolveGUIReceiver(id);
             if (behaviour == nullptr) continue;
             behaviour->DoGUI(1, 0);
             GUIReceiverEntry entry;
@@ -203,7 +205,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool processInput) {
                 const GUIReceiverEntry entry = m_OrderedReceivers[i];
                 const bool withWindows = !windowsTookTurn && (entry.depth >= 1 || i + 1 == count);
                 if (withWindows) BeginWindows(state, true);
-                MonoBehaviour* behaviour = ResolveGUIReceiver(entry.instanceID);
+                Morva::MonoBehaviour* behaviour = ResolveGUIReceiver(entry.instanceID);
                 used = behaviour != nullptr && behaviour->DoGUI(1, 0);
                 if (withWindows) {
                     EndWindows(state);
@@ -222,7 +224,8 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool processInput) {
         BeginWindows(state, true);
         bool windowsPainted = false;
         for (size_t i = count; i-- > 0;) {
-            if (MonoBehaviour* behaviour = ResolveGUIReceiver(m_OrderedReceivers[i].instanceID)) behaviour->DoGUI(1, 0);
+            if (Morva::MonoBehaviour* behaviour = ResolveGUIReceiver(m_OrderedReceivers[i].instanceID))
+                behaviour->DoGUI(1, 0);
             const bool successorBelow = i == 0 || m_OrderedReceivers[i - 1].depth < 1;
             if (!windowsPainted && successorBelow) {
                 state.m_Clip.Begin(current);

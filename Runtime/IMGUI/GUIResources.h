@@ -5,12 +5,16 @@
 
 #include <cstdint>
 
+namespace Morva {
 class Font;
+}
+namespace Morva {
 class MonoBehaviour;
+}
 
 // The font of styles without a font of their own; null selects the built-in "Arial.ttf".
-void SetDefaultGUIFont(Font* font);
+void SetDefaultGUIFont(Morva::Font* font);
 // The default font, else the built-in "Arial.ttf" (null, with a log line, when that is missing).
-Font* GetDefaultGUIFont();
+Morva::Font* GetDefaultGUIFont();
 // Slot 0 is the built-in skin "GameSkin/GameSkin.guiskin"; slots 1 and 2 are never filled.
-MonoBehaviour* GetBuiltinSkin(int index);
+Morva::MonoBehaviour* GetBuiltinSkin(int index);

@@ -40,9 +40,9 @@ Rectf IntersectGUIRects(const Rectf& a, const Rectf& b) {
 void SetGUIDrawSink(GUIDrawSink* sink) { gGUIDrawSink = sink; }
 GUIDrawSink& GetGUIDrawSink() { return gGUIDrawSink != nullptr ? *gGUIDrawSink : GetGUIClipDrawSink(); }
 
-Texture* ResolveGUITexture(int32_t instanceID) {
+Morva::Texture* ResolveGUITexture(int32_t instanceID) {
     if (instanceID == 0) return nullptr;
-    return PPtr<Texture>(instanceID).Get();
+    return PPtr<Morva::Texture>(instanceID).Get();
 }
 
 Rectf Morva::RectOffset::Add(const Rectf& r) const {
@@ -69,13 +69,13 @@ Morva::RectOffset* Morva::GUIStyle::GetOffset(int index) {
     }
 }
 
-Font* Morva::GUIStyle::GetFont() const {
+Morva::Font* Morva::GUIStyle::GetFont() const {
     if (m_Font != 0)
-        if (Font* font = PPtr<Font>(m_Font).Get()) return font;
+        if (Morva::Font* font = PPtr<Morva::Font>(m_Font).Get()) return font;
     return GetDefaultGUIFont();
 }
 
-void Morva::GUIStyle::SetDefaultFont(Font* font) { SetDefaultGUIFont(font); }
+void Morva::GUIStyle::SetDefaultFont(Morva::Font* font) { SetDefaultGUIFont(font); }
 
 const Morva::GUIStyleState& Morva::GUIStyle::SelectState(const GUIState& state, bool isHover, bool isActive, bool on,
                                                          bool hasKeyboardFocus) const {
@@ -111,7 +111,7 @@ TextMeshGenerator* Morva::GUIStyle::GetGenerator(const Rectf& rect, const Morva:
         if (m_ImagePosition == kImageOnly) return nullptr;
         wrapWidth = q.width;
         if (m_ImagePosition == kImageLeft)
-            if (Texture* image = ResolveGUITexture(content.image)) {
+            if (Morva::Texture* image = ResolveGUITexture(content.image)) {
                 const float iw = float(image->GetDataWidth()), ih = float(image->GetDataHeight());
                 if (iw > 0) wrapWidth -= GUIStyleRound(iw * GUIFitFactor(std::min(q.width / iw, q.height / ih), true));
             }
@@ -200,7 +200,7 @@ void Morva::GUIStyle::Draw(GUIState& state, const Rectf& position, const Morva::
     const bool disabled = state.m_Enabled == 0;
 
     SetStyleClip(visible);
-    if (Texture* background = ResolveGUITexture(s.background)) {
+    if (Morva::Texture* background = ResolveGUITexture(s.background)) {
         ColorRGBAf color = state.m_Color * state.m_BackgroundColor;
         if (disabled) color.a *= 0.5f;
         sink.DrawTexture(m_Overflow.Add(r), background, m_Border.left, m_Border.right, m_Border.top, m_Border.bottom,
@@ -222,7 +222,7 @@ void Morva::GUIStyle::Draw(GUIState& state, const Rectf& position, const Morva::
             th = generator->GetRect().height;
         }
     }
-    Texture* image = m_ImagePosition != kTextOnly ? ResolveGUITexture(content.image) : nullptr;
+    Morva::Texture* image = m_ImagePosition != kTextOnly ? ResolveGUITexture(content.image) : nullptr;
     const float iw = image ? float(image->GetDataWidth()) : 0, ih = image ? float(image->GetDataHeight()) : 0;
     const Rectf c = m_Padding.Remove(r);
     const GUIContentRects rects = CalcContentRects(c, m_ImagePosition, m_Alignment, m_ContentOffset, iw, ih, tw, th);
@@ -269,7 +269,7 @@ Vector2f Morva::GUIStyle::CalcSize(const Morva::GUIContent& content) const {
             tw = g->GetRect().width;
             th = g->GetRect().height;
         }
-    Texture* image = ResolveGUITexture(content.image);
+    Morva::Texture* image = ResolveGUITexture(content.image);
     float iw = 0, ih = 0;
     if (image != nullptr && m_ImagePosition != kTextOnly) {
         iw = float(image->GetDataWidth());
@@ -306,7 +306,7 @@ float Morva::GUIStyle::CalcHeight(const Morva::GUIContent& content, float width)
     float text = 0;
     if (TextMeshGenerator* g = GetGenerator(Rectf(0, 0, width, 1000), content, MeasuringColor()))
         text = g->GetRect().height;
-    Texture* image = ResolveGUITexture(content.image);
+    Morva::Texture* image = ResolveGUITexture(content.image);
     const float ih = image ? float(image->GetDataHeight()) : 0;
     float h = 0;
     switch (m_ImagePosition) {
@@ -334,13 +334,13 @@ void Morva::GUIStyle::CalcMinMaxWidth(const Morva::GUIContent& content, float* m
         return;
     }
     // Size and style overrides only count when the style names a font of its own.
-    const bool ownFont = m_Font != 0 && PPtr<Font>(m_Font).Get() != nullptr;
+    const bool ownFont = m_Font != 0 && PPtr<Morva::Font>(m_Font).Get() != nullptr;
     TextMeshGenerator* g =
         GetTextMeshGenerator(content.text, GetFont(), m_Alignment, 3, m_RichText, true, ColorRGBA32(255, 255, 255, 255),
                              ownFont ? m_FontSize : 0, 0.0f, 16.0f, 1.0f, ownFont ? m_FontStyle : 0);
     float mx = g ? g->GetRect().width : 0;
     float mn = m_WordWrap ? std::min(mx, 32.0f) : mx;
-    if (Texture* image = ResolveGUITexture(content.image)) {
+    if (Morva::Texture* image = ResolveGUITexture(content.image)) {
         const float iw = float(image->GetDataWidth());
         switch (m_ImagePosition) {
             case kImageOnly:
@@ -364,7 +364,7 @@ void Morva::GUIStyle::CalcMinMaxWidth(const Morva::GUIContent& content, float* m
 }
 
 float Morva::GUIStyle::GetLineHeight() const {
-    Font* font = GetFont();
+    Morva::Font* font = GetFont();
     return font != nullptr ? font->LineSpacingForSize(m_FontSize) : 0.0f;
 }
 

@@ -13,9 +13,13 @@
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2f.h"
 
+namespace Morva {
 class Font;
+}
 class GUIState;
+namespace Morva {
 class Texture;
+}
 class TextMeshGenerator;
 namespace Morva {
 struct GUIContent;
@@ -113,7 +117,7 @@ bool DoToggle(GUIState& state, const Rectf& r, bool value, const Morva::GUIConte
 void DoLabel(GUIState& state, const Rectf& r, const Morva::GUIContent& content, const Morva::GUIStyle& style);
 
 // The texture behind an instance ID, or null when none resolves.
-Texture* ResolveGUITexture(int32_t instanceID);
+Morva::Texture* ResolveGUITexture(int32_t instanceID);
 
 // Where style drawing lands. The default sink draws backgrounds and images through the GUI texture
 // drawing of the screen-space GUI elements with the GUI clip material, and texts with the GUI text
@@ -121,9 +125,10 @@ Texture* ResolveGUITexture(int32_t instanceID);
 struct GUIDrawSink {
     virtual ~GUIDrawSink() = default;
     // A textured rectangle with a stretch border and a colour, clipped by the clip texture.
-    virtual void DrawTexture(const Rectf& rect, Texture* texture, int left, int right, int top, int bottom,
+    virtual void DrawTexture(const Rectf& rect, Morva::Texture* texture, int left, int right, int top, int bottom,
                              const ColorRGBAf& color) = 0;
-    virtual void DrawText(const Rectf& rect, TextMeshGenerator& generator, Font* font, const ColorRGBAf& color) = 0;
+    virtual void DrawText(const Rectf& rect, TextMeshGenerator& generator, Morva::Font* font,
+                          const ColorRGBAf& color) = 0;
     // The clip texture matrix was set to this rectangle (local GUI space).
     virtual void SetClipRect(const Rectf& rect) { (void)rect; }
 };

@@ -12,38 +12,41 @@
 
 namespace {
 
-Renderer* VisibleRendererOf(Morva::GameObject& gameObject) {
-    Renderer* renderer = static_cast<Renderer*>(gameObject.FindComponentOfClass(Renderer::kClassID));
+Morva::Renderer* VisibleRendererOf(Morva::GameObject& gameObject) {
+    Morva::Renderer* renderer =
+        static_cast<Morva::Renderer*>(gameObject.FindComponentOfClass(Morva::Renderer::kClassID));
     if (renderer == nullptr || !gameObject.IsActiveInHierarchy() || !renderer->GetVisible()) return nullptr;
     return renderer;
 }
 
-Mesh* FilterMeshOf(Morva::GameObject& gameObject) {
-    MeshFilter* filter = static_cast<MeshFilter*>(gameObject.FindComponentOfClass(MeshFilter::kClassID));
+Morva::Mesh* FilterMeshOf(Morva::GameObject& gameObject) {
+    Morva::MeshFilter* filter =
+        static_cast<Morva::MeshFilter*>(gameObject.FindComponentOfClass(Morva::MeshFilter::kClassID));
     return filter != nullptr ? filter->GetSharedMesh() : nullptr;
 }
 
 }  // namespace
 
 bool GetGameObjectWorldBounds(Morva::GameObject& gameObject, AABB& out) {
-    if (Renderer* renderer = VisibleRendererOf(gameObject)) {
+    if (Morva::Renderer* renderer = VisibleRendererOf(gameObject)) {
         out = renderer->GetWorldAABB();
         return true;
     }
     AABB local;
-    if (Mesh* mesh = FilterMeshOf(gameObject)) {
+    if (Morva::Mesh* mesh = FilterMeshOf(gameObject)) {
         local = mesh->GetBounds();
     } else {
-        SpriteRenderer* spriteRenderer =
-            static_cast<SpriteRenderer*>(gameObject.FindComponentOfExactClass(SpriteRenderer::kClassID));
-        Sprite* sprite = spriteRenderer != nullptr ? static_cast<Sprite*>(spriteRenderer->GetSprite()) : nullptr;
+        Morva::SpriteRenderer* spriteRenderer =
+            static_cast<Morva::SpriteRenderer*>(gameObject.FindComponentOfExactClass(Morva::SpriteRenderer::kClassID));
+        Morva::Sprite* sprite =
+            spriteRenderer != nullptr ? static_cast<Morva::Sprite*>(spriteRenderer->GetSprite()) : nullptr;
         if (sprite == nullptr) {
             out = AABB(Vector3f(), Vector3f());
             return false;
         }
         local = sprite->GetBounds(0, 0);
     }
-    Transform* transform = gameObject.GetTransform();
+    Morva::Transform* transform = gameObject.GetTransform();
     Matrix4x4f matrix;
     if (transform != nullptr) transform->GetLocalToWorldMatrixWithType(matrix);
     out = TransformAABB(local, matrix);
@@ -57,16 +60,16 @@ AABB GetRendererGameObjectBounds(Morva::GameObject& gameObject) {
 }
 
 bool GetObjectLocalBounds(Morva::GameObject& gameObject, AABB& out) {
-    if (Renderer* renderer = VisibleRendererOf(gameObject)) {
+    if (Morva::Renderer* renderer = VisibleRendererOf(gameObject)) {
         // Refreshes the cached matrix and local box when either is dirty.
         const TransformInfo& info = renderer->GetTransformInfo();
-        Transform* transform = gameObject.GetTransform();
+        Morva::Transform* transform = gameObject.GetTransform();
         Matrix4x4f toLocal;
         if (transform != nullptr) toLocal = transform->GetWorldToLocalMatrix();
         out = TransformAABB(info.localAABB, toLocal * info.worldMatrix);
         return true;
     }
-    if (Mesh* mesh = FilterMeshOf(gameObject)) {
+    if (Morva::Mesh* mesh = FilterMeshOf(gameObject)) {
         out = mesh->GetBounds();
         return true;
     }

@@ -20,7 +20,7 @@
 
 namespace {
 // The camera being rendered; none before the render manager exists.
-Camera* CurrentLineCamera() {
+Morva::Camera* CurrentLineCamera() {
     RenderManager* manager = GetRenderManagerPtr();
     return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
 }
@@ -43,17 +43,18 @@ template void LineParameters::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);
 template void LineParameters::Transfer<PPtrRemapTransfer>(PPtrRemapTransfer&);
 template void LineParameters::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);
 
-MORVA_IMPLEMENT_OBJECT_CLASS(LineRenderer)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::LineRenderer)
 
-LineRenderer::LineRenderer(MemoryLabel label, int creationMode) : Renderer(kRendererLine, label, creationMode) {
+Morva::LineRenderer::LineRenderer(MemoryLabel label, int creationMode)
+    : Morva::Renderer(kRendererLine, label, creationMode) {
     // Not in the scene until it holds two points.
     m_Visible = false;
 }
 
-LineRenderer::~LineRenderer() = default;
+Morva::LineRenderer::~LineRenderer() = default;
 
 template <class TransferFunction>
-void LineRenderer::Transfer(TransferFunction& transfer) {
+void Morva::LineRenderer::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     if constexpr (TransferFunction::kIsRemapping) return;
     if constexpr (TransferFunction::kIsReading) {
@@ -69,17 +70,19 @@ void LineRenderer::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_UseWorldSpace, "m_UseWorldSpace");
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(LineRenderer)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::LineRenderer)
 
-void LineRenderer::InitializeClass() { RegisterAllowNameConversion("LineRenderer", "m_WorldSpace", "m_UseWorldSpace"); }
+void Morva::LineRenderer::InitializeClass() {
+    RegisterAllowNameConversion("LineRenderer", "m_WorldSpace", "m_UseWorldSpace");
+}
 
-void LineRenderer::AwakeAfterLoad(int awakeMode) {
+void Morva::LineRenderer::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     SetVisible(m_Positions.size() > 1);
     if ((awakeMode & 1) == 0) SetDirty();
 }
 
-void LineRenderer::Reset() {
+void Morva::LineRenderer::Reset() {
     Super::Reset();
     m_UseWorldSpace = true;
     m_Positions.assign({Vector3f(0, 0, 0), Vector3f(0, 0, 1)});
@@ -88,7 +91,7 @@ void LineRenderer::Reset() {
     SetVisible(true);
 }
 
-void LineRenderer::SetPosition(int index, const Vector3f& position) {
+void Morva::LineRenderer::SetPosition(int index, const Vector3f& position) {
     SetNeedsPerFrameUpdate(true);
     if (index >= 0 && index < int(m_Positions.size()))
         m_Positions[size_t(index)] = position;
@@ -97,30 +100,30 @@ void LineRenderer::SetPosition(int index, const Vector3f& position) {
     SetDirty();
 }
 
-void LineRenderer::SetPositions(const std::vector<Vector3f>& points) {
+void Morva::LineRenderer::SetPositions(const std::vector<Vector3f>& points) {
     m_Positions = points;
     SetVisible(m_Positions.size() > 1);
     SetDirty();
 }
 
-void LineRenderer::SetWidth(float start, float end) {
+void Morva::LineRenderer::SetWidth(float start, float end) {
     m_Parameters.startWidth = start;
     m_Parameters.endWidth = end;
     SetDirty();
 }
 
-void LineRenderer::SetColors(const ColorRGBAf& start, const ColorRGBAf& end) {
+void Morva::LineRenderer::SetColors(const ColorRGBAf& start, const ColorRGBAf& end) {
     m_Parameters.m_StartColor = ConvertColorToRGBA32(start);
     m_Parameters.m_EndColor = ConvertColorToRGBA32(end);
 }
 
-void LineRenderer::UpdateRenderer() {
+void Morva::LineRenderer::UpdateRenderer() {
     Super::UpdateRenderer();
     if (m_BoundsDirty) SetDirty();
 }
 
-void LineRenderer::UpdateTransformInfo() {
-    Transform* transform = GetTransformForRendering();
+void Morva::LineRenderer::UpdateTransformInfo() {
+    Morva::Transform* transform = GetTransformForRendering();
     TransformInfo& info = m_TransformInfo;
     if (m_TransformDirty) {
         info.invScale = 1.0f;
@@ -149,10 +152,10 @@ void LineRenderer::UpdateTransformInfo() {
     }
 }
 
-void LineRenderer::Render(int, const ChannelAssigns& channels) {
+void Morva::LineRenderer::Render(int, const ChannelAssigns& channels) {
     const int n = int(m_Positions.size());
     if (n < 2) return;
-    Camera* camera = CurrentLineCamera();
+    Morva::Camera* camera = CurrentLineCamera();
     if (camera == nullptr) return;
 
     Vector3f stackPoints[kStackPoints];
@@ -162,9 +165,9 @@ void LineRenderer::Render(int, const ChannelAssigns& channels) {
         heapPoints.resize(size_t(n));
         points = heapPoints.data();
     }
-    Transform* transform = m_UseWorldSpace                 ? nullptr
-                           : GetGameObjectPtr() != nullptr ? GetGameObjectPtr()->GetTransform()
-                                                           : nullptr;
+    Morva::Transform* transform = m_UseWorldSpace                 ? nullptr
+                                  : GetGameObjectPtr() != nullptr ? GetGameObjectPtr()->GetTransform()
+                                                                  : nullptr;
     for (int i = 0; i < n; ++i)
         points[i] = transform != nullptr ? transform->TransformPoint(m_Positions[size_t(i)]) : m_Positions[size_t(i)];
 
@@ -195,6 +198,6 @@ void RegisterLineRendererClass() {
     static bool s_Registered = false;
     if (s_Registered) return;
     s_Registered = true;
-    AddClassLifecycleCallbacks(LineRenderer::kClassID, &LineRenderer::RegisterClass, &LineRenderer::InitializeClass,
-                               nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::LineRenderer::kClassID, &Morva::LineRenderer::RegisterClass,
+                               &Morva::LineRenderer::InitializeClass, nullptr, nullptr);
 }

@@ -25,6 +25,7 @@ struct LineParameters {
     void Transfer(TransferFunction& transfer);
 };
 
+namespace Morva {
 class LineRenderer : public Renderer {
     MORVA_DECLARE_OBJECT_CLASS(LineRenderer, 120)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -60,6 +61,7 @@ class LineRenderer : public Renderer {
     LineParameters m_Parameters;
     std::vector<Vector3f> m_Positions;
 };
+}  // namespace Morva
 
 // Registers the line renderer (RegisterRendererClasses calls it after the renderer base).
 void RegisterLineRendererClass();

@@ -24,7 +24,7 @@
 #include "Runtime/Serialization/ObjectCopy.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Mesh)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Mesh)
 
 static_assert(sizeof(BoneInfluence) == 32, "a bone influence is stored as it lies in memory");
 MORVA_MESH_BLOCK_RECORD(BoneInfluence)
@@ -89,7 +89,7 @@ void BoneInfluence::Transfer(TransferFunction& transfer) {
 
 // --- Construction and release ----------------------------------------------------------------------
 
-Mesh::Mesh(MemoryLabel label, int creationMode)
+Morva::Mesh::Mesh(MemoryLabel label, int creationMode)
     : Super(label, creationMode),
       m_BindPose(label),
       m_BoneNameHashes(label),
@@ -100,17 +100,17 @@ Mesh::Mesh(MemoryLabel label, int creationMode)
     m_SubMeshes.push_back(SubMesh());
 }
 
-Mesh* Mesh::ConstructInPlace(void* memory, MemoryLabel label, int creationMode) {
-    return new (memory) Mesh(label, creationMode);
+Morva::Mesh* Morva::Mesh::ConstructInPlace(void* memory, MemoryLabel label, int creationMode) {
+    return new (memory) Morva::Mesh(label, creationMode);
 }
 
-Mesh::~Mesh() {
+Morva::Mesh::~Mesh() {
     ReleaseMainThreadResources();
     m_Users.UnlinkAll();
     m_Listeners.UnlinkAll();
 }
 
-bool Mesh::ReleaseMainThreadResources() {
+bool Morva::Mesh::ReleaseMainThreadResources() {
     WaitForRenderFence();
     NotifyUsers(kDidDeleteMesh);
     ListenerList::Notify(m_Listeners, kListenerNotifyDestroyed);
@@ -126,34 +126,34 @@ bool Mesh::ReleaseMainThreadResources() {
     return true;
 }
 
-void Mesh::WaitForRenderFence() {
+void Morva::Mesh::WaitForRenderFence() {
     if (!m_RenderFencePending) return;
     if (IsGfxDevice()) GetGfxDevice().WaitOnCPUFence(m_RenderFence);
     m_RenderFencePending = false;
 }
 
-void Mesh::SetRenderFence(GfxCPUFence fence) {
+void Morva::Mesh::SetRenderFence(GfxCPUFence fence) {
     m_RenderFence = fence;
     m_RenderFencePending = true;
 }
 
-void Mesh::AwakeAfterLoad(int awakeMode) {
+void Morva::Mesh::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     m_PhysicsMeshes.AwakeAfterLoad(awakeMode);
     PrepareAfterLoad();
     if (m_MeshID == 0) m_MeshID = MeshIDPool::Take();
 }
 
-void Mesh::AwakeAfterLoadThreaded() { m_PhysicsMeshes.CookOnLoadingThread(*this); }
+void Morva::Mesh::AwakeAfterLoadThreaded() { m_PhysicsMeshes.CookOnLoadingThread(*this); }
 
-void Mesh::ClearDerivedSkinData() {
+void Morva::Mesh::ClearDerivedSkinData() {
     m_CachedBonesBounds.clear();
     m_CachedSkin2.clear();
     m_CachedSkin1.clear();
     m_MaxBoneIndex = -1;
 }
 
-void Mesh::PrepareAfterLoad() {
+void Morva::Mesh::PrepareAfterLoad() {
     ClearDerivedSkinData();
     // Loaded data goes into the layout this device uses (half channels become floats without support).
     ResizeVerticesWithLayout(m_VertexData.GetVertexCount(), m_VertexData.GetChannelMask());
@@ -181,20 +181,20 @@ void Mesh::PrepareAfterLoad() {
 
 // --- Layout ----------------------------------------------------------------------------------------
 
-const VertexStreamsLayout& Mesh::GetStreamsLayout() const {
+const VertexStreamsLayout& Morva::Mesh::GetStreamsLayout() const {
     if (!m_Skin.empty() || !m_Shapes.channels.empty()) return VertexData::SkinnedStreamLayout;
     return VertexData::SingleStreamLayout;
 }
 
-const VertexChannelsLayout& Mesh::GetChannelsLayout() const {
+const VertexChannelsLayout& Morva::Mesh::GetChannelsLayout() const {
     const int compression = GetGraphicsCaps().hasVertexHalfFloat ? m_StreamCompression : 0;
     if (compression == 2) return VertexData::ByteNormalChannelLayout;
     if (compression == 1) return VertexData::HalfChannelLayout;
     return VertexData::FloatChannelLayout;
 }
 
-uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channelMask, const VertexStreamsLayout& streams,
-                              const VertexChannelsLayout& channels) {
+uint32_t Morva::Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channelMask, const VertexStreamsLayout& streams,
+                                     const VertexChannelsLayout& channels) {
     const uint32_t oldMask = m_VertexData.GetChannelMask();
     if (vertexCount == m_VertexData.GetVertexCount() && channelMask == oldMask &&
         m_VertexData.StreamsFitLayout(streams) && m_VertexData.ChannelsMatchLayout(channels))
@@ -217,11 +217,11 @@ uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channelMask, const 
     return m_VertexData.GetChannelMask() & ~oldMask;
 }
 
-uint32_t Mesh::ResizeVerticesWithLayout(uint32_t vertexCount, uint32_t channelMask) {
+uint32_t Morva::Mesh::ResizeVerticesWithLayout(uint32_t vertexCount, uint32_t channelMask) {
     return ResizeVertices(vertexCount, channelMask, GetStreamsLayout(), GetChannelsLayout());
 }
 
-void Mesh::FillDefaultChannelValues(uint32_t firstVertex, uint32_t count, uint32_t channelMask) {
+void Morva::Mesh::FillDefaultChannelValues(uint32_t firstVertex, uint32_t count, uint32_t channelMask) {
     const uint32_t end = std::min(firstVertex + count, m_VertexData.GetVertexCount());
     if (m_VertexData.GetDataPtr() == nullptr) return;
     for (int c = 0; c < kVertexChannelCount; ++c) {
@@ -247,7 +247,7 @@ void Mesh::FillDefaultChannelValues(uint32_t firstVertex, uint32_t count, uint32
     }
 }
 
-void Mesh::SetChannelsDirty(uint32_t channelMask, bool indicesChanged) {
+void Morva::Mesh::SetChannelsDirty(uint32_t channelMask, bool indicesChanged) {
     m_VerticesDirty |= channelMask != 0;
     m_IndicesDirty |= indicesChanged;
     if ((channelMask & kVertexChannelMaskPosition) != 0 || indicesChanged) {
@@ -257,12 +257,12 @@ void Mesh::SetChannelsDirty(uint32_t channelMask, bool indicesChanged) {
     NotifyUsers(kDidModifyMesh);
 }
 
-void Mesh::NotifyBoundsChanged() {
+void Morva::Mesh::NotifyBoundsChanged() {
     NotifyUsers(kDidModifyBounds);
     ListenerList::Notify(m_Listeners, kListenerNotifyBoundsChanged);
 }
 
-void Mesh::Clear(bool keepVertexLayout) {
+void Morva::Mesh::Clear(bool keepVertexLayout) {
     WaitForRenderFence();
     m_SubMeshes.clear();
     m_SubMeshes.push_back(SubMesh());
@@ -283,7 +283,7 @@ void Mesh::Clear(bool keepVertexLayout) {
     SetChannelsDirty(oldMask, true);
 }
 
-void Mesh::SetSubMeshCount(uint32_t count, bool notify) {
+void Morva::Mesh::SetSubMeshCount(uint32_t count, bool notify) {
     WaitForRenderFence();
     const uint32_t current = GetSubMeshCount();
     if (count == 0) {
@@ -308,18 +308,18 @@ void Mesh::SetSubMeshCount(uint32_t count, bool notify) {
     }
 }
 
-const uint16_t* Mesh::GetSubMeshBuffer16(uint32_t submesh) const {
+const uint16_t* Morva::Mesh::GetSubMeshBuffer16(uint32_t submesh) const {
     if (submesh >= m_SubMeshes.size() || m_IndexBuffer.empty() ||
         m_SubMeshes[submesh].firstByte >= m_IndexBuffer.size())
         return nullptr;
     return reinterpret_cast<const uint16_t*>(m_IndexBuffer.data() + m_SubMeshes[submesh].firstByte);
 }
 
-uint16_t* Mesh::GetSubMeshBuffer16(uint32_t submesh) {
-    return const_cast<uint16_t*>(static_cast<const Mesh*>(this)->GetSubMeshBuffer16(submesh));
+uint16_t* Morva::Mesh::GetSubMeshBuffer16(uint32_t submesh) {
+    return const_cast<uint16_t*>(static_cast<const Morva::Mesh*>(this)->GetSubMeshBuffer16(submesh));
 }
 
-void Mesh::RecalculateSubMeshVertexRange(uint32_t submesh) {
+void Morva::Mesh::RecalculateSubMeshVertexRange(uint32_t submesh) {
     SubMesh& s = m_SubMeshes[submesh];
     const uint16_t* indices = GetSubMeshBuffer16(submesh);
     if (indices == nullptr || s.indexCount == 0) {
@@ -337,7 +337,7 @@ void Mesh::RecalculateSubMeshVertexRange(uint32_t submesh) {
 
 // --- Skin ------------------------------------------------------------------------------------------
 
-const void* Mesh::GetSkinInfluence(int bonesPerVertex) {
+const void* Morva::Mesh::GetSkinInfluence(int bonesPerVertex) {
     if (m_Skin.empty()) return nullptr;
     if (bonesPerVertex == 4) return m_Skin.data();
     if (bonesPerVertex == 2) {
@@ -371,7 +371,7 @@ const void* Mesh::GetSkinInfluence(int bonesPerVertex) {
     return nullptr;
 }
 
-int Mesh::GetMaxBoneIndex() {
+int Morva::Mesh::GetMaxBoneIndex() {
     if (m_MaxBoneIndex == -1) {
         int maxIndex = 0;
         for (const BoneInfluence& influence : m_Skin)
@@ -381,7 +381,7 @@ int Mesh::GetMaxBoneIndex() {
     return m_MaxBoneIndex;
 }
 
-const DynamicArray<MinMaxAABB>& Mesh::GetCachedBonesBounds() {
+const DynamicArray<MinMaxAABB>& Morva::Mesh::GetCachedBonesBounds() {
     if (m_CachedBonesBounds.size() != m_BindPose.size()) {
         m_CachedBonesBounds.clear();
         m_CachedBonesBounds.resize(m_BindPose.size(), MinMaxAABB());
@@ -390,7 +390,7 @@ const DynamicArray<MinMaxAABB>& Mesh::GetCachedBonesBounds() {
     return m_CachedBonesBounds;
 }
 
-void Mesh::ComputeBonesBounds() {
+void Morva::Mesh::ComputeBonesBounds() {
     StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelPosition);
     const uint32_t count = std::min<uint32_t>(m_VertexData.GetVertexCount(), uint32_t(m_Skin.size()));
     if (positions.IsNull() || m_VertexData.GetChannel(kVertexChannelPosition).format != kChannelFormatFloat) return;
@@ -421,7 +421,7 @@ void Mesh::ComputeBonesBounds() {
             }
 }
 
-void Mesh::UpdateColorOrder() {
+void Morva::Mesh::UpdateColorOrder() {
     const bool deviceOrder = GetGraphicsCaps().needsDeviceColorOrder;
     // Both orders are the same bytes in this build: only the flag moves.
     if (deviceOrder != m_ColorsInDeviceOrder) m_ColorsInDeviceOrder = deviceOrder;
@@ -429,7 +429,7 @@ void Mesh::UpdateColorOrder() {
 
 // --- Users -----------------------------------------------------------------------------------------
 
-void Mesh::NotifyUsers(const MessageIdentifier& message) {
+void Morva::Mesh::NotifyUsers(const MessageIdentifier& message) {
     if (m_Users.IsEmpty()) return;
     MessageData data;
     data.type = kClassID;
@@ -446,17 +446,19 @@ void Mesh::NotifyUsers(const MessageIdentifier& message) {
 
 // --- Per-owner copies and creation from code -------------------------------------------------------
 
-Mesh* InstantiateMeshForOwner(Mesh* mesh, Morva::Object& owner) {
+Morva::Mesh* InstantiateMeshForOwner(Morva::Mesh* mesh, Morva::Object& owner) {
     const int32_t ownerID = owner.GetInstanceID();
     if (mesh != nullptr && mesh->GetOwnerInstanceID() == ownerID) return mesh;
     if (mesh != nullptr && mesh->GetVertexData().GetDataPtr() != nullptr) {
-        Mesh* copy = static_cast<Mesh*>(CreateObjectOfClass(Mesh::kClassID, 0, MemoryLabel::BaseObject, 0));
+        Morva::Mesh* copy =
+            static_cast<Morva::Mesh*>(CreateObjectOfClass(Morva::Mesh::kClassID, 0, MemoryLabel::BaseObject, 0));
         CopySerializedObject(*mesh, *copy);
         copy->SetName((std::string(mesh->GetName()) + " Instance").c_str());
         copy->SetOwnerInstanceID(ownerID);
         return copy;
     }
-    if (mesh == nullptr) mesh = static_cast<Mesh*>(CreateObjectOfClass(Mesh::kClassID, 0, MemoryLabel::BaseObject, 0));
+    if (mesh == nullptr)
+        mesh = static_cast<Morva::Mesh*>(CreateObjectOfClass(Morva::Mesh::kClassID, 0, MemoryLabel::BaseObject, 0));
     mesh->Reset();
     mesh->SetName(owner.GetName());
     mesh->SetOwnerInstanceID(ownerID);
@@ -464,9 +466,9 @@ Mesh* InstantiateMeshForOwner(Mesh* mesh, Morva::Object& owner) {
     return mesh;
 }
 
-Mesh* CreateMeshFromCode(int awakeMode, MemoryLabel label) {
-    void* memory = LabeledNew(sizeof(Mesh), label, true, 16, "", __LINE__);
-    Mesh* mesh = Mesh::ConstructInPlace(memory, label);
+Morva::Mesh* CreateMeshFromCode(int awakeMode, MemoryLabel label) {
+    void* memory = LabeledNew(sizeof(Morva::Mesh), label, true, 16, "", __LINE__);
+    Morva::Mesh* mesh = Morva::Mesh::ConstructInPlace(memory, label);
     mesh->AssignNewInstanceID();
     mesh->Reset();
     mesh->AwakeAfterLoad(awakeMode);
@@ -474,13 +476,13 @@ Mesh* CreateMeshFromCode(int awakeMode, MemoryLabel label) {
 }
 
 void RegisterMeshClasses() {
-    AddClassLifecycleCallbacks(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Mesh::kClassID, &Morva::Mesh::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 // --- Serialized form -------------------------------------------------------------------------------
 
 template <class TransferFunction>
-void Mesh::Transfer(TransferFunction& transfer) {
+void Morva::Mesh::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     // A mesh holds no object references (colours would only move into stored order and back).
     if constexpr (TransferFunction::kIsRemapping) return;
@@ -559,9 +561,9 @@ void Mesh::Transfer(TransferFunction& transfer) {
     }
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Mesh)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Mesh)
 
-void Mesh::ClearAfterDamagedRead(const char* what) {
+void Morva::Mesh::ClearAfterDamagedRead(const char* what) {
     ErrorStringObject(FormatString("Mesh '%s' is corrupt: %s; the mesh is cleared", GetName(), what), GetInstanceID());
     VertexData empty;
     m_VertexData.Swap(empty);
@@ -599,7 +601,7 @@ bool IndicesBelow(const uint8_t* bytes, size_t count, uint32_t vertexCount) {
 }
 }  // namespace
 
-bool Mesh::ValidateAfterRead() {
+bool Morva::Mesh::ValidateAfterRead() {
     const uint32_t vertexCount = m_VertexData.GetVertexCount();
     // Submeshes lie back to back and cover the index buffer exactly.
     if ((m_IndexBuffer.size() & 1) != 0) {

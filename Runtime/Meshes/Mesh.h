@@ -72,6 +72,7 @@ void Return(uint32_t id);
 
 class VBO;
 
+namespace Morva {
 class Mesh : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(Mesh, 43)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -240,16 +241,17 @@ class Mesh : public NamedObject {
     bool m_VBOFlag = false;
     bool m_ColorsInDeviceOrder = false;
 };
+}  // namespace Morva
 
 // ConvertColorToRGBA32: clamps below at 0; above 1 gives 255, else truncate(value x 255 + 0.5).
 ColorRGBA32 ConvertColorToRGBA32(const ColorRGBAf& color);
 
 // The owner's own mesh (MeshFilter.mesh): the mesh itself when the owner already owns it, a copy named
 // "<name> Instance" when it has vertex bytes, else the mesh (or a new one) taken over and reset.
-Mesh* InstantiateMeshForOwner(Mesh* mesh, Morva::Object& owner);
+Morva::Mesh* InstantiateMeshForOwner(Morva::Mesh* mesh, Morva::Object& owner);
 
 // A new, empty run-time mesh: constructed, given an instance ID, reset and awoken with the mode.
-Mesh* CreateMeshFromCode(int awakeMode, MemoryLabel label);
+Morva::Mesh* CreateMeshFromCode(int awakeMode, MemoryLabel label);
 
 // The graphics library's mesh classes, for the engine's class list.
 void RegisterMeshClasses();

@@ -278,7 +278,7 @@ bool CompressedMesh::IsEmpty() const {
            m_Triangles.m_NumItems == 0 && m_Colors.m_NumItems == 0;
 }
 
-void CompressedMesh::Compress(Mesh& mesh, int level) {
+void CompressedMesh::Compress(Morva::Mesh& mesh, int level) {
     *this = CompressedMesh();
     const VertexData& source = mesh.GetVertexData();
     const uint32_t n = source.GetVertexCount();
@@ -382,7 +382,7 @@ void CompressedMesh::Compress(Mesh& mesh, int level) {
     }
 }
 
-bool CompressedMesh::Decompress(Mesh& mesh) const {
+bool CompressedMesh::Decompress(Morva::Mesh& mesh) const {
     const PackedBitVector* ints[] = {&m_Weights,     &m_NormalSigns, &m_TangentSigns,
                                      &m_BoneIndices, &m_Triangles,   &m_Colors};
     const PackedBitVectorWithRange* floats[] = {&m_Vertices, &m_UV, &m_BindPoses, &m_Normals, &m_Tangents};

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace Morva {
 class Mesh;
+}
 struct Quaternionf;
 
 // Integers, value i at bits [i x m_BitSize, (i + 1) x m_BitSize), least significant bit first.
@@ -82,10 +84,10 @@ class CompressedMesh {
     PackedBitVector m_Triangles;
     PackedBitVector m_Colors;
 
-    void Compress(Mesh& mesh, int level);
+    void Compress(Morva::Mesh& mesh, int level);
     // False (nothing written to the mesh's arrays beyond what was rebuilt) when the stored vectors
     // cannot describe a mesh: inconsistent sizes, too many items, or a vertex count above 65536.
-    bool Decompress(Mesh& mesh) const;
+    bool Decompress(Morva::Mesh& mesh) const;
     bool IsEmpty() const;
 
     static const char* GetTypeString() { return "CompressedMesh"; }

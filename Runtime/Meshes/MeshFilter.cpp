@@ -10,24 +10,24 @@
 
 namespace {
 void MeshFilterDidAddComponent(Morva::Object* receiver, int, MessageData&) {
-    static_cast<MeshFilter*>(receiver)->AssignMeshToRenderer();
+    static_cast<Morva::MeshFilter*>(receiver)->AssignMeshToRenderer();
 }
 
-MeshRenderer* MeshFilterRendererOf(Morva::GameObject* gameObject) {
+Morva::MeshRenderer* MeshFilterRendererOf(Morva::GameObject* gameObject) {
     if (gameObject == nullptr) return nullptr;
-    return static_cast<MeshRenderer*>(
-        static_cast<Renderer*>(static_cast<Morva::Component*>(gameObject->FindComponentOfExactClass(23))));
+    return static_cast<Morva::MeshRenderer*>(
+        static_cast<Morva::Renderer*>(static_cast<Morva::Component*>(gameObject->FindComponentOfExactClass(23))));
 }
 
 // The collector's fast paths: the game object, then the references the classes hold.
 void MeshFilterUnusedAssetsPath(Morva::Object& object, UnusedAssetsMarker& marker) {
-    MeshFilter& filter = static_cast<MeshFilter&>(object);
+    Morva::MeshFilter& filter = static_cast<Morva::MeshFilter&>(object);
     marker.MarkObject(filter.GetGameObjectPtr());
     marker.MarkInstanceID(filter.GetSharedMeshReference().GetInstanceID());
 }
 
 void MeshRendererUnusedAssetsPath(Morva::Object& object, UnusedAssetsMarker& marker) {
-    MeshRenderer& renderer = static_cast<MeshRenderer&>(object);
+    Morva::MeshRenderer& renderer = static_cast<Morva::MeshRenderer&>(object);
     marker.MarkObject(renderer.GetGameObjectPtr());
     for (const PPtr<Morva::Material>& material : renderer.GetMaterialArray())
         marker.MarkInstanceID(material.GetInstanceID());
@@ -35,53 +35,53 @@ void MeshRendererUnusedAssetsPath(Morva::Object& object, UnusedAssetsMarker& mar
 }
 }  // namespace
 
-MORVA_IMPLEMENT_OBJECT_CLASS(MeshFilter)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::MeshFilter)
 
-MeshFilter::MeshFilter(MemoryLabel label, int creationMode) : Morva::Component(label, creationMode) {}
+Morva::MeshFilter::MeshFilter(MemoryLabel label, int creationMode) : Morva::Component(label, creationMode) {}
 
-MeshFilter::~MeshFilter() = default;
+Morva::MeshFilter::~MeshFilter() = default;
 
 template <class TransferFunction>
-void MeshFilter::Transfer(TransferFunction& transfer) {
+void Morva::MeshFilter::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Mesh, "m_Mesh", 0x800);
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(MeshFilter)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::MeshFilter)
 
-void MeshFilter::InitializeClass() {
+void Morva::MeshFilter::InitializeClass() {
     RegisterAllowNameConversion("MeshFilter", "m_LodMesh", "m_Mesh");
     Morva::GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &MeshFilterDidAddComponent,
                                               Morva::Component::kClassID);
     SetUnusedAssetsFastPath(kClassID, &MeshFilterUnusedAssetsPath);
-    SetUnusedAssetsFastPath(MeshRenderer::kClassID, &MeshRendererUnusedAssetsPath);
+    SetUnusedAssetsFastPath(Morva::MeshRenderer::kClassID, &MeshRendererUnusedAssetsPath);
 }
 
-void MeshFilter::CleanupClass() {
+void Morva::MeshFilter::CleanupClass() {
     SetUnusedAssetsFastPath(kClassID, nullptr);
-    SetUnusedAssetsFastPath(MeshRenderer::kClassID, nullptr);
+    SetUnusedAssetsFastPath(Morva::MeshRenderer::kClassID, nullptr);
 }
 
-void MeshFilter::AwakeAfterLoad(int awakeMode) {
+void Morva::MeshFilter::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     AssignMeshToRenderer();
 }
 
-Mesh* MeshFilter::GetSharedMesh() const { return m_Mesh.Get(); }
+Morva::Mesh* Morva::MeshFilter::GetSharedMesh() const { return m_Mesh.Get(); }
 
-void MeshFilter::SetMeshReference(PPtr<Mesh> mesh) {
+void Morva::MeshFilter::SetMeshReference(PPtr<Morva::Mesh> mesh) {
     m_Mesh = mesh;
-    if (MeshRenderer* renderer = MeshFilterRendererOf(GetGameObjectPtr())) renderer->SetSharedMesh(mesh);
+    if (Morva::MeshRenderer* renderer = MeshFilterRendererOf(GetGameObjectPtr())) renderer->SetSharedMesh(mesh);
 }
 
-void MeshFilter::SetMesh(Mesh* mesh) { SetMeshReference(PPtr<Mesh>(mesh)); }
+void Morva::MeshFilter::SetMesh(Morva::Mesh* mesh) { SetMeshReference(PPtr<Morva::Mesh>(mesh)); }
 
-Mesh* MeshFilter::GetInstantiatedMesh() {
-    Mesh* mesh = InstantiateMeshForOwner(m_Mesh.Get(), *this);
-    if (mesh != nullptr && mesh->GetInstanceID() != m_Mesh.GetInstanceID()) SetMeshReference(PPtr<Mesh>(mesh));
+Morva::Mesh* Morva::MeshFilter::GetInstantiatedMesh() {
+    Morva::Mesh* mesh = InstantiateMeshForOwner(m_Mesh.Get(), *this);
+    if (mesh != nullptr && mesh->GetInstanceID() != m_Mesh.GetInstanceID()) SetMeshReference(PPtr<Morva::Mesh>(mesh));
     return mesh;
 }
 
-void MeshFilter::AssignMeshToRenderer() {
-    MeshRenderer* renderer = MeshFilterRendererOf(GetGameObjectPtr());
+void Morva::MeshFilter::AssignMeshToRenderer() {
+    Morva::MeshRenderer* renderer = MeshFilterRendererOf(GetGameObjectPtr());
     if (renderer != nullptr && renderer->GetSharedMeshReference() != m_Mesh) renderer->SetSharedMesh(m_Mesh);
 }

@@ -4,8 +4,11 @@
 #include "Runtime/Core/SceneGraph/Component.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 
+namespace Morva {
 class Mesh;
+}
 
+namespace Morva {
 // MeshFilter (class 33): names the game object's mesh and keeps its MeshRenderer supplied with it.
 class MeshFilter : public Morva::Component {
     MORVA_DECLARE_OBJECT_CLASS(MeshFilter, 33)
@@ -30,3 +33,4 @@ class MeshFilter : public Morva::Component {
   private:
     PPtr<Mesh> m_Mesh;
 };
+}  // namespace Morva

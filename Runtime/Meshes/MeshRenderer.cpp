@@ -17,16 +17,16 @@
 
 namespace {
 void MeshRendererTransformChanged(Morva::Object* receiver, int, MessageData& data) {
-    static_cast<MeshRenderer*>(receiver)->OnTransformChangedMask(data.data.intValue);
+    static_cast<Morva::MeshRenderer*>(receiver)->OnTransformChangedMask(data.data.intValue);
 }
 void MeshRendererMeshBoundsChanged(Morva::Object* receiver, int, MessageData&) {
-    static_cast<MeshRenderer*>(receiver)->OnDidModifyMeshBounds();
+    static_cast<Morva::MeshRenderer*>(receiver)->OnDidModifyMeshBounds();
 }
 void MeshRendererMeshDeleted(Morva::Object* receiver, int, MessageData&) {
-    static_cast<MeshRenderer*>(receiver)->OnDidModifyMeshDelete();
+    static_cast<Morva::MeshRenderer*>(receiver)->OnDidModifyMeshDelete();
 }
 void MeshRendererMeshChanged(Morva::Object* receiver, int, MessageData&) {
-    static_cast<MeshRenderer*>(receiver)->OnDidModifyMesh();
+    static_cast<Morva::MeshRenderer*>(receiver)->OnDidModifyMesh();
 }
 
 const SubMesh& MeshRendererEmptySubMesh() {
@@ -49,52 +49,52 @@ constexpr uint32_t kDynamicBatchMaxIndices = 32000;
 constexpr uint32_t kDynamicBatchMaxVertices = 65536;
 }  // namespace
 
-MORVA_IMPLEMENT_OBJECT_CLASS(MeshRenderer)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::MeshRenderer)
 
-MeshRenderer::MeshRenderer(MemoryLabel label, int creationMode)
-    : Renderer(kRendererMesh, label, creationMode), m_MeshNode(static_cast<Morva::Component*>(this)) {}
+Morva::MeshRenderer::MeshRenderer(MemoryLabel label, int creationMode)
+    : Morva::Renderer(kRendererMesh, label, creationMode), m_MeshNode(static_cast<Morva::Component*>(this)) {}
 
-MeshRenderer::~MeshRenderer() {
+Morva::MeshRenderer::~MeshRenderer() {
     FreeScaledMesh();
     m_MeshNode.Unlink();
 }
 
-void MeshRenderer::InitializeClass() {
+void Morva::MeshRenderer::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &MeshRendererTransformChanged,
                                               kMessageIntParameter);
     Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyBounds, &MeshRendererMeshBoundsChanged,
                                               kMessageNoParameter);
     Morva::GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &MeshRendererMeshDeleted, kMessageNoParameter);
     Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &MeshRendererMeshChanged, kMessageNoParameter);
-    SetBatchedDrawFunction(kRendererMesh, &MeshRenderer::RenderMultiple);
+    SetBatchedDrawFunction(kRendererMesh, &Morva::MeshRenderer::RenderMultiple);
 }
 
-void MeshRenderer::AwakeAfterLoad(int awakeMode) {
+void Morva::MeshRenderer::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     UpdateCachedMesh();
 }
 
-void MeshRenderer::Deactivate(int deactivateMode) {
+void Morva::MeshRenderer::Deactivate(int deactivateMode) {
     Super::Deactivate(deactivateMode);
     FreeScaledMesh();
     // The next draw looks at the scale again and rebuilds the copy when it is still needed.
     m_ScaleCheckNeeded = true;
 }
 
-void MeshRenderer::SetSubsetIndex(int index, int value) {
+void Morva::MeshRenderer::SetSubsetIndex(int index, int value) {
     Super::SetSubsetIndex(index, value);
     FreeScaledMesh();
 }
 
 // --- Mesh cache ----------------------------------------------------------------------------------
 
-void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh) {
+void Morva::MeshRenderer::SetSharedMesh(PPtr<Morva::Mesh> mesh) {
     m_MeshReference = mesh;
     UpdateCachedMesh();
 }
 
-void MeshRenderer::UpdateCachedMesh() {
-    Mesh* mesh = m_MeshReference.Get();
+void Morva::MeshRenderer::UpdateCachedMesh() {
+    Morva::Mesh* mesh = m_MeshReference.Get();
     if (mesh == m_CachedMesh) return;
     // A new mesh takes the renderer out of its static batch.
     if (m_CachedMesh != nullptr) ClearSubsetIndices();
@@ -107,23 +107,23 @@ void MeshRenderer::UpdateCachedMesh() {
     if (mesh != nullptr) mesh->AddUser(m_MeshNode);
 }
 
-void MeshRenderer::OnTransformChangedMask(int mask) {
+void Morva::MeshRenderer::OnTransformChangedMask(int mask) {
     if ((uint32_t(mask) & kScaleChanged) != 0) m_ScaleCheckNeeded = true;
     SetTransformInfoDirty();
 }
 
-void MeshRenderer::OnDidModifyMeshBounds() {
+void Morva::MeshRenderer::OnDidModifyMeshBounds() {
     m_TransformDirty = true;
     SetDirty();
 }
 
-void MeshRenderer::OnDidModifyMeshDelete() {
+void Morva::MeshRenderer::OnDidModifyMeshDelete() {
     m_CachedMesh = nullptr;
     m_MeshNode.Unlink();
     SetDirty();
 }
 
-void MeshRenderer::OnDidModifyMesh() {
+void Morva::MeshRenderer::OnDidModifyMesh() {
     m_MeshChanged = true;
     m_ScaleCheckNeeded = true;
     m_TransformDirty = true;
@@ -132,7 +132,7 @@ void MeshRenderer::OnDidModifyMesh() {
 
 // --- Bounds and sort data ------------------------------------------------------------------------
 
-void MeshRenderer::UpdateLocalAABB() {
+void Morva::MeshRenderer::UpdateLocalAABB() {
     AABB& local = m_TransformInfo.localAABB;
     if (m_CachedMesh == nullptr) {
         local = AABB();
@@ -157,13 +157,13 @@ void MeshRenderer::UpdateLocalAABB() {
     local = bounds.IsEmpty() ? AABB() : bounds.ToAABB();
 }
 
-int MeshRenderer::GetStaticBatchIndex() const {
+int Morva::MeshRenderer::GetStaticBatchIndex() const {
     return (!m_SubsetIndices.empty() && m_CachedMesh != nullptr) ? m_CachedMesh->GetInstanceID() : 0;
 }
 
-uint32_t MeshRenderer::GetMeshSortID() const { return m_CachedMesh != nullptr ? m_CachedMesh->GetMeshID() : 0; }
+uint32_t Morva::MeshRenderer::GetMeshSortID() const { return m_CachedMesh != nullptr ? m_CachedMesh->GetMeshID() : 0; }
 
-const SubMesh& MeshRenderer::GetSubMesh(const Mesh& mesh, int subsetIndex) {
+const SubMesh& Morva::MeshRenderer::GetSubMesh(const Morva::Mesh& mesh, int subsetIndex) {
     const uint32_t count = mesh.GetSubMeshCount();
     if (count == 0) return MeshRendererEmptySubMesh();
     return mesh.GetSubMesh(std::min<uint32_t>(uint32_t(std::max(subsetIndex, 0)), count - 1));
@@ -171,7 +171,7 @@ const SubMesh& MeshRenderer::GetSubMesh(const Mesh& mesh, int subsetIndex) {
 
 // --- The pre-scaled copy -------------------------------------------------------------------------
 
-void MeshRenderer::FreeScaledMesh() {
+void Morva::MeshRenderer::FreeScaledMesh() {
     if (m_ScaledMesh == nullptr) return;
     if (m_ScaledMesh->mesh != nullptr) DestroySingleObject(m_ScaledMesh->mesh);
     delete m_ScaledMesh;
@@ -179,12 +179,12 @@ void MeshRenderer::FreeScaledMesh() {
     m_ScaleCheckNeeded = false;
 }
 
-Mesh* MeshRenderer::GetMeshUsedForRendering() {
+Morva::Mesh* Morva::MeshRenderer::GetMeshUsedForRendering() {
     if (m_CachedMesh == nullptr) return nullptr;
     if (!m_ScaleCheckNeeded || !m_SubsetIndices.empty())
         return m_ScaledMesh != nullptr ? m_ScaledMesh->mesh : m_CachedMesh;
     m_ScaleCheckNeeded = false;
-    Transform* transform = GetTransformForRendering();
+    Morva::Transform* transform = GetTransformForRendering();
     Matrix4x4f world, scale;
     float uniformScale = 1.0f;
     const int type = transform != nullptr ? transform->ComputeLocalToWorldMatrix(world, scale, uniformScale) : 0;
@@ -213,14 +213,14 @@ Mesh* MeshRenderer::GetMeshUsedForRendering() {
 
 // --- Drawing -------------------------------------------------------------------------------------
 
-void MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels) {
-    Mesh* mesh = GetMeshUsedForRendering();
+void Morva::MeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels) {
+    Morva::Mesh* mesh = GetMeshUsedForRendering();
     if (mesh == nullptr) return;
     if (m_CustomProperties != nullptr) GetGfxDevice().SetMaterialProperties(*m_CustomProperties);
     DrawMeshSubMesh(channels, *mesh, subsetIndex);
 }
 
-bool MeshRenderer::CanDynamicBatch(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount) {
+bool Morva::MeshRenderer::CanDynamicBatch(const Morva::Mesh& mesh, uint32_t channelMask, uint32_t vertexCount) {
     if (mesh.GetStreamCompression() != 0 || mesh.GetIndexBuffer().empty() || vertexCount > 300) return false;
     return uint32_t(std::popcount(channelMask)) * vertexCount <= 900;
 }
@@ -234,7 +234,7 @@ uint32_t MeshRendererJoinCount(const SubMesh& sub) {
 }
 }  // namespace
 
-void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) {
+void Morva::MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) {
     GfxDevice& device = GetGfxDevice();
     const uint32_t channelMask = channels.GetSourceMap();
     const float inverseScale = device.GetBuiltinParamValues().instanceScale[3];
@@ -245,8 +245,9 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
 
     auto drawOneByOne = [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
-            MeshRenderer* renderer = static_cast<MeshRenderer*>(static_cast<Renderer*>(instances[i].renderer));
-            Mesh* mesh = renderer->GetMeshUsedForRendering();
+            Morva::MeshRenderer* renderer =
+                static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(instances[i].renderer));
+            Morva::Mesh* mesh = renderer->GetMeshUsedForRendering();
             VBO* vbo = mesh != nullptr ? mesh->GetOrCreateVBO(channelMask) : nullptr;
             if (vbo == nullptr) continue;
             if (block != nullptr) device.SetMaterialProperties(*block);
@@ -259,8 +260,9 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
     size_t g = 0;
     while (g < count) {
         const BatchInstance& first = instances[g];
-        MeshRenderer* firstRenderer = static_cast<MeshRenderer*>(static_cast<Renderer*>(first.renderer));
-        Mesh* mesh = firstRenderer->GetMeshUsedForRendering();
+        Morva::MeshRenderer* firstRenderer =
+            static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(first.renderer));
+        Morva::Mesh* mesh = firstRenderer->GetMeshUsedForRendering();
         VBO* vbo = mesh != nullptr ? mesh->GetOrCreateVBO(channelMask) : nullptr;
         if (vbo == nullptr) {
             ++g;
@@ -275,9 +277,9 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
         if (staticIndex != 0) {
             while (end < count) {
                 const BatchInstance& e = instances[end];
-                MeshRenderer* r = static_cast<MeshRenderer*>(static_cast<Renderer*>(e.renderer));
+                Morva::MeshRenderer* r = static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(e.renderer));
                 if (e.xformType != first.xformType || r->GetStaticBatchIndex() != staticIndex) break;
-                Mesh* m = r->GetMeshUsedForRendering();
+                Morva::Mesh* m = r->GetMeshUsedForRendering();
                 if (m == nullptr) break;
                 const SubMesh& s = GetSubMesh(*m, e.subsetIndex);
                 if (s.topology != sub.topology || m->GetOrCreateVBO(channelMask) != vbo ||
@@ -314,9 +316,9 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
         uint32_t vertices = sub.vertexCount;
         while (end < count) {
             const BatchInstance& e = instances[end];
-            MeshRenderer* r = static_cast<MeshRenderer*>(static_cast<Renderer*>(e.renderer));
+            Morva::MeshRenderer* r = static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(e.renderer));
             if (e.xformType != first.xformType || r->IsPartOfStaticBatch()) break;
-            Mesh* m = r->GetMeshUsedForRendering();
+            Morva::Mesh* m = r->GetMeshUsedForRendering();
             if (m == nullptr) break;
             const SubMesh& s = GetSubMesh(*m, e.subsetIndex);
             if (s.topology != sub.topology || !CanDynamicBatch(*m, channelMask, s.vertexCount) ||
@@ -342,8 +344,9 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t count, 
                                     sub.topology);
         int endType = -1;
         for (size_t i = g; i < end; ++i) {
-            MeshRenderer* r = static_cast<MeshRenderer*>(static_cast<Renderer*>(instances[i].renderer));
-            Mesh* m = r->GetMeshUsedForRendering();
+            Morva::MeshRenderer* r =
+                static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(instances[i].renderer));
+            Morva::Mesh* m = r->GetMeshUsedForRendering();
             if (m == nullptr) continue;
             const SubMesh& s = GetSubMesh(*m, instances[i].subsetIndex);
             VertexBufferData vertexData;

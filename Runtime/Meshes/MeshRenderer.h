@@ -10,10 +10,13 @@
 
 #include "Runtime/Meshes/Renderer.h"
 
+namespace Morva {
 class Mesh;
+}
 struct BatchInstance;
 struct SubMesh;
 
+namespace Morva {
 class MeshRenderer : public Renderer {
     MORVA_DECLARE_OBJECT_CLASS(MeshRenderer, 23)
   public:
@@ -65,3 +68,4 @@ class MeshRenderer : public Renderer {
     bool m_ScaleCheckNeeded = true;
     bool m_MeshChanged = false;
 };
+}  // namespace Morva

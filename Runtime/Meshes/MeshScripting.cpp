@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t kMeshMaxVertexCount = 65536;
 }  // namespace
 
-void Mesh::SetVertices(const Vector3f* positions, uint32_t count) {
+void Morva::Mesh::SetVertices(const Vector3f* positions, uint32_t count) {
     if (m_StreamCompression != 0) return;
     if (positions == nullptr) count = 0;
     if (count >= kMeshMaxVertexCount) {
@@ -60,7 +60,7 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count) {
     NotifyBoundsChanged();
 }
 
-void Mesh::SetChannel(int channel, const void* values, uint32_t count, size_t elementSize, const char* name) {
+void Morva::Mesh::SetChannel(int channel, const void* values, uint32_t count, size_t elementSize, const char* name) {
     if (m_StreamCompression != 0) return;
     WaitForRenderFence();
     const uint32_t bit = 1u << channel;
@@ -85,24 +85,24 @@ void Mesh::SetChannel(int channel, const void* values, uint32_t count, size_t el
     SetChannelsDirty(bit, false);
 }
 
-void Mesh::SetNormals(const Vector3f* normals, uint32_t count) {
+void Morva::Mesh::SetNormals(const Vector3f* normals, uint32_t count) {
     SetChannel(kVertexChannelNormal, normals, count, sizeof(Vector3f), "normals");
 }
 
-void Mesh::SetTangents(const Vector4f* tangents, uint32_t count) {
+void Morva::Mesh::SetTangents(const Vector4f* tangents, uint32_t count) {
     SetChannel(kVertexChannelTangent, tangents, count, sizeof(Vector4f), "tangents");
 }
 
-void Mesh::SetUV(int set, const Vector2f* uvs, uint32_t count) {
+void Morva::Mesh::SetUV(int set, const Vector2f* uvs, uint32_t count) {
     SetChannel(set == 0 ? kVertexChannelUV : kVertexChannelUV2, uvs, count, sizeof(Vector2f), set == 0 ? "uv" : "uv2");
 }
 
-void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count) {
+void Morva::Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count) {
     SetChannel(kVertexChannelColor, colors, count, sizeof(ColorRGBA32), "colors");
     if (m_StreamCompression == 0) m_ColorsInDeviceOrder = GetGraphicsCaps().needsDeviceColorOrder;
 }
 
-void Mesh::SetColors(const ColorRGBAf* colors, uint32_t count) {
+void Morva::Mesh::SetColors(const ColorRGBAf* colors, uint32_t count) {
     if (colors == nullptr || count == 0) {
         SetColors32(nullptr, 0);
         return;
@@ -114,12 +114,12 @@ void Mesh::SetColors(const ColorRGBAf* colors, uint32_t count) {
 
 // --- Triangles -------------------------------------------------------------------------------------
 
-void Mesh::GetTriangles(std::vector<uint32_t>& out) const {
+void Morva::Mesh::GetTriangles(std::vector<uint32_t>& out) const {
     out.clear();
     for (uint32_t s = 0; s < GetSubMeshCount(); ++s) AppendSubMeshTriangles(out, s);
 }
 
-void Mesh::AppendSubMeshTriangles(std::vector<uint32_t>& out, uint32_t submesh) const {
+void Morva::Mesh::AppendSubMeshTriangles(std::vector<uint32_t>& out, uint32_t submesh) const {
     if (submesh >= GetSubMeshCount()) {
         ErrorStringObject("Failed getting triangles. Submesh index is out of bounds.", GetInstanceID());
         return;
@@ -146,11 +146,11 @@ void Mesh::AppendSubMeshTriangles(std::vector<uint32_t>& out, uint32_t submesh) 
     }
 }
 
-bool Mesh::SetTriangles(const uint32_t* indices, uint32_t count, uint32_t submesh, int topology) {
+bool Morva::Mesh::SetTriangles(const uint32_t* indices, uint32_t count, uint32_t submesh, int topology) {
     return SetIndices(indices, count, submesh, topology, kMeshIndicesMarkPhysicsStale);
 }
 
-bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t submesh, int topology, int flags) {
+bool Morva::Mesh::SetIndices(const void* indices, uint32_t count, uint32_t submesh, int topology, int flags) {
     WaitForRenderFence();
     const bool onlyMakeRoom = (flags & kMeshIndicesOnlyMakeRoom) != 0;
     if (indices == nullptr && count != 0 && !onlyMakeRoom) {
@@ -199,7 +199,8 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t submesh, int
     return true;
 }
 
-void Mesh::ReplaceSubMeshIndices(uint32_t submesh, const void* indices, uint32_t count, int topology, int flags) {
+void Morva::Mesh::ReplaceSubMeshIndices(uint32_t submesh, const void* indices, uint32_t count, int topology,
+                                        int flags) {
     SubMesh& s = m_SubMeshes[submesh];
     const size_t first = std::min<size_t>(s.firstByte, m_IndexBuffer.size());
     const size_t oldBytes = std::min<size_t>(size_t(s.indexCount) * 2, m_IndexBuffer.size() - first);
@@ -229,7 +230,7 @@ void Mesh::ReplaceSubMeshIndices(uint32_t submesh, const void* indices, uint32_t
 
 // --- Bounds and normals ----------------------------------------------------------------------------
 
-void Mesh::ComputeBounds() {
+void Morva::Mesh::ComputeBounds() {
     const uint32_t count = m_VertexData.GetVertexCount();
     StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelPosition);
     const bool floats = m_VertexData.GetChannel(kVertexChannelPosition).format == kChannelFormatFloat;
@@ -245,7 +246,7 @@ void Mesh::ComputeBounds() {
     for (uint32_t s = 0; s < GetSubMeshCount(); ++s) ComputeSubMeshBounds(s);
 }
 
-void Mesh::ComputeSubMeshBounds(uint32_t submesh) {
+void Morva::Mesh::ComputeSubMeshBounds(uint32_t submesh) {
     SubMesh& s = m_SubMeshes[submesh];
     const uint16_t* indices = GetSubMeshBuffer16(submesh);
     StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelPosition);
@@ -262,17 +263,17 @@ void Mesh::ComputeSubMeshBounds(uint32_t submesh) {
     s.localAABB = box.IsEmpty() ? AABB() : box.ToAABB();
 }
 
-void Mesh::RecalculateBounds() {
+void Morva::Mesh::RecalculateBounds() {
     ComputeBounds();
     NotifyBoundsChanged();
 }
 
-void Mesh::SetBounds(const AABB& bounds) {
+void Morva::Mesh::SetBounds(const AABB& bounds) {
     m_LocalAABB = bounds;
     NotifyBoundsChanged();
 }
 
-void Mesh::RecalculateNormals() {
+void Morva::Mesh::RecalculateNormals() {
     if (m_StreamCompression != 0) return;
     WaitForRenderFence();
     const uint32_t count = m_VertexData.GetVertexCount();
@@ -293,7 +294,7 @@ void Mesh::RecalculateNormals() {
 
 // --- Copies and queries ----------------------------------------------------------------------------
 
-void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix) {
+void Morva::Mesh::CopyTransformed(const Morva::Mesh& source, const Matrix4x4f& matrix) {
     const VertexData& src = source.m_VertexData;
     const uint32_t count = src.GetVertexCount();
     ResizeVerticesWithLayout(count, src.GetChannelMask());
@@ -344,7 +345,7 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix) {
     ClearDerivedSkinData();
 }
 
-int Mesh::GetPrimitiveCount() const {
+int Morva::Mesh::GetPrimitiveCount() const {
     int total = 0;
     for (const SubMesh& s : m_SubMeshes) {
         const int n = int(s.indexCount);
@@ -374,13 +375,13 @@ int Mesh::GetPrimitiveCount() const {
     return total;
 }
 
-void Mesh::ExtractVertexArray(Vector3f* out) const {
+void Morva::Mesh::ExtractVertexArray(Vector3f* out) const {
     StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kVertexChannelPosition);
     for (uint32_t v = 0; v < m_VertexData.GetVertexCount(); ++v)
         out[v] = positions.IsNull() ? Vector3f::zero : positions[v];
 }
 
-void Mesh::ExtractUVArray(int set, Vector2f* out) const {
+void Morva::Mesh::ExtractUVArray(int set, Vector2f* out) const {
     const int channel = set == 0 ? kVertexChannelUV : kVertexChannelUV2;
     StrideIterator<Vector2f> uvs = m_VertexData.MakeStrideIterator<Vector2f>(channel);
     for (uint32_t v = 0; v < m_VertexData.GetVertexCount(); ++v) out[v] = uvs.IsNull() ? Vector2f() : uvs[v];

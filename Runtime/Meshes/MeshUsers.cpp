@@ -64,7 +64,7 @@ namespace {
 const float kIdentityMatrixForCooking[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
-void* SharedPhysicsMeshCache::GetTriangleMesh(Mesh& mesh) {
+void* SharedPhysicsMeshCache::GetTriangleMesh(Morva::Mesh& mesh) {
     if (m_TriangleMesh == nullptr) {
         IPhysics* physics = GetIPhysics();
         if (physics != nullptr)
@@ -73,7 +73,7 @@ void* SharedPhysicsMeshCache::GetTriangleMesh(Mesh& mesh) {
     return m_TriangleMesh;
 }
 
-void* SharedPhysicsMeshCache::GetConvexMesh(Mesh& mesh) {
+void* SharedPhysicsMeshCache::GetConvexMesh(Morva::Mesh& mesh) {
     if (m_ConvexMesh == nullptr) {
         IPhysics* physics = GetIPhysics();
         if (physics != nullptr) m_ConvexMesh = physics->CreateNxMeshFromMesh(&mesh, true, kIdentityMatrixForCooking, 0);
@@ -96,7 +96,7 @@ void SharedPhysicsMeshCache::MarkStale() {
     if (m_TriangleMesh != nullptr || m_ConvexMesh != nullptr) m_Stale = true;
 }
 
-void SharedPhysicsMeshCache::CookOnLoadingThread(Mesh& mesh) {
+void SharedPhysicsMeshCache::CookOnLoadingThread(Morva::Mesh& mesh) {
     IPhysics* physics = GetIPhysics();
     if (physics == nullptr) return;
     if ((mesh.GetMeshUsageFlags() & kMeshUsageCookTriangles) != 0 && m_TriangleStream == nullptr)

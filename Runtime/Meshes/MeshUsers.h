@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace Morva {
 class Mesh;
+}
 namespace Morva {
 class Object;
 }
@@ -108,15 +110,15 @@ class SharedPhysicsMeshCache {
 
     // The stored collision mesh, made on first request through the physics module with an identity
     // transform (null without the module or when it fails).
-    void* GetTriangleMesh(Mesh& mesh);
-    void* GetConvexMesh(Mesh& mesh);
+    void* GetTriangleMesh(Morva::Mesh& mesh);
+    void* GetConvexMesh(Morva::Mesh& mesh);
     // Releases meshes and streams.
     void Release();
     // After the geometry changed: colliders must cook their own (when a shared mesh exists).
     void MarkStale();
     bool IsStale() const { return m_Stale; }
     // Loading thread: cooks the streams the mesh's usage flags ask for.
-    void CookOnLoadingThread(Mesh& mesh);
+    void CookOnLoadingThread(Morva::Mesh& mesh);
     // Main thread: marks stale unless the awake mode has bit value 1; with bit value 2, turns the
     // cooked streams into collision meshes.
     void AwakeAfterLoad(int awakeMode);

@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Meshes/Mesh.h"
 
-VBO* Mesh::GetOrCreateVBO(uint32_t wantedChannels) {
+VBO* Morva::Mesh::GetOrCreateVBO(uint32_t wantedChannels) {
     const uint32_t channels = wantedChannels != 0 ? wantedChannels : uint32_t(kVertexChannelMaskPosition);
     // Its CPU copy may be gone: such a buffer is never refilled.
     if (!m_IsReadable && !m_KeepVertices && m_VBO != nullptr) return m_VBO;
@@ -14,7 +14,7 @@ VBO* Mesh::GetOrCreateVBO(uint32_t wantedChannels) {
     return m_VBO;
 }
 
-void Mesh::UpdateVBO(uint32_t channels) {
+void Morva::Mesh::UpdateVBO(uint32_t channels) {
     if (m_IndexBuffer.empty()) {
         if (m_VBO != nullptr) {
             if (IsGfxDevice()) GetGfxDevice().DeleteVBO(m_VBO);
@@ -45,7 +45,7 @@ void Mesh::UpdateVBO(uint32_t channels) {
     m_VBOChannels = all;
 }
 
-bool Mesh::FillVBO(uint32_t channels, VBO& vbo) {
+bool Morva::Mesh::FillVBO(uint32_t channels, VBO& vbo) {
     if (m_IndexBuffer.empty()) return false;
     VertexBufferData vertices;
     GetVertexBufferData(vertices, channels);
@@ -56,7 +56,7 @@ bool Mesh::FillVBO(uint32_t channels, VBO& vbo) {
     return true;
 }
 
-void Mesh::EnsureColorChannel(uint32_t channels) {
+void Morva::Mesh::EnsureColorChannel(uint32_t channels) {
     if (m_VertexData.GetDataPtr() == nullptr || (channels & kVertexChannelMaskColor) == 0 ||
         m_VertexData.HasChannel(kVertexChannelColor))
         return;
@@ -64,7 +64,7 @@ void Mesh::EnsureColorChannel(uint32_t channels) {
     FillDefaultChannelValues(0, m_VertexData.GetVertexCount(), kVertexChannelMaskColor);
 }
 
-void Mesh::GetVertexBufferData(VertexBufferData& record, uint32_t channels) {
+void Morva::Mesh::GetVertexBufferData(VertexBufferData& record, uint32_t channels) {
     EnsureColorChannel(channels);
     std::copy(m_VertexData.GetChannels(), m_VertexData.GetChannels() + kVertexChannelCount, record.channels);
     std::copy(m_VertexData.GetStreams(), m_VertexData.GetStreams() + kMaxVertexStreams, record.streams);
@@ -78,7 +78,7 @@ void Mesh::GetVertexBufferData(VertexBufferData& record, uint32_t channels) {
     record.vertexCount = m_VertexData.GetVertexCount();
 }
 
-void Mesh::GetIndexBufferData(IndexBufferData& record) const {
+void Morva::Mesh::GetIndexBufferData(IndexBufferData& record) const {
     record.indices = m_IndexBuffer.empty() ? nullptr : const_cast<uint8_t*>(m_IndexBuffer.data());
     record.count = uint32_t(m_IndexBuffer.size() / 2);
     record.hasTopologies = 0;

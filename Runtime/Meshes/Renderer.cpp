@@ -25,7 +25,7 @@ IntrusiveObjectList& RendererUpdateList() {
     return s_List;
 }
 
-Transform* s_RendererIdentityTransform = nullptr;
+Morva::Transform* s_RendererIdentityTransform = nullptr;
 int32_t s_RendererIdentityGameObjectID = 0;
 
 // "Vector4f" with the fields x, y, z, w.
@@ -42,20 +42,20 @@ struct RendererVector4fRecord {
 };
 
 void RendererTransformChangedHandler(Morva::Object* receiver, int, MessageData&) {
-    static_cast<Renderer*>(receiver)->OnTransformChanged(0);
+    static_cast<Morva::Renderer*>(receiver)->OnTransformChanged(0);
 }
 void RendererLayersChangedHandler(Morva::Object* receiver, int, MessageData&) {
-    static_cast<Renderer*>(receiver)->OnLayersChanged();
+    static_cast<Morva::Renderer*>(receiver)->OnLayersChanged();
 }
-void RendererUpdateRenderersStep() { Renderer::UpdateRenderersOnList(); }
+void RendererUpdateRenderersStep() { Morva::Renderer::UpdateRenderersOnList(); }
 }  // namespace
 
-void Renderer::RegisterClass() { RegisterClassFromTable(kClassID, sizeof(Renderer), nullptr); }
+void Morva::Renderer::RegisterClass() { RegisterClassFromTable(kClassID, sizeof(Morva::Renderer), nullptr); }
 
-Renderer::Renderer(RendererType type, MemoryLabel label, int creationMode)
+Morva::Renderer::Renderer(RendererType type, MemoryLabel label, int creationMode)
     : Morva::Component(label, creationMode), BaseRenderer(type) {}
 
-Renderer::~Renderer() {
+Morva::Renderer::~Renderer() {
     if (m_PropertyBlock != nullptr) {
         delete m_PropertyBlock;
         m_PropertyBlock = nullptr;
@@ -71,7 +71,7 @@ Renderer::~Renderer() {
 }
 
 template <class TransferFunction>
-void Renderer::Transfer(TransferFunction& transfer) {
+void Morva::Renderer::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Enabled, "m_Enabled", 1);
     transfer.Transfer(m_CastShadows, "m_CastShadows");
@@ -97,11 +97,11 @@ void Renderer::Transfer(TransferFunction& transfer) {
         m_SortingLayer = int16_t(tags != nullptr ? tags->GetSortingLayerValueFromUniqueID(m_SortingLayerID) : 0);
     }
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Renderer)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Renderer)
 
 // --- Class callbacks -----------------------------------------------------------------------------
 
-void Renderer::InitializeClass() {
+void Morva::Renderer::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &RendererTransformChangedHandler,
                                               kMessageIntParameter);
     Morva::GameObject::RegisterMessageHandler(kClassID, kLayersChanged, &RendererLayersChangedHandler,
@@ -109,13 +109,13 @@ void Renderer::InitializeClass() {
     InstallObjectLocalBoundsQuery(true);
 }
 
-void Renderer::CleanupClass() {
+void Morva::Renderer::CleanupClass() {
     InstallObjectLocalBoundsQuery(false);
     s_RendererIdentityTransform = nullptr;
     s_RendererIdentityGameObjectID = 0;
 }
 
-Transform* Renderer::GetIdentityTransform() {
+Morva::Transform* Morva::Renderer::GetIdentityTransform() {
     // Made when a statically batched renderer without a root first asks for it (so a run without static
     // batches holds no extra objects), and again if it was destroyed with the scene objects.
     if (s_RendererIdentityGameObjectID == 0 || FindObjectFromInstanceID(s_RendererIdentityGameObjectID) == nullptr) {
@@ -132,7 +132,7 @@ Transform* Renderer::GetIdentityTransform() {
 
 // --- Component slots -----------------------------------------------------------------------------
 
-void Renderer::AwakeAfterLoad(int awakeMode) {
+void Morva::Renderer::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     if ((awakeMode & 1) == 0) SetVisible(m_Visible);
     Morva::GameObject* gameObject = GetGameObjectPtr();
@@ -140,25 +140,25 @@ void Renderer::AwakeAfterLoad(int awakeMode) {
     UpdateSortKey();
 }
 
-void Renderer::CheckConsistency() {
+void Morva::Renderer::CheckConsistency() {
     Super::CheckConsistency();
     FixSubsetIndices();
 }
 
-void Renderer::ResetInContext() { SetMaterialCount(1); }
+void Morva::Renderer::ResetInContext() { SetMaterialCount(1); }
 
-void Renderer::SupportedMessagesDidChange(uint32_t mask) {
+void Morva::Renderer::SupportedMessagesDidChange(uint32_t mask) {
     if (m_SceneHandle != -1)
         GetRendererScene().SetRendererWillRender(m_SceneHandle, (mask & Morva::kSupportsWillRenderObject) != 0);
 }
 
-void Renderer::Deactivate(int deactivateMode) {
+void Morva::Renderer::Deactivate(int deactivateMode) {
     Super::Deactivate(deactivateMode);
     RemoveFromScene();
     m_UpdateNode.Unlink();
 }
 
-void Renderer::RendererBecameVisible() {
+void Morva::Renderer::RendererBecameVisible() {
     BaseRenderer::RendererBecameVisible();
     InvokeEventCallbacks(0);
     if (Morva::GameObject* gameObject = GetGameObjectPtr()) {
@@ -167,7 +167,7 @@ void Renderer::RendererBecameVisible() {
     }
 }
 
-void Renderer::RendererBecameInvisible() {
+void Morva::Renderer::RendererBecameInvisible() {
     BaseRenderer::RendererBecameInvisible();
     if (Morva::GameObject* gameObject = GetGameObjectPtr()) {
         MessageData data;
@@ -176,36 +176,36 @@ void Renderer::RendererBecameInvisible() {
     InvokeEventCallbacks(1);
 }
 
-int Renderer::GetLayer() const {
+int Morva::Renderer::GetLayer() const {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr ? int(gameObject->GetLayer()) : 0;
 }
 
-Morva::GameObject* Renderer::GetRendererGameObject() const { return GetGameObjectPtr(); }
+Morva::GameObject* Morva::Renderer::GetRendererGameObject() const { return GetGameObjectPtr(); }
 
-int Renderer::GetSubsetIndex(int index) const {
+int Morva::Renderer::GetSubsetIndex(int index) const {
     if (m_SubsetIndices.empty()) return index;
     return int(m_SubsetIndices[size_t(index)]);
 }
 
 // --- Transform information -----------------------------------------------------------------------
 
-Transform* Renderer::GetTransformForRendering() const {
+Morva::Transform* Morva::Renderer::GetTransformForRendering() const {
     if (!m_SubsetIndices.empty()) {
-        if (Transform* root = m_StaticBatchRoot.Get()) return root;
+        if (Morva::Transform* root = m_StaticBatchRoot.Get()) return root;
         return GetIdentityTransform();
     }
     Morva::GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
 
-Matrix4x4f Renderer::GetLocalToWorldMatrix() const {
-    Transform* transform = GetTransformForRendering();
+Matrix4x4f Morva::Renderer::GetLocalToWorldMatrix() const {
+    Morva::Transform* transform = GetTransformForRendering();
     return transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f();
 }
 
-void Renderer::UpdateTransformInfo() {
-    Transform* transform = GetTransformForRendering();
+void Morva::Renderer::UpdateTransformInfo() {
+    Morva::Transform* transform = GetTransformForRendering();
     TransformInfo& info = m_TransformInfo;
     if (m_TransformDirty) {
         info.invScale = 1.0f;
@@ -233,18 +233,18 @@ void Renderer::UpdateTransformInfo() {
 
 // --- Scene membership ----------------------------------------------------------------------------
 
-bool Renderer::ShouldBeInScene() const {
+bool Morva::Renderer::ShouldBeInScene() const {
     if (!m_Enabled || !m_Visible) return false;
     Morva::GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr && gameObject->IsActiveInHierarchy();
 }
 
-void Renderer::SetEnabled(bool enabled) {
+void Morva::Renderer::SetEnabled(bool enabled) {
     m_Enabled = enabled;
     SetVisible(m_Visible);
 }
 
-void Renderer::SetVisible(bool visible) {
+void Morva::Renderer::SetVisible(bool visible) {
     m_Visible = visible;
     const bool inScene = m_SceneHandle != -1;
     const bool should = ShouldBeInScene();
@@ -263,14 +263,14 @@ void Renderer::SetVisible(bool visible) {
     }
 }
 
-void Renderer::RemoveFromScene() {
+void Morva::Renderer::RemoveFromScene() {
     if (m_SceneHandle == -1) return;
     GetRendererScene().RemoveRenderer(m_SceneHandle);
     m_SceneHandle = -1;
     if (m_IsVisibleInScene) RendererBecameInvisible();
 }
 
-void Renderer::UpdateRenderer() {
+void Morva::Renderer::UpdateRenderer() {
     if (!ShouldBeInScene()) {
         RemoveFromScene();
         return;
@@ -279,7 +279,7 @@ void Renderer::UpdateRenderer() {
     UpdateSceneNode();
 }
 
-void Renderer::UpdateSceneNode() {
+void Morva::Renderer::UpdateSceneNode() {
     if (m_SceneHandle == -1) return;
     RendererScene& scene = GetRendererScene();
     scene.SetRendererAABB(m_SceneHandle, GetWorldAABB());
@@ -291,12 +291,12 @@ void Renderer::UpdateSceneNode() {
     UpdateSceneLODInfo();
 }
 
-void Renderer::UpdateSceneLODInfo() {
+void Morva::Renderer::UpdateSceneLODInfo() {
     // Level-of-detail groups are not part of this system: a renderer belongs to none.
     if (m_SceneHandle != -1) GetRendererScene().SetRendererLOD(m_SceneHandle, 0, 0);
 }
 
-void Renderer::SetNeedsPerFrameUpdate(bool needs) {
+void Morva::Renderer::SetNeedsPerFrameUpdate(bool needs) {
     IntrusiveObjectList& list = RendererUpdateList();
     if (needs) {
         ObjectListNode& head = list.GetHead();
@@ -308,7 +308,7 @@ void Renderer::SetNeedsPerFrameUpdate(bool needs) {
     }
 }
 
-void Renderer::UpdateRenderersOnList() {
+void Morva::Renderer::UpdateRenderersOnList() {
     IntrusiveObjectList& list = RendererUpdateList();
     // The renderers listed now move to a list of this drain, so one that puts itself back during its
     // update (a trail, a renderer made visible) waits for the next drain instead of looping this one.
@@ -318,34 +318,34 @@ void Renderer::UpdateRenderersOnList() {
     // The front entry is taken afresh each time: an update may unlink or destroy any other renderer.
     while (head.GetNext() != &head) {
         ObjectListNode* node = head.GetNext();
-        Renderer* renderer = static_cast<Renderer*>(node->GetObject());
+        Morva::Renderer* renderer = static_cast<Morva::Renderer*>(node->GetObject());
         node->Unlink();
         renderer->UpdateRenderer();
     }
 }
 
-void Renderer::SetDirty() {
+void Morva::Renderer::SetDirty() {
     m_BoundsDirty = true;
     if (m_SceneHandle != -1) GetRendererScene().SetDirtyAABB(m_SceneHandle);
 }
 
-void Renderer::SetTransformInfoDirty() {
+void Morva::Renderer::SetTransformInfoDirty() {
     m_TransformDirty = true;
     SetDirty();
 }
 
-void Renderer::OnTransformChanged(int mask) {
+void Morva::Renderer::OnTransformChanged(int mask) {
     (void)mask;
     SetTransformInfoDirty();
 }
 
-void Renderer::OnLayersChanged() {
+void Morva::Renderer::OnLayersChanged() {
     if (m_SceneHandle != -1) GetRendererScene().SetRendererLayer(m_SceneHandle, GetLayer());
 }
 
 // --- Materials and subsets -----------------------------------------------------------------------
 
-void Renderer::SetMaterialCount(int count) {
+void Morva::Renderer::SetMaterialCount(int count) {
     if (count < 0 || size_t(count) == m_Materials.size()) return;
     m_Materials.resize(size_t(count));
     m_Materials.shrink_to_fit();
@@ -353,7 +353,7 @@ void Renderer::SetMaterialCount(int count) {
     SetDirty();
 }
 
-void Renderer::FixSubsetIndices() {
+void Morva::Renderer::FixSubsetIndices() {
     if (m_SubsetIndices.empty() || m_SubsetIndices.size() == m_Materials.size()) return;
     const size_t old = m_SubsetIndices.size();
     m_SubsetIndices.resize(m_Materials.size());
@@ -361,7 +361,7 @@ void Renderer::FixSubsetIndices() {
     SetDirty();
 }
 
-void Renderer::SetSubsetIndex(int index, int value) {
+void Morva::Renderer::SetSubsetIndex(int index, int value) {
     if (m_SubsetIndices.empty()) {
         m_SubsetIndices.resize(m_Materials.size());
         for (size_t i = 0; i < m_SubsetIndices.size(); ++i) m_SubsetIndices[i] = uint32_t(i);
@@ -370,17 +370,17 @@ void Renderer::SetSubsetIndex(int index, int value) {
     SetDirty();
 }
 
-void Renderer::ClearSubsetIndices() {
+void Morva::Renderer::ClearSubsetIndices() {
     std::vector<uint32_t>().swap(m_SubsetIndices);
     SetDirty();
 }
 
-void Renderer::SetStaticBatchRoot(Transform* root) {
+void Morva::Renderer::SetStaticBatchRoot(Morva::Transform* root) {
     m_StaticBatchRoot = root;
     SetTransformInfoDirty();
 }
 
-Morva::Material* Renderer::GetInstantiatedMaterial(int index) {
+Morva::Material* Morva::Renderer::GetInstantiatedMaterial(int index) {
     Morva::Material* material =
         index >= 0 && size_t(index) < m_Materials.size() ? m_Materials[size_t(index)].Get() : nullptr;
     Morva::Material* instance = Morva::Material::GetInstantiatedMaterial(material, this);
@@ -393,7 +393,7 @@ Morva::Material* Renderer::GetInstantiatedMaterial(int index) {
 
 // --- Properties ----------------------------------------------------------------------------------
 
-MaterialPropertyBlock& Renderer::GetOrCreatePropertyBlock() {
+MaterialPropertyBlock& Morva::Renderer::GetOrCreatePropertyBlock() {
     if (m_PropertyBlock == nullptr) {
         m_PropertyBlock = new MaterialPropertyBlock();
         m_CustomProperties = m_PropertyBlock;
@@ -401,7 +401,7 @@ MaterialPropertyBlock& Renderer::GetOrCreatePropertyBlock() {
     return *m_PropertyBlock;
 }
 
-void Renderer::SetPropertyBlock(const MaterialPropertyBlock* block) {
+void Morva::Renderer::SetPropertyBlock(const MaterialPropertyBlock* block) {
     if (block == nullptr) {
         delete m_PropertyBlock;
         m_PropertyBlock = nullptr;
@@ -413,34 +413,34 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock* block) {
     ComputePropertyBlockHash();
 }
 
-Vector3f Renderer::GetLightProbeSamplePosition(const Vector3f& point) const {
-    if (Transform* anchor = m_LightProbeAnchor.Get()) return anchor->GetPosition();
+Vector3f Morva::Renderer::GetLightProbeSamplePosition(const Vector3f& point) const {
+    if (Morva::Transform* anchor = m_LightProbeAnchor.Get()) return anchor->GetPosition();
     return point;
 }
 
 // --- Sorting -------------------------------------------------------------------------------------
 
-uint32_t Renderer::GetSortingLayerID() const {
+uint32_t Morva::Renderer::GetSortingLayerID() const {
     if (m_SortingLayer == 0) return 0;
     TagManager* tags = GetTagManagerPtr();
     return tags != nullptr ? tags->GetSortingLayerUserIDFromValue(m_SortingLayer) : 0;
 }
 
-void Renderer::SetSortingOrder(int16_t order) {
+void Morva::Renderer::SetSortingOrder(int16_t order) {
     if (order == m_SortingOrder) return;
     m_SortingOrder = order;
     UpdateSortKey();
 }
 
-void Renderer::UpdateSortKey() {
+void Morva::Renderer::UpdateSortKey() {
     m_SortKey = (uint32_t(uint16_t(m_SortingOrder)) << 16) | (uint32_t(uint16_t(m_SortingLayer)) & 0xFFFFu);
 }
 
 // --- Registration --------------------------------------------------------------------------------
 
 void RegisterRendererBaseClass() {
-    AddClassLifecycleCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitializeClass, nullptr,
-                               &Renderer::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::Renderer::kClassID, &Morva::Renderer::RegisterClass,
+                               &Morva::Renderer::InitializeClass, nullptr, &Morva::Renderer::CleanupClass);
     GetPlayerSeams().finishParticlesAndUpdateRenderers.Install(FinishParticlesStep::kUpdateRenderers,
                                                                &RendererUpdateRenderersStep);
     InstallRendererSceneSeams();

@@ -16,12 +16,15 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Meshes/MeshUsers.h"
 
+namespace Morva {
 class Transform;
+}
 class LODGroup;
 namespace Morva {
 class Material;
 }
 
+namespace Morva {
 class Renderer : public Morva::Component, public BaseRenderer {
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
@@ -138,6 +141,7 @@ class Renderer : public Morva::Component, public BaseRenderer {
     int16_t m_SortingOrder = 0;
     int16_t m_SortingLayer = 0;
 };
+}  // namespace Morva
 
 // Renderer's class callbacks, the update-list drain and the renderer scene's player-loop steps.
 void RegisterRendererBaseClass();

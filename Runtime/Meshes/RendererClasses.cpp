@@ -9,11 +9,12 @@ void RegisterRendererClasses() {
     if (s_Registered) return;
     s_Registered = true;
     RegisterRendererBaseClass();
-    AddClassLifecycleCallbacks(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass,
-                               &SkinnedMeshRenderer::InitializeClass, nullptr, &SkinnedMeshRenderer::CleanupClass);
-    AddClassLifecycleCallbacks(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass,
-                               nullptr, nullptr);
-    AddClassLifecycleCallbacks(MeshFilter::kClassID, &MeshFilter::RegisterClass, &MeshFilter::InitializeClass, nullptr,
-                               &MeshFilter::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::SkinnedMeshRenderer::kClassID, &Morva::SkinnedMeshRenderer::RegisterClass,
+                               &Morva::SkinnedMeshRenderer::InitializeClass, nullptr,
+                               &Morva::SkinnedMeshRenderer::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::MeshRenderer::kClassID, &Morva::MeshRenderer::RegisterClass,
+                               &Morva::MeshRenderer::InitializeClass, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::MeshFilter::kClassID, &Morva::MeshFilter::RegisterClass,
+                               &Morva::MeshFilter::InitializeClass, nullptr, &Morva::MeshFilter::CleanupClass);
     RegisterLineRendererClass();
 }

@@ -34,19 +34,19 @@ IntrusiveObjectList& SkinnedVisibleList() {
 }
 
 void SkinnedRendererBecameVisible(Morva::Object* receiver, int, MessageData&) {
-    static_cast<SkinnedMeshRenderer*>(receiver)->BecameVisible();
+    static_cast<Morva::SkinnedMeshRenderer*>(receiver)->BecameVisible();
 }
 void SkinnedRendererBecameInvisible(Morva::Object* receiver, int, MessageData&) {
-    static_cast<SkinnedMeshRenderer*>(receiver)->BecameInvisible();
+    static_cast<Morva::SkinnedMeshRenderer*>(receiver)->BecameInvisible();
 }
 void SkinnedRendererMeshDeleted(Morva::Object* receiver, int, MessageData&) {
-    static_cast<SkinnedMeshRenderer*>(receiver)->OnDidDeleteMesh();
+    static_cast<Morva::SkinnedMeshRenderer*>(receiver)->OnDidDeleteMesh();
 }
 void SkinnedRendererMeshChanged(Morva::Object* receiver, int, MessageData&) {
-    static_cast<SkinnedMeshRenderer*>(receiver)->OnDidModifyMesh();
+    static_cast<Morva::SkinnedMeshRenderer*>(receiver)->OnDidModifyMesh();
 }
 
-void SkinnedRendererFramePass() { SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr); }
+void SkinnedRendererFramePass() { Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr); }
 
 // Scratch for n bone matrices: on the stack for up to 31, else on the heap.
 class SkinnedBoneScratch {
@@ -69,14 +69,14 @@ bool SkinnedActiveInHierarchy(const Morva::Component& component) {
 
 }  // namespace
 
-MORVA_IMPLEMENT_OBJECT_CLASS(SkinnedMeshRenderer)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::SkinnedMeshRenderer)
 
-SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, int creationMode)
-    : Renderer(kRendererSkinnedMesh, label, creationMode),
+Morva::SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, int creationMode)
+    : Morva::Renderer(kRendererSkinnedMesh, label, creationMode),
       m_MeshNode(static_cast<Morva::Component*>(this)),
       m_VisibleNode(this) {}
 
-SkinnedMeshRenderer::~SkinnedMeshRenderer() {
+Morva::SkinnedMeshRenderer::~SkinnedMeshRenderer() {
     if (m_GPUSkinning != nullptr && IsGfxDevice()) GetGfxDevice().DeleteGPUSkinningInfo(m_GPUSkinning);
     m_GPUSkinning = nullptr;
     if (m_VBO != nullptr && IsGfxDevice()) GetGfxDevice().DeleteVBO(m_VBO);
@@ -86,7 +86,7 @@ SkinnedMeshRenderer::~SkinnedMeshRenderer() {
 }
 
 template <class TransferFunction>
-void SkinnedMeshRenderer::Transfer(TransferFunction& transfer) {
+void Morva::SkinnedMeshRenderer::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Quality, "m_Quality", 2048);
     transfer.Transfer(m_UpdateWhenOffscreen, "m_UpdateWhenOffscreen", 2048);
@@ -100,20 +100,21 @@ void SkinnedMeshRenderer::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_DirtyAABB, "m_DirtyAABB", 1);
     transfer.Align();
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(SkinnedMeshRenderer)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::SkinnedMeshRenderer)
 
-void SkinnedMeshRenderer::InitializeClass() {
+void Morva::SkinnedMeshRenderer::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kBecameVisible, &SkinnedRendererBecameVisible,
                                               kMessageNoParameter);
     Morva::GameObject::RegisterMessageHandler(kClassID, kBecameInvisible, &SkinnedRendererBecameInvisible,
                                               kMessageNoParameter);
-    Morva::GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &SkinnedRendererMeshDeleted, Mesh::kClassID);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &SkinnedRendererMeshDeleted,
+                                              Morva::Mesh::kClassID);
     Morva::GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &SkinnedRendererMeshChanged,
                                               kMessageNoParameter);
     GetPlayerSeams().updateSkinnedMeshes = &SkinnedRendererFramePass;
 }
 
-void SkinnedMeshRenderer::CleanupClass() {
+void Morva::SkinnedMeshRenderer::CleanupClass() {
     if (GetPlayerSeams().updateSkinnedMeshes == &SkinnedRendererFramePass)
         GetPlayerSeams().updateSkinnedMeshes = nullptr;
     SkinnedVisibleList().UnlinkAll();
@@ -121,7 +122,7 @@ void SkinnedMeshRenderer::CleanupClass() {
 
 // --- Lifecycle -------------------------------------------------------------------------------------
 
-void SkinnedMeshRenderer::AwakeAfterLoad(int awakeMode) {
+void Morva::SkinnedMeshRenderer::AwakeAfterLoad(int awakeMode) {
     if (m_GPUSkinning == nullptr && IsGfxDevice()) m_GPUSkinning = GetGfxDevice().CreateGPUSkinningInfo();
     Super::AwakeAfterLoad(awakeMode);
     UpdateCachedMesh();
@@ -130,22 +131,22 @@ void SkinnedMeshRenderer::AwakeAfterLoad(int awakeMode) {
     m_BlendShapeWeights.resize(m_ChannelCount, 0.0f);
 }
 
-void SkinnedMeshRenderer::Reset() {
+void Morva::SkinnedMeshRenderer::Reset() {
     Super::Reset();
     m_AABB = AABB();
     m_Quality = 0;
     m_UpdateWhenOffscreen = false;
 }
 
-void SkinnedMeshRenderer::Deactivate(int deactivateMode) {
+void Morva::SkinnedMeshRenderer::Deactivate(int deactivateMode) {
     Super::Deactivate(deactivateMode);
     m_VisibleNode.Unlink();
     ReleaseSkeletonBinding();
 }
 
-Mesh* SkinnedMeshRenderer::GetMesh() const { return m_Mesh.Get(); }
+Morva::Mesh* Morva::SkinnedMeshRenderer::GetMesh() const { return m_Mesh.Get(); }
 
-void SkinnedMeshRenderer::SetSharedMesh(PPtr<Mesh> mesh) {
+void Morva::SkinnedMeshRenderer::SetSharedMesh(PPtr<Morva::Mesh> mesh) {
     m_Mesh = mesh;
     UpdateCachedMesh();
     m_BlendShapeWeights.resize(m_ChannelCount, 0.0f);
@@ -153,8 +154,8 @@ void SkinnedMeshRenderer::SetSharedMesh(PPtr<Mesh> mesh) {
     SetTransformInfoDirty();
 }
 
-void SkinnedMeshRenderer::UpdateCachedMesh() {
-    Mesh* mesh = m_Mesh.Get();
+void Morva::SkinnedMeshRenderer::UpdateCachedMesh() {
+    Morva::Mesh* mesh = m_Mesh.Get();
     if (mesh != m_CachedMesh) {
         m_MeshDirty = true;
         m_CachedMesh = mesh;
@@ -167,12 +168,12 @@ void SkinnedMeshRenderer::UpdateCachedMesh() {
     ReleaseSkeletonBinding();
 }
 
-float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+float Morva::SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
     const uint32_t i = uint32_t(index);
     return i < m_ChannelCount && i < m_BlendShapeWeights.size() ? m_BlendShapeWeights[i] : 0.0f;
 }
 
-void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float value) {
+void Morva::SkinnedMeshRenderer::SetBlendShapeWeight(int index, float value) {
     const uint32_t i = uint32_t(index);
     if (i >= m_ChannelCount) {
         ErrorStringObject(
@@ -184,24 +185,24 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float value) {
     m_BlendShapeWeights[i] = value;
 }
 
-void SkinnedMeshRenderer::OnDidDeleteMesh() {
+void Morva::SkinnedMeshRenderer::OnDidDeleteMesh() {
     m_CachedMesh = nullptr;
     m_ChannelCount = 0;
     m_MeshNode.Unlink();
 }
 
-Transform* SkinnedMeshRenderer::GetActualRootBone() const {
-    if (Transform* root = m_RootBone.Get()) return root;
+Morva::Transform* Morva::SkinnedMeshRenderer::GetActualRootBone() const {
+    if (Morva::Transform* root = m_RootBone.Get()) return root;
     return GetTransformForRendering();
 }
 
-int SkinnedMeshRenderer::GetBonesPerVertex() const {
+int Morva::SkinnedMeshRenderer::GetBonesPerVertex() const {
     if (m_Quality != 0) return m_Quality;
     Morva::QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr ? quality->GetCurrent().blendWeights : 1;
 }
 
-void SkinnedMeshRenderer::SetUpdateWhenOffscreen(bool update) {
+void Morva::SkinnedMeshRenderer::SetUpdateWhenOffscreen(bool update) {
     m_UpdateWhenOffscreen = update;
     SetNeedsPerFrameUpdate(SkinnedActiveInHierarchy(*this));
     SetDirty();
@@ -209,8 +210,8 @@ void SkinnedMeshRenderer::SetUpdateWhenOffscreen(bool update) {
 
 // --- Bones -----------------------------------------------------------------------------------------
 
-bool SkinnedMeshRenderer::GetBoneMatrices(Matrix4x4f* out, int count) {
-    Mesh* mesh = m_CachedMesh;
+bool Morva::SkinnedMeshRenderer::GetBoneMatrices(Matrix4x4f* out, int count) {
+    Morva::Mesh* mesh = m_CachedMesh;
     if (m_Bones.empty() && mesh != nullptr && !mesh->GetBindPose().empty()) {
         if (m_SkeletonIndices.empty()) BindSkeleton();
         // Skeleton matrices come from the animation module, which has none to give yet.
@@ -219,7 +220,7 @@ bool SkinnedMeshRenderer::GetBoneMatrices(Matrix4x4f* out, int count) {
     if (count < 1 || size_t(count) > m_Bones.size()) return false;
     bool any = false;
     for (int i = 0; i < count; ++i) {
-        if (Transform* bone = m_Bones[size_t(i)].Get()) {
+        if (Morva::Transform* bone = m_Bones[size_t(i)].Get()) {
             out[i] = bone->GetLocalToWorldMatrix();
             any = true;
         } else {
@@ -229,13 +230,13 @@ bool SkinnedMeshRenderer::GetBoneMatrices(Matrix4x4f* out, int count) {
     return any;
 }
 
-bool SkinnedMeshRenderer::GetRootRelativeBoneMatrices(const Matrix4x4f& base, Matrix4x4f* out, int count) {
+bool Morva::SkinnedMeshRenderer::GetRootRelativeBoneMatrices(const Matrix4x4f& base, Matrix4x4f* out, int count) {
     if (!GetBoneMatrices(out, count)) return false;
     for (int i = 0; i < count; ++i) out[i] = base * out[i];
     return true;
 }
 
-bool SkinnedMeshRenderer::GetSkinnedBoneMatrices(const Matrix4x4f& base, Matrix4x4f* out, int count) {
+bool Morva::SkinnedMeshRenderer::GetSkinnedBoneMatrices(const Matrix4x4f& base, Matrix4x4f* out, int count) {
     if (!GetBoneMatrices(out, count)) return false;
     const DynamicArray<Matrix4x4f>* bindPoses = m_CachedMesh != nullptr ? &m_CachedMesh->GetBindPose() : nullptr;
     for (int i = 0; i < count; ++i) {
@@ -245,9 +246,9 @@ bool SkinnedMeshRenderer::GetSkinnedBoneMatrices(const Matrix4x4f& base, Matrix4
     return true;
 }
 
-void SkinnedMeshRenderer::BindSkeleton() {
+void Morva::SkinnedMeshRenderer::BindSkeleton() {
     ReleaseSkeletonBinding();
-    Mesh* mesh = m_CachedMesh;
+    Morva::Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr) return;
     if (mesh->GetBoneNameHashes().size() != mesh->GetBindPose().size()) {
         ErrorStringObject("Bones do not match bindpose.", mesh->GetInstanceID());
@@ -257,13 +258,13 @@ void SkinnedMeshRenderer::BindSkeleton() {
     ReportPendingHook(PendingHook::SkinnedAnimatorSkeleton);
 }
 
-void SkinnedMeshRenderer::ReleaseSkeletonBinding() {
+void Morva::SkinnedMeshRenderer::ReleaseSkeletonBinding() {
     m_SkeletonIndices.clear();
     m_BoundAnimator = nullptr;
 }
 
-bool SkinnedMeshRenderer::CalculateBoneBounds(const Matrix4x4f* matrices, int count, MinMaxAABB& out) {
-    Mesh* mesh = m_CachedMesh;
+bool Morva::SkinnedMeshRenderer::CalculateBoneBounds(const Matrix4x4f* matrices, int count, MinMaxAABB& out) {
+    Morva::Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr || count <= mesh->GetMaxBoneIndex()) return false;
     const DynamicArray<MinMaxAABB>& boxes = mesh->GetCachedBonesBounds();
     if (boxes.size() < size_t(count)) return false;
@@ -279,9 +280,9 @@ bool SkinnedMeshRenderer::CalculateBoneBounds(const Matrix4x4f* matrices, int co
     return true;
 }
 
-bool SkinnedMeshRenderer::CalculateRootLocalBounds(MinMaxAABB& out) {
+bool Morva::SkinnedMeshRenderer::CalculateRootLocalBounds(MinMaxAABB& out) {
     int count = m_CachedMesh != nullptr ? int(m_CachedMesh->GetBindPose().size()) : 0;
-    Transform* root = GetActualRootBone();
+    Morva::Transform* root = GetActualRootBone();
     if (root == nullptr || count == 0) return false;
     SkinnedBoneScratch scratch(count);
     if (!GetRootRelativeBoneMatrices(root->GetWorldToLocalMatrix(), scratch.Get(), count)) return false;
@@ -290,9 +291,9 @@ bool SkinnedMeshRenderer::CalculateRootLocalBounds(MinMaxAABB& out) {
 
 // --- Bounds ----------------------------------------------------------------------------------------
 
-void SkinnedMeshRenderer::UpdateTransformInfo() {
+void Morva::SkinnedMeshRenderer::UpdateTransformInfo() {
     TransformInfo& info = m_TransformInfo;
-    Transform* root = GetActualRootBone();
+    Morva::Transform* root = GetActualRootBone();
     if (root == nullptr) {
         info.worldMatrix.SetIdentity();
         info.transformType = 0;
@@ -303,7 +304,7 @@ void SkinnedMeshRenderer::UpdateTransformInfo() {
     Vector3f position;
     Quaternionf rotation;
     int type = root->GetPositionRotationAndType(position, rotation);
-    Mesh* mesh = m_CachedMesh;
+    Morva::Mesh* mesh = m_CachedMesh;
     const bool skinned = mesh == nullptr || !mesh->GetSkin().empty();
     int scaleType = type;
     if (skinned || type == 0) {
@@ -359,7 +360,7 @@ void SkinnedMeshRenderer::UpdateTransformInfo() {
 
 // --- Per-frame participation and visibility ---------------------------------------------------------
 
-void SkinnedMeshRenderer::UpdateRenderer() {
+void Morva::SkinnedMeshRenderer::UpdateRenderer() {
     const bool active = SkinnedActiveInHierarchy(*this);
     if (m_Enabled && active && (m_UpdateWhenOffscreen || m_RootBone.GetInstanceID() != 0)) {
         SetNeedsPerFrameUpdate(true);
@@ -369,7 +370,7 @@ void SkinnedMeshRenderer::UpdateRenderer() {
     Super::UpdateRenderer();
 }
 
-void SkinnedMeshRenderer::UpdateVisibleListMembership(bool active) {
+void Morva::SkinnedMeshRenderer::UpdateVisibleListMembership(bool active) {
     const bool belongs = m_IsVisible && active && m_Enabled;
     if (belongs == m_VisibleNode.IsInList()) return;
     if (belongs)
@@ -378,24 +379,24 @@ void SkinnedMeshRenderer::UpdateVisibleListMembership(bool active) {
         m_VisibleNode.Unlink();
 }
 
-void SkinnedMeshRenderer::BecameVisible() {
+void Morva::SkinnedMeshRenderer::BecameVisible() {
     m_IsVisible = true;
     if (m_UpdateWhenOffscreen || m_RootBone.GetInstanceID() != 0) m_TransformDirty = true;
     UpdateVisibleListMembership(SkinnedActiveInHierarchy(*this));
     m_SkinNeeded = true;
 }
 
-void SkinnedMeshRenderer::BecameInvisible() {
+void Morva::SkinnedMeshRenderer::BecameInvisible() {
     m_IsVisible = false;
     UpdateVisibleListMembership(SkinnedActiveInHierarchy(*this));
 }
 
-size_t SkinnedMeshRenderer::GetVisibleCount() { return SkinnedVisibleList().Count(); }
+size_t Morva::SkinnedMeshRenderer::GetVisibleCount() { return SkinnedVisibleList().Count(); }
 
 // --- Drawing ---------------------------------------------------------------------------------------
 
-void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels) {
-    Mesh* mesh = m_CachedMesh;
+void Morva::SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels) {
+    Morva::Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr) return;
     if (mesh->GetSkin().empty() && m_ChannelCount == 0) {
         ErrorStringObject("SkinnedMeshRenderer requires a mesh with skinning or blendshape information.",
@@ -413,14 +414,14 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
 
 // --- Skinning --------------------------------------------------------------------------------------
 
-int SkinnedMeshRenderer::BlendShapeWeightCount() const {
+int Morva::SkinnedMeshRenderer::BlendShapeWeightCount() const {
     size_t n = std::min<size_t>(m_ChannelCount, m_BlendShapeWeights.size());
     for (size_t i = n; i > 0; --i)
         if (m_BlendShapeWeights[i - 1] > 0.0001f) return int(i);
     return 0;
 }
 
-bool SkinnedMeshRenderer::PrepareVBO(bool skin, bool blend, bool gpu) {
+bool Morva::SkinnedMeshRenderer::PrepareVBO(bool skin, bool blend, bool gpu) {
     if (!skin && !blend) return false;
     GfxDevice& device = GetGfxDevice();
     bool created = false;
@@ -451,7 +452,7 @@ bool SkinnedMeshRenderer::PrepareVBO(bool skin, bool blend, bool gpu) {
             created = true;
         }
     }
-    Mesh& mesh = *m_CachedMesh;
+    Morva::Mesh& mesh = *m_CachedMesh;
     if (gpu) {
         if (created || m_MeshDirty) mesh.FillVBO(m_MeshChannels, *m_VBO);
     } else if (created || m_MeshDirty || m_VBO->IsVertexBufferLost()) {
@@ -462,9 +463,10 @@ bool SkinnedMeshRenderer::PrepareVBO(bool skin, bool blend, bool gpu) {
     return true;
 }
 
-bool SkinnedMeshRenderer::PrepareSkinCommon(uint32_t wantedChannels, int flags, SkinMeshInfo& record, bool& gpu) {
+bool Morva::SkinnedMeshRenderer::PrepareSkinCommon(uint32_t wantedChannels, int flags, SkinMeshInfo& record,
+                                                   bool& gpu) {
     m_SkinNeeded = false;
-    Mesh* mesh = m_CachedMesh;
+    Morva::Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr || mesh->GetSubMeshCount() == 0) return false;
     const int boneCount = int(mesh->GetBindPose().size());
     const int weightCount = BlendShapeWeightCount();
@@ -502,7 +504,7 @@ bool SkinnedMeshRenderer::PrepareSkinCommon(uint32_t wantedChannels, int flags, 
     if (skin) {
         record.bonesPerVertex = GetBonesPerVertex();
         record.skin = mesh->GetSkinInfluence(record.bonesPerVertex);
-        Transform* root = GetActualRootBone();
+        Morva::Transform* root = GetActualRootBone();
         Matrix4x4f base;
         if (root != nullptr) {
             if (flags & kSkinningWorldSpace)
@@ -542,10 +544,10 @@ bool SkinnedMeshRenderer::PrepareSkinCommon(uint32_t wantedChannels, int flags, 
     return true;
 }
 
-bool SkinnedMeshRenderer::PrepareSkinning(uint32_t wantedChannels, int flags, SkinMeshInfo& record, bool& gpu) {
+bool Morva::SkinnedMeshRenderer::PrepareSkinning(uint32_t wantedChannels, int flags, SkinMeshInfo& record, bool& gpu) {
     if (!PrepareSkinCommon(wantedChannels, flags, record, gpu)) return false;
     if (!gpu) return true;
-    Mesh& mesh = *m_CachedMesh;
+    Morva::Mesh& mesh = *m_CachedMesh;
     if (m_GPUSkinning->GetDestVBO() == nullptr || m_MeshDirty) {
         const VertexData& vertices = mesh.GetVertexData();
         const StreamInfo& stream = vertices.GetStream(0);
@@ -561,7 +563,7 @@ bool SkinnedMeshRenderer::PrepareSkinning(uint32_t wantedChannels, int flags, Sk
     return true;
 }
 
-void SkinnedMeshRenderer::SkinOnDevice(SkinMeshInfo& record, bool gpu, bool lastGPU, uint32_t fence, int flags) {
+void Morva::SkinnedMeshRenderer::SkinOnDevice(SkinMeshInfo& record, bool gpu, bool lastGPU, uint32_t fence, int flags) {
     GfxDevice& device = GetGfxDevice();
     if (gpu) {
         device.UpdateSkinBonePoses(m_GPUSkinning, record.boneCount, record.poseMatrices);
@@ -574,7 +576,7 @@ void SkinnedMeshRenderer::SkinOnDevice(SkinMeshInfo& record, bool gpu, bool last
     device.SkinMesh(record, (flags & kSkinningKeepCopy) ? nullptr : m_VBO);
 }
 
-bool SkinnedMeshRenderer::SkinImmediately(uint32_t channels) {
+bool Morva::SkinnedMeshRenderer::SkinImmediately(uint32_t channels) {
     GfxDevice& device = GetGfxDevice();
     uint32_t fence = device.GetNextCPUFence();
     device.BeginSkinning(1);
@@ -587,15 +589,15 @@ bool SkinnedMeshRenderer::SkinImmediately(uint32_t channels) {
     return ok;
 }
 
-void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass, std::vector<SkinnedMeshRenderer*>* output) {
+void Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass, std::vector<Morva::SkinnedMeshRenderer*>* output) {
     if (!IsGfxDevice()) return;
     const int flags = pass == 1 ? kSkinningAllowGPU : kSkinningKeepCopy | kSkinningWorldSpace;
-    std::vector<SkinnedMeshRenderer*> renderers;
+    std::vector<Morva::SkinnedMeshRenderer*> renderers;
     std::vector<SkinMeshInfo> records;
     std::vector<char> onGPU;
     int lastGPU = -1;
     SkinnedVisibleList().ForEach([&](void* object) {
-        auto* renderer = static_cast<SkinnedMeshRenderer*>(object);
+        auto* renderer = static_cast<Morva::SkinnedMeshRenderer*>(object);
         if ((renderer->m_AttachedCloth != nullptr) != (pass == 0)) return;
         SkinMeshInfo record{};
         bool gpu = false;
@@ -617,8 +619,9 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass, std::vector<SkinnedMe
     if (output != nullptr) *output = renderers;
 }
 
-void SkinnedMeshRenderer::UploadCachedSkinnedVertices(const std::vector<SkinnedMeshRenderer*>& renderers) {
-    for (SkinnedMeshRenderer* renderer : renderers) {
+void Morva::SkinnedMeshRenderer::UploadCachedSkinnedVertices(
+    const std::vector<Morva::SkinnedMeshRenderer*>& renderers) {
+    for (Morva::SkinnedMeshRenderer* renderer : renderers) {
         if (renderer->m_SkinnedVertexCopy.empty() || renderer->m_VBO == nullptr) continue;
         VertexStreamData stream;
         if (!renderer->m_VBO->MapVertexStream(stream, 0)) continue;

@@ -12,7 +12,9 @@
 #include "Runtime/Meshes/Renderer.h"
 
 class GPUSkinningInfo;
+namespace Morva {
 class Mesh;
+}
 class VBO;
 struct MinMaxAABB;
 struct SkinMeshInfo;
@@ -24,6 +26,7 @@ enum SkinningFlags {
     kSkinningAllowGPU = 8     // the device may skin on the GPU
 };
 
+namespace Morva {
 class SkinnedMeshRenderer : public Renderer {
     MORVA_DECLARE_OBJECT_CLASS(SkinnedMeshRenderer, 137)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -144,3 +147,4 @@ class SkinnedMeshRenderer : public Renderer {
     ObjectListNode m_MeshNode;
     ObjectListNode m_VisibleNode;
 };
+}  // namespace Morva

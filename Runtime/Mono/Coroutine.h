@@ -7,7 +7,9 @@
 
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+namespace Morva {
 class MonoBehaviour;
+}
 namespace Morva {
 class Object;
 }

@@ -63,14 +63,15 @@ void WalkFromRoot(ScriptingObject* root, void* walk) {
 // The instance, and each running coroutine's enumerator: its frame's locals may be the only
 // holders of an engine object.
 void WalkBehaviour(void* walk, Morva::Object& object) {
-    MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(&object);
+    Morva::MonoBehaviour* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(&object);
     if (behaviour == nullptr) return;
     if (ScriptingObject* instance = behaviour->GetInstance()) WalkFromRoot(instance, walk);
     behaviour->ForEachCoroutineEnumerator(&WalkFromRoot, walk);
 }
 
 void DisableForAssetUnload(Morva::Object& object) {
-    if (MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(&object)) behaviour->DisableForAssetUnload();
+    if (Morva::MonoBehaviour* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(&object))
+        behaviour->DisableForAssetUnload();
 }
 
 void EndWalk(void* walk) {

@@ -38,19 +38,19 @@ constexpr int kNextFrameAfterUpdate = kRunDynamicFrameRate | kWaitForNextFrame;
 constexpr int kInvokeModes = kRunFixedFrameRate | kRunDynamicFrameRate;
 const RenderObjectCallbackHooks* s_RenderObjectHooks = nullptr;
 
-bool IsActiveGameObject(const MonoBehaviour& behaviour) {
+bool IsActiveGameObject(const Morva::MonoBehaviour& behaviour) {
     GameObject* gameObject = behaviour.GetGameObjectPtr();
     return gameObject != nullptr && gameObject->IsActiveInHierarchy();
 }
 
 void DelayedStartCall(Morva::Object* object, void*) {
-    if (MonoBehaviour* behaviour = AsMonoBehaviour(object)) behaviour->CallDelayedStart();
+    if (Morva::MonoBehaviour* behaviour = AsMonoBehaviour(object)) behaviour->CallDelayedStart();
 }
 
 // --- Invoke by name ---
 
 void CallInvokedMethod(Morva::Object* object, void* userData) {
-    MonoBehaviour* behaviour = AsMonoBehaviour(object);
+    Morva::MonoBehaviour* behaviour = AsMonoBehaviour(object);
     if (behaviour != nullptr && behaviour->GetInstance() != nullptr)
         behaviour->CallMethodByName(static_cast<const char*>(userData));
 }
@@ -291,16 +291,16 @@ ScriptingObject* NewScriptingCoroutineObject(Morva::Coroutine* record) {
 // ================================================================================================
 // MonoBehaviour
 
-MORVA_IMPLEMENT_OBJECT_CLASS(MonoBehaviour)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::MonoBehaviour)
 
-MonoBehaviour::MonoBehaviour(MemoryLabel label, int creationMode)
-    : Behaviour(label, creationMode),
+Morva::MonoBehaviour::MonoBehaviour(MemoryLabel label, int creationMode)
+    : Morva::Behaviour(label, creationMode),
       m_UpdateNode(this),
       m_FixedUpdateNode(this),
       m_LateUpdateNode(this),
       m_GUINode(this) {}
 
-MonoBehaviour::~MonoBehaviour() {
+Morva::MonoBehaviour::~MonoBehaviour() {
     {
         ObjectCreationLock lock;
         ReleaseScriptInstance();
@@ -323,11 +323,13 @@ MonoBehaviour::~MonoBehaviour() {
     delete m_CoroutinesHead;
 }
 
-MonoBehaviour* AsMonoBehaviour(Morva::Object* object) {
-    return object != nullptr && object->IsDerivedFrom<MonoBehaviour>() ? static_cast<MonoBehaviour*>(object) : nullptr;
+Morva::MonoBehaviour* AsMonoBehaviour(Morva::Object* object) {
+    return object != nullptr && object->IsDerivedFrom<Morva::MonoBehaviour>()
+               ? static_cast<Morva::MonoBehaviour*>(object)
+               : nullptr;
 }
 
-bool MonoBehaviour::ReleaseMainThreadResources() {
+bool Morva::MonoBehaviour::ReleaseMainThreadResources() {
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
@@ -338,35 +340,35 @@ bool MonoBehaviour::ReleaseMainThreadResources() {
     return true;
 }
 
-const char* MonoBehaviour::GetName() const {
+const char* Morva::MonoBehaviour::GetName() const {
     if (GameObject* gameObject = GetGameObjectPtr()) return gameObject->GetName();
     return m_Name.c_str();
 }
 
-void MonoBehaviour::SetName(const char* name) {
+void Morva::MonoBehaviour::SetName(const char* name) {
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->SetName(name);
     else
         m_Name = name ? name : "";
 }
 
-bool MonoBehaviour::IsInstanceAlive() const {
+bool Morva::MonoBehaviour::IsInstanceAlive() const {
     ScriptingObject* instance = GetInstance();
     return instance != nullptr && GetCachedPtrFromScriptingWrapper(instance) != nullptr;
 }
 
 // --- Binding ---
 
-void MonoBehaviour::CheckScriptMissing() {
+void Morva::MonoBehaviour::CheckScriptMissing() {
     if (m_ScriptCache == nullptr || m_ScriptCache->klass == nullptr)
         WarningStringObject("The referenced script on this Behaviour is missing!", GetInstanceID());
 }
 
-MonoScript* MonoBehaviour::ResolveScript() const {
+MonoScript* Morva::MonoBehaviour::ResolveScript() const {
     return AsMonoScript(FindObjectFromInstanceID(m_Script.GetInstanceID()));
 }
 
-void MonoBehaviour::SetScript(PPtr<MonoScript> script, ScriptingObject* managedObject) {
+void Morva::MonoBehaviour::SetScript(PPtr<MonoScript> script, ScriptingObject* managedObject) {
     if (script == m_Script) {
         CheckScriptMissing();
         return;
@@ -377,7 +379,7 @@ void MonoBehaviour::SetScript(PPtr<MonoScript> script, ScriptingObject* managedO
     RebuildScriptInstance(resolved ? resolved->GetClass() : nullptr, managedObject);
 }
 
-void MonoBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject* managedObject) {
+void Morva::MonoBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject* managedObject) {
     if (klass == nullptr) {
         CheckScriptMissing();
         return;
@@ -399,14 +401,14 @@ void MonoBehaviour::SetScriptClass(ScriptingClass* klass, ScriptingObject* manag
     RebuildScriptInstance(klass, managedObject);
 }
 
-void MonoBehaviour::CopyScriptFrom(const MonoBehaviour& source) {
+void Morva::MonoBehaviour::CopyScriptFrom(const Morva::MonoBehaviour& source) {
     if (MonoScript* script = source.ResolveScript())
         SetScript(PPtr<MonoScript>(script), nullptr);
     else
         SetScriptClass(source.GetClass(), nullptr);
 }
 
-void MonoBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject) {
+void Morva::MonoBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject) {
     const bool added = IsAddedToManager();
     if (added) RemoveFromManager();
     CreateScriptInstance(klass, managedObject,
@@ -414,18 +416,19 @@ void MonoBehaviour::RebuildScriptInstance(ScriptingClass* klass, ScriptingObject
     if (added) AddToManager();
 }
 
-void MonoBehaviour::AcquireScriptCache(ScriptingClass* klass, MonoScript* script) {
+void Morva::MonoBehaviour::AcquireScriptCache(ScriptingClass* klass, MonoScript* script) {
     if (m_ScriptCache == nullptr) m_ScriptCache = BuildMonoScriptCache(script ? script->GetClass() : klass, this);
 }
 
-void MonoBehaviour::ReleaseScriptInstance() {
+void Morva::MonoBehaviour::ReleaseScriptInstance() {
     if (GetCachedScriptingObject() != nullptr) SetCachedScriptingObject(nullptr);
     m_Methods = nullptr;
     if (m_ScriptCache != nullptr) m_ScriptCache->Release();
     m_ScriptCache = nullptr;
 }
 
-bool MonoBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject, MonoScript* script) {
+bool Morva::MonoBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject* managedObject,
+                                                MonoScript* script) {
     ReleaseScriptInstance();
     AcquireScriptCache(klass, script);
     if (!IsValidScriptKind(m_ScriptCache->scriptKind)) {
@@ -451,12 +454,12 @@ bool MonoBehaviour::CreateScriptInstance(ScriptingClass* klass, ScriptingObject*
     return true;
 }
 
-std::string MonoBehaviour::GetScriptClassName() const {
+std::string Morva::MonoBehaviour::GetScriptClassName() const {
     if (MonoScript* script = ResolveScript()) return script->GetScriptClassName();
     return m_ScriptCache && m_ScriptCache->klass ? GetScriptingClassName(m_ScriptCache->klass) : std::string();
 }
 
-std::string MonoBehaviour::GetScriptFullClassName() const {
+std::string Morva::MonoBehaviour::GetScriptFullClassName() const {
     if (MonoScript* script = ResolveScript()) return script->GetScriptFullClassName();
     if (m_ScriptCache == nullptr || m_ScriptCache->klass == nullptr) return std::string();
     const std::string ns = GetScriptingClassNamespace(m_ScriptCache->klass);
@@ -466,7 +469,7 @@ std::string MonoBehaviour::GetScriptFullClassName() const {
 
 // --- Lifecycle ---
 
-void MonoBehaviour::AwakeAfterLoad(int awakeMode) {
+void Morva::MonoBehaviour::AwakeAfterLoad(int awakeMode) {
     if (GameObject* gameObject = GetGameObjectPtr()) gameObject->UpdateSupportedMessages();
     if (GetInstance() == nullptr) {
         Super::AwakeAfterLoad(awakeMode);
@@ -494,14 +497,14 @@ void MonoBehaviour::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
 }
 
-void MonoBehaviour::CallAwake() {
+void Morva::MonoBehaviour::CallAwake() {
     m_DidAwake = true;
     if (const ScriptingMethod* awake = GetMethod(kScriptAwake)) {
         if (!CallMethod(awake)) SetEnabled(false);
     }
 }
 
-void MonoBehaviour::AddToManager() {
+void Morva::MonoBehaviour::AddToManager() {
     if (GetInstance() == nullptr) return;
     if (GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr)
         CallDelayed(&DelayedStartCall, GetInstanceID(), nullptr, nullptr, kStartCallModes, -10.0f, 0.0f);
@@ -521,7 +524,7 @@ void MonoBehaviour::AddToManager() {
 
 void SetRenderObjectCallbackHooks(const RenderObjectCallbackHooks* hooks) { s_RenderObjectHooks = hooks; }
 
-void MonoBehaviour::AddExternalFilters() {
+void Morva::MonoBehaviour::AddExternalFilters() {
     // The camera keeps image filters; they are not built yet, so a filter on a camera is reported as
     // skipped.
     if (GetMethod(kScriptRenderImageFilter) != nullptr) {
@@ -536,7 +539,7 @@ void MonoBehaviour::AddExternalFilters() {
     SetAudioFilterBypass(false);
 }
 
-void MonoBehaviour::SetAudioFilterBypass(bool bypass) {
+void Morva::MonoBehaviour::SetAudioFilterBypass(bool bypass) {
     // Without an audio module there is no filter to bypass; with one, the module makes the script
     // filter (when the script has OnAudioFilterRead) and switches its unit.
     IAudio* audio = GetIAudio();
@@ -545,7 +548,7 @@ void MonoBehaviour::SetAudioFilterBypass(bool bypass) {
         audio->SetDSPBypass(audio->GetOrCreateDSPFromCustomFilter(filter), bypass);
 }
 
-void MonoBehaviour::AddToUpdateLists() {
+void Morva::MonoBehaviour::AddToUpdateLists() {
     MonoScript* script = AsMonoScript(m_Script.Get());
     const int order = script ? script->GetExecutionOrder() : 0;
     if (GetMethod(kScriptUpdate) != nullptr) GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
@@ -555,7 +558,7 @@ void MonoBehaviour::AddToUpdateLists() {
         gMonoBehaviourGUIHooks.addReceiver(m_GUINode);
 }
 
-void MonoBehaviour::RemoveFromManager() {
+void Morva::MonoBehaviour::RemoveFromManager() {
     if (s_RenderObjectHooks != nullptr) s_RenderObjectHooks->remove(this);
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
@@ -576,13 +579,13 @@ void MonoBehaviour::RemoveFromManager() {
 void SetMonoBehaviourGUIHooks(const MonoBehaviourGUIHooks& hooks) { gMonoBehaviourGUIHooks = hooks; }
 const MonoBehaviourGUIHooks& GetMonoBehaviourGUIHooks() { return gMonoBehaviourGUIHooks; }
 
-ObjectGUIState* MonoBehaviour::GetOrCreateGUIState() {
+ObjectGUIState* Morva::MonoBehaviour::GetOrCreateGUIState() {
     if (m_GUIState == nullptr && gMonoBehaviourGUIHooks.createGUIState != nullptr)
         m_GUIState = gMonoBehaviourGUIHooks.createGUIState();
     return m_GUIState;
 }
 
-bool MonoBehaviour::DoGUI(int layoutMode, int skinMode) {
+bool Morva::MonoBehaviour::DoGUI(int layoutMode, int skinMode) {
     const MonoBehaviourGUIHooks& hooks = gMonoBehaviourGUIHooks;
     ScriptingObject* instance = GetInstance();
     const ScriptingMethod* onGUI = GetMethod(kScriptGUI);
@@ -636,7 +639,7 @@ bool MonoBehaviour::DoGUI(int layoutMode, int skinMode) {
     return hooks.currentEventType() == 12;
 }
 
-void MonoBehaviour::CallDelayedStart() {
+void Morva::MonoBehaviour::CallDelayedStart() {
     if (m_DidStart) return;
     m_DidStart = true;
     if (const ScriptingMethod* main = GetMethod(kScriptMain)) CallMethodOrStartCoroutine(main, nullptr);
@@ -644,7 +647,7 @@ void MonoBehaviour::CallDelayedStart() {
         if (IsInstanceAlive()) CallMethodOrStartCoroutine(start, nullptr);
 }
 
-void MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
+void Morva::MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
     if (GetInstance() == nullptr) return;
     CallDelayedStart();
     const ScriptingMethod* method = GetMethod(index);
@@ -655,17 +658,17 @@ void MonoBehaviour::InvokeBehaviourUpdateSlot(int index) {
     invocation.Invoke();
 }
 
-void MonoBehaviour::Update() { InvokeBehaviourUpdateSlot(kScriptUpdate); }
-void MonoBehaviour::FixedUpdate() { InvokeBehaviourUpdateSlot(kScriptFixedUpdate); }
-void MonoBehaviour::LateUpdate() { InvokeBehaviourUpdateSlot(kScriptLateUpdate); }
+void Morva::MonoBehaviour::Update() { InvokeBehaviourUpdateSlot(kScriptUpdate); }
+void Morva::MonoBehaviour::FixedUpdate() { InvokeBehaviourUpdateSlot(kScriptFixedUpdate); }
+void Morva::MonoBehaviour::LateUpdate() { InvokeBehaviourUpdateSlot(kScriptLateUpdate); }
 
-void MonoBehaviour::CallOnRenderObject() {
+void Morva::MonoBehaviour::CallOnRenderObject() {
     if (GetInstance() == nullptr) return;
     CallDelayedStart();
     InvokeBehaviourUpdateSlot(kScriptRenderObject);
 }
 
-void MonoBehaviour::RenderImageFilter(Morva::Object* source, Morva::Object* destination) {
+void Morva::MonoBehaviour::RenderImageFilter(Morva::Object* source, Morva::Object* destination) {
     if (GetInstance() == nullptr) return;
     CallDelayedStart();
     const ScriptingMethod* method = GetMethod(kScriptRenderImageFilter);
@@ -678,7 +681,7 @@ void MonoBehaviour::RenderImageFilter(Morva::Object* source, Morva::Object* dest
     invocation.Invoke();
 }
 
-void MonoBehaviour::WillDestroyComponent() {
+void Morva::MonoBehaviour::WillDestroyComponent() {
     if (m_IsDestroying) {
         ErrorString("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour");
         return;
@@ -695,7 +698,7 @@ void MonoBehaviour::WillDestroyComponent() {
     if (IsInstanceAlive() && GetMethod(kScriptOnDestroy) != nullptr) CallMethod(GetMethod(kScriptOnDestroy));
 }
 
-bool MonoBehaviour::DisableForAssetUnload() {
+bool Morva::MonoBehaviour::DisableForAssetUnload() {
     if (ResolveScript() == nullptr || GetInstance() == nullptr) return true;
     const int kind = GetScriptKind();
     if (kind != kScriptKindScriptableObject && kind != kScriptKindOtherScriptableObject) return IsInstanceAlive();
@@ -706,12 +709,12 @@ bool MonoBehaviour::DisableForAssetUnload() {
     return IsInstanceAlive();
 }
 
-void MonoBehaviour::Deactivate(int deactivateMode) {
+void Morva::MonoBehaviour::Deactivate(int deactivateMode) {
     StopAllCoroutines();
     Super::Deactivate(deactivateMode);
 }
 
-uint32_t MonoBehaviour::GetSupportedMessages() {
+uint32_t Morva::MonoBehaviour::GetSupportedMessages() {
     if (GetInstance() == nullptr) return 0;
     MessageHandlers& handlers = GetMessageHandlers();
     auto has = [&](const char* name) {
@@ -731,20 +734,20 @@ uint32_t MonoBehaviour::GetSupportedMessages() {
 // --- Serialized form ---
 
 template <class TransferFunction>
-void MonoBehaviour::Transfer(TransferFunction& transfer) {
-    Behaviour::Transfer(transfer);
+void Morva::MonoBehaviour::Transfer(TransferFunction& transfer) {
+    Morva::Behaviour::Transfer(transfer);
     transfer.Transfer(m_Script, "m_Script");
     transfer.Transfer(m_Name, "m_Name", kHideInEditorMask);
 }
 
-void MonoBehaviour::TransferBinaryWrite(BinaryWriteTransfer& transfer) {
+void Morva::MonoBehaviour::TransferBinaryWrite(BinaryWriteTransfer& transfer) {
     Transfer(transfer);
     if (GetInstance() != nullptr)
         TransferScriptFieldsBinaryWrite(transfer, GetInstance(), GetClass(), &m_ScriptCache->transferCommandCache);
 }
 
-void MonoBehaviour::TransferBinaryRead(BinaryReadTransfer& transfer) {
-    Behaviour::Transfer(transfer);
+void Morva::MonoBehaviour::TransferBinaryRead(BinaryReadTransfer& transfer) {
+    Morva::Behaviour::Transfer(transfer);
     PPtr<MonoScript> script;
     transfer.Transfer(script, "m_Script");
     transfer.Transfer(m_Name, "m_Name", kHideInEditorMask);
@@ -753,8 +756,8 @@ void MonoBehaviour::TransferBinaryRead(BinaryReadTransfer& transfer) {
         TransferScriptFieldsBinaryRead(transfer, GetInstance(), GetClass(), &m_ScriptCache->transferCommandCache);
 }
 
-void MonoBehaviour::TransferPPtrRemap(PPtrRemapTransfer& transfer) {
-    Behaviour::Transfer(transfer);
+void Morva::MonoBehaviour::TransferPPtrRemap(PPtrRemapTransfer& transfer) {
+    Morva::Behaviour::Transfer(transfer);
     PPtr<MonoScript> script = m_Script;
     transfer.Transfer(script, "m_Script");
     if (!(script == m_Script)) SetScript(script, nullptr);
@@ -762,7 +765,7 @@ void MonoBehaviour::TransferPPtrRemap(PPtrRemapTransfer& transfer) {
         TransferScriptFieldsPPtrRemap(transfer, GetInstance(), GetClass(), &m_ScriptCache->transferCommandCache);
 }
 
-void MonoBehaviour::TransferTypeTree(TypeTreeTransfer& transfer) {
+void Morva::MonoBehaviour::TransferTypeTree(TypeTreeTransfer& transfer) {
     transfer.BeginTransfer("Base", kClassName, this, 0);
     Transfer(transfer);
     if (GetInstance() != nullptr)
@@ -772,7 +775,7 @@ void MonoBehaviour::TransferTypeTree(TypeTreeTransfer& transfer) {
 
 // --- Calling script methods ---
 
-bool MonoBehaviour::CallMethod(const ScriptingMethod* method) {
+bool Morva::MonoBehaviour::CallMethod(const ScriptingMethod* method) {
     ScriptingInvocationNoArgs invocation(method);
     invocation.object = GetInstance();
     invocation.contextInstanceID = GetInstanceIDFromScriptingWrapper(invocation.object);
@@ -781,18 +784,19 @@ bool MonoBehaviour::CallMethod(const ScriptingMethod* method) {
     return exception == nullptr;
 }
 
-bool MonoBehaviour::CallMethodByName(const char* name) {
+bool Morva::MonoBehaviour::CallMethodByName(const char* name) {
     const ScriptingMethod* method = FindScriptingMethodByName(GetClass(), name, 4);
     return method != nullptr && CallMethod(method);
 }
 
-const ScriptingMethod* MonoBehaviour::FindMethod(const char* name) const {
+const ScriptingMethod* Morva::MonoBehaviour::FindMethod(const char* name) const {
     if (GetInstance() == nullptr) return nullptr;
     return FindScriptingMethodWithFlags(GetClass(), name, -1, 1);
 }
 
-ScriptingObject* MonoBehaviour::InvokeMethodWithMessageData(const ScriptingMethod* method, ScriptingObject* argument,
-                                                            ScriptingException** exception) {
+ScriptingObject* Morva::MonoBehaviour::InvokeMethodWithMessageData(const ScriptingMethod* method,
+                                                                   ScriptingObject* argument,
+                                                                   ScriptingException** exception) {
     ScriptingInvocation invocation(method);
     invocation.object = GetInstance();
     invocation.contextInstanceID = GetInstanceID();
@@ -862,7 +866,8 @@ ScriptingObject* MonoBehaviour::InvokeMethodWithMessageData(const ScriptingMetho
     return fallback.Invoke(exception);
 }
 
-Morva::Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod* method, ScriptingObject* argument) {
+Morva::Coroutine* Morva::MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod* method,
+                                                                   ScriptingObject* argument) {
     ScriptingException* exception = nullptr;
     ScriptingObject* result = InvokeMethodWithMessageData(method, argument, &exception);
     if (exception != nullptr) {
@@ -874,7 +879,8 @@ Morva::Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMetho
 
 // --- Coroutines ---
 
-Morva::Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObject* enumerator, const ScriptingMethod* startMethod) {
+Morva::Coroutine* Morva::MonoBehaviour::CreateCoroutine(ScriptingObject* enumerator,
+                                                        const ScriptingMethod* startMethod) {
     const CommonScriptingClasses& common = GetCommonScriptingClasses();
     const ScriptingMethod* moveNext = ResolveScriptingVirtualMethod(enumerator, common.enumeratorMoveNext);
     const ScriptingMethod* current = ResolveScriptingVirtualMethod(enumerator, common.enumeratorCurrent);
@@ -904,13 +910,14 @@ Morva::Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObject* enumerator, co
     return count < 2 ? nullptr : record;
 }
 
-Morva::Coroutine* MonoBehaviour::StartCoroutineIfEnumerator(const ScriptingMethod* method, ScriptingObject* result) {
+Morva::Coroutine* Morva::MonoBehaviour::StartCoroutineIfEnumerator(const ScriptingMethod* method,
+                                                                   ScriptingObject* result) {
     ScriptingClass* enumerator = FindCommonScriptingClass("System.Collections.IEnumerator");
     if (enumerator == nullptr || GetScriptingMethodReturnType(method) != enumerator) return nullptr;
     return CreateCoroutine(result, method);
 }
 
-Morva::Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, ScriptingObject* argument) {
+Morva::Coroutine* Morva::MonoBehaviour::StartCoroutineByName(const char* name, ScriptingObject* argument) {
     if (!IsActiveGameObject(*this)) {
         ErrorStringObject(std::string("Coroutine '") + name + "' couldn't be started because the the game object '" +
                               GetName() + "' is inactive!",
@@ -925,11 +932,11 @@ Morva::Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, Scriptin
     return CallMethodOrStartCoroutine(method, argument);
 }
 
-ScriptingObject* MonoBehaviour::StartCoroutineByNameManaged(const char* name, ScriptingObject* argument) {
+ScriptingObject* Morva::MonoBehaviour::StartCoroutineByNameManaged(const char* name, ScriptingObject* argument) {
     return NewScriptingCoroutineObject(StartCoroutineByName(name, argument));
 }
 
-ScriptingObject* MonoBehaviour::StartCoroutineWithEnumerator(ScriptingObject* enumerator) {
+ScriptingObject* Morva::MonoBehaviour::StartCoroutineWithEnumerator(ScriptingObject* enumerator) {
     if (!IsActiveGameObject(*this)) {
         ErrorStringObject(
             std::string("Coroutine couldn't be started because the the game object '") + GetName() + "' is inactive!",
@@ -939,14 +946,14 @@ ScriptingObject* MonoBehaviour::StartCoroutineWithEnumerator(ScriptingObject* en
     return NewScriptingCoroutineObject(CreateCoroutine(enumerator, nullptr));
 }
 
-void MonoBehaviour::StopAllCoroutines() {
+void Morva::MonoBehaviour::StopAllCoroutines() {
     if (m_CoroutinesHead == nullptr || !m_CoroutinesHead->IsInList()) return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->CancelCallDelayed(GetInstanceID(), &Morva::Coroutine::Continue, nullptr, nullptr);
     while (m_CoroutinesHead->IsInList()) m_CoroutinesHead->previous->Stop();
 }
 
-void MonoBehaviour::StopCoroutineByName(const char* name) {
+void Morva::MonoBehaviour::StopCoroutineByName(const char* name) {
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->CancelCallDelayed(GetInstanceID(), &Morva::Coroutine::Continue, &MatchCoroutineName,
                                  const_cast<char*>(name));
@@ -959,7 +966,7 @@ void MonoBehaviour::StopCoroutineByName(const char* name) {
     }
 }
 
-void MonoBehaviour::StopCoroutineByEnumerator(ScriptingObject* enumerator) {
+void Morva::MonoBehaviour::StopCoroutineByEnumerator(ScriptingObject* enumerator) {
     if (enumerator == nullptr) return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->CancelCallDelayed(GetInstanceID(), &Morva::Coroutine::Continue, &MatchCoroutineEnumerator, enumerator);
@@ -972,14 +979,14 @@ void MonoBehaviour::StopCoroutineByEnumerator(ScriptingObject* enumerator) {
     }
 }
 
-void MonoBehaviour::StopCoroutineByRecord(Morva::Coroutine* record) {
+void Morva::MonoBehaviour::StopCoroutineByRecord(Morva::Coroutine* record) {
     if (record == nullptr) return;
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->CancelCallDelayed(GetInstanceID(), &Morva::Coroutine::Continue, &MatchCoroutineRecord, record);
     record->Stop();
 }
 
-void MonoBehaviour::ForEachCoroutineEnumerator(void (*visit)(ScriptingObject*, void*), void* userData) const {
+void Morva::MonoBehaviour::ForEachCoroutineEnumerator(void (*visit)(ScriptingObject*, void*), void* userData) const {
     if (m_CoroutinesHead == nullptr) return;
     for (const Morva::Coroutine* record = m_CoroutinesHead->next; record != m_CoroutinesHead; record = record->next) {
         ScriptingObject* enumerator =
@@ -988,7 +995,7 @@ void MonoBehaviour::ForEachCoroutineEnumerator(void (*visit)(ScriptingObject*, v
     }
 }
 
-size_t MonoBehaviour::GetCoroutineCount() const {
+size_t Morva::MonoBehaviour::GetCoroutineCount() const {
     size_t count = 0;
     if (m_CoroutinesHead == nullptr) return 0;
     for (const Morva::Coroutine* record = m_CoroutinesHead->next; record != m_CoroutinesHead; record = record->next)
@@ -998,9 +1005,10 @@ size_t MonoBehaviour::GetCoroutineCount() const {
 
 // --- Invoke by name ---
 
-bool MonoBehaviour::IsValidInvokeRate(float repeatRate) { return repeatRate == 0.0f || repeatRate > 0.00001f; }
+bool Morva::MonoBehaviour::IsValidInvokeRate(float repeatRate) { return repeatRate == 0.0f || repeatRate > 0.00001f; }
 
-void MonoBehaviour::InvokeDelayed(MonoBehaviour* behaviour, const char* name, float delay, float repeatRate) {
+void Morva::MonoBehaviour::InvokeDelayed(Morva::MonoBehaviour* behaviour, const char* name, float delay,
+                                         float repeatRate) {
     if (!IsValidInvokeRate(repeatRate)) RaiseMorvaException("Invoke repeat rate has to be larger than 0.00001F)");
     const size_t length = std::strlen(name);
     char* copy = new char[length + 1];
@@ -1009,38 +1017,38 @@ void MonoBehaviour::InvokeDelayed(MonoBehaviour* behaviour, const char* name, fl
                 repeatRate);
 }
 
-void MonoBehaviour::CancelInvokeByName(const char* name) {
+void Morva::MonoBehaviour::CancelInvokeByName(const char* name) {
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->CancelCallDelayed(GetInstanceID(), &CallInvokedMethod, &MatchInvokedName, const_cast<char*>(name));
 }
 
-void MonoBehaviour::CancelAllInvokes() {
+void Morva::MonoBehaviour::CancelAllInvokes() {
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->CancelCallDelayed(GetInstanceID(), &CallInvokedMethod, nullptr, nullptr);
 }
 
-bool MonoBehaviour::IsInvokingByName(const char* name) const {
+bool Morva::MonoBehaviour::IsInvokingByName(const char* name) const {
     DelayedCallManager* calls = GetDelayedCallManagerPtr();
     return calls != nullptr &&
            calls->HasDelayedCall(GetInstanceID(), &CallInvokedMethod, &MatchInvokedName, const_cast<char*>(name));
 }
 
-bool MonoBehaviour::IsInvokingAny() const {
+bool Morva::MonoBehaviour::IsInvokingAny() const {
     DelayedCallManager* calls = GetDelayedCallManagerPtr();
     return calls != nullptr && calls->HasDelayedCall(GetInstanceID(), &CallInvokedMethod, nullptr, nullptr);
 }
 
 // --- Native messages ---
 
-bool MonoBehaviour::CanHandleNotifyMessage(Morva::Object* receiver, int messageIndex, MessageData&) {
-    MonoBehaviour* behaviour = AsMonoBehaviour(receiver);
+bool Morva::MonoBehaviour::CanHandleNotifyMessage(Morva::Object* receiver, int messageIndex, MessageData&) {
+    Morva::MonoBehaviour* behaviour = AsMonoBehaviour(receiver);
     return behaviour != nullptr && behaviour->GetMethod(kScriptMessageBase + messageIndex) != nullptr;
 }
 
 void SetScriptCollisionConverter(ScriptCollisionConverter converter) { s_CollisionConverter = converter; }
 
-void MonoBehaviour::HandleNotifyMessage(Morva::Object* receiver, int messageIndex, MessageData& data) {
-    MonoBehaviour* behaviour = AsMonoBehaviour(receiver);
+void Morva::MonoBehaviour::HandleNotifyMessage(Morva::Object* receiver, int messageIndex, MessageData& data) {
+    Morva::MonoBehaviour* behaviour = AsMonoBehaviour(receiver);
     if (behaviour == nullptr || behaviour->GetInstance() == nullptr) return;
     const ScriptingMethod* method = behaviour->GetMethod(kScriptMessageBase + messageIndex);
     if (method == nullptr) return;
@@ -1105,13 +1113,13 @@ void MonoBehaviour::HandleNotifyMessage(Morva::Object* receiver, int messageInde
         behaviour->StartCoroutineIfEnumerator(method, result);
 }
 
-void MonoBehaviour::InitializeClass() {
+void Morva::MonoBehaviour::InitializeClass() {
     GameObject::RegisterAllMessagesHandler(kClassID, &HandleNotifyMessage, &CanHandleNotifyMessage);
     RegisterAllowNameConversion("GUISkin", "customStyles", "m_CustomStyles");
     RegisterAllowNameConversion("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
 }
 
-void MonoBehaviour::CleanupClass() {}
+void Morva::MonoBehaviour::CleanupClass() {}
 
 // --- Messages by name ---
 
@@ -1120,8 +1128,8 @@ bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObject
     const int32_t gameObjectID = gameObject.GetInstanceID();
     bool called = false;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
-        if (gameObject.GetComponentClassIDAtIndex(i) != MonoBehaviour::kClassID) continue;
-        MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
+        if (gameObject.GetComponentClassIDAtIndex(i) != Morva::MonoBehaviour::kClassID) continue;
+        Morva::MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
         if (behaviour == nullptr || behaviour->GetInstance() == nullptr) continue;
         const ScriptingMethod* method = behaviour->FindMethod(name);
         if (method == nullptr) continue;
@@ -1137,11 +1145,11 @@ bool BroadcastScriptMessage(GameObject& gameObject, const char* name, ScriptingO
     bool called = SendScriptMessage(gameObject, name, argument);
     auto* self = dynamic_cast<GameObject*>(FindObjectFromInstanceID(gameObjectID));
     if (self == nullptr) return called;
-    Transform* transform = self->GetTransform();
+    Morva::Transform* transform = self->GetTransform();
     if (transform == nullptr) return called;
     std::vector<int32_t> children;
     for (int i = 0; i < transform->GetChildCount(); ++i)
-        if (Transform* child = transform->GetChild(i))
+        if (Morva::Transform* child = transform->GetChild(i))
             if (GameObject* childObject = child->GetGameObjectPtr()) children.push_back(childObject->GetInstanceID());
     for (int32_t id : children)
         if (auto* child = dynamic_cast<GameObject*>(FindObjectFromInstanceID(id)))
@@ -1153,27 +1161,27 @@ bool BroadcastScriptMessage(GameObject& gameObject, const char* name, ScriptingO
 
 namespace {
 
-MonoBehaviour* AsScriptComponent(Morva::Component* component) { return AsMonoBehaviour(component); }
+Morva::MonoBehaviour* AsScriptComponent(Morva::Component* component) { return AsMonoBehaviour(component); }
 
 ScriptingClassPtr HookGetScriptClass(Morva::Component* component) {
-    MonoBehaviour* behaviour = AsScriptComponent(component);
+    Morva::MonoBehaviour* behaviour = AsScriptComponent(component);
     return behaviour ? behaviour->GetClass() : nullptr;
 }
 std::string HookGetScriptClassName(Morva::Component* component) {
-    MonoBehaviour* behaviour = AsScriptComponent(component);
+    Morva::MonoBehaviour* behaviour = AsScriptComponent(component);
     return behaviour ? behaviour->GetScriptClassName() : std::string();
 }
 int HookGetExecutionOrder(Morva::Component* component) {
-    MonoBehaviour* behaviour = AsScriptComponent(component);
+    Morva::MonoBehaviour* behaviour = AsScriptComponent(component);
     MonoScript* script = behaviour ? AsMonoScript(behaviour->GetScript().Get()) : nullptr;
     return script ? script->GetExecutionOrder() : 0;
 }
 bool HookHasRunDestroyNotification(Morva::Component* component) {
-    MonoBehaviour* behaviour = AsScriptComponent(component);
+    Morva::MonoBehaviour* behaviour = AsScriptComponent(component);
     return behaviour != nullptr && behaviour->IsBeingDestroyed();
 }
 void HookBindScript(Morva::Component* component, Morva::Object* scriptRecord, ScriptingClassPtr klass) {
-    MonoBehaviour* behaviour = AsScriptComponent(component);
+    Morva::MonoBehaviour* behaviour = AsScriptComponent(component);
     if (behaviour == nullptr) return;
     if (MonoScript* script = AsMonoScript(scriptRecord))
         behaviour->SetScript(PPtr<MonoScript>(script));
@@ -1246,13 +1254,13 @@ ScriptingClassPtr HookGetParentTypeDisallowingMultipleInclusion(ScriptingClassPt
 }
 
 void PrepareScriptClone(Morva::Object& clone, Morva::Object& original) {
-    MonoBehaviour* target = AsMonoBehaviour(&clone);
-    MonoBehaviour* source = AsMonoBehaviour(&original);
+    Morva::MonoBehaviour* target = AsMonoBehaviour(&clone);
+    Morva::MonoBehaviour* source = AsMonoBehaviour(&original);
     if (target != nullptr && source != nullptr) target->CopyScriptFrom(*source);
 }
 
 int ScriptExecutionOrder(Morva::Object& object) {
-    MonoBehaviour* behaviour = AsMonoBehaviour(&object);
+    Morva::MonoBehaviour* behaviour = AsMonoBehaviour(&object);
     MonoScript* script = behaviour ? AsMonoScript(behaviour->GetScript().Get()) : nullptr;
     return script ? script->GetExecutionOrder() : 0;
 }
@@ -1290,7 +1298,7 @@ void InstallScriptComponentHooks() {
 
 void RegisterMonoBehaviourClass() {
     RegisterMonoScriptClass();
-    AddClassLifecycleCallbacks(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass, &MonoBehaviour::InitializeClass,
-                               nullptr, &MonoBehaviour::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::MonoBehaviour::kClassID, &Morva::MonoBehaviour::RegisterClass,
+                               &Morva::MonoBehaviour::InitializeClass, nullptr, &Morva::MonoBehaviour::CleanupClass);
     InstallScriptComponentHooks();
 }

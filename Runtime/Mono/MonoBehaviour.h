@@ -18,6 +18,7 @@ class MonoScript;
 struct MessageData;
 struct ObjectGUIState;
 
+namespace Morva {
 class MonoBehaviour : public Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(MonoBehaviour, 114)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -146,6 +147,7 @@ class MonoBehaviour : public Behaviour {
     bool m_UseGUILayout = true;
     bool m_IsDestroying = false;
 };
+}  // namespace Morva
 
 // Turns a physics module's native collision record (message codes 100004 and 100007) into the
 // managed collision object a script handler receives; installed by the physics modules.
@@ -168,7 +170,7 @@ void SetMonoBehaviourGUIHooks(const MonoBehaviourGUIHooks& hooks);
 const MonoBehaviourGUIHooks& GetMonoBehaviourGUIHooks();
 
 // The object itself when it is a script component, else null.
-MonoBehaviour* AsMonoBehaviour(Morva::Object* object);
+Morva::MonoBehaviour* AsMonoBehaviour(Morva::Object* object);
 
 // Messages by method name to the script components of a game object (and its children).
 namespace Morva {
@@ -184,7 +186,7 @@ void RegisterMonoBehaviourClass();
 // method join it, disabled or destroyed ones leave it. The camera module installs the list's two
 // operations; without them no behaviour joins.
 struct RenderObjectCallbackHooks {
-    void (*add)(MonoBehaviour* behaviour) = nullptr;
-    void (*remove)(MonoBehaviour* behaviour) = nullptr;
+    void (*add)(Morva::MonoBehaviour* behaviour) = nullptr;
+    void (*remove)(Morva::MonoBehaviour* behaviour) = nullptr;
 };
 void SetRenderObjectCallbackHooks(const RenderObjectCallbackHooks* hooks);

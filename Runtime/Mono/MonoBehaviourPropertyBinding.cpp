@@ -4,12 +4,13 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
 float MonoBehaviourPropertyBinding::GetFloatValue(Morva::Object* target) const {
-    MonoBehaviour* behaviour = AsMonoBehaviour(target);
+    Morva::MonoBehaviour* behaviour = AsMonoBehaviour(target);
     return behaviour != nullptr && behaviour->GetEnabled() ? 1.0f : 0.0f;
 }
 
 void MonoBehaviourPropertyBinding::SetFloatValue(Morva::Object* target, float value) const {
-    if (MonoBehaviour* behaviour = AsMonoBehaviour(target)) behaviour->SetEnabled(value > 0.001f || value < -0.001f);
+    if (Morva::MonoBehaviour* behaviour = AsMonoBehaviour(target))
+        behaviour->SetEnabled(value > 0.001f || value < -0.001f);
 }
 
 bool MonoBehaviourPropertyBinding::GenerateBinding(const std::string& attribute, bool pptrCurve) const {

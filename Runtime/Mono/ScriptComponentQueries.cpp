@@ -31,10 +31,10 @@ void CollectFrom(GameObject& gameObject, const ComponentSearchClass& search, boo
 void CollectSubtree(GameObject& gameObject, const ComponentSearchClass& search, bool includeInactive,
                     std::vector<Component*>& out) {
     CollectFrom(gameObject, search, includeInactive, out);
-    Transform* transform = gameObject.GetTransform();
+    Morva::Transform* transform = gameObject.GetTransform();
     if (transform == nullptr) return;
     for (int i = 0; i < transform->GetChildCount(); ++i)
-        if (Transform* child = transform->GetChild(i))
+        if (Morva::Transform* child = transform->GetChild(i))
             if (GameObject* childObject = child->GetGameObjectPtr())
                 CollectSubtree(*childObject, search, includeInactive, out);
 }
@@ -55,8 +55,8 @@ bool ComponentMatchesSearch(Component& component, int componentClassID, const Co
         if (search.classID == kCameraClassID || search.classID == kAnimationClassID) return false;
         return IsDerivedFrom(componentClassID, search.classID);
     }
-    if (componentClassID != MonoBehaviour::kClassID) return false;
-    return IsScriptingClassOrSubclass(static_cast<MonoBehaviour&>(component).GetClass(), search.klass);
+    if (componentClassID != Morva::MonoBehaviour::kClassID) return false;
+    return IsScriptingClassOrSubclass(static_cast<Morva::MonoBehaviour&>(component).GetClass(), search.klass);
 }
 
 ScriptingObject* FindComponentByScriptingTypeUnchecked(GameObject& gameObject, ScriptingClass* klass) {
@@ -89,8 +89,8 @@ ScriptingClass* CollectComponentsOfScriptingType(GameObject& gameObject, Scripti
     } else {
         for (GameObject* current = &gameObject; current != nullptr;) {
             CollectFrom(*current, search, includeInactive, out);
-            Transform* transform = current->GetTransform();
-            Transform* parent = transform ? transform->GetParent() : nullptr;
+            Morva::Transform* transform = current->GetTransform();
+            Morva::Transform* parent = transform ? transform->GetParent() : nullptr;
             current = parent ? parent->GetGameObjectPtr() : nullptr;
         }
     }
@@ -124,14 +124,14 @@ ScriptingObject* GetComponentByName(GameObject& gameObject, const char* name) {
     } else {
         if (*name == '\0') return nullptr;
         for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
-            MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
+            Morva::MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
             if (behaviour != nullptr && behaviour->GetClass() != nullptr && behaviour->GetScriptFullClassName() == name)
                 klass = behaviour->GetClass();
         }
     }
     if (klass == nullptr) return nullptr;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
-        MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
+        Morva::MonoBehaviour* behaviour = AsMonoBehaviour(gameObject.GetComponentAtIndex(i));
         ScriptingObject* instance = behaviour ? behaviour->GetInstance() : nullptr;
         if (instance != nullptr && IsScriptingClassOrSubclass(GetScriptingObjectClass(instance), klass))
             return instance;

@@ -25,9 +25,9 @@ void ResetAndAwakeCreatedObject(Morva::Object& object) {
 
 namespace {
 
-MonoBehaviour* NewScriptObject() { return CreateObject<MonoBehaviour>(); }
+Morva::MonoBehaviour* NewScriptObject() { return CreateObject<Morva::MonoBehaviour>(); }
 
-ScriptingObject* FinishCreation(MonoBehaviour* behaviour) {
+ScriptingObject* FinishCreation(Morva::MonoBehaviour* behaviour) {
     ResetAndAwakeCreatedObject(*behaviour);
     return behaviour->GetInstance();
 }
@@ -38,14 +38,15 @@ void DestroyDelayed(Morva::Object* object, void*) {
 
 void DisableBehaviours(GameObject& gameObject) {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (auto* behaviour = dynamic_cast<Behaviour*>(gameObject.GetComponentAtIndex(i))) behaviour->SetEnabled(false);
+        if (auto* behaviour = dynamic_cast<Morva::Behaviour*>(gameObject.GetComponentAtIndex(i)))
+            behaviour->SetEnabled(false);
 }
 
 }  // namespace
 
 ScriptingObject* CreateScriptableObjectFromClass(ScriptingClass* klass) {
     if (klass == nullptr) return nullptr;
-    MonoBehaviour* behaviour = NewScriptObject();
+    Morva::MonoBehaviour* behaviour = NewScriptObject();
     behaviour->SetScriptClass(klass, nullptr);
     return FinishCreation(behaviour);
 }
@@ -71,7 +72,7 @@ ScriptingObject* CreateScriptableObjectByName(const char* className) {
         ErrorString("Instance of " + name + " couldn't be created. All script needs to successfully compile first!");
         return nullptr;
     }
-    MonoBehaviour* behaviour = NewScriptObject();
+    Morva::MonoBehaviour* behaviour = NewScriptObject();
     behaviour->SetScript(PPtr<MonoScript>(script), nullptr);
     return FinishCreation(behaviour);
 }
@@ -84,7 +85,7 @@ void CheckScriptableObjectConstruction(ScriptingObject* managedObject) {
     WarningString(ns + (ns.empty() ? "" : ".") + name +
                   " must be instantiated using the ScriptableObject.CreateInstance method instead of new " + name +
                   ".");
-    MonoBehaviour* behaviour = NewScriptObject();
+    Morva::MonoBehaviour* behaviour = NewScriptObject();
     behaviour->SetScriptClass(klass, managedObject);
     ResetAndAwakeCreatedObject(*behaviour);
 }
@@ -99,12 +100,12 @@ void DestroyObjectFromScript(int32_t instanceID, float delaySeconds) {
     Morva::Object* object = FindObjectFromInstanceID(instanceID);
     if (object == nullptr) return;
     if (delaySeconds <= 0.0f) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(object)) behaviour->SetEnabled(false);
+        if (auto* behaviour = dynamic_cast<Morva::Behaviour*>(object)) behaviour->SetEnabled(false);
         if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
             DisableBehaviours(*gameObject);
-            if (Transform* transform = gameObject->GetTransform())
+            if (Morva::Transform* transform = gameObject->GetTransform())
                 for (int i = 0; i < transform->GetChildCount(); ++i)
-                    if (Transform* child = transform->GetChild(i))
+                    if (Morva::Transform* child = transform->GetChild(i))
                         if (GameObject* childObject = child->GetGameObjectPtr()) DisableBehaviours(*childObject);
         }
     }

@@ -29,7 +29,7 @@ void NavMeshAgentTransformChanged(Morva::Object* receiver, int, MessageData& dat
 MORVA_IMPLEMENT_OBJECT_CLASS(NavMeshAgent)
 
 NavMeshAgent::NavMeshAgent(MemoryLabel label, int creationMode)
-    : Behaviour(label, creationMode),
+    : Morva::Behaviour(label, creationMode),
       m_Radius(0.5f),
       m_Speed(3.5f),
       m_Acceleration(8),
@@ -321,7 +321,7 @@ void NavMeshAgent::UpdateAfterCrowd() {
 }
 
 void NavMeshAgent::UpdateFacing(float dt) {
-    Transform* transform = GetGameObjectPtr()->GetTransform();
+    Morva::Transform* transform = GetGameObjectPtr()->GetTransform();
     if (std::isinf(m_FacingAngle)) m_FacingAngle = QuaternionToEuler(transform->GetRotation()).y;
     const float* v = GetCrowd()->GetAgent(m_CrowdHandle).vel;
     if (v[0] * v[0] + v[2] * v[2] > 0.001f) {
@@ -338,7 +338,7 @@ void NavMeshAgent::UpdateFacing(float dt) {
 void NavMeshAgent::UpdateTransform() {
     NavMeshCrowd* crowd = GetCrowd();
     if (crowd == nullptr || m_CrowdHandle < 0) return;
-    Transform* transform = GetGameObjectPtr()->GetTransform();
+    Morva::Transform* transform = GetGameObjectPtr()->GetTransform();
     uint32_t mask = 0;
     if (m_UpdatePosition) {
         const float* p = crowd->GetAgent(m_CrowdHandle).npos;

@@ -8,11 +8,11 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Navigation/NavMeshCrowd.h"
 
-class NavMeshAgent : public Behaviour {
+class NavMeshAgent : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(NavMeshAgent, 195)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~NavMeshAgent() override;
     void AwakeAfterLoad(int awakeMode) override;
     void CheckConsistency() override;

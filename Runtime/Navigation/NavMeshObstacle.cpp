@@ -34,7 +34,7 @@ NavMeshCrowd* ObstacleCrowd() {
 MORVA_IMPLEMENT_OBJECT_CLASS(NavMeshObstacle)
 
 NavMeshObstacle::NavMeshObstacle(MemoryLabel label, int creationMode)
-    : Behaviour(label, creationMode),
+    : Morva::Behaviour(label, creationMode),
       m_Radius(0.5f),
       m_Height(2),
       m_MoveThreshold(0),
@@ -215,7 +215,7 @@ void NavMeshObstacle::OnVelocityChanged(const Vector3f& velocity) {
 bool NavMeshObstacle::NeedsNewCarveShape() const {
     if (m_ChangeFlags == 0) return false;
     if (m_ChangeFlags & kForced) return true;
-    Transform* transform = GetGameObjectPtr()->GetTransform();
+    Morva::Transform* transform = GetGameObjectPtr()->GetTransform();
     const float t2 = m_MoveThreshold * m_MoveThreshold;
     if (m_ChangeFlags & kMoved) {
         const Vector3f d = transform->GetPosition() - m_ReferencePosition;
@@ -235,7 +235,7 @@ bool NavMeshObstacle::NeedsNewCarveShape() const {
 }
 
 void NavMeshObstacle::ComputeCarveShape(float* matrix16, Vector3f& extents, Vector3f& boundsMin, Vector3f& boundsMax) {
-    Transform* transform = GetGameObjectPtr()->GetTransform();
+    Morva::Transform* transform = GetGameObjectPtr()->GetTransform();
     const Matrix4x4f m = transform->GetLocalToWorldMatrix();
     std::memcpy(matrix16, m.GetPtr(), sizeof(float) * 16);
     Vector3f center;

@@ -7,11 +7,11 @@
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
-class NavMeshObstacle : public Behaviour {
+class NavMeshObstacle : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(NavMeshObstacle, 208)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     enum ChangeFlags : uint8_t { kMoved = 1, kRotated = 2, kScaled = 4, kForced = 8 };
     ~NavMeshObstacle() override;
     void AwakeAfterLoad(int awakeMode) override;

@@ -14,7 +14,7 @@ using namespace MorvaNav;
 MORVA_IMPLEMENT_OBJECT_CLASS(OffMeshLink)
 
 OffMeshLink::OffMeshLink(MemoryLabel label, int creationMode)
-    : Behaviour(label, creationMode),
+    : Morva::Behaviour(label, creationMode),
       m_NavMeshLayer(0),
       m_DtPolyRef(0),
       m_CostOverride(-1),
@@ -97,8 +97,8 @@ void OffMeshLink::CreateRunTimeLink() {
     NavMeshManager* manager = GetNavMeshManagerPtr();
     if (manager != nullptr && m_ManagerIndex < 0) manager->RegisterOffMeshLink(*this);
     if (m_RunTimeReference != 0 || !m_Activated) return;
-    Transform* start = m_Start.Get();
-    Transform* end = m_End.Get();
+    Morva::Transform* start = m_Start.Get();
+    Morva::Transform* end = m_End.Get();
     if (start == nullptr || end == nullptr || m_NavMeshLayer == NavMeshLayers::kNotWalkable) return;
     NavMeshSettings* settings = GetNavMeshSettingsPtr();
     NavMeshStore* store = settings != nullptr ? settings->GetNavMeshStore() : nullptr;
@@ -111,8 +111,8 @@ void OffMeshLink::CreateRunTimeLink() {
 }
 
 bool OffMeshLink::HaveEndpointsMoved() const {
-    Transform* start = m_Start.Get();
-    Transform* end = m_End.Get();
+    Morva::Transform* start = m_Start.Get();
+    Morva::Transform* end = m_End.Get();
     if (start == nullptr || end == nullptr) return false;
     if (m_RunTimeReference == 0) return true;
     NavMeshSettings* settings = GetNavMeshSettingsPtr();

@@ -8,13 +8,15 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Navigation/Pathing/NavTileFormat.h"
 
+namespace Morva {
 class Transform;
+}
 
-class OffMeshLink : public Behaviour {
+class OffMeshLink : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(OffMeshLink, 191)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~OffMeshLink() override;
     void AwakeAfterLoad(int awakeMode) override;
     void Reset() override {}
@@ -35,8 +37,8 @@ class OffMeshLink : public Behaviour {
     bool NeedsUpdate() const { return m_NeedsUpdate; }
 
     uint32_t m_NavMeshLayer;
-    PPtr<Transform> m_Start;
-    PPtr<Transform> m_End;
+    PPtr<Morva::Transform> m_Start;
+    PPtr<Morva::Transform> m_End;
     uint32_t m_DtPolyRef;
     float m_CostOverride;
     bool m_BiDirectional;

@@ -14,8 +14,12 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleRandom.h"
 
+namespace Morva {
 class Mesh;
+}
+namespace Morva {
 class Transform;
+}
 
 // The module's serialized type name is its class name.
 #define MORVA_PARTICLE_MODULE_TYPE(Name) \

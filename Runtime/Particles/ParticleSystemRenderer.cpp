@@ -35,7 +35,7 @@ using Morva::ParticleVertex;
 
 namespace {
 // The camera being rendered; none before the render manager exists.
-Camera* CurrentParticleCamera() {
+Morva::Camera* CurrentParticleCamera() {
     RenderManager* manager = GetRenderManagerPtr();
     return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
 }
@@ -53,10 +53,11 @@ ParticleSystem* ParticleSystemOn(Morva::GameObject* gameObject) {
 // Visits the particle systems on the children of a system's transform.
 template <class Visit>
 void ForEachChildParticleSystem(ParticleSystem& system, Visit&& visit) {
-    Transform* transform = system.GetGameObjectPtr() != nullptr ? system.GetGameObjectPtr()->GetTransform() : nullptr;
+    Morva::Transform* transform =
+        system.GetGameObjectPtr() != nullptr ? system.GetGameObjectPtr()->GetTransform() : nullptr;
     if (transform == nullptr) return;
     for (int i = 0; i < transform->GetChildCount(); ++i) {
-        Transform* child = transform->GetChild(i);
+        Morva::Transform* child = transform->GetChild(i);
         if (child == nullptr) continue;
         if (ParticleSystem* childSystem = ParticleSystemOn(child->GetGameObjectPtr())) visit(*childSystem);
     }
@@ -86,7 +87,7 @@ void GatherParticlesRec(ParticleSystem& system, ParticleArrays& merged, Particle
         if (withAxis) source.SetUsesAxisOfRotation();
         merged.AppendFrom(source, offset, withAxis, false);
         if (system.GetSettings().moveWithTransform) {
-            Transform* transform = system.GetGameObjectPtr()->GetTransform();
+            Morva::Transform* transform = system.GetGameObjectPtr()->GetTransform();
             const Matrix4x4f m = transform != nullptr ? transform->GetLocalToWorldMatrixNoScale() : Matrix4x4f();
             for (size_t i = offset; i < offset + n; ++i) {
                 merged.position[i] = m.MultiplyPoint3(merged.position[i]);
@@ -142,7 +143,7 @@ int BuildParticleMeshRecords(const ParticleSystemRenderer& renderer, Morva::Part
     int count = 0;
     for (int j = 0; j < ParticleSystemRenderer::kMaxMeshes; ++j) {
         const std::vector<uint16_t>& indices = renderer.GetCachedIndices(j);
-        Mesh* mesh = renderer.GetCachedMesh(j);
+        Morva::Mesh* mesh = renderer.GetCachedMesh(j);
         if (indices.empty() || mesh == nullptr) break;
         VertexData& vd = mesh->GetVertexData();
         if (vd.GetDataPtr() == nullptr) break;
@@ -169,7 +170,8 @@ int BuildParticleMeshRecords(const ParticleSystemRenderer& renderer, Morva::Part
 }
 
 void ParticleRendererMeshDeleted(Morva::Object* receiver, int, MessageData& data) {
-    Mesh* mesh = data.type == Mesh::kClassID ? reinterpret_cast<Mesh*>(data.data.pointer) : nullptr;
+    Morva::Mesh* mesh =
+        data.type == Morva::Mesh::kClassID ? reinterpret_cast<Morva::Mesh*>(data.data.pointer) : nullptr;
     static_cast<ParticleSystemRenderer*>(receiver)->OnMeshDeleted(mesh);
 }
 
@@ -209,7 +211,7 @@ bool ParticleServiceAddRenderer(ParticleSystem& system, std::string& error) {
 }
 
 bool ParticleRendererCanBatch(BaseRenderer& renderer) {
-    return static_cast<ParticleSystemRenderer&>(static_cast<Renderer&>(renderer)).GetRenderMode() !=
+    return static_cast<ParticleSystemRenderer&>(static_cast<Morva::Renderer&>(renderer)).GetRenderMode() !=
            ParticleRendererSettings::kMesh;
 }
 
@@ -218,7 +220,7 @@ bool ParticleRendererCanBatch(BaseRenderer& renderer) {
 MORVA_IMPLEMENT_OBJECT_CLASS(ParticleSystemRenderer)
 
 ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label, int creationMode)
-    : Renderer(kRendererParticleSystem, label, creationMode),
+    : Morva::Renderer(kRendererParticleSystem, label, creationMode),
       m_MeshNodes{
           ObjectListNode(static_cast<Morva::Component*>(this)), ObjectListNode(static_cast<Morva::Component*>(this)),
           ObjectListNode(static_cast<Morva::Component*>(this)), ObjectListNode(static_cast<Morva::Component*>(this))} {
@@ -253,7 +255,8 @@ void ParticleSystemRenderer::Transfer(TransferFunction& transfer) {
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(ParticleSystemRenderer)
 
 void ParticleSystemRenderer::InitializeClass() {
-    Morva::GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &ParticleRendererMeshDeleted, Mesh::kClassID);
+    Morva::GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &ParticleRendererMeshDeleted,
+                                              Morva::Mesh::kClassID);
     SetBatchedDrawFunction(kRendererParticleSystem, &ParticleSystemRenderer::RenderMultiple, &ParticleRendererCanBatch);
     Morva::ParticleRendererServices& services = Morva::GetParticleRendererServices();
     services.getRenderMode = &ParticleServiceRenderMode;
@@ -283,7 +286,7 @@ void ParticleSystemRenderer::CheckConsistency() {
 void ParticleSystemRenderer::Reset() {
     Super::Reset();
     m_Settings = ParticleRendererSettings();
-    for (PPtr<Mesh>& mesh : m_Meshes) mesh = PPtr<Mesh>();
+    for (PPtr<Morva::Mesh>& mesh : m_Meshes) mesh = PPtr<Morva::Mesh>();
     m_LocalBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 }
 
@@ -309,7 +312,7 @@ void ParticleSystemRenderer::UpdateCachedMeshes() {
         m_CachedIndices[j].clear();
     }
     for (int j = 0; j < kMaxMeshes; ++j) {
-        Mesh* mesh = m_Meshes[j].Get();
+        Morva::Mesh* mesh = m_Meshes[j].Get();
         if (mesh == nullptr || mesh->GetSubMeshCount() != 1) continue;
         const int i = slot++;
         m_CachedMeshes[i] = mesh;
@@ -330,7 +333,7 @@ void ParticleSystemRenderer::UpdateCachedMeshes() {
     }
 }
 
-void ParticleSystemRenderer::OnMeshDeleted(Mesh* mesh) {
+void ParticleSystemRenderer::OnMeshDeleted(Morva::Mesh* mesh) {
     for (int j = 0; j < kMaxMeshes; ++j) {
         if (m_CachedMeshes[j] == nullptr || (mesh != nullptr && m_CachedMeshes[j] != mesh)) continue;
         m_CachedMeshes[j] = nullptr;
@@ -357,10 +360,10 @@ void ParticleSystemRenderer::CombineBoundsRec(ParticleSystem& system, Vector3f& 
         for (Morva::GameObject* go = system.GetGameObjectPtr(); go != nullptr;) {
             root = ParticleRendererOn(go);
             if (root != nullptr) break;
-            Transform* parent = go->GetTransform() != nullptr ? go->GetTransform()->GetParent() : nullptr;
+            Morva::Transform* parent = go->GetTransform() != nullptr ? go->GetTransform()->GetParent() : nullptr;
             go = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
         }
-        Transform* frame = root != nullptr ? root->GetTransformForRendering() : nullptr;
+        Morva::Transform* frame = root != nullptr ? root->GetTransformForRendering() : nullptr;
         if (frame != nullptr) box = InverseTransformAABBByRotation(box, frame->GetPosition(), frame->GetRotation());
     }
     if (isRoot) {
@@ -376,13 +379,13 @@ void ParticleSystemRenderer::CombineBoundsRec(ParticleSystem& system, Vector3f& 
 void ParticleSystemRenderer::UpdateLocalAABB() { m_TransformInfo.localAABB = m_LocalBounds; }
 
 AABB ParticleSystemRenderer::ComputeWorldAABB() const {
-    Transform* transform = GetTransformForRendering();
+    Morva::Transform* transform = GetTransformForRendering();
     if (transform == nullptr) return m_LocalBounds;
     return TransformAABBByRotation(m_LocalBounds, transform->GetPosition(), transform->GetRotation());
 }
 
 void ParticleSystemRenderer::UpdateTransformInfo() {
-    Transform* transform = GetTransformForRendering();
+    Morva::Transform* transform = GetTransformForRendering();
     TransformInfo& info = m_TransformInfo;
     if (m_TransformDirty) {
         info.invScale = 1.0f;
@@ -465,7 +468,7 @@ void ParticleSystemRenderer::RenderInternal(ParticleSystem& system, ParticleSyst
 
     Matrix4x4f world;
     if (!merged && system.GetSettings().moveWithTransform) {
-        Transform* transform =
+        Morva::Transform* transform =
             system.GetGameObjectPtr() != nullptr ? system.GetGameObjectPtr()->GetTransform() : nullptr;
         if (transform != nullptr) world = transform->GetLocalToWorldMatrixNoScale();
     }
@@ -490,7 +493,7 @@ void ParticleSystemRenderer::RenderInternal(ParticleSystem& system, ParticleSyst
     system.GetTextureSheetTiles(tilesX, tilesY);
     constants.Setup(view, world, settings, tilesX, tilesY);
     constants.usesSheetIndex = data.sheetIndices != nullptr;
-    Camera* camera = CurrentParticleCamera();
+    Morva::Camera* camera = CurrentParticleCamera();
     if (camera != nullptr) {
         constants.cameraVelocity = view.MultiplyVector3(camera->GetVelocity());
         const float width = camera->GetFarPlaneWorldWidth() * settings.maxParticleSize;
@@ -554,7 +557,7 @@ void ParticleSystemRenderer::RenderMultiple(const BatchInstance* instances, size
                                             const ChannelAssigns& channels) {
     ParticleSystem::FinishUpdateJobs();
     auto particlesOf = [](const BatchInstance& instance) {
-        auto* renderer = static_cast<ParticleSystemRenderer*>(static_cast<Renderer*>(instance.renderer));
+        auto* renderer = static_cast<ParticleSystemRenderer*>(static_cast<Morva::Renderer*>(instance.renderer));
         ParticleSystem* system = renderer->GetParticleSystem();
         int n = 0;
         if (system != nullptr) GetParticleCountRec(n, *system, true);
@@ -599,7 +602,7 @@ void ParticleSystemRenderer::RenderBatch(const BatchInstance* instances, size_t 
     }
     size_t written = 0;
     for (size_t i = 0; i < count; ++i) {
-        auto* renderer = static_cast<ParticleSystemRenderer*>(static_cast<Renderer*>(instances[i].renderer));
+        auto* renderer = static_cast<ParticleSystemRenderer*>(static_cast<Morva::Renderer*>(instances[i].renderer));
         ParticleSystem* system = renderer->GetParticleSystem();
         if (system == nullptr) continue;
         int n = 0;

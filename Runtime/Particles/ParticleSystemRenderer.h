@@ -13,7 +13,9 @@
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Particles/ParticleGeometry.h"
 
+namespace Morva {
 class Mesh;
+}
 class ChannelAssigns;
 struct BatchInstance;
 
@@ -21,11 +23,11 @@ namespace Morva {
 class ParticleSystem;
 }
 
-class ParticleSystemRenderer : public Renderer {
+class ParticleSystemRenderer : public Morva::Renderer {
     MORVA_DECLARE_OBJECT_CLASS(ParticleSystemRenderer, 199)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Renderer Super;
+    typedef Morva::Renderer Super;
     static constexpr int kMaxMeshes = 4;
     // Particles in one chunk of the quad modes (21332 vertices).
     static constexpr int kMaxParticlesPerChunk = 5333;
@@ -72,14 +74,14 @@ class ParticleSystemRenderer : public Renderer {
     void SetRenderMode(int mode) { m_Settings.renderMode = mode; }
     void SetSortMode(int mode) { m_Settings.sortMode = mode; }
     void SetMaxParticleSize(float size) { m_Settings.maxParticleSize = size; }
-    PPtr<Mesh> GetMeshReference(int slot) const { return m_Meshes[slot]; }
-    void SetMeshReference(int slot, PPtr<Mesh> mesh) { m_Meshes[slot] = mesh; }
+    PPtr<Morva::Mesh> GetMeshReference(int slot) const { return m_Meshes[slot]; }
+    void SetMeshReference(int slot, PPtr<Morva::Mesh> mesh) { m_Meshes[slot] = mesh; }
 
     // --- Mesh cache ---
     void UpdateCachedMeshes();
-    Mesh* GetCachedMesh(int slot) const { return m_CachedMeshes[slot]; }
+    Morva::Mesh* GetCachedMesh(int slot) const { return m_CachedMeshes[slot]; }
     const std::vector<uint16_t>& GetCachedIndices(int slot) const { return m_CachedIndices[slot]; }
-    void OnMeshDeleted(Mesh* mesh);
+    void OnMeshDeleted(Morva::Mesh* mesh);
 
     static void InitializeClass();
     static void CleanupClass();
@@ -88,9 +90,9 @@ class ParticleSystemRenderer : public Renderer {
     friend struct ParticleRendererDrawAccess;
 
     Morva::ParticleRendererSettings m_Settings;
-    PPtr<Mesh> m_Meshes[kMaxMeshes];
+    PPtr<Morva::Mesh> m_Meshes[kMaxMeshes];
     AABB m_LocalBounds;
-    Mesh* m_CachedMeshes[kMaxMeshes] = {};
+    Morva::Mesh* m_CachedMeshes[kMaxMeshes] = {};
     std::vector<uint16_t> m_CachedIndices[kMaxMeshes];
     ObjectListNode m_MeshNodes[kMaxMeshes];
 };

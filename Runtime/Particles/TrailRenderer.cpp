@@ -22,7 +22,7 @@
 
 namespace {
 // The camera being rendered; none before the render manager exists.
-Camera* CurrentTrailCamera() {
+Morva::Camera* CurrentTrailCamera() {
     RenderManager* manager = GetRenderManagerPtr();
     return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
 }
@@ -32,7 +32,7 @@ constexpr uint32_t kTrailStripChannels = 13;
 constexpr uint32_t kTrailMetaFlags = kSerializedScriptFieldMask;
 
 void TrailTransformChangedHandler(Morva::Object* receiver, int, MessageData&) {
-    static_cast<TrailRenderer*>(receiver)->OnTransformChanged();
+    static_cast<Morva::TrailRenderer*>(receiver)->OnTransformChanged();
 }
 
 // Packed with red in the lowest byte, as the strip builder samples them.
@@ -47,14 +47,15 @@ void TrailColors::Transfer(TransferFunction& transfer) {
     for (int i = 0; i < 5; ++i) transfer.Transfer(m_Color[i], kNames[i]);
 }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(TrailRenderer)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::TrailRenderer)
 
-TrailRenderer::TrailRenderer(MemoryLabel label, int creationMode) : Renderer(kRendererTrail, label, creationMode) {}
+Morva::TrailRenderer::TrailRenderer(MemoryLabel label, int creationMode)
+    : Morva::Renderer(kRendererTrail, label, creationMode) {}
 
-TrailRenderer::~TrailRenderer() = default;
+Morva::TrailRenderer::~TrailRenderer() = default;
 
 template <class TransferFunction>
-void TrailRenderer::Transfer(TransferFunction& transfer) {
+void Morva::TrailRenderer::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     if constexpr (TransferFunction::kIsRemapping) return;
     transfer.Transfer(m_Time, "m_Time", kTrailMetaFlags);
@@ -68,14 +69,14 @@ void TrailRenderer::Transfer(TransferFunction& transfer) {
     }
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(TrailRenderer)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::TrailRenderer)
 
-void TrailRenderer::InitializeClass() {
+void Morva::TrailRenderer::InitializeClass() {
     Morva::GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &TrailTransformChangedHandler,
                                               kMessageIntParameter);
 }
 
-void TrailRenderer::Reset() {
+void Morva::TrailRenderer::Reset() {
     Super::Reset();
     for (int i = 0; i < 4; ++i) m_Colors.m_Color[i] = ColorRGBA32(255, 255, 255, 255);
     m_Colors.m_Color[4] = ColorRGBA32(255, 255, 255, 0);
@@ -86,12 +87,12 @@ void TrailRenderer::Reset() {
     m_Moved = true;
 }
 
-void TrailRenderer::OnTransformChanged() {
+void Morva::TrailRenderer::OnTransformChanged() {
     SetTransformInfoDirty();
     m_Moved = true;
 }
 
-void TrailRenderer::UpdateRenderer() {
+void Morva::TrailRenderer::UpdateRenderer() {
     Super::UpdateRenderer();
     TimeManager* time = GetTimeManagerPtr();
     const float now = time != nullptr ? time->GetCurTime() : 0.0f;
@@ -101,7 +102,7 @@ void TrailRenderer::UpdateRenderer() {
     }
     if (m_Moved) {
         Morva::GameObject* gameObject = GetGameObjectPtr();
-        Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+        Morva::Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
         const Vector3f p = transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
         if (m_Points.empty() || SqrMagnitude(p - m_Points.front()) > m_MinVertexDistance * m_MinVertexDistance) {
             m_Points.push_front(p);
@@ -122,8 +123,8 @@ void TrailRenderer::UpdateRenderer() {
     m_Moved = false;
 }
 
-void TrailRenderer::UpdateTransformInfo() {
-    Transform* transform = GetTransformForRendering();
+void Morva::TrailRenderer::UpdateTransformInfo() {
+    Morva::Transform* transform = GetTransformForRendering();
     TransformInfo& info = m_TransformInfo;
     if (m_TransformDirty) {
         info.invScale = 1.0f;
@@ -141,10 +142,10 @@ void TrailRenderer::UpdateTransformInfo() {
                          : box;
 }
 
-void TrailRenderer::Render(int, const ChannelAssigns& channels) {
+void Morva::TrailRenderer::Render(int, const ChannelAssigns& channels) {
     const int n = int(m_Points.size());
     if (n < 2) return;
-    Camera* camera = CurrentTrailCamera();
+    Morva::Camera* camera = CurrentTrailCamera();
     if (camera == nullptr) return;
 
     Vector3f stackPoints[kStackPoints];
@@ -157,7 +158,7 @@ void TrailRenderer::Render(int, const ChannelAssigns& channels) {
     std::copy(m_Points.begin(), m_Points.end(), points);
     // The ribbon always starts at the object.
     if (Morva::GameObject* gameObject = GetGameObjectPtr())
-        if (Transform* transform = gameObject->GetTransform()) points[0] = transform->GetPosition();
+        if (Morva::Transform* transform = gameObject->GetTransform()) points[0] = transform->GetPosition();
 
     GfxDevice& device = GetGfxDevice();
     DynamicVBO& vbo = device.GetDynamicVBO();

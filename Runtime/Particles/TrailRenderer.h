@@ -23,6 +23,7 @@ struct TrailColors {
     void Transfer(TransferFunction& transfer);
 };
 
+namespace Morva {
 class TrailRenderer : public Renderer {
     MORVA_DECLARE_OBJECT_CLASS(TrailRenderer, 96)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -75,6 +76,7 @@ class TrailRenderer : public Renderer {
     Vector3f m_BoxMin{0, 0, 0};
     Vector3f m_BoxMax{0, 0, 0};
 };
+}  // namespace Morva
 
 namespace Morva {
 // Registers the trail renderer after the renderer base.

@@ -73,7 +73,7 @@ void Morva::Collider::InitializeClass() {
                                               kMessageIntParameter);
 }
 
-Transform& Morva::Collider::GetComponentTransform() const { return *GetGameObjectPtr()->GetTransform(); }
+Morva::Transform& Morva::Collider::GetComponentTransform() const { return *GetGameObjectPtr()->GetTransform(); }
 
 bool Morva::Collider::IsActiveAndEnabled() const {
     Morva::GameObject* gameObject = GetGameObjectPtr();
@@ -196,7 +196,8 @@ Morva::Rigidbody* Morva::Collider::FindNewAttachedRigidbody(Morva::Rigidbody* ig
         return nullptr;
     };
     if (Morva::Rigidbody* body = accept(gameObject)) return body;
-    for (Transform* parent = gameObject->GetTransform()->GetParent(); parent != nullptr; parent = parent->GetParent())
+    for (Morva::Transform* parent = gameObject->GetTransform()->GetParent(); parent != nullptr;
+         parent = parent->GetParent())
         if (Morva::GameObject* owner = parent->GetGameObjectPtr())
             if (Morva::Rigidbody* body = accept(owner)) return body;
     return nullptr;
@@ -218,8 +219,8 @@ void Morva::Collider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotatio
     GetComponentTransform().GetPositionAndRotation(position, rotation);
 }
 
-bool Morva::Collider::GetRelativeToParentPositionAndRotation(Transform& transform, Transform& bodyTransform,
-                                                             NxPose& out) {
+bool Morva::Collider::GetRelativeToParentPositionAndRotation(Morva::Transform& transform,
+                                                             Morva::Transform& bodyTransform, NxPose& out) {
     (void)transform;
     Vector3f position;
     Quaternionf rotation;

@@ -20,7 +20,9 @@ class PhysicMaterial;
 namespace Morva {
 class Rigidbody;
 }
+namespace Morva {
 class Transform;
+}
 
 namespace Morva {
 class Collider : public Morva::Component {

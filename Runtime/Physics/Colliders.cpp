@@ -138,7 +138,7 @@ Vector3f Morva::BoxCollider::GetScaledHalfExtents() const {
 }
 
 void Morva::BoxCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
-    Transform& transform = GetComponentTransform();
+    Morva::Transform& transform = GetComponentTransform();
     position = transform.TransformPoint(m_Center);
     rotation = transform.GetRotation();
 }
@@ -248,7 +248,7 @@ static Quaternionf CapsuleAxisRotation(int direction) {
 }
 
 void Morva::CapsuleCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
-    Transform& transform = GetComponentTransform();
+    Morva::Transform& transform = GetComponentTransform();
     position = transform.TransformPoint(m_Center);
     rotation = transform.GetRotation() * CapsuleAxisRotation(m_Direction);
 }
@@ -385,7 +385,7 @@ float Morva::SphereCollider::GetScaledRadius() const {
 }
 
 void Morva::SphereCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
-    Transform& transform = GetComponentTransform();
+    Morva::Transform& transform = GetComponentTransform();
     position = transform.TransformPoint(m_Center);
     rotation = transform.GetRotation();
 }
@@ -454,7 +454,7 @@ float RaycastCollider::GetScaledLength() const {
 }
 
 void RaycastCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
-    Transform& transform = GetComponentTransform();
+    Morva::Transform& transform = GetComponentTransform();
     position = transform.TransformPoint(Vector3f(m_Center.x, m_Center.y - m_Length * 0.5f, m_Center.z));
     rotation = transform.GetRotation() * Quaternionf(1, 0, 0, -4.371139e-8f);
 }
@@ -551,7 +551,7 @@ float WheelCollider::GetScaledSuspensionDistance() const {
 }
 
 void WheelCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) {
-    Transform& transform = GetComponentTransform();
+    Morva::Transform& transform = GetComponentTransform();
     position = transform.TransformPoint(m_Center);
     rotation = transform.GetRotation();
 }

@@ -55,7 +55,7 @@ bool WeldVertexArray(std::vector<Vector3f>& positions, std::vector<uint16_t>& in
     return merged;
 }
 
-bool ExtractCollisionData(Mesh& mesh, std::vector<Vector3f>& positions, std::vector<uint16_t>& indices,
+bool ExtractCollisionData(Morva::Mesh& mesh, std::vector<Vector3f>& positions, std::vector<uint16_t>& indices,
                           std::vector<uint16_t>& remap) {
     const uint32_t vertexCount = mesh.GetVertexCount();
     if (vertexCount == 0) return false;
@@ -107,7 +107,7 @@ bool ExtractCollisionData(Mesh& mesh, std::vector<Vector3f>& positions, std::vec
     return true;
 }
 
-bool CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFlags, MemoryStream& stream) {
+bool CookMesh(Morva::Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFlags, MemoryStream& stream) {
     std::vector<Vector3f> positions;
     std::vector<uint16_t> indices, remap;
     if (!ExtractCollisionData(mesh, positions, indices, remap)) return false;
@@ -138,7 +138,7 @@ bool CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFl
     return NxCookTriangleMesh(desc, stream);
 }
 
-void* CreateNxMeshFromMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFlags) {
+void* CreateNxMeshFromMesh(Morva::Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFlags) {
     NxPhysicsSDK* sdk = GetPhysicsSDK();
     if (sdk == nullptr) return nullptr;
     MemoryStream stream(nullptr, 0);
@@ -147,7 +147,7 @@ void* CreateNxMeshFromMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, in
     return sdk->createTriangleMesh(stream);
 }
 
-MemoryStream* CookMeshToNewStream(Mesh& mesh, bool convex) {
+MemoryStream* CookMeshToNewStream(Morva::Mesh& mesh, bool convex) {
     void* memory =
         AllocateLabeled(sizeof(MemoryStream), alignof(MemoryStream), MemoryLabel::Physics, kAllocateOptionNone, "", 0);
     MemoryStream* stream = new (memory) MemoryStream(nullptr, 0);

@@ -7,7 +7,9 @@
 
 #include "Runtime/Core/Math/Vector3f.h"
 
+namespace Morva {
 class Mesh;
+}
 class Matrix4x4f;
 class MemoryStream;
 
@@ -21,14 +23,14 @@ bool WeldVertexArray(std::vector<Vector3f>& positions, std::vector<uint16_t>& in
 // The mesh's positions and triangles, welded; strips become triangle lists. False (reported) for a
 // mesh whose data are not in memory, for lines and points, for an index outside the vertices; false
 // without a report for a mesh without vertices.
-bool ExtractCollisionData(Mesh& mesh, std::vector<Vector3f>& positions, std::vector<uint16_t>& indices,
+bool ExtractCollisionData(Morva::Mesh& mesh, std::vector<Vector3f>& positions, std::vector<uint16_t>& indices,
                           std::vector<uint16_t>& remap);
 
 // Cooks into the stream; with transform flags the positions go through the matrix first. A single
 // triangle is cooked twice (the cooker wants more than one).
-bool CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFlags, MemoryStream& stream);
+bool CookMesh(Morva::Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFlags, MemoryStream& stream);
 // Cooks into a temporary stream and makes the kit mesh (NxConvexMesh or NxTriangleMesh); null on
 // failure or without the physics SDK.
-void* CreateNxMeshFromMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFlags);
+void* CreateNxMeshFromMesh(Morva::Mesh& mesh, bool convex, const Matrix4x4f& matrix, int transformFlags);
 // Cooks with the identity into a new stream the caller owns, returned even when cooking failed.
-MemoryStream* CookMeshToNewStream(Mesh& mesh, bool convex);
+MemoryStream* CookMeshToNewStream(Morva::Mesh& mesh, bool convex);

@@ -10,7 +10,8 @@
 
 MORVA_IMPLEMENT_OBJECT_CLASS(ConstantForce)
 
-ConstantForce::ConstantForce(MemoryLabel label, int creationMode) : Behaviour(label, creationMode), m_FixedNode(this) {}
+ConstantForce::ConstantForce(MemoryLabel label, int creationMode)
+    : Morva::Behaviour(label, creationMode), m_FixedNode(this) {}
 ConstantForce::~ConstantForce() { m_FixedNode.RemoveFromList(); }
 
 void ConstantForce::Reset() {

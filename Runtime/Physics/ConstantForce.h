@@ -4,11 +4,11 @@
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
-class ConstantForce : public Behaviour {
+class ConstantForce : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(ConstantForce, 75)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~ConstantForce() override;
     void Reset() override;
     void FixedUpdate() override;

@@ -19,7 +19,9 @@ struct NxD6JointDesc;
 namespace Morva {
 class Rigidbody;
 }
+namespace Morva {
 class Transform;
+}
 
 struct JointMotor {
     float targetVelocity = 0;  // degrees per second

@@ -16,7 +16,7 @@
 namespace {
 // A new collider takes the mesh the filter beside it names.
 int MeshColliderFilterMesh(Morva::Component& filter) {
-    return static_cast<MeshFilter&>(filter).GetSharedMeshReference().GetInstanceID();
+    return static_cast<Morva::MeshFilter&>(filter).GetSharedMeshReference().GetInstanceID();
 }
 
 constexpr int kMeshFilterClassIDForMeshCollider = 33;
@@ -102,7 +102,7 @@ void Morva::MeshCollider::Reset() {
         // A mesh filter beside the collider gives it its mesh.
         Morva::Component* filter = gameObject->FindComponentOfClass(kMeshFilterClassIDForMeshCollider);
         if (filter != nullptr && s_MeshFilterMeshQuery != nullptr) {
-            PPtr<Mesh> filterMesh(s_MeshFilterMeshQuery(*filter));
+            PPtr<Morva::Mesh> filterMesh(s_MeshFilterMeshQuery(*filter));
             if (filterMesh != m_Mesh) {
                 m_Mesh = filterMesh;
                 if (gameObject->IsActiveInHierarchy()) Create(nullptr);
@@ -124,7 +124,7 @@ void Morva::MeshCollider::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
 }
 
-void Morva::MeshCollider::SetSharedMesh(PPtr<Mesh> mesh) {
+void Morva::MeshCollider::SetSharedMesh(PPtr<Morva::Mesh> mesh) {
     if (mesh.GetInstanceID() == m_MeshInUse && m_Shape != nullptr) return;
     m_Mesh = mesh;
     Morva::GameObject* gameObject = GetGameObjectPtr();
@@ -145,7 +145,7 @@ void Morva::MeshCollider::SetSmoothSphereCollisions(bool smooth) {
 
 void Morva::MeshCollider::Create(Morva::Rigidbody* ignore) {
     if (m_Shape != nullptr) Cleanup();
-    Mesh* mesh = m_Mesh.Get();
+    Morva::Mesh* mesh = m_Mesh.Get();
     if (mesh == nullptr) {
         m_MeshInUse = 0;
         return;

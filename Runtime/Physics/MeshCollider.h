@@ -6,7 +6,9 @@
 #include "Runtime/Meshes/MeshUsers.h"
 #include "Runtime/Physics/Collider.h"
 
+namespace Morva {
 class Mesh;
+}
 namespace Morva {
 class Component;
 }

@@ -127,20 +127,20 @@ int PhysicsModule::GetMeshColliderSharedMesh(Morva::Object* collider) {
 }
 
 bool PhysicsModule::CookMesh(Morva::Object* mesh, bool convex, const float* matrix, int transformFlags, void* stream) {
-    Mesh* source = dynamic_object_cast<Mesh>(mesh);
+    Morva::Mesh* source = dynamic_object_cast<Morva::Mesh>(mesh);
     if (source == nullptr || stream == nullptr) return false;
     return ::CookMesh(*source, convex, matrix != nullptr ? Matrix4x4f(matrix) : Matrix4x4f(), transformFlags,
                       *static_cast<MemoryStream*>(stream));
 }
 void* PhysicsModule::CreateNxMeshFromMesh(Morva::Object* mesh, bool convex, const float* matrix, int transformFlags) {
-    Mesh* source = dynamic_object_cast<Mesh>(mesh);
+    Morva::Mesh* source = dynamic_object_cast<Morva::Mesh>(mesh);
     if (source == nullptr) return nullptr;
     return ::CreateNxMeshFromMesh(*source, convex, matrix != nullptr ? Matrix4x4f(matrix) : Matrix4x4f(),
                                   transformFlags);
 }
 // The loading thread's cook: the caller owns the stream and deletes it through DeleteNxStream.
 void* PhysicsModule::CookMeshToNewStream(Morva::Object* mesh, bool convex) {
-    Mesh* source = dynamic_object_cast<Mesh>(mesh);
+    Morva::Mesh* source = dynamic_object_cast<Morva::Mesh>(mesh);
     if (source == nullptr) return nullptr;
     return ::CookMeshToNewStream(*source, convex);
 }

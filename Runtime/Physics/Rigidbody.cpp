@@ -500,7 +500,7 @@ void Morva::Rigidbody::TransformChanged(uint32_t mask) {
     PhysicsManager* manager = GetPhysicsManagerPtr();
     if (manager != nullptr && !manager->GetColliderTransformMessagesEnabled() && !kinematic && !m_Actor->isSleeping())
         return;
-    Transform& transform = *gameObject->GetTransform();
+    Morva::Transform& transform = *gameObject->GetTransform();
     Vector3f position;
     Quaternionf rotation;
     transform.GetPositionAndRotation(position, rotation);

@@ -111,7 +111,7 @@ bool IsValidPolygon2D(const Vector2f* points, int count) {
 MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Morva::Collider2D)
 
 Morva::Collider2D::Collider2D(MemoryLabel label, int creationMode)
-    : Behaviour(label, creationMode), m_IsTrigger(false) {}
+    : Morva::Behaviour(label, creationMode), m_IsTrigger(false) {}
 
 Morva::Collider2D::~Collider2D() = default;
 
@@ -184,9 +184,9 @@ void Morva::Collider2D::DestroyFixtures(bool keepContacts) {
 
 b2Body* Morva::Collider2D::GetBodyAndShapeMatrix(Morva::Rigidbody2D* excluded, Matrix4x4f& matrix) {
     Morva::GameObject* gameObject = GetGameObjectPtr();
-    Transform* transform = gameObject->GetTransform();
+    Morva::Transform* transform = gameObject->GetTransform();
     Matrix4x4f localToWorld = transform->GetLocalToWorldMatrix();
-    for (Transform* t = transform; t != nullptr; t = t->GetParent()) {
+    for (Morva::Transform* t = transform; t != nullptr; t = t->GetParent()) {
         Morva::GameObject* owner = t->GetGameObjectPtr();
         if (owner == nullptr) continue;
         Morva::Rigidbody2D* body = nullptr;

@@ -89,7 +89,8 @@ Morva::Rigidbody2D* Joint2DOwnBody(Morva::GameObject& gameObject) {
 
 MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Joint2D)
 
-Joint2D::Joint2D(MemoryLabel label, int creationMode) : Behaviour(label, creationMode), m_CollideConnected(false) {}
+Joint2D::Joint2D(MemoryLabel label, int creationMode)
+    : Morva::Behaviour(label, creationMode), m_CollideConnected(false) {}
 Joint2D::~Joint2D() = default;
 
 template <class TransferFunction>

@@ -33,11 +33,11 @@ struct JointSuspension2D {
     float m_Angle = 90;  // degrees
 };
 
-class Joint2D : public Behaviour {
+class Joint2D : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(Joint2D, 230)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~Joint2D() override;
     void AwakeAfterLoad(int awakeMode) override;
     void Reset() override;

@@ -59,9 +59,9 @@ void Physics2DInterpolateEntry() {
 }
 
 // A fixture's collider (a behaviour), or null when the fixture carries none.
-Behaviour* Physics2DFixtureCollider(b2Fixture* fixture) {
+Morva::Behaviour* Physics2DFixtureCollider(b2Fixture* fixture) {
     Morva::Object* object = reinterpret_cast<Morva::Object*>(fixture->GetUserData().pointer);
-    return dynamic_object_cast<Behaviour>(object);
+    return dynamic_object_cast<Morva::Behaviour>(object);
 }
 
 using Body2DNode = Morva::Rigidbody2D::ListNode;
@@ -98,8 +98,8 @@ bool Physics2DShouldCollide(b2Fixture* a, b2Fixture* b) {
     if (a->GetBody()->GetType() != b2_dynamicBody && b->GetBody()->GetType() != b2_dynamicBody && !a->IsSensor() &&
         !b->IsSensor())
         return false;
-    Behaviour* ca = Physics2DFixtureCollider(a);
-    Behaviour* cb = Physics2DFixtureCollider(b);
+    Morva::Behaviour* ca = Physics2DFixtureCollider(a);
+    Morva::Behaviour* cb = Physics2DFixtureCollider(b);
     if ((ca != nullptr && !ca->GetEnabled()) || (cb != nullptr && !cb->GetEnabled())) return false;
     if (ca != nullptr && cb != nullptr) {
         Morva::GameObject* ga = ca->GetGameObjectPtr();
@@ -197,7 +197,7 @@ void Physics2DManager::FixedUpdate() {
             }
             Morva::GameObject* gameObject = body->GetGameObjectPtr();
             if (gameObject == nullptr) continue;
-            Transform* transform = gameObject->GetTransform();
+            Morva::Transform* transform = gameObject->GetTransform();
             Vector3f worldPosition;
             Quaternionf worldRotation;
             transform->GetPositionAndRotation(worldPosition, worldRotation);

@@ -112,8 +112,8 @@ void Polygon2D::SetPath(int index, const Vector2f* points, size_t count) {
     for (size_t i = 0; i < count; ++i) path.push_back(points[i]);
 }
 
-void Polygon2D::GenerateFromSprite(Sprite& sprite, const Vector2f& offset, int alphaTolerance, bool holeDetection,
-                                   float detail) {
+void Polygon2D::GenerateFromSprite(Morva::Sprite& sprite, const Vector2f& offset, int alphaTolerance,
+                                   bool holeDetection, float detail) {
     m_Paths.clear();
     sprite.GenerateOutline(alphaTolerance, holeDetection ? 1 : 0, m_Paths, 0, detail);
     if (offset.x == 0.0f && offset.y == 0.0f) return;
@@ -249,8 +249,8 @@ void PolygonCollider2D::ResetInContext() {
     Super::ResetInContext();
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr) return;
-    if (SpriteRenderer* renderer = gameObject->QueryComponent<SpriteRenderer>()) {
-        if (Sprite* sprite = renderer->GetSprite().Get()) {
+    if (Morva::SpriteRenderer* renderer = gameObject->QueryComponent<Morva::SpriteRenderer>()) {
+        if (Morva::Sprite* sprite = renderer->GetSprite().Get()) {
             m_Poly.GenerateFromSprite(*sprite, Vector2f(0, 0), 200, true, 0.25f);
             if (!m_Poly.m_Paths.empty()) return;
         }

@@ -10,7 +10,9 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Serialization/SerializeTraits.h"
 
+namespace Morva {
 class Sprite;
+}
 class b2PolygonShape;
 
 // The paths of a polygon collider. A new one holds the square (-1, -1) .. (1, 1).
@@ -23,7 +25,7 @@ struct Polygon2D {
     int GetPathCount() const { return int(m_Paths.size()); }
     const DynamicArray<Vector2f>& GetPath(int index) const { return m_Paths[size_t(index)]; }
     // The sprite's traced outline, each point moved by offset.
-    void GenerateFromSprite(Sprite& sprite, const Vector2f& offset, int alphaTolerance, bool holeDetection,
+    void GenerateFromSprite(Morva::Sprite& sprite, const Vector2f& offset, int alphaTolerance, bool holeDetection,
                             float detail);
 
     std::vector<DynamicArray<Vector2f>> m_Paths;

@@ -40,14 +40,14 @@ void Body2DAnimatorMoveHandler(Morva::Object* receiver, int, MessageData& data) 
 }
 
 // Colliders found on the game object and its active descendants, in component order, parents first.
-void CollectHierarchyColliders2D(Transform& transform, std::vector<Morva::Collider2D*>& out) {
+void CollectHierarchyColliders2D(Morva::Transform& transform, std::vector<Morva::Collider2D*>& out) {
     Morva::GameObject* gameObject = transform.GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy()) return;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
         if (Morva::Collider2D* collider = dynamic_object_cast<Morva::Collider2D>(gameObject->GetComponentAtIndex(i)))
             out.push_back(collider);
     for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i)) CollectHierarchyColliders2D(*child, out);
+        if (Morva::Transform* child = transform.GetChild(i)) CollectHierarchyColliders2D(*child, out);
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void Morva::Rigidbody2D::CreateBody() {
     def.gravityScale = m_GravityScale;
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr && gameObject->IsActiveInHierarchy()) {
-        Transform* transform = gameObject->GetTransform();
+        Morva::Transform* transform = gameObject->GetTransform();
         transform->GetPositionAndRotation(m_WrittenPosition, m_WrittenRotation);
         m_CurrentPosition = m_WrittenPosition;
         m_CurrentRotation = m_WrittenRotation;
@@ -258,7 +258,8 @@ void Morva::Rigidbody2D::Deactivate(int deactivateMode) {
 
 Morva::Rigidbody2D* Morva::Rigidbody2D::FindAttachedRigidbody(Morva::GameObject& gameObject,
                                                               Morva::Rigidbody2D* excluded) {
-    for (Transform* transform = gameObject.GetTransform(); transform != nullptr; transform = transform->GetParent()) {
+    for (Morva::Transform* transform = gameObject.GetTransform(); transform != nullptr;
+         transform = transform->GetParent()) {
         Morva::GameObject* owner = transform->GetGameObjectPtr();
         if (owner == nullptr) continue;
         for (int i = 0; i < owner->GetComponentCount(); ++i) {
@@ -454,7 +455,7 @@ void Morva::Rigidbody2D::TransformChanged(uint32_t mask) {
     if ((mask & 0x20) != 0 && manager != nullptr) manager->AddRigidbody(*this);
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr) return;
-    Transform* transform = gameObject->GetTransform();
+    Morva::Transform* transform = gameObject->GetTransform();
     bool positionBit = (mask & 1) != 0, rotationBit = (mask & 2) != 0;
     if (!positionBit && !rotationBit) {
         if ((mask & 8) != 0) RefreshJoints();

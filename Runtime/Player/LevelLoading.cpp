@@ -179,7 +179,7 @@ void UnloadLevel() {
     for (int32_t id : ids) {
         Morva::GameObject* go = dynamic_object_cast<Morva::GameObject>(FindObjectFromInstanceID(id));
         if (go == nullptr) continue;
-        Transform* transform = go->GetTransform();
+        Morva::Transform* transform = go->GetTransform();
         if (transform == nullptr || transform->GetParent() == nullptr) DestroyObjectImmediate(go);
     }
     for (int32_t id : ids)

@@ -202,7 +202,7 @@ class GenericSlowGarbageCollector : public GenerateIDFunctor, public UnusedAsset
             return;
         }
         if (classID == kTransformClassID) {
-            Transform& transform = *static_cast<Transform*>(object);
+            Morva::Transform& transform = *static_cast<Morva::Transform*>(object);
             MarkObject(transform.GetGameObjectPtr());
             for (int i = 0; i < transform.GetChildCount(); ++i) MarkObject(transform.GetChild(i));
             MarkObject(transform.GetParent());

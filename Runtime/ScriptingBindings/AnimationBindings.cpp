@@ -20,19 +20,19 @@
 #include "platform/managed/Array.h"
 #include "scripting-api/animation/Animation.h"
 
-Animation* ScriptingObjectToAnimation(ScriptingObject* wrapper) {
-    return static_cast<Animation*>(ScriptingWrapperToObject(wrapper, Animation::kClassID));
+Morva::Animation* ScriptingObjectToAnimation(ScriptingObject* wrapper) {
+    return static_cast<Morva::Animation*>(ScriptingWrapperToObject(wrapper, Morva::Animation::kClassID));
 }
-AnimationClip* ScriptingObjectToAnimationClip(ScriptingObject* wrapper) {
-    return static_cast<AnimationClip*>(ScriptingWrapperToObject(wrapper, AnimationClip::kClassID));
+Morva::AnimationClip* ScriptingObjectToAnimationClip(ScriptingObject* wrapper) {
+    return static_cast<Morva::AnimationClip*>(ScriptingWrapperToObject(wrapper, Morva::AnimationClip::kClassID));
 }
-Animation& ScriptingObjectToAnimationOrThrow(ScriptingObject* wrapper) {
-    Animation* animation = ScriptingObjectToAnimation(wrapper);
+Morva::Animation& ScriptingObjectToAnimationOrThrow(ScriptingObject* wrapper) {
+    Morva::Animation* animation = ScriptingObjectToAnimation(wrapper);
     if (animation == nullptr) RaiseNullExceptionObject(wrapper);
     return *animation;
 }
-AnimationClip& ScriptingObjectToAnimationClipOrThrow(ScriptingObject* wrapper) {
-    AnimationClip* clip = ScriptingObjectToAnimationClip(wrapper);
+Morva::AnimationClip& ScriptingObjectToAnimationClipOrThrow(ScriptingObject* wrapper) {
+    Morva::AnimationClip* clip = ScriptingObjectToAnimationClip(wrapper);
     if (clip == nullptr) RaiseNullExceptionObject(wrapper);
     return *clip;
 }
@@ -52,7 +52,7 @@ System::String* AnimationStringOf(const std::string& text) {
 }
 
 // The one managed object of a native state, kept alive by the state's handle.
-MorvaEngine::AnimationState* TrackedAnimationState(::AnimationState* state) {
+MorvaEngine::AnimationState* TrackedAnimationState(Morva::AnimationState* state) {
     if (state == nullptr) return nullptr;
     return static_cast<MorvaEngine::AnimationState*>(GetOrCreateTrackedScriptingObject(
         state->GetManagedHandleSlot(), managed::ClassOf<MorvaEngine::AnimationState>(), state));
@@ -83,8 +83,8 @@ void Animation_CrossFade(MorvaEngine::Animation* self, System::String* name, flo
 }
 void Animation_AddClip(MorvaEngine::Animation* self, MorvaEngine::AnimationClip* clip, System::String* name,
                        int32_t firstFrame, int32_t lastFrame, int32_t addLoopFrame) {
-    ::Animation& animation = ScriptingObjectToAnimationOrThrow(self);
-    ::AnimationClip& nativeClip = ScriptingObjectToAnimationClipOrThrow(clip);
+    Morva::Animation& animation = ScriptingObjectToAnimationOrThrow(self);
+    Morva::AnimationClip& nativeClip = ScriptingObjectToAnimationClipOrThrow(clip);
     animation.AddClip(nativeClip, ScriptingStringToUTF8(name), firstFrame, lastFrame, addLoopFrame != 0);
 }
 int32_t Animation_PlayDefaultAnimation(MorvaEngine::Animation* self, int32_t mode) {
@@ -97,7 +97,7 @@ MorvaEngine::AnimationState* Animation_GetState(MorvaEngine::Animation* self, Sy
     return TrackedAnimationState(ScriptingObjectToAnimationOrThrow(self).GetState(ScriptingStringToUTF8(name)));
 }
 MorvaEngine::AnimationState* Animation_GetStateAtIndex(MorvaEngine::Animation* self, int32_t index) {
-    ::Animation& animation = ScriptingObjectToAnimationOrThrow(self);
+    Morva::Animation& animation = ScriptingObjectToAnimationOrThrow(self);
     if (index < 0 || index >= animation.GetStateCount()) RaiseMorvaException("Animation State out of bounds!");
     return TrackedAnimationState(animation.GetStateAtIndex(index));
 }
@@ -108,15 +108,16 @@ MorvaEngine::Animation* Component_get_animation(MorvaEngine::Component* self) {
     auto* component = static_cast<Morva::Component*>(ScriptingWrapperToObject(self, Morva::Component::kClassID));
     if (component == nullptr) RaiseNullExceptionObject(self);
     Morva::GameObject* go = component->GetGameObjectPtr();
-    return go != nullptr ? AnimationWrapperOf<MorvaEngine::Animation>(go->FindComponentOfClass(::Animation::kClassID))
-                         : nullptr;
+    return go != nullptr
+               ? AnimationWrapperOf<MorvaEngine::Animation>(go->FindComponentOfClass(Morva::Animation::kClassID))
+               : nullptr;
 }
 
 // --- AnimationState --------------------------------------------------------------------------------
 
-::AnimationState& AnimationStateOrThrow(MorvaEngine::AnimationState* self) {
+Morva::AnimationState& AnimationStateOrThrow(MorvaEngine::AnimationState* self) {
     if (self == nullptr || self->m_Ptr == 0) RaiseNullException("GetRef");
-    return *reinterpret_cast<::AnimationState*>(self->m_Ptr);
+    return *reinterpret_cast<Morva::AnimationState*>(self->m_Ptr);
 }
 
 void AnimationState_set_enabled(MorvaEngine::AnimationState* self, int32_t value) {
@@ -162,27 +163,27 @@ float AnimationClip_get_length(MorvaEngine::AnimationClip* self) {
 // The clip keeps a copy of the record, so the managed event may be changed or dropped afterwards.
 void AnimationClip_AddEvent(MorvaEngine::AnimationClip* self, MorvaEngine::AnimationEvent* evt) {
     if (evt == nullptr || evt->m_Ptr == 0) RaiseNullException("(null)");
-    ::AnimationClip& clip = ScriptingObjectToAnimationClipOrThrow(self);
-    clip.AddEvent(*reinterpret_cast<const ::AnimationEvent*>(evt->m_Ptr));
+    Morva::AnimationClip& clip = ScriptingObjectToAnimationClipOrThrow(self);
+    clip.AddEvent(*reinterpret_cast<const Morva::AnimationEvent*>(evt->m_Ptr));
 }
 
 // --- AnimationEvent --------------------------------------------------------------------------------
 
-::AnimationEvent& AnimationEventRecordOrThrow(MorvaEngine::AnimationEvent* self) {
+Morva::AnimationEvent& AnimationEventRecordOrThrow(MorvaEngine::AnimationEvent* self) {
     if (self == nullptr || self->m_Ptr == 0) RaiseNullException("Animation Event is out of scope");
-    return *reinterpret_cast<::AnimationEvent*>(self->m_Ptr);
+    return *reinterpret_cast<Morva::AnimationEvent*>(self->m_Ptr);
 }
 
 void AnimationEvent_Create(MorvaEngine::AnimationEvent* self) {
     if (self == nullptr) RaiseNullException("Animation Event is out of scope");
     // A second creation on one object would leak the first record.
-    if (self->m_Ptr != 0 && self->m_OwnsData != 0) delete reinterpret_cast<::AnimationEvent*>(self->m_Ptr);
-    self->m_Ptr = reinterpret_cast<intptr_t>(new ::AnimationEvent());
+    if (self->m_Ptr != 0 && self->m_OwnsData != 0) delete reinterpret_cast<Morva::AnimationEvent*>(self->m_Ptr);
+    self->m_Ptr = reinterpret_cast<intptr_t>(new Morva::AnimationEvent());
 }
 // Cleared afterwards, so a second call frees nothing twice.
 void AnimationEvent_Destroy(MorvaEngine::AnimationEvent* self) {
     if (self == nullptr || self->m_Ptr == 0) return;
-    delete reinterpret_cast<::AnimationEvent*>(self->m_Ptr);
+    delete reinterpret_cast<Morva::AnimationEvent*>(self->m_Ptr);
     self->m_Ptr = 0;
 }
 System::String* AnimationEvent_get_data(MorvaEngine::AnimationEvent* self) {
@@ -207,7 +208,7 @@ MorvaEngine::Object* AnimationEvent_get_objectReferenceParameter(MorvaEngine::An
     return AnimationWrapperOf<MorvaEngine::Object>(AnimationEventRecordOrThrow(self).objectReferenceParameter.Get());
 }
 void AnimationEvent_set_objectReferenceParameter(MorvaEngine::AnimationEvent* self, MorvaEngine::Object* value) {
-    ::AnimationEvent& record = AnimationEventRecordOrThrow(self);
+    Morva::AnimationEvent& record = AnimationEventRecordOrThrow(self);
     Morva::Object* object = ScriptingObjectToObject(value);
     record.objectReferenceParameter.SetInstanceID(object != nullptr ? object->GetInstanceID() : 0);
 }

@@ -5,10 +5,14 @@
 
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+namespace Morva {
 class Animation;
+}
+namespace Morva {
 class AnimationClip;
+}
 
-Animation* ScriptingObjectToAnimation(ScriptingObject* wrapper);
-AnimationClip* ScriptingObjectToAnimationClip(ScriptingObject* wrapper);
-Animation& ScriptingObjectToAnimationOrThrow(ScriptingObject* wrapper);
-AnimationClip& ScriptingObjectToAnimationClipOrThrow(ScriptingObject* wrapper);
+Morva::Animation* ScriptingObjectToAnimation(ScriptingObject* wrapper);
+Morva::AnimationClip* ScriptingObjectToAnimationClip(ScriptingObject* wrapper);
+Morva::Animation& ScriptingObjectToAnimationOrThrow(ScriptingObject* wrapper);
+Morva::AnimationClip& ScriptingObjectToAnimationClipOrThrow(ScriptingObject* wrapper);

@@ -18,11 +18,12 @@
 namespace MorvaEngine {
 namespace {
 
-static_assert(sizeof(::AnimatorStateInfo) == sizeof(MorvaEngine::AnimatorStateInfo),
+static_assert(sizeof(Morva::AnimatorStateInfo) == sizeof(MorvaEngine::AnimatorStateInfo),
               "state infos are copied byte for byte");
 
-::Animator& AnimatorOrThrow(MorvaEngine::Animator* self) {
-    ::Animator* animator = static_cast<::Animator*>(ScriptingWrapperToObject(self, ::Animator::kClassID));
+Morva::Animator& AnimatorOrThrow(MorvaEngine::Animator* self) {
+    Morva::Animator* animator =
+        static_cast<Morva::Animator*>(ScriptingWrapperToObject(self, Morva::Animator::kClassID));
     if (animator == nullptr) RaiseNullExceptionObject(self);
     return *animator;
 }
@@ -31,11 +32,11 @@ std::string AnimatorUTF8(System::String* text) { return text != nullptr ? text->
 
 int32_t AnimatorHashOf(System::String* name) {
     std::string utf8 = AnimatorUTF8(name);
-    return ::Animator::StringToHash(utf8.c_str());
+    return Morva::Animator::StringToHash(utf8.c_str());
 }
 
-MorvaEngine::AnimatorStateInfo AnimatorStateInfoOf(::Animator& animator, int32_t layer, bool current) {
-    ::AnimatorStateInfo info;
+MorvaEngine::AnimatorStateInfo AnimatorStateInfoOf(Morva::Animator& animator, int32_t layer, bool current) {
+    Morva::AnimatorStateInfo info;
     animator.GetAnimatorStateInfo(layer, current, info);
     MorvaEngine::AnimatorStateInfo result;
     std::memcpy(&result, &info, sizeof(result));
@@ -75,15 +76,15 @@ void Animator_Play(MorvaEngine::Animator* self, int32_t stateNameHash, int32_t l
 int32_t Animator_get_cullingMode(MorvaEngine::Animator* self) { return AnimatorOrThrow(self).GetCullingMode(); }
 void Animator_set_cullingMode(MorvaEngine::Animator* self, int32_t mode) { AnimatorOrThrow(self).SetCullingMode(mode); }
 MorvaEngine::RuntimeAnimatorController* Animator_get_runtimeAnimatorController(MorvaEngine::Animator* self) {
-    ::RuntimeAnimatorController* controller = AnimatorOrThrow(self).GetRuntimeAnimatorController();
+    Morva::RuntimeAnimatorController* controller = AnimatorOrThrow(self).GetRuntimeAnimatorController();
     return static_cast<MorvaEngine::RuntimeAnimatorController*>(controller != nullptr ? GetScriptingWrapper(controller)
                                                                                       : nullptr);
 }
 void Animator_set_runtimeAnimatorController(MorvaEngine::Animator* self,
                                             MorvaEngine::RuntimeAnimatorController* value) {
-    ::Animator& animator = AnimatorOrThrow(self);
-    ::RuntimeAnimatorController* controller = static_cast<::RuntimeAnimatorController*>(
-        ScriptingWrapperToObject(value, ::RuntimeAnimatorController::kClassID));
+    Morva::Animator& animator = AnimatorOrThrow(self);
+    Morva::RuntimeAnimatorController* controller = static_cast<Morva::RuntimeAnimatorController*>(
+        ScriptingWrapperToObject(value, Morva::RuntimeAnimatorController::kClassID));
     animator.SetRuntimeAnimatorController(controller);
 }
 
@@ -130,7 +131,7 @@ void Animator_ResetTriggerString(MorvaEngine::Animator* self, System::String* na
 void Animator_Update(MorvaEngine::Animator* self, float deltaTime) { AnimatorOrThrow(self).Update(deltaTime); }
 
 MorvaEngine::AnimationClip* AnimationInfo_ClipInstanceToScriptingObject(int32_t instanceID) {
-    ::AnimationClip* clip = ResolveInstanceReference<::AnimationClip>(instanceID);
+    Morva::AnimationClip* clip = ResolveInstanceReference<Morva::AnimationClip>(instanceID);
     return static_cast<MorvaEngine::AnimationClip*>(clip != nullptr ? GetScriptingWrapper(clip) : nullptr);
 }
 

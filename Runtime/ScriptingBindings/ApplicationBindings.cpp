@@ -132,7 +132,7 @@ int32_t SystemInfo_get_systemMemorySize() { return ios::PhysicalMemoryMB(); }
 // device can render to textures.
 System::String* SystemInfo_get_graphicsDeviceVersion() { return NewString(GetGraphicsCaps().fixedVersionString); }
 int32_t SystemInfo_get_graphicsShaderLevel() { return GetGraphicsCaps().shaderCaps; }
-int32_t SystemInfo_get_supportsRenderTextures() { return ::RenderTexture::IsEnabled() ? 1 : 0; }
+int32_t SystemInfo_get_supportsRenderTextures() { return Morva::RenderTexture::IsEnabled() ? 1 : 0; }
 int32_t SystemInfo_get_supportsImageEffects() {
     const GraphicsCaps& caps = GetGraphicsCaps();
     return caps.hasRenderToTexture && caps.npotRenderTextureLevel > 0 ? 1 : 0;

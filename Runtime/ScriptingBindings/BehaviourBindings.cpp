@@ -23,8 +23,8 @@
 namespace MorvaEngine {
 namespace {
 
-::Behaviour& BehaviourOrThrow(MorvaEngine::Behaviour* self) {
-    return *static_cast<::Behaviour*>(ScriptingWrapperToObjectOrThrow(self, kBehaviourClassID));
+Morva::Behaviour& BehaviourOrThrow(MorvaEngine::Behaviour* self) {
+    return *static_cast<Morva::Behaviour*>(ScriptingWrapperToObjectOrThrow(self, kBehaviourClassID));
 }
 
 Morva::Object& MonoBehaviourObjectOrThrow(MorvaEngine::MonoBehaviour* self) {
@@ -33,14 +33,14 @@ Morva::Object& MonoBehaviourObjectOrThrow(MorvaEngine::MonoBehaviour* self) {
 
 // The coroutine calls accept only a live script component: a wrapper whose cached pointer names
 // another kind of object fails here.
-::MonoBehaviour& ScriptComponentOrRaise(Morva::Object& object, const char* message) {
-    ::MonoBehaviour* behaviour = object.GetInstanceID() != 0 ? AsMonoBehaviour(&object) : nullptr;
+Morva::MonoBehaviour& ScriptComponentOrRaise(Morva::Object& object, const char* message) {
+    Morva::MonoBehaviour* behaviour = object.GetInstanceID() != 0 ? AsMonoBehaviour(&object) : nullptr;
     if (behaviour == nullptr) RaiseArgumentException("%s", message);
     return *behaviour;
 }
 
 // The calls without the script-component test act only on script components.
-::MonoBehaviour* ScriptComponentOf(MorvaEngine::MonoBehaviour* self) {
+Morva::MonoBehaviour* ScriptComponentOf(MorvaEngine::MonoBehaviour* self) {
     return AsMonoBehaviour(&MonoBehaviourObjectOrThrow(self));
 }
 
@@ -66,14 +66,14 @@ void Coroutine_ReleaseCoroutine(MorvaEngine::Coroutine* self) {
 void MonoBehaviour_ctor(MorvaEngine::MonoBehaviour*) {}
 
 void MonoBehaviour_Internal_CancelInvokeAll(MorvaEngine::MonoBehaviour* self) {
-    if (::MonoBehaviour* behaviour = ScriptComponentOf(self)) behaviour->CancelAllInvokes();
+    if (Morva::MonoBehaviour* behaviour = ScriptComponentOf(self)) behaviour->CancelAllInvokes();
 }
 
 void MonoBehaviour_InvokeRepeating(MorvaEngine::MonoBehaviour* self, System::String* methodName, float time,
                                    float repeatRate) {
-    ::MonoBehaviour* behaviour = ScriptComponentOf(self);
+    Morva::MonoBehaviour* behaviour = ScriptComponentOf(self);
     const std::string name = ScriptingStringToUTF8(methodName);
-    if (behaviour != nullptr) ::MonoBehaviour::InvokeDelayed(behaviour, name.c_str(), time, repeatRate);
+    if (behaviour != nullptr) Morva::MonoBehaviour::InvokeDelayed(behaviour, name.c_str(), time, repeatRate);
 }
 
 void MonoBehaviour_Invoke(MorvaEngine::MonoBehaviour* self, System::String* methodName, float time) {
@@ -81,27 +81,27 @@ void MonoBehaviour_Invoke(MorvaEngine::MonoBehaviour* self, System::String* meth
 }
 
 void MonoBehaviour_CancelInvoke(MorvaEngine::MonoBehaviour* self, System::String* methodName) {
-    if (::MonoBehaviour* behaviour = ScriptComponentOf(self))
+    if (Morva::MonoBehaviour* behaviour = ScriptComponentOf(self))
         behaviour->CancelInvokeByName(ScriptingStringToUTF8(methodName).c_str());
 }
 
 MorvaEngine::Coroutine* MonoBehaviour_StartCoroutine_Auto(MorvaEngine::MonoBehaviour* self,
                                                           System::Collections::IEnumerator* routine) {
     RaiseNullExceptionIfNull(routine);
-    ::MonoBehaviour& behaviour = ScriptComponentOrRaise(MonoBehaviourObjectOrThrow(self), kStartOnlyMessage);
+    Morva::MonoBehaviour& behaviour = ScriptComponentOrRaise(MonoBehaviourObjectOrThrow(self), kStartOnlyMessage);
     return static_cast<MorvaEngine::Coroutine*>(behaviour.StartCoroutineWithEnumerator(routine));
 }
 
 MorvaEngine::Coroutine* MonoBehaviour_StartCoroutine(MorvaEngine::MonoBehaviour* self, System::String* methodName,
                                                      System::Object* value) {
     RaiseNullExceptionIfNull(methodName);
-    ::MonoBehaviour& behaviour = ScriptComponentOrRaise(MonoBehaviourObjectOrThrow(self), kStartOnlyMessage);
+    Morva::MonoBehaviour& behaviour = ScriptComponentOrRaise(MonoBehaviourObjectOrThrow(self), kStartOnlyMessage);
     const std::string name = ScriptingStringToUTF8(methodName);
     return static_cast<MorvaEngine::Coroutine*>(behaviour.StartCoroutineByNameManaged(name.c_str(), value));
 }
 
 void MonoBehaviour_StopCoroutine(MorvaEngine::MonoBehaviour* self, System::String* methodName) {
-    if (::MonoBehaviour* behaviour = ScriptComponentOf(self))
+    if (Morva::MonoBehaviour* behaviour = ScriptComponentOf(self))
         behaviour->StopCoroutineByName(ScriptingStringToUTF8(methodName).c_str());
 }
 
@@ -118,11 +118,11 @@ void MonoBehaviour_StopCoroutine_Auto(MorvaEngine::MonoBehaviour* self, MorvaEng
 }
 
 void MonoBehaviour_StopAllCoroutines(MorvaEngine::MonoBehaviour* self) {
-    if (::MonoBehaviour* behaviour = ScriptComponentOf(self)) behaviour->StopAllCoroutines();
+    if (Morva::MonoBehaviour* behaviour = ScriptComponentOf(self)) behaviour->StopAllCoroutines();
 }
 
 void MonoBehaviour_set_useGUILayout(MorvaEngine::MonoBehaviour* self, int32_t value) {
-    if (::MonoBehaviour* behaviour = ScriptComponentOf(self)) behaviour->SetUseGUILayout(value != 0);
+    if (Morva::MonoBehaviour* behaviour = ScriptComponentOf(self)) behaviour->SetUseGUILayout(value != 0);
 }
 
 void ScriptableObject_Internal_CreateScriptableObject(MorvaEngine::ScriptableObject* self) {

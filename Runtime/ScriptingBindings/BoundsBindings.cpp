@@ -20,7 +20,7 @@ int32_t Bounds_Contains(Bounds* b, Vector3* p) { return BoundsToAABB(*b).Contain
 float Bounds_SqrDistance(Bounds* b, Vector3* p) { return CalculateSqrDistance(BoundsPoint(*p), BoundsToAABB(*b)); }
 
 int32_t Bounds_IntersectRay(Ray* ray, Bounds* b, float* distance) {
-    const ::Ray engineRay{BoundsPoint(ray->m_Origin), BoundsPoint(ray->m_Direction)};
+    const Morva::Ray engineRay{BoundsPoint(ray->m_Origin), BoundsPoint(ray->m_Direction)};
     if (!IntersectRayAABB(engineRay, BoundsToAABB(*b), distance)) return 0;
     // A zero direction inside the box has no entry along the ray: it meets the box where it stands.
     if (std::isinf(*distance)) *distance = 0.0f;

@@ -34,9 +34,9 @@ static_assert(sizeof(MorvaEngine::Matrix4x4) == sizeof(Matrix4x4f), "both are si
 
 using MCamera = MorvaEngine::Camera;
 
-::Camera& CameraSelf(MCamera* self) { return ScriptingObjectToCameraOrThrow(self); }
+Morva::Camera& CameraSelf(MCamera* self) { return ScriptingObjectToCameraOrThrow(self); }
 
-MCamera* CameraWrapperOf(::Camera* camera) {
+MCamera* CameraWrapperOf(Morva::Camera* camera) {
     return camera != nullptr ? static_cast<MCamera*>(GetScriptingWrapper(camera)) : nullptr;
 }
 Vector3f CameraVec(const MorvaEngine::Vector3* v) { return Vector3f(v->x, v->y, v->z); }
@@ -88,8 +88,8 @@ MorvaEngine::RenderTexture* Camera_get_targetTexture(MCamera* self) {
     return id != 0 ? static_cast<MorvaEngine::RenderTexture*>(GetScriptingWrapperForInstanceID(id)) : nullptr;
 }
 void Camera_set_targetTexture(MCamera* self, MorvaEngine::RenderTexture* value) {
-    ::Camera& camera = CameraSelf(self);
-    ::RenderTexture* texture = RenderTextureFromScriptingWrapper(value);
+    Morva::Camera& camera = CameraSelf(self);
+    Morva::RenderTexture* texture = RenderTextureFromScriptingWrapper(value);
     camera.SetTargetTexture(texture != nullptr ? GetInstanceIDFromScriptingWrapper(value) : 0);
 }
 void Camera_INTERNAL_get_cameraToWorldMatrix(MCamera* self, MorvaEngine::Matrix4x4* out) {
@@ -129,19 +129,19 @@ MorvaEngine::Vector3 Camera_INTERNAL_CALL_ScreenToViewportPoint(MCamera* self, M
     return CameraManagedVec(CameraSelf(self).ScreenToViewportPoint(CameraVec(p)));
 }
 MorvaEngine::Ray Camera_INTERNAL_CALL_ScreenPointToRay(MCamera* self, MorvaEngine::Vector3* p) {
-    const ::Ray ray = CameraSelf(self).ScreenPointToRay(CameraVec(p));
+    const Morva::Ray ray = CameraSelf(self).ScreenPointToRay(CameraVec(p));
     MorvaEngine::Ray out{};
     out.m_Origin = CameraManagedVec(ray.origin);
     out.m_Direction = CameraManagedVec(ray.direction);
     return out;
 }
 
-MCamera* Camera_get_main() { return CameraWrapperOf(static_cast<::Camera*>(Morva::FindMainCamera())); }
+MCamera* Camera_get_main() { return CameraWrapperOf(static_cast<Morva::Camera*>(Morva::FindMainCamera())); }
 MCamera* Camera_get_current() { return CameraWrapperOf(GetRenderManager().GetCurrentCamera()); }
 int32_t Camera_get_allCamerasCount() { return GetRenderManager().GetAllCamerasCount(); }
 int32_t Camera_GetAllCameras(managed::ArrayBase* cameras) {
     if (cameras == nullptr) RaiseNullException("%s", "");
-    std::vector<::Camera*> all;
+    std::vector<Morva::Camera*> all;
     GetRenderManager().GetAllCameras(all);
     const int length = GetScriptingArrayLength(cameras);
     if (length < static_cast<int>(all.size()))
@@ -156,13 +156,13 @@ int32_t Camera_GetAllCameras(managed::ArrayBase* cameras) {
 
 void Camera_Render(MCamera* self) { CameraSelf(self).StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, ""); }
 void Camera_RenderWithShader(MCamera* self, MorvaEngine::Shader* shader, System::String* replacementTag) {
-    ::Camera& camera = CameraSelf(self);
+    Morva::Camera& camera = CameraSelf(self);
     const std::string tag = ICallString::ToUTF8(replacementTag);
     camera.StandaloneRender(kRenderFlagSetTargetAndViewport, ShaderFromScriptingWrapper(shader), tag);
 }
 void Camera_CopyFrom(MCamera* self, MCamera* other) {
-    ::Camera& camera = CameraSelf(self);
-    ::Camera* source = CameraFromScriptingWrapper(other);
+    Morva::Camera& camera = CameraSelf(self);
+    Morva::Camera* source = CameraFromScriptingWrapper(other);
     if (source == nullptr) {
         ErrorString("Camera to copy from must not be null");
         return;
@@ -171,7 +171,7 @@ void Camera_CopyFrom(MCamera* self, MCamera* other) {
 }
 
 MCamera* FirstCameraOf(Morva::GameObject* gameObject) {
-    Morva::Object* camera = gameObject != nullptr ? gameObject->FindComponentOfClass(::Camera::kClassID) : nullptr;
+    Morva::Object* camera = gameObject != nullptr ? gameObject->FindComponentOfClass(Morva::Camera::kClassID) : nullptr;
     return camera != nullptr ? static_cast<MCamera*>(GetScriptingWrapper(camera)) : nullptr;
 }
 MCamera* Component_get_camera(MorvaEngine::Component* self) {

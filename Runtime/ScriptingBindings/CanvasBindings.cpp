@@ -27,7 +27,7 @@
 
 namespace MorvaEngine {
 namespace {
-using NativeTransform = ::Transform;
+using NativeTransform = Morva::Transform;
 
 template <class Native>
 Native& CanvasSelf(ScriptingObject* wrapper) {

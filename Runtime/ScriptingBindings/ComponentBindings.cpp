@@ -27,7 +27,7 @@ Morva::GameObject& GameObjectOf(MorvaEngine::Component* self) {
 }
 
 MorvaEngine::Transform* Component_InternalGetTransform(MorvaEngine::Component* self) {
-    ::Transform* transform = GameObjectOf(self).GetTransform();
+    Morva::Transform* transform = GameObjectOf(self).GetTransform();
     return transform != nullptr ? static_cast<MorvaEngine::Transform*>(GetScriptingWrapperForComponent(transform))
                                 : nullptr;
 }

@@ -20,16 +20,13 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
 
-// The pairs are defined at global scope; these classes live in the engine namespace.
-using Morva::AssetBundle;
-using Morva::TextAsset;
-
-#define MORVA_DEREFERENCE_PAIR(ClassName)                                                               \
-    ClassName* ClassName##FromScriptingWrapper(ScriptingObject* wrapper) {                              \
-        return static_cast<ClassName*>(ScriptingWrapperToObject(wrapper, ClassName::kClassID));         \
-    }                                                                                                   \
-    ClassName& ScriptingObjectTo##ClassName##OrThrow(ScriptingObject* wrapper) {                        \
-        return *static_cast<ClassName*>(ScriptingWrapperToObjectOrThrow(wrapper, ClassName::kClassID)); \
+// Every class here lives in the engine namespace; the functions keep the plain class name.
+#define MORVA_DEREFERENCE_PAIR(ClassName)                                                                             \
+    Morva::ClassName* ClassName##FromScriptingWrapper(ScriptingObject* wrapper) {                                     \
+        return static_cast<Morva::ClassName*>(ScriptingWrapperToObject(wrapper, Morva::ClassName::kClassID));         \
+    }                                                                                                                 \
+    Morva::ClassName& ScriptingObjectTo##ClassName##OrThrow(ScriptingObject* wrapper) {                               \
+        return *static_cast<Morva::ClassName*>(ScriptingWrapperToObjectOrThrow(wrapper, Morva::ClassName::kClassID)); \
     }
 
 MORVA_DEREFERENCE_PAIR(Behaviour)

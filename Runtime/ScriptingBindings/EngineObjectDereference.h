@@ -9,58 +9,84 @@
 namespace Morva {
 class AssetBundle;
 }
+namespace Morva {
 class Behaviour;
+}
+namespace Morva {
 class Camera;
+}
+namespace Morva {
 class Mesh;
+}
+namespace Morva {
 class MeshFilter;
+}
+namespace Morva {
 class MonoBehaviour;
+}
+namespace Morva {
 class Renderer;
+}
+namespace Morva {
 class RenderTexture;
+}
+namespace Morva {
 class Shader;
+}
+namespace Morva {
 class Sprite;
+}
+namespace Morva {
 class SpriteRenderer;
+}
 namespace Morva {
 class TextAsset;
 }
+namespace Morva {
 class Texture;
+}
+namespace Morva {
 class Texture2D;
+}
+namespace Morva {
 class Texture3D;
+}
 namespace Morva {
 class Material;
 class ParticleSystem;
 }  // namespace Morva
 
-Behaviour* BehaviourFromScriptingWrapper(ScriptingObject* wrapper);
-Behaviour& ScriptingObjectToBehaviourOrThrow(ScriptingObject* wrapper);
-Texture* TextureFromScriptingWrapper(ScriptingObject* wrapper);
-Texture& ScriptingObjectToTextureOrThrow(ScriptingObject* wrapper);
-Texture2D* Texture2DFromScriptingWrapper(ScriptingObject* wrapper);
-Texture2D& ScriptingObjectToTexture2DOrThrow(ScriptingObject* wrapper);
-Texture3D* Texture3DFromScriptingWrapper(ScriptingObject* wrapper);
-Texture3D& ScriptingObjectToTexture3DOrThrow(ScriptingObject* wrapper);
-RenderTexture* RenderTextureFromScriptingWrapper(ScriptingObject* wrapper);
-RenderTexture& ScriptingObjectToRenderTextureOrThrow(ScriptingObject* wrapper);
-Shader* ShaderFromScriptingWrapper(ScriptingObject* wrapper);
-Shader& ScriptingObjectToShaderOrThrow(ScriptingObject* wrapper);
-Sprite* SpriteFromScriptingWrapper(ScriptingObject* wrapper);
-Sprite& ScriptingObjectToSpriteOrThrow(ScriptingObject* wrapper);
+Morva::Behaviour* BehaviourFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Behaviour& ScriptingObjectToBehaviourOrThrow(ScriptingObject* wrapper);
+Morva::Texture* TextureFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Texture& ScriptingObjectToTextureOrThrow(ScriptingObject* wrapper);
+Morva::Texture2D* Texture2DFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Texture2D& ScriptingObjectToTexture2DOrThrow(ScriptingObject* wrapper);
+Morva::Texture3D* Texture3DFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Texture3D& ScriptingObjectToTexture3DOrThrow(ScriptingObject* wrapper);
+Morva::RenderTexture* RenderTextureFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::RenderTexture& ScriptingObjectToRenderTextureOrThrow(ScriptingObject* wrapper);
+Morva::Shader* ShaderFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Shader& ScriptingObjectToShaderOrThrow(ScriptingObject* wrapper);
+Morva::Sprite* SpriteFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Sprite& ScriptingObjectToSpriteOrThrow(ScriptingObject* wrapper);
 Morva::Material* MaterialFromScriptingWrapper(ScriptingObject* wrapper);
 Morva::Material& ScriptingObjectToMaterialOrThrow(ScriptingObject* wrapper);
 Morva::ParticleSystem* ParticleSystemFromScriptingWrapper(ScriptingObject* wrapper);
 Morva::ParticleSystem& ScriptingObjectToParticleSystemOrThrow(ScriptingObject* wrapper);
-Renderer* RendererFromScriptingWrapper(ScriptingObject* wrapper);
-Renderer& ScriptingObjectToRendererOrThrow(ScriptingObject* wrapper);
-MeshFilter* MeshFilterFromScriptingWrapper(ScriptingObject* wrapper);
-MeshFilter& ScriptingObjectToMeshFilterOrThrow(ScriptingObject* wrapper);
-Mesh* MeshFromScriptingWrapper(ScriptingObject* wrapper);
-Mesh& ScriptingObjectToMeshOrThrow(ScriptingObject* wrapper);
-SpriteRenderer* SpriteRendererFromScriptingWrapper(ScriptingObject* wrapper);
-SpriteRenderer& ScriptingObjectToSpriteRendererOrThrow(ScriptingObject* wrapper);
+Morva::Renderer* RendererFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Renderer& ScriptingObjectToRendererOrThrow(ScriptingObject* wrapper);
+Morva::MeshFilter* MeshFilterFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::MeshFilter& ScriptingObjectToMeshFilterOrThrow(ScriptingObject* wrapper);
+Morva::Mesh* MeshFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Mesh& ScriptingObjectToMeshOrThrow(ScriptingObject* wrapper);
+Morva::SpriteRenderer* SpriteRendererFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::SpriteRenderer& ScriptingObjectToSpriteRendererOrThrow(ScriptingObject* wrapper);
 Morva::TextAsset* TextAssetFromScriptingWrapper(ScriptingObject* wrapper);
 Morva::TextAsset& ScriptingObjectToTextAssetOrThrow(ScriptingObject* wrapper);
-MonoBehaviour* MonoBehaviourFromScriptingWrapper(ScriptingObject* wrapper);
-MonoBehaviour& ScriptingObjectToMonoBehaviourOrThrow(ScriptingObject* wrapper);
+Morva::MonoBehaviour* MonoBehaviourFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::MonoBehaviour& ScriptingObjectToMonoBehaviourOrThrow(ScriptingObject* wrapper);
 Morva::AssetBundle* AssetBundleFromScriptingWrapper(ScriptingObject* wrapper);
 Morva::AssetBundle& ScriptingObjectToAssetBundleOrThrow(ScriptingObject* wrapper);
-Camera* CameraFromScriptingWrapper(ScriptingObject* wrapper);
-Camera& ScriptingObjectToCameraOrThrow(ScriptingObject* wrapper);
+Morva::Camera* CameraFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Camera& ScriptingObjectToCameraOrThrow(ScriptingObject* wrapper);

@@ -32,7 +32,7 @@ Morva::GUIContent& ManagedToTempGUIContent(MorvaEngine::GUIContent* content) {
     }
     temp.text.BorrowManagedString(content->m_Text);
     temp.tooltip.BorrowManagedString(content->m_Tooltip);
-    if (Morva::Object* image = ScriptingWrapperToObject(content->m_Image, Texture::kClassID))
+    if (Morva::Object* image = ScriptingWrapperToObject(content->m_Image, Morva::Texture::kClassID))
         temp.image = image->GetInstanceID();
     return temp;
 }
@@ -104,7 +104,7 @@ void GUIUtility_set_keyboardControl(int32_t value) { GetGUIState().m_KeyboardCon
 System::String* GUIUtility_get_systemCopyBuffer() { return System::String::New(GetCopyBuffer()); }
 void GUIUtility_set_systemCopyBuffer(System::String* value) { SetCopyBuffer(GUIUtf8(value)); }
 GUISkin* GUIUtility_Internal_GetDefaultSkin(int32_t) {
-    ::MonoBehaviour* skin = GetBuiltinSkin(0);
+    Morva::MonoBehaviour* skin = GetBuiltinSkin(0);
     return skin != nullptr ? managed::As<GUISkin*>(skin->GetInstance()) : nullptr;
 }
 void GUIUtility_Internal_ExitGUI() {}

@@ -50,10 +50,10 @@ void GUIStyleState_Cleanup(MorvaEngine::GUIStyleState* self) {
     if (self != nullptr && self->m_Ptr != 0) delete reinterpret_cast<Morva::GUIStyleState*>(self->m_Ptr);
 }
 void GUIStyleState_SetBackgroundInternal(MorvaEngine::GUIStyleState* self, MorvaEngine::Object* texture) {
-    StateOf(self).background = WrapperInstanceID(texture, ::Texture2D::kClassID);
+    StateOf(self).background = WrapperInstanceID(texture, Morva::Texture2D::kClassID);
 }
 MorvaEngine::Object* GUIStyleState_GetBackgroundInternal(MorvaEngine::GUIStyleState* self) {
-    return WrapperOfReference(StateOf(self).background, ::Texture2D::kClassID);
+    return WrapperOfReference(StateOf(self).background, Morva::Texture2D::kClassID);
 }
 void GUIStyleState_INTERNAL_set_textColor(MorvaEngine::GUIStyleState* self, Color* value) {
     StateOf(self).textColor = ColorRGBAf(value->r, value->g, value->b, value->a);
@@ -144,13 +144,13 @@ void GUIStyle_set_fontSize(MorvaEngine::GUIStyle* self, int32_t v) { StyleOf(sel
 void GUIStyle_set_fontStyle(MorvaEngine::GUIStyle* self, int32_t v) { StyleOf(self).m_FontStyle = v; }
 void GUIStyle_set_richText(MorvaEngine::GUIStyle* self, int32_t v) { StyleOf(self).m_RichText = v != 0; }
 void GUIStyle_SetFontInternal(MorvaEngine::GUIStyle* self, MorvaEngine::Object* font) {
-    StyleOf(self).m_Font = WrapperInstanceID(font, ::Font::kClassID);
+    StyleOf(self).m_Font = WrapperInstanceID(font, Morva::Font::kClassID);
 }
 MorvaEngine::Object* GUIStyle_GetFontInternal(MorvaEngine::GUIStyle* self) {
-    return WrapperOfReference(StyleOf(self).m_Font, ::Font::kClassID);
+    return WrapperOfReference(StyleOf(self).m_Font, Morva::Font::kClassID);
 }
 void GUIStyle_SetDefaultFont(MorvaEngine::Object* font) {
-    Morva::GUIStyle::SetDefaultFont(static_cast<::Font*>(ScriptingWrapperToObject(font, ::Font::kClassID)));
+    Morva::GUIStyle::SetDefaultFont(static_cast<Morva::Font*>(ScriptingWrapperToObject(font, Morva::Font::kClassID)));
 }
 float GUIStyle_Internal_GetLineHeight(intptr_t style) { return GUIStyleFromPointer(style).GetLineHeight(); }
 void GUIStyle_Internal_Draw(MorvaEngine::GUIContent* content, Internal_DrawArguments* arguments) {

@@ -40,7 +40,7 @@ std::vector<std::string> Texts(managed::Array<System::String*>* array) {
 // Player photos and achievement images become Texture2D objects of the image's size with managed
 // wrappers: the PNG is decoded into them; a placeholder keeps its pixels unfilled.
 MorvaEngine::Object* TextureFromGameCenterImage(const ios::GameCenterImage& image) {
-    ::Texture2D* texture = ::CreateTexture2DFromCode(4, MemoryLabel::BaseObject);
+    Morva::Texture2D* texture = ::CreateTexture2DFromCode(4, MemoryLabel::BaseObject);
     if (texture->InitTexture(image.width, image.height, kTexFormatARGB32, 0, 1) && !image.IsPlaceholder())
         LoadMemoryBufferIntoTexture(*texture, image.png.data(), image.png.size(), false, false);
     return static_cast<MorvaEngine::Object*>(GetScriptingWrapper(texture));

@@ -29,8 +29,8 @@ Morva::GameObject* GameObjectFromScriptingWrapper(ScriptingObject* wrapper) {
 Component* ComponentFromScriptingWrapper(ScriptingObject* wrapper) {
     return static_cast<Component*>(ScriptingWrapperToObject(wrapper, Component::kClassID));
 }
-Transform* TransformFromScriptingWrapper(ScriptingObject* wrapper) {
-    return static_cast<Transform*>(ScriptingWrapperToObject(wrapper, Transform::kClassID));
+Morva::Transform* TransformFromScriptingWrapper(ScriptingObject* wrapper) {
+    return static_cast<Morva::Transform*>(ScriptingWrapperToObject(wrapper, Morva::Transform::kClassID));
 }
 Morva::GameObject& ScriptingObjectToGameObjectOrThrow(ScriptingObject* wrapper) {
     return *static_cast<Morva::GameObject*>(ScriptingWrapperToObjectOrThrow(wrapper, Morva::GameObject::kClassID));
@@ -38,8 +38,8 @@ Morva::GameObject& ScriptingObjectToGameObjectOrThrow(ScriptingObject* wrapper) 
 Component& ScriptingObjectToComponentOrThrow(ScriptingObject* wrapper) {
     return *static_cast<Component*>(ScriptingWrapperToObjectOrThrow(wrapper, Component::kClassID));
 }
-Transform& ScriptingObjectToTransformOrThrow(ScriptingObject* wrapper) {
-    return *static_cast<Transform*>(ScriptingWrapperToObjectOrThrow(wrapper, Transform::kClassID));
+Morva::Transform& ScriptingObjectToTransformOrThrow(ScriptingObject* wrapper) {
+    return *static_cast<Morva::Transform*>(ScriptingWrapperToObjectOrThrow(wrapper, Morva::Transform::kClassID));
 }
 
 ScriptingArray* GetComponentsForScripting(Morva::GameObject& gameObject, ScriptingObject* systemType,
@@ -169,7 +169,7 @@ void GameObject_Internal_CreateGameObject(MorvaEngine::GameObject* mono, System:
 
 MorvaEngine::GameObject* GameObject_Find(System::String* name) {
     std::string path = managed::ToUTF8(name);
-    ::Transform* found = ::Transform::FindActiveTransformWithPath(path.c_str());
+    Morva::Transform* found = Morva::Transform::FindActiveTransformWithPath(path.c_str());
     return WrapperAs<MorvaEngine::GameObject>(found != nullptr ? found->GetGameObjectPtr() : nullptr);
 }
 

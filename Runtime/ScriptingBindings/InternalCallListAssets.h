@@ -22,12 +22,12 @@ class TextAsset;
 }  // namespace MorvaEngine
 
 #define MORVA_INTERNAL_CALLS_ASSETS(X)                                                                             \
-    /* Morva::AsyncOperation: one reference to the native operation. */                                            \
+    /* AsyncOperation: one reference to the native operation. */                                                   \
     X(AsyncOperation_get_isDone, "MorvaEngine.AsyncOperation::get_isDone()", Bound,                                \
       int32_t(MorvaEngine::AsyncOperation*))                                                                       \
     X(AsyncOperation_InternalDestroy, "MorvaEngine.AsyncOperation::InternalDestroy()", Bound,                      \
       void(MorvaEngine::AsyncOperation*))                                                                          \
-    /* Morva::AssetBundle and its creation request. */                                                             \
+    /* AssetBundle and its creation request. */                                                                    \
     X(AssetBundle_CreateFromMemory, "MorvaEngine.AssetBundle::CreateFromMemory(System.Byte[])", Bound,             \
       MorvaEngine::AssetBundleCreateRequest*(managed::ArrayBase*))                                                 \
     X(AssetBundle_get_mainAsset, "MorvaEngine.AssetBundle::get_mainAsset()", Bound,                                \
@@ -63,6 +63,6 @@ class TextAsset;
       void(MorvaEngine::Object*))                                                                                  \
     X(Resources_UnloadUnusedAssets, "MorvaEngine.Resources::UnloadUnusedAssets()", Bound,                          \
       MorvaEngine::AsyncOperation*())                                                                              \
-    /* Morva::TextAsset: the contents as text or bytes. */                                                         \
+    /* TextAsset: the contents as text or bytes. */                                                                \
     X(TextAsset_get_text, "MorvaEngine.TextAsset::get_text()", Bound, System::String*(MorvaEngine::TextAsset*))    \
     X(TextAsset_get_bytes, "MorvaEngine.TextAsset::get_bytes()", Bound, managed::ArrayBase*(MorvaEngine::TextAsset*))

@@ -92,7 +92,8 @@ class TextGenerator;
     X(RectTransformUtility_PixelAdjustRect,                                                                            \
       "MorvaEngine.RectTransformUtility::PixelAdjustRect(MorvaEngine.RectTransform,MorvaEngine.Canvas)", Bound,        \
       MorvaEngine::Rect(MorvaEngine::RectTransform*, MorvaEngine::Canvas*))                                            \
-    /* Font and TextGenerator: the fonts and the text layout canvas texts draw with (TextGeneratorBindings.cpp). */    \
+    /* Font and TextGenerator: the fonts and the text layout canvas texts draw with                                    \
+     * (TextGeneratorBindings.cpp). */                                                                                 \
     X(Font_get_material, "MorvaEngine.Font::get_material()", Bound, MorvaEngine::Material*(System::Object*))           \
     X(Font_get_dynamic, "MorvaEngine.Font::get_dynamic()", Bound, int32_t(System::Object*))                            \
     X(Font_get_fontSize, "MorvaEngine.Font::get_fontSize()", Bound, int32_t(System::Object*))                          \

@@ -92,7 +92,7 @@ struct Internal_DrawArguments;
       "Boolean)",                                                                                                      \
       Bound, void(MorvaEngine::Rect*, MorvaEngine::Vector2*, MorvaEngine::Vector2*, int32_t))                          \
     X(GUIClip_Pop, "MorvaEngine.GUIClip::Pop()", Bound, void())                                                        \
-    /* Morva::GUIStyleState: m_Ptr owns a record (stand-alone) or points into a style. */                              \
+    /* GUIStyleState: m_Ptr owns a record (stand-alone) or points into a style. */                                     \
     X(GUIStyleState_Init, "MorvaEngine.GUIStyleState::Init()", Bound, void(MorvaEngine::GUIStyleState*))               \
     X(GUIStyleState_Cleanup, "MorvaEngine.GUIStyleState::Cleanup()", Bound, void(MorvaEngine::GUIStyleState*))         \
     X(GUIStyleState_SetBackgroundInternal, "MorvaEngine.GUIStyleState::SetBackgroundInternal(MorvaEngine.Texture2D)",  \
@@ -101,7 +101,7 @@ struct Internal_DrawArguments;
       MorvaEngine::Object*(MorvaEngine::GUIStyleState*))                                                               \
     X(GUIStyleState_INTERNAL_set_textColor, "MorvaEngine.GUIStyleState::INTERNAL_set_textColor(MorvaEngine.Color&)",   \
       Bound, void(MorvaEngine::GUIStyleState*, MorvaEngine::Color*))                                                   \
-    /* Morva::RectOffset. */                                                                                           \
+    /* RectOffset. */                                                                                                  \
     X(RectOffset_Init, "MorvaEngine.RectOffset::Init()", Bound, void(MorvaEngine::RectOffset*))                        \
     X(RectOffset_Cleanup, "MorvaEngine.RectOffset::Cleanup()", Bound, void(MorvaEngine::RectOffset*))                  \
     X(RectOffset_get_left, "MorvaEngine.RectOffset::get_left()", Bound, int32_t(MorvaEngine::RectOffset*))             \
@@ -124,7 +124,7 @@ struct Internal_DrawArguments;
     X(RectOffset_INTERNAL_CALL_Remove,                                                                                 \
       "MorvaEngine.RectOffset::INTERNAL_CALL_Remove(MorvaEngine.RectOffset,MorvaEngine.Rect&,MorvaEngine.Rect&)",      \
       Bound, void(MorvaEngine::RectOffset*, MorvaEngine::Rect*, MorvaEngine::Rect*))                                   \
-    /* Morva::GUIStyle: m_Ptr owns the native style. */                                                                \
+    /* GUIStyle: m_Ptr owns the native style. */                                                                       \
     X(GUIStyle_Init, "MorvaEngine.GUIStyle::Init()", Bound, void(MorvaEngine::GUIStyle*))                              \
     X(GUIStyle_InitCopy, "MorvaEngine.GUIStyle::InitCopy(MorvaEngine.GUIStyle)", Bound,                                \
       void(MorvaEngine::GUIStyle*, MorvaEngine::GUIStyle*))                                                            \

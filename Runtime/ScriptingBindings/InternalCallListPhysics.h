@@ -53,7 +53,7 @@ class Rigidbody;
       "MorvaEngine.Physics::INTERNAL_CALL_CheckCapsule(" MORVA_PHYSICS_V3 "," MORVA_PHYSICS_V3                        \
       ",System.Single,System.Int32)",                                                                                 \
       Bound, int32_t(MorvaEngine::Vector3*, MorvaEngine::Vector3*, float, int32_t))                                   \
-    /* Morva::Rigidbody. */                                                                                           \
+    /* Rigidbody. */                                                                                                  \
     X(Rigidbody_INTERNAL_get_velocity, "MorvaEngine.Rigidbody::INTERNAL_get_velocity(" MORVA_PHYSICS_V3 ")", Bound,   \
       void(MorvaEngine::Rigidbody*, MorvaEngine::Vector3*))                                                           \
     X(Rigidbody_INTERNAL_set_velocity, "MorvaEngine.Rigidbody::INTERNAL_set_velocity(" MORVA_PHYSICS_V3 ")", Bound,   \
@@ -107,7 +107,7 @@ class Rigidbody;
       void(MorvaEngine::Rigidbody*, MorvaEngine::Quaternion*))                                                        \
     X(Rigidbody_INTERNAL_CALL_WakeUp, "MorvaEngine.Rigidbody::INTERNAL_CALL_WakeUp(MorvaEngine.Rigidbody)", Bound,    \
       void(MorvaEngine::Rigidbody*))                                                                                  \
-    /* Morva::Collider. */                                                                                            \
+    /* Collider. */                                                                                                   \
     X(Collider_get_enabled, "MorvaEngine.Collider::get_enabled()", Bound, int32_t(MorvaEngine::Collider*))            \
     X(Collider_set_enabled, "MorvaEngine.Collider::set_enabled(System.Boolean)", Bound,                               \
       void(MorvaEngine::Collider*, int32_t))                                                                          \
@@ -124,7 +124,7 @@ class Rigidbody;
       MorvaEngine::PhysicMaterial*(MorvaEngine::Collider*))                                                           \
     X(Collider_INTERNAL_get_bounds, "MorvaEngine.Collider::INTERNAL_get_bounds(MorvaEngine.Bounds&)", Bound,          \
       void(MorvaEngine::Collider*, MorvaEngine::Bounds*))                                                             \
-    /* Morva::BoxCollider and Morva::CapsuleCollider. */                                                              \
+    /* BoxCollider and CapsuleCollider. */                                                                            \
     X(BoxCollider_INTERNAL_get_center, "MorvaEngine.BoxCollider::INTERNAL_get_center(" MORVA_PHYSICS_V3 ")", Bound,   \
       void(MorvaEngine::BoxCollider*, MorvaEngine::Vector3*))                                                         \
     X(BoxCollider_INTERNAL_set_center, "MorvaEngine.BoxCollider::INTERNAL_set_center(" MORVA_PHYSICS_V3 ")", Bound,   \
@@ -145,7 +145,7 @@ class Rigidbody;
       float(MorvaEngine::CapsuleCollider*))                                                                           \
     X(CapsuleCollider_set_height, "MorvaEngine.CapsuleCollider::set_height(System.Single)", Bound,                    \
       void(MorvaEngine::CapsuleCollider*, float))                                                                     \
-    /* Morva::CharacterController. */                                                                                 \
+    /* CharacterController. */                                                                                        \
     X(CharacterController_INTERNAL_CALL_SimpleMove,                                                                   \
       "MorvaEngine.CharacterController::INTERNAL_CALL_SimpleMove(MorvaEngine.CharacterController," MORVA_PHYSICS_V3   \
       ")",                                                                                                            \

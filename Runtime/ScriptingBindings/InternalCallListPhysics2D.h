@@ -88,7 +88,7 @@ class TerrainData;
       MorvaEngine::Rigidbody2D*(MorvaEngine::Component*))                                                              \
     X(Component_get_collider2D, "MorvaEngine.Component::get_collider2D()", Bound,                                      \
       MorvaEngine::Collider2D*(MorvaEngine::Component*))                                                               \
-    /* Morva::SphereCollider. */                                                                                       \
+    /* SphereCollider. */                                                                                              \
     X(SphereCollider_INTERNAL_get_center, "MorvaEngine.SphereCollider::INTERNAL_get_center(MorvaEngine.Vector3&)",     \
       Bound, void(MorvaEngine::SphereCollider*, MorvaEngine::Vector3*))                                                \
     X(SphereCollider_get_radius, "MorvaEngine.SphereCollider::get_radius()", Bound,                                    \

@@ -115,7 +115,7 @@ class RenderTexture;
       void(MorvaEngine::RenderTexture*))                                                                               \
     X(RenderTexture_set_active, "MorvaEngine.RenderTexture::set_active(MorvaEngine.RenderTexture)", Bound,             \
       void(MorvaEngine::RenderTexture*))                                                                               \
-    /* Morva::QualitySettings: the colour space render textures made by scripts follow. */                             \
+    /* QualitySettings: the colour space render textures made by scripts follow. */                                    \
     X(QualitySettings_get_activeColorSpace, "MorvaEngine.QualitySettings::get_activeColorSpace()", Bound, int32_t())
 
 #define MORVA_INTERNAL_CALLS_MATERIAL(X)                                                                              \

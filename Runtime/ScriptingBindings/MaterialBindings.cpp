@@ -59,7 +59,7 @@ int32_t Shader_get_isSupported(MorvaEngine::Shader* self) {
 int32_t Shader_PropertyToID(System::String* name) { return PropertyIDOf(name); }
 
 void Material_Internal_CreateWithShader(MorvaEngine::Material* mono, MorvaEngine::Shader* shader) {
-    ::Shader& source = ScriptingObjectToShaderOrThrow(shader);
+    Morva::Shader& source = ScriptingObjectToShaderOrThrow(shader);
     BindScriptingWrapper(mono, Morva::Material::CreateMaterialWithShader(&source, 0));
 }
 void Material_Internal_CreateWithMaterial(MorvaEngine::Material* mono, MorvaEngine::Material* source) {

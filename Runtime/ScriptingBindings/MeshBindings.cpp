@@ -36,10 +36,10 @@ static_assert(sizeof(MorvaEngine::Color32) == sizeof(ColorRGBA32), "packed colou
 // The memory creation mode of a mesh made from script.
 constexpr int kMeshBindingAwakeFromScript = 4;
 
-::Mesh& MeshSelf(MorvaEngine::Mesh* self) { return ScriptingObjectToMeshOrThrow(self); }
+Morva::Mesh& MeshSelf(MorvaEngine::Mesh* self) { return ScriptingObjectToMeshOrThrow(self); }
 
 // Reports what the script asked for when the mesh is not readable.
-bool MeshBindingReadable(const ::Mesh& mesh, const char* format) {
+bool MeshBindingReadable(const Morva::Mesh& mesh, const char* format) {
     if (mesh.GetIsReadable()) return true;
     ErrorString(FormatString(format, mesh.GetName()));
     return false;
@@ -56,8 +56,8 @@ constexpr const char* kMeshTrianglesDenied = "Not allowed to access triangles on
 constexpr const char* kMeshColorsDenied = "Not allowed to access colors on mesh '%s'";
 
 void Mesh_Internal_Create(MorvaEngine::Mesh* mono) {
-    void* memory = LabeledNew(sizeof(::Mesh), MemoryLabel::BaseObject, true, 16, "", __LINE__);
-    ::Mesh* mesh = ::Mesh::ConstructInPlace(memory, MemoryLabel::BaseObject);
+    void* memory = LabeledNew(sizeof(Morva::Mesh), MemoryLabel::BaseObject, true, 16, "", __LINE__);
+    Morva::Mesh* mesh = Morva::Mesh::ConstructInPlace(memory, MemoryLabel::BaseObject);
     mesh->AssignNewInstanceID();
     mesh->Reset();
     BindScriptingWrapper(mono, mesh);
@@ -66,7 +66,7 @@ void Mesh_Internal_Create(MorvaEngine::Mesh* mono) {
 void Mesh_Clear(MorvaEngine::Mesh* self, int32_t keepVertexLayout) { MeshSelf(self).Clear(keepVertexLayout != 0); }
 
 managed::ArrayBase* Mesh_get_vertices(MorvaEngine::Mesh* self) {
-    const ::Mesh& mesh = MeshSelf(self);
+    const Morva::Mesh& mesh = MeshSelf(self);
     if (!MeshBindingReadable(mesh, kMeshVerticesDenied)) return managed::Array<MorvaEngine::Vector3>::New(0);
     const VertexData& data = mesh.GetVertexData();
     if (!data.HasChannel(kVertexChannelPosition)) return managed::Array<MorvaEngine::Vector3>::New(0);
@@ -78,43 +78,43 @@ managed::ArrayBase* Mesh_get_vertices(MorvaEngine::Mesh* self) {
     return result;
 }
 void Mesh_set_vertices(MorvaEngine::Mesh* self, managed::ArrayBase* value) {
-    ::Mesh& mesh = MeshSelf(self);
+    Morva::Mesh& mesh = MeshSelf(self);
     if (MeshBindingReadable(mesh, kMeshVerticesDenied))
         mesh.SetVertices(MeshArrayData<Vector3f>(value), MeshArrayCount(value));
 }
 void Mesh_set_normals(MorvaEngine::Mesh* self, managed::ArrayBase* value) {
-    ::Mesh& mesh = MeshSelf(self);
+    Morva::Mesh& mesh = MeshSelf(self);
     if (MeshBindingReadable(mesh, "Not allowed to access normals on mesh '%s'"))
         mesh.SetNormals(MeshArrayData<Vector3f>(value), MeshArrayCount(value));
 }
 void Mesh_set_tangents(MorvaEngine::Mesh* self, managed::ArrayBase* value) {
-    ::Mesh& mesh = MeshSelf(self);
+    Morva::Mesh& mesh = MeshSelf(self);
     if (MeshBindingReadable(mesh, "Not allowed to access tangents on mesh '%s'"))
         mesh.SetTangents(MeshArrayData<Vector4f>(value), MeshArrayCount(value));
 }
 void Mesh_set_uv(MorvaEngine::Mesh* self, managed::ArrayBase* value) {
-    ::Mesh& mesh = MeshSelf(self);
+    Morva::Mesh& mesh = MeshSelf(self);
     if (MeshBindingReadable(mesh, "Not allowed to access uv on mesh '%s'"))
         mesh.SetUV(0, MeshArrayData<Vector2f>(value), MeshArrayCount(value));
 }
 void Mesh_set_uv2(MorvaEngine::Mesh* self, managed::ArrayBase* value) {
-    ::Mesh& mesh = MeshSelf(self);
+    Morva::Mesh& mesh = MeshSelf(self);
     if (MeshBindingReadable(mesh, "Not allowed to access uv2 on mesh '%s'"))
         mesh.SetUV(1, MeshArrayData<Vector2f>(value), MeshArrayCount(value));
 }
 void Mesh_set_colors(MorvaEngine::Mesh* self, managed::ArrayBase* value) {
-    ::Mesh& mesh = MeshSelf(self);
+    Morva::Mesh& mesh = MeshSelf(self);
     if (MeshBindingReadable(mesh, kMeshColorsDenied))
         mesh.SetColors(MeshArrayData<ColorRGBAf>(value), MeshArrayCount(value));
 }
 void Mesh_set_colors32(MorvaEngine::Mesh* self, managed::ArrayBase* value) {
-    ::Mesh& mesh = MeshSelf(self);
+    Morva::Mesh& mesh = MeshSelf(self);
     if (MeshBindingReadable(mesh, kMeshColorsDenied))
         mesh.SetColors32(MeshArrayData<ColorRGBA32>(value), MeshArrayCount(value));
 }
 
 managed::ArrayBase* Mesh_get_triangles(MorvaEngine::Mesh* self) {
-    const ::Mesh& mesh = MeshSelf(self);
+    const Morva::Mesh& mesh = MeshSelf(self);
     if (!MeshBindingReadable(mesh, kMeshTrianglesDenied)) return managed::Array<int32_t>::New(0);
     std::vector<uint32_t> indices;
     mesh.GetTriangles(indices);
@@ -123,7 +123,7 @@ managed::ArrayBase* Mesh_get_triangles(MorvaEngine::Mesh* self) {
     return result;
 }
 void Mesh_set_triangles(MorvaEngine::Mesh* self, managed::ArrayBase* value) {
-    ::Mesh& mesh = MeshSelf(self);
+    Morva::Mesh& mesh = MeshSelf(self);
     if (!MeshBindingReadable(mesh, kMeshTrianglesDenied)) return;
     mesh.SetSubMeshCount(1, true);
     mesh.SetTriangles(MeshArrayData<uint32_t>(value), MeshArrayCount(value), 0);
@@ -135,33 +135,33 @@ void Mesh_INTERNAL_get_bounds(MorvaEngine::Mesh* self, MorvaEngine::Bounds* out)
     out->m_Extents = MorvaEngine::Vector3{box.m_Extent.x, box.m_Extent.y, box.m_Extent.z};
 }
 void Mesh_RecalculateBounds(MorvaEngine::Mesh* self) {
-    ::Mesh& mesh = MeshSelf(self);
+    Morva::Mesh& mesh = MeshSelf(self);
     if (MeshBindingReadable(mesh, "Not allowed to call RecalculateBounds() on mesh '%s'")) mesh.RecalculateBounds();
 }
 void Mesh_RecalculateNormals(MorvaEngine::Mesh* self) {
-    ::Mesh& mesh = MeshSelf(self);
+    Morva::Mesh& mesh = MeshSelf(self);
     if (MeshBindingReadable(mesh, "Not allowed to call RecalculateNormals() on mesh '%s'")) mesh.RecalculateNormals();
 }
 // Meshes are kept in their drawing order already; not even the receiver is looked at.
 void Mesh_Optimize(MorvaEngine::Mesh*) {}
 void Mesh_MarkDynamic(MorvaEngine::Mesh* self) {
-    ::Mesh& mesh = MeshSelf(self);
+    Morva::Mesh& mesh = MeshSelf(self);
     if (mesh.GetIsReadable()) mesh.MarkDynamic();
 }
 
-MorvaEngine::Mesh* MeshBindingWrapper(::Mesh* mesh) {
+MorvaEngine::Mesh* MeshBindingWrapper(Morva::Mesh* mesh) {
     return mesh != nullptr ? static_cast<MorvaEngine::Mesh*>(GetScriptingWrapper(mesh)) : nullptr;
 }
 MorvaEngine::Mesh* MeshFilter_get_mesh(MorvaEngine::MeshFilter* self) {
     return MeshBindingWrapper(ScriptingObjectToMeshFilterOrThrow(self).GetInstantiatedMesh());
 }
 void MeshFilter_set_mesh(MorvaEngine::MeshFilter* self, MorvaEngine::Mesh* value) {
-    ::MeshFilter& filter = ScriptingObjectToMeshFilterOrThrow(self);
+    Morva::MeshFilter& filter = ScriptingObjectToMeshFilterOrThrow(self);
     filter.SetMesh(MeshFromScriptingWrapper(value));
 }
 MorvaEngine::Mesh* MeshFilter_get_sharedMesh(MorvaEngine::MeshFilter* self) {
-    const ::MeshFilter& filter = ScriptingObjectToMeshFilterOrThrow(self);
-    return MeshBindingWrapper(ResolveInstanceReference<::Mesh>(filter.GetSharedMeshReference().GetInstanceID()));
+    const Morva::MeshFilter& filter = ScriptingObjectToMeshFilterOrThrow(self);
+    return MeshBindingWrapper(ResolveInstanceReference<Morva::Mesh>(filter.GetSharedMeshReference().GetInstanceID()));
 }
 
 }  // namespace

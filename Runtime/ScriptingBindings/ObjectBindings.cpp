@@ -55,7 +55,7 @@ MorvaEngine::Object* Object_InstantiateSingle(MorvaEngine::Object* data, Vector3
 
 void DisableBehavioursOf(Morva::GameObject& gameObject) {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
-        if (::Behaviour* behaviour = dynamic_object_cast<::Behaviour>(gameObject.GetComponentAtIndex(i)))
+        if (Morva::Behaviour* behaviour = dynamic_object_cast<Morva::Behaviour>(gameObject.GetComponentAtIndex(i)))
             behaviour->SetEnabled(false);
     }
 }
@@ -70,13 +70,13 @@ void DestroyObjectFromScript(int32_t instanceID, float t) {
     Morva::Object* object = FindObjectFromInstanceIDUnlocked(instanceID);
     if (object == nullptr) return;
     if (t <= 0.0f) {
-        if (::Behaviour* behaviour = dynamic_object_cast<::Behaviour>(object)) {
+        if (Morva::Behaviour* behaviour = dynamic_object_cast<Morva::Behaviour>(object)) {
             behaviour->SetEnabled(false);
         } else if (Morva::GameObject* gameObject = dynamic_object_cast<Morva::GameObject>(object)) {
             DisableBehavioursOf(*gameObject);
-            if (::Transform* transform = gameObject->GetTransform()) {
+            if (Morva::Transform* transform = gameObject->GetTransform()) {
                 for (int i = 0; i < transform->GetChildCount(); ++i) {
-                    ::Transform* child = transform->GetChild(i);
+                    Morva::Transform* child = transform->GetChild(i);
                     if (child != nullptr && child->GetGameObjectPtr() != nullptr)
                         DisableBehavioursOf(*child->GetGameObjectPtr());
                 }

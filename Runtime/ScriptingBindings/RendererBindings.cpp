@@ -31,13 +31,13 @@ namespace {
 
 static_assert(sizeof(MorvaEngine::Matrix4x4) == sizeof(Matrix4x4f), "both are sixteen column-major floats");
 
-::Renderer& RendererSelf(MorvaEngine::Renderer* self) { return ScriptingObjectToRendererOrThrow(self); }
+Morva::Renderer& RendererSelf(MorvaEngine::Renderer* self) { return ScriptingObjectToRendererOrThrow(self); }
 
 MorvaEngine::Material* RendererMaterialWrapper(Morva::Material* material) {
     return material != nullptr ? static_cast<MorvaEngine::Material*>(GetScriptingWrapper(material)) : nullptr;
 }
 
-MorvaEngine::Material* RendererSlotWrapper(const ::Renderer& renderer, int slot) {
+MorvaEngine::Material* RendererSlotWrapper(const Morva::Renderer& renderer, int slot) {
     return RendererMaterialWrapper(
         ResolveInstanceReference<Morva::Material>(renderer.GetMaterial(slot).GetInstanceID()));
 }
@@ -48,7 +48,7 @@ ScriptingArray* NewRendererMaterialArray(int length) { return managed::Array<Mor
 
 // Each slot receives the instance ID of what the element names once resolved (loaded if need be),
 // 0 when nothing resolves; no copy is made and the class is not checked.
-void AssignRendererMaterials(::Renderer& renderer, ScriptingArray* array) {
+void AssignRendererMaterials(Morva::Renderer& renderer, ScriptingArray* array) {
     const int count = array != nullptr ? GetScriptingArrayLength(array) : 0;
     renderer.SetMaterialCount(count);
     for (int i = 0; i < count; ++i) {
@@ -59,9 +59,9 @@ void AssignRendererMaterials(::Renderer& renderer, ScriptingArray* array) {
 }
 
 int32_t Renderer_get_isPartOfStaticBatch(MorvaEngine::Renderer* self) {
-    ::Renderer& renderer = RendererSelf(self);
+    Morva::Renderer& renderer = RendererSelf(self);
     // Only mesh renderers are ever drawn from a static batch.
-    return renderer.GetClassID() == ::MeshRenderer::kClassID && renderer.IsPartOfStaticBatch() ? 1 : 0;
+    return renderer.GetClassID() == Morva::MeshRenderer::kClassID && renderer.IsPartOfStaticBatch() ? 1 : 0;
 }
 void Renderer_INTERNAL_get_localToWorldMatrix(MorvaEngine::Renderer* self, MorvaEngine::Matrix4x4* out) {
     const Matrix4x4f m = RendererSelf(self).GetLocalToWorldMatrix();
@@ -77,16 +77,16 @@ MorvaEngine::Material* Renderer_get_material(MorvaEngine::Renderer* self) {
     return RendererMaterialWrapper(RendererSelf(self).GetInstantiatedMaterial(0));
 }
 void Renderer_set_material(MorvaEngine::Renderer* self, MorvaEngine::Material* value) {
-    ::Renderer& renderer = RendererSelf(self);
+    Morva::Renderer& renderer = RendererSelf(self);
     renderer.SetMaterialCount(std::max(renderer.GetMaterialCount(), 1));
     renderer.SetMaterialRaw(0, PPtr<Morva::Material>(GetInstanceIDFromScriptingWrapper(value)));
 }
 MorvaEngine::Material* Renderer_get_sharedMaterial(MorvaEngine::Renderer* self) {
-    ::Renderer& renderer = RendererSelf(self);
+    Morva::Renderer& renderer = RendererSelf(self);
     return renderer.GetMaterialCount() > 0 ? RendererSlotWrapper(renderer, 0) : nullptr;
 }
 managed::ArrayBase* Renderer_get_sharedMaterials(MorvaEngine::Renderer* self) {
-    ::Renderer& renderer = RendererSelf(self);
+    Morva::Renderer& renderer = RendererSelf(self);
     const int count = renderer.GetMaterialCount();
     ScriptingArray* array = NewRendererMaterialArray(count);
     for (int i = 0; i < count; ++i) SetScriptingArrayObjectElement(array, i, RendererSlotWrapper(renderer, i));
@@ -96,7 +96,7 @@ void Renderer_set_sharedMaterials(MorvaEngine::Renderer* self, managed::ArrayBas
     AssignRendererMaterials(RendererSelf(self), value);
 }
 managed::ArrayBase* Renderer_get_materials(MorvaEngine::Renderer* self) {
-    ::Renderer& renderer = RendererSelf(self);
+    Morva::Renderer& renderer = RendererSelf(self);
     const int count = renderer.GetMaterialCount();
     ScriptingArray* array = NewRendererMaterialArray(count);
     for (int i = 0; i < count; ++i)
@@ -104,7 +104,7 @@ managed::ArrayBase* Renderer_get_materials(MorvaEngine::Renderer* self) {
     return array;
 }
 void Renderer_set_materials(MorvaEngine::Renderer* self, managed::ArrayBase* value) {
-    ::Renderer& renderer = RendererSelf(self);
+    Morva::Renderer& renderer = RendererSelf(self);
     if (value == nullptr) RaiseNullException("material array is null");
     AssignRendererMaterials(renderer, value);
 }
@@ -131,7 +131,7 @@ void Renderer_set_sortingOrder(MorvaEngine::Renderer* self, int32_t value) {
 
 // The sprite by its instance ID (0 for null); the renderer loads it when drawn.
 void SpriteRenderer_SetSprite_INTERNAL(MorvaEngine::SpriteRenderer* self, MorvaEngine::Sprite* sprite) {
-    ::SpriteRenderer& renderer = ScriptingObjectToSpriteRendererOrThrow(self);
+    Morva::SpriteRenderer& renderer = ScriptingObjectToSpriteRendererOrThrow(self);
     renderer.SetSprite(GetInstanceIDFromScriptingWrapper(sprite));
 }
 void SpriteRenderer_INTERNAL_get_color(MorvaEngine::SpriteRenderer* self, MorvaEngine::Color* out) {
@@ -143,7 +143,8 @@ void SpriteRenderer_INTERNAL_set_color(MorvaEngine::SpriteRenderer* self, MorvaE
 }
 
 MorvaEngine::Renderer* FirstRendererOf(Morva::GameObject* gameObject) {
-    Morva::Object* renderer = gameObject != nullptr ? gameObject->FindComponentOfClass(::Renderer::kClassID) : nullptr;
+    Morva::Object* renderer =
+        gameObject != nullptr ? gameObject->FindComponentOfClass(Morva::Renderer::kClassID) : nullptr;
     return renderer != nullptr ? static_cast<MorvaEngine::Renderer*>(GetScriptingWrapper(renderer)) : nullptr;
 }
 MorvaEngine::Renderer* Component_get_renderer(MorvaEngine::Component* self) {

@@ -4,7 +4,9 @@
 
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+namespace Morva {
 class Transform;
+}
 namespace Morva {
 class Component;
 class GameObject;
@@ -13,11 +15,11 @@ class GameObject;
 // Managed wrapper -> native object, or null (never raises).
 Morva::GameObject* GameObjectFromScriptingWrapper(ScriptingObject* wrapper);
 Morva::Component* ComponentFromScriptingWrapper(ScriptingObject* wrapper);
-Transform* TransformFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Transform* TransformFromScriptingWrapper(ScriptingObject* wrapper);
 // The same, raising NullReferenceException with an empty message for none.
 Morva::GameObject& ScriptingObjectToGameObjectOrThrow(ScriptingObject* wrapper);
 Morva::Component& ScriptingObjectToComponentOrThrow(ScriptingObject* wrapper);
-Transform& ScriptingObjectToTransformOrThrow(ScriptingObject* wrapper);
+Morva::Transform& ScriptingObjectToTransformOrThrow(ScriptingObject* wrapper);
 
 // Matching components of the game object (and its descendants or ancestors with recursive) in an
 // array whose element class is the type's (isGenericTypeArray) or Component.

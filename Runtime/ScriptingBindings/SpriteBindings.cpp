@@ -37,7 +37,7 @@ float Sprite_get_pixelsPerUnit(MorvaEngine::Sprite* self) {
 }
 MorvaEngine::Texture2D* Sprite_get_texture(MorvaEngine::Sprite* self) {
     const int32_t id = ScriptingObjectToSpriteOrThrow(self).GetRenderData().texture.GetInstanceID();
-    ::Texture2D* texture = ResolveInstanceReference<::Texture2D>(id);
+    Morva::Texture2D* texture = ResolveInstanceReference<Morva::Texture2D>(id);
     return texture != nullptr ? static_cast<MorvaEngine::Texture2D*>(GetScriptingWrapper(texture)) : nullptr;
 }
 MorvaEngine::Rect Sprite_get_textureRect(MorvaEngine::Sprite* self) {

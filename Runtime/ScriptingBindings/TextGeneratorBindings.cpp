@@ -20,8 +20,8 @@ namespace {
 static_assert(sizeof(UI::UIVertex) == sizeof(MorvaEngine::UIVertex), "the generator's vertices are UI vertices");
 
 // Fonts arrive as objects: the engine's own Font class shares the managed name.
-::Font& FontSelf(System::Object* self) {
-    return *static_cast<::Font*>(ScriptingWrapperToObjectOrThrow(self, ::Font::kClassID));
+Morva::Font& FontSelf(System::Object* self) {
+    return *static_cast<Morva::Font*>(ScriptingWrapperToObjectOrThrow(self, Morva::Font::kClassID));
 }
 
 NativeTextGenerator& GeneratorSelf(MorvaEngine::TextGenerator* self) {
@@ -54,7 +54,7 @@ int32_t TextGenerator_Populate(MorvaEngine::TextGenerator* self, System::String*
     NativeTextGenerator& generator = GeneratorSelf(self);
     const std::string text = ICallString::ToUTF8(str);
     TextGenerationParameters p;
-    p.font = static_cast<::Font*>(ScriptingWrapperToObject(font, ::Font::kClassID));
+    p.font = static_cast<Morva::Font*>(ScriptingWrapperToObject(font, Morva::Font::kClassID));
     p.color = ColorRGBA32(ColorRGBAf(color->r, color->g, color->b, color->a));
     p.fontSize = fontSize;
     p.scaleFactor = scaleFactor;

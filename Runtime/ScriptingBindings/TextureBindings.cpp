@@ -28,8 +28,8 @@
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/rendering/Texture.h"
 
-Texture2D* CreateTexture2DFromCode(int awakeMode, MemoryLabel label) {
-    ::Texture2D* texture = CreateObject<::Texture2D>(label);
+Morva::Texture2D* CreateTexture2DFromCode(int awakeMode, MemoryLabel label) {
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>(label);
     texture->Reset();
     texture->AwakeAfterLoad(awakeMode);
     return texture;
@@ -43,11 +43,11 @@ static_assert(sizeof(MorvaEngine::Color32) == sizeof(ColorRGBA32), "managed 32-b
 
 constexpr int32_t kTextureAwakeFromCode = 4;
 
-::Texture& NativeTextureOf(MorvaEngine::Texture* texture) { return ScriptingObjectToTextureOrThrow(texture); }
+Morva::Texture& NativeTextureOf(MorvaEngine::Texture* texture) { return ScriptingObjectToTextureOrThrow(texture); }
 
 // The texture behind the wrapper, which scripts may read and write.
-::Texture2D& ReadableTexture2D(MorvaEngine::Texture2D* self) {
-    ::Texture2D& texture = ScriptingObjectToTexture2DOrThrow(self);
+Morva::Texture2D& ReadableTexture2D(MorvaEngine::Texture2D* self) {
+    Morva::Texture2D& texture = ScriptingObjectToTexture2DOrThrow(self);
     if (!texture.IsReadable())
         RaiseMorvaException(
             "Texture '%s' is not readable, the texture memory can not be accessed from scripts. You can make the "
@@ -62,13 +62,13 @@ void Texture_set_filterMode(MorvaEngine::Texture* self, int32_t value) { NativeT
 void Texture_set_anisoLevel(MorvaEngine::Texture* self, int32_t value) { NativeTextureOf(self).SetAnisoLevel(value); }
 void Texture_set_wrapMode(MorvaEngine::Texture* self, int32_t value) { NativeTextureOf(self).SetWrapMode(value); }
 void Texture_Internal_GetTexelSize(MorvaEngine::Texture* texture, MorvaEngine::Vector2* output) {
-    ::Texture& native = NativeTextureOf(texture);
+    Morva::Texture& native = NativeTextureOf(texture);
     *output = MorvaEngine::Vector2{native.GetTexelSizeX(), native.GetTexelSizeY()};
 }
 
 void Texture2D_Internal_Create(MorvaEngine::Texture2D* mono, int32_t width, int32_t height, int32_t format,
                                int32_t mipmap, int32_t linear, intptr_t nativeTex) {
-    ::Texture2D* texture = CreateObject<::Texture2D>(MemoryLabel::Texture);
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
     texture->Reset();
     // Textures over a device texture made elsewhere are not supported: such a request is refused
     // like any other invalid parameter instead of ignoring the handle.
@@ -102,7 +102,7 @@ MorvaEngine::Color Texture2D_GetPixelBilinear(MorvaEngine::Texture2D* self, floa
 
 void Texture2D_SetPixels(MorvaEngine::Texture2D* self, int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
                          managed::ArrayBase* colors, int32_t miplevel) {
-    ::Texture2D& texture = ReadableTexture2D(self);
+    Morva::Texture2D& texture = ReadableTexture2D(self);
     const int32_t count = colors != nullptr ? colors->Length() : 0;
     const auto* data = colors != nullptr ? static_cast<const ColorRGBAf*>(colors->Data()) : nullptr;
     texture.SetPixels(x, y, blockWidth, blockHeight, count, data, miplevel, 0);
@@ -110,7 +110,7 @@ void Texture2D_SetPixels(MorvaEngine::Texture2D* self, int32_t x, int32_t y, int
 
 managed::ArrayBase* Texture2D_GetPixels(MorvaEngine::Texture2D* self, int32_t x, int32_t y, int32_t blockWidth,
                                         int32_t blockHeight, int32_t miplevel) {
-    ::Texture2D& texture = ReadableTexture2D(self);
+    Morva::Texture2D& texture = ReadableTexture2D(self);
     const int64_t count = int64_t(blockWidth) * int64_t(blockHeight);
     // A block wider or taller than the whole texture can never be read: the texture reports why
     // (a negative size, or a block outside the level) before it would write anything, and the caller
@@ -127,7 +127,7 @@ managed::ArrayBase* Texture2D_GetPixels(MorvaEngine::Texture2D* self, int32_t x,
 }
 
 managed::ArrayBase* Texture2D_GetPixels32(MorvaEngine::Texture2D* self, int32_t miplevel) {
-    ::Texture2D& texture = ReadableTexture2D(self);
+    Morva::Texture2D& texture = ReadableTexture2D(self);
     const int mipCount = texture.CountMipmaps();
     if (miplevel < 0 || miplevel >= mipCount) {
         ErrorString(FormatString("GetPixels32 failed: invalid miplevel, must be between 0 and %d", mipCount));
@@ -141,7 +141,7 @@ managed::ArrayBase* Texture2D_GetPixels32(MorvaEngine::Texture2D* self, int32_t 
 }
 
 int32_t Texture2D_LoadImage(MorvaEngine::Texture2D* self, managed::ArrayBase* data) {
-    ::Texture2D& texture = ScriptingObjectToTexture2DOrThrow(self);
+    Morva::Texture2D& texture = ScriptingObjectToTexture2DOrThrow(self);
     const auto* bytes = data != nullptr ? static_cast<const uint8_t*>(data->Data()) : nullptr;
     const size_t size = data != nullptr ? size_t(data->Length()) : 0;
     const ::TextureFormat format = texture.GetTextureFormat();
@@ -157,7 +157,7 @@ void Texture2D_Apply(MorvaEngine::Texture2D* self, int32_t updateMipmaps, int32_
 // refuses; a refused creation also raises.
 void Texture3D_Internal_Create(MorvaEngine::Texture3D* mono, int32_t width, int32_t height, int32_t depth,
                                int32_t format, int32_t mipmap) {
-    ::Texture3D* texture =
+    Morva::Texture3D* texture =
         CreateTexture3DForScripts(width, height, depth, static_cast<::TextureFormat>(format), mipmap != 0);
     if (texture == nullptr) RaiseMorvaException("Failed to create texture because of invalid parameters.");
     BindScriptingWrapper(mono, texture);
@@ -165,7 +165,7 @@ void Texture3D_Internal_Create(MorvaEngine::Texture3D* mono, int32_t width, int3
 }
 
 void Texture3D_SetPixels(MorvaEngine::Texture3D* self, managed::ArrayBase* colors, int32_t miplevel) {
-    ::Texture3D& texture = ScriptingObjectToTexture3DOrThrow(self);
+    Morva::Texture3D& texture = ScriptingObjectToTexture3DOrThrow(self);
     const int32_t count = colors != nullptr ? colors->Length() : 0;
     const auto* data = colors != nullptr ? static_cast<const ColorRGBAf*>(colors->Data()) : nullptr;
     texture.SetPixels(count, data, miplevel);
@@ -177,12 +177,12 @@ void Texture3D_Apply(MorvaEngine::Texture3D* self, int32_t updateMipmaps) {
 
 // Render textures: the bodies hand everything to the native texture and the pool, whose setters refuse
 // (with their own errors) once the texture has surfaces.
-::RenderTexture& NativeRenderTextureOf(MorvaEngine::RenderTexture* texture) {
+Morva::RenderTexture& NativeRenderTextureOf(MorvaEngine::RenderTexture* texture) {
     return ScriptingObjectToRenderTextureOrThrow(texture);
 }
 
 void RenderTexture_Internal_CreateRenderTexture(MorvaEngine::RenderTexture* rt) {
-    ::RenderTexture* texture = CreateObject<::RenderTexture>(MemoryLabel::Texture);
+    Morva::RenderTexture* texture = CreateObject<Morva::RenderTexture>(MemoryLabel::Texture);
     texture->SetCreatedFromScript(true);
     texture->Reset();
     BindScriptingWrapper(rt, texture);
@@ -193,7 +193,7 @@ void RenderTexture_Internal_SetSRGBReadWrite(MorvaEngine::RenderTexture* self, i
 }
 MorvaEngine::RenderTexture* RenderTexture_GetTemporary(int32_t width, int32_t height, int32_t depthBuffer,
                                                        int32_t format, int32_t readWrite, int32_t antiAliasing) {
-    ::RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(
+    Morva::RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(
         width, height, DepthBitsToDepthFormat(depthBuffer), format, kRBCreatedFromScript, readWrite, antiAliasing);
     return texture != nullptr ? static_cast<MorvaEngine::RenderTexture*>(GetScriptingWrapper(texture)) : nullptr;
 }
@@ -230,9 +230,9 @@ void RenderTexture_INTERNAL_CALL_MarkRestoreExpected(MorvaEngine::RenderTexture*
     NativeRenderTextureOf(self).MarkRestoreExpected();
 }
 void RenderTexture_set_active(MorvaEngine::RenderTexture* texture) {
-    ::RenderTexture* target = RenderTextureFromScriptingWrapper(texture);
-    ::RenderTexture::SetActive(target, 0, -1, 0);
-    ::RenderTexture::SetSRGBWriteForTarget(target);
+    Morva::RenderTexture* target = RenderTextureFromScriptingWrapper(texture);
+    Morva::RenderTexture::SetActive(target, 0, -1, 0);
+    Morva::RenderTexture::SetSRGBWriteForTarget(target);
 }
 
 int32_t QualitySettings_get_activeColorSpace() {

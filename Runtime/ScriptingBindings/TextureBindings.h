@@ -5,6 +5,8 @@
 
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
+namespace Morva {
 class Texture2D;
+}
 
-Texture2D* CreateTexture2DFromCode(int awakeMode, MemoryLabel label);
+Morva::Texture2D* CreateTexture2DFromCode(int awakeMode, MemoryLabel label);

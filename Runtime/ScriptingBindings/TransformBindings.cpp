@@ -23,7 +23,7 @@ namespace {
 
 static_assert(sizeof(Matrix4x4) == sizeof(Matrix4x4f), "both are sixteen column-major floats");
 
-::Transform& Self(MorvaEngine::Transform* self) { return ScriptingObjectToTransformOrThrow(self); }
+Morva::Transform& Self(MorvaEngine::Transform* self) { return ScriptingObjectToTransformOrThrow(self); }
 
 Vector3f TransformIn(const Vector3* v) { return Vector3f(v->x, v->y, v->z); }
 void TransformOut(const Vector3f& v, Vector3* out) { *out = Vector3{v.x, v.y, v.z}; }
@@ -32,7 +32,7 @@ Quaternionf TransformIn(const Quaternion* q) { return Quaternionf(q->x, q->y, q-
 void TransformOut(const Quaternionf& q, Quaternion* out) { *out = Quaternion{q.x, q.y, q.z, q.w}; }
 void TransformOut(const Matrix4x4f& m, Matrix4x4* out) { std::memcpy(out->m, m.m_Data, sizeof(out->m)); }
 
-MorvaEngine::Transform* WrapperOf(::Transform* transform) {
+MorvaEngine::Transform* WrapperOf(Morva::Transform* transform) {
     return transform != nullptr ? static_cast<MorvaEngine::Transform*>(GetScriptingWrapperForComponent(transform))
                                 : nullptr;
 }
@@ -86,11 +86,11 @@ MorvaEngine::Transform* Transform_get_parentInternal(MorvaEngine::Transform* sel
 }
 // A null or destroyed parent makes the transform a root.
 void Transform_set_parentInternal(MorvaEngine::Transform* self, MorvaEngine::Transform* value) {
-    ::Transform& transform = Self(self);
+    Morva::Transform& transform = Self(self);
     transform.SetParent(TransformFromScriptingWrapper(value), true);
 }
 void Transform_SetParent(MorvaEngine::Transform* self, MorvaEngine::Transform* parent, int32_t worldPositionStays) {
-    ::Transform& transform = Self(self);
+    Morva::Transform& transform = Self(self);
     transform.SetParent(TransformFromScriptingWrapper(parent), worldPositionStays != 0);
 }
 
@@ -99,7 +99,7 @@ void Transform_RotateAroundInternal(MorvaEngine::Transform* self, Vector3* axis,
 }
 
 void Transform_LookAt(MorvaEngine::Transform* self, Vector3* worldPosition, Vector3* worldUp) {
-    ::Transform& transform = Self(self);
+    Morva::Transform& transform = Self(self);
     Vector3f forward = TransformIn(worldPosition) - transform.GetPosition();
     Quaternionf rotation(0.0f, 0.0f, 0.0f, 1.0f);
     if (!LookRotationToQuaternion(forward, TransformIn(worldUp), &rotation)) {
@@ -132,7 +132,7 @@ Vector3 Transform_InverseTransformPoint(MorvaEngine::Transform* self, Vector3* v
 int32_t Transform_get_childCount(MorvaEngine::Transform* self) { return Self(self).GetChildCount(); }
 
 MorvaEngine::Transform* Transform_GetChild(MorvaEngine::Transform* self, int32_t index) {
-    ::Transform& transform = Self(self);
+    Morva::Transform& transform = Self(self);
     if (index < 0 || index >= transform.GetChildCount()) RaiseMorvaException("Transform child out of bounds");
     return WrapperOf(transform.GetChild(index));
 }
@@ -141,7 +141,7 @@ void Transform_SetAsFirstSibling(MorvaEngine::Transform* self) { Self(self).SetA
 void Transform_SetSiblingIndex(MorvaEngine::Transform* self, int32_t index) { Self(self).SetSiblingIndex(index); }
 
 MorvaEngine::Transform* Transform_Find(MorvaEngine::Transform* self, System::String* name) {
-    ::Transform& transform = Self(self);
+    Morva::Transform& transform = Self(self);
     std::string path = managed::ToUTF8(name);
     return WrapperOf(transform.FindRelativeTransformWithPath(path.c_str()));
 }

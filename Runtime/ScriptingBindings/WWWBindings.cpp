@@ -103,7 +103,7 @@ MorvaEngine::Texture2D* WWW_GetTexture(MorvaEngine::WWW* self, int32_t markNonRe
         ErrorString(kCachedDataMessage);
         return nullptr;
     }
-    ::Texture2D* texture = CreateTexture2DFromCode(4, MemoryLabel::BaseObject);
+    Morva::Texture2D* texture = CreateTexture2DFromCode(4, MemoryLabel::BaseObject);
     const uint8_t* data = request->HasDownloadedOrMayBlock() ? request->GetData() : nullptr;
     const size_t size = data != nullptr ? request->GetSize() : 0;
     LoadMemoryBufferIntoTexture(*texture, data, size, false, markNonReadable != 0);

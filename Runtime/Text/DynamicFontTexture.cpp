@@ -66,15 +66,16 @@ int GetTextureRebuiltNotificationCount() { return s_TextureRebuiltNotifications;
 
 // A request rebuilt after an overflow: the requested characters (sizes and styles from the formats,
 // -1), then the glyphs the current frame used, each with its own size and style.
-struct Font::RebuildRequest {
+struct Morva::Font::RebuildRequest {
     std::vector<uint16_t> chars;
     std::vector<int32_t> sizes;
     std::vector<int32_t> styles;
 };
 
-Texture2D* Font::GetGlyphTexture() const { return dynamic_object_cast<Texture2D>(GetTexture()); }
+Morva::Texture2D* Morva::Font::GetGlyphTexture() const { return dynamic_object_cast<Morva::Texture2D>(GetTexture()); }
 
-void Font::UploadGlyphPixels(Texture2D& texture, const uint8_t* pixels, int x, int y, int width, int height) {
+void Morva::Font::UploadGlyphPixels(Morva::Texture2D& texture, const uint8_t* pixels, int x, int y, int width,
+                                    int height) {
     // The texture's own size bounds every write, whatever the packing state says.
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > texture.GetDataWidth() ||
         y + height > texture.GetDataHeight()) {
@@ -87,13 +88,13 @@ void Font::UploadGlyphPixels(Texture2D& texture, const uint8_t* pixels, int x, i
                                    height, kTexFormatAlpha8);
 }
 
-void Font::ResetPacking() {
+void Morva::Font::ResetPacking() {
     m_PackCandidates.clear();
     m_PackedRects.clear();
     m_PackCandidateCursor = m_PackCandidates.insert(PackPoint{0, 0}).first;
 }
 
-bool Font::ResetGlyphTexture() {
+bool Morva::Font::ResetGlyphTexture() {
     if (!IsDynamic()) return true;
     m_Layout.m_CharacterRects.clear();
     RebuildGlyphLookup();
@@ -107,7 +108,7 @@ bool Font::ResetGlyphTexture() {
         m_TextureHeight = maximum;
         overflowed = true;
     }
-    Texture2D* texture = GetGlyphTexture();
+    Morva::Texture2D* texture = GetGlyphTexture();
     if (texture == nullptr) return false;
     texture->SetIsUnreloadable(true);
     if (uint32_t(texture->GetDataWidth()) != m_TextureWidth || uint32_t(texture->GetDataHeight()) != m_TextureHeight ||
@@ -132,7 +133,7 @@ bool Font::ResetGlyphTexture() {
     return !overflowed;
 }
 
-bool Font::RectFitsInCell(int x, int y, int w, int h) const {
+bool Morva::Font::RectFitsInCell(int x, int y, int w, int h) const {
     const int64_t cell = m_PackCellSize;
     if (x < 0 || y < 0 || int64_t(x) + w > cell || int64_t(y) + h > cell) return false;
     for (const PackRect& r : m_PackedRects)
@@ -140,7 +141,7 @@ bool Font::RectFitsInCell(int x, int y, int w, int h) const {
     return true;
 }
 
-void Font::EnlargeGlyphTexture(int largestSize) {
+void Morva::Font::EnlargeGlyphTexture(int largestSize) {
     if (m_TextureWidth < m_TextureHeight)
         m_TextureWidth *= 2;
     else
@@ -149,7 +150,7 @@ void Font::EnlargeGlyphTexture(int largestSize) {
     m_PackCellSize = std::min(m_TextureWidth, std::max(m_PackCellSize, preferred));
 }
 
-bool Font::InsertGlyph(uint32_t code, int size, int style) {
+bool Morva::Font::InsertGlyph(uint32_t code, int size, int style) {
     GlyphBitmapInfo info;
     const uint8_t* source = RasterizeGlyph(code, size, style | int(m_Layout.m_DefaultStyle), info);
     if (source == nullptr && info.width * info.rows != 0) {
@@ -241,7 +242,7 @@ bool Font::InsertGlyph(uint32_t code, int size, int style) {
     const uint32_t tx = k % m_TextureWidth + uint32_t(x);
     const uint32_t ty = m_PackCellSize * (k / m_TextureWidth) + uint32_t(y);
     if (pixels != nullptr && width * rows != 0) {
-        if (Texture2D* texture = GetGlyphTexture())
+        if (Morva::Texture2D* texture = GetGlyphTexture())
             UploadGlyphPixels(*texture, pixels, int(tx) + padding, int(ty) + padding, pitch, rows);
     }
     const float W = float(m_TextureWidth);
@@ -252,9 +253,9 @@ bool Font::InsertGlyph(uint32_t code, int size, int style) {
     return true;
 }
 
-bool Font::RunCharacterRequest(const uint16_t* chars, int count, int size, int style,
-                               const std::vector<TextFormatChange>* changes, RebuildRequest* rebuild, int& largest,
-                               bool& failedOnce, bool& rebuilt) {
+bool Morva::Font::RunCharacterRequest(const uint16_t* chars, int count, int size, int style,
+                                      const std::vector<TextFormatChange>* changes, RebuildRequest* rebuild,
+                                      int& largest, bool& failedOnce, bool& rebuilt) {
     for (;;) {
         const uint16_t* text = rebuild != nullptr && failedOnce ? rebuild->chars.data() : chars;
         const int length = rebuild != nullptr && failedOnce ? int(rebuild->chars.size()) : count;
@@ -311,8 +312,8 @@ bool Font::RunCharacterRequest(const uint16_t* chars, int count, int size, int s
     }
 }
 
-bool Font::RequestCharactersInTexture(const uint16_t* chars, int count, int size, int style,
-                                      const std::vector<TextFormatChange>* changes) {
+bool Morva::Font::RequestCharactersInTexture(const uint16_t* chars, int count, int size, int style,
+                                             const std::vector<TextFormatChange>* changes) {
     if (!IsDynamic()) return true;
     if (GetGlyphTexture() == nullptr && !ResetGlyphTexture()) return false;
     if (chars == nullptr || count <= 0) return true;
@@ -336,7 +337,7 @@ bool Font::RequestCharactersInTexture(const uint16_t* chars, int count, int size
     return true;
 }
 
-void Font::NotifyTextureRebuilt() {
+void Morva::Font::NotifyTextureRebuilt() {
     ++s_TextureRebuiltNotifications;
     // Skipped while the managed runtime has no Font class to tell.
     const ScriptingMethod* method = FindCommonScriptingMethod("Font.InvokeTextureRebuilt_Internal");

@@ -15,7 +15,7 @@
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture.h"
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Font)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Font)
 
 namespace {
 
@@ -30,7 +30,7 @@ CharacterInfo DefaultGlyphRecord() {
 int g_DynamicFontFrameCounter = 0;
 void AdvanceDynamicFontFrameCounter() { ++g_DynamicFontFrameCounter; }
 
-Font::Font(MemoryLabel label, int creationMode) : NamedObject(label, creationMode) {
+Morva::Font::Font(MemoryLabel label, int creationMode) : NamedObject(label, creationMode) {
     m_Layout.m_CharacterSpacing = 1;
     m_Layout.m_CharacterPadding = 0;
     m_Layout.m_FontSize = 0;
@@ -42,9 +42,9 @@ Font::Font(MemoryLabel label, int creationMode) : NamedObject(label, creationMod
     ResetPacking();
 }
 
-Font::~Font() { DestroyFaceCache(); }
+Morva::Font::~Font() { DestroyFaceCache(); }
 
-void Font::Reset() {
+void Morva::Font::Reset() {
     Super::Reset();
     m_Layout.m_Kerning = 1.0f;
     m_Layout.m_LineSpacing = 0.1f;
@@ -53,22 +53,22 @@ void Font::Reset() {
 }
 
 template <class TransferFunction>
-void Font::Transfer(TransferFunction& transfer) {
+void Morva::Font::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     // Memory faces read m_FontData in place: they go before the bytes are replaced.
     if constexpr (TransferFunction::kIsReading) DestroyFaceCache();
     m_Layout.Transfer(transfer);
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Font)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Font)
 
-void Font::ReportStaticOverride(int& size, int& style) const {
+void Morva::Font::ReportStaticOverride(int& size, int& style) const {
     ErrorString("Font size and style overrides are only supported for dynamic fonts.");
     size = 0;
     style = 0;
 }
 
-void Font::GetGlyphRects(uint32_t code, int size, int style, FontCharacterRect& vert, FontCharacterRect& uv,
-                         bool& flipped) {
+void Morva::Font::GetGlyphRects(uint32_t code, int size, int style, FontCharacterRect& vert, FontCharacterRect& uv,
+                                bool& flipped) {
     NormalizeSizeAndStyle(size, style);
     if (const CharacterInfo* record = FindGlyphRecord(ToCharacterIndex(code), size, style)) {
         vert = record->vert;
@@ -81,25 +81,27 @@ void Font::GetGlyphRects(uint32_t code, int size, int style, FontCharacterRect& 
     flipped = false;
 }
 
-bool Font::HasCharacter(uint32_t code) {
+bool Morva::Font::HasCharacter(uint32_t code) {
     if (IsDynamic()) return code > 31;
     return HasGlyphRecord(code, 0, 0);
 }
 
-float Font::LineSpacingForSize(int size) const {
+float Morva::Font::LineSpacingForSize(int size) const {
     if (size != 0 && m_Layout.m_FontSize != 0) return float(size) * m_Layout.m_LineSpacing / float(m_Layout.m_FontSize);
     return m_Layout.m_LineSpacing;
 }
 
-float Font::FontSizeForLineHeight(float height) const {
+float Morva::Font::FontSizeForLineHeight(float height) const {
     return float(m_Layout.m_FontSize) * height / m_Layout.m_LineSpacing;
 }
 
-Morva::Object* Font::GetMaterial() const { return ResolveObjectReference(m_Layout.m_DefaultMaterial.GetInstanceID()); }
+Morva::Object* Morva::Font::GetMaterial() const {
+    return ResolveObjectReference(m_Layout.m_DefaultMaterial.GetInstanceID());
+}
 
-Morva::Object* Font::GetTexture() const { return ResolveObjectReference(m_Layout.m_Texture.GetInstanceID()); }
+Morva::Object* Morva::Font::GetTexture() const { return ResolveObjectReference(m_Layout.m_Texture.GetInstanceID()); }
 
-void Font::IndexGlyphRecord(const CharacterInfo& record) {
+void Morva::Font::IndexGlyphRecord(const CharacterInfo& record) {
     if (record.index <= 255 && record.size == 0 && record.style == 0) {
         m_DirectGlyphTable[record.index] = record;
         return;
@@ -112,7 +114,7 @@ void Font::IndexGlyphRecord(const CharacterInfo& record) {
     m_GlyphLookup.insert(m_GlyphLookup.begin() + std::ptrdiff_t(at), record);
 }
 
-void Font::RebuildGlyphLookup() {
+void Morva::Font::RebuildGlyphLookup() {
     m_DirectGlyphTable.assign(256, DefaultGlyphRecord());
     m_GlyphLookup.clear();
     m_GlyphLookupKeys.clear();
@@ -123,8 +125,8 @@ void Font::RebuildGlyphLookup() {
     }
 }
 
-void Font::RecordGlyph(uint32_t code, const FontCharacterRect& uv, const FontCharacterRect& vert, float advance,
-                       bool flipped, int size, int style) {
+void Morva::Font::RecordGlyph(uint32_t code, const FontCharacterRect& uv, const FontCharacterRect& vert, float advance,
+                              bool flipped, int size, int style) {
     CharacterInfo record;
     record.index = code - uint32_t(m_Layout.m_AsciiStartOffset);
     record.uv = uv;
@@ -138,10 +140,10 @@ void Font::RecordGlyph(uint32_t code, const FontCharacterRect& uv, const FontCha
     IndexGlyphRecord(record);
 }
 
-void Font::AwakeAfterLoad(int awakeMode) {
+void Morva::Font::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     if (m_Layout.m_PixelScale < 0) {
-        Texture* texture = dynamic_object_cast<Texture>(GetTexture());
+        Morva::Texture* texture = dynamic_object_cast<Morva::Texture>(GetTexture());
         // Without its own texture, the one its material holds under "_MainTex" sets the scale.
         if (texture == nullptr) {
             if (auto* material = dynamic_object_cast<Morva::Material>(GetMaterial())) {
@@ -174,8 +176,8 @@ void Font::AwakeAfterLoad(int awakeMode) {
 void RegisterTextClasses() {
     // The loop's per-frame expiry and the clears at unload and shutdown reach the generator cache.
     InstallTextMeshGeneratorSeams();
-    AddClassLifecycleCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr,
-                               &Font::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::Font::kClassID, &Morva::Font::RegisterClass, &Morva::Font::InitializeClass,
+                               nullptr, &Morva::Font::CleanupClass);
     AddClassLifecycleCallbacks(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitializeClass, nullptr,
                                nullptr);
     RegisterGUIElementClasses();

@@ -17,7 +17,9 @@
 #include "Runtime/Text/TextModule.h"
 
 struct FT_FaceRec_;
+namespace Morva {
 class Texture2D;
+}
 struct TextFormatChange;
 
 enum FontStyle { kStyleNormal = 0, kStyleBold = 1, kStyleItalic = 2, kStyleBoldAndItalic = 3 };
@@ -60,6 +62,7 @@ struct GlyphBitmapInfo {
     float advance = 0;
 };
 
+namespace Morva {
 class Font : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(Font, 128)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -171,9 +174,10 @@ class Font : public NamedObject {
     std::set<PackPoint>::iterator m_PackCandidateCursor;
     std::vector<PackRect> m_PackedRects;
 };
+}  // namespace Morva
 
 // The per-glyph queries run for every character of every text: inline.
-inline uint32_t Font::ToCharacterIndex(uint32_t code) const {
+inline uint32_t Morva::Font::ToCharacterIndex(uint32_t code) const {
     int32_t value = int32_t(code);
     const int32_t mode = m_Layout.m_ConvertCase;
     if (mode == kLowerCase || mode == kUpperCase) {
@@ -185,12 +189,12 @@ inline uint32_t Font::ToCharacterIndex(uint32_t code) const {
     return uint32_t(value) - uint32_t(m_Layout.m_AsciiStartOffset);
 }
 
-inline void Font::NormalizeSizeAndStyle(int& size, int& style) const {
+inline void Morva::Font::NormalizeSizeAndStyle(int& size, int& style) const {
     if (size == m_Layout.m_FontSize) size = 0;
     if ((size != 0 || style != 0) && !IsDynamic()) ReportStaticOverride(size, style);
 }
 
-inline const CharacterInfo* Font::FindGlyphRecord(uint32_t index, int size, int style) const {
+inline const CharacterInfo* Morva::Font::FindGlyphRecord(uint32_t index, int size, int style) const {
     if (index <= 255 && size == 0 && style == 0) {
         const CharacterInfo& slot = m_DirectGlyphTable[index];
         return slot.width != 0 ? &slot : nullptr;
@@ -201,11 +205,11 @@ inline const CharacterInfo* Font::FindGlyphRecord(uint32_t index, int size, int 
     return &m_GlyphLookup[size_t(it - m_GlyphLookupKeys.begin())];
 }
 
-inline CharacterInfo* Font::FindGlyphRecord(uint32_t index, int size, int style) {
-    return const_cast<CharacterInfo*>(static_cast<const Font*>(this)->FindGlyphRecord(index, size, style));
+inline CharacterInfo* Morva::Font::FindGlyphRecord(uint32_t index, int size, int style) {
+    return const_cast<CharacterInfo*>(static_cast<const Morva::Font*>(this)->FindGlyphRecord(index, size, style));
 }
 
-inline bool Font::HasGlyphRecord(uint32_t code, int size, int style) {
+inline bool Morva::Font::HasGlyphRecord(uint32_t code, int size, int style) {
     NormalizeSizeAndStyle(size, style);
     CharacterInfo* record = FindGlyphRecord(ToCharacterIndex(code), size, style);
     if (record == nullptr) return false;
@@ -213,7 +217,7 @@ inline bool Font::HasGlyphRecord(uint32_t code, int size, int style) {
     return true;
 }
 
-inline float Font::GetGlyphAdvance(uint32_t code, int size, int style) {
+inline float Morva::Font::GetGlyphAdvance(uint32_t code, int size, int style) {
     NormalizeSizeAndStyle(size, style);
     const CharacterInfo* record = FindGlyphRecord(ToCharacterIndex(code), size, style);
     return record != nullptr ? record->width * m_Layout.m_Kerning : 0.0f;
@@ -227,7 +231,7 @@ void AdvanceDynamicFontFrameCounter();
 
 // Tests and benchmarks: replace the rasteriser of InsertGlyph (null restores FreeType's). The function
 // gives the pixels (pitch bytes per row) or null, and fills info.
-typedef const uint8_t* (*GlyphRasterizerFunction)(Font& font, uint32_t code, int size, int style,
+typedef const uint8_t* (*GlyphRasterizerFunction)(Morva::Font& font, uint32_t code, int size, int style,
                                                   GlyphBitmapInfo& info);
 void SetGlyphRasterizerForTests(GlyphRasterizerFunction function);
 // Every face opened from a file since start-up, failed opens included.

@@ -99,8 +99,8 @@ void StoreFace(FontFaceCache& cache, const FontFaceKey& key, FT_Face face) {
     }
 }
 
-Font* ResolveFallbackFont(const PPtr<FontLayoutFontName>& reference) {
-    return dynamic_object_cast<Font>(ResolveObjectReference(reference.GetInstanceID()));
+Morva::Font* ResolveFallbackFont(const PPtr<FontLayoutFontName>& reference) {
+    return dynamic_object_cast<Morva::Font>(ResolveObjectReference(reference.GetInstanceID()));
 }
 
 GlyphRasterizerFunction s_GlyphRasterizer = nullptr;
@@ -130,7 +130,7 @@ int32_t LoadFlagsForRenderingMode(int mode) {
     }
 }
 
-void Font::StartUpFontSystem() {
+void Morva::Font::StartUpFontSystem() {
     InitializeSystemFonts();
     if (s_FreeTypeLibrary == nullptr && InitFreeTypeLibrary(s_FreeTypeLibrary, kFreeTypeMemory) != 0)
         ErrorString("Could not initialize FreeType");
@@ -140,7 +140,7 @@ void Font::StartUpFontSystem() {
                                              &AdvanceDynamicFontFrameCounter);
 }
 
-void Font::ShutDownFontSystem() {
+void Morva::Font::ShutDownFontSystem() {
     if (s_ConversionBitmapExists) {
         FT_Bitmap_Done(s_FreeTypeLibrary, &s_ConversionBitmap);
         s_ConversionBitmapExists = false;
@@ -164,12 +164,12 @@ FT_FaceRec_* OpenFontFileFace(const std::string& path, int faceIndex) {
     return face;
 }
 
-void Font::DestroyFaceCache() {
+void Morva::Font::DestroyFaceCache() {
     for (auto& entry : m_FaceCache) ReleaseFace(entry.second);
     m_FaceCache.clear();
 }
 
-void Font::CreateMemoryFaces() {
+void Morva::Font::CreateMemoryFaces() {
     // Faces of an earlier awake read the same bytes and would be replaced without release.
     DestroyFaceCache();
     if (m_Layout.m_FontData.empty()) return;
@@ -193,7 +193,7 @@ FT_FaceRec_* LookupFace(FontFaceCache& cache, const FontFaceKey& key, const Font
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     for (const PPtr<FontLayoutFontName>& reference : fallbacks) {
-        Font* fallback = ResolveFallbackFont(reference);
+        Morva::Font* fallback = ResolveFallbackFont(reference);
         if (fallback == nullptr) continue;
         FontFaceCache& other = fallback->GetFaceCache();
         auto found = other.find(key);
@@ -243,7 +243,7 @@ FT_FaceRec_* SelectFaceForCharacter(FontFaceCache& cache, const std::vector<std:
     return nullptr;
 }
 
-const uint8_t* Font::RasterizeGlyph(uint32_t code, int size, int style, GlyphBitmapInfo& info) {
+const uint8_t* Morva::Font::RasterizeGlyph(uint32_t code, int size, int style, GlyphBitmapInfo& info) {
     if (s_GlyphRasterizer != nullptr) return s_GlyphRasterizer(*this, code, size, style, info);
     if (!IsFreeTypeInitialized()) return nullptr;
     if (size == 0) size = m_Layout.m_FontSize;
@@ -251,7 +251,8 @@ const uint8_t* Font::RasterizeGlyph(uint32_t code, int size, int style, GlyphBit
     if (size <= 0 || size > kMaxGlyphPixelSize) return nullptr;
     FT_Face face = SelectFaceForCharacter(m_FaceCache, m_Layout.m_FontNames, m_Layout.m_FallbackFonts, style, code);
     if (face == nullptr) {
-        Font* builtin = dynamic_object_cast<Font>(GetBuiltinResourceManager().GetResource(kClassID, "Arial.ttf"));
+        Morva::Font* builtin =
+            dynamic_object_cast<Morva::Font>(GetBuiltinResourceManager().GetResource(kClassID, "Arial.ttf"));
         if (builtin == nullptr) return nullptr;
         face = SelectFaceForCharacter(builtin->m_FaceCache, m_Layout.m_FontNames, builtin->m_Layout.m_FallbackFonts,
                                       style, code);

@@ -38,7 +38,7 @@ void NativeTextGenerator::SizeVertexArray(size_t records) {
 
 bool NativeTextGenerator::Populate(const char* text, const TextGenerationParameters& parameters) {
     m_Populated = false;
-    Font* font = parameters.font;
+    Morva::Font* font = parameters.font;
     if (font == nullptr) return false;
     const int anchor = parameters.textAnchor;
     const int alignment = anchor >= 0 && anchor <= 8 ? anchor % 3 : 0;

@@ -12,7 +12,9 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/UI/UIVertex.h"
 
+namespace Morva {
 class Font;
+}
 
 // The managed UICharInfo and UILineInfo records.
 struct UICharInfo {
@@ -28,7 +30,7 @@ struct UILineInfo {
 constexpr int kMaxTextGeneratorFontSize = 1000;
 
 struct TextGenerationParameters {
-    Font* font = nullptr;
+    Morva::Font* font = nullptr;
     ColorRGBA32 color = ColorRGBA32(255, 255, 255, 255);
     int fontSize = 14;
     float scaleFactor = 1;

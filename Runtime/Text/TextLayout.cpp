@@ -24,7 +24,7 @@ UI::UIColor32 ToVertexColor(const ColorRGBA32& c) { return UI::UIColor32{c.r, c.
 
 }  // namespace
 
-TextLayout::TextLayout(const uint16_t* text, int count, Font& font, const TextLayoutSettings& settings,
+TextLayout::TextLayout(const uint16_t* text, int count, Morva::Font& font, const TextLayoutSettings& settings,
                        std::vector<UI::UIVertex>& vertices, std::vector<uint16_t>* baseIndices)
     : m_Text(text != nullptr && count > 0 ? text : nullptr, text != nullptr && count > 0 ? text + count : nullptr),
       m_Font(font),

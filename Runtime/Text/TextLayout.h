@@ -15,7 +15,9 @@
 #include "Runtime/Text/TextFormat.h"
 #include "Runtime/UI/UIVertex.h"
 
+namespace Morva {
 class Font;
+}
 
 // Materials a text may address with its "material" and "quad" tags.
 constexpr int kMaxTextMaterials = 8;
@@ -42,7 +44,7 @@ class TextLayout {
   public:
     // vertices: caller-owned; its size on entry limits how many characters are laid out. baseIndices:
     // optional caller storage for material 0's index list (reserve 6 per character to avoid growth).
-    TextLayout(const uint16_t* text, int count, Font& font, const TextLayoutSettings& settings,
+    TextLayout(const uint16_t* text, int count, Morva::Font& font, const TextLayoutSettings& settings,
                std::vector<UI::UIVertex>& vertices, std::vector<uint16_t>* baseIndices = nullptr);
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
@@ -87,7 +89,7 @@ class TextLayout {
     void AlignLine(int begin, int end, float width);
 
     std::vector<uint16_t> m_Text;
-    Font& m_Font;
+    Morva::Font& m_Font;
     TextLayoutSettings m_Settings;
     std::vector<UI::UIVertex>& m_Vertices;
 

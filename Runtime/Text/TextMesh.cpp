@@ -28,10 +28,10 @@ void TextMeshDidAddComponent(Morva::Object* receiver, int, MessageData&) {
     static_cast<TextMesh*>(receiver)->ApplyToMeshRenderer();
 }
 
-MeshRenderer* TextMeshRendererOf(GameObject* gameObject) {
+Morva::MeshRenderer* TextMeshRendererOf(GameObject* gameObject) {
     if (gameObject == nullptr) return nullptr;
-    return static_cast<MeshRenderer*>(
-        static_cast<Renderer*>(static_cast<Morva::Component*>(gameObject->FindComponentOfExactClass(23))));
+    return static_cast<Morva::MeshRenderer*>(
+        static_cast<Morva::Renderer*>(static_cast<Morva::Component*>(gameObject->FindComponentOfExactClass(23))));
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ TextMesh::TextMesh(MemoryLabel label, int creationMode)
       m_RichText(true) {}
 
 TextMesh::~TextMesh() {
-    if (Mesh* mesh = m_Mesh.Get()) DestroySingleObject(mesh);
+    if (Morva::Mesh* mesh = m_Mesh.Get()) DestroySingleObject(mesh);
 }
 
 template <class TransferFunction>
@@ -81,7 +81,7 @@ void TextMesh::InitializeClass() {
                                               Morva::Component::kClassID);
 }
 
-void TextMesh::SetDefaultFontForTests(Font* font) {
+void TextMesh::SetDefaultFontForTests(Morva::Font* font) {
     gTextMeshBuiltinFontOverride = font != nullptr ? font->GetInstanceID() : 0;
     gTextMeshBuiltinFont = 0;
 }
@@ -110,7 +110,7 @@ void TextMesh::SetText(const std::string& text) {
     ApplyToMesh();
 }
 
-void TextMesh::SetFont(Font* font) {
+void TextMesh::SetFont(Morva::Font* font) {
     const int32_t id = font != nullptr ? font->GetInstanceID() : 0;
     if (id == m_Font.GetInstanceID()) return;
     m_Font.SetInstanceID(id);
@@ -131,34 +131,37 @@ void TextMesh::SetCharacterSize(float size) {
     ApplyToMesh();
 }
 
-Font* TextMesh::GetFont() {
-    if (Font* font = m_Font.Get()) return font;
-    if (gTextMeshBuiltinFontOverride != 0) return PPtr<Font>(gTextMeshBuiltinFontOverride).Get();
-    if (Font* font = gTextMeshBuiltinFont != 0 ? PPtr<Font>(gTextMeshBuiltinFont).Get() : nullptr) return font;
-    Font* font = dynamic_object_cast<Font>(GetBuiltinResourceManager().GetResource(Font::kClassID, "Arial.ttf"));
+Morva::Font* TextMesh::GetFont() {
+    if (Morva::Font* font = m_Font.Get()) return font;
+    if (gTextMeshBuiltinFontOverride != 0) return PPtr<Morva::Font>(gTextMeshBuiltinFontOverride).Get();
+    if (Morva::Font* font = gTextMeshBuiltinFont != 0 ? PPtr<Morva::Font>(gTextMeshBuiltinFont).Get() : nullptr)
+        return font;
+    Morva::Font* font =
+        dynamic_object_cast<Morva::Font>(GetBuiltinResourceManager().GetResource(Morva::Font::kClassID, "Arial.ttf"));
     gTextMeshBuiltinFont = font != nullptr ? font->GetInstanceID() : 0;
     return font;
 }
 
-Mesh* TextMesh::GetMesh() {
-    if (Mesh* mesh = m_Mesh.Get()) return mesh;
-    Mesh* mesh = CreateObject<Mesh>(MemoryLabel::BaseObject);
+Morva::Mesh* TextMesh::GetMesh() {
+    if (Morva::Mesh* mesh = m_Mesh.Get()) return mesh;
+    Morva::Mesh* mesh = CreateObject<Morva::Mesh>(MemoryLabel::BaseObject);
     mesh->Reset();
     mesh->AwakeAfterLoad(4);
     mesh->SetHideFlags(kHideAndDontSave);
-    m_Mesh = PPtr<Mesh>(mesh);
+    m_Mesh = PPtr<Morva::Mesh>(mesh);
     return mesh;
 }
 
 void TextMesh::ApplyToMeshRenderer() {
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy()) return;
-    if (MeshRenderer* renderer = TextMeshRendererOf(gameObject)) renderer->SetSharedMesh(PPtr<Mesh>(GetMesh()));
+    if (Morva::MeshRenderer* renderer = TextMeshRendererOf(gameObject))
+        renderer->SetSharedMesh(PPtr<Morva::Mesh>(GetMesh()));
 }
 
 void TextMesh::ApplyToMesh() {
-    Mesh* mesh = GetMesh();
-    Font* font = GetFont();
+    Morva::Mesh* mesh = GetMesh();
+    Morva::Font* font = GetFont();
     // Without any font there is no pixel scale to place the text by: the previous mesh stays.
     if (font == nullptr) return;
     TextMeshGenerator* generator =
@@ -178,13 +181,14 @@ void TextMesh::ApplyToMesh() {
     scale.SetScale(Vector3f(k, -k, k));
     const Matrix4x4f m = translation * scale;
     ++m_RebuildCount;
-    if (Mesh* source = generator->GetMesh()) {
+    if (Morva::Mesh* source = generator->GetMesh()) {
         mesh->CopyTransformed(*source, m);
         mesh->SetBounds(TransformAABB(source->GetBounds(), m));
     } else {
         mesh->Clear(true);
     }
-    if (MeshRenderer* renderer = TextMeshRendererOf(GetGameObjectPtr())) renderer->SetSharedMesh(PPtr<Mesh>(mesh));
+    if (Morva::MeshRenderer* renderer = TextMeshRendererOf(GetGameObjectPtr()))
+        renderer->SetSharedMesh(PPtr<Morva::Mesh>(mesh));
 }
 
 void RefreshAllTextMeshes() {

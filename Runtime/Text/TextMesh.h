@@ -13,8 +13,12 @@
 #include "Runtime/Core/SceneGraph/Component.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 
+namespace Morva {
 class Font;
+}
+namespace Morva {
 class Mesh;
+}
 
 class TextMesh : public Morva::Component {
     MORVA_DECLARE_OBJECT_CLASS(TextMesh, 102)
@@ -28,7 +32,7 @@ class TextMesh : public Morva::Component {
 
     // Each setter rebuilds only when the stored value changes.
     void SetText(const std::string& text);
-    void SetFont(Font* font);
+    void SetFont(Morva::Font* font);
     void SetAnchor(int anchor);
     void SetCharacterSize(float size);
 
@@ -46,9 +50,9 @@ class TextMesh : public Morva::Component {
     void SetRichText(bool value) { m_RichText = value; }
 
     // m_Font, else the built-in "Arial.ttf" (kept once found).
-    Font* GetFont();
+    Morva::Font* GetFont();
     // The generated mesh, made on first call.
-    Mesh* GetMesh();
+    Morva::Mesh* GetMesh();
     // Regenerates the mesh and hands it to the MeshRenderer beside it.
     void ApplyToMesh();
     // Hands the mesh to the MeshRenderer when the game object is active.
@@ -58,11 +62,11 @@ class TextMesh : public Morva::Component {
 
     static void InitializeClass();
     // Tests: the font that stands for the built-in one (null restores the lookup).
-    static void SetDefaultFontForTests(Font* font);
+    static void SetDefaultFontForTests(Morva::Font* font);
 
   private:
     std::string m_Text;
-    PPtr<Font> m_Font;
+    PPtr<Morva::Font> m_Font;
     float m_OffsetZ;
     int16_t m_Alignment;
     int16_t m_Anchor;
@@ -73,6 +77,6 @@ class TextMesh : public Morva::Component {
     int32_t m_FontStyle;
     ColorRGBA32 m_Color;
     bool m_RichText;
-    PPtr<Mesh> m_Mesh;
+    PPtr<Morva::Mesh> m_Mesh;
     int m_RebuildCount = 0;
 };

@@ -39,14 +39,14 @@ std::vector<TextMeshGenerator*>& TextGeneratorCache() {
     return cache;
 }
 
-Font* s_DefaultTextFont = nullptr;
+Morva::Font* s_DefaultTextFont = nullptr;
 bool s_DefaultTextFontLooked = false;
 
-Font* DefaultTextFont() {
+Morva::Font* DefaultTextFont() {
     if (!s_DefaultTextFontLooked) {
         s_DefaultTextFontLooked = true;
-        s_DefaultTextFont =
-            dynamic_object_cast<Font>(GetBuiltinResourceManager().GetResource(Font::kClassID, "Arial.ttf"));
+        s_DefaultTextFont = dynamic_object_cast<Morva::Font>(
+            GetBuiltinResourceManager().GetResource(Morva::Font::kClassID, "Arial.ttf"));
     }
     return s_DefaultTextFont;
 }
@@ -156,9 +156,9 @@ bool UTF16String::operator==(const UTF16String& other) const {
 
 // --- TextMeshGenerator ---
 
-TextMeshGenerator::TextMeshGenerator(const UTF16String& text, Font* font, int anchor, int alignment, bool richText,
-                                     bool pixelCorrect, ColorRGBA32 color, int fontSize, float wrapWidth, float tabSize,
-                                     float lineSpacing, int fontStyle)
+TextMeshGenerator::TextMeshGenerator(const UTF16String& text, Morva::Font* font, int anchor, int alignment,
+                                     bool richText, bool pixelCorrect, ColorRGBA32 color, int fontSize, float wrapWidth,
+                                     float tabSize, float lineSpacing, int fontStyle)
     : m_WrapWidth(wrapWidth),
       m_Anchor(anchor == 9 ? 0 : anchor),
       m_Alignment(alignment),
@@ -190,7 +190,7 @@ bool TextMeshGenerator::Matches(const UTF16String& text, int fontID, int anchor,
 
 void TextMeshGenerator::Generate() {
     // A font that no longer resolves leaves an empty generator.
-    Font* font = dynamic_object_cast<Font>(ResolveObjectReference(m_Font));
+    Morva::Font* font = dynamic_object_cast<Morva::Font>(ResolveObjectReference(m_Font));
     if (font == nullptr) {
         m_Rect = Rectf();
         m_CursorPositions.assign(1, Vector2f());
@@ -219,7 +219,7 @@ void TextMeshGenerator::Generate() {
 
 void TextMeshGenerator::BuildMesh(const TextLayout& layout, const void* vertexRecords, size_t vertexCount) {
     if (m_Mesh == nullptr) {
-        m_Mesh = CreateObject<Mesh>(MemoryLabel::BaseObject);
+        m_Mesh = CreateObject<Morva::Mesh>(MemoryLabel::BaseObject);
         m_Mesh->Reset();
         m_Mesh->AwakeAfterLoad(4);
         m_Mesh->SetHideFlags(kHideAndDontSave);
@@ -342,9 +342,9 @@ void TextMeshGenerator::RenderRaw(const ChannelAssigns& channels) {
 
 // --- The cache ---
 
-TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int anchor, int alignment, bool richText,
-                                        bool pixelCorrect, ColorRGBA32 color, int fontSize, float wrapWidth,
-                                        float tabSize, float lineSpacing, int fontStyle) {
+TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Morva::Font* font, int anchor, int alignment,
+                                        bool richText, bool pixelCorrect, ColorRGBA32 color, int fontSize,
+                                        float wrapWidth, float tabSize, float lineSpacing, int fontStyle) {
     if (font == nullptr) font = DefaultTextFont();
     bool overrideWarning = false;
     if (font == nullptr || !font->IsDynamic()) {
@@ -395,7 +395,7 @@ void ClearTextMeshGeneratorCache() {
 
 size_t GetTextMeshGeneratorCount() { return TextGeneratorCache().size(); }
 
-void SetDefaultTextFontForTests(Font* font) {
+void SetDefaultTextFontForTests(Morva::Font* font) {
     s_DefaultTextFont = font;
     s_DefaultTextFontLooked = font != nullptr;
 }

@@ -12,8 +12,12 @@
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2f.h"
 
+namespace Morva {
 class Font;
+}
+namespace Morva {
 class Mesh;
+}
 class ChannelAssigns;
 class TextLayout;
 namespace System {
@@ -51,9 +55,9 @@ class UTF16String {
 
 class TextMeshGenerator {
   public:
-    TextMeshGenerator(const UTF16String& text, Font* font, int anchor, int alignment, bool richText, bool pixelCorrect,
-                      ColorRGBA32 color, int fontSize, float wrapWidth, float tabSize, float lineSpacing,
-                      int fontStyle);
+    TextMeshGenerator(const UTF16String& text, Morva::Font* font, int anchor, int alignment, bool richText,
+                      bool pixelCorrect, ColorRGBA32 color, int fontSize, float wrapWidth, float tabSize,
+                      float lineSpacing, int fontStyle);
     ~TextMeshGenerator();
     TextMeshGenerator(const TextMeshGenerator&) = delete;
     TextMeshGenerator& operator=(const TextMeshGenerator&) = delete;
@@ -64,7 +68,7 @@ class TextMeshGenerator {
                  int fontStyle) const;
 
     const Rectf& GetRect() const { return m_Rect; }
-    Mesh* GetMesh() const { return m_Mesh; }
+    Morva::Mesh* GetMesh() const { return m_Mesh; }
     const std::vector<Vector2f>& GetCursorPositions() const { return m_CursorPositions; }
     const UTF16String& GetText() const { return m_Text; }
     int GetAnchor() const { return m_Anchor; }
@@ -95,23 +99,23 @@ class TextMeshGenerator {
     bool m_PixelCorrect;
     Rectf m_Rect;
     UTF16String m_Text;
-    Mesh* m_Mesh = nullptr;
+    Morva::Mesh* m_Mesh = nullptr;
     std::vector<Vector2f> m_CursorPositions;
     int m_LastUsedFrame = 0;
 };
 
 // Anchor 9 matches any anchor; alignment 3 takes the anchor's column. A null font is the default font
 // ("Arial.ttf" among the built-in resources). Never null.
-TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int anchor, int alignment, bool richText,
-                                        bool pixelCorrect, ColorRGBA32 color, int fontSize, float wrapWidth,
-                                        float tabSize, float lineSpacing, int fontStyle);
+TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Morva::Font* font, int anchor, int alignment,
+                                        bool richText, bool pixelCorrect, ColorRGBA32 color, int fontSize,
+                                        float wrapWidth, float tabSize, float lineSpacing, int fontStyle);
 // The loop's per-frame clean-up: generators unused for 6 or more frames go.
 void ExpireTextMeshGenerators();
 // After a glyph-texture rebuild, at level unload and at shutdown.
 void ClearTextMeshGeneratorCache();
 size_t GetTextMeshGeneratorCount();
 // Tests: the font a null font means (null restores the built-in lookup).
-void SetDefaultTextFontForTests(Font* font);
+void SetDefaultTextFontForTests(Morva::Font* font);
 // Tests: the frame count the cache dates use by (null: the time manager's).
 void SetTextGeneratorFrameSourceForTests(int (*frameCount)());
 // Installs the cache's entries into the player loop's release and clean-up lists.

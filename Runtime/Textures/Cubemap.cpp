@@ -14,15 +14,15 @@ bool CubemapIsPowerOfTwo(int v) { return (v & (v - 1)) == 0; }
 const int kCubemapFaceCount = 6;
 }  // namespace
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Cubemap)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Cubemap)
 
-Cubemap::Cubemap(MemoryLabel label, int creationMode) : Super(label, creationMode) {
+Morva::Cubemap::Cubemap(MemoryLabel label, int creationMode) : Super(label, creationMode) {
     m_SourceTextures.resize(kCubemapFaceCount);
 }
 
-Cubemap::~Cubemap() = default;
+Morva::Cubemap::~Cubemap() = default;
 
-bool Cubemap::InitTexture(int width, int height, TextureFormat format, int flags, int) {
+bool Morva::Cubemap::InitTexture(int width, int height, TextureFormat format, int flags, int) {
     if (!CubemapIsPowerOfTwo(width) || !CubemapIsPowerOfTwo(height)) {
         ErrorStringObject("Texture has non-power of two size", GetInstanceID());
         return false;
@@ -36,7 +36,7 @@ bool Cubemap::InitTexture(int width, int height, TextureFormat format, int flags
     return true;
 }
 
-void Cubemap::UploadTexture(bool force) {
+void Morva::Cubemap::UploadTexture(bool force) {
     if (m_TexData == nullptr) {
         ErrorString("No Texture memory available to upload");
         return;
@@ -65,7 +65,7 @@ void Cubemap::UploadTexture(bool force) {
     }
 }
 
-void Cubemap::RebuildMipMap() {
+void Morva::Cubemap::RebuildMipMap() {
     if (m_TexData == nullptr || !m_MipMap) return;
     if (IsCompressedTextureFormat(m_TextureFormat)) {
         ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
@@ -80,7 +80,7 @@ void Cubemap::RebuildMipMap() {
 }
 
 template <class TransferFunction>
-void Cubemap::Transfer(TransferFunction& transfer) {
+void Morva::Cubemap::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_SourceTextures, "m_SourceTextures");
     transfer.Align();
@@ -101,4 +101,4 @@ void Cubemap::Transfer(TransferFunction& transfer) {
     }
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Cubemap)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Cubemap)

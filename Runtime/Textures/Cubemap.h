@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Textures/Texture2D.h"
 
+namespace Morva {
 class Cubemap : public Texture2D {
     MORVA_DECLARE_OBJECT_CLASS(Cubemap, 89)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -29,3 +30,4 @@ class Cubemap : public Texture2D {
   private:
     std::vector<PPtr<Texture2D>> m_SourceTextures;
 };
+}  // namespace Morva

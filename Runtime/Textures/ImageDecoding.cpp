@@ -29,7 +29,7 @@ namespace {
 // Shared: where decoded rows go.
 
 struct ImageDecodeTarget {
-    Texture2D* texture;
+    Morva::Texture2D* texture;
     bool compressAllowed;
     uint8_t** temporary;
     // Filled by PrepareImageDecodeTarget.
@@ -45,7 +45,7 @@ bool PrepareImageDecodeTarget(ImageDecodeTarget& target, int width, int height, 
                               TextureFormat compressed) {
     const int maximum = GetMaximumDecodedImageSize();
     if (width <= 0 || height <= 0 || width > maximum || height > maximum) return false;
-    Texture2D& texture = *target.texture;
+    Morva::Texture2D& texture = *target.texture;
     const TextureFormat format = target.compressAllowed ? compressed : uncompressed;
     if (texture.GetDataWidth() != width || texture.GetDataHeight() != height || texture.GetTextureFormat() != format) {
         if (!texture.InitTexture(width, height, format, texture.HasMipMap() ? kTexInitMipmaps : 0, 1)) return false;
@@ -318,14 +318,14 @@ void SetJPEGMemorySource(jpeg_decompress_struct* info, const uint8_t* data, size
     source->bytes_in_buffer = data != nullptr ? size : 0;
 }
 
-bool LoadJPEGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool compressAllowed,
+bool LoadJPEGIntoTexture(Morva::Texture2D& texture, const uint8_t* data, size_t size, bool compressAllowed,
                          uint8_t** temporary) {
     if (data == nullptr || size == 0) return false;
     ImageDecodeTarget target = {&texture, compressAllowed, temporary, nullptr, 0, 0, 0};
     return JpegDecodeCore(&target, data, size);
 }
 
-bool LoadPNGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool compressAllowed,
+bool LoadPNGIntoTexture(Morva::Texture2D& texture, const uint8_t* data, size_t size, bool compressAllowed,
                         uint8_t** temporary) {
     // Data that is not a PNG never reaches libpng.
     if (data == nullptr || size <= 7 || std::memcmp(data, kPngSignatureBytes, 8) != 0) return false;
@@ -337,7 +337,7 @@ void FreeImageDecodeTemporary(uint8_t* temporary) {
     if (temporary) MORVA_FREE(MemoryLabel::TempAlloc, temporary);
 }
 
-bool LoadMemoryBufferIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool compress,
+bool LoadMemoryBufferIntoTexture(Morva::Texture2D& texture, const uint8_t* data, size_t size, bool compress,
                                  bool markNonReadable) {
     const bool compressAllowed = compress && GetGraphicsCaps().hasCompressionOnLoad;
     uint8_t* temporary = nullptr;

@@ -7,19 +7,21 @@
 #include <string>
 #include <vector>
 
+namespace Morva {
 class Texture2D;
+}
 class ImageReference;
 struct jpeg_decompress_struct;
 
 // Tries JPEG, then PNG; undecodable data becomes the error picture (and true). False only when the
 // texture ends in a compressed format (no upload then).
-bool LoadMemoryBufferIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool compress,
+bool LoadMemoryBufferIntoTexture(Morva::Texture2D& texture, const uint8_t* data, size_t size, bool compress,
                                  bool markNonReadable);
 // The two decoders; a temporary block they allocate is returned for the caller to free with
 // FreeImageDecodeTemporary.
-bool LoadJPEGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool compressAllowed,
+bool LoadJPEGIntoTexture(Morva::Texture2D& texture, const uint8_t* data, size_t size, bool compressAllowed,
                          uint8_t** temporary);
-bool LoadPNGIntoTexture(Texture2D& texture, const uint8_t* data, size_t size, bool compressAllowed,
+bool LoadPNGIntoTexture(Morva::Texture2D& texture, const uint8_t* data, size_t size, bool compressAllowed,
                         uint8_t** temporary);
 void FreeImageDecodeTemporary(uint8_t* temporary);
 void SetJPEGMemorySource(jpeg_decompress_struct* decompressor, const uint8_t* data, size_t size);

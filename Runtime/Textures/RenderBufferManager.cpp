@@ -20,8 +20,8 @@ namespace {
 
 RenderBufferManager* gRenderBufferManager = nullptr;
 
-RenderTexture* FindPooledRenderTexture(int32_t instanceID) {
-    return dynamic_object_cast<RenderTexture>(FindObjectFromInstanceID(instanceID));
+Morva::RenderTexture* FindPooledRenderTexture(int32_t instanceID) {
+    return dynamic_object_cast<Morva::RenderTexture>(FindObjectFromInstanceID(instanceID));
 }
 
 bool PooledSizeIsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
@@ -41,20 +41,20 @@ void RenderBufferCleanupCaches() {
     if (gRenderBufferManager != nullptr) gRenderBufferManager->Cleanup();
 }
 
-bool GrabRenderTexturesEnabled() { return RenderTexture::IsEnabled(); }
+bool GrabRenderTexturesEnabled() { return Morva::RenderTexture::IsEnabled(); }
 void* GrabGetTempBuffer(int width, int height, int depth, int format, int antiAliasing) {
     return GetRenderBufferManager().GetTempBuffer(width, height, depth, format, 0, kRTReadWriteDefault, antiAliasing);
 }
 void GrabReleaseTempBuffer(void* texture) {
-    GetRenderBufferManager().ReleaseTempBuffer(static_cast<RenderTexture*>(texture));
+    GetRenderBufferManager().ReleaseTempBuffer(static_cast<Morva::RenderTexture*>(texture));
 }
 void GrabIntoPooledTexture(void* texture, const int rect[4]) {
-    RenderTexture* target = static_cast<RenderTexture*>(texture);
+    Morva::RenderTexture* target = static_cast<Morva::RenderTexture*>(texture);
     target->GrabPixels(rect[0], rect[1], rect[2], rect[3]);
     target->CorrectVerticalTexelSize(false);
 }
 void GrabBindGlobalTexture(void* texture, int propertyID) {
-    RenderTexture* target = static_cast<RenderTexture*>(texture);
+    Morva::RenderTexture* target = static_cast<Morva::RenderTexture*>(texture);
     target->SetFilterMode(kTexFilterBilinear);
     if (Tintora::PropertySheet* sheet = Tintora::GetGlobalProperties())
         sheet->SetTextureWithScaleOffset(propertyID, target, 1.0f, 1.0f, 0.0f, 0.0f);
@@ -99,8 +99,8 @@ void RenderBufferManager::RemoveFreeEntry(FreeEntry* entry) {
     GetFreeEntryPool().Deallocate(entry);
 }
 
-RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int depthFormat, int colorFormat,
-                                                  uint32_t flags, int readWrite, int antiAliasing) {
+Morva::RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int depthFormat, int colorFormat,
+                                                         uint32_t flags, int readWrite, int antiAliasing) {
     if (colorFormat == kRTFormatDefault)
         colorFormat = IsGfxDevice() ? GetGfxDevice().GetDefaultRenderTextureFormat() : kRTFormatARGB32;
     const int hdrFormat = IsGfxDevice() ? GetGfxDevice().GetDefaultHDRRenderTextureFormat() : kRTFormatARGBHalf;
@@ -129,7 +129,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int dep
     if (antiAliasing < 1 || antiAliasing > 8 || !PooledSizeIsPowerOfTwo(antiAliasing)) return nullptr;
 
     for (FreeEntry* entry = m_FreeHead; entry != nullptr; entry = entry->next) {
-        RenderTexture* texture = FindPooledRenderTexture(entry->instanceID);
+        Morva::RenderTexture* texture = FindPooledRenderTexture(entry->instanceID);
         if (texture == nullptr || texture->GetDepthFormat() != depthFormat ||
             texture->GetColorFormat() != colorFormat || texture->GetDimension() != dimension ||
             texture->GetSRGBReadWrite() != wantSRGB || texture->GetAntiAliasing() != antiAliasing ||
@@ -150,7 +150,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int dep
     }
 
     ++m_CreatedCount;
-    RenderTexture* texture = CreateObject<RenderTexture>(MemoryLabel::BaseObject);
+    Morva::RenderTexture* texture = CreateObject<Morva::RenderTexture>(MemoryLabel::BaseObject);
     if (texture == nullptr) return nullptr;
     texture->Reset();
     texture->SetHideFlags(kDontSave);
@@ -170,7 +170,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int dep
     return texture;
 }
 
-void RenderBufferManager::ReleaseTempBuffer(RenderTexture* texture) {
+void RenderBufferManager::ReleaseTempBuffer(Morva::RenderTexture* texture) {
     if (texture == nullptr) return;
     const int32_t id = texture->GetInstanceID();
     if (m_HandedOut.erase(id) == 0) {
@@ -200,7 +200,7 @@ void RenderBufferManager::ReleaseUnused(int frames) {
         if (age > frames || age < 0) {
             const int32_t id = entry->instanceID;
             RemoveFreeEntry(entry);
-            if (RenderTexture* texture = FindPooledRenderTexture(id)) DestroySingleObject(texture);
+            if (Morva::RenderTexture* texture = FindPooledRenderTexture(id)) DestroySingleObject(texture);
         }
         entry = next;
     }
@@ -210,11 +210,11 @@ void RenderBufferManager::Cleanup() {
     const std::set<int32_t> handedOut = std::move(m_HandedOut);
     m_HandedOut.clear();
     for (int32_t id : handedOut)
-        if (RenderTexture* texture = FindPooledRenderTexture(id)) DestroySingleObject(texture);
+        if (Morva::RenderTexture* texture = FindPooledRenderTexture(id)) DestroySingleObject(texture);
     while (m_FreeHead != nullptr) {
         const int32_t id = m_FreeHead->instanceID;
         RemoveFreeEntry(m_FreeHead);
-        if (RenderTexture* texture = FindPooledRenderTexture(id)) DestroySingleObject(texture);
+        if (Morva::RenderTexture* texture = FindPooledRenderTexture(id)) DestroySingleObject(texture);
     }
 }
 

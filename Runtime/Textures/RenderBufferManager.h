@@ -8,7 +8,9 @@
 #include <set>
 
 class MemoryPool;
+namespace Morva {
 class RenderTexture;
+}
 namespace Tintora {
 struct GrabPassServices;
 }
@@ -33,9 +35,9 @@ class RenderBufferManager {
     // Width or height below 1 asks for the current camera's size: -n its size divided by n, any other
     // value its size. Null for invalid cube or anti-aliasing requests and for camera-sized requests
     // without a camera.
-    RenderTexture* GetTempBuffer(int width, int height, int depthFormat, int colorFormat, uint32_t flags,
-                                 int readWrite = kRTReadWriteDefault, int antiAliasing = 1);
-    void ReleaseTempBuffer(RenderTexture* texture);
+    Morva::RenderTexture* GetTempBuffer(int width, int height, int depthFormat, int colorFormat, uint32_t flags,
+                                        int readWrite = kRTReadWriteDefault, int antiAliasing = 1);
+    void ReleaseTempBuffer(Morva::RenderTexture* texture);
     // Advances the frame counter and destroys the free textures older than `frames` frames.
     void ReleaseUnused(int frames);
     // Destroys every texture of the pool, handed out or free.

@@ -20,7 +20,7 @@
 
 namespace {
 
-RenderTexture* gRenderTextureListHead = nullptr;
+Morva::RenderTexture* gRenderTextureListHead = nullptr;
 int gRenderTextureListCount = 0;
 
 bool RenderTextureIsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
@@ -109,14 +109,14 @@ int GetRenderTextureMemorySize(int width, int height, int volumeDepth, int color
 
 // ---------------------------------------------------------------------------------------------
 
-MORVA_IMPLEMENT_OBJECT_CLASS(RenderTexture)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::RenderTexture)
 
-RenderTexture::RenderTexture(MemoryLabel label, int creationMode) : Super(label, creationMode) {
+Morva::RenderTexture::RenderTexture(MemoryLabel label, int creationMode) : Super(label, creationMode) {
     m_TextureSettings.m_WrapMode = kTexWrapClamp;
     if (IsGfxDevice()) m_DepthTextureID = GetRealGfxDevice().CreateTextureID();
 }
 
-RenderTexture::~RenderTexture() {
+Morva::RenderTexture::~RenderTexture() {
     Release();
     UnlinkFromGlobalList();
     if (m_DepthTextureID != 0) {
@@ -126,12 +126,12 @@ RenderTexture::~RenderTexture() {
     }
 }
 
-void RenderTexture::Reset() {
+void Morva::RenderTexture::Reset() {
     Super::Reset();
     m_TextureSettings.m_WrapMode = kTexWrapClamp;
 }
 
-void RenderTexture::LinkToGlobalList() {
+void Morva::RenderTexture::LinkToGlobalList() {
     UnlinkFromGlobalList();
     m_ListPrev = nullptr;
     m_ListNext = gRenderTextureListHead;
@@ -141,7 +141,7 @@ void RenderTexture::LinkToGlobalList() {
     ++gRenderTextureListCount;
 }
 
-void RenderTexture::UnlinkFromGlobalList() {
+void Morva::RenderTexture::UnlinkFromGlobalList() {
     if (!m_Listed) return;
     if (m_ListPrev != nullptr)
         m_ListPrev->m_ListNext = m_ListNext;
@@ -153,9 +153,9 @@ void RenderTexture::UnlinkFromGlobalList() {
     --gRenderTextureListCount;
 }
 
-int RenderTexture::GetLiveCount() { return gRenderTextureListCount; }
+int Morva::RenderTexture::GetLiveCount() { return gRenderTextureListCount; }
 
-void RenderTexture::AwakeAfterLoad(int awakeMode) {
+void Morva::RenderTexture::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     m_Width = std::max(m_Width, 1);
     m_Height = std::max(m_Height, 1);
@@ -174,7 +174,7 @@ void RenderTexture::AwakeAfterLoad(int awakeMode) {
     UpdateTexelSize();
 }
 
-int RenderTexture::GetMemorySizeBytes() const {
+int Morva::RenderTexture::GetMemorySizeBytes() const {
     // In 64 bits, clamped: sizes read from a file can make the product overflow an int.
     const int64_t bytes =
         int64_t(m_AntiAliasing) * GetRenderTextureMemorySize(m_Width, m_Height, m_VolumeDepth, m_ColorFormat,
@@ -182,7 +182,7 @@ int RenderTexture::GetMemorySizeBytes() const {
     return int(std::clamp<int64_t>(bytes, 0, INT32_MAX));
 }
 
-void RenderTexture::UpdateTexelSize() {
+void Morva::RenderTexture::UpdateTexelSize() {
     m_UVScaleX = m_UVScaleY = 1.0f;
     NotifyUVScaleChanged();
     if (m_Width != 0 && m_Height != 0) {
@@ -191,7 +191,7 @@ void RenderTexture::UpdateTexelSize() {
     }
 }
 
-void RenderTexture::ApplySettings() {
+void Morva::RenderTexture::ApplySettings() {
     if (IsDepthRTFormat(m_ColorFormat) || m_DepthIsTexture) m_TextureSettings.m_Aniso = 0;
     const int colorSpace = GetActiveColorSpace();
     m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), colorSpace);
@@ -200,9 +200,9 @@ void RenderTexture::ApplySettings() {
 }
 
 // The device's capability record alone decides; operations that reach the device check for one themselves.
-bool RenderTexture::IsEnabled() { return GetGraphicsCaps().hasRenderToTexture; }
+bool Morva::RenderTexture::IsEnabled() { return GetGraphicsCaps().hasRenderToTexture; }
 
-bool RenderTexture::Create() {
+bool Morva::RenderTexture::Create() {
     if (!IsEnabled() || !IsGfxDevice()) return false;
     DestroySurfaces();
     if (m_Width < 1 || m_Height < 1) {
@@ -314,7 +314,7 @@ bool RenderTexture::Create() {
     return true;
 }
 
-void RenderTexture::DestroySurfaces() {
+void Morva::RenderTexture::DestroySurfaces() {
     if (!IsCreated()) return;
     GetRenderTextureDeviceState().renderTextureBytes -= m_RegisteredSize;
     m_RegisteredSize = 0;
@@ -327,7 +327,7 @@ void RenderTexture::DestroySurfaces() {
     m_ColorSurface = m_ResolveSurface = m_DepthSurface = nullptr;
 }
 
-void RenderTexture::Release() {
+void Morva::RenderTexture::Release() {
     RenderTextureDeviceState& state = GetRenderTextureDeviceState();
     if (state.active[0] == this) {
         ErrorStringObject("Releasing render texture that is set to be RenderTexture.active!", GetInstanceID());
@@ -335,20 +335,20 @@ void RenderTexture::Release() {
         state.activeCount = 1;
     } else {
         // A texture further down the list must not stay there once it is gone.
-        for (RenderTexture*& entry : state.active)
+        for (Morva::RenderTexture*& entry : state.active)
             if (entry == this) entry = nullptr;
     }
     DestroySurfaces();
 }
 
-RenderTexture* RenderTexture::EnsureCreated(RenderTexture* texture) {
+Morva::RenderTexture* Morva::RenderTexture::EnsureCreated(Morva::RenderTexture* texture) {
     if (texture == nullptr || !IsEnabled()) return nullptr;
     if (!texture->IsCreated()) texture->Create();
     return texture->IsCreated() ? texture : nullptr;
 }
 
-bool RenderTexture::SetActive(RenderTexture* texture, int mipLevel, int face, uint32_t flags) {
-    RenderTexture* target = EnsureCreated(texture);
+bool Morva::RenderTexture::SetActive(Morva::RenderTexture* texture, int mipLevel, int face, uint32_t flags) {
+    Morva::RenderTexture* target = EnsureCreated(texture);
     RenderSurfaceHandle color = nullptr;
     RenderSurfaceHandle depth = nullptr;
     if (target != nullptr) {
@@ -364,11 +364,11 @@ bool RenderTexture::SetActive(RenderTexture* texture, int mipLevel, int face, ui
     return SetActiveTargets(1, &color, depth, &target, mipLevel, face, flags);
 }
 
-bool RenderTexture::SetActiveTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
-                                     RenderTexture** textures, int mipLevel, int face, uint32_t flags) {
+bool Morva::RenderTexture::SetActiveTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                            Morva::RenderTexture** textures, int mipLevel, int face, uint32_t flags) {
     if (!IsGfxDevice() || count < 1 || count > 4) return false;
     GfxDevice& device = GetGfxDevice();
-    RenderTexture* noTextures[4] = {};
+    Morva::RenderTexture* noTextures[4] = {};
     if (!IsEnabled()) {
         for (int i = 0; i < count; ++i) colors[i] = nullptr;
         colors[0] = device.GetBackBufferColorSurface();
@@ -386,7 +386,7 @@ bool RenderTexture::SetActiveTargets(int count, RenderSurfaceHandle* colors, Ren
 
     RenderTextureDeviceState& state = GetRenderTextureDeviceState();
     for (int i = 0; i < 4; ++i) {
-        RenderTexture* previous = state.active[i];
+        Morva::RenderTexture* previous = state.active[i];
         if (previous == nullptr || previous->m_AntiAliasing <= 1) continue;
         bool stillBound = false;
         for (int j = 0; j < count; ++j) stillBound = stillBound || colors[j] == previous->m_ColorSurface;
@@ -416,20 +416,20 @@ bool RenderTexture::SetActiveTargets(int count, RenderSurfaceHandle* colors, Ren
     return true;
 }
 
-RenderTexture* RenderTexture::GetActive() { return GetRenderTextureDeviceState().active[0]; }
+Morva::RenderTexture* Morva::RenderTexture::GetActive() { return GetRenderTextureDeviceState().active[0]; }
 
-void RenderTexture::SetSRGBWriteForTarget(const RenderTexture* texture) {
+void Morva::RenderTexture::SetSRGBWriteForTarget(const Morva::RenderTexture* texture) {
     if (!IsGfxDevice()) return;
     const bool srgb = RenderTextureLinearColorSpace() && (texture == nullptr || texture->m_SRGB);
     GetGfxDevice().SetSRGBWrite(srgb);
 }
 
-void RenderTexture::ResolveAntiAliased() {
+void Morva::RenderTexture::ResolveAntiAliased() {
     if (m_ResolveSurface == nullptr || m_ColorSurface == nullptr || !IsGfxDevice()) return;
     GetGfxDevice().ResolveColorSurface(m_ColorSurface, m_ResolveSurface);
 }
 
-void RenderTexture::DiscardContents() {
+void Morva::RenderTexture::DiscardContents() {
     if (!IsCreated() || !IsGfxDevice()) return;
     GfxDevice& device = GetGfxDevice();
     if (m_ColorSurface != nullptr) device.DiscardContents(m_ColorSurface);
@@ -437,7 +437,7 @@ void RenderTexture::DiscardContents() {
     if (m_DepthSurface != nullptr) device.DiscardContents(m_DepthSurface);
 }
 
-void RenderTexture::MarkRestoreExpected() {
+void Morva::RenderTexture::MarkRestoreExpected() {
     if (!IsGfxDevice()) return;
     GfxDevice& device = GetGfxDevice();
     if (m_ColorSurface != nullptr) device.MarkSurfaceRestoreExpected(m_ColorSurface);
@@ -445,7 +445,7 @@ void RenderTexture::MarkRestoreExpected() {
     if (m_ResolveSurface != nullptr) device.MarkSurfaceRestoreExpected(m_ResolveSurface);
 }
 
-void RenderTexture::GrabPixels(int x, int y, int width, int height) {
+void Morva::RenderTexture::GrabPixels(int x, int y, int width, int height) {
     if (!IsCreated()) Create();
     RenderSurfaceHandle destination = m_AntiAliasing > 1 ? m_ResolveSurface : m_ColorSurface;
     if (destination == nullptr || !IsGfxDevice()) return;
@@ -462,63 +462,63 @@ void RenderTexture::GrabPixels(int x, int y, int width, int height) {
     ++GetRenderTextureDeviceState().grabCount;
 }
 
-void RenderTexture::CorrectVerticalTexelSize(bool positive) {
+void Morva::RenderTexture::CorrectVerticalTexelSize(bool positive) {
     if (!GetRenderTextureCaps().needsFlip) return;
     const float size = m_TexelSizeY < 0.0f ? -m_TexelSizeY : m_TexelSizeY;
     m_TexelSizeY = positive ? size : -size;
 }
 
-void RenderTexture::SetGlobalShaderProperty(const char* propertyName) {
+void Morva::RenderTexture::SetGlobalShaderProperty(const char* propertyName) {
     Tintora::PropertySheet* sheet = Tintora::GetGlobalProperties();
     if (sheet == nullptr || propertyName == nullptr) return;
     sheet->SetTextureWithScaleOffset(FastPropertyName(propertyName).index, this, 1.0f, 1.0f, 0.0f, 0.0f);
 }
 
-void RenderTexture::ReleaseAll() {
+void Morva::RenderTexture::ReleaseAll() {
     SetActive(nullptr, 0, -1, 0);
-    for (RenderTexture* texture = gRenderTextureListHead; texture != nullptr; texture = texture->m_ListNext)
+    for (Morva::RenderTexture* texture = gRenderTextureListHead; texture != nullptr; texture = texture->m_ListNext)
         texture->Release();
 }
 
 // --- Setters -----------------------------------------------------------------------------------
 
-bool RenderTexture::RefuseWhenCreated(const char* message) const {
+bool Morva::RenderTexture::RefuseWhenCreated(const char* message) const {
     if (!IsCreated()) return false;
     ErrorStringObject(message, GetInstanceID());
     return true;
 }
 
-void RenderTexture::SetWidth(int width) {
+void Morva::RenderTexture::SetWidth(int width) {
     if (RefuseWhenCreated("Resizing of render texture that is loaded not supported!")) return;
     m_Width = width;
     UpdateTexelSize();
 }
 
-void RenderTexture::SetHeight(int height) {
+void Morva::RenderTexture::SetHeight(int height) {
     if (RefuseWhenCreated("Resizing of render texture that is loaded not supported!")) return;
     m_Height = height;
     UpdateTexelSize();
 }
 
-void RenderTexture::SetDepthFormat(int depthFormat) {
+void Morva::RenderTexture::SetDepthFormat(int depthFormat) {
     if (RefuseWhenCreated("Setting depth of render texture that is loaded not supported!")) return;
     m_DepthFormat = depthFormat;
 }
 
-void RenderTexture::SetColorFormat(int format) {
+void Morva::RenderTexture::SetColorFormat(int format) {
     if (RefuseWhenCreated("Changing format of render texture that is loaded not supported!")) return;
     if (format == kRTFormatDefault) format = RenderTextureDefaultFormat();
     m_ColorFormat = format;
     if (IsDepthRTFormat(format)) m_TextureSettings.m_Aniso = 0;
 }
 
-void RenderTexture::SetDimension(int dimension) {
+void Morva::RenderTexture::SetDimension(int dimension) {
     if (m_Dimension == dimension) return;
     if (RefuseWhenCreated("Setting dimension of already created render texture is not supported!")) return;
     m_Dimension = dimension;
 }
 
-void RenderTexture::SetAntiAliasing(int samples) {
+void Morva::RenderTexture::SetAntiAliasing(int samples) {
     if (m_AntiAliasing == samples) return;
     if (samples < 1 || samples > 8 || !RenderTextureIsPowerOfTwo(samples)) {
         ErrorStringObject("Invalid antiAliasing value (must be 1, 2, 4 or 8)", GetInstanceID());
@@ -528,7 +528,7 @@ void RenderTexture::SetAntiAliasing(int samples) {
     m_AntiAliasing = samples;
 }
 
-void RenderTexture::SetMipMap(bool mipmap) {
+void Morva::RenderTexture::SetMipMap(bool mipmap) {
     const RenderTextureCaps caps = GetRenderTextureCaps();
     const bool effective = mipmap && caps.mipmaps && !(m_Dimension == kTexDimCube && caps.cubeMipsForbidden) &&
                            !(m_Dimension == kTexDim3D && caps.volumeMipsForbidden);
@@ -537,7 +537,7 @@ void RenderTexture::SetMipMap(bool mipmap) {
     m_MipMap = effective;
 }
 
-void RenderTexture::SetSRGBReadWrite(bool srgb) {
+void Morva::RenderTexture::SetSRGBReadWrite(bool srgb) {
     if (RefuseWhenCreated("Changing srgb mode of render texture that is loaded not supported!")) return;
     m_SRGB = srgb && RenderTextureLinearColorSpace() && m_ColorFormat != RenderTextureDefaultHDRFormat();
 }
@@ -545,7 +545,7 @@ void RenderTexture::SetSRGBReadWrite(bool srgb) {
 // --- Serialized form ---------------------------------------------------------------------------
 
 template <class TransferFunction>
-void RenderTexture::Transfer(TransferFunction& transfer) {
+void Morva::RenderTexture::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Width, "m_Width");
     transfer.Transfer(m_Height, "m_Height");
@@ -559,10 +559,10 @@ void RenderTexture::Transfer(TransferFunction& transfer) {
     transfer.Transfer(m_TextureSettings, "m_TextureSettings");
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(RenderTexture)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::RenderTexture)
 
 namespace {
-void RenderTextureReleaseAllOnReload() { RenderTexture::ReleaseAll(); }
+void RenderTextureReleaseAllOnReload() { Morva::RenderTexture::ReleaseAll(); }
 }  // namespace
 
 void InstallRenderTextureReloadHook() {
@@ -570,6 +570,7 @@ void InstallRenderTextureReloadHook() {
 }
 
 void RegisterRenderTextureClass() {
-    AddClassLifecycleCallbacks(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::RenderTexture::kClassID, &Morva::RenderTexture::RegisterClass, nullptr, nullptr,
+                               nullptr);
     InstallRenderTextureReloadHook();
 }

@@ -56,12 +56,14 @@ int GetBytesPerPixelOfRenderTextureFormat(int format);
 // Scripts give depth in bits: 0 when bits <= 0, 16-bit when bits <= 16, else 24-bit.
 int DepthBitsToDepthFormat(int bits);
 
+namespace Morva {
 class RenderTexture;
+}
 
 // The render-texture state the device keeps for the engine: the bound render textures, the bytes all
 // render textures hold and the number of screen grabs.
 struct RenderTextureDeviceState {
-    RenderTexture* active[4] = {};
+    Morva::RenderTexture* active[4] = {};
     int activeCount = 1;
     int64_t renderTextureBytes = 0;
     int grabCount = 0;
@@ -101,6 +103,7 @@ RenderTextureRenderManagerHooks& GetRenderTextureRenderManagerHooks();
 int GetRenderTextureMemorySize(int width, int height, int volumeDepth, int colorFormat, int depthFormat, int dimension,
                                bool mipmap);
 
+namespace Morva {
 class RenderTexture : public Texture {
     MORVA_DECLARE_OBJECT_CLASS(RenderTexture, 84)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -204,6 +207,7 @@ class RenderTexture : public Texture {
     RenderTexture* m_ListNext = nullptr;
     bool m_Listed = false;
 };
+}  // namespace Morva
 
 // Registers class 84 (with the texture base) and the device's recovery hook.
 void RegisterRenderTextureClass();

@@ -35,15 +35,16 @@ const int kTextureForcedAnisoMax = 16;
 const int kProceduralTextureClassID = 186;
 
 // Live textures, resolved through the instance-ID map (loading those not in memory).
-std::vector<Texture*> CollectAllTextures() {
+std::vector<Morva::Texture*> CollectAllTextures() {
     std::vector<int32_t> ids;
-    FindInstanceIDsOfClass(Texture::kClassID, &ids, true);
-    std::vector<Texture*> textures;
+    FindInstanceIDsOfClass(Morva::Texture::kClassID, &ids, true);
+    std::vector<Morva::Texture*> textures;
     textures.reserve(ids.size());
     for (int32_t id : ids) {
         Morva::Object* object = FindObjectFromInstanceID(id);
         if (object == nullptr) object = LoadPersistentObject(id);
-        if (object != nullptr && object->IsDerivedFrom<Texture>()) textures.push_back(static_cast<Texture*>(object));
+        if (object != nullptr && object->IsDerivedFrom<Morva::Texture>())
+            textures.push_back(static_cast<Morva::Texture*>(object));
     }
     return textures;
 }
@@ -105,82 +106,82 @@ bool IsHalfOrDepthRenderTextureFormat(int format) {
 // ---------------------------------------------------------------------------------------------
 // Texture.
 
-MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Texture)
+MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Morva::Texture)
 
-Texture::Texture(MemoryLabel label, int creationMode) : Super(label, creationMode) {
+Morva::Texture::Texture(MemoryLabel label, int creationMode) : Super(label, creationMode) {
     if (IsGfxDevice()) m_TexID = GetRealGfxDevice().CreateTextureID();
 }
 
-Texture::~Texture() { Texture::ReleaseMainThreadResources(); }
+Morva::Texture::~Texture() { Morva::Texture::ReleaseMainThreadResources(); }
 
-bool Texture::ReleaseMainThreadResources() {
+bool Morva::Texture::ReleaseMainThreadResources() {
     if (m_TexID != 0 && IsGfxDevice()) GetRealGfxDevice().FreeTextureID(m_TexID);
     m_TexID = 0;
     ClearTexEnvUsers();
     return true;
 }
 
-void Texture::Reset() {
+void Morva::Texture::Reset() {
     Super::Reset();
     m_LightmapFormat = 0;
     m_ColorSpace = 0;
 }
 
-int Texture::GetActiveColorSpace() const {
+int Morva::Texture::GetActiveColorSpace() const {
     PlayerSettings* settings = GetPlayerSettingsPtr();
     return settings != nullptr && settings->GetEffectiveColorSpace() == 1 ? m_ColorSpace : 0;
 }
 
-void Texture::ApplySettings() {
+void Morva::Texture::ApplySettings() {
     m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), GetActiveColorSpace());
     NotifyMipBiasChanged();
 }
 
-void Texture::SetFilterMode(int mode) {
+void Morva::Texture::SetFilterMode(int mode) {
     mode = ClampTextureFilterMode(mode);
     if (m_TextureSettings.m_FilterMode == mode) return;
     m_TextureSettings.m_FilterMode = mode;
     ApplySettings();
 }
 
-void Texture::SetAnisoLevel(int level) {
+void Morva::Texture::SetAnisoLevel(int level) {
     if (m_TextureSettings.m_Aniso == level) return;
     m_TextureSettings.m_Aniso = level;
     ApplySettings();
 }
 
-void Texture::SetMipBias(float bias) {
+void Morva::Texture::SetMipBias(float bias) {
     if (m_TextureSettings.m_MipBias == bias) return;
     m_TextureSettings.m_MipBias = bias;
     ApplySettings();
 }
 
-void Texture::SetWrapMode(int mode) {
+void Morva::Texture::SetWrapMode(int mode) {
     mode = ClampTextureWrapMode(mode);
     if (m_TextureSettings.m_WrapMode == mode) return;
     m_TextureSettings.m_WrapMode = mode;
     ApplySettings();
 }
 
-void Texture::SetUsageMode(int value) {
+void Morva::Texture::SetUsageMode(int value) {
     if (m_LightmapFormat == value) return;
     m_LightmapFormat = value;
     ApplySettings();
 }
 
-void Texture::SetColorSpace(int value) {
+void Morva::Texture::SetColorSpace(int value) {
     if (m_ColorSpace == value) return;
     m_ColorSpace = value;
     ApplySettings();
 }
 
 // Each environment knows its index in the list, so it can leave in constant time.
-void Texture::RegisterTexEnv(Tintora::TexEnv* env) {
+void Morva::Texture::RegisterTexEnv(Tintora::TexEnv* env) {
     m_TexEnvUsers.push_back(env);
     env->SetTextureUser(this, int(m_TexEnvUsers.size() - 1));
 }
 
-void Texture::RemoveTexEnvUser(Tintora::TexEnv* env, int index) {
+void Morva::Texture::RemoveTexEnvUser(Tintora::TexEnv* env, int index) {
     if (index < 0 || size_t(index) >= m_TexEnvUsers.size() || m_TexEnvUsers[size_t(index)] != env) return;
     Tintora::TexEnv* moved = m_TexEnvUsers[m_TexEnvUsers.size() - 1];
     m_TexEnvUsers[size_t(index)] = moved;
@@ -189,40 +190,40 @@ void Texture::RemoveTexEnvUser(Tintora::TexEnv* env, int index) {
     env->ClearTextureUser();
 }
 
-void Texture::ClearTexEnvUsers() {
+void Morva::Texture::ClearTexEnvUsers() {
     for (Tintora::TexEnv* env : m_TexEnvUsers) env->ClearTextureUser();
     m_TexEnvUsers.clear();
 }
 
-void Texture::NotifyMipBiasChanged() {
+void Morva::Texture::NotifyMipBiasChanged() {
     for (Tintora::TexEnv* env : m_TexEnvUsers) env->SetMipBias(GetMipBias());
 }
 
-void Texture::NotifyUVScaleChanged() {
+void Morva::Texture::NotifyUVScaleChanged() {
     for (Tintora::TexEnv* env : m_TexEnvUsers) env->SetTexelScale(m_UVScaleX, m_UVScaleY);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Global state.
 
-int Texture::GetMasterTextureLimit() { return gTextureMasterLimit; }
+int Morva::Texture::GetMasterTextureLimit() { return gTextureMasterLimit; }
 
-void Texture::SetMasterTextureLimit(int limit, bool reloadTextures) {
+void Morva::Texture::SetMasterTextureLimit(int limit, bool reloadTextures) {
     if (limit == gTextureMasterLimit) return;
     gTextureMasterLimit = limit;
     if (!reloadTextures) return;
-    for (Texture* texture : CollectAllTextures()) {
+    for (Morva::Texture* texture : CollectAllTextures()) {
         if (texture->GetClassID() == kProceduralTextureClassID) continue;
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
     // Sizes may have changed: sprites derive their uvs again at their next awake.
-    Sprite::InvalidateAllSpriteRenderData();
+    Morva::Sprite::InvalidateAllSpriteRenderData();
 }
 
-int Texture::GetAnisoLimitMode() { return gTextureAnisoMode; }
+int Morva::Texture::GetAnisoLimitMode() { return gTextureAnisoMode; }
 
-void Texture::SetAnisoLimit(int mode, bool force) {
+void Morva::Texture::SetAnisoLimit(int mode, bool force) {
     if (mode == gTextureAnisoMode && !force) return;
     gTextureAnisoMode = mode;
     if (mode == kAnisoForceEnable)
@@ -231,11 +232,11 @@ void Texture::SetAnisoLimit(int mode, bool force) {
         SetGlobalAnisoLimits(1, 1);
     else
         SetGlobalAnisoLimits(1, 16);
-    for (Texture* texture : CollectAllTextures()) texture->ApplySettings();
+    for (Morva::Texture* texture : CollectAllTextures()) texture->ApplySettings();
 }
 
-void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll) {
-    for (Texture* texture : CollectAllTextures()) {
+void Morva::Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll) {
+    for (Morva::Texture* texture : CollectAllTextures()) {
         if (texture->GetClassID() == kProceduralTextureClassID) continue;
         if (unload) {
             texture->UnloadFromGfxDevice(forceUnloadAll);
@@ -243,20 +244,20 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll) {
         }
         if (load) texture->UploadToGfxDevice();
     }
-    Sprite::InvalidateAllSpriteRenderData();
+    Morva::Sprite::InvalidateAllSpriteRenderData();
 }
 
 namespace {
-void TextureQualityAnisoSeam(int mode) { Texture::SetAnisoLimit(mode); }
-void TextureQualityMasterLimitSeam(int limit, bool reload) { Texture::SetMasterTextureLimit(limit, reload); }
+void TextureQualityAnisoSeam(int mode) { Morva::Texture::SetAnisoLimit(mode); }
+void TextureQualityMasterLimitSeam(int limit, bool reload) { Morva::Texture::SetMasterTextureLimit(limit, reload); }
 }  // namespace
 
 void RegisterTextureClasses() {
-    AddClassLifecycleCallbacks(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, &Texture2D::InitializeClass,
-                               &Texture2D::CleanupClass, nullptr);
-    AddClassLifecycleCallbacks(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Texture::kClassID, &Morva::Texture::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Texture2D::kClassID, &Morva::Texture2D::RegisterClass,
+                               &Morva::Texture2D::InitializeClass, &Morva::Texture2D::CleanupClass, nullptr);
+    AddClassLifecycleCallbacks(Morva::Cubemap::kClassID, &Morva::Cubemap::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Texture3D::kClassID, &Morva::Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(WebCamTexture::kClassID, &WebCamTexture::RegisterClass, nullptr, nullptr, nullptr);
     RegisterRenderTextureClass();
     InstallRenderBufferManagerSeams();
@@ -264,6 +265,6 @@ void RegisterTextureClasses() {
     seams.setAnisoLimit = &TextureQualityAnisoSeam;
     seams.setMasterTextureLimit = &TextureQualityMasterLimitSeam;
     // Textures read on the loading thread reach the device before each integration step.
-    GetPlayerSeams().uploadPendingTextures = &Texture2D::UploadPendingTexturesFromLoadingThread;
+    GetPlayerSeams().uploadPendingTextures = &Morva::Texture2D::UploadPendingTexturesFromLoadingThread;
     InstallVideoTextureSeams();
 }

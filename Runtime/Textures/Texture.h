@@ -42,6 +42,7 @@ struct GLTextureSettings {
     void Transfer(TransferFunction& transfer);
 };
 
+namespace Morva {
 class Texture : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(Texture, 27)
   public:
@@ -124,6 +125,7 @@ class Texture : public NamedObject {
     float m_TexelSizeX = 1.0f, m_TexelSizeY = 1.0f;
     DynamicArray<Tintora::TexEnv*> m_TexEnvUsers;
 };
+}  // namespace Morva
 
 void SetGlobalAnisoLimits(int minAniso, int maxAniso);
 void GetGlobalAnisoLimits(int& minAniso, int& maxAniso);

@@ -29,7 +29,7 @@ const char kTexture2DNotReadable[] =
 // The list of textures read on the loading thread and waiting for the main thread's upload.
 struct Texture2DPendingUploads {
     std::recursive_mutex mutex;
-    std::vector<Texture2D*> textures;
+    std::vector<Morva::Texture2D*> textures;
 };
 
 Texture2DPendingUploads& GetTexture2DPendingUploads() {
@@ -78,35 +78,35 @@ int ChooseSourceMipLevel(int sourceWidth, int sourceHeight, int destinationWidth
 // ---------------------------------------------------------------------------------------------
 // Life cycle.
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Texture2D)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Texture2D)
 
-Texture2D::Texture2D(MemoryLabel label, int creationMode) : Super(label, creationMode) {
+Morva::Texture2D::Texture2D(MemoryLabel label, int creationMode) : Super(label, creationMode) {
     if (IsGfxDevice()) m_UnscaledTexID = GetRealGfxDevice().CreateTextureID();
 }
 
-Texture2D::~Texture2D() {
+Morva::Texture2D::~Texture2D() {
     RemoveFromPendingUploads();
     DeallocateTextureData(m_TexData);
     m_TexData = nullptr;
-    Texture2D::ReleaseMainThreadResources();
+    Morva::Texture2D::ReleaseMainThreadResources();
 }
 
-void Texture2D::InitializeClass() {}
-void Texture2D::CleanupClass() {}
+void Morva::Texture2D::InitializeClass() {}
+void Morva::Texture2D::CleanupClass() {}
 
-bool Texture2D::ReleaseMainThreadResources() {
+bool Morva::Texture2D::ReleaseMainThreadResources() {
     DestroyTexture();
     if (m_UnscaledTexID != 0 && IsGfxDevice()) GetRealGfxDevice().FreeTextureID(m_UnscaledTexID);
     m_UnscaledTexID = 0;
     return Super::ReleaseMainThreadResources();
 }
 
-void Texture2D::Reset() {
+void Morva::Texture2D::Reset() {
     Super::Reset();
     m_TextureSettings.Reset();
 }
 
-uint8_t* Texture2D::AllocateTextureData(size_t size, TextureFormat format, bool fillCD) {
+uint8_t* Morva::Texture2D::AllocateTextureData(size_t size, TextureFormat format, bool fillCD) {
     const size_t slack = IsCompressedTextureFormat(format) ? 0 : size_t(GetTextureFormatBytesPerPixel(format));
     const MemoryLabel label =
         GetMemoryLabel() == MemoryLabel::TextureCache ? MemoryLabel::TextureCache : MemoryLabel::Texture;
@@ -115,19 +115,19 @@ uint8_t* Texture2D::AllocateTextureData(size_t size, TextureFormat format, bool 
     return data;
 }
 
-void Texture2D::DeallocateTextureData(uint8_t* data) {
+void Morva::Texture2D::DeallocateTextureData(uint8_t* data) {
     if (data == nullptr) return;
     const MemoryLabel label =
         GetMemoryLabel() == MemoryLabel::TextureCache ? MemoryLabel::TextureCache : MemoryLabel::Texture;
     MORVA_FREE(label, data);
 }
 
-void Texture2D::UpdatePowerOfTwo() {
+void Morva::Texture2D::UpdatePowerOfTwo() {
     m_PowerOfTwo = Texture2DIsPowerOfTwo(m_Width) && Texture2DIsPowerOfTwo(m_Height);
     if (!m_PowerOfTwo && !m_MipMap && Texture2DNPOTLevel() == 1) m_TextureSettings.m_WrapMode = kTexWrapClamp;
 }
 
-bool Texture2D::InitTexture(int width, int height, TextureFormat format, int flags, int imageCount) {
+bool Morva::Texture2D::InitTexture(int width, int height, TextureFormat format, int flags, int imageCount) {
     if (uint32_t(width) > uint32_t(kTexture2DMaxSize) || uint32_t(height) > uint32_t(kTexture2DMaxSize)) {
         ErrorStringObject("Texture has out of range width / height", GetInstanceID());
         return false;
@@ -166,7 +166,7 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
     return true;
 }
 
-bool Texture2D::SupportsNonPowerOfTwo() const {
+bool Morva::Texture2D::SupportsNonPowerOfTwo() const {
     const int level = Texture2DNPOTLevel();
     if (level == 0) return false;
     if (level == 1 && GetGraphicsCaps().compressedTexturesMustBePOT && IsCompressedTextureFormat(m_TextureFormat))
@@ -174,18 +174,18 @@ bool Texture2D::SupportsNonPowerOfTwo() const {
     return HasNonPowerOfTwoSupport(m_MipMap);
 }
 
-int Texture2D::CountMipmaps() const { return m_MipMap ? CalculateMipLevelCount(m_glWidth, m_glHeight, 1) : 1; }
+int Morva::Texture2D::CountMipmaps() const { return m_MipMap ? CalculateMipLevelCount(m_glWidth, m_glHeight, 1) : 1; }
 
-int Texture2D::CountDataMipmaps() const { return m_MipMap ? CalculateMipLevelCount(m_Width, m_Height, 1) : 1; }
+int Morva::Texture2D::CountDataMipmaps() const { return m_MipMap ? CalculateMipLevelCount(m_Width, m_Height, 1) : 1; }
 
-int Texture2D::LimitSourceMipLevel(int level) const { return std::min(level, CountDataMipmaps() - 1); }
+int Morva::Texture2D::LimitSourceMipLevel(int level) const { return std::min(level, CountDataMipmaps() - 1); }
 
-size_t Texture2D::LevelOffset(int image, int level) const {
+size_t Morva::Texture2D::LevelOffset(int image, int level) const {
     return size_t(image) * size_t(m_CompleteImageSize) +
            size_t(uint32_t(CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, level)));
 }
 
-void Texture2D::ApplySettings() {
+void Morva::Texture2D::ApplySettings() {
     const int colorSpace = GetActiveColorSpace();
     m_TextureSettings.Apply(m_TexID, GetDimension(), m_MipMap, colorSpace);
     if (m_UnscaledTextureUploaded)
@@ -193,7 +193,7 @@ void Texture2D::ApplySettings() {
     NotifyMipBiasChanged();
 }
 
-void Texture2D::DestroyTexture() {
+void Morva::Texture2D::DestroyTexture() {
     if (!IsGfxDevice()) {
         m_TextureUploaded = m_UnscaledTextureUploaded = false;
         return;
@@ -208,12 +208,12 @@ void Texture2D::DestroyTexture() {
     }
 }
 
-void Texture2D::UnloadFromGfxDevice(bool forceUnloadAll) {
+void Morva::Texture2D::UnloadFromGfxDevice(bool forceUnloadAll) {
     if (m_IsUnreloadable && !forceUnloadAll) return;
     DestroyTexture();
 }
 
-void Texture2D::UploadToGfxDevice() {
+void Morva::Texture2D::UploadToGfxDevice() {
     if (m_IsUnreloadable) return;
     if (m_TexData != nullptr || m_IsReadable) {
         UploadTexture(true);
@@ -229,7 +229,7 @@ void Texture2D::UploadToGfxDevice() {
 // ---------------------------------------------------------------------------------------------
 // Images and upload.
 
-bool Texture2D::GetImageReference(ImageReference* out, int image, int mipLevel) const {
+bool Morva::Texture2D::GetImageReference(ImageReference* out, int image, int mipLevel) const {
     if (m_TexData == nullptr || IsCompressedTextureFormat(m_TextureFormat)) return false;
     if (image < 0 || image >= m_ImageCount || mipLevel < 0 || mipLevel >= CountDataMipmaps()) return false;
     const int w = std::max(1, m_Width >> mipLevel), h = std::max(1, m_Height >> mipLevel);
@@ -238,15 +238,15 @@ bool Texture2D::GetImageReference(ImageReference* out, int image, int mipLevel) 
     return true;
 }
 
-bool Texture2D::GetWriteImageReference(ImageReference* out, int image, int mipLevel) {
+bool Morva::Texture2D::GetWriteImageReference(ImageReference* out, int image, int mipLevel) {
     return GetImageReference(out, image, mipLevel);
 }
 
-bool Texture2D::ExtractImage(ImageReference* destination, int imageIndex) const {
+bool Morva::Texture2D::ExtractImage(ImageReference* destination, int imageIndex) const {
     return ExtractImageLevel(destination, true, imageIndex);
 }
 
-bool Texture2D::ExtractImageLevel(ImageReference* destination, bool scale, int image) const {
+bool Morva::Texture2D::ExtractImageLevel(ImageReference* destination, bool scale, int image) const {
     if (m_TexData == nullptr) {
         ErrorString("Texture is not accessible.");
         return false;
@@ -280,7 +280,7 @@ bool Texture2D::ExtractImageLevel(ImageReference* destination, bool scale, int i
     return true;
 }
 
-Texture2D::UploadImage Texture2D::AllocateUploadImage(TextureFormat format) {
+Morva::Texture2D::UploadImage Morva::Texture2D::AllocateUploadImage(TextureFormat format) {
     UploadImage image;
     image.format = format;
     image.width = ComputeDeviceTextureSize(m_Width, m_MipMap, format);
@@ -291,7 +291,7 @@ Texture2D::UploadImage Texture2D::AllocateUploadImage(TextureFormat format) {
     return image;
 }
 
-void Texture2D::CopyBlocksToLevel(uint8_t* destination, int dstWidth, int dstHeight, int image) {
+void Morva::Texture2D::CopyBlocksToLevel(uint8_t* destination, int dstWidth, int dstHeight, int image) {
     if (m_TexData == nullptr) {
         ErrorString("Texture data can not be accessed");
         return;
@@ -309,7 +309,7 @@ void Texture2D::CopyBlocksToLevel(uint8_t* destination, int dstWidth, int dstHei
                         true);
 }
 
-void Texture2D::FillUploadImageLevel(UploadImage& image, int i, int j, bool padCompressed, bool scale) {
+void Morva::Texture2D::FillUploadImageLevel(UploadImage& image, int i, int j, bool padCompressed, bool scale) {
     if (image.width == 0 || image.height == 0 || image.pixels == nullptr) return;
     uint8_t* level = image.pixels + size_t(i) * size_t(image.imageSize) +
                      size_t(uint32_t(CalculateMipMapOffset(image.width, image.height, image.format, j)));
@@ -322,7 +322,7 @@ void Texture2D::FillUploadImageLevel(UploadImage& image, int i, int j, bool padC
     ExtractImageLevel(&view, scale, i);
 }
 
-void Texture2D::PrepareUploadImages(UploadImage& main, UploadImage& unscaled) {
+void Morva::Texture2D::PrepareUploadImages(UploadImage& main, UploadImage& unscaled) {
     if (m_TextureDimension == 1) m_TextureDimension = kTexDim2D;
     const int block = GetTextureFormatBlockSize(m_TextureFormat);
     if (m_Width % block == 0 && m_Height % block == 0 && (m_PowerOfTwo || SupportsNonPowerOfTwo())) {
@@ -348,7 +348,7 @@ void Texture2D::PrepareUploadImages(UploadImage& main, UploadImage& unscaled) {
     }
 }
 
-void Texture2D::FreeUploadImages(UploadImage& main, UploadImage& unscaled, bool dropCPUCopy) {
+void Morva::Texture2D::FreeUploadImages(UploadImage& main, UploadImage& unscaled, bool dropCPUCopy) {
     if (main.pixels != nullptr && main.pixels != m_TexData) DeallocateTextureData(main.pixels);
     if (unscaled.pixels != nullptr && unscaled.pixels != m_TexData && unscaled.pixels != main.pixels)
         DeallocateTextureData(unscaled.pixels);
@@ -360,7 +360,7 @@ void Texture2D::FreeUploadImages(UploadImage& main, UploadImage& unscaled, bool 
     }
 }
 
-void Texture2D::UploadTexture(bool force) {
+void Morva::Texture2D::UploadTexture(bool force) {
     if (m_TexData == nullptr) {
         ErrorString("No Texture memory available to upload");
         return;
@@ -408,7 +408,7 @@ void Texture2D::UploadTexture(bool force) {
     if (!m_IsReadable) m_CompleteImageSize = 0;
 }
 
-void Texture2D::RebuildMipMap() {
+void Morva::Texture2D::RebuildMipMap() {
     if (m_TexData == nullptr || !m_MipMap) return;
     if (IsCompressedTextureFormat(m_TextureFormat)) {
         ErrorString("Rebuilding mipmaps of compressed textures is not supported");
@@ -418,14 +418,14 @@ void Texture2D::RebuildMipMap() {
         CreateMipMap(m_TexData + size_t(i) * size_t(m_CompleteImageSize), m_Width, m_Height, 1, m_TextureFormat);
 }
 
-void Texture2D::UpdateImageData() {
+void Morva::Texture2D::UpdateImageData() {
     RebuildMipMap();
     UploadTexture(false);
 }
 
-void Texture2D::UpdateImageDataDontTouchMipmap() { UploadTexture(false); }
+void Morva::Texture2D::UpdateImageDataDontTouchMipmap() { UploadTexture(false); }
 
-void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
+void Morva::Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     if (makeNoLongerReadable) {
         m_IsReadable = false;
         m_IsUnreloadable = true;
@@ -436,7 +436,7 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
         UpdateImageDataDontTouchMipmap();
 }
 
-void Texture2D::AwakeAfterLoad(int awakeMode) {
+void Morva::Texture2D::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     if ((awakeMode == 0 || awakeMode == 4) && m_TexData == nullptr) return;
     if ((awakeMode & 2) && m_TextureUploaded) return;
@@ -446,7 +446,7 @@ void Texture2D::AwakeAfterLoad(int awakeMode) {
 // ---------------------------------------------------------------------------------------------
 // The loading thread's textures.
 
-void Texture2D::AwakeAfterLoadThreaded() {
+void Morva::Texture2D::AwakeAfterLoadThreaded() {
     {
         Texture2DPendingUploads& pending = GetTexture2DPendingUploads();
         std::lock_guard<std::recursive_mutex> lock(pending.mutex);
@@ -456,29 +456,29 @@ void Texture2D::AwakeAfterLoadThreaded() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void Texture2D::RemoveFromPendingUploads() {
+void Morva::Texture2D::RemoveFromPendingUploads() {
     // The list holds raw pointers: a texture destroyed before the drain leaves it here.
     Texture2DPendingUploads& pending = GetTexture2DPendingUploads();
     std::lock_guard<std::recursive_mutex> lock(pending.mutex);
     pending.textures.erase(std::remove(pending.textures.begin(), pending.textures.end(), this), pending.textures.end());
 }
 
-size_t Texture2D::GetPendingUploadCount() {
+size_t Morva::Texture2D::GetPendingUploadCount() {
     Texture2DPendingUploads& pending = GetTexture2DPendingUploads();
     std::lock_guard<std::recursive_mutex> lock(pending.mutex);
     return pending.textures.size();
 }
 
-void Texture2D::UploadPendingTexturesFromLoadingThread() {
+void Morva::Texture2D::UploadPendingTexturesFromLoadingThread() {
     Texture2DPendingUploads& pending = GetTexture2DPendingUploads();
     std::unique_lock<std::recursive_mutex> lock(pending.mutex);
-    std::vector<Texture2D*> local;
+    std::vector<Morva::Texture2D*> local;
     local.swap(pending.textures);
     size_t bytes = 0;
-    for (Texture2D* texture : local) bytes += size_t(std::max(texture->m_CompleteImageSize, 0));
+    for (Morva::Texture2D* texture : local) bytes += size_t(std::max(texture->m_CompleteImageSize, 0));
     // Small batches upload without the lock; large ones keep the loading thread waiting.
     if (bytes <= kPendingUploadUnlockedBytes) lock.unlock();
-    for (Texture2D* texture : local)
+    for (Morva::Texture2D* texture : local)
         if (texture->m_TexData != nullptr) texture->UploadTexture(false);
 }
 
@@ -486,7 +486,7 @@ void Texture2D::UploadPendingTexturesFromLoadingThread() {
 // Serialized form.
 
 template <class TransferFunction>
-void Texture2D::Transfer(TransferFunction& transfer) {
+void Morva::Texture2D::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Width, "m_Width", 16);
     transfer.Transfer(m_Height, "m_Height", 16);
@@ -547,12 +547,12 @@ void Texture2D::Transfer(TransferFunction& transfer) {
     }
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Texture2D)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Texture2D)
 
 // ---------------------------------------------------------------------------------------------
 // Pixel access.
 
-bool Texture2D::CheckReadable() const {
+bool Morva::Texture2D::CheckReadable() const {
     if (m_TexData != nullptr) return true;
     if (m_IsReadable)
         ErrorString(FormatString("Texture '%s' has no data", GetName()));
@@ -561,13 +561,13 @@ bool Texture2D::CheckReadable() const {
     return false;
 }
 
-bool Texture2D::CheckImageIndex(int image, const char* message) const {
+bool Morva::Texture2D::CheckImageIndex(int image, const char* message) const {
     if (image >= 0 && image < m_ImageCount) return true;
     ErrorString(FormatString(message, m_ImageCount - 1));
     return false;
 }
 
-void Texture2D::SetPixel(int image, int x, int y, const ColorRGBAf& color) {
+void Morva::Texture2D::SetPixel(int image, int x, int y, const ColorRGBAf& color) {
     if (!CheckReadable()) return;
     if (!CheckImageIndex(image, "SetPixel called on an undefined image (valid values are 0 - %d")) return;
     ImageReference view;
@@ -580,8 +580,8 @@ void Texture2D::SetPixel(int image, int x, int y, const ColorRGBAf& color) {
     }
 }
 
-void Texture2D::SetPixels(int x, int y, int width, int height, int count, const ColorRGBAf* colors, int mipLevel,
-                          int image) {
+void Morva::Texture2D::SetPixels(int x, int y, int width, int height, int count, const ColorRGBAf* colors, int mipLevel,
+                                 int image) {
     if (width == 0 || height == 0) return;
     if (!CheckReadable()) return;
     if (mipLevel < 0 || mipLevel >= CountMipmaps() || mipLevel >= CountDataMipmaps()) {
@@ -593,7 +593,7 @@ void Texture2D::SetPixels(int x, int y, int width, int height, int count, const 
                    std::max(1, m_Height >> mipLevel), m_TextureFormat, x, y, width, height, count, colors);
 }
 
-bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBAf* out, int image) const {
+bool Morva::Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBAf* out, int image) const {
     if (width == 0 || height == 0) return true;
     if (!CheckReadable()) return false;
     if (mipLevel < 0 || mipLevel >= CountMipmaps() || mipLevel >= CountDataMipmaps()) {
@@ -605,7 +605,7 @@ bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, Col
                           std::max(1, m_Height >> mipLevel), m_TextureFormat, x, y, width, height, out);
 }
 
-ColorRGBAf Texture2D::GetPixelBilinear(int image, float u, float v) const {
+ColorRGBAf Morva::Texture2D::GetPixelBilinear(int image, float u, float v) const {
     if (!CheckReadable() ||
         !CheckImageIndex(image, "GetPixelBilinear called on an undefined image (valid values are 0 - %d"))
         return ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
@@ -613,7 +613,7 @@ ColorRGBAf Texture2D::GetPixelBilinear(int image, float u, float v) const {
                                  m_TextureSettings.m_WrapMode != kTexWrapRepeat, u, v);
 }
 
-bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* out) const {
+bool Morva::Texture2D::GetPixels32(int mipLevel, ColorRGBA32* out) const {
     const int w = std::max(1, m_Width >> mipLevel), h = std::max(1, m_Height >> mipLevel);
     ImageReference destination(w, h, w * 4, kTexFormatRGBA32, out);
     ImageReference source;
@@ -640,7 +640,7 @@ bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* out) const {
     return true;
 }
 
-bool Texture2D::Resize(int width, int height, TextureFormat format, bool hasMipMap) {
+bool Morva::Texture2D::Resize(int width, int height, TextureFormat format, bool hasMipMap) {
     if (!m_IsReadable) {
         ErrorString("Texture is not readable.");
         return false;

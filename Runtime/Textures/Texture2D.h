@@ -15,6 +15,7 @@
 
 enum TextureInitFlags { kTexInitMipmaps = 1 << 0, kTexInitKeepPreviousBlock = 1 << 2, kTexInitUploadHint = 1 << 3 };
 
+namespace Morva {
 class Texture2D : public Texture {
     MORVA_DECLARE_OBJECT_CLASS(Texture2D, 28)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -138,6 +139,7 @@ class Texture2D : public Texture {
     bool m_UnscaledTextureUploaded = false;
     bool m_IsUnreloadable = false;
 };
+}  // namespace Morva
 
 // Device-size rules of 2D textures.
 bool HasNonPowerOfTwoSupport(bool mipmapped);

@@ -27,16 +27,16 @@ bool Texture3DFormatAccepted(uint32_t format) {
 
 }  // namespace
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Texture3D)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Texture3D)
 
-Texture3D::Texture3D(MemoryLabel label, int creationMode) : Super(label, creationMode) {}
+Morva::Texture3D::Texture3D(MemoryLabel label, int creationMode) : Super(label, creationMode) {}
 
-Texture3D::~Texture3D() {
+Morva::Texture3D::~Texture3D() {
     FreeVolumeData();
     DestroyTexture();
 }
 
-uint8_t* Texture3D::AllocateVolumeData(size_t size, bool fillCD) {
+uint8_t* Morva::Texture3D::AllocateVolumeData(size_t size, bool fillCD) {
     // One pixel of slack past the block, as the pixel writers may touch it.
     const size_t total = size + size_t(GetTextureFormatBytesPerPixel(TextureFormat(m_Format)));
     uint8_t* data = static_cast<uint8_t*>(MORVA_MALLOC_ALIGNED(MemoryLabel::Texture, total + (total == 0), 32));
@@ -44,30 +44,30 @@ uint8_t* Texture3D::AllocateVolumeData(size_t size, bool fillCD) {
     return data;
 }
 
-void Texture3D::FreeVolumeData() {
+void Morva::Texture3D::FreeVolumeData() {
     if (m_Data != nullptr) MORVA_FREE(MemoryLabel::Texture, m_Data);
     m_Data = nullptr;
     m_DataSize = 0;
 }
 
-bool Texture3D::ReleaseMainThreadResources() {
+bool Morva::Texture3D::ReleaseMainThreadResources() {
     DestroyTexture();
     return Super::ReleaseMainThreadResources();
 }
 
-void Texture3D::Reset() {
+void Morva::Texture3D::Reset() {
     Super::Reset();
     m_TextureSettings.Reset();
 }
 
-void Texture3D::AwakeAfterLoad(int awakeMode) {
+void Morva::Texture3D::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     if ((awakeMode != 0 && awakeMode != 4) || m_Data != nullptr) UploadTexture(false);
 }
 
-int Texture3D::CountMipmaps() const { return m_MipMap ? CalculateMipLevelCount(m_Width, m_Height, m_Depth) : 1; }
+int Morva::Texture3D::CountMipmaps() const { return m_MipMap ? CalculateMipLevelCount(m_Width, m_Height, m_Depth) : 1; }
 
-int64_t Texture3D::ComputeDataSize(int levelCount, int width, int height, int depth, TextureFormat format) {
+int64_t Morva::Texture3D::ComputeDataSize(int levelCount, int width, int height, int depth, TextureFormat format) {
     const int64_t bpp = GetTextureFormatBytesPerPixel(format);
     int64_t size = 0;
     for (int i = 0; i < levelCount && i < 31; ++i)
@@ -76,7 +76,7 @@ int64_t Texture3D::ComputeDataSize(int levelCount, int width, int height, int de
     return size;
 }
 
-bool Texture3D::InitTexture(int width, int height, int depth, TextureFormat format, bool mipmap) {
+bool Morva::Texture3D::InitTexture(int width, int height, int depth, TextureFormat format, bool mipmap) {
     if (!Texture3DIsPowerOfTwo(width) || !Texture3DIsPowerOfTwo(height) || !Texture3DIsPowerOfTwo(depth)) {
         ErrorStringObject("Texture3D has non-power of two size", GetInstanceID());
         return false;
@@ -118,7 +118,7 @@ bool Texture3D::InitTexture(int width, int height, int depth, TextureFormat form
     return true;
 }
 
-void Texture3D::SetPixels(int count, const ColorRGBAf* colors, int mipLevel) {
+void Morva::Texture3D::SetPixels(int count, const ColorRGBAf* colors, int mipLevel) {
     if (count == 0 || colors == nullptr) return;
     if (m_Data == nullptr) {
         ErrorStringObject("Texture has no data", GetInstanceID());
@@ -136,7 +136,7 @@ void Texture3D::SetPixels(int count, const ColorRGBAf* colors, int mipLevel) {
                    rows, count, colors);
 }
 
-void Texture3D::RebuildMipMap() {
+void Morva::Texture3D::RebuildMipMap() {
     if (!m_MipMap || m_Data == nullptr) return;
     if (IsCompressedTextureFormat(TextureFormat(m_Format))) {
         ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
@@ -145,12 +145,12 @@ void Texture3D::RebuildMipMap() {
     CreateMipMap(m_Data, m_Width, m_Height, m_Depth, TextureFormat(m_Format));
 }
 
-void Texture3D::UpdateImageData(bool updateMipmaps) {
+void Morva::Texture3D::UpdateImageData(bool updateMipmaps) {
     if (updateMipmaps) RebuildMipMap();
     UploadTexture(false);
 }
 
-void Texture3D::UploadTexture(bool force) {
+void Morva::Texture3D::UploadTexture(bool force) {
     if (m_Data == nullptr || !IsGfxDevice() || !GetGraphicsCaps().has3DTexture) return;
     const uint32_t flags = (force || !m_Uploaded) ? 1u : 0u;
     GetRealGfxDevice().UploadTexture3D(m_TexID, m_Data, m_DataSize, m_Width, m_Height, m_Depth, int(m_Format),
@@ -159,17 +159,17 @@ void Texture3D::UploadTexture(bool force) {
     m_Uploaded = true;
 }
 
-void Texture3D::DestroyTexture() {
+void Morva::Texture3D::DestroyTexture() {
     if (!m_Uploaded) return;
     if (IsGfxDevice()) GetRealGfxDevice().DeleteTexture(m_TexID);
     m_Uploaded = false;
 }
 
-void Texture3D::UnloadFromGfxDevice(bool) { DestroyTexture(); }
+void Morva::Texture3D::UnloadFromGfxDevice(bool) { DestroyTexture(); }
 
-void Texture3D::UploadToGfxDevice() { UploadTexture(true); }
+void Morva::Texture3D::UploadToGfxDevice() { UploadTexture(true); }
 
-bool Texture3D::ExtractImage(ImageReference* destination, int) const {
+bool Morva::Texture3D::ExtractImage(ImageReference* destination, int) const {
     if (m_Data == nullptr) return false;
     const TextureFormat format = TextureFormat(m_Format);
     ImageReference slice(m_Width, m_Height, GetTextureFormatRowBytes(m_Width, format), format, m_Data);
@@ -178,7 +178,7 @@ bool Texture3D::ExtractImage(ImageReference* destination, int) const {
 }
 
 template <class TransferFunction>
-void Texture3D::Transfer(TransferFunction& transfer) {
+void Morva::Texture3D::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Width, "m_Width", 16);
     transfer.Transfer(m_Height, "m_Height", 16);
@@ -229,10 +229,10 @@ void Texture3D::Transfer(TransferFunction& transfer) {
     }
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Texture3D)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Texture3D)
 
-Texture3D* CreateTexture3DForScripts(int width, int height, int depth, TextureFormat format, bool mipmap) {
-    Texture3D* texture = CreateObject<Texture3D>(MemoryLabel::Texture);
+Morva::Texture3D* CreateTexture3DForScripts(int width, int height, int depth, TextureFormat format, bool mipmap) {
+    Morva::Texture3D* texture = CreateObject<Morva::Texture3D>(MemoryLabel::Texture);
     texture->Reset();
     if (!texture->InitTexture(width, height, depth, format, mipmap)) {
         DestroySingleObject(texture);

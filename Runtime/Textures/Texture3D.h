@@ -9,6 +9,7 @@
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Textures/Texture.h"
 
+namespace Morva {
 class Texture3D : public Texture {
     MORVA_DECLARE_OBJECT_CLASS(Texture3D, 117)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -60,8 +61,9 @@ class Texture3D : public Texture {
     bool m_MipMap = false;
     bool m_Uploaded = false;
 };
+}  // namespace Morva
 
 // The managed constructor's body: a new volume texture with an instance ID, reset and sized, or null
 // (nothing created) when the sizes or format are refused. The caller binds its wrapper, then wakes it
 // with AwakeAfterLoad(4), which uploads it.
-Texture3D* CreateTexture3DForScripts(int width, int height, int depth, TextureFormat format, bool mipmap);
+Morva::Texture3D* CreateTexture3DForScripts(int width, int height, int depth, TextureFormat format, bool mipmap);

@@ -19,7 +19,7 @@ const int kAtlasMinimumMaxSize = 8;
 enum AtlasBlockMode { kAtlasNoBlocks = 0, kAtlasDXT1Blocks = 1, kAtlasDXT5Blocks = 2 };
 
 struct AtlasPackItem {
-    Texture2D* texture = nullptr;
+    Morva::Texture2D* texture = nullptr;
     int index = 0;  // position in the caller's list
     int width = 0, height = 0;
     AtlasNode* node = nullptr;
@@ -44,8 +44,8 @@ int AtlasReduceToMaximum(int size, int maximum, bool& reduced) {
 bool AtlasDeviceSamples(TextureFormat format) { return GetGraphicsCaps().supportsTextureFormat[format]; }
 
 // Copies the texture's levels block by block into the DXT atlas.
-void CopyAtlasBlocks(Texture2D* atlas, const AtlasPackItem& item, AtlasBlockMode mode) {
-    Texture2D* texture = item.texture;
+void CopyAtlasBlocks(Morva::Texture2D* atlas, const AtlasPackItem& item, AtlasBlockMode mode) {
+    Morva::Texture2D* texture = item.texture;
     if (texture->GetRawImageData() == nullptr) {
         ErrorString(
             FormatString("Could not read texture data for texture '%s'. Make sure that Read/Write access is "
@@ -100,8 +100,8 @@ void CopyAtlasBlocks(Texture2D* atlas, const AtlasPackItem& item, AtlasBlockMode
 }
 
 // Blits the texture's levels into the uncompressed atlas, scaled to its packed size.
-void BlitAtlasImages(Texture2D* atlas, const AtlasPackItem& item, int padding) {
-    Texture2D* texture = item.texture;
+void BlitAtlasImages(Morva::Texture2D* atlas, const AtlasPackItem& item, int padding) {
+    Morva::Texture2D* texture = item.texture;
     const int levels = std::min(texture->CountDataMipmaps(), atlas->CountDataMipmaps());
     int x = int(item.node->x), y = int(item.node->y);
     int nodeWidth = int(item.node->width), nodeHeight = int(item.node->height);
@@ -166,8 +166,8 @@ AtlasNode* AtlasNode::Insert(bool blockAligned, int w, int h, int padding) {
     return first->Insert(blockAligned, w, h, padding);
 }
 
-bool PackAtlas(Texture2D* atlas, int maximumSize, int count, Texture2D* const* textures, Rectf* rectsOut, int padding,
-               int textureFlags) {
+bool PackAtlas(Morva::Texture2D* atlas, int maximumSize, int count, Morva::Texture2D* const* textures, Rectf* rectsOut,
+               int padding, int textureFlags) {
     maximumSize = std::max(maximumSize, kAtlasMinimumMaxSize);
     std::vector<AtlasPackItem> items(size_t(std::max(count, 0)));
     bool reduced = false, allDXT1 = true, allDXT = true, anyDXT5 = false, anyMips = false, allMips = true;
@@ -262,14 +262,15 @@ bool PackAtlas(Texture2D* atlas, int maximumSize, int count, Texture2D* const* t
     return true;
 }
 
-bool Texture2D::PackTextures(Texture2D* atlas, int maximumSize, int count, Texture2D* const* textures, Rectf* rectsOut,
-                             int padding, bool apply, bool makeNoLongerReadable) {
+bool Morva::Texture2D::PackTextures(Morva::Texture2D* atlas, int maximumSize, int count,
+                                    Morva::Texture2D* const* textures, Rectf* rectsOut, int padding, bool apply,
+                                    bool makeNoLongerReadable) {
     if (atlas == nullptr || count < 0) return false;
     maximumSize = std::min(maximumSize, GetGraphicsCaps().maxTextureSize);
-    std::vector<Texture2D*> distinct;
+    std::vector<Morva::Texture2D*> distinct;
     std::vector<int> distinctIndex(size_t(count), -1);
     for (int i = 0; i < count; ++i) {
-        Texture2D* texture = textures[i];
+        Morva::Texture2D* texture = textures[i];
         if (texture == nullptr) {
             rectsOut[i] = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
             continue;

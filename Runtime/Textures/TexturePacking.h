@@ -21,5 +21,5 @@ struct AtlasNode {
 
 // Packs distinct textures (no nulls) into atlas; rectsOut receives one normalized rectangle each.
 // textureFlags go to the atlas's InitTexture (the mipmap bit is added when an input has mip levels).
-bool PackAtlas(Texture2D* atlas, int maximumSize, int count, Texture2D* const* textures, Rectf* rectsOut, int padding,
-               int textureFlags);
+bool PackAtlas(Morva::Texture2D* atlas, int maximumSize, int count, Morva::Texture2D* const* textures, Rectf* rectsOut,
+               int padding, int textureFlags);

@@ -10,9 +10,9 @@
 
 #include "Runtime/Textures/Texture.h"
 
-class BaseVideoTexture : public Texture {
+class BaseVideoTexture : public Morva::Texture {
   public:
-    typedef Texture Super;
+    typedef Morva::Texture Super;
     BaseVideoTexture(MemoryLabel label, int creationMode);
     ~BaseVideoTexture() override;
 

@@ -36,13 +36,13 @@ void CanvasHierarchyChangedHandler(Morva::Object* receiver, int, MessageData&) {
     static_cast<Canvas*>(receiver)->OnCanvasHierarchyChanged();
 }
 
-Transform* TransformOf(Morva::Object* component) {
+Morva::Transform* TransformOf(Morva::Object* component) {
     auto* asComponent = dynamic_object_cast<Morva::Component>(component);
     Morva::GameObject* gameObject = asComponent != nullptr ? asComponent->GetGameObjectPtr() : nullptr;
     return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
 
-RectTransform* RectTransformOf(Transform* transform) {
+RectTransform* RectTransformOf(Morva::Transform* transform) {
     return transform != nullptr && transform->GetClassID() == RectTransform::kClassID
                ? static_cast<RectTransform*>(transform)
                : nullptr;
@@ -51,7 +51,7 @@ RectTransform* RectTransformOf(Transform* transform) {
 bool IsIdentityRotation(const Quaternionf& q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f; }
 
 // Depth first in hierarchy order, inactive objects included (their renderers wait with their bits).
-void CollectCanvasRenderers(Transform* transform, std::vector<CanvasRenderer*>& out) {
+void CollectCanvasRenderers(Morva::Transform* transform, std::vector<CanvasRenderer*>& out) {
     Morva::GameObject* gameObject = transform->GetGameObjectPtr();
     if (gameObject != nullptr) {
         for (int i = 0; i < gameObject->GetComponentCount(); ++i)
@@ -60,11 +60,11 @@ void CollectCanvasRenderers(Transform* transform, std::vector<CanvasRenderer*>& 
                     out.push_back(renderer);
     }
     for (int i = 0; i < transform->GetChildCount(); ++i)
-        if (Transform* child = transform->GetChild(i)) CollectCanvasRenderers(child, out);
+        if (Morva::Transform* child = transform->GetChild(i)) CollectCanvasRenderers(child, out);
 }
 
 // Marks the renderers below (not into game objects with another canvas) as moved with the canvas.
-void MarkRenderersMovedWithCanvas(Transform* transform, bool isCanvasRoot) {
+void MarkRenderersMovedWithCanvas(Morva::Transform* transform, bool isCanvasRoot) {
     Morva::GameObject* gameObject = transform->GetGameObjectPtr();
     if (gameObject == nullptr) return;
     if (!isCanvasRoot && gameObject->FindComponentOfExactClass(Canvas::kClassID) != nullptr) return;
@@ -73,12 +73,12 @@ void MarkRenderersMovedWithCanvas(Transform* transform, bool isCanvasRoot) {
             if (auto* renderer = static_cast<CanvasRenderer*>(gameObject->GetComponentAtIndex(i)))
                 renderer->SetMovedWithCanvas();
     for (int i = 0; i < transform->GetChildCount(); ++i)
-        if (Transform* child = transform->GetChild(i)) MarkRenderersMovedWithCanvas(child, false);
+        if (Morva::Transform* child = transform->GetChild(i)) MarkRenderersMovedWithCanvas(child, false);
 }
 
 }  // namespace
 
-Canvas* FindCanvasInParents(Transform* transform) {
+Canvas* FindCanvasInParents(Morva::Transform* transform) {
     Morva::GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
     if (gameObject == nullptr) return nullptr;
     return static_cast<Canvas*>(Morva::FindComponentInParents(*gameObject, Canvas::kClassID));
@@ -156,7 +156,7 @@ void Canvas::Transfer(TransferFunction& transfer) {
 }
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(Canvas)
 
-Transform* Canvas::GetTransformPtr() const {
+Morva::Transform* Canvas::GetTransformPtr() const {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
@@ -233,7 +233,7 @@ float Canvas::GetReferencePixelsPerUnit() const {
 }
 
 void Canvas::SendDimensionsChangeToHierarchy() {
-    Transform* transform = GetTransformPtr();
+    Morva::Transform* transform = GetTransformPtr();
     if (transform == nullptr) return;
     MessageData data;
     transform->SendMessageToHierarchy(kOnRectTransformDimensionsChange, data);
@@ -295,7 +295,7 @@ void Canvas::AwakeAfterLoad(int awakeMode) {
 
 void Canvas::AddToManager() {
     GetCanvasManager().AddCanvas(this);
-    Transform* transform = GetTransformPtr();
+    Morva::Transform* transform = GetTransformPtr();
     if (transform != nullptr) {
         MessageData data;
         transform->SendMessageToHierarchy(kOnCanvasHierarchyChanged, data);
@@ -307,7 +307,7 @@ void Canvas::AddToManager() {
 
 void Canvas::RemoveFromManager() {
     LeaveCurrentPlace();
-    if (Transform* transform = GetTransformPtr()) {
+    if (Morva::Transform* transform = GetTransformPtr()) {
         MessageData data;
         transform->SendMessageToHierarchy(kOnCanvasHierarchyChanged, data);
     }
@@ -341,9 +341,10 @@ void Canvas::TakePlaceUnder(Canvas* parent) {
 }
 
 void Canvas::UpdateCanvasHierarchy() {
-    Transform* transform = GetTransformPtr();
+    Morva::Transform* transform = GetTransformPtr();
     Canvas* found = nullptr;
-    for (Transform* t = transform != nullptr ? transform->GetParent() : nullptr; t != nullptr; t = t->GetParent()) {
+    for (Morva::Transform* t = transform != nullptr ? transform->GetParent() : nullptr; t != nullptr;
+         t = t->GetParent()) {
         Morva::GameObject* gameObject = t->GetGameObjectPtr();
         if (gameObject == nullptr) continue;
         auto* candidate = static_cast<Canvas*>(gameObject->FindComponentOfExactClass(kClassID));
@@ -371,7 +372,7 @@ void Canvas::OnTransformChanged(uint32_t mask) {
     if ((mask & kParentingChanged) != 0) UpdateCanvasHierarchy();
     if ((mask & kSiblingOrderChanged) != 0 && m_ParentCanvas != nullptr)
         m_ParentCanvas->m_DrawList.rebuildElementList = 1;
-    Transform* transform = GetTransformPtr();
+    Morva::Transform* transform = GetTransformPtr();
     if (transform == nullptr) return;
     MarkRenderersMovedWithCanvas(transform, true);
     m_DrawList.worldToLocal = transform->GetWorldToLocalMatrix();
@@ -432,8 +433,8 @@ void Canvas::UpdateCanvasRectTransform(bool placeCamera) {
 
 void Canvas::PlaceInFrontOfCamera(uint32_t& mask) {
     if (m_ParentCanvas != nullptr || GetRenderMode() != kScreenSpaceCamera) return;
-    Transform* own = GetTransformPtr();
-    Transform* cameraTransform = TransformOf(GetRootCamera());
+    Morva::Transform* own = GetTransformPtr();
+    Morva::Transform* cameraTransform = TransformOf(GetRootCamera());
     if (own == nullptr || cameraTransform == nullptr || cameraTransform->IsChildOf(own)) return;
     Vector3f cameraPosition;
     Quaternionf cameraRotation;
@@ -455,7 +456,7 @@ void Canvas::UpdateCameraPlacement() {
     uint32_t mask = 0;
     PlaceInFrontOfCamera(mask);
     if (mask != 0)
-        if (Transform* transform = GetTransformPtr()) transform->SendTransformChanged(mask);
+        if (Morva::Transform* transform = GetTransformPtr()) transform->SendTransformChanged(mask);
 }
 
 // --- Bounds -------------------------------------------------------------------------------------
@@ -510,7 +511,7 @@ void Canvas::AppendPlaceholderFor(Canvas* nested) {
 void Canvas::RebuildElementList() {
     if (m_DrawList.rebuildElementList == 0) return;
     std::vector<CanvasRenderer*> renderers;
-    if (Transform* transform = GetTransformPtr()) CollectCanvasRenderers(transform, renderers);
+    if (Morva::Transform* transform = GetTransformPtr()) CollectCanvasRenderers(transform, renderers);
     m_DrawList.Clear();
     for (Canvas* nested : m_NestedCanvases) nested->m_PlaceholderOrder = -1.0f;
     float nextPlaceholderOrder = 0.0f;
@@ -518,9 +519,9 @@ void Canvas::RebuildElementList() {
     std::vector<CanvasRenderer*> openMasks;
     auto linkUnmask = [this](CanvasRenderer* mask) { mask->RegisterWithCanvas(this, true); };
     for (CanvasRenderer* renderer : renderers) {
-        Transform* rendererTransform = renderer->GetGameObjectPtr()->GetTransform();
+        Morva::Transform* rendererTransform = renderer->GetGameObjectPtr()->GetTransform();
         while (!openMasks.empty() && openMasks.back() != renderer) {
-            Transform* maskTransform = openMasks.back()->GetGameObjectPtr()->GetTransform();
+            Morva::Transform* maskTransform = openMasks.back()->GetGameObjectPtr()->GetTransform();
             if (rendererTransform != nullptr && maskTransform != nullptr && rendererTransform->IsChildOf(maskTransform))
                 break;
             linkUnmask(openMasks.back());

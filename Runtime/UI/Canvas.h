@@ -12,7 +12,9 @@
 #include "Runtime/Core/Memory/DynamicArray.h"
 #include "Runtime/UI/CanvasBatching.h"
 
+namespace Morva {
 class Transform;
+}
 
 namespace UI {
 
@@ -20,11 +22,11 @@ class RectTransform;
 
 enum CanvasRenderMode : int32_t { kScreenSpaceOverlay = 0, kScreenSpaceCamera = 1, kWorldSpace = 2 };
 
-class Canvas : public Behaviour {
+class Canvas : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(Canvas, 223)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~Canvas() override;
 
     void AwakeAfterLoad(int awakeMode) override;
@@ -100,7 +102,7 @@ class Canvas : public Behaviour {
     void NumberDepths(int32_t& counter);
     void SendDimensionsChangeToHierarchy();
     void AppendPlaceholderFor(Canvas* nested);
-    Transform* GetTransformPtr() const;
+    Morva::Transform* GetTransformPtr() const;
 
     int32_t m_RenderMode;
     int32_t m_Camera;  // instance ID of the camera of a camera-space canvas
@@ -126,6 +128,6 @@ class Canvas : public Behaviour {
 };
 
 // The nearest canvas on the game object or above it (any canvas, in its manager or not).
-Canvas* FindCanvasInParents(Transform* transform);
+Canvas* FindCanvasInParents(Morva::Transform* transform);
 
 }  // namespace UI

@@ -375,7 +375,7 @@ void FreePropertyBlocks(BatchedMesh& record) {
 
 MaterialPropertyBlock* MakeMainTextureBlock(int32_t textureInstanceID) {
     if (textureInstanceID == 0) return nullptr;
-    Texture* texture = dynamic_object_cast<Texture>(FindObjectFromInstanceID(textureInstanceID));
+    Morva::Texture* texture = dynamic_object_cast<Morva::Texture>(FindObjectFromInstanceID(textureInstanceID));
     if (texture == nullptr) return nullptr;
     void* memory = AllocateLabeled(sizeof(MaterialPropertyBlock), alignof(MaterialPropertyBlock),
                                    MemoryLabel::DynamicArray, kAllocateOptionNone, __FILE__, __LINE__);

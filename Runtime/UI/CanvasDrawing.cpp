@@ -32,7 +32,7 @@ void SetGUIZTestMode(float value) {
         globals->SetFloat(s_GUIZTestMode.index, value);
 }
 
-Transform* CanvasTransform(Canvas& canvas) {
+Morva::Transform* CanvasTransform(Canvas& canvas) {
     Morva::GameObject* gameObject = canvas.GetGameObjectPtr();
     return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
@@ -43,7 +43,7 @@ void SetOverlayMatrices(Canvas& canvas) {
     const float height = float(ios::GetScreenManager().GetHeight());
     Matrix4x4f projection;
     projection.SetOrtho(0.0f, width, 0.0f, height, -1000.0f, 1000.0f);
-    Transform* transform = CanvasTransform(canvas);
+    Morva::Transform* transform = CanvasTransform(canvas);
     if (transform != nullptr) projection = projection * transform->GetLocalToWorldMatrix();
     canvas.overlayProjection = projection;
     Matrix4x4f identity;
@@ -155,7 +155,7 @@ void SubmitForCamera(Canvas& canvas, Morva::Object* camera, uint16_t& counter, b
     }
     Morva::GameObject* gameObject = canvas.GetGameObjectPtr();
     const uint32_t layer = gameObject != nullptr ? gameObject->GetLayer() : 0;
-    Transform* transform = CanvasTransform(canvas);
+    Morva::Transform* transform = CanvasTransform(canvas);
     const Matrix4x4f localToWorld = transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f();
     size_t nextNested = 0;
     for (auto& entry : canvas.GetBatchedMeshes()) {

@@ -17,42 +17,42 @@
 
 namespace {
 
-Camera* CanvasCamera(Morva::Object* object) { return dynamic_object_cast<Camera>(object); }
+Morva::Camera* CanvasCamera(Morva::Object* object) { return dynamic_object_cast<Morva::Camera>(object); }
 
 Morva::Object* CanvasResolveCamera(int32_t instanceID) {
-    return instanceID != 0 ? ResolveInstanceReference<Camera>(instanceID) : nullptr;
+    return instanceID != 0 ? ResolveInstanceReference<Morva::Camera>(instanceID) : nullptr;
 }
 
 bool CanvasCameraActiveAndEnabled(Morva::Object* object) {
-    Camera* camera = CanvasCamera(object);
+    Morva::Camera* camera = CanvasCamera(object);
     return camera != nullptr && camera->IsAddedToManager();
 }
 
 Rectf CanvasCameraPixelViewport(Morva::Object* object) {
-    Camera* camera = CanvasCamera(object);
+    Morva::Camera* camera = CanvasCamera(object);
     return camera != nullptr ? camera->GetScreenViewportRect(true) : Rectf();
 }
 
 bool CanvasCameraIsOrthographic(Morva::Object* object) {
-    Camera* camera = CanvasCamera(object);
+    Morva::Camera* camera = CanvasCamera(object);
     return camera != nullptr && camera->GetOrthographic();
 }
 
 float CanvasCameraOrthographicSize(Morva::Object* object) {
-    Camera* camera = CanvasCamera(object);
+    Morva::Camera* camera = CanvasCamera(object);
     return camera != nullptr ? camera->GetOrthographicSize() : 0.0f;
 }
 
 float CanvasCameraFieldOfView(Morva::Object* object) {
-    Camera* camera = CanvasCamera(object);
+    Morva::Camera* camera = CanvasCamera(object);
     return camera != nullptr ? camera->GetFieldOfView() : 0.0f;
 }
 
 UI::CanvasRay CanvasCameraScreenPointToRay(Morva::Object* object, const Vector2f& point) {
     UI::CanvasRay result;
     result.direction = Vector3f(0, 0, 1);
-    if (Camera* camera = CanvasCamera(object)) {
-        const Ray ray = camera->ScreenPointToRay(Vector3f(point.x, point.y, 0.0f));
+    if (Morva::Camera* camera = CanvasCamera(object)) {
+        const Morva::Ray ray = camera->ScreenPointToRay(Vector3f(point.x, point.y, 0.0f));
         result.origin = ray.origin;
         result.direction = ray.direction;
     }
@@ -95,7 +95,7 @@ class CanvasBatchRenderer : public IntermediateRenderer {
 };
 
 void CanvasSubmitBatch(const UI::CanvasBatchSubmission& submission) {
-    Camera* camera = CanvasCamera(submission.camera);
+    Morva::Camera* camera = CanvasCamera(submission.camera);
     IntermediateRenderers& list =
         camera != nullptr ? GetCameraIntermediateRenderers(*camera) : GetSceneIntermediateRenderers();
     CanvasBatchRenderer* renderer = new CanvasBatchRenderer();
@@ -118,7 +118,7 @@ const UI::CanvasCameraServices kCanvasEngineCameraServices = {
 };
 
 // A camera rendered on demand first brings the canvases it draws up to date.
-void CanvasPrepareForCameraRender(Camera& camera) { UI::RenderCanvasesForCamera(&camera); }
+void CanvasPrepareForCameraRender(Morva::Camera& camera) { UI::RenderCanvasesForCamera(&camera); }
 
 }  // namespace
 

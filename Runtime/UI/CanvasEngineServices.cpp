@@ -42,7 +42,7 @@ int32_t CanvasCreateMaterialFromMaterial(int32_t sourceID, int hideFlags) {
 
 int32_t CanvasCreateMaterialWithShaderName(const char* shaderName, int hideFlags) {
     ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
+    Morva::Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
     if (shader == nullptr) return 0;
     Material* material = Material::CreateMaterialWithShader(shader, hideFlags);
     return material != nullptr ? material->GetInstanceID() : 0;
@@ -69,7 +69,7 @@ void CanvasDestroyMaterial(int32_t material) {
 // The pass of the material's shader's active subshader, or null.
 Tintora::Pass* CanvasActivePass(int32_t material, int pass) {
     Material* m = CanvasMaterial(material);
-    Shader* shader = m != nullptr ? m->GetShader() : nullptr;
+    Morva::Shader* shader = m != nullptr ? m->GetShader() : nullptr;
     Tintora::IntShader* form = shader != nullptr ? shader->GetShaderLabShader() : nullptr;
     if (form == nullptr) return nullptr;
     const int active = shader->GetActiveSubShaderIndex();
@@ -95,7 +95,7 @@ bool CanvasPassIsAlways(int32_t material, int pass) {
 
 const void* CanvasSetPass(int32_t material, int pass) {
     Material* m = CanvasMaterial(material);
-    Shader* shader = m != nullptr ? m->GetShader() : nullptr;
+    Morva::Shader* shader = m != nullptr ? m->GetShader() : nullptr;
     if (shader == nullptr) return nullptr;
     return m->SetPass(pass, shader->GetActiveSubShaderIndex());
 }

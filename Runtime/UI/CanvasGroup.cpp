@@ -85,15 +85,15 @@ void CanvasGroup::SetIgnoreParentGroups(bool value) {
 void CanvasGroup::SendCanvasGroupChanged() {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy()) return;
-    Transform* transform = gameObject->GetTransform();
+    Morva::Transform* transform = gameObject->GetTransform();
     if (transform == nullptr) return;
     MessageData data;
     transform->SendMessageToHierarchy(kOnCanvasGroupChanged, data);
 }
 
-float GetGroupAlpha(Transform* transform, Transform* stop, float start) {
+float GetGroupAlpha(Morva::Transform* transform, Morva::Transform* stop, float start) {
     float product = 1.0f;
-    for (Transform* t = transform; t != nullptr && t != stop; t = t->GetParent()) {
+    for (Morva::Transform* t = transform; t != nullptr && t != stop; t = t->GetParent()) {
         Morva::GameObject* gameObject = t->GetGameObjectPtr();
         if (gameObject == nullptr) continue;
         auto* group = static_cast<CanvasGroup*>(gameObject->FindComponentOfExactClass(CanvasGroup::kClassID));
@@ -108,8 +108,8 @@ float GetCanvasAlpha(Canvas& canvas) {
     Canvas* parent = canvas.GetParentCanvas();
     float start = parent != nullptr ? GetCanvasAlpha(*parent) : 1.0f;
     Morva::GameObject* gameObject = canvas.GetGameObjectPtr();
-    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    Transform* stop = nullptr;
+    Morva::Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Morva::Transform* stop = nullptr;
     if (parent != nullptr && parent->GetGameObjectPtr() != nullptr) stop = parent->GetGameObjectPtr()->GetTransform();
     return GetGroupAlpha(transform, stop, start);
 }

@@ -7,17 +7,19 @@
 
 #include "Runtime/Core/Managers/Behaviour.h"
 
+namespace Morva {
 class Transform;
+}
 
 namespace UI {
 
 class Canvas;
 
-class CanvasGroup : public Behaviour {
+class CanvasGroup : public Morva::Behaviour {
     MORVA_DECLARE_OBJECT_CLASS(CanvasGroup, 225)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef Behaviour Super;
+    typedef Morva::Behaviour Super;
     ~CanvasGroup() override;
 
     void AwakeAfterLoad(int awakeMode) override;
@@ -49,7 +51,7 @@ class CanvasGroup : public Behaviour {
 
 // The product of the enabled groups' alphas from transform up to (not including) stop, times start;
 // a group that ignores its parents ends the walk and its product is returned without start.
-float GetGroupAlpha(Transform* transform, Transform* stop, float start);
+float GetGroupAlpha(Morva::Transform* transform, Morva::Transform* stop, float start);
 // The canvas's own alpha: its parent canvas's alpha (1 for a root) through the groups up to the
 // parent canvas's transform.
 float GetCanvasAlpha(Canvas& canvas);

@@ -139,7 +139,7 @@ void CanvasRenderer::Transfer(TransferFunction& transfer) {
 }
 MORVA_IMPLEMENT_OBJECT_SERIALIZE(CanvasRenderer)
 
-Transform* CanvasRenderer::GetTransformPtr() const {
+Morva::Transform* CanvasRenderer::GetTransformPtr() const {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
@@ -302,7 +302,7 @@ void CanvasRenderer::CopyInto(CanvasDrawSlot& slot, uint16_t bit) {
             element.maskIndex = !isUnmask ? slot.elementIndex : (m_MainSlot.IsLinked() ? m_MainSlot.elementIndex : -1);
             break;
         case kDirtyMatrix: {
-            Transform* transform = GetTransformPtr();
+            Morva::Transform* transform = GetTransformPtr();
             Matrix4x4f localToWorld = transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f();
             element.matrix = list.worldToLocal * localToWorld;
             break;
@@ -335,7 +335,7 @@ void CanvasRenderer::CopyInto(CanvasDrawSlot& slot, uint16_t bit) {
             std::memcpy(element.color, m_Color, sizeof(m_Color));
             break;
         case kDirtyAlphaMultiplier: {
-            Transform* stop = nullptr;
+            Morva::Transform* stop = nullptr;
             Canvas* canvas = GetCanvas();
             if (canvas != nullptr && canvas->GetGameObjectPtr() != nullptr)
                 stop = canvas->GetGameObjectPtr()->GetTransform();

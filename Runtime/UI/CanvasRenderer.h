@@ -10,7 +10,9 @@
 #include "Runtime/UI/CanvasBatching.h"
 #include "Runtime/UI/UIVertex.h"
 
+namespace Morva {
 class Transform;
+}
 
 namespace UI {
 
@@ -80,7 +82,7 @@ class CanvasRenderer : public Morva::Component {
     void FreeVertices();
     void RefreshElementVertexPointers();
     void CopyInto(CanvasDrawSlot& slot, uint16_t bit);
-    Transform* GetTransformPtr() const;
+    Morva::Transform* GetTransformPtr() const;
 
     float m_Color[4];
     UIVertex* m_Vertices;

@@ -25,7 +25,7 @@ void SendRectDimensionsChange(Morva::GameObject* gameObject) {
     gameObject->SendMessageToComponents(kOnRectTransformDimensionsChange, data);
 }
 
-RectTransform* AsRectTransform(Transform* transform) {
+RectTransform* AsRectTransform(Morva::Transform* transform) {
     return transform != nullptr && transform->GetClassID() == RectTransform::kClassID
                ? static_cast<RectTransform*>(transform)
                : nullptr;
@@ -94,13 +94,14 @@ void RectTransform::Reset() {
 void RectTransform::ResetInContext() {
     Super::ResetInContext();
     Morva::GameObject* gameObject = GetGameObjectPtr();
-    auto* spriteRenderer = gameObject != nullptr ? static_cast<SpriteRenderer*>(static_cast<Renderer*>(
-                                                       gameObject->FindComponentOfExactClass(SpriteRenderer::kClassID)))
-                                                 : nullptr;
+    auto* spriteRenderer = gameObject != nullptr
+                               ? static_cast<Morva::SpriteRenderer*>(static_cast<Morva::Renderer*>(
+                                     gameObject->FindComponentOfExactClass(Morva::SpriteRenderer::kClassID)))
+                               : nullptr;
     if (spriteRenderer == nullptr) return;
     // The rectangle covers the sprite in world units, with the pivot where the sprite's own is. A
     // sprite without a positive pixels-to-units has no size in units: it counts as no sprite.
-    Sprite* sprite = static_cast<Sprite*>(spriteRenderer->GetSprite());
+    Morva::Sprite* sprite = static_cast<Morva::Sprite*>(spriteRenderer->GetSprite());
     if (sprite == nullptr || !(sprite->GetPixelsToUnits() > 0)) {
         SetSizeDelta(Vector2f(1, 1));
         return;
@@ -229,7 +230,7 @@ void RectTransform::RestoreLayoutStateAfterReparent() {
     RecalculateRect();
     m_SizeDelta += Vector2f(m_SavedRect.width - m_Rect.width, m_SavedRect.height - m_Rect.height);
     RecalculateRect();
-    Transform* parent = GetParent();
+    Morva::Transform* parent = GetParent();
     Matrix4x4f worldToLocal = parent != nullptr ? parent->GetWorldToLocalMatrix() : GetWorldToLocalMatrix();
     Vector3f offset = worldToLocal.MultiplyVector3(m_SavedWorldPosition - GetPosition());
     m_AnchoredPosition += Vector2f(offset.x, offset.y);

@@ -15,11 +15,11 @@ namespace UI {
 // Bits RecalculateRect returns.
 enum RectRecalculateBits : int { kRectMovedLocalPosition = 1, kRectChangedRect = 2 };
 
-class RectTransform : public ::Transform {
+class RectTransform : public Morva::Transform {
     MORVA_DECLARE_OBJECT_CLASS(RectTransform, 224)
     MORVA_DECLARE_OBJECT_SERIALIZE()
   public:
-    typedef ::Transform Super;
+    typedef Morva::Transform Super;
     ~RectTransform() override;
 
     void AwakeAfterLoad(int awakeMode) override;

@@ -48,7 +48,7 @@ Vector3f MultiplyWithDivision(const Matrix4x4f& m, const Vector3f& p) {
 }
 
 RectTransform* RectTransformOfObject(Morva::GameObject* gameObject) {
-    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Morva::Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     return transform != nullptr && transform->GetClassID() == RectTransform::kClassID
                ? static_cast<RectTransform*>(transform)
                : nullptr;
@@ -63,7 +63,7 @@ struct PixelSnap {
     Vector2f canvasCorner;
     float scale = 0.0f;
 
-    PixelSnap(Transform* transform, Canvas* canvas) {
+    PixelSnap(Morva::Transform* transform, Canvas* canvas) {
         if (canvas == nullptr || transform == nullptr || canvas->GetRenderMode() == kWorldSpace) return;
         scale = canvas->GetRootCanvas()->GetScaleFactor();
         RectTransform* canvasRect = RectTransformOfObject(canvas->GetGameObjectPtr());
@@ -71,7 +71,7 @@ struct PixelSnap {
         valid = true;
         toCanvas = canvasRect->GetWorldToLocalMatrix() * transform->GetLocalToWorldMatrix();
         if (!InvertMatrix4x4Full(toCanvas, fromCanvas)) fromCanvas.SetZero();
-        for (Transform* a = transform->GetParent(); a != nullptr && a != canvasRect; a = a->GetParent()) {
+        for (Morva::Transform* a = transform->GetParent(); a != nullptr && a != canvasRect; a = a->GetParent()) {
             const Vector3f& p = a->GetLocalPosition();
             offset.x += std::floor(p.x * scale + 0.4999f) - p.x * scale;
             offset.y += std::floor(p.y * scale + 0.4999f) - p.y * scale;
@@ -137,7 +137,7 @@ bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoi
     return RayHitsTriangle(ray, world[0], world[1], world[2]) || RayHitsTriangle(ray, world[0], world[2], world[3]);
 }
 
-Vector2f PixelAdjustPoint(const Vector2f& point, Transform* transform, Canvas* canvas) {
+Vector2f PixelAdjustPoint(const Vector2f& point, Morva::Transform* transform, Canvas* canvas) {
     if (transform == nullptr) return point;
     PixelSnap snap(transform, canvas);
     return snap.valid ? snap.Snap(point) : point;

@@ -8,7 +8,9 @@
 namespace Morva {
 class Object;
 }
+namespace Morva {
 class Transform;
+}
 
 namespace UI {
 
@@ -20,7 +22,7 @@ class RectTransform;
 bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoint, Morva::Object* camera);
 // The point (in transform's space) snapped to whole pixels of the canvas; unchanged when there is
 // nothing to snap (no canvas, a world-space canvas, a zero scale factor, no rect transform on it).
-Vector2f PixelAdjustPoint(const Vector2f& point, Transform* transform, Canvas* canvas);
+Vector2f PixelAdjustPoint(const Vector2f& point, Morva::Transform* transform, Canvas* canvas);
 // The rectangle with its edge midpoints snapped; (0, 0, 0, 0) without a rect transform.
 Rectf PixelAdjustRect(RectTransform* rect, Canvas* canvas);
 

@@ -29,9 +29,9 @@ QuaternionCurve BenchClipRotation(int curve) {
 }
 
 // A clip of 20 rotation and 20 position curves of 240 keys (about 700 KB stored).
-AnimationClip* BenchClip() {
+Morva::AnimationClip* BenchClip() {
     testsupport::StartAnimationEngine();
-    AnimationClip* clip = CreateObject<AnimationClip>();
+    Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
     for (int c = 0; c < 20; ++c) {
         clip->GetRotationCurves().push_back(BenchClipRotation(c));
         Vector3Curve position;
@@ -46,11 +46,11 @@ AnimationClip* BenchClip() {
 
 // About 10 MB of stored clips, read clip by clip.
 void BM_ReadStoredClips(benchmark::State& state) {
-    AnimationClip* clip = BenchClip();
+    Morva::AnimationClip* clip = BenchClip();
     std::vector<uint8_t> bytes;
     WriteObjectToVector(*clip, bytes, 0);
     const int clips = int(10 * 1024 * 1024 / bytes.size()) + 1;
-    AnimationClip* target = CreateObject<AnimationClip>();
+    Morva::AnimationClip* target = CreateObject<Morva::AnimationClip>();
     for (auto _ : state)
         for (int i = 0; i < clips; ++i) benchmark::DoNotOptimize(ReadObjectFromVector(*target, bytes, 0));
     state.SetBytesProcessed(int64_t(state.iterations()) * clips * int64_t(bytes.size()));
@@ -60,7 +60,7 @@ void BM_ReadStoredClips(benchmark::State& state) {
 BENCHMARK(BM_ReadStoredClips)->Unit(benchmark::kMillisecond);
 
 void BM_CopyStoredClipBytes(benchmark::State& state) {
-    AnimationClip* clip = BenchClip();
+    Morva::AnimationClip* clip = BenchClip();
     std::vector<uint8_t> bytes;
     WriteObjectToVector(*clip, bytes, 0);
     const int clips = int(10 * 1024 * 1024 / bytes.size()) + 1;

@@ -41,10 +41,10 @@ std::vector<float> ClipSamples(float phase) {
     return samples;
 }
 
-AnimationClip* MakeBenchClip(const char* name, const std::vector<float>& samples) {
-    AnimationClip* clip = CreateObject<AnimationClip>();
+Morva::AnimationClip* MakeBenchClip(const char* name, const std::vector<float>& samples) {
+    Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
     clip->SetName(name);
-    clip->SetAnimationType(AnimationClip::kGeneric);
+    clip->SetAnimationType(Morva::AnimationClip::kGeneric);
     kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
     kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
     for (int b = 0; b < kBones; ++b)
@@ -69,12 +69,12 @@ AnimationClip* MakeBenchClip(const char* name, const std::vector<float>& samples
 
 struct AnimatorBenchWorld {
     std::vector<float> samplesA = ClipSamples(0.0f), samplesB = ClipSamples(1.0f);
-    AnimationClip* clipA = nullptr;
-    AnimationClip* clipB = nullptr;
+    Morva::AnimationClip* clipA = nullptr;
+    Morva::AnimationClip* clipB = nullptr;
     AnimatorController* controller = nullptr;
     std::vector<Morva::GameObject*> roots;
-    std::vector<Animator*> animators;
-    std::vector<std::vector<Transform*>> bones;
+    std::vector<Morva::Animator*> animators;
+    std::vector<std::vector<Morva::Transform*>> bones;
 
     AnimatorBenchWorld() {
         testsupport::StartAnimationEngine();
@@ -102,15 +102,15 @@ struct AnimatorBenchWorld {
         controller->RebuildAnimationSetBindings();
         for (int i = 0; i < kAnimators; ++i) {
             Morva::GameObject* root = Morva::CreateGameObjectWithTransform("Root");
-            std::vector<Transform*> list;
+            std::vector<Morva::Transform*> list;
             for (int bone = 0; bone < kBones; ++bone) {
                 Morva::GameObject* child = Morva::CreateGameObjectWithTransform(BoneName(bone).c_str());
                 child->GetTransform()->SetParent(root->GetTransform(), false);
                 list.push_back(child->GetTransform());
             }
             std::string error;
-            Animator* animator =
-                static_cast<Animator*>(AddComponentByClassID(*root, Animator::kClassID, nullptr, nullptr, &error));
+            Morva::Animator* animator = static_cast<Morva::Animator*>(
+                AddComponentByClassID(*root, Morva::Animator::kClassID, nullptr, nullptr, &error));
             animator->SetRuntimeAnimatorController(controller);
             roots.push_back(root);
             animators.push_back(animator);
@@ -128,7 +128,7 @@ void BM_AnimatorUpdate(benchmark::State& state) {
     AnimatorBenchWorld& world = World();
     if (state.range(0) != 0) CreateJobScheduler();
     for (auto _ : state)
-        Animator::UpdateAnimators(world.animators.data(), world.animators.size(), true, true, kFrameDelta, 0.0f);
+        Morva::Animator::UpdateAnimators(world.animators.data(), world.animators.size(), true, true, kFrameDelta, 0.0f);
     if (state.range(0) != 0) {
         state.counters["workers"] = GetJobScheduler()->GetWorkerCount();
         DestroyJobScheduler();
@@ -161,11 +161,11 @@ void BM_PlainSampleBlendWrite(benchmark::State& state) {
                     v[c] = a + (bb - a) * 0.5f;
                 }
                 float n = 1.0f / std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5] + v[6] * v[6]);
-                Transform* t = world.bones[size_t(i)][size_t(b)];
+                Morva::Transform* t = world.bones[size_t(i)][size_t(b)];
                 t->SetLocalPositionDeferred(Vector3f(v[0], v[1], v[2]));
                 t->SetLocalRotationDeferred(Quaternionf(v[3] * n, v[4] * n, v[5] * n, v[6] * n));
             }
-            for (Transform* t : world.bones[size_t(i)]) t->SendPendingTransformChanges();
+            for (Morva::Transform* t : world.bones[size_t(i)]) t->SendPendingTransformChanges();
         }
         benchmark::ClobberMemory();
     }

@@ -19,11 +19,11 @@ using Morva::GameObject;
 
 // A behaviour with a counter and a reference, placed on a behaviour class of the table that this
 // program does not otherwise build.
-class BenchBehaviour : public Behaviour {
+class BenchBehaviour : public Morva::Behaviour {
   public:
     static constexpr int kClassID = 208;
     static constexpr const char* kClassName = "NavMeshObstacle";
-    BenchBehaviour(MemoryLabel label, int mode) : Behaviour(label, mode), m_Node(this) {}
+    BenchBehaviour(MemoryLabel label, int mode) : Morva::Behaviour(label, mode), m_Node(this) {}
     int GetClassID() const override { return kClassID; }
     void Update() override { ++m_Counter; }
     void AddToManager() override { GetBehaviourManager().AddBehaviour(m_Node, 0); }
@@ -31,7 +31,7 @@ class BenchBehaviour : public Behaviour {
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer) {
-        Behaviour::Transfer(transfer);
+        Morva::Behaviour::Transfer(transfer);
         transfer.Transfer(m_Counter, "m_Counter");
         transfer.Transfer(m_Target, "m_Target");
     }
@@ -129,14 +129,14 @@ BENCHMARK(BM_UpdatePass10kBehaviours);
 void BM_VectorOfVirtualCalls10k(benchmark::State& state) {
     EnsureEngine();
     std::vector<GameObject*> objects;
-    std::vector<Behaviour*> behaviours;
+    std::vector<Morva::Behaviour*> behaviours;
     for (int i = 0; i < kBehaviourCount; ++i) {
         GameObject* go = Morva::CreateGameObjectWithTransform("B");
         behaviours.push_back(AddBenchBehaviour(go));
         objects.push_back(go);
     }
     for (auto _ : state) {
-        for (Behaviour* behaviour : behaviours) behaviour->Update();
+        for (Morva::Behaviour* behaviour : behaviours) behaviour->Update();
         benchmark::ClobberMemory();
     }
     for (GameObject* go : objects) DestroyObjectImmediate(go, true);

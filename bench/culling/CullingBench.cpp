@@ -43,13 +43,13 @@ struct CullBenchWorld {
             scene.AddRenderer(renderers.back());
         }
         // A frustum-like box facing +z covering about a quarter of the volume.
-        Plane* p = parameters.cullingPlanes;
-        p[0] = Plane(Normalize(Vector3f(1, 0, 0.5f)), 0);
-        p[1] = Plane(Normalize(Vector3f(-1, 0, 0.5f)), 0);
-        p[2] = Plane(Normalize(Vector3f(0, 1, 0.5f)), 0);
-        p[3] = Plane(Normalize(Vector3f(0, -1, 0.5f)), 0);
-        p[4] = Plane(Vector3f(0, 0, 1), -1);
-        p[5] = Plane(Vector3f(0, 0, -1), 180);
+        Morva::Plane* p = parameters.cullingPlanes;
+        p[0] = Morva::Plane(Normalize(Vector3f(1, 0, 0.5f)), 0);
+        p[1] = Morva::Plane(Normalize(Vector3f(-1, 0, 0.5f)), 0);
+        p[2] = Morva::Plane(Normalize(Vector3f(0, 1, 0.5f)), 0);
+        p[3] = Morva::Plane(Normalize(Vector3f(0, -1, 0.5f)), 0);
+        p[4] = Morva::Plane(Vector3f(0, 0, 1), -1);
+        p[5] = Morva::Plane(Vector3f(0, 0, -1), 180);
         parameters.cullingPlaneCount = 6;
         parameters.cullingMask = 0x7FFFFFFF;
         scene.FillCullLists(parameters);
@@ -95,7 +95,7 @@ void BM_RecordArrayCull(benchmark::State& state) {
             if ((p.cullingMask & (1u << (record.layer & 31))) == 0 || record.renderer == nullptr) continue;
             bool inside = true;
             for (int k = 0; k < 6 && inside; ++k) {
-                const Plane& plane = p.cullingPlanes[k];
+                const Morva::Plane& plane = p.cullingPlanes[k];
                 const Vector3f& c = record.box.m_Center;
                 const Vector3f& e = record.box.m_Extent;
                 inside = Dot(plane.normal, c) + plane.distance +

@@ -32,16 +32,16 @@ void RegisterFontBenchClasses() {
 }
 
 struct BenchFont {
-    Font* font = nullptr;
-    Texture2D* texture = nullptr;
+    Morva::Font* font = nullptr;
+    Morva::Texture2D* texture = nullptr;
     BenchFont() {
         testsupport::StartPlayerObjectModel(&RegisterFontBenchClasses);
         static NullGfxDevice* device = InstallNullGfxDevice();
         (void)device;
         GetGraphicsCaps().maxTextureSize = 4096;
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-        texture = CreateObject<Texture2D>();
-        font = CreateObject<Font>();
+        texture = CreateObject<Morva::Texture2D>();
+        font = CreateObject<Morva::Font>();
         font->Reset();
         FontLayout& layout = font->GetLayout();
         layout.m_ConvertCase = kDynamicFont;

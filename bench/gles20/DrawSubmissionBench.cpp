@@ -104,7 +104,7 @@ struct DrawBenchSetup {
         const char* texts[2] = {kOpaqueBenchShader, kBlendedBenchShader};
         const int colorID = FastPropertyName("_Color").index;
         for (int i = 0; i < 2; ++i) {
-            Shader* shader = CreateObject<Shader>();
+            Morva::Shader* shader = CreateObject<Morva::Shader>();
             if (!shader->SetScriptText(texts[i]) || !shader->IsSupported()) {
                 device = nullptr;
                 return;

@@ -22,8 +22,8 @@ constexpr int kControls = 200;
 
 // Drawing goes nowhere: the benchmark measures the GUI's own work.
 struct DiscardingGUISink : GUIDrawSink {
-    void DrawTexture(const Rectf&, Texture*, int, int, int, int, const ColorRGBAf&) override {}
-    void DrawText(const Rectf&, TextMeshGenerator&, Font*, const ColorRGBAf&) override {}
+    void DrawTexture(const Rectf&, Morva::Texture*, int, int, int, int, const ColorRGBAf&) override {}
+    void DrawText(const Rectf&, TextMeshGenerator&, Morva::Font*, const ColorRGBAf&) override {}
 };
 DiscardingGUISink s_Sink;
 
@@ -61,7 +61,8 @@ void EnsureWorld() {
 void BM_OnGUIFrame200Controls(benchmark::State& state) {
     EnsureWorld();
     Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Panel");
-    AddComponentByClassID(*go, MonoBehaviour::kClassID, FindScriptingClass("", "Bench", "Panel"), nullptr, nullptr);
+    AddComponentByClassID(*go, Morva::MonoBehaviour::kClassID, FindScriptingClass("", "Bench", "Panel"), nullptr,
+                          nullptr);
     for (auto _ : state) {
         InputEvent key;
         key.type = InputEvent::kKeyUp;

@@ -34,7 +34,7 @@ void RegisterGUITextureBenchClasses() {
 
 struct GUITextureBenchSetup {
     GfxDeviceGLES30* device = nullptr;
-    Texture2D* texture = nullptr;
+    Morva::Texture2D* texture = nullptr;
     GLuint rawProgram = 0;
     GLint rawMatrix = -1;
     GLuint rawTexture = 0;
@@ -53,11 +53,11 @@ struct GUITextureBenchSetup {
         path = path.substr(0, path.rfind('/')) + "/../../Runtime/Shaders/assets/builtin/Internal-GUITexture.shader";
         std::ifstream in(path, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Shader* shader = CreateObject<Shader>();
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
         shader->SetName("Internal-GUITexture.shader");
         if (!shader->SetScriptText(text) || !shader->IsSupported()) return;
         SetGUIBuiltinShaderOverride("Internal-GUITexture.shader", shader);
-        texture = CreateObject<Texture2D>();
+        texture = CreateObject<Morva::Texture2D>();
         texture->InitTexture(16, 16, kTexFormatRGBA32, 0);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) texture->SetPixel(0, x, y, ColorRGBAf(x / 16.0f, y / 16.0f, 0.5f, 1));

@@ -41,8 +41,8 @@ AnimationCurveQuat BenchRotationCurve(float phase) {
     return curve;
 }
 
-AnimationClip* BenchClip(const char* name, float phase) {
-    AnimationClip* clip = CreateObject<AnimationClip>();
+Morva::AnimationClip* BenchClip(const char* name, float phase) {
+    Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
     clip->SetName(name);
     clip->SetWrapMode(kWrapLoop);
     for (int t = 0; t < kTransforms; ++t) {
@@ -60,10 +60,10 @@ AnimationClip* BenchClip(const char* name, float phase) {
 }
 
 struct BenchWorld {
-    std::vector<Animation*> animations;
-    std::vector<std::pair<AnimationState*, AnimationState*>> states;
-    AnimationClip* walk = nullptr;
-    AnimationClip* run = nullptr;
+    std::vector<Morva::Animation*> animations;
+    std::vector<std::pair<Morva::AnimationState*, Morva::AnimationState*>> states;
+    Morva::AnimationClip* walk = nullptr;
+    Morva::AnimationClip* run = nullptr;
     // The baseline's own copy of the values it writes.
     std::vector<Vector3f> positions;
     std::vector<Quaternionf> rotations;
@@ -82,11 +82,11 @@ BenchWorld& World() {
                 child->GetTransform()->SetParent(root->GetTransform(), false);
             }
             std::string error;
-            Animation* animation =
-                static_cast<Animation*>(AddComponentByClassID(*root, Animation::kClassID, nullptr, nullptr, &error));
-            animation->SetClips({PPtr<AnimationClip>(w.walk), PPtr<AnimationClip>(w.run)});
+            Morva::Animation* animation = static_cast<Morva::Animation*>(
+                AddComponentByClassID(*root, Morva::Animation::kClassID, nullptr, nullptr, &error));
+            animation->SetClips({PPtr<Morva::AnimationClip>(w.walk), PPtr<Morva::AnimationClip>(w.run)});
             for (const char* name : {"walk", "run"}) {
-                AnimationState* state = animation->GetState(name);
+                Morva::AnimationState* state = animation->GetState(name);
                 state->SetEnabled(true);
                 state->SetWeight(0.5f);
             }

@@ -38,7 +38,7 @@ struct LightingBenchWorld {
             Morva::GameObject* go = CreateGameObject("light", "Transform", "Light", nullptr);
             const Vector3f p(position(random), position(random), position(random));
             go->GetTransform()->SetPosition(p);
-            Light& light = *go->QueryComponent<Light>();
+            Morva::Light& light = *go->QueryComponent<Morva::Light>();
             light.SetRange(15.0f);
             light.TransformChanged();
             ActiveLight active;

@@ -34,7 +34,7 @@ Morva::Material* BenchMaterial() {
     InitializeClasses();
     InstallNullGfxDevice();
     Tintora::StaticInitialize();
-    Shader* shader = CreateObject<Shader>();
+    Morva::Shader* shader = CreateObject<Morva::Shader>();
     shader->SetScriptText(kBenchShader);
     material = Morva::Material::CreateMaterialWithShader(shader, 0);
     material->SetPass(0, 0);  // warms state objects and the program variant
@@ -50,7 +50,7 @@ BENCHMARK(BM_MaterialSetPassWarm);
 // The runtime pass alone, without the material's keyword scope, shader resolve and index checks.
 void BM_RuntimePassApplyWarm(benchmark::State& state) {
     Morva::Material* material = BenchMaterial();
-    Shader* shader = material->GetShader();
+    Morva::Shader* shader = material->GetShader();
     for (auto _ : state)
         benchmark::DoNotOptimize(shader->ApplyPass(0, 0, int32_t(material->GetStateKey()), material->GetProperties()));
 }

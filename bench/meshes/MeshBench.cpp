@@ -17,10 +17,10 @@ namespace {
 
 constexpr uint32_t kGridSide = 224;  // 224 x 224 = 50176 vertices
 
-Mesh* MakeGridMesh() {
+Morva::Mesh* MakeGridMesh() {
     testsupport::StartPlayerObjectModel(&RegisterMeshClasses);
     InstallNullGfxDevice();
-    Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
     const uint32_t n = kGridSide * kGridSide;
     std::vector<Vector3f> positions(n), normals(n, Vector3f(0, 0, 1));
     std::vector<Vector2f> uvs(n);
@@ -42,8 +42,8 @@ Mesh* MakeGridMesh() {
     return mesh;
 }
 
-Mesh* GetGridMesh() {
-    static Mesh* mesh = MakeGridMesh();
+Morva::Mesh* GetGridMesh() {
+    static Morva::Mesh* mesh = MakeGridMesh();
     return mesh;
 }
 
@@ -70,7 +70,8 @@ BENCHMARK(BM_MemcpySerializedMesh);
 // The whole read: layout checks, vertex bytes, indices, and the checks of every index value.
 void BM_ReadSerializedMesh(benchmark::State& state) {
     const std::vector<uint8_t>& bytes = GetGridBytes();
-    Mesh* mesh = static_cast<Mesh*>(CreateObjectOfClass(Mesh::kClassID, 0, MemoryLabel::BaseObject, 0));
+    Morva::Mesh* mesh =
+        static_cast<Morva::Mesh*>(CreateObjectOfClass(Morva::Mesh::kClassID, 0, MemoryLabel::BaseObject, 0));
     for (auto _ : state) {
         ReadObjectFromVector(*mesh, bytes, 0);
         benchmark::DoNotOptimize(mesh->GetVertexData().GetDataPtr());

@@ -38,7 +38,7 @@ void EnsureWorld() {
     testsupport::StartScriptingWorld(setup);
     if (!IsGfxDevice()) SetGfxDevice(new NullGfxDevice());
     Tintora::StaticInitialize();
-    ::Shader* shader = CreateObject<::Shader>();
+    Morva::Shader* shader = CreateObject<Morva::Shader>();
     shader->SetScriptText(
         "Shader \"Bench/Colored\" { Properties { _Color (\"Main\", Color) = (1, 1, 1, 1) _Gloss (\"Gloss\", Float) = "
         "0.5 } SubShader { Pass { Color [_Color] } } }");
@@ -108,7 +108,7 @@ BENCHMARK(BM_ManagedGetPixels32_1024);
 // managed array's allocation.
 void BM_NativeGetPixels32_1024(benchmark::State& state) {
     EnsureWorld();
-    const ::Texture2D& texture = ScriptingObjectToTexture2DOrThrow(s_Texture.Get());
+    const Morva::Texture2D& texture = ScriptingObjectToTexture2DOrThrow(s_Texture.Get());
     std::vector<ColorRGBA32> destination(1024 * 1024);
     for (auto _ : state) {
         texture.GetPixels32(0, destination.data());
@@ -121,7 +121,7 @@ BENCHMARK(BM_NativeGetPixels32_1024);
 
 void BM_MemcpyTextureBytes_1024(benchmark::State& state) {
     EnsureWorld();
-    const ::Texture2D& texture = ScriptingObjectToTexture2DOrThrow(s_Texture.Get());
+    const Morva::Texture2D& texture = ScriptingObjectToTexture2DOrThrow(s_Texture.Get());
     std::vector<uint8_t> destination(1024 * 1024 * 4);
     for (auto _ : state) {
         std::memcpy(destination.data(), texture.GetRawImageData(), destination.size());

@@ -87,8 +87,8 @@ void RegisterRenderLoopBenchClasses() {
 
 struct RenderLoopBenchSetup {
     GfxDeviceGLES30* device = nullptr;
-    Camera* camera = nullptr;
-    Mesh* mesh = nullptr;
+    Morva::Camera* camera = nullptr;
+    Morva::Mesh* mesh = nullptr;
     std::vector<Matrix4x4f> worlds;
     // The raw path's program, buffers and uniform locations.
     GLuint rawProgram = 0, rawVertexArray = 0, rawVertexBuffer = 0, rawIndexBuffer = 0;
@@ -113,7 +113,7 @@ struct RenderLoopBenchSetup {
         settings->SetAmbientLight(ColorRGBAf(0.1f, 0.1f, 0.1f, 1));
         SetGlobalManagerAt(kRenderSettings, settings);
 
-        Shader* shader = CreateObject<Shader>();
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
         if (!shader->SetScriptText(kRenderLoopBenchShader) || !shader->IsSupported()) return;
         Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
         mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
@@ -131,29 +131,30 @@ struct RenderLoopBenchSetup {
             Morva::GameObject* go = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
             const Vector3f position(float(i % 50) - 25.0f, float(i / 50) - 20.0f, 40.0f + float(i % 7));
             go->GetTransform()->SetPosition(position);
-            static_cast<MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
-            auto* renderer = static_cast<MeshRenderer*>(static_cast<Renderer*>(go->FindComponentOfExactClass(23)));
+            static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
+            auto* renderer =
+                static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
             renderer->SetMaterialCount(1);
             renderer->SetMaterialRaw(0, material);
             worlds.push_back(go->GetTransform()->GetLocalToWorldMatrix());
         }
         Morva::GameObject* sun = CreateGameObject("Sun", "Transform", "Light", nullptr);
         sun->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.5f));
-        Light* sunLight = sun->QueryComponent<Light>();
+        Morva::Light* sunLight = sun->QueryComponent<Morva::Light>();
         sunLight->SetType(kLightDirectional);
         sunLight->SetIntensity(0.6f);
         for (int i = 0; i < kRenderLoopBenchPointLights; ++i) {
             Morva::GameObject* go = CreateGameObject("Lamp", "Transform", "Light", nullptr);
             go->GetTransform()->SetPosition(Vector3f(float(i) * 7.0f - 21.0f, 0, 35.0f));
-            Light* light = go->QueryComponent<Light>();
+            Morva::Light* light = go->QueryComponent<Morva::Light>();
             light->SetType(kLightPoint);
             light->SetRange(15.0f);
             light->SetIntensity(0.5f);
         }
         Morva::GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
-        camera = cameraObject->QueryComponent<Camera>();
+        camera = cameraObject->QueryComponent<Morva::Camera>();
         camera->Reset();
-        camera->SetClearFlags(Camera::kSolidColor);
+        camera->SetClearFlags(Morva::Camera::kSolidColor);
         camera->SetFieldOfView(90);
         camera->SetFar(200);
         camera->SetRenderingPath(1);

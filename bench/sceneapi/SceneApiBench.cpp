@@ -65,7 +65,7 @@ BENCHMARK(BM_ManagedGetPosition);
 // Baseline: the native world position of the same (root) transform.
 void BM_NativeGetPosition(benchmark::State& state) {
     MorvaEngine::GameObject* go = MakeObject();
-    auto* native = static_cast<::Transform*>(go->get_transform()->m_MorvaRuntimeReferenceData.cachedPtr);
+    auto* native = static_cast<Morva::Transform*>(go->get_transform()->m_MorvaRuntimeReferenceData.cachedPtr);
     for (auto _ : state)
         for (int i = 0; i < kCalls; ++i) {
             benchmark::DoNotOptimize(native);

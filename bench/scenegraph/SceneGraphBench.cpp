@@ -23,10 +23,10 @@ Quaternionf NodeRotation(int i) { return EulerToQuaternion(Vector3f(0.01f * floa
 Vector3f NodeScale(int i) { return (i % 3 == 0) ? Vector3f(1.0f, 1.0f, 1.0f) : Vector3f(1.01f, 0.99f, 1.0f); }
 
 // Node i's parent is (i - 1) / kBranching: breadth-first order, parents before children.
-void BuildHierarchy(std::vector<Transform*>& transforms, std::vector<Morva::GameObject*>& objects) {
+void BuildHierarchy(std::vector<Morva::Transform*>& transforms, std::vector<Morva::GameObject*>& objects) {
     for (int i = 0; i < kNodeCount; ++i) {
         Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Node");
-        Transform* t = go->GetTransform();
+        Morva::Transform* t = go->GetTransform();
         if (i > 0) t->SetParent(transforms[size_t((i - 1) / kBranching)], false);
         t->SetLocalPosition(NodePosition(i));
         t->SetLocalRotation(NodeRotation(i));
@@ -38,7 +38,7 @@ void BuildHierarchy(std::vector<Transform*>& transforms, std::vector<Morva::Game
 
 void BM_WorldMatricesAfterMovingTheRoot_Transform(benchmark::State& state) {
     EnsureEngine();
-    std::vector<Transform*> transforms;
+    std::vector<Morva::Transform*> transforms;
     std::vector<Morva::GameObject*> objects;
     BuildHierarchy(transforms, objects);
     float x = 0.0f;
@@ -46,7 +46,7 @@ void BM_WorldMatricesAfterMovingTheRoot_Transform(benchmark::State& state) {
     for (auto _ : state) {
         x += 0.001f;
         transforms[0]->SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
-        for (Transform* t : transforms) sink += t->GetLocalToWorldMatrix()[12];
+        for (Morva::Transform* t : transforms) sink += t->GetLocalToWorldMatrix()[12];
     }
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(int64_t(state.iterations()) * kNodeCount);
@@ -57,7 +57,7 @@ BENCHMARK(BM_WorldMatricesAfterMovingTheRoot_Transform);
 // The invalidation walk alone (no listeners): the share of the above spent telling the subtree.
 void BM_MovingTheRootInvalidatesTheSubtree(benchmark::State& state) {
     EnsureEngine();
-    std::vector<Transform*> transforms;
+    std::vector<Morva::Transform*> transforms;
     std::vector<Morva::GameObject*> objects;
     BuildHierarchy(transforms, objects);
     float x = 0.0f;
@@ -119,7 +119,7 @@ void BM_AddAndDestroyGameObjects_MallocBaseline(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kNodeCount; ++i) {
             blocks[size_t(i) * 2] = std::malloc(sizeof(Morva::GameObject));
-            blocks[size_t(i) * 2 + 1] = std::malloc(sizeof(Transform));
+            blocks[size_t(i) * 2 + 1] = std::malloc(sizeof(Morva::Transform));
             benchmark::DoNotOptimize(blocks[size_t(i) * 2]);
         }
         for (void* block : blocks) std::free(block);

@@ -54,7 +54,7 @@ void BM_ScriptUpdatePass10k(benchmark::State& state) {
     std::vector<GameObject*> objects;
     for (int i = 0; i < kCount; ++i) {
         GameObject* go = Morva::CreateGameObjectWithTransform("Spinner");
-        AddComponentByClassID(*go, MonoBehaviour::kClassID, spinner, nullptr, nullptr);
+        AddComponentByClassID(*go, Morva::MonoBehaviour::kClassID, spinner, nullptr, nullptr);
         objects.push_back(go);
     }
     GetBehaviourManager().Update();  // joins the pending behaviours and runs Start once

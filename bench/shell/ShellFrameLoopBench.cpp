@@ -72,7 +72,7 @@ void SetUpShellBenchLevel() {
     GetMonoManager().RegisterScript(script);
     // 100 roots of 99 children each; every tenth object carries a native behaviour, every tenth
     // from the fifth on a script.
-    Transform* root = nullptr;
+    Morva::Transform* root = nullptr;
     for (int i = 0; i < kObjects; ++i) {
         Morva::GameObject* gameObject = Morva::CreateGameObjectWithTransform(("Object" + std::to_string(i)).c_str());
         if (i % 100 == 0)
@@ -81,7 +81,7 @@ void SetUpShellBenchLevel() {
             gameObject->GetTransform()->SetParent(root, false);
         if (i % kBehaviourEvery == 0) AddComponentByName(*gameObject, SampleBehaviour::kClassName, nullptr);
         if (i % kBehaviourEvery == 5)
-            AddComponentByClassIDWithScript(*gameObject, MonoBehaviour::kClassID, spinner, nullptr);
+            AddComponentByClassIDWithScript(*gameObject, Morva::MonoBehaviour::kClassID, spinner, nullptr);
     }
 }
 

@@ -22,16 +22,16 @@ void RegisterTextLayoutBenchClasses() {
 }
 
 struct LayoutBenchFont {
-    Font* font = nullptr;
-    Texture2D* texture = nullptr;
+    Morva::Font* font = nullptr;
+    Morva::Texture2D* texture = nullptr;
     LayoutBenchFont() {
         testsupport::StartPlayerObjectModel(&RegisterTextLayoutBenchClasses);
         static NullGfxDevice* device = InstallNullGfxDevice();
         (void)device;
         GetGraphicsCaps().maxTextureSize = 4096;
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-        texture = CreateObject<Texture2D>();
-        font = CreateObject<Font>();
+        texture = CreateObject<Morva::Texture2D>();
+        font = CreateObject<Morva::Font>();
         font->Reset();
         FontLayout& layout = font->GetLayout();
         layout.m_ConvertCase = kDynamicFont;
@@ -64,7 +64,7 @@ std::vector<uint16_t> BenchParagraph() {
 }
 
 void BM_TextLayoutWrappedRichText(benchmark::State& state) {
-    Font& font = *BenchLayoutFont().font;
+    Morva::Font& font = *BenchLayoutFont().font;
     const std::vector<uint16_t> text = BenchParagraph();
     std::vector<UI::UIVertex> vertices(4 * text.size() + 4);
     std::vector<uint16_t> indices;
@@ -85,7 +85,7 @@ BENCHMARK(BM_TextLayoutWrappedRichText);
 
 // Baseline: only the two font queries per character the layout cannot do without.
 void BM_FontQueriesOnly(benchmark::State& state) {
-    Font& font = *BenchLayoutFont().font;
+    Morva::Font& font = *BenchLayoutFont().font;
     const std::vector<uint16_t> text = BenchParagraph();
     font.RequestCharactersInTexture(text.data(), int(text.size()), 16, 0);
     for (auto _ : state) {

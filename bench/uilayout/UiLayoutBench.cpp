@@ -107,7 +107,7 @@ BENCHMARK(BM_DirectRects500);
 struct SlicedImage {
     SlicedImage() {
         EnsureLayoutWorld();
-        ::Sprite* sprite = CreateObject<::Sprite>();
+        Morva::Sprite* sprite = CreateObject<Morva::Sprite>();
         spriteId = sprite->GetInstanceID();
         sprite->SetRect(Rectf(0, 0, 64, 64));
         sprite->SetBorder(Vector4f(16, 16, 16, 16));

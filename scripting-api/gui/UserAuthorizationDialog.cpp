@@ -43,11 +43,11 @@ int CreateDialogObject() {
     auto* dialog = gameObject->AddComponent<UserAuthorizationDialog>();
     return dialog != nullptr ? dialog->GetInstanceID() : 0;
 }
-::MonoBehaviour* FindDialogBehaviour(int instanceID) {
-    return dynamic_cast<::MonoBehaviour*>(FindObjectFromInstanceID(instanceID));
+Morva::MonoBehaviour* FindDialogBehaviour(int instanceID) {
+    return dynamic_cast<Morva::MonoBehaviour*>(FindObjectFromInstanceID(instanceID));
 }
 void DestroyDialogObject(int instanceID) {
-    ::MonoBehaviour* behaviour = FindDialogBehaviour(instanceID);
+    Morva::MonoBehaviour* behaviour = FindDialogBehaviour(instanceID);
     if (behaviour == nullptr) return;
     if (Morva::GameObject* gameObject = behaviour->GetGameObjectPtr())
         DestroyObjectImmediate(gameObject);

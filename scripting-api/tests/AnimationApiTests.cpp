@@ -29,6 +29,9 @@
 #include "scripting-api/tests/ScriptingWorld.h"
 
 namespace AnimationBindingApiTests {
+using Morva::Animation;
+using Morva::AnimationClip;
+using Morva::AnimationState;
 
 namespace ME = MorvaEngine;
 
@@ -94,8 +97,8 @@ class AnimationBindingTest : public ::testing::Test {
         child = Morva::CreateGameObjectWithTransform("Child");
         child->GetTransform()->SetParent(root->GetTransform(), false);
         std::string error;
-        animation =
-            static_cast<::Animation*>(AddComponentByClassID(*root, ::Animation::kClassID, nullptr, nullptr, &error));
+        animation = static_cast<Morva::Animation*>(
+            AddComponentByClassID(*root, Morva::Animation::kClassID, nullptr, nullptr, &error));
         ASSERT_NE(animation, nullptr) << error;
         walk = MakeMovingTestClip("walk", 1.0f, 1.0f);
         run = MakeMovingTestClip("run", 2.0f, 4.0f);
@@ -112,7 +115,7 @@ class AnimationBindingTest : public ::testing::Test {
 
     Morva::GameObject* root = nullptr;
     Morva::GameObject* child = nullptr;
-    ::Animation* animation = nullptr;
+    Morva::Animation* animation = nullptr;
     AnimationClip* walk = nullptr;
     AnimationClip* run = nullptr;
     ME::Animation* managedAnimation = nullptr;
@@ -133,7 +136,7 @@ TEST_F(AnimationBindingTest, ComponentStatesAreOneManagedObjectEachAndIndexedWit
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(managedAnimation->get_Item(Str("walk")), state);
     EXPECT_EQ(managedAnimation->GetStateAtIndex(0), state);
-    EXPECT_EQ(reinterpret_cast<::AnimationState*>(state->m_Ptr), animation->GetState("walk"));
+    EXPECT_EQ(reinterpret_cast<Morva::AnimationState*>(state->m_Ptr), animation->GetState("walk"));
     EXPECT_EQ(managedAnimation->get_Item(Str("jump")), nullptr);
 
     for (int32_t index : {2, -1}) {
@@ -153,7 +156,7 @@ TEST_F(AnimationBindingTest, PlayingSamplingAndStateFieldsReachTheComponent) {
     EXPECT_FALSE(managedAnimation->IsPlaying(Str("run")));
 
     ME::AnimationState* state = managedAnimation->get_Item(Str("walk"));
-    ::AnimationState* native = animation->GetState("walk");
+    Morva::AnimationState* native = animation->GetState("walk");
     state->set_time(0.5f);
     managedAnimation->Sample();
     EXPECT_NEAR(ChildX(), 0.5f, 1e-5f);
@@ -300,14 +303,14 @@ TEST_F(AnimationBindingTest, ScriptMadeEventFieldsAndTheFiringState) {
     EXPECT_EQ(evt->get_messageOptions(), ME::SendMessageOptions::DontRequireReceiver);
     auto* clipWrapper = WrapperOf<ME::AnimationClip>(run);
     evt->set_objectReferenceParameter(clipWrapper);
-    EXPECT_EQ(reinterpret_cast<::AnimationEvent*>(evt->m_Ptr)->objectReferenceParameter.GetInstanceID(),
+    EXPECT_EQ(reinterpret_cast<Morva::AnimationEvent*>(evt->m_Ptr)->objectReferenceParameter.GetInstanceID(),
               run->GetInstanceID());
     EXPECT_EQ(evt->get_objectReferenceParameter(), clipWrapper);
     evt->set_objectReferenceParameter(nullptr);
     EXPECT_EQ(evt->get_objectReferenceParameter(), nullptr);
 
     // While the record fires for a state, the event hands out that state's one managed object.
-    auto* record = reinterpret_cast<::AnimationEvent*>(evt->m_Ptr);
+    auto* record = reinterpret_cast<Morva::AnimationEvent*>(evt->m_Ptr);
     record->state = animation->GetState("run");
     EXPECT_EQ(evt->get_animationState(), managedAnimation->get_Item(Str("run")));
     record->state = nullptr;
@@ -320,7 +323,7 @@ TEST_F(AnimationBindingTest, AddedEventReachesAScriptWithItsFiringState) {
     std::call_once(registered, [] { managed::ClassList<AnimationEventReceiver>::Register(managed::GetGameImage()); });
     std::string error;
     ASSERT_NE(
-        AddComponentByClassID(*root, ::MonoBehaviour::kClassID,
+        AddComponentByClassID(*root, Morva::MonoBehaviour::kClassID,
                               managed::GetGameImage()->FindClass("AnimationBindingTests", "AnimationEventReceiver"),
                               nullptr, &error),
         nullptr)
@@ -436,8 +439,8 @@ TEST(AnimationScriptPropertyTest, ScriptFieldsAndTheEnabledStateBindAndTakeWrite
     std::call_once(registered, [] { managed::ClassList<CurveDrivenScript>::Register(managed::GetGameImage()); });
     Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Driven");
     std::string error;
-    ::MonoBehaviour* behaviour = AsMonoBehaviour(AddComponentByClassID(
-        *go, ::MonoBehaviour::kClassID,
+    Morva::MonoBehaviour* behaviour = AsMonoBehaviour(AddComponentByClassID(
+        *go, Morva::MonoBehaviour::kClassID,
         managed::GetGameImage()->FindClass("AnimationBindingTests", "CurveDrivenScript"), nullptr, &error));
     ASSERT_NE(behaviour, nullptr) << error;
     auto* script = static_cast<CurveDrivenScript*>(static_cast<System::Object*>(behaviour->GetInstance()));

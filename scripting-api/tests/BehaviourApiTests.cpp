@@ -215,19 +215,19 @@ class BehaviourApiTest : public ::testing::Test {
         objects_.push_back(go->GetInstanceID());
         return go;
     }
-    ::MonoBehaviour* AddNative(Morva::GameObject* go, const char* script, std::string* error = nullptr) {
+    Morva::MonoBehaviour* AddNative(Morva::GameObject* go, const char* script, std::string* error = nullptr) {
         std::string ignored;
-        return static_cast<::MonoBehaviour*>(AddComponentByClassID(*go, ::MonoBehaviour::kClassID, GameClass(script),
-                                                                   nullptr, error ? error : &ignored));
+        return static_cast<Morva::MonoBehaviour*>(AddComponentByClassID(
+            *go, Morva::MonoBehaviour::kClassID, GameClass(script), nullptr, error ? error : &ignored));
     }
     // With the component rules: requirements first, single components refused.
     Morva::Component* AddChecked(Morva::GameObject* go, const char* script, std::string* error = nullptr) {
         std::string ignored;
-        return AddComponentWithChecks(*go, ::MonoBehaviour::kClassID, GameClass(script), error ? error : &ignored);
+        return AddComponentWithChecks(*go, Morva::MonoBehaviour::kClassID, GameClass(script), error ? error : &ignored);
     }
     Runner* AddRunner(Morva::GameObject* go) { return static_cast<Runner*>(AddNative(go, "Runner")->GetInstance()); }
-    static ::MonoBehaviour* Native(MorvaEngine::MonoBehaviour* script) {
-        return static_cast<::MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(script));
+    static Morva::MonoBehaviour* Native(MorvaEngine::MonoBehaviour* script) {
+        return static_cast<Morva::MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(script));
     }
 
     // One frame, 0.1 s after the last, with its fixed steps.

@@ -119,8 +119,8 @@ class GUIApiTest : public ::testing::Test {
         Morva::GameObject* go = Morva::CreateGameObjectWithTransform("gui");
         objects_.push_back(go->GetInstanceID());
         std::string error;
-        auto* native = static_cast<::MonoBehaviour*>(
-            AddComponentByClassID(*go, ::MonoBehaviour::kClassID,
+        auto* native = static_cast<Morva::MonoBehaviour*>(
+            AddComponentByClassID(*go, Morva::MonoBehaviour::kClassID,
                                   managed::GetGameImage()->FindClass("GUITests", "Painter"), nullptr, &error));
         EXPECT_NE(native, nullptr) << error;
         native->SetUseGUILayout(layout);

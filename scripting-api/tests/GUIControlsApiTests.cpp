@@ -77,10 +77,12 @@ std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::stri
 
 // Draws the styles asked for, as rectangles in screen space.
 struct RecordingSink : GUIDrawSink {
-    void DrawTexture(const Rectf& rect, ::Texture*, int, int, int, int, const ColorRGBAf&) override {
+    void DrawTexture(const Rectf& rect, Morva::Texture*, int, int, int, int, const ColorRGBAf&) override {
         textures.push_back(rect);
     }
-    void DrawText(const Rectf& rect, TextMeshGenerator&, ::Font*, const ColorRGBAf&) override { texts.push_back(rect); }
+    void DrawText(const Rectf& rect, TextMeshGenerator&, Morva::Font*, const ColorRGBAf&) override {
+        texts.push_back(rect);
+    }
     std::vector<Rectf> textures, texts;
 };
 
@@ -162,8 +164,8 @@ class GUIControlsTest : public ::testing::Test {
         Morva::GameObject* go = Morva::CreateGameObjectWithTransform("gui");
         objects_.push_back(go->GetInstanceID());
         std::string error;
-        auto* native = static_cast<::MonoBehaviour*>(
-            AddComponentByClassID(*go, ::MonoBehaviour::kClassID,
+        auto* native = static_cast<Morva::MonoBehaviour*>(
+            AddComponentByClassID(*go, Morva::MonoBehaviour::kClassID,
                                   managed::GetGameImage()->FindClass("GUIControlTests", "Scripted"), nullptr, &error));
         ASSERT_NE(native, nullptr) << error;
         native->SetUseGUILayout(true);
@@ -752,7 +754,7 @@ TEST_F(GUIControlsTest, AuthorizationDialogTakesEveryEventAndItsButtonsAnswerThe
     EXPECT_EQ(g.trueCount, 0);  // the other behaviours are silent while the dialog exists
     const int dialogID = GetUserAuthorizationState().dialogInstanceID;
     ASSERT_NE(dialogID, 0);
-    auto* dialog = dynamic_cast<::MonoBehaviour*>(FindObjectFromInstanceID(dialogID));
+    auto* dialog = dynamic_cast<Morva::MonoBehaviour*>(FindObjectFromInstanceID(dialogID));
     ASSERT_NE(dialog, nullptr);
     auto* managedDialog = static_cast<UserAuthorizationDialog*>(dialog->GetInstance());
     const Rect window = managedDialog->windowRect;

@@ -7,15 +7,32 @@
 
 #include <type_traits>
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/Motion.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Bundles/AsyncOperation.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Intersection.h"
+#include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
+#include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
@@ -29,17 +46,33 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "scripting-api/animation/Animation.h"
+#include "scripting-api/animation/Animator.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/audio/Audio.h"
+#include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/gui/GUIStyle.h"
+#include "scripting-api/math/Bounds.h"
+#include "scripting-api/math/Shapes.h"
 #include "scripting-api/object/Component.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Object.h"
+#include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Mesh.h"
+#include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/Sprite.h"
 #include "scripting-api/rendering/Texture.h"
+#include "scripting-api/text/TextGeneration.h"
 
 namespace game_code_names {
 using namespace MorvaEngine;
@@ -80,6 +113,31 @@ MORVA_GAME_CODE_NAME(Rigidbody2D)
 MORVA_GAME_CODE_NAME(RaycastHit2D)
 MORVA_GAME_CODE_NAME(Coroutine)
 MORVA_GAME_CODE_NAME(QualitySettings)
+MORVA_GAME_CODE_NAME(Transform)
+MORVA_GAME_CODE_NAME(Behaviour)
+MORVA_GAME_CODE_NAME(MonoBehaviour)
+MORVA_GAME_CODE_NAME(Renderer)
+MORVA_GAME_CODE_NAME(MeshFilter)
+MORVA_GAME_CODE_NAME(MeshRenderer)
+MORVA_GAME_CODE_NAME(Texture)
+MORVA_GAME_CODE_NAME(Texture2D)
+MORVA_GAME_CODE_NAME(RenderTexture)
+MORVA_GAME_CODE_NAME(Shader)
+MORVA_GAME_CODE_NAME(Sprite)
+MORVA_GAME_CODE_NAME(SpriteRenderer)
+MORVA_GAME_CODE_NAME(Camera)
+MORVA_GAME_CODE_NAME(Animation)
+MORVA_GAME_CODE_NAME(AnimationClip)
+MORVA_GAME_CODE_NAME(AnimationEvent)
+MORVA_GAME_CODE_NAME(AnimationState)
+MORVA_GAME_CODE_NAME(Animator)
+MORVA_GAME_CODE_NAME(AnimatorStateInfo)
+MORVA_GAME_CODE_NAME(Motion)
+MORVA_GAME_CODE_NAME(RuntimeAnimatorController)
+MORVA_GAME_CODE_NAME(Plane)
+MORVA_GAME_CODE_NAME(Ray)
+MORVA_GAME_CODE_NAME(Mesh)
+MORVA_GAME_CODE_NAME(Font)
 #undef MORVA_GAME_CODE_NAME
 static_assert(std::is_base_of_v<System::Object, Object>);
 static_assert(!std::is_base_of_v<Morva::Object, Object>);

@@ -67,13 +67,13 @@ class MaterialApiTest : public ::testing::Test {
         DestroySingleObject(colored_);
         DestroySingleObject(plain_);
     }
-    ::Shader* AddShader(const char* text) {
-        ::Shader* shader = CreateObject<::Shader>();
+    Morva::Shader* AddShader(const char* text) {
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
         shader->SetScriptText(text);
         mapper_->GetShaders().Add(shader->GetInstanceID(), shader->GetName());
         return shader;
     }
-    MShader* Wrapper(::Shader* shader) { return static_cast<MShader*>(GetScriptingWrapper(shader)); }
+    MShader* Wrapper(Morva::Shader* shader) { return static_cast<MShader*>(GetScriptingWrapper(shader)); }
     MMaterial* Make(MShader* shader) {
         MMaterial* m = managed::New<MMaterial>(shader);
         materials_.push_back(m);
@@ -82,8 +82,8 @@ class MaterialApiTest : public ::testing::Test {
     static Morva::Material& Native(MMaterial* m) { return ScriptingObjectToMaterialOrThrow(m); }
 
     ScriptMapper* mapper_ = nullptr;
-    ::Shader* colored_ = nullptr;
-    ::Shader* plain_ = nullptr;
+    Morva::Shader* colored_ = nullptr;
+    Morva::Shader* plain_ = nullptr;
     std::vector<MMaterial*> materials_;
 };
 

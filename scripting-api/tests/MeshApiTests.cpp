@@ -67,7 +67,9 @@ class MeshApiTest : public ::testing::Test {
         objects_.push_back(GetInstanceIDFromScriptingWrapper(mesh));
         return mesh;
     }
-    static ::Mesh& NativeOf(MMesh* mesh) { return *static_cast<::Mesh*>(GetCachedPtrFromScriptingWrapper(mesh)); }
+    static Morva::Mesh& NativeOf(MMesh* mesh) {
+        return *static_cast<Morva::Mesh*>(GetCachedPtrFromScriptingWrapper(mesh));
+    }
     // A unit quad in the XY plane, two triangles facing -Z.
     MMesh* NewQuad() {
         MMesh* mesh = NewMesh();
@@ -85,7 +87,7 @@ class MeshApiTest : public ::testing::Test {
 
 TEST_F(MeshApiTest, ConstructorBindsARunTimeMeshAndChannelsRoundTrip) {
     MMesh* mesh = NewMesh();
-    ::Mesh& native = NativeOf(mesh);
+    Morva::Mesh& native = NativeOf(mesh);
     EXPECT_LT(native.GetInstanceID(), 0);
     EXPECT_EQ(GetScriptingWrapper(&native), mesh);
     EXPECT_EQ(mesh->get_vertexCount(), 0);
@@ -137,7 +139,7 @@ TEST_F(MeshApiTest, ConstructorBindsARunTimeMeshAndChannelsRoundTrip) {
 
 TEST_F(MeshApiTest, EngineChecksRefuseBadDataAndLeaveTheMesh) {
     MMesh* mesh = NewQuad();
-    ::Mesh& native = NativeOf(mesh);
+    Morva::Mesh& native = NativeOf(mesh);
     {
         ScriptingLog log;
         mesh->set_vertices(managed::Array<Vector3>::New(65536));
@@ -172,7 +174,7 @@ TEST_F(MeshApiTest, EngineChecksRefuseBadDataAndLeaveTheMesh) {
 
 TEST_F(MeshApiTest, UnreadableMeshReportsEachAccessAndStaysUnchanged) {
     MMesh* mesh = NewQuad();
-    ::Mesh& native = NativeOf(mesh);
+    Morva::Mesh& native = NativeOf(mesh);
     native.SetName("Rock");
     native.SetIsReadable(false);
     ScriptingLog log;
@@ -209,7 +211,7 @@ TEST_F(MeshApiTest, UnreadableMeshReportsEachAccessAndStaysUnchanged) {
 
 TEST_F(MeshApiTest, MeshFilterGivesItsOwnCopyOnceAndTheSharedMeshUncopied) {
     Morva::GameObject& go = NewObject("MeshFilter");
-    auto* native = static_cast<::MeshFilter*>(go.FindComponentOfClass(::MeshFilter::kClassID));
+    auto* native = static_cast<Morva::MeshFilter*>(go.FindComponentOfClass(Morva::MeshFilter::kClassID));
     auto* filter = static_cast<MorvaEngine::MeshFilter*>(GetScriptingWrapper(native));
     EXPECT_EQ(filter->get_sharedMesh(), nullptr);
     // A filter without a mesh gets an empty one of its own.
@@ -242,7 +244,7 @@ TEST_F(MeshApiTest, MeshFilterGivesItsOwnCopyOnceAndTheSharedMeshUncopied) {
 
 TEST_F(MeshApiTest, SpriteRendererSpriteAndColour) {
     Morva::GameObject& go = NewObject("SpriteRenderer");
-    auto* native = static_cast<::SpriteRenderer*>(go.FindComponentOfClass(::SpriteRenderer::kClassID));
+    auto* native = static_cast<Morva::SpriteRenderer*>(go.FindComponentOfClass(Morva::SpriteRenderer::kClassID));
     auto* renderer = static_cast<MorvaEngine::SpriteRenderer*>(GetScriptingWrapper(native));
     EXPECT_EQ(renderer->GetClass(), managed::ClassOf<MorvaEngine::SpriteRenderer>());
 
@@ -253,7 +255,7 @@ TEST_F(MeshApiTest, SpriteRendererSpriteAndColour) {
     EXPECT_EQ((std::vector<float>{c.r, c.g, c.b, c.a}), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.5f}));
     EXPECT_EQ(native->GetColor().b, 0.75f);
 
-    ::Sprite* sprite = CreateObject<::Sprite>();
+    Morva::Sprite* sprite = CreateObject<Morva::Sprite>();
     objects_.push_back(sprite->GetInstanceID());
     renderer->set_sprite(static_cast<MorvaEngine::Sprite*>(GetScriptingWrapper(sprite)));
     EXPECT_EQ(native->GetSprite().GetInstanceID(), sprite->GetInstanceID());
@@ -266,9 +268,9 @@ TEST_F(MeshApiTest, NullAndDestroyedReceiversRaise) {
     Morva::GameObject& filterGo = NewObject("MeshFilter");
     Morva::GameObject& spriteGo = NewObject("SpriteRenderer");
     auto* filter = static_cast<MorvaEngine::MeshFilter*>(
-        GetScriptingWrapper(filterGo.FindComponentOfClass(::MeshFilter::kClassID)));
+        GetScriptingWrapper(filterGo.FindComponentOfClass(Morva::MeshFilter::kClassID)));
     auto* sprite = static_cast<MorvaEngine::SpriteRenderer*>(
-        GetScriptingWrapper(spriteGo.FindComponentOfClass(::SpriteRenderer::kClassID)));
+        GetScriptingWrapper(spriteGo.FindComponentOfClass(Morva::SpriteRenderer::kClassID)));
     DestroySingleObject(&NativeOf(mesh));
     DestroyObjectImmediate(&filterGo, true);
     DestroyObjectImmediate(&spriteGo, true);

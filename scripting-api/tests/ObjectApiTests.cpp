@@ -41,6 +41,8 @@ class DestroyProbe : public MorvaEngine::MonoBehaviour {
 };
 
 namespace ObjectApiSuite {
+using Morva::Behaviour;
+using Morva::Transform;
 
 std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
 
@@ -216,7 +218,7 @@ TEST_F(ObjectApiTest, ImmediateDestroyDisablesBehavioursOfTheObjectAndItsDirectC
         if (parent != nullptr) go->GetTransform()->SetParent(parent->GetTransform());
         std::string error;
         auto* behaviour =
-            static_cast<Behaviour*>(AddComponentByClassID(*go, ::MonoBehaviour::kClassID, probe, nullptr, &error));
+            static_cast<Behaviour*>(AddComponentByClassID(*go, Morva::MonoBehaviour::kClassID, probe, nullptr, &error));
         EXPECT_NE(behaviour, nullptr) << error;
         return std::make_pair(go, behaviour);
     };

@@ -38,7 +38,8 @@ class ParticleSystemApiTest : public ::testing::Test {
         Morva::GameObject* go = withSystem ? CreateGameObject(name, "Transform", "ParticleSystem", nullptr)
                                            : CreateGameObject(name, "Transform", nullptr);
         objects_.push_back(go->GetInstanceID());
-        if (parent != nullptr) go->QueryComponent<::Transform>()->SetParent(parent->QueryComponent<::Transform>());
+        if (parent != nullptr)
+            go->QueryComponent<Morva::Transform>()->SetParent(parent->QueryComponent<Morva::Transform>());
         if (withSystem) {
             Morva::ParticleSystem& ps = NativeOf(*go);
             ps.GetEmissionModule().data.rate.SetScalar(0.0f);

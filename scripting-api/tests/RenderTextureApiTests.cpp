@@ -107,7 +107,9 @@ class RenderTextureApiTest : public ::testing::Test {
         m_Made.push_back(texture);
         return texture;
     }
-    static ::RenderTexture& Native(MRenderTexture* texture) { return ScriptingObjectToRenderTextureOrThrow(texture); }
+    static Morva::RenderTexture& Native(MRenderTexture* texture) {
+        return ScriptingObjectToRenderTextureOrThrow(texture);
+    }
 
     RenderTextureApiDevice m_Device;
     GfxDevice* m_Previous = nullptr;
@@ -117,7 +119,7 @@ class RenderTextureApiTest : public ::testing::Test {
 
 TEST_F(RenderTextureApiTest, ConstructorMakesAScriptTextureWithSizeDepthAndFormatButNoSurfaces) {
     MRenderTexture* texture = Keep(managed::New<MRenderTexture>(64, 32, 16, RenderTextureFormat::ARGBHalf));
-    ::RenderTexture& native = Native(texture);
+    Morva::RenderTexture& native = Native(texture);
     EXPECT_EQ(GetScriptingWrapper(&native), texture);
     EXPECT_EQ(native.GetWidth(), 64);
     EXPECT_EQ(native.GetHeight(), 32);
@@ -153,9 +155,9 @@ TEST_F(RenderTextureApiTest, ConstructorMakesAScriptTextureWithSizeDepthAndForma
 
 TEST_F(RenderTextureApiTest, ActiveTargetCreatesSurfacesAndSettersAreRefusedUntilReleased) {
     MRenderTexture* texture = Keep(managed::New<MRenderTexture>(32, 16, 24));
-    ::RenderTexture& native = Native(texture);
+    Morva::RenderTexture& native = Native(texture);
     MRenderTexture::set_active(texture);
-    EXPECT_EQ(::RenderTexture::GetActive(), &native);
+    EXPECT_EQ(Morva::RenderTexture::GetActive(), &native);
     EXPECT_TRUE(native.IsCreated());
     EXPECT_EQ(m_Device.activeColor, native.GetColorSurface());
 
@@ -178,7 +180,7 @@ TEST_F(RenderTextureApiTest, ActiveTargetCreatesSurfacesAndSettersAreRefusedUnti
 
     // Null goes back to the back buffer.
     MRenderTexture::set_active(nullptr);
-    EXPECT_EQ(::RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(Morva::RenderTexture::GetActive(), nullptr);
     EXPECT_EQ(m_Device.activeColor, &m_Device.backColor);
     native.Release();
     texture->set_width(128);
@@ -189,7 +191,7 @@ TEST_F(RenderTextureApiTest, TemporaryTexturesComeFromThePoolAndAreReusedAfterRe
     RenderBufferManager& pool = GetRenderBufferManager();
     MRenderTexture* first = MRenderTexture::GetTemporary(256, 256);
     ASSERT_NE(first, nullptr);
-    ::RenderTexture& native = Native(first);
+    Morva::RenderTexture& native = Native(first);
     EXPECT_EQ(native.GetWidth(), 256);
     EXPECT_EQ(native.GetDepthFormat(), kDepthFormatNone) << "no depth buffer by default";
     EXPECT_FALSE(native.GetCreatedFromScript()) << "a new pool texture is the pool's";
@@ -256,7 +258,7 @@ TEST_F(RenderTextureApiTest, DestroyedTexturesRaiseNullReference) {
     }
     // Static calls take a dead wrapper as null: the back buffer, nothing released.
     MRenderTexture::set_active(texture);
-    EXPECT_EQ(::RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(Morva::RenderTexture::GetActive(), nullptr);
     MRenderTexture::ReleaseTemporary(texture);
 }
 

@@ -43,7 +43,7 @@ class RendererApiTest : public ::testing::Test {
             auto* go = dynamic_object_cast<Morva::GameObject>(FindObjectFromInstanceID(id));
             if (go == nullptr) continue;
             // The renderer's own copies go with it.
-            if (auto* renderer = static_cast<::Renderer*>(go->FindComponentOfClass(::Renderer::kClassID)))
+            if (auto* renderer = static_cast<Morva::Renderer*>(go->FindComponentOfClass(Morva::Renderer::kClassID)))
                 for (const PPtr<Morva::Material>& slot : renderer->GetMaterialArray())
                     if (Morva::Material* m = slot.Get(); m != nullptr && m->GetInstanceOwnerID() != 0)
                         materials_.push_back(m->GetInstanceID());
@@ -51,7 +51,7 @@ class RendererApiTest : public ::testing::Test {
         }
         for (int32_t id : materials_)
             if (Morva::Object* m = FindObjectFromInstanceID(id)) DestroySingleObject(m);
-        ::Renderer::UpdateRenderersOnList();
+        Morva::Renderer::UpdateRenderersOnList();
         GetRendererScene().ApplyPendingRemovals();
     }
     Morva::GameObject& NewObject(bool withRenderer = true) {
@@ -60,8 +60,8 @@ class RendererApiTest : public ::testing::Test {
         objects_.push_back(go->GetInstanceID());
         return *go;
     }
-    static ::Renderer& NativeOf(Morva::GameObject& go) {
-        return *static_cast<::Renderer*>(go.FindComponentOfClass(::Renderer::kClassID));
+    static Morva::Renderer& NativeOf(Morva::GameObject& go) {
+        return *static_cast<Morva::Renderer*>(go.FindComponentOfClass(Morva::Renderer::kClassID));
     }
     static MRenderer* ManagedOf(Morva::GameObject& go) {
         return static_cast<MRenderer*>(GetScriptingWrapper(&NativeOf(go)));
@@ -73,7 +73,7 @@ class RendererApiTest : public ::testing::Test {
         return m;
     }
     static MMaterial* Wrap(Morva::Material* m) { return static_cast<MMaterial*>(GetScriptingWrapper(m)); }
-    static std::vector<int32_t> SlotIDs(const ::Renderer& r) {
+    static std::vector<int32_t> SlotIDs(const Morva::Renderer& r) {
         std::vector<int32_t> ids;
         for (const PPtr<Morva::Material>& slot : r.GetMaterialArray()) ids.push_back(slot.GetInstanceID());
         return ids;
@@ -105,7 +105,7 @@ TEST_F(RendererApiTest, RendererGettersFindTheMeshRendererAsItsScriptClass) {
 
 TEST_F(RendererApiTest, FlagsSortingAndLightmapIndexInTheirStoredWidths) {
     Morva::GameObject& go = NewObject();
-    ::Renderer& native = NativeOf(go);
+    Morva::Renderer& native = NativeOf(go);
     MRenderer* renderer = ManagedOf(go);
     EXPECT_TRUE(renderer->get_enabled());
     renderer->set_enabled(false);
@@ -154,7 +154,7 @@ TEST_F(RendererApiTest, OnlyMeshRenderersReportAStaticBatch) {
     // Another renderer kind with subset indices: the Renderer members serve it, the batch query says no.
     Morva::GameObject* sprite = CreateGameObject("S", "Transform", "SpriteRenderer", nullptr);
     objects_.push_back(sprite->GetInstanceID());
-    ::Renderer& native = NativeOf(*sprite);
+    Morva::Renderer& native = NativeOf(*sprite);
     native.SetMaterialCount(1);
     native.SetSubsetIndex(0, 0);
     ASSERT_TRUE(native.IsPartOfStaticBatch());
@@ -182,7 +182,7 @@ TEST_F(RendererApiTest, PlacementAndBoundsFollowTheGameObject) {
 
 TEST_F(RendererApiTest, SharedMaterialSlotsAreSetAndReadWithoutCopies) {
     Morva::GameObject& go = NewObject();
-    ::Renderer& native = NativeOf(go);
+    Morva::Renderer& native = NativeOf(go);
     MRenderer* renderer = ManagedOf(go);
     native.SetMaterialCount(0);
     EXPECT_EQ(renderer->get_sharedMaterial(), nullptr);
@@ -227,7 +227,7 @@ TEST_F(RendererApiTest, SharedMaterialSlotsAreSetAndReadWithoutCopies) {
 
 TEST_F(RendererApiTest, MaterialReadsMakeOneCopyPerSlotForTheRenderer) {
     Morva::GameObject& go = NewObject();
-    ::Renderer& native = NativeOf(go);
+    Morva::Renderer& native = NativeOf(go);
     MRenderer* renderer = ManagedOf(go);
     Morva::Material* a = NewMaterial("Stone");
     Morva::Material* b = NewMaterial("Moss");
@@ -261,7 +261,7 @@ TEST_F(RendererApiTest, MaterialReadsMakeOneCopyPerSlotForTheRenderer) {
 
 TEST_F(RendererApiTest, MaterialOfARendererWithoutSlotsIsACopyOfTheDefault) {
     Morva::GameObject& go = NewObject();
-    ::Renderer& native = NativeOf(go);
+    Morva::Renderer& native = NativeOf(go);
     native.SetMaterialCount(0);
     MRenderer* renderer = ManagedOf(go);
     EXPECT_EQ(renderer->get_sharedMaterial(), nullptr);

@@ -373,7 +373,7 @@ TEST_F(SceneObjectApiTest, MessagesReachScriptsOfActiveGameObjectsOnly) {
 }
 
 TEST_F(SceneObjectApiTest, DetachedComponentHasNoGameObjectAndRaisesWhereItNeedsOne) {
-    ::Transform* loose = CreateObject<::Transform>();
+    Morva::Transform* loose = CreateObject<Morva::Transform>();
     auto* component = static_cast<MComponent*>(GetScriptingWrapper(loose));
     EXPECT_EQ(component->get_gameObject(), nullptr);
     const char* detached = "The component is not attached to any game object!";

@@ -541,7 +541,7 @@ TEST_F(SocialApiTest, ImagesBecomeTexturesOfTheirSize) {
         }));
     while (ios::PumpGameCenterCallbacks()) {
     }
-    ::Texture2D* texture = Texture2DFromScriptingWrapper(s_image);
+    Morva::Texture2D* texture = Texture2DFromScriptingWrapper(s_image);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetDataWidth(), 3);
     EXPECT_EQ(texture->GetDataHeight(), 2);
@@ -551,7 +551,7 @@ TEST_F(SocialApiTest, ImagesBecomeTexturesOfTheirSize) {
     DestroySingleObject(texture);
     s_image = nullptr;
 
-    ::Texture2D* user = Texture2DFromScriptingWrapper(GameCenterPlatform::Internal_UserImage());
+    Morva::Texture2D* user = Texture2DFromScriptingWrapper(GameCenterPlatform::Internal_UserImage());
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->GetDataWidth(), 76);
     EXPECT_EQ(user->GetTextureFormat(), kTexFormatARGB32);

@@ -29,17 +29,17 @@ class SpriteApiTest : public ::testing::Test {
     void TearDown() override {
         for (Morva::Object* o : made_) DestroySingleObject(o);
     }
-    ::Sprite* MakeSprite() {
-        ::Sprite* sprite = CreateObject<::Sprite>();
+    Morva::Sprite* MakeSprite() {
+        Morva::Sprite* sprite = CreateObject<Morva::Sprite>();
         made_.push_back(sprite);
         return sprite;
     }
-    static MSprite* Wrapper(::Sprite* sprite) { return static_cast<MSprite*>(GetScriptingWrapper(sprite)); }
+    static MSprite* Wrapper(Morva::Sprite* sprite) { return static_cast<MSprite*>(GetScriptingWrapper(sprite)); }
     std::vector<Morva::Object*> made_;
 };
 
 TEST_F(SpriteApiTest, RectanglesBorderAndMinimumSize) {
-    ::Sprite* sprite = MakeSprite();
+    Morva::Sprite* sprite = MakeSprite();
     sprite->SetRect(Rectf(2, 3, 40, 50));
     sprite->SetBorder(Vector4f(4, 6, 8, 10));
     sprite->SetPixelsToUnits(32.0f);
@@ -63,15 +63,15 @@ TEST_F(SpriteApiTest, RectanglesBorderAndMinimumSize) {
 }
 
 TEST_F(SpriteApiTest, TextureOfTheRenderData) {
-    ::Sprite* sprite = MakeSprite();
-    ::Texture2D* texture = CreateObject<::Texture2D>();
+    Morva::Sprite* sprite = MakeSprite();
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
     made_.push_back(texture);
-    sprite->GetRenderData().texture = PPtr<::Texture2D>(texture);
+    sprite->GetRenderData().texture = PPtr<Morva::Texture2D>(texture);
     EXPECT_EQ(Wrapper(sprite)->get_texture(), GetScriptingWrapper(texture));
 }
 
 TEST_F(SpriteApiTest, TightlyPackedSpritesRefuseTheirTextureRectangle) {
-    ::Sprite* sprite = MakeSprite();
+    Morva::Sprite* sprite = MakeSprite();
     sprite->GetRenderData().settingsRaw = kSpritePackingModeTight;
     MSprite* managed = Wrapper(sprite);
     System::Exception* rect = managed::CatchManaged([&] { managed->get_textureRect(); });
@@ -87,7 +87,7 @@ TEST_F(SpriteApiTest, TightlyPackedSpritesRefuseTheirTextureRectangle) {
 }
 
 TEST_F(SpriteApiTest, NullAndDestroyedSpritesRaiseTheNullReferenceException) {
-    ::Sprite* sprite = MakeSprite();
+    Morva::Sprite* sprite = MakeSprite();
     MSprite* managed = Wrapper(sprite);
     made_.clear();
     DestroySingleObject(sprite);

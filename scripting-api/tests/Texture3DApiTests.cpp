@@ -42,7 +42,7 @@ class Texture3DApiTest : public ::testing::Test {
         made_.push_back(managed::New<MTexture3D>(w, h, d, format, mipmap));
         return made_.back();
     }
-    static ::Texture3D& Native(MTexture3D* texture) { return ScriptingObjectToTexture3DOrThrow(texture); }
+    static Morva::Texture3D& Native(MTexture3D* texture) { return ScriptingObjectToTexture3DOrThrow(texture); }
     static managed::Array<Color>* Filled(int32_t count, Color c) {
         auto* colors = managed::Array<Color>::New(count);
         for (int32_t i = 0; i < count; ++i) (*colors)[i] = c;
@@ -50,9 +50,9 @@ class Texture3DApiTest : public ::testing::Test {
     }
     // The RGBA32 pixel `index` of level `level`, as r, g, b, a.
     static std::vector<int> Pixel(MTexture3D* texture, int level, int index) {
-        ::Texture3D& n = Native(texture);
-        const int64_t offset = ::Texture3D::ComputeDataSize(level, n.GetDataWidth(), n.GetDataHeight(), n.GetDepth(),
-                                                            n.GetTextureFormat());
+        Morva::Texture3D& n = Native(texture);
+        const int64_t offset = Morva::Texture3D::ComputeDataSize(level, n.GetDataWidth(), n.GetDataHeight(),
+                                                                 n.GetDepth(), n.GetTextureFormat());
         const uint8_t* p = n.GetRawImageData() + offset + 4 * index;
         return {p[0], p[1], p[2], p[3]};
     }
@@ -62,7 +62,7 @@ class Texture3DApiTest : public ::testing::Test {
 
 TEST_F(Texture3DApiTest, ConstructorBindsAVolumeWithItsSizesFormatAndChain) {
     MTexture3D* texture = Make(4, 2, 8, TextureFormat::RGBA32, true);
-    ::Texture3D& native = Native(texture);
+    Morva::Texture3D& native = Native(texture);
     EXPECT_EQ(native.GetClassID(), 117);
     EXPECT_EQ(GetScriptingWrapper(&native), texture);
     EXPECT_NE(native.GetInstanceID(), 0);

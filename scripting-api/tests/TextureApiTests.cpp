@@ -49,7 +49,7 @@ class TextureApiTest : public ::testing::Test {
         made_.push_back(texture);
         return texture;
     }
-    static ::Texture2D& Native(MTexture2D* texture) { return ScriptingObjectToTexture2DOrThrow(texture); }
+    static Morva::Texture2D& Native(MTexture2D* texture) { return ScriptingObjectToTexture2DOrThrow(texture); }
     static std::string MessageOf(System::Exception* ex) { return ex != nullptr ? Text(ex->get_Message()) : "<none>"; }
 
     std::vector<MTexture2D*> made_;
@@ -57,7 +57,7 @@ class TextureApiTest : public ::testing::Test {
 
 TEST_F(TextureApiTest, ConstructorsBindANativeTextureWithTheirDefaults) {
     MTexture2D* plain = Make(managed::New<MTexture2D>(4, 4));
-    ::Texture2D& native = Native(plain);
+    Morva::Texture2D& native = Native(plain);
     EXPECT_EQ(native.GetTextureFormat(), kTexFormatARGB32);
     EXPECT_TRUE(native.HasMipMap());
     EXPECT_EQ(native.CountMipmaps(), 3);
@@ -233,7 +233,7 @@ TEST_F(TextureApiTest, SamplerSettersSizeSettersAndDestroyedTextures) {
 }
 
 TEST_F(TextureApiTest, TexturesMadeByCodeAreRegisteredAndAwake) {
-    ::Texture2D* texture = CreateTexture2DFromCode(4, MemoryLabel::BaseObject);
+    Morva::Texture2D* texture = CreateTexture2DFromCode(4, MemoryLabel::BaseObject);
     ASSERT_NE(texture, nullptr);
     EXPECT_NE(texture->GetInstanceID(), 0);
     EXPECT_EQ(FindObjectFromInstanceID(texture->GetInstanceID()), texture);

@@ -408,12 +408,12 @@ TEST_F(WebRequestApiTest, TextureIsANewTextureOfTheDownloadedPictureOnEveryRead)
     if (!IsGfxDevice()) SetGfxDevice(new NullGfxDevice());
     std::vector<Morva::Object*> made;
     auto native = [&made](MorvaEngine::Texture2D* wrapper) {
-        ::Texture2D* texture = Texture2DFromScriptingWrapper(wrapper);
+        Morva::Texture2D* texture = Texture2DFromScriptingWrapper(wrapper);
         if (texture != nullptr) made.push_back(texture);
         return texture;
     };
     WWW* slow = managed::New<WWW>(Url("/slow"));
-    ::Texture2D* early = native(slow->get_texture());
+    Morva::Texture2D* early = native(slow->get_texture());
     ASSERT_NE(early, nullptr);
     EXPECT_EQ(early->GetDataWidth(), 8) << "the error picture before the download ends";
     EXPECT_EQ(early->GetTextureFormat(), kTexFormatRGB24);
@@ -422,8 +422,8 @@ TEST_F(WebRequestApiTest, TextureIsANewTextureOfTheDownloadedPictureOnEveryRead)
 
     WWW* www = managed::New<WWW>(Url("/picture.png"));
     Wait(www);
-    ::Texture2D* first = native(www->get_texture());
-    ::Texture2D* second = native(www->get_texture());
+    Morva::Texture2D* first = native(www->get_texture());
+    Morva::Texture2D* second = native(www->get_texture());
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first, second) << "a new texture on every read";
     ASSERT_EQ(first->GetDataWidth(), 2);

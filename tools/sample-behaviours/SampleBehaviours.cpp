@@ -14,19 +14,19 @@ int64_t SampleBehaviour::s_UpdateCalls = 0;
 int64_t SampleBehaviour::s_FixedUpdateCalls = 0;
 
 SampleBehaviour::SampleBehaviour(MemoryLabel label, int creationMode)
-    : Behaviour(label, creationMode), m_UpdateNode(this), m_FixedNode(this) {}
+    : Morva::Behaviour(label, creationMode), m_UpdateNode(this), m_FixedNode(this) {}
 SampleBehaviour::~SampleBehaviour() = default;
 
 void SampleBehaviour::RegisterClass() {
     // The base goes first: the registry runs RegisterClass functions in class-ID order.
-    if (FindClassRecord(Behaviour::kClassID) == nullptr) Behaviour::RegisterClass();
-    AddClassToRegistry(kClassID, Behaviour::kClassID, kClassName, sizeof(SampleBehaviour),
+    if (FindClassRecord(Morva::Behaviour::kClassID) == nullptr) Morva::Behaviour::RegisterClass();
+    AddClassToRegistry(kClassID, Morva::Behaviour::kClassID, kClassName, sizeof(SampleBehaviour),
                        &ProduceObject<SampleBehaviour>, false);
 }
 
 template <class TransferFunction>
 void SampleBehaviour::Transfer(TransferFunction& transfer) {
-    Behaviour::Transfer(transfer);
+    Morva::Behaviour::Transfer(transfer);
     transfer.Transfer(m_Speed, "m_Speed");
     transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder");
 }
@@ -50,7 +50,7 @@ void SampleBehaviour::Update() {
     TimeManager* time = GetTimeManagerPtr();
     float angle = m_Speed * (time != nullptr ? time->GetDeltaTime() : 0.0f);
     Morva::GameObject* gameObject = GetGameObjectPtr();
-    Transform* transform = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    Morva::Transform* transform = gameObject != nullptr ? gameObject->QueryComponent<Morva::Transform>() : nullptr;
     if (transform != nullptr)
         transform->SetLocalRotation(transform->GetLocalRotation() *
                                     AxisAngleToQuaternion(Vector3f(0, 1, 0), angle * kDeg2Rad));

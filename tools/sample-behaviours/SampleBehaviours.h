@@ -10,7 +10,7 @@
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"  // before the behaviour header, which needs it complete
 
-class SampleBehaviour : public Behaviour {
+class SampleBehaviour : public Morva::Behaviour {
   public:
     static constexpr int kClassID = 7;  // an ID the engine leaves free
     static constexpr const char* kClassName = "SampleBehaviour";

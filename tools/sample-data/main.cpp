@@ -135,7 +135,7 @@ struct BuiltinShader {
     const char* file;
     int32_t localID;
     const char* (*text)();  // null: read the file from the committed built-in texts
-    Shader* shader;
+    Morva::Shader* shader;
 };
 BuiltinShader g_BuiltinShaders[] = {
     {"Internal-ErrorShader.shader", kBuiltinErrorShaderID, nullptr, nullptr},
@@ -162,7 +162,7 @@ bool CreateBuiltinShaders() {
             std::fprintf(stderr, "could not read %s\n", path.c_str());
             return false;
         }
-        builtin.shader = CreateObject<Shader>();
+        builtin.shader = CreateObject<Morva::Shader>();
         builtin.shader->SetName(builtin.file);
         // Only the text is stored; the player parses it when it loads the shader.
         builtin.shader->TextAsset::SetScriptText(text);
@@ -240,8 +240,9 @@ bool AddSpinner(Morva::GameObject& gameObject, std::vector<MonoScript*>& scripts
         manager->RegisterScript(script);
     }
     std::string error;
-    Morva::Component* component = AddComponentByClassIDWithScript(gameObject, MonoBehaviour::kClassID, klass, &error);
-    MonoBehaviour* behaviour = dynamic_object_cast<MonoBehaviour>(component);
+    Morva::Component* component =
+        AddComponentByClassIDWithScript(gameObject, Morva::MonoBehaviour::kClassID, klass, &error);
+    Morva::MonoBehaviour* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(component);
     if (behaviour == nullptr) {
         std::fprintf(stderr, "%s: %s\n", gameObject.GetName(), error.c_str());
         return false;
@@ -255,14 +256,14 @@ bool AddSpinner(Morva::GameObject& gameObject, std::vector<MonoScript*>& scripts
 }
 
 // A generic clip moving its animator's own transform through dense frames of (x, y, z) at the rate.
-AnimationClip* MakeCubeClip(const char* name, const std::vector<float>& frames, float rate, bool loop) {
-    AnimationClip* clip = CreateObject<AnimationClip>();
+Morva::AnimationClip* MakeCubeClip(const char* name, const std::vector<float>& frames, float rate, bool loop) {
+    Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
     clip->SetName(name);
-    clip->SetAnimationType(AnimationClip::kGeneric);
+    clip->SetAnimationType(Morva::AnimationClip::kGeneric);
     GenericBinding position;
     position.path = 0;       // the animator's own object
     position.attribute = 1;  // position: three curves
-    position.classID = uint16_t(Transform::kClassID);
+    position.classID = uint16_t(Morva::Transform::kClassID);
     clip->GetBindingConstant().genericBindings.push_back(position);
     kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
     kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
@@ -288,9 +289,9 @@ AnimationClip* MakeCubeClip(const char* name, const std::vector<float>& frames, 
 // The animated cube of the first level and the assets it plays; every object goes into the file.
 bool AddAnimatedCube(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets,
                      std::vector<Morva::GameObject*>& roots) {
-    if (!IsBuiltClass(Animator::kClassID) || !IsBuiltClass(AnimatorController::kClassID)) return true;
-    AnimationClip* rise = MakeCubeClip("Rise", {0, 0, 0, 0, 1, 0}, 10.0f, false);
-    AnimationClip* slide = MakeCubeClip("Slide", {0, 1, 0, 2, 1, 0}, 5.0f, true);
+    if (!IsBuiltClass(Morva::Animator::kClassID) || !IsBuiltClass(AnimatorController::kClassID)) return true;
+    Morva::AnimationClip* rise = MakeCubeClip("Rise", {0, 0, 0, 0, 1, 0}, 10.0f, false);
+    Morva::AnimationClip* slide = MakeCubeClip("Slide", {0, 1, 0, 2, 1, 0}, 5.0f, true);
     assets.push_back(rise);
     assets.push_back(slide);
 
@@ -329,8 +330,8 @@ bool AddAnimatedCube(SerializedFileWriter& writer, std::vector<Morva::Object*>& 
     if (cube == nullptr) return false;
     roots.push_back(cube);
     std::string error;
-    Animator* animator =
-        static_cast<Animator*>(AddComponentByClassID(*cube, Animator::kClassID, nullptr, nullptr, &error));
+    Morva::Animator* animator = static_cast<Morva::Animator*>(
+        AddComponentByClassID(*cube, Morva::Animator::kClassID, nullptr, nullptr, &error));
     if (animator == nullptr) {
         std::fprintf(stderr, "AnimatedCube: %s\n", error.c_str());
         return false;
@@ -408,17 +409,17 @@ const char* const kSampleLitShader =
 // stored in the level.
 bool AddLitObjects(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets,
                    std::vector<Morva::GameObject*>& roots) {
-    for (int classID :
-         {Mesh::kClassID, MeshFilter::kClassID, MeshRenderer::kClassID, Morva::Material::kClassID, Shader::kClassID})
+    for (int classID : {Morva::Mesh::kClassID, Morva::MeshFilter::kClassID, Morva::MeshRenderer::kClassID,
+                        Morva::Material::kClassID, Morva::Shader::kClassID})
         if (!IsBuiltClass(classID)) return true;
-    Shader* shader = CreateObject<Shader>();
+    Morva::Shader* shader = CreateObject<Morva::Shader>();
     shader->SetName("Sample-Lit.shader");
     shader->SetScriptText(kSampleLitShader);
     assets.push_back(shader);
     Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
     material->SetName("SampleLit");
     assets.push_back(material);
-    Mesh* quad = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    Morva::Mesh* quad = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
     quad->SetName("SampleQuad");
     const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
     const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
@@ -438,11 +439,11 @@ bool AddLitObjects(SerializedFileWriter& writer, std::vector<Morva::Object*>& as
         if (go == nullptr) return false;
         roots.push_back(go);
         std::string error;
-        MeshFilter* filter = static_cast<MeshFilter*>(AddComponentByName(*go, "MeshFilter", &error));
-        MeshRenderer* renderer =
-            filter != nullptr
-                ? static_cast<MeshRenderer*>(static_cast<Renderer*>(AddComponentByName(*go, "MeshRenderer", &error)))
-                : nullptr;
+        Morva::MeshFilter* filter = static_cast<Morva::MeshFilter*>(AddComponentByName(*go, "MeshFilter", &error));
+        Morva::MeshRenderer* renderer =
+            filter != nullptr ? static_cast<Morva::MeshRenderer*>(
+                                    static_cast<Morva::Renderer*>(AddComponentByName(*go, "MeshRenderer", &error)))
+                              : nullptr;
         if (renderer == nullptr) {
             std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
             return false;
@@ -461,13 +462,13 @@ bool WriteLevel(const Settings& settings, int level) {
     SerializedFileWriter writer;
     std::vector<Morva::GameObject*> roots;
     std::vector<MonoScript*> scripts;
-    if (IsBuiltClass(Morva::GameObject::kClassID) && IsBuiltClass(Transform::kClassID)) {
-        Transform* parent = nullptr;
+    if (IsBuiltClass(Morva::GameObject::kClassID) && IsBuiltClass(Morva::Transform::kClassID)) {
+        Morva::Transform* parent = nullptr;
         for (int i = 0; i < settings.objectsPerLevel; ++i) {
             std::string name = "Level" + std::to_string(level) + "Object" + std::to_string(i);
             Morva::GameObject* gameObject = Morva::CreateGameObjectWithTransform(name.c_str());
             if (gameObject == nullptr) return false;
-            Transform* transform = gameObject->GetTransform();
+            Morva::Transform* transform = gameObject->GetTransform();
             // The first object is the root; the rest hang below it.
             if (parent != nullptr)
                 transform->SetParent(parent, false);
@@ -499,12 +500,12 @@ bool WriteLevel(const Settings& settings, int level) {
         }
     }
     // A directional light over each level, so that its objects are lit.
-    if (IsBuiltClass(Morva::GameObject::kClassID) && IsBuiltClass(Light::kClassID)) {
+    if (IsBuiltClass(Morva::GameObject::kClassID) && IsBuiltClass(Morva::Light::kClassID)) {
         Morva::GameObject* sun = Morva::CreateGameObjectWithTransform("Sun");
         if (sun == nullptr) return false;
         roots.push_back(sun);
         std::string error;
-        Light* light = static_cast<Light*>(AddComponentByName(*sun, "Light", &error));
+        Morva::Light* light = static_cast<Morva::Light*>(AddComponentByName(*sun, "Light", &error));
         if (light == nullptr) {
             std::fprintf(stderr, "Sun: %s\n", error.c_str());
             return false;
@@ -548,10 +549,10 @@ bool WriteBuiltinResources(const Settings& settings) {
         return false;
     }
     SerializedFileWriter writer;
-    Texture2D* texture = CreateObject<Texture2D>();
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
     texture->Reset();
     texture->SetName("Arial.ttf");
-    Font* font = CreateObject<Font>();
+    Morva::Font* font = CreateObject<Morva::Font>();
     font->Reset();
     font->SetName("Arial.ttf");
     FontLayout& layout = font->GetLayout();
@@ -563,7 +564,7 @@ bool WriteBuiltinResources(const Settings& settings) {
     layout.m_FontNames = {"Arial"};
     layout.m_Texture.SetInstanceID(texture->GetInstanceID());
     // The font draws with the text shader over its own glyph texture.
-    Shader* textShader = nullptr;
+    Morva::Shader* textShader = nullptr;
     for (const BuiltinShader& builtin : g_BuiltinShaders)
         if (builtin.localID == kBuiltinFontShaderID) textShader = builtin.shader;
     Morva::Material* material = Morva::Material::CreateMaterialWithShader(textShader, 0);
@@ -572,7 +573,7 @@ bool WriteBuiltinResources(const Settings& settings) {
     layout.m_DefaultMaterial.SetInstanceID(material->GetInstanceID());
     writer.AddObject(*material, kBuiltinArialMaterialID);
     // Sprite renderers without a material of their own draw with this one.
-    Shader* spriteShader = nullptr;
+    Morva::Shader* spriteShader = nullptr;
     for (const BuiltinShader& builtin : g_BuiltinShaders)
         if (builtin.localID == kBuiltinSpriteShaderID) spriteShader = builtin.shader;
     Morva::Material* spriteMaterial = Morva::Material::CreateMaterialWithShader(spriteShader, 0);
@@ -581,7 +582,7 @@ bool WriteBuiltinResources(const Settings& settings) {
     writer.AddObject(*texture, kBuiltinArialTextureID);
     writer.AddObject(*font, kBuiltinArialFontID);
     // The default cookie of spot lights: a soft round falloff, opaque in the middle.
-    Texture2D* softCookie = CreateObject<Texture2D>();
+    Morva::Texture2D* softCookie = CreateObject<Morva::Texture2D>();
     softCookie->Reset();
     softCookie->SetName("Soft.psd");
     if (softCookie->InitTexture(64, 64, kTexFormatAlpha8, 0, 1)) {

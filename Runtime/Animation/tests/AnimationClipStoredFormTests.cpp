@@ -20,15 +20,15 @@ using namespace legacyanimtest;
 
 namespace {
 
-std::vector<uint8_t> WriteClip(AnimationClip& clip) {
+std::vector<uint8_t> WriteClip(Morva::AnimationClip& clip) {
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(WriteObjectToVector(clip, bytes, 0));
     return bytes;
 }
 
 // A fresh clip read from bytes; ok tells whether the reader found the data whole.
-AnimationClip* ReadClip(const std::vector<uint8_t>& bytes, bool* ok = nullptr) {
-    AnimationClip* clip = MakeClip("");
+Morva::AnimationClip* ReadClip(const std::vector<uint8_t>& bytes, bool* ok = nullptr) {
+    Morva::AnimationClip* clip = MakeClip("");
     bool read = ReadObjectFromVector(*clip, bytes, 0);
     if (ok != nullptr) *ok = read;
     return clip;
@@ -64,7 +64,7 @@ QuaternionCurve RotationCurve(const char* path, const std::vector<float>& times,
 }
 
 // A generic clip with a muscle clip of 3 streamed words, 2 frames of 2 dense curves and 1 constant.
-kinetra::ClipMuscleConstant* BuildMuscleClip(AnimationClip& clip) {
+kinetra::ClipMuscleConstant* BuildMuscleClip(Morva::AnimationClip& clip) {
     kinetra::memory::ChainedAllocator& memory = clip.GetMuscleClipMemory();
     kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
     kinetra::Clip* parts = memory.Construct<kinetra::Clip>();
@@ -113,9 +113,9 @@ kinetra::ClipMuscleConstant* BuildMuscleClip(AnimationClip& clip) {
 }
 
 // A clip with every kind of content, made in code.
-AnimationClip* MakeFullClip() {
-    AnimationClip* clip = MakeClip("Full");
-    clip->SetAnimationType(AnimationClip::kGeneric);
+Morva::AnimationClip* MakeFullClip() {
+    Morva::AnimationClip* clip = MakeClip("Full");
+    clip->SetAnimationType(Morva::AnimationClip::kGeneric);
     clip->SetSampleRate(24.0f);
     clip->SetWrapMode(2);
     clip->m_BoundsCenter = Vector3f(1, 2, 3);
@@ -156,7 +156,7 @@ AnimationClip* MakeFullClip() {
     clip->GetBindingConstant().pptrCurveMapping.push_back(21);
     clip->GetBindingConstant().pptrCurveMapping.push_back(22);
     // Stored order is kept as is, even out of time order.
-    AnimationEvent late = MakeEvent(0.9f, "Late");
+    Morva::AnimationEvent late = MakeEvent(0.9f, "Late");
     late.data = "text";
     late.objectReferenceParameter = PPtr<Morva::Object>(55);
     late.floatParameter = 1.5f;
@@ -235,7 +235,7 @@ void ExpectSameKeys(const Curve& a, const Curve& b) {
 }
 
 TEST(AnimationClipStoredFormTest, AnEmptyClipWritesItsFieldsInTheStoredOrder) {
-    AnimationClip* clip = MakeClip("");
+    Morva::AnimationClip* clip = MakeClip("");
     ASSERT_EQ(clip->GetMuscleClipMemory().GetHead(), nullptr);
     std::vector<uint8_t> bytes = WriteClip(*clip);
     // Name, type 1, the two bools and two padding bytes, then six empty curve lists.
@@ -258,7 +258,7 @@ TEST(AnimationClipStoredFormTest, AnEmptyClipWritesItsFieldsInTheStoredOrder) {
     EXPECT_NE(clip->GetMuscleClipMemory().GetHead(), nullptr);
 
     // Read back: the default constant's values.
-    AnimationClip* read = ReadClip(bytes);
+    Morva::AnimationClip* read = ReadClip(bytes);
     read->SetMuscleClip(const_cast<kinetra::ClipMuscleConstant*>(read->GetMuscleClip()), 0);
     EXPECT_EQ(read->GetMuscleClip(), nullptr);  // a stored size of 0 means no muscle clip
     EXPECT_EQ(WriteClip(*read), bytes);
@@ -267,8 +267,8 @@ TEST(AnimationClipStoredFormTest, AnEmptyClipWritesItsFieldsInTheStoredOrder) {
 }
 
 TEST(AnimationClipStoredFormTest, ADefaultMuscleClipReadsBackWithItsDefaults) {
-    AnimationClip* clip = MakeClip("Defaults");
-    clip->SetAnimationType(AnimationClip::kGeneric);
+    Morva::AnimationClip* clip = MakeClip("Defaults");
+    clip->SetAnimationType(Morva::AnimationClip::kGeneric);
     kinetra::ClipMuscleConstant* muscle = clip->GetMuscleClipMemory().Construct<kinetra::ClipMuscleConstant>();
     clip->SetMuscleClip(muscle, 4096);
     std::vector<uint8_t> bytes = WriteClip(*clip);
@@ -276,7 +276,7 @@ TEST(AnimationClipStoredFormTest, ADefaultMuscleClipReadsBackWithItsDefaults) {
     ASSERT_NE(muscle->m_Clip.Get(), nullptr);
     EXPECT_NE(muscle->m_Clip->m_Binding.Get(), nullptr);
 
-    AnimationClip* read = ReadClip(bytes);
+    Morva::AnimationClip* read = ReadClip(bytes);
     const kinetra::ClipMuscleConstant* back = read->GetMuscleClip();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_StartTime, 0.0f);
@@ -292,13 +292,13 @@ TEST(AnimationClipStoredFormTest, ADefaultMuscleClipReadsBackWithItsDefaults) {
 }
 
 TEST(AnimationClipStoredFormTest, AClipMadeInCodeRoundTripsEveryField) {
-    AnimationClip* clip = MakeFullClip();
+    Morva::AnimationClip* clip = MakeFullClip();
     std::vector<uint8_t> bytes = WriteClip(*clip);
     bool ok = false;
-    AnimationClip* read = ReadClip(bytes, &ok);
+    Morva::AnimationClip* read = ReadClip(bytes, &ok);
     ASSERT_TRUE(ok);
     EXPECT_STREQ(read->GetName(), "Full");
-    EXPECT_EQ(read->GetAnimationType(), AnimationClip::kGeneric);
+    EXPECT_EQ(read->GetAnimationType(), Morva::AnimationClip::kGeneric);
     EXPECT_EQ(read->GetSampleRate(), 24.0f);
     EXPECT_EQ(read->GetWrapMode(), 2);
     EXPECT_EQ(read->m_BoundsCenter, Vector3f(1, 2, 3));
@@ -352,7 +352,7 @@ TEST(AnimationClipStoredFormTest, AClipMadeInCodeRoundTripsEveryField) {
 }
 
 TEST(AnimationClipStoredFormTest, AFloatCurveAttributeIsPaddedBeforeItsPath) {
-    AnimationClip* clip = MakeClip("");
+    Morva::AnimationClip* clip = MakeClip("");
     FloatCurve value;
     value.attribute = "abcde";
     value.path = "p";
@@ -373,7 +373,7 @@ TEST(AnimationClipStoredFormTest, AFloatCurveAttributeIsPaddedBeforeItsPath) {
 }
 
 TEST(AnimationClipStoredFormTest, TheTypeTreeDescribesTheStoredFields) {
-    AnimationClip* clip = MakeClip("");
+    Morva::AnimationClip* clip = MakeClip("");
     TypeTree tree;
     GenerateTypeTree(*clip, tree, 0);
     EXPECT_EQ(tree.m_Type, "AnimationClip");
@@ -420,7 +420,7 @@ struct RecordingIDFunctor : GenerateIDFunctor {
 };
 
 TEST(AnimationClipStoredFormTest, RemappingVisitsEveryReferenceInStoredOrder) {
-    AnimationClip* clip = MakeFullClip();
+    Morva::AnimationClip* clip = MakeFullClip();
     RecordingIDFunctor functor;
     RemapObjectReferences(*clip, functor, true, 0);
     // Float curve script; reference keys then their script; the binding's script; the mapping; the
@@ -433,7 +433,7 @@ TEST(AnimationClipStoredFormTest, RemappingVisitsEveryReferenceInStoredOrder) {
 }
 
 TEST(AnimationClipStoredFormTest, AClipAddedUnderAnotherNameCopiesItsStoredState) {
-    AnimationClip* source = MakeClip("Source");
+    Morva::AnimationClip* source = MakeClip("Source");
     source->SetWrapMode(2);
     source->m_BoundsExtent = Vector3f(1, 2, 3);
     FloatCurve value;
@@ -441,11 +441,11 @@ TEST(AnimationClipStoredFormTest, AClipAddedUnderAnotherNameCopiesItsStoredState
     value.curve = LinearCurve({{0.0f, 0.0f}, {1.0f, 2.0f}});
     source->GetFloatCurves().push_back(value);
     source->SetEvents({MakeEvent(0.75f, "Late"), MakeEvent(0.25f, "Early")});
-    Animation* animation = CreateObject<Animation>();
+    Morva::Animation* animation = CreateObject<Morva::Animation>();
     animation->AddClip(*source, "Renamed", INT_MIN, INT_MAX, false);
-    AnimationState* state = animation->GetState("Renamed");
+    Morva::AnimationState* state = animation->GetState("Renamed");
     ASSERT_NE(state, nullptr);
-    AnimationClip* copy = state->GetClip();
+    Morva::AnimationClip* copy = state->GetClip();
     ASSERT_NE(copy, source);
     EXPECT_STREQ(copy->GetName(), "Renamed");
     EXPECT_EQ(copy->GetWrapMode(), 2);
@@ -636,7 +636,7 @@ TEST(CompressedRotationCurveTest, MismatchedPackedVectorsAreRefusedNotDecoded) {
 }
 
 TEST(CompressedRotationCurveTest, CompressedClipsStoreRotationsPackedAndTheRestExactly) {
-    AnimationClip* clip = MakeFullClip();
+    Morva::AnimationClip* clip = MakeFullClip();
     clip->SetCompressed(true);
     // A second curve also before 0: the warning is made once per compression.
     clip->GetRotationCurves().push_back(
@@ -656,7 +656,7 @@ TEST(CompressedRotationCurveTest, CompressedClipsStoreRotationsPackedAndTheRestE
     EXPECT_EQ(WordAt<int32_t>(bytes, 4 + 4 + 4 + 4), 0);
     EXPECT_EQ(WordAt<int32_t>(bytes, 4 + 4 + 4 + 4 + 4), 3);
 
-    AnimationClip* read = ReadClip(bytes);
+    Morva::AnimationClip* read = ReadClip(bytes);
     ASSERT_EQ(read->GetRotationCurves().size(), 3u);
     const AnimationCurveQuat& arm = read->GetRotationCurves()[0].curve;
     ASSERT_EQ(arm.GetKeyCount(), 2);
@@ -672,7 +672,7 @@ TEST(CompressedRotationCurveTest, CompressedClipsStoreRotationsPackedAndTheRestE
     std::vector<uint8_t> plain = WriteClip(*clip);
     plain[12] =
         1;  // m_Compressed (after the name "Full" and the type), with the plain list kept and the compressed list empty
-    AnimationClip* mixed = ReadClip(plain);
+    Morva::AnimationClip* mixed = ReadClip(plain);
     EXPECT_TRUE(mixed->GetRotationCurves().empty());
     DestroySingleObject(mixed);
     DestroySingleObject(read);
@@ -682,14 +682,14 @@ TEST(CompressedRotationCurveTest, CompressedClipsStoreRotationsPackedAndTheRestE
 // --- Damaged data ------------------------------------------------------------------------------
 
 TEST(AnimationClipStoredFormTest, DamagedClipsReadWithoutHarm) {
-    AnimationClip* clip = MakeFullClip();
+    Morva::AnimationClip* clip = MakeFullClip();
     clip->SetCompressed(true);
     std::vector<uint8_t> bytes = WriteClip(*clip);
     // Every truncation: the reader stops, nothing crashes, nothing is read past the end.
     for (size_t cut = 0; cut < bytes.size(); cut += 5) {
         ScopedLogCapture quiet;
         bool ok = true;
-        AnimationClip* read = ReadClip(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut), &ok);
+        Morva::AnimationClip* read = ReadClip(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut), &ok);
         EXPECT_FALSE(ok) << cut;
         read->GetLength();
         DestroySingleObject(read);
@@ -700,7 +700,7 @@ TEST(AnimationClipStoredFormTest, DamagedClipsReadWithoutHarm) {
             ScopedLogCapture quiet;
             std::vector<uint8_t> damaged = bytes;
             std::memcpy(&damaged[at], &value, 4);
-            AnimationClip* read = ReadClip(damaged);
+            Morva::AnimationClip* read = ReadClip(damaged);
             read->GetRange();
             DestroySingleObject(read);
         }
@@ -709,14 +709,14 @@ TEST(AnimationClipStoredFormTest, DamagedClipsReadWithoutHarm) {
 }
 
 TEST(AnimationClipStoredFormTest, AnInvalidSampleRateFallsBackTo60) {
-    AnimationClip* clip = MakeClip("");
+    Morva::AnimationClip* clip = MakeClip("");
     std::vector<uint8_t> bytes = WriteClip(*clip);
     const size_t rateAt = 4 + 4 + 4 + 24;
     ASSERT_EQ(WordAt<float>(bytes, rateAt), 60.0f);
     for (float rate : {0.0f, -30.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         std::memcpy(&bytes[rateAt], &rate, 4);
         ScopedLogCapture logs;
-        AnimationClip* read = ReadClip(bytes);
+        Morva::AnimationClip* read = ReadClip(bytes);
         EXPECT_EQ(read->GetSampleRate(), 60.0f) << rate;
         EXPECT_EQ(logs.Count("has an invalid sample rate"), 1) << rate;
         DestroySingleObject(read);
@@ -725,7 +725,7 @@ TEST(AnimationClipStoredFormTest, AnInvalidSampleRateFallsBackTo60) {
 }
 
 TEST(AnimationClipStoredFormTest, OversizedFixedTablesKeepTheStreamInStep) {
-    AnimationClip* clip = MakeFullClip();
+    Morva::AnimationClip* clip = MakeFullClip();
     std::vector<uint8_t> bytes = WriteClip(*clip);
     // The muscle clip starts after the header, the curve lists, rate, wrap mode, bounds and size.
     // Find the goal table's count (4) right after the pose's root transform and look-at values.
@@ -746,7 +746,7 @@ TEST(AnimationClipStoredFormTest, OversizedFixedTablesKeepTheStreamInStep) {
     grown.insert(grown.end(), bytes.begin() + goalCountAt + 4 + 4 * 56, bytes.end());
     ScopedLogCapture logs;
     bool ok = false;
-    AnimationClip* read = ReadClip(grown, &ok);
+    Morva::AnimationClip* read = ReadClip(grown, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(logs.Count("'m_GoalArray' holds 6 items, more than its 4"), 1);
     ASSERT_NE(read->GetMuscleClip(), nullptr);

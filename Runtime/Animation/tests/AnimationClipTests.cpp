@@ -15,12 +15,12 @@ using namespace legacyanimtest;
 namespace {
 
 TEST(AnimationClipRangeTest, RangeAndLengthFollowCurvesReferencesEventsAndTheMuscleClip) {
-    AnimationClip* empty = MakeClip("empty");
+    Morva::AnimationClip* empty = MakeClip("empty");
     EXPECT_EQ(empty->GetRange(), std::make_pair(0.0f, 1.0f));
     EXPECT_FLOAT_EQ(empty->GetLength(), 1.0f);
 
     // The length of a legacy clip is the end of its range, not its span.
-    AnimationClip* late = MakeClip("late");
+    Morva::AnimationClip* late = MakeClip("late");
     FloatCurve fc;
     fc.attribute = "m_Value";
     fc.curve = LinearCurve({{0.5f, 0.0f}, {2.0f, 1.0f}});
@@ -30,7 +30,7 @@ TEST(AnimationClipRangeTest, RangeAndLengthFollowCurvesReferencesEventsAndTheMus
     EXPECT_FLOAT_EQ(late->GetLength(), 2.0f);
 
     // The last object of a reference curve stays for one frame.
-    AnimationClip* swaps = MakeClip("swaps");
+    Morva::AnimationClip* swaps = MakeClip("swaps");
     swaps->SetSampleRate(30.0f);
     PPtrCurve pc;
     pc.curve = {PPtrKeyframe{0.0f, PPtr<Morva::Object>()}, PPtrKeyframe{2.0f, PPtr<Morva::Object>()}};
@@ -48,20 +48,20 @@ TEST(AnimationClipRangeTest, RangeAndLengthFollowCurvesReferencesEventsAndTheMus
     muscle->m_StartTime = 0.5f;
     muscle->m_StopTime = 2.0f;
     late->SetMuscleClip(muscle, 1024);
-    late->SetAnimationType(AnimationClip::kGeneric);
+    late->SetAnimationType(Morva::AnimationClip::kGeneric);
     EXPECT_FLOAT_EQ(late->GetLength(), 1.5f);
-    late->SetAnimationType(AnimationClip::kLegacy);
+    late->SetAnimationType(Morva::AnimationClip::kLegacy);
     EXPECT_FLOAT_EQ(late->GetLength(), 3.0f);
 
     // A damaged type is repaired to legacy and loses its muscle clip.
     late->SetAnimationType(7);
     late->CheckConsistency();
-    EXPECT_EQ(late->GetAnimationType(), AnimationClip::kLegacy);
+    EXPECT_EQ(late->GetAnimationType(), Morva::AnimationClip::kLegacy);
     EXPECT_EQ(late->GetMuscleClip(), nullptr);
 }
 
 TEST(AnimationClipEventTest, EqualTimesPutTheNewEventFirst) {
-    AnimationClip* clip = MakeClip("events");
+    Morva::AnimationClip* clip = MakeClip("events");
     clip->AddEvent(MakeEvent(1.0f, "first"));
     clip->AddEvent(MakeEvent(0.5f, "early"));
     clip->AddEvent(MakeEvent(1.0f, "second"));
@@ -72,7 +72,7 @@ TEST(AnimationClipEventTest, EqualTimesPutTheNewEventFirst) {
 }
 
 TEST(AnimationClipEventTest, TimeStepsFireWhatTheyPassIncludingWrappedSteps) {
-    AnimationClip* clip = MakeClip("walker");
+    Morva::AnimationClip* clip = MakeClip("walker");
     for (float t : {0.0f, 0.1f, 0.5f, 0.95f}) clip->AddEvent(MakeEvent(t, std::to_string(t).substr(0, 4).c_str()));
     Morva::GameObject* go = Morva::CreateGameObjectWithTransform("walker target");
     Morva::Component* target = go->GetTransform();
@@ -95,8 +95,8 @@ TEST(AnimationClipEventTest, TimeStepsFireWhatTheyPassIncludingWrappedSteps) {
 }
 
 TEST(AnimationClipChangeTest, StatesFollowChangesAndForgetADestroyedClip) {
-    AnimationClip* clip = MakeMovingClip("changing", "", 1.0f, 1.0f);
-    AnimationState state;
+    Morva::AnimationClip* clip = MakeMovingClip("changing", "", 1.0f, 1.0f);
+    Morva::AnimationState state;
     state.Init("changing", clip, kWrapOnce, false, 0.0);
     EXPECT_FLOAT_EQ(state.GetLength(), 1.0f);
     state.ClearDirty();
@@ -104,8 +104,8 @@ TEST(AnimationClipChangeTest, StatesFollowChangesAndForgetADestroyedClip) {
     clip->AddEvent(MakeEvent(4.0f, "late"));
     EXPECT_FLOAT_EQ(state.GetLength(), 4.0f);
     EXPECT_FLOAT_EQ(state.GetStopTime(), 4.0f);
-    EXPECT_NE(state.GetFlags() & AnimationState::kHasEvents, 0);
-    EXPECT_NE(state.GetDirty() & AnimationState::kRebindDirty, 0);
+    EXPECT_NE(state.GetFlags() & Morva::AnimationState::kHasEvents, 0);
+    EXPECT_NE(state.GetDirty() & Morva::AnimationState::kRebindDirty, 0);
 
     // Clearing curves keeps the events and the sample rate; the range is computed again.
     clip->SetSampleRate(24.0f);
@@ -116,7 +116,7 @@ TEST(AnimationClipChangeTest, StatesFollowChangesAndForgetADestroyedClip) {
 
     DestroyObjectImmediate(clip, false);
     EXPECT_EQ(state.GetClip(), nullptr);
-    EXPECT_EQ(state.GetFlags() & AnimationState::kHasEvents, 0);
+    EXPECT_EQ(state.GetFlags() & Morva::AnimationState::kHasEvents, 0);
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ namespace {
 TEST(AnimationEventDispatchTest, AnInactiveGameObjectReceivesNothingAndTheEventIsLeftAsStored) {
     testsupport::StartAnimationEngine();
     Morva::GameObject* go = Morva::CreateGameObjectWithTransform("receiver");
-    AnimationEvent event = MakeEvent(0.5f, "Hit");
+    Morva::AnimationEvent event = MakeEvent(0.5f, "Hit");
     event.intParameter = 7;
     EXPECT_TRUE(FireAnimationEvent(event, nullptr, *go->GetTransform()));  // no script receivers: nothing called
     go->SetActive(false);

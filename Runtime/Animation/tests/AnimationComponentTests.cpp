@@ -26,18 +26,18 @@ class AnimationComponentTest : public ::testing::Test {
         child->GetTransform()->SetParent(root->GetTransform(), false);
         leaf->GetTransform()->SetParent(child->GetTransform(), false);
         std::string error;
-        animation =
-            static_cast<Animation*>(AddComponentByClassID(*root, Animation::kClassID, nullptr, nullptr, &error));
+        animation = static_cast<Morva::Animation*>(
+            AddComponentByClassID(*root, Morva::Animation::kClassID, nullptr, nullptr, &error));
         ASSERT_NE(animation, nullptr) << error;
     }
     void TearDown() override {
         DestroyObjectImmediate(root, false);
-        for (AnimationClip* clip : clips) DestroyObjectImmediate(clip, false);
+        for (Morva::AnimationClip* clip : clips) DestroyObjectImmediate(clip, false);
     }
-    AnimationClip* Add(AnimationClip* clip) {
+    Morva::AnimationClip* Add(Morva::AnimationClip* clip) {
         clips.push_back(clip);
-        Animation::Clips list = animation->GetClips();
-        list.push_back(PPtr<AnimationClip>(clip));
+        Morva::Animation::Clips list = animation->GetClips();
+        list.push_back(PPtr<Morva::AnimationClip>(clip));
         animation->SetClips(list);
         return clip;
     }
@@ -46,8 +46,8 @@ class AnimationComponentTest : public ::testing::Test {
     Morva::GameObject* root = nullptr;
     Morva::GameObject* child = nullptr;
     Morva::GameObject* leaf = nullptr;
-    Animation* animation = nullptr;
-    std::vector<AnimationClip*> clips;
+    Morva::Animation* animation = nullptr;
+    std::vector<Morva::AnimationClip*> clips;
 };
 
 TEST_F(AnimationComponentTest, PlayingStatesByNameAndReportingMissingOnes) {
@@ -114,7 +114,7 @@ TEST_F(AnimationComponentTest, AStateThatEndsIsSampledOnceMoreAtItsStopTime) {
     EXPECT_NEAR(ChildX(), 2.0f, 1e-4f);
     animation->UpdateAnimation(2.5);
     EXPECT_NEAR(ChildX(), 4.0f, 1e-4f);  // the final pose of the clip
-    AnimationState* state = animation->GetState("once");
+    Morva::AnimationState* state = animation->GetState("once");
     EXPECT_FALSE(state->IsEnabled());
     EXPECT_FLOAT_EQ(state->GetWeight(), 0.0f);
     EXPECT_EQ(child->GetTransform()->GetFreeFlagBit14(), true);
@@ -124,9 +124,9 @@ TEST_F(AnimationComponentTest, AStateThatEndsIsSampledOnceMoreAtItsStopTime) {
 TEST_F(AnimationComponentTest, SyncedLayersShareTheirNormalisedTimeAndSpeed) {
     Add(MakeMovingClip("short", "Child", 1.0f, 1.0f, kWrapLoop));
     Add(MakeMovingClip("long", "Child", 2.0f, 1.0f, kWrapLoop));
-    AnimationState* a = animation->GetState("short");
-    AnimationState* b = animation->GetState("long");
-    for (AnimationState* s : {a, b}) {
+    Morva::AnimationState* a = animation->GetState("short");
+    Morva::AnimationState* b = animation->GetState("long");
+    for (Morva::AnimationState* s : {a, b}) {
         s->SetEnabled(true);
         s->SetWeight(1.0f);
     }
@@ -140,11 +140,11 @@ TEST_F(AnimationComponentTest, SyncedLayersShareTheirNormalisedTimeAndSpeed) {
 }
 
 TEST_F(AnimationComponentTest, AZeroSpanClipIsNeverSyncedNorWrappedIntoNaN) {
-    AnimationClip* instant = MakeClip("instant");
+    Morva::AnimationClip* instant = MakeClip("instant");
     instant->AddEvent(MakeEvent(0.5f, "only"));  // range (0.5, 0.5)
     Add(instant);
     Add(MakeMovingClip("normal", "Child", 1.0f, 1.0f, kWrapLoop));
-    AnimationState* s = animation->GetState("instant");
+    Morva::AnimationState* s = animation->GetState("instant");
     s->SetWrapMode(kWrapLoop);
     s->SetEnabled(true);
     s->SetWeight(1.0f);
@@ -159,7 +159,7 @@ TEST_F(AnimationComponentTest, AZeroSpanClipIsNeverSyncedNorWrappedIntoNaN) {
 }
 
 TEST(AnimationWeightTest, LayersTakeWeightFirstThenRowsNormalise) {
-    AnimationClip* clip = MakeMovingClip("weights", "", 1.0f, 1.0f);
+    Morva::AnimationClip* clip = MakeMovingClip("weights", "", 1.0f, 1.0f);
     struct Case {
         std::vector<std::pair<int, float>> states;  // (layer, weight), highest layer first
         std::vector<float> expected;
@@ -172,11 +172,11 @@ TEST(AnimationWeightTest, LayersTakeWeightFirstThenRowsNormalise) {
     };
     AnimationCurveVec3 curve = LinearXCurve({{0, 0}, {1, 1}});
     for (const Case& c : cases) {
-        std::vector<std::unique_ptr<AnimationState>> owned;
-        std::vector<const AnimationState*> states;
+        std::vector<std::unique_ptr<Morva::AnimationState>> owned;
+        std::vector<const Morva::AnimationState*> states;
         for (auto [layer, weight] : c.states) {
-            owned.emplace_back(new AnimationState());
-            AnimationState& s = *owned.back();
+            owned.emplace_back(new Morva::AnimationState());
+            Morva::AnimationState& s = *owned.back();
             s.Init("s", clip, kWrapLoop, false, 0.0);
             s.SetEnabled(true);
             s.SetWeight(weight);
@@ -186,7 +186,7 @@ TEST(AnimationWeightTest, LayersTakeWeightFirstThenRowsNormalise) {
             states.push_back(&s);
         }
         std::vector<float> weights(states.size());
-        Animation::CalculateWeights(states.data(), states.size(), 0, weights.data());
+        Morva::Animation::CalculateWeights(states.data(), states.size(), 0, weights.data());
         for (size_t i = 0; i < weights.size(); ++i) EXPECT_NEAR(weights[i], c.expected[i], 1e-5f);
     }
     DestroyObjectImmediate(clip, false);
@@ -194,8 +194,8 @@ TEST(AnimationWeightTest, LayersTakeWeightFirstThenRowsNormalise) {
 
 TEST_F(AnimationComponentTest, OppositeQuaternionsOfOneRotationBlendToThatRotation) {
     Quaternionf q = Normalize(Quaternionf(0.2f, 0.3f, 0.1f, 0.9f));
-    AnimationClip* a = MakeClip("q");
-    AnimationClip* b = MakeClip("minus q");
+    Morva::AnimationClip* a = MakeClip("q");
+    Morva::AnimationClip* b = MakeClip("minus q");
     for (auto [clip, value] : {std::make_pair(a, q), std::make_pair(b, -q)}) {
         QuaternionCurve rotation;
         rotation.path = "Child";
@@ -216,10 +216,10 @@ TEST_F(AnimationComponentTest, OppositeQuaternionsOfOneRotationBlendToThatRotati
 
 TEST_F(AnimationComponentTest, AdditiveStatesAddTheirChangeFromTheFirstKey) {
     Add(MakeMovingClip("base", "Child", 1.0f, 2.0f, kWrapLoop));
-    AnimationClip* add = Add(MakeMovingClip("add", "Child", 1.0f, 1.0f, kWrapLoop));
+    Morva::AnimationClip* add = Add(MakeMovingClip("add", "Child", 1.0f, 1.0f, kWrapLoop));
     (void)add;
-    AnimationState* base = animation->GetState("base");
-    AnimationState* additive = animation->GetState("add");
+    Morva::AnimationState* base = animation->GetState("base");
+    Morva::AnimationState* additive = animation->GetState("add");
     base->SetEnabled(true);
     base->SetWeight(1.0f);
     additive->SetEnabled(true);
@@ -239,7 +239,7 @@ TEST_F(AnimationComponentTest, CachedAndGenericBlendingAgree) {
     }
     Add(MakeMovingClip("a", "Child", 1.0f, 100.0f, kWrapLoop));  // sorts last, never enabled
     for (int i = 0; i < 32; ++i) {
-        AnimationState* s = animation->GetState("s" + std::to_string(10 + i));
+        Morva::AnimationState* s = animation->GetState("s" + std::to_string(10 + i));
         s->SetEnabled(true);
         s->SetWeight(0.1f + 0.01f * i);
         s->SetLayer(i % 3);
@@ -249,11 +249,11 @@ TEST_F(AnimationComponentTest, CachedAndGenericBlendingAgree) {
     float generic = ChildX();
     child->GetTransform()->SetLocalPosition(Vector3f(0, 0, 0));
     // Without the extra state the 32nd blending state is the last: the cache serves.
-    Animation::Clips withoutExtra = animation->GetClips();
+    Morva::Animation::Clips withoutExtra = animation->GetClips();
     withoutExtra.pop_back();
     animation->SetClips(withoutExtra);
     for (int i = 0; i < 32; ++i) {
-        AnimationState* s = animation->GetState("s" + std::to_string(10 + i));
+        Morva::AnimationState* s = animation->GetState("s" + std::to_string(10 + i));
         s->SetEnabled(true);
         s->SetWeight(0.1f + 0.01f * i);
         s->SetLayer(i % 3);
@@ -265,7 +265,7 @@ TEST_F(AnimationComponentTest, CachedAndGenericBlendingAgree) {
 }
 
 TEST_F(AnimationComponentTest, BindingKeepsUnboundRowsAndWritesFieldsActiveStateAndChildren) {
-    AnimationClip* clip = MakeClip("fields");
+    Morva::AnimationClip* clip = MakeClip("fields");
     Vector3Curve missing;
     missing.path = "Nowhere";
     missing.curve = LinearXCurve({{0, 0}, {1, 1}});
@@ -285,7 +285,7 @@ TEST_F(AnimationComponentTest, BindingKeepsUnboundRowsAndWritesFieldsActiveState
     y.curve = LinearCurve({{0, 5}, {1, 5}});
     clip->GetFloatCurves().push_back(y);
     FloatCurve play;
-    play.classID = Animation::kClassID;
+    play.classID = Morva::Animation::kClassID;
     play.attribute = "m_PlayAutomatically";
     play.curve = LinearCurve({{0, 0.0005f}, {1, 0.0005f}});
     clip->GetFloatCurves().push_back(play);
@@ -297,7 +297,7 @@ TEST_F(AnimationComponentTest, BindingKeepsUnboundRowsAndWritesFieldsActiveState
     clip->GetFloatCurves().push_back(active);
     clip->NotifyChanged();
     Add(clip);
-    AnimationState* s = animation->GetState("fields");
+    Morva::AnimationState* s = animation->GetState("fields");
     s->SetEnabled(true);
     s->SetWeight(1.0f);
     s->SetTime(0.5);
@@ -382,7 +382,7 @@ TEST(LegacyCurveBinderTest, MaterialAttributesAndBoolWritesAndHashFloor) {
 }
 
 TEST_F(AnimationComponentTest, AddClipCutsFrameRangesWithBoundaryKeysAndLoopFrames) {
-    AnimationClip* source = MakeClip("source");
+    Morva::AnimationClip* source = MakeClip("source");
     source->SetSampleRate(30.0f);
     FloatCurve ramp;
     ramp.attribute = "m_Value";
@@ -399,7 +399,7 @@ TEST_F(AnimationComponentTest, AddClipCutsFrameRangesWithBoundaryKeysAndLoopFram
     clips.push_back(source);
 
     animation->AddClip(*source, "middle", 6, 24, false);  // 0.2 .. 0.8
-    AnimationClip* middle = animation->GetState("middle")->GetClip();
+    Morva::AnimationClip* middle = animation->GetState("middle")->GetClip();
     ASSERT_NE(middle, source);
     clips.push_back(middle);
     ASSERT_EQ(middle->GetFloatCurves().size(), 2u);
@@ -414,12 +414,12 @@ TEST_F(AnimationComponentTest, AddClipCutsFrameRangesWithBoundaryKeysAndLoopFram
     EXPECT_FLOAT_EQ(middle->GetFloatCurves()[1].curve.GetKey(0).value, 0.0f);
 
     animation->AddClip(*source, "sliver", 10, 10, false);  // under 0.001 s: nothing left
-    AnimationClip* sliver = animation->GetState("sliver")->GetClip();
+    Morva::AnimationClip* sliver = animation->GetState("sliver")->GetClip();
     clips.push_back(sliver);
     EXPECT_TRUE(sliver->GetFloatCurves().empty());
 
     animation->AddClip(*source, "looped", 10, 20, true);
-    AnimationClip* looped = animation->GetState("looped")->GetClip();
+    Morva::AnimationClip* looped = animation->GetState("looped")->GetClip();
     clips.push_back(looped);
     const AnimationCurve& loop = looped->GetFloatCurves()[0].curve;
     EXPECT_NEAR(loop.GetKey(loop.GetKeyCount() - 1).time, 11.0f / 30.0f, 1e-5f);
@@ -427,7 +427,7 @@ TEST_F(AnimationComponentTest, AddClipCutsFrameRangesWithBoundaryKeysAndLoopFram
 
     // The outermost frame numbers mean the whole clip, not a window shifted by years.
     animation->AddClip(*source, "whole", INT_MIN, INT_MAX, true);
-    AnimationClip* whole = animation->GetState("whole")->GetClip();
+    Morva::AnimationClip* whole = animation->GetState("whole")->GetClip();
     clips.push_back(whole);
     const AnimationCurve& all = whole->GetFloatCurves()[0].curve;
     EXPECT_NEAR(all.GetKey(0).time, 0.0f, 1e-5f);
@@ -438,7 +438,7 @@ TEST_F(AnimationComponentTest, AddClipCutsFrameRangesWithBoundaryKeysAndLoopFram
     size_t count = animation->GetClips().size();
     animation->AddClip(*source, "middle", 0, 15, false);
     EXPECT_EQ(animation->GetClips().size(), count);
-    AnimationClip* replaced = animation->GetState("middle")->GetClip();
+    Morva::AnimationClip* replaced = animation->GetState("middle")->GetClip();
     clips.push_back(replaced);
     EXPECT_NE(replaced, middle);
     EXPECT_NEAR(replaced->GetFloatCurves()[0].curve.GetKey(1).time, 0.5f, 1e-5f);
@@ -469,7 +469,7 @@ TEST_F(AnimationComponentTest, CulledAnimationsLeaveTheManagerAndCatchUpWhenVisi
 namespace {
 
 TEST_F(AnimationComponentTest, StoredFormRoundTripsAndOlderCullingChoicesReadAsRenderers) {
-    AnimationClip* walk = Add(MakeMovingClip("walk", "Child", 1.0f, 1.0f));
+    Morva::AnimationClip* walk = Add(MakeMovingClip("walk", "Child", 1.0f, 1.0f));
     animation->SetClip(walk);
     animation->SetWrapMode(kWrapLoop);
     animation->SetAnimatePhysics(true);
@@ -481,7 +481,7 @@ TEST_F(AnimationComponentTest, StoredFormRoundTripsAndOlderCullingChoicesReadAsR
         animation->SetCullingType(c.stored);
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(WriteObjectToVector(*animation, bytes, 0));
-        Animation* copy = CreateObject<Animation>();
+        Morva::Animation* copy = CreateObject<Morva::Animation>();
         ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
         EXPECT_EQ(copy->GetCullingType(), c.read) << c.stored;
         EXPECT_EQ(copy->GetClip(), walk);
@@ -499,7 +499,7 @@ TEST_F(AnimationComponentTest, StoredFormRoundTripsAndOlderCullingChoicesReadAsR
     ASSERT_TRUE(WriteObjectToVector(*animation, bytes, 0));
     for (size_t cut = 0; cut < bytes.size(); cut += 3) {
         std::vector<uint8_t> part(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut));
-        Animation* copy = CreateObject<Animation>();
+        Morva::Animation* copy = CreateObject<Morva::Animation>();
         ReadObjectFromVector(*copy, part, 0);
         copy->GetStateCount();
         DestroySingleObject(copy);
@@ -510,28 +510,28 @@ TEST_F(AnimationComponentTest, StoredFormRoundTripsAndOlderCullingChoicesReadAsR
 
 namespace {
 
-Animation* gReplacingAnimation = nullptr;
-AnimationClip* gReplacement = nullptr;
+Morva::Animation* gReplacingAnimation = nullptr;
+Morva::AnimationClip* gReplacement = nullptr;
 
 TEST_F(AnimationComponentTest, AddClipFromAnEventCallbackReplacesTheFiringStateAfterItsStep) {
-    AnimationClip* clip = Add(MakeMovingClip("act", "Child", 1.0f, 1.0f, kWrapLoop));
+    Morva::AnimationClip* clip = Add(MakeMovingClip("act", "Child", 1.0f, 1.0f, kWrapLoop));
     clip->AddEvent(MakeEvent(0.2f, "swap"));
     clip->AddEvent(MakeEvent(0.3f, "later"));
     gReplacement = MakeMovingClip("replacement", "Child", 1.0f, 5.0f, kWrapLoop);
     clips.push_back(gReplacement);
     gReplacingAnimation = animation;
     ScopedEventRecorder recorder;
-    EventReaction() = [](AnimationEvent& e, AnimationState*) {
+    EventReaction() = [](Morva::AnimationEvent& e, Morva::AnimationState*) {
         if (e.functionName == "swap") gReplacingAnimation->AddClip(*gReplacement, "act", INT_MIN, INT_MAX, false);
     };
     animation->Play("act", kPlayStopSameLayer);
-    AnimationState* firing = animation->GetState("act");
+    Morva::AnimationState* firing = animation->GetState("act");
     animation->UpdateAnimation(0.5);
     // The firing state finished its step (its later event is not fired by a stopped state) and is gone.
-    AnimationState* now = animation->GetState("act");
+    Morva::AnimationState* now = animation->GetState("act");
     ASSERT_NE(now, nullptr);
     EXPECT_NE(now->GetClip(), clip);
-    for (const AnimationState* s : animation->GetStatesForTests()) EXPECT_FALSE(s->IsDestroyPending());
+    for (const Morva::AnimationState* s : animation->GetStatesForTests()) EXPECT_FALSE(s->IsDestroyPending());
     EXPECT_EQ(recorder.Names().front(), "swap");
     (void)firing;
     clips.push_back(now->GetClip());

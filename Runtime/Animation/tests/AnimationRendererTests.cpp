@@ -44,11 +44,11 @@ class AnimationRendererTest : public ::testing::Test {
         child = Morva::CreateGameObjectWithTransform("Child");
         child->GetTransform()->SetParent(root->GetTransform(), false);
         std::string error;
-        animation =
-            static_cast<Animation*>(AddComponentByClassID(*root, Animation::kClassID, nullptr, nullptr, &error));
+        animation = static_cast<Morva::Animation*>(
+            AddComponentByClassID(*root, Morva::Animation::kClassID, nullptr, nullptr, &error));
         ASSERT_NE(animation, nullptr) << error;
-        renderer =
-            static_cast<MeshRenderer*>(AddComponentByClassID(*child, MeshRenderer::kClassID, nullptr, nullptr, &error));
+        renderer = static_cast<Morva::MeshRenderer*>(
+            AddComponentByClassID(*child, Morva::MeshRenderer::kClassID, nullptr, nullptr, &error));
         ASSERT_NE(renderer, nullptr) << error;
     }
     void TearDown() override {
@@ -58,15 +58,15 @@ class AnimationRendererTest : public ::testing::Test {
 
     Morva::GameObject* root = nullptr;
     Morva::GameObject* child = nullptr;
-    Animation* animation = nullptr;
-    MeshRenderer* renderer = nullptr;
+    Morva::Animation* animation = nullptr;
+    Morva::MeshRenderer* renderer = nullptr;
     std::vector<Morva::Object*> owned;
 };
 
 TEST_F(AnimationRendererTest, CulledAnimationsFollowTheirRenderersVisibility) {
-    AnimationClip* clip = MakeMovingClip("walk", "Child", 1.0f, 1.0f, kWrapLoop);
+    Morva::AnimationClip* clip = MakeMovingClip("walk", "Child", 1.0f, 1.0f, kWrapLoop);
     owned.push_back(clip);
-    animation->SetClips({PPtr<AnimationClip>(clip)});
+    animation->SetClips({PPtr<Morva::AnimationClip>(clip)});
     animation->SetCullingType(kCullBasedOnRenderers);
     animation->Play("walk", kPlayStopSameLayer);
     EXPECT_FALSE(animation->GetManagerNode().IsInList());  // its only renderer is off screen
@@ -87,8 +87,8 @@ TEST_F(AnimationRendererTest, CulledAnimationsFollowTheirRenderersVisibility) {
 
 // What the watched renderer's became-visible notification saw, after the animation's own callback.
 struct BecameVisibleProbe {
-    Animation* animation = nullptr;
-    Transform* target = nullptr;
+    Morva::Animation* animation = nullptr;
+    Morva::Transform* target = nullptr;
     int calls = 0;
     bool duringCull = false;
     bool linked = false;
@@ -109,13 +109,13 @@ struct BecameVisibleProbe {
 };
 
 TEST_F(AnimationRendererTest, BecomingVisibleDuringACullCatchesUpOnlyAfterTheCullEnds) {
-    AnimationClip* clip = MakeMovingClip("walk", "Child", 1.0f, 1.0f, kWrapLoop);
+    Morva::AnimationClip* clip = MakeMovingClip("walk", "Child", 1.0f, 1.0f, kWrapLoop);
     owned.push_back(clip);
-    animation->SetClips({PPtr<AnimationClip>(clip)});
+    animation->SetClips({PPtr<Morva::AnimationClip>(clip)});
     animation->SetCullingType(kCullBasedOnRenderers);
     animation->Play("walk", kPlayStopSameLayer);
     ASSERT_FALSE(animation->GetManagerNode().IsInList());
-    Transform* target = child->GetTransform();
+    Morva::Transform* target = child->GetTransform();
     const Vector3f unsampled(0.5f, 0.5f, 0.5f);
     target->SetLocalPosition(unsampled);
 
@@ -129,10 +129,10 @@ TEST_F(AnimationRendererTest, BecomingVisibleDuringACullCatchesUpOnlyAfterTheCul
     Morva::GameObject* eye = CreateGameObject("Eye", "Transform", "Camera", nullptr);
     owned.push_back(eye);
     eye->GetTransform()->SetPosition(Vector3f(0, 0, -10));
-    Renderer::UpdateRenderersOnList();
+    Morva::Renderer::UpdateRenderersOnList();
     {
         CullResults results;
-        eye->QueryComponent<Camera>()->Cull(results);
+        eye->QueryComponent<Morva::Camera>()->Cull(results);
         EXPECT_TRUE(results.isFinished);
     }
     // The notification came from inside the cull: linked, waiting, nothing moved yet.
@@ -158,9 +158,9 @@ TEST_F(AnimationRendererTest, BecomingVisibleDuringACullCatchesUpOnlyAfterTheCul
 }
 
 TEST_F(AnimationRendererTest, AnAnimationDestroyedWhileItsCatchUpWaitsLeavesTheWaitingList) {
-    AnimationClip* clip = MakeMovingClip("walk", "Child", 1.0f, 1.0f, kWrapLoop);
+    Morva::AnimationClip* clip = MakeMovingClip("walk", "Child", 1.0f, 1.0f, kWrapLoop);
     owned.push_back(clip);
-    animation->SetClips({PPtr<AnimationClip>(clip)});
+    animation->SetClips({PPtr<Morva::AnimationClip>(clip)});
     animation->SetCullingType(kCullBasedOnRenderers);
     animation->Play("walk", kPlayStopSameLayer);
     BeginCulling();
@@ -181,7 +181,7 @@ TEST_F(AnimationRendererTest, MaterialCurvesWriteTheRenderersOwnMaterialCopy) {
     renderer->SetMaterialCount(1);
     renderer->SetMaterialRaw(0, PPtr<Morva::Material>(shared));
 
-    AnimationClip* clip = MakeClip("glow");
+    Morva::AnimationClip* clip = MakeClip("glow");
     owned.push_back(clip);
     for (const char* attribute : {"_Glow", "[1]._Glow"}) {
         FloatCurve curve;
@@ -192,8 +192,8 @@ TEST_F(AnimationRendererTest, MaterialCurvesWriteTheRenderersOwnMaterialCopy) {
         clip->GetFloatCurves().push_back(curve);
     }
     clip->NotifyChanged();
-    animation->SetClips({PPtr<AnimationClip>(clip)});
-    AnimationState* state = animation->GetState("glow");
+    animation->SetClips({PPtr<Morva::AnimationClip>(clip)});
+    Morva::AnimationState* state = animation->GetState("glow");
     state->SetEnabled(true);
     state->SetWeight(1.0f);
     state->SetTime(0.25);

@@ -49,7 +49,7 @@ class AnimationStateTest : public ::testing::Test {
         DestroyObjectImmediate(go, false);
         DestroyObjectImmediate(clip, false);
     }
-    AnimationState& Start(int wrapMode, double time = 0.0) {
+    Morva::AnimationState& Start(int wrapMode, double time = 0.0) {
         state.Init("s", clip, wrapMode, false, 0.0);
         state.SetEnabled(true);
         state.SetWeightTargetImmediate(1.0f);
@@ -58,9 +58,9 @@ class AnimationStateTest : public ::testing::Test {
     }
     Morva::Component& Owner() { return *go->GetTransform(); }
 
-    AnimationClip* clip = nullptr;
+    Morva::AnimationClip* clip = nullptr;
     Morva::GameObject* go = nullptr;
-    AnimationState state;
+    Morva::AnimationState state;
 };
 
 TEST_F(AnimationStateTest, LoopingPastTheEndFiresTheRestThenTheStart) {
@@ -83,7 +83,7 @@ TEST_F(AnimationStateTest, OnceStopsInTheStepThatPassesTheEndAndKeepsTheEndForTh
     EXPECT_FLOAT_EQ(state.GetWeight(), 0.0f);
     state.SetupUnstoppedState();
     EXPECT_FLOAT_EQ(state.GetWrappedTime(), 1.0f);
-    EXPECT_GT(state.GetWeight(), AnimationState::kWeightThreshold);
+    EXPECT_GT(state.GetWeight(), Morva::AnimationState::kWeightThreshold);
     state.CleanupUnstoppedState();
     EXPECT_FALSE(state.IsEnabled());
 }
@@ -150,7 +150,7 @@ TEST_F(AnimationStateTest, AStepAdvancesBySpeedTimesTheTimeSinceTheLastStep) {
 }
 
 // Callbacks that change the firing state while it fires.
-AnimationState* gReactingState = nullptr;
+Morva::AnimationState* gReactingState = nullptr;
 
 TEST_F(AnimationStateTest, CallbacksThatMoveStopOrReverseTheStateSteerTheWalk) {
     for (float t : {0.2f, 0.4f, 0.6f}) clip->AddEvent(MakeEvent(t, std::to_string(int(t * 10)).c_str()));
@@ -158,7 +158,7 @@ TEST_F(AnimationStateTest, CallbacksThatMoveStopOrReverseTheStateSteerTheWalk) {
     {
         // SetTime inside a callback ends the step's events; the next step re-seeks from the new time.
         ScopedEventRecorder recorder;
-        EventReaction() = [](AnimationEvent& e, AnimationState*) {
+        EventReaction() = [](Morva::AnimationEvent& e, Morva::AnimationState*) {
             if (e.functionName == "2") gReactingState->SetTime(0.5);
         };
         Start(kWrapDefault);
@@ -171,7 +171,7 @@ TEST_F(AnimationStateTest, CallbacksThatMoveStopOrReverseTheStateSteerTheWalk) {
     {
         // Speed 0 pauses at the event; a positive speed continues after it without firing it again.
         ScopedEventRecorder recorder;
-        EventReaction() = [](AnimationEvent& e, AnimationState*) {
+        EventReaction() = [](Morva::AnimationEvent& e, Morva::AnimationState*) {
             if (e.functionName == "4") gReactingState->SetSpeed(0.0f);
         };
         Start(kWrapDefault);
@@ -187,7 +187,7 @@ TEST_F(AnimationStateTest, CallbacksThatMoveStopOrReverseTheStateSteerTheWalk) {
     {
         // Reversing at an event continues backwards from the event before it.
         ScopedEventRecorder recorder;
-        EventReaction() = [](AnimationEvent& e, AnimationState*) {
+        EventReaction() = [](Morva::AnimationEvent& e, Morva::AnimationState*) {
             if (e.functionName == "4") gReactingState->SetSpeed(-1.0f);
         };
         Start(kWrapDefault);
@@ -201,7 +201,7 @@ TEST_F(AnimationStateTest, CallbacksThatMoveStopOrReverseTheStateSteerTheWalk) {
     {
         // A callback that adds events moves the list: the walk reads it again and goes on.
         ScopedEventRecorder recorder;
-        EventReaction() = [](AnimationEvent& e, AnimationState* s) {
+        EventReaction() = [](Morva::AnimationEvent& e, Morva::AnimationState* s) {
             if (e.functionName == "2") s->GetClip()->AddEvent(MakeEvent(0.1f, "added"));
         };
         Start(kWrapDefault);

@@ -29,18 +29,19 @@ class BlendShapeCurveTest : public ::testing::Test {
             mesh->GetBlendShapeData().channels.push_back(channel);
         }
         go = CreateGameObject("skinned", "Transform", "SkinnedMeshRenderer", nullptr);
-        renderer = static_cast<SkinnedMeshRenderer*>(static_cast<Renderer*>(go->FindComponentOfExactClass(137)));
+        renderer =
+            static_cast<Morva::SkinnedMeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(137)));
         renderer->GetBlendShapeWeightsArray().clear();
-        renderer->SetMeshReference(PPtr<Mesh>(mesh));
+        renderer->SetMeshReference(PPtr<Morva::Mesh>(mesh));
         renderer->UpdateCachedMesh();
     }
     void TearDown() override {
         DestroyObjectImmediate(go, true);
         DestroySingleObject(mesh);
     }
-    Mesh* mesh = nullptr;
+    Morva::Mesh* mesh = nullptr;
     Morva::GameObject* go = nullptr;
-    SkinnedMeshRenderer* renderer = nullptr;
+    Morva::SkinnedMeshRenderer* renderer = nullptr;
 };
 
 TEST_F(BlendShapeCurveTest, WeightsGrowToTheChannelsAndAnIndexPastThemIsReported) {

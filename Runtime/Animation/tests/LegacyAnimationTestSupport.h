@@ -47,7 +47,7 @@ struct ScopedLogCapture {
 struct FiredEvent {
     std::string functionName;
     float time;
-    AnimationState* state;
+    Morva::AnimationState* state;
 };
 
 inline std::vector<FiredEvent>& FiredEvents() {
@@ -56,12 +56,12 @@ inline std::vector<FiredEvent>& FiredEvents() {
 }
 
 // What a receiver does when an event fires; tests install one to call back into the state.
-inline void (*&EventReaction())(AnimationEvent&, AnimationState*) {
-    static void (*reaction)(AnimationEvent&, AnimationState*) = nullptr;
+inline void (*&EventReaction())(Morva::AnimationEvent&, Morva::AnimationState*) {
+    static void (*reaction)(Morva::AnimationEvent&, Morva::AnimationState*) = nullptr;
     return reaction;
 }
 
-inline bool RecordAnimationEvent(AnimationEvent& event, AnimationState* state, Morva::Component&) {
+inline bool RecordAnimationEvent(Morva::AnimationEvent& event, Morva::AnimationState* state, Morva::Component&) {
     FiredEvents().push_back(FiredEvent{event.functionName, event.time, state});
     if (EventReaction() != nullptr) EventReaction()(event, state);
     return true;
@@ -85,8 +85,8 @@ struct ScopedEventRecorder {
     }
 };
 
-inline AnimationEvent MakeEvent(float time, const char* name) {
-    AnimationEvent event;
+inline Morva::AnimationEvent MakeEvent(float time, const char* name) {
+    Morva::AnimationEvent event;
     event.time = time;
     event.functionName = name;
     return event;
@@ -137,17 +137,18 @@ inline AnimationCurveQuat ConstantRotationCurve(const Quaternionf& q, float leng
     return curve;
 }
 
-inline AnimationClip* MakeClip(const char* name) {
+inline Morva::AnimationClip* MakeClip(const char* name) {
     testsupport::StartAnimationEngine();
-    AnimationClip* clip = CreateObject<AnimationClip>();
+    Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
     clip->SetName(name);
     clip->AwakeAfterLoad(0);
     return clip;
 }
 
 // A clip moving "path" along x from 0 to `to` over [0, length].
-inline AnimationClip* MakeMovingClip(const char* name, const char* path, float length, float to, int wrapMode = 0) {
-    AnimationClip* clip = MakeClip(name);
+inline Morva::AnimationClip* MakeMovingClip(const char* name, const char* path, float length, float to,
+                                            int wrapMode = 0) {
+    Morva::AnimationClip* clip = MakeClip(name);
     Vector3Curve position;
     position.path = path;
     position.curve = LinearXCurve({{0.0f, 0.0f}, {length, to}});

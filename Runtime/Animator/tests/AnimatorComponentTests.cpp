@@ -59,11 +59,11 @@ struct CurveBinding {
 };
 
 // A generic clip of dense frames (frame-major, one float per curve), sampled at rate.
-AnimationClip* MakeGenericClip(const char* name, const std::vector<CurveBinding>& bindings, int frames, float rate,
-                               const std::vector<float>& samples, float stop, bool loop) {
-    AnimationClip* clip = CreateObject<AnimationClip>();
+Morva::AnimationClip* MakeGenericClip(const char* name, const std::vector<CurveBinding>& bindings, int frames,
+                                      float rate, const std::vector<float>& samples, float stop, bool loop) {
+    Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
     clip->SetName(name);
-    clip->SetAnimationType(AnimationClip::kGeneric);
+    clip->SetAnimationType(Morva::AnimationClip::kGeneric);
     kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
     kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
     uint32_t curves = 0;
@@ -123,7 +123,8 @@ class AnimatorTest : public ::testing::Test {
         cube = Morva::CreateGameObjectWithTransform("Cube");
         cube->GetTransform()->SetParent(root->GetTransform(), false);
         std::string error;
-        animator = static_cast<Animator*>(AddComponentByClassID(*root, Animator::kClassID, nullptr, nullptr, &error));
+        animator = static_cast<Morva::Animator*>(
+            AddComponentByClassID(*root, Morva::Animator::kClassID, nullptr, nullptr, &error));
         ASSERT_NE(animator, nullptr) << error;
         // Cube x = 10 t over 1 s (looping); "Speed" follows t.
         idle = Keep(MakeGenericClip("Idle", {{"Cube", 1, 4}, {"", testsupport::NameID("Speed"), 95}}, 2, 1.0f,
@@ -187,17 +188,18 @@ class AnimatorTest : public ::testing::Test {
         }
         return table;
     }
-    AnimatorController* Controller(const testsupport::ControllerTable& table, std::vector<AnimationClip*> clips) {
+    AnimatorController* Controller(const testsupport::ControllerTable& table,
+                                   std::vector<Morva::AnimationClip*> clips) {
         AnimatorController* controller = Keep(testsupport::MakeController(table));
         AnimationClipReferences references;
-        for (AnimationClip* clip : clips) references.push_back(AnimationClipReference{clip->GetInstanceID()});
+        for (Morva::AnimationClip* clip : clips) references.push_back(AnimationClipReference{clip->GetInstanceID()});
         controller->SetAnimationClips(references);
         controller->RebuildAnimationSetBindings();
         return controller;
     }
     void Play(AnimatorController* controller) { animator->SetRuntimeAnimatorController(controller); }
     Vector3f CubePosition() const { return cube->GetTransform()->GetLocalPosition(); }
-    static int32_t Hash(const char* name) { return Animator::StringToHash(name); }
+    static int32_t Hash(const char* name) { return Morva::Animator::StringToHash(name); }
     void AdvanceClock(double seconds) {
         s_AnimatorTestClock += seconds;
         time->Update();
@@ -206,10 +208,10 @@ class AnimatorTest : public ::testing::Test {
     TimeManager* time = nullptr;
     Morva::GameObject* root = nullptr;
     Morva::GameObject* cube = nullptr;
-    Animator* animator = nullptr;
-    AnimationClip* idle = nullptr;
-    AnimationClip* walk = nullptr;
-    AnimationClip* lift = nullptr;
+    Morva::Animator* animator = nullptr;
+    Morva::AnimationClip* idle = nullptr;
+    Morva::AnimationClip* walk = nullptr;
+    Morva::AnimationClip* lift = nullptr;
     std::vector<Morva::Object*> assets;
 };
 
@@ -236,7 +238,7 @@ TEST_F(AnimatorTest, ClipsPlayThroughATriggeredTransitionAndTheTriggerResetsWhen
 
     animator->Update(0.25f);  // halfway: Idle at 0.75 (x 7.5), Walk at 0.125 of 2 s (y 0.5)
     ExpectPosition(CubePosition(), 3.75f, 0.25f, 0);
-    AnimatorStateInfo next;
+    Morva::AnimatorStateInfo next;
     ASSERT_TRUE(animator->GetAnimatorStateInfo(0, false, next));
     EXPECT_EQ(next.m_Name, Hash("Walk"));
     EXPECT_EQ(next.m_Path, Hash("Base Layer.Walk"));
@@ -248,12 +250,12 @@ TEST_F(AnimatorTest, ClipsPlayThroughATriggeredTransitionAndTheTriggerResetsWhen
     EXPECT_FALSE(animator->IsInTransition(0));
     EXPECT_EQ(animator->GetBool(Hash("Go"), go), kParameterDone);
     EXPECT_FALSE(go);
-    AnimatorStateInfo current;
+    Morva::AnimatorStateInfo current;
     ASSERT_TRUE(animator->GetAnimatorStateInfo(0, true, current));
     EXPECT_EQ(current.m_Name, Hash("Walk"));
     EXPECT_NEAR(current.m_NormalizedTime, 0.25f, 1e-5f);
     EXPECT_EQ(current.m_Loop, 0);
-    AnimatorStateInfo none{};
+    Morva::AnimatorStateInfo none{};
     EXPECT_FALSE(animator->GetAnimatorStateInfo(0, false, none)) << "no next state outside a transition";
     EXPECT_EQ(none.m_Name, 0);
 
@@ -328,7 +330,7 @@ TEST_F(AnimatorTest, PlayAndCrossFadeRequests) {
     const float fromStart = -std::numeric_limits<float>::infinity();
     animator->GotoState(-1, Hash("Walk"), fromStart, 0, 0);
     animator->Update(0.5f);
-    AnimatorStateInfo info;
+    Morva::AnimatorStateInfo info;
     ASSERT_TRUE(animator->GetAnimatorStateInfo(0, true, info));
     EXPECT_EQ(info.m_Name, Hash("Walk"));
     EXPECT_NEAR(info.m_NormalizedTime, 0.25f, 1e-5f);
@@ -364,7 +366,7 @@ TEST_F(AnimatorTest, SpeedScalesTimeAndZeroFreezesIt) {
     animator->SetSpeed(0.0f);
     animator->Update(0.1f);
     ExpectPosition(CubePosition(), 2.0f, 0, 0);
-    AnimatorStateInfo info;
+    Morva::AnimatorStateInfo info;
     animator->GetAnimatorStateInfo(0, true, info);
     EXPECT_NEAR(info.m_NormalizedTime, 0.2f, 1e-5f);
 }
@@ -383,7 +385,7 @@ TEST_F(AnimatorTest, UpdateModesPickTheirListAndClock) {
     AdvanceClock(0.1);
     manager.UpdateFirstPass();
     manager.UpdateSecondPass();
-    AnimatorStateInfo info;
+    Morva::AnimatorStateInfo info;
     animator->GetAnimatorStateInfo(0, true, info);
     EXPECT_GT(info.m_NormalizedTime, 0.0f);
     const float unscaled = info.m_NormalizedTime;
@@ -427,13 +429,13 @@ TEST_F(AnimatorTest, CullingByRenderersSkipsTheWriteUntilARendererBecomesVisible
     EXPECT_FALSE(animator->IsVisible()) << "no renderer below: invisible";
     animator->Update(0.25f);
     ExpectPosition(CubePosition(), 0, 0, 0);
-    AnimatorStateInfo info;
+    Morva::AnimatorStateInfo info;
     animator->GetAnimatorStateInfo(0, true, info);
     EXPECT_NEAR(info.m_NormalizedTime, 0.25f, 1e-5f) << "culled animators still advance";
 
     std::string error;
-    MeshRenderer* renderer =
-        static_cast<MeshRenderer*>(AddComponentByClassID(*cube, MeshRenderer::kClassID, nullptr, nullptr, &error));
+    Morva::MeshRenderer* renderer = static_cast<Morva::MeshRenderer*>(
+        AddComponentByClassID(*cube, Morva::MeshRenderer::kClassID, nullptr, nullptr, &error));
     ASSERT_NE(renderer, nullptr) << error;
     // The component was added below the animator's own game object: culling is set up again.
     animator->InitializeVisibilityCulling();
@@ -458,14 +460,14 @@ TEST_F(AnimatorTest, AssetChangesReleaseTheRecordsAndTheNextUpdateRebindsFromDef
     animator->Update(0.25f);
     ASSERT_TRUE(animator->IsBound());
     MessageData data;
-    Morva::GameObject::GetMessageHandlers().DispatchMessage(animator, Animator::kClassID, kDidModifyAvatar.messageID,
-                                                            data);
+    Morva::GameObject::GetMessageHandlers().DispatchMessage(animator, Morva::Animator::kClassID,
+                                                            kDidModifyAvatar.messageID, data);
     EXPECT_FALSE(animator->IsBound());
     EXPECT_TRUE(animator->IsValid());
     float blend = 1;
     animator->GetFloat(Hash("Blend"), blend);
     EXPECT_EQ(blend, 0.0f) << "parameters return to the controller's defaults";
-    AnimatorStateInfo info;
+    Morva::AnimatorStateInfo info;
     animator->GetAnimatorStateInfo(0, true, info);
     EXPECT_EQ(info.m_NormalizedTime, 0.0f);
     // A changed clip rebuilds the controller's bindings; its animators drop theirs first.
@@ -497,7 +499,7 @@ TEST_F(AnimatorTest, StoredFormRoundTripsAndSurvivesTruncation) {
     animator->SetApplyRootMotion(false);
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteObjectToVector(*animator, bytes, 0));
-    Animator* copy = CreateObject<Animator>();
+    Morva::Animator* copy = CreateObject<Morva::Animator>();
     ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
     EXPECT_EQ(copy->GetUpdateMode(), kAnimatorAnimatePhysics);
     EXPECT_EQ(copy->GetCullingMode(), kAnimatorBasedOnRenderers);
@@ -568,7 +570,7 @@ TEST_F(AnimatorTest, AOneDimensionalBlendTreeWeighsItsClipsAndTheirLengths) {
     animator->Update(0.25f);
     // Weights 0.75 and 0.25; the state lasts 0.75 x 1 s + 0.25 x 2 s = 1.25 s, so it is at 0.2:
     // Idle at 0.2 s (x 2), Walk at 0.4 s (y 0.8).
-    AnimatorStateInfo info;
+    Morva::AnimatorStateInfo info;
     animator->GetAnimatorStateInfo(0, true, info);
     EXPECT_NEAR(info.m_Length, 1.25f, 1e-5f);
     EXPECT_NEAR(info.m_NormalizedTime, 0.2f, 1e-5f);

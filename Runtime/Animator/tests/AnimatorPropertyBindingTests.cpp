@@ -48,8 +48,8 @@ class PropertyBindingTest : public ::testing::Test {
         lens = Morva::CreateGameObjectWithTransform("Lens");
         lens->GetTransform()->SetParent(root->GetTransform(), false);
         std::string error;
-        rootCamera = static_cast<Camera*>(AddComponentByName(*root, "Camera", &error));
-        lensCamera = static_cast<Camera*>(AddComponentByName(*lens, "Camera", &error));
+        rootCamera = static_cast<Morva::Camera*>(AddComponentByName(*root, "Camera", &error));
+        lensCamera = static_cast<Morva::Camera*>(AddComponentByName(*lens, "Camera", &error));
         ASSERT_NE(lensCamera, nullptr) << error;
     }
     void TearDown() override {
@@ -63,11 +63,11 @@ class PropertyBindingTest : public ::testing::Test {
     }
 
     // A generic clip of two dense frames over one second: one curve per binding, from start to end.
-    AnimationClip* PropertyClip(const char* name, const std::vector<GenericBinding>& bindings,
-                                const std::vector<float>& start, const std::vector<float>& end) {
-        AnimationClip* clip = Keep(CreateObject<AnimationClip>());
+    Morva::AnimationClip* PropertyClip(const char* name, const std::vector<GenericBinding>& bindings,
+                                       const std::vector<float>& start, const std::vector<float>& end) {
+        Morva::AnimationClip* clip = Keep(CreateObject<Morva::AnimationClip>());
         clip->SetName(name);
-        clip->SetAnimationType(AnimationClip::kGeneric);
+        clip->SetAnimationType(Morva::AnimationClip::kGeneric);
         uint32_t curves = 0;
         for (const GenericBinding& binding : bindings) {
             clip->GetBindingConstant().genericBindings.push_back(binding);
@@ -88,7 +88,7 @@ class PropertyBindingTest : public ::testing::Test {
     }
 
     // One state playing one clip.
-    AnimatorController* OneStateController(AnimationClip* clip) {
+    AnimatorController* OneStateController(Morva::AnimationClip* clip) {
         testsupport::ControllerTable table;
         testsupport::StateMachineRow machine;
         testsupport::StateRow state;
@@ -105,18 +105,18 @@ class PropertyBindingTest : public ::testing::Test {
         return controller;
     }
 
-    Animator* AddAnimator() {
+    Morva::Animator* AddAnimator() {
         std::string error;
-        Animator* animator =
-            static_cast<Animator*>(AddComponentByClassID(*root, Animator::kClassID, nullptr, nullptr, &error));
+        Morva::Animator* animator = static_cast<Morva::Animator*>(
+            AddComponentByClassID(*root, Morva::Animator::kClassID, nullptr, nullptr, &error));
         EXPECT_NE(animator, nullptr) << error;
         return animator;
     }
 
     Morva::GameObject* root = nullptr;
     Morva::GameObject* lens = nullptr;
-    Camera* rootCamera = nullptr;
-    Camera* lensCamera = nullptr;
+    Morva::Camera* rootCamera = nullptr;
+    Morva::Camera* lensCamera = nullptr;
     std::vector<Morva::Object*> assets;
 };
 
@@ -204,7 +204,7 @@ TEST_F(PropertyBindingTest, TheCacheBindsClassFieldsTheActiveStateAndNothingElse
     Morva::GameObject* solo = Morva::CreateGameObjectWithTransform("Solo");
     solo->GetTransform()->SetParent(root->GetTransform(), false);
     std::string error;
-    ASSERT_NE(AddComponentByClassID(*solo, Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
+    ASSERT_NE(AddComponentByClassID(*solo, Morva::Animator::kClassID, nullptr, nullptr, &error), nullptr) << error;
     BoundProperty sibling;
     EXPECT_EQ(cache.BindFloat(PropertyBinding("Solo", "m_Depth", kBehaviourClassID), *solo->GetTransform(), sibling),
               kUnboundValue);
@@ -219,9 +219,9 @@ TEST_F(PropertyBindingTest, TheCacheBindsClassFieldsTheActiveStateAndNothingElse
 }
 
 TEST_F(PropertyBindingTest, AnimatorsWriteOtherComponentsFloatProperties) {
-    AnimationClip* clip =
+    Morva::AnimationClip* clip =
         PropertyClip("Depth", {PropertyBinding("Lens", "m_Depth", kPropertyCameraClassID)}, {2.0f}, {6.0f});
-    Animator* animator = AddAnimator();
+    Morva::Animator* animator = AddAnimator();
     animator->SetRuntimeAnimatorController(OneStateController(clip));
     ASSERT_TRUE(animator->IsValid());
     const AnimatorControllerBinding* binding = animator->GetControllerBinding();
@@ -242,11 +242,11 @@ TEST_F(PropertyBindingTest, AnimatorsWriteOtherComponentsFloatProperties) {
 
 TEST_F(PropertyBindingTest, OverrideControllersPlayTheirReplacementClips) {
     const GenericBinding depth = PropertyBinding("Lens", "m_Depth", kPropertyCameraClassID);
-    AnimationClip* original = PropertyClip("Original", {depth}, {1.0f}, {1.0f});
-    AnimationClip* replacement = PropertyClip("Replacement", {depth}, {9.0f}, {9.0f});
-    AnimationClip* unused = PropertyClip("Unused", {depth}, {4.0f}, {4.0f});
+    Morva::AnimationClip* original = PropertyClip("Original", {depth}, {1.0f}, {1.0f});
+    Morva::AnimationClip* replacement = PropertyClip("Replacement", {depth}, {9.0f}, {9.0f});
+    Morva::AnimationClip* unused = PropertyClip("Unused", {depth}, {4.0f}, {4.0f});
     AnimatorController* base = OneStateController(original);
-    AnimatorOverrideController* override = Keep(CreateObject<AnimatorOverrideController>());
+    Morva::AnimatorOverrideController* override = Keep(CreateObject<Morva::AnimatorOverrideController>());
     EXPECT_EQ(override->GetAnimationSetBindings(), nullptr);  // no base yet
     override->SetController(base);
     const AnimationClipReference originalRef{original->GetInstanceID()};
@@ -257,7 +257,7 @@ TEST_F(PropertyBindingTest, OverrideControllersPlayTheirReplacementClips) {
     EXPECT_EQ(override->GetAnimationClips()[0], replacementRef);
     EXPECT_EQ(override->GetAsset(), base->GetAsset());
 
-    Animator* animator = AddAnimator();
+    Morva::Animator* animator = AddAnimator();
     animator->SetRuntimeAnimatorController(override);
     ASSERT_TRUE(animator->IsValid());
     animator->Update(0.1f);
@@ -293,14 +293,14 @@ TEST_F(PropertyBindingTest, OverrideControllersPlayTheirReplacementClips) {
 }
 
 TEST_F(PropertyBindingTest, OverrideControllersRoundTripAndSurviveNamingEachOther) {
-    AnimationClip* original = PropertyClip("Original", {}, {}, {});
+    Morva::AnimationClip* original = PropertyClip("Original", {}, {}, {});
     AnimatorController* base = OneStateController(original);
-    AnimatorOverrideController* first = Keep(CreateObject<AnimatorOverrideController>());
+    Morva::AnimatorOverrideController* first = Keep(CreateObject<Morva::AnimatorOverrideController>());
     first->SetController(base);
     first->SetClips({{{original->GetInstanceID()}, {1234}}});
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteObjectToVector(*first, bytes, 0));
-    AnimatorOverrideController* read = Keep(CreateObject<AnimatorOverrideController>());
+    Morva::AnimatorOverrideController* read = Keep(CreateObject<Morva::AnimatorOverrideController>());
     ASSERT_TRUE(ReadObjectFromVector(*read, bytes, 0));
     read->AwakeAfterLoad(0);
     EXPECT_EQ(read->GetController(), base);
@@ -309,7 +309,7 @@ TEST_F(PropertyBindingTest, OverrideControllersRoundTripAndSurviveNamingEachOthe
     EXPECT_EQ(read->GetAsset(), base->GetAsset());
 
     // Two overrides naming each other have no constant, and messages between them end.
-    AnimatorOverrideController* second = Keep(CreateObject<AnimatorOverrideController>());
+    Morva::AnimatorOverrideController* second = Keep(CreateObject<Morva::AnimatorOverrideController>());
     second->SetController(first);
     first->SetController(second);
     EXPECT_EQ(first->GetAsset(), nullptr);

@@ -331,7 +331,7 @@ TEST_F(AnimationConstantSerializationTest, ControllersPassClipChangesOnToTheirUs
     // A clip's "OnDidModifyMotion" reaches the controller, which tells its own users.
     EXPECT_TRUE(GetMessageHandlers().HasMessageCallback(AnimatorController::kClassID, kDidModifyMotion.messageID));
     EXPECT_FALSE(GetMessageHandlers().HasMessageCallback(Avatar::kClassID, kDidModifyMotion.messageID));
-    EXPECT_TRUE(IsDerivedFrom(AnimatorController::kClassID, RuntimeAnimatorController::kClassID));
+    EXPECT_TRUE(IsDerivedFrom(AnimatorController::kClassID, Morva::RuntimeAnimatorController::kClassID));
     AnimatorController* controller = MakeController(TwoLayerTable());
     MessageData data;
     EXPECT_TRUE(GetMessageHandlers().DispatchMessage(controller, AnimatorController::kClassID,

@@ -427,7 +427,7 @@ TEST_F(AudioComponents, ScriptFilterInvertsTheSourceAndSurvivesAThrowingBlock) {
     StartAudio();
     Morva::GameObject* go = MakeObject("inverted");
     auto* source = Add<Morva::AudioSource>(go);
-    MonoBehaviour* script = AddScriptFilter(go);
+    Morva::MonoBehaviour* script = AddScriptFilter(go);
     ASSERT_NE(script, nullptr);
     source->SetAudioClip(MakeClip(std::vector<float>(48000, 0.5f), false));
     source->SetLoop(true);
@@ -464,7 +464,7 @@ TEST_F(AudioComponents, DestroyingAScriptFilterWaitsForTheMixer) {
         Morva::GameObject* go = MakeObject("listener");
         Add<AudioListener>(go);
         auto* source = Add<Morva::AudioSource>(go);
-        MonoBehaviour* script = AddScriptFilter(go);
+        Morva::MonoBehaviour* script = AddScriptFilter(go);
         ASSERT_NE(script, nullptr);
         source->SetAudioClip(MakeClip(std::vector<float>(4800, 0.25f), false));
         source->Play();
@@ -589,7 +589,7 @@ TEST_F(AudioComponents, SourceWithoutClipPlaysOnlyAScriptFilter) {
         EXPECT_FALSE(silent->IsPlaying());
     }
     Morva::GameObject* generator = MakeObject("generator");
-    MonoBehaviour* script = AddScriptFilter(generator);
+    Morva::MonoBehaviour* script = AddScriptFilter(generator);
     auto* source = Add<Morva::AudioSource>(generator);  // plays on awake: the script filter is the sound
     ASSERT_NE(source->GetGeneratorDSP(), nullptr);
     AudioCustomFilter* filter = GetScriptAudioFilter(script, false);

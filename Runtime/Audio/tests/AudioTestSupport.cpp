@@ -153,10 +153,10 @@ Morva::Object* AudioWorldTest::AddComponentOfClass(Morva::GameObject* go, int cl
     return component;
 }
 
-MonoBehaviour* AudioWorldTest::AddScriptFilter(Morva::GameObject* go) {
+Morva::MonoBehaviour* AudioWorldTest::AddScriptFilter(Morva::GameObject* go) {
     std::string error;
-    auto* behaviour = static_cast<MonoBehaviour*>(AddComponentByClassID(
-        *go, MonoBehaviour::kClassID, FindScriptingClass("", "AudioTest", "Inverter"), nullptr, &error));
+    auto* behaviour = static_cast<Morva::MonoBehaviour*>(AddComponentByClassID(
+        *go, Morva::MonoBehaviour::kClassID, FindScriptingClass("", "AudioTest", "Inverter"), nullptr, &error));
     EXPECT_NE(behaviour, nullptr) << error;
     return behaviour;
 }

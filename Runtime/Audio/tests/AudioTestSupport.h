@@ -14,7 +14,9 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 
 class TimeManager;
+namespace Morva {
 class MonoBehaviour;
+}
 
 namespace audiotest {
 
@@ -47,7 +49,7 @@ class AudioWorldTest : public testing::Test {
         return static_cast<T*>(AddComponentOfClass(go, T::kClassID));
     }
     Morva::Object* AddComponentOfClass(Morva::GameObject* go, int classID);
-    MonoBehaviour* AddScriptFilter(Morva::GameObject* go);
+    Morva::MonoBehaviour* AddScriptFilter(Morva::GameObject* go);
     // A clip over a mono 16-bit WAV file of the given samples at 48 kHz.
     Morva::AudioClip* MakeClip(const std::vector<float>& samples, bool threeD, int stream = 0, int type = 20);
     std::vector<float> Render(unsigned frames);

@@ -58,7 +58,7 @@ TEST_F(AssetBundleTest, LookupByLowerCasedNameAndType) {
     bundle->m_Container.emplace("gone", Info(nullptr));
 
     EXPECT_EQ(hero, bundle->LoadAsset("Hero", Type(Morva::GameObject::kClassID)));
-    EXPECT_EQ(hero->GetTransform(), bundle->LoadAsset("hero", Type(Transform::kClassID)));
+    EXPECT_EQ(hero->GetTransform(), bundle->LoadAsset("hero", Type(Morva::Transform::kClassID)));
     EXPECT_EQ(texture, bundle->LoadAsset("HERO", Type(Morva::AssetBundle::kClassID)));
     EXPECT_EQ(texture, bundle->LoadAsset("hero", Type(0))) << "Object matches the first entry";
     EXPECT_EQ(nullptr, bundle->LoadAsset("villain", Type(Morva::GameObject::kClassID))) << "keys stored with capitals";

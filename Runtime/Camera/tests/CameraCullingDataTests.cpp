@@ -42,7 +42,7 @@ namespace {
 void EnsureCullingDataEngine() {
     testsupport::StartPlayerObjectModel(&cameratest::RegisterCameraTestClasses);
     if (!IsGfxDevice()) InstallNullGfxDevice();
-    ASSERT_NE(FindClassRecord(Mesh::kClassID), nullptr) << "the suite's object model lacks the graphics classes";
+    ASSERT_NE(FindClassRecord(Morva::Mesh::kClassID), nullptr) << "the suite's object model lacks the graphics classes";
     ASSERT_NE(FindClassRecord(SceneSettings::kClassID), nullptr);
 }
 
@@ -206,10 +206,10 @@ class IntermediateRendererTest : public ::testing::Test {
         GetRendererScene().ClearIntermediateRenderers();
         cameraA.Clear(0);
         cameraB.Clear(0);
-        for (Mesh* mesh : meshes) DestroySingleObject(mesh);
+        for (Morva::Mesh* mesh : meshes) DestroySingleObject(mesh);
     }
-    Mesh* NewMesh(int subMeshes) {
-        Mesh* mesh = CreateObject<Mesh>();
+    Morva::Mesh* NewMesh(int subMeshes) {
+        Morva::Mesh* mesh = CreateObject<Morva::Mesh>();
         mesh->Reset();
         mesh->AwakeAfterLoad(0);
         mesh->SetSubMeshCount(uint32_t(subMeshes));
@@ -228,12 +228,12 @@ class IntermediateRendererTest : public ::testing::Test {
     // The cull a camera makes: the scene's lists, and its own list as list 3.
     static std::vector<BaseRenderer*> CullFor(IntermediateRenderers& cameraList) {
         SceneCullingParameters p;
-        p.cullingPlanes[0] = Plane(Vector3f(1, 0, 0), 10);
-        p.cullingPlanes[1] = Plane(Vector3f(-1, 0, 0), 10);
-        p.cullingPlanes[2] = Plane(Vector3f(0, 1, 0), 10);
-        p.cullingPlanes[3] = Plane(Vector3f(0, -1, 0), 10);
-        p.cullingPlanes[4] = Plane(Vector3f(0, 0, 1), 0);
-        p.cullingPlanes[5] = Plane(Vector3f(0, 0, -1), 100);
+        p.cullingPlanes[0] = Morva::Plane(Vector3f(1, 0, 0), 10);
+        p.cullingPlanes[1] = Morva::Plane(Vector3f(-1, 0, 0), 10);
+        p.cullingPlanes[2] = Morva::Plane(Vector3f(0, 1, 0), 10);
+        p.cullingPlanes[3] = Morva::Plane(Vector3f(0, -1, 0), 10);
+        p.cullingPlanes[4] = Morva::Plane(Vector3f(0, 0, 1), 0);
+        p.cullingPlanes[5] = Morva::Plane(Vector3f(0, 0, -1), 100);
         GetRendererScene().FillCullLists(p);
         cameraList.FillCullList(p.renderers[kCameraIntermediate]);
         CullResults results;
@@ -244,11 +244,11 @@ class IntermediateRendererTest : public ::testing::Test {
         return seen;
     }
     IntermediateRenderers cameraA, cameraB;
-    std::vector<Mesh*> meshes;
+    std::vector<Morva::Mesh*> meshes;
 };
 
 TEST_F(IntermediateRendererTest, CameraListsAreSeenByTheirCameraAndTheSceneListByEveryCamera) {
-    Mesh* mesh = NewMesh(1);
+    Morva::Mesh* mesh = NewMesh(1);
     IntermediateRenderer* shared = CreateMeshIntermediateRenderer(At(Vector3f(0, 0, 5)), mesh, UnitBox(),
                                                                   PPtr<Morva::Material>(), 0, true, true, 0);
     IntermediateRenderer* own = CreateMeshIntermediateRenderer(At(Vector3f(0, 0, 6)), mesh, UnitBox(),
@@ -269,7 +269,7 @@ TEST_F(IntermediateRendererTest, CameraListsAreSeenByTheirCameraAndTheSceneListB
 }
 
 TEST_F(IntermediateRendererTest, LayerSubMeshAndBoundsRules) {
-    Mesh* mesh = NewMesh(2);
+    Morva::Mesh* mesh = NewMesh(2);
     struct Case {
         int layer, subMesh, expectedLayer, expectedSubMesh;
     };
@@ -300,7 +300,7 @@ TEST_F(IntermediateRendererTest, LayerSubMeshAndBoundsRules) {
 }
 
 TEST_F(IntermediateRendererTest, ADestroyedMeshLeavesARendererThatDrawsNothing) {
-    Mesh* mesh = NewMesh(1);
+    Morva::Mesh* mesh = NewMesh(1);
     MeshIntermediateRenderer* r = static_cast<MeshIntermediateRenderer*>(CreateMeshIntermediateRenderer(
         At(Vector3f(0, 0, 5)), mesh, UnitBox(), PPtr<Morva::Material>(), 0, true, true, 0, &cameraA));
     EXPECT_EQ(r->GetMesh(), mesh);
@@ -314,7 +314,7 @@ TEST_F(IntermediateRendererTest, ADestroyedMeshLeavesARendererThatDrawsNothing) 
 }
 
 TEST_F(IntermediateRendererTest, ClearingFromAnIndexKeepsTheEntriesBeforeIt) {
-    Mesh* mesh = NewMesh(1);
+    Morva::Mesh* mesh = NewMesh(1);
     std::vector<IntermediateRenderer*> made;
     for (int i = 0; i < 5; ++i)
         made.push_back(CreateMeshIntermediateRenderer(At(Vector3f(0, 0, float(i))), mesh, UnitBox(),
@@ -332,14 +332,14 @@ TEST_F(IntermediateRendererTest, ACameraCullsItsOwnListAndItsLevelOfDetailThroug
     GetRenderManager().SetWindowRect(Rectf(0, 0, 200, 100));
     Morva::GameObject* goA = CreateGameObject("A", "Transform", "Camera", nullptr);
     Morva::GameObject* goB = CreateGameObject("B", "Transform", "Camera", nullptr);
-    Camera& a = *goA->QueryComponent<Camera>();
-    Camera& b = *goB->QueryComponent<Camera>();
-    Mesh* mesh = NewMesh(1);
+    Morva::Camera& a = *goA->QueryComponent<Morva::Camera>();
+    Morva::Camera& b = *goB->QueryComponent<Morva::Camera>();
+    Morva::Mesh* mesh = NewMesh(1);
     IntermediateRenderer* own =
         CreateMeshIntermediateRenderer(At(Vector3f(0, 0, 5)), mesh, UnitBox(), PPtr<Morva::Material>(), 0, true, true,
                                        0, &GetCameraIntermediateRenderers(a));
     const int group = GetLODManager().AddGroupRecord(LODGroupAt(3.0f));
-    auto culled = [](Camera& camera) {
+    auto culled = [](Morva::Camera& camera) {
         CullResults results;
         camera.Cull(results);
         std::vector<BaseRenderer*> seen;
@@ -449,18 +449,18 @@ class OcclusionTest : public ::testing::Test {
         }
         GetRendererScene().BeginCameraRendering();
         for (Morva::GameObject* go : objects) DestroyObjectImmediate(go, true);
-        Renderer::UpdateRenderersOnList();
+        Morva::Renderer::UpdateRenderersOnList();
         GetRendererScene().ApplyPendingRemovals();
         GetRendererScene().CleanupOcclusion();
         EXPECT_EQ(kit.queries, 0);
         SetOcclusionKit(nullptr);
     }
-    MeshRenderer& NewRenderer(Vector3f position) {
+    Morva::MeshRenderer& NewRenderer(Vector3f position) {
         Morva::GameObject* go = CreateGameObject("R", "Transform", "MeshRenderer", nullptr);
         objects.push_back(go);
-        go->QueryComponent<Transform>()->SetPosition(position);
-        Renderer::UpdateRenderersOnList();
-        return *static_cast<MeshRenderer*>(static_cast<Renderer*>(go->FindComponentOfExactClass(23)));
+        go->QueryComponent<Morva::Transform>()->SetPosition(position);
+        Morva::Renderer::UpdateRenderersOnList();
+        return *static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
     }
     SceneSettings& NewSettings(std::vector<uint8_t> bytes) {
         settings = CreateObject<SceneSettings>();
@@ -471,12 +471,12 @@ class OcclusionTest : public ::testing::Test {
     }
     static SceneCullingParameters Camera() {
         SceneCullingParameters p;
-        p.cullingPlanes[0] = Plane(Vector3f(1, 0, 0), 10);
-        p.cullingPlanes[1] = Plane(Vector3f(-1, 0, 0), 10);
-        p.cullingPlanes[2] = Plane(Vector3f(0, 1, 0), 10);
-        p.cullingPlanes[3] = Plane(Vector3f(0, -1, 0), 10);
-        p.cullingPlanes[4] = Plane(Vector3f(0, 0, 1), 0);
-        p.cullingPlanes[5] = Plane(Vector3f(0, 0, -1), 100);
+        p.cullingPlanes[0] = Morva::Plane(Vector3f(1, 0, 0), 10);
+        p.cullingPlanes[1] = Morva::Plane(Vector3f(-1, 0, 0), 10);
+        p.cullingPlanes[2] = Morva::Plane(Vector3f(0, 1, 0), 10);
+        p.cullingPlanes[3] = Morva::Plane(Vector3f(0, -1, 0), 10);
+        p.cullingPlanes[4] = Morva::Plane(Vector3f(0, 0, 1), 0);
+        p.cullingPlanes[5] = Morva::Plane(Vector3f(0, 0, -1), 100);
         p.useOcclusionCulling = true;
         GetRendererScene().FillCullLists(p);
         return p;
@@ -496,13 +496,14 @@ class OcclusionTest : public ::testing::Test {
 };
 
 TEST_F(OcclusionTest, StaticRenderersTakeTheDataOrderWithPlaceholdersForMissingOnes) {
-    MeshRenderer& dynamicNear = NewRenderer(Vector3f(0, 0, 20));
-    MeshRenderer& first = NewRenderer(Vector3f(0, 0, 30));
-    MeshRenderer& second = NewRenderer(Vector3f(0, 0, 40));
-    MeshRenderer& dynamicFar = NewRenderer(Vector3f(0, 0, 60));
+    Morva::MeshRenderer& dynamicNear = NewRenderer(Vector3f(0, 0, 20));
+    Morva::MeshRenderer& first = NewRenderer(Vector3f(0, 0, 30));
+    Morva::MeshRenderer& second = NewRenderer(Vector3f(0, 0, 40));
+    Morva::MeshRenderer& dynamicFar = NewRenderer(Vector3f(0, 0, 60));
     // Objects name user IDs 1, 0 and 2; reference 1 is `first`, 0 is `second`, 2 names nothing.
     SceneSettings& level = NewSettings({'K', 0, 3, 1, 0, 2, 0, 4});
-    level.GetPVSObjectsArray() = {PPtr<Renderer>(&second), PPtr<Renderer>(&first), PPtr<Renderer>()};
+    level.GetPVSObjectsArray() = {PPtr<Morva::Renderer>(&second), PPtr<Morva::Renderer>(&first),
+                                  PPtr<Morva::Renderer>()};
     RendererScene& scene = GetRendererScene();
     EXPECT_TRUE(scene.IsOcclusionReloadPending());
     scene.BeginCameraRendering();
@@ -519,8 +520,8 @@ TEST_F(OcclusionTest, StaticRenderersTakeTheDataOrderWithPlaceholdersForMissingO
     // The query sees object 1 and the placeholder; the dynamic renderers meet the depth buffer.
     kit.visibleObjects = {1, 2};
     SceneCullingParameters p = Camera();
-    p.cullingPlanes[6] = Plane(Vector3f(0, 0, 1), 5);
-    p.cullingPlanes[7] = Plane(Vector3f(0, 1, 0), 5);
+    p.cullingPlanes[6] = Morva::Plane(Vector3f(0, 0, 1), 5);
+    p.cullingPlanes[7] = Morva::Plane(Vector3f(0, 1, 0), 5);
     p.cullingPlaneCount = 8;
     EXPECT_EQ(Cull(p), (std::vector<BaseRenderer*>{&second, &dynamicNear}));
     EXPECT_EQ(kit.lastFlags & 2u, 2u);
@@ -552,7 +553,7 @@ TEST_F(OcclusionTest, StaticRenderersTakeTheDataOrderWithPlaceholdersForMissingO
 TEST_F(OcclusionTest, CamerasCullWithOcclusionOnlyWhenAskedAndTheLevelHasData) {
     Morva::GameObject* go = CreateGameObject("Eye", "Transform", "Camera", nullptr);
     objects.push_back(go);
-    ::Camera& camera = *go->QueryComponent<::Camera>();
+    Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
     auto prepared = [&](bool useOcclusion) {
         camera.SetOcclusionCulling(useOcclusion);
         CullResults results;
@@ -583,7 +584,7 @@ TEST_F(OcclusionTest, DeprecatedDataIsDroppedWithAWarning) {
 
 TEST_F(OcclusionTest, SerializedFormRoundTripsWithAndWithoutAKit) {
     SceneSettings& level = NewSettings({'K', 0, 1, 0, 0, 3});
-    level.GetPVSObjectsArray() = {PPtr<Renderer>()};
+    level.GetPVSObjectsArray() = {PPtr<Morva::Renderer>()};
     std::vector<uint8_t> written;
     ASSERT_TRUE(WriteObjectToVector(level, written, 0));
 

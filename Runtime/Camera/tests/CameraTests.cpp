@@ -127,17 +127,17 @@ class CameraTest : public ::testing::Test {
         ids.clear();
         EXPECT_EQ(GetRenderManager().GetAllCamerasCount(), 0);
     }
-    Camera& NewCamera(const std::string& name, float depth = 0.0f) {
+    Morva::Camera& NewCamera(const std::string& name, float depth = 0.0f) {
         Morva::GameObject* go = CreateGameObject(name.c_str(), "Transform", "Camera", "CameraProbe", nullptr);
         objects.push_back(go);
         ids[go] = go->GetInstanceID();
-        Camera& camera = *go->QueryComponent<Camera>();
+        Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
         camera.Reset();
         camera.SetDepth(depth);
         Probe(camera).name = name;
         return camera;
     }
-    static CameraProbe& Probe(Camera& camera) {
+    static CameraProbe& Probe(Morva::Camera& camera) {
         return *static_cast<CameraProbe*>(camera.GetGameObjectPtr()->FindComponentOfClass(CameraProbe::kClassID));
     }
     static std::vector<int32_t> OnScreenIDs() { return GetRenderManager().GetOnscreenCameras(); }
@@ -153,10 +153,10 @@ class CameraTest : public ::testing::Test {
 };
 
 TEST_F(CameraTest, CamerasKeepDepthOrderAndEqualDepthsKeepTheirEnableOrder) {
-    Camera& a = NewCamera("a", 1);
-    Camera& b = NewCamera("b", 0);
-    Camera& c = NewCamera("c", 1);
-    Camera& d = NewCamera("d", -1);
+    Morva::Camera& a = NewCamera("a", 1);
+    Morva::Camera& b = NewCamera("b", 0);
+    Morva::Camera& c = NewCamera("c", 1);
+    Morva::Camera& d = NewCamera("d", -1);
     EXPECT_EQ(OnScreenIDs(),
               (std::vector<int32_t>{d.GetInstanceID(), b.GetInstanceID(), a.GetInstanceID(), c.GetInstanceID()}));
     // A depth change re-inserts behind every camera of the new depth.
@@ -172,9 +172,9 @@ TEST_F(CameraTest, CamerasKeepDepthOrderAndEqualDepthsKeepTheirEnableOrder) {
 }
 
 TEST_F(CameraTest, CamerasSwitchedDuringAnotherCamerasPreRenderChangeTheListAfterTheFrame) {
-    Camera& first = NewCamera("first", 0);
-    Camera& second = NewCamera("second", 1);
-    Camera& late = NewCamera("late", 2);
+    Morva::Camera& first = NewCamera("first", 0);
+    Morva::Camera& second = NewCamera("second", 1);
+    Morva::Camera& late = NewCamera("late", 2);
     late.SetEnabled(false);
     Probe(first).onMessage = [&](const std::string& message) {
         if (message != "OnPreRender") return;
@@ -195,8 +195,8 @@ TEST_F(CameraTest, CamerasSwitchedDuringAnotherCamerasPreRenderChangeTheListAfte
 }
 
 TEST_F(CameraTest, DestroyingTheCurrentCameraMakesTheFirstScreenCameraCurrent) {
-    Camera& a = NewCamera("a", 0);
-    Camera& b = NewCamera("b", 1);
+    Morva::Camera& a = NewCamera("a", 0);
+    Morva::Camera& b = NewCamera("b", 1);
     RenderAllCameras();
     ASSERT_EQ(GetRenderManager().GetCurrentCamera(), &b);
     const int32_t aID = a.GetInstanceID();
@@ -212,7 +212,7 @@ TEST_F(CameraTest, CameraDestroyedInItsOwnMessageIsNotUsedAfterwards) {
     for (const char* when : {"OnPreCull", "OnPreRender", "OnPostRender"}) {
         SCOPED_TRACE(when);
         Events().clear();
-        Camera& doomed = NewCamera("doomed", 0);
+        Morva::Camera& doomed = NewCamera("doomed", 0);
         NewCamera("after", 1);
         const std::string trigger = when;
         Probe(doomed).onMessage = [&doomed, trigger](const std::string& message) {
@@ -228,7 +228,7 @@ TEST_F(CameraTest, CameraDestroyedInItsOwnMessageIsNotUsedAfterwards) {
 }
 
 TEST_F(CameraTest, RenderingACameraFromItsOwnPreRenderIsRefused) {
-    Camera& camera = NewCamera("self", 0);
+    Morva::Camera& camera = NewCamera("self", 0);
     int nested = 0;
     Probe(camera).onMessage = [&](const std::string& message) {
         if (message == "OnPreRender" && nested++ == 0)
@@ -242,7 +242,7 @@ TEST_F(CameraTest, RenderingACameraFromItsOwnPreRenderIsRefused) {
 }
 
 TEST_F(CameraTest, RenderOnADisabledCameraStillCullsAndDraws) {
-    Camera& camera = NewCamera("off", 0);
+    Morva::Camera& camera = NewCamera("off", 0);
     camera.SetEnabled(false);
     RenderAllCameras();
     EXPECT_TRUE(Events().empty());
@@ -251,9 +251,9 @@ TEST_F(CameraTest, RenderOnADisabledCameraStillCullsAndDraws) {
 }
 
 TEST_F(CameraTest, TargetTextureMovesTheCameraBetweenTheLists) {
-    Camera& screen = NewCamera("screen", 5);
-    Camera& camera = NewCamera("textured", 9);
-    RenderTexture* texture = CreateObject<RenderTexture>();
+    Morva::Camera& screen = NewCamera("screen", 5);
+    Morva::Camera& camera = NewCamera("textured", 9);
+    Morva::RenderTexture* texture = CreateObject<Morva::RenderTexture>();
     texture->Reset();
     texture->SetWidth(32);
     texture->SetHeight(16);
@@ -274,7 +274,7 @@ TEST_F(CameraTest, TargetTextureMovesTheCameraBetweenTheLists) {
 }
 
 TEST_F(CameraTest, SerializedFieldsFollowTheFileLayoutAndRoundTrip) {
-    Camera& camera = NewCamera("s");
+    Morva::Camera& camera = NewCamera("s");
     TypeTree tree;
     GenerateTypeTree(camera, tree, 0);
     EXPECT_STREQ(tree.m_Type.c_str(), "Camera");
@@ -300,7 +300,7 @@ TEST_F(CameraTest, SerializedFieldsFollowTheFileLayoutAndRoundTrip) {
     camera.SetBackgroundColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1));
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteObjectToVector(camera, bytes, 0));
-    Camera& copy = NewCamera("copy");
+    Morva::Camera& copy = NewCamera("copy");
     ASSERT_TRUE(ReadObjectFromVector(copy, bytes, 0));
     EXPECT_FLOAT_EQ(copy.GetFieldOfView(), 42);
     EXPECT_TRUE(copy.GetOrthographic());
@@ -310,7 +310,7 @@ TEST_F(CameraTest, SerializedFieldsFollowTheFileLayoutAndRoundTrip) {
 }
 
 TEST_F(CameraTest, ValidToRenderTable) {
-    Camera& camera = NewCamera("v");
+    Morva::Camera& camera = NewCamera("v");
     struct Case {
         Rectf viewport;
         float zNear, zFar, fov, size;
@@ -336,7 +336,7 @@ TEST_F(CameraTest, ValidToRenderTable) {
 }
 
 TEST_F(CameraTest, ObliqueProjectionKeepsTheSkyboxMatrixAndResetReturnsToTheFieldOfView) {
-    Camera& camera = NewCamera("o");
+    Morva::Camera& camera = NewCamera("o");
     Matrix4x4f plain;
     plain.SetPerspective(40, 2, 1, 50);
     camera.SetProjectionMatrix(plain);
@@ -357,7 +357,7 @@ TEST_F(CameraTest, ObliqueProjectionKeepsTheSkyboxMatrixAndResetReturnsToTheFiel
 }
 
 TEST_F(CameraTest, CustomProjectionNearAndFarAreReadFromTheMatrix) {
-    Camera& camera = NewCamera("p");
+    Morva::Camera& camera = NewCamera("p");
     Matrix4x4f custom;
     custom.SetPerspective(60, 1, 2, 300);
     camera.SetProjectionMatrix(custom);
@@ -366,8 +366,8 @@ TEST_F(CameraTest, CustomProjectionNearAndFarAreReadFromTheMatrix) {
 }
 
 TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
-    Camera& camera = NewCamera("r");
-    Transform* transform = camera.GetGameObjectPtr()->GetTransform();
+    Morva::Camera& camera = NewCamera("r");
+    Morva::Transform* transform = camera.GetGameObjectPtr()->GetTransform();
     transform->SetPosition(Vector3f(1, 2, 3));
     transform->SetRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.5f));
     for (bool orthographic : {false, true}) {
@@ -392,7 +392,7 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
     const Vector3f eye = camera.ScreenToWorldPoint(Vector3f(20, 30, 0));
     EXPECT_NEAR(Magnitude(eye - Vector3f(1, 2, 3)), 0.0f, 1e-4f);
     // The centre ray leaves the near plane along the viewing direction.
-    const Ray ray = camera.ScreenPointToRay(Vector3f(100, 50, 0));
+    const Morva::Ray ray = camera.ScreenPointToRay(Vector3f(100, 50, 0));
     const Vector3f forward = RotateVectorByQuat(transform->GetRotation(), Vector3f(0, 0, 1));
     EXPECT_NEAR(Dot(ray.direction, forward), 1.0f, 1e-4f);
     // A point in the camera's plane has no screen position.
@@ -403,7 +403,7 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
 }
 
 TEST_F(CameraTest, ImplicitAspectFollowsTheWindowUntilSetExplicitly) {
-    Camera& camera = NewCamera("a");
+    Morva::Camera& camera = NewCamera("a");
     EXPECT_FLOAT_EQ(camera.GetAspect(), 2.0f);
     GetRenderManager().SetWindowRect(Rectf(0, 0, 300, 100));
     EXPECT_FLOAT_EQ(camera.GetAspect(), 3.0f);
@@ -415,7 +415,7 @@ TEST_F(CameraTest, ImplicitAspectFollowsTheWindowUntilSetExplicitly) {
 }
 
 TEST_F(CameraTest, PixelRectIsClippedToTheWindow) {
-    Camera& camera = NewCamera("p");
+    Morva::Camera& camera = NewCamera("p");
     GetRenderManager().SetWindowRect(Rectf(10, 20, 200, 100));
     camera.SetNormalizedViewportRect(Rectf(0.5f, -0.5f, 1, 1));
     const Rectf zeroBased = camera.GetScreenViewportRect(true);
@@ -429,12 +429,12 @@ TEST_F(CameraTest, ClearFlagsChooseTheBuffers) {
         int flags;
         uint32_t mask;
     } cases[] = {{1, 7}, {2, 7}, {3, 6}, {4, 0}, {0, 7}, {9, 7}};
-    for (const auto& c : cases) EXPECT_EQ(Camera::GetClearBufferMask(c.flags), c.mask) << c.flags;
+    for (const auto& c : cases) EXPECT_EQ(Morva::Camera::GetClearBufferMask(c.flags), c.mask) << c.flags;
 }
 
 TEST_F(CameraTest, CopyFromKeepsTheDestinationsHDRFlag) {
-    Camera& source = NewCamera("s", 3);
-    Camera& copy = NewCamera("c", 0);
+    Morva::Camera& source = NewCamera("s", 3);
+    Morva::Camera& copy = NewCamera("c", 0);
     source.SetFieldOfView(33);
     source.SetCullingMask(0x5);
     source.SetHDR(false);
@@ -481,7 +481,7 @@ TEST_F(CameraTest, IndirectProceduralDrawsNeedTheDeviceAndADeviceBuffer) {
 
 TEST_F(CameraTest, BuiltinTexturesFillTheDefaultsAndTheirNames) {
     InitBuiltinTextures();
-    Texture2D* white = GetWhiteTexture();
+    Morva::Texture2D* white = GetWhiteTexture();
     ASSERT_NE(white, nullptr);
     EXPECT_EQ(white->GetDataWidth(), 4);
     EXPECT_EQ(white->GetRawImageData()[0], 255);
@@ -599,7 +599,7 @@ TEST(CameraUtilTest, GLPushAndPopRestoreTheDeviceMatrices) {
 TEST(CameraUtilTest, ProjectionPlanesOfAnOrthographicBox) {
     Matrix4x4f ortho;
     ortho.SetOrtho(-2, 2, -1, 1, 0.5f, 10);
-    Plane planes[6];
+    Morva::Plane planes[6];
     ExtractProjectionPlanes(ortho, planes);
     // Left: x >= -2; right: x <= 2; near and far along -z.
     EXPECT_NEAR(planes[0].GetDistanceToPoint(Vector3f(-2, 0, -1)), 0.0f, 1e-5f);

@@ -52,7 +52,7 @@ class ImageFilterTest : public ::testing::Test {
                               nullptr);
         ASSERT_EQ(go->GetComponentCount(), 6);
         id = go->GetInstanceID();
-        camera = go->QueryComponent<Camera>();
+        camera = go->QueryComponent<Morva::Camera>();
     }
     void TearDown() override {
         if (FindObjectFromInstanceID(id) != nullptr) DestroyObjectImmediate(go);
@@ -78,7 +78,7 @@ class ImageFilterTest : public ::testing::Test {
     }
     Morva::GameObject* go = nullptr;
     int32_t id = 0;
-    Camera* camera = nullptr;
+    Morva::Camera* camera = nullptr;
 };
 
 TEST_F(ImageFilterTest, FiltersRunInComponentOrderAndOpaqueOnesInTheirOwnList) {
@@ -149,10 +149,10 @@ TEST_F(ImageFilterTest, BlitOfAFlippedSourceSwapsTheQuadsTextureRows) {
     GfxDevice* previous = GetUncheckedGfxDevice();
     ImageFilterFlippingDevice device;
     SetGfxDevice(&device);
-    Shader* shader = CreateObject<Shader>();
+    Morva::Shader* shader = CreateObject<Morva::Shader>();
     ASSERT_TRUE(shader->SetScriptText("Shader \"Test/BlitWhite\" { SubShader { Pass { Color (1,1,1,1) } } }\n"));
     Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
-    RenderTexture* source = CreateObject<RenderTexture>();
+    Morva::RenderTexture* source = CreateObject<Morva::RenderTexture>();
     source->SetWidth(4);
     source->SetHeight(8);
     source->UpdateTexelSize();

@@ -8,7 +8,7 @@
 
 namespace {
 
-Plane FacingX(float d) { return Plane(Vector3f(1, 0, 0), d); }
+Morva::Plane FacingX(float d) { return Morva::Plane(Vector3f(1, 0, 0), d); }
 
 TEST(IntersectionBoxes, TouchingBoxesOverlapOnlyInclusively) {
     const AABB a(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
@@ -88,7 +88,7 @@ TEST(IntersectionBoxes, TransformsAgreeForRotations) {
 TEST(IntersectionPlanes, PlaneCountsAndBoxOnPlane) {
     // Box spanning x in [0, 2]: on the plane x >= 0 exactly, and behind x >= 2.5.
     const AABB box(Vector3f(1, 0, 0), Vector3f(1, 1, 1));
-    Plane planes[6] = {FacingX(0), FacingX(0), FacingX(0), FacingX(0), FacingX(0), FacingX(-2.5f)};
+    Morva::Plane planes[6] = {FacingX(0), FacingX(0), FacingX(0), FacingX(0), FacingX(0), FacingX(-2.5f)};
     EXPECT_TRUE(IntersectAABBPlaneBounds(box, planes, 5));
     EXPECT_FALSE(IntersectAABBPlaneBounds(box, planes, 6));
     EXPECT_FALSE(IntersectAABBFrustum(box, planes));
@@ -97,7 +97,7 @@ TEST(IntersectionPlanes, PlaneCountsAndBoxOnPlane) {
     EXPECT_TRUE(TestPlanesAABB(planes, 0, box));
     EXPECT_TRUE(IntersectAABBPlaneBounds(box, planes, 0));
     // The box's far vertex lies exactly on the plane x <= 0 (normal -x): inside.
-    const Plane touching(Vector3f(-1, 0, 0), 0.0f);
+    const Morva::Plane touching(Vector3f(-1, 0, 0), 0.0f);
     const AABB leftBox(Vector3f(-1, 0, 0), Vector3f(1, 1, 1));
     EXPECT_TRUE(IntersectAABBPlaneBounds(AABB(Vector3f(1, 0, 0), Vector3f(1, 1, 1)), &touching, 1));
     EXPECT_TRUE(IntersectAABBPlaneBounds(leftBox, &touching, 1));
@@ -107,7 +107,7 @@ TEST(IntersectionPlanes, PlaneCountsAndBoxOnPlane) {
 }
 
 TEST(IntersectionPlanes, ManyPlanesUseABoundedLoop) {
-    std::vector<Plane> planes(40, FacingX(10));
+    std::vector<Morva::Plane> planes(40, FacingX(10));
     planes[39] = FacingX(-100);  // rejects everything near the origin
     const AABB box(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
     EXPECT_FALSE(TestPlanesAABB(planes.data(), 40, box));
@@ -115,7 +115,8 @@ TEST(IntersectionPlanes, ManyPlanesUseABoundedLoop) {
 }
 
 TEST(IntersectionPlanes, DistanceOutsidePlanesTakesTheClosestViolation) {
-    const Plane planes[3] = {FacingX(0), Plane(Vector3f(0, 1, 0), 0), Plane(Vector3f(0, 0, 1), 10)};
+    const Morva::Plane planes[3] = {FacingX(0), Morva::Plane(Vector3f(0, 1, 0), 0),
+                                    Morva::Plane(Vector3f(0, 0, 1), 10)};
     EXPECT_FLOAT_EQ(PointDistanceOutsidePlanes(Vector3f(-1, -3, 0), planes, 3), 1.0f);
     EXPECT_EQ(PointDistanceOutsidePlanes(Vector3f(1, 1, 1), planes, 3), 0.0f);
     EXPECT_EQ(PointDistanceOutsidePlanes(Vector3f(-1, -1, -1), planes, 0), 0.0f);
@@ -123,12 +124,12 @@ TEST(IntersectionPlanes, DistanceOutsidePlanesTakesTheClosestViolation) {
 
 TEST(IntersectionRays, PlaneRayAndSegmentCases) {
     float t = 123.0f;
-    const Plane plane(Vector3f(0, 0, 1), -5);  // z = 5
-    EXPECT_FALSE(IntersectRayPlane(Ray{Vector3f(0, 0, 0), Vector3f(1, 0, 0)}, plane, &t));
+    const Morva::Plane plane(Vector3f(0, 0, 1), -5);  // z = 5
+    EXPECT_FALSE(IntersectRayPlane(Morva::Ray{Vector3f(0, 0, 0), Vector3f(1, 0, 0)}, plane, &t));
     EXPECT_EQ(t, 123.0f);
-    EXPECT_TRUE(IntersectRayPlane(Ray{Vector3f(0, 0, 0), Vector3f(0, 0, 2)}, plane, &t));
+    EXPECT_TRUE(IntersectRayPlane(Morva::Ray{Vector3f(0, 0, 0), Vector3f(0, 0, 2)}, plane, &t));
     EXPECT_FLOAT_EQ(t, 2.5f);
-    EXPECT_FALSE(IntersectRayPlane(Ray{Vector3f(0, 0, 0), Vector3f(0, 0, -1)}, plane, &t));
+    EXPECT_FALSE(IntersectRayPlane(Morva::Ray{Vector3f(0, 0, 0), Vector3f(0, 0, -1)}, plane, &t));
     EXPECT_FLOAT_EQ(t, -5.0f);
     Vector3f hit;
     EXPECT_TRUE(IntersectSegmentPlane(Vector3f(0, 0, 0), Vector3f(0, 0, 10), plane, &hit));
@@ -139,30 +140,30 @@ TEST(IntersectionRays, PlaneRayAndSegmentCases) {
 TEST(IntersectionRays, RayFromInsideBoxHasNegativeEntry) {
     const AABB box(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
     float t0 = 0, t1 = 0;
-    ASSERT_TRUE(IntersectRayAABB(Ray{Vector3f(0, 0, 0), Vector3f(1, 0.5f, 0.25f)}, box, &t0, &t1));
+    ASSERT_TRUE(IntersectRayAABB(Morva::Ray{Vector3f(0, 0, 0), Vector3f(1, 0.5f, 0.25f)}, box, &t0, &t1));
     EXPECT_FLOAT_EQ(t0, -1.0f);
     EXPECT_FLOAT_EQ(t1, 1.0f);
-    ASSERT_TRUE(IntersectRayAABB(Ray{Vector3f(-5, 0.1f, 0.1f), Vector3f(1, 0.01f, 0.01f)}, box, &t0));
+    ASSERT_TRUE(IntersectRayAABB(Morva::Ray{Vector3f(-5, 0.1f, 0.1f), Vector3f(1, 0.01f, 0.01f)}, box, &t0));
     EXPECT_NEAR(t0, 4.0f, 1e-5f);
-    EXPECT_FALSE(IntersectRayAABB(Ray{Vector3f(-5, 3, 0.1f), Vector3f(1, 0.01f, 0.01f)}, box, &t0));
-    EXPECT_FALSE(IntersectRayAABB(Ray{Vector3f(5, 0.1f, 0.1f), Vector3f(1, 0.01f, 0.01f)}, box, &t0));
+    EXPECT_FALSE(IntersectRayAABB(Morva::Ray{Vector3f(-5, 3, 0.1f), Vector3f(1, 0.01f, 0.01f)}, box, &t0));
+    EXPECT_FALSE(IntersectRayAABB(Morva::Ray{Vector3f(5, 0.1f, 0.1f), Vector3f(1, 0.01f, 0.01f)}, box, &t0));
 }
 
 TEST(IntersectionRays, TriangleHitsIncludingDistanceZero) {
     const Vector3f a(0, 0, 0), b(1, 0, 0), c(0, 1, 0);
     float t = -1;
-    EXPECT_TRUE(IntersectRayTriangle(Ray{Vector3f(0.2f, 0.2f, 0), Vector3f(0, 0, 1)}, a, b, c, &t));
+    EXPECT_TRUE(IntersectRayTriangle(Morva::Ray{Vector3f(0.2f, 0.2f, 0), Vector3f(0, 0, 1)}, a, b, c, &t));
     EXPECT_EQ(t, 0.0f);
-    EXPECT_TRUE(IntersectRayTriangle(Ray{Vector3f(0.2f, 0.2f, -3), Vector3f(0, 0, 1)}, a, b, c, &t));
+    EXPECT_TRUE(IntersectRayTriangle(Morva::Ray{Vector3f(0.2f, 0.2f, -3), Vector3f(0, 0, 1)}, a, b, c, &t));
     EXPECT_FLOAT_EQ(t, 3.0f);
-    EXPECT_FALSE(IntersectRayTriangle(Ray{Vector3f(0.2f, 0.2f, 3), Vector3f(0, 0, 1)}, a, b, c));
-    EXPECT_FALSE(IntersectRayTriangle(Ray{Vector3f(0.8f, 0.8f, -3), Vector3f(0, 0, 1)}, a, b, c));
-    EXPECT_FALSE(IntersectRayTriangle(Ray{Vector3f(0.2f, 0.2f, -3), Vector3f(1, 0, 0)}, a, b, c));
+    EXPECT_FALSE(IntersectRayTriangle(Morva::Ray{Vector3f(0.2f, 0.2f, 3), Vector3f(0, 0, 1)}, a, b, c));
+    EXPECT_FALSE(IntersectRayTriangle(Morva::Ray{Vector3f(0.8f, 0.8f, -3), Vector3f(0, 0, 1)}, a, b, c));
+    EXPECT_FALSE(IntersectRayTriangle(Morva::Ray{Vector3f(0.2f, 0.2f, -3), Vector3f(1, 0, 0)}, a, b, c));
     EXPECT_FLOAT_EQ(TriangleArea(a, b, c), 0.5f);
 }
 
 TEST(IntersectionPolygons, ClippingCases) {
-    const Plane plane(Vector3f(1, 0, 0), 0);  // keeps x >= 0
+    const Morva::Plane plane(Vector3f(1, 0, 0), 0);  // keeps x >= 0
     Vector3f out[8], caps[8];
     int count = -1;
     uint8_t capCount = 0;
@@ -177,7 +178,7 @@ TEST(IntersectionPolygons, ClippingCases) {
     EXPECT_EQ(caps[0], Vector3f(0, -1, 0));
     EXPECT_EQ(caps[1], Vector3f(0, 1, 0));
     // A corner cut off: five points.
-    const Plane diagonal(Normalize(Vector3f(-1, -1, 0)), 1.0f);
+    const Morva::Plane diagonal(Normalize(Vector3f(-1, -1, 0)), 1.0f);
     capCount = 0;
     ASSERT_TRUE(ClipPolygonByPlane(4, square, diagonal, count, out, capCount, caps));
     EXPECT_EQ(count, 5);

@@ -86,11 +86,11 @@ class LightingTest : public ::testing::Test {
         objects.clear();
         EXPECT_EQ(GetLightManager().GetLightCount(), 0);
     }
-    Light& NewLight(int type, const Vector3f& position = Vector3f(0, 0, 0)) {
+    Morva::Light& NewLight(int type, const Vector3f& position = Vector3f(0, 0, 0)) {
         Morva::GameObject* go = CreateGameObject("light", "Transform", "Light", nullptr);
         objects.push_back(go->GetInstanceID());
         go->GetTransform()->SetPosition(position);
-        Light& light = *go->QueryComponent<Light>();
+        Morva::Light& light = *go->QueryComponent<Morva::Light>();
         light.SetType(type);
         return light;
     }
@@ -101,8 +101,8 @@ class LightingTest : public ::testing::Test {
         objects.push_back(object->GetInstanceID());
         return object;
     }
-    Texture2D* NewTexture(int width, int height) {
-        Texture2D* texture = NewObject<Texture2D>();
+    Morva::Texture2D* NewTexture(int width, int height) {
+        Morva::Texture2D* texture = NewObject<Morva::Texture2D>();
         texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1);
         texture->UpdateImageData();
         return texture;
@@ -113,7 +113,7 @@ class LightingTest : public ::testing::Test {
 // --- Light component -----------------------------------------------------------------------------------
 
 TEST_F(LightingTest, FreshLightHasTheDocumentedDefaultsAndRegistersWhileEnabled) {
-    Light& light = NewLight(kLightPoint);
+    Morva::Light& light = NewLight(kLightPoint);
     light.Reset();
     EXPECT_EQ(light.GetType(), kLightPoint);
     EXPECT_EQ(light.GetColor().r, 1.0f);
@@ -134,16 +134,16 @@ TEST_F(LightingTest, FreshLightHasTheDocumentedDefaultsAndRegistersWhileEnabled)
     EXPECT_NEAR(light.GetCotanHalfSpotAngle(), 3.7320508f, 1e-5f);
     EXPECT_NEAR(light.GetInvCosHalfSpotAngle(), 1.0352762f, 1e-6f);
 
-    EXPECT_EQ(GetLightManager().GetAllLights(), std::vector<Light*>{&light});
+    EXPECT_EQ(GetLightManager().GetAllLights(), std::vector<Morva::Light*>{&light});
     light.SetEnabled(false);
     EXPECT_EQ(GetLightManager().GetLightCount(), 0);
     light.SetEnabled(true);
-    Light& second = NewLight(kLightDirectional);
+    Morva::Light& second = NewLight(kLightDirectional);
     // A light that registers again moves to the end.
     light.SetEnabled(false);
     light.SetEnabled(true);
-    EXPECT_EQ(GetLightManager().GetAllLights(), (std::vector<Light*>{&second, &light}));
-    EXPECT_EQ(GetLightManager().GetLightsOfTypeInLayer(kLightDirectional, 0), std::vector<Light*>{&second});
+    EXPECT_EQ(GetLightManager().GetAllLights(), (std::vector<Morva::Light*>{&second, &light}));
+    EXPECT_EQ(GetLightManager().GetLightsOfTypeInLayer(kLightDirectional, 0), std::vector<Morva::Light*>{&second});
     second.SetCullingMask(~1u);
     EXPECT_TRUE(GetLightManager().GetLightsOfTypeInLayer(kLightDirectional, 0).empty());
 }
@@ -158,7 +158,7 @@ TEST_F(LightingTest, CheckConsistencyClampsSettingsAndDropsCookiesOfTheWrongShap
         {200.0f, 3.0f, 11.0f, 9.0f, 6.0f, 179.0f, 3.0f, 10.0f, 8.0f, 5.0f},
         {45.0f, 1.0f, 0.5f, 2.0f, 1.0f, 45.0f, 1.0f, 0.5f, 2.0f, 1.0f},
     };
-    Light& light = NewLight(kLightSpot);
+    Morva::Light& light = NewLight(kLightSpot);
     for (const Case& c : cases) {
         light.SetSpotAngle(c.spotAngle);
         light.SetRange(c.range);
@@ -175,14 +175,14 @@ TEST_F(LightingTest, CheckConsistencyClampsSettingsAndDropsCookiesOfTheWrongShap
     }
 
     LightingLogCapture log;
-    Texture2D* oblong = NewTexture(128, 64);
-    light.SetCookie(PPtr<Texture>(oblong));
+    Morva::Texture2D* oblong = NewTexture(128, 64);
+    light.SetCookie(PPtr<Morva::Texture>(oblong));
     light.CheckConsistency();
     EXPECT_TRUE(light.GetCookie().IsNull());
     EXPECT_EQ(log.Count("Spotlight cookies must be square (width and height must be equal)"), 1u);
 
-    Texture2D* square = NewTexture(64, 64);
-    light.SetCookie(PPtr<Texture>(square));
+    Morva::Texture2D* square = NewTexture(64, 64);
+    light.SetCookie(PPtr<Morva::Texture>(square));
     light.CheckConsistency();
     EXPECT_EQ(light.GetCookie().GetInstanceID(), square->GetInstanceID());
     // A 2D cookie on a point light goes without a message.
@@ -193,18 +193,18 @@ TEST_F(LightingTest, CheckConsistencyClampsSettingsAndDropsCookiesOfTheWrongShap
 }
 
 TEST_F(LightingTest, DerivedBlockFollowsTypeAndCookie) {
-    Light& point = NewLight(kLightPoint);
+    Morva::Light& point = NewLight(kLightPoint);
     EXPECT_EQ(point.GetLightKeyword(), kLightKeywordPoint);
     EXPECT_EQ(point.GetLightMatrixKind(), kLightMatrixPoint);
     ASSERT_NE(GetAttenuationTexture(), nullptr);
     EXPECT_EQ(point.GetAttenuationTextureID(), GetAttenuationTexture()->GetInstanceID());
 
-    Light& directional = NewLight(kLightDirectional);
+    Morva::Light& directional = NewLight(kLightDirectional);
     EXPECT_EQ(directional.GetLightKeyword(), kLightKeywordDirectional);
     EXPECT_EQ(directional.GetLightMatrixKind(), kLightMatrixNone);
     EXPECT_EQ(directional.GetAttenuationTextureID(), 0);
-    Texture2D* cookie = NewTexture(32, 32);
-    directional.SetCookie(PPtr<Texture>(cookie));
+    Morva::Texture2D* cookie = NewTexture(32, 32);
+    directional.SetCookie(PPtr<Morva::Texture>(cookie));
     EXPECT_EQ(directional.GetLightKeyword(), kLightKeywordDirectionalCookie);
     EXPECT_EQ(directional.GetAttenuationTextureID(), cookie->GetInstanceID());
 
@@ -229,7 +229,7 @@ TEST_F(LightingTest, DerivedBlockFollowsTypeAndCookie) {
 }
 
 TEST_F(LightingTest, LightMatricesAndFixedFunctionRecord) {
-    Light& spot = NewLight(kLightSpot, Vector3f(1, 2, 3));
+    Morva::Light& spot = NewLight(kLightSpot, Vector3f(1, 2, 3));
     spot.SetRange(4.0f);
     spot.SetSpotAngle(90.0f);
     Matrix4x4f matrix;
@@ -253,7 +253,7 @@ TEST_F(LightingTest, LightMatricesAndFixedFunctionRecord) {
     spot.SetColor(ColorRGBAf(1, 0, 0, 1));
     EXPECT_FALSE(spot.IsFixedFunctionCacheValid());
 
-    Light& directional = NewLight(kLightDirectional);
+    Morva::Light& directional = NewLight(kLightDirectional);
     const VertexLightData& d = directional.GetFixedFunctionRecord();
     EXPECT_EQ(d.position[2], 1.0f);
     EXPECT_EQ(d.quadAtten, 0.0f);
@@ -276,7 +276,7 @@ class LightCullTest : public LightingTest {
     // A camera at the origin looking down +Z with the default 0.3 .. 1000 planes.
     SceneCullingParameters Parameters() {
         Morva::GameObject* go = CreateGameObject("camera", "Transform", "Camera", nullptr);
-        Camera& camera = *go->QueryComponent<Camera>();
+        Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
         camera.Reset();
         SceneCullingParameters parameters;
         camera.CalculateCullingParameters(parameters);
@@ -294,7 +294,7 @@ class LightCullTest : public LightingTest {
     }
     // A point `outside` units beyond the frustum's left plane, level with the camera, 100 units ahead.
     Vector3f OutsideLeftPlane(float outside) {
-        const Plane left = Parameters().cullingPlanes[0];
+        const Morva::Plane left = Parameters().cullingPlanes[0];
         const Vector3f ahead(0, 0, 100);
         const Vector3f onPlane = ahead - left.normal * left.GetDistanceToPoint(ahead);
         return onPlane - left.normal * outside;
@@ -316,8 +316,8 @@ TEST_F(LightCullTest, MainLightIsTheBrightestEligibleDirectionalLight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Light& a = NewLight(kLightDirectional);
-        Light& b = NewLight(kLightDirectional);
+        Morva::Light& a = NewLight(kLightDirectional);
+        Morva::Light& b = NewLight(kLightDirectional);
         a.SetIntensity(c.brightA);
         b.SetIntensity(c.brightB);
         b.SetShadowType(c.shadowsB);
@@ -332,7 +332,7 @@ TEST_F(LightCullTest, MainLightIsTheBrightestEligibleDirectionalLight) {
         TearDown();
     }
     // No main light when the only directional light is black.
-    Light& black = NewLight(kLightDirectional);
+    Morva::Light& black = NewLight(kLightDirectional);
     black.SetColor(ColorRGBAf(0, 0, 0, 1));
     ActiveLights lights;
     Cull(lights);
@@ -343,21 +343,21 @@ TEST_F(LightCullTest, MainLightIsTheBrightestEligibleDirectionalLight) {
 TEST_F(LightCullTest, SkippedLightsAndOffScreenFades) {
     LightingLogCapture log;
     NewLight(kLightArea, Vector3f(0, 0, 10));
-    Light& dim = NewLight(kLightPoint, Vector3f(0, 0, 10));
+    Morva::Light& dim = NewLight(kLightPoint, Vector3f(0, 0, 10));
     dim.SetIntensity(0.005f);
-    Light& baked = NewLight(kLightPoint, Vector3f(0, 0, 10));
+    Morva::Light& baked = NewLight(kLightPoint, Vector3f(0, 0, 10));
     baked.SetActuallyLightmapped(true);
     baked.SetLightmappingMode(kLightmappingBakedOnly);
-    Light& masked = NewLight(kLightPoint, Vector3f(0, 0, 10));
+    Morva::Light& masked = NewLight(kLightPoint, Vector3f(0, 0, 10));
     masked.SetCullingMask(0);
-    Light& onScreen = NewLight(kLightPoint, Vector3f(0, 0, 10));
+    Morva::Light& onScreen = NewLight(kLightPoint, Vector3f(0, 0, 10));
     onScreen.SetRange(2.0f);
     // 1.5 radii outside a frustum plane fades to 0.5; 2 radii drops the light.
-    Light& faded = NewLight(kLightPoint, OutsideLeftPlane(3.0f));
+    Morva::Light& faded = NewLight(kLightPoint, OutsideLeftPlane(3.0f));
     faded.SetRange(2.0f);
-    Light& dropped = NewLight(kLightPoint, OutsideLeftPlane(4.2f));
+    Morva::Light& dropped = NewLight(kLightPoint, OutsideLeftPlane(4.2f));
     dropped.SetRange(2.0f);
-    Light& odd = NewLight(kLightPoint, Vector3f(0, 0, 10));
+    Morva::Light& odd = NewLight(kLightPoint, Vector3f(0, 0, 10));
     odd.SetType(7);
     ActiveLights lights;
     Cull(lights);
@@ -380,9 +380,9 @@ TEST_F(LightCullTest, SkippedLightsAndOffScreenFades) {
 class ObjectLightsTest : public LightingTest {
   protected:
     // Three auto point lights at the object's centre with importances 3, 2 and 1.
-    void MakeLights(ActiveLights& lights, std::vector<Light*>& sources) {
+    void MakeLights(ActiveLights& lights, std::vector<Morva::Light*>& sources) {
         for (float intensity : {1.0f, 3.0f, 2.0f}) {
-            Light& light = NewLight(kLightPoint);
+            Morva::Light& light = NewLight(kLightPoint);
             light.SetIntensity(intensity);
             sources.push_back(&light);
             ActiveLight active;
@@ -398,7 +398,7 @@ class ObjectLightsTest : public LightingTest {
 
 TEST_F(ObjectLightsTest, PixelLightCountTwoFadesTheLastPixelLightIntoTheVertexLights) {
     ActiveLights lights;
-    std::vector<Light*> sources;
+    std::vector<Morva::Light*> sources;
     MakeLights(lights, sources);
     const int indices[3] = {0, 1, 2};
     RenderNode node;
@@ -435,7 +435,7 @@ TEST_F(ObjectLightsTest, PixelLightCountTwoFadesTheLastPixelLightIntoTheVertexLi
 
 TEST_F(ObjectLightsTest, RenderModesOverrideThePixelLightCount) {
     ActiveLights lights;
-    std::vector<Light*> sources;
+    std::vector<Morva::Light*> sources;
     MakeLights(lights, sources);
     lights.lights[0].renderMode = kLightRenderImportant;     // intensity 1
     lights.lights[1].renderMode = kLightRenderNotImportant;  // intensity 3
@@ -464,8 +464,8 @@ TEST_F(ObjectLightsTest, RenderModesOverrideThePixelLightCount) {
 
 TEST_F(ObjectLightsTest, ObjectLightListsFollowMasksBoundsAndLightmapping) {
     ActiveLights lights;
-    Light& sun = NewLight(kLightDirectional);
-    Light& lamp = NewLight(kLightPoint, Vector3f(10, 0, 0));
+    Morva::Light& sun = NewLight(kLightDirectional);
+    Morva::Light& lamp = NewLight(kLightPoint, Vector3f(10, 0, 0));
     lamp.SetRange(2.0f);
     ActiveLight d;
     d.light = &sun;
@@ -517,7 +517,7 @@ TEST_F(ObjectLightsTest, ObjectLightListsFollowMasksBoundsAndLightmapping) {
 }
 
 TEST_F(LightingTest, HarmonicsOfADirectionalLightAndTheirShaderConstants) {
-    Light& sun = NewLight(kLightDirectional);
+    Morva::Light& sun = NewLight(kLightDirectional);
     // Pointing straight down: the direction towards the light is +Y.
     sun.GetGameObjectPtr()->GetTransform()->SetRotation(Quaternionf(0.70710678f, 0, 0, 0.70710678f));
     sun.TransformChanged();
@@ -588,7 +588,7 @@ TEST_F(LightingTest, FogVectorsModeAndFogFactor) {
 TEST_F(LightingTest, SkyboxMaterialChoice) {
     Morva::GameObject* go = CreateGameObject("camera", "Transform", "Camera", "Skybox", nullptr);
     objects.push_back(go->GetInstanceID());
-    Camera& camera = *go->QueryComponent<Camera>();
+    Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
     Skybox& skybox = *go->QueryComponent<Skybox>();
     EXPECT_EQ(GetCameraSkyboxMaterial(camera), nullptr) << "no material anywhere: nothing is drawn";
     const float* faces = GetSkyboxFaceVertices();
@@ -606,7 +606,7 @@ TEST_F(LightingTest, SkyboxMaterialChoice) {
 
 TEST_F(LightingTest, LightmapKeywordsAndBindings) {
     LightmapSettings* settings = NewObject<LightmapSettings>();
-    Texture2D* lightmap = NewTexture(16, 16);
+    Morva::Texture2D* lightmap = NewTexture(16, 16);
     LightmapData data;
     data.m_Lightmap = lightmap;
     settings->SetLightmaps({data});
@@ -674,11 +674,11 @@ TEST_F(LightingTest, AdditiveLoadAppendsTheLoadedLightmapsAndShiftsItsRenderers)
     loaded->SetLightmaps({data, data});
     Morva::GameObject* go = CreateGameObject("R", "Transform", "MeshRenderer", nullptr);
     objects.push_back(go->GetInstanceID());
-    MeshRenderer& baked = *go->QueryComponent<MeshRenderer>();
+    Morva::MeshRenderer& baked = *go->QueryComponent<Morva::MeshRenderer>();
     baked.SetLightmapIndex(1);
     Morva::GameObject* other = CreateGameObject("U", "Transform", "MeshRenderer", nullptr);
     objects.push_back(other->GetInstanceID());
-    MeshRenderer& unbaked = *other->QueryComponent<MeshRenderer>();
+    Morva::MeshRenderer& unbaked = *other->QueryComponent<Morva::MeshRenderer>();
 
     AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);
     queue.Add(*loaded);
@@ -700,7 +700,7 @@ TEST_F(LightingTest, AdditiveLoadAppendsTheLoadedLightmapsAndShiftsItsRenderers)
 }
 
 TEST_F(LightingTest, StoredLightReadsBackItsSettings) {
-    Light& light = NewLight(kLightSpot);
+    Morva::Light& light = NewLight(kLightSpot);
     light.SetColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
     light.SetIntensity(3.0f);
     light.SetRange(7.0f);
@@ -713,7 +713,7 @@ TEST_F(LightingTest, StoredLightReadsBackItsSettings) {
     light.GetShadowSettingsForEdit().m_Resolution = 2;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteObjectToVector(light, bytes, 0));
-    Light* copy = NewObject<Light>();
+    Morva::Light* copy = NewObject<Morva::Light>();
     ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
     EXPECT_EQ(copy->GetType(), kLightSpot);
     EXPECT_EQ(copy->GetColor().g, 0.5f);

@@ -285,7 +285,7 @@ class RenderLoopTest : public ::testing::Test {
         return node;
     }
     std::vector<Morva::Material*> materials;
-    std::vector<Shader*> shaders;
+    std::vector<Morva::Shader*> shaders;
 };
 
 TEST_F(RenderLoopTest, MaterialSlotsSplitByQueueAndCustomQueueZeroIsUsedAsIs) {
@@ -310,7 +310,7 @@ TEST_F(RenderLoopTest, MaterialSlotsSplitByQueueAndCustomQueueZeroIsUsedAsIs) {
     EXPECT_EQ(loop.opaqueObjects[1].subsetIndex, 12);
     // A negative custom queue takes the shader's; an empty slot draws with the default material.
     EXPECT_EQ(loop.opaqueObjects[2].material, shaderQueue);
-    const Shader* shader = shaderQueue->GetShader();
+    const Morva::Shader* shader = shaderQueue->GetShader();
     const Tintora::IntShader* parsed = shader != nullptr ? shader->GetShaderLabShader() : nullptr;
     EXPECT_EQ(loop.opaqueObjects[2].queue, parsed != nullptr ? parsed->queue : 2000);
     EXPECT_EQ(loop.opaqueObjects[3].material, Morva::Material::GetDefault());
@@ -354,23 +354,23 @@ TEST_F(RenderLoopTest, SortDistancesFollowTheSortModeAndTheFudgeAndZeroScaleDraw
 
 TEST_F(RenderLoopTest, ReplacementShaderPicksTheSubshaderWhoseTagMatchesAndSkipsTheRest) {
     auto makeShader = [&](const char* text) {
-        Shader* shader = CreateObject<Shader>();
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
         shaders.push_back(shader);
         EXPECT_TRUE(shader->SetScriptText(text));
         return shader;
     };
-    Shader* replacement = makeShader(
+    Morva::Shader* replacement = makeShader(
         "Shader \"Test/Replace\" {\n"
         "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Color (1,0,0,1) } }\n"
         "SubShader { Tags { \"RenderType\" = \"Clear\" \"Queue\" = \"Transparent\" } Pass { Color (0,1,0,1) } }\n"
         "}\n");
-    Shader* clear = makeShader(
+    Morva::Shader* clear = makeShader(
         "Shader \"Test/Clear\" { SubShader { Tags { \"RenderType\" = \"Clear\" } Pass { Color (1,1,1,1) } } }\n");
-    Shader* untagged = makeShader("Shader \"Test/Plain\" { SubShader { Pass { Color (1,1,1,1) } } }\n");
-    Shader* unmatched = makeShader(
+    Morva::Shader* untagged = makeShader("Shader \"Test/Plain\" { SubShader { Pass { Color (1,1,1,1) } } }\n");
+    Morva::Shader* unmatched = makeShader(
         "Shader \"Test/Odd\" { SubShader { Tags { \"RenderType\" = \"Odd\" } Pass { Color (1,1,1,1) } } }\n");
     RenderLoopTestRenderer renderer;
-    for (Shader* shader : {clear, untagged, unmatched}) {
+    for (Morva::Shader* shader : {clear, untagged, unmatched}) {
         Morva::Material* material = NewMaterial(-1);
         material->SetShader(shader);
         renderer.materials.push_back(material);
@@ -399,7 +399,7 @@ TEST_F(RenderLoopTest, ReplacementShaderPicksTheSubshaderWhoseTagMatchesAndSkips
         EXPECT_EQ(entry.subShaderIndex, 0);
         EXPECT_EQ(entry.queue, 2000);
     }
-    for (Shader* shader : shaders) DestroySingleObject(shader);
+    for (Morva::Shader* shader : shaders) DestroySingleObject(shader);
     shaders.clear();
 }
 

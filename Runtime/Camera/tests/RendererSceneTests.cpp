@@ -76,12 +76,12 @@ class RendererSceneTest : public ::testing::Test {
     // Looks down +z from the origin: a box of planes |x| <= 10, |y| <= 10, 0 <= z <= 100.
     static SceneCullingParameters Camera() {
         SceneCullingParameters p;
-        p.cullingPlanes[0] = Plane(Vector3f(1, 0, 0), 10);
-        p.cullingPlanes[1] = Plane(Vector3f(-1, 0, 0), 10);
-        p.cullingPlanes[2] = Plane(Vector3f(0, 1, 0), 10);
-        p.cullingPlanes[3] = Plane(Vector3f(0, -1, 0), 10);
-        p.cullingPlanes[4] = Plane(Vector3f(0, 0, 1), 0);
-        p.cullingPlanes[5] = Plane(Vector3f(0, 0, -1), 100);
+        p.cullingPlanes[0] = Morva::Plane(Vector3f(1, 0, 0), 10);
+        p.cullingPlanes[1] = Morva::Plane(Vector3f(-1, 0, 0), 10);
+        p.cullingPlanes[2] = Morva::Plane(Vector3f(0, 1, 0), 10);
+        p.cullingPlanes[3] = Morva::Plane(Vector3f(0, -1, 0), 10);
+        p.cullingPlanes[4] = Morva::Plane(Vector3f(0, 0, 1), 0);
+        p.cullingPlanes[5] = Morva::Plane(Vector3f(0, 0, -1), 100);
         p.cullingPlaneCount = 6;
         scene().FillCullLists(p);
         return p;
@@ -257,11 +257,12 @@ TEST(CullBoundsByPlanes, AgreesWithTheScalarTestIncludingTouchingBoxes) {
     for (int x = -6; x <= 6; ++x)
         for (int z = -2; z <= 12; ++z) boxes.push_back(AABB(Vector3f(float(x), 0.5f, float(z)), Vector3f(1, 0.5f, 1)));
     for (int planeCount : {0, 1, 5, 6, 8, 10}) {
-        std::vector<Plane> planes;
+        std::vector<Morva::Plane> planes;
         for (int i = 0; i < planeCount; ++i) {
             const float a = float(i) * 0.7f;
             // Integral distances make some boxes touch planes exactly.
-            planes.push_back(Plane(Vector3f(std::cos(a) > 0 ? 1.0f : -1.0f, 0, i % 2 ? 1.0f : 0.0f), float(4 + i % 3)));
+            planes.push_back(
+                Morva::Plane(Vector3f(std::cos(a) > 0 ? 1.0f : -1.0f, 0, i % 2 ? 1.0f : 0.0f), float(4 + i % 3)));
         }
         std::vector<int> fast(boxes.size()), expected;
         const int n = CullBoundsByPlanes(boxes.data(), int(boxes.size()), planes.data(), planeCount, fast.data());

@@ -8,28 +8,28 @@
 
 using Morva::GameObject;
 
-MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Behaviour)
+MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Morva::Behaviour)
 
-Behaviour::Behaviour(MemoryLabel label, int creationMode)
+Morva::Behaviour::Behaviour(MemoryLabel label, int creationMode)
     : Super(label, creationMode), m_Enabled(1), m_IsAddedToManager(0) {}
 
-Behaviour::~Behaviour() = default;
+Morva::Behaviour::~Behaviour() = default;
 
 template <class TransferFunction>
-void Behaviour::Transfer(TransferFunction& transfer) {
+void Morva::Behaviour::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Enabled, "m_Enabled", kHideInEditorMask | kTreatIntegerValueAsBoolean);
     transfer.Align();
 }
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Behaviour)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Behaviour)
 
-void Behaviour::AwakeAfterLoad(int awakeMode) {
+void Morva::Behaviour::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     GameObject* gameObject = GetGameObjectPtr();
     UpdateEnabledState(gameObject != nullptr && gameObject->IsActiveInHierarchy());
 }
 
-void Behaviour::Deactivate(int deactivateMode) {
+void Morva::Behaviour::Deactivate(int deactivateMode) {
     (void)deactivateMode;
     if (m_IsAddedToManager == 0) return;
     m_IsAddedToManager = 0;
@@ -37,7 +37,7 @@ void Behaviour::Deactivate(int deactivateMode) {
 }
 
 // The flag is written before the manager call, so a manager call that asks sees the new state.
-void Behaviour::UpdateEnabledState(bool active) {
+void Morva::Behaviour::UpdateEnabledState(bool active) {
     if (active) {
         if ((m_Enabled != 0) == (m_IsAddedToManager != 0)) return;
         if (m_Enabled != 0) {
@@ -54,7 +54,7 @@ void Behaviour::UpdateEnabledState(bool active) {
     RemoveFromManager();
 }
 
-void Behaviour::SetEnabled(bool enable) {
+void Morva::Behaviour::SetEnabled(bool enable) {
     if ((m_Enabled != 0) == enable) return;
     m_Enabled = enable ? 1 : 0;
     GameObject* gameObject = GetGameObjectPtr();
@@ -64,8 +64,8 @@ void Behaviour::SetEnabled(bool enable) {
 // --- Registration -----------------------------------------------------------------------------------
 
 void RegisterBehaviourClasses() {
-    AddClassLifecycleCallbacks(Behaviour::kClassID, &Behaviour::RegisterClass, &Behaviour::InitializeClass, nullptr,
-                               &Behaviour::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::Behaviour::kClassID, &Morva::Behaviour::RegisterClass,
+                               &Morva::Behaviour::InitializeClass, nullptr, &Morva::Behaviour::CleanupClass);
     AddClassLifecycleCallbacks(DelayedCallManager::kClassID, &DelayedCallManager::RegisterClass, nullptr, nullptr,
                                nullptr);
 }

@@ -7,16 +7,18 @@
 
 #include "Runtime/Core/SceneGraph/Component.h"
 
+namespace Morva {
 class Behaviour;
+}
 
 // The intrusive node by which a behaviour sits in one manager list; owned by the behaviour (one node
 // per pass it takes part in). Unlinked when both links are null.
 struct ListNode {
     ListNode* previous = nullptr;
     ListNode* next = nullptr;
-    Behaviour* owner = nullptr;
+    Morva::Behaviour* owner = nullptr;
 
-    explicit ListNode(Behaviour* behaviour = nullptr) : owner(behaviour) {}
+    explicit ListNode(Morva::Behaviour* behaviour = nullptr) : owner(behaviour) {}
     ~ListNode() { RemoveFromList(); }
     ListNode(const ListNode&) = delete;
     ListNode& operator=(const ListNode&) = delete;
@@ -31,6 +33,7 @@ struct ListNode {
     }
 };
 
+namespace Morva {
 class Behaviour : public Morva::Component {
     MORVA_DECLARE_OBJECT_CLASS(Behaviour, 8)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -65,6 +68,7 @@ class Behaviour : public Morva::Component {
     uint8_t m_Enabled;
     uint8_t m_IsAddedToManager;
 };
+}  // namespace Morva
 
 // Enters Behaviour and the delayed-call manager into the lifetime table; engine start-up calls it
 // before InitializeClassRegistry.

@@ -69,7 +69,7 @@ class SafeIterator {
     SafeIterator(const SafeIterator&) = delete;
     SafeIterator& operator=(const SafeIterator&) = delete;
 
-    Behaviour* Next() {
+    Morva::Behaviour* Next() {
         if (m_Head.next == &m_Head) return nullptr;
         ListNode* node = m_Head.next;
         node->RemoveFromList();
@@ -112,20 +112,20 @@ size_t BaseBehaviourManager::CountBehaviours() const {
     return count;
 }
 
-template <void (Behaviour::*Call)()>
+template <void (Morva::Behaviour::*Call)()>
 void BaseBehaviourManager::CommonUpdate() {
     IntegrateLists();
     // Map iterators survive insertions, so a bucket created by a call is met when it sorts later.
     for (auto it = m_Lists.begin(); it != m_Lists.end(); ++it) {
         SafeIterator walk(*it->second.active);
-        while (Behaviour* behaviour = walk.Next()) (behaviour->*Call)();
+        while (Morva::Behaviour* behaviour = walk.Next()) (behaviour->*Call)();
     }
 }
 
-void BehaviourManager::Update() { CommonUpdate<&Behaviour::Update>(); }
-void FixedBehaviourManager::Update() { CommonUpdate<&Behaviour::FixedUpdate>(); }
-void LateBehaviourManager::Update() { CommonUpdate<&Behaviour::LateUpdate>(); }
-void UpdateManager::Update() { CommonUpdate<&Behaviour::Update>(); }
+void BehaviourManager::Update() { CommonUpdate<&Morva::Behaviour::Update>(); }
+void FixedBehaviourManager::Update() { CommonUpdate<&Morva::Behaviour::FixedUpdate>(); }
+void LateBehaviourManager::Update() { CommonUpdate<&Morva::Behaviour::LateUpdate>(); }
+void UpdateManager::Update() { CommonUpdate<&Morva::Behaviour::Update>(); }
 
 BehaviourManager& GetBehaviourManager() { return *s_BehaviourManager; }
 FixedBehaviourManager& GetFixedBehaviourManager() { return *s_FixedBehaviourManager; }
@@ -133,17 +133,17 @@ LateBehaviourManager& GetLateBehaviourManager() { return *s_LateBehaviourManager
 UpdateManager& GetUpdateManager() { return *s_UpdateManager; }
 bool AreBehaviourManagersCreated() { return s_BehaviourManager != nullptr; }
 
-void Behaviour::InitializeClass() {
+void Morva::Behaviour::InitializeClass() {
     s_BehaviourManager = new BehaviourManager();
     s_FixedBehaviourManager = new FixedBehaviourManager();
     s_LateBehaviourManager = new LateBehaviourManager();
     s_UpdateManager = new UpdateManager();
     // Queries over the hierarchy (the main camera) ask whether a behaviour is enabled.
     Morva::SetBehaviourEnabledQuery(
-        [](Component* behaviour) { return static_cast<Behaviour*>(behaviour)->GetEnabled(); });
+        [](Component* behaviour) { return static_cast<Morva::Behaviour*>(behaviour)->GetEnabled(); });
 }
 
-void Behaviour::CleanupClass() {
+void Morva::Behaviour::CleanupClass() {
     delete s_BehaviourManager;
     s_BehaviourManager = nullptr;
     delete s_FixedBehaviourManager;

@@ -35,7 +35,7 @@ class BaseBehaviourManager {
         ListNode* pending;
     };
     // One pass: integrate, then every bucket in ascending order through a safe iterator.
-    template <void (Behaviour::*Call)()>
+    template <void (Morva::Behaviour::*Call)()>
     void CommonUpdate();
 
     std::map<int32_t, Lists> m_Lists;

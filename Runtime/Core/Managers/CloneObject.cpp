@@ -63,7 +63,7 @@ Morva::Object* ProduceClone(Morva::Object& original) {
     return clone;
 }
 
-Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform, TempRemapTable& table) {
+Morva::Transform* CloneGameObjectHierarchy(GameObject& gameObject, Morva::Transform* transform, TempRemapTable& table) {
     GameObject* cloneObject = static_cast<GameObject*>(ProduceClone(gameObject));
     if (cloneObject == nullptr) return nullptr;
     table.Insert(gameObject.GetInstanceID(), cloneObject->GetInstanceID());
@@ -84,18 +84,19 @@ Transform* CloneGameObjectHierarchy(GameObject& gameObject, Transform* transform
     }
 
     if (transform == nullptr) return nullptr;
-    Transform* cloneTransform = cloneObject->GetTransform();
+    Morva::Transform* cloneTransform = cloneObject->GetTransform();
     if (cloneTransform == nullptr) return nullptr;
-    Transform::TransformComList& children = cloneTransform->GetChildrenInternal();
+    Morva::Transform::TransformComList& children = cloneTransform->GetChildrenInternal();
     const int childCount = transform->GetChildCount();
     children.reserve(size_t(childCount));
     for (int i = 0; i < childCount; ++i) {
-        Transform* child = transform->GetChild(i);
+        Morva::Transform* child = transform->GetChild(i);
         GameObject* childObject = child != nullptr ? child->GetGameObjectPtr() : nullptr;
-        Transform* cloneChild = childObject != nullptr ? CloneGameObjectHierarchy(*childObject, child, table) : nullptr;
+        Morva::Transform* cloneChild =
+            childObject != nullptr ? CloneGameObjectHierarchy(*childObject, child, table) : nullptr;
         if (cloneChild == nullptr) continue;
         cloneChild->SetParentInternal(cloneTransform);
-        TaggedReference<Transform> reference;
+        TaggedReference<Morva::Transform> reference;
         reference.SetObject(cloneChild);
         children.push_back(reference);
     }
@@ -173,7 +174,7 @@ Morva::Object* InstantiateObject(Morva::Object& original, const Vector3f& positi
     TempRemapTable table;
     Morva::Object* clone = CloneObjectImpl(original, table);
     if (clone == nullptr) return nullptr;
-    Transform* transform = nullptr;
+    Morva::Transform* transform = nullptr;
     if (GameObject* gameObject = dynamic_object_cast<GameObject>(clone))
         transform = gameObject->GetTransform();
     else if (Component* component = dynamic_object_cast<Component>(clone))

@@ -14,7 +14,9 @@
 namespace Morva {
 class Object;
 }
+namespace Morva {
 class Transform;
+}
 struct Vector3f;
 struct Quaternionf;
 namespace Morva {
@@ -52,7 +54,8 @@ class RemapFunctorTempRemapTable : public GenerateIDFunctor {
 Morva::Object* ProduceClone(Morva::Object& original);
 // Copies the hierarchy below a game object (same component and child order) and fills the table;
 // the clone is a root. Returns the cloned transform, or null when transform is null.
-Transform* CloneGameObjectHierarchy(Morva::GameObject& gameObject, Transform* transform, TempRemapTable& table);
+Morva::Transform* CloneGameObjectHierarchy(Morva::GameObject& gameObject, Morva::Transform* transform,
+                                           TempRemapTable& table);
 void CollectAndProduceClones(Morva::Object& original, TempRemapTable& table);
 // Produces, copies and remaps every clone; returns the clone of the original.
 Morva::Object* CloneObjectImpl(Morva::Object& original, TempRemapTable& table);

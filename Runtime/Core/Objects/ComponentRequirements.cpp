@@ -277,10 +277,10 @@ void AppendDestroyList(ObjectList& list, Morva::Object* object) {
 
 void CollectChildrenObjects(GameObject& gameObject, std::vector<GameObject*>& out) {
     out.clear();
-    Transform* transform = gameObject.GetTransform();
+    Morva::Transform* transform = gameObject.GetTransform();
     if (transform == nullptr) return;
     for (int i = 0; i < transform->GetChildCount(); ++i)
-        if (Transform* child = transform->GetChild(i))
+        if (Morva::Transform* child = transform->GetChild(i))
             if (GameObject* childObject = child->GetGameObjectPtr()) out.push_back(childObject);
 }
 
@@ -299,7 +299,7 @@ void PrepareForDestruction(GameObject& gameObject, size_t& count) {
 
 void CollectForDestruction(GameObject& gameObject, ObjectList& list) {
     if (gameObject.IsActivating()) {
-        if (Transform* transform = gameObject.GetTransform()) transform->RemoveFromParent(true);
+        if (Morva::Transform* transform = gameObject.GetTransform()) transform->RemoveFromParent(true);
         ReportLogMessage("Cannot destroy GameObject while it is being activated or deactivated.", __LINE__,
                          kLogModeError, gameObject.GetInstanceID());
         return;
@@ -312,10 +312,10 @@ void CollectForDestruction(GameObject& gameObject, ObjectList& list) {
 }
 
 // A transform destroyed on its own (forced) leaves neither its parent nor its children pointing at it.
-void UnlinkTransformBeingDestroyed(Transform& transform) {
+void UnlinkTransformBeingDestroyed(Morva::Transform& transform) {
     transform.RemoveFromParent(false);
     for (int i = 0; i < transform.GetChildCount(); ++i)
-        if (Transform* child = transform.GetChild(i)) child->SetParentInternal(nullptr);
+        if (Morva::Transform* child = transform.GetChild(i)) child->SetParentInternal(nullptr);
     transform.GetChildrenInternal().clear();
 }
 
@@ -653,7 +653,7 @@ void DestroyObjectImmediate(Morva::Object* object, bool force) {
         GameObject* gameObject = component->GetGameObjectPtr();
         if (gameObject == nullptr) {
             component->WillDestroyComponent();
-            if (IsTransformClassID(classID)) UnlinkTransformBeingDestroyed(*static_cast<Transform*>(component));
+            if (IsTransformClassID(classID)) UnlinkTransformBeingDestroyed(*static_cast<Morva::Transform*>(component));
             DestroySingleObject(component);
             return;
         }
@@ -704,7 +704,7 @@ void DestroyObjectImmediate(Morva::Object* object, bool force) {
             ReportLogMessage("Component Removing internal failure", __LINE__, kLogModeError);
         else
             gameObject->RemoveComponentAtIndex(index);
-        if (IsTransformClassID(classID)) UnlinkTransformBeingDestroyed(*static_cast<Transform*>(component));
+        if (IsTransformClassID(classID)) UnlinkTransformBeingDestroyed(*static_cast<Morva::Transform*>(component));
         DestroySingleObject(component);
         return;
     }
@@ -724,8 +724,8 @@ void DestroyObjectImmediate(Morva::Object* object, bool force) {
                 __LINE__, kLogModeError);
             return;
         }
-        Transform* transform = gameObject->GetTransform();
-        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        Morva::Transform* transform = gameObject->GetTransform();
+        Morva::Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
         GameObject* parentObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
         if (gameObject->IsActivating() || (parentObject != nullptr && parentObject->IsActivating())) {
             ReportLogMessage("Cannot destroy GameObject while it is being activated or deactivated.", __LINE__,
@@ -749,7 +749,7 @@ void DestroyGameObjectHierarchy(GameObject& gameObject) {
     gameObject.Deactivate(Morva::kWillDestroyGameObjectDeactivate);
     size_t count = 0;
     PrepareForDestruction(gameObject, count);
-    if (Transform* transform = gameObject.GetTransform()) transform->RemoveFromParent(true);
+    if (Morva::Transform* transform = gameObject.GetTransform()) transform->RemoveFromParent(true);
     ObjectList list;
     list.capacity = count;
     list.count = 0;

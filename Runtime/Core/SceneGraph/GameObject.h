@@ -11,7 +11,9 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/Component.h"
 
+namespace Morva {
 class Transform;
+}
 struct MessageIdentifier;
 struct MessageData;
 class MessageHandlers;

@@ -12,7 +12,7 @@ void RegisterSceneGraphClasses() {
     AddClassLifecycleCallbacks(GameObject::kClassID, &GameObject::RegisterClass, &GameObject::InitializeClass, nullptr,
                                &GameObject::CleanupClass);
     AddClassLifecycleCallbacks(Component::kClassID, &Component::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(Transform::kClassID, &Transform::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Transform::kClassID, &Morva::Transform::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(TagManager::kClassID, &TagManager::RegisterClass, &TagManager::InitializeClass, nullptr,
                                &TagManager::CleanupClass);
 }
@@ -40,7 +40,7 @@ void InstallSceneGraphClassesIntoRunningRegistry() {
     RegisterSceneGraphClasses();
     InstallFactory(GameObject::kClassID, int(sizeof(GameObject)), &ProduceObject<GameObject>);
     InstallFactory(Component::kClassID, int(sizeof(Component)), &ProduceObject<Component>);
-    InstallFactory(Transform::kClassID, int(sizeof(Transform)), &ProduceObject<Transform>);
+    InstallFactory(Morva::Transform::kClassID, int(sizeof(Morva::Transform)), &ProduceObject<Morva::Transform>);
     InstallFactory(TagManager::kClassID, int(sizeof(TagManager)), &ProduceObject<TagManager>);
     GameObject::InitializeClass();
     TagManager::InitializeClass();

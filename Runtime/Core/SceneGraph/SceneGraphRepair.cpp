@@ -214,7 +214,7 @@ void GameObject::CheckConsistency() {
 
 }  // namespace Morva
 
-void Transform::CheckConsistency() {
+void Morva::Transform::CheckConsistency() {
     Super::CheckConsistency();
     float* values[] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
                        &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z, &m_LocalScale.x,
@@ -227,9 +227,9 @@ void Transform::CheckConsistency() {
     // A father chain from data that leads back here would make every walk of the hierarchy
     // endless: this transform leaves its father (one error per cycle, from the member checked first).
     if (Morva::SceneRepairIsOnFatherCycle(*this)) {
-        Transform* parent = GetParent();
+        Morva::Transform* parent = GetParent();
         // Compared by ID: loading a sibling here could run repairs that edit this very list.
-        Transform::TransformComList& siblings = parent->m_Children;
+        Morva::Transform::TransformComList& siblings = parent->m_Children;
         for (size_t i = 0; i < siblings.size();) {
             if (siblings[i].GetInstanceID() == GetInstanceID()) {
                 siblings.erase(siblings.begin() + i);
@@ -242,18 +242,18 @@ void Transform::CheckConsistency() {
                          kLogModeError, GetInstanceID());
     }
 
-    if (Transform* parent = GetParent()) {
+    if (Morva::Transform* parent = GetParent()) {
         bool listed = false;
         for (size_t i = 0; i < parent->m_Children.size(); ++i)
             if (parent->m_Children[i].GetInstanceID() == GetInstanceID()) listed = true;
         if (!listed) {
-            TaggedReference<Transform> reference;
+            TaggedReference<Morva::Transform> reference;
             reference.SetObject(this);
             parent->m_Children.push_back(reference);
         }
     }
     for (size_t i = 0; i < m_Children.size();) {
-        Transform* child = ResolveChildAt(i);
+        Morva::Transform* child = ResolveChildAt(i);
         // Loading the child may have edited this list: look again at what slot i holds now.
         if (i >= m_Children.size()) break;
         if (m_Children[i].IsResolved() && m_Children[i].Get() != child) continue;

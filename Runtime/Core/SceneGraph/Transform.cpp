@@ -49,13 +49,13 @@ struct PathNestingScope {
     ~PathNestingScope() { --t_PathNesting; }
 };
 
-inline GameObject* GameObjectOf(Transform* transform) {
+inline GameObject* GameObjectOf(Morva::Transform* transform) {
     return transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
 }
 
 }  // namespace
 
-Transform::Transform(MemoryLabel label, int creationMode)
+Morva::Transform::Transform(MemoryLabel label, int creationMode)
     : Super(label, creationMode),
       m_LocalPosition(0.0f, 0.0f, 0.0f),
       m_LocalScale(0.0f, 0.0f, 0.0f),
@@ -68,11 +68,11 @@ Transform::Transform(MemoryLabel label, int creationMode)
       m_InDownwardWalk(0),
       m_Children(MemoryLabel::DynamicArray) {}
 
-Transform::~Transform() { m_Children.clear(); }
+Morva::Transform::~Transform() { m_Children.clear(); }
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Transform)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Transform)
 
-void Transform::AwakeAfterLoad(int awakeMode) {
+void Morva::Transform::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     MarkMatricesDirty();
     if ((awakeMode & 1) == 0) {
@@ -81,7 +81,7 @@ void Transform::AwakeAfterLoad(int awakeMode) {
     }
 }
 
-void Transform::Reset() {
+void Morva::Transform::Reset() {
     m_LocalRotation = Quaternionf::identity();
     m_LocalPosition = Vector3f(0.0f, 0.0f, 0.0f);
     m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
@@ -91,17 +91,17 @@ void Transform::Reset() {
     if (GetGameObjectPtr() != nullptr) SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
 }
 
-uint32_t Transform::GetSupportedMessages() {
+uint32_t Morva::Transform::GetSupportedMessages() {
     GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr && gameObject->WillHandleMessage(kTransformChanged) ? Morva::kSupportsTransformChanged
                                                                                      : 0u;
 }
 
-void Transform::SupportedMessagesDidChange(uint32_t mask) {
+void Morva::Transform::SupportedMessagesDidChange(uint32_t mask) {
     m_SupportsTransformChanged = uint8_t(mask & Morva::kSupportsTransformChanged);
 }
 
-void Transform::RecalculateTransformType() {
+void Morva::Transform::RecalculateTransformType() {
     const Vector3f& s = m_LocalScale;
     if (std::fabs(s.x - s.y) < kTypeEpsilon && std::fabs(s.y - s.z) < kTypeEpsilon) {
         if (std::fabs(s.x - 1.0f) < kTypeEpsilon)
@@ -115,25 +115,25 @@ void Transform::RecalculateTransformType() {
 
 // --- Local values -----------------------------------------------------------------------------------
 
-void Transform::SetLocalPosition(const Vector3f& position) {
+void Morva::Transform::SetLocalPosition(const Vector3f& position) {
     m_LocalPosition = position;
     SendTransformChanged(kPositionChanged);
 }
 
-void Transform::SetLocalRotation(const Quaternionf& rotation) {
+void Morva::Transform::SetLocalRotation(const Quaternionf& rotation) {
     m_LocalRotation = NormalizeSafeRotation(rotation);
     SendTransformChanged(kRotationChanged);
 }
 
-void Transform::SetLocalEulerAngles(const Vector3f& degrees) {
+void Morva::Transform::SetLocalEulerAngles(const Vector3f& degrees) {
     SetLocalRotation(EulerToQuaternion(degrees * 0.017453294f));
 }
 
-Vector3f Transform::GetLocalEulerAngles() const {
+Vector3f Morva::Transform::GetLocalEulerAngles() const {
     return QuaternionToEuler(NormalizeSafeRotation(m_LocalRotation)) * 57.295776f;
 }
 
-void Transform::SetLocalScale(const Vector3f& scale) {
+void Morva::Transform::SetLocalScale(const Vector3f& scale) {
     m_LocalScale = scale;
     RecalculateTransformType();
     SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
@@ -141,52 +141,53 @@ void Transform::SetLocalScale(const Vector3f& scale) {
 
 // --- World values -----------------------------------------------------------------------------------
 
-void Transform::SetPositionWithoutNotification(const Vector3f& position) {
-    Transform* parent = GetParent();
+void Morva::Transform::SetPositionWithoutNotification(const Vector3f& position) {
+    Morva::Transform* parent = GetParent();
     m_LocalPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
 }
 
-void Transform::SetRotationWithoutNotification(const Quaternionf& rotation) {
-    Transform* parent = GetParent();
+void Morva::Transform::SetRotationWithoutNotification(const Quaternionf& rotation) {
+    Morva::Transform* parent = GetParent();
     m_LocalRotation = parent != nullptr ? Conjugate(parent->GetRotation()) * rotation : rotation;
 }
 
-void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation) {
+void Morva::Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position,
+                                                                 const Quaternionf& rotation) {
     SetPositionWithoutNotification(position);
     SetRotationWithoutNotification(rotation);
     m_LocalRotation = NormalizeSafeRotation(m_LocalRotation);
 }
 
-void Transform::SetPosition(const Vector3f& position) {
+void Morva::Transform::SetPosition(const Vector3f& position) {
     SetPositionWithoutNotification(position);
     SendTransformChanged(kPositionChanged);
 }
 
-void Transform::SetRotation(const Quaternionf& rotation) {
+void Morva::Transform::SetRotation(const Quaternionf& rotation) {
     SetRotationWithoutNotification(rotation);
     SendTransformChanged(kRotationChanged);
 }
 
-void Transform::SetRotationNormalized(const Quaternionf& rotation) {
+void Morva::Transform::SetRotationNormalized(const Quaternionf& rotation) {
     SetRotationWithoutNotification(rotation);
     m_LocalRotation = NormalizeSafeRotation(m_LocalRotation);
     SendTransformChanged(kRotationChanged);
 }
 
-void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation) {
+void Morva::Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation) {
     SetPositionAndRotationWithoutNotification(position, rotation);
     SendTransformChanged(kPositionChanged | kRotationChanged);
 }
 
-Vector3f Transform::GetPositionForLocalOffset(const Vector3f& target, const Vector3f& localOffset) const {
+Vector3f Morva::Transform::GetPositionForLocalOffset(const Vector3f& target, const Vector3f& localOffset) const {
     return GetPosition() + (target - TransformPoint(localOffset));
 }
 
-void Transform::SetPositionWithLocalOffset(const Vector3f& target, const Vector3f& localOffset) {
+void Morva::Transform::SetPositionWithLocalOffset(const Vector3f& target, const Vector3f& localOffset) {
     SetPosition(GetPositionForLocalOffset(target, localOffset));
 }
 
-void Transform::RotateAround(const Vector3f& worldAxis, float radians) {
+void Morva::Transform::RotateAround(const Vector3f& worldAxis, float radians) {
     Vector3f localAxis = InverseTransformDirection(worldAxis);
     float lengthSq = SqrMagnitude(localAxis);
     if (lengthSq <= 1e-5f) return;
@@ -197,9 +198,9 @@ void Transform::RotateAround(const Vector3f& worldAxis, float radians) {
     SendTransformChanged(kRotationChanged);
 }
 
-void Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale) {
+void Morva::Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale) {
     Matrix3x3f inverseParent;
-    if (Transform* parent = GetParent()) {
+    if (Morva::Transform* parent = GetParent()) {
         inverseParent = parent->GetWorldRotationAndScale();
         inverseParent.Invert();
     }
@@ -210,23 +211,23 @@ void Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale
     RecalculateTransformType();
 }
 
-Vector3f Transform::GetPosition() const {
+Vector3f Morva::Transform::GetPosition() const {
     Vector3f v = m_LocalPosition;
-    for (const Transform* p = GetParent(); p != nullptr; p = p->GetParent())
+    for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent())
         v = RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v)) + p->m_LocalPosition;
     return v;
 }
 
-Quaternionf Transform::GetRotation() const {
+Quaternionf Morva::Transform::GetRotation() const {
     Quaternionf q = m_LocalRotation;
-    for (const Transform* p = GetParent(); p != nullptr; p = p->GetParent()) q = p->m_LocalRotation * q;
+    for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent()) q = p->m_LocalRotation * q;
     return q;
 }
 
-void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const {
+void Morva::Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const {
     Vector3f v = m_LocalPosition;
     Quaternionf q = m_LocalRotation;
-    for (const Transform* p = GetParent(); p != nullptr; p = p->GetParent()) {
+    for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent()) {
         v = RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v)) + p->m_LocalPosition;
         q = p->m_LocalRotation * q;
     }
@@ -234,44 +235,44 @@ void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation
     rotation = q;
 }
 
-int Transform::GetPositionRotationAndType(Vector3f& position, Quaternionf& rotation) const {
+int Morva::Transform::GetPositionRotationAndType(Vector3f& position, Quaternionf& rotation) const {
     uint32_t type = m_InternalTransformType;
-    for (const Transform* p = GetParent(); p != nullptr; p = p->GetParent())
+    for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent())
         type = CombineTransformType(type, p->m_InternalTransformType);
     GetPositionAndRotation(position, rotation);
     return int(ClearUniformWhenNonUniform(type));
 }
 
-Matrix3x3f Transform::GetWorldRotationAndScale() const {
+Matrix3x3f Morva::Transform::GetWorldRotationAndScale() const {
     Matrix3x3f rotation;
     QuaternionToMatrix(m_LocalRotation, rotation);
     Matrix3x3f scale;
     scale.SetScale(m_LocalScale);
     Matrix3x3f local = rotation * scale;
-    if (const Transform* parent = GetParent()) return parent->GetWorldRotationAndScale() * local;
+    if (const Morva::Transform* parent = GetParent()) return parent->GetWorldRotationAndScale() * local;
     return local;
 }
 
-Vector3f Transform::GetWorldScaleLossy() const {
+Vector3f Morva::Transform::GetWorldScaleLossy() const {
     Matrix3x3f inverseRotation;
     QuaternionToMatrix(Conjugate(GetRotation()), inverseRotation);
     Matrix3x3f m = inverseRotation * GetWorldRotationAndScale();
     return Vector3f(m.Get(0, 0), m.Get(1, 1), m.Get(2, 2));
 }
 
-Vector3f Transform::TransformPoint(const Vector3f& point) const {
+Vector3f Morva::Transform::TransformPoint(const Vector3f& point) const {
     Vector3f v = point;
-    for (const Transform* p = this; p != nullptr; p = p->GetParent())
+    for (const Morva::Transform* p = this; p != nullptr; p = p->GetParent())
         v = RotateVectorByQuat(p->m_LocalRotation, ScaleComponents(p->m_LocalScale, v)) + p->m_LocalPosition;
     return v;
 }
 
-Vector3f Transform::TransformDirection(const Vector3f& direction) const {
+Vector3f Morva::Transform::TransformDirection(const Vector3f& direction) const {
     return RotateVectorByQuat(GetRotation(), direction);
 }
 
-Vector3f Transform::InverseTransformPoint(const Vector3f& point) const {
-    const Transform* parent = GetParent();
+Vector3f Morva::Transform::InverseTransformPoint(const Vector3f& point) const {
+    const Morva::Transform* parent = GetParent();
     Vector3f v = parent != nullptr ? parent->InverseTransformPoint(point) : point;
     v = RotateVectorByQuat(Conjugate(m_LocalRotation), v - m_LocalPosition);
     if (m_InternalTransformType != 0)
@@ -280,12 +281,12 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const {
     return v;
 }
 
-Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const {
+Vector3f Morva::Transform::InverseTransformDirection(const Vector3f& direction) const {
     return RotateVectorByQuat(Conjugate(GetRotation()), direction);
 }
 
-Vector3f Transform::InverseTransformVector(const Vector3f& vector) const {
-    const Transform* parent = GetParent();
+Vector3f Morva::Transform::InverseTransformVector(const Vector3f& vector) const {
+    const Morva::Transform* parent = GetParent();
     Vector3f v = parent != nullptr ? parent->InverseTransformVector(vector) : vector;
     v = RotateVectorByQuat(Conjugate(m_LocalRotation), v);
     if (m_InternalTransformType != 0)
@@ -296,7 +297,7 @@ Vector3f Transform::InverseTransformVector(const Vector3f& vector) const {
 
 // --- Matrices ---------------------------------------------------------------------------------------
 
-void Transform::GetLocalMatrix(Matrix4x4f& out) const {
+void Morva::Transform::GetLocalMatrix(Matrix4x4f& out) const {
     if (m_InternalTransformType != 0)
         out.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
     else
@@ -306,10 +307,10 @@ void Transform::GetLocalMatrix(Matrix4x4f& out) const {
 namespace {
 
 // The world type of a raw bit set: bit 0x4 recomputed along the whole chain when it is set.
-inline uint32_t FinalizeTransformType(const Transform* transform, uint32_t bits) {
+inline uint32_t FinalizeTransformType(const Morva::Transform* transform, uint32_t bits) {
     if (__builtin_expect((bits & 0x4u) != 0, 0)) {
         bits &= ~0x4u;
-        for (const Transform* t = transform; t != nullptr; t = t->GetParent())
+        for (const Morva::Transform* t = transform; t != nullptr; t = t->GetParent())
             bits = CombineTransformType(bits, t->GetInternalTransformType());
     }
     return ClearUniformWhenNonUniform(bits);
@@ -374,20 +375,20 @@ inline void ComposeAffine(const Matrix4x4f& parent, const LocalAffine& l, Matrix
 
 }  // namespace
 
-Matrix4x4f Transform::GetLocalToWorldMatrix() {
+Matrix4x4f Morva::Transform::GetLocalToWorldMatrix() {
     if (!m_HasCachedMatrix) UpdateCachedMatrix();
     return m_CachedLocalToWorld;
 }
 
-int Transform::GetLocalToWorldMatrixWithType(Matrix4x4f& out) {
+int Morva::Transform::GetLocalToWorldMatrixWithType(Matrix4x4f& out) {
     if (!m_HasCachedMatrix) UpdateCachedMatrix();
     out = m_CachedLocalToWorld;
     return m_CachedTransformType;
 }
 
-void Transform::UpdateCachedMatrix() {
+void Morva::Transform::UpdateCachedMatrix() {
     // The common case: the parent's matrix is valid (queries in hierarchy order).
-    Transform* father = GetParent();
+    Morva::Transform* father = GetParent();
     if (father != nullptr && father->m_HasCachedMatrix) {
         LocalAffine local;
         BuildLocalAffine(m_LocalRotation, m_LocalPosition, m_LocalScale, m_InternalTransformType != 0, local);
@@ -397,9 +398,9 @@ void Transform::UpdateCachedMatrix() {
         m_HasCachedMatrix = 1;
         return;
     }
-    Transform* chain[kMaxChainLength];
+    Morva::Transform* chain[kMaxChainLength];
     int count = 0;
-    Transform* base = this;
+    Morva::Transform* base = this;
     while (base != nullptr && !base->m_HasCachedMatrix && count < kMaxChainLength) {
         chain[count++] = base;
         base = base->GetParent();
@@ -411,7 +412,7 @@ void Transform::UpdateCachedMatrix() {
         base->GetLocalMatrix(m);
         uint32_t raw = base->m_InternalTransformType;
         Matrix4x4f product;
-        for (Transform* p = base->GetParent(); p != nullptr; p = p->GetParent()) {
+        for (Morva::Transform* p = base->GetParent(); p != nullptr; p = p->GetParent()) {
             if (p->m_HasCachedMatrix) {
                 MultiplyMatrices3x4(p->m_CachedLocalToWorld, m, product);
                 m = product;
@@ -431,8 +432,8 @@ void Transform::UpdateCachedMatrix() {
     }
     LocalAffine local;
     for (int i = count - 1; i >= 0; --i) {
-        Transform* member = chain[i];
-        Transform* parent = i == count - 1 ? base : chain[i + 1];
+        Morva::Transform* member = chain[i];
+        Morva::Transform* parent = i == count - 1 ? base : chain[i + 1];
         BuildLocalAffine(member->m_LocalRotation, member->m_LocalPosition, member->m_LocalScale,
                          member->m_InternalTransformType != 0, local);
         if (parent != nullptr) {
@@ -447,7 +448,7 @@ void Transform::UpdateCachedMatrix() {
     }
 }
 
-Matrix4x4f Transform::GetLocalToWorldMatrixNoScale() const {
+Matrix4x4f Morva::Transform::GetLocalToWorldMatrixNoScale() const {
     Vector3f position;
     Quaternionf rotation;
     GetPositionAndRotation(position, rotation);
@@ -456,7 +457,7 @@ Matrix4x4f Transform::GetLocalToWorldMatrixNoScale() const {
     return m;
 }
 
-Matrix4x4f Transform::GetWorldToLocalMatrixNoScale() const {
+Matrix4x4f Morva::Transform::GetWorldToLocalMatrixNoScale() const {
     Vector3f position;
     Quaternionf rotation;
     GetPositionAndRotation(position, rotation);
@@ -465,7 +466,7 @@ Matrix4x4f Transform::GetWorldToLocalMatrixNoScale() const {
     return m;
 }
 
-Matrix4x4f Transform::GetWorldToLocalMatrix() const {
+Matrix4x4f Morva::Transform::GetWorldToLocalMatrix() const {
     Matrix4x4f m;
     m.SetTRInverse(m_LocalPosition, m_LocalRotation);
     if (m_InternalTransformType != 0) {
@@ -474,16 +475,16 @@ Matrix4x4f Transform::GetWorldToLocalMatrix() const {
                                        InverseScaleComponent(m_LocalScale.z)));
         m = inverseScale * m;
     }
-    if (const Transform* parent = GetParent()) return m * parent->GetWorldToLocalMatrix();
+    if (const Morva::Transform* parent = GetParent()) return m * parent->GetWorldToLocalMatrix();
     return m;
 }
 
-int Transform::ComputeLocalToWorldMatrix(Matrix4x4f& out, Matrix4x4f& scaleOut, float& uniformScale) const {
+int Morva::Transform::ComputeLocalToWorldMatrix(Matrix4x4f& out, Matrix4x4f& scaleOut, float& uniformScale) const {
     GetLocalMatrix(out);
     uniformScale = m_LocalScale.x;
     uint32_t type = m_InternalTransformType;
     Matrix4x4f local, product;
-    for (const Transform* p = GetParent(); p != nullptr; p = p->GetParent()) {
+    for (const Morva::Transform* p = GetParent(); p != nullptr; p = p->GetParent()) {
         p->GetLocalMatrix(local);
         MultiplyMatrices3x4(local, out, product);
         out = product;
@@ -506,7 +507,7 @@ int Transform::ComputeLocalToWorldMatrix(Matrix4x4f& out, Matrix4x4f& scaleOut, 
     return int(ClearUniformWhenNonUniform(type));
 }
 
-int Transform::GetWorldScaleMatrix(Matrix4x4f& out) {
+int Morva::Transform::GetWorldScaleMatrix(Matrix4x4f& out) {
     Matrix4x4f localToWorld;
     int type = GetLocalToWorldMatrixWithType(localToWorld);
     if ((type & 0x3) == 0) {
@@ -525,7 +526,7 @@ int Transform::GetWorldScaleMatrix(Matrix4x4f& out) {
 
 // --- Notification -----------------------------------------------------------------------------------
 
-void Transform::SendTransformChanged(uint32_t mask) {
+void Morva::Transform::SendTransformChanged(uint32_t mask) {
     uint32_t pending = m_PendingChanges;
     m_PendingChanges = 0;
     uint32_t combined = mask | pending;
@@ -551,48 +552,48 @@ void Transform::SendTransformChanged(uint32_t mask) {
     if (m_InDownwardWalk != 0) return;
     m_InDownwardWalk = 1;
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = ResolveChildAt(i)) child->SendTransformChanged(childMask);
+        if (Morva::Transform* child = ResolveChildAt(i)) child->SendTransformChanged(childMask);
     m_InDownwardWalk = 0;
 }
 
-void Transform::MarkMatricesDirty() {
+void Morva::Transform::MarkMatricesDirty() {
     m_HasCachedMatrix = 0;
     m_HasChanged = 1;
     if (m_InDownwardWalk != 0) return;
     m_InDownwardWalk = 1;
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = ResolveChildAt(i)) child->MarkMatricesDirty();
+        if (Morva::Transform* child = ResolveChildAt(i)) child->MarkMatricesDirty();
     m_InDownwardWalk = 0;
 }
 
-Transform* Transform::ResolveChildAt(size_t i) {
-    TaggedReference<Transform>& slot = m_Children[i];
+Morva::Transform* Morva::Transform::ResolveChildAt(size_t i) {
+    TaggedReference<Morva::Transform>& slot = m_Children[i];
     if (slot.IsResolved()) return slot.Get();
-    TaggedReference<Transform> copy = slot;
+    TaggedReference<Morva::Transform> copy = slot;
     const uintptr_t raw = copy.GetRawSlot();
-    Transform* child = copy.Get();
+    Morva::Transform* child = copy.Get();
     if (i < m_Children.size() && m_Children[i].GetRawSlot() == raw) m_Children[i].SetObject(child);
     return child;
 }
 
-void Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data) {
+void Morva::Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data) {
     if (GameObject* gameObject = GetGameObjectPtr()) gameObject->SendMessageToComponents(message, data);
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get()) child->SendMessageToHierarchy(message, data);
+        if (Morva::Transform* child = m_Children[i].Get()) child->SendMessageToHierarchy(message, data);
 }
 
-void Transform::SendBeforeParentChangedToHierarchy() {
+void Morva::Transform::SendBeforeParentChangedToHierarchy() {
     MessageData data;
     SendMessageToHierarchy(kBeforeTransformParentChanged, data);
 }
 
-void Transform::SetLocalPositionDeferred(const Vector3f& position) {
+void Morva::Transform::SetLocalPositionDeferred(const Vector3f& position) {
     if (SqrMagnitude(position - m_LocalPosition) < kDeferredEpsilonSq) return;
     m_LocalPosition = position;
     m_PendingChanges = uint8_t(m_PendingChanges | kPositionChanged);
 }
 
-void Transform::SetLocalRotationDeferred(const Quaternionf& rotation) {
+void Morva::Transform::SetLocalRotationDeferred(const Quaternionf& rotation) {
     if (SqrMagnitude(rotation - m_LocalRotation) < kDeferredEpsilonSq ||
         SqrMagnitude(rotation + m_LocalRotation) < kDeferredEpsilonSq)
         return;
@@ -602,20 +603,20 @@ void Transform::SetLocalRotationDeferred(const Quaternionf& rotation) {
     m_PendingChanges = uint8_t(m_PendingChanges | bits);
 }
 
-void Transform::SetLocalScaleDeferred(const Vector3f& scale) {
+void Morva::Transform::SetLocalScaleDeferred(const Vector3f& scale) {
     if (SqrMagnitude(scale - m_LocalScale) < kDeferredEpsilonSq) return;
     m_LocalScale = scale;
     m_PendingChanges = uint8_t(m_PendingChanges | kScaleChanged);
     RecalculateTransformType();
 }
 
-void Transform::SendPendingTransformChanges() {
+void Morva::Transform::SendPendingTransformChanges() {
     if (m_PendingChanges != 0) {
         SendTransformChanged(m_PendingChanges);
         return;
     }
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i].Get()) child->SendPendingTransformChanges();
+        if (Morva::Transform* child = m_Children[i].Get()) child->SendPendingTransformChanges();
 }
 
 // --- Hierarchy --------------------------------------------------------------------------------------
@@ -624,8 +625,8 @@ namespace {
 
 // Removes child from parent's list; the last entry is dropped without a search only when it is the
 // child itself.
-void RemoveChildEntry(Transform& parent, Transform* child) {
-    Transform::TransformComList& children = parent.GetChildrenInternal();
+void RemoveChildEntry(Morva::Transform& parent, Morva::Transform* child) {
+    Morva::Transform::TransformComList& children = parent.GetChildrenInternal();
     if (children.empty()) return;
     if (children.back().Get() == child) {
         children.pop_back();
@@ -639,8 +640,8 @@ void RemoveChildEntry(Transform& parent, Transform* child) {
     }
 }
 
-void InsertChildEntry(Transform::TransformComList& children, size_t index, Transform* child) {
-    TaggedReference<Transform> reference;
+void InsertChildEntry(Morva::Transform::TransformComList& children, size_t index, Morva::Transform* child) {
+    TaggedReference<Morva::Transform> reference;
     reference.SetObject(child);
     children.push_back(reference);
     for (size_t i = children.size() - 1; i > index; --i) children[i] = children[i - 1];
@@ -649,13 +650,13 @@ void InsertChildEntry(Transform::TransformComList& children, size_t index, Trans
 
 }  // namespace
 
-bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
+bool Morva::Transform::SetParent(Morva::Transform* newParent, bool keepWorldPose) {
     GameObject* gameObject = GetGameObjectPtr();
     GameObject* newParentObject = GameObjectOf(newParent);
     if ((gameObject != nullptr && gameObject->IsDestroying()) ||
         (newParentObject != nullptr && newParentObject->IsDestroying()))
         return false;
-    Transform* oldParent = GetParent();
+    Morva::Transform* oldParent = GetParent();
     GameObject* oldParentObject = GameObjectOf(oldParent);
     if ((oldParentObject != nullptr && oldParentObject->IsActivating()) ||
         (newParentObject != nullptr && newParentObject->IsActivating())) {
@@ -663,7 +664,7 @@ bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
                          kLogModeError, GetInstanceID());
         return false;
     }
-    for (Transform* t = newParent; t != nullptr; t = t->GetParent())
+    for (Morva::Transform* t = newParent; t != nullptr; t = t->GetParent())
         if (t == this) return false;
 
     SendBeforeParentChangedToHierarchy();
@@ -675,7 +676,7 @@ bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
 
     if (oldParent != nullptr) RemoveChildEntry(*oldParent, this);
     if (newParent != nullptr) {
-        TaggedReference<Transform> reference;
+        TaggedReference<Morva::Transform> reference;
         reference.SetObject(this);
         newParent->m_Children.push_back(reference);
     }
@@ -698,8 +699,8 @@ bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     return true;
 }
 
-void Transform::RemoveFromParent(bool notify) {
-    Transform* parent = GetParent();
+void Morva::Transform::RemoveFromParent(bool notify) {
+    Morva::Transform* parent = GetParent();
     if (parent == nullptr) return;
     GameObject* gameObject = GetGameObjectPtr();
     bool sendMessages = notify && gameObject != nullptr;
@@ -715,16 +716,16 @@ void Transform::RemoveFromParent(bool notify) {
     }
 }
 
-int Transform::GetSiblingIndex() const {
-    Transform* parent = GetParent();
+int Morva::Transform::GetSiblingIndex() const {
+    Morva::Transform* parent = GetParent();
     if (parent == nullptr) return 0;
     for (size_t i = 0; i < parent->m_Children.size(); ++i)
         if (parent->m_Children[i].Get() == this) return int(i);
     return -1;
 }
 
-void Transform::SetAsFirstSibling() {
-    Transform* parent = GetParent();
+void Morva::Transform::SetAsFirstSibling() {
+    Morva::Transform* parent = GetParent();
     if (parent == nullptr || parent->m_Children.size() < 2) return;
     int index = GetSiblingIndex();
     if (index <= 0) return;
@@ -733,8 +734,8 @@ void Transform::SetAsFirstSibling() {
     SendTransformChanged(kSiblingOrderChanged);
 }
 
-void Transform::SetAsLastSibling() {
-    Transform* parent = GetParent();
+void Morva::Transform::SetAsLastSibling() {
+    Morva::Transform* parent = GetParent();
     if (parent == nullptr || parent->m_Children.size() < 2) return;
     int index = GetSiblingIndex();
     if (index < 0 || size_t(index) == parent->m_Children.size() - 1) return;
@@ -743,12 +744,12 @@ void Transform::SetAsLastSibling() {
     SendTransformChanged(kSiblingOrderChanged);
 }
 
-void Transform::SetSiblingIndex(int index) {
+void Morva::Transform::SetSiblingIndex(int index) {
     if (index <= 0) {
         SetAsFirstSibling();
         return;
     }
-    Transform* parent = GetParent();
+    Morva::Transform* parent = GetParent();
     if (parent == nullptr) return;
     int count = int(parent->m_Children.size());
     if (index >= count - 1) {
@@ -763,28 +764,28 @@ void Transform::SetSiblingIndex(int index) {
     SendTransformChanged(kSiblingOrderChanged);
 }
 
-bool Transform::IsChildOf(const Transform* other) const {
-    for (const Transform* t = this; t != nullptr; t = t->GetParent())
+bool Morva::Transform::IsChildOf(const Morva::Transform* other) const {
+    for (const Morva::Transform* t = this; t != nullptr; t = t->GetParent())
         if (t == other) return true;
     return false;
 }
 
-int Transform::CountAncestors() const {
+int Morva::Transform::CountAncestors() const {
     int count = 0;
-    for (const Transform* t = GetParent(); t != nullptr; t = t->GetParent()) ++count;
+    for (const Morva::Transform* t = GetParent(); t != nullptr; t = t->GetParent()) ++count;
     return count;
 }
 
 // --- Paths ------------------------------------------------------------------------------------------
 
-Transform* Transform::FindRelativeTransformWithPath(const char* path) {
+Morva::Transform* Morva::Transform::FindRelativeTransformWithPath(const char* path) {
     PathNestingScope nesting;
     if (t_PathNesting > kMaxPathNesting) return nullptr;
     if (path[0] == '\0') return this;
     if (path[0] == '.' && path[1] == '.') {
         if (path[2] == '\0') return GetParent();
         if (path[2] == '/') {
-            Transform* parent = GetParent();
+            Morva::Transform* parent = GetParent();
             return parent != nullptr ? parent->FindRelativeTransformWithPath(path + 3) : nullptr;
         }
     }
@@ -793,18 +794,18 @@ Transform* Transform::FindRelativeTransformWithPath(const char* path) {
     const char* end = std::strchr(path, '/');
     size_t length = end != nullptr ? size_t(end - path) : std::strlen(path);
     for (size_t i = 0; i < m_Children.size(); ++i) {
-        Transform* child = m_Children[i].Get();
+        Morva::Transform* child = m_Children[i].Get();
         GameObject* childObject = GameObjectOf(child);
         if (childObject == nullptr) continue;
         const char* name = childObject->GetName();
         if (std::strlen(name) != length || std::memcmp(name, path, length) != 0) continue;
         if (end == nullptr) return child;
-        if (Transform* found = child->FindRelativeTransformWithPath(end + 1)) return found;
+        if (Morva::Transform* found = child->FindRelativeTransformWithPath(end + 1)) return found;
     }
     return nullptr;
 }
 
-Transform* Transform::FindActiveTransformWithPath(const char* path) {
+Morva::Transform* Morva::Transform::FindActiveTransformWithPath(const char* path) {
     bool mustBeRoot = false;
     if (path[0] == '/') {
         mustBeRoot = true;
@@ -821,11 +822,11 @@ Transform* Transform::FindActiveTransformWithPath(const char* path) {
             if (std::strncmp(name, path, length) != 0) continue;
             const char* rest = path + length;
             if (*rest == '/') ++rest;
-            Transform* transform = candidate->GetTransform();
+            Morva::Transform* transform = candidate->GetTransform();
             if (transform == nullptr) continue;
             if (mustBeRoot && transform->GetParent() != nullptr) continue;
             if (*rest == '\0' && candidate->IsActiveInHierarchy()) return transform;
-            Transform* found = transform->FindRelativeTransformWithPath(rest);
+            Morva::Transform* found = transform->FindRelativeTransformWithPath(rest);
             GameObject* foundObject = GameObjectOf(found);
             if (foundObject != nullptr && foundObject->IsActiveInHierarchy()) return found;
         }
@@ -836,7 +837,7 @@ Transform* Transform::FindActiveTransformWithPath(const char* path) {
 // --- Serialization ----------------------------------------------------------------------------------
 
 template <class TransferFunction>
-void Transform::Transfer(TransferFunction& transfer) {
+void Morva::Transform::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     const uint32_t valueFlags = kSerializedScriptFieldMask | kScriptVectorMask;
     transfer.Transfer(m_LocalRotation, "m_LocalRotation", valueFlags);
@@ -845,19 +846,19 @@ void Transform::Transfer(TransferFunction& transfer) {
     if constexpr (TransferFunction::kIsReading) RecalculateTransformType();
     if ((transfer.GetFlags() & kIsCloningObject) != 0) return;
 
-    std::vector<PPtr<Transform>> children;
+    std::vector<PPtr<Morva::Transform>> children;
     if constexpr (!TransferFunction::kIsReading) {
         children.reserve(m_Children.size());
         for (size_t i = 0; i < m_Children.size(); ++i) children.emplace_back(m_Children[i].GetInstanceID());
     }
     transfer.Transfer(children, "m_Children", kHideInEditorMask | kStrongPPtrMask | kIgnoreWithInspectorUndoMask);
-    PPtr<Transform> father(m_Father.GetInstanceID());
+    PPtr<Morva::Transform> father(m_Father.GetInstanceID());
     transfer.Transfer(father, "m_Father", kHideInEditorMask | kIgnoreWithInspectorUndoMask);
     if constexpr (TransferFunction::kIsReading) {
         m_Children.clear();
         m_Children.reserve(children.size());
-        for (const PPtr<Transform>& child : children) {
-            TaggedReference<Transform> reference;
+        for (const PPtr<Morva::Transform>& child : children) {
+            TaggedReference<Morva::Transform> reference;
             reference.SetInstanceID(child.GetInstanceID());
             m_Children.push_back(reference);
         }
@@ -870,4 +871,4 @@ void Transform::Transfer(TransferFunction& transfer) {
     }
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Transform)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Transform)

@@ -33,6 +33,7 @@ enum TransformTypeBits : uint8_t {
     kOddNegativeScaleTransformType = 0x4,
 };
 
+namespace Morva {
 class Transform : public Morva::Component {
     MORVA_DECLARE_OBJECT_CLASS(Transform, 4)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -171,6 +172,7 @@ class Transform : public Morva::Component {
     TransformComList m_Children;
     mutable TaggedReference<Transform> m_Father;
 };
+}  // namespace Morva
 
 // Both kinds of transform (Transform 4 and RectTransform 224).
 inline bool IsTransformClassID(int classID) { return classID == 4 || classID == 224; }

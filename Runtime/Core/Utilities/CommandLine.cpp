@@ -151,7 +151,7 @@ void SetUserAuthorizationDialogHooks(const UserAuthorizationDialogHooks& hooks) 
     gUserAuthorizationDialogHooks = hooks;
 }
 
-MonoBehaviour* UpdateUserAuthorizationDialog() {
+Morva::MonoBehaviour* UpdateUserAuthorizationDialog() {
     UserAuthorizationState& state = gUserAuthorization;
     const UserAuthorizationDialogHooks& hooks = gUserAuthorizationDialogHooks;
     if (state.requestedModes == 0) {
@@ -165,7 +165,7 @@ MonoBehaviour* UpdateUserAuthorizationDialog() {
         return nullptr;
     }
     if (state.dialogInstanceID != 0 && hooks.find != nullptr)
-        if (MonoBehaviour* dialog = hooks.find(state.dialogInstanceID)) return dialog;
+        if (Morva::MonoBehaviour* dialog = hooks.find(state.dialogInstanceID)) return dialog;
     if (hooks.create == nullptr || hooks.find == nullptr) {
         static bool reported = false;
         if (!reported) ErrorString("A user authorization request is pending, but no dialog can be shown.");

@@ -62,7 +62,9 @@ enum UserAuthorization { kUserAuthorizationWebCam = 1, kUserAuthorizationMicroph
 namespace Morva {
 class AsyncOperation;
 }
+namespace Morva {
 class MonoBehaviour;
+}
 // Resumes the operation's waiting coroutine (complete) or only drops it (!complete), then releases
 // the reference the request held. Given by whoever made the operation; the core does not know its type.
 typedef void (*UserAuthorizationRequestFinisher)(Morva::AsyncOperation* operation, bool complete);
@@ -83,12 +85,12 @@ void ReplyToUserAuthorizationRequest(bool granted);
 int GetUserAuthorizationRequestMode();
 // Called on every GUI pass: while a request is pending, answers the dialog behaviour (made on first
 // need through the hooks); with nothing requested, destroys a dialog that exists and answers null.
-MonoBehaviour* UpdateUserAuthorizationDialog();
+Morva::MonoBehaviour* UpdateUserAuthorizationDialog();
 // The dialog behaviour lives in the scripting API, which installs these at start-up.
 struct UserAuthorizationDialogHooks {
-    int (*create)() = nullptr;                         // a new dialog object; its behaviour's instance ID (0: failed)
-    MonoBehaviour* (*find)(int instanceID) = nullptr;  // the live behaviour, or null
-    void (*destroy)(int instanceID) = nullptr;         // the behaviour's whole game object
+    int (*create)() = nullptr;  // a new dialog object; its behaviour's instance ID (0: failed)
+    Morva::MonoBehaviour* (*find)(int instanceID) = nullptr;  // the live behaviour, or null
+    void (*destroy)(int instanceID) = nullptr;                // the behaviour's whole game object
 };
 void SetUserAuthorizationDialogHooks(const UserAuthorizationDialogHooks& hooks);
 // Tests only: back to the start-up record (both modes granted, nothing requested).

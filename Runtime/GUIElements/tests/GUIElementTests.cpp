@@ -169,8 +169,9 @@ TEST_F(GUIElementTest, CameraStepDrawsItsLayerAndTheLayerHitsThroughItsCamera) {
     GUITexture* element = MakeTextureElement(0.5f, 0.5f, 0, Rectf(-10, -10, 20, 20));
     Morva::GameObject* go = CreateGameObject("Camera", "Transform", "Camera", "GUILayer", nullptr);
     made.push_back(go);
-    auto* camera = static_cast<Camera*>(static_cast<Behaviour*>(go->FindComponentOfExactClass(Camera::kClassID)));
-    auto* layer = static_cast<GUILayer*>(static_cast<Behaviour*>(go->FindComponentOfClass(GUILayer::kClassID)));
+    auto* camera = static_cast<Morva::Camera*>(
+        static_cast<Morva::Behaviour*>(go->FindComponentOfExactClass(Morva::Camera::kClassID)));
+    auto* layer = static_cast<GUILayer*>(static_cast<Morva::Behaviour*>(go->FindComponentOfClass(GUILayer::kClassID)));
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(layer, nullptr);
     const CameraSceneHooks* hooks = GetCameraSceneHooks();

@@ -25,10 +25,10 @@ struct RecordingGUISink : GUIDrawSink {
     };
     std::vector<Draw> draws;
     Rectf clip;
-    void DrawTexture(const Rectf& rect, Texture* texture, int, int, int, int, const ColorRGBAf& color) override {
+    void DrawTexture(const Rectf& rect, Morva::Texture* texture, int, int, int, int, const ColorRGBAf& color) override {
         draws.push_back({"texture", rect, texture != nullptr ? texture->GetInstanceID() : 0, color, clip});
     }
-    void DrawText(const Rectf& rect, TextMeshGenerator&, Font*, const ColorRGBAf& color) override {
+    void DrawText(const Rectf& rect, TextMeshGenerator&, Morva::Font*, const ColorRGBAf& color) override {
         draws.push_back({"text", rect, 0, color, clip});
     }
     void SetClipRect(const Rectf& rect) override { clip = rect; }
@@ -52,13 +52,13 @@ class GUIStyleTest : public ::testing::Test {
         SetGUIDrawSink(nullptr);
         SetDefaultGUIFont(nullptr);
         delete font_;
-        for (Texture2D* t : textures_) DestroySingleObject(t);
+        for (Morva::Texture2D* t : textures_) DestroySingleObject(t);
         DestroyGUIState();
     }
     GUIState& S() { return GetGUIState(); }
     InputEvent& E() { return S().GetEvent(); }
     int NewTexture(int width = 8, int height = 8) {
-        Texture2D* texture = CreateObject<Texture2D>();
+        Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
         EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatAlpha8, 0, 1));
         textures_.push_back(texture);
         return texture->GetInstanceID();
@@ -71,7 +71,7 @@ class GUIStyleTest : public ::testing::Test {
 
     RecordingGUISink sink_;
     TestDynamicFont* font_ = nullptr;
-    std::vector<Texture2D*> textures_;
+    std::vector<Morva::Texture2D*> textures_;
 };
 
 TEST_F(GUIStyleTest, StateChoiceFollowsAvailableBackgrounds) {

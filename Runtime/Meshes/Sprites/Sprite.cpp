@@ -44,7 +44,7 @@ void SpriteRenderData::UpdateUVs() {
         m_UVsDirty = 0;
         return;
     }
-    Texture2D* tex = texture;
+    Morva::Texture2D* tex = texture;
     if (tex == nullptr) return;  // a later awake retries
     int width = tex->GetDataWidth(), height = tex->GetDataHeight();
     if (tex->GetDimension() == kTexDim2D && (!SpriteIsPowerOfTwo(width) || !SpriteIsPowerOfTwo(height)) &&
@@ -63,11 +63,11 @@ void SpriteRenderData::UpdateUVs() {
 
 // --- Sprite ----------------------------------------------------------------------------------------
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Sprite)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Sprite)
 
-Sprite::Sprite(MemoryLabel label, int creationMode) : NamedObject(label, creationMode) {}
+Morva::Sprite::Sprite(MemoryLabel label, int creationMode) : NamedObject(label, creationMode) {}
 
-Sprite::~Sprite() {
+Morva::Sprite::~Sprite() {
     WaitForRenderFence();
     ListenerList::Notify(m_Listeners, kListenerNotifyDestroyed);
     m_Listeners.UnlinkAll();
@@ -75,18 +75,18 @@ Sprite::~Sprite() {
     std::vector<SpriteVertex>().swap(m_RD.vertices);
 }
 
-void Sprite::WaitForRenderFence() {
+void Morva::Sprite::WaitForRenderFence() {
     if (m_RenderFencePending == 0) return;
     if (IsGfxDevice()) GetGfxDevice().WaitOnCPUFence(m_RenderFence);
     m_RenderFencePending = 0;
 }
 
-void Sprite::AwakeAfterLoad(int awakeMode) {
+void Morva::Sprite::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     m_RD.UpdateUVs();
 }
 
-AABB Sprite::GetBounds(float pivotX, float pivotY) const {
+AABB Morva::Sprite::GetBounds(float pivotX, float pivotY) const {
     const float p = m_PixelsToUnits;
     const float hw = (m_Rect.width / p) * 0.5f, hh = (m_Rect.height / p) * 0.5f;
     const float ox = m_Offset.x / p, oy = m_Offset.y / p;
@@ -96,22 +96,22 @@ AABB Sprite::GetBounds(float pivotX, float pivotY) const {
     return box.ToAABB();
 }
 
-Vector4f Sprite::GetPadding() const {
+Vector4f Morva::Sprite::GetPadding() const {
     const Rectf& tr = m_RD.textureRect;
     const Vector2f& to = m_RD.textureRectOffset;
     return Vector4f(to.x, to.y, m_Rect.width - (to.x + tr.width), m_Rect.height - (to.y + tr.height));
 }
 
-Vector4f Sprite::GetOuterUV() const {
-    const Texture2D* tex = m_RD.texture;
+Vector4f Morva::Sprite::GetOuterUV() const {
+    const Morva::Texture2D* tex = m_RD.texture;
     if (tex == nullptr) return Vector4f(0, 0, 1, 1);
     const float sx = 1.0f / float(tex->GetGLWidth()), sy = 1.0f / float(tex->GetGLHeight());
     const Rectf& tr = m_RD.textureRect;
     return Vector4f(sx * tr.x, sy * tr.y, sx * (tr.x + tr.width), sy * (tr.y + tr.height));
 }
 
-Vector4f Sprite::GetInnerUV() const {
-    const Texture2D* tex = m_RD.texture;
+Vector4f Morva::Sprite::GetInnerUV() const {
+    const Morva::Texture2D* tex = m_RD.texture;
     if (tex == nullptr) return Vector4f(0, 0, 1, 1);
     const float sx = 1.0f / float(tex->GetGLWidth()), sy = 1.0f / float(tex->GetGLHeight());
     const Rectf& tr = m_RD.textureRect;
@@ -122,14 +122,15 @@ Vector4f Sprite::GetInnerUV() const {
                     sy * (tr.y + tr.height - (b.w - padding.w)));
 }
 
-void Sprite::InvalidateAllSpriteRenderData() {
+void Morva::Sprite::InvalidateAllSpriteRenderData() {
     std::vector<int32_t> ids;
     FindInstanceIDsOfClass(kClassID, &ids, true);
     for (int32_t id : ids)
-        if (Sprite* sprite = dynamic_object_cast<Sprite>(FindObjectFromInstanceID(id))) sprite->m_RD.m_UVsDirty = 1;
+        if (Morva::Sprite* sprite = dynamic_object_cast<Morva::Sprite>(FindObjectFromInstanceID(id)))
+            sprite->m_RD.m_UVsDirty = 1;
 }
 
-void Sprite::ValidateAfterRead() {
+void Morva::Sprite::ValidateAfterRead() {
     const size_t vertexCount = m_RD.vertices.size();
     for (uint16_t index : m_RD.indices) {
         if (index < vertexCount) continue;
@@ -143,7 +144,7 @@ void Sprite::ValidateAfterRead() {
 }
 
 template <class TransferFunction>
-void Sprite::Transfer(TransferFunction& transfer) {
+void Morva::Sprite::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     if constexpr (TransferFunction::kIsRemapping) {
         transfer.Transfer(m_RD, "m_RD");
@@ -160,10 +161,10 @@ void Sprite::Transfer(TransferFunction& transfer) {
     if constexpr (TransferFunction::kIsReading) ValidateAfterRead();
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(Sprite)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Sprite)
 
 void RegisterSpriteClasses() {
-    AddClassLifecycleCallbacks(Sprite::kClassID, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
-    AddClassLifecycleCallbacks(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass,
-                               &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::Sprite::kClassID, &Morva::Sprite::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::SpriteRenderer::kClassID, &Morva::SpriteRenderer::RegisterClass,
+                               &Morva::SpriteRenderer::InitializeClass, nullptr, &Morva::SpriteRenderer::CleanupClass);
 }

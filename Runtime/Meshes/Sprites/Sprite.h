@@ -18,7 +18,9 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Meshes/MeshUsers.h"
 
+namespace Morva {
 class Texture2D;
+}
 
 struct SpriteVertex {
     Vector3f pos;
@@ -37,7 +39,7 @@ enum SpriteSettingsBits : uint32_t {
 };
 
 struct SpriteRenderData {
-    PPtr<Texture2D> texture;
+    PPtr<Morva::Texture2D> texture;
     std::vector<SpriteVertex> vertices;
     std::vector<uint16_t> indices;
     Rectf textureRect;
@@ -57,6 +59,7 @@ struct SpriteRenderData {
     void Transfer(TransferFunction& transfer);
 };
 
+namespace Morva {
 class Sprite : public NamedObject {
     MORVA_DECLARE_OBJECT_CLASS(Sprite, 213)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -119,6 +122,7 @@ class Sprite : public NamedObject {
     uint8_t m_RenderFencePending = 0;
     IntrusiveObjectList m_Listeners;
 };
+}  // namespace Morva
 
 // The sprite classes, for the engine's class list (the mesh registration calls it).
 void RegisterSpriteClasses();

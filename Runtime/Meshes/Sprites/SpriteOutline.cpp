@@ -47,11 +47,12 @@ SpritePixelBounds GetSpritePixelBounds(const Rectf& rect, int textureWidth, int 
     return b;
 }
 
-void GenerateSpriteOutline(PPtr<Texture2D> texture, const Rectf& rect, const Vector2f& offset, int alphaTolerance,
-                           int holeDetection, int extrude, int mode, std::vector<DynamicArray<Vector2f>>* paths,
-                           float pixelsToUnits, float detail, std::vector<SpriteVertex>* meshVertices,
-                           std::vector<uint16_t>* meshIndices, Rectf* outlineRect, Vector4f* uvTransform) {
-    Texture2D* tex = texture;
+void GenerateSpriteOutline(PPtr<Morva::Texture2D> texture, const Rectf& rect, const Vector2f& offset,
+                           int alphaTolerance, int holeDetection, int extrude, int mode,
+                           std::vector<DynamicArray<Vector2f>>* paths, float pixelsToUnits, float detail,
+                           std::vector<SpriteVertex>* meshVertices, std::vector<uint16_t>* meshIndices,
+                           Rectf* outlineRect, Vector4f* uvTransform) {
+    Morva::Texture2D* tex = texture;
     if (tex == nullptr) return;
     const int width = tex->GetDataWidth(), height = tex->GetDataHeight();
     const SpritePixelBounds bounds = GetSpritePixelBounds(rect, width, height);
@@ -116,8 +117,8 @@ void GenerateSpriteOutline(PPtr<Texture2D> texture, const Rectf& rect, const Vec
     }
 }
 
-void Sprite::GenerateOutline(int alphaTolerance, int holeDetection, std::vector<DynamicArray<Vector2f>>& paths,
-                             int extrude, float detail) {
+void Morva::Sprite::GenerateOutline(int alphaTolerance, int holeDetection, std::vector<DynamicArray<Vector2f>>& paths,
+                                    int extrude, float detail) {
     if (extrude < 0) extrude = int(m_Extrude);
     GenerateSpriteOutline(m_RD.texture, m_Rect, m_Offset, alphaTolerance, holeDetection, extrude, 1, &paths,
                           m_PixelsToUnits, detail, nullptr, nullptr, nullptr, nullptr);

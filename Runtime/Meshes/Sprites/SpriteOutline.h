@@ -12,7 +12,9 @@
 #include "Runtime/Core/Memory/DynamicArray.h"
 #include "Runtime/Core/Objects/PPtr.h"
 
+namespace Morva {
 class Texture2D;
+}
 struct SpriteVertex;
 
 // The pixel rectangle of a sprite inside its texture: every edge clamped to the image.
@@ -25,7 +27,8 @@ SpritePixelBounds GetSpritePixelBounds(const Rectf& rect, int textureWidth, int 
 
 // Every output may be null; the two mesh outputs go together. A negative extrude means 32 here (the
 // sprite's own entry point substitutes its default first).
-void GenerateSpriteOutline(PPtr<Texture2D> texture, const Rectf& rect, const Vector2f& offset, int alphaTolerance,
-                           int holeDetection, int extrude, int mode, std::vector<DynamicArray<Vector2f>>* paths,
-                           float pixelsToUnits, float detail, std::vector<SpriteVertex>* meshVertices,
-                           std::vector<uint16_t>* meshIndices, Rectf* outlineRect, Vector4f* uvTransform);
+void GenerateSpriteOutline(PPtr<Morva::Texture2D> texture, const Rectf& rect, const Vector2f& offset,
+                           int alphaTolerance, int holeDetection, int extrude, int mode,
+                           std::vector<DynamicArray<Vector2f>>* paths, float pixelsToUnits, float detail,
+                           std::vector<SpriteVertex>* meshVertices, std::vector<uint16_t>* meshIndices,
+                           Rectf* outlineRect, Vector4f* uvTransform);

@@ -42,24 +42,26 @@ uint32_t SpriteVertexStride(uint32_t mask) {
     return stride;
 }
 
-Sprite* SpriteOfInstance(const BatchInstance& instance) {
-    SpriteRenderer* renderer = static_cast<SpriteRenderer*>(static_cast<Renderer*>(instance.renderer));
+Morva::Sprite* SpriteOfInstance(const BatchInstance& instance) {
+    Morva::SpriteRenderer* renderer =
+        static_cast<Morva::SpriteRenderer*>(static_cast<Morva::Renderer*>(instance.renderer));
     return renderer->GetSprite();
 }
 
 }  // namespace
 
-MORVA_IMPLEMENT_OBJECT_CLASS(SpriteRenderer)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::SpriteRenderer)
 
-SpriteRenderer::SpriteRenderer(MemoryLabel label, int creationMode) : Renderer(kRendererSprite, label, creationMode) {
+Morva::SpriteRenderer::SpriteRenderer(MemoryLabel label, int creationMode)
+    : Morva::Renderer(kRendererSprite, label, creationMode) {
     m_CastShadows = false;
     m_ReceiveShadows = false;
 }
 
-SpriteRenderer::~SpriteRenderer() = default;
+Morva::SpriteRenderer::~SpriteRenderer() = default;
 
 template <class TransferFunction>
-void SpriteRenderer::Transfer(TransferFunction& transfer) {
+void Morva::SpriteRenderer::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
     transfer.Transfer(m_Sprite, "m_Sprite");
     if constexpr (TransferFunction::kIsRemapping) return;
@@ -67,54 +69,54 @@ void SpriteRenderer::Transfer(TransferFunction& transfer) {
     transfer.Align();
 }
 
-MORVA_IMPLEMENT_OBJECT_SERIALIZE(SpriteRenderer)
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::SpriteRenderer)
 
-void SpriteRenderer::InitializeClass() {
-    GetGlobalCallbacks()[kGraphicsInitialized].Register(&SpriteRenderer::LoadDefaultMaterial);
-    SetBatchedDrawFunction(kRendererSprite, &SpriteRenderer::RenderMultiple);
+void Morva::SpriteRenderer::InitializeClass() {
+    GetGlobalCallbacks()[kGraphicsInitialized].Register(&Morva::SpriteRenderer::LoadDefaultMaterial);
+    SetBatchedDrawFunction(kRendererSprite, &Morva::SpriteRenderer::RenderMultiple);
 }
 
-void SpriteRenderer::CleanupClass() {
+void Morva::SpriteRenderer::CleanupClass() {
     s_SpriteDefaultMaterial = 0;
     SetBatchedDrawFunction(kRendererSprite, nullptr);
 }
 
-void SpriteRenderer::LoadDefaultMaterial() {
+void Morva::SpriteRenderer::LoadDefaultMaterial() {
     Morva::Object* material = GetBuiltinResourceManager().GetResource(kSpriteMaterialClassID, "Sprites-Default.mat");
     s_SpriteDefaultMaterial = material != nullptr ? material->GetInstanceID() : 0;
 }
 
-PPtr<Morva::Material> SpriteRenderer::GetDefaultMaterial() {
+PPtr<Morva::Material> Morva::SpriteRenderer::GetDefaultMaterial() {
     PPtr<Morva::Material> material;
     material.GetInstanceIDRef() = s_SpriteDefaultMaterial;
     return material;
 }
 
-void SpriteRenderer::AwakeAfterLoad(int awakeMode) {
+void Morva::SpriteRenderer::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     SetDirty();
     UpdateSpriteProperties();
 }
 
-void SpriteRenderer::ResetInContext() {
+void Morva::SpriteRenderer::ResetInContext() {
     SetMaterialCount(1);
     SetMaterialRaw(0, GetDefaultMaterial());
 }
 
-void SpriteRenderer::SetSprite(int32_t spriteInstanceID) {
+void Morva::SpriteRenderer::SetSprite(int32_t spriteInstanceID) {
     if (m_Sprite.GetInstanceID() == spriteInstanceID) return;
     m_Sprite.GetInstanceIDRef() = spriteInstanceID;
     SetDirty();
     UpdateSpriteProperties();
 }
 
-void SpriteRenderer::UpdateSpriteProperties() {
-    Sprite* sprite = m_Sprite;
+void Morva::SpriteRenderer::UpdateSpriteProperties() {
+    Morva::Sprite* sprite = m_Sprite;
     if (sprite == nullptr) return;
     static FastPropertyName s_MainTex("_MainTex");
     static FastPropertyName s_MainTexTexelSize("_MainTex_TexelSize");
     MaterialPropertyBlock& block = GetOrCreatePropertyBlock();
-    Texture2D* texture = sprite->GetRenderData().texture;
+    Morva::Texture2D* texture = sprite->GetRenderData().texture;
     float texelSize[4] = {0, 0, 0, 0};
     int textureID = 0;
     if (texture != nullptr) {
@@ -129,13 +131,13 @@ void SpriteRenderer::UpdateSpriteProperties() {
     ComputePropertyBlockHash();
 }
 
-void SpriteRenderer::UpdateLocalAABB() {
-    Sprite* sprite = m_Sprite;
+void Morva::SpriteRenderer::UpdateLocalAABB() {
+    Morva::Sprite* sprite = m_Sprite;
     m_TransformInfo.localAABB = sprite != nullptr ? sprite->GetBounds(0, 0) : AABB(Vector3f(), Vector3f());
 }
 
-void SpriteRenderer::UpdateTransformInfo() {
-    Transform* transform = GetTransformForRendering();
+void Morva::SpriteRenderer::UpdateTransformInfo() {
+    Morva::Transform* transform = GetTransformForRendering();
     TransformInfo& info = m_TransformInfo;
     if (m_TransformDirty) {
         int type = 0;
@@ -151,9 +153,11 @@ void SpriteRenderer::UpdateTransformInfo() {
     info.worldAABB = TransformAABBByCorners(info.localAABB, info.worldMatrix);
 }
 
-uint32_t SpriteRenderer::GetVertexColor() const { return ComputeVertexColor(m_Color, GetActiveColorSpace() == 1); }
+uint32_t Morva::SpriteRenderer::GetVertexColor() const {
+    return ComputeVertexColor(m_Color, GetActiveColorSpace() == 1);
+}
 
-uint32_t SpriteRenderer::ComputeVertexColor(const ColorRGBAf& color, bool linearSpace) {
+uint32_t Morva::SpriteRenderer::ComputeVertexColor(const ColorRGBAf& color, bool linearSpace) {
     ColorRGBAf c = color;
     if (linearSpace) {
         c.r = SpriteGammaToLinear(c.r);
@@ -166,15 +170,15 @@ uint32_t SpriteRenderer::ComputeVertexColor(const ColorRGBAf& color, bool linear
     return packed;
 }
 
-uint32_t SpriteRenderer::GetSpriteVertexChannels(const ChannelAssigns& channels) {
+uint32_t Morva::SpriteRenderer::GetSpriteVertexChannels(const ChannelAssigns& channels) {
     const uint32_t optional = (1u << kShaderChannelNormal) | (1u << kShaderChannelTangent);
     const uint32_t always =
         (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
     return (channels.GetSourceMap() & optional) | always;
 }
 
-void SpriteRenderer::Render(int, const ChannelAssigns& channels) {
-    Sprite* sprite = m_Sprite;
+void Morva::SpriteRenderer::Render(int, const ChannelAssigns& channels) {
+    Morva::Sprite* sprite = m_Sprite;
     if (sprite == nullptr) return;
     const SpriteRenderData& rd = sprite->GetRenderData();
     const uint32_t indexCount = uint32_t(rd.indices.size()), vertexCount = uint32_t(rd.vertices.size());
@@ -194,12 +198,13 @@ void SpriteRenderer::Render(int, const ChannelAssigns& channels) {
     vbo.DrawChunk(channels);
 }
 
-void SpriteRenderer::RenderMultiple(const BatchInstance* instances, size_t count, const ChannelAssigns& channels) {
+void Morva::SpriteRenderer::RenderMultiple(const BatchInstance* instances, size_t count,
+                                           const ChannelAssigns& channels) {
     size_t first = 0;
     uint32_t indexTotal = 0, vertexTotal = 0;
     size_t i = 0;
     while (i < count) {
-        Sprite* sprite = SpriteOfInstance(instances[i]);
+        Morva::Sprite* sprite = SpriteOfInstance(instances[i]);
         if (sprite == nullptr) {
             // Stays inside the batch being built; the batch draw skips it.
             ++i;
@@ -227,8 +232,8 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, size_t count
     if (indexTotal > 0) RenderBatch(instances + first, count - first, indexTotal, vertexTotal, channels);
 }
 
-void SpriteRenderer::RenderBatch(const BatchInstance* instances, size_t count, uint32_t indexTotal,
-                                 uint32_t vertexTotal, const ChannelAssigns& channels) {
+void Morva::SpriteRenderer::RenderBatch(const BatchInstance* instances, size_t count, uint32_t indexTotal,
+                                        uint32_t vertexTotal, const ChannelAssigns& channels) {
     GfxDevice& device = GetGfxDevice();
     if (count > 0 && instances[0].renderer->GetCustomProperties() != nullptr)
         device.SetMaterialProperties(*instances[0].renderer->GetCustomProperties());
@@ -237,12 +242,13 @@ void SpriteRenderer::RenderBatch(const BatchInstance* instances, size_t count, u
     device.BeginDynamicBatching(channels, channelMask, SpriteVertexStride(channelMask), vertexTotal, indexTotal,
                                 kPrimitiveTriangles);
     for (size_t i = 0; i < count; ++i) {
-        Sprite* sprite = SpriteOfInstance(instances[i]);
+        Morva::Sprite* sprite = SpriteOfInstance(instances[i]);
         if (sprite == nullptr) continue;
         const SpriteRenderData& rd = sprite->GetRenderData();
         if (rd.indices.empty()) continue;
         sprite->SetRenderFence(fence);
-        SpriteRenderer* renderer = static_cast<SpriteRenderer*>(static_cast<Renderer*>(instances[i].renderer));
+        Morva::SpriteRenderer* renderer =
+            static_cast<Morva::SpriteRenderer*>(static_cast<Morva::Renderer*>(instances[i].renderer));
         device.DynamicBatchSprite(&instances[i].xform, &rd, uint32_t(rd.vertices.size()), rd.indices.data(),
                                   uint32_t(rd.indices.size()), renderer->GetVertexColor());
     }

@@ -9,9 +9,12 @@
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Meshes/Renderer.h"
 
+namespace Morva {
 class Sprite;
+}
 struct BatchInstance;
 
+namespace Morva {
 class SpriteRenderer : public Renderer {
     MORVA_DECLARE_OBJECT_CLASS(SpriteRenderer, 212)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -55,3 +58,4 @@ class SpriteRenderer : public Renderer {
     PPtr<Sprite> m_Sprite;
     ColorRGBAf m_Color{1, 1, 1, 1};
 };
+}  // namespace Morva

@@ -27,14 +27,15 @@ class LineRendererTest : public ::testing::Test {
         if (GetRenderManagerPtr() == nullptr) InitializeRenderManager();
         Morva::GameObject* cameraObject = CreateGameObject("LineCamera", "Transform", "Camera", nullptr);
         objects.push_back(cameraObject->GetInstanceID());
-        camera = cameraObject->QueryComponent<Camera>();
+        camera = cameraObject->QueryComponent<Morva::Camera>();
         camera->Reset();
         cameraObject->GetTransform()->SetPosition(Vector3f(0, 0, -5));
         GetRenderManager().SetCurrentCamera(camera);
         Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Line");
         objects.push_back(go->GetInstanceID());
         std::string error;
-        line = static_cast<LineRenderer*>(AddComponentByClassID(*go, LineRenderer::kClassID, nullptr, nullptr, &error));
+        line = static_cast<Morva::LineRenderer*>(
+            AddComponentByClassID(*go, Morva::LineRenderer::kClassID, nullptr, nullptr, &error));
         ASSERT_NE(line, nullptr) << error;
         line->Reset();
     }
@@ -56,8 +57,8 @@ class LineRendererTest : public ::testing::Test {
         return out;
     }
     std::vector<int32_t> objects;
-    Camera* camera = nullptr;
-    LineRenderer* line = nullptr;
+    Morva::Camera* camera = nullptr;
+    Morva::LineRenderer* line = nullptr;
 };
 
 TEST_F(LineRendererTest, APointPairAlongTheViewRayIsInvisibleEdgeOn) {

@@ -114,8 +114,8 @@ TEST(PackedQuaternions, LargestComponentCode) {
     EXPECT_NEAR(unpacked[2] - unpacked[0], 1.75f, 1e-5f);
 }
 
-Mesh* SkinnedQuad(const BoneInfluence& influence) {
-    Mesh* mesh = meshtest::NewQuadMesh();
+Morva::Mesh* SkinnedQuad(const BoneInfluence& influence) {
+    Morva::Mesh* mesh = meshtest::NewQuadMesh();
     mesh->GetSkin().resize(4, influence);
     return mesh;
 }
@@ -141,13 +141,13 @@ TEST(MeshCompression, SkinWeightCoding) {
         {{{4e8f, 0, 0, 0}, {3, 4, 5, 6}}, {31}, {3}, {1, 0, 0, 0}, {3, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        Mesh* mesh = SkinnedQuad(c.in);
+        Morva::Mesh* mesh = SkinnedQuad(c.in);
         CompressedMesh compressed;
         compressed.Compress(*mesh, 2);
         std::vector<uint32_t> w = Unpack(compressed.m_Weights), b = Unpack(compressed.m_BoneIndices);
         EXPECT_EQ(std::vector<uint32_t>(w.begin(), w.begin() + c.weights.size()), c.weights);
         EXPECT_EQ(std::vector<uint32_t>(b.begin(), b.begin() + c.bones.size()), c.bones);
-        Mesh* rebuilt = meshtest::NewMesh();
+        Morva::Mesh* rebuilt = meshtest::NewMesh();
         ASSERT_TRUE(compressed.Decompress(*rebuilt));
         ASSERT_EQ(rebuilt->GetSkin().size(), 4u);
         for (int v = 0; v < 4; ++v)
@@ -161,7 +161,7 @@ TEST(MeshCompression, SkinWeightCoding) {
 }
 
 TEST(MeshCompression, NormalSignsAndUVSets) {
-    Mesh* mesh = meshtest::NewQuadMesh();
+    Morva::Mesh* mesh = meshtest::NewQuadMesh();
     const Vector3f normals[4] = {{0, 0, -1}, {0, 0, 1}, {0.6f, 0.8f, 0}, {0, 0, 1}};
     const Vector2f uv2[4] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}};
     mesh->SetNormals(normals, 4);
@@ -170,7 +170,7 @@ TEST(MeshCompression, NormalSignsAndUVSets) {
     compressed.Compress(*mesh, 1);
     EXPECT_EQ(Unpack(compressed.m_NormalSigns), (std::vector<uint32_t>{0, 1, 0, 1}));
     EXPECT_EQ(compressed.m_UV.m_NumItems, 16u);
-    Mesh* rebuilt = meshtest::NewMesh();
+    Morva::Mesh* rebuilt = meshtest::NewMesh();
     ASSERT_TRUE(compressed.Decompress(*rebuilt));
     StrideIterator<Vector3f> n = rebuilt->GetVertexData().MakeStrideIterator<Vector3f>(kVertexChannelNormal);
     EXPECT_NEAR(n[0].z, -1.0f, 1e-3f);
@@ -191,7 +191,7 @@ TEST(MeshCompression, NormalSignsAndUVSets) {
 }
 
 TEST(MeshCompression, DisagreeingVectorsStayInside) {
-    Mesh* mesh = SkinnedQuad(BoneInfluence{{0.4f, 0.3f, 0.2f, 0.1f}, {1, 2, 3, 4}});
+    Morva::Mesh* mesh = SkinnedQuad(BoneInfluence{{0.4f, 0.3f, 0.2f, 0.1f}, {1, 2, 3, 4}});
     CompressedMesh good;
     good.Compress(*mesh, 2);
     struct Case {
@@ -238,7 +238,7 @@ TEST(MeshCompression, DisagreeingVectorsStayInside) {
     for (const Case& c : cases) {
         CompressedMesh damaged = good;
         c.damage(damaged);
-        Mesh* rebuilt = meshtest::NewMesh();
+        Morva::Mesh* rebuilt = meshtest::NewMesh();
         EXPECT_EQ(damaged.Decompress(*rebuilt), c.accepted) << c.name;
         EXPECT_LE(rebuilt->GetSkin().size(), size_t(rebuilt->GetVertexCount())) << c.name;
         DestroySingleObject(rebuilt);

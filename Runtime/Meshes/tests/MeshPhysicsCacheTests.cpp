@@ -55,7 +55,7 @@ struct PhysicsInstalled {
 
 TEST(MeshCollisionCache, SharedMeshesGoStaleOnlyWithGeometry) {
     PhysicsInstalled installed;
-    Mesh* mesh = meshtest::NewQuadMesh();
+    Morva::Mesh* mesh = meshtest::NewQuadMesh();
     void* shared = mesh->GetSharedPhysicsTriangleMesh();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(mesh->GetSharedPhysicsTriangleMesh(), shared) << "made once, then shared";
@@ -72,7 +72,7 @@ TEST(MeshCollisionCache, SharedMeshesGoStaleOnlyWithGeometry) {
 
 TEST(MeshCollisionCache, CookedStreamsAreNeverReleasedAsMeshes) {
     PhysicsInstalled installed;
-    Mesh* mesh = meshtest::NewQuadMesh();
+    Morva::Mesh* mesh = meshtest::NewQuadMesh();
     mesh->SetMeshUsageFlags(kMeshUsageCookConvex | kMeshUsageCookTriangles);
     mesh->AwakeAfterLoadThreaded();
     EXPECT_NE(mesh->GetPhysicsMeshCache().GetTriangleStream(), nullptr);
@@ -84,7 +84,7 @@ TEST(MeshCollisionCache, CookedStreamsAreNeverReleasedAsMeshes) {
     DestroySingleObject(mesh);
     EXPECT_EQ(installed.physics.calls, (std::vector<std::string>{"delete stream", "delete stream"}));
 
-    Mesh* loaded = meshtest::NewQuadMesh();
+    Morva::Mesh* loaded = meshtest::NewQuadMesh();
     loaded->SetMeshUsageFlags(kMeshUsageCookTriangles);
     loaded->AwakeAfterLoadThreaded();
     installed.physics.calls.clear();
@@ -100,7 +100,7 @@ TEST(MeshCollisionCache, WithoutThePhysicsModuleThereIsNone) {
     meshtest::EnsureMeshTestEngine();
     IPhysics* previous = GetIPhysics();
     SetIPhysics(nullptr);
-    Mesh* mesh = meshtest::NewQuadMesh();
+    Morva::Mesh* mesh = meshtest::NewQuadMesh();
     EXPECT_EQ(mesh->GetSharedPhysicsConvexMesh(), nullptr);
     DestroySingleObject(mesh);
     SetIPhysics(previous);

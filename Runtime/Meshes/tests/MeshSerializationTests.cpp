@@ -18,14 +18,15 @@
 
 namespace {
 
-Mesh* ReadMesh(const std::vector<uint8_t>& bytes, uint32_t flags = 0) {
+Morva::Mesh* ReadMesh(const std::vector<uint8_t>& bytes, uint32_t flags = 0) {
     meshtest::EnsureMeshTestEngine();
-    Mesh* mesh = static_cast<Mesh*>(CreateObjectOfClass(Mesh::kClassID, 0, MemoryLabel::BaseObject, 0));
+    Morva::Mesh* mesh =
+        static_cast<Morva::Mesh*>(CreateObjectOfClass(Morva::Mesh::kClassID, 0, MemoryLabel::BaseObject, 0));
     ReadObjectFromVector(*mesh, bytes, flags);
     return mesh;
 }
 
-std::vector<uint8_t> WriteMesh(Mesh& mesh, uint32_t flags = 0) {
+std::vector<uint8_t> WriteMesh(Morva::Mesh& mesh, uint32_t flags = 0) {
     std::vector<uint8_t> bytes;
     WriteObjectToVector(mesh, bytes, flags);
     return bytes;
@@ -40,12 +41,12 @@ void WriteU32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) { std::memcpy(
 
 // Offsets in a mesh with an empty name and empty blend shapes.
 size_t SubMeshesAt() { return 4; }
-size_t IndexBufferAt(const Mesh& mesh) {
+size_t IndexBufferAt(const Morva::Mesh& mesh) {
     return 4 + 4 + 44 * mesh.GetSubMeshCount() + 16 + 4 + 64 * mesh.GetBindPose().size() + 4 + 4 + 8;
 }
 
 TEST(MeshSerializedForm, FieldLayoutOfTheWriter) {
-    Mesh* mesh = meshtest::NewQuadMesh();
+    Morva::Mesh* mesh = meshtest::NewQuadMesh();
     Matrix4x4f pose;
     pose.SetIdentity();
     pose.SetPosition(Vector3f(1, 2, 3));
@@ -81,7 +82,7 @@ TEST(MeshSerializedForm, FieldLayoutOfTheWriter) {
 }
 
 TEST(MeshSerializedForm, RoundTripsUncompressedAndAsObjectCopy) {
-    Mesh* mesh = meshtest::NewQuadMesh();
+    Morva::Mesh* mesh = meshtest::NewQuadMesh();
     mesh->SetName("quad");
     mesh->GetSkin().resize(4, BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
     mesh->GetBindPose().resize(1, Matrix4x4f());
@@ -93,7 +94,7 @@ TEST(MeshSerializedForm, RoundTripsUncompressedAndAsObjectCopy) {
     for (uint32_t flags : {0u, uint32_t(kIsCloningObject)}) {
         if (flags == 0) mesh->SetMeshCompression(0);
         std::vector<uint8_t> bytes = WriteMesh(*mesh, flags);
-        Mesh* read = ReadMesh(bytes, flags);
+        Morva::Mesh* read = ReadMesh(bytes, flags);
         EXPECT_STREQ(read->GetName(), "quad");
         EXPECT_EQ(read->GetVertexCount(), 4u);
         EXPECT_EQ(read->GetIndexBuffer(), mesh->GetIndexBuffer());
@@ -108,14 +109,14 @@ TEST(MeshSerializedForm, RoundTripsUncompressedAndAsObjectCopy) {
 }
 
 TEST(MeshSerializedForm, CompressedMeshWritesEmptyArraysAndReadsBack) {
-    Mesh* mesh = meshtest::NewQuadMesh();
+    Morva::Mesh* mesh = meshtest::NewQuadMesh();
     mesh->SetMeshCompression(2);
     std::vector<uint8_t> bytes = WriteMesh(*mesh);
     const size_t indicesAt = IndexBufferAt(*mesh);
     EXPECT_EQ(ReadU32(bytes, indicesAt), 0u);
     EXPECT_EQ(ReadU32(bytes, indicesAt + 4), 0u) << "empty skin";
     EXPECT_EQ(ReadU32(bytes, indicesAt + 8), 0u) << "vertex data without channels";
-    Mesh* read = ReadMesh(bytes);
+    Morva::Mesh* read = ReadMesh(bytes);
     EXPECT_EQ(read->GetIndexBuffer(), mesh->GetIndexBuffer());
     ASSERT_EQ(read->GetVertexCount(), 4u);
     EXPECT_EQ(read->GetAvailableChannels(), mesh->GetAvailableChannels());
@@ -135,63 +136,64 @@ TEST(MeshSerializedForm, CompressedMeshWritesEmptyArraysAndReadsBack) {
 TEST(MeshSerializedForm, DamagedFilesClearTheMesh) {
     struct Case {
         const char* name;
-        std::function<void(Mesh&)> prepare;                        // state the writer does not check
-        std::function<void(Mesh&, std::vector<uint8_t>&)> damage;  // bytes changed after writing
+        std::function<void(Morva::Mesh&)> prepare;                        // state the writer does not check
+        std::function<void(Morva::Mesh&, std::vector<uint8_t>&)> damage;  // bytes changed after writing
     };
     const Case cases[] = {
         {"index beyond the vertices", nullptr,
-         [](Mesh& m, std::vector<uint8_t>& b) { b[IndexBufferAt(m) + 4 + 2] = 9; }},
+         [](Morva::Mesh& m, std::vector<uint8_t>& b) { b[IndexBufferAt(m) + 4 + 2] = 9; }},
         {"submesh longer than the index buffer", nullptr,
-         [](Mesh&, std::vector<uint8_t>& b) { WriteU32(b, SubMeshesAt() + 4 + 4, 100); }},
+         [](Morva::Mesh&, std::vector<uint8_t>& b) { WriteU32(b, SubMeshesAt() + 4 + 4, 100); }},
         {"submesh not at the start", nullptr,
-         [](Mesh&, std::vector<uint8_t>& b) { WriteU32(b, SubMeshesAt() + 4, 2); }},
-        {"unknown topology", nullptr, [](Mesh&, std::vector<uint8_t>& b) { WriteU32(b, SubMeshesAt() + 4 + 8, 9); }},
-        {"skin shorter than the vertices", [](Mesh& m) { m.GetSkin().resize(3, BoneInfluence()); }, nullptr},
+         [](Morva::Mesh&, std::vector<uint8_t>& b) { WriteU32(b, SubMeshesAt() + 4, 2); }},
+        {"unknown topology", nullptr,
+         [](Morva::Mesh&, std::vector<uint8_t>& b) { WriteU32(b, SubMeshesAt() + 4 + 8, 9); }},
+        {"skin shorter than the vertices", [](Morva::Mesh& m) { m.GetSkin().resize(3, BoneInfluence()); }, nullptr},
         {"negative bone index",
-         [](Mesh& m) {
+         [](Morva::Mesh& m) {
              m.GetSkin().resize(4, BoneInfluence());
              m.GetSkin()[1].boneIndex[2] = -1;
          },
          nullptr},
         {"bone index past the bind poses",
-         [](Mesh& m) {
+         [](Morva::Mesh& m) {
              m.GetBindPose().resize(2, Matrix4x4f());
              m.GetSkin().resize(4, BoneInfluence());
              m.GetSkin()[3].boneIndex[0] = 2;
          },
          nullptr},
         {"blend-shape vertex index past the vertices",
-         [](Mesh& m) {
+         [](Morva::Mesh& m) {
              m.GetBlendShapeData().vertices.push_back(BlendShapeVertex{{}, {}, {}, 4});
              m.GetBlendShapeData().shapes.push_back(MeshBlendShape{0, 1, false, false});
              m.GetBlendShapeData().fullWeights.push_back(100.0f);
          },
          nullptr},
         {"blend shape past its vertices",
-         [](Mesh& m) {
+         [](Morva::Mesh& m) {
              m.GetBlendShapeData().shapes.push_back(MeshBlendShape{0, 3, false, false});
              m.GetBlendShapeData().fullWeights.push_back(100.0f);
          },
          nullptr},
         {"channel past its shapes",
-         [](Mesh& m) {
+         [](Morva::Mesh& m) {
              m.GetBlendShapeData().channels.push_back(MeshBlendShapeChannel{"x", 0, 0, 2});
          },
          nullptr},
         {"unknown vertex channel format", nullptr,
-         [](Mesh& m, std::vector<uint8_t>& b) {
+         [](Morva::Mesh& m, std::vector<uint8_t>& b) {
              // m_VertexData: channels, count, count of 6 channel records; the normal's format byte.
              const size_t at = IndexBufferAt(m) + 4 + 12 + 4 + 4 + 4 + 4 + 4 * kVertexChannelNormal + 2;
              b[at] = 7;
          }},
     };
     for (const Case& c : cases) {
-        Mesh* mesh = meshtest::NewQuadMesh();
+        Morva::Mesh* mesh = meshtest::NewQuadMesh();
         if (c.prepare) c.prepare(*mesh);
         std::vector<uint8_t> bytes = WriteMesh(*mesh);
         if (c.damage) c.damage(*mesh, bytes);
         meshtest::LogCapture log;
-        Mesh* read = ReadMesh(bytes);
+        Morva::Mesh* read = ReadMesh(bytes);
         EXPECT_TRUE(log.Contains("is corrupt")) << c.name;
         EXPECT_EQ(read->GetVertexCount(), 0u) << c.name;
         EXPECT_TRUE(read->GetIndexBuffer().empty()) << c.name;
@@ -205,7 +207,7 @@ TEST(MeshSerializedForm, DamagedFilesClearTheMesh) {
 }
 
 TEST(MeshSerializedForm, TruncatedFilesNeverReadOutside) {
-    Mesh* mesh = meshtest::NewQuadMesh();
+    Morva::Mesh* mesh = meshtest::NewQuadMesh();
     mesh->GetSkin().resize(4, BoneInfluence());
     for (int level : {0, 3}) {
         mesh->SetMeshCompression(level);
@@ -213,7 +215,7 @@ TEST(MeshSerializedForm, TruncatedFilesNeverReadOutside) {
         meshtest::LogCapture log;
         for (size_t cut = 0; cut < bytes.size(); cut += 3) {
             std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
-            Mesh* read = ReadMesh(part);
+            Morva::Mesh* read = ReadMesh(part);
             // Whatever survived is consistent with itself.
             std::vector<uint32_t> triangles;
             read->GetTriangles(triangles);
@@ -225,7 +227,7 @@ TEST(MeshSerializedForm, TruncatedFilesNeverReadOutside) {
 }
 
 TEST(MeshSerializedForm, TypeTreeShape) {
-    Mesh* mesh = meshtest::NewMesh();
+    Morva::Mesh* mesh = meshtest::NewMesh();
     TypeTree tree;
     GenerateTypeTree(*mesh, tree, 0);
     std::vector<std::string> names;
@@ -241,17 +243,17 @@ TEST(MeshSerializedForm, TypeTreeShape) {
 }
 
 TEST(MeshOwnerCopies, CopyOnceThenReuse) {
-    Mesh* shared = meshtest::NewQuadMesh();
+    Morva::Mesh* shared = meshtest::NewQuadMesh();
     shared->SetName("rock");
     meshtest::MeshUserComponent* owner = CreateObject<meshtest::MeshUserComponent>();
-    Mesh* copy = InstantiateMeshForOwner(shared, *owner);
+    Morva::Mesh* copy = InstantiateMeshForOwner(shared, *owner);
     ASSERT_NE(copy, shared);
     EXPECT_STREQ(copy->GetName(), "rock Instance");
     EXPECT_EQ(copy->GetOwnerInstanceID(), owner->GetInstanceID());
     EXPECT_EQ(copy->GetIndexBuffer(), shared->GetIndexBuffer());
     EXPECT_EQ(InstantiateMeshForOwner(copy, *owner), copy);
     // A shared mesh without vertex bytes is taken over.
-    Mesh* empty = meshtest::NewMesh();
+    Morva::Mesh* empty = meshtest::NewMesh();
     EXPECT_EQ(InstantiateMeshForOwner(empty, *owner), empty);
     EXPECT_EQ(empty->GetOwnerInstanceID(), owner->GetInstanceID());
     DestroySingleObject(copy);

@@ -56,13 +56,13 @@ void EnsureMeshTestEngine() {
     InstallNullGfxDevice();
 }
 
-Mesh* NewMesh() {
+Morva::Mesh* NewMesh() {
     EnsureMeshTestEngine();
     return CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
 }
 
-Mesh* NewQuadMesh() {
-    Mesh* mesh = NewMesh();
+Morva::Mesh* NewQuadMesh() {
+    Morva::Mesh* mesh = NewMesh();
     const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const Vector3f normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
     const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

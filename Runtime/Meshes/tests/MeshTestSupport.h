@@ -74,7 +74,9 @@ bool ReadRecord(Record& record, const std::vector<uint8_t>& bytes, uint32_t flag
 
 }  // namespace meshtest
 
+namespace Morva {
 class Mesh;
+}
 
 #include <functional>
 
@@ -100,7 +102,7 @@ std::vector<std::string>& UserEvents();
 // The player's object model with the mesh classes, and a headless device installed, once per process.
 void EnsureMeshTestEngine();
 // A mesh made from code (run-time instance ID); destroy with DestroySingleObject.
-Mesh* NewMesh();
+Morva::Mesh* NewMesh();
 // A quad of 4 vertices (positions, normals, uv) and two triangles.
-Mesh* NewQuadMesh();
+Morva::Mesh* NewQuadMesh();
 }  // namespace meshtest

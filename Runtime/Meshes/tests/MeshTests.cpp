@@ -17,14 +17,14 @@
 namespace {
 
 struct MeshPtr {
-    Mesh* mesh;
-    explicit MeshPtr(Mesh* m) : mesh(m) {}
+    Morva::Mesh* mesh;
+    explicit MeshPtr(Morva::Mesh* m) : mesh(m) {}
     ~MeshPtr() { DestroySingleObject(mesh); }
-    Mesh* operator->() { return mesh; }
-    Mesh& operator*() { return *mesh; }
+    Morva::Mesh* operator->() { return mesh; }
+    Morva::Mesh& operator*() { return *mesh; }
 };
 
-std::vector<uint32_t> Triangles(const Mesh& mesh) {
+std::vector<uint32_t> Triangles(const Morva::Mesh& mesh) {
     std::vector<uint32_t> out;
     mesh.GetTriangles(out);
     return out;
@@ -32,7 +32,8 @@ std::vector<uint32_t> Triangles(const Mesh& mesh) {
 
 TEST(MeshLifecycle, NewMeshDefaultsAndMeshIDs) {
     meshtest::EnsureMeshTestEngine();
-    Mesh* raw = static_cast<Mesh*>(CreateObjectOfClass(Mesh::kClassID, 0, MemoryLabel::BaseObject, 0));
+    Morva::Mesh* raw =
+        static_cast<Morva::Mesh*>(CreateObjectOfClass(Morva::Mesh::kClassID, 0, MemoryLabel::BaseObject, 0));
     EXPECT_EQ(raw->GetSubMeshCount(), 1u);
     EXPECT_EQ(raw->GetSubMesh(0).indexCount, 0u);
     EXPECT_EQ(raw->GetVertexCount(), 0u);

@@ -26,8 +26,8 @@
 namespace {
 
 // A mesh of n vertices along a line with normals and uvs, triangles over consecutive vertices.
-Mesh* NewLineMesh(uint32_t n, float offset = 0.0f) {
-    Mesh* mesh = meshtest::NewMesh();
+Morva::Mesh* NewLineMesh(uint32_t n, float offset = 0.0f) {
+    Morva::Mesh* mesh = meshtest::NewMesh();
     std::vector<Vector3f> positions(n), normals(n, Vector3f(0, 0, 1));
     std::vector<Vector2f> uvs(n);
     std::vector<uint32_t> triangles;
@@ -45,8 +45,8 @@ class RendererTest : public ::testing::Test {
     void SetUp() override { meshtest::EnsureMeshTestEngine(); }
     void TearDown() override {
         for (Morva::GameObject* go : objects) DestroyObjectImmediate(go, true);
-        for (Mesh* mesh : meshes) DestroySingleObject(mesh);
-        Renderer::UpdateRenderersOnList();
+        for (Morva::Mesh* mesh : meshes) DestroySingleObject(mesh);
+        Morva::Renderer::UpdateRenderersOnList();
         GetRendererScene().ApplyPendingRemovals();
     }
     Morva::GameObject& NewObject(bool withFilter = true) {
@@ -55,26 +55,26 @@ class RendererTest : public ::testing::Test {
         objects.push_back(go);
         return *go;
     }
-    static MeshRenderer& RendererOf(Morva::GameObject& go) {
-        return *static_cast<MeshRenderer*>(static_cast<Renderer*>(go.FindComponentOfExactClass(23)));
+    static Morva::MeshRenderer& RendererOf(Morva::GameObject& go) {
+        return *static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go.FindComponentOfExactClass(23)));
     }
-    static MeshFilter& FilterOf(Morva::GameObject& go) {
-        return *static_cast<MeshFilter*>(go.FindComponentOfExactClass(33));
+    static Morva::MeshFilter& FilterOf(Morva::GameObject& go) {
+        return *static_cast<Morva::MeshFilter*>(go.FindComponentOfExactClass(33));
     }
-    Mesh* Keep(Mesh* mesh) {
+    Morva::Mesh* Keep(Morva::Mesh* mesh) {
         meshes.push_back(mesh);
         return mesh;
     }
     std::vector<Morva::GameObject*> objects;
-    std::vector<Mesh*> meshes;
+    std::vector<Morva::Mesh*> meshes;
 };
 
 TEST_F(RendererTest, EnablingEntersAtTheNextDrainAndDisablingLeavesAtOnce) {
     Morva::GameObject& go = NewObject();
-    MeshRenderer& renderer = RendererOf(go);
+    Morva::MeshRenderer& renderer = RendererOf(go);
     EXPECT_FALSE(renderer.IsInScene());
     EXPECT_TRUE(renderer.IsInUpdateList());
-    Renderer::UpdateRenderersOnList();
+    Morva::Renderer::UpdateRenderersOnList();
     ASSERT_TRUE(renderer.IsInScene());
     EXPECT_EQ(GetRendererScene().GetNode(renderer.GetSceneHandle()).renderer, static_cast<BaseRenderer*>(&renderer));
 
@@ -87,7 +87,7 @@ TEST_F(RendererTest, EnablingEntersAtTheNextDrainAndDisablingLeavesAtOnce) {
 
     renderer.SetEnabled(true);
     EXPECT_FALSE(renderer.IsInScene());
-    Renderer::UpdateRenderersOnList();
+    Morva::Renderer::UpdateRenderersOnList();
     EXPECT_TRUE(renderer.IsInScene());
 
     // Deactivating the game object removes the node; destroying the renderer leaves no node behind.
@@ -99,8 +99,8 @@ TEST_F(RendererTest, EnablingEntersAtTheNextDrainAndDisablingLeavesAtOnce) {
 
 TEST_F(RendererTest, DestroyedWhileTheSceneIsLockedLeavesAClearedNode) {
     Morva::GameObject& go = NewObject();
-    Renderer::UpdateRenderersOnList();
-    MeshRenderer& renderer = RendererOf(go);
+    Morva::Renderer::UpdateRenderersOnList();
+    Morva::MeshRenderer& renderer = RendererOf(go);
     const int handle = renderer.GetSceneHandle();
     GetRendererScene().SetPreventAddRemove(true);
     DestroyObjectImmediate(&renderer, true);
@@ -112,7 +112,7 @@ TEST_F(RendererTest, DestroyedWhileTheSceneIsLockedLeavesAClearedNode) {
 }
 
 TEST_F(RendererTest, MaterialsSubsetsAndSortKeys) {
-    MeshRenderer& renderer = RendererOf(NewObject());
+    Morva::MeshRenderer& renderer = RendererOf(NewObject());
     renderer.SetMaterialCount(2);
     EXPECT_TRUE(renderer.GetSubsetIndices().empty());
     EXPECT_EQ(renderer.GetSubsetIndex(2), 2);
@@ -139,7 +139,7 @@ TEST_F(RendererTest, MaterialsSubsetsAndSortKeys) {
 }
 
 TEST_F(RendererTest, LightmapIndicesOutsideTheRangeStoreNone) {
-    MeshRenderer& renderer = RendererOf(NewObject());
+    Morva::MeshRenderer& renderer = RendererOf(NewObject());
     meshtest::LogCapture log;
     struct Case {
         int value;
@@ -159,13 +159,13 @@ TEST_F(RendererTest, LightmapIndicesOutsideTheRangeStoreNone) {
 }
 
 TEST_F(RendererTest, FilterHandsItsMeshToTheRenderer) {
-    Mesh* mesh = Keep(NewLineMesh(6));
+    Morva::Mesh* mesh = Keep(NewLineMesh(6));
     // Filter first, renderer added later: the renderer gets the mesh at once.
     Morva::GameObject* go = CreateGameObject("F", "Transform", "MeshFilter", nullptr);
     objects.push_back(go);
     FilterOf(*go).SetMesh(mesh);
     AddComponentsByName(*go, "MeshRenderer", nullptr);
-    MeshRenderer& renderer = RendererOf(*go);
+    Morva::MeshRenderer& renderer = RendererOf(*go);
     EXPECT_EQ(renderer.GetCachedMesh(), mesh);
     EXPECT_EQ(renderer.GetLocalAABB(), mesh->GetBounds());
     FilterOf(*go).SetMesh(nullptr);
@@ -176,8 +176,8 @@ TEST_F(RendererTest, FilterHandsItsMeshToTheRenderer) {
 TEST_F(RendererTest, InstantiatedMeshIsMadeOnce) {
     Morva::GameObject& go = NewObject();
     FilterOf(go).SetMesh(Keep(NewLineMesh(6)));
-    Mesh* first = FilterOf(go).GetInstantiatedMesh();
-    Mesh* second = FilterOf(go).GetInstantiatedMesh();
+    Morva::Mesh* first = FilterOf(go).GetInstantiatedMesh();
+    Morva::Mesh* second = FilterOf(go).GetInstantiatedMesh();
     Keep(first);
     EXPECT_EQ(first, second);
     EXPECT_EQ(FilterOf(go).GetSharedMeshReference().GetInstanceID(), first->GetInstanceID());
@@ -186,7 +186,7 @@ TEST_F(RendererTest, InstantiatedMeshIsMadeOnce) {
 
 TEST_F(RendererTest, DeletedMeshLeavesTheRendererEmpty) {
     Morva::GameObject& go = NewObject();
-    Mesh* mesh = NewLineMesh(6);
+    Morva::Mesh* mesh = NewLineMesh(6);
     FilterOf(go).SetMesh(mesh);
     ASSERT_EQ(RendererOf(go).GetCachedMesh(), mesh);
     DestroySingleObject(mesh);
@@ -197,12 +197,12 @@ TEST_F(RendererTest, DeletedMeshLeavesTheRendererEmpty) {
 
 TEST_F(RendererTest, NonUniformScaleDrawsAPrescaledCopyUntilTheScaleReturns) {
     Morva::GameObject& go = NewObject();
-    Mesh* mesh = Keep(NewLineMesh(6));
+    Morva::Mesh* mesh = Keep(NewLineMesh(6));
     FilterOf(go).SetMesh(mesh);
-    MeshRenderer& renderer = RendererOf(go);
+    Morva::MeshRenderer& renderer = RendererOf(go);
     EXPECT_EQ(renderer.GetMeshUsedForRendering(), mesh);
     go.GetTransform()->SetLocalScale(Vector3f(1, 2, 1));
-    Mesh* scaled = renderer.GetMeshUsedForRendering();
+    Morva::Mesh* scaled = renderer.GetMeshUsedForRendering();
     ASSERT_NE(scaled, mesh);
     ASSERT_TRUE(renderer.HasScaledMesh());
     std::vector<Vector3f> positions(6);
@@ -227,12 +227,12 @@ TEST_F(RendererTest, NonUniformScaleDrawsAPrescaledCopyUntilTheScaleReturns) {
 
 TEST_F(RendererTest, StaticBatchBoundsUseOnlyExistingSubmeshes) {
     Morva::GameObject& go = NewObject();
-    Mesh* mesh = Keep(NewLineMesh(9));
+    Morva::Mesh* mesh = Keep(NewLineMesh(9));
     mesh->SetSubMeshCount(2);
     const uint32_t second[3] = {6, 7, 8};
     mesh->SetTriangles(second, 3, 1);
     FilterOf(go).SetMesh(mesh);
-    MeshRenderer& renderer = RendererOf(go);
+    Morva::MeshRenderer& renderer = RendererOf(go);
     renderer.SetMaterialCount(2);
     renderer.SetSubsetIndex(0, 1);
     renderer.SetSubsetIndex(1, 40);  // past the submeshes: not read
@@ -245,13 +245,13 @@ TEST_F(RendererTest, StaticBatchBoundsUseOnlyExistingSubmeshes) {
 }
 
 TEST_F(RendererTest, DynamicBatchingLimits) {
-    Mesh* big = Keep(NewLineMesh(301));
-    Mesh* small = Keep(NewLineMesh(200));
-    EXPECT_FALSE(MeshRenderer::CanDynamicBatch(*big, 0x1, 301));
-    EXPECT_FALSE(MeshRenderer::CanDynamicBatch(*small, 0x1F, 200));  // 5 channels: 1000 > 900
-    EXPECT_TRUE(MeshRenderer::CanDynamicBatch(*small, 0x0F, 200));   // 4 channels: 800
-    Mesh* empty = Keep(meshtest::NewMesh());
-    EXPECT_FALSE(MeshRenderer::CanDynamicBatch(*empty, 0x1, 0));
+    Morva::Mesh* big = Keep(NewLineMesh(301));
+    Morva::Mesh* small = Keep(NewLineMesh(200));
+    EXPECT_FALSE(Morva::MeshRenderer::CanDynamicBatch(*big, 0x1, 301));
+    EXPECT_FALSE(Morva::MeshRenderer::CanDynamicBatch(*small, 0x1F, 200));  // 5 channels: 1000 > 900
+    EXPECT_TRUE(Morva::MeshRenderer::CanDynamicBatch(*small, 0x0F, 200));   // 4 channels: 800
+    Morva::Mesh* empty = Keep(meshtest::NewMesh());
+    EXPECT_FALSE(Morva::MeshRenderer::CanDynamicBatch(*empty, 0x1, 0));
 }
 
 class RendererBatchTest : public RendererTest {
@@ -291,7 +291,7 @@ class RendererBatchTest : public RendererTest {
 };
 
 TEST_F(RendererBatchTest, ConsecutiveSmallMeshesFormOneDynamicBatch) {
-    Mesh* cube = Keep(NewLineMesh(24));
+    Morva::Mesh* cube = Keep(NewLineMesh(24));
     std::vector<BatchInstance> entries;
     for (int i = 0; i < 4; ++i) {
         Morva::GameObject& go = NewObject();
@@ -299,7 +299,7 @@ TEST_F(RendererBatchTest, ConsecutiveSmallMeshesFormOneDynamicBatch) {
         entries.push_back(Entry(go, i < 3 ? 0 : 1));
     }
     device->ClearCalls();
-    MeshRenderer::RenderMultiple(entries.data(), entries.size(), channels);
+    Morva::MeshRenderer::RenderMultiple(entries.data(), entries.size(), channels);
     // Three share a batch (its end sets the identity world matrix); the fourth, with another transform
     // type, is a group of one drawn alone.
     EXPECT_EQ(BatchCalls(), (std::vector<std::string>{"BeginDynamicBatching", "DynamicBatchMesh", "DynamicBatchMesh",
@@ -308,7 +308,7 @@ TEST_F(RendererBatchTest, ConsecutiveSmallMeshesFormOneDynamicBatch) {
 }
 
 TEST_F(RendererBatchTest, DisabledDynamicBatchingDrawsEachAlone) {
-    Mesh* cube = Keep(NewLineMesh(24));
+    Morva::Mesh* cube = Keep(NewLineMesh(24));
     std::vector<BatchInstance> entries;
     for (int i = 0; i < 3; ++i) {
         Morva::GameObject& go = NewObject();
@@ -321,24 +321,24 @@ TEST_F(RendererBatchTest, DisabledDynamicBatchingDrawsEachAlone) {
     settings->enableDynamicBatching = false;
     SetGlobalManagerAt(kBuildSettings, settings);
     device->ClearCalls();
-    MeshRenderer::RenderMultiple(entries.data(), entries.size(), channels);
+    Morva::MeshRenderer::RenderMultiple(entries.data(), entries.size(), channels);
     SetGlobalManagerAt(kBuildSettings, previous);
     DestroySingleObject(settings);
     EXPECT_EQ(BatchCalls(), (std::vector<std::string>(3, "SetWorldMatrixAndType")));
 }
 
 TEST_F(RendererBatchTest, StaticBatchesNeverMixCombinedMeshes) {
-    Mesh* combinedA = Keep(NewLineMesh(9));
-    Mesh* combinedB = Keep(NewLineMesh(9));
+    Morva::Mesh* combinedA = Keep(NewLineMesh(9));
+    Morva::Mesh* combinedB = Keep(NewLineMesh(9));
     std::vector<BatchInstance> entries;
-    for (Mesh* mesh : {combinedA, combinedA, combinedB}) {
+    for (Morva::Mesh* mesh : {combinedA, combinedA, combinedB}) {
         Morva::GameObject& go = NewObject();
         FilterOf(go).SetMesh(mesh);
         RendererOf(go).SetSubsetIndex(0, 0);
         entries.push_back(Entry(go));
     }
     device->ClearCalls();
-    MeshRenderer::RenderMultiple(entries.data(), entries.size(), channels);
+    Morva::MeshRenderer::RenderMultiple(entries.data(), entries.size(), channels);
     // The batch's end sets the first object's world matrix; the third object is drawn alone.
     EXPECT_EQ(BatchCalls(),
               (std::vector<std::string>{"BeginStaticBatching", "StaticBatchMesh", "StaticBatchMesh",
@@ -365,7 +365,7 @@ TEST_F(RendererBatchTest, BatchRendererDrawsASingleObjectThroughItsOwnSlot) {
 namespace {
 TEST_F(RendererTest, SerializedRendererRoundTripsAndSurvivesDamage) {
     // Not attached: the copies read back must not name a live game object.
-    MeshRenderer& renderer = *CreateObject<MeshRenderer>();
+    Morva::MeshRenderer& renderer = *CreateObject<Morva::MeshRenderer>();
     renderer.SetMaterialCount(2);
     renderer.SetSubsetIndex(0, 3);
     renderer.SetSortingOrder(-5);
@@ -374,7 +374,7 @@ TEST_F(RendererTest, SerializedRendererRoundTripsAndSurvivesDamage) {
     std::vector<uint8_t> bytes;
     WriteObjectToVector(renderer, bytes, 0);
 
-    MeshRenderer* copy = CreateObject<MeshRenderer>();
+    Morva::MeshRenderer* copy = CreateObject<Morva::MeshRenderer>();
     ReadObjectFromVector(*copy, bytes, 0);
     EXPECT_EQ(copy->GetMaterialCount(), 2);
     EXPECT_EQ(copy->GetSubsetIndices(), (std::vector<uint32_t>{3, 1}));
@@ -387,7 +387,7 @@ TEST_F(RendererTest, SerializedRendererRoundTripsAndSurvivesDamage) {
     meshtest::LogCapture log;
     for (size_t cut = 0; cut < bytes.size(); cut += 3) {
         std::vector<uint8_t> damaged(bytes.begin(), bytes.begin() + long(cut));
-        MeshRenderer* r = CreateObject<MeshRenderer>();
+        Morva::MeshRenderer* r = CreateObject<Morva::MeshRenderer>();
         ReadObjectFromVector(*r, damaged, 0);
         r->CheckConsistency();
         r->AwakeAfterLoad(2);
@@ -408,7 +408,7 @@ TEST_F(RendererTest, SerializedRendererRoundTripsAndSurvivesDamage) {
     ASSERT_NE(countOffset, 0u);
     const uint32_t bigCount = 0x7FFFFFF0u;
     std::memcpy(huge.data() + countOffset, &bigCount, 4);
-    MeshRenderer* r = CreateObject<MeshRenderer>();
+    Morva::MeshRenderer* r = CreateObject<Morva::MeshRenderer>();
     ReadObjectFromVector(*r, huge, 0);
     EXPECT_LT(r->GetMaterialCount(), 1000);
     DestroySingleObject(r);
@@ -422,7 +422,7 @@ TEST_F(RendererTest, DelayedDestructionWaitsForTheDelayedCalls) {
         CreateObjectOfClass(DelayedCallManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
     Morva::Object* previous = GlobalManagerAt(kDelayedCallManager);
     SetGlobalManagerAt(kDelayedCallManager, calls);
-    Mesh* mesh = meshtest::NewMesh();
+    Morva::Mesh* mesh = meshtest::NewMesh();
     const int32_t id = mesh->GetInstanceID();
     DestroyObjectDelayed(mesh, 0.0f);
     EXPECT_NE(FindObjectFromInstanceID(id), nullptr);  // not at once
@@ -440,14 +440,14 @@ TEST_F(RendererTest, StaticBatchWithoutRootIsPlacedByTheHiddenIdentityTransform)
     Morva::GameObject& go = NewObject();
     FilterOf(go).SetMesh(Keep(NewLineMesh(6)));
     go.GetTransform()->SetLocalPosition(Vector3f(5, 0, 0));
-    MeshRenderer& renderer = RendererOf(go);
+    Morva::MeshRenderer& renderer = RendererOf(go);
     EXPECT_EQ(renderer.GetTransformForRendering(), go.GetTransform());
     renderer.SetSubsetIndex(0, 0);
-    Transform* identity = renderer.GetTransformForRendering();
+    Morva::Transform* identity = renderer.GetTransformForRendering();
     ASSERT_NE(identity, nullptr);
     EXPECT_NE(identity, go.GetTransform());
     EXPECT_EQ(identity->GetGameObjectPtr()->GetHideFlags(), int(kHideAndDontSave));
     EXPECT_EQ(renderer.GetTransformInfo().worldMatrix.GetPosition(), Vector3f(0, 0, 0));
-    EXPECT_EQ(Renderer::GetIdentityTransform(), identity);  // made once
+    EXPECT_EQ(Morva::Renderer::GetIdentityTransform(), identity);  // made once
 }
 }  // namespace

@@ -25,7 +25,7 @@ class SkinnedRendererTest : public ::testing::Test {
     void SetUp() override { meshtest::EnsureMeshTestEngine(); }
     void TearDown() override {
         for (Morva::GameObject* go : objects) DestroyObjectImmediate(go, true);
-        for (Mesh* mesh : meshes) DestroySingleObject(mesh);
+        for (Morva::Mesh* mesh : meshes) DestroySingleObject(mesh);
     }
     Morva::GameObject& NewObject(const char* name, const Vector3f& position) {
         Morva::GameObject* go = CreateGameObject(name, "Transform", nullptr);
@@ -33,14 +33,15 @@ class SkinnedRendererTest : public ::testing::Test {
         objects.push_back(go);
         return *go;
     }
-    SkinnedMeshRenderer& NewRenderer() {
+    Morva::SkinnedMeshRenderer& NewRenderer() {
         Morva::GameObject* go = CreateGameObject("Skinned", "Transform", "SkinnedMeshRenderer", nullptr);
         objects.push_back(go);
-        return *static_cast<SkinnedMeshRenderer*>(static_cast<Renderer*>(go->FindComponentOfExactClass(137)));
+        return *static_cast<Morva::SkinnedMeshRenderer*>(
+            static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(137)));
     }
     // Two unit squares: square 0 weighted to bone 0, square 1 to bone 1 (bind poses identity).
-    Mesh* NewTwoBoneMesh(int maxBone = 1) {
-        Mesh* mesh = meshtest::NewMesh();
+    Morva::Mesh* NewTwoBoneMesh(int maxBone = 1) {
+        Morva::Mesh* mesh = meshtest::NewMesh();
         meshes.push_back(mesh);
         mesh->GetSkin().resize(8);
         for (int v = 0; v < 8; ++v) {
@@ -60,8 +61,8 @@ class SkinnedRendererTest : public ::testing::Test {
         mesh->SetTriangles(triangles, 12, 0);
         return mesh;
     }
-    Mesh* NewBlendShapeMesh(int channels) {
-        Mesh* mesh = meshtest::NewMesh();
+    Morva::Mesh* NewBlendShapeMesh(int channels) {
+        Morva::Mesh* mesh = meshtest::NewMesh();
         meshes.push_back(mesh);
         mesh->GetBlendShapeData().channels.resize(size_t(channels));
         const Vector3f corners[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
@@ -72,7 +73,7 @@ class SkinnedRendererTest : public ::testing::Test {
     }
 
     std::vector<Morva::GameObject*> objects;
-    std::vector<Mesh*> meshes;
+    std::vector<Morva::Mesh*> meshes;
 };
 
 TEST_F(SkinnedRendererTest, StoredWeightsAreFittedToTheMeshChannels) {
@@ -81,8 +82,8 @@ TEST_F(SkinnedRendererTest, StoredWeightsAreFittedToTheMeshChannels) {
         std::vector<float> expected;
     };
     for (const Case& c : {Case{5, {1, 2, 3}}, Case{1, {1, 0, 0}}}) {
-        SkinnedMeshRenderer& renderer = NewRenderer();
-        renderer.SetMeshReference(PPtr<Mesh>(NewBlendShapeMesh(3)));
+        Morva::SkinnedMeshRenderer& renderer = NewRenderer();
+        renderer.SetMeshReference(PPtr<Morva::Mesh>(NewBlendShapeMesh(3)));
         renderer.GetBlendShapeWeightsArray().clear();
         for (size_t i = 0; i < c.stored; ++i) renderer.GetBlendShapeWeightsArray().push_back(float(i + 1));
         renderer.AwakeAfterLoad(0);
@@ -92,13 +93,13 @@ TEST_F(SkinnedRendererTest, StoredWeightsAreFittedToTheMeshChannels) {
 }
 
 TEST_F(SkinnedRendererTest, BonesResolveToTransformsAndMissingOnesGiveIdentity) {
-    SkinnedMeshRenderer& renderer = NewRenderer();
-    renderer.SetSharedMesh(PPtr<Mesh>(NewTwoBoneMesh()));
+    Morva::SkinnedMeshRenderer& renderer = NewRenderer();
+    renderer.SetSharedMesh(PPtr<Morva::Mesh>(NewTwoBoneMesh()));
     Matrix4x4f out[2];
     EXPECT_FALSE(renderer.GetBoneMatrices(out, 2)) << "no bones and no animator";
 
-    Transform* bone = NewObject("Bone", Vector3f(5, 6, 7)).GetTransform();
-    renderer.SetBones({PPtr<Transform>(bone), PPtr<Transform>(12345678)});
+    Morva::Transform* bone = NewObject("Bone", Vector3f(5, 6, 7)).GetTransform();
+    renderer.SetBones({PPtr<Morva::Transform>(bone), PPtr<Morva::Transform>(12345678)});
     ASSERT_TRUE(renderer.GetBoneMatrices(out, 2));
     EXPECT_EQ(out[0].Get(0, 3), 5.0f);
     EXPECT_EQ(out[0].Get(2, 3), 7.0f);
@@ -106,25 +107,25 @@ TEST_F(SkinnedRendererTest, BonesResolveToTransformsAndMissingOnesGiveIdentity) 
         EXPECT_EQ(out[1][i], Matrix4x4f()[i]) << "a bone that does not resolve is the identity";
     EXPECT_FALSE(renderer.GetBoneMatrices(out, 3)) << "more than the bones listed";
     EXPECT_FALSE(renderer.GetBoneMatrices(out, 0));
-    renderer.SetBones({PPtr<Transform>(12345678), PPtr<Transform>(12345679)});
+    renderer.SetBones({PPtr<Morva::Transform>(12345678), PPtr<Morva::Transform>(12345679)});
     EXPECT_FALSE(renderer.GetBoneMatrices(out, 2)) << "none resolving";
 }
 
 TEST_F(SkinnedRendererTest, BoundsFollowTheBonesInTheRootSpaceAndAreRetriedWhenTheyFail) {
-    SkinnedMeshRenderer& renderer = NewRenderer();
-    renderer.SetSharedMesh(PPtr<Mesh>(NewTwoBoneMesh()));
+    Morva::SkinnedMeshRenderer& renderer = NewRenderer();
+    renderer.SetSharedMesh(PPtr<Morva::Mesh>(NewTwoBoneMesh()));
     // No bones: zero bounds, still dirty.
     renderer.UpdateTransformInfo();
     EXPECT_EQ(renderer.GetStoredAABB(), AABB());
     EXPECT_TRUE(renderer.IsAABBDirty());
 
-    Transform* bone0 = NewObject("B0", Vector3f(10, 0, 0)).GetTransform();
-    Transform* bone1 = NewObject("B1", Vector3f(0, 20, 0)).GetTransform();
-    renderer.SetBones({PPtr<Transform>(bone0)});
+    Morva::Transform* bone0 = NewObject("B0", Vector3f(10, 0, 0)).GetTransform();
+    Morva::Transform* bone1 = NewObject("B1", Vector3f(0, 20, 0)).GetTransform();
+    renderer.SetBones({PPtr<Morva::Transform>(bone0)});
     renderer.UpdateTransformInfo();
     EXPECT_TRUE(renderer.IsAABBDirty()) << "fewer bones than bind poses";
 
-    renderer.SetBones({PPtr<Transform>(bone0), PPtr<Transform>(bone1)});
+    renderer.SetBones({PPtr<Morva::Transform>(bone0), PPtr<Morva::Transform>(bone1)});
     renderer.GetGameObjectPtr()->GetTransform()->SetPosition(Vector3f(1, 1, 0));
     renderer.UpdateTransformInfo();
     EXPECT_FALSE(renderer.IsAABBDirty());
@@ -138,7 +139,7 @@ TEST_F(SkinnedRendererTest, BoundsFollowTheBonesInTheRootSpaceAndAreRetriedWhenT
     const float inf = std::numeric_limits<float>::infinity();
     Matrix4x4f matrices[2];
     matrices[1].SetTranslate(Vector3f(100, 0, 0));
-    Mesh* mesh = renderer.GetCachedMesh();
+    Morva::Mesh* mesh = renderer.GetCachedMesh();
     DynamicArray<MinMaxAABB>& boxes = const_cast<DynamicArray<MinMaxAABB>&>(mesh->GetCachedBonesBounds());
     boxes[1] = MinMaxAABB(Vector3f(inf, inf, inf), Vector3f(-inf, -inf, -inf));
     MinMaxAABB out;
@@ -148,8 +149,8 @@ TEST_F(SkinnedRendererTest, BoundsFollowTheBonesInTheRootSpaceAndAreRetriedWhenT
 }
 
 TEST_F(SkinnedRendererTest, BlendShapesOnlyUseTheRootAndTheMeshBoundsAndQualityMarksTheType) {
-    SkinnedMeshRenderer& renderer = NewRenderer();
-    renderer.SetSharedMesh(PPtr<Mesh>(NewBlendShapeMesh(2)));
+    Morva::SkinnedMeshRenderer& renderer = NewRenderer();
+    renderer.SetSharedMesh(PPtr<Morva::Mesh>(NewBlendShapeMesh(2)));
     renderer.GetGameObjectPtr()->GetTransform()->SetPosition(Vector3f(3, 0, 0));
     struct Case {
         int quality;
@@ -166,15 +167,15 @@ TEST_F(SkinnedRendererTest, BlendShapesOnlyUseTheRootAndTheMeshBoundsAndQualityM
 }
 
 TEST_F(SkinnedRendererTest, OnlyVisibleEnabledActiveRenderersAreOnTheVisibleList) {
-    SkinnedMeshRenderer& renderer = NewRenderer();
-    size_t before = SkinnedMeshRenderer::GetVisibleCount();
+    Morva::SkinnedMeshRenderer& renderer = NewRenderer();
+    size_t before = Morva::SkinnedMeshRenderer::GetVisibleCount();
     renderer.SetEnabled(false);
     renderer.BecameVisible();
     EXPECT_FALSE(renderer.IsOnVisibleList()) << "disabled";
     renderer.SetEnabled(true);
     renderer.UpdateVisibleListMembership(true);
     EXPECT_TRUE(renderer.IsOnVisibleList());
-    EXPECT_EQ(SkinnedMeshRenderer::GetVisibleCount(), before + 1);
+    EXPECT_EQ(Morva::SkinnedMeshRenderer::GetVisibleCount(), before + 1);
     renderer.UpdateVisibleListMembership(false);
     EXPECT_FALSE(renderer.IsOnVisibleList()) << "inactive";
     renderer.UpdateVisibleListMembership(true);
@@ -187,17 +188,17 @@ TEST_F(SkinnedRendererTest, OnlyVisibleEnabledActiveRenderersAreOnTheVisibleList
 
 TEST_F(SkinnedRendererTest, InfluencesPastTheBindPosesAreRefusedAndAMeshWithoutSkinIsNotDrawn) {
     meshtest::LogCapture log;
-    SkinnedMeshRenderer& renderer = NewRenderer();
-    renderer.SetSharedMesh(PPtr<Mesh>(NewTwoBoneMesh(2)));
-    Transform* bone = NewObject("B", Vector3f(0, 0, 0)).GetTransform();
-    renderer.SetBones({PPtr<Transform>(bone), PPtr<Transform>(bone)});
+    Morva::SkinnedMeshRenderer& renderer = NewRenderer();
+    renderer.SetSharedMesh(PPtr<Morva::Mesh>(NewTwoBoneMesh(2)));
+    Morva::Transform* bone = NewObject("B", Vector3f(0, 0, 0)).GetTransform();
+    renderer.SetBones({PPtr<Morva::Transform>(bone), PPtr<Morva::Transform>(bone)});
     EXPECT_FALSE(renderer.SkinImmediately(1));
     EXPECT_TRUE(log.Contains("Bone influences do not match bones."));
 
     log.Clear();
-    Mesh* plain = meshtest::NewQuadMesh();
+    Morva::Mesh* plain = meshtest::NewQuadMesh();
     meshes.push_back(plain);
-    renderer.SetSharedMesh(PPtr<Mesh>(plain));
+    renderer.SetSharedMesh(PPtr<Morva::Mesh>(plain));
     ChannelAssigns channels;
     channels.Bind(kShaderChannelVertex, kVertexCompVertex);
     renderer.Render(0, channels);
@@ -206,24 +207,25 @@ TEST_F(SkinnedRendererTest, InfluencesPastTheBindPosesAreRefusedAndAMeshWithoutS
 }
 
 TEST_F(SkinnedRendererTest, TheStoredFormKeepsEveryField) {
-    SkinnedMeshRenderer& renderer = NewRenderer();
-    Mesh* mesh = NewTwoBoneMesh();
-    renderer.SetMeshReference(PPtr<Mesh>(mesh));
+    Morva::SkinnedMeshRenderer& renderer = NewRenderer();
+    Morva::Mesh* mesh = NewTwoBoneMesh();
+    renderer.SetMeshReference(PPtr<Morva::Mesh>(mesh));
     renderer.SetQuality(4);
     renderer.SetUpdateWhenOffscreen(true);
-    renderer.SetBones({PPtr<Transform>(111), PPtr<Transform>(222)});
-    renderer.SetRootBone(PPtr<Transform>(333));
+    renderer.SetBones({PPtr<Morva::Transform>(111), PPtr<Morva::Transform>(222)});
+    renderer.SetRootBone(PPtr<Morva::Transform>(333));
     renderer.GetBlendShapeWeightsArray() = {0.25f, 0.5f};
     renderer.SetStoredAABB(AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6)), false);
     std::vector<uint8_t> bytes;
     WriteObjectToVector(renderer, bytes, 0);
-    SkinnedMeshRenderer* copy = CreateObject<SkinnedMeshRenderer>();
+    Morva::SkinnedMeshRenderer* copy = CreateObject<Morva::SkinnedMeshRenderer>();
     ReadObjectFromVector(*copy, bytes, 0);
-    EXPECT_EQ(copy->GetMeshReference(), PPtr<Mesh>(mesh));
+    EXPECT_EQ(copy->GetMeshReference(), PPtr<Morva::Mesh>(mesh));
     EXPECT_EQ(copy->GetQuality(), 4);
     EXPECT_TRUE(copy->GetUpdateWhenOffscreen());
-    EXPECT_EQ(copy->GetBones(), (std::vector<PPtr<Transform>>{PPtr<Transform>(111), PPtr<Transform>(222)}));
-    EXPECT_EQ(copy->GetRootBoneReference(), PPtr<Transform>(333));
+    EXPECT_EQ(copy->GetBones(),
+              (std::vector<PPtr<Morva::Transform>>{PPtr<Morva::Transform>(111), PPtr<Morva::Transform>(222)}));
+    EXPECT_EQ(copy->GetRootBoneReference(), PPtr<Morva::Transform>(333));
     EXPECT_EQ(copy->GetBlendShapeWeights(), (std::vector<float>{0.25f, 0.5f}));
     EXPECT_EQ(copy->GetStoredAABB(), AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6)));
     EXPECT_FALSE(copy->IsAABBDirty());

@@ -47,8 +47,8 @@ std::string& Phase() {
 void Note(const std::string& text) { Log().push_back(text); }
 void NoteInPhase(const std::string& text) { Log().push_back(text + "@" + Phase()); }
 
-::MonoBehaviour* Native(MorvaEngine::Object* self) {
-    return static_cast<::MonoBehaviour*>(self->m_MorvaRuntimeReferenceData.cachedPtr);
+Morva::MonoBehaviour* Native(MorvaEngine::Object* self) {
+    return static_cast<Morva::MonoBehaviour*>(self->m_MorvaRuntimeReferenceData.cachedPtr);
 }
 
 class Life : public MorvaEngine::MonoBehaviour {
@@ -194,7 +194,9 @@ class Routines : public MorvaEngine::MonoBehaviour {
     int32_t invoked = 0;
     void Count() { ++invoked; }
     // Invoke as the managed API calls it, with the rate given.
-    void InvokeCount(float delay, float rate) { ::MonoBehaviour::InvokeDelayed(Native(this), "Count", delay, rate); }
+    void InvokeCount(float delay, float rate) {
+        Morva::MonoBehaviour::InvokeDelayed(Native(this), "Count", delay, rate);
+    }
 };
 
 MORVA_BIND(Life) {
@@ -322,10 +324,10 @@ class ScriptTest : public testing::Test {
         m_Objects.push_back(go->GetInstanceID());
         return go;
     }
-    ::MonoBehaviour* Add(GameObject* go, const char* scriptName) {
+    Morva::MonoBehaviour* Add(GameObject* go, const char* scriptName) {
         std::string error;
-        return static_cast<::MonoBehaviour*>(
-            AddComponentByClassID(*go, ::MonoBehaviour::kClassID, Play(scriptName), nullptr, &error));
+        return static_cast<Morva::MonoBehaviour*>(
+            AddComponentByClassID(*go, Morva::MonoBehaviour::kClassID, Play(scriptName), nullptr, &error));
     }
     // One frame, 0.1 s after the last, with five fixed steps.
     void Frame() {
@@ -415,7 +417,7 @@ TEST_F(ScriptTest, ClassCacheKindsAndValidatedTable) {
 
 TEST_F(ScriptTest, MostDerivedHandlerWinsPrivateIncluded) {
     GameObject* go = MakeObject("derived");
-    ::MonoBehaviour* behaviour = Add(go, "Derived");
+    Morva::MonoBehaviour* behaviour = Add(go, "Derived");
     ASSERT_NE(behaviour, nullptr);
     Frame();
     Texts log = Take();
@@ -433,7 +435,7 @@ TEST_F(ScriptTest, MostDerivedHandlerWinsPrivateIncluded) {
 
 TEST_F(ScriptTest, LifecycleOrderStartOnceAndDestroy) {
     GameObject* go = MakeObject("life");
-    ::MonoBehaviour* behaviour = Add(go, "Life");
+    Morva::MonoBehaviour* behaviour = Add(go, "Life");
     ASSERT_NE(behaviour, nullptr);
     EXPECT_EQ(Take(), (Texts{"Awake", "OnEnable"}));
     Frame();
@@ -450,8 +452,8 @@ TEST_F(ScriptTest, LifecycleOrderStartOnceAndDestroy) {
 
 TEST_F(ScriptTest, DisabledBehaviourOnActiveObjectGetsAwakeOnly) {
     GameObject* go = MakeObject("disabled");
-    auto* behaviour =
-        static_cast<::MonoBehaviour*>(CreateObjectOfClass(::MonoBehaviour::kClassID, 0, MemoryLabel::BaseObject, 0));
+    auto* behaviour = static_cast<Morva::MonoBehaviour*>(
+        CreateObjectOfClass(Morva::MonoBehaviour::kClassID, 0, MemoryLabel::BaseObject, 0));
     behaviour->SetEnabled(false);
     behaviour->SetScriptClass(Play("Life"));
     go->AddComponentInternal(behaviour);  // awakens it on the active game object
@@ -465,7 +467,7 @@ TEST_F(ScriptTest, DisabledBehaviourOnActiveObjectGetsAwakeOnly) {
 TEST_F(ScriptTest, AwakeExceptionDisablesTheBehaviour) {
     Play::Life::throwInAwake = true;
     GameObject* go = MakeObject("thrower");
-    ::MonoBehaviour* behaviour = Add(go, "Life");
+    Morva::MonoBehaviour* behaviour = Add(go, "Life");
     ASSERT_NE(behaviour, nullptr);
     EXPECT_FALSE(behaviour->GetEnabled());
     EXPECT_EQ(Take(), (Texts{"Awake", "OnDisable"}));
@@ -478,7 +480,7 @@ TEST_F(ScriptTest, AwakeExceptionDisablesTheBehaviour) {
 TEST_F(ScriptTest, MissingOrInvalidScriptLeavesNoInstance) {
     CapturedReports reports;
     GameObject* go = MakeObject("invalid");
-    ::MonoBehaviour* behaviour = Add(go, "Life");
+    Morva::MonoBehaviour* behaviour = Add(go, "Life");
     behaviour->SetScriptClass(FindScriptingClass("", "MorvaEngine", "GameObject"));
     EXPECT_EQ(behaviour->GetInstance(), nullptr);
     EXPECT_EQ(reports.Count(
@@ -490,7 +492,7 @@ TEST_F(ScriptTest, MissingOrInvalidScriptLeavesNoInstance) {
 
 TEST_F(ScriptTest, YieldScheduleTable) {
     GameObject* go = MakeObject("routines");
-    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    Morva::MonoBehaviour* behaviour = Add(go, "Routines");
     ASSERT_NE(behaviour->StartCoroutineByName("Table", nullptr), nullptr);
     for (int i = 0; i < 7; ++i) Frame();
     EXPECT_EQ(Take(), (Texts{"begin@setup", "null@f1:update", "fixed@f2:fixed", "endOfFrame@f2:end",
@@ -500,7 +502,7 @@ TEST_F(ScriptTest, YieldScheduleTable) {
 
 TEST_F(ScriptTest, DeactivatingStopsCoroutinesDisablingDoesNot) {
     GameObject* go = MakeObject("ticker");
-    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    Morva::MonoBehaviour* behaviour = Add(go, "Routines");
     behaviour->StartCoroutineByName("Forever", nullptr);
     behaviour->SetEnabled(false);
     Frame();
@@ -517,7 +519,7 @@ TEST_F(ScriptTest, DeactivatingStopsCoroutinesDisablingDoesNot) {
 
 TEST_F(ScriptTest, DestroyingTheOwnerEndsItsCoroutines) {
     GameObject* go = MakeObject("owner");
-    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    Morva::MonoBehaviour* behaviour = Add(go, "Routines");
     ScriptingObject* handle = behaviour->StartCoroutineByNameManaged("Forever", nullptr);
     ASSERT_NE(handle, nullptr);
     DestroyObjectImmediate(go);
@@ -535,7 +537,7 @@ TEST_F(ScriptTest, DestroyingTheOwnerEndsItsCoroutines) {
 // Stopping a coroutine by name drops the coroutine waiting for it as well.
 TEST_F(ScriptTest, StoppingAnAwaitedCoroutineDropsItsWaiter) {
     GameObject* go = MakeObject("waiter");
-    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    Morva::MonoBehaviour* behaviour = Add(go, "Routines");
     ASSERT_NE(behaviour->StartCoroutineByName("WaitForForever", nullptr), nullptr);
     EXPECT_EQ(behaviour->GetCoroutineCount(), 2u);
     Frame();
@@ -552,7 +554,7 @@ TEST_F(ScriptTest, StoppingAnAwaitedCoroutineDropsItsWaiter) {
 // nested steps on the native stack.
 TEST_F(ScriptTest, YieldingFinishedCoroutineDoesNotRecurse) {
     GameObject* go = MakeObject("finished");
-    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    Morva::MonoBehaviour* behaviour = Add(go, "Routines");
     ScriptingObject* inner = behaviour->StartCoroutineByNameManaged("Inner", nullptr);
     ASSERT_NE(inner, nullptr);
     Frame();
@@ -607,7 +609,7 @@ class AsyncYieldTest : public ScriptTest {
 // The coroutine sleeps through frames while the operation runs and wakes when the loading queue
 // hands the finished operation back on the main thread, not a frame earlier.
 TEST_F(AsyncYieldTest, ACoroutineResumesWhenItsOperationCompletes) {
-    ::MonoBehaviour* behaviour = Add(MakeObject("loader"), "Routines");
+    Morva::MonoBehaviour* behaviour = Add(MakeObject("loader"), "Routines");
     GatedOperation* operation = new GatedOperation();
     PreloadQueueInstance().AddToQueue(operation);
     ASSERT_NE(behaviour->StartCoroutineByName("WaitForOperation", Handle(operation)), nullptr);
@@ -630,7 +632,7 @@ TEST_F(AsyncYieldTest, ACoroutineResumesWhenItsOperationCompletes) {
 }
 
 TEST_F(AsyncYieldTest, AFinishedOperationContinuesNextFrame) {
-    ::MonoBehaviour* behaviour = Add(MakeObject("loader"), "Routines");
+    Morva::MonoBehaviour* behaviour = Add(MakeObject("loader"), "Routines");
     PreloadLevelOperation* operation = CreateCompletedLevelOperation();
     ASSERT_NE(behaviour->StartCoroutineByName("WaitForOperation", Handle(operation)), nullptr);
     Frame();
@@ -642,7 +644,7 @@ TEST_F(AsyncYieldTest, AFinishedOperationContinuesNextFrame) {
 // frame; the first still wakes on completion.
 TEST_F(AsyncYieldTest, AnOperationYieldedTwiceContinuesTheSecondNextFrame) {
     CapturedReports reports;
-    ::MonoBehaviour* behaviour = Add(MakeObject("loader"), "Routines");
+    Morva::MonoBehaviour* behaviour = Add(MakeObject("loader"), "Routines");
     GatedOperation* operation = new GatedOperation();
     PreloadQueueInstance().AddToQueue(operation);
     ScriptingObject* handle = Handle(operation);
@@ -667,14 +669,14 @@ TEST_F(AsyncYieldTest, AnOperationYieldedTwiceContinuesTheSecondNextFrame) {
 TEST_F(AsyncYieldTest, AStoppedWaiterIsNotResumed) {
     CapturedReports reports;
     GameObject* go = MakeObject("loader");
-    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    Morva::MonoBehaviour* behaviour = Add(go, "Routines");
     GatedOperation* first = new GatedOperation();
     GatedOperation* second = new GatedOperation();
     PreloadQueueInstance().AddToQueue(first);
     PreloadQueueInstance().AddToQueue(second);
     PreloadQueueInstance().UpdatePreloading();  // starts the loading thread
     ASSERT_NE(behaviour->StartCoroutineByName("WaitForOperation", Handle(first)), nullptr);
-    ::MonoBehaviour* other = Add(MakeObject("other"), "Routines");
+    Morva::MonoBehaviour* other = Add(MakeObject("other"), "Routines");
     ASSERT_NE(other->StartCoroutineByName("WaitForOperation", Handle(second)), nullptr);
     Take();
     behaviour->StopAllCoroutines();
@@ -756,7 +758,7 @@ TEST_F(ScriptTest, ApplicationAndLevelMessagesReachScripts) {
 
 TEST_F(ScriptTest, InvokeRateValidationRepeatAndCancel) {
     GameObject* go = MakeObject("invoker");
-    ::MonoBehaviour* behaviour = Add(go, "Routines");
+    Morva::MonoBehaviour* behaviour = Add(go, "Routines");
     auto* script = static_cast<Play::Routines*>(behaviour->GetInstance());
     auto invoke = [&](float delay, float rate) {
         ScriptingInvocation call(Play("Routines"), "InvokeCount");
@@ -808,7 +810,7 @@ TEST_F(ScriptTest, RunTimeScriptIsRegisteredAndBindsBehaviours) {
     EXPECT_EQ(Manager().FindScriptByFullName("Victim", "", assembly), nullptr);
 
     GameObject* go = MakeObject("bound");
-    ::MonoBehaviour* behaviour = Add(go, "Victim");
+    Morva::MonoBehaviour* behaviour = Add(go, "Victim");
     EXPECT_EQ(behaviour->GetScript().GetInstanceID(), script->GetInstanceID());
     EXPECT_EQ(behaviour->GetScriptCache(), script->GetScriptCache());  // one shared record
 
@@ -849,12 +851,12 @@ TEST_F(ScriptTest, ExecutionOrderOrdersTheUpdatePass) {
 
 TEST_F(ScriptTest, CloneKeepsTheScriptAndMakesANewInstance) {
     GameObject* go = MakeObject("original");
-    ::MonoBehaviour* behaviour = Add(go, "Life");
+    Morva::MonoBehaviour* behaviour = Add(go, "Life");
     Take();
     auto* clone = static_cast<GameObject*>(CloneObject(*go));
     ASSERT_NE(clone, nullptr);
     m_Objects.push_back(clone->GetInstanceID());
-    auto* copy = static_cast<::MonoBehaviour*>(clone->QueryComponent<::MonoBehaviour>());
+    auto* copy = static_cast<Morva::MonoBehaviour*>(clone->QueryComponent<Morva::MonoBehaviour>());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetClass(), Play("Life"));
     EXPECT_NE(copy->GetInstance(), behaviour->GetInstance());
@@ -868,9 +870,9 @@ TEST_F(ScriptTest, ComponentQueriesByManagedType) {
     GameObject* root = MakeObject("root");
     GameObject* child = Morva::CreateGameObjectWithTransform("child");
     child->GetTransform()->SetParent(root->GetTransform(), false);
-    ::MonoBehaviour* life = Add(root, "Life");
-    ::MonoBehaviour* victim = Add(root, "Victim");
-    ::MonoBehaviour* derived = Add(child, "Derived");
+    Morva::MonoBehaviour* life = Add(root, "Life");
+    Morva::MonoBehaviour* victim = Add(root, "Victim");
+    Morva::MonoBehaviour* derived = Add(child, "Derived");
     child->SetActive(false);
 
     ScriptingClass* base = Play("Base");
@@ -929,7 +931,7 @@ TEST_F(ScriptTest, ScriptableObjectsAwakeAtCreationAndDisableBeforeDestroy) {
     ScriptingObject* byName = CreateScriptableObjectByName("Preferences");
     ASSERT_NE(byName, nullptr);
     Morva::Object* native = FindObjectFromInstanceID(GetInstanceIDFromScriptingWrapper(byName));
-    EXPECT_EQ(static_cast<::MonoBehaviour*>(native)->GetScript().GetInstanceID(),
+    EXPECT_EQ(static_cast<Morva::MonoBehaviour*>(native)->GetScript().GetInstanceID(),
               Manager().FindScriptForClass(Play("Preferences"))->GetInstanceID());
     DestroyObjectImmediate(native);
 
@@ -947,7 +949,7 @@ TEST_F(ScriptTest, ScriptableObjectsAwakeAtCreationAndDisableBeforeDestroy) {
 
 TEST_F(ScriptTest, DestroyFromScriptStopsCallbacksAtOnceAndDestroysAtFrameEnd) {
     GameObject* go = MakeObject("doomed");
-    ::MonoBehaviour* behaviour = Add(go, "Life");
+    Morva::MonoBehaviour* behaviour = Add(go, "Life");
     Frame();
     Take();
     const int32_t id = go->GetInstanceID();
@@ -965,7 +967,7 @@ TEST_F(ScriptTest, DestroyFromScriptStopsCallbacksAtOnceAndDestroysAtFrameEnd) {
 TEST_F(ScriptTest, NativeMessagesToDisabledBehavioursCoroutinesAndObjectArguments) {
     CapturedReports reports;
     GameObject* go = MakeObject("messages");
-    ::MonoBehaviour* receiver = Add(go, "Receiver");
+    Morva::MonoBehaviour* receiver = Add(go, "Receiver");
     EXPECT_EQ(receiver->GetSupportedMessages(), 16u);  // OnWillRenderObject
     receiver->SetEnabled(false);
     MessageData none;
@@ -995,7 +997,7 @@ TEST_F(ScriptTest, NativeMessagesToDisabledBehavioursCoroutinesAndObjectArgument
 
 TEST_F(ScriptTest, EnabledStateAnimationBinding) {
     GameObject* go = MakeObject("animated");
-    ::MonoBehaviour* behaviour = Add(go, "Life");
+    Morva::MonoBehaviour* behaviour = Add(go, "Life");
     const MonoBehaviourPropertyBinding& binding = GetMonoBehaviourPropertyBinding();
     EXPECT_TRUE(binding.GenerateBinding("m_Enabled", false));
     EXPECT_FALSE(binding.GenerateBinding("m_Enabled", true));

@@ -103,8 +103,8 @@ TEST(UnusedAssetsManagedTest, AnAssetHeldOnlyByARunningCoroutineIsKept) {
     SetGlobalManagerAt(kDelayedCallManager, calls);
     Morva::GameObject* go = Morva::CreateGameObjectWithTransform("holder");
     std::string error;
-    auto* behaviour = static_cast<::MonoBehaviour*>(
-        AddComponentByClassID(*go, ::MonoBehaviour::kClassID, holderClass, nullptr, &error));
+    auto* behaviour = static_cast<Morva::MonoBehaviour*>(
+        AddComponentByClassID(*go, Morva::MonoBehaviour::kClassID, holderClass, nullptr, &error));
     ASSERT_NE(behaviour, nullptr) << error;
     Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
     const int32_t assetID = asset->GetInstanceID();

@@ -113,12 +113,12 @@ class WebRequestCoroutineTest : public testing::Test {
         SetTimeManagerClock(nullptr, nullptr);
     }
 
-    ::MonoBehaviour* AddFetcher() {
+    Morva::MonoBehaviour* AddFetcher() {
         Morva::GameObject* go = Morva::CreateGameObjectWithTransform("fetcher");
         m_Objects.push_back(go->GetInstanceID());
         std::string error;
-        return static_cast<::MonoBehaviour*>(AddComponentByClassID(
-            *go, ::MonoBehaviour::kClassID, FindScriptingClass("", "WebPlay", "Fetcher"), nullptr, &error));
+        return static_cast<Morva::MonoBehaviour*>(AddComponentByClassID(
+            *go, Morva::MonoBehaviour::kClassID, FindScriptingClass("", "WebPlay", "Fetcher"), nullptr, &error));
     }
     void Frame() {
         ++WebPlay::FrameNumber();
@@ -137,7 +137,7 @@ class WebRequestCoroutineTest : public testing::Test {
 
 TEST_F(WebRequestCoroutineTest, YieldedRequestResumesTheCoroutineWhenDone) {
     SilentListener silent;
-    ::MonoBehaviour* behaviour = AddFetcher();
+    Morva::MonoBehaviour* behaviour = AddFetcher();
     auto* www = managed::New<MorvaEngine::WWW>(System::String::New(silent.Url()));
     ASSERT_NE(behaviour->StartCoroutineByName("Fetch", www), nullptr);
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -156,7 +156,7 @@ TEST_F(WebRequestCoroutineTest, YieldedRequestResumesTheCoroutineWhenDone) {
 }
 
 TEST_F(WebRequestCoroutineTest, DisposedRequestContinuesNextFrameAndDestroyedOwnerEndsTheWait) {
-    ::MonoBehaviour* behaviour = AddFetcher();
+    Morva::MonoBehaviour* behaviour = AddFetcher();
     auto* disposed = managed::New<MorvaEngine::WWW>(System::String::New("file:///nonexistent-morva"));
     disposed->Dispose();
     behaviour->StartCoroutineByName("Fetch", disposed);
@@ -164,7 +164,7 @@ TEST_F(WebRequestCoroutineTest, DisposedRequestContinuesNextFrameAndDestroyedOwn
     EXPECT_EQ(WebPlay::Log(), (std::vector<std::string>{"asked@0", "done@1"}));
 
     SilentListener silent;
-    ::MonoBehaviour* owner = AddFetcher();
+    Morva::MonoBehaviour* owner = AddFetcher();
     auto* www = managed::New<MorvaEngine::WWW>(System::String::New(silent.Url()));
     owner->StartCoroutineByName("Fetch", www);
     Frame();

@@ -210,8 +210,8 @@ TEST(ParticleShapeModule, ProceduralBoundsCoverTheShapeAndItsReach) {
 
 class ParticleMeshShapeTest : public ParticleWorldTest {
   protected:
-    Mesh* MakeMesh() {
-        Mesh* mesh = CreateObject<Mesh>();
+    Morva::Mesh* MakeMesh() {
+        Morva::Mesh* mesh = CreateObject<Morva::Mesh>();
         m_Objects.push_back(mesh->GetInstanceID());
         // Two triangles: a big one (area 2) in z = 0 and a small one (area 0.5) in z = 1; the small one
         // has no colour (white) in spirit, but every vertex carries red.
@@ -233,7 +233,7 @@ class ParticleMeshShapeTest : public ParticleWorldTest {
 
 TEST_F(ParticleMeshShapeTest, VerticesEdgesAndTrianglesByArea) {
     ParticleSystem* ps = MakeSystem();
-    Mesh* mesh = MakeMesh();
+    Morva::Mesh* mesh = MakeMesh();
     ShapeModule& shape = ps->GetShapeModule();
     shape.type = ShapeModule::kMeshShape;
     shape.m_Mesh = mesh;
@@ -785,7 +785,7 @@ TEST_F(ParticleCollisionTest, PlaneBounceDampenLifetimeLossAndKillSpeed) {
     // Far above the plane nothing happens; a plane object that is gone is no plane.
     Step(ps, p, 5.0f, Vector3f(0, -3, 0));
     EXPECT_EQ(p.velocity[0].y, -3.0f);
-    c.planes[2] = PPtr<Transform>();
+    c.planes[2] = PPtr<Morva::Transform>();
     Step(ps, p, -0.05f, Vector3f(0, -3, 0));
     EXPECT_EQ(p.velocity[0].y, -3.0f);
 }
@@ -795,7 +795,7 @@ TEST_F(ParticleCollisionTest, CollisionsFireTheCollisionSubEmittersOncePerHit) {
     ParticleSystem* parent = MakeCollider();
     parent->GetGameObjectPtr()->GetTransform()->SetRotation(
         AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.1415927f * 0.5f));
-    Transform* plane = static_cast<Transform*>(parent->GetCollisionModule().planes[2].Get());
+    Morva::Transform* plane = static_cast<Morva::Transform*>(parent->GetCollisionModule().planes[2].Get());
     plane->SetPosition(Vector3f(0, -1, 0));
     parent->GetCollisionModule().bounce = 0.0f;  // they stay on the plane afterwards
     parent->GetCollisionModule().particleRadius = 0.01f;
@@ -922,7 +922,7 @@ TEST_F(ParticleCollisionTest, WorldRaysOfALocalSystemGoThroughWorldSpace) {
     SetIRaycast(&ground);
     // Local +z is world -y; the system stands 0.1 above the ground.
     ParticleSystem* ps = MakeSteady(0.0f, 4.0f);
-    Transform* transform = ps->GetGameObjectPtr()->GetTransform();
+    Morva::Transform* transform = ps->GetGameObjectPtr()->GetTransform();
     transform->SetPosition(Vector3f(0, 0.1f, 0));
     transform->SetRotation(AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.1415927f * 0.5f));
     CollisionModule& c = ps->GetCollisionModule();
@@ -953,7 +953,7 @@ TEST_F(ParticleCollisionTest, WorldRaysOfALocalSystemGoThroughWorldSpace) {
 
 class ParticleWindTest : public ParticleModuleSystemTest {
   protected:
-    Transform* MakeTransform(const Vector3f& position) {
+    Morva::Transform* MakeTransform(const Vector3f& position) {
         GameObject* go = CreateGameObjectWithTransform("Wind");
         m_Objects.push_back(go->GetInstanceID());
         go->GetTransform()->SetPosition(position);

@@ -40,7 +40,7 @@ class ParticleRendererTest : public ParticleWorldTest {
         if (GetRenderManagerPtr() == nullptr) InitializeRenderManager();
         Morva::GameObject* go = CreateGameObject("ParticleCamera", "Transform", "Camera", nullptr);
         m_Objects.push_back(go->GetInstanceID());
-        camera = go->QueryComponent<Camera>();
+        camera = go->QueryComponent<Morva::Camera>();
         camera->Reset();
         camera->SetOrthographic(true);
         camera->SetOrthographicSize(100.0f);
@@ -86,7 +86,7 @@ class ParticleRendererTest : public ParticleWorldTest {
     }
     ChannelAssigns channels;
     ParticleRecordingDevice* device = nullptr;
-    Camera* camera = nullptr;
+    Morva::Camera* camera = nullptr;
 };
 
 TEST_F(ParticleRendererTest, QuadChunksHoldAtMost5333Particles) {
@@ -560,8 +560,8 @@ TEST(ParticleMeshes, NormalTangentMaskAndMeshChoice) {
     for (int count : counts) EXPECT_NEAR(count, 1000, 150);
 }
 
-Mesh* MakeParticleTestMesh(int submeshes) {
-    Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+Morva::Mesh* MakeParticleTestMesh(int submeshes) {
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
     const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
     mesh->SetVertices(positions, 4);
@@ -573,11 +573,11 @@ Mesh* MakeParticleTestMesh(int submeshes) {
 TEST_F(ParticleRendererTest, MeshCachePacksUsableMeshesAndForgetsDeletedOnes) {
     ParticleSystem* system = MakeDrawnSystem(2);
     ParticleSystemRenderer& renderer = RendererOf(*system);
-    Mesh* twoParts = MakeParticleTestMesh(2);
-    Mesh* quad = MakeParticleTestMesh(1);
-    renderer.SetMeshReference(0, PPtr<Mesh>());
-    renderer.SetMeshReference(1, PPtr<Mesh>(quad));
-    renderer.SetMeshReference(2, PPtr<Mesh>(twoParts));
+    Morva::Mesh* twoParts = MakeParticleTestMesh(2);
+    Morva::Mesh* quad = MakeParticleTestMesh(1);
+    renderer.SetMeshReference(0, PPtr<Morva::Mesh>());
+    renderer.SetMeshReference(1, PPtr<Morva::Mesh>(quad));
+    renderer.SetMeshReference(2, PPtr<Morva::Mesh>(twoParts));
     renderer.UpdateCachedMeshes();
     EXPECT_EQ(renderer.GetCachedMesh(0), quad) << "the second reference becomes the first cached mesh";
     EXPECT_EQ(renderer.GetCachedIndices(0).size(), 6u);
@@ -602,8 +602,8 @@ TEST_F(ParticleRendererTest, MeshCachePacksUsableMeshesAndForgetsDeletedOnes) {
 TEST_F(ParticleRendererTest, CachedIndicesPastTheMeshsVerticesAreNotDrawn) {
     ParticleSystem* system = MakeDrawnSystem(2);
     ParticleSystemRenderer& renderer = RendererOf(*system);
-    Mesh* mesh = MakeParticleTestMesh(1);
-    renderer.SetMeshReference(0, PPtr<Mesh>(mesh));
+    Morva::Mesh* mesh = MakeParticleTestMesh(1);
+    renderer.SetMeshReference(0, PPtr<Morva::Mesh>(mesh));
     renderer.UpdateCachedMeshes();
     renderer.SetRenderMode(ParticleRendererSettings::kMesh);
     // The mesh shrinks after the cache was built: its six cached indices reach vertex 3.
@@ -636,7 +636,7 @@ TEST_F(ParticleRendererTest, BoundsComeFromTheSystemAndMakeTheRendererVisible) {
     EXPECT_TRUE(renderer.GetVisible());
 
     // The world box moves with the position and rotation, never scaled.
-    Transform* transform = system->GetGameObjectPtr()->GetTransform();
+    Morva::Transform* transform = system->GetGameObjectPtr()->GetTransform();
     transform->SetPosition(Vector3f(10, 0, 0));
     transform->SetLocalScale(Vector3f(5, 5, 5));
     ExpectVector(renderer.ComputeWorldAABB().GetCenter(), Vector3f(11, 0, -1), "world centre");

@@ -293,8 +293,8 @@ TEST_F(ParticleSystemTest, LocalParticlesFollowTheTransformWorldParticlesStayBeh
     local->Play();
     world->Play();
     local->Emit(1);
-    Transform* lt = local->GetGameObjectPtr()->GetTransform();
-    Transform* wt = world->GetGameObjectPtr()->GetTransform();
+    Morva::Transform* lt = local->GetGameObjectPtr()->GetTransform();
+    Morva::Transform* wt = world->GetGameObjectPtr()->GetTransform();
     Frame(0.02f);
     // The world emitter moves 1 unit along x during one 0.1 s frame of four steps.
     wt->SetPosition(Vector3f(1, 0, 0));

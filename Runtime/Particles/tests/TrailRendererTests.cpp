@@ -30,7 +30,7 @@ class TrailRendererTest : public ParticleWorldTest {
         if (GetRenderManagerPtr() == nullptr) InitializeRenderManager();
         Morva::GameObject* cameraObject = CreateGameObject("TrailCamera", "Transform", "Camera", nullptr);
         m_Objects.push_back(cameraObject->GetInstanceID());
-        camera = cameraObject->QueryComponent<Camera>();
+        camera = cameraObject->QueryComponent<Morva::Camera>();
         camera->Reset();
         cameraObject->GetTransform()->SetPosition(Vector3f(0, 0, -10));
         GetRenderManager().SetCurrentCamera(camera);
@@ -38,8 +38,8 @@ class TrailRendererTest : public ParticleWorldTest {
         Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Trail");
         m_Objects.push_back(go->GetInstanceID());
         std::string error;
-        trail =
-            static_cast<TrailRenderer*>(AddComponentByClassID(*go, TrailRenderer::kClassID, nullptr, nullptr, &error));
+        trail = static_cast<Morva::TrailRenderer*>(
+            AddComponentByClassID(*go, Morva::TrailRenderer::kClassID, nullptr, nullptr, &error));
         ASSERT_NE(trail, nullptr) << error;
         trail->Reset();
         transform = go->GetTransform();
@@ -55,9 +55,9 @@ class TrailRendererTest : public ParticleWorldTest {
         trail->OnTransformChanged();
     }
     ParticleRecordingDevice* device = nullptr;
-    Camera* camera = nullptr;
-    TrailRenderer* trail = nullptr;
-    Transform* transform = nullptr;
+    Morva::Camera* camera = nullptr;
+    Morva::TrailRenderer* trail = nullptr;
+    Morva::Transform* transform = nullptr;
 };
 
 TEST_F(TrailRendererTest, PointsAgeOutAfterTheirTime) {
@@ -87,11 +87,11 @@ TEST_F(TrailRendererTest, PointsAgeOutAfterTheirTime) {
 // once and leaves it listed for the next frame (it used to update it again and again).
 TEST_F(TrailRendererTest, TheFrameDrainUpdatesATrailOnceAndKeepsItListed) {
     trail->SetNeedsPerFrameUpdate(true);
-    Renderer::UpdateRenderersOnList();
+    Morva::Renderer::UpdateRenderersOnList();
     ASSERT_EQ(trail->GetPoints().size(), 1u);
     EXPECT_TRUE(trail->IsInUpdateList());
     MoveTo(Vector3f(1, 0, 0));
-    Renderer::UpdateRenderersOnList();
+    Morva::Renderer::UpdateRenderersOnList();
     EXPECT_EQ(trail->GetPoints().size(), 2u);
     EXPECT_TRUE(trail->IsInUpdateList());
     trail->SetNeedsPerFrameUpdate(false);

@@ -46,10 +46,10 @@ TEST_F(CharacterControllerTest, MoveLandsOnTheFloorAndReportsBelow) {
 // A new controller encloses the mesh measured from the pivot (an off-centre mesh makes it wider and
 // taller than the mesh's own extents); its centre is not moved. Without a mesh: 0.5 and 2.
 TEST_F(CharacterControllerTest, NewControllerIsSizedFromTheObjectsLocalBounds) {
-    Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
     mesh->SetBounds(AABB(Vector3f(0.1f, 1.5f, -0.2f), Vector3f(0.3f, 1.0f, 0.45f)));
     Morva::GameObject* go = MakeObject("Shaped", Vector3f(10, 5, 0));
-    Add<MeshFilter>(go)->SetMesh(mesh);
+    Add<Morva::MeshFilter>(go)->SetMesh(mesh);
     Morva::CharacterController* shaped = Add<Morva::CharacterController>(go);
     EXPECT_FLOAT_EQ(shaped->GetRadius(), 0.4f);  // x: 0.1 + 0.3 beats z: -0.2 + 0.45
     EXPECT_FLOAT_EQ(shaped->GetHeight(), 5.0f);  // 2 x (1.5 + 1)

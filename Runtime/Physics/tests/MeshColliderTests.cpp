@@ -28,14 +28,15 @@ class MeshColliderTest : public PhysicsWorld {
             if (Morva::Object* mesh = FindObjectFromInstanceID(id)) DestroyObjectImmediate(mesh, true);
         m_Meshes.clear();
     }
-    Mesh* NewMesh() {
-        Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    Morva::Mesh* NewMesh() {
+        Morva::Mesh* mesh =
+            CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
         m_Meshes.push_back(mesh->GetInstanceID());
         return mesh;
     }
     // A unit cube as renderers have it: four vertices of its own per face (24), two triangles each.
-    Mesh* CubeMesh() {
-        Mesh* mesh = NewMesh();
+    Morva::Mesh* CubeMesh() {
+        Morva::Mesh* mesh = NewMesh();
         std::vector<Vector3f> positions;
         std::vector<uint32_t> triangles;
         for (int axis = 0; axis < 3; ++axis) {
@@ -57,18 +58,18 @@ class MeshColliderTest : public PhysicsWorld {
         return mesh;
     }
     // A 20 x 20 floor of two triangles at y = 0.
-    Mesh* FloorMesh() {
-        Mesh* mesh = NewMesh();
+    Morva::Mesh* FloorMesh() {
+        Morva::Mesh* mesh = NewMesh();
         const Vector3f positions[4] = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
         const uint32_t triangles[6] = {0, 2, 1, 0, 3, 2};
         mesh->SetVertices(positions, 4);
         mesh->SetTriangles(triangles, 6, 0);
         return mesh;
     }
-    Morva::MeshCollider* AddMeshCollider(Morva::GameObject* go, Mesh* mesh, bool convex = false) {
+    Morva::MeshCollider* AddMeshCollider(Morva::GameObject* go, Morva::Mesh* mesh, bool convex = false) {
         auto* collider = Add<Morva::MeshCollider>(go);
         collider->SetConvex(convex);
-        collider->SetSharedMesh(PPtr<Mesh>(mesh));
+        collider->SetSharedMesh(PPtr<Morva::Mesh>(mesh));
         return collider;
     }
     static void* KitMeshOf(Morva::Collider* collider) {
@@ -89,7 +90,7 @@ class MeshColliderTest : public PhysicsWorld {
 };
 
 TEST_F(MeshColliderTest, CollisionDataWeldsEqualPositionsAndCooksASingleTriangleTwice) {
-    Mesh* cube = CubeMesh();
+    Morva::Mesh* cube = CubeMesh();
     std::vector<Vector3f> positions;
     std::vector<uint16_t> indices, remap;
     ASSERT_TRUE(ExtractCollisionData(*cube, positions, indices, remap));
@@ -99,7 +100,7 @@ TEST_F(MeshColliderTest, CollisionDataWeldsEqualPositionsAndCooksASingleTriangle
     for (size_t i = 0; i < remap.size(); ++i) EXPECT_LT(remap[i], 8u);
     for (uint16_t index : indices) EXPECT_LT(index, 8u);
 
-    Mesh* single = NewMesh();
+    Morva::Mesh* single = NewMesh();
     const Vector3f p[3] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     const uint32_t t[3] = {0, 1, 2};
     single->SetVertices(p, 3);
@@ -109,7 +110,7 @@ TEST_F(MeshColliderTest, CollisionDataWeldsEqualPositionsAndCooksASingleTriangle
     EXPECT_EQ(CookedTriangleCount(stream), 2u);
 
     // A mesh without vertices cooks nothing and says nothing.
-    Mesh* empty = NewMesh();
+    Morva::Mesh* empty = NewMesh();
     MemoryStream none(nullptr, 0);
     EXPECT_FALSE(CookMesh(*empty, false, Matrix4x4f(), 0, none));
     EXPECT_EQ(none.GetLength(), 0u);
@@ -117,7 +118,7 @@ TEST_F(MeshColliderTest, CollisionDataWeldsEqualPositionsAndCooksASingleTriangle
 }
 
 TEST_F(MeshColliderTest, MirroredCookTurnsTheWindingButNotTheHull) {
-    Mesh* floor = FloorMesh();
+    Morva::Mesh* floor = FloorMesh();
     Matrix4x4f mirror;
     mirror.SetScale(Vector3f(-1, 1, 1));
     auto* plain = static_cast<NxTriangleMesh*>(CreateNxMeshFromMesh(*floor, false, Matrix4x4f(), 0));
@@ -138,7 +139,7 @@ TEST_F(MeshColliderTest, MirroredCookTurnsTheWindingButNotTheHull) {
 }
 
 TEST_F(MeshColliderTest, LinesAndIndicesFromDamagedFilesRefuseToCook) {
-    Mesh* lines = NewMesh();
+    Morva::Mesh* lines = NewMesh();
     const Vector3f p[3] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     const uint32_t segment[2] = {0, 1};
     lines->SetVertices(p, 3);
@@ -148,14 +149,14 @@ TEST_F(MeshColliderTest, LinesAndIndicesFromDamagedFilesRefuseToCook) {
     EXPECT_EQ(CountLogs("Failed to extract collision data: non-triangle mesh."), 1);
 
     // An index past the vertices, as a damaged file could hold it, is caught before welding.
-    Mesh* damaged = FloorMesh();
+    Morva::Mesh* damaged = FloorMesh();
     uint16_t* indices = damaged->GetSubMeshBuffer16(0);
     ASSERT_NE(indices, nullptr);
     indices[4] = 40;
     EXPECT_FALSE(CookMesh(*damaged, false, Matrix4x4f(), 0, stream));
     EXPECT_EQ(CountLogs("an index lies outside the mesh's vertices"), 1);
 
-    Mesh* hidden = FloorMesh();
+    Morva::Mesh* hidden = FloorMesh();
     hidden->SetIsReadable(false);
     EXPECT_FALSE(CookMesh(*hidden, false, Matrix4x4f(), 0, stream));
     EXPECT_EQ(CountLogs("marked as non-accessible"), 1);
@@ -192,7 +193,7 @@ TEST_F(MeshColliderTest, StreamGrowsByPagesAndReadsOnlyWhatItHolds) {
 }
 
 TEST_F(MeshColliderTest, UnscaledCollidersShareTheMeshsKitMeshAndScaledOnesCookTheirOwn) {
-    Mesh* floor = FloorMesh();
+    Morva::Mesh* floor = FloorMesh();
     Morva::MeshCollider* a = AddMeshCollider(MakeObject("A"), floor);
     Morva::MeshCollider* b = AddMeshCollider(MakeObject("B", Vector3f(50, 0, 0)), floor);
     ASSERT_NE(a->GetShape(), nullptr);
@@ -221,17 +222,17 @@ TEST_F(MeshColliderTest, UnscaledCollidersShareTheMeshsKitMeshAndScaledOnesCookT
 }
 
 TEST_F(MeshColliderTest, SharedMeshChangesBuildOnlyOnActiveObjects) {
-    Mesh* floor = FloorMesh();
-    Mesh* cube = CubeMesh();
+    Morva::Mesh* floor = FloorMesh();
+    Morva::Mesh* cube = CubeMesh();
     Morva::GameObject* go = MakeObject("Collider");
     Morva::MeshCollider* collider = AddMeshCollider(go, floor);
     NxShape* shape = collider->GetShape();
     ASSERT_NE(shape, nullptr);
-    collider->SetSharedMesh(PPtr<Mesh>(floor));
+    collider->SetSharedMesh(PPtr<Morva::Mesh>(floor));
     EXPECT_EQ(collider->GetShape(), shape);  // the same mesh again: nothing
     go->SetActive(false);
     EXPECT_EQ(collider->GetShape(), nullptr);
-    collider->SetSharedMesh(PPtr<Mesh>(cube));
+    collider->SetSharedMesh(PPtr<Morva::Mesh>(cube));
     EXPECT_EQ(collider->GetSharedMesh(), cube->GetInstanceID());
     EXPECT_EQ(collider->GetShape(), nullptr);
     go->SetActive(true);
@@ -245,9 +246,9 @@ TEST_F(MeshColliderTest, SharedMeshChangesBuildOnlyOnActiveObjects) {
 }
 
 TEST_F(MeshColliderTest, NewColliderTakesTheMeshOfTheFilterBesideIt) {
-    Mesh* floor = FloorMesh();
+    Morva::Mesh* floor = FloorMesh();
     Morva::GameObject* go = MakeObject("Filtered");
-    auto* filter = Add<MeshFilter>(go);
+    auto* filter = Add<Morva::MeshFilter>(go);
     filter->SetMesh(floor);
     Morva::MeshCollider* collider = Add<Morva::MeshCollider>(go);
     EXPECT_EQ(collider->GetSharedMesh(), floor->GetInstanceID());
@@ -255,7 +256,7 @@ TEST_F(MeshColliderTest, NewColliderTakesTheMeshOfTheFilterBesideIt) {
 }
 
 TEST_F(MeshColliderTest, DeletingTheMeshReleasesItsCollidersShapes) {
-    Mesh* floor = FloorMesh();
+    Morva::Mesh* floor = FloorMesh();
     Morva::MeshCollider* shared = AddMeshCollider(MakeObject("Shared"), floor);
     Morva::GameObject* scaledObject = MakeObject("Scaled", Vector3f(50, 0, 0));
     scaledObject->GetTransform()->SetLocalScale(Vector3f(2, 2, 2));

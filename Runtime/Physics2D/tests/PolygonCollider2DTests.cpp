@@ -129,13 +129,13 @@ TEST_F(PolygonCollider2DTest, ConvexTestWeldsAndRejectsDegeneratePieces) {
 // Added beside something with bounds, each shape fits the object's local bounds; without, it keeps its
 // reset shape.
 TEST_F(PolygonCollider2DTest, NewCollidersFitTheObjectsLocalBounds) {
-    Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
     const Vector3f positions[3] = {{-2, 1, 0}, {4, 1, 0}, {4, 2, 0}};
     const uint32_t triangle[3] = {0, 1, 2};
     mesh->SetVertices(positions, 3);
     mesh->SetTriangles(triangle, 3, 0);
     Morva::GameObject* go = MakeObject("Fitted");
-    Add<MeshFilter>(go)->SetMesh(mesh);
+    Add<Morva::MeshFilter>(go)->SetMesh(mesh);
 
     Morva::BoxCollider2D* box = Add<Morva::BoxCollider2D>(go);
     EXPECT_NEAR(box->GetSize().x, 6.0f, 1e-5f);

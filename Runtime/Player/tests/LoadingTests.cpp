@@ -361,7 +361,7 @@ TEST_F(LoadingTest, UnloadingAFileTakesTheObjectsItsRepairAddedAndItLoadsAgainCl
     auto* component = static_cast<Morva::Component*>(CreateObjectOfClass(2, 0, MemoryLabel::BaseObject, 0));
     component->Reset();
     gameObject->AppendComponentEntry(component);
-    gameObject->GetComponentContainerInternal()[0].first = Transform::kClassID;
+    gameObject->GetComponentContainerInternal()[0].first = Morva::Transform::kClassID;
     WriteFile("CAB-repaired", {gameObject, component});
 
     PersistentManager& manager = *GetPersistentManager();
@@ -373,7 +373,7 @@ TEST_F(LoadingTest, UnloadingAFileTakesTheObjectsItsRepairAddedAndItLoadsAgainCl
         auto* loaded = dynamic_object_cast<Morva::GameObject>(manager.ReadObject(gameObjectID));
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(reports.Count("Transform component could not be found on game object. Adding one!"), 1u);
-        Transform* transform = loaded->GetTransform();
+        Morva::Transform* transform = loaded->GetTransform();
         ASSERT_NE(transform, nullptr);
         EXPECT_EQ(transform->GetGameObjectPtr(), loaded);
         EXPECT_EQ(GetLiveObjectCount(), liveBefore + 3);

@@ -82,7 +82,7 @@ TEST_F(ResourcesTest, LoadOfAGameObjectAnswersItsComponentOfTheType) {
     owned.push_back(gameObject);
     manager->AddResource("prefab", gameObject->GetInstanceID());
     EXPECT_EQ(LoadResource("prefab", Morva::GameObject::kClassID), gameObject);
-    EXPECT_EQ(LoadResource("prefab", Transform::kClassID), gameObject->GetTransform());
+    EXPECT_EQ(LoadResource("prefab", Morva::Transform::kClassID), gameObject->GetTransform());
     EXPECT_EQ(LoadResource("prefab", TestMaterialAsset::kClassID), nullptr);
 }
 

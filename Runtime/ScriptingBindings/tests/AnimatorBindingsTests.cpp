@@ -58,7 +58,7 @@ class AnimatorBindingsTest : public ::testing::Test {
         scriptingtest::EnsureScriptingWorld();
         go_ = Morva::CreateGameObjectWithTransform("Hero");
         std::string error;
-        native_ = static_cast<::Animator*>(AddComponentByName(*go_, "Animator", &error));
+        native_ = static_cast<Morva::Animator*>(AddComponentByName(*go_, "Animator", &error));
         ASSERT_NE(native_, nullptr) << error;
         controller_ = testsupport::MakeController(AnimatorBindingTable());
         controller_->RebuildAnimationSetBindings();
@@ -72,7 +72,7 @@ class AnimatorBindingsTest : public ::testing::Test {
         DestroyObjectImmediate(controller_, true);
     }
     Morva::GameObject* go_ = nullptr;
-    ::Animator* native_ = nullptr;
+    Morva::Animator* native_ = nullptr;
     AnimatorController* controller_ = nullptr;
     MorvaEngine::Animator* animator_ = nullptr;
     MorvaEngine::RuntimeAnimatorController* managedController_ = nullptr;
@@ -85,7 +85,7 @@ TEST_F(AnimatorBindingsTest, ParametersByNameAndHashWithTheirDefaults) {
     animator_->SetFloat(S("Speed"), 3.25f);
     EXPECT_FLOAT_EQ(animator_->GetFloat(S("Speed")), 3.25f);
     float native = 0;
-    EXPECT_EQ(native_->GetFloat(::Animator::StringToHash("Speed"), native), kParameterDone);
+    EXPECT_EQ(native_->GetFloat(Morva::Animator::StringToHash("Speed"), native), kParameterDone);
     EXPECT_FLOAT_EQ(native, 3.25f);
     // Refused writes change nothing; missing or mistyped reads give 0.
     animator_->SetFloat(S("Lives"), 9);
@@ -95,7 +95,7 @@ TEST_F(AnimatorBindingsTest, ParametersByNameAndHashWithTheirDefaults) {
     animator_->SetInteger(S("Lives"), 3);
     EXPECT_EQ(animator_->GetInteger(S("Lives")), 3);
     const int32_t grounded = MorvaEngine::Animator::StringToHash(S("Grounded"));
-    EXPECT_EQ(grounded, ::Animator::StringToHash("Grounded")) << "one hash for scripts and the engine";
+    EXPECT_EQ(grounded, Morva::Animator::StringToHash("Grounded")) << "one hash for scripts and the engine";
     animator_->SetBool(grounded, true);
     EXPECT_TRUE(animator_->GetBool(S("Grounded")));
     animator_->SetBool(S("Grounded"), false);

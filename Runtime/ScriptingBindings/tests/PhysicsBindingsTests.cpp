@@ -138,8 +138,8 @@ class PhysicsBindingsTest : public ::testing::Test {
     }
     PhysicsProbe* Probe(Morva::GameObject* go) {
         std::string error;
-        auto* behaviour = static_cast<::MonoBehaviour*>(
-            AddComponentByClassID(*go, ::MonoBehaviour::kClassID, ProbeClass(), nullptr, &error));
+        auto* behaviour = static_cast<Morva::MonoBehaviour*>(
+            AddComponentByClassID(*go, Morva::MonoBehaviour::kClassID, ProbeClass(), nullptr, &error));
         EXPECT_NE(behaviour, nullptr) << error;
         return static_cast<PhysicsProbe*>(behaviour->GetInstance());
     }

@@ -54,10 +54,10 @@ TEST(SceneFileTest, GameObjectHierarchyRoundTripsThroughALevelFile) {
         dynamic_object_cast<Morva::GameObject>(FindObjectFromInstanceID(objects[0].instanceID));
     ASSERT_NE(loadedRoot, nullptr);
     EXPECT_STREQ(loadedRoot->GetName(), "Root");
-    Transform* rootTransform = loadedRoot->GetTransform();
+    Morva::Transform* rootTransform = loadedRoot->GetTransform();
     ASSERT_NE(rootTransform, nullptr);
     ASSERT_EQ(rootTransform->GetChildCount(), 1);
-    Transform* childTransform = rootTransform->GetChild(0);
+    Morva::Transform* childTransform = rootTransform->GetChild(0);
     EXPECT_EQ(childTransform->GetParent(), rootTransform);
     EXPECT_EQ(childTransform->GetLocalPosition().y, 2.0f);
     EXPECT_STREQ(childTransform->GetGameObjectPtr()->GetName(), "Child");
@@ -74,12 +74,12 @@ TEST(SceneFileTest, GameObjectHierarchyRoundTripsThroughALevelFile) {
 struct HostileHierarchyCase {
     const char* name;
     int count;
-    std::function<void(std::vector<Transform*>&)> link;
+    std::function<void(std::vector<Morva::Transform*>&)> link;
     const char* error;
 };
 
-void LinkChild(Transform* parent, Transform* child) {
-    TaggedReference<Transform> reference;
+void LinkChild(Morva::Transform* parent, Morva::Transform* child) {
+    TaggedReference<Morva::Transform> reference;
     reference.SetObject(child);
     parent->GetChildrenInternal().push_back(reference);
 }
@@ -140,10 +140,10 @@ class HostileSceneFileTest : public ::testing::Test {
 // Every transform's father chain ends, and every listed child names the transform as its father.
 void ExpectSoundHierarchy(const std::vector<int32_t>& ids, size_t objectCount) {
     for (int32_t id : ids) {
-        Transform* transform = dynamic_object_cast<Transform>(FindObjectFromInstanceID(id));
+        Morva::Transform* transform = dynamic_object_cast<Morva::Transform>(FindObjectFromInstanceID(id));
         if (transform == nullptr) continue;
         size_t steps = 0;
-        for (Transform* up = transform->GetParent(); up != nullptr && steps <= objectCount; up = up->GetParent())
+        for (Morva::Transform* up = transform->GetParent(); up != nullptr && steps <= objectCount; up = up->GetParent())
             ++steps;
         EXPECT_LE(steps, objectCount) << "the father chain of " << id << " does not end";
         for (int i = 0; i < transform->GetChildCount(); ++i) EXPECT_EQ(transform->GetChild(i)->GetParent(), transform);
@@ -206,7 +206,7 @@ TEST_F(HostileSceneFileTest, ChildListsThatFormCyclesOrNameAnotherFatherAreCutWi
         for (const HostileHierarchyCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (threaded ? " (loading thread)" : " (on demand)"));
             std::vector<Morva::GameObject*> gameObjects;
-            std::vector<Transform*> transforms;
+            std::vector<Morva::Transform*> transforms;
             for (int i = 0; i < c.count; ++i) {
                 gameObjects.push_back(Morva::CreateGameObjectWithTransform(("T" + std::to_string(i)).c_str()));
                 transforms.push_back(gameObjects.back()->GetTransform());
@@ -253,7 +253,7 @@ TEST_F(HostileSceneFileTest, ComponentEntriesAreCheckedAgainstTheObjectsOwnClass
     const ClassCase cases[] = {
         {"a component recorded as a transform",
          false,
-         Transform::kClassID,
+         Morva::Transform::kClassID,
          {"Component entry recorded as Transform holds a Component. Fixing!",
           "Transform component could not be found on game object. Adding one!"},
          true},
@@ -269,7 +269,7 @@ TEST_F(HostileSceneFileTest, ComponentEntriesAreCheckedAgainstTheObjectsOwnClass
             auto* gameObject = static_cast<Morva::GameObject*>(CreateObjectOfClass(1, 0, MemoryLabel::BaseObject, 0));
             gameObject->Reset();
             gameObject->SetName("Entry");
-            const int realClassID = c.entryHoldsTransform ? Transform::kClassID : Morva::Component::kClassID;
+            const int realClassID = c.entryHoldsTransform ? Morva::Transform::kClassID : Morva::Component::kClassID;
             auto* component =
                 static_cast<Morva::Component*>(CreateObjectOfClass(realClassID, 0, MemoryLabel::BaseObject, 0));
             component->Reset();
@@ -278,7 +278,7 @@ TEST_F(HostileSceneFileTest, ComponentEntriesAreCheckedAgainstTheObjectsOwnClass
             // Before any repair the getter already refuses the lie.
             if (!c.entryHoldsTransform) {
                 EXPECT_EQ(gameObject->GetTransform(), nullptr);
-                EXPECT_EQ(gameObject->FindComponentOfClass(Transform::kClassID), nullptr);
+                EXPECT_EQ(gameObject->FindComponentOfClass(Morva::Transform::kClassID), nullptr);
             }
             SerializedFileWriter writer;
             writer.AddObject(*gameObject);
@@ -294,9 +294,9 @@ TEST_F(HostileSceneFileTest, ComponentEntriesAreCheckedAgainstTheObjectsOwnClass
             EXPECT_EQ(log.messages, c.errors);
             auto* loaded = dynamic_object_cast<Morva::GameObject>(FindObjectFromInstanceID(ids[0]));
             ASSERT_NE(loaded, nullptr);
-            Transform* transform = loaded->GetTransform();
+            Morva::Transform* transform = loaded->GetTransform();
             ASSERT_NE(transform, nullptr);
-            EXPECT_TRUE(transform->IsDerivedFrom<Transform>());
+            EXPECT_TRUE(transform->IsDerivedFrom<Morva::Transform>());
             EXPECT_EQ(loaded->GetComponentAtIndex(0), transform);
             for (int i = 0; i < loaded->GetComponentCount(); ++i)
                 EXPECT_EQ(loaded->GetComponentClassIDAtIndex(i), loaded->GetComponentAtIndex(i)->GetCachedClassID());
@@ -318,8 +318,8 @@ TEST_F(HostileSceneFileTest, ComponentEntriesAreCheckedAgainstTheObjectsOwnClass
 TEST_F(HostileSceneFileTest, AComponentAddedToAListWhileThatListIsResolvedIsHandledSafely) {
     Morva::GameObject* owner = Morva::CreateGameObjectWithTransform("Owner");
     Morva::GameObject* other = Morva::CreateGameObjectWithTransform("Other");
-    Transform* ownerTransform = owner->GetTransform();
-    Transform* stray = other->GetTransform();
+    Morva::Transform* ownerTransform = owner->GetTransform();
+    Morva::Transform* stray = other->GetTransform();
     LinkChild(ownerTransform, stray);
     stray->SetParentInternal(ownerTransform);
     stray->SetGameObjectInternal(owner);  // named owner, listed by other

@@ -51,7 +51,7 @@ struct SavedColor {
     }
 };
 struct SavedTexEnv {
-    PPtr<Texture> m_Texture;
+    PPtr<Morva::Texture> m_Texture;
     SavedVector2 m_Scale;
     SavedVector2 m_Offset;
     static const char* GetTypeString() { return "MorvaTexEnv"; }
@@ -65,7 +65,7 @@ struct SavedTexEnv {
 
 SavedTexEnv ToSaved(const MorvaTexEnv& env) {
     SavedTexEnv saved;
-    saved.m_Texture = PPtr<Texture>(env.m_Texture);
+    saved.m_Texture = PPtr<Morva::Texture>(env.m_Texture);
     saved.m_Scale.x = env.m_Scale.x;
     saved.m_Scale.y = env.m_Scale.y;
     saved.m_Offset.x = env.m_Offset.x;
@@ -183,7 +183,7 @@ void MorvaPropertySheet::AssignDefinedPropertiesTo(Tintora::PropertySheet& sheet
         auto it = m_TexEnvs.find(id);
         if (it == m_TexEnvs.end()) continue;
         const MorvaTexEnv& env = it->second;
-        sheet.SetTextureWithScaleOffset(id, ResolveInstanceReference<Texture>(env.m_Texture), env.m_Scale.x,
+        sheet.SetTextureWithScaleOffset(id, ResolveInstanceReference<Morva::Texture>(env.m_Texture), env.m_Scale.x,
                                         env.m_Scale.y, env.m_Offset.x, env.m_Offset.y);
     }
 }

@@ -14,8 +14,12 @@
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
 
+namespace Morva {
 class Shader;
+}
+namespace Morva {
 class Texture;
+}
 class ChannelAssigns;
 namespace Tintora {
 class Pass;

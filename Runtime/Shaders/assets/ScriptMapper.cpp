@@ -69,9 +69,9 @@ const char* GetCurrentBuiltinShaderName(const char* name) {
 
 template <class TransferFunction>
 void NameToObjectMap::Transfer(TransferFunction& transfer) {
-    std::vector<std::pair<PPtr<Shader>, std::string>> entries;
+    std::vector<std::pair<PPtr<Morva::Shader>, std::string>> entries;
     if constexpr (!TransferFunction::kIsReading)
-        for (const auto& entry : m_ObjectToName) entries.emplace_back(PPtr<Shader>(entry.first), entry.second);
+        for (const auto& entry : m_ObjectToName) entries.emplace_back(PPtr<Morva::Shader>(entry.first), entry.second);
     transfer.TransferWithTypeString(entries, "m_ObjectToName", "map");
     if constexpr (TransferFunction::kIsReading || TransferFunction::kIsRemapping) {
         // A reference held twice keeps its first name.
@@ -130,11 +130,11 @@ void ScriptMapper::TransferBinaryRead(BinaryReadTransfer& transfer) {
     if (transfer.GetCachedReader().IsOutOfBounds()) m_Shaders = std::move(previous);
 }
 
-Shader* ScriptMapper::FindShader(const std::string& name) const {
-    if (Morva::Object* found = m_Shaders.Find(name)) return dynamic_object_cast<Shader>(found);
+Morva::Shader* ScriptMapper::FindShader(const std::string& name) const {
+    if (Morva::Object* found = m_Shaders.Find(name)) return dynamic_object_cast<Morva::Shader>(found);
     const char* currentName = GetCurrentBuiltinShaderName(name.c_str());
     if (currentName == nullptr) return nullptr;
-    return dynamic_object_cast<Shader>(m_Shaders.Find(currentName));
+    return dynamic_object_cast<Morva::Shader>(m_Shaders.Find(currentName));
 }
 
 ScriptMapper* GetScriptMapperPtr() { return dynamic_object_cast<ScriptMapper>(GlobalManagerAt(kScriptMapper)); }

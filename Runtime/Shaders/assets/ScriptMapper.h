@@ -10,7 +10,9 @@
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Serialization/SerializeTraits.h"
 
+namespace Morva {
 class Shader;
+}
 
 // Objects by name, as files hold them: reference -> name, with the reverse index rebuilt after reading.
 struct NameToObjectMap {
@@ -38,7 +40,7 @@ class ScriptMapper : public GlobalGameManager {
     bool QueryFixedClassFlag() const override { return true; }
 
     // The shader of that name, else the shader of its old built-in name's current name, else null.
-    Shader* FindShader(const std::string& name) const;
+    Morva::Shader* FindShader(const std::string& name) const;
     NameToObjectMap& GetShaders() { return m_Shaders; }
     const NameToObjectMap& GetShaders() const { return m_Shaders; }
 

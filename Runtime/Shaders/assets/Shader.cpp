@@ -27,8 +27,8 @@
 #include "Runtime/Shaders/runtime/ShaderProgram.h"
 
 namespace {
-Shader* s_ErrorShader = nullptr;
-Shader* s_ClearShader = nullptr;
+Morva::Shader* s_ErrorShader = nullptr;
+Morva::Shader* s_ClearShader = nullptr;
 Tintora::IntShader* s_Placeholder = nullptr;
 std::vector<int32_t> s_FailedProgramShaders;
 
@@ -40,7 +40,7 @@ int CurrentRendererForShaders() { return IsGfxDevice() ? GetGfxDevice().GetRende
 Tintora::ShaderLookupResult FindShaderForShaderText(const std::string& name, std::vector<int>& dependencies,
                                                     bool baked) {
     Tintora::ShaderLookupResult result;
-    Shader* shader = FindShaderInDependencies(name, dependencies, baked);
+    Morva::Shader* shader = FindShaderInDependencies(name, dependencies, baked);
     if (shader != nullptr) {
         result.found = true;
         result.shader = shader->GetShaderLabShader();
@@ -50,7 +50,7 @@ Tintora::ShaderLookupResult FindShaderForShaderText(const std::string& name, std
 
 // The variants of the error shader's first pass stand in for a pass whose programs failed.
 bool GetErrorShaderProgramsForPass(SubProgram* outPrograms[6]) {
-    Shader* errorShader = Shader::GetErrorShader();
+    Morva::Shader* errorShader = Morva::Shader::GetErrorShader();
     Tintora::IntShader* form = errorShader != nullptr ? errorShader->GetShaderLabShader() : nullptr;
     if (form == nullptr || form->activeSubShader < 0 || size_t(form->activeSubShader) >= form->subShaders.size())
         return false;
@@ -66,41 +66,43 @@ bool GetErrorShaderProgramsForPass(SubProgram* outPrograms[6]) {
 }
 
 void AddFailedProgramOwner(const void* ownerShader) {
-    Shader::AddFailedProgramShader(static_cast<const Shader*>(ownerShader));
+    Morva::Shader::AddFailedProgramShader(static_cast<const Morva::Shader*>(ownerShader));
 }
 
-Shader* ResolveShaderReference(int32_t instanceID) { return ResolveInstanceReference<Shader>(instanceID); }
+Morva::Shader* ResolveShaderReference(int32_t instanceID) {
+    return ResolveInstanceReference<Morva::Shader>(instanceID);
+}
 }  // namespace
 
-MORVA_IMPLEMENT_OBJECT_CLASS(Shader)
+MORVA_IMPLEMENT_OBJECT_CLASS(Morva::Shader)
 
-Shader::Shader(MemoryLabel label, int creationMode) : Morva::TextAsset(label, creationMode) {
+Morva::Shader::Shader(MemoryLabel label, int creationMode) : Morva::TextAsset(label, creationMode) {
     m_ParsedShader = s_Placeholder;
     if (s_Placeholder == nullptr) Tintora::StaticInitialize();
     if (creationMode != kCreateObjectFromNonMainThread) FindShadowPasses();
 }
 
-Shader::~Shader() {
+Morva::Shader::~Shader() {
     DropParsedShader();
     if (s_ErrorShader == this) s_ErrorShader = nullptr;
     if (s_ClearShader == this) s_ClearShader = nullptr;
 }
 
-void Shader::DropParsedShader() {
+void Morva::Shader::DropParsedShader() {
     if (m_ParsedShader != nullptr && m_ParsedShader != s_Placeholder) delete m_ParsedShader;
     m_ParsedShader = nullptr;
 }
 
 template <class TransferFunction>
-void Shader::Transfer(TransferFunction& transfer) {
+void Morva::Shader::Transfer(TransferFunction& transfer) {
     Super::Transfer(transfer);
-    std::vector<PPtr<Shader>> dependencies;
+    std::vector<PPtr<Morva::Shader>> dependencies;
     if constexpr (!TransferFunction::kIsReading)
         for (int32_t id : m_Dependencies) dependencies.emplace_back(id);
     transfer.Transfer(dependencies, "m_Dependencies");
     if constexpr (TransferFunction::kIsReading || TransferFunction::kIsRemapping) {
         m_Dependencies.clear();
-        for (const PPtr<Shader>& reference : dependencies) m_Dependencies.push_back(reference.GetInstanceID());
+        for (const PPtr<Morva::Shader>& reference : dependencies) m_Dependencies.push_back(reference.GetInstanceID());
     }
     // Every shader the engine writes is baked: its names resolve among its dependencies alone.
     bool baked = TransferFunction::kIsWriting ? true : m_ShaderIsBaked;
@@ -109,16 +111,16 @@ void Shader::Transfer(TransferFunction& transfer) {
     transfer.Align();
 }
 
-void Shader::TransferBinaryWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); }
-void Shader::TransferPPtrRemap(PPtrRemapTransfer& transfer) { Transfer(transfer); }
-void Shader::TransferTypeTree(TypeTreeTransfer& transfer) {
+void Morva::Shader::TransferBinaryWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); }
+void Morva::Shader::TransferPPtrRemap(PPtrRemapTransfer& transfer) { Transfer(transfer); }
+void Morva::Shader::TransferTypeTree(TypeTreeTransfer& transfer) {
     transfer.BeginTransfer("Base", kClassName, this, 0);
     Transfer(transfer);
     transfer.EndTransfer();
 }
 
 // Stored shaders are outside input: a damaged record leaves the shader as it was.
-void Shader::TransferBinaryRead(BinaryReadTransfer& transfer) {
+void Morva::Shader::TransferBinaryRead(BinaryReadTransfer& transfer) {
     std::string name = NamedObject::GetName();
     std::string script = m_Script;
     std::string pathName = m_PathName;
@@ -133,18 +135,18 @@ void Shader::TransferBinaryRead(BinaryReadTransfer& transfer) {
     m_ShaderIsBaked = baked;
 }
 
-bool Shader::ReleaseMainThreadResources() {
+bool Morva::Shader::ReleaseMainThreadResources() {
     if (m_ParsedShader != nullptr && m_ParsedShader != s_Placeholder) m_ParsedShader->ReleaseDeviceResources();
     return true;
 }
 
-void Shader::AwakeAfterLoad(int awakeMode) {
+void Morva::Shader::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
     Parse(m_Script.data(), m_Script.size());
     FindShadowPasses();
 }
 
-void Shader::UnloadUnsupported() {
+void Morva::Shader::UnloadUnsupported() {
     if (m_ParsedShader != s_Placeholder) return;
     m_ParsedShader = nullptr;
     m_ShadowCasterPass = nullptr;
@@ -153,7 +155,7 @@ void Shader::UnloadUnsupported() {
     m_UsesPlaceholder = false;
 }
 
-bool Shader::SetScriptText(const std::string& text) {
+bool Morva::Shader::SetScriptText(const std::string& text) {
     m_Script = text;
     m_ShadowCasterPass = nullptr;
     m_ShadowCollectorPass = nullptr;
@@ -162,7 +164,7 @@ bool Shader::SetScriptText(const std::string& text) {
     return IsSupported();
 }
 
-void Shader::Parse(const char* text, size_t length) {
+void Morva::Shader::Parse(const char* text, size_t length) {
     m_NeedsParsing = false;
     DropParsedShader();
 
@@ -219,7 +221,7 @@ void Shader::Parse(const char* text, size_t length) {
     }
 }
 
-void Shader::FindShadowPasses() {
+void Morva::Shader::FindShadowPasses() {
     if (m_ParsedShader == nullptr) {
         m_ShadowCasterPass = nullptr;
         m_ShadowCollectorPass = nullptr;
@@ -230,7 +232,7 @@ void Shader::FindShadowPasses() {
     m_ShadowCollectorPass = GetShadowPassByLightMode(Tintora::kLightModeShadowCollector);
 }
 
-Tintora::Pass* Shader::GetShadowPassByLightMode(int lightMode) const {
+Tintora::Pass* Morva::Shader::GetShadowPassByLightMode(int lightMode) const {
     if (m_ParsedShader == nullptr) return nullptr;
     // Tag IDs restart with the tag table, so the name is looked up on each search.
     int lightModeTag = GetShaderTagID("LIGHTMODE");
@@ -246,7 +248,7 @@ Tintora::Pass* Shader::GetShadowPassByLightMode(int lightMode) const {
     return nullptr;
 }
 
-void Shader::ParseIfNeeded() {
+void Morva::Shader::ParseIfNeeded() {
     if (!m_NeedsParsing) return;
     std::string remembered = Tintora::CurrentShaderName;
     Parse(m_Script.data(), m_Script.size());
@@ -256,43 +258,47 @@ void Shader::ParseIfNeeded() {
 
 // A form that fell back answers false even when there is no error shader to stand in (its form is then
 // null); only a form dropped for reparsing counts as supported while it waits.
-bool Shader::IsSupported() const {
+bool Morva::Shader::IsSupported() const {
     if (m_UsesPlaceholder) return false;
     return m_ParsedShader == nullptr || m_ParsedShader != s_Placeholder || this == s_ErrorShader;
 }
 
-Tintora::PropertySheet* Shader::MakeProperties() const {
+Tintora::PropertySheet* Morva::Shader::MakeProperties() const {
     return m_ParsedShader != nullptr ? m_ParsedShader->MakeProperties() : nullptr;
 }
 
-int Shader::GetSubShaderCount() const { return m_ParsedShader != nullptr ? int(m_ParsedShader->subShaders.size()) : 0; }
+int Morva::Shader::GetSubShaderCount() const {
+    return m_ParsedShader != nullptr ? int(m_ParsedShader->subShaders.size()) : 0;
+}
 
-int Shader::GetPassCount(int subShader) const {
+int Morva::Shader::GetPassCount(int subShader) const {
     if (subShader < 0 || subShader >= GetSubShaderCount()) return 0;
     return int(m_ParsedShader->subShaders[size_t(subShader)]->passes.size());
 }
 
-const ChannelAssigns* Shader::ApplyPass(int subShader, int pass, int32_t stateKey,
-                                        const Tintora::PropertySheet* sheet) {
+const ChannelAssigns* Morva::Shader::ApplyPass(int subShader, int pass, int32_t stateKey,
+                                               const Tintora::PropertySheet* sheet) {
     return m_ParsedShader->subShaders[size_t(subShader)]->passes[size_t(pass)]->ApplyPass(stateKey, sheet, this);
 }
 
-int Shader::GetActiveSubShaderIndex() const { return m_ParsedShader != nullptr ? m_ParsedShader->activeSubShader : 0; }
+int Morva::Shader::GetActiveSubShaderIndex() const {
+    return m_ParsedShader != nullptr ? m_ParsedShader->activeSubShader : 0;
+}
 
-Tintora::Pass* Shader::GetShadowCasterPassToUse(int subShader) const {
+Tintora::Pass* Morva::Shader::GetShadowCasterPassToUse(int subShader) const {
     Tintora::SubShader* sub = m_ParsedShader->subShaders[size_t(subShader)];
     if (!sub->castsShadows) return nullptr;
     if (sub->shadowCasterPass == -1) return m_ShadowCasterPass;
     return sub->passes[size_t(sub->shadowCasterPass)];
 }
 
-Tintora::Pass* Shader::GetShadowCollectorPassToUse(int subShader) const {
+Tintora::Pass* Morva::Shader::GetShadowCollectorPassToUse(int subShader) const {
     Tintora::SubShader* sub = m_ParsedShader->subShaders[size_t(subShader)];
     if (sub->shadowCollectorPass == -1) return m_ShadowCollectorPass;
     return sub->passes[size_t(sub->shadowCollectorPass)];
 }
 
-int Shader::GetSubShaderWithTagValue(int tagID, int valueID) const {
+int Morva::Shader::GetSubShaderWithTagValue(int tagID, int valueID) const {
     if (m_ParsedShader == nullptr) return -1;
     for (size_t i = 0; i < m_ParsedShader->subShaders.size(); ++i) {
         const Tintora::ShaderTagMap& tags = m_ParsedShader->subShaders[i]->tags;
@@ -302,7 +308,7 @@ int Shader::GetSubShaderWithTagValue(int tagID, int valueID) const {
     return -1;
 }
 
-Shader* Shader::GetDependency(const std::string& dependencyKey) {
+Morva::Shader* Morva::Shader::GetDependency(const std::string& dependencyKey) {
     const std::string* name = m_ParsedShader != nullptr ? m_ParsedShader->FindDependency(dependencyKey) : nullptr;
     if (name == nullptr || name->empty()) return nullptr;
     return FindShaderInDependencies(*name, m_Dependencies, m_ShaderIsBaked);
@@ -310,10 +316,10 @@ Shader* Shader::GetDependency(const std::string& dependencyKey) {
 
 // --- Process-wide ------------------------------------------------------------------------------------
 
-Shader* Shader::GetErrorShader() {
+Morva::Shader* Morva::Shader::GetErrorShader() {
     if (s_ErrorShader != nullptr) return s_ErrorShader;
     s_ErrorShader =
-        dynamic_object_cast<Shader>(GetBuiltinResourceManager().GetResource(kClassID, kErrorShaderResource));
+        dynamic_object_cast<Morva::Shader>(GetBuiltinResourceManager().GetResource(kClassID, kErrorShaderResource));
     if (s_ErrorShader != nullptr) {
         s_ErrorShader->ParseIfNeeded();
         s_Placeholder = s_ErrorShader->m_ParsedShader;
@@ -321,30 +327,30 @@ Shader* Shader::GetErrorShader() {
     return s_ErrorShader;
 }
 
-Shader* Shader::GetClearShader() {
+Morva::Shader* Morva::Shader::GetClearShader() {
     if (s_ClearShader == nullptr)
         s_ClearShader =
-            dynamic_object_cast<Shader>(GetBuiltinResourceManager().GetResource(kClassID, kClearShaderResource));
+            dynamic_object_cast<Morva::Shader>(GetBuiltinResourceManager().GetResource(kClassID, kClearShaderResource));
     return s_ClearShader;
 }
 
-void Shader::SetErrorShaderForTests(Shader* shader) {
+void Morva::Shader::SetErrorShaderForTests(Morva::Shader* shader) {
     s_ErrorShader = shader;
     s_Placeholder = shader != nullptr ? shader->m_ParsedShader : nullptr;
 }
 
-Tintora::IntShader* Shader::GetPlaceholder() { return s_Placeholder; }
+Tintora::IntShader* Morva::Shader::GetPlaceholder() { return s_Placeholder; }
 
-void Shader::AddFailedProgramShader(const Shader* shader) {
+void Morva::Shader::AddFailedProgramShader(const Morva::Shader* shader) {
     s_FailedProgramShaders.push_back(shader != nullptr ? shader->GetInstanceID() : 0);
 }
 
-size_t Shader::GetFailedProgramShaderCount() { return s_FailedProgramShaders.size(); }
+size_t Morva::Shader::GetFailedProgramShaderCount() { return s_FailedProgramShaders.size(); }
 
-void Shader::UnloadShadersWithFailedPrograms() {
+void Morva::Shader::UnloadShadersWithFailedPrograms() {
     if (s_FailedProgramShaders.empty()) return;
     for (int32_t id : s_FailedProgramShaders) {
-        Shader* shader = dynamic_object_cast<Shader>(FindObjectFromInstanceID(id));
+        Morva::Shader* shader = dynamic_object_cast<Morva::Shader>(FindObjectFromInstanceID(id));
         if (shader == nullptr || shader->m_ParsedShader == s_Placeholder) continue;
         shader->DropParsedShader();
         shader->m_ParsedShader = s_Placeholder;
@@ -358,11 +364,11 @@ void Shader::UnloadShadersWithFailedPrograms() {
     Morva::Material::ClearAllPropertiesChangedFlags();
 }
 
-void Shader::UnloadAllShaders(std::vector<int32_t>& outShaders) {
+void Morva::Shader::UnloadAllShaders(std::vector<int32_t>& outShaders) {
     outShaders.clear();
     FindInstanceIDsOfClass(kClassID, &outShaders, false);
     for (int32_t id : outShaders) {
-        Shader* shader = dynamic_object_cast<Shader>(FindObjectFromInstanceID(id));
+        Morva::Shader* shader = dynamic_object_cast<Morva::Shader>(FindObjectFromInstanceID(id));
         if (shader == nullptr || shader->m_ParsedShader == s_Placeholder) continue;
         shader->DropParsedShader();
         shader->m_ShadowCasterPass = nullptr;
@@ -373,9 +379,9 @@ void Shader::UnloadAllShaders(std::vector<int32_t>& outShaders) {
     Morva::Material::ClearAllPropertiesChangedFlags();
 }
 
-void Shader::ReparseShaders(const std::vector<int32_t>& shaders) {
+void Morva::Shader::ReparseShaders(const std::vector<int32_t>& shaders) {
     for (int32_t id : shaders) {
-        Shader* shader = dynamic_object_cast<Shader>(FindObjectFromInstanceID(id));
+        Morva::Shader* shader = dynamic_object_cast<Morva::Shader>(FindObjectFromInstanceID(id));
         if (shader == nullptr || shader == s_ErrorShader) continue;
         shader->Parse(shader->m_Script.data(), shader->m_Script.size());
         shader->FindShadowPasses();
@@ -383,20 +389,20 @@ void Shader::ReparseShaders(const std::vector<int32_t>& shaders) {
     Morva::Material::UpdateAllHashes();
 }
 
-void Shader::ReloadAllShaders() {
+void Morva::Shader::ReloadAllShaders() {
     std::vector<int32_t> shaders;
     UnloadAllShaders(shaders);
     ReparseShaders(shaders);
 }
 
-void Shader::DeleteUnsupportedPlaceholder() {
+void Morva::Shader::DeleteUnsupportedPlaceholder() {
     Tintora::IntShader* placeholder = s_Placeholder;
     if (placeholder == nullptr) return;
     // Every shader sharing it (the error shader among them) forgets it before it goes.
     std::vector<int32_t> shaders;
     FindInstanceIDsOfClass(kClassID, &shaders, false);
     for (int32_t id : shaders) {
-        Shader* shader = dynamic_object_cast<Shader>(FindObjectFromInstanceID(id));
+        Morva::Shader* shader = dynamic_object_cast<Morva::Shader>(FindObjectFromInstanceID(id));
         if (shader == nullptr || shader->m_ParsedShader != placeholder) continue;
         shader->m_ParsedShader = nullptr;
         shader->m_ShadowCasterPass = nullptr;
@@ -406,23 +412,23 @@ void Shader::DeleteUnsupportedPlaceholder() {
     delete placeholder;
 }
 
-void Shader::UnloadDefaultShader() {
+void Morva::Shader::UnloadDefaultShader() {
     DeleteUnsupportedPlaceholder();
     Tintora::StaticCleanup();
 }
 
 // --- Lookup by name ----------------------------------------------------------------------------------
 
-Shader* FindShaderInDependencies(const std::string& name, std::vector<int32_t>& dependencies, bool baked) {
+Morva::Shader* FindShaderInDependencies(const std::string& name, std::vector<int32_t>& dependencies, bool baked) {
     // Shader text is being built while other shaders are looked up (and perhaps parsed).
     std::string remembered = Tintora::CurrentShaderName;
-    Shader* result = nullptr;
+    Morva::Shader* result = nullptr;
     if (baked) {
         const char* currentName = GetCurrentBuiltinShaderName(name.c_str());
         // Resolving may load shaders that add to the list, so the references are copied first.
         std::vector<int32_t> references = dependencies;
         for (int32_t id : references) {
-            Shader* shader = ResolveShaderReference(id);
+            Morva::Shader* shader = ResolveShaderReference(id);
             if (shader == nullptr) continue;
             shader->ParseIfNeeded();
             const std::string& declared = shader->GetDeclaredName();
@@ -449,7 +455,7 @@ Shader* FindShaderInDependencies(const std::string& name, std::vector<int32_t>& 
 
 void InitializeShaderSystem() {
     Tintora::StaticInitialize();
-    if (Shader::GetErrorShader() == nullptr)
+    if (Morva::Shader::GetErrorShader() == nullptr)
         ReportLogMessage(std::string("The built-in error shader \"") + kErrorShaderResource +
                              "\" is missing; shaders that cannot run will draw nothing.",
                          __LINE__, kLogModeError);
@@ -462,7 +468,7 @@ void InstallShaderAssetServices() {
     services.addFailedProgramShader = &AddFailedProgramOwner;
     Tintora::SetErrorShaderServices(services);
     GetPlayerSeams().frameEndCleanup.Install(FrameEndCleanupStep::kUnloadShadersWithFailedPrograms,
-                                             &Shader::UnloadShadersWithFailedPrograms);
+                                             &Morva::Shader::UnloadShadersWithFailedPrograms);
 }
 
 void UninstallShaderAssetServices() {
@@ -475,12 +481,12 @@ void RegisterShaderAssetClasses() {
     static bool s_Registered = false;
     if (s_Registered) return;
     s_Registered = true;
-    AddClassLifecycleCallbacks(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Shader::kClassID, &Morva::Shader::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(Morva::Material::kClassID, &Morva::Material::RegisterClass, nullptr, nullptr, nullptr);
     InstallShaderAssetServices();
     // After the graphics module's own start (the global sheet): the error shader.
     GetGlobalCallbacks()[kGraphicsInitialized].Register(&InitializeShaderSystem);
     // The placeholder goes before the shader name tables do.
-    RegisterInitializeAndCleanupCallbacks(nullptr, &Shader::DeleteUnsupportedPlaceholder, 0);
+    RegisterInitializeAndCleanupCallbacks(nullptr, &Morva::Shader::DeleteUnsupportedPlaceholder, 0);
 }

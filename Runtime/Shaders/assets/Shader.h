@@ -17,6 +17,7 @@ class PropertySheet;
 }  // namespace Tintora
 class ChannelAssigns;
 
+namespace Morva {
 class Shader : public Morva::TextAsset {
     MORVA_DECLARE_OBJECT_CLASS(Shader, 48)
     MORVA_DECLARE_OBJECT_SERIALIZE()
@@ -90,11 +91,12 @@ class Shader : public Morva::TextAsset {
     // The form fell back to the placeholder (even a null one, when there is no error shader).
     bool m_UsesPlaceholder = false;
 };
+}  // namespace Morva
 
 // Shader names inside shader text (fallbacks, UsePass, dependencies): a baked shader looks only among its
 // dependencies (old built-in names match their current names); otherwise the script mapper is asked and
 // what it finds is added to the dependencies once.
-Shader* FindShaderInDependencies(const std::string& name, std::vector<int32_t>& dependencies, bool baked);
+Morva::Shader* FindShaderInDependencies(const std::string& name, std::vector<int32_t>& dependencies, bool baked);
 
 // Class registration (Shader, ScriptMapper, Material), the services below and the start-up steps; once per process.
 void RegisterShaderAssetClasses();

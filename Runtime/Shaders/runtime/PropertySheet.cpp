@@ -152,7 +152,7 @@ void PropertySheet::UpdateScaleOffset(const TexEnvEntry& entry) {
     entry.scaleOffset[3] = env.GetOffsetY();
 }
 
-void PropertySheet::SetTexelSizeFromTexture(const TexEnvEntry& entry, Texture* texture) {
+void PropertySheet::SetTexelSizeFromTexture(const TexEnvEntry& entry, Morva::Texture* texture) {
     if (entry.texelSize == nullptr) return;
     if (texture == nullptr) {
         entry.texelSize[0] = entry.texelSize[1] = entry.texelSize[2] = entry.texelSize[3] = 1.0f;
@@ -164,7 +164,7 @@ void PropertySheet::SetTexelSizeFromTexture(const TexEnvEntry& entry, Texture* t
     entry.texelSize[3] = float(texture->GetGLHeight());
 }
 
-void PropertySheet::ReportDimensionMismatch(int id, const TexEnv& env, Texture* texture) const {
+void PropertySheet::ReportDimensionMismatch(int id, const TexEnv& env, Morva::Texture* texture) const {
     if (texture == nullptr || env.GetDeclaredDimension() == kTexEnvDimAny) return;
     int dimension = texture->GetDimension();
     if (dimension == env.GetDeclaredDimension()) return;
@@ -176,7 +176,7 @@ void PropertySheet::ReportDimensionMismatch(int id, const TexEnv& env, Texture* 
     EmitLogMessage(message.c_str(), 0, "", 0, kLogModeError, 0, 0);
 }
 
-TexEnv* PropertySheet::BindTexture(int id, Texture* texture, TexEnvEntry** outEntry) {
+TexEnv* PropertySheet::BindTexture(int id, Morva::Texture* texture, TexEnvEntry** outEntry) {
     TexEnvEntry& entry = GetOrCreateTexEnv(id);
     BindTexEnvCompanions(id, entry);
     if (texture != nullptr)
@@ -188,7 +188,7 @@ TexEnv* PropertySheet::BindTexture(int id, Texture* texture, TexEnvEntry** outEn
     return entry.texEnv;
 }
 
-TexEnv* PropertySheet::SetTexture(int id, Texture* texture) {
+TexEnv* PropertySheet::SetTexture(int id, Morva::Texture* texture) {
     TexEnvEntry* entry = nullptr;
     TexEnv* env = BindTexture(id, texture, &entry);
     ReportDimensionMismatch(id, *env, texture);
@@ -213,8 +213,8 @@ TexEnv* PropertySheet::SetRawTexture(int id, int rawTextureID, int width, int he
     return entry.texEnv;
 }
 
-TexEnv* PropertySheet::SetTextureWithScaleOffset(int id, Texture* texture, float scaleX, float scaleY, float offsetX,
-                                                 float offsetY) {
+TexEnv* PropertySheet::SetTextureWithScaleOffset(int id, Morva::Texture* texture, float scaleX, float scaleY,
+                                                 float offsetX, float offsetY) {
     TexEnvEntry* entry = nullptr;
     TexEnv* env = BindTexture(id, texture, &entry);
     env->SetOffset(offsetX, offsetY);

@@ -10,7 +10,9 @@
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 
+namespace Morva {
 class Texture;
+}
 
 // Lookup source codes.
 enum PropertySource {
@@ -137,10 +139,10 @@ class PropertySheet : public ThreadSharedObject {
     void AddColorProperty(int id);
     bool IsColorProperty(int id) const;
 
-    TexEnv* SetTexture(int id, Texture* texture);
+    TexEnv* SetTexture(int id, Morva::Texture* texture);
     TexEnv* SetRawTexture(int id, int rawTextureID, int width, int height, float texelSizeX, float texelSizeY,
                           float texelScaleX, float texelScaleY);
-    TexEnv* SetTextureWithScaleOffset(int id, Texture* texture, float scaleX, float scaleY, float offsetX,
+    TexEnv* SetTextureWithScaleOffset(int id, Morva::Texture* texture, float scaleX, float scaleY, float offsetX,
                                       float offsetY);
     void SetTextureOffset(int id, float x, float y);
     void SetTextureScale(int id, float x, float y);
@@ -183,9 +185,9 @@ class PropertySheet : public ThreadSharedObject {
 
   private:
     void UpdateScaleOffset(const TexEnvEntry& entry);
-    void SetTexelSizeFromTexture(const TexEnvEntry& entry, Texture* texture);
-    TexEnv* BindTexture(int id, Texture* texture, TexEnvEntry** outEntry);
-    void ReportDimensionMismatch(int id, const TexEnv& env, Texture* texture) const;
+    void SetTexelSizeFromTexture(const TexEnvEntry& entry, Morva::Texture* texture);
+    TexEnv* BindTexture(int id, Morva::Texture* texture, TexEnvEntry** outEntry);
+    void ReportDimensionMismatch(int id, const TexEnv& env, Morva::Texture* texture) const;
 
     SheetValueMap<float> m_Floats;
     SheetValueMap<PropertyVector> m_Vectors;

@@ -71,7 +71,7 @@ void TexEnv::SetToDefaults() {
 
 TexEnv::~TexEnv() { UnregisterFromTexture(); }
 
-void TexEnv::RegisterWithTexture(Texture* texture) {
+void TexEnv::RegisterWithTexture(Morva::Texture* texture) {
     if (m_Texture == texture) return;
     UnregisterFromTexture();
     if (texture != nullptr) texture->RegisterTexEnv(this);
@@ -104,7 +104,7 @@ void TexEnv::CopyFrom(const TexEnv& other) {
     RegisterWithTexture(other.m_Texture);
 }
 
-void TexEnv::SetTexture(int textureID, int dimension, Texture* texture, float* scaleOffsetVector) {
+void TexEnv::SetTexture(int textureID, int dimension, Morva::Texture* texture, float* scaleOffsetVector) {
     m_ScaleOffsetVector = scaleOffsetVector;
     m_AssignedTextureID = textureID;
     m_EffectiveTextureID = textureID != 0 ? textureID : TexEnvDefaultTextureID(m_DefaultTextureName);
@@ -239,7 +239,7 @@ void TexEnv::PrepareData(int nameID, int matrixName, const PropertySheet* props,
     if (identity) out->flags |= kTexEnvDataIdentityFlag;
 }
 
-void TexEnv::SetBuiltinTexture(TexEnv& env, Texture* texture, float* outTexelSize, int vectorIndex) {
+void TexEnv::SetBuiltinTexture(TexEnv& env, Morva::Texture* texture, float* outTexelSize, int vectorIndex) {
     if (texture == nullptr) {
         env.SetTexture(0, 0, nullptr, nullptr);
         return;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+namespace Morva {
 class Texture;
+}
 
 // Texture dimension codes: 0 none, 1 1D, 2 2D, 3 3D, 4 cubemap, 5 any.
 enum TexEnvDimension {
@@ -61,7 +63,7 @@ class TexEnv {
 
     void CopyFrom(const TexEnv& other);
 
-    void SetTexture(int textureID, int dimension, Texture* texture, float* scaleOffsetVector);
+    void SetTexture(int textureID, int dimension, Morva::Texture* texture, float* scaleOffsetVector);
     void SetTextureInfo(int textureID, float texelScaleX, float texelScaleY);
     void SetTexGen(int mode) { m_TexGen = mode; }
     void SetMipBias(float bias);
@@ -75,7 +77,7 @@ class TexEnv {
     void SetDeclaredDimension(int dimension) { m_DeclaredDimension = dimension; }
     void SetDefaultTextureName(int propertyID) { m_DefaultTextureName = propertyID; }
     // The texture's side of its user list: the environment's back-pointer and its index in that list.
-    void SetTextureUser(Texture* texture, int index) {
+    void SetTextureUser(Morva::Texture* texture, int index) {
         m_Texture = texture;
         m_TextureUserIndex = index;
     }
@@ -92,13 +94,13 @@ class TexEnv {
 
     // A device built-in environment: binds the texture (or none) and writes its size vector to out and to
     // the device's built-in vector at vectorIndex (-1 none).
-    static void SetBuiltinTexture(TexEnv& env, Texture* texture, float* outTexelSize, int vectorIndex);
+    static void SetBuiltinTexture(TexEnv& env, Morva::Texture* texture, float* outTexelSize, int vectorIndex);
 
     int GetBoundDimension() const { return m_BoundDimension; }
     int GetDeclaredDimension() const { return m_DeclaredDimension; }
     int GetAssignedTextureID() const { return m_AssignedTextureID; }
     int GetEffectiveTextureID() const { return m_EffectiveTextureID; }
-    Texture* GetRegisteredTexture() const { return m_Texture; }
+    Morva::Texture* GetRegisteredTexture() const { return m_Texture; }
     PropertySheet* GetOwner() const { return m_Owner; }
     const float* GetScaleOffsetVector() const { return m_ScaleOffsetVector; }
     float GetTexelScaleX() const { return m_TexelScale[0]; }
@@ -121,7 +123,7 @@ class TexEnv {
 
   private:
     void MarkOwnerPropertiesChanged();
-    void RegisterWithTexture(Texture* texture);
+    void RegisterWithTexture(Morva::Texture* texture);
     void UnregisterFromTexture();
     void SetToDefaults();
 
@@ -129,7 +131,7 @@ class TexEnv {
     int m_DeclaredDimension;
     int m_AssignedTextureID;
     int m_EffectiveTextureID;
-    Texture* m_Texture;
+    Morva::Texture* m_Texture;
     int m_TextureUserIndex;
     PropertySheet* m_Owner;
     float* m_ScaleOffsetVector;

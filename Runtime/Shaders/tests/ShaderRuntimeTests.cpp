@@ -27,14 +27,14 @@
 namespace {
 
 // A texture of any dimension and size, as the sheets and environments see one.
-class SheetTestTexture : public Texture {
+class SheetTestTexture : public Morva::Texture {
   public:
     static constexpr int kClassID = 241;
     static constexpr const char* kClassName = "SheetTestTexture";
-    SheetTestTexture(MemoryLabel label, int mode) : Texture(label, mode) {}
+    SheetTestTexture(MemoryLabel label, int mode) : Morva::Texture(label, mode) {}
     int GetClassID() const override { return kClassID; }
     static void RegisterClass() {
-        AddClassToRegistry(kClassID, Texture::kClassID, kClassName, sizeof(SheetTestTexture),
+        AddClassToRegistry(kClassID, Morva::Texture::kClassID, kClassName, sizeof(SheetTestTexture),
                            &ProduceObject<SheetTestTexture>, false);
     }
     int GetDimension() const override { return dimension; }
@@ -69,7 +69,7 @@ class ShaderRuntimeTest : public ::testing::Test {
         Tintora::StaticInitialize();
     }
     void TearDown() override {
-        for (Texture* texture : textures) DestroySingleObject(texture);
+        for (Morva::Texture* texture : textures) DestroySingleObject(texture);
         Tintora::StaticCleanup();
         DestroyGfxDevice();
     }
@@ -83,7 +83,7 @@ class ShaderRuntimeTest : public ::testing::Test {
         return texture;
     }
     static int ID(const char* name) { return FastPropertyName(name).index; }
-    std::vector<Texture*> textures;
+    std::vector<Morva::Texture*> textures;
 };
 
 // --- Keywords ------------------------------------------------------------------------------------
@@ -458,7 +458,7 @@ TEST_F(ShaderRuntimeTest, PropertyBlockColoursConvertInLinearSpace) {
 void RegisterShaderTestClasses() {
     RegisterTextAssetClass();
     // The shader asset classes; their services are installed by the suites that use them.
-    AddClassLifecycleCallbacks(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Shader::kClassID, &Morva::Shader::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(Morva::Material::kClassID, &Morva::Material::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(SheetTestTexture::kClassID, &SheetTestTexture::RegisterClass, nullptr, nullptr, nullptr);

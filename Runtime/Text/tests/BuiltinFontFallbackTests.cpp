@@ -28,7 +28,7 @@ struct Glyph {
     std::vector<uint8_t> pixels;  // rows x width, pitch removed
 };
 
-Glyph Rasterize(Font& font, uint32_t code, int style = 0) {
+Glyph Rasterize(Morva::Font& font, uint32_t code, int style = 0) {
     Glyph glyph;
     const uint8_t* buffer = font.RasterizeGlyph(code, 16, style, glyph.info);
     glyph.present = buffer != nullptr;
@@ -60,17 +60,17 @@ class BuiltinFontFallbackTest : public ::testing::Test {
 
     // The built-in table's font row and the font it names, made the way the resource generator
     // writes it (a dynamic font named "Arial" over DejaVu Sans), under the row's instance ID.
-    Font& InstallBuiltinFont() {
+    Morva::Font& InstallBuiltinFont() {
         BuiltinResourceManager& table = GetBuiltinResourceManager();
         table.SetResourcePath("Library/morva default resources");
         table.RegisterResource(10102, "Arial.ttf", "Font");
         table.SortResources();
-        const BuiltinResourceManager::Resource* row = table.FindResource(Font::kClassID, "Arial.ttf");
+        const BuiltinResourceManager::Resource* row = table.FindResource(Morva::Font::kClassID, "Arial.ttf");
         EXPECT_NE(row, nullptr);
         EXPECT_NE(row->instanceID, 0);
-        builtinTexture_ = CreateObject<Texture2D>();
-        builtin_ = static_cast<Font*>(
-            CreateObjectOfClass(Font::kClassID, row->instanceID, MemoryLabel::BaseObject, kCreateObjectDefault));
+        builtinTexture_ = CreateObject<Morva::Texture2D>();
+        builtin_ = static_cast<Morva::Font*>(
+            CreateObjectOfClass(Morva::Font::kClassID, row->instanceID, MemoryLabel::BaseObject, kCreateObjectDefault));
         builtin_->Reset();
         FontLayout& layout = builtin_->GetLayout();
         layout.m_ConvertCase = kDynamicFont;
@@ -83,8 +83,8 @@ class BuiltinFontFallbackTest : public ::testing::Test {
         return *builtin_;
     }
 
-    Font* builtin_ = nullptr;
-    Texture2D* builtinTexture_ = nullptr;
+    Morva::Font* builtin_ = nullptr;
+    Morva::Texture2D* builtinTexture_ = nullptr;
     bool ownsPersistentManager_ = false;
 };
 
@@ -98,7 +98,7 @@ TEST_F(BuiltinFontFallbackTest, AFontWithoutTheGlyphTakesItFromTheBuiltinFont) {
     // Without the built-in font there is nowhere else to look.
     EXPECT_FALSE(Rasterize(*mono.font, kSansOnlyCode).present);
 
-    Font& builtin = InstallBuiltinFont();
+    Morva::Font& builtin = InstallBuiltinFont();
     ASSERT_EQ(builtin.GetFaceCache().size(), 1u);
     const Glyph fallback = Rasterize(*mono.font, kSansOnlyCode);
     ASSERT_TRUE(fallback.present);

@@ -24,7 +24,7 @@ std::map<uint32_t, FakeGlyph> s_FakeGlyphs;
 std::vector<uint8_t> s_FakePixels;
 std::vector<std::pair<int, int>> s_FakeRequests;  // (size, style) per call
 
-const uint8_t* FakeRasterize(Font&, uint32_t code, int size, int style, GlyphBitmapInfo& info) {
+const uint8_t* FakeRasterize(Morva::Font&, uint32_t code, int size, int style, GlyphBitmapInfo& info) {
     s_FakeRequests.emplace_back(size, style);
     FakeGlyph glyph{8, 12, 0, 0};
     auto it = s_FakeGlyphs.find(code);
@@ -61,7 +61,7 @@ class GlyphTextureTest : public ::testing::Test {
         GetGraphicsCaps().maxTextureSize = m_SavedMaximum;
         GetPlayerSeams().cleanupFrameCaches.Install(CleanupFrameCachesStep::kClearTextMeshGeneratorCache, m_SavedClear);
     }
-    static bool Request(Font* font, const std::string& text, int size = 0, int style = 0) {
+    static bool Request(Morva::Font* font, const std::string& text, int size = 0, int style = 0) {
         std::vector<uint16_t> units = GlyphUtf16(text);
         return font->RequestCharactersInTexture(units.data(), int(units.size()), size, style);
     }
@@ -92,13 +92,13 @@ TEST_F(GlyphTextureTest, FirstGlyphsTakeTheCornerAndTheirCandidates) {
     s_FakeGlyphs['T'] = FakeGlyph{6, 10, 0, 0};  // taller than wide
     ASSERT_TRUE(Request(font.font, "T"));
     ASSERT_EQ(1u, font->GetPackedRects().size());
-    const Font::PackRect first = font->GetPackedRects()[0];
+    const Morva::Font::PackRect first = font->GetPackedRects()[0];
     EXPECT_EQ(0, first.x);
     EXPECT_EQ(0, first.y);
     EXPECT_EQ(7, first.width);
     EXPECT_EQ(11, first.height);
     std::vector<std::pair<int, int>> candidates;
-    for (const Font::PackPoint& p : font->GetPackCandidates()) candidates.emplace_back(p.x, p.y);
+    for (const Morva::Font::PackPoint& p : font->GetPackCandidates()) candidates.emplace_back(p.x, p.y);
     EXPECT_EQ((std::vector<std::pair<int, int>>{{7, 0}, {0, 11}}), candidates);
     ASSERT_TRUE(Request(font.font, "a"));
     EXPECT_EQ(7, font->GetPackedRects()[1].x);

@@ -24,18 +24,18 @@ CharacterInfo Glyph(uint32_t index, float width) {
 }
 
 struct OwnedFont {
-    Font* font;
+    Morva::Font* font;
     OwnedFont() {
         EnsureTextObjectModelForTests();
-        font = CreateObject<Font>();
+        font = CreateObject<Morva::Font>();
         font->Reset();
     }
     ~OwnedFont() { DestroySingleObject(font); }
-    Font* operator->() { return font; }
+    Morva::Font* operator->() { return font; }
 };
 
 // A static font with glyphs for 'a'..'z' folded to lower case.
-void FillLowerCaseFont(Font& font) {
+void FillLowerCaseFont(Morva::Font& font) {
     FontLayout& layout = font.GetLayout();
     layout.m_ConvertCase = kLowerCase;
     for (uint32_t c = 'a'; c <= 'z'; ++c) layout.m_CharacterRects.push_back(Glyph(c, 5.0f + float(c - 'a')));
@@ -118,7 +118,7 @@ TEST(FontAsset, StaticFontRefusesSizeAndStyleOverrides) {
 
 TEST(FontAsset, LegacyPixelScaleFromTexture) {
     EnsureTextObjectModelForTests();
-    Texture2D* texture = CreateObject<Texture2D>();
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
     ASSERT_TRUE(texture->InitTexture(64, 32, kTexFormatAlpha8, 0, 1));
     OwnedFont font;
     FontLayout& layout = font->GetLayout();
@@ -134,7 +134,7 @@ TEST(FontAsset, LegacyPixelScaleFromTexture) {
     DestroySingleObject(texture);
 
     // Without a texture of its own, the one its material holds under "_MainTex".
-    Texture2D* materialTexture = CreateObject<Texture2D>();
+    Morva::Texture2D* materialTexture = CreateObject<Morva::Texture2D>();
     ASSERT_TRUE(materialTexture->InitTexture(32, 32, kTexFormatAlpha8, 0, 1));
     Morva::Material* material = Morva::Material::CreateMaterialFromCode();
     ASSERT_NE(material, nullptr);

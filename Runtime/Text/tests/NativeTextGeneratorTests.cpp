@@ -11,7 +11,7 @@
 
 namespace {
 
-TextGenerationParameters StaticParameters(Font* font, float w, float h) {
+TextGenerationParameters StaticParameters(Morva::Font* font, float w, float h) {
     TextGenerationParameters p;
     p.font = font;
     p.fontSize = 20;

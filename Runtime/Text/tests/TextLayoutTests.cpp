@@ -14,10 +14,10 @@ namespace {
 // A static font of size 20 (line height 20): space advances spaceAdvance, every other printable
 // character glyphAdvance, each glyph one pixel right of the pen and 12 pixels tall.
 struct LayoutStaticFont {
-    Font* font;
+    Morva::Font* font;
     explicit LayoutStaticFont(float glyphAdvance = 10, float spaceAdvance = 5) {
         EnsureTextObjectModelForTests();
-        font = CreateObject<Font>();
+        font = CreateObject<Morva::Font>();
         font->Reset();
         FontLayout& layout = font->GetLayout();
         layout.m_ConvertCase = 0;
@@ -45,7 +45,8 @@ struct LayoutRun {
     std::vector<UI::UIVertex> vertices;
     TextLayout layout;
     bool prepared, ran;
-    LayoutRun(Font& font, const std::vector<uint16_t>& t, const TextLayoutSettings& settings, size_t vertexCount = 0)
+    LayoutRun(Morva::Font& font, const std::vector<uint16_t>& t, const TextLayoutSettings& settings,
+              size_t vertexCount = 0)
         : text(t),
           vertices(vertexCount != 0 ? vertexCount : 4 * (t.size() + 1)),
           layout(text.data(), int(text.size()), font, settings, vertices),

@@ -19,7 +19,7 @@ int GeneratorTestFrame() { return g_GeneratorTestFrame; }
 
 // Every glyph 100 x 100: four fill a 256 x 256 glyph texture.
 std::vector<uint8_t> g_GeneratorGlyphPixels(100 * 100, 200);
-const uint8_t* GeneratorBigGlyph(Font&, uint32_t, int, int, GlyphBitmapInfo& info) {
+const uint8_t* GeneratorBigGlyph(Morva::Font&, uint32_t, int, int, GlyphBitmapInfo& info) {
     info.width = info.rows = info.pitch = 100;
     info.vert = FontCharacterRect{0, 0, 100, -100};
     info.advance = 101;

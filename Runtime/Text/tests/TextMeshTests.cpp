@@ -27,7 +27,7 @@ struct TextMeshStaticFont : TestStaticFont {
     TextMeshStaticFont() : TestStaticFont(0.5f) {}
 };
 
-std::vector<Vector3f> MeshPositions(Mesh& mesh) {
+std::vector<Vector3f> MeshPositions(Morva::Mesh& mesh) {
     std::vector<Vector3f> out;
     StrideIterator<Vector3f> it = mesh.GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
     for (uint32_t i = 0; i < mesh.GetVertexCount(); ++i, ++it) out.push_back(*it);
@@ -53,8 +53,8 @@ class TextMeshTest : public ::testing::Test {
         mesh->SetText(text);
         return mesh;
     }
-    MeshRenderer* RendererOf(TextMesh* mesh) {
-        return static_cast<MeshRenderer*>(static_cast<Renderer*>(
+    Morva::MeshRenderer* RendererOf(TextMesh* mesh) {
+        return static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(
             static_cast<Morva::Component*>(mesh->GetGameObjectPtr()->FindComponentOfExactClass(23))));
     }
 
@@ -80,7 +80,7 @@ TEST_F(TextMeshTest, SettersRebuildOnlyOnRealChanges) {
     mesh->SetCharacterSize(nan);
     EXPECT_EQ(mesh->GetRebuildCount(), base + 5) << "NaN never compares equal";
     // The mesh object stays the same for the component's life.
-    Mesh* first = mesh->GetMesh();
+    Morva::Mesh* first = mesh->GetMesh();
     mesh->SetText("other");
     EXPECT_EQ(mesh->GetMesh(), first);
     EXPECT_EQ(RendererOf(mesh)->GetSharedMeshReference().GetInstanceID(), first->GetInstanceID());
@@ -133,7 +133,7 @@ TEST_F(TextMeshTest, MeshReachesARendererAddedLaterAndEmptyTextStillAssigns) {
     const AABB& bounds = mesh->GetMesh()->GetBounds();
     EXPECT_EQ(bounds.GetExtent().x, 0) << "an empty text gives a block without width";
     AddComponentsByName(*mesh->GetGameObjectPtr(), "MeshRenderer", nullptr);
-    MeshRenderer* renderer = RendererOf(mesh);
+    Morva::MeshRenderer* renderer = RendererOf(mesh);
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->GetSharedMeshReference().GetInstanceID(), mesh->GetMesh()->GetInstanceID());
 }

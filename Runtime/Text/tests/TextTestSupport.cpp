@@ -58,8 +58,8 @@ std::vector<char> ReadTestFile(const std::string& path) {
 
 TestDynamicFont::TestDynamicFont(const std::vector<char>& bytes, int fontSize, bool awake) {
     EnsureTextObjectModelForTests();
-    texture = CreateObject<Texture2D>();
-    font = CreateObject<Font>();
+    texture = CreateObject<Morva::Texture2D>();
+    font = CreateObject<Morva::Font>();
     font->Reset();
     FontLayout& layout = font->GetLayout();
     layout.m_ConvertCase = kDynamicFont;
@@ -77,7 +77,7 @@ TestDynamicFont::~TestDynamicFont() {
 
 TestStaticFont::TestStaticFont(float pixelScale) {
     EnsureTextObjectModelForTests();
-    font = CreateObject<Font>();
+    font = CreateObject<Morva::Font>();
     font->Reset();
     FontLayout& layout = font->GetLayout();
     layout.m_ConvertCase = 0;

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+namespace Morva {
 class Font;
+}
 class NullGfxDevice;
+namespace Morva {
 class Texture2D;
+}
 
 void EnsureTextObjectModelForTests();
 NullGfxDevice& TextTestDevice();
@@ -20,19 +24,19 @@ std::vector<char> ReadTestFile(const std::string& path);
 
 // A dynamic font over the bytes with its own glyph texture, awakened; destroyed with the holder.
 struct TestDynamicFont {
-    Font* font = nullptr;
-    Texture2D* texture = nullptr;
+    Morva::Font* font = nullptr;
+    Morva::Texture2D* texture = nullptr;
     explicit TestDynamicFont(const std::vector<char>& bytes, int fontSize = 16, bool awake = true);
     ~TestDynamicFont();
     TestDynamicFont(const TestDynamicFont&) = delete;
     TestDynamicFont& operator=(const TestDynamicFont&) = delete;
-    Font* operator->() { return font; }
+    Morva::Font* operator->() { return font; }
 };
 
 // A static font of size 20 and line height 20 whose printable ASCII glyphs are 10 x 14 pixels with
 // 10-pixel advances; a pixel scale of 0 keeps the font's own. Awakened; destroyed with the holder.
 struct TestStaticFont {
-    Font* font = nullptr;
+    Morva::Font* font = nullptr;
     explicit TestStaticFont(float pixelScale = 0);
     ~TestStaticFont();
     TestStaticFont(const TestStaticFont&) = delete;

@@ -104,7 +104,7 @@ void ReadStored(T& texture, const std::vector<uint8_t>& bytes) {
 
 TEST_F(VolumeTextureTest, CubemapFacesMustBeSquarePowersOfTwo) {
     GraphicsCapturedLog log;
-    Cubemap* cube = Make<Cubemap>();
+    Morva::Cubemap* cube = Make<Morva::Cubemap>();
     EXPECT_FALSE(cube->InitTexture(64, 32, kTexFormatRGB24, kTexInitMipmaps, 1));
     EXPECT_EQ(log.Count("Cubemap faces must be square"), 1u);
     EXPECT_FALSE(cube->InitTexture(48, 48, kTexFormatRGB24, kTexInitMipmaps, 1));
@@ -121,7 +121,7 @@ TEST_F(VolumeTextureTest, CubemapFacesMustBeSquarePowersOfTwo) {
 }
 
 TEST_F(VolumeTextureTest, CubemapUploadsSixFacesOnceAndClampsAfterwards) {
-    Cubemap* cube = Make<Cubemap>();
+    Morva::Cubemap* cube = Make<Morva::Cubemap>();
     cube->SetWrapMode(kTexWrapRepeat);
     ASSERT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, 0, 6));
     for (int face = 0; face < 6; ++face)
@@ -153,7 +153,7 @@ TEST_F(VolumeTextureTest, CubemapUploadsSixFacesOnceAndClampsAfterwards) {
 
 TEST_F(VolumeTextureTest, CubemapRebuildsEveryFaceChain) {
     GraphicsCapturedLog log;
-    Cubemap* cube = Make<Cubemap>();
+    Morva::Cubemap* cube = Make<Morva::Cubemap>();
     ASSERT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, kTexInitMipmaps, 6));
     const int level1 = CalculateMipMapOffset(4, 4, kTexFormatRGBA32, 1);
     for (int face = 0; face < 6; ++face)
@@ -161,19 +161,19 @@ TEST_F(VolumeTextureTest, CubemapRebuildsEveryFaceChain) {
     cube->RebuildMipMap();
     for (int face = 0; face < 6; ++face)
         EXPECT_EQ(cube->GetRawImageData()[face * cube->GetCompleteImageSize() + level1], 20 + face);
-    Cubemap* dxt = Make<Cubemap>();
+    Morva::Cubemap* dxt = Make<Morva::Cubemap>();
     ASSERT_TRUE(dxt->InitTexture(8, 8, kTexFormatDXT1, kTexInitMipmaps, 6));
     dxt->RebuildMipMap();
     EXPECT_EQ(log.Count("Rebuilding mipmaps of compressed textures is not supported"), 1u);
 }
 
 TEST_F(VolumeTextureTest, CubemapStoredFormRoundTripsAndRefusesNonCubeHeaders) {
-    Cubemap* source = Make<Cubemap>();
+    Morva::Cubemap* source = Make<Morva::Cubemap>();
     ASSERT_TRUE(source->InitTexture(4, 4, kTexFormatRGBA32, 0, 6));
     for (int i = 0; i < 6 * 64; ++i) source->GetRawImageData()[i] = uint8_t(i);
     source->GetSourceTextures()[2].SetInstanceID(0);
     const std::vector<uint8_t> bytes = WriteStored(*source);
-    Cubemap* copy = Make<Cubemap>();
+    Morva::Cubemap* copy = Make<Morva::Cubemap>();
     ReadStored(*copy, bytes);
     ASSERT_EQ(copy->GetImageCount(), 6);
     ASSERT_EQ(copy->GetDataWidth(), 4);
@@ -197,7 +197,7 @@ TEST_F(VolumeTextureTest, CubemapStoredFormRoundTripsAndRefusesNonCubeHeaders) {
             std::memcpy(hostile.data() + 24, &one, 4);
         }
         GraphicsCapturedLog log;
-        Cubemap* t = Make<Cubemap>();
+        Morva::Cubemap* t = Make<Morva::Cubemap>();
         ReadStored(*t, hostile);
         EXPECT_EQ(t->GetRawImageData(), nullptr) << c.what;
         EXPECT_EQ(log.Count("is corrupt"), 1u) << c.what;
@@ -220,12 +220,12 @@ TEST_F(VolumeTextureTest, Texture3DInitChecksSizeFormatAndRange) {
     };
     for (const Case& c : cases) {
         GraphicsCapturedLog log;
-        Texture3D* t = Make<Texture3D>();
+        Morva::Texture3D* t = Make<Morva::Texture3D>();
         EXPECT_FALSE(t->InitTexture(c.w, c.h, c.d, c.format, false)) << c.message;
         EXPECT_EQ(log.Count(c.message), 1u) << c.message;
         EXPECT_EQ(t->GetRawImageData(), nullptr);
     }
-    Texture3D* t = Make<Texture3D>();
+    Morva::Texture3D* t = Make<Morva::Texture3D>();
     ASSERT_TRUE(t->InitTexture(4, 4, 4, kTexFormatRGBA32, true));
     EXPECT_EQ(t->GetRawImageDataSize(), 256u + 32u + 4u);
     EXPECT_EQ(t->CountMipmaps(), 3);
@@ -238,7 +238,7 @@ TEST_F(VolumeTextureTest, Texture3DInitChecksSizeFormatAndRange) {
 }
 
 TEST_F(VolumeTextureTest, Texture3DSetPixelsWritesWholeLevelsAndChecksCounts) {
-    Texture3D* t = Make<Texture3D>();
+    Morva::Texture3D* t = Make<Morva::Texture3D>();
     ASSERT_TRUE(t->InitTexture(4, 4, 4, kTexFormatRGBA32, true));
     std::vector<ColorRGBAf> colors(64, ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
     {
@@ -271,7 +271,7 @@ TEST_F(VolumeTextureTest, Texture3DSetPixelsWritesWholeLevelsAndChecksCounts) {
 
 TEST_F(VolumeTextureTest, Texture3DIsNeverUploadedWithoutVolumeSupport) {
     GetGraphicsCaps().has3DTexture = false;
-    Texture3D* t = Make<Texture3D>();
+    Morva::Texture3D* t = Make<Morva::Texture3D>();
     ASSERT_TRUE(t->InitTexture(2, 2, 2, kTexFormatAlpha8, false));
     std::vector<ColorRGBAf> colors(8, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
     t->SetPixels(8, colors.data(), 0);
@@ -292,11 +292,11 @@ TEST_F(VolumeTextureTest, Texture3DIsNeverUploadedWithoutVolumeSupport) {
 }
 
 TEST_F(VolumeTextureTest, Texture3DStoredFormRoundTripsAndRefusesDisagreeingHeaders) {
-    Texture3D* source = Make<Texture3D>();
+    Morva::Texture3D* source = Make<Morva::Texture3D>();
     ASSERT_TRUE(source->InitTexture(4, 2, 2, kTexFormatAlpha8, true));
     for (uint32_t i = 0; i < source->GetRawImageDataSize(); ++i) source->GetRawImageData()[i] = uint8_t(i * 3);
     const std::vector<uint8_t> bytes = WriteStored(*source);
-    Texture3D* copy = Make<Texture3D>();
+    Morva::Texture3D* copy = Make<Morva::Texture3D>();
     ReadStored(*copy, bytes);
     ASSERT_EQ(copy->GetRawImageDataSize(), source->GetRawImageDataSize());
     EXPECT_EQ(copy->GetDepth(), 2);
@@ -322,7 +322,7 @@ TEST_F(VolumeTextureTest, Texture3DStoredFormRoundTripsAndRefusesDisagreeingHead
         std::vector<uint8_t> hostile = bytes;
         std::memcpy(hostile.data() + c.offset, &c.value, 4);
         GraphicsCapturedLog log;
-        Texture3D* t = Make<Texture3D>();
+        Morva::Texture3D* t = Make<Morva::Texture3D>();
         ReadStored(*t, hostile);
         EXPECT_EQ(t->GetRawImageData(), nullptr) << c.what;
         EXPECT_EQ(t->GetDataWidth(), 0) << c.what;
@@ -330,7 +330,7 @@ TEST_F(VolumeTextureTest, Texture3DStoredFormRoundTripsAndRefusesDisagreeingHead
         t->AwakeAfterLoad(1);  // nothing to upload, nothing read out of bounds
     }
     std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 5);
-    Texture3D* t = Make<Texture3D>();
+    Morva::Texture3D* t = Make<Morva::Texture3D>();
     ReadStored(*t, truncated);
     EXPECT_EQ(t->GetRawImageData(), nullptr);
 }
@@ -338,9 +338,9 @@ TEST_F(VolumeTextureTest, Texture3DStoredFormRoundTripsAndRefusesDisagreeingHead
 // The built-in cube and 3D defaults and the dither mask (this process's only InitBuiltinTextures).
 TEST_F(VolumeTextureTest, BuiltinDefaultsCoverCubeAndVolumePropertiesAndTheDitherMask) {
     InitBuiltinTextures();
-    Cubemap* cube = GetBuiltinDefaultCubeTexture();
-    Texture3D* volume = GetBuiltinDefault3DTexture();
-    Texture3D* dither = GetDitherMaskTexture();
+    Morva::Cubemap* cube = GetBuiltinDefaultCubeTexture();
+    Morva::Texture3D* volume = GetBuiltinDefault3DTexture();
+    Morva::Texture3D* dither = GetDitherMaskTexture();
     ASSERT_NE(cube, nullptr);
     ASSERT_NE(volume, nullptr);
     ASSERT_NE(dither, nullptr);

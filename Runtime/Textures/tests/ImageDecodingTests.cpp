@@ -117,16 +117,16 @@ class ImageDecodingTest : public ::testing::Test {
         GetGraphicsCaps().npotTextureLevel = 2;
     }
     void TearDown() override {
-        for (Texture2D* t : m_Textures) DestroySingleObject(t);
+        for (Morva::Texture2D* t : m_Textures) DestroySingleObject(t);
         GetGraphicsCaps() = m_SavedCaps;
     }
-    Texture2D* Make() {
-        Texture2D* t = CreateObject<Texture2D>(MemoryLabel::Texture);
+    Morva::Texture2D* Make() {
+        Morva::Texture2D* t = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
         t->Reset();
         m_Textures.push_back(t);
         return t;
     }
-    static void ExpectErrorPicture(Texture2D* t) {
+    static void ExpectErrorPicture(Morva::Texture2D* t) {
         ASSERT_EQ(t->GetDataWidth(), 8);
         ASSERT_EQ(t->GetTextureFormat(), kTexFormatRGB24);
         const uint8_t* p = t->GetRawImageData();
@@ -134,14 +134,14 @@ class ImageDecodingTest : public ::testing::Test {
         EXPECT_EQ(p[3 * 3 + 1], 0);
         EXPECT_EQ(p[0 + 1], 255);
     }
-    std::vector<Texture2D*> m_Textures;
+    std::vector<Morva::Texture2D*> m_Textures;
     GraphicsCaps m_SavedCaps;
 };
 
 TEST_F(ImageDecodingTest, JpegRowsGoBottomUpAndGreyFillsAllChannels) {
     const std::vector<uint8_t> grey = {200, 200, 200, 40, 40, 40};  // first scanline bright
     std::vector<uint8_t> file = WriteJpegFixture(3, 2, 1, grey);
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     ASSERT_TRUE(LoadMemoryBufferIntoTexture(*t, file.data(), file.size(), false, false));
     ASSERT_EQ(t->GetTextureFormat(), kTexFormatRGB24);
     ASSERT_EQ(t->GetDataWidth(), 3);
@@ -189,7 +189,7 @@ TEST_F(ImageDecodingTest, PngTransformationTable) {
     }
     for (const Case& c : cases) {
         std::vector<uint8_t> file = WritePngFixture(c.spec);
-        Texture2D* t = Make();
+        Morva::Texture2D* t = Make();
         ASSERT_TRUE(LoadMemoryBufferIntoTexture(*t, file.data(), file.size(), false, false)) << c.name;
         ASSERT_EQ(t->GetTextureFormat(), kTexFormatARGB32) << c.name;
         ASSERT_EQ(t->GetDataWidth(), c.spec.width) << c.name;
@@ -204,8 +204,8 @@ TEST_F(ImageDecodingTest, InterlacedPngEqualsTheSamePictureStraight) {
     std::vector<uint8_t> straight = WritePngFixture(s);
     s.interlaced = true;
     std::vector<uint8_t> interlaced = WritePngFixture(s);
-    Texture2D* a = Make();
-    Texture2D* b = Make();
+    Morva::Texture2D* a = Make();
+    Morva::Texture2D* b = Make();
     ASSERT_TRUE(LoadMemoryBufferIntoTexture(*a, straight.data(), straight.size(), false, false));
     ASSERT_TRUE(LoadMemoryBufferIntoTexture(*b, interlaced.data(), interlaced.size(), false, false));
     EXPECT_EQ(std::memcmp(a->GetRawImageData(), b->GetRawImageData(), 8 * 8 * 4), 0);
@@ -225,12 +225,12 @@ TEST_F(ImageDecodingTest, UndecodableDataBecomesTheErrorPicture) {
     const std::vector<uint8_t> empty;
     for (const Case& c : {Case{"empty", &empty}, Case{"truncated PNG", &truncated},
                           Case{"bad signature", &badSignature}, Case{"noise", &noise}}) {
-        Texture2D* t = Make();
+        Morva::Texture2D* t = Make();
         EXPECT_TRUE(LoadMemoryBufferIntoTexture(*t, c.data->data(), c.data->size(), false, false)) << c.name;
         ExpectErrorPicture(t);
     }
     // A file without the signature never reaches libpng.
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     uint8_t* temporary = nullptr;
     EXPECT_FALSE(LoadPNGIntoTexture(*t, badSignature.data(), badSignature.size(), false, &temporary));
     EXPECT_EQ(t->GetDataWidth(), 0);
@@ -243,7 +243,7 @@ TEST_F(ImageDecodingTest, PicturesLargerThanTheDeviceAreRefusedBeforeAllocation)
     std::vector<uint8_t> jpeg = WriteJpegFixture(8, 8, 3, std::vector<uint8_t>(8 * 8 * 3, 90));
     ClaimJpegSize(jpeg, 60000, 60000);
     for (std::vector<uint8_t>* file : {&png, &jpeg}) {
-        Texture2D* t = Make();
+        Morva::Texture2D* t = Make();
         EXPECT_TRUE(LoadMemoryBufferIntoTexture(*t, file->data(), file->size(), false, false));
         ExpectErrorPicture(t);
     }
@@ -251,14 +251,14 @@ TEST_F(ImageDecodingTest, PicturesLargerThanTheDeviceAreRefusedBeforeAllocation)
     GraphicsCapturedLog log;
     std::vector<uint8_t> wide = WritePngFixture(s);
     ClaimPngSize(wide, 12000, 1);
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     EXPECT_TRUE(LoadMemoryBufferIntoTexture(*t, wide.data(), wide.size(), false, false));
     ExpectErrorPicture(t);
     EXPECT_EQ(log.Count("Texture has out of range width / height"), 1u);
 }
 
 TEST_F(ImageDecodingTest, SameSizeLoadKeepsTheBlockAndMipFlag) {
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     ASSERT_TRUE(t->InitTexture(64, 64, kTexFormatARGB32, kTexInitMipmaps, 1));
     uint8_t* block = t->GetRawImageData();
     PngFixtureSpec s{64, 64, 8, PNG_COLOR_TYPE_RGB, false, 0, {}, {}, std::vector<uint8_t>(64 * 64 * 3, 33)};

@@ -16,9 +16,9 @@
 
 namespace rtpixels {
 
-inline RenderTexture* MakePixelTestRenderTexture(int width, int height) {
+inline Morva::RenderTexture* MakePixelTestRenderTexture(int width, int height) {
     testsupport::StartPlayerObjectModel(&RegisterGraphicsClasses);
-    RenderTexture* texture = CreateObject<RenderTexture>();
+    Morva::RenderTexture* texture = CreateObject<Morva::RenderTexture>();
     texture->Reset();
     texture->SetWidth(width);
     texture->SetHeight(height);
@@ -35,7 +35,7 @@ inline void ClearRect(GfxDevice& device, int x, int y, int width, int height, fl
 
 // Pixels of the texture, bottom row first, through the fixture's read-back of a GL texture.
 template <class Fixture>
-std::vector<uint8_t> ReadRenderTexture(Fixture& fixture, const RenderTexture& texture) {
+std::vector<uint8_t> ReadRenderTexture(Fixture& fixture, const Morva::RenderTexture& texture) {
     const intptr_t native = TextureIdMap::QueryNativeTexture(texture.GetTextureID());
     EXPECT_NE(native, 0) << "the colour surface lives on the texture's own ID";
     return fixture.ReadBack(GLuint(native), texture.GetWidth(), texture.GetHeight());
@@ -48,19 +48,19 @@ inline bool PixelIs(const std::vector<uint8_t>& pixels, int width, int x, int y,
 
 template <class Fixture>
 void CheckDrawIntoRenderTextureAndReadBack(Fixture& fixture, GfxDevice& device) {
-    RenderTexture* texture = MakePixelTestRenderTexture(32, 16);
+    Morva::RenderTexture* texture = MakePixelTestRenderTexture(32, 16);
     ASSERT_FALSE(texture->IsCreated());
-    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    ASSERT_TRUE(Morva::RenderTexture::SetActive(texture));
     ASSERT_TRUE(texture->IsCreated());
-    EXPECT_EQ(RenderTexture::GetActive(), texture);
+    EXPECT_EQ(Morva::RenderTexture::GetActive(), texture);
     int viewport[4] = {};
     device.GetViewport(viewport);
     EXPECT_EQ(viewport[2], 32);
     EXPECT_EQ(viewport[3], 16);
     ClearRect(device, 0, 0, 32, 16, 1, 0, 0);
     ClearRect(device, 20, 4, 4, 4, 0, 1, 0);
-    EXPECT_FALSE(RenderTexture::SetActive(texture));  // already the target
-    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    EXPECT_FALSE(Morva::RenderTexture::SetActive(texture));  // already the target
+    ASSERT_TRUE(Morva::RenderTexture::SetActive(nullptr));
 
     const std::vector<uint8_t> pixels = ReadRenderTexture(fixture, *texture);
     EXPECT_TRUE(PixelIs(pixels, 32, 0, 0, 255, 0, 0));
@@ -75,13 +75,13 @@ void CheckDrawIntoRenderTextureAndReadBack(Fixture& fixture, GfxDevice& device) 
 template <class Fixture>
 void CheckAntiAliasedTargetResolvesWhenLeft(Fixture& fixture, GfxDevice& device) {
     if (!GetRenderTextureCaps().multisample) GTEST_SKIP() << "no multisampled render textures on this device";
-    RenderTexture* texture = MakePixelTestRenderTexture(16, 16);
+    Morva::RenderTexture* texture = MakePixelTestRenderTexture(16, 16);
     texture->SetAntiAliasing(4);
-    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    ASSERT_TRUE(Morva::RenderTexture::SetActive(texture));
     ASSERT_NE(texture->GetResolveSurface(), nullptr);
     ClearRect(device, 0, 0, 16, 16, 0, 1, 0);
     ClearRect(device, 0, 0, 8, 8, 1, 0, 1);
-    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    ASSERT_TRUE(Morva::RenderTexture::SetActive(nullptr));
     const std::vector<uint8_t> pixels = ReadRenderTexture(fixture, *texture);
     EXPECT_TRUE(PixelIs(pixels, 16, 2, 2, 255, 0, 255));
     EXPECT_TRUE(PixelIs(pixels, 16, 12, 12, 0, 255, 0));
@@ -90,8 +90,8 @@ void CheckAntiAliasedTargetResolvesWhenLeft(Fixture& fixture, GfxDevice& device)
 
 template <class Fixture>
 void CheckGrabOfTheBackBuffer(Fixture& fixture, GfxDevice& device) {
-    RenderTexture* texture = MakePixelTestRenderTexture(16, 16);
-    ASSERT_TRUE(RenderTexture::SetActive(nullptr) || RenderTexture::GetActive() == nullptr);
+    Morva::RenderTexture* texture = MakePixelTestRenderTexture(16, 16);
+    ASSERT_TRUE(Morva::RenderTexture::SetActive(nullptr) || Morva::RenderTexture::GetActive() == nullptr);
     ClearRect(device, 0, 0, 64, 64, 0, 0, 1);
     ClearRect(device, 8, 8, 4, 4, 1, 1, 0);
     texture->GrabPixels(0, 0, 16, 16);

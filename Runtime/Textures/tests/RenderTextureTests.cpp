@@ -116,13 +116,13 @@ class RenderTextureTest : public ::testing::Test {
     void TearDown() override {
         GetRenderTextureDeviceState() = RenderTextureDeviceState();
         RenderBufferManager::Destroy();
-        for (RenderTexture* t : m_Textures) DestroySingleObject(t);
+        for (Morva::RenderTexture* t : m_Textures) DestroySingleObject(t);
         GetRenderTextureRenderManagerHooks() = RenderTextureRenderManagerHooks();
         GetGraphicsCaps() = m_SavedCaps;
         SetGfxDevice(m_Previous);
     }
-    RenderTexture* Make(int width, int height, int format = kRTFormatARGB32, int depth = kDepthFormat24) {
-        RenderTexture* t = CreateObject<RenderTexture>();
+    Morva::RenderTexture* Make(int width, int height, int format = kRTFormatARGB32, int depth = kDepthFormat24) {
+        Morva::RenderTexture* t = CreateObject<Morva::RenderTexture>();
         t->Reset();
         t->SetWidth(width);
         t->SetHeight(height);
@@ -133,7 +133,7 @@ class RenderTextureTest : public ::testing::Test {
         return t;
     }
     std::unique_ptr<SurfaceRecordingDevice> device;
-    std::vector<RenderTexture*> m_Textures;
+    std::vector<Morva::RenderTexture*> m_Textures;
     GfxDevice* m_Previous = nullptr;
     GraphicsCaps m_SavedCaps;
 };
@@ -156,7 +156,7 @@ TEST_F(RenderTextureTest, SizesTheDeviceRefusesShrinkOrFailByTheTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.maxSize) + ": " + std::to_string(c.width) + "x" + std::to_string(c.height));
         GetGraphicsCaps().maxRenderTextureSize = c.maxSize;
-        RenderTexture* t = Make(c.width, c.height);
+        Morva::RenderTexture* t = Make(c.width, c.height);
         GraphicsCapturedLog log;
         EXPECT_EQ(t->Create(), c.created);
         EXPECT_EQ(t->IsCreated(), c.created);
@@ -173,7 +173,7 @@ TEST_F(RenderTextureTest, SizesTheDeviceRefusesShrinkOrFailByTheTable) {
 }
 
 TEST_F(RenderTextureTest, AntiAliasingAcceptsPowersOfTwoUpToEightAndOnlyBeforeCreation) {
-    RenderTexture* t = Make(64, 64);
+    Morva::RenderTexture* t = Make(64, 64);
     struct Case {
         int value;
         int expected;
@@ -206,7 +206,7 @@ TEST_F(RenderTextureTest, AntiAliasingAcceptsPowersOfTwoUpToEightAndOnlyBeforeCr
 }
 
 TEST_F(RenderTextureTest, CubeAndVolumeTargetsRenderWithOneSample) {
-    RenderTexture* cube = Make(32, 32);
+    Morva::RenderTexture* cube = Make(32, 32);
     cube->SetDimension(kTexDimCube);
     cube->SetAntiAliasing(4);
     ASSERT_TRUE(cube->Create());
@@ -214,21 +214,21 @@ TEST_F(RenderTextureTest, CubeAndVolumeTargetsRenderWithOneSample) {
     EXPECT_EQ(cube->GetResolveSurface(), nullptr);
     EXPECT_EQ(cube->GetMemorySizeBytes(), 4 * (32 * 32 * 4 * 6 + 32 * 32 * 4));
 
-    RenderTexture* badCube = Make(32, 16);
+    Morva::RenderTexture* badCube = Make(32, 16);
     badCube->SetDimension(kTexDimCube);
     badCube->SetHeight(16);  // awake made it square; a later setter can still break it
     GraphicsCapturedLog log;
     EXPECT_FALSE(badCube->Create());
     EXPECT_EQ(log.Count("cube maps must be power of two and width must match height"), 1u);
 
-    RenderTexture* volume = Make(16, 16);
+    Morva::RenderTexture* volume = Make(16, 16);
     volume->SetDimension(kTexDim3D);
     EXPECT_FALSE(volume->Create());
     EXPECT_EQ(log.Count("RenderTexture.Create failed: volume texture not supported."), 1u);
 }
 
 TEST_F(RenderTextureTest, SettersRefuseOnceCreatedAndKeepTheOldValue) {
-    RenderTexture* t = Make(64, 32);
+    Morva::RenderTexture* t = Make(64, 32);
     ASSERT_TRUE(t->Create());
     GraphicsCapturedLog log;
     t->SetWidth(128);
@@ -254,12 +254,12 @@ TEST_F(RenderTextureTest, SettersRefuseOnceCreatedAndKeepTheOldValue) {
     t->Release();
     EXPECT_FALSE(t->IsCreated());
     t->SetWidth(128);
-    EXPECT_EQ(RenderTexture::EnsureCreated(t), t);
+    EXPECT_EQ(Morva::RenderTexture::EnsureCreated(t), t);
     EXPECT_EQ(device->created.back().width, 128);
 }
 
 TEST_F(RenderTextureTest, DefaultFormatResolvesThroughTheDeviceButDefaultHDRIsStoredAsGiven) {
-    RenderTexture* t = Make(8, 8);
+    Morva::RenderTexture* t = Make(8, 8);
     t->SetColorFormat(kRTFormatDefault);
     EXPECT_EQ(t->GetColorFormat(), device->GetDefaultRenderTextureFormat());
     t->SetColorFormat(kRTFormatDefaultHDR);
@@ -267,7 +267,7 @@ TEST_F(RenderTextureTest, DefaultFormatResolvesThroughTheDeviceButDefaultHDRIsSt
 }
 
 TEST_F(RenderTextureTest, DepthTextureWithoutDepthBufferGetsSixteenBitsAndSamplesDepth) {
-    RenderTexture* t = Make(16, 16, kRTFormatDepth, kDepthFormatNone);
+    Morva::RenderTexture* t = Make(16, 16, kRTFormatDepth, kDepthFormatNone);
     GraphicsCapturedLog log;
     ASSERT_TRUE(t->Create());
     EXPECT_EQ(log.Count("Depth|ShadowMap RenderTexture requested without a depth buffer"), 1u);
@@ -281,16 +281,16 @@ TEST_F(RenderTextureTest, DepthTextureWithoutDepthBufferGetsSixteenBitsAndSample
 }
 
 TEST_F(RenderTextureTest, SetActiveTwiceOnTheSameTextureReturnsFalseAndLeavesTheViewport) {
-    RenderTexture* t = Make(64, 32);
-    EXPECT_TRUE(RenderTexture::SetActive(t));
+    Morva::RenderTexture* t = Make(64, 32);
+    EXPECT_TRUE(Morva::RenderTexture::SetActive(t));
     EXPECT_TRUE(t->IsCreated());
-    EXPECT_EQ(RenderTexture::GetActive(), t);
+    EXPECT_EQ(Morva::RenderTexture::GetActive(), t);
     int viewport[4] = {};
     device->GetViewport(viewport);
     EXPECT_EQ(viewport[2], 64);
     EXPECT_EQ(viewport[3], 32);
     device->SetViewport(1, 2, 3, 4);
-    EXPECT_FALSE(RenderTexture::SetActive(t));
+    EXPECT_FALSE(Morva::RenderTexture::SetActive(t));
     device->GetViewport(viewport);
     EXPECT_EQ(viewport[0], 1);
     EXPECT_EQ(viewport[3], 4);
@@ -300,44 +300,44 @@ TEST_F(RenderTextureTest, SetActiveTwiceOnTheSameTextureReturnsFalseAndLeavesThe
         out = RectInt(0, 0, 320, 240);
         return true;
     };
-    EXPECT_TRUE(RenderTexture::SetActive(nullptr));
-    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_TRUE(Morva::RenderTexture::SetActive(nullptr));
+    EXPECT_EQ(Morva::RenderTexture::GetActive(), nullptr);
     EXPECT_EQ(device->activeColor, &device->backColor);
     device->GetViewport(viewport);
     EXPECT_EQ(viewport[2], 320);
 }
 
 TEST_F(RenderTextureTest, LeavingAnAntiAliasedTargetResolvesIt) {
-    RenderTexture* msaa = Make(32, 32);
+    Morva::RenderTexture* msaa = Make(32, 32);
     msaa->SetAntiAliasing(2);
-    RenderTexture* plain = Make(32, 32);
-    ASSERT_TRUE(RenderTexture::SetActive(msaa));
+    Morva::RenderTexture* plain = Make(32, 32);
+    ASSERT_TRUE(Morva::RenderTexture::SetActive(msaa));
     EXPECT_EQ(device->resolves, 0);
-    ASSERT_TRUE(RenderTexture::SetActive(plain));
+    ASSERT_TRUE(Morva::RenderTexture::SetActive(plain));
     EXPECT_EQ(device->resolves, 1);
-    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    ASSERT_TRUE(Morva::RenderTexture::SetActive(nullptr));
     EXPECT_EQ(device->resolves, 1);
 }
 
 TEST_F(RenderTextureTest, ReleasingTheActiveTextureWarnsAndClearsTheActiveList) {
-    RenderTexture* t = Make(16, 16);
-    ASSERT_TRUE(RenderTexture::SetActive(t));
+    Morva::RenderTexture* t = Make(16, 16);
+    ASSERT_TRUE(Morva::RenderTexture::SetActive(t));
     GraphicsCapturedLog log;
     t->Release();
     EXPECT_EQ(log.Count("Releasing render texture that is set to be RenderTexture.active!"), 1u);
-    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(Morva::RenderTexture::GetActive(), nullptr);
     EXPECT_EQ(GetRenderTextureDeviceState().renderTextureBytes, 0);
     EXPECT_EQ(device->destroyed, 2);
 }
 
 TEST_F(RenderTextureTest, ReleasingASecondaryTargetLeavesNoStaleEntryInTheActiveList) {
-    RenderTexture* a = Make(16, 16);
-    RenderTexture* b = Make(16, 16);
+    Morva::RenderTexture* a = Make(16, 16);
+    Morva::RenderTexture* b = Make(16, 16);
     ASSERT_TRUE(a->Create());
     ASSERT_TRUE(b->Create());
     RenderSurfaceHandle colors[2] = {a->GetColorSurface(), b->GetColorSurface()};
-    RenderTexture* textures[2] = {a, b};
-    ASSERT_TRUE(RenderTexture::SetActiveTargets(2, colors, a->GetDepthSurface(), textures, 0, -1, 0));
+    Morva::RenderTexture* textures[2] = {a, b};
+    ASSERT_TRUE(Morva::RenderTexture::SetActiveTargets(2, colors, a->GetDepthSurface(), textures, 0, -1, 0));
     EXPECT_EQ(GetRenderTextureDeviceState().activeCount, 2);
     GraphicsCapturedLog log;
     b->Release();
@@ -347,24 +347,24 @@ TEST_F(RenderTextureTest, ReleasingASecondaryTargetLeavesNoStaleEntryInTheActive
     // Gone for good: the next switch must not reach it.
     m_Textures.erase(std::find(m_Textures.begin(), m_Textures.end(), b));
     DestroySingleObject(b);
-    EXPECT_TRUE(RenderTexture::SetActive(nullptr));
+    EXPECT_TRUE(Morva::RenderTexture::SetActive(nullptr));
 }
 
 TEST_F(RenderTextureTest, DeviceReloadReleasesEveryRenderTexture) {
-    RenderTexture* a = Make(16, 16);
-    RenderTexture* b = Make(8, 8);
+    Morva::RenderTexture* a = Make(16, 16);
+    Morva::RenderTexture* b = Make(8, 8);
     ASSERT_TRUE(a->Create());
-    ASSERT_TRUE(RenderTexture::SetActive(b));
+    ASSERT_TRUE(Morva::RenderTexture::SetActive(b));
     EXPECT_EQ(GetRenderTextureDeviceState().renderTextureBytes, a->GetRegisteredSize() + b->GetRegisteredSize());
     ReloadGraphicsResources(kReloadRenderTextures);
     EXPECT_FALSE(a->IsCreated());
     EXPECT_FALSE(b->IsCreated());
-    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(Morva::RenderTexture::GetActive(), nullptr);
     EXPECT_EQ(GetRenderTextureDeviceState().renderTextureBytes, 0);
 }
 
 TEST_F(RenderTextureTest, GrabClipsNegativeCornersAndCountsGrabs) {
-    RenderTexture* t = Make(32, 16);
+    Morva::RenderTexture* t = Make(32, 16);
     t->GrabPixels(-4, 2, 100, 100);
     ASSERT_EQ(device->grabs.size(), 1u);
     EXPECT_EQ(device->grabs[0], (std::vector<int>{0, 2, 32, 16}));
@@ -372,19 +372,19 @@ TEST_F(RenderTextureTest, GrabClipsNegativeCornersAndCountsGrabs) {
 }
 
 TEST_F(RenderTextureTest, FailedSurfaceCreationLeavesNoSurfaces) {
-    RenderTexture* t = Make(16, 16);
+    Morva::RenderTexture* t = Make(16, 16);
     device->failCreation = true;
     GraphicsCapturedLog log;
     EXPECT_FALSE(t->Create());
     EXPECT_EQ(log.Count("RenderTexture.Create failed"), 1u);
-    EXPECT_EQ(RenderTexture::EnsureCreated(t), nullptr);
+    EXPECT_EQ(Morva::RenderTexture::EnsureCreated(t), nullptr);
     // SetActive falls back to the back buffer.
-    RenderTexture::SetActive(t);
+    Morva::RenderTexture::SetActive(t);
     EXPECT_EQ(device->activeColor, &device->backColor);
 }
 
 TEST_F(RenderTextureTest, ScriptTexturesMarkTheirSurfaces) {
-    RenderTexture* t = Make(16, 16);
+    Morva::RenderTexture* t = Make(16, 16);
     t->SetCreatedFromScript(true);
     ASSERT_TRUE(t->Create());
     ASSERT_EQ(device->surfaceFlags.size(), 2u);
@@ -393,12 +393,12 @@ TEST_F(RenderTextureTest, ScriptTexturesMarkTheirSurfaces) {
 }
 
 TEST_F(RenderTextureTest, SerializedFormRoundTripsAndAwakeClampsOutOfRangeValues) {
-    RenderTexture* t = Make(96, 40, kRTFormatARGBHalf, kDepthFormat16);
+    Morva::RenderTexture* t = Make(96, 40, kRTFormatARGBHalf, kDepthFormat16);
     t->SetAntiAliasing(2);
     t->SetGenerateMips(false);
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteObjectToVector(*t, bytes, 0));
-    RenderTexture* copy = CreateObject<RenderTexture>();
+    Morva::RenderTexture* copy = CreateObject<Morva::RenderTexture>();
     m_Textures.push_back(copy);
     ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
     EXPECT_EQ(copy->GetWidth(), 96);
@@ -413,28 +413,28 @@ TEST_F(RenderTextureTest, SerializedFormRoundTripsAndAwakeClampsOutOfRangeValues
     copy->SetAntiAliasing(8);
     copy->AwakeAfterLoad(2);
     EXPECT_EQ(copy->GetWidth(), 1);
-    EXPECT_EQ(RenderTexture::GetLiveCount(), int(m_Textures.size()));
+    EXPECT_EQ(Morva::RenderTexture::GetLiveCount(), int(m_Textures.size()));
 }
 
 // --- The temporary pool ------------------------------------------------------------------------
 
 TEST_F(RenderTextureTest, PoolNumbersNewTexturesAndReusesReleasedOnes) {
     RenderBufferManager& pool = GetRenderBufferManager();
-    RenderTexture* first = pool.GetTempBuffer(64, 64, kDepthFormat24, kRTFormatARGB32, 0);
-    RenderTexture* second = pool.GetTempBuffer(64, 64, kDepthFormat24, kRTFormatARGB32, 0);
+    Morva::RenderTexture* first = pool.GetTempBuffer(64, 64, kDepthFormat24, kRTFormatARGB32, 0);
+    Morva::RenderTexture* second = pool.GetTempBuffer(64, 64, kDepthFormat24, kRTFormatARGB32, 0);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(first->GetName(), std::string("TempBuffer 1"));
     EXPECT_EQ(second->GetName(), std::string("TempBuffer 2"));
     EXPECT_EQ(first->GetHideFlags(), int(kDontSave));
-    ASSERT_TRUE(RenderTexture::SetActive(first));
-    RenderTexture::SetActive(nullptr);
+    ASSERT_TRUE(Morva::RenderTexture::SetActive(first));
+    Morva::RenderTexture::SetActive(nullptr);
     const RenderSurfaceHandle surface = first->GetColorSurface();
     pool.ReleaseTempBuffer(first);
     // A different request does not take it; the matching one does, surfaces and all.
     EXPECT_NE(pool.GetTempBuffer(64, 32, kDepthFormat24, kRTFormatARGB32, 0), first);
-    RenderTexture* again = pool.GetTempBuffer(64, 64, kDepthFormat24, kRTFormatARGB32, kRBCreatedFromScript);
+    Morva::RenderTexture* again = pool.GetTempBuffer(64, 64, kDepthFormat24, kRTFormatARGB32, kRBCreatedFromScript);
     EXPECT_EQ(again, first);
     EXPECT_EQ(again->GetColorSurface(), surface);
     EXPECT_TRUE(again->GetCreatedFromScript());
@@ -454,7 +454,7 @@ TEST_F(RenderTextureTest, PoolSizesCameraRequestsFromTheCurrentCamera) {
     };
     const Case cases[] = {{-2, -2, 512, 384}, {0, 0, 1024, 768}, {300, 0, 1024, 768}, {-1, -4, 1024, 192}};
     for (const Case& c : cases) {
-        RenderTexture* t = pool.GetTempBuffer(c.width, c.height, 0, 0, 0);
+        Morva::RenderTexture* t = pool.GetTempBuffer(c.width, c.height, 0, 0, 0);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->GetWidth(), c.expectedWidth) << c.width;
         EXPECT_EQ(t->GetHeight(), c.expectedHeight) << c.height;
@@ -468,7 +468,7 @@ TEST_F(RenderTextureTest, PoolRefusesInvalidCubesAndAntiAliasing) {
     EXPECT_EQ(pool.GetTempBuffer(96, 96, 0, 0, kRBCubemap), nullptr);
     EXPECT_EQ(pool.GetTempBuffer(64, 64, 0, 0, 0, 0, 3), nullptr);
     EXPECT_EQ(pool.GetTempBuffer(64, 64, 0, 0, 0, 0, 16), nullptr);
-    RenderTexture* cube = pool.GetTempBuffer(128, 128, 0, 0, kRBCubemap);
+    Morva::RenderTexture* cube = pool.GetTempBuffer(128, 128, 0, 0, kRBCubemap);
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->GetDimension(), kTexDimCube);
     EXPECT_EQ(pool.GetCreatedCount(), 1);
@@ -476,7 +476,7 @@ TEST_F(RenderTextureTest, PoolRefusesInvalidCubesAndAntiAliasing) {
 
 TEST_F(RenderTextureTest, PoolDestroysAReleasedTextureSixteenFramesLater) {
     RenderBufferManager& pool = GetRenderBufferManager();
-    RenderTexture* t = pool.GetTempBuffer(32, 32, 0, 0, 0);
+    Morva::RenderTexture* t = pool.GetTempBuffer(32, 32, 0, 0, 0);
     const int32_t id = t->GetInstanceID();
     pool.ReleaseUnused(15);
     pool.ReleaseUnused(15);
@@ -496,8 +496,8 @@ TEST_F(RenderTextureTest, PoolDestroysAReleasedTextureSixteenFramesLater) {
 
 TEST_F(RenderTextureTest, PoolReleaseUnusedZeroAndCleanupDestroyTheirTextures) {
     RenderBufferManager& pool = GetRenderBufferManager();
-    RenderTexture* kept = pool.GetTempBuffer(32, 32, 0, 0, 0);
-    RenderTexture* freed = pool.GetTempBuffer(32, 32, 0, 0, 0);
+    Morva::RenderTexture* kept = pool.GetTempBuffer(32, 32, 0, 0, 0);
+    Morva::RenderTexture* freed = pool.GetTempBuffer(32, 32, 0, 0, 0);
     const int32_t keptID = kept->GetInstanceID(), freedID = freed->GetInstanceID();
     pool.ReleaseTempBuffer(freed);
     // A level was loaded: the loader's cache hook releases every free texture.
@@ -512,8 +512,8 @@ TEST_F(RenderTextureTest, PoolReleaseUnusedZeroAndCleanupDestroyTheirTextures) {
 
 TEST_F(RenderTextureTest, PoolRefusesTexturesItDidNotHandOut) {
     RenderBufferManager& pool = GetRenderBufferManager();
-    RenderTexture* own = Make(16, 16);
-    RenderTexture* pooled = pool.GetTempBuffer(16, 16, 0, 0, 0);
+    Morva::RenderTexture* own = Make(16, 16);
+    Morva::RenderTexture* pooled = pool.GetTempBuffer(16, 16, 0, 0, 0);
     GraphicsCapturedLog log;
     pool.ReleaseTempBuffer(own);
     pool.ReleaseTempBuffer(pooled);
@@ -525,7 +525,7 @@ TEST_F(RenderTextureTest, PoolRefusesTexturesItDidNotHandOut) {
 
 TEST_F(RenderTextureTest, PoolInGammaSpaceWantsNoSRGBAndReusesTheTexture) {
     RenderBufferManager& pool = GetRenderBufferManager();
-    RenderTexture* t = pool.GetTempBuffer(16, 16, 0, 0, 0, kRTReadWriteSRGB);
+    Morva::RenderTexture* t = pool.GetTempBuffer(16, 16, 0, 0, 0, kRTReadWriteSRGB);
     EXPECT_FALSE(t->GetSRGBReadWrite());
     pool.ReleaseTempBuffer(t);
     EXPECT_EQ(pool.GetTempBuffer(16, 16, 0, 0, 0, kRTReadWriteSRGB), t);

@@ -60,29 +60,29 @@ class Texture2DTest : public ::testing::Test {
         GetGraphicsCaps().compressedTexturesMustBePOT = false;
     }
     void TearDown() override {
-        for (Texture2D* t : m_Textures) DestroySingleObject(t);
-        Texture::SetMasterTextureLimit(0, false);
+        for (Morva::Texture2D* t : m_Textures) DestroySingleObject(t);
+        Morva::Texture::SetMasterTextureLimit(0, false);
         GetGraphicsCaps() = m_SavedCaps;
         SetGfxDevice(m_Previous);
     }
-    Texture2D* Make() {
-        Texture2D* t = CreateObject<Texture2D>(MemoryLabel::Texture);
+    Morva::Texture2D* Make() {
+        Morva::Texture2D* t = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
         t->Reset();
         m_Textures.push_back(t);
         return t;
     }
-    void Forget(Texture2D* t) {
+    void Forget(Morva::Texture2D* t) {
         m_Textures.erase(std::remove(m_Textures.begin(), m_Textures.end(), t), m_Textures.end());
     }
     TextureRecordingDevice device;
-    std::vector<Texture2D*> m_Textures;
+    std::vector<Morva::Texture2D*> m_Textures;
     GfxDevice* m_Previous = nullptr;
     GraphicsCaps m_SavedCaps;
 };
 
 TEST_F(Texture2DTest, InitTextureChecksSizesAndFormats) {
     GraphicsCapturedLog log;
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     EXPECT_FALSE(t->InitTexture(10001, 4, kTexFormatARGB32, 0, 1));
     EXPECT_FALSE(t->InitTexture(4, -1, kTexFormatARGB32, 0, 1));
     EXPECT_EQ(log.Count("Texture has out of range width / height"), 2u);
@@ -101,7 +101,7 @@ TEST_F(Texture2DTest, InitTextureChecksSizesAndFormats) {
 
 TEST_F(Texture2DTest, RestrictedNonPowerOfTwoGetsScaledAndPaddedCopies) {
     GetGraphicsCaps().npotTextureLevel = 1;
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     ASSERT_TRUE(t->InitTexture(100, 60, kTexFormatRGBA32, kTexInitMipmaps, 1));
     EXPECT_EQ(t->GetGLWidth(), 128);
     EXPECT_EQ(t->GetGLHeight(), 64);
@@ -120,7 +120,7 @@ TEST_F(Texture2DTest, RestrictedNonPowerOfTwoGetsScaledAndPaddedCopies) {
 
     // Usage mode 6 sends only the padded copy, under the main ID.
     device.uploads.clear();
-    Texture2D* padded = Make();
+    Morva::Texture2D* padded = Make();
     padded->SetUsageMode(6);
     ASSERT_TRUE(padded->InitTexture(100, 60, kTexFormatRGBA32, kTexInitMipmaps, 1));
     padded->UploadTexture(false);
@@ -130,7 +130,7 @@ TEST_F(Texture2DTest, RestrictedNonPowerOfTwoGetsScaledAndPaddedCopies) {
 
     // Without mipmaps the picture goes up unchanged, clamped.
     device.uploads.clear();
-    Texture2D* flat = Make();
+    Morva::Texture2D* flat = Make();
     ASSERT_TRUE(flat->InitTexture(100, 60, kTexFormatRGBA32, 0, 1));
     EXPECT_EQ(flat->GetWrapMode(), kTexWrapClamp);
     flat->UploadTexture(false);
@@ -139,7 +139,7 @@ TEST_F(Texture2DTest, RestrictedNonPowerOfTwoGetsScaledAndPaddedCopies) {
 }
 
 TEST_F(Texture2DTest, BlockRoundingDecodesOrPadsCompressedData) {
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     ASSERT_TRUE(t->InitTexture(6, 6, kTexFormatETC2_RGB, 0, 1));
     EXPECT_EQ(t->GetCompleteImageSize(), 18);
     EXPECT_EQ(t->GetGLWidth(), 8);
@@ -160,11 +160,11 @@ TEST_F(Texture2DTest, BlockRoundingDecodesOrPadsCompressedData) {
 }
 
 TEST_F(Texture2DTest, MasterLimitSkipsTopLevelsOfMipmappedUploads) {
-    Texture::SetMasterTextureLimit(2, false);
-    Texture2D* mipmapped = Make();
+    Morva::Texture::SetMasterTextureLimit(2, false);
+    Morva::Texture2D* mipmapped = Make();
     ASSERT_TRUE(mipmapped->InitTexture(256, 256, kTexFormatRGBA32, kTexInitMipmaps, 1));
     mipmapped->UploadTexture(false);
-    Texture2D* single = Make();
+    Morva::Texture2D* single = Make();
     ASSERT_TRUE(single->InitTexture(256, 256, kTexFormatRGBA32, 0, 1));
     single->UploadTexture(false);
     ASSERT_EQ(device.uploads.size(), 2u);
@@ -175,7 +175,7 @@ TEST_F(Texture2DTest, MasterLimitSkipsTopLevelsOfMipmappedUploads) {
 
 // The device hears the usage mode and the data's colour space, the latter only while rendering is linear.
 TEST_F(Texture2DTest, UploadsCarryUsageModeAndColourSpaceOnlyWhenLinear) {
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     ASSERT_TRUE(t->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
     t->SetUsageMode(2);
     t->SetColorSpace(1);
@@ -196,7 +196,7 @@ TEST_F(Texture2DTest, UploadsCarryUsageModeAndColourSpaceOnlyWhenLinear) {
 }
 
 TEST_F(Texture2DTest, ApplyCanDropTheCPUCopyForGood) {
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     ASSERT_TRUE(t->InitTexture(8, 8, kTexFormatRGBA32, kTexInitMipmaps, 1));
     t->Apply(false, true);
     EXPECT_EQ(t->GetRawImageData(), nullptr);
@@ -209,7 +209,7 @@ TEST_F(Texture2DTest, ApplyCanDropTheCPUCopyForGood) {
 }
 
 TEST_F(Texture2DTest, SamplerSettingsAreClampedAndAnisotropyLimited) {
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     ASSERT_TRUE(t->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
     t->SetFilterMode(7);
     EXPECT_EQ(t->GetFilterMode(), kTexFilterTrilinear);
@@ -226,13 +226,13 @@ TEST_F(Texture2DTest, SamplerSettingsAreClampedAndAnisotropyLimited) {
     };
     const AnisoCase cases[] = {{0, 16, 1, 1}, {1, 0, 1, 1}, {1, 4, 2, 9}, {2, 32, 1, 16}, {1, 8, 0, 1}};
     for (const AnisoCase& c : cases) {
-        Texture::SetAnisoLimit(c.mode, true);
+        Morva::Texture::SetAnisoLimit(c.mode, true);
         GLTextureSettings s;
         s.m_FilterMode = c.filter;
         s.m_Aniso = c.aniso;
         EXPECT_EQ(s.GetEffectiveAnisotropy(), c.expected) << c.filter << " " << c.aniso << " " << c.mode;
     }
-    Texture::SetAnisoLimit(1, true);
+    Morva::Texture::SetAnisoLimit(1, true);
     GraphicsCapturedLog log;
     SetGlobalAnisoLimits(0, 20);
     EXPECT_EQ(log.Count("gUserMinAniso < 1"), 1u);
@@ -244,36 +244,36 @@ TEST_F(Texture2DTest, SamplerSettingsAreClampedAndAnisotropyLimited) {
 }
 
 TEST_F(Texture2DTest, PendingUploadsSkipTexturesDestroyedBeforeTheDrain) {
-    std::vector<Texture2D*> textures;
+    std::vector<Morva::Texture2D*> textures;
     for (int i = 0; i < 4; ++i) {
-        Texture2D* t = Make();
+        Morva::Texture2D* t = Make();
         ASSERT_TRUE(t->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
         textures.push_back(t);
     }
     std::thread loader([&] {
-        for (Texture2D* t : textures) t->AwakeAfterLoadThreaded();
+        for (Morva::Texture2D* t : textures) t->AwakeAfterLoadThreaded();
     });
     loader.join();
-    EXPECT_EQ(Texture2D::GetPendingUploadCount(), 4u);
+    EXPECT_EQ(Morva::Texture2D::GetPendingUploadCount(), 4u);
     Forget(textures[1]);
     DestroySingleObject(textures[1]);
-    EXPECT_EQ(Texture2D::GetPendingUploadCount(), 3u);
+    EXPECT_EQ(Morva::Texture2D::GetPendingUploadCount(), 3u);
     // The loading integration drains the list through the player's seam.
     ASSERT_NE(GetPlayerSeams().uploadPendingTextures, nullptr);
     GetPlayerSeams().uploadPendingTextures();
-    EXPECT_EQ(Texture2D::GetPendingUploadCount(), 0u);
+    EXPECT_EQ(Morva::Texture2D::GetPendingUploadCount(), 0u);
     EXPECT_EQ(device.uploads.size(), 3u);
     // The later awake with the threaded-load bit skips the upload already made.
     textures[0]->AwakeAfterLoad(2);
     EXPECT_EQ(device.uploads.size(), 3u);
-    Texture2D* empty = Make();
+    Morva::Texture2D* empty = Make();
     empty->AwakeAfterLoad(4);
     EXPECT_EQ(device.uploads.size(), 3u);
 }
 
 TEST_F(Texture2DTest, PixelAccessThroughTheTexture) {
     GraphicsCapturedLog log;
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     ASSERT_TRUE(t->InitTexture(4, 2, kTexFormatRGB24, 0, 1));
     t->SetWrapMode(kTexWrapRepeat);
     t->SetPixel(0, -1, 0, ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
@@ -290,25 +290,25 @@ TEST_F(Texture2DTest, PixelAccessThroughTheTexture) {
     EXPECT_FALSE(t->GetPixels(-1, -2, 1, 1, 0, out.data()));
     EXPECT_EQ(log.Count("Texture rectangle is out of bounds (-2 < 0)"), 1u);
     std::vector<ColorRGBAf> colors(15);
-    Texture2D* square = Make();
+    Morva::Texture2D* square = Make();
     ASSERT_TRUE(square->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
     square->SetPixels(0, 0, 4, 4, 15, colors.data());
     EXPECT_EQ(log.Count("Array size must be at least width*height"), 1u);
-    Texture2D* bgra = Make();
+    Morva::Texture2D* bgra = Make();
     ASSERT_TRUE(bgra->InitTexture(4, 4, kTexFormatBGRA32, 0, 1));
     colors.resize(16);
     bgra->SetPixels(0, 0, 4, 4, 16, colors.data());
     EXPECT_EQ(log.Count("needs to be ARGB32, RGBA32, RGB24 or Alpha8"), 1u);
 
     // Bilinear at (0.5, 0.5) of a 2x2 clamped texture reads pixel (1, 1) alone.
-    Texture2D* two = Make();
+    Morva::Texture2D* two = Make();
     ASSERT_TRUE(two->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
     two->SetWrapMode(kTexWrapClamp);
     std::memset(two->GetRawImageData(), 0, 16);
     two->GetRawImageData()[12] = 255;
     ColorRGBAf c = two->GetPixelBilinear(0, 0.5f, 0.5f);
     EXPECT_FLOAT_EQ(c.r, 1.0f);
-    Texture2D* r565 = Make();
+    Morva::Texture2D* r565 = Make();
     ASSERT_TRUE(r565->InitTexture(2, 2, kTexFormatRGB565, 0, 1));
     c = r565->GetPixelBilinear(0, 0.5f, 0.5f);
     EXPECT_EQ(c, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
@@ -329,12 +329,12 @@ TEST_F(Texture2DTest, PixelAccessThroughTheTexture) {
 }
 
 TEST_F(Texture2DTest, Pixels32OfCompressedLevels) {
-    Texture2D* etc = Make();
+    Morva::Texture2D* etc = Make();
     ASSERT_TRUE(etc->InitTexture(8, 8, kTexFormatETC2_RGBA8, kTexInitMipmaps, 1));
     std::vector<ColorRGBA32> out(4, ColorRGBA32(1, 2, 3, 4));
     EXPECT_TRUE(etc->GetPixels32(2, out.data()));
     EXPECT_NE(out[0], ColorRGBA32(1, 2, 3, 4));
-    Texture2D* dxt = Make();
+    Morva::Texture2D* dxt = Make();
     ASSERT_TRUE(dxt->InitTexture(8, 8, kTexFormatDXT5, kTexInitMipmaps, 1));
     std::vector<ColorRGBA32> none(4);
     EXPECT_TRUE(dxt->GetPixels32(2, none.data()));
@@ -342,7 +342,7 @@ TEST_F(Texture2DTest, Pixels32OfCompressedLevels) {
 }
 
 // The binary form written by the engine's writer, then read back whole or tampered with.
-std::vector<uint8_t> WriteTexture(Texture2D& texture) {
+std::vector<uint8_t> WriteTexture(Morva::Texture2D& texture) {
     std::vector<uint8_t> bytes;
     MemoryCacheWriter cache(bytes);
     CachedWriter writer;
@@ -354,7 +354,7 @@ std::vector<uint8_t> WriteTexture(Texture2D& texture) {
     return bytes;
 }
 
-void ReadTexture(Texture2D& texture, const std::vector<uint8_t>& bytes) {
+void ReadTexture(Morva::Texture2D& texture, const std::vector<uint8_t>& bytes) {
     MemoryCacheReader cache(bytes);
     CachedReader reader;
     reader.InitRead(cache, 0, bytes.size());
@@ -365,11 +365,11 @@ void ReadTexture(Texture2D& texture, const std::vector<uint8_t>& bytes) {
 }
 
 TEST_F(Texture2DTest, BinaryFormRoundTripsAndRefusesHeadersThatDisagreeWithTheData) {
-    Texture2D* source = Make();
+    Morva::Texture2D* source = Make();
     ASSERT_TRUE(source->InitTexture(4, 4, kTexFormatRGBA32, kTexInitMipmaps, 1));
     for (int i = 0; i < source->GetCompleteImageSize(); ++i) source->GetRawImageData()[i] = uint8_t(i);
     const std::vector<uint8_t> bytes = WriteTexture(*source);
-    Texture2D* copy = Make();
+    Morva::Texture2D* copy = Make();
     ReadTexture(*copy, bytes);
     ASSERT_EQ(copy->GetDataWidth(), 4);
     ASSERT_EQ(copy->GetCompleteImageSize(), source->GetCompleteImageSize());
@@ -389,7 +389,7 @@ TEST_F(Texture2DTest, BinaryFormRoundTripsAndRefusesHeadersThatDisagreeWithTheDa
         std::vector<uint8_t> hostile = bytes;
         std::memcpy(hostile.data() + c.offset, &c.value, 4);
         GraphicsCapturedLog log;
-        Texture2D* t = Make();
+        Morva::Texture2D* t = Make();
         ReadTexture(*t, hostile);
         EXPECT_EQ(t->GetRawImageData(), nullptr) << c.what;
         EXPECT_EQ(t->GetDataWidth(), 0) << c.what;
@@ -398,7 +398,7 @@ TEST_F(Texture2DTest, BinaryFormRoundTripsAndRefusesHeadersThatDisagreeWithTheDa
     }
     // A byte block cut short reads as corrupt data, not past the end.
     std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 20);
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     GraphicsCapturedLog log;
     ReadTexture(*t, truncated);
     EXPECT_EQ(t->GetRawImageData(), nullptr);
@@ -409,7 +409,7 @@ TEST_F(Texture2DTest, BinaryFormRoundTripsAndRefusesHeadersThatDisagreeWithTheDa
 namespace {
 
 TEST_F(Texture2DTest, GlobalLimitsReloadEveryTextureOnlyWhenTheyChange) {
-    Texture2D* t = Make();
+    Morva::Texture2D* t = Make();
     ASSERT_TRUE(t->InitTexture(8, 8, kTexFormatRGBA32, kTexInitMipmaps, 1));
     t->UploadTexture(false);
     auto uploadsOf = [&](int id) {
@@ -417,22 +417,22 @@ TEST_F(Texture2DTest, GlobalLimitsReloadEveryTextureOnlyWhenTheyChange) {
         for (const auto& u : device.uploads) n += u.textureID == id;
         return n;
     };
-    Texture::SetMasterTextureLimit(0, true);  // unchanged: no reload
+    Morva::Texture::SetMasterTextureLimit(0, true);  // unchanged: no reload
     EXPECT_EQ(uploadsOf(t->GetTextureID()), 1);
-    Texture::SetMasterTextureLimit(1, true);
+    Morva::Texture::SetMasterTextureLimit(1, true);
     EXPECT_EQ(uploadsOf(t->GetTextureID()), 2);
     EXPECT_EQ(device.uploads.back().skip, 1);
     EXPECT_EQ(std::count(device.deleted.begin(), device.deleted.end(), t->GetTextureID()), 1);
-    Texture::ReloadAll(true, true, false);
+    Morva::Texture::ReloadAll(true, true, false);
     EXPECT_EQ(uploadsOf(t->GetTextureID()), 3);
     EXPECT_EQ(std::count(device.deleted.begin(), device.deleted.end(), t->GetTextureID()), 2);
     // The quality level reaches the textures through its seams.
     ASSERT_NE(GetQualityEffectSeams().setMasterTextureLimit, nullptr);
     GetQualityEffectSeams().setMasterTextureLimit(0, true);
-    EXPECT_EQ(Texture::GetMasterTextureLimit(), 0);
+    EXPECT_EQ(Morva::Texture::GetMasterTextureLimit(), 0);
     const size_t params = device.params.size();
-    Texture::SetAnisoLimit(kAnisoEnable, true);
-    Texture::SetAnisoLimit(kAnisoEnable);  // unchanged mode: nothing
+    Morva::Texture::SetAnisoLimit(kAnisoEnable, true);
+    Morva::Texture::SetAnisoLimit(kAnisoEnable);  // unchanged mode: nothing
     EXPECT_GT(device.params.size(), params);
     const size_t after = device.params.size();
     GetQualityEffectSeams().setAnisoLimit(kAnisoEnable);

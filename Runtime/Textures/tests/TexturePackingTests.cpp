@@ -23,12 +23,12 @@ class TexturePackingTest : public ::testing::Test {
         GetGraphicsCaps().npotTextureLevel = 2;
     }
     void TearDown() override {
-        for (Texture2D* t : m_Textures) DestroySingleObject(t);
+        for (Morva::Texture2D* t : m_Textures) DestroySingleObject(t);
         GetGraphicsCaps() = m_SavedCaps;
         SetGfxDevice(m_Previous);
     }
-    Texture2D* Make(int w, int h, TextureFormat format = kTexFormatRGBA32, bool mips = false, uint8_t fill = 0) {
-        Texture2D* t = CreateObject<Texture2D>(MemoryLabel::Texture);
+    Morva::Texture2D* Make(int w, int h, TextureFormat format = kTexFormatRGBA32, bool mips = false, uint8_t fill = 0) {
+        Morva::Texture2D* t = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
         t->Reset();
         m_Textures.push_back(t);
         if (w > 0 && h > 0) {
@@ -38,7 +38,7 @@ class TexturePackingTest : public ::testing::Test {
         return t;
     }
     NullGfxDevice device;
-    std::vector<Texture2D*> m_Textures;
+    std::vector<Morva::Texture2D*> m_Textures;
     GfxDevice* m_Previous = nullptr;
     GraphicsCaps m_SavedCaps;
 };
@@ -53,7 +53,7 @@ PixelRect ToPixels(const Rectf& r, int width, int height) {
 }
 
 // Every rectangle lies inside the atlas and no two overlap.
-void ExpectDisjointInside(const std::vector<Rectf>& rects, const Texture2D& atlas, const char* what) {
+void ExpectDisjointInside(const std::vector<Rectf>& rects, const Morva::Texture2D& atlas, const char* what) {
     std::vector<PixelRect> pixels;
     for (const Rectf& r : rects) {
         EXPECT_GE(r.x, 0.0f) << what;
@@ -86,12 +86,12 @@ TEST_F(TexturePackingTest, PlacesEverySetInsideTheAtlasWithoutOverlap) {
         {"many small", std::vector<std::pair<int, int>>(37, {16, 8}), 2048, 1, -1, -1},
     };
     for (const Case& c : cases) {
-        std::vector<Texture2D*> inputs;
+        std::vector<Morva::Texture2D*> inputs;
         for (auto [w, h] : c.sizes) inputs.push_back(Make(w, h));
-        Texture2D* atlas = Make(0, 0);
+        Morva::Texture2D* atlas = Make(0, 0);
         std::vector<Rectf> rects(inputs.size());
-        ASSERT_TRUE(Texture2D::PackTextures(atlas, c.maximum, int(inputs.size()), inputs.data(), rects.data(),
-                                            c.padding, false, false))
+        ASSERT_TRUE(Morva::Texture2D::PackTextures(atlas, c.maximum, int(inputs.size()), inputs.data(), rects.data(),
+                                                   c.padding, false, false))
             << c.what;
         if (c.atlasWidth > 0) {
             EXPECT_EQ(atlas->GetDataWidth(), c.atlasWidth) << c.what;
@@ -103,10 +103,10 @@ TEST_F(TexturePackingTest, PlacesEverySetInsideTheAtlasWithoutOverlap) {
 }
 
 TEST_F(TexturePackingTest, WideTextureIsHalvedToTheMaximumAndCopied) {
-    Texture2D* wide = Make(4096, 16, kTexFormatRGBA32, false, 200);
-    Texture2D* atlas = Make(0, 0);
+    Morva::Texture2D* wide = Make(4096, 16, kTexFormatRGBA32, false, 200);
+    Morva::Texture2D* atlas = Make(0, 0);
     Rectf rect;
-    ASSERT_TRUE(Texture2D::PackTextures(atlas, 2048, 1, &wide, &rect, 0, false, false));
+    ASSERT_TRUE(Morva::Texture2D::PackTextures(atlas, 2048, 1, &wide, &rect, 0, false, false));
     EXPECT_FLOAT_EQ(rect.width, 1.0f);
     EXPECT_FLOAT_EQ(rect.height, 16.0f / float(atlas->GetDataHeight()));
     ColorRGBAf c;
@@ -116,12 +116,12 @@ TEST_F(TexturePackingTest, WideTextureIsHalvedToTheMaximumAndCopied) {
 }
 
 TEST_F(TexturePackingTest, DuplicatesShareAnAreaAndNullsGetEmptyRectangles) {
-    Texture2D* a = Make(32, 32, kTexFormatRGBA32, false, 10);
-    Texture2D* b = Make(16, 16, kTexFormatRGBA32, false, 90);
-    Texture2D* inputs[] = {a, nullptr, b, a};
+    Morva::Texture2D* a = Make(32, 32, kTexFormatRGBA32, false, 10);
+    Morva::Texture2D* b = Make(16, 16, kTexFormatRGBA32, false, 90);
+    Morva::Texture2D* inputs[] = {a, nullptr, b, a};
     Rectf rects[4] = {Rectf(9, 9, 9, 9), Rectf(9, 9, 9, 9), Rectf(9, 9, 9, 9), Rectf(9, 9, 9, 9)};
-    Texture2D* atlas = Make(0, 0);
-    ASSERT_TRUE(Texture2D::PackTextures(atlas, 2048, 4, inputs, rects, 0, false, false));
+    Morva::Texture2D* atlas = Make(0, 0);
+    ASSERT_TRUE(Morva::Texture2D::PackTextures(atlas, 2048, 4, inputs, rects, 0, false, false));
     EXPECT_EQ(rects[1], Rectf(0, 0, 0, 0));
     EXPECT_EQ(rects[0], rects[3]);
     ExpectDisjointInside({rects[0], rects[2]}, *atlas, "two distinct");
@@ -132,35 +132,35 @@ TEST_F(TexturePackingTest, DuplicatesShareAnAreaAndNullsGetEmptyRectangles) {
     EXPECT_NEAR(c.g, 90.0f / 255.0f, 0.01f);
 
     // A list of nulls only leaves the atlas alone and succeeds.
-    Texture2D* nulls[] = {nullptr, nullptr};
-    Texture2D* untouched = Make(4, 4);
-    EXPECT_TRUE(Texture2D::PackTextures(untouched, 2048, 2, nulls, rects, 0, false, false));
+    Morva::Texture2D* nulls[] = {nullptr, nullptr};
+    Morva::Texture2D* untouched = Make(4, 4);
+    EXPECT_TRUE(Morva::Texture2D::PackTextures(untouched, 2048, 2, nulls, rects, 0, false, false));
     EXPECT_EQ(untouched->GetDataWidth(), 4);
 }
 
 TEST_F(TexturePackingTest, ShrinksByThreeQuartersAtTheMaximumAndGivesUpAfterAHundredAttempts) {
     // Two 16 x 16 images at most 16 wide: 12, then 9, then 6 fit side by side.
-    Texture2D* inputs[] = {Make(16, 16), Make(16, 16)};
-    Texture2D* atlas = Make(0, 0);
+    Morva::Texture2D* inputs[] = {Make(16, 16), Make(16, 16)};
+    Morva::Texture2D* atlas = Make(0, 0);
     Rectf rects[2];
-    ASSERT_TRUE(Texture2D::PackTextures(atlas, 16, 2, inputs, rects, 0, false, false));
+    ASSERT_TRUE(Morva::Texture2D::PackTextures(atlas, 16, 2, inputs, rects, 0, false, false));
     EXPECT_EQ(atlas->GetDataWidth(), 16);
     EXPECT_FLOAT_EQ(rects[0].width, 6.0f / 16.0f);
     ExpectDisjointInside({rects[0], rects[1]}, *atlas, "shrunk pair");
 
     // Images of 4 pixels are never shrunk: five of them never fit an 8 x 8 atlas.
-    std::vector<Texture2D*> tiny;
+    std::vector<Morva::Texture2D*> tiny;
     for (int i = 0; i < 5; ++i) tiny.push_back(Make(4, 4));
-    Texture2D* unchanged = Make(2, 2);
+    Morva::Texture2D* unchanged = Make(2, 2);
     std::vector<Rectf> out(5, Rectf(7, 7, 7, 7));
-    EXPECT_FALSE(Texture2D::PackTextures(unchanged, 8, 5, tiny.data(), out.data(), 0, false, false));
+    EXPECT_FALSE(Morva::Texture2D::PackTextures(unchanged, 8, 5, tiny.data(), out.data(), 0, false, false));
     EXPECT_EQ(unchanged->GetDataWidth(), 2) << "the atlas stays as it was";
     EXPECT_EQ(out[0], Rectf(7, 7, 7, 7)) << "rectangles of real inputs are not written";
 
     // A maximum that is not a power of two still stops growth at the maximum.
-    Texture2D* odd[] = {Make(600, 100), Make(600, 100)};
-    Texture2D* oddAtlas = Make(0, 0);
-    ASSERT_TRUE(Texture2D::PackTextures(oddAtlas, 1000, 2, odd, rects, 0, false, false));
+    Morva::Texture2D* odd[] = {Make(600, 100), Make(600, 100)};
+    Morva::Texture2D* oddAtlas = Make(0, 0);
+    ASSERT_TRUE(Morva::Texture2D::PackTextures(oddAtlas, 1000, 2, odd, rects, 0, false, false));
     EXPECT_LE(oddAtlas->GetDataWidth(), 1000);
     EXPECT_LE(oddAtlas->GetDataHeight(), 1000);
 }
@@ -180,10 +180,10 @@ TEST_F(TexturePackingTest, DXTInputsPackAsBlocksOnlyWhenAllAllowIt) {
         {"DXT1 and RGBA32", kTexFormatDXT1, kTexFormatRGBA32, false, false, kTexFormatARGB32},
     };
     for (const Case& c : cases) {
-        Texture2D* inputs[] = {Make(16, 16, c.a, c.mipsA, 0x5A), Make(8, 8, c.b, c.mipsB, 0x5A)};
-        Texture2D* atlas = Make(0, 0);
+        Morva::Texture2D* inputs[] = {Make(16, 16, c.a, c.mipsA, 0x5A), Make(8, 8, c.b, c.mipsB, 0x5A)};
+        Morva::Texture2D* atlas = Make(0, 0);
         Rectf rects[2];
-        ASSERT_TRUE(Texture2D::PackTextures(atlas, 2048, 2, inputs, rects, 0, false, false)) << c.what;
+        ASSERT_TRUE(Morva::Texture2D::PackTextures(atlas, 2048, 2, inputs, rects, 0, false, false)) << c.what;
         EXPECT_EQ(atlas->GetTextureFormat(), c.expected) << c.what;
         ExpectDisjointInside({rects[0], rects[1]}, *atlas, c.what);
         if (c.expected == kTexFormatDXT1 || c.expected == kTexFormatDXT5) {
@@ -205,27 +205,27 @@ TEST_F(TexturePackingTest, DXTInputsPackAsBlocksOnlyWhenAllAllowIt) {
 TEST_F(TexturePackingTest, SixteenBitInputsKeepSixteenBitsWhereTheDeviceSamplesThem) {
     GetGraphicsCaps().supportsTextureFormat[kTexFormatARGB4444] = false;
     GetGraphicsCaps().supportsTextureFormat[kTexFormatRGBA4444] = true;
-    Texture2D* inputs[] = {Make(8, 8, kTexFormatARGB4444), Make(8, 8, kTexFormatRGBA4444)};
-    Texture2D* atlas = Make(0, 0);
+    Morva::Texture2D* inputs[] = {Make(8, 8, kTexFormatARGB4444), Make(8, 8, kTexFormatRGBA4444)};
+    Morva::Texture2D* atlas = Make(0, 0);
     Rectf rects[2];
-    ASSERT_TRUE(Texture2D::PackTextures(atlas, 2048, 2, inputs, rects, 0, false, false));
+    ASSERT_TRUE(Morva::Texture2D::PackTextures(atlas, 2048, 2, inputs, rects, 0, false, false));
     EXPECT_EQ(atlas->GetTextureFormat(), kTexFormatRGBA4444);
 }
 
 TEST_F(TexturePackingTest, ApplyBuildsMipsAndUploadsAndTheAtlasMayNotPackItself) {
-    Texture2D* inputs[] = {Make(8, 8, kTexFormatRGBA32, true, 255), Make(8, 8, kTexFormatRGBA32, true, 255)};
-    Texture2D* atlas = Make(0, 0);
+    Morva::Texture2D* inputs[] = {Make(8, 8, kTexFormatRGBA32, true, 255), Make(8, 8, kTexFormatRGBA32, true, 255)};
+    Morva::Texture2D* atlas = Make(0, 0);
     Rectf rects[2];
-    ASSERT_TRUE(Texture2D::PackTextures(atlas, 2048, 2, inputs, rects, 0, true, true));
+    ASSERT_TRUE(Morva::Texture2D::PackTextures(atlas, 2048, 2, inputs, rects, 0, true, true));
     EXPECT_TRUE(atlas->HasMipMap());
     EXPECT_TRUE(atlas->IsUploaded());
     EXPECT_FALSE(atlas->IsReadable());
     EXPECT_EQ(atlas->GetRawImageData(), nullptr) << "no longer readable: the CPU copy went with the upload";
 
     GraphicsCapturedLog log;
-    Texture2D* self = Make(8, 8);
-    Texture2D* withSelf[] = {self, inputs[0]};
-    EXPECT_FALSE(Texture2D::PackTextures(self, 2048, 2, withSelf, rects, 0, true, false));
+    Morva::Texture2D* self = Make(8, 8);
+    Morva::Texture2D* withSelf[] = {self, inputs[0]};
+    EXPECT_FALSE(Morva::Texture2D::PackTextures(self, 2048, 2, withSelf, rects, 0, true, false));
     EXPECT_EQ(self->GetDataWidth(), 8);
 }
 

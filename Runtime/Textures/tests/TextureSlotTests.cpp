@@ -16,7 +16,7 @@ class SlotVideoTexture : public BaseVideoTexture {
     SlotVideoTexture(MemoryLabel label, int mode) : BaseVideoTexture(label, mode) {}
     int GetClassID() const override { return kClassID; }
     static void RegisterClass() {
-        AddClassToRegistry(kClassID, Texture::kClassID, kClassName, sizeof(SlotVideoTexture),
+        AddClassToRegistry(kClassID, Morva::Texture::kClassID, kClassName, sizeof(SlotVideoTexture),
                            &ProduceObject<SlotVideoTexture>, false);
     }
     bool ExtractImage(ImageReference*, int) const override { return false; }
@@ -38,7 +38,7 @@ class SlotCameraTexture : public BaseWebCamTexture {
     SlotCameraTexture(MemoryLabel label, int mode) : BaseWebCamTexture(label, mode) {}
     int GetClassID() const override { return kClassID; }
     static void RegisterClass() {
-        AddClassToRegistry(kClassID, Texture::kClassID, kClassName, sizeof(SlotCameraTexture),
+        AddClassToRegistry(kClassID, Morva::Texture::kClassID, kClassName, sizeof(SlotCameraTexture),
                            &ProduceObject<SlotCameraTexture>, false);
     }
     bool ExtractImage(ImageReference*, int) const override { return false; }
@@ -49,14 +49,14 @@ class SlotCameraTexture : public BaseWebCamTexture {
 };
 
 // A still texture that overrides only its data size: the device size follows through the slot.
-class SlotWideTexture : public Texture {
+class SlotWideTexture : public Morva::Texture {
   public:
     static constexpr int kClassID = 219;
     static constexpr const char* kClassName = "SlotWideTexture";
-    SlotWideTexture(MemoryLabel label, int mode) : Texture(label, mode) {}
+    SlotWideTexture(MemoryLabel label, int mode) : Morva::Texture(label, mode) {}
     int GetClassID() const override { return kClassID; }
     static void RegisterClass() {
-        AddClassToRegistry(kClassID, Texture::kClassID, kClassName, sizeof(SlotWideTexture),
+        AddClassToRegistry(kClassID, Morva::Texture::kClassID, kClassName, sizeof(SlotWideTexture),
                            &ProduceObject<SlotWideTexture>, false);
     }
     int GetDimension() const override { return kTexDim2D; }
@@ -94,8 +94,8 @@ void RegisterTextureTestClasses() {
 TEST(TextureSlots, FreshVideoTexture) {
     Owned<SlotVideoTexture> video;
     ASSERT_NE(nullptr, video.object);
-    Texture* texture = video.object;
-    EXPECT_TRUE(texture->IsDerivedFrom<Texture>());
+    Morva::Texture* texture = video.object;
+    EXPECT_TRUE(texture->IsDerivedFrom<Morva::Texture>());
     EXPECT_EQ(1024, texture->GetMemorySizeBytes());
     EXPECT_EQ(16, texture->GetDataWidth());
     EXPECT_EQ(16, texture->GetGLWidth());
@@ -142,7 +142,7 @@ TEST(TextureSlots, CameraAndOverriddenSizes) {
     EXPECT_EQ(1024, camera->GetMemorySizeBytes());
 
     Owned<SlotWideTexture> wide;
-    Texture* texture = wide.object;
+    Morva::Texture* texture = wide.object;
     EXPECT_EQ(300, texture->GetGLWidth());
     EXPECT_EQ(20, texture->GetGLHeight());
 }

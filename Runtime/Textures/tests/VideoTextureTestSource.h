@@ -15,7 +15,7 @@ class FrameSourceVideoTexture : public BaseVideoTexture {
     FrameSourceVideoTexture(MemoryLabel label, int mode) : BaseVideoTexture(label, mode) {}
     int GetClassID() const override { return kClassID; }
     static void RegisterClass() {
-        AddClassToRegistry(kClassID, Texture::kClassID, kClassName, sizeof(FrameSourceVideoTexture),
+        AddClassToRegistry(kClassID, Morva::Texture::kClassID, kClassName, sizeof(FrameSourceVideoTexture),
                            &ProduceObject<FrameSourceVideoTexture>, false);
     }
     void UpdateFrame() override {

@@ -27,7 +27,7 @@ inline uint8_t FaceBlue(int face) { return uint8_t(17 * face); }
 template <class Fixture>
 void CheckCubemapFacesReadBack(Fixture& fixture) {
     testsupport::StartPlayerObjectModel(&RegisterGraphicsClasses);
-    Cubemap* cube = CreateObject<Cubemap>();
+    Morva::Cubemap* cube = CreateObject<Morva::Cubemap>();
     cube->Reset();
     ASSERT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, 0, 6));
     for (int face = 0; face < 6; ++face) {
@@ -60,7 +60,7 @@ void CheckCubemapFacesReadBack(Fixture& fixture) {
 // Volume textures reach the device exactly when its capabilities say it has them.
 inline void CheckVolumeUploadFollowsTheCaps() {
     testsupport::StartPlayerObjectModel(&RegisterGraphicsClasses);
-    Texture3D* volume = CreateObject<Texture3D>();
+    Morva::Texture3D* volume = CreateObject<Morva::Texture3D>();
     volume->Reset();
     ASSERT_TRUE(volume->InitTexture(4, 4, 4, kTexFormatARGB32, true));
     volume->AwakeAfterLoad(4);

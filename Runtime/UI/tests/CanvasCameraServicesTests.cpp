@@ -32,9 +32,9 @@ class CanvasCameraServicesTest : public uitest::UIWorld {
         UI::SetCanvasCameraServices(previous);
         uitest::UIWorld::TearDown();
     }
-    Camera& NewCamera() {
+    Morva::Camera& NewCamera() {
         cameraObject = CreateGameObject("UICamera", "Transform", "Camera", nullptr);
-        Camera& camera = *cameraObject->QueryComponent<Camera>();
+        Morva::Camera& camera = *cameraObject->QueryComponent<Morva::Camera>();
         camera.Reset();
         return camera;
     }
@@ -44,7 +44,7 @@ class CanvasCameraServicesTest : public uitest::UIWorld {
 };
 
 TEST_F(CanvasCameraServicesTest, CameraQueriesAnswerFromTheCamera) {
-    Camera& camera = NewCamera();
+    Morva::Camera& camera = NewCamera();
     camera.SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 1));
     camera.SetFieldOfView(45);
     EXPECT_EQ(services->resolveCamera(camera.GetInstanceID()), &camera);
@@ -61,7 +61,7 @@ TEST_F(CanvasCameraServicesTest, CameraQueriesAnswerFromTheCamera) {
 }
 
 TEST_F(CanvasCameraServicesTest, BatchesGoToTheCameraOrToEveryCamera) {
-    Camera& camera = NewCamera();
+    Morva::Camera& camera = NewCamera();
     UI::CanvasMeshData mesh;
     UI::CanvasBatchSubmission submission;
     submission.mesh = &mesh;
@@ -82,7 +82,7 @@ TEST_F(CanvasCameraServicesTest, BatchesGoToTheCameraOrToEveryCamera) {
     EXPECT_EQ(GetCameraIntermediateRenderers(camera).GetRendererCount(), 0u);
 }
 
-void CanvasTestFillLists(Camera&, SceneCullingParameters&) {}
+void CanvasTestFillLists(Morva::Camera&, SceneCullingParameters&) {}
 
 TEST_F(CanvasCameraServicesTest, OnDemandRendersPrepareCanvasesAndKeepTheOtherCameraSteps) {
     const CameraSceneHooks* before = GetCameraSceneHooks();
@@ -94,7 +94,7 @@ TEST_F(CanvasCameraServicesTest, OnDemandRendersPrepareCanvasesAndKeepTheOtherCa
     ASSERT_NE(hooks, nullptr);
     EXPECT_NE(hooks->prepareCanvases, nullptr);
     EXPECT_EQ(hooks->fillIntermediateLists, &CanvasTestFillLists);
-    Camera& camera = NewCamera();
+    Morva::Camera& camera = NewCamera();
     hooks->prepareCanvases(camera);  // no canvases: nothing to submit, no failure
     SetCameraSceneHooks(before);
 }

@@ -27,7 +27,7 @@ TEST_F(CanvasGroupTest, GroupAlphaMultipliesDownToTheCanvas) {
     CanvasGroup* outerGroup = Add<CanvasGroup>(outer);
     CanvasGroup* innerGroup = Add<CanvasGroup>(inner);
     CanvasGroup* canvasGroup = Add<CanvasGroup>(canvasObject);
-    Transform* stop = canvasObject->GetTransform();
+    Morva::Transform* stop = canvasObject->GetTransform();
     struct Case {
         const char* what;
         float outer, inner, onCanvas;

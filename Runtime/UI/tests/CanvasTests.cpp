@@ -189,7 +189,7 @@ TEST_F(CanvasTest, MasksCloseAfterTheirSubtreeAndNestedCanvasesLeaveOnePlacehold
     // Depths count across the tree (unmask elements too): the nested canvas's two renderers take
     // the placeholder's place.
     EXPECT_EQ(outerMask->GetAbsoluteDepth(), 0);
-    auto depthOf = [](Transform* t) {
+    auto depthOf = [](Morva::Transform* t) {
         return static_cast<CanvasRenderer*>(t->GetGameObjectPtr()->FindComponentOfExactClass(222))->GetAbsoluteDepth();
     };
     EXPECT_EQ(depthOf(nestedObject->GetTransform()->GetChild(0)), 5);

@@ -172,7 +172,7 @@ TEST_F(RectTransformTest, ARectTransformAddedOverAPlainTransformTakesItsPlace) {
     plain->GetTransform()->SetParent(parent->GetTransform(), false);
     plain->GetTransform()->SetLocalPosition(Vector3f(3, 4, 0));
     ASSERT_NE(Add<RectTransform>(plain), nullptr);
-    Transform* transform = plain->GetTransform();
+    Morva::Transform* transform = plain->GetTransform();
     ASSERT_EQ(transform->GetClassID(), RectTransform::kClassID);
     EXPECT_EQ(transform->GetParent(), parent->GetTransform());
     EXPECT_EQ(static_cast<RectTransform*>(transform)->GetAnchoredPosition(), Vector2f(3, 4));
@@ -217,13 +217,14 @@ TEST_F(RectTransformTest, NewRectTransformTakesItsSpriteRenderersSpriteSizeAndPi
         SCOPED_TRACE(c.what);
         Morva::GameObject* go = CreateGameObject(c.what, "Transform", "SpriteRenderer", nullptr);
         m_Objects.push_back(go->GetInstanceID());
-        Sprite* sprite = nullptr;
+        Morva::Sprite* sprite = nullptr;
         if (c.hasSprite) {
-            sprite = CreateObject<Sprite>(MemoryLabel::BaseObject);
+            sprite = CreateObject<Morva::Sprite>(MemoryLabel::BaseObject);
             sprite->SetRect(c.rect);
             sprite->SetOffset(c.offset);
             sprite->SetPixelsToUnits(c.pixelsToUnits);
-            auto* renderer = static_cast<SpriteRenderer*>(static_cast<Renderer*>(go->FindComponentOfExactClass(212)));
+            auto* renderer =
+                static_cast<Morva::SpriteRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(212)));
             renderer->SetSprite(sprite->GetInstanceID());
         }
         auto* rect = Add<RectTransform>(go);

@@ -33,7 +33,7 @@ class ImageTest : public uilibtest::UiLibraryTest {
     }
     // A sprite of w x h pixels without a texture (uv rectangles are the unit square), no padding.
     MorvaEngine::Sprite* MakeSprite(float w, float h, Vector4 border = Vector4{0, 0, 0, 0}, float ppu = 100) {
-        ::Sprite* sprite = CreateObject<::Sprite>();
+        Morva::Sprite* sprite = CreateObject<Morva::Sprite>();
         sprites_.push_back(sprite);
         sprite->SetRect(Rectf(0, 0, w, h));
         sprite->SetBorder(Vector4f(border.x, border.y, border.z, border.w));
@@ -262,9 +262,9 @@ TEST_F(ImageTest, AlphaHitTestReadsThePixelOfTheDrawnSprite) {
     auto* texture = managed::New<MorvaEngine::Texture2D>(8, 1);
     for (int32_t x = 0; x < 8; ++x) texture->SetPixel(x, 0, MorvaEngine::Color{1, 1, 1, x < 4 ? 0.4f : 1.0f});
     MorvaEngine::Sprite* sprite = MakeSprite(8, 1);
-    auto* native = static_cast<::Sprite*>(FindObjectFromInstanceID(sprite->GetInstanceID()));
+    auto* native = static_cast<Morva::Sprite*>(FindObjectFromInstanceID(sprite->GetInstanceID()));
     native->GetRenderData().texture =
-        PPtr<::Texture2D>(static_cast<::Texture2D*>(FindObjectFromInstanceID(texture->GetInstanceID())));
+        PPtr<Morva::Texture2D>(static_cast<Morva::Texture2D*>(FindObjectFromInstanceID(texture->GetInstanceID())));
 
     UiImage* image = MakeImage(100, 50, sprite, ImageType::Simple);
     EXPECT_TRUE(image->IsRaycastLocationValid(Vector2{10, 25}, nullptr));  // threshold 1: no test

@@ -58,8 +58,8 @@ class MaskTest : public uilibtest::UiLibraryTest {
         DestroySingleObject(stencilShader_);
         DestroySingleObject(plainShader_);
     }
-    ::Shader* AddShader(const char* text) {
-        ::Shader* shader = CreateObject<::Shader>();
+    Morva::Shader* AddShader(const char* text) {
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
         shader->SetScriptText(text);
         mapper_->GetShaders().Add(shader->GetInstanceID(), shader->GetName());
         return shader;
@@ -92,8 +92,8 @@ class MaskTest : public uilibtest::UiLibraryTest {
     static float StencilOf(MMaterial* m) { return FloatOf(m, "_Stencil"); }
 
     ScriptMapper* mapper_ = nullptr;
-    ::Shader* stencilShader_ = nullptr;
-    ::Shader* plainShader_ = nullptr;
+    Morva::Shader* stencilShader_ = nullptr;
+    Morva::Shader* plainShader_ = nullptr;
     MMaterial* base_ = nullptr;
     MMaterial* plain_ = nullptr;
 };

@@ -152,7 +152,7 @@ TEST_F(SliderTest, SpriteSwapShowsTheStatesSpriteOnTheTargetImage) {
     auto* image = go->AddComponent<Image>();
     auto* s = go->AddComponent<Selectable>();
     EXPECT_EQ(s->get_image(), image);  // taken as the target graphic on Awake
-    ::Sprite* native = CreateObject<::Sprite>();
+    Morva::Sprite* native = CreateObject<Morva::Sprite>();
     auto* pressed = static_cast<MorvaEngine::Sprite*>(GetScriptingWrapper(native));
     SpriteState states{};
     states.m_PressedSprite = pressed;

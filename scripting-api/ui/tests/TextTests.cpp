@@ -65,7 +65,7 @@ class TextTest : public uilibtest::UiLibraryTest {
     }
     // A bitmap font of size 20 whose printable ASCII glyphs advance 10 pixels.
     MorvaEngine::Font* StaticFont() {
-        ::Font* font = CreateObject<::Font>();
+        Morva::Font* font = CreateObject<Morva::Font>();
         fonts_.push_back(font);
         font->Reset();
         FontLayout& layout = font->GetLayout();

@@ -39,7 +39,7 @@ class CameraClearPixelTest : public CameraClearBase {
         const std::string text = testsupport::BuiltinShaderSource("Internal-Clear.shader");
         ASSERT_FALSE(text.empty());
         testsupport::GlesCapturedOutput log;
-        shader = CreateObject<Shader>();
+        shader = CreateObject<Morva::Shader>();
         shader->SetName("Internal-Clear.shader");
         ASSERT_TRUE(shader->SetScriptText(text)) << log.All();
         ASSERT_TRUE(shader->IsSupported()) << log.All();
@@ -64,7 +64,7 @@ class CameraClearPixelTest : public CameraClearBase {
                 if (match) (in ? inside : outside)++;
             }
     }
-    Shader* shader = nullptr;
+    Morva::Shader* shader = nullptr;
 };
 
 TEST_F(CameraClearPixelTest, PartialViewportClearTouchesOnlyTheViewport) {
@@ -115,9 +115,9 @@ TEST_F(CameraClearPixelTest, CameraClearsOnlyItsViewport) {
     Device().SetViewport(0, 0, 64, 64);
     ClearRenderTarget(kClearColorBit | kClearDepthBit, black, 1.0f, 0);
     Morva::GameObject* go = CreateGameObject("PixelCamera", "Transform", "Camera", nullptr);
-    Camera& camera = *go->QueryComponent<Camera>();
+    Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
     camera.Reset();
-    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetClearFlags(Morva::Camera::kSolidColor);
     camera.SetBackgroundColor(ColorRGBAf(0, 1, 0, 1));
     // Top half of the window in viewport terms is y 0.5..1; GL rows count from the bottom too.
     camera.SetNormalizedViewportRect(Rectf(0.25f, 0.5f, 0.5f, 0.25f));

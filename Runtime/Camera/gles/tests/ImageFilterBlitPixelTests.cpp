@@ -59,12 +59,12 @@ class ImageFilterBlitPixelTest : public ImageFilterBlitBase {
         GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
         {
             testsupport::GlesCapturedOutput log;
-            shader = CreateObject<Shader>();
+            shader = CreateObject<Morva::Shader>();
             ASSERT_TRUE(shader->SetScriptText(kBlitTestShader)) << log.All();
             ASSERT_TRUE(shader->IsSupported()) << log.All();
         }
         // Bottom row red, top row green; nearest filtering keeps them apart.
-        texture = CreateObject<Texture2D>();
+        texture = CreateObject<Morva::Texture2D>();
         ASSERT_TRUE(texture->InitTexture(1, 2, kTexFormatRGBA32, 0, 1));
         const uint8_t texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
         uint8_t* data = texture->GetRawImageData();
@@ -92,9 +92,9 @@ class ImageFilterBlitPixelTest : public ImageFilterBlitBase {
     }
     std::vector<uint8_t> At(int x, int y) { return ReadPixelsRGBA(x, y, 1, 1); }
 
-    Shader* shader = nullptr;
+    Morva::Shader* shader = nullptr;
     Morva::Material* material = nullptr;
-    Texture2D* texture = nullptr;
+    Morva::Texture2D* texture = nullptr;
 };
 
 TEST_F(ImageFilterBlitPixelTest, PassZeroCopiesTheSourceUprightOverTheWholeTarget) {

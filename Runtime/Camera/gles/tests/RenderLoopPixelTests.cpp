@@ -156,17 +156,18 @@ class RenderLoopPixelTest : public RenderLoopPixelBase {
         RenderLoopPixelBase::TearDown();
     }
 
-    Shader* MakeShader(const char* text) {
+    Morva::Shader* MakeShader(const char* text) {
         testsupport::GlesCapturedOutput log;
-        Shader* shader = CreateObject<Shader>();
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
         objects.push_back(shader->GetInstanceID());
         EXPECT_TRUE(shader->SetScriptText(text)) << log.All();
         EXPECT_TRUE(shader->IsSupported()) << log.All();
         return shader;
     }
     // A 4 x 4 plane at depth z facing the camera at the origin (normal -z), in the whole view.
-    Morva::GameObject* MakePlane(Shader* shader, float z) {
-        Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    Morva::GameObject* MakePlane(Morva::Shader* shader, float z) {
+        Morva::Mesh* mesh =
+            CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
         objects.push_back(mesh->GetInstanceID());
         const Vector3f positions[4] = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
         const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
@@ -181,35 +182,36 @@ class RenderLoopPixelTest : public RenderLoopPixelBase {
         Morva::GameObject* go = CreateGameObject("Plane", "Transform", "MeshFilter", "MeshRenderer", nullptr);
         objects.push_back(go->GetInstanceID());
         go->GetTransform()->SetPosition(Vector3f(0, 0, z));
-        static_cast<MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
-        auto* renderer = static_cast<MeshRenderer*>(static_cast<Renderer*>(go->FindComponentOfExactClass(23)));
+        static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
+        auto* renderer =
+            static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
         renderer->SetMaterialCount(1);
         renderer->SetMaterialRaw(0, material);
         return go;
     }
-    Light& MakeLight(int type, const ColorRGBAf& color, float intensity, const Vector3f& position,
-                     const Quaternionf& rotation) {
+    Morva::Light& MakeLight(int type, const ColorRGBAf& color, float intensity, const Vector3f& position,
+                            const Quaternionf& rotation) {
         Morva::GameObject* go = CreateGameObject("Light", "Transform", "Light", nullptr);
         objects.push_back(go->GetInstanceID());
         go->GetTransform()->SetPositionAndRotation(position, rotation);
-        Light& light = *go->QueryComponent<Light>();
+        Morva::Light& light = *go->QueryComponent<Morva::Light>();
         light.SetType(type);
         light.SetColor(color);
         light.SetIntensity(intensity);
         return light;
     }
-    Camera& MakeCamera(int renderingPath) {
+    Morva::Camera& MakeCamera(int renderingPath) {
         Morva::GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
         objects.push_back(go->GetInstanceID());
-        Camera& camera = *go->QueryComponent<Camera>();
+        Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
         camera.Reset();
-        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetClearFlags(Morva::Camera::kSolidColor);
         camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
         camera.SetFieldOfView(60);
         camera.SetRenderingPath(renderingPath);
         return camera;
     }
-    void Render(Camera& camera) {
+    void Render(Morva::Camera& camera) {
         GfxDevice& device = GetGfxDevice();
         device.BeginFrame();
         {
@@ -229,11 +231,11 @@ class RenderLoopPixelTest : public RenderLoopPixelBase {
 };
 
 TEST_F(RenderLoopPixelTest, ForwardPlaneUnderADirectionalLightFollowsNDotL) {
-    Shader* shader = MakeShader(kForwardLambertShader);
+    Morva::Shader* shader = MakeShader(kForwardLambertShader);
     MakePlane(shader, 5.0f);
-    Camera& camera = MakeCamera(1);
+    Morva::Camera& camera = MakeCamera(1);
     const float kPi = 3.14159265f;
-    Light& light =
+    Morva::Light& light =
         MakeLight(kLightDirectional, ColorRGBAf(1, 0.5f, 0.25f, 1), 0.8f, Vector3f(0, 0, 0), Quaternionf::identity());
     for (float degrees : {0.0f, 40.0f, 75.0f}) {
         const float radians = degrees * kPi / 180.0f;
@@ -248,10 +250,10 @@ TEST_F(RenderLoopPixelTest, ForwardPlaneUnderADirectionalLightFollowsNDotL) {
 }
 
 TEST_F(RenderLoopPixelTest, AmbientAloneLightsAPlaneWithTheLevelsAmbient) {
-    Shader* shader = MakeShader(kForwardLambertShader);
+    Morva::Shader* shader = MakeShader(kForwardLambertShader);
     MakePlane(shader, 5.0f);
     renderSettings->SetAmbientLight(ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
-    Camera& camera = MakeCamera(1);
+    Morva::Camera& camera = MakeCamera(1);
     Render(camera);
     const std::vector<uint8_t> p = At(20, 40);
     EXPECT_NEAR(p[0], Expected(0.2f), 2);
@@ -260,14 +262,15 @@ TEST_F(RenderLoopPixelTest, AmbientAloneLightsAPlaneWithTheLevelsAmbient) {
 }
 
 TEST_F(RenderLoopPixelTest, PointLightFallsOffWithDistanceThroughTheBasePassVertexLights) {
-    Shader* shader = MakeShader(kForwardLambertShader);
+    Morva::Shader* shader = MakeShader(kForwardLambertShader);
     MakePlane(shader, 5.0f);
-    Camera& camera = MakeCamera(1);
+    Morva::Camera& camera = MakeCamera(1);
     // A point light 1 unit in front of the plane's centre, range 10; no pixel lights on the quality level,
     // so it is the object's first vertex light: colour 2 × intensity, attenuation 1 / (1 + 25 d² / range²).
     if (Morva::QualitySettings* quality = GetQualitySettingsPtr())
         quality->GetLevels()[size_t(quality->GetCurrentIndex())].pixelLightCount = 0;
-    Light& light = MakeLight(kLightPoint, ColorRGBAf(1, 1, 1, 1), 0.5f, Vector3f(0, 0, 4), Quaternionf::identity());
+    Morva::Light& light =
+        MakeLight(kLightPoint, ColorRGBAf(1, 1, 1, 1), 0.5f, Vector3f(0, 0, 4), Quaternionf::identity());
     light.SetRange(10.0f);
     Render(camera);
     // Pixel column c lies at world x = ((c + 0.5 - 32) / 32) × 5 × tan 30° on the plane (z = 5).
@@ -284,9 +287,9 @@ TEST_F(RenderLoopPixelTest, PointLightFallsOffWithDistanceThroughTheBasePassVert
 }
 
 TEST_F(RenderLoopPixelTest, VertexLitPathLightsWithFixedFunctionLights) {
-    Shader* shader = MakeShader(kVertexLitShader);
+    Morva::Shader* shader = MakeShader(kVertexLitShader);
     MakePlane(shader, 5.0f);
-    Camera& camera = MakeCamera(0);
+    Morva::Camera& camera = MakeCamera(0);
     const float radians = 60.0f * 3.14159265f / 180.0f;
     MakeLight(kLightDirectional, ColorRGBAf(1, 1, 1, 1), 0.9f, Vector3f(0, 0, 0),
               AxisAngleToQuaternion(Vector3f(0, 1, 0), radians));
@@ -297,9 +300,9 @@ TEST_F(RenderLoopPixelTest, VertexLitPathLightsWithFixedFunctionLights) {
 }
 
 TEST_F(RenderLoopPixelTest, LinearFogBlendsTheLitColourTowardsTheFogColourByDepth) {
-    Shader* shader = MakeShader(kVertexLitShader);
+    Morva::Shader* shader = MakeShader(kVertexLitShader);
     MakePlane(shader, 5.0f);
-    Camera& camera = MakeCamera(0);
+    Morva::Camera& camera = MakeCamera(0);
     MakeLight(kLightDirectional, ColorRGBAf(1, 1, 1, 1), 0.6f, Vector3f(0, 0, 0), Quaternionf::identity());
     renderSettings->SetFogMode(kFogModeLinear);
     renderSettings->SetFogColor(ColorRGBAf(0, 0, 1, 1));
@@ -322,16 +325,16 @@ TEST_F(RenderLoopPixelTest, SkyBoxDrawsBetweenTheListsBehindOpaqueObjects) {
     const char* const kSky =
         "Shader \"Test/GreenSky\" { SubShader { Tags { \"Queue\" = \"Background\" }\n"
         "  Pass { ZWrite Off Cull Off Color (0, 1, 0, 1) } } }\n";
-    Shader* skyShader = MakeShader(kSky);
+    Morva::Shader* skyShader = MakeShader(kSky);
     Morva::Material* sky = Morva::Material::CreateMaterialWithShader(skyShader, 0);
     objects.push_back(sky->GetInstanceID());
     renderSettings->SetSkyboxMaterial(sky);
     renderSettings->SetAmbientLight(ColorRGBAf(1, 0, 0, 1));
-    Shader* shader = MakeShader(kForwardLambertShader);
+    Morva::Shader* shader = MakeShader(kForwardLambertShader);
     Morva::GameObject* plane = MakePlane(shader, 5.0f);
     plane->GetTransform()->SetPosition(Vector3f(-20.0f, 0, 5.0f));  // covers the left half of the view
-    Camera& camera = MakeCamera(1);
-    camera.SetClearFlags(Camera::kSkybox);
+    Morva::Camera& camera = MakeCamera(1);
+    camera.SetClearFlags(Morva::Camera::kSkybox);
     Render(camera);
     const std::vector<uint8_t> left = At(10, 32), right = At(54, 32);
     EXPECT_EQ(right[1], 255) << "the sky fills what the opaque objects left";
@@ -342,10 +345,10 @@ TEST_F(RenderLoopPixelTest, SkyBoxDrawsBetweenTheListsBehindOpaqueObjects) {
 }
 
 TEST_F(RenderLoopPixelTest, ObjectsOutsideTheCameraMaskOrBehindItDrawNothing) {
-    Shader* shader = MakeShader(kForwardLambertShader);
+    Morva::Shader* shader = MakeShader(kForwardLambertShader);
     renderSettings->SetAmbientLight(ColorRGBAf(1, 1, 1, 1));
     MakePlane(shader, -5.0f);  // behind the camera
-    Camera& camera = MakeCamera(1);
+    Morva::Camera& camera = MakeCamera(1);
     Render(camera);
     const std::vector<uint8_t> p = At(32, 32);
     EXPECT_EQ(p[0], 0);

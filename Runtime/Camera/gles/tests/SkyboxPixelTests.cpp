@@ -65,7 +65,7 @@ class SkyboxPixelTest : public SkyboxPixelBase {
     }
     Morva::Material* MakeMaterial(const char* text) {
         testsupport::GlesCapturedOutput log;
-        Shader* shader = CreateObject<Shader>();
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
         objects.push_back(shader);
         EXPECT_TRUE(shader->SetScriptText(text)) << log.All();
         EXPECT_TRUE(shader->IsSupported()) << log.All();
@@ -80,7 +80,7 @@ class SkyboxPixelTest : public SkyboxPixelBase {
         objects.insert(objects.begin(), go);
         const float half = yawDegrees * 0.5f * 3.14159265f / 180.0f;
         go->GetTransform()->SetRotation(Quaternionf(0, std::sin(half), 0, std::cos(half)));
-        Camera& camera = *go->QueryComponent<Camera>();
+        Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
         camera.Reset();
         GfxDevice& device = GetGfxDevice();
         device.BeginFrame();

@@ -6,7 +6,7 @@ namespace behaviourtest {
 
 template <class TransferFunction>
 void TestBehaviour::Transfer(TransferFunction& transfer) {
-    Behaviour::Transfer(transfer);
+    Morva::Behaviour::Transfer(transfer);
     transfer.Transfer(m_Value, "m_Value");
     transfer.Transfer(m_Target, "m_Target");
 }
@@ -24,7 +24,7 @@ void EnsureBehaviourTestClasses() {
     static bool done = false;
     if (done) return;
     done = true;
-    if (!AreBehaviourManagersCreated()) Behaviour::InitializeClass();
+    if (!AreBehaviourManagersCreated()) Morva::Behaviour::InitializeClass();
     RegisterTestClass(TestAsset::kClassID, &TestAsset::RegisterClass);
 }
 

@@ -19,11 +19,11 @@ namespace behaviourtest {
 
 // Lives on a behaviour class of the table that no module builds in these tests (no new class ID, so
 // the registry's class counts stay as other tests expect).
-class TestBehaviour : public Behaviour {
+class TestBehaviour : public Morva::Behaviour {
   public:
     static constexpr int kClassID = 208;
     static constexpr const char* kClassName = "NavMeshObstacle";
-    TestBehaviour(MemoryLabel label, int mode) : Behaviour(label, mode), m_UpdateNode(this), m_FixedNode(this) {}
+    TestBehaviour(MemoryLabel label, int mode) : Morva::Behaviour(label, mode), m_UpdateNode(this), m_FixedNode(this) {}
     int GetClassID() const override { return kClassID; }
 
     template <class TransferFunction>

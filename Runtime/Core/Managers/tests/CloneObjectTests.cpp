@@ -8,7 +8,7 @@ using Morva::GameObject;
 
 class CloneObjectTest : public BehaviourTest {};
 
-std::vector<std::string> ChildNames(Transform* transform) {
+std::vector<std::string> ChildNames(Morva::Transform* transform) {
     std::vector<std::string> names;
     for (int i = 0; i < transform->GetChildCount(); ++i) names.push_back(transform->GetChild(i)->GetName());
     return names;
@@ -50,9 +50,9 @@ TEST_F(CloneObjectTest, HierarchyIsCopiedWithInternalReferencesRemappedAndExtern
         EXPECT_EQ(rootClone->GetComponentClassIDAtIndex(i), root->GetComponentClassIDAtIndex(i));
     EXPECT_EQ(rootClone->GetComponentAtIndex(2), secondClone);
     auto* rootBehaviourClone = static_cast<TestBehaviour*>(rootClone->GetComponentAtIndex(1));
-    Transform* rootTransform = rootClone->GetTransform();
+    Morva::Transform* rootTransform = rootClone->GetTransform();
     EXPECT_EQ(ChildNames(rootTransform), (std::vector<std::string>{"A", "B"}));
-    Transform* childBClone = rootTransform->GetChild(1);
+    Morva::Transform* childBClone = rootTransform->GetChild(1);
     EXPECT_EQ(childBClone->GetParent(), rootTransform);
     GameObject* grandClone = rootTransform->GetChild(0)->GetChild(0)->GetGameObjectPtr();
     EXPECT_STREQ(grandClone->GetName(), "G");
@@ -87,7 +87,7 @@ TEST_F(CloneObjectTest, InstantiatePlacesARootCloneAndAssetsCloneAlone) {
     auto* rootClone = dynamic_cast<GameObject*>(clone);
     ASSERT_NE(rootClone, nullptr);
     m_Created.push_back(rootClone->GetInstanceID());
-    Transform* transform = rootClone->GetTransform();
+    Morva::Transform* transform = rootClone->GetTransform();
     EXPECT_EQ(transform->GetParent(), nullptr);
     Vector3f position = transform->GetPosition();
     EXPECT_FLOAT_EQ(position.x, 1);

@@ -297,7 +297,7 @@ TEST_F(ComponentRulesTest, AForcedTransformDestroyLeavesNoLinkToTheFreedTransfor
     GameObject* parent = Make("Parent");
     GameObject* middle = Make("Middle", parent);
     GameObject* leaf = Make("Leaf", middle);
-    Transform* tm = middle->GetTransform();
+    Morva::Transform* tm = middle->GetTransform();
     DestroyObjectImmediate(tm, true);
     EXPECT_EQ(middle->GetTransform(), nullptr);
     EXPECT_EQ(parent->GetTransform()->GetChildCount(), 0);

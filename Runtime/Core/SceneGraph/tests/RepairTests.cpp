@@ -21,11 +21,11 @@ TEST_F(RepairTest, ASecondTransformKindIsMergedAndTheSurvivorMovesToIndexZero) {
     GameObject* go = Make("Go", parent);
     GameObject* after = Make("After", parent);
     GameObject* kid = Make("Kid", go);
-    Transform* old = go->GetTransform();
+    Morva::Transform* old = go->GetTransform();
     old->SetLocalPosition(Vector3f(1, 2, 3));
     old->SetLocalScale(Vector3f(2, 2, 2));
     Attach<108>(go);
-    auto* rect = static_cast<Transform*>(Loose(224));
+    auto* rect = static_cast<Morva::Transform*>(Loose(224));
     go->AppendComponentEntry(rect);
     int32_t oldID = old->GetInstanceID();
 
@@ -40,7 +40,7 @@ TEST_F(RepairTest, ASecondTransformKindIsMergedAndTheSurvivorMovesToIndexZero) {
     ASSERT_EQ(rect->GetChildCount(), 1);
     EXPECT_EQ(rect->GetChild(0), kid->GetTransform());
     EXPECT_EQ(kid->GetTransform()->GetParent(), rect);
-    Transform* tp = parent->GetTransform();
+    Morva::Transform* tp = parent->GetTransform();
     ASSERT_EQ(tp->GetChildCount(), 3);
     EXPECT_EQ(tp->GetChild(0), before->GetTransform());
     EXPECT_EQ(tp->GetChild(1), rect);  // the same sibling place
@@ -49,7 +49,7 @@ TEST_F(RepairTest, ASecondTransformKindIsMergedAndTheSurvivorMovesToIndexZero) {
 
 TEST_F(RepairTest, PersistentObjectsKeepTheirDuplicatesUnlessForced) {
     GameObject* go = Make("Persistent");
-    Transform* second = static_cast<Transform*>(Loose(4));
+    Morva::Transform* second = static_cast<Morva::Transform*>(Loose(4));
     go->AppendComponentEntry(second);
     go->SetIsPersistent(true);
     Morva::EnsureUniqueTransform(*go, false, false);
@@ -115,16 +115,16 @@ TEST_F(RepairTest, TransformValuesAndChildLinksAreRepaired) {
     GameObject* parent = Make("Parent");
     GameObject* child = Make("Child", parent);
     GameObject* stray = Make("Stray");
-    Transform* tp = parent->GetTransform();
-    Transform* tc = child->GetTransform();
+    Morva::Transform* tp = parent->GetTransform();
+    Morva::Transform* tc = child->GetTransform();
     float nan = std::numeric_limits<float>::quiet_NaN();
     tc->SetLocalValuesInternal(Quaternionf(0, 0, 0, 2), Vector3f(1, 1, 1), Vector3f(nan, 1, 1));
     uint8_t typeBefore = tc->GetInternalTransformType();
-    TaggedReference<Transform> twice;
+    TaggedReference<Morva::Transform> twice;
     twice.SetObject(tc);
     tp->GetChildrenInternal().push_back(twice);
     tp->GetChildrenInternal().push_back(twice);
-    TaggedReference<Transform> foreign;
+    TaggedReference<Morva::Transform> foreign;
     foreign.SetObject(stray->GetTransform());  // its parent is not tp
     tp->GetChildrenInternal().push_back(foreign);
 

@@ -67,9 +67,9 @@ class StubComponent : public Component {
 };
 
 // A RectTransform stand-in: a transform that reports class 224.
-class StubRectTransform : public Transform {
+class StubRectTransform : public Morva::Transform {
   public:
-    StubRectTransform(MemoryLabel label, int mode) : Transform(label, mode) {}
+    StubRectTransform(MemoryLabel label, int mode) : Morva::Transform(label, mode) {}
     int GetClassID() const override { return 224; }
 };
 

@@ -21,34 +21,36 @@ TEST_F(TransformTest, ChangeMasksOnMoveRotateScaleAndReparent) {
     GameObject* a = Listening("A");
     GameObject* b = Listening("B");
     GameObject* child = Listening("C", a);
-    Transform* ta = a->GetTransform();
-    Transform* tc = child->GetTransform();
+    Morva::Transform* ta = a->GetTransform();
+    Morva::Transform* tc = child->GetTransform();
     struct Case {
         const char* what;
-        void (*act)(Transform* a, Transform* b, Transform* c);
+        void (*act)(Morva::Transform* a, Morva::Transform* b, Morva::Transform* c);
         std::vector<std::string> expected;
     } cases[] = {
         {"move",
-         [](Transform* t, Transform*, Transform*) { t->SetLocalPosition(Vector3f(1, 2, 3)); },
+         [](Morva::Transform* t, Morva::Transform*, Morva::Transform*) { t->SetLocalPosition(Vector3f(1, 2, 3)); },
          {"OnTransformChanged:A:1", "OnTransformChanged:C:257"}},
         {"rotate",
-         [](Transform* t, Transform*, Transform*) { t->SetLocalRotation(Quaternionf(0, 1, 0, 1)); },
+         [](Morva::Transform* t, Morva::Transform*, Morva::Transform*) {
+             t->SetLocalRotation(Quaternionf(0, 1, 0, 1));
+         },
          {"OnTransformChanged:A:2", "OnTransformChanged:C:259"}},
         {"scale",
-         [](Transform* t, Transform*, Transform*) { t->SetLocalScale(Vector3f(2, 2, 2)); },
+         [](Morva::Transform* t, Morva::Transform*, Morva::Transform*) { t->SetLocalScale(Vector3f(2, 2, 2)); },
          {"OnTransformChanged:A:11", "OnTransformChanged:C:267"}},
         {"world move",
-         [](Transform*, Transform*, Transform* c) { c->SetPosition(Vector3f(0, 0, 0)); },
+         [](Morva::Transform*, Morva::Transform*, Morva::Transform* c) { c->SetPosition(Vector3f(0, 0, 0)); },
          {"OnTransformChanged:C:1"}},
         {"bit 16 passes through",
-         [](Transform* t, Transform*, Transform*) { t->SendTransformChanged(0x10000); },
+         [](Morva::Transform* t, Morva::Transform*, Morva::Transform*) { t->SendTransformChanged(0x10000); },
          {"OnTransformChanged:A:65536", "OnTransformChanged:C:65793"}},
         {"reparent keeping the world pose",
-         [](Transform*, Transform* b, Transform* c) { c->SetParent(b, true); },
+         [](Morva::Transform*, Morva::Transform* b, Morva::Transform* c) { c->SetParent(b, true); },
          {"OnBeforeTransformParentChanged:C", "OnTransformChanged:C:32", "OnTransformParentChanged:C",
           "OnTransformChildrenChanged:A", "OnTransformChildrenChanged:B"}},
         {"reparent keeping local values",
-         [](Transform* a, Transform*, Transform* c) { c->SetParent(a, false); },
+         [](Morva::Transform* a, Morva::Transform*, Morva::Transform* c) { c->SetParent(a, false); },
          {"OnBeforeTransformParentChanged:C", "OnTransformChanged:C:43", "OnTransformParentChanged:C",
           "OnTransformChildrenChanged:B", "OnTransformChildrenChanged:A"}},
     };
@@ -59,7 +61,7 @@ TEST_F(TransformTest, ChangeMasksOnMoveRotateScaleAndReparent) {
     }
     // A silent object (no listener) still loses its cache and is marked changed.
     GameObject* quiet = Make("Quiet");
-    Transform* tq = quiet->GetTransform();
+    Morva::Transform* tq = quiet->GetTransform();
     tq->GetLocalToWorldMatrix();
     tq->SetHasChanged(false);
     Events().clear();
@@ -75,7 +77,7 @@ TEST_F(TransformTest, ReparentingRefusalsAndSiblingOrder) {
     GameObject* a = Make("A", root);
     GameObject* b = Make("B", root);
     GameObject* c = Make("C", root);
-    Transform* tr = root->GetTransform();
+    Morva::Transform* tr = root->GetTransform();
     EXPECT_FALSE(tr->SetParent(tr));
     EXPECT_FALSE(tr->SetParent(a->GetTransform()));
     EXPECT_EQ(a->GetTransform()->GetParent(), tr);
@@ -97,7 +99,7 @@ TEST_F(TransformTest, ReparentingRefusalsAndSiblingOrder) {
 
     // Re-parenting while the parent is in an activation walk is refused with the report.
     Hooks()[108].onDeactivate = [](Component* self) {
-        Transform* t = self->GetGameObjectPtr()->GetTransform();
+        Morva::Transform* t = self->GetGameObjectPtr()->GetTransform();
         Record(t->GetChild(0)->SetParent(nullptr) ? "moved" : "refused");
     };
     root->SetActive(false);
@@ -122,8 +124,8 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesTheSubtree) {
 TEST_F(TransformTest, KeepingTheWorldPoseUnderNonUniformScaleKeepsPositionAndRotation) {
     GameObject* parent = Make("P");
     GameObject* child = Make("C");
-    Transform* tp = parent->GetTransform();
-    Transform* tc = child->GetTransform();
+    Morva::Transform* tp = parent->GetTransform();
+    Morva::Transform* tc = child->GetTransform();
     tp->SetLocalPosition(Vector3f(1, 2, 3));
     tp->SetLocalRotation(EulerToQuaternion(Vector3f(0.3f, 0.5f, 0.1f)));
     tp->SetLocalScale(Vector3f(2, 1, 0.5f));
@@ -141,8 +143,8 @@ TEST_F(TransformTest, DeferredSettersWrittenFromWorkersAreAnnouncedOnceFromTheTo
     GameObject* root = Listening("R");
     GameObject* mid = Listening("M", root);
     GameObject* leaf = Listening("L", mid);
-    Transform* tm = mid->GetTransform();
-    Transform* tl = leaf->GetTransform();
+    Morva::Transform* tm = mid->GetTransform();
+    Morva::Transform* tl = leaf->GetTransform();
     Events().clear();
     std::thread worker([&] {
         tm->SetLocalPositionDeferred(Vector3f(1, 0, 0));
@@ -162,8 +164,8 @@ TEST_F(TransformTest, DeferredSettersWrittenFromWorkersAreAnnouncedOnceFromTheTo
 }
 
 // Walks the chain with plain matrix products, root first.
-Matrix4x4f DirectProduct(Transform* t) {
-    std::vector<Transform*> chain;
+Matrix4x4f DirectProduct(Morva::Transform* t) {
+    std::vector<Morva::Transform*> chain;
     for (; t != nullptr; t = t->GetParent()) chain.push_back(t);
     Matrix4x4f m;
     for (size_t i = chain.size(); i-- > 0;) {
@@ -179,19 +181,19 @@ TEST_F(TransformTest, FortyDeepCachedMatricesMatchTheDirectProduct) {
     chain.push_back(Make("N0"));
     for (int i = 1; i < 40; ++i) chain.push_back(Make("N", chain.back()));
     for (int i = 0; i < 40; ++i) {
-        Transform* t = chain[size_t(i)]->GetTransform();
+        Morva::Transform* t = chain[size_t(i)]->GetTransform();
         t->SetLocalPosition(Vector3f(0.1f * i, 0.2f, -0.05f * i));
         t->SetLocalRotation(EulerToQuaternion(Vector3f(0.01f * i, 0.03f, -0.02f)));
         float s = (i % 7 == 3) ? -1.01f : 1.0f + 0.002f * (i % 3);
         t->SetLocalScale(Vector3f(s, 1.0f + 0.001f * i, s));
     }
-    Transform* deepest = chain.back()->GetTransform();
+    Morva::Transform* deepest = chain.back()->GetTransform();
     Matrix4x4f cached;
     deepest->GetLocalToWorldMatrixWithType(cached);
     // The deepest 31 and the cut base (32nd from the bottom) are cached; the eight above stay uncached.
     for (int i = 0; i < 40; ++i) EXPECT_EQ(chain[size_t(i)]->GetTransform()->HasCachedMatrix(), i >= 8) << i;
     for (int i = 0; i < 40; ++i) {
-        Transform* t = chain[size_t(i)]->GetTransform();
+        Morva::Transform* t = chain[size_t(i)]->GetTransform();
         Matrix4x4f expected = DirectProduct(t);
         Matrix4x4f got = t->GetLocalToWorldMatrix();
         for (int e = 0; e < 16; ++e) EXPECT_NEAR(got[e], expected[e], 1e-3f) << "node " << i << " element " << e;
@@ -207,8 +209,8 @@ TEST_F(TransformTest, FortyDeepCachedMatricesMatchTheDirectProduct) {
 TEST_F(TransformTest, WorldTypesAndInverseScale) {
     GameObject* a = Make("A");
     GameObject* b = Make("B", a);
-    Transform* ta = a->GetTransform();
-    Transform* tb = b->GetTransform();
+    Morva::Transform* ta = a->GetTransform();
+    Morva::Transform* tb = b->GetTransform();
     ta->SetLocalScale(Vector3f(-1, -1, -1));
     Matrix4x4f m;
     EXPECT_EQ(ta->GetLocalToWorldMatrixWithType(m), 6);
@@ -227,18 +229,18 @@ TEST_F(TransformTest, RelativeAndActivePaths) {
     GameObject* two = Make("2", body);
     GameObject* arm = Make("Arm", body);
     GameObject* hand = Make("Hand", arm);
-    Transform* tb = body->GetTransform();
+    Morva::Transform* tb = body->GetTransform();
     EXPECT_EQ(tb->FindRelativeTransformWithPath(""), tb);
     EXPECT_EQ(tb->FindRelativeTransformWithPath("Arm/Hand"), hand->GetTransform());
     EXPECT_EQ(two->GetTransform()->FindRelativeTransformWithPath("../Arm"), arm->GetTransform());
     EXPECT_EQ(tb->FindRelativeTransformWithPath(".."), nullptr);
     EXPECT_EQ(tb->FindRelativeTransformWithPath("arm"), nullptr);
-    EXPECT_EQ(Transform::FindActiveTransformWithPath("Body2"), two->GetTransform());
-    EXPECT_EQ(Transform::FindActiveTransformWithPath("/Body/Arm/Hand"), hand->GetTransform());
-    EXPECT_EQ(Transform::FindActiveTransformWithPath("/Arm/Hand"), nullptr);  // Arm is no root
-    EXPECT_EQ(Transform::FindActiveTransformWithPath("Arm/Hand"), hand->GetTransform());
+    EXPECT_EQ(Morva::Transform::FindActiveTransformWithPath("Body2"), two->GetTransform());
+    EXPECT_EQ(Morva::Transform::FindActiveTransformWithPath("/Body/Arm/Hand"), hand->GetTransform());
+    EXPECT_EQ(Morva::Transform::FindActiveTransformWithPath("/Arm/Hand"), nullptr);  // Arm is no root
+    EXPECT_EQ(Morva::Transform::FindActiveTransformWithPath("Arm/Hand"), hand->GetTransform());
     hand->SetActive(false);
-    EXPECT_EQ(Transform::FindActiveTransformWithPath("Arm/Hand"), nullptr);
+    EXPECT_EQ(Morva::Transform::FindActiveTransformWithPath("Arm/Hand"), nullptr);
     EXPECT_EQ(tb->FindRelativeTransformWithPath("Arm/Hand"), hand->GetTransform());
 
     // 2001 matching components nest past the limit.
@@ -256,7 +258,7 @@ TEST_F(TransformTest, RemovingFromTheParentClearsTheParentAndDropsOnlyThatChild)
     GameObject* root = Make("Root");
     GameObject* a = Make("A", root);
     GameObject* b = Make("B", root);
-    Transform* tr = root->GetTransform();
+    Morva::Transform* tr = root->GetTransform();
     a->GetTransform()->RemoveFromParent(true);
     EXPECT_EQ(a->GetTransform()->GetParent(), nullptr);
     ASSERT_EQ(tr->GetChildCount(), 1);
@@ -273,13 +275,13 @@ TEST_F(TransformTest, RemovingFromTheParentClearsTheParentAndDropsOnlyThatChild)
 TEST_F(TransformTest, SerializedFormKeepsValuesAndLinks) {
     GameObject* root = Make("Root");
     GameObject* child = Make("Child", root);
-    Transform* tr = root->GetTransform();
+    Morva::Transform* tr = root->GetTransform();
     tr->SetLocalPosition(Vector3f(1, 2, 3));
     tr->SetLocalScale(Vector3f(2, 2, 2));
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(WriteObjectToVector(*tr, bytes, 0));
     EXPECT_EQ(bytes.size(), size_t(8 + 40 + 4 + 8 + 8));
-    auto* copy = static_cast<Transform*>(CreateObjectOfClass(4, 0, MemoryLabel::BaseObject, 0));
+    auto* copy = static_cast<Morva::Transform*>(CreateObjectOfClass(4, 0, MemoryLabel::BaseObject, 0));
     ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
     EXPECT_EQ(copy->GetLocalPosition(), Vector3f(1, 2, 3));
     EXPECT_EQ(copy->GetInternalTransformType(), kUniformScaleTransformType);

@@ -68,7 +68,7 @@ class GUIElementsPixelTest : public GUIPixelDeviceTest {
         ios::GetScreenManager().UpdateSurfaceSize(64, 64, 3);
         for (const char* file : kGUIShaderFiles) {
             testsupport::GlesCapturedOutput log;
-            Shader* shader = CreateObject<Shader>();
+            Morva::Shader* shader = CreateObject<Morva::Shader>();
             shader->SetName(file);
             ASSERT_TRUE(shader->SetScriptText(testsupport::BuiltinShaderSource(file))) << file << log.All();
             ASSERT_TRUE(shader->IsSupported()) << file << log.All();
@@ -85,15 +85,15 @@ class GUIElementsPixelTest : public GUIPixelDeviceTest {
         for (Morva::Object* object : objects) DestroySingleObject(object);
         for (const char* file : kGUIShaderFiles) SetGUIBuiltinShaderOverride(file, nullptr);
         ResetGUIClipMaterials();
-        for (Shader* shader : shaders) DestroySingleObject(shader);
+        for (Morva::Shader* shader : shaders) DestroySingleObject(shader);
         Tintora::StaticCleanup();
         GUIPixelDeviceTest::TearDown();
     }
 
     // A point-sampled RGBA texture whose texel (x, y) is colour(x, y).
     template <class ColorOf>
-    Texture2D* MakeTexture(int width, int height, ColorOf colorOf) {
-        Texture2D* texture = CreateObject<Texture2D>();
+    Morva::Texture2D* MakeTexture(int width, int height, ColorOf colorOf) {
+        Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
         objects.push_back(texture);
         EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0));
         for (int y = 0; y < height; ++y)
@@ -103,7 +103,7 @@ class GUIElementsPixelTest : public GUIPixelDeviceTest {
         return texture;
     }
 
-    GUITexture* MakeElement(Texture* texture, float z, const Rectf& inset) {
+    GUITexture* MakeElement(Morva::Texture* texture, float z, const Rectf& inset) {
         Morva::GameObject* go = CreateGameObject("GUITexture", "Transform", "GUITexture", nullptr);
         gameObjects.push_back(go);
         go->GetTransform()->SetLocalPosition(Vector3f(0.5f, 0.5f, z));
@@ -115,11 +115,11 @@ class GUIElementsPixelTest : public GUIPixelDeviceTest {
     }
 
     // A dynamic DejaVu font at 16 pixels with a default material over "Font.shader".
-    Font* MakeFont() {
+    Morva::Font* MakeFont() {
         fontBytes = testsupport::ReadTestFileBytes(kGUIDejaVuSans);
         EXPECT_FALSE(fontBytes.empty()) << kGUIDejaVuSans << " (fonts-dejavu-core)";
-        Texture2D* texture = CreateObject<Texture2D>();
-        Font* font = CreateObject<Font>();
+        Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
+        Morva::Font* font = CreateObject<Morva::Font>();
         font->Reset();
         FontLayout& layout = font->GetLayout();
         layout.m_ConvertCase = kDynamicFont;
@@ -137,7 +137,7 @@ class GUIElementsPixelTest : public GUIPixelDeviceTest {
 
     uint8_t Red(const std::vector<uint8_t>& pixels, int x, int y) { return pixels[(size_t(y) * 64 + size_t(x)) * 4]; }
 
-    std::vector<Shader*> shaders;
+    std::vector<Morva::Shader*> shaders;
     std::vector<Morva::Object*> objects;
     std::vector<Morva::GameObject*> gameObjects;
     std::string fontBytes;
@@ -145,9 +145,9 @@ class GUIElementsPixelTest : public GUIPixelDeviceTest {
 
 TEST_F(GUIElementsPixelTest, BorderedTextureKeepsCornerTexelsAndDrawsInLocalZOrder) {
     // Channel values up to 124 stay exact under the shader's doubling of the default grey tint.
-    Texture2D* pattern =
+    Morva::Texture2D* pattern =
         MakeTexture(32, 32, [](int x, int y) { return ColorRGBAf(4 * x / 255.0f, 4 * y / 255.0f, 100 / 255.0f, 1); });
-    Texture2D* red = MakeTexture(2, 2, [](int, int) { return ColorRGBAf(120 / 255.0f, 0, 0, 1); });
+    Morva::Texture2D* red = MakeTexture(2, 2, [](int, int) { return ColorRGBAf(120 / 255.0f, 0, 0, 1); });
     // Made first (lower instance ID) but on top through its larger local Z.
     MakeElement(red, 2, Rectf(-4, -4, 8, 8));
     GUITexture* bordered = MakeElement(pattern, 1, Rectf(-24, -24, 48, 48));
@@ -181,7 +181,7 @@ TEST_F(GUIElementsPixelTest, BorderedTextureKeepsCornerTexelsAndDrawsInLocalZOrd
 }
 
 TEST_F(GUIElementsPixelTest, GUITextGlyphLandsOnFreeTypePixels) {
-    Font* font = MakeFont();
+    Morva::Font* font = MakeFont();
     Morva::GameObject* go = CreateGameObject("GUIText", "Transform", "GUIText", nullptr);
     gameObjects.push_back(go);
     go->GetTransform()->SetLocalPosition(Vector3f(0.25f, 0.75f, 0));
@@ -245,7 +245,7 @@ class GUIStylePixelTest : public GUIElementsPixelTest {
     }
     // A 16 x 16 box skin: a 4-texel green frame around blue.
     int BoxTexture() {
-        Texture2D* box = MakeTexture(16, 16, [](int x, int y) {
+        Morva::Texture2D* box = MakeTexture(16, 16, [](int x, int y) {
             const bool frame = x < 4 || y < 4 || x >= 12 || y >= 12;
             return frame ? ColorRGBAf(0, 200 / 255.0f, 0, 1) : ColorRGBAf(0, 0, 220 / 255.0f, 1);
         });
@@ -259,7 +259,7 @@ class GUIStylePixelTest : public GUIElementsPixelTest {
 };
 
 TEST_F(GUIStylePixelTest, BoxAndLabelDrawInsideTheClip) {
-    Font* font = MakeFont();
+    Morva::Font* font = MakeFont();
     SetDefaultGUIFont(font);
     Morva::GUIStyle box;
     box.m_States[0].background = BoxTexture();

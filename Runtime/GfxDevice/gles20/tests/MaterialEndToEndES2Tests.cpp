@@ -38,18 +38,18 @@ class MaterialEndToEndES2Test : public DeviceES2Test {
         es2->ImmediateEnd();
     }
 
-    Shader* shader = nullptr;
+    Morva::Shader* shader = nullptr;
     Morva::Material* material = nullptr;
 };
 
 TEST_F(MaterialEndToEndES2Test, MaterialColorReachesThePixelThroughSetPass) {
     {
         testsupport::GlesCapturedOutput log;
-        shader = CreateObject<Shader>();
+        shader = CreateObject<Morva::Shader>();
         shader->SetName("flat-color");
         ASSERT_TRUE(shader->SetScriptText(kFlatColorShaderText)) << log.All();
         ASSERT_TRUE(shader->IsSupported()) << log.All();
-        ASSERT_NE(shader->GetShaderLabShader(), Shader::GetPlaceholder()) << log.All();
+        ASSERT_NE(shader->GetShaderLabShader(), Morva::Shader::GetPlaceholder()) << log.All();
     }
     EXPECT_STREQ(shader->GetName(), "Test/Flat Color");
     material = Morva::Material::CreateMaterialWithShader(shader, 0);

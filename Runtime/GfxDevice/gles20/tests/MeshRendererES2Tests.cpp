@@ -28,7 +28,7 @@ class MeshRendererES2Test : public DeviceES2Test {
         if (HasFatalFailure()) return;
         Tintora::StaticInitialize();
         testsupport::GlesCapturedOutput log;
-        shader = CreateObject<Shader>();
+        shader = CreateObject<Morva::Shader>();
         ASSERT_TRUE(shader->SetScriptText(kFlatColorShaderText)) << log.All();
         material = Morva::Material::CreateMaterialWithShader(shader, 0);
         material->SetColor(FastPropertyName("_Color").index, ColorRGBAf(1, 0, 0, 1));
@@ -50,10 +50,10 @@ class MeshRendererES2Test : public DeviceES2Test {
         mesh->SetTriangles(triangles, 6, 0);
         object = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
         object->GetTransform()->SetLocalPosition(Vector3f(8, 8, 0));
-        static_cast<MeshFilter*>(object->FindComponentOfExactClass(33))->SetMesh(mesh);
+        static_cast<Morva::MeshFilter*>(object->FindComponentOfExactClass(33))->SetMesh(mesh);
     }
-    MeshRenderer& Renderer() {
-        return *static_cast<MeshRenderer*>(static_cast<::Renderer*>(object->FindComponentOfExactClass(23)));
+    Morva::MeshRenderer& Renderer() {
+        return *static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(object->FindComponentOfExactClass(23)));
     }
     // Clears, sets the pass, places the renderer with its own transform information and draws it.
     void DrawRenderer() {
@@ -68,9 +68,9 @@ class MeshRendererES2Test : public DeviceES2Test {
     }
     bool Red(int x, int y) { return Pixel(x, y)[0] > 127; }
 
-    Shader* shader = nullptr;
+    Morva::Shader* shader = nullptr;
     Morva::Material* material = nullptr;
-    Mesh* mesh = nullptr;
+    Morva::Mesh* mesh = nullptr;
     Morva::GameObject* object = nullptr;
 };
 

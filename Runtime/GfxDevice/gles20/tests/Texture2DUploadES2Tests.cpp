@@ -29,7 +29,7 @@ TEST_F(Texture2DUploadES2Test, AppliedPixelsReachTheTextureExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.format));
-        Texture2D* texture = CreateObject<Texture2D>();
+        Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
         ASSERT_TRUE(texture->InitTexture(4, 4, c.format, 0, 1));
         uint8_t* data = texture->GetRawImageData();
         ASSERT_NE(data, nullptr);

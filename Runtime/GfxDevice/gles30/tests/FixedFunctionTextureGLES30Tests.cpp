@@ -40,20 +40,20 @@ class FixedTextureES3Test : public DeviceES3Test {
         Tintora::StaticCleanup();
         DeviceES3Test::TearDown();
     }
-    Shader* shader = nullptr;
+    Morva::Shader* shader = nullptr;
     Morva::Material* material = nullptr;
-    Texture2D* texture = nullptr;
+    Morva::Texture2D* texture = nullptr;
 };
 
 TEST_F(FixedTextureES3Test, ATextureStageDrawsTheTexturesPixels) {
     {
         testsupport::GlesCapturedOutput log;
-        shader = CreateObject<Shader>();
+        shader = CreateObject<Morva::Shader>();
         ASSERT_TRUE(shader->SetScriptText(kFixedTextureShaderES3)) << log.All();
         ASSERT_TRUE(shader->IsSupported()) << log.All();
     }
     // Left column green, right column blue; nearest filtering keeps them apart.
-    texture = CreateObject<Texture2D>();
+    texture = CreateObject<Morva::Texture2D>();
     ASSERT_TRUE(texture->InitTexture(2, 1, kTexFormatRGBA32, 0, 1));
     uint8_t* data = texture->GetRawImageData();
     const uint8_t texels[8] = {0, 255, 0, 255, 0, 0, 255, 255};

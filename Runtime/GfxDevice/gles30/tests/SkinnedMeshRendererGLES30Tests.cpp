@@ -38,16 +38,16 @@ class SkinnedRendererES3Test : public DeviceES3Test {
         if (PlayerSettings* player = GetPlayerSettingsPtr()) player->gpuSkinning = savedGPU;
         DeviceES3Test::TearDown();
     }
-    Transform& NewBone(const Vector3f& position) {
+    Morva::Transform& NewBone(const Vector3f& position) {
         Morva::GameObject* go = CreateGameObject("Bone", "Transform", nullptr);
         objects.push_back(go);
-        Transform& t = *go->GetTransform();
+        Morva::Transform& t = *go->GetTransform();
         t.SetPosition(position);
         return t;
     }
 
     std::vector<Morva::GameObject*> objects;
-    Mesh* mesh = nullptr;
+    Morva::Mesh* mesh = nullptr;
     bool savedGPU = true;
 };
 
@@ -72,15 +72,16 @@ TEST_F(SkinnedRendererES3Test, CPUAndGPUSkinningOfATwoBoneMeshCoverTheSamePixels
     const uint32_t triangles[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     mesh->SetTriangles(triangles, 12, 0);
 
-    Transform& bone0 = NewBone(Vector3f(10, 10, 0));
-    Transform& bone1 = NewBone(Vector3f(30, 30, 0));
+    Morva::Transform& bone0 = NewBone(Vector3f(10, 10, 0));
+    Morva::Transform& bone1 = NewBone(Vector3f(30, 30, 0));
     Morva::GameObject* go = CreateGameObject("Skinned", "Transform", "SkinnedMeshRenderer", nullptr);
     objects.push_back(go);
-    auto& renderer = *static_cast<SkinnedMeshRenderer*>(static_cast<Renderer*>(go->FindComponentOfExactClass(137)));
+    auto& renderer =
+        *static_cast<Morva::SkinnedMeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(137)));
     ASSERT_NE(renderer.GetGPUSkinningInfo(), nullptr) << "the ES 3 device skins on the GPU";
     renderer.SetQuality(2);
-    renderer.SetBones({PPtr<Transform>(&bone0), PPtr<Transform>(&bone1)});
-    renderer.SetSharedMesh(PPtr<Mesh>(mesh));
+    renderer.SetBones({PPtr<Morva::Transform>(&bone0), PPtr<Morva::Transform>(&bone1)});
+    renderer.SetSharedMesh(PPtr<Morva::Mesh>(mesh));
     renderer.BecameVisible();
     ASSERT_TRUE(renderer.IsOnVisibleList());
 
@@ -99,7 +100,7 @@ TEST_F(SkinnedRendererES3Test, CPUAndGPUSkinningOfATwoBoneMeshCoverTheSamePixels
     // The frame pass skins it on the GPU into the same place.
     const float black[4] = {0, 0, 0, 1};
     es3->Clear(1, black, 1.0f, 0);
-    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+    Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
     EXPECT_FALSE(renderer.IsSkinNeeded());
     EXPECT_EQ(GetPendingSkinningCount(), 0u) << "the last GPU skin flushed the batch";
     vbo = static_cast<GLES3VBO*>(renderer.GetSkinnedVBO());
@@ -112,7 +113,7 @@ TEST_F(SkinnedRendererES3Test, CPUAndGPUSkinningOfATwoBoneMeshCoverTheSamePixels
     // Bones move; the next pass follows them.
     bone0.SetPosition(Vector3f(40, 10, 0));
     es3->Clear(1, black, 1.0f, 0);
-    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+    Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
     renderer.Render(0, channels);
     EXPECT_EQ(CountRed(40, 10, 4, 4), 16);
     EXPECT_EQ(CountRed(35, 20, 4, 4), 16);

@@ -24,32 +24,32 @@ class UIShaderES3Test : public DeviceES3Test {
     }
     void TearDown() override {
         if (material != nullptr) DestroySingleObject(material);
-        for (Shader* shader : shaders) DestroySingleObject(shader);
+        for (Morva::Shader* shader : shaders) DestroySingleObject(shader);
         if (texture != nullptr) DestroySingleObject(texture);
         Tintora::StaticCleanup();
         DeviceES3Test::TearDown();
     }
-    Shader* MakeShader(const char* text) {
+    Morva::Shader* MakeShader(const char* text) {
         testsupport::GlesCapturedOutput log;
-        Shader* shader = CreateObject<Shader>();
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
         shaders.push_back(shader);
         EXPECT_TRUE(shader->SetScriptText(text)) << log.All();
         EXPECT_TRUE(shader->IsSupported()) << log.All();
         return shader;
     }
-    std::vector<Shader*> shaders;
+    std::vector<Morva::Shader*> shaders;
     Morva::Material* material = nullptr;
-    Texture2D* texture = nullptr;
+    Morva::Texture2D* texture = nullptr;
 };
 
 TEST_F(UIShaderES3Test, BothUIShadersRunOnTheES3Device) {
-    Shader* font = MakeShader(UI::GetDefaultUIFontShaderText());
-    Shader* ui = MakeShader(UI::GetDefaultUIShaderText());
+    Morva::Shader* font = MakeShader(UI::GetDefaultUIFontShaderText());
+    Morva::Shader* ui = MakeShader(UI::GetDefaultUIShaderText());
     ASSERT_FALSE(HasFailure());
     (void)font;
 
     // A white texture tinted by red vertices gives red where the quad is.
-    texture = CreateObject<Texture2D>();
+    texture = CreateObject<Morva::Texture2D>();
     ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
     uint8_t* data = texture->GetRawImageData();
     for (int i = 0; i < 16; ++i) data[i] = 255;

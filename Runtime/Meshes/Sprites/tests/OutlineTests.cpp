@@ -32,8 +32,8 @@ float SignedArea(const std::vector<Vector2f>& points) {
 
 TEST(SpriteOutline, OpaqueSquareGivesItsFourCornersInOrder) {
     SpriteWorld world;
-    Texture2D* t = world.MakeTexture(4, 4, [](int, int) { return uint8_t(255); });
-    Sprite* s = world.MakeSprite(t, Rectf(0, 0, 4, 4));
+    Morva::Texture2D* t = world.MakeTexture(4, 4, [](int, int) { return uint8_t(255); });
+    Morva::Sprite* s = world.MakeSprite(t, Rectf(0, 0, 4, 4));
     std::vector<DynamicArray<Vector2f>> paths;
     s->GenerateOutline(200, 1, paths, 0, 0.25f);
     ASSERT_EQ(paths.size(), 1u);
@@ -146,7 +146,7 @@ TEST(SpriteOutline, SquareOfFourPointsIsNotSimplifiedButClipped) {
 TEST(SpriteOutline, ExtrusionAndDetailArguments) {
     SpriteWorld world;
     // One opaque pixel in the middle of a 9 x 9 texture: the traced size grows with the extrusion.
-    Texture2D* t = world.MakeTexture(9, 9, [](int x, int y) { return uint8_t(x == 4 && y == 4 ? 255 : 0); });
+    Morva::Texture2D* t = world.MakeTexture(9, 9, [](int x, int y) { return uint8_t(x == 4 && y == 4 ? 255 : 0); });
     auto width = [&](int extrude) {
         Rectf rect;
         GenerateSpriteOutline(t, Rectf(0, 0, 9, 9), Vector2f(), 0, 1, extrude, 1, nullptr, 100.0f, 0.0f, nullptr,
@@ -156,7 +156,7 @@ TEST(SpriteOutline, ExtrusionAndDetailArguments) {
     EXPECT_EQ(width(0), width(1)) << "extrusion 0 traces with 1";
     EXPECT_EQ(width(40), width(-1)) << "above 32 and negative both trace with 32";
     EXPECT_EQ(width(40), 9.0f) << "the whole crop";
-    Sprite* s = world.MakeSprite(t, Rectf(0, 0, 9, 9));
+    Morva::Sprite* s = world.MakeSprite(t, Rectf(0, 0, 9, 9));
     std::vector<DynamicArray<Vector2f>> viaSprite, direct;
     s->GenerateOutline(0, 1, viaSprite, -1, 0.0f);  // -1: the sprite's extrusion (0, hence 1)
     GenerateSpriteOutline(t, Rectf(0, 0, 9, 9), Vector2f(), 0, 1, 1, 1, &direct, 100.0f, 0.0f, nullptr, nullptr,
@@ -181,7 +181,7 @@ TEST(SpriteOutline, RectangleOutsideTheTextureIsClampedOnEveryEdge) {
     EXPECT_EQ(away.Height(), 0);
 
     SpriteWorld world;
-    Texture2D* t = world.MakeTexture(8, 8, [](int, int) { return uint8_t(255); });
+    Morva::Texture2D* t = world.MakeTexture(8, 8, [](int, int) { return uint8_t(255); });
     std::vector<DynamicArray<Vector2f>> paths(3);
     Rectf rect(1, 1, 1, 1);
     GenerateSpriteOutline(t, Rectf(-4, -4, 6, 6), Vector2f(), 0, 1, 1, 1, &paths, 100.0f, 0.0f, nullptr, nullptr, &rect,
@@ -195,7 +195,7 @@ TEST(SpriteOutline, RectangleOutsideTheTextureIsClampedOnEveryEdge) {
 
 TEST(SpriteOutline, UnreadableTextureReportsAndChangesNothing) {
     SpriteWorld world;
-    Texture2D* t = world.MakeTexture(4, 4, [](int, int) { return uint8_t(255); });
+    Morva::Texture2D* t = world.MakeTexture(4, 4, [](int, int) { return uint8_t(255); });
     t->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
     // Dropping the pixel data makes the texture unreadable.
     t->SetIsReadable(false);
@@ -211,14 +211,14 @@ TEST(SpriteOutline, UnreadableTextureReportsAndChangesNothing) {
     }
     // An unresolved texture does nothing, silently.
     log.Clear();
-    GenerateSpriteOutline(PPtr<Texture2D>(), Rectf(0, 0, 4, 4), Vector2f(), 0, 1, 1, 1, &paths, 100.0f, 0.0f, nullptr,
-                          nullptr, nullptr, nullptr);
+    GenerateSpriteOutline(PPtr<Morva::Texture2D>(), Rectf(0, 0, 4, 4), Vector2f(), 0, 1, 1, 1, &paths, 100.0f, 0.0f,
+                          nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(log.Count(), 0u);
 }
 
 TEST(SpriteOutline, TightMeshIsWholePixelsWithReversedWinding) {
     SpriteWorld world;
-    Texture2D* t =
+    Morva::Texture2D* t =
         world.MakeTexture(8, 8, [](int x, int y) { return uint8_t(x >= 2 && x < 6 && y >= 2 && y < 6 ? 255 : 0); });
     std::vector<SpriteVertex> vertices;
     std::vector<uint16_t> indices;

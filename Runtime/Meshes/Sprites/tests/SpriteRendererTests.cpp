@@ -28,7 +28,7 @@ class SpriteRendererTest : public ::testing::Test {
     void SetUp() override { meshtest::EnsureMeshTestEngine(); }
     void TearDown() override {
         for (Morva::GameObject* go : objects) DestroyObjectImmediate(go, true);
-        Renderer::UpdateRenderersOnList();
+        Morva::Renderer::UpdateRenderersOnList();
         GetRendererScene().ApplyPendingRemovals();
     }
     Morva::GameObject& NewSpriteObject() {
@@ -36,12 +36,12 @@ class SpriteRendererTest : public ::testing::Test {
         objects.push_back(go);
         return *go;
     }
-    static SpriteRenderer& RendererOf(Morva::GameObject& go) {
-        return *static_cast<SpriteRenderer*>(static_cast<Renderer*>(go.FindComponentOfExactClass(212)));
+    static Morva::SpriteRenderer& RendererOf(Morva::GameObject& go) {
+        return *static_cast<Morva::SpriteRenderer*>(static_cast<Morva::Renderer*>(go.FindComponentOfExactClass(212)));
     }
     // A sprite of `indices` indices (a triangle fan over a quad's four vertices, repeated).
-    Sprite* SpriteWithIndices(uint32_t indices) {
-        Sprite* s = world.MakeSprite(nullptr, Rectf(0, 0, 100, 100));
+    Morva::Sprite* SpriteWithIndices(uint32_t indices) {
+        Morva::Sprite* s = world.MakeSprite(nullptr, Rectf(0, 0, 100, 100));
         SpriteRenderData& rd = s->GetRenderData();
         for (int i = 0; i < 4; ++i) rd.vertices.push_back(SpriteVertex{Vector3f(float(i & 1), float(i >> 1), 0), {}});
         for (uint32_t i = 0; i < indices; ++i) rd.indices.push_back(uint16_t(i % 4));
@@ -52,21 +52,21 @@ class SpriteRendererTest : public ::testing::Test {
 };
 
 TEST_F(SpriteRendererTest, NewRendererCastsNoShadowsAndResetsToTheDefaultMaterial) {
-    SpriteRenderer& r = RendererOf(NewSpriteObject());
+    Morva::SpriteRenderer& r = RendererOf(NewSpriteObject());
     EXPECT_FALSE(r.GetCastShadows());
     EXPECT_FALSE(r.GetReceiveShadows());
     EXPECT_EQ(r.GetRendererType(), kRendererSprite);
     r.ResetInContext();
     ASSERT_EQ(r.GetMaterialCount(), 1);
-    EXPECT_EQ(r.GetMaterial(0).GetInstanceID(), SpriteRenderer::GetDefaultMaterial().GetInstanceID());
+    EXPECT_EQ(r.GetMaterial(0).GetInstanceID(), Morva::SpriteRenderer::GetDefaultMaterial().GetInstanceID());
     const ColorRGBAf c = r.GetColor();
     EXPECT_EQ(c.r + c.g + c.b + c.a, 4.0f);
 }
 
 TEST_F(SpriteRendererTest, SettingTheSameSpriteDoesNotMarkTheBoundsDirty) {
     Morva::GameObject& go = NewSpriteObject();
-    SpriteRenderer& r = RendererOf(go);
-    Sprite* s = SpriteWithIndices(6);
+    Morva::SpriteRenderer& r = RendererOf(go);
+    Morva::Sprite* s = SpriteWithIndices(6);
     r.SetSprite(s->GetInstanceID());
     EXPECT_TRUE(r.IsBoundsDirty());
     EXPECT_FLOAT_EQ(r.GetLocalAABB().GetExtent().x, 0.5f);  // 100 pixels at 100 per unit
@@ -85,7 +85,7 @@ TEST_F(SpriteRendererTest, WorldBoxUsesTheMatrixUnchangedAndMarksNonUniformScale
     Morva::GameObject& go = NewSpriteObject();
     go.GetTransform()->SetLocalScale(Vector3f(2, 2, 2));
     go.GetTransform()->SetPosition(Vector3f(10, 0, 0));
-    SpriteRenderer& r = RendererOf(go);
+    Morva::SpriteRenderer& r = RendererOf(go);
     r.SetSprite(SpriteWithIndices(6)->GetInstanceID());
     const TransformInfo& info = r.GetTransformInfo();
     EXPECT_EQ(info.transformType & 3, 2);
@@ -96,8 +96,8 @@ TEST_F(SpriteRendererTest, WorldBoxUsesTheMatrixUnchangedAndMarksNonUniformScale
 
 TEST(SpriteRendererColor, TintIsLinearisedInLinearSpace) {
     const ColorRGBAf half(0.5f, 0.5f, 0.5f, 0.5f);
-    const uint32_t linear = SpriteRenderer::ComputeVertexColor(half, true);
-    const uint32_t gamma = SpriteRenderer::ComputeVertexColor(half, false);
+    const uint32_t linear = Morva::SpriteRenderer::ComputeVertexColor(half, true);
+    const uint32_t gamma = Morva::SpriteRenderer::ComputeVertexColor(half, false);
     const uint8_t* l = reinterpret_cast<const uint8_t*>(&linear);
     const uint8_t* g = reinterpret_cast<const uint8_t*>(&gamma);
     EXPECT_EQ(l[0], 55);  // about 0.214 * 255 + 0.5
@@ -105,13 +105,13 @@ TEST(SpriteRendererColor, TintIsLinearisedInLinearSpace) {
     EXPECT_EQ(l[3], 128) << "alpha stays";
     EXPECT_EQ(g[0], 128);
     // Out of range: clamped bytes; above 1 raised to 2.4 first.
-    const uint32_t bright = SpriteRenderer::ComputeVertexColor(ColorRGBAf(2, -1, 0.02f, 1), true);
+    const uint32_t bright = Morva::SpriteRenderer::ComputeVertexColor(ColorRGBAf(2, -1, 0.02f, 1), true);
     const uint8_t* b = reinterpret_cast<const uint8_t*>(&bright);
     EXPECT_EQ(b[0], 255);
     EXPECT_EQ(b[1], 0);
     EXPECT_EQ(b[2], uint8_t(0.02f / 12.92f * 255.0f + 0.5f));
     // A damaged stored colour (NaN) gives zero bytes.
-    EXPECT_EQ(SpriteRenderer::ComputeVertexColor(ColorRGBAf(NAN, NAN, NAN, NAN), true), 0u);
+    EXPECT_EQ(Morva::SpriteRenderer::ComputeVertexColor(ColorRGBAf(NAN, NAN, NAN, NAN), true), 0u);
 }
 
 class SpriteBatchTest : public SpriteRendererTest {
@@ -139,7 +139,7 @@ class SpriteBatchTest : public SpriteRendererTest {
             entries.push_back(e);
         }
         device->ClearCalls();
-        SpriteRenderer::RenderMultiple(entries.data(), entries.size(), channels);
+        Morva::SpriteRenderer::RenderMultiple(entries.data(), entries.size(), channels);
         std::vector<std::vector<std::string>> batches;
         for (const testsupport::RecordingGfxDevice::Call& call : device->GetCalls()) {
             if (call.name == "BeginDynamicBatching") batches.emplace_back();
@@ -185,8 +185,8 @@ TEST_F(SpriteRendererTest, BoundsQueriesFallThroughRendererMeshAndSprite) {
     // A mesh renderer with a filter: the renderer's local box in the object's own space.
     Morva::GameObject* meshObject = CreateGameObject("M", "Transform", "MeshFilter", "MeshRenderer", nullptr);
     objects.push_back(meshObject);
-    Mesh* mesh = meshtest::NewQuadMesh();
-    static_cast<MeshFilter*>(meshObject->FindComponentOfExactClass(33))->SetMesh(mesh);
+    Morva::Mesh* mesh = meshtest::NewQuadMesh();
+    static_cast<Morva::MeshFilter*>(meshObject->FindComponentOfExactClass(33))->SetMesh(mesh);
     meshObject->GetTransform()->SetPosition(Vector3f(0, 5, 0));
     meshObject->GetTransform()->SetLocalScale(Vector3f(2, 3, 4));
     ASSERT_TRUE(GetObjectLocalBounds(*meshObject, box));
@@ -202,7 +202,7 @@ TEST_F(SpriteRendererTest, BoundsQueriesFallThroughRendererMeshAndSprite) {
     ASSERT_TRUE(GetGameObjectWorldBounds(*meshObject, box));
     EXPECT_NEAR(box.GetCenter().y, 5.0f + 1.5f, 1e-4f);
     // Hidden renderer: the filter's mesh, moved by the transform (world) or as it is (local).
-    static_cast<Renderer*>(meshObject->FindComponentOfExactClass(23))->SetVisible(false);
+    static_cast<Morva::Renderer*>(meshObject->FindComponentOfExactClass(23))->SetVisible(false);
     ASSERT_TRUE(GetGameObjectWorldBounds(*meshObject, box));
     EXPECT_NEAR(box.GetExtent().x, 1.0f, 1e-5f);
     ASSERT_TRUE(GetObjectLocalBounds(*meshObject, box));

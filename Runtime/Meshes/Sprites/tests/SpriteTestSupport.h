@@ -26,8 +26,8 @@ class SpriteWorld {
         GetGraphicsCaps() = m_SavedCaps;
     }
     // A w x h RGBA32 texture; alpha(x, y) gives each pixel's alpha (rows bottom-up).
-    Texture2D* MakeTexture(int w, int h, const std::function<uint8_t(int, int)>& alpha) {
-        Texture2D* t = CreateObject<Texture2D>(MemoryLabel::Texture);
+    Morva::Texture2D* MakeTexture(int w, int h, const std::function<uint8_t(int, int)>& alpha) {
+        Morva::Texture2D* t = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
         t->Reset();
         m_Objects.push_back(t);
         t->InitTexture(w, h, kTexFormatRGBA32, 0, 1);
@@ -40,8 +40,8 @@ class SpriteWorld {
             }
         return t;
     }
-    Sprite* MakeSprite(Texture2D* texture, const Rectf& rect) {
-        Sprite* s = CreateObject<Sprite>(MemoryLabel::BaseObject);
+    Morva::Sprite* MakeSprite(Morva::Texture2D* texture, const Rectf& rect) {
+        Morva::Sprite* s = CreateObject<Morva::Sprite>(MemoryLabel::BaseObject);
         m_Objects.push_back(s);
         s->GetRenderData().texture = texture;
         s->SetRect(rect);

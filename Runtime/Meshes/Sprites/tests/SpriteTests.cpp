@@ -13,12 +13,13 @@ using spritetest::SpriteWorld;
 
 // Binary write and read of a whole sprite through its transfer slots.
 struct SpriteRecord {
-    Sprite* sprite;
+    Morva::Sprite* sprite;
     void Transfer(BinaryWriteTransfer& transfer) { sprite->TransferBinaryWrite(transfer); }
     void Transfer(BinaryReadTransfer& transfer) { sprite->TransferBinaryRead(transfer); }
 };
 
-void PutSpriteVertices(Sprite* s, std::initializer_list<Vector3f> positions, std::initializer_list<uint16_t> indices) {
+void PutSpriteVertices(Morva::Sprite* s, std::initializer_list<Vector3f> positions,
+                       std::initializer_list<uint16_t> indices) {
     SpriteRenderData& rd = s->GetRenderData();
     rd.vertices.clear();
     for (const Vector3f& p : positions) rd.vertices.push_back(SpriteVertex{p, Vector2f()});
@@ -27,7 +28,7 @@ void PutSpriteVertices(Sprite* s, std::initializer_list<Vector3f> positions, std
 
 TEST(Sprite, FreshSpriteDefaults) {
     SpriteWorld world;
-    Sprite* s = world.MakeSprite(nullptr, Rectf());
+    Morva::Sprite* s = world.MakeSprite(nullptr, Rectf());
     EXPECT_EQ(s->GetPixelsToUnits(), 100.0f);
     const Vector4f uv = s->GetRenderData().uvTransform;
     EXPECT_EQ(uv.x, 1.0f);
@@ -46,7 +47,7 @@ TEST(Sprite, FreshSpriteDefaults) {
 
 TEST(Sprite, BoundsFollowRectOffsetAndPixelsPerUnit) {
     SpriteWorld world;
-    Sprite* s = world.MakeSprite(nullptr, Rectf(10, 10, 200, 100));
+    Morva::Sprite* s = world.MakeSprite(nullptr, Rectf(10, 10, 200, 100));
     s->SetOffset(Vector2f(50, -20));
     const AABB b = s->GetBounds(0, 0);
     EXPECT_FLOAT_EQ(b.GetCenter().x, -0.5f);
@@ -70,8 +71,8 @@ TEST(Sprite, UVsDeriveFromTheTransformOverTheRightTextureSize) {
     };
     for (const Case& c : cases) {
         GetGraphicsCaps().npotTextureLevel = c.npotLevel;
-        Texture2D* t = world.MakeTexture(c.w, c.h, [](int, int) { return uint8_t(255); });
-        Sprite* s = world.MakeSprite(t, Rectf(0, 0, float(c.w), float(c.h)));
+        Morva::Texture2D* t = world.MakeTexture(c.w, c.h, [](int, int) { return uint8_t(255); });
+        Morva::Sprite* s = world.MakeSprite(t, Rectf(0, 0, float(c.w), float(c.h)));
         PutSpriteVertices(s, {{50, 32, 0}}, {});
         s->GetRenderData().settingsRaw = kSpriteUVsFromTransform;
         s->AwakeAfterLoad(0);
@@ -83,27 +84,27 @@ TEST(Sprite, UVsDeriveFromTheTransformOverTheRightTextureSize) {
 
 TEST(Sprite, UVsStayWithoutTheTransformBitOrTexture) {
     SpriteWorld world;
-    Sprite* plain = world.MakeSprite(nullptr, Rectf(0, 0, 4, 4));
+    Morva::Sprite* plain = world.MakeSprite(nullptr, Rectf(0, 0, 4, 4));
     PutSpriteVertices(plain, {{3, 3, 0}}, {});
     plain->AwakeAfterLoad(0);
     EXPECT_EQ(plain->GetRenderData().vertices[0].uv.x, 0.0f);
     EXPECT_EQ(plain->GetRenderData().m_UVsDirty, 0) << "cleared even without derivation";
 
-    Sprite* waiting = world.MakeSprite(nullptr, Rectf(0, 0, 4, 4));
+    Morva::Sprite* waiting = world.MakeSprite(nullptr, Rectf(0, 0, 4, 4));
     waiting->GetRenderData().settingsRaw = kSpriteUVsFromTransform;
     waiting->AwakeAfterLoad(0);
     EXPECT_EQ(waiting->GetRenderData().m_UVsDirty, 1) << "a later awake retries";
 
     // Invalidation marks every live sprite.
-    Sprite::InvalidateAllSpriteRenderData();
+    Morva::Sprite::InvalidateAllSpriteRenderData();
     EXPECT_EQ(plain->GetRenderData().m_UVsDirty, 1);
 }
 
 TEST(Sprite, PaddingAndUVRectangles) {
     SpriteWorld world;
     GetGraphicsCaps().npotTextureLevel = 2;
-    Texture2D* t = world.MakeTexture(64, 32, [](int, int) { return uint8_t(255); });
-    Sprite* s = world.MakeSprite(t, Rectf(0, 0, 20, 10));
+    Morva::Texture2D* t = world.MakeTexture(64, 32, [](int, int) { return uint8_t(255); });
+    Morva::Sprite* s = world.MakeSprite(t, Rectf(0, 0, 20, 10));
     SpriteRenderData& rd = s->GetRenderData();
     rd.textureRect = Rectf(8, 4, 16, 8);
     rd.textureRectOffset = Vector2f(1, 2);
@@ -125,7 +126,7 @@ TEST(Sprite, PaddingAndUVRectangles) {
 
 TEST(Sprite, BinaryFormRoundTripsAndPadsOddIndexCounts) {
     SpriteWorld world;
-    Sprite* s = world.MakeSprite(nullptr, Rectf(1, 2, 3, 4));
+    Morva::Sprite* s = world.MakeSprite(nullptr, Rectf(1, 2, 3, 4));
     PutSpriteVertices(s, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {0, 1, 2});
     s->GetRenderData().settingsRaw = 0x81;
     s->GetRenderData().vertices[0].uv = Vector2f(9, 9);
@@ -136,7 +137,7 @@ TEST(Sprite, BinaryFormRoundTripsAndPadsOddIndexCounts) {
     const size_t expected = 4 + 16 + 8 + 16 + 4 + 4 + 8 + 40 + 12 + 16 + 8 + 4 + 16;
     EXPECT_EQ(bytes.size(), expected);
 
-    Sprite* copy = world.MakeSprite(nullptr, Rectf());
+    Morva::Sprite* copy = world.MakeSprite(nullptr, Rectf());
     SpriteRecord record{copy};
     ASSERT_TRUE(meshtest::ReadRecord(record, bytes));
     EXPECT_EQ(copy->GetRect(), Rectf(1, 2, 3, 4));
@@ -150,11 +151,11 @@ TEST(Sprite, BinaryFormRoundTripsAndPadsOddIndexCounts) {
 
 TEST(Sprite, AnIndexPastTheVerticesLoadsEmptyWithAnError) {
     SpriteWorld world;
-    Sprite* s = world.MakeSprite(nullptr, Rectf(0, 0, 4, 4));
+    Morva::Sprite* s = world.MakeSprite(nullptr, Rectf(0, 0, 4, 4));
     PutSpriteVertices(s, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 3});
     SpriteRecord writer{s};
     const std::vector<uint8_t> bytes = meshtest::WriteRecord(writer);
-    Sprite* copy = world.MakeSprite(nullptr, Rectf());
+    Morva::Sprite* copy = world.MakeSprite(nullptr, Rectf());
     SpriteRecord record{copy};
     meshtest::LogCapture log;
     ASSERT_TRUE(meshtest::ReadRecord(record, bytes));
@@ -167,7 +168,7 @@ TEST(Sprite, AnIndexPastTheVerticesLoadsEmptyWithAnError) {
     const size_t verticesCount = 4 + 16 + 8 + 16 + 4 + 4 + 8;
     const int32_t huge = 0x7FFFFFF0;
     std::memcpy(damaged.data() + verticesCount, &huge, 4);
-    Sprite* third = world.MakeSprite(nullptr, Rectf());
+    Morva::Sprite* third = world.MakeSprite(nullptr, Rectf());
     SpriteRecord thirdRecord{third};
     meshtest::ReadRecord(thirdRecord, damaged);
     EXPECT_LE(third->GetRenderData().vertices.size(), 3u);
@@ -182,7 +183,7 @@ class RecordingSpriteListener : public MeshListener {
 
 TEST(Sprite, DestructionTellsListenersAndUnlinksThem) {
     SpriteWorld world;
-    Sprite* s = world.MakeSprite(nullptr, Rectf());
+    Morva::Sprite* s = world.MakeSprite(nullptr, Rectf());
     RecordingSpriteListener listener;
     s->GetListeners().PushBack(listener.GetListenerNode());
     world.Forget(s);

@@ -76,13 +76,13 @@ class ParticlePixelTest : public ParticlePixelBase {
         if (HasFatalFailure()) return;
         Tintora::StaticInitialize();
         testsupport::GlesCapturedOutput log;
-        shader = CreateObject<Shader>();
+        shader = CreateObject<Morva::Shader>();
         ASSERT_TRUE(shader->SetScriptText(kParticleColorShaderText)) << log.All();
         ASSERT_TRUE(shader->IsSupported()) << log.All();
         material = Morva::Material::CreateMaterialWithShader(shader, 0);
         if (GetRenderManagerPtr() == nullptr) InitializeRenderManager();
         cameraObject = CreateGameObject("ParticlePixelCamera", "Transform", "Camera", nullptr);
-        camera = cameraObject->QueryComponent<Camera>();
+        camera = cameraObject->QueryComponent<Morva::Camera>();
         camera->Reset();
         cameraObject->GetTransform()->SetPosition(Vector3f(32, 32, -10));
         camera->SetOrthographic(true);
@@ -136,10 +136,10 @@ class ParticlePixelTest : public ParticlePixelBase {
             }
     }
 
-    Shader* shader = nullptr;
+    Morva::Shader* shader = nullptr;
     Morva::Material* material = nullptr;
     Morva::GameObject* cameraObject = nullptr;
-    Camera* camera = nullptr;
+    Morva::Camera* camera = nullptr;
     std::vector<Morva::GameObject*> objects;
 };
 
@@ -184,7 +184,8 @@ TEST_F(ParticlePixelTest, DistanceSortedParticlesBlendBackToFront) {
 TEST_F(ParticlePixelTest, LineStripCoversABandOfItsWidth) {
     Morva::GameObject* go = CreateGameObject("PixelLine", "Transform", "LineRenderer", nullptr);
     objects.push_back(go);
-    auto* line = static_cast<LineRenderer*>(static_cast<::Renderer*>(go->FindComponentOfClass(LineRenderer::kClassID)));
+    auto* line = static_cast<Morva::LineRenderer*>(
+        static_cast<Morva::Renderer*>(go->FindComponentOfClass(Morva::LineRenderer::kClassID)));
     line->Reset();
     line->SetPositions({Vector3f(8, 32, 0), Vector3f(56, 32, 0)});
     line->SetWidth(4.0f, 4.0f);

@@ -97,47 +97,47 @@ class ShaderAssetTest : public ::testing::Test {
     }
     void TearDown() override {
         SetConsoleFilterCallback(nullptr);
-        for (Shader* shader : shaders) DestroySingleObject(shader);
+        for (Morva::Shader* shader : shaders) DestroySingleObject(shader);
         shaders.clear();
-        Shader::SetErrorShaderForTests(nullptr);
+        Morva::Shader::SetErrorShaderForTests(nullptr);
         SetGlobalManagerAt(kScriptMapper, nullptr);
         DestroySingleObject(mapper);
-        while (Shader::GetFailedProgramShaderCount() > 0) Shader::UnloadShadersWithFailedPrograms();
+        while (Morva::Shader::GetFailedProgramShaderCount() > 0) Morva::Shader::UnloadShadersWithFailedPrograms();
         UninstallShaderAssetServices();
         Tintora::StaticCleanup();
         DestroyGfxDevice();
     }
-    Shader* NewShader(const std::string& text, const char* assetName = "asset") {
-        Shader* shader = CreateObject<Shader>();
+    Morva::Shader* NewShader(const std::string& text, const char* assetName = "asset") {
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
         shader->SetName(assetName);
         shader->SetScriptText(text);
         shaders.push_back(shader);
         return shader;
     }
-    Shader* InstallErrorShader() {
-        Shader* error = NewShader(kErrorText, "Internal-ErrorShader");
-        Shader::SetErrorShaderForTests(error);
+    Morva::Shader* InstallErrorShader() {
+        Morva::Shader* error = NewShader(kErrorText, "Internal-ErrorShader");
+        Morva::Shader::SetErrorShaderForTests(error);
         return error;
     }
 
     AssetTestDevice* device = nullptr;
     ScriptMapper* mapper = nullptr;
-    std::vector<Shader*> shaders;
+    std::vector<Morva::Shader*> shaders;
 };
 
 TEST_F(ShaderAssetTest, NameIsTheDeclaredOne) {
-    Shader* shader = NewShader(OnePassShader("Diffuse"), "my-asset");
+    Morva::Shader* shader = NewShader(OnePassShader("Diffuse"), "my-asset");
     EXPECT_STREQ(shader->GetName(), "Diffuse");
     EXPECT_EQ(shader->GetScriptName(), "Diffuse");
     EXPECT_TRUE(shader->IsSupported());
     ASSERT_NE(shader->GetShaderLabShader(), nullptr);
-    EXPECT_NE(shader->GetShaderLabShader(), Shader::GetPlaceholder());
+    EXPECT_NE(shader->GetShaderLabShader(), Morva::Shader::GetPlaceholder());
 }
 
 TEST_F(ShaderAssetTest, ParseFailureSharesTheErrorShadersPasses) {
-    Shader* error = InstallErrorShader();
+    Morva::Shader* error = InstallErrorShader();
     ASSERT_TRUE(error->IsSupported()) << AssetTestConsole();
-    Shader* broken = NewShader("Shader \"Broken\" { SubShader { Pass { ZTest Sideways } }");
+    Morva::Shader* broken = NewShader("Shader \"Broken\" { SubShader { Pass { ZTest Sideways } }");
     EXPECT_FALSE(broken->IsSupported());
     EXPECT_EQ(broken->GetShaderLabShader(), error->GetShaderLabShader());
     EXPECT_NE(AssetTestConsole().find("Setting to default shader"), std::string::npos) << AssetTestConsole();
@@ -148,16 +148,16 @@ TEST_F(ShaderAssetTest, ParseFailureSharesTheErrorShadersPasses) {
 }
 
 TEST_F(ShaderAssetTest, WithoutAnErrorShaderAFailedShaderStillReportsUnsupported) {
-    Shader* broken = NewShader("Shader \"Broken\" {");
+    Morva::Shader* broken = NewShader("Shader \"Broken\" {");
     EXPECT_EQ(broken->GetShaderLabShader(), nullptr);
     EXPECT_FALSE(broken->IsSupported());
 }
 
 TEST_F(ShaderAssetTest, ShadowOnlySubShaderGainsThePlaceholdersFirstPass) {
-    Shader* error = InstallErrorShader();
+    Morva::Shader* error = InstallErrorShader();
     // Without fixed function the state-only pass is removed, leaving the (programless) caster alone.
     GetGraphicsCaps().hasFixedFunction = false;
-    Shader* shadow = NewShader(
+    Morva::Shader* shadow = NewShader(
         OnePassShader("ShadowOnly", "Pass { BlendOp Min } Pass { Tags { \"LightMode\" = \"ShadowCaster\" } }"),
         "shadow");
     ResetGraphicsCaps();
@@ -172,24 +172,24 @@ TEST_F(ShaderAssetTest, ShadowOnlySubShaderGainsThePlaceholdersFirstPass) {
 }
 
 TEST_F(ShaderAssetTest, FailedProgramsFallBackOnceAndTheListEmpties) {
-    Shader* error = InstallErrorShader();
-    Shader* shader = NewShader(OnePassShader("Failing"));
+    Morva::Shader* error = InstallErrorShader();
+    Morva::Shader* shader = NewShader(OnePassShader("Failing"));
     ASSERT_TRUE(shader->IsSupported());
-    Shader::AddFailedProgramShader(shader);
-    Shader::AddFailedProgramShader(nullptr);
-    EXPECT_EQ(Shader::GetFailedProgramShaderCount(), 2u);
+    Morva::Shader::AddFailedProgramShader(shader);
+    Morva::Shader::AddFailedProgramShader(nullptr);
+    EXPECT_EQ(Morva::Shader::GetFailedProgramShaderCount(), 2u);
     // The player loop's frame-end step runs it.
     GetPlayerSeams().frameEndCleanup();
     EXPECT_FALSE(shader->IsSupported());
     EXPECT_EQ(shader->GetShaderLabShader(), error->GetShaderLabShader());
-    EXPECT_EQ(Shader::GetFailedProgramShaderCount(), 0u);
-    Shader::UnloadShadersWithFailedPrograms();
+    EXPECT_EQ(Morva::Shader::GetFailedProgramShaderCount(), 0u);
+    Morva::Shader::UnloadShadersWithFailedPrograms();
     EXPECT_EQ(shader->GetShaderLabShader(), error->GetShaderLabShader());
 }
 
 TEST_F(ShaderAssetTest, UnsupportedFormIsDroppedOnTheLoadingThreadAndParsedAgainWhenNeeded) {
     InstallErrorShader();
-    Shader* broken = NewShader("Shader \"Later\" {");
+    Morva::Shader* broken = NewShader("Shader \"Later\" {");
     broken->AwakeAfterLoadThreaded();
     EXPECT_EQ(broken->GetShaderLabShader(), nullptr);
     EXPECT_TRUE(broken->GetNeedsParsing());
@@ -199,14 +199,14 @@ TEST_F(ShaderAssetTest, UnsupportedFormIsDroppedOnTheLoadingThreadAndParsedAgain
 }
 
 TEST_F(ShaderAssetTest, WrittenShadersReadBackBaked) {
-    Shader* dependency = NewShader(OnePassShader("Dep"));
-    Shader* shader = NewShader(OnePassShader("Written"), "written-asset");
+    Morva::Shader* dependency = NewShader(OnePassShader("Dep"));
+    Morva::Shader* shader = NewShader(OnePassShader("Written"), "written-asset");
     shader->SetDependencies({dependency->GetInstanceID()});
     shader->SetShaderIsBaked(false);
     std::vector<uint8_t> bytes = WriteObject(*shader);
     EXPECT_EQ(bytes.size() % 4, 0u);
 
-    Shader* copy = CreateObject<Shader>();
+    Morva::Shader* copy = CreateObject<Morva::Shader>();
     shaders.push_back(copy);
     ASSERT_TRUE(ReadObject(*copy, bytes));
     EXPECT_TRUE(copy->GetShaderIsBaked());
@@ -217,7 +217,7 @@ TEST_F(ShaderAssetTest, WrittenShadersReadBackBaked) {
 }
 
 TEST_F(ShaderAssetTest, DamagedShaderRecordsLeaveTheShaderAsItWas) {
-    Shader* source = NewShader(OnePassShader("Source"));
+    Morva::Shader* source = NewShader(OnePassShader("Source"));
     source->SetDependencies({source->GetInstanceID(), source->GetInstanceID()});
     std::vector<uint8_t> bytes = WriteObject(*source);
     // The dependency count sits right after the three aligned strings; the last 12 bytes are two references
@@ -242,7 +242,7 @@ TEST_F(ShaderAssetTest, DamagedShaderRecordsLeaveTheShaderAsItWas) {
                     {"empty", {}}};
     GraphicsCapturedLog log;
     for (const Case& c : cases) {
-        Shader* target = NewShader(OnePassShader("Kept"), "kept-asset");
+        Morva::Shader* target = NewShader(OnePassShader("Kept"), "kept-asset");
         target->SetDependencies({7});
         EXPECT_FALSE(ReadObject(*target, c.bytes)) << c.what;
         EXPECT_NE(target->GetScript().find("Kept"), std::string::npos) << c.what;
@@ -252,8 +252,8 @@ TEST_F(ShaderAssetTest, DamagedShaderRecordsLeaveTheShaderAsItWas) {
 }
 
 TEST_F(ShaderAssetTest, BakedLookupMatchesOldBuiltinNamesAmongDependencies) {
-    Shader* fast = NewShader(OnePassShader("Legacy Shaders/Diffuse Fast"));
-    Shader* other = NewShader(OnePassShader("Other"));
+    Morva::Shader* fast = NewShader(OnePassShader("Legacy Shaders/Diffuse Fast"));
+    Morva::Shader* other = NewShader(OnePassShader("Other"));
     std::vector<int32_t> dependencies = {other->GetInstanceID(), fast->GetInstanceID()};
     EXPECT_EQ(FindShaderInDependencies("Diffuse Fast", dependencies, true), fast);
     EXPECT_EQ(FindShaderInDependencies("Other", dependencies, true), other);
@@ -264,7 +264,7 @@ TEST_F(ShaderAssetTest, BakedLookupMatchesOldBuiltinNamesAmongDependencies) {
 }
 
 TEST_F(ShaderAssetTest, UnbakedLookupAsksTheTableAndRecordsEachShaderOnce) {
-    Shader* base = NewShader(OnePassShader("Base/Thing"));
+    Morva::Shader* base = NewShader(OnePassShader("Base/Thing"));
     mapper->GetShaders().Add(base->GetInstanceID(), "Base/Thing");
     std::vector<int32_t> dependencies;
     EXPECT_EQ(FindShaderInDependencies("Base/Thing", dependencies, false), base);
@@ -273,7 +273,7 @@ TEST_F(ShaderAssetTest, UnbakedLookupAsksTheTableAndRecordsEachShaderOnce) {
     EXPECT_EQ(FindShaderInDependencies("Missing", dependencies, false), nullptr);
 
     // Shader text finds its fallback through the same lookup.
-    Shader* user = NewShader("Shader \"User\" { SubShader { Pass { Cull Sideways } } Fallback \"Base/Thing\" }");
+    Morva::Shader* user = NewShader("Shader \"User\" { SubShader { Pass { Cull Sideways } } Fallback \"Base/Thing\" }");
     user->SetShaderIsBaked(false);
     EXPECT_TRUE(
         user->SetScriptText("Shader \"User\" { SubShader { Tags { \"Q\" = \"x\" } Pass { } } "
@@ -282,16 +282,16 @@ TEST_F(ShaderAssetTest, UnbakedLookupAsksTheTableAndRecordsEachShaderOnce) {
 }
 
 TEST_F(ShaderAssetTest, ScriptMapperFindsByNameAndOldName) {
-    Shader* bumped = NewShader(OnePassShader("Bumped Diffuse"));
-    Shader* specular = NewShader(OnePassShader("Legacy Shaders/Lightmapped/Specular"));
-    Shader* diffuse = NewShader(OnePassShader("Diffuse"));
+    Morva::Shader* bumped = NewShader(OnePassShader("Bumped Diffuse"));
+    Morva::Shader* specular = NewShader(OnePassShader("Legacy Shaders/Lightmapped/Specular"));
+    Morva::Shader* diffuse = NewShader(OnePassShader("Diffuse"));
     NameToObjectMap& table = mapper->GetShaders();
     table.Add(bumped->GetInstanceID(), "Bumped Diffuse");
     table.Add(specular->GetInstanceID(), "Legacy Shaders/Lightmapped/Specular");
     table.Add(diffuse->GetInstanceID(), "Diffuse");
     struct Case {
         const char* name;
-        Shader* expected;
+        Morva::Shader* expected;
     } cases[] = {{"Bumped Diffuse", bumped},
                  {" Bumped", bumped},
                  {"Lightmapped/Glossy", specular},
@@ -303,9 +303,9 @@ TEST_F(ShaderAssetTest, ScriptMapperFindsByNameAndOldName) {
 }
 
 TEST_F(ShaderAssetTest, ScriptMapperPrefersVisibleAndLaterEntries) {
-    Shader* first = NewShader(OnePassShader("Diffuse"));
-    Shader* second = NewShader(OnePassShader("Diffuse"));
-    Shader* hidden = NewShader(OnePassShader("Diffuse"));
+    Morva::Shader* first = NewShader(OnePassShader("Diffuse"));
+    Morva::Shader* second = NewShader(OnePassShader("Diffuse"));
+    Morva::Shader* hidden = NewShader(OnePassShader("Diffuse"));
     hidden->SetHideFlags(13);
     NameToObjectMap& table = mapper->GetShaders();
     table.Add(hidden->GetInstanceID(), "Diffuse");
@@ -313,7 +313,7 @@ TEST_F(ShaderAssetTest, ScriptMapperPrefersVisibleAndLaterEntries) {
     table.Add(first->GetInstanceID(), "Diffuse");
     table.Add(second->GetInstanceID(), "Diffuse");
     // Order follows instance IDs: the higher visible one wins, the hidden one never replaces it.
-    Shader* higher = first->GetInstanceID() > second->GetInstanceID() ? first : second;
+    Morva::Shader* higher = first->GetInstanceID() > second->GetInstanceID() ? first : second;
     EXPECT_EQ(mapper->FindShader("Diffuse"), higher);
 
     // An entry whose shader is gone is skipped.
@@ -327,8 +327,8 @@ TEST_F(ShaderAssetTest, ScriptMapperPrefersVisibleAndLaterEntries) {
 }
 
 TEST_F(ShaderAssetTest, ScriptMapperRecordsRoundTripAndRejectDamage) {
-    Shader* a = NewShader(OnePassShader("A"));
-    Shader* b = NewShader(OnePassShader("B"));
+    Morva::Shader* a = NewShader(OnePassShader("A"));
+    Morva::Shader* b = NewShader(OnePassShader("B"));
     ScriptMapper* source = CreateObject<ScriptMapper>();
     source->GetShaders().Add(b->GetInstanceID(), "B");
     source->GetShaders().Add(a->GetInstanceID(), "A");
@@ -376,10 +376,10 @@ TEST_F(ShaderAssetTest, BuiltinShadersBuildOnEveryLevel) {
     ASSERT_FALSE(clearText.empty());
     // Fixed-function passes only: the error shader needs no program, so every device runs it.
     EXPECT_EQ(errorText.find("Program"), std::string::npos);
-    Shader* error = NewShader(errorText, "Internal-ErrorShader.shader");
+    Morva::Shader* error = NewShader(errorText, "Internal-ErrorShader.shader");
     EXPECT_TRUE(error->IsSupported()) << AssetTestConsole();
     EXPECT_STREQ(error->GetName(), "Hidden/InternalErrorShader");
-    Shader* clear = NewShader(clearText, "Internal-Clear.shader");
+    Morva::Shader* clear = NewShader(clearText, "Internal-Clear.shader");
     ASSERT_TRUE(clear->IsSupported()) << AssetTestConsole();
     Tintora::IntShader* form = clear->GetShaderLabShader();
     ASSERT_EQ(clear->GetPassCount(form->activeSubShader), 8);
@@ -393,7 +393,7 @@ TEST_F(ShaderAssetTest, BuiltinShadersBuildOnEveryLevel) {
 
 TEST_F(ShaderAssetTest, ToolsWithoutADeviceLearnTheNameAndParseLater) {
     DestroyGfxDevice();
-    Shader* shader = NewShader(OnePassShader("Deferred/Name"));
+    Morva::Shader* shader = NewShader(OnePassShader("Deferred/Name"));
     EXPECT_STREQ(shader->GetName(), "Deferred/Name");
     EXPECT_EQ(shader->GetShaderLabShader(), nullptr);
     EXPECT_TRUE(shader->GetNeedsParsing());
@@ -447,14 +447,16 @@ class MaterialTest : public ShaderAssetTest {
         materials.push_back(material);
         return material;
     }
-    Morva::Material* WithShader(Shader* shader) { return Keep(Morva::Material::CreateMaterialWithShader(shader, 0)); }
+    Morva::Material* WithShader(Morva::Shader* shader) {
+        return Keep(Morva::Material::CreateMaterialWithShader(shader, 0));
+    }
     std::vector<Morva::Material*> materials;
     bool borrowedPlayerSettings = false;
 };
 
 TEST_F(MaterialTest, NameQueueAndPassCountComeFromTheShader) {
-    Shader* shader = NewShader(kPropertiesShader);
-    Shader* diffuse = NewShader(shader_asset_tests::OnePassShader("Diffuse"), "diffuse-asset");
+    Morva::Shader* shader = NewShader(kPropertiesShader);
+    Morva::Shader* diffuse = NewShader(shader_asset_tests::OnePassShader("Diffuse"), "diffuse-asset");
     EXPECT_STREQ(WithShader(diffuse)->GetName(), "Diffuse");
     Morva::Material* material = WithShader(shader);
     EXPECT_EQ(material->GetActualRenderQueue(), 3000);
@@ -466,7 +468,7 @@ TEST_F(MaterialTest, NameQueueAndPassCountComeFromTheShader) {
 }
 
 TEST_F(MaterialTest, UndeclaredPropertiesLiveInTheSheetOnly) {
-    Shader* shader = NewShader(kPropertiesShader);
+    Morva::Shader* shader = NewShader(kPropertiesShader);
     Morva::Material* material = WithShader(shader);
     int extra = PropertyID("_NotDeclared");
     material->SetFloat(extra, 4.0f);
@@ -554,7 +556,7 @@ TEST_F(MaterialTest, InstantiatedCopiesBelongToTheirOwner) {
 }
 
 TEST_F(MaterialTest, NullShaderFallsBackToTheErrorShaderButKeepsTheSheet) {
-    Shader* error = InstallErrorShader();
+    Morva::Shader* error = InstallErrorShader();
     Morva::Material* material = WithShader(NewShader(kPropertiesShader));
     material->SetShader(nullptr);
     EXPECT_EQ(material->GetShader(), error);
@@ -585,7 +587,7 @@ TEST_F(MaterialTest, KeywordsJoinTheGlobalSetOnlyDuringSetPass) {
 }
 
 TEST_F(MaterialTest, StoredMaterialsRoundTripInNameOrder) {
-    Shader* shader = NewShader(kOtherShader);
+    Morva::Shader* shader = NewShader(kOtherShader);
     Morva::Material* material = WithShader(shader);
     material->SetName("Stored");
     material->SetShaderKeywords({"A_ON", "B_ON"});
@@ -623,7 +625,7 @@ TEST_F(MaterialTest, StoredMaterialsRoundTripInNameOrder) {
 }
 
 TEST_F(MaterialTest, UnresolvedShaderReferenceDrawsWithTheErrorShader) {
-    Shader* error = InstallErrorShader();
+    Morva::Shader* error = InstallErrorShader();
     Morva::Material* material = WithShader(NewShader(kOtherShader));
     material->SetName("");
     std::vector<uint8_t> bytes = WriteObject(*material);

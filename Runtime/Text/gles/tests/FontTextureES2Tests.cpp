@@ -52,17 +52,17 @@ class FontTextureES2Test : public gles20test::DeviceES2Test {
         DeviceES2Test::TearDown();
     }
 
-    Font* font = nullptr;
-    Texture2D* texture = nullptr;
-    Shader* shader = nullptr;
+    Morva::Font* font = nullptr;
+    Morva::Texture2D* texture = nullptr;
+    Morva::Shader* shader = nullptr;
     Morva::Material* material = nullptr;
 };
 
 TEST_F(FontTextureES2Test, GlyphTexelsEqualFreeTypeBitmaps) {
     const std::string bytes = testsupport::ReadTestFileBytes(kDejaVuSans);
     ASSERT_FALSE(bytes.empty()) << kDejaVuSans << " (fonts-dejavu-core)";
-    texture = CreateObject<Texture2D>();
-    font = CreateObject<Font>();
+    texture = CreateObject<Morva::Texture2D>();
+    font = CreateObject<Morva::Font>();
     font->Reset();
     FontLayout& layout = font->GetLayout();
     layout.m_ConvertCase = kDynamicFont;
@@ -80,7 +80,7 @@ TEST_F(FontTextureES2Test, GlyphTexelsEqualFreeTypeBitmaps) {
 
     {
         testsupport::GlesCapturedOutput log;
-        shader = CreateObject<Shader>();
+        shader = CreateObject<Morva::Shader>();
         shader->SetName("Font.shader");
         ASSERT_TRUE(shader->SetScriptText(testsupport::BuiltinShaderSource("Font.shader"))) << log.All();
         ASSERT_TRUE(shader->IsSupported()) << log.All();

@@ -77,7 +77,7 @@ class CanvasOverlayPixelTest : public CanvasPixelBase {
         SetGlobalManagerAt(kScriptMapper, mapper);
         {
             testsupport::GlesCapturedOutput log;
-            shader = CreateObject<Shader>();
+            shader = CreateObject<Morva::Shader>();
             shader->SetName("UI-Default.shader");
             ASSERT_TRUE(shader->SetScriptText(UI::GetDefaultUIShaderText())) << log.All();
             ASSERT_TRUE(shader->IsSupported()) << log.All();
@@ -89,7 +89,7 @@ class CanvasOverlayPixelTest : public CanvasPixelBase {
         // The default material of an earlier test went with that test's objects.
         UI::ResetDefaultCanvasMaterials();
 
-        white = CreateObject<Texture2D>();
+        white = CreateObject<Morva::Texture2D>();
         ASSERT_TRUE(white->InitTexture(2, 2, kTexFormatRGBA32, 0));
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x) white->SetPixel(0, x, y, ColorRGBAf(1, 1, 1, 1));
@@ -153,8 +153,8 @@ class CanvasOverlayPixelTest : public CanvasPixelBase {
     }
 
     ScriptMapper* mapper = nullptr;
-    Shader* shader = nullptr;
-    Texture2D* white = nullptr;
+    Morva::Shader* shader = nullptr;
+    Morva::Texture2D* white = nullptr;
     std::vector<int32_t> objects;
 };
 
@@ -198,7 +198,7 @@ TEST_F(CanvasOverlayPixelTest, TwoOverlappingQuadsBlendUnderTheGroupAlpha) {
 // its own intermediate renderers in sorting order, each with its world matrix and the material's "Always"
 // passes. What is checked is the canvas side: the camera's render submits the batches and they draw.
 void CanvasCameraTestRenderLoop(RenderLoop&, CullResults&, int) {
-    Camera* camera = GetRenderManager().GetCurrentCamera();
+    Morva::Camera* camera = GetRenderManager().GetCurrentCamera();
     ASSERT_NE(camera, nullptr);
     camera->Clear(false);
     IntermediateRenderers& list = GetCameraIntermediateRenderers(*camera);
@@ -235,7 +235,7 @@ class CanvasCameraPixelTest : public CanvasOverlayPixelTest {
         SetCameraRenderLoopFunction(&CanvasCameraTestRenderLoop);
         // A camera viewport narrower than the target clears with the built-in clear shader.
         testsupport::GlesCapturedOutput log;
-        clearShader = CreateObject<Shader>();
+        clearShader = CreateObject<Morva::Shader>();
         clearShader->SetName("Internal-Clear.shader");
         ASSERT_TRUE(clearShader->SetScriptText(testsupport::BuiltinShaderSource("Internal-Clear.shader"))) << log.All();
         SetClearShaderOverride(clearShader);
@@ -250,17 +250,17 @@ class CanvasCameraPixelTest : public CanvasOverlayPixelTest {
         CanvasOverlayPixelTest::TearDown();
     }
     const CameraSceneHooks* previousSceneHooks = nullptr;
-    Shader* clearShader = nullptr;
-    Camera* camera = nullptr;
+    Morva::Shader* clearShader = nullptr;
+    Morva::Camera* camera = nullptr;
 };
 
 TEST_F(CanvasCameraPixelTest, CameraCanvasIsDrawnByItsCameraAtThePlaneDistance) {
     // A perspective camera at the origin over the middle half of the 64 x 64 target (pixels x 16..47).
     Morva::GameObject* cameraObject = CreateGameObject("UICamera", "Transform", "Camera", nullptr);
     objects.push_back(cameraObject->GetInstanceID());
-    camera = cameraObject->QueryComponent<Camera>();
+    camera = cameraObject->QueryComponent<Morva::Camera>();
     camera->Reset();
-    camera->SetClearFlags(Camera::kSolidColor);
+    camera->SetClearFlags(Morva::Camera::kSolidColor);
     camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
     camera->SetNormalizedViewportRect(Rectf(0.25f, 0, 0.5f, 1));
     camera->SetFieldOfView(60);

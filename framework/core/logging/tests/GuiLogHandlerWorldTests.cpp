@@ -65,10 +65,10 @@ TEST(GuiLogHandlerWorldTest, InstanceLivesOnItsOwnGameObjectAndIsMadeAgainAfterD
 }
 
 struct LogRecordingSink : GUIDrawSink {
-    void DrawTexture(const Rectf& rect, ::Texture*, int, int, int, int, const ColorRGBAf&) override {
+    void DrawTexture(const Rectf& rect, Morva::Texture*, int, int, int, int, const ColorRGBAf&) override {
         textures.push_back(rect);
     }
-    void DrawText(const Rectf&, TextMeshGenerator&, Font*, const ColorRGBAf&) override {}
+    void DrawText(const Rectf&, TextMeshGenerator&, Morva::Font*, const ColorRGBAf&) override {}
     std::vector<Rectf> textures;
 };
 
@@ -99,7 +99,7 @@ TEST(GuiLogHandlerWorldTest, DrawsTheStatusAlwaysAndTheReportsThroughARealGUIPas
 
     Morva::GameObject* go = Morva::CreateGameObjectWithTransform("log drawer");
     std::string error;
-    ASSERT_NE(AddComponentByClassID(*go, ::MonoBehaviour::kClassID,
+    ASSERT_NE(AddComponentByClassID(*go, Morva::MonoBehaviour::kClassID,
                                     managed::GetGameImage()->FindClass("GuiLogTests", "LogDrawer"), nullptr, &error),
               nullptr)
         << error;

@@ -98,7 +98,7 @@ class GUILayoutPixelTest : public GUILayoutPixelDeviceTest {
         ios::GetScreenManager().UpdateSurfaceSize(64, 64, 3);
         for (const char* file : kLayoutPixelShaderFiles) {
             testsupport::GlesCapturedOutput log;
-            Shader* shader = CreateObject<Shader>();
+            Morva::Shader* shader = CreateObject<Morva::Shader>();
             shader->SetName(file);
             ASSERT_TRUE(shader->SetScriptText(testsupport::BuiltinShaderSource(file))) << file << log.All();
             ASSERT_TRUE(shader->IsSupported()) << file << log.All();
@@ -115,7 +115,7 @@ class GUILayoutPixelTest : public GUILayoutPixelDeviceTest {
             if (material != nullptr) DestroySingleObject(material);
         for (const char* file : kLayoutPixelShaderFiles) SetGUIBuiltinShaderOverride(file, nullptr);
         ResetGUIClipMaterials();
-        for (Shader* shader : shaders) DestroySingleObject(shader);
+        for (Morva::Shader* shader : shaders) DestroySingleObject(shader);
         Tintora::StaticCleanup();
         GUILayoutPixelDeviceTest::TearDown();
     }
@@ -124,9 +124,9 @@ class GUILayoutPixelTest : public GUILayoutPixelDeviceTest {
         Morva::GameObject* go = Morva::CreateGameObjectWithTransform("gui");
         scriptObject = go->GetInstanceID();
         std::string error;
-        auto* native = static_cast<::MonoBehaviour*>(AddComponentByClassID(
-            *go, ::MonoBehaviour::kClassID, managed::GetGameImage()->FindClass("GUILayoutPixelTests", "StackedButtons"),
-            nullptr, &error));
+        auto* native = static_cast<Morva::MonoBehaviour*>(AddComponentByClassID(
+            *go, Morva::MonoBehaviour::kClassID,
+            managed::GetGameImage()->FindClass("GUILayoutPixelTests", "StackedButtons"), nullptr, &error));
         ASSERT_NE(native, nullptr) << error;
         native->SetUseGUILayout(true);
     }
@@ -137,7 +137,7 @@ class GUILayoutPixelTest : public GUILayoutPixelDeviceTest {
         return std::vector<int>{p[0], p[1], p[2]};
     }
 
-    std::vector<Shader*> shaders;
+    std::vector<Morva::Shader*> shaders;
     int32_t scriptObject = 0;
 };
 
