@@ -50,7 +50,7 @@ void FuzzStoredVolume(const uint8_t* data, size_t size) {
     ReadTextureBinary(*volume, data, size);
     volume->AwakeAfterLoad(1);
     if (volume->GetRawImageData() != nullptr && volume->GetDataWidth() * volume->GetDataHeight() <= 1 << 20) {
-        Image slice(volume->GetDataWidth(), volume->GetDataHeight(), kTexFormatRGBA32);
+        Morva::Image slice(volume->GetDataWidth(), volume->GetDataHeight(), kTexFormatRGBA32);
         volume->ExtractImage(&slice);
         std::vector<ColorRGBAf> colors(size_t(std::max(1, volume->GetDataWidth())));
         volume->SetPixels(int(colors.size()), colors.data(), 0);

@@ -72,7 +72,7 @@ void ConvertReadbackImage(const ImageReference& image) {
     FlipSurfaceVertically(MakeBlitSurface(image));
 }
 
-Image::Image(int width, int height, TextureFormat format) {
+Morva::Image::Image(int width, int height, TextureFormat format) {
     m_Format = format;
     m_Width = width;
     m_Height = height;
@@ -80,9 +80,9 @@ Image::Image(int width, int height, TextureFormat format) {
     m_Image = AllocateImageBlock(width, height, format);
 }
 
-Image::~Image() { FreeImageBlock(m_Image); }
+Morva::Image::~Image() { FreeImageBlock(m_Image); }
 
-void Image::SetDimensions(int width, int height, TextureFormat format, bool exact) {
+void Morva::Image::SetDimensions(int width, int height, TextureFormat format, bool exact) {
     const int64_t oldNeed = int64_t(m_Height) * m_RowBytes + GetTextureFormatBytesPerPixel(m_Format);
     m_Width = width;
     m_Height = height;
@@ -95,13 +95,13 @@ void Image::SetDimensions(int width, int height, TextureFormat format, bool exac
     m_Image = AllocateImageBlock(width, height, format);
 }
 
-void Image::ReformatImage(int width, int height, TextureFormat format, BlitMode mode) {
+void Morva::Image::ReformatImage(int width, int height, TextureFormat format, BlitMode mode) {
     if (width == m_Width && height == m_Height && format == m_Format) return;
     ReformatImageFrom(*this, width, height, format, mode);
 }
 
-void Image::ReformatImageFrom(const ImageReference& source, int width, int height, TextureFormat format,
-                              BlitMode mode) {
+void Morva::Image::ReformatImageFrom(const ImageReference& source, int width, int height, TextureFormat format,
+                                     BlitMode mode) {
     uint8_t* block = AllocateImageBlock(width, height, format);
     const int rowBytes = GetTextureFormatRowBytes(width, format);
     ImageReference::BlitImage(ImageReference(width, height, rowBytes, format, block), source, mode);

@@ -38,6 +38,7 @@ class ImageReference {
     uint8_t* m_Image = nullptr;
 };
 
+namespace Morva {
 class Image : public ImageReference {
   public:
     Image() = default;
@@ -53,6 +54,7 @@ class Image : public ImageReference {
     void ReformatImageFrom(const ImageReference& source, int width, int height, TextureFormat format,
                            BlitMode mode = kBlitCopy);
 };
+}  // namespace Morva
 
 // Places source with its top-left pixel at (x, y) of destination, clipped, without scaling.
 void BlitImageAtPosition(const ImageReference& destination, int x, int y, const ImageReference& source);

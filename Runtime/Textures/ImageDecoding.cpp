@@ -372,7 +372,7 @@ bool LoadMemoryBufferIntoTexture(Morva::Texture2D& texture, const uint8_t* data,
 bool EncodeImageToPNG(const ImageReference& image, std::vector<uint8_t>& out) {
     if (!image.IsValidImage()) return false;
     const bool rgb = image.GetFormat() == kTexFormatRGB24 || image.GetFormat() == kTexFormatRGB565;
-    Image picture(image.GetWidth(), image.GetHeight(), rgb ? kTexFormatRGB24 : kTexFormatRGBA32);
+    Morva::Image picture(image.GetWidth(), image.GetHeight(), rgb ? kTexFormatRGB24 : kTexFormatRGBA32);
     picture.BlitImage(image, kBlitCopy);
     out.reserve(4096);
     const bool ok = PngEncodeCore(&picture, rgb, &out);

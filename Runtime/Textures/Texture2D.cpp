@@ -255,7 +255,7 @@ bool Morva::Texture2D::ExtractImageLevel(ImageReference* destination, bool scale
         LimitSourceMipLevel(ChooseSourceMipLevel(m_Width, m_Height, destination->GetWidth(), destination->GetHeight()));
     const int w = std::max(1, m_Width >> level), h = std::max(1, m_Height >> level);
     const uint8_t* levelData = m_TexData + LevelOffset(image, level);
-    Image decoded;
+    Morva::Image decoded;
     ImageReference source;
     if (IsCompressedTextureFormat(m_TextureFormat)) {
         const int dw = std::max(4, (w + 3) & ~3), dh = std::max(4, (h + 3) & ~3);
@@ -633,7 +633,7 @@ bool Morva::Texture2D::GetPixels32(int mipLevel, ColorRGBA32* out) const {
                                            reinterpret_cast<uint32_t*>(out), 0);
         return true;
     }
-    Image decoded(dw, dh, kTexFormatRGBA32);
+    Morva::Image decoded(dw, dh, kTexFormatRGBA32);
     if (DecompressMobileTextureFormatEntry(m_TextureFormat, w, h, m_TexData + offset, available, dw, dh,
                                            reinterpret_cast<uint32_t*>(decoded.GetImageData()), 0))
         destination.BlitImage(decoded, kBlitCopy);

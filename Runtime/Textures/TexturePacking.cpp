@@ -119,7 +119,7 @@ void BlitAtlasImages(Morva::Texture2D* atlas, const AtlasPackItem& item, int pad
             destination.BlitImage(source, same ? kBlitCopy : kBlitBilinear);
         } else {
             // Compressed or without a CPU copy: decode level 0 at the packed size of this level.
-            Image decoded(std::max(1, w), std::max(1, h), kTexFormatRGBA32);
+            Morva::Image decoded(std::max(1, w), std::max(1, h), kTexFormatRGBA32);
             if (texture->ExtractImage(&decoded, 0)) {
                 const bool same =
                     decoded.GetWidth() == destination.GetWidth() && decoded.GetHeight() == destination.GetHeight();

@@ -48,6 +48,7 @@
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -73,6 +74,7 @@
 #include "scripting-api/rendering/Sprite.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/text/TextGeneration.h"
+#include "scripting-api/ui/core/Image.h"
 
 namespace game_code_names {
 using namespace MorvaEngine;
@@ -147,4 +149,11 @@ TEST(GameCodeNames, EngineBaseClassIsQualified) {
     EXPECT_EQ(Morva::Object::kClassID, 0);
     EXPECT_STREQ(Morva::Object::kClassName, "Object");
 }
+
+// The canvas library's names: its Image is not the engine's pixel image.
+namespace ui_code {
+using namespace MorvaEngine::UI;
+static_assert(std::is_same_v<Image, MorvaEngine::UI::Image>);
+static_assert(!std::is_same_v<Image, Morva::Image>);
+}  // namespace ui_code
 }  // namespace game_code_names

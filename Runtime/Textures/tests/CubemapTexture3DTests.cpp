@@ -264,7 +264,7 @@ TEST_F(VolumeTextureTest, Texture3DSetPixelsWritesWholeLevelsAndChecksCounts) {
     EXPECT_EQ(device.volumes[0].mipCount, 3);
     EXPECT_EQ(device.volumes[0].flags, 1u);
 
-    Image slice(4, 4, kTexFormatRGBA32);
+    Morva::Image slice(4, 4, kTexFormatRGBA32);
     EXPECT_TRUE(t->ExtractImage(&slice));
     EXPECT_EQ(slice.GetImageData()[0], 255);
 }

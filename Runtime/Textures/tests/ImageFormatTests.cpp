@@ -113,24 +113,24 @@ TEST(ImageViews, SubImagesAreClippedFromTheClampedCorner) {
 }
 
 TEST(ImageViews, SetDimensionsKeepsOrReplacesTheBlock) {
-    Image image(16, 16, kTexFormatRGBA32);
+    Morva::Image image(16, 16, kTexFormatRGBA32);
     uint8_t* block = image.GetImageData();
     image.SetDimensions(8, 8, kTexFormatRGBA32, false);
     EXPECT_EQ(image.GetImageData(), block);
     EXPECT_EQ(image.GetRowBytes(), 32);
-    Image exact(16, 16, kTexFormatRGBA32);
+    Morva::Image exact(16, 16, kTexFormatRGBA32);
     uint8_t* exactBlock = exact.GetImageData();
     exact.SetDimensions(8, 8, kTexFormatRGBA32, true);
     EXPECT_NE(exact.GetImageData(), nullptr);
     (void)exactBlock;  // a new block; the allocator may hand back the same address
-    Image none(4, 4, kTexFormatDXT5);
+    Morva::Image none(4, 4, kTexFormatDXT5);
     EXPECT_FALSE(none.IsValidImage());
     none.SetDimensions(4, 4, kTexFormatRGB24);
     EXPECT_TRUE(none.IsValidImage());
 }
 
 TEST(ImageViews, ReformatScalesItsOwnPixelsBeforeFreeingThem) {
-    Image image(2, 1, kTexFormatRGBA32);
+    Morva::Image image(2, 1, kTexFormatRGBA32);
     const uint8_t pixels[8] = {0, 10, 20, 255, 255, 30, 40, 255};
     std::memcpy(image.GetImageData(), pixels, 8);
     uint8_t* before = image.GetImageData();

@@ -119,7 +119,7 @@ TEST_F(VideoTextureTest, BufferSizesThatOverflowAllocateNothing) {
         t->InitVideoMemory(c.width, c.height);
         EXPECT_EQ(log.Count(c.message), 1u) << c.width << " x " << c.height;
         EXPECT_EQ(t->GetImageBuffer(), nullptr);
-        Image out(4, 4, kTexFormatARGB32);
+        Morva::Image out(4, 4, kTexFormatARGB32);
         EXPECT_FALSE(t->ExtractImage(&out));
     }
     // Without a readable buffer nothing is allocated and the blank upload is skipped.
@@ -153,7 +153,7 @@ TEST_F(VideoTextureTest, PlayingTexturesUploadTheirFramesWithTheEdgesRepeated) {
     EXPECT_EQ(p[15], 0x301u);
 
     GetPlayerSeams().updateAllVideoTextures();
-    Image frame(3, 3, kTexFormatARGB32);
+    Morva::Image frame(3, 3, kTexFormatARGB32);
     ASSERT_TRUE(t->ExtractImage(&frame));
     uint32_t first = 0;
     std::memcpy(&first, frame.GetImageData(), 4);

@@ -104,7 +104,7 @@ TEST_F(TargetsES3Test, AHalfFloatTargetIsRefusedForScreenshots) {
     testsupport::GlesCapturedOutput output;
     EXPECT_FALSE(es3->CaptureScreenshot(0, 0, 16, 16, rgba.data()));
     EXPECT_EQ(output.Count("Active FBO is not compatible with screenshots"), 1u);
-    Image image(4, 4, kTexFormatRGBA32);
+    Morva::Image image(4, 4, kTexFormatRGBA32);
     EXPECT_FALSE(es3->ReadbackImage(image, 0, 0, 4, 4, 0, 0));
     BindBack();
     es3->DestroyRenderSurface(half);
@@ -162,20 +162,20 @@ TEST_F(TargetsES3Test, AMultisampledBackBufferIsResolvedBeforeItIsRead) {
 
 TEST_F(TargetsES3Test, ReadbackImageReadsDirectlyOrThroughACopyAndClips) {
     PaintMarker();
-    Image direct(4, 4, kTexFormatRGBA32);
+    Morva::Image direct(4, 4, kTexFormatRGBA32);
     {
         GLCallLog log;
         ASSERT_TRUE(es3->ReadbackImage(direct, 12, 22, 4, 4, 0, 0));
         EXPECT_EQ(log.Count(GLText("glReadPixels", {12, 22, 4, 4})), 1u);
     }
     EXPECT_EQ(direct.GetImageData()[0], 255);
-    Image offset(12, 4, kTexFormatRGBA32);
+    Morva::Image offset(12, 4, kTexFormatRGBA32);
     std::memset(offset.GetImageData(), 7, 12 * 4 * 4);
     ASSERT_TRUE(es3->ReadbackImage(offset, 12, 22, 4, 4, 5, 0));
     EXPECT_EQ(offset.GetRowPtr(0)[5 * 4], 255) << "copied at x 5";
     EXPECT_EQ(offset.GetRowPtr(0)[4 * 4], 7) << "left of it untouched";
     // A destination running past the image is clipped to it.
-    Image small(4, 4, kTexFormatRGBA32);
+    Morva::Image small(4, 4, kTexFormatRGBA32);
     std::memset(small.GetImageData(), 7, 64);
     GLCallLog log;
     ASSERT_TRUE(es3->ReadbackImage(small, 0, 0, 16, 16, 2, 2));
