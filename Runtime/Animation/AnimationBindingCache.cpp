@@ -11,6 +11,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Meshes/RendererAnimationBindings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -295,6 +296,12 @@ AnimationBindingCache& GetAnimationBindingCache() {
         g_AnimationBindingCache = new AnimationBindingCache();
         g_AnimationBindingCache->RegisterIAnimationBinding(
             kScriptBindingClassID, MonoBehaviourPropertyBinding::kCustomBindingType, &g_MonoBehaviourAnimationBinding);
+        // Blend-shape weights, material slots, material properties and sprites of the renderers.
+        size_t rendererBindingCount = 0;
+        const RendererAnimationBindingEntry* rendererBindings = GetRendererAnimationBindings(rendererBindingCount);
+        for (size_t i = 0; i < rendererBindingCount; ++i)
+            g_AnimationBindingCache->RegisterIAnimationBinding(
+                rendererBindings[i].classID, rendererBindings[i].customType, rendererBindings[i].binding);
         // Script classes can be reloaded: their tables are dropped when the bindings are asked to.
         GetGlobalCallbacks()[kAnimationBindings].Register(&ClearAnimationBindingScriptTables);
     }
