@@ -10,7 +10,11 @@
 #include "Runtime/Serialization/TransferFunctions.h"
 
 namespace {
-bool CubemapIsPowerOfTwo(int v) { return (v & (v - 1)) == 0; }
+// In unsigned arithmetic: a stored size of INT_MIN must not overflow the test.
+bool CubemapIsPowerOfTwo(int v) {
+    const uint32_t bits = static_cast<uint32_t>(v);
+    return (bits & (bits - 1u)) == 0;
+}
 const int kCubemapFaceCount = 6;
 }  // namespace
 

@@ -19,7 +19,11 @@ const int kTexture3DMaxSize = 1024;
 // Blocks beyond this would not fit the stored 32-bit size (a 1024^3 ARGBFloat volume is 16 GB).
 const int64_t kTexture3DMaxDataSize = INT32_MAX;
 
-bool Texture3DIsPowerOfTwo(int v) { return (v & (v - 1)) == 0; }
+// In unsigned arithmetic so any stored or scripted size can be tested; the range check refuses the rest.
+bool Texture3DIsPowerOfTwo(int v) {
+    const uint32_t bits = static_cast<uint32_t>(v);
+    return (bits & (bits - 1u)) == 0;
+}
 
 bool Texture3DFormatAccepted(uint32_t format) {
     return format <= uint32_t(kTexFormatR16) && IsValidTextureFormat(TextureFormat(format));

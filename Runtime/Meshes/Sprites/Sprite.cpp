@@ -13,7 +13,11 @@
 
 namespace {
 
-bool SpriteIsPowerOfTwo(int x) { return (x & (x - 1)) == 0; }
+// In unsigned arithmetic: a stored size of INT_MIN must not overflow the test.
+bool SpriteIsPowerOfTwo(int v) {
+    const uint32_t bits = static_cast<uint32_t>(v);
+    return (bits & (bits - 1u)) == 0;
+}
 
 }  // namespace
 
