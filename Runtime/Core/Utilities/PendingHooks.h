@@ -66,9 +66,6 @@
       "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                            \
       "character controller (MorvaPhysics, Runtime/Physics)")                                                          \
     /* Animation. */                                                                                                   \
-    X(EnabledStateAnimationBinding, "animation curves driving a script component's m_Enabled",                         \
-      "Runtime/Mono/MonoBehaviourPropertyBinding.cpp: GetMonoBehaviourPropertyBinding (no cache registers it)",        \
-      "animation binding cache (MorvaAnimation, Runtime/Animator)")                                                    \
     X(AnimationModuleSlot, "the IAnimation module slot",                                                               \
       "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAnimation (null)",                                               \
       "animation (MorvaAnimation, Runtime/Animator)")                                                                  \
