@@ -372,6 +372,18 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 96; ++i) played.push_back(uint8_t(i * 37));
             if (stored.size() <= 0xFFFF) WriteSeed("fuzz_animator", 0, played);
         }
+        // A stored override controller (byte 2): its base is the controller above (before it is
+        // written and destroyed below), one pair.
+        {
+            Morva::AnimatorOverrideController* overrides = CreateObject<Morva::AnimatorOverrideController>();
+            overrides->SetController(controller);
+            overrides->SetClips({AnimationClipOverride{{1}, {2}}});
+            std::vector<uint8_t> bytes(1, 2);
+            std::vector<uint8_t> stored = testsupport::WriteAsset(*overrides);
+            bytes.insert(bytes.end(), stored.begin(), stored.end());
+            WriteSeed("fuzz_animator", 2, bytes);
+            DestroySingleObject(overrides);
+        }
         writeAsset(1, *controller);
         writeAsset(1, *CreateObject<AnimatorController>());
         // A stored Animator component.
@@ -382,17 +394,6 @@ int main(int argc, char** argv) {
             bytes.insert(bytes.end(), stored.begin(), stored.end());
             WriteSeed("fuzz_animator", 1, bytes);
             DestroySingleObject(animator);
-        }
-        // A stored override controller (byte 2): its base is the controller above, one pair.
-        {
-            Morva::AnimatorOverrideController* overrides = CreateObject<Morva::AnimatorOverrideController>();
-            overrides->SetController(controller);
-            overrides->SetClips({AnimationClipOverride{{1}, {2}}});
-            std::vector<uint8_t> bytes(1, 2);
-            std::vector<uint8_t> stored = testsupport::WriteAsset(*overrides);
-            bytes.insert(bytes.end(), stored.begin(), stored.end());
-            WriteSeed("fuzz_animator", 2, bytes);
-            DestroySingleObject(overrides);
         }
         // Stored clips behind an odd byte: a compressed legacy clip, and a generic clip with a
         // default muscle clip.

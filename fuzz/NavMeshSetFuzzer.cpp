@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int ns = 0;
             query.FindStraightPath(&points[0], &points[3], path, n, straight, flags, srefs, &ns, 16);
         }
-        Morva::RaycastHit hit;
+        RaycastHit hit;
         PolyRef visited[32];
         hit.path = visited;
         hit.maxPath = 32;
