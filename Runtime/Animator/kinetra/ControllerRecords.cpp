@@ -367,6 +367,12 @@ ControllerMemory* CreateControllerMemory(const ControllerConstant& controller, c
         memory->m_StateMachineMemory[s] = state;
         if (machine == nullptr) continue;
         state->m_CurrentStateIndex = machine->m_DefaultState;
+        // A stored count with no data behind it: one weight per layer playing this machine, so a
+        // count above the layers is damaged data (it asked for gigabytes), and the controller stays unbound.
+        if (machine->m_MotionSetCount > layers) {
+            ok = false;
+            break;
+        }
         if (machine->m_MotionSetCount != 0) {
             float* weights = allocator.ConstructArray<float>(machine->m_MotionSetCount);
             ok = weights != nullptr;
