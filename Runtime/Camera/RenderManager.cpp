@@ -193,6 +193,10 @@ bool IsRenderManagerCreated() { return s_RenderManager != nullptr; }
 RenderManager& GetRenderManager() { return *s_RenderManager; }
 RenderManager* GetRenderManagerPtr() { return s_RenderManager; }
 
+Morva::Camera* GetCurrentRenderCamera() {
+    return s_RenderManager != nullptr ? s_RenderManager->GetCurrentCamera() : nullptr;
+}
+
 void InitializeRenderManager() {
     if (s_RenderManager == nullptr) s_RenderManager = new RenderManager();
 }

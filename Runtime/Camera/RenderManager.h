@@ -88,6 +88,8 @@ class RenderManager {
 bool IsRenderManagerCreated();
 RenderManager& GetRenderManager();
 RenderManager* GetRenderManagerPtr();
+// The camera being rendered; none before the render manager exists.
+Morva::Camera* GetCurrentRenderCamera();
 void InitializeRenderManager();
 void CleanupRenderManager();
 

@@ -19,11 +19,6 @@
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 
 namespace {
-// The camera being rendered; none before the render manager exists.
-Morva::Camera* CurrentLineCamera() {
-    RenderManager* manager = GetRenderManagerPtr();
-    return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
-}
 
 // Position, colour and uv 0.
 constexpr uint32_t kLineStripChannels = 13;
@@ -155,7 +150,7 @@ void Morva::LineRenderer::UpdateTransformInfo() {
 void Morva::LineRenderer::Render(int, const ChannelAssigns& channels) {
     const int n = int(m_Positions.size());
     if (n < 2) return;
-    Morva::Camera* camera = CurrentLineCamera();
+    Morva::Camera* camera = GetCurrentRenderCamera();
     if (camera == nullptr) return;
 
     Vector3f stackPoints[kStackPoints];

@@ -34,11 +34,6 @@ using Morva::ParticleSystem;
 using Morva::ParticleVertex;
 
 namespace {
-// The camera being rendered; none before the render manager exists.
-Morva::Camera* CurrentParticleCamera() {
-    RenderManager* manager = GetRenderManagerPtr();
-    return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
-}
 
 // Position, normal, colour, uv 0 and tangent.
 constexpr uint32_t kParticleQuadChannels = 47;
@@ -430,7 +425,7 @@ void ParticleSystemRenderer::SetUsesAxisOfRotationRec(ParticleSystem& system, bo
 void ParticleSystemRenderer::Render(int, const ChannelAssigns& channels) {
     ParticleSystem::FinishUpdateJobs();
     ParticleSystem* system = GetParticleSystem();
-    if (system == nullptr || CurrentParticleCamera() == nullptr) return;
+    if (system == nullptr || GetCurrentRenderCamera() == nullptr) return;
     int total = 0;
     GetParticleCountRec(total, *system, true);
     if (total == 0) return;
@@ -493,7 +488,7 @@ void ParticleSystemRenderer::RenderInternal(ParticleSystem& system, ParticleSyst
     system.GetTextureSheetTiles(tilesX, tilesY);
     constants.Setup(view, world, settings, tilesX, tilesY);
     constants.usesSheetIndex = data.sheetIndices != nullptr;
-    Morva::Camera* camera = CurrentParticleCamera();
+    Morva::Camera* camera = GetCurrentRenderCamera();
     if (camera != nullptr) {
         constants.cameraVelocity = view.MultiplyVector3(camera->GetVelocity());
         const float width = camera->GetFarPlaneWorldWidth() * settings.maxParticleSize;

@@ -21,11 +21,6 @@
 #include "Runtime/Time/TimeManager.h"
 
 namespace {
-// The camera being rendered; none before the render manager exists.
-Morva::Camera* CurrentTrailCamera() {
-    RenderManager* manager = GetRenderManagerPtr();
-    return manager != nullptr ? manager->GetCurrentCamera() : nullptr;
-}
 
 // Position, colour and uv 0.
 constexpr uint32_t kTrailStripChannels = 13;
@@ -145,7 +140,7 @@ void Morva::TrailRenderer::UpdateTransformInfo() {
 void Morva::TrailRenderer::Render(int, const ChannelAssigns& channels) {
     const int n = int(m_Points.size());
     if (n < 2) return;
-    Morva::Camera* camera = CurrentTrailCamera();
+    Morva::Camera* camera = GetCurrentRenderCamera();
     if (camera == nullptr) return;
 
     Vector3f stackPoints[kStackPoints];
