@@ -207,6 +207,10 @@ xform SampleSevenCurves(const ClipMuscleConstant& constant, ClipMemory& memory, 
 }
 }  // namespace
 
+xform SampleMotionX(const ClipMuscleConstant& constant, ClipMemory& memory, float time) {
+    return SampleSevenCurves(constant, memory, time, kMotionCurveIndex);
+}
+
 xform SampleRootX(const ClipMuscleConstant& constant, ClipMemory& memory, float time) {
     return SampleSevenCurves(constant, memory, time, kRootCurveIndex);
 }

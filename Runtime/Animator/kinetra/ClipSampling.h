@@ -55,7 +55,9 @@ void SeekStreamedClip(const Clip& clip, ClipMemory& memory, float time);
 // Every curve, streamed first, then dense, then constant, consecutively into output.
 void SampleClip(const Clip& clip, ClipMemory& memory, float time, float* output);
 float SampleClipCurve(const Clip& clip, ClipMemory& memory, float time, int32_t curve);
-// The transforms built from the seven curves the muscle constant names for the root and a goal.
+// The transforms built from the seven curves the muscle constant names for the motion, the root and a
+// goal (missing curves 0, rotation w 1; rotation normalized).
+xform SampleMotionX(const ClipMuscleConstant& constant, ClipMemory& memory, float time);
 xform SampleRootX(const ClipMuscleConstant& constant, ClipMemory& memory, float time);
 xform SampleGoalX(const ClipMuscleConstant& constant, ClipMemory& memory, float time, int32_t goal);
 // The root and both feet goals at the previous evaluation's clip time into the motion output.

@@ -7,6 +7,7 @@
 #include "Runtime/Animator/kinetra/AnimationSet.h"
 #include "Runtime/Animator/kinetra/AvatarConstant.h"
 #include "Runtime/Animator/kinetra/ControllerEvaluation.h"
+#include "Runtime/Animator/kinetra/HumanPoseOps.h"
 #include "Runtime/Animator/kinetra/StateMachineEvaluation.h"
 #include "Runtime/Animator/kinetra/ValueArrayOps.h"
 
@@ -205,14 +206,7 @@ uint32_t BoolValueCount(const ControllerConstant& controller) {
 
 }  // namespace
 
-void ConstructHumanPose(HumanPose& pose) {
-    pose.m_RootX = xform();
-    pose.m_LookAtPosition = float4(0, 0, 0, 0);
-    pose.m_LookAtWeight = float4(0, 0, 0, 0);
-    for (HumanGoal& goal : pose.m_GoalArray) goal = HumanGoal();
-    for (HandPose* hand : {&pose.m_LeftHandPose, &pose.m_RightHandPose}) *hand = HandPose();
-    for (float& dof : pose.m_DoFArray) dof = 0.0f;
-}
+void ConstructHumanPose(HumanPose& pose) { InitHumanPose(pose); }
 
 bool AvatarIsHuman(const AvatarConstant& avatar) { return HumanHasSkeleton(avatar); }
 bool AvatarHasRootMotion(const AvatarConstant& avatar) {

@@ -1,0 +1,300 @@
+#include "Runtime/Animator/kinetra/MuscleSpace.h"
+
+#include <cmath>
+
+#include "Runtime/Animator/kinetra/AvatarConstant.h"
+#include "Runtime/Animator/kinetra/PoseMath.h"
+#include "Runtime/Animator/kinetra/RuntimeRecords.h"
+
+namespace kinetra {
+
+namespace {
+
+const char* const kHumanBoneNames[kLastHumanBone] = {
+    "Hips",          "LeftUpperLeg", "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg", "LeftFoot",
+    "RightFoot",     "Spine",        "Chest",         "Neck",         "Head",          "LeftShoulder",
+    "RightShoulder", "LeftUpperArm", "RightUpperArm", "LeftLowerArm", "RightLowerArm", "LeftHand",
+    "RightHand",     "LeftToes",     "RightToes",     "LeftEye",      "RightEye",      "Jaw"};
+
+const char* const kBodyMuscleNames[kHumanDoFCount] = {"Spine Front-Back",
+                                                      "Spine Left-Right",
+                                                      "Spine Twist Left-Right",
+                                                      "Chest Front-Back",
+                                                      "Chest Left-Right",
+                                                      "Chest Twist Left-Right",
+                                                      "Neck Nod Down-Up",
+                                                      "Neck Tilt Left-Right",
+                                                      "Neck Turn Left-Right",
+                                                      "Head Nod Down-Up",
+                                                      "Head Tilt Left-Right",
+                                                      "Head Turn Left-Right",
+                                                      "Left Eye Down-Up",
+                                                      "Left Eye In-Out",
+                                                      "Right Eye Down-Up",
+                                                      "Right Eye In-Out",
+                                                      "Jaw Close",
+                                                      "Jaw Left-Right",
+                                                      "Left Upper Leg Front-Back",
+                                                      "Left Upper Leg In-Out",
+                                                      "Left Upper Leg Twist In-Out",
+                                                      "Left Lower Leg Stretch",
+                                                      "Left Lower Leg Twist In-Out",
+                                                      "Left Foot Up-Down",
+                                                      "Left Foot Twist In-Out",
+                                                      "Left Toes Up-Down",
+                                                      "Right Upper Leg Front-Back",
+                                                      "Right Upper Leg In-Out",
+                                                      "Right Upper Leg Twist In-Out",
+                                                      "Right Lower Leg Stretch",
+                                                      "Right Lower Leg Twist In-Out",
+                                                      "Right Foot Up-Down",
+                                                      "Right Foot Twist In-Out",
+                                                      "Right Toes Up-Down",
+                                                      "Left Shoulder Down-Up",
+                                                      "Left Shoulder Front-Back",
+                                                      "Left Arm Down-Up",
+                                                      "Left Arm Front-Back",
+                                                      "Left Arm Twist In-Out",
+                                                      "Left Forearm Stretch",
+                                                      "Left Forearm Twist In-Out",
+                                                      "Left Hand Down-Up",
+                                                      "Left Hand In-Out",
+                                                      "Right Shoulder Down-Up",
+                                                      "Right Shoulder Front-Back",
+                                                      "Right Arm Down-Up",
+                                                      "Right Arm Front-Back",
+                                                      "Right Arm Twist In-Out",
+                                                      "Right Forearm Stretch",
+                                                      "Right Forearm Twist In-Out",
+                                                      "Right Hand Down-Up",
+                                                      "Right Hand In-Out"};
+
+const char* const kFingerNames[5] = {"Thumb", "Index", "Middle", "Ring", "Little"};
+const char* const kFingerMuscleNames[4] = {"1 Stretched", "Spread", "2 Stretched", "3 Stretched"};
+
+// Per bone {z, y, x} muscle indices; the lane masks say which lanes are live.
+const int32_t kBoneMuscleRows[kLastHumanBone][3] = {
+    {-1, -1, -1}, {18, 19, 20}, {26, 27, 28}, {21, -1, 22}, {29, -1, 30}, {23, 24, -1}, {31, 32, -1}, {0, 1, 2},
+    {3, 4, 5},    {6, 7, 8},    {9, 10, 11},  {34, 35, -1}, {43, 44, -1}, {36, 37, 38}, {45, 46, 47}, {39, -1, 40},
+    {48, -1, 49}, {41, 42, -1}, {50, 51, -1}, {25, -1, -1}, {33, -1, -1}, {12, 13, -1}, {14, 15, -1}, {16, 17, -1}};
+constexpr uint32_t kBoneMuscleXMask = 0x1E79E;
+constexpr uint32_t kBoneMuscleYMask = 0xE67FE6;
+
+constexpr float kMuscleHalfAngleMin = -1.5707954f;
+constexpr float kMuscleHalfAngleMax = 1.5707973f;
+
+float MuscleTanApprox(float h) {
+    const float h2 = h * h;
+    return (h + -0.0957823f * h2 * h) / (1.0f + -0.42716306f * h2 + 0.0097099366f * h2 * h2);
+}
+
+float MuscleSign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+
+const Axes* NodeAxes(const Skeleton& skeleton, int32_t node) {
+    if (node < 0 || uint32_t(node) >= skeleton.m_Count) return nullptr;
+    const int32_t id = skeleton.m_Node[node].m_AxesId;
+    if (id < 0 || uint32_t(id) >= skeleton.m_AxesCount) return nullptr;
+    return &skeleton.m_AxesArray[id];
+}
+
+float MuscleToAngle(float m, float lo, float hi) {
+    if (m < 0.0f) return lo < 0.0f ? -m * lo : (lo != 0.0f ? m : 0.0f);
+    return hi > 0.0f ? m * hi : (hi != 0.0f ? m : 0.0f);
+}
+
+float AngleToMuscle(float a, float lo, float hi) {
+    if (a < 0.0f) return lo < 0.0f ? a / -lo : (lo > 0.0f ? a : 0.0f);
+    return hi > 0.0f ? a / hi : (hi < 0.0f ? a : 0.0f);
+}
+
+}  // namespace
+
+const int32_t kLimbTable[4][4] = {{5, 1, 3, 5}, {6, 2, 4, 6}, {17, 13, 15, 17}, {18, 14, 16, 18}};
+
+const char* GetHumanBoneName(int32_t bone) { return bone >= 0 && bone < kLastHumanBone ? kHumanBoneNames[bone] : ""; }
+const char* GetMuscleName(int32_t muscle) {
+    return muscle >= 0 && muscle < kHumanDoFCount ? kBodyMuscleNames[muscle] : "";
+}
+const char* GetFingerName(int32_t finger) { return finger >= 0 && finger < 5 ? kFingerNames[finger] : ""; }
+const char* GetFingerMuscleName(int32_t k) { return k >= 0 && k < 4 ? kFingerMuscleNames[k] : ""; }
+
+void GetBoneMuscles(int32_t bone, int32_t& x, int32_t& y, int32_t& z) {
+    x = y = z = -1;
+    if (bone < 0 || bone >= kLastHumanBone) return;
+    if ((kBoneMuscleXMask >> bone) & 1u) x = kBoneMuscleRows[bone][2];
+    if ((kBoneMuscleYMask >> bone) & 1u) y = kBoneMuscleRows[bone][1];
+    if (bone != kHips) z = kBoneMuscleRows[bone][0];
+}
+
+float4 BoneMuscleVector(const float* dofs, int32_t bone) {
+    int32_t x, y, z;
+    GetBoneMuscles(bone, x, y, z);
+    return float4(x >= 0 ? dofs[x] : 0.0f, y >= 0 ? dofs[y] : 0.0f, z >= 0 ? dofs[z] : 0.0f, 0.0f);
+}
+
+int32_t HumanBoneNode(const Human& human, int32_t bone) {
+    if (bone < 0 || bone >= kLastHumanBone) return -1;
+    const int32_t node = human.m_HumanBoneIndex[size_t(bone)];
+    const Skeleton* skeleton = human.m_Skeleton.Get();
+    if (node < 0 || skeleton == nullptr || uint32_t(node) >= skeleton->m_Count) return -1;
+    return node;
+}
+
+float4 MusclesToQuaternion(const Skeleton& skeleton, const float4& m, int32_t node) {
+    const Axes* axes = NodeAxes(skeleton, node);
+    if (axes == nullptr) return Normalize4(float4(m.x, m.y, m.z, 1.0f));
+    float4 qa;
+    if (axes->m_Type == 3) {
+        const float4 h = m * 0.5f;
+        const float4 rx(std::sin(h.x), 0, 0, std::cos(h.x));
+        const float4 ry(0, std::sin(h.y), 0, std::cos(h.y));
+        const float4 rz(0, 0, std::sin(h.z), std::cos(h.z));
+        qa = QuatMul(QuatMul(rz, ry), rx);
+    } else {
+        const float* lo = &axes->m_Limit.m_Min.x;
+        const float* hi = &axes->m_Limit.m_Max.x;
+        const float* sgn = &axes->m_Sgn.x;
+        const float* mv = &m.x;
+        float t[3];
+        for (int i = 0; i < 3; ++i) {
+            float h = MuscleToAngle(mv[i], lo[i], hi[i]) * 0.5f;
+            h = h < kMuscleHalfAngleMin ? kMuscleHalfAngleMin : (h > kMuscleHalfAngleMax ? kMuscleHalfAngleMax : h);
+            t[i] = MuscleTanApprox(h) * MuscleSign(sgn[i]);
+        }
+        if (axes->m_Type == 1)
+            qa = float4(t[0], t[1] + t[0] * t[2], t[2] - t[0] * t[1], 1.0f);
+        else if (axes->m_Type == 2)
+            qa = float4(t[0], t[1] - t[0] * t[2], t[2] + t[0] * t[1], 1.0f);
+        else
+            qa = float4(t[0], t[1], t[2], 1.0f);
+    }
+    return Normalize4(QuatMul(QuatMul(axes->m_PreQ, Normalize4(qa)), QuatConjugate(axes->m_PostQ)));
+}
+
+void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const float4& muscles, int32_t node) {
+    if (node < 0 || uint32_t(node) >= localPose.m_Count) return;
+    localPose.m_X[node].q = MusclesToQuaternion(skeleton, muscles, node);
+}
+
+float4 QuaternionToMuscles(const Skeleton& skeleton, const float4& rotation, int32_t node) {
+    const Axes* axes = NodeAxes(skeleton, node);
+    const float4 q = Normalize4(rotation);
+    if (axes == nullptr) {
+        const float w = q.w != 0.0f ? q.w : 0.000022555f;
+        return float4(q.x / w, q.y / w, q.z / w, 0.0f);
+    }
+    const float4 qa = Normalize4(QuatMul(QuatMul(QuatConjugate(axes->m_PreQ), q), axes->m_PostQ));
+    const float* lo = &axes->m_Limit.m_Min.x;
+    const float* hi = &axes->m_Limit.m_Max.x;
+    float a[3];
+    if (axes->m_Type == 3) {
+        const float x = qa.x, y = qa.y, z = qa.z, w = qa.w;
+        const float s = x * z - y * w;
+        if (s >= 0.49999899f) {
+            a[0] = std::atan2(x * w - y * z, -x * z - y * w);
+            a[1] = -1.5707964f;
+            a[2] = 0.0f;
+        } else if (s <= -0.49999899f) {
+            a[0] = std::atan2(x * y - w * z, y * y + w * w - 0.5f);
+            a[1] = 1.5707964f;
+            a[2] = 0.0f;
+        } else {
+            a[0] = std::atan2(x * w + y * z, w * w + z * z - 0.5f);
+            a[1] = -std::asin(2.0f * s);
+            a[2] = std::atan2(x * y + w * z, x * x + w * w - 0.5f);
+        }
+    } else {
+        const float w = qa.w != 0.0f ? qa.w : 0.000022555f;
+        const float X = qa.x / w, Y = qa.y / w, Z = qa.z / w;
+        float t[3];
+        const float d = 1.0f + X * X;
+        if (axes->m_Type == 1) {
+            t[0] = X;
+            t[1] = (Y - X * Z) / d;
+            t[2] = (Z + X * Y) / d;
+        } else if (axes->m_Type == 2) {
+            t[0] = X;
+            t[1] = (Y + X * Z) / d;
+            t[2] = (Z - X * Y) / d;
+        } else {
+            t[0] = X;
+            t[1] = Y;
+            t[2] = Z;
+        }
+        const float* sgn = &axes->m_Sgn.x;
+        for (int i = 0; i < 3; ++i) a[i] = 2.0f * std::atan(t[i] * MuscleSign(sgn[i]));
+    }
+    return float4(AngleToMuscle(a[0], lo[0], hi[0]), AngleToMuscle(a[1], lo[1], hi[1]),
+                  AngleToMuscle(a[2], lo[2], hi[2]), 0.0f);
+}
+
+float4 RotationToMuscles(const Skeleton& skeleton, const SkeletonPose& localPose, int32_t node) {
+    if (node < 0 || uint32_t(node) >= localPose.m_Count) return float4();
+    return QuaternionToMuscles(skeleton, localPose.m_X[node].q, node);
+}
+
+float4 ToAxesFrame(const Human& human, int32_t node, const float4& q) {
+    const Axes* axes = human.m_Skeleton.IsNull() ? nullptr : NodeAxes(*human.m_Skeleton, node);
+    return axes != nullptr ? Normalize4(QuatMul(q, axes->m_PostQ)) : Normalize4(q);
+}
+
+float4 FromAxesFrame(const Human& human, int32_t node, const float4& q) {
+    const Axes* axes = human.m_Skeleton.IsNull() ? nullptr : NodeAxes(*human.m_Skeleton, node);
+    return axes != nullptr ? Normalize4(QuatMul(q, QuatConjugate(axes->m_PostQ))) : Normalize4(q);
+}
+
+void FoldMissingBoneMuscles(const Human& human, HumanPose& pose) {
+    float* m = pose.m_DoFArray;
+    auto fold = [m](int to, int from, float factor) {
+        m[to] += factor * m[from];
+        m[from] = 0.0f;
+    };
+    if (human.m_HumanBoneIndex[kNeck] < 0) {
+        fold(9, 6, 1.0f);
+        fold(10, 7, 1.0f);
+        fold(11, 8, 1.0f);
+    }
+    if (human.m_HumanBoneIndex[kChest] < 0) {
+        fold(0, 3, 1.0f);
+        fold(1, 4, 1.0f);
+        fold(2, 5, 1.0f);
+    }
+    if (human.m_HumanBoneIndex[kLeftShoulder] < 0) {
+        fold(36, 34, 0.15f);
+        fold(37, 35, 0.28125f);
+    }
+    if (human.m_HumanBoneIndex[kRightShoulder] < 0) {
+        fold(45, 43, 0.15f);
+        fold(46, 44, 0.28125f);
+    }
+}
+
+void HandMusclesToSkeleton(const Hand& hand, const Skeleton& skeleton, const HandPose& handPose,
+                           SkeletonPose& localPose) {
+    static const int kPhalanxMuscle[3] = {0, 2, 3};
+    for (int f = 0; f < 5; ++f) {
+        for (int p = 0; p < 3; ++p) {
+            const int32_t node = hand.m_HandBoneIndex[size_t(3 * f + p)];
+            if (node < 0 || uint32_t(node) >= skeleton.m_Count) continue;
+            const float4 m(0.0f, p == 0 ? handPose.m_DoFArray[4 * f + 1] : 0.0f,
+                           handPose.m_DoFArray[4 * f + kPhalanxMuscle[p]], 0.0f);
+            MusclesToRotation(skeleton, localPose, m, node);
+        }
+    }
+}
+
+void HumanMusclesToSkeleton(const Human& human, const HumanPose& pose, SkeletonPose& localPose) {
+    const Skeleton* skeleton = human.m_Skeleton.Get();
+    if (skeleton == nullptr) return;
+    for (int32_t bone = 1; bone < kLastHumanBone; ++bone) {
+        const int32_t node = HumanBoneNode(human, bone);
+        if (node < 0) continue;
+        MusclesToRotation(*skeleton, localPose, BoneMuscleVector(pose.m_DoFArray, bone), node);
+    }
+    if (human.m_HasLeftHand && !human.m_LeftHand.IsNull())
+        HandMusclesToSkeleton(*human.m_LeftHand, *skeleton, pose.m_LeftHandPose, localPose);
+    if (human.m_HasRightHand && !human.m_RightHand.IsNull())
+        HandMusclesToSkeleton(*human.m_RightHand, *skeleton, pose.m_RightHandPose, localPose);
+}
+
+}  // namespace kinetra
