@@ -86,6 +86,10 @@ morva_tests(MorvaMonoTests LABEL subsystem3
   LINKS MorvaMono MorvaScripting morva_scripting_setup
   MAIN morva_managed_test_main)
 
+# The stand-in for the Metal framework the Metal device talks to (records, draws nothing).
+morva_library(MorvaMetalPlatform
+  DIRS platform/metal)
+
 # Graphics devices, shaders and materials, textures (subsystems 19-24). Devices own texture
 # environments and shaders create device programs, so they share one library, above the player
 # and the bridge (shader assets are text assets).
@@ -93,7 +97,8 @@ morva_library(MorvaGraphics
   DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures Runtime/Meshes Runtime/Geometry Runtime/Camera
        Runtime/Particles
   PUBLIC_LINKS MorvaMono
-  PRIVATE_LINKS PNG::PNG JPEG::JPEG morva_gles MorvaIOSPlatform OpenSSL::Crypto ZLIB::ZLIB morva_glu ${CMAKE_DL_LIBS})
+  PRIVATE_LINKS PNG::PNG JPEG::JPEG morva_gles MorvaIOSPlatform MorvaMetalPlatform OpenSSL::Crypto ZLIB::ZLIB morva_glu
+    ${CMAKE_DL_LIBS})
 get_target_property(_morva_graphics_sources MorvaGraphics SOURCES)
 list(REMOVE_ITEM _morva_graphics_sources ${MORVA_PLAYER_GFX_SOURCES})
 set_property(TARGET MorvaGraphics PROPERTY SOURCES ${_morva_graphics_sources})
@@ -147,8 +152,13 @@ endfunction()
 if(TARGET MorvaGraphicsTests)
   get_target_property(_morva_graphics_test_sources MorvaGraphicsTests SOURCES)
   list(FILTER _morva_graphics_test_sources EXCLUDE REGEX "/Runtime/(GfxDevice|Textures)/gles[0-9]*/tests/")
+  list(FILTER _morva_graphics_test_sources EXCLUDE REGEX "/Runtime/GfxDevice/metal/tests/")
   set_property(TARGET MorvaGraphicsTests PROPERTY SOURCES ${_morva_graphics_test_sources})
 endif()
+# The Metal device over its stand-in layer, driven by a small test shell.
+morva_tests(MorvaMetalTests LABEL subsystem19
+  DIRS platform/metal Runtime/GfxDevice/metal
+  LINKS MorvaGraphics MorvaMetalPlatform morva_player_setup morva_engine_setup)
 morva_gles_pixel_tests(MorvaGLES DIR Runtime/GfxDevice/gles/tests)
 morva_gles_pixel_tests(MorvaGLES20 DIR Runtime/GfxDevice/gles20/tests)
 # The ES 3 device's suite runs only in the ES 3 process.

@@ -1,0 +1,312 @@
+#pragma once
+// The Metal device (renderer 16). It never names framework classes directly: descriptor classes come
+// from the framework bundle the shell loaded. Passes open lazily at the first clear or draw into new
+// targets, so a clear at the start of a pass becomes the pass's load action; per-frame memory is
+// replaced, never waited for, while the GPU may still read it.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/GfxDeviceStates.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/metal/MetalBuffers.h"
+#include "Runtime/GfxDevice/metal/MetalVertexDescriptors.h"
+
+namespace mtl {
+class Buffer;
+class CommandBuffer;
+class CommandQueue;
+class Device;
+class RenderCommandEncoder;
+class SamplerState;
+class Texture;
+struct Class;
+}  // namespace mtl
+
+struct GraphicsCaps;
+
+// A colour or depth target: the shared surface fields, then what the passes read.
+struct RenderSurfaceMetal : RenderSurfaceBase {
+    uint8_t discard = 0;                    // 2: the contents may be discarded, so the next pass does not load them
+    uint8_t dontStore = 0;                  // 1: the contents need not be stored at the end of the pass
+    mtl::Texture* texture = nullptr;        // strong
+    mtl::Texture* secondTexture = nullptr;  // strong: a colour surface's resolve, a depth surface's stencil
+};
+enum {
+    kMetalSurfaceFlagMipmapped = 0x2,
+    kMetalSurfaceFlagSRGB = 0x4,
+    kMetalSurfaceFlagDummy = 0x40,
+    kMetalSurfaceFlagAutoMipmaps = 0x80
+};
+
+// The current targets, compared byte for byte (always zero-filled before it is built).
+struct MetalRenderTargets {
+    RenderSurfaceMetal* color[4];
+    RenderSurfaceMetal* depth;
+    int32_t colorCount;
+    int32_t mipLevel;
+    int32_t face;
+};
+enum MetalPassState { kMetalTargetsSet = 0, kMetalEncoderOpen = 1, kMetalPassEnded = 2 };
+
+// The module-wide objects of the Metal back end (one device per process).
+struct MetalModuleState {
+    mtl::Device* device = nullptr;                 // strong
+    mtl::CommandQueue* commandQueue = nullptr;     // strong
+    mtl::CommandBuffer* commandBuffer = nullptr;   // strong
+    mtl::RenderCommandEncoder* encoder = nullptr;  // strong
+    MetalRenderTargets targets{};
+    int32_t viewport[4] = {};
+    int32_t scissor[4] = {};
+    int passState = kMetalTargetsSet;
+    RenderSurfaceMetal backBufferColor;
+    RenderSurfaceMetal backBufferDepth;
+};
+MetalModuleState& GetMetalModuleState();
+
+// The descriptor classes looked up in the framework bundle.
+struct MetalClasses {
+    const mtl::Class* depthStencilDescriptor = nullptr;
+    const mtl::Class* stencilDescriptor = nullptr;
+    const mtl::Class* renderPipelineDescriptor = nullptr;
+    const mtl::Class* renderPipelineColorAttachmentDescriptor = nullptr;
+    const mtl::Class* renderPassDescriptor = nullptr;
+    const mtl::Class* renderPassAttachmentDescriptor = nullptr;
+    const mtl::Class* renderPassColorAttachmentDescriptor = nullptr;
+    const mtl::Class* renderPassDepthAttachmentDescriptor = nullptr;
+    const mtl::Class* renderPassStencilAttachmentDescriptor = nullptr;
+    const mtl::Class* samplerDescriptor = nullptr;
+    const mtl::Class* vertexDescriptor = nullptr;
+    const mtl::Class* vertexAttributeDescriptor = nullptr;
+    const mtl::Class* vertexBufferLayoutDescriptor = nullptr;
+    const mtl::Class* textureDescriptor = nullptr;
+};
+const MetalClasses& GetMetalClasses();
+// Fills the class references from the shell's framework bundle; false when any stays empty.
+bool LookUpMetalClasses();
+
+// A texture the device uploaded (or wrapped), kept in the texture ID map.
+struct TextureMetal {
+    mtl::Texture* texture = nullptr;  // strong
+    int dimension = 2;
+    int format = 0;  // the engine texture format it came from
+    // Sampling: filter 0 point, 1 bilinear, 2 trilinear; wrap 0 repeat, 1 clamp; flags bit 0 mipmaps
+    // (2 for the shell's textures).
+    uint8_t filterMode = 0, wrapMode = 0, anisoLevel = 0, samplerFlags = 0;
+    // The sampler key: four zero bytes, then filter, wrap, anisotropy and flags.
+    uint64_t SamplerKey() const {
+        return uint64_t(filterMode) << 32 | uint64_t(wrapMode) << 40 | uint64_t(anisoLevel) << 48 |
+               uint64_t(samplerFlags) << 56;
+    }
+};
+
+class GfxDeviceMetal : public GfxDeviceNullDefaults {
+  public:
+    explicit GfxDeviceMetal(mtl::Device* metalDevice);
+    ~GfxDeviceMetal() override;
+
+    // Frames and passes.
+    void InvalidateState() override;
+    void Clear(uint32_t clearFlags, const float* color, float depth, int stencil) override;
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int* outValues) override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() override { return false; }
+    void GetScissorRect(int* outValues) override;
+    void SetRenderTargets(int count, const RenderSurfaceHandle* colorSurfaces, RenderSurfaceHandle depthSurface,
+                          int mipLevel, int cubeFace) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override;
+    int GetPresentMode() override { return 1; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentToScreen() override;
+    bool IsValidState() override { return true; }
+    int GetCurrentTargetWidth() override;
+    int GetCurrentTargetHeight() override;
+    void* GetNativeDevicePointer() override;
+    bool IsCombineModeSupported(uint32_t) override { return true; }
+
+    // Render states (interned descriptions).
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void DiscardContents(RenderSurfaceHandle surface) override;
+
+    // Buffers.
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+
+    // Textures.
+    void UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width, int height,
+                         int format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,
+                         int colorSpace) override;
+    void UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format) override;
+    void UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(int textureID) override;
+    void SetTexture(int shaderType, int unit, int samplerUnit, int textureID, int dimension, float mipBias) override;
+    void SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap,
+                          bool flag) override;
+    void* GetNativeTexturePointer(int textureID) override;
+    void SetTextureName(int textureID, const char* name) override;
+    void RegisterNativeTextureOnDevice(int textureID, intptr_t nativeTexture) override;
+    void UnregisterNativeTextureOnDevice(int textureID);
+    // Gives the ID the texture (retained), keeping its sampling settings when it has a record.
+    void RegisterMetalTexture(int textureID, mtl::Texture* texture, bool appShell);
+    mtl::SamplerState* GetMetalSamplerState(uint64_t key);
+
+    // Surfaces.
+    RenderSurfaceHandle CreateRenderColorSurface(int textureID, int width, int height, int samples, int dimension,
+                                                 int format, uint32_t createFlags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(int textureID, int width, int height, int samples, int dimension,
+                                                 int depthFormat, uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle surface) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle depthSurface, int x, int y,
+                               int width, int height) override;
+
+    // Frame numbers handed down by the shell.
+    void SetCurrentFrame(int frame);
+    void SetCompletedFrame(int frame);
+    int GetCurrentFrame() const { return m_CurrentFrame; }
+    int GetCompletedFrame() const { return m_CompletedFrame; }
+
+    MetalConstantBufferRing& GetConstantBufferRing() { return m_ConstantRing; }
+    mtl::Buffer* GetDefaultAttributeBuffer() const { return m_DefaultAttributeBuffer; }
+    mtl::Buffer* GetFogConstantBuffer() const { return m_FogConstantBuffer; }
+    const float* GetLastFogConstants() const { return m_LastFogConstants; }
+    DynamicMetalVBO* GetDynamicMetalVBO() const { return m_DynamicVBO; }
+    // Binds a vertex stream (index stream + 1) unless the same buffer and offset are bound already.
+    void BindVertexStreamBuffer(mtl::Buffer* buffer, uint64_t offset, int stream);
+    void BindDefaultAttributeBuffer();
+    // The draw-time state: false when the draw must be skipped. Draws are issued only with a pipeline
+    // state, which comes with the programs; until a pass binds programs there is none.
+    bool ApplyMetalDrawState(const void* vertexDescriptorEntry);
+    // Texture samplers shared by equal settings.
+    size_t GetSamplerCacheSize() const { return m_SamplerCache.size(); }
+    const TextureMetal* FindTexture(int textureID) const;
+
+    // Current state the draws read.
+    const DeviceBlendState* GetCurrentBlendState() const { return m_CurrentBlend; }
+    const DeviceDepthState* GetCurrentDepthState() const { return m_CurrentDepth; }
+    const DeviceStencilState* GetCurrentStencilState() const { return m_CurrentStencil; }
+    const DeviceRasterState* GetCurrentRasterState() const { return m_CurrentRaster; }
+    int GetStencilRef() const { return m_StencilRef; }
+    bool IsDepthStencilDirty() const { return m_DepthStencilDirty; }
+    bool IsRasterDirty() const { return m_RasterDirty; }
+    const float* GetAlphaTestReference() const { return m_AlphaTestReference; }
+
+    // Texture generation: which units need positions or normals as texture coordinates.
+    uint32_t GetTexGenPositionMask() const { return m_TexGenPositionMask; }
+    uint32_t GetTexGenNormalMask() const { return m_TexGenNormalMask; }
+    void SetTexGenMasks(uint32_t positionMask, uint32_t normalMask) {
+        m_TexGenPositionMask = positionMask;
+        m_TexGenNormalMask = normalMask;
+    }
+    bool IsPositionRequiredForTexGenUnit(int unit) override {
+        return unit >= 0 && unit < 32 && (m_TexGenPositionMask >> unit & 1) != 0;
+    }
+    bool IsNormalRequiredForTexGenUnit(int unit) override {
+        return unit >= 0 && unit < 32 && (m_TexGenNormalMask >> unit & 1) != 0;
+    }
+    bool IsPositionRequiredForTexGen() override { return m_TexGenPositionMask != 0; }
+    bool IsNormalRequiredForTexGen() override { return m_TexGenNormalMask != 0; }
+    MetalVertexDescriptorCache& GetVertexDescriptorCache() { return m_VertexDescriptors; }
+    int GetActiveTextureUnitCount() const { return m_ActiveTextureUnits; }
+    void SetActiveTextureUnitCount(int count) { m_ActiveTextureUnits = count; }
+
+    // Immediate mode.
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(int topology) override;
+    void ImmediateEnd() override;
+    size_t GetImmediateVertexCount() const { return m_ImmediateVertices.size(); }
+
+  private:
+    void ReleaseMetalTextures();
+    template <class T>
+    struct InternLess {
+        bool operator()(const T& a, const T& b) const;
+    };
+
+    int m_CurrentFrame = 0;
+    int m_CompletedFrame = 0;
+    int m_StartNotifiedFrame = -1;
+    MetalConstantBufferRing m_ConstantRing;
+    DynamicMetalVBO* m_DynamicVBO = nullptr;
+    mtl::Buffer* m_DefaultAttributeBuffer = nullptr;
+    mtl::Buffer* m_FogConstantBuffer = nullptr;
+    uint32_t m_FogOffset = 0;
+    float m_LastFogConstants[8];
+    int m_NormalizationMode = -1;
+    bool m_Backface = false, m_UserBackface = false, m_Wireframe = false;
+
+    // Interned state descriptions: the address of the stored copy is the handle.
+    std::map<GfxBlendState, GfxBlendState, InternLess<GfxBlendState>> m_BlendStates;
+    std::map<GfxDepthState, GfxDepthState, InternLess<GfxDepthState>> m_DepthStates;
+    std::map<GfxStencilState, GfxStencilState, InternLess<GfxStencilState>> m_StencilStates;
+    std::map<GfxRasterState, GfxRasterState, InternLess<GfxRasterState>> m_RasterStates;
+    const DeviceBlendState* m_CurrentBlend = nullptr;
+    const DeviceDepthState* m_CurrentDepth = nullptr;
+    const DeviceStencilState* m_CurrentStencil = nullptr;
+    const DeviceRasterState* m_CurrentRaster = nullptr;
+    int m_StencilRef = -1;
+    bool m_DepthStencilDirty = true;
+    bool m_RasterDirty = true;
+    float m_AlphaTestReference[4] = {};
+
+    // Bound vertex streams (0..3) and their offsets.
+    mtl::Buffer* m_BoundStreams[4] = {};
+    int64_t m_BoundStreamOffsets[4] = {-1, -1, -1, -1};
+    // Texture IDs bound per stage and unit; all ones matches no texture.
+    uint32_t m_BoundTextures[6][32];
+    std::map<uint64_t, mtl::SamplerState*> m_SamplerCache;
+    int m_ActiveTextureUnits = 0;
+    uint32_t m_TexGenPositionMask = 0, m_TexGenNormalMask = 0;
+    MetalVertexDescriptorCache m_VertexDescriptors;
+    std::vector<MetalImmediateVertex> m_ImmediateVertices;
+    MetalImmediateVertex m_ImmediateCurrent{};
+    ChannelAssigns m_ImmediateChannels;
+    int m_ImmediateType = 0;
+    bool m_ImmediateColorSet = false;
+};
+
+// Creation for renderer 16: null without the shell's Metal device (or, with a device, without its
+// framework bundle, which would leave every descriptor class empty).
+GfxDevice* CreateMetalGfxDevice();
+void RegisterGfxDeviceMetal();
+void InitMetalCaps(GraphicsCaps& caps);
+GfxDeviceMetal* GetActiveGfxDeviceMetal();
+
+// Shell entry points.
+void StartMetalFrame(RenderSurfaceMetal* color, RenderSurfaceMetal* depth, int frame);
+void SetMetalBackBufferSurfaces(const RenderSurfaceMetal* color, const RenderSurfaceMetal* depth);
+mtl::CommandBuffer* TakeMetalCommandBuffer();        // the caller owns the returned reference
+mtl::CommandBuffer* GetCurrentMetalCommandBuffer();  // retained and autoreleased
+void SetMetalCompletedFrame(int frame);
+void EndMetalRenderPass();
+void ApplyMetalRenderTargets(const MetalRenderTargets& targets);
+// Opens a pass with the given clears (0x1 colour, 0x2 depth, 0x4 stencil).
+void BeginMetalRenderPass(uint32_t clearFlags, const float* color, int stencil, float depth);
+void EnsureMetalRenderPass();
+void ClearMetalTargets(uint32_t clearFlags, const float* color, int stencil, float depth);
+// Draws a clear after drawing began (the camera code's full-target quad); tests replace it.
+void SetMetalClearQuadFunction(void (*clearQuad)(uint32_t flags, const float color[4]));
