@@ -334,15 +334,20 @@ morva_tests(MorvaPhysicsTests LABEL subsystem29
 # crowd support) is our own, in Runtime/Navigation/Pathing; Debian's Recast bakes test meshes only.
 morva_library(MorvaTerrain
   DIRS Runtime/Terrain Runtime/Navigation
-  PUBLIC_LINKS MorvaPlayer)
+  PUBLIC_LINKS MorvaPlayer MorvaGraphics MorvaPhysics)
 # Recast bakes the navigation fixtures of tests and benchmarks into our stored tiles.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_navigation_bake STATIC testsupport/NavigationBake.cpp)
   target_link_libraries(morva_navigation_bake PUBLIC MorvaTerrain morva_recast)
 endif()
 morva_tests(MorvaTerrainTests LABEL subsystem30
-  DIRS Runtime/Terrain Runtime/Navigation
+  DIRS Runtime/Navigation
   LINKS MorvaTerrain morva_navigation_bake morva_player_setup morva_engine_setup)
+# The terrain asset's suite starts the player's object model with the graphics classes, which the
+# navigation suite's engine does not register (the class registry is built once per process).
+morva_tests(MorvaTerrainAssetTests LABEL subsystem30
+  DIRS Runtime/Terrain
+  LINKS MorvaTerrain morva_graphics_recording morva_player_setup)
 
 # Canvas UI, native side (subsystem 26): rectangle transforms, canvas groups, canvases and their
 # batching and drawing. The managed UI classes live in scripting-api/ui.
