@@ -7,6 +7,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorPropertyBindings.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/KinetraAnimation.h"
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/kinetra/AnimationSet.h"
 #include "Runtime/Animator/kinetra/AvatarConstant.h"
@@ -79,9 +80,13 @@ void Morva::Animator::InitializeClass() {
                                               Morva::Component::kClassID);
     InitializeAnimatorManager();
     kinetra::InitNameHashTable();
+    CreateKinetraAnimation();
 }
 
-void Morva::Animator::CleanupClass() { CleanupAnimatorManager(); }
+void Morva::Animator::CleanupClass() {
+    DestroyKinetraAnimation();
+    CleanupAnimatorManager();
+}
 
 template <class TransferFunction>
 void Morva::Animator::Transfer(TransferFunction& transfer) {
@@ -180,9 +185,16 @@ void Morva::Animator::SetUpdateMode(int mode) {
 
 Morva::Transform* Morva::Animator::GetBindingRoot() {
     Morva::GameObject* gameObject = GetGameObjectPtr();
-    // The avatar's own root lookup belongs to the animation module; the game object's transform
-    // is the root for every avatar until then.
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Morva::Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    Avatar* avatar = m_Avatar.Get();
+    const kinetra::AvatarConstant* constant = avatar != nullptr ? avatar->GetAsset() : nullptr;
+    if (transform == nullptr || constant == nullptr || constant->m_AvatarSkeleton.IsNull()) return transform;
+    const kinetra::Skeleton& skeleton = *constant->m_AvatarSkeleton;
+    // Name IDs are read per skeleton node: a shorter stored table is not used.
+    const uint32_t* names =
+        constant->m_SkeletonNameIDCount >= skeleton.m_Count ? constant->m_SkeletonNameIDArray.Get() : nullptr;
+    Morva::Transform* found = kinetra::FindAvatarRoot(skeleton, names, *transform, m_HasTransformHierarchy);
+    return found != nullptr ? found : transform;
 }
 
 void Morva::Animator::CreateBindings() {

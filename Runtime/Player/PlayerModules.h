@@ -6,10 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Vector3f.h"
 
 namespace Morva {
 class Object;
+class Animator;
+}  // namespace Morva
+namespace kinetra {
+struct SkeletonPose;
 }
 class WWW;
 class AudioCustomFilter;
@@ -93,6 +98,31 @@ class IAudio {
 
   protected:
     ~IAudio() = default;
+};
+
+// What one skinning job reads and writes: bone i gets base × TRS(pose[nodeIndices[i]]) × bindPoses[i].
+struct SkinningJobData {
+    const kinetra::SkeletonPose* pose;
+    const uint16_t* nodeIndices;
+    Matrix4x4f baseMatrix;
+    int32_t count;
+    const Matrix4x4f* bindPoses;
+    Matrix4x4f* output;
+};
+
+// Animation: skeleton queries of animators without a transform hierarchy, for skinned meshes.
+class IAnimation {
+  public:
+    typedef void* (*SkinningJobFunction)(void* data);
+    // The animator's global skeleton pose (one transform per avatar node), or null before it is ready.
+    virtual const kinetra::SkeletonPose* GetGlobalSpaceSkeletonPose(Morva::Animator& animator) = 0;
+    virtual bool GetWorldSpaceBoneMatrices(Morva::Animator& animator, const uint16_t* nodeIndices, int32_t count,
+                                           Matrix4x4f* output) = 0;
+    virtual SkinningJobFunction GetSkinningJobFunction() = 0;
+    // True when every bone path ID names an avatar node; stops at the first that does not.
+    virtual bool MapBonesToSkeleton(Morva::Animator& animator, const uint32_t* boneIDs, int32_t count,
+                                    uint16_t* output) = 0;
+    virtual ~IAnimation() = default;
 };
 
 // Null physics: no bodies, zero gravity, nothing cooked.

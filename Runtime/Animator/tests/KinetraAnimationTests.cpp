@@ -1,0 +1,155 @@
+// The animation module the skinned mesh renderer reaches through GetIAnimation: bone mapping,
+// bone matrices before and after evaluation, the skinning job and the avatar-root search.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Runtime/Animation/tests/LegacyAnimationTestSupport.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/KinetraAnimation.h"
+#include "Runtime/Animator/kinetra/Allocator.h"
+#include "Runtime/Animator/kinetra/AvatarConstant.h"
+#include "Runtime/Animator/kinetra/PoseMath.h"
+#include "Runtime/Animator/kinetra/RuntimeRecords.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "testsupport/AnimationConstantBuilder.h"
+
+using namespace legacyanimtest;
+
+namespace {
+
+class KinetraAnimationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::StartAnimationEngine();
+        root = Morva::CreateGameObjectWithTransform("Root");
+        std::string error;
+        animator = static_cast<Morva::Animator*>(
+            AddComponentByClassID(*root, Morva::Animator::kClassID, nullptr, nullptr, &error));
+        ASSERT_NE(animator, nullptr) << error;
+        testsupport::AvatarTable table;
+        table.skeleton = {{"", -1}, {"Hips", 0}, {"Spine", 1}};
+        table.pose = {
+            kinetra::xform(),
+            kinetra::xform(kinetra::float4(0, 1, 0, 0), kinetra::float4(0, 0, 0, 1), kinetra::float4(1, 1, 1, 1)),
+            kinetra::xform(kinetra::float4(0, 0.5f, 0.25f, 0), kinetra::float4(0, 0, 0, 1),
+                           kinetra::float4(1, 1, 1, 1))};
+        avatar = testsupport::MakeAvatar(table, "Skinny");
+    }
+    void TearDown() override {
+        DestroyObjectImmediate(root, false);
+        DestroyObjectImmediate(avatar, false);
+    }
+    Morva::GameObject* root = nullptr;
+    Morva::Animator* animator = nullptr;
+    Avatar* avatar = nullptr;
+};
+
+TEST_F(KinetraAnimationTest, BonesMapToAvatarNodesOnlyWithoutATransformHierarchy) {
+    IAnimation* module = GetIAnimation();
+    ASSERT_NE(module, nullptr) << "installed with the Animator class";
+    animator->SetAvatar(avatar);
+    const uint32_t ids[3] = {testsupport::NameID("Hips"), 12345u, testsupport::NameID("Hips/Spine")};
+    uint16_t out[3] = {777, 777, 777};
+    ScopedLogCapture logs;
+    animator->SetHasTransformHierarchy(true);
+    EXPECT_FALSE(module->MapBonesToSkeleton(*animator, ids, 3, out));
+    EXPECT_EQ(CapturedLogs().size(), 0u);
+    EXPECT_EQ(out[0], 777);
+
+    animator->SetHasTransformHierarchy(false);
+    EXPECT_FALSE(module->MapBonesToSkeleton(*animator, ids, 3, out));
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[1], 0xFFFF);
+    EXPECT_EQ(out[2], 777);  // the search stops at the first miss
+    EXPECT_EQ(logs.Count("The input bones do not match the skeleton of the Avatar(Skinny).\nPlease check if the "
+                         "Avatar is generated in optimized mode"),
+              1);
+    const uint32_t good[2] = {testsupport::NameID("Hips/Spine"), testsupport::NameID("Hips")};
+    EXPECT_TRUE(module->MapBonesToSkeleton(*animator, good, 2, out));
+    EXPECT_EQ(out[0], 2);
+    EXPECT_EQ(out[1], 1);
+    EXPECT_TRUE(module->MapBonesToSkeleton(*animator, good, 0, out));
+}
+
+TEST_F(KinetraAnimationTest, BoneMatricesBeforeTheFirstEvaluationComeFromTheDefaultPoseAtTheObject) {
+    IAnimation* module = GetIAnimation();
+    ASSERT_NE(module, nullptr);
+    animator->SetHasTransformHierarchy(false);
+    Matrix4x4f out[2];
+    const uint16_t nodes[2] = {2, 0};
+    // No avatar: no skeleton to place bones by.
+    EXPECT_FALSE(module->GetWorldSpaceBoneMatrices(*animator, nodes, 2, out));
+    animator->SetAvatar(avatar);
+    root->GetTransform()->SetPosition(Vector3f(1, 2, 3));
+    root->GetTransform()->SetRotation(Quaternionf(0, std::sin(0.25f * float(M_PI)), 0, std::cos(0.25f * float(M_PI))));
+    EXPECT_EQ(module->GetGlobalSpaceSkeletonPose(*animator), nullptr);
+    ASSERT_TRUE(module->GetWorldSpaceBoneMatrices(*animator, nodes, 2, out));
+    // Spine sits 1.5 up and 0.25 forward of the object; a quarter turn about y takes +z to +x.
+    const Vector3f spine = out[0].GetPosition();
+    EXPECT_NEAR(spine.x, 1.25f, 1e-5f);
+    EXPECT_NEAR(spine.y, 3.5f, 1e-5f);
+    EXPECT_NEAR(spine.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(out[1].GetPosition().x, 1.0f, 1e-6f);
+}
+
+TEST(KinetraSkinningJobTest, EachBoneIsBaseTimesPoseTimesBindPose) {
+    kinetra::memory::ChainedAllocator allocator(4096);
+    kinetra::Skeleton* skeleton = testsupport::BuildSkeleton({{"", -1}, {"A", 0}, {"B", 1}}, allocator, nullptr);
+    kinetra::SkeletonPose* pose = kinetra::CreateSkeletonPose(*skeleton, allocator);
+    pose->m_X[1] =
+        kinetra::xform(kinetra::float4(1, 2, 3, 0), kinetra::QuatAxisAngle(0, 0, 1, 0.5f), kinetra::float4(2, 2, 2, 1));
+    // Not quite unit: the job normalises the rotation.
+    pose->m_X[2] = kinetra::xform(kinetra::float4(-1, 0, 4, 0), kinetra::QuatAxisAngle(1, 0, 0, 1.0f) * 1.01f,
+                                  kinetra::float4(1, 3, 1, 1));
+    const uint16_t nodes[2] = {2, 1};
+    Matrix4x4f bind[2];
+    bind[0].SetTRS(Vector3f(0, 1, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    bind[1].SetTRS(Vector3f(0, 0, -2), Quaternionf(0, std::sin(0.3f), 0, std::cos(0.3f)), Vector3f(1, 1, 1));
+    Matrix4x4f out[2];
+    SkinningJobData job{pose, nodes, Matrix4x4f(), 2, bind, out};
+    job.baseMatrix.SetTRS(Vector3f(5, 0, 0), Quaternionf(0, 0, 0, 1), Vector3f(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(kinetra::SkinningJob(&job), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        const kinetra::xform& x = pose->m_X[nodes[i]];
+        const kinetra::float4 q = x.q * (1.0f / std::sqrt(kinetra::Dot4(x.q, x.q)));
+        Matrix4x4f trs;
+        trs.SetTRS(Vector3f(x.t.x, x.t.y, x.t.z), Quaternionf(q.x, q.y, q.z, q.w), Vector3f(x.s.x, x.s.y, x.s.z));
+        const Matrix4x4f expected = job.baseMatrix * trs * bind[i];
+        for (int e = 0; e < 16; ++e) EXPECT_NEAR(out[i][e], expected[e], 1e-5f) << i << " " << e;
+    }
+}
+
+TEST_F(KinetraAnimationTest, AvatarRootSearchPrefersTheBestAndEarliestMatch) {
+    kinetra::memory::ChainedAllocator allocator(4096);
+    kinetra::Skeleton* skeleton = testsupport::BuildSkeleton({{"", -1}, {"Hips", 0}, {"Spine", 1}}, allocator, nullptr);
+    auto child = [](Morva::GameObject* parent, const char* name) {
+        Morva::GameObject* object = Morva::CreateGameObjectWithTransform(name);
+        object->GetTransform()->SetParent(parent->GetTransform(), false);
+        return object;
+    };
+    Morva::Transform& top = *root->GetTransform();
+    // Nothing matches: no root found (the animator keeps its own).
+    child(root, "Other");
+    EXPECT_EQ(kinetra::FindAvatarRoot(*skeleton, nullptr, top, true), nullptr);
+    // Two partial matches tie: the earlier in pre-order wins; a fuller match later beats both.
+    Morva::GameObject* first = child(root, "First");
+    child(first, "Hips");
+    Morva::GameObject* second = child(root, "Second");
+    child(second, "Hips");
+    EXPECT_EQ(kinetra::FindAvatarRoot(*skeleton, nullptr, top, true), first->GetTransform());
+    Morva::GameObject* full = child(root, "Armature");
+    child(child(full, "Hips"), "Spine");
+    EXPECT_EQ(kinetra::FindAvatarRoot(*skeleton, nullptr, top, true), full->GetTransform());
+    // Without a hierarchy, children are matched by name against the skeleton's name IDs.
+    const uint32_t names[3] = {0, testsupport::NameID("Hips"), testsupport::NameID("Spine")};
+    EXPECT_EQ(kinetra::FindAvatarRoot(*skeleton, names, top, false), first->GetTransform());
+    EXPECT_EQ(kinetra::CountChildNameMatches(*full->GetTransform(), *skeleton, names), 1);
+}
+
+}  // namespace
