@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
+#include "Runtime/GfxDevice/metal/MetalShell.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
@@ -47,6 +48,8 @@ void RegisterGraphicsClasses() {
     // The OpenGL ES 2.0 and 3.0 devices answer InitializeGfxDevice for their APIs.
     RegisterGfxDeviceGLES20();
     RegisterGfxDeviceGLES30();
+    // The Metal device answers for Metal once the shell installs its Metal services.
+    RegisterGfxDeviceMetal();
     // The keyword table goes with the other shader name tables at shutdown.
     RegisterInitializeAndCleanupCallbacks(nullptr, &CleanupGraphicsNameTables, 0);
     // The global property sheet and the default texture environments exist once graphics started.

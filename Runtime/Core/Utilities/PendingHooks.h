@@ -20,9 +20,13 @@
     X(CameraImageFilters, "OnRenderImage of script components as camera image filters (Camera::AddImageFilter)",       \
       "Runtime/Mono/MonoBehaviour.cpp: MonoBehaviour::AddExternalFilters (reports once on a camera)",                  \
       "cameras (MorvaGraphics, Runtime/Camera)")                                                                       \
-    X(GfxRealDevices, "the Metal device CreateRealGfxDevice makes for 16 (ES 2 and ES 3 are filled)",                  \
-      "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null until a back end registers its constructor)",   \
-      "graphics back ends (MorvaGraphics, Runtime/GfxDevice/metal)")                                                   \
+    X(GfxRealDevices, "the shell's Metal display the Metal device is made over (bundle, device, queue, present)",      \
+      "Runtime/GfxDevice/metal/GfxDeviceMetal.cpp: CreateMetalGfxDevice (null without MetalShellServices); "           \
+      "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null while no constructor is registered)",           \
+      "application shell Metal display (Classes/: SetMetalShellServices, StartMetalFrame, TakeMetalCommandBuffer)")    \
+    X(MetalFixedFunctionPrograms, "Metal source generated per fixed-function key for passes without programs",         \
+      "Runtime/GfxDevice/metal/MetalDrawState.cpp: GfxDeviceMetal::ApplyMetalDrawState (the draw is skipped)",         \
+      "the Metal device's fixed-function emulation (MorvaGraphics, Runtime/GfxDevice/metal)")                          \
     X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)",  \
       "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                 \
       "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "             \

@@ -5,8 +5,10 @@
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
 #include "platform/metal/Metal.h"
 
@@ -143,7 +145,11 @@ GfxDevice* CreateMetalGfxDevice() {
     PrintToConsole("Init: screen size %ix%i\n", width, height);
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->SetWindowRect(Rectf(0.0f, 0.0f, float(width), float(height)));
-    mtl::Device* device = s_MetalShell.getMetalDevice != nullptr ? s_MetalShell.getMetalDevice() : nullptr;
+    if (s_MetalShell.getMetalDevice == nullptr) {
+        ReportPendingHook(PendingHook::GfxRealDevices);
+        return nullptr;
+    }
+    mtl::Device* device = s_MetalShell.getMetalDevice();
     if (device == nullptr) return nullptr;
     // Every descriptor comes from the bundle's classes: without them no pass, state or texture could be
     // made, so a device without its bundle is refused instead of drawing nothing.
@@ -156,7 +162,10 @@ GfxDevice* CreateMetalGfxDevice() {
     return new GfxDeviceMetal(device);
 }
 
-void RegisterGfxDeviceMetal() { RegisterGfxDeviceConstructor(kGfxRendererMetal, &CreateMetalGfxDevice); }
+void RegisterGfxDeviceMetal() {
+    RegisterGfxDeviceConstructor(kGfxRendererMetal, &CreateMetalGfxDevice);
+    RegisterGpuProgramMetal();
+}
 
 GfxDeviceMetal::GfxDeviceMetal(mtl::Device* metalDevice) {
     m_ConstantRing.Reset();
@@ -200,6 +209,11 @@ GfxDeviceMetal::~GfxDeviceMetal() {
     m_ConstantRing.Reset();
     for (auto& entry : m_SamplerCache) mtl::release(entry.second);
     m_SamplerCache.clear();
+    for (auto& entry : m_PipelineCache) mtl::release(entry.second);
+    m_PipelineCache.clear();
+    for (auto& entry : m_DepthStencilCache) mtl::release(entry.second);
+    m_DepthStencilCache.clear();
+    m_VertexDescriptors.Clear();
     ReleaseMetalTextures();
     mtl::release(m_FogConstantBuffer);
     mtl::release(m_DefaultAttributeBuffer);
@@ -238,6 +252,8 @@ void GfxDeviceMetal::InvalidateState() {
     }
     m_ActiveTextureUnits = 0;
     m_TexGenPositionMask = m_TexGenNormalMask = 0;
+    m_CurrentPipeline = nullptr;
+    for (int stage = 0; stage < 2; ++stage) m_Programs[stage] = nullptr, m_ProgramParams[stage] = nullptr;
     std::vector<MetalImmediateVertex>().swap(m_ImmediateVertices);
     m_ImmediateCurrent = MetalImmediateVertex{};
     m_ImmediateColorSet = false;
@@ -558,14 +574,6 @@ void GfxDeviceMetal::BindVertexStreamBuffer(mtl::Buffer* buffer, uint64_t offset
 
 void GfxDeviceMetal::BindDefaultAttributeBuffer() {
     mtl::setVertexBuffer(s_MetalModule.encoder, m_DefaultAttributeBuffer, 0, 5);
-}
-
-bool GfxDeviceMetal::ApplyMetalDrawState(const void* vertexDescriptorEntry) {
-    // Pipeline states are built from the bound programs and vertex descriptors; this device does not
-    // build them yet, so a draw has no pipeline and is skipped without being counted.
-    (void)vertexDescriptorEntry;
-    EnsureMetalRenderPass();
-    return false;
 }
 
 // --- Vertex buffers ------------------------------------------------------------------------------

@@ -103,6 +103,32 @@ struct TextureMetal {
     }
 };
 
+class GpuProgramMetal;
+namespace mtl {
+class DepthStencilState;
+class RenderPipelineState;
+}  // namespace mtl
+
+// Everything a pipeline state depends on (zero-filled, compared byte for byte).
+struct MetalPipelineKey {
+    GpuProgramMetal* vertexProgram;
+    GpuProgramMetal* fragmentProgram;
+    const MetalVertexDescriptorEntry* vertexDescriptor;
+    const DeviceBlendState* blend;
+    uint64_t colorFormats[4];
+    uint64_t depthFormat;
+    uint64_t stencilFormat;
+    int32_t fog;
+    int32_t sampleCount;
+    uint8_t depthWrite;
+    uint8_t hasStencil;
+};
+struct MetalDepthStencilKey {
+    const DeviceDepthState* depth;
+    const DeviceStencilState* stencil;
+    uint8_t invertProjection;
+};
+
 class GfxDeviceMetal : public GfxDeviceNullDefaults {
   public:
     explicit GfxDeviceMetal(mtl::Device* metalDevice);
@@ -194,9 +220,31 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     // Binds a vertex stream (index stream + 1) unless the same buffer and offset are bound already.
     void BindVertexStreamBuffer(mtl::Buffer* buffer, uint64_t offset, int stream);
     void BindDefaultAttributeBuffer();
-    // The draw-time state: false when the draw must be skipped. Draws are issued only with a pipeline
-    // state, which comes with the programs; until a pass binds programs there is none.
-    bool ApplyMetalDrawState(const void* vertexDescriptorEntry);
+    // The draw-time state: false when the draw must be skipped (no vertex descriptor, no pipeline).
+    bool ApplyMetalDrawState(const MetalVertexDescriptorEntry* entry);
+    mtl::RenderPipelineState* GetMetalPipelineState(const MetalPipelineKey& key);
+    mtl::DepthStencilState* GetMetalDepthStencilState(const MetalDepthStencilKey& key);
+    size_t GetPipelineCacheSize() const { return m_PipelineCache.size(); }
+    size_t GetDepthStencilCacheSize() const { return m_DepthStencilCache.size(); }
+
+    // Programs, matrices and fog.
+    void SetShadersThreadable(const ChannelAssigns* channels, GpuProgram* const* programs,
+                              const GpuProgramParameters* const* params, const uint8_t* const* paramsBuffer) override;
+    bool IsShaderActive(int shaderType) override;
+    void DestroySubProgram(SubProgram* subprogram) override;
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
+    int GetFogMode() const { return m_Fog.fogMode; }
+    uint32_t GetFogOffset() const { return m_FogOffset; }
+    void SetWorldMatrix(const float* matrix) override;
+    void SetViewMatrix(const float* matrix) override;
+    void SetProjectionMatrix(const float* matrix) override;
+    void GetMatrix(float* outMatrix) override;
+    const float* GetWorldMatrix() override { return m_World; }
+    const float* GetViewMatrix() override { return m_View; }
+    const float* GetProjectionMatrix() override { return m_Projection; }
+    const float* GetDeviceProjectionMatrix() override { return m_DeviceProjection; }
+    void BeforeDrawCall(bool immediateMode) override;
     // Texture samplers shared by equal settings.
     size_t GetSamplerCacheSize() const { return m_SamplerCache.size(); }
     const TextureMetal* FindTexture(int textureID) const;
@@ -241,6 +289,10 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     size_t GetImmediateVertexCount() const { return m_ImmediateVertices.size(); }
 
   private:
+    struct KeyLess {
+        bool operator()(const MetalPipelineKey& a, const MetalPipelineKey& b) const;
+        bool operator()(const MetalDepthStencilKey& a, const MetalDepthStencilKey& b) const;
+    };
     void ReleaseMetalTextures();
     template <class T>
     struct InternLess {
@@ -282,6 +334,18 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     int m_ActiveTextureUnits = 0;
     uint32_t m_TexGenPositionMask = 0, m_TexGenNormalMask = 0;
     MetalVertexDescriptorCache m_VertexDescriptors;
+    std::map<MetalPipelineKey, mtl::RenderPipelineState*, KeyLess> m_PipelineCache;
+    std::map<MetalDepthStencilKey, mtl::DepthStencilState*, KeyLess> m_DepthStencilCache;
+    mtl::RenderPipelineState* m_CurrentPipeline = nullptr;
+    GpuProgramMetal* m_Programs[2] = {};
+    const GpuProgramParameters* m_ProgramParams[2] = {};
+    ChannelAssigns m_Channels;
+    GfxFogParams m_Fog;
+    float m_World[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float m_View[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float m_Projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float m_DeviceProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    uint32_t m_MatrixDirty = 0;
     std::vector<MetalImmediateVertex> m_ImmediateVertices;
     MetalImmediateVertex m_ImmediateCurrent{};
     ChannelAssigns m_ImmediateChannels;
@@ -292,7 +356,6 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
 // Creation for renderer 16: null without the shell's Metal device (or, with a device, without its
 // framework bundle, which would leave every descriptor class empty).
 GfxDevice* CreateMetalGfxDevice();
-void RegisterGfxDeviceMetal();
 void InitMetalCaps(GraphicsCaps& caps);
 GfxDeviceMetal* GetActiveGfxDeviceMetal();
 

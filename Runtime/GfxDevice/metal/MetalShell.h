@@ -25,3 +25,6 @@ struct MetalShellServices {
 
 MetalShellServices& GetMetalShellServices();
 void SetMetalShellServices(const MetalShellServices& services);
+
+// Registers the Metal device for renderer 16 and the Metal program texts.
+void RegisterGfxDeviceMetal();

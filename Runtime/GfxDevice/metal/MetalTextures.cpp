@@ -323,10 +323,10 @@ void GfxDeviceMetal::SetTexture(int shaderType, int unit, int samplerUnit, int t
     if (record == nullptr) return;
     mtl::SamplerState* sampler = GetMetalSamplerState(record->SamplerKey());
     mtl::RenderCommandEncoder* encoder = GetMetalModuleState().encoder;
-    if (shaderType == 2) {
+    if (shaderType == kShaderFragment) {
         mtl::setFragmentTexture(encoder, record->texture, uint64_t(unit));
         mtl::setFragmentSamplerState(encoder, sampler, uint64_t(std::max(0, samplerUnit)));
-    } else if (shaderType == 1) {
+    } else if (shaderType == kShaderVertex) {
         mtl::setVertexTexture(encoder, record->texture, uint64_t(unit));
         mtl::setVertexSamplerState(encoder, sampler, uint64_t(std::max(0, samplerUnit)));
     }

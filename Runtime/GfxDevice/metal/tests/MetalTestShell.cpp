@@ -4,9 +4,12 @@
 #include <cstdio>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
 
 namespace {
@@ -142,4 +145,61 @@ std::vector<std::string> MetalCommandsStartingWith(const mtl::CommandBuffer* buf
     for (const std::string& line : mtl::describe(buffer))
         if (line.compare(0, prefix.size(), prefix) == 0) result.push_back(line);
     return result;
+}
+
+const char* const kMetalTestVertexText =
+    "metal_vs\n"
+    "struct xlatMtlShaderInput { float4 _glesVertex [[attribute(0)]]; };\n"
+    "struct xlatMtlShaderOutput {\n"
+    "  float4 gl_Position [[position]];\n"
+    "};\n"
+    "struct xlatMtlShaderUniform { float4x4 glstate_matrix_mvp; };\n"
+    "vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
+    "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
+    "{\n"
+    "  xlatMtlShaderOutput _mtl_o;\n"
+    "  _mtl_o.gl_Position = _mtl_u.glstate_matrix_mvp * _mtl_i._glesVertex;\n"
+    "  return _mtl_o;\n"
+    "}\n";
+const char* const kMetalTestFragmentText =
+    "metal_fs\n"
+    "struct xlatMtlShaderInput {\n"
+    "  float4 gl_Position [[position]];\n"
+    "};\n"
+    "struct xlatMtlShaderOutput {\n"
+    "  half4 _glesFragData_0 [[color(0)]];\n"
+    "};\n"
+    "struct xlatMtlShaderUniform { float4 _Color; };\n"
+    "fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
+    "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
+    "{\n"
+    "  xlatMtlShaderOutput _mtl_o;\n"
+    "  _mtl_o._glesFragData_0 = half4(_mtl_u._Color);\n"
+    "  return _mtl_o;\n"
+    "}\n";
+
+MetalTestPrograms::MetalTestPrograms() {
+    vertex = GpuProgramMetal::Create(kMetalTestVertexText);
+    fragment = GpuProgramMetal::Create(kMetalTestFragmentText);
+    vertexParams = new GpuProgramParameters();
+    int cb = vertexParams->AddConstantBuffer("$Globals", 64);
+    vertexParams->AddMatrixParam(0, 0, "glstate_matrix_mvp", 4, 4, cb, nullptr);
+    fragmentParams = new GpuProgramParameters();
+    fragmentParams->AddConstantBuffer("$Globals", 16);
+}
+
+MetalTestPrograms::~MetalTestPrograms() {
+    delete vertex;
+    delete fragment;
+    delete vertexParams;
+    delete fragmentParams;
+}
+
+void MetalTestPrograms::Bind(GfxDeviceMetal& device) {
+    ChannelAssigns channels;
+    channels.Bind(0, 1);
+    GpuProgram* programs[kShaderTypeCount] = {vertex, fragment};
+    const GpuProgramParameters* params[kShaderTypeCount] = {vertexParams, fragmentParams};
+    const uint8_t* buffers[kShaderTypeCount] = {};
+    device.SetShadersThreadable(&channels, programs, params, buffers);
 }

@@ -41,6 +41,22 @@ class MetalTestShell {
     std::vector<RenderSurfaceHandle> m_Surfaces;
 };
 
+class GpuProgramMetal;
+class GpuProgramParameters;
+// A translated vertex and fragment program pair (the vertex one reads the MVP matrix from a 64-byte
+// uniform block) with its parameter lists, bound to the device with position at slot 1.
+struct MetalTestPrograms {
+    MetalTestPrograms();
+    ~MetalTestPrograms();
+    void Bind(GfxDeviceMetal& device);
+    GpuProgramMetal* vertex = nullptr;
+    GpuProgramMetal* fragment = nullptr;
+    GpuProgramParameters* vertexParams = nullptr;
+    GpuProgramParameters* fragmentParams = nullptr;
+};
+extern const char* const kMetalTestVertexText;
+extern const char* const kMetalTestFragmentText;
+
 // What goes to the console and the log while it lives.
 class MetalCapturedOutput {
   public:

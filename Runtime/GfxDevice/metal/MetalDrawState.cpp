@@ -1,0 +1,366 @@
+// Draw-time state of the Metal device: program binding, matrices, fog records, and the pipeline and
+// depth-stencil states found (or built once) in caches keyed by everything they depend on.
+
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxDeviceStates.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
+#include "Runtime/GfxDevice/metal/MetalShell.h"
+#include "Runtime/Textures/HalfFloat.h"
+#include "platform/metal/Metal.h"
+
+namespace {
+// _glesFogColor and _glesFogParams of the built-in vector table.
+constexpr int kMetalFogColorVector = 116, kMetalFogParamsVector = 117;
+
+const mtl::CompareFunction kMetalCompareFunctions[9] = {
+    mtl::CompareFunctionAlways,   mtl::CompareFunctionNever,        mtl::CompareFunctionLess,
+    mtl::CompareFunctionEqual,    mtl::CompareFunctionLessEqual,    mtl::CompareFunctionGreater,
+    mtl::CompareFunctionNotEqual, mtl::CompareFunctionGreaterEqual, mtl::CompareFunctionAlways};
+const mtl::BlendFactor kMetalBlendFactors[11] = {mtl::BlendFactorZero,
+                                                 mtl::BlendFactorOne,
+                                                 mtl::BlendFactorDestinationColor,
+                                                 mtl::BlendFactorSourceColor,
+                                                 mtl::BlendFactorOneMinusDestinationColor,
+                                                 mtl::BlendFactorSourceAlpha,
+                                                 mtl::BlendFactorOneMinusSourceColor,
+                                                 mtl::BlendFactorDestinationAlpha,
+                                                 mtl::BlendFactorOneMinusDestinationAlpha,
+                                                 mtl::BlendFactorSourceAlphaSaturated,
+                                                 mtl::BlendFactorOneMinusSourceAlpha};
+
+mtl::CompareFunction MetalCompare(int code) {
+    return code >= 0 && code <= 8 ? kMetalCompareFunctions[code] : mtl::CompareFunctionAlways;
+}
+mtl::BlendFactor MetalBlendFactor(int code) {
+    return code >= 0 && code <= 10 ? kMetalBlendFactors[code] : mtl::BlendFactorOne;
+}
+mtl::BlendOperation MetalBlendOperation(int code) {
+    return code >= 0 && code <= 4 ? mtl::BlendOperation(code) : mtl::BlendOperationAdd;
+}
+mtl::StencilOperation MetalStencilOperation(int code) {
+    return code >= 0 && code <= 7 ? mtl::StencilOperation(code) : mtl::StencilOperationKeep;
+}
+mtl::CullMode MetalCullMode(int code) { return code >= 0 && code <= 2 ? mtl::CullMode(code) : mtl::CullModeNone; }
+
+void BuildMetalStencilDescriptor(mtl::StencilDescriptor* descriptor, const GfxStencilState& state, bool front) {
+    if (descriptor == nullptr) return;
+    descriptor->stencilCompareFunction = MetalCompare(front ? state.stencilFuncFront : state.stencilFuncBack);
+    descriptor->stencilFailureOperation =
+        MetalStencilOperation(front ? state.stencilFailOpFront : state.stencilFailOpBack);
+    descriptor->depthFailureOperation =
+        MetalStencilOperation(front ? state.stencilZFailOpFront : state.stencilZFailOpBack);
+    descriptor->depthStencilPassOperation =
+        MetalStencilOperation(front ? state.stencilPassOpFront : state.stencilPassOpBack);
+    descriptor->readMask = state.readMask;
+    descriptor->writeMask = state.writeMask;
+}
+
+// The identity blend writes every channel: Metal needs no blending for it.
+bool IsMetalOpaqueBlend(const GfxBlendState& b) {
+    return b.srcBlend == 1 && b.dstBlend == 0 && b.srcBlendAlpha == 1 && b.dstBlendAlpha == 0 && b.blendOp == 0 &&
+           b.blendOpAlpha == 0 && b.renderTargetWriteMask == 15;
+}
+
+void CopyMetalMatrix(float* to, const float* from) { std::memcpy(to, from, 16 * sizeof(float)); }
+}  // namespace
+
+bool GfxDeviceMetal::KeyLess::operator()(const MetalPipelineKey& a, const MetalPipelineKey& b) const {
+    return std::memcmp(&a, &b, sizeof(a)) < 0;
+}
+bool GfxDeviceMetal::KeyLess::operator()(const MetalDepthStencilKey& a, const MetalDepthStencilKey& b) const {
+    return std::memcmp(&a, &b, sizeof(a)) < 0;
+}
+
+// --- Programs ------------------------------------------------------------------------------------
+void GfxDeviceMetal::SetShadersThreadable(const ChannelAssigns* channels, GpuProgram* const* programs,
+                                          const GpuProgramParameters* const* params,
+                                          const uint8_t* const* paramsBuffer) {
+    m_Channels = channels != nullptr ? *channels : ChannelAssigns();
+    EnsureMetalRenderPass();
+    m_ConstantRing.CloseBlock();
+    for (int stage = 0; stage < 2; ++stage) {
+        m_Programs[stage] = programs != nullptr ? dynamic_cast<GpuProgramMetal*>(programs[stage]) : nullptr;
+        m_ProgramParams[stage] = params != nullptr ? params[stage] : nullptr;
+        if (m_Programs[stage] != nullptr && m_ProgramParams[stage] != nullptr &&
+            !m_ProgramParams[stage]->GetConstantBuffers().empty())
+            m_ConstantRing.AddStage(m_Programs[stage]->GetKind(), m_ProgramParams[stage]->GetConstantBuffers()[0].size);
+    }
+    m_ConstantRing.FinishLayout();
+    for (int stage = 0; stage < 2; ++stage)
+        if (m_Programs[stage] != nullptr && m_ProgramParams[stage] != nullptr)
+            m_Programs[stage]->ApplyGpuProgram(*m_ProgramParams[stage],
+                                               paramsBuffer != nullptr ? paramsBuffer[stage] : nullptr);
+}
+
+bool GfxDeviceMetal::IsShaderActive(int shaderType) {
+    return shaderType >= 0 && shaderType < 2 && m_Programs[shaderType] != nullptr;
+}
+
+void GfxDeviceMetal::DestroySubProgram(SubProgram*) {}
+
+// --- Fog -----------------------------------------------------------------------------------------
+void GfxDeviceMetal::EnableFog(const GfxFogParams& fog) {
+    m_Fog = fog;
+    float scale = 0.0f, offset = 0.0f;
+    if (fog.fogMode == 1 && std::fabs(fog.end - fog.start) > 0.0001f) {
+        scale = -1.0f / (fog.end - fog.start);
+        offset = fog.end / (fog.end - fog.start);
+    }
+    const float constants[8] = {fog.density * 1.2011224f,
+                                fog.density * 1.442695f,
+                                scale,
+                                offset,
+                                fog.color[0],
+                                fog.color[1],
+                                fog.color[2],
+                                fog.color[3]};
+    BuiltinShaderParamValues& builtins = GetBuiltinParamValues();
+    std::memcpy(builtins.vectors[kMetalFogParamsVector], constants, 4 * sizeof(float));
+    std::memcpy(builtins.vectors[kMetalFogColorVector], fog.color, 4 * sizeof(float));
+    if (std::memcmp(constants, m_LastFogConstants, sizeof(constants)) == 0) return;
+    std::memcpy(m_LastFogConstants, constants, sizeof(constants));
+    m_FogOffset += 32;
+    if (m_FogOffset >= 32768) m_FogOffset = 0;
+    uint8_t* record = MetalBufferPointer(m_FogConstantBuffer, m_FogOffset);
+    if (record == nullptr) return;
+    std::memcpy(record, constants, 4 * sizeof(float));
+    for (int i = 0; i < 4; ++i) {
+        uint16_t half = FloatToHalf(fog.color[i]);
+        std::memcpy(record + 16 + 2 * i, &half, 2);
+    }
+}
+
+void GfxDeviceMetal::DisableFog() {
+    m_Fog.fogMode = 0;
+    m_Fog.density = 0.0f;
+}
+
+// --- Matrices ------------------------------------------------------------------------------------
+void GfxDeviceMetal::SetWorldMatrix(const float* matrix) {
+    CopyMetalMatrix(m_World, matrix);
+    m_MatrixDirty |= 1;
+}
+void GfxDeviceMetal::SetViewMatrix(const float* matrix) {
+    CopyMetalMatrix(m_View, matrix);
+    m_MatrixDirty |= 2;
+}
+void GfxDeviceMetal::SetProjectionMatrix(const float* matrix) {
+    CopyMetalMatrix(m_Projection, matrix);
+    Matrix4x4f device;
+    CopyMetalMatrix(device.GetPtr(), matrix);
+    CalculateDeviceProjectionMatrix(device, false, m_InvertProjectionMatrix);
+    CopyMetalMatrix(m_DeviceProjection, device.GetPtr());
+}
+void GfxDeviceMetal::GetMatrix(float* outMatrix) {
+    Matrix4x4f view, world, result;
+    CopyMetalMatrix(view.GetPtr(), m_View);
+    CopyMetalMatrix(world.GetPtr(), m_World);
+    MultiplyMatrices4x4(view, world, result);
+    CopyMetalMatrix(outMatrix, result.GetPtr());
+}
+
+void GfxDeviceMetal::BeforeDrawCall(bool) {
+    Matrix4x4f world, view, modelView, projection, mvp;
+    CopyMetalMatrix(world.GetPtr(), m_World);
+    CopyMetalMatrix(view.GetPtr(), m_View);
+    CopyMetalMatrix(projection.GetPtr(), m_DeviceProjection);
+    MultiplyMatrices4x4(view, world, modelView);
+    MultiplyMatrices4x4(projection, modelView, mvp);
+    m_MatrixDirty = 0;
+    EnsureMetalRenderPass();
+    mtl::RenderCommandEncoder* encoder = GetMetalModuleState().encoder;
+    for (int stage = 0; stage < 2; ++stage) {
+        GpuProgramMetal* program = m_Programs[stage];
+        const GpuProgramParameters* params = m_ProgramParams[stage];
+        if (program == nullptr) continue;
+        uint8_t* block = m_ConstantRing.GetStageData(program->GetKind());
+        if (params != nullptr && block != nullptr) {
+            const BuiltinShaderParamIndices& indices = params->GetBuiltinParams();
+            auto write = [&](int which, const Matrix4x4f& value) {
+                const BuiltinShaderParamIndices::MatrixParamData& data = indices.mat[which];
+                if (data.gpuIndex >= 0) std::memcpy(block + data.gpuIndex, value.GetPtr(), 16 * sizeof(float));
+            };
+            Matrix4x4f transposed = modelView, inverseWorld, inverseModelView;
+            transposed.Transpose();
+            InvertMatrix4x4Full(world, inverseWorld);
+            InvertMatrix4x4Full(modelView, inverseModelView);
+            Matrix4x4f invTrans = inverseModelView;
+            invTrans.Transpose();
+            Matrix4x4f normal = modelView;
+            normal.GetPtr()[12] = normal.GetPtr()[13] = normal.GetPtr()[14] = 0.0f;
+            write(0, mvp);
+            write(1, modelView);
+            write(2, world);
+            write(3, inverseWorld);
+            write(4, transposed);
+            write(5, invTrans);
+            for (int unit = 0; unit < 8; ++unit) write(6 + unit, Matrix4x4f());
+            write(14, normal);
+        }
+        m_ConstantRing.BindStage(program->GetKind(), encoder);
+    }
+    m_MaterialProperties.clear();
+    m_MaterialPropertyValues.clear();
+    m_ConstantRing.CopyBlockForward();
+}
+
+// --- Pipeline and depth-stencil states -----------------------------------------------------------
+mtl::RenderPipelineState* GfxDeviceMetal::GetMetalPipelineState(const MetalPipelineKey& key) {
+    auto it = m_PipelineCache.find(key);
+    if (it != m_PipelineCache.end()) return it->second;
+    const MetalClasses& classes = GetMetalClasses();
+    auto* descriptor = static_cast<mtl::RenderPipelineDescriptor*>(mtl::allocInit(classes.renderPipelineDescriptor));
+    if (descriptor != nullptr) {
+        descriptor->depthAttachmentPixelFormat = mtl::PixelFormat(key.depthFormat);
+        descriptor->stencilAttachmentPixelFormat = mtl::PixelFormat(key.stencilFormat);
+        descriptor->sampleCount = uint64_t(std::max(1, key.sampleCount));
+    }
+    const GfxBlendState* blend = reinterpret_cast<const GfxBlendState*>(key.blend);
+    for (int i = 0; i < GetMetalModuleState().targets.colorCount; ++i) {
+        auto* attachment = static_cast<mtl::RenderPipelineColorAttachmentDescriptor*>(
+            mtl::allocInit(classes.renderPipelineColorAttachmentDescriptor));
+        if (attachment == nullptr) continue;
+        attachment->pixelFormat = mtl::PixelFormat(key.colorFormats[i]);
+        if (blend != nullptr && key.colorFormats[i] != 0 && !IsMetalOpaqueBlend(*blend)) {
+            attachment->blendingEnabled = true;
+            attachment->rgbBlendOperation = MetalBlendOperation(blend->blendOp);
+            attachment->alphaBlendOperation = MetalBlendOperation(blend->blendOpAlpha);
+            attachment->sourceRGBBlendFactor = MetalBlendFactor(blend->srcBlend);
+            attachment->sourceAlphaBlendFactor = MetalBlendFactor(blend->srcBlendAlpha);
+            attachment->destinationRGBBlendFactor = MetalBlendFactor(blend->dstBlend);
+            attachment->destinationAlphaBlendFactor = MetalBlendFactor(blend->dstBlendAlpha);
+            attachment->writeMask = uint64_t(blend->renderTargetWriteMask);
+        }
+        mtl::setColorAttachment(descriptor, i, attachment);
+        mtl::release(attachment);
+    }
+    mtl::Function* vertex = key.vertexProgram != nullptr ? key.vertexProgram->GetFunctionForFog(key.fog) : nullptr;
+    mtl::Function* fragment =
+        key.fragmentProgram != nullptr ? key.fragmentProgram->GetFunctionForFog(key.fog) : nullptr;
+    mtl::setVertexFunction(descriptor, vertex);
+    mtl::setFragmentFunction(descriptor, fragment);
+    if (descriptor != nullptr && key.fragmentProgram != nullptr && !key.fragmentProgram->GetLabel().empty())
+        mtl::setLabel(descriptor, key.fragmentProgram->GetLabel());
+    if (key.vertexDescriptor != nullptr) mtl::setVertexDescriptor(descriptor, key.vertexDescriptor->descriptor);
+    mtl::Error* error = nullptr;
+    mtl::RenderPipelineState* state =
+        mtl::newRenderPipelineStateWithDescriptor(GetMetalModuleState().device, descriptor, &error);
+    if (error != nullptr)
+        PrintToConsole("Metal: Error creating pipeline state: %s\n%s\n", error->localizedDescription.c_str(),
+                       error->localizedFailureReason.c_str());
+    mtl::release(descriptor);
+    m_PipelineCache.emplace(key, state);
+    return state;
+}
+
+mtl::DepthStencilState* GfxDeviceMetal::GetMetalDepthStencilState(const MetalDepthStencilKey& key) {
+    auto it = m_DepthStencilCache.find(key);
+    if (it != m_DepthStencilCache.end()) return it->second;
+    const MetalClasses& classes = GetMetalClasses();
+    const GfxDepthState* depth = reinterpret_cast<const GfxDepthState*>(key.depth);
+    const GfxStencilState* stencil = reinterpret_cast<const GfxStencilState*>(key.stencil);
+    mtl::StencilDescriptor* front = nullptr;
+    mtl::StencilDescriptor* back = nullptr;
+    if (stencil != nullptr) {
+        if (stencil->stencilFuncFront != 0) {
+            front = static_cast<mtl::StencilDescriptor*>(mtl::allocInit(classes.stencilDescriptor));
+            BuildMetalStencilDescriptor(front, *stencil, true);
+        }
+        if (stencil->stencilFuncBack != 0) {
+            back = static_cast<mtl::StencilDescriptor*>(mtl::allocInit(classes.stencilDescriptor));
+            BuildMetalStencilDescriptor(back, *stencil, false);
+        }
+    }
+    auto* descriptor = static_cast<mtl::DepthStencilDescriptor*>(mtl::allocInit(classes.depthStencilDescriptor));
+    if (descriptor != nullptr && depth != nullptr) {
+        descriptor->depthCompareFunction = MetalCompare(depth->depthFunc);
+        descriptor->depthWriteEnabled = depth->depthWrite;
+    }
+    // Before 8.1 the system took the faces the other way round under an inverted projection.
+    if (!GetMetalShellServices().systemVersion81OrLater && key.invertProjection != 0) std::swap(front, back);
+    mtl::setFrontFaceStencil(descriptor, front);
+    mtl::setBackFaceStencil(descriptor, back);
+    char label[48];
+    std::snprintf(label, sizeof(label), "DepthState_#%i", int(m_DepthStencilCache.size()));
+    mtl::setLabel(descriptor, label);
+    mtl::DepthStencilState* state = mtl::newDepthStencilStateWithDescriptor(GetMetalModuleState().device, descriptor);
+    mtl::release(descriptor);
+    mtl::release(front);
+    mtl::release(back);
+    m_DepthStencilCache.emplace(key, state);
+    return state;
+}
+
+bool GfxDeviceMetal::ApplyMetalDrawState(const MetalVertexDescriptorEntry* entry) {
+    if (entry == nullptr) return false;
+    GpuProgramMetal* vertex = m_Programs[kShaderVertex];
+    GpuProgramMetal* fragment = m_Programs[kShaderFragment];
+    int fog = vertex != nullptr ? std::max(0, m_Fog.fogMode) : 0;
+    if (vertex == nullptr || fragment == nullptr) {
+        // Passes without programs draw through generated fixed-function programs, which this device
+        // does not build yet: such a draw is skipped.
+        ReportPendingHook(PendingHook::MetalFixedFunctionPrograms);
+        return false;
+    }
+    MetalModuleState& m = GetMetalModuleState();
+    MetalPipelineKey key;
+    std::memset(&key, 0, sizeof(key));
+    key.vertexProgram = vertex;
+    key.fragmentProgram = fragment;
+    key.vertexDescriptor = entry;
+    key.blend = m_CurrentBlend;
+    for (int i = 0; i < m.targets.colorCount; ++i) {
+        RenderSurfaceMetal* color = m.targets.color[i];
+        key.colorFormats[i] = color != nullptr && color->texture != nullptr ? uint64_t(color->texture->pixelFormat) : 0;
+    }
+    RenderSurfaceMetal* depth = m.targets.depth;
+    key.depthFormat = depth != nullptr && depth->texture != nullptr ? uint64_t(depth->texture->pixelFormat) : 0;
+    key.stencilFormat =
+        depth != nullptr && depth->secondTexture != nullptr ? uint64_t(depth->secondTexture->pixelFormat) : 0;
+    key.fog = fog;
+    key.sampleCount = m.targets.color[0] != nullptr ? m.targets.color[0]->samples : 1;
+    key.depthWrite = m_CurrentDepth != nullptr ? reinterpret_cast<const uint8_t*>(m_CurrentDepth)[0] : 0;
+    key.hasStencil = depth != nullptr && depth->secondTexture != nullptr ? 1 : 0;
+    mtl::RenderPipelineState* pipeline = GetMetalPipelineState(key);
+    BeforeDrawCall(false);
+    mtl::RenderCommandEncoder* encoder = m.encoder;
+    // A draw without a pipeline state cannot be encoded: it is skipped and not counted.
+    if (pipeline == nullptr || encoder == nullptr) return false;
+    if (pipeline != m_CurrentPipeline) {
+        m_CurrentPipeline = pipeline;
+        mtl::setRenderPipelineState(encoder, pipeline);
+    }
+    if (m_DepthStencilDirty) {
+        m_DepthStencilDirty = false;
+        MetalDepthStencilKey dsKey;
+        std::memset(&dsKey, 0, sizeof(dsKey));
+        dsKey.depth = m_CurrentDepth;
+        dsKey.stencil = m_CurrentStencil;
+        dsKey.invertProjection = m_InvertProjectionMatrix ? 1 : 0;
+        mtl::setDepthStencilState(encoder, GetMetalDepthStencilState(dsKey));
+        mtl::setStencilReferenceValue(encoder, uint32_t(m_StencilRef));
+    }
+    if (m_RasterDirty && m_CurrentRaster != nullptr) {
+        m_RasterDirty = false;
+        const GfxRasterState* raster = reinterpret_cast<const GfxRasterState*>(m_CurrentRaster);
+        mtl::setCullMode(encoder, MetalCullMode(raster->cullMode));
+        bool counterClockwise = raster->cullMode != 0 && ((m_Backface == m_UserBackface) == m_InvertProjectionMatrix);
+        mtl::setFrontFacingWinding(encoder, counterClockwise ? mtl::WindingCounterClockwise : mtl::WindingClockwise);
+        mtl::setDepthBias(encoder, float(raster->depthBias), raster->slopeScaledDepthBias, 0.0f);
+        mtl::setTriangleFillMode(encoder, m_Wireframe ? mtl::TriangleFillModeLines : mtl::TriangleFillModeFill);
+    }
+    if (fog > 0) {
+        mtl::setVertexBuffer(encoder, m_FogConstantBuffer, m_FogOffset, 6);
+        mtl::setFragmentBuffer(encoder, m_FogConstantBuffer, m_FogOffset + 16, 1);
+    }
+    return true;
+}
