@@ -16,6 +16,7 @@
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -34,6 +35,7 @@
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Time/TimeManager.h"
 
 using Morva::GameObject;
@@ -915,7 +917,11 @@ void Morva::Camera::Render(CullResults& results, int renderFlags) {
             if (RenderManager* manager = CameraManager()) manager->InvokeOnRenderObjectCallbacks();
             if (FindCameraFromInstanceID(id) == nullptr) return;
         }
+        RenderImageFilters(false);
+        if (FindCameraFromInstanceID(id) == nullptr) return;
     }
+    // Working targets a skipped phase left behind go back to the pool.
+    m_RenderLoop->imageFilters.ReleaseTargets();
     m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
     m_IsRendering = 0;
     if ((renderFlags & kRenderFlagNoScriptMessages) == 0 &&
@@ -1039,10 +1045,39 @@ void Morva::Camera::SetupRender(int setupFlags) {
     if (!IsGfxDevice()) return;
     GfxDevice& device = GetGfxDevice();
     m_UsingHDR = GetUsingHDR() ? 1 : 0;
-    // Image filters take the target first when the camera has any (they are not part of this module
-    // yet): without them the camera draws straight into its target texture.
     const int32_t target = m_TargetTexture.GetInstanceID();
-    m_CurrentTargetTexture = CameraIsRenderTexture(target) ? target : 0;
+    Morva::RenderTexture* targetTexture =
+        CameraIsRenderTexture(target) ? PPtr<Morva::RenderTexture>(target).Get() : nullptr;
+    ImageFilters& filters = m_RenderLoop->imageFilters;
+    if ((setupFlags & kRenderFlagPrepareImageFilters) != 0) {
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        const int path = CalculateRenderingPath();
+        const Morva::QualitySettings* quality = GetQualitySettingsPtr();
+        const int antiAliasing = quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+        bool intoTexture = !filters.GetAfterEverythingFilters().empty();
+        if (path == 2)
+            intoTexture = true;
+        else if (antiAliasing > 1 && caps.hasMultisample)
+            intoTexture = false;
+        const int filterAntiAliasing =
+            targetTexture != nullptr && caps.hasMultisample && path != 2 ? targetTexture->GetAntiAliasing() : 1;
+        filters.Prepare(intoTexture, m_UsingHDR != 0, filterAntiAliasing);
+    }
+    // With image filters the camera draws into their working target, unless it draws straight into the
+    // back buffer and the chain starts from a copy of it.
+    Morva::RenderTexture* filterTarget = nullptr;
+    if (!NeedsBackBufferGrab()) {
+        filterTarget = (setupFlags & kRenderFlagImageFilterSecondTarget) != 0 ? filters.GetSecondTarget()
+                                                                              : filters.GetFirstTarget();
+        // Clear flags that keep what is there start from the target texture's picture.
+        if ((setupFlags & kRenderFlagPrepareImageFilters) != 0 && filterTarget != nullptr &&
+            filters.GetFirstTarget() != nullptr && targetTexture != nullptr &&
+            (m_ClearFlags == kDepthOnly || m_ClearFlags == kDontClear))
+            ImageFilters::Blit(targetTexture, filters.GetFirstTarget());
+    }
+    m_CurrentTargetTexture = filterTarget != nullptr    ? filterTarget->GetInstanceID()
+                             : targetTexture != nullptr ? target
+                                                        : 0;
     RenderManager* manager = CameraManager();
     if (manager != nullptr) manager->SetCurrentViewport(RoundRectf(GetScreenViewportRect(false)));
     if ((setupFlags & kRenderFlagSetTargetAndViewport) != 0) {
@@ -1061,19 +1096,55 @@ void Morva::Camera::SetupRender(int setupFlags) {
             }
             m_CurrentTargetTexture = m_TargetBuffersOriginatingRT[0];
         }
-        if (m_TargetDisplay == 0) {
-            RectInt viewport;
-            if (IsBackBufferTarget(device) && manager != nullptr)
-                viewport = manager->GetCurrentViewport();
-            else
-                viewport = RoundRectf(GetRenderRectangle());
-            viewport = FlipScreenRectIfNeeded(device, viewport);
-            device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-        }
+        SetupViewport(device, manager);
     }
     device.SetProjectionMatrix(GetProjectionMatrix().GetPtr());
     device.SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
     SetCameraShaderProps();
+}
+
+void Morva::Camera::SetupViewport(GfxDevice& device, RenderManager* manager) {
+    if (m_TargetDisplay != 0) return;
+    RectInt viewport;
+    if (IsBackBufferTarget(device) && manager != nullptr)
+        viewport = manager->GetCurrentViewport();
+    else
+        viewport = RoundRectf(GetRenderRectangle());
+    viewport = FlipScreenRectIfNeeded(device, viewport);
+    device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
+
+bool Morva::Camera::NeedsBackBufferGrab() const {
+    if (HasTargetTexture() || !m_RenderLoop->imageFilters.HasFilters()) return false;
+    if (m_TargetColorBufferCount > 0 && m_TargetColorBuffers[0] != nullptr && !m_TargetColorBuffers[0]->isBackbuffer)
+        return false;
+    if (m_ClearFlags == kDepthOnly || m_ClearFlags == kDontClear) return true;
+    const Morva::QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && quality->GetCurrent().antiAliasing >= 2 && GetGraphicsCaps().hasMultisample;
+}
+
+void Morva::Camera::RenderImageFilters(bool opaquePhase) {
+    if (!IsGfxDevice()) return;
+    ImageFilters& filters = m_RenderLoop->imageFilters;
+    const int32_t target = m_TargetTexture.GetInstanceID();
+    Morva::RenderTexture* finalTarget =
+        CameraIsRenderTexture(target) ? PPtr<Morva::RenderTexture>(target).Get() : nullptr;
+    const bool grabbed = NeedsBackBufferGrab();
+    const int32_t id = GetInstanceID();
+    // After opaque filters the transparent objects draw into a working texture, depth-tested against the
+    // scene in the first target; the after-everything phase then brings the picture to the final target.
+    const bool force =
+        CalculateRenderingPath() == 2 || (opaquePhase && !filters.GetOpaqueFilters().empty() && !grabbed);
+    filters.DoRender(finalTarget, force, opaquePhase, grabbed, m_UsingHDR != 0,
+                     RoundRectf(GetScreenViewportRect(false)));
+    // A filter may have destroyed the camera.
+    if (!opaquePhase || FindCameraFromInstanceID(id) == nullptr) return;
+    // The transparent objects draw into the filtered picture, over the camera's rectangle.
+    Morva::RenderTexture* saved = filters.GetSavedTarget();
+    m_CurrentTargetTexture = saved != nullptr ? saved->GetInstanceID() : 0;
+    SetupViewport(GetGfxDevice(), CameraManager());
+    GetGfxDevice().SetProjectionMatrix(GetProjectionMatrix().GetPtr());
+    GetGfxDevice().SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
 }
 
 void Morva::Camera::SetCurrentAndSetupRender() {

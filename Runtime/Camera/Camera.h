@@ -24,6 +24,8 @@ class Shader;
 }
 struct CullResults;
 struct SceneCullingParameters;
+class GfxDevice;
+class RenderManager;
 namespace Morva {
 struct Plane;
 }
@@ -75,6 +77,7 @@ enum CameraRenderFlags {
     kRenderFlagSetTargetAndViewport = 1 << 1,
     kRenderFlagPrepareImageFilters = 1 << 2,
     kRenderFlagDontRestoreDeviceState = 1 << 3,
+    kRenderFlagImageFilterSecondTarget = 1 << 4,
     kRenderFlagNoScriptMessages = 1 << 5,
     kRenderFlagKeepIntermediateRenderers = 1 << 6,
 };
@@ -256,6 +259,12 @@ class Camera : public Behaviour {
     void AddImageFilter(const ImageFilter& filter);
     void RemoveImageFilter(const ImageFilter& filter);
     ImageFilters& GetImageFilters();
+    // The camera draws straight into the back buffer although it has filters (multisampled back buffer,
+    // or clear flags that keep what is there): the chain starts from a copy of the back buffer.
+    bool NeedsBackBufferGrab() const;
+    // Runs one phase of the image filters (RenderLoop after the opaque objects, Render after
+    // everything) and points the camera at the texture that holds the picture.
+    void RenderImageFilters(bool opaquePhase);
 
   private:
     void PrepareCullingParameters(const CameraCullingParameters& parameters, int renderingPath, CullResults& results);
@@ -263,6 +272,7 @@ class Camera : public Behaviour {
                             const ColorRGBAf& clearColor, const char* propertyName);
     void ReleaseDepthTextures();
     void WarnHDRUnsupported();
+    void SetupViewport(GfxDevice& device, RenderManager* manager);
     bool IsInManager() const { return m_IsAddedToManager != 0; }
 
     Matrix4x4f m_WorldToCameraMatrix;

@@ -48,14 +48,16 @@ bool ImageFilters::IsListed(const ImageFilter& filter, bool opaquePhase) const {
 namespace {
 
 // The built-in copy material, made on first use and kept for the run (looked up again by ID so a
-// destroyed one is made anew).
+// destroyed one, or one whose shader is no longer the built-in copy shader, is made anew).
 Morva::Material* ImageFilterBlitCopyMaterial() {
     static int32_t s_BlitCopyMaterialID = 0;
-    if (Morva::Object* existing = FindObjectFromInstanceID(s_BlitCopyMaterialID))
-        return static_cast<Morva::Material*>(existing);
     ScriptMapper* mapper = GetScriptMapperPtr();
     Morva::Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr;
     if (shader == nullptr) return nullptr;
+    if (auto* existing = dynamic_object_cast<Morva::Material>(FindObjectFromInstanceID(s_BlitCopyMaterialID))) {
+        if (existing->GetShader() == shader) return existing;
+        DestroySingleObject(existing);
+    }
     Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, kHideAndDontSave);
     s_BlitCopyMaterialID = material != nullptr ? material->GetInstanceID() : 0;
     return material;
@@ -95,7 +97,8 @@ ImageFilterBlitSource PrepareImageFilterBlit(GfxDevice& device, Morva::Texture* 
         device.SetSRGBWrite(destination != nullptr && destination->GetSRGBReadWrite());
     }
     ImageFilterBlitSource out;
-    static const int kMainTex = FastPropertyName("_MainTex").index;
+    // Looked up per blit: the name table may be rebuilt between runs of the shader system.
+    const int kMainTex = FastPropertyName("_MainTex").index;
     if (source == nullptr) return out;
     if (material.HasProperty(kMainTex)) material.SetTexture(kMainTex, source);
     out.flipped = source->GetTexelSizeY() < 0.0f;
@@ -174,7 +177,7 @@ void ImageFilters::BlitMultiTap(Morva::Texture* source, Morva::RenderTexture* de
     const ImageFilterBlitSource src = PrepareImageFilterBlit(device, source, destination, *material, true);
     DeviceMatricesGuard matrices(device);
     LoadFullScreenOrtho(false, device, -1.0f, 100.0f);
-    static const int kBlurOffsets = FastPropertyName("_BlurOffsets").index;
+    const int kBlurOffsets = FastPropertyName("_BlurOffsets").index;
     const int passCount = material->GetPassCount();
     for (int p = 0; p < passCount; ++p) {
         material->SetColor(kBlurOffsets, ColorRGBAf(offsets[0].x, offsets[0].y, 0.0f, src.flipped ? 1.0f : 0.0f));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Textures/RenderTexture.h"
 
@@ -31,6 +32,12 @@ struct ImageFilter {
 
 class ImageFilters {
   public:
+    ImageFilters() = default;
+    // Gives the working targets back to the pool.
+    ~ImageFilters();
+    ImageFilters(const ImageFilters&) = delete;
+    ImageFilters& operator=(const ImageFilters&) = delete;
+
     // Inserts after the last entry of its list whose component index is not greater, so a re-added
     // filter goes behind the others at the same position.
     void AddImageFilter(const ImageFilter& filter);
@@ -71,9 +78,53 @@ class ImageFilters {
     // The component index of a filter's behaviour (-1 without a game object).
     static int GetComponentIndex(const ImageFilter& filter);
 
+    // --- The chain (ImageFilterChain.cpp) ---
+    // Makes the two working targets for one camera render: the first (with depth) the camera draws
+    // into, the second (no depth) the intermediate of the chain. Nothing when there are no filters and
+    // the render does not need the texture anyway.
+    void Prepare(bool intoTexture, bool usingHDR, int antiAliasing);
+    // Runs one phase: the opaque filters (beforeTransparent) or the after-everything ones, handing the
+    // picture from filter to filter and leaving it in finalTarget (null = back buffer) at the end of
+    // the after-everything phase. grabbed: the camera drew straight into the back buffer, so its
+    // picture is first copied from grabRect into the chain's source.
+    void DoRender(Morva::RenderTexture* finalTarget, bool forceIntoTexture, bool beforeTransparent, bool grabbed,
+                  bool usingHDR, const RectInt& grabRect = RectInt());
+    Morva::RenderTexture* GetFirstTarget() const;
+    Morva::RenderTexture* GetSecondTarget() const;
+    // The texture that holds the picture after a phase (null = back buffer).
+    Morva::RenderTexture* GetSavedTarget() const;
+    // The working target the camera draws into.
+    Morva::RenderTexture* SelectTarget(bool forceIntoTexture, bool opaquePhase) const;
+    // A fresh LDR target (no depth, no anti-aliasing) in place of the given one, which goes back to the
+    // pool (and out of the first or second slot when it was there).
+    Morva::RenderTexture* ReplaceTarget(Morva::RenderTexture* texture, bool linear);
+    // Gives a texture back to the pool and clears every slot that names it.
+    void ReleaseTarget(Morva::RenderTexture* texture);
+    // Both working targets back to the pool (the camera's render ended).
+    void ReleaseTargets();
+    // Image filters need render textures of any size; logged once per run when they are missing.
+    static bool DeviceSupportsImageFilters();
+
   private:
     bool IsListed(const ImageFilter& filter, bool opaquePhase) const;
 
     std::vector<ImageFilter> m_OpaqueFilters;
     std::vector<ImageFilter> m_AfterEverythingFilters;
+    // Pool textures by instance ID: a script may release or destroy one while the chain runs.
+    int32_t m_FirstTarget = 0;
+    int32_t m_SecondTarget = 0;
+    int32_t m_SavedTarget = 0;
+    bool m_OpaqueFiltersRan = false;
+    // Cleared when the lists are destroyed while a chain walks them.
+    bool* m_ChainAlive = nullptr;
 };
+
+// A temporary render texture of the current camera's pixel size (halved where asked) for the chain:
+// with a 24-bit depth buffer when asked, the device's default HDR or LDR format, sRGB only in linear
+// colour space without HDR, and flipped where render textures are upside down.
+Morva::RenderTexture* GetImageFilterTarget(bool withDepth, bool hdr, bool linearColorSpace, int antiAliasing,
+                                           bool halfWidth = false, bool halfHeight = false);
+
+// Makes script behaviours with "OnRenderImage" image filters of the camera on their game object (the
+// camera module installs it with the camera classes).
+void InstallImageFilterBehaviourHooks();

@@ -192,10 +192,11 @@ class RenderLoopWireframeGuard {
 
 // Clears the loop's cull pointers however the render ends.
 struct RenderLoopCullScope {
-    RenderLoop& loop;
+    RenderLoop* loop;  // null once the loop is gone with its camera
     ~RenderLoopCullScope() {
-        loop.cullResults = nullptr;
-        loop.shadowCullData = nullptr;
+        if (loop == nullptr) return;
+        loop->cullResults = nullptr;
+        loop->shadowCullData = nullptr;
     }
 };
 
@@ -278,7 +279,7 @@ void BuildRenderObjectLists(RenderLoop& loop, CullResults& results) {
 
 void RenderLoop::Render(int renderingPath, CullResults& results) {
     RenderLoopWireframeGuard wireframe;
-    RenderLoopCullScope cullScope{*this};
+    RenderLoopCullScope cullScope{this};
     cullResults = &results;
     shadowCullData = nullptr;
     if (camera != nullptr) {
@@ -315,8 +316,15 @@ void RenderLoop::Render(int renderingPath, CullResults& results) {
     device.SetSRGBWrite(linear);
     if (camera != nullptr && camera->GetClearFlags() == Morva::Camera::kSkybox) camera->RenderSkybox();
     device.SetSRGBWrite(false);
-    // The image filters that run after opaque geometry belong to the camera's image-filter lists, which
-    // the camera module does not hold yet (see the ledger's CameraImageFilters).
+    if (camera != nullptr && !imageFilters.GetOpaqueFilters().empty()) {
+        const int32_t cameraID = camera->GetInstanceID();
+        camera->RenderImageFilters(true);
+        // A filter destroyed the camera (and this loop with it).
+        if (FindObjectFromInstanceID(cameraID) == nullptr) {
+            cullScope.loop = nullptr;
+            return;
+        }
+    }
 
     queueMin = kRenderLoopTransparentQueueFirst;
     queueMax = kRenderLoopQueueEnd;

@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/BuiltinTextures.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -244,6 +245,7 @@ void RegisterCameraClasses() {
     InstallCameraRenderTextureHooks();
     static const RenderObjectCallbackHooks s_RenderObjectHooks = {&RenderObjectListAdd, &RenderObjectListRemove};
     SetRenderObjectCallbackHooks(&s_RenderObjectHooks);
+    InstallImageFilterBehaviourHooks();
     // The built-in textures need the device.
     GetGlobalCallbacks()[kGraphicsInitialized].Register(&InitBuiltinTextures);
 }

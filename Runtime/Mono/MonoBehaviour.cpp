@@ -21,6 +21,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/Player/PlayerModules.h"
@@ -37,6 +38,7 @@ constexpr int kStartCallModes = kRunFixedFrameRate | kRunDynamicFrameRate | kRun
 constexpr int kNextFrameAfterUpdate = kRunDynamicFrameRate | kWaitForNextFrame;
 constexpr int kInvokeModes = kRunFixedFrameRate | kRunDynamicFrameRate;
 const RenderObjectCallbackHooks* s_RenderObjectHooks = nullptr;
+const ImageFilterBehaviourHooks* s_ImageFilterHooks = nullptr;
 
 bool IsActiveGameObject(const Morva::MonoBehaviour& behaviour) {
     GameObject* gameObject = behaviour.GetGameObjectPtr();
@@ -524,14 +526,20 @@ void Morva::MonoBehaviour::AddToManager() {
 
 void SetRenderObjectCallbackHooks(const RenderObjectCallbackHooks* hooks) { s_RenderObjectHooks = hooks; }
 
+void SetImageFilterBehaviourHooks(const ImageFilterBehaviourHooks* hooks) { s_ImageFilterHooks = hooks; }
+
 void Morva::MonoBehaviour::AddExternalFilters() {
-    // The camera keeps image filters; they are not built yet, so a filter on a camera is reported as
-    // skipped.
-    if (GetMethod(kScriptRenderImageFilter) != nullptr) {
+    // A script with "OnRenderImage" on a camera's game object becomes one of the camera's image filters.
+    const ScriptingMethod* renderImage = GetMethod(kScriptRenderImageFilter);
+    if (renderImage != nullptr && s_ImageFilterHooks != nullptr && s_ImageFilterHooks->add != nullptr) {
         if (Morva::GameObject* go = GetGameObjectPtr()) {
             for (int i = 0; i < go->GetComponentCount(); ++i)
                 if (go->GetComponentClassIDAtIndex(i) == kBehaviourCameraClassID) {
-                    ReportPendingHook(PendingHook::CameraImageFilters);
+                    const bool toLDR = ScriptingMethodHasAttribute(
+                        renderImage, FindCommonScriptingClass("ImageEffectTransformsToLDR"));
+                    const bool opaque =
+                        ScriptingMethodHasAttribute(renderImage, FindCommonScriptingClass("ImageEffectOpaque"));
+                    s_ImageFilterHooks->add(this, toLDR, opaque);
                     break;
                 }
         }
@@ -560,6 +568,7 @@ void Morva::MonoBehaviour::AddToUpdateLists() {
 
 void Morva::MonoBehaviour::RemoveFromManager() {
     if (s_RenderObjectHooks != nullptr) s_RenderObjectHooks->remove(this);
+    if (s_ImageFilterHooks != nullptr && s_ImageFilterHooks->remove != nullptr) s_ImageFilterHooks->remove(this);
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();

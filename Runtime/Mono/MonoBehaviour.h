@@ -190,3 +190,12 @@ struct RenderObjectCallbackHooks {
     void (*remove)(Morva::MonoBehaviour* behaviour) = nullptr;
 };
 void SetRenderObjectCallbackHooks(const RenderObjectCallbackHooks* hooks);
+
+// The image-filter lists of the camera on a behaviour's game object: enabled behaviours whose script
+// has "OnRenderImage" join them (with the method's "ImageEffectTransformsToLDR" and "ImageEffectOpaque"
+// attributes), disabled or destroyed ones leave them. The camera module installs both operations.
+struct ImageFilterBehaviourHooks {
+    void (*add)(Morva::MonoBehaviour* behaviour, bool transformsToLDR, bool opaque) = nullptr;
+    void (*remove)(Morva::MonoBehaviour* behaviour) = nullptr;
+};
+void SetImageFilterBehaviourHooks(const ImageFilterBehaviourHooks* hooks);

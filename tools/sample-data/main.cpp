@@ -118,6 +118,7 @@ bool WriteFile(SerializedFileWriter& writer, const std::string& path) {
 // Identifiers of the built-in resource table (Runtime/Resources/ResourceManager.cpp).
 constexpr int32_t kBuiltinErrorShaderID = 17;
 constexpr int32_t kBuiltinClearShaderID = 68;
+constexpr int32_t kBuiltinBlitCopyShaderID = 66;
 const char* const kBuiltinResourcesPath = "Library/morva default resources";
 
 // The built-in shaders, made once from their committed texts; the name table refers to them.
@@ -140,6 +141,7 @@ struct BuiltinShader {
 BuiltinShader g_BuiltinShaders[] = {
     {"Internal-ErrorShader.shader", kBuiltinErrorShaderID, nullptr, nullptr},
     {"Internal-Clear.shader", kBuiltinClearShaderID, nullptr, nullptr},
+    {"Internal-BlitCopy.shader", kBuiltinBlitCopyShaderID, nullptr, nullptr},
     {"UI-Default.shader", kBuiltinUIDefaultShaderID, &UI::GetDefaultUIShaderText, nullptr},
     {"UI-DefaultFont.shader", kBuiltinUIDefaultFontShaderID, &UI::GetDefaultUIFontShaderText, nullptr},
     {"Font.shader", kBuiltinFontShaderID, nullptr, nullptr},

@@ -17,9 +17,6 @@
 // X(identifier, what waits, where its caller is, which module fills it)
 #define MORVA_PENDING_HOOKS(X)                                                                                         \
     /* Rendering. */                                                                                                   \
-    X(CameraImageFilters, "OnRenderImage of script components as camera image filters (Camera::AddImageFilter)",       \
-      "Runtime/Mono/MonoBehaviour.cpp: MonoBehaviour::AddExternalFilters (reports once on a camera)",                  \
-      "cameras (MorvaGraphics, Runtime/Camera)")                                                                       \
     X(GfxRealDevices, "the shell's Metal display the Metal device is made over (bundle, device, queue, present)",      \
       "Runtime/GfxDevice/metal/GfxDeviceMetal.cpp: CreateMetalGfxDevice (null without MetalShellServices); "           \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null while no constructor is registered)",           \

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/gles/UniformBufferSet.h"
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
+#include "Runtime/GfxDevice/gles30/VBOGLES30.h"
 #include "Runtime/Shaders/runtime/ShaderProgram.h"
 
 namespace {
@@ -227,6 +228,9 @@ void GfxDeviceGLES30::ImmediateEnd() {
         im.quadIndexBuffer = AcquireDataBuffer(GetDataBufferPool(), int(sizeof(indices)), kDataBufferStaticIndices);
         if (im.quadIndexBuffer != nullptr) im.quadIndexBuffer->AllocateStorage(int(sizeof(indices)), indices);
     }
+    // Immediate vertices always carry a colour: a mesh drawn before without one must not leave the
+    // fixed-function programs on the constant colour.
+    SetHasVertexColorGLES30(true);
     BeforeDrawCall(true);
     uint32_t enabled = BindImmediateAttributesGLES(vertexBuffer != nullptr ? vertexBuffer->GetName() : 0,
                                                    reinterpret_cast<const uint8_t*>(im.vertices.data()), stride);
