@@ -336,6 +336,8 @@ kinetra::ControllerConstant* BuildControllerConstant(const ControllerTable& tabl
             layer->m_StateMachineMotionSetIndex = row.motionSet;
             layer->m_DefaultWeight = row.weight;
             layer->m_LayerBlendingMode = row.blendingMode;
+            layer->m_BodyMask.word0 = row.bodyMask[0];
+            layer->m_BodyMask.word1 = row.bodyMask[1];
             layer->m_Binding = uint32_t(l);
             if (!row.mask.empty()) {
                 kinetra::SkeletonMask* mask = allocator.Construct<kinetra::SkeletonMask>();

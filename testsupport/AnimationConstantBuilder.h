@@ -93,6 +93,7 @@ struct LayerRow {
     float weight = 1;
     int32_t blendingMode = 0;
     std::vector<std::pair<std::string, float>> mask;
+    uint32_t bodyMask[2] = {0xFFFFFFFFu, 0x07FFFFFFu};  // the whole body
 };
 
 struct ControllerTable {

@@ -236,11 +236,13 @@ void Morva::Animator::BindAvatar(const kinetra::AvatarConstant* constant) {
         ClearBindings();
         return;
     }
-    // Clip root motion and the human and skeleton pose stages are not built: such avatars play their
-    // generic values only, and say so once.
-    if (kinetra::AvatarHasRootMotion(*constant)) ReportPendingHook(PendingHook::AnimatorClipRootMotion);
+    // Generic root-motion bones and the bindings between avatar nodes and transforms or values are not
+    // built: such avatars play what they can, and say so once.
+    if (!kinetra::AvatarIsHuman(*constant) && constant->m_RootMotionBoneIndex != -1)
+        ReportPendingHook(PendingHook::AnimatorClipRootMotion);
     const kinetra::Skeleton* skeleton = constant->m_AvatarSkeleton.Get();
-    if (!constant->m_Human.IsNull() || (!m_HasTransformHierarchy && skeleton != nullptr && skeleton->m_Count != 0))
+    if ((!constant->m_Human.IsNull() && m_HasTransformHierarchy) ||
+        (!m_HasTransformHierarchy && skeleton != nullptr && skeleton->m_Count != 0))
         ReportPendingHook(PendingHook::AnimatorHumanPoses);
     // Generic transforms are bound through the controller binding.
     if (Morva::Transform* transform = GetGameObjectPtr()->GetTransform()) {

@@ -164,6 +164,8 @@ class Animator : public Behaviour {
     void FireAnimationEvents();
     void UpdateRootMotion();
     void ApplyBuiltinRootMotion();
+    void EvaluateHumanPose();
+    void EvaluateHumanIK();
     void WriteSkeletonPose();
     void FinishSecondPass(float deltaTime);
     int SetBoolLike(int32_t id, bool value);

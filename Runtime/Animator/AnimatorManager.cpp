@@ -2,6 +2,7 @@
 // a list of animators (evaluation jobs per stage, scripts, events and transform work on the main
 // thread between the job groups).
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "Runtime/Animator/RuntimeAnimatorController.h"
 #include "Runtime/Animator/kinetra/AvatarConstant.h"
 #include "Runtime/Animator/kinetra/ControllerEvaluation.h"
+#include "Runtime/Animator/kinetra/HumanPasses.h"
 #include "Runtime/Animator/kinetra/PoseMath.h"
+#include "Runtime/Animator/kinetra/SkeletonPoseOps.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -61,6 +64,14 @@ struct AnimatorUpdateAccess {
     }
     static void* EvaluateControllerJob(void* data) {
         static_cast<Morva::Animator*>(data)->EvaluateController();
+        return nullptr;
+    }
+    static void* HumanPoseJob(void* data) {
+        static_cast<Morva::Animator*>(data)->EvaluateHumanPose();
+        return nullptr;
+    }
+    static void* HumanIKStageJob(void* data) {
+        static_cast<Morva::Animator*>(data)->EvaluateHumanIK();
         return nullptr;
     }
     static void* SkeletonPoseJob(void* data) {
@@ -183,6 +194,24 @@ void Morva::Animator::UpdateRootMotion() {
     }
 }
 
+void Morva::Animator::EvaluateHumanPose() {
+    kinetra::AnimatorMemorySet& set = m_MemorySet;
+    if (set.m_AvatarMemory == nullptr || set.m_AvatarMemory->m_ControllerMemory.IsNull()) return;
+    kinetra::HumanPosePass(*set.m_AvatarConstant, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
+                           *set.m_AvatarWorkspace, set.m_ControllerConstant);
+}
+
+void Morva::Animator::EvaluateHumanIK() {
+    kinetra::AnimatorMemorySet& set = m_MemorySet;
+    if (set.m_AvatarMemory == nullptr || set.m_AvatarMemory->m_ControllerMemory.IsNull()) return;
+    kinetra::ControllerWorkspace* ws = set.m_AvatarWorkspace->m_ControllerWorkspace;
+    if (ws == nullptr || !ws->m_HumanRequest) return;
+    kinetra::HumanIKPass(*set.m_AvatarConstant, *set.m_AvatarInput, *set.m_AvatarOutput, *set.m_AvatarMemory,
+                         *set.m_AvatarWorkspace, set.m_ControllerConstant);
+    kinetra::RetargetToAvatarSkeleton(*set.m_AvatarConstant, *set.m_AvatarInput, *set.m_AvatarOutput,
+                                      *set.m_AvatarMemory, *set.m_AvatarWorkspace, set.m_ControllerConstant);
+}
+
 void Morva::Animator::WriteSkeletonPose() {
     kinetra::ControllerWorkspace* ws =
         m_MemorySet.m_AvatarWorkspace != nullptr ? m_MemorySet.m_AvatarWorkspace->m_ControllerWorkspace : nullptr;
@@ -190,12 +219,27 @@ void Morva::Animator::WriteSkeletonPose() {
     ws->m_WriteRequest = false;
     AnimatorControllerBinding* binding = GetControllerBinding();
     if (binding == nullptr || m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput == nullptr) return;
+    const kinetra::ValueArray& values = *m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput;
     if (m_HasTransformHierarchy) {
-        // The root's own values are the root-motion step's to write.
-        WriteTransformValues(*binding, *m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput, true);
+        // The root's own values are the root-motion step's to write. A human's skeleton pose reaches
+        // its transforms through the avatar skeleton binding, which is not built yet.
+        WriteTransformValues(*binding, values, true);
+        return;
     }
-    // Without a transform hierarchy the pose goes to the skeleton pose output, which the human and
-    // generic skeleton conversions of the animation module fill.
+    const kinetra::AvatarConstant& avatar = *m_MemorySet.m_AvatarConstant;
+    const kinetra::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    kinetra::SkeletonPose* pose = m_MemorySet.m_AvatarOutput->m_SkeletonPoseOutput;
+    const kinetra::SkeletonPose* defaults = avatar.m_DefaultPose.Get();
+    if (skeleton == nullptr || skeleton->m_Count == 0 || pose == nullptr || defaults == nullptr) return;
+    const bool human = kinetra::AvatarIsHuman(avatar);
+    const int32_t* reverse = human && avatar.m_HumanSkeletonReverseIndexCount >= skeleton->m_Count
+                                 ? avatar.m_HumanSkeletonReverseIndexArray.Get()
+                                 : nullptr;
+    // Nodes other than the human ones take the avatar's default pose until curves are bound to nodes.
+    kinetra::GenericValuesToSkeletonPose(*skeleton, *defaults, values, nullptr, *pose, reverse, 1);
+    if (!human) pose->m_X[0] = m_MemorySet.m_AvatarMemory->m_AvatarX;
+    kinetra::SkeletonPoseLocalToGlobal(*skeleton, *pose, *pose);
+    m_MemorySet.m_AvatarMemory->m_SkeletonPoseOutputReady = true;
 }
 
 void Morva::Animator::FinishSecondPass(float deltaTime) {
@@ -239,19 +283,66 @@ void Morva::Animator::UpdateAnimators(Morva::Animator* const* animators, size_t 
         visible.reserve(count);
         for (size_t i = 0; i < count; ++i)
             if (animators[i]->IsValid() && animators[i]->IsVisible()) visible.push_back(animators[i]);
+        std::vector<int32_t> visibleIDs;
+        visibleIDs.reserve(visible.size());
+        for (Morva::Animator* animator : visible) visibleIDs.push_back(animator->GetInstanceID());
+        std::vector<Morva::Animator*> humans;
+        uint32_t layers = 0;
         for (Morva::Animator* animator : visible) {
             kinetra::ControllerWorkspace* ws = animator->m_MemorySet.m_AvatarWorkspace->m_ControllerWorkspace;
             if (ws == nullptr) continue;
             ws->m_WriteRequest = true;
-            // Human poses, IK and retargeting are the animation module's stages; without them a human
-            // animator writes its generic values only.
             ws->m_HumanRequest = AnimatorUpdateAccess::IsHuman(*animator);
+            if (ws->m_HumanRequest) humans.push_back(animator);
+            layers = std::max(layers, AnimatorUpdateAccess::LayerCount(*animator));
         }
-        RunAnimatorJobs(visible, &AnimatorUpdateAccess::SkeletonPoseJob);
+        RunAnimatorJobs(humans, &AnimatorUpdateAccess::HumanPoseJob);
+        RunAnimatorJobs(humans, &AnimatorUpdateAccess::HumanIKStageJob);
+        RunAnimatorJobs(humans, &AnimatorUpdateAccess::SkeletonPoseJob);
+        std::vector<int32_t> humanIDs;
+        humanIDs.reserve(humans.size());
+        for (Morva::Animator* animator : humans) humanIDs.push_back(animator->GetInstanceID());
+        for (uint32_t layer = 0; layer < layers && !humans.empty(); ++layer) {
+            // Scripts set goals and look-at here; they may also unbind or destroy animators.
+            std::vector<Morva::Animator*> stage;
+            for (size_t i = 0; i < humans.size(); ++i) {
+                Morva::Animator* animator = humans[i];
+                if (FindObjectFromInstanceID(humanIDs[i]) != animator) continue;
+                stage.push_back(animator);
+                if (!AnimatorUpdateAccess::HasController(*animator)) continue;
+                kinetra::ControllerWorkspace* ws = animator->m_MemorySet.m_AvatarWorkspace->m_ControllerWorkspace;
+                const kinetra::ControllerConstant* controller = animator->m_MemorySet.m_ControllerConstant;
+                const kinetra::LayerConstant* constant = controller != nullptr && layer < controller->m_LayerCount
+                                                             ? controller->m_LayerArray[layer].Get()
+                                                             : nullptr;
+                const bool ik = constant != nullptr && constant->m_IKPass;
+                if (ik) {
+                    Morva::GameObject* gameObject = animator->GetGameObjectPtr();
+                    if (gameObject != nullptr &&
+                        (gameObject->GetSupportedMessages() & Morva::kSupportsAnimatorIK) != 0) {
+                        MessageData data;
+                        data.type = kMessageIntParameter;
+                        data.data.intValue = int32_t(layer);
+                        gameObject->SendMessageToComponents(kAnimatorIK, data);
+                    }
+                }
+                // The script may have unbound the animator: look at its records again.
+                if (!AnimatorUpdateAccess::HasController(*animator)) continue;
+                ws = animator->m_MemorySet.m_AvatarWorkspace->m_ControllerWorkspace;
+                if (ws == nullptr) continue;
+                ws->m_HumanRequest = ik;
+                ws->m_WriteRequest = ik;
+            }
+            RunAnimatorJobs(stage, &AnimatorUpdateAccess::HumanIKStageJob);
+            RunAnimatorJobs(stage, &AnimatorUpdateAccess::SkeletonPoseJob);
+        }
+        // "OnAnimatorIK" may have destroyed animators: only those still alive are written.
+        std::vector<Morva::Animator*> alive;
+        alive.reserve(visible.size());
+        for (size_t i = 0; i < visible.size(); ++i)
+            if (FindObjectFromInstanceID(visibleIDs[i]) == visible[i]) alive.push_back(visible[i]);
+        RunAnimatorJobs(alive, &AnimatorUpdateAccess::SkeletonPoseJob);
         // Property writes may run scripts that destroy animators: each is looked up again.
-        std::vector<int32_t> visibleIDs;
-        visibleIDs.reserve(visible.size());
-        for (Morva::Animator* animator : visible) visibleIDs.push_back(animator->GetInstanceID());
         for (size_t i = 0; i < visible.size(); ++i) {
             if (FindObjectFromInstanceID(visibleIDs[i]) != visible[i]) continue;
             if (AnimatorUpdateAccess::HasController(*visible[i])) AnimatorUpdateAccess::Finish(*visible[i], deltaTime);

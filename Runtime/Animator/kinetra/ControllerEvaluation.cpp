@@ -5,7 +5,9 @@
 #include "Runtime/Animator/kinetra/AnimationSet.h"
 #include "Runtime/Animator/kinetra/AvatarConstant.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
+#include "Runtime/Animator/kinetra/ClipMotion.h"
 #include "Runtime/Animator/kinetra/ClipSampling.h"
+#include "Runtime/Animator/kinetra/HumanPoseOps.h"
 #include "Runtime/Animator/kinetra/PoseMath.h"
 #include "Runtime/Animator/kinetra/StateMachineEvaluation.h"
 #include "Runtime/Animator/kinetra/ValueArrayOps.h"
@@ -120,7 +122,25 @@ struct LayerContext {
     uint32_t layerIndex;
     bool additive;
     ValueArray* direct;  // layer 0's first clip writes straight into the output
+    AvatarWorkspace* avatarWorkspace = nullptr;
+    HumanPoseMask bodyMask;
+    bool rootMotion = false;  // a human or a root-motion bone
+    bool human = false;
+    bool rootBone = false;  // a generic root-motion bone
+    float deltaTime = 0;
 };
+
+// How fast a clip moves a foot between the previous and current evaluation (position, angle).
+void MeasureFootSpeed(const xform& dx, const xform& goal, const xform& previous, float dt, float& speedT,
+                      float& speedQ) {
+    const xform r = XFormMul(XFormInverse(previous), XFormMul(dx, goal));
+    const float t = std::sqrt(r.t.x * r.t.x + r.t.y * r.t.y + r.t.z * r.t.z) / dt;
+    const float w = r.q.w != 0.0f ? r.q.w : 2.2555e-05f;
+    const float ax = 2.0f * std::atan(r.q.x / w), ay = 2.0f * std::atan(r.q.y / w), az = 2.0f * std::atan(r.q.z / w);
+    const float q = std::sqrt(ax * ax + ay * ay + az * az) / dt;
+    speedT = std::fmax(speedT, t);
+    speedQ = std::fmax(speedQ, q);
+}
 
 void EvaluateStateClips(LayerContext& context, const StateOutput& state, uint32_t m, uint32_t motionSets,
                         uint32_t& counter, float multiplier) {
@@ -150,6 +170,19 @@ void EvaluateStateClips(LayerContext& context, const StateOutput& state, uint32_
                 ? context.setMemory.m_ClipMemory[clipIndex]
                 : nullptr;
         float* buffer = context.setMemory.m_ClipOutput != nullptr ? context.setMemory.m_ClipOutput->m_Values : nullptr;
+        MotionOutput* motion = context.rootMotion && slots.m_MotionArray != nullptr ? slots.m_MotionArray[k] : nullptr;
+        HumanPose* pose = context.human && slots.m_HumanPoseArray != nullptr ? slots.m_HumanPoseArray[k] : nullptr;
+        ClipMotionInput motionInput;
+        motionInput.time = state.m_Time;
+        motionInput.previousTime = state.m_PreviousTime;
+        motionInput.reverse = reverse;
+        motionInput.mirror = list.m_Mirror[i] != 0;
+        motionInput.cycleOffset = list.m_CycleOffset[i];
+        // A generic root-motion bone's motion (ComputeClipMotion) must also be rebased out of the
+        // bone's own values, which needs the node-to-value binding: until then such clips carry no
+        // root motion and the bone keeps its curves.
+        if (motion != nullptr && clip != nullptr && memory != nullptr && context.human)
+            SamplePreviousRootAndFeet(*muscle, motionInput, *motion, *memory);
         uint32_t sampled = 0;
         if (clip != nullptr && memory != nullptr && buffer != nullptr) {
             SampleClip(*clip, *memory, t, buffer);
@@ -168,6 +201,23 @@ void EvaluateStateClips(LayerContext& context, const StateOutput& state, uint32_
         else if (loopBlend)
             ApplyLoopBlend(*context.ws.m_ClipStartValues, *context.ws.m_ClipStopValues, values, *context.ws.m_ClipMask,
                            fraction);
+        if (motion != nullptr && pose != nullptr && memory != nullptr) {
+            ComputeHumanClipMotion(*muscle, motionInput, buffer, sampled, *motion, *pose, *memory);
+            HumanPose* reference =
+                context.avatarWorkspace != nullptr ? context.avatarWorkspace->m_HumanPoseWs : nullptr;
+            if (context.additive && reference != nullptr) {
+                // Additive clips add their difference from their own first frame.
+                ReadStartHumanPose(*muscle, muscle->m_ValueArrayDelta.Get(), muscle->m_ValueArrayDeltaCount,
+                                   *reference);
+                if (muscle->m_Mirror) MirrorHumanPose(*reference);
+                pose->m_RootX = XFormMul(motion->m_MotionX, pose->m_RootX);
+                SubtractHumanPose(*pose, *pose, *reference);
+                for (HumanGoal& goal : pose->m_GoalArray) goal.m_X = xform();
+                InitMotionOutput(*motion);
+            }
+        } else if (motion != nullptr && context.rootBone && context.additive) {
+            InitMotionOutput(*motion);
+        }
         const float weight = list.m_Weight[i] * multiplier;
         slots.m_WeightArray[k] = weight;
         EvaluatedClip& evaluated = context.ws.m_EvaluatedClips[context.ws.m_EvaluatedClipCount++];
@@ -202,6 +252,11 @@ uint32_t EvaluateLayer(LayerContext& context, const LayerConstant& layer, Contro
             ValueArray& values = context.direct != nullptr ? *context.direct : *slots.m_ValuesArray[0];
             if (ValueArray* source = frozen.m_DynamicValuesBlending.Get()) CopyValueArray(*source, values);
             if (ValueArrayMask* mask = frozen.m_DynamicValuesBlendingMask.Get()) CopyValueMask(*ws.m_LayerMask, *mask);
+            if (context.rootMotion && slots.m_MotionArray != nullptr && !frozen.m_MotionBlending.IsNull())
+                CopyMotionOutput(*slots.m_MotionArray[0], *frozen.m_MotionBlending, context.rootBone, context.human,
+                                 context.bodyMask);
+            if (context.human && slots.m_HumanPoseArray != nullptr && !frozen.m_HumanPoseBlending.IsNull())
+                CopyHumanPose(*slots.m_HumanPoseArray[0], *frozen.m_HumanPoseBlending);
             n = 1;
         }
     } else {
@@ -228,6 +283,37 @@ uint32_t EvaluateLayer(LayerContext& context, const LayerConstant& layer, Contro
         BlendValues(context.additive ? nullptr : &defaults, layerOutput, slots.m_ValuesArray, slots.m_WeightArray, n,
                     *ws.m_LayerMask);
         slots.m_ValuesArray[0] = slotZero;
+    }
+    const bool single = n == 1 && std::fabs(slots.m_WeightArray[0] - 1.0f) <= 1e-6f;
+    MotionOutput* layerMotion = ws.m_BlendingState.m_MotionBlending.Get();
+    if (context.rootMotion && layerMotion != nullptr && slots.m_MotionArray != nullptr && n != 0) {
+        if (single)
+            CopyMotionOutput(*layerMotion, *slots.m_MotionArray[0], context.rootBone, context.human, context.bodyMask);
+        else
+            BlendMotionOutputs(*layerMotion, slots.m_MotionArray, slots.m_WeightArray, n, context.rootBone,
+                               context.human, context.bodyMask);
+        if (machineMemory.m_InTransition && !frozen.m_MotionBlending.IsNull())
+            CopyMotionOutput(*frozen.m_MotionBlending, *layerMotion, context.rootBone, context.human, context.bodyMask);
+    }
+    HumanPose* layerPose = ws.m_BlendingState.m_HumanPoseBlending.Get();
+    if (context.human && layerPose != nullptr && slots.m_HumanPoseArray != nullptr && n != 0) {
+        if (single)
+            CopyHumanPose(*layerPose, *slots.m_HumanPoseArray[0]);
+        else
+            BlendHumanPoses(*layerPose, slots.m_HumanPoseArray, slots.m_WeightArray, n);
+        if (machineMemory.m_InTransition && !frozen.m_HumanPoseBlending.IsNull())
+            CopyHumanPose(*frozen.m_HumanPoseBlending, *layerPose);
+        AvatarWorkspace* aws = context.avatarWorkspace;
+        if (context.deltaTime != 0.0f && aws != nullptr && slots.m_MotionArray != nullptr) {
+            for (uint32_t k = 0; k < n; ++k) {
+                const MotionOutput& m = *slots.m_MotionArray[k];
+                const HumanPose& p = *slots.m_HumanPoseArray[k];
+                MeasureFootSpeed(m.m_DX, p.m_GoalArray[0].m_X, m.m_PrevLeftFootX, context.deltaTime,
+                                 aws->m_LeftFootSpeedT, aws->m_LeftFootSpeedQ);
+                MeasureFootSpeed(m.m_DX, p.m_GoalArray[1].m_X, m.m_PrevRightFootX, context.deltaTime,
+                                 aws->m_RightFootSpeedT, aws->m_RightFootSpeedQ);
+            }
+        }
     }
     if (machineMemory.m_InTransition) {
         const ValueArray& result = straightToOutput ? *context.direct : layerOutput;
@@ -295,7 +381,7 @@ void UpdateStateMachines(const AvatarConstant*, AvatarInput& input, AvatarOutput
             if (ws->m_TriggerReset[b]) values.m_BoolValues[b] = 0;
 }
 
-void EvaluateLayers(const ControllerBindingConstant& constants, const AvatarInput&, AvatarOutput& output,
+void EvaluateLayers(const ControllerBindingConstant& constants, const AvatarInput& input, AvatarOutput& output,
                     AvatarMemory& memory, AvatarWorkspace& workspace, AnimationSetMemory& setMemory) {
     ControllerWorkspace* ws = workspace.m_ControllerWorkspace;
     ControllerMemory* controllerMemory = memory.m_ControllerMemory.Get();
@@ -305,7 +391,9 @@ void EvaluateLayers(const ControllerBindingConstant& constants, const AvatarInpu
     const AvatarConstant* avatar = constants.m_Avatar;
     const bool rootMotion = avatar != nullptr && AvatarHasRootMotion(*avatar);
     if (rootMotion && output.m_MotionOutput != nullptr) *output.m_MotionOutput = MotionOutput();
-    if (avatar != nullptr && AvatarIsHuman(*avatar)) {
+    const bool human = avatar != nullptr && AvatarIsHuman(*avatar);
+    const bool rootBone = avatar != nullptr && avatar->m_RootMotionBoneIndex != -1;
+    if (human) {
         workspace.m_LeftFootSpeedT = workspace.m_LeftFootSpeedQ = 0;
         workspace.m_RightFootSpeedT = workspace.m_RightFootSpeedQ = 0;
     }
@@ -333,8 +421,14 @@ void EvaluateLayers(const ControllerBindingConstant& constants, const AvatarInpu
             }
             LayerContext context{
                 constants, *set, setMemory, *ws, i, layer->m_LayerBlendingMode == 1, i == 0 ? &out : nullptr};
+            context.avatarWorkspace = &workspace;
+            context.bodyMask = layer->m_BodyMask;
+            context.rootMotion = rootMotion && output.m_MotionOutput != nullptr;
+            context.human = human && output.m_HumanPoseOutput != nullptr && output.m_HumanPoseBaseOutput != nullptr;
+            context.rootBone = rootBone;
+            context.deltaTime = input.m_DeltaTime;
             bool straight = false;
-            EvaluateLayer(context, *layer, *controllerMemory, straight);
+            const uint32_t n = EvaluateLayer(context, *layer, *controllerMemory, straight);
             if (set->m_LayerMaskArray != nullptr && set->m_LayerMaskArray[i] != nullptr)
                 AndValueMask(*ws->m_LayerMask, *set->m_LayerMaskArray[i]);
             if (straight) {
@@ -344,8 +438,24 @@ void EvaluateLayers(const ControllerBindingConstant& constants, const AvatarInpu
                 BlendLayerValues(*constants.m_DefaultValues, *ws->m_BlendingState.m_DynamicValuesBlending.Get(),
                                  *ws->m_LayerMask, context.additive, out, *ws->m_UnwrittenMask, w);
             }
-            // Clip root motion and human poses come from the generic-motion and human evaluators;
-            // until they exist the motion output keeps its reset state.
+            // A later layer without clips leaves the outputs as the layers before it made them.
+            if (context.rootMotion) {
+                if (n != 0 && ws->m_BlendingState.m_MotionBlending.Get() != nullptr)
+                    BlendLayerMotion(*ws->m_BlendingState.m_MotionBlending, i, context.additive, *output.m_MotionOutput,
+                                     rootBone, human, layer->m_BodyMask, w);
+                else if (i == 0)
+                    InitMotionOutput(*output.m_MotionOutput);
+            }
+            if (context.human) {
+                if (n != 0 && ws->m_BlendingState.m_HumanPoseBlending.Get() != nullptr)
+                    BlendLayerHumanPose(w, *avatar->m_Human, *ws->m_BlendingState.m_HumanPoseBlending,
+                                        layer->m_BodyMask, i, context.additive, *output.m_HumanPoseBaseOutput,
+                                        *output.m_HumanPoseOutput);
+                else if (i == 0) {
+                    ResetHumanPose(*output.m_HumanPoseOutput);
+                    ResetHumanPose(*output.m_HumanPoseBaseOutput);
+                }
+            }
         }
     }
     CopyMaskedValues(*constants.m_DefaultValues, out, *ws->m_UnwrittenMask);
@@ -354,6 +464,30 @@ void EvaluateLayers(const ControllerBindingConstant& constants, const AvatarInpu
         !controller->m_Values.IsNull())
         CopyMappedValues(*constants.m_OutputConstant, out, *controller->m_Values.Get(),
                          *controllerMemory->m_Values.Get(), set->m_AdditionalIndexArray);
+    if (human && output.m_MotionOutput != nullptr && output.m_HumanPoseBaseOutput != nullptr)
+        ApplyFeetPivot(*avatar, input, output, memory, workspace);
+}
+
+void ApplyFeetPivot(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
+                    AvatarWorkspace& workspace) {
+    MotionOutput& motion = *output.m_MotionOutput;
+    if (!memory.m_FirstEval) {
+        const float4 p =
+            motion.m_PrevLeftFootX.t + (motion.m_PrevRightFootX.t - motion.m_PrevLeftFootX.t) * memory.m_PivotWeight;
+        float4 d = memory.m_Pivot - p;
+        d.y = 0.0f;
+        d.w = 0.0f;
+        motion.m_DX.t = motion.m_DX.t + QuatRotate(motion.m_DX.q, motion.m_DX.s * (d * input.m_FeetPivotActive));
+    }
+    const float l = workspace.m_LeftFootSpeedT, r = workspace.m_RightFootSpeedT;
+    const float weight = ((2.0f * l + 0.5f) * 0.5f) / (l + 0.5f + r);
+    memory.m_PivotWeight = weight < 0.0f ? 0.0f : (weight > 1.0f ? 1.0f : weight);
+    const float4& t0 = output.m_HumanPoseBaseOutput->m_GoalArray[0].m_X.t;
+    const float4& t1 = output.m_HumanPoseBaseOutput->m_GoalArray[1].m_X.t;
+    memory.m_Pivot = t0 + (t1 - t0) * memory.m_PivotWeight;
+    xform delta = motion.m_DX;
+    delta.t = delta.t * avatar.m_Human->m_Scale;
+    workspace.m_AvatarX = XFormMul(memory.m_AvatarX, delta);
 }
 
 void AccumulateRootMotion(const AvatarConstant& avatar, const AvatarInput*, const AvatarOutput& output,

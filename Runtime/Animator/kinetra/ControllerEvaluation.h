@@ -55,6 +55,9 @@ void UpdateStateMachines(const AvatarConstant* avatar, AvatarInput& input, Avata
                          AvatarWorkspace& workspace, const ControllerConstant* controller, const AnimationSet& set);
 void EvaluateLayers(const ControllerBindingConstant& constants, const AvatarInput& input, AvatarOutput& output,
                     AvatarMemory& memory, AvatarWorkspace& workspace, AnimationSetMemory& setMemory);
+// The feet pivot of a human: keeps the supporting foot planted across the frame's motion.
+void ApplyFeetPivot(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
+                    AvatarWorkspace& workspace);
 void AccumulateRootMotion(const AvatarConstant& avatar, const AvatarInput* input, const AvatarOutput& output,
                           AvatarMemory& memory, const AvatarWorkspace* workspace);
 

@@ -153,3 +153,88 @@ TEST_F(KinetraAnimationTest, AvatarRootSearchPrefersTheBestAndEarliestMatch) {
 }
 
 }  // namespace
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/kinetra/ClipConstant.h"
+#include "Runtime/Animator/kinetra/MuscleSpace.h"
+
+namespace {
+
+// A human clip that walks 2 units along z per second (looping over 1 s) and holds its body root.
+Morva::AnimationClip* MakeWalkingHumanClip() {
+    Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
+    clip->SetName("Walk");
+    clip->SetAnimationType(Morva::AnimationClip::kHumanoid);
+    kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
+    kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
+    testsupport::ClipTable table;
+    table.denseFrames = 2;
+    table.denseCurves = 14;
+    table.sampleRate = 1;
+    for (float z : {0.0f, 2.0f}) {
+        // Motion t and q, then body root t and q.
+        for (float v : {0.0f, 0.0f, z, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, z, 0.0f, 0.0f, 0.0f, 1.0f})
+            table.denseSamples.push_back(v);
+    }
+    muscle->m_Clip = testsupport::BuildClip(table, memory);
+    for (int i = 0; i < 14; ++i) muscle->m_IndexArray[i] = i;
+    muscle->m_StartTime = 0;
+    muscle->m_StopTime = 1;
+    muscle->m_LoopTime = true;
+    muscle->m_MotionStopX.t = kinetra::float4(0, 0, 2, 0);
+    muscle->m_StartX.t = kinetra::float4(0, 1, 0, 0);
+    muscle->m_DeltaPose.m_RootX.t = kinetra::float4(0, 0, -2, 0);
+    clip->SetMuscleClip(muscle, 1024);
+    return clip;
+}
+
+TEST_F(KinetraAnimationTest, HumanRootMotionAccumulatesOverFramesAndAcrossTheLoop) {
+    testsupport::AvatarTable table;
+    table.skeleton = {{"", -1}, {"Hips", 0}, {"Spine", 1}};
+    table.human = true;
+    table.humanSkeleton = {{"", -1}, {"Hips", 0}, {"Spine", 1}};
+    table.humanBones = {{kinetra::kHips, 1}, {kinetra::kSpine, 2}};
+    Avatar* human = testsupport::MakeAvatar(table, "Human");
+    Morva::AnimationClip* walk = MakeWalkingHumanClip();
+    testsupport::ControllerTable controllerTable;
+    testsupport::StateMachineRow machine;
+    testsupport::StateRow state;
+    state.name = "Walk";
+    state.loop = true;
+    testsupport::BlendNodeRow leaf;
+    leaf.clip = "Walk";
+    state.motionSets = {{leaf}};
+    machine.states = {state};
+    controllerTable.machines = {machine};
+    controllerTable.layers = {testsupport::LayerRow{}};
+    AnimatorController* controller = testsupport::MakeController(controllerTable);
+    controller->SetAnimationClips({AnimationClipReference{walk->GetInstanceID()}});
+    controller->RebuildAnimationSetBindings();
+
+    animator->SetHasTransformHierarchy(false);
+    animator->SetApplyRootMotion(true);
+    animator->SetAvatar(human);
+    animator->SetRuntimeAnimatorController(controller);
+    root->GetTransform()->SetPosition(Vector3f(1, 0, 0));
+    const struct {
+        float dt, z;
+    } frames[] = {{0.25f, 0.5f}, {0.25f, 1.0f}, {0.3f, 1.6f}, {0.3f, 2.2f}};  // the last one wraps the loop
+    for (const auto& frame : frames) {
+        animator->Update(frame.dt);
+        const Vector3f p = root->GetTransform()->GetPosition();
+        EXPECT_NEAR(p.x, 1.0f, 1e-4f);
+        EXPECT_NEAR(p.z, frame.z, 1e-3f) << frame.dt;
+        EXPECT_NEAR(animator->GetDeltaPosition().z, 2.0f * frame.dt, 1e-3f);
+    }
+    // The skeleton pose output exists for the skinned meshes and is placed at the object.
+    const kinetra::SkeletonPose* pose = GetIAnimation()->GetGlobalSpaceSkeletonPose(*animator);
+    ASSERT_NE(pose, nullptr);
+    EXPECT_NEAR(pose->m_X[0].t.z, 2.2f, 1e-3f);
+    for (uint32_t i = 0; i < pose->m_Count; ++i) EXPECT_TRUE(std::isfinite(pose->m_X[i].t.y));
+    DestroyObjectImmediate(controller, false);
+    DestroyObjectImmediate(walk, false);
+    DestroyObjectImmediate(human, false);
+}
+
+}  // namespace
