@@ -15,6 +15,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Text/TextModule.h"
 #include "Runtime/UI/UIModule.h"
 
@@ -40,7 +41,7 @@ const EngineClassEntry kEngineClasses[] = {
     {111, "Animation", ""},
     {1, "GameObject", ""},
     {95, "Animator", ""},
-    {156, "TerrainData", "terrain"},
+    {156, "TerrainData", ""},
     {224, "RectTransform", ""},
     {223, "Canvas", ""},
     {225, "CanvasGroup", ""},
@@ -136,6 +137,7 @@ void RegisterAllEngineClasses() {
         RegisterPhysicsClasses();
         RegisterPhysics2DClasses();
         RegisterNavigationClasses();
+        RegisterTerrainClasses();
         RegisterUIClasses();
         RegisterTextClasses();
         // The GUI manager and its player-loop seams and script-component hooks.

@@ -76,10 +76,13 @@ void SplatMaterialSet::LoadSplatShaders(Material* materialTemplate) {
         m_AddPassShader = FindSplatShader("Diffuse");
         missing = true;
     }
-    if (missing)
+    static bool s_ReportedMissingShaders = false;
+    if (missing && !s_ReportedMissingShaders) {
+        s_ReportedMissingShaders = true;
         ErrorString(
             "Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse shader in "
             "Graphics settings.");
+    }
 }
 
 void SplatMaterialSet::SetSplatTexture(Material& material, int channel, int layer, bool withNormal) {

@@ -1,8 +1,11 @@
 #include "Runtime/Terrain/tests/TerrainTestSupport.h"
 
+#include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
+#include "Runtime/Shaders/assets/ScriptMapper.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "testsupport/PlayerSetup.h"
@@ -11,6 +14,7 @@ namespace terraintest {
 namespace {
 void RegisterTerrainSuiteClasses() {
     RegisterGraphicsClasses();
+    RegisterShaderAssetClasses();
     RegisterTerrainClasses();
 }
 
@@ -34,6 +38,7 @@ void TerrainWorld::SetUp() {
 }
 
 void TerrainWorld::TearDown() {
+    SetGlobalManagerAt(kScriptMapper, nullptr);
     for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
         if (Morva::Object* object = FindObjectFromInstanceID(*it)) DestroySingleObject(object);
     m_Objects.clear();
@@ -67,6 +72,12 @@ Morva::Texture2D* TerrainWorld::MakeSolidTexture(int size, ColorRGBA32 colour) {
     }
     texture->RebuildMipMap();
     return texture;
+}
+
+ScriptMapper* TerrainWorld::InstallScriptMapper() {
+    ScriptMapper* mapper = Track(CreateObject<ScriptMapper>());
+    SetGlobalManagerAt(kScriptMapper, mapper);
+    return mapper;
 }
 
 int TerrainWorld::CountLogs(const std::string& fragment) const {

@@ -12,6 +12,7 @@
 #include "testsupport/RecordingGfxDevice.h"
 
 class GfxDevice;
+class ScriptMapper;
 
 namespace terraintest {
 
@@ -23,6 +24,8 @@ class TerrainWorld : public ::testing::Test {
     TerrainData* MakeTerrain(int levels, const Vector3f& scale, const std::function<int16_t(int, int)>& sample);
     Morva::Texture2D* MakeSolidTexture(int size, ColorRGBA32 colour);
     int CountLogs(const std::string& fragment) const;
+    // Materials need the shader table: an empty one in its manager slot (forgotten at tear-down).
+    ScriptMapper* InstallScriptMapper();
     template <class T>
     T* Track(T* object) {
         m_Objects.push_back(object->GetInstanceID());
