@@ -164,9 +164,10 @@ class ImageFilterChainPixelTest : public ChainPixelBase {
         renderer->SetMaterialCount(1);
         renderer->SetMaterialRaw(0, MakeMaterial(shaderText));
     }
-    // Component 0 the transform, 1 the camera; 2 and 3 stand for the script behaviours of filters.
-    Morva::Camera& MakeCamera() {
-        Morva::GameObject* go = CreateGameObject("Camera", "Transform", "Camera", "MeshFilter", "Skybox", nullptr);
+    // Component 0 the transform, 1 the camera; 2, 3 (and 4) stand for the script behaviours of filters.
+    Morva::Camera& MakeCamera(const char* extraComponent = nullptr) {
+        Morva::GameObject* go =
+            CreateGameObject("Camera", "Transform", "Camera", "MeshFilter", "Skybox", extraComponent, nullptr);
         objects.push_back(go->GetInstanceID());
         Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
         camera.Reset();
@@ -325,6 +326,49 @@ TEST_F(ImageFilterChainPixelTest, AFilterThatDestroysItsCameraEndsTheChain) {
     EXPECT_EQ(FindObjectFromInstanceID(cameraObject), nullptr);
     EXPECT_EQ(ChainState().ran, std::vector<std::string>({"invert"}));
     EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), handedOut) << "every working texture went back";
+}
+
+}  // namespace
+}  // namespace imagefilterchainpixel
+
+namespace imagefilterchainpixel {
+namespace {
+
+// The colour format of each texture a filter received, in order.
+std::vector<std::string>& ReceivedFormats() {
+    static std::vector<std::string> formats;
+    return formats;
+}
+std::string FormatOf(Morva::Object* texture) {
+    auto* rt = dynamic_object_cast<Morva::RenderTexture>(texture);
+    if (rt == nullptr) return "back buffer";
+    return rt->GetColorFormat() == GetGfxDevice().GetDefaultHDRRenderTextureFormat() ? "hdr" : "ldr";
+}
+void RecordFormatsFilter(Morva::Component*, Morva::Object* source, Morva::Object* destination) {
+    ReceivedFormats().push_back(FormatOf(source) + ">" + FormatOf(destination));
+    ImageFilters::Blit(static_cast<Morva::Texture*>(source), static_cast<Morva::RenderTexture*>(destination));
+}
+void RecordFormatsToLDRFilter(Morva::Component* behaviour, Morva::Object* source, Morva::Object* destination) {
+    RecordFormatsFilter(behaviour, source, destination);
+}
+
+TEST_F(ImageFilterChainPixelTest, FiltersAfterATransformToLDRFilterReceiveLDRTextures) {
+    MakeQuad(kRedShader, -20.0f, 0.0f, 5.0f);
+    Morva::Camera& camera = MakeCamera("MeshRenderer");
+    camera.SetHDR(true);
+    GfxDevice& device = GetGfxDevice();
+    if (!camera.GetUsingHDR() || device.GetDefaultHDRRenderTextureFormat() == device.GetDefaultRenderTextureFormat())
+        GTEST_SKIP() << "no HDR render textures on this device";
+    ASSERT_EQ(camera.GetGameObjectPtr()->GetComponentCount(), 5);
+    ImageFilter toLDR = Filter(camera, 3, &RecordFormatsToLDRFilter);
+    toLDR.transformsToLDR = 1;
+    camera.AddImageFilter(Filter(camera, 2, &RecordFormatsFilter));
+    camera.AddImageFilter(toLDR);
+    camera.AddImageFilter(Filter(camera, 4, &RecordFormatsFilter));
+    ReceivedFormats().clear();
+    Render(camera);
+    EXPECT_EQ(ReceivedFormats(), std::vector<std::string>({"hdr>hdr", "hdr>ldr", "ldr>back buffer"}));
+    ExpectRGB(RGB(10, 32), 255, 0, 0, "the picture arrives");
 }
 
 }  // namespace
