@@ -344,10 +344,14 @@ void replaceRegion(Texture* texture, const Region& region, uint64_t level, uint6
     }
     uint64_t pixel = bytesPerPixelOrBlock(texture->pixelFormat);
     if (region.origin.x >= levelWidth || region.origin.y >= levelHeight) return;
+    // A volume level keeps its layers one after another in its image.
+    uint64_t layerBytes = levelWidth * levelHeight * pixel;
+    uint64_t layerOffset = texture->textureType == TextureType3D ? region.origin.z * layerBytes : 0;
+    if (layerOffset + layerBytes > image->size()) return;
     uint64_t width = std::min(region.size.width, levelWidth - region.origin.x);
     uint64_t height = std::min(region.size.height, levelHeight - region.origin.y);
     for (uint64_t row = 0; row < height; ++row)
-        std::memcpy(image->data() + ((region.origin.y + row) * levelWidth + region.origin.x) * pixel,
+        std::memcpy(image->data() + layerOffset + ((region.origin.y + row) * levelWidth + region.origin.x) * pixel,
                     static_cast<const uint8_t*>(bytes) + row * bytesPerRow, size_t(width * pixel));
 }
 void replaceRegion(Texture* texture, const Region& region, uint64_t level, const void* bytes, uint64_t bytesPerRow) {

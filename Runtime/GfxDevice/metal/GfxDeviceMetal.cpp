@@ -253,6 +253,7 @@ void GfxDeviceMetal::InvalidateState() {
     m_ActiveTextureUnits = 0;
     m_TexGenPositionMask = m_TexGenNormalMask = 0;
     m_CurrentPipeline = nullptr;
+    for (TextureUnit& unit : m_TextureUnits) unit = TextureUnit(), std::memcpy(unit.matrix, Matrix4x4f().GetPtr(), 64);
     for (int stage = 0; stage < 2; ++stage) m_Programs[stage] = nullptr, m_ProgramParams[stage] = nullptr;
     std::vector<MetalImmediateVertex>().swap(m_ImmediateVertices);
     m_ImmediateCurrent = MetalImmediateVertex{};

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
@@ -181,6 +182,8 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
                                 int width, int height, int format) override;
     void UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size, int format,
                            int mipCount, uint32_t uploadFlags) override;
+    void UploadTexture3D(int textureID, const uint8_t* data, size_t dataSize, int width, int height, int depth,
+                         int format, int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(int textureID) override;
     void SetTexture(int shaderType, int unit, int samplerUnit, int textureID, int dimension, float mipBias) override;
     void SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap,
@@ -278,6 +281,21 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     int GetActiveTextureUnitCount() const { return m_ActiveTextureUnits; }
     void SetActiveTextureUnitCount(int count) { m_ActiveTextureUnits = count; }
 
+    // Fixed-function texture units (texture matrices and generation) and face state.
+    void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float* matrix) override;
+    void SetInvertProjectionMatrix(bool invert) override;
+    void SetUserBackfaceMode(bool enable) override;
+    void SetWireframe(bool wire) override;
+    bool GetWireframe() override { return m_Wireframe; }
+    void SetNormalizationBackface(int mode, bool backface) override;
+    struct TextureUnit {
+        float matrix[16];
+        int texGen = 255;
+        bool identity = true;
+        bool projective = false;
+    };
+    const TextureUnit& GetTextureUnit(int unit) const { return m_TextureUnits[unit]; }
+
     // Immediate mode.
     void ImmediateVertex(float x, float y, float z) override;
     void ImmediateNormal(float x, float y, float z) override;
@@ -294,6 +312,7 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
         bool operator()(const MetalDepthStencilKey& a, const MetalDepthStencilKey& b) const;
     };
     void ReleaseMetalTextures();
+    Matrix4x4f TextureMatrixForUnit(int unit, const Matrix4x4f& world, const Matrix4x4f& modelView) const;
     template <class T>
     struct InternLess {
         bool operator()(const T& a, const T& b) const;
@@ -334,6 +353,8 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     int m_ActiveTextureUnits = 0;
     uint32_t m_TexGenPositionMask = 0, m_TexGenNormalMask = 0;
     MetalVertexDescriptorCache m_VertexDescriptors;
+    TextureUnit m_TextureUnits[8];
+    float m_InverseScale = 1.0f;
     std::map<MetalPipelineKey, mtl::RenderPipelineState*, KeyLess> m_PipelineCache;
     std::map<MetalDepthStencilKey, mtl::DepthStencilState*, KeyLess> m_DepthStencilCache;
     mtl::RenderPipelineState* m_CurrentPipeline = nullptr;

@@ -168,6 +168,81 @@ void GfxDeviceMetal::GetMatrix(float* outMatrix) {
     CopyMetalMatrix(outMatrix, result.GetPtr());
 }
 
+Matrix4x4f GfxDeviceMetal::TextureMatrixForUnit(int unit, const Matrix4x4f& world, const Matrix4x4f& modelView) const {
+    Matrix4x4f result;
+    if (unit >= m_ActiveTextureUnits) return result;
+    const TextureUnit& t = m_TextureUnits[unit];
+    Matrix4x4f texture;
+    CopyMetalMatrix(texture.GetPtr(), t.matrix);
+    switch (t.texGen) {
+        case 3:  // eye linear
+            MultiplyMatrices4x4(texture, modelView, result);
+            break;
+        case 4:
+        case 5: {  // cube reflection and normal: the rotation part of the model-view, unscaled
+            result = modelView;
+            const float* w = world.GetPtr();
+            float length = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+            float scale = length > 0.0f ? 1.0f / length : 1.0f;
+            float* m = result.GetPtr();
+            for (int i = 0; i < 12; ++i) m[i] *= scale;
+            m[12] = m[13] = m[14] = 0.0f;
+            break;
+        }
+        case 0:
+        case 1:
+        case 2:
+            if (!t.identity) result = texture;
+            break;
+        default:
+            ReportLogFormat(kLogModeError, "Unknown TexGen mode %d", t.texGen);
+            break;
+    }
+    return result;
+}
+
+void GfxDeviceMetal::SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float* matrix) {
+    if (unit < 0 || unit >= 8) return;
+    TextureUnit& t = m_TextureUnits[unit];
+    t.texGen = texGen;
+    bool needsPosition = texGen == 2 || texGen == 3;
+    bool needsNormal = texGen == 1 || texGen == 4 || texGen == 5;
+    m_TexGenPositionMask = (m_TexGenPositionMask & ~(1u << unit)) | (needsPosition ? 1u << unit : 0u);
+    m_TexGenNormalMask = (m_TexGenNormalMask & ~(1u << unit)) | (needsNormal ? 1u << unit : 0u);
+    if (identity || matrix == nullptr)
+        CopyMetalMatrix(t.matrix, Matrix4x4f().GetPtr());
+    else
+        CopyMetalMatrix(t.matrix, matrix);
+    t.identity = identity;
+    t.projective = dimension == 2 && !identity &&
+                   (t.matrix[3] != 0.0f || t.matrix[7] != 0.0f || t.matrix[11] != 0.0f || t.matrix[15] != 1.0f);
+}
+
+void GfxDeviceMetal::SetInvertProjectionMatrix(bool invert) {
+    GfxThreadableDevice::SetInvertProjectionMatrix(invert);
+    // Face winding and the stencil face exchange depend on it.
+    m_RasterDirty = m_DepthStencilDirty = true;
+}
+
+void GfxDeviceMetal::SetUserBackfaceMode(bool enable) {
+    if (m_UserBackface == enable) return;
+    m_UserBackface = enable;
+    m_RasterDirty = true;
+}
+
+void GfxDeviceMetal::SetWireframe(bool wire) {
+    if (m_Wireframe == wire) return;
+    m_Wireframe = wire;
+    m_RasterDirty = true;
+}
+
+void GfxDeviceMetal::SetNormalizationBackface(int mode, bool backface) {
+    m_NormalizationMode = mode;
+    if (m_Backface == backface) return;
+    m_Backface = backface;
+    m_RasterDirty = true;
+}
+
 void GfxDeviceMetal::BeforeDrawCall(bool) {
     Matrix4x4f world, view, modelView, projection, mvp;
     CopyMetalMatrix(world.GetPtr(), m_World);
@@ -203,7 +278,7 @@ void GfxDeviceMetal::BeforeDrawCall(bool) {
             write(3, inverseWorld);
             write(4, transposed);
             write(5, invTrans);
-            for (int unit = 0; unit < 8; ++unit) write(6 + unit, Matrix4x4f());
+            for (int unit = 0; unit < 8; ++unit) write(6 + unit, TextureMatrixForUnit(unit, world, modelView));
             write(14, normal);
         }
         m_ConstantRing.BindStage(program->GetKind(), encoder);

@@ -256,6 +256,29 @@ void GfxDeviceMetal::UploadTextureCube(int textureID, const uint8_t* data, size_
     }
 }
 
+void GfxDeviceMetal::UploadTexture3D(int textureID, const uint8_t* data, size_t dataSize, int width, int height,
+                                     int depth, int format, int mipCount, uint32_t) {
+    if (data == nullptr || width <= 0 || height <= 0 || depth <= 0) return;
+    mipCount = std::max(1, mipCount);
+    MetalUploadFormat upload = GetMetalUploadFormat(format, false);
+    TextureMetal* record = PrepareMetalTextureRecord(textureID, mtl::TextureType3D, upload.pixelFormat, width, height,
+                                                     depth, mipCount, 3, format);
+    TextureFormat source = TextureFormat(format);
+    for (int level = 0; level < mipCount; ++level) {
+        int w = std::max(1, width >> level), h = std::max(1, height >> level), d = std::max(1, depth >> level);
+        size_t slice = size_t(CalculateImageSize(w, h, source));
+        for (int layer = 0; layer < d; ++layer) {
+            if (!UploadMetalTextureLevel(data, dataSize, format, w, h, record->texture, upload.conversion, level, 0,
+                                         layer)) {
+                ErrorString("Metal: volume texture data is shorter than its levels; the rest is not uploaded");
+                return;
+            }
+            data += slice;
+            dataSize -= slice;
+        }
+    }
+}
+
 void GfxDeviceMetal::DeleteTexture(int textureID) {
     TextureMetal* record = MetalTextureRecord(textureID);
     if (record == nullptr) return;
