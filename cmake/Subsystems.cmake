@@ -151,7 +151,7 @@ function(morva_gles_pixel_tests prefix)
 endfunction()
 if(TARGET MorvaGraphicsTests)
   get_target_property(_morva_graphics_test_sources MorvaGraphicsTests SOURCES)
-  list(FILTER _morva_graphics_test_sources EXCLUDE REGEX "/Runtime/(GfxDevice|Textures)/gles[0-9]*/tests/")
+  list(FILTER _morva_graphics_test_sources EXCLUDE REGEX "/Runtime/(GfxDevice|Textures)/(threaded/)?gles[0-9]*/tests/")
   list(FILTER _morva_graphics_test_sources EXCLUDE REGEX "/Runtime/GfxDevice/metal/tests/")
   set_property(TARGET MorvaGraphicsTests PROPERTY SOURCES ${_morva_graphics_test_sources})
 endif()
@@ -163,6 +163,9 @@ morva_gles_pixel_tests(MorvaGLES DIR Runtime/GfxDevice/gles/tests)
 morva_gles_pixel_tests(MorvaGLES20 DIR Runtime/GfxDevice/gles20/tests)
 # The ES 3 device's suite runs only in the ES 3 process.
 morva_gles_pixel_tests(MorvaGLES30 DIR Runtime/GfxDevice/gles30/tests LEVELS 3 LINKS MorvaUI)
+# The threaded device client drawing through the ES 3 device that its render thread owns.
+morva_gles_pixel_tests(MorvaThreadedGLES DIR Runtime/GfxDevice/threaded/gles30/tests LEVELS 3
+  SOURCES Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 # Render textures drawn and read back on each device, in that device's process.
 morva_gles_pixel_tests(MorvaRenderTextureGLES DIR Runtime/Textures/gles20/tests LEVELS 2
   SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp)

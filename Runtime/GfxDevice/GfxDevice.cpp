@@ -38,10 +38,13 @@ void DestroyRealGfxDevice() {
 }
 
 void DestroyGfxDevice() {
-    if (s_RealGfxDevice != nullptr && s_RealGfxDevice != s_GlobalGfxDevice) delete s_RealGfxDevice;
-    s_RealGfxDevice = nullptr;
-    delete s_GlobalGfxDevice;
+    // The global device goes first: a device client stops its render thread and deletes the real device
+    // it stands in front of, clearing the real pointer, so nothing is deleted while that thread runs.
+    GfxDevice* global = s_GlobalGfxDevice;
     s_GlobalGfxDevice = nullptr;
+    if (global != s_RealGfxDevice) delete global;
+    delete s_RealGfxDevice;
+    s_RealGfxDevice = nullptr;
 }
 
 void SetGfxThreadingMode(int mode) { s_GfxThreadingMode = mode; }

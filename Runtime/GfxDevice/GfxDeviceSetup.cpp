@@ -5,6 +5,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 
 namespace {
@@ -68,7 +69,16 @@ bool InitializeGfxDevice(int selectedRenderingAPI, int physicalMemoryMB) {
     int threadingRequest = 0;
     int renderer = GetRendererForRenderingAPI(selectedRenderingAPI);
     int flags = ComputeGfxDeviceCreationFlags(renderer, threadingRequest, IsInteractiveMode(), GetProcessorCount());
-    GfxDevice* device = (flags & kGfxCreateDirect) != 0 ? CreateRealGfxDevice(renderer) : nullptr;
+    GfxDevice* device = nullptr;
+    if ((flags & kGfxCreateDirect) != 0) {
+        device = CreateRealGfxDevice(renderer);
+    } else {
+        // A client in front of the real device, with a render thread when the threaded wish holds.
+        device = CreateClientGfxDevice(renderer, uint32_t(flags), 0, nullptr);
+        if (device != nullptr)
+            SetGfxThreadingMode((flags & kGfxCreateThreadedWish) != 0 ? kGfxThreadingModeThreaded
+                                                                      : kGfxThreadingModeNonThreaded);
+    }
     SetGfxDevice(device);
     DeriveDeferredLightingSupport(GetGraphicsCaps(), physicalMemoryMB);
     return device != nullptr;

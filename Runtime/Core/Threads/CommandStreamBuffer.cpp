@@ -22,7 +22,8 @@ CommandStreamBuffer::CommandStreamBuffer()
       m_ReaderWaitTime(0.0),
       m_WriterWaitTime(0.0),
       m_Scratch(nullptr),
-      m_ScratchSize(0) {}
+      m_ScratchSize(0),
+      m_OwnsBuffer(false) {}
 
 CommandStreamBuffer::~CommandStreamBuffer() { Destroy(); }
 
@@ -41,6 +42,7 @@ bool CommandStreamBuffer::Create(Mode mode, uint32_t size) {
         }
     }
     m_BufferSize = size;
+    m_OwnsBuffer = true;
     m_Reader.Clear();
     m_Writer.Clear();
     m_Writer.limit = size;
@@ -62,8 +64,25 @@ void CommandStreamBuffer::CreateReadOnly(const void* buffer, uint32_t size) {
     m_Reader.limit = size;
 }
 
+bool CommandStreamBuffer::CreateInMemory(void* memory, uint32_t size) {
+    Destroy();
+    if (memory == nullptr || (reinterpret_cast<uintptr_t>(memory) & 15) != 0 || size < 16) {
+        ErrorString("Command stream: caller memory for a ring must be 16-byte aligned and hold 16 bytes");
+        return false;
+    }
+    m_Mode = kModeThreaded;
+    m_Buffer = static_cast<uint8_t*>(memory);
+    m_BufferSize = size;
+    m_Writer.limit = size;
+    m_Mutex = new Mutex;
+    m_WriteSpace = new Semaphore;
+    m_Data = new Semaphore;
+    return true;
+}
+
 void CommandStreamBuffer::Destroy() {
-    if (m_Buffer && m_Mode != kModeReadOnly) MORVA_FREE(MemoryLabel::Utility, m_Buffer);
+    if (m_Buffer && m_OwnsBuffer) MORVA_FREE(MemoryLabel::Utility, m_Buffer);
+    m_OwnsBuffer = false;
     MORVA_FREE(MemoryLabel::Utility, m_Scratch);
     m_Reader.Clear();
     m_Writer.Clear();
@@ -232,6 +251,9 @@ void CommandStreamBuffer::HandleWriteOverflow(uint32_t& start, uint32_t& end) {
         return;
     }
     if (m_Mode != kModeThreaded) return;
+    // What was written so far becomes readable first: a writer that waits for space while holding
+    // unpublished commands would wait for a reader that waits for those very commands.
+    Publish(m_Writer, m_ReaderWaiting, m_Data);
     if (end > m_BufferSize) {
         end -= start;
         start = 0;

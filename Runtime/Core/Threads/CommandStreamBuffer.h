@@ -24,6 +24,9 @@ class CommandStreamBuffer {
     bool Create(Mode mode, uint32_t size);
     // Replays a finished buffer it does not own.
     void CreateReadOnly(const void* buffer, uint32_t size);
+    // A threaded ring laid in memory the caller supplies and keeps alive until Destroy (the memory
+    // must be 16-byte aligned). Returns false (reported) otherwise.
+    bool CreateInMemory(void* memory, uint32_t size);
     // Back to the constructed state, freeing what it owns.
     void Destroy();
     // Recording starts over in the same buffer.
@@ -119,4 +122,5 @@ class CommandStreamBuffer {
     double m_WriterWaitTime;
     uint8_t* m_Scratch;
     uint32_t m_ScratchSize;
+    bool m_OwnsBuffer;
 };

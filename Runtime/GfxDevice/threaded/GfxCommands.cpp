@@ -1,0 +1,147 @@
+#include "Runtime/GfxDevice/threaded/GfxCommands.h"
+
+#include <algorithm>
+
+namespace {
+
+const uint32_t kGfxUnusedCommands[] = {10002, 10007, 10096, 10098, 10106, 10109, 10110, 10111, 10112,
+                                       10120, 10121, 10122, 10123, 10124, 10125, 10128, 10129, 10130,
+                                       10131, 10132, 10133, 10134, 10135, 10136, 10156, 10161};
+static_assert(sizeof(kGfxUnusedCommands) / sizeof(kGfxUnusedCommands[0]) == 26, "26 codes carry no operation");
+
+const uint32_t kGfxHandledCommands[] = {
+    kGfxCmd_InvalidateState,
+    kGfxCmd_SetDeviceValue,
+    kGfxCmd_Clear,
+    kGfxCmd_SetUserBackfaceMode,
+    kGfxCmd_SetInvertProjectionMatrix,
+    kGfxCmd_CreateBlendState,
+    kGfxCmd_CreateDepthState,
+    kGfxCmd_CreateStencilState,
+    kGfxCmd_CreateRasterState,
+    kGfxCmd_SetBlendState,
+    kGfxCmd_SetDepthState,
+    kGfxCmd_SetStencilState,
+    kGfxCmd_SetRasterState,
+    kGfxCmd_SetSRGBWrite,
+    kGfxCmd_SetWorldMatrix,
+    kGfxCmd_SetViewMatrix,
+    kGfxCmd_SetProjectionMatrix,
+    kGfxCmd_SetInverseScale,
+    kGfxCmd_SetNormalizationBackface,
+    kGfxCmd_SetFFLighting,
+    kGfxCmd_SetMaterial,
+    kGfxCmd_SetColor,
+    kGfxCmd_SetViewport,
+    kGfxCmd_SetScissorRect,
+    kGfxCmd_DisableScissor,
+    kGfxCmd_SetTexture,
+    kGfxCmd_SetTextureParams,
+    kGfxCmd_SetTextureTransform,
+    kGfxCmd_SetTextureName,
+    kGfxCmd_DisableLights,
+    kGfxCmd_SetLight,
+    kGfxCmd_SetAmbient,
+    kGfxCmd_EnableFog,
+    kGfxCmd_DisableFog,
+    kGfxCmd_CreateRenderColorSurface,
+    kGfxCmd_CreateRenderDepthSurface,
+    kGfxCmd_DestroyRenderSurface,
+    kGfxCmd_DiscardContents,
+    kGfxCmd_SetRenderTargets,
+    kGfxCmd_SetRenderTarget,
+    kGfxCmd_ResolveColorSurface,
+    kGfxCmd_ResolveDepthIntoTexture,
+    kGfxCmd_SetSurfaceFlags,
+    kGfxCmd_UploadTexture2D,
+    kGfxCmd_UploadTextureSubData2D,
+    kGfxCmd_UploadTextureCube,
+    kGfxCmd_UploadTexture3D,
+    kGfxCmd_DeleteTexture,
+    kGfxCmd_BeginFrame,
+    kGfxCmd_EndFrame,
+    kGfxCmd_PresentFrame,
+    kGfxCmd_FinishRendering,
+    kGfxCmd_InsertCPUFence,
+    kGfxCmd_ImmediateVertex,
+    kGfxCmd_ImmediateNormal,
+    kGfxCmd_ImmediateColor,
+    kGfxCmd_ImmediateTexCoordAll,
+    kGfxCmd_ImmediateTexCoord,
+    kGfxCmd_ImmediateBegin,
+    kGfxCmd_ImmediateEnd,
+    kGfxCmd_CaptureScreenshot,
+    kGfxCmd_ResetFrameStats,
+    kGfxCmd_BeginFrameTimer,
+    kGfxCmd_EndFrameTimer,
+    kGfxCmd_SaveStats,
+    kGfxCmd_RestoreStats,
+    kGfxCmd_SynchronizeStats,
+    kGfxCmd_SetWireframe,
+    kGfxCmd_Quit,
+    kGfxCmd_VBOUpdateVertexData,
+    kGfxCmd_VBOUpdateIndexData,
+    kGfxCmd_VBODraw,
+    kGfxCmd_VBODrawCustomIndexed,
+    kGfxCmd_VBORecreate,
+    kGfxCmd_VBOUnmapVertexStream,
+    kGfxCmd_VBOSetVertexStreamMode,
+    kGfxCmd_VBOSetIndicesDynamic,
+    kGfxCmd_CreateVBO,
+    kGfxCmd_DeleteVBO,
+    kGfxCmd_VBOUseForGPUSkinning,
+    kGfxCmd_DynamicVBOReleaseChunk,
+    kGfxCmd_DynamicVBODrawChunk,
+    kGfxCmd_CallDisplayList,
+    kGfxCmd_EndDisplayList,
+    kGfxCmd_AcquireOwnership,
+    kGfxCmd_ReleaseOwnership,
+    kGfxCmd_RunPluginEvent,
+};
+
+}  // namespace
+
+bool IsGfxCommandUnused(uint32_t opcode) {
+    return std::find(std::begin(kGfxUnusedCommands), std::end(kGfxUnusedCommands), opcode) !=
+           std::end(kGfxUnusedCommands);
+}
+
+bool IsGfxCommandHandled(uint32_t opcode) {
+    return std::find(std::begin(kGfxHandledCommands), std::end(kGfxHandledCommands), opcode) !=
+           std::end(kGfxHandledCommands);
+}
+
+uint32_t GfxStreamChunkSize(const CommandStreamBuffer& stream) {
+    if (stream.GetMode() != CommandStreamBuffer::kModeThreaded) return kGfxStreamChunkSize;
+    const uint32_t quarter = (stream.GetBufferSize() / 4) & ~3u;
+    return quarter < 4 ? 4 : (quarter < uint32_t(kGfxStreamChunkSize) ? quarter : uint32_t(kGfxStreamChunkSize));
+}
+
+bool IsGfxPayloadStreamed(const CommandStreamBuffer& stream, uint32_t size) {
+    return stream.GetMode() == CommandStreamBuffer::kModeThreaded && size > stream.GetBufferSize() / 2;
+}
+
+void WriteGfxPayload(CommandStreamBuffer& stream, const void* data, uint32_t size) {
+    if (IsGfxPayloadStreamed(stream, size)) {
+        stream.WriteStreamingData(data, size, 4, GfxStreamChunkSize(stream));
+        return;
+    }
+    // Publishing first lets the reader start on the command while the bytes are copied.
+    stream.SubmitWriteData();
+    const uint32_t padded = (size + 3u) & ~3u;
+    void* destination = stream.GetWriteDataPointer(padded, 4);
+    if (size != 0 && data != nullptr) std::memcpy(destination, data, size);
+    if (size != 0 && data == nullptr) std::memset(destination, 0, size);
+    stream.SubmitWriteData();
+}
+
+const void* ReadGfxPayload(CommandStreamBuffer& stream, uint32_t size, bool replayingList,
+                           std::vector<uint8_t>& scratch) {
+    if (!replayingList && IsGfxPayloadStreamed(stream, size)) {
+        scratch.resize(size);
+        stream.ReadStreamingData(scratch.data(), size, 4, GfxStreamChunkSize(stream));
+        return scratch.data();
+    }
+    stream.ReleaseReadData();
+    return stream.GetReadDataPointer((size + 3u) & ~3u, 4);
+}

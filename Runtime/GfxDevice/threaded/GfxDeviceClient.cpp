@@ -1,0 +1,1225 @@
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+
+#include <cstdlib>
+#include <type_traits>
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/threaded/GfxCommands.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
+#include "Runtime/GfxDevice/threaded/ThreadedVBO.h"
+#include "Runtime/Shaders/runtime/PassState.h"
+
+namespace {
+
+const float kClientIdentityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+template <class T>
+T ClientNoResult() {
+    if constexpr (std::is_void_v<T>) {
+        return;
+    } else if constexpr (std::is_reference_v<T>) {
+        ErrorString("A detached device client has no device object to answer this operation with");
+        std::abort();
+    } else {
+        return T{};
+    }
+}
+
+// Column-major product a × b.
+void MultiplyClientMatrices(const float* a, const float* b, float* out) {
+    float result[16];
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
+            result[column * 4 + row] = sum;
+        }
+    std::memcpy(out, result, sizeof(result));
+}
+
+VBO* RealVBOOf(VBO* vbo) {
+    ThreadedVBO* threaded = dynamic_cast<ThreadedVBO*>(vbo);
+    return threaded != nullptr ? threaded->GetRealVBO() : vbo;
+}
+
+}  // namespace
+
+// --- Direct calls -------------------------------------------------------------------------------
+
+GfxDeviceClientBase::DirectCall::DirectCall(GfxDeviceClientBase& client) : m_Client(client), m_Exchanged(false) {
+    if (client.IsRecordingList()) client.m_RecordFailed = true;
+    if (client.m_Threaded && client.m_WritingCommands && client.HasWorkerThread()) {
+        client.AcquireThreadOwnership();
+        m_Exchanged = true;
+    }
+}
+
+GfxDeviceClientBase::DirectCall::~DirectCall() {
+    if (m_Exchanged) m_Client.ReleaseThreadOwnership();
+}
+
+#define MORVA_GFX_CLIENT_BASE_DEFINE(kind, result, name, params, args) \
+    result GfxDeviceClientBase::name params {                          \
+        DirectCall direct(*this);                                      \
+        if (m_RealDevice == nullptr) return ClientNoResult<result>();  \
+        return m_RealDevice->name args;                                \
+    }
+MORVA_GFX_DEVICE_OPERATIONS(MORVA_GFX_CLIENT_BASE_DEFINE)
+#undef MORVA_GFX_CLIENT_BASE_DEFINE
+
+// --- Construction -------------------------------------------------------------------------------
+
+GfxDeviceClient::GfxDeviceClient(GfxDevice* realDevice, bool ownsRealDevice, bool threaded, uint32_t ringSize,
+                                 void* ringMemory, bool startThread) {
+    m_RealDevice = realDevice;
+    m_OwnsRealDevice = ownsRealDevice && realDevice != nullptr;
+    const bool detached = realDevice == nullptr;
+    m_Threaded = threaded || detached;
+    if (ringSize == 0) ringSize = kGfxClientDefaultRingSize;
+    if (m_Threaded) {
+        const bool made = ringMemory != nullptr ? m_Stream.CreateInMemory(ringMemory, ringSize)
+                                                : m_Stream.Create(CommandStreamBuffer::kModeThreaded, ringSize);
+        if (!made) ErrorString("The device client could not make its command ring");
+    }
+    m_CurrentStream = &m_Stream;
+    std::memcpy(m_WorldMatrix, kClientIdentityMatrix, sizeof(m_WorldMatrix));
+    std::memcpy(m_ViewMatrix, kClientIdentityMatrix, sizeof(m_ViewMatrix));
+    std::memcpy(m_ProjectionAsSet, kClientIdentityMatrix, sizeof(m_ProjectionAsSet));
+    std::memcpy(m_DeviceProjection, kClientIdentityMatrix, sizeof(m_DeviceProjection));
+    std::memcpy(m_ViewProjection, kClientIdentityMatrix, sizeof(m_ViewProjection));
+    std::memcpy(m_WorldViewCache, kClientIdentityMatrix, sizeof(m_WorldViewCache));
+
+    if (detached) {
+        m_Renderer = 0;
+        m_UsesOpenGLTextureCoords = true;
+        m_UsesHalfTexelOffset = false;
+        m_DeviceIntOption = 1;
+    } else {
+        m_Renderer = realDevice->GetRenderer();
+        m_UsesOpenGLTextureCoords = realDevice->UsesOpenGLTextureCoords();
+        m_UsesHalfTexelOffset = realDevice->UsesHalfTexelOffset();
+        m_DeviceIntOption = realDevice->GetDeviceIntOption();
+    }
+    m_BackBufferColorSurface.isColor = 1;
+    m_BackBufferColorSurface.isBackbuffer = 1;
+    m_BackBufferDepthSurface.isBackbuffer = 1;
+    if (!detached) {
+        m_BackBufferColorSurface.realSurface = realDevice->GetBackBufferColorSurface();
+        m_BackBufferDepthSurface.realSurface = realDevice->GetBackBufferDepthSurface();
+    }
+    GfxDevice::SetBackBufferColorSurface(&m_BackBufferColorSurface);
+    GfxDevice::SetBackBufferDepthSurface(&m_BackBufferDepthSurface);
+
+    if (!detached) {
+        m_Worker = std::make_unique<GfxDeviceWorker>(&m_Stream);
+        m_WorkerRef = m_Worker.get();
+        m_Worker->StartWithDevice(realDevice, m_Threaded && startThread);
+    }
+    if (m_Threaded && !detached) m_DynamicVBO = std::make_unique<ThreadedDynamicVBO>(*this);
+    UpdateWritingCommands();
+}
+
+GfxDeviceClient::~GfxDeviceClient() {
+    m_DynamicVBO.reset();
+    if (m_Worker != nullptr && m_Worker->HasThread()) {
+        while (m_OwnershipDepth > 0) ReleaseThreadOwnership();
+        WriteGfxOpcode(m_Stream, kGfxCmd_Quit);
+        m_Stream.SubmitWriteData();
+        m_Worker->WaitForReply();
+        m_Worker->JoinThread();
+        m_RealDevice->AcquireThreadOwnership();
+        SetGfxDeviceOwnerThread();
+    }
+    m_WorkerRef = nullptr;
+    // The worker registered the real device as the process's real device; it goes with the client.
+    if (m_Worker != nullptr) SetRealGfxDevice(nullptr);
+    m_Worker.reset();
+    if (m_OwnsRealDevice) delete m_RealDevice;
+    m_RealDevice = nullptr;
+}
+
+bool GfxDeviceClientBase::HasWorkerThread() const { return m_WorkerRef != nullptr && m_WorkerRef->HasThread(); }
+
+bool GfxDeviceClient::StartWorkerThread() {
+    if (m_Worker == nullptr || !m_Threaded) return false;
+    return m_Worker->StartThread();
+}
+
+void GfxDeviceClient::UpdateWritingCommands() {
+    m_WritingCommands = m_RecordingDepth > 0 || (m_Threaded && m_OwnershipDepth == 0);
+    m_CurrentStream = m_RecordingDepth > 0 ? &m_RecordStream : &m_Stream;
+}
+
+void GfxDeviceClient::SetFenceNumberingForTests(uint32_t lastFence) {
+    m_LastFence = lastFence;
+    if (m_Worker != nullptr) m_Worker->SetFenceCounterForTests(lastFence);
+}
+
+void GfxDeviceClient::WriteOpcode(uint32_t opcode) { WriteGfxOpcode(*m_CurrentStream, opcode); }
+
+void GfxDeviceClient::SubmitCommands() { m_CurrentStream->SubmitWriteData(); }
+
+void GfxDeviceClient::WriteBulkData(const void* data, uint32_t size) { WriteGfxPayload(*m_CurrentStream, data, size); }
+
+void GfxDeviceClient::WaitForWorker() {
+    m_Stream.SubmitWriteData();
+    if (HasWorkerThread()) m_Worker->WaitForReply();
+}
+
+// --- State ---------------------------------------------------------------------------------------
+
+void GfxDeviceClient::InvalidateState() {
+    std::memcpy(m_WorldMatrix, kClientIdentityMatrix, sizeof(m_WorldMatrix));
+    std::memcpy(m_ViewMatrix, kClientIdentityMatrix, sizeof(m_ViewMatrix));
+    std::memcpy(m_ProjectionAsSet, kClientIdentityMatrix, sizeof(m_ProjectionAsSet));
+    std::memcpy(m_DeviceProjection, kClientIdentityMatrix, sizeof(m_DeviceProjection));
+    std::memcpy(m_ViewProjection, kClientIdentityMatrix, sizeof(m_ViewProjection));
+    std::memcpy(m_WorldViewCache, kClientIdentityMatrix, sizeof(m_WorldViewCache));
+    m_MatrixDirty = 7;
+    m_ScissorState = -1;
+    m_Fog.fogMode = -1;
+    m_Fog.start = m_Fog.end = m_Fog.density = -1.0f;
+    for (float& c : m_Fog.color) c = -1.0f;
+    if (!m_WritingCommands) return m_RealDevice->InvalidateState();
+    WriteOpcode(kGfxCmd_InvalidateState);
+}
+
+void GfxDeviceClient::SetDeviceIntOption(int value) {
+    m_DeviceIntOption = value;
+    if (!m_WritingCommands) return m_RealDevice->SetDeviceIntOption(value);
+    WriteOpcode(kGfxCmd_SetDeviceValue);
+    WriteGfxItem<int32_t>(*m_CurrentStream, value);
+}
+
+void GfxDeviceClient::Clear(uint32_t clearFlags, const float* color, float depth, int stencil) {
+    if ((clearFlags & 1) != 0)
+        for (RenderSurfaceHandle surface : m_ActiveColors)
+            if (surface != nullptr) AsClientSurface(surface)->state = kClientSurfaceCleared;
+    if ((clearFlags & 6) != 0 && m_ActiveDepthSurface != nullptr)
+        AsClientSurface(m_ActiveDepthSurface)->state = kClientSurfaceCleared;
+    if (!m_WritingCommands) return m_RealDevice->Clear(clearFlags, color, depth, stencil);
+    WriteOpcode(kGfxCmd_Clear);
+    GfxCmdClear c{};
+    c.flags = clearFlags;
+    if (color != nullptr) std::memcpy(c.color, color, sizeof(c.color));
+    c.depth = depth;
+    c.stencil = stencil;
+    WriteGfxItem(*m_CurrentStream, c);
+    SubmitCommands();
+}
+
+void GfxDeviceClient::SetInvertProjectionMatrix(bool invert) {
+    if (invert == GetInvertProjectionMatrix()) return;
+    GfxDevice::SetInvertProjectionMatrix(invert);
+    if (!m_WritingCommands) return m_RealDevice->SetInvertProjectionMatrix(invert);
+    WriteOpcode(kGfxCmd_SetInvertProjectionMatrix);
+    WriteGfxItem<int32_t>(*m_CurrentStream, invert ? 1 : 0);
+}
+
+namespace {
+// One cache lookup per create; a new entry is made by the real device at once (forwarding) or by the
+// worker from the command (writing).
+template <class Client, class Desc, class Map, class Make>
+Client* FindOrMakeClientState(Map& map, const typename Map::key_type& key, const Desc& desc, bool& made, Make make) {
+    auto found = map.find(key);
+    if (found != map.end()) {
+        made = false;
+        return found->second.get();
+    }
+    auto object = std::make_unique<Client>();
+    object->desc = desc;
+    Client* result = object.get();
+    map.emplace(key, std::move(object));
+    made = true;
+    make(result);
+    return result;
+}
+}  // namespace
+
+#define MORVA_GFX_CLIENT_CREATE_STATE(Kind, Opcode)                                                      \
+    Device##Kind##State* GfxDeviceClient::Create##Kind##State(const Gfx##Kind##State& state) {           \
+        bool made = false;                                                                               \
+        Client##Kind##State* object = FindOrMakeClientState<Client##Kind##State>(                        \
+            m_##Kind##States, MakeStateKey(state), state, made, [&](Client##Kind##State* created) {      \
+                /* State objects outlive recordings: made at once, or by the worker through the ring. */ \
+                if (m_RealDevice != nullptr && (!m_Threaded || m_OwnershipDepth > 0)) {                  \
+                    created->realState = m_RealDevice->Create##Kind##State(state);                       \
+                    return;                                                                              \
+                }                                                                                        \
+                WriteGfxOpcode(m_Stream, Opcode);                                                        \
+                WriteGfxAddress(m_Stream, created);                                                      \
+                m_Stream.SubmitWriteData();                                                              \
+            });                                                                                          \
+        (void)made;                                                                                      \
+        return reinterpret_cast<Device##Kind##State*>(object);                                           \
+    }
+MORVA_GFX_CLIENT_CREATE_STATE(Blend, kGfxCmd_CreateBlendState)
+MORVA_GFX_CLIENT_CREATE_STATE(Depth, kGfxCmd_CreateDepthState)
+MORVA_GFX_CLIENT_CREATE_STATE(Stencil, kGfxCmd_CreateStencilState)
+MORVA_GFX_CLIENT_CREATE_STATE(Raster, kGfxCmd_CreateRasterState)
+#undef MORVA_GFX_CLIENT_CREATE_STATE
+
+void GfxDeviceClient::SetBlendState(const DeviceBlendState* state, float alphaRef) {
+    const ClientBlendState* object = reinterpret_cast<const ClientBlendState*>(state);
+    if (!m_WritingCommands)
+        return m_RealDevice->SetBlendState(object != nullptr ? object->realState : nullptr, alphaRef);
+    WriteOpcode(kGfxCmd_SetBlendState);
+    WriteGfxAddress(*m_CurrentStream, object);
+    WriteGfxItem<float>(*m_CurrentStream, alphaRef);
+}
+
+void GfxDeviceClient::SetRasterState(const DeviceRasterState* state) {
+    const ClientRasterState* object = reinterpret_cast<const ClientRasterState*>(state);
+    if (!m_WritingCommands) return m_RealDevice->SetRasterState(object != nullptr ? object->realState : nullptr);
+    WriteOpcode(kGfxCmd_SetRasterState);
+    WriteGfxAddress(*m_CurrentStream, object);
+}
+
+void GfxDeviceClient::SetDepthState(const DeviceDepthState* state) {
+    const ClientDepthState* object = reinterpret_cast<const ClientDepthState*>(state);
+    if (!m_WritingCommands) return m_RealDevice->SetDepthState(object != nullptr ? object->realState : nullptr);
+    WriteOpcode(kGfxCmd_SetDepthState);
+    WriteGfxAddress(*m_CurrentStream, object);
+}
+
+void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int stencilRef) {
+    const ClientStencilState* object = reinterpret_cast<const ClientStencilState*>(state);
+    if (!m_WritingCommands)
+        return m_RealDevice->SetStencilState(object != nullptr ? object->realState : nullptr, stencilRef);
+    WriteOpcode(kGfxCmd_SetStencilState);
+    WriteGfxAddress(*m_CurrentStream, object);
+    WriteGfxItem<int32_t>(*m_CurrentStream, stencilRef);
+}
+
+#define MORVA_GFX_CLIENT_BOOL_OP(Name, Opcode, Mirror)            \
+    void GfxDeviceClient::Name(bool value) {                      \
+        Mirror;                                                   \
+        if (!m_WritingCommands) return m_RealDevice->Name(value); \
+        WriteOpcode(Opcode);                                      \
+        WriteGfxItem<int32_t>(*m_CurrentStream, value ? 1 : 0);   \
+    }
+MORVA_GFX_CLIENT_BOOL_OP(SetSRGBWrite, kGfxCmd_SetSRGBWrite, m_SRGBWrite = value)
+MORVA_GFX_CLIENT_BOOL_OP(SetUserBackfaceMode, kGfxCmd_SetUserBackfaceMode, (void)0)
+MORVA_GFX_CLIENT_BOOL_OP(SetWireframe, kGfxCmd_SetWireframe, m_Wireframe = value)
+#undef MORVA_GFX_CLIENT_BOOL_OP
+
+// --- Matrices ------------------------------------------------------------------------------------
+
+void GfxDeviceClient::SetWorldMatrixAndType(const float* matrix, int transformType) {
+    GfxDevice::SetWorldMatrixAndType(matrix, transformType);
+}
+
+void GfxDeviceClient::SetWorldMatrix(const float* matrix) {
+    m_MatrixDirty |= 1;
+    std::memcpy(m_WorldMatrix, matrix, sizeof(m_WorldMatrix));
+    if (!m_WritingCommands) return m_RealDevice->SetWorldMatrix(matrix);
+    WriteOpcode(kGfxCmd_SetWorldMatrix);
+    WriteGfxItem(*m_CurrentStream, *reinterpret_cast<const GfxCmdMatrix*>(m_WorldMatrix));
+}
+
+void GfxDeviceClient::SetViewMatrix(const float* matrix) {
+    m_MatrixDirty |= 3;
+    std::memcpy(m_ViewMatrix, matrix, sizeof(m_ViewMatrix));
+    MultiplyClientMatrices(m_DeviceProjection, m_ViewMatrix, m_ViewProjection);
+    std::memcpy(m_WorldMatrix, kClientIdentityMatrix, sizeof(m_WorldMatrix));
+    if (!m_WritingCommands) return m_RealDevice->SetViewMatrix(matrix);
+    WriteOpcode(kGfxCmd_SetViewMatrix);
+    WriteGfxItem(*m_CurrentStream, *reinterpret_cast<const GfxCmdMatrix*>(m_ViewMatrix));
+}
+
+void GfxDeviceClient::SetProjectionMatrix(const float* matrix) {
+    m_MatrixDirty |= 4;
+    std::memcpy(m_ProjectionAsSet, matrix, sizeof(m_ProjectionAsSet));
+    Matrix4x4f device(matrix);
+    CalculateDeviceProjectionMatrix(device, UsesOpenGLTextureCoords(), GetInvertProjectionMatrix());
+    std::memcpy(m_DeviceProjection, device.GetPtr(), sizeof(m_DeviceProjection));
+    if (!m_WritingCommands) return m_RealDevice->SetProjectionMatrix(matrix);
+    WriteOpcode(kGfxCmd_SetProjectionMatrix);
+    WriteGfxItem(*m_CurrentStream, *reinterpret_cast<const GfxCmdMatrix*>(m_ProjectionAsSet));
+}
+
+void GfxDeviceClient::GetMatrix(float* outMatrix) {
+    if ((m_MatrixDirty & 3) != 0) {
+        MultiplyClientMatrices(m_ViewMatrix, m_WorldMatrix, m_WorldViewCache);
+        m_MatrixDirty &= ~3u;
+    }
+    std::memcpy(outMatrix, m_WorldViewCache, sizeof(m_WorldViewCache));
+}
+
+void GfxDeviceClient::SetInverseScale(float invScale) {
+    GfxDevice::SetInverseScale(invScale);
+    if (!m_WritingCommands) return m_RealDevice->SetInverseScale(invScale);
+    WriteOpcode(kGfxCmd_SetInverseScale);
+    WriteGfxItem<float>(*m_CurrentStream, invScale);
+}
+
+void GfxDeviceClient::SetNormalizationBackface(int mode, bool backface) {
+    if (!m_WritingCommands) return m_RealDevice->SetNormalizationBackface(mode, backface);
+    WriteOpcode(kGfxCmd_SetNormalizationBackface);
+    WriteGfxItem(*m_CurrentStream, GfxCmdNormalizationBackface{mode, backface ? 1 : 0});
+}
+
+void GfxDeviceClient::SetFFLighting(bool on, bool separateSpecular, int colorMaterial) {
+    if (!m_WritingCommands) return m_RealDevice->SetFFLighting(on, separateSpecular, colorMaterial);
+    WriteOpcode(kGfxCmd_SetFFLighting);
+    GfxCmdFFLighting c{};
+    c.on = on ? 1 : 0;
+    c.separateSpecular = separateSpecular ? 1 : 0;
+    c.colorMaterial = colorMaterial;
+    WriteGfxItem(*m_CurrentStream, c);
+}
+
+void GfxDeviceClient::SetMaterial(const float* ambient, const float* diffuse, const float* specular,
+                                  const float* emissive, float shininess) {
+    if (!m_WritingCommands) return m_RealDevice->SetMaterial(ambient, diffuse, specular, emissive, shininess);
+    WriteOpcode(kGfxCmd_SetMaterial);
+    GfxCmdMaterial c{};
+    std::memcpy(c.ambient, ambient, sizeof(c.ambient));
+    std::memcpy(c.diffuse, diffuse, sizeof(c.diffuse));
+    std::memcpy(c.specular, specular, sizeof(c.specular));
+    std::memcpy(c.emissive, emissive, sizeof(c.emissive));
+    c.shininess = shininess;
+    WriteGfxItem(*m_CurrentStream, c);
+}
+
+void GfxDeviceClient::SetColor(const float* color) {
+    if (!m_WritingCommands) return m_RealDevice->SetColor(color);
+    WriteOpcode(kGfxCmd_SetColor);
+    WriteGfxItem(*m_CurrentStream, *reinterpret_cast<const GfxCmdVector*>(color));
+}
+
+void GfxDeviceClient::SetViewport(int x, int y, int width, int height) {
+    m_Viewport[0] = x;
+    m_Viewport[1] = y;
+    m_Viewport[2] = width;
+    m_Viewport[3] = height;
+    if (!m_WritingCommands) return m_RealDevice->SetViewport(x, y, width, height);
+    WriteOpcode(kGfxCmd_SetViewport);
+    WriteGfxItem(*m_CurrentStream, GfxCmdRect{x, y, width, height});
+}
+
+void GfxDeviceClient::GetViewport(int* outValues) { std::memcpy(outValues, m_Viewport, sizeof(m_Viewport)); }
+
+void GfxDeviceClient::SetScissorRect(int x, int y, int width, int height) {
+    m_ScissorRect[0] = x;
+    m_ScissorRect[1] = y;
+    m_ScissorRect[2] = width;
+    m_ScissorRect[3] = height;
+    m_ScissorState = 1;
+    if (!m_WritingCommands) return m_RealDevice->SetScissorRect(x, y, width, height);
+    WriteOpcode(kGfxCmd_SetScissorRect);
+    WriteGfxItem(*m_CurrentStream, GfxCmdRect{x, y, width, height});
+}
+
+void GfxDeviceClient::DisableScissor() {
+    m_ScissorState = 0;
+    if (!m_WritingCommands) return m_RealDevice->DisableScissor();
+    WriteOpcode(kGfxCmd_DisableScissor);
+}
+
+void GfxDeviceClient::GetScissorRect(int* outValues) { std::memcpy(outValues, m_ScissorRect, sizeof(m_ScissorRect)); }
+
+// --- Textures ------------------------------------------------------------------------------------
+
+void GfxDeviceClient::SetTexture(int shaderType, int unit, int samplerUnit, int textureID, int dimension,
+                                 float mipBias) {
+    if (!m_WritingCommands)
+        return m_RealDevice->SetTexture(shaderType, unit, samplerUnit, textureID, dimension, mipBias);
+    WriteOpcode(kGfxCmd_SetTexture);
+    GfxCmdSetTexture c{};
+    c.shaderType = shaderType;
+    c.unit = unit;
+    c.samplerUnit = samplerUnit;
+    c.textureID = textureID;
+    c.dimension = dimension;
+    c.mipBias = mipBias;
+    WriteGfxItem(*m_CurrentStream, c);
+}
+
+void GfxDeviceClient::SetTextureParams(int textureID, int dimension, int filterMode, int wrapMode, int anisoLevel,
+                                       bool hasMipMap, bool flag) {
+    if (!m_WritingCommands)
+        return m_RealDevice->SetTextureParams(textureID, dimension, filterMode, wrapMode, anisoLevel, hasMipMap, flag);
+    WriteOpcode(kGfxCmd_SetTextureParams);
+    GfxCmdTextureParams c{};
+    c.textureID = textureID;
+    c.dimension = dimension;
+    c.filterMode = filterMode;
+    c.wrapMode = wrapMode;
+    c.anisoLevel = anisoLevel;
+    c.hasMipMap = hasMipMap ? 1 : 0;
+    c.flag = flag ? 1 : 0;
+    WriteGfxItem(*m_CurrentStream, c);
+    SubmitCommands();
+}
+
+void GfxDeviceClient::UpdateTexGenMasks(int unit, int texGen) {
+    if (unit < 0 || unit >= 32) return;
+    const uint32_t bit = 1u << unit;
+    if (texGen == 2 || texGen == 3)
+        m_TexGenPositionMask |= bit;
+    else
+        m_TexGenPositionMask &= ~bit;
+    if (texGen == 1 || texGen == 4 || texGen == 5)
+        m_TexGenNormalMask |= bit;
+    else
+        m_TexGenNormalMask &= ~bit;
+}
+
+void GfxDeviceClient::SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float* matrix) {
+    UpdateTexGenMasks(unit, texGen);
+    if (!m_WritingCommands) return m_RealDevice->SetTextureTransform(unit, dimension, texGen, identity, matrix);
+    WriteOpcode(kGfxCmd_SetTextureTransform);
+    GfxCmdTextureTransform c{};
+    c.unit = unit;
+    c.dimension = dimension;
+    c.texGen = texGen;
+    c.identity = identity ? 1 : 0;
+    std::memcpy(c.matrix, matrix != nullptr ? matrix : kClientIdentityMatrix, sizeof(c.matrix));
+    WriteGfxItem(*m_CurrentStream, c);
+}
+
+void GfxDeviceClient::SetTextureName(int textureID, const char* name) {
+    if (!m_WritingCommands) return m_RealDevice->SetTextureName(textureID, name);
+    if (name == nullptr) name = "";
+    const size_t length = std::strlen(name) + 1;
+    WriteOpcode(kGfxCmd_SetTextureName);
+    GfxCmdTextureName c{};
+    c.textureID = textureID;
+    c.length = uint32_t(length);
+    WriteGfxItem(*m_CurrentStream, c);
+    std::memcpy(m_CurrentStream->GetWriteDataPointer(uint32_t(length), 1), name, length);
+}
+
+void GfxDeviceClient::UploadTexture2D(int textureID, int dimension, const uint8_t* data, size_t dataSize, int width,
+                                      int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
+                                      int usageMode, int colorSpace) {
+    if (!m_WritingCommands)
+        return m_RealDevice->UploadTexture2D(textureID, dimension, data, dataSize, width, height, format, mipCount,
+                                             uploadFlags, skipMipLevels, usageMode, colorSpace);
+    if (dataSize > 0xFFFFFFFFull) {
+        ErrorString("Texture upload larger than 4 GiB refused");
+        return;
+    }
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    WriteOpcode(kGfxCmd_UploadTexture2D);
+    GfxCmdUploadTexture2D c{textureID, dimension,   uint32_t(dataSize), width,     height,    format,
+                            mipCount,  uploadFlags, skipMipLevels,      usageMode, colorSpace};
+    WriteGfxItem(*m_CurrentStream, c);
+    WriteBulkData(data, uint32_t(dataSize));
+}
+
+void GfxDeviceClient::UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x,
+                                             int y, int width, int height, int format) {
+    if (!m_WritingCommands)
+        return m_RealDevice->UploadTextureSubData2D(textureID, data, dataSize, mipLevel, x, y, width, height, format);
+    if (dataSize > 0xFFFFFFFFull) {
+        ErrorString("Texture upload larger than 4 GiB refused");
+        return;
+    }
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    WriteOpcode(kGfxCmd_UploadTextureSubData2D);
+    GfxCmdUploadSubData2D c{textureID, uint32_t(dataSize), mipLevel, x, y, width, height, format, 0};
+    WriteGfxItem(*m_CurrentStream, c);
+    WriteBulkData(data, uint32_t(dataSize));
+}
+
+void GfxDeviceClient::UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size,
+                                        int format, int mipCount, uint32_t uploadFlags) {
+    if (!m_WritingCommands)
+        return m_RealDevice->UploadTextureCube(textureID, data, dataSize, faceDataSize, size, format, mipCount,
+                                               uploadFlags);
+    if (dataSize > 0xFFFFFFFFull) {
+        ErrorString("Texture upload larger than 4 GiB refused");
+        return;
+    }
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    WriteOpcode(kGfxCmd_UploadTextureCube);
+    GfxCmdUploadTextureN c{
+        textureID, uint32_t(dataSize), {faceDataSize, size, format, mipCount, int32_t(uploadFlags), 0}, 0};
+    WriteGfxItem(*m_CurrentStream, c);
+    WriteBulkData(data, uint32_t(dataSize));
+}
+
+void GfxDeviceClient::UploadTexture3D(int textureID, const uint8_t* data, size_t dataSize, int width, int height,
+                                      int depth, int format, int mipCount, uint32_t uploadFlags) {
+    if (!m_WritingCommands)
+        return m_RealDevice->UploadTexture3D(textureID, data, dataSize, width, height, depth, format, mipCount,
+                                             uploadFlags);
+    if (dataSize > 0xFFFFFFFFull) {
+        ErrorString("Texture upload larger than 4 GiB refused");
+        return;
+    }
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    WriteOpcode(kGfxCmd_UploadTexture3D);
+    GfxCmdUploadTextureN c{
+        textureID, uint32_t(dataSize), {width, height, depth, format, mipCount, int32_t(uploadFlags)}, 0};
+    WriteGfxItem(*m_CurrentStream, c);
+    WriteBulkData(data, uint32_t(dataSize));
+}
+
+void GfxDeviceClient::DeleteTexture(int textureID) {
+    if (!m_WritingCommands) return m_RealDevice->DeleteTexture(textureID);
+    WriteOpcode(kGfxCmd_DeleteTexture);
+    WriteGfxItem<int64_t>(*m_CurrentStream, textureID);
+}
+
+// --- Shaders, lights, fog ------------------------------------------------------------------------
+
+void ApplyShaderPrograms(GfxDevice& device, SubProgram* const* programs, const Tintora::PropertySheet* props) {
+    // The pass code's routine takes program slots that count from 1.
+    SubProgram* slots[6] = {};
+    for (int stage = 0; stage < 5; ++stage) slots[stage + 1] = programs[stage];
+    SetShadersForDevice(device, slots, props);
+}
+
+void GfxDeviceClient::SetShadersMainThread(SubProgram* const* programs, const Tintora::PropertySheet* props) {
+    for (int stage = 0; stage < kShaderTypeCount; ++stage) m_ShaderActive[stage] = programs[stage] != nullptr;
+    DirectCall direct(*this);
+    if (m_RealDevice != nullptr) ApplyShaderPrograms(*m_RealDevice, programs, props);
+}
+
+bool GfxDeviceClient::IsShaderActive(int shaderType) {
+    return shaderType >= 0 && shaderType < kShaderTypeCount && m_ShaderActive[shaderType];
+}
+
+void GfxDeviceClient::DisableLights(int startLight) {
+    if (!m_WritingCommands) return m_RealDevice->DisableLights(startLight);
+    WriteOpcode(kGfxCmd_DisableLights);
+    WriteGfxItem<int32_t>(*m_CurrentStream, startLight);
+}
+
+void GfxDeviceClient::SetLight(int light, const VertexLightData& data) {
+    if (light < 0 || light > 7) return;
+    SetupVertexLightParams(*this, light, data);
+    if (!m_WritingCommands) return m_RealDevice->SetLight(light, data);
+    WriteOpcode(kGfxCmd_SetLight);
+    WriteGfxItem<int32_t>(*m_CurrentStream, light);
+    GfxCmdLight c{};
+    static_assert(sizeof(VertexLightData) <= sizeof(c.bytes), "the light record fits its block");
+    std::memcpy(c.bytes, &data, sizeof(data));
+    WriteGfxItem(*m_CurrentStream, c);
+}
+
+void GfxDeviceClient::SetAmbient(const float* ambient) {
+    std::memcpy(m_Ambient, ambient, sizeof(m_Ambient));
+    if (!m_WritingCommands) return m_RealDevice->SetAmbient(ambient);
+    WriteOpcode(kGfxCmd_SetAmbient);
+    WriteGfxItem(*m_CurrentStream, *reinterpret_cast<const GfxCmdVector*>(m_Ambient));
+}
+
+void GfxDeviceClient::EnableFog(const GfxFogParams& fog) {
+    m_Fog = fog;
+    if (!m_WritingCommands) return m_RealDevice->EnableFog(fog);
+    WriteOpcode(kGfxCmd_EnableFog);
+    GfxCmdFog c{};
+    c.mode = fog.fogMode;
+    std::memcpy(c.color, fog.color, sizeof(c.color));
+    c.start = fog.start;
+    c.end = fog.end;
+    c.density = fog.density;
+    // Where the block lands, so that a list's call can restore the fog mirror.
+    void* at = m_CurrentStream->GetWriteDataPointer(sizeof(c), GfxItemAlignment<GfxCmdFog>());
+    std::memcpy(at, &c, sizeof(c));
+    if (m_RecordingDepth > 0)
+        m_FogOffset = int(static_cast<uint8_t*>(at) - static_cast<uint8_t*>(m_CurrentStream->GetBuffer()));
+}
+
+void GfxDeviceClient::DisableFog() {
+    m_Fog.fogMode = 0;
+    if (m_RecordingDepth > 0) m_FogOffset = -2;
+    if (!m_WritingCommands) return m_RealDevice->DisableFog();
+    WriteOpcode(kGfxCmd_DisableFog);
+}
+
+// --- Vertex buffers, batching ---------------------------------------------------------------------
+
+VBO* GfxDeviceClient::CreateVBO() {
+    if (m_RealDevice == nullptr) return nullptr;
+    return new ThreadedVBO(*this);
+}
+
+void GfxDeviceClient::DeleteVBO(VBO* vbo) { delete vbo; }
+
+DynamicVBO& GfxDeviceClient::GetDynamicVBO() {
+    if (m_DynamicVBO != nullptr) return *m_DynamicVBO;
+    if (m_RealDevice == nullptr) return ClientNoResult<DynamicVBO&>();
+    return m_RealDevice->GetDynamicVBO();
+}
+
+void GfxDeviceClient::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType, int sourceChannels) {
+    DirectCall direct(*this);
+    VBO* real = RealVBOOf(&vbo);
+    if (m_RealDevice != nullptr && real != nullptr)
+        m_RealDevice->EndStaticBatching(*real, matrix, transformType, sourceChannels);
+}
+
+bool GfxDeviceClient::SkinMesh(const SkinMeshInfo& skin, VBO* vbo) {
+    DirectCall direct(*this);
+    return m_RealDevice != nullptr && m_RealDevice->SkinMesh(skin, RealVBOOf(vbo));
+}
+
+// --- Render surfaces ----------------------------------------------------------------------------
+
+RenderSurfaceHandle GfxDeviceClient::RealSurface(RenderSurfaceHandle handle) const {
+    return handle != nullptr ? AsClientSurface(handle)->realSurface : nullptr;
+}
+
+RenderSurfaceHandle GfxDeviceClient::RealColorOrBackBuffer(RenderSurfaceHandle handle) const {
+    RenderSurfaceHandle real = RealSurface(handle);
+    return real != nullptr ? real : m_BackBufferColorSurface.realSurface;
+}
+
+RenderSurfaceHandle GfxDeviceClient::RealDepthOrBackBuffer(RenderSurfaceHandle handle) const {
+    RenderSurfaceHandle real = RealSurface(handle);
+    return real != nullptr ? real : m_BackBufferDepthSurface.realSurface;
+}
+
+RenderSurfaceHandle GfxDeviceClient::CreateRenderColorSurface(int textureID, int width, int height, int samples,
+                                                              int dimension, int format, uint32_t createFlags) {
+    ClientRenderSurface* surface = new ClientRenderSurface;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = 1;
+    surface->isColor = 1;
+    if (!m_WritingCommands) {
+        surface->realSurface =
+            m_RealDevice->CreateRenderColorSurface(textureID, width, height, samples, dimension, format, createFlags);
+        return surface;
+    }
+    WriteOpcode(kGfxCmd_CreateRenderColorSurface);
+    WriteGfxAddress(*m_CurrentStream, surface);
+    GfxCmdColorSurface c{};
+    c.textureID = textureID;
+    c.width = width;
+    c.height = height;
+    c.samples = samples;
+    c.dimension = dimension;
+    c.format = format;
+    c.createFlags = createFlags;
+    WriteGfxItem(*m_CurrentStream, c);
+    return surface;
+}
+
+RenderSurfaceHandle GfxDeviceClient::CreateRenderDepthSurface(int textureID, int width, int height, int samples,
+                                                              int dimension, int depthFormat, uint32_t createFlags) {
+    ClientRenderSurface* surface = new ClientRenderSurface;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = 1;
+    surface->depthFormat = depthFormat;
+    if (!m_WritingCommands) {
+        surface->realSurface = m_RealDevice->CreateRenderDepthSurface(textureID, width, height, samples, dimension,
+                                                                      depthFormat, createFlags);
+        return surface;
+    }
+    WriteOpcode(kGfxCmd_CreateRenderDepthSurface);
+    WriteGfxAddress(*m_CurrentStream, surface);
+    GfxCmdDepthSurface c{};
+    c.textureID = textureID;
+    c.width = width;
+    c.height = height;
+    c.samples = samples;
+    c.dimension = dimension;
+    c.depthFormat = depthFormat;
+    c.createFlags = createFlags;
+    WriteGfxItem(*m_CurrentStream, c);
+    return surface;
+}
+
+void GfxDeviceClient::DestroyRenderSurface(RenderSurfaceHandle surface) {
+    if (surface == nullptr) return;
+    ClientRenderSurface* client = AsClientSurface(surface);
+    if (client == &m_BackBufferColorSurface || client == &m_BackBufferDepthSurface) return;
+    for (RenderSurfaceHandle& active : m_ActiveColors)
+        if (active == surface) active = nullptr;
+    if (m_ActiveDepthSurface == surface) m_ActiveDepthSurface = nullptr;
+    if (!m_WritingCommands) {
+        if (client->realSurface != nullptr) m_RealDevice->DestroyRenderSurface(client->realSurface);
+        delete client;
+        return;
+    }
+    WriteOpcode(kGfxCmd_DestroyRenderSurface);
+    WriteGfxAddress(*m_CurrentStream, client);
+}
+
+void GfxDeviceClient::TrackTargetSwitch(int count, const RenderSurfaceHandle* colorSurfaces,
+                                        RenderSurfaceHandle depthSurface) {
+    for (int i = 0; i < 4; ++i) {
+        RenderSurfaceHandle active = m_ActiveColors[i];
+        if (active == nullptr) continue;
+        const bool kept = i < count && colorSurfaces[i] == active;
+        if (!kept && AsClientSurface(active)->state != kClientSurfaceNothingToKeep)
+            AsClientSurface(active)->state = kClientSurfaceLeftWithContents;
+    }
+    if (m_ActiveDepthSurface != nullptr && m_ActiveDepthSurface != depthSurface &&
+        AsClientSurface(m_ActiveDepthSurface)->state != kClientSurfaceNothingToKeep)
+        AsClientSurface(m_ActiveDepthSurface)->state = kClientSurfaceLeftWithContents;
+}
+
+void GfxDeviceClient::StoreTargets(int count, const RenderSurfaceHandle* colorSurfaces,
+                                   RenderSurfaceHandle depthSurface) {
+    for (int i = 0; i < 4; ++i) m_ActiveColors[i] = i < count ? colorSurfaces[i] : nullptr;
+    m_ActiveDepthSurface = depthSurface;
+    RenderSurfaceHandle first = m_ActiveColors[0];
+    if (first != nullptr && first->isBackbuffer == 0 && depthSurface != nullptr &&
+        (depthSurface->width != first->width || depthSurface->height != first->height))
+        ErrorString("Dimensions of color surface does not match dimensions of depth surface");
+}
+
+void GfxDeviceClient::WriteSurfaceTargets(uint32_t opcode, int count, int mipLevel, int cubeFace) {
+    WriteOpcode(opcode);
+    GfxCmdRenderTargets c{};
+    // A missing surface means the back buffer, whose client surface carries the real one.
+    for (int i = 0; i < 4; ++i)
+        c.colors[i] = reinterpret_cast<uintptr_t>(i >= count                     ? nullptr
+                                                  : m_ActiveColors[i] != nullptr ? m_ActiveColors[i]
+                                                                                 : &m_BackBufferColorSurface);
+    c.depth =
+        reinterpret_cast<uintptr_t>(m_ActiveDepthSurface != nullptr ? m_ActiveDepthSurface : &m_BackBufferDepthSurface);
+    c.count = count;
+    c.mipLevel = mipLevel;
+    c.face = cubeFace;
+    WriteGfxItem(*m_CurrentStream, c);
+}
+
+void GfxDeviceClient::SetRenderTargets(int count, const RenderSurfaceHandle* colorSurfaces,
+                                       RenderSurfaceHandle depthSurface, int mipLevel, int cubeFace) {
+    if (count < 0) count = 0;
+    if (count > 4) count = 4;
+    TrackTargetSwitch(count, colorSurfaces, depthSurface);
+    StoreTargets(count, colorSurfaces, depthSurface);
+    if (!m_WritingCommands) {
+        RenderSurfaceHandle colors[4] = {};
+        for (int i = 0; i < count; ++i) colors[i] = RealColorOrBackBuffer(colorSurfaces[i]);
+        return m_RealDevice->SetRenderTargets(count, colors, RealDepthOrBackBuffer(depthSurface), mipLevel, cubeFace);
+    }
+    WriteSurfaceTargets(kGfxCmd_SetRenderTargets, count, mipLevel, cubeFace);
+    SubmitCommands();
+}
+
+void GfxDeviceClient::SetRenderTarget(int count, const RenderSurfaceHandle* colorSurfaces,
+                                      RenderSurfaceHandle depthSurface, int mipLevel, int cubeFace, uint32_t flags) {
+    if (count < 0) count = 0;
+    if (count > 4) count = 4;
+    TrackTargetSwitch(count, colorSurfaces, depthSurface);
+    StoreTargets(count, colorSurfaces, depthSurface);
+    if (!m_WritingCommands) {
+        RenderSurfaceHandle colors[4] = {};
+        for (int i = 0; i < count; ++i) colors[i] = RealColorOrBackBuffer(colorSurfaces[i]);
+        return m_RealDevice->SetRenderTarget(count, colors, RealDepthOrBackBuffer(depthSurface), mipLevel, cubeFace,
+                                             flags);
+    }
+    WriteSurfaceTargets(kGfxCmd_SetRenderTarget, count, mipLevel, cubeFace);
+    WriteGfxItem<uint32_t>(*m_CurrentStream, flags);
+    SubmitCommands();
+}
+
+void GfxDeviceClient::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) {
+    if (!m_WritingCommands) return m_RealDevice->ResolveColorSurface(RealSurface(source), RealSurface(destination));
+    WriteOpcode(kGfxCmd_ResolveColorSurface);
+    WriteGfxAddress(*m_CurrentStream, source);
+    WriteGfxAddress(*m_CurrentStream, destination);
+}
+
+void GfxDeviceClient::DiscardContents(RenderSurfaceHandle surface) {
+    if (surface != nullptr) AsClientSurface(surface)->state = kClientSurfaceNothingToKeep;
+    if (!m_WritingCommands) return m_RealDevice->DiscardContents(RealSurface(surface));
+    WriteOpcode(kGfxCmd_DiscardContents);
+    WriteGfxAddress(*m_CurrentStream, surface);
+}
+
+void GfxDeviceClient::MarkActiveSurfacesRestoreExpected() {
+    for (RenderSurfaceHandle surface : m_ActiveColors)
+        if (surface != nullptr) AsClientSurface(surface)->state = kClientSurfaceNothingToKeep;
+    if (m_ActiveDepthSurface != nullptr) AsClientSurface(m_ActiveDepthSurface)->state = kClientSurfaceNothingToKeep;
+}
+
+void GfxDeviceClient::MarkSurfaceRestoreExpected(RenderSurfaceHandle surface) {
+    if (surface != nullptr) AsClientSurface(surface)->state = kClientSurfaceNothingToKeep;
+}
+
+void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle depthSurface) {
+    if (!m_WritingCommands)
+        return m_RealDevice->ResolveDepthIntoTexture(RealSurface(colorSurface), RealSurface(depthSurface));
+    WriteOpcode(kGfxCmd_ResolveDepthIntoTexture);
+    WriteGfxItem(*m_CurrentStream, GfxCmdSurfacePair{reinterpret_cast<uintptr_t>(colorSurface),
+                                                     reinterpret_cast<uintptr_t>(depthSurface)});
+}
+
+RenderSurfaceHandle GfxDeviceClient::GetActiveRenderColorSurface(int index) {
+    return index >= 0 && index < 4 ? m_ActiveColors[index] : nullptr;
+}
+
+bool GfxDeviceClient::IsRenderTextureSizeSupported(int width, int height) {
+    return m_RealDevice != nullptr ? m_RealDevice->IsRenderTextureSizeSupported(width, height)
+                                   : GfxDevice::IsRenderTextureSizeSupported(width, height);
+}
+
+void GfxDeviceClient::SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepFlags) {
+    if (!m_WritingCommands) return m_RealDevice->SetSurfaceFlags(RealSurface(surface), flags, keepFlags);
+    WriteOpcode(kGfxCmd_SetSurfaceFlags);
+    WriteGfxItem(*m_CurrentStream, GfxCmdSurfaceFlags{reinterpret_cast<uintptr_t>(surface), flags, keepFlags});
+}
+
+void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle depthSurface, int x,
+                                            int y, int width, int height) {
+    DirectCall direct(*this);
+    if (m_RealDevice != nullptr)
+        m_RealDevice->GrabIntoRenderTexture(RealSurface(colorSurface), RealSurface(depthSurface), x, y, width, height);
+}
+
+void GfxDeviceClient::BeforeDrawCall(bool) {
+    for (RenderSurfaceHandle surface : m_ActiveColors)
+        if (surface != nullptr) AsClientSurface(surface)->state = kClientSurfaceDrawn;
+    if (m_ActiveDepthSurface != nullptr) AsClientSurface(m_ActiveDepthSurface)->state = kClientSurfaceDrawn;
+}
+
+// --- Frames, fences, ownership ------------------------------------------------------------------
+
+void GfxDeviceClient::BeginFrame() {
+    if (m_PresentPending && HasWorkerThread()) {
+        m_Worker->WaitFrameSemaphore();
+        m_PresentPending = false;
+    }
+    if (!m_WritingCommands) return m_RealDevice->BeginFrame();
+    WriteOpcode(kGfxCmd_BeginFrame);
+}
+
+void GfxDeviceClient::EndFrame() {
+    if (!m_WritingCommands) return m_RealDevice->EndFrame();
+    WriteOpcode(kGfxCmd_EndFrame);
+}
+
+void GfxDeviceClient::PresentToScreen() { PresentFrame(nullptr); }
+
+void GfxDeviceClient::PresentFrame(const void* presentRecord) {
+    m_BackBufferColorSurface.state = kClientSurfaceNothingToKeep;
+    m_BackBufferDepthSurface.state = kClientSurfaceNothingToKeep;
+    if (!m_WritingCommands) {
+        if (presentRecord != nullptr) return m_RealDevice->PresentFrame(presentRecord);
+        return m_RealDevice->PresentToScreen();
+    }
+    GfxCmdPresent c{};
+    // Only one post is ever outstanding, and the next BeginFrame waits for it.
+    c.signal = m_PresentPending || !HasWorkerThread() || m_RecordingDepth > 0 ? 0 : 1;
+    if (c.signal != 0) m_PresentPending = true;
+    c.hasDescription = presentRecord != nullptr ? 1 : 0;
+    c.presentCount = ++m_PresentCount;
+    WriteOpcode(kGfxCmd_PresentFrame);
+    WriteGfxItem(*m_CurrentStream, c);
+    if (presentRecord != nullptr)
+        WriteGfxItem(*m_CurrentStream, *static_cast<const GfxCmdPresentDescription*>(presentRecord));
+    SubmitCommands();
+}
+
+bool GfxDeviceClient::IsValidState() { return m_RealDevice == nullptr || m_RealDevice->IsValidState(); }
+
+void GfxDeviceClient::FinishRendering() {
+    if (!m_WritingCommands) return m_RealDevice->FinishRendering();
+    WriteOpcode(kGfxCmd_FinishRendering);
+    if (m_RecordingDepth == 0) WaitForWorker();
+}
+
+GfxCPUFence GfxDeviceClient::InsertCPUFence() {
+    if (!m_Threaded) return m_RealDevice->InsertCPUFence();
+    ++m_LastFence;
+    WriteGfxOpcode(m_Stream, kGfxCmd_InsertCPUFence);
+    m_Stream.SubmitWriteData();
+    return m_LastFence;
+}
+
+GfxCPUFence GfxDeviceClient::GetNextCPUFence() {
+    if (!m_Threaded) return m_RealDevice->GetNextCPUFence();
+    return uint32_t(m_LastFence + 1);
+}
+
+void GfxDeviceClient::WaitOnCPUFence(GfxCPUFence fence) {
+    if (!m_Threaded) return m_RealDevice->WaitOnCPUFence(fence);
+    if (HasWorkerThread()) m_Worker->WaitForCPUFence(uint32_t(fence));
+}
+
+void GfxDeviceClient::AcquireThreadOwnership() {
+    if (!m_Threaded) {
+        if (m_RealDevice != nullptr) m_RealDevice->AcquireThreadOwnership();
+        return;
+    }
+    if (!HasWorkerThread()) return;
+    if (++m_OwnershipDepth != 1) return;
+    WriteGfxOpcode(m_Stream, kGfxCmd_ReleaseOwnership);
+    m_Stream.SubmitWriteData();
+    m_Worker->WaitForReply();
+    m_RealDevice->AcquireThreadOwnership();
+    SetGfxDeviceOwnerThread();
+    UpdateWritingCommands();
+}
+
+void GfxDeviceClient::ReleaseThreadOwnership() {
+    if (!m_Threaded) {
+        if (m_RealDevice != nullptr) m_RealDevice->ReleaseThreadOwnership();
+        return;
+    }
+    if (!HasWorkerThread() || m_OwnershipDepth == 0) return;
+    if (--m_OwnershipDepth != 0) return;
+    m_RealDevice->ReleaseThreadOwnership();
+    UpdateWritingCommands();
+    WriteGfxOpcode(m_Stream, kGfxCmd_AcquireOwnership);
+    m_Stream.SubmitWriteData();
+    m_Worker->WaitForReply();
+}
+
+// --- Immediate mode -----------------------------------------------------------------------------
+
+void GfxDeviceClient::ImmediateVertex(float x, float y, float z) {
+    if (!m_WritingCommands) return m_RealDevice->ImmediateVertex(x, y, z);
+    WriteOpcode(kGfxCmd_ImmediateVertex);
+    WriteGfxItem(*m_CurrentStream, GfxCmdFloat3{x, y, z});
+    SubmitCommands();
+}
+
+void GfxDeviceClient::ImmediateNormal(float x, float y, float z) {
+    if (!m_WritingCommands) return m_RealDevice->ImmediateNormal(x, y, z);
+    WriteOpcode(kGfxCmd_ImmediateNormal);
+    WriteGfxItem(*m_CurrentStream, GfxCmdFloat3{x, y, z});
+}
+
+void GfxDeviceClient::ImmediateColor(float r, float g, float b, float a) {
+    if (!m_WritingCommands) return m_RealDevice->ImmediateColor(r, g, b, a);
+    WriteOpcode(kGfxCmd_ImmediateColor);
+    WriteGfxItem(*m_CurrentStream, GfxCmdVector{{r, g, b, a}});
+}
+
+void GfxDeviceClient::ImmediateTexCoordAll(float x, float y, float z) {
+    if (!m_WritingCommands) return m_RealDevice->ImmediateTexCoordAll(x, y, z);
+    WriteOpcode(kGfxCmd_ImmediateTexCoordAll);
+    WriteGfxItem(*m_CurrentStream, GfxCmdFloat3{x, y, z});
+}
+
+void GfxDeviceClient::ImmediateTexCoord(int unit, float x, float y, float z) {
+    if (!m_WritingCommands) return m_RealDevice->ImmediateTexCoord(unit, x, y, z);
+    WriteOpcode(kGfxCmd_ImmediateTexCoord);
+    WriteGfxItem(*m_CurrentStream, GfxCmdTexCoord{unit, x, y, z});
+}
+
+void GfxDeviceClient::ImmediateBegin(int topology) {
+    if (!m_WritingCommands) return m_RealDevice->ImmediateBegin(topology);
+    WriteOpcode(kGfxCmd_ImmediateBegin);
+    WriteGfxItem<int32_t>(*m_CurrentStream, topology);
+    SubmitCommands();
+}
+
+void GfxDeviceClient::ImmediateEnd() {
+    BeforeDrawCall(true);
+    if (!m_WritingCommands) return m_RealDevice->ImmediateEnd();
+    WriteOpcode(kGfxCmd_ImmediateEnd);
+    SubmitCommands();
+}
+
+// --- Read-backs ---------------------------------------------------------------------------------
+
+bool GfxDeviceClient::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) {
+    if (!m_WritingCommands || m_RecordingDepth > 0) {
+        DirectCall direct(*this);
+        return m_RealDevice != nullptr && m_RealDevice->CaptureScreenshot(left, bottom, width, height, rgba32);
+    }
+    // The worker writes straight into the caller's pixels and the result slot on this stack.
+    bool result = false;
+    WriteOpcode(kGfxCmd_CaptureScreenshot);
+    GfxCmdScreenshot c{
+        left, bottom, width, height, reinterpret_cast<uintptr_t>(rgba32), reinterpret_cast<uintptr_t>(&result)};
+    WriteGfxItem(*m_CurrentStream, c);
+    if (!HasWorkerThread()) return false;
+    WaitForWorker();
+    return result;
+}
+
+bool GfxDeviceClient::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                                    int destY) {
+    DirectCall direct(*this);
+    return m_RealDevice != nullptr && m_RealDevice->ReadbackImage(image, left, bottom, width, height, destX, destY);
+}
+
+// --- Tex-gen queries ----------------------------------------------------------------------------
+
+bool GfxDeviceClient::IsPositionRequiredForTexGenUnit(int unit) {
+    if (m_ShaderActive[kShaderVertex] || unit < 0 || unit >= 32) return false;
+    return (m_TexGenPositionMask >> unit) & 1;
+}
+
+bool GfxDeviceClient::IsNormalRequiredForTexGenUnit(int unit) {
+    if (m_ShaderActive[kShaderVertex] || unit < 0 || unit >= 32) return false;
+    return (m_TexGenNormalMask >> unit) & 1;
+}
+
+bool GfxDeviceClient::IsPositionRequiredForTexGen() {
+    return !m_ShaderActive[kShaderVertex] && m_TexGenPositionMask != 0;
+}
+
+bool GfxDeviceClient::IsNormalRequiredForTexGen() { return !m_ShaderActive[kShaderVertex] && m_TexGenNormalMask != 0; }
+
+// --- Statistics, plug-ins -----------------------------------------------------------------------
+
+#define MORVA_GFX_CLIENT_STATS_OP(Name, Opcode, Before)      \
+    void GfxDeviceClient::Name() {                           \
+        Before;                                              \
+        if (!m_WritingCommands) return m_RealDevice->Name(); \
+        WriteOpcode(Opcode);                                 \
+    }
+MORVA_GFX_CLIENT_STATS_OP(ResetFrameStats, kGfxCmd_ResetFrameStats, m_Stats.ClearDrawStats())
+MORVA_GFX_CLIENT_STATS_OP(BeginFrameStats, kGfxCmd_BeginFrameTimer,
+                          (m_BackBufferColorSurface.state = m_BackBufferDepthSurface.state = 0,
+                           m_Stats.BeginFrameTiming()))
+MORVA_GFX_CLIENT_STATS_OP(EndFrameStats, kGfxCmd_EndFrameTimer, m_Stats.EndClientFrameTiming())
+MORVA_GFX_CLIENT_STATS_OP(SaveStats, kGfxCmd_SaveStats, (void)0)
+MORVA_GFX_CLIENT_STATS_OP(RestoreStats, kGfxCmd_RestoreStats, (void)0)
+#undef MORVA_GFX_CLIENT_STATS_OP
+
+void GfxDeviceClient::SynchronizeStats() {
+    if (!m_Threaded) {
+        m_RealDevice->SynchronizeStats();
+        m_Stats.CopyDrawStats(m_RealDevice->GetFrameStats());
+        return;
+    }
+    WriteGfxOpcode(m_Stream, kGfxCmd_SynchronizeStats);
+    m_Stream.SubmitWriteData();
+    // The snapshot the worker took at the previous request: one frame behind, never a wait.
+    if (m_Worker != nullptr) m_Worker->GetFrameStats(m_Stats);
+}
+
+void GfxDeviceClient::IssuePluginEvent(int eventID) {
+    if (!m_WritingCommands) return m_RealDevice->IssuePluginEvent(eventID);
+    WriteOpcode(kGfxCmd_RunPluginEvent);
+    WriteGfxItem<int32_t>(*m_CurrentStream, eventID);
+}
+
+// --- Display lists ------------------------------------------------------------------------------
+
+bool GfxDeviceClient::BeginRecording() {
+    if (m_RecordingDepth > 0 || m_RealDevice == nullptr) return false;
+    if (m_RecordStream.GetMode() != CommandStreamBuffer::kModeGrowable)
+        m_RecordStream.Create(CommandStreamBuffer::kModeGrowable, 0);
+    else
+        m_RecordStream.Reset();
+    ClearPatchLists(m_Patches);
+    m_NestedLists.clear();
+    m_RecordFailed = false;
+    m_FogOffset = -1;
+    m_RecordingDepth = 1;
+    m_IsRecording = true;
+    UpdateWritingCommands();
+    return true;
+}
+
+bool GfxDeviceClient::EndRecording(ThreadedDisplayList** outList) {
+    if (outList != nullptr) *outList = nullptr;
+    if (m_RecordingDepth == 0) return false;
+    WriteGfxOpcode(m_RecordStream, kGfxCmd_EndDisplayList);
+    m_RecordingDepth = 0;
+    m_IsRecording = false;
+    UpdateWritingCommands();
+    const bool unpatchable = !m_Patches.buffers.empty() || !m_Patches.textures.empty();
+    ThreadedDisplayList* list = new ThreadedDisplayList(m_RecordStream.GetBuffer(), m_RecordStream.GetCurrentSize(),
+                                                        m_Patches, m_FogOffset, m_ShaderActive);
+    list->SetNestedLists(std::move(m_NestedLists));
+    m_NestedLists.clear();
+    m_RecordStream.Reset();
+    ClearPatchLists(m_Patches);
+    if (m_RecordFailed || unpatchable || outList == nullptr) {
+        // What was recorded still runs once; it only cannot be kept.
+        list->Call(*this);
+        list->Release();
+        m_RecordFailed = false;
+        return false;
+    }
+    *outList = list;
+    return true;
+}
+
+void GfxDeviceClient::CallDisplayList(ThreadedDisplayList* list) {
+    if (list != nullptr) list->Call(*this);
+}
+
+void GfxDeviceClient::RecordSetBlendState(const DeviceBlendState* state, const Tintora::FloatVal& alphaRef,
+                                          const Tintora::PropertySheet* props) {
+    if (m_RecordingDepth == 0) return GfxDevice::RecordSetBlendState(state, alphaRef, props);
+    WriteOpcode(kGfxCmd_SetBlendState);
+    WriteGfxAddress(*m_CurrentStream, reinterpret_cast<const ClientBlendState*>(state));
+    // Patches keep offsets from the start of the recording, which stay right as the buffer grows.
+    float* at = static_cast<float*>(m_CurrentStream->GetWriteDataPointer(4, 4));
+    WritePatchableFloat(&m_Patches, alphaRef, at, static_cast<const uint8_t*>(m_CurrentStream->GetBuffer()), props);
+}
+
+void GfxDeviceClient::RecordSetColor(const Tintora::VectorVal& color, const Tintora::PropertySheet* props) {
+    if (m_RecordingDepth == 0) return GfxDevice::RecordSetColor(color, props);
+    WriteOpcode(kGfxCmd_SetColor);
+    uint8_t* at = static_cast<uint8_t*>(m_CurrentStream->GetWriteDataPointer(16, 4));
+    WritePatchableVector(&m_Patches, color, reinterpret_cast<float*>(at),
+                         static_cast<const uint8_t*>(m_CurrentStream->GetBuffer()), props);
+}
+
+void GfxDeviceClient::RecordSetMaterial(const Tintora::VectorVal& ambient, const Tintora::VectorVal& diffuse,
+                                        const Tintora::VectorVal& specular, const Tintora::VectorVal& emissive,
+                                        const Tintora::FloatVal& shininess, const Tintora::PropertySheet* props) {
+    if (m_RecordingDepth == 0)
+        return GfxDevice::RecordSetMaterial(ambient, diffuse, specular, emissive, shininess, props);
+    WriteOpcode(kGfxCmd_SetMaterial);
+    uint8_t* at = static_cast<uint8_t*>(m_CurrentStream->GetWriteDataPointer(sizeof(GfxCmdMaterial), 4));
+    const uint8_t* start = static_cast<const uint8_t*>(m_CurrentStream->GetBuffer());
+    float* values = reinterpret_cast<float*>(at);
+    WritePatchableVector(&m_Patches, ambient, values + 0, start, props);
+    WritePatchableVector(&m_Patches, diffuse, values + 4, start, props);
+    WritePatchableVector(&m_Patches, specular, values + 8, start, props);
+    WritePatchableVector(&m_Patches, emissive, values + 12, start, props);
+    WritePatchableFloat(&m_Patches, shininess, values + 16, start, props);
+}
+
+void GfxDeviceClient::RecordEnableFog(int fogMode, const Tintora::FloatVal& fogStart, const Tintora::FloatVal& fogEnd,
+                                      const Tintora::FloatVal& fogDensity, const Tintora::VectorVal& fogColor,
+                                      const Tintora::PropertySheet* props) {
+    if (m_RecordingDepth == 0)
+        return GfxDevice::RecordEnableFog(fogMode, fogStart, fogEnd, fogDensity, fogColor, props);
+    WriteOpcode(kGfxCmd_EnableFog);
+    uint8_t* at = static_cast<uint8_t*>(m_CurrentStream->GetWriteDataPointer(sizeof(GfxCmdFog), 4));
+    const uint8_t* start = static_cast<const uint8_t*>(m_CurrentStream->GetBuffer());
+    GfxCmdFog* c = reinterpret_cast<GfxCmdFog*>(at);
+    c->mode = fogMode;
+    WritePatchableVector(&m_Patches, fogColor, c->color, start, props);
+    WritePatchableFloat(&m_Patches, fogStart, &c->start, start, props);
+    WritePatchableFloat(&m_Patches, fogEnd, &c->end, start, props);
+    WritePatchableFloat(&m_Patches, fogDensity, &c->density, start, props);
+    m_FogOffset = int(at - start);
+    SetFogMirror(at);
+}
+
+void GfxDeviceClient::ResetFogMode() { m_Fog.fogMode = 0; }
+
+void GfxDeviceClient::SetFogMirror(const void* fogRecord) {
+    GfxCmdFog c;
+    std::memcpy(&c, fogRecord, sizeof(c));
+    m_Fog.fogMode = c.mode;
+    std::memcpy(m_Fog.color, c.color, sizeof(m_Fog.color));
+    m_Fog.start = c.start;
+    m_Fog.end = c.end;
+    m_Fog.density = c.density;
+}
+
+void GfxDeviceClient::SetShaderActiveFlags(const bool flags[6]) {
+    for (int stage = 0; stage < kShaderTypeCount; ++stage) m_ShaderActive[stage] = flags[stage];
+}
+
+// --- Creation -----------------------------------------------------------------------------------
+
+GfxDevice* CreateClientGfxDevice(int renderer, uint32_t flags, uint32_t ringSize, void* ringMemory) {
+    if ((flags & kGfxClientDirect) != 0) return CreateRealGfxDevice(renderer);
+    if ((flags & kGfxClientDetached) != 0) return new GfxDeviceClient(nullptr, false, true, ringSize, ringMemory);
+    GfxDevice* real = CreateRealGfxDevice(renderer);
+    if (real == nullptr) return nullptr;
+    const bool threaded = (flags & kGfxClientThreaded) != 0;
+    const bool startThread = (flags & kGfxClientWorkerNotStarted) == 0;
+    return new GfxDeviceClient(real, true, threaded, ringSize, ringMemory, startThread);
+}

@@ -1,0 +1,652 @@
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/threaded/ClientObjects.h"
+#include "Runtime/GfxDevice/threaded/GfxCommands.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
+
+namespace {
+std::atomic<uint32_t> s_GfxWorkerLastCommand{0};
+
+inline RenderSurfaceHandle WorkerRealSurface(uint64_t address) {
+    ClientRenderSurface* surface = reinterpret_cast<ClientRenderSurface*>(static_cast<uintptr_t>(address));
+    return surface != nullptr ? surface->realSurface : nullptr;
+}
+inline VBO* WorkerCellVBO(uint64_t address) {
+    ThreadedVBOCell* cell = reinterpret_cast<ThreadedVBOCell*>(static_cast<uintptr_t>(address));
+    return cell != nullptr ? cell->realVBO : nullptr;
+}
+}  // namespace
+
+GfxDeviceWorker::GfxDeviceWorker(CommandStreamBuffer* mainStream)
+    : m_CurrentStream(mainStream), m_MainStream(mainStream) {}
+
+GfxDeviceWorker::~GfxDeviceWorker() {
+    JoinThread();
+    for (ThreadedDisplayList*& list : m_DisplayLists) {
+        if (list != nullptr) list->Release();
+        list = nullptr;
+    }
+}
+
+uint32_t GfxDeviceWorker::GetLastCommand() { return s_GfxWorkerLastCommand.load(std::memory_order_relaxed); }
+
+GfxDevice* GfxDeviceWorker::StartRenderThreadDevice(int renderer, bool startThread) {
+    GfxDevice* device = CreateRealGfxDevice(renderer);
+    if (device == nullptr) return nullptr;
+    return StartWithDevice(device, startThread);
+}
+
+GfxDevice* GfxDeviceWorker::StartWithDevice(GfxDevice* device, bool startThread) {
+    m_Device = device;
+    SetRealGfxDevice(device);
+    if (startThread && !StartThread()) return nullptr;
+    return device;
+}
+
+bool GfxDeviceWorker::StartThread() {
+    if (m_Thread != nullptr || m_Device == nullptr) return m_Thread != nullptr;
+    m_Thread = std::make_unique<Thread>();
+    m_Thread->SetName("MorvaGfxDeviceWorker");
+    // The calling thread lets the device go; the render thread takes it first thing.
+    m_Device->ReleaseThreadOwnership();
+    if (!m_Thread->Run(&GfxDeviceWorker::RunThread, this)) {
+        m_Thread.reset();
+        m_Device->AcquireThreadOwnership();
+        return false;
+    }
+    m_Thread->SetPriority(Thread::kNormalPriority);
+    return true;
+}
+
+void GfxDeviceWorker::JoinThread() {
+    if (m_Thread == nullptr) return;
+    m_Thread->WaitForExit(false);
+    m_Thread.reset();
+}
+
+void* GfxDeviceWorker::RunThread(void* userData) {
+    GfxDeviceWorker& worker = *static_cast<GfxDeviceWorker*>(userData);
+    worker.m_Device->AcquireThreadOwnership();
+    SetGfxDeviceOwnerThread();
+    if (worker.m_Device->IsThreadable()) static_cast<GfxThreadableDevice*>(worker.m_Device)->OnDeviceCreated(true);
+    while (!worker.m_Quit) worker.RunCommand(*worker.m_CurrentStream);
+    return nullptr;
+}
+
+void GfxDeviceWorker::WaitForCPUFence(uint32_t fence) {
+    while (static_cast<int32_t>(fence - GetFenceCounter()) > 0) Thread::Sleep(0.001);
+}
+
+void GfxDeviceWorker::GetFrameStats(GfxDeviceStats& out) {
+    Mutex::AutoLock lock(m_StatsLock);
+    out.CopyDrawStats(m_StatsSnapshot);
+}
+
+const void* GfxDeviceWorker::ReadPayload(CommandStreamBuffer& stream, uint32_t size) {
+    return ReadGfxPayload(stream, size, m_Depth > 0, m_Scratch);
+}
+
+void GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream) {
+    const uint32_t opcode = ReadGfxItem<uint32_t>(stream);
+    const uint32_t previous = s_GfxWorkerLastCommand.exchange(opcode, std::memory_order_relaxed);
+    if (opcode - kGfxCmd_First >= uint32_t(kGfxCommandCount) || IsGfxCommandUnused(opcode) ||
+        !IsGfxCommandHandled(opcode)) {
+        // Records carry no length, so nothing after this code can be found again: reading on would
+        // run argument bytes as commands. A corrupt stream is a program fault.
+        ReportLogFormat(kLogModeError, "Gfx command not handled: %d (Last command: %d)", int(opcode), int(previous));
+        std::abort();
+    }
+    ++m_CommandCount;
+    RunCommandRecord(stream, opcode);
+    // The command's items were used in place; the writer may have the space back now.
+    stream.ReleaseReadData();
+}
+
+void GfxDeviceWorker::BeginDisplayList(ThreadedDisplayList* list) {
+    if (m_Depth >= kMaxDisplayListDepth) {
+        // Deeper lists would overrun the per-level streams; the call is dropped whole.
+        ErrorString("Display lists nested deeper than 4 levels are not replayed");
+        list->Release();
+        return;
+    }
+    m_DisplayLists[m_Depth] = list;
+    m_DisplayListStreams[m_Depth].CreateReadOnly(list->GetData(), list->GetSize());
+    m_CurrentStream = &m_DisplayListStreams[m_Depth];
+    ++m_Depth;
+}
+
+void GfxDeviceWorker::EndDisplayList() {
+    if (m_Depth <= 0) {
+        ErrorString("End of a display list outside any list");
+        return;
+    }
+    --m_Depth;
+    ThreadedDisplayList* list = m_DisplayLists[m_Depth];
+    m_DisplayLists[m_Depth] = nullptr;
+    m_DisplayListStreams[m_Depth].Destroy();
+    m_CurrentStream = m_Depth > 0 ? &m_DisplayListStreams[m_Depth - 1] : m_MainStream;
+    if (list != nullptr) list->Release();
+}
+
+void GfxDeviceWorker::CallDisplayListDirect(ThreadedDisplayList* list) {
+    if (list == nullptr) return;
+    list->AddRef();
+    const int startDepth = m_Depth;
+    BeginDisplayList(list);
+    if (m_Depth == startDepth) return;
+    while (m_Depth > startDepth) RunCommand(*m_CurrentStream);
+}
+
+void GfxDeviceWorker::RunCommandRecord(CommandStreamBuffer& stream, uint32_t opcode) {
+    GfxDevice& device = *m_Device;
+    switch (opcode) {
+        case kGfxCmd_InvalidateState:
+            device.InvalidateState();
+            break;
+        case kGfxCmd_SetDeviceValue:
+            device.SetDeviceIntOption(ReadGfxItem<int32_t>(stream));
+            break;
+        case kGfxCmd_Clear: {
+            const GfxCmdClear& c = ReadGfxItem<GfxCmdClear>(stream);
+            device.Clear(c.flags, c.color, c.depth, c.stencil);
+            break;
+        }
+        case kGfxCmd_SetUserBackfaceMode:
+            device.SetUserBackfaceMode(ReadGfxItem<int32_t>(stream) != 0);
+            break;
+        case kGfxCmd_SetInvertProjectionMatrix:
+            device.SetInvertProjectionMatrix(ReadGfxItem<int32_t>(stream) != 0);
+            break;
+        case kGfxCmd_CreateBlendState: {
+            ClientBlendState* state = ReadGfxAddress<ClientBlendState>(stream);
+            state->realState = device.CreateBlendState(state->desc);
+            break;
+        }
+        case kGfxCmd_CreateDepthState: {
+            ClientDepthState* state = ReadGfxAddress<ClientDepthState>(stream);
+            state->realState = device.CreateDepthState(state->desc);
+            break;
+        }
+        case kGfxCmd_CreateStencilState: {
+            ClientStencilState* state = ReadGfxAddress<ClientStencilState>(stream);
+            state->realState = device.CreateStencilState(state->desc);
+            break;
+        }
+        case kGfxCmd_CreateRasterState: {
+            ClientRasterState* state = ReadGfxAddress<ClientRasterState>(stream);
+            state->realState = device.CreateRasterState(state->desc);
+            break;
+        }
+        case kGfxCmd_SetBlendState: {
+            ClientBlendState* state = ReadGfxAddress<ClientBlendState>(stream);
+            const float alphaRef = ReadGfxItem<float>(stream);
+            device.SetBlendState(state != nullptr ? state->realState : nullptr, alphaRef);
+            break;
+        }
+        case kGfxCmd_SetDepthState: {
+            ClientDepthState* state = ReadGfxAddress<ClientDepthState>(stream);
+            device.SetDepthState(state != nullptr ? state->realState : nullptr);
+            break;
+        }
+        case kGfxCmd_SetStencilState: {
+            ClientStencilState* state = ReadGfxAddress<ClientStencilState>(stream);
+            const int32_t stencilRef = ReadGfxItem<int32_t>(stream);
+            device.SetStencilState(state != nullptr ? state->realState : nullptr, stencilRef);
+            break;
+        }
+        case kGfxCmd_SetRasterState: {
+            ClientRasterState* state = ReadGfxAddress<ClientRasterState>(stream);
+            device.SetRasterState(state != nullptr ? state->realState : nullptr);
+            break;
+        }
+        case kGfxCmd_SetSRGBWrite:
+            device.SetSRGBWrite(ReadGfxItem<int32_t>(stream) != 0);
+            break;
+        case kGfxCmd_SetWorldMatrix:
+            device.SetWorldMatrix(ReadGfxItem<GfxCmdMatrix>(stream).m);
+            break;
+        case kGfxCmd_SetViewMatrix:
+            device.SetViewMatrix(ReadGfxItem<GfxCmdMatrix>(stream).m);
+            break;
+        case kGfxCmd_SetProjectionMatrix:
+            device.SetProjectionMatrix(ReadGfxItem<GfxCmdMatrix>(stream).m);
+            break;
+        case kGfxCmd_SetInverseScale:
+            device.SetInverseScale(ReadGfxItem<float>(stream));
+            break;
+        case kGfxCmd_SetNormalizationBackface: {
+            const GfxCmdNormalizationBackface& c = ReadGfxItem<GfxCmdNormalizationBackface>(stream);
+            device.SetNormalizationBackface(c.mode, c.backface != 0);
+            break;
+        }
+        case kGfxCmd_SetFFLighting: {
+            const GfxCmdFFLighting& c = ReadGfxItem<GfxCmdFFLighting>(stream);
+            device.SetFFLighting(c.on != 0, c.separateSpecular != 0, c.colorMaterial);
+            break;
+        }
+        case kGfxCmd_SetMaterial: {
+            const GfxCmdMaterial& c = ReadGfxItem<GfxCmdMaterial>(stream);
+            device.SetMaterial(c.ambient, c.diffuse, c.specular, c.emissive, c.shininess);
+            break;
+        }
+        case kGfxCmd_SetColor:
+            device.SetColor(ReadGfxItem<GfxCmdVector>(stream).v);
+            break;
+        case kGfxCmd_SetViewport: {
+            const GfxCmdRect& r = ReadGfxItem<GfxCmdRect>(stream);
+            device.SetViewport(r.x, r.y, r.width, r.height);
+            break;
+        }
+        case kGfxCmd_SetScissorRect: {
+            const GfxCmdRect& r = ReadGfxItem<GfxCmdRect>(stream);
+            device.SetScissorRect(r.x, r.y, r.width, r.height);
+            break;
+        }
+        case kGfxCmd_DisableScissor:
+            device.DisableScissor();
+            break;
+        case kGfxCmd_SetTexture: {
+            const GfxCmdSetTexture& c = ReadGfxItem<GfxCmdSetTexture>(stream);
+            device.SetTexture(c.shaderType, c.unit, c.samplerUnit, int(c.textureID), c.dimension, c.mipBias);
+            break;
+        }
+        case kGfxCmd_SetTextureParams: {
+            const GfxCmdTextureParams& c = ReadGfxItem<GfxCmdTextureParams>(stream);
+            device.SetTextureParams(int(c.textureID), c.dimension, c.filterMode, c.wrapMode, c.anisoLevel,
+                                    c.hasMipMap != 0, c.flag != 0);
+            break;
+        }
+        case kGfxCmd_SetTextureTransform: {
+            const GfxCmdTextureTransform& c = ReadGfxItem<GfxCmdTextureTransform>(stream);
+            device.SetTextureTransform(c.unit, c.dimension, c.texGen, c.identity != 0, c.matrix);
+            break;
+        }
+        case kGfxCmd_SetTextureName: {
+            const GfxCmdTextureName& c = ReadGfxItem<GfxCmdTextureName>(stream);
+            const int textureID = int(c.textureID);
+            const uint32_t length = c.length;
+            const char* name = static_cast<const char*>(stream.GetReadDataPointer(length, 1));
+            // The name is used only when it ends inside what was read.
+            device.SetTextureName(textureID, length != 0 && name[length - 1] == '\0' ? name : "");
+            break;
+        }
+        case kGfxCmd_DisableLights:
+            device.DisableLights(ReadGfxItem<int32_t>(stream));
+            break;
+        case kGfxCmd_SetLight: {
+            const int32_t index = ReadGfxItem<int32_t>(stream);
+            const GfxCmdLight& c = ReadGfxItem<GfxCmdLight>(stream);
+            VertexLightData light;
+            std::memcpy(&light, c.bytes, sizeof(light));
+            device.SetLight(index, light);
+            break;
+        }
+        case kGfxCmd_SetAmbient:
+            device.SetAmbient(ReadGfxItem<GfxCmdVector>(stream).v);
+            break;
+        case kGfxCmd_EnableFog: {
+            const GfxCmdFog& c = ReadGfxItem<GfxCmdFog>(stream);
+            GfxFogParams fog;
+            fog.fogMode = c.mode;
+            std::memcpy(fog.color, c.color, sizeof(fog.color));
+            fog.start = c.start;
+            fog.end = c.end;
+            fog.density = c.density;
+            device.EnableFog(fog);
+            break;
+        }
+        case kGfxCmd_DisableFog:
+            device.DisableFog();
+            break;
+        case kGfxCmd_CreateRenderColorSurface: {
+            ClientRenderSurface* surface = ReadGfxAddress<ClientRenderSurface>(stream);
+            const GfxCmdColorSurface& c = ReadGfxItem<GfxCmdColorSurface>(stream);
+            surface->realSurface = device.CreateRenderColorSurface(int(c.textureID), c.width, c.height, c.samples,
+                                                                   c.dimension, c.format, c.createFlags);
+            break;
+        }
+        case kGfxCmd_CreateRenderDepthSurface: {
+            ClientRenderSurface* surface = ReadGfxAddress<ClientRenderSurface>(stream);
+            const GfxCmdDepthSurface& c = ReadGfxItem<GfxCmdDepthSurface>(stream);
+            surface->realSurface = device.CreateRenderDepthSurface(int(c.textureID), c.width, c.height, c.samples,
+                                                                   c.dimension, c.depthFormat, c.createFlags);
+            break;
+        }
+        case kGfxCmd_DestroyRenderSurface: {
+            ClientRenderSurface* surface = ReadGfxAddress<ClientRenderSurface>(stream);
+            if (surface == nullptr) break;
+            if (surface->realSurface != nullptr) device.DestroyRenderSurface(surface->realSurface);
+            delete surface;
+            break;
+        }
+        case kGfxCmd_DiscardContents:
+            device.DiscardContents(WorkerRealSurface(ReadGfxItem<uint64_t>(stream)));
+            break;
+        case kGfxCmd_SetRenderTargets:
+        case kGfxCmd_SetRenderTarget: {
+            const GfxCmdRenderTargets& c = ReadGfxItem<GfxCmdRenderTargets>(stream);
+            RenderSurfaceHandle colors[4] = {};
+            const int count = c.count < 0 ? 0 : (c.count > 4 ? 4 : c.count);
+            for (int i = 0; i < count; ++i) colors[i] = WorkerRealSurface(c.colors[i]);
+            RenderSurfaceHandle depth = WorkerRealSurface(c.depth);
+            if (opcode == kGfxCmd_SetRenderTargets) {
+                device.SetRenderTargets(count, colors, depth, c.mipLevel, c.face);
+            } else {
+                const uint32_t flags = ReadGfxItem<uint32_t>(stream);
+                device.SetRenderTarget(count, colors, depth, c.mipLevel, c.face, flags);
+            }
+            break;
+        }
+        case kGfxCmd_ResolveColorSurface: {
+            const uint64_t source = ReadGfxItem<uint64_t>(stream);
+            const uint64_t destination = ReadGfxItem<uint64_t>(stream);
+            device.ResolveColorSurface(WorkerRealSurface(source), WorkerRealSurface(destination));
+            break;
+        }
+        case kGfxCmd_ResolveDepthIntoTexture: {
+            const GfxCmdSurfacePair& c = ReadGfxItem<GfxCmdSurfacePair>(stream);
+            device.ResolveDepthIntoTexture(WorkerRealSurface(c.first), WorkerRealSurface(c.second));
+            break;
+        }
+        case kGfxCmd_SetSurfaceFlags: {
+            const GfxCmdSurfaceFlags& c = ReadGfxItem<GfxCmdSurfaceFlags>(stream);
+            device.SetSurfaceFlags(WorkerRealSurface(c.surface), c.flags, c.keepFlags);
+            break;
+        }
+        case kGfxCmd_UploadTexture2D: {
+            const GfxCmdUploadTexture2D c = ReadGfxItem<GfxCmdUploadTexture2D>(stream);
+            const uint8_t* data = static_cast<const uint8_t*>(ReadPayload(stream, c.dataSize));
+            device.UploadTexture2D(int(c.textureID), c.dimension, data, c.dataSize, c.width, c.height, c.format,
+                                   c.mipCount, c.uploadFlags, c.skipMipLevels, c.usageMode, c.colorSpace);
+            break;
+        }
+        case kGfxCmd_UploadTextureSubData2D: {
+            const GfxCmdUploadSubData2D c = ReadGfxItem<GfxCmdUploadSubData2D>(stream);
+            const uint8_t* data = static_cast<const uint8_t*>(ReadPayload(stream, c.dataSize));
+            device.UploadTextureSubData2D(int(c.textureID), data, c.dataSize, c.mipLevel, c.x, c.y, c.width, c.height,
+                                          c.format);
+            break;
+        }
+        case kGfxCmd_UploadTextureCube:
+        case kGfxCmd_UploadTexture3D: {
+            const GfxCmdUploadTextureN c = ReadGfxItem<GfxCmdUploadTextureN>(stream);
+            const uint8_t* data = static_cast<const uint8_t*>(ReadPayload(stream, c.dataSize));
+            const int32_t* v = c.values;
+            if (opcode == kGfxCmd_UploadTextureCube)
+                device.UploadTextureCube(int(c.textureID), data, c.dataSize, v[0], v[1], v[2], v[3], uint32_t(v[4]));
+            else
+                device.UploadTexture3D(int(c.textureID), data, c.dataSize, v[0], v[1], v[2], v[3], v[4],
+                                       uint32_t(v[5]));
+            break;
+        }
+        case kGfxCmd_DeleteTexture:
+            device.DeleteTexture(int(ReadGfxItem<int64_t>(stream)));
+            break;
+        case kGfxCmd_BeginFrame:
+            device.BeginFrame();
+            break;
+        case kGfxCmd_EndFrame:
+            device.EndFrame();
+            break;
+        case kGfxCmd_PresentFrame: {
+            const GfxCmdPresent c = ReadGfxItem<GfxCmdPresent>(stream);
+            if (c.hasDescription != 0) {
+                const GfxCmdPresentDescription description = ReadGfxItem<GfxCmdPresentDescription>(stream);
+                device.PresentFrame(description.bytes);
+            } else {
+                device.PresentToScreen();
+            }
+            if ((c.signal & 1) != 0) SignalFrameSemaphore();
+            m_LastPresentedFrame.store(c.presentCount, std::memory_order_release);
+            break;
+        }
+        case kGfxCmd_FinishRendering:
+            device.FinishRendering();
+            stream.ReleaseReadData();
+            SignalReply();
+            break;
+        case kGfxCmd_InsertCPUFence:
+            stream.ReleaseReadData();
+            m_FenceCounter.fetch_add(1, std::memory_order_acq_rel);
+            break;
+        case kGfxCmd_ImmediateVertex: {
+            const GfxCmdFloat3& c = ReadGfxItem<GfxCmdFloat3>(stream);
+            device.ImmediateVertex(c.x, c.y, c.z);
+            break;
+        }
+        case kGfxCmd_ImmediateNormal: {
+            const GfxCmdFloat3& c = ReadGfxItem<GfxCmdFloat3>(stream);
+            device.ImmediateNormal(c.x, c.y, c.z);
+            break;
+        }
+        case kGfxCmd_ImmediateColor: {
+            const GfxCmdVector& c = ReadGfxItem<GfxCmdVector>(stream);
+            device.ImmediateColor(c.v[0], c.v[1], c.v[2], c.v[3]);
+            break;
+        }
+        case kGfxCmd_ImmediateTexCoordAll: {
+            const GfxCmdFloat3& c = ReadGfxItem<GfxCmdFloat3>(stream);
+            device.ImmediateTexCoordAll(c.x, c.y, c.z);
+            break;
+        }
+        case kGfxCmd_ImmediateTexCoord: {
+            const GfxCmdTexCoord& c = ReadGfxItem<GfxCmdTexCoord>(stream);
+            device.ImmediateTexCoord(c.unit, c.x, c.y, c.z);
+            break;
+        }
+        case kGfxCmd_ImmediateBegin:
+            device.ImmediateBegin(ReadGfxItem<int32_t>(stream));
+            break;
+        case kGfxCmd_ImmediateEnd:
+            device.ImmediateEnd();
+            break;
+        case kGfxCmd_CaptureScreenshot: {
+            const GfxCmdScreenshot& c = ReadGfxItem<GfxCmdScreenshot>(stream);
+            uint8_t* destination = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(c.destination));
+            bool* result = reinterpret_cast<bool*>(static_cast<uintptr_t>(c.result));
+            const bool ok = device.CaptureScreenshot(c.left, c.bottom, c.width, c.height, destination);
+            stream.ReleaseReadData();
+            if (result != nullptr) *result = ok;
+            SignalReply();
+            break;
+        }
+        case kGfxCmd_ResetFrameStats:
+            device.ResetFrameStats();
+            break;
+        case kGfxCmd_BeginFrameTimer:
+            device.BeginFrameStats();
+            break;
+        case kGfxCmd_EndFrameTimer:
+            device.EndFrameStats();
+            break;
+        case kGfxCmd_SaveStats:
+            device.SaveStats();
+            break;
+        case kGfxCmd_RestoreStats:
+            device.RestoreStats();
+            break;
+        case kGfxCmd_SynchronizeStats: {
+            Mutex::AutoLock lock(m_StatsLock);
+            m_StatsSnapshot.CopyDrawStats(device.GetFrameStats());
+            break;
+        }
+        case kGfxCmd_SetWireframe:
+            device.SetWireframe(ReadGfxItem<int32_t>(stream) != 0);
+            break;
+        case kGfxCmd_Quit:
+            stream.ReleaseReadData();
+            m_Quit = true;
+            // The device goes back to whoever joins this thread.
+            device.ReleaseThreadOwnership();
+            SignalReply();
+            break;
+        case kGfxCmd_CallDisplayList: {
+            ThreadedDisplayList* list = ReadGfxAddress<ThreadedDisplayList>(stream);
+            // From the ring the writer's reference becomes the worker's; inside a list the reference
+            // belongs to the outer list, so the worker takes one of its own.
+            if (m_Depth > 0) list->AddRef();
+            list->ReadParameters(stream);
+            BeginDisplayList(list);
+            break;
+        }
+        case kGfxCmd_EndDisplayList:
+            EndDisplayList();
+            break;
+        case kGfxCmd_AcquireOwnership:
+            stream.ReleaseReadData();
+            device.AcquireThreadOwnership();
+            SetGfxDeviceOwnerThread();
+            SignalReply();
+            break;
+        case kGfxCmd_ReleaseOwnership:
+            stream.ReleaseReadData();
+            device.ReleaseThreadOwnership();
+            SignalReply();
+            break;
+        case kGfxCmd_RunPluginEvent:
+            device.IssuePluginEvent(ReadGfxItem<int32_t>(stream));
+            break;
+        default:
+            RunVBOCommand(stream, opcode);
+            break;
+    }
+}
+
+void GfxDeviceWorker::RunVBOCommand(CommandStreamBuffer& stream, uint32_t opcode) {
+    GfxDevice& device = *m_Device;
+    switch (opcode) {
+        case kGfxCmd_CreateVBO: {
+            ThreadedVBOCell* cell = ReadGfxAddress<ThreadedVBOCell>(stream);
+            cell->realVBO = device.CreateVBO();
+            break;
+        }
+        case kGfxCmd_DeleteVBO: {
+            ThreadedVBOCell* cell = ReadGfxAddress<ThreadedVBOCell>(stream);
+            if (cell == nullptr) break;
+            if (cell->realVBO != nullptr) device.DeleteVBO(cell->realVBO);
+            delete cell;
+            break;
+        }
+        case kGfxCmd_VBOUpdateVertexData: {
+            VBO* vbo = WorkerCellVBO(ReadGfxItem<uint64_t>(stream));
+            VertexBufferData data = ReadGfxItem<VertexBufferData>(stream);
+            if (data.buffer != nullptr)
+                data.buffer = const_cast<uint8_t*>(static_cast<const uint8_t*>(ReadPayload(stream, data.bufferSize)));
+            if (vbo != nullptr) vbo->UpdateVertexData(data);
+            break;
+        }
+        case kGfxCmd_VBOUpdateIndexData: {
+            VBO* vbo = WorkerCellVBO(ReadGfxItem<uint64_t>(stream));
+            IndexBufferData data;
+            data.count = ReadGfxItem<uint32_t>(stream);
+            data.hasTopologies = ReadGfxItem<uint32_t>(stream);
+            const uint64_t bytes = uint64_t(data.count) * 2;
+            if (bytes > 0xFFFFFFFFull) {
+                ErrorString("Index upload larger than 4 GiB in the command stream");
+                std::abort();
+            }
+            data.indices = const_cast<void*>(ReadPayload(stream, uint32_t(bytes)));
+            if (data.count == 0) data.indices = nullptr;
+            if (vbo != nullptr) vbo->UpdateIndexData(data);
+            break;
+        }
+        case kGfxCmd_VBODraw: {
+            const GfxCmdDrawVBO& c = ReadGfxItem<GfxCmdDrawVBO>(stream);
+            ChannelAssigns channels;
+            std::memcpy(static_cast<void*>(&channels), c.channels.bytes, sizeof(channels));
+            VBO* vbo = WorkerCellVBO(c.cell);
+            if (vbo != nullptr)
+                vbo->DrawVBO(channels, c.firstIndexByte, c.indexCount, GfxPrimitiveType(c.topology), c.firstVertex,
+                             c.vertexCount);
+            break;
+        }
+        case kGfxCmd_VBODrawCustomIndexed: {
+            const GfxCmdDrawCustomIndexed c = ReadGfxItem<GfxCmdDrawCustomIndexed>(stream);
+            ChannelAssigns channels;
+            std::memcpy(static_cast<void*>(&channels), c.channels.bytes, sizeof(channels));
+            const uint64_t bytes = uint64_t(c.indexCount) * 2;
+            if (bytes > 0xFFFFFFFFull) {
+                ErrorString("Index draw larger than 4 GiB in the command stream");
+                std::abort();
+            }
+            m_Scratch.resize(size_t(bytes));
+            stream.ReadStreamingData(m_Scratch.data(), uint32_t(bytes), 4, GfxStreamChunkSize(stream));
+            VBO* vbo = WorkerCellVBO(c.cell);
+            if (vbo != nullptr)
+                vbo->DrawCustomIndexed(channels, m_Scratch.data(), c.indexCount, GfxPrimitiveType(c.topology),
+                                       c.vertexRangeBegin, c.vertexRangeEnd, c.drawVertexCount);
+            break;
+        }
+        case kGfxCmd_VBORecreate: {
+            VBO* vbo = WorkerCellVBO(ReadGfxItem<uint64_t>(stream));
+            if (vbo != nullptr) vbo->Recreate();
+            break;
+        }
+        case kGfxCmd_VBOUnmapVertexStream: {
+            const GfxCmdVBOStream c = ReadGfxItem<GfxCmdVBOStream>(stream);
+            VBO* vbo = WorkerCellVBO(c.cell);
+            VertexStreamData mapped;
+            const bool map = vbo != nullptr && c.stream < kMaxVertexStreams && vbo->MapVertexStream(mapped, c.stream);
+            // The real stream takes the bytes straight from the ring, never more than it holds.
+            const bool fits =
+                map && mapped.buffer != nullptr && uint64_t(mapped.stride) * mapped.vertexCount >= c.value;
+            stream.ReadStreamingData(fits ? mapped.buffer : nullptr, c.value, 4, GfxStreamChunkSize(stream));
+            if (map) vbo->UnmapVertexStream(c.stream);
+            break;
+        }
+        case kGfxCmd_VBOSetVertexStreamMode: {
+            const GfxCmdVBOStream& c = ReadGfxItem<GfxCmdVBOStream>(stream);
+            VBO* vbo = WorkerCellVBO(c.cell);
+            if (vbo != nullptr && c.stream < kMaxVertexStreams) vbo->SetVertexStreamMode(c.stream, int(c.value));
+            break;
+        }
+        case kGfxCmd_VBOSetIndicesDynamic: {
+            const GfxCmdVBOValue& c = ReadGfxItem<GfxCmdVBOValue>(stream);
+            VBO* vbo = WorkerCellVBO(c.cell);
+            if (vbo != nullptr) vbo->SetIndicesDynamic(c.value != 0);
+            break;
+        }
+        case kGfxCmd_VBOUseForGPUSkinning: {
+            VBO* vbo = WorkerCellVBO(ReadGfxItem<uint64_t>(stream));
+            if (vbo != nullptr) vbo->UseForGPUSkinning();
+            break;
+        }
+        case kGfxCmd_DynamicVBOReleaseChunk: {
+            const GfxCmdReleaseChunk c = ReadGfxItem<GfxCmdReleaseChunk>(stream);
+            DynamicVBO& dynamic = device.GetDynamicVBO();
+            void* vertices = nullptr;
+            void* indices = nullptr;
+            const bool got = dynamic.GetChunk(c.channelMask, c.vertexCount, c.indexCount, int(c.renderMode), &vertices,
+                                              c.indexCount > 0 ? &indices : nullptr);
+            const uint64_t vertexBytes = uint64_t(c.vertexCount) * c.stride;
+            if (vertexBytes > 0xFFFFFFFFull || uint64_t(c.indexCount) * 2 > 0xFFFFFFFFull) {
+                ErrorString("Dynamic chunk larger than 4 GiB in the command stream");
+                std::abort();
+            }
+            stream.ReadStreamingData(got ? vertices : nullptr, uint32_t(vertexBytes), 4, GfxStreamChunkSize(stream));
+            if (c.indexCount > 0)
+                stream.ReadStreamingData(got ? indices : nullptr, c.indexCount * 2, 4, GfxStreamChunkSize(stream));
+            if (got) dynamic.ReleaseChunk(c.vertexCount, c.indexCount);
+            break;
+        }
+        case kGfxCmd_DynamicVBODrawChunk: {
+            const GfxCmdChannels& c = ReadGfxItem<GfxCmdChannels>(stream);
+            ChannelAssigns channels;
+            std::memcpy(static_cast<void*>(&channels), c.bytes, sizeof(channels));
+            device.GetDynamicVBO().DrawChunk(channels);
+            break;
+        }
+        default:
+            // IsGfxCommandHandled lists exactly the codes above; reaching here is a table fault.
+            ReportLogFormat(kLogModeError, "Gfx command not handled: %d (Last command: %d)", int(opcode), int(opcode));
+            std::abort();
+    }
+}
