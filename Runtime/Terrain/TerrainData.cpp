@@ -169,6 +169,8 @@ void TerrainData::AwakeAfterLoad(int awakeMode) {
     m_SplatDatabase.CreateMissingAlphamaps(awakeMode);
     m_DetailDatabase.SetDirty();
     if (threaded) m_DetailDatabase.RefreshDirtyPrototypes();
+    // The tree prototypes' rebuild belongs here; it waits for the tree database's refresh (ledger of
+    // pending hooks: TerrainTreePrototypes).
     UpdateUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.UpdateHeightFieldAndColliders();
     if (threaded && m_SplatDatabase.GetBasemap() != nullptr)

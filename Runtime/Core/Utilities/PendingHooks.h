@@ -89,6 +89,9 @@
     X(NavMeshTerrainHeights, "terrain heights in the navigation height hook (HeightMeshQuery::GetHeight)",             \
       "Runtime/Navigation/NavMesh.cpp: HeightMeshQuery::GetHeight (skips terrains while no height function is set)",   \
       "terrain manager (MorvaTerrain, Runtime/Terrain: SetNavMeshTerrainHeightFunction)")                              \
+    X(TerrainTreePrototypes, "tree prototypes rebuilt when a terrain asset awakes (TreeDatabase::RefreshPrototypes)",  \
+      "Runtime/Terrain/TerrainData.cpp: TerrainData::AwakeAfterLoad (step left out; users still get 8)",               \
+      "trees (MorvaTerrain, Runtime/Terrain: TreeDatabase::RefreshPrototypes, ValidateTrees)")                         \
     X(CanvasCameraServices,                                                                                            \
       "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
