@@ -25,10 +25,16 @@
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Light.h"
+#include "scripting-api/rendering/LineRenderer.h"
 #include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/ParticleEmitter.h"
 #include "scripting-api/rendering/ParticleSystem.h"
+#include "scripting-api/rendering/RenderSettings.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/SkinnedMeshRenderer.h"
 #include "scripting-api/rendering/Sprite.h"
+#include "scripting-api/rendering/TextMesh.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/serialization/SerializationCallbackReceiver.h"
 #include "scripting-api/social/Social.h"
@@ -76,6 +82,12 @@ void RegisterScriptingApiClasses() {
         RegisterRendererApiClasses();
         RegisterCameraApiClasses();
         RegisterParticleSystemApiClasses();
+        RegisterLightApiClasses();
+        RegisterRenderSettingsApiClasses();
+        RegisterLineRendererApiClasses();
+        RegisterSkinnedMeshRendererApiClasses();
+        RegisterTextMeshApiClasses();
+        RegisterParticleEmitterApiClasses();
         RegisterSerializationCallbackReceiver();
         Events::RegisterEventClasses();
         // After TrackedReference (the animation states) and the physics colliders (the terrain's).

@@ -2,19 +2,24 @@
 
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Meshes/LineRenderer.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -44,6 +49,10 @@ MORVA_DEREFERENCE_PAIR(SpriteRenderer)
 MORVA_DEREFERENCE_PAIR(TextAsset)
 MORVA_DEREFERENCE_PAIR(MonoBehaviour)
 MORVA_DEREFERENCE_PAIR(AssetBundle)
+MORVA_DEREFERENCE_PAIR(Light)
+MORVA_DEREFERENCE_PAIR(LineRenderer)
+MORVA_DEREFERENCE_PAIR(SkinnedMeshRenderer)
+MORVA_DEREFERENCE_PAIR(ParticleEmitter)
 
 #undef MORVA_DEREFERENCE_PAIR
 
@@ -59,4 +68,11 @@ Morva::ParticleSystem* ParticleSystemFromScriptingWrapper(ScriptingObject* wrapp
 Morva::ParticleSystem& ScriptingObjectToParticleSystemOrThrow(ScriptingObject* wrapper) {
     return *static_cast<Morva::ParticleSystem*>(
         ScriptingWrapperToObjectOrThrow(wrapper, Morva::ParticleSystem::kClassID));
+}
+// TextMesh is outside the engine namespace.
+TextMesh* TextMeshFromScriptingWrapper(ScriptingObject* wrapper) {
+    return static_cast<TextMesh*>(ScriptingWrapperToObject(wrapper, TextMesh::kClassID));
+}
+TextMesh& ScriptingObjectToTextMeshOrThrow(ScriptingObject* wrapper) {
+    return *static_cast<TextMesh*>(ScriptingWrapperToObjectOrThrow(wrapper, TextMesh::kClassID));
 }

@@ -55,6 +55,13 @@ namespace Morva {
 class Material;
 class ParticleSystem;
 }  // namespace Morva
+namespace Morva {
+class Light;
+class LineRenderer;
+class ParticleEmitter;
+class SkinnedMeshRenderer;
+}  // namespace Morva
+class TextMesh;
 
 Morva::Behaviour* BehaviourFromScriptingWrapper(ScriptingObject* wrapper);
 Morva::Behaviour& ScriptingObjectToBehaviourOrThrow(ScriptingObject* wrapper);
@@ -90,3 +97,13 @@ Morva::AssetBundle* AssetBundleFromScriptingWrapper(ScriptingObject* wrapper);
 Morva::AssetBundle& ScriptingObjectToAssetBundleOrThrow(ScriptingObject* wrapper);
 Morva::Camera* CameraFromScriptingWrapper(ScriptingObject* wrapper);
 Morva::Camera& ScriptingObjectToCameraOrThrow(ScriptingObject* wrapper);
+Morva::Light* LightFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::Light& ScriptingObjectToLightOrThrow(ScriptingObject* wrapper);
+Morva::LineRenderer* LineRendererFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::LineRenderer& ScriptingObjectToLineRendererOrThrow(ScriptingObject* wrapper);
+Morva::SkinnedMeshRenderer* SkinnedMeshRendererFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::SkinnedMeshRenderer& ScriptingObjectToSkinnedMeshRendererOrThrow(ScriptingObject* wrapper);
+Morva::ParticleEmitter* ParticleEmitterFromScriptingWrapper(ScriptingObject* wrapper);
+Morva::ParticleEmitter& ScriptingObjectToParticleEmitterOrThrow(ScriptingObject* wrapper);
+TextMesh* TextMeshFromScriptingWrapper(ScriptingObject* wrapper);
+TextMesh& ScriptingObjectToTextMeshOrThrow(ScriptingObject* wrapper);

@@ -52,6 +52,8 @@ void RegisterAllInternalCalls() {
     RegisterObjectBindings();
     RegisterPhysicsBindings();
     RegisterParticleSystemBindings();
+    RegisterLightingBindings();
+    RegisterRendererKindBindings();
     RegisterPhysics2DBindings();
     RegisterPlayerPrefsBindings();
     RegisterRandomBindings();

@@ -21,10 +21,12 @@
 #include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
 #include "Runtime/ScriptingBindings/InternalCallListInput.h"
 #include "Runtime/ScriptingBindings/InternalCallListKeyboard.h"
+#include "Runtime/ScriptingBindings/InternalCallListLighting.h"
 #include "Runtime/ScriptingBindings/InternalCallListParticles.h"
 #include "Runtime/ScriptingBindings/InternalCallListPhysics.h"
 #include "Runtime/ScriptingBindings/InternalCallListPhysics2D.h"
 #include "Runtime/ScriptingBindings/InternalCallListRenderer.h"
+#include "Runtime/ScriptingBindings/InternalCallListRendererKinds.h"
 #include "Runtime/ScriptingBindings/InternalCallListRendering.h"
 #include "Runtime/ScriptingBindings/InternalCallListSocial.h"
 #include "Runtime/ScriptingBindings/InternalCallListTerrain.h"
@@ -60,6 +62,8 @@ class Object;
     MORVA_INTERNAL_CALLS_PARTICLES(X)                                                                                 \
     MORVA_INTERNAL_CALLS_RENDERER(X)                                                                                  \
     MORVA_INTERNAL_CALLS_CAMERA(X)                                                                                    \
+    MORVA_INTERNAL_CALLS_LIGHTING(X)                                                                                  \
+    MORVA_INTERNAL_CALLS_RENDERER_KINDS(X)                                                                            \
     MORVA_INTERNAL_CALLS_PHYSICS2D(X)                                                                                 \
     MORVA_INTERNAL_CALLS_AUDIO(X)                                                                                     \
     MORVA_INTERNAL_CALLS_ANIMATION(X)                                                                                 \

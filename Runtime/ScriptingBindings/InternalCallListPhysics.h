@@ -18,6 +18,8 @@ class CharacterController;
 class Collider;
 class Component;
 class GameObject;
+class Mesh;
+class MeshCollider;
 class PhysicMaterial;
 class Rigidbody;
 }  // namespace MorvaEngine
@@ -124,6 +126,9 @@ class Rigidbody;
       MorvaEngine::PhysicMaterial*(MorvaEngine::Collider*))                                                           \
     X(Collider_INTERNAL_get_bounds, "MorvaEngine.Collider::INTERNAL_get_bounds(MorvaEngine.Bounds&)", Bound,          \
       void(MorvaEngine::Collider*, MorvaEngine::Bounds*))                                                             \
+    /* MeshCollider: the mesh it references, resolved (null when none). */                                            \
+    X(MeshCollider_get_sharedMesh, "MorvaEngine.MeshCollider::get_sharedMesh()", Bound,                               \
+      MorvaEngine::Mesh*(MorvaEngine::MeshCollider*))                                                                 \
     /* BoxCollider and CapsuleCollider. */                                                                            \
     X(BoxCollider_INTERNAL_get_center, "MorvaEngine.BoxCollider::INTERNAL_get_center(" MORVA_PHYSICS_V3 ")", Bound,   \
       void(MorvaEngine::BoxCollider*, MorvaEngine::Vector3*))                                                         \

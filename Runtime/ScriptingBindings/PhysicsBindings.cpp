@@ -7,11 +7,13 @@
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Colliders.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -26,6 +28,7 @@
 #include "platform/physics/PhysicsKit.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/physics/Physics.h"
+#include "scripting-api/rendering/Mesh.h"
 
 namespace MorvaEngine {
 namespace {
@@ -257,6 +260,11 @@ void SphereCollider_INTERNAL_get_center(MorvaEngine::SphereCollider* self, Vecto
 float SphereCollider_get_radius(MorvaEngine::SphereCollider* self) { return Sphere(self).GetRadius(); }
 void SphereCollider_set_radius(MorvaEngine::SphereCollider* self, float value) { Sphere(self).SetRadius(value); }
 
+MorvaEngine::Mesh* MeshCollider_get_sharedMesh(MorvaEngine::MeshCollider* self) {
+    return PhysicsWrapper<MorvaEngine::Mesh>(
+        ResolveInstanceReference<Morva::Mesh>(PhysicsComponentOrThrow<Morva::MeshCollider>(self).GetSharedMesh()));
+}
+
 Morva::CapsuleCollider& Capsule(MorvaEngine::CapsuleCollider* self) {
     return PhysicsComponentOrThrow<Morva::CapsuleCollider>(self);
 }
@@ -399,6 +407,7 @@ void RegisterPhysicsBindings() {
     MORVA_REGISTER_PHYSICS_ICALL(Collider_INTERNAL_CALL_ClosestPointOnBounds)
     MORVA_REGISTER_PHYSICS_ICALL(Collider_get_sharedMaterial)
     MORVA_REGISTER_PHYSICS_ICALL(Collider_INTERNAL_get_bounds)
+    MORVA_REGISTER_PHYSICS_ICALL(MeshCollider_get_sharedMesh)
     MORVA_REGISTER_PHYSICS_ICALL(BoxCollider_INTERNAL_get_center)
     MORVA_REGISTER_PHYSICS_ICALL(BoxCollider_INTERNAL_set_center)
     MORVA_REGISTER_PHYSICS_ICALL(BoxCollider_INTERNAL_get_size)

@@ -31,6 +31,8 @@ void RegisterMeshBindings();
 void RegisterObjectBindings();
 void RegisterPhysicsBindings();
 void RegisterParticleSystemBindings();
+void RegisterLightingBindings();
+void RegisterRendererKindBindings();
 void RegisterPhysics2DBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();

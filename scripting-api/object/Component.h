@@ -22,6 +22,7 @@ class Camera;
 class Collider;
 class Collider2D;
 class GameObject;
+class Light;
 class Renderer;
 class Rigidbody;
 class Rigidbody2D;
@@ -52,6 +53,8 @@ class Component : public Object {
     Renderer* get_renderer();
     // The first Camera; null without one. Defined with the camera class.
     Camera* get_camera();
+    // The first Light (exact class); null without one. Defined with the light class.
+    Light* get_light();
 
     // ArgumentException "Type cannot be null." for a null type.
     Component* GetComponent(System::Type* type);

@@ -18,6 +18,7 @@ class Transform;
 class Rigidbody;
 class Camera;
 class Collider;
+class Light;
 
 class GameObject : public Object {
     MORVA_CLASS("MorvaEngine", GameObject, Object)
@@ -58,6 +59,8 @@ class GameObject : public Object {
     Renderer* get_renderer();
     // The first Camera; null without one. Defined with the camera class.
     Camera* get_camera();
+    // The first Light (exact class); null without one. Defined with the light class.
+    Light* get_light();
     int32_t get_layer();
     // Outside 0-31 logs and leaves the layer as it is.
     void set_layer(int32_t value);

@@ -10,6 +10,8 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
+#include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Light.h"
 #include "scripting-api/rendering/Renderer.h"
 
 namespace MorvaEngine {
@@ -32,6 +34,7 @@ MORVA_BIND(Component) {
     MORVA_GETTER(audio);
     MORVA_GETTER(renderer);
     MORVA_GETTER(camera);
+    MORVA_GETTER(light);
     MORVA_GETTER(gameObject);
     MORVA_OVERLOAD_OWN(GetComponent, (Component * (Type*)));
     MORVA_OVERLOAD_OWN(GetComponent, (Component * (String*)));
@@ -76,6 +79,7 @@ MORVA_BIND(GameObject) {
     MORVA_GETTER(audio);
     MORVA_GETTER(renderer);
     MORVA_GETTER(camera);
+    MORVA_GETTER(light);
     MORVA_PROPERTY(layer);
     MORVA_METHOD(SetActive);
     MORVA_GETTER(activeSelf);

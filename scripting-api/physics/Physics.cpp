@@ -5,6 +5,7 @@
 #include "platform/managed/Registration.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Mesh.h"
 
 namespace MorvaEngine {
 
@@ -314,7 +315,9 @@ MORVA_BIND(SphereCollider) {
     MORVA_PROPERTY(radius);
 }
 
-MORVA_BIND(MeshCollider) {}
+Mesh* MeshCollider::get_sharedMesh() { return ICallCell<ICall::MeshCollider_get_sharedMesh>::Invoke(this); }
+
+MORVA_BIND(MeshCollider) { MORVA_GETTER(sharedMesh); }
 
 MORVA_BIND(CharacterController) {
     MORVA_METHOD(SimpleMove);

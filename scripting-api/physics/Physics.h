@@ -14,6 +14,7 @@
 namespace MorvaEngine {
 
 class Collider;
+class Mesh;
 class Rigidbody;
 class GameObject;
 class Transform;
@@ -180,9 +181,11 @@ class SphereCollider : public Collider {
     void set_radius(float value);
 };
 
-// Its shared mesh comes with the managed Mesh class.
 class MeshCollider : public Collider {
     MORVA_CLASS("MorvaEngine", MeshCollider, Collider)
+  public:
+    // The mesh the collider references; null when none.
+    Mesh* get_sharedMesh();
 };
 
 enum class CollisionFlags : int32_t {

@@ -164,6 +164,9 @@ void RenderTexture::INTERNAL_CALL_MarkRestoreExpected(RenderTexture* self) {
 ColorSpace QualitySettings::get_activeColorSpace() {
     return static_cast<ColorSpace>(ICallCell<ICall::QualitySettings_get_activeColorSpace>::Invoke());
 }
+void QualitySettings::set_antiAliasing(int32_t value) {
+    ICallCell<ICall::QualitySettings_set_antiAliasing>::Invoke(value);
+}
 
 MORVA_BIND(Texture) {
     using namespace managed;
@@ -257,6 +260,7 @@ MORVA_BIND(RenderTexture) {
 MORVA_BIND(QualitySettings) {
     using namespace managed;
     MORVA_GETTER(activeColorSpace, MethodAttr::Public | MethodAttr::Static);
+    MORVA_METHOD(set_antiAliasing, MethodAttr::Public | MethodAttr::Static | MethodAttr::SpecialName);
 }
 
 void RegisterTextureApiClasses() {

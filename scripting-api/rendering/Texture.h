@@ -229,13 +229,16 @@ class RenderTexture : public Texture {
     static void INTERNAL_CALL_MarkRestoreExpected(RenderTexture* self);
 };
 
-// The quality settings scripts read; render textures made by scripts take their sRGB mode from the
-// colour space. Setting the anti-aliasing level waits for the screen manager's re-apply.
+// The quality settings scripts read and set; render textures made by scripts take their sRGB mode
+// from the colour space.
 class QualitySettings : public Object {
     MORVA_CLASS("MorvaEngine", QualitySettings, Object)
   public:
     // The player's colour space when the device can do sRGB, else Gamma.
     static ColorSpace get_activeColorSpace();
+    // The current level's sample count; a change re-checks the settings and re-applies the screen
+    // resolution. No range check here.
+    static void set_antiAliasing(int32_t value);
 };
 
 void RegisterTextureApiClasses();

@@ -19,21 +19,25 @@
 #include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Intersection.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Meshes/LineRenderer.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Colliders.h"
@@ -68,9 +72,13 @@
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Light.h"
+#include "scripting-api/rendering/LineRenderer.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Mesh.h"
+#include "scripting-api/rendering/ParticleEmitter.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/SkinnedMeshRenderer.h"
 #include "scripting-api/rendering/Sprite.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/text/TextGeneration.h"
@@ -128,6 +136,10 @@ MORVA_GAME_CODE_NAME(Shader)
 MORVA_GAME_CODE_NAME(Sprite)
 MORVA_GAME_CODE_NAME(SpriteRenderer)
 MORVA_GAME_CODE_NAME(Camera)
+MORVA_GAME_CODE_NAME(Light)
+MORVA_GAME_CODE_NAME(LineRenderer)
+MORVA_GAME_CODE_NAME(SkinnedMeshRenderer)
+MORVA_GAME_CODE_NAME(ParticleEmitter)
 MORVA_GAME_CODE_NAME(Animation)
 MORVA_GAME_CODE_NAME(AnimationClip)
 MORVA_GAME_CODE_NAME(AnimationEvent)
