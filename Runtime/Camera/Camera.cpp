@@ -1149,7 +1149,9 @@ void Morva::Camera::RenderImageFilters(bool opaquePhase) {
 
 void Morva::Camera::SetCurrentAndSetupRender() {
     if (RenderManager* manager = CameraManager()) manager->SetCurrentCamera(this);
-    SetupRender(kRenderFlagSetTargetAndViewport | kRenderFlagPrepareImageFilters);
+    // Targets and viewport only: preparing the image filters here would hand a render in progress new
+    // working targets.
+    SetupRender(kRenderFlagEvenIfDisabled | kRenderFlagSetTargetAndViewport);
 }
 
 void Morva::Camera::SetCameraShaderProps() {
