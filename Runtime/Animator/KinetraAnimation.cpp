@@ -50,13 +50,17 @@ void KinetraCollectPreOrder(Morva::Transform& transform, std::vector<Morva::Tran
 
 }  // namespace
 
-const kinetra::SkeletonPose* KinetraAnimation::GetGlobalSpaceSkeletonPose(Morva::Animator& animator) {
-    return animator.GetSkeletonPoseOutput();
+const kinetra::SkeletonPose* KinetraAnimation::GetGlobalSpaceSkeletonPose(Morva::Object& object) {
+    Morva::Animator* animator = dynamic_object_cast<Morva::Animator>(&object);
+    return animator != nullptr ? animator->GetSkeletonPoseOutput() : nullptr;
 }
 
-bool KinetraAnimation::GetWorldSpaceBoneMatrices(Morva::Animator& animator, const uint16_t* indices, int32_t count,
+bool KinetraAnimation::GetWorldSpaceBoneMatrices(Morva::Object& object, const uint16_t* indices, int32_t count,
                                                  Matrix4x4f* output) {
-    if (const kinetra::SkeletonPose* pose = GetGlobalSpaceSkeletonPose(animator)) {
+    Morva::Animator* target = dynamic_object_cast<Morva::Animator>(&object);
+    if (target == nullptr) return false;
+    Morva::Animator& animator = *target;
+    if (const kinetra::SkeletonPose* pose = animator.GetSkeletonPoseOutput()) {
         KinetraPoseMatrices(*pose, indices, count, output);
         return true;
     }
@@ -90,8 +94,11 @@ bool KinetraAnimation::GetWorldSpaceBoneMatrices(Morva::Animator& animator, cons
 
 IAnimation::SkinningJobFunction KinetraAnimation::GetSkinningJobFunction() { return &kinetra::SkinningJob; }
 
-bool KinetraAnimation::MapBonesToSkeleton(Morva::Animator& animator, const uint32_t* boneIDs, int32_t count,
+bool KinetraAnimation::MapBonesToSkeleton(Morva::Object& object, const uint32_t* boneIDs, int32_t count,
                                           uint16_t* output) {
+    Morva::Animator* target = dynamic_object_cast<Morva::Animator>(&object);
+    if (target == nullptr) return false;
+    Morva::Animator& animator = *target;
     if (animator.GetHasTransformHierarchy()) return false;
     const kinetra::AvatarConstant* constant = animator.GetAvatarConstant();
     if (constant == nullptr || constant->m_AvatarSkeleton.IsNull()) return false;

@@ -16,12 +16,11 @@ struct Skeleton;
 
 class KinetraAnimation final : public IAnimation {
   public:
-    const kinetra::SkeletonPose* GetGlobalSpaceSkeletonPose(Morva::Animator& animator) override;
-    bool GetWorldSpaceBoneMatrices(Morva::Animator& animator, const uint16_t* nodeIndices, int32_t count,
+    const kinetra::SkeletonPose* GetGlobalSpaceSkeletonPose(Morva::Object& animator) override;
+    bool GetWorldSpaceBoneMatrices(Morva::Object& animator, const uint16_t* nodeIndices, int32_t count,
                                    Matrix4x4f* output) override;
     SkinningJobFunction GetSkinningJobFunction() override;
-    bool MapBonesToSkeleton(Morva::Animator& animator, const uint32_t* boneIDs, int32_t count,
-                            uint16_t* output) override;
+    bool MapBonesToSkeleton(Morva::Object& animator, const uint32_t* boneIDs, int32_t count, uint16_t* output) override;
 };
 
 // Installed by the Animator's class initialisation, removed (and deleted) by its clean-up.

@@ -8,10 +8,11 @@
 #include "Runtime/Camera/Intersection.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Math/Quaternionf.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GPUSkinningInfo.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshSerializeTraits.h"
 #include "Runtime/Meshes/SkinMeshInfo.h"
+#include "Runtime/Player/PlayerModules.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -83,6 +85,7 @@ Morva::SkinnedMeshRenderer::~SkinnedMeshRenderer() {
     m_VBO = nullptr;
     m_VisibleNode.Unlink();
     m_MeshNode.Unlink();
+    ReleaseSkeletonBinding();
 }
 
 template <class TransferFunction>
@@ -210,12 +213,29 @@ void Morva::SkinnedMeshRenderer::SetUpdateWhenOffscreen(bool update) {
 
 // --- Bones -----------------------------------------------------------------------------------------
 
-bool Morva::SkinnedMeshRenderer::GetBoneMatrices(Matrix4x4f* out, int count) {
+namespace {
+
+// The bound Animator dropped its records or goes away: its skeleton must be mapped again.
+void SkinnedAnimatorEvent(void* userData, Morva::Object* sender, int32_t) {
+    auto* renderer = static_cast<Morva::SkinnedMeshRenderer*>(userData);
+    renderer->ReleaseSkeletonBinding(sender);
+}
+
+}  // namespace
+
+bool Morva::SkinnedMeshRenderer::UsesAnimatorSkeleton() {
     Morva::Mesh* mesh = m_CachedMesh;
-    if (m_Bones.empty() && mesh != nullptr && !mesh->GetBindPose().empty()) {
-        if (m_SkeletonIndices.empty()) BindSkeleton();
-        // Skeleton matrices come from the animation module, which has none to give yet.
-        return false;
+    if (!m_Bones.empty() || mesh == nullptr || mesh->GetBindPose().empty()) return false;
+    if (m_SkeletonIndices.empty()) BindSkeleton();
+    return true;
+}
+
+bool Morva::SkinnedMeshRenderer::GetBoneMatrices(Matrix4x4f* out, int count) {
+    if (UsesAnimatorSkeleton()) {
+        IAnimation* animation = GetIAnimation();
+        if (animation == nullptr || m_BoundAnimator == nullptr || count < 1 || size_t(count) > m_SkeletonIndices.size())
+            return false;
+        return animation->GetWorldSpaceBoneMatrices(*m_BoundAnimator, m_SkeletonIndices.data(), count, out);
     }
     if (count < 1 || size_t(count) > m_Bones.size()) return false;
     bool any = false;
@@ -237,6 +257,20 @@ bool Morva::SkinnedMeshRenderer::GetRootRelativeBoneMatrices(const Matrix4x4f& b
 }
 
 bool Morva::SkinnedMeshRenderer::GetSkinnedBoneMatrices(const Matrix4x4f& base, Matrix4x4f* out, int count) {
+    if (UsesAnimatorSkeleton()) {
+        // The evaluated pose is skinned by the animation module's job; before the first evaluation
+        // the bone matrices come from the avatar's default pose.
+        IAnimation* animation = GetIAnimation();
+        const DynamicArray<Matrix4x4f>& bindPoses = m_CachedMesh->GetBindPose();
+        if (animation != nullptr && m_BoundAnimator != nullptr && count >= 1 &&
+            size_t(count) <= m_SkeletonIndices.size() && size_t(count) <= bindPoses.size()) {
+            if (const kinetra::SkeletonPose* pose = animation->GetGlobalSpaceSkeletonPose(*m_BoundAnimator)) {
+                SkinningJobData job{pose, m_SkeletonIndices.data(), base, count, &bindPoses[0], out};
+                animation->GetSkinningJobFunction()(&job);
+                return true;
+            }
+        }
+    }
     if (!GetBoneMatrices(out, count)) return false;
     const DynamicArray<Matrix4x4f>* bindPoses = m_CachedMesh != nullptr ? &m_CachedMesh->GetBindPose() : nullptr;
     for (int i = 0; i < count; ++i) {
@@ -254,11 +288,23 @@ void Morva::SkinnedMeshRenderer::BindSkeleton() {
         ErrorStringObject("Bones do not match bindpose.", mesh->GetInstanceID());
         return;
     }
-    // The animator's skeleton is mapped by the animation module, which cannot map skeletons yet.
-    ReportPendingHook(PendingHook::SkinnedAnimatorSkeleton);
+    IAnimation* animation = GetIAnimation();
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    Morva::Component* animator = gameObject != nullptr ? gameObject->FindComponentOfClass(kAnimatorClassID) : nullptr;
+    if (animation == nullptr || animator == nullptr) return;
+    const auto& ids = mesh->GetBoneNameHashes();
+    m_SkeletonIndices.resize(ids.size());
+    if (!animation->MapBonesToSkeleton(*animator, ids.data(), int32_t(ids.size()), m_SkeletonIndices.data())) {
+        m_SkeletonIndices.clear();
+        return;
+    }
+    m_BoundAnimator = animator;
+    animator->AddEventCallback(&SkinnedAnimatorEvent, this);
 }
 
-void Morva::SkinnedMeshRenderer::ReleaseSkeletonBinding() {
+void Morva::SkinnedMeshRenderer::ReleaseSkeletonBinding(Morva::Object* onlyFrom) {
+    if (onlyFrom != nullptr && onlyFrom != m_BoundAnimator) return;
+    if (m_BoundAnimator != nullptr) m_BoundAnimator->RemoveEventCallback(&SkinnedAnimatorEvent, this);
     m_SkeletonIndices.clear();
     m_BoundAnimator = nullptr;
 }

@@ -82,9 +82,12 @@ class SkinnedMeshRenderer : public Renderer {
     bool GetSkinnedBoneMatrices(const Matrix4x4f& base, Matrix4x4f* out, int count);
     bool CalculateBoneBounds(const Matrix4x4f* matrices, int count, MinMaxAABB& out);
     bool CalculateRootLocalBounds(MinMaxAABB& out);
-    // Bones from an Animator's skeleton (when m_Bones is empty).
+    // Bones from an Animator's skeleton (when m_Bones is empty and the mesh has bind poses), mapped
+    // by the animation module; true when that is this renderer's bone source.
+    bool UsesAnimatorSkeleton();
     void BindSkeleton();
-    void ReleaseSkeletonBinding();
+    // With onlyFrom, only when that object is the bound Animator.
+    void ReleaseSkeletonBinding(Morva::Object* onlyFrom = nullptr);
 
     // --- Visibility ---
     void BecameVisible();

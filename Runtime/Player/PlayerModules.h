@@ -11,7 +11,6 @@
 
 namespace Morva {
 class Object;
-class Animator;
 }  // namespace Morva
 namespace kinetra {
 struct SkeletonPose;
@@ -114,13 +113,15 @@ struct SkinningJobData {
 class IAnimation {
   public:
     typedef void* (*SkinningJobFunction)(void* data);
-    // The animator's global skeleton pose (one transform per avatar node), or null before it is ready.
-    virtual const kinetra::SkeletonPose* GetGlobalSpaceSkeletonPose(Morva::Animator& animator) = 0;
-    virtual bool GetWorldSpaceBoneMatrices(Morva::Animator& animator, const uint16_t* nodeIndices, int32_t count,
+    // The animator (an Animator component; anything else gets null or false) is reached as an object,
+    // so that callers need not know the animation module's classes.
+    // Its global skeleton pose (one transform per avatar node), or null before it is ready.
+    virtual const kinetra::SkeletonPose* GetGlobalSpaceSkeletonPose(Morva::Object& animator) = 0;
+    virtual bool GetWorldSpaceBoneMatrices(Morva::Object& animator, const uint16_t* nodeIndices, int32_t count,
                                            Matrix4x4f* output) = 0;
     virtual SkinningJobFunction GetSkinningJobFunction() = 0;
     // True when every bone path ID names an avatar node; stops at the first that does not.
-    virtual bool MapBonesToSkeleton(Morva::Animator& animator, const uint32_t* boneIDs, int32_t count,
+    virtual bool MapBonesToSkeleton(Morva::Object& animator, const uint32_t* boneIDs, int32_t count,
                                     uint16_t* output) = 0;
     virtual ~IAnimation() = default;
 };

@@ -526,14 +526,15 @@ TEST_F(AnimatorTest, RootMotionAvatarsSayTheirClipMotionWaitsAndLeaveTheObjectWh
     ScopedLogCapture logs;
     animator->SetAvatar(avatar);
     Play(Controller(Table(), {idle, walk}));
-    EXPECT_EQ(logs.Count("skipped: waits for clip motion"), 1);
+    EXPECT_EQ(logs.Count("root motion of clips on generic avatars with a root-motion bone"), 1);
     root->GetTransform()->SetPosition(Vector3f(3, 0, 0));
     animator->Update(0.25f);
     EXPECT_EQ(animator->GetDeltaPosition().x, 0.0f);
     EXPECT_EQ(root->GetTransform()->GetPosition().x, 3.0f);
     ExpectPosition(CubePosition(), 2.5f, 0, 0);
     animator->Update(0.25f);
-    EXPECT_EQ(logs.Count("skipped: waits for clip motion"), 1) << "reported once per run";
+    EXPECT_EQ(logs.Count("root motion of clips on generic avatars with a root-motion bone"), 1)
+        << "reported once per run";
 }
 
 }  // namespace

@@ -40,9 +40,6 @@
     X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                       \
       "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                            \
       "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                   \
-    X(SkinnedAnimatorSkeleton, "bones of skinned mesh renderers taken from an Animator's skeleton",                    \
-      "Runtime/Meshes/SkinnedMeshRenderer.cpp: BindSkeleton (reports once; no bones, the renderer is not skinned)",    \
-      "animation module skeleton queries (MorvaAnimation: IAnimation MapBonesToSkeleton, GetSkeletonNodeMatrices)")    \
     /* Audio. */                                                                                                       \
     X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",        \
       "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                        \
@@ -67,18 +64,20 @@
       "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                            \
       "character controller (MorvaPhysics, Runtime/Physics)")                                                          \
     /* Animation. */                                                                                                   \
-    X(AnimationModuleSlot, "the IAnimation module slot",                                                               \
-      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAnimation (null)",                                               \
-      "animation (MorvaAnimation, Runtime/Animator)")                                                                  \
     X(AnimationStateNetworkSlot, "the AnimationStateNetworkProvider module slot",                                      \
       "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                            \
       "legacy animation (MorvaAnimation, Runtime/Animation)")                                                          \
-    X(AnimatorClipRootMotion, "root motion of generic clips (root-motion bone) and of human clips in the animator",    \
+    X(AnimatorClipRootMotion,                                                                                          \
+      "root motion of clips on generic avatars with a root-motion bone (the bone's own curves "                        \
+      "rebased out of its values)",                                                                                    \
       "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; the motion output stays at rest)",                \
-      "clip motion of the animation runtime (MorvaAnimation, Runtime/Animator/kinetra)")                               \
-    X(AnimatorHumanPoses, "human poses, IK, retargeting and skeleton poses without a transform hierarchy",             \
-      "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; generic values are written alone)",               \
-      "human pose stages of the animation runtime (MorvaAnimation, Runtime/Animator/kinetra)")                         \
+      "node-to-value bindings of the animator controller binding (MorvaAnimation, Runtime/Animation)")                 \
+    X(AnimatorHumanPoses,                                                                                              \
+      "avatar skeleton poses written into bound transforms, and generic curves into the skeleton "                     \
+      "pose output without a transform hierarchy",                                                                     \
+      "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; generic values are written alone, or non-human "  \
+      "nodes keep the default pose)",                                                                                  \
+      "avatar skeleton and node-to-value bindings (MorvaAnimation, Runtime/Animation)")                                \
     /* Terrain, navigation and UI. */                                                                                  \
     X(TerrainModuleSlot, "the ITerrainManager module slot",                                                            \
       "Runtime/Core/Objects/ModuleInterfaces.cpp: GetITerrainManager (null)",                                          \
