@@ -238,3 +238,39 @@ TEST_F(KinetraAnimationTest, HumanRootMotionAccumulatesOverFramesAndAcrossTheLoo
 }
 
 }  // namespace
+
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
+
+namespace {
+
+TEST_F(KinetraAnimationTest, SkinnedRendererWithoutBoneTransformsTakesTheAnimatorsSkeleton) {
+    std::string error;
+    auto* renderer = dynamic_object_cast<Morva::SkinnedMeshRenderer>(
+        AddComponentByClassID(*root, Morva::SkinnedMeshRenderer::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error;
+    Morva::Mesh* mesh = CreateObject<Morva::Mesh>();
+    mesh->GetBindPose().resize(2);
+    for (Matrix4x4f& pose : mesh->GetBindPose()) pose.SetIdentity();
+    mesh->GetBoneNameHashes().resize(2);
+    mesh->GetBoneNameHashes()[0] = testsupport::NameID("Hips/Spine");
+    mesh->GetBoneNameHashes()[1] = testsupport::NameID("Hips");
+    renderer->SetSharedMesh(PPtr<Morva::Mesh>(mesh));
+    animator->SetHasTransformHierarchy(false);
+    animator->SetAvatar(avatar);
+    root->GetTransform()->SetPosition(Vector3f(0, 0, 4));
+    Matrix4x4f out[2];
+    ASSERT_TRUE(renderer->GetBoneMatrices(out, 2));
+    EXPECT_NEAR(out[0].GetPosition().y, 1.5f, 1e-5f);
+    EXPECT_NEAR(out[0].GetPosition().z, 4.25f, 1e-5f);
+    EXPECT_NEAR(out[1].GetPosition().y, 1.0f, 1e-5f);
+    // Dropping the avatar releases the mapping; the next query maps again and finds no skeleton.
+    animator->SetAvatar(nullptr);
+    EXPECT_FALSE(renderer->GetBoneMatrices(out, 2));
+    animator->SetAvatar(avatar);
+    EXPECT_TRUE(renderer->GetBoneMatrices(out, 2));
+    DestroyObjectImmediate(renderer, false);
+    DestroySingleObject(mesh);
+}
+
+}  // namespace
