@@ -951,12 +951,15 @@ void Morva::Camera::DoRender(CullResults& results, CameraRenderLoopFunction cust
     loop.position = GetPosition();
     loop.orthographicSort = m_TransparencySortMode == 2 ? true : m_TransparencySortMode == 1 ? false : m_Orthographic;
     const int path = results.parameters.renderPath;
+    const int32_t id = GetInstanceID();
     if (customRender != nullptr)
         customRender(loop, results, path);
     else if (s_CameraRenderLoop != nullptr)
         s_CameraRenderLoop(loop, results, path);
     else
         loop.Render(path, results);
+    // A script called from the loop (an opaque image filter, a render callback) may destroy the camera.
+    if (FindCameraFromInstanceID(id) == nullptr) return;
     if (messages && !SendCameraMessage(*this, kPostRender)) return;
     if (IsGfxDevice()) GetGfxDevice().SetNormalizationBackface(0, false);
     Morva::Shader::UnloadShadersWithFailedPrograms();

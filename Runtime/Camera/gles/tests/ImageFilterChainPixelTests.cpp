@@ -316,16 +316,19 @@ TEST_F(ImageFilterChainPixelTest, AFilterRemovedByAnEarlierFilterIsSkippedAndThe
 
 TEST_F(ImageFilterChainPixelTest, AFilterThatDestroysItsCameraEndsTheChain) {
     MakeQuad(kRedShader, -20.0f, 0.0f, 5.0f);
-    Morva::Camera& camera = MakeCamera();
-    camera.AddImageFilter(Filter(camera, 2, &InvertFilter));
-    camera.AddImageFilter(Filter(camera, 3, &HalveFilter));
-    const int32_t cameraObject = camera.GetGameObjectPtr()->GetInstanceID();
-    ChainState().destroyInCallback = cameraObject;
-    const size_t handedOut = GetRenderBufferManager().GetHandedOutCount();
-    Render(camera);
-    EXPECT_EQ(FindObjectFromInstanceID(cameraObject), nullptr);
-    EXPECT_EQ(ChainState().ran, std::vector<std::string>({"invert"}));
-    EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), handedOut) << "every working texture went back";
+    for (bool opaque : {false, true}) {
+        Morva::Camera& camera = MakeCamera();
+        camera.AddImageFilter(Filter(camera, 2, &InvertFilter, opaque));
+        camera.AddImageFilter(Filter(camera, 3, &HalveFilter, opaque));
+        const int32_t cameraObject = camera.GetGameObjectPtr()->GetInstanceID();
+        ChainState().destroyInCallback = cameraObject;
+        ChainState().ran.clear();
+        const size_t handedOut = GetRenderBufferManager().GetHandedOutCount();
+        Render(camera);
+        EXPECT_EQ(FindObjectFromInstanceID(cameraObject), nullptr) << opaque;
+        EXPECT_EQ(ChainState().ran, std::vector<std::string>({"invert"})) << opaque;
+        EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), handedOut) << "every working texture went back";
+    }
 }
 
 }  // namespace
