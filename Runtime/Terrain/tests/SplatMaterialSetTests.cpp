@@ -107,3 +107,21 @@ TEST_F(SplatShaders, LayersPast128AreLeftOutWithOneWarning) {
     EXPECT_EQ(passes, kMaxSplatPasses);
     EXPECT_EQ(CountLogs("more than 128 splat layers"), 1);
 }
+
+TEST_F(SplatShaders, ChangingTheTemplateRebuildsEveryMaterial) {
+    TerrainData* data = Terrain(2);
+    SplatMaterialSet set(data->GetInstanceID());
+    int passes = 0;
+    Morva::Material* first = set.GetSplatMaterials(nullptr, passes)[0];
+    Morva::Material* base = set.GetSplatBaseMaterial(nullptr);
+    const int32_t firstID = first->GetInstanceID(), baseID = base->GetInstanceID();
+    EXPECT_EQ(set.GetSplatMaterials(nullptr, passes)[0], first);  // reused while the template stays
+    // A template whose shader has no add-pass dependency: its own shader draws pass 0.
+    Morva::Material* materialTemplate = Track(Morva::Material::CreateMaterialWithShader(m_AddPass, 0));
+    Morva::Material* rebuilt = set.GetSplatMaterials(materialTemplate, passes)[0];
+    EXPECT_EQ(FindObjectFromInstanceID(firstID), nullptr);
+    EXPECT_EQ(FindObjectFromInstanceID(baseID), nullptr);
+    EXPECT_EQ(rebuilt->GetShader(), m_AddPass);
+    EXPECT_EQ(set.GetAddPassShader(), m_AddPass);  // the built-in add pass by name
+    EXPECT_EQ(set.GetBaseMapShader(), m_Diffuse);
+}

@@ -8,6 +8,7 @@
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Terrain/tests/TerrainTestSupport.h"
+#include "Runtime/Textures/Texture2D.h"
 
 using terraintest::TerrainWorld;
 
@@ -185,4 +186,29 @@ TEST_F(TerrainWorld, UsersAreASetAndDestroyedOnesAreSkipped) {
     EXPECT_EQ(data->GetUsers().size(), 2u);  // the destroyed user stays registered
     data->RemoveUser(b);
     EXPECT_FALSE(data->HasUser(b));
+}
+
+TEST_F(TerrainWorld, AwakeOnTheMainThreadOrAfterTheLoadingThreadLeavesAnUploadedBasemap) {
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "after the loading thread" : "main thread only");
+        TerrainData* data = Track(CreateObject<TerrainData>());
+        FillTerrainAsset(*data);
+        data->GetSplatDatabase().GetAlphaTextures().clear();  // stored without alphamaps
+        data->GetSplatDatabase().SetBaseMapResolution(16);
+        data->GetDetailDatabase().GetDetailPrototypes().clear();
+        data->GetDetailDatabase().SetPatchGrid(0, 8);
+        if (threaded) {
+            data->AwakeAfterLoadThreaded();
+            ASSERT_NE(data->GetSplatDatabase().GetBasemap(), nullptr);
+            EXPECT_EQ(data->GetSplatDatabase().GetBasemap()->GetInstanceID(), 0);  // no identity off the main thread
+        }
+        data->AwakeAfterLoad(threaded ? 2 : 0);
+        Morva::Texture2D* basemap = data->GetSplatDatabase().GetBasemap();
+        ASSERT_NE(basemap, nullptr);
+        EXPECT_NE(basemap->GetInstanceID(), 0);
+        EXPECT_FALSE(data->GetSplatDatabase().IsBasemapDirty());
+        // Only the main-thread path makes the missing alphamap (the threaded one was prepared already).
+        EXPECT_EQ(data->GetSplatDatabase().GetAlphaTextures().size(), threaded ? 0u : 1u);
+        for (PPtr<Morva::Texture2D>& alpha : data->GetSplatDatabase().GetAlphaTextures()) Track(alpha.Get());
+    }
 }
