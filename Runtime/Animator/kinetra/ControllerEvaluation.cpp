@@ -419,14 +419,22 @@ void EvaluateLayers(const ControllerBindingConstant& constants, const AvatarInpu
                         : 0.0f;
                 w = controllerMemory->m_LayerWeights[i] * autoWeight;
             }
-            LayerContext context{
-                constants, *set, setMemory, *ws, i, layer->m_LayerBlendingMode == 1, i == 0 ? &out : nullptr};
-            context.avatarWorkspace = &workspace;
-            context.bodyMask = layer->m_BodyMask;
-            context.rootMotion = rootMotion && output.m_MotionOutput != nullptr;
-            context.human = human && output.m_HumanPoseOutput != nullptr && output.m_HumanPoseBaseOutput != nullptr;
-            context.rootBone = rootBone;
-            context.deltaTime = input.m_DeltaTime;
+            const bool layerRootMotion = rootMotion && output.m_MotionOutput != nullptr;
+            const bool layerHuman =
+                human && output.m_HumanPoseOutput != nullptr && output.m_HumanPoseBaseOutput != nullptr;
+            LayerContext context{constants,
+                                 *set,
+                                 setMemory,
+                                 *ws,
+                                 i,
+                                 layer->m_LayerBlendingMode == 1,
+                                 i == 0 ? &out : nullptr,
+                                 &workspace,
+                                 layer->m_BodyMask,
+                                 layerRootMotion,
+                                 layerHuman,
+                                 rootBone,
+                                 input.m_DeltaTime};
             bool straight = false;
             const uint32_t n = EvaluateLayer(context, *layer, *controllerMemory, straight);
             if (set->m_LayerMaskArray != nullptr && set->m_LayerMaskArray[i] != nullptr)
