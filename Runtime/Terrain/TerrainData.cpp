@@ -5,10 +5,13 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Meshes/MeshSerializeTraits.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Terrain/TerrainIntermediateRenderers.h"
+#include "Runtime/Terrain/TerrainPatchStrips.h"
 #include "Runtime/Textures/Texture2D.h"
 
 using Morva::GameObject;
@@ -205,6 +208,20 @@ bool TerrainData::HasUser(GameObject* gameObject) const {
     return m_Users.count(gameObject != nullptr ? gameObject->GetInstanceID() : 0) != 0;
 }
 
+namespace {
+void TerrainRenderingStartup() { QuadTreeNodeRenderer::InitializePool(); }
+void TerrainRenderingShutdown() {
+    QuadTreeNodeRenderer::CleanupPool();
+    CleanupPatchIndexStrips();
+}
+}  // namespace
+
 void RegisterTerrainClasses() {
+    static bool s_Registered = false;
+    if (s_Registered) return;
+    s_Registered = true;
     AddClassLifecycleCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass, nullptr, nullptr, nullptr);
+    // The patch renderers' block pool and the shared patch strips live from start-up to shut-down. Order
+    // -1: the pool goes after the render lists (order 0) have deleted the patch renderers they hold.
+    RegisterInitializeAndCleanupCallbacks(&TerrainRenderingStartup, &TerrainRenderingShutdown, -1);
 }
