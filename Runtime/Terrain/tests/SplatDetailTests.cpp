@@ -184,3 +184,19 @@ TEST_F(TerrainWorld, DetailMeshesAreDeterministicAndBillboardBoundsGrow) {
     EXPECT_EQ(bounds.GetExtent(), Vector3f(2, 1, 2));
     EXPECT_FLOAT_EQ(bounds.GetCenter().y, corners[0].y + 1);
 }
+
+TEST_F(TerrainWorld, GrassQuadsDrawnAsLitMeshesTakeTheTerrainNormal) {
+    TerrainData* data = MakeTerrain(0, Vector3f(1, 20, 1), [](int x, int y) { return int16_t(900 * x + 300 * y); });
+    Morva::Texture2D* grass = MakeSolidTexture(4, ColorRGBA32(0, 255, 0, 255));
+    DetailDatabase& details = GrassPatch(*data, grass, 1, kDetailMeshLit);
+    Morva::Mesh* mesh = Track(details.BuildPatchMesh(0, 0, kDetailMeshLit, data->GetHeightmap().GetSize(), 1.0f));
+    ASSERT_NE(mesh, nullptr);
+    const VertexData& vertices = mesh->GetVertexData();
+    ASSERT_TRUE(vertices.HasChannel(kVertexChannelNormal));
+    StrideIterator<Vector3f> normal = vertices.MakeStrideIterator<Vector3f>(kVertexChannelNormal);
+    StrideIterator<Vector2f> where = vertices.MakeStrideIterator<Vector2f>(kVertexChannelUV2);
+    for (uint32_t i = 0; i < mesh->GetVertexCount(); ++i, ++normal, ++where) {
+        const Vector2f p = *where;
+        ASSERT_TRUE(CompareApproximately(*normal, data->GetHeightmap().GetInterpolatedNormal(p.x, p.y), 1e-5f)) << i;
+    }
+}
