@@ -270,6 +270,22 @@ int main(int argc, char** argv) {
                             "yyyy-MM-dd|2024-12-31"};
     for (int i = 0; i < 10; ++i) WriteSeed("fuzz_corlib_text", i, std::string(1, char(i)) + values[i]);
 
+    WriteSeed("fuzz_metal_program", 0,
+              "metal_vs\nstruct xlatMtlShaderInput { float4 _glesVertex [[attribute(0)]]; };\n"
+              "struct xlatMtlShaderOutput {\n  float4 gl_Position [[position]];\n};\n"
+              "struct xlatMtlShaderUniform { float4x4 glstate_matrix_mvp; };\n"
+              "vertex xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
+              "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
+              "{\n  xlatMtlShaderOutput _mtl_o;\n  return _mtl_o;\n}\n");
+    WriteSeed("fuzz_metal_program", 1,
+              "metal_fs\nstruct xlatMtlShaderInput {\n  float4 gl_Position [[position]];\n};\n"
+              "struct xlatMtlShaderOutput {\n  half4 _glesFragData_0 [[color(0)]];\n};\n"
+              "struct xlatMtlShaderUniform { float4 _Color; };\n"
+              "fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
+              "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]])\n"
+              "{\n  xlatMtlShaderOutput _mtl_o;\n  return _mtl_o;\n}\n");
+    WriteSeed("fuzz_metal_program", 2, "metal_vs\nvertex float4 xlatMtlMain() { return float4(0); }\n");
+
     {
         managed::xml::XmlWriter writer;
         writer.WriteStartElement("root");

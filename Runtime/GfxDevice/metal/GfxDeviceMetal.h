@@ -281,6 +281,21 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     int GetActiveTextureUnitCount() const { return m_ActiveTextureUnits; }
     void SetActiveTextureUnitCount(int count) { m_ActiveTextureUnits = count; }
 
+    // Fixed-function lighting, material and colour (the emulation that draws with them is pending).
+    void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
+                     float shininess) override;
+    void SetColor(const float* color) override;
+    void SetAmbient(const float* ambient) override;
+    void DisableLights(int startLight) override;
+    void SetLight(int light, const VertexLightData& data) override;
+    struct FFMaterial {
+        float ambient[4], diffuse[4], specular[4], emissive[4];
+        float shininess;
+    };
+    const FFMaterial& GetFFMaterial() const { return m_Material; }
+    int GetLightCount() const { return m_LightCount; }
+
     // Fixed-function texture units (texture matrices and generation) and face state.
     void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float* matrix) override;
     void SetInvertProjectionMatrix(bool invert) override;
@@ -354,6 +369,11 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     uint32_t m_TexGenPositionMask = 0, m_TexGenNormalMask = 0;
     MetalVertexDescriptorCache m_VertexDescriptors;
     TextureUnit m_TextureUnits[8];
+    bool m_FFLighting = false, m_FFSeparateSpecular = false;
+    int m_FFColorMaterial = 0;
+    FFMaterial m_Material{};
+    int m_LightCount = 0;
+    int m_LightTypes[8] = {};
     float m_InverseScale = 1.0f;
     std::map<MetalPipelineKey, mtl::RenderPipelineState*, KeyLess> m_PipelineCache;
     std::map<MetalDepthStencilKey, mtl::DepthStencilState*, KeyLess> m_DepthStencilCache;

@@ -19,7 +19,7 @@ constexpr uint32_t kMaxSharedIndexChunkIndices = 64000;
 constexpr uint64_t kMinSharedIndexSliceBytes = 131072;
 constexpr uint64_t kImmediateVertexBytes = 76;
 
-uint64_t RoundUpTo64(uint64_t length) { return (length + 63) & ~uint64_t(63); }
+uint64_t MetalRoundUpTo64(uint64_t length) { return (length + 63) & ~uint64_t(63); }
 
 mtl::PrimitiveType MetalPrimitiveTypeForTopology(int topology) {
     switch (topology) {
@@ -72,7 +72,7 @@ mtl::Buffer* MetalUpdateBuffer(mtl::Buffer* buffer, bool forceNew, const void* b
 }
 
 void MetalChunkBuffer::Reserve(uint64_t length) {
-    uint64_t needed = used + RoundUpTo64(length);
+    uint64_t needed = used + MetalRoundUpTo64(length);
     if (needed <= capacity) return;
     mtl::release(buffer);
     buffer = MetalNewBuffer(nullptr, needed);

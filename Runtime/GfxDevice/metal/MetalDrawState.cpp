@@ -11,9 +11,11 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
+#include "Runtime/Shaders/runtime/ShaderProgram.h"
 #include "Runtime/Textures/HalfFloat.h"
 #include "platform/metal/Metal.h"
 
@@ -105,7 +107,49 @@ bool GfxDeviceMetal::IsShaderActive(int shaderType) {
     return shaderType >= 0 && shaderType < 2 && m_Programs[shaderType] != nullptr;
 }
 
-void GfxDeviceMetal::DestroySubProgram(SubProgram*) {}
+void GfxDeviceMetal::DestroySubProgram(SubProgram* subprogram) { delete subprogram; }
+
+// --- Fixed-function lighting, material and colour -------------------------------------------------
+void GfxDeviceMetal::SetFFLighting(bool on, bool separateSpecular, int colorMaterial) {
+    m_FFLighting = on;
+    m_FFSeparateSpecular = separateSpecular;
+    m_FFColorMaterial = colorMaterial;
+}
+
+void GfxDeviceMetal::SetMaterial(const float* ambient, const float* diffuse, const float* specular,
+                                 const float* emissive, float shininess) {
+    std::memcpy(m_Material.ambient, ambient, 16);
+    std::memcpy(m_Material.diffuse, diffuse, 16);
+    std::memcpy(m_Material.specular, specular, 16);
+    std::memcpy(m_Material.emissive, emissive, 16);
+    m_Material.ambient[3] = m_Material.specular[3] = m_Material.emissive[3] = 1.0f;
+    m_Material.shininess = std::clamp(shininess, 0.0f, 1.0f) * 128.0f;
+}
+
+void GfxDeviceMetal::SetColor(const float* color) {
+    std::memcpy(GetBuiltinParamValues().vectors[kShaderVecFFColor], color, 16);
+}
+
+void GfxDeviceMetal::SetAmbient(const float* ambient) {
+    std::memcpy(GetBuiltinParamValues().vectors[kShaderVecLightModelAmbient], ambient, 16);
+}
+
+void GfxDeviceMetal::DisableLights(int startLight) {
+    const int maximum = std::clamp(GetGraphicsCaps().maxLights, 0, 8);
+    m_LightCount = std::clamp(startLight, 0, maximum);
+    BuiltinShaderParamValues& builtins = GetBuiltinParamValues();
+    for (int light = m_LightCount; light < maximum; ++light) {
+        const float black[4] = {0, 0, 0, 0}, position[4] = {0, 0, 1, 0};
+        std::memcpy(builtins.vectors[kShaderVecLightColor0 + light], black, 16);
+        std::memcpy(builtins.vectors[kShaderVecLightPosition0 + light], position, 16);
+    }
+}
+
+void GfxDeviceMetal::SetLight(int light, const VertexLightData& data) {
+    if (light < 0 || light >= std::min(GetGraphicsCaps().maxLights, 8)) return;
+    m_LightTypes[light] = data.type;
+    SetupVertexLightParams(*this, light, data);
+}
 
 // --- Fog -----------------------------------------------------------------------------------------
 void GfxDeviceMetal::EnableFog(const GfxFogParams& fog) {
@@ -151,7 +195,8 @@ void GfxDeviceMetal::SetWorldMatrix(const float* matrix) {
 }
 void GfxDeviceMetal::SetViewMatrix(const float* matrix) {
     CopyMetalMatrix(m_View, matrix);
-    m_MatrixDirty |= 2;
+    CopyMetalMatrix(m_World, Matrix4x4f().GetPtr());
+    m_MatrixDirty |= 3;
 }
 void GfxDeviceMetal::SetProjectionMatrix(const float* matrix) {
     CopyMetalMatrix(m_Projection, matrix);
@@ -219,6 +264,7 @@ void GfxDeviceMetal::SetTextureTransform(int unit, int dimension, int texGen, bo
 }
 
 void GfxDeviceMetal::SetInvertProjectionMatrix(bool invert) {
+    if (invert == m_InvertProjectionMatrix) return;
     GfxThreadableDevice::SetInvertProjectionMatrix(invert);
     // Face winding and the stencil face exchange depend on it.
     m_RasterDirty = m_DepthStencilDirty = true;

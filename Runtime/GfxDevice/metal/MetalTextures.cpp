@@ -77,7 +77,7 @@ MetalUploadFormat GetMetalUploadFormat(int format, bool sRGB) {
 // Every texture ID that has a record of this device, so the device's end releases them all.
 std::vector<int> s_MetalTextureIDs;
 
-bool IsPVRTCFormat(int format) { return format >= 30 && format <= 33; }
+bool IsMetalPVRTCFormat(int format) { return format >= 30 && format <= 33; }
 
 TextureMetal* MetalTextureRecord(int textureID) {
     return reinterpret_cast<TextureMetal*>(TextureIdMap::QueryNativeTexture(textureID));
@@ -103,7 +103,7 @@ bool UploadMetalTextureLevel(const uint8_t* data, size_t sourceSize, int format,
         rowBytes = convertedRow;
         imageBytes = converted.size();
     }
-    if (IsPVRTCFormat(conversion)) rowBytes = imageBytes = 0;
+    if (IsMetalPVRTCFormat(conversion)) rowBytes = imageBytes = 0;
     mtl::Region region{{0, 0, uint64_t(depthIndex)}, {uint64_t(width), uint64_t(height), 1}};
     mtl::replaceRegion(texture, region, uint64_t(level), uint64_t(slice), bytes, rowBytes, imageBytes);
     return true;

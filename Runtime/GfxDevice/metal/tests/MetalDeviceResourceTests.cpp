@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceStates.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/tests/MetalTestShell.h"
 #include "Runtime/Textures/HalfFloat.h"
@@ -226,6 +228,7 @@ TEST(MetalVertexDescriptors, TexGenRedirectsDefaultsFeedMissingInputsAndKeysSepa
     channels.Bind(0, 1);  // position
     channels.Bind(2, 2);  // colour: the mesh has none
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device.SetActiveTextureUnitCount(1);
     device.SetTextureTransform(0, 2, 1, true, identity);  // sphere map: needs the normal
     const MetalVertexDescriptorEntry* entry = GetVertexDescriptorForLayout(device, channels, layout, 24);
     ASSERT_NE(entry, nullptr);
@@ -272,6 +275,34 @@ TEST(MetalImmediateMode, BatchesFlushOnAPrimitiveBoundaryAndBadUnitsAreReported)
     device.ImmediateEnd();
     EXPECT_EQ(device.GetImmediateVertexCount(), 0u);
     shell.FinishFrame();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MetalFixedFunctionState, MaterialLightsAndProjectionFollowTheirRules) {
+    MetalTestShell shell;
+    ASSERT_NE(shell.CreateDevice(), nullptr);
+    GfxDeviceMetal& device = shell.Device();
+    const float half[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    device.SetMaterial(half, half, half, half, 2.0f);
+    EXPECT_EQ(device.GetFFMaterial().ambient[3], 1.0f);
+    EXPECT_EQ(device.GetFFMaterial().diffuse[3], 0.5f);
+    EXPECT_EQ(device.GetFFMaterial().emissive[3], 1.0f);
+    EXPECT_EQ(device.GetFFMaterial().shininess, 128.0f);
+    device.DisableLights(2);
+    EXPECT_EQ(device.GetLightCount(), 2);
+    const float* position = device.GetBuiltinParamValues().vectors[kShaderVecLightPosition0 + 5];
+    EXPECT_EQ(std::vector<float>(position, position + 4), (std::vector<float>{0, 0, 1, 0}));
+    // The device projection moves clip depth to 0..w; an unchanged invert flag leaves the raster state.
+    const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, -1, 0, 0, -2, 0};
+    device.SetProjectionMatrix(projection);
+    EXPECT_EQ(device.GetProjectionMatrix()[10], -1.0f);
+    EXPECT_EQ(device.GetDeviceProjectionMatrix()[10], -1.0f);
+    EXPECT_EQ(device.GetDeviceProjectionMatrix()[14], -1.0f);
+    device.SetRasterState(device.CreateRasterState(GfxRasterState()));
+    EXPECT_TRUE(device.IsRasterDirty());
 }
 
 }  // namespace
