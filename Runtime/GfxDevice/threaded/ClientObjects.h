@@ -2,6 +2,7 @@
 // The objects the device client hands out in place of the real device's: the main thread keeps the
 // description, the real device (directly or on the render worker) fills in the real counterpart.
 
+#include <atomic>
 #include <cstdint>
 
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
@@ -39,9 +40,10 @@ struct ClientRenderSurface : RenderSurfaceBase {
     int32_t state = kClientSurfaceNothingToKeep;
 };
 
-// Identity of a threaded vertex buffer in every command: the worker stores the real buffer here.
+// Identity of a threaded vertex buffer in every command: the worker stores the real buffer here. The main
+// thread reads it only for the buffer's memory size, without a lock.
 struct ThreadedVBOCell {
-    VBO* realVBO = nullptr;
+    std::atomic<VBO*> realVBO{nullptr};
 };
 
 inline ClientRenderSurface* AsClientSurface(RenderSurfaceHandle handle) {

@@ -1,15 +1,13 @@
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
 
-#include <algorithm>
-
 namespace {
 
-const uint32_t kGfxUnusedCommands[] = {10002, 10007, 10096, 10098, 10106, 10109, 10110, 10111, 10112,
-                                       10120, 10121, 10122, 10123, 10124, 10125, 10128, 10129, 10130,
-                                       10131, 10132, 10133, 10134, 10135, 10136, 10156, 10161};
+constexpr uint32_t kGfxUnusedCommands[] = {10002, 10007, 10096, 10098, 10106, 10109, 10110, 10111, 10112,
+                                           10120, 10121, 10122, 10123, 10124, 10125, 10128, 10129, 10130,
+                                           10131, 10132, 10133, 10134, 10135, 10136, 10156, 10161};
 static_assert(sizeof(kGfxUnusedCommands) / sizeof(kGfxUnusedCommands[0]) == 26, "26 codes carry no operation");
 
-const uint32_t kGfxHandledCommands[] = {
+constexpr uint32_t kGfxHandledCommands[] = {
     kGfxCmd_InvalidateState,
     kGfxCmd_SetDeviceValue,
     kGfxCmd_Clear,
@@ -101,14 +99,32 @@ const uint32_t kGfxHandledCommands[] = {
 
 }  // namespace
 
+namespace {
+// One byte per code of the range: 1 carries no operation, 2 handled here. Built at compile time, so the
+// worker's check of every opcode is one load.
+struct GfxCommandTable {
+    uint8_t kinds[kGfxCommandCount] = {};
+    constexpr GfxCommandTable() {
+        for (uint32_t opcode : kGfxUnusedCommands) kinds[opcode - kGfxCmd_First] = 1;
+        for (uint32_t opcode : kGfxHandledCommands) kinds[opcode - kGfxCmd_First] = 2;
+    }
+};
+constexpr GfxCommandTable kGfxCommandTable;
+constexpr bool GfxTablesAreDisjoint() {
+    for (uint32_t unused : kGfxUnusedCommands)
+        for (uint32_t handled : kGfxHandledCommands)
+            if (unused == handled) return false;
+    return true;
+}
+static_assert(GfxTablesAreDisjoint(), "no code is both unused and handled");
+}  // namespace
+
 bool IsGfxCommandUnused(uint32_t opcode) {
-    return std::find(std::begin(kGfxUnusedCommands), std::end(kGfxUnusedCommands), opcode) !=
-           std::end(kGfxUnusedCommands);
+    return opcode - kGfxCmd_First < uint32_t(kGfxCommandCount) && kGfxCommandTable.kinds[opcode - kGfxCmd_First] == 1;
 }
 
 bool IsGfxCommandHandled(uint32_t opcode) {
-    return std::find(std::begin(kGfxHandledCommands), std::end(kGfxHandledCommands), opcode) !=
-           std::end(kGfxHandledCommands);
+    return opcode - kGfxCmd_First < uint32_t(kGfxCommandCount) && kGfxCommandTable.kinds[opcode - kGfxCmd_First] == 2;
 }
 
 uint32_t GfxStreamChunkSize(const CommandStreamBuffer& stream) {

@@ -21,7 +21,7 @@ inline RenderSurfaceHandle WorkerRealSurface(uint64_t address) {
 }
 inline VBO* WorkerCellVBO(uint64_t address) {
     ThreadedVBOCell* cell = reinterpret_cast<ThreadedVBOCell*>(static_cast<uintptr_t>(address));
-    return cell != nullptr ? cell->realVBO : nullptr;
+    return cell != nullptr ? cell->realVBO.load() : nullptr;
 }
 }  // namespace
 
@@ -97,8 +97,8 @@ const void* GfxDeviceWorker::ReadPayload(CommandStreamBuffer& stream, uint32_t s
 void GfxDeviceWorker::RunCommand(CommandStreamBuffer& stream) {
     const uint32_t opcode = ReadGfxItem<uint32_t>(stream);
     const uint32_t previous = s_GfxWorkerLastCommand.exchange(opcode, std::memory_order_relaxed);
-    if (opcode - kGfxCmd_First >= uint32_t(kGfxCommandCount) || IsGfxCommandUnused(opcode) ||
-        !IsGfxCommandHandled(opcode)) {
+    // Outside the range, unused, or not written by this client: all the same to the reader.
+    if (!IsGfxCommandHandled(opcode)) {
         // Records carry no length, so nothing after this code can be found again: reading on would
         // run argument bytes as commands. A corrupt stream is a program fault.
         ReportLogFormat(kLogModeError, "Gfx command not handled: %d (Last command: %d)", int(opcode), int(previous));

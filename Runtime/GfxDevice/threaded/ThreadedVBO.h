@@ -38,7 +38,7 @@ class ThreadedVBO : public BufferedVBO {
     void ReleaseDeviceBuffers() override;
 
     // The real buffer: the direct one, or the one the worker made (null until it has).
-    VBO* GetRealVBO() const { return m_Cell != nullptr ? m_Cell->realVBO : nullptr; }
+    VBO* GetRealVBO() const { return m_Cell != nullptr ? m_Cell->realVBO.load() : nullptr; }
     bool HasDirectBuffer() const { return m_DirectBuffer != nullptr; }
 
   private:
