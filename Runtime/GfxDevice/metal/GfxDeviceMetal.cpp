@@ -215,6 +215,7 @@ GfxDeviceMetal::~GfxDeviceMetal() {
     m_DepthStencilCache.clear();
     m_VertexDescriptors.Clear();
     ReleaseMetalTextures();
+    mtl::release(m_PlaceholderTexture);
     mtl::release(m_FogConstantBuffer);
     mtl::release(m_DefaultAttributeBuffer);
     MetalModuleState& m = s_MetalModule;

@@ -195,6 +195,10 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     // Gives the ID the texture (retained), keeping its sampling settings when it has a record.
     void RegisterMetalTexture(int textureID, mtl::Texture* texture, bool appShell);
     mtl::SamplerState* GetMetalSamplerState(uint64_t key);
+    intptr_t WrapNativeTexture(intptr_t nativeTexture) override;
+    void RegisterNativeTexture(int textureID, intptr_t nativeTexture) override;
+    // The camera texture's stand-in until its capture delivers frames: one shared 4 x 4 BGRA8 texture.
+    void SetPlaceholderTexture(int textureID);
 
     // Surfaces.
     RenderSurfaceHandle CreateRenderColorSurface(int textureID, int width, int height, int samples, int dimension,
@@ -248,6 +252,8 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     const float* GetProjectionMatrix() override { return m_Projection; }
     const float* GetDeviceProjectionMatrix() override { return m_DeviceProjection; }
     void BeforeDrawCall(bool immediateMode) override;
+    // Writes the pending material property block's values and textures for the stage's program.
+    void ApplyMaterialProperties(int stage);
     // Texture samplers shared by equal settings.
     size_t GetSamplerCacheSize() const { return m_SamplerCache.size(); }
     const TextureMetal* FindTexture(int textureID) const;
@@ -369,6 +375,7 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     uint32_t m_TexGenPositionMask = 0, m_TexGenNormalMask = 0;
     MetalVertexDescriptorCache m_VertexDescriptors;
     TextureUnit m_TextureUnits[8];
+    mtl::Texture* m_PlaceholderTexture = nullptr;
     bool m_FFLighting = false, m_FFSeparateSpecular = false;
     int m_FFColorMaterial = 0;
     FFMaterial m_Material{};
@@ -412,5 +419,17 @@ void ApplyMetalRenderTargets(const MetalRenderTargets& targets);
 void BeginMetalRenderPass(uint32_t clearFlags, const float* color, int stencil, float depth);
 void EnsureMetalRenderPass();
 void ClearMetalTargets(uint32_t clearFlags, const float* color, int stencil, float depth);
+// The shell's surface records (its drawable textures become the back-buffer surfaces).
+struct MetalSurfaceDescription {
+    int32_t width = 0, height = 0, samples = 1, backBuffer = 0;
+};
+RenderSurfaceMetal* InitMetalRenderSurface(RenderSurfaceMetal* surface, bool color, int textureID,
+                                           const MetalSurfaceDescription& description, uint32_t flags);
+RenderSurfaceMetal* CreateDummyMetalSurface(bool color, const MetalSurfaceDescription& description);
+// The surface's texture ID (a new one for a texture without a surface) now showing the texture.
+int RegisterMetalSurfaceTexture(RenderSurfaceMetal* surface, mtl::Texture* texture);
+void FreeMetalSurfaceRecord(RenderSurfaceMetal* surface);
+bool IsSurfaceWithoutTexture(const RenderSurfaceMetal* surface);
+
 // Draws a clear after drawing began (the camera code's full-target quad); tests replace it.
 void SetMetalClearQuadFunction(void (*clearQuad)(uint32_t flags, const float color[4]));

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -289,6 +290,41 @@ void GfxDeviceMetal::SetNormalizationBackface(int mode, bool backface) {
     m_RasterDirty = true;
 }
 
+void GfxDeviceMetal::ApplyMaterialProperties(int stage) {
+    GpuProgramMetal* program = m_Programs[stage];
+    const GpuProgramParameters* params = m_ProgramParams[stage];
+    if (program == nullptr || params == nullptr || m_MaterialProperties.empty()) return;
+    uint8_t* block = m_ConstantRing.GetStageData(program->GetKind());
+    const size_t valueCount = m_MaterialPropertyValues.size();
+    for (const MaterialPropertyRecord& property : m_MaterialProperties) {
+        if (property.offset < 0 || size_t(property.offset) >= valueCount) continue;
+        const float* values = &m_MaterialPropertyValues[size_t(property.offset)];
+        size_t available = valueCount - size_t(property.offset);
+        if (property.texDim != 0) {
+            const TextureParameter* texture = params->FindTextureParam(property.name, property.texDim);
+            if (texture == nullptr) continue;
+            int textureID = 0;
+            std::memcpy(&textureID, values, sizeof(textureID));
+            SetTexture(stage, texture->index, texture->samplerIndex, textureID, texture->dim,
+                       std::numeric_limits<float>::infinity());
+            continue;
+        }
+        int cbIndex = -1;
+        const ValueParameter* value = params->FindValueParam(property.name, &cbIndex);
+        // Only the first constant buffer lives in the stage's slot, and writes stay inside it.
+        if (value == nullptr || block == nullptr || cbIndex != 0) continue;
+        int bytes = property.rows == 4 ? 64 : 16;
+        if (value->gpuIndex < 0 || value->gpuIndex + bytes > params->GetConstantBuffers()[0].size) continue;
+        if (property.rows == 4 && available >= 16) {
+            WriteMetalProgramValue(block + value->gpuIndex, value->type, values, 16);
+        } else if (property.rows == 1) {
+            float vector[4] = {values[0], 0.0f, 0.0f, 0.0f};
+            if (property.cols == 4 && available >= 4) std::memcpy(vector, values, sizeof(vector));
+            WriteMetalProgramValue(block + value->gpuIndex, value->type, vector, std::clamp(int(value->cols), 1, 4));
+        }
+    }
+}
+
 void GfxDeviceMetal::BeforeDrawCall(bool) {
     Matrix4x4f world, view, modelView, projection, mvp;
     CopyMetalMatrix(world.GetPtr(), m_World);
@@ -329,6 +365,7 @@ void GfxDeviceMetal::BeforeDrawCall(bool) {
         }
         m_ConstantRing.BindStage(program->GetKind(), encoder);
     }
+    for (int stage = 0; stage < 2; ++stage) ApplyMaterialProperties(stage);
     m_MaterialProperties.clear();
     m_MaterialPropertyValues.clear();
     m_ConstantRing.CopyBlockForward();

@@ -28,8 +28,8 @@ TextureFormat MetalReadbackTextureFormat(mtl::PixelFormat format) {
     return kTexFormatBGRA32;
 }
 
-RenderSurfaceMetal* InitMetalRenderSurface(bool color, int textureID, int width, int height, int samples,
-                                           uint32_t flags) {
+RenderSurfaceMetal* NewMetalDeviceSurface(bool color, int textureID, int width, int height, int samples,
+                                          uint32_t flags) {
     RenderSurfaceMetal* surface = new RenderSurfaceMetal();
     surface->isColor = color ? 1 : 0;
     surface->width = width;
@@ -117,7 +117,7 @@ void RestartMetalCommandBuffer() {
 
 RenderSurfaceHandle GfxDeviceMetal::CreateRenderColorSurface(int textureID, int width, int height, int samples,
                                                              int dimension, int format, uint32_t createFlags) {
-    RenderSurfaceMetal* surface = InitMetalRenderSurface(true, textureID, width, height, samples, createFlags);
+    RenderSurfaceMetal* surface = NewMetalDeviceSurface(true, textureID, width, height, samples, createFlags);
     surface->format = int16_t(format);
     if ((createFlags & kMetalSurfaceFlagDummy) != 0) return surface;
     mtl::TextureDescriptor* descriptor = CreateMetalSurfaceTexture(
@@ -134,7 +134,7 @@ RenderSurfaceHandle GfxDeviceMetal::CreateRenderColorSurface(int textureID, int 
 
 RenderSurfaceHandle GfxDeviceMetal::CreateRenderDepthSurface(int textureID, int width, int height, int samples,
                                                              int dimension, int depthFormat, uint32_t createFlags) {
-    RenderSurfaceMetal* surface = InitMetalRenderSurface(false, textureID, width, height, samples, createFlags);
+    RenderSurfaceMetal* surface = NewMetalDeviceSurface(false, textureID, width, height, samples, createFlags);
     surface->format = int16_t(depthFormat);
     if ((createFlags & kMetalSurfaceFlagDummy) != 0) return surface;
     mtl::TextureDescriptor* descriptor = CreateMetalSurfaceTexture(
@@ -243,4 +243,61 @@ void GfxDeviceMetal::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Rend
     }
     m.passState = kMetalTargetsSet;
     InvalidateState();
+}
+
+// --- The shell's surface records ------------------------------------------------------------------
+RenderSurfaceMetal* InitMetalRenderSurface(RenderSurfaceMetal* surface, bool color, int textureID,
+                                           const MetalSurfaceDescription& description, uint32_t flags) {
+    if ((flags & kMetalSurfaceFlagDummy) != 0) {
+        if (surface == nullptr) return CreateDummyMetalSurface(color, description);
+        mtl::release(surface->texture);
+        mtl::release(surface->secondTexture);
+        *surface = RenderSurfaceMetal();
+        surface->samples = 1;
+        surface->isColor = color ? 1 : 0;
+        surface->width = description.width;
+        surface->height = description.height;
+        surface->isBackbuffer = description.backBuffer != 0 ? 1 : 0;
+        surface->flags = int32_t(kMetalSurfaceFlagDummy);
+        return surface;
+    }
+    if (surface == nullptr) surface = new RenderSurfaceMetal();
+    surface->samples = std::clamp(description.samples, 1, 4);
+    surface->isColor = color ? 1 : 0;
+    surface->width = description.width;
+    surface->height = description.height;
+    surface->flags = int32_t(flags);
+    surface->isBackbuffer = description.backBuffer != 0 ? 1 : 0;
+    surface->textureID = textureID;
+    return surface;
+}
+
+RenderSurfaceMetal* CreateDummyMetalSurface(bool color, const MetalSurfaceDescription& description) {
+    RenderSurfaceMetal* surface = new RenderSurfaceMetal();
+    surface->samples = 1;
+    surface->isColor = color ? 1 : 0;
+    surface->width = description.width;
+    surface->height = description.height;
+    surface->isBackbuffer = description.backBuffer != 0 ? 1 : 0;
+    surface->flags = int32_t(kMetalSurfaceFlagDummy);
+    return surface;
+}
+
+int RegisterMetalSurfaceTexture(RenderSurfaceMetal* surface, mtl::Texture* texture) {
+    GfxDeviceMetal* device = GetActiveGfxDeviceMetal();
+    int textureID = surface != nullptr ? surface->textureID : 0;
+    if (surface == nullptr && texture != nullptr && device != nullptr) textureID = device->CreateTextureID();
+    if (textureID != 0 && device != nullptr) device->RegisterMetalTexture(textureID, texture, true);
+    return textureID;
+}
+
+void FreeMetalSurfaceRecord(RenderSurfaceMetal* surface) {
+    if (surface == nullptr) return;
+    mtl::release(surface->texture);
+    mtl::release(surface->secondTexture);
+    delete surface;
+}
+
+bool IsSurfaceWithoutTexture(const RenderSurfaceMetal* surface) {
+    return surface != nullptr && (surface->flags & kMetalSurfaceFlagDummy) != 0;
 }

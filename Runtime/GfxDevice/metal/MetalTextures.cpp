@@ -374,3 +374,25 @@ void GfxDeviceMetal::RegisterMetalTexture(int textureID, mtl::Texture* texture, 
 }
 
 void GfxDeviceMetal::UnregisterNativeTextureOnDevice(int textureID) { DeleteTexture(textureID); }
+
+intptr_t GfxDeviceMetal::WrapNativeTexture(intptr_t nativeTexture) {
+    // The caller puts the record into the texture ID map.
+    TextureMetal* record = new TextureMetal();
+    record->texture = mtl::retainAs(reinterpret_cast<mtl::Texture*>(nativeTexture));
+    return reinterpret_cast<intptr_t>(record);
+}
+
+void GfxDeviceMetal::RegisterNativeTexture(int textureID, intptr_t nativeTexture) {
+    RegisterNativeTextureOnDevice(textureID, nativeTexture);
+}
+
+void GfxDeviceMetal::SetPlaceholderTexture(int textureID) {
+    if (m_PlaceholderTexture == nullptr)
+        m_PlaceholderTexture = MakeMetalTexture(mtl::TextureType2D, mtl::PixelFormatBGRA8Unorm, 4, 4, 1, 1);
+    RegisterMetalTexture(textureID, m_PlaceholderTexture, false);
+    TextureMetal* record = MetalTextureRecord(textureID);
+    record->filterMode = 1;
+    record->wrapMode = 1;
+    record->anisoLevel = 1;
+    record->samplerFlags = 0;
+}

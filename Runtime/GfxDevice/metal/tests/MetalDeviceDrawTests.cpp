@@ -3,11 +3,13 @@
 #include <cstring>
 #include <memory>
 
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
 #include "Runtime/GfxDevice/metal/tests/MetalTestShell.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 
 namespace {
 
@@ -301,6 +303,20 @@ TEST_F(MetalDrawFixture, FogWritesRecordsOnChangeAndBindsThemForUserPrograms) {
     // The pipeline was built from the fogged variants of both programs.
     EXPECT_NE(programs->vertex->GetEntry(2), nullptr);
     EXPECT_NE(programs->fragment->GetEntry(2), nullptr);
+    shell.FinishFrame();
+}
+
+TEST_F(MetalDrawFixture, MaterialPropertyBlocksReachTheStageUniformsOnce) {
+    programs->Bind(device());
+    MaterialPropertyBlock block;
+    const float color[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    block.AddPropertyVector(FastPropertyName("_Color").index, color);
+    device().SetMaterialProperties(block);
+    MakeMesh(3, {0, 1, 2})->DrawVBO(PositionChannels(), 0, 3, kPrimitiveTriangles, 0, 3);
+    // The next draw starts from a copy of this draw's block.
+    const float* written = reinterpret_cast<const float*>(device().GetConstantBufferRing().GetStageData(2));
+    EXPECT_EQ(std::vector<float>(written, written + 4), std::vector<float>(color, color + 4));
+    EXPECT_TRUE(device().GetPendingMaterialProperties().empty());
     shell.FinishFrame();
 }
 

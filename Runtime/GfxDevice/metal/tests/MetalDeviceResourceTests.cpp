@@ -306,3 +306,40 @@ TEST(MetalFixedFunctionState, MaterialLightsAndProjectionFollowTheirRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MetalShellSurfaces, RecordsDummiesRegisteredTexturesAndThePlaceholder) {
+    MetalTestShell shell;
+    ASSERT_NE(shell.CreateDevice(), nullptr);
+    GfxDeviceMetal& device = shell.Device();
+    MetalSurfaceDescription description;
+    description.width = 32, description.height = 16, description.samples = 9, description.backBuffer = 1;
+    RenderSurfaceMetal* color = InitMetalRenderSurface(nullptr, true, 0, description, 0);
+    EXPECT_EQ(color->samples, 4);
+    EXPECT_EQ(color->isBackbuffer, 1);
+    EXPECT_FALSE(IsSurfaceWithoutTexture(color));
+    // The shell's drawable texture gets an ID of its own and shows through it.
+    int id = RegisterMetalSurfaceTexture(nullptr, shell.backColor.texture);
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(device.GetNativeTexturePointer(id), shell.backColor.texture);
+    EXPECT_EQ(device.FindTexture(id)->samplerFlags, 2);
+    EXPECT_EQ(RegisterMetalSurfaceTexture(nullptr, nullptr), 0);
+    RenderSurfaceMetal* dummy = CreateDummyMetalSurface(false, description);
+    EXPECT_TRUE(IsSurfaceWithoutTexture(dummy));
+    EXPECT_EQ(InitMetalRenderSurface(color, true, 0, description, kMetalSurfaceFlagDummy), color);
+    EXPECT_TRUE(IsSurfaceWithoutTexture(color));
+    FreeMetalSurfaceRecord(color);
+    FreeMetalSurfaceRecord(dummy);
+    // Two camera textures share one placeholder until their captures deliver frames.
+    int first = device.CreateTextureID(), second = device.CreateTextureID();
+    device.SetPlaceholderTexture(first);
+    device.SetPlaceholderTexture(second);
+    ASSERT_NE(device.GetNativeTexturePointer(first), nullptr);
+    EXPECT_EQ(device.GetNativeTexturePointer(first), device.GetNativeTexturePointer(second));
+    EXPECT_EQ(static_cast<mtl::Texture*>(device.GetNativeTexturePointer(first))->pixelFormat,
+              mtl::PixelFormatBGRA8Unorm);
+    EXPECT_EQ(device.FindTexture(first)->filterMode, 1);
+}
+
+}  // namespace

@@ -185,7 +185,10 @@ MetalTestPrograms::MetalTestPrograms() {
     int cb = vertexParams->AddConstantBuffer("$Globals", 64);
     vertexParams->AddMatrixParam(0, 0, "glstate_matrix_mvp", 4, 4, cb, nullptr);
     fragmentParams = new GpuProgramParameters();
-    fragmentParams->AddConstantBuffer("$Globals", 16);
+    int fragmentCB = fragmentParams->AddConstantBuffer("$Globals", 16);
+    fragmentParams->AddVectorParam(0, 0, 4, "_Color", fragmentCB, nullptr);
+    vertexParams->MakeReady();
+    fragmentParams->MakeReady();
 }
 
 MetalTestPrograms::~MetalTestPrograms() {
