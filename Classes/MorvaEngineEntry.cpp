@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/DeviceInfo.h"
 #include "platform/ios/GameCenter.h"
@@ -97,6 +98,7 @@ void MorvaLoadFirstLevel() { PlayerStartFirstLevel(); }
 
 void MorvaShutdown() {
     PlayerShutdown(true, true);
+    GetQualityEffectSeams().reapplyScreenResolution = nullptr;
     ios::ReleaseScreenManager();
     DestroyGfxDevice();
     PlayerCleanupAtExit();
@@ -195,6 +197,13 @@ void PresentFrameViaAppController() {
 namespace {
 int MorvaPlayerPrefsGetInt(const char* key, int fallback) { return PlayerPrefs::GetInt(key ? key : "", fallback); }
 void MorvaPlayerPrefsSync() { PlayerPrefs::Sync(); }
+// A new anti-aliasing level takes effect when the back buffer is made again: the screen manager is asked
+// for the resolution it already has.
+void ReapplyScreenResolution() {
+    ios::ScreenManagerIPhone& screen = ios::GetScreenManager();
+    screen.RequestResolution(screen.GetWidth(), screen.GetHeight(), screen.GetIsFullscreen() ? 1 : 0,
+                             screen.GetCurrentResolution().refreshRate);
+}
 ios::ViewController* RootViewControllerForScreens() {
     return static_cast<ios::ViewController*>(GetRootViewController());
 }
@@ -211,6 +220,7 @@ void InstallMorvaShellSeams() {
     seams.shutdownInputState = &ios::ShutdownInputState;
     ios::CreateScreenManager();
     ios::InstallScreenManagerSeams();
+    GetQualityEffectSeams().reapplyScreenResolution = &ReapplyScreenResolution;
     ios::SetGameCenterScreenPresenter(&RootViewControllerForScreens);
     MorvaShellHooks& hooks = GetMorvaShellHooks();
     hooks.initInputState = &ios::InitInputState;

@@ -17,6 +17,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/PlayerPrefs.h"
+#include "platform/ios/Screen.h"
 #include "platform/ios/UserDefaults.h"
 #include "testsupport/ScriptingSetup.h"
 
@@ -145,6 +146,30 @@ TEST_F(ShellEngineEntryTest, TheQualityLevelComesFromThePreferencesClampedToTheL
     }
     PlayerPrefs::DeleteKey("MorvaGraphicsQuality");
     DestroySingleObject(quality);
+}
+
+// A script's new anti-aliasing level asks the screen manager again for the size it already has, so the
+// back buffer is made again with the new sample count; an unchanged level asks nothing.
+TEST_F(ShellEngineEntryTest, AChangedAntiAliasingLevelRequestsTheCurrentResolutionAgain) {
+    InstallMorvaShellSeams();
+    ScopedClassFactory factory = ScopedClassFactory::For<Morva::QualitySettings>();
+    Morva::QualitySettings* quality = CreateObject<Morva::QualitySettings>();
+    ASSERT_NE(quality, nullptr);
+    quality->GetLevels().assign(1, Morva::QualitySettings::DefaultLevel(0));
+    quality->SetCurrentIndexUnchecked(0);
+    ios::ScreenManagerIPhone& screen = ios::GetScreenManager();
+    screen.UpdateSurfaceSize(320, 480, 1);
+    quality->SetCurrentAntiAliasing(0);
+    EXPECT_EQ(screen.GetRequestedWidthField(), -1) << "an unchanged level asks nothing";
+    quality->SetCurrentAntiAliasing(4);
+    EXPECT_EQ(screen.GetRequestedWidthField(), 320);
+    EXPECT_EQ(screen.GetRequestedHeightField(), 480);
+    EXPECT_EQ(screen.GetRequestedFullScreen(), screen.GetIsFullscreen() ? 1 : 0);
+    screen.Update();
+    EXPECT_EQ(screen.GetWidth(), 320);
+    EXPECT_EQ(screen.GetHeight(), 480);
+    DestroySingleObject(quality);
+    screen.Reset();
 }
 
 }  // namespace ShellEngineEntrySuite
