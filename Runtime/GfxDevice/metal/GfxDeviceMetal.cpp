@@ -140,15 +140,16 @@ void InitMetalCaps(GraphicsCaps& caps) {
 }
 
 GfxDevice* CreateMetalGfxDevice() {
+    // Without the shell's Metal display there is nothing to start or draw into.
+    if (s_MetalShell.getMetalDevice == nullptr) {
+        ReportPendingHook(PendingHook::GfxRealDevices);
+        return nullptr;
+    }
     int width = 0, height = 0;
     if (s_MetalShell.startAppShellRendering != nullptr) s_MetalShell.startAppShellRendering(&width, &height);
     PrintToConsole("Init: screen size %ix%i\n", width, height);
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->SetWindowRect(Rectf(0.0f, 0.0f, float(width), float(height)));
-    if (s_MetalShell.getMetalDevice == nullptr) {
-        ReportPendingHook(PendingHook::GfxRealDevices);
-        return nullptr;
-    }
     mtl::Device* device = s_MetalShell.getMetalDevice();
     if (device == nullptr) return nullptr;
     // Every descriptor comes from the bundle's classes: without them no pass, state or texture could be

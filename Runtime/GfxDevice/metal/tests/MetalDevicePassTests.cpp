@@ -65,6 +65,13 @@ TEST(MetalDeviceCreation, FillsTheCapsAndRefusesWithoutDeviceOrBundle) {
         shell.bundle->enabled = false;
         EXPECT_EQ(shell.CreateDevice(), nullptr);
     }
+    {
+        // A shell that never chose Metal: nothing is started, printed or made.
+        SetMetalShellServices(MetalShellServices());
+        MetalCapturedOutput output;
+        EXPECT_EQ(CreateMetalGfxDevice(), nullptr);
+        EXPECT_EQ(output.ConsoleCount("Init: screen size"), 0u);
+    }
 }
 
 TEST(MetalDeviceCreation, TheDeviceFactoryMakesTheMetalDeviceForRenderer16) {
