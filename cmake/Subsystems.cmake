@@ -242,14 +242,19 @@ if(TARGET MorvaScriptingTests)
   # Its own translation unit: it includes engine and scripting headers side by side on purpose.
   set_source_files_properties(${CMAKE_SOURCE_DIR}/scripting-api/tests/GameCodeNamesTests.cpp
     TARGET_DIRECTORY MorvaScriptingTests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  # The GUI layout pixel suite runs on Mesa in its own processes (below).
+  # The GUI layout and graphics pixel suites run on Mesa in their own processes (below).
   get_target_property(_morva_scripting_test_sources MorvaScriptingTests SOURCES)
-  list(FILTER _morva_scripting_test_sources EXCLUDE REGEX "/scripting-api/gui/gles/tests/")
+  list(FILTER _morva_scripting_test_sources EXCLUDE REGEX "/scripting-api/(gui|rendering)/gles/tests/")
   set_property(TARGET MorvaScriptingTests PROPERTY SOURCES ${_morva_scripting_test_sources})
 endif()
 # Scripts' automatic GUI layout drawn on Mesa through the ES 2 and ES 3 devices, in the scripting world
 # (the managed test main starts the runtime first).
 morva_gles_pixel_tests(MorvaGUILayoutGLES DIR scripting-api/gui/gles/tests
+  LINKS morva_managed_test_main MorvaScripting morva_scripting_setup
+  SOURCES scripting-api/tests/ScriptingWorld.cpp Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp
+          Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+# Scripts' immediate drawing, mesh drawing and blits read back on Mesa, likewise.
+morva_gles_pixel_tests(MorvaGraphicsApiGLES DIR scripting-api/rendering/gles/tests
   LINKS morva_managed_test_main MorvaScripting morva_scripting_setup
   SOURCES scripting-api/tests/ScriptingWorld.cpp Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp
           Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)

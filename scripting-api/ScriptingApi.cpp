@@ -25,6 +25,9 @@
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/ComputeBuffer.h"
+#include "scripting-api/rendering/Display.h"
+#include "scripting-api/rendering/Graphics.h"
 #include "scripting-api/rendering/Light.h"
 #include "scripting-api/rendering/LineRenderer.h"
 #include "scripting-api/rendering/Material.h"
@@ -81,6 +84,9 @@ void RegisterScriptingApiClasses() {
         RegisterTextApiClasses();
         RegisterRendererApiClasses();
         RegisterCameraApiClasses();
+        RegisterComputeBufferApiClasses();
+        RegisterGraphicsApiClasses();
+        RegisterDisplayApiClasses();
         RegisterParticleSystemApiClasses();
         RegisterLightApiClasses();
         RegisterRenderSettingsApiClasses();

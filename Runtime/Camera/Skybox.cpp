@@ -104,3 +104,18 @@ void Skybox::RenderSkybox(Morva::Material* material, const Morva::Camera& camera
         }
     }
 }
+
+void ClearWithSkybox(bool clearDepth, const Morva::Camera* camera) {
+    if (camera == nullptr || !IsGfxDevice()) return;
+    Morva::Material* material = GetCameraSkyboxMaterial(*camera);
+    if (material == nullptr) return;
+    GfxDevice& device = GetGfxDevice();
+    device.SetProjectionMatrix(camera->GetSkyboxProjectionMatrix(camera->GetNear()).GetPtr());
+    device.SetViewMatrix(camera->GetWorldToCameraMatrix().GetPtr());
+    SetClippingPlaneShaderProps(device);
+    if (clearDepth) {
+        const float unused[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        ClearRenderTarget(kClearDepthBit | kClearStencilBit, unused, 1.0f, 0);
+    }
+    Skybox::RenderSkybox(material, *camera);
+}

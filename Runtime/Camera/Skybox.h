@@ -36,5 +36,9 @@ class Skybox : public Morva::Behaviour {
 // else the level's render settings' material; null when neither.
 Morva::Material* GetCameraSkyboxMaterial(const Morva::Camera& camera);
 
+// GL.ClearWithSkybox: the camera's sky-box projection and view, depth and stencil cleared to 1.0 when
+// asked, then the sky box. Nothing for a null camera or one without a sky-box material.
+void ClearWithSkybox(bool clearDepth, const Morva::Camera* camera);
+
 // The 24 vertices of the sky-box cube (x, y, z, u, v), faces +Z, -Z, +X, -X, +Y, -Y.
 const float* GetSkyboxFaceVertices();

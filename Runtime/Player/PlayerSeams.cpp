@@ -35,6 +35,8 @@ const char* GetPlayerSeamStepName(FrameEndCleanupStep step) {
             return "glyph frame counter";
         case FrameEndCleanupStep::kUnloadShadersWithFailedPrograms:
             return "failed shader programs";
+        case FrameEndCleanupStep::kRunFinalizerHandoffs:
+            return "finalizer hand-offs";
         default:
             return "";
     }

@@ -35,6 +35,7 @@ enum class ReleaseUnusedStep : uint8_t {
 enum class FrameEndCleanupStep : uint8_t {
     kAdvanceGlyphFrameCounter,  // dynamic fonts date glyph use by this counter
     kUnloadShadersWithFailedPrograms,
+    kRunFinalizerHandoffs,  // what managed finalizers handed to the main thread (GPU buffers, requests)
     kCount
 };
 enum class CleanupFrameCachesStep : uint8_t {

@@ -33,6 +33,8 @@ void RegisterAllInternalCalls() {
     RegisterBehaviourBindings();
     RegisterBoundsBindings();
     RegisterCameraBindings();
+    RegisterGraphicsBindings();
+    RegisterComputeBufferBindings();
     RegisterCanvasBindings();
     RegisterTextGeneratorBindings();
     RegisterComponentBindings();

@@ -18,6 +18,7 @@
 #include "Runtime/ScriptingBindings/InternalCallListCanvas.h"
 #include "Runtime/ScriptingBindings/InternalCallListDebug.h"
 #include "Runtime/ScriptingBindings/InternalCallListGUI.h"
+#include "Runtime/ScriptingBindings/InternalCallListGraphics.h"
 #include "Runtime/ScriptingBindings/InternalCallListGameObject.h"
 #include "Runtime/ScriptingBindings/InternalCallListInput.h"
 #include "Runtime/ScriptingBindings/InternalCallListKeyboard.h"
@@ -71,6 +72,7 @@ class Object;
     MORVA_INTERNAL_CALLS_TERRAIN(X)                                                                                   \
     MORVA_INTERNAL_CALLS_GUI(X)                                                                                       \
     MORVA_INTERNAL_CALLS_CANVAS(X)                                                                                    \
+    MORVA_INTERNAL_CALLS_GRAPHICS(X)                                                                                  \
     /* Bounds: box tests. */                                                                                          \
     X(Bounds_INTERNAL_CALL_Internal_Contains,                                                                         \
       "MorvaEngine.Bounds::INTERNAL_CALL_Internal_Contains(MorvaEngine.Bounds&,MorvaEngine.Vector3&)", Bound,         \

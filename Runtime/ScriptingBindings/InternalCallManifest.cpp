@@ -37,18 +37,18 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.Collider", 8, ""},
     {"MorvaEngine.Collider2D", 2, ""},
     {"MorvaEngine.Component", 20, ""},
-    {"MorvaEngine.ComputeBuffer", 4, "ComputeBuffer"},
+    {"MorvaEngine.ComputeBuffer", 4, ""},
     {"MorvaEngine.Coroutine", 1, ""},
     {"MorvaEngine.Debug", 3, ""},
-    {"MorvaEngine.Display", 5, "Display"},
+    {"MorvaEngine.Display", 5, "the shell's display manager"},
     {"MorvaEngine.Event", 14, ""},
     {"MorvaEngine.Font", 7, "Font"},
     {"MorvaEngine.GameObject", 26, ""},
-    {"MorvaEngine.GeometryUtility", 2, "GeometryUtility"},
+    {"MorvaEngine.GeometryUtility", 2, ""},
     {"MorvaEngine.Gizmos", 9, ""},
-    {"MorvaEngine.GL", 13, "GL"},
+    {"MorvaEngine.GL", 13, ""},
     {"MorvaEngine.Gradient", 3, ""},
-    {"MorvaEngine.Graphics", 8, "Graphics"},
+    {"MorvaEngine.Graphics", 8, ""},
     {"MorvaEngine.GUI", 16, ""},
     {"MorvaEngine.GUIClip", 2, ""},
     {"MorvaEngine.GUIElement", 1, "GUIElement"},
@@ -120,12 +120,11 @@ const ICallClassEntry kClassTable[] = {
 
 // Single calls of otherwise written classes still waiting for a subsystem. A call here may also
 // stand in the list as Pending (its managed member exists).
-constexpr std::array<PendingICall, 5> kPendingCalls{{
+constexpr std::array<PendingICall, 4> kPendingCalls{{
     {"MorvaEngine.Component::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.Component::get_guiTexture()", "the managed GUITexture class"},
     {"MorvaEngine.GameObject::get_guiText()", "the managed GUIText class"},
     {"MorvaEngine.GameObject::get_guiTexture()", "the managed GUITexture class"},
-    {"MorvaEngine.Material::SetBuffer(System.String,MorvaEngine.ComputeBuffer)", "the managed ComputeBuffer class"},
 }};
 }  // namespace
 

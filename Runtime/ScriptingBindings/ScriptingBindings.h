@@ -38,6 +38,8 @@ void RegisterPlayerPrefsBindings();
 void RegisterRandomBindings();
 void RegisterRendererBindings();
 void RegisterCameraBindings();
+void RegisterGraphicsBindings();
+void RegisterComputeBufferBindings();
 void RegisterSpriteBindings();
 void RegisterCanvasBindings();
 void RegisterTextGeneratorBindings();

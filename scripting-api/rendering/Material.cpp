@@ -4,6 +4,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/String.h"
+#include "scripting-api/rendering/ComputeBuffer.h"
 #include "scripting-api/rendering/Texture.h"
 
 namespace MorvaEngine {
@@ -44,6 +45,9 @@ void Material::SetTexture(System::String* propertyName, Texture* texture) {
 }
 void Material::SetTexture(int32_t nameID, Texture* texture) {
     ICallCell<ICall::Material_SetTexture>::Invoke(this, nameID, texture);
+}
+void Material::SetBuffer(System::String* propertyName, ComputeBuffer* buffer) {
+    ICallCell<ICall::Material_SetBuffer>::Invoke(this, propertyName, buffer);
 }
 Texture* Material::GetTexture(System::String* propertyName) { return GetTexture(Shader::PropertyToID(propertyName)); }
 Texture* Material::GetTexture(int32_t nameID) { return ICallCell<ICall::Material_GetTexture>::Invoke(this, nameID); }
@@ -137,6 +141,7 @@ MORVA_BIND(Material) {
     MORVA_OVERLOAD(SetVector, (void(int32_t, Vector4)));
     MORVA_OVERLOAD(SetTexture, (void(String*, Texture*)));
     MORVA_OVERLOAD(SetTexture, (void(int32_t, Texture*)));
+    MORVA_METHOD(SetBuffer);
     MORVA_OVERLOAD(GetTexture, (Texture * (String*)));
     MORVA_OVERLOAD(GetTexture, (Texture * (int32_t)));
     MORVA_METHOD(GetTextureOffset);

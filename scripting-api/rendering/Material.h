@@ -15,6 +15,7 @@ class String;
 
 namespace MorvaEngine {
 
+class ComputeBuffer;
 class Texture;
 
 class Shader : public Object {
@@ -63,6 +64,8 @@ class Material : public Object {
     // Null clears the texture.
     void SetTexture(System::String* propertyName, Texture* texture);
     void SetTexture(int32_t nameID, Texture* texture);
+    // The buffer's GPU handle under the property; 0 for a null or released buffer.
+    void SetBuffer(System::String* propertyName, ComputeBuffer* buffer);
     Texture* GetTexture(System::String* propertyName);
     Texture* GetTexture(int32_t nameID);
     // (0, 0) and (1, 1) for an unknown property.
