@@ -237,6 +237,7 @@ morva_tests(MorvaScriptingTests LABEL subsystem4
 # tests also use as a type name: they build outside the unity batches.
 if(TARGET MorvaScriptingTests)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/scripting-api/ui/tests/GraphicTests.cpp
+    ${CMAKE_SOURCE_DIR}/scripting-api/ui/tests/CanvasApiTests.cpp
     ${CMAKE_SOURCE_DIR}/scripting-api/ui/tests/UiLibraryWorld.cpp
     TARGET_DIRECTORY MorvaScriptingTests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   # Its own translation unit: it includes engine and scripting headers side by side on purpose.

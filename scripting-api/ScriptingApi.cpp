@@ -9,8 +9,10 @@
 #include "scripting-api/audio/Audio.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/events/MorvaEvent.h"
+#include "scripting-api/gui/GUIElements.h"
 #include "scripting-api/gui/GUIUtility.h"
 #include "scripting-api/input/Input.h"
+#include "scripting-api/input/SendMouseEvents.h"
 #include "scripting-api/input/TouchScreenKeyboard.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Bounds.h"
@@ -82,6 +84,8 @@ void RegisterScriptingApiClasses() {
         RegisterMaterialApiClasses();
         RegisterSpriteApiClasses();
         RegisterTextApiClasses();
+        RegisterGUIElementApiClasses();
+        RegisterSendMouseEventsClasses();
         RegisterRendererApiClasses();
         RegisterCameraApiClasses();
         RegisterComputeBufferApiClasses();

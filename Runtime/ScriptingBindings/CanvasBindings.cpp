@@ -1,6 +1,8 @@
 // Canvas, CanvasGroup, CanvasRenderer, RectTransform and RectTransformUtility: the bodies call the
 // native canvas (Runtime/UI). The receiver is dereferenced with its class (NullReferenceException
 // for a null or destroyed one); engine-object arguments count as none when null or destroyed.
+#include <algorithm>
+
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -17,6 +19,7 @@
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/UI/RectTransformUtility.h"
 #include "Runtime/UI/UIVertex.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/List.h"
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/math/ValueTypes.h"
@@ -103,16 +106,26 @@ void CanvasRenderer_SetMaterial(MorvaEngine::CanvasRenderer* self, MorvaEngine::
     renderer.SetMaterial(nativeMaterial ? nativeMaterial->GetInstanceID() : 0,
                          nativeTexture ? nativeTexture->GetInstanceID() : 0);
 }
-// The list's backing array and count are read from the managed list itself.
+// The list's backing array and count are read from the managed list itself; an object that is not a
+// vertex list counts as none.
 void CanvasRenderer_SetVerticesInternal(MorvaEngine::CanvasRenderer* self, System::Object* vertices) {
     UI::CanvasRenderer& renderer = CanvasSelf<UI::CanvasRenderer>(self);
-    auto* list = static_cast<managed::List<MorvaEngine::UIVertex>*>(vertices);
+    auto* list = dynamic_cast<managed::List<MorvaEngine::UIVertex>*>(vertices);
     if (list == nullptr || list->_items == nullptr || list->_size <= 0) {
         renderer.SetVertices(nullptr, 0);
         return;
     }
     int32_t count = list->_size < list->_items->Length() ? list->_size : list->_items->Length();
     renderer.SetVertices(reinterpret_cast<const UI::UIVertex*>(list->_items->Get()), count);
+}
+// Never past the array's end; a negative size submits nothing.
+void CanvasRenderer_SetVerticesInternalArray(MorvaEngine::CanvasRenderer* self, managed::ArrayBase* vertices,
+                                             int32_t size) {
+    UI::CanvasRenderer& renderer = CanvasSelf<UI::CanvasRenderer>(self);
+    auto* array = static_cast<managed::Array<MorvaEngine::UIVertex>*>(vertices);
+    const int32_t length = array != nullptr ? array->Length() : 0;
+    const int32_t count = std::clamp(size, 0, length);
+    renderer.SetVertices(count > 0 ? reinterpret_cast<const UI::UIVertex*>(array->Get()) : nullptr, count);
 }
 void CanvasRenderer_Clear(MorvaEngine::CanvasRenderer* self) { CanvasSelf<UI::CanvasRenderer>(self).Clear(); }
 int32_t CanvasRenderer_get_absoluteDepth(MorvaEngine::CanvasRenderer* self) {
@@ -181,6 +194,7 @@ void RegisterCanvasBindings() {
     RegisterICall<ICall::CanvasRenderer_set_isMask>(&CanvasRenderer_set_isMask);
     RegisterICall<ICall::CanvasRenderer_SetMaterial>(&CanvasRenderer_SetMaterial);
     RegisterICall<ICall::CanvasRenderer_SetVerticesInternal>(&CanvasRenderer_SetVerticesInternal);
+    RegisterICall<ICall::CanvasRenderer_SetVerticesInternalArray>(&CanvasRenderer_SetVerticesInternalArray);
     RegisterICall<ICall::CanvasRenderer_Clear>(&CanvasRenderer_Clear);
     RegisterICall<ICall::CanvasRenderer_get_absoluteDepth>(&CanvasRenderer_get_absoluteDepth);
     RegisterICall<ICall::RectTransform_INTERNAL_get_rect>(&RectTransform_INTERNAL_get_rect);

@@ -37,6 +37,8 @@ void RegisterAllInternalCalls() {
     RegisterComputeBufferBindings();
     RegisterCanvasBindings();
     RegisterTextGeneratorBindings();
+    RegisterGUIElementBindings();
+    RegisterSendMouseEventsBindings();
     RegisterComponentBindings();
     RegisterGameObjectBindings();
     RegisterDebugBindings();

@@ -31,6 +31,7 @@
 #include "Runtime/ScriptingBindings/InternalCallListRendering.h"
 #include "Runtime/ScriptingBindings/InternalCallListSocial.h"
 #include "Runtime/ScriptingBindings/InternalCallListTerrain.h"
+#include "Runtime/ScriptingBindings/InternalCallListText.h"
 #include "Runtime/ScriptingBindings/InternalCallListTransform.h"
 #include "Runtime/ScriptingBindings/InternalCallListWWW.h"
 #include "scripting-api/math/ValueTypes.h"
@@ -72,6 +73,7 @@ class Object;
     MORVA_INTERNAL_CALLS_TERRAIN(X)                                                                                   \
     MORVA_INTERNAL_CALLS_GUI(X)                                                                                       \
     MORVA_INTERNAL_CALLS_CANVAS(X)                                                                                    \
+    MORVA_INTERNAL_CALLS_TEXT(X)                                                                                      \
     MORVA_INTERNAL_CALLS_GRAPHICS(X)                                                                                  \
     /* Bounds: box tests. */                                                                                          \
     X(Bounds_INTERNAL_CALL_Internal_Contains,                                                                         \

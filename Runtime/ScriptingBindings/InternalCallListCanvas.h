@@ -7,6 +7,9 @@
 namespace System {
 class Object;
 }
+namespace managed {
+class ArrayBase;
+}
 namespace MorvaEngine {
 struct Color;
 struct Rect;
@@ -69,6 +72,9 @@ class TextGenerator;
       Bound, void(MorvaEngine::CanvasRenderer*, MorvaEngine::Material*, MorvaEngine::Texture*))                        \
     X(CanvasRenderer_SetVerticesInternal, "MorvaEngine.CanvasRenderer::SetVerticesInternal(System.Object)", Bound,     \
       void(MorvaEngine::CanvasRenderer*, System::Object*))                                                             \
+    X(CanvasRenderer_SetVerticesInternalArray,                                                                         \
+      "MorvaEngine.CanvasRenderer::SetVerticesInternalArray(MorvaEngine.UIVertex[],System.Int32)", Bound,              \
+      void(MorvaEngine::CanvasRenderer*, managed::ArrayBase*, int32_t))                                                \
     X(CanvasRenderer_Clear, "MorvaEngine.CanvasRenderer::Clear()", Bound, void(MorvaEngine::CanvasRenderer*))          \
     X(CanvasRenderer_get_absoluteDepth, "MorvaEngine.CanvasRenderer::get_absoluteDepth()", Bound,                      \
       int32_t(MorvaEngine::CanvasRenderer*))                                                                           \

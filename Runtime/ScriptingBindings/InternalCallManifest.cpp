@@ -31,7 +31,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.Camera", 50, ""},
     {"MorvaEngine.Canvas", 13, ""},
     {"MorvaEngine.CanvasGroup", 3, ""},
-    {"MorvaEngine.CanvasRenderer", 8, "CanvasRenderer"},
+    {"MorvaEngine.CanvasRenderer", 8, ""},
     {"MorvaEngine.CapsuleCollider", 6, ""},
     {"MorvaEngine.CharacterController", 4, ""},
     {"MorvaEngine.Collider", 8, ""},
@@ -42,7 +42,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.Debug", 3, ""},
     {"MorvaEngine.Display", 5, "the shell's display manager"},
     {"MorvaEngine.Event", 14, ""},
-    {"MorvaEngine.Font", 7, "Font"},
+    {"MorvaEngine.Font", 7, ""},
     {"MorvaEngine.GameObject", 26, ""},
     {"MorvaEngine.GeometryUtility", 2, ""},
     {"MorvaEngine.Gizmos", 9, ""},
@@ -51,13 +51,13 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.Graphics", 8, ""},
     {"MorvaEngine.GUI", 16, ""},
     {"MorvaEngine.GUIClip", 2, ""},
-    {"MorvaEngine.GUIElement", 1, "GUIElement"},
-    {"MorvaEngine.GUILayer", 1, "GUILayer"},
+    {"MorvaEngine.GUIElement", 1, ""},
+    {"MorvaEngine.GUILayer", 1, ""},
     {"MorvaEngine.GUILayoutUtility", 2, ""},
     {"MorvaEngine.GUIStyle", 34, ""},
     {"MorvaEngine.GUIStyleState", 5, ""},
-    {"MorvaEngine.GUIText", 1, "GUIText"},
-    {"MorvaEngine.GUITexture", 6, "GUITexture"},
+    {"MorvaEngine.GUIText", 1, ""},
+    {"MorvaEngine.GUITexture", 6, ""},
     {"MorvaEngine.GUIUtility", 13, ""},
     {"MorvaEngine.Handheld", 1, ""},
     {"MorvaEngine.Input", 17, ""},
@@ -106,7 +106,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.TerrainCollider", 1, "terrain"},
     {"MorvaEngine.TerrainData", 8, "terrain"},
     {"MorvaEngine.TextAsset", 2, ""},
-    {"MorvaEngine.TextGenerator", 14, "text generator"},
+    {"MorvaEngine.TextGenerator", 14, ""},
     {"MorvaEngine.TextMesh", 4, ""},
     {"MorvaEngine.Texture", 6, ""},
     {"MorvaEngine.Texture2D", 10, ""},
@@ -120,12 +120,7 @@ const ICallClassEntry kClassTable[] = {
 
 // Single calls of otherwise written classes still waiting for a subsystem. A call here may also
 // stand in the list as Pending (its managed member exists).
-constexpr std::array<PendingICall, 4> kPendingCalls{{
-    {"MorvaEngine.Component::get_guiText()", "the managed GUIText class"},
-    {"MorvaEngine.Component::get_guiTexture()", "the managed GUITexture class"},
-    {"MorvaEngine.GameObject::get_guiText()", "the managed GUIText class"},
-    {"MorvaEngine.GameObject::get_guiTexture()", "the managed GUITexture class"},
-}};
+constexpr std::array<PendingICall, 0> kPendingCalls{};
 }  // namespace
 
 std::span<const ICallClassEntry> GetICallClassTable() { return kClassTable; }

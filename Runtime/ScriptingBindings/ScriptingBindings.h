@@ -43,6 +43,8 @@ void RegisterComputeBufferBindings();
 void RegisterSpriteBindings();
 void RegisterCanvasBindings();
 void RegisterTextGeneratorBindings();
+void RegisterGUIElementBindings();
+void RegisterSendMouseEventsBindings();
 void RegisterTextureBindings();
 void RegisterTimeBindings();
 void RegisterTransformBindings();

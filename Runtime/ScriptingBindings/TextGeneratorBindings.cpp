@@ -1,6 +1,9 @@
 // Font and TextGenerator: the font bodies call the native Font (Runtime/Text); the generator's keep
 // a NativeTextGenerator behind the managed object's m_Ptr.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/ScriptingBindings/ICallString.h"
@@ -9,6 +12,8 @@
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/NativeTextGenerator.h"
+#include "Runtime/Text/TextMeshGenerator.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "scripting-api/math/Shapes.h"
@@ -18,6 +23,8 @@
 namespace MorvaEngine {
 namespace {
 static_assert(sizeof(UI::UIVertex) == sizeof(MorvaEngine::UIVertex), "the generator's vertices are UI vertices");
+static_assert(sizeof(::UICharInfo) == sizeof(MorvaEngine::UICharInfo), "character records are copied as blocks");
+static_assert(sizeof(::UILineInfo) == sizeof(MorvaEngine::UILineInfo), "line records are copied as blocks");
 
 // Fonts arrive as objects: the engine's own Font class shares the managed name.
 Morva::Font& FontSelf(System::Object* self) {
@@ -36,6 +43,39 @@ MorvaEngine::Material* Font_get_material(System::Object* self) {
 int32_t Font_get_dynamic(System::Object* self) { return FontSelf(self).IsDynamic() ? 1 : 0; }
 int32_t Font_get_fontSize(System::Object* self) { return FontSelf(self).GetFontSize(); }
 int32_t Font_HasCharacter(System::Object* self, char16_t c) { return FontSelf(self).HasCharacter(c) ? 1 : 0; }
+
+managed::ArrayBase* Font_get_fontNames(System::Object* self) {
+    const std::vector<std::string>& names = FontSelf(self).GetFontNames();
+    auto* result = managed::Array<System::String*>::New(static_cast<int32_t>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i)
+        (*result)[static_cast<int32_t>(i)] = System::String::New(names[i].c_str());
+    return result;
+}
+
+// The text goes through UTF-8, so unpaired surrogates arrive as the font sees any other text.
+void Font_RequestCharactersInTexture(System::Object* self, System::String* characters, int32_t size, int32_t style) {
+    Morva::Font& font = FontSelf(self);
+    const std::string utf8 = ICallString::ToUTF8(characters);
+    const UTF16String text(utf8.c_str());
+    font.RequestCharactersInTexture(text.GetBuffer(), text.GetCount(), size, style);
+}
+
+int32_t Font_GetCharacterInfo(System::Object* self, char16_t ch, MorvaEngine::CharacterInfo* info, int32_t size,
+                              int32_t style) {
+    Morva::Font& font = FontSelf(self);
+    if (!font.HasGlyphRecord(ch, size, style)) return 0;
+    info->index = ch;
+    info->size = size;
+    info->style = static_cast<MorvaEngine::FontStyle>(style);
+    FontCharacterRect vert, uv;
+    bool flipped = false;
+    font.GetGlyphRects(ch, size, style, vert, uv, flipped);
+    info->vert = MorvaEngine::Rect{vert.x, vert.y, vert.width, vert.height};
+    info->uv = MorvaEngine::Rect{uv.x, uv.y, uv.width, uv.height};
+    info->flipped = flipped;
+    info->width = font.GetGlyphAdvance(ch, size, style);
+    return 1;
+}
 
 void TextGenerator_Init(MorvaEngine::TextGenerator* self) {
     if (self->m_Ptr == 0) self->m_Ptr = reinterpret_cast<intptr_t>(new NativeTextGenerator());
@@ -87,18 +127,53 @@ int32_t TextGenerator_get_fontSizeUsedForBestFit(MorvaEngine::TextGenerator* sel
     return GeneratorSelf(self).GetFontSizeUsedForBestFit();
 }
 
-void TextGenerator_GetVerticesInternal(MorvaEngine::TextGenerator* self, System::Object* list) {
+// The results list arrives as an object of the record's list type; its storage grows to exactly the
+// native count when it is too short and is never shrunk, and open enumerators become invalid.
+template <class Record, class Native>
+void TextGeneratorFillList(MorvaEngine::TextGenerator* self, System::Object* list,
+                           const std::vector<Native>& (NativeTextGenerator::*records)() const) {
+    if (list == nullptr) managed::ThrowNew<System::ArgumentException>("The results list cannot be null");
     NativeTextGenerator& generator = GeneratorSelf(self);
-    auto* vertices = dynamic_cast<managed::List<MorvaEngine::UIVertex>*>(list);
-    if (vertices == nullptr) managed::ThrowNew<System::ArgumentNullException>("The results list cannot be null");
-    const int32_t count = generator.GetVertexCount();
-    vertices->Clear();
-    const std::vector<UI::UIVertex>& source = generator.GetVertices();
-    for (int32_t i = 0; i < count && i < static_cast<int32_t>(source.size()); ++i) {
-        MorvaEngine::UIVertex v;
-        std::memcpy(&v, &source[static_cast<size_t>(i)], sizeof(v));
-        vertices->Add(v);
-    }
+    auto* results = dynamic_cast<managed::List<Record>*>(list);
+    if (results == nullptr) managed::ThrowNew<System::ArgumentException>("The results list has the wrong type");
+    const std::vector<Native>& source = (generator.*records)();
+    const int32_t count = static_cast<int32_t>(source.size());
+    if (results->_items == nullptr || results->_items->Length() < count)
+        results->_items = managed::Array<Record>::New(count);
+    if (count > 0) std::memcpy(results->_items->Get(), source.data(), sizeof(Record) * static_cast<size_t>(count));
+    results->_size = count;
+    ++results->_version;
+}
+
+void TextGenerator_GetVerticesInternal(MorvaEngine::TextGenerator* self, System::Object* list) {
+    TextGeneratorFillList<MorvaEngine::UIVertex>(self, list, &NativeTextGenerator::GetVertices);
+}
+void TextGenerator_GetCharactersInternal(MorvaEngine::TextGenerator* self, System::Object* list) {
+    TextGeneratorFillList<MorvaEngine::UICharInfo>(self, list, &NativeTextGenerator::GetCharacters);
+}
+void TextGenerator_GetLinesInternal(MorvaEngine::TextGenerator* self, System::Object* list) {
+    TextGeneratorFillList<MorvaEngine::UILineInfo>(self, list, &NativeTextGenerator::GetLines);
+}
+
+// A new array of the first `count` native records (count 0 after a failed generation).
+template <class Record, class Native>
+managed::ArrayBase* TextGeneratorNewArray(const std::vector<Native>& source, int32_t count) {
+    count = std::min(count, static_cast<int32_t>(source.size()));
+    auto* result = managed::Array<Record>::New(std::max(count, 0));
+    if (count > 0) std::memcpy(result->Get(), source.data(), sizeof(Record) * static_cast<size_t>(count));
+    return result;
+}
+managed::ArrayBase* TextGenerator_GetVerticesArray(MorvaEngine::TextGenerator* self) {
+    const NativeTextGenerator& generator = GeneratorSelf(self);
+    return TextGeneratorNewArray<MorvaEngine::UIVertex>(generator.GetVertices(), generator.GetVertexCount());
+}
+managed::ArrayBase* TextGenerator_GetCharactersArray(MorvaEngine::TextGenerator* self) {
+    const NativeTextGenerator& generator = GeneratorSelf(self);
+    return TextGeneratorNewArray<MorvaEngine::UICharInfo>(generator.GetCharacters(), generator.GetCharacterCount());
+}
+managed::ArrayBase* TextGenerator_GetLinesArray(MorvaEngine::TextGenerator* self) {
+    const NativeTextGenerator& generator = GeneratorSelf(self);
+    return TextGeneratorNewArray<MorvaEngine::UILineInfo>(generator.GetLines(), generator.GetLineCount());
 }
 }  // namespace
 
@@ -116,6 +191,14 @@ void RegisterTextGeneratorBindings() {
     RegisterICall<ICall::TextGenerator_get_lineCount>(&TextGenerator_get_lineCount);
     RegisterICall<ICall::TextGenerator_get_fontSizeUsedForBestFit>(&TextGenerator_get_fontSizeUsedForBestFit);
     RegisterICall<ICall::TextGenerator_GetVerticesInternal>(&TextGenerator_GetVerticesInternal);
+    RegisterICall<ICall::Font_get_fontNames>(&Font_get_fontNames);
+    RegisterICall<ICall::Font_RequestCharactersInTexture>(&Font_RequestCharactersInTexture);
+    RegisterICall<ICall::Font_GetCharacterInfo>(&Font_GetCharacterInfo);
+    RegisterICall<ICall::TextGenerator_GetCharactersInternal>(&TextGenerator_GetCharactersInternal);
+    RegisterICall<ICall::TextGenerator_GetLinesInternal>(&TextGenerator_GetLinesInternal);
+    RegisterICall<ICall::TextGenerator_GetVerticesArray>(&TextGenerator_GetVerticesArray);
+    RegisterICall<ICall::TextGenerator_GetCharactersArray>(&TextGenerator_GetCharactersArray);
+    RegisterICall<ICall::TextGenerator_GetLinesArray>(&TextGenerator_GetLinesArray);
 }
 
 }  // namespace MorvaEngine

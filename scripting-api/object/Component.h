@@ -22,6 +22,8 @@ class Camera;
 class Collider;
 class Collider2D;
 class GameObject;
+class GUIText;
+class GUITexture;
 class Light;
 class Renderer;
 class Rigidbody;
@@ -53,6 +55,9 @@ class Component : public Object {
     Renderer* get_renderer();
     // The first Camera; null without one. Defined with the camera class.
     Camera* get_camera();
+    // The first GUIText / GUITexture; null without one. Defined with the GUI element classes.
+    GUIText* get_guiText();
+    GUITexture* get_guiTexture();
     // The first Light (exact class); null without one. Defined with the light class.
     Light* get_light();
 

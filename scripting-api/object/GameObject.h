@@ -18,6 +18,8 @@ class Transform;
 class Rigidbody;
 class Camera;
 class Collider;
+class GUIText;
+class GUITexture;
 class Light;
 
 class GameObject : public Object {
@@ -59,6 +61,9 @@ class GameObject : public Object {
     Renderer* get_renderer();
     // The first Camera; null without one. Defined with the camera class.
     Camera* get_camera();
+    // The first GUIText / GUITexture; null without one. Defined with the GUI element classes.
+    GUIText* get_guiText();
+    GUITexture* get_guiTexture();
     // The first Light (exact class); null without one. Defined with the light class.
     Light* get_light();
     int32_t get_layer();

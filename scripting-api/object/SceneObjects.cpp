@@ -5,11 +5,13 @@
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/audio/Audio.h"
+#include "scripting-api/gui/GUIElements.h"
 #include "scripting-api/object/Component.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Light.h"
 #include "scripting-api/rendering/Renderer.h"
@@ -34,6 +36,8 @@ MORVA_BIND(Component) {
     MORVA_GETTER(audio);
     MORVA_GETTER(renderer);
     MORVA_GETTER(camera);
+    MORVA_GETTER(guiText);
+    MORVA_GETTER(guiTexture);
     MORVA_GETTER(light);
     MORVA_GETTER(gameObject);
     MORVA_OVERLOAD_OWN(GetComponent, (Component * (Type*)));
@@ -79,6 +83,8 @@ MORVA_BIND(GameObject) {
     MORVA_GETTER(audio);
     MORVA_GETTER(renderer);
     MORVA_GETTER(camera);
+    MORVA_GETTER(guiText);
+    MORVA_GETTER(guiTexture);
     MORVA_GETTER(light);
     MORVA_PROPERTY(layer);
     MORVA_METHOD(SetActive);

@@ -31,6 +31,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/DateTime.h"
 #include "scripting-api/application/Application.h"
+#include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/gui/GUIEvent.h"
 #include "scripting-api/gui/GUILayout.h"

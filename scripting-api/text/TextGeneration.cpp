@@ -1,5 +1,6 @@
 #include "scripting-api/text/TextGeneration.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
@@ -26,6 +27,15 @@ Material* Font::get_material() { return ICallCell<ICall::Font_get_material>::Inv
 bool Font::get_dynamic() { return ICallCell<ICall::Font_get_dynamic>::Invoke(this) != 0; }
 int32_t Font::get_fontSize() { return ICallCell<ICall::Font_get_fontSize>::Invoke(this); }
 bool Font::HasCharacter(char16_t c) { return ICallCell<ICall::Font_HasCharacter>::Invoke(this, c) != 0; }
+managed::Array<System::String*>* Font::get_fontNames() {
+    return static_cast<managed::Array<System::String*>*>(ICallCell<ICall::Font_get_fontNames>::Invoke(this));
+}
+void Font::RequestCharactersInTexture(System::String* characters, int32_t size, FontStyle style) {
+    ICallCell<ICall::Font_RequestCharactersInTexture>::Invoke(this, characters, size, static_cast<int32_t>(style));
+}
+bool Font::GetCharacterInfo(char16_t ch, CharacterInfo* info, int32_t size, FontStyle style) {
+    return ICallCell<ICall::Font_GetCharacterInfo>::Invoke(this, ch, info, size, static_cast<int32_t>(style)) != 0;
+}
 
 void Font::InvokeTextureRebuilt_Internal() {
     if (FontTextureRebuildCallback* callback = m_FontTextureRebuildCallback) callback->Invoke();
@@ -49,15 +59,17 @@ bool TextGenerationSettings::Equals(const TextGenerationSettings& other) const {
 
 TextGenerator::TextGenerator(int32_t initialCapacity) {
     m_Verts = managed::New<managed::List<UIVertex>>((initialCapacity + 1) * 4);
+    m_Characters = managed::New<managed::List<UICharInfo>>(initialCapacity + 1);
+    m_Lines = managed::New<managed::List<UILineInfo>>(20);
     ICallCell<ICall::TextGenerator_Init>::Invoke(this);
 }
 
-void TextGenerator::Finalize() {
-    if (m_Ptr != 0) ICallCell<ICall::TextGenerator_Dispose_cpp>::Invoke(this);
-}
+void TextGenerator::Dispose() { ICallCell<ICall::TextGenerator_Dispose_cpp>::Invoke(this); }
+
+void TextGenerator::Finalize() { Dispose(); }
 
 TextGenerationSettings TextGenerator::ValidatedSettings(TextGenerationSettings settings) {
-    if (settings.font == nullptr || !managed::IsAlive(settings.font) || settings.font->get_dynamic()) return settings;
+    if (managed::IsAlive(settings.font) && settings.font->get_dynamic()) return settings;
     if (settings.fontSize != 0 || settings.fontStyle != FontStyle::Normal) {
         Debug::LogWarning(System::String::New("Font size and style overrides are only supported for dynamic fonts."));
         settings.fontSize = 0;
@@ -81,6 +93,8 @@ bool TextGenerator::PopulateAlways(System::String* str, TextGenerationSettings s
     m_LastString = str;
     m_HasGenerated = true;
     m_CachedVerts = false;
+    m_CachedCharacters = false;
+    m_CachedLines = false;
     m_LastSettings = settings;
     const TextGenerationSettings s = ValidatedSettings(settings);
     Color color = s.color;
@@ -117,8 +131,45 @@ managed::List<UIVertex>* TextGenerator::get_verts() {
     return m_Verts;
 }
 
+managed::List<UICharInfo>* TextGenerator::get_characters() {
+    if (!m_CachedCharacters) {
+        GetCharacters(m_Characters);
+        m_CachedCharacters = true;
+    }
+    return m_Characters;
+}
+
+managed::List<UILineInfo>* TextGenerator::get_lines() {
+    if (!m_CachedLines) {
+        GetLines(m_Lines);
+        m_CachedLines = true;
+    }
+    return m_Lines;
+}
+
 void TextGenerator::GetVertices(managed::List<UIVertex>* vertices) {
     ICallCell<ICall::TextGenerator_GetVerticesInternal>::Invoke(this, vertices);
+}
+void TextGenerator::GetCharacters(managed::List<UICharInfo>* characters) {
+    ICallCell<ICall::TextGenerator_GetCharactersInternal>::Invoke(this, characters);
+}
+void TextGenerator::GetLines(managed::List<UILineInfo>* lines) {
+    ICallCell<ICall::TextGenerator_GetLinesInternal>::Invoke(this, lines);
+}
+managed::Array<UIVertex>* TextGenerator::GetVerticesArray() {
+    return static_cast<managed::Array<UIVertex>*>(ICallCell<ICall::TextGenerator_GetVerticesArray>::Invoke(this));
+}
+managed::Array<UICharInfo>* TextGenerator::GetCharactersArray() {
+    return static_cast<managed::Array<UICharInfo>*>(ICallCell<ICall::TextGenerator_GetCharactersArray>::Invoke(this));
+}
+managed::Array<UILineInfo>* TextGenerator::GetLinesArray() {
+    return static_cast<managed::Array<UILineInfo>*>(ICallCell<ICall::TextGenerator_GetLinesArray>::Invoke(this));
+}
+
+int32_t TextGenerator::get_characterCountVisible() {
+    if (m_LastString == nullptr || m_LastString->Length() == 0) return 0;
+    const int32_t quads = std::max(0, (get_vertexCount() - 4) / 4);
+    return std::min(m_LastString->Length(), quads);
 }
 
 Rect TextGenerator::get_rectExtents() { return ICallCell<ICall::TextGenerator_get_rectExtents>::Invoke(this); }
@@ -141,8 +192,31 @@ MORVA_BIND(Font) {
     MORVA_GETTER(dynamic);
     MORVA_GETTER(fontSize);
     MORVA_METHOD(HasCharacter);
+    MORVA_GETTER(fontNames);
+    MORVA_METHOD(RequestCharactersInTexture);
+    MORVA_METHOD(GetCharacterInfo);
     MORVA_PROPERTY(textureRebuildCallback);
     MORVA_METHOD(InvokeTextureRebuilt_Internal, MethodAttr::Private);
+}
+
+MORVA_BIND(CharacterInfo) {
+    MORVA_FIELD(index);
+    MORVA_FIELD(uv);
+    MORVA_FIELD(vert);
+    MORVA_FIELD(width);
+    MORVA_FIELD(size);
+    MORVA_FIELD(style);
+    MORVA_FIELD(flipped);
+}
+
+MORVA_BIND(UICharInfo) {
+    MORVA_FIELD(cursorPos);
+    MORVA_FIELD(charWidth);
+}
+
+MORVA_BIND(UILineInfo) {
+    MORVA_FIELD(startCharIdx);
+    MORVA_FIELD(height);
 }
 
 MORVA_BIND(TextGenerationSettings) {
@@ -169,29 +243,43 @@ MORVA_BIND(TextGenerationSettings) {
 MORVA_BIND(TextGenerator) {
     using namespace managed;
     b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+    b.Interface<System::IDisposable>();
     MORVA_FIELD(m_Ptr, FieldAttr::Private);
     MORVA_FIELD(m_LastString, FieldAttr::Private);
     MORVA_FIELD(m_LastSettings, FieldAttr::Private);
     MORVA_FIELD(m_HasGenerated, FieldAttr::Private);
     MORVA_FIELD(m_LastValid, FieldAttr::Private);
     MORVA_FIELD(m_Verts, FieldAttr::Private);
+    MORVA_FIELD(m_Characters, FieldAttr::Private);
+    MORVA_FIELD(m_Lines, FieldAttr::Private);
     MORVA_FIELD(m_CachedVerts, FieldAttr::Private);
+    MORVA_FIELD(m_CachedCharacters, FieldAttr::Private);
+    MORVA_FIELD(m_CachedLines, FieldAttr::Private);
+    MORVA_METHOD(Dispose);
     MORVA_METHOD(Populate);
     MORVA_METHOD(Invalidate);
     MORVA_METHOD(GetPreferredWidth);
     MORVA_METHOD(GetPreferredHeight);
     MORVA_GETTER(verts);
+    MORVA_GETTER(characters);
+    MORVA_GETTER(lines);
     MORVA_GETTER(rectExtents);
     MORVA_GETTER(vertexCount);
     MORVA_GETTER(characterCount);
+    MORVA_GETTER(characterCountVisible);
     MORVA_GETTER(lineCount);
     MORVA_GETTER(fontSizeUsedForBestFit);
     MORVA_METHOD(GetVertices);
+    MORVA_METHOD(GetCharacters);
+    MORVA_METHOD(GetLines);
+    MORVA_METHOD(GetVerticesArray);
+    MORVA_METHOD(GetCharactersArray);
+    MORVA_METHOD(GetLinesArray);
 }
 
 void RegisterTextApiClasses() {
-    managed::ClassList<FontTextureRebuildCallback, Font, HorizontalWrapMode, VerticalWrapMode, TextGenerationSettings,
-                       TextGenerator>::Register(managed::GetEngineImage());
+    managed::ClassList<CharacterInfo, UICharInfo, UILineInfo, FontTextureRebuildCallback, Font, HorizontalWrapMode,
+                       VerticalWrapMode, TextGenerationSettings, TextGenerator>::Register(managed::GetEngineImage());
 }
 
 }  // namespace MorvaEngine

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/managed/Array.h"
+#include "platform/managed/CoreTypes.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/ManagedClass.h"
@@ -23,6 +25,36 @@ class FontTextureRebuildCallback : public managed::DelegateOf<void()> {
                       System::MulticastDelegate)
 };
 
+// A glyph of a font as scripts read it: texture and quad rectangles, advance, size and style.
+struct CharacterInfo {
+    MORVA_VALUE_TYPE("MorvaEngine", CharacterInfo)
+  public:
+    int32_t index;
+    Rect uv;
+    Rect vert;
+    float width;
+    int32_t size;
+    FontStyle style;
+    bool flipped;
+};
+
+// The generator's per-character and per-line records, laid out as the native generator's.
+struct UICharInfo {
+    MORVA_VALUE_TYPE("MorvaEngine", UICharInfo)
+  public:
+    Vector2 cursorPos;
+    float charWidth;
+};
+static_assert(sizeof(UICharInfo) == 12, "copied as raw blocks from the native generator");
+
+struct UILineInfo {
+    MORVA_VALUE_TYPE("MorvaEngine", UILineInfo)
+  public:
+    int32_t startCharIdx;
+    int32_t height;
+};
+static_assert(sizeof(UILineInfo) == 8, "copied as raw blocks from the native generator");
+
 class Font : public Object {
     MORVA_CLASS("MorvaEngine", Font, Object)
   public:
@@ -32,6 +64,12 @@ class Font : public Object {
     // The font's own size.
     int32_t get_fontSize();
     bool HasCharacter(char16_t c);
+    // A new array of the font's family names, in stored order.
+    managed::Array<System::String*>* get_fontNames();
+    // Puts the characters at that size and style into a dynamic font's texture; nothing for others.
+    void RequestCharactersInTexture(System::String* characters, int32_t size, FontStyle style);
+    // False, with info untouched, when the font lacks the character at that size and style.
+    bool GetCharacterInfo(char16_t ch, CharacterInfo* info, int32_t size, FontStyle style);
     FontTextureRebuildCallback* get_textureRebuildCallback() { return m_FontTextureRebuildCallback; }
     void set_textureRebuildCallback(FontTextureRebuildCallback* value) { m_FontTextureRebuildCallback = value; }
     // Called by the engine by name after it rebuilt the font's texture.
@@ -76,6 +114,9 @@ class TextGenerator : public System::Object {
   public:
     TextGenerator() : TextGenerator(50) {}
     explicit TextGenerator(int32_t initialCapacity);
+    // Frees the native generator; a second call, and the finalizer after it, do nothing, and later
+    // calls raise "GetRef".
+    void Dispose();
     void Finalize();
 
     // Lays the text out unless string and settings equal the last run's; the result says whether
@@ -88,12 +129,22 @@ class TextGenerator : public System::Object {
 
     // Four vertices per visible character, in generator units (pixels at the scale factor).
     managed::List<UIVertex>* get_verts();
+    managed::List<UICharInfo>* get_characters();
+    managed::List<UILineInfo>* get_lines();
     Rect get_rectExtents();
     int32_t get_vertexCount();
     int32_t get_characterCount();
+    // Characters that got a quad: at most the text's length.
+    int32_t get_characterCountVisible();
     int32_t get_lineCount();
     int32_t get_fontSizeUsedForBestFit();
+    // Fill the list with the native records, growing its storage only when it is too short.
     void GetVertices(managed::List<UIVertex>* vertices);
+    void GetCharacters(managed::List<UICharInfo>* characters);
+    void GetLines(managed::List<UILineInfo>* lines);
+    managed::Array<UIVertex>* GetVerticesArray();
+    managed::Array<UICharInfo>* GetCharactersArray();
+    managed::Array<UILineInfo>* GetLinesArray();
 
     intptr_t m_Ptr = 0;
     System::String* m_LastString = nullptr;
@@ -101,7 +152,11 @@ class TextGenerator : public System::Object {
     bool m_HasGenerated = false;
     bool m_LastValid = false;
     managed::List<UIVertex>* m_Verts = nullptr;
+    managed::List<UICharInfo>* m_Characters = nullptr;
+    managed::List<UILineInfo>* m_Lines = nullptr;
     bool m_CachedVerts = false;
+    bool m_CachedCharacters = false;
+    bool m_CachedLines = false;
 
   private:
     // A bitmap font takes no size, style or best fit: they are dropped with a warning.

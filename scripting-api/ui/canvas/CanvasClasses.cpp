@@ -93,6 +93,18 @@ void CanvasRenderer::SetVertices(managed::List<UIVertex>* vertices) {
     }
     SetVerticesInternal(vertices);
 }
+void CanvasRenderer::SetVertices(managed::Array<UIVertex>* vertices, int32_t size) {
+    if (size > kMaxVertices) {
+        Debug::LogWarning(
+            System::String::New("Number of vertices set exceeds 65535, rendering of this element will be skipped"),
+            this);
+        size = 0;
+    }
+    SetVerticesInternalArray(vertices, size);
+}
+void CanvasRenderer::SetVerticesInternalArray(managed::Array<UIVertex>* vertices, int32_t size) {
+    ICallCell<ICall::CanvasRenderer_SetVerticesInternalArray>::Invoke(this, vertices, size);
+}
 void CanvasRenderer::SetVerticesInternal(System::Object* vertices) {
     ICallCell<ICall::CanvasRenderer_SetVerticesInternal>::Invoke(this, vertices);
 }
@@ -336,11 +348,13 @@ MORVA_BIND(CanvasRenderer) {
     MORVA_METHOD(GetColor);
     MORVA_METHOD(set_isMask, MethodAttr::Public | MethodAttr::SpecialName);
     MORVA_METHOD(SetMaterial);
-    MORVA_METHOD(SetVertices);
+    MORVA_OVERLOAD(SetVertices, (void(managed::List<UIVertex>*)));
+    MORVA_OVERLOAD(SetVertices, (void(managed::Array<UIVertex>*, int32_t)));
     MORVA_METHOD(Clear);
     MORVA_GETTER(absoluteDepth);
     MORVA_METHOD(INTERNAL_CALL_SetColor, MethodAttr::Private);
     MORVA_METHOD(SetVerticesInternal, MethodAttr::Private);
+    MORVA_METHOD(SetVerticesInternalArray, MethodAttr::Private);
 }
 
 MORVA_BIND(RectTransform) {

@@ -104,12 +104,15 @@ class CanvasRenderer : public Component {
     void SetMaterial(Material* material, Texture* texture);
     // More than 65535 vertices: warned, and the element is submitted empty (the list is cleared).
     void SetVertices(managed::List<UIVertex>* vertices);
+    // The first `size` vertices of the array (never more than it holds; a negative size submits none).
+    void SetVertices(managed::Array<UIVertex>* vertices, int32_t size);
     void Clear();
     int32_t get_absoluteDepth();
 
   private:
     void INTERNAL_CALL_SetColor(Color* color);
     void SetVerticesInternal(System::Object* vertices);
+    void SetVerticesInternalArray(managed::Array<UIVertex>* vertices, int32_t size);
 };
 
 class RectTransform;
