@@ -302,6 +302,13 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     const FFMaterial& GetFFMaterial() const { return m_Material; }
     int GetLightCount() const { return m_LightCount; }
 
+    // Texture combiners feed the fixed-function emulation, which is pending: they report it and keep nothing.
+    TextureCombinersHandle* CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
+                                                   const Tintora::PropertySheet* props) override;
+    void SetTextureCombiners(TextureCombinersHandle* combiners, const Tintora::PropertySheet* props) override;
+    void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const Tintora::TexEnvData* texEnvData,
+                                       const float* texColors) override;
+
     // Fixed-function texture units (texture matrices and generation) and face state.
     void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float* matrix) override;
     void SetInvertProjectionMatrix(bool invert) override;

@@ -110,6 +110,18 @@ bool GfxDeviceMetal::IsShaderActive(int shaderType) {
 
 void GfxDeviceMetal::DestroySubProgram(SubProgram* subprogram) { delete subprogram; }
 
+TextureCombinersHandle* GfxDeviceMetal::CreateTextureCombiners(int, const Tintora::TextureBinding*,
+                                                               const Tintora::PropertySheet*) {
+    ReportPendingHook(PendingHook::MetalFixedFunctionPrograms);
+    return nullptr;
+}
+void GfxDeviceMetal::SetTextureCombiners(TextureCombinersHandle*, const Tintora::PropertySheet*) {
+    ReportPendingHook(PendingHook::MetalFixedFunctionPrograms);
+}
+void GfxDeviceMetal::SetTextureCombinersThreadable(TextureCombinersHandle*, const Tintora::TexEnvData*, const float*) {
+    ReportPendingHook(PendingHook::MetalFixedFunctionPrograms);
+}
+
 // --- Fixed-function lighting, material and colour -------------------------------------------------
 void GfxDeviceMetal::SetFFLighting(bool on, bool separateSpecular, int colorMaterial) {
     m_FFLighting = on;
