@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string_view>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/kinetra/Allocator.h"
 #include "Runtime/Animator/kinetra/AnimationSet.h"
+#include "Runtime/Animator/kinetra/AvatarConstant.h"
 #include "Runtime/Animator/kinetra/BindingNames.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Animator/kinetra/ClipSampling.h"
@@ -49,23 +51,71 @@ uint32_t CurvesOfBinding(const GenericBinding& binding) {
     return binding.attribute == 2 ? 4 : 3;
 }
 
+// How a binding is animated across the set's clips. A transform binding whose curves are among a
+// clip's constant curves, with the same values in every clip that has it, needs no per-frame sampling.
+enum class SetBindingState : uint8_t { Unseen, Varying, Constant };
+
 struct NumberedValue {
-    uint32_t type;
-    int32_t index;  // within its type; -1 for internal curves
-    uint32_t size;
+    uint32_t type = 0;
+    int32_t index = -1;  // within its type; -1 for internal curves
+    uint32_t size = 0;
+    SetBindingState state = SetBindingState::Unseen;
+    float constants[4] = {};
 };
 
-NumberedValue NumberOf(const GenericBinding& binding, uint32_t counts[11]) {
+void NumberValue(const GenericBinding& binding, NumberedValue& value, uint32_t counts[11]) {
+    auto assign = [&](uint32_t type, uint32_t size) {
+        value.type = type;
+        value.index = int32_t(counts[type]++);
+        value.size = size;
+    };
     if (binding.classID == kTransformClassID && binding.attribute == 3)
-        return {kinetra::kScaleType, int32_t(counts[kinetra::kScaleType]++), 3};
-    if (binding.classID == kTransformClassID && binding.attribute == 2)
-        return {kinetra::kQuaternionType, int32_t(counts[kinetra::kQuaternionType]++), 4};
-    if (binding.classID == kTransformClassID && binding.attribute == 1)
-        return {kinetra::kPositionType, int32_t(counts[kinetra::kPositionType]++), 3};
-    if (binding.isPPtrCurve) return {kinetra::kIntType, int32_t(counts[kinetra::kIntType]++), 1};
-    if (binding.classID == kAnimatorClassID && binding.customType == kAnimatorInternalCurve)
-        return {kinetra::kLastType, -1, 1};
-    return {kinetra::kFloatType, int32_t(counts[kinetra::kFloatType]++), 1};
+        assign(kinetra::kScaleType, 3);
+    else if (binding.classID == kTransformClassID && binding.attribute == 2)
+        assign(kinetra::kQuaternionType, 4);
+    else if (binding.classID == kTransformClassID && binding.attribute == 1)
+        assign(kinetra::kPositionType, 3);
+    else if (binding.isPPtrCurve)
+        assign(kinetra::kIntType, 1);
+    else if (binding.classID == kAnimatorClassID && binding.customType == kAnimatorInternalCurve) {
+        value.type = kinetra::kLastType;
+        value.index = -1;
+        value.size = 1;
+    } else
+        assign(kinetra::kFloatType, 1);
+}
+
+bool IsTransformValueType(uint32_t type) {
+    return type == kinetra::kPositionType || type == kinetra::kQuaternionType || type == kinetra::kScaleType;
+}
+
+// Marks each of the clip's bindings Varying or Constant (walking its curves streamed, dense, constant).
+void ClassifyClipBindings(Morva::AnimationClip& clip, const kinetra::ClipMuscleConstant& muscle,
+                          std::map<GenericBinding, NumberedValue, BindingOrder>& values) {
+    const kinetra::Clip* curves = muscle.m_Clip.Get();
+    const uint32_t sampled =
+        curves != nullptr ? curves->m_StreamedClip.curveCount + curves->m_DenseClip.m_CurveCount : 0;
+    uint32_t curve = 0;
+    for (const GenericBinding& binding : clip.GetBindingConstant().genericBindings) {
+        NumberedValue& value = values[binding];
+        const uint32_t n = CurvesOfBinding(binding);
+        float held[4] = {};
+        bool constant = binding.classID == kTransformClassID && curve >= sampled && curves != nullptr;
+        for (uint32_t k = 0; constant && k < n; ++k) {
+            const uint32_t at = curve - sampled + k;
+            constant = at < curves->m_ConstantClip.dataSize && !curves->m_ConstantClip.data.IsNull();
+            if (constant) held[k] = curves->m_ConstantClip.data[at];
+        }
+        if (!constant)
+            value.state = SetBindingState::Varying;
+        else if (value.state == SetBindingState::Unseen) {
+            value.state = SetBindingState::Constant;
+            std::copy(held, held + 4, value.constants);
+        } else if (value.state == SetBindingState::Constant &&
+                   std::memcmp(held, value.constants, n * sizeof(float)) != 0)
+            value.state = SetBindingState::Varying;
+        curve += n;
+    }
 }
 
 int16_t** MapOfType(kinetra::AnimationSetClip& entry, uint32_t type) {
@@ -144,11 +194,24 @@ kinetra::AnimationSet* CreateAnimationSetBindings(const kinetra::ControllerConst
         Morva::AnimationClip* clip = ResolveInstanceReference<Morva::AnimationClip>(clips[c].instanceID);
         if (clip == nullptr || clip->GetMuscleClip() == nullptr) continue;
         resolved[c] = clip;
-        for (const GenericBinding& binding : clip->GetBindingConstant().genericBindings)
-            values.emplace(binding, NumberedValue{0, -1, 0});
+        ClassifyClipBindings(*clip, *clip->GetMuscleClip(), values);
     }
+    // Varying values first, then the constant ones, each in binding order: an animator whose
+    // transforms already hold the constants drops them from the end of its values.
+    std::vector<std::pair<const GenericBinding*, NumberedValue*>> ordered;
+    ordered.reserve(values.size());
+    for (auto& [binding, value] : values)
+        if (value.state == SetBindingState::Varying) ordered.emplace_back(&binding, &value);
+    for (auto& [binding, value] : values)
+        if (value.state == SetBindingState::Constant) ordered.emplace_back(&binding, &value);
     uint32_t counts[11] = {};
-    for (auto& [binding, value] : values) value = NumberOf(binding, counts);
+    uint32_t animatedTransforms = 0, constantFloats = 0;
+    for (auto& [binding, value] : ordered) {
+        NumberValue(*binding, *value, counts);
+        if (IsTransformValueType(value->type) && value->state == SetBindingState::Varying) ++animatedTransforms;
+        if (IsTransformValueType(value->type) && value->state == SetBindingState::Constant)
+            constantFloats += value->size;
+    }
 
     bool ok = true;
     const uint32_t floats = counts[kinetra::kFloatType], references = counts[kinetra::kIntType];
@@ -159,22 +222,41 @@ kinetra::AnimationSet* CreateAnimationSetBindings(const kinetra::ControllerConst
     ok = constant != nullptr;
     if (ok) {
         set->m_DynamicFullValuesConstant = constant;
-        // Floats, then references, then transforms; indices count per type.
-        uint32_t base[11] = {};
-        base[kinetra::kFloatType] = 0;
-        base[kinetra::kIntType] = floats;
-        base[kinetra::kPositionType] = floats + references;
-        base[kinetra::kQuaternionType] = base[kinetra::kPositionType] + positions;
-        base[kinetra::kScaleType] = base[kinetra::kQuaternionType] + rotations;
-        // Transforms keep their binding order within their attribute group; the constant lists them
-        // by type, which the bases above already do.
-        for (const auto& [binding, value] : values) {
-            if (value.index < 0) continue;
-            kinetra::ValueConstant& entry = constant->m_ValueArray[base[value.type] + uint32_t(value.index)];
-            entry.m_ID = binding.classID == kTransformClassID ? binding.path : binding.attribute;
-            entry.m_Type = value.type;
-            entry.m_Index = uint32_t(value.index);
-            entry.m_TypeID = binding.classID;
+        // Floats, then references, then transforms in their value order (varying before constant).
+        uint32_t nextTransform = floats + references;
+        for (const auto& [binding, value] : ordered) {
+            if (value->index < 0) continue;
+            const uint32_t slot = value->type == kinetra::kFloatType ? uint32_t(value->index)
+                                  : value->type == kinetra::kIntType ? floats + uint32_t(value->index)
+                                                                     : nextTransform++;
+            kinetra::ValueConstant& entry = constant->m_ValueArray[slot];
+            entry.m_ID = binding->classID == kTransformClassID ? binding->path : binding->attribute;
+            entry.m_Type = value->type;
+            entry.m_Index = uint32_t(value->index);
+            entry.m_TypeID = binding->classID;
+        }
+    }
+    const uint32_t transformBindings = positions + rotations + scales;
+    if (ok && transformBindings != 0) {
+        set->m_TransformBindings = allocator.ConstructArray<uint32_t>(transformBindings * 2);
+        ok = set->m_TransformBindings != nullptr;
+        if (ok) set->m_TransformBindingCount = transformBindings;
+    }
+    if (ok && constantFloats != 0) {
+        set->m_ConstantValues = allocator.ConstructArray<float>(constantFloats);
+        ok = set->m_ConstantValues != nullptr;
+        if (ok) set->m_ConstantValueCount = constantFloats;
+    }
+    if (ok) {
+        set->m_AnimatedTransformCount = animatedTransforms;
+        uint32_t t = 0, k = 0;
+        for (const auto& [binding, value] : ordered) {
+            if (!IsTransformValueType(value->type)) continue;
+            set->m_TransformBindings[2 * t] = binding->path;
+            set->m_TransformBindings[2 * t + 1] = binding->attribute;
+            ++t;
+            if (value->state != SetBindingState::Constant) continue;
+            for (uint32_t i = 0; i < value->size; ++i) set->m_ConstantValues[k++] = value->constants[i];
         }
     }
     if (ok && floats != 0) {
@@ -209,7 +291,7 @@ kinetra::AnimationSet* CreateAnimationSetBindings(const kinetra::ControllerConst
             ok = map != nullptr;
             for (uint32_t i = 0; ok && i < sizes[t]; ++i) map[i] = -1;
         }
-        uint32_t curve = 0;
+        uint32_t curve = 0, sampled = 0;
         for (const GenericBinding& binding : clip->GetBindingConstant().genericBindings) {
             const NumberedValue& value = values[binding];
             int16_t** map = MapOfType(entry, value.type);
@@ -217,7 +299,10 @@ kinetra::AnimationSet* CreateAnimationSetBindings(const kinetra::ControllerConst
             if (map != nullptr && *map != nullptr && value.index >= 0 && curve <= 0x7FFF)
                 (*map)[value.index] = int16_t(curve);
             curve += CurvesOfBinding(binding);
+            // Curves after the last varying value hold constants read without sampling.
+            if (value.state == SetBindingState::Varying) sampled = curve;
         }
+        curve = sampled;
         uint32_t largest = 0;
         for (int i = 0; i < kinetra::kClipMuscleIndexCount; ++i)
             if (muscle->m_IndexArray[i] >= 0 && uint32_t(muscle->m_IndexArray[i]) + 1 > largest)
@@ -302,16 +387,62 @@ void DestroyAnimationSetBindings(kinetra::AnimationSet* set, kinetra::memory::Al
     if (set != nullptr) {
         allocator.Deallocate(set->m_FloatBindings);
         allocator.Deallocate(set->m_ReferenceBindings);
+        allocator.Deallocate(set->m_TransformBindings);
+        allocator.Deallocate(set->m_ConstantValues);
+        set->m_TransformBindings = nullptr;
+        set->m_ConstantValues = nullptr;
+        set->m_TransformBindingCount = set->m_ConstantValueCount = set->m_AnimatedTransformCount = 0;
         set->m_FloatBindings = set->m_ReferenceBindings = nullptr;
         set->m_FloatBindingCount = set->m_ReferenceBindingCount = 0;
     }
     kinetra::DestroyAnimationSet(set, allocator);
 }
 
+uint32_t CountTransformBindingsToKeep(const kinetra::AnimationSet& set, const kinetra::AvatarConstant& avatar,
+                                      Morva::Transform* root, bool hasTransformHierarchy) {
+    uint32_t keep = set.m_AnimatedTransformCount;
+    std::vector<std::pair<uint32_t, Morva::Transform*>> hierarchy;
+    if (root != nullptr && hasTransformHierarchy) CollectHierarchy(*root, kinetra::kEmptyPathRegister, 0, hierarchy);
+    const kinetra::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    const kinetra::SkeletonPose* pose = avatar.m_AvatarSkeletonPose.Get();
+    uint32_t k = 0;
+    for (uint32_t i = set.m_AnimatedTransformCount; i < set.m_TransformBindingCount; ++i) {
+        const uint32_t path = set.m_TransformBindings[2 * i], attribute = set.m_TransformBindings[2 * i + 1];
+        const uint32_t n = attribute == 2 ? 4 : 3;
+        if (k + n > set.m_ConstantValueCount) break;
+        const float* constant = set.m_ConstantValues + k;
+        k += n;
+        float current[4] = {};
+        if (hasTransformHierarchy) {
+            Morva::Transform* transform = FindPathInHierarchy(hierarchy, path);
+            if (transform == nullptr) continue;
+            const Vector3f& p = transform->GetLocalPosition();
+            const Quaternionf& q = transform->GetLocalRotation();
+            const Vector3f& s = transform->GetLocalScale();
+            const float values[3][4] = {{p.x, p.y, p.z, 0}, {q.x, q.y, q.z, q.w}, {s.x, s.y, s.z, 0}};
+            if (attribute < 1 || attribute > 3) continue;
+            std::copy(values[attribute - 1], values[attribute - 1] + 4, current);
+        } else {
+            const int32_t node = kinetra::FindSkeletonNodeIndex(skeleton, path);
+            if (node < 0 || pose == nullptr || uint32_t(node) >= pose->m_Count || pose->m_X.IsNull()) continue;
+            const kinetra::xform& x = pose->m_X[uint32_t(node)];
+            const kinetra::float4& v = attribute == 1 ? x.t : attribute == 2 ? x.q : x.s;
+            current[0] = v.x, current[1] = v.y, current[2] = v.z, current[3] = v.w;
+        }
+        for (uint32_t c = 0; c < n; ++c)
+            if (!(std::fabs(current[c] - constant[c]) < 1e-5f)) {
+                keep = i + 1;
+                break;
+            }
+    }
+    return keep;
+}
+
 AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::AnimationSet& set,
                                                            const kinetra::ControllerConstant& controller,
                                                            const kinetra::AvatarConstant& avatar,
                                                            Morva::Transform* root, bool hasTransformHierarchy,
+                                                           bool optimizeConstants,
                                                            kinetra::memory::Allocator& allocator) {
     AnimatorControllerBinding* binding = allocator.Construct<AnimatorControllerBinding>();
     if (binding == nullptr) return nullptr;
@@ -322,10 +453,24 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
     constants.m_Avatar = &avatar;
     constants.m_Controller = &controller;
     constants.m_AnimationSet = &set;
+    bool ok = true;
+    if (optimizeConstants && set.m_DynamicFullValuesConstant != nullptr) {
+        // The dropped constant transforms are the last values of the set.
+        const uint32_t keep = CountTransformBindingsToKeep(set, avatar, root, hasTransformHierarchy);
+        binding->m_AllConstantsDropped = keep == set.m_AnimatedTransformCount;
+        const uint32_t full = set.m_DynamicFullValuesConstant->m_Count;
+        const uint32_t used = full - (set.m_TransformBindingCount - std::min(keep, set.m_TransformBindingCount));
+        if (used < full) {
+            binding->m_OwnedOutputConstant =
+                kinetra::CopyValueArrayConstant(*set.m_DynamicFullValuesConstant, used, allocator);
+            ok = binding->m_OwnedOutputConstant != nullptr;
+            constants.m_OutputConstant = binding->m_OwnedOutputConstant;
+        }
+    }
     kinetra::ValueArrayConstant empty;
     const kinetra::ValueArrayConstant& output =
-        set.m_DynamicFullValuesConstant != nullptr ? *set.m_DynamicFullValuesConstant : empty;
-    bool ok = (constants.m_DefaultValues = kinetra::CreateValueArray(&output, allocator)) != nullptr;
+        constants.m_OutputConstant != nullptr ? *constants.m_OutputConstant : empty;
+    ok = ok && (constants.m_DefaultValues = kinetra::CreateValueArray(&output, allocator)) != nullptr;
     if (ok && controller.m_LayerCount != 0)
         ok = (constants.m_LayerRootMotion = allocator.ConstructArray<uint8_t>(controller.m_LayerCount)) != nullptr;
 
@@ -446,6 +591,7 @@ void DestroyAnimatorControllerBinding(AnimatorControllerBinding* binding, kinetr
     kinetra::DestroyValueArray(binding->m_Constants.m_DefaultValues, allocator);
     allocator.Deallocate(binding->m_Constants.m_LayerRootMotion);
     allocator.Deallocate(binding->m_Transforms);
+    kinetra::DestroyValueArrayConstant(binding->m_OwnedOutputConstant, allocator);
     allocator.Deallocate(binding);
 }
 

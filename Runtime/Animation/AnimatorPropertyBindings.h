@@ -48,15 +48,29 @@ struct AnimatorControllerBinding {
     BoundProperty* m_ReferenceProperties = nullptr;
     uint32_t m_ReferencePropertyCount = 0;
     Morva::Transform* m_Root = nullptr;
+    // The animator's own output values when constant transform values were dropped from the end of
+    // the set's (owned; null when the set's values are used whole).
+    kinetra::ValueArrayConstant* m_OwnedOutputConstant = nullptr;
     bool m_BindsRoot = false;
     bool m_HasTransformHierarchy = true;
+    // The constant optimisation dropped every constant transform value of the set.
+    bool m_AllConstantsDropped = false;
 };
 
-// Binds the set's values below root (the transforms whose path hash matches); null on failure.
+// How many of the set's transform bindings the animator must evaluate: the varying ones, plus the
+// constant ones up to the last whose constant differs (by 1e-5 or more) from what its transform
+// holds now (with a hierarchy) or from the avatar's default pose at its node (without).
+uint32_t CountTransformBindingsToKeep(const kinetra::AnimationSet& set, const kinetra::AvatarConstant& avatar,
+                                      Morva::Transform* root, bool hasTransformHierarchy);
+
+// Binds the set's values below root (the transforms whose path hash matches); null on failure. With
+// optimizeConstants, constant transform values that the transforms already hold are neither bound
+// nor evaluated.
 AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::AnimationSet& set,
                                                            const kinetra::ControllerConstant& controller,
                                                            const kinetra::AvatarConstant& avatar,
                                                            Morva::Transform* root, bool hasTransformHierarchy,
+                                                           bool optimizeConstants,
                                                            kinetra::memory::Allocator& allocator);
 void DestroyAnimatorControllerBinding(AnimatorControllerBinding* binding, kinetra::memory::Allocator& allocator);
 

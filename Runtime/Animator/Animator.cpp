@@ -259,8 +259,9 @@ bool Morva::Animator::BindController(const kinetra::ControllerConstant* constant
     set.m_ControllerConstant = constant;
     set.m_AnimationSetBindings = animationSet;
     const kinetra::AvatarConstant& avatar = *set.m_AvatarConstant;
-    AnimatorControllerBinding* binding = CreateAnimatorControllerBinding(
-        *animationSet, *constant, avatar, GetBindingRoot(), m_HasTransformHierarchy, m_Allocator);
+    AnimatorControllerBinding* binding =
+        CreateAnimatorControllerBinding(*animationSet, *constant, avatar, GetBindingRoot(), m_HasTransformHierarchy,
+                                        m_AllowConstantClipSamplingOptimization, m_Allocator);
     set.m_ControllerBindings = binding;
     bool ok = binding != nullptr;
     kinetra::ValueArrayConstant noValues;

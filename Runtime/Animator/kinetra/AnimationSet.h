@@ -53,6 +53,14 @@ struct AnimationSet {
     GenericBinding* m_FloatBindings = nullptr;
     uint32_t m_ReferenceBindingCount = 0;
     GenericBinding* m_ReferenceBindings = nullptr;
+    // Transform bindings as (path hash, attribute) pairs in value order: the first
+    // m_AnimatedTransformCount vary in some clip, the rest hold one value in every clip that has
+    // them, listed in m_ConstantValues (3 or 4 floats each, in order). Owned by the animation bindings.
+    uint32_t m_TransformBindingCount = 0;
+    uint32_t* m_TransformBindings = nullptr;
+    uint32_t m_AnimatedTransformCount = 0;
+    uint32_t m_ConstantValueCount = 0;
+    float* m_ConstantValues = nullptr;
 };
 
 struct AnimationSetMemory {

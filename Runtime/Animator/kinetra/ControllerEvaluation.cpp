@@ -28,31 +28,49 @@ uint32_t SampledCurveCount(const Clip& clip, const ClipMemory& memory) {
 }
 
 // Writes the curves of one clip into values and the clip mask through the clip's curve tables.
-void MapCurvesToValues(const AnimationSetClip& entry, const float* c, uint32_t curveCount, const ValueArray& defaults,
-                       ValueArray& values, ValueArrayMask& mask, int32_t integerStride) {
+// Transform curves past the sampled ones are constant curves that were left out of sampling: they
+// are read straight from the clip's constants.
+void MapCurvesToValues(const AnimationSetClip& entry, const Clip* clip, const float* c, uint32_t curveCount,
+                       const ValueArray& defaults, ValueArray& values, ValueArrayMask& mask, int32_t integerStride) {
     auto curveAt = [&](const int16_t* map, uint32_t i, uint32_t width) -> int32_t {
         if (map == nullptr) return -1;
         int32_t j = map[i];
         if (j < 0 || uint32_t(j) + width > curveCount) return -1;
         return j;
     };
+    const uint32_t constantBase =
+        clip != nullptr ? clip->m_StreamedClip.curveCount + clip->m_DenseClip.m_CurveCount : 0;
+    auto readTransform = [&](const int16_t* map, uint32_t i, uint32_t width, float4& out) -> bool {
+        int32_t j = curveAt(map, i, width);
+        if (j >= 0) {
+            float* o = &out.x;
+            for (uint32_t k = 0; k < width; ++k) o[k] = c[j + int32_t(k)];
+            return true;
+        }
+        if (map == nullptr || map[i] < 0 || clip == nullptr || clip->m_ConstantClip.data.IsNull()) return false;
+        const uint32_t curve = uint32_t(map[i]);
+        if (curve < curveCount || curve < constantBase || curve - constantBase + width > clip->m_ConstantClip.dataSize)
+            return false;
+        float* o = &out.x;
+        for (uint32_t k = 0; k < width; ++k) o[k] = clip->m_ConstantClip.data[curve - constantBase + k];
+        return true;
+    };
     for (uint32_t i = 0; i < values.m_PositionCount; ++i) {
-        int32_t j = curveAt(entry.m_PositionIndex, i, 3);
-        bool set = j >= 0;
-        values.m_PositionValues[i] = set ? float4(c[j], c[j + 1], c[j + 2], 0) : defaults.m_PositionValues[i];
+        float4 v(0, 0, 0, 0);
+        bool set = readTransform(entry.m_PositionIndex, i, 3, v);
+        values.m_PositionValues[i] = set ? v : defaults.m_PositionValues[i];
         if (i < mask.m_PositionCount) mask.m_PositionValues[i] = set;
     }
     for (uint32_t i = 0; i < values.m_QuaternionCount; ++i) {
-        int32_t j = curveAt(entry.m_QuaternionIndex, i, 4);
-        bool set = j >= 0;
-        values.m_QuaternionValues[i] =
-            set ? float4(c[j], c[j + 1], c[j + 2], c[j + 3]) : defaults.m_QuaternionValues[i];
+        float4 v(0, 0, 0, 1);
+        bool set = readTransform(entry.m_QuaternionIndex, i, 4, v);
+        values.m_QuaternionValues[i] = set ? v : defaults.m_QuaternionValues[i];
         if (i < mask.m_QuaternionCount) mask.m_QuaternionValues[i] = set;
     }
     for (uint32_t i = 0; i < values.m_ScaleCount; ++i) {
-        int32_t j = curveAt(entry.m_ScaleIndex, i, 3);
-        bool set = j >= 0;
-        values.m_ScaleValues[i] = set ? float4(c[j], c[j + 1], c[j + 2], 1) : defaults.m_ScaleValues[i];
+        float4 v(0, 0, 0, 1);
+        bool set = readTransform(entry.m_ScaleIndex, i, 3, v);
+        values.m_ScaleValues[i] = set ? v : defaults.m_ScaleValues[i];
         if (i < mask.m_ScaleCount) mask.m_ScaleValues[i] = set;
     }
     for (uint32_t i = 0; i < values.m_FloatCount; ++i) {
@@ -189,7 +207,7 @@ void EvaluateStateClips(LayerContext& context, const StateOutput& state, uint32_
             sampled = SampledCurveCount(*clip, *memory);
         }
         ValueArray& values = (k == 0 && context.direct != nullptr) ? *context.direct : *slots.m_ValuesArray[k];
-        MapCurvesToValues(entry, buffer, sampled, defaults, values, *context.ws.m_ClipMask,
+        MapCurvesToValues(entry, clip, buffer, sampled, defaults, values, *context.ws.m_ClipMask,
                           context.set.m_IntegerRemapStride);
         OrValueMask(*context.ws.m_LayerMask, *context.ws.m_ClipMask);
         const bool loopBlend = muscle->m_LoopTime && muscle->m_LoopBlend;
