@@ -358,14 +358,27 @@ void GfxDeviceMetal::BeforeDrawCall(bool) {
                 const BuiltinShaderParamIndices::MatrixParamData& data = indices.mat[which];
                 if (data.gpuIndex >= 0) std::memcpy(block + data.gpuIndex, value.GetPtr(), 16 * sizeof(float));
             };
+            // Under normalization mode 1 the upper 3x3 is scaled by the inverse scale first.
+            const float* instanceScale = GetBuiltinParamValues().instanceScale;
+            auto scaled = [&](const Matrix4x4f& m) {
+                Matrix4x4f result = m;
+                if (m_NormalizationMode == 1)
+                    for (int column = 0; column < 3; ++column)
+                        for (int row = 0; row < 3; ++row) result.GetPtr()[4 * column + row] *= instanceScale[3];
+                return result;
+            };
             Matrix4x4f transposed = modelView, inverseWorld, inverseModelView;
             transposed.Transpose();
-            InvertMatrix4x4Full(world, inverseWorld);
-            InvertMatrix4x4Full(modelView, inverseModelView);
+            InvertMatrix4x4Full(scaled(world), inverseWorld);
+            InvertMatrix4x4Full(scaled(modelView), inverseModelView);
             Matrix4x4f invTrans = inverseModelView;
             invTrans.Transpose();
-            Matrix4x4f normal = modelView;
+            Matrix4x4f normal = scaled(modelView);
             normal.GetPtr()[12] = normal.GetPtr()[13] = normal.GetPtr()[14] = 0.0f;
+            const BuiltinShaderParamIndices::VectorParamData& scaleParam = indices.vec[0];
+            if (scaleParam.gpuIndex >= 0)
+                std::memcpy(block + scaleParam.gpuIndex, instanceScale,
+                            size_t(std::clamp(int(scaleParam.dim), 0, 4)) * sizeof(float));
             write(0, mvp);
             write(1, modelView);
             write(2, world);

@@ -320,6 +320,21 @@ TEST_F(MetalDrawFixture, MaterialPropertyBlocksReachTheStageUniformsOnce) {
     shell.FinishFrame();
 }
 
+TEST_F(MetalDrawFixture, TheMVPMatrixReachesTheVertexUniformsWithClipDepthFromZero) {
+    programs->Bind(device());
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 2, 0, 0, 1};
+    device().SetViewMatrix(identity);
+    device().SetProjectionMatrix(identity);
+    device().SetWorldMatrix(world);
+    MakeMesh(3, {0, 1, 2})->DrawVBO(PositionChannels(), 0, 3, kPrimitiveTriangles, 0, 3);
+    const float* mvp = reinterpret_cast<const float*>(device().GetConstantBufferRing().GetStageData(1));
+    EXPECT_EQ(mvp[12], 2.0f);  // the world's translation
+    EXPECT_EQ(mvp[10], 0.5f);  // depth moved from -1..1 to 0..1
+    EXPECT_EQ(mvp[14], 0.5f);
+    shell.FinishFrame();
+}
+
 TEST_F(MetalDrawFixture, PassesWithoutProgramsWaitForTheFixedFunctionEmulation) {
     MakeMesh(3, {0, 1, 2})->DrawVBO(PositionChannels(), 0, 3, kPrimitiveTriangles, 0, 3);
     EXPECT_EQ(device().GetFrameStats().draw.calls, 0);
