@@ -15,6 +15,8 @@
 #include "Runtime/Animator/kinetra/AnimationSet.h"
 #include "Runtime/Animator/kinetra/BindingNames.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
+#include "Runtime/Animator/kinetra/ClipSampling.h"
+#include "Runtime/Animator/kinetra/ValueArrayOps.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -81,6 +83,28 @@ class PropertyBindingTest : public ::testing::Test {
         table.sampleRate = 1.0f;
         table.denseSamples = start;
         table.denseSamples.insert(table.denseSamples.end(), end.begin(), end.end());
+        muscle->m_Clip = testsupport::BuildClip(table, memory);
+        muscle->m_StopTime = 1.0f;
+        clip->SetMuscleClip(muscle, 1024);
+        return clip;
+    }
+
+    // A generic clip of two dense frames over one second for the varying bindings, followed by the
+    // constant curves of the constant bindings.
+    Morva::AnimationClip* CurveClip(const char* name, const std::vector<GenericBinding>& varying,
+                                    const std::vector<float>& start, const std::vector<float>& end,
+                                    const std::vector<GenericBinding>& constant, const std::vector<float>& constants) {
+        Morva::AnimationClip* clip = PropertyClip(name, varying, start, end);
+        for (const GenericBinding& binding : constant) clip->GetBindingConstant().genericBindings.push_back(binding);
+        kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
+        kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
+        testsupport::ClipTable table;
+        table.denseFrames = 2;
+        table.denseCurves = uint32_t(start.size());
+        table.sampleRate = 1.0f;
+        table.denseSamples = start;
+        table.denseSamples.insert(table.denseSamples.end(), end.begin(), end.end());
+        table.constants = constants;
         muscle->m_Clip = testsupport::BuildClip(table, memory);
         muscle->m_StopTime = 1.0f;
         clip->SetMuscleClip(muscle, 1024);
@@ -318,3 +342,78 @@ TEST_F(PropertyBindingTest, OverrideControllersRoundTripAndSurviveNamingEachOthe
 }
 
 }  // namespace
+
+GenericBinding LensTransformBinding(uint32_t attribute) {
+    GenericBinding binding;
+    binding.path = kinetra::HashName("Lens");
+    binding.attribute = attribute;
+    binding.classID = 4;
+    return binding;
+}
+
+TEST_F(PropertyBindingTest, TransformValuesConstantInEveryClipAreListedLastWithTheirConstants) {
+    // Position varies; rotation holds one value in both clips; scale holds a different value in each.
+    const GenericBinding position = LensTransformBinding(1), rotation = LensTransformBinding(2),
+                         scale = LensTransformBinding(3);
+    Morva::AnimationClip* walk =
+        CurveClip("Walk", {position}, {0, 0, 0}, {4, 0, 0}, {rotation, scale}, {0, 0.6f, 0, 0.8f, 2, 2, 2});
+    Morva::AnimationClip* idle = CurveClip("Idle", {}, {}, {}, {scale, rotation}, {3, 3, 3, 0, 0.6f, 0, 0.8f});
+    AnimatorController* controller = OneStateController(walk);
+    controller->SetAnimationClips(
+        {AnimationClipReference{walk->GetInstanceID()}, AnimationClipReference{idle->GetInstanceID()}});
+    controller->RebuildAnimationSetBindings();
+    const kinetra::AnimationSet* set = controller->GetAnimationSetBindings();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->m_TransformBindingCount, 3u);
+    EXPECT_EQ(set->m_AnimatedTransformCount, 2u);
+    const uint32_t attributes[3] = {1, 3, 2};  // varying by attribute, then the constant one
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(set->m_TransformBindings[2 * i + 1], attributes[i]) << i;
+    ASSERT_EQ(set->m_ConstantValueCount, 4u);
+    EXPECT_EQ(set->m_ConstantValues[1], 0.6f);
+    EXPECT_EQ(set->m_ConstantValues[3], 0.8f);
+    const kinetra::ValueArrayConstant& values = *set->m_DynamicFullValuesConstant;
+    ASSERT_EQ(values.m_Count, 3u);
+    EXPECT_EQ(values.m_ValueArray[2].m_Type, uint32_t(kinetra::kQuaternionType));
+    // Walk samples only its position curves; Idle samples nothing (its scale varies across clips,
+    // so its scale curves are sampled: they come first in Idle).
+    EXPECT_EQ(set->m_ClipConstant[0].m_TotalUsedOptimizedCurveCount, 3u + 4u + 3u);
+    EXPECT_EQ(set->m_ClipConstant[1].m_TotalUsedOptimizedCurveCount, 3u);
+    // A clip that does not animate a value has no curve for it.
+    EXPECT_EQ(set->m_ClipConstant[1].m_PositionIndex[0], -1);
+    EXPECT_EQ(set->m_ClipConstant[1].m_QuaternionIndex[0], 3);
+}
+
+TEST_F(PropertyBindingTest, AnimatorsDropConstantTransformValuesTheirTransformsAlreadyHold) {
+    const GenericBinding position = LensTransformBinding(1), rotation = LensTransformBinding(2);
+    const Quaternionf turned(0, 0.6f, 0, 0.8f);
+    struct Row {
+        const char* name;
+        Quaternionf held;  // the lens's rotation when the animator binds
+        bool dropped;
+    };
+    const Row rows[] = {{"already turned", turned, true}, {"at rest", Quaternionf(0, 0, 0, 1), false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        lens->GetTransform()->SetLocalRotation(row.held);
+        Morva::AnimationClip* clip =
+            CurveClip("Turn", {position}, {0, 0, 0}, {4, 0, 0}, {rotation}, {turned.x, turned.y, turned.z, turned.w});
+        Morva::Animator* animator = AddAnimator();
+        animator->SetRuntimeAnimatorController(OneStateController(clip));
+        ASSERT_TRUE(animator->IsValid());
+        const AnimatorControllerBinding* binding = animator->GetControllerBinding();
+        ASSERT_NE(binding, nullptr);
+        EXPECT_EQ(binding->m_AllConstantsDropped, row.dropped);
+        EXPECT_EQ(binding->m_Constants.m_OutputConstant->m_Count, row.dropped ? 1u : 2u);
+        EXPECT_EQ(binding->m_TransformCount, row.dropped ? 1u : 2u);
+        // The constant rotation is not sampled (only the position curves are) yet reaches the lens.
+        const kinetra::ClipMemory* memory = animator->GetMemorySet().m_AnimationSetMemory->m_ClipMemory[0];
+        ASSERT_NE(memory, nullptr);
+        EXPECT_EQ(memory->m_ConstantCurveCount, 0);
+        animator->Update(0.5f);
+        EXPECT_NEAR(lens->GetTransform()->GetLocalPosition().x, 2.0f, 1e-5f);
+        const Quaternionf& q = lens->GetTransform()->GetLocalRotation();
+        EXPECT_NEAR(q.y, 0.6f, 1e-5f);
+        EXPECT_NEAR(q.w, 0.8f, 1e-5f);
+        DestroyObjectImmediate(animator, false);
+    }
+}
