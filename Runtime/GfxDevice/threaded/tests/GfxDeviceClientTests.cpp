@@ -422,6 +422,7 @@ class ThreadedDisplayLists : public ::testing::TestWithParam<ClientMode> {
     void SetUp() override {
         Tintora::StaticInitialize();
         client = MakeThreadedTestClient(&real, GetParam());
+        client->FinishRendering();  // the render thread's start-up calls are in before a test clears them
         SetGfxDevice(client.get());
     }
     void TearDown() override {
