@@ -357,6 +357,14 @@ morva_tests(MorvaTerrainTests LABEL subsystem30
 morva_tests(MorvaTerrainAssetTests LABEL subsystem30
   DIRS Runtime/Terrain
   LINKS MorvaTerrain morva_graphics_recording morva_player_setup)
+if(TARGET MorvaTerrainAssetTests)
+  get_target_property(_morva_terrain_test_sources MorvaTerrainAssetTests SOURCES)
+  list(FILTER _morva_terrain_test_sources EXCLUDE REGEX "/Runtime/Terrain/gles/tests/")
+  set_property(TARGET MorvaTerrainAssetTests PROPERTY SOURCES ${_morva_terrain_test_sources})
+endif()
+# A terrain drawn by its patch renderer through a camera on Mesa, in the ES 3 device's process.
+morva_gles_pixel_tests(MorvaTerrainGLES DIR Runtime/Terrain/gles/tests LEVELS 3 LINKS MorvaTerrain
+  SOURCES Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 
 # Canvas UI, native side (subsystem 26): rectangle transforms, canvas groups, canvases and their
 # batching and drawing. The managed UI classes live in scripting-api/ui.
