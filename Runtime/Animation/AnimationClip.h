@@ -94,6 +94,11 @@ struct AnimationClipBindingConstant {
     DynamicArray<int32_t> pptrCurveMapping;  // instance IDs
 };
 
+class BinaryReadTransfer;
+// Reads a clip's binding constant as the clip's binary read does (either array may come from the
+// reader's active resource image).
+void ReadAnimationClipBindingConstant(BinaryReadTransfer& transfer, AnimationClipBindingConstant& data);
+
 // The legacy states that play a clip: an intrusive circular list whose head the clip owns.
 struct AnimationStateListNode {
     AnimationStateListNode* previous;

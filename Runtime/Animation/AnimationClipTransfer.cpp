@@ -3,6 +3,7 @@
 // clip's own muscle memory.
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -213,6 +214,43 @@ struct SerializeTraits<Morva::AnimationEvent> {
     }
 };
 
+namespace {
+
+// When the reader is redirected to a resource image for a binding array, the stream holds the
+// element count and the offset of the elements in the image; the array uses the image's bytes in
+// place (or a copy when they are not aligned for the element). A range outside the image leaves
+// the array empty. False when the reader is not redirected.
+template <class TransferFunction, class Element>
+bool ReadClipBindingArrayFromImage(TransferFunction& transfer, DynamicArray<Element>& data) {
+    if constexpr (requires { transfer.GetCachedReader().GetActiveResourceImage(); }) {
+        CachedReader& reader = transfer.GetCachedReader();
+        if (reader.GetActiveResourceImage() == nullptr) return false;
+        uint32_t count = 0;
+        uint32_t offset = 0;
+        reader.Read(count);
+        reader.Read(offset);
+        const uint8_t* bytes =
+            reader.IsOutOfBounds() ? nullptr : reader.FetchResourceImageData(offset, size_t(count) * sizeof(Element));
+        if (bytes == nullptr || count == 0) {
+            data.clear();
+        } else if (reinterpret_cast<uintptr_t>(bytes) % alignof(Element) == 0) {
+            data.assign_external(reinterpret_cast<Element*>(const_cast<uint8_t*>(bytes)), count);
+        } else {
+            data.clear();
+            data.resize(count, Element());
+            std::memcpy(data.data(), bytes, size_t(count) * sizeof(Element));
+        }
+        reader.ClearActiveResourceImage();
+        return true;
+    } else {
+        (void)transfer;
+        (void)data;
+        return false;
+    }
+}
+
+}  // namespace
+
 template <>
 struct SerializeTraits<AnimationClipBindingConstant> {
     static constexpr bool kIsBasicType = false;
@@ -221,7 +259,12 @@ struct SerializeTraits<AnimationClipBindingConstant> {
     static const char* GetTypeString() { return "AnimationClipBindingConstant"; }
     template <class TransferFunction>
     static void Transfer(AnimationClipBindingConstant& data, TransferFunction& transfer) {
-        transfer.Transfer(data.genericBindings, "genericBindings");
+        if constexpr (TransferFunction::kIsReading) {
+            if (!ReadClipBindingArrayFromImage(transfer, data.genericBindings))
+                transfer.Transfer(data.genericBindings, "genericBindings");
+        } else {
+            transfer.Transfer(data.genericBindings, "genericBindings");
+        }
         DynamicArray<int32_t>& mapping = data.pptrCurveMapping;
         if constexpr (TransferFunction::kIsTypeTree) {
             int32_t count = 0;
@@ -232,6 +275,7 @@ struct SerializeTraits<AnimationClipBindingConstant> {
             transfer.EndArrayTransfer();
             transfer.EndTransfer();
         } else if constexpr (TransferFunction::kIsReading) {
+            if (ReadClipBindingArrayFromImage(transfer, mapping)) return;
             int32_t count = 0;
             if (!transfer.ReadCount(count, 8)) {
                 mapping.clear();
@@ -247,6 +291,10 @@ struct SerializeTraits<AnimationClipBindingConstant> {
         }
     }
 };
+
+void ReadAnimationClipBindingConstant(BinaryReadTransfer& transfer, AnimationClipBindingConstant& data) {
+    SerializeTraits<AnimationClipBindingConstant>::Transfer(data, transfer);
+}
 
 template <>
 struct SerializeTraits<CompressedAnimationCurve> {

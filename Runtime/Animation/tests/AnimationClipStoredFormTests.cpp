@@ -12,7 +12,9 @@
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animation/tests/LegacyAnimationTestSupport.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
+#include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/GenerateIDFunctor.h"
+#include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Serialization/TypeTree.h"
 
@@ -755,6 +757,74 @@ TEST(AnimationClipStoredFormTest, OversizedFixedTablesKeepTheStreamInStep) {
     EXPECT_EQ(WriteClip(*read), bytes);
     DestroySingleObject(read);
     DestroySingleObject(clip);
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a binding constant from stream bytes with the resource image active for its first array.
+bool ReadBindingsWithImage(const std::vector<uint8_t>& bytes, ResourceImage& image,
+                           AnimationClipBindingConstant& constant) {
+    MemoryCacheReader cache(const_cast<std::vector<uint8_t>&>(bytes));
+    CachedReader reader;
+    reader.InitRead(cache, 0, bytes.size());
+    ResourceImage* images[CachedReader::kResourceImageCount] = {&image, nullptr, nullptr};
+    reader.SetResourceImages(images);
+    reader.SetActiveResourceImage(0);
+    BinaryReadTransfer transfer(0);
+    transfer.SetReader(reader);
+    ReadAnimationClipBindingConstant(transfer, constant);
+    const bool whole = !reader.IsOutOfBounds();
+    reader.End();
+    return whole;
+}
+
+TEST(AnimationClipStoredFormTest, BindingsKeptInAResourceImageAreReadFromItAndDamagedRangesRefused) {
+    testsupport::StartAnimationEngine();
+    GenericBinding stored[2];
+    stored[0].path = 0x11223344u;
+    stored[0].attribute = 2;
+    stored[0].classID = 4;
+    stored[1].path = 7;
+    stored[1].attribute = 0xCAFEu;
+    stored[1].script = 42;
+    stored[1].classID = 114;
+    stored[1].customType = 24;
+    stored[1].isPPtrCurve = 1;
+    const std::string path = ::testing::TempDir() + "clip_bindings.resS";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const uint32_t pad = 0;
+    std::fwrite(&pad, 4, 1, f);
+    std::fwrite(stored, sizeof(stored), 1, f);
+    std::fclose(f);
+    ResourceImage image(path.c_str(), false);
+
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;  // image count and offset, then the stream's pptrCurveMapping
+        size_t bindings;
+        bool whole;
+    };
+    const Row rows[] = {
+        {"in range", {2, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}, 2, true},
+        {"count past the image", {3, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}, 0, true},
+        {"huge count", {0xFF, 0xFF, 0xFF, 0xFF, 4, 0, 0, 0, 0, 0, 0, 0}, 0, true},
+        {"offset past the image", {1, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0}, 0, true},
+        {"truncated stream", {2, 0, 0, 0, 4, 0}, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AnimationClipBindingConstant constant;
+        constant.genericBindings.push_back(GenericBinding());
+        EXPECT_EQ(ReadBindingsWithImage(row.bytes, image, constant), row.whole);
+        ASSERT_EQ(constant.genericBindings.size(), row.bindings);
+        EXPECT_TRUE(constant.pptrCurveMapping.empty());
+        if (row.bindings == 0) continue;
+        EXPECT_EQ(std::memcmp(constant.genericBindings.data(), stored, sizeof(stored)), 0);
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace
