@@ -17,6 +17,8 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 
 using kinetra::ValueArray;
 
@@ -689,4 +691,90 @@ bool WriteRootTransformValues(const AnimatorControllerBinding& binding, const Va
     }
     if (binding.m_Root->GetPendingChanges() != 0) binding.m_Root->SendPendingTransformChanges();
     return true;
+}
+
+namespace {
+
+void ExposedTransformDestroyed(void* userData, Morva::Object* sender, int32_t eventKind) {
+    if (eventKind != kObjectWillBeDestroyedEvent) return;
+    AnimatorSkeletonBindings* bindings = static_cast<AnimatorSkeletonBindings*>(userData);
+    for (uint32_t i = 0; i < bindings->m_ExposedCount; ++i)
+        if (bindings->m_Exposed[i].transform != nullptr &&
+            static_cast<Morva::Object*>(bindings->m_Exposed[i].transform) == sender)
+            bindings->m_Exposed[i].transform = nullptr;
+}
+
+// The position of the name ID among the avatar's skeleton node names; -1 when absent.
+int32_t SkeletonNodeOfName(const kinetra::AvatarConstant& avatar, uint32_t nameID) {
+    const uint32_t* names = avatar.m_SkeletonNameIDArray.Get();
+    for (uint32_t i = 0; names != nullptr && i < avatar.m_SkeletonNameIDCount; ++i)
+        if (names[i] == nameID) return int32_t(i);
+    return -1;
+}
+
+}  // namespace
+
+AnimatorSkeletonBindings* CreateExposedTransformBindings(Morva::Transform& root, const kinetra::AvatarConstant& avatar,
+                                                         kinetra::memory::Allocator& allocator) {
+    AnimatorSkeletonBindings* bindings = allocator.Construct<AnimatorSkeletonBindings>();
+    if (bindings == nullptr) return nullptr;
+    std::vector<AnimatorExposedTransform> kept;
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        Morva::Transform* child = root.GetChild(i);
+        Morva::GameObject* owner = child != nullptr ? child->GetGameObjectPtr() : nullptr;
+        if (owner == nullptr) continue;
+        const uint32_t path = kinetra::PathIDFromRegister(
+            kinetra::ExtendPathRegister(kinetra::kEmptyPathRegister, std::string_view(owner->GetName())));
+        AnimatorExposedTransform record;
+        record.transform = child;
+        record.node = SkeletonNodeOfName(avatar, path);
+        record.placementNode = record.node;
+        if (Morva::SkinnedMeshRenderer* skin = owner->QueryComponent<Morva::SkinnedMeshRenderer>()) {
+            const Morva::Mesh* mesh = skin->GetMesh();
+            const uint32_t rootBone = mesh != nullptr ? mesh->GetRootBoneNameHash() : 0;
+            // The mesh names its root bone by the bone's path in the skeleton.
+            const int32_t bone =
+                rootBone != 0 ? kinetra::FindSkeletonNodeIndex(avatar.m_AvatarSkeleton.Get(), rootBone) : -1;
+            if (bone != -1) record.placementNode = bone;
+        }
+        if (record.placementNode != -1) kept.push_back(record);
+    }
+    if (!kept.empty()) {
+        bindings->m_Exposed = allocator.ConstructArray<AnimatorExposedTransform>(kept.size());
+        if (bindings->m_Exposed == nullptr) {
+            allocator.Deallocate(bindings);
+            return nullptr;
+        }
+        std::copy(kept.begin(), kept.end(), bindings->m_Exposed);
+        bindings->m_ExposedCount = uint32_t(kept.size());
+    }
+    for (uint32_t i = 0; i < bindings->m_ExposedCount; ++i) {
+        Morva::Transform* transform = bindings->m_Exposed[i].transform;
+        if (!transform->HasEventCallback(&ExposedTransformDestroyed, bindings))
+            transform->AddEventCallback(&ExposedTransformDestroyed, bindings);
+    }
+    return bindings;
+}
+
+void DestroySkeletonBindings(AnimatorSkeletonBindings* bindings, kinetra::memory::Allocator& allocator) {
+    if (bindings == nullptr) return;
+    for (uint32_t i = 0; i < bindings->m_ExposedCount; ++i)
+        if (Morva::Transform* transform = bindings->m_Exposed[i].transform)
+            transform->RemoveEventCallback(&ExposedTransformDestroyed, bindings);
+    allocator.Deallocate(bindings->m_Exposed);
+    allocator.Deallocate(bindings);
+}
+
+void PlaceExposedTransforms(const AnimatorSkeletonBindings& bindings, const kinetra::SkeletonPose& globalPose) {
+    for (uint32_t i = 0; i < bindings.m_ExposedCount; ++i) {
+        const AnimatorExposedTransform& record = bindings.m_Exposed[i];
+        if (record.transform == nullptr || record.placementNode < 0 || globalPose.m_X.IsNull() ||
+            uint32_t(record.placementNode) >= globalPose.m_Count)
+            continue;
+        const kinetra::xform& x = globalPose.m_X[uint32_t(record.placementNode)];
+        const float length = std::sqrt(x.q.x * x.q.x + x.q.y * x.q.y + x.q.z * x.q.z + x.q.w * x.q.w);
+        if (!(length > 0.0f)) continue;
+        record.transform->SetPositionAndRotation(
+            Vector3f(x.t.x, x.t.y, x.t.z), Quaternionf(x.q.x / length, x.q.y / length, x.q.z / length, x.q.w / length));
+    }
 }

@@ -17,6 +17,7 @@ class Transform;
 
 namespace kinetra {
 struct AnimationSet;
+struct SkeletonPose;
 namespace memory {
 class Allocator;
 }
@@ -87,3 +88,24 @@ bool WritePropertyValues(const AnimatorControllerBinding& binding, const kinetra
 // Main thread: writes the root's own animated values (the root-motion fallback); false when the
 // binding has none.
 bool WriteRootTransformValues(const AnimatorControllerBinding& binding, const kinetra::ValueArray& values);
+
+// A direct child of an animator without transform hierarchy that follows a skeleton node: its own
+// node, and the node it is placed at (a skinned mesh's root bone, else its own).
+struct AnimatorExposedTransform {
+    Morva::Transform* transform = nullptr;  // null once destroyed
+    int32_t node = -1;
+    int32_t placementNode = -1;
+};
+
+struct AnimatorSkeletonBindings {
+    AnimatorExposedTransform* m_Exposed = nullptr;
+    uint32_t m_ExposedCount = 0;
+};
+
+// For an animator without transform hierarchy: the root's direct children whose name (or whose
+// skinned mesh's root bone) is a node of the avatar's skeleton. Null on failure.
+AnimatorSkeletonBindings* CreateExposedTransformBindings(Morva::Transform& root, const kinetra::AvatarConstant& avatar,
+                                                         kinetra::memory::Allocator& allocator);
+void DestroySkeletonBindings(AnimatorSkeletonBindings* bindings, kinetra::memory::Allocator& allocator);
+// Main thread: puts each exposed transform at its placement node of the global pose.
+void PlaceExposedTransforms(const AnimatorSkeletonBindings& bindings, const kinetra::SkeletonPose& globalPose);

@@ -236,6 +236,10 @@ void Morva::Animator::BindAvatar(const kinetra::AvatarConstant* constant) {
         ClearBindings();
         return;
     }
+    // Without a transform hierarchy the root's children named after skeleton nodes follow the pose.
+    Morva::Transform* root = GetBindingRoot();
+    if (!m_HasTransformHierarchy && root != nullptr && !constant->m_AvatarSkeleton.IsNull())
+        set.m_AvatarSkeletonBindings = CreateExposedTransformBindings(*root, *constant, m_Allocator);
     // Generic root-motion bones and the bindings between avatar nodes and transforms or values are not
     // built: such avatars play what they can, and say so once.
     if (!kinetra::AvatarIsHuman(*constant) && constant->m_RootMotionBoneIndex != -1)
@@ -306,6 +310,7 @@ void Morva::Animator::ClearBindings() {
     if (anything) InvokeEventCallbacks(3);
     kinetra::DestroyAnimationSetMemory(set.m_AnimationSetMemory, m_Allocator);
     DestroyAnimatorControllerBinding(GetControllerBinding(), m_Allocator);
+    DestroySkeletonBindings(static_cast<AnimatorSkeletonBindings*>(set.m_AvatarSkeletonBindings), m_Allocator);
     if (set.m_AvatarWorkspace != nullptr) {
         kinetra::DestroyControllerWorkspace(set.m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
         set.m_AvatarWorkspace->m_ControllerWorkspace = nullptr;

@@ -247,6 +247,11 @@ void Morva::Animator::FinishSecondPass(float deltaTime) {
     if (gameObject == nullptr || !gameObject->IsActive()) return;
     AnimatorControllerBinding* binding = GetControllerBinding();
     if (binding != nullptr && m_HasTransformHierarchy) AnnounceTransformChanges(*binding);
+    if (!m_HasTransformHierarchy && m_MemorySet.m_AvatarSkeletonBindings != nullptr &&
+        m_MemorySet.m_AvatarMemory != nullptr && m_MemorySet.m_AvatarMemory->m_SkeletonPoseOutputReady &&
+        m_MemorySet.m_AvatarOutput != nullptr && m_MemorySet.m_AvatarOutput->m_SkeletonPoseOutput != nullptr)
+        PlaceExposedTransforms(*static_cast<AnimatorSkeletonBindings*>(m_MemorySet.m_AvatarSkeletonBindings),
+                               *m_MemorySet.m_AvatarOutput->m_SkeletonPoseOutput);
     // The first evaluation ends with the first pass that moved time.
     if (m_MemorySet.m_AvatarMemory != nullptr && deltaTime != 0.0f) m_MemorySet.m_AvatarMemory->m_FirstEval = false;
     // Other components' properties last, on the main thread: their writes can run scripts, which may

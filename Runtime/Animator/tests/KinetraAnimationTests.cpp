@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Runtime/Animation/AnimatorPropertyBindings.h"
 #include "Runtime/Animation/tests/LegacyAnimationTestSupport.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/Avatar.h"
@@ -271,6 +272,57 @@ TEST_F(KinetraAnimationTest, SkinnedRendererWithoutBoneTransformsTakesTheAnimato
     EXPECT_TRUE(renderer->GetBoneMatrices(out, 2));
     DestroyObjectImmediate(renderer, false);
     DestroySingleObject(mesh);
+}
+
+TEST_F(KinetraAnimationTest, ExposedChildrenFollowTheirSkeletonNodeOrTheirSkinsRootBone) {
+    // Children of the root: one named after a node, one that names nothing, and a skinned mesh whose
+    // mesh's root bone is a node although the child's own name is not.
+    auto child = [&](const char* name) {
+        Morva::GameObject* object = Morva::CreateGameObjectWithTransform(name);
+        object->GetTransform()->SetParent(root->GetTransform(), false);
+        return object;
+    };
+    Morva::GameObject* hips = child("Hips");
+    child("Prop");
+    Morva::GameObject* skin = child("Body");
+    std::string error;
+    auto* renderer = dynamic_object_cast<Morva::SkinnedMeshRenderer>(
+        AddComponentByClassID(*skin, Morva::SkinnedMeshRenderer::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error;
+    Morva::Mesh* mesh = CreateObject<Morva::Mesh>();
+    mesh->SetRootBoneNameHash(testsupport::NameID("Hips/Spine"));
+    renderer->SetSharedMesh(PPtr<Morva::Mesh>(mesh));
+
+    const kinetra::AvatarConstant& constant = *avatar->GetAsset();
+    kinetra::memory::ChainedAllocator allocator(4096);
+    AnimatorSkeletonBindings* bindings = CreateExposedTransformBindings(*root->GetTransform(), constant, allocator);
+    ASSERT_NE(bindings, nullptr);
+    ASSERT_EQ(bindings->m_ExposedCount, 2u);
+    EXPECT_EQ(bindings->m_Exposed[0].transform, hips->GetTransform());
+    EXPECT_EQ(bindings->m_Exposed[0].placementNode, 1);
+    EXPECT_EQ(bindings->m_Exposed[1].node, -1);
+    EXPECT_EQ(bindings->m_Exposed[1].placementNode, 2);
+
+    kinetra::SkeletonPose* pose = kinetra::CreateSkeletonPose(*constant.m_AvatarSkeleton, allocator);
+    const float half = std::sqrt(0.5f);
+    pose->m_X[1].t = kinetra::float4(1, 2, 3, 0);
+    pose->m_X[1].q = kinetra::float4(0, 2 * half, 0, 2 * half);  // not unit: placed normalised
+    pose->m_X[2].t = kinetra::float4(-4, 5, 6, 0);
+    PlaceExposedTransforms(*bindings, *pose);
+    EXPECT_NEAR(hips->GetTransform()->GetPosition().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(hips->GetTransform()->GetPosition().z, 3.0f, 1e-5f);
+    EXPECT_NEAR(hips->GetTransform()->GetRotation().y, half, 1e-5f);
+    EXPECT_NEAR(skin->GetTransform()->GetPosition().x, -4.0f, 1e-5f);
+
+    // A destroyed child leaves its slot empty; the others are still placed.
+    DestroyObjectImmediate(hips, false);
+    EXPECT_EQ(bindings->m_Exposed[0].transform, nullptr);
+    pose->m_X[2].t = kinetra::float4(7, 0, 0, 0);
+    PlaceExposedTransforms(*bindings, *pose);
+    EXPECT_NEAR(skin->GetTransform()->GetPosition().x, 7.0f, 1e-5f);
+    DestroySkeletonBindings(bindings, allocator);
+    kinetra::DestroySkeletonPose(pose, allocator);
+    DestroyObjectImmediate(mesh, false);
 }
 
 }  // namespace
