@@ -13,10 +13,12 @@
 // so the ES 3 probe fails and the shell falls back to ES 2); --gfx null keeps the null device. Arguments with a single
 // dash (and the values after them) are the engine's command line ("-batchmode", "-automated", "-fmoddebuglevel 2").
 // Exit status 1 when the bundle is missing or cannot be read.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
@@ -32,6 +34,7 @@
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
@@ -179,6 +182,27 @@ void PrintAnimatedPositions() {
     }
 }
 
+// Rounded to the printed precision with negative zero folded into zero, so a body resting at 0 prints
+// the same whichever side of it the solver leaves it.
+double PrintedCoordinate(float value) {
+    const double rounded = std::round(double(value) * 1000.0) / 1000.0;
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
+// Where each rigidbody's object is this frame (the sample's falling box), in instance ID order.
+void PrintRigidbodyPositions() {
+    std::vector<Morva::Object*> bodies;
+    FindObjectsOfClass(Morva::Rigidbody::kClassID, &bodies, true);
+    for (Morva::Object* object : bodies) {
+        Morva::GameObject* gameObject = static_cast<Morva::Rigidbody*>(object)->GetGameObjectPtr();
+        Morva::Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+        if (transform == nullptr) continue;
+        const Vector3f p = transform->GetPosition();
+        std::printf("rigidbody %s position %.3f %.3f %.3f\n", gameObject->GetName(), PrintedCoordinate(p.x),
+                    PrintedCoordinate(p.y), PrintedCoordinate(p.z));
+    }
+}
+
 // The shell's controller with the player's output: a line per frame, the level switch, the end
 // after the frames asked for.
 class HeadlessAppController final : public MorvaAppController {
@@ -214,6 +238,7 @@ class HeadlessAppController final : public MorvaAppController {
                     static_cast<long long>(Sample::Spinner::s_UpdateCalls),
                     static_cast<long long>(Sample::Spinner::s_StartCalls));
         PrintAnimatedPositions();
+        PrintRigidbodyPositions();
         if (m_Frame == s_Options.frames) ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
     }
 

@@ -19,6 +19,9 @@
 // The first level also holds "AnimatedCube", whose Animator plays a two-state controller stored in
 // the level with its clips: "Rise" lifts the cube by 1 over 0.1 s, then (exit time 1) "Slide" moves
 // it along x by 2 over 0.2 s, looping.
+// It holds a small physics scene as well: "Floor", a static box collider whose top is the plane
+// y = 0, and "FallingBox", a unit box with a Rigidbody whose bottom starts 0.05 above it, so the
+// box lands within the first frames and comes to rest on the floor.
 //
 // --bundle DIR writes an application bundle: DIR/Info.plist, the data folder DIR/Data and its empty
 // assemblies folder DIR/Data/Managed.
@@ -61,6 +64,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Physics/Colliders.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/ScriptingBindings/EngineClassList.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
@@ -460,6 +465,39 @@ bool AddLitObjects(SerializedFileWriter& writer, std::vector<Morva::Object*>& as
     return true;
 }
 
+// A root object with the given components at a position; it and its components go into the file.
+Morva::GameObject* AddPhysicsObject(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots,
+                                    const char* name, const Vector3f& position, std::initializer_list<int> classes) {
+    Morva::GameObject* gameObject = Morva::CreateGameObjectWithTransform(name);
+    if (gameObject == nullptr) return nullptr;
+    roots.push_back(gameObject);
+    gameObject->GetTransform()->SetPosition(position);
+    for (int classID : classes) {
+        std::string error;
+        if (AddComponentByClassID(*gameObject, classID, nullptr, nullptr, &error) == nullptr) {
+            std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+            return nullptr;
+        }
+    }
+    writer.AddObject(*gameObject);
+    for (int c = 0; c < gameObject->GetComponentCount(); ++c) writer.AddObject(*gameObject->GetComponentAtIndex(c));
+    return gameObject;
+}
+
+// The first level's physics scene: a unit box falling 0.05 onto a static floor whose top is y = 0.
+bool AddFallingBox(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots) {
+    if (!IsBuiltClass(Morva::Rigidbody::kClassID) || !IsBuiltClass(Morva::BoxCollider::kClassID)) return true;
+    Morva::GameObject* floor =
+        AddPhysicsObject(writer, roots, "Floor", Vector3f(0, -0.5f, 0), {Morva::BoxCollider::kClassID});
+    if (floor == nullptr) return false;
+    floor->QueryComponent<Morva::BoxCollider>()->SetSize(Vector3f(10, 1, 10));
+    Morva::GameObject* box = AddPhysicsObject(writer, roots, "FallingBox", Vector3f(0, 0.55f, 0),
+                                              {Morva::Rigidbody::kClassID, Morva::BoxCollider::kClassID});
+    if (box == nullptr) return false;
+    box->QueryComponent<Morva::BoxCollider>()->SetSize(Vector3f(1, 1, 1));
+    return true;
+}
+
 bool WriteLevel(const Settings& settings, int level) {
     SerializedFileWriter writer;
     std::vector<Morva::GameObject*> roots;
@@ -523,6 +561,7 @@ bool WriteLevel(const Settings& settings, int level) {
     if (IsBuiltClass(Morva::GameObject::kClassID) && !AddLitObjects(writer, assets, roots)) return false;
     if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) && !AddAnimatedCube(writer, assets, roots))
         return false;
+    if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) && !AddFallingBox(writer, roots)) return false;
     char name[32];
     std::snprintf(name, sizeof(name), "level%d", level - 1);
     bool ok = WriteFile(writer, settings.out + "/" + name);

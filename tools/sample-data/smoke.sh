@@ -37,6 +37,9 @@ grep -q 'm_Name (string) "Slide"' "$out/level0.txt"
 grep -q 'm_MuscleClipSize (unsigned int) 1024' "$out/level0.txt"
 grep -q ': class 91 AnimatorController' "$out/level0.txt"
 grep -q ': class 95 Animator' "$out/level0.txt"
+# Its physics scene: the falling box's rigidbody and the two box colliders.
+grep -q ': class 54 Rigidbody' "$out/level0.txt"
+test "$(grep -c ': class 65 BoxCollider' "$out/level0.txt")" -eq 2
 # Each level's directional light, and the default spot cookie of the built-in resources.
 grep -q ': class 108 Light' "$out/level0.txt"
 grep -q 'm_Name (string) "Sun"' "$out/level1.txt"
