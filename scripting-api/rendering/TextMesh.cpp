@@ -3,6 +3,7 @@
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Registration.h"
+#include "platform/managed/String.h"
 #include "scripting-api/text/TextGeneration.h"
 
 namespace MorvaEngine {
