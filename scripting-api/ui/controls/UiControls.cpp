@@ -2,6 +2,7 @@
 
 #include "platform/managed/Binding.h"
 #include "scripting-api/ui/controls/Button.h"
+#include "scripting-api/ui/controls/InputField.h"
 #include "scripting-api/ui/controls/ScrollRect.h"
 #include "scripting-api/ui/controls/Scrollbar.h"
 #include "scripting-api/ui/controls/Selectable.h"
@@ -16,7 +17,10 @@ using UiControlClasses =
     managed::ClassList<ColorBlock, SpriteState, AnimationTriggers, NavigationMode, Navigation, SelectableTransition,
                        SelectionState, Selectable, ButtonClickedEvent, Button, ToggleTransition, ToggleEvent, Toggle,
                        ToggleGroup, ScrollbarDirection, ScrollbarAxis, ScrollEvent, Scrollbar, SliderDirection,
-                       SliderAxis, SliderEvent, Slider, ScrollRectMovementType, ScrollRectEvent, ScrollRect>;
+                       SliderAxis, SliderEvent, Slider, ScrollRectMovementType, ScrollRectEvent, ScrollRect,
+                       InputFieldContentType, InputFieldInputType, InputFieldCharacterValidation, InputFieldLineType,
+                       InputFieldEditState, InputFieldSubmitEvent, InputFieldOnChangeEvent, InputFieldOnValidateInput,
+                       InputField>;
 }  // namespace
 
 void RegisterUiControlClasses(managed::Image* image) { UiControlClasses::Register(image); }
