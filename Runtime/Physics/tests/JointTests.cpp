@@ -201,6 +201,19 @@ TEST_F(JointTest, ABreakingJointSendsItsMessageOnceAndIsDestroyed) {
     EXPECT_NE(strongJoint->GetNxJoint(), nullptr);
 }
 
+TEST_F(JointTest, AJointHeldOffItsCentreBreaksByTorqueWithTheTorqueAsItsValue) {
+    // Held 2 to the side, the body's weight (about 9.81 N) turns the joint with about 19.6 N m.
+    Morva::GameObject* gameObject = Body("lever", Vector3f(0, 5, 0));
+    auto* joint = Add<Morva::FixedJoint>(gameObject);
+    joint->SetAnchor(Vector3f(2, 0, 0));
+    joint->SetBreakTorque(5);
+    Step(20);
+    ASSERT_EQ(s_HeardJointBreaks.size(), 1u);
+    EXPECT_EQ(s_HeardJointBreaks[0].gameObject, gameObject->GetInstanceID());
+    EXPECT_GT(s_HeardJointBreaks[0].force, 5.0f);
+    EXPECT_EQ(Scene().getNbJoints(), 0u);
+}
+
 TEST_F(JointTest, EnableCollisionChangesOnlyTheFlagAndKeepsTheFrames) {
     Morva::GameObject* a = Body("a", Vector3f(0, 5, 0));
     Morva::GameObject* b = Body("b", Vector3f(0, 3, 0));
