@@ -50,13 +50,14 @@ void Heightmap::Clear() {
 }
 
 bool Heightmap::CheckConsistency(const char** reason) const {
-    if (m_Width == 0 && m_Height == 0 && m_Heights.empty() && m_PrecomputedError.empty() &&
-        m_MinMaxPatchHeights.empty())
-        return true;  // a map never given heights
+    // Checked first: the patch walks shift by the level count even over a map without heights.
     if (m_Levels < 0 || m_Levels > kHeightmapMaxLevels) {
         *reason = "level count out of range";
         return false;
     }
+    if (m_Width == 0 && m_Height == 0 && m_Heights.empty() && m_PrecomputedError.empty() &&
+        m_MinMaxPatchHeights.empty())
+        return true;  // a map never given heights
     const int side = 16 * (1 << m_Levels) + 1;
     if (m_Width != side || m_Height != side) {
         *reason = "sample counts do not match the level count";

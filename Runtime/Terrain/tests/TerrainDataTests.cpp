@@ -135,6 +135,17 @@ TEST_F(TerrainWorld, DamagedStoredAssetsAreRefusedWithNothingHalfRead) {
         EXPECT_TRUE(copy->GetDetailDatabase().GetPatches().empty());
         EXPECT_EQ(copy->GetHeightmap().GetInterpolatedHeight(0.5f, 0.5f), 0.0f);
     }
+    // A map never given heights still has its level count checked.
+    for (const int32_t levels : {30, -1, 0x64646464}) {
+        SCOPED_TRACE(levels);
+        TerrainData* fresh = Track(CreateObject<TerrainData>());
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(WriteObjectToVector(*fresh, bytes, 0));
+        put(bytes, bytes.size() - 16, levels);
+        TerrainData* copy = Track(CreateObject<TerrainData>());
+        EXPECT_FALSE(ReadObjectFromVector(*copy, bytes, 0));
+        EXPECT_EQ(copy->GetHeightmap().GetLevels(), 0);
+    }
     // Every prefix of the data is refused without a crash.
     for (size_t length = 0; length < good.size(); length += 7) {
         std::vector<uint8_t> bytes(good.begin(), good.begin() + long(length));
