@@ -1,7 +1,8 @@
 // Writes the fuzz targets' seed corpora with our own writers: serialized files of a small scene
 // (and of the hostile shapes the repairs handle), bundle streams holding them (LZMA and stored),
 // a preferences store, response headers, patterns, values of every parsed kind, XML, shader texts and
-// 2D physics records; make-shader-fuzz-seeds, run from here, adds the stored shader assets.
+// 2D physics records; make-shader-fuzz-seeds and make-terrain-fuzz-seeds, run from here, add the
+// stored shader and terrain assets.
 //
 //   make-fuzz-seeds OUT_DIR     (makes OUT_DIR/<target>/seed-N for every target)
 #include <spawn.h>
@@ -161,12 +162,13 @@ std::vector<uint8_t> SceneFile(uint32_t formatVersion, bool mismatchedEntry) {
     return bytes;
 }
 
-// Stored shaders, name tables and materials come from make-shader-fuzz-seeds beside this program (it
-// links the graphics library, which this one cannot link beside its partial class-library copies).
-int RunShaderSeedProgram(const char* self) {
+// Stored shaders, name tables and materials come from make-shader-fuzz-seeds beside this program, and
+// stored terrain assets from make-terrain-fuzz-seeds (they link the graphics library, which this one
+// cannot link whole beside its partial class-library copies).
+int RunSeedProgram(const char* self, const char* name) {
     std::string program = self;
     const size_t slash = program.rfind('/');
-    program = (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + "make-shader-fuzz-seeds";
+    program = (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + name;
     char* const arguments[] = {program.data(), s_SeedRoot.data(), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
@@ -580,5 +582,6 @@ int main(int argc, char** argv) {
             }
         WriteSeed("fuzz_sprite", 3, blob);
     }
-    return RunShaderSeedProgram(argv[0]);
+    if (RunSeedProgram(argv[0], "make-shader-fuzz-seeds") != 0) return 1;
+    return RunSeedProgram(argv[0], "make-terrain-fuzz-seeds");
 }
