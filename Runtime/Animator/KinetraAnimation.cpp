@@ -72,7 +72,7 @@ bool KinetraAnimation::GetWorldSpaceBoneMatrices(Morva::Object& object, const ui
     // Without a skeleton there is nothing to place the bones by.
     if (constant == nullptr || constant->m_AvatarSkeleton.IsNull()) return false;
     const kinetra::Skeleton& skeleton = *constant->m_AvatarSkeleton;
-    kinetra::memory::KinetraAllocator allocator(int32_t(MemoryLabel::Animation));
+    kinetra::memory::KinetraAllocator allocator{int32_t(MemoryLabel::Animation)};
     kinetra::SkeletonPose* pose = kinetra::CreateSkeletonPose(skeleton, allocator);
     if (pose == nullptr) return false;
     if (const kinetra::SkeletonPose* defaults = constant->m_DefaultPose.Get())

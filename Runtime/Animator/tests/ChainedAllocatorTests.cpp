@@ -100,7 +100,7 @@ TEST(ChainedAllocatorTest, FailedBlocksGiveNullAndLeaveTheChainAsItWas) {
 }
 
 TEST(KinetraAllocatorTest, AllocatesUnderItsLabelWithTheAlignment) {
-    kinetra::memory::KinetraAllocator allocator(int32_t(MemoryLabel::Animation));
+    kinetra::memory::KinetraAllocator allocator{int32_t(MemoryLabel::Animation)};
     void* p = allocator.Allocate(40, 16);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
