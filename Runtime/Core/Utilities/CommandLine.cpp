@@ -178,5 +178,8 @@ Morva::MonoBehaviour* UpdateUserAuthorizationDialog() {
 
 void ResetUserAuthorizationStateForTests() {
     RequestUserAuthorization(0, nullptr, nullptr);
+    // With nothing requested this destroys a dialog still shown, which would otherwise stay among the
+    // GUI's receivers after its ID is forgotten.
+    UpdateUserAuthorizationDialog();
     gUserAuthorization = UserAuthorizationState();
 }
