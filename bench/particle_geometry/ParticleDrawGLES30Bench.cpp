@@ -99,16 +99,8 @@ struct ParticleDrawBenchSetup {
         device = new GfxDeviceGLES30();
         SetGfxDevice(device);
         SetRealGfxDevice(device);
-        // The main display's framebuffer object is the device's back buffer (framebuffer 0 is incomplete
-        // without a surface).
-        const ios::MainGLDisplayInfo& display = ios::GetMainGLDisplay();
-        GlesDeviceStateES3& state3 = device->GetState();
-        state3.shellColor =
-            WrapMainColorSurfaceGLES30(nullptr, 0, display.colorBuffer, display.width, display.height, true, 1, true);
-        state3.shellDepth =
-            WrapMainDepthSurfaceGLES30(nullptr, 0, display.depthBuffer, display.width, display.height, true, 1, true);
-        RegisterFramebufferGLES30(state3.shellColor, state3.shellDepth, display.framebuffer);
-        SetMainSurfacesAndBindGLES30(state3.shellColor, state3.shellDepth);
+        // The main display's framebuffer object is the device's back buffer.
+        WrapHeadlessMainDisplayGLES30(*device);
         device->InvalidateState();
         device->MakeBackBufferCurrent();
         Tintora::StaticInitialize();

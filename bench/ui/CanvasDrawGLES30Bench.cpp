@@ -94,14 +94,7 @@ struct CanvasDrawBenchSetup {
         SetGfxDevice(device);
         SetRealGfxDevice(device);
         // The main display's framebuffer object is the device's back buffer.
-        const ios::MainGLDisplayInfo& display = ios::GetMainGLDisplay();
-        GlesDeviceStateES3& state3 = device->GetState();
-        state3.shellColor =
-            WrapMainColorSurfaceGLES30(nullptr, 0, display.colorBuffer, display.width, display.height, true, 1, true);
-        state3.shellDepth =
-            WrapMainDepthSurfaceGLES30(nullptr, 0, display.depthBuffer, display.width, display.height, true, 1, true);
-        RegisterFramebufferGLES30(state3.shellColor, state3.shellDepth, display.framebuffer);
-        SetMainSurfacesAndBindGLES30(state3.shellColor, state3.shellDepth);
+        WrapHeadlessMainDisplayGLES30(*device);
         device->InvalidateState();
         device->MakeBackBufferCurrent();
         Tintora::StaticInitialize();

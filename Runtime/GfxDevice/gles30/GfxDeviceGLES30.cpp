@@ -597,9 +597,6 @@ void GfxDeviceGLES30::ReloadResources() {
 
 // --- Creation --------------------------------------------------------------------------------------------
 
-namespace {
-// The headless shell's main display is a framebuffer object, not framebuffer 0: its buffers are wrapped
-// as the main surfaces, as a windowed shell does after making its display.
 void WrapHeadlessMainDisplayGLES30(GfxDeviceGLES30& device) {
     if (!ios::HasMainGLContext()) return;
     const ios::MainGLDisplayInfo& display = ios::GetMainGLDisplay();
@@ -614,6 +611,7 @@ void WrapHeadlessMainDisplayGLES30(GfxDeviceGLES30& device) {
     device.SetViewport(0, 0, display.width, display.height);
 }
 
+namespace {
 // The extension text the caps and every later query read comes from this device's context.
 const char* ExtensionTextGLES30() {
     const GLubyte* text = gGL.glGetString != nullptr ? gGL.glGetString(GL_EXTENSIONS) : nullptr;

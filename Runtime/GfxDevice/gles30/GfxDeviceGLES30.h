@@ -223,6 +223,10 @@ FramebufferCacheGLES30& GetFramebufferCacheGLES30(GlesDeviceStateES3& state);
 // probes the capabilities, makes the device and wraps the shell's main display (null without a GL
 // context).
 GfxDevice* CreateGfxDeviceGLES30();
+// The headless shell's main display is a framebuffer object, not framebuffer 0: its buffers are wrapped
+// as the device's main surfaces and bound, with the viewport over the display, as a windowed shell does
+// after making its display (nothing without a main GL context).
+void WrapHeadlessMainDisplayGLES30(GfxDeviceGLES30& device);
 // Registers CreateGfxDeviceGLES30 for renderer 11.
 void RegisterGfxDeviceGLES30();
 // The active ES 3 device (null when none).

@@ -20,15 +20,7 @@ void DeviceES3Test::SetUp() {
     }
     SetGfxDevice(es3);
     SetRealGfxDevice(es3);
-    const ios::MainGLDisplayInfo& display = ios::GetMainGLDisplay();
-    GlesDeviceStateES3& state3 = es3->GetState();
-    state3.shellColor =
-        WrapMainColorSurfaceGLES30(nullptr, 0, display.colorBuffer, display.width, display.height, true, 1, true);
-    state3.shellDepth =
-        WrapMainDepthSurfaceGLES30(nullptr, 0, display.depthBuffer, display.width, display.height, true, 1, true);
-    RegisterFramebufferGLES30(state3.shellColor, state3.shellDepth, display.framebuffer);
-    SetMainSurfacesAndBindGLES30(state3.shellColor, state3.shellDepth);
-    es3->SetViewport(0, 0, display.width, display.height);
+    WrapHeadlessMainDisplayGLES30(*es3);
     es3->InvalidateState();
     es3->MakeBackBufferCurrent();
 }
