@@ -3,3 +3,8 @@
 morva_benchmark(TerrainBench
   SOURCES ${CMAKE_SOURCE_DIR}/Runtime/Terrain/bench/TerrainBench.cpp
   LINKS MorvaTerrain morva_player_setup)
+# Drawing a 1025 x 1025 terrain's chosen patches on the ES 3 device on Mesa through the patch renderer's
+# intermediate renderers and the camera against raw GL draws of the same patch buffers.
+morva_benchmark(TerrainDrawGLES30Bench
+  SOURCES ${CMAKE_SOURCE_DIR}/bench/terrain/TerrainDrawGLES30Bench.cpp
+  LINKS MorvaTerrain MorvaGraphics MorvaIOSPlatform morva_gles morva_player_setup)
