@@ -189,7 +189,7 @@ double PrintedCoordinate(float value) {
     return rounded == 0.0 ? 0.0 : rounded;
 }
 
-// Where each rigidbody's object is this frame (the sample's falling box), in instance ID order.
+// Where each rigidbody's object is this frame (the sample's falling boxes), in instance ID order.
 void PrintRigidbodyPositions() {
     std::vector<Morva::Object*> bodies;
     FindObjectsOfClass(Morva::Rigidbody::kClassID, &bodies, true);

@@ -20,6 +20,7 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/ScriptingBindings/EngineClassList.h"
@@ -232,6 +233,14 @@ int main(int argc, char** argv) {
     InitializeClassRegistry();
     InitializeManagerClassIDs();
     InitializeClasses();
+    // The scripting manager loads the engine API and the sample assembly as the player's does, so script
+    // components read back with their message handlers checked against the engine's classes.
+    if (auto* scripting = static_cast<MonoManager*>(
+            CreateObjectOfClass(MonoManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault))) {
+        scripting->Reset();
+        scripting->GetAssemblyNames() = {"MorvaEngine.dll", "Assembly-CSharp.dll"};
+        scripting->AwakeAfterLoad(0);
+    }
     CreatePathNamePersistentManager(2);
     PersistentManager& manager = *GetPersistentManager();
 

@@ -1,11 +1,17 @@
 #pragma once
 // The sample assembly's scripts ("Assembly-CSharp.dll"): Sample.Spinner counts its Update calls and
-// the objects it started on. The generator puts them on level objects; the headless player runs
-// them through the scripting bridge.
+// the objects it started on; Sample.PhysicsLogger logs the trigger and collision messages its object
+// receives. The generator puts them on level objects; the headless player runs them through the
+// scripting bridge.
 
 #include <cstdint>
 
 #include "scripting-api/behaviours/Behaviour.h"
+
+namespace MorvaEngine {
+class Collider;
+class Collision;
+}  // namespace MorvaEngine
 
 namespace Sample {
 
@@ -21,6 +27,16 @@ class Spinner : public MorvaEngine::MonoBehaviour {
     // Calls since the counters were last reset (the player prints them per frame).
     static int64_t s_UpdateCalls;
     static int64_t s_StartCalls;
+};
+
+// Logs "<object> OnTriggerEnter <other>" and "<object> OnCollisionEnter <other>" with the names of
+// the game objects involved.
+class PhysicsLogger : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", PhysicsLogger, MorvaEngine::MonoBehaviour)
+
+  public:
+    void OnTriggerEnter(MorvaEngine::Collider* other);
+    void OnCollisionEnter(MorvaEngine::Collision* collision);
 };
 
 // Registers the sample classes in the game image (after the engine API's classes).

@@ -20,8 +20,12 @@
 // the level with its clips: "Rise" lifts the cube by 1 over 0.1 s, then (exit time 1) "Slide" moves
 // it along x by 2 over 0.2 s, looping.
 // It holds a small physics scene as well: "Floor", a static box collider whose top is the plane
-// y = 0, and "FallingBox", a unit box with a Rigidbody whose bottom starts 0.05 above it, so the
-// box lands within the first frames and comes to rest on the floor.
+// y = 0; "FallingBox", a unit box with a Rigidbody whose bottom starts 0.05 above it, so the box
+// lands within the first frames and comes to rest on the floor; "StackedBox", a second unit box
+// 0.05 above the first, which lands on it; and "DroppedBox", a third one 0.1 above the floor at
+// x = 3, which falls into "Sensor", a trigger volume 0.08 thick lying on the floor, then onto the
+// floor. StackedBox, DroppedBox and Sensor carry the sample assembly's Sample.PhysicsLogger, which
+// logs the trigger and collision messages they receive.
 //
 // --bundle DIR writes an application bundle: DIR/Info.plist, the data folder DIR/Data and its empty
 // assemblies folder DIR/Data/Managed.
@@ -232,12 +236,13 @@ bool WriteMainData(const Settings& settings) {
     return ok;
 }
 
-// Adds a Sample.Spinner; the script asset it binds is collected once for the level file.
-bool AddSpinner(Morva::GameObject& gameObject, std::vector<MonoScript*>& scripts) {
+// Adds a script of the sample assembly (Sample.<className>); the script asset it binds is collected
+// once for the level file.
+bool AddSampleScript(Morva::GameObject& gameObject, const char* className, std::vector<MonoScript*>& scripts) {
     MonoManager* manager = GetMonoManagerPtr();
-    ScriptingClass* klass = manager ? manager->FindClassInAssemblies("Sample", "Spinner") : nullptr;
+    ScriptingClass* klass = manager ? manager->FindClassInAssemblies("Sample", className) : nullptr;
     if (klass == nullptr) {
-        std::fprintf(stderr, "the sample assembly's Sample.Spinner is not loaded\n");
+        std::fprintf(stderr, "the sample assembly's Sample.%s is not loaded\n", className);
         return false;
     }
     // The script asset comes first, so the component binds it rather than the bare class.
@@ -255,7 +260,8 @@ bool AddSpinner(Morva::GameObject& gameObject, std::vector<MonoScript*>& scripts
         return false;
     }
     if (behaviour->GetScript().GetInstanceID() != script->GetInstanceID()) {
-        std::fprintf(stderr, "%s: the spinner did not bind its script asset\n", gameObject.GetName());
+        std::fprintf(stderr, "%s: the Sample.%s component did not bind its script asset\n", gameObject.GetName(),
+                     className);
         return false;
     }
     if (std::find(scripts.begin(), scripts.end(), script) == scripts.end()) scripts.push_back(script);
@@ -465,9 +471,11 @@ bool AddLitObjects(SerializedFileWriter& writer, std::vector<Morva::Object*>& as
     return true;
 }
 
-// A root object with the given components at a position; it and its components go into the file.
+// A root object with the given components at a position, and the sample script when one is named; it
+// and its components go into the file.
 Morva::GameObject* AddPhysicsObject(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots,
-                                    const char* name, const Vector3f& position, std::initializer_list<int> classes) {
+                                    std::vector<MonoScript*>& scripts, const char* name, const Vector3f& position,
+                                    std::initializer_list<int> classes, const char* script = nullptr) {
     Morva::GameObject* gameObject = Morva::CreateGameObjectWithTransform(name);
     if (gameObject == nullptr) return nullptr;
     roots.push_back(gameObject);
@@ -479,22 +487,43 @@ Morva::GameObject* AddPhysicsObject(SerializedFileWriter& writer, std::vector<Mo
             return nullptr;
         }
     }
+    if (script != nullptr && !AddSampleScript(*gameObject, script, scripts)) return nullptr;
     writer.AddObject(*gameObject);
     for (int c = 0; c < gameObject->GetComponentCount(); ++c) writer.AddObject(*gameObject->GetComponentAtIndex(c));
     return gameObject;
 }
 
-// The first level's physics scene: a unit box falling 0.05 onto a static floor whose top is y = 0.
-bool AddFallingBox(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots) {
+// The first level's physics scene: a static floor whose top is y = 0, a unit box falling 0.05 onto
+// it, a second one landing on the first, and a third one falling through a trigger onto the floor.
+bool AddPhysicsScene(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots,
+                     std::vector<MonoScript*>& scripts) {
     if (!IsBuiltClass(Morva::Rigidbody::kClassID) || !IsBuiltClass(Morva::BoxCollider::kClassID)) return true;
-    Morva::GameObject* floor =
-        AddPhysicsObject(writer, roots, "Floor", Vector3f(0, -0.5f, 0), {Morva::BoxCollider::kClassID});
-    if (floor == nullptr) return false;
-    floor->QueryComponent<Morva::BoxCollider>()->SetSize(Vector3f(10, 1, 10));
-    Morva::GameObject* box = AddPhysicsObject(writer, roots, "FallingBox", Vector3f(0, 0.55f, 0),
-                                              {Morva::Rigidbody::kClassID, Morva::BoxCollider::kClassID});
-    if (box == nullptr) return false;
-    box->QueryComponent<Morva::BoxCollider>()->SetSize(Vector3f(1, 1, 1));
+    struct PhysicsSceneObject {
+        const char* name;
+        Vector3f position;
+        Vector3f size;
+        bool dynamic;
+        bool trigger;
+        const char* script;
+    };
+    const PhysicsSceneObject objects[] = {
+        {"Floor", Vector3f(0, -0.5f, 0), Vector3f(10, 1, 10), false, false, nullptr},
+        {"FallingBox", Vector3f(0, 0.55f, 0), Vector3f(1, 1, 1), true, false, nullptr},
+        {"StackedBox", Vector3f(0, 1.6f, 0), Vector3f(1, 1, 1), true, false, "PhysicsLogger"},
+        {"Sensor", Vector3f(3, 0.04f, 0), Vector3f(2, 0.08f, 2), false, true, "PhysicsLogger"},
+        {"DroppedBox", Vector3f(3, 0.6f, 0), Vector3f(1, 1, 1), true, false, "PhysicsLogger"},
+    };
+    for (const PhysicsSceneObject& object : objects) {
+        Morva::GameObject* gameObject =
+            object.dynamic ? AddPhysicsObject(writer, roots, scripts, object.name, object.position,
+                                              {Morva::Rigidbody::kClassID, Morva::BoxCollider::kClassID}, object.script)
+                           : AddPhysicsObject(writer, roots, scripts, object.name, object.position,
+                                              {Morva::BoxCollider::kClassID}, object.script);
+        if (gameObject == nullptr) return false;
+        Morva::BoxCollider* collider = gameObject->QueryComponent<Morva::BoxCollider>();
+        collider->SetSize(object.size);
+        if (object.trigger) collider->SetIsTrigger(true);
+    }
     return true;
 }
 
@@ -532,7 +561,7 @@ bool WriteLevel(const Settings& settings, int level) {
                 }
             }
             if (settings.scriptEvery > 0 && i % settings.scriptEvery == 1 % settings.scriptEvery) {
-                if (!AddSpinner(*gameObject, scripts)) return false;
+                if (!AddSampleScript(*gameObject, "Spinner", scripts)) return false;
             }
             writer.AddObject(*gameObject);
             for (int c = 0; c < gameObject->GetComponentCount(); ++c)
@@ -556,12 +585,14 @@ bool WriteLevel(const Settings& settings, int level) {
         writer.AddObject(*sun);
         for (int c = 0; c < sun->GetComponentCount(); ++c) writer.AddObject(*sun->GetComponentAtIndex(c));
     }
-    for (MonoScript* script : scripts) writer.AddObject(*script);
     std::vector<Morva::Object*> assets;
     if (IsBuiltClass(Morva::GameObject::kClassID) && !AddLitObjects(writer, assets, roots)) return false;
     if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) && !AddAnimatedCube(writer, assets, roots))
         return false;
-    if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) && !AddFallingBox(writer, roots)) return false;
+    if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) && !AddPhysicsScene(writer, roots, scripts))
+        return false;
+    // The script assets last, once each, after every object that uses them.
+    for (MonoScript* script : scripts) writer.AddObject(*script);
     char name[32];
     std::snprintf(name, sizeof(name), "level%d", level - 1);
     bool ok = WriteFile(writer, settings.out + "/" + name);

@@ -37,9 +37,13 @@ grep -q 'm_Name (string) "Slide"' "$out/level0.txt"
 grep -q 'm_MuscleClipSize (unsigned int) 1024' "$out/level0.txt"
 grep -q ': class 91 AnimatorController' "$out/level0.txt"
 grep -q ': class 95 Animator' "$out/level0.txt"
-# Its physics scene: the falling box's rigidbody and the two box colliders.
-grep -q ': class 54 Rigidbody' "$out/level0.txt"
-test "$(grep -c ': class 65 BoxCollider' "$out/level0.txt")" -eq 2
+# Its physics scene: three boxes with rigidbodies, five box colliders of which the sensor's is a trigger,
+# and the script that logs their messages, read back without script errors.
+test "$(grep -c ': class 54 Rigidbody' "$out/level0.txt")" -eq 3
+test "$(grep -c ': class 65 BoxCollider' "$out/level0.txt")" -eq 5
+test "$(grep -c 'm_IsTrigger (bool) 1' "$out/level0.txt")" -eq 1
+grep -q 'm_ClassName (string) "PhysicsLogger"' "$out/level0.txt"
+if grep -q '^Script error' "$out/level0.txt"; then echo "level0's scripts were refused"; exit 1; fi
 # Each level's directional light, and the default spot cookie of the built-in resources.
 grep -q ': class 108 Light' "$out/level0.txt"
 grep -q 'm_Name (string) "Sun"' "$out/level1.txt"
