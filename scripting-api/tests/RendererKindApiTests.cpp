@@ -36,6 +36,7 @@
 #include "scripting-api/tests/ScriptingLog.h"
 #include "scripting-api/tests/ScriptingWorld.h"
 #include "scripting-api/text/TextGeneration.h"
+#include "testsupport/StaticTestFont.h"
 
 namespace RendererKindApiSuite {
 using MorvaEngine::BoneWeight;
@@ -103,21 +104,8 @@ class RendererKindApiTest : public ::testing::Test {
     }
     // A bitmap font whose printable ASCII glyphs advance 10 pixels.
     Morva::Font* NewFont() {
-        Morva::Font* font = CreateObject<Morva::Font>();
+        Morva::Font* font = testsupport::NewStaticTestFont();
         objects_.push_back(font->GetInstanceID());
-        font->Reset();
-        FontLayout& layout = font->GetLayout();
-        layout.m_ConvertCase = 0;
-        layout.m_FontSize = 20;
-        layout.m_LineSpacing = 20;
-        for (uint32_t c = 32; c < 127; ++c) {
-            CharacterInfo info;
-            info.index = c;
-            info.vert = {0, 0, 10, -14};
-            info.width = 10;
-            layout.m_CharacterRects.push_back(info);
-        }
-        font->AwakeAfterLoad(1);
         return font;
     }
     std::vector<int32_t> objects_;

@@ -15,6 +15,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "testsupport/PlayerSetup.h"
+#include "testsupport/StaticTestFont.h"
 
 namespace {
 void RegisterTextSuiteClasses() {
@@ -77,21 +78,7 @@ TestDynamicFont::~TestDynamicFont() {
 
 TestStaticFont::TestStaticFont(float pixelScale) {
     EnsureTextObjectModelForTests();
-    font = CreateObject<Morva::Font>();
-    font->Reset();
-    FontLayout& layout = font->GetLayout();
-    layout.m_ConvertCase = 0;
-    layout.m_FontSize = 20;
-    layout.m_LineSpacing = 20;
-    if (pixelScale != 0) layout.m_PixelScale = pixelScale;
-    for (uint32_t c = 32; c < 127; ++c) {
-        CharacterInfo info;
-        info.index = c;
-        info.vert = {0, 0, 10, -14};
-        info.width = 10;
-        layout.m_CharacterRects.push_back(info);
-    }
-    font->AwakeAfterLoad(1);
+    font = testsupport::NewStaticTestFont(pixelScale);
 }
 
 TestStaticFont::~TestStaticFont() { DestroySingleObject(font); }

@@ -24,6 +24,7 @@
 #include "scripting-api/ui/core/Text.h"
 #include "scripting-api/ui/eventsystems/EventSystem.h"
 #include "scripting-api/ui/tests/UiLibraryWorld.h"
+#include "testsupport/StaticTestFont.h"
 
 namespace UiInputFieldTests {
 using namespace MorvaEngine::UI;
@@ -60,21 +61,8 @@ class InputFieldTest : public uilibtest::UiLibraryTest {
     }
     // A bitmap font of size 20 (lines 20 high) whose printable ASCII glyphs advance 10 pixels.
     MorvaEngine::Font* StaticFont() {
-        Morva::Font* font = CreateObject<Morva::Font>();
+        Morva::Font* font = testsupport::NewStaticTestFont();
         fonts_.push_back(font);
-        font->Reset();
-        FontLayout& layout = font->GetLayout();
-        layout.m_ConvertCase = 0;
-        layout.m_FontSize = 20;
-        layout.m_LineSpacing = 20;
-        for (uint32_t c = 32; c < 127; ++c) {
-            CharacterInfo info;
-            info.index = c;
-            info.vert = {0, 0, 10, -14};
-            info.width = 10;
-            layout.m_CharacterRects.push_back(info);
-        }
-        font->AwakeAfterLoad(1);
         return static_cast<MorvaEngine::Font*>(GetScriptingWrapper(font));
     }
     // A field on a canvas whose label is w x h; the change and end-edit events are recorded.
