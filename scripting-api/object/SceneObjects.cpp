@@ -12,7 +12,6 @@
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Camera.h"
-#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Light.h"
 #include "scripting-api/rendering/Renderer.h"
 
