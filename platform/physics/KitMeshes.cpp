@@ -362,6 +362,9 @@ bool NxHeightField::loadFromDesc(const NxHeightFieldDesc& desc) {
     }
     m_Rows = desc.nbRows;
     m_Columns = desc.nbColumns;
+    uint32_t first;
+    std::memcpy(&first, desc.samples, 4);
+    m_SplitsFromFirstSample = (first & (1u << 23)) != 0;
     m_Heights.assign(size_t(m_Rows) * m_Columns, 0);
     m_Min = INT16_MAX;
     m_Max = INT16_MIN;
@@ -415,7 +418,7 @@ btCollisionShape* KitMakeHeightFieldGeometry(NxShape& shape) {
     if (low > high) std::swap(low, high);
     auto* terrain =
         new btHeightfieldTerrainShape(int(field.getNbRows()), int(field.getNbColumns()), field.heights().data(),
-                                      hf.getHeightScale(), low, high, 1, PHY_SHORT, false);
+                                      hf.getHeightScale(), low, high, 1, PHY_SHORT, field.splitsFromFirstSample());
     terrain->setLocalScaling(btVector3(hf.getRowScale(), 1, hf.getColumnScale()));
     return terrain;
 }

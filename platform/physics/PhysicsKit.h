@@ -655,6 +655,10 @@ class NxHeightField : public NxKitObject {
     const std::vector<int16_t>& heights() const { return m_Heights; }
     int16_t minHeight() const { return m_Min; }
     int16_t maxHeight() const { return m_Max; }
+    // With the tessellation flag (bit 23) on its samples, each cell is split from sample (row, column)
+    // to (row + 1, column + 1), otherwise from (row, column + 1) to (row + 1, column). The first
+    // sample's flag splits the whole field (its Bullet shape holds one split).
+    bool splitsFromFirstSample() const { return m_SplitsFromFirstSample; }
 
   private:
     friend class NxPhysicsSDK;
@@ -663,6 +667,7 @@ class NxHeightField : public NxKitObject {
     uint32_t m_Rows = 0, m_Columns = 0;
     std::vector<int16_t> m_Heights;
     int16_t m_Min = 0, m_Max = 0;
+    bool m_SplitsFromFirstSample = false;
     uint32_t m_References = 0;
 };
 class NxHeightFieldShape : public NxShape {

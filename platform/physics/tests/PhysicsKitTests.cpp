@@ -790,4 +790,38 @@ TEST_F(KitFixture, HeightFieldPutsSampleZeroAtItsOriginAndHoldsBodies) {
     EXPECT_EQ(sdk->createHeightField(tiny), nullptr);
 }
 
+TEST_F(KitFixture, HeightFieldCellsSplitAlongTheDiagonalTheTessellationFlagNames) {
+    // 2 x 2 samples, only (row 1, column 0) raised to 1: the split decides which triangle holds the point at
+    // row 0.75, column 0.5.
+    struct Case {
+        uint32_t flag;
+        float height;  // at x = 0.75, z = 0.5
+    } cases[] = {
+        {1u << 23, 0.25f},  // diagonal (0, 0)-(1, 1): triangle (0,0) (1,0) (1,1): 0.75 - 0.5
+        {0, 0.5f},          // diagonal (0, 1)-(1, 0): triangle (1,0) (0,1) (1,1): 1 - 0.5
+    };
+    for (const Case& c : cases) {
+        const uint32_t samples[4] = {c.flag, c.flag, 1000u | c.flag, c.flag};  // row-major: (0,0) (0,1) (1,0) (1,1)
+        NxHeightFieldDesc desc;
+        desc.nbRows = 2;
+        desc.nbColumns = 2;
+        desc.samples = samples;
+        NxHeightField* field = sdk->createHeightField(desc);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->splitsFromFirstSample(), c.flag != 0);
+        NxShapeDesc shape(NX_SHAPE_HEIGHTFIELD);
+        shape.heightField = field;
+        shape.heightScale = 0.001f;
+        NxActorDesc actor;
+        actor.shapes.push_back(&shape);
+        NxActor* terrain = scene->createActor(actor);
+        ASSERT_NE(terrain, nullptr);
+        NxRaycastHit hit;
+        ASSERT_NE(scene->raycastClosestShape(NxRay{{0.75f, 10, 0.5f}, {0, -1, 0}}, NX_ALL_SHAPES, hit), nullptr);
+        EXPECT_NEAR(hit.worldImpact.y, c.height, 1e-4f) << "flag " << c.flag;
+        scene->releaseActor(*terrain);
+        sdk->releaseHeightField(*field);
+    }
+}
+
 }  // namespace
