@@ -4,6 +4,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -16,6 +17,8 @@ void RegisterTerrainSuiteClasses() {
     RegisterGraphicsClasses();
     RegisterShaderAssetClasses();
     RegisterTerrainClasses();
+    // The live physics module: height maps make their kit height fields through it.
+    RegisterPhysicsClasses();
 }
 
 void CaptureTerrainLog(const std::string& message, std::string*, std::string*, int, std::string*, int*, uint32_t, int) {

@@ -1,5 +1,5 @@
 #pragma once
-// The terrain suite's engine (the player's object model with the graphics and terrain classes, a
+// The terrain suite's engine (the player's object model with the graphics, terrain and physics classes, a
 // recording device) and small builders of terrain assets.
 
 #include <gtest/gtest.h>
