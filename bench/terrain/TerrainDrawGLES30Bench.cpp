@@ -35,7 +35,9 @@
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/gles/tests/TerrainTestShaders.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "bench/RawGLProgram.h"
 #include "platform/ios/MainGLContext.h"
 #include "platform/ios/Screen.h"
 #include "testsupport/PlayerSetup.h"
@@ -53,72 +55,6 @@ void RegisterTerrainDrawBenchClasses() {
     RegisterShaderAssetClasses();
     RegisterTerrainClasses();
 }
-
-// One program with the terrain's vertex layout bound (GLSL ES 1.00, which the ES 3 device compiles);
-// FRAGMENT_BODY writes gl_FragData[0] from v_uv.
-#define TERRAINDRAWBENCH_SHADER(NAME, TAGS, PROPERTIES, SAMPLERS, SET_TEXTURES, FRAGMENT_BODY) \
-    "Shader \"" NAME                                                                           \
-    "\" {\n"                                                                                   \
-    "Properties {\n" PROPERTIES                                                                \
-    "}\n"                                                                                      \
-    "SubShader {\n"                                                                            \
-    "  Tags { " TAGS                                                                           \
-    " }\n"                                                                                     \
-    "  Pass {\n"                                                                               \
-    "    Cull Off ZWrite On ZTest LEqual Lighting Off Fog { Mode Off }\n"                      \
-    "    Program \"vp\" { SubProgram \"gles3 \" {\n"                                           \
-    "      Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord\n"                                \
-    "\"!!GLES3\n"                                                                              \
-    "#ifdef VERTEX\n"                                                                          \
-    "attribute vec4 _glesVertex;\n"                                                            \
-    "attribute vec4 _glesMultiTexCoord0;\n"                                                    \
-    "uniform highp mat4 glstate_matrix_mvp;\n"                                                 \
-    "varying highp vec2 v_uv;\n"                                                               \
-    "void main() {\n"                                                                          \
-    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"                                      \
-    "  v_uv = _glesMultiTexCoord0.xy;\n"                                                       \
-    "}\n"                                                                                      \
-    "#endif\n"                                                                                 \
-    "#ifdef FRAGMENT\n"                                                                        \
-    "precision highp float;\n" SAMPLERS                                                        \
-    "varying highp vec2 v_uv;\n"                                                               \
-    "void main() {\n" FRAGMENT_BODY                                                            \
-    "}\n"                                                                                      \
-    "#endif\n"                                                                                 \
-    "\"\n"                                                                                     \
-    "    } }\n"                                                                                \
-    "    Program \"fp\" { SubProgram \"gles3 \" { " SET_TEXTURES                               \
-    " \"!!GLES3\" } }\n"                                                                       \
-    "  }\n"                                                                                    \
-    "}\n"                                                                                      \
-    "}\n"
-
-#define TERRAINDRAWBENCH_SPLAT_PROPERTIES          \
-    "  _Control (\"Control\", 2D) = \"red\" {}\n"  \
-    "  _Splat0 (\"Layer 0\", 2D) = \"white\" {}\n" \
-    "  _Splat1 (\"Layer 1\", 2D) = \"white\" {}\n" \
-    "  _Splat2 (\"Layer 2\", 2D) = \"white\" {}\n" \
-    "  _Splat3 (\"Layer 3\", 2D) = \"white\" {}\n" \
-    "  _MainTex (\"Base\", 2D) = \"white\" {}\n"
-
-// Layer 0 weighted by the control's red, layer 1 by its green.
-const char* const kTerrainDrawBenchFirstPass = TERRAINDRAWBENCH_SHADER(
-    "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", "\"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\"",
-    TERRAINDRAWBENCH_SPLAT_PROPERTIES,
-    "uniform sampler2D _Control;\nuniform sampler2D _Splat0;\nuniform sampler2D _Splat1;\n",
-    "SetTexture 0 [_Control] 2D SetTexture 1 [_Splat0] 2D SetTexture 2 [_Splat1] 2D",
-    "  vec4 c = texture2D(_Control, v_uv);\n"
-    "  gl_FragData[0] = vec4(c.r * texture2D(_Splat0, v_uv).rgb + c.g * texture2D(_Splat1, v_uv).rgb, 1.0);\n");
-
-// Two layers never need the add pass; it is registered because the material set looks it up.
-const char* const kTerrainDrawBenchAddPass = TERRAINDRAWBENCH_SHADER(
-    "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", "\"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\"",
-    TERRAINDRAWBENCH_SPLAT_PROPERTIES, "", "", "  gl_FragData[0] = vec4(0.0, 0.0, 0.0, 1.0);\n");
-
-const char* const kTerrainDrawBenchBaseMap =
-    TERRAINDRAWBENCH_SHADER("Diffuse", "\"Queue\" = \"Geometry\"", "  _MainTex (\"Base\", 2D) = \"white\" {}\n",
-                            "uniform sampler2D _MainTex;\n", "SetTexture 0 [_MainTex] 2D",
-                            "  gl_FragData[0] = vec4(texture2D(_MainTex, v_uv).rgb, 1.0);\n");
 
 // One drawn patch as raw GL sees it: its vertex array over the patch's own buffers and its strip.
 struct TerrainDrawBenchPatch {
@@ -174,7 +110,7 @@ struct TerrainDrawBenchSetup {
         error = "terrain shaders not supported";
         mapper = CreateObject<ScriptMapper>();
         SetGlobalManagerAt(kScriptMapper, mapper);
-        for (const char* text : {kTerrainDrawBenchFirstPass, kTerrainDrawBenchAddPass, kTerrainDrawBenchBaseMap}) {
+        for (const char* text : {kTerrainTestFirstPassShader, kTerrainTestAddPassShader, kTerrainTestBaseMapShader}) {
             Morva::Shader* shader = CreateObject<Morva::Shader>();
             if (!shader->SetScriptText(text) || !shader->IsSupported()) return;
             mapper->GetShaders().Add(shader->GetInstanceID(), shader->GetName());
@@ -295,19 +231,7 @@ struct TerrainDrawBenchSetup {
             "uniform sampler2D splat0;\nuniform sampler2D splat1;\nout vec4 o;\n"
             "void main() { vec4 c = texture(control, vt);\n"
             "  o = vec4(c.r * texture(splat0, vt).rgb + c.g * texture(splat1, vt).rgb, 1.0); }\n";
-        GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
-        glShaderSource(v, 1, &vs, nullptr);
-        glCompileShader(v);
-        glShaderSource(f, 1, &fs, nullptr);
-        glCompileShader(f);
-        rawProgram = glCreateProgram();
-        glAttachShader(rawProgram, v);
-        glAttachShader(rawProgram, f);
-        glBindAttribLocation(rawProgram, 0, "v");
-        glBindAttribLocation(rawProgram, 1, "t");
-        glLinkProgram(rawProgram);
-        glDeleteShader(v);
-        glDeleteShader(f);
+        rawProgram = LinkRawBenchProgram(vs, fs, {"v", "t"});
         rawMVP = glGetUniformLocation(rawProgram, "mvp");
         rawSamplers[0] = glGetUniformLocation(rawProgram, "control");
         rawSamplers[1] = glGetUniformLocation(rawProgram, "splat0");
