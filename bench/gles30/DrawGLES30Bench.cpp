@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
 #include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
+#include "bench/RawGLProgram.h"
 #include "platform/ios/MainGLContext.h"
 
 namespace {
@@ -50,16 +51,7 @@ struct DrawBenchES3 {
     static GLuint MakeRawProgram() {
         const char* vs = "#version 300 es\nin vec4 p;\nuniform mat4 mvp;\nvoid main() { gl_Position = mvp * p; }\n";
         const char* fs = "#version 300 es\nout lowp vec4 c;\nvoid main() { c = vec4(1.0, 0.0, 0.0, 1.0); }\n";
-        GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
-        glShaderSource(v, 1, &vs, nullptr);
-        glCompileShader(v);
-        glShaderSource(f, 1, &fs, nullptr);
-        glCompileShader(f);
-        GLuint program = glCreateProgram();
-        glAttachShader(program, v);
-        glAttachShader(program, f);
-        glBindAttribLocation(program, 0, "p");
-        glLinkProgram(program);
+        GLuint program = LinkRawBenchProgram(vs, fs, {"p"});
         return program;
     }
 };

@@ -28,6 +28,7 @@
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "bench/RawGLProgram.h"
 #include "platform/ios/MainGLContext.h"
 #include "platform/ios/Screen.h"
 #include "testsupport/PlayerSetup.h"
@@ -170,17 +171,7 @@ struct RenderLoopBenchSetup {
         const char* fs =
             "#version 300 es\nprecision mediump float;\nin lowp vec4 v_color;\nout lowp vec4 o;\n"
             "void main() { o = v_color; }\n";
-        GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
-        glShaderSource(v, 1, &vs, nullptr);
-        glCompileShader(v);
-        glShaderSource(f, 1, &fs, nullptr);
-        glCompileShader(f);
-        rawProgram = glCreateProgram();
-        glAttachShader(rawProgram, v);
-        glAttachShader(rawProgram, f);
-        glBindAttribLocation(rawProgram, 0, "_glesVertex");
-        glBindAttribLocation(rawProgram, 1, "_glesNormal");
-        glLinkProgram(rawProgram);
+        rawProgram = LinkRawBenchProgram(vs, fs, {"_glesVertex", "_glesNormal"});
         rawMVP = glGetUniformLocation(rawProgram, "glstate_matrix_mvp");
         rawWorld = glGetUniformLocation(rawProgram, "_Object2World");
         rawLightDir = glGetUniformLocation(rawProgram, "_WorldSpaceLightPos0");

@@ -35,6 +35,7 @@
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/UI/UIModule.h"
 #include "Runtime/UI/UIShaders.h"
+#include "bench/RawGLProgram.h"
 #include "platform/ios/MainGLContext.h"
 #include "platform/ios/Screen.h"
 #include "testsupport/PlayerSetup.h"
@@ -157,18 +158,7 @@ struct CanvasDrawBenchSetup {
         const char* fs =
             "#version 300 es\nprecision mediump float;\nin lowp vec4 vc;\nin highp vec2 vt;\n"
             "uniform sampler2D tex;\nout lowp vec4 o;\nvoid main() { o = texture(tex, vt) * vc; }\n";
-        GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
-        glShaderSource(v, 1, &vs, nullptr);
-        glCompileShader(v);
-        glShaderSource(f, 1, &fs, nullptr);
-        glCompileShader(f);
-        rawProgram = glCreateProgram();
-        glAttachShader(rawProgram, v);
-        glAttachShader(rawProgram, f);
-        glBindAttribLocation(rawProgram, 0, "v");
-        glBindAttribLocation(rawProgram, 1, "c");
-        glBindAttribLocation(rawProgram, 2, "t");
-        glLinkProgram(rawProgram);
+        rawProgram = LinkRawBenchProgram(vs, fs, {"v", "c", "t"});
         rawMVP = glGetUniformLocation(rawProgram, "mvp");
         rawSampler = glGetUniformLocation(rawProgram, "tex");
 
