@@ -12,6 +12,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/CollisionMeshData.h"
 #include "Runtime/Physics/ConstantForce.h"
@@ -190,7 +191,7 @@ void PhysicsModuleStop() {
 }
 
 // The module's classes in its registration order; those not built yet keep their class-table
-// placeholders (cloth, terrain collider).
+// placeholders (skinned cloth, cloth renderer, terrain collider).
 void RegisterPhysicsClasses() {
     AddClassLifecycleCallbacks(Morva::Rigidbody::kClassID, &Morva::Rigidbody::RegisterClass,
                                &Morva::Rigidbody::InitializeClass, nullptr, nullptr);
@@ -223,6 +224,10 @@ void RegisterPhysicsClasses() {
                                nullptr);
     AddClassLifecycleCallbacks(WheelCollider::kClassID, &WheelCollider::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(Morva::ConfigurableJoint::kClassID, &Morva::ConfigurableJoint::RegisterClass, nullptr,
+                               nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::Cloth::kClassID, &Morva::Cloth::RegisterClass, &Morva::Cloth::InitializeClass,
+                               nullptr, &Morva::Cloth::CleanupClass);
+    AddClassLifecycleCallbacks(Morva::InteractiveCloth::kClassID, &Morva::InteractiveCloth::RegisterClass, nullptr,
                                nullptr, nullptr);
 }
 

@@ -582,6 +582,7 @@ void NxActor::releaseShape(NxShape& shape) {
     auto it = std::find(m_Shapes.begin(), m_Shapes.end(), &shape);
     if (it == m_Shapes.end()) return;
     m_Shapes.erase(it);
+    KitDetachClothsFrom(*m_Scene, shape);
     NxKitSceneWorld& world = m_Scene->world();
     for (auto pair = world.triggers.begin(); pair != world.triggers.end();)
         pair = (pair->second.trigger == &shape || pair->second.other == &shape) ? world.triggers.erase(pair)

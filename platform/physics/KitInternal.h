@@ -116,3 +116,13 @@ void KitJointsPostStep(NxKitSceneWorld& world, float dt);
 void KitDeliverJointBreaks(NxScene& scene, NxUserNotify* notify);
 void KitDetachJointsOf(NxScene& scene, NxActor& actor);
 void KitBreakJointQuietly(NxJoint& joint);
+// The kit's cooked form, shared by the mesh and cloth cookers: kind 1 triangles, 2 convex hull,
+// 3 cloth. Reading checks every count, index and position against what the stream holds.
+constexpr uint32_t kKitCookedCloth = 3;
+void KitWriteCookedForm(NxStream& stream, uint32_t kind, const std::vector<float>& points,
+                        const std::vector<uint32_t>& triangles);
+bool KitReadCookedForm(const NxStream& stream, uint32_t kind, std::vector<float>& points,
+                       std::vector<uint32_t>& triangles);
+// Cloth: the step of a scene's cloths after its rigid step; attachments to a shape that goes away.
+void KitStepCloths(NxScene& scene, float dt);
+void KitDetachClothsFrom(NxScene& scene, const NxShape& shape);

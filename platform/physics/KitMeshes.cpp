@@ -115,6 +115,15 @@ float KitHullVolume(const std::vector<float>& points, const std::vector<uint32_t
 
 }  // namespace
 
+void KitWriteCookedForm(NxStream& stream, uint32_t kind, const std::vector<float>& points,
+                        const std::vector<uint32_t>& triangles) {
+    KitWriteCooked(stream, kind, points, triangles);
+}
+bool KitReadCookedForm(const NxStream& stream, uint32_t kind, std::vector<float>& points,
+                       std::vector<uint32_t>& triangles) {
+    return KitReadCooked(stream, kind, points, triangles);
+}
+
 // Bullet's side of a cooked mesh.
 struct NxKitMeshData {
     std::vector<float> points;

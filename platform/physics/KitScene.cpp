@@ -363,6 +363,7 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
 }
 
 NxScene::~NxScene() {
+    while (!m_Cloths.empty()) releaseCloth(*m_Cloths.back());
     while (!m_Joints.empty()) releaseJoint(*m_Joints.back());
     while (!m_Actors.empty()) releaseActor(*m_Actors.back());
     for (NxMaterial* material : m_Materials) delete material;
@@ -502,12 +503,13 @@ void NxScene::runStep(float dt) {
     btDiscreteDynamicsWorld& world = m_World->world;
     if (m_Method == NX_TIMESTEP_FIXED) {
         world.stepSimulation(dt, int(m_MaxIter), m_MaxTimestep);
-        return;
+    } else {
+        int count = int(std::ceil(dt / m_MaxTimestep));
+        count = std::max(1, std::min(count, int(m_MaxIter)));
+        float sub = dt / float(count);
+        for (int i = 0; i < count; ++i) world.stepSimulation(sub, 0);
     }
-    int count = int(std::ceil(dt / m_MaxTimestep));
-    count = std::max(1, std::min(count, int(m_MaxIter)));
-    float sub = dt / float(count);
-    for (int i = 0; i < count; ++i) world.stepSimulation(sub, 0);
+    KitStepCloths(*this, dt);
 }
 
 void NxScene::detectOnly() {

@@ -1001,6 +1001,202 @@ class NxDistanceJoint : public NxJoint {
     NxDistanceJointDesc m_Distance;
 };
 
+// --- Cloth ---------------------------------------------------------------------------------------
+// A cloth is a triangle mesh of particles simulated by the kit's own position-based solver (see
+// README.md): stretching along the triangles' edges, bending across shared edges, gravity and an
+// external acceleration, collision with the scene's boxes, spheres and capsules, attachments to
+// shapes, tearing of overstretched edges and, for skinned cloth, constraint positions the particles
+// may leave only by their allowed distance. Results go into the mesh-data buffers of the description.
+
+enum NxClothFlag : uint32_t {
+    NX_CLF_PRESSURE = 1u << 0,
+    NX_CLF_STATIC = 1u << 1,
+    NX_CLF_DISABLE_COLLISION = 1u << 2,
+    NX_CLF_SELFCOLLISION = 1u << 3,
+    NX_CLF_VISUALIZATION = 1u << 4,
+    NX_CLF_GRAVITY = 1u << 5,
+    NX_CLF_BENDING = 1u << 6,
+    NX_CLF_BENDING_ORTHO = 1u << 7,
+    NX_CLF_DAMPING = 1u << 8,
+    NX_CLF_COLLISION_TWOWAY = 1u << 9,
+    NX_CLF_TEARABLE = 1u << 12,
+};
+enum NxClothMeshFlags : uint32_t { NX_CLOTH_MESH_TEARABLE = 1u << 8 };
+enum NxClothAttachmentFlag : uint32_t { NX_CLOTH_ATTACHMENT_TWOWAY = 1u << 0, NX_CLOTH_ATTACHMENT_TEARABLE = 1u << 1 };
+enum NxMeshDataFlags : uint32_t { NX_MDF_16_BIT_INDICES = 1u << 0 };
+
+struct NxClothMeshDesc {
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 12;
+    uint32_t triangleStrideBytes = 12;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0;  // NX_MF_16_BIT_INDICES, NX_CLOTH_MESH_TEARABLE
+};
+// Cooks a cloth mesh in the kit's cooked form; false for empty, out-of-range or non-finite input.
+bool NxCookClothMesh(const NxClothMeshDesc& desc, NxStream& stream);
+
+struct NxKitClothMeshData;
+class NxClothMesh : public NxKitObject {
+  public:
+    ~NxClothMesh();
+    uint32_t getNbVertices() const;
+    uint32_t getNbTriangles() const;
+    bool isTearable() const { return m_Tearable; }
+    uint32_t getReferenceCount() const { return m_References; }
+    NxKitClothMeshData& data() const { return *m_Data; }
+
+  private:
+    friend class NxPhysicsSDK;
+    friend class NxCloth;
+    NxClothMesh() = default;
+    NxKitClothMeshData* m_Data = nullptr;
+    bool m_Tearable = false;
+    uint32_t m_References = 0;
+};
+
+// Where the kit writes a cloth's particles after each step: positions and normals, 16-bit triangle
+// indices and, for torn vertices, the vertex each one came from. The counters are written too.
+struct NxMeshData {
+    void* verticesPosBegin = nullptr;
+    void* verticesNormalBegin = nullptr;
+    uint32_t verticesPosByteStride = 0;
+    uint32_t verticesNormalByteStride = 0;
+    uint32_t maxVertices = 0;
+    uint32_t* numVerticesPtr = nullptr;
+    void* indicesBegin = nullptr;
+    uint32_t indicesByteStride = 0;
+    uint32_t maxIndices = 0;
+    uint32_t* numIndicesPtr = nullptr;
+    void* parentIndicesBegin = nullptr;
+    uint32_t parentIndicesByteStride = 0;
+    uint32_t maxParentIndices = 0;
+    uint32_t* numParentIndicesPtr = nullptr;
+    uint32_t flags = 0;  // NX_MDF_16_BIT_INDICES (the only index size the kit writes)
+};
+
+struct NxClothDesc {
+    NxClothMesh* clothMesh = nullptr;
+    NxPose globalPose;
+    float thickness = 0.01f;
+    float selfCollisionThickness = 0.2f;
+    float density = 1;
+    float bendingStiffness = 1;
+    float stretchingStiffness = 1;
+    float hardStretchLimitationFactor = 1;
+    float dampingCoefficient = 0.5f;
+    float friction = 0.5f;
+    float pressure = 1;
+    float tearFactor = 1.5f;
+    float collisionResponseCoefficient = 0.2f;
+    float attachmentResponseCoefficient = 0.2f;
+    float attachmentTearFactor = 1.5f;
+    float toFluidResponseCoefficient = 1;
+    float fromFluidResponseCoefficient = 1;
+    float minAdhereVelocity = 1;
+    uint32_t solverIterations = 5;
+    uint32_t hierarchicalSolverIterations = 2;
+    NxVec3 externalAcceleration = {0, 0, 0};
+    float wakeUpCounter = 0.39999998f;
+    float sleepLinearVelocity = -1;  // below 0: the kit's default
+    float relativeGridSpacing = 0.25f;
+    uint32_t flags = NX_CLF_GRAVITY;
+    uint16_t collisionGroup = 0;
+    NxBounds3 validBounds = {{1, 1, 1}, {-1, -1, -1}};  // empty: no bounds
+    NxMeshData meshData;
+    void* userData = nullptr;
+    // Finite values in range, a mesh and mesh-data buffers that hold at least the mesh.
+    bool isValid() const;
+};
+
+// One constraint coefficient per particle (skinned cloth).
+struct NxClothConstrainCoefficients {
+    float maxDistance, maxDistanceBias, collisionSphereRadius, collisionSphereDistance;
+};
+
+struct NxKitClothState;
+class NxCloth : public NxKitObject {
+  public:
+    ~NxCloth();
+    NxScene& getScene() const { return *m_Scene; }
+    NxClothMesh* getClothMesh() const { return m_Mesh; }
+    void* userData = nullptr;
+
+    // Setters keep the old value (reported) for a non-finite or out-of-range value.
+    void setThickness(float value);
+    float getThickness() const { return m_Desc.thickness; }
+    void setSelfCollisionThickness(float value);
+    float getSelfCollisionThickness() const { return m_Desc.selfCollisionThickness; }
+    float getDensity() const { return m_Desc.density; }
+    void setBendingStiffness(float value);
+    float getBendingStiffness() const { return m_Desc.bendingStiffness; }
+    void setStretchingStiffness(float value);
+    float getStretchingStiffness() const { return m_Desc.stretchingStiffness; }
+    void setDampingCoefficient(float value);
+    float getDampingCoefficient() const { return m_Desc.dampingCoefficient; }
+    void setFriction(float value);
+    float getFriction() const { return m_Desc.friction; }
+    void setPressure(float value);
+    float getPressure() const { return m_Desc.pressure; }
+    void setTearFactor(float value);
+    float getTearFactor() const { return m_Desc.tearFactor; }
+    void setAttachmentTearFactor(float value);
+    float getAttachmentTearFactor() const { return m_Desc.attachmentTearFactor; }
+    void setCollisionResponseCoefficient(float value);
+    float getCollisionResponseCoefficient() const { return m_Desc.collisionResponseCoefficient; }
+    void setAttachmentResponseCoefficient(float value);
+    float getAttachmentResponseCoefficient() const { return m_Desc.attachmentResponseCoefficient; }
+    void setFlags(uint32_t flags) { m_Desc.flags = flags; }
+    uint32_t getFlags() const { return m_Desc.flags; }
+    void setGroup(uint16_t group) { m_Desc.collisionGroup = group; }
+    uint16_t getGroup() const { return m_Desc.collisionGroup; }
+    void setExternalAcceleration(const NxVec3& acceleration);
+    NxVec3 getExternalAcceleration() const { return m_Desc.externalAcceleration; }
+
+    bool isSleeping() const { return m_Sleeping; }
+    void wakeUp(float wakeCounter = 0.39999998f);
+    void putToSleep();
+    float getWakeUpCounter() const { return m_WakeCounter; }
+
+    uint32_t getNumberOfParticles() const;
+    // Positions and velocities of all particles (stride in bytes, at least 12).
+    void setPositions(const void* buffer, uint32_t byteStride = 12);
+    void getPositions(void* buffer, uint32_t byteStride = 12) const;
+    void setVelocities(const void* buffer, uint32_t byteStride = 12);
+    // Skinned cloth: where each particle is held and how far it may leave it.
+    void setConstrainPositions(const void* buffer, uint32_t byteStride = 12);
+    void setConstrainNormals(const void* buffer, uint32_t byteStride = 12);
+    void setConstrainCoefficients(const NxClothConstrainCoefficients* coefficients, uint32_t byteStride = 16);
+    // Holds the particles inside the shape (within the cloth's thickness) to it; flags
+    // NX_CLOTH_ATTACHMENT_*. Answers how many particles were attached.
+    uint32_t attachToShape(const NxShape* shape, uint32_t attachmentFlags);
+    // Holds one particle at a world position; a bad index is reported.
+    void attachVertexToGlobalPosition(uint32_t vertexId, const NxVec3& position);
+    void freeVertex(uint32_t vertexId);
+    uint32_t getNbAttachedParticles() const;
+    // Forgets attachments to a shape that goes away.
+    void detachFromShape(const NxShape* shape);
+
+    // One simulation step (the scene's step runs it); writes the mesh data afterwards.
+    void step(float dt, const NxVec3& gravity);
+    // Writes the particles into the mesh-data buffers (done at creation and after each step).
+    void writeMeshData();
+    NxKitClothState& state() const { return *m_State; }
+
+  private:
+    friend class NxScene;
+    NxCloth(NxScene& scene, const NxClothDesc& desc);
+    bool setChecked(float& field, float value, float low, bool lowOpen, float high, const char* what);
+
+    NxScene* m_Scene;
+    NxClothMesh* m_Mesh;
+    NxClothDesc m_Desc;
+    bool m_Sleeping = false;
+    float m_WakeCounter = 0;
+    NxKitClothState* m_State = nullptr;
+};
+
 class NxScene : public NxKitObject {
   public:
     ~NxScene();
@@ -1050,7 +1246,11 @@ class NxScene : public NxKitObject {
     void releaseJoint(NxJoint& joint);
     uint32_t getNbJoints() const { return uint32_t(m_Joints.size()); }
     const std::vector<NxJoint*>& getJoints() const { return m_Joints; }
-    uint32_t getNbCloths() const { return 0; }
+    // Cloth: null (reported) for an invalid description. The cloth steps with the scene.
+    NxCloth* createCloth(const NxClothDesc& desc);
+    void releaseCloth(NxCloth& cloth);
+    uint32_t getNbCloths() const { return uint32_t(m_Cloths.size()); }
+    NxCloth** getCloths() { return m_Cloths.data(); }
 
     // Queries. groups: a mask of collision groups; shapes with the disable-raycasting flag are skipped
     // by the ray queries.
@@ -1102,6 +1302,7 @@ class NxScene : public NxKitObject {
     uint64_t m_StepCount = 0;
     std::vector<NxActor*> m_Actors;
     std::vector<NxJoint*> m_Joints;
+    std::vector<NxCloth*> m_Cloths;
     std::vector<NxMaterial*> m_Materials;  // by index; released indices hold null
     uint32_t m_GroupTable[32];
     uint32_t m_ActorGroupPairs[3 * 3];  // groups beyond 2 answer 0
@@ -1134,6 +1335,11 @@ class NxPhysicsSDK : public NxKitObject {
     void releaseHeightField(NxHeightField& field);
     uint32_t getNbHeightFields() const { return m_HeightFieldCount; }
     uint32_t getNbConvexMeshes() const { return m_ConvexMeshCount; }
+    // Cloth meshes from cooked streams (null, reported, for anything else); release is refused while
+    // a cloth uses the mesh.
+    NxClothMesh* createClothMesh(const NxStream& stream);
+    void releaseClothMesh(NxClothMesh& mesh);
+    uint32_t getNbClothMeshes() const { return m_ClothMeshCount; }
     NxUserOutputStream* getOutputStream() const { return m_Output; }
     // Releases the SDK (its scenes must be released first; any left are released here).
     void release();
@@ -1152,6 +1358,7 @@ class NxPhysicsSDK : public NxKitObject {
     uint32_t m_TriangleMeshCount = 0;
     uint32_t m_ConvexMeshCount = 0;
     uint32_t m_HeightFieldCount = 0;
+    uint32_t m_ClothMeshCount = 0;
 };
 
 // --- Character controllers ----------------------------------------------------------------------
