@@ -4,6 +4,7 @@
 
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaShellHooks.h"
+#include "Classes/Screenshot.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
@@ -218,6 +219,7 @@ void InstallMorvaShellSeams() {
     seams.playerPrefsSync = &MorvaPlayerPrefsSync;
     seams.deliverPluginMessages = &DeliverPluginMessages;
     seams.shutdownInputState = &ios::ShutdownInputState;
+    InstallScreenshotSeams();
     ios::CreateScreenManager();
     ios::InstallScreenManagerSeams();
     GetQualityEffectSeams().reapplyScreenResolution = &ReapplyScreenResolution;

@@ -291,6 +291,9 @@ morva_tests(MorvaShellTests LABEL subsystem32
   DIRS Classes
   LINKS MorvaShell MorvaScripting morva_scripting_setup
   MAIN morva_managed_test_main)
+# Screen captures read back on Mesa through the ES 2 and ES 3 devices and stored as PNG files.
+morva_gles_pixel_tests(MorvaShellCaptureGLES DIR Classes/tests/capture LINKS MorvaShell PNG::PNG
+  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 
 # Client framework core (subsystem 5) and bindable values (subsystem 6).
 morva_library(PinwaleCore

@@ -102,6 +102,7 @@ struct PlayerSeams {
     void (*deliverGameCenterCallback)() = nullptr;
     void (*playerPrefsSync)() = nullptr;
     void (*shutdownInputState)() = nullptr;  // at player shutdown: touches dropped, sensors stopped
+    void (*waitForScreenshotWriter)() = nullptr;  // at player shutdown: the last screenshot is stored
     int screenWidth = 0;
     int screenHeight = 0;
 

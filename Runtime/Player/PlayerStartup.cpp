@@ -293,6 +293,7 @@ bool PlayerShutdown(bool cleanupEngine, bool force) {
     if (seams.destroyPreloadManager) seams.destroyPreloadManager();
     if (seams.playerPrefsSync) seams.playerPrefsSync();
     if (seams.shutdownInputState) seams.shutdownInputState();
+    if (seams.waitForScreenshotWriter) seams.waitForScreenshotWriter();
     if (cleanupEngine) CleanupEngine();
     DestroyPersistentManager();
     s_PlayerState.hardwareStatisticsRequest = nullptr;
