@@ -1,12 +1,16 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
+#include <cstring>
+
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
+#include "Runtime/Shaders/runtime/TextureBinding.h"
 
 namespace {
 GfxDeviceConstructor s_GfxDeviceConstructors[3] = {nullptr, nullptr, nullptr};  // 8, 11, 16
@@ -112,4 +116,29 @@ void ApplyTexEnvData(int unit, int samplerUnit, const Tintora::TexEnvData& data)
     if (unit < 8)
         device.SetTextureTransform(unit, dimension, (data.flags >> 4) & 0xF,
                                    (data.flags & Tintora::kTexEnvDataIdentityFlag) != 0, data.matrix);
+}
+
+void PrepareTextureStageEnvData(const Tintora::TextureBinding& stage, const Tintora::PropertySheet* props,
+                                Tintora::TexEnvData& out) {
+    // A stage takes its property's texture whatever its dimension (no dimension would match none and
+    // leave every stage on the default texture).
+    Tintora::TexEnv* env = Tintora::PropertySheet::GetTextureWithFallback(props, stage.textureName, kTexEnvDimAny);
+    if (env != nullptr)
+        env->PrepareData(stage.textureName, stage.matrixName, props, &out);
+    else
+        std::memset(&out, 0, sizeof(Tintora::TexEnvData));
+}
+
+void PrepareTextureStageConstantColor(const Tintora::TextureBinding& stage, const Tintora::PropertySheet* props,
+                                      float out[4]) {
+    const Tintora::VectorVal& c = stage.constantColor;
+    if (c.name != -1) {
+        const float* v = Tintora::PropertySheet::GetVectorWithFallback(props, c.name);
+        if (v != nullptr) std::memcpy(out, v, 16);
+        return;
+    }
+    const Tintora::FloatVal* parts[4] = {&c.x, &c.y, &c.z, &c.w};
+    for (int k = 0; k < 4; ++k)
+        out[k] =
+            parts[k]->name != -1 ? Tintora::PropertySheet::GetFloatWithFallback(props, parts[k]->name) : parts[k]->val;
 }

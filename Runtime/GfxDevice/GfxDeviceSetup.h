@@ -36,8 +36,17 @@ void ReloadGraphicsResources(int flags);
 void CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLConventions, bool invertY);
 
 namespace Tintora {
+class PropertySheet;
 struct TexEnvData;
-}
+struct TextureBinding;
+}  // namespace Tintora
 // Binds a prepared texture environment on the real device (fragment stage); units 0-7 get its
 // texture transform too.
 void ApplyTexEnvData(int unit, int samplerUnit, const Tintora::TexEnvData& data);
+// A fixed-function texture stage resolved against the properties, as every device's texture combiners
+// take it: the environment of the stage's texture property, whatever its dimension (all zeros without
+// one), and the constant colour (a whole vector property, or four literal-or-property components).
+void PrepareTextureStageEnvData(const Tintora::TextureBinding& stage, const Tintora::PropertySheet* props,
+                                Tintora::TexEnvData& out);
+void PrepareTextureStageConstantColor(const Tintora::TextureBinding& stage, const Tintora::PropertySheet* props,
+                                      float out[4]);

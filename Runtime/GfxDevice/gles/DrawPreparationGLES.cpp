@@ -449,29 +449,9 @@ void SetTextureCombinersGLES(GfxThreadableDevice& device, TextureCombinersHandle
     int n = std::max(0, std::min(object.count, GetGLESCaps().maxTexCoords));
     std::vector<Tintora::TexEnvData> envData(size_t(std::max(n, 1)));
     std::vector<float> colors(size_t(std::max(object.count, 1)) * 4, 0.0f);
-    for (int i = 0; i < n; ++i) {
-        const Tintora::TextureBinding& stage = object.stages[i];
-        // A stage takes its property's texture whatever its dimension (no dimension would match none
-        // and leave every stage on the default texture).
-        Tintora::TexEnv* env = Tintora::PropertySheet::GetTextureWithFallback(props, stage.textureName, kTexEnvDimAny);
-        if (env != nullptr)
-            env->PrepareData(stage.textureName, stage.matrixName, props, &envData[size_t(i)]);
-        else
-            std::memset(&envData[size_t(i)], 0, sizeof(Tintora::TexEnvData));
-    }
-    for (int i = 0; i < object.count; ++i) {
-        const Tintora::VectorVal& c = object.stages[i].constantColor;
-        float* out = &colors[size_t(i) * 4];
-        if (c.name != -1) {
-            const float* v = Tintora::PropertySheet::GetVectorWithFallback(props, c.name);
-            if (v != nullptr) std::memcpy(out, v, 16);
-        } else {
-            const Tintora::FloatVal* parts[4] = {&c.x, &c.y, &c.z, &c.w};
-            for (int k = 0; k < 4; ++k)
-                out[k] = parts[k]->name != -1 ? Tintora::PropertySheet::GetFloatWithFallback(props, parts[k]->name)
-                                              : parts[k]->val;
-        }
-    }
+    for (int i = 0; i < n; ++i) PrepareTextureStageEnvData(object.stages[i], props, envData[size_t(i)]);
+    for (int i = 0; i < object.count; ++i)
+        PrepareTextureStageConstantColor(object.stages[i], props, &colors[size_t(i) * 4]);
     device.SetTextureCombinersThreadable(combiners, envData.data(), colors.data());
 }
 
