@@ -418,6 +418,8 @@ class Device : public Object {
     std::string name = "Stand-in GPU";
     // Injected failures of the next pipeline creation.
     std::string nextPipelineError;
+    // Every source given to newLibraryWithSource, in order (what tests count and read).
+    std::vector<std::string> compiledSources;
 };
 
 // --- Messages ------------------------------------------------------------------------------------

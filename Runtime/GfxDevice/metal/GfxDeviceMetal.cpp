@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
+#include "Runtime/GfxDevice/metal/MetalFixedFunction.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
 #include "platform/metal/Metal.h"
 
@@ -166,6 +167,7 @@ GfxDevice* CreateMetalGfxDevice() {
 void RegisterGfxDeviceMetal() {
     RegisterGfxDeviceConstructor(kGfxRendererMetal, &CreateMetalGfxDevice);
     RegisterGpuProgramMetal();
+    RegisterMetalTextureRecordPoolLifetime();
 }
 
 GfxDeviceMetal::GfxDeviceMetal(mtl::Device* metalDevice) {
@@ -215,6 +217,8 @@ GfxDeviceMetal::~GfxDeviceMetal() {
     for (auto& entry : m_DepthStencilCache) mtl::release(entry.second);
     m_DepthStencilCache.clear();
     m_VertexDescriptors.Clear();
+    // The generated programs are this device's; the pipeline states naming them went above.
+    ClearMetalFixedFunctionCache();
     ReleaseMetalTextures();
     mtl::release(m_PlaceholderTexture);
     mtl::release(m_FogConstantBuffer);
@@ -255,8 +259,9 @@ void GfxDeviceMetal::InvalidateState() {
     m_ActiveTextureUnits = 0;
     m_TexGenPositionMask = m_TexGenNormalMask = 0;
     m_CurrentPipeline = nullptr;
-    for (TextureUnit& unit : m_TextureUnits) unit = TextureUnit(), std::memcpy(unit.matrix, Matrix4x4f().GetPtr(), 64);
+    for (MetalTextureUnit& unit : m_TextureUnits) unit = MetalTextureUnit();
     for (int stage = 0; stage < 2; ++stage) m_Programs[stage] = nullptr, m_ProgramParams[stage] = nullptr;
+    m_FixedFunctionDraw = false;
     std::vector<MetalImmediateVertex>().swap(m_ImmediateVertices);
     m_ImmediateCurrent = MetalImmediateVertex{};
     m_ImmediateColorSet = false;

@@ -89,11 +89,11 @@ const MetalClasses& GetMetalClasses();
 // Fills the class references from the shell's framework bundle; false when any stays empty.
 bool LookUpMetalClasses();
 
-// A texture the device uploaded (or wrapped), kept in the texture ID map.
-struct TextureMetal {
+// A texture the device uploaded (or wrapped), kept in the texture ID map: one 16-byte cell of the
+// record pool.
+struct MetalTextureRecord {
     mtl::Texture* texture = nullptr;  // strong
-    int dimension = 2;
-    int format = 0;  // the engine texture format it came from
+    uint8_t reserved[4] = {};
     // Sampling: filter 0 point, 1 bilinear, 2 trilinear; wrap 0 repeat, 1 clamp; flags bit 0 mipmaps
     // (2 for the shell's textures).
     uint8_t filterMode = 0, wrapMode = 0, anisoLevel = 0, samplerFlags = 0;
@@ -102,6 +102,58 @@ struct TextureMetal {
         return uint64_t(filterMode) << 32 | uint64_t(wrapMode) << 40 | uint64_t(anisoLevel) << 48 |
                uint64_t(samplerFlags) << 56;
     }
+    // A record from the pool holding the texture (retained), every other byte 0.
+    static MetalTextureRecord* Create(mtl::Texture* texture);
+};
+static_assert(sizeof(MetalTextureRecord) == 16, "texture records are pool cells of 16 bytes");
+
+// Texture records live in pages of 255 cells, so a record costs no allocation of its own; pages are
+// released only when the pool is cleared at shutdown.
+class MetalTextureRecordPool {
+  public:
+    static constexpr int kCellsPerPage = 255;
+    static constexpr size_t kPageSize = 4096;
+    MetalTextureRecordPool() = default;
+    ~MetalTextureRecordPool() { Clear(); }
+    MetalTextureRecordPool(const MetalTextureRecordPool&) = delete;
+    MetalTextureRecordPool& operator=(const MetalTextureRecordPool&) = delete;
+    void* Allocate();
+    // A cell that belongs to no page is left alone.
+    void Free(void* cell);
+    void Clear();
+    size_t GetPageCount() const;
+    size_t GetFreeCellCount() const;
+
+  private:
+    uint8_t* AddPage();
+    uint8_t* m_FirstPage = nullptr;
+    uint8_t* m_LastAllocationPage = nullptr;
+    uint8_t* m_LastReleasePage = nullptr;
+};
+MetalTextureRecordPool& GetMetalTextureRecordPool();
+// The pool is made at start-up and cleared at shutdown (and made on first use before that).
+void RegisterMetalTextureRecordPoolLifetime();
+
+// One of the eight fixed-function texture units.
+struct MetalTextureUnit {
+    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float constantColor[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    uint32_t colorCombiner = 0xFFFFFFFFu;
+    uint32_t alphaCombiner = 0xFFFFFFFFu;
+    uint8_t dimension = 0;
+    int texGen = 255;  // none set
+    bool identity = true;
+    bool projective = false;
+    bool needsPosition = false;
+    bool needsNormal = false;
+};
+
+// The texture combiners of a pass: its stages (owned by the pass) and one 4-bit texgen override per
+// unit (15: none).
+struct TextureCombinersMetal {
+    int count;
+    const Tintora::TextureBinding* stages;
+    uint32_t texGenOverrides;
 };
 
 class GpuProgramMetal;
@@ -228,7 +280,7 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     void BindVertexStreamBuffer(mtl::Buffer* buffer, uint64_t offset, int stream);
     void BindDefaultAttributeBuffer();
     // The draw-time state: false when the draw must be skipped (no vertex descriptor, no pipeline).
-    bool ApplyMetalDrawState(const MetalVertexDescriptorEntry* entry);
+    bool ApplyMetalDrawState(const MetalVertexDescriptorEntry* entry, const ChannelAssigns& channels);
     mtl::RenderPipelineState* GetMetalPipelineState(const MetalPipelineKey& key);
     mtl::DepthStencilState* GetMetalDepthStencilState(const MetalDepthStencilKey& key);
     size_t GetPipelineCacheSize() const { return m_PipelineCache.size(); }
@@ -256,7 +308,7 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     void ApplyMaterialProperties(int stage);
     // Texture samplers shared by equal settings.
     size_t GetSamplerCacheSize() const { return m_SamplerCache.size(); }
-    const TextureMetal* FindTexture(int textureID) const;
+    const MetalTextureRecord* FindTexture(int textureID) const;
 
     // Current state the draws read.
     const DeviceBlendState* GetCurrentBlendState() const { return m_CurrentBlend; }
@@ -275,19 +327,26 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
         m_TexGenPositionMask = positionMask;
         m_TexGenNormalMask = normalMask;
     }
+    // Texture generation is the fixed-function path's: a bound vertex program computes its own coordinates.
     bool IsPositionRequiredForTexGenUnit(int unit) override {
-        return unit >= 0 && unit < 32 && (m_TexGenPositionMask >> unit & 1) != 0;
+        return unit >= 0 && unit < m_ActiveTextureUnits && unit < 8 && m_Programs[kShaderVertex] == nullptr &&
+               m_TextureUnits[unit].needsPosition;
     }
     bool IsNormalRequiredForTexGenUnit(int unit) override {
-        return unit >= 0 && unit < 32 && (m_TexGenNormalMask >> unit & 1) != 0;
+        return unit >= 0 && unit < m_ActiveTextureUnits && unit < 8 && m_Programs[kShaderVertex] == nullptr &&
+               m_TextureUnits[unit].needsNormal;
     }
-    bool IsPositionRequiredForTexGen() override { return m_TexGenPositionMask != 0; }
-    bool IsNormalRequiredForTexGen() override { return m_TexGenNormalMask != 0; }
+    bool IsPositionRequiredForTexGen() override {
+        return m_TexGenPositionMask != 0 && m_Programs[kShaderVertex] == nullptr;
+    }
+    bool IsNormalRequiredForTexGen() override {
+        return m_TexGenNormalMask != 0 && m_Programs[kShaderVertex] == nullptr;
+    }
     MetalVertexDescriptorCache& GetVertexDescriptorCache() { return m_VertexDescriptors; }
     int GetActiveTextureUnitCount() const { return m_ActiveTextureUnits; }
     void SetActiveTextureUnitCount(int count) { m_ActiveTextureUnits = count; }
 
-    // Fixed-function lighting, material and colour (the emulation that draws with them is pending).
+    // Fixed-function lighting, material and colour.
     void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) override;
     void SetMaterial(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
                      float shininess) override;
@@ -301,10 +360,22 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     };
     const FFMaterial& GetFFMaterial() const { return m_Material; }
     int GetLightCount() const { return m_LightCount; }
+    // What the fixed-function key reads of lighting and fog.
+    struct FFState {
+        bool lighting, separateSpecular;
+        int colorMaterial, lightCount, fogMode;
+        const int* lightTypes;  // 8
+    };
+    FFState GetFFState() const {
+        return FFState{m_FFLighting, m_FFSeparateSpecular, m_FFColorMaterial,
+                       m_LightCount, m_Fog.fogMode,        m_LightTypes};
+    }
 
-    // Texture combiners feed the fixed-function emulation, which is pending: they report it and keep nothing.
+    // Texture combiners of passes without programs: the stages' textures, transforms, combiner words and
+    // constant colours go into the texture units the generated programs read.
     TextureCombinersHandle* CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
                                                    const Tintora::PropertySheet* props) override;
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
     void SetTextureCombiners(TextureCombinersHandle* combiners, const Tintora::PropertySheet* props) override;
     void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const Tintora::TexEnvData* texEnvData,
                                        const float* texColors) override;
@@ -316,13 +387,15 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     void SetWireframe(bool wire) override;
     bool GetWireframe() override { return m_Wireframe; }
     void SetNormalizationBackface(int mode, bool backface) override;
-    struct TextureUnit {
-        float matrix[16];
-        int texGen = 255;
-        bool identity = true;
-        bool projective = false;
-    };
-    const TextureUnit& GetTextureUnit(int unit) const { return m_TextureUnits[unit]; }
+    using TextureUnit = MetalTextureUnit;
+    const MetalTextureUnit& GetTextureUnit(int unit) const { return m_TextureUnits[unit]; }
+    // The programs the current draw uses: the bound ones, or the generated fixed-function pair.
+    GpuProgramMetal* GetDrawProgram(int stage) const {
+        return m_FixedFunctionDraw ? m_FixedFunctionPrograms[stage] : m_Programs[stage];
+    }
+    const GpuProgramParameters* GetDrawParams(int stage) const {
+        return m_FixedFunctionDraw ? m_FixedFunctionParams[stage] : m_ProgramParams[stage];
+    }
 
     // Immediate mode.
     void ImmediateVertex(float x, float y, float z) override;
@@ -340,6 +413,8 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
         bool operator()(const MetalDepthStencilKey& a, const MetalDepthStencilKey& b) const;
     };
     void ReleaseMetalTextures();
+    // Chooses (or generates) the programs of the fixed-function state and fills their uniform block.
+    void UseFixedFunctionPrograms(const ChannelAssigns& channels);
     Matrix4x4f TextureMatrixForUnit(int unit, const Matrix4x4f& world, const Matrix4x4f& modelView) const;
     template <class T>
     struct InternLess {
@@ -394,6 +469,9 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     mtl::RenderPipelineState* m_CurrentPipeline = nullptr;
     GpuProgramMetal* m_Programs[2] = {};
     const GpuProgramParameters* m_ProgramParams[2] = {};
+    bool m_FixedFunctionDraw = false;
+    GpuProgramMetal* m_FixedFunctionPrograms[2] = {};
+    const GpuProgramParameters* m_FixedFunctionParams[2] = {};
     ChannelAssigns m_Channels;
     GfxFogParams m_Fog;
     float m_World[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -32,6 +32,10 @@ class GpuProgramMetal : public GpuProgram {
     // the cursor is null.
     void WriteParameters(const GpuProgramParameters& params, const BuiltinShaderParamValues* builtins,
                          const uint8_t** cursor);
+    // The generated fixed-function programs read everything from the built-in values.
+    void WriteFixedFunctionParameters(const GpuProgramParameters& params, const BuiltinShaderParamValues& builtins) {
+        WriteParameters(params, &builtins, nullptr);
+    }
 
     int GetKind() const { return m_Kind; }
     const std::string& GetText() const { return m_Text; }

@@ -253,7 +253,7 @@ bool MetalVBO::BindForDraw(const ChannelAssigns& channels) {
     const MetalVertexDescriptorEntry* entry =
         GetVertexDescriptorForLayout(m_Device, channels, m_Channels, m_StrideWord);
     if (entry != nullptr && entry->usesDefaultAttribute) m_Device.BindDefaultAttributeBuffer();
-    return m_Device.ApplyMetalDrawState(entry);
+    return m_Device.ApplyMetalDrawState(entry, channels);
 }
 
 void MetalVBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount,
@@ -402,7 +402,7 @@ void DynamicMetalVBO::DrawChunk(const ChannelAssigns& channels) {
     const MetalVertexDescriptorEntry* entry =
         GetVertexDescriptorForStreams(m_Device, channels, m_LastChunkShaderChannelMask);
     if (entry != nullptr && entry->usesDefaultAttribute) m_Device.BindDefaultAttributeBuffer();
-    if (!m_Device.ApplyMetalDrawState(entry)) return;
+    if (!m_Device.ApplyMetalDrawState(entry, channels)) return;
     mtl::RenderCommandEncoder* encoder = CurrentMetalEncoder();
     uint32_t vertices = m_LastChunkVertices, indices = m_LastChunkIndices;
     mtl::Buffer* indexBuffer = m_CurrentIndexSlice->buffer;
@@ -461,7 +461,7 @@ void DynamicMetalVBO::DrawImmediate(int primitive, int texCoordCount, const Chan
     const MetalVertexDescriptorEntry* entry =
         GetImmediateVertexDescriptor(m_Device, texCoordCount, channels.GetSourceMap());
     if (entry != nullptr && entry->usesDefaultAttribute) m_Device.BindDefaultAttributeBuffer();
-    if (!m_Device.ApplyMetalDrawState(entry)) return;
+    if (!m_Device.ApplyMetalDrawState(entry, channels)) return;
     mtl::RenderCommandEncoder* encoder = CurrentMetalEncoder();
     int primitives = 0;
     switch (primitive) {

@@ -7,7 +7,6 @@
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
@@ -15,13 +14,18 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
+#include "Runtime/GfxDevice/metal/MetalFixedFunction.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderProgram.h"
+#include "Runtime/Shaders/runtime/TextureBinding.h"
 #include "Runtime/Textures/HalfFloat.h"
 #include "platform/metal/Metal.h"
 
 namespace {
+// _glesFrontMaterial (emission, ambient, diffuse, specular, shininess), _glesAlphaTestReference,
 // _glesFogColor and _glesFogParams of the built-in vector table.
+constexpr int kMetalFrontMaterialVector = 110, kMetalAlphaTestReferenceVector = 115;
 constexpr int kMetalFogColorVector = 116, kMetalFogParamsVector = 117;
 
 const mtl::CompareFunction kMetalCompareFunctions[9] = {
@@ -88,6 +92,7 @@ void GfxDeviceMetal::SetShadersThreadable(const ChannelAssigns* channels, GpuPro
                                           const GpuProgramParameters* const* params,
                                           const uint8_t* const* paramsBuffer) {
     m_Channels = channels != nullptr ? *channels : ChannelAssigns();
+    m_FixedFunctionDraw = false;
     EnsureMetalRenderPass();
     m_ConstantRing.CloseBlock();
     for (int stage = 0; stage < 2; ++stage) {
@@ -110,16 +115,62 @@ bool GfxDeviceMetal::IsShaderActive(int shaderType) {
 
 void GfxDeviceMetal::DestroySubProgram(SubProgram* subprogram) { delete subprogram; }
 
-TextureCombinersHandle* GfxDeviceMetal::CreateTextureCombiners(int, const Tintora::TextureBinding*,
-                                                               const Tintora::PropertySheet*) {
-    ReportPendingHook(PendingHook::MetalFixedFunctionPrograms);
-    return nullptr;
+// --- Texture combiners ----------------------------------------------------------------------------
+TextureCombinersHandle* GfxDeviceMetal::CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
+                                                               const Tintora::PropertySheet* props) {
+    auto* combiners = new TextureCombinersMetal{std::max(0, count), texEnvs, 0u};
+    // With a sheet, each unit's texgen comes from its texture property (15 when it has none); without
+    // one every override stays 0, so no unit generates coordinates.
+    if (props != nullptr)
+        for (int unit = 0; unit < combiners->count && unit < 8; ++unit) {
+            int dimension = -1, texGen = -1;
+            Tintora::PropertySheet::GetTexEnvDimensionAndTexGen(props, texEnvs[unit].textureName, &dimension, &texGen);
+            combiners->texGenOverrides |= (uint32_t(texGen) & 15u) << (4 * unit);
+        }
+    return reinterpret_cast<TextureCombinersHandle*>(combiners);
 }
-void GfxDeviceMetal::SetTextureCombiners(TextureCombinersHandle*, const Tintora::PropertySheet*) {
-    ReportPendingHook(PendingHook::MetalFixedFunctionPrograms);
+
+void GfxDeviceMetal::DeleteTextureCombiners(TextureCombinersHandle*& combiners) {
+    delete reinterpret_cast<TextureCombinersMetal*>(combiners);
+    combiners = nullptr;
 }
-void GfxDeviceMetal::SetTextureCombinersThreadable(TextureCombinersHandle*, const Tintora::TexEnvData*, const float*) {
-    ReportPendingHook(PendingHook::MetalFixedFunctionPrograms);
+
+void GfxDeviceMetal::SetTextureCombiners(TextureCombinersHandle* handle, const Tintora::PropertySheet* props) {
+    if (handle == nullptr) return;
+    const TextureCombinersMetal& combiners = *reinterpret_cast<const TextureCombinersMetal*>(handle);
+    const int units = std::min(combiners.count, 8);
+    Tintora::TexEnvData envData[8];
+    float colors[8 * 4];
+    for (int unit = 0; unit < units; ++unit) {
+        const Tintora::TextureBinding& stage = combiners.stages[unit];
+        PrepareTextureStageEnvData(stage, props, envData[unit]);
+        uint32_t override = (combiners.texGenOverrides >> (4 * unit)) & 15u;
+        if (override != 15u) envData[unit].flags = uint16_t((envData[unit].flags & ~0xF0u) | (override << 4));
+        PrepareTextureStageConstantColor(stage, props, &colors[4 * unit]);
+    }
+    SetTextureCombinersThreadable(handle, envData, colors);
+}
+
+void GfxDeviceMetal::SetTextureCombinersThreadable(TextureCombinersHandle* handle,
+                                                   const Tintora::TexEnvData* texEnvData, const float* texColors) {
+    if (handle == nullptr) return;
+    const TextureCombinersMetal& combiners = *reinterpret_cast<const TextureCombinersMetal*>(handle);
+    // The units hold eight stages, and the caller prepared no more than that.
+    const int active = std::clamp(std::min(combiners.count, GetGraphicsCaps().maxTexUnits), 0, 8);
+    m_ActiveTextureUnits = active;
+    for (int unit = 0; unit < active; ++unit) {
+        ApplyTexEnvData(unit, unit, texEnvData[unit]);
+        MetalTextureUnit& state = m_TextureUnits[unit];
+        std::memcpy(state.constantColor, &texColors[4 * unit], sizeof(state.constantColor));
+        state.colorCombiner = combiners.stages[unit].colorCombiner;
+        state.alphaCombiner = combiners.stages[unit].alphaCombiner;
+        state.dimension = uint8_t(texEnvData[unit].flags & 0xF);
+    }
+    if (active < 8) {
+        const uint32_t activeMask = (1u << active) - 1u;
+        m_TexGenPositionMask &= activeMask;
+        m_TexGenNormalMask &= activeMask;
+    }
 }
 
 // --- Fixed-function lighting, material and colour -------------------------------------------------
@@ -229,7 +280,7 @@ void GfxDeviceMetal::GetMatrix(float* outMatrix) {
 Matrix4x4f GfxDeviceMetal::TextureMatrixForUnit(int unit, const Matrix4x4f& world, const Matrix4x4f& modelView) const {
     Matrix4x4f result;
     if (unit >= m_ActiveTextureUnits) return result;
-    const TextureUnit& t = m_TextureUnits[unit];
+    const MetalTextureUnit& t = m_TextureUnits[unit];
     Matrix4x4f texture;
     CopyMetalMatrix(texture.GetPtr(), t.matrix);
     switch (t.texGen) {
@@ -261,12 +312,12 @@ Matrix4x4f GfxDeviceMetal::TextureMatrixForUnit(int unit, const Matrix4x4f& worl
 
 void GfxDeviceMetal::SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float* matrix) {
     if (unit < 0 || unit >= 8) return;
-    TextureUnit& t = m_TextureUnits[unit];
+    MetalTextureUnit& t = m_TextureUnits[unit];
     t.texGen = texGen;
-    bool needsPosition = texGen == 2 || texGen == 3;
-    bool needsNormal = texGen == 1 || texGen == 4 || texGen == 5;
-    m_TexGenPositionMask = (m_TexGenPositionMask & ~(1u << unit)) | (needsPosition ? 1u << unit : 0u);
-    m_TexGenNormalMask = (m_TexGenNormalMask & ~(1u << unit)) | (needsNormal ? 1u << unit : 0u);
+    t.needsPosition = texGen == 2 || texGen == 3;
+    t.needsNormal = texGen == 1 || texGen == 4 || texGen == 5;
+    m_TexGenPositionMask = (m_TexGenPositionMask & ~(1u << unit)) | (t.needsPosition ? 1u << unit : 0u);
+    m_TexGenNormalMask = (m_TexGenNormalMask & ~(1u << unit)) | (t.needsNormal ? 1u << unit : 0u);
     if (identity || matrix == nullptr)
         CopyMetalMatrix(t.matrix, Matrix4x4f().GetPtr());
     else
@@ -303,8 +354,8 @@ void GfxDeviceMetal::SetNormalizationBackface(int mode, bool backface) {
 }
 
 void GfxDeviceMetal::ApplyMaterialProperties(int stage) {
-    GpuProgramMetal* program = m_Programs[stage];
-    const GpuProgramParameters* params = m_ProgramParams[stage];
+    GpuProgramMetal* program = GetDrawProgram(stage);
+    const GpuProgramParameters* params = GetDrawParams(stage);
     if (program == nullptr || params == nullptr || m_MaterialProperties.empty()) return;
     uint8_t* block = m_ConstantRing.GetStageData(program->GetKind());
     const size_t valueCount = m_MaterialPropertyValues.size();
@@ -348,8 +399,8 @@ void GfxDeviceMetal::BeforeDrawCall(bool) {
     EnsureMetalRenderPass();
     mtl::RenderCommandEncoder* encoder = GetMetalModuleState().encoder;
     for (int stage = 0; stage < 2; ++stage) {
-        GpuProgramMetal* program = m_Programs[stage];
-        const GpuProgramParameters* params = m_ProgramParams[stage];
+        GpuProgramMetal* program = GetDrawProgram(stage);
+        const GpuProgramParameters* params = GetDrawParams(stage);
         if (program == nullptr) continue;
         uint8_t* block = m_ConstantRing.GetStageData(program->GetKind());
         if (params != nullptr && block != nullptr) {
@@ -483,16 +534,51 @@ mtl::DepthStencilState* GfxDeviceMetal::GetMetalDepthStencilState(const MetalDep
     return state;
 }
 
-bool GfxDeviceMetal::ApplyMetalDrawState(const MetalVertexDescriptorEntry* entry) {
+void GfxDeviceMetal::UseFixedFunctionPrograms(const ChannelAssigns& channels) {
+    FixedFunctionStateKey key;
+    BuildFixedFunctionKey(*this, key, channels);
+    EnsureFixedFunctionUniformLayouts();
+    MetalFixedFunctionCache& cache = GetMetalFixedFunctionCache();
+    // The generated pair replaces a bound program of the other stage too.
+    GetFixedFunctionPrograms(key, m_FixedFunctionPrograms[kShaderVertex], m_FixedFunctionPrograms[kShaderFragment]);
+    m_FixedFunctionParams[kShaderVertex] = cache.vertexParams;
+    m_FixedFunctionParams[kShaderFragment] = cache.fragmentParams;
+    m_FixedFunctionDraw = true;
+
+    BuiltinShaderParamValues& builtins = GetBuiltinParamValues();
+    for (int unit = 0; unit < m_ActiveTextureUnits && unit < 8; ++unit)
+        std::memcpy(builtins.vectors[kShaderVecFFTextureEnvColor0 + unit], m_TextureUnits[unit].constantColor, 16);
+    if (m_FFLighting) {
+        std::memcpy(builtins.vectors[kMetalFrontMaterialVector + 0], m_Material.emissive, 16);
+        std::memcpy(builtins.vectors[kMetalFrontMaterialVector + 1], m_Material.ambient, 16);
+        std::memcpy(builtins.vectors[kMetalFrontMaterialVector + 2], m_Material.diffuse, 16);
+        std::memcpy(builtins.vectors[kMetalFrontMaterialVector + 3], m_Material.specular, 16);
+        builtins.SetVectorParam(kMetalFrontMaterialVector + 4, m_Material.shininess, m_Material.shininess,
+                                m_Material.shininess, m_Material.shininess);
+    }
+    std::memcpy(builtins.vectors[kMetalAlphaTestReferenceVector], m_AlphaTestReference, 16);
+
+    // The uniform block is laid out afresh for the generated pair and filled from the built-in values.
+    m_ConstantRing.CloseBlock();
+    m_ConstantRing.AddStage(GpuProgramMetal::kVertex, cache.vertexParams->GetConstantBuffers()[0].size);
+    m_ConstantRing.AddStage(GpuProgramMetal::kFragment, cache.fragmentParams->GetConstantBuffers()[0].size);
+    m_ConstantRing.FinishLayout();
+    for (int stage : {kShaderVertex, kShaderFragment})
+        if (m_FixedFunctionPrograms[stage] != nullptr)
+            m_FixedFunctionPrograms[stage]->WriteFixedFunctionParameters(*m_FixedFunctionParams[stage], builtins);
+}
+
+bool GfxDeviceMetal::ApplyMetalDrawState(const MetalVertexDescriptorEntry* entry, const ChannelAssigns& channels) {
     if (entry == nullptr) return false;
     GpuProgramMetal* vertex = m_Programs[kShaderVertex];
     GpuProgramMetal* fragment = m_Programs[kShaderFragment];
+    // Fog of user programs is a variant of theirs; the generated programs have it written in.
     int fog = vertex != nullptr ? std::max(0, m_Fog.fogMode) : 0;
+    m_FixedFunctionDraw = false;
     if (vertex == nullptr || fragment == nullptr) {
-        // Passes without programs draw through generated fixed-function programs, which this device
-        // does not build yet: such a draw is skipped.
-        ReportPendingHook(PendingHook::MetalFixedFunctionPrograms);
-        return false;
+        UseFixedFunctionPrograms(channels);
+        vertex = m_FixedFunctionPrograms[kShaderVertex];
+        fragment = m_FixedFunctionPrograms[kShaderFragment];
     }
     MetalModuleState& m = GetMetalModuleState();
     MetalPipelineKey key;

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -77,10 +80,53 @@ MetalUploadFormat GetMetalUploadFormat(int format, bool sRGB) {
 // Every texture ID that has a record of this device, so the device's end releases them all.
 std::vector<int> s_MetalTextureIDs;
 
+MetalTextureRecordPool* s_MetalTextureRecordPool = nullptr;
+void CreateMetalTextureRecordPool() {
+    if (s_MetalTextureRecordPool == nullptr) s_MetalTextureRecordPool = new MetalTextureRecordPool();
+}
+void DestroyMetalTextureRecordPool() {
+    delete s_MetalTextureRecordPool;
+    s_MetalTextureRecordPool = nullptr;
+}
+
+// A page: 255 cells, then the next page, the first free cell and the free count.
+constexpr size_t kMetalRecordNextOffset = 255 * 16;
+constexpr size_t kMetalRecordFirstFreeOffset = kMetalRecordNextOffset + sizeof(void*);
+constexpr size_t kMetalRecordFreeCountOffset = kMetalRecordFirstFreeOffset + 1;
+static_assert(kMetalRecordFreeCountOffset < MetalTextureRecordPool::kPageSize, "the page header fits its page");
+uint8_t*& MetalRecordPageNext(uint8_t* page) { return *reinterpret_cast<uint8_t**>(page + kMetalRecordNextOffset); }
+uint8_t& MetalRecordPageFirstFree(uint8_t* page) { return page[kMetalRecordFirstFreeOffset]; }
+uint8_t& MetalRecordPageFreeCount(uint8_t* page) { return page[kMetalRecordFreeCountOffset]; }
+
+// Textures the device made are on record as external allocations under their own address.
+void AccountMetalTexture(mtl::Texture* texture, uint64_t bytes) {
+    if (texture != nullptr)
+        RegisterExternalAllocation(reinterpret_cast<uintptr_t>(texture), bytes, uintptr_t(MemoryLabel::Texture),
+                                   __FILE__, __LINE__);
+}
+// Any texture a record lets go of leaves the record (unregistering one never registered is harmless),
+// so a later texture at the same address is not taken for a second registration.
+void ReleaseMetalTexture(mtl::Texture*& texture) {
+    if (texture == nullptr) return;
+    UnregisterExternalAllocation(reinterpret_cast<uintptr_t>(texture), __FILE__, __LINE__);
+    mtl::release(texture);
+    texture = nullptr;
+}
+uint64_t MetalTextureAccountedBytes(int width, int height, int format, int levels, int layers) {
+    double bytes = double(CalculateImageSizeMetal(width, height, TextureFormat(format))) * double(std::max(1, layers));
+    return uint64_t(levels > 1 ? bytes * 1.33 : bytes);
+}
+
+void FreeMetalTextureRecord(MetalTextureRecord* record) {
+    if (record == nullptr) return;
+    ReleaseMetalTexture(record->texture);
+    record->~MetalTextureRecord();
+    GetMetalTextureRecordPool().Free(record);
+}
 bool IsMetalPVRTCFormat(int format) { return format >= 30 && format <= 33; }
 
-TextureMetal* MetalTextureRecord(int textureID) {
-    return reinterpret_cast<TextureMetal*>(TextureIdMap::QueryNativeTexture(textureID));
+MetalTextureRecord* FindMetalTextureRecord(int textureID) {
+    return reinterpret_cast<MetalTextureRecord*>(TextureIdMap::QueryNativeTexture(textureID));
 }
 
 // Writes one level (or one depth slice of a 3D level) of source data, converting it first when the
@@ -129,11 +175,11 @@ mtl::Texture* MakeMetalTexture(mtl::TextureType type, mtl::PixelFormat pixelForm
 
 // The ID's record with a texture of that shape; an existing texture of another size, format or level
 // count is replaced, since writing levels it does not have would be lost or out of bounds.
-TextureMetal* PrepareMetalTextureRecord(int textureID, mtl::TextureType type, mtl::PixelFormat pixelFormat, int width,
-                                        int height, int depth, int levels, int dimension, int format) {
-    TextureMetal* record = MetalTextureRecord(textureID);
+MetalTextureRecord* PrepareMetalTextureRecord(int textureID, mtl::TextureType type, mtl::PixelFormat pixelFormat,
+                                              int width, int height, int depth, int levels, uint64_t accountedBytes) {
+    MetalTextureRecord* record = FindMetalTextureRecord(textureID);
     if (record == nullptr) {
-        record = new TextureMetal();
+        record = MetalTextureRecord::Create(nullptr);
         TextureIdMap::UpdateTexture(textureID, reinterpret_cast<intptr_t>(record));
         s_MetalTextureIDs.push_back(textureID);
     }
@@ -142,19 +188,18 @@ TextureMetal* PrepareMetalTextureRecord(int textureID, mtl::TextureType type, mt
                 texture->width == uint64_t(width) && texture->height == uint64_t(height) &&
                 texture->depth == uint64_t(std::max(1, depth)) && texture->mipmapLevelCount == uint64_t(levels);
     if (!fits) {
-        mtl::release(record->texture);
+        ReleaseMetalTexture(record->texture);
         record->texture = MakeMetalTexture(type, pixelFormat, width, height, depth, levels);
+        AccountMetalTexture(record->texture, accountedBytes);
     }
-    record->dimension = dimension;
-    record->format = format;
     return record;
 }
 }  // namespace
 
-const TextureMetal* GfxDeviceMetal::FindTexture(int textureID) const { return MetalTextureRecord(textureID); }
+const MetalTextureRecord* GfxDeviceMetal::FindTexture(int textureID) const { return FindMetalTextureRecord(textureID); }
 
 void* GfxDeviceMetal::GetNativeTexturePointer(int textureID) {
-    TextureMetal* record = MetalTextureRecord(textureID);
+    MetalTextureRecord* record = FindMetalTextureRecord(textureID);
     return record != nullptr ? record->texture : nullptr;
 }
 
@@ -190,8 +235,9 @@ void GfxDeviceMetal::UploadTexture2D(int textureID, int dimension, const uint8_t
     }
     int levels = mipCount - skipped;
     MetalUploadFormat upload = GetMetalUploadFormat(format, colorSpace == 1);
-    TextureMetal* record = PrepareMetalTextureRecord(textureID, mtl::TextureType2D, upload.pixelFormat, width, height,
-                                                     1, levels, dimension, format);
+    MetalTextureRecord* record =
+        PrepareMetalTextureRecord(textureID, mtl::TextureType2D, upload.pixelFormat, width, height, 1, levels,
+                                  MetalTextureAccountedBytes(width, height, format, levels, 1));
     for (int level = 0; level < levels; ++level) {
         int w = std::max(1, width >> level), h = std::max(1, height >> level);
         if (!UploadMetalTextureLevel(data, dataSize, format, w, h, record->texture, upload.conversion, level, 0, 0)) {
@@ -206,7 +252,7 @@ void GfxDeviceMetal::UploadTexture2D(int textureID, int dimension, const uint8_t
 
 void GfxDeviceMetal::UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x,
                                             int y, int width, int height, int format) {
-    TextureMetal* record = MetalTextureRecord(textureID);
+    MetalTextureRecord* record = FindMetalTextureRecord(textureID);
     if (record == nullptr || record->texture == nullptr || data == nullptr || width <= 0 || height <= 0) return;
     TextureFormat source = TextureFormat(format);
     if (size_t(CalculateImageSize(width, height, source)) > dataSize) return;
@@ -235,8 +281,9 @@ void GfxDeviceMetal::UploadTextureCube(int textureID, const uint8_t* data, size_
     int minimumLevels = CalculateMipLevelCount(std::max(1, minimum), std::max(1, minimum), 1);
     int levels = mipCount < minimumLevels ? 1 : mipCount - minimumLevels + 1;
     MetalUploadFormat upload = GetMetalUploadFormat(format, false);
-    TextureMetal* record = PrepareMetalTextureRecord(textureID, mtl::TextureTypeCube, upload.pixelFormat, size, size, 1,
-                                                     levels, 4, format);
+    MetalTextureRecord* record =
+        PrepareMetalTextureRecord(textureID, mtl::TextureTypeCube, upload.pixelFormat, size, size, 1, levels,
+                                  MetalTextureAccountedBytes(size, size, format, levels, 6));
     for (int face = 0; face < 6; ++face) {
         if (size_t(face + 1) * size_t(faceDataSize) > dataSize) {
             ErrorString("Metal: cube map data is shorter than its six faces");
@@ -261,8 +308,9 @@ void GfxDeviceMetal::UploadTexture3D(int textureID, const uint8_t* data, size_t 
     if (data == nullptr || width <= 0 || height <= 0 || depth <= 0) return;
     mipCount = std::max(1, mipCount);
     MetalUploadFormat upload = GetMetalUploadFormat(format, false);
-    TextureMetal* record = PrepareMetalTextureRecord(textureID, mtl::TextureType3D, upload.pixelFormat, width, height,
-                                                     depth, mipCount, 3, format);
+    MetalTextureRecord* record =
+        PrepareMetalTextureRecord(textureID, mtl::TextureType3D, upload.pixelFormat, width, height, depth, mipCount,
+                                  MetalTextureAccountedBytes(width, height, format, mipCount, depth));
     TextureFormat source = TextureFormat(format);
     for (int level = 0; level < mipCount; ++level) {
         int w = std::max(1, width >> level), h = std::max(1, height >> level), d = std::max(1, depth >> level);
@@ -280,10 +328,9 @@ void GfxDeviceMetal::UploadTexture3D(int textureID, const uint8_t* data, size_t 
 }
 
 void GfxDeviceMetal::DeleteTexture(int textureID) {
-    TextureMetal* record = MetalTextureRecord(textureID);
+    MetalTextureRecord* record = FindMetalTextureRecord(textureID);
     if (record == nullptr) return;
-    mtl::release(record->texture);
-    delete record;
+    FreeMetalTextureRecord(record);
     TextureIdMap::RemoveTexture(textureID);
     s_MetalTextureIDs.erase(std::remove(s_MetalTextureIDs.begin(), s_MetalTextureIDs.end(), textureID),
                             s_MetalTextureIDs.end());
@@ -292,10 +339,9 @@ void GfxDeviceMetal::DeleteTexture(int textureID) {
 void GfxDeviceMetal::ReleaseMetalTextures() {
     // Records are found through the process-wide map; the device owns only its own.
     for (int id : s_MetalTextureIDs) {
-        TextureMetal* record = MetalTextureRecord(id);
+        MetalTextureRecord* record = FindMetalTextureRecord(id);
         if (record == nullptr) continue;
-        mtl::release(record->texture);
-        delete record;
+        FreeMetalTextureRecord(record);
         TextureIdMap::RemoveTexture(id);
     }
     s_MetalTextureIDs.clear();
@@ -303,7 +349,7 @@ void GfxDeviceMetal::ReleaseMetalTextures() {
 
 void GfxDeviceMetal::SetTextureParams(int textureID, int, int filterMode, int wrapMode, int anisoLevel, bool hasMipMap,
                                       bool) {
-    TextureMetal* record = MetalTextureRecord(textureID);
+    MetalTextureRecord* record = FindMetalTextureRecord(textureID);
     if (record == nullptr) return;
     record->filterMode = uint8_t(filterMode);
     record->wrapMode = uint8_t(wrapMode);
@@ -312,7 +358,7 @@ void GfxDeviceMetal::SetTextureParams(int textureID, int, int filterMode, int wr
 }
 
 void GfxDeviceMetal::SetTextureName(int textureID, const char* name) {
-    TextureMetal* record = MetalTextureRecord(textureID);
+    MetalTextureRecord* record = FindMetalTextureRecord(textureID);
     if (record != nullptr && name != nullptr) mtl::setLabel(record->texture, name);
 }
 
@@ -342,7 +388,7 @@ mtl::SamplerState* GfxDeviceMetal::GetMetalSamplerState(uint64_t key) {
 void GfxDeviceMetal::SetTexture(int shaderType, int unit, int samplerUnit, int textureID, int, float) {
     if (shaderType < 0 || shaderType >= 6 || unit < 0 || unit >= 32) return;
     if (m_BoundTextures[shaderType][unit] == uint32_t(textureID)) return;
-    TextureMetal* record = MetalTextureRecord(textureID);
+    MetalTextureRecord* record = FindMetalTextureRecord(textureID);
     if (record == nullptr) return;
     mtl::SamplerState* sampler = GetMetalSamplerState(record->SamplerKey());
     mtl::RenderCommandEncoder* encoder = GetMetalModuleState().encoder;
@@ -361,25 +407,24 @@ void GfxDeviceMetal::RegisterNativeTextureOnDevice(int textureID, intptr_t nativ
 }
 
 void GfxDeviceMetal::RegisterMetalTexture(int textureID, mtl::Texture* texture, bool appShell) {
-    TextureMetal* record = MetalTextureRecord(textureID);
+    MetalTextureRecord* record = FindMetalTextureRecord(textureID);
     if (record == nullptr) {
-        record = new TextureMetal();
+        record = MetalTextureRecord::Create(nullptr);
         record->samplerFlags = appShell ? 2 : 0;
         TextureIdMap::UpdateTexture(textureID, reinterpret_cast<intptr_t>(record));
         s_MetalTextureIDs.push_back(textureID);
     }
+    if (record->texture == texture) return;
     mtl::retain(texture);
-    mtl::release(record->texture);
+    ReleaseMetalTexture(record->texture);
     record->texture = texture;
 }
 
 void GfxDeviceMetal::UnregisterNativeTextureOnDevice(int textureID) { DeleteTexture(textureID); }
 
 intptr_t GfxDeviceMetal::WrapNativeTexture(intptr_t nativeTexture) {
-    // The caller puts the record into the texture ID map.
-    TextureMetal* record = new TextureMetal();
-    record->texture = mtl::retainAs(reinterpret_cast<mtl::Texture*>(nativeTexture));
-    return reinterpret_cast<intptr_t>(record);
+    // The caller puts the record into the texture ID map.    return
+    // reinterpret_cast<intptr_t>(MetalTextureRecord::Create(reinterpret_cast<mtl::Texture*>(nativeTexture)));
 }
 
 void GfxDeviceMetal::RegisterNativeTexture(int textureID, intptr_t nativeTexture) {
@@ -390,9 +435,96 @@ void GfxDeviceMetal::SetPlaceholderTexture(int textureID) {
     if (m_PlaceholderTexture == nullptr)
         m_PlaceholderTexture = MakeMetalTexture(mtl::TextureType2D, mtl::PixelFormatBGRA8Unorm, 4, 4, 1, 1);
     RegisterMetalTexture(textureID, m_PlaceholderTexture, false);
-    TextureMetal* record = MetalTextureRecord(textureID);
+    MetalTextureRecord* record = FindMetalTextureRecord(textureID);
     record->filterMode = 1;
     record->wrapMode = 1;
     record->anisoLevel = 1;
     record->samplerFlags = 0;
+}
+
+// --- The record pool -------------------------------------------------------------------------------
+MetalTextureRecord* MetalTextureRecord::Create(mtl::Texture* texture) {
+    auto* record = new (GetMetalTextureRecordPool().Allocate()) MetalTextureRecord();
+    record->texture = mtl::retainAs(texture);
+    return record;
+}
+
+MetalTextureRecordPool& GetMetalTextureRecordPool() {
+    CreateMetalTextureRecordPool();
+    return *s_MetalTextureRecordPool;
+}
+
+void RegisterMetalTextureRecordPoolLifetime() {
+    static bool s_Registered = false;
+    if (s_Registered) return;
+    s_Registered = true;
+    RegisterInitializeAndCleanupCallbacks(&CreateMetalTextureRecordPool, &DestroyMetalTextureRecordPool, 0);
+}
+
+uint8_t* MetalTextureRecordPool::AddPage() {
+    auto* page = static_cast<uint8_t*>(MORVA_MALLOC(MemoryLabel::Texture, kPageSize));
+    std::memset(page, 0, kPageSize);
+    // Free cells chain 0 -> 1 -> ... -> 254 through their first byte.
+    for (int cell = 0; cell < kCellsPerPage; ++cell) page[cell * 16] = uint8_t(cell + 1);
+    MetalRecordPageFirstFree(page) = 0;
+    MetalRecordPageFreeCount(page) = uint8_t(kCellsPerPage);
+    if (m_FirstPage == nullptr) {
+        m_FirstPage = page;
+    } else {
+        uint8_t* last = m_FirstPage;
+        while (MetalRecordPageNext(last) != nullptr) last = MetalRecordPageNext(last);
+        MetalRecordPageNext(last) = page;
+    }
+    return page;
+}
+
+void* MetalTextureRecordPool::Allocate() {
+    uint8_t* page = m_LastAllocationPage;
+    if (page == nullptr || MetalRecordPageFreeCount(page) == 0) {
+        page = m_FirstPage;
+        while (page != nullptr && MetalRecordPageFreeCount(page) == 0) page = MetalRecordPageNext(page);
+        if (page == nullptr) page = AddPage();
+    }
+    m_LastAllocationPage = page;
+    uint8_t* cell = page + size_t(MetalRecordPageFirstFree(page)) * 16;
+    MetalRecordPageFirstFree(page) = cell[0];
+    --MetalRecordPageFreeCount(page);
+    std::memset(cell, 0, 16);
+    return cell;
+}
+
+void MetalTextureRecordPool::Free(void* pointer) {
+    auto* cell = static_cast<uint8_t*>(pointer);
+    auto holds = [cell](uint8_t* page) { return cell >= page && cell < page + kMetalRecordNextOffset; };
+    uint8_t* page = m_LastReleasePage != nullptr && holds(m_LastReleasePage) ? m_LastReleasePage : m_FirstPage;
+    while (page != nullptr && !holds(page)) page = MetalRecordPageNext(page);
+    // Not a cell of this pool: chaining it would corrupt a page's free list.
+    if (page == nullptr || (cell - page) % 16 != 0) return;
+    m_LastReleasePage = page;
+    cell[0] = MetalRecordPageFirstFree(page);
+    MetalRecordPageFirstFree(page) = uint8_t((cell - page) / 16);
+    ++MetalRecordPageFreeCount(page);
+}
+
+void MetalTextureRecordPool::Clear() {
+    uint8_t* page = m_FirstPage;
+    while (page != nullptr) {
+        uint8_t* next = MetalRecordPageNext(page);
+        MORVA_FREE(MemoryLabel::Texture, page);
+        page = next;
+    }
+    m_FirstPage = m_LastAllocationPage = m_LastReleasePage = nullptr;
+}
+
+size_t MetalTextureRecordPool::GetPageCount() const {
+    size_t count = 0;
+    for (uint8_t* page = m_FirstPage; page != nullptr; page = MetalRecordPageNext(page)) ++count;
+    return count;
+}
+
+size_t MetalTextureRecordPool::GetFreeCellCount() const {
+    size_t count = 0;
+    for (uint8_t* page = m_FirstPage; page != nullptr; page = MetalRecordPageNext(page))
+        count += MetalRecordPageFreeCount(page);
+    return count;
 }

@@ -335,10 +335,10 @@ TEST_F(MetalDrawFixture, TheMVPMatrixReachesTheVertexUniformsWithClipDepthFromZe
     shell.FinishFrame();
 }
 
-TEST_F(MetalDrawFixture, PassesWithoutProgramsWaitForTheFixedFunctionEmulation) {
+TEST_F(MetalDrawFixture, PassesWithoutProgramsDrawThroughGeneratedPrograms) {
     MakeMesh(3, {0, 1, 2})->DrawVBO(PositionChannels(), 0, 3, kPrimitiveTriangles, 0, 3);
-    EXPECT_EQ(device().GetFrameStats().draw.calls, 0);
-    EXPECT_TRUE(MetalCommandsStartingWith(shell.FinishFrame(), "draw").empty());
+    EXPECT_EQ(device().GetFrameStats().draw.calls, 1);
+    EXPECT_EQ(MetalCommandsStartingWith(shell.FinishFrame(), "draw").size(), 1u);
 }
 
 }  // namespace

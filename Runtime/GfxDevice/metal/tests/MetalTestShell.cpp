@@ -30,6 +30,8 @@ mtl::Texture* MetalTestTexture(mtl::Device* device, mtl::TextureType type, mtl::
 
 MetalTestShell::MetalTestShell(bool withDevice, bool withBundle, int width, int height) {
     s_MetalTestShell = this;
+    // Graphics start-up gives the built-in values' names their flagged property IDs.
+    BuiltinShaderParams::InstallIntoPropertyNames();
     ResetGraphicsCaps();
     if (withDevice) metalDevice = new mtl::Device();
     if (withBundle) bundle = new mtl::Bundle();
@@ -57,6 +59,8 @@ MetalTestShell::MetalTestShell(bool withDevice, bool withBundle, int width, int 
 MetalTestShell::~MetalTestShell() {
     if (m_Device != nullptr) {
         for (RenderSurfaceHandle surface : m_Surfaces) m_Device->DestroyRenderSurface(surface);
+        if (GetUncheckedGfxDevice() == m_Device) SetGfxDevice(nullptr);
+        SetRealGfxDevice(nullptr);
         delete m_Device;
     }
     mtl::drainAutoreleasePool();
@@ -73,6 +77,8 @@ MetalTestShell::~MetalTestShell() {
 
 GfxDeviceMetal* MetalTestShell::CreateDevice() {
     m_Device = static_cast<GfxDeviceMetal*>(CreateMetalGfxDevice());
+    // The shell installs the device it made, as start-up does: shared helpers reach it globally.
+    if (m_Device != nullptr) SetGfxDevice(m_Device), SetRealGfxDevice(m_Device);
     return m_Device;
 }
 
