@@ -21,10 +21,6 @@
       "Runtime/GfxDevice/metal/GfxDeviceMetal.cpp: CreateMetalGfxDevice (null without MetalShellServices); "           \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null while no constructor is registered)",           \
       "application shell Metal display (Classes/: SetMetalShellServices, StartMetalFrame, TakeMetalCommandBuffer)")    \
-    X(MetalFixedFunctionPrograms, "Metal source generated per fixed-function key for passes without programs",         \
-      "Runtime/GfxDevice/metal/MetalDrawState.cpp: ApplyMetalDrawState (the draw is skipped); the texture "            \
-      "combiner operations (report, keep nothing)",                                                                    \
-      "the Metal device's fixed-function emulation (MorvaGraphics, Runtime/GfxDevice/metal)")                          \
     X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)",  \
       "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                 \
       "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "             \
