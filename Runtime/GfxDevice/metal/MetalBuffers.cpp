@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -115,6 +116,17 @@ void ReleaseSharedIndexPool() {
     }
     s_SharedIndexCurrent = nullptr;
 }
+
+namespace {
+void SharedIndexPoolAtExit() { ReleaseSharedIndexPool(); }
+// The pool outlives devices: its slices start empty and whatever buffers they hold go at process exit
+// (a device's end has usually released them already, and releasing none is harmless).
+[[maybe_unused]] const bool s_SharedIndexPoolStaticInit = [] {
+    ReleaseSharedIndexPool();
+    std::atexit(&SharedIndexPoolAtExit);
+    return true;
+}();
+}  // namespace
 
 int MetalPrimitiveCount(int topology, uint32_t n) {
     switch (topology) {
