@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/MetalFixedFunction.h"
 #include "Runtime/GfxDevice/metal/tests/MetalTestShell.h"
+#include "Runtime/Shaders/runtime/TexEnv.h"
 #include "Runtime/Shaders/runtime/TextureBinding.h"
 #include "Runtime/Textures/TextureFormat.h"
 
@@ -503,6 +504,36 @@ TEST_F(MetalFixedFunctionFixture, ParametersReachTheUniformMembersAtTheirOffsets
     EXPECT_EQ(layout.GetConstantBuffers()[0].size, 1424);
     EXPECT_EQ(GetMetalFixedFunctionCache().fragmentParams->GetConstantBuffers()[0].size, 80);
     shell.FinishFrame();
+}
+
+TEST_F(MetalFixedFunctionFixture, CombinerTexturesAreBoundToTheirUnitsAndCubeUnitsSampleCubes) {
+    GfxDeviceMetal& d = device();
+    std::vector<uint8_t> pixels(4 * 4 * 4 * 6, 0x80);
+    const int flat = d.CreateTextureID(), cube = d.CreateTextureID();
+    d.UploadTexture2D(flat, 2, pixels.data(), 64, 4, 4, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    d.UploadTextureCube(cube, pixels.data(), pixels.size(), 64, 4, kTexFormatRGBA32, 1, 0);
+    stages.assign(2, Tintora::TextureBinding());
+    for (Tintora::TextureBinding& stage : stages) stage.colorCombiner = stage.alphaCombiner = kTextureTimesPrimary;
+    combiners = d.CreateTextureCombiners(2, stages.data(), nullptr);
+    Tintora::TexEnvData env[2] = {};
+    env[0].textureID = flat, env[0].flags = 2 | Tintora::kTexEnvDataIdentityFlag;
+    env[1].textureID = cube, env[1].flags = 4 | Tintora::kTexEnvDataIdentityFlag;
+    const float colors[8] = {};
+    EnsureMetalRenderPass();
+    d.SetTextureCombinersThreadable(combiners, env, colors);
+    Draw(Channels(true, false));
+    std::vector<const mtl::Object*> bound;
+    for (const mtl::Command& command : GetMetalModuleState().encoder->commands)
+        if (command.text.rfind("setFragmentTexture", 0) == 0) bound.push_back(command.object);
+    ASSERT_EQ(MetalCommandsStartingWith(GetMetalModuleState().commandBuffer, "setFragmentTexture"),
+              (std::vector<std::string>{"setFragmentTexture 0", "setFragmentTexture 1"}));
+    EXPECT_EQ(bound, (std::vector<const mtl::Object*>{d.FindTexture(flat)->texture, d.FindTexture(cube)->texture}));
+    EXPECT_NE(Sources().back().find("\ttexturecube<float> tex1 [[texture(1)]], sampler smp1 [[sampler(1)]],\n"),
+              std::string::npos);
+    EXPECT_NE(Sources().back().find("tex1.sample(smp1, mtl_i.texcoord1.xyz)"), std::string::npos);
+    shell.FinishFrame();
+    d.DeleteTexture(flat);
+    d.DeleteTexture(cube);
 }
 
 TEST_F(MetalFixedFunctionFixture, CombinersUseAtMostEightUnitsAndClearTheTexGenBitsOfTheOthers) {
