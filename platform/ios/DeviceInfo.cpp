@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Utilities/StringUtilities.h"
 #include "platform/ios/UserDefaults.h"
 
 namespace ios {
@@ -23,6 +25,7 @@ struct DeviceValues {
     int32_t memoryMB = 0;
     bool languageRead = false;
     int32_t language = 40;
+    std::string identifier;
 };
 
 DeviceValues& Values() {
@@ -180,6 +183,97 @@ float DeviceDpiForGeneration(int32_t g) {
 }
 
 float DeviceDpi() { return DeviceDpiForGeneration(DeviceGeneration()); }
+
+namespace {
+const char* const kDeviceIdentifierKey = "MorvaDeviceIdentifier";
+
+std::string DeviceIdentityStorePath() {
+    const std::string& standard = UserDefaults::Standard().GetPath();
+    const size_t slash = standard.find_last_of('/');
+    return (slash == std::string::npos ? std::string(".") : standard.substr(0, slash)) + "/DeviceIdentity.prefs";
+}
+
+// A fresh identifier, or empty when the random source failed.
+std::string MakeDeviceIdentifier() {
+    uint8_t bytes[16];
+    if (!NewGUID(bytes)) return std::string();
+    char text[37];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
+                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
+                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return std::string(text, 36);
+}
+}  // namespace
+
+bool IsDeviceIdentifierText(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::string& DeviceIdentifier() {
+    DeviceValues& v = Values();
+    if (!v.identifier.empty()) return v.identifier;
+    UserDefaults store;
+    store.Open(DeviceIdentityStorePath());
+    std::optional<DefaultsValue> stored = store.ValueForKey(kDeviceIdentifierKey);
+    if (stored && stored->kind == DefaultsKind::String && IsDeviceIdentifierText(stored->text)) {
+        v.identifier = stored->text;
+        return v.identifier;
+    }
+    // Another text under the key (edited or damaged) is replaced, so the value keeps its form.
+    std::string identifier = MakeDeviceIdentifier();
+    if (identifier.empty()) return v.identifier;
+    store.SetString(kDeviceIdentifierKey, identifier);
+    store.Synchronize();
+    v.identifier = std::move(identifier);
+    return v.identifier;
+}
+
+void ForgetDeviceIdentifierForTests() { Values().identifier.clear(); }
+
+double RenderingResolutionFactor(int32_t targetResolution, int32_t generation) {
+    const int32_t kIPhone4 = 8, kIPad1Gen = 7;
+    switch (targetResolution) {
+        case 3:
+            return generation == kIPhone4 ? double(0.6f) : (generation == kIPad1Gen ? double(0.5f) : double(0.75f));
+        case 4:
+            return generation == kIPhone4 ? double(0.8f) : (generation == kIPad1Gen ? double(0.75f) : 1.0);
+        case 5:
+        case 6:
+        case 7:
+            return 0.0;
+        default:
+            return 1.0;
+    }
+}
+
+void RenderingResolutionFor(int32_t targetResolution, int32_t generation, double screenWidth, double screenHeight,
+                            int32_t& width, int32_t& height) {
+    switch (targetResolution) {
+        case 5:
+            width = 320, height = 480;
+            return;
+        case 6:
+            width = 640, height = 960;
+            return;
+        case 7:
+            width = 768, height = 1024;
+            return;
+        default: {
+            const double factor = RenderingResolutionFactor(targetResolution, generation);
+            width = int32_t(screenWidth * factor);
+            height = int32_t(screenHeight * factor);
+        }
+    }
+}
 
 int32_t ProcessorCount() {
     const long count = ::sysconf(_SC_NPROCESSORS_ONLN);

@@ -27,6 +27,25 @@ int32_t DeviceGeneration();
 float DeviceDpiForGeneration(int32_t generation);
 float DeviceDpi();
 
+// The device identifier: a per-installation UUID text (36 characters, upper-case hexadecimal with
+// hyphens) made from the system's random source the first time and kept in its own defaults store
+// beside the standard one ("DeviceIdentity.prefs"), so clearing the preferences does not change it.
+// Empty when none could be made; then it is asked again on the next call.
+const std::string& DeviceIdentifier();
+// The kept value is forgotten, as a relaunch would (the stored one stays).
+void ForgetDeviceIdentifierForTests();
+// True for text of the identifier's form.
+bool IsDeviceIdentifierText(const std::string& text);
+
+// The scale factor of the main display's rendering size for the player setting targetResolution on a
+// device generation: 3 and 4 scale the screen (single-precision factors widened to double), 5, 6 and 7
+// are fixed sizes (factor 0 here), anything else is 1.
+double RenderingResolutionFactor(int32_t targetResolution, int32_t generation);
+// The rendering size in pixels for a main display of the given pixel size: the fixed sizes, or the
+// screen's size times the factor, cut towards zero.
+void RenderingResolutionFor(int32_t targetResolution, int32_t generation, double screenWidth, double screenHeight,
+                            int32_t& width, int32_t& height);
+
 int32_t ProcessorCount();
 // Physical memory in megabytes; kept once it is not 0.
 int32_t PhysicalMemoryMB();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -79,6 +80,81 @@ TEST(DeviceInfoTest, LanguageComesFromTheFirstPreferredLanguageOnce) {
 }
 
 // Quiets and counts the log reporter's errors.
+// One installation keeps one identifier across launches, whatever happens to the preferences; another
+// installation (another sandbox) gets another.
+TEST(DeviceInfoTest, TheDeviceIdentifierIsStableAcrossRelaunches) {
+    char first[] = "/tmp/morva-identity-XXXXXX";
+    char second[] = "/tmp/morva-identity-XXXXXX";
+    ASSERT_NE(::mkdtemp(first), nullptr);
+    ASSERT_NE(::mkdtemp(second), nullptr);
+    ios::SetStandardUserDefaultsPath(std::string(first) + "/UserDefaults.prefs");
+    ios::ForgetDeviceIdentifierForTests();
+    const std::string identifier = ios::DeviceIdentifier();
+    ASSERT_TRUE(ios::IsDeviceIdentifierText(identifier)) << identifier;
+    EXPECT_EQ(identifier[14], '4') << "a random UUID";
+
+    // Every preference removed, as the managed DeleteAll does, then a relaunch.
+    ios::UserDefaults& standard = ios::UserDefaults::Standard();
+    for (const std::string& key : standard.DictionaryRepresentationKeys()) standard.Remove(key);
+    standard.Synchronize();
+    ios::ForgetDeviceIdentifierForTests();
+    EXPECT_EQ(ios::DeviceIdentifier(), identifier);
+
+    // A damaged stored value is replaced by a new identifier, which is then kept.
+    {
+        ios::UserDefaults store;
+        store.Open(std::string(first) + "/DeviceIdentity.prefs");
+        store.SetString("MorvaDeviceIdentifier", "not-an-identifier");
+        ASSERT_TRUE(store.Synchronize());
+    }
+    ios::ForgetDeviceIdentifierForTests();
+    const std::string replaced = ios::DeviceIdentifier();
+    EXPECT_TRUE(ios::IsDeviceIdentifierText(replaced)) << replaced;
+    ios::ForgetDeviceIdentifierForTests();
+    EXPECT_EQ(ios::DeviceIdentifier(), replaced);
+
+    ios::SetStandardUserDefaultsPath(std::string(second) + "/UserDefaults.prefs");
+    ios::ForgetDeviceIdentifierForTests();
+    EXPECT_NE(ios::DeviceIdentifier(), replaced);
+    ios::ForgetDeviceIdentifierForTests();
+
+    for (const char* form : {"0123ABCD-0123-4567-89AB-CDEF01234567"}) EXPECT_TRUE(ios::IsDeviceIdentifierText(form));
+    for (const char* form : {"0123abcd-0123-4567-89ab-cdef01234567", "0123ABCD00123-4567-89AB-CDEF01234567",
+                             "0123ABCD-0123-4567-89AB-CDEF0123456", "0123ABCG-0123-4567-89AB-CDEF01234567"})
+        EXPECT_FALSE(ios::IsDeviceIdentifierText(form)) << form;
+    for (char* folder : {first, second}) {
+        const std::string command = std::string("rm -rf '") + folder + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+}
+
+TEST(DeviceInfoTest, RenderingResolutionFollowsTargetResolution) {
+    struct Case {
+        int32_t target, generation;
+        double screenWidth, screenHeight;
+        int32_t width, height;
+    };
+    const int32_t kIPhone4 = 8, kIPad1Gen = 7, kIPhone6 = 21;
+    const Case cases[] = {
+        {3, kIPhone4, 640, 960, 384, 576},         {3, kIPad1Gen, 768, 1024, 384, 512},
+        {3, kIPhone6, 750, 1334, 562, 1000},       {4, kIPhone4, 640, 960, 512, 768},
+        {4, kIPad1Gen, 768, 1024, 576, 768},       {4, kIPhone6, 750, 1334, 750, 1334},
+        {5, kIPhone6, 750, 1334, 320, 480},        {6, kIPhone6, 750, 1334, 640, 960},
+        {6, kIPad1Gen, 768, 1024, 640, 960},       {7, kIPhone4, 640, 960, 768, 1024},
+        {0, kIPhone6, 1079.7, 1919.5, 1079, 1919}, {2, kIPhone4, 640, 960, 640, 960},
+    };
+    for (const Case& c : cases) {
+        int32_t width = -1, height = -1;
+        ios::RenderingResolutionFor(c.target, c.generation, c.screenWidth, c.screenHeight, width, height);
+        EXPECT_EQ(width, c.width) << c.target << " on " << c.generation;
+        EXPECT_EQ(height, c.height) << c.target << " on " << c.generation;
+    }
+    // The factors are single-precision values.
+    EXPECT_EQ(ios::RenderingResolutionFactor(3, kIPhone4), 0.6000000238418579);
+    EXPECT_EQ(ios::RenderingResolutionFactor(4, kIPhone4), 0.800000011920929);
+    EXPECT_NE(ios::RenderingResolutionFactor(3, kIPhone4), 0.6);
+}
+
 struct QuietErrors {
     QuietErrors() {
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
