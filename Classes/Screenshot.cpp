@@ -59,16 +59,16 @@ void StartScreenshotWriter(const std::string& path, Morva::Image* image) {
     }
 }
 
-bool ReadBackIntoImage(const RectInt& rect, Morva::Image& image) {
+bool ReadBackScreenshotTile(const RectInt& rect, Morva::Image& image) {
     return IsGfxDevice() && image.IsValidImage() &&
            GetGfxDevice().CaptureScreenshot(rect.x, rect.y, rect.width, rect.height, image.GetImageData());
 }
 
-struct RememberedCamera {
+struct ScreenshotCameraState {
     int32_t instanceID;
     Rectf viewport;
 };
-struct RememberedTexture {
+struct ScreenshotTextureState {
     int32_t instanceID;
     float mipBias;
 };
@@ -100,14 +100,14 @@ void RenderScreenshotPass() {
 // incomplete and must not be written).
 bool CaptureSuperSized(const RectInt& rect, int n, Morva::Image& result, Morva::Image& tile) {
     RenderManager& renderManager = GetRenderManager();
-    std::vector<RememberedCamera> cameras;
+    std::vector<ScreenshotCameraState> cameras;
     for (int32_t id : renderManager.GetOnscreenCameras())
         if (Morva::Camera* camera = FindCameraFromInstanceID(id))
             cameras.push_back({id, camera->GetNormalizedViewportRect()});
 
     // Finer mip levels for the finer sampling of the passes.
     const float biasDrop = 1.0f + std::log2(float(n));
-    std::vector<RememberedTexture> textures;
+    std::vector<ScreenshotTextureState> textures;
     std::vector<Morva::Object*> objects;
     FindObjectsOfClass(Morva::Texture::kClassID, &objects, false);
     for (Morva::Object* object : objects) {
@@ -125,11 +125,11 @@ bool CaptureSuperSized(const RectInt& rect, int n, Morva::Image& result, Morva::
     const int width = rect.width, height = rect.height;
     for (int j = 0; j < n && complete; ++j) {
         for (int i = 0; i < n && complete; ++i) {
-            for (const RememberedCamera& remembered : cameras)
+            for (const ScreenshotCameraState& remembered : cameras)
                 if (Morva::Camera* camera = FindCameraFromInstanceID(remembered.instanceID))
                     ShiftCameraProjection(*camera, i, j, n);
             RenderScreenshotPass();
-            if (!ReadBackIntoImage(rect, tile)) {
+            if (!ReadBackScreenshotTile(rect, tile)) {
                 complete = false;
                 break;
             }
@@ -142,13 +142,13 @@ bool CaptureSuperSized(const RectInt& rect, int n, Morva::Image& result, Morva::
     }
 
     SetGlobalAnisoLimits(minAniso, maxAniso);
-    for (const RememberedTexture& remembered : textures) {
+    for (const ScreenshotTextureState& remembered : textures) {
         Morva::Texture* texture = dynamic_object_cast<Morva::Texture>(FindObjectFromInstanceID(remembered.instanceID));
         if (texture == nullptr) continue;
         texture->GetSettings().m_MipBias = remembered.mipBias;
         texture->ApplySettings();
     }
-    for (const RememberedCamera& remembered : cameras) {
+    for (const ScreenshotCameraState& remembered : cameras) {
         if (Morva::Camera* camera = FindCameraFromInstanceID(remembered.instanceID)) {
             camera->SetNormalizedViewportRect(remembered.viewport);
             camera->ResetProjectionMatrix();
@@ -173,7 +173,7 @@ Morva::Image* CaptureScreenshotImage(int superSize) {
     bool captured = false;
     if (result->IsValidImage()) {
         if (n == 1) {
-            captured = ReadBackIntoImage(rect, *result);
+            captured = ReadBackScreenshotTile(rect, *result);
         } else {
             Morva::Image tile(rect.width, rect.height, kTexFormatRGBA32);
             captured = tile.IsValidImage() && CaptureSuperSized(rect, n, *result, tile);
