@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Runtime/Camera/CameraUtil.h"
@@ -499,53 +500,60 @@ void SetMetalCompletedFrame(int frame) {
 
 // --- Render states ---------------------------------------------------------------------------------
 template <class T>
-bool GfxDeviceMetal::InternLess<T>::operator()(const T& a, const T& b) const {
-    return std::memcmp(&a, &b, sizeof(T)) < 0;
+bool GfxDeviceMetal::InternLess<T>::operator()(const InternKey<T>& a, const InternKey<T>& b) const {
+    return std::memcmp(a.bytes, b.bytes, sizeof(T)) < 0;
 }
 
-namespace {
-// Descriptions are compared bytewise, so their padding must be zero.
-template <class T>
-T MetalZeroPadded(const T&) {
-    T copy;
-    std::memset(static_cast<void*>(&copy), 0, sizeof(T));
-    return copy;
-}
-}  // namespace
+// Writes a description's field into the zero-filled key at the field's own offset.
+#define METAL_INTERN_FIELD(key, Type, state, field) \
+    std::memcpy((key).bytes + offsetof(Type, field), &(state).field, sizeof((state).field))
 
 DeviceBlendState* GfxDeviceMetal::CreateBlendState(const GfxBlendState& state) {
-    GfxBlendState key = MetalZeroPadded(state);
-    key.srcBlend = state.srcBlend, key.dstBlend = state.dstBlend;
-    key.srcBlendAlpha = state.srcBlendAlpha, key.dstBlendAlpha = state.dstBlendAlpha;
-    key.blendOp = state.blendOp, key.blendOpAlpha = state.blendOpAlpha;
-    key.renderTargetWriteMask = state.renderTargetWriteMask, key.alphaTest = state.alphaTest;
-    key.alphaToMask = state.alphaToMask;
-    auto it = m_BlendStates.emplace(key, key).first;
+    InternKey<GfxBlendState> key{};
+    METAL_INTERN_FIELD(key, GfxBlendState, state, srcBlend);
+    METAL_INTERN_FIELD(key, GfxBlendState, state, dstBlend);
+    METAL_INTERN_FIELD(key, GfxBlendState, state, srcBlendAlpha);
+    METAL_INTERN_FIELD(key, GfxBlendState, state, dstBlendAlpha);
+    METAL_INTERN_FIELD(key, GfxBlendState, state, blendOp);
+    METAL_INTERN_FIELD(key, GfxBlendState, state, blendOpAlpha);
+    METAL_INTERN_FIELD(key, GfxBlendState, state, renderTargetWriteMask);
+    METAL_INTERN_FIELD(key, GfxBlendState, state, alphaTest);
+    METAL_INTERN_FIELD(key, GfxBlendState, state, alphaToMask);
+    auto it = m_BlendStates.emplace(key, state).first;
     return reinterpret_cast<DeviceBlendState*>(&it->second);
 }
 DeviceDepthState* GfxDeviceMetal::CreateDepthState(const GfxDepthState& state) {
-    GfxDepthState key = MetalZeroPadded(state);
-    key.depthWrite = state.depthWrite, key.depthFunc = state.depthFunc;
-    auto it = m_DepthStates.emplace(key, key).first;
+    InternKey<GfxDepthState> key{};
+    METAL_INTERN_FIELD(key, GfxDepthState, state, depthWrite);
+    METAL_INTERN_FIELD(key, GfxDepthState, state, depthFunc);
+    auto it = m_DepthStates.emplace(key, state).first;
     return reinterpret_cast<DeviceDepthState*>(&it->second);
 }
 DeviceStencilState* GfxDeviceMetal::CreateStencilState(const GfxStencilState& state) {
-    GfxStencilState key = MetalZeroPadded(state);
-    key.stencilEnable = state.stencilEnable, key.readMask = state.readMask, key.writeMask = state.writeMask;
-    key.stencilFuncFront = state.stencilFuncFront, key.stencilPassOpFront = state.stencilPassOpFront;
-    key.stencilFailOpFront = state.stencilFailOpFront, key.stencilZFailOpFront = state.stencilZFailOpFront;
-    key.stencilFuncBack = state.stencilFuncBack, key.stencilPassOpBack = state.stencilPassOpBack;
-    key.stencilFailOpBack = state.stencilFailOpBack, key.stencilZFailOpBack = state.stencilZFailOpBack;
-    auto it = m_StencilStates.emplace(key, key).first;
+    InternKey<GfxStencilState> key{};
+    METAL_INTERN_FIELD(key, GfxStencilState, state, stencilEnable);
+    METAL_INTERN_FIELD(key, GfxStencilState, state, readMask);
+    METAL_INTERN_FIELD(key, GfxStencilState, state, writeMask);
+    METAL_INTERN_FIELD(key, GfxStencilState, state, stencilFuncFront);
+    METAL_INTERN_FIELD(key, GfxStencilState, state, stencilPassOpFront);
+    METAL_INTERN_FIELD(key, GfxStencilState, state, stencilFailOpFront);
+    METAL_INTERN_FIELD(key, GfxStencilState, state, stencilZFailOpFront);
+    METAL_INTERN_FIELD(key, GfxStencilState, state, stencilFuncBack);
+    METAL_INTERN_FIELD(key, GfxStencilState, state, stencilPassOpBack);
+    METAL_INTERN_FIELD(key, GfxStencilState, state, stencilFailOpBack);
+    METAL_INTERN_FIELD(key, GfxStencilState, state, stencilZFailOpBack);
+    auto it = m_StencilStates.emplace(key, state).first;
     return reinterpret_cast<DeviceStencilState*>(&it->second);
 }
 DeviceRasterState* GfxDeviceMetal::CreateRasterState(const GfxRasterState& state) {
-    GfxRasterState key = MetalZeroPadded(state);
-    key.cullMode = state.cullMode, key.depthBias = state.depthBias;
-    key.slopeScaledDepthBias = state.slopeScaledDepthBias;
-    auto it = m_RasterStates.emplace(key, key).first;
+    InternKey<GfxRasterState> key{};
+    METAL_INTERN_FIELD(key, GfxRasterState, state, cullMode);
+    METAL_INTERN_FIELD(key, GfxRasterState, state, depthBias);
+    METAL_INTERN_FIELD(key, GfxRasterState, state, slopeScaledDepthBias);
+    auto it = m_RasterStates.emplace(key, state).first;
     return reinterpret_cast<DeviceRasterState*>(&it->second);
 }
+#undef METAL_INTERN_FIELD
 
 void GfxDeviceMetal::SetBlendState(const DeviceBlendState* state, float alphaRef) {
     m_CurrentBlend = state;

@@ -416,9 +416,15 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     // Chooses (or generates) the programs of the fixed-function state and fills their uniform block.
     void UseFixedFunctionPrograms(const ChannelAssigns& channels);
     Matrix4x4f TextureMatrixForUnit(int unit, const Matrix4x4f& world, const Matrix4x4f& modelView) const;
+    // Descriptions are interned by their bytes with the padding zero. The key keeps those bytes itself:
+    // a copy of the description would not carry its padding along.
+    template <class T>
+    struct InternKey {
+        unsigned char bytes[sizeof(T)];
+    };
     template <class T>
     struct InternLess {
-        bool operator()(const T& a, const T& b) const;
+        bool operator()(const InternKey<T>& a, const InternKey<T>& b) const;
     };
 
     int m_CurrentFrame = 0;
@@ -434,10 +440,10 @@ class GfxDeviceMetal : public GfxDeviceNullDefaults {
     bool m_Backface = false, m_UserBackface = false, m_Wireframe = false;
 
     // Interned state descriptions: the address of the stored copy is the handle.
-    std::map<GfxBlendState, GfxBlendState, InternLess<GfxBlendState>> m_BlendStates;
-    std::map<GfxDepthState, GfxDepthState, InternLess<GfxDepthState>> m_DepthStates;
-    std::map<GfxStencilState, GfxStencilState, InternLess<GfxStencilState>> m_StencilStates;
-    std::map<GfxRasterState, GfxRasterState, InternLess<GfxRasterState>> m_RasterStates;
+    std::map<InternKey<GfxBlendState>, GfxBlendState, InternLess<GfxBlendState>> m_BlendStates;
+    std::map<InternKey<GfxDepthState>, GfxDepthState, InternLess<GfxDepthState>> m_DepthStates;
+    std::map<InternKey<GfxStencilState>, GfxStencilState, InternLess<GfxStencilState>> m_StencilStates;
+    std::map<InternKey<GfxRasterState>, GfxRasterState, InternLess<GfxRasterState>> m_RasterStates;
     const DeviceBlendState* m_CurrentBlend = nullptr;
     const DeviceDepthState* m_CurrentDepth = nullptr;
     const DeviceStencilState* m_CurrentStencil = nullptr;

@@ -2,6 +2,7 @@
 // depth-stencil states found (or built once) in caches keyed by everything they depend on.
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -80,11 +81,13 @@ bool IsMetalOpaqueBlend(const GfxBlendState& b) {
 void CopyMetalMatrix(float* to, const float* from) { std::memcpy(to, from, 16 * sizeof(float)); }
 }  // namespace
 
+// Keys compare bytewise up to their last field: the tail padding is not carried along when a key is
+// copied into the cache.
 bool GfxDeviceMetal::KeyLess::operator()(const MetalPipelineKey& a, const MetalPipelineKey& b) const {
-    return std::memcmp(&a, &b, sizeof(a)) < 0;
+    return std::memcmp(&a, &b, offsetof(MetalPipelineKey, hasStencil) + 1) < 0;
 }
 bool GfxDeviceMetal::KeyLess::operator()(const MetalDepthStencilKey& a, const MetalDepthStencilKey& b) const {
-    return std::memcmp(&a, &b, sizeof(a)) < 0;
+    return std::memcmp(&a, &b, offsetof(MetalDepthStencilKey, invertProjection) + 1) < 0;
 }
 
 // --- Programs ------------------------------------------------------------------------------------
