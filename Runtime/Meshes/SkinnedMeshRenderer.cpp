@@ -661,8 +661,22 @@ void Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass, std::vector<Mo
             renderers[i]->SkinOnDevice(records[i], onGPU[i] != 0, int(i) == lastGPU, fence, flags);
         device.EndSkinning();
         device.InsertCPUFence();
+        if (pass == 0)
+            for (size_t i = 0; i < renderers.size(); ++i) renderers[i]->HandOverToCloth(records[i]);
     }
     if (output != nullptr) *output = renderers;
+}
+
+// The cloth pass's copy goes to the attached cloth, which takes the pose and later writes the
+// simulated vertices back into the same copy.
+void Morva::SkinnedMeshRenderer::HandOverToCloth(const SkinMeshInfo& record) {
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr || m_AttachedCloth == nullptr || record.outputVertices == nullptr) return;
+    uint8_t* vertices = static_cast<uint8_t*>(record.outputVertices);
+    physics->SetSkinnedClothVertices(static_cast<Morva::Object*>(m_AttachedCloth), vertices,
+                                     record.skinNormals ? vertices + record.normalOffset : nullptr,
+                                     record.skinTangents ? vertices + record.tangentOffset : nullptr,
+                                     record.outputStride);
 }
 
 void Morva::SkinnedMeshRenderer::UploadCachedSkinnedVertices(

@@ -108,8 +108,11 @@ class SkinnedMeshRenderer : public Renderer {
     bool IsSkinNeeded() const { return m_SkinNeeded; }
     bool IsMeshDirty() const { return m_MeshDirty; }
     const std::vector<uint8_t>& GetSkinnedVertexCopy() const { return m_SkinnedVertexCopy; }
+    // The attached cloth is the Morva::Object of the skinned cloth component.
     void* GetAttachedCloth() const { return m_AttachedCloth; }
     void SetAttachedCloth(void* cloth) { m_AttachedCloth = cloth; }
+    // Hands the cloth pass's skinned copy to the attached cloth (through the physics module).
+    void HandOverToCloth(const SkinMeshInfo& record);
     // How many renderers are on the visible list.
     static size_t GetVisibleCount();
 

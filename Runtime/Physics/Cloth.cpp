@@ -306,9 +306,10 @@ bool Morva::Cloth::SetupClothMesh(Mesh& mesh, bool transformToWorld, bool simula
                 keepRemap = true;
         }
     }
-    // The render triangles are the mesh's own; they must name the same welded corners.
+    // The render triangles are the mesh's own; they must name the same welded corners. A
+    // simulation-only cloth draws nothing of its own: it keeps the remap as its vertex-to-particle map.
     std::vector<uint32_t> meshTriangles;
-    if (keepRemap) {
+    if (keepRemap && !simulationOnly) {
         mesh.GetTriangles(meshTriangles);
         bool agree = meshTriangles.size() == indices.size();
         for (size_t j = 0; agree && j < indices.size(); ++j)
@@ -319,7 +320,7 @@ bool Morva::Cloth::SetupClothMesh(Mesh& mesh, bool transformToWorld, bool simula
             keepRemap = false;
         }
     }
-    m_HasRemap = keepRemap;
+    m_HasRemap = keepRemap && !simulationOnly;
 
     const uint32_t capacity = std::max(weldedCount, m * weldedCount);
     m_Positions.assign(capacity, Vector3f(0, 0, 0));
@@ -344,7 +345,10 @@ bool Morva::Cloth::SetupClothMesh(Mesh& mesh, bool transformToWorld, bool simula
         m_RenderVertexCount = meshVertices;
         m_RenderIndexCount = uint32_t(m_MeshIndices.size());
     } else {
-        m_Remap.clear();
+        if (simulationOnly)
+            m_Remap.assign(remap.begin(), remap.end());
+        else
+            m_Remap.clear();
         m_MeshIndices.clear();
         m_RenderIndices.clear();
         m_RenderPositions.clear();

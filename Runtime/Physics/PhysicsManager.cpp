@@ -12,12 +12,16 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
@@ -145,6 +149,37 @@ void PhysicsInterpolateEntry() {
 // After each level load the manager is awakened again (gravity, matrix, default material).
 void PhysicsReawakeAfterLevelLoad() {
     if (PhysicsManager* manager = GetPhysicsManagerPtr()) manager->AwakeAfterLoad(0);
+}
+
+// One cloth scene's step (a job): gravity and the cloths' accelerations scaled from the fixed step
+// to the frame, the step, then each cloth's write-back.
+struct ClothSceneJob {
+    NxScene* scene = nullptr;
+    Vector3f gravity;
+    float fixedStep = 0;
+    float frameTime = 0;
+};
+std::vector<ClothSceneJob> s_ClothJobs;
+
+void* SimulateClothSceneJob(void* data) {
+    ClothSceneJob& job = *static_cast<ClothSceneJob*>(data);
+    NxScene& scene = *job.scene;
+    const float s = job.fixedStep / job.frameTime;
+    scene.setGravity(NxVec3{job.gravity.x * s, job.gravity.y * s, job.gravity.z * s});
+    for (uint32_t i = 0; i < scene.getNbCloths(); ++i) {
+        NxCloth& cloth = *scene.getCloths()[i];
+        const NxVec3 a = cloth.getExternalAcceleration();
+        cloth.setExternalAcceleration(NxVec3{a.x * s, a.y * s, a.z * s});
+    }
+    scene.simulate(job.frameTime);
+    scene.flushStream();
+    scene.fetchResults(NX_RIGID_BODY_FINISHED, true);
+    for (uint32_t i = 0; i < scene.getNbCloths(); ++i) {
+        Morva::Cloth* owner = static_cast<Morva::Cloth*>(scene.getCloths()[i]->userData);
+        if (owner != nullptr && owner->GetClassID() == Morva::SkinnedCloth::kClassID)
+            static_cast<Morva::SkinnedCloth*>(owner)->WriteBack();
+    }
+    return nullptr;
 }
 
 void ClothUpdateEntry() {
@@ -453,21 +488,46 @@ void PhysicsManager::InterpolateRigidbodies() {
     if (message >= 0) handlers.SetMessageSupported(kRigidbodyClassIDForMessages, message, bodyHas);
 }
 
-// Cloth scenes step once per frame. Nothing creates cloth yet, so the step keeps the smoothed frame
-// time and releases the scenes that hold none; skinning ahead and the cloth jobs join with the cloth.
+// Cloth scenes step once per frame, each as one job: the renderers that carry a skinned cloth are
+// skinned ahead (their cloths take the pose as constraints), every scene holding cloth steps by the
+// smoothed frame time and writes its cloths back into the skinned copies, and the copies are
+// uploaded once every job is done. Scenes left without cloth are released.
 void PhysicsManager::BeginClothSimulation() {
     TimeManager* time = GetTimeManagerPtr();
     float delta = time != nullptr ? time->GetDeltaTime() : 0;
     m_SmoothedClothTime = m_SmoothedClothTime == 0 ? delta : 0.99f * m_SmoothedClothTime + 0.01f * delta;
     if (s_PhysicsSDK == nullptr) return;
-    for (NxScene*& scene : s_ClothScenes) {
-        if (scene == nullptr || scene->getNbCloths() != 0) continue;
-        s_PhysicsSDK->releaseScene(*scene);
-        scene = nullptr;
+    Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, &m_ClothSkinnedRenderers);
+    s_ClothJobs.assign(s_ClothScenes.size(), ClothSceneJob{});
+    JobScheduler* scheduler = GetJobScheduler();
+    m_ClothJobGroup =
+        scheduler != nullptr && !s_ClothScenes.empty() ? scheduler->BeginGroup(int(s_ClothScenes.size())) : -1;
+    const float fixedStep = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    for (size_t i = 0; i < s_ClothScenes.size(); ++i) {
+        NxScene*& scene = s_ClothScenes[i];
+        if (scene == nullptr) continue;
+        if (scene->getNbCloths() == 0) {
+            s_PhysicsSDK->releaseScene(*scene);
+            scene = nullptr;
+            continue;
+        }
+        // No frame time yet: nothing to step by.
+        if (!(m_SmoothedClothTime > 0)) continue;
+        s_ClothJobs[i] = ClothSceneJob{scene, m_Gravity, fixedStep, m_SmoothedClothTime};
+        if (m_ClothJobGroup < 0 ||
+            !scheduler->SubmitJob(m_ClothJobGroup, &SimulateClothSceneJob, &s_ClothJobs[i], nullptr))
+            SimulateClothSceneJob(&s_ClothJobs[i]);
     }
 }
 
-void PhysicsManager::EndClothSimulation() {}
+void PhysicsManager::EndClothSimulation() {
+    if (m_ClothJobGroup >= 0) {
+        if (JobScheduler* scheduler = GetJobScheduler()) scheduler->WaitForGroup(m_ClothJobGroup);
+        m_ClothJobGroup = -1;
+    }
+    Morva::SkinnedMeshRenderer::UploadCachedSkinnedVertices(m_ClothSkinnedRenderers);
+    std::vector<Morva::SkinnedMeshRenderer*>().swap(m_ClothSkinnedRenderers);
+}
 
 NxScene* ChooseClothScene() {
     if (s_PhysicsSDK == nullptr || s_ClothScenes.empty()) return nullptr;

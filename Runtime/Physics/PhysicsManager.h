@@ -15,6 +15,9 @@
 class NxPhysicsSDK;
 class NxScene;
 namespace Morva {
+class SkinnedMeshRenderer;
+}
+namespace Morva {
 class Collider;
 }
 namespace Morva {
@@ -169,6 +172,10 @@ class PhysicsManager : public GlobalGameManager {
     RigidbodyInterpolationNode m_InterpolationHead;
     RigidbodyDepthLink m_DepthLists[kDepthListCount];
     float m_SmoothedClothTime;
+    // Between the two cloth calls: the renderers skinned ahead for their cloth, and the job group of
+    // the cloth scenes' steps.
+    std::vector<Morva::SkinnedMeshRenderer*> m_ClothSkinnedRenderers;
+    int m_ClothJobGroup = -1;
     std::vector<TriggerRecord> m_TriggerQueue;
     std::vector<CollisionRecord> m_ContactQueue;
     std::vector<BrokenJointRecord> m_BrokenJointQueue;

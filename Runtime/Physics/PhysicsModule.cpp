@@ -24,6 +24,7 @@
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ PhysXRaycast* s_RaycastService = nullptr;
 CollisionScriptingConverter s_CollisionScriptingConverter = nullptr;
 
 Morva::Rigidbody* ModuleRigidbody(Morva::Object* object) { return dynamic_object_cast<Morva::Rigidbody>(object); }
-
-// The slot whose kit objects (cloth) are not built yet fails loudly.
-void ReportMissingKitObject(const char* slot) {
-    std::string message = "Physics module: ";
-    message.append(slot);
-    message.append(" is not available: cloth is not built yet");
-    ReportLogMessage(message, __LINE__, kLogModeError);
-}
 
 void PhysicsModuleSecondHook() {}
 
@@ -160,8 +153,10 @@ void* PhysicsModule::CreateHeightField(const void* description) {
     if (sdk == nullptr || description == nullptr) return nullptr;
     return sdk->createHeightField(*static_cast<const NxHeightFieldDesc*>(description));
 }
-void PhysicsModule::SetSkinnedClothVertices(Morva::Object*, const void*, const void*, const void*, int) {
-    ReportMissingKitObject("SetSkinnedClothVertices");
+void PhysicsModule::SetSkinnedClothVertices(Morva::Object* cloth, const void* vertices, const void* normals,
+                                            const void* tangents, int stride) {
+    if (cloth == nullptr || cloth->GetClassID() != Morva::SkinnedCloth::kClassID) return;
+    static_cast<Morva::SkinnedCloth*>(cloth)->SetSkinnedClothVertices(vertices, normals, tangents, stride);
 }
 
 void PhysicsModuleStart() {
@@ -191,7 +186,7 @@ void PhysicsModuleStop() {
 }
 
 // The module's classes in its registration order; those not built yet keep their class-table
-// placeholders (skinned cloth, cloth renderer, terrain collider).
+// placeholders (cloth renderer, terrain collider).
 void RegisterPhysicsClasses() {
     AddClassLifecycleCallbacks(Morva::Rigidbody::kClassID, &Morva::Rigidbody::RegisterClass,
                                &Morva::Rigidbody::InitializeClass, nullptr, nullptr);
@@ -229,6 +224,8 @@ void RegisterPhysicsClasses() {
                                nullptr, &Morva::Cloth::CleanupClass);
     AddClassLifecycleCallbacks(Morva::InteractiveCloth::kClassID, &Morva::InteractiveCloth::RegisterClass, nullptr,
                                nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::SkinnedCloth::kClassID, &Morva::SkinnedCloth::RegisterClass, nullptr, nullptr,
+                               nullptr);
 }
 
 void RegisterPhysicsModule() {

@@ -51,12 +51,6 @@
       "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
     X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)",  \
       "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(PhysicsClothStep, "the per-frame cloth step: skinning ahead, one simulation job per cloth scene, vertex upload", \
-      "Runtime/Physics/PhysicsManager.cpp: BeginClothSimulation (keeps the frame time, releases empty scenes)",        \
-      "cloth (MorvaPhysics, Runtime/Physics) over skinned meshes (MorvaGraphics)")                                     \
-    X(PhysicsMeshSlots, "the IPhysics slot for skinned cloth vertices (SetSkinnedClothVertices)",                      \
-      "Runtime/Physics/PhysicsModule.cpp: PhysicsModule::SetSkinnedClothVertices (logs an error)",                     \
-      "cloth (MorvaPhysics, Runtime/Physics, platform/physics)")                                                       \
     X(CharacterControllerManager, "the character-controller manager created at physics start-up",                      \
       "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                            \
       "character controller (MorvaPhysics, Runtime/Physics)")                                                          \

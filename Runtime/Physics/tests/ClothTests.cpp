@@ -7,12 +7,17 @@
 #include <cmath>
 
 #include "Runtime/Core/Managers/CallbackArray.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Physics/Cloth.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/tests/PhysicsTestWorld.h"
+#include "Runtime/Player/PlayerModules.h"
+#include "Runtime/Time/TimeManager.h"
 #include "platform/physics/PhysicsKit.h"
 
 namespace physicstest {
@@ -114,8 +119,11 @@ TEST_F(ClothTest, SheetHeldByABoxColliderHangsUnderGravityAndSettles) {
     }
     // The far edge hangs about a sheet's length below the bar, straight under it.
     EXPECT_NEAR(lowest, -2.0f, 0.25f);
-    for (size_t i = 0; i < end.size(); ++i)
-        if (start[i].z > 0.99f) EXPECT_NEAR(end[i].z, -1.0f, 0.2f);
+    for (size_t i = 0; i < end.size(); ++i) {
+        if (start[i].z > 0.99f) {
+            EXPECT_NEAR(end[i].z, -1.0f, 0.2f);
+        }
+    }
     // Settled: a further second moves nothing by more than a millimetre, or the cloth sleeps.
     ClothStep(cloth, 50);
     const std::vector<Vector3f> later = Particles(cloth);
@@ -444,6 +452,94 @@ TEST_F(ClothTest, MeshesItCannotSimulateMakeNoCloth) {
     points->SetVertices(p, 3);
     EXPECT_EQ(MakeCloth(points)->GetKitCloth(), nullptr);
     EXPECT_EQ(CountLogs("Failed cooking cloth"), 0);
+}
+
+TEST_F(ClothTest, SkinnedClothHoldsItsParticlesNearTheSkinnedPoseAndWritesThemBack) {
+    Morva::GameObject* go = MakeObject("skinned");
+    Morva::SkinnedCloth* cloth = Add<Morva::SkinnedCloth>(go);
+    Morva::SkinnedMeshRenderer* renderer = go->QueryComponent<Morva::SkinnedMeshRenderer>();
+    ASSERT_NE(renderer, nullptr) << "the skinned cloth brings its renderer";
+    EXPECT_EQ(cloth->GetKitCloth(), nullptr) << "no mesh, no cloth";
+    // A seam: two mesh vertices share each position of the middle column.
+    Morva::Mesh* mesh = GridMesh(3, 1.0f, true, true);
+    renderer->SetSharedMesh(PPtr<Morva::Mesh>(mesh));
+    cloth->Create();
+    NxCloth* kit = cloth->GetKitCloth();
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(Scene().getNbCloths(), 0u) << "skinned cloth lives in a cloth scene";
+    EXPECT_NE(kit->getFlags() & NX_CLF_DISABLE_COLLISION, 0u);
+    EXPECT_EQ(renderer->GetAttachedCloth(), static_cast<Morva::Object*>(cloth));
+    ASSERT_EQ(cloth->GetVertexToParticle().size(), 12u);
+    EXPECT_EQ(kit->getNumberOfParticles(), 9u);
+    EXPECT_EQ(cloth->GetCoefficients().size(), 9u);
+    EXPECT_EQ(cloth->GetCoefficients()[0].maxDistance, 0.05f);
+
+    // Enabling fades the allowed distances in over 0.1 s.
+    cloth->SetEnabled(false);
+    EXPECT_EQ(renderer->GetAttachedCloth(), nullptr);
+    cloth->SetEnabled(true);
+    EXPECT_EQ(renderer->GetAttachedCloth(), static_cast<Morva::Object*>(cloth));
+    AdvanceFrame(0.02);
+    const float delta = m_Time->GetDeltaTime();
+    ASSERT_GT(delta, 0.0f);
+    ClothRandom expected = GetClothRandom();
+    cloth->LateUpdate();
+    EXPECT_NEAR(cloth->GetCurrentWeight(), delta / 0.1f, 1e-5f);
+    for (int i = 0; i < 3; ++i) expected.Next();
+    EXPECT_EQ(GetClothRandom().w, expected.w) << "three draws per update, with or without a random part";
+    EXPECT_EQ(kit->getExternalAcceleration().y, 0.0f) << "a still root adds nothing";
+    for (int i = 0; i < 10; ++i) cloth->LateUpdate();
+    EXPECT_EQ(cloth->GetCurrentWeight(), 1.0f);
+
+    // The skinning pass hands over positions and normals (stride 24); the cloth step moves the
+    // particles under gravity but no further than 0.05 from the pose, and writes them back.
+    std::vector<float> skinned;
+    std::vector<Vector3f> pose(12);
+    mesh->ExtractVertexArray(pose.data());
+    for (const Vector3f& p : pose) skinned.insert(skinned.end(), {p.x, p.y, p.z, 0, 1, 0});
+    IPhysics* physics = GetIPhysics();
+    ASSERT_NE(physics, nullptr);
+    physics->SetSkinnedClothVertices(cloth, skinned.data(), skinned.data() + 3, nullptr, 24);
+    for (int frame = 0; frame < 30; ++frame) {
+        AdvanceFrame(0.02);
+        m_Manager->BeginClothSimulation();
+        m_Manager->EndClothSimulation();
+        // The next skinning pass writes the pose again before handing it over.
+        for (uint32_t i = 0; i < 12; ++i)
+            for (int c = 0; c < 3; ++c) skinned[i * 6 + c] = (&pose[i].x)[c];
+        physics->SetSkinnedClothVertices(cloth, skinned.data(), skinned.data() + 3, nullptr, 24);
+    }
+    AdvanceFrame(0.02);
+    m_Manager->BeginClothSimulation();
+    m_Manager->EndClothSimulation();
+    for (uint32_t i = 0; i < 12; ++i) {
+        const Vector3f out(skinned[i * 6], skinned[i * 6 + 1], skinned[i * 6 + 2]);
+        EXPECT_LE(Magnitude(out - pose[i]), 0.05f + 1e-4f) << i;
+        EXPECT_LT(out.y, -0.01f) << "gravity pulled it down to its limit";
+    }
+    // The two vertices of the seam draw the same particle.
+    const std::vector<uint16_t>& map = cloth->GetVertexToParticle();
+    for (uint32_t i = 0; i < 12; ++i)
+        for (uint32_t j = i + 1; j < 12; ++j)
+            if (map[i] == map[j]) {
+                EXPECT_EQ(skinned[i * 6 + 1], skinned[j * 6 + 1]);
+                EXPECT_EQ(skinned[i * 6 + 0], skinned[j * 6 + 0]);
+            }
+
+    // A mesh with another vertex count re-creates the cloth at the next hand-over.
+    Morva::Mesh* bigger = GridMesh(4, 1.0f);
+    renderer->SetSharedMesh(PPtr<Morva::Mesh>(bigger));
+    std::vector<float> sixteen(16 * 6, 0.0f);
+    physics->SetSkinnedClothVertices(cloth, sixteen.data(), nullptr, nullptr, 24);
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    EXPECT_EQ(cloth->GetVertexToParticle().size(), 16u);
+    EXPECT_EQ(cloth->GetKitCloth()->getNumberOfParticles(), 16u);
+
+    // Fading out to 0 disables the component, which lets go of the renderer.
+    cloth->SetTargetWeight(0, 0);
+    cloth->LateUpdate();
+    EXPECT_FALSE(cloth->GetEnabled());
+    EXPECT_EQ(renderer->GetAttachedCloth(), nullptr);
 }
 
 }  // namespace

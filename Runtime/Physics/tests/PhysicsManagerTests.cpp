@@ -225,7 +225,7 @@ TEST_F(PhysicsWorld, SleepingBodiesAreNotWrittenBack) {
     EXPECT_TRUE(rigidbody->IsSleeping());
 }
 
-TEST_F(PhysicsWorld, ModuleInterfaceAnswersGravityAndRefusesClothLoudly) {
+TEST_F(PhysicsWorld, ModuleInterfaceAnswersGravityAndHandsClothVerticesOnlyToSkinnedCloth) {
     IPhysics* physics = GetIPhysics();
     ASSERT_NE(physics, nullptr);
     m_Manager->SetGravity(Vector3f(0, -3, 0));
@@ -235,10 +235,13 @@ TEST_F(PhysicsWorld, ModuleInterfaceAnswersGravityAndRefusesClothLoudly) {
     EXPECT_EQ(physics->CreateNxMeshFromNxStream(true, nullptr), nullptr);
     EXPECT_EQ(physics->CreateHeightField(nullptr), nullptr);
     EXPECT_EQ(CountLogs("Physics module"), 0);
-    physics->SetSkinnedClothVertices(nullptr, nullptr, nullptr, nullptr, 12);
-    EXPECT_EQ(CountLogs("Physics module"), 1);
     Morva::GameObject* body = MakeObject("body");
     Morva::Rigidbody* rigidbody = Add<Morva::Rigidbody>(body);
+    // Skinned vertices go to a skinned cloth only; nothing else is touched or read.
+    const float vertex[3] = {1, 2, 3};
+    physics->SetSkinnedClothVertices(nullptr, vertex, nullptr, nullptr, 12);
+    physics->SetSkinnedClothVertices(rigidbody, vertex, nullptr, nullptr, 12);
+    EXPECT_TRUE(physicstest::CapturedLogs().empty());
     rigidbody->SetVelocity(Vector3f(1, 2, 3));
     EXPECT_NEAR(physics->GetRigidbodyVelocity(rigidbody).y, 2.0f, 1e-5f);
     RigidbodyStateRecord state{{4, 5, 6}, {0, 0, 0, 1}, {1, 0, 0}, {0, 0, 0}};
