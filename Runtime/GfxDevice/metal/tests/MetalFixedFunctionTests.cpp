@@ -6,11 +6,13 @@
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/MetalFixedFunction.h"
 #include "Runtime/GfxDevice/metal/tests/MetalTestShell.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 #include "Runtime/Shaders/runtime/TextureBinding.h"
 #include "Runtime/Textures/TextureFormat.h"
@@ -534,6 +536,30 @@ TEST_F(MetalFixedFunctionFixture, CombinerTexturesAreBoundToTheirUnitsAndCubeUni
     shell.FinishFrame();
     d.DeleteTexture(flat);
     d.DeleteTexture(cube);
+}
+
+TEST_F(MetalFixedFunctionFixture, CombinersMadeWithASheetKeepTheStagePropertysTextureGeneration) {
+    GfxDeviceMetal& d = device();
+    std::vector<uint8_t> pixels(64, 0x80);
+    const int texture = d.CreateTextureID();
+    d.UploadTexture2D(texture, 2, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    Tintora::PropertySheet* sheet = new Tintora::PropertySheet();  // shared: released, never deleted
+    const int name = FastPropertyName("_MetalFFTexture").index;
+    sheet->SetRawTexture(name, texture, 4, 4, 0.25f, 0.25f, 1.0f, 1.0f)->SetTexGen(1);  // sphere map
+    stages.assign(1, Tintora::TextureBinding());
+    stages[0].textureName = name;
+    stages[0].colorCombiner = stages[0].alphaCombiner = kTextureTimesPrimary;
+    // Made without a sheet, the combiners override every unit's texture generation with none.
+    for (bool sheetAtCreation : {true, false}) {
+        d.DeleteTextureCombiners(combiners);
+        combiners = d.CreateTextureCombiners(1, stages.data(), sheetAtCreation ? sheet : nullptr);
+        d.SetTextureCombiners(combiners, sheet);
+        EXPECT_EQ(d.GetTextureUnit(0).texGen, sheetAtCreation ? 1 : 0);
+        EXPECT_EQ(d.IsNormalRequiredForTexGenUnit(0), sheetAtCreation);
+        EXPECT_EQ(d.GetTextureUnit(0).dimension, 2);
+    }
+    sheet->Release();
+    d.DeleteTexture(texture);
 }
 
 TEST_F(MetalFixedFunctionFixture, CombinersUseAtMostEightUnitsAndClearTheTexGenBitsOfTheOthers) {
