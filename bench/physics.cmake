@@ -15,3 +15,10 @@ morva_benchmark(PhysicsQueryBench
 morva_benchmark(KitJointBench
   SOURCES ${CMAKE_SOURCE_DIR}/Runtime/Physics/bench/KitJointBench.cpp
   LINKS MorvaPhysicsKit PkgConfig::BULLET)
+
+# Cloth: one step of a 32 x 32 cloth hanging from its first row through the physics kit, against a
+# plain Verlet loop with the same edges and iterations.
+morva_benchmark(ClothBench
+  SOURCES ${CMAKE_SOURCE_DIR}/Runtime/Physics/bench/ClothBench.cpp
+  LINKS MorvaPhysicsKit)
+
