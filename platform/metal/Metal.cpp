@@ -492,7 +492,7 @@ void injectLibraryWarning(const std::string& message) { s_MetalLibraryWarnings.p
 Library* newLibraryWithSource(Device* device, const std::string& source, Error** outError) {
     if (outError != nullptr) *outError = nullptr;
     if (device == nullptr) return nullptr;
-    device->compiledSources.push_back(source);
+    if (device->recordCompiledSources) device->compiledSources.push_back(source);
     std::string errorText, warningText;
     if (!s_MetalLibraryErrors.empty()) {
         errorText = s_MetalLibraryErrors.front();

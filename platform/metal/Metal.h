@@ -418,7 +418,9 @@ class Device : public Object {
     std::string name = "Stand-in GPU";
     // Injected failures of the next pipeline creation.
     std::string nextPipelineError;
-    // Every source given to newLibraryWithSource, in order (what tests count and read).
+    // Every source given to newLibraryWithSource, in order, while recordCompiledSources is set (tests
+    // read them; a long run such as a fuzzer's keeps nothing).
+    bool recordCompiledSources = false;
     std::vector<std::string> compiledSources;
 };
 

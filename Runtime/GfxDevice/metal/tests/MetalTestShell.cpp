@@ -34,6 +34,7 @@ MetalTestShell::MetalTestShell(bool withDevice, bool withBundle, int width, int 
     BuiltinShaderParams::InstallIntoPropertyNames();
     ResetGraphicsCaps();
     if (withDevice) metalDevice = new mtl::Device();
+    if (metalDevice != nullptr) metalDevice->recordCompiledSources = true;
     if (withBundle) bundle = new mtl::Bundle();
     queue = mtl::newCommandQueue(metalDevice);
     MetalShellServices services;
