@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Classes/MorvaEngineEntry.h"
+#include "Classes/MorvaSensors.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/MorvaView.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -272,6 +273,8 @@ int MorvaMain(int argc, char** argv) {
     if (!ios::IsDelegateClassRegistered("MorvaAppController"))
         ios::RegisterDelegateClass("MorvaAppController",
                                    [] { return static_cast<ios::ApplicationDelegate*>(new MorvaAppController()); });
+    // The trampoline already loads the controller framework through the sensor hooks.
+    InstallMorvaSensorHooks();
     MorvaStartupTrampoline();
     MorvaBootRuntime(argc, argv);
     InstallMorvaShellSeams();
@@ -285,7 +288,7 @@ int MorvaMain(int argc, char** argv) {
                   static_cast<const void*>(&kMorvaRegisteredModules));
     ios::NSLogText(line);
     // The build's feature set: no gyroscope or device-motion updates.
-    SetMorvaGyroscopeEnabled(false);
+    DisableGyroscope();
     signal(SIGPIPE, SIG_IGN);
     // An unknown delegate class is the one way the application cannot start.
     return ios::UIApplicationMain(argc, argv, nullptr, AppControllerClassName);

@@ -33,7 +33,7 @@ bool FailMorvaStartup(const char* message) {
     return false;
 }
 
-bool s_MorvaGyroscopeEnabled = true;
+bool s_MorvaGyroscopeEnabled = false;
 uint64_t s_MorvaRunFrames = 0;
 ScriptingRegistrations s_MorvaScriptingRegistrations{};
 

@@ -9,6 +9,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyCodes.h"
 #include "platform/ios/Screen.h"
+#include "platform/ios/SensorInput.h"
 #include "platform/ios/Views.h"
 
 namespace ios {
@@ -285,8 +286,13 @@ void AdvanceTouchFrame() {
     }
     state.snapshotCount = state.liveCount;
     std::copy(state.live, state.live + state.liveCount, state.snapshot);
-    state.frame = frame + 1;
+    {
+        // Accelerometer readings file themselves by this number on their own thread.
+        std::lock_guard<std::recursive_mutex> lock(GetInputMutex());
+        state.frame = frame + 1;
+    }
     SimulateMouse();
+    RunGameControllerPoll();
 }
 
 uint32_t GetInputFrameNumber() { return s_TouchState.frame; }
@@ -343,12 +349,17 @@ void ResetTouches() {
 }
 
 void InitInputState() {
-    s_TouchState.frame = 1;
+    {
+        std::lock_guard<std::recursive_mutex> lock(GetInputMutex());
+        s_TouchState.frame = 1;
+    }
     ResetTouches();
+    ClearAccelerationEvents();
 }
 
 void ShutdownInputState() {
     ResetTouches();
+    ClearAccelerationEvents();
     if (GeneratesDeviceOrientationNotifications()) EndGeneratingDeviceOrientationNotifications();
 }
 

@@ -34,8 +34,8 @@ enum TouchPhase : int32_t {
 
 // The views' callbacks: the callback's touches and the event's every touch.
 void UpdateTouches(const std::vector<Touch*>& touches, const std::vector<Touch*>& allTouches);
-// Once a frame: ages the live table, takes the snapshot, advances the input frame number and runs
-// the mouse simulation.
+// Once a frame: ages the live table, takes the snapshot, advances the input frame number, runs the
+// mouse simulation and polls the game controllers.
 void AdvanceTouchFrame();
 uint32_t GetInputFrameNumber();
 
@@ -54,8 +54,8 @@ void DropViewTouchProcessing(const View* view);
 void SetMainTouchView(const View* view);
 
 void ResetTouches();
-// Start of graphics: frame number 1 and an empty table. Shutdown: an empty table and the device's
-// orientation notifications stopped.
+// Start of graphics: frame number 1, an empty table and an empty acceleration queue. Shutdown: an
+// empty table and queue and the device's orientation notifications stopped.
 void InitInputState();
 void ShutdownInputState();
 

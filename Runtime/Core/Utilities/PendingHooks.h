@@ -94,10 +94,6 @@
     X(ShellKeyboardAndMovies, "the keyboard delegate's start-up and stopping a full-screen movie on resign",           \
       "Classes/MorvaShellHooks.h: initializeKeyboard, keyboardStart/FinishReorientation, stopPlayingMovie (empty)",    \
       "application shell keyboard and movies (Classes/)")                                                              \
-    X(ShellSensors, "motion sensors and game controllers read once a frame, the acceleration queue cleared",           \
-      "Classes/MorvaShellHooks.h: the sensor hooks (empty); platform/ios/TouchInput.cpp: InitInputState, "             \
-      "ShutdownInputState and AdvanceTouchFrame (nothing to clear or poll)",                                           \
-      "application shell sensors (Classes/)")                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \
       "application shell camera capture (Classes/, platform/ios: fills GetCameraCaptureServices)")
