@@ -399,6 +399,28 @@ TEST_F(MetalFixedFunctionFixture, ADrawWithoutProgramsGetsGeneratedInputsForItsS
     shell.FinishFrame();
 }
 
+TEST_F(MetalFixedFunctionFixture, ImmediateGeometryWithoutProgramsReadsPositionsAndCoordinatesOnly) {
+    SetStages({{kTextureTimesPrimary, kTextureTimesPrimary}});
+    GfxDeviceMetal& d = device();
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const uint8_t* buffers[kShaderTypeCount] = {};
+    d.SetShadersThreadable(nullptr, programs, params, buffers);
+    d.ImmediateBegin(kPrimitiveTriangles);
+    for (int i = 0; i < 3; ++i) {
+        d.ImmediateColor(1.0f, 0.0f, 0.0f, 1.0f);
+        d.ImmediateTexCoordAll(0.5f, 0.5f, 0.0f);
+        d.ImmediateVertex(float(i), 0.0f, 0.0f);
+    }
+    d.ImmediateEnd();
+    ASSERT_EQ(Sources().size(), 1u);
+    EXPECT_EQ(MetalFFStructBody(Sources()[0], "ffpMtlVProgInput"),
+              "\tfloat4\tpos [[attribute(0)]];\n\tfloat3 texcoord0 [[attribute(1)]];\n");
+    EXPECT_NE(Sources()[0].find("\tfloat4 vertexColor = mtl_u.ff_color;\n"), std::string::npos);
+    EXPECT_EQ(MetalCommandsStartingWith(GetMetalModuleState().commandBuffer, "drawPrimitives").size(), 1u);
+    shell.FinishFrame();
+}
+
 TEST_F(MetalFixedFunctionFixture, OnlyTheHalfWhoseKeyIsNewIsGenerated) {
     SetStages({{kTextureTimesPrimary, kTextureTimesPrimary}});
     const ChannelAssigns channels = Channels(true, false);
