@@ -13,6 +13,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Cloth.h"
+#include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/CollisionMeshData.h"
 #include "Runtime/Physics/ConstantForce.h"
@@ -186,7 +187,7 @@ void PhysicsModuleStop() {
 }
 
 // The module's classes in its registration order; those not built yet keep their class-table
-// placeholders (cloth renderer, terrain collider).
+// placeholders (terrain collider).
 void RegisterPhysicsClasses() {
     AddClassLifecycleCallbacks(Morva::Rigidbody::kClassID, &Morva::Rigidbody::RegisterClass,
                                &Morva::Rigidbody::InitializeClass, nullptr, nullptr);
@@ -224,6 +225,8 @@ void RegisterPhysicsClasses() {
                                nullptr, &Morva::Cloth::CleanupClass);
     AddClassLifecycleCallbacks(Morva::InteractiveCloth::kClassID, &Morva::InteractiveCloth::RegisterClass, nullptr,
                                nullptr, nullptr);
+    AddClassLifecycleCallbacks(Morva::ClothRenderer::kClassID, &Morva::ClothRenderer::RegisterClass, nullptr, nullptr,
+                               nullptr);
     AddClassLifecycleCallbacks(Morva::SkinnedCloth::kClassID, &Morva::SkinnedCloth::RegisterClass, nullptr, nullptr,
                                nullptr);
 }

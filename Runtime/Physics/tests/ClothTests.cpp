@@ -8,9 +8,12 @@
 
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/NullVBO.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Physics/Cloth.h"
+#include "Runtime/Physics/ClothRenderer.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -39,7 +42,7 @@ class ClothTest : public PhysicsWorld {
     }
     // An n x n grid of the given size in the x-z plane, centred on the origin, normals up, UVs over
     // the sheet. With seams, the middle column is doubled with a UV jump (same positions).
-    Morva::Mesh* GridMesh(int n, float size, bool normals = true, bool seam = false) {
+    Morva::Mesh* GridMesh(int n, float size, bool normals = true, bool seam = false, bool uv = true) {
         std::vector<Vector3f> positions, up;
         std::vector<Vector2f> uvs;
         std::vector<uint32_t> triangles;
@@ -65,7 +68,7 @@ class ClothTest : public PhysicsWorld {
         Morva::Mesh* mesh = NewMesh();
         mesh->SetVertices(positions.data(), uint32_t(positions.size()));
         if (normals) mesh->SetNormals(up.data(), uint32_t(up.size()));
-        mesh->SetUV(0, uvs.data(), uint32_t(uvs.size()));
+        if (uv) mesh->SetUV(0, uvs.data(), uint32_t(uvs.size()));
         mesh->SetTriangles(triangles.data(), uint32_t(triangles.size()), 0);
         return mesh;
     }
@@ -540,6 +543,67 @@ TEST_F(ClothTest, SkinnedClothHoldsItsParticlesNearTheSkinnedPoseAndWritesThemBa
     cloth->LateUpdate();
     EXPECT_FALSE(cloth->GetEnabled());
     EXPECT_EQ(renderer->GetAttachedCloth(), nullptr);
+}
+
+TEST_F(ClothTest, ClothRendererDrawsTheWorldSpaceVerticesAndPausesAnUnseenCloth) {
+    Morva::GameObject* go = MakeObject("curtain", Vector3f(0, 2, 0));
+    go->GetTransform()->SetLocalScale(Vector3f(3, 3, 3));
+    Morva::ClothRenderer* renderer = Add<Morva::ClothRenderer>(go);
+    Morva::InteractiveCloth* cloth = go->QueryComponent<Morva::InteractiveCloth>();
+    ASSERT_NE(cloth, nullptr) << "the renderer brings its cloth";
+    ASSERT_NE(renderer->GetVBO(), nullptr);
+    cloth->SetMesh(PPtr<Morva::Mesh>(GridMesh(3, 1.0f, true, false, false)));
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+
+    // Without UVs: position, normal and colour only, the colours white; the indices are the cloth's.
+    ChannelAssigns channels;
+    channels.Bind(kVertexChannelPosition, 0);
+    channels.Bind(kVertexChannelNormal, 2);
+    channels.Bind(kVertexChannelUV, 3);
+    renderer->Render(0, channels);
+    NullVBO& vbo = *static_cast<NullVBO*>(renderer->GetVBO());
+    EXPECT_EQ(vbo.GetDrawCount(), 1);
+    EXPECT_EQ(renderer->GetChannelMask(), uint32_t(kVertexChannelMaskPosition | kVertexChannelMaskNormal));
+    EXPECT_EQ(vbo.GetUploadedChannelMask(), renderer->GetChannelMask());
+    EXPECT_EQ(vbo.GetIndices().size(), 24u);
+    ASSERT_EQ(cloth->GetColors().size(), 9u);
+    EXPECT_EQ(cloth->GetColors()[4].GetUInt32(), 0xFFFFFFFFu);
+    // Nothing new: the buffer is drawn again without a refill; new simulation data refill it.
+    const int uploads = vbo.GetVertexUploads();
+    renderer->Render(0, channels);
+    EXPECT_EQ(vbo.GetVertexUploads(), uploads);
+    ClothStep(cloth, 10);
+    renderer->Render(0, channels);
+    EXPECT_EQ(vbo.GetVertexUploads(), uploads + 1);
+    EXPECT_EQ(cloth->GetKitVertexCount(), 0u) << "the renderer consumed the written count";
+
+    // Identity world matrix; world bounds around the world-space vertices; the local bounds follow
+    // the object's position but not its scale.
+    renderer->UpdateClothBounds();
+    renderer->UpdateTransformInfo();
+    const TransformInfo& info = renderer->GetTransformInfoRaw();
+    EXPECT_EQ(info.worldMatrix.Get(0, 0), 1.0f);
+    EXPECT_EQ(info.worldMatrix.Get(1, 3), 0.0f);
+    EXPECT_NEAR(info.worldAABB.GetExtent().x, 1.5f, 1e-4f) << "the sheet is 3 wide in the world";
+    EXPECT_LT(info.worldAABB.GetCenter().y, 2.0f) << "it fell";
+    EXPECT_NEAR(info.localAABB.GetExtent().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(info.localAABB.GetCenter().y, info.worldAABB.GetCenter().y - 2.0f, 1e-4f);
+
+    // Unseen, the cloth sleeps; seen again it wakes, unless the component is disabled as well.
+    renderer->RendererBecameInvisible();
+    EXPECT_TRUE(renderer->IsPausedByVisibility());
+    EXPECT_TRUE(cloth->GetKitCloth()->isSleeping());
+    cloth->SetEnabled(false);
+    renderer->RendererBecameVisible();
+    EXPECT_FALSE(renderer->IsPausedByVisibility());
+    EXPECT_TRUE(cloth->GetKitCloth()->isSleeping()) << "the disabled component still holds it";
+    cloth->SetEnabled(true);
+    EXPECT_FALSE(cloth->GetKitCloth()->isSleeping());
+    // Without pausing when unseen, visibility leaves the cloth alone.
+    renderer->SetPauseWhenNotVisible(false);
+    renderer->RendererBecameInvisible();
+    EXPECT_FALSE(cloth->GetKitCloth()->isSleeping());
+    EXPECT_EQ(cloth->GetPauseCount(), 0);
 }
 
 }  // namespace
