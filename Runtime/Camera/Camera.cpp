@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ReplacementRender.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Math/Quaternionf.h"
@@ -832,6 +833,23 @@ void Morva::Camera::PrepareCullingParameters(const CameraCullingParameters& para
     scene.lodGroupCount = int(results.lodMasks.size());
 }
 
+// The cull's shadow record, and the light cull's view of its stable-fit sphere.
+void Morva::Camera::PrepareShadowCullData(CullResults& results) {
+    results.shadowCullData.reset();
+    SceneCullingParameters& scene = results.parameters;
+    if (!scene.useShadowCasterCulling || !scene.cullLightsAndShadows) return;
+    results.shadowCullData = std::make_shared<ShadowCullData>();
+    ShadowCullData& data = *results.shadowCullData;
+    SetupShadowCullData(*this, GetPosition(), results.replacementShader, results.replacementTagID,
+                        results.replacementTagSet, scene, data);
+    LightCullContext& lights = scene.lightContext;
+    lights.hasShadowCullSphere = data.useSphereCulling;
+    lights.shadowCullSphere[0] = data.shadowCullCenter.x;
+    lights.shadowCullSphere[1] = data.shadowCullCenter.y;
+    lights.shadowCullSphere[2] = data.shadowCullCenter.z;
+    lights.shadowCullSphere[3] = data.shadowCullRadius;
+}
+
 void Morva::Camera::Cull(CullResults& results) {
     CameraCullingParameters parameters;
     parameters.camera = this;
@@ -876,6 +894,7 @@ void Morva::Camera::CustomCull(const CameraCullingParameters& parameters, CullRe
         results.replacementTagID = GetShaderTagID(m_ReplacementTag.c_str());
         results.replacementTagSet = !m_ReplacementTag.empty();
     }
+    PrepareShadowCullData(results);
     CullScene(results.parameters, results);
     results.isFinished = true;
     m_IsCulling = 0;

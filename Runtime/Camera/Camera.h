@@ -268,6 +268,7 @@ class Camera : public Behaviour {
 
   private:
     void PrepareCullingParameters(const CameraCullingParameters& parameters, int renderingPath, CullResults& results);
+    void PrepareShadowCullData(CullResults& results);
     void RenderDepthTexture(CullResults& results, int32_t& slot, int format, const char* shaderName,
                             const ColorRGBAf& clearColor, const char* propertyName);
     void ReleaseDepthTextures();

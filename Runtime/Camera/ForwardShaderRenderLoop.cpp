@@ -13,6 +13,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/Shadows.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -21,6 +22,8 @@
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 using Morva::Material;
 
@@ -95,7 +98,39 @@ struct ForwardRenderState {
     std::vector<uint8_t> lightBuffer;
     DynamicArray<PassEntry> passes{MemoryLabel::TempAlloc};
     BatchRenderer batch;
+    // Shadows: the main light's receivers and map, the extra pixel lights with maps, and the entries
+    // within the shadow range.
+    const ActiveLight* mainShadowLight = nullptr;
+    MinMaxAABB mainReceiverBounds;
+    std::vector<ShadowedLight> shadowedLights;
+    std::vector<int> receivers;
+    const ShadowCullData* shadowCullData = nullptr;
+    bool shadows = false;
 };
+
+// A receiver's bounds grow a light's receiver bounds.
+void ForwardGrowBounds(MinMaxAABB& bounds, const AABB& box) {
+    bounds.Encapsulate(box.GetMin());
+    bounds.Encapsulate(box.GetMax());
+}
+
+void ForwardGrowBy(MinMaxAABB& bounds, float amount) {
+    if (bounds.IsEmpty()) return;
+    bounds.m_Min -= Vector3f(amount, amount, amount);
+    bounds.m_Max += Vector3f(amount, amount, amount);
+}
+
+bool ForwardAnyShadowMap(const std::vector<ShadowedLight>& lights) {
+    for (const ShadowedLight& shadowed : lights)
+        if (shadowed.texture != nullptr) return true;
+    return false;
+}
+
+const ShadowedLight* ForwardFindShadowed(const std::vector<ShadowedLight>& lights, const ActiveLight* light) {
+    for (const ShadowedLight& shadowed : lights)
+        if (shadowed.light == light) return shadowed.texture != nullptr ? &shadowed : nullptr;
+    return nullptr;
+}
 
 void ForwardSetBuiltinVector(GfxDevice& device, const char* name, float x, float y, float z, float w) {
     int index = -1;
@@ -124,18 +159,85 @@ ColorRGBAf ForwardAmbient(bool linear) {
     return ambient;
 }
 
+// The lights an in-range receiver asks shadow maps of: the first shadowed main light met, and its extra
+// pixel lights with shadows when its additive passes take them.
+void ForwardCollectShadowedLights(ForwardRenderState& state, const ForwardLightsBlock& block,
+                                  const Tintora::SubShader& subShader, const AABB& box, const Matrix4x4f& worldToCamera,
+                                  float shadowDistance) {
+    if (const ActiveLight* main = block.mainLight;
+        main != nullptr && main->light != nullptr && main->light->GetShadowType() != kLightShadowsNone) {
+        if (state.mainShadowLight == nullptr) state.mainShadowLight = main;
+        if (main == state.mainShadowLight) ForwardGrowBounds(state.mainReceiverBounds, box);
+    }
+    if (!subShader.forwardAddShadows) return;
+    const ActiveLight* const* pixelLights = block.GetPixelLights();
+    for (int p = 0; p < block.pixelLightCount; ++p) {
+        const ActiveLight* light = pixelLights[p];
+        if (light->light == nullptr || light->light->GetShadowType() == kLightShadowsNone) continue;
+        bool found = false;
+        for (ShadowedLight& shadowed : state.shadowedLights)
+            if (shadowed.light == light) {
+                ForwardGrowBounds(shadowed.receiverBounds, box);
+                found = true;
+                break;
+            }
+        if (found) continue;
+        if (light->type != kLightDirectional) {
+            const float z = worldToCamera.MultiplyPoint3(light->light->GetWorldPosition()).z;
+            if (-z - light->light->GetRange() > shadowDistance) continue;
+        }
+        ShadowedLight shadowed;
+        shadowed.light = light;
+        ForwardGrowBounds(shadowed.receiverBounds, box);
+        state.shadowedLights.push_back(shadowed);
+    }
+}
+
 void ForwardSetupLightmaps(int lightmapIndex, const Vector4f& tilingOffset) {
     if (const LightmapSettings* settings = GetLightmapSettingsPtr())
         SetupLightmaps(*settings, lightmapIndex, tilingOffset, false);
 }
 
-// The forward object loop (no shadow maps: every light draws unshadowed).
+// The forward object loop: shadow maps of the main light and the shadowed pixel lights first, then
+// every pass entry in order with its lights, lightmaps and shadow receiver parameters.
 void ForwardRenderObjects(ForwardRenderState& state, bool fromDeferred, bool sRGBWrite, bool clearFirst) {
     RenderLoop& loop = *state.loop;
     GfxDevice& device = GetGfxDevice();
+    SetNoShadowsKeywords();
     int previousScissor[4] = {0, 0, 0, 0};
     const bool scissorWasEnabled = device.IsScissorEnabled();
     if (scissorWasEnabled) device.GetScissorRect(previousScissor);
+
+    const bool soft = AreSoftShadowsEnabled();
+    // Without a screen-space collector no screen-space shadow texture exists: receivers of directional
+    // lights sample the map itself, so they get the map keywords instead of the screen keyword.
+    const bool collector = GetShadowDeviceCaps().screenSpaceCollector;
+    ShadowedLight mainShadow;
+    bool attempted = false;
+    ShadowCullData shadowData;
+    if (state.shadows && state.shadowCullData != nullptr) {
+        shadowData = *state.shadowCullData;
+        const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+        const bool dual = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kLightmapsDual;
+        if (state.mainShadowLight != nullptr) {
+            mainShadow.light = state.mainShadowLight;
+            mainShadow.receiverBounds = state.mainReceiverBounds;
+            ForwardGrowBy(mainShadow.receiverBounds, 0.01f);
+            RenderForwardLightShadowMap(mainShadow, shadowData, soft, dual);
+            attempted = true;
+        }
+        for (ShadowedLight& shadowed : state.shadowedLights) {
+            ForwardGrowBy(shadowed.receiverBounds, 0.01f);
+            RenderForwardLightShadowMap(shadowed, shadowData, soft, false);
+            attempted = true;
+        }
+        if (attempted) {
+            SetNoShadowsKeywords();
+            // The maps changed target, viewport and matrices: the camera's come back.
+            if (loop.camera != nullptr) loop.camera->SetupRender(kRenderFlagSetTargetAndViewport);
+        }
+    }
+    const bool anyShadows = mainShadow.texture != nullptr || ForwardAnyShadowMap(state.shadowedLights);
 
     device.SetSRGBWrite(sRGBWrite);
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
@@ -176,7 +278,9 @@ void ForwardRenderObjects(ForwardRenderState& state, bool fromDeferred, bool sRG
         next.lightMode = lightMode;
         next.passIndex = passIndex;
         next.lights = &block;
-        next.receiveShadows = 0;
+        const bool receives = anyShadows && renderer->GetReceiveShadows() && state.shadowCullData != nullptr &&
+                              IsObjectWithinShadowRange(shadowData, entry.node->transformInfo.worldAABB);
+        next.receiveShadows = receives ? 1 : 0;
         next.lightmapIndex = entry.lightmapIndex;
         const Vector4f st = staticBatch ? Vector4f(1, 1, 0, 0) : renderer->GetLightmapTilingOffset();
         next.lightmapST[0] = st.x;
@@ -191,7 +295,7 @@ void ForwardRenderObjects(ForwardRenderState& state, bool fromDeferred, bool sRG
             state.batch.Flush();
             current ^= 1;
             hasPrevious = true;
-        } else if (!staticBatch && (fromDeferred || multiPass)) {
+        } else if (!staticBatch && (fromDeferred || multiPass || (mainShadow.texture != nullptr && receives))) {
             state.batch.Flush();
         }
 
@@ -207,11 +311,20 @@ void ForwardRenderObjects(ForwardRenderState& state, bool fromDeferred, bool sRG
                     SetupForwardAddLight(active.light, fade);
                     const bool directional = active.type == kLightDirectional;
                     if (!directional) SetLightScissorRect(active.screenRect, viewport, false, device);
+                    const ShadowedLight* shadowed = receives && active.light->GetShadowType() != kLightShadowsNone
+                                                        ? ForwardFindShadowed(state.shadowedLights, &active)
+                                                        : nullptr;
+                    if (shadowed != nullptr && loop.camera != nullptr) {
+                        SetupShadowReceiverParams(*loop.camera, *active.light, shadowed->texture,
+                                                  shadowed->shadowMatrix, false);
+                        SetShadowsKeywords(active.type, active.light->GetShadowType(), directional && collector, soft);
+                    }
                     if (const ChannelAssigns* addChannels =
                             entry.material->SetPassWithShader(passIndex, entry.shader, data.subShaderIndex)) {
                         SetDeviceWorldMatrixAndType(info.worldMatrix, info.transformType);
                         renderer->Render(entry.subsetIndex, *addChannels);
                     }
+                    if (shadowed != nullptr) SetNoShadowsKeywords();
                     if (!directional) RestoreScissorRect(scissorWasEnabled, previousScissor, device);
                 }
                 channels = nullptr;
@@ -228,6 +341,12 @@ void ForwardRenderObjects(ForwardRenderState& state, bool fromDeferred, bool sRG
                 device.SetWorldMatrix(identity.GetPtr());
                 SetupForwardBaseLights(block);
                 ForwardSetupLightmaps(entry.lightmapIndex, st);
+                if (receives && mainShadow.texture != nullptr && block.mainLight == mainShadow.light &&
+                    loop.camera != nullptr) {
+                    const Morva::Light& light = *mainShadow.light->light;
+                    SetupShadowReceiverParams(*loop.camera, light, mainShadow.texture, mainShadow.shadowMatrix, false);
+                    SetShadowsKeywords(light.GetType(), light.GetShadowType(), collector, soft);
+                }
                 break;
             default:
                 ForwardClearBuiltinLights(device);
@@ -237,8 +356,16 @@ void ForwardRenderObjects(ForwardRenderState& state, bool fromDeferred, bool sRG
         if (changed) channels = entry.material->SetPassWithShader(passIndex, entry.shader, data.subShaderIndex);
         if (channels != nullptr)
             state.batch.Add(renderer, entry.subsetIndex, channels, info.worldMatrix, info.transformType);
+        if (lightMode == Tintora::kLightModeForwardBase) {
+            // The receiver's keywords hold for its own pass set-up only.
+            SetNoShadowsKeywords();
+        }
     }
     state.batch.Flush();
+    SetNoShadowsKeywords();
+    if (mainShadow.texture != nullptr) GetRenderBufferManager().ReleaseTempBuffer(mainShadow.texture);
+    for (ShadowedLight& shadowed : state.shadowedLights)
+        if (shadowed.texture != nullptr) GetRenderBufferManager().ReleaseTempBuffer(shadowed.texture);
     if (scissorWasEnabled)
         device.SetScissorRect(previousScissor[0], previousScissor[1], previousScissor[2], previousScissor[3]);
     else
@@ -252,10 +379,13 @@ void ForwardRenderObjects(ForwardRenderState& state, bool fromDeferred, bool sRG
 
 void RenderForwardList(RenderLoop& loop, RenderObjectList& list, bool opaque, bool fromDeferred,
                        int32_t screenShadowTexture, const ActiveLights* lights, bool linear, bool clearFirst) {
+    // No device here collects shadows in screen space, so no screen-space texture is ever handed in.
     (void)screenShadowTexture;
     if (!IsGfxDevice()) return;
     const Morva::QualitySettings* quality = GetQualitySettingsPtr();
     const int pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    const float shadowDistance = quality != nullptr ? quality->GetCurrent().shadowDistance : 0.0f;
+    const bool qualityShadows = quality != nullptr && quality->GetCurrent().shadows != 0 && shadowDistance > 0.0f;
     const int options = GetRenderPathOptions();
     // No device of this engine reports RGBM lightmaps: the VertexLM passes are the ones used.
     const bool rgbmLightmaps = false;
@@ -273,6 +403,8 @@ void RenderForwardList(RenderLoop& loop, RenderObjectList& list, bool opaque, bo
     state.lightBuffer.reserve(count * 160);
     state.passes.reserve(count);
     CullResults* results = loop.cullResults;
+    state.shadowCullData = GetCullShadowCullData(results);
+    state.shadows = opaque && qualityShadows && state.shadowCullData != nullptr && DeviceSupportsShadows();
 
     for (size_t i = 0; i < count; ++i) {
         RenderObjectEntry& entry = list[i];
@@ -303,10 +435,17 @@ void RenderForwardList(RenderLoop& loop, RenderObjectList& list, bool opaque, bo
         data->lightBlockOffset =
             SetupObjectLights(state.lightBuffer, indices, indexCount, activeLights, *entry.node, lightmapped, dual,
                               vertexLitSubShader, pixelLightCount, noPixelLightPasses, ambient);
+        const ForwardLightsBlock& block = GetForwardLightsBlock(state.lightBuffer, size_t(data->lightBlockOffset));
+        const AABB& worldBox = entry.node->transformInfo.worldAABB;
+        if (state.shadows && IsObjectWithinShadowRange(*state.shadowCullData, worldBox)) {
+            state.receivers.push_back(int(i));
+            if (renderer->GetReceiveShadows())
+                ForwardCollectShadowedLights(state, block, *parsed->subShaders[size_t(subShader)], worldBox,
+                                             loop.worldToCamera, shadowDistance);
+        }
         data->invScale = entry.node->transformInfo.invScale;
         data->lodFade = GetRenderNodeLODFade(*entry.node);
 
-        const ForwardLightsBlock& block = GetForwardLightsBlock(state.lightBuffer, size_t(data->lightBlockOffset));
         const bool hasPixelLights = block.pixelLightCount > 0;
         const Tintora::SubShader& sub = *parsed->subShaders[size_t(subShader)];
         int usable = 0;

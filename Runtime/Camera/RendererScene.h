@@ -6,6 +6,7 @@
 // two-frame visibility history per node and raises the renderers' became-visible/invisible calls.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Camera/BaseRenderer.h"
@@ -48,6 +49,7 @@ enum LayerCullMode { kLayerCullNone = 0, kLayerCullPlanar = 1, kLayerCullSpheric
 
 struct CullResults;
 struct OcclusionData;
+struct ShadowCullData;
 struct OcclusionQuery;
 
 struct SceneCullingParameters {
@@ -109,6 +111,8 @@ struct CullResults {
     int replacementTagID = 0;
     bool replacementTagSet = false;
     bool isFinished = false;
+    // The cull's shadow record when it culled for shadows (Shadows.h).
+    std::shared_ptr<ShadowCullData> shadowCullData;
 };
 
 class RendererScene {

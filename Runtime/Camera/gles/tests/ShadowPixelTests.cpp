@@ -1,0 +1,476 @@
+// Shadow maps drawn by a forward camera through the real GLES devices on Mesa: a cube above a plane
+// under a slanted directional light darkens the plane by the light's shadow strength exactly where the
+// cube's shadow falls; a light without shadows darkens nothing; a spot light culls casters outside its
+// frustum. Receivers sample the depth map directly ("SHADOWS_DEPTH", with "SHADOWS_NATIVE" where the
+// device compares in hardware). Built for the ES 2 and the ES 3 process.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/Shadows.h"
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Math/Quaternionf.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "platform/ios/Screen.h"
+#if MORVA_GLES_TEST_LEVEL == 2
+#include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
+#else
+#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#include "testsupport/GlesTestSupport.h"
+#endif
+
+namespace shadowpixel {
+namespace {
+
+#if MORVA_GLES_TEST_LEVEL == 2
+using ShadowPixelBase = gles20test::DeviceES2Test;
+#else
+using ShadowPixelBase = gles30test::DeviceES3Test;
+#endif
+
+std::string ShadowTestProgramText(const std::string& vertex, const std::string& fragment) {
+    return "#ifdef VERTEX\n" + vertex + "#endif\n#ifdef FRAGMENT\n" + fragment + "#endif\n";
+}
+
+// A "gles " and a "gles3 " sub-program; the ES 3 one defaults to the ES 2 text (GLSL ES 1.00, which
+// both devices compile).
+std::string ShadowTestSubPrograms(const std::string& keywords, const std::string& binds, const std::string& gles2,
+                                  const std::string& gles3 = std::string()) {
+    std::string out;
+    for (int level : {2, 3}) {
+        out += level == 2 ? "    SubProgram \"gles \" {\n" : "    SubProgram \"gles3 \" {\n";
+        if (!keywords.empty()) out += "      Keywords { " + keywords + " }\n";
+        out += "      " + binds + "\n";
+        out += std::string("\"") + (level == 2 ? "!!GLES\n" : "!!GLES3\n") +
+               (level == 3 && !gles3.empty() ? gles3 : gles2) + "\"\n";
+        out += "    }\n";
+    }
+    return out;
+}
+
+// The caster pushes its depth away from the light by the light's bias (clip-space z).
+const char* const kShadowTestCasterVertex =
+    "attribute vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp vec4 morva_LightShadowBias;\n"
+    "void main() {\n"
+    "  vec4 p = glstate_matrix_mvp * _glesVertex;\n"
+    "  p.z += morva_LightShadowBias.x * p.w;\n"
+    "  gl_Position = p;\n"
+    "}\n";
+const char* const kShadowTestCasterFragment = "void main() { gl_FragData[0] = vec4(1.0); }\n";
+
+// The receiver: the main light's N·L, attenuated to 1 - strength where the map is nearer the light.
+const char* const kShadowTestReceiverVertex =
+    "attribute vec4 _glesVertex;\n"
+    "attribute vec3 _glesNormal;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Object2World;\n"
+    "uniform highp mat4 _World2Shadow;\n"
+    "varying highp vec3 v_normal;\n"
+    "varying highp vec4 v_shadow;\n"
+    "void main() {\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;\n"
+    "  v_shadow = _World2Shadow * (_Object2World * _glesVertex);\n"
+    "}\n";
+
+std::string ShadowTestReceiverFragment(const char* header, const char* sampler, const char* attenuation) {
+    return std::string(header) +
+           "precision highp float;\n"
+           "uniform highp vec4 _WorldSpaceLightPos0;\n"
+           "uniform highp vec4 _LightColor0;\n"
+           "uniform highp vec4 _LightShadowData;\n" +
+           sampler +
+           "varying highp vec3 v_normal;\n"
+           "varying highp vec4 v_shadow;\n"
+           "void main() {\n"
+           "  float atten = " +
+           attenuation +
+           ";\n"
+           "  vec3 n = normalize(v_normal);\n"
+           "  gl_FragData[0] = vec4(_LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * atten, 1.0);\n"
+           "}\n";
+}
+
+// The hardware-compared variant: GLSL ES 1.00 with the ES 2 extension, GLSL ES 3.00 on ES 3.
+const char* const kShadowTestNativeES3 =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in vec4 _glesVertex;\n"
+    "in vec3 _glesNormal;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Object2World;\n"
+    "uniform highp mat4 _World2Shadow;\n"
+    "out highp vec3 v_normal;\n"
+    "out highp vec4 v_shadow;\n"
+    "void main() {\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;\n"
+    "  v_shadow = _World2Shadow * (_Object2World * _glesVertex);\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision highp float;\n"
+    "uniform highp vec4 _WorldSpaceLightPos0;\n"
+    "uniform highp vec4 _LightColor0;\n"
+    "uniform highp vec4 _LightShadowData;\n"
+    "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
+    "in highp vec3 v_normal;\n"
+    "in highp vec4 v_shadow;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "  float atten = mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, v_shadow.xyz));\n"
+    "  vec3 n = normalize(v_normal);\n"
+    "  fragColor = vec4(_LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * atten, 1.0);\n"
+    "}\n"
+    "#endif\n";
+
+std::string ShadowTestShaderText() {
+    const std::string receiverBinds = "Bind \"vertex\" Vertex Bind \"normal\" Normal";
+    std::string text =
+        "Shader \"Test/ShadowedLambert\" {\n"
+        "SubShader {\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ForwardBase\" }\n"
+        "    Cull Off ZWrite On ZTest LEqual Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text += ShadowTestSubPrograms(
+        "\"SHADOWS_OFF\"", receiverBinds,
+        ShadowTestProgramText(kShadowTestReceiverVertex, ShadowTestReceiverFragment("", "", "1.0")));
+    text += ShadowTestSubPrograms(
+        "\"SHADOWS_DEPTH\"", receiverBinds,
+        ShadowTestProgramText(
+            kShadowTestReceiverVertex,
+            ShadowTestReceiverFragment(
+                "", "uniform sampler2D _ShadowMapTexture;\n",
+                "texture2D(_ShadowMapTexture, v_shadow.xy).r < v_shadow.z ? _LightShadowData.x : 1.0")));
+    text += ShadowTestSubPrograms(
+        "\"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\"", receiverBinds,
+        ShadowTestProgramText(
+            kShadowTestReceiverVertex,
+            ShadowTestReceiverFragment("#extension GL_EXT_shadow_samplers : require\n",
+                                       "uniform lowp sampler2DShadow _ShadowMapTexture;\n",
+                                       "mix(_LightShadowData.x, 1.0, shadow2DEXT(_ShadowMapTexture, v_shadow.xyz))")),
+        kShadowTestNativeES3);
+    text +=
+        "    }\n"
+        "    Program \"fp\" {\n"
+        "      SubProgram \"gles \" { SetTexture 0 [_ShadowMapTexture] 2D \"!!GLES\" }\n"
+        "      SubProgram \"gles3 \" { SetTexture 0 [_ShadowMapTexture] 2D \"!!GLES3\" }\n"
+        "    }\n"
+        "  }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ShadowCaster\" }\n"
+        "    Cull Off ZWrite On ZTest LEqual Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text += ShadowTestSubPrograms("", "Bind \"vertex\" Vertex",
+                                  ShadowTestProgramText(kShadowTestCasterVertex, kShadowTestCasterFragment));
+    text +=
+        "    }\n"
+        "  }\n"
+        "}\n"
+        "}\n";
+    return text;
+}
+
+class ShadowPixelTest : public ShadowPixelBase {
+  protected:
+    void SetUp() override {
+        ShadowPixelBase::SetUp();
+        if (HasFatalFailure()) return;
+        Tintora::StaticInitialize();
+        ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
+        if (!IsRenderManagerCreated()) InitializeRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+        if (GetLightManagerPtr() == nullptr) CreateLightManager();
+        renderSettings = CreateObject<RenderSettings>();
+        renderSettings->Reset();
+        renderSettings->SetAmbientLight(ColorRGBAf(0, 0, 0, 1));
+        SetGlobalManagerAt(kRenderSettings, renderSettings);
+        if (GetQualitySettingsPtr() == nullptr) {
+            ownQuality = CreateObject<Morva::QualitySettings>();
+            ownQuality->Reset();
+            SetGlobalManagerAt(kQualitySettings, ownQuality);
+        }
+        savedQuality = Level();
+        Level().shadows = 1;
+        Level().shadowResolution = 3;
+        Level().shadowProjection = 1;
+        Level().shadowCascades = 1;
+        Level().shadowDistance = 20.0f;
+        Level().pixelLightCount = 1;
+        // Mesa reports no video memory; the map size budget reads the device's figure.
+        savedVideoMemory = GetGraphicsCaps().videoMemoryMB;
+        GetGraphicsCaps().videoMemoryMB = 256.0f;
+    }
+    void TearDown() override {
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+            if (Morva::Object* object = FindObjectFromInstanceID(*it)) {
+                if (auto* go = dynamic_object_cast<Morva::GameObject>(object))
+                    DestroyObjectImmediate(go);
+                else
+                    DestroySingleObject(object);
+            }
+        objects.clear();
+        GetGraphicsCaps().videoMemoryMB = savedVideoMemory;
+        Level() = savedQuality;
+        if (ownQuality != nullptr) {
+            SetGlobalManagerAt(kQualitySettings, nullptr);
+            DestroySingleObject(ownQuality);
+            ownQuality = nullptr;
+        }
+        SetGlobalManagerAt(kRenderSettings, nullptr);
+        if (renderSettings != nullptr) DestroySingleObject(renderSettings);
+        GetRenderBufferManager().Cleanup();
+        ios::GetScreenManager().Reset();
+        Tintora::StaticCleanup();
+        ShadowPixelBase::TearDown();
+    }
+
+    Morva::Shader* MakeShader() {
+        testsupport::GlesCapturedOutput log;
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        objects.push_back(shader->GetInstanceID());
+        EXPECT_TRUE(shader->SetScriptText(ShadowTestShaderText())) << log.All();
+        EXPECT_TRUE(shader->IsSupported()) << log.All();
+        return shader;
+    }
+    Morva::GameObject* MakeRenderer(const char* name, Morva::Mesh* mesh, Morva::Shader* shader,
+                                    const Vector3f& position) {
+        Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
+        objects.push_back(material->GetInstanceID());
+        Morva::GameObject* go = CreateGameObject(name, "Transform", "MeshFilter", "MeshRenderer", nullptr);
+        objects.push_back(go->GetInstanceID());
+        go->GetTransform()->SetPosition(position);
+        static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
+        Morva::MeshRenderer* renderer = Renderer(go);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialRaw(0, material);
+        return go;
+    }
+    static Morva::MeshRenderer* Renderer(Morva::GameObject* go) {
+        return static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
+    }
+    Morva::Mesh* NewMesh() {
+        Morva::Mesh* mesh =
+            CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+        objects.push_back(mesh->GetInstanceID());
+        return mesh;
+    }
+    // A 20 x 20 ground at y = 0 facing up.
+    Morva::GameObject* MakeGround(Morva::Shader* shader) {
+        Morva::Mesh* mesh = NewMesh();
+        const Vector3f positions[4] = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+        const Vector3f normals[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+        mesh->SetVertices(positions, 4);
+        mesh->SetNormals(normals, 4);
+        mesh->SetSubMeshCount(1);
+        mesh->SetTriangles(triangles, 6, 0);
+        mesh->RecalculateBounds();
+        Morva::GameObject* ground = MakeRenderer("Ground", mesh, shader, Vector3f(0, 0, 0));
+        // The ground only receives: its own depth would need a slope-scaled bias at this map size.
+        Renderer(ground)->SetCastShadows(false);
+        return ground;
+    }
+    // A unit cube (24 vertices, face normals) centred at the position.
+    Morva::GameObject* MakeCube(Morva::Shader* shader, const Vector3f& position) {
+        Morva::Mesh* mesh = NewMesh();
+        std::vector<Vector3f> positions, normals;
+        std::vector<uint32_t> triangles;
+        const Vector3f axes[3] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
+        for (int axis = 0; axis < 3; ++axis)
+            for (float sign : {-1.0f, 1.0f}) {
+                const Vector3f n = axes[axis] * sign;
+                const Vector3f u = axes[(axis + 1) % 3] * 0.5f, v = axes[(axis + 2) % 3] * 0.5f;
+                const uint32_t base = uint32_t(positions.size());
+                const Vector3f c = n * 0.5f;
+                for (const Vector3f& p : {c - u - v, c + u - v, c + u + v, c - u + v}) {
+                    positions.push_back(p);
+                    normals.push_back(n);
+                }
+                for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u}) triangles.push_back(base + index);
+            }
+        mesh->SetVertices(positions.data(), int(positions.size()));
+        mesh->SetNormals(normals.data(), int(normals.size()));
+        mesh->SetSubMeshCount(1);
+        mesh->SetTriangles(triangles.data(), int(triangles.size()), 0);
+        mesh->RecalculateBounds();
+        return MakeRenderer("Cube", mesh, shader, position);
+    }
+    // Shining down and towards +x at 45 degrees: world (x, y, z) falls on the ground at x + y.
+    Morva::Light& MakeSlantedLight(int shadowType, float strength) {
+        Morva::GameObject* go = CreateGameObject("Light", "Transform", "Light", nullptr);
+        objects.push_back(go->GetInstanceID());
+        const float kPi = 3.14159265f;
+        // Local +z turned to (1, -1, 0) / sqrt 2.
+        const Quaternionf rotation = AxisAngleToQuaternion(Vector3f(0, 0, 1), -kPi / 4.0f) *
+                                     AxisAngleToQuaternion(Vector3f(0, 1, 0), kPi / 2.0f);
+        go->GetTransform()->SetPositionAndRotation(Vector3f(0, 5, 0), rotation);
+        Morva::Light& light = *go->QueryComponent<Morva::Light>();
+        light.SetType(kLightDirectional);
+        light.SetColor(ColorRGBAf(1, 1, 1, 1));
+        light.SetIntensity(1.0f);
+        light.SetShadowType(shadowType);
+        light.GetShadowSettingsForEdit().m_Strength = strength;
+        return light;
+    }
+    // Eight units above the origin looking straight down: screen right is +x, screen up is +z.
+    Morva::Camera& MakeCamera() {
+        Morva::GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+        objects.push_back(go->GetInstanceID());
+        go->GetTransform()->SetPositionAndRotation(Vector3f(0, 8, 0),
+                                                   AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 2.0f));
+        Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
+        camera.Reset();
+        camera.SetClearFlags(Morva::Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+        camera.SetFieldOfView(60);
+        camera.SetRenderingPath(1);
+        return camera;
+    }
+    void Render(Morva::Camera& camera) {
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        {
+            testsupport::GlesCapturedOutput log;
+            camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
+        }
+        device.EndFrame();
+    }
+    // The pixel that shows ground point (x, 0, z).
+    int GroundRed(float x, float z) {
+        const float pixelsPerUnit = 32.0f / (8.0f * std::tan(3.14159265f / 6.0f));
+        const int px = int(std::floor(32.0f + x * pixelsPerUnit));
+        const int py = int(std::floor(32.0f + z * pixelsPerUnit));
+        return ReadPixelsRGBA(px, py, 1, 1)[0];
+    }
+    static int Expected(float value) { return int(std::lround(std::min(std::max(value, 0.0f), 1.0f) * 255.0f)); }
+
+    RenderSettings* renderSettings = nullptr;
+    static QualitySetting& Level() {
+        Morva::QualitySettings& quality = *GetQualitySettingsPtr();
+        return quality.GetLevels()[size_t(quality.GetCurrentIndex())];
+    }
+
+    Morva::QualitySettings* ownQuality = nullptr;
+    QualitySetting savedQuality;
+    float savedVideoMemory = 0.0f;
+    std::vector<int32_t> objects;
+};
+
+struct GroundPoint {
+    float x, z;
+    bool shadowed;
+};
+// The cube spans x and z in [-0.5, 0.5] and y in [1, 2]: its shadow covers x in [0.5, 2.5], z in
+// [-0.5, 0.5] on the ground, and the cube hides the ground up to x = 0.67 from the camera.
+const GroundPoint kShadowTestPoints[] = {
+    {1.2f, 0.0f, true},   {1.8f, 0.2f, true},   {2.3f, -0.3f, true}, {1.5f, 1.2f, false},
+    {1.5f, -1.2f, false}, {-2.0f, 0.0f, false}, {3.2f, 0.0f, false}, {-1.0f, -2.0f, false},
+};
+
+TEST_F(ShadowPixelTest, CubeShadowDarkensTheGroundByTheStrengthExactlyWhereItFalls) {
+    ASSERT_TRUE(DeviceSupportsShadows());
+    Morva::Shader* shader = MakeShader();
+    MakeGround(shader);
+    MakeCube(shader, Vector3f(0, 1.5f, 0));
+    MakeSlantedLight(kLightShadowsHard, 0.6f);
+    Morva::Camera& camera = MakeCamera();
+    Render(camera);
+    const float lit = std::sqrt(0.5f);  // N·L of the ground under the slanted light
+    for (const GroundPoint& point : kShadowTestPoints)
+        EXPECT_NEAR(GroundRed(point.x, point.z), Expected(point.shadowed ? lit * 0.4f : lit), 3)
+            << point.x << ", " << point.z;
+    // Every draw of the loop ends with the shadows switched off for what follows.
+    EXPECT_TRUE(IsKeywordEnabled(GetGlobalKeywords(), ShaderKeyword::Create("SHADOWS_OFF")));
+    EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map goes back to the pool";
+}
+
+TEST_F(ShadowPixelTest, NoShadowMapWithoutShadowsOnTheLightOrTheQualityLevelOrReceiving) {
+    Morva::Shader* shader = MakeShader();
+    Morva::GameObject* ground = MakeGround(shader);
+    MakeCube(shader, Vector3f(0, 1.5f, 0));
+    Morva::Light& light = MakeSlantedLight(kLightShadowsNone, 0.6f);
+    Morva::Camera& camera = MakeCamera();
+    const float lit = std::sqrt(0.5f);
+    auto expectAllLit = [&](const char* what) {
+        Render(camera);
+        for (const GroundPoint& point : kShadowTestPoints)
+            EXPECT_NEAR(GroundRed(point.x, point.z), Expected(lit), 3) << what << " " << point.x << ", " << point.z;
+    };
+    expectAllLit("light without shadows");
+    light.SetShadowType(kLightShadowsHard);
+    QualitySetting& level = Level();
+    level.shadowDistance = 0.0f;
+    expectAllLit("shadow distance 0");
+    level.shadowDistance = 20.0f;
+    level.shadows = 0;
+    expectAllLit("quality level without shadows");
+    level.shadows = 1;
+    Renderer(ground)->SetReceiveShadows(false);
+    expectAllLit("ground not receiving");
+}
+
+TEST_F(ShadowPixelTest, ASpotLightCullsCastersOutsideItsFrustum) {
+    Morva::Shader* shader = MakeShader();
+    MakeGround(shader);
+    Morva::GameObject* inside = MakeCube(shader, Vector3f(0, 1.5f, 0));
+    Morva::GameObject* behind = MakeCube(shader, Vector3f(0, 1.5f, 6.0f));
+    Morva::GameObject* noCast = MakeCube(shader, Vector3f(1.0f, 1.0f, 0));
+    Renderer(noCast)->SetCastShadows(false);
+    // A spot light four units above the origin, pointing straight down, 40 degrees wide.
+    Morva::GameObject* go = CreateGameObject("Spot", "Transform", "Light", nullptr);
+    objects.push_back(go->GetInstanceID());
+    go->GetTransform()->SetPositionAndRotation(Vector3f(0, 4, 0),
+                                               AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 2.0f));
+    Morva::Light& spot = *go->QueryComponent<Morva::Light>();
+    spot.SetType(kLightSpot);
+    spot.SetSpotAngle(40.0f);
+    spot.SetRange(10.0f);
+    spot.SetShadowType(kLightShadowsHard);
+    Morva::Camera& camera = MakeCamera();
+    Render(camera);  // renderers join the scene as they are first drawn
+    CullResults results;
+    camera.Cull(results);
+    const ShadowCullData* data = GetCullShadowCullData(&results);
+    ASSERT_NE(data, nullptr);
+    ShadowCasterVisibleLists visible;
+    CullShadowCasters(spot, *data, false, visible);
+    MinMaxAABB casterBounds;
+    std::vector<ShadowCaster> casters;
+    std::vector<ShadowCasterPart> parts;
+    CollectShadowCasters(spot, *data, visible, casterBounds, casters, parts);
+    std::vector<BaseRenderer*> found;
+    for (const ShadowCaster& caster : casters) found.push_back(caster.node->renderer);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], static_cast<BaseRenderer*>(Renderer(inside)));
+    EXPECT_NE(found[0], static_cast<BaseRenderer*>(Renderer(behind)));
+    EXPECT_EQ(parts.size(), 1u) << "one material slot with a caster pass";
+    // Spot lights do not grow the caster bounds (only directional casters seen by the camera do).
+    EXPECT_TRUE(casterBounds.IsEmpty());
+}
+
+}  // namespace
+}  // namespace shadowpixel
