@@ -20,6 +20,7 @@
 #include "Runtime/Physics/SkinnedCloth.h"
 #include "Runtime/Physics/tests/PhysicsTestWorld.h"
 #include "Runtime/Player/PlayerModules.h"
+#include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/physics/PhysicsKit.h"
 
@@ -604,6 +605,51 @@ TEST_F(ClothTest, ClothRendererDrawsTheWorldSpaceVerticesAndPausesAnUnseenCloth)
     renderer->RendererBecameInvisible();
     EXPECT_FALSE(cloth->GetKitCloth()->isSleeping());
     EXPECT_EQ(cloth->GetPauseCount(), 0);
+}
+
+TEST_F(ClothTest, StoredFieldsReadBackAndAttachmentsTakeTenBytesEach) {
+    Morva::GameObject* poleObject = MakeObject("pole");
+    Morva::SphereCollider* pole = Add<Morva::SphereCollider>(poleObject);
+    Morva::InteractiveCloth* cloth = MakeCloth(nullptr);
+    cloth->SetDamping(0.25f);
+    cloth->SetFriction(0.75f);
+    cloth->SetTearFactor(2);
+    cloth->SetRandomAcceleration(Vector3f(1, 2, 3));
+    std::vector<uint8_t> bare;
+    ASSERT_TRUE(WriteObjectToVector(*cloth, bare, 0));
+    cloth->GetAttachedColliders().push_back(ClothAttachment{PPtr<Morva::Collider>(pole), true, false});
+    cloth->GetAttachedColliders().push_back(ClothAttachment{PPtr<Morva::Collider>(), false, true});
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*cloth, bytes, 0));
+    EXPECT_EQ(bytes.size(), bare.size() + 20);
+
+    Morva::InteractiveCloth* copy = MakeCloth(nullptr);
+    ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
+    EXPECT_EQ(copy->GetDamping(), 0.25f);
+    EXPECT_EQ(copy->GetFriction(), 0.75f);
+    EXPECT_EQ(copy->GetTearFactor(), 2.0f);
+    EXPECT_EQ(copy->GetRandomAcceleration().z, 3.0f);
+    ASSERT_EQ(copy->GetAttachedColliders().size(), 2u);
+    EXPECT_EQ(copy->GetAttachedColliders()[0].m_Collider.GetInstanceID(), pole->GetInstanceID());
+    EXPECT_TRUE(copy->GetAttachedColliders()[0].m_TwoWayInteraction);
+    EXPECT_TRUE(copy->GetAttachedColliders()[1].m_Tearable);
+    // A stored count beyond the data is refused, not allocated.
+    std::vector<uint8_t> lying = bytes;
+    const size_t count = bare.size() - 4;
+    lying[count] = 0xff, lying[count + 1] = 0xff, lying[count + 2] = 0xff, lying[count + 3] = 0x0f;
+    EXPECT_FALSE(ReadObjectFromVector(*copy, lying, 0));
+
+    // The skinned cloth's coefficients: count and elements; new entries take the defaults.
+    Morva::GameObject* skinned = MakeObject("skinned");
+    Morva::SkinnedCloth* source = Add<Morva::SkinnedCloth>(skinned);
+    source->GetCoefficients().assign(3, ClothConstrainCoefficients{0.5f, 0.1f, 0.2f, 0.3f});
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(WriteObjectToVector(*source, stored, 0));
+    source->GetCoefficients().clear();
+    ASSERT_TRUE(ReadObjectFromVector(*source, stored, 0));
+    ASSERT_EQ(source->GetCoefficients().size(), 3u);
+    EXPECT_EQ(source->GetCoefficients()[2].collisionSphereDistance, 0.3f);
+    EXPECT_EQ(source->GetWorldVelocityScale(), 0.5f);
 }
 
 }  // namespace
