@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Classes/DisplayManager.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaSensors.h"
 #include "Classes/MorvaShellHooks.h"
@@ -279,6 +280,7 @@ int MorvaMain(int argc, char** argv) {
     MorvaBootRuntime(argc, argv);
     InstallMorvaShellSeams();
     InstallMorvaViewHandling();
+    InstallMorvaDisplayManager();
     if (!InitializeScriptingRuntime()) {
         std::fprintf(stderr, "The scripting runtime did not start\n");
         return 1;

@@ -192,14 +192,10 @@ void MorvaView::TouchesCancelled(const std::vector<ios::Touch*>& touches, const 
 const MorvaMainSurfaceRecord& GetMorvaMainSurfaceRecord() { return s_ViewHandling.surface; }
 
 void MorvaGetRenderingSize(int32_t& width, int32_t& height) {
+    // Each side independently: a requested width without a height keeps the screen's height.
     const ios::ScreenManagerIPhone& screen = ios::GetScreenManager();
-    if (screen.GetRequestedWidth() > 0 && screen.GetRequestedHeight() > 0) {
-        width = screen.GetRequestedWidth();
-        height = screen.GetRequestedHeight();
-    } else {
-        width = screen.GetWidth();
-        height = screen.GetHeight();
-    }
+    width = screen.GetRequestedWidth() > 0 ? screen.GetRequestedWidth() : screen.GetWidth();
+    height = screen.GetRequestedHeight() > 0 ? screen.GetRequestedHeight() : screen.GetHeight();
 }
 
 void MorvaGetSurfaceSize(int32_t& width, int32_t& height) {
@@ -208,7 +204,10 @@ void MorvaGetSurfaceSize(int32_t& width, int32_t& height) {
     height = screen.GetSurfaceHeight();
 }
 
-int32_t MorvaGetAntiAliasingSamples() { return GetBackBufferSampleCount(0); }
+int32_t MorvaGetAntiAliasingSamples(int32_t defaultSamples) {
+    const int samples = GetBackBufferSampleCount(defaultSamples);
+    return samples < 0 ? 0 : (samples > 4 ? 4 : samples);
+}
 
 int MorvaSurfaceRecreateCount() { return s_ViewHandling.surfaceRecreates; }
 

@@ -78,7 +78,8 @@ const MorvaMainSurfaceRecord& GetMorvaMainSurfaceRecord();
 // The size rendering asks for: the requested resolution, else the screen's; the view's pixel size.
 void MorvaGetRenderingSize(int32_t& width, int32_t& height);
 void MorvaGetSurfaceSize(int32_t& width, int32_t& height);
-int32_t MorvaGetAntiAliasingSamples();
+// The quality level's anti-aliasing sample count (the argument without quality settings), 0..4.
+int32_t MorvaGetAntiAliasingSamples(int32_t defaultSamples = 0);
 // The surface rebuilds so far (tests).
 int MorvaSurfaceRecreateCount();
 

@@ -22,7 +22,6 @@
 
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
-#include "Classes/MorvaShellHooks.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/Managers/CallbackArray.h"
@@ -43,7 +42,6 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/UI/UIModule.h"
 #include "platform/ios/Application.h"
-#include "platform/ios/MainGLContext.h"
 #include "platform/ios/SystemServices.h"
 #include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
@@ -289,16 +287,14 @@ int main(int argc, char** argv) {
     SetMorvaScriptingRegistrations(registrations);
     SetEngineClassRegistration(&RegisterAllEngineClasses);
 
-    // The main display's GL context stands in for the display layer; the null device draws nothing and
-    // the API probe answers from the framework switches without making a context.
-    ios::InstallMainGLContextSeams();
+    // The devices draw into the display manager's surfaces over the headless GL context (MorvaMain
+    // installs it); the null device draws nothing and the API probe answers from the framework
+    // switches without making a context.
     MorvaEngineEntryPoints& entry = GetMorvaEngineEntryPoints();
     entry.loadFirstLevel = &LoadPlayerFirstLevels;
     if (s_Options.gfx == "null") {
         ios::SetGLESProbeMode(ios::GLESProbeMode::Switch);
         entry.initializeGfxDevice = &InstallNullDeviceForShell;
-    } else {
-        GetMorvaShellHooks().presentDisplays = &ios::PresentMainGLDisplay;
     }
 
     // The headless controller is the delegate class, as a subclass's class-load hook would set it.

@@ -291,6 +291,10 @@ morva_tests(MorvaShellTests LABEL subsystem32
   DIRS Classes
   LINKS MorvaShell MorvaScripting morva_scripting_setup
   MAIN morva_managed_test_main)
+# The display surfaces drawn on Mesa through the ES 2 and ES 3 devices: the engine's clear on the
+# screen, the scaled off-screen target, the multisample resolve and the rebuild decisions.
+morva_gles_pixel_tests(MorvaShellDisplayGLES DIR Classes/tests/displays LINKS MorvaShell
+  SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 # Screen captures read back on Mesa through the ES 2 and ES 3 devices and stored as PNG files.
 morva_gles_pixel_tests(MorvaShellCaptureGLES DIR Classes/tests/capture LINKS MorvaShell PNG::PNG
   SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)

@@ -180,6 +180,11 @@ class Camera : public Behaviour {
     void SetTargetTexture(int32_t renderTextureID);
     void SetTargetBuffers(int32_t textureID, int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
                           const int32_t* originatingTextures);
+    // The target buffers SetTargetBuffers gave (a display's records; null entries when none).
+    RenderSurfaceHandle GetTargetColorBuffer(int index) const {
+        return index >= 0 && index < 4 ? m_TargetColorBuffers[index] : nullptr;
+    }
+    RenderSurfaceHandle GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
     // The texture the current render really draws into (0: the back buffer or the target buffers).
     int32_t GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
     bool HasTargetTexture() const;

@@ -146,7 +146,23 @@ ScreenManagerIPhone& GetScreenManager() {
 
 void CreateScreenManager() { GetScreenManager(); }
 
+namespace {
+BlitTextureFactory s_BlitTextureFactory;
+void* s_BlitTexture = nullptr;
+}  // namespace
+
+void SetBlitTextureFactory(const BlitTextureFactory& factory) { s_BlitTextureFactory = factory; }
+
+void* GetBlitTexture() {
+    if (s_BlitTexture == nullptr && s_BlitTextureFactory.create != nullptr)
+        s_BlitTexture = s_BlitTextureFactory.create();
+    return s_BlitTexture;
+}
+
 void ReleaseScreenManager() {
+    if (s_BlitTexture != nullptr && s_BlitTextureFactory.destroy != nullptr)
+        s_BlitTextureFactory.destroy(s_BlitTexture);
+    s_BlitTexture = nullptr;
     ScreenManager* manager = s_ScreenManager;
     s_ScreenManager = nullptr;
     delete manager;

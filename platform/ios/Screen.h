@@ -125,6 +125,17 @@ bool HasScreenManager();
 // The player's screen seams: pending resolution, cursor inside the window, the paused flag, the size.
 void InstallScreenManagerSeams();
 
+// The blit texture: the engine texture that stands for the shell's lower-resolution target when it is
+// copied to the screen. The screen manager sits below the graphics module, so the shell installs how
+// the texture is made and freed; it is made on first use, kept, and freed when the manager is
+// released. Null while no factory is installed.
+struct BlitTextureFactory {
+    void* (*create)() = nullptr;
+    void (*destroy)(void* texture) = nullptr;
+};
+void SetBlitTextureFactory(const BlitTextureFactory& factory);
+void* GetBlitTexture();
+
 // The next presented frame is saved to the file name below the documents folder, super-sampled by
 // superSize clamped to 0..16. A later request replaces a pending one. A name that would leave the
 // documents folder (absolute, or with a ".." component) is refused with a logged error and false.

@@ -1,0 +1,251 @@
+#include "Classes/MorvaEngineDisplay.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "Classes/DeviceIdentity.h"
+#include "Classes/DisplayManager.h"
+#include "Classes/MorvaAppController.h"
+#include "Classes/MorvaEngineEntry.h"
+#include "Classes/MorvaView.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/gles/RenderSurfaceGLES.h"
+#include "Runtime/GfxDevice/gles30/RenderSurfaceGLES30.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyCodes.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "platform/ios/EAGL.h"
+#include "platform/ios/MainGLContext.h"
+#include "platform/ios/Screen.h"
+#include "platform/ios/SystemServices.h"
+
+namespace {
+
+const PlayerSettings* DisplaySettings() { return GetPlayerSettingsPtr(); }
+
+// The EAGL API numbers 1 and 2 choose the OpenGL ES 2.0 device's records.
+bool IsES2Records(int api) { return api <= 2; }
+
+ios::EAGLContext* s_KeptMainContext = nullptr;
+bool s_ProbeContextExisted = false;
+
+ios::EAGLContext* KeptMainContext() {
+    if (s_KeptMainContext == nullptr) s_KeptMainContext = MorvaMainContext();
+    return s_KeptMainContext;
+}
+
+}  // namespace
+
+// --- Player settings ---------------------------------------------------------------------------------
+
+bool MorvaUse32BitDisplayBuffer() { return DisplaySettings() != nullptr && DisplaySettings()->use32BitDisplayBuffer; }
+bool MorvaUse24BitDepthBuffer() { return DisplaySettings() != nullptr && DisplaySettings()->use24BitDepthBuffer; }
+bool MorvaUseOSAutorotation() { return DisplaySettings() != nullptr && DisplaySettings()->useOSAutorotation; }
+int32_t MorvaGetTargetResolution() { return DisplaySettings() != nullptr ? DisplaySettings()->targetResolution : 0; }
+int32_t MorvaGetAccelerometerFrequency() {
+    return DisplaySettings() != nullptr ? DisplaySettings()->accelerometerFrequency : 0;
+}
+std::string MorvaGetLaunchStoryboardName() {
+    const char* name = ios::LaunchStoryboardName();
+    return name != nullptr ? name : std::string();
+}
+
+// --- Screen and orientation ----------------------------------------------------------------------------
+
+void RequestMainScreenResolution(int32_t width, int32_t height) {
+    PrintToConsole("Requesting Resolution: %ux%u\n", unsigned(width), unsigned(height));
+    ios::GetScreenManager().RequestResolution(width, height, 1, -1);
+}
+
+void MorvaSetBackBufferSurfaces(void* color, void* depth) {
+    if (color == nullptr) return;
+    const int api = MorvaSelectedRenderingAPI() == apiOpenGLES2 ? 2 : 3;
+    SetDisplayBackBuffer(api, color, depth);
+    const RenderSurfaceBase* record = static_cast<const RenderSurfaceBase*>(color);
+    ios::GetScreenManager().SetBackBufferSize(record->width, record->height);
+    if (IsRenderManagerCreated())
+        GetRenderManager().SetWindowRect(Rectf(0, 0, float(record->width), float(record->height)));
+}
+
+int32_t MorvaGetRequestedOrientation() { return ios::GetScreenManager().GetRequestedOrientation(); }
+
+bool MorvaIsAutorotationAllowed(int32_t bit) { return (ios::GetScreenManager().GetAutorotationMask() & bit) != 0; }
+
+void MorvaFinishRendering() {
+    if (IsGfxDevice()) GetGfxDevice().FinishRendering();
+}
+
+// --- Rendering surfaces ------------------------------------------------------------------------------
+
+bool MorvaHasGLExtension(const char* name) { return QueryGLExtension(name); }
+
+void* CreateDisplayColorSurface(int api, void* surface, uint32_t texture, uint32_t renderbuffer, int width, int height,
+                                bool is32bitColor, int samples, bool backBuffer) {
+    if (IsES2Records(api))
+        return WrapMainColorSurface(static_cast<RenderSurfaceGLES*>(surface), texture, renderbuffer, width, height,
+                                    is32bitColor, samples, backBuffer);
+    return WrapMainColorSurfaceGLES30(static_cast<RenderSurfaceBase*>(surface), texture, renderbuffer, width, height,
+                                      is32bitColor, samples, backBuffer);
+}
+
+void* CreateDisplayDepthSurface(int api, void* surface, uint32_t texture, uint32_t renderbuffer, int width, int height,
+                                bool is24bitDepth, int samples, bool backBuffer) {
+    // A 24-bit depth buffer carries stencil where packed depth-stencil exists.
+    const bool stencil = is24bitDepth && MorvaGLESPackedDepthStencilSupported();
+    if (IsES2Records(api))
+        return WrapMainDepthSurface(static_cast<RenderSurfaceGLES*>(surface), texture, renderbuffer, width, height,
+                                    stencil, samples, backBuffer);
+    return WrapMainDepthSurfaceGLES30(static_cast<RenderSurfaceBase*>(surface), texture, renderbuffer, width, height,
+                                      stencil, samples, backBuffer);
+}
+
+void DestroyDisplayColorSurface(int api, void* surface) {
+    if (surface == nullptr) return;
+    if (IsES2Records(api))
+        DeleteMainSurfaceRecord(static_cast<RenderSurfaceGLES*>(surface));
+    else
+        DestroyMainSurfaceGLES30(static_cast<RenderSurfaceBase*>(surface));
+}
+
+void DestroyDisplayDepthSurface(int api, void* surface) { DestroyDisplayColorSurface(api, surface); }
+
+void BindDisplaySurfaces(int api, void* color, void* depth, uint32_t framebuffer) {
+    if (IsES2Records(api))
+        RegisterFramebuffer(static_cast<RenderSurfaceGLES*>(color), static_cast<RenderSurfaceGLES*>(depth),
+                            framebuffer);
+    else
+        RegisterFramebufferGLES30(static_cast<RenderSurfaceBase*>(color), static_cast<RenderSurfaceBase*>(depth),
+                                  framebuffer);
+}
+
+void SetDisplayBackBuffer(int api, void* color, void* depth) {
+    if (IsES2Records(api))
+        SetMainSurfaces(static_cast<RenderSurfaceGLES*>(color), static_cast<RenderSurfaceGLES*>(depth));
+    else
+        SetMainSurfacesAndBindGLES30(static_cast<RenderSurfaceBase*>(color), static_cast<RenderSurfaceBase*>(depth));
+}
+
+namespace {
+// The blit texture: a hidden texture without pixels of its own whose device texture is the shell's
+// target, re-pointed at each blit.
+void* CreateDisplayBlitTexture() {
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
+    if (texture == nullptr) return nullptr;
+    texture->Reset();
+    texture->AwakeAfterLoad(0);
+    texture->SetHideFlags(kHideAndDontSave);
+    return texture;
+}
+void DestroyDisplayBlitTexture(void* texture) {
+    if (texture != nullptr) DestroySingleObject(static_cast<Morva::Texture2D*>(texture));
+}
+}  // namespace
+
+void BlitDisplayTexture(uint32_t texture, int width, int height, int windowWidth, int windowHeight) {
+    if (!IsGfxDevice() || width <= 0 || height <= 0) return;
+    Morva::Texture2D* blit = static_cast<Morva::Texture2D*>(ios::GetBlitTexture());
+    if (blit == nullptr) {
+        ErrorString("The display's blit texture could not be made");
+        return;
+    }
+    const bool hasRenderManager = IsRenderManagerCreated();
+    const Rectf previous = hasRenderManager ? GetRenderManager().GetWindowRect() : Rectf();
+    if (hasRenderManager) GetRenderManager().SetWindowRect(Rectf(0, 0, float(windowWidth), float(windowHeight)));
+    GfxDevice& device = GetGfxDevice();
+    // Size and texel size of the target, no pixels kept; the device texture is the shell's.
+    if (blit->GetDataWidth() != width || blit->GetDataHeight() != height)
+        blit->InitTexture(width, height, kTexFormatRGBA32, 0, 0);
+    device.RegisterNativeTexture(blit->GetTextureID(), intptr_t(texture));
+    device.SetViewport(0, 0, windowWidth, windowHeight);
+    const float black[4] = {0, 0, 0, 0};
+    device.Clear(1, black, 1.0f, 0);
+    ImageFilters::Blit(blit, nullptr);
+    if (hasRenderManager) GetRenderManager().SetWindowRect(previous);
+}
+
+void DetachCamerasFromDisplay(void* color, void* depth) {
+    glFinish();
+    if (!IsRenderManagerCreated()) return;
+    std::vector<Morva::Camera*> cameras;
+    GetRenderManager().GetAllCameras(cameras);
+    for (Morva::Camera* camera : cameras) {
+        if (camera == nullptr) continue;
+        bool uses = camera->GetTargetDepthBuffer() == depth && depth != nullptr;
+        for (int i = 0; i < 4 && !uses; ++i) uses = camera->GetTargetColorBuffer(i) == color && color != nullptr;
+        if (uses) camera->SetTargetTexture(0);
+    }
+}
+
+// --- Context ownership -------------------------------------------------------------------------------
+
+void MorvaInitMainDisplayRendering(int* width, int* height) {
+    unsigned resolutionW = 0, resolutionH = 0;
+    MorvaGetRenderingResolution(&resolutionW, &resolutionH);
+    const int32_t w = int32_t(resolutionW), h = int32_t(resolutionH);
+    RequestMainScreenResolution(w, h);
+    if (DisplayManager::Exists()) {
+        if (DisplayConnection* main = DisplayManager::Instance().mainDisplay()) {
+            main->initRendering();
+            if (main->surfaceGLES() != nullptr) MorvaSetCurrentContext(main->surfaceGLES()->context);
+        }
+    }
+    if (width != nullptr) *width = w;
+    if (height != nullptr) *height = h;
+}
+
+bool InitGLESDeviceContext(int* width, int* height) {
+    s_ProbeContextExisted = MorvaGetEAGLContext() != nullptr;
+    int w = 0, h = 0;
+    MorvaInitMainDisplayRendering(&w, &h);
+    s_KeptMainContext = MorvaMainContext();
+    if (s_KeptMainContext == nullptr) s_KeptMainContext = MorvaMainContext();
+    MorvaSetCurrentContext(s_KeptMainContext);
+    if (IsRenderManagerCreated()) GetRenderManager().SetWindowRect(Rectf(0, 0, float(w), float(h)));
+    if (width != nullptr) *width = w;
+    if (height != nullptr) *height = h;
+    return s_ProbeContextExisted;
+}
+
+void AcquireGLESThreadOwnership() { MorvaSetCurrentContext(KeptMainContext()); }
+void ReleaseGLESThreadOwnership() { MorvaSetCurrentContext(nullptr); }
+bool IsGLESStateValid() { return true; }
+bool HandleInvalidGLESState(bool* reset) {
+    if (reset != nullptr) *reset = false;
+    return true;
+}
+
+void MorvaActivateDisplay(void*) {}
+void* MorvaGetDisplaySurface(int) { return nullptr; }
+
+void CallRenderPluginFrameResolved() { CallRenderPlugin("onFrameResolved"); }
+
+// --- Input forwarders ----------------------------------------------------------------------------------
+
+void MorvaSetJoystickAxis(int joystick, int axis, float value) {
+    if (InputManager* input = GetInputManagerPtr()) input->SetJoystickAxis(joystick, axis, value);
+}
+void MorvaSetJoystickKey(int key, bool pressed) {
+    if (InputManager* input = GetInputManagerPtr()) input->SetKeyState(key, pressed);
+}
+int MorvaGetKeyCodeForName(const char* name) { return name != nullptr ? KeyCodeFromName(name) : 0; }
+
+// --- Installation ----------------------------------------------------------------------------------------
+
+void InstallMorvaDisplayBlitTexture() {
+    ios::BlitTextureFactory factory;
+    factory.create = &CreateDisplayBlitTexture;
+    factory.destroy = &DestroyDisplayBlitTexture;
+    ios::SetBlitTextureFactory(factory);
+}

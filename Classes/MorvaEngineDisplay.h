@@ -1,0 +1,59 @@
+#pragma once
+// The engine side of the shell's displays: the player-setting queries the surfaces read, the screen
+// and orientation functions, and the functions the display connections call to make the engine's
+// render-surface records around their GL names, make them the back buffer, copy an off-screen target
+// onto the screen, detach cameras from a display that goes, rebuild the managed display list and own
+// the GL context. The OpenGL ES functions take the context's API number (1 or 2: the OpenGL ES 2.0
+// device's records, anything else the OpenGL ES 3.0 device's). Main thread.
+
+#include <cstdint>
+#include <string>
+
+// Player settings.
+bool MorvaUse32BitDisplayBuffer();
+bool MorvaUse24BitDepthBuffer();
+bool MorvaUseOSAutorotation();
+int32_t MorvaGetTargetResolution();
+int32_t MorvaGetAccelerometerFrequency();
+std::string MorvaGetLaunchStoryboardName();
+
+// Screen and orientation.
+void RequestMainScreenResolution(int32_t width, int32_t height);
+void MorvaSetBackBufferSurfaces(void* color, void* depth);
+int32_t MorvaGetRequestedOrientation();
+bool MorvaIsAutorotationAllowed(int32_t bit);
+void MorvaFinishRendering();
+
+// Rendering surfaces and frames.
+bool MorvaHasGLExtension(const char* name);
+void* CreateDisplayColorSurface(int api, void* surface, uint32_t texture, uint32_t renderbuffer, int width, int height,
+                                bool is32bitColor, int samples, bool backBuffer);
+void* CreateDisplayDepthSurface(int api, void* surface, uint32_t texture, uint32_t renderbuffer, int width, int height,
+                                bool is24bitDepth, int samples, bool backBuffer);
+void DestroyDisplayColorSurface(int api, void* surface);
+void DestroyDisplayDepthSurface(int api, void* surface);
+void BindDisplaySurfaces(int api, void* color, void* depth, uint32_t framebuffer);
+void SetDisplayBackBuffer(int api, void* color, void* depth);
+void BlitDisplayTexture(uint32_t texture, int width, int height, int windowWidth, int windowHeight);
+void DetachCamerasFromDisplay(void* color, void* depth);
+void RebuildDisplayList();
+// The OpenGL ES devices' start: the main display's rendering and context; true when the probe's
+// context exists.
+bool InitGLESDeviceContext(int* width, int* height);
+void AcquireGLESThreadOwnership();
+void ReleaseGLESThreadOwnership();
+bool IsGLESStateValid();
+bool HandleInvalidGLESState(bool* reset);
+void MorvaActivateDisplay(void* screen);
+void* MorvaGetDisplaySurface(int index);
+// The main display's rendering start from inside the device's creation: the rendering resolution
+// asked of the screen manager, the main display's initRendering, its context current.
+void MorvaInitMainDisplayRendering(int* width, int* height);
+
+// The render plug-in's frame-resolved call, when it answers it.
+void CallRenderPluginFrameResolved();
+
+// Input forwarders.
+void MorvaSetJoystickAxis(int joystick, int axis, float value);
+void MorvaSetJoystickKey(int key, bool pressed);
+int MorvaGetKeyCodeForName(const char* name);
