@@ -90,6 +90,10 @@ morva_tests(MorvaMonoTests LABEL subsystem3
 morva_library(MorvaMetalPlatform
   DIRS platform/metal)
 
+# The stand-in for the procedural-texture kit (links graph packages, renders their outputs).
+morva_library(MorvaGraphKitPlatform
+  DIRS platform/graphkit)
+
 # Graphics devices, shaders and materials, textures (subsystems 19-24). Devices own texture
 # environments and shaders create device programs, so they share one library, above the player
 # and the bridge (shader assets are text assets).
@@ -97,7 +101,8 @@ morva_library(MorvaGraphics
   DIRS Runtime/GfxDevice Runtime/Shaders Runtime/Textures Runtime/Meshes Runtime/Geometry Runtime/Camera
        Runtime/Particles
   PUBLIC_LINKS MorvaMono
-  PRIVATE_LINKS PNG::PNG JPEG::JPEG morva_gles MorvaIOSPlatform MorvaMetalPlatform OpenSSL::Crypto ZLIB::ZLIB morva_glu
+  PRIVATE_LINKS PNG::PNG JPEG::JPEG morva_gles MorvaIOSPlatform MorvaMetalPlatform MorvaGraphKitPlatform OpenSSL::Crypto
+    ZLIB::ZLIB morva_glu
     ${CMAKE_DL_LIBS})
 get_target_property(_morva_graphics_sources MorvaGraphics SOURCES)
 list(REMOVE_ITEM _morva_graphics_sources ${MORVA_PLAYER_GFX_SOURCES})

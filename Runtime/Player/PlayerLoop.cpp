@@ -127,6 +127,7 @@ bool PlayerLoop() {
         }
     }
 
+    if (seams.updateProceduralQueue != nullptr) seams.updateProceduralQueue(false);
     UpdatePointerInsideScreen();
     TimeManager* time = GetTimeManagerPtr();
     if (time != nullptr) time->Update();

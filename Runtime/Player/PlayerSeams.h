@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct LoadProgressCounter;
+
 // Steps of the shared seams, in the order the loop runs them.
 enum class FinishParticlesStep : uint8_t {
     kWaitForParticleJobs,  // the particle systems' update jobs complete
@@ -101,7 +103,7 @@ struct PlayerSeams {
     void (*deliverPluginMessages)() = nullptr;
     void (*deliverGameCenterCallback)() = nullptr;
     void (*playerPrefsSync)() = nullptr;
-    void (*shutdownInputState)() = nullptr;  // at player shutdown: touches dropped, sensors stopped
+    void (*shutdownInputState)() = nullptr;       // at player shutdown: touches dropped, sensors stopped
     void (*waitForScreenshotWriter)() = nullptr;  // at player shutdown: the last screenshot is stored
     int screenWidth = 0;
     int screenHeight = 0;
@@ -150,6 +152,14 @@ struct PlayerSeams {
     void (*updateAllVideoTextures)() = nullptr;
     void (*pauseAllVideoTextures)() = nullptr;
     void (*reloadAllVideoTextures)() = nullptr;
+    // The procedural-material generation system, which the player never creates: each entry does
+    // nothing (or answers false) while none exists. The pump (flush drops the jobs not yet taken),
+    // whether work of the current load batch is left, the batch counter's increase at the start of a
+    // level operation, and the wait for the batch with the operation's progress.
+    void (*updateProceduralQueue)(bool flush) = nullptr;
+    bool (*proceduralBatchBusy)() = nullptr;
+    void (*beginProceduralBatch)() = nullptr;
+    void (*waitForProceduralBatch)(LoadProgressCounter* progress) = nullptr;
     // The shell's device generation code; empty: 0 (unknown). Single-processor generations make the
     // preload queue yield to its thread.
     int (*deviceGeneration)() = nullptr;

@@ -108,6 +108,12 @@ void PreloadManager::UpdateStep(bool force) {
             m_Thread.SetPriority(Thread::kBelowNormalPriority);
     }
     if (void (*upload)() = GetPlayerSeams().uploadPendingTextures) upload();
+    {
+        const PlayerSeams& seams = GetPlayerSeams();
+        if (seams.proceduralBatchBusy != nullptr && seams.proceduralBatchBusy() &&
+            seams.updateProceduralQueue != nullptr)
+            seams.updateProceduralQueue(force);
+    }
     if (PersistentManager* manager = GetPersistentManager()) {
         float budget = float(IntegrationBudgetMs(m_Thread.GetPriority())) / 1000.0f;
         manager->IntegrateThreadedObjects(budget);
@@ -252,6 +258,7 @@ PreloadLevelOperation* PreloadLevelOperation::LoadLevel(const std::string& level
 }
 
 void PreloadLevelOperation::Perform() {
+    if (void (*beginBatch)() = GetPlayerSeams().beginProceduralBatch) beginBatch();
     PersistentManager* manager = GetPersistentManager();
     if (manager == nullptr) {
         ErrorString("The preload queue ran an operation without a persistent manager");
@@ -322,9 +329,12 @@ void PreloadLevelOperation::Perform() {
                                            &counter);
         manager->MoveQueueToAwakeQueue(m_AwakeQueue);
         manager->Unlock();
+        // The load stays open until its procedural materials are generated.
+        if (auto wait = GetPlayerSeams().waitForProceduralBatch) wait(&counter);
         SetProgress(0.9f);
     } else {
         manager->WaitForIntegration();
+        if (auto wait = GetPlayerSeams().waitForProceduralBatch) wait(&counter);
         Complete();
     }
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
+#include "Runtime/Textures/ProceduralMaterial.h"
 #include "Runtime/Textures/Texture.h"
 
 // --- The saved sheet ----------------------------------------------------------------------------------
@@ -259,6 +260,11 @@ void Material::TransferBinaryRead(BinaryReadTransfer& transfer) {
     m_CustomRenderQueue = queue;
     m_SavedProperties = std::move(saved);
 }
+// Derived materials (procedural ones) run the material's description before their own fields.
+template void Material::Transfer<BinaryWriteTransfer>(BinaryWriteTransfer&);
+template void Material::Transfer<BinaryReadTransfer>(BinaryReadTransfer&);
+template void Material::Transfer<PPtrRemapTransfer>(PPtrRemapTransfer&);
+template void Material::Transfer<TypeTreeTransfer>(TypeTreeTransfer&);
 
 void Material::AwakeAfterLoad(int awakeMode) {
     Super::AwakeAfterLoad(awakeMode);
@@ -340,7 +346,10 @@ Material* Material::GetInstantiatedMaterial(Material* source, Morva::Object* own
     if (source == nullptr) source = GetDefaultDiffuse();
     int32_t ownerID = owner != nullptr ? owner->GetInstanceID() : 0;
     if (source->m_InstanceOwnerID == ownerID) return source;
-    Material* copy = CreateMaterialFromCode(4);
+    // A procedural material's copy is a procedural material with the same inputs.
+    Material* copy = source->GetClassID() == ProceduralMaterial::kClassID
+                         ? ProceduralMaterial::Clone(static_cast<ProceduralMaterial*>(source))
+                         : CreateMaterialFromCode(4);
     std::string name = std::string(source->GetName()) + " (Instance)";
     copy->SetName(name.c_str());
     copy->m_Shader = source->m_Shader;

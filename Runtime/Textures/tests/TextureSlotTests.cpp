@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
+#include "Runtime/Textures/ProceduralMaterial.h"
 #include "Runtime/Textures/VideoTexture.h"
 #include "Runtime/Textures/tests/VideoTextureTestSource.h"
 
@@ -83,6 +84,8 @@ struct Owned {
 }  // namespace
 
 void RegisterTextureTestClasses() {
+    // The player never registers the procedural classes; the suite stands up a generation system.
+    RegisterProceduralClasses();
     AddClassLifecycleCallbacks(SlotVideoTexture::kClassID, &SlotVideoTexture::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(SlotCameraTexture::kClassID, &SlotCameraTexture::RegisterClass, nullptr, nullptr,
                                nullptr);
