@@ -32,7 +32,7 @@ Morva::Object* ResolveProceduralReference(int32_t& instanceID, int classID, bool
     return object;
 }
 
-bool IsSizeOrSeedInput(const std::string& name) { return name == "$outputsize" || name == "$randomseed"; }
+bool ProceduralIsSizeOrSeedInput(const std::string& name) { return name == "$outputsize" || name == "$randomseed"; }
 
 }  // namespace
 
@@ -318,7 +318,7 @@ void ProceduralMaterial::SetInputValue(const std::string& name, const SubstanceV
         input->flags |= kSubstanceInputChanged;
         if (marksWrite) m_Flags |= kProceduralInputsChangedSinceWrite;
     }
-    if ((m_Flags & kProceduralFixSizeAndSeed) != 0 && IsSizeOrSeedInput(input->name)) {
+    if ((m_Flags & kProceduralFixSizeAndSeed) != 0 && ProceduralIsSizeOrSeedInput(input->name)) {
         // The size and seed were constants of the link: link again without fixing them.
         m_Flags &= ~kProceduralFixSizeAndSeed;
         ReleaseSubstanceHandle();

@@ -21,11 +21,11 @@ const int kProceduralUploadBudget = 40;
 // Output sizes the generation side renders, as base-2 logarithms.
 const int kProceduralMaxSizeLog2 = 11;
 
-void EraseMaterial(std::vector<ProceduralMaterial*>& list, ProceduralMaterial* material) {
+void ProceduralEraseMaterial(std::vector<ProceduralMaterial*>& list, ProceduralMaterial* material) {
     list.erase(std::remove(list.begin(), list.end(), material), list.end());
 }
 
-bool HasMaterial(const std::vector<ProceduralMaterial*>& list, ProceduralMaterial* material) {
+bool ProceduralListHasMaterial(const std::vector<ProceduralMaterial*>& list, ProceduralMaterial* material) {
     return std::find(list.begin(), list.end(), material) != list.end();
 }
 
@@ -168,7 +168,7 @@ void ProceduralSystem::StageInputChange(ProceduralMaterial* material, const std:
         }
     }
     m_LinkQueueMutex.Lock();
-    if (!HasMaterial(m_LinkQueue, material)) {
+    if (!ProceduralListHasMaterial(m_LinkQueue, material)) {
         m_LinkQueueMutex.Unlock();
         ProceduralJob* job = new ProceduralJob();
         job->material = material;
@@ -219,26 +219,26 @@ void ProceduralSystem::QueueForLink(ProceduralMaterial* material) {
         DestroyJob(staged, true);
     }
     Mutex::AutoLock lock(m_LinkQueueMutex);
-    if (!HasMaterial(m_LinkQueue, material)) m_LinkQueue.push_back(material);
+    if (!ProceduralListHasMaterial(m_LinkQueue, material)) m_LinkQueue.push_back(material);
 }
 
 void ProceduralSystem::RegisterAnimated(ProceduralMaterial* material) {
     if ((material->GetFlags() & kProceduralAnimated) == 0) return;
     Mutex::AutoLock lock(m_AnimatedMutex);
-    if (!HasMaterial(m_Animated, material)) m_Animated.push_back(material);
+    if (!ProceduralListHasMaterial(m_Animated, material)) m_Animated.push_back(material);
 }
 
 void ProceduralSystem::RemoveMaterial(ProceduralMaterial* material) {
     if (material == nullptr || (material->GetFlags() & kProceduralRemoved) != 0) return;
     if ((material->GetFlags() & kProceduralAnimated) != 0) {
         Mutex::AutoLock lock(m_AnimatedMutex);
-        EraseMaterial(m_Animated, material);
+        ProceduralEraseMaterial(m_Animated, material);
     }
     {
         Mutex::AutoLock animated(m_AnimatedMutex);
         Mutex::AutoLock removal(m_RemovalMutex);
         Mutex::AutoLock queue(m_LinkQueueMutex);
-        EraseMaterial(m_LinkQueue, material);
+        ProceduralEraseMaterial(m_LinkQueue, material);
     }
     {
         Mutex::AutoLock lock(m_SubmittedMutex);
@@ -423,7 +423,7 @@ bool ProceduralSystem::RunGenerationStep() {
                 m_MaterialInWork = nullptr;
             }
             Mutex::AutoLock lock(m_LinkQueueMutex);
-            for (ProceduralMaterial* material : batch) EraseMaterial(m_LinkQueue, material);
+            for (ProceduralMaterial* material : batch) ProceduralEraseMaterial(m_LinkQueue, material);
         }
     }
     for (;;) {

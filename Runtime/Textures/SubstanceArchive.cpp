@@ -18,7 +18,7 @@ namespace {
 
 // The material whose package is being pushed, for the identifier-collision callback. Linking is not
 // re-entrant.
-ProceduralMaterial* s_MaterialBeingLinked = nullptr;
+ProceduralMaterial* s_SubstanceMaterialBeingLinked = nullptr;
 
 const uint32_t kSubstanceApiVersion = 0x10001;
 const uint32_t kSubstancePlatform = 19;
@@ -32,8 +32,8 @@ int32_t SubstanceTruncateToInt(float v) {
     return int32_t(v);
 }
 
-uint32_t UpperHalf(uint64_t v) { return uint32_t(v >> 32); }
-uint32_t LowerHalf(uint64_t v) { return uint32_t(v & 0xFFFFFFFFull); }
+uint32_t SubstanceUpperHalf(uint64_t v) { return uint32_t(v >> 32); }
+uint32_t SubstanceLowerHalf(uint64_t v) { return uint32_t(v & 0xFFFFFFFFull); }
 
 uint32_t SubstanceFormatCode(TextureFormat format) {
     switch (format) {
@@ -51,13 +51,13 @@ uint32_t SubstanceFormatCode(TextureFormat format) {
     }
 }
 
-void MarkBroken(const std::vector<ProceduralMaterial*>& materials) {
+void SubstanceMarkBroken(const std::vector<ProceduralMaterial*>& materials) {
     for (ProceduralMaterial* material : materials) material->SetFlag(kProceduralBroken, true);
 }
 
 // Fills each input's package identifier from a link of the package alone; false when the linker could
 // not be set up (the material is then broken).
-bool DiscoverInputIdentifiers(ProceduralMaterial* material, const uint8_t* data, uint32_t size) {
+bool SubstanceDiscoverInputIdentifiers(ProceduralMaterial* material, const uint8_t* data, uint32_t size) {
     GraphKit::LinkerContext* context = nullptr;
     GraphKit::LinkerHandle* linker = nullptr;
     const void* linked = nullptr;
@@ -141,14 +141,14 @@ void FreeSubstanceLinkedData(SubstanceLinkedData* record, bool dataOwnedByPackag
 // --- Linking --------------------------------------------------------------------------------------------
 
 void OnSubstanceUIDCollision(uint32_t kind, uint32_t previousIdentifier, uint32_t newIdentifier) {
-    ProceduralMaterial* material = s_MaterialBeingLinked;
+    ProceduralMaterial* material = s_SubstanceMaterialBeingLinked;
     if (material == nullptr) return;
     if (kind == GraphKit::kCollisionOutput) {
         for (ProceduralTexture* texture : material->GetResolvedTextures()) {
             if (texture == nullptr) continue;
-            if (UpperHalf(texture->GetSubstanceTextureUID()) == previousIdentifier)
+            if (SubstanceUpperHalf(texture->GetSubstanceTextureUID()) == previousIdentifier)
                 texture->SetOutputUID(newIdentifier);
-            if (UpperHalf(texture->GetAlphaSourceUID()) == previousIdentifier)
+            if (SubstanceUpperHalf(texture->GetAlphaSourceUID()) == previousIdentifier)
                 texture->SetAlphaSourceUID((texture->GetAlphaSourceUID() & 0xFFFFFFFF00000000ull) | newIdentifier);
         }
     } else if (kind == GraphKit::kCollisionInput) {
@@ -163,7 +163,7 @@ void OnSubstanceUIDCollision(uint32_t kind, uint32_t previousIdentifier, uint32_
 int ShuffleOutputs(GraphKit::LinkerHandle* handle, ProceduralMaterial* material) {
     for (ProceduralTexture* texture : material->GetResolvedTextures()) {
         if (texture == nullptr) continue;
-        const uint32_t u = LowerHalf(texture->GetSubstanceTextureUID());
+        const uint32_t u = SubstanceLowerHalf(texture->GetSubstanceTextureUID());
         texture->SetSourceOutputUID(u);
         GraphKit::ChannelEntry r, g, b, a;
         GraphKit::OutputShuffle shuffle;
@@ -180,7 +180,7 @@ int ShuffleOutputs(GraphKit::LinkerHandle* handle, ProceduralMaterial* material)
             a = {u, 3, 0.0f, 1.0f};
         } else {
             shuffle.levelsUsed = 0;
-            const uint32_t alphaLower = LowerHalf(texture->GetAlphaSourceUID());
+            const uint32_t alphaLower = SubstanceLowerHalf(texture->GetAlphaSourceUID());
             const uint32_t alphaOutput = texture->GetAlphaSource() != 0 && alphaLower != 0 ? alphaLower : u;
             r = {u, 0, 0.0f, 0.0f};
             g = {u, 1, 0.0f, 0.0f};
@@ -205,8 +205,8 @@ int ShuffleOutputs(GraphKit::LinkerHandle* handle, ProceduralMaterial* material)
         if (result != 0) return result;
         texture->SetOutputUID(created);
         if (texture->GetAlphaSource() != 0) {
-            const uint32_t alphaPackage = UpperHalf(texture->GetAlphaSourceUID());
-            const uint32_t ownPackage = UpperHalf(texture->GetSubstanceTextureUID());
+            const uint32_t alphaPackage = SubstanceUpperHalf(texture->GetAlphaSourceUID());
+            const uint32_t ownPackage = SubstanceUpperHalf(texture->GetSubstanceTextureUID());
             for (SubstanceInput& input : material->GetInputs())
                 if (input.alteredTexturesUID.count(alphaPackage) != 0) input.alteredTexturesUID.insert(ownPackage);
         }
@@ -223,7 +223,7 @@ void PackSubstances(std::vector<ProceduralMaterial*>& materials) {
             0 ||
         GraphKit::CreateLinkerHandle(&linker, context) != 0) {
         ErrorString("Failed to initialize substance linker");
-        MarkBroken(materials);
+        SubstanceMarkBroken(materials);
         if (context != nullptr) GraphKit::ReleaseLinkerContext(context);
         return;
     }
@@ -235,12 +235,12 @@ void PackSubstances(std::vector<ProceduralMaterial*>& materials) {
         if (package == nullptr) continue;
         const uint8_t* data = package->GetBufferData();
         const uint32_t size = package->GetBufferSize();
-        s_MaterialBeingLinked = material;
+        s_SubstanceMaterialBeingLinked = material;
         for (ProceduralTexture* texture : material->GetResolvedTextures())
-            if (texture != nullptr) texture->SetOutputUID(UpperHalf(texture->GetSubstanceTextureUID()));
+            if (texture != nullptr) texture->SetOutputUID(SubstanceUpperHalf(texture->GetSubstanceTextureUID()));
         std::vector<SubstanceInput>& inputs = material->GetInputs();
         if (!inputs.empty() && inputs.front().internalIdentifier == 0 &&
-            !DiscoverInputIdentifiers(material, data, size)) {
+            !SubstanceDiscoverInputIdentifiers(material, data, size)) {
             ErrorStringObject("Failed to initialize substance linker", material->GetInstanceID());
             material->SetFlag(kProceduralBroken, true);
             continue;
@@ -249,7 +249,7 @@ void PackSubstances(std::vector<ProceduralMaterial*>& materials) {
         for (ProceduralTexture* texture : material->GetResolvedTextures())
             if (texture != nullptr)
                 texture->SetAlphaSourceUID((texture->GetAlphaSourceUID() & 0xFFFFFFFF00000000ull) |
-                                           UpperHalf(texture->GetAlphaSourceUID()));
+                                           SubstanceUpperHalf(texture->GetAlphaSourceUID()));
         if (!package->m_Pushed || package->m_PushedPrototypes.count(material->GetPrototypeName()) != 0) {
             if (GraphKit::PushPackage(linker, data, size) != 0) {
                 ErrorStringObject("Failed to pack substance (substanceLinkerHandlePushAssemblyMemory)",
@@ -276,7 +276,7 @@ void PackSubstances(std::vector<ProceduralMaterial*>& materials) {
         }
         linked.push_back(material);
     }
-    s_MaterialBeingLinked = nullptr;
+    s_SubstanceMaterialBeingLinked = nullptr;
 
     auto finishLinker = [&]() {
         for (ProceduralMaterial* material : materials)
@@ -293,7 +293,7 @@ void PackSubstances(std::vector<ProceduralMaterial*>& materials) {
     if (!linked.empty()) {
         if (GraphKit::SelectOutputs(linker, 2, 0) != 0) {
             ErrorString("Failed to pack substances (substanceLinkerHandleSelectOutputs)");
-            MarkBroken(linked);
+            SubstanceMarkBroken(linked);
             finishLinker();
             return;
         }
@@ -317,7 +317,7 @@ void PackSubstances(std::vector<ProceduralMaterial*>& materials) {
     void* recordMemory = MORVA_MALLOC_ALIGNED(MemoryLabel::Substance, sizeof(SubstanceLinkedData), 32);
     if (recordMemory == nullptr) {
         ErrorString("Could not allocate memory for Substance data (PackSubstances)");
-        MarkBroken(linked);
+        SubstanceMarkBroken(linked);
         finishLinker();
         return;
     }
@@ -330,7 +330,7 @@ void PackSubstances(std::vector<ProceduralMaterial*>& materials) {
     if (!(single && firstPackage->HasLinkedData(first->GetPrototypeName()))) {
         if (GraphKit::Link(linker, &linkData, &linkSize) != 0) {
             ErrorStringObject("Failed to pack substances (substanceLinkerHandleLink)", first->GetInstanceID());
-            MarkBroken(linked);
+            SubstanceMarkBroken(linked);
             FreeSubstanceLinkedData(record, true);
             finishLinker();
             return;
@@ -350,7 +350,7 @@ void PackSubstances(std::vector<ProceduralMaterial*>& materials) {
             static_cast<uint8_t*>(MORVA_MALLOC_ALIGNED(MemoryLabel::Substance, linkSize + (linkSize == 0), 32));
         if (record->data == nullptr) {
             ErrorString("Could not allocate memory for Substance linked data");
-            MarkBroken(linked);
+            SubstanceMarkBroken(linked);
             FreeSubstanceLinkedData(record, true);
             finishLinker();
             return;
@@ -363,7 +363,7 @@ void PackSubstances(std::vector<ProceduralMaterial*>& materials) {
                                                     handleSize, nullptr) != 0) {
         record->handle = nullptr;
         ErrorStringObject("Failed to pack substances (substanceHandleInit)", first->GetInstanceID());
-        MarkBroken(linked);
+        SubstanceMarkBroken(linked);
         FreeSubstanceLinkedData(record, dataInPackage);
         return;
     }
