@@ -595,6 +595,13 @@ Morva::RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& a
     const bool dual = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kLightmapsDual;
     const bool excludeLightmapped =
         data.sceneCullParameters != nullptr && data.sceneCullParameters->renderPath == 1 && !dual;
+    // The scene's node and bounds arrays as they are now: scripts that ran since the cull may have added
+    // or removed renderers, which moves them.
+    SceneCullingParameters current;
+    if (data.sceneCullParameters != nullptr) current = *data.sceneCullParameters;
+    GetRendererScene().FillCullLists(current);
+    const SceneCullingParameters* culled = data.sceneCullParameters;
+    data.sceneCullParameters = &current;
     ShadowCasterVisibleLists visible;
     CullShadowCasters(light, data, excludeLightmapped, visible);
     std::vector<ShadowCaster> casters;
@@ -603,6 +610,7 @@ Morva::RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& a
     parts.reserve(64);
     MinMaxAABB casterBounds;
     CollectShadowCasters(light, data, visible, casterBounds, casters, parts);
+    data.sceneCullParameters = culled;
     if (casters.empty()) {
         GetRenderBufferManager().ReleaseTempBuffer(texture);
         return nullptr;

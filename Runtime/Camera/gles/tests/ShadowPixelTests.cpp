@@ -20,6 +20,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -406,6 +407,37 @@ TEST_F(ShadowPixelTest, CubeShadowDarkensTheGroundByTheStrengthExactlyWhereItFal
     // Every draw of the loop ends with the shadows switched off for what follows.
     EXPECT_TRUE(IsKeywordEnabled(GetGlobalKeywords(), ShaderKeyword::Create("SHADOWS_OFF")));
     EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map goes back to the pool";
+}
+
+// The receivers' world-to-shadow matrix of a static scene moves in whole texels of the 256-texel map
+// while the camera slides sideways, so shadow edges do not crawl.
+TEST_F(ShadowPixelTest, ShadowMatrixMovesOnlyInWholeTexelsWhileTheCameraSlides) {
+    Morva::Shader* shader = MakeShader();
+    MakeGround(shader);
+    MakeCube(shader, Vector3f(0, 1.5f, 0));
+    MakeSlantedLight(kLightShadowsHard, 0.6f);
+    Morva::Camera& camera = MakeCamera();
+    int index = -1;
+    ASSERT_TRUE(BuiltinShaderParams::FindMatrix("_World2Shadow", &index));
+    std::vector<Matrix4x4f> matrices;
+    for (int step = 0; step < 12; ++step) {
+        camera.GetGameObjectPtr()->GetTransform()->SetPosition(Vector3f(0.037f * float(step), 8, 0.011f * float(step)));
+        Render(camera);
+        matrices.push_back(GetGfxDevice().GetBuiltinParamValues().GetMatrixParam(index));
+    }
+    int moves = 0;
+    for (size_t i = 1; i < matrices.size(); ++i) {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                EXPECT_NEAR(matrices[i].Get(row, column), matrices[0].Get(row, column), 1e-5f) << i;
+        for (int row = 0; row < 2; ++row) {
+            const float texels = (matrices[i].Get(row, 3) - matrices[0].Get(row, 3)) * 256.0f;
+            EXPECT_NEAR(texels, std::round(texels), 0.02f) << "step " << i << " row " << row;
+            if (std::fabs(matrices[i].Get(row, 3) - matrices[i - 1].Get(row, 3)) > 1e-6f) ++moves;
+        }
+        EXPECT_NEAR(matrices[i].Get(2, 3), matrices[0].Get(2, 3), 1e-5f) << i;
+    }
+    EXPECT_GT(moves, 0) << "the shadow volume follows the camera";
 }
 
 TEST_F(ShadowPixelTest, NoShadowMapWithoutShadowsOnTheLightOrTheQualityLevelOrReceiving) {
