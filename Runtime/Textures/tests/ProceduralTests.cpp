@@ -487,6 +487,52 @@ TEST(ProceduralSeams, WithoutAGenerationSystemNothingProceduralHappens) {
     ProceduralMaterial::ReloadAll(true, true);
 }
 
+TEST_F(ProceduralTest, LevelLoadSeamsCountBatchesAndWaitForThem) {
+    const PlayerSeams& seams = GetPlayerSeams();
+    EXPECT_FALSE(seams.proceduralBatchBusy());
+    seams.beginProceduralBatch();
+    EXPECT_EQ(system->GetLoadEpoch(), 1);
+    ProceduralMaterial* clone = CloneOf(MakeSource(MakePackage()));
+    clone->RebuildTextures();  // queued for linking in this batch
+    EXPECT_TRUE(seams.proceduralBatchBusy());
+    ASSERT_TRUE(system->StartWorker());
+    float published = 0.0f;
+    LoadProgressCounter counter;
+    counter.output = &published;
+    counter.scale = 0.9f;
+    counter.total = 3.0f;
+    counter.processed = 3.0f;
+    seams.waitForProceduralBatch(&counter);
+    system->StopWorker();
+    EXPECT_FALSE(seams.proceduralBatchBusy());
+    EXPECT_FLOAT_EQ(counter.total, 4.0f) << "the linked material counts into the load's total";
+    EXPECT_EQ(TextureOf(clone)->GetUploadState(), kProceduralUploadGenerated)
+        << "the main thread's wait pumps the finished images";
+}
+
+TEST_F(ProceduralTest, DestroyedMaterialsLeaveNoJobsOrTexturePointersBehind) {
+    ProceduralMaterial* clone = CloneOf(MakeSource(MakePackage()));
+    clone->RebuildTextures();
+    ProceduralTexture* texture = TextureOf(clone);
+    for (int i = 0; i < 2; ++i) {
+        ProceduralJob* job = new ProceduralJob();
+        job->material = clone;
+        uint8_t* data = static_cast<uint8_t*>(MORVA_MALLOC_ALIGNED(MemoryLabel::Substance, 32, 16));
+        job->images[texture] = ProceduralImage{data, 4, 2, 1};
+        system->AddFinishedJob(job);
+    }
+    const int32_t textureID = texture->GetInstanceID();
+    DestroyObjectByInstanceID(clone->GetInstanceID());
+    EXPECT_EQ(system->GetFinishedJobCount(), 0u) << "every finished job of the material goes with it";
+    EXPECT_EQ(system->GetLinkQueueSize(), 0u);
+    UpdateProceduralMaterialQueue(system, false);
+    Morva::Object* left = FindObjectFromInstanceID(textureID);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(static_cast<ProceduralTexture*>(left)->GetMaterial(), nullptr)
+        << "the texture no longer points at the destroyed material";
+    DestroyObjectByInstanceID(textureID);
+}
+
 // --- Linking and generated pixels -----------------------------------------------------------------------
 
 TEST_F(ProceduralTest, InputsChangeTheGeneratedPixels) {
@@ -635,6 +681,16 @@ TEST_F(ProceduralTest, FixedSizeAndSeedAreExcusedAndRelinkOnce) {
     EXPECT_NE(reuser->GetLinkedData(), stored->GetLinkedData());
     EXPECT_EQ(reuser->GetLinkedData()->data, stored->GetLinkedData()->data);
     EXPECT_NE(reuser->GetSubstanceHandle(), nullptr);
+
+    // A baked material without its package has nothing to push when its size changes.
+    ProceduralMaterial* bakedSource = MakeSource(nullptr);
+    bakedSource->SetLoadingBehavior(3);
+    ProceduralMaterial* baked = CloneOf(bakedSource);
+    baked->GetInputs().push_back(MakeInput("$outputsize", 9, 30, 1));
+    baked->SetFlag(kProceduralFixSizeAndSeed, true);
+    baked->SetInputValue("$outputsize", size);
+    EXPECT_FALSE(baked->IsBroken());
+    EXPECT_EQ(baked->GetLinkedData(), nullptr);
 
     // Any other input missing from the handle breaks the material.
     ProceduralMaterial* other = CloneOf(source);
