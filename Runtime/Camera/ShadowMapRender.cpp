@@ -523,6 +523,17 @@ void RenderPointShadow(const Morva::Light& light, Morva::RenderTexture& texture,
     }
 }
 
+// Casters count as seen: a renderer outside the view whose shadow falls into it still animates.
+void ShadowNotifyCastersVisible(const ShadowCasterVisibleLists& visible) {
+    CullResults seen;
+    for (int list : {int(kStaticRenderers), int(kDynamicRenderers)}) {
+        seen.visible[list].indices = visible.indices[list];
+        seen.visible[list].size = int(visible.indices[list].size());
+        seen.visible[list].capacity = seen.visible[list].size;
+    }
+    GetRendererScene().NotifyVisible(seen);
+}
+
 }  // namespace
 
 Morva::RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& active, const MinMaxAABB& receiverBounds,
@@ -604,6 +615,7 @@ Morva::RenderTexture* RenderShadowMap(ShadowCullData& data, const ActiveLight& a
     data.sceneCullParameters = &current;
     ShadowCasterVisibleLists visible;
     CullShadowCasters(light, data, excludeLightmapped, visible);
+    ShadowNotifyCastersVisible(visible);
     std::vector<ShadowCaster> casters;
     std::vector<ShadowCasterPart> parts;
     casters.reserve(64);

@@ -409,6 +409,21 @@ TEST_F(ShadowPixelTest, CubeShadowDarkensTheGroundByTheStrengthExactlyWhereItFal
     EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map goes back to the pool";
 }
 
+TEST_F(ShadowPixelTest, ACasterOutsideTheViewCastsIntoItAndIsToldItBecameVisible) {
+    Morva::Shader* shader = MakeShader();
+    MakeGround(shader);
+    // Six units up and five to the left: beside the camera, its shadow falls around x = 1.
+    Morva::GameObject* cube = MakeCube(shader, Vector3f(-5.0f, 6.0f, 0));
+    MakeSlantedLight(kLightShadowsHard, 1.0f);
+    Morva::Camera& camera = MakeCamera();
+    Render(camera);
+    Render(camera);
+    EXPECT_EQ(GroundRed(1.0f, 0.0f), 0) << "in the shadow of the unseen cube";
+    EXPECT_EQ(GroundRed(1.0f, 1.5f), Expected(std::sqrt(0.5f)));
+    EXPECT_EQ(GroundRed(-2.0f, 0.0f), Expected(std::sqrt(0.5f)));
+    EXPECT_TRUE(Renderer(cube)->IsVisibleInScene());
+}
+
 // The receivers' world-to-shadow matrix of a static scene moves in whole texels of the 256-texel map
 // while the camera slides sideways, so shadow edges do not crawl.
 TEST_F(ShadowPixelTest, ShadowMatrixMovesOnlyInWholeTexelsWhileTheCameraSlides) {
