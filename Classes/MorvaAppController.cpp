@@ -9,6 +9,7 @@
 
 #include "Classes/DisplayManager.h"
 #include "Classes/MorvaEngineEntry.h"
+#include "Classes/MorvaKeyboard.h"
 #include "Classes/MorvaSensors.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/MorvaView.h"
@@ -281,6 +282,7 @@ int MorvaMain(int argc, char** argv) {
     InstallMorvaShellSeams();
     InstallMorvaViewHandling();
     InstallMorvaDisplayManager();
+    InstallMorvaKeyboardHooks();
     if (!InitializeScriptingRuntime()) {
         std::fprintf(stderr, "The scripting runtime did not start\n");
         return 1;

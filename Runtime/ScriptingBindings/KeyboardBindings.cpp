@@ -1,5 +1,5 @@
 // TouchScreenKeyboard and Handheld: the managed keyboard's m_Ptr owns the shell's keyboard record
-// (the options it can be shown again with); text and state are the device keyboard's.
+// (the options it can be shown again with); text and state are the keyboard bridge's.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -31,7 +31,10 @@ void TouchScreenKeyboard_InternalConstructorHelper(TouchScreenKeyboard* self,
     options.secure = arguments->secure != 0;
     options.alert = arguments->alert != 0;
     options.placeholder = KeyboardUtf8(textPlaceholder);
-    RaiseNullExceptionIfNull(self)->m_Ptr = reinterpret_cast<intptr_t>(ios::OpenKeyboard(options, KeyboardUtf8(text)));
+    // A null text reaches the keyboard as none, which opens it empty.
+    const std::string utf8 = KeyboardUtf8(text);
+    RaiseNullExceptionIfNull(self)->m_Ptr =
+        reinterpret_cast<intptr_t>(ios::OpenKeyboard(options, text != nullptr ? utf8.c_str() : nullptr));
 }
 
 void TouchScreenKeyboard_Destroy(TouchScreenKeyboard* self) {
@@ -42,23 +45,23 @@ void TouchScreenKeyboard_Destroy(TouchScreenKeyboard* self) {
 }
 
 System::String* TouchScreenKeyboard_get_text(TouchScreenKeyboard* self) {
-    return System::String::New(std::string_view(RecordOf(self) != nullptr ? ios::GetKeyboardText() : std::string()));
+    return System::String::New(std::string_view(RecordOf(self) != nullptr ? MorvaKeyboardGetText() : std::string()));
 }
 void TouchScreenKeyboard_set_text(TouchScreenKeyboard* self, System::String* value) {
-    if (RecordOf(self) != nullptr) ios::SetKeyboardText(KeyboardUtf8(value));
+    if (RecordOf(self) != nullptr) MorvaKeyboardSetText(KeyboardUtf8(value).c_str());
 }
-void TouchScreenKeyboard_set_hideInput(int32_t value) { ios::SetKeyboardInputHidden(value != 0); }
+void TouchScreenKeyboard_set_hideInput(int32_t value) { MorvaKeyboardSetInputHidden(value != 0); }
 int32_t TouchScreenKeyboard_get_active(TouchScreenKeyboard* self) {
-    return RecordOf(self) != nullptr && ios::IsKeyboardActive() ? 1 : 0;
+    return RecordOf(self) != nullptr && MorvaKeyboardIsActive() ? 1 : 0;
 }
 void TouchScreenKeyboard_set_active(TouchScreenKeyboard* self, int32_t value) {
     if (ios::NativeKeyboard* record = RecordOf(self)) ios::SetKeyboardActive(record, value != 0);
 }
 int32_t TouchScreenKeyboard_get_done(TouchScreenKeyboard* self) {
-    return RecordOf(self) != nullptr && ios::IsKeyboardDone() ? 1 : 0;
+    return RecordOf(self) != nullptr && MorvaKeyboardIsDone() ? 1 : 0;
 }
 int32_t TouchScreenKeyboard_get_wasCanceled(TouchScreenKeyboard* self) {
-    return RecordOf(self) != nullptr && ios::WasKeyboardCanceled() ? 1 : 0;
+    return RecordOf(self) != nullptr && MorvaKeyboardWasCanceled() ? 1 : 0;
 }
 
 uint8_t ColorByte(float channel) {

@@ -19,7 +19,7 @@ bool StartFullScreenMovie(const std::string& path, const uint8_t color[4], int32
     for (int i = 0; i < 4; ++i) request.color[i] = color[i];
     request.controlMode = controlMode;
     request.scalingMode = scalingMode;
-    HideKeyboard();
+    MorvaKeyboardHide();
     s_Last = request;
     s_Playing = true;
     return true;

@@ -58,7 +58,7 @@ TEST_F(KeyboardApiTest, ShortOpenShowsTheDefaultOptionsAndTheText) {
     keyboard->Destroy();
 }
 
-TEST_F(KeyboardApiTest, ThePlayerTypesThenClosesOrCancelsAndReopeningKeepsTheText) {
+TEST_F(KeyboardApiTest, ThePlayerTypesThenClosesOrCancelsAndReopeningStartsWithNoText) {
     auto* keyboard =
         TouchScreenKeyboard::Open(S("a"), TouchScreenKeyboardType::Default, true, false, false, false, S("name"));
     ios::PlayerTypesOnKeyboard("Alice");
@@ -68,18 +68,21 @@ TEST_F(KeyboardApiTest, ThePlayerTypesThenClosesOrCancelsAndReopeningKeepsTheTex
     EXPECT_TRUE(keyboard->get_done());
     EXPECT_FALSE(keyboard->get_wasCanceled());
 
-    keyboard->set_active(true);  // shown again with the stored options, text kept
+    keyboard->set_active(true);  // shown again with the stored options and no text
     EXPECT_TRUE(keyboard->get_active());
     EXPECT_FALSE(keyboard->get_done());
-    EXPECT_EQ(keyboard->get_text()->ToUTF8(), "Alice");
+    EXPECT_EQ(keyboard->get_text()->ToUTF8(), "");
     EXPECT_EQ(ios::GetShownKeyboardOptions().placeholder, "name");
 
+    ios::PlayerTypesOnKeyboard("Carol");
     ios::PlayerCancelsKeyboard();
     EXPECT_FALSE(keyboard->get_active());
     EXPECT_TRUE(keyboard->get_done());
     EXPECT_TRUE(keyboard->get_wasCanceled());
+    EXPECT_EQ(keyboard->get_text()->ToUTF8(), "") << "a cancelled keyboard gives back the text it opened with";
 
     keyboard->set_active(true);
+    ios::RunPendingMainThreadCalls();  // the keyboard's views are up on the next turn
     keyboard->set_text(S("Bob"));
     EXPECT_EQ(ios::GetKeyboardText(), "Bob");
     keyboard->set_active(false);  // hiding from script also closes it
@@ -89,6 +92,18 @@ TEST_F(KeyboardApiTest, ThePlayerTypesThenClosesOrCancelsAndReopeningKeepsTheTex
     TouchScreenKeyboard::set_hideInput(true);
     EXPECT_TRUE(ios::IsKeyboardInputHidden());
     keyboard->Destroy();
+}
+
+TEST_F(KeyboardApiTest, ANullTextOpensEmptyAndSetActiveAfterDestroyDoesNothing) {
+    auto* keyboard = TouchScreenKeyboard::Open(nullptr, TouchScreenKeyboardType::Default);
+    EXPECT_EQ(keyboard->get_text()->ToUTF8(), "");
+    ios::PlayerTypesOnKeyboard("typed");
+    ios::PlayerCancelsKeyboard();
+    EXPECT_EQ(keyboard->get_text()->ToUTF8(), "");
+    keyboard->Destroy();
+    keyboard->set_active(true);
+    EXPECT_FALSE(ios::IsKeyboardActive()) << "a destroyed keyboard cannot reopen";
+    EXPECT_TRUE(KeyboardDelegate::Existing()->done());
 }
 
 TEST_F(KeyboardApiTest, AfterDestroyQueriesAnswerEmptyAndFalseAndSettersDoNothing) {
@@ -120,6 +135,7 @@ TEST_F(KeyboardApiTest, TheFinalizerReleasesTheRecordWithoutHidingTheKeyboard) {
 TEST_F(KeyboardApiTest, MoviesStreamUrlsPlayBundleFilesAndAlwaysAnswerTrue) {
     SetBundlePath("/app/Game.app");
     auto* keyboard = TouchScreenKeyboard::Open(S(""), TouchScreenKeyboardType::Default);
+    ios::RunPendingMainThreadCalls();  // the keyboard is up
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE(Handheld::PlayFullScreenMovie(S("https://cdn.example/intro.mp4"), Color{1.5f, 0.5f, -1.0f, nan},
                                               FullScreenMovieControlMode::CancelOnInput,

@@ -88,9 +88,9 @@
       "Classes/MorvaShellHooks.h: the display hooks, recreateMainDisplaySurface among them (empty; the game view's "   \
       "rebuild records its parameters only; the player presents the headless GL display)",                             \
       "application shell displays (Classes/)")                                                                         \
-    X(ShellKeyboardAndMovies, "the keyboard delegate's start-up and stopping a full-screen movie on resign",           \
-      "Classes/MorvaShellHooks.h: initializeKeyboard, keyboardStart/FinishReorientation, stopPlayingMovie (empty)",    \
-      "application shell keyboard and movies (Classes/)")                                                              \
+    X(ShellMovies, "stopping a full-screen movie when the application resigns",                                        \
+      "Classes/MorvaShellHooks.h: stopPlayingMovie (empty)",                                                           \
+      "application shell movies (Classes/)")                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \
       "application shell camera capture (Classes/, platform/ios: fills GetCameraCaptureServices)")
