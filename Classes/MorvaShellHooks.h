@@ -1,9 +1,9 @@
 #pragma once
 // Where the controller hands work to the shell's view, display, splash, keyboard, movie, sensor and
 // input layers. Each hook is empty until its layer installs it; an empty hook does nothing. The views
-// (InstallMorvaViewHandling), touch input (InstallMorvaShellSeams) and the sensors
-// (InstallMorvaSensorHooks) install theirs; the pending-hook ledger lists the rest under ShellDisplays
-// and ShellKeyboardAndMovies.
+// (InstallMorvaViewHandling), touch input (InstallMorvaShellSeams), the sensors
+// (InstallMorvaSensorHooks) and the keyboard (InstallMorvaKeyboardHooks) install theirs; the
+// pending-hook ledger lists the rest under ShellDisplays and ShellMovies.
 
 class MorvaAppController;
 struct MorvaSurfaceParams;
