@@ -194,6 +194,107 @@ std::string ShadowTestShaderText() {
     return text;
 }
 
+// Spot lights shadow through the additive pass: its colour times the map's answer, projected (the
+// spot's shadow matrix is a perspective one). The base pass draws black.
+const char* const kShadowTestSpotVertex =
+    "attribute vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Object2World;\n"
+    "uniform highp mat4 _World2Shadow;\n"
+    "varying highp vec4 v_shadow;\n"
+    "void main() {\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  v_shadow = _World2Shadow * (_Object2World * _glesVertex);\n"
+    "}\n";
+
+std::string ShadowTestSpotFragment(const char* header, const char* sampler, const char* attenuation) {
+    return std::string(header) +
+           "precision highp float;\n"
+           "uniform highp vec4 _LightColor0;\n"
+           "uniform highp vec4 _LightShadowData;\n" +
+           sampler +
+           "varying highp vec4 v_shadow;\n"
+           "void main() {\n"
+           "  vec3 s = v_shadow.xyz / v_shadow.w;\n"
+           "  float atten = " +
+           attenuation +
+           ";\n"
+           "  gl_FragData[0] = vec4(_LightColor0.rgb * atten, 1.0);\n"
+           "}\n";
+}
+
+const char* const kShadowTestSpotNativeES3 =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Object2World;\n"
+    "uniform highp mat4 _World2Shadow;\n"
+    "out highp vec4 v_shadow;\n"
+    "void main() {\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  v_shadow = _World2Shadow * (_Object2World * _glesVertex);\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision highp float;\n"
+    "uniform highp vec4 _LightColor0;\n"
+    "uniform highp vec4 _LightShadowData;\n"
+    "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
+    "in highp vec4 v_shadow;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n"
+    "  float atten = mix(_LightShadowData.x, 1.0, textureProj(_ShadowMapTexture, v_shadow));\n"
+    "  fragColor = vec4(_LightColor0.rgb * atten, 1.0);\n"
+    "}\n"
+    "#endif\n";
+
+std::string ShadowTestSpotShaderText() {
+    const std::string binds = "Bind \"vertex\" Vertex";
+    std::string text =
+        "Shader \"Test/ShadowedSpotAdd\" {\n"
+        "SubShader {\n"
+        "  Pass { Tags { \"LightMode\" = \"ForwardBase\" } Cull Off Lighting Off Color (0, 0, 0, 1) }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ForwardAdd\" }\n"
+        "    Cull Off ZWrite Off ZTest LEqual Blend One One Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text += ShadowTestSubPrograms("\"SHADOWS_OFF\"", binds,
+                                  ShadowTestProgramText(kShadowTestSpotVertex, ShadowTestSpotFragment("", "", "1.0")));
+    text += ShadowTestSubPrograms(
+        "\"SHADOWS_DEPTH\"", binds,
+        ShadowTestProgramText(
+            kShadowTestSpotVertex,
+            ShadowTestSpotFragment("", "uniform sampler2D _ShadowMapTexture;\n",
+                                   "texture2D(_ShadowMapTexture, s.xy).r < s.z ? _LightShadowData.x : 1.0")));
+    text += ShadowTestSubPrograms(
+        "\"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\"", binds,
+        ShadowTestProgramText(
+            kShadowTestSpotVertex,
+            ShadowTestSpotFragment("#extension GL_EXT_shadow_samplers : require\n",
+                                   "uniform lowp sampler2DShadow _ShadowMapTexture;\n",
+                                   "mix(_LightShadowData.x, 1.0, shadow2DEXT(_ShadowMapTexture, s))")),
+        kShadowTestSpotNativeES3);
+    text +=
+        "    }\n"
+        "    Program \"fp\" {\n"
+        "      SubProgram \"gles \" { SetTexture 0 [_ShadowMapTexture] 2D \"!!GLES\" }\n"
+        "      SubProgram \"gles3 \" { SetTexture 0 [_ShadowMapTexture] 2D \"!!GLES3\" }\n"
+        "    }\n"
+        "  }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ShadowCaster\" }\n"
+        "    Cull Off ZWrite On ZTest LEqual Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text += ShadowTestSubPrograms("", binds, ShadowTestProgramText(kShadowTestCasterVertex, kShadowTestCasterFragment));
+    text +=
+        "    }\n"
+        "  }\n"
+        "}\n"
+        "}\n";
+    return text;
+}
+
 class ShadowPixelTest : public ShadowPixelBase {
   protected:
     void SetUp() override {
@@ -248,11 +349,11 @@ class ShadowPixelTest : public ShadowPixelBase {
         ShadowPixelBase::TearDown();
     }
 
-    Morva::Shader* MakeShader() {
+    Morva::Shader* MakeShader(const std::string& text = ShadowTestShaderText()) {
         testsupport::GlesCapturedOutput log;
         Morva::Shader* shader = CreateObject<Morva::Shader>();
         objects.push_back(shader->GetInstanceID());
-        EXPECT_TRUE(shader->SetScriptText(ShadowTestShaderText())) << log.All();
+        EXPECT_TRUE(shader->SetScriptText(text)) << log.All();
         EXPECT_TRUE(shader->IsSupported()) << log.All();
         return shader;
     }
@@ -478,6 +579,38 @@ TEST_F(ShadowPixelTest, NoShadowMapWithoutShadowsOnTheLightOrTheQualityLevelOrRe
     level.shadows = 1;
     Renderer(ground)->SetReceiveShadows(false);
     expectAllLit("ground not receiving");
+}
+
+TEST_F(ShadowPixelTest, ASpotLightShadowsThroughTheAdditivePass) {
+    Morva::Shader* shader = MakeShader(ShadowTestSpotShaderText());
+    MakeGround(shader);
+    MakeCube(shader, Vector3f(0, 1.5f, 0));
+    // Six units up and three to the left, pointing straight down: the cube's shadow covers about
+    // x in [0, 2.25] and z in [-0.75, 0.75] on the ground.
+    Morva::GameObject* go = CreateGameObject("Spot", "Transform", "Light", nullptr);
+    objects.push_back(go->GetInstanceID());
+    go->GetTransform()->SetPositionAndRotation(Vector3f(-3, 6, 0),
+                                               AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 2.0f));
+    Morva::Light& spot = *go->QueryComponent<Morva::Light>();
+    spot.SetType(kLightSpot);
+    spot.SetColor(ColorRGBAf(1, 1, 1, 1));
+    spot.SetIntensity(0.5f);
+    spot.SetSpotAngle(120.0f);
+    spot.SetRange(30.0f);
+    spot.SetShadowType(kLightShadowsHard);
+    spot.GetShadowSettingsForEdit().m_Strength = 0.5f;
+    Morva::Camera& camera = MakeCamera();
+    Render(camera);
+    // _LightColor0 is the colour times the intensity (0.5); shadowed pixels keep 1 - strength of it.
+    struct SpotPoint {
+        float x, z;
+        float expected;
+    };
+    const SpotPoint points[] = {{1.3f, 0.0f, 0.25f}, {1.6f, 0.3f, 0.25f}, {-2.0f, 0.0f, 0.5f},
+                                {1.3f, 2.0f, 0.5f},  {3.2f, 0.0f, 0.5f},  {-1.0f, -2.0f, 0.5f}};
+    for (const SpotPoint& point : points)
+        EXPECT_NEAR(GroundRed(point.x, point.z), Expected(point.expected), 3) << point.x << ", " << point.z;
+    EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u);
 }
 
 TEST_F(ShadowPixelTest, ASpotLightCullsCastersOutsideItsFrustum) {
