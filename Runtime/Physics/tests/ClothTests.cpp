@@ -652,5 +652,46 @@ TEST_F(ClothTest, StoredFieldsReadBackAndAttachmentsTakeTenBytesEach) {
     EXPECT_EQ(source->GetWorldVelocityScale(), 0.5f);
 }
 
+TEST_F(ClothTest, AClothStoredDisabledRunsOnceEnabledAndAFrameWithoutTimeAddsNoRootMotion) {
+    // Stored disabled: it awakes paused and simulates once enabled (the pause count does not go
+    // below zero and hold it for ever).
+    Morva::InteractiveCloth* stored = MakeCloth(GridMesh(3, 1.0f));
+    stored->SetEnabled(false);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*stored, bytes, 0));
+    Morva::InteractiveCloth* loaded = MakeCloth(GridMesh(3, 1.0f));
+    ASSERT_TRUE(ReadObjectFromVector(*loaded, bytes, 0));
+    loaded->SetMesh(PPtr<Morva::Mesh>(GridMesh(3, 1.0f)));
+    loaded->AwakeAfterLoad(0);
+    ASSERT_NE(loaded->GetKitCloth(), nullptr);
+    EXPECT_FALSE(loaded->GetEnabled());
+    EXPECT_TRUE(loaded->GetKitCloth()->isSleeping());
+    loaded->SetEnabled(true);
+    EXPECT_FALSE(loaded->GetKitCloth()->isSleeping());
+    EXPECT_EQ(loaded->GetPauseCount(), 0);
+
+    // A skinned cloth whose root moved during a frame without time (time scale 0) adds nothing: no
+    // division by a zero frame time.
+    Morva::GameObject* go = MakeObject("skinned");
+    Morva::SkinnedCloth* cloth = Add<Morva::SkinnedCloth>(go);
+    go->QueryComponent<Morva::SkinnedMeshRenderer>()->SetSharedMesh(PPtr<Morva::Mesh>(GridMesh(3, 1.0f)));
+    cloth->Create();
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    m_Time->SetTimeScale(0);
+    AdvanceFrame(0.02);
+    ASSERT_EQ(m_Time->GetDeltaTime(), 0.0f);
+    go->GetTransform()->SetPosition(Vector3f(5, 0, 0));
+    cloth->SetExternalAcceleration(Vector3f(0, 1, 0));
+    cloth->LateUpdate();
+    const NxVec3 a = cloth->GetKitCloth()->getExternalAcceleration();
+    EXPECT_EQ(a.x, 0.0f);
+    EXPECT_EQ(a.y, 1.0f);
+    // The next frame with time sees the move: the reversed velocity pushes against it.
+    m_Time->SetTimeScale(1);
+    AdvanceFrame(0.02);
+    cloth->LateUpdate();
+    EXPECT_LT(cloth->GetKitCloth()->getExternalAcceleration().x, 0.0f);
+}
+
 }  // namespace
 }  // namespace physicstest
