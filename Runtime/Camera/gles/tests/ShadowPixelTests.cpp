@@ -295,6 +295,86 @@ std::string ShadowTestSpotShaderText() {
     return text;
 }
 
+// Point lights: the caster's "SHADOWS_CUBE" variant writes its distance from the light (a fraction of
+// the range, packed into the four channels) into the cube map's faces; the additive pass compares
+// its own distance with the face texel along the light-to-pixel direction.
+#define SHADOWTEST_POINT_WORLD_VERTEX                     \
+    "attribute vec4 _glesVertex;\n"                       \
+    "uniform highp mat4 glstate_matrix_mvp;\n"            \
+    "uniform highp mat4 _Object2World;\n"                 \
+    "varying highp vec3 v_world;\n"                       \
+    "void main() {\n"                                     \
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n" \
+    "  v_world = (_Object2World * _glesVertex).xyz;\n"    \
+    "}\n"
+
+const char* const kShadowTestPointCasterFragment =
+    "precision highp float;\n"
+    "uniform highp vec4 _LightPositionRange;\n"
+    "varying highp vec3 v_world;\n"
+    "void main() {\n"
+    "  float f = min(length(v_world - _LightPositionRange.xyz) * _LightPositionRange.w, 0.999);\n"
+    "  vec4 enc = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * f);\n"
+    "  gl_FragData[0] = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);\n"
+    "}\n";
+
+std::string ShadowTestPointFragment(bool shadowed) {
+    return std::string(
+               "precision highp float;\n"
+               "uniform highp vec4 _LightColor0;\n"
+               "uniform highp vec4 _LightShadowData;\n"
+               "uniform highp vec4 _LightPositionRange;\n") +
+           (shadowed ? "uniform samplerCube _ShadowMapTexture;\n" : "") +
+           "varying highp vec3 v_world;\n"
+           "void main() {\n"
+           "  float atten = 1.0;\n" +
+           (shadowed ? "  vec3 d = v_world - _LightPositionRange.xyz;\n"
+                       "  float stored = dot(textureCube(_ShadowMapTexture, d), "
+                       "vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));\n"
+                       "  if (stored < length(d) * _LightPositionRange.w - 0.01) atten = _LightShadowData.x;\n"
+                     : "") +
+           "  gl_FragData[0] = vec4(_LightColor0.rgb * atten, 1.0);\n"
+           "}\n";
+}
+
+std::string ShadowTestPointShaderText() {
+    const std::string binds = "Bind \"vertex\" Vertex";
+    std::string text =
+        "Shader \"Test/ShadowedPointAdd\" {\n"
+        "SubShader {\n"
+        "  Pass { Tags { \"LightMode\" = \"ForwardBase\" } Cull Off Lighting Off Color (0, 0, 0, 1) }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ForwardAdd\" }\n"
+        "    Cull Off ZWrite Off ZTest LEqual Blend One One Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text += ShadowTestSubPrograms("\"SHADOWS_OFF\"", binds,
+                                  ShadowTestProgramText(SHADOWTEST_POINT_WORLD_VERTEX, ShadowTestPointFragment(false)));
+    text += ShadowTestSubPrograms("\"SHADOWS_CUBE\"", binds,
+                                  ShadowTestProgramText(SHADOWTEST_POINT_WORLD_VERTEX, ShadowTestPointFragment(true)));
+    text +=
+        "    }\n"
+        "    Program \"fp\" {\n"
+        "      SubProgram \"gles \" { SetTexture 0 [_ShadowMapTexture] CUBE \"!!GLES\" }\n"
+        "      SubProgram \"gles3 \" { SetTexture 0 [_ShadowMapTexture] CUBE \"!!GLES3\" }\n"
+        "    }\n"
+        "  }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ShadowCaster\" }\n"
+        "    Cull Off ZWrite On ZTest LEqual Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text += ShadowTestSubPrograms("\"SHADOWS_DEPTH\"", binds,
+                                  ShadowTestProgramText(kShadowTestCasterVertex, kShadowTestCasterFragment));
+    text += ShadowTestSubPrograms("\"SHADOWS_CUBE\"", binds,
+                                  ShadowTestProgramText(SHADOWTEST_POINT_WORLD_VERTEX, kShadowTestPointCasterFragment));
+    text +=
+        "    }\n"
+        "  }\n"
+        "}\n"
+        "}\n";
+    return text;
+}
+#undef SHADOWTEST_POINT_WORLD_VERTEX
+
 class ShadowPixelTest : public ShadowPixelBase {
   protected:
     void SetUp() override {
@@ -610,6 +690,34 @@ TEST_F(ShadowPixelTest, ASpotLightShadowsThroughTheAdditivePass) {
                                 {1.3f, 2.0f, 0.5f},  {3.2f, 0.0f, 0.5f},  {-1.0f, -2.0f, 0.5f}};
     for (const SpotPoint& point : points)
         EXPECT_NEAR(GroundRed(point.x, point.z), Expected(point.expected), 3) << point.x << ", " << point.z;
+    EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u);
+}
+
+TEST_F(ShadowPixelTest, APointLightShadowsThroughItsCubeMap) {
+    Morva::Shader* shader = MakeShader(ShadowTestPointShaderText());
+    MakeGround(shader);
+    MakeCube(shader, Vector3f(0, 1.5f, 0));
+    // Where the spot light of the test above stood: the same shadow on the ground.
+    Morva::GameObject* go = CreateGameObject("Point", "Transform", "Light", nullptr);
+    objects.push_back(go->GetInstanceID());
+    go->GetTransform()->SetPosition(Vector3f(-3, 6, 0));
+    Morva::Light& point = *go->QueryComponent<Morva::Light>();
+    point.SetType(kLightPoint);
+    point.SetColor(ColorRGBAf(1, 1, 1, 1));
+    point.SetIntensity(0.5f);
+    point.SetRange(30.0f);
+    point.SetShadowType(kLightShadowsHard);
+    point.GetShadowSettingsForEdit().m_Strength = 0.5f;
+    Morva::Camera& camera = MakeCamera();
+    Render(camera);
+    struct PointSample {
+        float x, z;
+        float expected;
+    };
+    const PointSample points[] = {{1.3f, 0.0f, 0.25f}, {1.6f, 0.3f, 0.25f}, {-2.0f, 0.0f, 0.5f},
+                                  {1.3f, 2.0f, 0.5f},  {3.2f, 0.0f, 0.5f},  {-1.0f, -2.0f, 0.5f}};
+    for (const PointSample& sample : points)
+        EXPECT_NEAR(GroundRed(sample.x, sample.z), Expected(sample.expected), 3) << sample.x << ", " << sample.z;
     EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u);
 }
 
