@@ -78,7 +78,7 @@ void SubstanceInput::Transfer(TransferFunction& transfer) {
     transfer.Transfer(flags, "flags");
     // The set is stored as a count and its elements, as a vector is.
     std::vector<uint32_t> altered(alteredTexturesUID.begin(), alteredTexturesUID.end());
-    transfer.Transfer(altered, "alteredTexturesUID");
+    transfer.TransferWithTypeString(altered, "alteredTexturesUID", "set");
     if constexpr (TransferFunction::kIsReading) alteredTexturesUID = std::set<uint32_t>(altered.begin(), altered.end());
     transfer.Transfer(enumValues, "enumValues");
     if constexpr (TransferFunction::kIsReading) flags = (flags & ~uint32_t(0xC)) | kSubstanceInputResend;

@@ -533,6 +533,62 @@ TEST_F(ProceduralTest, DestroyedMaterialsLeaveNoJobsOrTexturePointersBehind) {
     DestroyObjectByInstanceID(textureID);
 }
 
+TEST(ProceduralKitPackages, HostilePackagesAndLinkedDataAreRefusedWhole) {
+    const std::vector<uint8_t> good = MakeProceduralPackage();
+    ASSERT_TRUE(GraphKit::ReadPackage(good.data(), good.size(), nullptr));
+    auto with = [&](size_t at, uint32_t value) {
+        std::vector<uint8_t> bytes = good;
+        std::memcpy(&bytes[at], &value, 4);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"truncated", std::vector<uint8_t>(good.begin(), good.end() - 3)},
+        {"trailing bytes",
+         [&] {
+             std::vector<uint8_t> b = good;
+             b.push_back(0);
+             return b;
+         }()},
+        {"bad signature", with(0, 0x12345678u)},
+        {"graph count past the data", with(4, 3u)},
+        {"huge graph count", with(4, 0xFFFFFFF0u)},
+        {"name longer than the data", with(8, 0x7FFFFFFFu)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(GraphKit::ReadPackage(c.bytes.data(), c.bytes.size(), nullptr)) << c.what;
+    }
+
+    GraphKit::SetAcceptsPackages(true);
+    GraphKit::LinkerContext* context = nullptr;
+    GraphKit::LinkerHandle* linker = nullptr;
+    ASSERT_EQ(GraphKit::CreateLinkerContext(&context, 0x10001, 19), 0);
+    ASSERT_EQ(GraphKit::CreateLinkerHandle(&linker, context), 0);
+    EXPECT_NE(GraphKit::PushPackage(linker, cases[1].bytes.data(), cases[1].bytes.size()), 0);
+    ASSERT_EQ(GraphKit::PushPackage(linker, good.data(), good.size()), 0);
+    const void* linked = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(GraphKit::Link(linker, &linked, &size), 0);
+    GraphKit::Context* kit = nullptr;
+    GraphKit::CreateContext(&kit);
+    GraphKit::Handle* handle = nullptr;
+    const uint8_t* bytes = static_cast<const uint8_t*>(linked);
+    EXPECT_NE(GraphKit::CreateHandle(&handle, kit, bytes, size - 1, nullptr), 0) << "a size that disagrees";
+    EXPECT_NE(GraphKit::CreateHandle(&handle, kit, bytes, 6, nullptr), 0) << "shorter than the header";
+    ASSERT_EQ(GraphKit::CreateHandle(&handle, kit, bytes, 0, nullptr), 0) << "size 0: the header's own";
+    std::vector<uint8_t> small(4 * 2 * 2);
+    EXPECT_NE(GraphKit::RenderOutput(handle, kBrickOutput, 4, 2, 2, small.data(), small.size()), 0)
+        << "a destination smaller than every level is refused";
+    GraphKit::ReleaseHandle(handle);
+    GraphKit::ReleaseContext(kit);
+    GraphKit::ReleaseLinkerHandle(linker);
+    GraphKit::ReleaseLinkerContext(context);
+    GraphKit::SetAcceptsPackages(false);
+}
+
 // --- Linking and generated pixels -----------------------------------------------------------------------
 
 TEST_F(ProceduralTest, InputsChangeTheGeneratedPixels) {
