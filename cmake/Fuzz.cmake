@@ -16,7 +16,13 @@ if(MORVA_SANITIZE)
 endif()
 
 set(MORVA_REPLACE_GLOBAL_NEW OFF CACHE BOOL "" FORCE)
-set(MORVA_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+# CI's sanitizer pass builds its test suites here too (MORVA_FUZZ_TESTS), so the libraries are compiled
+# once under the sanitizers for both the suites and the fuzz targets. The suites link the sanitizer
+# runtime's empty coverage callbacks, not libFuzzer.
+option(MORVA_FUZZ_TESTS "Also build the test suites in the fuzzing build" OFF)
+if(NOT MORVA_FUZZ_TESTS)
+  set(MORVA_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+endif()
 set(MORVA_BUILD_BENCHMARKS OFF CACHE BOOL "" FORCE)
 # -O1 runs the inputs fast; CI's short runs build at -O0 (MORVA_FUZZ_OPT), which compiles faster.
 # Line tables are enough for stacks that name the line, at a fraction of full debug info's cost.
@@ -26,7 +32,9 @@ set(MORVA_FUZZ_OPT "-O1" CACHE STRING "Optimisation level of the fuzzing build")
 add_compile_options(${MORVA_FUZZ_OPT} -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined
                     -fno-sanitize=function -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 add_link_options(-fsanitize=address,undefined -fno-sanitize=function)
-add_compile_definitions(MORVA_SANITIZE=1 MORVA_FUZZING=1)
+# MORVA_ADDRESS_SANITIZER: the code's one test for "built with the address sanitizer" (clang does not
+# define the macro the other compiler does).
+add_compile_definitions(MORVA_SANITIZE=1 MORVA_FUZZING=1 MORVA_ADDRESS_SANITIZER=1)
 
 # morva_fuzz_target(NAME SOURCES ... LINKS ...): one libFuzzer executable.
 function(morva_fuzz_target name)

@@ -110,7 +110,7 @@ set_property(TARGET MorvaGraphics PROPERTY SOURCES ${_morva_graphics_sources})
 # Under the sanitizers, UBSan's vptr check makes each call through the device interface name the
 # interface's type info, which is emitted with the device base in this library; the player then
 # needs it too (a cycle of static libraries, which CMake repeats on the link line).
-if(MORVA_SANITIZE)
+if(MORVA_SANITIZE OR MORVA_FUZZ)
   target_link_libraries(MorvaPlayer INTERFACE MorvaGraphics)
 endif()
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)

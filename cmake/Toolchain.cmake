@@ -28,7 +28,7 @@ if(MORVA_SANITIZE)
   # build CI pays for on two cores, and unoptimised it compiles in about 70% of the -O1 time.
   add_compile_options(-O0 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  add_compile_definitions(MORVA_SANITIZE=1)
+  add_compile_definitions(MORVA_SANITIZE=1 MORVA_ADDRESS_SANITIZER=1)
 endif()
 
 if(MORVA_REPLACE_GLOBAL_NEW)

@@ -10,7 +10,8 @@
 # files that once found a fault) without mutating: the same inputs every time. The timed runs read
 # those inputs first too, so CI's short runs always replay every past find before they mutate.
 # Defaults: 60 seconds per target, build folder build-fuzz, -O1, every target. CI runs it with a
-# few seconds per target at -O0 (faster to compile). For a long run of one target by hand:
+# few seconds per target at -O0 (faster to compile). Targets run side by side, one per core up to four
+# (MORVA_FUZZ_JOBS sets the number). For a long run of one target by hand:
 #   scripts/fuzz.sh --seconds 3600 fuzz_serialized_file
 # or run the built program directly with more workers:
 #   build-fuzz/fuzz/fuzz_serialized_file -jobs=8 -workers=8 build-fuzz/corpus/fuzz_serialized_file
@@ -29,7 +30,7 @@ while [ $# -gt 0 ]; do
     --replay) replay=1; shift ;;
     --build) build_dir="$2"; shift 2 ;;
     --opt) opt="$2"; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -66,47 +67,68 @@ rm -rf "$seeds"
 # the limit fail as they would on a device instead of aborting the run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-failed=()
-for target in "${targets[@]}"; do
-  corpus="$build_dir/corpus/$target"
-  crashes="$build_dir/crashes/$target"
-  log="$build_dir/logs/$target.log"
+# One target: its summary line(s) go to $build_dir/results/<target>.out, its status to .status.
+run_target() {
+  local target="$1"
+  local corpus="$build_dir/corpus/$target"
+  local crashes="$build_dir/crashes/$target"
+  local log="$build_dir/logs/$target.log"
+  local out="$results/$target.out"
   mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
-  seed_dir=()
+  local seed_dir=()
   [ -d "$seeds/$target" ] && seed_dir=("$seeds/$target")
   [ -d "fuzz/regressions/$target" ] && seed_dir+=("fuzz/regressions/$target")
-  status=0
+  local status=0
   if [ "$replay" = 1 ]; then
     # Each input run once, by name, in a fixed order; nothing is written to the corpus.
-    inputs=()
+    local inputs=()
     # No folders, no inputs (find given no folder would search the current one).
     [ ${#seed_dir[@]} -gt 0 ] && mapfile -t inputs < <(find "${seed_dir[@]}" -type f 2>/dev/null | sort)
     if [ ${#inputs[@]} -eq 0 ]; then
-      echo "fuzz: $target has no seeds or regression inputs to replay"
-      continue
+      echo "fuzz: $target has no seeds or regression inputs to replay" >"$out"
+      echo 0 >"$results/$target.status"
+      return
     fi
     "$build_dir/fuzz/$target" -timeout=25 -rss_limit_mb=2560 "${inputs[@]}" >"$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
-      failed+=("$target")
-      echo "fuzz: $target FAILED replaying its inputs (status $status); log: $log"
-      grep -E "Running:|ERROR:|runtime error:|SUMMARY:" "$log" | tail -5 || true
+      { echo "fuzz: $target FAILED replaying its inputs (status $status); log: $log"
+        grep -E "Running:|ERROR:|runtime error:|SUMMARY:" "$log" | tail -5 || true; } >"$out"
     else
-      echo "fuzz: $target replayed ${#inputs[@]} inputs"
+      echo "fuzz: $target replayed ${#inputs[@]} inputs" >"$out"
     fi
-    continue
+    echo "$status" >"$results/$target.status"
+    return
   fi
   "$build_dir/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 -rss_limit_mb=2560 \
       -artifact_prefix="$crashes/" "$corpus" "${seed_dir[@]}" >"$log" 2>&1 || status=$?
+  local runs rate units
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   units=$(find "$corpus" -type f | wc -l)
   if [ "$status" -ne 0 ]; then
-    failed+=("$target")
-    echo "fuzz: $target FAILED (status $status); log: $log; input in $crashes/"
-    grep -E "ERROR:|runtime error:|SUMMARY:" "$log" | head -5 || true
+    { echo "fuzz: $target FAILED (status $status); log: $log; input in $crashes/"
+      grep -E "ERROR:|runtime error:|SUMMARY:" "$log" | head -5 || true; } >"$out"
   else
-    echo "fuzz: $target ${runs:-0} runs, ${rate:-0} exec/s, corpus $units inputs"
+    echo "fuzz: $target ${runs:-0} runs, ${rate:-0} exec/s, corpus $units inputs" >"$out"
   fi
+  echo "$status" >"$results/$target.status"
+}
+
+# Targets run side by side, one per core up to four (MORVA_FUZZ_JOBS; each may take up to its 2.5 GB
+# memory limit), each single-threaded; their summaries print in the targets' order.
+results="$build_dir/results"
+rm -rf "$results"
+mkdir -p "$results"
+parallel="${MORVA_FUZZ_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}"
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  run_target "$target" &
+done
+wait
+failed=()
+for target in "${targets[@]}"; do
+  cat "$results/$target.out"
+  [ "$(cat "$results/$target.status" 2>/dev/null || echo 1)" = 0 ] || failed+=("$target")
 done
 if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzz: ${#failed[@]} target(s) found a fault: ${failed[*]}"

@@ -2,9 +2,11 @@
 # Builds everything and runs every test with ctest. With CI=true it also runs the managed suites
 # with the collector's stress mode on and builds and runs the engine's test suites (runtime, object
 # model, serialization, player, bridge, scripting API, shell layer) under AddressSanitizer +
-# UndefinedBehaviorSanitizer; --full runs every suite under the sanitizers. CI pays for two full
-# builds on two cores, so its sanitizer pass leaves out the client framework's suites, whose
-# template-heavy tests cost the most to compile and which run on the collector's checked heap.
+# UndefinedBehaviorSanitizer; --full runs every suite under the sanitizers. CI's sanitizer pass is
+# built once, with clang, for both those suites and the fuzz targets (the libraries they share are
+# compiled once); it leaves out the client framework's suites, whose template-heavy tests cost the
+# most to compile and which run on the collector's checked heap. --full builds everything in a
+# separate g++ sanitizer build (build-asan).
 # At the end it prints each step's wall and CPU time, and the optimised build's CPU seconds per
 # thousand lines of code (the figure the build-cost rule of thumb in the README is kept in).
 set -euo pipefail
@@ -61,15 +63,22 @@ run_stress_tests() {
   (cd build && MORVA_GC_STRESS=${MORVA_GC_STRESS_EVERY:-97} ctest --output-on-failure -j "$jobs" --timeout 900 \
       -L 'managed|subsystem3|subsystem4|subsystem5|subsystem6')
 }
+# The sanitizer build: with a list of suites, the clang fuzzing build with its test suites on (the
+# suites and the fuzz targets in one build); without one (--full), every target in a g++ build.
+if [ -n "$sanitize_targets" ]; then sanitize_dir=build-fuzz; else sanitize_dir=build-asan; fi
 build_sanitized() {
-  MORVA_BUILD_TARGETS="$sanitize_targets" bash scripts/build.sh build-asan -DMORVA_SANITIZE=ON \
-      -DMORVA_BUILD_BENCHMARKS=OFF
+  if [ "$sanitize_dir" = build-fuzz ]; then
+    MORVA_BUILD_TARGETS="$sanitize_targets morva_fuzz_all" bash scripts/build.sh build-fuzz -DMORVA_FUZZ=ON \
+        -DMORVA_FUZZ_TESTS=ON -DMORVA_FUZZ_OPT=-O0 -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+  else
+    bash scripts/build.sh build-asan -DMORVA_SANITIZE=ON -DMORVA_BUILD_BENCHMARKS=OFF
+  fi
 }
 run_fuzz_targets() { bash scripts/fuzz.sh --seconds "${MORVA_FUZZ_SECONDS:-4}" --opt -O0; }
 run_sanitized_tests() {
   local filter=()
   if [ -n "$sanitize_targets" ]; then filter=(-R "^($(echo $sanitize_targets | tr ' ' '|'))\$"); fi
-  (cd build-asan && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=print_stacktrace=1 \
+  (cd "$sanitize_dir" && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$jobs" --timeout 900 "${filter[@]}")
 }
 
@@ -87,7 +96,7 @@ step "tests" run_tests
 if [ "$full" = 1 ]; then
   echo "== managed suites under the collector's stress mode"
   step "tests (collector stress)" run_stress_tests
-  echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer): ${sanitize_targets:-everything}"
+  echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer, in $sanitize_dir): ${sanitize_targets:-everything}"
   step "build (sanitizers)" build_sanitized
   echo "== tests under the sanitizers"
   step "tests (sanitizers)" run_sanitized_tests

@@ -171,7 +171,7 @@ bool ReadsWithinAddressSpace(const std::string& path, size_t headroom, const std
 // Damaged stores near the size cap are read in memory proportional to the file (an array of empty
 // items, endless empty fields) and a store over the cap is refused unread.
 TEST_F(PlayerPrefsStoreTest, StoresAreReadInMemoryProportionalToTheFile) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MORVA_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
 #else
     const size_t nearCap = (16u << 20) - 4096;

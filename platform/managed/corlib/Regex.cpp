@@ -644,7 +644,7 @@ class Matcher {
     static constexpr uint64_t kStepBudgetBase = 20'000'000;
     static constexpr uint64_t kStepBudgetPerChar = 200;
     uint64_t stepsLeft_ = 0;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MORVA_ADDRESS_SANITIZER)
     static constexpr ptrdiff_t kStackBudget = 6 << 20;  // instrumented frames are several times larger
 #else
     static constexpr ptrdiff_t kStackBudget = 2 << 20;

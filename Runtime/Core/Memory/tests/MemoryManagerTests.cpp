@@ -386,7 +386,7 @@ TEST_F(MemoryRouting, AfterTheMainThreadDetachesTheFallbackHeapServes) {
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__) && defined(MORVA_SANITIZE)
+#if defined(MORVA_ADDRESS_SANITIZER)
 namespace {
 
 struct SanitizedRecord {

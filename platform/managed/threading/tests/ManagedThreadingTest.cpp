@@ -142,7 +142,7 @@ TEST_F(ManagedThreading, ArmedTimerKeepsItselfAliveUntilItFires) {
     if (auto* timer = static_cast<Timer*>(weak->get_Target())) {
         EXPECT_FALSE(timer->KeepsItselfAlive()) << "a fired one-shot timer must not root itself";
     }
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(MORVA_ADDRESS_SANITIZER)
     // The sanitizer's fake stacks keep stale pointers the conservative scan then finds.
     for (int i = 0; i < 20 && weak->get_IsAlive(); ++i) {
         std::this_thread::sleep_for(5ms);
