@@ -34,8 +34,11 @@ int ShadowQualityProjection() {
     return q != nullptr ? q->shadowProjection : 0;
 }
 
+// The camera looks down its space's -z: world forward is minus the third row of world-to-camera (the
+// camera-to-world matrix's third column, negated, without inverting a matrix per receiver).
 Vector3f ShadowCameraForward(const Morva::Camera& camera) {
-    const Vector3f axis = camera.GetCameraToWorldMatrix().GetAxisZ();
+    const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
+    const Vector3f axis(view.Get(2, 0), view.Get(2, 1), view.Get(2, 2));
     const float length = Magnitude(axis);
     return length > 1e-5f ? -(axis / length) : Vector3f(0, 0, 0);
 }

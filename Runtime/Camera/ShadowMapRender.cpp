@@ -33,16 +33,34 @@ const QualitySetting* ShadowMapQuality() {
     return quality != nullptr ? &quality->GetCurrent() : nullptr;
 }
 
-void ShadowSetBuiltinVector(const char* name, float x, float y, float z, float w) {
+// Built-in slots by name, resolved once per name: receivers are set up per object, and the name
+// tables are searched by string.
+struct ShadowBuiltinSlot {
+    const char* name;
+    int index;
+};
+int ShadowBuiltinIndex(const char* name, bool matrix) {
+    static ShadowBuiltinSlot slots[2][32];
+    static int counts[2] = {0, 0};
+    ShadowBuiltinSlot* table = slots[matrix ? 1 : 0];
+    int& count = counts[matrix ? 1 : 0];
+    for (int i = 0; i < count; ++i)
+        if (table[i].name == name) return table[i].index;
     int index = -1;
-    if (IsGfxDevice() && BuiltinShaderParams::FindVector(name, &index) && index >= 0)
-        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, x, y, z, w);
+    if (!(matrix ? BuiltinShaderParams::FindMatrix(name, &index) : BuiltinShaderParams::FindVector(name, &index)))
+        index = -1;
+    if (count < 32) table[count++] = {name, index};
+    return index;
+}
+
+void ShadowSetBuiltinVector(const char* name, float x, float y, float z, float w) {
+    const int index = ShadowBuiltinIndex(name, false);
+    if (index >= 0 && IsGfxDevice()) GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, x, y, z, w);
 }
 
 void ShadowSetBuiltinMatrix(const char* name, const Matrix4x4f& matrix) {
-    int index = -1;
-    if (IsGfxDevice() && BuiltinShaderParams::FindMatrix(name, &index) && index >= 0)
-        GetGfxDevice().GetBuiltinParamValues().GetMatrixParam(index) = matrix;
+    const int index = ShadowBuiltinIndex(name, true);
+    if (index >= 0 && IsGfxDevice()) GetGfxDevice().GetBuiltinParamValues().GetMatrixParam(index) = matrix;
 }
 
 void ShadowSetGlobalVector(const char* name, float x, float y, float z, float w) {
