@@ -71,9 +71,18 @@ ProceduralJob* ProceduralSystem::FindJob(std::list<ProceduralJob*>& list, Proced
 
 // --- Queries --------------------------------------------------------------------------------------------
 
+// Only decides whether to wake the generation side; each structure is read under its own mutex, as
+// the generation side changes them on its thread.
 bool ProceduralSystem::IsIdle() const {
-    return m_Staged.empty() && m_Submitted.empty() && m_Finished.empty() && m_LinkQueue.empty() &&
-           m_CurrentJob == nullptr;
+    auto empty = [](Mutex& mutex, const auto& container) {
+        Mutex::AutoLock lock(mutex);
+        return container.empty();
+    };
+    if (!empty(m_StagedMutex, m_Staged) || !empty(m_SubmittedMutex, m_Submitted) ||
+        !empty(m_FinishedMutex, m_Finished) || !empty(m_LinkQueueMutex, m_LinkQueue))
+        return false;
+    Mutex::AutoLock lock(m_CurrentJobMutex);
+    return m_CurrentJob == nullptr;
 }
 
 bool ProceduralSystem::EpochOwns(ProceduralMaterial* material) const {

@@ -91,7 +91,7 @@ class ProceduralSystem {
     std::list<ProceduralJob*> m_Submitted;
     std::list<ProceduralJob*> m_Finished;
     std::vector<ProceduralMaterial*> m_LinkQueue;
-    Mutex m_SubmittedMutex, m_FinishedMutex, m_CurrentJobMutex, m_LinkQueueMutex, m_StagedMutex;
+    mutable Mutex m_SubmittedMutex, m_FinishedMutex, m_CurrentJobMutex, m_LinkQueueMutex, m_StagedMutex;
     ProceduralJob* m_CurrentJob = nullptr;
     ProceduralMaterial* m_MaterialInWork = nullptr;
     Mutex m_WorkMutex;
