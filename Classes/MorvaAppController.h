@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "platform/ios/Application.h"
 
 struct MorvaFrameStats;
@@ -26,14 +27,6 @@ enum { apiNone = 0, apiOpenGLES2 = 2, apiOpenGLES3 = 3, apiMetal = 4 };
 // Source paths the controller's assertion failures name.
 extern const char* const kAppControllerSourcePath;           // "Classes/MorvaAppController"
 extern const char* const kAppControllerRenderingSourcePath;  // "Classes/MorvaAppController+Rendering"
-
-// A render plug-in's delegate: answers whether it implements a selector and performs it.
-class RenderPluginDelegate {
-  public:
-    virtual ~RenderPluginDelegate() = default;
-    virtual bool RespondsToSelector(const char* selector) const = 0;
-    virtual void* PerformSelector(const char* selector, void* argument) = 0;
-};
 
 class MorvaAppController : public ios::ApplicationDelegate {
   public:

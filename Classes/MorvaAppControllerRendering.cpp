@@ -6,7 +6,6 @@
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaShellHooks.h"
-#include "Classes/Screenshot.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "platform/ios/Application.h"
@@ -149,8 +148,6 @@ void MorvaAppController::callbackGfxInited() {
 
 void MorvaAppController::callbackPresent(const MorvaFrameStats*) {
     if (IsMorvaShellInactive() || IsMorvaPresentSuppressed()) return;
-    // The frame is still in the back buffer: a pending screen capture reads it now.
-    if (IsScreenshotPending()) CaptureScreenshot();
     CallMorvaShellHook(GetMorvaShellHooks().presentDisplays);
 }
 
