@@ -301,6 +301,19 @@ TEST_F(ScreenshotCaptureTest, ACaptureTooLargeToHoldFailsInsteadOfCrashing) {
     EXPECT_FALSE(FileExists(documents + "/huge.png"));
 }
 
+// The read-back worked but the file cannot be made (its folder does not exist): the writer thread
+// reports it.
+TEST_F(ScreenshotCaptureTest, AFileThatCannotBeStoredIsReportedByTheWriter) {
+    ClearRect(0, 0, 64, 64, kRed);
+    testsupport::GlesCapturedOutput log;
+    ASSERT_TRUE(ios::RequestScreenCapture("no-such-folder/shot.png", 0));
+    CaptureScreenshot();
+    WaitForScreenshotWriter();
+    EXPECT_EQ(log.Count("Failed to store screen shot"), 1u) << log.All();
+    EXPECT_EQ(log.Count("Failed to capture screen shot"), 0u);
+    EXPECT_FALSE(FileExists(documents + "/no-such-folder/shot.png"));
+}
+
 TEST(ScreenshotCaptureSizeTest, BytesAreCountedInSixtyFourBits) {
     struct Case {
         int32_t width, height, superSize;
