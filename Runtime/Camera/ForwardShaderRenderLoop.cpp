@@ -223,7 +223,10 @@ void ForwardRenderObjects(ForwardRenderState& state, bool fromDeferred, bool sRG
             mainShadow.light = state.mainShadowLight;
             mainShadow.receiverBounds = state.mainReceiverBounds;
             ForwardGrowBy(mainShadow.receiverBounds, 0.01f);
-            RenderForwardLightShadowMap(mainShadow, shadowData, soft, dual);
+            ScreenShadowReceivers receivers;
+            receivers.loop = &loop;
+            receivers.list = state.list;
+            RenderForwardLightShadowMap(mainShadow, shadowData, soft, dual, &receivers);
             attempted = true;
         }
         for (ShadowedLight& shadowed : state.shadowedLights) {

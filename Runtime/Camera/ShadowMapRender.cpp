@@ -126,8 +126,8 @@ int ShadowEstimateKB(int width, int height, void* user) {
 ShadowDeviceCaps GetShadowDeviceCaps() {
     ShadowDeviceCaps caps;
     caps.nativeShadowMaps = GetGraphicsCaps().hasNativeShadowMap;
-    // No device of this engine collects shadows in screen space; OpenGL ES 2 has no soft shadows.
-    caps.screenSpaceCollector = false;
+    // OpenGL ES 2 has no soft shadows.
+    caps.screenSpaceCollector = GetGraphicsCaps().hasScreenSpaceShadowCollector;
     caps.softShadowsForbidden = IsGfxDevice() && GetGfxDevice().GetRenderer() == kGfxRendererGLES20;
     return caps;
 }
@@ -705,16 +705,23 @@ void SetCascadeReceiverParams(const Matrix4x4f matrices[4], const float splitDis
                            splitSpheres[3][3]);
 }
 
-void RenderForwardLightShadowMap(ShadowedLight& shadowed, ShadowCullData& data, bool softEnabled, bool dualLightmaps) {
-    (void)dualLightmaps;
+void RenderForwardLightShadowMap(ShadowedLight& shadowed, ShadowCullData& data, bool softEnabled, bool dualLightmaps,
+                                 const ScreenShadowReceivers* receivers) {
     const ActiveLight& active = *shadowed.light;
     if (active.light == nullptr) return;
-    SetShadowsKeywords(active.light->GetType(), active.light->GetShadowType(), false, softEnabled);
+    const Morva::Light& light = *active.light;
+    SetShadowsKeywords(light.GetType(), light.GetShadowType(), false, softEnabled);
     if (data.camera != nullptr && IsGfxDevice())
         GetGfxDevice().SetViewMatrix(data.camera->GetWorldToCameraMatrix().GetPtr());
     Matrix4x4f matrices[4];
     shadowed.texture = RenderShadowMap(data, active, shadowed.receiverBounds, matrices);
     shadowed.shadowMatrix = matrices[0];
-    // No device here collects shadows in screen space: receivers sample the map itself.
-    SetNoShadowsKeywords();
+    if (GetShadowDeviceCaps().screenSpaceCollector && shadowed.texture != nullptr &&
+        light.GetType() == kLightDirectional && receivers != nullptr) {
+        SetShadowsKeywords(kLightDirectional, light.GetShadowType(), true, softEnabled);
+        shadowed.texture = CollectScreenShadows(*receivers, shadowed.texture, light, matrices, data.splitDistances,
+                                                data.splitSpheres, softEnabled, dualLightmaps, false);
+    } else {
+        SetNoShadowsKeywords();
+    }
 }

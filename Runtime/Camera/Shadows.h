@@ -20,6 +20,11 @@ class Shader;
 class RenderTexture;
 }  // namespace Morva
 struct ActiveLight;
+struct RenderLoop;
+struct RenderObjectEntry;
+template <class T>
+class DynamicArray;
+typedef DynamicArray<RenderObjectEntry> RenderObjectList;
 
 // What one camera's cull knows about shadows; every shadow decision of its render reads it.
 struct ShadowCullData {
@@ -152,8 +157,31 @@ void SetupShadowReceiverParams(const Morva::Camera& camera, const Morva::Light& 
                                const Morva::RenderTexture* texture, const Matrix4x4f& matrix, bool dualLightmaps);
 void SetCascadeReceiverParams(const Matrix4x4f matrices[4], const float splitDistances[5],
                               const float splitSpheres[4][4]);
-// The forward path's step per shadowed light: keywords, then the map into `shadowed`.
-void RenderForwardLightShadowMap(ShadowedLight& shadowed, ShadowCullData& data, bool softEnabled, bool dualLightmaps);
+// What the screen-space collector draws: the forward list being drawn and its loop.
+struct ScreenShadowReceivers {
+    RenderLoop* loop = nullptr;
+    const RenderObjectList* list = nullptr;
+};
+// The forward path's step per shadowed light: keywords, then the map into `shadowed`. On a device with
+// the screen-space collector a directional light's map becomes the collected screen texture (the
+// receivers are needed for that).
+void RenderForwardLightShadowMap(ShadowedLight& shadowed, ShadowCullData& data, bool softEnabled, bool dualLightmaps,
+                                 const ScreenShadowReceivers* receivers = nullptr);
+
+// --- Screen-space shadows (devices with the collector) ---
+// The receivers' collector passes into a camera-sized texture; the map is released; soft shadows come
+// back blurred.
+Morva::RenderTexture* CollectScreenShadows(const ScreenShadowReceivers& receivers, Morva::RenderTexture* shadowMap,
+                                           const Morva::Light& light, const Matrix4x4f matrices[4],
+                                           const float splitDistances[5], const float splitSpheres[4][4],
+                                           bool softEnabled, bool dualLightmaps, bool keepDepth);
+// Blurs into a new temporary texture and releases the input.
+Morva::RenderTexture* BlurScreenShadows(Morva::RenderTexture* texture, const Morva::Camera& camera, float farClip,
+                                        float softness, float softnessFade);
+// The blur's eight offsets: the kernel scaled by the softness (0.8 of it for the rotated blur), the
+// window's size factor (640 x 480 is 1, clamped to [1, 2]) and the texel size.
+void CalculateShadowBlurOffsets(float softness, bool rotated, float windowWidth, float windowHeight, float texelWidth,
+                                float texelHeight, float outOffsets[8][4]);
 
 // --- Keywords ---
 void SetNoShadowsKeywords();

@@ -26,6 +26,8 @@ struct GraphicsCaps {
     bool hasBlendColorFactors = false;
     bool hasSeparateAlphaBlend = false;
     bool hasNativeShadowMap = false;
+    // Shadows of directional lights collected into a screen-sized texture (no device of this system).
+    bool hasScreenSpaceShadowCollector = false;
     bool hasComputeShaders = false;
     bool hasDrawIndirect = false;
     bool hasRenderToTexture = true;

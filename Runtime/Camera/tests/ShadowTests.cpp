@@ -242,3 +242,31 @@ TEST(ShadowKeywords, PerLightTypeShadowTypeAndDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShadowBlur, OffsetsFollowTheSoftnessTheWindowAndTheBlurKind) {
+    struct Case {
+        float width, height;
+        bool rotated;
+        float scale;  // of the softness
+    };
+    const Case cases[] = {
+        {640, 480, false, 1.0f},  {1280, 960, false, 2.0f},  // factor 4 clamped to 2
+        {320, 240, false, 1.0f},                             // factor 0.25 raised to 1
+        {800, 480, false, 1.25f}, {640, 480, true, 0.8f},   {1280, 960, true, 1.6f},
+    };
+    for (const Case& c : cases) {
+        float offsets[8][4];
+        CalculateShadowBlurOffsets(4.0f, c.rotated, c.width, c.height, 1.0f / 100.0f, 1.0f / 50.0f, offsets);
+        const float s = 4.0f * c.scale;
+        EXPECT_FLOAT_EQ(offsets[0][0], s * -0.957152f / 100.0f) << c.width << " rotated " << c.rotated;
+        EXPECT_FLOAT_EQ(offsets[0][1], s * -0.387798f / 50.0f) << c.width;
+        EXPECT_FLOAT_EQ(offsets[7][0], s * -0.455428f / 100.0f) << c.width;
+        EXPECT_FLOAT_EQ(offsets[7][1], s * 0.317178f / 50.0f) << c.width;
+        EXPECT_EQ(offsets[3][2], 0.0f);
+        EXPECT_EQ(offsets[3][3], 0.0f);
+    }
+}
+
+}  // namespace

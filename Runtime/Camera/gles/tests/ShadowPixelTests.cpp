@@ -375,6 +375,137 @@ std::string ShadowTestPointShaderText() {
 }
 #undef SHADOWTEST_POINT_WORLD_VERTEX
 
+// With the screen-space collector switched on: the collector pass writes each receiver pixel's
+// attenuation (cascade chosen by the split spheres) into the screen texture, which the base pass reads
+// at its own screen position.
+const char* const kShadowTestCollectorVertex =
+    "attribute vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Object2World;\n"
+    "varying highp vec3 v_world;\n"
+    "void main() {\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  v_world = (_Object2World * _glesVertex).xyz;\n"
+    "}\n";
+
+#define SHADOWTEST_COLLECTOR_CASCADE                        \
+    "  vec3 d = v_world - morva_ShadowSplitSpheres0.xyz;\n" \
+    "  vec4 w = vec4(v_world, 1.0);\n"                      \
+    "  vec4 s = dot(d, d) < morva_ShadowSplitSqRadii.x ? _World2Shadow * w : _World2Shadow1 * w;\n"
+
+#define SHADOWTEST_COLLECTOR_UNIFORMS                 \
+    "uniform highp mat4 _World2Shadow;\n"             \
+    "uniform highp mat4 _World2Shadow1;\n"            \
+    "uniform highp vec4 morva_ShadowSplitSpheres0;\n" \
+    "uniform highp vec4 morva_ShadowSplitSqRadii;\n"  \
+    "uniform highp vec4 _LightShadowData;\n"
+
+const char* const kShadowTestCollectorFragment =
+    "precision highp float;\n" SHADOWTEST_COLLECTOR_UNIFORMS
+    "uniform sampler2D _ShadowMapTexture;\n"
+    "varying highp vec3 v_world;\n"
+    "void main() {\n" SHADOWTEST_COLLECTOR_CASCADE
+    "  float lit = texture2D(_ShadowMapTexture, s.xy).r < s.z ? 0.0 : 1.0;\n"
+    "  gl_FragData[0] = vec4(mix(_LightShadowData.x, 1.0, lit));\n"
+    "}\n";
+
+const char* const kShadowTestCollectorNativeES3 =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Object2World;\n"
+    "out highp vec3 v_world;\n"
+    "void main() {\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  v_world = (_Object2World * _glesVertex).xyz;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "precision highp float;\n" SHADOWTEST_COLLECTOR_UNIFORMS
+    "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
+    "in highp vec3 v_world;\n"
+    "out vec4 o;\n"
+    "void main() {\n" SHADOWTEST_COLLECTOR_CASCADE
+    "  o = vec4(mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, s.xyz)));\n"
+    "}\n"
+    "#endif\n";
+#undef SHADOWTEST_COLLECTOR_CASCADE
+#undef SHADOWTEST_COLLECTOR_UNIFORMS
+
+const char* const kShadowTestScreenVertex =
+    "attribute vec4 _glesVertex;\n"
+    "attribute vec3 _glesNormal;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Object2World;\n"
+    "varying highp vec3 v_normal;\n"
+    "varying highp vec4 v_clip;\n"
+    "void main() {\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  v_clip = gl_Position;\n"
+    "  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;\n"
+    "}\n";
+
+std::string ShadowTestScreenFragment(bool screen) {
+    return std::string(
+               "precision highp float;\n"
+               "uniform highp vec4 _WorldSpaceLightPos0;\n"
+               "uniform highp vec4 _LightColor0;\n") +
+           (screen ? "uniform sampler2D _ShadowMapTexture;\n" : "") +
+           "varying highp vec3 v_normal;\n"
+           "varying highp vec4 v_clip;\n"
+           "void main() {\n"
+           "  float atten = " +
+           (screen ? "texture2D(_ShadowMapTexture, v_clip.xy / v_clip.w * 0.5 + 0.5).r" : "1.0") +
+           ";\n"
+           "  gl_FragData[0] = vec4(_LightColor0.rgb * max(0.0, dot(normalize(v_normal), _WorldSpaceLightPos0.xyz)) "
+           "* atten, 1.0);\n"
+           "}\n";
+}
+
+std::string ShadowTestCollectorShaderText() {
+    const std::string receiverBinds = "Bind \"vertex\" Vertex Bind \"normal\" Normal";
+    const std::string textures =
+        "    Program \"fp\" {\n"
+        "      SubProgram \"gles \" { SetTexture 0 [_ShadowMapTexture] 2D \"!!GLES\" }\n"
+        "      SubProgram \"gles3 \" { SetTexture 0 [_ShadowMapTexture] 2D \"!!GLES3\" }\n"
+        "    }\n";
+    std::string text =
+        "Shader \"Test/CollectedLambert\" {\n"
+        "SubShader {\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ForwardBase\" }\n"
+        "    Cull Off ZWrite On ZTest LEqual Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text += ShadowTestSubPrograms("\"SHADOWS_OFF\"", receiverBinds,
+                                  ShadowTestProgramText(kShadowTestScreenVertex, ShadowTestScreenFragment(false)));
+    text += ShadowTestSubPrograms("\"SHADOWS_SCREEN\"", receiverBinds,
+                                  ShadowTestProgramText(kShadowTestScreenVertex, ShadowTestScreenFragment(true)));
+    text += "    }\n" + textures +
+            "  }\n"
+            "  Pass {\n"
+            "    Tags { \"LightMode\" = \"ShadowCollector\" }\n"
+            "    Cull Off ZWrite On ZTest LEqual Lighting Off Fog { Mode Off }\n"
+            "    Program \"vp\" {\n";
+    text += ShadowTestSubPrograms("", "Bind \"vertex\" Vertex",
+                                  ShadowTestProgramText(kShadowTestCollectorVertex, kShadowTestCollectorFragment),
+                                  kShadowTestCollectorNativeES3);
+    text += "    }\n" + textures +
+            "  }\n"
+            "  Pass {\n"
+            "    Tags { \"LightMode\" = \"ShadowCaster\" }\n"
+            "    Cull Off ZWrite On ZTest LEqual Lighting Off Fog { Mode Off }\n"
+            "    Program \"vp\" {\n";
+    text += ShadowTestSubPrograms("", "Bind \"vertex\" Vertex",
+                                  ShadowTestProgramText(kShadowTestCasterVertex, kShadowTestCasterFragment));
+    text +=
+        "    }\n"
+        "  }\n"
+        "}\n"
+        "}\n";
+    return text;
+}
+
 class ShadowPixelTest : public ShadowPixelBase {
   protected:
     void SetUp() override {
@@ -603,6 +734,29 @@ TEST_F(ShadowPixelTest, ACasterOutsideTheViewCastsIntoItAndIsToldItBecameVisible
     EXPECT_EQ(GroundRed(1.0f, 1.5f), Expected(std::sqrt(0.5f)));
     EXPECT_EQ(GroundRed(-2.0f, 0.0f), Expected(std::sqrt(0.5f)));
     EXPECT_TRUE(Renderer(cube)->IsVisibleInScene());
+}
+
+// A device with the screen-space collector: the light's map (one cascade, or two side by side) is
+// collected into a screen texture that the receivers read; the same shadow lands on the same pixels.
+TEST_F(ShadowPixelTest, CollectedScreenShadowsWithOneAndTwoCascades) {
+    struct CollectorCapsScope {
+        CollectorCapsScope() { GetGraphicsCaps().hasScreenSpaceShadowCollector = true; }
+        ~CollectorCapsScope() { GetGraphicsCaps().hasScreenSpaceShadowCollector = false; }
+    } collectorOn;
+    Morva::Shader* shader = MakeShader(ShadowTestCollectorShaderText());
+    MakeGround(shader);
+    MakeCube(shader, Vector3f(0, 1.5f, 0));
+    MakeSlantedLight(kLightShadowsHard, 0.6f);
+    Morva::Camera& camera = MakeCamera();
+    const float lit = std::sqrt(0.5f);
+    for (int cascades : {1, 2}) {
+        Level().shadowCascades = cascades;
+        Render(camera);
+        for (const GroundPoint& point : kShadowTestPoints)
+            EXPECT_NEAR(GroundRed(point.x, point.z), Expected(point.shadowed ? lit * 0.4f : lit), 3)
+                << cascades << " cascades: " << point.x << ", " << point.z;
+        EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u);
+    }
 }
 
 // The receivers' world-to-shadow matrix of a static scene moves in whole texels of the 256-texel map
