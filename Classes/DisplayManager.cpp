@@ -6,6 +6,7 @@
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaEngineEntry.h"
+#include "Classes/MorvaKeyboard.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/MorvaView.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
@@ -344,6 +345,8 @@ void MorvaStartFrameRendering() {
 }
 
 void RebuildDisplayList() {
+    // Managed code hears of the change in the next frame, after the list below is rebuilt.
+    MorvaOnDisplaysUpdated();
     if (!DisplayManager::Exists()) return;
     DisplayManager& manager = DisplayManager::Instance();
     std::vector<ios::Screen*> available;

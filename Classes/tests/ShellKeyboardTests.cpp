@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/MorvaAdvertisement.h"
+#include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaKeyboard.h"
 #include "Classes/MorvaListeners.h"
@@ -111,7 +112,7 @@ TEST_F(ShellKeyboardTest, TheFrameCallsTheManagedDisplayEventAndClearsTheAdverti
     InstallMorvaKeyboardHooks();
     ASSERT_EQ(GetPlayerSeams().deliverPendingApplicationEvents, &DispatchPendingAppEvents);
 
-    MorvaOnDisplaysUpdated();
+    RebuildDisplayList();  // raises the displays event, with or without a display manager
     MorvaOnAdBannerActionFinished();
     MorvaOnAdBannerLoaded();
     MorvaOnInterstitialAdLoaded();
