@@ -41,9 +41,10 @@ struct ScreenShadowBlurMaterials {
 // Created on first use and kept for the program's life.
 ScreenShadowBlurMaterials& ScreenShadowBlur() {
     static ScreenShadowBlurMaterials materials;
+    // Looked up once the shader table exists; kept from then on.
     if (!materials.looked) {
-        materials.looked = true;
         if (ScriptMapper* mapper = GetScriptMapperPtr()) {
+            materials.looked = true;
             constexpr int kHideAndDontSave = 13;
             if (Morva::Shader* shader = mapper->FindShader("Hidden/Shadow-ScreenBlur"))
                 materials.plain = Morva::Material::CreateMaterialWithShader(shader, kHideAndDontSave);

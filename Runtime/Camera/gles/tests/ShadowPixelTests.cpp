@@ -28,6 +28,7 @@
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Textures/RenderBufferManager.h"
@@ -537,6 +538,10 @@ class ShadowPixelTest : public ShadowPixelBase {
         GetGraphicsCaps().videoMemoryMB = 256.0f;
     }
     void TearDown() override {
+        if (ownMapper) {
+            SetGlobalManagerAt(kScriptMapper, nullptr);
+            ownMapper = false;
+        }
         for (auto it = objects.rbegin(); it != objects.rend(); ++it)
             if (Morva::Object* object = FindObjectFromInstanceID(*it)) {
                 if (auto* go = dynamic_object_cast<Morva::GameObject>(object))
@@ -688,6 +693,7 @@ class ShadowPixelTest : public ShadowPixelBase {
     }
 
     Morva::QualitySettings* ownQuality = nullptr;
+    bool ownMapper = false;
     QualitySetting savedQuality;
     float savedVideoMemory = 0.0f;
     std::vector<int32_t> objects;
@@ -757,6 +763,48 @@ TEST_F(ShadowPixelTest, CollectedScreenShadowsWithOneAndTwoCascades) {
                 << cascades << " cascades: " << point.x << ", " << point.z;
         EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u);
     }
+}
+
+// Soft shadows go through the blur; a blur shader that copies its input leaves the collected shadow
+// where it was (the blur's quad covers the view upright).
+TEST_F(ShadowPixelTest, SoftCollectedShadowsPassThroughTheBlur) {
+#if MORVA_GLES_TEST_LEVEL == 2
+    GTEST_SKIP() << "the ES 2 device has no soft shadows";
+#endif
+    struct CollectorCapsScope {
+        CollectorCapsScope() { GetGraphicsCaps().hasScreenSpaceShadowCollector = true; }
+        ~CollectorCapsScope() { GetGraphicsCaps().hasScreenSpaceShadowCollector = false; }
+    } collectorOn;
+    const char* const kCopyBlur =
+        "Shader \"Hidden/Shadow-ScreenBlur\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} }\n"
+        "SubShader { Pass { ZTest Always Cull Off ZWrite Off Lighting Off Fog { Mode Off }\n"
+        "  SetTexture [_MainTex] { combine texture } } } }\n";
+    Morva::Shader* blur = MakeShader(kCopyBlur);
+    ScriptMapper* mapper = GetScriptMapperPtr();
+    if (mapper == nullptr) {
+        mapper = CreateObject<ScriptMapper>();
+        objects.insert(objects.begin(), mapper->GetInstanceID());
+        SetGlobalManagerAt(kScriptMapper, mapper);
+        ownMapper = true;
+    }
+    mapper->GetShaders().Add(blur->GetInstanceID(), "Hidden/Shadow-ScreenBlur");
+    mapper->GetShaders().RebuildNameToObject();
+    Level().shadows = 2;
+    Morva::Shader* shader = MakeShader(ShadowTestCollectorShaderText());
+    MakeGround(shader);
+    // Off centre in z, so that a blur drawn upside down would move the shadow.
+    MakeCube(shader, Vector3f(0, 1.5f, 0.8f));
+    MakeSlantedLight(kLightShadowsSoft, 0.6f);
+    Morva::Camera& camera = MakeCamera();
+    ASSERT_TRUE(AreSoftShadowsEnabled());
+    Render(camera);
+    const float lit = std::sqrt(0.5f);
+    const GroundPoint points[] = {{1.2f, 0.8f, true},   {1.8f, 1.1f, true},  {1.5f, -0.8f, false},
+                                  {1.5f, -0.4f, false}, {1.5f, 2.4f, false}, {-2.0f, 0.8f, false}};
+    for (const GroundPoint& point : points)
+        EXPECT_NEAR(GroundRed(point.x, point.z), Expected(point.shadowed ? lit * 0.4f : lit), 3)
+            << point.x << ", " << point.z;
+    EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the collected and blurred textures go back";
 }
 
 // The receivers' world-to-shadow matrix of a static scene moves in whole texels of the 256-texel map
