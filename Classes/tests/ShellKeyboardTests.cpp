@@ -281,8 +281,20 @@ TEST_F(ShellKeyboardTest, BannerActionsPauseOnlyInsideTheApplicationAndReportThe
 
 // --- Interstitial ---------------------------------------------------------------------------------
 
+// Posts the appearance notifications as the game view's controllers do.
+class PostingViewController : public ios::ViewController {
+  public:
+    void ViewWillAppear(bool) override { Post("kMorvaMainViewWillAppear"); }
+    void ViewDidAppear(bool) override { Post("kMorvaMainViewDidAppear"); }
+    void ViewWillDisappear(bool) override { Post("kMorvaMainViewWillDisappear"); }
+    void ViewDidDisappear(bool) override { Post("kMorvaMainViewDidDisappear"); }
+
+  private:
+    void Post(const char* name) { ios::NotificationCenter::Default().Post(name, this); }
+};
+
 TEST_F(ShellKeyboardTest, AnInterstitialPausesOnceWhileTheGameIsHiddenAndResumesOnce) {
-    ios::ViewController root;
+    PostingViewController root;
     const int made = ios::ADInterstitialAd::CreatedCount();
     {
         MorvaInterstitialAd ad(&root, true);
@@ -295,19 +307,16 @@ TEST_F(ShellKeyboardTest, AnInterstitialPausesOnceWhileTheGameIsHiddenAndResumes
         EXPECT_TRUE(s_ShellKeyboardCalls.empty()) << "not shown yet";
         ad.show();
         EXPECT_EQ(first->presentingController(), &root);
-        EXPECT_EQ(MorvaInterstitialPresentationState(), 1);
-        center.Post("kMorvaMainViewWillDisappear", nullptr);
-        center.Post("kMorvaMainViewDidDisappear", nullptr);
-        center.Post("kMorvaMainViewDidDisappear", nullptr);
+        EXPECT_EQ(s_ShellKeyboardCalls, (std::vector<std::string>{"pause"}));
         EXPECT_EQ(MorvaInterstitialPresentationState(), 2);
-        center.Post("kMorvaMainViewWillAppear", nullptr);
-        center.Post("kMorvaMainViewDidAppear", nullptr);
-        center.Post("kMorvaMainViewWillAppear", nullptr);
+        center.Post("kMorvaMainViewDidDisappear", nullptr);  // a second disappearance pauses nothing more
+
+        // Closing brings the game view back (resume), then fetches a new advertisement (auto-reload).
+        first->ScriptActionFinish();
         EXPECT_EQ(s_ShellKeyboardCalls, (std::vector<std::string>{"pause", "resume"}));
         EXPECT_EQ(MorvaInterstitialPresentationState(), 0);
-
-        // Closing with auto-reload fetches a new advertisement.
-        first->ScriptActionFinish();
+        center.Post("kMorvaMainViewWillAppear", nullptr);
+        EXPECT_EQ(s_ShellKeyboardCalls.size(), 2u);
         ASSERT_NE(ad.view(), nullptr);
         EXPECT_EQ(ios::ADInterstitialAd::CreatedCount(), made + 2);
 
@@ -321,7 +330,7 @@ TEST_F(ShellKeyboardTest, AnInterstitialPausesOnceWhileTheGameIsHiddenAndResumes
     once.view()->ScriptUnload();
     EXPECT_EQ(once.view(), nullptr) << "without auto-reload a closed advertisement is dropped";
     EXPECT_EQ(ios::ADInterstitialAd::LiveCount(), alive);
-    // A dropped listener hears nothing more.
+    // The released wrapper hears nothing more (only the live one, which is idle).
     ios::NotificationCenter::Default().Post("kMorvaMainViewDidDisappear", nullptr);
     EXPECT_EQ(s_ShellKeyboardCalls.size(), 2u);
 }

@@ -70,6 +70,11 @@ ADInterstitialAd::~ADInterstitialAd() { --s_AdViews.interstitialsAlive; }
 void ADInterstitialAd::presentFromViewController(ViewController* controller) {
     m_PresentedFrom = controller;
     ++m_Presents;
+    // Full screen: the presenting controller's view goes away under it.
+    if (controller != nullptr) {
+        controller->ViewWillDisappear(true);
+        controller->ViewDidDisappear(true);
+    }
 }
 
 void ADInterstitialAd::ScriptLoad() {
@@ -86,7 +91,12 @@ bool ADInterstitialAd::ScriptActionBegin(bool willLeaveApplication) {
 }
 
 void ADInterstitialAd::ScriptActionFinish() {
-    m_PresentedFrom = nullptr;
+    // Closing brings the presenting controller's view back.
+    if (ViewController* presenter = m_PresentedFrom) {
+        m_PresentedFrom = nullptr;
+        presenter->ViewWillAppear(true);
+        presenter->ViewDidAppear(true);
+    }
     // The delegate may release this advertisement: nothing of it is touched afterwards.
     if (m_Delegate != nullptr) m_Delegate->interstitialAdActionDidFinish(*this);
 }

@@ -80,7 +80,8 @@ class ADInterstitialAd {
     void setDelegate(ADInterstitialAdDelegate* delegate) { m_Delegate = delegate; }
     ADInterstitialAdDelegate* delegate() const { return m_Delegate; }
     bool loaded() const { return m_Loaded; }
-    // Presents the advertisement full screen over the controller's view (recorded).
+    // Presents the advertisement full screen over the controller's view: the controller hears its view
+    // disappear, and appear again when the user closes the advertisement (ScriptActionFinish).
     void presentFromViewController(ViewController* controller);
     ViewController* presentingController() const { return m_PresentedFrom; }
     int presentCount() const { return m_Presents; }
