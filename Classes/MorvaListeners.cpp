@@ -5,19 +5,19 @@
 #include "platform/ios/Application.h"
 
 namespace {
-struct ListenerSubscription {
+struct ShellListenerSubscription {
     const char* selector;
     const char* notification;
 };
 
-constexpr ListenerSubscription kMainViewSubscriptions[] = {
+constexpr ShellListenerSubscription kShellMainViewSubscriptions[] = {
     {"viewDidDisappear:", "kMorvaMainViewDidDisappear"},
     {"viewWillDisappear:", "kMorvaMainViewWillDisappear"},
     {"viewDidAppear:", "kMorvaMainViewDidAppear"},
     {"viewWillAppear:", "kMorvaMainViewWillAppear"},
 };
 
-constexpr ListenerSubscription kLifeCycleSubscriptions[] = {
+constexpr ShellListenerSubscription kShellLifeCycleSubscriptions[] = {
     {"didFinishLaunching:", "UIApplicationDidFinishLaunchingNotification"},
     {"didBecomeActive:", "UIApplicationDidBecomeActiveNotification"},
     {"willResignActive:", "UIApplicationWillResignActiveNotification"},
@@ -26,31 +26,31 @@ constexpr ListenerSubscription kLifeCycleSubscriptions[] = {
     {"willTerminate:", "UIApplicationWillTerminateNotification"},
 };
 
-struct ListenerToken {
+struct ShellListenerToken {
     MorvaNotificationListener* object;
-    const ListenerSubscription* group;
+    const ShellListenerSubscription* group;
     int token;
 };
-std::vector<ListenerToken> s_ListenerTokens;
+std::vector<ShellListenerToken> s_ShellListenerTokens;
 
 template <size_t N>
-void SubscribeListener(MorvaNotificationListener* object, const ListenerSubscription (&group)[N]) {
+void SubscribeShellListener(MorvaNotificationListener* object, const ShellListenerSubscription (&group)[N]) {
     if (object == nullptr) return;
-    for (const ListenerSubscription& entry : group) {
+    for (const ShellListenerSubscription& entry : group) {
         if (!object->RespondsToSelector(entry.selector)) continue;
         const char* selector = entry.selector;
         const int token = ios::NotificationCenter::Default().AddObserver(
             entry.notification,
             [object, selector](const ios::NotificationRecord& record) { object->PerformSelector(selector, record); });
-        s_ListenerTokens.push_back(ListenerToken{object, group, token});
+        s_ShellListenerTokens.push_back(ShellListenerToken{object, group, token});
     }
 }
 
-void UnsubscribeListener(MorvaNotificationListener* object, const ListenerSubscription* group) {
-    for (size_t i = 0; i < s_ListenerTokens.size();) {
-        if (s_ListenerTokens[i].object == object && s_ListenerTokens[i].group == group) {
-            ios::NotificationCenter::Default().RemoveObserver(s_ListenerTokens[i].token);
-            s_ListenerTokens.erase(s_ListenerTokens.begin() + static_cast<std::ptrdiff_t>(i));
+void UnsubscribeShellListener(MorvaNotificationListener* object, const ShellListenerSubscription* group) {
+    for (size_t i = 0; i < s_ShellListenerTokens.size();) {
+        if (s_ShellListenerTokens[i].object == object && s_ShellListenerTokens[i].group == group) {
+            ios::NotificationCenter::Default().RemoveObserver(s_ShellListenerTokens[i].token);
+            s_ShellListenerTokens.erase(s_ShellListenerTokens.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
         }
@@ -59,11 +59,11 @@ void UnsubscribeListener(MorvaNotificationListener* object, const ListenerSubscr
 }  // namespace
 
 void MorvaRegisterMainViewListener(MorvaNotificationListener* object) {
-    SubscribeListener(object, kMainViewSubscriptions);
+    SubscribeShellListener(object, kShellMainViewSubscriptions);
 }
 void MorvaUnregisterMainViewListener(MorvaNotificationListener* object) {
-    UnsubscribeListener(object, kMainViewSubscriptions);
+    UnsubscribeShellListener(object, kShellMainViewSubscriptions);
 }
 void MorvaRegisterLifeCycleListener(MorvaNotificationListener* object) {
-    SubscribeListener(object, kLifeCycleSubscriptions);
+    SubscribeShellListener(object, kShellLifeCycleSubscriptions);
 }

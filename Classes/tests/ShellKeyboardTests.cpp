@@ -62,7 +62,7 @@ class ShellKeyboardTest : public ::testing::Test {
 
 // --- Pending application events -------------------------------------------------------------------
 
-const managed::Method* FakeEventMethod(const char* name) {
+const managed::Method* FakePendingEventMethod(const char* name) {
     // Stand-in handles; the interstitial's method is missing, as the banner's are in the real table.
     static const char* const kNames[] = {"Display.FireDisplaysUpdated", "ADBannerView.FireBannerWasClicked",
                                          "ADBannerView.FireBannerWasLoaded"};
@@ -81,22 +81,23 @@ TEST_F(ShellKeyboardTest, PendingEventsAreDeliveredOnceEachInOrderAndMissingMeth
     MorvaOnAdBannerLoaded();
     MorvaOnAdBannerActionFinished();
     MorvaOnDisplaysUpdated();
-    DispatchPendingAppEventsWith(&FakeEventMethod, record);
+    DispatchPendingAppEventsWith(&FakePendingEventMethod, record);
     ASSERT_EQ(s_invoked.size(), 3u) << "the method that was not found is never called";
-    EXPECT_EQ(s_invoked[0], FakeEventMethod("Display.FireDisplaysUpdated"));
-    EXPECT_EQ(s_invoked[1], FakeEventMethod("ADBannerView.FireBannerWasClicked"));
-    EXPECT_EQ(s_invoked[2], FakeEventMethod("ADBannerView.FireBannerWasLoaded"));
+    EXPECT_EQ(s_invoked[0], FakePendingEventMethod("Display.FireDisplaysUpdated"));
+    EXPECT_EQ(s_invoked[1], FakePendingEventMethod("ADBannerView.FireBannerWasClicked"));
+    EXPECT_EQ(s_invoked[2], FakePendingEventMethod("ADBannerView.FireBannerWasLoaded"));
     for (auto event : {ios::PendingAppEvent::kDisplaysUpdated, ios::PendingAppEvent::kBannerClicked,
                        ios::PendingAppEvent::kBannerLoaded, ios::PendingAppEvent::kInterstitialLoaded})
         EXPECT_FALSE(ios::IsPendingAppEventRaised(event));
 
     s_invoked.clear();
-    DispatchPendingAppEventsWith(&FakeEventMethod, record);
+    DispatchPendingAppEventsWith(&FakePendingEventMethod, record);
     EXPECT_TRUE(s_invoked.empty()) << "each event once";
 
     MorvaOnAdBannerLoaded();
-    DispatchPendingAppEventsWith(&FakeEventMethod, record);
-    EXPECT_EQ(s_invoked, (std::vector<const managed::Method*>{FakeEventMethod("ADBannerView.FireBannerWasLoaded")}));
+    DispatchPendingAppEventsWith(&FakePendingEventMethod, record);
+    EXPECT_EQ(s_invoked,
+              (std::vector<const managed::Method*>{FakePendingEventMethod("ADBannerView.FireBannerWasLoaded")}));
 }
 
 TEST_F(ShellKeyboardTest, TheFrameCallsTheManagedDisplayEventAndClearsTheAdvertisementEventsItCannotCall) {
@@ -152,9 +153,9 @@ TEST_F(ShellKeyboardTest, TheShellStartsTheKeyboardFollowsRotationsAndHidesItWhe
 
 // --- Listeners ------------------------------------------------------------------------------------
 
-class RecordingListener : public MorvaNotificationListener {
+class KeyboardSuiteListener : public MorvaNotificationListener {
   public:
-    explicit RecordingListener(std::vector<std::string> implemented) : implemented_(std::move(implemented)) {}
+    explicit KeyboardSuiteListener(std::vector<std::string> implemented) : implemented_(std::move(implemented)) {}
     bool RespondsToSelector(const char* selector) const override {
         for (const std::string& name : implemented_)
             if (name == selector) return true;
@@ -170,9 +171,9 @@ class RecordingListener : public MorvaNotificationListener {
 };
 
 TEST_F(ShellKeyboardTest, ListenersAreSubscribedOnlyForTheMethodsTheyImplement) {
-    RecordingListener view({"viewDidAppear:", "viewWillDisappear:", "didBecomeActive:"});
+    KeyboardSuiteListener view({"viewDidAppear:", "viewWillDisappear:", "didBecomeActive:"});
     // Life-cycle listeners are never unsubscribed: this one lives as long as the process.
-    static RecordingListener life({"didEnterBackground:", "willTerminate:", "viewDidAppear:"});
+    static KeyboardSuiteListener life({"didEnterBackground:", "willTerminate:", "viewDidAppear:"});
     life.heard.clear();
     MorvaRegisterMainViewListener(&view);
     MorvaRegisterLifeCycleListener(&life);
@@ -282,7 +283,7 @@ TEST_F(ShellKeyboardTest, BannerActionsPauseOnlyInsideTheApplicationAndReportThe
 // --- Interstitial ---------------------------------------------------------------------------------
 
 // Posts the appearance notifications as the game view's controllers do.
-class PostingViewController : public ios::ViewController {
+class AdSuitePostingController : public ios::ViewController {
   public:
     void ViewWillAppear(bool) override { Post("kMorvaMainViewWillAppear"); }
     void ViewDidAppear(bool) override { Post("kMorvaMainViewDidAppear"); }
@@ -294,7 +295,7 @@ class PostingViewController : public ios::ViewController {
 };
 
 TEST_F(ShellKeyboardTest, AnInterstitialPausesOnceWhileTheGameIsHiddenAndResumesOnce) {
-    PostingViewController root;
+    AdSuitePostingController root;
     const int made = ios::ADInterstitialAd::CreatedCount();
     {
         MorvaInterstitialAd ad(&root, true);
