@@ -15,6 +15,7 @@
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "platform/ios/Application.h"
+#include "platform/ios/DisplayServices.h"
 #include "platform/ios/EAGL.h"
 #include "platform/ios/Screen.h"
 
@@ -439,6 +440,11 @@ void MainDisplaySizeQuery(float* width, float* height) {
 
 void InstallMorvaDisplayManager() {
     SetMorvaMainDisplaySizeQuery(&MainDisplaySizeQuery);
+    ios::DisplayServices& services = ios::GetDisplayServices();
+    services.systemResolution = &MorvaDisplaySystemResolution;
+    services.renderingBuffers = &MorvaDisplayRenderingBuffers;
+    services.setRenderingResolution = &MorvaDisplaySetRenderingResolution;
+    services.activate = &MorvaActivateDisplay;
     MorvaShellHooks& hooks = GetMorvaShellHooks();
     hooks.initializeDisplayManager = &InitializeDisplayManagerHook;
     hooks.updateDisplayListInMorva = &UpdateDisplayListHook;

@@ -30,6 +30,8 @@
 #include "platform/ios/MainGLContext.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SystemServices.h"
+#include "platform/ios/TouchInput.h"
+#include "platform/ios/Views.h"
 
 namespace {
 
@@ -232,6 +234,21 @@ void* MorvaGetDisplaySurface(int) { return nullptr; }
 void CallRenderPluginFrameResolved() { CallRenderPlugin("onFrameResolved"); }
 
 // --- Input forwarders ----------------------------------------------------------------------------------
+
+void MorvaTouchesBegan(const std::vector<ios::Touch*>& touches, const ios::Event& event) {
+    ios::UpdateTouches(touches, event.allTouches);
+}
+void MorvaTouchesMoved(const std::vector<ios::Touch*>& touches, const ios::Event& event) {
+    ios::UpdateTouches(touches, event.allTouches);
+}
+void MorvaTouchesEnded(const std::vector<ios::Touch*>& touches, const ios::Event& event) {
+    ios::UpdateTouches(touches, event.allTouches);
+}
+void MorvaTouchesCancelled(const std::vector<ios::Touch*>& touches, const ios::Event& event) {
+    ios::UpdateTouches(touches, event.allTouches);
+}
+void MorvaSetViewTouchProcessing(const ios::View* view, int mode) { ios::SetViewTouchProcessing(view, mode); }
+void MorvaDropViewTouchProcessing(const ios::View* view) { ios::DropViewTouchProcessing(view); }
 
 void MorvaSetJoystickAxis(int joystick, int axis, float value) {
     if (InputManager* input = GetInputManagerPtr()) input->SetJoystickAxis(joystick, axis, value);

@@ -8,6 +8,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace ios {
+class Event;
+class Touch;
+class View;
+}  // namespace ios
 
 // Player settings.
 bool MorvaUse32BitDisplayBuffer();
@@ -54,6 +61,12 @@ void MorvaInitMainDisplayRendering(int* width, int* height);
 void CallRenderPluginFrameResolved();
 
 // Input forwarders.
+void MorvaTouchesBegan(const std::vector<ios::Touch*>& touches, const ios::Event& event);
+void MorvaTouchesMoved(const std::vector<ios::Touch*>& touches, const ios::Event& event);
+void MorvaTouchesEnded(const std::vector<ios::Touch*>& touches, const ios::Event& event);
+void MorvaTouchesCancelled(const std::vector<ios::Touch*>& touches, const ios::Event& event);
+void MorvaSetViewTouchProcessing(const ios::View* view, int mode);
+void MorvaDropViewTouchProcessing(const ios::View* view);
 void MorvaSetJoystickAxis(int joystick, int axis, float value);
 void MorvaSetJoystickKey(int key, bool pressed);
 int MorvaGetKeyCodeForName(const char* name);

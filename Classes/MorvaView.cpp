@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Classes/MorvaAppController.h"
+#include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/SplashScreen.h"
@@ -175,16 +176,16 @@ void MorvaView::recreateGLESSurface() {
 }
 
 void MorvaView::TouchesBegan(const std::vector<ios::Touch*>& touches, const ios::Event& event) {
-    ios::UpdateTouches(touches, event.allTouches);
+    MorvaTouchesBegan(touches, event);
 }
 void MorvaView::TouchesMoved(const std::vector<ios::Touch*>& touches, const ios::Event& event) {
-    ios::UpdateTouches(touches, event.allTouches);
+    MorvaTouchesMoved(touches, event);
 }
 void MorvaView::TouchesEnded(const std::vector<ios::Touch*>& touches, const ios::Event& event) {
-    ios::UpdateTouches(touches, event.allTouches);
+    MorvaTouchesEnded(touches, event);
 }
 void MorvaView::TouchesCancelled(const std::vector<ios::Touch*>& touches, const ios::Event& event) {
-    ios::UpdateTouches(touches, event.allTouches);
+    MorvaTouchesCancelled(touches, event);
 }
 
 // --- Surface queries -------------------------------------------------------------------------------

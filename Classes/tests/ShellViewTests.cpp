@@ -22,6 +22,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "platform/ios/Application.h"
+#include "platform/ios/DeviceInfo.h"
 #include "platform/ios/GameCenter.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SystemServices.h"

@@ -34,6 +34,7 @@ void RegisterAllInternalCalls() {
     RegisterBoundsBindings();
     RegisterCameraBindings();
     RegisterGraphicsBindings();
+    RegisterDisplayBindings();
     RegisterComputeBufferBindings();
     RegisterCanvasBindings();
     RegisterTextGeneratorBindings();

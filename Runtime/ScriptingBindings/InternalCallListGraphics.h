@@ -1,7 +1,8 @@
 #pragma once
 // Internal calls of immediate drawing and GPU buffers: Graphics, GL and GeometryUtility
 // (GraphicsBindings.cpp), ComputeBuffer and Material.SetBuffer (ComputeBufferBindings.cpp), and the
-// display calls of Display, which wait for the shell's display manager. Included by InternalCallList.h.
+// display calls of Display (DisplayBindings.cpp), answered by the shell's display manager. Included by
+// InternalCallList.h.
 
 #include <cstdint>
 
@@ -94,17 +95,17 @@ class Texture;
       void(MorvaEngine::ComputeBuffer*, MorvaEngine::ComputeBuffer*, int32_t))                                         \
     X(Material_SetBuffer, "MorvaEngine.Material::SetBuffer(System.String,MorvaEngine.ComputeBuffer)", Bound,           \
       void(MorvaEngine::Material*, System::String*, MorvaEngine::ComputeBuffer*))                                      \
-    /* Display: the shell's display surfaces (pending until the shell's display manager exists). */                    \
+    /* Display: the shell's display surfaces, answered by the display manager's services. */                           \
     X(Display_GetSystemExtImpl, "MorvaEngine.Display::GetSystemExtImpl(System.IntPtr,System.Int32&,System.Int32&)",    \
-      Pending, void(intptr_t, int32_t*, int32_t*))                                                                     \
+      Bound, void(intptr_t, int32_t*, int32_t*))                                                                       \
     X(Display_GetRenderingExtImpl,                                                                                     \
-      "MorvaEngine.Display::GetRenderingExtImpl(System.IntPtr,System.Int32&,System.Int32&)", Pending,                  \
+      "MorvaEngine.Display::GetRenderingExtImpl(System.IntPtr,System.Int32&,System.Int32&)", Bound,                    \
       void(intptr_t, int32_t*, int32_t*))                                                                              \
     X(Display_GetRenderingBuffersImpl,                                                                                 \
       "MorvaEngine.Display::GetRenderingBuffersImpl(System.IntPtr,MorvaEngine.RenderBuffer&,"                          \
       "MorvaEngine.RenderBuffer&)",                                                                                    \
-      Pending, void(intptr_t, MorvaEngine::RenderBuffer*, MorvaEngine::RenderBuffer*))                                 \
+      Bound, void(intptr_t, MorvaEngine::RenderBuffer*, MorvaEngine::RenderBuffer*))                                   \
     X(Display_SetRenderingResolutionImpl,                                                                              \
-      "MorvaEngine.Display::SetRenderingResolutionImpl(System.IntPtr,System.Int32,System.Int32)", Pending,             \
+      "MorvaEngine.Display::SetRenderingResolutionImpl(System.IntPtr,System.Int32,System.Int32)", Bound,               \
       void(intptr_t, int32_t, int32_t))                                                                                \
-    X(Display_ActivateDisplayImpl, "MorvaEngine.Display::ActivateDisplayImpl(System.IntPtr)", Pending, void(intptr_t))
+    X(Display_ActivateDisplayImpl, "MorvaEngine.Display::ActivateDisplayImpl(System.IntPtr)", Bound, void(intptr_t))

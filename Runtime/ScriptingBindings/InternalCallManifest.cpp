@@ -40,7 +40,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.ComputeBuffer", 4, ""},
     {"MorvaEngine.Coroutine", 1, ""},
     {"MorvaEngine.Debug", 3, ""},
-    {"MorvaEngine.Display", 5, "the shell's display manager"},
+    {"MorvaEngine.Display", 5, ""},
     {"MorvaEngine.Event", 14, ""},
     {"MorvaEngine.Font", 7, ""},
     {"MorvaEngine.GameObject", 26, ""},

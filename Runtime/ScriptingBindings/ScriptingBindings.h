@@ -39,6 +39,7 @@ void RegisterRandomBindings();
 void RegisterRendererBindings();
 void RegisterCameraBindings();
 void RegisterGraphicsBindings();
+void RegisterDisplayBindings();
 void RegisterComputeBufferBindings();
 void RegisterSpriteBindings();
 void RegisterCanvasBindings();

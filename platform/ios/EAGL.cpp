@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/ios/Application.h"
+#include "platform/ios/DisplayServices.h"
 #include "platform/ios/MainGLContext.h"
 #include "platform/ios/Views.h"
 
@@ -162,5 +163,10 @@ void DisconnectScreen(Screen* screen) {
 }
 
 void ResetScreensForTests() { ExternalScreens().clear(); }
+
+DisplayServices& GetDisplayServices() {
+    static DisplayServices s_Services;
+    return s_Services;
+}
 
 }  // namespace ios

@@ -84,10 +84,6 @@
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
     /* Application shell. */                                                                                           \
-    X(ShellDisplays, "the display manager: main display and its surfaces, frame prepare and teardown, presenting",     \
-      "Classes/MorvaShellHooks.h: the display hooks, recreateMainDisplaySurface among them (empty; the game view's "   \
-      "rebuild records its parameters only; the player presents the headless GL display)",                             \
-      "application shell displays (Classes/)")                                                                         \
     X(ShellMovies, "stopping a full-screen movie when the application resigns",                                        \
       "Classes/MorvaShellHooks.h: stopPlayingMovie (empty)",                                                           \
       "application shell movies (Classes/)")                                                                           \
