@@ -142,16 +142,21 @@ void SetDisplayBackBuffer(int api, void* color, void* depth) {
 namespace {
 // The blit texture: a hidden texture without pixels of its own whose device texture is the shell's
 // target, re-pointed at each blit.
+int32_t s_DisplayBlitTextureID = 0;
+
 void* CreateDisplayBlitTexture() {
     Morva::Texture2D* texture = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
     if (texture == nullptr) return nullptr;
     texture->Reset();
     texture->AwakeAfterLoad(0);
     texture->SetHideFlags(kHideAndDontSave);
+    s_DisplayBlitTextureID = texture->GetInstanceID();
     return texture;
 }
-void DestroyDisplayBlitTexture(void* texture) {
-    if (texture != nullptr) DestroySingleObject(static_cast<Morva::Texture2D*>(texture));
+// The engine may have destroyed every object already (shutdown): only a texture still alive goes.
+void DestroyDisplayBlitTexture(void*) {
+    if (Morva::Object* texture = FindObjectFromInstanceID(s_DisplayBlitTextureID)) DestroySingleObject(texture);
+    s_DisplayBlitTextureID = 0;
 }
 }  // namespace
 
