@@ -1,12 +1,17 @@
-// Cloth: cooked cloth meshes and the kit's own position-based cloth solver (see README.md).
+// Cloth: cooked cloth meshes and cloth simulated as Bullet soft bodies (see README.md).
 //
 // A cooked cloth mesh is the kit's cooked form of kind 3 followed by one uint32 of mesh flags.
-// Each step: Verlet integration of the particles under gravity and the external acceleration, then
-// the solver iterations over the edge (stretching) and cross-edge (bending) distance constraints,
-// the attachments and the collisions with the scene's boxes, spheres and capsules; overstretched
-// edges of a tearable cloth split a vertex; finally the normals and the mesh data are written.
+// Each cloth is a btSoftBody of its own, stepped by the scene after the rigid bodies: nodes from the
+// cooked mesh, links for stretching and bending, Bullet's position solver over links and contacts,
+// and its signed-distance collisions with the scene's convex shapes. Attached particles are nodes of
+// mass 0 moved with what holds them. Tearing, the skinned max-distance limit, sleep and the mesh-data
+// write are the kit's own.
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletSoftBody/btSoftBody.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -30,8 +35,27 @@ struct NxKitClothState {
         btVector3 local;  // in the shape's frame, or the world position
         uint32_t flags;
     };
-    std::vector<btVector3> positions, previous, normals, restPositions;
-    std::vector<float> inverseMass;
+    ~NxKitClothState() {
+        delete body;
+        delete proxy;
+        if (info != nullptr) {
+            info->~btSoftBodyWorldInfo();
+            KitFree(info);
+        }
+    }
+    // Bullet's side: the soft body, its world information (gravity, the signed-distance cache of the
+    // shapes it meets) and a static stand-in for the shapes it meets one way.
+    btSoftBodyWorldInfo* info = nullptr;
+    btSoftBody* body = nullptr;
+    btCollisionObject* proxy = nullptr;
+    btSoftBody::Material* stretching = nullptr;
+    btSoftBody::Material* bending = nullptr;
+    bool builtWithBending = false;
+    // The shapes' geometry as last cached in the distance field, to drop a cache that went stale.
+    std::map<const btCollisionShape*, std::array<float, 8>> cachedShapes;
+
+    std::vector<btVector3> restPositions, normals;
+    std::vector<float> masses;  // each particle's own mass, kept while it is attached
     std::vector<uint32_t> parents;
     std::vector<uint32_t> triangles;
     std::vector<Edge> edges;
@@ -82,53 +106,119 @@ void KitClothBuildEdges(NxKitClothState& s) {
     }
 }
 
-// Pushes a particle out of a box, sphere or capsule (grown by the thickness); answers the push.
-bool KitClothPushOut(const NxShape& shape, const btTransform& pose, float thickness, btVector3& point) {
+// Each particle carries a third of the rest area of its triangles times the density.
+void KitClothMasses(NxKitClothState& s, float density) {
+    const size_t count = s.restPositions.size();
+    std::vector<float> area(count, 0.0f);
+    for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
+        const btVector3& a = s.restPositions[s.triangles[t]];
+        const float third =
+            0.5f * (s.restPositions[s.triangles[t + 1]] - a).cross(s.restPositions[s.triangles[t + 2]] - a).length() /
+            3.0f;
+        for (size_t c = 0; c < 3; ++c) area[s.triangles[t + c]] += third;
+    }
+    s.masses.resize(count);
+    // A particle without area (a degenerate mesh) still needs a mass for the solver.
+    for (size_t i = 0; i < count; ++i) s.masses[i] = density * std::max(area[i], 1e-6f);
+}
+
+// Makes the soft body anew from the state's rest shape (link rest lengths) with the given positions,
+// velocities and inverse masses; the old body goes.
+void KitClothBuildBody(NxKitClothState& s, bool withBending, const std::vector<btVector3>& x,
+                       const std::vector<btVector3>& v, const std::vector<float>& inverseMass) {
+    const int count = int(s.restPositions.size());
+    std::vector<btScalar> masses(s.masses.begin(), s.masses.end());
+    btSoftBody* body = new btSoftBody(s.info, count, s.restPositions.data(), masses.data());
+    // Bullet's position solver, stretching and bending links first, then contacts, each iteration.
+    body->m_cfg.m_vsequence.clear();
+    body->m_cfg.m_dsequence.clear();
+    body->m_cfg.m_psequence.clear();
+    body->m_cfg.m_psequence.push_back(btSoftBody::ePSolver::Linear);
+    body->m_cfg.m_psequence.push_back(btSoftBody::ePSolver::RContacts);
+    body->m_cfg.viterations = 0;
+    body->m_cfg.diterations = 0;
+    body->m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
+    body->m_cfg.kKHR = 1.0f;  // static shapes push a particle fully out within one iteration
+    body->m_cfg.kCHR = 1.0f;
+    s.stretching = body->m_materials[0];
+    s.bending = body->appendMaterial();
+    KitClothBuildEdges(s);
+    for (const NxKitClothState::Edge& e : s.edges) {
+        if (e.bending && !withBending) continue;
+        body->appendLink(int(e.a), int(e.b), e.bending ? s.bending : s.stretching);
+        btSoftBody::Link& link = body->m_links[body->m_links.size() - 1];
+        link.m_rl = e.rest;
+        link.m_c1 = e.rest * e.rest;
+    }
+    for (int i = 0; i < count; ++i) {
+        btSoftBody::Node& n = body->m_nodes[i];
+        n.m_x = n.m_q = x[size_t(i)];
+        n.m_v = v[size_t(i)];
+        n.m_im = inverseMass[size_t(i)];
+    }
+    // Rest lengths stay those of the rest shape (Bullet would measure them from the current one).
+    body->updateLinkConstants();
+    body->m_bUpdateRtCst = false;
+    delete s.body;
+    s.body = body;
+    s.builtWithBending = withBending;
+}
+
+void KitClothCurrent(const btSoftBody& body, std::vector<btVector3>& x, std::vector<btVector3>& v,
+                     std::vector<float>& inverseMass) {
+    const int count = body.m_nodes.size();
+    x.resize(size_t(count)), v.resize(size_t(count)), inverseMass.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        x[size_t(i)] = body.m_nodes[i].m_x;
+        v[size_t(i)] = body.m_nodes[i].m_v;
+        inverseMass[size_t(i)] = body.m_nodes[i].m_im;
+    }
+}
+
+void KitClothSetMass(NxKitClothState& s, uint32_t particle, bool held) {
+    s.body->m_nodes[int(particle)].m_im = held ? 0.0f : 1.0f / s.masses[particle];
+    if (held) s.body->m_nodes[int(particle)].m_v.setZero();
+    s.body->updateLinkConstants();
+}
+
+// Whether a particle lies inside a box, sphere or capsule grown by the thickness (attachments).
+bool KitClothInside(const NxShape& shape, const btTransform& pose, float thickness, const btVector3& point) {
     const btVector3 local = pose.invXform(point);
-    btVector3 moved = local;
     switch (shape.getType()) {
-        case NX_SHAPE_SPHERE: {
-            const float r = static_cast<const NxSphereShape&>(shape).getRadius() + thickness;
-            const float d = local.length();
-            if (d >= r) return false;
-            moved = d > 1e-6f ? local * (r / d) : btVector3(0, r, 0);
-            break;
-        }
+        case NX_SHAPE_SPHERE:
+            return local.length() < static_cast<const NxSphereShape&>(shape).getRadius() + thickness;
         case NX_SHAPE_CAPSULE: {
             const NxCapsuleShape& capsule = static_cast<const NxCapsuleShape&>(shape);
-            const float r = capsule.getRadius() + thickness, half = 0.5f * capsule.getHeight();
+            const float half = 0.5f * capsule.getHeight();
             const btVector3 axisPoint(0, std::max(-half, std::min(half, local.y())), 0);
-            const btVector3 out = local - axisPoint;
-            const float d = out.length();
-            if (d >= r) return false;
-            moved = axisPoint + (d > 1e-6f ? out * (r / d) : btVector3(r, 0, 0));
-            break;
+            return (local - axisPoint).length() < capsule.getRadius() + thickness;
         }
         case NX_SHAPE_BOX: {
             const NxVec3 h = static_cast<const NxBoxShape&>(shape).getDimensions();
-            const float half[3] = {h.x + thickness, h.y + thickness, h.z + thickness};
-            float best = 3.4e38f;
-            int axis = -1;
-            for (int i = 0; i < 3; ++i) {
-                const float depth = half[i] - std::fabs(local[i]);
-                if (depth <= 0) return false;
-                if (depth < best) best = depth, axis = i;
-            }
-            moved[axis] = local[axis] < 0 ? -half[axis] : half[axis];
-            break;
+            return std::fabs(local.x()) < h.x + thickness && std::fabs(local.y()) < h.y + thickness &&
+                   std::fabs(local.z()) < h.z + thickness;
         }
         default:
             return false;
     }
-    point = pose * moved;
-    return true;
 }
 
+// Cloth meets solid convex shapes (boxes, spheres, capsules, convex meshes) of colliding groups.
 bool KitClothCollides(const NxShape& shape, const NxScene& scene, uint16_t group) {
     if (shape.isTrigger() || shape.getFlag(NX_SF_DISABLE_COLLISION)) return false;
-    const NxShapeType type = shape.getType();
-    if (type != NX_SHAPE_SPHERE && type != NX_SHAPE_CAPSULE && type != NX_SHAPE_BOX) return false;
+    const btCollisionShape* geometry = shape.binding().geometry;
+    if (geometry == nullptr || !geometry->isConvex()) return false;
     return scene.getGroupCollisionFlag(shape.getGroup(), group);
+}
+
+// What the distance field caches of a shape depends on: its kind, local bounds and margin.
+std::array<float, 8> KitClothShapeKey(const btCollisionShape& geometry) {
+    btVector3 low, high;
+    btTransform identity;
+    identity.setIdentity();
+    geometry.getAabb(identity, low, high);
+    return {
+        float(geometry.getShapeType()), low.x(), low.y(), low.z(), high.x(), high.y(), high.z(), geometry.getMargin()};
 }
 
 }  // namespace
@@ -232,17 +322,26 @@ NxCloth::NxCloth(NxScene& scene, const NxClothDesc& desc)
     const NxKitClothMeshData& data = m_Mesh->data();
     const uint32_t count = m_Mesh->getNbVertices();
     const btTransform pose = ToBt(desc.globalPose);
-    s.positions.resize(count);
+    s.restPositions.resize(count);
     for (uint32_t i = 0; i < count; ++i)
-        s.positions[i] = pose * btVector3(data.points[i * 3], data.points[i * 3 + 1], data.points[i * 3 + 2]);
-    s.previous = s.positions;
-    s.restPositions = s.positions;
+        s.restPositions[i] = pose * btVector3(data.points[i * 3], data.points[i * 3 + 1], data.points[i * 3 + 2]);
     s.normals.assign(count, btVector3(0, 0, 0));
-    s.inverseMass.assign(count, 1.0f);
     s.parents.resize(count);
     for (uint32_t i = 0; i < count; ++i) s.parents[i] = i;
     s.triangles = data.triangles;
-    KitClothBuildEdges(s);
+    KitClothMasses(s, desc.density);
+
+    s.info = new (KitAllocate(sizeof(btSoftBodyWorldInfo))) btSoftBodyWorldInfo();
+    s.info->m_sparsesdf.Initialize();
+    // Distance-field cells fine enough for the cloth's thickness.
+    s.info->m_sparsesdf.setDefaultVoxelsz(std::min(0.25f, std::max(0.025f, 0.5f * desc.thickness)));
+    s.info->m_sparsesdf.Reset();
+    s.proxy = new btCollisionObject();
+    s.proxy->setFriction(1.0f);  // the cloth's own friction decides
+    std::vector<btVector3> velocities(count, btVector3(0, 0, 0));
+    std::vector<float> inverseMass(count);
+    for (uint32_t i = 0; i < count; ++i) inverseMass[i] = 1.0f / s.masses[i];
+    KitClothBuildBody(s, (desc.flags & NX_CLF_BENDING) != 0, s.restPositions, velocities, inverseMass);
     ++m_Mesh->m_References;
     m_Sleeping = desc.wakeUpCounter <= 0;
     writeMeshData();
@@ -338,51 +437,57 @@ void NxCloth::wakeUp(float wakeCounter) {
 void NxCloth::putToSleep() {
     m_Sleeping = true;
     m_WakeCounter = 0;
-    m_State->previous = m_State->positions;
+    btSoftBody& body = *m_State->body;
+    for (int i = 0; i < body.m_nodes.size(); ++i) body.m_nodes[i].m_v.setZero();
 }
 
-uint32_t NxCloth::getNumberOfParticles() const { return uint32_t(m_State->positions.size()); }
+uint32_t NxCloth::getNumberOfParticles() const { return uint32_t(m_State->body->m_nodes.size()); }
 
 void NxCloth::setPositions(const void* buffer, uint32_t byteStride) {
     if (buffer == nullptr || byteStride < 12)
         return KitReport(NXE_INVALID_PARAMETER, "NxCloth::setPositions", __LINE__);
-    NxKitClothState& s = *m_State;
-    for (uint32_t i = 0; i < s.positions.size(); ++i) {
-        const btVector3 p = KitClothReadVector(buffer, byteStride, i);
+    btSoftBody& body = *m_State->body;
+    for (int i = 0; i < body.m_nodes.size(); ++i) {
+        const btVector3 p = KitClothReadVector(buffer, byteStride, uint32_t(i));
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) continue;
-        s.previous[i] = p + (s.previous[i] - s.positions[i]);
-        s.positions[i] = p;
+        body.m_nodes[i].m_x = p;  // velocities are kept
     }
 }
 void NxCloth::getPositions(void* buffer, uint32_t byteStride) const {
     if (buffer == nullptr || byteStride < 12) return;
-    for (uint32_t i = 0; i < m_State->positions.size(); ++i) {
+    const btSoftBody& body = *m_State->body;
+    for (int i = 0; i < body.m_nodes.size(); ++i) {
         float* p = reinterpret_cast<float*>(static_cast<uint8_t*>(buffer) + size_t(i) * byteStride);
-        p[0] = m_State->positions[i].x(), p[1] = m_State->positions[i].y(), p[2] = m_State->positions[i].z();
+        const btVector3& x = body.m_nodes[i].m_x;
+        p[0] = x.x(), p[1] = x.y(), p[2] = x.z();
     }
 }
 void NxCloth::setVelocities(const void* buffer, uint32_t byteStride) {
     if (buffer == nullptr || byteStride < 12) return;
-    // Velocities are kept as the step to the previous position, for a 60 Hz step.
-    for (uint32_t i = 0; i < m_State->positions.size(); ++i)
-        m_State->previous[i] = m_State->positions[i] - KitClothReadVector(buffer, byteStride, i) * (1.0f / 60.0f);
+    btSoftBody& body = *m_State->body;
+    for (int i = 0; i < body.m_nodes.size(); ++i) {
+        const btVector3 v = KitClothReadVector(buffer, byteStride, uint32_t(i));
+        if (!std::isfinite(v.x()) || !std::isfinite(v.y()) || !std::isfinite(v.z())) continue;
+        if (body.m_nodes[i].m_im > 0) body.m_nodes[i].m_v = v;
+    }
 }
 void NxCloth::setConstrainPositions(const void* buffer, uint32_t byteStride) {
     if (buffer == nullptr || byteStride < 12) return;
-    m_State->constrainPositions.resize(m_State->positions.size());
-    for (uint32_t i = 0; i < m_State->positions.size(); ++i)
-        m_State->constrainPositions[i] = KitClothReadVector(buffer, byteStride, i);
+    const uint32_t count = getNumberOfParticles();
+    m_State->constrainPositions.resize(count);
+    for (uint32_t i = 0; i < count; ++i) m_State->constrainPositions[i] = KitClothReadVector(buffer, byteStride, i);
 }
 void NxCloth::setConstrainNormals(const void* buffer, uint32_t byteStride) {
     if (buffer == nullptr || byteStride < 12) return;
-    m_State->constrainNormals.resize(m_State->positions.size());
-    for (uint32_t i = 0; i < m_State->positions.size(); ++i)
-        m_State->constrainNormals[i] = KitClothReadVector(buffer, byteStride, i);
+    const uint32_t count = getNumberOfParticles();
+    m_State->constrainNormals.resize(count);
+    for (uint32_t i = 0; i < count; ++i) m_State->constrainNormals[i] = KitClothReadVector(buffer, byteStride, i);
 }
 void NxCloth::setConstrainCoefficients(const NxClothConstrainCoefficients* coefficients, uint32_t byteStride) {
     if (coefficients == nullptr || byteStride < 16) return;
-    m_State->coefficients.resize(m_State->positions.size());
-    for (uint32_t i = 0; i < m_State->positions.size(); ++i)
+    const uint32_t count = getNumberOfParticles();
+    m_State->coefficients.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
         std::memcpy(&m_State->coefficients[i], reinterpret_cast<const uint8_t*>(coefficients) + size_t(i) * byteStride,
                     sizeof(NxClothConstrainCoefficients));
 }
@@ -392,73 +497,116 @@ uint32_t NxCloth::attachToShape(const NxShape* shape, uint32_t attachmentFlags) 
     NxKitClothState& s = *m_State;
     const btTransform pose = KitShapeWorldTransform(*shape);
     uint32_t attached = 0;
-    for (uint32_t i = 0; i < s.positions.size(); ++i) {
-        btVector3 probe = s.positions[i];
-        if (!KitClothPushOut(*shape, pose, m_Desc.thickness, probe)) continue;
-        s.attachments.push_back({shape, i, pose.invXform(s.positions[i]), attachmentFlags});
-        s.inverseMass[i] = 0;
+    for (uint32_t i = 0; i < getNumberOfParticles(); ++i) {
+        const btVector3 x = s.body->m_nodes[int(i)].m_x;
+        if (!KitClothInside(*shape, pose, m_Desc.thickness, x)) continue;
+        s.attachments.push_back({shape, i, pose.invXform(x), attachmentFlags});
+        s.body->m_nodes[int(i)].m_im = 0;
+        s.body->m_nodes[int(i)].m_v.setZero();
         ++attached;
     }
+    if (attached != 0) s.body->updateLinkConstants();
     return attached;
 }
 
 void NxCloth::attachVertexToGlobalPosition(uint32_t vertexId, const NxVec3& position) {
     NxKitClothState& s = *m_State;
-    if (vertexId >= s.positions.size() || !NxIsFinite(position))
+    if (vertexId >= getNumberOfParticles() || !NxIsFinite(position))
         return KitReport(NXE_INVALID_PARAMETER, "NxCloth::attachVertexToGlobalPosition: bad vertex or position",
                          __LINE__);
     freeVertex(vertexId);
     s.attachments.push_back({nullptr, vertexId, ToBt(position), 0});
-    s.inverseMass[vertexId] = 0;
-    s.positions[vertexId] = s.previous[vertexId] = ToBt(position);
+    btSoftBody::Node& n = s.body->m_nodes[int(vertexId)];
+    n.m_x = n.m_q = ToBt(position);
+    KitClothSetMass(s, vertexId, true);
 }
 
 void NxCloth::freeVertex(uint32_t vertexId) {
     NxKitClothState& s = *m_State;
-    if (vertexId >= s.positions.size()) return;
+    if (vertexId >= getNumberOfParticles()) return;
     s.attachments.erase(std::remove_if(s.attachments.begin(), s.attachments.end(),
                                        [&](const NxKitClothState::Attachment& a) { return a.particle == vertexId; }),
                         s.attachments.end());
-    s.inverseMass[vertexId] = 1;
+    KitClothSetMass(s, vertexId, false);
 }
 
 uint32_t NxCloth::getNbAttachedParticles() const { return uint32_t(m_State->attachments.size()); }
 
 void NxCloth::detachFromShape(const NxShape* shape) {
     NxKitClothState& s = *m_State;
+    bool changed = false;
     for (auto it = s.attachments.begin(); it != s.attachments.end();) {
         if (it->shape != shape) {
             ++it;
             continue;
         }
-        s.inverseMass[it->particle] = 1;
+        s.body->m_nodes[int(it->particle)].m_im = 1.0f / s.masses[it->particle];
+        changed = true;
         it = s.attachments.erase(it);
+    }
+    if (changed) s.body->updateLinkConstants();
+    // The shape's geometry may go with it; its cached distances must not outlive it.
+    if (shape != nullptr && shape->binding().geometry != nullptr) {
+        s.cachedShapes.erase(shape->binding().geometry);
+        s.info->m_sparsesdf.RemoveReferences(shape->binding().geometry);
     }
 }
 
 void NxCloth::step(float dt, const NxVec3& gravity) {
     if (m_Sleeping || (m_Desc.flags & NX_CLF_STATIC) != 0 || !(dt > 0) || !std::isfinite(dt)) return;
     NxKitClothState& s = *m_State;
-    const uint32_t count = uint32_t(s.positions.size());
+    const bool withBending = (m_Desc.flags & NX_CLF_BENDING) != 0;
+    if (withBending != s.builtWithBending) {
+        std::vector<btVector3> x, v;
+        std::vector<float> inverseMass;
+        KitClothCurrent(*s.body, x, v, inverseMass);
+        KitClothBuildBody(s, withBending, x, v, inverseMass);
+    }
+    btSoftBody& body = *s.body;
+    const int count = body.m_nodes.size();
+
+    // Parameters as they stand now: iterations, damping per second, friction, thickness, stiffness.
     btVector3 acceleration = ToBt(m_Desc.externalAcceleration);
     if ((m_Desc.flags & NX_CLF_GRAVITY) != 0) acceleration += ToBt(gravity);
+    s.info->m_gravity = acceleration;
     const float keep = (m_Desc.flags & NX_CLF_DAMPING) == 0 ? 1.0f
                        : m_Desc.dampingCoefficient >= 1.0f  ? 0.0f
                                                             : std::pow(1.0f - m_Desc.dampingCoefficient, dt);
-    const btVector3 kick = acceleration * (dt * dt);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (s.inverseMass[i] == 0) continue;
-        const btVector3 velocity = (s.positions[i] - s.previous[i]) * keep;
-        s.previous[i] = s.positions[i];
-        s.positions[i] += velocity + kick;
+    body.m_cfg.kDP = 1.0f - keep;
+    body.m_cfg.kDF = m_Desc.friction;
+    body.m_cfg.piterations = int(std::min<uint32_t>(m_Desc.solverIterations, 1024u));
+    body.getCollisionShape()->setMargin(m_Desc.thickness);
+    if (s.stretching->m_kLST != m_Desc.stretchingStiffness || s.bending->m_kLST != m_Desc.bendingStiffness) {
+        s.stretching->m_kLST = m_Desc.stretchingStiffness;
+        // A bending stiffness of 0 leaves the links without effect.
+        s.bending->m_kLST = std::max(m_Desc.bendingStiffness, 1e-6f);
+        body.updateLinkConstants();
     }
 
-    // The shapes near the cloth that it collides with.
-    std::vector<std::pair<const NxShape*, btTransform>> shapes;
+    // Held particles move with what holds them: mass-0 nodes given the velocity that takes them to
+    // their place over the step, then set exactly there.
+    std::vector<btVector3> targets(s.attachments.size());
+    for (size_t i = 0; i < s.attachments.size(); ++i) {
+        const NxKitClothState::Attachment& a = s.attachments[i];
+        targets[i] = a.shape != nullptr ? KitShapeWorldTransform(*a.shape) * a.local : a.local;
+        body.m_nodes[int(a.particle)].m_v = (targets[i] - body.m_nodes[int(a.particle)].m_x) / dt;
+    }
+    body.predictMotion(dt);
+    for (size_t i = 0; i < s.attachments.size(); ++i) body.m_nodes[int(s.attachments[i].particle)].m_x = targets[i];
+
+    // Bullet's soft-rigid contacts with the shapes near the cloth: against the body itself where the
+    // collision is two-way, else against a static stand-in (the cloth does not push it).
+    struct Met {
+        btCollisionShape* geometry;
+        const btCollisionObject* object;
+        btTransform pose;
+    };
+    std::vector<Met> met;
     if ((m_Desc.flags & NX_CLF_DISABLE_COLLISION) == 0 && count != 0) {
-        btVector3 low = s.positions[0], high = s.positions[0];
-        for (const btVector3& p : s.positions) low.setMin(p), high.setMax(p);
+        btVector3 low = body.m_nodes[0].m_x, high = low;
+        for (int i = 1; i < count; ++i) low.setMin(body.m_nodes[i].m_x), high.setMax(body.m_nodes[i].m_x);
         const float margin = m_Desc.thickness;
+        const bool twoWay = (m_Desc.flags & NX_CLF_COLLISION_TWOWAY) != 0;
         for (NxActor* actor : m_Scene->getActors()) {
             for (NxShape* shape : actor->getShapes()) {
                 if (!KitClothCollides(*shape, *m_Scene, m_Desc.collisionGroup)) continue;
@@ -467,118 +615,146 @@ void NxCloth::step(float dt, const NxVec3& gravity) {
                 if (b.min.x > high.x() + margin || b.max.x < low.x() - margin || b.min.y > high.y() + margin ||
                     b.max.y < low.y() - margin || b.min.z > high.z() + margin || b.max.z < low.z() - margin)
                     continue;
-                shapes.emplace_back(shape, KitShapeWorldTransform(*shape));
+                btCollisionShape* geometry = shape->binding().geometry;
+                const std::array<float, 8> key = KitClothShapeKey(*geometry);
+                auto cached = s.cachedShapes.find(geometry);
+                if (cached == s.cachedShapes.end() || cached->second != key) {
+                    s.info->m_sparsesdf.RemoveReferences(geometry);
+                    s.cachedShapes[geometry] = key;
+                }
+                btRigidBody* rigid = actor->binding().body;
+                const bool asItself = twoWay && rigid != nullptr && rigid->getInvMass() > 0;
+                met.push_back({geometry, asItself ? static_cast<const btCollisionObject*>(rigid) : s.proxy,
+                               KitShapeWorldTransform(*shape)});
             }
         }
     }
-    const bool bending = (m_Desc.flags & NX_CLF_BENDING) != 0;
-    const bool holdToConstraints = !s.constrainPositions.empty() && s.coefficients.size() == count;
-    for (uint32_t iteration = 0; iteration < m_Desc.solverIterations; ++iteration) {
-        for (const NxKitClothState::Edge& edge : s.edges) {
-            if (edge.bending && !bending) continue;
-            const float stiffness = edge.bending ? m_Desc.bendingStiffness : m_Desc.stretchingStiffness;
-            const float wa = s.inverseMass[edge.a], wb = s.inverseMass[edge.b];
-            if (wa + wb == 0 || stiffness == 0) continue;
-            const btVector3 delta = s.positions[edge.b] - s.positions[edge.a];
-            const float length = delta.length();
-            if (length < 1e-9f) continue;
-            const btVector3 correction = delta * ((length - edge.rest) / (length * (wa + wb)) * stiffness);
-            s.positions[edge.a] += correction * wa;
-            s.positions[edge.b] -= correction * wb;
-        }
-        for (const NxKitClothState::Attachment& a : s.attachments)
-            s.positions[a.particle] = a.shape != nullptr ? KitShapeWorldTransform(*a.shape) * a.local : a.local;
-        if (holdToConstraints) {
-            for (uint32_t i = 0; i < count; ++i) {
-                const float allowed = std::max(0.0f, s.coefficients[i].maxDistance);
-                const btVector3 offset = s.positions[i] - s.constrainPositions[i];
-                const float d = offset.length();
-                if (d > allowed) s.positions[i] = s.constrainPositions[i] + offset * (allowed / d);
+    // Bullet finds contacts once per solve; solving one iteration at a time with the contacts found
+    // anew before each keeps particles the links pull onto a shape outside it. The velocities come
+    // from the whole step's motion either way.
+    const int iterations = body.m_cfg.piterations;
+    body.m_cfg.piterations = 1;
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+        if (iteration != 0) {
+            body.m_rcontacts.resize(0);
+            for (int i = 0; i < count && !met.empty(); ++i) {
+                btSoftBody::Node& n = body.m_nodes[i];
+                btDbvtVolume volume = btDbvtVolume::FromCR(n.m_x, m_Desc.thickness);
+                body.m_ndbvt.update(n.m_leaf, volume);
             }
         }
-        for (const auto& entry : shapes) {
-            for (uint32_t i = 0; i < count; ++i) {
-                if (s.inverseMass[i] == 0) continue;
-                btVector3 p = s.positions[i];
-                if (!KitClothPushOut(*entry.first, entry.second, m_Desc.thickness, p)) continue;
-                // Friction takes its share of the sliding motion along the surface.
-                const btVector3 push = p - s.positions[i];
-                s.positions[i] = p;
-                const float pushLength = push.length();
-                if (pushLength > 1e-9f) {
-                    const btVector3 n = push / pushLength;
-                    btVector3 motion = s.positions[i] - s.previous[i];
-                    const btVector3 tangent = motion - n * motion.dot(n);
-                    s.previous[i] += tangent * m_Desc.friction;
-                }
-            }
+        for (const Met& m : met) {
+            if (m.object == s.proxy) s.proxy->setWorldTransform(m.pose);
+            btCollisionObjectWrapper wrapper(nullptr, m.geometry, m.object, m.pose, -1, -1);
+            body.defaultCollisionHandler(&wrapper);
         }
+        body.solveConstraints();
+    }
+    body.m_cfg.piterations = iterations;
+    for (size_t i = 0; i < s.attachments.size(); ++i) {
+        btSoftBody::Node& n = body.m_nodes[int(s.attachments[i].particle)];
+        n.m_x = targets[i];
+        n.m_v = (targets[i] - n.m_q) / dt;
     }
 
+    // Skinned cloth: each particle stays within its distance of the skinned pose (Bullet has no
+    // such limit; its velocity follows the correction).
+    if (!s.constrainPositions.empty() && s.coefficients.size() == size_t(count) &&
+        s.constrainPositions.size() == size_t(count)) {
+        for (int i = 0; i < count; ++i) {
+            btSoftBody::Node& n = body.m_nodes[i];
+            const float allowed = std::max(0.0f, s.coefficients[size_t(i)].maxDistance);
+            const btVector3 offset = n.m_x - s.constrainPositions[size_t(i)];
+            const float d = offset.length();
+            if (d <= allowed) continue;
+            n.m_x = s.constrainPositions[size_t(i)] + offset * (allowed / d);
+            n.m_v = (n.m_x - n.m_q) * (keep / dt);
+        }
+    }
+    body.integrateMotion();
+    s.info->m_sparsesdf.GarbageCollect();
+
     // Tearing: an edge stretched beyond the tear factor splits its first vertex; the triangles on the
-    // far side of the plane through that vertex, across the edge, take the new vertex.
+    // far side of the plane through that vertex, across the edge, take the new vertex. Bullet cannot
+    // split a node, so the soft body is made anew from the torn mesh.
     if ((m_Desc.flags & NX_CLF_TEARABLE) != 0 && m_Mesh->isTearable()) {
         const NxMeshData& m = m_Desc.meshData;
+        std::vector<btVector3> x, v;
+        std::vector<float> inverseMass;
+        KitClothCurrent(body, x, v, inverseMass);
         bool torn = false;
         for (size_t e = 0; e < s.edges.size(); ++e) {
             const NxKitClothState::Edge edge = s.edges[e];
             if (edge.bending) continue;
-            if (s.positions[edge.a].distance(s.positions[edge.b]) <= m_Desc.tearFactor * edge.rest) continue;
-            const uint32_t particles = uint32_t(s.positions.size());
+            if (x[edge.a].distance(x[edge.b]) <= m_Desc.tearFactor * edge.rest) continue;
+            const uint32_t particles = uint32_t(x.size());
             if (particles >= kKitClothMaxVertices || (m.verticesPosBegin != nullptr && particles >= m.maxVertices) ||
                 (m.parentIndicesBegin != nullptr && particles >= m.maxParentIndices))
                 break;
-            const btVector3 across = s.positions[edge.b] - s.positions[edge.a];
+            // The first vertex splits, or the second where every triangle of the first lies on one
+            // side (a vertex on the cloth's border).
+            uint32_t split = edge.a;
             std::vector<size_t> moved, kept;
-            for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
-                for (size_t c = 0; c < 3; ++c) {
-                    if (s.triangles[t + c] != edge.a) continue;
-                    const btVector3 centre = (s.positions[s.triangles[t]] + s.positions[s.triangles[t + 1]] +
-                                              s.positions[s.triangles[t + 2]]) /
-                                             3.0f;
-                    ((centre - s.positions[edge.a]).dot(across) > 0 ? moved : kept).push_back(t + c);
+            for (uint32_t side = 0; side < 2 && (moved.empty() || kept.empty()); ++side) {
+                split = side == 0 ? edge.a : edge.b;
+                const btVector3 across = x[side == 0 ? edge.b : edge.a] - x[split];
+                moved.clear(), kept.clear();
+                for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
+                    for (size_t c = 0; c < 3; ++c) {
+                        if (s.triangles[t + c] != split) continue;
+                        const btVector3 centre =
+                            (x[s.triangles[t]] + x[s.triangles[t + 1]] + x[s.triangles[t + 2]]) / 3.0f;
+                        ((centre - x[split]).dot(across) > 0 ? moved : kept).push_back(t + c);
+                    }
                 }
             }
             if (moved.empty() || kept.empty()) continue;
             const uint32_t fresh = particles;
-            s.positions.push_back(s.positions[edge.a]);
-            s.previous.push_back(s.previous[edge.a]);
-            s.restPositions.push_back(s.restPositions[edge.a]);
-            s.normals.push_back(s.normals[edge.a]);
-            s.inverseMass.push_back(s.inverseMass[edge.a]);
-            s.parents.push_back(s.parents[edge.a]);
-            if (!s.constrainPositions.empty()) s.constrainPositions.push_back(s.constrainPositions[edge.a]);
-            if (!s.constrainNormals.empty()) s.constrainNormals.push_back(s.constrainNormals[edge.a]);
-            if (!s.coefficients.empty()) s.coefficients.push_back(s.coefficients[edge.a]);
+            x.push_back(x[split]);
+            v.push_back(v[split]);
+            // The new vertex is free: a hold stays with the particle it was made for.
+            inverseMass.push_back(1.0f / s.masses[split]);
+            s.masses.push_back(s.masses[split]);
+            s.restPositions.push_back(s.restPositions[split]);
+            s.normals.push_back(s.normals[split]);
+            s.parents.push_back(s.parents[split]);
+            if (!s.constrainPositions.empty()) s.constrainPositions.push_back(s.constrainPositions[split]);
+            if (!s.constrainNormals.empty()) s.constrainNormals.push_back(s.constrainNormals[split]);
+            if (!s.coefficients.empty()) s.coefficients.push_back(s.coefficients[split]);
             for (size_t at : moved) s.triangles[at] = fresh;
             torn = true;
         }
-        if (torn) KitClothBuildEdges(s);
+        if (torn) KitClothBuildBody(s, withBending, x, v, inverseMass);
     }
+    btSoftBody& current = *s.body;
     // Attachments marked tearable let go when pulled beyond the attachment tear factor.
+    bool released = false;
     for (auto it = s.attachments.begin(); it != s.attachments.end();) {
         bool release = false;
         if ((it->flags & NX_CLOTH_ATTACHMENT_TEARABLE) != 0) {
             for (const NxKitClothState::Edge& edge : s.edges) {
                 if (edge.bending || (edge.a != it->particle && edge.b != it->particle)) continue;
-                if (s.positions[edge.a].distance(s.positions[edge.b]) > m_Desc.attachmentTearFactor * edge.rest)
+                if (current.m_nodes[int(edge.a)].m_x.distance(current.m_nodes[int(edge.b)].m_x) >
+                    m_Desc.attachmentTearFactor * edge.rest)
                     release = true;
             }
         }
         if (release) {
-            s.inverseMass[it->particle] = 1;
+            current.m_nodes[int(it->particle)].m_im = 1.0f / s.masses[it->particle];
+            released = true;
             it = s.attachments.erase(it);
         } else {
             ++it;
         }
     }
+    if (released) current.updateLinkConstants();
 
     // Sleep once every particle has moved slower than the sleep velocity for the wake-up time.
     const float sleepVelocity =
         m_Desc.sleepLinearVelocity >= 0 ? m_Desc.sleepLinearVelocity : kKitClothDefaultSleepVelocity;
     float fastest = 0;
-    for (size_t i = 0; i < s.positions.size(); ++i)
-        fastest = std::max(fastest, (s.positions[i] - s.previous[i]).length() / dt);
+    for (int i = 0; i < current.m_nodes.size(); ++i)
+        fastest = std::max(fastest, (current.m_nodes[i].m_x - current.m_nodes[i].m_q).length() / dt);
     if (fastest < sleepVelocity) {
         m_WakeCounter -= dt;
         if (m_WakeCounter <= 0) putToSleep();
@@ -590,11 +766,13 @@ void NxCloth::step(float dt, const NxVec3& gravity) {
 
 void NxCloth::writeMeshData() {
     NxKitClothState& s = *m_State;
-    const uint32_t count = uint32_t(s.positions.size());
+    const btSoftBody& body = *s.body;
+    const uint32_t count = uint32_t(body.m_nodes.size());
     for (btVector3& n : s.normals) n.setZero();
     for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
         const uint32_t a = s.triangles[t], b = s.triangles[t + 1], c = s.triangles[t + 2];
-        const btVector3 face = (s.positions[b] - s.positions[a]).cross(s.positions[c] - s.positions[a]);
+        const btVector3& pa = body.m_nodes[int(a)].m_x;
+        const btVector3 face = (body.m_nodes[int(b)].m_x - pa).cross(body.m_nodes[int(c)].m_x - pa);
         s.normals[a] += face, s.normals[b] += face, s.normals[c] += face;
     }
     for (btVector3& n : s.normals) {
@@ -607,7 +785,8 @@ void NxCloth::writeMeshData() {
         if (m.verticesPosBegin != nullptr) {
             float* p = reinterpret_cast<float*>(static_cast<uint8_t*>(m.verticesPosBegin) +
                                                 size_t(i) * m.verticesPosByteStride);
-            p[0] = s.positions[i].x(), p[1] = s.positions[i].y(), p[2] = s.positions[i].z();
+            const btVector3& x = body.m_nodes[int(i)].m_x;
+            p[0] = x.x(), p[1] = x.y(), p[2] = x.z();
         }
         if (m.verticesNormalBegin != nullptr) {
             float* n = reinterpret_cast<float*>(static_cast<uint8_t*>(m.verticesNormalBegin) +

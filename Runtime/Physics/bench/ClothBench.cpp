@@ -1,7 +1,7 @@
-// One step of a 32 x 32 cloth hanging from its first row: through the physics kit's cloth (Verlet
-// integration, five solver iterations over the edge constraints, pinned particles, normals and the
-// mesh-data write) against a plain Verlet loop doing the same integration and edge iterations over
-// flat arrays.
+// One step of a 32 x 32 cloth hanging from its first row: through the physics kit's cloth (a Bullet
+// soft body: prediction, five position-solver iterations over the edge links, pinned particles, then
+// the kit's normals and mesh-data write) against a plain Verlet loop doing the same integration and
+// edge iterations over flat arrays.
 
 #include <benchmark/benchmark.h>
 

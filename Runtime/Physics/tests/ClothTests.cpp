@@ -177,7 +177,11 @@ TEST_F(ClothTest, FallingSheetStaysOutsideSpheresCapsulesAndBoxes) {
                 const float x = std::max(-0.7f, std::min(0.7f, p.x));
                 outside = Magnitude(p - Vector3f(x, 0, 0)) - 0.3f;
             } else {
-                outside = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}) - 0.4f;
+                // Outside a face, an edge or a corner: the distance to the nearest point of the box.
+                const Vector3f beyond(std::max(std::fabs(p.x) - 0.4f, 0.0f), std::max(std::fabs(p.y) - 0.4f, 0.0f),
+                                      std::max(std::fabs(p.z) - 0.4f, 0.0f));
+                outside = Magnitude(beyond);
+                if (outside == 0) outside = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}) - 0.4f;
             }
             EXPECT_GT(outside, thickness * 0.9f) << p.x << " " << p.y << " " << p.z;
             if (p.y < -0.2f) ++draped;

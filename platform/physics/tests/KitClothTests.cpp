@@ -296,4 +296,55 @@ TEST_F(KitClothFixture, AttachmentsGoWithTheirShapeAndTearingStaysInTheBuffers) 
     Step(2);
 }
 
+TEST_F(KitClothFixture, SheetRestsOnABodyAndPushesItOnlyWhenTwoWay) {
+    // No scene gravity: the body floats; the cloth falls by its own acceleration onto the sphere.
+    scene->setGravity(NxVec3{0, 0, 0});
+    NxClothMesh* mesh = Mesh(8);
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        bool pushed;
+    } cases[] = {{"one-way", 0, false}, {"two-way", NX_CLF_COLLISION_TWOWAY, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NxShapeDesc sphere(NX_SHAPE_SPHERE);
+        sphere.radius = 0.3f;
+        NxBodyDesc body;
+        body.mass = 0.05f;
+        body.flags |= NX_BF_DISABLE_GRAVITY;
+        NxActorDesc ball;
+        ball.body = &body;
+        ball.shapes.push_back(&sphere);
+        NxActor* actor = scene->createActor(ball);
+        ASSERT_NE(actor, nullptr);
+        NxClothDesc desc = Describe(mesh);
+        desc.flags = c.flags;  // no gravity: the external acceleration alone
+        desc.externalAcceleration = NxVec3{0, -10, 0};
+        desc.thickness = 0.05f;
+        desc.density = 10;
+        desc.globalPose.t = NxVec3{-0.35f, 0.45f, -0.35f};
+        NxCloth* cloth = scene->createCloth(desc);
+        ASSERT_NE(cloth, nullptr);
+        Step(25);
+        std::vector<float> particles(size_t(cloth->getNumberOfParticles()) * 3);
+        cloth->getPositions(particles.data());
+        const NxVec3 centre = actor->getGlobalPosition();
+        for (size_t i = 0; i < particles.size(); i += 3) {
+            const float dx = particles[i] - centre.x, dy = particles[i + 1] - centre.y,
+                        dz = particles[i + 2] - centre.z;
+            EXPECT_GT(std::sqrt(dx * dx + dy * dy + dz * dz), 0.3f + 0.05f * 0.8f) << "particle " << i / 3;
+        }
+        // The middle of the sheet lies on top of the ball, a thickness above it.
+        const float middle = particles[(3 * 8 + 3) * 3 + 1] - centre.y;
+        EXPECT_GT(middle, 0.3f);
+        EXPECT_LT(middle, 0.45f) << "the sheet fell onto the ball";
+        if (c.pushed)
+            EXPECT_LT(centre.y, -0.01f) << "the sheet pushed the ball down";
+        else
+            EXPECT_EQ(centre.y, 0.0f) << "the ball stays where it was";
+        scene->releaseCloth(*cloth);
+        scene->releaseActor(*actor);
+    }
+}
+
 }  // namespace
