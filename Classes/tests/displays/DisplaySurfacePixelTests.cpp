@@ -9,6 +9,7 @@
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaEngineEntry.h"
+#include "Classes/MorvaShellHooks.h"
 #include "Classes/MorvaView.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -296,6 +297,29 @@ TEST_F(DisplaySurfaceTest, ExternalScreenGetsASurfaceOnFirstEngineQueryAndLeaves
     EXPECT_NE(camera->GetTargetDepthBuffer(), depth);
     GetRenderManager().RemoveCamera(camera);
     DestroyObjectImmediate(go);
+}
+
+TEST_F(DisplaySurfaceTest, MainSurfaceRebuildHandsTheRenderPairToTheDeviceAndTheScreen) {
+    MorvaSurfaceParams params;
+    params.renderW = 32;
+    params.renderH = 48;
+    params.use32bitColor = true;
+    GetMorvaShellHooks().recreateMainDisplaySurface(params);
+    const MorvaDisplaySurfaceGLES* surface = main->surfaceGLES();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->targetW, 32u);
+    // The device's back buffer is the render pair; the screen and the window take its size.
+    EXPECT_EQ(GetGfxDevice().GetBackBufferColorSurface()->width, 32);
+    EXPECT_EQ(ios::GetScreenManager().GetWidth(), 32);
+    EXPECT_EQ(ios::GetScreenManager().GetHeight(), 48);
+    EXPECT_EQ(GetRenderManager().GetWindowRect().width, 32);
+
+    // A resolution asked of the main display goes to the screen manager as the main screen's request.
+    testsupport::GlesCapturedOutput log;
+    MorvaDisplaySetRenderingResolution(&ios::Screen::Main(), 24, 16);
+    EXPECT_EQ(ios::GetScreenManager().GetRequestedWidth(), 24);
+    EXPECT_EQ(log.Count("Requesting Resolution: 24x16"), 1u) << log.All();
+    EXPECT_EQ(main->requestedRenderingSize().width, -1);
 }
 
 TEST_F(DisplaySurfaceTest, SettingQueries) {
