@@ -1,5 +1,10 @@
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
 
+#include <cstdlib>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+
 namespace {
 
 constexpr uint32_t kGfxUnusedCommands[] = {10002, 10007, 10096, 10098, 10106, 10109, 10110, 10111, 10112,
@@ -95,6 +100,38 @@ constexpr uint32_t kGfxHandledCommands[] = {
     kGfxCmd_AcquireOwnership,
     kGfxCmd_ReleaseOwnership,
     kGfxCmd_RunPluginEvent,
+    kGfxCmd_SetMaterialProperties,
+    kGfxCmd_CreateGpuProgram,
+    kGfxCmd_SetShadersMainThread,
+    kGfxCmd_CreateFogVariant,
+    kGfxCmd_DestroySubProgram,
+    kGfxCmd_SetConstantBufferInfo,
+    kGfxCmd_BeginStaticBatching,
+    kGfxCmd_StaticBatchMesh,
+    kGfxCmd_EndStaticBatching,
+    kGfxCmd_BeginDynamicBatching,
+    kGfxCmd_DynamicBatchMesh,
+    kGfxCmd_DynamicBatchSprite,
+    kGfxCmd_EndDynamicBatching,
+    kGfxCmd_AddBatchingStats,
+    kGfxCmd_ReservedPairQuery,
+    kGfxCmd_ReservedDataUpload,
+    kGfxCmd_ReadbackImage,
+    kGfxCmd_GrabIntoRenderTexture,
+    kGfxCmd_ReservedSyncCall,
+    kGfxCmd_SetComputeBufferData,
+    kGfxCmd_GetComputeBufferData,
+    kGfxCmd_CopyComputeBufferCount,
+    kGfxCmd_SetRandomWriteTargetTexture,
+    kGfxCmd_SetRandomWriteTargetBuffer,
+    kGfxCmd_ClearRandomWriteTargets,
+    kGfxCmd_CreateComputeBuffer,
+    kGfxCmd_DestroyComputeBuffer,
+    kGfxCmd_DrawProcedural,
+    kGfxCmd_DrawProceduralIndirect,
+    kGfxCmd_CapabilitiesReadback,
+    kGfxCmd_SetStereoTarget,
+    kGfxCmd_ApplyCameraTargetHint,
 };
 
 }  // namespace
@@ -133,6 +170,21 @@ uint32_t GfxStreamChunkSize(const CommandStreamBuffer& stream) {
     return quarter < 4 ? 4 : (quarter < uint32_t(kGfxStreamChunkSize) ? quarter : uint32_t(kGfxStreamChunkSize));
 }
 
+bool GfxBlockFits(const CommandStreamBuffer& stream, uint64_t size) {
+    if (size > 0xFFFFFFFFull) return false;
+    return stream.GetMode() != CommandStreamBuffer::kModeThreaded || size <= stream.GetBufferSize() / 2;
+}
+
+const void* ReadGfxBlock(CommandStreamBuffer& stream, uint64_t size, uint32_t alignment) {
+    if (!GfxBlockFits(stream, size)) {
+        // No writer makes such a block; waiting for it would never end.
+        ReportLogFormat(kLogModeError, "Gfx command block of %llu bytes cannot be in this stream",
+                        static_cast<unsigned long long>(size));
+        std::abort();
+    }
+    return stream.GetReadDataPointer(uint32_t(size), alignment);
+}
+
 bool IsGfxPayloadStreamed(const CommandStreamBuffer& stream, uint32_t size) {
     return stream.GetMode() == CommandStreamBuffer::kModeThreaded && size > stream.GetBufferSize() / 2;
 }
@@ -160,4 +212,30 @@ const void* ReadGfxPayload(CommandStreamBuffer& stream, uint32_t size, bool repl
     }
     stream.ReleaseReadData();
     return stream.GetReadDataPointer((size + 3u) & ~3u, 4);
+}
+
+uint32_t GfxReadbackChunkSize(const CommandStreamBuffer& stream) {
+    if (stream.GetMode() != CommandStreamBuffer::kModeThreaded) return kGfxReadbackChunkSize;
+    const uint32_t half = stream.GetBufferSize() / 2;
+    const uint32_t fits = half > 8 ? ((half - 4) & ~3u) : 4;
+    return fits < uint32_t(kGfxReadbackChunkSize) ? fits : uint32_t(kGfxReadbackChunkSize);
+}
+
+namespace {
+// The fixed-size fields run from the first one after the texts to the end of the record.
+uint32_t GfxCapsBlockOffset() {
+    static const GraphicsCaps probe;
+    return uint32_t(reinterpret_cast<const uint8_t*>(&probe.reservedWord) - reinterpret_cast<const uint8_t*>(&probe));
+}
+}  // namespace
+
+uint32_t GetGfxCapsBlockSize() { return uint32_t(sizeof(GraphicsCaps)) - GfxCapsBlockOffset(); }
+
+void WriteGfxCapsBlock(const GraphicsCaps& caps, uint8_t* out) {
+    std::memcpy(out, reinterpret_cast<const uint8_t*>(&caps) + GfxCapsBlockOffset(), GetGfxCapsBlockSize());
+}
+
+void ReadGfxCapsBlock(GraphicsCaps& caps, const uint8_t* data, uint32_t size) {
+    const uint32_t count = size < GetGfxCapsBlockSize() ? size : GetGfxCapsBlockSize();
+    if (count != 0) std::memcpy(reinterpret_cast<uint8_t*>(&caps) + GfxCapsBlockOffset(), data, count);
 }

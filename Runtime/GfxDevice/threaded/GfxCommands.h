@@ -47,7 +47,7 @@ enum GfxCommand : uint32_t {
     kGfxCmd_SetMaterialProperties = 10035,
     kGfxCmd_CreateGpuProgram = 10036,
     kGfxCmd_SetShadersMainThread = 10037,
-    kGfxCmd_CreateFogVariant = 10038,
+    kGfxCmd_CreateFogVariant = 10038,  // the worker makes a program's parameters for a fog mode
     kGfxCmd_DestroySubProgram = 10039,
     kGfxCmd_SetConstantBufferInfo = 10040,
     kGfxCmd_DisableLights = 10041,
@@ -58,6 +58,14 @@ enum GfxCommand : uint32_t {
     kGfxCmd_BeginSkinning = 10046,
     kGfxCmd_SkinMesh = 10047,
     kGfxCmd_EndSkinning = 10048,
+    kGfxCmd_BeginStaticBatching = 10049,
+    kGfxCmd_StaticBatchMesh = 10050,
+    kGfxCmd_EndStaticBatching = 10051,
+    kGfxCmd_BeginDynamicBatching = 10052,
+    kGfxCmd_DynamicBatchMesh = 10053,
+    kGfxCmd_DynamicBatchSprite = 10054,
+    kGfxCmd_EndDynamicBatching = 10055,
+    kGfxCmd_AddBatchingStats = 10056,
     kGfxCmd_CreateRenderColorSurface = 10057,
     kGfxCmd_CreateRenderDepthSurface = 10058,
     kGfxCmd_DestroyRenderSurface = 10059,
@@ -72,6 +80,8 @@ enum GfxCommand : uint32_t {
     kGfxCmd_UploadTextureCube = 10068,
     kGfxCmd_UploadTexture3D = 10069,
     kGfxCmd_DeleteTexture = 10070,
+    kGfxCmd_ReservedPairQuery = 10071,
+    kGfxCmd_ReservedDataUpload = 10072,
     kGfxCmd_BeginFrame = 10073,
     kGfxCmd_EndFrame = 10074,
     kGfxCmd_PresentFrame = 10075,
@@ -88,6 +98,7 @@ enum GfxCommand : uint32_t {
     kGfxCmd_CaptureScreenshot = 10086,
     kGfxCmd_ReadbackImage = 10087,
     kGfxCmd_GrabIntoRenderTexture = 10088,
+    kGfxCmd_ReservedSyncCall = 10089,
     kGfxCmd_ResetFrameStats = 10090,
     kGfxCmd_BeginFrameTimer = 10091,
     kGfxCmd_EndFrameTimer = 10092,
@@ -114,7 +125,19 @@ enum GfxCommand : uint32_t {
     kGfxCmd_AcquireOwnership = 10126,  // the worker takes the device back
     kGfxCmd_ReleaseOwnership = 10127,  // the worker gives the device up
     kGfxCmd_RunPluginEvent = 10137,
+    kGfxCmd_SetComputeBufferData = 10138,
+    kGfxCmd_GetComputeBufferData = 10139,
+    kGfxCmd_CopyComputeBufferCount = 10140,
+    kGfxCmd_SetRandomWriteTargetTexture = 10141,
+    kGfxCmd_SetRandomWriteTargetBuffer = 10142,
+    kGfxCmd_ClearRandomWriteTargets = 10143,
+    kGfxCmd_CreateComputeBuffer = 10148,
+    kGfxCmd_DestroyComputeBuffer = 10149,
+    kGfxCmd_DrawProcedural = 10153,
+    kGfxCmd_DrawProceduralIndirect = 10154,
     kGfxCmd_CapabilitiesReadback = 10155,
+    kGfxCmd_SetStereoTarget = 10162,
+    kGfxCmd_ApplyCameraTargetHint = 10163,
     kGfxCmd_Last = 10163,
 };
 enum { kGfxCommandCount = kGfxCmd_Last - kGfxCmd_First + 1 };
@@ -303,6 +326,88 @@ struct alignas(8) GfxCmdDrawCustomIndexed {
 struct alignas(4) GfxCmdReleaseChunk {
     uint32_t channelMask, stride, vertexCount, indexCount, renderMode;
 };
+// Six stages: program, parameter list and the size of the prepared values that follow the block.
+struct alignas(8) GfxCmdShaders {
+    uint64_t programs[6];
+    uint64_t parameters[6];
+    int32_t sizes[6];
+};
+// Prepared values of a stage start 16-aligned, so the device reads them as the direct path's buffers.
+enum { kGfxShaderValuesAlignment = 16 };
+struct alignas(8) GfxCmdFogVariant {
+    uint64_t subProgram;
+    int32_t fogMode, pad;
+};
+struct alignas(4) GfxCmdMaterialPropertyCounts {
+    uint32_t propertyCount, floatCount;
+};
+struct alignas(8) GfxCmdCreateGpuProgram {
+    uint64_t source, output, result;
+};
+struct alignas(8) GfxCmdPairQuery {
+    uint64_t handle;
+    int32_t values[5];
+    uint32_t pad;
+    uint64_t result;
+};
+struct alignas(8) GfxCmdDataUpload {
+    uint64_t handle;
+    int32_t a, b, c;
+    uint32_t dataSize;
+    int32_t e;
+    uint32_t pad;
+};
+struct alignas(8) GfxCmdReadbackImage {
+    uint64_t image;
+    int32_t left, bottom, width, height, destX, destY;
+    uint64_t result;
+};
+struct alignas(8) GfxCmdGrab {
+    uint64_t colorSurface, depthSurface;
+    int32_t x, y, width, height;
+};
+struct alignas(4) GfxCmdBeginStaticBatching {
+    GfxCmdChannels channels;
+    int32_t topology;
+};
+// Index references carry the caller's index pointer in their first 8 bytes.
+struct alignas(8) GfxCmdStaticBatchMesh {
+    uint32_t firstVertex, vertexCount;
+    uint64_t indices, indexPad;
+    uint32_t firstIndex, indexCount;
+};
+struct alignas(8) GfxCmdEndStaticBatching {
+    uint64_t cell;
+    GfxCmdMatrix matrix;
+    int32_t transformType, sourceChannels;
+};
+struct alignas(8) GfxCmdBeginDynamicBatching {
+    GfxCmdChannels channels;
+    uint32_t channelMask, pad;
+    uint64_t stride, maxVertices;
+    uint32_t maxIndices;
+    int32_t topology;  // in the block's last four bytes, which carry nothing else
+};
+// The vertex-data record's place carries the caller's vertex pointer in its first 8 bytes.
+struct alignas(8) GfxCmdDynamicBatchMesh {
+    GfxCmdMatrix matrix;
+    uint64_t vertices;
+    uint8_t vertexRecordRest[80];
+    uint32_t firstVertex, vertexCount;
+    uint64_t indices, indexPad;
+    uint32_t firstIndex, indexCount;
+};
+struct alignas(8) GfxCmdDynamicBatchSprite {
+    GfxCmdMatrix matrix;
+    uint64_t sprite;
+    uint32_t vertexCount;
+    uint32_t hasMatrix;  // unnamed bytes of the block: a null matrix adds nothing on the device
+    uint64_t indices;
+    uint32_t indexCount, color;
+};
+struct alignas(4) GfxCmdBatchingStats {
+    int32_t tris, verts, calls;
+};
 
 static_assert(sizeof(GfxCmdClear) == 28 && sizeof(GfxCmdMaterial) == 68 && sizeof(GfxCmdSetTexture) == 32 &&
                   sizeof(GfxCmdTextureParams) == 32 && sizeof(GfxCmdTextureTransform) == 80 &&
@@ -311,7 +416,13 @@ static_assert(sizeof(GfxCmdClear) == 28 && sizeof(GfxCmdMaterial) == 68 && sizeo
                   sizeof(GfxCmdUploadTexture2D) == 48 && sizeof(GfxCmdUploadSubData2D) == 40 &&
                   sizeof(GfxCmdUploadTextureN) == 40 && sizeof(GfxCmdDrawVBO) == 72 &&
                   sizeof(GfxCmdDrawCustomIndexed) == 72 && sizeof(GfxCmdScreenshot) == 32 &&
-                  sizeof(GfxCmdReleaseChunk) == 20,
+                  sizeof(GfxCmdReleaseChunk) == 20 && sizeof(GfxCmdCreateGpuProgram) == 24 &&
+                  sizeof(GfxCmdPairQuery) == 40 && sizeof(GfxCmdDataUpload) == 32 &&
+                  sizeof(GfxCmdReadbackImage) == 40 && sizeof(GfxCmdGrab) == 32 &&
+                  sizeof(GfxCmdBeginStaticBatching) == 44 && sizeof(GfxCmdStaticBatchMesh) == 32 &&
+                  sizeof(GfxCmdEndStaticBatching) == 80 && sizeof(GfxCmdBeginDynamicBatching) == 72 &&
+                  sizeof(GfxCmdDynamicBatchMesh) == 184 && sizeof(GfxCmdDynamicBatchSprite) == 96 &&
+                  sizeof(GfxCmdBatchingStats) == 12 && sizeof(GfxCmdShaders) == 120 && sizeof(GfxCmdFogVariant) == 16,
               "command records keep their wire sizes");
 
 // --- Payloads ------------------------------------------------------------------------------------
@@ -326,5 +437,19 @@ const void* ReadGfxPayload(CommandStreamBuffer& stream, uint32_t size, bool repl
 // The chunk size of streamed data in that stream: 4096 bytes, or a quarter of a smaller ring so that a
 // chunk always fits. Writer and reader see the same buffer size, so they agree.
 uint32_t GfxStreamChunkSize(const CommandStreamBuffer& stream);
+// A block of items whose size comes from counts: the space in the stream, or a fatal error when it could
+// never have been written (larger than the ring). A read past a finished buffer's end is served zeroed.
+const void* ReadGfxBlock(CommandStreamBuffer& stream, uint64_t size, uint32_t alignment);
+// Whether a block of that size fits the stream at all (rings cannot hold more than their size).
+bool GfxBlockFits(const CommandStreamBuffer& stream, uint64_t size);
+// The capabilities read-back: replies come in slots of a chunk size both sides read from the stream, at
+// most 16384 bytes and small enough that a slot fits in half the ring.
+uint32_t GfxReadbackChunkSize(const CommandStreamBuffer& stream);
+// The capabilities block: every fixed-size field of the capability record (its texts stay behind).
+struct GraphicsCaps;
+uint32_t GetGfxCapsBlockSize();
+void WriteGfxCapsBlock(const GraphicsCaps& caps, uint8_t* out);
+// Copies min(size, block size) bytes of a received block into the record.
+void ReadGfxCapsBlock(GraphicsCaps& caps, const uint8_t* data, uint32_t size);
 // Whether a writer sends a payload of that size in chunks.
 bool IsGfxPayloadStreamed(const CommandStreamBuffer& stream, uint32_t size);

@@ -1,18 +1,24 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <type_traits>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVBO.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/runtime/PassState.h"
+#include "Runtime/Shaders/runtime/ShaderProgram.h"
 
 namespace {
 
@@ -578,10 +584,58 @@ void ApplyShaderPrograms(GfxDevice& device, SubProgram* const* programs, const T
     SetShadersForDevice(device, slots, props);
 }
 
+void GfxDeviceClient::RequestFogVariant(SubProgram* program, int fogMode) {
+    if (m_Threaded && m_OwnershipDepth == 0 && HasWorkerThread()) {
+        WriteGfxOpcode(m_Stream, kGfxCmd_CreateFogVariant);
+        WriteGfxItem(m_Stream, GfxCmdFogVariant{reinterpret_cast<uintptr_t>(program), fogMode, 0});
+        WaitForWorker();
+        return;
+    }
+    // As for programs: the device is this thread's here, and a recording may go on.
+    if (m_RealDevice != nullptr && m_RealDevice->IsThreadable())
+        static_cast<GfxThreadableDevice*>(m_RealDevice)->CreateShaderParameters(program, fogMode);
+}
+
 void GfxDeviceClient::SetShadersMainThread(SubProgram* const* programs, const Tintora::PropertySheet* props) {
     for (int stage = 0; stage < kShaderTypeCount; ++stage) m_ShaderActive[stage] = programs[stage] != nullptr;
-    DirectCall direct(*this);
-    if (m_RealDevice != nullptr) ApplyShaderPrograms(*m_RealDevice, programs, props);
+    if (!m_WritingCommands) {
+        DirectCall direct(*this);
+        if (m_RealDevice != nullptr) ApplyShaderPrograms(*m_RealDevice, programs, props);
+        return;
+    }
+    // The variant follows the fog the client last set; parameters missing for it are made on the worker first.
+    const int fogIndex = m_Fog.fogMode < 0 ? 0 : (m_Fog.fogMode & 3);
+    GfxCmdShaders c{};
+    for (int stage = 0; stage < kShaderTypeCount; ++stage) {
+        SubProgram* program = programs[stage];
+        if (program == nullptr) continue;
+        if (!program->HasParametersForFogMode(fogIndex)) {
+            RequestFogVariant(program, fogIndex);
+            program->MarkParametersForFogMode(fogIndex);
+        }
+        GpuProgramParameters& parameters = program->GetParameters(fogIndex);
+        c.programs[stage] = reinterpret_cast<uintptr_t>(program->GetGpuProgram());
+        c.parameters[stage] = reinterpret_cast<uintptr_t>(&parameters);
+        // The same slack the direct path's buffers have.
+        c.sizes[stage] = parameters.GetValuesSize() + 16;
+    }
+    WriteOpcode(kGfxCmd_SetShadersMainThread);
+    WriteGfxItem(*m_CurrentStream, c);
+    for (int stage = 0; stage < kShaderTypeCount; ++stage) {
+        if (c.sizes[stage] <= 0) continue;
+        GpuProgramParameters& parameters = *reinterpret_cast<GpuProgramParameters*>(uintptr_t(c.parameters[stage]));
+        uint8_t* at = static_cast<uint8_t*>(
+            m_CurrentStream->GetWriteDataPointer(uint32_t(c.sizes[stage]), kGfxShaderValuesAlignment));
+        std::memset(at, 0, size_t(c.sizes[stage]));
+        if (m_RecordingDepth > 0) {
+            bool missingTexture = false;
+            PrepareValues(parameters, props, at, static_cast<const uint8_t*>(m_CurrentStream->GetBuffer()), &m_Patches,
+                          &missingTexture);
+            if (missingTexture) m_RecordFailed = true;
+        } else {
+            PrepareValues(parameters, props, at);
+        }
+    }
 }
 
 bool GfxDeviceClient::IsShaderActive(int shaderType) {
@@ -653,10 +707,22 @@ DynamicVBO& GfxDeviceClient::GetDynamicVBO() {
 }
 
 void GfxDeviceClient::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType, int sourceChannels) {
-    DirectCall direct(*this);
-    VBO* real = RealVBOOf(&vbo);
-    if (m_RealDevice != nullptr && real != nullptr)
-        m_RealDevice->EndStaticBatching(*real, matrix, transformType, sourceChannels);
+    ThreadedVBO* threaded = dynamic_cast<ThreadedVBO*>(&vbo);
+    if (!WritesThreadedOnly() || threaded == nullptr) {
+        DirectCall direct(*this);
+        VBO* real = RealVBOOf(&vbo);
+        if (m_RealDevice != nullptr && real != nullptr)
+            m_RealDevice->EndStaticBatching(*real, matrix, transformType, sourceChannels);
+        return;
+    }
+    WriteOpcode(kGfxCmd_EndStaticBatching);
+    GfxCmdEndStaticBatching c{};
+    c.cell = reinterpret_cast<uintptr_t>(threaded->GetCell());
+    std::memcpy(c.matrix.m, matrix.GetPtr(), sizeof(c.matrix.m));
+    c.transformType = transformType;
+    c.sourceChannels = sourceChannels;
+    WriteGfxItem(*m_CurrentStream, c);
+    SubmitCommands();
 }
 
 bool GfxDeviceClient::SkinMesh(const SkinMeshInfo& skin, VBO* vbo) {
@@ -869,9 +935,13 @@ void GfxDeviceClient::SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flag
 
 void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle depthSurface, int x,
                                             int y, int width, int height) {
-    DirectCall direct(*this);
-    if (m_RealDevice != nullptr)
-        m_RealDevice->GrabIntoRenderTexture(RealSurface(colorSurface), RealSurface(depthSurface), x, y, width, height);
+    if (!m_WritingCommands)
+        return m_RealDevice->GrabIntoRenderTexture(RealSurface(colorSurface), RealSurface(depthSurface), x, y, width,
+                                                   height);
+    WriteOpcode(kGfxCmd_GrabIntoRenderTexture);
+    WriteGfxItem(*m_CurrentStream, GfxCmdGrab{reinterpret_cast<uintptr_t>(colorSurface),
+                                              reinterpret_cast<uintptr_t>(depthSurface), x, y, width, height});
+    SubmitCommands();
 }
 
 void GfxDeviceClient::BeforeDrawCall(bool) {
@@ -1040,8 +1110,17 @@ bool GfxDeviceClient::CaptureScreenshot(int left, int bottom, int width, int hei
 
 bool GfxDeviceClient::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
                                     int destY) {
-    DirectCall direct(*this);
-    return m_RealDevice != nullptr && m_RealDevice->ReadbackImage(image, left, bottom, width, height, destX, destY);
+    if (!WritesSynchronous()) {
+        DirectCall direct(*this);
+        return m_RealDevice != nullptr && m_RealDevice->ReadbackImage(image, left, bottom, width, height, destX, destY);
+    }
+    bool result = false;
+    WriteOpcode(kGfxCmd_ReadbackImage);
+    GfxCmdReadbackImage c{reinterpret_cast<uintptr_t>(&image), left, bottom, width, height, destX, destY,
+                          reinterpret_cast<uintptr_t>(&result)};
+    WriteGfxItem(*m_CurrentStream, c);
+    WaitForWorker();
+    return result;
 }
 
 // --- Tex-gen queries ----------------------------------------------------------------------------
@@ -1095,6 +1174,291 @@ void GfxDeviceClient::IssuePluginEvent(int eventID) {
     if (!m_WritingCommands) return m_RealDevice->IssuePluginEvent(eventID);
     WriteOpcode(kGfxCmd_RunPluginEvent);
     WriteGfxItem<int32_t>(*m_CurrentStream, eventID);
+}
+
+// --- Materials, programs ------------------------------------------------------------------------
+
+void GfxDeviceClient::SetMaterialProperties(const MaterialPropertyBlock& block) {
+    const DynamicArray<MaterialPropertyRecord>& properties = block.GetProperties();
+    const DynamicArray<float>& values = block.GetValues();
+    const uint64_t propertyBytes = uint64_t(properties.size()) * sizeof(MaterialPropertyRecord);
+    const uint64_t valueBytes = uint64_t(values.size()) * sizeof(float);
+    // A block too big for the ring goes to the device directly rather than never fitting.
+    if (!m_WritingCommands || !GfxBlockFits(*m_CurrentStream, propertyBytes) ||
+        !GfxBlockFits(*m_CurrentStream, valueBytes)) {
+        DirectCall direct(*this);
+        if (m_RealDevice != nullptr) m_RealDevice->SetMaterialProperties(block);
+        return;
+    }
+    static_assert(sizeof(MaterialPropertyRecord) == 16, "property entries travel as 16 bytes");
+    WriteOpcode(kGfxCmd_SetMaterialProperties);
+    WriteGfxItem(*m_CurrentStream, GfxCmdMaterialPropertyCounts{uint32_t(properties.size()), uint32_t(values.size())});
+    void* entries = m_CurrentStream->GetWriteDataPointer(uint32_t(propertyBytes), 4);
+    if (propertyBytes != 0) std::memcpy(entries, properties.begin(), propertyBytes);
+    void* floats = m_CurrentStream->GetWriteDataPointer(uint32_t(valueBytes), 4);
+    if (valueBytes != 0) std::memcpy(floats, values.begin(), valueBytes);
+}
+
+GpuProgram* GfxDeviceClient::CreateGpuProgram(const char* source, CreateGpuProgramOutput& output) {
+    // Always through the ring and answered at once, also while a list is recorded. The device is this
+    // thread's when the client is not threaded, holds it, or its worker thread has not started.
+    if (!m_Threaded || m_OwnershipDepth > 0 || !HasWorkerThread())
+        return m_RealDevice != nullptr ? m_RealDevice->CreateGpuProgram(source, output) : nullptr;
+    GpuProgram* result = nullptr;
+    WriteGfxOpcode(m_Stream, kGfxCmd_CreateGpuProgram);
+    WriteGfxItem(m_Stream,
+                 GfxCmdCreateGpuProgram{reinterpret_cast<uintptr_t>(source), reinterpret_cast<uintptr_t>(&output),
+                                        reinterpret_cast<uintptr_t>(&result)});
+    WaitForWorker();
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return result;
+}
+
+void GfxDeviceClient::DestroySubProgram(SubProgram* subprogram) {
+    if (!m_WritingCommands) return m_RealDevice->DestroySubProgram(subprogram);
+    WriteOpcode(kGfxCmd_DestroySubProgram);
+    WriteGfxAddress(*m_CurrentStream, subprogram);
+}
+
+void GfxDeviceClient::SetConstantBufferInfo(int bufferID, int size) {
+    if (!m_WritingCommands) return m_RealDevice->SetConstantBufferInfo(bufferID, size);
+    WriteOpcode(kGfxCmd_SetConstantBufferInfo);
+    WriteGfxItem<int32_t>(*m_CurrentStream, bufferID);
+    WriteGfxItem<int32_t>(*m_CurrentStream, size);
+}
+
+// --- Batching ------------------------------------------------------------------------------------
+// The caller's vertex and index memory is read by the worker when it runs the command; batching callers
+// leave it untouched until the batch ends.
+
+void GfxDeviceClient::BeginStaticBatching(const ChannelAssigns& channels, int topology) {
+    if (!WritesThreadedOnly()) return m_RealDevice->BeginStaticBatching(channels, topology);
+    WriteOpcode(kGfxCmd_BeginStaticBatching);
+    GfxCmdBeginStaticBatching c{};
+    static_assert(sizeof(ChannelAssigns) <= sizeof(c.channels.bytes), "the channel assignment fits its 40 bytes");
+    std::memcpy(c.channels.bytes, static_cast<const void*>(&channels), sizeof(ChannelAssigns));
+    c.topology = topology;
+    WriteGfxItem(*m_CurrentStream, c);
+}
+
+void GfxDeviceClient::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices,
+                                      uint32_t firstIndex, uint32_t indexCount) {
+    if (!WritesThreadedOnly())
+        return m_RealDevice->StaticBatchMesh(firstVertex, vertexCount, indices, firstIndex, indexCount);
+    WriteOpcode(kGfxCmd_StaticBatchMesh);
+    WriteGfxItem(*m_CurrentStream, GfxCmdStaticBatchMesh{firstVertex, vertexCount, reinterpret_cast<uintptr_t>(indices),
+                                                         0, firstIndex, indexCount});
+}
+
+void GfxDeviceClient::BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, size_t stride,
+                                           size_t maxVertices, size_t maxIndices, int topology) {
+    if (!WritesThreadedOnly())
+        return m_RealDevice->BeginDynamicBatching(channels, channelMask, stride, maxVertices, maxIndices, topology);
+    WriteOpcode(kGfxCmd_BeginDynamicBatching);
+    GfxCmdBeginDynamicBatching c{};
+    std::memcpy(c.channels.bytes, static_cast<const void*>(&channels), sizeof(ChannelAssigns));
+    c.channelMask = channelMask;
+    c.stride = stride;
+    c.maxVertices = maxVertices;
+    c.maxIndices = uint32_t(maxIndices > 0xFFFFFFFFu ? 0xFFFFFFFFu : maxIndices);
+    c.topology = topology;
+    WriteGfxItem(*m_CurrentStream, c);
+}
+
+void GfxDeviceClient::DynamicBatchMesh(const Matrix4x4f& matrix, const void* vertices, uint32_t firstVertex,
+                                       uint32_t vertexCount, const uint16_t* indices, uint32_t firstIndex,
+                                       uint32_t indexCount) {
+    if (!WritesThreadedOnly())
+        return m_RealDevice->DynamicBatchMesh(matrix, vertices, firstVertex, vertexCount, indices, firstIndex,
+                                              indexCount);
+    WriteOpcode(kGfxCmd_DynamicBatchMesh);
+    GfxCmdDynamicBatchMesh c{};
+    std::memcpy(c.matrix.m, matrix.GetPtr(), sizeof(c.matrix.m));
+    c.vertices = reinterpret_cast<uintptr_t>(vertices);
+    c.firstVertex = firstVertex;
+    c.vertexCount = vertexCount;
+    c.indices = reinterpret_cast<uintptr_t>(indices);
+    c.firstIndex = firstIndex;
+    c.indexCount = indexCount;
+    WriteGfxItem(*m_CurrentStream, c);
+    SubmitCommands();
+}
+
+void GfxDeviceClient::EndDynamicBatching(int transformType) {
+    if (!WritesThreadedOnly()) return m_RealDevice->EndDynamicBatching(transformType);
+    WriteOpcode(kGfxCmd_EndDynamicBatching);
+    WriteGfxItem<int32_t>(*m_CurrentStream, transformType);
+    SubmitCommands();
+}
+
+void GfxDeviceClient::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteRenderData* sprite, uint32_t vertexCount,
+                                         const uint16_t* indices, uint32_t indexCount, uint32_t color) {
+    if (!WritesThreadedOnly())
+        return m_RealDevice->DynamicBatchSprite(matrix, sprite, vertexCount, indices, indexCount, color);
+    WriteOpcode(kGfxCmd_DynamicBatchSprite);
+    GfxCmdDynamicBatchSprite c{};
+    if (matrix != nullptr) std::memcpy(c.matrix.m, matrix->GetPtr(), sizeof(c.matrix.m));
+    c.hasMatrix = matrix != nullptr ? 1 : 0;
+    c.sprite = reinterpret_cast<uintptr_t>(sprite);
+    c.vertexCount = vertexCount;
+    c.indices = reinterpret_cast<uintptr_t>(indices);
+    c.indexCount = indexCount;
+    c.color = color;
+    WriteGfxItem(*m_CurrentStream, c);
+    SubmitCommands();
+}
+
+void GfxDeviceClient::AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls) {
+    if (!WritesThreadedOnly()) return m_RealDevice->AddBatchingStats(batchedTris, batchedVerts, batchedCalls);
+    WriteOpcode(kGfxCmd_AddBatchingStats);
+    WriteGfxItem(*m_CurrentStream, GfxCmdBatchingStats{batchedTris, batchedVerts, batchedCalls});
+}
+
+// --- Reserved calls, compute ---------------------------------------------------------------------
+
+uint64_t GfxDeviceClient::ReservedPairQuery(uint64_t handle, int a, int b, int c, int d, int e) {
+    if (!WritesSynchronous()) {
+        DirectCall direct(*this);
+        return m_RealDevice != nullptr ? m_RealDevice->ReservedPairQuery(handle, a, b, c, d, e)
+                                       : GfxDevice::ReservedPairQuery(handle, a, b, c, d, e);
+    }
+    // The slot starts as the pair (1, 1), the answer of a device that does not know the handle.
+    uint64_t result = (uint64_t(1) << 32) | 1u;
+    WriteOpcode(kGfxCmd_ReservedPairQuery);
+    WriteGfxItem(*m_CurrentStream, GfxCmdPairQuery{handle, {a, b, c, d, e}, 0, reinterpret_cast<uintptr_t>(&result)});
+    WaitForWorker();
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return result;
+}
+
+void GfxDeviceClient::ReservedDataUpload(uint64_t handle, int a, int b, int c, const void* data, size_t dataSize,
+                                         int e) {
+    if (!m_WritingCommands) return m_RealDevice->ReservedDataUpload(handle, a, b, c, data, dataSize, e);
+    if (dataSize > 0x7FFFFFFFu) {
+        ErrorString("Device data upload larger than 2 GiB refused");
+        return;
+    }
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    // The data travels only when there is some; the size says so to the reader.
+    const uint32_t size = data != nullptr ? uint32_t(dataSize) : 0;
+    WriteOpcode(kGfxCmd_ReservedDataUpload);
+    WriteGfxItem(*m_CurrentStream, GfxCmdDataUpload{handle, a, b, c, size, e, 0});
+    if (size != 0) WriteBulkData(data, size);
+}
+
+void GfxDeviceClient::ReservedSyncCall(uint64_t value) {
+    if (!WritesSynchronous()) {
+        DirectCall direct(*this);
+        if (m_RealDevice != nullptr) m_RealDevice->ReservedSyncCall(value);
+        return;
+    }
+    WriteOpcode(kGfxCmd_ReservedSyncCall);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, value);
+    WaitForWorker();
+}
+
+void GfxDeviceClient::SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) {
+    if (!m_WritingCommands) return m_RealDevice->SetComputeBufferData(id, data, size);
+    if (size > 0xFFFFFFFFu || (data == nullptr && size != 0)) {
+        ErrorString("Compute buffer data refused: no data or larger than 4 GiB");
+        return;
+    }
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    WriteOpcode(kGfxCmd_SetComputeBufferData);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, id);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, size);
+    m_CurrentStream->WriteStreamingData(data, uint32_t(size), 4, GfxStreamChunkSize(*m_CurrentStream));
+}
+
+void GfxDeviceClient::GetComputeBufferData(ComputeBufferID id, void* destination, size_t size) {
+    if (!WritesSynchronous()) {
+        DirectCall direct(*this);
+        if (m_RealDevice != nullptr) m_RealDevice->GetComputeBufferData(id, destination, size);
+        return;
+    }
+    WriteOpcode(kGfxCmd_GetComputeBufferData);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, id);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, size);
+    WriteGfxAddress(*m_CurrentStream, destination);
+    WaitForWorker();
+    std::atomic_thread_fence(std::memory_order_acquire);
+}
+
+void GfxDeviceClient::CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, uint32_t offset) {
+    if (!m_WritingCommands) return m_RealDevice->CopyComputeBufferCount(source, destination, offset);
+    WriteOpcode(kGfxCmd_CopyComputeBufferCount);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, source);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, destination);
+    WriteGfxItem<uint32_t>(*m_CurrentStream, offset);
+}
+
+void GfxDeviceClient::SetRandomWriteTargetTexture(int index, int textureID) {
+    if (!m_WritingCommands) return m_RealDevice->SetRandomWriteTargetTexture(index, textureID);
+    WriteOpcode(kGfxCmd_SetRandomWriteTargetTexture);
+    WriteGfxItem<int32_t>(*m_CurrentStream, index);
+    WriteGfxItem<int64_t>(*m_CurrentStream, textureID);
+}
+
+void GfxDeviceClient::SetRandomWriteTargetBuffer(int index, ComputeBufferID id) {
+    if (!m_WritingCommands) return m_RealDevice->SetRandomWriteTargetBuffer(index, id);
+    WriteOpcode(kGfxCmd_SetRandomWriteTargetBuffer);
+    WriteGfxItem<int32_t>(*m_CurrentStream, index);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, id);
+}
+
+void GfxDeviceClient::ClearRandomWriteTargets() {
+    if (!m_WritingCommands) return m_RealDevice->ClearRandomWriteTargets();
+    WriteOpcode(kGfxCmd_ClearRandomWriteTargets);
+}
+
+void GfxDeviceClient::CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) {
+    if (!m_WritingCommands) return m_RealDevice->CreateComputeBuffer(id, count, stride, flags);
+    WriteOpcode(kGfxCmd_CreateComputeBuffer);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, id);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, count);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, stride);
+    WriteGfxItem<uint32_t>(*m_CurrentStream, flags);
+}
+
+void GfxDeviceClient::DestroyComputeBuffer(ComputeBufferID id) {
+    if (id == 0) return;
+    if (!m_WritingCommands) return m_RealDevice->DestroyComputeBuffer(id);
+    WriteOpcode(kGfxCmd_DestroyComputeBuffer);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, id);
+}
+
+void GfxDeviceClient::DrawProcedural(int topology, int vertexCount, int instanceCount) {
+    if (!m_WritingCommands) return m_RealDevice->DrawProcedural(topology, vertexCount, instanceCount);
+    WriteOpcode(kGfxCmd_DrawProcedural);
+    WriteGfxItem<int32_t>(*m_CurrentStream, topology);
+    WriteGfxItem<int32_t>(*m_CurrentStream, vertexCount);
+    WriteGfxItem<int32_t>(*m_CurrentStream, instanceCount);
+}
+
+void GfxDeviceClient::DrawProceduralIndirect(int topology, ComputeBufferID buffer, uint32_t offset) {
+    if (!m_WritingCommands) return m_RealDevice->DrawProceduralIndirect(topology, buffer, offset);
+    WriteOpcode(kGfxCmd_DrawProceduralIndirect);
+    WriteGfxItem<int32_t>(*m_CurrentStream, topology);
+    WriteGfxItem<uint64_t>(*m_CurrentStream, buffer);
+    WriteGfxItem<uint32_t>(*m_CurrentStream, offset);
+}
+
+void GfxDeviceClient::SetStereoTarget(int eye) {
+    if (!m_WritingCommands) return m_RealDevice->SetStereoTarget(eye);
+    WriteOpcode(kGfxCmd_SetStereoTarget);
+    WriteGfxItem<int32_t>(*m_CurrentStream, eye);
+}
+
+int GfxDeviceClient::ApplyCameraTargetHint(int value) {
+    // Answered true in both paths: a client cannot wait for the device's own answer.
+    if (!m_WritingCommands) {
+        m_RealDevice->ApplyCameraTargetHint(value);
+        return 1;
+    }
+    WriteOpcode(kGfxCmd_ApplyCameraTargetHint);
+    WriteGfxItem<int32_t>(*m_CurrentStream, value);
+    SubmitCommands();
+    return 1;
 }
 
 // --- Display lists ------------------------------------------------------------------------------
@@ -1214,9 +1578,47 @@ void GfxDeviceClient::SetShaderActiveFlags(const bool flags[6]) {
 
 // --- Creation -----------------------------------------------------------------------------------
 
+bool GfxDeviceClient::ReadBackCapabilities() {
+    if (m_RealDevice != nullptr || !m_Threaded) return false;
+    const uint32_t capacity = GfxReadbackChunkSize(m_Stream);
+    WriteGfxOpcode(m_Stream, kGfxCmd_CapabilitiesReadback);
+    WriteGfxItem<uint32_t>(m_Stream, capacity);
+    m_ReadbackBuffer.clear();
+    for (;;) {
+        uint8_t* slot = static_cast<uint8_t*>(m_Stream.GetWriteDataPointer((capacity + 7) & ~3u, 4));
+        std::atomic_ref<int32_t> length(*reinterpret_cast<int32_t*>(slot));
+        length.store(-1, std::memory_order_relaxed);
+        m_Stream.SubmitWriteData();
+        int32_t answer;
+        while ((answer = length.load(std::memory_order_acquire)) == -1) Thread::Sleep(0.0001);
+        if (answer > 0 && uint32_t(answer) <= capacity)
+            m_ReadbackBuffer.insert(m_ReadbackBuffer.end(), slot + 4, slot + 4 + answer);
+        if (answer < 0 || uint32_t(answer) < capacity) break;
+    }
+    ReadGfxCapsBlock(GetGraphicsCaps(), m_ReadbackBuffer.data(), uint32_t(m_ReadbackBuffer.size()));
+    return true;
+}
+
+namespace {
+GfxDetachedFarSideStart s_GfxDetachedFarSide = nullptr;
+void* s_GfxDetachedFarSideData = nullptr;
+}  // namespace
+
+void SetGfxDetachedFarSide(GfxDetachedFarSideStart start, void* userData) {
+    s_GfxDetachedFarSide = start;
+    s_GfxDetachedFarSideData = userData;
+}
+
 GfxDevice* CreateClientGfxDevice(int renderer, uint32_t flags, uint32_t ringSize, void* ringMemory) {
     if ((flags & kGfxClientDirect) != 0) return CreateRealGfxDevice(renderer);
-    if ((flags & kGfxClientDetached) != 0) return new GfxDeviceClient(nullptr, false, true, ringSize, ringMemory);
+    if ((flags & kGfxClientDetached) != 0) {
+        GfxDeviceClient* client = new GfxDeviceClient(nullptr, false, true, ringSize, ringMemory);
+        if (s_GfxDetachedFarSide != nullptr) {
+            s_GfxDetachedFarSide(client->GetCommandStream(), s_GfxDetachedFarSideData);
+            client->ReadBackCapabilities();
+        }
+        return client;
+    }
     GfxDevice* real = CreateRealGfxDevice(renderer);
     if (real == nullptr) return nullptr;
     const bool threaded = (flags & kGfxClientThreaded) != 0;

@@ -83,6 +83,9 @@ class GfxDeviceClient : public GfxDeviceClientBase {
     CommandStreamBuffer& GetCommandStream() { return m_Stream; }
     // Where commands go now: the ring, or the recording's buffer.
     CommandStreamBuffer& GetCurrentStream() { return *m_CurrentStream; }
+    // Detached: asks the far side of the ring for its capabilities and copies them into the process's
+    // capability record. False (nothing copied) when the client is not detached.
+    bool ReadBackCapabilities();
     // Starts the worker's thread when it was made without one.
     bool StartWorkerThread();
 
@@ -228,6 +231,36 @@ class GfxDeviceClient : public GfxDeviceClientBase {
     void SynchronizeStats() override;
     void ReloadResources() override {}
     void IssuePluginEvent(int eventID) override;
+    void SetMaterialProperties(const MaterialPropertyBlock& block) override;
+    GpuProgram* CreateGpuProgram(const char* source, CreateGpuProgramOutput& output) override;
+    void DestroySubProgram(SubProgram* subprogram) override;
+    void SetConstantBufferInfo(int bufferID, int size) override;
+    void BeginStaticBatching(const ChannelAssigns& channels, int topology) override;
+    void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices, uint32_t firstIndex,
+                         uint32_t indexCount) override;
+    void BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, size_t stride, size_t maxVertices,
+                              size_t maxIndices, int topology) override;
+    void DynamicBatchMesh(const Matrix4x4f& matrix, const void* vertices, uint32_t firstVertex, uint32_t vertexCount,
+                          const uint16_t* indices, uint32_t firstIndex, uint32_t indexCount) override;
+    void EndDynamicBatching(int transformType) override;
+    void DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteRenderData* sprite, uint32_t vertexCount,
+                            const uint16_t* indices, uint32_t indexCount, uint32_t color) override;
+    void AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls) override;
+    uint64_t ReservedPairQuery(uint64_t handle, int a, int b, int c, int d, int e) override;
+    void ReservedDataUpload(uint64_t handle, int a, int b, int c, const void* data, size_t dataSize, int e) override;
+    void ReservedSyncCall(uint64_t value) override;
+    void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID id, void* destination, size_t size) override;
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, uint32_t offset) override;
+    void SetRandomWriteTargetTexture(int index, int textureID) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID id) override;
+    void ClearRandomWriteTargets() override;
+    void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(ComputeBufferID id) override;
+    void DrawProcedural(int topology, int vertexCount, int instanceCount) override;
+    void DrawProceduralIndirect(int topology, ComputeBufferID buffer, uint32_t offset) override;
+    void SetStereoTarget(int eye) override;
+    int ApplyCameraTargetHint(int value) override;
 
     // Display lists: between these, operations are recorded into a list replayed later as a whole.
     // EndRecording yields no list (false) when something recorded cannot be replayed from one; what
@@ -273,6 +306,13 @@ class GfxDeviceClient : public GfxDeviceClientBase {
     RenderSurfaceHandle RealColorOrBackBuffer(RenderSurfaceHandle handle) const;
     RenderSurfaceHandle RealDepthOrBackBuffer(RenderSurfaceHandle handle) const;
     void WaitForWorker();
+    // Makes a program's parameters for a fog mode: on the worker (waiting for it) or on the device here.
+    void RequestFogVariant(SubProgram* program, int fogMode);
+    // Batching and skinning travel only on a threaded client whose worker holds the device.
+    bool WritesThreadedOnly() const { return m_Threaded && m_WritingCommands; }
+    // A command whose caller waits for its answer: written only when a worker thread will answer it
+    // (never into a recording, whose replay comes later).
+    bool WritesSynchronous() const { return m_WritingCommands && m_RecordingDepth == 0 && HasWorkerThread(); }
     void UpdateTexGenMasks(int unit, int texGen);
 
     std::unique_ptr<GfxDeviceWorker> m_Worker;
@@ -312,6 +352,7 @@ class GfxDeviceClient : public GfxDeviceClientBase {
     ClientRenderSurface m_BackBufferColorSurface;
     ClientRenderSurface m_BackBufferDepthSurface;
 
+    std::vector<uint8_t> m_ReadbackBuffer;
     uint32_t m_LastFence = 0;
     int m_OwnershipDepth = 0;
     bool m_PresentPending = false;
@@ -320,6 +361,12 @@ class GfxDeviceClient : public GfxDeviceClientBase {
 
 // Applies stage programs (vertex first) to a device without a client: the pass code's routine.
 void ApplyShaderPrograms(GfxDevice& device, SubProgram* const* programs, const Tintora::PropertySheet* props);
+
+// The reader on the far side of a detached client's ring (another process's mapping, a test's thread).
+// Creation hands it the ring before the capabilities are read back; without one nobody could answer, so
+// a detached client then keeps the capabilities it has.
+typedef void (*GfxDetachedFarSideStart)(CommandStreamBuffer& ring, void* userData);
+void SetGfxDetachedFarSide(GfxDetachedFarSideStart start, void* userData);
 
 // The device start-up's client: renderer 8, 11 or 16 behind it (none when detached), flags as above,
 // ring size 0 for 8 MiB. Null when the real device cannot be made.

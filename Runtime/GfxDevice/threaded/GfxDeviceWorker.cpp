@@ -1,16 +1,22 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/threaded/ClientObjects.h"
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 
 namespace {
 std::atomic<uint32_t> s_GfxWorkerLastCommand{0};
@@ -520,6 +526,277 @@ void GfxDeviceWorker::RunCommandRecord(CommandStreamBuffer& stream, uint32_t opc
     }
 }
 
+void GfxDeviceWorker::WriteCapabilitiesReply(CommandStreamBuffer& stream) {
+    const uint32_t capacity = ReadGfxItem<uint32_t>(stream);
+    // The writer sizes its slots from the same rule, so a capacity off that rule is a corrupt stream.
+    if (capacity == 0 || capacity != GfxReadbackChunkSize(stream)) {
+        ReportLogFormat(kLogModeError, "Gfx capabilities read-back with a slot of %u bytes", capacity);
+        std::abort();
+    }
+    std::vector<uint8_t> block(GetGfxCapsBlockSize());
+    WriteGfxCapsBlock(m_CapsSource != nullptr ? *m_CapsSource : GetGraphicsCaps(), block.data());
+    // One chunk per slot; a chunk shorter than the slot (possibly empty) ends the reply.
+    for (size_t sent = 0;;) {
+        uint8_t* slot = static_cast<uint8_t*>(const_cast<void*>(stream.GetReadDataPointer((capacity + 7) & ~3u, 4)));
+        const size_t count = std::min<size_t>(capacity, block.size() - sent);
+        if (count != 0) std::memcpy(slot + 4, block.data() + sent, count);
+        sent += count;
+        std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(slot)).store(int32_t(count), std::memory_order_release);
+        stream.ReleaseReadData();
+        if (count < capacity) break;
+    }
+}
+
+void GfxDeviceWorker::RunLaterCommand(CommandStreamBuffer& stream, uint32_t opcode) {
+    GfxDevice& device = *m_Device;
+    switch (opcode) {
+        case kGfxCmd_SetMaterialProperties: {
+            const GfxCmdMaterialPropertyCounts counts = ReadGfxItem<GfxCmdMaterialPropertyCounts>(stream);
+            const uint64_t propertyBytes = uint64_t(counts.propertyCount) * sizeof(MaterialPropertyRecord);
+            const uint64_t valueBytes = uint64_t(counts.floatCount) * sizeof(float);
+            // The block works on copies: the ring's space goes back to the writer before the device call.
+            m_PropertyRecords.resize(counts.propertyCount);
+            m_PropertyValues.resize(counts.floatCount);
+            const void* entries = ReadGfxBlock(stream, propertyBytes, 4);
+            if (propertyBytes != 0) std::memcpy(m_PropertyRecords.data(), entries, propertyBytes);
+            const void* floats = ReadGfxBlock(stream, valueBytes, 4);
+            if (valueBytes != 0) std::memcpy(m_PropertyValues.data(), floats, valueBytes);
+            // Entries point into the values by offset; one pointing outside them is dropped here.
+            size_t kept = 0;
+            for (const MaterialPropertyRecord& record : m_PropertyRecords) {
+                const uint64_t count =
+                    uint64_t(record.rows) * record.cols * uint64_t(record.arraySize < 1 ? 1 : record.arraySize);
+                if (record.offset >= 0 && uint64_t(record.offset) + count <= m_PropertyValues.size())
+                    m_PropertyRecords[kept++] = record;
+            }
+            m_PropertyRecords.resize(kept);
+            MaterialPropertyBlock block(m_PropertyRecords.data(), m_PropertyRecords.size(), m_PropertyValues.data(),
+                                        m_PropertyValues.size());
+            device.SetMaterialProperties(block);
+            break;
+        }
+        case kGfxCmd_CreateGpuProgram: {
+            const GfxCmdCreateGpuProgram c = ReadGfxItem<GfxCmdCreateGpuProgram>(stream);
+            // The caller waits, so its text and output record stay put; the text is copied all the same
+            // because the device may keep what it is handed.
+            const std::string source(c.source != 0 ? reinterpret_cast<const char*>(uintptr_t(c.source)) : "");
+            CreateGpuProgramOutput* output = reinterpret_cast<CreateGpuProgramOutput*>(uintptr_t(c.output));
+            GpuProgram** result = reinterpret_cast<GpuProgram**>(uintptr_t(c.result));
+            GpuProgram* program = output != nullptr ? device.CreateGpuProgram(source.c_str(), *output) : nullptr;
+            stream.ReleaseReadData();
+            if (result != nullptr) *result = program;
+            std::atomic_thread_fence(std::memory_order_release);
+            SignalReply();
+            break;
+        }
+        case kGfxCmd_SetShadersMainThread: {
+            const GfxCmdShaders c = ReadGfxItem<GfxCmdShaders>(stream);
+            GpuProgram* programs[6] = {};
+            const GpuProgramParameters* parameters[6] = {};
+            const uint8_t* buffers[6] = {};
+            for (int stage = 0; stage < 6; ++stage) {
+                programs[stage] = reinterpret_cast<GpuProgram*>(uintptr_t(c.programs[stage]));
+                parameters[stage] = reinterpret_cast<const GpuProgramParameters*>(uintptr_t(c.parameters[stage]));
+                if (c.sizes[stage] > 0)
+                    buffers[stage] = static_cast<const uint8_t*>(
+                        ReadGfxBlock(stream, uint64_t(c.sizes[stage]), kGfxShaderValuesAlignment));
+            }
+            if (device.IsThreadable())
+                static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(nullptr, programs, parameters, buffers);
+            break;
+        }
+        case kGfxCmd_CreateFogVariant: {
+            const GfxCmdFogVariant c = ReadGfxItem<GfxCmdFogVariant>(stream);
+            if (device.IsThreadable() && c.subProgram != 0)
+                static_cast<GfxThreadableDevice&>(device).CreateShaderParameters(
+                    reinterpret_cast<SubProgram*>(uintptr_t(c.subProgram)), c.fogMode);
+            stream.ReleaseReadData();
+            SignalReply();
+            break;
+        }
+        case kGfxCmd_DestroySubProgram:
+            device.DestroySubProgram(ReadGfxAddress<SubProgram>(stream));
+            break;
+        case kGfxCmd_SetConstantBufferInfo: {
+            const int32_t bufferID = ReadGfxItem<int32_t>(stream);
+            const int32_t size = ReadGfxItem<int32_t>(stream);
+            device.SetConstantBufferInfo(bufferID, size);
+            break;
+        }
+        case kGfxCmd_BeginStaticBatching: {
+            const GfxCmdBeginStaticBatching& c = ReadGfxItem<GfxCmdBeginStaticBatching>(stream);
+            ChannelAssigns channels;
+            std::memcpy(static_cast<void*>(&channels), c.channels.bytes, sizeof(channels));
+            device.BeginStaticBatching(channels, c.topology);
+            break;
+        }
+        case kGfxCmd_StaticBatchMesh: {
+            const GfxCmdStaticBatchMesh& c = ReadGfxItem<GfxCmdStaticBatchMesh>(stream);
+            device.StaticBatchMesh(c.firstVertex, c.vertexCount,
+                                   reinterpret_cast<const uint16_t*>(uintptr_t(c.indices)), c.firstIndex, c.indexCount);
+            break;
+        }
+        case kGfxCmd_EndStaticBatching: {
+            const GfxCmdEndStaticBatching& c = ReadGfxItem<GfxCmdEndStaticBatching>(stream);
+            VBO* vbo = WorkerCellVBO(c.cell);
+            if (vbo != nullptr)
+                device.EndStaticBatching(*vbo, Matrix4x4f(c.matrix.m), c.transformType, c.sourceChannels);
+            break;
+        }
+        case kGfxCmd_BeginDynamicBatching: {
+            const GfxCmdBeginDynamicBatching& c = ReadGfxItem<GfxCmdBeginDynamicBatching>(stream);
+            ChannelAssigns channels;
+            std::memcpy(static_cast<void*>(&channels), c.channels.bytes, sizeof(channels));
+            device.BeginDynamicBatching(channels, c.channelMask, size_t(c.stride), size_t(c.maxVertices), c.maxIndices,
+                                        c.topology);
+            break;
+        }
+        case kGfxCmd_DynamicBatchMesh: {
+            const GfxCmdDynamicBatchMesh& c = ReadGfxItem<GfxCmdDynamicBatchMesh>(stream);
+            device.DynamicBatchMesh(
+                Matrix4x4f(c.matrix.m), reinterpret_cast<const void*>(uintptr_t(c.vertices)), c.firstVertex,
+                c.vertexCount, reinterpret_cast<const uint16_t*>(uintptr_t(c.indices)), c.firstIndex, c.indexCount);
+            break;
+        }
+        case kGfxCmd_DynamicBatchSprite: {
+            const GfxCmdDynamicBatchSprite& c = ReadGfxItem<GfxCmdDynamicBatchSprite>(stream);
+            const Matrix4x4f matrix(c.matrix.m);
+            device.DynamicBatchSprite(c.hasMatrix != 0 ? &matrix : nullptr,
+                                      reinterpret_cast<const SpriteRenderData*>(uintptr_t(c.sprite)), c.vertexCount,
+                                      reinterpret_cast<const uint16_t*>(uintptr_t(c.indices)), c.indexCount, c.color);
+            break;
+        }
+        case kGfxCmd_EndDynamicBatching:
+            device.EndDynamicBatching(ReadGfxItem<int32_t>(stream));
+            break;
+        case kGfxCmd_AddBatchingStats: {
+            const GfxCmdBatchingStats& c = ReadGfxItem<GfxCmdBatchingStats>(stream);
+            device.AddBatchingStats(c.tris, c.verts, c.calls);
+            break;
+        }
+        case kGfxCmd_ReservedPairQuery: {
+            const GfxCmdPairQuery c = ReadGfxItem<GfxCmdPairQuery>(stream);
+            const uint64_t answer =
+                device.ReservedPairQuery(c.handle, c.values[0], c.values[1], c.values[2], c.values[3], c.values[4]);
+            stream.ReleaseReadData();
+            if (c.result != 0) *reinterpret_cast<uint64_t*>(uintptr_t(c.result)) = answer;
+            std::atomic_thread_fence(std::memory_order_release);
+            SignalReply();
+            break;
+        }
+        case kGfxCmd_ReservedDataUpload: {
+            const GfxCmdDataUpload c = ReadGfxItem<GfxCmdDataUpload>(stream);
+            const void* data = c.dataSize != 0 ? ReadPayload(stream, c.dataSize) : nullptr;
+            device.ReservedDataUpload(c.handle, c.a, c.b, c.c, data, c.dataSize, c.e);
+            break;
+        }
+        case kGfxCmd_ReadbackImage: {
+            const GfxCmdReadbackImage c = ReadGfxItem<GfxCmdReadbackImage>(stream);
+            ImageReference* image = reinterpret_cast<ImageReference*>(uintptr_t(c.image));
+            const bool ok =
+                image != nullptr && device.ReadbackImage(*image, c.left, c.bottom, c.width, c.height, c.destX, c.destY);
+            stream.ReleaseReadData();
+            if (c.result != 0) *reinterpret_cast<bool*>(uintptr_t(c.result)) = ok;
+            std::atomic_thread_fence(std::memory_order_release);
+            SignalReply();
+            break;
+        }
+        case kGfxCmd_GrabIntoRenderTexture: {
+            const GfxCmdGrab& c = ReadGfxItem<GfxCmdGrab>(stream);
+            device.GrabIntoRenderTexture(WorkerRealSurface(c.colorSurface), WorkerRealSurface(c.depthSurface), c.x, c.y,
+                                         c.width, c.height);
+            break;
+        }
+        case kGfxCmd_ReservedSyncCall:
+            device.ReservedSyncCall(ReadGfxItem<uint64_t>(stream));
+            stream.ReleaseReadData();
+            SignalReply();
+            break;
+        case kGfxCmd_SetComputeBufferData: {
+            const uint64_t id = ReadGfxItem<uint64_t>(stream);
+            const uint64_t size = ReadGfxItem<uint64_t>(stream);
+            if (size > 0xFFFFFFFFull) {
+                ErrorString("Compute buffer data larger than 4 GiB in the command stream");
+                std::abort();
+            }
+            m_Scratch.resize(size_t(size));
+            stream.ReadStreamingData(m_Scratch.data(), uint32_t(size), 4, GfxStreamChunkSize(stream));
+            device.SetComputeBufferData(ComputeBufferID(id), m_Scratch.data(), size_t(size));
+            break;
+        }
+        case kGfxCmd_GetComputeBufferData: {
+            const uint64_t id = ReadGfxItem<uint64_t>(stream);
+            const uint64_t size = ReadGfxItem<uint64_t>(stream);
+            void* destination = ReadGfxAddress<void>(stream);
+            device.GetComputeBufferData(ComputeBufferID(id), destination, size_t(size));
+            stream.ReleaseReadData();
+            std::atomic_thread_fence(std::memory_order_release);
+            SignalReply();
+            break;
+        }
+        case kGfxCmd_CopyComputeBufferCount: {
+            const uint64_t source = ReadGfxItem<uint64_t>(stream);
+            const uint64_t destination = ReadGfxItem<uint64_t>(stream);
+            const uint32_t offset = ReadGfxItem<uint32_t>(stream);
+            device.CopyComputeBufferCount(ComputeBufferID(source), ComputeBufferID(destination), offset);
+            break;
+        }
+        case kGfxCmd_SetRandomWriteTargetTexture: {
+            const int32_t index = ReadGfxItem<int32_t>(stream);
+            const int64_t textureID = ReadGfxItem<int64_t>(stream);
+            device.SetRandomWriteTargetTexture(index, int(textureID));
+            break;
+        }
+        case kGfxCmd_SetRandomWriteTargetBuffer: {
+            const int32_t index = ReadGfxItem<int32_t>(stream);
+            const uint64_t id = ReadGfxItem<uint64_t>(stream);
+            device.SetRandomWriteTargetBuffer(index, ComputeBufferID(id));
+            break;
+        }
+        case kGfxCmd_ClearRandomWriteTargets:
+            device.ClearRandomWriteTargets();
+            break;
+        case kGfxCmd_CreateComputeBuffer: {
+            const uint64_t id = ReadGfxItem<uint64_t>(stream);
+            const uint64_t count = ReadGfxItem<uint64_t>(stream);
+            const uint64_t stride = ReadGfxItem<uint64_t>(stream);
+            const uint32_t flags = ReadGfxItem<uint32_t>(stream);
+            device.CreateComputeBuffer(ComputeBufferID(id), size_t(count), size_t(stride), flags);
+            break;
+        }
+        case kGfxCmd_DestroyComputeBuffer:
+            device.DestroyComputeBuffer(ComputeBufferID(ReadGfxItem<uint64_t>(stream)));
+            break;
+        case kGfxCmd_DrawProcedural: {
+            const int32_t topology = ReadGfxItem<int32_t>(stream);
+            const int32_t vertexCount = ReadGfxItem<int32_t>(stream);
+            const int32_t instanceCount = ReadGfxItem<int32_t>(stream);
+            device.DrawProcedural(topology, vertexCount, instanceCount);
+            break;
+        }
+        case kGfxCmd_DrawProceduralIndirect: {
+            const int32_t topology = ReadGfxItem<int32_t>(stream);
+            const uint64_t buffer = ReadGfxItem<uint64_t>(stream);
+            const uint32_t offset = ReadGfxItem<uint32_t>(stream);
+            device.DrawProceduralIndirect(topology, ComputeBufferID(buffer), offset);
+            break;
+        }
+        case kGfxCmd_CapabilitiesReadback:
+            WriteCapabilitiesReply(stream);
+            break;
+        case kGfxCmd_SetStereoTarget:
+            device.SetStereoTarget(ReadGfxItem<int32_t>(stream));
+            break;
+        case kGfxCmd_ApplyCameraTargetHint:
+            device.ApplyCameraTargetHint(ReadGfxItem<int32_t>(stream));
+            break;
+        default:
+            // IsGfxCommandHandled lists exactly the codes the three tables serve; reaching here is a table fault.
+            ReportLogFormat(kLogModeError, "Gfx command not handled: %d (Last command: %d)", int(opcode), int(opcode));
+            std::abort();
+    }
+}
+
 void GfxDeviceWorker::RunVBOCommand(CommandStreamBuffer& stream, uint32_t opcode) {
     GfxDevice& device = *m_Device;
     switch (opcode) {
@@ -645,8 +922,7 @@ void GfxDeviceWorker::RunVBOCommand(CommandStreamBuffer& stream, uint32_t opcode
             break;
         }
         default:
-            // IsGfxCommandHandled lists exactly the codes above; reaching here is a table fault.
-            ReportLogFormat(kLogModeError, "Gfx command not handled: %d (Last command: %d)", int(opcode), int(opcode));
-            std::abort();
+            RunLaterCommand(stream, opcode);
+            break;
     }
 }

@@ -17,6 +17,7 @@
 
 class Thread;
 class ThreadedDisplayList;
+struct GraphicsCaps;
 
 class GfxDeviceWorker {
   public:
@@ -57,6 +58,8 @@ class GfxDeviceWorker {
     int GetDepth() const { return m_Depth; }
     GfxDevice* GetRealDevice() const { return m_Device; }
     bool IsQuitting() const { return m_Quit; }
+    // Where the capabilities read-back takes its answer (the process's record unless set).
+    void SetCapabilitiesSource(const GraphicsCaps* caps) { m_CapsSource = caps; }
     // Statistics of the worker itself.
     uint64_t GetCommandCount() const { return m_CommandCount; }
 
@@ -67,6 +70,8 @@ class GfxDeviceWorker {
     static void* RunThread(void* worker);
     void RunCommandRecord(CommandStreamBuffer& stream, uint32_t opcode);
     void RunVBOCommand(CommandStreamBuffer& stream, uint32_t opcode);
+    void RunLaterCommand(CommandStreamBuffer& stream, uint32_t opcode);
+    void WriteCapabilitiesReply(CommandStreamBuffer& stream);
     const void* ReadPayload(CommandStreamBuffer& stream, uint32_t size);
     void BeginDisplayList(ThreadedDisplayList* list);
     void EndDisplayList();
@@ -78,6 +83,8 @@ class GfxDeviceWorker {
     CommandStreamBuffer m_DisplayListStreams[kMaxDisplayListDepth];
     ThreadedDisplayList* m_DisplayLists[kMaxDisplayListDepth] = {};
     std::vector<uint8_t> m_Scratch;
+    std::vector<MaterialPropertyRecord> m_PropertyRecords;
+    std::vector<float> m_PropertyValues;
     Semaphore m_FrameSemaphore;
     Semaphore m_ReplySemaphore;
     std::atomic<uint32_t> m_FenceCounter{0};
@@ -86,5 +93,6 @@ class GfxDeviceWorker {
     GfxDeviceStats m_StatsSnapshot;
     GfxDevice* m_Device = nullptr;
     bool m_Quit = false;
+    const GraphicsCaps* m_CapsSource = nullptr;
     uint64_t m_CommandCount = 0;
 };

@@ -38,6 +38,7 @@ class ThreadedVBO : public BufferedVBO {
     void ReleaseDeviceBuffers() override;
 
     // The real buffer: the direct one, or the one the worker made (null until it has).
+    ThreadedVBOCell* GetCell() const { return m_Cell; }
     VBO* GetRealVBO() const { return m_Cell != nullptr ? m_Cell->realVBO.load() : nullptr; }
     bool HasDirectBuffer() const { return m_DirectBuffer != nullptr; }
 

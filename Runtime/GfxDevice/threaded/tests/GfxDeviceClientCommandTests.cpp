@@ -1,0 +1,422 @@
+// The operations that travel as their own commands: each is replayed on the worker in order with its
+// arguments, with no hand-over of the device, and answers come back through their result slots.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
+#include "Runtime/GfxDevice/threaded/GfxCommands.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+#include "Runtime/Shaders/runtime/IntShader.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Shaders/runtime/ShaderBuild.h"
+#include "Runtime/Shaders/runtime/ShaderErrors.h"
+#include "Runtime/Shaders/runtime/ShaderProgram.h"
+#include "Runtime/Textures/Image.h"
+#include "testsupport/RecordingGfxDevice.h"
+
+namespace threadedcommandtest {
+
+// Records what the call texts cannot show (property values, data bytes) and answers with values a
+// result slot must carry back.
+class CommandTestDevice : public testsupport::RecordingGfxDevice {
+  public:
+    void SetMaterialProperties(const MaterialPropertyBlock& block) override {
+        RecordingGfxDevice::SetMaterialProperties(block);
+        std::string text;
+        for (const MaterialPropertyRecord& record : block.GetProperties()) {
+            text += std::to_string(record.name) + ":";
+            for (int i = 0; i < record.rows * record.cols; ++i)
+                text += " " + std::to_string(int(block.GetValues()[record.offset + i]));
+            text += ";";
+        }
+        properties.push_back(text);
+    }
+    void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override {
+        RecordingGfxDevice::SetComputeBufferData(id, data, size);
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        computeBytes.assign(bytes, bytes + size);
+    }
+    void GetComputeBufferData(ComputeBufferID id, void* destination, size_t size) override {
+        RecordingGfxDevice::GetComputeBufferData(id, destination, size);
+        for (size_t i = 0; i < size; ++i) static_cast<uint8_t*>(destination)[i] = uint8_t(id + i);
+    }
+    uint64_t ReservedPairQuery(uint64_t handle, int a, int b, int c, int d, int e) override {
+        RecordingGfxDevice::ReservedPairQuery(handle, a, b, c, d, e);
+        return handle * 1000 + uint64_t(a + b + c + d + e);
+    }
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override {
+        RecordingGfxDevice::ReadbackImage(image, left, bottom, width, height, destX, destY);
+        return width > 0;
+    }
+    GpuProgram* CreateGpuProgram(const char* source, CreateGpuProgramOutput& output) override {
+        RecordingGfxDevice::CreateGpuProgram(source, output);
+        sources.push_back(source);
+        output.perFogModeParameters = 7;
+        return nullptr;
+    }
+    std::vector<std::string> properties;
+    std::vector<uint8_t> computeBytes;
+    std::vector<std::string> sources;
+};
+
+enum CommandClientMode { kCommandForwarding, kCommandThreaded, kCommandSmallRing };
+
+struct WiredOperation {
+    const char* name;
+    // Runs the operation and returns what the caller got back, as text.
+    std::function<std::string(GfxDevice&)> run;
+};
+
+std::vector<WiredOperation> WiredOperations() {
+    static const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    static const float vertices[4 * 3] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    static const uint8_t bytes[10] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    return {
+        {"SetMaterialProperties",
+         [](GfxDevice& d) {
+             MaterialPropertyBlock block;
+             block.AddPropertyFloat(11, 3.0f);
+             const float v[4] = {1, 2, 4, 8};
+             block.AddPropertyVector(12, v);
+             d.SetMaterialProperties(block);
+             return std::string();
+         }},
+        {"CreateGpuProgram",
+         [](GfxDevice& d) {
+             CreateGpuProgramOutput output;
+             GpuProgram* program = d.CreateGpuProgram("!!GLES\nvoid main(){}", output);
+             return std::string(program == nullptr ? "null" : "ptr") + " " +
+                    std::to_string(output.perFogModeParameters);
+         }},
+        {"DestroySubProgram",
+         [](GfxDevice& d) {
+             d.DestroySubProgram(nullptr);
+             return std::string();
+         }},
+        {"SetConstantBufferInfo",
+         [](GfxDevice& d) {
+             d.SetConstantBufferInfo(3, 64);
+             return std::string();
+         }},
+        {"AddBatchingStats",
+         [](GfxDevice& d) {
+             d.AddBatchingStats(12, 24, 3);
+             return std::string();
+         }},
+        {"StaticBatching",
+         [](GfxDevice& d) {
+             ChannelAssigns channels;
+             VBO* vbo = d.CreateVBO();
+             d.BeginStaticBatching(channels, 0);
+             d.StaticBatchMesh(0, 4, indices, 0, 6);
+             d.EndStaticBatching(*vbo, Matrix4x4f(), 1, 1);
+             d.FinishRendering();
+             d.DeleteVBO(vbo);
+             return std::string();
+         }},
+        {"DynamicBatching",
+         [](GfxDevice& d) {
+             ChannelAssigns channels;
+             d.BeginDynamicBatching(channels, 1, 12, 8, 12, 0);
+             d.DynamicBatchMesh(Matrix4x4f(), vertices, 0, 4, indices, 0, 6);
+             d.DynamicBatchSprite(nullptr, nullptr, 0, nullptr, 0, 0xFF00FF00u);
+             d.EndDynamicBatching(1);
+             return std::string();
+         }},
+        {"ReservedPairQuery", [](GfxDevice& d) { return std::to_string(d.ReservedPairQuery(5, 1, 2, 3, 4, 5)); }},
+        {"ReservedDataUpload",
+         [](GfxDevice& d) {
+             d.ReservedDataUpload(6, 1, 2, 3, bytes, sizeof(bytes), 4);
+             return std::string();
+         }},
+        {"ReservedSyncCall",
+         [](GfxDevice& d) {
+             d.ReservedSyncCall(0x123456789ull);
+             return std::string();
+         }},
+        {"ReadbackImage",
+         [](GfxDevice& d) {
+             ImageReference image;
+             return std::to_string(d.ReadbackImage(image, 1, 2, 3, 4, 5, 6)) +
+                    std::to_string(d.ReadbackImage(image, 1, 2, 0, 4, 5, 6));
+         }},
+        {"GrabIntoRenderTexture",
+         [](GfxDevice& d) {
+             d.GrabIntoRenderTexture(nullptr, nullptr, 1, 2, 3, 4);
+             return std::string();
+         }},
+        {"Compute",
+         [](GfxDevice& d) {
+             d.SetComputeBufferData(3, bytes, sizeof(bytes));
+             uint8_t back[5] = {};
+             d.GetComputeBufferData(40, back, sizeof(back));
+             d.CopyComputeBufferCount(1, 2, 8);
+             d.SetRandomWriteTargetTexture(1, 77);
+             d.SetRandomWriteTargetBuffer(2, 3);
+             d.ClearRandomWriteTargets();
+             d.CreateComputeBuffer(3, 10, 16, 2);
+             d.DestroyComputeBuffer(3);
+             d.DrawProcedural(0, 3, 1);
+             d.DrawProceduralIndirect(1, 3, 4);
+             std::string text;
+             for (uint8_t b : back) text += std::to_string(b) + " ";
+             return text;
+         }},
+        {"StereoAndTargetHint",
+         [](GfxDevice& d) {
+             d.SetStereoTarget(1);
+             d.ApplyCameraTargetHint(2);
+             return std::string();
+         }},
+    };
+}
+
+}  // namespace threadedcommandtest
+
+using threadedcommandtest::CommandClientMode;
+using threadedcommandtest::CommandTestDevice;
+using threadedcommandtest::kCommandForwarding;
+using threadedcommandtest::kCommandSmallRing;
+using threadedcommandtest::WiredOperation;
+using threadedcommandtest::WiredOperations;
+
+class GfxDeviceClientCommands : public ::testing::TestWithParam<CommandClientMode> {};
+
+TEST_P(GfxDeviceClientCommands, EachOperationReplaysInOrderWithItsArgumentsAndNoHandOver) {
+    for (const WiredOperation& operation : WiredOperations()) {
+        SCOPED_TRACE(operation.name);
+        CommandTestDevice direct;
+        const std::string directAnswer = operation.run(direct);
+
+        CommandTestDevice real;
+        const uint32_t ring = GetParam() == kCommandSmallRing ? 512 : 0;
+        GfxDeviceClient client(&real, false, GetParam() != kCommandForwarding, ring);
+        client.FinishRendering();
+        real.ClearCalls();
+        const std::string answer = operation.run(client);
+        client.FinishRendering();
+        // The finishing call closes both runs; the threaded one must not have handed the device over.
+        direct.FinishRendering();
+        std::vector<std::string> expected = direct.CallTexts();
+        std::vector<std::string> got = real.CallTexts();
+        if (GetParam() != kCommandForwarding) {
+            EXPECT_TRUE(real.CallTexts("ReleaseThreadOwnership").empty()) << "travelled as a command";
+            // Buffers the worker makes and deletes show up as device calls the direct run made too.
+        }
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(answer, directAnswer);
+        EXPECT_EQ(real.properties, direct.properties);
+        EXPECT_EQ(real.computeBytes, direct.computeBytes);
+        EXPECT_EQ(real.sources, direct.sources);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GfxDeviceClientCommands,
+                         ::testing::Values(kCommandForwarding, threadedcommandtest::kCommandThreaded,
+                                           kCommandSmallRing));
+
+// Where the client answers by rules of its own rather than by the device's answer.
+TEST(GfxDeviceClientCommands, TheClientsOwnRulesHoldInBothModes) {
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded);
+        CommandTestDevice real;
+        GfxDeviceClient client(&real, false, threaded, 0);
+        client.FinishRendering();
+        real.ClearCalls();
+        client.DestroyComputeBuffer(0);
+        EXPECT_EQ(client.ApplyCameraTargetHint(2), 1) << "true whatever the device answers";
+        // Upload data only travels when there is some, so the reader never waits for bytes never sent.
+        client.ReservedDataUpload(6, 1, 2, 3, nullptr, 16, 4);
+        client.FinishRendering();
+        const std::vector<std::string> expected = {
+            "ApplyCameraTargetHint(2)",
+            threaded ? "ReservedDataUpload(6, 1, 2, 3, null, 0, 4)" : "ReservedDataUpload(6, 1, 2, 3, null, 16, 4)",
+            "FinishRendering()"};
+        EXPECT_EQ(real.CallTexts(), expected);
+    }
+}
+
+TEST(GfxDeviceClientCommands, TextureBytesArriveExactWhereverTheRingWraps) {
+    // A 512-byte ring: inline uploads (up to 256 bytes) land across the wrap for some of these lead-ins,
+    // and a 3000-byte upload passes through in chunks many times the ring's size.
+    for (int leadIn = 0; leadIn < 24; ++leadIn) {
+        for (uint32_t size : {200u, 256u, 3000u}) {
+            CommandTestDevice real;
+            GfxDeviceClient client(&real, false, true, 512);
+            for (int i = 0; i < leadIn; ++i) client.SetInverseScale(float(i));
+            std::vector<uint8_t> data(size);
+            for (uint32_t i = 0; i < size; ++i) data[i] = uint8_t(i * 31 + leadIn + size);
+            client.UploadTexture2D(12, 2, data.data(), size, 10, 5, 4, 1, 0, 0, 0, 0);
+            client.FinishRendering();
+            ASSERT_EQ(real.GetUploads().size(), 1u);
+            EXPECT_EQ(real.GetUploads()[0].bytes, data) << "lead-in " << leadIn << ", " << size << " bytes";
+        }
+    }
+}
+
+TEST(GfxDeviceClientCommands, AMaterialBlockTooBigForTheRingStillReachesTheDevice) {
+    CommandTestDevice real;
+    GfxDeviceClient client(&real, false, true, 512);
+    client.FinishRendering();
+    MaterialPropertyBlock block;
+    for (int i = 0; i < 40; ++i) block.AddPropertyFloat(100 + i, float(i));
+    client.SetMaterialProperties(block);
+    client.FinishRendering();
+    ASSERT_EQ(real.properties.size(), 1u);
+    EXPECT_EQ(real.properties[0].substr(0, 12), "100: 0;101: ");
+}
+
+namespace threadedcommandtest {
+// The far side of a detached client's ring: a worker reading it on a thread of its own, answering the
+// capabilities read-back from its own record.
+struct DetachedFarSide {
+    GraphicsCaps caps;
+    NullGfxDevice device;
+    std::unique_ptr<GfxDeviceWorker> worker;
+    std::thread thread;
+    std::atomic<bool> stop{false};
+
+    static void Start(CommandStreamBuffer& ring, void* userData) {
+        DetachedFarSide& self = *static_cast<DetachedFarSide*>(userData);
+        self.worker = std::make_unique<GfxDeviceWorker>(&ring);
+        self.worker->StartWithDevice(&self.device, false);
+        self.worker->SetCapabilitiesSource(&self.caps);
+        self.thread = std::thread([&self, &ring] {
+            // Only the read-back is answered; this far side reads nothing else.
+            self.worker->RunCommand(ring);
+        });
+    }
+    ~DetachedFarSide() {
+        if (thread.joinable()) thread.join();
+        SetRealGfxDevice(nullptr);
+    }
+};
+}  // namespace threadedcommandtest
+
+TEST(GfxDeviceClientCreation, ADetachedClientReadsTheCapabilitiesBackThroughItsRing) {
+    // 4096 bytes: one slot holds the whole block; 256 bytes: slots of 124 bytes, so the block arrives in
+    // pieces and a short last piece ends it.
+    for (uint32_t ringSize : {4096u, 256u}) {
+        SCOPED_TRACE(ringSize);
+        ResetGraphicsCaps();
+        GetGraphicsCaps().rendererString = "kept here";
+        threadedcommandtest::DetachedFarSide farSide;
+        farSide.caps.maxTextureSize = 4321;
+        farSide.caps.maxRenderTextureSize = 2048;
+        farSide.caps.gles.maxSamples = 4;
+        farSide.caps.supportsRenderTextureFormat[20] = true;
+        farSide.caps.rendererString = "stays far";
+        alignas(16) static uint8_t ring[4096];
+        SetGfxDetachedFarSide(&threadedcommandtest::DetachedFarSide::Start, &farSide);
+        std::unique_ptr<GfxDevice> detached(CreateClientGfxDevice(0, kGfxClientDetached, ringSize, ring));
+        SetGfxDetachedFarSide(nullptr, nullptr);
+        ASSERT_NE(detached, nullptr);
+        // The far side is done with the ring before the client (and its stream) goes.
+        farSide.thread.join();
+        EXPECT_EQ(GetGraphicsCaps().maxTextureSize, 4321);
+        EXPECT_EQ(GetGraphicsCaps().maxRenderTextureSize, 2048);
+        EXPECT_EQ(GetGraphicsCaps().gles.maxSamples, 4);
+        EXPECT_TRUE(GetGraphicsCaps().supportsRenderTextureFormat[20]) << "the block's last fields arrived";
+        EXPECT_EQ(GetGraphicsCaps().rendererString, "kept here") << "texts do not travel";
+        detached.reset();
+    }
+    ResetGraphicsCaps();
+}
+
+namespace threadedcommandtest {
+class ProgramTestGpuProgram : public GpuProgram {
+  public:
+    void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
+};
+// Makes programs of the "ok" texts and keeps the first values of each stage it is handed.
+class ProgramTestDevice : public CommandTestDevice {
+  public:
+    ProgramTestDevice() { m_Renderer = kGfxRendererGLES20; }
+    GpuProgram* CreateGpuProgram(const char* source, CreateGpuProgramOutput& output) override {
+        RecordingGfxDevice::CreateGpuProgram("", output);
+        delete output.errors;
+        output.errors = nullptr;
+        return std::strncmp(source, "ok", 2) == 0 ? new ProgramTestGpuProgram : nullptr;
+    }
+    void SetShadersThreadable(const ChannelAssigns* channels, GpuProgram* const* programs,
+                              const GpuProgramParameters* const* params, const uint8_t* const* buffers) override {
+        RecordingGfxDevice::SetShadersThreadable(channels, programs, params, buffers);
+        std::vector<float> first;
+        if (buffers[0] != nullptr)
+            for (int i = 0; i < 4; ++i) first.push_back(reinterpret_cast<const float*>(buffers[0])[i]);
+        values.push_back(first);
+        stagePrograms.push_back({programs[0] != nullptr, programs[1] != nullptr});
+    }
+    std::vector<std::vector<float>> values;
+    std::vector<std::vector<bool>> stagePrograms;
+};
+}  // namespace threadedcommandtest
+
+TEST(GfxDeviceClientCommands, ShaderProgramsTravelWithTheirPreparedValues) {
+    using threadedcommandtest::ProgramTestDevice;
+    EnsureGraphicsObjectModelForTests();
+    ResetGraphicsProcessTables();
+    ResetGraphicsCaps();
+    ProgramTestDevice builder;
+    SetGfxDevice(&builder);
+    Tintora::StaticInitialize();
+    const std::string text =
+        "Shader \"T\" { SubShader { Pass { Program \"vp\" { SubProgram { \"ok\" Vector 0 [_ListV] } } } } }";
+    std::vector<int> dependencies;
+    std::unique_ptr<Tintora::ParserShader> tree;
+    ShaderErrors errors;
+    std::unique_ptr<Tintora::IntShader> shader = Tintora::ParseAndBuildShader(
+        text.data(), text.size(), dependencies, false, tree, errors, builder.GetRenderer(), nullptr);
+    ASSERT_NE(shader, nullptr);
+    SubProgram* selected[6] = {};
+    shader->subShaders[0]->passes[0]->state.SelectPrograms(selected, nullptr);
+    ASSERT_NE(selected[1], nullptr);
+    SubProgram* stages[6] = {selected[1], selected[2], selected[3], selected[4], selected[5], nullptr};
+    const int name = FastPropertyName("_ListV").index;
+
+    std::vector<std::vector<std::string>> calls;
+    for (bool threaded : {false, true}) {
+        ProgramTestDevice real;
+        {
+            GfxDeviceClient client(&real, false, threaded, 512);
+            client.FinishRendering();
+            real.ClearCalls();
+            Tintora::GetGlobalProperties()->SetVectorComponents(name, 1, 2, 3, 4);
+            client.SetShadersMainThread(stages, nullptr);
+            Tintora::GetGlobalProperties()->SetVectorComponents(name, 5, 6, 7, 8);
+            client.SetShadersMainThread(stages, nullptr);
+            EXPECT_TRUE(client.IsShaderActive(kShaderVertex));
+            EXPECT_FALSE(client.IsShaderActive(kShaderFragment));
+            client.FinishRendering();
+            if (threaded) {
+                std::string all;
+                for (const std::string& t : real.CallTexts()) all += t + "\n";
+                EXPECT_TRUE(real.CallTexts("ReleaseThreadOwnership").empty()) << all;
+            }
+        }
+        const std::vector<std::vector<float>> expected = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+        EXPECT_EQ(real.values, expected) << "each call carries the values of its moment; threaded " << threaded;
+        EXPECT_EQ(real.stagePrograms, (std::vector<std::vector<bool>>{{true, false}, {true, false}}));
+        std::vector<std::string> texts = real.CallTexts("CreateShaderParameters");
+        calls.push_back(texts);
+    }
+    EXPECT_EQ(calls[0], calls[1]) << "parameters made the same way in both modes";
+    shader.reset();
+    Tintora::StaticCleanup();
+    SetGfxDevice(nullptr);
+}
