@@ -423,8 +423,8 @@ void GfxDeviceMetal::RegisterMetalTexture(int textureID, mtl::Texture* texture, 
 void GfxDeviceMetal::UnregisterNativeTextureOnDevice(int textureID) { DeleteTexture(textureID); }
 
 intptr_t GfxDeviceMetal::WrapNativeTexture(intptr_t nativeTexture) {
-    // The caller puts the record into the texture ID map.    return
-    // reinterpret_cast<intptr_t>(MetalTextureRecord::Create(reinterpret_cast<mtl::Texture*>(nativeTexture)));
+    // The caller puts the record into the texture ID map.
+    return reinterpret_cast<intptr_t>(MetalTextureRecord::Create(reinterpret_cast<mtl::Texture*>(nativeTexture)));
 }
 
 void GfxDeviceMetal::RegisterNativeTexture(int textureID, intptr_t nativeTexture) {

@@ -309,6 +309,17 @@ TEST(MetalFixedFunctionState, MaterialLightsAndProjectionFollowTheirRules) {
 
 namespace {
 
+// A wrapped native texture comes back as a record of its own holding that texture.
+TEST(MetalShellSurfaces, WrappedNativeTexturesComeBackAsRecordsHoldingThem) {
+    MetalTestShell shell;
+    ASSERT_NE(shell.CreateDevice(), nullptr);
+    auto* record = reinterpret_cast<MetalTextureRecord*>(
+        shell.Device().WrapNativeTexture(reinterpret_cast<intptr_t>(shell.backColor.texture)));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->texture, shell.backColor.texture);
+    EXPECT_EQ(record->samplerFlags, 0);
+}
+
 TEST(MetalShellSurfaces, RecordsDummiesRegisteredTexturesAndThePlaceholder) {
     MetalTestShell shell;
     ASSERT_NE(shell.CreateDevice(), nullptr);
