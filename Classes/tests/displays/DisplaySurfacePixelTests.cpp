@@ -18,6 +18,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
@@ -329,6 +330,17 @@ TEST_F(DisplaySurfaceTest, SettingQueries) {
     };
     for (const Case& c : {Case{0, 0}, Case{2, 2}, Case{8, 4}, Case{-3, 0}})
         EXPECT_EQ(MorvaGetAntiAliasingSamples(c.argument), c.expected) << c.argument;
+    // With quality settings their current level's count wins over the argument.
+    ASSERT_EQ(GetQualitySettingsPtr(), nullptr);
+    Morva::QualitySettings* quality = CreateObject<Morva::QualitySettings>();
+    quality->Reset();
+    SetGlobalManagerAt(kQualitySettings, quality);
+    quality->GetLevels()[size_t(quality->GetCurrentIndex())].antiAliasing = 8;
+    EXPECT_EQ(MorvaGetAntiAliasingSamples(0), 4);
+    quality->GetLevels()[size_t(quality->GetCurrentIndex())].antiAliasing = -3;
+    EXPECT_EQ(MorvaGetAntiAliasingSamples(2), 0);
+    SetGlobalManagerAt(kQualitySettings, nullptr);
+    DestroySingleObject(quality);
     // A requested width without a height: the requested width and the screen's height.
     ios::ScreenManagerIPhone& screen = ios::GetScreenManager();
     screen.RequestResolution(32, -1);
