@@ -34,6 +34,10 @@ struct NxKitClothState {
         uint32_t particle;
         btVector3 local;  // in the shape's frame, or the world position
         uint32_t flags;
+        // A two-way hold on a dynamic body: a Bullet anchor at this point of the body's frame, the
+        // particle keeping its mass so that each pulls the other.
+        btRigidBody* anchorBody;
+        btVector3 anchorLocal;
     };
     ~NxKitClothState() {
         delete body;
@@ -134,12 +138,14 @@ void KitClothBuildBody(NxKitClothState& s, bool withBending, const std::vector<b
     body->m_cfg.m_dsequence.clear();
     body->m_cfg.m_psequence.clear();
     body->m_cfg.m_psequence.push_back(btSoftBody::ePSolver::Linear);
+    body->m_cfg.m_psequence.push_back(btSoftBody::ePSolver::Anchors);
     body->m_cfg.m_psequence.push_back(btSoftBody::ePSolver::RContacts);
     body->m_cfg.viterations = 0;
     body->m_cfg.diterations = 0;
     body->m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
     body->m_cfg.kKHR = 1.0f;  // static shapes push a particle fully out within one iteration
     body->m_cfg.kCHR = 1.0f;
+    body->m_cfg.kAHR = 1.0f;  // anchors hold their particle, pulling the body as much
     s.stretching = body->m_materials[0];
     s.bending = body->appendMaterial();
     KitClothBuildEdges(s);
@@ -496,13 +502,19 @@ uint32_t NxCloth::attachToShape(const NxShape* shape, uint32_t attachmentFlags) 
     if (shape == nullptr) return 0;
     NxKitClothState& s = *m_State;
     const btTransform pose = KitShapeWorldTransform(*shape);
+    btRigidBody* rigid = shape->getActor().binding().body;
+    const bool anchored =
+        (attachmentFlags & NX_CLOTH_ATTACHMENT_TWOWAY) != 0 && rigid != nullptr && rigid->getInvMass() > 0;
     uint32_t attached = 0;
     for (uint32_t i = 0; i < getNumberOfParticles(); ++i) {
         const btVector3 x = s.body->m_nodes[int(i)].m_x;
         if (!KitClothInside(*shape, pose, m_Desc.thickness, x)) continue;
-        s.attachments.push_back({shape, i, pose.invXform(x), attachmentFlags});
-        s.body->m_nodes[int(i)].m_im = 0;
-        s.body->m_nodes[int(i)].m_v.setZero();
+        s.attachments.push_back({shape, i, pose.invXform(x), attachmentFlags, anchored ? rigid : nullptr,
+                                 anchored ? rigid->getWorldTransform().invXform(x) : btVector3(0, 0, 0)});
+        if (!anchored) {
+            s.body->m_nodes[int(i)].m_im = 0;
+            s.body->m_nodes[int(i)].m_v.setZero();
+        }
         ++attached;
     }
     if (attached != 0) s.body->updateLinkConstants();
@@ -515,7 +527,7 @@ void NxCloth::attachVertexToGlobalPosition(uint32_t vertexId, const NxVec3& posi
         return KitReport(NXE_INVALID_PARAMETER, "NxCloth::attachVertexToGlobalPosition: bad vertex or position",
                          __LINE__);
     freeVertex(vertexId);
-    s.attachments.push_back({nullptr, vertexId, ToBt(position), 0});
+    s.attachments.push_back({nullptr, vertexId, ToBt(position), 0, nullptr, btVector3(0, 0, 0)});
     btSoftBody::Node& n = s.body->m_nodes[int(vertexId)];
     n.m_x = n.m_q = ToBt(position);
     KitClothSetMass(s, vertexId, true);
@@ -585,14 +597,22 @@ void NxCloth::step(float dt, const NxVec3& gravity) {
 
     // Held particles move with what holds them: mass-0 nodes given the velocity that takes them to
     // their place over the step, then set exactly there.
+    // Two-way holds on dynamic bodies are Bullet anchors, made anew from the holds each step.
+    for (int i = 0; i < body.m_anchors.size(); ++i) body.m_anchors[i].m_node->m_battach = 0;
+    body.m_anchors.resize(0);
     std::vector<btVector3> targets(s.attachments.size());
     for (size_t i = 0; i < s.attachments.size(); ++i) {
         const NxKitClothState::Attachment& a = s.attachments[i];
+        if (a.anchorBody != nullptr) {
+            body.appendAnchor(int(a.particle), a.anchorBody, a.anchorLocal, false, 1.0f);
+            continue;
+        }
         targets[i] = a.shape != nullptr ? KitShapeWorldTransform(*a.shape) * a.local : a.local;
         body.m_nodes[int(a.particle)].m_v = (targets[i] - body.m_nodes[int(a.particle)].m_x) / dt;
     }
     body.predictMotion(dt);
-    for (size_t i = 0; i < s.attachments.size(); ++i) body.m_nodes[int(s.attachments[i].particle)].m_x = targets[i];
+    for (size_t i = 0; i < s.attachments.size(); ++i)
+        if (s.attachments[i].anchorBody == nullptr) body.m_nodes[int(s.attachments[i].particle)].m_x = targets[i];
 
     // Bullet's soft-rigid contacts with the shapes near the cloth: against the body itself where the
     // collision is two-way, else against a static stand-in (the cloth does not push it).
@@ -652,6 +672,7 @@ void NxCloth::step(float dt, const NxVec3& gravity) {
     }
     body.m_cfg.piterations = iterations;
     for (size_t i = 0; i < s.attachments.size(); ++i) {
+        if (s.attachments[i].anchorBody != nullptr) continue;
         btSoftBody::Node& n = body.m_nodes[int(s.attachments[i].particle)];
         n.m_x = targets[i];
         n.m_v = (targets[i] - n.m_q) / dt;

@@ -347,4 +347,45 @@ TEST_F(KitClothFixture, SheetRestsOnABodyAndPushesItOnlyWhenTwoWay) {
     }
 }
 
+TEST_F(KitClothFixture, TwoWayHoldOnADynamicBodyPullsItDown) {
+    NxClothMesh* mesh = Mesh(4);
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        bool pulled;
+    } cases[] = {{"one-way", 0, false}, {"two-way", NX_CLOTH_ATTACHMENT_TWOWAY, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A light floating bar holding the sheet's first row.
+        NxShapeDesc box(NX_SHAPE_BOX);
+        box.dimensions = NxVec3{1, 0.05f, 0.05f};
+        NxBodyDesc body;
+        body.mass = 0.05f;
+        body.flags |= NX_BF_DISABLE_GRAVITY;
+        NxActorDesc holder;
+        holder.body = &body;
+        holder.shapes.push_back(&box);
+        NxActor* bar = scene->createActor(holder);
+        ASSERT_NE(bar, nullptr);
+        NxClothDesc desc = Describe(mesh);
+        desc.density = 10;
+        NxCloth* cloth = scene->createCloth(desc);
+        ASSERT_NE(cloth, nullptr);
+        ASSERT_EQ(cloth->attachToShape(bar->getShapes()[0], c.flags), 4u);
+        Step(30);
+        const float barY = bar->getGlobalPosition().y;
+        std::vector<float> particles(size_t(cloth->getNumberOfParticles()) * 3);
+        cloth->getPositions(particles.data());
+        if (c.pulled) {
+            EXPECT_LT(barY, -0.05f) << "the hanging sheet pulled the bar down";
+        } else {
+            EXPECT_EQ(barY, 0.0f) << "a one-way hold leaves the bar alone";
+        }
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(particles[i * 3 + 1], barY, 0.02f) << "held row " << i;
+        EXPECT_LT(particles[15 * 3 + 1], barY - 0.1f) << "the free corner hangs below";
+        scene->releaseCloth(*cloth);
+        scene->releaseActor(*bar);
+    }
+}
+
 }  // namespace
