@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Classes/HardwareStats.h"
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/Screenshot.h"
@@ -220,6 +221,7 @@ void InstallMorvaShellSeams() {
     seams.deliverPluginMessages = &DeliverPluginMessages;
     seams.shutdownInputState = &ios::ShutdownInputState;
     InstallScreenshotSeams();
+    InstallHardwareStatsSeams();
     ios::CreateScreenManager();
     ios::InstallScreenManagerSeams();
     GetQualityEffectSeams().reapplyScreenResolution = &ReapplyScreenResolution;

@@ -294,7 +294,7 @@ list(REMOVE_ITEM _morva_shell_sources ${CMAKE_SOURCE_DIR}/Classes/main.cpp)
 set_property(TARGET MorvaShell PROPERTY SOURCES ${_morva_shell_sources})
 morva_tests(MorvaShellTests LABEL subsystem32
   DIRS Classes
-  LINKS MorvaShell MorvaScripting morva_scripting_setup
+  LINKS MorvaShell MorvaScripting morva_scripting_setup PkgConfig::HTTPLIB OpenSSL::Crypto
   MAIN morva_managed_test_main)
 # The display surfaces drawn on Mesa through the ES 2 and ES 3 devices: the engine's clear on the
 # screen, the scaled off-screen target, the multisample resolve and the rebuild decisions.

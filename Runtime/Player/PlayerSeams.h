@@ -105,6 +105,10 @@ struct PlayerSeams {
     void (*playerPrefsSync)() = nullptr;
     void (*shutdownInputState)() = nullptr;       // at player shutdown: touches dropped, sensors stopped
     void (*waitForScreenshotWriter)() = nullptr;  // at player shutdown: the last screenshot is stored
+    // The hardware statistics report, given the player state's request slot: sent after the capability
+    // check passed, released at player shutdown. Empty: nothing is sent.
+    void (*sendHardwareStats)(void** requestSlot) = nullptr;
+    void (*releaseHardwareStatsRequest)(void** requestSlot) = nullptr;
     int screenWidth = 0;
     int screenHeight = 0;
 

@@ -208,6 +208,7 @@ bool PlayerInitEngineGraphics() {
             return false;
         }
     }
+    if (void (*send)(void**) = GetPlayerSeams().sendHardwareStats) send(&s_PlayerState.hardwareStatisticsRequest);
     std::string error = PlayerLoadGlobalManagers("mainData");
     if (!error.empty() && !AcceptUnbuiltManagers(error)) {
         std::printf("PlayerInitEngineGraphics: %s\n", error.c_str());
@@ -296,6 +297,7 @@ bool PlayerShutdown(bool cleanupEngine, bool force) {
     if (seams.waitForScreenshotWriter) seams.waitForScreenshotWriter();
     if (cleanupEngine) CleanupEngine();
     DestroyPersistentManager();
+    if (seams.releaseHardwareStatsRequest) seams.releaseHardwareStatsRequest(&s_PlayerState.hardwareStatisticsRequest);
     s_PlayerState.hardwareStatisticsRequest = nullptr;
     return true;
 }
