@@ -388,4 +388,25 @@ TEST_F(KitClothFixture, TwoWayHoldOnADynamicBodyPullsItDown) {
     }
 }
 
+TEST_F(KitClothFixture, VelocitiesSetFromOutsideMoveTheSheetAndNonFiniteOnesAreSkipped) {
+    scene->setGravity(NxVec3{0, 0, 0});
+    NxClothMesh* mesh = Mesh(3);
+    NxClothDesc desc = Describe(mesh);
+    NxCloth* cloth = scene->createCloth(desc);
+    ASSERT_NE(cloth, nullptr);
+    // Every particle at 1 along x, but particle 4 given NaN: it keeps its own (zero) velocity and the
+    // links carry it along; nothing turns non-finite.
+    std::vector<float> velocities(9 * 3, 0.0f);
+    for (size_t i = 0; i < 9; ++i) velocities[i * 3] = 1.0f;
+    velocities[4 * 3 + 1] = NAN;
+    cloth->setVelocities(velocities.data());
+    Step(10);
+    std::vector<float> particles(9 * 3);
+    cloth->getPositions(particles.data());
+    for (float v : particles) ASSERT_TRUE(std::isfinite(v));
+    // 0.2 s at 1 unit/s, the momentum shared with the still centre (a quarter of the mass): every
+    // particle, the centre too, moved about 0.15 along x.
+    for (size_t i = 0; i < 9; ++i) EXPECT_NEAR(particles[i * 3] - 0.1f * float(i % 3), 0.15f, 0.03f) << i;
+}
+
 }  // namespace
