@@ -103,9 +103,10 @@ ProceduralMaterial::~ProceduralMaterial() {
     if (ProceduralSystem* system = GetProceduralSystem()) system->RemoveMaterial(this);
     LockObjectCreation();
     ReleaseSubstanceHandle();
-    // Textures that still name this material must not reach it once it is gone.
-    for (const PPtr<ProceduralTexture>& reference : m_Textures) {
-        Morva::Object* object = FindObjectFromInstanceIDUnlocked(reference.GetInstanceID());
+    // Textures that still name this material (shared ones it replaced by copies included) must not
+    // reach it once it is gone.
+    for (int32_t textureID : m_TexturesNamingThis) {
+        Morva::Object* object = FindObjectFromInstanceIDUnlocked(textureID);
         if (object != nullptr && object->GetClassID() == ProceduralTexture::kClassID) {
             ProceduralTexture* texture = static_cast<ProceduralTexture*>(object);
             if (texture->GetMaterial() == this) texture->ForgetMaterial();
@@ -190,6 +191,7 @@ void ProceduralMaterial::AwakeDependencies(bool threaded) {
             return;
         }
         texture->SetMaterialIfUnset(this);
+        if (texture->GetMaterial() == this) m_TexturesNamingThis.insert(texture->GetInstanceID());
     }
 }
 

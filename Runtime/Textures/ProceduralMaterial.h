@@ -191,6 +191,7 @@ class ProceduralMaterial : public Morva::Material {
     uint32_t m_Flags = 0;
     int32_t m_LoadingBehavior = 1;
     int32_t m_LoadEpoch = 0;
+    std::set<int32_t> m_TexturesNamingThis;  // textures whose material pointer this material filled
 };
 
 // Allocates (alignment 16) and constructs a material under the label, gives it an instance ID, resets
