@@ -10,6 +10,7 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaKeyboard.h"
+#include "Classes/MorvaMovies.h"
 #include "Classes/MorvaSensors.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/MorvaView.h"
@@ -283,6 +284,7 @@ int MorvaMain(int argc, char** argv) {
     InstallMorvaViewHandling();
     InstallMorvaDisplayManager();
     InstallMorvaKeyboardHooks();
+    InstallMorvaMovieHooks();
     if (!InitializeScriptingRuntime()) {
         std::fprintf(stderr, "The scripting runtime did not start\n");
         return 1;

@@ -2,8 +2,8 @@
 // Where the controller hands work to the shell's view, display, splash, keyboard, movie, sensor and
 // input layers. Each hook is empty until its layer installs it; an empty hook does nothing. The views
 // (InstallMorvaViewHandling), touch input (InstallMorvaShellSeams), the sensors
-// (InstallMorvaSensorHooks), the keyboard (InstallMorvaKeyboardHooks) and the display manager
-// (InstallMorvaDisplayManager) install theirs; the pending-hook ledger lists the rest under ShellMovies.
+// (InstallMorvaSensorHooks), the keyboard (InstallMorvaKeyboardHooks), the display manager
+// (InstallMorvaDisplayManager) and the movies (InstallMorvaMovieHooks) install theirs.
 
 class MorvaAppController;
 struct MorvaSurfaceParams;

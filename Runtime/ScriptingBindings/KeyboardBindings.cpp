@@ -76,9 +76,10 @@ int32_t Handheld_INTERNAL_CALL_PlayFullScreenMovie(System::String* path, Color* 
     const std::string file = KeyboardUtf8(path);
     const uint8_t color[4] = {ColorByte(bgColor->r), ColorByte(bgColor->g), ColorByte(bgColor->b),
                               ColorByte(bgColor->a)};
-    ios::StartFullScreenMovie(file, color, static_cast<int32_t>(controlMode), static_cast<int32_t>(scalingMode),
-                              file.find("://") != std::string::npos);
-    return 1;
+    return ios::MorvaStartFullScreenMovie(file, color, static_cast<int32_t>(controlMode),
+                                          static_cast<int32_t>(scalingMode))
+               ? 1
+               : 0;
 }
 }  // namespace
 

@@ -140,6 +140,7 @@ TEST_F(KeyboardApiTest, MoviesStreamUrlsPlayBundleFilesAndAlwaysAnswerTrue) {
     EXPECT_TRUE(Handheld::PlayFullScreenMovie(S("https://cdn.example/intro.mp4"), Color{1.5f, 0.5f, -1.0f, nan},
                                               FullScreenMovieControlMode::CancelOnInput,
                                               FullScreenMovieScalingMode::AspectFill));
+    ios::RunPendingMainThreadCalls();  // the movie comes up on the next turn
     ios::MovieRequest request = ios::GetLastMovieRequest();
     EXPECT_TRUE(request.isURL);
     EXPECT_EQ(request.path, "https://cdn.example/intro.mp4");
@@ -160,6 +161,7 @@ TEST_F(KeyboardApiTest, MoviesStreamUrlsPlayBundleFilesAndAlwaysAnswerTrue) {
 
     EXPECT_TRUE(Handheld::PlayFullScreenMovie(S("opening.mp4"), Color{0, 0, 0, 1}, FullScreenMovieControlMode::Full,
                                               FullScreenMovieScalingMode::AspectFit));
+    ios::RunPendingMainThreadCalls();
     EXPECT_FALSE(ios::GetLastMovieRequest().isURL);
     EXPECT_EQ(ios::GetLastMovieRequest().path, "/app/Game.app/Data/Raw/opening.mp4");
     ios::TouchDuringMovie();  // Full mode: a touch does not end it

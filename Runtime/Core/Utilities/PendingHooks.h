@@ -84,9 +84,6 @@
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
     /* Application shell. */                                                                                           \
-    X(ShellMovies, "stopping a full-screen movie when the application resigns",                                        \
-      "Classes/MorvaShellHooks.h: stopPlayingMovie (empty)",                                                           \
-      "application shell movies (Classes/)")                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \
       "application shell camera capture (Classes/, platform/ios: fills GetCameraCaptureServices)")
