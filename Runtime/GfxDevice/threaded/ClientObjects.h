@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
@@ -49,3 +50,30 @@ struct ThreadedVBOCell {
 inline ClientRenderSurface* AsClientSurface(RenderSurfaceHandle handle) {
     return static_cast<ClientRenderSurface*>(handle);
 }
+
+// What the client hands out for a device's skinning record: the shape queries and setters go to the
+// real record (made on the calling thread), the destination buffer stays the caller's (a threaded
+// buffer, whose real buffer the skin command resolves), and the work goes through the device's own
+// skinning operations.
+class ClientGPUSkinningInfo : public GPUSkinningInfo {
+  public:
+    explicit ClientGPUSkinningInfo(GPUSkinningInfo* real) : m_RealInfo(real) {}
+    GPUSkinningInfo* GetRealInfo() const { return m_RealInfo; }
+
+    int GetVertexCount() const override { return m_RealInfo->GetVertexCount(); }
+    uint32_t GetChannelMap() const override { return m_RealInfo->GetChannelMap(); }
+    int GetStride() const override { return m_RealInfo->GetStride(); }
+    VBO* GetDestVBO() const override { return m_DestVBO; }
+    int GetBonesPerVertex() const override { return m_RealInfo->GetBonesPerVertex(); }
+    void SetVertexCount(int count) override { m_RealInfo->SetVertexCount(count); }
+    void SetChannelMap(uint32_t channels) override { m_RealInfo->SetChannelMap(channels); }
+    void SetStride(int stride) override { m_RealInfo->SetStride(stride); }
+    void SetDestVBO(VBO* vbo) override { m_DestVBO = vbo; }
+    void SetBonesPerVertex(int bones) override { m_RealInfo->SetBonesPerVertex(bones); }
+    void UpdateSourceData(const void*, const void*, bool) override {}
+    void UpdateSourceBones(int, const Matrix4x4f*) override {}
+    void SkinOnGPU(bool) override {}
+
+  private:
+    GPUSkinningInfo* m_RealInfo;
+};

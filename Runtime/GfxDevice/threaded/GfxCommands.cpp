@@ -130,6 +130,10 @@ constexpr uint32_t kGfxHandledCommands[] = {
     kGfxCmd_DrawProcedural,
     kGfxCmd_DrawProceduralIndirect,
     kGfxCmd_CapabilitiesReadback,
+    kGfxCmd_DeleteGPUSkinningInfo,
+    kGfxCmd_SkinOnGPU,
+    kGfxCmd_UpdateSkinSourceData,
+    kGfxCmd_UpdateSkinBonePoses,
     kGfxCmd_SetStereoTarget,
     kGfxCmd_ApplyCameraTargetHint,
 };

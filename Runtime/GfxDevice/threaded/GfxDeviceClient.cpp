@@ -1461,6 +1461,74 @@ int GfxDeviceClient::ApplyCameraTargetHint(int value) {
     return 1;
 }
 
+// --- GPU skinning --------------------------------------------------------------------------------
+
+GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo() {
+    // Asked on this thread: the record is made, not used, so the worker's device work is not disturbed.
+    GPUSkinningInfo* real = m_RealDevice != nullptr ? m_RealDevice->CreateGPUSkinningInfo() : nullptr;
+    return real != nullptr ? new ClientGPUSkinningInfo(real) : nullptr;
+}
+
+void GfxDeviceClient::DeleteGPUSkinningInfo(GPUSkinningInfo* info) {
+    if (info == nullptr) return;
+    ClientGPUSkinningInfo* client = static_cast<ClientGPUSkinningInfo*>(info);
+    if (WritesThreadedOnly()) {
+        WriteOpcode(kGfxCmd_DeleteGPUSkinningInfo);
+        WriteGfxAddress(*m_CurrentStream, client->GetRealInfo());
+        SubmitCommands();
+    } else {
+        m_RealDevice->DeleteGPUSkinningInfo(client->GetRealInfo());
+    }
+    delete client;
+}
+
+void GfxDeviceClient::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) {
+    if (info == nullptr) return;
+    ClientGPUSkinningInfo* client = static_cast<ClientGPUSkinningInfo*>(info);
+    ThreadedVBO* destination = dynamic_cast<ThreadedVBO*>(client->GetDestVBO());
+    if (!WritesThreadedOnly()) {
+        client->GetRealInfo()->SetDestVBO(RealVBOOf(client->GetDestVBO()));
+        return m_RealDevice->SkinOnGPU(client->GetRealInfo(), lastThisFrame);
+    }
+    WriteOpcode(kGfxCmd_SkinOnGPU);
+    WriteGfxAddress(*m_CurrentStream, client->GetRealInfo());
+    WriteGfxAddress(*m_CurrentStream, destination != nullptr ? destination->GetCell() : nullptr);
+    *static_cast<uint8_t*>(m_CurrentStream->GetWriteDataPointer(1, 1)) = lastThisFrame ? 1 : 0;
+    SubmitCommands();
+}
+
+void GfxDeviceClient::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertData, const void* influences,
+                                           bool meshChanged) {
+    if (info == nullptr) return;
+    GPUSkinningInfo* real = static_cast<ClientGPUSkinningInfo*>(info)->GetRealInfo();
+    if (!WritesThreadedOnly()) return m_RealDevice->UpdateSkinSourceData(real, vertData, influences, meshChanged);
+    WriteOpcode(kGfxCmd_UpdateSkinSourceData);
+    WriteGfxAddress(*m_CurrentStream, real);
+    WriteGfxAddress(*m_CurrentStream, vertData);
+    WriteGfxAddress(*m_CurrentStream, influences);
+    *static_cast<uint8_t*>(m_CurrentStream->GetWriteDataPointer(1, 1)) = meshChanged ? 1 : 0;
+    SubmitCommands();
+    // The caller may free its data when this returns, so the worker must have read it.
+    if (m_RecordingDepth == 0) WaitOnCPUFence(InsertCPUFence());
+}
+
+void GfxDeviceClient::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) {
+    if (info == nullptr) return;
+    GPUSkinningInfo* real = static_cast<ClientGPUSkinningInfo*>(info)->GetRealInfo();
+    const uint64_t bytes = boneCount > 0 ? uint64_t(boneCount) * 64 : 0;
+    if (!WritesThreadedOnly() || !GfxBlockFits(*m_CurrentStream, bytes)) {
+        DirectCall direct(*this);
+        return m_RealDevice->UpdateSkinBonePoses(real, boneCount, poses);
+    }
+    static_assert(sizeof(Matrix4x4f) == 64, "bone poses travel as 64 bytes each");
+    WriteOpcode(kGfxCmd_UpdateSkinBonePoses);
+    WriteGfxAddress(*m_CurrentStream, real);
+    WriteGfxItem<int32_t>(*m_CurrentStream, boneCount > 0 ? boneCount : 0);
+    void* at = m_CurrentStream->GetWriteDataPointer(uint32_t(bytes), 4);
+    if (bytes != 0) std::memcpy(at, poses, bytes);
+    SubmitCommands();
+}
+
 // --- Display lists ------------------------------------------------------------------------------
 
 bool GfxDeviceClient::BeginRecording() {

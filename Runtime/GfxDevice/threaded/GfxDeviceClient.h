@@ -261,6 +261,12 @@ class GfxDeviceClient : public GfxDeviceClientBase {
     void DrawProceduralIndirect(int topology, ComputeBufferID buffer, uint32_t offset) override;
     void SetStereoTarget(int eye) override;
     int ApplyCameraTargetHint(int value) override;
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertData, const void* influences,
+                              bool meshChanged) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
 
     // Display lists: between these, operations are recorded into a list replayed later as a whole.
     // EndRecording yields no list (false) when something recorded cannot be replayed from one; what

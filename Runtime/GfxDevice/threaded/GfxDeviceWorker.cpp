@@ -781,6 +781,37 @@ void GfxDeviceWorker::RunLaterCommand(CommandStreamBuffer& stream, uint32_t opco
             device.DrawProceduralIndirect(topology, ComputeBufferID(buffer), offset);
             break;
         }
+        case kGfxCmd_DeleteGPUSkinningInfo:
+            device.DeleteGPUSkinningInfo(ReadGfxAddress<GPUSkinningInfo>(stream));
+            break;
+        case kGfxCmd_SkinOnGPU: {
+            GPUSkinningInfo* info = ReadGfxAddress<GPUSkinningInfo>(stream);
+            VBO* destination = WorkerCellVBO(ReadGfxItem<uint64_t>(stream));
+            const bool last = *static_cast<const uint8_t*>(stream.GetReadDataPointer(1, 1)) != 0;
+            if (info == nullptr) break;
+            info->SetDestVBO(destination);
+            device.SkinOnGPU(info, last);
+            break;
+        }
+        case kGfxCmd_UpdateSkinSourceData: {
+            GPUSkinningInfo* info = ReadGfxAddress<GPUSkinningInfo>(stream);
+            const void* vertices = ReadGfxAddress<const void>(stream);
+            const void* influences = ReadGfxAddress<const void>(stream);
+            const bool changed = *static_cast<const uint8_t*>(stream.GetReadDataPointer(1, 1)) != 0;
+            if (info != nullptr) device.UpdateSkinSourceData(info, vertices, influences, changed);
+            break;
+        }
+        case kGfxCmd_UpdateSkinBonePoses: {
+            GPUSkinningInfo* info = ReadGfxAddress<GPUSkinningInfo>(stream);
+            const int32_t count = ReadGfxItem<int32_t>(stream);
+            const uint64_t bytes = count > 0 ? uint64_t(count) * 64 : 0;
+            // The matrices are read in place (4-aligned in the stream) into a copy the device can take.
+            const void* poses = ReadGfxBlock(stream, bytes, 4);
+            m_BonePoses.resize(size_t(count > 0 ? count : 0));
+            if (bytes != 0) std::memcpy(static_cast<void*>(m_BonePoses.data()), poses, bytes);
+            if (info != nullptr) device.UpdateSkinBonePoses(info, count, m_BonePoses.data());
+            break;
+        }
         case kGfxCmd_CapabilitiesReadback:
             WriteCapabilitiesReply(stream);
             break;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Threads/CommandStreamBuffer.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Semaphore.h"
@@ -85,6 +86,7 @@ class GfxDeviceWorker {
     std::vector<uint8_t> m_Scratch;
     std::vector<MaterialPropertyRecord> m_PropertyRecords;
     std::vector<float> m_PropertyValues;
+    std::vector<Matrix4x4f> m_BonePoses;
     Semaphore m_FrameSemaphore;
     Semaphore m_ReplySemaphore;
     std::atomic<uint32_t> m_FenceCounter{0};

@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/threaded/ThreadedVBO.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
@@ -419,4 +420,94 @@ TEST(GfxDeviceClientCommands, ShaderProgramsTravelWithTheirPreparedValues) {
     shader.reset();
     Tintora::StaticCleanup();
     SetGfxDevice(nullptr);
+}
+
+namespace threadedcommandtest {
+// A device skinning record that keeps what it was handed.
+class SkinTestInfo : public GPUSkinningInfo {
+  public:
+    void UpdateSourceData(const void*, const void*, bool) override {}
+    void UpdateSourceBones(int, const Matrix4x4f*) override {}
+    void SkinOnGPU(bool) override {}
+};
+class SkinTestDevice : public CommandTestDevice {
+  public:
+    GPUSkinningInfo* CreateGPUSkinningInfo() override {
+        RecordingGfxDevice::CreateGPUSkinningInfo();
+        return made = new SkinTestInfo;
+    }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override {
+        RecordingGfxDevice::DeleteGPUSkinningInfo(info);
+        deleted += info == made ? 1 : 100;
+        delete info;
+    }
+    void SkinOnGPU(GPUSkinningInfo* info, bool last) override {
+        RecordingGfxDevice::SkinOnGPU(info, last);
+        skinnedInto = info->GetDestVBO();
+    }
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,
+                              bool changed) override {
+        RecordingGfxDevice::UpdateSkinSourceData(info, vertices, influences, changed);
+        sourceFirst = *static_cast<const float*>(vertices);
+    }
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int count, const Matrix4x4f* poses) override {
+        RecordingGfxDevice::UpdateSkinBonePoses(info, count, poses);
+        for (int i = 0; i < count; ++i) poseCorners.push_back(poses[i].GetPtr()[15]);
+    }
+    SkinTestInfo* made = nullptr;
+    int deleted = 0;
+    VBO* skinnedInto = nullptr;
+    std::atomic<float> sourceFirst{0.0f};
+    std::vector<float> poseCorners;
+};
+}  // namespace threadedcommandtest
+
+TEST(GfxDeviceClientCommands, GPUSkinningGoesThroughTheClientsRecordAndTheDevicesOperations) {
+    std::vector<std::vector<std::string>> calls;
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded);
+        threadedcommandtest::SkinTestDevice real;
+        GfxDeviceClient client(&real, false, threaded, 0);
+        client.FinishRendering();
+        real.ClearCalls();
+        GPUSkinningInfo* info = client.CreateGPUSkinningInfo();
+        ASSERT_NE(info, nullptr);
+        ASSERT_NE(real.made, nullptr);
+        EXPECT_NE(static_cast<GPUSkinningInfo*>(real.made), info) << "the client hands out its own record";
+        EXPECT_EQ(info->GetBonesPerVertex(), 4);
+        info->SetVertexCount(3);
+        info->SetStride(24);
+        EXPECT_EQ(real.made->GetVertexCount(), 3) << "shape setters reach the device's record";
+        EXPECT_EQ(info->GetStride(), 24);
+        VBO* vbo = client.CreateVBO();
+        info->SetDestVBO(vbo);
+        EXPECT_EQ(info->GetDestVBO(), vbo);
+        EXPECT_EQ(real.made->GetDestVBO(), nullptr) << "the destination stays the client's until a skin";
+
+        std::vector<float> vertices(18, 2.5f);
+        std::vector<int32_t> influences(3, 0);
+        client.UpdateSkinSourceData(info, vertices.data(), influences.data(), true);
+        EXPECT_EQ(real.sourceFirst.load(), 2.5f) << "the source was read before the call returned";
+        vertices.assign(18, 0.0f);  // the caller's data may go now
+        Matrix4x4f poses[3];
+        for (int i = 0; i < 3; ++i) poses[i].GetPtr()[15] = float(10 + i);
+        client.UpdateSkinBonePoses(info, 3, poses);
+        poses[0].GetPtr()[15] = -1.0f;  // copied into the stream, not read later
+        client.SkinOnGPU(info, true);
+        client.FinishRendering();
+        EXPECT_EQ(real.poseCorners, (std::vector<float>{10, 11, 12}));
+        ASSERT_NE(real.skinnedInto, nullptr);
+        EXPECT_EQ(real.skinnedInto, static_cast<ThreadedVBO*>(vbo)->GetRealVBO()) << "skinned into the real buffer";
+        client.DeleteGPUSkinningInfo(info);
+        client.DeleteGPUSkinningInfo(nullptr);
+        client.DeleteVBO(vbo);
+        client.FinishRendering();
+        EXPECT_EQ(real.deleted, 1);
+        EXPECT_TRUE(real.CallTexts("ReleaseThreadOwnership").empty()) << "no hand-over";
+        std::vector<std::string> skinning;
+        for (const std::string& text : real.CallTexts())
+            if (text.find("Skin") != std::string::npos) skinning.push_back(text);
+        calls.push_back(skinning);
+    }
+    EXPECT_EQ(calls[0], calls[1]);
 }
