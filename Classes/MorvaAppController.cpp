@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Classes/CVTextureCache.h"
 #include "Classes/DisplayManager.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaKeyboard.h"
@@ -105,6 +106,8 @@ bool MorvaAppController::DidFinishLaunchingWithOptions(ios::Application& applica
 
     Engine().bootEngineNoGfx(ios::BundleFolder());
 
+    // Video frames reach the GPU through the texture cache from here on.
+    SetCanUseCVTextureCache(true);
     selectRenderingAPI();
     MorvaShellHooks& hooks = GetMorvaShellHooks();
     CallMorvaShellHook(hooks.initializeRenderingViewForAPI, renderingAPI());

@@ -303,6 +303,9 @@ morva_gles_pixel_tests(MorvaShellDisplayGLES DIR Classes/tests/displays LINKS Mo
 # Screen captures read back on Mesa through the ES 2 and ES 3 devices and stored as PNG files.
 morva_gles_pixel_tests(MorvaShellCaptureGLES DIR Classes/tests/capture LINKS MorvaShell PNG::PNG
   SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+# Video frames through the texture cache and the two-texture fallback, read back on Mesa's ES 3 device.
+morva_gles_pixel_tests(MorvaShellVideoGLES DIR Classes/tests/videotexture LEVELS 3 LINKS MorvaShell
+  SOURCES Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 
 # Client framework core (subsystem 5) and bindable values (subsystem 6).
 morva_library(PinwaleCore

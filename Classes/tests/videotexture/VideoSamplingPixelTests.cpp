@@ -1,0 +1,211 @@
+// Video frames on the ES 3 device on Mesa: textures the cache makes from BGRA pixel buffers, and
+// CMVideoSampling with and without the cache, read back exactly.
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Classes/CVTextureCache.h"
+#include "Classes/DisplayManager.h"
+#include "Classes/MorvaAppController.h"
+#include "Classes/MorvaEngineEntry.h"
+#include "Classes/MorvaView.h"
+#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#include "platform/ios/EAGL.h"
+#include "platform/ios/Screen.h"
+#include "platform/ios/VideoTextureCache.h"
+#include "testsupport/GlesTestSupport.h"
+
+namespace videosamplingtests {
+namespace {
+
+constexpr int kVideoScreenSide = 16;
+
+class VideoSamplingTest : public gles30test::DeviceES3Test {
+  protected:
+    void SetUp() override {
+        gles30test::DeviceES3Test::SetUp();
+        if (HasFatalFailure()) return;
+        MorvaSetSelectedRenderingAPI(apiNone);
+        MorvaSetSelectedRenderingAPI(apiOpenGLES3);
+        ios::Screen::Main().Set(kVideoScreenSide, kVideoScreenSide, 1, 1);
+        ios::GetScreenManager().UpdateSurfaceSize(kVideoScreenSide, kVideoScreenSide, 1);
+        InitRenderingGLES();
+        InstallMorvaDisplayManager();
+        DisplayManager::Initialize();
+        DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+        ASSERT_NE(main, nullptr);
+        main->createView(true, false);
+        RenderingSurfaceParams params{};
+        params.renderW = params.renderH = kVideoScreenSide;
+        params.use32bitColor = true;
+        params.use24bitDepth = true;
+        main->recreateSurface(params);
+        ASSERT_NE(MorvaMainContext(), nullptr);
+        ios::EAGLContext::SetCurrentContext(MorvaMainContext());
+        SetCanUseCVTextureCache(true);
+    }
+    void TearDown() override {
+        SetCanUseCVTextureCache(false);
+        DisplayManager::Destroy();
+        ios::ResetScreensForTests();
+        ios::ReleaseScreenManager();
+        ios::Screen::Main().Reset();
+        MorvaSetSelectedRenderingAPI(apiNone);
+        gles30test::DeviceES3Test::TearDown();
+    }
+
+    // A 2 x 2 frame whose pixels are distinct per call: BGRA bytes in, RGBA expected back.
+    static ios::SampleBuffer* Frame(uint8_t seed, std::vector<uint8_t>* rgba) {
+        ios::PixelBuffer* image = ios::PixelBuffer::Create(2, 2);
+        image->Lock();
+        uint8_t* bgra = image->BaseAddress();
+        rgba->assign(16, 0);
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t r = uint8_t(seed + 10 * i), g = uint8_t(seed + 50 + i), b = uint8_t(200 - seed - i),
+                          a = uint8_t(255 - i);
+            bgra[4 * i] = b, bgra[4 * i + 1] = g, bgra[4 * i + 2] = r, bgra[4 * i + 3] = a;
+            (*rgba)[4 * i] = r, (*rgba)[4 * i + 1] = g, (*rgba)[4 * i + 2] = b, (*rgba)[4 * i + 3] = a;
+        }
+        image->Unlock();
+        ios::SampleBuffer* sample = ios::SampleBuffer::Create(image);
+        image->Release();
+        return sample;
+    }
+
+    // The texture's level 0, rows as stored (first row first).
+    static std::vector<uint8_t> ReadTexture(uintptr_t texture, int width, int height) {
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GLuint(texture), 0);
+        std::vector<uint8_t> pixels(size_t(width) * height * 4, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        glDeleteFramebuffers(1, &framebuffer);
+        return pixels;
+    }
+
+    static GLint TextureParameter(uintptr_t texture, GLenum name) {
+        GLint value = 0;
+        glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+        glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return value;
+    }
+};
+
+TEST_F(VideoSamplingTest, CacheTexturesShowEachFrameAndReturnTheLastOneToTheCache) {
+    CMVideoSampling sampling;
+    CMVideoSampling_Initialize(&sampling);
+    ASSERT_NE(sampling.cvTextureCache, nullptr);
+    EXPECT_EQ(sampling.glTex[0], 0u);
+    for (uint8_t seed : {uint8_t(1), uint8_t(30), uint8_t(60)}) {
+        std::vector<uint8_t> expected;
+        ios::SampleBuffer* sample = Frame(seed, &expected);
+        int32_t width = 0, height = 0;
+        const uintptr_t texture = CMVideoSampling_SampleBuffer(&sampling, sample, &width, &height);
+        ASSERT_NE(texture, 0u);
+        EXPECT_EQ(width, 2);
+        EXPECT_EQ(height, 2);
+        EXPECT_EQ(CMVideoSampling_LastSampledTexture(&sampling), texture);
+        EXPECT_EQ(ReadTexture(texture, 2, 2), expected) << int(seed);
+        EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+        EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+        // One live texture: the previous one went back and the cache was flushed.
+        EXPECT_EQ(sampling.cvTextureCache->LiveTextureCount(), 1);
+        EXPECT_EQ(sampling.cvTextureCache->PendingDeletionCount(), 0u);
+        // The image stays retained by the sampling after the frame is gone.
+        ios::PixelBuffer* image = sample->ImageBuffer();
+        sample->Release();
+        EXPECT_EQ(sampling.cvImageBuffer, image);
+    }
+    CMVideoSampling_Uninitialize(&sampling);
+    EXPECT_EQ(sampling.cvTextureCache, nullptr);
+    EXPECT_EQ(sampling.cvImageBuffer, nullptr);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(VideoSamplingTest, AFailedCacheTextureGivesZeroButKeepsTheImage) {
+    CMVideoSampling sampling;
+    CMVideoSampling_Initialize(&sampling);
+    std::vector<uint8_t> expected;
+    ios::SampleBuffer* sample = Frame(5, &expected);
+    ios::GLTextureCache::FailNextTextureCreationForTests(-6663);
+    int32_t width = 0, height = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CMVideoSampling_SampleBuffer(&sampling, sample, &width, &height), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error at CVOpenGLESTextureCacheCreateTextureFromImage: -6663\n");
+    EXPECT_EQ(sampling.cvImageBuffer, sample->ImageBuffer());
+    EXPECT_EQ(sample->ImageBuffer()->RefCount(), 2);
+    EXPECT_EQ(CMVideoSampling_LastSampledTexture(&sampling), 0u);
+    sample->Release();
+    CMVideoSampling_Uninitialize(&sampling);
+}
+
+TEST_F(VideoSamplingTest, WithoutTheCacheTwoTexturesAlternate) {
+    SetCanUseCVTextureCache(false);
+    CMVideoSampling sampling;
+    CMVideoSampling_Initialize(&sampling);
+    ASSERT_EQ(sampling.cvTextureCache, nullptr);
+    ASSERT_NE(sampling.glTex[0], 0u);
+    ASSERT_NE(sampling.glTex[1], 0u);
+    std::vector<uintptr_t> textures;
+    std::vector<std::vector<uint8_t>> frames;
+    for (uint8_t seed : {uint8_t(2), uint8_t(40), uint8_t(80)}) {
+        std::vector<uint8_t> expected;
+        ios::SampleBuffer* sample = Frame(seed, &expected);
+        int32_t width = 0, height = 0;
+        textures.push_back(CMVideoSampling_SampleBuffer(&sampling, sample, &width, &height));
+        frames.push_back(expected);
+        sample->Release();
+        EXPECT_EQ(ReadTexture(textures.back(), 2, 2), expected) << int(seed);
+        EXPECT_EQ(TextureParameter(textures.back(), GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    }
+    // The texture of one sample is the one the sample after next overwrites; the one between is intact.
+    EXPECT_NE(textures[0], textures[1]);
+    EXPECT_EQ(textures[0], textures[2]);
+    EXPECT_EQ(ReadTexture(textures[1], 2, 2), frames[1]);
+    CMVideoSampling_Uninitialize(&sampling);
+    EXPECT_EQ(sampling.glTex[0], 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(VideoSamplingTest, ReadableTargetsAndRefusals) {
+    ios::GLTextureCache* cache = CreateCVTextureCache();
+    ASSERT_NE(cache, nullptr);
+    ios::PixelBuffer* buffer = nullptr;
+    ios::GLCacheTexture* target = CreateReadableRTFromCVTextureCache(cache, 4, 3, &buffer);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->Width(), 4);
+    EXPECT_EQ(buffer->Height(), 3);
+    EXPECT_NE(GetGLTextureFromCVTextureCache(target), 0u);
+    EXPECT_FALSE(IsCVTextureFlipped(target));
+    EXPECT_EQ(CreateTextureFromCVTextureCache(cache, nullptr, 4, 3), nullptr);
+    EXPECT_EQ(CreateTextureFromCVTextureCache(nullptr, buffer, 4, 3), nullptr);
+    // A size other than the image's is refused by the cache (printed).
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CreateTextureFromCVTextureCache(cache, buffer, 8, 3), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("CVOpenGLESTextureCacheCreateTextureFromImage"),
+              std::string::npos);
+    target->Release();
+    EXPECT_EQ(cache->PendingDeletionCount(), 1u);
+    FlushCVTextureCache(cache);
+    EXPECT_EQ(cache->PendingDeletionCount(), 0u);
+    buffer->Release();
+    cache->Release();
+    // Without the cache nothing is made.
+    SetCanUseCVTextureCache(false);
+    EXPECT_EQ(CreateCVTextureCache(), nullptr);
+    EXPECT_EQ(GetGLTextureFromCVTextureCache(nullptr), 0u);
+}
+
+}  // namespace
+}  // namespace videosamplingtests

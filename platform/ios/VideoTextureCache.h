@@ -1,0 +1,137 @@
+#pragma once
+// Video frames as the shell's video code sees them, headless: pixel buffers (BGRA bytes in memory,
+// reference counted, locked while the CPU reads or writes them), sample buffers that carry one pixel
+// buffer, and a texture cache that makes GL textures of the main display's context from pixel
+// buffers. A cache texture released by its user keeps its GL name until the cache is flushed, as the
+// platform's cache recycles its textures then. All GL work runs on the thread where the main context
+// is current.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ios {
+
+class EAGLContext;
+
+// Result codes of the cache (0 is success).
+enum : int32_t {
+    kVideoTextureCacheNoContext = -6660,
+    kVideoTextureCacheInvalidArgument = -6661,
+    kVideoTextureCacheUnsupportedFormat = -6662,
+    kVideoTextureCacheAllocationFailed = -6663,
+};
+
+class PixelBuffer {
+  public:
+    // BGRA, 4 bytes a pixel, rows of width * 4 bytes; null for a size of 0 or below or above 16384.
+    static PixelBuffer* Create(int32_t width, int32_t height);
+    PixelBuffer(const PixelBuffer&) = delete;
+    PixelBuffer& operator=(const PixelBuffer&) = delete;
+
+    void Retain() { ++m_RefCount; }
+    void Release();
+    int32_t RefCount() const { return m_RefCount; }
+    int32_t Width() const { return m_Width; }
+    int32_t Height() const { return m_Height; }
+    size_t BytesPerRow() const { return size_t(m_Width) * 4; }
+    // The bytes are reachable between Lock and Unlock (calls nest); null while unlocked.
+    void Lock() { ++m_LockCount; }
+    void Unlock() {
+        if (m_LockCount > 0) --m_LockCount;
+    }
+    uint8_t* BaseAddress() { return m_LockCount > 0 ? m_Bytes.data() : nullptr; }
+    // For the cache, which reads the bytes as the GPU would.
+    const uint8_t* Bytes() const { return m_Bytes.data(); }
+
+  private:
+    PixelBuffer(int32_t width, int32_t height);
+    ~PixelBuffer() = default;
+    int32_t m_RefCount = 1;
+    int32_t m_LockCount = 0;
+    int32_t m_Width;
+    int32_t m_Height;
+    std::vector<uint8_t> m_Bytes;
+};
+
+// A frame of a camera or video reader: it retains its image buffer.
+class SampleBuffer {
+  public:
+    static SampleBuffer* Create(PixelBuffer* image);  // null without an image
+    SampleBuffer(const SampleBuffer&) = delete;
+    SampleBuffer& operator=(const SampleBuffer&) = delete;
+    void Retain() { ++m_RefCount; }
+    void Release();
+    PixelBuffer* ImageBuffer() const { return m_Image; }
+
+  private:
+    explicit SampleBuffer(PixelBuffer* image) : m_Image(image) {}
+    ~SampleBuffer();
+    int32_t m_RefCount = 1;
+    PixelBuffer* m_Image;
+};
+
+class GLTextureCache;
+
+// A GL texture the cache made from a pixel buffer; it keeps the buffer retained.
+class GLCacheTexture {
+  public:
+    GLCacheTexture(const GLCacheTexture&) = delete;
+    GLCacheTexture& operator=(const GLCacheTexture&) = delete;
+    void Retain() { ++m_RefCount; }
+    // The last release hands the GL name back to the cache, which deletes it at the next flush.
+    void Release();
+    uint32_t Name() const { return m_Name; }
+    uint32_t Target() const { return m_Target; }
+    bool IsFlipped() const { return false; }  // rows are stored top row first, as GL reads them
+
+  private:
+    friend class GLTextureCache;
+    GLCacheTexture(GLTextureCache* cache, PixelBuffer* image, uint32_t target, uint32_t name);
+    ~GLCacheTexture();
+    int32_t m_RefCount = 1;
+    GLTextureCache* m_Cache;
+    PixelBuffer* m_Image;
+    uint32_t m_Target;
+    uint32_t m_Name;
+};
+
+class GLTextureCache {
+  public:
+    // 0 and a new cache over the context; kVideoTextureCacheNoContext without one.
+    static int32_t Create(EAGLContext* context, GLTextureCache** out);
+    GLTextureCache(const GLTextureCache&) = delete;
+    GLTextureCache& operator=(const GLTextureCache&) = delete;
+    void Retain() { ++m_RefCount; }
+    // The last release deletes the GL names of released textures; live textures must be released first.
+    void Release();
+
+    // Makes a texture of plane 0 of a BGRA pixel buffer: target GL_TEXTURE_2D, internal format GL_RGBA,
+    // format GL_BGRA_EXT, type GL_UNSIGNED_BYTE, width and height the buffer's. 0 and the texture, or
+    // an error code and null.
+    int32_t CreateTextureFromImage(PixelBuffer* image, uint32_t target, int32_t internalFormat, int32_t width,
+                                   int32_t height, uint32_t format, uint32_t type, size_t plane, GLCacheTexture** out);
+    // Deletes the GL names of the textures released since the last flush.
+    void Flush(uint64_t flags);
+    size_t PendingDeletionCount() const { return m_Released.size(); }
+    int32_t LiveTextureCount() const { return m_LiveTextures; }
+
+    // Tests: the next texture creation fails with this code (0: no failure).
+    static void FailNextTextureCreationForTests(int32_t code);
+
+  private:
+    friend class GLCacheTexture;
+    explicit GLTextureCache(EAGLContext* context) : m_Context(context) {}
+    ~GLTextureCache();
+    int32_t m_RefCount = 1;
+    int32_t m_LiveTextures = 0;
+    EAGLContext* m_Context;
+    std::vector<uint32_t> m_Released;
+};
+
+// Uploads BGRA bytes (rows of width * 4 bytes, top row first) as the image of the bound
+// GL_TEXTURE_2D with an RGBA layout, however this GL takes BGRA data: as BGRA when it can, else
+// swizzled to RGBA on the way. Returns the GL error of the upload (0: none).
+uint32_t UploadBGRATexImage2D(int32_t width, int32_t height, const uint8_t* bytes);
+
+}  // namespace ios
