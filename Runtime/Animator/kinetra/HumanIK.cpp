@@ -267,7 +267,13 @@ void HumanIKPass(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput&
         if (!wanted && (goal.m_WeightT > 0.0f || goal.m_WeightR > 0.0f)) wanted = true;
     local->m_X[0] = pose->m_RootX;
     if (wanted) {
-        SkeletonPoseLocalToGlobal(*skeleton, *local, *global);
+        // The look-at reads the globals of any human bone. The limb goals rebuild their chains from the
+        // Hips down and so read only the Hips' ancestors: the other nodes' globals are not needed.
+        const bool lookAt = pose->m_LookAtWeight.x > 0.0f || pose->m_LookAtWeight.y > 0.0f ||
+                            pose->m_LookAtWeight.z > 0.0f || pose->m_LookAtWeight.w > 0.0f;
+        const int32_t hips = HumanBoneNode(*human, kHips);
+        const uint32_t nodeEnd = lookAt ? HumanBoneNodeEnd(*human) : (hips >= 0 ? uint32_t(hips) + 1 : 0u);
+        SkeletonPoseLocalToGlobal(*skeleton, *local, *global, nodeEnd);
         SolveHumanIK(*human, *pose, *local, *global, *scratch);
     }
     memory.m_LeftFootX = pose->m_GoalArray[0].m_X;

@@ -157,7 +157,8 @@ void HumanPoseToSkeleton(const Human& human, const HumanPose& bodyPose, const Hu
         for (uint32_t i = 0; i < defaults->m_Count && i < localPose.m_Count; ++i) localPose.m_X[i] = defaults->m_X[i];
     FoldMissingBoneMuscles(human, out);
     HumanMusclesToSkeleton(human, out, localPose);
-    SkeletonPoseLocalToGlobal(*skeleton, localPose, globalPose);
+    // The centre of mass and the body rotation read the human bones only.
+    SkeletonPoseLocalToGlobal(*skeleton, localPose, globalPose, HumanBoneNodeEnd(human));
     float4 center;
     const int32_t hips = HumanBoneNode(human, kHips);
     if (hips >= 0 && CenterOfMass(human, globalPose, center)) {

@@ -140,6 +140,15 @@ int32_t HumanBoneNode(const Human& human, int32_t bone) {
     return node;
 }
 
+uint32_t HumanBoneNodeEnd(const Human& human) {
+    uint32_t end = 0;
+    for (int32_t bone = 0; bone < kLastHumanBone; ++bone) {
+        const int32_t node = HumanBoneNode(human, bone);
+        if (node >= 0 && uint32_t(node) + 1 > end) end = uint32_t(node) + 1;
+    }
+    return end;
+}
+
 float4 MusclesToQuaternion(const Skeleton& skeleton, const float4& m, int32_t node) {
     const Axes* axes = NodeAxes(skeleton, node);
     if (axes == nullptr) return Normalize4(float4(m.x, m.y, m.z, 1.0f));

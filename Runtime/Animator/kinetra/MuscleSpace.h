@@ -60,6 +60,9 @@ extern const int32_t kLimbTable[4][4];
 
 // The skeleton node of a human bone, or -1 when the avatar lacks it (or the entry is unusable).
 int32_t HumanBoneNode(const Human& human, int32_t bone);
+// One past the highest node of a present human bone (0 without any): the nodes the body passes need
+// globals for, since every ancestor of a node comes before it.
+uint32_t HumanBoneNodeEnd(const Human& human);
 
 void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const float4& muscles, int32_t node);
 float4 MusclesToQuaternion(const Skeleton& skeleton, const float4& muscles, int32_t node);

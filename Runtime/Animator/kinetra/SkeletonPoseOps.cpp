@@ -26,12 +26,18 @@ void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator) {
 }
 
 void SkeletonPoseLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global) {
-    if (skeleton.m_Count == 0) return;
+    SkeletonPoseLocalToGlobal(skeleton, local, global, skeleton.m_Count);
+}
+
+void SkeletonPoseLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                               uint32_t nodeCount) {
+    const uint32_t count = nodeCount < skeleton.m_Count ? nodeCount : skeleton.m_Count;
+    if (count == 0) return;
     const Node* nodes = skeleton.m_Node.Get();
     const xform* in = local.m_X.Get();
     xform* out = global.m_X.Get();
     out[0] = in[0];
-    for (uint32_t i = 1; i < skeleton.m_Count; ++i) {
+    for (uint32_t i = 1; i < count; ++i) {
         int32_t parent = nodes[i].m_ParentId;
         out[i] = parent >= 0 ? XFormMul(out[parent], in[i]) : in[i];
     }

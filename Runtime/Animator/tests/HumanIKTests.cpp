@@ -206,6 +206,69 @@ TEST(HumanIKTest, LookAtTurnsTheHeadTowardsTheTarget) {
     ExpectNearPoint(aim, wanted * (1.0f / IKTestLength(wanted)), 1e-4f);
 }
 
+// The pass converts only the globals the solve reads; its result must be exactly that of the solve on
+// a full conversion, whatever the workspace held before (here NaN everywhere).
+TEST(HumanIKTest, PassMatchesTheSolveOnAFullConversion) {
+    const struct {
+        const char* name;
+        float footT, handT, handR;
+        float4 lookAt;
+    } cases[] = {
+        {"foot position", 1.0f, 0.0f, 0.0f, float4(0, 0, 0, 0)},
+        {"foot and hand rotation", 0.7f, 0.0f, 0.5f, float4(0, 0, 0, 0)},
+        {"hand and look-at", 0.0f, 1.0f, 1.0f, float4(0.5f, 0.6f, 1.0f, 0.0f)},
+        {"look-at only", 0.0f, 0.0f, 0.0f, float4(0.0f, 1.0f, 0.3f, 0.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HumanFixture f;
+        // The right hand's node is no human bone here, so it lies past the last human node.
+        f.human->m_HumanBoneIndex[size_t(kRightHand)] = -1;
+        f.local->m_X[0] = xform(float4(0.5f, 0, -1, 0), QuatAxisAngle(0, 1, 0, 0.4f), float4(1, 1, 1, 1));
+        f.local->m_X[HumanFixture::kLLL].q = QuatAxisAngle(1, 0, 0, 0.3f);
+        HumanPose pose;
+        pose.m_RootX = f.local->m_X[0];
+        pose.m_GoalArray[0].m_X = xform(float4(0.3f, 0.2f, -0.8f, 0), QuatAxisAngle(0, 0, 1, 0.2f), float4(1, 1, 1, 1));
+        pose.m_GoalArray[0].m_WeightT = c.footT;
+        pose.m_GoalArray[2].m_X = xform(float4(0.2f, 1.3f, -0.5f, 0), QuatAxisAngle(1, 0, 0, 0.6f), float4(1, 1, 1, 1));
+        pose.m_GoalArray[2].m_WeightT = c.handT;
+        pose.m_GoalArray[2].m_WeightR = c.handR;
+        pose.m_LookAtPosition = float4(1.5f, 1.6f, -2.0f, 0);
+        pose.m_LookAtWeight = c.lookAt;
+
+        HumanFixture reference;
+        reference.human->m_HumanBoneIndex[size_t(kRightHand)] = -1;
+        CopySkeletonPose(*f.local, *reference.local);
+        HumanPose referencePose = pose;
+        reference.Globals();
+        SolveHumanIK(*reference.human, referencePose, *reference.local, *reference.global, *reference.scratch);
+
+        const float nan = std::nanf("");
+        for (uint32_t i = 0; i < f.global->m_Count; ++i)
+            f.global->m_X[i] = xform(float4(nan, nan, nan, 0), float4(nan, nan, nan, nan), float4(nan, nan, nan, 0));
+        AvatarConstant* avatar = f.allocator.Construct<AvatarConstant>();
+        avatar->m_Human = f.human;
+        ControllerConstant controller;
+        AvatarOutput output;
+        HumanPose first;
+        output.m_HumanPoseOutput = &first;
+        output.m_HumanPoseBaseOutput = &pose;
+        AvatarWorkspace workspace;
+        workspace.m_BodySkeletonPoseWs = f.local;
+        workspace.m_BodySkeletonPoseWsA = f.global;
+        workspace.m_BodySkeletonPoseWsB = f.scratch;
+        AvatarMemory memory;
+        AvatarInput input;
+        HumanIKPass(*avatar, input, output, memory, workspace, &controller);
+        for (uint32_t i = 0; i < f.local->m_Count; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(f.local->m_X[i].t, reference.local->m_X[i].t);
+            EXPECT_EQ(f.local->m_X[i].q, reference.local->m_X[i].q);
+            EXPECT_EQ(f.local->m_X[i].s, reference.local->m_X[i].s);
+        }
+    }
+}
+
 TEST(HumanIKTest, PassClearsWeightsAndStoresTheFeetEvenWithoutIK) {
     HumanFixture f;
     AvatarConstant* avatar = f.allocator.Construct<AvatarConstant>();
