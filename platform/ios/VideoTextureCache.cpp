@@ -51,8 +51,9 @@ void SampleBuffer::Release() {
 
 // --- The texture cache -------------------------------------------------------------------------------
 
-GLCacheTexture::GLCacheTexture(GLTextureCache* cache, PixelBuffer* image, uint32_t target, uint32_t name)
-    : m_Cache(cache), m_Image(image), m_Target(target), m_Name(name) {
+GLCacheTexture::GLCacheTexture(GLTextureCache* cache, PixelBuffer* image, uint32_t target, uint32_t name, int32_t width,
+                               int32_t height)
+    : m_Cache(cache), m_Image(image), m_Target(target), m_Name(name), m_Width(width), m_Height(height) {
     m_Image->Retain();
     ++m_Cache->m_LiveTextures;
 }
@@ -60,7 +61,7 @@ GLCacheTexture::GLCacheTexture(GLTextureCache* cache, PixelBuffer* image, uint32
 GLCacheTexture::~GLCacheTexture() {
     m_Image->Release();
     --m_Cache->m_LiveTextures;
-    m_Cache->m_Released.push_back(m_Name);
+    m_Cache->m_Released.push_back({m_Name, m_Width, m_Height});
 }
 
 void GLCacheTexture::Release() {
@@ -75,7 +76,7 @@ int32_t GLTextureCache::Create(EAGLContext* context, GLTextureCache** out) {
     return 0;
 }
 
-GLTextureCache::~GLTextureCache() { Flush(0); }
+GLTextureCache::~GLTextureCache() { DeleteAllTextures(); }
 
 void GLTextureCache::Release() {
     if (--m_RefCount == 0) delete this;
@@ -98,26 +99,50 @@ int32_t GLTextureCache::CreateTextureFromImage(PixelBuffer* image, uint32_t targ
     if (target != GL_TEXTURE_2D || internalFormat != GL_RGBA || format != GL_BGRA_EXT || type != GL_UNSIGNED_BYTE)
         return kVideoTextureCacheUnsupportedFormat;
     if (EAGLContext::CurrentContext() == nullptr) return kVideoTextureCacheNoContext;
+    // A flushed texture of the same size is reused: only its pixels are replaced.
     GLuint name = 0;
-    glGenTextures(1, &name);
+    bool reused = false;
+    for (size_t i = 0; i < m_Recycled.size(); ++i) {
+        if (m_Recycled[i].width == width && m_Recycled[i].height == height) {
+            name = m_Recycled[i].name;
+            m_Recycled.erase(m_Recycled.begin() + ptrdiff_t(i));
+            reused = true;
+            break;
+        }
+    }
+    if (!reused) glGenTextures(1, &name);
     if (name == 0) return kVideoTextureCacheAllocationFailed;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glBindTexture(GL_TEXTURE_2D, name);
-    const uint32_t error = UploadBGRATexImage2D(width, height, image->Bytes());
+    const uint32_t error = reused ? UploadBGRATexSubImage2D(width, height, image->Bytes())
+                                  : UploadBGRATexImage2D(width, height, image->Bytes());
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
     if (error != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
         return kVideoTextureCacheAllocationFailed;
     }
-    *out = new GLCacheTexture(this, image, target, name);
+    *out = new GLCacheTexture(this, image, target, name, width, height);
     return 0;
 }
 
 void GLTextureCache::Flush(uint64_t) {
-    if (m_Released.empty()) return;
-    if (EAGLContext::CurrentContext() != nullptr) glDeleteTextures(GLsizei(m_Released.size()), m_Released.data());
+    // Released textures wait here for reuse; beyond a few, the oldest are deleted.
+    constexpr size_t kRecycledLimit = 4;
+    for (const RecycledTexture& texture : m_Released) m_Recycled.push_back(texture);
     m_Released.clear();
+    if (m_Recycled.size() <= kRecycledLimit) return;
+    const size_t excess = m_Recycled.size() - kRecycledLimit;
+    if (EAGLContext::CurrentContext() != nullptr)
+        for (size_t i = 0; i < excess; ++i) glDeleteTextures(1, &m_Recycled[i].name);
+    m_Recycled.erase(m_Recycled.begin(), m_Recycled.begin() + ptrdiff_t(excess));
+}
+
+void GLTextureCache::DeleteAllTextures() {
+    Flush(0);
+    if (EAGLContext::CurrentContext() != nullptr)
+        for (const RecycledTexture& texture : m_Recycled) glDeleteTextures(1, &texture.name);
+    m_Recycled.clear();
 }
 
 uint32_t UploadBGRATexImage2D(int32_t width, int32_t height, const uint8_t* bytes) {
@@ -135,6 +160,25 @@ uint32_t UploadBGRATexImage2D(int32_t width, int32_t height, const uint8_t* byte
             rgba[i + 3] = bytes[i + 3];
         }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
+    return glGetError();
+}
+
+uint32_t UploadBGRATexSubImage2D(int32_t width, int32_t height, const uint8_t* bytes) {
+    static const bool s_TakesBGRA = GLTakesBGRAData();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (s_TakesBGRA) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, bytes);
+    } else {
+        std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            rgba[i] = bytes[i + 2];
+            rgba[i + 1] = bytes[i + 1];
+            rgba[i + 2] = bytes[i];
+            rgba[i + 3] = bytes[i + 3];
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     }
     return glGetError();
 }

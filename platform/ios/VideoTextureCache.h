@@ -79,7 +79,7 @@ class GLCacheTexture {
     GLCacheTexture(const GLCacheTexture&) = delete;
     GLCacheTexture& operator=(const GLCacheTexture&) = delete;
     void Retain() { ++m_RefCount; }
-    // The last release hands the GL name back to the cache, which deletes it at the next flush.
+    // The last release hands the GL name back to the cache, which reuses it after the next flush.
     void Release();
     uint32_t Name() const { return m_Name; }
     uint32_t Target() const { return m_Target; }
@@ -87,13 +87,16 @@ class GLCacheTexture {
 
   private:
     friend class GLTextureCache;
-    GLCacheTexture(GLTextureCache* cache, PixelBuffer* image, uint32_t target, uint32_t name);
+    GLCacheTexture(GLTextureCache* cache, PixelBuffer* image, uint32_t target, uint32_t name, int32_t width,
+                   int32_t height);
     ~GLCacheTexture();
     int32_t m_RefCount = 1;
     GLTextureCache* m_Cache;
     PixelBuffer* m_Image;
     uint32_t m_Target;
     uint32_t m_Name;
+    int32_t m_Width;
+    int32_t m_Height;
 };
 
 class GLTextureCache {
@@ -111,9 +114,11 @@ class GLTextureCache {
     // an error code and null.
     int32_t CreateTextureFromImage(PixelBuffer* image, uint32_t target, int32_t internalFormat, int32_t width,
                                    int32_t height, uint32_t format, uint32_t type, size_t plane, GLCacheTexture** out);
-    // Deletes the GL names of the textures released since the last flush.
+    // The textures released since the last flush become free for reuse by textures of their size (a
+    // few are kept; older ones are deleted).
     void Flush(uint64_t flags);
     size_t PendingDeletionCount() const { return m_Released.size(); }
+    size_t RecycledTextureCount() const { return m_Recycled.size(); }
     int32_t LiveTextureCount() const { return m_LiveTextures; }
 
     // Tests: the next texture creation fails with this code (0: no failure).
@@ -121,17 +126,26 @@ class GLTextureCache {
 
   private:
     friend class GLCacheTexture;
+    struct RecycledTexture {
+        uint32_t name;
+        int32_t width;
+        int32_t height;
+    };
     explicit GLTextureCache(EAGLContext* context) : m_Context(context) {}
     ~GLTextureCache();
+    void DeleteAllTextures();
     int32_t m_RefCount = 1;
     int32_t m_LiveTextures = 0;
     EAGLContext* m_Context;
-    std::vector<uint32_t> m_Released;
+    std::vector<RecycledTexture> m_Released;
+    std::vector<RecycledTexture> m_Recycled;
 };
 
 // Uploads BGRA bytes (rows of width * 4 bytes, top row first) as the image of the bound
 // GL_TEXTURE_2D with an RGBA layout, however this GL takes BGRA data: as BGRA when it can, else
 // swizzled to RGBA on the way. Returns the GL error of the upload (0: none).
 uint32_t UploadBGRATexImage2D(int32_t width, int32_t height, const uint8_t* bytes);
+// The same into the whole of the bound texture's existing level 0 image.
+uint32_t UploadBGRATexSubImage2D(int32_t width, int32_t height, const uint8_t* bytes);
 
 }  // namespace ios

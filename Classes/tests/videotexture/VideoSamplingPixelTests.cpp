@@ -104,6 +104,7 @@ TEST_F(VideoSamplingTest, CacheTexturesShowEachFrameAndReturnTheLastOneToTheCach
     CMVideoSampling_Initialize(&sampling);
     ASSERT_NE(sampling.cvTextureCache, nullptr);
     EXPECT_EQ(sampling.glTex[0], 0u);
+    uintptr_t firstTexture = 0;
     for (uint8_t seed : {uint8_t(1), uint8_t(30), uint8_t(60)}) {
         std::vector<uint8_t> expected;
         ios::SampleBuffer* sample = Frame(seed, &expected);
@@ -118,9 +119,12 @@ TEST_F(VideoSamplingTest, CacheTexturesShowEachFrameAndReturnTheLastOneToTheCach
         EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
         EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
         EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
-        // One live texture: the previous one went back and the cache was flushed.
+        // One live texture: the previous one went back, the cache was flushed and its GL texture reused.
         EXPECT_EQ(sampling.cvTextureCache->LiveTextureCount(), 1);
         EXPECT_EQ(sampling.cvTextureCache->PendingDeletionCount(), 0u);
+        EXPECT_EQ(sampling.cvTextureCache->RecycledTextureCount(), 0u);
+        if (firstTexture == 0) firstTexture = texture;
+        EXPECT_EQ(texture, firstTexture);
         // The image stays retained by the sampling after the frame is gone.
         ios::PixelBuffer* image = sample->ImageBuffer();
         sample->Release();
@@ -199,6 +203,18 @@ TEST_F(VideoSamplingTest, ReadableTargetsAndRefusals) {
     EXPECT_EQ(cache->PendingDeletionCount(), 1u);
     FlushCVTextureCache(cache);
     EXPECT_EQ(cache->PendingDeletionCount(), 0u);
+    EXPECT_EQ(cache->RecycledTextureCount(), 1u);
+    // Only a texture of the same size takes the flushed one's place.
+    ios::PixelBuffer* other = CreatePixelBufferForCVTextureCache(2, 2);
+    ios::GLCacheTexture* small = CreateTextureFromCVTextureCache(cache, other, 2, 2);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(cache->RecycledTextureCount(), 1u);
+    ios::GLCacheTexture* again = CreateTextureFromCVTextureCache(cache, buffer, 4, 3);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(cache->RecycledTextureCount(), 0u);
+    small->Release();
+    again->Release();
+    other->Release();
     buffer->Release();
     cache->Release();
     // Without the cache nothing is made.
