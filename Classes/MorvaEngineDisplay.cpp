@@ -29,6 +29,7 @@
 #include "platform/ios/EAGL.h"
 #include "platform/ios/MainGLContext.h"
 #include "platform/ios/Screen.h"
+#include "platform/ios/SensorInput.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/TouchInput.h"
 #include "platform/ios/Views.h"
@@ -262,6 +263,41 @@ void MorvaSetJoystickKey(int key, bool pressed) {
     if (InputManager* input = GetInputManagerPtr()) input->SetKeyState(key, pressed);
 }
 int MorvaGetKeyCodeForName(const char* name) { return name != nullptr ? KeyCodeFromName(name) : 0; }
+
+void MorvaQueueAcceleration(float x, float y, float z, double timestamp) {
+    ios::QueueAccelerationEvent(x, y, z, timestamp);
+}
+void MorvaSetLastLocation(const ios::LastLocationValues& location) { ios::SetLastLocation(location); }
+void MorvaSetLastHeading(const ios::LastHeadingValues& heading) { ios::SetLastHeading(heading); }
+
+namespace {
+// One motion reading into a copy of the stored values, then the copy stored.
+template <class Update>
+void UpdateMorvaMotionValues(Update update) {
+    ios::MotionSensorValues values = ios::GetMotionSensorValues();
+    update(values);
+    ios::SetMotionSensorValues(values);
+}
+void AssignMorvaTriple(float (&to)[3], float x, float y, float z) { to[0] = x, to[1] = y, to[2] = z; }
+}  // namespace
+
+void MorvaSetGyroRotationRate(float x, float y, float z) {
+    UpdateMorvaMotionValues([&](ios::MotionSensorValues& v) { AssignMorvaTriple(v.rotationRate, x, y, z); });
+}
+void MorvaSetGyroRotationRateUnbiased(float x, float y, float z) {
+    UpdateMorvaMotionValues([&](ios::MotionSensorValues& v) { AssignMorvaTriple(v.unbiasedRotationRate, x, y, z); });
+}
+void MorvaSetGravity(float x, float y, float z) {
+    UpdateMorvaMotionValues([&](ios::MotionSensorValues& v) { AssignMorvaTriple(v.gravity, x, y, z); });
+}
+void MorvaSetUserAcceleration(float x, float y, float z) {
+    UpdateMorvaMotionValues([&](ios::MotionSensorValues& v) { AssignMorvaTriple(v.userAcceleration, x, y, z); });
+}
+void MorvaSetAttitude(float x, float y, float z, float w) {
+    UpdateMorvaMotionValues([&](ios::MotionSensorValues& v) {
+        v.attitude[0] = x, v.attitude[1] = y, v.attitude[2] = z, v.attitude[3] = w;
+    });
+}
 
 // --- Installation ----------------------------------------------------------------------------------------
 

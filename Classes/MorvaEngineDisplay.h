@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace ios {
+struct LastHeadingValues;
+struct LastLocationValues;
 class Event;
 class Touch;
 class View;
@@ -70,3 +72,13 @@ void MorvaDropViewTouchProcessing(const ios::View* view);
 void MorvaSetJoystickAxis(int joystick, int axis, float value);
 void MorvaSetJoystickKey(int key, bool pressed);
 int MorvaGetKeyCodeForName(const char* name);
+// Sensor forwarders into the engine's sensor state. The acceleration queue takes the reading's
+// timestamp (seconds, any origin) and derives the time since the previous reading itself.
+void MorvaQueueAcceleration(float x, float y, float z, double timestamp);
+void MorvaSetLastLocation(const ios::LastLocationValues& location);
+void MorvaSetLastHeading(const ios::LastHeadingValues& heading);
+void MorvaSetGyroRotationRate(float x, float y, float z);
+void MorvaSetGyroRotationRateUnbiased(float x, float y, float z);
+void MorvaSetGravity(float x, float y, float z);
+void MorvaSetUserAcceleration(float x, float y, float z);
+void MorvaSetAttitude(float x, float y, float z, float w);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Classes/MorvaAppController.h"
+#include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Runtime/Input/InputManager.h"
@@ -143,7 +144,7 @@ void OnAccelerometerReading(const ios::AccelerometerData* data, const ios::Error
     if (data == nullptr) return;
     float x = float(data->acceleration.x), y = float(data->acceleration.y);
     ios::RotateSensorVector(s_MorvaSensorOrientation.load(std::memory_order_relaxed), x, y);
-    ios::QueueAccelerationEvent(x, y, float(data->acceleration.z), data->timestamp);
+    MorvaQueueAcceleration(x, y, float(data->acceleration.z), data->timestamp);
 }
 
 void ReadMotionSensors() {
@@ -166,7 +167,17 @@ void ReadMotionSensors() {
     RotateSensorTriple(orientation, gravity, values.gravity);
     for (int i = 0; i < 4; ++i) values.attitude[i] = float(attitude[i]);
     ios::RotateAttitude(orientation, values.attitude);
-    ios::SetMotionSensorValues(values);
+    // Stored through the shell's engine entry points, one reading each.
+    const float* r = values.rotationRate;
+    MorvaSetGyroRotationRate(r[0], r[1], r[2]);
+    r = values.unbiasedRotationRate;
+    MorvaSetGyroRotationRateUnbiased(r[0], r[1], r[2]);
+    r = values.userAcceleration;
+    MorvaSetUserAcceleration(r[0], r[1], r[2]);
+    r = values.gravity;
+    MorvaSetGravity(r[0], r[1], r[2]);
+    r = values.attitude;
+    MorvaSetAttitude(r[0], r[1], r[2], r[3]);
 }
 
 void DisableGyroscope() { SetMorvaGyroscopeEnabled(false); }
@@ -232,7 +243,7 @@ void LocationServiceDelegate::DidUpdateToLocation(ios::LocationManager& /*manage
     values.altitude = float(location.altitude);
     values.horizontalAccuracy = float(location.horizontalAccuracy);
     values.verticalAccuracy = float(location.verticalAccuracy);
-    ios::SetLastLocation(values);
+    MorvaSetLastLocation(values);
 }
 
 void LocationServiceDelegate::DidUpdateHeading(ios::LocationManager& /*manager*/, const ios::HeadingFix& heading) {
@@ -245,7 +256,7 @@ void LocationServiceDelegate::DidUpdateHeading(ios::LocationManager& /*manager*/
     values.magneticHeading = ios::HeadingForOrientation(orientation, float(heading.magneticHeading));
     values.trueHeading = ios::HeadingForOrientation(orientation, float(heading.trueHeading));
     values.timestamp = heading.timestamp;
-    ios::SetLastHeading(values);
+    MorvaSetLastHeading(values);
 }
 
 bool LocationServiceDelegate::ShouldDisplayHeadingCalibration(ios::LocationManager& /*manager*/) { return false; }

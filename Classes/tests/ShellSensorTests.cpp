@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Classes/MorvaAppController.h"
+#include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaSensors.h"
 #include "Classes/MorvaShellHooks.h"
@@ -410,6 +411,38 @@ TEST_F(ShellSensorTest, TheLocationDelegateStoresFixesAndHeadingsInTheContentOri
     ASSERT_TRUE(manager.DeliverFailure(ios::ErrorRecord{"kCLErrorDomain", 1, "denied"}));
     EXPECT_EQ(status.locationStatus, kLocationServiceFailed);
     EXPECT_EQ(status.headingStatus, kLocationServiceFailed);
+}
+
+// The engine entry points store one reading each and leave the others as they were; the queue
+// entry derives the delta time from the readings' timestamps.
+TEST_F(ShellSensorTest, TheSensorEntryPointsStoreOneReadingEachAndQueueAccelerations) {
+    MorvaSetGravity(0, -1, 0);
+    MorvaSetGyroRotationRate(1, 2, 3);
+    MorvaSetGyroRotationRateUnbiased(4, 5, 6);
+    MorvaSetUserAcceleration(7, 8, 9);
+    MorvaSetAttitude(0.5f, 0.5f, 0.5f, 0.5f);
+    const ios::MotionSensorValues& v = ios::GetMotionSensorValues();
+    const float expected[5][4] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {0, -1, 0}, {0.5f, 0.5f, 0.5f, 0.5f}};
+    const float* stored[5] = {v.rotationRate, v.unbiasedRotationRate, v.userAcceleration, v.gravity, v.attitude};
+    for (int row = 0; row < 5; ++row)
+        for (int i = 0; i < (row == 4 ? 4 : 3); ++i) EXPECT_EQ(stored[row][i], expected[row][i]) << row << "," << i;
+
+    ios::LastLocationValues location;
+    location.latitude = 48.5f, location.timestamp = 100;
+    MorvaSetLastLocation(location);
+    EXPECT_EQ(ios::GetLastLocation().latitude, 48.5f);
+    ios::LastHeadingValues heading;
+    heading.trueHeading = 280;
+    MorvaSetLastHeading(heading);
+    EXPECT_EQ(ios::GetLastHeading().trueHeading, 280);
+
+    MorvaQueueAcceleration(0, 1, 0, 10.0);
+    MorvaQueueAcceleration(0, 0, 1, 10.25);
+    const std::vector<ios::AccelerationEvent> events = ios::GetAccelerationEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].deltaTime, 0.0f);
+    EXPECT_EQ(events[1].deltaTime, 0.25f);
+    EXPECT_EQ(events[1].z, 1.0f);
 }
 
 }  // namespace ShellSensorSuite
