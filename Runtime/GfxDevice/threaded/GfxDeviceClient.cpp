@@ -1554,7 +1554,8 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList** outList) {
     m_RecordingDepth = 0;
     m_IsRecording = false;
     UpdateWritingCommands();
-    const bool unpatchable = !m_Patches.buffers.empty() || !m_Patches.textures.empty();
+    // Buffer values are not refreshed per call, so a list that takes one is not kept.
+    const bool unpatchable = !m_Patches.buffers.empty();
     ThreadedDisplayList* list = new ThreadedDisplayList(m_RecordStream.GetBuffer(), m_RecordStream.GetCurrentSize(),
                                                         m_Patches, m_FogOffset, m_ShaderActive);
     list->SetNestedLists(std::move(m_NestedLists));

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Runtime/Core/Threads/CommandStreamBuffer.h"
@@ -7,6 +8,7 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Shaders/runtime/TexEnv.h"
 
 namespace {
 const float kDisplayListIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -28,6 +30,20 @@ void DisplayListMatrixValue(const PropertyPatch& patch, float* out) {
     const float* value = Tintora::PropertySheet::GetMatrixWithFallback(nullptr, patch.name, 16, &count, &source);
     // A property holding fewer than 16 floats stands for no matrix.
     std::memcpy(out, value != nullptr && count >= 16 ? value : kDisplayListIdentity, 16 * sizeof(float));
+}
+
+// The texture part of a binding travels as its first bytes (texture, name, bias, flags); the matrix
+// follows at its own place in the record.
+constexpr size_t kListTextureHeadSize = offsetof(Tintora::TexEnvData, matrix);
+constexpr size_t kListTextureFlagsOffset = offsetof(Tintora::TexEnvData, flags);
+static_assert(kListTextureHeadSize <= 24, "the texture part fits its 24-byte block");
+struct alignas(8) GfxCmdListTexture {
+    uint8_t bytes[24];
+};
+
+void DisplayListTextureMatrix(const TexturePatch& patch, float* out) {
+    bool identity = false;
+    patch.texEnv->PrepareMatrix(patch.matrixName, Tintora::GetGlobalProperties(), out, &identity);
 }
 }  // namespace
 
@@ -62,6 +78,24 @@ void ThreadedDisplayList::WriteParameters(CommandStreamBuffer& stream) const {
         DisplayListMatrixValue(patch, value.m);
         WriteGfxItem(stream, value);
     }
+    WriteTextureParameters(stream);
+}
+
+void ThreadedDisplayList::WriteTextureParameters(CommandStreamBuffer& stream) const {
+    for (const TexturePatch& patch : m_Patches.textures) {
+        if ((patch.flags & kTexturePatchTexture) != 0) {
+            Tintora::TexEnvData data{};
+            patch.texEnv->PrepareTextureID(patch.textureName, &data);
+            GfxCmdListTexture value{};
+            std::memcpy(value.bytes, &data, kListTextureHeadSize);
+            WriteGfxItem(stream, value);
+        }
+        if ((patch.flags & kTexturePatchMatrix) != 0) {
+            GfxCmdMatrix matrix;
+            DisplayListTextureMatrix(patch, matrix.m);
+            WriteGfxItem(stream, matrix);
+        }
+    }
 }
 
 void ThreadedDisplayList::ReadParameters(CommandStreamBuffer& stream) {
@@ -75,6 +109,23 @@ void ThreadedDisplayList::ReadParameters(CommandStreamBuffer& stream) {
     }
     for (const PropertyPatch& patch : m_Patches.vectors) store(patch.offset, &ReadGfxItem<GfxCmdVector>(stream), 16);
     for (const PropertyPatch& patch : m_Patches.matrices) store(patch.offset, &ReadGfxItem<GfxCmdMatrix>(stream), 64);
+    for (const TexturePatch& patch : m_Patches.textures) {
+        if ((patch.flags & kTexturePatchTexture) != 0) {
+            GfxCmdListTexture value = ReadGfxItem<GfxCmdListTexture>(stream);
+            // The identity bit stays as recorded: it belongs to the recorded matrix.
+            if (patch.offset <= m_Data.size() && kListTextureHeadSize <= m_Data.size() - patch.offset) {
+                uint16_t recorded = 0, sent = 0;
+                std::memcpy(&recorded, m_Data.data() + patch.offset + kListTextureFlagsOffset, 2);
+                std::memcpy(&sent, value.bytes + kListTextureFlagsOffset, 2);
+                sent = uint16_t((sent & ~Tintora::kTexEnvDataIdentityFlag) |
+                                (recorded & Tintora::kTexEnvDataIdentityFlag));
+                std::memcpy(value.bytes + kListTextureFlagsOffset, &sent, 2);
+            }
+            store(patch.offset, value.bytes, kListTextureHeadSize);
+        }
+        if ((patch.flags & kTexturePatchMatrix) != 0)
+            store(patch.offset + kListTextureHeadSize, &ReadGfxItem<GfxCmdMatrix>(stream), 64);
+    }
 }
 
 void ThreadedDisplayList::ApplyParameters() {
@@ -94,6 +145,15 @@ void ThreadedDisplayList::ApplyParameters() {
         float value[16];
         DisplayListMatrixValue(patch, value);
         store(patch.offset, value, sizeof(value));
+    }
+    for (const TexturePatch& patch : m_Patches.textures) {
+        if (patch.offset > m_Data.size() || sizeof(Tintora::TexEnvData) > m_Data.size() - patch.offset) continue;
+        Tintora::TexEnvData data;
+        std::memcpy(&data, m_Data.data() + patch.offset, sizeof(data));
+        // Preparing in place keeps the recorded high bits of the flags (the identity bit among them).
+        if ((patch.flags & kTexturePatchTexture) != 0) patch.texEnv->PrepareTextureID(patch.textureName, &data);
+        if ((patch.flags & kTexturePatchMatrix) != 0) DisplayListTextureMatrix(patch, data.matrix);
+        std::memcpy(m_Data.data() + patch.offset, &data, sizeof(data));
     }
 }
 

@@ -37,6 +37,7 @@ class ThreadedDisplayList : public ThreadSharedObject {
     ~ThreadedDisplayList() override;
     // The values in patch order, as they travel after the call command.
     void WriteParameters(CommandStreamBuffer& stream) const;
+    void WriteTextureParameters(CommandStreamBuffer& stream) const;
     // Writes the current values straight into the recorded bytes (direct calls).
     void ApplyParameters();
     void UpdateClientDevice(GfxDeviceClient& client) const;

@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVBO.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
@@ -361,9 +362,15 @@ class ProgramTestDevice : public CommandTestDevice {
         if (buffers[0] != nullptr)
             for (int i = 0; i < 4; ++i) first.push_back(reinterpret_cast<const float*>(buffers[0])[i]);
         values.push_back(first);
+        if (buffers[0] != nullptr) {
+            int32_t texture = 0;
+            std::memcpy(&texture, buffers[0], sizeof(texture));
+            firstInts.push_back(texture);
+        }
         stagePrograms.push_back({programs[0] != nullptr, programs[1] != nullptr});
     }
     std::vector<std::vector<float>> values;
+    std::vector<int32_t> firstInts;
     std::vector<std::vector<bool>> stagePrograms;
 };
 }  // namespace threadedcommandtest
@@ -510,4 +517,55 @@ TEST(GfxDeviceClientCommands, GPUSkinningGoesThroughTheClientsRecordAndTheDevice
         calls.push_back(skinning);
     }
     EXPECT_EQ(calls[0], calls[1]);
+}
+
+TEST(GfxDeviceClientCommands, ADisplayListWithAGlobalTextureReplaysWithTheTextureOfEachCall) {
+    using threadedcommandtest::ProgramTestDevice;
+    EnsureGraphicsObjectModelForTests();
+    ResetGraphicsProcessTables();
+    ResetGraphicsCaps();
+    ProgramTestDevice builder;
+    SetGfxDevice(&builder);
+    Tintora::StaticInitialize();
+    const std::string text =
+        "Shader \"T\" { SubShader { Pass { Program \"vp\" { SubProgram { \"ok\" SetTexture 0 [_ListTex] 2D } } } } }";
+    std::vector<int> dependencies;
+    std::unique_ptr<Tintora::ParserShader> tree;
+    ShaderErrors errors;
+    std::unique_ptr<Tintora::IntShader> shader = Tintora::ParseAndBuildShader(
+        text.data(), text.size(), dependencies, false, tree, errors, builder.GetRenderer(), nullptr);
+    ASSERT_NE(shader, nullptr);
+    SubProgram* selected[6] = {};
+    shader->subShaders[0]->passes[0]->state.SelectPrograms(selected, nullptr);
+    ASSERT_NE(selected[1], nullptr);
+    SubProgram* stages[6] = {selected[1], nullptr, nullptr, nullptr, nullptr, nullptr};
+    const int name = FastPropertyName("_ListTex").index;
+
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded);
+        ProgramTestDevice real;
+        {
+            GfxDeviceClient client(&real, false, threaded, 0);
+            SetGfxDevice(&client);
+            client.FinishRendering();
+            Tintora::GetGlobalProperties()->SetRawTexture(name, 77, 4, 4, 0.25f, 0.25f, 1, 1);
+            ASSERT_TRUE(client.BeginRecording());
+            client.SetShadersMainThread(stages, nullptr);
+            ThreadedDisplayList* list = nullptr;
+            ASSERT_TRUE(client.EndRecording(&list)) << "a texture from the global sheet is patched, not refused";
+            ASSERT_NE(list, nullptr);
+            Tintora::GetGlobalProperties()->SetRawTexture(name, 78, 4, 4, 0.25f, 0.25f, 1, 1);
+            client.CallDisplayList(list);
+            Tintora::GetGlobalProperties()->SetRawTexture(name, 79, 4, 4, 0.25f, 0.25f, 1, 1);
+            client.CallDisplayList(list);
+            client.FinishRendering();
+            list->Release();
+            SetGfxDevice(&builder);
+        }
+        // Each call replays with the texture of its moment (a kept recording does not run by itself).
+        EXPECT_EQ(real.firstInts, (std::vector<int32_t>{78, 79}));
+    }
+    shader.reset();
+    Tintora::StaticCleanup();
+    SetGfxDevice(nullptr);
 }
