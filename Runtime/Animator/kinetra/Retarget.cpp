@@ -89,7 +89,8 @@ void DistributeTwist(const Human& human, SkeletonPose& local, SkeletonPose& scra
     const float4 m = RotationToMuscles(skeleton, local, node);
     const float4 q = MusclesToQuaternion(skeleton, float4(factor * m.x, m.y, m.z, 0.0f), node);
     local.m_X[node].q = AlignTwistAxis(skeleton, local.m_X[node].q, q, node);
-    ComputeGlobalRotations(skeleton, local, scratch, childNode, node);
+    // The child's new local comes from its rotation relative to the bone's parent taken above; the
+    // scratch rotations are not read again.
     local.m_X[childNode].q = Normalize4(QuatMul(QuatConjugate(local.m_X[node].q), childRelative));
 }
 
