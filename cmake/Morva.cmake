@@ -79,6 +79,17 @@ set(MORVA_TEST_PCH_HEADERS
   <algorithm> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
   <limits> <map> <memory> <mutex> <set> <string> <thread> <unordered_map> <vector>)
 
+# Test sources compile at MORVA_TEST_OPT (default -Og) in the optimised build: the code under test
+# keeps the libraries' -O2, and the suites' own sources (test bodies full of assertion macros, the
+# larger half of the build) compile about a third faster. The sanitizer and fuzzing builds keep -O0.
+set(MORVA_TEST_OPT "-Og" CACHE STRING "Optimisation level of the test suites' own sources")
+function(_morva_test_speedups target)
+  _morva_speedups(${target})
+  if(NOT MORVA_SANITIZE AND NOT MORVA_FUZZ AND MORVA_TEST_OPT)
+    target_compile_options(${target} PRIVATE ${MORVA_TEST_OPT})
+  endif()
+endfunction()
+
 # morva_tests(NAME LABEL label DIRS dir... LINKS ... [MAIN target])
 # One GoogleTest executable, registered with ctest as one test carrying the label.
 # The runner's main comes from MAIN (default GTest::gtest_main).
@@ -100,7 +111,7 @@ function(morva_tests name)
   # Every suite's sources parse GoogleTest and much of the standard library before their own
   # code: precompiled once per suite, that front-end work is not repeated in each test source.
   target_precompile_headers(${name} PRIVATE ${MORVA_TEST_PCH_HEADERS})
-  _morva_speedups(${name})
+  _morva_test_speedups(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}")
   if(ARG_ENVIRONMENT)
