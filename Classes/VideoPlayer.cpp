@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/ios/Application.h"
 
 namespace {
@@ -76,6 +77,8 @@ bool VideoPlayer::prepareReader() {
     m_CurFrame = -1;
     m_SeenTime = 0;
     m_ReaderReading = true;
+    // Frames are chosen; making textures of them waits for the video texture cache.
+    ReportPendingHook(PendingHook::ShellVideoTextures);
     return true;
 }
 
