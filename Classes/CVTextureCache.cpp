@@ -9,6 +9,7 @@
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/ios/VideoTextureCache.h"
 
 namespace {
@@ -23,6 +24,7 @@ void SetCanUseCVTextureCache(bool usable) { s_CanUseCVTextureCache = usable; }
 ios::GLTextureCache* CreateCVTextureCache() {
     if (!CanUseCVTextureCache()) return nullptr;
     ios::GLTextureCache* cache = nullptr;
+    if (MorvaSelectedRenderingAPI() == apiMetal) ReportPendingHook(PendingHook::ShellMetalTextureCache);
     const int32_t result = MorvaSelectedRenderingAPI() == apiMetal
                                ? kCVTextureCacheNoMetalCache
                                : ios::GLTextureCache::Create(MorvaMainContext(), &cache);

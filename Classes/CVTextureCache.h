@@ -4,8 +4,8 @@
 // CMVideoSampling, which turns the latest frame of a camera or video reader into a texture the
 // engine can bind. Without the cache, sampling uploads each frame into one of two GL textures in turn.
 //
-// Only the OpenGL ES cache exists here: with Metal selected the cache cannot be made (printed) and
-// sampling takes the two-texture path.
+// Only the OpenGL ES cache exists here: with Metal selected the cache cannot be made (printed, and
+// reported as pending) and sampling gives no texture.
 
 #include <cstdint>
 

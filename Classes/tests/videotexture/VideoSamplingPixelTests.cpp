@@ -221,6 +221,14 @@ TEST_F(VideoSamplingTest, ReadableTargetsAndRefusals) {
     SetCanUseCVTextureCache(false);
     EXPECT_EQ(CreateCVTextureCache(), nullptr);
     EXPECT_EQ(GetGLTextureFromCVTextureCache(nullptr), 0u);
+    // There is no Metal cache: asked for one, creation fails aloud.
+    SetCanUseCVTextureCache(true);
+    MorvaSetSelectedRenderingAPI(apiNone);
+    MorvaSetSelectedRenderingAPI(apiMetal);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CreateCVTextureCache(), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error at CVOpenGLESTextureCacheCreate: "),
+              std::string::npos);
 }
 
 }  // namespace
