@@ -6,9 +6,10 @@
 // (matrices, viewport, scissor, fog, active surfaces, state objects) is mirrored here, so getters
 // never wait for the worker.
 //
-// Operations that do not travel as commands yet (shader programs, texture combiners, batching and
-// skinning, compute and the reserved calls) run on the calling thread while the client holds the
-// device: the worker hands it over (an ownership exchange), the call runs, the worker takes it back.
+// Operations that do not travel as commands yet (texture combiners, skinning on the CPU, compute
+// programs and constant buffers, native texture queries) run on the calling thread while the client
+// holds the device: the worker hands it over (an ownership exchange), the call runs, the worker takes
+// it back.
 
 #include <array>
 #include <cstring>
