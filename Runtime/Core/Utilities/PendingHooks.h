@@ -91,9 +91,6 @@
     X(ShellMetalTextureCache, "the Metal texture cache: video and camera frames as Metal textures",                    \
       "Classes/CVTextureCache.cpp: CreateCVTextureCache (with Metal: printed, null; sampling gives 0)",                \
       "application shell Metal display (Classes/, platform/metal: a texture cache over the Metal layer's device)")     \
-    X(ShellMetalTextureCache, "the Metal texture cache: video and camera frames as Metal textures",                    \
-      "Classes/CVTextureCache.cpp: CreateCVTextureCache (with Metal: printed, null; sampling gives 0)",                \
-      "application shell Metal display (Classes/, platform/metal: a texture cache over the Metal layer's device)")     \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \
       "application shell camera capture (Classes/, platform/ios: fills GetCameraCaptureServices)")
