@@ -25,7 +25,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/LowerResBlitTexture.h"
 #include "platform/ios/EAGL.h"
 #include "platform/ios/MainGLContext.h"
 #include "platform/ios/Screen.h"
@@ -146,11 +146,8 @@ namespace {
 int32_t s_DisplayBlitTextureID = 0;
 
 void* CreateDisplayBlitTexture() {
-    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>(MemoryLabel::Texture);
+    LowerResBlitTexture* texture = LowerResBlitTexture::Create();
     if (texture == nullptr) return nullptr;
-    texture->Reset();
-    texture->AwakeAfterLoad(0);
-    texture->SetHideFlags(kHideAndDontSave);
     s_DisplayBlitTextureID = texture->GetInstanceID();
     return texture;
 }
@@ -163,7 +160,7 @@ void DestroyDisplayBlitTexture(void*) {
 
 void BlitDisplayTexture(uint32_t texture, int width, int height, int windowWidth, int windowHeight) {
     if (!IsGfxDevice() || width <= 0 || height <= 0) return;
-    Morva::Texture2D* blit = static_cast<Morva::Texture2D*>(ios::GetBlitTexture());
+    auto* blit = static_cast<LowerResBlitTexture*>(ios::GetBlitTexture());
     if (blit == nullptr) {
         ErrorString("The display's blit texture could not be made");
         return;
@@ -173,8 +170,7 @@ void BlitDisplayTexture(uint32_t texture, int width, int height, int windowWidth
     if (hasRenderManager) GetRenderManager().SetWindowRect(Rectf(0, 0, float(windowWidth), float(windowHeight)));
     GfxDevice& device = GetGfxDevice();
     // Size and texel size of the target, no pixels kept; the device texture is the shell's.
-    if (blit->GetDataWidth() != width || blit->GetDataHeight() != height)
-        blit->InitTexture(width, height, kTexFormatRGBA32, 0, 0);
+    blit->SetSize(width, height);
     device.RegisterNativeTexture(blit->GetTextureID(), intptr_t(texture));
     device.SetViewport(0, 0, windowWidth, windowHeight);
     const float black[4] = {0, 0, 0, 0};
