@@ -15,84 +15,85 @@
 #include <string>
 
 // X(identifier, what waits, where its caller is, which module fills it)
-#define MORVA_PENDING_HOOKS(X)                                                                                         \
-    /* Rendering. */                                                                                                   \
-    X(GfxRealDevices, "the shell's Metal display the Metal device is made over (bundle, device, queue, present)",      \
-      "Runtime/GfxDevice/metal/GfxDeviceMetal.cpp: CreateMetalGfxDevice (null without MetalShellServices); "           \
-      "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null while no constructor is registered)",           \
-      "application shell Metal display (Classes/: SetMetalShellServices, StartMetalFrame, TakeMetalCommandBuffer)")    \
-    X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)",  \
-      "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                 \
-      "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "             \
-      "SetGrabPassServices)")                                                                                          \
-    X(DeferredLightingPath, "the deferred lighting path of cameras that resolve to rendering path 2",                  \
-      "Runtime/Camera/RenderLoop.cpp: RenderLoop::Render (reports once; the opaque list draws forward)",               \
-      "deferred lighting (MorvaGraphics, Runtime/Camera: RenderDeferredOpaque, RenderListIntoDepthTextures)")          \
-    X(LightHalosAndFlares, "the halo and lens-flare records of lights that want them",                                 \
-      "Runtime/Camera/Light.cpp: Light::UpdateHalo, Light::UpdateFlare (reports once; no halo or flare is drawn)",     \
-      "light halos and lens flares (MorvaGraphics, Runtime/Camera: SetLightHaloFlareServices)")                        \
-    X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                       \
-      "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                            \
-      "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                   \
-    /* Audio. */                                                                                                       \
-    X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",        \
-      "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                        \
-    X(AudioRigidbodyVelocity, "Doppler of audio sources on rigid bodies from the body's velocity",                     \
-      "Runtime/Audio/AudioSource.cpp: AudioSource::EstimateVelocity (position difference while IPhysics is null)",     \
-      "physics (MorvaPhysics, Runtime/Physics: IPhysics::GetRigidbodyVelocity)")                                       \
-    /* Physics. */                                                                                                     \
-    X(CollisionConversion, "managed Collision and Collision2D arguments of collision messages",                        \
-      "Runtime/Mono/MonoBehaviour.cpp: script message delivery, SetScriptCollisionConverter (reports once)",           \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(PhysicsModuleSlot, "the IPhysics module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIPhysics (null)",  \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)",  \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(CharacterControllerManager, "the character-controller manager created at physics start-up",                      \
-      "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                            \
-      "character controller (MorvaPhysics, Runtime/Physics)")                                                          \
-    /* Animation. */                                                                                                   \
-    X(AnimationStateNetworkSlot, "the AnimationStateNetworkProvider module slot",                                      \
-      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                            \
-      "legacy animation (MorvaAnimation, Runtime/Animation)")                                                          \
-    X(AnimatorClipRootMotion,                                                                                          \
-      "root motion of clips on generic avatars with a root-motion bone (the bone's own curves "                        \
-      "rebased out of its values)",                                                                                    \
-      "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; the motion output stays at rest)",                \
-      "node-to-value bindings of the animator controller binding (MorvaAnimation, Runtime/Animation)")                 \
-    X(AnimatorHumanPoses,                                                                                              \
-      "avatar skeleton poses written into bound transforms, and generic curves into the skeleton "                     \
-      "pose output without a transform hierarchy",                                                                     \
-      "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; generic values are written alone, or non-human "  \
-      "nodes keep the default pose)",                                                                                  \
-      "avatar skeleton and node-to-value bindings (MorvaAnimation, Runtime/Animation)")                                \
-    /* Terrain, navigation and UI. */                                                                                  \
-    X(TerrainModuleSlot, "the ITerrainManager module slot",                                                            \
-      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetITerrainManager (null)",                                          \
-      "terrain (MorvaTerrain, Runtime/Terrain)")                                                                       \
-    X(MessageHandlersTerrain, "native message handlers of TerrainCollider and Tree",                                   \
-      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                              \
-      "terrain (MorvaTerrain, Runtime/Terrain)")                                                                       \
-    X(NavMeshTerrainHeights, "terrain heights in the navigation height hook (HeightMeshQuery::GetHeight)",             \
-      "Runtime/Navigation/NavMesh.cpp: HeightMeshQuery::GetHeight (skips terrains while no height function is set)",   \
-      "terrain manager (MorvaTerrain, Runtime/Terrain: SetNavMeshTerrainHeightFunction)")                              \
-    X(TerrainTreePrototypes, "tree prototypes rebuilt when a terrain asset awakes (TreeDatabase::RefreshPrototypes)",  \
-      "Runtime/Terrain/TerrainData.cpp: TerrainData::AwakeAfterLoad (step left out; users still get 8)",               \
-      "trees (MorvaTerrain, Runtime/Terrain: TreeDatabase::RefreshPrototypes, ValidateTrees)")                         \
-    X(CanvasCameraServices,                                                                                            \
-      "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
-      "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
-      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
-    /* Application shell. */                                                                                           \
-    X(ShellVideoTextures, "the video player's frames uploaded into textures (curFrameTexture) through the video "     \
-      "texture cache and sampling",                                                                                    \
-      "Classes/VideoPlayer.cpp: VideoPlayer::currentFrameIndex (chooses the frame; no texture is made)",               \
-      "application shell video texture cache (Classes/, platform/ios)")                                                \
-    X(ShellMetalTextureCache, "the Metal texture cache: video and camera frames as Metal textures",                    \
-      "Classes/CVTextureCache.cpp: CreateCVTextureCache (with Metal: printed, null; sampling gives 0)",                \
-      "application shell Metal display (Classes/, platform/metal: a texture cache over the Metal layer's device)")     \
-    X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
-      "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \
+#define MORVA_PENDING_HOOKS(X)                                                                                        \
+    /* Rendering. */                                                                                                  \
+    X(GfxRealDevices, "the shell's Metal display the Metal device is made over (bundle, device, queue, present)",     \
+      "Runtime/GfxDevice/metal/GfxDeviceMetal.cpp: CreateMetalGfxDevice (null without MetalShellServices); "          \
+      "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null while no constructor is registered)",          \
+      "application shell Metal display (Classes/: SetMetalShellServices, StartMetalFrame, TakeMetalCommandBuffer)")   \
+    X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)", \
+      "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                \
+      "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "            \
+      "SetGrabPassServices)")                                                                                         \
+    X(DeferredLightingPath, "the deferred lighting path of cameras that resolve to rendering path 2",                 \
+      "Runtime/Camera/RenderLoop.cpp: RenderLoop::Render (reports once; the opaque list draws forward)",              \
+      "deferred lighting (MorvaGraphics, Runtime/Camera: RenderDeferredOpaque, RenderListIntoDepthTextures)")         \
+    X(LightHalosAndFlares, "the halo and lens-flare records of lights that want them",                                \
+      "Runtime/Camera/Light.cpp: Light::UpdateHalo, Light::UpdateFlare (reports once; no halo or flare is drawn)",    \
+      "light halos and lens flares (MorvaGraphics, Runtime/Camera: SetLightHaloFlareServices)")                       \
+    X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                      \
+      "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                           \
+      "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                  \
+    /* Audio. */                                                                                                      \
+    X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",       \
+      "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                       \
+    X(AudioRigidbodyVelocity, "Doppler of audio sources on rigid bodies from the body's velocity",                    \
+      "Runtime/Audio/AudioSource.cpp: AudioSource::EstimateVelocity (position difference while IPhysics is null)",    \
+      "physics (MorvaPhysics, Runtime/Physics: IPhysics::GetRigidbodyVelocity)")                                      \
+    /* Physics. */                                                                                                    \
+    X(CollisionConversion, "managed Collision and Collision2D arguments of collision messages",                       \
+      "Runtime/Mono/MonoBehaviour.cpp: script message delivery, SetScriptCollisionConverter (reports once)",          \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                      \
+    X(PhysicsModuleSlot, "the IPhysics module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIPhysics (null)", \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                      \
+    X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)", \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                      \
+    X(CharacterControllerManager, "the character-controller manager created at physics start-up",                     \
+      "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                           \
+      "character controller (MorvaPhysics, Runtime/Physics)")                                                         \
+    /* Animation. */                                                                                                  \
+    X(AnimationStateNetworkSlot, "the AnimationStateNetworkProvider module slot",                                     \
+      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                           \
+      "legacy animation (MorvaAnimation, Runtime/Animation)")                                                         \
+    X(AnimatorClipRootMotion,                                                                                         \
+      "root motion of clips on generic avatars with a root-motion bone (the bone's own curves "                       \
+      "rebased out of its values)",                                                                                   \
+      "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; the motion output stays at rest)",               \
+      "node-to-value bindings of the animator controller binding (MorvaAnimation, Runtime/Animation)")                \
+    X(AnimatorHumanPoses,                                                                                             \
+      "avatar skeleton poses written into bound transforms, and generic curves into the skeleton "                    \
+      "pose output without a transform hierarchy",                                                                    \
+      "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; generic values are written alone, or non-human " \
+      "nodes keep the default pose)",                                                                                 \
+      "avatar skeleton and node-to-value bindings (MorvaAnimation, Runtime/Animation)")                               \
+    /* Terrain, navigation and UI. */                                                                                 \
+    X(TerrainModuleSlot, "the ITerrainManager module slot",                                                           \
+      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetITerrainManager (null)",                                         \
+      "terrain (MorvaTerrain, Runtime/Terrain)")                                                                      \
+    X(MessageHandlersTerrain, "native message handlers of TerrainCollider and Tree",                                  \
+      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                             \
+      "terrain (MorvaTerrain, Runtime/Terrain)")                                                                      \
+    X(NavMeshTerrainHeights, "terrain heights in the navigation height hook (HeightMeshQuery::GetHeight)",            \
+      "Runtime/Navigation/NavMesh.cpp: HeightMeshQuery::GetHeight (skips terrains while no height function is set)",  \
+      "terrain manager (MorvaTerrain, Runtime/Terrain: SetNavMeshTerrainHeightFunction)")                             \
+    X(TerrainTreePrototypes, "tree prototypes rebuilt when a terrain asset awakes (TreeDatabase::RefreshPrototypes)", \
+      "Runtime/Terrain/TerrainData.cpp: TerrainData::AwakeAfterLoad (step left out; users still get 8)",              \
+      "trees (MorvaTerrain, Runtime/Terrain: TreeDatabase::RefreshPrototypes, ValidateTrees)")                        \
+    X(CanvasCameraServices,                                                                                           \
+      "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",        \
+      "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",              \
+      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                         \
+    /* Application shell. */                                                                                          \
+    X(ShellVideoTextures,                                                                                             \
+      "the video player's frames uploaded into textures (curFrameTexture) through the video "                         \
+      "texture cache and sampling",                                                                                   \
+      "Classes/VideoPlayer.cpp: VideoPlayer::currentFrameIndex (chooses the frame; no texture is made)",              \
+      "application shell video texture cache (Classes/, platform/ios)")                                               \
+    X(ShellMetalTextureCache, "the Metal texture cache: video and camera frames as Metal textures",                   \
+      "Classes/CVTextureCache.cpp: CreateCVTextureCache (with Metal: printed, null; sampling gives 0)",               \
+      "application shell Metal display (Classes/, platform/metal: a texture cache over the Metal layer's device)")    \
+    X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
+      "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \
       "application shell camera capture (Classes/, platform/ios: fills GetCameraCaptureServices)")
 
 enum class PendingHook : int32_t {
