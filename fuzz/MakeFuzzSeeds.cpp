@@ -35,6 +35,7 @@
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MeshFuzzSeeds.h"
+#include "platform/ios/MovieAsset.h"
 #include "platform/ios/PlistValue.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/xml/Xml.h"
@@ -513,6 +514,41 @@ int main(int argc, char** argv) {
                           std::string(1, char(convex)) +
                               std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength()));
         }
+    }
+    // Cooked cloth meshes: a 3 x 3 grid of quads, plain and tearable (the first byte asks for tearing).
+    {
+        std::vector<float> points;
+        for (int z = 0; z < 4; ++z)
+            for (int x = 0; x < 4; ++x) points.insert(points.end(), {float(x), 0.0f, float(z)});
+        std::vector<uint16_t> indices;
+        for (int z = 0; z < 3; ++z)
+            for (int x = 0; x < 3; ++x) {
+                const uint16_t a = uint16_t(z * 4 + x), b = uint16_t(a + 1), c = uint16_t(a + 4), d = uint16_t(a + 5);
+                indices.insert(indices.end(), {a, c, b, b, c, d});
+            }
+        for (int tearable = 0; tearable < 2; ++tearable) {
+            NxClothMeshDesc cloth;
+            cloth.numVertices = 16;
+            cloth.numTriangles = uint32_t(indices.size() / 3);
+            cloth.triangleStrideBytes = 6;
+            cloth.points = points.data();
+            cloth.triangles = indices.data();
+            cloth.flags = NX_MF_16_BIT_INDICES | (tearable ? uint32_t(NX_CLOTH_MESH_TEARABLE) : 0u);
+            MemoryStream stream(nullptr, 0);
+            if (NxCookClothMesh(cloth, stream))
+                WriteSeed("fuzz_cloth_mesh", tearable,
+                          std::string(1, char(tearable)) +
+                              std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength()));
+        }
+    }
+    // Frame-sequence movies: two 2 x 2 frames at 30 frames per second, with and without an audio track.
+    {
+        ios::MovieAsset movie;
+        movie.width = 2, movie.height = 2, movie.framesPerSecond = 30, movie.frameCount = 2;
+        for (int i = 0; i < 2 * 2 * 2 * 4; ++i) movie.frames.push_back(uint8_t(i * 7));
+        WriteSeed("fuzz_movie_asset", 0, ios::WriteMovieAsset(movie));
+        movie.audioTracks = 1;
+        WriteSeed("fuzz_movie_asset", 1, ios::WriteMovieAsset(movie));
     }
     // Meshes: plain, skinned with blend shapes, as an object copy, compressed at each level, not readable.
     {
