@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/GfxDevice/GPUSkinningInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceStates.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Shaders/runtime/TextureBinding.h"
 
 struct ClientBlendState {
     GfxBlendState desc;
@@ -25,6 +27,14 @@ struct ClientStencilState {
 struct ClientRasterState {
     GfxRasterState desc;
     DeviceRasterState* realState = nullptr;
+};
+
+// Texture combiners: the client keeps the bindings (the worker makes the real combiners from this copy,
+// and the count sizes every set command); the real device's object arrives later when threaded.
+struct ClientTextureCombiners {
+    TextureCombinersHandle* realCombiners = nullptr;
+    std::vector<Tintora::TextureBinding> bindings;
+    int32_t count = 0;
 };
 
 // Surface states the client tracks for restore decisions.

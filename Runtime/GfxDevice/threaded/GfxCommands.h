@@ -155,6 +155,8 @@ bool IsGfxCommandHandled(uint32_t opcode);
 
 // Streamed payloads travel in chunks of this size; payloads up to half the ring travel inline.
 enum { kGfxStreamChunkSize = 4096, kGfxReadbackChunkSize = 16384 };
+// A prepared texture stage travels in a record of this size.
+enum { kGfxTexEnvRecordSize = 88 };
 
 // --- Item placement, shared by both sides -----------------------------------------------------------
 

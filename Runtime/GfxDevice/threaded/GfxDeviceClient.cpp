@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/gles/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/runtime/PassState.h"
 #include "Runtime/Shaders/runtime/ShaderProgram.h"
+#include "Runtime/Shaders/runtime/TexEnv.h"
 
 namespace {
 
@@ -753,6 +755,7 @@ RenderSurfaceHandle GfxDeviceClient::CreateRenderColorSurface(int textureID, int
     surface->height = height;
     surface->samples = 1;
     surface->isColor = 1;
+    surface->format = int16_t(format);
     if (!m_WritingCommands) {
         surface->realSurface =
             m_RealDevice->CreateRenderColorSurface(textureID, width, height, samples, dimension, format, createFlags);
@@ -920,6 +923,24 @@ void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceHandle colorSurface, 
 
 RenderSurfaceHandle GfxDeviceClient::GetActiveRenderColorSurface(int index) {
     return index >= 0 && index < 4 ? m_ActiveColors[index] : nullptr;
+}
+
+// Answered here without waiting for the worker: only the ES 2.0 device follows the bound surface; the
+// surface's format is the client's own copy, the back buffer's is the one the device read once.
+int GfxDeviceClient::GetDefaultRenderTextureFormat() {
+    if (m_RealDevice == nullptr || m_RealDevice->GetRenderer() != kGfxRendererGLES20) return 0;
+    const RenderSurfaceHandle surface = m_ActiveColors[0];
+    if (surface != nullptr && !surface->isBackbuffer) return surface->format;
+    // The back buffer's format is read from the context once; that read needs the device.
+    DirectCall direct(*this);
+    return GetSurfaceFormatGLES(nullptr);
+}
+
+int GfxDeviceClient::GetDefaultHDRRenderTextureFormat() {
+    if (m_RealDevice == nullptr || m_RealDevice->GetRenderer() != kGfxRendererGLES20 ||
+        GetGraphicsCaps().supportsRenderTextureFormat[2])
+        return 2;
+    return GetDefaultRenderTextureFormat();
 }
 
 bool GfxDeviceClient::IsRenderTextureSizeSupported(int width, int height) {
@@ -1459,6 +1480,105 @@ int GfxDeviceClient::ApplyCameraTargetHint(int value) {
     WriteGfxItem<int32_t>(*m_CurrentStream, value);
     SubmitCommands();
     return 1;
+}
+
+// --- Texture combiners ---------------------------------------------------------------------------
+
+namespace {
+// What the client refuses before anything is made: more stages than texture units, or a combine mode
+// the real device cannot run (asked on this thread; the answer is a fixed property of the device).
+bool ClientCombinersAreUsable(GfxDevice* real, int count, const Tintora::TextureBinding* texEnvs) {
+    if (count < 0 || count > GetGraphicsCaps().maxTexUnits || (count > 0 && texEnvs == nullptr)) return false;
+    GfxThreadableDevice* threadable = dynamic_cast<GfxThreadableDevice*>(real);
+    if (threadable == nullptr) return true;
+    for (int i = 0; i < count; ++i)
+        if (!threadable->IsCombineModeSupported(texEnvs[i].colorCombiner) ||
+            !threadable->IsCombineModeSupported(texEnvs[i].alphaCombiner))
+            return false;
+    return true;
+}
+}  // namespace
+
+TextureCombinersHandle* GfxDeviceClient::CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
+                                                                const Tintora::PropertySheet* props) {
+    if (!ClientCombinersAreUsable(m_RealDevice, count, texEnvs)) return nullptr;
+    // A list cannot make device objects when it replays.
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    ClientTextureCombiners* combiners = new ClientTextureCombiners;
+    combiners->bindings.assign(texEnvs, texEnvs + count);
+    combiners->count = count;
+    if (!WritesThreadedOnly()) {
+        combiners->realCombiners =
+            m_RealDevice != nullptr ? m_RealDevice->CreateTextureCombiners(count, texEnvs, props) : nullptr;
+    } else {
+        WriteOpcode(kGfxCmd_CreateTextureCombiners);
+        WriteGfxAddress(*m_CurrentStream, combiners);
+        uint8_t* c = static_cast<uint8_t*>(m_CurrentStream->GetWriteDataPointer(8, 4));
+        const uint32_t wireCount = uint32_t(count);
+        std::memcpy(c, &wireCount, 4);
+        c[4] = c[5] = c[6] = c[7] = 0;
+        SubmitCommands();
+        // The caller must learn of a refusal as it would from the device itself, so outside a recording
+        // the answer is waited for (combiners are made once per pass, not per frame).
+        if (m_RecordingDepth == 0 && HasWorkerThread())
+            WaitOnCPUFence(InsertCPUFence());
+        else
+            return reinterpret_cast<TextureCombinersHandle*>(combiners);
+    }
+    if (combiners->realCombiners == nullptr && m_RealDevice != nullptr) {
+        delete combiners;
+        return nullptr;
+    }
+    return reinterpret_cast<TextureCombinersHandle*>(combiners);
+}
+
+void GfxDeviceClient::DeleteTextureCombiners(TextureCombinersHandle*& combiners) {
+    if (combiners == nullptr) return;
+    ClientTextureCombiners* client = reinterpret_cast<ClientTextureCombiners*>(combiners);
+    combiners = nullptr;
+    if (WritesThreadedOnly()) {
+        // The worker destroys the real combiners, then frees this object.
+        WriteOpcode(kGfxCmd_DeleteTextureCombiners);
+        WriteGfxAddress(*m_CurrentStream, client);
+        return;
+    }
+    if (client->realCombiners != nullptr && m_RealDevice != nullptr)
+        m_RealDevice->DeleteTextureCombiners(client->realCombiners);
+    delete client;
+}
+
+void GfxDeviceClient::SetTextureCombiners(TextureCombinersHandle* combiners, const Tintora::PropertySheet* props) {
+    if (combiners == nullptr) return;
+    ClientTextureCombiners* client = reinterpret_cast<ClientTextureCombiners*>(combiners);
+    // The stages resolve against the properties of this moment, which a list could not patch yet.
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    if (!WritesThreadedOnly()) {
+        if (m_RealDevice != nullptr) m_RealDevice->SetTextureCombiners(client->realCombiners, props);
+        return;
+    }
+    const int count = client->count;
+    static_assert(sizeof(Tintora::TexEnvData) <= kGfxTexEnvRecordSize, "a prepared stage fits its record");
+    const uint64_t envBytes = uint64_t(count) * kGfxTexEnvRecordSize;
+    const uint64_t colorBytes = uint64_t(count) * 16;
+    if (m_RealDevice != nullptr &&
+        (!GfxBlockFits(*m_CurrentStream, envBytes) || !GfxBlockFits(*m_CurrentStream, colorBytes))) {
+        DirectCall direct(*this);
+        return m_RealDevice->SetTextureCombiners(client->realCombiners, props);
+    }
+    WriteOpcode(kGfxCmd_SetTextureCombiners);
+    WriteGfxAddress(*m_CurrentStream, client);
+    uint8_t* envs = static_cast<uint8_t*>(m_CurrentStream->GetWriteDataPointer(uint32_t(envBytes), 8));
+    std::memset(envs, 0, size_t(envBytes));
+    for (int i = 0; i < count; ++i) {
+        Tintora::TexEnvData data;
+        PrepareTextureStageEnvData(client->bindings[size_t(i)], props, data);
+        std::memcpy(envs + size_t(i) * kGfxTexEnvRecordSize, &data, sizeof(data));
+    }
+    float* colors = static_cast<float*>(m_CurrentStream->GetWriteDataPointer(uint32_t(colorBytes), 4));
+    std::memset(colors, 0, size_t(colorBytes));  // a missing vector property leaves its colour black
+    for (int i = 0; i < count; ++i)
+        PrepareTextureStageConstantColor(client->bindings[size_t(i)], props, colors + 4 * i);
+    SubmitCommands();
 }
 
 // --- GPU skinning --------------------------------------------------------------------------------

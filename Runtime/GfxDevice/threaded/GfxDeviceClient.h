@@ -6,7 +6,7 @@
 // (matrices, viewport, scissor, fog, active surfaces, state objects) is mirrored here, so getters
 // never wait for the worker.
 //
-// Operations that do not travel as commands yet (texture combiners, skinning on the CPU, compute
+// Operations that do not travel as commands yet (skinning on the CPU, compute
 // programs and constant buffers, native texture queries) run on the calling thread while the client
 // holds the device: the worker hands it over (an ownership exchange), the call runs, the worker takes
 // it back.
@@ -171,6 +171,8 @@ class GfxDeviceClient : public GfxDeviceClientBase {
     void ResolveDepthIntoTexture(RenderSurfaceHandle colorSurface, RenderSurfaceHandle depthSurface) override;
     RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_ActiveDepthSurface; }
+    int GetDefaultRenderTextureFormat() override;
+    int GetDefaultHDRRenderTextureFormat() override;
     RenderSurfaceHandle GetBackBufferColorSurface() override { return GfxDevice::GetBackBufferColorSurface(); }
     RenderSurfaceHandle GetBackBufferDepthSurface() override { return GfxDevice::GetBackBufferDepthSurface(); }
     void SetBackBufferColorSurface(RenderSurfaceHandle surface) override {
@@ -262,6 +264,10 @@ class GfxDeviceClient : public GfxDeviceClientBase {
     void DrawProceduralIndirect(int topology, ComputeBufferID buffer, uint32_t offset) override;
     void SetStereoTarget(int eye) override;
     int ApplyCameraTargetHint(int value) override;
+    TextureCombinersHandle* CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
+                                                   const Tintora::PropertySheet* props) override;
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
+    void SetTextureCombiners(TextureCombinersHandle* combiners, const Tintora::PropertySheet* props) override;
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
     void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;

@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/runtime/TexEnv.h"
 
 namespace {
 std::atomic<uint32_t> s_GfxWorkerLastCommand{0};
@@ -779,6 +780,42 @@ void GfxDeviceWorker::RunLaterCommand(CommandStreamBuffer& stream, uint32_t opco
             const uint64_t buffer = ReadGfxItem<uint64_t>(stream);
             const uint32_t offset = ReadGfxItem<uint32_t>(stream);
             device.DrawProceduralIndirect(topology, ComputeBufferID(buffer), offset);
+            break;
+        }
+        case kGfxCmd_CreateTextureCombiners: {
+            ClientTextureCombiners* combiners = ReadGfxAddress<ClientTextureCombiners>(stream);
+            stream.GetReadDataPointer(8, 4);  // the count (the object's own is used) and two flag bytes
+            if (combiners != nullptr)
+                combiners->realCombiners =
+                    device.CreateTextureCombiners(combiners->count, combiners->bindings.data(), nullptr);
+            break;
+        }
+        case kGfxCmd_DeleteTextureCombiners: {
+            ClientTextureCombiners* combiners = ReadGfxAddress<ClientTextureCombiners>(stream);
+            if (combiners == nullptr) break;
+            if (combiners->realCombiners != nullptr) device.DeleteTextureCombiners(combiners->realCombiners);
+            delete combiners;
+            break;
+        }
+        case kGfxCmd_SetTextureCombiners: {
+            ClientTextureCombiners* combiners = ReadGfxAddress<ClientTextureCombiners>(stream);
+            const uint64_t count = combiners != nullptr && combiners->count > 0 ? uint64_t(combiners->count) : 0;
+            // The stages are copied out before the colours are read, as the second read may reuse the space.
+            const uint64_t envBytes = count * kGfxTexEnvRecordSize;
+            const void* envs = ReadGfxBlock(stream, envBytes, 8);
+            m_TexEnvRecords.resize(size_t(envBytes));
+            if (envBytes != 0) std::memcpy(m_TexEnvRecords.data(), envs, size_t(envBytes));
+            const void* colors = ReadGfxBlock(stream, count * 16, 4);
+            m_TexEnvColors.resize(size_t(count * 4));
+            if (count != 0) std::memcpy(m_TexEnvColors.data(), colors, size_t(count * 16));
+            GfxThreadableDevice* threadable = dynamic_cast<GfxThreadableDevice*>(&device);
+            // Combiners the device refused consume their data and set nothing.
+            if (combiners == nullptr || combiners->realCombiners == nullptr || threadable == nullptr) break;
+            std::vector<Tintora::TexEnvData> prepared(static_cast<size_t>(count));
+            for (size_t i = 0; i < size_t(count); ++i)
+                std::memcpy(static_cast<void*>(&prepared[i]), m_TexEnvRecords.data() + i * kGfxTexEnvRecordSize,
+                            sizeof(Tintora::TexEnvData));
+            threadable->SetTextureCombinersThreadable(combiners->realCombiners, prepared.data(), m_TexEnvColors.data());
             break;
         }
         case kGfxCmd_DeleteGPUSkinningInfo:

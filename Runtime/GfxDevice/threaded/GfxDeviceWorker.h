@@ -87,6 +87,8 @@ class GfxDeviceWorker {
     std::vector<MaterialPropertyRecord> m_PropertyRecords;
     std::vector<float> m_PropertyValues;
     std::vector<Matrix4x4f> m_BonePoses;
+    std::vector<uint8_t> m_TexEnvRecords;
+    std::vector<float> m_TexEnvColors;
     Semaphore m_FrameSemaphore;
     Semaphore m_ReplySemaphore;
     std::atomic<uint32_t> m_FenceCounter{0};

@@ -569,3 +569,142 @@ TEST(GfxDeviceClientCommands, ADisplayListWithAGlobalTextureReplaysWithTheTextur
     Tintora::StaticCleanup();
     SetGfxDevice(nullptr);
 }
+
+namespace threadedcommandtest {
+class RendererTestDevice : public CommandTestDevice {
+  public:
+    explicit RendererTestDevice(int renderer) { m_Renderer = renderer; }
+};
+}  // namespace threadedcommandtest
+
+TEST(GfxDeviceClientCommands, DefaultTargetFormatsAreAnsweredFromTheMirrorsWithoutAHandOver) {
+    struct Case {
+        int renderer;
+        bool halfFloatTargets;
+        int format, hdrFormat;
+    };
+    // Only the ES 2.0 device follows the bound surface; HDR falls back to it without half-float targets.
+    const Case cases[] = {{kGfxRendererGLES20, false, 9, 9},
+                          {kGfxRendererGLES20, true, 9, 2},
+                          {kGfxRendererGLES30, false, 0, 2},
+                          {kGfxRendererNull, true, 0, 2}};
+    for (const Case& c : cases) {
+        for (bool threaded : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.renderer) + (threaded ? " threaded" : " forwarding"));
+            ResetGraphicsCaps();
+            GetGraphicsCaps().supportsRenderTextureFormat[2] = c.halfFloatTargets;
+            threadedcommandtest::RendererTestDevice real(c.renderer);
+            GfxDeviceClient client(&real, false, threaded, 0);
+            RenderSurfaceHandle color = client.CreateRenderColorSurface(5, 8, 8, 1, 2, 9, 0);
+            client.SetRenderTarget(1, &color, nullptr, 0, 0, 0);
+            client.FinishRendering();
+            real.ClearCalls();
+            EXPECT_EQ(client.GetDefaultRenderTextureFormat(), c.format);
+            EXPECT_EQ(client.GetDefaultHDRRenderTextureFormat(), c.hdrFormat);
+            EXPECT_TRUE(real.CallTexts().empty()) << "neither the device nor its worker was asked";
+            client.SetRenderTarget(0, nullptr, nullptr, 0, 0, 0);
+            client.DestroyRenderSurface(color);
+            client.FinishRendering();
+        }
+    }
+    ResetGraphicsCaps();
+}
+
+namespace threadedcommandtest {
+// Answers combine-mode questions without recording them (they are asked on the caller's thread while
+// the worker may be using the device) and keeps what each combiner call carried.
+class CombinerTestDevice : public CommandTestDevice {
+  public:
+    bool IsCombineModeSupported(uint32_t combiner) override { return combiner != refusedCombiner; }
+    TextureCombinersHandle* CreateTextureCombiners(int count, const Tintora::TextureBinding* texEnvs,
+                                                   const Tintora::PropertySheet* props) override {
+        TextureCombinersHandle* made = CommandTestDevice::CreateTextureCombiners(count, texEnvs, props);
+        madeCounts.push_back(count);
+        return refuseCreation ? nullptr : made;
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override {
+        CommandTestDevice::DeleteTextureCombiners(combiners);
+        ++deleted;
+    }
+    void SetTextureCombiners(TextureCombinersHandle* combiners, const Tintora::PropertySheet* props) override {
+        CommandTestDevice::SetTextureCombiners(combiners, props);
+        set.push_back(combiners);
+    }
+    void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const Tintora::TexEnvData* texEnvData,
+                                       const float* texColors) override {
+        CommandTestDevice::SetTextureCombinersThreadable(combiners, texEnvData, texColors);
+        set.push_back(combiners);
+        colors.assign(texColors, texColors + 8);
+    }
+    uint32_t refusedCombiner = 0xFFFFFFFFu;
+    bool refuseCreation = false;
+    std::vector<int> madeCounts;
+    std::vector<TextureCombinersHandle*> set;
+    std::vector<float> colors;
+    int deleted = 0;
+};
+}  // namespace threadedcommandtest
+
+TEST_P(GfxDeviceClientCommands, TextureCombinersTravelAsCommandsWithTheClientsOwnObject) {
+    ResetGraphicsCaps();
+    GetGraphicsCaps().maxTexUnits = 4;
+    Tintora::TextureBinding stages[2];
+    for (int i = 0; i < 2; ++i) {
+        stages[i].constantColor.x.val = float(i + 1);
+        stages[i].constantColor.w.val = 0.5f;
+    }
+    threadedcommandtest::CombinerTestDevice real;
+    const uint32_t ring = GetParam() == kCommandSmallRing ? 512 : 0;
+    GfxDeviceClient client(&real, false, GetParam() != kCommandForwarding, ring);
+    client.FinishRendering();
+    real.ClearCalls();
+    TextureCombinersHandle* combiners = client.CreateTextureCombiners(2, stages, nullptr);
+    ASSERT_NE(combiners, nullptr);
+    client.SetTextureCombiners(combiners, nullptr);
+    client.FinishRendering();
+    ASSERT_EQ(real.set.size(), 1u);
+    EXPECT_NE(real.set[0], combiners) << "the device gets its own object, not the client's";
+    EXPECT_NE(real.set[0], nullptr);
+    EXPECT_EQ(real.madeCounts, std::vector<int>{2});
+    if (GetParam() != kCommandForwarding)
+        EXPECT_EQ(real.colors, (std::vector<float>{1, 0, 0, 0.5f, 2, 0, 0, 0.5f})) << "literal constant colours";
+    client.DeleteTextureCombiners(combiners);
+    EXPECT_EQ(combiners, nullptr);
+    client.DeleteTextureCombiners(combiners);  // a null handle is nothing
+    client.FinishRendering();
+    EXPECT_EQ(real.deleted, 1);
+    EXPECT_TRUE(real.CallTexts("ReleaseThreadOwnership").empty()) << "no hand-over";
+    ResetGraphicsCaps();
+}
+
+TEST(GfxDeviceClientCommands, TextureCombinersTheDeviceCannotRunAreRefusedWithNull) {
+    struct Case {
+        const char* name;
+        int count;
+        bool modeRefused;
+        bool creationRefused;
+        size_t madeOnDevice;
+    };
+    // More stages than units and an unsupported mode are refused before anything is made; a device
+    // that refuses the combiners themselves is answered as it answers.
+    const Case cases[] = {{"too many stages", 5, false, false, 0},
+                          {"mode the device cannot run", 2, true, false, 0},
+                          {"device refuses", 2, false, true, 1}};
+    for (const Case& c : cases) {
+        for (bool threaded : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (threaded ? " threaded" : " forwarding"));
+            ResetGraphicsCaps();
+            GetGraphicsCaps().maxTexUnits = 4;
+            Tintora::TextureBinding stages[5];
+            threadedcommandtest::CombinerTestDevice real;
+            if (c.modeRefused) real.refusedCombiner = stages[1].alphaCombiner;
+            real.refuseCreation = c.creationRefused;
+            GfxDeviceClient client(&real, false, threaded, 0);
+            client.FinishRendering();
+            EXPECT_EQ(client.CreateTextureCombiners(c.count, stages, nullptr), nullptr);
+            client.FinishRendering();
+            EXPECT_EQ(real.madeCounts.size(), c.madeOnDevice);
+        }
+    }
+    ResetGraphicsCaps();
+}
