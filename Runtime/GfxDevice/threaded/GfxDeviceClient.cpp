@@ -1674,15 +1674,13 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList** outList) {
     m_RecordingDepth = 0;
     m_IsRecording = false;
     UpdateWritingCommands();
-    // Buffer values are not refreshed per call, so a list that takes one is not kept.
-    const bool unpatchable = !m_Patches.buffers.empty();
     ThreadedDisplayList* list = new ThreadedDisplayList(m_RecordStream.GetBuffer(), m_RecordStream.GetCurrentSize(),
                                                         m_Patches, m_FogOffset, m_ShaderActive);
     list->SetNestedLists(std::move(m_NestedLists));
     m_NestedLists.clear();
     m_RecordStream.Reset();
     ClearPatchLists(m_Patches);
-    if (m_RecordFailed || unpatchable || outList == nullptr) {
+    if (m_RecordFailed || outList == nullptr) {
         // What was recorded still runs once; it only cannot be kept.
         list->Call(*this);
         list->Release();

@@ -32,6 +32,17 @@ void DisplayListMatrixValue(const PropertyPatch& patch, float* out) {
     std::memcpy(out, value != nullptr && count >= 16 ? value : kDisplayListIdentity, 16 * sizeof(float));
 }
 
+// A buffer handle: its source when the recording found one, else the global sheet's value of the moment.
+uint64_t DisplayListBufferValue(const PropertyPatch& patch) {
+    if (patch.source != nullptr) {
+        uint64_t value = 0;
+        std::memcpy(&value, patch.source, sizeof(value));
+        return value;
+    }
+    const Tintora::PropertySheet* global = Tintora::GetGlobalProperties();
+    return global != nullptr ? global->FindBuffer(patch.name) : 0;
+}
+
 // The texture part of a binding travels as its first bytes (texture, name, bias, flags); the matrix
 // follows at its own place in the record.
 constexpr size_t kListTextureHeadSize = offsetof(Tintora::TexEnvData, matrix);
@@ -79,6 +90,7 @@ void ThreadedDisplayList::WriteParameters(CommandStreamBuffer& stream) const {
         WriteGfxItem(stream, value);
     }
     WriteTextureParameters(stream);
+    for (const PropertyPatch& patch : m_Patches.buffers) WriteGfxItem<uint64_t>(stream, DisplayListBufferValue(patch));
 }
 
 void ThreadedDisplayList::WriteTextureParameters(CommandStreamBuffer& stream) const {
@@ -126,6 +138,10 @@ void ThreadedDisplayList::ReadParameters(CommandStreamBuffer& stream) {
         if ((patch.flags & kTexturePatchMatrix) != 0)
             store(patch.offset + kListTextureHeadSize, &ReadGfxItem<GfxCmdMatrix>(stream), 64);
     }
+    for (const PropertyPatch& patch : m_Patches.buffers) {
+        const uint64_t value = ReadGfxItem<uint64_t>(stream);
+        store(patch.offset, &value, sizeof(value));
+    }
 }
 
 void ThreadedDisplayList::ApplyParameters() {
@@ -154,6 +170,10 @@ void ThreadedDisplayList::ApplyParameters() {
         if ((patch.flags & kTexturePatchTexture) != 0) patch.texEnv->PrepareTextureID(patch.textureName, &data);
         if ((patch.flags & kTexturePatchMatrix) != 0) DisplayListTextureMatrix(patch, data.matrix);
         std::memcpy(m_Data.data() + patch.offset, &data, sizeof(data));
+    }
+    for (const PropertyPatch& patch : m_Patches.buffers) {
+        const uint64_t value = DisplayListBufferValue(patch);
+        store(patch.offset, &value, sizeof(value));
     }
 }
 

@@ -708,3 +708,53 @@ TEST(GfxDeviceClientCommands, TextureCombinersTheDeviceCannotRunAreRefusedWithNu
     }
     ResetGraphicsCaps();
 }
+
+TEST(GfxDeviceClientCommands, ADisplayListWithAGlobalBufferReplaysWithTheBufferOfEachCall) {
+    using threadedcommandtest::ProgramTestDevice;
+    EnsureGraphicsObjectModelForTests();
+    ResetGraphicsProcessTables();
+    ResetGraphicsCaps();
+    ProgramTestDevice builder;
+    SetGfxDevice(&builder);
+    Tintora::StaticInitialize();
+    const std::string text =
+        "Shader \"B\" { SubShader { Pass { Program \"vp\" { SubProgram { \"ok\" SetBuffer 0 [_ListBuf] } } } } }";
+    std::vector<int> dependencies;
+    std::unique_ptr<Tintora::ParserShader> tree;
+    ShaderErrors errors;
+    std::unique_ptr<Tintora::IntShader> shader = Tintora::ParseAndBuildShader(
+        text.data(), text.size(), dependencies, false, tree, errors, builder.GetRenderer(), nullptr);
+    ASSERT_NE(shader, nullptr);
+    SubProgram* selected[6] = {};
+    shader->subShaders[0]->passes[0]->state.SelectPrograms(selected, nullptr);
+    ASSERT_NE(selected[1], nullptr);
+    SubProgram* stages[6] = {selected[1], nullptr, nullptr, nullptr, nullptr, nullptr};
+    const int name = FastPropertyName("_ListBuf").index;
+
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded);
+        ProgramTestDevice real;
+        {
+            GfxDeviceClient client(&real, false, threaded, 0);
+            SetGfxDevice(&client);
+            client.FinishRendering();
+            Tintora::GetGlobalProperties()->SetBuffer(name, 77);
+            ASSERT_TRUE(client.BeginRecording());
+            client.SetShadersMainThread(stages, nullptr);
+            ThreadedDisplayList* list = nullptr;
+            ASSERT_TRUE(client.EndRecording(&list)) << "a buffer from the global sheet is patched, not refused";
+            ASSERT_NE(list, nullptr);
+            Tintora::GetGlobalProperties()->SetBuffer(name, 78);
+            client.CallDisplayList(list);
+            Tintora::GetGlobalProperties()->SetBuffer(name, 79);
+            client.CallDisplayList(list);
+            client.FinishRendering();
+            list->Release();
+            SetGfxDevice(&builder);
+        }
+        EXPECT_EQ(real.firstInts, (std::vector<int32_t>{78, 79}));
+    }
+    shader.reset();
+    Tintora::StaticCleanup();
+    SetGfxDevice(nullptr);
+}
