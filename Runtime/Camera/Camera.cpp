@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullingState.h"
 #include "Runtime/Camera/Intersection.h"
+#include "Runtime/Camera/LensEffects.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -933,6 +934,7 @@ void Morva::Camera::Render(CullResults& results, int renderFlags) {
     if (FindCameraFromInstanceID(id) == nullptr) return;
     if ((renderFlags & kRenderFlagEvenIfDisabled) != 0 || GetEnabled()) {
         if (results.replacementShader == nullptr) {
+            RenderCameraFlares(*this);
             if (RenderManager* manager = CameraManager()) manager->InvokeOnRenderObjectCallbacks();
             if (FindCameraFromInstanceID(id) == nullptr) return;
         }

@@ -13,7 +13,6 @@
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -347,10 +346,8 @@ void Morva::Light::UpdateHalo() {
         m_HaloHandle = 0;
         return;
     }
-    if (!haveHalos) {
-        ReportPendingHook(PendingHook::LightHalosAndFlares);
-        return;
-    }
+    // The services come with the lighting classes; without them there is nowhere to draw a halo.
+    if (!haveHalos) return;
     if (m_HaloHandle == 0) m_HaloHandle = services->addHalo();
     if (m_HaloHandle == 0) return;
     const RenderSettings* settings = GetRenderSettingsPtr();
@@ -368,8 +365,7 @@ void Morva::Light::UpdateFlare() {
                             services->deleteFlare != nullptr && services->isFlare != nullptr;
     const int32_t flareID = m_Flare.GetInstanceID();
     if (!haveFlares) {
-        // Without a flare manager no reference resolves to a flare; one that is set is reported.
-        if (flareID != 0 && IsActiveAndEnabledForEffects()) ReportPendingHook(PendingHook::LightHalosAndFlares);
+        // Without a flare manager no reference resolves to a flare.
         m_FlareHandle = -1;
         return;
     }

@@ -62,8 +62,8 @@ float LightQuadraticAttenuation(float range);                      // 25 / range
 float LightImportanceAttenuation(float range, float sqrDistance);  // 1 / (1 + 25 d² / range²)
 float LightAttenuationCurve(float normalizedSqrDistance);          // the ramp's texel value
 
-// Where a light's halo and lens flare go. The halo and flare managers install these; without them a
-// light that wants a halo or flare reports the missing step once (see the pending-hook ledger).
+// Where a light's halo and lens flare go. The halo and flare managers install these with the lighting
+// classes; without them a light shows no halo or flare.
 struct LightHaloFlareServices {
     int (*addHalo)() = nullptr;  // 0: none now
     void (*updateHalo)(int handle, const Vector3f& position, ColorRGBA32 color, float radius,

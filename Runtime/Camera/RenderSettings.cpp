@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Camera/BuiltinTextures.h"
+#include "Runtime/Camera/LensEffects.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -221,6 +222,7 @@ void RegisterLightingClasses() {
     AddClassLifecycleCallbacks(Skybox::kClassID, &Skybox::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass, nullptr, nullptr, nullptr);
     RegisterLightClasses();
+    RegisterLensEffectClasses();
     // Additive level loads merge their lightmaps into the current settings.
     GetLevelLoadingHooks().mergeLightmapSettings = &MergeLightmapSettings;
 }

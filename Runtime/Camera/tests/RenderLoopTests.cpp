@@ -16,6 +16,7 @@
 #include "Runtime/Camera/ReplacementRender.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"

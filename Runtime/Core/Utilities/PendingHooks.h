@@ -28,9 +28,6 @@
     X(DeferredLightingPath, "the deferred lighting path of cameras that resolve to rendering path 2",                 \
       "Runtime/Camera/RenderLoop.cpp: RenderLoop::Render (reports once; the opaque list draws forward)",              \
       "deferred lighting (MorvaGraphics, Runtime/Camera: RenderDeferredOpaque, RenderListIntoDepthTextures)")         \
-    X(LightHalosAndFlares, "the halo and lens-flare records of lights that want them",                                \
-      "Runtime/Camera/Light.cpp: Light::UpdateHalo, Light::UpdateFlare (reports once; no halo or flare is drawn)",    \
-      "light halos and lens flares (MorvaGraphics, Runtime/Camera: SetLightHaloFlareServices)")                       \
     X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                      \
       "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                           \
       "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                  \
