@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Classes/CVTextureCache.h"
+#include "Classes/CameraCapture.h"
 #include "Classes/DisplayManager.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaKeyboard.h"
@@ -108,6 +109,8 @@ bool MorvaAppController::DidFinishLaunchingWithOptions(ios::Application& applica
 
     // Video frames reach the GPU through the texture cache from here on.
     SetCanUseCVTextureCache(true);
+    // Camera textures reach the device cameras through the capture controller.
+    InstallMorvaCameraCapture();
     selectRenderingAPI();
     MorvaShellHooks& hooks = GetMorvaShellHooks();
     CallMorvaShellHook(hooks.initializeRenderingViewForAPI, renderingAPI());
