@@ -13,7 +13,10 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/NullVBO.h"
 #include "Runtime/Player/PlayerModules.h"
+#include "Runtime/Shaders/assets/ScriptMapper.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "testsupport/PlayerSetup.h"
 
 namespace cameratest {
@@ -144,6 +147,34 @@ TEST_F(LensEffectTest, HaloManagerIsRegisteredAtQueue3000AndReusesTheLastId) {
     DestroySingleObject(manager);
     for (const auto& entry : GetRenderManager().GetRenderables())
         EXPECT_NE(entry.second, static_cast<Renderable*>(manager)) << "the destructor unregisters";
+}
+
+TEST_F(LensEffectTest, HalosOfACameraAreDrawnAsOneStripChunk) {
+    ScriptMapper* mapper = CreateObject<ScriptMapper>();
+    Morva::Object* previousMapper = GlobalManagerAt(kScriptMapper);
+    SetGlobalManagerAt(kScriptMapper, mapper);
+    Morva::Shader* shader = CreateObject<Morva::Shader>();
+    ASSERT_TRUE(shader->SetScriptText("Shader \"Hidden/Internal-Halo\" { SubShader { Pass { Color (1,1,1,1) } } }\n"));
+    mapper->GetShaders().Add(shader->GetInstanceID(), shader->GetName());
+    Morva::Camera& camera = NewCamera(false);
+    GetRenderManager().SetCurrentCamera(&camera);
+
+    HaloManager* manager = CreateObject<HaloManager>();
+    auto& vbo = static_cast<NullDynamicVBO&>(GetGfxDevice().GetDynamicVBO());
+    const int drawsBefore = vbo.GetDrawCount();
+    manager->RenderRenderable(3000);
+    EXPECT_EQ(vbo.GetDrawCount(), drawsBefore) << "no halos, no draw";
+    // The camera looks down +z: one halo in front, one behind.
+    manager->UpdateHalo(manager->AddHalo(), Vector3f(0, 0, 10), ColorRGBA32(255, 255, 255, 255), 1.0f, 1u);
+    manager->UpdateHalo(manager->AddHalo(), Vector3f(0, 0, -10), ColorRGBA32(255, 255, 255, 255), 1.0f, 1u);
+    manager->RenderRenderable(3000);
+    EXPECT_EQ(vbo.GetDrawCount(), drawsBefore + 1);
+    EXPECT_EQ(vbo.GetLastVertexCount(), uint32_t(kHaloVertexCount));
+
+    DestroySingleObject(manager);
+    SetGlobalManagerAt(kScriptMapper, previousMapper);
+    DestroySingleObject(shader);
+    DestroySingleObject(mapper);
 }
 
 TEST_F(LensEffectTest, LightWithHaloGetsARecordInTheLevelsHaloManager) {
