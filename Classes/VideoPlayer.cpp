@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/ios/Application.h"
+#include "platform/ios/VideoTextureCache.h"
 
 namespace {
 const char* const kVideoItemCannotBePlayed = "Item cannot be played";
@@ -77,9 +78,36 @@ bool VideoPlayer::prepareReader() {
     m_CurFrame = -1;
     m_SeenTime = 0;
     m_ReaderReading = true;
-    // Frames are chosen; making textures of them waits for the video texture cache.
-    ReportPendingHook(PendingHook::ShellVideoTextures);
+    if (m_HasReader) CMVideoSampling_Uninitialize(&m_VideoSampling);
+    CMVideoSampling_Initialize(&m_VideoSampling);
+    m_HasReader = true;
     return true;
+}
+
+uintptr_t VideoPlayer::curFrameTexture() {
+    if (!m_HasReader) return 0;
+    const int32_t previous = m_CurFrame;
+    const bool wasReading = m_ReaderReading;
+    const int32_t frame = currentFrameIndex();
+    if (frame < 0) {
+        // Every frame read: the sampling is cleaned.
+        if (wasReading && !m_ReaderReading) CMVideoSampling_Uninitialize(&m_VideoSampling);
+        return 0;
+    }
+    if (frame == previous) return CMVideoSampling_LastSampledTexture(&m_VideoSampling);
+    // The reader's sample: the frame's BGRA bytes in a pixel buffer of the movie's size.
+    ios::PixelBuffer* image = ios::PixelBuffer::Create(int32_t(m_Asset->width), int32_t(m_Asset->height));
+    if (image == nullptr) return CMVideoSampling_LastSampledTexture(&m_VideoSampling);
+    image->Lock();
+    std::memcpy(image->BaseAddress(), m_Asset->Frame(uint32_t(frame)), m_Asset->FrameBytes());
+    image->Unlock();
+    ios::SampleBuffer* sample = ios::SampleBuffer::Create(image);
+    int32_t width = 0, height = 0;
+    const uintptr_t texture = CMVideoSampling_SampleBuffer(&m_VideoSampling, sample, &width, &height);
+    sample->Release();
+    image->Release();
+    m_VideoSize = ios::Size{float(width), float(height)};
+    return texture;
 }
 
 int32_t VideoPlayer::currentFrameIndex() {
@@ -147,6 +175,8 @@ void VideoPlayer::advanceTime(double seconds) {
 
 void VideoPlayer::unloadPlayer() {
     ++m_Generation;
+    if (m_HasReader) CMVideoSampling_Uninitialize(&m_VideoSampling);
+    m_HasReader = false;
     if (m_View != nullptr && m_View->player() == this) m_View->setPlayer(nullptr);
     m_View = nullptr;
     m_Asset.reset();

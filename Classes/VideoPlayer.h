@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Classes/CVTextureCache.h"
 #include "platform/ios/MovieAsset.h"
 #include "platform/ios/MoviePlayerController.h"
 #include "platform/ios/Views.h"
@@ -73,6 +74,9 @@ class VideoPlayer {
     bool readerReading() const { return m_ReaderReading; }
     // The frame the texture path shows now (-1 before the first), following the player's time.
     int32_t currentFrameIndex();
+    // Once a frame while playing to a texture: the texture of the current frame, sampled through the
+    // video texture cache when the frame changes (0 without a reader or once every frame is read).
+    uintptr_t curFrameTexture();
 
   private:
     void prepareAsset(uint64_t generation);
@@ -93,6 +97,8 @@ class VideoPlayer {
     ios::Size m_VideoSize;
     float m_Rate = 0;
     bool m_ReaderReading = false;
+    bool m_HasReader = false;
+    CMVideoSampling m_VideoSampling = {};
     bool m_PlayerReady = false;
     bool m_AssetReady = false;
     bool m_ItemReady = false;

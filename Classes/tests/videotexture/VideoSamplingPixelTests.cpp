@@ -2,8 +2,12 @@
 // CMVideoSampling with and without the cache, read back exactly.
 
 #include <GLES2/gl2.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "Classes/CVTextureCache.h"
@@ -11,9 +15,12 @@
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaView.h"
+#include "Classes/VideoPlayer.h"
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#include "platform/ios/Application.h"
 #include "platform/ios/EAGL.h"
 #include "platform/ios/Screen.h"
+#include "platform/ios/TextInput.h"
 #include "platform/ios/VideoTextureCache.h"
 #include "testsupport/GlesTestSupport.h"
 
@@ -229,6 +236,46 @@ TEST_F(VideoSamplingTest, ReadableTargetsAndRefusals) {
     EXPECT_EQ(CreateCVTextureCache(), nullptr);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Error at CVOpenGLESTextureCacheCreate: "),
               std::string::npos);
+}
+
+// A video played to a texture: each new frame of the movie is sampled into the texture the player
+// returns, the same texture comes back while the clock shows the same frame, and nothing once every
+// frame is read.
+TEST_F(VideoSamplingTest, AVideoPlayedToATextureShowsEachFrameOfTheMovie) {
+    const std::string path = "/tmp/morva-video-texture-" + std::to_string(getpid()) + ".mvfs";
+    ios::MovieAsset asset;
+    asset.width = 2, asset.height = 2, asset.framesPerSecond = 10, asset.frameCount = 3;
+    std::vector<std::vector<uint8_t>> expected(3);
+    for (uint32_t f = 0; f < 3; ++f)
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t r = uint8_t(40 * f + i), g = uint8_t(90 + f), b = uint8_t(200 - 30 * f), a = 255;
+            asset.frames.insert(asset.frames.end(), {b, g, r, a});
+            expected[f].insert(expected[f].end(), {r, g, b, a});
+        }
+    const std::vector<uint8_t> bytes = ios::WriteMovieAsset(asset);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    ios::GetMainRunLoop().Reset();
+    VideoPlayer player;
+    EXPECT_EQ(player.curFrameTexture(), 0u) << "no reader before playing to a texture";
+    ASSERT_TRUE(player.loadVideo(ios::MovieURL{path, true}));
+    ios::RunPendingMainThreadCalls();
+    ASSERT_TRUE(player.playToTexture());
+    // The clock at 0.05 s shows frame 1 (the first frame later than the clock), at 0.15 s frame 2.
+    for (size_t frame = 1; frame < 3; ++frame) {
+        player.advanceTime(frame == 1 ? 0.05 : 0.1);
+        const uintptr_t texture = player.curFrameTexture();
+        ASSERT_NE(texture, 0u) << frame;
+        EXPECT_EQ(ReadTexture(texture, 2, 2), expected[frame]) << frame;
+        EXPECT_EQ(player.curFrameTexture(), texture) << "the clock did not move";
+        EXPECT_EQ(player.videoSize().width, 2);
+    }
+    player.advanceTime(0.1);
+    EXPECT_EQ(player.curFrameTexture(), 0u) << "every frame read";
+    player.unloadPlayer();
+    std::remove(path.c_str());
+    ios::GetMainRunLoop().Reset();
 }
 
 }  // namespace

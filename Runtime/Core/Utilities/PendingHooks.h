@@ -81,11 +81,6 @@
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",              \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                         \
     /* Application shell. */                                                                                          \
-    X(ShellVideoTextures,                                                                                             \
-      "the video player's frames uploaded into textures (curFrameTexture) through the video "                         \
-      "texture cache and sampling",                                                                                   \
-      "Classes/VideoPlayer.cpp: VideoPlayer::currentFrameIndex (chooses the frame; no texture is made)",              \
-      "application shell video texture cache (Classes/, platform/ios)")                                               \
     X(ShellMetalTextureCache, "the Metal texture cache: video and camera frames as Metal textures",                   \
       "Classes/CVTextureCache.cpp: CreateCVTextureCache (with Metal: printed, null; sampling gives 0)",               \
       "application shell Metal display (Classes/, platform/metal: a texture cache over the Metal layer's device)")    \
