@@ -17,6 +17,7 @@
 #include "Runtime/Player/PlayerModules.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "testsupport/PlayerSetup.h"
 
 namespace cameratest {
@@ -277,6 +278,49 @@ TEST_F(LensEffectTest, FlareSlotsAreReusedAndCamerasWithoutALayerHaveNoList) {
     // Disabling the layer drops the camera's list.
     static_cast<FlareLayer*>(layered.GetGameObjectPtr()->FindComponentOfClass(FlareLayer::kClassID))->SetEnabled(false);
     EXPECT_EQ(flares.GetBrightness(&layered), nullptr);
+}
+
+FlareAsset& LensTestFlare() {
+    static FlareAsset asset;
+    return asset;
+}
+const FlareAsset* LensTestResolve(int32_t id) { return id == 7 ? &LensTestFlare() : nullptr; }
+
+TEST_F(LensEffectTest, OnlyCamerasWithAnEnabledFlareLayerDrawTheirVisibleFlares) {
+    ScriptMapper* mapper = CreateObject<ScriptMapper>();
+    Morva::Object* previousMapper = GlobalManagerAt(kScriptMapper);
+    SetGlobalManagerAt(kScriptMapper, mapper);
+    Morva::Shader* shader = CreateObject<Morva::Shader>();
+    ASSERT_TRUE(shader->SetScriptText("Shader \"Hidden/Internal-Flare\" { SubShader { Pass { Color (1,1,1,1) } } }\n"));
+    mapper->GetShaders().Add(shader->GetInstanceID(), shader->GetName());
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
+    LensTestFlare().texture = texture;
+    LensTestFlare().elements.assign(3, FlareElement());
+    SetFlareAssetResolver(&LensTestResolve);
+
+    Morva::Camera& plain = NewCamera(false);
+    Morva::Camera& layered = NewCamera(true);
+    FlareManager& flares = GetFlareManager();
+    const int handle = flares.AddFlare();
+    flares.UpdateFlare(handle, 7, Vector3f(0, 0, 10), false, ColorRGBAf(1, 1, 1, 1), 1, 6u, 1.0f, 3.0f);
+    const_cast<std::vector<float>&>(*flares.GetBrightness(&layered))[size_t(handle)] = 1.0f;
+    auto& vbo = static_cast<NullDynamicVBO&>(GetGfxDevice().GetDynamicVBO());
+    const int drawsBefore = vbo.GetDrawCount();
+    GetRenderManager().SetCurrentCamera(&plain);
+    RenderCameraFlares(plain);
+    EXPECT_EQ(vbo.GetDrawCount(), drawsBefore);
+    GetRenderManager().SetCurrentCamera(&layered);
+    RenderCameraFlares(layered);
+    EXPECT_EQ(vbo.GetDrawCount(), drawsBefore + 1);
+    EXPECT_EQ(vbo.GetLastVertexCount(), 12u) << "four vertices per element";
+
+    flares.DeleteFlare(handle);
+    SetFlareAssetResolver(nullptr);
+    LensTestFlare().texture = nullptr;
+    SetGlobalManagerAt(kScriptMapper, previousMapper);
+    DestroySingleObject(texture);
+    DestroySingleObject(shader);
+    DestroySingleObject(mapper);
 }
 
 TEST(FlareQuadTest, ElementsSitAlongTheAxisThroughTheScreenCentre) {
