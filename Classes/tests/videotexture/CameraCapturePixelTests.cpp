@@ -184,13 +184,23 @@ TEST_F(CameraCaptureTest, FrameRateRangeIsTheNearestAndSetsTheDeviceDurations) {
     EXPECT_EQ(controller->pickFrameRateRange(60), &device.activeFormat->videoSupportedFrameRateRanges[0]);
     MorvaStopCameraCapture(capture);
 
-    // Without an active format the output's minimum frame duration carries the rate.
-    device.activeFormat.reset();
-    capture = MorvaInitCameraCapture(0, 640, 480, 24, nullptr);
-    ASSERT_NE(capture, nullptr);
-    EXPECT_EQ(static_cast<CameraCaptureController*>(capture)->captureOutput()->minFrameDuration,
-              (ios::CaptureTime{1, 24}));
-    MorvaStopCameraCapture(capture);
+    // Without an active format, or with one that lists no ranges (asserted), the output's minimum
+    // frame duration carries the rate and the device's durations are left alone.
+    for (bool emptyFormat : {false, true}) {
+        CameraLogLines().clear();
+        if (emptyFormat)
+            device.activeFormat = ios::CaptureDeviceFormat{};
+        else
+            device.activeFormat.reset();
+        device.activeVideoMinFrameDuration = device.activeVideoMaxFrameDuration = ios::CaptureTime{};
+        capture = MorvaInitCameraCapture(0, 640, 480, 24, nullptr);
+        ASSERT_NE(capture, nullptr);
+        EXPECT_EQ(static_cast<CameraCaptureController*>(capture)->captureOutput()->minFrameDuration,
+                  (ios::CaptureTime{1, 24}));
+        EXPECT_EQ(device.activeVideoMinFrameDuration, ios::CaptureTime{});
+        EXPECT_EQ(Logged("Cannot pick frame rate range"), emptyFormat);
+        MorvaStopCameraCapture(capture);
+    }
 }
 
 TEST_F(CameraCaptureTest, PermissionDecidesWhetherACaptureStarts) {

@@ -86,7 +86,8 @@
       "application shell Metal display (Classes/, platform/metal: a texture cache over the Metal layer's device)")    \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \
-      "application shell camera capture (Classes/, platform/ios: fills GetCameraCaptureServices)")
+      "application shell camera capture (Classes/CameraCapture.cpp: InstallMorvaCameraCapture fills "                 \
+      "GetCameraCaptureServices at launch and marks this hook filled)")
 
 enum class PendingHook : int32_t {
 #define MORVA_PENDING_HOOK_ENUM(id, waiting, caller, filledBy) id,
