@@ -37,6 +37,12 @@ struct ClientTextureCombiners {
     int32_t count = 0;
 };
 
+// A compute program: the handle the client hands out is this object's address; the real device's handle
+// arrives later when threaded.
+struct ClientComputeProgram {
+    ComputeProgramHandle realProgram = 0;
+};
+
 // Surface states the client tracks for restore decisions.
 enum ClientSurfaceState {
     kClientSurfaceNothingToKeep = 0,

@@ -1581,6 +1581,61 @@ void GfxDeviceClient::SetTextureCombiners(TextureCombinersHandle* combiners, con
     SubmitCommands();
 }
 
+// --- Compute programs -----------------------------------------------------------------------------
+
+ComputeProgramHandle GfxDeviceClient::CreateComputeProgram(const uint8_t* code, size_t codeSize) {
+    // A list cannot make device objects when it replays.
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    ClientComputeProgram* program = new ClientComputeProgram;
+    if (WritesThreadedOnly() && codeSize <= 0xFFFFFFFFu) {
+        WriteOpcode(kGfxCmd_CreateComputeProgram);
+        WriteGfxAddress(*m_CurrentStream, program);
+        WriteGfxItem<uint64_t>(*m_CurrentStream, uint64_t(code != nullptr ? codeSize : 0));
+        WriteBulkData(code, code != nullptr ? uint32_t(codeSize) : 0u);
+        SubmitCommands();
+        // A device without compute answers 0, and so must the client; outside a recording the answer is
+        // waited for (programs are made at load, not per frame).
+        if (m_RecordingDepth > 0 || !HasWorkerThread()) return reinterpret_cast<ComputeProgramHandle>(program);
+        WaitOnCPUFence(InsertCPUFence());
+    } else {
+        DirectCall direct(*this);
+        program->realProgram = m_RealDevice != nullptr ? m_RealDevice->CreateComputeProgram(code, codeSize) : 0;
+    }
+    if (program->realProgram == 0) {
+        delete program;
+        return 0;
+    }
+    return reinterpret_cast<ComputeProgramHandle>(program);
+}
+
+void GfxDeviceClient::DestroyComputeProgram(ComputeProgramHandle& program) {
+    if (program == 0) return;
+    ClientComputeProgram* client = reinterpret_cast<ClientComputeProgram*>(program);
+    program = 0;
+    if (WritesThreadedOnly()) {
+        // The worker destroys the real program, then frees this object.
+        WriteOpcode(kGfxCmd_DestroyComputeProgram);
+        WriteGfxAddress(*m_CurrentStream, client);
+        return;
+    }
+    if (m_RealDevice != nullptr) m_RealDevice->DestroyComputeProgram(client->realProgram);
+    delete client;
+}
+
+void GfxDeviceClient::DispatchComputeProgram(ComputeProgramHandle& program, int x, int y, int z) {
+    ClientComputeProgram* client = reinterpret_cast<ClientComputeProgram*>(program);
+    if (!WritesThreadedOnly()) {
+        if (m_RealDevice == nullptr) return;
+        ComputeProgramHandle real = client != nullptr ? client->realProgram : 0;
+        return m_RealDevice->DispatchComputeProgram(real, x, y, z);
+    }
+    WriteOpcode(kGfxCmd_DispatchComputeProgram);
+    WriteGfxAddress(*m_CurrentStream, client);
+    WriteGfxItem<int32_t>(*m_CurrentStream, x);
+    WriteGfxItem<int32_t>(*m_CurrentStream, y);
+    WriteGfxItem<int32_t>(*m_CurrentStream, z);
+}
+
 // --- GPU skinning --------------------------------------------------------------------------------
 
 GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo() {

@@ -7,7 +7,7 @@
 // never wait for the worker.
 //
 // Operations that do not travel as commands yet (skinning on the CPU, compute
-// programs and constant buffers, native texture queries) run on the calling thread while the client
+// constant buffers and resources, native texture queries) run on the calling thread while the client
 // holds the device: the worker hands it over (an ownership exchange), the call runs, the worker takes
 // it back.
 
@@ -268,6 +268,9 @@ class GfxDeviceClient : public GfxDeviceClientBase {
                                                    const Tintora::PropertySheet* props) override;
     void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
     void SetTextureCombiners(TextureCombinersHandle* combiners, const Tintora::PropertySheet* props) override;
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, size_t codeSize) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void DispatchComputeProgram(ComputeProgramHandle& program, int x, int y, int z) override;
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
     void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;

@@ -782,6 +782,32 @@ void GfxDeviceWorker::RunLaterCommand(CommandStreamBuffer& stream, uint32_t opco
             device.DrawProceduralIndirect(topology, ComputeBufferID(buffer), offset);
             break;
         }
+        case kGfxCmd_CreateComputeProgram: {
+            ClientComputeProgram* program = ReadGfxAddress<ClientComputeProgram>(stream);
+            const uint64_t size = ReadGfxItem<uint64_t>(stream);
+            // The writer never sends more than 32 bits of code; a larger size is a corrupt stream.
+            const uint32_t bytes = size <= 0xFFFFFFFFu ? uint32_t(size) : 0u;
+            const uint8_t* code = static_cast<const uint8_t*>(ReadPayload(stream, bytes));
+            const ComputeProgramHandle made = device.CreateComputeProgram(code, bytes);
+            if (program != nullptr) program->realProgram = made;
+            break;
+        }
+        case kGfxCmd_DestroyComputeProgram: {
+            ClientComputeProgram* program = ReadGfxAddress<ClientComputeProgram>(stream);
+            if (program == nullptr) break;
+            device.DestroyComputeProgram(program->realProgram);
+            delete program;
+            break;
+        }
+        case kGfxCmd_DispatchComputeProgram: {
+            ClientComputeProgram* program = ReadGfxAddress<ClientComputeProgram>(stream);
+            const int32_t x = ReadGfxItem<int32_t>(stream);
+            const int32_t y = ReadGfxItem<int32_t>(stream);
+            const int32_t z = ReadGfxItem<int32_t>(stream);
+            ComputeProgramHandle real = program != nullptr ? program->realProgram : 0;
+            device.DispatchComputeProgram(real, x, y, z);
+            break;
+        }
         case kGfxCmd_CreateTextureCombiners: {
             ClientTextureCombiners* combiners = ReadGfxAddress<ClientTextureCombiners>(stream);
             stream.GetReadDataPointer(8, 4);  // the count (the object's own is used) and two flag bytes

@@ -758,3 +758,62 @@ TEST(GfxDeviceClientCommands, ADisplayListWithAGlobalBufferReplaysWithTheBufferO
     Tintora::StaticCleanup();
     SetGfxDevice(nullptr);
 }
+
+namespace threadedcommandtest {
+// Makes a compute program of each non-empty code, keeps the code bytes and the handles it is handed.
+class ComputeTestDevice : public CommandTestDevice {
+  public:
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, size_t codeSize) override {
+        CommandTestDevice::CreateComputeProgram(code, codeSize);
+        if (codeSize == 0) return 0;
+        codes.emplace_back(code, code + codeSize);
+        return ComputeProgramHandle(500 + codeSize);
+    }
+    void DestroyComputeProgram(ComputeProgramHandle& program) override {
+        destroyed.push_back(program);
+        program = 0;
+    }
+    void DispatchComputeProgram(ComputeProgramHandle& program, int x, int y, int z) override {
+        CommandTestDevice::DispatchComputeProgram(program, x, y, z);
+        dispatched.push_back(program);
+    }
+    std::vector<std::vector<uint8_t>> codes;
+    std::vector<ComputeProgramHandle> destroyed, dispatched;
+};
+}  // namespace threadedcommandtest
+
+TEST_P(GfxDeviceClientCommands, ComputeProgramsTravelAsCommandsWithTheClientsOwnHandle) {
+    // 3000 bytes pass through the small ring in chunks; an empty code is refused by the device, and the
+    // client answers as it does.
+    for (size_t size : {size_t(40), size_t(3000), size_t(0)}) {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> code(size);
+        for (size_t i = 0; i < size; ++i) code[i] = uint8_t(i * 7);
+        threadedcommandtest::ComputeTestDevice real;
+        const uint32_t ring = GetParam() == kCommandSmallRing ? 512 : 0;
+        GfxDeviceClient client(&real, false, GetParam() != kCommandForwarding, ring);
+        client.FinishRendering();
+        real.ClearCalls();
+        ComputeProgramHandle program = client.CreateComputeProgram(code.data(), code.size());
+        if (size == 0) {
+            EXPECT_EQ(program, 0u);
+            continue;
+        }
+        ASSERT_NE(program, 0u);
+        EXPECT_NE(program, ComputeProgramHandle(500 + size)) << "the client hands out its own handle";
+        code.assign(size, 0);  // the caller's code may go once the call returns
+        client.DispatchComputeProgram(program, 4, 2, 1);
+        client.DestroyComputeProgram(program);
+        EXPECT_EQ(program, 0u);
+        client.DestroyComputeProgram(program);  // a null handle is nothing
+        client.FinishRendering();
+        ASSERT_EQ(real.codes.size(), 1u);
+        for (size_t i = 0; i < size; ++i) ASSERT_EQ(real.codes[0][i], uint8_t(i * 7)) << i;
+        const std::vector<ComputeProgramHandle> realHandle = {ComputeProgramHandle(500 + size)};
+        EXPECT_EQ(real.dispatched, realHandle);
+        EXPECT_EQ(real.destroyed, realHandle);
+        EXPECT_EQ(real.CallTexts("DispatchComputeProgram"),
+                  std::vector<std::string>{"DispatchComputeProgram(" + std::to_string(500 + size) + ", 4, 2, 1)"});
+        EXPECT_TRUE(real.CallTexts("ReleaseThreadOwnership").empty()) << "no hand-over";
+    }
+}
