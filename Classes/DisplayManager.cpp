@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Classes/DeviceIdentity.h"
+#include "Classes/MetalHelper.h"
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaEngineEntry.h"
@@ -54,6 +55,8 @@ DisplayConnection::~DisplayConnection() {
         delete surface->layer;
         delete surface->context;
         delete surface;
+    } else if (m_Surface != nullptr && m_Surface->api == apiMetal) {
+        DestroyDisplaySurfaceMTL(static_cast<MorvaDisplaySurfaceMTL*>(m_Surface));
     } else {
         delete m_Surface;
     }
@@ -106,8 +109,7 @@ void DisplayConnection::initRendering() {
     if (m_Surface != nullptr) return;
     const int api = MorvaSelectedRenderingAPI();
     if (api == apiMetal) {
-        // The Metal displays are made over the Metal layer; this shell draws through OpenGL ES only.
-        ReportPendingHook(PendingHook::GfxRealDevices);
+        m_Surface = CreateDisplaySurfaceMTL(m_View);
         return;
     }
     ios::EAGLContext* share = DisplayRenderingContext();
@@ -123,6 +125,10 @@ void DisplayConnection::initRendering() {
 void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params) {
     initRendering();
     updateScreenSize();
+    if (m_Surface != nullptr && m_Surface->api == apiMetal) {
+        recreateSurfaceMTL(params);
+        return;
+    }
     MorvaDisplaySurfaceGLES* surface = surfaceGLES();
     if (surface == nullptr || surface->context == nullptr) return;
 
@@ -164,7 +170,64 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params) {
     m_LastRebuild.engine = systemRecreated || recreateColor;
 }
 
+void DisplayConnection::recreateSurfaceMTL(const RenderingSurfaceParams& params) {
+    MorvaDisplaySurfaceMTL* surface = static_cast<MorvaDisplaySurfaceMTL*>(m_Surface);
+    const unsigned screenW = unsigned(m_ScreenSize.width), screenH = unsigned(m_ScreenSize.height);
+    const bool sizeChanged = surface->systemW != screenW || surface->systemH != screenH;
+    // With Metal, multisampling counts as supported.
+    const bool msaaChanged = surface->msaaSamples != params.msaaSampleCount;
+    const unsigned oldTargetW = surface->targetW, oldTargetH = surface->targetH;
+    const unsigned oldSystemW = surface->systemW, oldSystemH = surface->systemH;
+    bool recreateColor = false, recreateDepth = false;
+    if ((params.renderW > 0 && unsigned(params.renderW) != oldTargetW) ||
+        (params.renderH > 0 && unsigned(params.renderH) != oldTargetH) ||
+        (params.renderW <= 0 && oldTargetW != oldSystemW) || (params.renderH > 0 && sizeChanged) ||
+        (params.renderH <= 0 && (oldTargetH != oldSystemH || sizeChanged))) {
+        recreateColor = recreateDepth = true;
+    } else {
+        recreateColor = msaaChanged || (surface->useCVTextureCache != 0) != params.useCVTextureCache;
+        recreateDepth = msaaChanged || (surface->use24bitDepth != 0) != params.use24bitDepth;
+    }
+    surface->use32bitColor = params.use32bitColor;
+    surface->use24bitDepth = params.use24bitDepth;
+    surface->useCVTextureCache = params.useCVTextureCache;
+    surface->systemW = screenW;
+    surface->systemH = screenH;
+    surface->targetW = params.renderW > 0 ? unsigned(params.renderW) : surface->systemW;
+    surface->targetH = params.renderH > 0 ? unsigned(params.renderH) : surface->systemH;
+    surface->msaaSamples = params.msaaSampleCount;
+
+    m_LastRebuild = SurfaceRebuildRecord{};
+    const bool systemRecreated = sizeChanged || surface->colorFormat == 0;
+    if (systemRecreated) CreateSystemRenderingSurfaceMTL(surface);
+    if (recreateColor) CreateRenderingSurfaceMTL(surface);
+    if (recreateDepth) CreateSharedDepthbufferMTL(surface);
+    if (systemRecreated || recreateColor) CreateEngineSurfacesMTL(surface);
+    m_LastRebuild.system = systemRecreated;
+    m_LastRebuild.color = recreateColor;
+    m_LastRebuild.depth = recreateDepth;
+    m_LastRebuild.engine = systemRecreated || recreateColor;
+}
+
 void DisplayConnection::present() {
+    if (m_Surface != nullptr && m_Surface->api == apiMetal) {
+        auto* metal = static_cast<MorvaDisplaySurfaceMTL*>(m_Surface);
+        PreparePresentMTL(metal);
+        PresentMTL(metal);
+        if (m_NeedRecreateSurface) {
+            RenderingSurfaceParams params{};
+            params.msaaSampleCount = metal->msaaSamples;
+            params.renderW = int(m_RequestedRenderingSize.width);
+            params.renderH = int(m_RequestedRenderingSize.height);
+            params.use32bitColor = metal->use32bitColor != 0;
+            params.use24bitDepth = metal->use24bitDepth != 0;
+            params.useCVTextureCache = metal->cvTextureCache != nullptr;
+            recreateSurface(params);
+            m_NeedRecreateSurface = false;
+            m_RequestedRenderingSize = ios::Size{float(metal->targetW), float(metal->targetH)};
+        }
+        return;
+    }
     MorvaDisplaySurfaceGLES* surface = surfaceGLES();
     if (surface == nullptr) return;
     PreparePresentGLES(surface);
@@ -251,15 +314,32 @@ void DisplayManager::updateDisplayListInMorva() { RebuildDisplayList(); }
 void DisplayManager::prepareFrameRendering() {
     // The main display's render pair is the back buffer the frame draws into.
     if (m_MainDisplay == nullptr) return;
+    if (m_MainDisplay->surface() != nullptr && m_MainDisplay->surface()->api == apiMetal) {
+        MetalPrepareFrame(static_cast<MorvaDisplaySurfaceMTL*>(m_MainDisplay->surface()));
+        return;
+    }
     MorvaDisplaySurfaceGLES* surface = m_MainDisplay->surfaceGLES();
     if (surface == nullptr || surface->renderColorBuffer == nullptr) return;
     EAGLContextSetCurrentAutoRestore autorestore(surface->context);
     SetDisplayBackBuffer(surface->context->API(), surface->renderColorBuffer, surface->renderDepthBuffer);
 }
 
-void DisplayManager::startFrameRendering() {}  // Metal only
+void DisplayManager::startFrameRendering() {
+    enumerateDisplaysWithBlock([](DisplayConnection* connection) {
+        if (connection->surface()->api == apiMetal)
+            StartFrameRenderingMTL(static_cast<MorvaDisplaySurfaceMTL*>(connection->surface()));
+    });
+}
 
-void DisplayManager::teardownRendering() {}  // Metal only
+void DisplayManager::teardownRendering() {
+    bool metal = false;
+    enumerateDisplaysWithBlock([&metal](DisplayConnection* connection) {
+        if (connection->surface()->api != apiMetal) return;
+        EndFrameRenderingMTL(static_cast<MorvaDisplaySurfaceMTL*>(connection->surface()));
+        metal = true;
+    });
+    if (metal) MetalCommitFrame();
+}
 
 void DisplayManager::present() {
     enumerateDisplaysWithBlock([](DisplayConnection* connection) { connection->present(); });
@@ -285,8 +365,11 @@ void DisplayManager::screenDidDisconnect(ios::Screen* screen) {
 void MorvaEnsureDisplay(DisplayConnection* connection) {
     if (connection == nullptr) return;
     if (connection->view() == nullptr) connection->createView(true);
-    MorvaDisplaySurfaceGLES* surface = connection->surfaceGLES();
-    if (surface == nullptr || surface->systemFB == 0) {
+    MorvaDisplaySurfaceBase* base = connection->surface();
+    const bool metal = base != nullptr ? base->api == apiMetal : MorvaSelectedRenderingAPI() == apiMetal;
+    const bool noScreenBuffer = base == nullptr || (metal ? static_cast<MorvaDisplaySurfaceMTL*>(base)->colorFormat == 0
+                                                          : static_cast<MorvaDisplaySurfaceGLES*>(base)->systemFB == 0);
+    if (noScreenBuffer) {
         RenderingSurfaceParams params{};
         params.msaaSampleCount = 0;
         params.renderW = params.renderH = -1;
@@ -294,6 +377,11 @@ void MorvaEnsureDisplay(DisplayConnection* connection) {
         params.use24bitDepth = MorvaUse24BitDepthBuffer();
         params.useCVTextureCache = false;
         connection->recreateSurface(params);
+    }
+    if (metal) {
+        if (connection->surface() != nullptr)
+            StartFrameRenderingMTL(static_cast<MorvaDisplaySurfaceMTL*>(connection->surface()));
+        return;
     }
     MorvaSetCurrentContext(MorvaMainContext());
 }

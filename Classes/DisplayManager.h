@@ -81,6 +81,7 @@ class DisplayConnection {
     const SurfaceRebuildRecord& lastRebuild() const { return m_LastRebuild; }
 
   private:
+    void recreateSurfaceMTL(const RenderingSurfaceParams& params);
     bool m_NeedRecreateSurface = false;
     ios::Size m_RequestedRenderingSize{-1, -1};
     ios::Screen* m_Screen;

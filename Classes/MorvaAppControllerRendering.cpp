@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Classes/MetalHelper.h"
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaShellHooks.h"
@@ -27,7 +28,10 @@ bool ProbeMetal() {
     s_MetalBundleLoaded = ios::LoadMetalFrameworkBundle();
     if (!s_MetalBundleLoaded) return false;
     s_MetalDeviceMade = ios::CreateMetalSystemDefaultDevice();
-    if (s_MetalDeviceMade) return true;
+    if (s_MetalDeviceMade) {
+        InstallMetalShellServices();
+        return true;
+    }
     ios::UnloadMetalFrameworkBundle();
     s_MetalBundleLoaded = false;
     return false;

@@ -300,6 +300,16 @@ morva_tests(MorvaShellTests LABEL subsystem32
 # screen, the scaled off-screen target, the multisample resolve and the rebuild decisions.
 morva_gles_pixel_tests(MorvaShellDisplayGLES DIR Classes/tests/displays LINKS MorvaShell
   SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+# The Metal displays' frames over the stand-in framework. A binary of its own: linking the Metal
+# device into the shell's test binary made its sensor tests fail to make a PlayerSettings (cause not found).
+if(MORVA_BUILD_TESTS)
+  add_executable(MorvaShellMetalTests ${CMAKE_SOURCE_DIR}/Classes/tests/metal/MetalDisplayTests.cpp)
+  target_link_libraries(MorvaShellMetalTests PRIVATE MorvaShell MorvaGraphics morva_engine_setup MorvaIOSPlatform
+    GTest::gtest_main GTest::gtest)
+  target_include_directories(MorvaShellMetalTests PRIVATE ${CMAKE_SOURCE_DIR})
+  add_test(NAME MorvaShellMetalTests COMMAND MorvaShellMetalTests --gtest_brief=1)
+  set_tests_properties(MorvaShellMetalTests PROPERTIES LABELS subsystem32)
+endif()
 # Screen captures read back on Mesa through the ES 2 and ES 3 devices and stored as PNG files.
 morva_gles_pixel_tests(MorvaShellCaptureGLES DIR Classes/tests/capture LINKS MorvaShell PNG::PNG
   SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
