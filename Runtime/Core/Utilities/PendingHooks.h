@@ -17,10 +17,13 @@
 // X(identifier, what waits, where its caller is, which module fills it)
 #define MORVA_PENDING_HOOKS(X)                                                                                        \
     /* Rendering. */                                                                                                  \
-    X(GfxRealDevices, "the shell's Metal display the Metal device is made over (bundle, device, queue, present)",     \
+    X(GfxRealDevices,                                                                                                 \
+      "the Metal display's scaled blit of an off-screen target onto the drawable; a real device asked for before "    \
+      "the shell chose its API (the shell installs its Metal services when Metal is chosen)",                         \
+      "Classes/MetalHelper.cpp: PreparePresentMTL (reports; the target is not copied to the screen); "                \
       "Runtime/GfxDevice/metal/GfxDeviceMetal.cpp: CreateMetalGfxDevice (null without MetalShellServices); "          \
       "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null while no constructor is registered)",          \
-      "application shell Metal display (Classes/: SetMetalShellServices, StartMetalFrame, TakeMetalCommandBuffer)")   \
+      "Metal display blit (Classes/: BlitMetalDisplayTexture over the Metal device's blit program)")                  \
     X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)", \
       "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                \
       "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "            \
